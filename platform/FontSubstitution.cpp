@@ -1,0 +1,47 @@
+#include "FontSubstitution.h"
+
+#include <QFont>
+#include <QHash>
+
+namespace {
+
+struct Substitution {
+    const char16_t *face;
+    const char16_t *family;
+};
+
+// Gothic (sans) faces go to Nanum Gothic, serif Myeongjo faces to Nanum Myeongjo,
+// fixed-width faces to Nanum Gothic Coding; Latin faces to their metric twins.
+constexpr Substitution kTable[] = {
+    {u"굴림", u"NanumGothic"},       {u"굴림체", u"NanumGothicCoding"}, {u"돋움", u"NanumGothic"},
+    {u"돋움체", u"NanumGothicCoding"}, {u"바탕", u"NanumMyeongjo"},     {u"바탕체", u"NanumMyeongjo"},
+    {u"궁서", u"NanumMyeongjo"},     {u"궁서체", u"NanumMyeongjo"},     {u"맑은 고딕", u"NanumGothic"},
+    {u"Gulim", u"NanumGothic"},      {u"GulimChe", u"NanumGothicCoding"}, {u"Dotum", u"NanumGothic"},
+    {u"DotumChe", u"NanumGothicCoding"}, {u"Batang", u"NanumMyeongjo"}, {u"BatangChe", u"NanumMyeongjo"},
+    {u"Malgun Gothic", u"NanumGothic"}, {u"Arial", u"Liberation Sans"}, {u"Helvetica", u"Liberation Sans"},
+    {u"Tahoma", u"Liberation Sans"}, {u"Verdana", u"Liberation Sans"},  {u"MS Sans Serif", u"Liberation Sans"},
+    {u"Times New Roman", u"Liberation Serif"}, {u"Courier New", u"Liberation Mono"},
+    {u"Courier", u"Liberation Mono"},
+};
+
+} // namespace
+
+QString SubstitutedFamily(const QString &faceName)
+{
+    for (const Substitution &s : kTable)
+        if (faceName.compare(QString::fromUtf16(s.face), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf16(s.family);
+    return faceName;
+}
+
+void InstallFontSubstitutions()
+{
+    for (const Substitution &s : kTable) {
+        const QString family = QString::fromUtf16(s.family);
+        // Hangul falls back to Nanum Gothic from any Latin face.
+        QStringList list{family};
+        if (!family.startsWith(QLatin1String("Nanum")))
+            list << QStringLiteral("NanumGothic");
+        QFont::insertSubstitutions(QString::fromUtf16(s.face), list);
+    }
+}

@@ -1,0 +1,8 @@
+#pragma once
+// Windows face names that designs carry ("굴림", "Arial", ...) are drawn with
+// the Nanum and Liberation faces installed here; the names themselves stay.
+#include <QString>
+
+void InstallFontSubstitutions();
+// The installed family drawn for a face name (the name itself when it has no entry).
+QString SubstitutedFamily(const QString &faceName);

@@ -1,0 +1,24 @@
+#pragma once
+// Number routines with the exact results the stored files and layouts depend on.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+// Nearest integer, ties to even, on the full long double value.
+int64_t Round(long double value);
+// Integer part, toward zero.
+int64_t Trunc(long double value);
+// a * b / c on a 64-bit product, rounded half away from zero; -1 for c == 0
+// and for a result outside the 32-bit range.
+int32_t MulDiv(int32_t a, int32_t b, int32_t c);
+
+// 80-bit extended float as ten little-endian bytes (64-bit mantissa with explicit
+// integer bit, 15-bit exponent, sign). The conversions do not depend on how the
+// host lays out its own long double.
+using ExtendedBytes = std::array<uint8_t, 10>;
+ExtendedBytes ExtendedToBytes(long double value);
+long double ExtendedFromBytes(const uint8_t *bytes);
+// The extended value nearest to a decimal literal such as "10.01" or "-2.5e3",
+// rounded ties-to-even from the exact decimal, never through double.
+// Returns false for text that is not a decimal number.
+bool ExtendedBytesFromDecimal(std::string_view text, ExtendedBytes &out);

@@ -1,0 +1,195 @@
+#include "Registry.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+
+// Sub-keys live as groups; a key with no values yet is marked by this entry.
+const QString kKeyMarker = QStringLiteral(".key");
+
+} // namespace
+
+QString TRegistry::StorePath(TRootKey root)
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Lumitra";
+    switch (root) {
+    case TRootKey::HKEY_LOCAL_MACHINE: return base + "/machine.ini";
+    case TRootKey::HKEY_CLASSES_ROOT: return base + "/classes.ini";
+    case TRootKey::HKEY_CURRENT_USER: break;
+    }
+    return base + "/user.ini";
+}
+
+TRegistry::TRegistry(TRootKey root)
+    : m_root(root), m_store(std::make_unique<QSettings>(StorePath(root), QSettings::IniFormat))
+{
+}
+
+TRegistry::~TRegistry()
+{
+    m_store->sync();
+}
+
+QString TRegistry::Normalise(const QString &key)
+{
+    QString k = key;
+    k.replace('\\', '/');
+    const QStringList parts = k.split('/', Qt::SkipEmptyParts);
+    return parts.join('/');
+}
+
+bool TRegistry::KeyExists(const QString &key) const
+{
+    const QString path = key.startsWith('\\') || key.startsWith('/') || m_path.isEmpty()
+                             ? Normalise(key) : m_path + "/" + Normalise(key);
+    if (path.isEmpty())
+        return true;
+    const QString prefix = path + "/";
+    const QStringList all = m_store->allKeys();
+    for (const QString &k : all)
+        if (k.startsWith(prefix, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+bool TRegistry::OpenKey(const QString &key, bool CanCreate)
+{
+    const QString path = key.startsWith('\\') || key.startsWith('/') || m_path.isEmpty()
+                             ? Normalise(key) : m_path + "/" + Normalise(key);
+    if (!KeyExists("\\" + path)) {
+        if (!CanCreate)
+            return false;
+        m_store->setValue(path + "/" + kKeyMarker, 1);
+        m_store->sync();
+    }
+    m_path = path;
+    m_open = true;
+    m_readOnly = false;
+    return true;
+}
+
+bool TRegistry::OpenKeyReadOnly(const QString &key)
+{
+    if (!OpenKey(key, false))
+        return false;
+    m_readOnly = true;
+    return true;
+}
+
+void TRegistry::CloseKey()
+{
+    m_store->sync();
+    m_path.clear();
+    m_open = false;
+    m_readOnly = false;
+}
+
+QString TRegistry::FullName(const QString &name) const
+{
+    // Value names may carry characters that ini keys treat specially.
+    QString n = name;
+    n.replace('/', QStringLiteral("%2F")).replace('\\', QStringLiteral("%5C"));
+    return m_path.isEmpty() ? n : m_path + "/" + n;
+}
+
+bool TRegistry::ValueExists(const QString &name) const
+{
+    return m_open && m_store->contains(FullName(name));
+}
+
+QStringList TRegistry::GetValueNames() const
+{
+    QStringList names;
+    if (!m_open)
+        return names;
+    m_store->beginGroup(m_path);
+    for (QString k : m_store->childKeys()) {
+        if (k == kKeyMarker)
+            continue;
+        names << k.replace(QStringLiteral("%2F"), "/").replace(QStringLiteral("%5C"), "\\");
+    }
+    m_store->endGroup();
+    return names;
+}
+
+bool TRegistry::DeleteValue(const QString &name)
+{
+    if (!m_open || m_readOnly || !ValueExists(name))
+        return false;
+    m_store->remove(FullName(name));
+    m_store->sync();
+    return true;
+}
+
+bool TRegistry::DeleteKey(const QString &key)
+{
+    const QString path = key.startsWith('\\') || key.startsWith('/') || m_path.isEmpty()
+                             ? Normalise(key) : m_path + "/" + Normalise(key);
+    if (!KeyExists("\\" + path))
+        return false;
+    m_store->remove(path);
+    m_store->sync();
+    return true;
+}
+
+QString TRegistry::ReadString(const QString &name) const
+{
+    if (!m_open)
+        return {};
+    return m_store->value(FullName(name)).toString();
+}
+
+void TRegistry::WriteString(const QString &name, const QString &value)
+{
+    if (!m_open || m_readOnly)
+        return;
+    m_store->setValue(FullName(name), value);
+}
+
+int TRegistry::ReadInteger(const QString &name, int fallback) const
+{
+    if (!ValueExists(name))
+        return fallback;
+    bool ok = false;
+    const int v = m_store->value(FullName(name)).toString().trimmed().toInt(&ok);
+    return ok ? v : fallback;
+}
+
+void TRegistry::WriteInteger(const QString &name, int value)
+{
+    WriteString(name, QString::number(value));
+}
+
+bool TRegistry::ReadBool(const QString &name, bool fallback) const
+{
+    if (!ValueExists(name))
+        return fallback;
+    const QString v = m_store->value(FullName(name)).toString().trimmed();
+    if (v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (v.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    return ok ? n != 0 : fallback;
+}
+
+void TRegistry::WriteBool(const QString &name, bool value)
+{
+    WriteString(name, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+double TRegistry::ReadFloat(const QString &name, double fallback) const
+{
+    if (!ValueExists(name))
+        return fallback;
+    bool ok = false;
+    const double v = m_store->value(FullName(name)).toString().trimmed().toDouble(&ok);
+    return ok ? v : fallback;
+}
+
+void TRegistry::WriteFloat(const QString &name, double value)
+{
+    WriteString(name, QString::number(value, 'g', 17));
+}
