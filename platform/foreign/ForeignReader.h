@@ -1,0 +1,47 @@
+#pragma once
+// Readers of foreign data files, one per file extension, behind one interface:
+// list the tables, their columns, and the rows. Files are only ever read.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// What a column holds, as the conversion into merge-data files needs to know.
+enum class TForeignFieldKind { Text, Memo, Integer, Float, Currency, DateTime, Boolean, Binary, Unknown };
+
+struct TForeignColumn {
+    QString Name;
+    TForeignFieldKind Kind = TForeignFieldKind::Text;
+    int Size = 0;          // characters for text columns, 0 when not known
+    QString SourceType;    // the type as the source names it ("Text", "NUMBER", "C", ...)
+};
+
+class TForeignReader {
+public:
+    virtual ~TForeignReader() = default;
+    // Table names as the user sees them: a workbook sheet "name$", a CSV file
+    // "name#csv", dBase and Paradox the file name up to its first dot, Access
+    // its user tables.
+    virtual QStringList Tables() = 0;
+    virtual std::vector<TForeignColumn> Columns(const QString &table) = 0;
+    // Calls onRow for each row, values in column order (null QVariant for an
+    // empty cell, QString for text, qint64 or double for numbers, QDateTime or
+    // QDate for dates, bool, QByteArray). Stops early when onRow returns false.
+    // Returns false when the table is missing or the file is damaged.
+    virtual bool ReadRows(const QString &table, const std::function<bool(const QVariantList &)> &onRow) = 0;
+    // The last problem met, for the caller's message.
+    virtual QString LastError() const = 0;
+};
+
+// The reader for the file's extension (mdb, accdb, xls, xlsx, csv, dbf, db,
+// htm, html), or null with error set when the extension is unknown or the
+// file cannot be read (encrypted, damaged).
+std::unique_ptr<TForeignReader> OpenForeignFile(const QString &path, QString *error = nullptr);
+
+// The message for every file that cannot be read or converted.
+inline QString ForeignFormatErrorText()
+{
+    return QStringLiteral("원본파일에 암호가 걸려있거나 변환할 수 없는 형식입니다.");
+}
