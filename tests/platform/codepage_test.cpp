@@ -1,0 +1,44 @@
+#include "CodePage949.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+TEST(CodePage949, KoreanTextRoundTrips)
+{
+    struct { const char16_t *text; const char *bytes; } cases[] = {
+        {u"가", "B0 A1"},
+        {u"가a", "B0 A1 61"},
+        {u"주소록", "C1 D6 BC D2 B7 CF"},
+        {u"ABC 123", "41 42 43 20 31 32 33"},
+        {u"", ""},
+    };
+    for (const auto &c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        Cp949Result r;
+        const QByteArray bytes = EncodeCp949(text, &r);
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(testsupport::Hex(bytes), QString::fromLatin1(c.bytes)) << text.toStdString();
+        EXPECT_EQ(DecodeCp949(bytes, &r), text);
+        EXPECT_TRUE(r.ok);
+    }
+}
+
+TEST(CodePage949, UnmappableCharactersAreReported)
+{
+    Cp949Result r;
+    // U+1F600 (an emoji, a surrogate pair) and U+0E01 (Thai) have no CP949 mapping.
+    const QByteArray bytes = EncodeCp949(QString::fromUtf16(u"가\U0001F600나\u0E01"), &r);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.firstBadIndex, 1);
+    EXPECT_EQ(testsupport::Hex(bytes), "B0 A1 3F B3 AA 3F");
+}
+
+TEST(CodePage949, InvalidBytesAreReportedOnDecode)
+{
+    Cp949Result r;
+    const QString text = DecodeCp949(testsupport::FromHex("41 B0"), &r); // truncated pair
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.firstBadIndex, 1);
+    EXPECT_EQ(text, QString::fromUtf16(u"A\uFFFD"));
+    EXPECT_EQ(Cp949Length(QString::fromUtf16(u"가a")), 3);
+}

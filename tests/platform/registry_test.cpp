@@ -1,0 +1,68 @@
+#include "ModalRunner.h"
+#include "Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override { QFile::remove(TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER)); }
+    void TearDown() override { QFile::remove(TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER)); }
+};
+
+TEST_F(RegistryTest, ValuesPersistAcrossInstancesUnderTheirKeyPath)
+{
+    {
+        TRegistry reg;
+        EXPECT_FALSE(reg.OpenKey("\\Software\\Lumitra\\Plakato8", false));
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Lumitra\\Plakato8", true));
+        reg.WriteString("BaseDirectory", QString::fromUtf16(u"/home/사용자/라벨/"));
+        reg.WriteInteger("MaxImageUndoLevel", 50);
+        reg.WriteBool("ShowRuler", true);
+        reg.WriteString("Path/With\\Separators", "x");
+    }
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("Software\\Lumitra\\Plakato8", false));
+    EXPECT_EQ(reg.ReadString("BaseDirectory"), QString::fromUtf16(u"/home/사용자/라벨/"));
+    EXPECT_EQ(reg.ReadInteger("MaxImageUndoLevel"), 50);
+    EXPECT_TRUE(reg.ReadBool("ShowRuler"));
+    EXPECT_EQ(reg.ReadString("Path/With\\Separators"), "x");
+    EXPECT_FALSE(reg.ValueExists("Missing"));
+    EXPECT_EQ(reg.ReadInteger("Missing", 7), 7);
+    EXPECT_TRUE(reg.GetValueNames().contains("Path/With\\Separators"));
+    EXPECT_TRUE(reg.DeleteValue("ShowRuler"));
+    EXPECT_FALSE(reg.ValueExists("ShowRuler"));
+
+    // Another key keeps its own values.
+    TRegistry other;
+    ASSERT_TRUE(other.OpenKey("\\Software\\Lumitra\\Plakato7", true));
+    EXPECT_FALSE(other.ValueExists("BaseDirectory"));
+}
+
+TEST_F(RegistryTest, ReadOnlyKeyRefusesWrites)
+{
+    {
+        TRegistry reg;
+        reg.OpenKey("\\Software\\Lumitra\\Plakato8", true);
+        reg.WriteString("A", "1");
+    }
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\Lumitra\\Plakato8"));
+    reg.WriteString("A", "2");
+    EXPECT_EQ(reg.ReadString("A"), "1");
+}
+
+TEST(ModalSeam, ScriptedRunnerAnswersAndRecords)
+{
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    runner.onMessage = [](const MessageRequest &) { return static_cast<int>(mrNo); };
+    EXPECT_EQ(ShowMessageBox(nullptr, "text", QString::fromUtf16(u"확인"), TMsgButtons::YesNo, TMsgIcon::Question), mrNo);
+    ASSERT_EQ(runner.messages.size(), 1);
+    EXPECT_EQ(runner.messages[0].caption, QString::fromUtf16(u"확인"));
+    EXPECT_EQ(ButtonText(mrYes), QString::fromUtf16(u"예"));
+    EXPECT_EQ(ButtonText(mrNo), QString::fromUtf16(u"아니요"));
+    EXPECT_EQ(ButtonText(mrCancel), QString::fromUtf16(u"취소"));
+    EXPECT_EQ(ButtonText(mrOk), QString::fromUtf16(u"확인"));
+}
