@@ -1,6 +1,7 @@
 #include "ProgramStart.h"
 
 #include "FontSubstitution.h"
+#include "QuitOnSignal.h"
 #include "SingleInstance.h"
 #include "frm_Main.h"
 
@@ -19,6 +20,7 @@ int RunPlakato8(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Plakato8"));
     QApplication::setApplicationDisplayName(QStringLiteral("Plakato 8"));
     InstallFontSubstitutions();
+    QuitApplicationOnTerminationSignals();
 
     auto mainWindow = std::make_unique<Tfrm_Main>();
     frm_Main = mainWindow.get();

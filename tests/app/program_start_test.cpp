@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+// Runs the real program headless with its own runtime, config and home folders.
+class ProgramRun {
+public:
+    explicit ProgramRun(const QTemporaryDir &env)
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("QT_QPA_PLATFORM", "offscreen");
+        e.insert("XDG_RUNTIME_DIR", env.filePath("run"));
+        e.insert("XDG_CONFIG_HOME", env.filePath("config"));
+        e.insert("XDG_DATA_HOME", env.filePath("data"));
+        e.insert("HOME", env.filePath("home"));
+        e.insert("ASAN_OPTIONS", "detect_leaks=0");
+        for (const char *d : {"run", "config", "data", "home"})
+            QDir().mkpath(env.filePath(d));
+        QFile::setPermissions(env.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        process.setProcessEnvironment(e);
+        process.setProgram(PLAKATO8_EXE);
+    }
+    QProcess process;
+};
+
+QStringList LockFiles(const QTemporaryDir &env)
+{
+    return QDir(env.filePath("run")).entryList({"*.lock"}, QDir::Files);
+}
+
+} // namespace
+
+TEST(ProgramStart, SecondCopyEndsAtOnceAndTheFirstLeavesNoLock)
+{
+    QTemporaryDir env;
+    ProgramRun first(env);
+    first.process.start();
+    ASSERT_TRUE(first.process.waitForStarted(10000));
+    // The lock exists once the first copy is up.
+    for (int i = 0; i < 100 && LockFiles(env).isEmpty(); ++i)
+        QThread::msleep(50);
+    ASSERT_EQ(LockFiles(env), QStringList{"Plakato 8.lock"});
+    QThread::msleep(300);
+    ASSERT_EQ(first.process.state(), QProcess::Running);
+
+    ProgramRun second(env);
+    second.process.start();
+    ASSERT_TRUE(second.process.waitForFinished(10000));
+    EXPECT_EQ(second.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.process.exitCode(), 0);
+    EXPECT_TRUE(second.process.readAllStandardError().isEmpty());
+    EXPECT_EQ(first.process.state(), QProcess::Running);
+
+    ::kill(static_cast<pid_t>(first.process.processId()), SIGTERM);
+    ASSERT_TRUE(first.process.waitForFinished(10000));
+    EXPECT_EQ(first.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.process.exitCode(), 0);
+    EXPECT_TRUE(LockFiles(env).isEmpty());
+
+    // With the first gone, a new copy starts and holds the lock again.
+    ProgramRun third(env);
+    third.process.start();
+    ASSERT_TRUE(third.process.waitForStarted(10000));
+    QThread::msleep(500);
+    EXPECT_EQ(third.process.state(), QProcess::Running);
+    third.process.terminate();
+    EXPECT_TRUE(third.process.waitForFinished(10000));
+}
