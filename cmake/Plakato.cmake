@@ -1,8 +1,19 @@
+# Drops from a list the subsystem libraries that are not built yet, so a folder
+# can name every layer below it from the start.
+macro(plakato_existing_libs var)
+  foreach(lib platform foreigndata foundation print objects barcode designer sheets mergedata launcher app)
+    if(NOT TARGET ${lib})
+      list(REMOVE_ITEM ${var} ${lib})
+    endif()
+  endforeach()
+endmacro()
+
 # plakato_library(<name> [LIBS <libs...>] [EXCLUDE <files...>])
 # Every .cpp and .h under the calling folder becomes part of one static library,
 # so new files join the build without touching CMake.
 function(plakato_library name)
   cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
+  plakato_existing_libs(ARG_LIBS)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   # A sub-folder with a CMakeLists.txt of its own is a library of its own.
@@ -40,6 +51,7 @@ endfunction()
 # each test case becomes its own CTest entry so ctest -j spreads them.
 function(plakato_tests folder)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  plakato_existing_libs(ARG_LIBS)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/*_helpers.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*_helpers.h)
   if(NOT sources)
