@@ -1,0 +1,1057 @@
+#include "GdiCanvas.h"
+
+#include "FontSubstitution.h"
+#include "Numbers.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPaintDevice>
+#include <QTransform>
+#include <QtMath>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+// ---------------------------------------------------------------- tools
+
+void TBrush::Changed()
+{
+    if (OnChange)
+        OnChange();
+}
+
+void TBrush::SetColor(TColor color)
+{
+    if (color == m_color && m_style != bsClear)
+        return;
+    m_color = color;
+    if (m_style == bsClear)
+        m_style = bsSolid;
+    Changed();
+}
+
+void TBrush::SetStyle(TBrushStyle style)
+{
+    if (style == m_style)
+        return;
+    m_style = style;
+    Changed();
+}
+
+void TBrush::Assign(const TBrush &other)
+{
+    m_color = other.m_color;
+    m_style = other.m_style;
+    Changed();
+}
+
+void TPen::Changed()
+{
+    if (OnChange)
+        OnChange();
+}
+
+void TPen::SetColor(TColor color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    Changed();
+}
+
+void TPen::SetStyle(TPenStyle style)
+{
+    if (style == m_style)
+        return;
+    m_style = style;
+    Changed();
+}
+
+void TPen::SetWidth(int width)
+{
+    if (width == m_width)
+        return;
+    m_width = width;
+    Changed();
+}
+
+void TPen::SetMode(TPenMode mode)
+{
+    if (mode == m_mode)
+        return;
+    m_mode = mode;
+    Changed();
+}
+
+void TPen::Assign(const TPen &other)
+{
+    m_color = other.m_color;
+    m_style = other.m_style;
+    m_width = other.m_width;
+    m_mode = other.m_mode;
+    Changed();
+}
+
+void TFont::Changed()
+{
+    if (OnChange)
+        OnChange();
+}
+
+int TFont::Size() const
+{
+    return -MulDiv(m_height, 72, m_pixelsPerInch);
+}
+
+void TFont::SetColor(TColor color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    Changed();
+}
+
+void TFont::SetName(const QString &name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    Changed();
+}
+
+void TFont::SetSize(int points)
+{
+    SetHeight(-MulDiv(points, m_pixelsPerInch, 72));
+}
+
+void TFont::SetHeight(int height)
+{
+    if (height == m_height)
+        return;
+    m_height = height;
+    Changed();
+}
+
+void TFont::SetStyle(TFontStyles style)
+{
+    if (style == m_style)
+        return;
+    m_style = style;
+    Changed();
+}
+
+void TFont::SetPixelsPerInch(int ppi)
+{
+    if (ppi > 0)
+        m_pixelsPerInch = ppi;
+}
+
+void TFont::SetEscapement(int tenths)
+{
+    if (tenths == m_escapement)
+        return;
+    m_escapement = tenths;
+    Changed();
+}
+
+void TFont::Assign(const TFont &other)
+{
+    m_color = other.m_color;
+    m_name = other.m_name;
+    m_height = other.m_height;
+    m_style = other.m_style;
+    m_escapement = other.m_escapement;
+    // The resolution belongs to the canvas, not to the settings copied.
+    Changed();
+}
+
+QFont TFont::ToQFont() const
+{
+    QFont font(SubstitutedFamily(m_name));
+    font.setStyleStrategy(QFont::PreferDefault);
+    const int h = m_height == 0 ? 16 : std::abs(m_height);
+    font.setPixelSize(std::max(1, h));
+    if (m_height > 0) {
+        // A positive height is the whole cell; scale the em down to fit it.
+        const QFontMetrics fm(font);
+        const int cell = fm.ascent() + fm.descent();
+        if (cell > 0)
+            font.setPixelSize(std::max(1, static_cast<int>(Round(static_cast<long double>(h) * h / cell))));
+    }
+    font.setBold(m_style & fsBold);
+    font.setItalic(m_style & fsItalic);
+    font.setUnderline(m_style & fsUnderline);
+    font.setStrikeOut(m_style & fsStrikeOut);
+    return font;
+}
+
+// ---------------------------------------------------------------- canvas
+
+namespace {
+
+// Dash patterns of the thin styled pens, in pixels along the line: on, off, ...
+QVector<int> StylePattern(TPenStyle style)
+{
+    switch (style) {
+    case psDash: return {18, 6};
+    case psDot: return {3, 3};
+    case psDashDot: return {9, 6, 3, 6};
+    case psDashDotDot: return {9, 3, 3, 3, 3, 3};
+    case psAlternate:
+    case psUserStyle: return {1, 1};
+    default: return {};
+    }
+}
+
+bool IsStyled(TPenStyle style)
+{
+    return !StylePattern(style).isEmpty();
+}
+
+} // namespace
+
+TCanvas::TCanvas(QPaintDevice *device)
+    : m_ownPainter(std::make_unique<QPainter>(device))
+    , m_painter(m_ownPainter.get())
+{
+    m_painter->setRenderHint(QPainter::Antialiasing, false);
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    Font.SetPixelsPerInch(PixelsPerInchY());
+}
+
+TCanvas::TCanvas(QPainter *painter)
+    : m_painter(painter)
+{
+    m_painter->setRenderHint(QPainter::Antialiasing, false);
+    Font.SetPixelsPerInch(PixelsPerInchY());
+}
+
+TCanvas::~TCanvas()
+{
+    if (m_ownPainter && m_ownPainter->isActive())
+        m_ownPainter->end();
+}
+
+QPaintDevice *TCanvas::Device() const
+{
+    return m_painter->device();
+}
+
+int TCanvas::PixelsPerInchX() const
+{
+    QPaintDevice *d = Device();
+    return d ? d->logicalDpiX() : 96;
+}
+
+int TCanvas::PixelsPerInchY() const
+{
+    QPaintDevice *d = Device();
+    return d ? d->logicalDpiY() : 96;
+}
+
+TRect TCanvas::DeviceRect() const
+{
+    QPaintDevice *d = Device();
+    return d ? TRect(0, 0, d->width(), d->height()) : TRect();
+}
+
+void TCanvas::SetAntialiasing(bool on)
+{
+    m_painter->setRenderHint(QPainter::Antialiasing, on);
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, on);
+}
+
+QFont TCanvas::CurrentQFont() const
+{
+    return Font.ToQFont();
+}
+
+int TCanvas::EffectivePenWidth() const
+{
+    // Styled pens are cosmetic: one pixel whatever the width says.
+    if (IsStyled(Pen.Style()))
+        return 1;
+    return std::max(1, Pen.Width());
+}
+
+bool TCanvas::PenVisible() const
+{
+    return Pen.Style() != psClear && Pen.Mode() != pmNop;
+}
+
+QPen TCanvas::MakeQPen(int width) const
+{
+    QPen pen(TColorToQColor(Pen.Color()));
+    pen.setWidth(width <= 1 ? 0 : width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    const QVector<int> pattern = StylePattern(Pen.Style());
+    if (!pattern.isEmpty() && width <= 1) {
+        QVector<qreal> dashes;
+        for (int v : pattern)
+            dashes << v;
+        pen.setDashPattern(dashes);
+        pen.setCapStyle(Qt::FlatCap);
+    }
+    return pen;
+}
+
+std::optional<QBrush> TCanvas::MakeQBrush() const
+{
+    const QColor c = TColorToQColor(Brush.Color());
+    switch (Brush.Style()) {
+    case bsClear: return std::nullopt;
+    case bsSolid: return QBrush(c);
+    case bsHorizontal: return QBrush(c, Qt::HorPattern);
+    case bsVertical: return QBrush(c, Qt::VerPattern);
+    // "\\\\": top-left to bottom-right.
+    case bsFDiagonal: return QBrush(c, Qt::FDiagPattern);
+    // "////": bottom-left to top-right.
+    case bsBDiagonal: return QBrush(c, Qt::BDiagPattern);
+    case bsCross: return QBrush(c, Qt::CrossPattern);
+    case bsDiagCross: return QBrush(c, Qt::DiagCrossPattern);
+    }
+    return std::nullopt;
+}
+
+void TCanvas::ApplyMode()
+{
+    switch (Pen.Mode()) {
+    case pmXor: m_painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
+    case pmNotXor: m_painter->setCompositionMode(QPainter::RasterOp_NotSourceXorDestination); break;
+    case pmNot: m_painter->setCompositionMode(QPainter::RasterOp_NotDestination); break;
+    default: m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver); break;
+    }
+}
+
+void TCanvas::FillBrushPath(const QPainterPath &path)
+{
+    const std::optional<QBrush> brush = MakeQBrush();
+    if (!brush)
+        return;
+    ApplyMode();
+    m_painter->setBackgroundMode(Qt::TransparentMode);
+    m_painter->fillPath(path, *brush);
+}
+
+// A one-pixel line by Bresenham's rule, with the pen's dash pattern; gaps take
+// the brush colour when the brush is solid, as an opaque background does.
+void TCanvas::StrokePixelLine(TPoint a, TPoint b, bool includeLast, int *phase)
+{
+    const int dx = std::abs(b.x() - a.x());
+    const int dy = std::abs(b.y() - a.y());
+    const int sx = b.x() >= a.x() ? 1 : -1;
+    const int sy = b.y() >= a.y() ? 1 : -1;
+    int steps = std::max(dx, dy);
+    if (includeLast)
+        ++steps;
+    if (steps <= 0)
+        return;
+    const QVector<int> pattern = StylePattern(Pen.Style());
+    const QColor penColor = TColorToQColor(Pen.Color());
+    ApplyMode();
+    if (pattern.isEmpty() && (dx == 0 || dy == 0)) {
+        const int len = steps;
+        const QRect run = dy == 0 ? QRect(sx > 0 ? a.x() : a.x() - len + 1, a.y(), len, 1)
+                                  : QRect(a.x(), sy > 0 ? a.y() : a.y() - len + 1, 1, len);
+        m_painter->fillRect(run, penColor);
+        return;
+    }
+    int period = 0;
+    for (int v : pattern)
+        period += v;
+    const bool opaqueGaps = Brush.Style() == bsSolid;
+    QVector<QPoint> on;
+    QVector<QPoint> off;
+    on.reserve(steps);
+    int x = a.x();
+    int y = a.y();
+    int err = (dx > dy ? dx : -dy) / 2;
+    const int start = phase ? *phase : 0;
+    if (phase)
+        *phase += steps;
+    for (int i = 0; i < steps; ++i) {
+        bool draw = true;
+        if (period > 0) {
+            int pos = (start + i) % period;
+            for (int k = 0; k < pattern.size(); ++k) {
+                if (pos < pattern[k]) {
+                    draw = (k % 2) == 0;
+                    break;
+                }
+                pos -= pattern[k];
+            }
+        }
+        (draw ? on : off) << QPoint(x, y);
+        const int e2 = err;
+        if (e2 > -dx) {
+            err -= dy;
+            x += sx;
+        }
+        if (e2 < dy) {
+            err += dx;
+            y += sy;
+        }
+    }
+    auto paint = [this](const QVector<QPoint> &pts, const QColor &c) {
+        for (const QPoint &p : pts)
+            m_painter->fillRect(QRect(p, QSize(1, 1)), c);
+    };
+    paint(on, penColor);
+    if (opaqueGaps)
+        paint(off, TColorToQColor(Brush.Color()));
+}
+
+void TCanvas::StrokePixelPath(const QPainterPath &path)
+{
+    // Curves are flattened onto whole pixels and joined by one-pixel lines, so
+    // that thin outlines land symmetrically inside their box.
+    int phase = 0;
+    for (const QPolygonF &poly : path.toSubpathPolygons()) {
+        QVector<TPoint> pts;
+        for (const QPointF &p : poly) {
+            const TPoint q(static_cast<int>(Round(p.x())), static_cast<int>(Round(p.y())));
+            if (pts.isEmpty() || pts.last() != q)
+                pts << q;
+        }
+        if (pts.isEmpty())
+            continue;
+        if (pts.size() == 1) {
+            StrokePixelLine(pts[0], pts[0], true, &phase);
+            continue;
+        }
+        const bool closed = pts.first() == pts.last();
+        for (int i = 0; i + 1 < pts.size(); ++i)
+            StrokePixelLine(pts[i], pts[i + 1], !closed && i + 2 == pts.size(), &phase);
+    }
+}
+
+void TCanvas::StrokeWidePath(const QPainterPath &path)
+{
+    if (EffectivePenWidth() <= 1) {
+        StrokePixelPath(path);
+        return;
+    }
+    ApplyMode();
+    m_painter->strokePath(path, MakeQPen(EffectivePenWidth()));
+}
+
+void TCanvas::MoveTo(int x, int y)
+{
+    m_penPos = TPoint(x, y);
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    const TPoint from = m_penPos;
+    m_penPos = TPoint(x, y);
+    if (m_pathOpen) {
+        if (m_path.currentPosition() != QPointF(from))
+            m_path.moveTo(from);
+        m_path.lineTo(x, y);
+        return;
+    }
+    if (!PenVisible())
+        return;
+    const int w = EffectivePenWidth();
+    if (w <= 1) {
+        StrokePixelLine(from, m_penPos, false);
+        return;
+    }
+    const qreal s = (w % 2) ? 0.5 : 0.0;
+    QPainterPath p;
+    p.moveTo(from.x() + s, from.y() + s);
+    p.lineTo(x + s, y + s);
+    StrokeWidePath(p);
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
+{
+    if (x2 < x1)
+        std::swap(x1, x2);
+    if (y2 < y1)
+        std::swap(y1, y2);
+    if (m_pathOpen) {
+        m_path.addRect(QRectF(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+        return;
+    }
+    const bool pen = PenVisible();
+    const int w = EffectivePenWidth();
+    // Without a pen the filled area is one pixel narrower and lower.
+    const int shrink = pen ? 0 : 1;
+    FillBrushPath(RectRegion(x1, y1, x2 - shrink, y2 - shrink));
+    if (!pen || x2 - x1 < 1 || y2 - y1 < 1)
+        return;
+    const int r = x2 - 1;
+    const int b = y2 - 1;
+    if (w <= 1) {
+        StrokePixelLine({x1, y1}, {r, y1}, false);
+        StrokePixelLine({r, y1}, {r, b}, false);
+        StrokePixelLine({r, b}, {x1, b}, false);
+        StrokePixelLine({x1, b}, {x1, y1}, false);
+        return;
+    }
+    // Wide pens: bands centred on the outline, or inside it for inside-frame.
+    const int lo = Pen.Style() == psInsideFrame ? 0 : w / 2;
+    const int hi = Pen.Style() == psInsideFrame ? w - 1 : w - 1 - w / 2;
+    const int ol = Pen.Style() == psInsideFrame ? x1 : x1 - lo;
+    const int ot = Pen.Style() == psInsideFrame ? y1 : y1 - lo;
+    const int orr = Pen.Style() == psInsideFrame ? r : r + hi;
+    const int ob = Pen.Style() == psInsideFrame ? b : b + hi;
+    QPainterPath band;
+    band.setFillRule(Qt::OddEvenFill);
+    band.addRect(QRectF(ol, ot, orr - ol + 1, ob - ot + 1));
+    const int il = ol + w;
+    const int it = ot + w;
+    const int ir = orr - w;
+    const int ib = ob - w;
+    if (ir >= il && ib >= it)
+        band.addRect(QRectF(il, it, ir - il + 1, ib - it + 1));
+    ApplyMode();
+    m_painter->fillPath(band, TColorToQColor(Pen.Color()));
+}
+
+void TCanvas::FillRect(const TRect &r)
+{
+    if (r.IsEmpty())
+        return;
+    FillBrushPath(RectRegion(r.Left, r.Top, r.Right, r.Bottom));
+}
+
+void TCanvas::FrameRect(const TRect &r)
+{
+    if (r.IsEmpty())
+        return;
+    const QColor c = TColorToQColor(Brush.Color());
+    ApplyMode();
+    m_painter->fillRect(QRect(r.Left, r.Top, r.Width(), 1), c);
+    m_painter->fillRect(QRect(r.Left, r.Bottom - 1, r.Width(), 1), c);
+    m_painter->fillRect(QRect(r.Left, r.Top, 1, r.Height()), c);
+    m_painter->fillRect(QRect(r.Right - 1, r.Top, 1, r.Height()), c);
+}
+
+namespace {
+
+// The outline box of a figure whose right and bottom edges lie outside it,
+// placed so that a pen of width w covers whole pixels around it.
+QRectF OutlineBox(int x1, int y1, int x2, int y2, int w, bool insideFrame)
+{
+    if (x2 < x1)
+        std::swap(x1, x2);
+    if (y2 < y1)
+        std::swap(y1, y2);
+    qreal l = x1, t = y1, r = x2 - 1, b = y2 - 1;
+    if (w > 1) {
+        const qreal s = (w % 2) ? 0.5 : 0.0;
+        l += s;
+        t += s;
+        r += s;
+        b += s;
+        if (insideFrame) {
+            const qreal in = (w - 1) / 2.0 + (w % 2 ? 0.0 : 0.5);
+            l += in;
+            t += in;
+            r -= in;
+            b -= in;
+        }
+    }
+    return QRectF(QPointF(l, t), QPointF(std::max(l, r), std::max(t, b)));
+}
+
+} // namespace
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
+{
+    const int w = EffectivePenWidth();
+    const QRectF box = OutlineBox(x1, y1, x2, y2, PenVisible() ? w : 1, Pen.Style() == psInsideFrame);
+    if (m_pathOpen) {
+        m_path.addEllipse(box);
+        return;
+    }
+    QPainterPath fill;
+    fill.addEllipse(QRectF(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1))
+                        .adjusted(0, 0, PenVisible() ? 0 : -1, PenVisible() ? 0 : -1));
+    FillBrushPath(fill);
+    if (!PenVisible())
+        return;
+    QPainterPath outline;
+    outline.addEllipse(box);
+    StrokeWidePath(outline);
+}
+
+void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int w, int h)
+{
+    const int pw = EffectivePenWidth();
+    const QRectF box = OutlineBox(x1, y1, x2, y2, PenVisible() ? pw : 1, Pen.Style() == psInsideFrame);
+    const qreal rx = std::min<qreal>(std::abs(w) / 2.0, box.width() / 2.0);
+    const qreal ry = std::min<qreal>(std::abs(h) / 2.0, box.height() / 2.0);
+    if (m_pathOpen) {
+        m_path.addRoundedRect(box, rx, ry);
+        return;
+    }
+    FillBrushPath(RoundRectRegion(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), w, h));
+    if (!PenVisible())
+        return;
+    QPainterPath outline;
+    outline.addRoundedRect(box, rx, ry);
+    StrokeWidePath(outline);
+}
+
+// kind 0 arc, 1 chord, 2 pie.
+void TCanvas::DrawCurve(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    const int w = EffectivePenWidth();
+    const QRectF box = OutlineBox(x1, y1, x2, y2, PenVisible() ? w : 1, Pen.Style() == psInsideFrame);
+    const qreal cx = (std::min(x1, x2) + std::max(x1, x2)) / 2.0;
+    const qreal cy = (std::min(y1, y2) + std::max(y1, y2)) / 2.0;
+    const qreal rx = std::max<qreal>(box.width() / 2.0, 0.5);
+    const qreal ry = std::max<qreal>(box.height() / 2.0, 0.5);
+    // The point where the ellipse meets a radial, as an angle of the ellipse's
+    // own parameter (Qt's arc angles), counter-clockwise in degrees.
+    auto paramAngle = [&](int px, int py) {
+        const qreal dx = px - cx;
+        const qreal dy = py - cy;
+        if (dx == 0 && dy == 0)
+            return 0.0;
+        return qRadiansToDegrees(std::atan2(-dy / ry, dx / rx));
+    };
+    const qreal start = paramAngle(x3, y3);
+    qreal sweep = paramAngle(x4, y4) - start;
+    while (sweep <= 0)
+        sweep += 360.0;
+    QPainterPath path;
+    if (kind == 2) {
+        path.moveTo(box.center());
+        path.arcTo(box, start, sweep);
+        path.closeSubpath();
+    } else {
+        path.arcMoveTo(box, start);
+        path.arcTo(box, start, sweep);
+        if (kind == 1)
+            path.closeSubpath();
+    }
+    if (m_pathOpen) {
+        m_path.addPath(path);
+        return;
+    }
+    if (kind != 0)
+        FillBrushPath(path);
+    if (PenVisible())
+        StrokeWidePath(path);
+}
+
+void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    DrawCurve(0, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+void TCanvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    DrawCurve(1, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+void TCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    DrawCurve(2, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+void TCanvas::Polygon(const QVector<TPoint> &points)
+{
+    if (points.isEmpty())
+        return;
+    QPolygonF poly;
+    for (const TPoint &p : points)
+        poly << QPointF(p);
+    if (m_pathOpen) {
+        m_path.addPolygon(poly);
+        m_path.closeSubpath();
+        return;
+    }
+    QPainterPath fill;
+    fill.setFillRule(Qt::OddEvenFill);
+    fill.addPolygon(poly);
+    fill.closeSubpath();
+    FillBrushPath(fill);
+    if (!PenVisible())
+        return;
+    const int w = EffectivePenWidth();
+    if (w <= 1) {
+        for (int i = 0; i < points.size(); ++i)
+            StrokePixelLine(points[i], points[(i + 1) % points.size()], points.size() == 1);
+        return;
+    }
+    const qreal s = (w % 2) ? 0.5 : 0.0;
+    StrokeWidePath(fill.translated(s, s));
+}
+
+void TCanvas::Polyline(const QVector<TPoint> &points)
+{
+    if (points.size() < 2)
+        return;
+    if (m_pathOpen) {
+        m_path.moveTo(points.first());
+        for (int i = 1; i < points.size(); ++i)
+            m_path.lineTo(points[i]);
+        return;
+    }
+    if (!PenVisible())
+        return;
+    const int w = EffectivePenWidth();
+    if (w <= 1) {
+        for (int i = 0; i + 1 < points.size(); ++i)
+            StrokePixelLine(points[i], points[i + 1], false);
+        return;
+    }
+    const qreal s = (w % 2) ? 0.5 : 0.0;
+    QPainterPath path;
+    path.moveTo(points.first() + QPointF(s, s));
+    for (int i = 1; i < points.size(); ++i)
+        path.lineTo(points[i] + QPointF(s, s));
+    StrokeWidePath(path);
+}
+
+// ---------------------------------------------------------------- text
+
+void TCanvas::DrawTextLine(int x, int y, const QString &text, const TRect *clip)
+{
+    const QFont font = CurrentQFont();
+    const QFontMetrics fm(font);
+    const qreal angle = Font.Escapement() / 10.0;
+    QTransform t;
+    t.translate(x, y);
+    t.rotate(-angle);
+    if (m_pathOpen) {
+        QPainterPath glyphs;
+        glyphs.addText(QPointF(0, fm.ascent()), font, text);
+        m_path.addPath(t.map(glyphs));
+        return;
+    }
+    m_painter->save();
+    if (clip)
+        m_painter->setClipRect(clip->ToQRect(), m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    ApplyMode();
+    m_painter->setTransform(t, true);
+    if (Brush.Style() != bsClear)
+        m_painter->fillRect(QRect(0, 0, fm.horizontalAdvance(text), fm.ascent() + fm.descent()), TColorToQColor(Brush.Color()));
+    m_painter->setFont(font);
+    m_painter->setPen(TColorToQColor(Font.Color()));
+    m_painter->drawText(QPointF(0, fm.ascent()), text);
+    m_painter->restore();
+}
+
+void TCanvas::TextOut(int x, int y, const QString &text)
+{
+    DrawTextLine(x, y, text, nullptr);
+    m_penPos = TPoint(x + TextWidth(text), y);
+}
+
+void TCanvas::TextRect(const TRect &r, int x, int y, const QString &text)
+{
+    DrawTextLine(x, y, text, &r);
+}
+
+int TCanvas::TextWidth(const QString &text) const
+{
+    return QFontMetrics(CurrentQFont()).horizontalAdvance(text);
+}
+
+int TCanvas::TextHeight(const QString &text) const
+{
+    Q_UNUSED(text);
+    const QFontMetrics fm(CurrentQFont());
+    return fm.ascent() + fm.descent();
+}
+
+int TCanvas::TextFitCount(const QString &text, int maxWidth) const
+{
+    const QFontMetrics fm(CurrentQFont());
+    // Widths grow with the prefix, so the count is found by halving.
+    int lo = 0;
+    int hi = text.size();
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (fm.horizontalAdvance(text.left(mid)) <= maxWidth)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    // Never end inside a surrogate pair.
+    if (lo > 0 && lo < text.size() && text.at(lo - 1).isHighSurrogate())
+        --lo;
+    return lo;
+}
+
+namespace {
+
+struct TextRow {
+    QString text;
+    int underline = -1; // index of the prefixed character, -1 for none
+};
+
+// Removes the prefix marks: "&x" underlines x, "&&" is one ampersand.
+TextRow StripPrefix(const QString &s)
+{
+    TextRow row;
+    for (int i = 0; i < s.size(); ++i) {
+        if (s.at(i) == QLatin1Char('&') && i + 1 < s.size()) {
+            ++i;
+            if (s.at(i) != QLatin1Char('&') && row.underline < 0)
+                row.underline = row.text.size();
+        }
+        row.text += s.at(i);
+    }
+    return row;
+}
+
+} // namespace
+
+int TCanvas::DrawText(const QString &text, TRect &r, unsigned flags)
+{
+    const QFont font = CurrentQFont();
+    const QFontMetrics fm(font);
+    const int lineHeight = fm.ascent() + fm.descent();
+    const int tabWidth = 8 * std::max(1, fm.averageCharWidth());
+    const bool expandTabs = flags & DT_EXPANDTABS;
+
+    // Width of a piece of text with tabs at every eighth average character.
+    auto width = [&](const QString &s) {
+        if (!expandTabs || !s.contains(QLatin1Char('\t')))
+            return fm.horizontalAdvance(s);
+        int x = 0;
+        const QStringList parts = s.split(QLatin1Char('\t'));
+        for (int i = 0; i < parts.size(); ++i) {
+            x += fm.horizontalAdvance(parts[i]);
+            if (i + 1 < parts.size())
+                x = (x / tabWidth + 1) * tabWidth;
+        }
+        return x;
+    };
+
+    QStringList sources;
+    if (flags & DT_SINGLELINE) {
+        QString s = text;
+        s.remove(QLatin1Char('\r'));
+        s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        sources << s;
+    } else {
+        QString s = text;
+        s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        sources = s.split(QLatin1Char('\n'));
+    }
+
+    QStringList rows;
+    const int maxWidth = r.Width();
+    for (const QString &src : sources) {
+        if (!(flags & DT_WORDBREAK) || (flags & DT_SINGLELINE)) {
+            rows << src;
+            continue;
+        }
+        // Break at blanks; a word wider than the box keeps its own row.
+        QString rest = src;
+        while (true) {
+            if (width(rest) <= maxWidth) {
+                rows << rest;
+                break;
+            }
+            int cut = -1;
+            for (int i = 1; i < rest.size(); ++i)
+                if (rest.at(i) == QLatin1Char(' ') && width(rest.left(i)) <= maxWidth)
+                    cut = i;
+            if (cut < 0) {
+                int i = 0;
+                while (i < rest.size() && rest.at(i) == QLatin1Char(' '))
+                    ++i;
+                cut = rest.indexOf(QLatin1Char(' '), i);
+                if (cut < 0) {
+                    rows << rest;
+                    break;
+                }
+            }
+            int end = cut;
+            while (end > 0 && rest.at(end - 1) == QLatin1Char(' '))
+                --end;
+            rows << rest.left(end);
+            while (cut < rest.size() && rest.at(cut) == QLatin1Char(' '))
+                ++cut;
+            rest = rest.mid(cut);
+            if (rest.isEmpty())
+                break;
+        }
+    }
+
+    QVector<TextRow> laid;
+    int widest = 0;
+    for (const QString &row : rows) {
+        TextRow tr = (flags & DT_NOPREFIX) ? TextRow{row, -1} : StripPrefix(row);
+        widest = std::max(widest, width(tr.text));
+        laid << tr;
+    }
+    const int height = lineHeight * laid.size();
+
+    if (flags & DT_CALCRECT) {
+        r.Right = r.Left + widest;
+        r.Bottom = r.Top + height;
+        return height;
+    }
+
+    int top = r.Top;
+    if (flags & DT_SINGLELINE) {
+        if (flags & DT_VCENTER)
+            top = r.Top + (r.Height() - lineHeight) / 2;
+        else if (flags & DT_BOTTOM)
+            top = r.Bottom - lineHeight;
+    }
+    const TRect *clip = (flags & DT_NOCLIP) ? nullptr : &r;
+    for (int i = 0; i < laid.size(); ++i) {
+        const TextRow &row = laid[i];
+        const int w = width(row.text);
+        int x = r.Left;
+        if (flags & DT_CENTER)
+            x = r.Left + (r.Width() - w) / 2;
+        else if (flags & DT_RIGHT)
+            x = r.Right - w;
+        const int y = top + i * lineHeight;
+        if (expandTabs && row.text.contains(QLatin1Char('\t'))) {
+            const QStringList parts = row.text.split(QLatin1Char('\t'));
+            int px = x;
+            for (int k = 0; k < parts.size(); ++k) {
+                DrawTextLine(px, y, parts[k], clip);
+                px += fm.horizontalAdvance(parts[k]);
+                if (k + 1 < parts.size())
+                    px = x + ((px - x) / tabWidth + 1) * tabWidth;
+            }
+        } else {
+            DrawTextLine(x, y, row.text, clip);
+        }
+        if (row.underline >= 0 && !m_pathOpen) {
+            const int ux = x + fm.horizontalAdvance(row.text.left(row.underline));
+            const int uw = fm.horizontalAdvance(row.text.mid(row.underline, 1));
+            m_painter->fillRect(QRect(ux, y + fm.ascent() + 1, uw, 1), TColorToQColor(Font.Color()));
+        }
+    }
+    return height;
+}
+
+// ---------------------------------------------------------------- paths
+
+void TCanvas::BeginPath()
+{
+    m_pathOpen = true;
+    m_hasPath = false;
+    m_path = QPainterPath();
+    m_path.setFillRule(Qt::OddEvenFill);
+}
+
+void TCanvas::EndPath()
+{
+    m_pathOpen = false;
+    m_hasPath = true;
+}
+
+void TCanvas::StrokePath()
+{
+    if (!m_hasPath)
+        return;
+    if (PenVisible())
+        StrokeWidePath(m_path);
+    m_hasPath = false;
+    m_path = QPainterPath();
+}
+
+void TCanvas::FillPath()
+{
+    if (!m_hasPath)
+        return;
+    FillBrushPath(m_path);
+    m_hasPath = false;
+    m_path = QPainterPath();
+}
+
+void TCanvas::StrokeAndFillPath()
+{
+    if (!m_hasPath)
+        return;
+    FillBrushPath(m_path);
+    if (PenVisible())
+        StrokeWidePath(m_path);
+    m_hasPath = false;
+    m_path = QPainterPath();
+}
+
+// ---------------------------------------------------------------- clipping
+
+void TCanvas::SelectClipPath(const QPainterPath &path)
+{
+    m_painter->setClipPath(path, Qt::ReplaceClip);
+}
+
+void TCanvas::SelectClipRect(const TRect &r)
+{
+    m_painter->setClipRect(r.ToQRect(), Qt::ReplaceClip);
+}
+
+void TCanvas::SelectClipNone()
+{
+    m_painter->setClipping(false);
+}
+
+bool TCanvas::HasClip() const
+{
+    return m_painter->hasClipping();
+}
+
+// ---------------------------------------------------------------- pictures, pixels
+
+void TCanvas::StretchDraw(const TRect &r, const QImage &image, bool opaque)
+{
+    if (r.IsEmpty() || image.isNull())
+        return;
+    ApplyMode();
+    if (opaque && image.hasAlphaChannel())
+        m_painter->drawImage(r.ToQRect(), image.convertToFormat(QImage::Format_RGB32));
+    else
+        m_painter->drawImage(r.ToQRect(), image);
+}
+
+TColor TCanvas::Pixel(int x, int y) const
+{
+    const auto *image = dynamic_cast<const QImage *>(Device());
+    if (!image || !image->valid(x, y))
+        return clNone;
+    return QColorToTColor(image->pixelColor(x, y));
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color)
+{
+    m_painter->fillRect(QRect(x, y, 1, 1), TColorToQColor(color));
+}
+
+// ---------------------------------------------------------------- regions
+
+QPainterPath RectRegion(int x1, int y1, int x2, int y2)
+{
+    QPainterPath p;
+    p.addRect(QRectF(QPointF(std::min(x1, x2), std::min(y1, y2)), QPointF(std::max(x1, x2), std::max(y1, y2))));
+    return p;
+}
+
+QPainterPath RoundRectRegion(int x1, int y1, int x2, int y2, int w, int h)
+{
+    const QRectF box(QPointF(std::min(x1, x2), std::min(y1, y2)), QPointF(std::max(x1, x2), std::max(y1, y2)));
+    const qreal rx = std::min<qreal>(std::abs(w) / 2.0, box.width() / 2.0);
+    const qreal ry = std::min<qreal>(std::abs(h) / 2.0, box.height() / 2.0);
+    QPainterPath p;
+    if (rx <= 0 || ry <= 0)
+        p.addRect(box);
+    else
+        p.addRoundedRect(box, rx, ry);
+    return p;
+}
+
+QPainterPath EllipticRegion(int x1, int y1, int x2, int y2)
+{
+    QPainterPath p;
+    p.addEllipse(QRectF(QPointF(std::min(x1, x2), std::min(y1, y2)), QPointF(std::max(x1, x2), std::max(y1, y2))));
+    return p;
+}

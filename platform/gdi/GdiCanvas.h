@@ -1,0 +1,209 @@
+#pragma once
+// A drawing surface that behaves like the GDI canvas the stored drawings were
+// designed against: right and bottom edges outside the figure, lines without
+// their last pixel, pen widths in device pixels, hatch brushes, text placed by
+// the top-left corner of its cell and turned about it. Everything is drawn
+// through QPainter with antialiasing off unless asked for.
+#include "Colors.h"
+#include "GdiTypes.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QPaintDevice;
+
+// The brush of a canvas. Giving a clear brush a colour makes it solid, as the
+// class library's brush does; set the colour first, the style after it.
+class TBrush {
+public:
+    TColor Color() const { return m_color; }
+    TBrushStyle Style() const { return m_style; }
+    void SetColor(TColor color);
+    void SetStyle(TBrushStyle style);
+    void Assign(const TBrush &other);
+    std::function<void()> OnChange;
+
+private:
+    void Changed();
+    TColor m_color = clWhite;
+    TBrushStyle m_style = bsSolid;
+};
+
+class TPen {
+public:
+    TColor Color() const { return m_color; }
+    TPenStyle Style() const { return m_style; }
+    int Width() const { return m_width; }
+    TPenMode Mode() const { return m_mode; }
+    void SetColor(TColor color);
+    void SetStyle(TPenStyle style);
+    // Device pixels; 0 draws like 1, the thinnest line the device has.
+    void SetWidth(int width);
+    void SetMode(TPenMode mode);
+    void Assign(const TPen &other);
+    std::function<void()> OnChange;
+
+private:
+    void Changed();
+    TColor m_color = clBlack;
+    TPenStyle m_style = psSolid;
+    int m_width = 1;
+    TPenMode m_mode = pmCopy;
+};
+
+class TFont {
+public:
+    TColor Color() const { return m_color; }
+    QString Name() const { return m_name; }
+    // Points, derived from the pixel height and PixelsPerInch.
+    int Size() const;
+    // Device pixels; negative is the character height without internal leading.
+    int Height() const { return m_height; }
+    TFontStyles Style() const { return m_style; }
+    int PixelsPerInch() const { return m_pixelsPerInch; }
+    // Turn of the text base line, tenths of a degree counter-clockwise.
+    int Escapement() const { return m_escapement; }
+
+    void SetColor(TColor color);
+    void SetName(const QString &name);
+    // Points; the height becomes -MulDiv(size, PixelsPerInch, 72).
+    void SetSize(int points);
+    void SetHeight(int height);
+    void SetStyle(TFontStyles style);
+    // Changing the resolution keeps the height in pixels, as the class library does;
+    // set it before the size to get glyphs of the right device height.
+    void SetPixelsPerInch(int ppi);
+    void SetEscapement(int tenths);
+    void Assign(const TFont &other);
+    std::function<void()> OnChange;
+
+    // The Qt font these settings stand for (face names substituted), pixel sized.
+    QFont ToQFont() const;
+
+private:
+    void Changed();
+    TColor m_color = clWindowText;
+    QString m_name = QStringLiteral("Arial");
+    int m_height = -11; // 8 points at 96 pixels per inch
+    TFontStyles m_style = 0;
+    int m_pixelsPerInch = 96;
+    int m_escapement = 0;
+};
+
+class TCanvas {
+public:
+    // Paints on the device with a painter of its own for the canvas's lifetime.
+    explicit TCanvas(QPaintDevice *device);
+    // Paints through a painter someone else began (a widget's paint event).
+    explicit TCanvas(QPainter *painter);
+    ~TCanvas();
+    TCanvas(const TCanvas &) = delete;
+    TCanvas &operator=(const TCanvas &) = delete;
+
+    TBrush Brush;
+    TPen Pen;
+    TFont Font;
+
+    QPainter &Painter() { return *m_painter; }
+    QPaintDevice *Device() const;
+    // Horizontal and vertical logical resolution of the device.
+    int PixelsPerInchX() const;
+    int PixelsPerInchY() const;
+    // The whole device in device pixels.
+    TRect DeviceRect() const;
+    // Smooth edges for screen views; pixel-exact drawing keeps it off.
+    void SetAntialiasing(bool on);
+
+    TPoint PenPos() const { return m_penPos; }
+    void MoveTo(int x, int y);
+    // Line from the pen position to (x, y) without the last pixel.
+    void LineTo(int x, int y);
+
+    void Rectangle(int x1, int y1, int x2, int y2);
+    void Rectangle(const TRect &r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
+    // The brush alone over the rectangle, right and bottom edges left out.
+    void FillRect(const TRect &r);
+    void FrameRect(const TRect &r);
+    void Ellipse(int x1, int y1, int x2, int y2);
+    void Ellipse(const TRect &r) { Ellipse(r.Left, r.Top, r.Right, r.Bottom); }
+    // Corners rounded by an ellipse w wide and h high.
+    void RoundRect(int x1, int y1, int x2, int y2, int w, int h);
+    // Curves of the ellipse in the box from its radial through (x3, y3)
+    // counter-clockwise to its radial through (x4, y4).
+    void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    void Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    void Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    void Polygon(const QVector<TPoint> &points);
+    void Polyline(const QVector<TPoint> &points);
+
+    // Text with the top-left corner of its cell at (x, y), turned by the font's
+    // escapement about that corner; the cell is filled with the brush colour
+    // unless the brush is clear.
+    void TextOut(int x, int y, const QString &text);
+    // The same, clipped to r.
+    void TextRect(const TRect &r, int x, int y, const QString &text);
+    int TextWidth(const QString &text) const;
+    int TextHeight(const QString &text) const;
+    // How many leading characters of text fit into maxWidth pixels.
+    int TextFitCount(const QString &text, int maxWidth) const;
+    // Text laid out in a rectangle with DT_ flags; returns the height of the
+    // text. With DT_CALCRECT nothing is drawn and r grows or shrinks to the text.
+    int DrawText(const QString &text, TRect &r, unsigned flags);
+
+    // A path bracket: text and figures drawn between BeginPath and EndPath
+    // are collected instead of painted, then stroked or filled at once.
+    void BeginPath();
+    void EndPath();
+    void StrokePath();
+    void FillPath();
+    void StrokeAndFillPath();
+    bool InPath() const { return m_pathOpen; }
+
+    // Clipping in device pixels.
+    void SelectClipPath(const QPainterPath &path);
+    void SelectClipRect(const TRect &r);
+    void SelectClipNone();
+    bool HasClip() const;
+
+    // Pictures stretched into r; the alpha channel is honoured unless opaque.
+    void StretchDraw(const TRect &r, const QImage &image, bool opaque = false);
+
+    // Pixel read-back for targets that hold pixels (images).
+    TColor Pixel(int x, int y) const;
+    void SetPixel(int x, int y, TColor color);
+
+private:
+    struct FontCache;
+    QFont CurrentQFont() const;
+    int EffectivePenWidth() const;
+    bool PenVisible() const;
+    QPen MakeQPen(int width) const;
+    std::optional<QBrush> MakeQBrush() const;
+    void ApplyMode();
+    void FillBrushPath(const QPainterPath &path);
+    void StrokePixelLine(TPoint a, TPoint b, bool includeLast, int *phase = nullptr);
+    void StrokePixelPath(const QPainterPath &path);
+    void StrokeWidePath(const QPainterPath &path);
+    void DrawTextLine(int x, int y, const QString &text, const TRect *clip);
+    void DrawCurve(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+
+    std::unique_ptr<QPainter> m_ownPainter;
+    QPainter *m_painter = nullptr;
+    TPoint m_penPos;
+    bool m_pathOpen = false;
+    QPainterPath m_path;
+    bool m_hasPath = false;
+};
+
+// Clip-area builders; GDI regions exclude their right and bottom edges.
+QPainterPath RectRegion(int x1, int y1, int x2, int y2);
+// Rounded corners by an ellipse w wide and h high (0 gives square corners).
+QPainterPath RoundRectRegion(int x1, int y1, int x2, int y2, int w, int h);
+QPainterPath EllipticRegion(int x1, int y1, int x2, int y2);
