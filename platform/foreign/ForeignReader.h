@@ -9,7 +9,8 @@
 #include <vector>
 
 // What a column holds, as the conversion into merge-data files needs to know.
-enum class TForeignFieldKind { Text, Memo, Integer, Float, Currency, DateTime, Boolean, Binary, Unknown };
+// Decimal (BCD, Access numeric) values travel as their decimal text.
+enum class TForeignFieldKind { Text, Memo, Integer, Float, Currency, DateTime, Boolean, Binary, Unknown, Decimal };
 
 struct TForeignColumn {
     QString Name;

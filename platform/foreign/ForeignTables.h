@@ -1,0 +1,58 @@
+#pragma once
+// Pieces shared by the readers: a reader over tables held in memory (the
+// small files users bring are read whole when opened, so a damaged file is
+// found before anything is listed), text decoding by code page, spreadsheet
+// serial dates and the typing of spreadsheet columns.
+#include "ForeignReader.h"
+
+#include <QDateTime>
+
+struct TForeignTable {
+    QString Name;
+    std::vector<TForeignColumn> Columns;
+    std::vector<QVariantList> Rows;
+};
+
+class TMemoryTableReader : public TForeignReader {
+public:
+    explicit TMemoryTableReader(std::vector<TForeignTable> tables) : FTables(std::move(tables)) {}
+    QStringList Tables() override;
+    std::vector<TForeignColumn> Columns(const QString &table) override;
+    bool ReadRows(const QString &table, const std::function<bool(const QVariantList &)> &onRow) override;
+    QString LastError() const override { return FLastError; }
+
+private:
+    const TForeignTable *Find(const QString &table);
+    std::vector<TForeignTable> FTables;
+    QString FLastError;
+};
+
+namespace foreign {
+
+// One factory per format; each returns null and sets *error when the file
+// cannot be read.
+std::unique_ptr<TForeignReader> OpenCsvFile(const QString &path, QString *error);
+std::unique_ptr<TForeignReader> OpenHtmlFile(const QString &path, QString *error);
+std::unique_ptr<TForeignReader> OpenXlsFile(const QString &path, QString *error);
+std::unique_ptr<TForeignReader> OpenXlsxFile(const QString &path, QString *error);
+std::unique_ptr<TForeignReader> OpenDbfFile(const QString &path, QString *error);
+std::unique_ptr<TForeignReader> OpenParadoxFile(const QString &path, QString *error);
+std::unique_ptr<TForeignReader> OpenAccessFile(const QString &path, QString *error);
+
+// Text in a Windows or DOS code page; 949 goes through our own converter,
+// other pages through the platform's codecs, unknown ones as Latin-1.
+QString DecodeCodePage(const QByteArray &bytes, int codePage);
+// True when the bytes are well-formed UTF-8.
+bool IsValidUtf8(const QByteArray &bytes);
+
+// A spreadsheet serial day number (1900 or 1904 date system) as a date, or a
+// date and time when it has a fraction of a day.
+QVariant SerialToDateValue(double serial, bool date1904);
+
+// Builds a table from a grid whose first row holds the column names. Columns
+// are typed by the first rows of data as the spreadsheet drivers do: all
+// numbers, all dates or all booleans keep their type, anything else is text.
+// Unnamed columns are called F1, F2, ...; trailing empty rows are dropped.
+TForeignTable TableFromGrid(const QString &name, const std::vector<QVariantList> &grid, bool typed);
+
+} // namespace foreign

@@ -1,0 +1,133 @@
+// The first table of an HTML page, through libxml2's forgiving HTML parser.
+// The first row names the columns; cells are text, line breaks (<br>) kept.
+#include "ForeignTables.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <libxml/HTMLparser.h>
+
+namespace foreign {
+
+namespace {
+
+struct DocDeleter {
+    void operator()(xmlDoc *doc) const { xmlFreeDoc(doc); }
+};
+
+bool IsElement(const xmlNode *node, const char *name)
+{
+    return node->type == XML_ELEMENT_NODE && xmlStrcasecmp(node->name, BAD_CAST name) == 0;
+}
+
+const xmlNode *FindFirst(const xmlNode *node, const char *name)
+{
+    for (; node; node = node->next) {
+        if (IsElement(node, name))
+            return node;
+        if (const xmlNode *found = FindFirst(node->children, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Cell text as a browser shows it: runs of white space fold to one blank,
+// <br> breaks the line, and each line is trimmed.
+void CollectText(const xmlNode *node, QString &out)
+{
+    for (; node; node = node->next) {
+        if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+            const QString text = QString::fromUtf8(reinterpret_cast<const char *>(node->content));
+            for (const QChar ch : text) {
+                if (ch.isSpace() && ch != QChar(0xA0)) {
+                    if (!out.isEmpty() && !out.endsWith(QLatin1Char(' ')) && !out.endsWith(QLatin1Char('\n')))
+                        out += QLatin1Char(' ');
+                } else {
+                    out += ch == QChar(0xA0) ? QLatin1Char(' ') : ch;
+                }
+            }
+        } else if (IsElement(node, "br")) {
+            while (out.endsWith(QLatin1Char(' ')))
+                out.chop(1);
+            out += QLatin1Char('\n');
+        } else if (node->type == XML_ELEMENT_NODE && !IsElement(node, "table")) {
+            CollectText(node->children, out);
+        }
+    }
+}
+
+QString CellText(const xmlNode *cell)
+{
+    QString raw;
+    CollectText(cell->children, raw);
+    QStringList lines = raw.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = line.trimmed();
+    while (!lines.isEmpty() && lines.first().isEmpty())
+        lines.removeFirst();
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Rows of this table only: rows of tables nested in its cells are skipped.
+void CollectRows(const xmlNode *node, std::vector<QVariantList> &rows)
+{
+    for (; node; node = node->next) {
+        if (IsElement(node, "table"))
+            continue;
+        if (IsElement(node, "tr")) {
+            QVariantList row;
+            for (const xmlNode *cell = node->children; cell; cell = cell->next) {
+                if (!IsElement(cell, "td") && !IsElement(cell, "th"))
+                    continue;
+                const QString text = CellText(cell);
+                row << (text.isEmpty() ? QVariant() : QVariant(text));
+                xmlChar *span = xmlGetProp(cell, BAD_CAST "colspan");
+                if (span) {
+                    const int extra = std::min(QByteArray(reinterpret_cast<const char *>(span)).toInt() - 1, 255);
+                    for (int i = 0; i < extra; ++i)
+                        row << QVariant();
+                    xmlFree(span);
+                }
+            }
+            rows.push_back(row);
+            continue;
+        }
+        CollectRows(node->children, rows);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<TForeignReader> OpenHtmlFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return nullptr;
+    }
+    const QByteArray bytes = file.readAll();
+    // A page that names no character set is taken as UTF-8 when it is
+    // well-formed UTF-8 and as code page 949 otherwise.
+    const QByteArray head = bytes.left(2048).toLower();
+    const char *encoding = nullptr;
+    if (!head.contains("charset"))
+        encoding = IsValidUtf8(bytes) ? "UTF-8" : "CP949";
+    const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
+    std::unique_ptr<xmlDoc, DocDeleter> doc(
+        htmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), nullptr, encoding, options));
+    const xmlNode *table = doc ? FindFirst(xmlDocGetRootElement(doc.get()), "table") : nullptr;
+    std::vector<QVariantList> grid;
+    if (table)
+        CollectRows(table->children, grid);
+    if (grid.empty()) {
+        *error = ForeignFormatErrorText();
+        return nullptr;
+    }
+    std::vector<TForeignTable> tables;
+    tables.push_back(TableFromGrid(QFileInfo(path).baseName(), grid, false));
+    return std::make_unique<TMemoryTableReader>(std::move(tables));
+}
+
+} // namespace foreign
