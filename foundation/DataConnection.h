@@ -1,0 +1,66 @@
+#pragma once
+// One database connection of the data module: an SQLite file (the catalogue,
+// a merge-data file) opened read-write, or a foreign data file read through
+// its reader. Database errors travel as EDataError; a deliberately silent
+// stop of an operation as EAbort.
+#include "ForeignReader.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <stdexcept>
+
+class EDataError : public std::runtime_error {
+public:
+    explicit EDataError(const QString &message)
+        : std::runtime_error(message.toStdString()), Message(message) {}
+    QString Message;
+};
+
+// Ends an operation without any message, as a cancelled deletion does.
+class EAbort : public std::exception {
+public:
+    const char *what() const noexcept override { return "Operation aborted"; }
+};
+
+// What a data file holds, told by its first bytes (not by its name).
+enum class TDataFileKind { Missing, SQLite, Access, Other };
+TDataFileKind DetectDataFileKind(const QString &path);
+
+// Identifier quoting for SQL built from names: "a""b".
+QString QuoteIdent(const QString &name);
+
+// Opens the reader for a foreign file; null with *error set when it cannot.
+using ForeignOpenerFn = std::function<std::unique_ptr<TForeignReader>(const QString &path, QString *error)>;
+
+class DataConnection {
+public:
+    explicit DataConnection(const QString &connectionName);
+    ~DataConnection();
+    DataConnection(const DataConnection &) = delete;
+    DataConnection &operator=(const DataConnection &) = delete;
+
+    // Opens an existing SQLite file; never creates one. Throws EDataError.
+    void OpenSqlite(const QString &path);
+    void OpenForeign(const QString &path, std::unique_ptr<TForeignReader> reader);
+    void Close();
+
+    bool Connected() const { return m_sqlOpen || m_foreign != nullptr; }
+    bool IsForeign() const { return m_foreign != nullptr; }
+    const QString &FileName() const { return m_fileName; }
+    const QString &ConnectionName() const { return m_name; }
+    // The SQLite handle; usable for models even while closed.
+    QSqlDatabase Database() const;
+    TForeignReader *Foreign() const { return m_foreign.get(); }
+
+    // User tables in creation order (system tables left out).
+    QStringList TableNames() const;
+
+private:
+    QString m_name;
+    QString m_fileName;
+    bool m_sqlOpen = false;
+    std::unique_ptr<TForeignReader> m_foreign;
+};

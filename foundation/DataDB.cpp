@@ -1,0 +1,558 @@
+#include "DataDB.h"
+
+#include "DataConnection.h"
+
+#include <QRegularExpression>
+
+QString CreateKindTableSQL()
+{
+    return QStringLiteral("CREATE TABLE %1 (%1 VARCHAR(30))").arg(QuoteIdent(TableKind));
+}
+
+QString CreateGroupTableSQL()
+{
+    return QStringLiteral("CREATE TABLE %1 (%2 INTEGER PRIMARY KEY AUTOINCREMENT, %3 VARCHAR(30))")
+        .arg(QuoteIdent(TableGroup), QuoteIdent(FieldGroupNo), QuoteIdent(FieldGroupName));
+}
+
+QString CreateMemberTableSQL(const QString &userColumns)
+{
+    return QStringLiteral("CREATE TABLE %1 (%2 BOOLEAN DEFAULT 0, %3 INTEGER PRIMARY KEY AUTOINCREMENT, "
+                          "%4 INTEGER NOT NULL REFERENCES %5(%4), %6)")
+        .arg(QuoteIdent(TableMember), QuoteIdent(FieldSelect), QuoteIdent(FieldMemberNo), QuoteIdent(FieldGroupNo),
+             QuoteIdent(TableGroup), userColumns);
+}
+
+QString CreateMemberIndexSQL()
+{
+    return QStringLiteral("CREATE INDEX A ON %1(%2)").arg(QuoteIdent(TableMember), QuoteIdent(FieldGroupNo));
+}
+
+QString FillRepeatCountSQL()
+{
+    return QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %2 IS NULL").arg(QuoteIdent(TableMember), QuoteIdent(FieldRepeat));
+}
+
+QString GetTextToAccessType(const QString &koreanName)
+{
+    static const std::pair<const char *, const char *> map[] = {
+        {"문자열", "VARCHAR"}, {"정수", "LONG"}, {"실수", "DOUBLE"}, {"통화", "CURRENCY"},
+        {"날짜/시간", "DATETIME"}, {"메모", "MEMO"}, {"예/아니오", "LOGICAL"}, {"일련번호", "AUTOINCREMENT"},
+        {"이진수", "BINARY"}, {"OLE 개체", "OLEOBJECT"},
+    };
+    for (const auto &[name, type] : map)
+        if (koreanName == QString::fromUtf8(name))
+            return QString::fromLatin1(type);
+    return {};
+}
+
+int GetAccessFieldTypeToComboItemIndex(const QString &accessType)
+{
+    static const char *const order[] = {"VARCHAR", "LONG", "DOUBLE", "CURRENCY", "DATETIME", "MEMO", "LOGICAL"};
+    for (int i = 0; i < 7; ++i)
+        if (accessType == QLatin1String(order[i]))
+            return i;
+    return -1;
+}
+
+QString AccessTypeToSQLiteType(const QString &accessType, int size)
+{
+    const QString t = accessType.trimmed().toUpper();
+    if (t == QLatin1String("VARCHAR"))
+        return QStringLiteral("VARCHAR(%1)").arg(size > 0 ? size : 255);
+    if (t.startsWith(QLatin1String("VARCHAR(")))
+        return t;
+    if (t == QLatin1String("LONG"))
+        return QStringLiteral("INTEGER");
+    if (t == QLatin1String("DOUBLE"))
+        return QStringLiteral("DOUBLE");
+    if (t == QLatin1String("CURRENCY"))
+        return QStringLiteral("NUMERIC");
+    // Declared with TEXT in the name so that SQLite stores them as text.
+    if (t == QLatin1String("DATETIME"))
+        return QStringLiteral("DATETIME TEXT");
+    if (t == QLatin1String("MEMO"))
+        return QStringLiteral("MEMO TEXT");
+    if (t == QLatin1String("LOGICAL"))
+        return QStringLiteral("BOOLEAN");
+    // A member table has its key already; a further counter is a plain integer.
+    if (t == QLatin1String("AUTOINCREMENT"))
+        return QStringLiteral("INTEGER");
+    if (t == QLatin1String("BINARY"))
+        return QStringLiteral("BINARY BLOB");
+    if (t == QLatin1String("OLEOBJECT"))
+        return QStringLiteral("BLOB");
+    return QStringLiteral("MEMO TEXT");
+}
+
+QString SQLiteTypeToAccessType(const QString &declaredType)
+{
+    const QString t = declaredType.trimmed().toUpper();
+    static const QRegularExpression sized(QStringLiteral("^(?:N?VARCHAR|N?CHAR|CHARACTER)\\s*\\(\\s*(\\d+)\\s*\\)$"));
+    const auto m = sized.match(t);
+    if (m.hasMatch())
+        return QStringLiteral("VARCHAR(%1)").arg(m.captured(1));
+    if (t == QLatin1String("VARCHAR") || t == QLatin1String("CHAR"))
+        return QStringLiteral("VARCHAR(255)");
+    if (t == QLatin1String("DATETIME TEXT") || t == QLatin1String("DATETIME") || t == QLatin1String("DATE")
+        || t == QLatin1String("TIME") || t == QLatin1String("TIMESTAMP"))
+        return QStringLiteral("DATETIME");
+    if (t == QLatin1String("INTEGER") || t == QLatin1String("INT") || t == QLatin1String("LONG")
+        || t == QLatin1String("SMALLINT") || t == QLatin1String("BIGINT"))
+        return QStringLiteral("LONG");
+    if (t == QLatin1String("DOUBLE") || t == QLatin1String("REAL") || t == QLatin1String("FLOAT"))
+        return QStringLiteral("DOUBLE");
+    if (t == QLatin1String("NUMERIC") || t.startsWith(QLatin1String("DECIMAL")) || t == QLatin1String("CURRENCY"))
+        return QStringLiteral("CURRENCY");
+    if (t == QLatin1String("BOOLEAN") || t == QLatin1String("BOOL"))
+        return QStringLiteral("LOGICAL");
+    if (t == QLatin1String("BINARY BLOB"))
+        return QStringLiteral("BINARY");
+    if (t == QLatin1String("BLOB"))
+        return QStringLiteral("OLEOBJECT");
+    return QStringLiteral("MEMO");
+}
+
+QString GetForeignColumnToAccessType(const TForeignColumn &column)
+{
+    switch (column.Kind) {
+    case TForeignFieldKind::Text:
+        return column.Size > 0 ? QStringLiteral("VARCHAR(%1)").arg(column.Size) : QStringLiteral("VARCHAR(255)");
+    case TForeignFieldKind::Memo: return QStringLiteral("MEMO");
+    case TForeignFieldKind::Integer: return QStringLiteral("LONG");
+    case TForeignFieldKind::Float: return QStringLiteral("DOUBLE");
+    case TForeignFieldKind::Currency: return QStringLiteral("CURRENCY");
+    case TForeignFieldKind::DateTime: return QStringLiteral("DATETIME");
+    case TForeignFieldKind::Boolean: return QStringLiteral("LOGICAL");
+    case TForeignFieldKind::Binary: return QStringLiteral("OLEOBJECT");
+    default: break; // text holds whatever else a source may carry
+    }
+    return QStringLiteral("MEMO");
+}
+
+QString FieldListToSQL(const TXQFieldList &fl)
+{
+    QStringList entries;
+    for (int i = 0; i < fl.Count(); ++i) {
+        const TXQFieldInfo &fi = *fl.Infos(i);
+        entries << QuoteIdent(fi.FieldName) + QLatin1Char(' ') + AccessTypeToSQLiteType(fi.FieldType, fi.FieldSize);
+    }
+    return entries.join(QStringLiteral(", "));
+}
+
+QString FieldListToSQL2(const TXQFieldList &fl)
+{
+    QStringList entries;
+    for (int i = 0; i < fl.Count(); ++i)
+        entries << QuoteIdent(fl.Infos(i)->FieldName) + QLatin1Char(' ');
+    return entries.join(QStringLiteral(", "));
+}
+
+QString RenameReservedField(const QString &name)
+{
+    if (name == FieldSelect || name == FieldGroupNo || name == FieldMemberNo)
+        return name + QLatin1Char('_');
+    return name;
+}
+
+PTXQFieldInfo MakeFieldInfo(const QString &name, const QString &accessTypeText)
+{
+    auto fi = std::make_shared<TXQFieldInfo>();
+    fi->FieldName = name;
+    fi->Visible = true;
+    static const QRegularExpression sized(QStringLiteral("^VARCHAR\\((\\d+)\\)$"));
+    const auto m = sized.match(accessTypeText);
+    if (m.hasMatch()) {
+        fi->FieldType = QStringLiteral("VARCHAR");
+        fi->FieldSize = m.captured(1).toInt();
+    } else {
+        fi->FieldType = accessTypeText;
+    }
+    return fi;
+}
+
+// ---- merge-data routines of the data module ----------------------------------
+
+#include "DataModule.h"
+#include "ModalRunner.h"
+#include "uCommon.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// All or nothing: rolled back unless committed.
+class SqlTransaction {
+public:
+    explicit SqlTransaction(DataConnection &ac) : m_db(ac.Database())
+    {
+        if (!m_db.transaction())
+            throw EDataError(m_db.lastError().text());
+    }
+    ~SqlTransaction()
+    {
+        if (!m_done)
+            m_db.rollback();
+    }
+    void Commit()
+    {
+        if (!m_db.commit())
+            throw EDataError(m_db.lastError().text());
+        m_done = true;
+    }
+
+private:
+    QSqlDatabase m_db;
+    bool m_done = false;
+};
+
+// The path as the file system knows it, also for a file not yet made.
+QString CanonicalPath(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (fi.exists())
+        return fi.canonicalFilePath();
+    const QString dir = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    return (dir.isEmpty() ? fi.absolutePath() : dir) + QLatin1Char('/') + fi.fileName();
+}
+
+bool SameFile(const QString &a, const QString &b)
+{
+    return !a.isEmpty() && !b.isEmpty() && CanonicalPath(a) == CanonicalPath(b);
+}
+
+QString FieldInfoToSQL(const TXQFieldInfo &fi)
+{
+    return QuoteIdent(fi.FieldName) + QLatin1Char(' ') + AccessTypeToSQLiteType(fi.FieldType, fi.FieldSize);
+}
+
+} // namespace
+
+void TfrmDM::ExecDBCommand(DataConnection &ac, const QString &cmd, const QVariantList &binds)
+{
+    if (ac.IsForeign() || !ac.Connected())
+        throw EDataError(QStringLiteral("데이터베이스가 연결되어 있지 않습니다."));
+    QSqlQuery q(ac.Database());
+    if (!q.prepare(cmd))
+        throw EDataError(q.lastError().text());
+    for (const QVariant &v : binds)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw EDataError(q.lastError().text());
+}
+
+bool TfrmDM::OpenADOConnection(DataConnection &ac, const QString &fn)
+{
+    const TDataFileKind kind = DetectDataFileKind(fn);
+    if (kind == TDataFileKind::Missing) {
+        MsgError(MainOwner(), QStringLiteral("'") + fn + QStringLiteral("' 파일이 없습니다."));
+        return false;
+    }
+    if (&ac == &connData1)
+        ReleaseMemberDatasets();
+    if (ac.Connected())
+        ac.Close();
+    if (kind == TDataFileKind::SQLite) {
+        ac.OpenSqlite(fn);
+        if (&ac == &connData1)
+            ConfigureMemberDatasets();
+        return true;
+    }
+    // Access and every other format are only ever read, through their reader.
+    QString error;
+    std::unique_ptr<TForeignReader> reader = ForeignOpener ? ForeignOpener(fn, &error) : nullptr;
+    if (!reader) {
+        MsgError(nullptr, ForeignFormatErrorText());
+        throw EDataError(error.isEmpty() ? ForeignFormatErrorText() : error);
+    }
+    ac.OpenForeign(fn, std::move(reader));
+    return true;
+}
+
+bool TfrmDM::CreateEmptyDB(const QString &fn)
+{
+    QStringList templates;
+    if (MainWindow)
+        templates << MainWindow->XQBaseDir() + QStringLiteral("empty.mdb")
+                  << MainWindow->XQ7Dir() + QStringLiteral("empty.mdb");
+    QString source;
+    for (const QString &t : templates)
+        if (QFileInfo(t).isFile()) {
+            source = t;
+            break;
+        }
+    if (source.isEmpty() || SameFile(source, fn))
+        return false;
+    // Never copy over a file that is still connected.
+    if (SameFile(connData1.FileName(), fn)) {
+        ReleaseMemberDatasets();
+        connData1.Close();
+    }
+    if (SameFile(connData2.FileName(), fn))
+        connData2.Close();
+    if (!ShellCopyFiles(source, fn, false))
+        return false;
+    return DetectDataFileKind(fn) == TDataFileKind::SQLite;
+}
+
+void TfrmDM::FillFieldListFromConnection(DataConnection &ac, TXQFieldList &fl)
+{
+    const QStringList tables = ac.TableNames();
+    if (tables.isEmpty())
+        throw EAbort();
+    const QString table = tables.first();
+    if (ac.IsForeign()) {
+        for (const TForeignColumn &col : ac.Foreign()->Columns(table))
+            fl.Add(MakeFieldInfo(RenameReservedField(col.Name), GetForeignColumnToAccessType(col)));
+        return;
+    }
+    QSqlQuery q(ac.Database());
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QuoteIdent(table))))
+        throw EDataError(q.lastError().text());
+    while (q.next())
+        fl.Add(MakeFieldInfo(RenameReservedField(q.value(1).toString()), SQLiteTypeToAccessType(q.value(2).toString())));
+}
+
+QString TfrmDM::GetConnectionToSQL(DataConnection &ac)
+{
+    TXQFieldList fl;
+    FillFieldListFromConnection(ac, fl);
+    return FieldListToSQL(fl);
+}
+
+void TfrmDM::GetSampleFieldList(const QString &tn, TXQFieldList &fl)
+{
+    if (!connLumitra.Connected())
+        return;
+    if (!tbTA210->query().isActive())
+        tbTA210->select();
+    while (tbTA210->canFetchMore())
+        tbTA210->fetchMore();
+    QVariant noxx;
+    for (int r = 0; r < tbTA210->rowCount(); ++r) {
+        const QSqlRecord rec = tbTA210->record(r);
+        if (rec.value(QStringLiteral("TABL_NAME")).toString().compare(tn, Qt::CaseInsensitive) == 0) {
+            noxx = rec.value(QStringLiteral("TABL_NOXX"));
+            break;
+        }
+    }
+    if (!noxx.isValid())
+        return;
+    Q->Close();
+    Q->SQL = QStringList{QStringLiteral("SELECT * FROM TA220 WHERE TABL_NOXX = :tabl_noxx"), QStringLiteral("ORDER BY SORT_ORDR")};
+    Q->Params = {{QStringLiteral(":tabl_noxx"), noxx}};
+    Q->Open();
+    while (Q->canFetchMore())
+        Q->fetchMore();
+    for (int r = 0; r < Q->rowCount(); ++r) {
+        const QSqlRecord rec = Q->record(r);
+        const QString type = rec.value(QStringLiteral("DATA_TYPE")).toString();
+        PTXQFieldInfo fi = MakeFieldInfo(
+            rec.value(QStringLiteral("FILD_NAME")).toString(),
+            type == QLatin1String("VARCHAR") ? QStringLiteral("VARCHAR(%1)").arg(rec.value(QStringLiteral("FILD_SIZE")).toInt())
+                                             : type);
+        fi->Prec = rec.value(QStringLiteral("PINT_NUMB")).toInt();
+        fi->AllowNull = !rec.value(QStringLiteral("FILD_REQD")).toBool();
+        fi->Index = rec.value(QStringLiteral("FILD_INDX")).toBool();
+        fi->DisplayName = fi->FieldName;
+        fl.Add(fi);
+    }
+}
+
+QString TfrmDM::GetCreateTableSQL(const QString &tn)
+{
+    TXQFieldList fl;
+    GetSampleFieldList(tn, fl);
+    return FieldListToSQL(fl);
+}
+
+void TfrmDM::CreateMergeTables(DataConnection &ac, const QString &userColumns, bool simple)
+{
+    SqlTransaction tr(ac);
+    if (simple)
+        ExecDBCommand(ac, CreateKindTableSQL());
+    ExecDBCommand(ac, CreateGroupTableSQL());
+    ExecDBCommand(ac, CreateMemberTableSQL(userColumns));
+    ExecDBCommand(ac, CreateMemberIndexSQL());
+    tr.Commit();
+}
+
+bool TfrmDM::NewDataDB(const QString &fn, const TXQFieldList &fl, const TDataHandOver &handOver)
+{
+    return NewDataDBImpl(fn, fl, false, handOver);
+}
+
+bool TfrmDM::NewSimpleDataDB(const QString &fn, const TXQFieldList &fl, const TDataHandOver &handOver)
+{
+    return NewDataDBImpl(fn, fl, true, handOver);
+}
+
+bool TfrmDM::NewDataDBImpl(const QString &fn, const TXQFieldList &fl, bool simple, const TDataHandOver &handOver)
+{
+    if (fl.Count() == 0) {
+        MsgWarning(MainOwner(), QStringLiteral("자료 필드가 없습니다. 필드를 하나 이상 추가하십시오."));
+        return false;
+    }
+    try {
+        if (!CreateEmptyDB(fn) || !OpenADOConnection(connData1, fn))
+            return false;
+        CreateMergeTables(connData1, FieldListToSQL(fl), simple);
+        ConfigureMemberDatasets();
+    } catch (const EDataError &) {
+        return false;
+    } catch (const EAbort &) {
+        return false;
+    }
+    if (MainWindow) {
+        TMainDataBinding &b = MainWindow->DataBinding();
+        b.mstrCurrentMDBFile = fn;
+        b.mstrDataMode = DataModeData;
+        CommonHandOver(handOver);
+    }
+    return true;
+}
+
+void TfrmDM::CommonHandOver(const TDataHandOver &handOver)
+{
+    if (!MainWindow)
+        return;
+    TMainDataBinding &b = MainWindow->DataBinding();
+    b.mnDataFormExitState = handOver.mnExitState;
+    int group = -1;
+    if (b.mnDataFormExitState == 1) {
+        b.mnCurrentSelectMode = handOver.mnSelectMode;
+        b.mstrCurrentIndexField = tbMemberIndexFieldNames();
+        group = handOver.mnGroupID;
+        MainWindow->OpenActiveMember(b.mnCurrentSelectMode, group, b.mstrCurrentIndexField);
+    }
+}
+
+void TfrmDM::CreateConvertDB(DataConnection &FromAc, DataConnection &ToAc)
+{
+    CreateMergeTables(ToAc, GetConnectionToSQL(FromAc), false);
+}
+
+void TfrmDM::CreateDefaultAddressDB(DataConnection &ac)
+{
+    CreateMergeTables(ac, GetCreateTableSQL(QStringLiteral("기본주소록")), false);
+}
+
+bool TfrmDM::ModifyDB(const TXQFieldList &flAdd, const TXQFieldList &flDrop)
+{
+    QVariant group;
+    if (m_currentMemberRow >= 0 && m_currentMemberRow < tbMember->rowCount())
+        group = tbMember->record(m_currentMemberRow).value(FieldGroupNo);
+    if (flAdd.Count() == 0 && flDrop.Count() == 0)
+        return true;
+    // Open statements on the member table would keep its columns locked.
+    ReleaseMemberDatasets();
+    try {
+        SqlTransaction tr(connData1);
+        const QString alter = QStringLiteral("ALTER TABLE %1 ").arg(QuoteIdent(TableMember));
+        for (int i = 0; i < flAdd.Count(); ++i)
+            ExecDBCommand(connData1, alter + QStringLiteral("ADD COLUMN ") + FieldInfoToSQL(*flAdd.Infos(i)));
+        for (int i = 0; i < flAdd.Count(); ++i)
+            if (flAdd.Infos(i)->FieldName == FieldRepeat)
+                ExecDBCommand(connData1, FillRepeatCountSQL());
+        for (int i = 0; i < flDrop.Count(); ++i)
+            ExecDBCommand(connData1, alter + QStringLiteral("DROP COLUMN ") + QuoteIdent(flDrop.Infos(i)->FieldName));
+        tr.Commit();
+    } catch (...) {
+        ConfigureMemberDatasets();
+        throw;
+    }
+    ConfigureMemberDatasets();
+    if (MainWindow) {
+        const TMainDataBinding &b = MainWindow->DataBinding();
+        MainWindow->OpenActiveMember(b.mnCurrentSelectMode, group.isValid() ? group.toInt() : -1, b.mstrCurrentIndexField);
+    }
+    return true;
+}
+
+bool TfrmDM::isOldAddressDB(DataConnection &ac, const QString &)
+{
+    bool group = false, member = false;
+    for (const QString &t : ac.TableNames()) {
+        group = group || t.compare(TableGroup, Qt::CaseInsensitive) == 0;
+        member = member || t.compare(TableMember, Qt::CaseInsensitive) == 0;
+    }
+    return !(group && member);
+}
+
+bool TfrmDM::GetDBMode()
+{
+    try {
+        for (const QString &t : connData1.TableNames())
+            if (t.trimmed() == TableKind)
+                return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+QString TfrmDM::AskSaveTarget(const QString &proposed)
+{
+    QFileDialog dlg(MainOwner(), QStringLiteral("다른 이름으로 자료 저장"),
+                    MainWindow ? MainWindow->XQDataDir() : QString(), QStringLiteral("Microsoft Access Data Files(*.mdb)"));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setDefaultSuffix(QStringLiteral("mdb"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    dlg.selectFile(proposed);
+    if (ModalRunner::Current().RunDialog(dlg) != QDialog::Accepted)
+        return {};
+    return dlg.selectedFiles().value(0);
+}
+
+void TfrmDM::OpenDataDB(const QString &fn, const TDataHandOver &handOver)
+{
+    const QString ext = QFileInfo(fn).suffix().toLower();
+    if (!OpenADOConnection(connData1, fn))
+        return;
+    if (!connData1.IsForeign() && !isOldAddressDB(connData1, fn)) {
+        if (MainWindow)
+            MainWindow->DataBinding().mstrCurrentMDBFile = fn;
+    } else {
+        // Foreign files, Access merge-data files among them, are converted
+        // into a new file of our own; they are never written.
+        if (!MsgYesNo(MainOwner(), QStringLiteral("Plakato 자료파일이 아닙니다. 변환 하시겠습니까?")))
+            return;
+        const QFileInfo src(fn);
+        const QString folder = src.absolutePath() + QLatin1Char('/');
+        const QString proposed = ext == QLatin1String("mdb") ? folder + QStringLiteral("new_") + src.fileName()
+                                                             : folder + ExtractFileNameNoExt(fn) + QStringLiteral(".mdb");
+        const QString target = AskSaveTarget(proposed);
+        if (target.isEmpty())
+            return;
+        if (SameFile(target, fn)) {
+            MsgError(MainOwner(), QStringLiteral("원본파일과 대상파일이 동일합니다.  다시 하세요!"));
+            return;
+        }
+        if (QFileInfo::exists(target)
+            && !MsgYesNo(MainOwner(), QStringLiteral("이미 '") + QFileInfo(target).fileName() + QStringLiteral("' 파일이 있습니다.  ")
+                                          + QStringLiteral("기존 파일을 이 파일로 바꾸시겠습니까?")))
+            return;
+        if (!DataManager)
+            return;
+        DataManager->SetSavePathLabel(target);
+        const int kind = (ext == QLatin1String("mdb") || ext == QLatin1String("accdb")) ? 2 : 3;
+        if (!DataManager->ConvertAddressDB(connData1, connData2, fn, target, kind))
+            return;
+        connData2.Close();
+        if (!OpenADOConnection(connData1, target))
+            return;
+        if (MainWindow)
+            MainWindow->DataBinding().mstrCurrentMDBFile = target;
+    }
+    if (MainWindow)
+        MainWindow->DataBinding().mstrDataMode = DataModeData;
+    if (DataManager)
+        DataManager->SetShowDataRangeForm(true);
+    if (MainWindow)
+        MainWindow->DataBinding().mbSimpleData = GetDBMode();
+    CommonHandOver(handOver);
+}

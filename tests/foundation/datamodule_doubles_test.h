@@ -1,0 +1,205 @@
+#pragma once
+// Test doubles and a sandbox for the data module: the main window and the
+// data manager as the data module sees them, a foreign reader held in memory,
+// and temporary folders holding the shipped catalogue and template.
+#include "DataModule.h"
+#include "ModalRunner.h"
+#include "Registry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace dmtest {
+
+// The catalogue and template as the build placed them beside the program.
+inline QString BuiltDataFolder()
+{
+    QDir dir(QCoreApplication::applicationDirPath());
+    for (int up = 0; up < 4; ++up) {
+        const QString candidate = dir.filePath(QStringLiteral("app/Lumitra/Plakato8"));
+        if (QFileInfo(candidate + QStringLiteral("/Lumitra.mdb")).isFile())
+            return candidate + QLatin1Char('/');
+        dir.cdUp();
+    }
+    return {};
+}
+
+struct FakeMainWindow : IMainWindowLink {
+    TMainDataBinding binding;
+    QString base, seven, data;
+    struct Call {
+        int mode, group;
+        QString ix;
+    };
+    std::vector<Call> calls;
+    QWidget *Window() override { return nullptr; }
+    TMainDataBinding &DataBinding() override { return binding; }
+    QString XQBaseDir() const override { return base; }
+    QString XQ7Dir() const override { return seven; }
+    QString XQDataDir() const override { return data; }
+    void OpenActiveMember(int Mode, int GroupID, const QString &ixField) override { calls.push_back({Mode, GroupID, ixField}); }
+};
+
+struct FakeDataManager : IDataManagerLink {
+    QString recordLabel, savePath;
+    std::vector<bool> groupDel;
+    bool showRange = false;
+    int disps = 0;
+    std::function<bool(DataConnection &, DataConnection &, const QString &, const QString &, int)> convert;
+    QWidget *Window() override { return nullptr; }
+    void SetRecordLabel(const QString &text) override { recordLabel = text; }
+    void SetSavePathLabel(const QString &path) override { savePath = path; }
+    void SetGroupDel(bool value) override { groupDel.push_back(value); }
+    void SetShowDataRangeForm(bool value) override { showRange = value; }
+    void DBConnectAndDisp() override { ++disps; }
+    bool ConvertAddressDB(DataConnection &from, DataConnection &to, const QString &fromFn, const QString &toFn,
+                          int gubun) override
+    {
+        return convert ? convert(from, to, fromFn, toFn, gubun) : false;
+    }
+};
+
+struct FakeTable {
+    std::vector<TForeignColumn> columns;
+    std::vector<QVariantList> rows;
+};
+
+class FakeReader : public TForeignReader {
+public:
+    explicit FakeReader(std::vector<std::pair<QString, FakeTable>> tables) : m_tables(std::move(tables)) {}
+    QStringList Tables() override
+    {
+        QStringList names;
+        for (const auto &t : m_tables)
+            names << t.first;
+        return names;
+    }
+    std::vector<TForeignColumn> Columns(const QString &table) override
+    {
+        for (const auto &t : m_tables)
+            if (t.first == table)
+                return t.second.columns;
+        return {};
+    }
+    bool ReadRows(const QString &table, const std::function<bool(const QVariantList &)> &onRow) override
+    {
+        for (const auto &t : m_tables)
+            if (t.first == table) {
+                for (const QVariantList &r : t.second.rows)
+                    if (!onRow(r))
+                        break;
+                return true;
+            }
+        return false;
+    }
+    QString LastError() const override { return {}; }
+
+private:
+    std::vector<std::pair<QString, FakeTable>> m_tables;
+};
+
+// Temporary base, documents and program folders; the catalogue lies in the
+// program's data folder and the template in the base folder.
+class Sandbox {
+public:
+    QTemporaryDir baseDir, docsDir, programDir, work;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope{runner};
+
+    Sandbox(bool withCatalogue = true)
+    {
+        SetFolders(baseDir.path(), docsDir.path());
+        const QString built = BuiltDataFolder();
+        EXPECT_FALSE(built.isEmpty()) << "the build did not place Lumitra.mdb beside the program";
+        QDir().mkpath(ProgramData());
+        if (withCatalogue)
+            QFile::copy(built + QStringLiteral("Lumitra.mdb"), ProgramData() + QStringLiteral("Lumitra.mdb"));
+        QFile::copy(built + QStringLiteral("empty.mdb"), Base() + QStringLiteral("empty.mdb"));
+        main.base = Base();
+        main.seven = ProgramData();
+        main.data = work.path() + QLatin1Char('/');
+    }
+
+    static void SetFolders(const QString &base, const QString &docs)
+    {
+        TRegistry reg;
+        reg.OpenKey(QStringLiteral("\\Software\\Lumitra\\Plakato8"), true);
+        reg.WriteString(QStringLiteral("BaseDirectory"), base);
+        TRegistry shell;
+        shell.OpenKey(QStringLiteral("\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"), true);
+        shell.WriteString(QStringLiteral("Personal"), docs);
+    }
+
+    QString Base() const { return baseDir.path() + QLatin1Char('/'); }
+    QString ProgramData() const { return programDir.path() + QStringLiteral("/Lumitra/Plakato8/"); }
+    QString Work(const QString &name) const { return work.path() + QLatin1Char('/') + name; }
+
+    std::unique_ptr<TfrmDM> MakeDM()
+    {
+        auto dm = std::make_unique<TfrmDM>(programDir.path());
+        dm->MainWindow = &main;
+        return dm;
+    }
+
+    FakeMainWindow main;
+};
+
+// Independent look at a file: a connection of its own, plain SQL.
+class Peek {
+public:
+    explicit Peek(const QString &path) : m_name(QStringLiteral("peek-%1").arg(++Counter()))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        EXPECT_TRUE(db.open()) << path.toStdString();
+    }
+    ~Peek() { QSqlDatabase::removeDatabase(m_name); }
+    // Every row of the query, values joined by "|", rows by "\n".
+    QString Rows(const QString &sql) const
+    {
+        QSqlQuery q(QSqlDatabase::database(m_name));
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << " in " << sql.toStdString();
+        QStringList rows;
+        while (q.next()) {
+            QStringList v;
+            for (int i = 0; i < q.record().count(); ++i)
+                v << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+            rows << v.join(QLatin1Char('|'));
+        }
+        return rows.join(QLatin1Char('\n'));
+    }
+
+private:
+    static int &Counter()
+    {
+        static int n = 0;
+        return n;
+    }
+    QString m_name;
+};
+
+inline PTXQFieldInfo Field(const QString &name, const QString &type, int size = 0)
+{
+    auto fi = std::make_shared<TXQFieldInfo>();
+    fi->FieldName = name;
+    fi->FieldType = type;
+    fi->FieldSize = size;
+    return fi;
+}
+
+inline QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace dmtest
