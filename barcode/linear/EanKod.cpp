@@ -1,0 +1,548 @@
+#include "EanKod.h"
+
+#include "EanPaint.h"
+
+#include "FontSubstitution.h"
+#include "ModalRunner.h"
+#include "Numbers.h"
+#include "uCommon.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgGenerator>
+
+// ====================================================================== TEanFont
+
+int TEanFont::Size() const
+{
+    return Height < 0 ? MulDiv(-Height, 72, 96) : MulDiv(Height, 72, 96);
+}
+
+void TEanFont::SetSize(int points)
+{
+    Height = -MulDiv(points, 96, 72);
+}
+
+QFont TEanFont::ToQFont() const
+{
+    QFont f(SubstitutedFamily(Name));
+    f.setPixelSize(qMax(1, Height < 0 ? -Height : Height));
+    f.setWeight(Bold ? QFont::Bold : QFont::Normal);
+    f.setItalic(Italic);
+    f.setUnderline(Underline);
+    f.setStrikeOut(StrikeOut);
+    return f;
+}
+
+bool TEanFont::operator==(const TEanFont &o) const
+{
+    return Name == o.Name && Height == o.Height && Bold == o.Bold && Italic == o.Italic &&
+           Underline == o.Underline && StrikeOut == o.StrikeOut;
+}
+
+// ====================================================================== captions
+
+TBarcodeCaption::TBarcodeCaption(TCustomEAN *owner) : FEan(owner)
+{
+    FFont.SetSize(10);
+}
+
+void TBarcodeCaption::Changed()
+{
+    if (FEan)
+        FEan->Invalidate();
+}
+
+void TBarcodeCaption::Assign(const TBarcodeCaption &source)
+{
+    FVisible = source.FVisible;
+    FText = source.FText;
+    FAutoSize = source.FAutoSize;
+    FAutoCaption = source.FAutoCaption;
+    FAlignment = source.FAlignment;
+    FFont = source.FFont;
+    Changed();
+}
+
+void TBarcodeCaption::SetVisible(bool value)
+{
+    if (FVisible != value) {
+        FVisible = value;
+        Changed();
+    }
+}
+
+void TBarcodeCaption::SetText(const QString &value)
+{
+    if (FText != value) {
+        FText = value;
+        Changed();
+    }
+}
+
+void TBarcodeCaption::SetFont(const TEanFont &value)
+{
+    if (FFont != value) {
+        FFont = value;
+        Changed();
+    }
+}
+
+void TBarcodeCaption::SetAutoSize(bool value)
+{
+    if (FAutoSize != value) {
+        FAutoSize = value;
+        Changed();
+    }
+}
+
+void TBarcodeCaption::SetAlignment(TAlignment value)
+{
+    if (FAlignment != value) {
+        FAlignment = value;
+        Changed();
+    }
+}
+
+void TBarcodeCaption::SetAutoCaption(bool value)
+{
+    if (FAutoCaption != value) {
+        FAutoCaption = value;
+        UpdateCaption();
+    }
+}
+
+void TBarcodeCaption::UpdateCaption()
+{
+    if (!FAutoCaption || !FEan)
+        return;
+    switch (FEan->TypBarCode()) {
+    case TTypBarCode::bcISBN: FText = QStringLiteral("ISBN ") + FEan->BarCode().left(13); break;
+    case TTypBarCode::bcISSN: FText = QStringLiteral("ISSN ") + FEan->BarCode().left(13); break;
+    case TTypBarCode::bcISMN: FText = QStringLiteral("ISMN ") + FEan->BarCode().left(13); break;
+    default: break;
+    }
+    FVisible = !FText.isEmpty();
+    Changed();
+}
+
+// ====================================================================== horizontal lines
+
+void TBarCodeHorzLines::Changed()
+{
+    if (FOwner)
+        FOwner->Invalidate();
+}
+
+void TBarCodeHorzLines::Assign(const TBarCodeHorzLines &source)
+{
+    FColor = source.FColor;
+    FStyle = source.FStyle;
+    FMode = source.FMode;
+    FWidth = source.FWidth;
+    FLinesCount = source.FLinesCount;
+    Changed();
+}
+
+#define HORZ_SETTER(Name, Type, Field)                                                                              \
+    void TBarCodeHorzLines::Set##Name(Type value)                                                                   \
+    {                                                                                                               \
+        if (Field != value) {                                                                                       \
+            Field = value;                                                                                          \
+            Changed();                                                                                              \
+        }                                                                                                           \
+    }
+HORZ_SETTER(Color, TColor, FColor)
+HORZ_SETTER(Style, TPenStyle, FStyle)
+HORZ_SETTER(Mode, TPenMode, FMode)
+HORZ_SETTER(Width, int, FWidth)
+HORZ_SETTER(LinesCount, int, FLinesCount)
+#undef HORZ_SETTER
+
+// ====================================================================== the control
+
+TCustomEAN::TCustomEAN()
+    : FCaption(std::make_unique<TBarcodeCaption>(this)),
+      FCaptionBottom(std::make_unique<TBarcodeCaption>(this)),
+      FHorzLines(std::make_unique<TBarCodeHorzLines>(this))
+{
+    FBarCode = QStringLiteral("9771210107001");
+    FFont.SetSize(16);
+    FHeight = 80;
+    FWidth = static_cast<int>(GetBars(FBarCode).size()) + 20;
+    const int min = MinWidth();
+    if (FWidth < min)
+        FWidth = min;
+}
+
+TCustomEAN::~TCustomEAN() = default;
+
+void TCustomEAN::Invalidate()
+{
+    if (OnInvalidateView)
+        OnInvalidateView();
+}
+
+#define EAN_SETTER(Name, Type, Field)                                                                               \
+    void TCustomEAN::Set##Name(Type value)                                                                          \
+    {                                                                                                               \
+        if (Field != value) {                                                                                       \
+            Field = value;                                                                                          \
+            Invalidate();                                                                                           \
+        }                                                                                                           \
+    }
+EAN_SETTER(ShowLabels, bool, FShowLabels)
+EAN_SETTER(StartStopLines, bool, FStartStopLines)
+EAN_SETTER(Ean13AddUp, bool, FEan13AddUp)
+EAN_SETTER(FontAutoSize, bool, FFontAutoSize)
+EAN_SETTER(Security, bool, FSecurity)
+EAN_SETTER(Transparent, bool, FTransparent)
+EAN_SETTER(AutoCheckDigit, bool, FAutoCheckDigit)
+EAN_SETTER(BackgroundColor, TColor, FBackGroundColor)
+EAN_SETTER(LinesColor, TColor, FLinesColor)
+EAN_SETTER(LabelMask, const QString &, FLabelMask)
+EAN_SETTER(Font, const TEanFont &, FFont)
+#undef EAN_SETTER
+
+void TCustomEAN::SetBarCode(const QString &value)
+{
+    if (value == FBarCode)
+        return;
+    FBarCode = value;
+    BarcodeComplete();
+    FCaption->UpdateCaption();
+    Invalidate();
+    if (OnChangeBarCode)
+        OnChangeBarCode(*this);
+}
+
+void TCustomEAN::SetTypBarCode(TTypBarCode value)
+{
+    if (value == FTypBarCode)
+        return;
+    FTypBarCode = value;
+    const TBarCodeInfo info = BarCodeInfo(value);
+    SetBarCode(info.InitValue);
+    FCaption->SetAutoCaption(info.AutoCaption);
+    WidenToMinWidth();
+    if (OnChangeTypCode)
+        OnChangeTypCode(*this);
+    Invalidate();
+}
+
+void TCustomEAN::SetAngle(int value)
+{
+    if (value == FAngle)
+        return;
+    FAngle = (value / 90) * 90 % 360;
+    Invalidate();
+}
+
+void TCustomEAN::SetAutoSize(bool value)
+{
+    if (value == FAutoSize)
+        return;
+    FAutoSize = value;
+    if (FAutoSize)
+        WidenToMinWidth();
+}
+
+void TCustomEAN::WidenToMinWidth()
+{
+    const int min = MinWidth();
+    if (FWidth < min) {
+        SetBounds(FLeft, FTop, min, FHeight);
+        if (OnBoundsChangedView)
+            OnBoundsChangedView();
+    }
+}
+
+void TCustomEAN::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    const bool changed = ALeft != FLeft || ATop != FTop || AWidth != FWidth || AHeight != FHeight;
+    FLeft = ALeft;
+    FTop = ATop;
+    FWidth = AWidth;
+    FHeight = AHeight;
+    if (changed)
+        Invalidate();
+    if (OnResize)
+        OnResize(*this);
+}
+
+void TCustomEAN::AddTypesToList(QStringList &L, TBarcodeListStyle S)
+{
+    L = BarcodeTypeList(S);
+}
+
+QString TCustomEAN::BarcodeTypeName() const
+{
+    return TypBarCodeSymbol(FTypBarCode);
+}
+
+QString TCustomEAN::GetSetOfChars() const
+{
+    return BarCodeInfo(FTypBarCode).Chars;
+}
+
+QString TCustomEAN::GetSetOfCharsVisible() const
+{
+    QString r;
+    for (QChar c : GetSetOfChars()) {
+        if (c.unicode() < 0x20) {
+            r += QLatin1Char('^');
+            r += QChar(c.unicode() + 65);
+        } else {
+            r += c;
+        }
+        r += QLatin1Char(' ');
+    }
+    return r;
+}
+
+bool TCustomEAN::CheckBarCode(const QString &S)
+{
+    const TCheckResult r = ::CheckBarCode(FTypBarCode, S);
+    FLastPaintError = r.Error;
+    if (r.Error == TLastPaintError::erCharOutOfSet || r.Error == TLastPaintError::erCharMustBeSpace) {
+        FLastErrorIndex = r.Index;
+        FLastErrorChar = r.Char;
+    }
+    return r.Ok;
+}
+
+QString TCustomEAN::LastPaintErrorText() const
+{
+    switch (FLastPaintError) {
+    case TLastPaintError::erOK: return QStringLiteral("O.K");
+    case TLastPaintError::erMustBe: return QStringLiteral("(must be %d)");
+    case TLastPaintError::erErrorInBarCode: return QStringLiteral("Unspecified error.");
+    case TLastPaintError::erCharOutOfSet:
+        return QStringLiteral("Unvailable char for this type of barcode.(%1.char - %2)")
+            .arg(FLastErrorIndex)
+            .arg(QString(FLastErrorChar));
+    case TLastPaintError::erSmallPaintBox: return QStringLiteral("Rectangle for painting is very small.");
+    case TLastPaintError::erOutOfSecurityBox: return QStringLiteral("Rectangle for secure painting is very small.");
+    case TLastPaintError::erBarcodeLengthInvalid: return QStringLiteral("Invalid length of barcode.");
+    case TLastPaintError::erFirstCharMustBeZero: return QStringLiteral("ITF14 - first char must be 0.");
+    case TLastPaintError::erCharMustBeSpace: return QString::number(FLastErrorIndex) + QStringLiteral(". char must be space.");
+    case TLastPaintError::erCountCharMustBeEven: return QStringLiteral("2of5 Interleaved/ITF - count of digits must be even.");
+    case TLastPaintError::erEmptyCode: return QStringLiteral("Empty code.");
+    }
+    return {};
+}
+
+void TCustomEAN::BarcodeComplete()
+{
+    const QString completed = ::BarcodeComplete(FTypBarCode, FBarCode);
+    if (completed != FBarCode)
+        FBarCode = completed;
+}
+
+std::string TCustomEAN::GetBars(const QString &code)
+{
+    TCheckResult r;
+    std::string bars = ::GetBars(FTypBarCode, code, TBarsOptions{FAutoCheckDigit, FShowLabels}, FLabels, &r);
+    FLastPaintError = r.Error;
+    if (r.Error == TLastPaintError::erCharOutOfSet || r.Error == TLastPaintError::erCharMustBeSpace) {
+        FLastErrorIndex = r.Index;
+        FLastErrorChar = r.Char;
+    }
+    return bars;
+}
+
+int TCustomEAN::MinWidth()
+{
+    return static_cast<int>(GetBars(FBarCode).size()) + 1;
+}
+
+void TCustomEAN::DblClick()
+{
+    if (OnDblClick || FDisableEditor) {
+        if (OnDblClick)
+            OnDblClick(*this);
+        return;
+    }
+    ActiveSetupWindow();
+}
+
+void TCustomEAN::Next()
+{
+    // Counts the positions AutoIncFrom..AutoIncTo (from 1) upwards in the order
+    // of the character set, carrying to the left.
+    const QString set = GetSetOfChars();
+    if (set.isEmpty())
+        return;
+    QString code = FBarCode;
+    const int from = qMax(1, FAutoIncFrom);
+    const int to = qMin(static_cast<int>(code.size()), FAutoIncTo);
+    for (int i = to; i >= from; --i) {
+        const int idx = set.indexOf(code.at(i - 1));
+        if (idx >= 0 && idx + 1 < set.size()) {
+            code[i - 1] = set.at(idx + 1);
+            break;
+        }
+        code[i - 1] = set.at(0);
+    }
+    if (CheckBarCode(code))
+        SetBarCode(code);
+}
+
+bool TCustomEAN::DigitVisible(int idx) const
+{
+    return FLabelMask.size() < idx || FLabelMask.at(idx - 1) == QLatin1Char('_');
+}
+
+void TCustomEAN::Assign(const TCustomEAN &source)
+{
+    FAutoInc = source.FAutoInc;
+    FAutoIncFrom = source.FAutoIncFrom;
+    FAutoIncTo = source.FAutoIncTo;
+    FBackGroundColor = source.FBackGroundColor;
+    FTransparent = source.FTransparent;
+    FShowLabels = source.FShowLabels;
+    FStartStopLines = source.FStartStopLines;
+    FTypBarCode = source.FTypBarCode;
+    FLinesColor = source.FLinesColor;
+    FEan13AddUp = source.FEan13AddUp;
+    FFontAutoSize = source.FFontAutoSize;
+    FSecurity = source.FSecurity;
+    OnPaint = source.OnPaint;
+    OnChangeTypCode = source.OnChangeTypCode;
+    OnChangeBarCode = source.OnChangeBarCode;
+    FBarCode = source.FBarCode;
+    FLabelMask = source.FLabelMask;
+    FFirstCode = source.FFirstCode;
+    FAngle = source.FAngle;
+    FCaption->Assign(*source.FCaption);
+    FCaptionBottom->Assign(*source.FCaptionBottom);
+    FAutoSize = source.FAutoSize;
+    FDisableEditor = source.FDisableEditor;
+    FHorzLines->Assign(*source.FHorzLines);
+    Invalidate();
+}
+
+// ====================================================================== output
+
+void TCustomEAN::Print(QPainter &printerCanvas, const QRect &R)
+{
+    DrawBarcode(printerCanvas, R, *this);
+}
+
+void TCustomEAN::PrintToCanvas(QPainter &canvas, const QRect &R)
+{
+    DrawBarcode(canvas, R, *this);
+}
+
+QImage TCustomEAN::ToBitmap()
+{
+    QImage image(qMax(1, FWidth), qMax(1, FHeight), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    DrawBarcode(p, QRect(0, 0, FWidth, FHeight), *this);
+    return image;
+}
+
+void TCustomEAN::CopyToClipboard()
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setImage(ToBitmap());
+}
+
+QPicture TCustomEAN::CopyToClipboardWMF()
+{
+    QPicture picture;
+    picture.setBoundingRect(QRect(0, 0, FWidth, FHeight));
+    QPainter p(&picture);
+    DrawBarcode(p, QRect(0, 0, FWidth, FHeight), *this);
+    p.end();
+    picture.setBoundingRect(QRect(0, 0, FWidth, FHeight));
+    return picture;
+}
+
+QByteArray TCustomEAN::ToSvg()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(FWidth, FHeight));
+    generator.setViewBox(QRect(0, 0, FWidth, FHeight));
+    generator.setResolution(96);
+    generator.setTitle(QStringLiteral("Barcode"));
+    generator.setDescription(BarcodeTypeName() + QLatin1Char(' ') + FBarCode);
+    {
+        QPainter p(&generator);
+        DrawBarcode(p, QRect(0, 0, FWidth, FHeight), *this);
+    }
+    return bytes;
+}
+
+QString AskSaveFileName(const QString &filter, const QString &defaultExt)
+{
+    // The stored filters are "Text|*.ext|..." pairs; Qt wants "Text (*.ext);;...".
+    const QStringList parts = filter.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    QStringList qtFilters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        qtFilters << parts.at(i) + QStringLiteral(" (") + parts.at(i + 1) + QLatin1Char(')');
+    QFileDialog dialog;
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(qtFilters);
+    dialog.setDefaultSuffix(defaultExt);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (ModalRunner::Current().RunDialog(dialog) != QDialog::Accepted)
+        return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+bool TCustomEAN::SaveAsBitmap(QString fileName)
+{
+    if (fileName.isEmpty())
+        fileName = AskSaveFileName(QStringLiteral("Bitmap file|*.bmp"), QStringLiteral("bmp"));
+    if (fileName.isEmpty())
+        return false;
+    return ToBitmap().save(fileName, "BMP");
+}
+
+bool TCustomEAN::SaveAsSVG(QString fileName)
+{
+    if (fileName.isEmpty())
+        fileName = AskSaveFileName(QStringLiteral("SVG file|*.svg"), QStringLiteral("svg"));
+    if (fileName.isEmpty())
+        return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray svg = ToSvg();
+    return file.write(svg) == svg.size();
+}
+
+bool TCustomEAN::SaveAsGIF(const QString &)
+{
+    MsgInfo(QStringLiteral("Sorry, not supported."));
+    return false;
+}
+
+bool TCustomEAN::SaveToFile(QString fileName)
+{
+    if (fileName.isEmpty())
+        fileName = AskSaveFileName(QStringLiteral("Bitmap file|*.bmp|SVG file|*.svg|GIF file|*.gif|"),
+                                   QStringLiteral("bmp"));
+    if (fileName.isEmpty())
+        return false;
+    const QString ext = QFileInfo(fileName).suffix().toUpper();
+    if (ext == QLatin1String("BMP"))
+        return SaveAsBitmap(fileName);
+    if (ext == QLatin1String("SVG"))
+        return SaveAsSVG(fileName);
+    if (ext == QLatin1String("GIF"))
+        return SaveAsGIF(fileName);
+    return false;
+}

@@ -1,0 +1,432 @@
+#include "EanPaint.h"
+
+#include "EanKod.h"
+
+#include "Numbers.h"
+
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPolygon>
+#include <cmath>
+
+namespace {
+
+constexpr long double kPi = 3.14159265358979323846264338327950288L;
+
+// Device rectangles here are GDI-like: right and bottom exclusive.
+struct Box {
+    int left, top, right, bottom;
+};
+
+Box ToBox(const QRect &r)
+{
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+QRect FromBox(const Box &b)
+{
+    return QRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
+}
+
+int TextWidth(QPainter &canvas, const QFont &font, const QString &s)
+{
+    return QFontMetrics(font, canvas.device()).horizontalAdvance(s);
+}
+
+int TextHeight(QPainter &canvas, const QFont &font)
+{
+    return QFontMetrics(font, canvas.device()).height();
+}
+
+QString Mid1(const QString &s, int pos1, int count)
+{
+    return s.mid(pos1 - 1, count);
+}
+
+bool IsPrinterCanvas(QPainter &canvas)
+{
+    return canvas.device() && canvas.device()->devType() == QInternal::Printer;
+}
+
+} // namespace
+
+QPoint EanRotatePoint(const QPoint &P, const QPoint &C, int angle)
+{
+    const long double a = static_cast<long double>(angle) * 2 * kPi / 360;
+    const long double c = std::cos(a);
+    const long double s = std::sin(a);
+    const long double dx = P.x() - C.x();
+    const long double dy = P.y() - C.y();
+    return QPoint(C.x() + static_cast<int>(Round(c * dx + s * dy)),
+                  C.y() + static_cast<int>(Round(s * -dx + c * dy)));
+}
+
+void EanFillRotatedRect(QPainter &canvas, int left, int top, int right, int bottom, const QPoint &C, int angle)
+{
+    QPolygon poly;
+    poly << EanRotatePoint(QPoint(left, top), C, angle) << EanRotatePoint(QPoint(right, top), C, angle)
+         << EanRotatePoint(QPoint(right, bottom), C, angle) << EanRotatePoint(QPoint(left, bottom), C, angle);
+    canvas.save();
+    canvas.setPen(Qt::NoPen);
+    canvas.drawPolygon(poly);
+    canvas.restore();
+}
+
+void EanRotatedTextOut(QPainter &canvas, int x, int y, const QString &text, int angle, const QPoint &C)
+{
+    const QPoint p = EanRotatePoint(QPoint(x, y), C, angle);
+    canvas.save();
+    canvas.setBackgroundMode(Qt::TransparentMode);
+    canvas.translate(p);
+    // A positive angle turns counter-clockwise on the y-down device.
+    canvas.rotate(-angle);
+    canvas.drawText(QPoint(0, QFontMetrics(canvas.font(), canvas.device()).ascent()), text);
+    canvas.restore();
+}
+
+std::string ScaleBars(TCustomEAN &ean, const std::string &bars, int width, bool security)
+{
+    const int n = static_cast<int>(bars.size());
+    TLabelPositions &pos = ean.FLabels;
+    int *labels[6] = {&pos.LabelLeftStart,  &pos.LabelLeftEnd,    &pos.LabelRightStart,
+                      &pos.LabelRightEnd,   &pos.LabelAddOnStart, &pos.LabelLastDigit};
+    std::string out;
+    if (n == 0)
+        return out;
+    if (security) {
+        const int k = width / n;
+        if (k == 0) {
+            ean.FLastPaintError = TLastPaintError::erOutOfSecurityBox;
+            return out;
+        }
+        out.reserve(static_cast<size_t>(k) * n);
+        for (char m : bars)
+            out.append(static_cast<size_t>(k), m);
+        for (int *l : labels)
+            *l *= k;
+        return out;
+    }
+    // Spread the pixels evenly: every module gets floor or ceil of width / n.
+    out.reserve(static_cast<size_t>(width));
+    int newLabels[6];
+    for (int j = 0; j < 6; ++j)
+        newLabels[j] = *labels[j];
+    long acc = 0;
+    for (int i = 1; i <= n; ++i) {
+        acc -= width;
+        for (int j = 0; j < 6; ++j)
+            if (*labels[j] == i)
+                newLabels[j] = static_cast<int>(out.size());
+        while (acc < 0) {
+            acc += n;
+            out += bars[static_cast<size_t>(i - 1)];
+        }
+    }
+    for (int j = 0; j < 6; ++j)
+        *labels[j] = newLabels[j];
+    return out;
+}
+
+void TBarcodeCaption::DrawCaption(QPainter &canvas, QRect &Bq, bool top, const QPoint &C) const
+{
+    if (!FVisible || FText.isEmpty() || !FEan)
+        return;
+    Box B = ToBox(Bq);
+    const int bw = static_cast<int>(FEan->Bars().size());
+    TEanFont font = FFont;
+    if (FAutoSize) {
+        const int tw = TextWidth(canvas, font.ToQFont(), FText);
+        if (tw > 0)
+            font.SetSize(static_cast<int>(Trunc(static_cast<long double>(font.Size()) * 0.9L * bw / tw)));
+    }
+    const QFont qf = font.ToQFont();
+    const int tw = TextWidth(canvas, qf, FText);
+    int x = B.left;
+    if (FAlignment == taRightJustify)
+        x = B.left + bw - tw;
+    else if (FAlignment == taCenter)
+        x = B.left + (bw - tw) / 2;
+    canvas.setFont(qf);
+    const int bh = static_cast<int>(Round(std::abs(font.Height) * 1.2L));
+    if (top) {
+        EanRotatedTextOut(canvas, x, B.top, FText, FEan->Angle(), C);
+        B.top += bh + 1;
+    } else {
+        EanRotatedTextOut(canvas, x, B.bottom - bh, FText, FEan->Angle(), C);
+        B.bottom -= bh + 1;
+    }
+    Bq = FromBox(B);
+}
+
+void DrawBarcode(QPainter &canvas, const QRect &Rq, TCustomEAN &ean)
+{
+    if (ean.FBarCode.isEmpty())
+        return;
+    const Box R = ToBox(Rq);
+    const QPoint C((R.left + R.right) / 2, (R.top + R.bottom) / 2);
+    const long double W = R.right - R.left;
+    const long double H = R.bottom - R.top;
+    // The unturned box whose turned image fills R.
+    const float a = static_cast<float>(ean.FAngle * 2 * kPi / 360);
+    const long double t = std::sin(static_cast<long double>(a)) / std::cos(static_cast<long double>(a));
+    const long double e = (W - H * t) / (1 - t * t);
+    long double wl = std::sqrt((t * e) * (t * e) + e * e);
+    long double hl = std::sqrt((W - e) * (W - e) + (H - t * e) * (H - t * e));
+    if (!std::isfinite(wl) || !std::isfinite(hl)) {
+        wl = W;
+        hl = H;
+    }
+    const int w = static_cast<int>(Round(wl));
+    const int h = static_cast<int>(Round(hl));
+    QRect B = FromBox({C.x() - w / 2, C.y() - h / 2, C.x() + w / 2, C.y() + h / 2});
+
+    canvas.save();
+    canvas.setRenderHint(QPainter::Antialiasing, false);
+    canvas.setRenderHint(QPainter::TextAntialiasing, true);
+    DrawSymbol(canvas, B, ean, true, C, ean.FBarCode);
+    canvas.restore();
+    if (ean.OnPaint)
+        ean.OnPaint(ean, Rq, ean.FBarCode);
+}
+
+void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, const QPoint &C, const QString &code)
+{
+    const TTypBarCode typ = ean.FTypBarCode;
+    const int angle = ean.FAngle;
+    ean.FLastPaintError = TLastPaintError::erOK;
+    std::string bars = ean.GetBars(code);
+
+    QString text = (typ == TTypBarCode::bcISBN || typ == TTypBarCode::bcISSN || typ == TTypBarCode::bcISMN) ? ToEan13(code, typ) : code;
+    // A UPC-E1 symbol is number system 1, whatever the stored first digit says.
+    if (typ == TTypBarCode::bcUPCE1 && !text.isEmpty())
+        text[0] = QLatin1Char('1');
+    QString labelText = typ == TTypBarCode::bcPZN ? QStringLiteral("PZN - ") + text : text;
+
+    if (Bq.width() < static_cast<int>(bars.size())) {
+        bars.clear();
+        ean.FLastPaintError = TLastPaintError::erSmallPaintBox;
+    }
+    if (!bars.empty()) {
+        bars = ScaleBars(ean, bars, Bq.width(), ean.FSecurity);
+        if (ean.FLastPaintError == TLastPaintError::erOutOfSecurityBox)
+            return;
+    }
+    const QColor background = TColorToQColor(ean.FBackGroundColor);
+    canvas.setBrush(background);
+    canvas.setPen(background);
+
+    Box B = ToBox(Bq);
+    if (bars.empty()) {
+        if (!IsPrinterCanvas(canvas)) {
+            canvas.setBrush(QBrush(Qt::red, Qt::DiagCrossPattern));
+            canvas.setBackgroundMode(Qt::TransparentMode);
+            EanFillRotatedRect(canvas, B.left, B.top, B.right, B.bottom, C, angle);
+        }
+        return;
+    }
+    if (!ean.FTransparent)
+        EanFillRotatedRect(canvas, B.left, B.top, B.right, B.bottom, C, angle);
+    canvas.setBackgroundMode(ean.FTransparent ? Qt::TransparentMode : Qt::OpaqueMode);
+    ean.FBars = bars;
+    if (captions) {
+        QRect b = FromBox(B);
+        ean.FCaption->DrawCaption(canvas, b, true, C);
+        ean.FCaptionBottom->DrawCaption(canvas, b, false, C);
+        B = ToBox(b);
+    }
+
+    const QColor lines = TColorToQColor(ean.FLinesColor);
+    TEanFont font = ean.FFont;
+    canvas.setPen(QPen(lines, 1));
+    canvas.setBrush(lines);
+
+    const TLabelPositions &L = ean.FLabels;
+    if (ean.FFontAutoSize) {
+        QString ref;
+        switch (typ) {
+        case TTypBarCode::bcEan8:
+        case TTypBarCode::bcJAN8: ref = Mid1(text, 1, 4); break;
+        case TTypBarCode::bcEan13:
+        case TTypBarCode::bcJAN13:
+        case TTypBarCode::bcISBN:
+        case TTypBarCode::bcISSN:
+        case TTypBarCode::bcISMN:
+        case TTypBarCode::bcUPCE0:
+        case TTypBarCode::bcUPCE1: ref = Mid1(text, 2, 6); break;
+        case TTypBarCode::bcUPCA: ref = Mid1(text, 2, 5); break;
+        case TTypBarCode::bcUPCShipping: ref = text + QStringLiteral("     "); break;
+        case TTypBarCode::bcOPC: ref = text + QStringLiteral("--"); break;
+        case TTypBarCode::bcPZN: ref = labelText; break;
+        default: ref = text; break;
+        }
+        const int tw = TextWidth(canvas, font.ToQFont(), ref);
+        if (tw > 0)
+            font.SetSize(static_cast<int>(Round(static_cast<long double>(
+                Trunc(static_cast<long double>(font.Size()) * 0.9L * (L.LabelLeftEnd - L.LabelLeftStart) / tw)))));
+    }
+    QFont qf = font.ToQFont();
+    canvas.setFont(qf);
+    const int th = TextHeight(canvas, qf);
+
+    // Bars: each run of black modules is one filled rectangle.
+    const bool upc = typ == TTypBarCode::bcUPCA || typ == TTypBarCode::bcUPCE0 || typ == TTypBarCode::bcUPCE1;
+    const bool interleaved = typ == TTypBarCode::bc25Interleaved || typ == TTypBarCode::bcITF;
+    const int boxHeight = B.bottom - B.top;
+    bool addOn = false;
+    int run = 0;
+    int widened = 0;
+    int narrow = 0;
+    bool firstRun = true;
+    int lastBottom = 0;
+    const int n = static_cast<int>(bars.size());
+    for (int p = 1; p <= n + 1; ++p) {
+        const char m = p <= n ? bars[static_cast<size_t>(p - 1)] : '0';
+        if (m == 'X')
+            addOn = true;
+        if (m == '1' || m == '2' || m == 'M') {
+            ++run;
+            continue;
+        }
+        if (run == 0)
+            continue;
+        const char last = bars[static_cast<size_t>(p - 2)];
+        int topOffset = (addOn && ean.FEan13AddUp) ? th : 0;
+        int bottomOffset;
+        if (typ == TTypBarCode::bcPostNet) {
+            topOffset = last == 'M' ? boxHeight / 2 : 0;
+            bottomOffset = 0;
+        } else if (last == '2' && ean.FStartStopLines) {
+            bottomOffset = upc ? th / 2 : 0;
+        } else {
+            bottomOffset = ean.FShowLabels ? th : 0;
+        }
+        int x0 = B.left + p - run - 1;
+        int x1 = B.left + p - 1;
+        if (interleaved) {
+            x0 += widened;
+            x1 += widened;
+            if (run > 3) {
+                ++x1;
+                ++widened;
+            }
+        }
+        EanFillRotatedRect(canvas, x0, B.top + topOffset, x1, B.bottom - bottomOffset, C, angle);
+        if (firstRun) {
+            narrow = run;
+            firstRun = false;
+        }
+        lastBottom = bottomOffset;
+        run = 0;
+    }
+
+    if (typ == TTypBarCode::bcITF) {
+        EanFillRotatedRect(canvas, B.left, B.top, B.left + n, B.top + 2 * narrow, C, angle);
+        EanFillRotatedRect(canvas, B.left, B.bottom - lastBottom - 2 * narrow, B.left + n, B.bottom - lastBottom, C,
+                           angle);
+    }
+
+    if (ean.FShowLabels) {
+        for (int i = 0; i < labelText.size() && i < ean.FLabelMask.size(); ++i)
+            if (ean.FLabelMask.at(i) != QLatin1Char('_'))
+                labelText[i] = ean.FLabelMask.at(i);
+        if (typ != TTypBarCode::bcPZN)
+            text = labelText;
+        canvas.setBrush(Qt::NoBrush);
+        canvas.setPen(lines);
+        const int y = B.bottom - th;
+        auto out = [&](int x, int yy, const QString &s) { EanRotatedTextOut(canvas, x, yy, s, angle, C); };
+        auto centred = [&](const QString &s, int a, int b) {
+            out(B.left + a + (b - a - TextWidth(canvas, canvas.font(), s)) / 2, y, s);
+        };
+        auto addOnText = [&](const QString &s) {
+            out(B.left + L.LabelAddOnStart, ean.FEan13AddUp ? B.top : y, s);
+        };
+        switch (typ) {
+        case TTypBarCode::bcEan8:
+        case TTypBarCode::bcJAN8:
+            centred(Mid1(text, 1, 4), L.LabelLeftStart, L.LabelLeftEnd);
+            centred(Mid1(text, 5, 4), L.LabelRightStart, L.LabelRightEnd);
+            if (text.size() > 8)
+                addOnText(Mid1(text, 10, 5));
+            break;
+        case TTypBarCode::bcEan13:
+        case TTypBarCode::bcJAN13:
+        case TTypBarCode::bcISBN:
+        case TTypBarCode::bcISSN:
+        case TTypBarCode::bcISMN:
+            out(B.left, y, Mid1(text, 1, 1));
+            centred(Mid1(text, 2, 6), L.LabelLeftStart, L.LabelLeftEnd);
+            centred(Mid1(text, 8, 6), L.LabelRightStart, L.LabelRightEnd);
+            if (text.size() > 13)
+                addOnText(Mid1(text, 15, 5));
+            break;
+        case TTypBarCode::bcUPCA:
+            out(B.left, y, Mid1(text, 1, 1));
+            centred(Mid1(text, 2, 5), L.LabelLeftStart, L.LabelLeftEnd);
+            centred(Mid1(text, 7, 5), L.LabelRightStart, L.LabelRightEnd);
+            if (text.size() > 12)
+                addOnText(Mid1(text, 14, 5));
+            out(B.left + L.LabelLastDigit, y, Mid1(text, 12, 1));
+            break;
+        case TTypBarCode::bcUPCE0:
+        case TTypBarCode::bcUPCE1: {
+            centred(Mid1(text, 2, 6), L.LabelLeftStart, L.LabelLeftEnd);
+            if (text.size() > 8)
+                addOnText(Mid1(text, 10, 5));
+            font.SetSize(static_cast<int>(Round(font.Size() * 0.75L)));
+            canvas.setFont(font.ToQFont());
+            const int y1 = B.bottom - TextHeight(canvas, canvas.font());
+            out(B.left, y1, Mid1(text, 1, 1));
+            out(B.left + L.LabelLastDigit, y1, Mid1(text, 8, 1));
+            break;
+        }
+        case TTypBarCode::bcUPCShipping: {
+            const QString gap = QStringLiteral("  ");
+            centred(Mid1(text, 1, 1) + gap + Mid1(text, 2, 2) + gap + Mid1(text, 4, 5) + gap + Mid1(text, 9, 5) +
+                        gap + Mid1(text, 14, 1),
+                    L.LabelLeftStart, L.LabelLeftEnd);
+            if (text.size() > 15)
+                addOnText(Mid1(text, 16, 6));
+            break;
+        }
+        case TTypBarCode::bcPostNet: break;
+        case TTypBarCode::bcOPC:
+            centred(Mid1(text, 1, 5) + QLatin1Char('-') + Mid1(text, 6, 4) + QLatin1Char('-') + Mid1(text, 10, 1),
+                    L.LabelLeftStart, L.LabelLeftEnd);
+            break;
+        default: centred(labelText, L.LabelLeftStart, L.LabelLeftEnd); break;
+        }
+    }
+
+    const TBarCodeHorzLines &hl = *ean.FHorzLines;
+    if (hl.LinesCount() > 0) {
+        canvas.save();
+        Qt::PenStyle style = Qt::SolidLine;
+        switch (hl.Style()) {
+        case psDash: style = Qt::DashLine; break;
+        case psDot:
+        case psAlternate: style = Qt::DotLine; break;
+        case psDashDot: style = Qt::DashDotLine; break;
+        case psDashDotDot: style = Qt::DashDotDotLine; break;
+        case psClear: style = Qt::NoPen; break;
+        default: break;
+        }
+        canvas.setPen(QPen(TColorToQColor(hl.Color()), qMax(1, hl.Width()), style));
+        switch (hl.Mode()) {
+        case pmNot: canvas.setCompositionMode(QPainter::RasterOp_NotDestination); break;
+        case pmXor: canvas.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
+        case pmNotXor: canvas.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination); break;
+        default: break;
+        }
+        const int spacing = (B.bottom - B.top) / (hl.LinesCount() + 1);
+        for (int i = 1; i <= hl.LinesCount(); ++i) {
+            const int y = B.top + i * spacing;
+            // The end point itself is not drawn, as on the platform's line.
+            canvas.drawLine(B.left, y, B.right - 1, y);
+        }
+        canvas.restore();
+    }
+    Bq = FromBox(B);
+    ean.FLastPaintError = TLastPaintError::erOK;
+}

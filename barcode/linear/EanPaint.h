@@ -1,0 +1,27 @@
+#pragma once
+// Painting of a linear barcode control on any QPainter, in device pixels, turned
+// by the control's angle about the centre of the target rectangle.
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <string>
+
+class QFont;
+class QPainter;
+class TCustomEAN;
+
+// The whole symbol in R (right and bottom exclusive): captions, bars, text,
+// bearer bars and horizontal lines, or the red error box.
+void DrawBarcode(QPainter &canvas, const QRect &R, TCustomEAN &ean);
+// The symbol in the unturned box B, which the captions shrink.
+void DrawSymbol(QPainter &canvas, QRect &B, TCustomEAN &ean, bool captions, const QPoint &C, const QString &code);
+// The module string spread over `width` pixels, one character per pixel column;
+// the control's label positions are turned into pixel offsets on the way.
+std::string ScaleBars(TCustomEAN &ean, const std::string &bars, int width, bool security);
+
+QPoint EanRotatePoint(const QPoint &P, const QPoint &C, int angle);
+// Fills the rectangle (right and bottom exclusive) turned about C with the
+// painter's brush and no outline.
+void EanFillRotatedRect(QPainter &canvas, int left, int top, int right, int bottom, const QPoint &C, int angle);
+// Writes text with its top-left corner at (x, y) turned about C, in the painter's font.
+void EanRotatedTextOut(QPainter &canvas, int x, int y, const QString &text, int angle, const QPoint &C);
