@@ -1,0 +1,163 @@
+#include "WordArtGeometry.h"
+
+#include "GdiCanvas.h"
+#include "Numbers.h"
+#include "XQPObjects.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr long double kPi = 3.141592653589793238462643383279502884L;
+
+int Rnd(long double v) { return static_cast<int>(Round(v)); }
+
+int MmToDevice(long double mm, int ppi) { return Rnd(mm * ppi / 25.4L); }
+
+bool BlankCaption(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() > 0x20)
+            return false;
+    return true;
+}
+
+void LineForm(const TWordArtSettings &s, const TWordArtMetrics &m, std::vector<TWordArtPlacement> &out)
+{
+    const TRect &r = s.Box;
+    const long double a = s.Angle * kPi / 180;
+    const long double tw = m.TextWidth, th = m.TextHeight;
+    const int x0 = static_cast<int>(Trunc(((r.Right - r.Left) - tw * std::cos(a) - th * std::sin(a)) / 2));
+    const int y0 = static_cast<int>(Trunc(((r.Bottom - r.Top) - th * std::cos(a) + tw * std::sin(a)) / 2));
+    const int esc = s.Angle * 10;
+    const long double sa = (s.Angle + s.ShadowAngle) * kPi / 180;
+    if (s.ShowShadow) {
+        if (s.Shadow3D) {
+            const int n = s.Total3DStep - 1;
+            TPoint last(0, 0);
+            for (int step = n; step >= 1; --step) {
+                const int p = MmToDevice(s.ShadowDistance / n * step, s.Ppi);
+                const TPoint d(Rnd(p * std::cos(sa)) + x0, y0 - Rnd(p * std::sin(sa)));
+                if (d == last)
+                    continue;
+                out.push_back({s.Caption, TPoint(r.Left + d.x(), r.Top + d.y()), esc,
+                               BlendColors(s.Shadow3DColor, s.ShadowColor, n, step), true});
+                last = d;
+            }
+        } else {
+            const int p = MmToDevice(s.ShadowDistance, s.Ppi);
+            out.push_back({s.Caption,
+                           TPoint(r.Left + Rnd(p * std::cos(sa)) + x0, r.Top + y0 - Rnd(p * std::sin(sa))), esc,
+                           s.ShadowColor, true});
+        }
+    }
+    out.push_back({s.Caption, TPoint(r.Left + x0, r.Top + y0), esc, s.TextColor, true});
+}
+
+void ArcForm(const TWordArtSettings &s, const TWordArtMetrics &m, std::vector<TWordArtPlacement> &out)
+{
+    const TRect &r = s.Box;
+    const int radius = std::min(r.Right - r.Left, r.Bottom - r.Top) / 2;
+    const int inner = radius - m.TextHeight;
+    const long double c = (radius - m.TextHeight / 2.0L) * 2 * kPi;
+    // A circle no larger than the text height has no band to run the text along.
+    if (c <= 0)
+        return;
+    const QStringList chars = WordArtCharacters(s.Caption);
+    int p = Rnd(m.TextWidth * 3600.0L / c / 2) + 900 + s.RotateAngle * 10;
+    const TPoint centre(r.Left + radius, r.Top + radius);
+    TPoint last(0, 0); // position of the last 3D copy, carried from character to character
+
+    auto shadows = [&](const QString &ch, int e, int x, int y) {
+        if (!s.ShowShadow)
+            return;
+        const long double sa = (e + s.ShadowAngle * 10) * kPi / 1800;
+        if (s.Shadow3D) {
+            const int n = s.Total3DStep - 1;
+            for (int step = n; step >= 1; --step) {
+                const int d = MmToDevice(s.ShadowDistance / n * step, s.Ppi);
+                const TPoint g(Rnd(d * std::cos(sa)) + x, Rnd(d * std::sin(sa)) + y);
+                if (g == last)
+                    continue;
+                out.push_back({ch, TPoint(centre.x() + g.x(), centre.y() - g.y()), e,
+                               BlendColors(s.Shadow3DColor, s.ShadowColor, n, step), false});
+                last = g;
+            }
+        } else {
+            const int d = MmToDevice(s.ShadowDistance, s.Ppi);
+            out.push_back({ch,
+                           TPoint(centre.x() + Rnd(d * std::cos(sa)) + x, centre.y() - Rnd(d * std::sin(sa)) - y), e,
+                           s.ShadowColor, false});
+        }
+    };
+
+    if (s.ArcDirection == adCW) {
+        for (const QString &ch : chars) {
+            const int w = m.CharWidth ? m.CharWidth(ch) : 0;
+            const int e = p - Rnd(w * 1800.0L / c) - 900;
+            const long double t = p * kPi / 1800;
+            const int x = Rnd(std::cos(t) * radius), y = Rnd(std::sin(t) * radius);
+            shadows(ch, e, x, y);
+            out.push_back({ch, TPoint(centre.x() + x, centre.y() - y), e, s.TextColor, false});
+            p -= Rnd(w * 3600.0L / c);
+        }
+    } else {
+        for (auto it = chars.crbegin(); it != chars.crend(); ++it) {
+            const QString &ch = *it;
+            const int w = m.CharWidth ? m.CharWidth(ch) : 0;
+            p -= Rnd(w * 3600.0L / c);
+            const int e = Rnd(w * 1800.0L / c) + p - 900 - 1800;
+            const long double t = p * kPi / 1800;
+            const int x = Rnd(std::cos(t) * inner), y = Rnd(std::sin(t) * inner);
+            shadows(ch, e, x, y);
+            out.push_back({ch, TPoint(centre.x() + x, centre.y() - y), e, s.TextColor, false});
+        }
+    }
+}
+
+} // namespace
+
+QStringList WordArtCharacters(const QString &text)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype len =
+            (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
+        out << text.mid(i, len);
+        i += len;
+    }
+    return out;
+}
+
+std::vector<TWordArtPlacement> WordArtPlacements(const TWordArtSettings &s, const TWordArtMetrics &m)
+{
+    std::vector<TWordArtPlacement> out;
+    if (BlankCaption(s.Caption))
+        return out;
+    if (s.WordartType == wtArc)
+        ArcForm(s, m, out);
+    else
+        LineForm(s, m, out);
+    return out;
+}
+
+void DrawWordArtText(TCanvas &canvas, const TWordArtSettings &s)
+{
+    TWordArtMetrics m;
+    m.TextWidth = canvas.TextWidth(s.Caption);
+    m.TextHeight = canvas.TextHeight(s.Caption);
+    m.CharWidth = [&canvas](const QString &ch) { return canvas.TextWidth(ch); };
+    const std::vector<TWordArtPlacement> placements = WordArtPlacements(s, m);
+    const int escapement = canvas.Font.Escapement();
+    const TColor color = canvas.Font.Color();
+    for (const TWordArtPlacement &p : placements) {
+        canvas.Font.SetEscapement(p.Escapement);
+        canvas.Font.SetColor(p.Color);
+        if (p.Clipped)
+            canvas.TextRect(s.Box, p.Pos.x(), p.Pos.y(), p.Text);
+        else
+            canvas.TextOut(p.Pos.x(), p.Pos.y(), p.Text);
+    }
+    canvas.Font.SetEscapement(escapement);
+    canvas.Font.SetColor(color);
+}
