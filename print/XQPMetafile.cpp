@@ -43,7 +43,31 @@ QByteArray WmfToSvg(const QByteArray &wmf)
     wmfAPI_Options options;
     std::memset(&options, 0, sizeof options);
     options.function = wmf_svg_function;
-    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_DEBUG | WMF_OPT_NO_ERROR;
+    // The converter insists on PostScript faces; the metric-compatible
+    // Liberation faces installed with the program stand in for them.
+    static char dir1[] = "/usr/share/fonts/truetype/liberation2";
+    static char dir2[] = "/usr/share/fonts/truetype/liberation";
+    static char *fontDirs[] = {dir1, dir2, nullptr};
+    static wmfMapping psFaces[] = {
+        {const_cast<char *>("Times-Roman"), const_cast<char *>("LiberationSerif-Regular.ttf"), FT_ENCODING_NONE},
+        {const_cast<char *>("Times-Italic"), const_cast<char *>("LiberationSerif-Italic.ttf"), FT_ENCODING_NONE},
+        {const_cast<char *>("Times-Bold"), const_cast<char *>("LiberationSerif-Bold.ttf"), FT_ENCODING_NONE},
+        {const_cast<char *>("Times-BoldItalic"), const_cast<char *>("LiberationSerif-BoldItalic.ttf"), FT_ENCODING_NONE},
+        {const_cast<char *>("Helvetica"), const_cast<char *>("LiberationSans-Regular.ttf"), FT_ENCODING_NONE},
+        {const_cast<char *>("Helvetica-Oblique"), const_cast<char *>("LiberationSans-Italic.ttf"), FT_ENCODING_NONE},
+        {const_cast<char *>("Helvetica-Bold"), const_cast<char *>("LiberationSans-Bold.ttf"), FT_ENCODING_NONE},
+        {const_cast<char *>("Helvetica-BoldOblique"), const_cast<char *>("LiberationSans-BoldItalic.ttf"), FT_ENCODING_NONE},
+        {const_cast<char *>("Courier"), const_cast<char *>("LiberationMono-Regular.ttf"), FT_ENCODING_NONE},
+        {const_cast<char *>("Courier-Oblique"), const_cast<char *>("LiberationMono-Italic.ttf"), FT_ENCODING_NONE},
+        {const_cast<char *>("Courier-Bold"), const_cast<char *>("LiberationMono-Bold.ttf"), FT_ENCODING_NONE},
+        {const_cast<char *>("Courier-BoldOblique"), const_cast<char *>("LiberationMono-BoldItalic.ttf"), FT_ENCODING_NONE},
+        {const_cast<char *>("Symbol"), const_cast<char *>("LiberationSans-Regular.ttf"), FT_ENCODING_NONE},
+        {const_cast<char *>("ZapfDingbats"), const_cast<char *>("LiberationSans-Regular.ttf"), FT_ENCODING_NONE},
+        {nullptr, nullptr, FT_ENCODING_NONE},
+    };
+    options.fontdirs = fontDirs;
+    options.font.ps = psFaces;
+    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_FONTDIRS | WMF_OPT_FONTMAP;
     wmfAPI *api = nullptr;
     if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
         if (api)
@@ -84,7 +108,7 @@ QByteArray EmfToSvg(const QByteArray &emf)
         return {};
     generatorOptions options;
     std::memset(&options, 0, sizeof options);
-    options.nameSpace = const_cast<char *>("svg");
+    options.nameSpace = nullptr; // a prefix would be allocated and never freed
     options.verbose = false;
     options.emfplus = true;
     options.svgDelimiter = true;
