@@ -242,9 +242,9 @@ std::string EncodeUpcA(const QString &code, bool showLabels, TLabelPositions &po
     pos.LabelRightStart = static_cast<int>(out.size()) + 1;
     for (int i = 7; i <= 12; ++i)
         AppendDigit(out, At(code, i), 'C');
-    const int len = static_cast<int>(out.size()) + 3;
-    pos.LabelRightEnd = len - 8;
+    pos.LabelRightEnd = static_cast<int>(out.size()) - 8;
     out += "202";
+    const int len = static_cast<int>(out.size());
     pos.LabelLastDigit = len + 1;
     pos.LabelLeftStart = 11;
     // The first and the last digit are drawn like guard bars.
