@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "Numbers.h"
+
 using namespace printtest;
 
 namespace {
@@ -137,4 +139,50 @@ TEST(XQPArrow, HeadSizeAtPrinterResolution)
     EXPECT_EQ(p[0].x() - p[1].x(), 60);
     EXPECT_EQ(p[2].y() - p[1].y(), 30);
     EXPECT_TRUE(Is(img, p[0].x() - 30, p[0].y() + 6, clBlack));
+}
+
+TEST(XQPArrow, HeadPointSetsAtEveryResolution)
+{
+    // Lines in millimetres, heads of 0.1 inch: c = 0.1 * ppi pixels, a head 2c
+    // long with back corners c/2 either side of the line.
+    struct Case {
+        QPointF a, b; // mm
+        TLineDirection ld;
+    } cases[] = {
+        {{10, 20}, {50, 20}, ldLTRB}, {{50, 20}, {10, 20}, ldRBLT},
+        {{30, 5}, {30, 40}, ldLTRB},  {{30, 40}, {30, 5}, ldLBRT},
+    };
+    for (int ppi : {96, 300, 600}) {
+        const int c = static_cast<int>(Round(0.1L * ppi));
+        for (const Case &k : cases) {
+            for (bool atStart : {true, false}) {
+                TXQPArrowObject arrow;
+                arrow.FX = static_cast<int>(k.a.x() * 100);
+                arrow.FY = static_cast<int>(k.a.y() * 100);
+                arrow.FX2 = static_cast<int>(k.b.x() * 100);
+                arrow.FY2 = static_cast<int>(k.b.y() * 100);
+                arrow.FLineDirection = k.ld;
+                arrow.FPenWidth = 0.1L;
+                (atStart ? arrow.FStartArrowStyle : arrow.FEndArrowStyle) = asSolidArrow;
+                (atStart ? arrow.FStartArrowSize : arrow.FEndArrowSize).SetAsInches(0.1L);
+                QImage img = PageMm(60, 50, ppi);
+                Render(img, arrow);
+                const QPointF tipMm = atStart ? k.a : k.b;
+                const QPointF otherMm = atStart ? k.b : k.a;
+                const TPoint tip(UnitsToDevice(static_cast<int>(tipMm.x() * 100), ppi),
+                                 UnitsToDevice(static_cast<int>(tipMm.y() * 100), ppi));
+                const QPointF d = otherMm - tipMm;
+                const int ux = d.x() > 0 ? 1 : d.x() < 0 ? -1 : 0;
+                const int uy = d.y() > 0 ? 1 : d.y() < 0 ? -1 : 0;
+                const TPoint p1 = tip + TPoint(2 * c * ux - c / 2 * uy, 2 * c * uy + c / 2 * ux);
+                const TPoint p2 = tip + TPoint(2 * c * ux + c / 2 * uy, 2 * c * uy - c / 2 * ux);
+                EXPECT_EQ(arrow.FSolidArrowPoints[0], tip) << ppi << " ld " << int(k.ld) << " start " << atStart;
+                EXPECT_EQ(arrow.FSolidArrowPoints[1], p1) << ppi << " ld " << int(k.ld) << " start " << atStart;
+                EXPECT_EQ(arrow.FSolidArrowPoints[2], p2) << ppi << " ld " << int(k.ld) << " start " << atStart;
+                // Filled: the head's middle is drawn, a point beside the tip is not.
+                EXPECT_TRUE(Is(img, tip.x() + c * ux, tip.y() + c * uy, clBlack)) << ppi;
+                EXPECT_TRUE(Is(img, tip.x() + c * uy - ux * 2, tip.y() + c * ux - uy * 2, clWhite)) << ppi;
+            }
+        }
+    }
 }
