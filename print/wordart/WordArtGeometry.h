@@ -12,6 +12,7 @@
 #include <vector>
 
 class TCanvas;
+class TXQPWordArtObject;
 
 struct TWordArtSettings {
     TRect Box;                   // device pixels
@@ -57,6 +58,10 @@ std::vector<TWordArtPlacement> WordArtPlacements(const TWordArtSettings &s, cons
 // canvas gets back its font escapement and colour. The caller sets the font,
 // its resolution and a clear brush first.
 void DrawWordArtText(TCanvas &canvas, const TWordArtSettings &s);
+
+// The whole Draw of the print object: tools from the object, box mapped with
+// Ppi and Offset, nothing for a caption of blanks.
+void DrawWordArtObject(const TXQPWordArtObject &obj, TCanvas &ACanvas, int Ppi, TPoint Offset);
 
 // The caption split into drawn characters: UTF-16 units, surrogate pairs kept whole.
 QStringList WordArtCharacters(const QString &text);

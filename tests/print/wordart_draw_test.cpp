@@ -2,6 +2,7 @@
 
 #include "GdiCanvas.h"
 #include "RtfDraw.h"
+#include "TextBoxDraw.h"
 #include "WordArtGeometry.h"
 
 #include <QDir>
@@ -99,12 +100,38 @@ TEST(WordArtDraw, ArcFormRunsOverTheTopOrTheBottom)
     }
 }
 
-// A sample sheet to look at: an RTF caption and both word-art forms.
+// A sample sheet to look at: text boxes, outline text, an RTF caption and both word-art forms.
 TEST(WordArtDraw, SamplePicture)
 {
-    QImage image = White(820, 420);
+    QImage image = White(820, 640);
     {
         TCanvas canvas(&image);
+        auto box = [&](int l, int t, int r, int b, const char *caption, const char *face, TAlignment align,
+                       TXQPFontStyle style) {
+            TXQPTextBoxObject o;
+            // 96 ppi: one pixel is 2540 / 96 units.
+            o.FX = l * 2540 / 96;
+            o.FY = t * 2540 / 96;
+            o.FX2 = r * 2540 / 96;
+            o.FY2 = b * 2540 / 96;
+            o.FCaption = QString::fromUtf8(caption);
+            o.FFont.Name = QString::fromUtf8(face);
+            o.FFont.Size = style == xqpfsOutLine ? 40 : 13;
+            o.FFont.Style = style == xqpfsOutLine ? fsBold : 0;
+            o.FFont.Color = RGB(20, 20, 120);
+            o.FBrush.Color = RGB(255, 250, 220);
+            o.FAlignment = align;
+            o.FLayout = tlCenter;
+            o.FRowDist = 1;
+            o.FExPFontStyle = style;
+            o.FPen.Width = 1;
+            DrawTextBoxObject(o, canvas, 96, TPoint(0, 0), nullptr);
+        };
+        box(10, 420, 270, 630, "가나다 한글 텍스트 상자|줄 바꿈 문자와 자동 줄 나눔이 함께 쓰입니다.", "굴림",
+            taLeftJustify, xqpfsNone);
+        box(280, 420, 540, 630, "Latin text box, centred and wrapped by word at the box edge.", "Arial", taCenter,
+            xqpfsNone);
+        box(550, 420, 810, 630, "Outline", "Arial", taRightJustify, xqpfsOutLine);
         canvas.Pen.SetColor(clSilver);
         canvas.Brush.SetStyle(bsClear);
         for (const TRect &r : {TRect(10, 10, 400, 200), TRect(10, 210, 400, 410), TRect(410, 10, 810, 410)})

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include "GdiCanvas.h"
+#include "TextBoxDraw.h"
+#include "XQPObjects.h"
+
+#include <QImage>
+
+namespace {
+
+// Resolves the page tokens as a preview of five pages would.
+class PagedPreview : public TXQPPreviewServices {
+public:
+    int GraphicPrintMode() const override { return 0; }
+    QString Tokenize(const QString &text, int page) override
+    {
+        QString s = text;
+        s.replace("{PAGE}", QString::number(page));
+        s.replace("{NUMPAGES}", "5");
+        return s;
+    }
+};
+
+QImage White(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+QRect Ink(const QImage &image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 160)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+int DarkCount(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += qGray(image.pixel(x, y)) < 160;
+    return n;
+}
+
+template <typename Obj>
+QImage Draw(Obj &obj, TXQPPreviewServices *preview = nullptr, int w = 320, int h = 120)
+{
+    QImage image = White(w, h);
+    TCanvas canvas(&image);
+    if constexpr (std::is_same_v<Obj, TXQPTextBoxObject>)
+        DrawTextBoxObject(obj, canvas, 96, TPoint(0, 0), preview);
+    else
+        DrawTextObject(obj, canvas, 96, TPoint(0, 0), preview);
+    return image;
+}
+
+void Box(TXQPTextBoxObject &o, const QString &caption, int x2 = 8000, int y2 = 3000)
+{
+    o.FCaption = caption;
+    o.FX = 0;
+    o.FY = 0;
+    o.FX2 = x2; // 1/100 mm
+    o.FY2 = y2;
+    o.FBrush.Style = bsClear;
+    o.FFont.Name = "Arial";
+    o.FFont.Size = 14;
+}
+
+} // namespace
+
+TEST(TextBoxBreak, RowsTable)
+{
+    QImage image = White(10, 10);
+    TCanvas canvas(&image);
+    canvas.Font.SetName("Liberation Mono");
+    canvas.Font.SetHeight(-20);
+    ASSERT_EQ(canvas.TextWidth("abcdefghij"), 120) << "12 pixels a character";
+    const int chars6 = 6 * 12 + 6, chars4 = 4 * 12 + 6, chars3 = 3 * 12 + 6;
+    struct Case {
+        const char *text;
+        int width;
+        bool byWord;
+        QStringList rows;
+    } cases[] = {
+        {"A|B", 1000, true, {"A", "B"}},
+        {"A|", 1000, true, {"A"}},
+        {"|", 1000, true, {""}},
+        {"aaa bbb", chars6, true, {"aaa", "bbb"}},
+        {"aaa bbb", chars6, false, {"aaa bb", "b"}},
+        {"abcdefghij", chars4, true, {"abcd", "efgh", "ij"}},
+        {" long", chars3, true, {"", "lon", "g"}},
+        {"  lead", 1000, true, {"  lead"}},
+        {"ab   cd", chars4, false, {"ab", "cd"}},
+        {"ab", 0, true, {"a", "b"}},
+        {"\xF0\x9F\x98\x80" "a", 0, false, {"\xF0\x9F\x98\x80", "a"}},
+        {"x|y z", chars3, true, {"x", "y z"}},
+    };
+    for (const Case &c : cases) {
+        QStringList rows;
+        BreakTextLine(QString::fromUtf8(c.text), rows, canvas, c.width, c.byWord);
+        QStringList want;
+        for (const QString &r : c.rows)
+            want << QString::fromUtf8(r.toUtf8());
+        EXPECT_EQ(rows, want) << c.text << " width " << c.width;
+    }
+
+    QStringList rows;
+    BreakTextLines({"x", "", "y"}, rows, canvas, 1000, true);
+    EXPECT_EQ(rows, QStringList({"x", "", "y"}));
+    EXPECT_EQ(SplitSourceLines("a\r\nb\rc\nd\n"), QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitSourceLines("a\n\nb"), QStringList({"a", "", "b"}));
+    EXPECT_TRUE(SplitSourceLines("").isEmpty());
+}
+
+TEST(TextBoxLayout, RowTopsAndPlacement)
+{
+    // Three rows, H = 20, D = 19 (5 mm at 96 ppi), in a box 200 pixels high.
+    auto tops = [](int base, TTextLayout layout, int n = 3) {
+        std::vector<int> out;
+        for (const TTextBoxRow &r : TextBoxRowLayout(0, 200, 20, 19, n, base, layout))
+            out.push_back(r.Drawn ? r.Top : -1);
+        return out;
+    };
+    EXPECT_EQ(tops(1, tlTop), (std::vector<int>{0, 39, 78}));
+    EXPECT_EQ(tops(2, tlTop), (std::vector<int>{0, 19, 38}));
+    EXPECT_EQ(tops(1, tlBottom), (std::vector<int>{102, 141, 180})); // total 98
+    EXPECT_EQ(tops(2, tlBottom), (std::vector<int>{142, 161, 180})); // total 58
+    EXPECT_EQ(tops(1, tlCenter), (std::vector<int>{51, 90, 129}));
+    // A block taller than the box stays at the top; rows near or past the bottom are skipped.
+    const auto tall = tops(1, tlCenter, 6);
+    EXPECT_EQ(tall, (std::vector<int>{0, 39, 78, 117, 156, -1})); // 195 is not above 200 - 5
+
+    const auto rows = TextBoxRowLayout(10, 200, 20, 19, 3, 1, tlTop);
+    EXPECT_EQ(rows[0].Bottom, 30);
+    EXPECT_EQ(rows[2].Bottom, 200); // the last row reaches the box's bottom
+    const auto single = TextBoxRowLayout(10, 200, 20, 19, 1, 1, tlBottom);
+    ASSERT_EQ(single.size(), 1u);
+    EXPECT_EQ(single[0].Top, 180);
+    EXPECT_EQ(single[0].Bottom, 200);
+    // A box of 5 pixels or less draws nothing.
+    EXPECT_FALSE(TextBoxRowLayout(0, 5, 20, 0, 1, 1, tlTop)[0].Drawn);
+}
+
+TEST(TextBoxDraw, PageTokensUseTheObjectsPage)
+{
+    PagedPreview preview;
+    TXQPTextBoxObject tokens, literal, wrong;
+    Box(tokens, "{PAGE} / {NUMPAGES}");
+    Box(literal, "2 / 5");
+    Box(wrong, "1 / 5");
+    tokens.FPreviewPage = literal.FPreviewPage = wrong.FPreviewPage = 2;
+    const QImage got = Draw(tokens, &preview);
+    EXPECT_FALSE(Ink(got).isEmpty());
+    EXPECT_EQ(got, Draw(literal, &preview));
+    EXPECT_NE(got, Draw(wrong, &preview));
+
+    // A plain text object shows the page it lies on.
+    TXQPTextObject page, three;
+    for (TXQPTextObject *o : {&page, &three}) {
+        o->FFont.Size = 20;
+        o->FBrush.Style = bsClear;
+        o->FX = o->FY = 500;
+        o->FPreviewPage = 3;
+    }
+    page.FCaption = "{PAGE}";
+    three.FCaption = "3";
+    EXPECT_EQ(Draw(page, &preview), Draw(three, &preview));
+}
+
+TEST(TextBoxDraw, RowsOutlinesAndRichText)
+{
+    // Word wrap: two rows, the block at the bottom of the box.
+    TXQPTextBoxObject rows;
+    Box(rows, "wrapped words", 2500, 3000); // about 94 x 113 pixels
+    rows.FLayout = tlBottom;
+    const QRect r = Ink(Draw(rows));
+    EXPECT_GT(r.top(), 40);
+    EXPECT_GT(r.bottom(), 95);
+    EXPECT_GT(r.height(), 30) << "two rows";
+
+    // Hollow letters leave the inside of each stroke white.
+    TXQPTextBoxObject plain, hollow;
+    Box(plain, "HIH", 8000, 4000);
+    Box(hollow, "HIH", 8000, 4000);
+    plain.FFont.Size = hollow.FFont.Size = 60;
+    plain.FFont.Style = hollow.FFont.Style = fsBold;
+    hollow.FExPFontStyle = xqpfsOutLine;
+    hollow.FPen.Width = 1;
+    const int filled = DarkCount(Draw(plain, nullptr, 320, 160));
+    const int outlined = DarkCount(Draw(hollow, nullptr, 320, 160));
+    EXPECT_GT(outlined, 100);
+    EXPECT_LT(outlined, filled * 0.7);
+    EXPECT_EQ(Ink(Draw(plain, nullptr, 320, 160)).left(), Ink(Draw(hollow, nullptr, 320, 160)).left());
+
+    // RTF is drawn by the rich-text routine, left-aligned by its own paragraph,
+    // whatever the box's alignment.
+    TXQPTextBoxObject rich, centred;
+    Box(rich, "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs28 Rich}");
+    Box(centred, "Rich");
+    rich.FAlignment = centred.FAlignment = taCenter;
+    const QRect richInk = Ink(Draw(rich));
+    const QRect centredInk = Ink(Draw(centred));
+    EXPECT_LE(richInk.left(), 4);
+    EXPECT_GT(centredInk.left(), 100);
+}
