@@ -29,6 +29,24 @@ struct PxCloser {
     void operator()(pxdoc_t *doc) const { PX_delete(doc); } // closes the file too
 };
 
+// The data blocks form a chain from the first block; pxlib follows it
+// without looking for loops or blocks past the end of the file.
+bool PlausibleBlockChain(const QByteArray &file)
+{
+    auto u16 = [&](qsizetype at) { return static_cast<quint8>(file[at]) | static_cast<quint8>(file[at + 1]) << 8; };
+    const qsizetype headerSize = u16(0x02);
+    const qsizetype blockSize = static_cast<qsizetype>(static_cast<quint8>(file[0x05])) * 1024;
+    std::vector<bool> seen(static_cast<size_t>((file.size() - headerSize) / blockSize) + 1, false);
+    for (int block = u16(0x0E); block != 0;) {
+        const qsizetype at = headerSize + (block - 1) * blockSize;
+        if (block < 0 || static_cast<size_t>(block) >= seen.size() || seen[block] || at + 6 > file.size())
+            return false;
+        seen[block] = true;
+        block = u16(at);
+    }
+    return true;
+}
+
 bool PlausibleHeader(const QByteArray &head, qint64 fileSize)
 {
     if (head.size() < 0x58)
@@ -40,6 +58,13 @@ bool PlausibleHeader(const QByteArray &head, qint64 fileSize)
     const int maxTableSize = static_cast<quint8>(head[0x05]);
     const int numFields = u16(0x21);
     const int version = static_cast<quint8>(head[0x39]);
+    // A password-protected table carries its key at 0x25, or from Paradox 4
+    // on at 0x5C with a fixed filler at 0x25. pxlib would try to decrypt it
+    // and can loop on what it finds, so such tables stop here.
+    auto u32 = [&](int at) { return static_cast<quint32>(u16(at)) | static_cast<quint32>(u16(at + 2)) << 16; };
+    const quint32 key1 = u32(0x25);
+    if ((key1 != 0 && key1 != 0xFF00FF00u) || (version >= 4 && u32(0x5C) != 0))
+        return false;
     return (fileType == 0 || fileType == 2) && maxTableSize >= 1 && maxTableSize <= 32 && headerSize >= 0x58 &&
            headerSize <= fileSize && recordSize > 0 && numFields > 0 && numFields < 256 && version >= 3 &&
            version <= 12 && numFields * 2 <= recordSize;
@@ -66,6 +91,9 @@ std::unique_ptr<TForeignReader> OpenParadoxFile(const QString &path, QString *er
     {
         QFile probe(path);
         if (!probe.open(QIODevice::ReadOnly) || !PlausibleHeader(probe.read(0x80), probe.size()))
+            return fail();
+        probe.seek(0);
+        if (!PlausibleBlockChain(probe.readAll()))
             return fail();
     }
     QStringList errors;
