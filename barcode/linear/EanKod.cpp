@@ -41,7 +41,7 @@ QFont TEanFont::ToQFont() const
 
 bool TEanFont::operator==(const TEanFont &o) const
 {
-    return Name == o.Name && Height == o.Height && Bold == o.Bold && Italic == o.Italic &&
+    return Name == o.Name && Height == o.Height && Color == o.Color && Bold == o.Bold && Italic == o.Italic &&
            Underline == o.Underline && StrikeOut == o.StrikeOut;
 }
 

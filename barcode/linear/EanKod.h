@@ -25,6 +25,7 @@ class TCustomEAN;
 struct TEanFont {
     QString Name = QStringLiteral("Arial");
     int Height = -13;
+    TColor Color = clWindowText;
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;

@@ -148,6 +148,7 @@ void TBarcodeCaption::DrawCaption(QPainter &canvas, QRect &Bq, bool top, const Q
     else if (FAlignment == taCenter)
         x = B.left + (bw - tw) / 2;
     canvas.setFont(qf);
+    canvas.setPen(TColorToQColor(font.Color));
     const int bh = static_cast<int>(Round(std::abs(font.Height) * 1.2L));
     if (top) {
         EanRotatedTextOut(canvas, x, B.top, FText, FEan->Angle(), C);

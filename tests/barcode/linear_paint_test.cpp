@@ -1,0 +1,391 @@
+// Pixels of the painted symbol, and the picture, bitmap and SVG outputs.
+#define ZX_USE_UTF8 1
+#include "EanKod.h"
+#include "EanPaint.h"
+#include "EanWidget.h"
+
+#include "ModalRunner.h"
+
+#include <ZXing/ReadBarcode.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+
+namespace {
+
+using T = TTypBarCode;
+
+QImage Paint(TEan &ean, int w, int h, int imageW = -1, int imageH = -1)
+{
+    QImage image(imageW < 0 ? w : imageW, imageH < 0 ? h : imageH, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    DrawBarcode(p, QRect(0, 0, w, h), ean);
+    return image;
+}
+
+bool Black(const QImage &image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 128;
+}
+
+bool IsBlackModule(char m)
+{
+    return m == '1' || m == '2' || m == 'M';
+}
+
+int CountRed(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            n += qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+        }
+    return n;
+}
+
+// Decodes with a quiet margin added around the picture.
+std::string Decode(const QImage &source)
+{
+    QImage image(source.width() + 40, source.height() + 40, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.drawImage(20, 20, source);
+    }
+    ZXing::DecodeHints hints;
+    hints.setTryHarder(true);
+    hints.setFormats(ZXing::BarcodeFormat::LinearCodes);
+    const ZXing::Result r = ZXing::ReadBarcode(
+        ZXing::ImageView(image.constBits(), image.width(), image.height(), ZXing::ImageFormat::Lum,
+                         static_cast<int>(image.bytesPerLine())),
+        hints);
+    return r.isValid() ? r.text() : std::string();
+}
+
+TEST(LinearPaint, Ean13TwoPixelsAModuleIn206Pixels)
+{
+    TEan ean;
+    const std::string modules = ean.GetBars(ean.BarCode());
+    ASSERT_EQ(modules.size(), 103u);
+    const QImage image = Paint(ean, 206, 100);
+    EXPECT_EQ(ean.LastPaintError(), TLastPaintError::erOK);
+    for (int x = 0; x < 206; ++x)
+        ASSERT_EQ(Black(image, x, 2), IsBlackModule(modules[static_cast<size_t>(x / 2)])) << "column " << x;
+    // Guard bars reach the bottom; ordinary bars stop above the text line.
+    const int guard = static_cast<int>(modules.find('2')) * 2;
+    const int data = static_cast<int>(modules.find('1')) * 2;
+    EXPECT_TRUE(Black(image, guard, 99));
+    EXPECT_TRUE(Black(image, data, 60));
+    // The leading digit stands at the left edge, in the margin before the bars.
+    bool leadingDigit = false;
+    for (int x = 0; x < 16; ++x)
+        for (int y = 60; y < 100; ++y)
+            leadingDigit |= Black(image, x, y);
+    EXPECT_TRUE(leadingDigit);
+}
+
+TEST(LinearPaint, SecurityKeepsWholePixelModulesAtTheLeft)
+{
+    TEan ean;
+    ean.SetSecurity(true);
+    const std::string modules = ean.GetBars(ean.BarCode());
+    const QImage image = Paint(ean, 250, 100);
+    for (int x = 0; x < 206; ++x)
+        ASSERT_EQ(Black(image, x, 2), IsBlackModule(modules[static_cast<size_t>(x / 2)])) << "column " << x;
+    for (int x = 206; x < 250; ++x)
+        ASSERT_FALSE(Black(image, x, 2)) << "column " << x;
+    // One pixel a module still fits; one module less than the string does not
+    // (the symbol box is centred in whole halves, so an odd width loses a pixel).
+    Paint(ean, 104, 100);
+    EXPECT_EQ(ean.LastPaintError(), TLastPaintError::erOK);
+    Paint(ean, 102, 100);
+    EXPECT_EQ(ean.LastPaintError(), TLastPaintError::erSmallPaintBox);
+}
+
+// At 90 and 270 degrees the box swaps: the symbol is laid out along the 300
+// pixels and its bars run across the 100-pixel width.
+TEST(LinearPaint, TurnedSymbolsSwapTheBox)
+{
+    TEan ean;
+    ean.SetSecurity(true);
+    ean.SetShowLabels(false);
+    const std::string modules = ean.GetBars(ean.BarCode()); // 95 modules, 3 pixels each in 300
+    ASSERT_EQ(modules.size(), 95u);
+    const int span = 95 * 3;
+
+    ean.SetAngle(90);
+    QImage image = Paint(ean, 100, 300);
+    // Turned counter-clockwise: the symbol starts at the bottom.
+    for (int p = 0; p < span; ++p)
+        ASSERT_EQ(Black(image, 50, 299 - p), IsBlackModule(modules[static_cast<size_t>(p / 3)])) << "pixel " << p;
+    for (int y = 0; y < 300 - span; ++y)
+        ASSERT_FALSE(Black(image, 50, y));
+    // Each bar is a full-width horizontal band.
+    const int firstBar = 299;
+    for (int x = 0; x < 100; ++x)
+        ASSERT_TRUE(Black(image, x, firstBar)) << x;
+
+    ean.SetAngle(270);
+    image = Paint(ean, 100, 300);
+    for (int p = 0; p < span; ++p)
+        ASSERT_EQ(Black(image, 50, p), IsBlackModule(modules[static_cast<size_t>(p / 3)])) << "pixel " << p;
+
+    ean.SetAngle(180);
+    image = Paint(ean, 300, 100);
+    for (int p = 0; p < span; ++p)
+        ASSERT_EQ(Black(image, 299 - p, 50), IsBlackModule(modules[static_cast<size_t>(p / 3)])) << "pixel " << p;
+}
+
+TEST(LinearPaint, TextSitsBelowTheBarsAtEveryAngle)
+{
+    TEan ean;
+    ean.SetSecurity(true);
+    ean.SetFontAutoSize(false);
+    ean.SetStartStopLines(false);
+    // Turned by 90 the text line, below the bars, comes to the right edge.
+    ean.SetAngle(90);
+    const QImage image = Paint(ean, 100, 206);
+    int rightInk = 0, leftInk = 0;
+    for (int y = 0; y < 206; ++y) {
+        rightInk += Black(image, 95, y);
+        leftInk += Black(image, 2, y);
+    }
+    // Near the right edge only glyphs; near the left, every bar.
+    EXPECT_GT(leftInk, rightInk);
+    EXPECT_GT(rightInk, 0);
+}
+
+TEST(LinearPaint, ErrorBoxForSmallBoxAndInvalidCode)
+{
+    TEan ean;
+    QImage image = Paint(ean, 80, 60);
+    EXPECT_EQ(ean.LastPaintError(), TLastPaintError::erSmallPaintBox);
+    EXPECT_GT(CountRed(image), 100);
+
+    ean.SetBarCode(QStringLiteral("97712101070A1"));
+    image = Paint(ean, 206, 60);
+    EXPECT_EQ(ean.LastPaintError(), TLastPaintError::erCharOutOfSet);
+    EXPECT_GT(CountRed(image), 100);
+    // Nothing outside the box.
+    const QImage wider = Paint(ean, 100, 60, 206, 60);
+    for (int x = 100; x < 206; ++x)
+        ASSERT_EQ(wider.pixel(x, 30), qRgb(255, 255, 255));
+
+    TEan fine;
+    image = Paint(fine, 206, 100);
+    EXPECT_EQ(CountRed(image), 0);
+    // An empty code draws nothing at all.
+    fine.SetBarCode(QString());
+    image = Paint(fine, 206, 100);
+    EXPECT_EQ(image.pixel(10, 10), qRgb(255, 255, 255));
+    EXPECT_EQ(CountRed(image), 0);
+}
+
+TEST(LinearPaint, PostNetHalfBarsInTheLowerHalf)
+{
+    TEan ean;
+    ean.SetTypBarCode(T::bcPostNet);
+    ean.SetBarCode(QStringLiteral("12345"));
+    ean.SetSecurity(true);
+    const std::string modules = ean.GetBars(ean.BarCode());
+    const QImage image = Paint(ean, static_cast<int>(modules.size()) * 2, 40);
+    int half = 0, full = 0;
+    for (size_t i = 0; i < modules.size(); ++i) {
+        const int x = static_cast<int>(i) * 2;
+        if (modules[i] == 'M') {
+            ++half;
+            EXPECT_FALSE(Black(image, x, 5)) << i;
+            EXPECT_FALSE(Black(image, x, 19)) << i;
+            EXPECT_TRUE(Black(image, x, 20)) << i;
+            EXPECT_TRUE(Black(image, x, 39)) << i;
+        } else if (modules[i] == '1') {
+            ++full;
+            EXPECT_TRUE(Black(image, x, 0)) << i;
+            EXPECT_TRUE(Black(image, x, 39)) << i;
+        }
+    }
+    EXPECT_EQ(full + half, 32);
+    EXPECT_EQ(full, 2 + 2 * 6);
+}
+
+TEST(LinearPaint, LabelMaskReplacesTheSixthCharacter)
+{
+    auto render = [](const QString &mask) {
+        TEan ean;
+        ean.SetFontAutoSize(false);
+        ean.SetLabelMask(mask);
+        return Paint(ean, 206, 100);
+    };
+    const QImage plain = render(QString());
+    const QImage same = render(QStringLiteral("_____1")); // the sixth character already is "1"
+    const QImage masked = render(QStringLiteral("_____X"));
+    EXPECT_EQ(plain, same);
+    EXPECT_EQ(plain, render(QStringLiteral("______")));
+    ASSERT_NE(plain, masked);
+    // Only the text of the left half changes, and never the bars.
+    int minX = 1000, maxX = -1, minY = 1000;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 206; ++x)
+            if (plain.pixel(x, y) != masked.pixel(x, y)) {
+                minX = qMin(minX, x);
+                maxX = qMax(maxX, x);
+                minY = qMin(minY, y);
+            }
+    EXPECT_GT(minX, 2 * 8 + 6);
+    EXPECT_LT(maxX, 2 * 52);
+    EXPECT_GT(minY, 50);
+}
+
+TEST(LinearPaint, HorizontalLinesStayUnturned)
+{
+    TEan ean;
+    ean.SetSecurity(true);
+    ean.HorzLines().SetColor(clRed);
+    ean.HorzLines().SetLinesCount(3);
+    QImage image = Paint(ean, 206, 100);
+    for (int y : {25, 50, 75})
+        EXPECT_EQ(image.pixel(205, y), qRgb(255, 0, 0)) << y;
+    EXPECT_NE(image.pixel(205, 24), qRgb(255, 0, 0));
+
+    // Turned by 90 the symbol box is 300 x 100 about the centre (50, 150):
+    // lines at 125, 150 and 175, still horizontal.
+    ean.SetAngle(90);
+    image = Paint(ean, 100, 300);
+    for (int y : {125, 150, 175})
+        for (int x = 0; x < 100; ++x)
+            ASSERT_EQ(image.pixel(x, y), qRgb(255, 0, 0)) << x << "," << y;
+}
+
+TEST(LinearPaint, CaptionsTakeBandsAboveAndBelow)
+{
+    TEan ean;
+    ean.SetSecurity(true);
+    ean.SetShowLabels(false);
+    const QImage bare = Paint(ean, 206, 100);
+    for (TBarcodeCaption *c : {&ean.Caption(), &ean.CaptionBottom()})
+        c->SetAutoSize(false);
+    ean.Caption().SetText(QStringLiteral("TOP"));
+    ean.CaptionBottom().SetText(QStringLiteral("BOTTOM"));
+    const QImage captioned = Paint(ean, 206, 100);
+    // The caption font of 10 points is 13 pixels high: bands of 16 pixels and one more.
+    const int x = static_cast<int>(ean.GetBars(ean.BarCode()).find('2')) * 2;
+    EXPECT_TRUE(Black(bare, x, 0));
+    EXPECT_FALSE(Black(captioned, x, 16));
+    EXPECT_TRUE(Black(captioned, x, 17));
+    EXPECT_TRUE(Black(captioned, x, 100 - 18));
+    EXPECT_FALSE(Black(captioned, x, 100 - 17));
+    EXPECT_EQ(Decode(captioned), "9771210107001");
+}
+
+TEST(LinearOutput, PictureBitmapAndSvgShowTheSymbol)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TEan ean;
+    ean.SetTypBarCode(T::bcCode128);
+    ean.SetBarCode(QStringLiteral("Plakato-8"));
+    ean.SetSecurity(true);
+    ean.SetFontAutoSize(false);
+    ean.SetBounds(0, 0, 400, 120);
+
+    // The picture the design objects play: never the clipboard.
+    QGuiApplication::clipboard()->setText(QStringLiteral("user's text"));
+    const QPicture picture = ean.CopyToClipboardWMF();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("user's text"));
+    EXPECT_EQ(picture.boundingRect(), QRect(0, 0, 400, 120));
+    QImage played(440, 160, QImage::Format_RGB32);
+    played.fill(Qt::white);
+    {
+        QPainter p(&played);
+        p.drawPicture(20, 20, picture);
+    }
+    EXPECT_EQ(Decode(played), "Plakato-8");
+
+    const QString bmp = dir.filePath(QStringLiteral("code.BMP"));
+    ASSERT_TRUE(ean.SaveToFile(bmp));
+    QImage reread(bmp);
+    ASSERT_EQ(reread.size(), QSize(400, 120));
+    EXPECT_EQ(reread.convertToFormat(QImage::Format_RGB32), ean.ToBitmap());
+
+    const QString svg = dir.filePath(QStringLiteral("code.svg"));
+    ASSERT_TRUE(ean.SaveToFile(svg));
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    EXPECT_EQ(renderer.viewBox(), QRect(0, 0, 400, 120));
+    QImage fromSvg(440, 160, QImage::Format_RGB32);
+    fromSvg.fill(Qt::white);
+    {
+        QPainter p(&fromSvg);
+        renderer.render(&p, QRectF(20, 20, 400, 120));
+    }
+    EXPECT_EQ(Decode(fromSvg), "Plakato-8");
+
+    // An invalid code saves the error box.
+    ean.SetBarCode(QStringLiteral("바코드"));
+    EXPECT_GT(CountRed(ean.ToBitmap()), 100);
+}
+
+TEST(LinearOutput, UnsupportedFormatsWriteNothing)
+{
+    QTemporaryDir dir;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    TEan ean;
+    const QString gif = dir.filePath(QStringLiteral("code.gif"));
+    EXPECT_FALSE(ean.SaveToFile(gif));
+    EXPECT_FALSE(QFile::exists(gif));
+    ASSERT_EQ(runner.messages.size(), 1);
+    EXPECT_EQ(runner.messages.first().text, QStringLiteral("Sorry, not supported."));
+    const QString txt = dir.filePath(QStringLiteral("code.txt"));
+    EXPECT_FALSE(ean.SaveToFile(txt));
+    EXPECT_FALSE(QFile::exists(txt));
+    EXPECT_FALSE(ean.SaveToFile(dir.filePath(QStringLiteral("code.wmf"))));
+}
+
+TEST(LinearOutput, AsksForTheFileNameWhenNoneIsGiven)
+{
+    QTemporaryDir dir;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    const QString target = dir.filePath(QStringLiteral("asked.bmp"));
+    QStringList filters;
+    runner.onDialog = [&](QDialog &d) {
+        auto &fd = static_cast<QFileDialog &>(d);
+        filters = fd.nameFilters();
+        fd.selectFile(target);
+        return static_cast<int>(QDialog::Accepted);
+    };
+    TEan ean;
+    EXPECT_TRUE(ean.SaveAsBitmap());
+    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("Bitmap file (*.bmp)")});
+    runner.onDialog = [](QDialog &) { return static_cast<int>(QDialog::Rejected); };
+    EXPECT_FALSE(ean.SaveToFile());
+}
+
+TEST(LinearWidget, FollowsTheModel)
+{
+    TEanWidget widget;
+    widget.show();
+    widget.Ean().SetSecurity(true);
+    widget.resize(300, 100);
+    EXPECT_EQ(widget.Ean().Width(), 300);
+    widget.Ean().SetBounds(0, 0, 10, 100);
+    widget.Ean().SetTypBarCode(T::bcCode39Standard);
+    EXPECT_EQ(widget.width(), widget.Ean().MinWidth());
+    widget.resize(400, 100);
+    const QImage shot = widget.grab().toImage();
+    EXPECT_EQ(shot.size(), QSize(400, 100));
+    EXPECT_EQ(Decode(shot), "MORVA");
+}
+
+} // namespace
