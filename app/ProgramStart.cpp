@@ -1,5 +1,6 @@
 #include "ProgramStart.h"
 
+#include "DataModule.h"
 #include "FontSubstitution.h"
 #include "QuitOnSignal.h"
 #include "SingleInstance.h"
@@ -22,11 +23,20 @@ int RunPlakato8(int argc, char **argv)
     InstallFontSubstitutions();
     QuitApplicationOnTerminationSignals();
 
+    // The data module comes before every window; without the sheet catalogue
+    // it has said so, and the program ends here.
+    auto dataModule = std::make_unique<TfrmDM>();
+    if (dataModule->TerminateRequested())
+        return 1;
+    frmDM = dataModule.get();
+
     auto mainWindow = std::make_unique<Tfrm_Main>();
     frm_Main = mainWindow.get();
     mainWindow->show();
     const int rc = app.exec();
     mainWindow.reset();
+    frmDM = nullptr;
+    dataModule.reset();
     mutex.Release();
     return rc;
 }
