@@ -223,10 +223,10 @@ QVariant ConvertForeignValue(const QVariant &value, TForeignFieldKind sourceKind
     if (type == QLatin1String("LOGICAL")) {
         if (value.typeId() == QMetaType::QString) {
             const QString s = value.toString().trimmed().toLower();
-            if (s == QLatin1String("true") || s == QLatin1String("yes") || s == QLatin1String("예") ||
+            if (s == QLatin1String("true") || s == QLatin1String("yes") || s == QStringLiteral("예") ||
                 s == QLatin1String("t") || s == QLatin1String("y"))
                 return true;
-            if (s == QLatin1String("false") || s == QLatin1String("no") || s == QLatin1String("아니오") ||
+            if (s == QLatin1String("false") || s == QLatin1String("no") || s == QStringLiteral("아니오") ||
                 s == QLatin1String("f") || s == QLatin1String("n"))
                 return false;
             bool ok = false;
