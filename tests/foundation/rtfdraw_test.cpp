@@ -193,3 +193,28 @@ TEST(RtfDraw, KoreanBytesAndWrapping)
     EXPECT_GT(ink.width(), 100); // six syllables were drawn, not tofu-less nothing
     EXPECT_GT(ink.height(), 15);
 }
+
+TEST(RtfDraw, ShiftedPainterDrawsAtTheSamePlace)
+{
+    // A painter whose origin is moved draws where an unmoved one draws the moved
+    // rectangle, and keeps its transform and clipping.
+    const QFont font("Arial", 12);
+    QImage shifted = MakeImage(400, 200, 96);
+    QImage direct = MakeImage(400, 200, 96);
+    {
+        QPainter p(&shifted);
+        p.translate(30, 40);
+        const QTransform before = p.transform();
+        TRect r(0, 0, 300, 120);
+        DrawRtf(p, r, kRtf, 100, {rtfCenter, rtfVerticalCenter}, font, Qt::black);
+        EXPECT_EQ(p.transform(), before);
+        EXPECT_FALSE(p.hasClipping());
+    }
+    {
+        QPainter p(&direct);
+        TRect r(30, 40, 330, 160);
+        DrawRtf(p, r, kRtf, 100, {rtfCenter, rtfVerticalCenter}, font, Qt::black);
+    }
+    EXPECT_FALSE(Ink(direct).isEmpty());
+    EXPECT_EQ(shifted, direct);
+}
