@@ -4,12 +4,33 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <libxml/HTMLparser.h>
+#include <libxml/xmlerror.h>
 
 namespace foreign {
 
 namespace {
+
+// libxml2 reports encoding trouble through its generic error channel even
+// when told not to report errors; pages are read quietly.
+class QuietXmlErrors {
+public:
+    QuietXmlErrors() : FContext(xmlGenericErrorContext), FHandler(xmlGenericError)
+    {
+        xmlSetGenericErrorFunc(nullptr, &Ignore);
+    }
+    ~QuietXmlErrors() { xmlSetGenericErrorFunc(FContext, FHandler); }
+    QuietXmlErrors(const QuietXmlErrors &) = delete;
+    QuietXmlErrors &operator=(const QuietXmlErrors &) = delete;
+
+private:
+    static void Ignore(void *, const char *, ...) {}
+    void *FContext;
+    xmlGenericErrorFunc FHandler;
+};
 
 struct DocDeleter {
     void operator()(xmlDoc *doc) const { xmlFreeDoc(doc); }
@@ -98,6 +119,32 @@ void CollectRows(const xmlNode *node, std::vector<QVariantList> &rows)
     }
 }
 
+// The page as text. We decode it ourselves so that a stray byte costs one
+// character rather than the rest of the page: the declared character set
+// when it is a Korean or other known one, else UTF-8 when the bytes are
+// well-formed UTF-8, else code page 949.
+QString PageText(const QByteArray &bytes)
+{
+    static const QRegularExpression charsetRe(QStringLiteral("charset\\s*=\\s*[\"']?\\s*([A-Za-z0-9_:.-]+)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QString head = QString::fromLatin1(bytes.left(4096));
+    const QString declared = charsetRe.match(head).captured(1).toLower();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    static const QStringList korean = {"euc-kr", "cp949", "uhc", "windows-949", "x-windows-949", "ks_c_5601-1987",
+                                       "ks_c_5601", "ksc5601", "korean"};
+    if (korean.contains(declared))
+        return DecodeCodePage(bytes, 949);
+    if (!declared.isEmpty() && declared != QLatin1String("utf-8") && declared != QLatin1String("utf8")) {
+        QStringDecoder decoder(declared.toLatin1().constData());
+        if (decoder.isValid())
+            return decoder.decode(bytes);
+    }
+    if (IsValidUtf8(bytes) || declared.startsWith(QLatin1String("utf")))
+        return QString::fromUtf8(bytes);
+    return DecodeCodePage(bytes, 949);
+}
+
 } // namespace
 
 std::unique_ptr<TForeignReader> OpenHtmlFile(const QString &path, QString *error)
@@ -108,15 +155,11 @@ std::unique_ptr<TForeignReader> OpenHtmlFile(const QString &path, QString *error
         return nullptr;
     }
     const QByteArray bytes = file.readAll();
-    // A page that names no character set is taken as UTF-8 when it is
-    // well-formed UTF-8 and as code page 949 otherwise.
-    const QByteArray head = bytes.left(2048).toLower();
-    const char *encoding = nullptr;
-    if (!head.contains("charset"))
-        encoding = IsValidUtf8(bytes) ? "UTF-8" : "CP949";
+    const QByteArray utf8 = PageText(bytes).toUtf8();
     const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
+    const QuietXmlErrors quiet;
     std::unique_ptr<xmlDoc, DocDeleter> doc(
-        htmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), nullptr, encoding, options));
+        htmlReadMemory(utf8.constData(), static_cast<int>(utf8.size()), nullptr, "UTF-8", options));
     const xmlNode *table = doc ? FindFirst(xmlDocGetRootElement(doc.get()), "table") : nullptr;
     std::vector<QVariantList> grid;
     if (table)

@@ -2,6 +2,7 @@
 // editor (the shared fixtures), and against damaged files.
 #include <gtest/gtest.h>
 
+#include "CodePage949.h"
 #include "ForeignReader.h"
 
 #include <QCryptographicHash>
@@ -318,4 +319,46 @@ TEST(ForeignFiles, ExtensionIsMatchedInAnyCase)
     EXPECT_EQ(reader->Tables(), QStringList{"LIST#csv"});
     EXPECT_FALSE(reader->ReadRows("nothing#csv", [](const QVariantList &) { return true; }));
     EXPECT_FALSE(reader->LastError().isEmpty());
+}
+
+TEST(HtmlPages, FirstTableInAnyKoreanEncoding)
+{
+    const QString name = QStringLiteral("이름");
+    const QString person = QStringLiteral("홍길동");
+    auto page = [](const QByteArray &meta, const QByteArray &body) {
+        return "<html><head>" + meta + "</head><body><p>머리말</p>" + body + "</body></html>";
+    };
+    const QByteArray tableUtf8 = "<table><tr><th>" + name.toUtf8() + "</th><th>비고</th></tr><tr><td>" +
+                                 person.toUtf8() + "</td><td><table><tr><td>안쪽</td></tr></table>끝</td></tr></table>";
+    const QByteArray tableCp949 = EncodeCp949(QString::fromUtf8(tableUtf8));
+    const struct {
+        const char *label;
+        QByteArray bytes;
+        QString firstColumn, firstCell;
+    } cases[] = {
+        {"utf-8 declared", page("<meta charset=\"utf-8\">", tableUtf8), name, person},
+        {"utf-8 undeclared", page("", tableUtf8), name, person},
+        {"euc-kr declared", page("<meta http-equiv=\"content-type\" content=\"text/html; charset=euc-kr\">", tableCp949),
+         name, person},
+        {"cp949 undeclared", page("", tableCp949), name, person},
+        {"stray byte", page("<meta charset=\"utf-8\">", "<table><tr><td>a\xFF" "b</td></tr><tr><td>x</td></tr></table>"),
+         QStringLiteral("a\uFFFDb"), QStringLiteral("x")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QFile f(dir.filePath("page.htm"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        auto reader = Open(f.fileName());
+        ASSERT_TRUE(reader);
+        const auto cols = reader->Columns("page");
+        ASSERT_FALSE(cols.empty());
+        EXPECT_EQ(cols[0].Name, c.firstColumn);
+        const auto rows = AllRows(*reader, "page");
+        ASSERT_EQ(rows.size(), 1u); // rows of the nested table are not rows of the page's table
+        EXPECT_EQ(rows[0][0].toString(), c.firstCell);
+    }
 }
