@@ -362,3 +362,38 @@ TEST(HtmlPages, FirstTableInAnyKoreanEncoding)
         EXPECT_EQ(rows[0][0].toString(), c.firstCell);
     }
 }
+
+TEST(CsvFiles, QuotingLineEndsAndEncodings)
+{
+    const struct {
+        const char *label;
+        QByteArray bytes;
+        std::vector<QStringList> rows; // after the header "a,b"
+    } cases[] = {
+        {"crlf", "a,b\r\n1,2\r\n3,4\r\n", {{"1", "2"}, {"3", "4"}}},
+        {"bare cr", "a,b\r1,2\r", {{"1", "2"}}},
+        {"bom", "\xEF\xBB\xBF" "a,b\n1,2\n", {{"1", "2"}}},
+        {"quoted crlf", "a,b\r\n\"x\r\ny\",\"\"\"q\"\"\"\r\n", {{"x\r\ny", "\"q\""}}},
+        {"short and blank lines", "a,b\n\n1\n\n", {{"1", ""}}},
+        {"cp949", EncodeCp949(QStringLiteral("a,b\n가,\"나,다\"\n")), {{QStringLiteral("가"), QStringLiteral("나,다")}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QFile f(dir.filePath("t.csv"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        auto reader = Open(f.fileName());
+        ASSERT_TRUE(reader);
+        const auto cols = reader->Columns("t#csv");
+        ASSERT_EQ(cols.size(), 2u);
+        EXPECT_EQ(cols[0].Name, "a");
+        EXPECT_EQ(cols[1].Name, "b");
+        std::vector<QStringList> rows;
+        for (const QVariantList &row : AllRows(*reader, "t#csv"))
+            rows.push_back({row.value(0).toString(), row.value(1).toString()});
+        EXPECT_EQ(rows, c.rows);
+    }
+}
