@@ -121,7 +121,8 @@ QString GetForeignColumnToAccessType(const TForeignColumn &column)
     case TForeignFieldKind::Memo: return QStringLiteral("MEMO");
     case TForeignFieldKind::Integer: return QStringLiteral("LONG");
     case TForeignFieldKind::Float: return QStringLiteral("DOUBLE");
-    case TForeignFieldKind::Currency: return QStringLiteral("CURRENCY");
+    case TForeignFieldKind::Currency:
+    case TForeignFieldKind::Decimal: return QStringLiteral("CURRENCY");
     case TForeignFieldKind::DateTime: return QStringLiteral("DATETIME");
     case TForeignFieldKind::Boolean: return QStringLiteral("LOGICAL");
     case TForeignFieldKind::Binary: return QStringLiteral("OLEOBJECT");

@@ -135,12 +135,12 @@ void qrZipCodeCalcFields(const QSqlRecord &row, QString &cZIPCODE, QString &cADD
 
 // ---- the data module ---------------------------------------------------------
 
-TfrmDM::TfrmDM(const QString &programFolder, QObject *parent)
+TfrmDM::TfrmDM(const TCatalogueFolders &folders, QObject *parent)
     : QObject(parent),
       connLumitra(ConnectionName("connLumitra")),
       connData1(ConnectionName("connData1")),
       connData2(ConnectionName("connData2")),
-      m_programFolder(WithSlash(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder))
+      m_folders(folders)
 {
     setObjectName(QStringLiteral("frmDM"));
     const QSqlDatabase cat = connLumitra.Database();
@@ -211,9 +211,11 @@ TfrmDM::~TfrmDM()
 QStringList TfrmDM::CatalogueCandidates() const
 {
     const QString file = QStringLiteral("Lumitra.mdb");
-    return {WithSlash(GetBaseDirectory(QStringLiteral("Plakato8"))) + file,
-            WithSlash(GetShellFolderPath(QStringLiteral("Personal"))) + QStringLiteral("Lumitra/Plakato8/") + file,
-            m_programFolder + QStringLiteral("Lumitra/Plakato8/") + file};
+    const QString base = m_folders.base.isEmpty() ? GetBaseDirectory(QStringLiteral("Plakato8")) : m_folders.base;
+    const QString docs = m_folders.documents.isEmpty() ? GetShellFolderPath(QStringLiteral("Personal")) : m_folders.documents;
+    const QString program = m_folders.program.isEmpty() ? QCoreApplication::applicationDirPath() : m_folders.program;
+    return {WithSlash(base) + file, WithSlash(docs) + QStringLiteral("Lumitra/Plakato8/") + file,
+            WithSlash(program) + QStringLiteral("Lumitra/Plakato8/") + file};
 }
 
 void TfrmDM::DataModuleCreate()

@@ -95,10 +95,15 @@ public:
 // The calculated postal-code fields of one TAZIP row.
 void qrZipCodeCalcFields(const QSqlRecord &row, QString &cZIPCODE, QString &cADDRESS);
 
+// Where the catalogue is looked for; an empty entry takes the program's own:
+// the base folder from the settings, the documents folder, the executable's folder.
+struct TCatalogueFolders {
+    QString base, documents, program;
+};
+
 class TfrmDM : public QObject {
 public:
-    // programFolder: where the program lies (default: the executable's folder).
-    explicit TfrmDM(const QString &programFolder = QString(), QObject *parent = nullptr);
+    explicit TfrmDM(const TCatalogueFolders &folders = {}, QObject *parent = nullptr);
     ~TfrmDM() override;
 
     // ---- connections and datasets
@@ -197,7 +202,7 @@ private:
     void FillFieldListFromConnection(DataConnection &ac, TXQFieldList &fl);
     QString AskSaveTarget(const QString &proposed);
 
-    QString m_programFolder;
+    TCatalogueFolders m_folders;
     QString m_cataloguePath;
     bool m_terminate = false;
     QVariant m_currentGroupId;

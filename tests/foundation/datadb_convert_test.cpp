@@ -199,3 +199,34 @@ TEST_F(Convert, AMergeFileOpensDirectlyAndTheDefaultAddressBookFollowsTheCatalog
     EXPECT_EQ(Peek(path).Rows("SELECT group_concat(name, ',') FROM pragma_table_info('구성원') WHERE cid > 2"), sample);
     EXPECT_EQ(dm->GetCreateTableSQL(QStringLiteral("없는표")), "");
 }
+
+TEST(ConvertRealFiles, SpreadsheetAndAccessSourcesGiveTheirColumns)
+{
+    Sandbox box;
+    auto dm = box.MakeDM();
+    const QString fixtures = QStringLiteral(PLAKATO_FIXTURES_DIR);
+    const QString xlsx = box.Work(QStringLiteral("주소록.xlsx"));
+    ASSERT_TRUE(QFile::copy(fixtures + QStringLiteral("/foreign/주소록.xlsx"), xlsx));
+    ASSERT_TRUE(dm->OpenADOConnection(dm->connData1, xlsx));
+    EXPECT_TRUE(dm->connData1.IsForeign());
+    const QString target = box.Work("from-xlsx.mdb");
+    ASSERT_TRUE(dm->CreateEmptyDB(target));
+    ASSERT_TRUE(dm->OpenADOConnection(dm->connData2, target));
+    dm->CreateConvertDB(dm->connData1, dm->connData2);
+    dm->connData2.Close();
+    const QString columns = Peek(target).Rows("SELECT group_concat(name, ',') FROM pragma_table_info('구성원') WHERE cid > 2");
+    EXPECT_TRUE(columns.contains(QStringLiteral("우편번호"))) << columns.toStdString();
+    EXPECT_TRUE(columns.contains(QStringLiteral("생년월일"))) << columns.toStdString();
+    // Postal codes keep their leading zeros: a text column.
+    EXPECT_EQ(Peek(target).Rows("SELECT type LIKE 'VARCHAR%' FROM pragma_table_info('구성원') WHERE name = '우편번호'"), "1");
+
+    const QString mdb = box.Work("dates.mdb");
+    ASSERT_TRUE(QFile::copy(fixtures + "/access/DateTestDatabase.mdb", mdb));
+    const QByteArray before = ReadAll(mdb);
+    ASSERT_TRUE(dm->OpenADOConnection(dm->connData1, mdb));
+    EXPECT_TRUE(dm->connData1.TableNames().contains("DateTest"));
+    EXPECT_TRUE(dm->isOldAddressDB(dm->connData1));
+    EXPECT_FALSE(dm->GetConnectionToSQL(dm->connData1).isEmpty());
+    dm->connData1.Close();
+    EXPECT_EQ(ReadAll(mdb), before);
+}

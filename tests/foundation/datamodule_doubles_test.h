@@ -116,7 +116,6 @@ public:
 
     Sandbox(bool withCatalogue = true)
     {
-        SetFolders(baseDir.path(), docsDir.path());
         const QString built = BuiltDataFolder();
         EXPECT_FALSE(built.isEmpty()) << "the build did not place Lumitra.mdb beside the program";
         QDir().mkpath(ProgramData());
@@ -128,6 +127,7 @@ public:
         main.data = work.path() + QLatin1Char('/');
     }
 
+    // Writes the folders where the program's own lookup finds them.
     static void SetFolders(const QString &base, const QString &docs)
     {
         TRegistry reg;
@@ -144,7 +144,7 @@ public:
 
     std::unique_ptr<TfrmDM> MakeDM()
     {
-        auto dm = std::make_unique<TfrmDM>(programDir.path());
+        auto dm = std::make_unique<TfrmDM>(TCatalogueFolders{Base(), docsDir.path(), programDir.path()});
         dm->MainWindow = &main;
         return dm;
     }

@@ -25,6 +25,16 @@ TEST(DataModuleCatalogue, TheBaseFolderCopyWinsOverTheDocumentsCopy)
     EXPECT_EQ(second->connLumitra.FileName(), box.docsDir.path() + "/Lumitra/Plakato8/Lumitra.mdb");
 }
 
+TEST(DataModuleCatalogue, TheProgramsOwnLookupUsesTheSettingsTheDocumentsAndTheProgramFolder)
+{
+    Sandbox box(false);
+    Sandbox::SetFolders(box.baseDir.path(), box.docsDir.path());
+    TfrmDM dm;
+    EXPECT_EQ(dm.CatalogueCandidates(),
+              (QStringList{box.Base() + "Lumitra.mdb", box.docsDir.path() + "/Lumitra/Plakato8/Lumitra.mdb",
+                           QCoreApplication::applicationDirPath() + "/Lumitra/Plakato8/Lumitra.mdb"}));
+}
+
 TEST(DataModuleCatalogue, AMissingCatalogueGivesTheMessageAndEndsTheProgramWithoutMakingAFile)
 {
     Sandbox box(false);
