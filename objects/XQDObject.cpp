@@ -1,0 +1,582 @@
+#include "XQDObject.h"
+
+#include "Numbers.h"
+#include "XQDRoutines.h"
+#include "XQLanguageResource.h"
+
+TXQGraphic::TXQGraphic(TXQDesignSurface *AOwner)
+    : FOwner(AOwner)
+{
+    FPen.OnChange = [this] { StyleChanged(); };
+    FBrush.OnChange = [this] { StyleChanged(); };
+    if (AOwner) {
+        FRulerUnit = AOwner->RulerUnit();
+        FLayer = AOwner->CurrentLayer();
+    }
+    // 0.2 mm whatever the ruler unit (0.2 in the unit would be a 5 mm pen in inches).
+    FPenWidth = 0.2L;
+    FPen.SetWidth(MM2Pixel(FPenWidth));
+    FFont.SetName(GetLangText(1));
+    FFont.SetSize(10);
+}
+
+TXQGraphic::~TXQGraphic() = default;
+
+void TXQGraphic::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight)
+        return;
+    Repaint();
+    FLeft = ALeft;
+    FTop = ATop;
+    FWidth = AWidth;
+    FHeight = AHeight;
+    Repaint();
+}
+
+void TXQGraphic::SetVisible(bool v)
+{
+    if (v == FVisible)
+        return;
+    FVisible = v;
+    if (FDesigner)
+        FDesigner->RepaintObject(this);
+}
+
+void TXQGraphic::Repaint()
+{
+    if (FDesigner && FVisible && FParented)
+        FDesigner->RepaintObject(this);
+}
+
+void TXQGraphic::StyleChanged()
+{
+    Repaint();
+}
+
+// ---------------------------------------------------------------- conversions
+
+int TXQGraphic::MM2Pixel(long double Value) const
+{
+    const int ppi = FDesigner ? FDesigner->PixelsPerInch() : 96;
+    return static_cast<int>(Round(Value * (ppi / 25.4L * FZoom / 100)));
+}
+
+long double TXQGraphic::Pixel2MM(int Value) const
+{
+    const int ppi = FDesigner ? FDesigner->PixelsPerInch() : 96;
+    const long double scale = ppi / 25.4L * FZoom / 100;
+    if (scale == 0)
+        return 0; // zoom 0 has no millimetres to give
+    return Value / scale;
+}
+
+int TXQGraphic::Unit2Pixel(long double Value) const
+{
+    if (Value <= 0)
+        return 0;
+    const int ppi = FDesigner ? FDesigner->PixelsPerInch() : 96;
+    if (FRulerUnit == ruInch)
+        return static_cast<int>(Round(Value * (ppi * static_cast<long double>(FZoom) / 100)));
+    return MM2Pixel(Value);
+}
+
+long double TXQGraphic::Pixel2Unit(int Value) const
+{
+    if (Value <= 0)
+        return 0;
+    const int ppi = FDesigner ? FDesigner->PixelsPerInch() : 96;
+    if (FRulerUnit == ruInch) {
+        const long double scale = ppi * static_cast<long double>(FZoom) / 100;
+        return scale == 0 ? 0 : Value / scale;
+    }
+    return Pixel2MM(Value);
+}
+
+int TXQGraphic::HorzScroll() const
+{
+    return FDesigner ? FDesigner->HorzScrollPosition() : 0;
+}
+
+int TXQGraphic::VertScroll() const
+{
+    return FDesigner ? FDesigner->VertScrollPosition() : 0;
+}
+
+void TXQGraphic::SetObjectLeft(long double v)
+{
+    FObjectLeft = FromUnit(v);
+    SetBounds(MM2Pixel(FObjectLeft) - HorzScroll(), FTop, FWidth, FHeight);
+}
+
+void TXQGraphic::SetObjectTop(long double v)
+{
+    FObjectTop = FromUnit(v);
+    SetBounds(FLeft, MM2Pixel(FObjectTop) - VertScroll(), FWidth, FHeight);
+}
+
+void TXQGraphic::SetObjectWidth(long double v)
+{
+    FObjectWidth = FromUnit(v);
+    SetBounds(FLeft, FTop, MM2Pixel(FObjectWidth), FHeight);
+}
+
+void TXQGraphic::SetObjectHeight(long double v)
+{
+    FObjectHeight = FromUnit(v);
+    SetBounds(FLeft, FTop, FWidth, MM2Pixel(FObjectHeight));
+}
+
+void TXQGraphic::SetPenWidth(long double v)
+{
+    FPenWidth = FromUnit(v);
+    FPen.SetWidth(MM2Pixel(FPenWidth));
+}
+
+void TXQGraphic::SetZoom(int Value)
+{
+    FZoom = Value;
+    SetObjectBoundsToBounds();
+}
+
+void TXQGraphic::SetRulerUnit(TRulerUnit u)
+{
+    if (u == FRulerUnit)
+        return;
+    FRulerUnit = u;
+    Repaint();
+}
+
+// ---------------------------------------------------------------- painting and mouse
+
+void TXQGraphic::PaintOn(QPainter &painter)
+{
+    if (FWidth <= 0 && FHeight <= 0)
+        return;
+    painter.save();
+    // Like a control, the object paints only inside its bounds...
+    QPainterPath clip = RectRegion(FLeft, FTop, FLeft + FWidth, FTop + FHeight);
+    // ...and, while the page clips, only on the label.
+    if (FDesigner && FDesigner->Clipping()) {
+        const QPainterPath label = FDesigner->ClipRgn();
+        if (!label.isEmpty())
+            clip = clip.intersected(label);
+    }
+    painter.setClipPath(clip);
+    painter.translate(FLeft, FTop);
+    {
+        TCanvas canvas(&painter);
+        Paint(canvas);
+    }
+    painter.restore();
+}
+
+void TXQGraphic::Paint(TCanvas &) {}
+
+void TXQGraphic::GraphicMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
+{
+    if (FDesigner)
+        FDesigner->XQMouseDown(this, Button, Shift, X + FLeft, Y + FTop, ObjectType());
+}
+
+void TXQGraphic::GraphicMouseMove(Qt::KeyboardModifiers Shift, int X, int Y)
+{
+    if (FDesigner)
+        FDesigner->XQMouseMove(this, Shift, X + FLeft, Y + FTop, ObjectType());
+}
+
+void TXQGraphic::GraphicMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)
+{
+    if (FDesigner)
+        FDesigner->XQMouseUp(this, Button, Shift, X + FLeft, Y + FTop, ObjectType());
+}
+
+void TXQGraphic::GraphicDblClick()
+{
+    if (FDesigner)
+        FDesigner->XQDblClick(this, ObjectType());
+}
+
+// ---------------------------------------------------------------- virtual operations
+
+bool TXQGraphic::CheckOnMouse(int X, int Y)
+{
+    return FLeft - 4 <= X && X <= FLeft + FWidth + 4 && FTop - 4 <= Y && Y <= FTop + FHeight + 4;
+}
+
+void TXQGraphic::SetObjectBoundsToBounds()
+{
+    FPen.SetWidth(MM2Pixel(FPenWidth));
+    SetBounds(MM2Pixel(FObjectLeft) - HorzScroll(), MM2Pixel(FObjectTop) - VertScroll(), MM2Pixel(FObjectWidth),
+              MM2Pixel(FObjectHeight));
+}
+
+void TXQGraphic::SetObjectBounds(TRect ARect)
+{
+    OrderRect(ARect);
+    FObjectLeft = Pixel2MM(HorzScroll() + ARect.Left);
+    FObjectTop = Pixel2MM(VertScroll() + ARect.Top);
+    FObjectWidth = Pixel2MM(ARect.Right - ARect.Left);
+    FObjectHeight = Pixel2MM(ARect.Bottom - ARect.Top);
+    SetObjectBoundsToBounds();
+}
+
+void TXQGraphic::SetObjectBounds2(TRect ARect)
+{
+    TXQGraphic::SetObjectBounds(ARect);
+}
+
+void TXQGraphic::SetObjectBounds(long double ALeft, long double ATop, long double AWidth, long double AHeight)
+{
+    FObjectLeft = ALeft;
+    FObjectTop = ATop;
+    FObjectWidth = AWidth;
+    FObjectHeight = AHeight;
+    SetObjectBoundsToBounds();
+}
+
+bool TXQGraphic::ShowPropertyEditor(int)
+{
+    return true;
+}
+
+bool TXQGraphic::ShowPropertyEditor2(TRect &, const QString &)
+{
+    return true;
+}
+
+bool TXQGraphic::ShowPropertyEditor4(const QString &)
+{
+    return true;
+}
+
+bool TXQGraphic::ShowPropertyEditor3()
+{
+    return true;
+}
+
+bool TXQGraphic::SetProperty(TXQGraphic *obj, int cmd)
+{
+    if (!obj)
+        return true;
+    if (cmd & 1)
+        FBrush.SetColor(obj->FBrush.Color());
+    if (cmd & 2)
+        FBrush.SetStyle(obj->FBrush.Style());
+    if (cmd & 4)
+        FPen.SetColor(obj->FPen.Color());
+    if (cmd & 8)
+        FPen.SetMode(obj->FPen.Mode());
+    if (cmd & 16)
+        FPen.SetStyle(obj->FPen.Style());
+    if (cmd & 32)
+        FPen.SetWidth(obj->FPen.Width());
+    return true;
+}
+
+TRect TXQGraphic::ThumbnailRect(long double Factor) const
+{
+    long double x = FObjectLeft, y = FObjectTop;
+    if (FDesigner && (FDesigner->DesignType() == dtDGO || FDesigner->DesignType() == dtDGF)) {
+        const TXQSheetGeometry g = FDesigner->SheetGeometry();
+        x -= g.Left;
+        y -= g.Top;
+    }
+    return TRect(static_cast<int>(Round(Factor * x)), static_cast<int>(Round(Factor * y)),
+                 static_cast<int>(Round(Factor * (x + FObjectWidth))),
+                 static_cast<int>(Round(Factor * (y + FObjectHeight))));
+}
+
+void TXQGraphic::Draw(TCanvas &Canvas, long double Factor)
+{
+    Canvas.Rectangle(ThumbnailRect(Factor));
+}
+
+void TXQGraphic::PrintTools(TXQPrintTarget &Canvas)
+{
+    Canvas.Brush().Assign(FBrush);
+    Canvas.Pen().Assign(FPen);
+    const int ppi = FDesigner ? FDesigner->PixelsPerInch() : 96;
+    Canvas.Pen().SetWidth(static_cast<int>(Round(ppi / 25.4L * FPenWidth)));
+    Canvas.SetPenWidth(FPenWidth);
+}
+
+void TXQGraphic::Print(TXQPrintTarget &Canvas, long double, long double, long double, long double)
+{
+    PrintTools(Canvas);
+}
+
+TRect TXQGraphic::GetGrabHandlesRect()
+{
+    return TRect(FLeft, FTop, FWidth, FHeight);
+}
+
+void TXQGraphic::DrawObject(TRect NewRect)
+{
+    if (FDesigner)
+        FDesigner->ToggleOutline({TXQOutline::Rectangle, NewRect, 0, 0, true});
+}
+
+TRect TXQGraphic::MovedRect(int dx, int dy) const
+{
+    return TRect(FLeft + dx, FTop + dy, FLeft + FWidth + dx, FTop + FHeight + dy);
+}
+
+void TXQGraphic::StartMoving(int x, int y)
+{
+    if (FLock)
+        return;
+    FIsFirst = true;
+    _x1 = _x2 = x;
+    _y1 = _y2 = y;
+}
+
+void TXQGraphic::Moving(int x, int y)
+{
+    if (FLock)
+        return;
+    if (_x2 == _x1 && _y2 == _y1 && FIsFirst) {
+        _x2 = x;
+        _y2 = y;
+        return;
+    }
+    if (!FIsFirst)
+        DrawObject(MovedRect(_x2 - _x1, _y2 - _y1));
+    FIsFirst = false;
+    DrawObject(MovedRect(x - _x1, y - _y1));
+    _x2 = x;
+    _y2 = y;
+}
+
+void TXQGraphic::Moved(int x, int y)
+{
+    if (FLock)
+        return;
+    // The outline goes whether or not it was ever drawn: an outline given twice
+    // cancels, so only a shown one is taken away.
+    if (!FIsFirst)
+        DrawObject(MovedRect(_x2 - _x1, _y2 - _y1));
+    FIsFirst = true;
+    SetObjectBounds(MovedRect(x - _x1, y - _y1));
+}
+
+void TXQGraphic::CancelMoving()
+{
+    if (FLock)
+        return;
+    if (!FIsFirst)
+        DrawObject(MovedRect(_x2 - _x1, _y2 - _y1));
+    FIsFirst = true;
+}
+
+void TXQGraphic::CheckShiftState(int &x, int &y)
+{
+    if (!FDesigner || !(FDesigner->KeyboardState() & Qt::ShiftModifier))
+        return;
+    const int dx = std::abs(x - _x1), dy = std::abs(y - _y1);
+    if (dx < dy)
+        y = y >= _y1 ? _y1 + dx : _y1 - dx;
+    else
+        x = x >= _x1 ? _x1 + dy : _x1 - dy;
+}
+
+void TXQGraphic::StartSizing(int x, int y, int HandlePosition)
+{
+    if (FLock)
+        return;
+    FIsFirst = true;
+    FHandlePosition = HandlePosition;
+    _x1 = _x2 = x;
+    _y1 = _y2 = y;
+    if (FGroupID == 0) {
+        _Left = 1;
+        _Top = 1;
+        _Right = 0;
+        _Bottom = 0;
+    } else {
+        const TRect &G = FTopMostGroupRect;
+        const long double GW = G.Right - G.Left, GH = G.Bottom - G.Top;
+        // A group without extent cannot share out travel: its members keep still.
+        _Left = GW != 0 ? (G.Right - FLeft) / GW : 0;
+        _Top = GH != 0 ? (G.Bottom - FTop) / GH : 0;
+        _Right = GW != 0 ? (G.Right - (FLeft + FWidth)) / GW : 0;
+        _Bottom = GH != 0 ? (G.Bottom - (FTop + FHeight)) / GH : 0;
+    }
+    switch (HandlePosition) {
+    case 3:
+    case 5:
+        _Left = 1 - _Left;
+        _Right = 1 - _Right;
+        break;
+    case 6:
+    case 7:
+        _Top = 1 - _Top;
+        _Bottom = 1 - _Bottom;
+        break;
+    case 8:
+        _Left = 1 - _Left;
+        _Right = 1 - _Right;
+        _Top = 1 - _Top;
+        _Bottom = 1 - _Bottom;
+        break;
+    default:
+        break;
+    }
+}
+
+TRect TXQGraphic::CalcSizingDelta(int dx1, int dy1, int dx2, int dy2) const
+{
+    return TRect(static_cast<int>(Round(dx1 * _Left)), static_cast<int>(Round(dy1 * _Top)),
+                 static_cast<int>(Round(dx2 * _Right)), static_cast<int>(Round(dy2 * _Bottom)));
+}
+
+TRect TXQGraphic::SizedRect(int dx, int dy) const
+{
+    const TRect d = CalcSizingDelta(dx, dy, dx, dy);
+    return TRect(FLeft + d.Left, FTop + d.Top, FLeft + FWidth + d.Right, FTop + FHeight + d.Bottom);
+}
+
+namespace {
+
+// Which part of the pointer's travel a handle uses: 2 and 7 the vertical,
+// 4 and 5 the horizontal, the corners both.
+bool HandleTravel(int handle, int &dx, int &dy)
+{
+    switch (handle) {
+    case 2:
+    case 7:
+        dx = 0;
+        return true;
+    case 4:
+    case 5:
+        dy = 0;
+        return true;
+    case 1:
+    case 3:
+    case 6:
+    case 8:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsCorner(int handle)
+{
+    return handle == 1 || handle == 3 || handle == 6 || handle == 8;
+}
+
+} // namespace
+
+void TXQGraphic::Sizing(int x, int y)
+{
+    if (FLock)
+        return;
+    if (_x2 == _x1 && _y2 == _y1 && FIsFirst) {
+        _x2 = x;
+        _y2 = y;
+        return;
+    }
+    if (IsCorner(FHandlePosition))
+        CheckShiftState(x, y);
+    int dx = x - _x1, dy = y - _y1;
+    if (HandleTravel(FHandlePosition, dx, dy)) {
+        RemoveSizingRect();
+        FIsFirst = false;
+        DrawObject(SizedRect(dx, dy));
+    }
+    _x2 = x;
+    _y2 = y;
+}
+
+void TXQGraphic::RemoveSizingRect()
+{
+    if (FIsFirst)
+        return;
+    int dx = _x2 - _x1, dy = _y2 - _y1;
+    if (HandleTravel(FHandlePosition, dx, dy))
+        DrawObject(SizedRect(dx, dy));
+    FIsFirst = true;
+}
+
+void TXQGraphic::Sized(int x, int y)
+{
+    if (FLock)
+        return;
+    RemoveSizingRect();
+    if (IsCorner(FHandlePosition))
+        CheckShiftState(x, y);
+    int dx = x - _x1, dy = y - _y1;
+    if (HandleTravel(FHandlePosition, dx, dy))
+        SetObjectBounds(SizedRect(dx, dy));
+    FIsFirst = true;
+}
+
+void TXQGraphic::CancelSizing()
+{
+    RemoveSizingRect();
+}
+
+bool TXQGraphic::ObjectInRect(TRect R, bool CrossSelect)
+{
+    const TRect O(FLeft, FTop, FLeft + FWidth + 1, FTop + FHeight + 1);
+    const TRect I(std::max(O.Left, R.Left), std::max(O.Top, R.Top), std::min(O.Right, R.Right),
+                  std::min(O.Bottom, R.Bottom));
+    if (I.IsEmpty())
+        return false;
+    return CrossSelect || I == O;
+}
+
+bool TXQGraphic::SetObjectSize(int X, int Y)
+{
+    if (FLock || (X == 0 && Y == 0) || FWidth + X < 0 || FHeight + Y < 0)
+        return false;
+    SetBounds(FLeft, FTop, FWidth + X, FHeight + Y);
+    FObjectWidth = Pixel2MM(FWidth);
+    FObjectHeight = Pixel2MM(FHeight);
+    return true;
+}
+
+void TXQGraphic::SetObjectPosition(int X, int Y)
+{
+    if (FLock || (X == 0 && Y == 0))
+        return;
+    FObjectLeft = Pixel2MM(FLeft + X + HorzScroll());
+    FObjectTop = Pixel2MM(FTop + Y + VertScroll());
+    SetBounds(FLeft + X, FTop + Y, FWidth, FHeight);
+}
+
+void TXQGraphic::StartPrint() {}
+
+void TXQGraphic::SetEqualToLabelSize()
+{
+    if (!FDesigner)
+        return;
+    const TXQSheetGeometry g = FDesigner->SheetGeometry();
+    SetObjectBounds(g.Left, g.Top, g.Width, g.Height);
+    FDesigner->UpdateSelectedObject(this);
+}
+
+void TXQGraphic::SetPositionToLabelCenter()
+{
+    if (!FDesigner)
+        return;
+    const TXQSheetGeometry g = FDesigner->SheetGeometry();
+    SetObjectBounds(g.Left + (g.Width - FObjectWidth) / 2, g.Top + (g.Height - FObjectHeight) / 2, FObjectWidth,
+                    FObjectHeight);
+    FDesigner->UpdateSelectedObject(this);
+}
+
+TRect TXQGraphic::ScreenInset(const TCanvas &Canvas) const
+{
+    const int pw = Canvas.Pen.Width();
+    TRect r;
+    r.Left = r.Top = pw / 2;
+    r.Right = r.Left + FWidth - pw + 1;
+    r.Bottom = r.Top + FHeight - pw + 1;
+    if (pw == 0) {
+        --r.Right;
+        --r.Bottom;
+    }
+    return r;
+}

@@ -1,0 +1,187 @@
+#pragma once
+// The base of every design object: geometry in millimetres turned into surface
+// pixels at the page's zoom and scroll, pen and brush, bookkeeping, and the
+// operations through which the page hit-tests, moves, sizes, draws, prints
+// and edits objects without knowing their kinds. Objects are plain objects
+// owned and painted by their page; they are not widgets.
+#include "GdiCanvas.h"
+#include "XQDObjectTypes.h"
+#include "XQDPrintTarget.h"
+#include "XQDesignSurface.h"
+
+#include <QString>
+
+class TXQGraphic {
+public:
+    explicit TXQGraphic(TXQDesignSurface *AOwner);
+    virtual ~TXQGraphic();
+    TXQGraphic(const TXQGraphic &) = delete;
+    TXQGraphic &operator=(const TXQGraphic &) = delete;
+
+    // ---- control bounds, surface client pixels
+    int Left() const { return FLeft; }
+    int Top() const { return FTop; }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    TRect BoundsRect() const { return TRect(FLeft, FTop, FLeft + FWidth, FTop + FHeight); }
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool v);
+    // An object becomes a child of its page when the page places it.
+    bool Parented() const { return FParented; }
+    void SetParented(bool v) { FParented = v; }
+
+    // ---- bookkeeping
+    TXQDesignSurface *Designer() const { return FDesigner; }
+    void SetDesigner(TXQDesignSurface *d) { FDesigner = d; }
+    TXQDesignSurface *Owner() const { return FOwner; }
+    TObjectType ObjectType() const { return FObjectType; }
+    QString ObjectName() const { return FObjectName; }
+    void SetObjectName(const QString &n) { FObjectName = n; }
+    int ObjectID() const { return FObjectID; }
+    void SetObjectID(int v) { FObjectID = v; }
+    int GroupID() const { return FGroupID; }
+    void SetGroupID(int v) { FGroupID = v; }
+    bool Lock() const { return FLock; }
+    void SetLock(bool v) { FLock = v; }
+    int Layer() const { return FLayer; }
+    void SetLayer(int v) { FLayer = v; }
+    bool MatchBrushColor() const { return FMatchBrushColor; }
+    void SetMatchBrushColor(bool v) { FMatchBrushColor = v; }
+    TRect TopMostGroupRect() const { return FTopMostGroupRect; }
+    void SetTopMostGroupRect(const TRect &r) { FTopMostGroupRect = r; }
+
+    TPen &Pen() { return FPen; }
+    TBrush &Brush() { return FBrush; }
+    TFont &Font() { return FFont; }
+    const TPen &Pen() const { return FPen; }
+    const TBrush &Brush() const { return FBrush; }
+    void SetPen(const TPen &p) { FPen.Assign(p); }
+    void SetBrush(const TBrush &b) { FBrush.Assign(b); }
+
+    // ---- geometry in the ruler unit (stored in millimetres)
+    long double ObjectLeft() const { return ToUnit(FObjectLeft); }
+    long double ObjectTop() const { return ToUnit(FObjectTop); }
+    long double ObjectWidth() const { return ToUnit(FObjectWidth); }
+    long double ObjectHeight() const { return ToUnit(FObjectHeight); }
+    long double PenWidth() const { return ToUnit(FPenWidth); }
+    void SetObjectLeft(long double v);
+    void SetObjectTop(long double v);
+    void SetObjectWidth(long double v);
+    void SetObjectHeight(long double v);
+    void SetPenWidth(long double v);
+    // The stored millimetres, whatever the ruler unit.
+    long double LeftMM() const { return FObjectLeft; }
+    long double TopMM() const { return FObjectTop; }
+    long double WidthMM() const { return FObjectWidth; }
+    long double HeightMM() const { return FObjectHeight; }
+    long double PenWidthMM() const { return FPenWidth; }
+
+    int Zoom() const { return FZoom; }
+    virtual void SetZoom(int Value);
+    TRulerUnit RulerUnit() const { return FRulerUnit; }
+    void SetRulerUnit(TRulerUnit u);
+
+    int MM2Pixel(long double Value) const;
+    long double Pixel2MM(int Value) const;
+    int Unit2Pixel(long double Value) const;
+    long double Pixel2Unit(int Value) const;
+
+    // ---- painting: the page calls this with its painter; the object paints
+    // in its own client pixels, clipped to its bounds (and to the label when
+    // the page clips)
+    void PaintOn(QPainter &painter);
+    void Repaint();
+
+    // ---- mouse events of the object, in its own client pixels
+    void GraphicMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void GraphicMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
+    void GraphicMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void GraphicDblClick();
+
+    // ---- the operations the page calls
+    virtual bool CheckOnMouse(int X, int Y);
+    virtual void SetObjectBoundsToBounds();
+    virtual void SetObjectBounds(TRect ARect);
+    virtual void SetObjectBounds2(TRect ARect);
+    virtual void SetObjectBounds(long double ALeft, long double ATop, long double AWidth, long double AHeight);
+    virtual bool ShowPropertyEditor(int Mode);
+    virtual bool ShowPropertyEditor2(TRect &rTemp, const QString &FileName);
+    virtual bool ShowPropertyEditor4(const QString &FileName);
+    virtual bool ShowPropertyEditor3();
+    virtual bool SetProperty(TXQGraphic *obj, int cmd);
+    virtual void Draw(TCanvas &Canvas, long double Factor);
+    virtual void Print(TXQPrintTarget &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+                       long double ClipAdjY);
+    virtual TRect GetGrabHandlesRect();
+    virtual void DrawObject(TRect NewRect);
+    virtual void StartMoving(int x, int y);
+    virtual void Moving(int x, int y);
+    virtual void Moved(int x, int y);
+    virtual void CancelMoving();
+    virtual void CheckShiftState(int &x, int &y);
+    virtual void StartSizing(int x, int y, int HandlePosition);
+    virtual void Sizing(int x, int y);
+    virtual void Sized(int x, int y);
+    virtual void CancelSizing();
+    virtual bool ObjectInRect(TRect R, bool CrossSelect);
+    virtual bool SetObjectSize(int X, int Y);
+    virtual void SetObjectPosition(int X, int Y);
+    virtual void StartPrint();
+    virtual void SetEqualToLabelSize();
+    virtual void SetPositionToLabelCenter();
+
+    // True while a move or size outline is on the page.
+    bool OutlineShown() const { return !FIsFirst; }
+
+protected:
+    // Screen drawing of the kind, in the object's client pixels.
+    virtual void Paint(TCanvas &Canvas);
+    // Base of every kind's Print: brush, pen and pen width into the canvas.
+    void PrintTools(TXQPrintTarget &Canvas);
+    void StyleChanged();
+    long double ToUnit(long double mm) const { return FRulerUnit == ruInch ? mm / 25.4L : mm; }
+    long double FromUnit(long double v) const { return FRulerUnit == ruInch ? v * 25.4L : v; }
+    int HorzScroll() const;
+    int VertScroll() const;
+    // The sized rectangle for a pointer travel, by the handle's rules.
+    TRect SizedRect(int dx, int dy) const;
+    TRect CalcSizingDelta(int dx1, int dy1, int dx2, int dy2) const;
+    void RemoveSizingRect();
+    TRect MovedRect(int dx, int dy) const;
+    // The screen inset of the shape kinds: the drawing box inside the bounds
+    // for the canvas's present pen.
+    TRect ScreenInset(const TCanvas &Canvas) const;
+    // Thumbnail rectangle at Factor pixels per millimetre.
+    TRect ThumbnailRect(long double Factor) const;
+
+    TXQDesignSurface *FOwner = nullptr;
+    TXQDesignSurface *FDesigner = nullptr;
+    long double FObjectLeft = 0;
+    long double FObjectTop = 0;
+    long double FObjectWidth = 0;
+    long double FObjectHeight = 0;
+    long double FPenWidth = 0;
+    TPen FPen;
+    TBrush FBrush;
+    TFont FFont;
+    bool FMatchBrushColor = false;
+    TObjectType FObjectType = otNone;
+    QString FObjectName;
+    int FZoom = 100;
+    TRulerUnit FRulerUnit = ruMM;
+    int _x1 = 0, _y1 = 0, _x2 = 0, _y2 = 0;
+    long double _Top = 0, _Left = 0, _Bottom = 0, _Right = 0;
+    bool FIsFirst = true;
+    int FObjectID = 0;
+    int FGroupID = 0;
+    TRect FTopMostGroupRect;
+    int FHandlePosition = 0;
+    bool FLock = false;
+    int FLayer = 0;
+
+private:
+    int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+    bool FVisible = false;
+    bool FParented = false;
+};

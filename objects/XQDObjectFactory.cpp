@@ -1,0 +1,108 @@
+#include "XQDObjectFactory.h"
+
+#include "XQDShapes.h"
+#include "XQLanguageResource.h"
+
+namespace {
+
+struct KindRow {
+    int textId;             // display name from the text table, 0 = literal below
+    const char16_t *literal;
+    long double width;      // default size, mm
+    long double height;
+};
+
+// In TObjectType order.
+const KindRow kKinds[kObjectTypeCount] = {
+    {13, nullptr, 40, 8},       // otLabel
+    {17, nullptr, 30, 20},      // otMemo
+    {0, u"선", 20, 0},          // otLine
+    {0, u"선", 20, 0},          // otArrow
+    {20, nullptr, 20, 20},      // otRect
+    {26, nullptr, 20, 20},      // otEllipse
+    {30, nullptr, 30, 4.5L},    // otData
+    {28, nullptr, 30, 20},      // otBarcode
+    {29, nullptr, 69.22L, 4.2L}, // otZipBarcode
+    {11, nullptr, 50, 50},      // otImage
+    {18, nullptr, 50, 40},      // otWordArt
+    {16, nullptr, 50, 3.5L},    // otFxLabel
+    {9, nullptr, 30, 20},       // otClipArt
+    {20, nullptr, 20, 20},      // otRoundRect
+    {23, nullptr, 50, 30},      // otGradRect
+    {27, nullptr, 80, 40},      // otTable
+    {166, nullptr, 30, 30},     // ot2DBarcode
+    {10, nullptr, 30, 20},      // otCalClipArt
+    {22, nullptr, 20, 20},      // otCDDisc
+    {31, nullptr, 50, 70},      // otDF
+    {32, nullptr, 50, 70},      // otAutoCD
+    {19, nullptr, 50, 40},      // otCustomWord
+    {0, u"", 40, 8},            // otRichLabel
+    {13, nullptr, 8, 40},       // otVLabel
+    {9, nullptr, 50, 40},       // otClipArtN
+    {0, u"", 0, 0},             // otSheet
+    {0, u"", 0, 0},             // otDesigner
+    {0, u"", 0, 0},             // otGroupInfo
+    {0, u"", 0, 0},             // otNone
+};
+
+} // namespace
+
+QString ObjectKindName(TObjectType kind)
+{
+    if (kind >= kObjectTypeCount)
+        return {};
+    const KindRow &row = kKinds[kind];
+    return row.textId ? GetLangText(row.textId) : QString::fromUtf16(row.literal);
+}
+
+bool ObjectKindBuilt(TObjectType kind)
+{
+    switch (kind) {
+    case otRect:
+    case otRoundRect:
+    case otEllipse:
+    case otCDDisc:
+        return true;
+    default:
+        // Text, line, picture, table, gradient and barcode kinds get their
+        // classes with their own subsystems; until then they cannot be made.
+        return false;
+    }
+}
+
+void ObjectDefaultSize(TObjectType kind, long double &width, long double &height)
+{
+    if (kind >= kObjectTypeCount) {
+        width = height = 0;
+        return;
+    }
+    width = kKinds[kind].width;
+    height = kKinds[kind].height;
+}
+
+std::unique_ptr<TXQGraphic> CreateDesignObject(TObjectType kind, TXQDesignSurface *surface)
+{
+    std::unique_ptr<TXQGraphic> obj;
+    switch (kind) {
+    case otRect:
+        obj = std::make_unique<TXQRect>(surface);
+        break;
+    case otRoundRect: {
+        auto rect = std::make_unique<TXQRect>(surface);
+        rect->SetRoundWidth(2.0L);
+        rect->SetRoundHeight(2.0L);
+        obj = std::move(rect);
+        break;
+    }
+    case otEllipse:
+        obj = std::make_unique<TXQEllipse>(surface);
+        break;
+    case otCDDisc:
+        obj = std::make_unique<TXQCDDisc>(surface);
+        break;
+    default:
+        return nullptr;
+    }
+    obj->SetDesigner(surface);
+    return obj;
+}

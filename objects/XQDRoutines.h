@@ -1,0 +1,42 @@
+#pragma once
+// Routines the design-object kinds share: padding, rectangle order, hit tests,
+// the print clip areas of a label, and line breaking by measured width. The
+// colour blend and the banded gradient are the print layer's (XQPObjects.h):
+// one implementation serves both.
+#include "GdiCanvas.h"
+#include "XQPObjects.h"
+#include "XQPTypes.h"
+
+#include <QStringList>
+
+class TXQDesignSurface;
+
+// Pads Text in front with Ch up to Width characters, or cuts it to Width.
+QString LeftPadStr(const QString &Text, int Width, QChar Ch);
+// Left <= Right and Top <= Bottom.
+void OrderRect(TRect &R);
+
+// Point within Tolerance of the segment P1-P2 (strict box test). A segment of
+// no length is hit within Tolerance of its point.
+bool PtNearLine(TPoint P1, TPoint P2, TPoint Pt, int Tolerance);
+// Point in the ellipse of P1-P2 grown by Tolerance; with OutlineOnly, only
+// within the ring of Tolerance on either side of the outline.
+bool PtInEllipseRing(TPoint P1, TPoint P2, TPoint Pt, int Tolerance, bool OutlineOnly);
+bool PtInRoundRectRing(TPoint P1, TPoint P2, int CornerWidth, int CornerHeight, TPoint Pt, int Tolerance,
+                       bool OutlineOnly);
+// Point in the text cell of TextWidth x TextHeight turned by Angle degrees and
+// centred in R (and inside R).
+bool PtInRotatedRect(const TRect &R, int TextWidth, int TextHeight, TPoint Pt, int Angle);
+// Point on the ring of text laid along the circle inscribed in R, limited to
+// the sector the text covers when it is shorter than the middle circumference.
+bool PtInArcWedge(const TRect &R, int TextWidth, TPoint Pt, int Angle, int TextHeight);
+
+// Outer (label) and inner (hole) clip areas of one label on the page, widened
+// by the clip adjustments. False when the current slot of a mixed sheet has no
+// usable entry: both clips are then ctNone.
+bool GetPrintClipInfos(const TXQDesignSurface &Designer, TXQPClipInfo &OuterClip, TXQPClipInfo &InnerClip,
+                       long double OriginLeft, long double OriginTop, long double ClipAdjX, long double ClipAdjY);
+
+// Breaks Text into rows no wider than MaxWidth pixels in the canvas's font.
+void WrapTextLine(const QString &Text, QStringList &Rows, const TCanvas &Canvas, bool ByWord, int MaxWidth);
+void WrapTextLines(const QStringList &Source, QStringList &Rows, const TCanvas &Canvas, bool ByWord, int MaxWidth);

@@ -1,0 +1,313 @@
+#include "XQDShapes.h"
+
+#include "ModalRunner.h"
+#include "Numbers.h"
+#include "XQDRoutines.h"
+#include "XQLanguageResource.h"
+#include "XQShapeInfoDialog.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+
+namespace {
+
+// The page position of an object's box when its label's top-left corner lies
+// at (OriginLeft, OriginTop) on the printed page.
+struct PrintBox {
+    long double X, Y, X2, Y2;
+};
+
+PrintBox PrintRect(const TXQGraphic &obj, const TXQDesignSurface *designer, long double OriginLeft,
+                   long double OriginTop)
+{
+    const TXQSheetGeometry g = designer ? designer->SheetGeometry() : TXQSheetGeometry();
+    PrintBox b;
+    b.X = OriginLeft + obj.LeftMM() - g.Left;
+    b.Y = OriginTop + obj.TopMM() - g.Top;
+    b.X2 = b.X + obj.WidthMM();
+    b.Y2 = b.Y + obj.HeightMM();
+    return b;
+}
+
+void ThumbnailTools(TCanvas &Canvas, const TXQGraphic &obj, long double Factor)
+{
+    Canvas.Brush.Assign(obj.Brush());
+    Canvas.Pen.Assign(obj.Pen());
+    Canvas.Pen.SetWidth(static_cast<int>(Round(Factor * obj.PenWidthMM())));
+}
+
+int R(long double v)
+{
+    return static_cast<int>(Round(v));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- rectangle
+
+TXQRect::TXQRect(TXQDesignSurface *AOwner)
+    : TXQGraphic(AOwner)
+{
+    FObjectType = otRect;
+    FBrush.SetStyle(bsClear);
+    FObjectName = GetLangText(20);
+}
+
+void TXQRect::Paint(TCanvas &Canvas)
+{
+    Canvas.Pen.Assign(FPen);
+    Canvas.Brush.Assign(FBrush);
+    const TRect r = ScreenInset(Canvas);
+    if (isRectangle())
+        Canvas.Rectangle(r);
+    else
+        Canvas.RoundRect(r.Left, r.Top, r.Right, r.Bottom, 2 * MM2Pixel(FRoundWidth), 2 * MM2Pixel(FRoundHeight));
+}
+
+bool TXQRect::CheckOnMouse(int X, int Y)
+{
+    return PtInRoundRectRing(TPoint(Left(), Top()), TPoint(Left() + Width(), Top() + Height()),
+                             2 * MM2Pixel(FRoundWidth), 2 * MM2Pixel(FRoundHeight), TPoint(X, Y), 4,
+                             FBrush.Style() == bsClear);
+}
+
+bool TXQRect::ObjectInRect(TRect R, bool CrossSelect)
+{
+    if (isRectangle())
+        return TXQGraphic::ObjectInRect(R, CrossSelect);
+    const TRect O(Left(), Top(), Left() + Width() + 1, Top() + Height() + 1);
+    if (CrossSelect) {
+        const QPainterPath region =
+            RoundRectRegion(O.Left, O.Top, O.Right, O.Bottom, 2 * MM2Pixel(FRoundWidth), 2 * MM2Pixel(FRoundHeight));
+        return region.intersects(QRectF(R.Left, R.Top, R.Width(), R.Height()));
+    }
+    return TXQGraphic::ObjectInRect(R, false);
+}
+
+void TXQRect::DrawObject(TRect NewRect)
+{
+    if (FDesigner)
+        FDesigner->ToggleOutline(
+            {TXQOutline::RoundRect, NewRect, 2 * MM2Pixel(FRoundWidth), 2 * MM2Pixel(FRoundHeight), true});
+}
+
+void TXQRect::Draw(TCanvas &Canvas, long double Factor)
+{
+    ThumbnailTools(Canvas, *this, Factor);
+    const TRect r = ThumbnailRect(Factor);
+    if (isRectangle())
+        Canvas.Rectangle(r);
+    else
+        Canvas.RoundRect(r.Left, r.Top, r.Right, r.Bottom, R(Factor * 2 * FRoundWidth), R(Factor * 2 * FRoundHeight));
+}
+
+void TXQRect::Print(TXQPrintTarget &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+                    long double ClipAdjY)
+{
+    TXQGraphic::Print(Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+    TXQPClipInfo outer, inner;
+    if (FDesigner)
+        GetPrintClipInfos(*FDesigner, outer, inner, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+    const PrintBox b = PrintRect(*this, FDesigner, OriginLeft, OriginTop);
+    if (isRectangle())
+        Canvas.Rectangle(b.X, b.Y, b.X2, b.Y2, XQPMillimeters, outer, inner);
+    else
+        Canvas.RoundRect(b.X, b.Y, b.X2, b.Y2, 2 * FRoundWidth, 2 * FRoundHeight, XQPMillimeters, outer, inner, 0);
+}
+
+namespace {
+
+// Runs the shape dialog for an object; the rounded flag enables the corners.
+bool RunShapeDialog(TXQGraphic &obj, const QString &caption, long double *roundW, long double *roundH)
+{
+    TfrmShapeInfo dialog(obj.Designer() ? obj.Designer()->DialogOwner() : nullptr);
+    dialog.setWindowTitle(caption);
+    dialog.SetPenWidth(obj.PenWidth());
+    dialog.SetBrushAndPen(obj.Brush(), obj.Pen());
+    if (roundW && roundH) {
+        dialog.seRoundWidth->setEnabled(true);
+        dialog.seRoundHeight->setEnabled(true);
+        dialog.seRoundWidth->setValue(static_cast<double>(*roundW));
+        dialog.seRoundHeight->setValue(static_cast<double>(*roundH));
+    }
+    dialog.isActivating = true;
+    dialog.cbMatchBrushColor->setChecked(obj.MatchBrushColor());
+    dialog.isActivating = false;
+    if (ModalRunner::Current().RunDialog(dialog) != QDialog::Accepted)
+        return false;
+    if (obj.Designer())
+        obj.Designer()->SetModified(true);
+    dialog.GetBrushAndPen(obj.Brush(), obj.Pen());
+    obj.SetPenWidth(dialog.PenWidth());
+    if (roundW && roundH) {
+        *roundW = dialog.seRoundWidth->value();
+        *roundH = dialog.seRoundHeight->value();
+    }
+    obj.SetMatchBrushColor(dialog.cbMatchBrushColor->isChecked());
+    return true;
+}
+
+} // namespace
+
+bool TXQRect::ShowPropertyEditor(int Mode)
+{
+    if (Mode != 2)
+        return true;
+    QString caption = FObjectName + GetLangText(15);
+    if (FRoundWidth > 0 && FRoundHeight > 0)
+        caption = GetLangText(21);
+    long double rw = FRoundWidth, rh = FRoundHeight;
+    if (RunShapeDialog(*this, caption, &rw, &rh)) {
+        FRoundWidth = rw;
+        FRoundHeight = rh;
+        Repaint();
+        if (FDesigner) {
+            FDesigner->SetModified(true);
+            FDesigner->CurrentLabelToLabelImage();
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- ellipse
+
+TXQEllipse::TXQEllipse(TXQDesignSurface *AOwner)
+    : TXQGraphic(AOwner)
+{
+    FObjectType = otEllipse;
+    FObjectName = GetLangText(26);
+    FBrush.SetStyle(bsClear);
+}
+
+void TXQEllipse::Paint(TCanvas &Canvas)
+{
+    Canvas.Pen.Assign(FPen);
+    Canvas.Brush.Assign(FBrush);
+    Canvas.Ellipse(ScreenInset(Canvas));
+}
+
+bool TXQEllipse::CheckOnMouse(int X, int Y)
+{
+    return PtInEllipseRing(TPoint(Left(), Top()), TPoint(Left() + Width(), Top() + Height()), TPoint(X, Y), 4,
+                           FBrush.Style() == bsClear);
+}
+
+bool TXQEllipse::ObjectInRect(TRect R, bool CrossSelect)
+{
+    if (CrossSelect) {
+        const QPainterPath region = EllipticRegion(Left(), Top(), Left() + Width() + 1, Top() + Height() + 1);
+        return region.intersects(QRectF(R.Left, R.Top, R.Width(), R.Height()));
+    }
+    return TXQGraphic::ObjectInRect(R, false);
+}
+
+void TXQEllipse::DrawObject(TRect NewRect)
+{
+    if (FDesigner)
+        FDesigner->ToggleOutline({TXQOutline::Ellipse, NewRect, 0, 0, true});
+}
+
+void TXQEllipse::Draw(TCanvas &Canvas, long double Factor)
+{
+    ThumbnailTools(Canvas, *this, Factor);
+    Canvas.Ellipse(ThumbnailRect(Factor));
+}
+
+void TXQEllipse::Print(TXQPrintTarget &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+                       long double ClipAdjY)
+{
+    TXQGraphic::Print(Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+    TXQPClipInfo outer, inner;
+    if (FDesigner)
+        GetPrintClipInfos(*FDesigner, outer, inner, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+    const PrintBox b = PrintRect(*this, FDesigner, OriginLeft, OriginTop);
+    Canvas.Ellipse(b.X, b.Y, b.X2, b.Y2, XQPMillimeters, outer, inner, 0);
+}
+
+bool TXQEllipse::ShowPropertyEditor(int Mode)
+{
+    if (Mode != 2)
+        return true;
+    if (RunShapeDialog(*this, FObjectName + GetLangText(15), nullptr, nullptr) && FDesigner) {
+        FDesigner->SetModified(true);
+        FDesigner->CurrentLabelToLabelImage();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- CD disc
+
+TXQCDDisc::TXQCDDisc(TXQDesignSurface *AOwner)
+    : TXQGraphic(AOwner)
+{
+    FObjectType = otCDDisc;
+    FBrush.SetStyle(bsSolid);
+    FObjectName = GetLangText(22);
+}
+
+void TXQCDDisc::Store(long double &field, long double v)
+{
+    if (field == v)
+        return;
+    field = v;
+    Repaint();
+}
+
+void TXQCDDisc::SetCDStyle(TCDLayout v)
+{
+    if (FCDStyle == v)
+        return;
+    FCDStyle = v;
+    Repaint();
+}
+
+void TXQCDDisc::Paint(TCanvas &) {}
+
+bool TXQCDDisc::ShowPropertyEditor(int)
+{
+    return true;
+}
+
+void TXQCDDisc::DrawObject(TRect NewRect)
+{
+    if (!FDesigner)
+        return;
+    switch (FCDStyle) {
+    case cdHCircle:
+        FDesigner->ToggleOutline({TXQOutline::Ellipse, NewRect, 0, 0, true});
+        break;
+    case cdHRect:
+        FDesigner->ToggleOutline({TXQOutline::Rectangle, NewRect, 0, 0, true});
+        break;
+    case cdHRoundRect:
+        FDesigner->ToggleOutline(
+            {TXQOutline::RoundRect, NewRect, 2 * MM2Pixel(FCDRWidth), 2 * MM2Pixel(FCDRHeight), true});
+        break;
+    }
+    const int h = MM2Pixel(FHoleSize);
+    const int cx = NewRect.Left + (NewRect.Right - NewRect.Left) / 2;
+    const int cy = NewRect.Top + (NewRect.Bottom - NewRect.Top) / 2;
+    FDesigner->ToggleOutline(
+        {TXQOutline::Ellipse, TRect(cx - h / 2, cy - h / 2, cx - h / 2 + h, cy - h / 2 + h), 0, 0, true});
+}
+
+void TXQCDDisc::Print(TXQPrintTarget &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+                      long double ClipAdjY)
+{
+    TXQGraphic::Print(Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+    TXQPClipInfo outer, inner;
+    if (FDesigner)
+        GetPrintClipInfos(*FDesigner, outer, inner, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+    const PrintBox b = PrintRect(*this, FDesigner, OriginLeft, OriginTop);
+    switch (FCDStyle) {
+    case cdHCircle:
+        Canvas.Ellipse(b.X, b.Y, b.X2, b.Y2, XQPMillimeters, outer, inner, 0);
+        break;
+    case cdHRect:
+        Canvas.Rectangle(b.X, b.Y, b.X2, b.Y2, XQPMillimeters, outer, inner);
+        break;
+    case cdHRoundRect:
+        Canvas.RoundRect(b.X, b.Y, b.X2, b.Y2, 2 * FCDRWidth, 2 * FCDRHeight, XQPMillimeters, outer, inner, 0);
+        break;
+    }
+}

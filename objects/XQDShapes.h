@@ -1,0 +1,89 @@
+#pragma once
+// Closed outline shapes: the rectangle (rounded when either corner radius is
+// set), the ellipse, and the CD-disc outline that comes with design files.
+#include "XQDObject.h"
+
+class TXQRect : public TXQGraphic {
+public:
+    explicit TXQRect(TXQDesignSurface *AOwner);
+
+    long double RoundWidth() const { return FRoundWidth; }
+    long double RoundHeight() const { return FRoundHeight; }
+    void SetRoundWidth(long double v) { FRoundWidth = v; }
+    void SetRoundHeight(long double v) { FRoundHeight = v; }
+    bool isRectangle() const { return FRoundWidth == 0 && FRoundHeight == 0; }
+
+    bool CheckOnMouse(int X, int Y) override;
+    bool ShowPropertyEditor(int Mode) override;
+    void Draw(TCanvas &Canvas, long double Factor) override;
+    void Print(TXQPrintTarget &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+               long double ClipAdjY) override;
+    void DrawObject(TRect NewRect) override;
+    bool ObjectInRect(TRect R, bool CrossSelect) override;
+
+protected:
+    void Paint(TCanvas &Canvas) override;
+
+private:
+    long double FRoundWidth = 0;
+    long double FRoundHeight = 0;
+};
+
+class TXQEllipse : public TXQGraphic {
+public:
+    explicit TXQEllipse(TXQDesignSurface *AOwner);
+
+    bool CheckOnMouse(int X, int Y) override;
+    bool ShowPropertyEditor(int Mode) override;
+    void Draw(TCanvas &Canvas, long double Factor) override;
+    void Print(TXQPrintTarget &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+               long double ClipAdjY) override;
+    void DrawObject(TRect NewRect) override;
+    bool ObjectInRect(TRect R, bool CrossSelect) override;
+
+protected:
+    void Paint(TCanvas &Canvas) override;
+};
+
+enum TCDLayout : uint8_t { cdHCircle, cdHRect, cdHRoundRect };
+
+class TXQCDDisc : public TXQGraphic {
+public:
+    explicit TXQCDDisc(TXQDesignSurface *AOwner);
+
+    long double CDLeft() const { return FCDLeft; }
+    long double CDWidth() const { return FCDWidth; }
+    long double CDTop() const { return FCDTop; }
+    long double CDHeight() const { return FCDHeight; }
+    long double HoleSize() const { return FHoleSize; }
+    long double CDRWidth() const { return FCDRWidth; }
+    long double CDRHeight() const { return FCDRHeight; }
+    TCDLayout CDStyle() const { return FCDStyle; }
+    void SetCDLeft(long double v) { Store(FCDLeft, v); }
+    void SetCDWidth(long double v) { Store(FCDWidth, v); }
+    void SetCDTop(long double v) { Store(FCDTop, v); }
+    void SetCDHeight(long double v) { Store(FCDHeight, v); }
+    void SetHoleSize(long double v) { Store(FHoleSize, v); }
+    void SetCDRWidth(long double v) { Store(FCDRWidth, v); }
+    void SetCDRHeight(long double v) { Store(FCDRHeight, v); }
+    void SetCDStyle(TCDLayout v);
+
+    bool ShowPropertyEditor(int Mode) override;
+    void Print(TXQPrintTarget &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+               long double ClipAdjY) override;
+    void DrawObject(TRect NewRect) override;
+
+protected:
+    void Paint(TCanvas &Canvas) override;
+
+private:
+    void Store(long double &field, long double v);
+    long double FCDLeft = 45.0L;
+    long double FCDWidth = 118.0L;
+    long double FCDTop = 15.0L;
+    long double FCDHeight = 118.0L;
+    long double FHoleSize = 17.5L;
+    long double FCDRWidth = 15.0L;
+    long double FCDRHeight = 28.0L;
+    TCDLayout FCDStyle = cdHCircle;
+};
