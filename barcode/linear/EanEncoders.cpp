@@ -37,12 +37,15 @@ QString WithoutHyphens(const QString &s)
 
 // Writes the check digit at a 1-based position, adding a placeholder first when
 // the code ends just before it.
-QString PutCheck(QString code, int pos1, QChar (*check)(const QString &))
+QString PutCheck(QString code, int pos1, QChar (*check)(QStringView))
 {
     if (code.size() == pos1 - 1)
         code.append(QLatin1Char(' '));
-    if (code.size() >= pos1)
-        code[pos1 - 1] = check(code.left(pos1 - 1));
+    if (code.size() >= pos1) {
+        const QChar c = check(QStringView(code).left(pos1 - 1));
+        if (code.at(pos1 - 1) != c)
+            code[pos1 - 1] = c;
+    }
     return code;
 }
 
@@ -63,6 +66,20 @@ int IndexIn(const char *set, ushort c)
     return p ? static_cast<int>(p - set) : -1;
 }
 
+// Index in the CODE39 set of every Latin-1 character, -1 when absent.
+struct Code39Index {
+    signed char v[256];
+    constexpr Code39Index() : v()
+    {
+        for (int c = 0; c < 256; ++c)
+            v[c] = -1;
+        constexpr const char set[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. *$/+%";
+        for (int i = 0; set[i]; ++i)
+            v[static_cast<unsigned char>(set[i])] = static_cast<signed char>(i);
+    }
+};
+constexpr Code39Index kCode39Index;
+
 bool InAscii95(ushort c) { return c >= 0x20 && c <= 0x7E; }
 
 bool InCharSet(TTypBarCode typ, ushort c)
@@ -71,7 +88,7 @@ bool InCharSet(TTypBarCode typ, ushort c)
     case TTypBarCode::bcCodabar: return IndexIn(eanchars::kCodabar, c) >= 0;
     case TTypBarCode::bcABCCodabar: return c == ' ' || IndexIn(eanchars::kCodabar, c) >= 0;
     // An asterisk inside the data would read as the stop character.
-    case TTypBarCode::bcCode39Standard: return c != '*' && IndexIn(eanchars::kCode39, c) >= 0;
+    case TTypBarCode::bcCode39Standard: return c != '*' && c < 256 && kCode39Index.v[c] >= 0;
     case TTypBarCode::bcCode39Full: return InAscii95(c) || c == 0x80;
     case TTypBarCode::bcCode93Standard: return IndexIn(eanchars::kCode93, c) >= 0;
     case TTypBarCode::bcCode93Full:
@@ -161,7 +178,7 @@ const char *const kAddOn5Parity[10] = {"BBAAA", "BABAA", "BAABA", "BAAAB", "ABBA
 void AppendDigit(std::string &out, ushort c, char set)
 {
     const int d = DigitValue(c);
-    out += set == 'A' ? kSetA[d] : set == 'B' ? kSetB[d] : kSetC[d];
+    out.append(set == 'A' ? kSetA[d] : set == 'B' ? kSetB[d] : kSetC[d], 7);
 }
 
 std::string EncodeAddOn(const QString &addOn, int n, TLabelPositions &pos)
@@ -381,7 +398,7 @@ std::string EncodeAbcCodabar(const QString &code, TLabelPositions &pos)
 // ------------------------------------------------------------ Code 39
 
 // Nine elements each, 1 = wide; index as in the CODE39 set.
-const uint16_t kCode39Bits[44] = {
+constexpr uint16_t kCode39Bits[44] = {
     0x034, 0x121, 0x061, 0x160, 0x031, 0x130, 0x070, 0x025, 0x124, 0x064, // 0-9
     0x109, 0x049, 0x148, 0x019, 0x118, 0x058, 0x00D, 0x10C, 0x04C, 0x01C, // A-J
     0x103, 0x043, 0x142, 0x013, 0x112, 0x052, 0x007, 0x106, 0x046, 0x016, // K-T
@@ -389,30 +406,42 @@ const uint16_t kCode39Bits[44] = {
     0x085, 0x184, 0x0C4, 0x094, 0x0A8, 0x0A2, 0x08A, 0x02A,               // - . blank * $ / + %
 };
 
-void AppendCode39(std::string &out, int index)
-{
-    const uint16_t bits = kCode39Bits[index];
-    for (int i = 0; i < 9; ++i) {
-        const char m = (i % 2 == 0) ? '1' : '0';
-        out += m;
-        if (bits & (0x100 >> i))
-            out += m;
+
+// The modules of every character with its one-module gap (13 modules).
+struct Code39Modules {
+    char m[44][13];
+    constexpr Code39Modules() : m()
+    {
+        for (int v = 0; v < 44; ++v) {
+            int k = 0;
+            for (int i = 0; i < 9; ++i) {
+                const char c = (i % 2 == 0) ? '1' : '0';
+                m[v][k++] = c;
+                if (kCode39Bits[v] & (0x100 >> i))
+                    m[v][k++] = c;
+            }
+            m[v][k] = '0';
+        }
     }
-}
+};
+constexpr Code39Modules kCode39Modules;
 
 std::string EncodeCode39(const QString &code, TLabelPositions &pos)
 {
-    std::string out;
-    out.reserve(26 + code.size() * 13);
-    out += "2002022022020";
+    const int n = code.size();
+    std::string out(static_cast<size_t>(13 + n * 13 + 12), '0');
+    char *p = &out[0];
+    std::memcpy(p, "2002022022020", 13);
+    p += 13;
     pos.LabelLeftStart = 14;
-    for (QChar ch : code) {
-        const int idx = IndexIn(eanchars::kCode39, ch.unicode());
-        AppendCode39(out, idx < 0 ? 0 : idx);
-        out += '0';
+    for (const QChar ch : code) {
+        const ushort c = ch.unicode();
+        const int idx = c < 256 ? kCode39Index.v[c] : -1;
+        std::memcpy(p, kCode39Modules.m[idx < 0 ? 0 : idx], 13);
+        p += 13;
     }
-    pos.LabelLeftEnd = static_cast<int>(out.size()) - 1;
-    out += "200202202202";
+    pos.LabelLeftEnd = static_cast<int>(p - out.data()) - 1;
+    std::memcpy(p, "200202202202", 12);
     return out;
 }
 
@@ -556,57 +585,84 @@ const char kCode128Widths[106][7] = {
 
 constexpr int kStartA = 103, kStartB = 104, kStartC = 105, kFnc1 = 102, kCodeB = 100;
 
-void AppendCode128(std::string &out, int value, char black)
+// The eleven modules of every symbol value, worked out once from the widths.
+struct Code128Modules {
+    char m[106][11];
+    constexpr Code128Modules() : m()
+    {
+        for (int v = 0; v < 106; ++v) {
+            int k = 0;
+            for (int e = 0; e < 6; ++e)
+                for (int w = 0; w < kCode128Widths[v][e] - '0'; ++w)
+                    m[v][k++] = (e % 2 == 0) ? '1' : '0';
+        }
+    }
+};
+constexpr Code128Modules kCode128Modules;
+
+void AppendCode128(char *&out, int value, bool guard)
 {
-    const char *w = kCode128Widths[value];
-    for (int i = 0; i < 6; ++i)
-        out.append(static_cast<size_t>(w[i] - '0'), (i % 2 == 0) ? black : '0');
+    std::memcpy(out, kCode128Modules.m[value], 11);
+    if (guard)
+        for (int i = 0; i < 11; ++i)
+            if (out[i] == '1')
+                out[i] = '2';
+    out += 11;
 }
 
 std::string EncodeCode128(const QString &code, TTypBarCode typ, bool autoCheck, TLabelPositions &pos)
 {
+    const int n = code.size();
+    const ushort *chars = code.utf16();
+    // Values after the start: FNC1 and a code set switch at most, the data, the check.
+    std::vector<int> heap;
+    int stack[160];
+    int *values = stack;
+    if (n + 4 > 160) {
+        heap.resize(static_cast<size_t>(n) + 4);
+        values = heap.data();
+    }
+    int count = 0;
     int start;
-    std::vector<int> values;
-    values.reserve(code.size() + 3);
     if (typ == TTypBarCode::bcEan128) {
         start = kStartA;
-        values.push_back(kFnc1);
+        values[count++] = kFnc1;
         // Lower case and `{|}~ are control codes in code set A: switch to B.
-        for (QChar ch : code)
-            if (ch.unicode() >= 0x60) {
-                values.push_back(kCodeB);
+        for (int i = 0; i < n; ++i)
+            if (chars[i] >= 0x60) {
+                values[count++] = kCodeB;
                 break;
             }
-        for (QChar ch : code)
-            values.push_back(ch.unicode() - 32);
+        for (int i = 0; i < n; ++i)
+            values[count++] = chars[i] - 32;
     } else {
-        bool allDigits = code.size() % 2 == 0;
-        for (int i = 0; allDigits && i < code.size(); ++i)
-            allDigits = IsDigit(code.at(i).unicode());
+        bool allDigits = n % 2 == 0;
+        for (int i = 0; allDigits && i < n; ++i)
+            allDigits = IsDigit(chars[i]);
         if (allDigits) {
             start = kStartC;
-            for (int i = 0; i < code.size(); i += 2)
-                values.push_back(DigitValue(code.at(i).unicode()) * 10 + DigitValue(code.at(i + 1).unicode()));
+            for (int i = 0; i < n; i += 2)
+                values[count++] = (chars[i] - '0') * 10 + (chars[i + 1] - '0');
         } else {
             start = kStartB;
-            for (QChar ch : code)
-                values.push_back(ch.unicode() - 32);
+            for (int i = 0; i < n; ++i)
+                values[count++] = chars[i] - 32;
         }
     }
     if (autoCheck) {
         long sum = start;
-        for (size_t i = 0; i < values.size(); ++i)
-            sum += static_cast<long>(values[i]) * static_cast<long>(i + 1);
-        values.push_back(static_cast<int>(sum % 103));
+        for (int i = 0; i < count; ++i)
+            sum += static_cast<long>(values[i]) * (i + 1);
+        values[count++] = static_cast<int>(sum % 103);
     }
-    std::string out;
-    out.reserve(24 + values.size() * 11);
-    AppendCode128(out, start, '2');
+    std::string out(static_cast<size_t>(11 + count * 11 + 13), '0');
+    char *p = &out[0];
+    AppendCode128(p, start, true);
     pos.LabelLeftStart = 12;
-    for (int v : values)
-        AppendCode128(out, v, '1');
-    pos.LabelLeftEnd = static_cast<int>(out.size()) - 1;
-    out += "2200022202022";
+    for (int i = 0; i < count; ++i)
+        AppendCode128(p, values[i], false);
+    pos.LabelLeftEnd = static_cast<int>(p - out.data()) - 1;
+    std::memcpy(p, "2200022202022", 13);
     return out;
 }
 
@@ -796,7 +852,7 @@ std::string EncodeCode11(const QString &code, TLabelPositions &pos)
 
 // ================================================================ check digits
 
-QChar CheckDigitGS1(const QString &digits)
+QChar CheckDigitGS1(QStringView digits)
 {
     int sum = 0;
     int weight = 3;
@@ -807,12 +863,16 @@ QChar CheckDigitGS1(const QString &digits)
     return QChar('0' + ((10 - sum % 10) % 10 + 10) % 10);
 }
 
-QChar IsbnCheckChar(const QString &text)
+QChar IsbnCheckChar(QStringView text)
 {
-    const QString s = WithoutHyphens(text);
     int sum = 0;
-    for (int i = 0; i < 9 && i < s.size(); ++i)
-        sum += (s.at(i).unicode() - '0') * (i + 1);
+    int weight = 1;
+    for (int i = 0; i < text.size() && weight <= 9; ++i) {
+        const ushort c = text.at(i).unicode();
+        if (c == '-')
+            continue;
+        sum += (c - '0') * weight++;
+    }
     const int r = (sum % 11 + 11) % 11;
     return r == 10 ? QChar('X') : QChar('0' + r);
 }
@@ -833,7 +893,7 @@ QString IssnCheckDigit(const QString &text)
     return check == 10 ? QStringLiteral("X") : QString::number(check);
 }
 
-QChar LuhnCheckDigit(const QString &digits)
+QChar LuhnCheckDigit(QStringView digits)
 {
     int sum = 0;
     for (int i = 0; i < digits.size(); ++i) {
@@ -848,7 +908,7 @@ QChar LuhnCheckDigit(const QString &digits)
     return QChar('0' + (10 - sum % 10) % 10);
 }
 
-QChar MsiCheckDigit(const QString &digits)
+QChar MsiCheckDigit(QStringView digits)
 {
     // Counted from the right: the digits in odd places form a number that is
     // doubled and summed digit by digit; the others are added as they are.

@@ -5,6 +5,7 @@
 #include "EanSpecs.h"
 
 #include <QString>
+#include <QStringView>
 #include <string>
 
 // Module positions (from 1) the painter centres the human-readable text on.
@@ -47,11 +48,11 @@ QString BarcodeComplete(TTypBarCode typ, const QString &code);
 // The 13-digit EAN form (with any add-on) of an ISBN, ISSN, ISMN or JAN13 code.
 QString ToEan13(const QString &code, TTypBarCode typ);
 
-QChar CheckDigitGS1(const QString &digits);
-QChar IsbnCheckChar(const QString &text);
+QChar CheckDigitGS1(QStringView digits);
+QChar IsbnCheckChar(QStringView text);
 QString IssnCheckDigit(const QString &text);
-QChar LuhnCheckDigit(const QString &digits);
-QChar MsiCheckDigit(const QString &digits);
+QChar LuhnCheckDigit(QStringView digits);
+QChar MsiCheckDigit(QStringView digits);
 
 struct TBarsOptions {
     bool AutoCheckDigit = true;
