@@ -126,7 +126,13 @@ TpsBarCodeInfo TpsBarcodeComponent::GetBarcodeInfo() const
     return info;
 }
 
-QString TpsBarcodeComponent::GetSetOfChars() const { return GetBarcodeInfo().Chars; }
+QString TpsBarcodeComponent::GetSetOfChars() const
+{
+    // The 2D symbologies take every character; spare the table look-up.
+    if (FBarcodeSymbology == bcQRCode || FBarcodeSymbology == bcDataMatrix)
+        return QString();
+    return GetBarcodeInfo().Chars;
+}
 
 QString TpsBarcodeComponent::SolveGS1()
 {

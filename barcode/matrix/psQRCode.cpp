@@ -466,71 +466,115 @@ void TpsQRCode::ApplyMask(TpsMatrix &matrix, int mask) const
         }
 }
 
-int TpsQRCode::MaskPenalty(const TpsMatrix &matrix) const
+namespace {
+
+// The darkness grid with mask pattern M applied to the data modules.
+template <int M>
+void MaskGrid(const uint8_t *base, const uint8_t *isData, uint8_t *d, int w, int h)
 {
-    const int w = matrix.NC, h = matrix.NR;
-    std::vector<uint8_t> d(static_cast<size_t>(w * h));
-    int dark = 0;
-    for (int i = 0; i < w * h; ++i) {
-        d[static_cast<size_t>(i)] = TpsMatrix::IsDarkCode(matrix.Pixels[static_cast<size_t>(i)]) ? 1 : 0;
-        dark += d[static_cast<size_t>(i)];
+    for (int i = 0; i < h; ++i) {
+        const int row = i * w;
+        for (int j = 0; j < w; ++j)
+            d[row + j] = base[row + j] ^ (isData[row + j] & (MaskCondition(M, i, j) ? 1 : 0));
     }
-    auto at = [&](int x, int y) { return d[static_cast<size_t>(x + y * w)]; };
-    if (FMicroQR) {
+}
+
+// Penalty of a darkness grid (1 dark, 0 light), row-major w x h.
+int PenaltyOf(const uint8_t *d, int w, int h, bool micro)
+{
+    if (micro) {
         int sum1 = 0, sum2 = 0;
         for (int y = 1; y < h; ++y)
-            sum1 += at(w - 1, y);
+            sum1 += d[w - 1 + y * w];
         for (int x = 1; x < w; ++x)
-            sum2 += at(x, h - 1);
+            sum2 += d[x + (h - 1) * w];
         const int lo = std::min(sum1, sum2), hi = std::max(sum1, sum2);
         return -(lo * 16 + hi);
     }
     int score = 0;
-    // Runs and finder-like patterns along rows (dir 0) and columns (dir 1).
-    for (int dir = 0; dir < 2; ++dir) {
-        const int lines = dir == 0 ? h : w, len = dir == 0 ? w : h;
-        for (int a = 0; a < lines; ++a) {
-            auto get = [&](int b) { return dir == 0 ? at(b, a) : at(a, b); };
-            int run = 1;
-            for (int b = 1; b <= len; ++b) {
-                if (b < len && get(b) == get(b - 1)) {
-                    ++run;
-                } else {
-                    if (run >= 5)
-                        score += 3 + (run - 5);
-                    run = 1;
-                }
+    // Runs of five or more, and finder-like 1011101 with a light module (or
+    // the edge) on both sides, along every row and every column.
+    auto line = [&](const uint8_t *p, int len, int stride) {
+        int run = 1;
+        int prev = p[0];
+        unsigned window = p[0];
+        for (int b = 1; b < len; ++b) {
+            const int v = p[b * stride];
+            window = ((window << 1) | static_cast<unsigned>(v)) & 0x7Fu;
+            if (v == prev) {
+                ++run;
+            } else {
+                if (run >= 5)
+                    score += run - 2;
+                run = 1;
+                prev = v;
             }
-            for (int b = 0; b + 7 <= len; ++b) {
-                if (get(b) && !get(b + 1) && get(b + 2) && get(b + 3) && get(b + 4) && !get(b + 5) && get(b + 6) &&
-                    (b == 0 || !get(b - 1)) && (b + 7 == len || !get(b + 7)))
+            if (b >= 6 && window == 0x5Du) {
+                const int start = b - 6;
+                if ((start == 0 || !p[(start - 1) * stride]) && (b + 1 == len || !p[(b + 1) * stride]))
                     score += 40;
             }
         }
-    }
-    for (int y = 0; y + 1 < h; ++y)
+        if (run >= 5)
+            score += run - 2;
+    };
+    for (int y = 0; y < h; ++y)
+        line(d + y * w, w, 1);
+    for (int x = 0; x < w; ++x)
+        line(d + x, h, w);
+    for (int y = 0; y + 1 < h; ++y) {
+        const uint8_t *r0 = d + y * w, *r1 = r0 + w;
         for (int x = 0; x + 1 < w; ++x) {
-            const int c = at(x, y);
-            if (c == at(x + 1, y) && c == at(x, y + 1) && c == at(x + 1, y + 1))
+            const int c = r0[x];
+            if (c == r0[x + 1] && c == r1[x] && c == r1[x + 1])
                 score += 3;
         }
-    // Balance: percentage rounded half away from zero.
+    }
+    int dark = 0;
+    for (int i = 0; i < w * h; ++i)
+        dark += d[i];
     const int total = w * h;
-    const int p = (dark * 200 + total) / (2 * total);
+    const int p = (dark * 200 + total) / (2 * total); // rounded half away from zero
     score += 10 * (std::abs(p - 50) / 5);
     return score;
 }
 
+} // namespace
+
+int TpsQRCode::MaskPenalty(const TpsMatrix &matrix) const
+{
+    std::vector<uint8_t> d(matrix.Pixels.size());
+    for (size_t i = 0; i < d.size(); ++i)
+        d[i] = TpsMatrix::IsDarkCode(matrix.Pixels[i]) ? 1 : 0;
+    return PenaltyOf(d.data(), matrix.NC, matrix.NR, FMicroQR);
+}
+
 int TpsQRCode::ChooseMask(TpsMatrix &matrix)
 {
+    // Each candidate is scored on a darkness grid built straight from the
+    // unmasked matrix: the same result as masking, scoring and restoring.
+    const int w = matrix.NC, h = matrix.NR;
+    std::vector<uint8_t> base(static_cast<size_t>(w * h)), isData(base.size()), d(base.size());
+    for (size_t i = 0; i < base.size(); ++i) {
+        const char c = matrix.Pixels[i];
+        base[i] = TpsMatrix::IsDarkCode(c) ? 1 : 0;
+        isData[i] = (c == '0' || c == '1') ? 1 : 0;
+    }
     int best = -1, bestScore = 0;
     const int n = FMicroQR ? 4 : 8;
     for (int k = 0; k < n; ++k) {
         const int m = FMicroQR ? kMicroMasks[k] : k;
-        matrix.Backup();
-        ApplyMask(matrix, m);
-        const int s = MaskPenalty(matrix);
-        matrix.Restore();
+        switch (m) {
+        case 0: MaskGrid<0>(base.data(), isData.data(), d.data(), w, h); break;
+        case 1: MaskGrid<1>(base.data(), isData.data(), d.data(), w, h); break;
+        case 2: MaskGrid<2>(base.data(), isData.data(), d.data(), w, h); break;
+        case 3: MaskGrid<3>(base.data(), isData.data(), d.data(), w, h); break;
+        case 4: MaskGrid<4>(base.data(), isData.data(), d.data(), w, h); break;
+        case 5: MaskGrid<5>(base.data(), isData.data(), d.data(), w, h); break;
+        case 6: MaskGrid<6>(base.data(), isData.data(), d.data(), w, h); break;
+        default: MaskGrid<7>(base.data(), isData.data(), d.data(), w, h); break;
+        }
+        const int s = PenaltyOf(d.data(), w, h, FMicroQR);
         if (best < 0 || s < bestScore) {
             best = m;
             bestScore = s;

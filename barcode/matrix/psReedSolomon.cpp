@@ -68,6 +68,10 @@ void TpsReedSolomon::Encode(const uint8_t *data, int datalen, uint8_t *res, int 
         gzero[static_cast<size_t>(k)] = rspoly[static_cast<size_t>(k)] == 0;
         glog[static_cast<size_t>(k)] = log[static_cast<size_t>(rspoly[static_cast<size_t>(k)])];
     }
+    // Antilogarithms over two periods spare the modulo in the inner loop.
+    std::array<int, 512> alog2{};
+    for (int i = 0; i < 2 * logmod && i < 512; ++i)
+        alog2[static_cast<size_t>(i)] = alog[static_cast<size_t>(i % logmod)];
     for (int i = 0; i < datalen; ++i) {
         const int m = res[reslen - 1] ^ data[i];
         if (m == 0) {
@@ -78,10 +82,10 @@ void TpsReedSolomon::Encode(const uint8_t *data, int datalen, uint8_t *res, int 
         }
         const int lm = log[static_cast<size_t>(m)];
         for (int k = reslen - 1; k >= 1; --k) {
-            const int t = gzero[static_cast<size_t>(k)] ? 0 : alog[static_cast<size_t>((lm + glog[static_cast<size_t>(k)]) % logmod)];
+            const int t = gzero[static_cast<size_t>(k)] ? 0 : alog2[static_cast<size_t>(lm + glog[static_cast<size_t>(k)])];
             res[k] = static_cast<uint8_t>(res[k - 1] ^ t);
         }
-        res[0] = static_cast<uint8_t>(gzero[0] ? 0 : alog[static_cast<size_t>((lm + glog[0]) % logmod)]);
+        res[0] = static_cast<uint8_t>(gzero[0] ? 0 : alog2[static_cast<size_t>(lm + glog[0])]);
     }
 }
 
@@ -104,6 +108,7 @@ namespace {
 
 struct QRTables {
     uint8_t antilog[256];
+    uint8_t antilog2[512]; // two periods, indexed by a sum of two logarithms
     uint8_t logt[256];
     uint8_t gen[36][69];
 };
@@ -124,6 +129,8 @@ const QRTables &Tables()
         }
         r.antilog[255] = 1;
         r.logt[0] = 0;
+        for (int i = 0; i < 512; ++i)
+            r.antilog2[i] = r.antilog[i % 255];
         static const int counts[36] = {2,  5,  6,  7,  8,  10, 13, 14, 15, 16, 17, 18, 20, 22, 24, 26, 28, 30,
                                        32, 34, 36, 40, 42, 44, 46, 48, 50, 52, 54, 56, 58, 60, 62, 64, 66, 68};
         for (int s = 0; s < 36; ++s) {
@@ -178,7 +185,7 @@ void QRBlockECCBytes(const uint8_t *data, int len, int count, uint8_t *out)
         if (lead != 0) {
             const int ll = t.logt[lead];
             for (int k = 0; k < count; ++k)
-                msg[k] ^= t.antilog[(ll + gen[k]) % 255];
+                msg[k] ^= t.antilog2[ll + gen[k]];
         }
     }
     std::memcpy(out, msg, static_cast<size_t>(count));
