@@ -48,6 +48,9 @@ Decoded RenderAndDecode(TEan &ean, int angle, bool addOn, QImage *keep = nullptr
     ZXing::DecodeHints hints;
     hints.setTryHarder(true);
     hints.setTryCode39ExtendedMode(ean.TypBarCode() == TTypBarCode::bcCode39Full);
+    // ITF and UPC-Shipping carry a GS1 check digit the decoder can verify.
+    hints.setValidateITFCheckSum(ean.TypBarCode() == TTypBarCode::bcITF ||
+                                 ean.TypBarCode() == TTypBarCode::bcUPCShipping);
     // Add-on bars are shorter than the main bars: ask for rows that cross both.
     hints.setEanAddOnSymbol(addOn ? ZXing::EanAddOnSymbol::Require : ZXing::EanAddOnSymbol::Ignore);
     hints.setFormats(ZXing::BarcodeFormat::LinearCodes);
