@@ -1,0 +1,1175 @@
+#include "XQDesigner.h"
+
+#include "Numbers.h"
+#include "XQDObjectFactory.h"
+#include "XQDRoutines.h"
+#include "XQLanguageResource.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <cmath>
+
+TXQDesigner::TXQDesigner(QWidget *parent)
+    : QAbstractScrollArea(parent)
+{
+    resize(400, 250);
+    horizontalScrollBar()->setTracking(true);
+    verticalScrollBar()->setTracking(true);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    QFont f(GetLangText(1));
+    f.setPointSize(10);
+    setFont(f);
+    FSheet = std::make_unique<TXQSheet>(this);
+    FSheet->SetPaintBoxSize();
+    SetModified(false);
+    // With an empty sheet product every outline length becomes 0.
+    SetMixLblNo(1);
+}
+
+TXQDesigner::~TXQDesigner()
+{
+    // Groups and the selection refer to objects; let them go first.
+    fSelectedObjects.clear();
+    FGroups.Clear();
+    FObjects.clear();
+}
+
+// ---------------------------------------------------------------- events
+
+void TXQDesigner::DoSelectedChange()
+{
+    if (AfterSelectedChange)
+        AfterSelectedChange(this, fSelectedObjects, static_cast<int>(fSelectedObjects.size()));
+}
+
+void TXQDesigner::DoChangeClipboard()
+{
+    if (ChangeClipboard)
+        ChangeClipboard(this);
+}
+
+void TXQDesigner::DoDrawObjectTypeChange()
+{
+    if (AfterDrawObjectTypeChange)
+        AfterDrawObjectTypeChange(this, FDrawObjectType);
+}
+
+void TXQDesigner::SetModified(bool v)
+{
+    FModified = v;
+    if (ChangeModified)
+        ChangeModified(this);
+}
+
+// ---------------------------------------------------------------- view and units
+
+int TXQDesigner::PixelsPerInch() const
+{
+    return logicalDpiX();
+}
+
+int TXQDesigner::HorzScrollPosition() const
+{
+    return horizontalScrollBar()->value();
+}
+
+int TXQDesigner::VertScrollPosition() const
+{
+    return verticalScrollBar()->value();
+}
+
+int TXQDesigner::Unit2Pixel(long double Value) const
+{
+    return ::Unit2Pixel(Value, FRulerUnit, PixelsPerInch(), FZoom);
+}
+
+long double TXQDesigner::Pixel2Unit(int Value) const
+{
+    return ::Pixel2Unit(Value, FRulerUnit, PixelsPerInch(), FZoom);
+}
+
+int TXQDesigner::MMToPixel(long double mm) const
+{
+    return ::Unit2Pixel(mm, ruMM, PixelsPerInch(), FZoom);
+}
+
+void TXQDesigner::SetZoom(int z)
+{
+    if (z == FZoom)
+        return;
+    FZoom = z;
+    FSheet->SetPaintBoxSize();
+    for (auto &o : FObjects)
+        o->SetZoom(z);
+    UpdateScrollRange();
+    ReplaceAllHandles();
+    viewport()->update();
+}
+
+void TXQDesigner::SetClipping(bool v)
+{
+    if (v == FClipping)
+        return;
+    FClipping = v;
+    viewport()->update();
+}
+
+void TXQDesigner::SetShowTextBorder(bool v)
+{
+    if (v == FShowTextBorder)
+        return;
+    FShowTextBorder = v;
+    viewport()->update();
+}
+
+void TXQDesigner::SetTextBorderColor(TColor c)
+{
+    if (c == FTextBorderColor)
+        return;
+    FTextBorderColor = c;
+    viewport()->update();
+}
+
+void TXQDesigner::SetTextBorderLength(int n)
+{
+    if (n == FTextBorderLength)
+        return;
+    FTextBorderLength = n;
+    viewport()->update();
+}
+
+void TXQDesigner::SetTextBorder(bool tbShow, int tbLength, TColor tbColor)
+{
+    FShowTextBorder = tbShow;
+    FTextBorderLength = tbLength;
+    FTextBorderColor = tbColor;
+    viewport()->update();
+}
+
+void TXQDesigner::SetColor(TColor c)
+{
+    FColor = c;
+    viewport()->update();
+}
+
+void TXQDesigner::SetShowSheet(bool v)
+{
+    FShowSheet = v;
+    UpdateClipRgn();
+    viewport()->update();
+}
+
+TXQSheetGeometry TXQDesigner::SheetGeometry() const
+{
+    TXQSheetGeometry g;
+    g.Left = FSheet->LeftMM();
+    g.Top = FSheet->TopMM();
+    g.Width = FSheet->WidthMM();
+    g.Height = FSheet->HeightMM();
+    g.RoundWidth = FSheet->RoundWidthMM();
+    g.RoundHeight = FSheet->RoundHeightMM();
+    g.HoleLeft = FSheet->FHoleLeft;
+    g.HoleTop = FSheet->FHoleTop;
+    g.HoleWidth = FSheet->FHoleWidth;
+    g.HoleHeight = FSheet->FHoleHeight;
+    g.HoleRoundWidth = FSheet->FHoleRoundWidth;
+    g.HoleRoundHeight = FSheet->FHoleRoundHeight;
+    return g;
+}
+
+// ---------------------------------------------------------------- outline
+
+TXQMixLBLInfo TXQDesigner::SetOneMixLblInfo(int Value) const
+{
+    return ::SetOneMixLblInfo(FSheetInfo.MixLBLInfo, Value);
+}
+
+namespace {
+
+long double Num(const QString &item)
+{
+    long double v = 0;
+    MixItemToNumber(item, v);
+    return v;
+}
+
+} // namespace
+
+void TXQDesigner::SetMixLblNo(int n)
+{
+    FMixLblNo = n;
+    const TXQMixLBLInfo one = SetOneMixLblInfo(n);
+    if (one.Left == kMixLabelFailed)
+        return;
+    const long double k = FRulerUnit == ruInch ? 1 / 25.4L : 1;
+    FSheet->SetWidth(Num(one.Height) * k);
+    FSheet->SetHeight(Num(one.Width) * k);
+    FSheet->SetRoundWidth(Num(one.HRound) * k);
+    FSheet->SetRoundHeight(Num(one.WRound) * k);
+    FSheet->FHoleLeft = Num(one.HoleTop);
+    FSheet->FHoleTop = Num(one.HoleLeft);
+    FSheet->FHoleWidth = Num(one.HoleHeight);
+    FSheet->FHoleHeight = Num(one.HoleWidth);
+    UpdateClipRgn();
+}
+
+void TXQDesigner::ApplyMixLabelPortrait(int n)
+{
+    FMixLblNo = n;
+    const TXQMixLBLInfo one = SetOneMixLblInfo(n);
+    if (one.Left == kMixLabelFailed)
+        return;
+    const long double k = FRulerUnit == ruInch ? 1 / 25.4L : 1;
+    FSheet->SetWidth(Num(one.Width) * k);
+    FSheet->SetHeight(Num(one.Height) * k);
+    FSheet->SetRoundWidth(Num(one.WRound) * k);
+    FSheet->SetRoundHeight(Num(one.HRound) * k);
+    FSheet->FHoleLeft = Num(one.HoleLeft);
+    FSheet->FHoleTop = Num(one.HoleTop);
+    FSheet->FHoleWidth = Num(one.HoleWidth);
+    FSheet->FHoleHeight = Num(one.HoleHeight);
+    FSheet->FHoleRoundWidth = Num(one.HoleWRound);
+    FSheet->FHoleRoundHeight = Num(one.HoleHRound);
+    UpdateClipRgn();
+}
+
+void TXQDesigner::UpdateClipRgn()
+{
+    FClipRgn = QPainterPath();
+    if (!FSheet || !FSheet->Visible())
+        return;
+    const int hs = HorzScrollPosition(), vs = VertScrollPosition();
+    const int L = MMToPixel(FSheet->LeftMM()) - hs, T = MMToPixel(FSheet->TopMM()) - vs;
+    const int W = MMToPixel(FSheet->WidthMM()), H = MMToPixel(FSheet->HeightMM());
+    auto px = [this](long double mm) { return MMToPixel(mm); };
+    auto hole = [&](long double l, long double t, long double w, long double h) {
+        return TRect(px(FSheet->LeftMM() + l) - hs, px(FSheet->TopMM() + t) - vs,
+                     px(FSheet->LeftMM() + l) - hs + px(w), px(FSheet->TopMM() + t) - vs + px(h));
+    };
+    // Outlines the records cannot describe (CD, free, unknown mixed styles)
+    // clip to the label's box rather than to a stale outline.
+    QPainterPath outline = RectRegion(L, T, L + W, T + H);
+    QPainterPath holeRgn;
+    if (FSheetInfo.MixLBLCnt <= 0) {
+        const TRect h = hole(FSheet->FHoleLeft, FSheet->FHoleTop, FSheet->FHoleWidth, FSheet->FHoleHeight);
+        if (FSheetInfo.HoleStyle == hsRectangle)
+            holeRgn = RoundRectRegion(h.Left, h.Top, h.Right, h.Bottom, px(2 * FSheet->FHoleRoundWidth),
+                                      px(2 * FSheet->FHoleRoundHeight));
+        else if (FSheetInfo.HoleStyle == hsEllipse)
+            holeRgn = EllipticRegion(h.Left, h.Top, h.Right, h.Bottom);
+        switch (FSheet->Style()) {
+        case stRectangle:
+            outline = RoundRectRegion(L, T, L + W, T + H, px(2 * FSheet->RoundWidthMM()),
+                                      px(2 * FSheet->RoundHeightMM()));
+            break;
+        case stEllipse:
+            outline = EllipticRegion(L, T, L + W, T + H);
+            break;
+        default:
+            break;
+        }
+    } else {
+        const TXQMixLBLInfo one = SetOneMixLblInfo(FMixLblNo);
+        FnMixLblStyle = 0;
+        if (one.Left != kMixLabelFailed) {
+            const TRect h = hole(FSheet->FHoleLeft, FSheet->FHoleTop, FSheet->FHoleWidth, FSheet->FHoleHeight);
+            if (one.HoleStyle == QLatin1String("3"))
+                holeRgn = EllipticRegion(h.Left, h.Top, h.Right, h.Bottom);
+            else if (one.HoleStyle != QLatin1String("0"))
+                holeRgn = RoundRectRegion(h.Left, h.Top, h.Right, h.Bottom, px(2 * Num(one.HoleWRound)),
+                                          px(2 * Num(one.HoleHRound)));
+            if (one.Style == QLatin1String("3")) {
+                outline = EllipticRegion(L, T, L + W, T + H);
+                FnMixLblStyle = 1;
+            } else if (one.Style == QLatin1String("1") || one.Style == QLatin1String("2")) {
+                outline = RoundRectRegion(L, T, L + W, T + H, px(2 * FSheet->RoundWidthMM()),
+                                          px(2 * FSheet->RoundHeightMM()));
+                FnMixLblStyle = 2;
+            }
+        }
+    }
+    FClipRgn = holeRgn.isEmpty() ? outline : outline.subtracted(holeRgn);
+}
+
+// ---------------------------------------------------------------- painting
+
+int TXQDesigner::ObjectCount() const
+{
+    int n = 0;
+    for (const auto &o : FObjects)
+        n += o->Parented() ? 1 : 0;
+    return n;
+}
+
+QVector<TXQGraphic *> TXQDesigner::Objects() const
+{
+    QVector<TXQGraphic *> list;
+    for (const auto &o : FObjects)
+        if (o->Parented())
+            list.append(o.get());
+    return list;
+}
+
+void TXQDesigner::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    PaintPage(painter);
+}
+
+QImage TXQDesigner::RenderPage()
+{
+    QImage img(viewport()->size(), QImage::Format_RGB32);
+    QPainter painter(&img);
+    PaintPage(painter);
+    return img;
+}
+
+void TXQDesigner::PaintPage(QPainter &painter)
+{
+    painter.fillRect(QRect(QPoint(0, 0), viewport()->size()), TColorToQColor(FColor));
+    PaintOutline(painter);
+    for (const auto &o : FObjects)
+        if (o->Parented() && o->Visible())
+            o->PaintOn(painter);
+    PaintHandles(painter);
+    PaintOverlay(painter);
+}
+
+void TXQDesigner::PaintOutline(QPainter &painter)
+{
+    if (!FSheet->Visible())
+        return;
+    UpdateClipRgn();
+    bool shadowed = false;
+    if (FSheetInfo.MixLBLCnt <= 0) {
+        if (FSheet->Style() == stCDDisc || FSheet->Style() == stFree)
+            return; // such outlines show nothing of their own
+        if (FSheet->Style() == stImage) {
+            const QRect box = FSheet->PaintBoxRect().translated(-HorzScrollPosition(), -VertScrollPosition());
+            painter.save();
+            painter.setClipPath(FClipRgn);
+            const QImage *pic = FSheet->Picture();
+            if (pic && !pic->isNull())
+                painter.drawImage(box, *pic);
+            else
+                painter.fillRect(box, TColorToQColor(FSheet->LabelColor()));
+            painter.restore();
+            return;
+        }
+        shadowed = true;
+    } else {
+        shadowed = FnMixLblStyle == 1 || FnMixLblStyle == 2;
+    }
+    if (!shadowed)
+        return;
+    const QRect box = FSheet->PaintBoxRect().translated(-HorzScrollPosition(), -VertScrollPosition());
+    QPainterPath boxPath;
+    boxPath.addRect(box);
+    painter.save();
+    painter.setClipPath(boxPath.intersected(FClipRgn.translated(3, 3)));
+    painter.fillRect(box, TColorToQColor(FSheet->ShadowColor()));
+    painter.setClipPath(boxPath.intersected(FClipRgn));
+    painter.fillRect(box, TColorToQColor(FSheet->LabelColor()));
+    painter.restore();
+}
+
+TPoint TXQDesigner::HandlePoint(const TRect &r, int position)
+{
+    const int x = r.Left, y = r.Top, w = r.Right, h = r.Bottom;
+    switch (position) {
+    case 1: return TPoint(x, y);
+    case 2: return TPoint(x + w / 2, y);
+    case 3: return TPoint(x + w, y);
+    case 4: return TPoint(x, y + h / 2);
+    case 5: return TPoint(x + w, y + h / 2);
+    case 6: return TPoint(x, y + h);
+    case 7: return TPoint(x + w / 2, y + h);
+    case 8: return TPoint(x + w, y + h);
+    default: return TPoint(0, 0);
+    }
+}
+
+void TXQDesigner::PaintHandles(QPainter &painter)
+{
+    painter.save();
+    painter.setClipping(false);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const TXQSelEntry &e : fSelectedObjects) {
+        if (!e.visible)
+            continue;
+        for (int pos = 1; pos <= 8; ++pos) {
+            const TPoint p = HandlePoint(e.handlesRect, pos);
+            painter.fillRect(QRect(p.x() - 3, p.y() - 3, 7, 7), Qt::black);
+            painter.fillRect(QRect(p.x() - 2, p.y() - 2, 5, 5), Qt::white);
+        }
+    }
+    painter.restore();
+}
+
+void TXQDesigner::PaintOverlay(QPainter &painter)
+{
+    if (FOverlay.isEmpty())
+        return;
+    painter.save();
+    painter.setClipping(false);
+    // Outlines invert what lies under them, so they show on any colour.
+    painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+    TCanvas canvas(&painter);
+    canvas.Brush.SetStyle(bsClear);
+    for (const TXQOutline &o : FOverlay) {
+        canvas.Pen.SetColor(clBlack);
+        canvas.Pen.SetWidth(1);
+        canvas.Pen.SetStyle(o.dotted ? psDot : psSolid);
+        TRect r = o.rect;
+        if (o.kind == TXQOutline::Line) {
+            canvas.MoveTo(r.Left, r.Top);
+            canvas.LineTo(r.Right, r.Bottom);
+            continue;
+        }
+        OrderRect(r);
+        switch (o.kind) {
+        case TXQOutline::Rectangle:
+            canvas.Rectangle(r);
+            break;
+        case TXQOutline::RoundRect:
+            canvas.RoundRect(r.Left, r.Top, r.Right, r.Bottom, o.cornerW, o.cornerH);
+            break;
+        case TXQOutline::Ellipse:
+            canvas.Ellipse(r);
+            break;
+        default:
+            break;
+        }
+    }
+    painter.restore();
+}
+
+void TXQDesigner::RepaintObject(TXQGraphic *)
+{
+    viewport()->update();
+}
+
+void TXQDesigner::ToggleOutline(const TXQOutline &outline)
+{
+    const int at = FOverlay.indexOf(outline);
+    if (at >= 0)
+        FOverlay.remove(at);
+    else
+        FOverlay.append(outline);
+    viewport()->update();
+}
+
+void TXQDesigner::UpdateScrollRange()
+{
+    int right = FSheet->Visible() ? FSheet->PaintBoxRect().right() + 1 : 0;
+    int bottom = FSheet->Visible() ? FSheet->PaintBoxRect().bottom() + 1 : 0;
+    for (const auto &o : FObjects)
+        if (o->Parented()) {
+            right = std::max(right, MMToPixel(o->LeftMM() + o->WidthMM()));
+            bottom = std::max(bottom, MMToPixel(o->TopMM() + o->HeightMM()));
+        }
+    horizontalScrollBar()->setRange(0, std::max(0, right - viewport()->width()));
+    verticalScrollBar()->setRange(0, std::max(0, bottom - viewport()->height()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    verticalScrollBar()->setPageStep(viewport()->height());
+}
+
+void TXQDesigner::RefreshObjectBounds()
+{
+    for (auto &o : FObjects)
+        o->SetObjectBoundsToBounds();
+    UpdateClipRgn();
+    ReplaceAllHandles();
+}
+
+void TXQDesigner::scrollContentsBy(int, int)
+{
+    RefreshObjectBounds();
+    viewport()->update();
+}
+
+void TXQDesigner::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollRange();
+    if (OnResize)
+        OnResize(this);
+}
+
+// ---------------------------------------------------------------- drops
+
+void TXQDesigner::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TXQDesigner::dropEvent(QDropEvent *event)
+{
+    QString fileName;
+    for (const QUrl &url : event->mimeData()->urls())
+        if (url.isLocalFile()) {
+            fileName = url.toLocalFile().left(255);
+            break; // further files are ignored
+        }
+    if (fileName.isEmpty())
+        return;
+    event->acceptProposedAction();
+    if (OnDropFiles)
+        OnDropFiles(this, fileName);
+    else
+        LoadFromFile(fileName);
+}
+
+bool TXQDesigner::LoadFromFile(const QString &)
+{
+    return false;
+}
+
+// ---------------------------------------------------------------- thumbnails and handles
+
+void TXQDesigner::CurrentLabelToLabelImage()
+{
+    // Thumbnails belong to the per-label layers; nothing is kept until they exist.
+}
+
+TRect TXQDesigner::EntryRect(const TXQSelEntry &e) const
+{
+    return e.obj ? e.obj->GetGrabHandlesRect() : e.group->GetGrabHandlesRect();
+}
+
+void TXQDesigner::ReplaceAllHandles()
+{
+    for (TXQSelEntry &e : fSelectedObjects)
+        e.handlesRect = EntryRect(e);
+    viewport()->update();
+}
+
+int TXQDesigner::EntryIndexOf(TXQGraphic *obj) const
+{
+    for (int i = 0; i < fSelectedObjects.size(); ++i)
+        if (fSelectedObjects[i].obj == obj)
+            return i;
+    return -1;
+}
+
+int TXQDesigner::EntryIndexOf(TGroupInfo *group) const
+{
+    for (int i = 0; i < fSelectedObjects.size(); ++i)
+        if (fSelectedObjects[i].group == group)
+            return i;
+    return -1;
+}
+
+void TXQDesigner::UpdateSelectedObject(TXQGraphic *obj)
+{
+    if (!obj)
+        return;
+    if (obj->GroupID() != 0) {
+        ReplaceAllHandles();
+        return;
+    }
+    const int i = EntryIndexOf(obj);
+    if (i >= 0) {
+        fSelectedObjects[i].handlesRect = EntryRect(fSelectedObjects[i]);
+        viewport()->update();
+    }
+}
+
+void TXQDesigner::ShowGrabHandles(TXQGraphic *obj)
+{
+    if (!obj)
+        return;
+    if (obj->GroupID() != 0) {
+        for (TXQSelEntry &e : fSelectedObjects)
+            e.visible = true;
+        ReplaceAllHandles();
+    } else if (const int i = EntryIndexOf(obj); i >= 0) {
+        fSelectedObjects[i].visible = true;
+        fSelectedObjects[i].handlesRect = EntryRect(fSelectedObjects[i]);
+    }
+    viewport()->update();
+}
+
+void TXQDesigner::HideGrabHandles(TXQGraphic *obj)
+{
+    if (!obj)
+        return;
+    if (obj->GroupID() != 0) {
+        for (TXQSelEntry &e : fSelectedObjects)
+            e.visible = false;
+    } else if (const int i = EntryIndexOf(obj); i >= 0) {
+        fSelectedObjects[i].visible = false;
+    }
+    viewport()->update();
+}
+
+// ---------------------------------------------------------------- selection
+
+void TXQDesigner::AddSelectedObject(TXQGraphic *obj)
+{
+    if (!obj)
+        return;
+    if (TGroupInfo *g = FGroups.GetTopMostGroup(obj)) {
+        AddSelectedObject(g);
+        return;
+    }
+    if (EntryIndexOf(obj) >= 0)
+        return;
+    TXQSelEntry e;
+    e.obj = obj;
+    e.handlesRect = EntryRect(e);
+    fSelectedObjects.append(e);
+    viewport()->update();
+    DoSelectedChange();
+}
+
+void TXQDesigner::AddSelectedObject(TGroupInfo *group)
+{
+    if (!group || EntryIndexOf(group) >= 0)
+        return;
+    TXQSelEntry e;
+    e.group = group;
+    e.handlesRect = EntryRect(e);
+    fSelectedObjects.append(e);
+    viewport()->update();
+    DoSelectedChange();
+}
+
+void TXQDesigner::UnselectObject(TXQGraphic *obj)
+{
+    if (!obj)
+        return;
+    int i;
+    if (TGroupInfo *g = FGroups.GetTopMostGroup(obj))
+        i = EntryIndexOf(g);
+    else
+        i = EntryIndexOf(obj);
+    if (i < 0)
+        return;
+    fSelectedObjects.remove(i);
+    viewport()->update();
+    DoSelectedChange();
+}
+
+QVector<TXQGraphic *> TXQDesigner::GetAllSelectedObject() const
+{
+    QVector<TXQGraphic *> list;
+    for (const TXQSelEntry &e : fSelectedObjects) {
+        if (e.obj)
+            list.append(e.obj);
+        else
+            e.group->GetMemberObjects(list);
+    }
+    return list;
+}
+
+bool TXQDesigner::IsObjectSelected(TXQGraphic *obj) const
+{
+    return GetAllSelectedObject().contains(obj);
+}
+
+void TXQDesigner::SelectAll()
+{
+    fSelectedObjects.clear();
+    for (const auto &o : FObjects) {
+        if (!o->Parented())
+            continue;
+        TXQSelEntry e;
+        if (TGroupInfo *g = FGroups.GetTopMostGroup(o.get()))
+            e.group = g;
+        else
+            e.obj = o.get();
+        if ((e.obj && EntryIndexOf(e.obj) >= 0) || (e.group && EntryIndexOf(e.group) >= 0))
+            continue;
+        e.handlesRect = EntryRect(e);
+        fSelectedObjects.append(e);
+    }
+    viewport()->update();
+    DoSelectedChange();
+}
+
+void TXQDesigner::UnselectAll()
+{
+    fSelectedObjects.clear();
+    viewport()->update();
+    DoSelectedChange();
+}
+
+void TXQDesigner::ObjectSelection(TRect R, bool CrossSelect)
+{
+    OrderRect(R);
+    for (const auto &o : FObjects)
+        if (o->Parented() && o->ObjectInRect(R, CrossSelect))
+            AddSelectedObject(o.get());
+}
+
+bool TXQDesigner::PtInObject(TXQGraphic *&obj, int X, int Y) const
+{
+    for (auto it = FObjects.rbegin(); it != FObjects.rend(); ++it)
+        if ((*it)->Parented() && (*it)->CheckOnMouse(X, Y)) {
+            obj = it->get();
+            return true;
+        }
+    obj = nullptr;
+    return false;
+}
+
+bool TXQDesigner::PtInSelectedArea(int X, int Y) const
+{
+    for (const TXQSelEntry &e : fSelectedObjects) {
+        const TRect &r = e.handlesRect;
+        if (X >= r.Left && X < r.Left + r.Right && Y >= r.Top && Y < r.Top + r.Bottom)
+            return true;
+    }
+    return false;
+}
+
+int TXQDesigner::HandleAt(int X, int Y) const
+{
+    for (int i = static_cast<int>(fSelectedObjects.size()) - 1; i >= 0; --i) {
+        const TXQSelEntry &e = fSelectedObjects[i];
+        if (!e.visible)
+            continue;
+        for (int pos = 8; pos >= 1; --pos) {
+            const TPoint p = HandlePoint(e.handlesRect, pos);
+            if (X >= p.x() - 3 && X < p.x() + 4 && Y >= p.y() - 3 && Y < p.y() + 4)
+                return pos;
+        }
+    }
+    return 0;
+}
+
+void TXQDesigner::DeleteAll()
+{
+    fSelectedObjects.clear();
+    FGroups.Clear();
+    FObjects.clear();
+    FOverlay.clear();
+    UnselectAll();
+    FMaxGroupID = 0;
+    SetModified(false);
+}
+
+void TXQDesigner::RemoveSelectedObject()
+{
+    if (fSelectedObjects.isEmpty())
+        return; // nothing to delete: no undo step either
+    if (EditService)
+        EditService->AddUndoDelete(GetAllSelectedObject());
+    const QVector<TXQSelEntry> entries = fSelectedObjects;
+    fSelectedObjects.clear();
+    for (int i = static_cast<int>(entries.size()) - 1; i >= 0; --i) {
+        if (entries[i].group)
+            RemoveGroupWithMembers(entries[i].group);
+        else
+            FreeObject(entries[i].obj);
+    }
+    UnselectAll();
+    SetModified(true);
+    CurrentLabelToLabelImage();
+}
+
+// ---------------------------------------------------------------- creation
+
+TXQGraphic *TXQDesigner::CreateObject(TObjectType ot)
+{
+    std::unique_ptr<TXQGraphic> obj = CreateDesignObject(ot, this);
+    if (!obj)
+        return nullptr;
+    obj->SetDesigner(this);
+    if (CreateToDesigner) {
+        obj->SetParented(true);
+        obj->SetZoom(FZoom);
+    }
+    FObjects.push_back(std::move(obj));
+    return FObjects.back().get();
+}
+
+TXQGraphic *TXQDesigner::AddObject(TObjectType ot, TRect rect)
+{
+    CreateToDesigner = true;
+    TXQGraphic *obj = CreateObject(ot);
+    if (!obj)
+        return nullptr;
+    if (!obj->ShowPropertyEditor(1)) {
+        FreeObject(obj);
+        return nullptr;
+    }
+    obj->SetObjectBounds(rect);
+    obj->SetVisible(true);
+    UnselectAll();
+    AddSelectedObject(obj);
+    SetModified(true);
+    CurrentLabelToLabelImage();
+    if (EditService)
+        EditService->AddUndoCreate(obj);
+    UpdateScrollRange();
+    return obj;
+}
+
+TXQGraphic *TXQDesigner::InsertImageFile(const QString &, int, long double L, long double T, long double W,
+                                         long double H)
+{
+    // Picture objects come with their own subsystem; until then the factory
+    // makes none and nothing is placed.
+    CreateToDesigner = true;
+    TXQGraphic *obj = CreateObject(otImage);
+    if (!obj)
+        return nullptr;
+    long double dw, dh;
+    ObjectDefaultSize(otImage, dw, dh);
+    const int l = L < 0 ? 10 : static_cast<int>(L), t = T < 0 ? 10 : static_cast<int>(T);
+    obj->SetObjectBounds(TRect(l, t, l + Unit2Pixel(W < 0 ? dw : W), t + Unit2Pixel(H < 0 ? dh : H)));
+    obj->SetVisible(true);
+    UnselectAll();
+    AddSelectedObject(obj);
+    SetModified(true);
+    CurrentLabelToLabelImage();
+    if (EditService)
+        EditService->AddUndoCreate(obj);
+    return obj;
+}
+
+void TXQDesigner::FreeObject(TXQGraphic *obj)
+{
+    if (!obj)
+        return;
+    if (const int i = EntryIndexOf(obj); i >= 0)
+        fSelectedObjects.remove(i);
+    FTempList.removeAll(obj);
+    if (obj->GroupID() != 0) {
+        if (TGroupInfo *g = FGroups.FindByID(obj->GroupID())) {
+            g->FObjectList.removeAll(TGroupInfo::Member{obj, nullptr});
+            obj->SetGroupID(0);
+            DissolveSmallGroup(g);
+        }
+    }
+    for (auto it = FObjects.begin(); it != FObjects.end(); ++it)
+        if (it->get() == obj) {
+            FObjects.erase(it);
+            break;
+        }
+    viewport()->update();
+}
+
+// ---------------------------------------------------------------- groups
+
+std::unique_ptr<TGroupInfo> TXQDesigner::TakeGroup(TGroupInfo *g)
+{
+    if (const int i = EntryIndexOf(g); i >= 0)
+        fSelectedObjects.remove(i);
+    if (FGroup == g)
+        FGroup = nullptr;
+    return FGroups.Delete(g);
+}
+
+void TXQDesigner::DissolveSmallGroup(TGroupInfo *g)
+{
+    if (!g || g->Count() >= 2)
+        return;
+    TGroupInfo *parent = g->FParentGroupID ? FGroups.FindByID(g->FParentGroupID) : nullptr;
+    const bool wasSelected = EntryIndexOf(g) >= 0;
+    // The one remaining member takes the group's place.
+    TGroupInfo::Member rest;
+    if (g->Count() == 1)
+        rest = g->Item(0);
+    const int parentId = parent ? parent->FGroupID : 0;
+    if (rest.obj)
+        rest.obj->SetGroupID(parentId);
+    if (rest.group)
+        rest.group->FParentGroupID = parentId;
+    if (parent) {
+        const int at = parent->FObjectList.indexOf(TGroupInfo::Member{nullptr, g});
+        if (at >= 0) {
+            if (rest.obj || rest.group)
+                parent->FObjectList[at] = rest;
+            else
+                parent->FObjectList.remove(at);
+        }
+    }
+    TakeGroup(g);
+    if (wasSelected) {
+        if (rest.obj)
+            AddSelectedObject(rest.obj);
+        else if (rest.group)
+            AddSelectedObject(FGroups.GetTopMostGroup(rest.group));
+    }
+    if (parent)
+        DissolveSmallGroup(parent);
+}
+
+void TXQDesigner::RemoveGroupWithMembers(TGroupInfo *g)
+{
+    QVector<TXQGraphic *> objects;
+    g->GetMemberObjects(objects);
+    QVector<TGroupInfo *> groups;
+    g->GetMemberGroups(groups);
+    groups.append(g);
+    for (TGroupInfo *inner : groups)
+        TakeGroup(inner);
+    for (TXQGraphic *o : objects) {
+        o->SetGroupID(0);
+        FreeObject(o);
+    }
+}
+
+void TXQDesigner::BindGroup()
+{
+    if (fSelectedObjects.size() < 2)
+        return;
+    auto group = std::make_unique<TGroupInfo>();
+    group->FGroupID = ++FMaxGroupID;
+    for (const TXQSelEntry &e : fSelectedObjects) {
+        if (e.obj)
+            group->Add(e.obj);
+        else
+            group->Add(e.group);
+    }
+    FGroup = group.get();
+    FGroups.Add(std::move(group));
+    fSelectedObjects.clear();
+    AddSelectedObject(FGroup);
+    // A new grouping is a change of the document.
+    SetModified(true);
+}
+
+void TXQDesigner::ReleaseGroup()
+{
+    if (fSelectedObjects.size() != 1 || !fSelectedObjects[0].group)
+        return;
+    TGroupInfo *g = fSelectedObjects[0].group;
+    const QVector<TGroupInfo::Member> members = g->FObjectList;
+    for (const TGroupInfo::Member &m : members) {
+        if (m.obj)
+            m.obj->SetGroupID(0);
+        else
+            m.group->FParentGroupID = 0;
+    }
+    TakeGroup(g);
+    fSelectedObjects.clear();
+    for (const TGroupInfo::Member &m : members) {
+        TXQSelEntry e;
+        e.obj = m.obj;
+        e.group = m.group;
+        e.handlesRect = EntryRect(e);
+        fSelectedObjects.append(e);
+    }
+    viewport()->update();
+    DoSelectedChange();
+    SetModified(true);
+}
+
+int TXQDesigner::GetUniqueGroupID(int GID)
+{
+    auto it = FGroupIDMap.find(GID);
+    if (it != FGroupIDMap.end())
+        return it.value();
+    const int id = ++FMaxGroupID;
+    FGroupIDMap.insert(GID, id);
+    return id;
+}
+
+// ---------------------------------------------------------------- arrangement
+
+void TXQDesigner::OBJBringToFront()
+{
+    const QVector<TXQGraphic *> sel = GetAllSelectedObject();
+    std::vector<std::unique_ptr<TXQGraphic>> front;
+    for (auto it = FObjects.begin(); it != FObjects.end();) {
+        if (sel.contains(it->get())) {
+            front.push_back(std::move(*it));
+            it = FObjects.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto &o : front)
+        FObjects.push_back(std::move(o));
+    SetModified(true);
+    CurrentLabelToLabelImage();
+    viewport()->update();
+}
+
+void TXQDesigner::OBJSendToBack()
+{
+    const QVector<TXQGraphic *> sel = GetAllSelectedObject();
+    std::vector<std::unique_ptr<TXQGraphic>> back, rest;
+    for (auto &o : FObjects)
+        (sel.contains(o.get()) ? back : rest).push_back(std::move(o));
+    FObjects.clear();
+    for (auto &o : back)
+        FObjects.push_back(std::move(o));
+    for (auto &o : rest)
+        FObjects.push_back(std::move(o));
+    SetModified(true);
+    CurrentLabelToLabelImage();
+    viewport()->update(); // the outline is always painted first, under every object
+}
+
+bool TXQDesigner::ObjectLock(bool Value)
+{
+    if (fSelectedObjects.isEmpty())
+        return false;
+    for (TXQGraphic *o : GetAllSelectedObject())
+        o->SetLock(Value);
+    SetModified(true);
+    return true;
+}
+
+void TXQDesigner::SelectedObjectAlign(int Gubun)
+{
+    const QVector<TXQGraphic *> list = GetAllSelectedObject();
+    const int n = static_cast<int>(list.size());
+    if (n == 0)
+        return;
+    if (EditService)
+        EditService->AddUndoPosition(list);
+    TXQGraphic *first = list.front();
+    TXQGraphic *last = list.back();
+    for (int i = 1; i < n; ++i) {
+        TXQGraphic *o = list[i];
+        switch (Gubun) {
+        case 11: o->SetObjectLeft(first->ObjectLeft()); break;
+        case 12:
+            o->SetObjectLeft(o->ObjectLeft()
+                             + (first->ObjectLeft() + first->ObjectWidth() / 2 - (o->ObjectLeft() + o->ObjectWidth() / 2)));
+            break;
+        case 13:
+            o->SetObjectLeft(o->ObjectLeft()
+                             + (first->ObjectLeft() + first->ObjectWidth() - (o->ObjectLeft() + o->ObjectWidth())));
+            break;
+        case 14:
+            if (i < n - 1)
+                o->SetObjectLeft(first->ObjectLeft() + (last->ObjectLeft() - first->ObjectLeft()) / (n - 1) * i);
+            break;
+        case 21: o->SetObjectTop(first->ObjectTop()); break;
+        case 22:
+            o->SetObjectTop(o->ObjectTop()
+                            + (first->ObjectTop() + first->ObjectHeight() / 2 - (o->ObjectTop() + o->ObjectHeight() / 2)));
+            break;
+        case 23:
+            o->SetObjectTop(o->ObjectTop()
+                            + (first->ObjectTop() + first->ObjectHeight() - (o->ObjectTop() + o->ObjectHeight())));
+            break;
+        case 24:
+            if (i < n - 1)
+                o->SetObjectTop(first->ObjectTop() + (last->ObjectTop() - first->ObjectTop()) / (n - 1) * i);
+            break;
+        default:
+            break;
+        }
+    }
+    ReplaceAllHandles();
+    SetModified(true);
+    CurrentLabelToLabelImage();
+}
+
+void TXQDesigner::SetEqualToLabelSize(const QVector<TXQGraphic *> *Objects)
+{
+    const QVector<TXQGraphic *> list = Objects ? *Objects : GetAllSelectedObject();
+    if (EditService)
+        EditService->AddUndoPosition(list);
+    for (TXQGraphic *o : list)
+        o->SetEqualToLabelSize();
+    SetModified(true);
+    CurrentLabelToLabelImage();
+}
+
+void TXQDesigner::SetPositionToLabelCenter(const QVector<TXQGraphic *> *Objects)
+{
+    const QVector<TXQGraphic *> list = Objects ? *Objects : GetAllSelectedObject();
+    if (EditService)
+        EditService->AddUndoPosition(list);
+    for (TXQGraphic *o : list)
+        o->SetPositionToLabelCenter();
+    SetModified(true);
+    CurrentLabelToLabelImage();
+}
+
+void TXQDesigner::ObjResizeAdjust()
+{
+    for (auto &o : FObjects) {
+        o->SetObjectTop(o->ObjectTop() - FSheet->objY);
+        o->SetObjectLeft(o->ObjectLeft() - FSheet->ObjX);
+    }
+    ReplaceAllHandles();
+    viewport()->update();
+}
+
+// ---------------------------------------------------------------- services
+
+void TXQDesigner::Undo()
+{
+    if (EditService)
+        EditService->Undo();
+}
+
+void TXQDesigner::CopyToClipboard()
+{
+    if (EditService) {
+        EditService->CopyToClipboard();
+        DoChangeClipboard();
+    }
+}
+
+void TXQDesigner::CutToClipboard()
+{
+    if (EditService)
+        EditService->CutToClipboard();
+}
+
+void TXQDesigner::PasteFromClipboard(bool atPointer)
+{
+    if (EditService)
+        EditService->PasteFromClipboard(atPointer);
+}
+
+// ---------------------------------------------------------------- bitmaps
+
+void RotateBitmapByAngle(const QImage &Source, QImage &Dest, int CenterX, int CenterY, long double Angle)
+{
+    const QImage src = Source.convertToFormat(QImage::Format_RGB888);
+    if (Dest.isNull())
+        Dest = QImage(src.size(), QImage::Format_RGB888);
+    else
+        Dest = Dest.convertToFormat(QImage::Format_RGB888);
+    const int cx = CenterX == -1 ? src.width() / 2 : CenterX;
+    const int cy = CenterY == -1 ? src.height() / 2 : CenterY;
+    const long double t = -Angle * M_PIl / 180;
+    const long double c = std::cos(t), s = std::sin(t);
+    for (int y = 0; y < Dest.height(); ++y) {
+        uchar *out = Dest.scanLine(y);
+        for (int x = 0; x < Dest.width(); ++x) {
+            const long double u = 2.0L * x - 2.0L * cx + 1, v = 2.0L * y - 2.0L * cy + 1;
+            const int a = static_cast<int>(Round(c * u - s * v) - 1) / 2;
+            const int b = static_cast<int>(Round(s * u + c * v) - 1) / 2;
+            const int sx = cx + a, sy = cy + b;
+            uchar *px = out + 3 * x;
+            if (sx < 0 || sy < 0 || sx >= src.width() || sy >= src.height()) {
+                px[0] = px[1] = px[2] = 255;
+            } else {
+                const uchar *in = src.constScanLine(sy) + 3 * sx;
+                px[0] = in[0];
+                px[1] = in[1];
+                px[2] = in[2];
+            }
+        }
+    }
+}
+
+void RotateBitmap90(const QImage &Source, QImage &Dest)
+{
+    Dest = QImage(Source.height(), Source.width(), QImage::Format_RGB888);
+    RotateBitmapByAngle(Source, Dest, Source.height() / 2, Source.height() / 2, 90);
+}

@@ -1,0 +1,312 @@
+#pragma once
+// The design surface of one document page: a scrolling surface that owns its
+// label outline, its sheet product, its design objects (painted by the surface
+// in stacking order, back to front), the selection with its grab handles, the
+// groups, the drawing tool, the page's print settings and its events.
+#include "XQDObject.h"
+#include "XQDesignSurface.h"
+#include "XQDesignerServices.h"
+#include "XQGroups.h"
+#include "XQSheet.h"
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QImage>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QMenu;
+
+// One entry of the selection: a design object outside any group, or an
+// outermost group.
+struct TXQSelEntry {
+    TXQGraphic *obj = nullptr;
+    TGroupInfo *group = nullptr;
+    TRect handlesRect; // left, top, width, height as last placed
+    bool visible = true;
+};
+
+class TXQDesigner : public QAbstractScrollArea, public TXQDesignSurface {
+    Q_OBJECT
+public:
+    explicit TXQDesigner(QWidget *parent = nullptr);
+    ~TXQDesigner() override;
+
+    // ---- events (Sender is the page)
+    std::function<void(TXQDesigner *, const QVector<TXQSelEntry> &, int)> AfterSelectedChange;
+    std::function<void(TXQDesigner *, TObjectType)> AfterDrawObjectTypeChange;
+    std::function<void(TXQDesigner *)> ChangeModified;
+    std::function<void(TXQDesigner *)> ChangeClipboard;
+    std::function<void(TXQDesigner *)> AfterLoadFromFile;
+    std::function<void(TXQDesigner *, const QString &)> OnDropFiles;
+    std::function<void(TXQDesigner *)> OnResize;
+    std::function<void(TXQDesigner *, long double, long double)> SetRulerPosition;
+    void DoSelectedChange();
+    void DoChangeClipboard();
+    virtual void DoDrawObjectTypeChange();
+
+    // ---- view
+    int Zoom() const override { return FZoom; }
+    void SetZoom(int z);
+    TRulerUnit RulerUnit() const override { return FRulerUnit; }
+    void SetRulerUnit(TRulerUnit u) { FRulerUnit = u; }
+    int PixelsPerInch() const override;
+    int HorzScrollPosition() const override;
+    int VertScrollPosition() const override;
+    bool Clipping() const override { return FClipping; }
+    void SetClipping(bool v);
+    QPainterPath ClipRgn() const override { return FClipRgn; }
+    bool ShowTextBorder() const override { return FShowTextBorder; }
+    TColor TextBorderColor() const override { return FTextBorderColor; }
+    int TextBorderLength() const override { return FTextBorderLength; }
+    void SetShowTextBorder(bool v);
+    void SetTextBorderColor(TColor c);
+    void SetTextBorderLength(int n);
+    void SetTextBorder(bool tbShow, int tbLength, TColor tbColor);
+    Qt::KeyboardModifiers KeyboardState() const override { return FKeys; }
+    TColor Color() const { return FColor; }
+    void SetColor(TColor c);
+    bool ShowSheet() const { return FShowSheet; }
+    void SetShowSheet(bool v);
+    int PrintDirection() const { return FPrintDirection; }
+    void SetPrintDirection(int v) { FPrintDirection = v; }
+    int mnSetWidth = 0, mnSetHeight = 0;
+
+    int Unit2Pixel(long double Value) const;
+    long double Pixel2Unit(int Value) const;
+    // Millimetres to page pixels at the present zoom, whatever the ruler unit.
+    int MMToPixel(long double mm) const;
+
+    // ---- document
+    TXQSheet &Sheet() { return *FSheet; }
+    const TXQSheet &Sheet() const { return *FSheet; }
+    TXQSheetInfo FSheetInfo;
+    const TXQSheetInfo &SheetInfo() const override { return FSheetInfo; }
+    TXQSheetGeometry SheetGeometry() const override;
+    int CurrentLayer() const override { return FCurrentLayer; }
+    void SetCurrentLayer(int v) { FCurrentLayer = v; }
+    TDesignType DesignType() const override { return FDesignType; }
+    void SetDesignType(TDesignType t) { FDesignType = t; }
+    int CurrMix() const override { return mnCurrMix; }
+    TXQMixLBLInfo SetOneMixLblInfo(int Value) const override;
+    int MixLblNo() const { return FMixLblNo; }
+    // Applies mixed label n to the outline with the landscape mapping.
+    void SetMixLblNo(int n);
+    // Applies mixed label n with the portrait (straight) mapping.
+    void ApplyMixLabelPortrait(int n);
+    int FnMixLblStyle = 0;
+    int mnCurrMix = 0;
+    bool Modified() const { return FModified; }
+    void SetModified(bool v) override;
+    bool PropertyEditing() const override { return FPropertyEditing; }
+    void SetPropertyEditing(bool v) override { FPropertyEditing = v; }
+    long double LabelWidth() const { return LabelWidthOf(FSheetInfo); }
+    long double LabelHeight() const { return LabelHeightOf(FSheetInfo); }
+    long double LabelLeft() const { return LabelLeftOf(FSheetInfo); }
+    long double LabelTop() const { return LabelTopOf(FSheetInfo); }
+    // Rebuilds the outline region from the outline and the sheet product.
+    void UpdateClipRgn();
+    int ObjectCount() const;
+    // The page's objects in stacking order, back to front.
+    QVector<TXQGraphic *> Objects() const;
+    TXQDesignerEditService *EditService = nullptr;
+    QMenu *PopupDesigner = nullptr;
+    QMenu *PopupObject = nullptr;
+    // Record version of the design files this page reads and writes.
+    int DgnRecordVer = 420;
+    int CurrentDgnFileVer = 0;
+    TDesignType ConvertDesignType = dtNone;
+    TDesignFileType DesignFileType = dftDGF;
+    bool CreateLabelImage = false;
+
+    // Print settings of the page.
+    int PrintRepeatGubun = 1;
+    bool PrintRepeatDataAll = true;
+    int RepeatDataStartNo = 1;
+    int RepeatDataEndNo = 1;
+    int RepeatDataCount = 1;
+    bool MultipleData = false;
+    int MultipleCount = 2;
+    bool MultipleEach = false;
+    int PrintLabelCount = 1;
+    int PrintSheetCount = 1;
+    int FirstLabelRow = 0;
+    int FirstLabelCol = 0;
+    long double TopMargin = 0;
+    long double LeftMargin = 0;
+    bool MasterToAllLabel = true;
+    long double LabelImageFactor = 1.0L;
+    long double LabelOutlineWidth = 0;
+    TColor LabelOutlineColor = 0;
+    int MaxUndoLevel = 0;
+
+    // ---- call-backs of the objects
+    void UpdateSelectedObject(TXQGraphic *obj) override;
+    void ShowGrabHandles(TXQGraphic *obj) override;
+    void HideGrabHandles(TXQGraphic *obj) override;
+    void CurrentLabelToLabelImage() override;
+    void RepaintObject(TXQGraphic *obj) override;
+    void ToggleOutline(const TXQOutline &outline) override;
+    QWidget *DialogOwner() override { return this; }
+    const QVector<TXQOutline> &Overlay() const { return FOverlay; }
+
+    // ---- pointer and keyboard input
+    void XQMouseDown(TXQGraphic *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y,
+                     TObjectType ObjectType) override;
+    void XQMouseMove(TXQGraphic *Sender, Qt::KeyboardModifiers Shift, int X, int Y, TObjectType ObjectType) override;
+    void XQMouseUp(TXQGraphic *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y,
+                   TObjectType ObjectType) override;
+    void XQDblClick(TXQGraphic *Sender, TObjectType ObjectType) override;
+    void GrabMouseDown(int HandlePosition, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void GrabMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
+    void GrabMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void KeyDown(int Key, Qt::KeyboardModifiers Shift);
+    void SetDesignerCursor(Qt::KeyboardModifiers Shift, int X, int Y);
+    // The end point of a line drawn with Shift held: horizontal, vertical or diagonal.
+    TPoint SnapLinePoint(int X, int Y) const;
+    TObjectType DrawObjectType() const { return FDrawObjectType; }
+    void SetDrawObjectType(TObjectType t) { FDrawObjectType = t; }
+    bool SingleDrawMode = true;
+    bool Moving() const { return FMoving; }
+    bool Sizing() const { return FSizing; }
+
+    // ---- selection
+    const QVector<TXQSelEntry> &SelectedObjects() const { return fSelectedObjects; }
+    void AddSelectedObject(TXQGraphic *obj);
+    void AddSelectedObject(TGroupInfo *group);
+    void UnselectObject(TXQGraphic *obj);
+    bool IsObjectSelected(TXQGraphic *obj) const;
+    QVector<TXQGraphic *> GetAllSelectedObject() const;
+    void SelectAll();
+    void UnselectAll();
+    void ObjectSelection(TRect R, bool CrossSelect);
+    bool PtInObject(TXQGraphic *&obj, int X, int Y) const;
+    bool PtInSelectedArea(int X, int Y) const;
+    // The grab handle (1..8) of a shown selection entry at a point; 0 when none.
+    int HandleAt(int X, int Y) const;
+    static TPoint HandlePoint(const TRect &handlesRect, int position);
+    void DeleteAll();
+    void RemoveSelectedObject();
+
+    // ---- creation and placement
+    bool CreateToDesigner = false;
+    TXQGraphic *CreateObject(TObjectType ot);
+    TXQGraphic *AddObject(TObjectType ot, TRect rect);
+    TXQGraphic *InsertImageFile(const QString &fn, int Align, long double L, long double T, long double W,
+                                long double H);
+    // Frees one object of the page; it leaves its group, and a group left with
+    // fewer than two members dissolves.
+    void FreeObject(TXQGraphic *obj);
+
+    // ---- groups
+    TGroups &Groups() { return FGroups; }
+    int MaxGroupID() const { return FMaxGroupID; }
+    void BindGroup();
+    void ReleaseGroup();
+    // The page id for a group id of the stream being read.
+    int GetUniqueGroupID(int GID);
+    void ResetGroupIDMap() { FGroupIDMap.clear(); }
+    TGroupInfo *FGroup = nullptr;
+
+    // ---- arrangement
+    void OBJBringToFront();
+    void OBJSendToBack();
+    bool ObjectLock(bool Value);
+    void SelectedObjectAlign(int Gubun);
+    void SetEqualToLabelSize(const QVector<TXQGraphic *> *Objects = nullptr);
+    void SetPositionToLabelCenter(const QVector<TXQGraphic *> *Objects = nullptr);
+    void ObjResizeAdjust();
+
+    // ---- editing through the services
+    void Undo();
+    void CopyToClipboard();
+    void CutToClipboard();
+    void PasteFromClipboard(bool atPointer);
+
+    // ---- files
+    // Reads a dropped or named design file; the readers come with the design
+    // files, and until then nothing is read (False).
+    virtual bool LoadFromFile(const QString &FileName);
+    // Renders the page (outline, objects, handles, outlines) into an image.
+    QImage RenderPage();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    friend class TXQSheet;
+    void PaintPage(QPainter &painter);
+    void PaintOutline(QPainter &painter);
+    void PaintHandles(QPainter &painter);
+    void PaintOverlay(QPainter &painter);
+    void UpdateScrollRange();
+    void RefreshObjectBounds();
+    void ReplaceAllHandles();
+    int EntryIndexOf(TXQGraphic *obj) const;
+    int EntryIndexOf(TGroupInfo *group) const;
+    TRect EntryRect(const TXQSelEntry &e) const;
+    TXQGraphic *ControlAt(int X, int Y) const;
+    std::unique_ptr<TGroupInfo> TakeGroup(TGroupInfo *g);
+    void RemoveGroupWithMembers(TGroupInfo *g);
+    void DissolveSmallGroup(TGroupInfo *g);
+    void DrawToolPreview(TPoint end);
+    TXQOutline ToolPreview(TPoint end) const;
+    void KeyboardMove(int dx, int dy);
+    void KeyboardSize(int dx, int dy);
+
+    std::unique_ptr<TXQSheet> FSheet;
+    std::vector<std::unique_ptr<TXQGraphic>> FObjects; // owned, back to front
+    TGroups FGroups;
+    int FMaxGroupID = 0;
+    QHash<int, int> FGroupIDMap;
+    QVector<TXQSelEntry> fSelectedObjects;
+    QVector<TXQOutline> FOverlay;
+    QPainterPath FClipRgn;
+
+    int FZoom = 100;
+    TRulerUnit FRulerUnit = ruMM;
+    bool FClipping = true;
+    bool FShowTextBorder = true;
+    TColor FTextBorderColor = 0x808080;
+    int FTextBorderLength = 4;
+    TColor FColor = 0x999999;
+    bool FShowSheet = false;
+    int FPrintDirection = 1;
+    int FCurrentLayer = 10001;
+    TDesignType FDesignType = dtDGF;
+    int FMixLblNo = 1;
+    bool FModified = false;
+    bool FPropertyEditing = false;
+    TObjectType FDrawObjectType = otNone;
+    Qt::KeyboardModifiers FKeys = Qt::NoModifier;
+
+    // Pointer state.
+    int _X1 = 0, _Y1 = 0, _X2 = -999, _Y2 = -999;
+    TButtonState FButtonState = bsNone;
+    bool FMoving = false;
+    bool FSizing = false;
+    QVector<TXQGraphic *> FTempList;
+    bool isFirst = false;
+    bool isMouseDblClick = false;
+    bool FBandShown = false;
+    // Where pointer events go between press and release.
+    TXQGraphic *FCapture = nullptr;
+    bool FCaptureHandle = false;
+    bool FPressed = false;
+};
+
+// Turns a picture by Angle degrees about (CenterX, CenterY) (-1 for the
+// middle); pixels from outside the source become white.
+void RotateBitmapByAngle(const QImage &Source, QImage &Dest, int CenterX, int CenterY, long double Angle);
+// A quarter turn clockwise into a picture of swapped size.
+void RotateBitmap90(const QImage &Source, QImage &Dest);

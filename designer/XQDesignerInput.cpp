@@ -1,0 +1,482 @@
+// Pointer and keyboard input of the design surface.
+#include "XQDesigner.h"
+
+#include "XQDObjectFactory.h"
+#include "XQDRoutines.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+// ---------------------------------------------------------------- Qt events to the page's entry points
+
+TXQGraphic *TXQDesigner::ControlAt(int X, int Y) const
+{
+    // Like controls, the frontmost object whose bounds hold the point gets the event.
+    for (auto it = FObjects.rbegin(); it != FObjects.rend(); ++it) {
+        const TXQGraphic *o = it->get();
+        if (o->Parented() && o->Visible() && X >= o->Left() && X < o->Left() + o->Width() && Y >= o->Top()
+            && Y < o->Top() + o->Height())
+            return it->get();
+    }
+    return nullptr;
+}
+
+namespace {
+
+TObjectType PlainKind(const TXQDesigner &d, int X, int Y)
+{
+    const QRect box = d.Sheet().PaintBoxRect().translated(-d.HorzScrollPosition(), -d.VertScrollPosition());
+    return d.Sheet().Visible() && box.contains(X, Y) ? otSheet : otDesigner;
+}
+
+} // namespace
+
+void TXQDesigner::mousePressEvent(QMouseEvent *event)
+{
+    FKeys = event->modifiers();
+    const int X = event->position().toPoint().x(), Y = event->position().toPoint().y();
+    FPressed = true;
+    if (const int handle = HandleAt(X, Y)) {
+        FCaptureHandle = true;
+        GrabMouseDown(handle, event->button(), FKeys, X, Y);
+        return;
+    }
+    FCapture = ControlAt(X, Y);
+    if (FCapture)
+        FCapture->GraphicMouseDown(event->button(), FKeys, X - FCapture->Left(), Y - FCapture->Top());
+    else
+        XQMouseDown(nullptr, event->button(), FKeys, X, Y, PlainKind(*this, X, Y));
+}
+
+void TXQDesigner::mouseMoveEvent(QMouseEvent *event)
+{
+    FKeys = event->modifiers();
+    const int X = event->position().toPoint().x(), Y = event->position().toPoint().y();
+    if (FCaptureHandle) {
+        GrabMouseMove(FKeys, X, Y);
+        return;
+    }
+    if (!FPressed) {
+        if (const int handle = HandleAt(X, Y)) {
+            static const Qt::CursorShape shapes[] = {Qt::ArrowCursor,   Qt::SizeFDiagCursor, Qt::SizeVerCursor,
+                                                     Qt::SizeBDiagCursor, Qt::SizeHorCursor, Qt::SizeHorCursor,
+                                                     Qt::SizeBDiagCursor, Qt::SizeVerCursor, Qt::SizeFDiagCursor};
+            viewport()->setCursor(shapes[handle]);
+            return;
+        }
+    }
+    TXQGraphic *target = FPressed ? FCapture : ControlAt(X, Y);
+    if (target)
+        target->GraphicMouseMove(FKeys, X - target->Left(), Y - target->Top());
+    else
+        XQMouseMove(nullptr, FKeys, X, Y, PlainKind(*this, X, Y));
+}
+
+void TXQDesigner::mouseReleaseEvent(QMouseEvent *event)
+{
+    FKeys = event->modifiers();
+    const int X = event->position().toPoint().x(), Y = event->position().toPoint().y();
+    FPressed = false;
+    if (FCaptureHandle) {
+        FCaptureHandle = false;
+        GrabMouseUp(event->button(), FKeys, X, Y);
+        return;
+    }
+    TXQGraphic *target = FCapture;
+    FCapture = nullptr;
+    // The object may have gone while the button was down (a dialog removed it).
+    bool alive = false;
+    for (const auto &o : FObjects)
+        alive = alive || o.get() == target;
+    if (target && alive)
+        target->GraphicMouseUp(event->button(), FKeys, X - target->Left(), Y - target->Top());
+    else
+        XQMouseUp(nullptr, event->button(), FKeys, X, Y, PlainKind(*this, X, Y));
+}
+
+void TXQDesigner::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    FKeys = event->modifiers();
+    const int X = event->position().toPoint().x(), Y = event->position().toPoint().y();
+    TXQGraphic *target = ControlAt(X, Y);
+    if (target)
+        target->GraphicDblClick();
+    else
+        XQDblClick(nullptr, PlainKind(*this, X, Y));
+    // The second press of a double click follows it, as the platform sends it.
+    FPressed = true;
+    FCapture = target;
+    if (target)
+        target->GraphicMouseDown(event->button(), FKeys, X - target->Left(), Y - target->Top());
+    else
+        XQMouseDown(nullptr, event->button(), FKeys, X, Y, PlainKind(*this, X, Y));
+}
+
+void TXQDesigner::keyPressEvent(QKeyEvent *event)
+{
+    FKeys = event->modifiers();
+    KeyDown(event->key(), event->modifiers());
+}
+
+// ---------------------------------------------------------------- the page's pointer handling
+
+void TXQDesigner::XQMouseDown(TXQGraphic *, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y,
+                              TObjectType)
+{
+    FKeys = Shift;
+    if (isMouseDblClick) {
+        isMouseDblClick = false;
+        return;
+    }
+    if (!FPropertyEditing)
+        setFocus(Qt::MouseFocusReason);
+    _X1 = _X2 = X;
+    _Y1 = _Y2 = Y;
+    FBandShown = false;
+    TXQGraphic *hit = nullptr;
+    if (Button == Qt::LeftButton) {
+        FButtonState = bsLeft;
+        if (FDrawObjectType != otNone)
+            return;
+        const bool onObject = PtInObject(hit, X, Y);
+        if (onObject || PtInSelectedArea(X, Y)) {
+            if (hit) {
+                if (Shift & Qt::ShiftModifier) {
+                    if (IsObjectSelected(hit))
+                        UnselectObject(hit);
+                    else
+                        AddSelectedObject(hit);
+                } else if (!IsObjectSelected(hit)) {
+                    UnselectAll();
+                    AddSelectedObject(hit);
+                }
+            }
+            if (!(Shift & Qt::ControlModifier) && !fSelectedObjects.isEmpty()) {
+                isFirst = true;
+                FMoving = true;
+                FTempList = GetAllSelectedObject();
+                for (TXQGraphic *o : FTempList)
+                    o->StartMoving(X, Y);
+            }
+        } else if (!(Shift & Qt::ControlModifier)) {
+            UnselectAll();
+        }
+    } else if (Button == Qt::RightButton) {
+        FButtonState = bsRight;
+        const bool onObject = PtInObject(hit, X, Y);
+        const bool inSelection = PtInSelectedArea(X, Y);
+        if (onObject || inSelection) {
+            if (!inSelection) {
+                UnselectAll();
+                AddSelectedObject(hit);
+            }
+            if (PopupObject)
+                PopupObject->popup(viewport()->mapToGlobal(QPoint(X, Y)));
+        } else if (PopupDesigner) {
+            PopupDesigner->popup(viewport()->mapToGlobal(QPoint(X, Y)));
+        }
+    }
+}
+
+TPoint TXQDesigner::SnapLinePoint(int X, int Y) const
+{
+    const int dx = X - _X1, dy = Y - _Y1;
+    if (std::abs(dx) > 3 * std::abs(dy))
+        return TPoint(X, _Y1);
+    if (std::abs(dy) > 3 * std::abs(dx))
+        return TPoint(_X1, Y);
+    return TPoint(X >= _X1 ? _X1 + std::abs(dy) : _X1 - std::abs(dy), Y);
+}
+
+TXQOutline TXQDesigner::ToolPreview(TPoint end) const
+{
+    TXQOutline o;
+    o.dotted = false;
+    o.rect = TRect(_X1, _Y1, end.x(), end.y());
+    switch (FDrawObjectType) {
+    case otLine:
+    case otArrow:
+        o.kind = TXQOutline::Line;
+        break;
+    case otEllipse:
+        o.kind = TXQOutline::Ellipse;
+        break;
+    case otRoundRect:
+        o.kind = TXQOutline::RoundRect;
+        o.cornerW = o.cornerH = Unit2Pixel(FRulerUnit == ruInch ? 4 / 25.4L : 4);
+        break;
+    default:
+        o.kind = TXQOutline::Rectangle;
+        break;
+    }
+    return o;
+}
+
+void TXQDesigner::XQMouseMove(TXQGraphic *, Qt::KeyboardModifiers Shift, int X, int Y, TObjectType)
+{
+    FKeys = Shift;
+    if (SetRulerPosition)
+        SetRulerPosition(this, Pixel2Unit(X + HorzScrollPosition()), Pixel2Unit(Y + VertScrollPosition()));
+    SetDesignerCursor(Shift, X, Y);
+    if (FButtonState != bsLeft)
+        return;
+    TPoint end(X, Y);
+    if (FDrawObjectType == otNone) {
+        if (FMoving) {
+            for (TXQGraphic *o : FTempList)
+                o->Moving(X, Y);
+        } else {
+            if (FBandShown)
+                ToggleOutline({TXQOutline::Rectangle, TRect(_X1, _Y1, _X2, _Y2), 0, 0, true});
+            ToggleOutline({TXQOutline::Rectangle, TRect(_X1, _Y1, X, Y), 0, 0, true});
+            FBandShown = true;
+        }
+    } else {
+        if ((FDrawObjectType == otLine || FDrawObjectType == otArrow) && (Shift & Qt::ShiftModifier))
+            end = SnapLinePoint(X, Y);
+        if (FBandShown)
+            ToggleOutline(ToolPreview(TPoint(_X2, _Y2)));
+        ToggleOutline(ToolPreview(end));
+        FBandShown = true;
+    }
+    _X2 = end.x();
+    _Y2 = end.y();
+}
+
+void TXQDesigner::XQMouseUp(TXQGraphic *, Qt::MouseButton, Qt::KeyboardModifiers Shift, int X, int Y, TObjectType)
+{
+    FKeys = Shift;
+    if (FButtonState == bsLeft) {
+        const bool click = _X2 == _X1 && _Y2 == _Y1;
+        if (FDrawObjectType != otNone) {
+            if (FBandShown)
+                ToggleOutline(ToolPreview(TPoint(_X2, _Y2)));
+            FBandShown = false;
+            if (click) {
+                long double w, h;
+                ObjectDefaultSize(FDrawObjectType, w, h);
+                const long double k = FRulerUnit == ruInch ? 1 / 25.4L : 1;
+                TXQGraphic *obj = AddObject(FDrawObjectType, TRect(_X1, _Y1, _X1 + Unit2Pixel(w * k),
+                                                                   _Y1 + Unit2Pixel(h * k)));
+                if (obj) {
+                    // The default size holds in millimetres, whatever the screen.
+                    obj->SetObjectBounds(obj->LeftMM(), obj->TopMM(), w, h);
+                    UpdateSelectedObject(obj);
+                }
+            } else {
+                TPoint end(_X2, _Y2);
+                if ((FDrawObjectType == otLine || FDrawObjectType == otArrow) && (Shift & Qt::ShiftModifier))
+                    end = SnapLinePoint(X, Y);
+                AddObject(FDrawObjectType, TRect(_X1, _Y1, end.x(), end.y()));
+            }
+        } else if (!click) {
+            if (FMoving) {
+                if (EditService)
+                    EditService->AddUndoPosition(FTempList);
+                for (TXQGraphic *o : FTempList)
+                    o->Moved(X, Y);
+                ReplaceAllHandles();
+                SetModified(true);
+                CurrentLabelToLabelImage();
+                UpdateScrollRange();
+            } else {
+                if (FBandShown)
+                    ToggleOutline({TXQOutline::Rectangle, TRect(_X1, _Y1, _X2, _Y2), 0, 0, true});
+                FBandShown = false;
+                ObjectSelection(TRect(_X1, _Y1, _X2, _Y2), (Shift & Qt::ControlModifier) != 0);
+            }
+        } else if (FMoving) {
+            for (TXQGraphic *o : FTempList)
+                o->CancelMoving();
+        }
+    }
+    FButtonState = bsNone;
+    FMoving = false;
+    FSizing = false;
+    FTempList.clear();
+    if (SingleDrawMode && FDrawObjectType != otNone) {
+        FDrawObjectType = otNone;
+        DoDrawObjectTypeChange();
+    }
+    SetDesignerCursor(Shift, X, Y);
+    if (!FPropertyEditing)
+        setFocus(Qt::MouseFocusReason);
+}
+
+void TXQDesigner::XQDblClick(TXQGraphic *, TObjectType)
+{
+    isMouseDblClick = true;
+    const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
+    TXQGraphic *obj = nullptr;
+    // Where the pointer is not known (no screen), the press point stands in.
+    const bool known = viewport()->rect().contains(p);
+    if (!PtInObject(obj, known ? p.x() : _X1, known ? p.y() : _Y1))
+        return;
+    const TObjectType k = obj->ObjectType();
+    if (k == otNone)
+        return;
+    obj->ShowPropertyEditor(k == otLabel || k == otDF || k == otAutoCD || k == otVLabel ? 3 : 2);
+}
+
+void TXQDesigner::GrabMouseDown(int HandlePosition, Qt::MouseButton, Qt::KeyboardModifiers Shift, int X, int Y)
+{
+    FKeys = Shift;
+    isFirst = true;
+    FSizing = true;
+    FTempList = GetAllSelectedObject();
+    for (TXQGraphic *o : FTempList) {
+        if (o->GroupID() != 0)
+            if (TGroupInfo *g = FGroups.GetTopMostGroup(o))
+                o->SetTopMostGroupRect(g->GetGroupRect());
+        o->StartSizing(X, Y, HandlePosition);
+    }
+}
+
+void TXQDesigner::GrabMouseMove(Qt::KeyboardModifiers Shift, int X, int Y)
+{
+    FKeys = Shift;
+    if (!FSizing)
+        return;
+    for (TXQGraphic *o : FTempList)
+        o->Sizing(X, Y);
+}
+
+void TXQDesigner::GrabMouseUp(Qt::MouseButton, Qt::KeyboardModifiers Shift, int X, int Y)
+{
+    FKeys = Shift;
+    if (!FSizing)
+        return;
+    FSizing = false;
+    if (EditService)
+        EditService->AddUndoPosition(FTempList);
+    for (TXQGraphic *o : FTempList)
+        o->Sized(X, Y);
+    FTempList.clear();
+    ReplaceAllHandles();
+    SetModified(true);
+    CurrentLabelToLabelImage();
+    UpdateScrollRange();
+}
+
+void TXQDesigner::SetDesignerCursor(Qt::KeyboardModifiers Shift, int X, int Y)
+{
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (FDrawObjectType != otNone) {
+        shape = Qt::CrossCursor;
+    } else if (!(Shift & Qt::ControlModifier)) {
+        TXQGraphic *obj = nullptr;
+        if (!PtInObject(obj, X, Y) && fSelectedObjects.size() == 1 && fSelectedObjects[0].obj && PtInSelectedArea(X, Y))
+            obj = fSelectedObjects[0].obj;
+        if (obj)
+            shape = obj->Lock() ? Qt::ForbiddenCursor : Qt::SizeAllCursor;
+    }
+    viewport()->setCursor(shape);
+}
+
+// ---------------------------------------------------------------- keyboard
+
+void TXQDesigner::KeyboardMove(int dx, int dy)
+{
+    const QVector<TXQGraphic *> list = GetAllSelectedObject();
+    bool changes = false;
+    for (TXQGraphic *o : list)
+        changes = changes || !o->Lock();
+    if (!changes)
+        return; // a step that moves nothing is no undo step
+    if (EditService)
+        EditService->AddUndoPosition(list);
+    for (TXQGraphic *o : list) {
+        o->SetObjectPosition(dx, dy);
+        UpdateSelectedObject(o);
+    }
+    SetModified(true);
+    CurrentLabelToLabelImage();
+}
+
+void TXQDesigner::KeyboardSize(int dx, int dy)
+{
+    const QVector<TXQGraphic *> list = GetAllSelectedObject();
+    bool changes = false;
+    for (TXQGraphic *o : list)
+        changes = changes || (!o->Lock() && o->Width() + dx >= 0 && o->Height() + dy >= 0);
+    if (!changes)
+        return;
+    if (EditService)
+        EditService->AddUndoPosition(list);
+    bool any = false;
+    for (TXQGraphic *o : list)
+        if (o->SetObjectSize(dx, dy)) {
+            UpdateSelectedObject(o);
+            any = true;
+        }
+    if (any) {
+        SetModified(true);
+        CurrentLabelToLabelImage();
+    }
+}
+
+void TXQDesigner::KeyDown(int Key, Qt::KeyboardModifiers Shift)
+{
+    const bool ctrl = Shift & Qt::ControlModifier, shift = Shift & Qt::ShiftModifier;
+    const int step = ctrl ? 5 : 1;
+    switch (Key) {
+    case Qt::Key_Escape:
+        if (FMoving) {
+            for (TXQGraphic *o : FTempList)
+                o->CancelMoving();
+            FButtonState = bsNone;
+            FMoving = false;
+            FTempList.clear();
+            viewport()->setCursor(Qt::ArrowCursor);
+        } else if (FSizing) {
+            for (TXQGraphic *o : FTempList)
+                o->CancelSizing();
+            FButtonState = bsNone;
+            FSizing = false;
+            FCaptureHandle = false;
+            FTempList.clear();
+            viewport()->setCursor(Qt::ArrowCursor);
+        } else {
+            UnselectAll();
+        }
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        if (fSelectedObjects.isEmpty())
+            return;
+        int dx = 0, dy = 0;
+        if (Key == Qt::Key_Left)
+            dx = -step;
+        else if (Key == Qt::Key_Right)
+            dx = step;
+        else if (Key == Qt::Key_Up)
+            dy = -step;
+        else
+            dy = step;
+        if (shift)
+            KeyboardSize(dx, dy);
+        else
+            KeyboardMove(dx, dy);
+        return;
+    }
+    case Qt::Key_Delete:
+        if (!FPropertyEditing)
+            RemoveSelectedObject();
+        return;
+    default:
+        break;
+    }
+    if (!ctrl)
+        return;
+    switch (Key) {
+    case Qt::Key_A: SelectAll(); break;
+    case Qt::Key_C: CopyToClipboard(); break;
+    case Qt::Key_V: PasteFromClipboard(true); break;
+    case Qt::Key_X: CutToClipboard(); break;
+    case Qt::Key_Z: Undo(); break;
+    default: break;
+    }
+}
