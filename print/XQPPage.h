@@ -1,0 +1,145 @@
+#pragma once
+// A preview page: the drawing objects recorded on it, in recording order, and
+// the picture it was last rendered into for the screen. Header and footer are
+// the preview's, drawn onto every page with that page's tokens resolved.
+#include "GdiCanvas.h"
+#include "XQPObjects.h"
+#include "XQPTypes.h"
+
+#include <QPicture>
+#include <QRectF>
+#include <QSize>
+#include <memory>
+#include <vector>
+
+class QIODevice;
+class QPainter;
+class TXQPPreview;
+
+// A recorded page picture of a known size in device pixels at a resolution;
+// it plays stretched into any rectangle without being rendered again.
+class TXQPPageMetafile {
+public:
+    void Clear();
+    // The picture's extent; drawing outside it is kept but not counted.
+    void SetSize(int w, int h, int ppi);
+    int Width() const { return m_size.width(); }
+    int Height() const { return m_size.height(); }
+    int Ppi() const { return m_ppi; }
+    bool IsEmpty() const { return m_picture.isNull(); }
+    QPicture &Picture() { return m_picture; }
+    const QPicture &Picture() const { return m_picture; }
+    // Stretches the whole picture into r of the painter's coordinates.
+    void Play(QPainter &painter, const QRectF &r) const;
+
+private:
+    QPicture m_picture;
+    QSize m_size;
+    int m_ppi = 96;
+};
+
+class TXQPPage {
+public:
+    explicit TXQPPage(TXQPPreview *AOwner);
+    ~TXQPPage();
+    TXQPPage(const TXQPPage &) = delete;
+    TXQPPage &operator=(const TXQPPage &) = delete;
+
+    // The page owns the object from now on; returns it.
+    TXQPBaseObject *AddObject(std::unique_ptr<TXQPBaseObject> Item);
+    void ClearObjects();
+    // Renders the page into AMetafile at PPI pixels per inch: every object
+    // (background ones too) under its clip, then header and footer.
+    void Draw(TXQPPageMetafile &AMetafile, int PPI);
+    // Gives a metafile the preview's page size at PPI.
+    void SizeMetafile(TXQPPageMetafile &Metafile, int PPI) const;
+    // The drawing itself, onto any canvas at PPI, positions shifted by Offset.
+    // Background objects (ShapeType 1) are left out unless WithBackground.
+    void DrawContent(TCanvas &ACanvas, int PPI, TPoint Offset, bool WithBackground);
+    // The page alone as a print job of its own, one page per sheet.
+    bool PrintPage();
+    // Renders at PPI and plays the picture into place Position of a sheet of
+    // PerSheet pages on the preview's print target (0 with 1: the whole paper).
+    void PrintMetafile(int Position, int PerSheet);
+    // Reads the page's objects in the old fixed-layout preview format.
+    void LoadFromStreamOld(QIODevice &Stream);
+
+    const TXQPPageMetafile &MetaFile() const { return FMetafile; }
+    TXQPPageMetafile &MetaFile() { return FMetafile; }
+    int PageNum() const { return FPageNum; }
+    void SetPageNum(int n) { FPageNum = n; }
+    const std::vector<std::unique_ptr<TXQPBaseObject>> &Objects() const { return FObjects; }
+    TXQPPreview *Preview() const { return FPreview; }
+
+private:
+    TXQPPageMetafile FMetafile;
+    std::vector<std::unique_ptr<TXQPBaseObject>> FObjects;
+    int FPageNum = 0;
+    TXQPPreview *FPreview = nullptr;
+};
+
+// Header or footer of every page of a preview.
+class TXQPHeaderFooter {
+public:
+    explicit TXQPHeaderFooter(TXQPPreview *Preview);
+    virtual ~TXQPHeaderFooter() = default;
+    TXQPHeaderFooter(const TXQPHeaderFooter &) = delete;
+    TXQPHeaderFooter &operator=(const TXQPHeaderFooter &) = delete;
+
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment v);
+    QString Caption() const { return FCaption; }
+    void SetCaption(const QString &v);
+    TFont &Font() { return FFont; }
+    void SetFont(const TFont &v);
+    TPen &Pen() { return FPen; }
+    void SetPen(const TPen &v);
+    bool ShowLine() const { return FShowLine; }
+    void SetShowLine(bool v);
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool v);
+    // The height of one line of the caption font, measured at screen resolution.
+    const TXQPValue &Height();
+
+    // Draws the caption and its line for one page in device pixels of ACanvas.
+    virtual void Draw(TCanvas &ACanvas, int PPI, TPoint Offset, TXQPPage *APage, int NumPages) = 0;
+    // Reads the old file record: caption, font, pen, line and visibility.
+    void LoadFromStreamOld(QIODevice &Stream);
+
+protected:
+    void Changed();
+    // Caption font at PPI, the text with its tokens, and the line-free layout
+    // values shared by header and footer.
+    struct Layout {
+        QString text;
+        int th = 0, tw = 0, L = 0, R = 0;
+    };
+    Layout Prepare(TCanvas &ACanvas, int PPI, TPoint Offset, TXQPPage *APage);
+    int AlignedX(const Layout &l) const;
+    void SelectPen(TCanvas &ACanvas, int PPI);
+
+    TAlignment FAlignment = taLeftJustify;
+    QString FCaption;
+    TFont FFont;
+    TPen FPen;
+    TXQPPreview *FPreview = nullptr;
+    bool FShowLine = true;
+    bool FVisible = true;
+    TXQPValue FHeight;
+};
+
+class TXQPHeader : public TXQPHeaderFooter {
+public:
+    using TXQPHeaderFooter::TXQPHeaderFooter;
+    void Draw(TCanvas &ACanvas, int PPI, TPoint Offset, TXQPPage *APage, int NumPages) override;
+};
+
+class TXQPFooter : public TXQPHeaderFooter {
+public:
+    using TXQPHeaderFooter::TXQPHeaderFooter;
+    void Draw(TCanvas &ACanvas, int PPI, TPoint Offset, TXQPPage *APage, int NumPages) override;
+};
+
+// The page with that number; out of range, the preview's error box and the
+// current page.
+TXQPPage *GetPageByNumber(TXQPPreview *Preview, int PageNum);

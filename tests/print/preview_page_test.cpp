@@ -1,0 +1,261 @@
+// Pages, tokens, header and footer as rendered pixels, and the paint box.
+#include "preview_helpers.h"
+#include "print_test_helpers.h"
+
+#include "Numbers.h"
+#include "XQPPaintBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QLocale>
+
+using namespace printtest;
+
+namespace {
+
+int Px(long double mm, int ppi)
+{
+    return static_cast<int>(Round(mm * ppi / 25.4L));
+}
+
+// Height of a blank in Arial of a size at a resolution, from the font itself.
+int BlankHeight(int points, int ppi)
+{
+    TFont f;
+    f.SetPixelsPerInch(ppi);
+    f.SetName(QStringLiteral("Arial"));
+    f.SetSize(points);
+    const QFontMetrics fm(f.ToQFont());
+    return fm.ascent() + fm.descent();
+}
+
+// First row from the top (or bottom) at column x that holds colour c.
+int FirstRow(const QImage &img, int x, TColor c, bool fromBottom = false)
+{
+    for (int i = 0; i < img.height(); ++i) {
+        const int y = fromBottom ? img.height() - 1 - i : i;
+        if (Is(img, x, y, c))
+            return y;
+    }
+    return -1;
+}
+
+class PageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(ScreenPixelsPerInch(), 96);
+        p.Header()->SetVisible(false);
+        p.Footer()->SetVisible(false);
+    }
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope{runner};
+    TXQPPreview p;
+};
+
+TEST_F(PageTest, TokensOfPageTwoOfFive)
+{
+    for (int i = 0; i < 4; ++i)
+        p.NewPage();
+    TXQPPage *two = GetPageByNumber(&p, 2);
+    EXPECT_EQ(p.Tokenize(QStringLiteral("Page {PAGE} of {NUMPAGES}"), two), QStringLiteral("Page 2 of 5"));
+    EXPECT_EQ(p.Tokenize(QStringLiteral("{PAGE}{PAGE} {page} {Pages} {"), two), QStringLiteral("22 {page} {Pages} {"));
+    EXPECT_EQ(p.Tokenize(QStringLiteral("{DATE}"), two),
+              QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat));
+    EXPECT_EQ(p.Tokenize(QStringLiteral("{TIME}"), two).size(), 5);
+    EXPECT_TRUE(runner.messages.isEmpty());
+}
+
+TEST_F(PageTest, LookupOutOfRangeShowsTheErrorAndGivesTheCurrentPage)
+{
+    p.NewPage();
+    p.NewPage();
+    EXPECT_EQ(GetPageByNumber(&p, 2)->PageNum(), 2);
+    EXPECT_EQ(GetPageByNumber(&p, 9), p.CurrentPageObject());
+    EXPECT_EQ(GetPageByNumber(&p, 0), p.CurrentPageObject());
+    ASSERT_EQ(runner.messages.size(), 2);
+    EXPECT_EQ(runner.messages[0].text, QStringLiteral("TXQPPreview Error...\n\nPage is out of range."));
+}
+
+TEST_F(PageTest, HeaderLineSitsBelowOneLineOfTextAtTheTopMargin)
+{
+    p.Header()->SetVisible(true);
+    p.Header()->SetCaption(QStringLiteral("{PAGE}"));
+    for (int ppi : {96, 300}) {
+        const QImage img = p.RenderPageImage(1, ppi);
+        const int lineY = Px(20, ppi) + BlankHeight(12, ppi);
+        const int midX = Px(150, ppi);
+        // A pen of one screen pixel is round(ppi / 96) pixels wide, centred on the line.
+        const int w = static_cast<int>(Round(ppi / 96.0L));
+        EXPECT_EQ(FirstRow(img, midX, clBlack), lineY - (w - 1) / 2) << ppi;
+        EXPECT_EQ(RunLength(img, midX, lineY - (w - 1) / 2, true, clBlack), w) << ppi;
+        if (ppi == 96) {
+            // The line runs from the left margin to the right margin, exclusive.
+            EXPECT_TRUE(Is(img, Px(15, ppi), lineY, clBlack));
+            EXPECT_FALSE(Is(img, Px(15, ppi) - 1, lineY, clBlack));
+            EXPECT_TRUE(Is(img, Px(195, ppi) - 1, lineY, clBlack));
+            EXPECT_FALSE(Is(img, Px(195, ppi), lineY, clBlack));
+        }
+        // The caption "1" stands above the line, from the left margin on.
+        const QRect ink = Ink(img.copy(0, 0, img.width(), lineY - w));
+        EXPECT_GE(ink.left(), Px(15, ppi)) << ppi;
+        EXPECT_LT(ink.left(), Px(15, ppi) + BlankHeight(12, ppi)) << ppi;
+        EXPECT_GE(ink.top(), Px(20, ppi)) << ppi;
+    }
+}
+
+TEST_F(PageTest, FooterStandsOnTheBottomMarginAtEveryResolution)
+{
+    p.Footer()->SetVisible(true);
+    p.Footer()->SetCaption(QStringLiteral("x"));
+    p.Footer()->SetAlignment(taRightJustify);
+    for (int ppi : {96, 300}) {
+        const QImage img = p.RenderPageImage(1, ppi);
+        // The footer's font follows the target's resolution, so its line
+        // lies one text height above the margin at each resolution.
+        const int lineY = Px(297 - 25, ppi) - BlankHeight(12, ppi);
+        const int w = static_cast<int>(Round(ppi / 96.0L));
+        EXPECT_EQ(FirstRow(img, Px(50, ppi), clBlack), lineY - (w - 1) / 2) << ppi;
+        const QRect ink = Ink(img.copy(0, lineY + w, img.width(), img.height() - lineY - w));
+        EXPECT_LE(ink.right(), Px(195, ppi)) << "right-aligned at the right margin, " << ppi;
+        EXPECT_GT(ink.right(), Px(190, ppi)) << ppi;
+    }
+}
+
+TEST_F(PageTest, HeaderIsDrawnOutsideTheLastObjectsClip)
+{
+    p.Header()->SetVisible(true);
+    p.ClippingOuter = true;
+    TXQPClipInfo outer;
+    outer.ClipType = ctRectangle;
+    outer.X1 = 100;
+    outer.Y1 = 100;
+    outer.X2 = 120;
+    outer.Y2 = 120;
+    p.Canvas()->Brush().SetColor(clRed);
+    p.Canvas()->Rectangle(0, 0, 200, 200, XQPMillimeters, outer, TXQPClipInfo());
+    const QImage img = p.RenderPageImage(1, 96);
+    EXPECT_TRUE(Is(img, Px(110, 96), Px(110, 96), clRed));
+    EXPECT_FALSE(Is(img, Px(90, 96), Px(90, 96), clRed)) << "the object is clipped";
+    EXPECT_EQ(FirstRow(img, Px(50, 96), clBlack), Px(20, 96) + BlankHeight(12, 96)) << "the header line is not";
+}
+
+TEST_F(PageTest, HeaderPenScalesFromTheScreenToTheTarget)
+{
+    p.SetPageSize(60, 60, XQPMillimeters);
+    p.Margins()->Left().SetAsUnits(500);
+    p.Margins()->Right().SetAsUnits(500);
+    p.Margins()->Top().SetAsUnits(500);
+    p.Header()->SetVisible(true);
+    struct Case {
+        int width, ppi, pixels;
+    } cases[] = {{0, 600, 1}, {1, 600, 6}, {1, 96, 1}, {2, 300, 6}};
+    for (const Case &k : cases) {
+        p.Header()->Pen().SetWidth(k.width);
+        const QImage img = p.RenderPageImage(1, k.ppi);
+        const int x = Px(30, k.ppi);
+        const int top = FirstRow(img, x, clBlack);
+        ASSERT_GE(top, 0);
+        EXPECT_EQ(RunLength(img, x, top, true, clBlack), k.pixels) << k.width << " at " << k.ppi;
+    }
+}
+
+TEST_F(PageTest, PageRendersEveryObjectIncludingBackgroundOnesAndClipsOnlyWhenEnabled)
+{
+    p.ClippingOuter = true;
+    TXQPCanvas &c = *p.Canvas();
+    c.Brush().SetColor(clBlue);
+    c.Ellipse(10, 10, 30, 30, XQPMillimeters, 1); // background
+    TXQPClipInfo outer;
+    outer.ClipType = ctRectangle;
+    outer.X1 = 50;
+    outer.Y1 = 50;
+    outer.X2 = 60;
+    outer.Y2 = 60;
+    c.Brush().SetColor(clRed);
+    c.Rectangle(40, 40, 70, 70, XQPMillimeters, outer, TXQPClipInfo());
+    QImage img = p.RenderPageImage(1, 96);
+    EXPECT_TRUE(Is(img, Px(20, 96), Px(20, 96), clBlue));
+    EXPECT_TRUE(Is(img, Px(55, 96), Px(55, 96), clRed));
+    EXPECT_FALSE(Is(img, Px(45, 96), Px(45, 96), clRed));
+    p.ClippingEnabled = false;
+    img = p.RenderPageImage(1, 96);
+    EXPECT_TRUE(Is(img, Px(45, 96), Px(45, 96), clRed));
+
+    // The screen picture holds the same drawing.
+    p.UpdatePreview();
+    const TXQPPageMetafile &mf = p.CurrentPageObject()->MetaFile();
+    EXPECT_EQ(mf.Width(), Px(210, 96));
+    EXPECT_EQ(mf.Height(), Px(297, 96));
+    QImage played = Page(mf.Width(), mf.Height(), 96);
+    {
+        QPainter painter(&played);
+        mf.Play(painter, QRectF(0, 0, mf.Width(), mf.Height()));
+    }
+    EXPECT_TRUE(Is(played, Px(45, 96), Px(45, 96), clRed));
+    EXPECT_TRUE(Is(played, Px(20, 96), Px(20, 96), clBlue));
+}
+
+// ---------------------------------------------------------------- paint box
+
+TEST(PaintBox, SheetPictureShadowAndMarginsWhereTheyBelong)
+{
+    TXQPMargins margins;
+    TXQPCustomPage page(nullptr, &margins);
+    page.resize(300, 400);
+    page.SetGutter(20);
+    page.SetOutlineColor(clBlue);
+    page.Shadow()->SetColor(clRed);
+    margins.Pen().SetColor(clLime);
+    margins.Pen().SetStyle(psSolid);
+
+    // A picture that fills its whole extent shows where the page image lands.
+    TXQPPageMetafile mf;
+    mf.SetSize(100, 100, 96);
+    {
+        QPainter painter(&mf.Picture());
+        painter.fillRect(0, 0, 100, 100, QColor(0, 0, 0));
+    }
+    page.SetMetafile(mf);
+    QImage img = page.grab().toImage();
+    ASSERT_EQ(img.size(), QSize(300, 400));
+    // Outline (20, 20, 276, 376): the left and top edges stay, the picture covers the rest.
+    EXPECT_TRUE(Is(img, 20, 200, clBlue));
+    EXPECT_TRUE(Is(img, 150, 20, clBlue));
+    EXPECT_FALSE(Is(img, 19, 200, clBlue));
+    // The picture fills (21, 21, 276, 376).
+    EXPECT_EQ(Ink(img, clBlack), QRect(QPoint(21, 21), QPoint(275, 375)));
+    // Right shadow strip (276, 24, 279, 379) and the strip below.
+    EXPECT_EQ(Ink(img.copy(276, 0, 24, 400), clRed).translated(276, 0), QRect(QPoint(276, 24), QPoint(278, 378)));
+    EXPECT_TRUE(Is(img, 24, 377, clRed));
+    EXPECT_FALSE(Is(img, 23, 377, clRed));
+    // Margins at zoom 100: left 15 mm is 57 pixels, plus the gutter 20.
+    EXPECT_TRUE(Is(img, 77, 150, clLime));
+    EXPECT_FALSE(Is(img, 76, 150, clLime));
+    EXPECT_TRUE(Is(img, 150, 96, clLime)); // top 20 mm: 76 + 20
+
+    page.Shadow()->SetVisible(false);
+    margins.SetVisible(false);
+    img = page.grab().toImage();
+    EXPECT_EQ(Count(img, clRed), 0);
+    EXPECT_EQ(Count(img, clLime), 0);
+}
+
+TEST(PaintBox, MarginsFollowTheZoomOfThePreview)
+{
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    TXQPPreview p;
+    p.SetMaxZoom(200);
+    p.SetZoom(50);
+    p.Margins()->Pen().SetColor(clLime);
+    p.Margins()->Pen().SetStyle(psSolid);
+    const QImage img = p.PageImage()->grab().toImage();
+    // Round(57 * 0.5) + 20 = 48 (57 is Round(56.69), the left margin in screen pixels)
+    EXPECT_TRUE(Is(img, 48, img.height() / 2, clLime));
+    EXPECT_FALSE(Is(img, 47, img.height() / 2, clLime));
+    EXPECT_FALSE(Is(img, 49, img.height() / 2, clLime));
+}
+
+} // namespace
