@@ -69,18 +69,24 @@ void TXQPPage::DrawContent(TCanvas &ACanvas, int PPI, TPoint Offset, bool WithBa
     for (const auto &obj : FObjects) {
         if (!WithBackground && obj->FShapeType == 1)
             continue;
-        if (FPreview->ClippingEnabled)
+        // An object without a clip area on a canvas without a clip needs no
+        // clip change (which a PDF page would record for every object).
+        if (FPreview->ClippingEnabled && (obj->OuterClip.ClipType != ctNone || ACanvas.HasClip()))
             SetupObjectClipping(ACanvas, PPI, *obj, Offset, FPreview->ClippingInner, FPreview->ClippingOuter);
         obj->Draw(ACanvas, PPI, Offset, FPreview);
     }
     // Header and footer stand outside every object's clip area.
-    ACanvas.SelectClipNone();
+    auto noClip = [&ACanvas] {
+        if (ACanvas.HasClip())
+            ACanvas.SelectClipNone();
+    };
+    noClip();
     if (FPreview->Header()->Visible())
         FPreview->Header()->Draw(ACanvas, PPI, Offset, this, FPreview->NumPages());
-    ACanvas.SelectClipNone();
+    noClip();
     if (FPreview->Footer()->Visible())
         FPreview->Footer()->Draw(ACanvas, PPI, Offset, this, FPreview->NumPages());
-    ACanvas.SelectClipNone();
+    noClip();
 }
 
 void TXQPPage::Draw(TXQPPageMetafile &AMetafile, int PPI)

@@ -113,8 +113,8 @@ void TXQPPreview::NewPage()
 {
     auto page = std::make_unique<TXQPPage>(this);
     FUpdating = true;
-    if (FCurrentPage)
-        FCurrentPage->Draw(FCurrentPage->MetaFile(), ScreenPixelsPerInch());
+    // The page left behind is rendered when it is shown again (or by
+    // RenderAllPages); recording a long document draws nothing.
     FPages.push_back(std::move(page));
     FPages.back()->SetPageNum(NumPages());
     SetCurrentPage(NumPages());

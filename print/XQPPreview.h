@@ -17,6 +17,7 @@
 
 class QIODevice;
 class QPrinter;
+struct TXQPLoadedDocument;
 class QTextDocument;
 
 enum TXQPOrientation : uint8_t { XQPPortrait, XQPLandscape };
@@ -151,7 +152,9 @@ public:
     bool PrintRange(int AStartPage, int AEndPage);
     void TogglePrinterOrientation();
 
-    // ---- files
+    // ---- files; a file that cannot be read throws TXQPFileError and leaves
+    // the document as it was. LoadFromFile returns false when the control is
+    // busy or BeforeLoad refused the file.
     bool LoadFromFile(const QString &AFileName);
     void LoadFromStream(QIODevice &AStream);
     void SaveToFile(const QString &AFileName);
@@ -209,7 +212,8 @@ private:
     void SizePageImage(int z);
     bool CheckRange(int AStartPage, int AEndPage);
     bool RunPrintJob(bool direct, int AStartPage, int AEndPage);
-    void LoadOldFormat(QIODevice &in);
+    // Puts a fully read document in place of the present one.
+    void ApplyLoaded(TXQPLoadedDocument &doc, bool oldFormat);
 
     std::unique_ptr<TXQPMargins> FMargins;
     std::unique_ptr<TXQPHeader> FHeader;

@@ -195,7 +195,8 @@ void TXQPPreview::PrintPageDirect(TXQPPage &Page)
 {
     TXQPPrintTarget &t = PrintTarget();
     TCanvas &canvas = t.Canvas();
-    canvas.SelectClipNone();
+    if (canvas.HasClip())
+        canvas.SelectClipNone();
     Page.DrawContent(canvas, t.PixelsPerInch(), TPoint(t.OffsetX(), t.OffsetY()), BackgroundPrint);
 }
 

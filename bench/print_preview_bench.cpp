@@ -1,0 +1,132 @@
+// Printing labels through a preview into a PDF, against drawing the same
+// content straight into a PDF with QPdfWriter as the floor.
+//
+// 10,000 labels of three text lines and a rectangle each, 21 labels (3 x 7)
+// on an A4 page: 477 pages. The preview run records every label through the
+// canvas and prints the document directly at 600 ppi.
+#include "XQPPreview.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kLabels = 10000;
+constexpr int kAcross = 3;
+constexpr int kDown = 7;
+constexpr double kLabelW = 70.0;   // mm
+constexpr double kLabelH = 42.3;   // mm
+constexpr double kTop = 0.95;      // mm, as on a 21-up sheet
+constexpr int kPpi = 600;
+
+QString LineText(int label, int line)
+{
+    static const char *const kinds[] = {"Name %1", "Street %1, Seoul", "Postal code %1"};
+    return QString::fromLatin1(kinds[line]).arg(label + 1);
+}
+
+void RecordLabels(TXQPPreview &p)
+{
+    p.Clear();
+    p.Header()->SetVisible(false);
+    p.Footer()->SetVisible(false);
+    TXQPCanvas &c = *p.Canvas();
+    c.Font().SetName(QStringLiteral("Arial"));
+    c.Font().SetSize(10);
+    c.Brush().SetStyle(bsClear);
+    c.SetPenWidth(0.2L);
+    for (int i = 0; i < kLabels; ++i) {
+        const int slot = i % (kAcross * kDown);
+        if (slot == 0 && i > 0)
+            p.NewPage();
+        const long double x = (slot % kAcross) * kLabelW;
+        const long double y = kTop + (slot / kAcross) * kLabelH;
+        c.Rectangle(x + 2, y + 2, x + kLabelW - 2, y + kLabelH - 2, XQPMillimeters);
+        for (int line = 0; line < 3; ++line)
+            c.TextOut(x + 6, y + 8 + line * 8, LineText(i, line), XQPMillimeters);
+    }
+}
+
+void BM_PreviewToPdf(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    TXQPPreview preview;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        RecordLabels(preview);
+        TXQPPdfTarget target(dir.filePath(QStringLiteral("preview.pdf")), 210, 297, kPpi);
+        preview.SetPrintTarget(&target);
+        if (!preview.DirectPrint())
+            state.SkipWithError("printing failed");
+        preview.SetPrintTarget(nullptr);
+        bytes = QFile(dir.filePath(QStringLiteral("preview.pdf"))).size();
+    }
+    state.counters["pages"] = preview.NumPages();
+    state.counters["pdf_kB"] = static_cast<double>(bytes) / 1024;
+}
+
+void BM_RecordOnly(benchmark::State &state)
+{
+    TXQPPreview preview;
+    for (auto _ : state)
+        RecordLabels(preview);
+    state.counters["pages"] = preview.NumPages();
+}
+
+// The floor: the same rectangles and lines of text, painted straight into a
+// PDF at the same resolution with the same pen and font.
+void BM_QPdfWriterFloor(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QPdfWriter writer(dir.filePath(QStringLiteral("floor.pdf")));
+        writer.setResolution(kPpi);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        QPainter painter(&writer);
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(-((-10 * kPpi) / 72));
+        painter.setFont(font);
+        painter.setPen(QPen(Qt::black, qRound(0.2 * kPpi / 25.4)));
+        painter.setBrush(Qt::NoBrush);
+        const QFontMetrics fm(font);
+        auto px = [](double mm) { return qRound(mm * kPpi / 25.4); };
+        for (int i = 0; i < kLabels; ++i) {
+            const int slot = i % (kAcross * kDown);
+            if (slot == 0 && i > 0)
+                writer.newPage();
+            const double x = (slot % kAcross) * kLabelW;
+            const double y = kTop + (slot / kAcross) * kLabelH;
+            painter.drawRect(QRect(px(x + 2), px(y + 2), px(x + kLabelW - 2) - px(x + 2), px(y + kLabelH - 2) - px(y + 2)));
+            for (int line = 0; line < 3; ++line)
+                painter.drawText(QPoint(px(x + 6), px(y + 8 + line * 8) + fm.ascent()), LineText(i, line));
+        }
+        painter.end();
+        bytes = QFile(dir.filePath(QStringLiteral("floor.pdf"))).size();
+    }
+    state.counters["pdf_kB"] = static_cast<double>(bytes) / 1024;
+}
+
+BENCHMARK(BM_RecordOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PreviewToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_QPdfWriterFloor)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
