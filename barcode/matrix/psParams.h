@@ -2,6 +2,7 @@
 // Companions of the 2D barcode engine: captions, quiet zone, bearer lines and
 // the parameter holder with the QR Code and DataMatrix groups. Every change
 // makes the owning engine notify, which repaints its control.
+#include "GdiTypes.h"
 #include "psGS1.h"
 #include "psKit.h"
 
@@ -27,7 +28,8 @@ enum TpsDataMatrixVersion {
 constexpr int psDMVersionCount = 31;
 
 enum TpsCaptionPosition { cpUpper, cpHuman, cpBottom };
-enum TpsCaptionAlignment { taLeftJustify, taRightJustify, taCenter };
+// Caption alignment shares the class library's alignment ordinals.
+using TpsCaptionAlignment = TAlignment;
 enum TpsQuietZoneIndicatorStyle { qzNone, qzLines, qzTriangel, qzRectangle };
 
 // Calls the owner's change notification when there is an owner.
