@@ -1,0 +1,166 @@
+#pragma once
+// A sandbox for conversions: the built template in a base folder of its own,
+// a work folder holding copies of the fixtures, a data module wired to a
+// main-window double, scripted message boxes, and an independent look at
+// the produced SQLite files.
+#include "AddressConvert.h"
+#include "DataModule.h"
+#include "ModalRunner.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// Readable failures: texts as UTF-8.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &l, std::ostream *os)
+{
+    *os << "{ \"" << l.join(QStringLiteral("\", \"")).toStdString() << "\" }";
+}
+
+namespace cvtest {
+
+inline QString BuiltTemplate()
+{
+    QDir dir(QCoreApplication::applicationDirPath());
+    for (int up = 0; up < 4; ++up) {
+        const QString candidate = dir.filePath(QStringLiteral("app/Lumitra/Plakato8/empty.mdb"));
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+        dir.cdUp();
+    }
+    return {};
+}
+
+struct MainWindowDouble : IMainWindowLink {
+    TMainDataBinding binding;
+    QString base, data;
+    int rebinds = 0;
+    QWidget *Window() override { return nullptr; }
+    TMainDataBinding &DataBinding() override { return binding; }
+    QString XQBaseDir() const override { return base; }
+    QString XQ7Dir() const override { return base; }
+    QString XQDataDir() const override { return data; }
+    void OpenActiveMember(int, int, const QString &) override { ++rebinds; }
+};
+
+class Sandbox {
+public:
+    QTemporaryDir baseDir, work;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope{runner};
+    MainWindowDouble main;
+    TfrmDM dm{TCatalogueFolders{baseDir.path(), baseDir.path(), baseDir.path()}};
+
+    Sandbox()
+    {
+        const QString tpl = BuiltTemplate();
+        EXPECT_FALSE(tpl.isEmpty()) << "the build did not place empty.mdb beside the program";
+        EXPECT_TRUE(QFile::copy(tpl, Base() + QStringLiteral("empty.mdb")));
+        main.base = Base();
+        main.data = Work(QString());
+        dm.MainWindow = &main;
+        runner.messages.clear();
+    }
+
+    QString Base() const { return baseDir.path() + QLatin1Char('/'); }
+    QString Work(const QString &name) const { return work.path() + QLatin1Char('/') + name; }
+
+    // A copy of a shared fixture in the work folder.
+    QString Fixture(const QString &relative)
+    {
+        const QString target = Work(QFileInfo(relative).fileName());
+        QFile::remove(target);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(PLAKATO_FIXTURES_DIR "/") + relative, target)) << relative.toStdString();
+        QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return target;
+    }
+
+    QString Write(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(Work(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+
+    // Files of the work folder, hidden ones included.
+    QStringList Files() const
+    {
+        return QDir(work.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    QStringList MessageTexts() const
+    {
+        QStringList texts;
+        for (const auto &m : runner.messages)
+            texts << m.text;
+        return texts;
+    }
+};
+
+// An independent read-only connection of its own, plain SQL.
+class Peek {
+public:
+    explicit Peek(const QString &path) : m_name(QStringLiteral("cvpeek-%1").arg(++Counter()))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        EXPECT_TRUE(db.open()) << path.toStdString();
+    }
+    ~Peek()
+    {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    // Every row of the query, values joined by "|", rows by "\n".
+    QString Rows(const QString &sql) const
+    {
+        QSqlQuery q(QSqlDatabase::database(m_name));
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << " in " << sql.toStdString();
+        QStringList rows;
+        while (q.next()) {
+            QStringList v;
+            for (int i = 0; i < q.record().count(); ++i)
+                v << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+            rows << v.join(QLatin1Char('|'));
+        }
+        return rows.join(QLatin1Char('\n'));
+    }
+    // Member columns after the three reserved ones: "name type" each.
+    QStringList UserColumns() const
+    {
+        QStringList cols = Rows(QStringLiteral("SELECT name || ' ' || type FROM pragma_table_info('구성원')"))
+                               .split(QLatin1Char('\n'));
+        return cols.mid(3);
+    }
+
+private:
+    static int &Counter()
+    {
+        static int n = 0;
+        return n;
+    }
+    QString m_name;
+};
+
+inline QByteArray Sha(const QString &path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace cvtest
