@@ -167,8 +167,39 @@ TEST(ConvertFixtures, OneChosenTableOfAManyTableDatabase)
     EXPECT_EQ(peek.Rows("SELECT count(*) FROM 구성원"), QString::number(rows));
     EXPECT_GT(rows, 0);
     EXPECT_TRUE(peek.UserColumns().contains("CustomerID VARCHAR(255)"));
-    // Jet 3 text comes in code page 949 … here plain ASCII: a known row.
     EXPECT_EQ(peek.Rows("SELECT CompanyName FROM 구성원 WHERE CustomerID = 'ALFKI'"), "Alfreds Futterkiste");
+}
+
+TEST(ConvertFixtures, AnSQLiteFileWithoutTheMergeTablesConvertsToo)
+{
+    Sandbox box;
+    const QString src = box.Work("old.mdb");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "cv-old");
+        db.setDatabaseName(src);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("CREATE TABLE 주소 (선택 BOOLEAN, 이름 VARCHAR(20), 우편번호 MEMO TEXT, 나이 INTEGER, 생일 DATETIME TEXT)"));
+        ASSERT_TRUE(q.exec("INSERT INTO 주소 VALUES (1, '김하나', '01234', 40, '1985-03-14'), (0, '이둘', '00501', NULL, NULL)"));
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("cv-old");
+    const QByteArray before = Sha(src);
+    const QString target = box.Work("new_old.mdb");
+    TAddressDBConverter converter(box.dm);
+    ASSERT_TRUE(converter.ConvertAddressDB(box.dm.connData1, box.dm.connData2, src, target, 2))
+        << converter.LastError().toStdString();
+    box.dm.connData1.Close();
+    box.dm.connData2.Close();
+    EXPECT_EQ(Sha(src), before);
+    Peek peek(target);
+    EXPECT_EQ(peek.Rows("SELECT 그룹이름 FROM 그룹"), QStringLiteral("주소"));
+    EXPECT_EQ(peek.UserColumns(), QStringList({"선택_ BOOLEAN", "이름 VARCHAR(20)", "우편번호 MEMO TEXT", "나이 INTEGER",
+                                               "생일 DATETIME TEXT"}));
+    EXPECT_EQ(peek.Rows("SELECT 선택, 선택_, 이름, 우편번호, typeof(우편번호), 나이, typeof(나이), 생일 FROM 구성원"
+                        " ORDER BY 구성원일련번호"),
+              QStringLiteral("0|1|김하나|01234|text|40|integer|1985-03-14\n0|0|이둘|00501|text|NULL|null|NULL"));
 }
 
 namespace {
