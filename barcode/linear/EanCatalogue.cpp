@@ -1,4 +1,4 @@
-#include "EanSpecs.h"
+#include "EanCatalogue.h"
 
 namespace eanchars {
 const char kDigits[] = "0123456789";

@@ -2,7 +2,7 @@
 // Check-digit completion, code validation and the encoders that turn a code into
 // a module string: one character per module, '0' or blank white, '1' black,
 // '2' black guard/start/stop, 'M' black half-height (PostNet), 'X' white add-on marker.
-#include "EanSpecs.h"
+#include "EanCatalogue.h"
 
 #include <QString>
 #include <QStringView>

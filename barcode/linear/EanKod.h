@@ -3,7 +3,7 @@
 // and horizontal lines, validation and output. It holds its own bounds in pixels
 // and tells a view through callbacks; the Qt widget that shows it is TEanWidget.
 #include "EanEncoders.h"
-#include "EanSpecs.h"
+#include "EanCatalogue.h"
 
 #include "Colors.h"
 #include "GdiTypes.h"
