@@ -16,6 +16,8 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 namespace {
 
 constexpr int kLabels = 10000;
@@ -54,9 +56,20 @@ void RecordLabels(TXQPPreview &p)
     }
 }
 
+// With PRINT_BENCH_KEEP set, the written PDFs stay behind (path printed) for
+// looking inside them.
+void KeepIfAsked(QTemporaryDir &dir)
+{
+    if (!qEnvironmentVariableIsEmpty("PRINT_BENCH_KEEP")) {
+        dir.setAutoRemove(false);
+        fprintf(stderr, "PDFs kept in %s\n", qPrintable(dir.path()));
+    }
+}
+
 void BM_PreviewToPdf(benchmark::State &state)
 {
     QTemporaryDir dir;
+    KeepIfAsked(dir);
     TXQPPreview preview;
     qint64 bytes = 0;
     for (auto _ : state) {
@@ -85,6 +98,7 @@ void BM_RecordOnly(benchmark::State &state)
 void BM_QPdfWriterFloor(benchmark::State &state)
 {
     QTemporaryDir dir;
+    KeepIfAsked(dir);
     qint64 bytes = 0;
     for (auto _ : state) {
         QPdfWriter writer(dir.filePath(QStringLiteral("floor.pdf")));

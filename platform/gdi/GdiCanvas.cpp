@@ -6,11 +6,14 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QTransform>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 // ---------------------------------------------------------------- tools
 
@@ -210,9 +213,131 @@ bool IsStyled(TPenStyle style)
 
 } // namespace
 
+// ---------------------------------------------------------------- fonts, painter state
+
+// A Qt font depends only on the face name, height and style of its settings
+// (colour, escapement and resolution are applied elsewhere), so one built font
+// and its metrics serve every text drawn or measured with those settings.
+struct TCanvas::FontEntry {
+    explicit FontEntry(const TFont &f)
+        : name(f.Name()), height(f.Height()), style(f.Style()), font(f.ToQFont()), metrics(font),
+          ascent(metrics.ascent()), descent(metrics.descent())
+    {
+    }
+    bool Matches(const TFont &f) const { return height == f.Height() && style == f.Style() && name == f.Name(); }
+
+    QString name;
+    int height;
+    TFontStyles style;
+    QFont font;
+    QFontMetrics metrics;
+    int ascent;
+    int descent;
+};
+
+struct TCanvas::FontCache {
+    // A canvas draws with a handful of fonts; a long run of different ones
+    // starts the collection again rather than growing without end.
+    static constexpr size_t kMaxEntries = 64;
+
+    std::shared_ptr<const FontEntry> Get(const TFont &f)
+    {
+        if (last && last->Matches(f))
+            return last;
+        for (const auto &e : entries) {
+            if (e->Matches(f)) {
+                last = e;
+                return last;
+            }
+        }
+        if (entries.size() >= kMaxEntries)
+            entries.clear();
+        entries.push_back(std::make_shared<const FontEntry>(f));
+        last = entries.back();
+        return last;
+    }
+
+    std::vector<std::shared_ptr<const FontEntry>> entries;
+    std::shared_ptr<const FontEntry> last;
+};
+
+// What the painter held before the canvas selected its own tools into it, and
+// the font the canvas selected last.
+struct TCanvas::HeldState {
+    QPen pen;
+    QBrush brush;
+    QFont font;
+    std::shared_ptr<const FontEntry> selectedFont;
+};
+
+const TCanvas::FontEntry &TCanvas::CurrentFontEntry() const
+{
+    return *m_fonts->Get(Font);
+}
+
+void TCanvas::HoldPainterState()
+{
+    if (m_held)
+        return;
+    m_held = std::make_unique<HeldState>();
+    m_held->pen = m_painter->pen();
+    m_held->brush = m_painter->brush();
+    m_held->font = m_painter->font();
+}
+
+void TCanvas::GiveBackPainterState()
+{
+    if (!m_held)
+        return;
+    const std::unique_ptr<HeldState> held = std::move(m_held);
+    if (!m_painter->isActive())
+        return;
+    m_painter->setPen(held->pen);
+    if (m_painter->brush() != held->brush)
+        m_painter->setBrush(held->brush);
+    if (held->selectedFont)
+        m_painter->setFont(held->font);
+}
+
+QPainter &TCanvas::Painter()
+{
+    GiveBackPainterState();
+    return *m_painter;
+}
+
+// Solid fills drawn by the painter's own brush without a pen; the brush is set
+// only when it changes, which keeps vector output from repeating it.
+void TCanvas::SelectFillBrush(const QColor &color)
+{
+    HoldPainterState();
+    if (m_painter->pen().style() != Qt::NoPen)
+        m_painter->setPen(Qt::NoPen);
+    const QBrush &current = m_painter->brush();
+    if (current.style() != Qt::SolidPattern || current.color() != color)
+        m_painter->setBrush(color);
+}
+
+TPoint TCanvas::PenPos() const
+{
+    ResolvePenPos();
+    return m_penPos;
+}
+
+void TCanvas::ResolvePenPos() const
+{
+    if (!m_penAdvanceFont)
+        return;
+    m_penPos.rx() += m_penAdvanceFont->metrics.horizontalAdvance(m_penAdvanceText);
+    m_penAdvanceFont.reset();
+    m_penAdvanceText.clear();
+}
+
+// ---------------------------------------------------------------- construction
+
 TCanvas::TCanvas(QPaintDevice *device)
     : m_ownPainter(std::make_unique<QPainter>(device))
     , m_painter(m_ownPainter.get())
+    , m_fonts(std::make_unique<FontCache>())
 {
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -221,6 +346,7 @@ TCanvas::TCanvas(QPaintDevice *device)
 
 TCanvas::TCanvas(QPainter *painter)
     : m_painter(painter)
+    , m_fonts(std::make_unique<FontCache>())
 {
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     Font.SetPixelsPerInch(PixelsPerInchY());
@@ -228,6 +354,7 @@ TCanvas::TCanvas(QPainter *painter)
 
 TCanvas::~TCanvas()
 {
+    GiveBackPainterState();
     if (m_ownPainter && m_ownPainter->isActive())
         m_ownPainter->end();
 }
@@ -263,7 +390,7 @@ void TCanvas::SetAntialiasing(bool on)
 
 QFont TCanvas::CurrentQFont() const
 {
-    return Font.ToQFont();
+    return CurrentFontEntry().font;
 }
 
 int TCanvas::EffectivePenWidth() const
@@ -438,12 +565,14 @@ void TCanvas::StrokeWidePath(const QPainterPath &path)
 
 void TCanvas::MoveTo(int x, int y)
 {
+    m_penAdvanceFont.reset();
+    m_penAdvanceText.clear();
     m_penPos = TPoint(x, y);
 }
 
 void TCanvas::LineTo(int x, int y)
 {
-    const TPoint from = m_penPos;
+    const TPoint from = PenPos();
     m_penPos = TPoint(x, y);
     if (m_pathOpen) {
         if (m_path.currentPosition() != QPointF(from))
@@ -498,17 +627,38 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     const int ot = Pen.Style() == psInsideFrame ? y1 : y1 - lo;
     const int orr = Pen.Style() == psInsideFrame ? r : r + hi;
     const int ob = Pen.Style() == psInsideFrame ? b : b + hi;
-    QPainterPath band;
-    band.setFillRule(Qt::OddEvenFill);
-    band.addRect(QRectF(ol, ot, orr - ol + 1, ob - ot + 1));
     const int il = ol + w;
     const int it = ot + w;
     const int ir = orr - w;
     const int ib = ob - w;
-    if (ir >= il && ib >= it)
-        band.addRect(QRectF(il, it, ir - il + 1, ib - it + 1));
+    // The band as whole-pixel strips around the hole (or the whole box when
+    // the pen fills it), which a vector device writes as plain rectangles.
+    const int outerW = orr - ol + 1;
+    const int outerH = ob - ot + 1;
     ApplyMode();
-    m_painter->fillPath(band, TColorToQColor(Pen.Color()));
+    if (ir >= il && ib >= it && m_painter->paintEngine() && m_painter->paintEngine()->type() == QPaintEngine::Pdf) {
+        // A document keeps the band as one outline stroked with square
+        // corners along its middle: the same area, written as one rectangle.
+        HoldPainterState();
+        const QPen band(QBrush(TColorToQColor(Pen.Color())), w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+        m_painter->setPen(band);
+        if (m_painter->brush().style() != Qt::NoBrush)
+            m_painter->setBrush(Qt::NoBrush);
+        m_painter->drawRect(QRectF(ol + w / 2.0, ot + w / 2.0, outerW - w, outerH - w));
+        return;
+    }
+    QRect strips[4];
+    int count = 0;
+    if (ir >= il && ib >= it) {
+        strips[count++] = QRect(ol, ot, outerW, it - ot);
+        strips[count++] = QRect(ol, ib + 1, outerW, ob - ib);
+        strips[count++] = QRect(ol, it, il - ol, ib - it + 1);
+        strips[count++] = QRect(ir + 1, it, orr - ir, ib - it + 1);
+    } else {
+        strips[count++] = QRect(ol, ot, outerW, outerH);
+    }
+    SelectFillBrush(TColorToQColor(Pen.Color()));
+    m_painter->drawRects(strips, count);
 }
 
 void TCanvas::FillRect(const TRect &r)
@@ -714,35 +864,67 @@ void TCanvas::Polyline(const QVector<TPoint> &points)
 
 void TCanvas::DrawTextLine(int x, int y, const QString &text, const TRect *clip)
 {
-    const QFont font = CurrentQFont();
-    const QFontMetrics fm(font);
+    const std::shared_ptr<const FontEntry> entry = m_fonts->Get(Font);
+    const FontEntry &f = *entry;
     const qreal angle = Font.Escapement() / 10.0;
-    QTransform t;
-    t.translate(x, y);
-    t.rotate(-angle);
     if (m_pathOpen) {
+        QTransform t;
+        t.translate(x, y);
+        t.rotate(-angle);
         QPainterPath glyphs;
-        glyphs.addText(QPointF(0, fm.ascent()), font, text);
+        glyphs.addText(QPointF(0, f.ascent), f.font, text);
         m_path.addPath(t.map(glyphs));
         return;
     }
+    const QColor textColor = TColorToQColor(Font.Color());
+    if (!clip && Font.Escapement() == 0 && m_painter->worldTransform().type() <= QTransform::TxTranslate) {
+        // Upright, unclipped text on an unscaled painter lands on the same
+        // pixels when placed by its own point, without a transform of its own
+        // or a saved painter state (each of which a vector device records).
+        // The font and pen stay selected for the next text.
+        HoldPainterState();
+        const QPainter::CompositionMode mode = m_painter->compositionMode();
+        ApplyMode();
+        if (Brush.Style() != bsClear)
+            m_painter->fillRect(QRect(x, y, f.metrics.horizontalAdvance(text), f.ascent + f.descent),
+                                TColorToQColor(Brush.Color()));
+        if (m_held->selectedFont != entry) {
+            m_painter->setFont(f.font);
+            m_held->selectedFont = entry;
+        }
+        // Text takes only the colour of the pen, so a solid pen of that colour
+        // already selected (whatever its width) is kept.
+        const QPen &pen = m_painter->pen();
+        if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern || pen.color() != textColor)
+            m_painter->setPen(textColor);
+        m_painter->drawText(QPointF(x, y + f.ascent), text);
+        m_painter->setCompositionMode(mode);
+        return;
+    }
+    QTransform t;
+    t.translate(x, y);
+    t.rotate(-angle);
     m_painter->save();
     if (clip)
         m_painter->setClipRect(clip->ToQRect(), m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     ApplyMode();
     m_painter->setTransform(t, true);
     if (Brush.Style() != bsClear)
-        m_painter->fillRect(QRect(0, 0, fm.horizontalAdvance(text), fm.ascent() + fm.descent()), TColorToQColor(Brush.Color()));
-    m_painter->setFont(font);
-    m_painter->setPen(TColorToQColor(Font.Color()));
-    m_painter->drawText(QPointF(0, fm.ascent()), text);
+        m_painter->fillRect(QRect(0, 0, f.metrics.horizontalAdvance(text), f.ascent + f.descent),
+                            TColorToQColor(Brush.Color()));
+    m_painter->setFont(f.font);
+    m_painter->setPen(textColor);
+    m_painter->drawText(QPointF(0, f.ascent), text);
     m_painter->restore();
 }
 
 void TCanvas::TextOut(int x, int y, const QString &text)
 {
     DrawTextLine(x, y, text, nullptr);
-    m_penPos = TPoint(x + TextWidth(text), y);
+    // The pen moves by the text's width, measured when the position is read.
+    m_penPos = TPoint(x, y);
+    m_penAdvanceFont = m_fonts->Get(Font);
+    m_penAdvanceText = text;
 }
 
 void TCanvas::TextRect(const TRect &r, int x, int y, const QString &text)
@@ -752,19 +934,19 @@ void TCanvas::TextRect(const TRect &r, int x, int y, const QString &text)
 
 int TCanvas::TextWidth(const QString &text) const
 {
-    return QFontMetrics(CurrentQFont()).horizontalAdvance(text);
+    return CurrentFontEntry().metrics.horizontalAdvance(text);
 }
 
 int TCanvas::TextHeight(const QString &text) const
 {
     Q_UNUSED(text);
-    const QFontMetrics fm(CurrentQFont());
-    return fm.ascent() + fm.descent();
+    const FontEntry &f = CurrentFontEntry();
+    return f.ascent + f.descent;
 }
 
 int TCanvas::TextFitCount(const QString &text, int maxWidth) const
 {
-    const QFontMetrics fm(CurrentQFont());
+    const QFontMetrics &fm = CurrentFontEntry().metrics;
     // Widths grow with the prefix, so the count is found by halving.
     int lo = 0;
     int hi = text.size();
@@ -807,9 +989,9 @@ TextRow StripPrefix(const QString &s)
 
 int TCanvas::DrawText(const QString &text, TRect &r, unsigned flags)
 {
-    const QFont font = CurrentQFont();
-    const QFontMetrics fm(font);
-    const int lineHeight = fm.ascent() + fm.descent();
+    const std::shared_ptr<const FontEntry> entry = m_fonts->Get(Font);
+    const QFontMetrics &fm = entry->metrics;
+    const int lineHeight = entry->ascent + entry->descent;
     const int tabWidth = 8 * std::max(1, fm.averageCharWidth());
     const bool expandTabs = flags & DT_EXPANDTABS;
 

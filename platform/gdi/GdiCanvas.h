@@ -111,7 +111,9 @@ public:
     TPen Pen;
     TFont Font;
 
-    QPainter &Painter() { return *m_painter; }
+    // The painter, in the state its user left it in: pens, brushes and fonts
+    // the canvas keeps selected between its own calls are given back first.
+    QPainter &Painter();
     QPaintDevice *Device() const;
     // Horizontal and vertical logical resolution of the device.
     int PixelsPerInchX() const;
@@ -121,7 +123,7 @@ public:
     // Smooth edges for screen views; pixel-exact drawing keeps it off.
     void SetAntialiasing(bool on);
 
-    TPoint PenPos() const { return m_penPos; }
+    TPoint PenPos() const;
     void MoveTo(int x, int y);
     // Line from the pen position to (x, y) without the last pixel.
     void LineTo(int x, int y);
@@ -181,7 +183,18 @@ public:
 
 private:
     struct FontCache;
+    struct FontEntry;
+    struct HeldState;
+    // The Qt font and metrics of the font's current settings, built once per
+    // settings for the canvas's lifetime.
+    const FontEntry &CurrentFontEntry() const;
     QFont CurrentQFont() const;
+    // Remembers the painter's pen, brush and font before the canvas selects its
+    // own into it between calls; GiveBackPainterState puts them back.
+    void HoldPainterState();
+    void GiveBackPainterState();
+    void SelectFillBrush(const QColor &color);
+    void ResolvePenPos() const;
     int EffectivePenWidth() const;
     bool PenVisible() const;
     QPen MakeQPen(int width) const;
@@ -196,7 +209,12 @@ private:
 
     std::unique_ptr<QPainter> m_ownPainter;
     QPainter *m_painter = nullptr;
-    TPoint m_penPos;
+    std::unique_ptr<FontCache> m_fonts;
+    std::unique_ptr<HeldState> m_held;
+    // Text output moves the pen by the text's width; measured only when asked.
+    mutable TPoint m_penPos;
+    mutable std::shared_ptr<const FontEntry> m_penAdvanceFont;
+    mutable QString m_penAdvanceText;
     bool m_pathOpen = false;
     QPainterPath m_path;
     bool m_hasPath = false;
