@@ -3,6 +3,7 @@
 #include "Numbers.h"
 #include "XQPPreview.h"
 
+#include <QImage>
 #include <QPainter>
 
 // ---------------------------------------------------------------- page picture
@@ -36,6 +37,26 @@ void TXQPPageMetafile::Play(QPainter &painter, const QRectF &r) const
     painter.setClipRect(QRectF(0, 0, r.width(), r.height()), painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     painter.scale(sx, sy);
     painter.drawPicture(0, 0, m_picture);
+    painter.restore();
+}
+
+void TXQPPageMetafile::PlayOnScreen(QPainter &painter, const QRectF &r) const
+{
+    if (m_picture.isNull() || m_size.isEmpty())
+        return;
+    if (r.width() >= m_size.width() && r.height() >= m_size.height()) {
+        Play(painter, r);
+        return;
+    }
+    QImage pixels(m_size, QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(Qt::transparent);
+    {
+        QPainter p(&pixels);
+        Play(p, QRectF(0, 0, m_size.width(), m_size.height()));
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(r, pixels);
     painter.restore();
 }
 

@@ -31,6 +31,9 @@ public:
     const QPicture &Picture() const { return m_picture; }
     // Stretches the whole picture into r of the painter's coordinates.
     void Play(QPainter &painter, const QRectF &r) const;
+    // The same for a screen: shrunk pictures are drawn as pixels first and
+    // then scaled smoothly, since one-pixel outlines would otherwise break up.
+    void PlayOnScreen(QPainter &painter, const QRectF &r) const;
 
 private:
     QPicture m_picture;

@@ -71,7 +71,7 @@ void TXQPCustomPage::paintEvent(QPaintEvent *)
     c.Rectangle(R.Left + G, R.Top + G, R.Right - 1 - G, R.Bottom - 1 - G);
 
     R = TRect(R.Left + G + 1, R.Top + G + 1, R.Right - G - 1, R.Bottom - G - 1);
-    FPageImage.Play(painter, QRectF(R.Left, R.Top, R.Width(), R.Height()));
+    FPageImage.PlayOnScreen(painter, QRectF(R.Left, R.Top, R.Width(), R.Height()));
 
     if (FMargins && FMargins->Visible()) {
         const int b = static_cast<int>(Round(FMargins->Bottom().AsScreenPixels() * Z / 100));

@@ -76,7 +76,14 @@ TEST(PreviewDemo, WindowShowsPageWithMarginsShadowHeaderAndFooter)
     // Ink of the header above the first label, and of a label's red ellipse.
     const int headerY = 21 + static_cast<int>(Round(UnitsToScreenPixels(2000, 96) * z / 100.0L));
     EXPECT_FALSE(Ink(img.copy(0, headerY, img.width(), 20), clBlack).isEmpty());
-    EXPECT_GT(Count(img, clRed), 50);
+    // The page is shrunk smoothly, so thin red lines blend into their background.
+    int reddish = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = img.pixel(x, y);
+            reddish += qRed(c) >= 200 && qGreen(c) <= 190 && qBlue(c) <= 190;
+        }
+    EXPECT_GT(reddish, 50);
     EXPECT_TRUE(runner.messages.isEmpty());
 
     const int hold = qEnvironmentVariableIntValue("PLAKATO_PREVIEW_DEMO_MS");
