@@ -1,4 +1,5 @@
 #include "XQPPreview.h"
+#include "XQPStateGuard.h"
 
 #include "Numbers.h"
 
@@ -11,22 +12,6 @@
 #include <QScrollBar>
 #include <QTime>
 #include <algorithm>
-
-namespace {
-
-// Sets a state for a scope and puts Idle back however the scope is left.
-class StateGuard {
-public:
-    StateGuard(TXQPPreview &p, TPreviewState s) : m_p(p) { m_p.SetPreviewState(s); }
-    ~StateGuard() { m_p.SetPreviewState(XQPIdle); }
-    StateGuard(const StateGuard &) = delete;
-    StateGuard &operator=(const StateGuard &) = delete;
-
-private:
-    TXQPPreview &m_p;
-};
-
-} // namespace
 
 TXQPPreview::TXQPPreview(QWidget *AOwner) : QScrollArea(AOwner)
 {

@@ -160,7 +160,7 @@ public:
     void SaveToFile(const QString &AFileName);
     void SaveToStream(QIODevice &AStream);
     // The version of the file being read, for the old-format object readers.
-    static long double LoadingVersion();
+    long double LoadingVersion() const { return FLoadingVersion; }
     // ---- rich text
     void LoadRtfFromFile(const QString &AFileName);
     // The document's text laid over as many pages as it needs.
@@ -232,6 +232,7 @@ private:
     TXQPValue FPageWidth;
     TXQPPageImage *FPaintBox = nullptr; // child
     TPreviewState FPreviewState = XQPCreating;
+    long double FLoadingVersion = 0;
     TXQPValue FPrintBorder;
     int FPrintCopies = 1;
     QString FPrintTitle;

@@ -5,6 +5,7 @@
 #include "XQPPreview.h"
 
 #include "BinaryStream.h"
+#include "XQPStateGuard.h"
 #include "XQPStream.h"
 
 #include <QBuffer>
@@ -33,19 +34,6 @@ struct TXQPLoadedDocument {
 };
 
 namespace {
-
-long double g_loadingVersion = 0;
-
-class StateGuard {
-public:
-    StateGuard(TXQPPreview &p, TPreviewState s) : m_p(p) { m_p.SetPreviewState(s); }
-    ~StateGuard() { m_p.SetPreviewState(XQPIdle); }
-    StateGuard(const StateGuard &) = delete;
-    StateGuard &operator=(const StateGuard &) = delete;
-
-private:
-    TXQPPreview &m_p;
-};
 
 long double KeyValue(const char *decimal)
 {
@@ -201,11 +189,6 @@ void AddHeaderFooter(TXQPExtValueList &v, TXQPHeaderFooter &hf, bool header)
 
 } // namespace
 
-long double TXQPPreview::LoadingVersion()
-{
-    return g_loadingVersion;
-}
-
 // ---------------------------------------------------------------- saving
 
 void TXQPPreview::SaveToFile(const QString &AFileName)
@@ -291,7 +274,7 @@ bool TXQPPreview::LoadFromFile(const QString &AFileName)
     emit BeforeLoad(static_cast<double>(version), &load);
     if (!load)
         return false;
-    g_loadingVersion = version;
+    FLoadingVersion = version;
     if (version >= KeyValue("2.1")) {
         LoadFromStream(in);
         return true;
@@ -379,7 +362,7 @@ void TXQPPreview::ApplyLoaded(TXQPLoadedDocument &doc, bool oldFormat)
 void TXQPPage::LoadFromStreamOld(QIODevice &Stream)
 {
     std::vector<std::unique_ptr<TXQPBaseObject>> objects;
-    Guarded([&] { ReadOldObjects(Stream, TXQPPreview::LoadingVersion(), objects); });
+    Guarded([&] { ReadOldObjects(Stream, FPreview->LoadingVersion(), objects); });
     ClearObjects();
     for (auto &obj : objects)
         AddObject(std::move(obj));
