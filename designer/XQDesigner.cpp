@@ -848,6 +848,10 @@ void TXQDesigner::FreeObject(TXQGraphic *obj)
     if (const int i = EntryIndexOf(obj); i >= 0)
         fSelectedObjects.remove(i);
     FTempList.removeAll(obj);
+    // An object freed while the button is down (a dialog removed it) takes no
+    // further pointer events: the rest of the press goes to the page.
+    if (FCapture == obj)
+        FCapture = nullptr;
     if (obj->GroupID() != 0) {
         if (TGroupInfo *g = FGroups.FindByID(obj->GroupID())) {
             g->FObjectList.removeAll(TGroupInfo::Member{obj, nullptr});

@@ -85,11 +85,7 @@ void TXQDesigner::mouseReleaseEvent(QMouseEvent *event)
     }
     TXQGraphic *target = FCapture;
     FCapture = nullptr;
-    // The object may have gone while the button was down (a dialog removed it).
-    bool alive = false;
-    for (const auto &o : FObjects)
-        alive = alive || o.get() == target;
-    if (target && alive)
+    if (target)
         target->GraphicMouseUp(event->button(), FKeys, X - target->Left(), Y - target->Top());
     else
         XQMouseUp(nullptr, event->button(), FKeys, X, Y, PlainKind(*this, X, Y));

@@ -230,6 +230,22 @@ TEST(DesignerInput, MovingSizingAndEscape)
     EXPECT_EQ(Bounds(p.a), TRect(40, 40, 120, 60));
 }
 
+TEST(DesignerInput, ObjectFreedWhileButtonDownTakesNoMoreEvents)
+{
+    Page p;
+    const TRect bBefore = Bounds(p.b);
+    // Pressed on a, which goes before the pointer moves: the drag carries on
+    // on the page and moves nothing that is left.
+    QTest::mousePress(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 40));
+    p.d.FreeObject(p.a);
+    QTest::mouseMove(p.vp(), QPoint(55, 45));
+    QTest::mouseMove(p.vp(), QPoint(70, 60));
+    QTest::mouseRelease(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(70, 60));
+    EXPECT_EQ(p.d.ObjectCount(), 2);
+    EXPECT_EQ(Bounds(p.b), bBefore);
+    EXPECT_TRUE(p.d.SelectedObjects().isEmpty());
+}
+
 TEST(DesignerInput, ShiftSnapsLines)
 {
     TXQDesigner d;
