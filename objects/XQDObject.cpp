@@ -56,16 +56,19 @@ void TXQGraphic::StyleChanged()
 
 // ---------------------------------------------------------------- conversions
 
+int TXQGraphic::PixelsPerInch() const
+{
+    return FDesigner ? FDesigner->PixelsPerInch() : 96;
+}
+
 int TXQGraphic::MM2Pixel(long double Value) const
 {
-    const int ppi = FDesigner ? FDesigner->PixelsPerInch() : 96;
-    return static_cast<int>(Round(Value * (ppi / 25.4L * FZoom / 100)));
+    return static_cast<int>(Round(Value * (PixelsPerInch() / 25.4L * FZoom / 100)));
 }
 
 long double TXQGraphic::Pixel2MM(int Value) const
 {
-    const int ppi = FDesigner ? FDesigner->PixelsPerInch() : 96;
-    const long double scale = ppi / 25.4L * FZoom / 100;
+    const long double scale = PixelsPerInch() / 25.4L * FZoom / 100;
     if (scale == 0)
         return 0; // zoom 0 has no millimetres to give
     return Value / scale;
@@ -73,24 +76,12 @@ long double TXQGraphic::Pixel2MM(int Value) const
 
 int TXQGraphic::Unit2Pixel(long double Value) const
 {
-    if (Value <= 0)
-        return 0;
-    const int ppi = FDesigner ? FDesigner->PixelsPerInch() : 96;
-    if (FRulerUnit == ruInch)
-        return static_cast<int>(Round(Value * (ppi * static_cast<long double>(FZoom) / 100)));
-    return MM2Pixel(Value);
+    return ::Unit2Pixel(Value, FRulerUnit, PixelsPerInch(), FZoom);
 }
 
 long double TXQGraphic::Pixel2Unit(int Value) const
 {
-    if (Value <= 0)
-        return 0;
-    const int ppi = FDesigner ? FDesigner->PixelsPerInch() : 96;
-    if (FRulerUnit == ruInch) {
-        const long double scale = ppi * static_cast<long double>(FZoom) / 100;
-        return scale == 0 ? 0 : Value / scale;
-    }
-    return Pixel2MM(Value);
+    return ::Pixel2Unit(Value, FRulerUnit, PixelsPerInch(), FZoom);
 }
 
 int TXQGraphic::HorzScroll() const
@@ -296,8 +287,7 @@ void TXQGraphic::PrintTools(TXQPrintTarget &Canvas)
 {
     Canvas.Brush().Assign(FBrush);
     Canvas.Pen().Assign(FPen);
-    const int ppi = FDesigner ? FDesigner->PixelsPerInch() : 96;
-    Canvas.Pen().SetWidth(static_cast<int>(Round(ppi / 25.4L * FPenWidth)));
+    Canvas.Pen().SetWidth(static_cast<int>(Round(PixelsPerInch() / 25.4L * FPenWidth)));
     Canvas.SetPenWidth(FPenWidth);
 }
 

@@ -142,6 +142,8 @@ protected:
     void StyleChanged();
     long double ToUnit(long double mm) const { return FRulerUnit == ruInch ? mm / 25.4L : mm; }
     long double FromUnit(long double v) const { return FRulerUnit == ruInch ? v * 25.4L : v; }
+    // The page's screen resolution; 96 before the object has a page.
+    int PixelsPerInch() const;
     int HorzScroll() const;
     int VertScroll() const;
     // The sized rectangle for a pointer travel, by the handle's rules.

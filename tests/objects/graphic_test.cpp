@@ -48,6 +48,10 @@ TEST(Graphic, InchRulerReadsAndWritesInches)
     EXPECT_EQ(obj.ObjectLeft(), 1);
     EXPECT_EQ(obj.Left(), 96);
     EXPECT_NEAR(static_cast<double>(obj.PenWidthMM()), 0.2, 1e-12);
+    // Ruler lengths and pixels convert as the page converts them.
+    EXPECT_EQ(obj.Unit2Pixel(1), 96);
+    EXPECT_NEAR(static_cast<double>(obj.Pixel2Unit(48)), 0.5, 1e-12);
+    EXPECT_EQ(obj.Unit2Pixel(-1), 0);
 }
 
 TEST(Graphic, KeyboardStepsTakeThePositionFromPixels)
