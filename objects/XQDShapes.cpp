@@ -29,6 +29,24 @@ PrintBox PrintRect(const TXQGraphic &obj, const TXQDesignSurface *designer, long
     return b;
 }
 
+// What every shape kind prints with: its tools set on the canvas, the label's
+// clip areas and the object's box on the page.
+struct PrintPlace {
+    PrintBox box;
+    TXQPClipInfo outer, inner;
+};
+
+PrintPlace PreparePrint(TXQGraphic &obj, TXQPrintTarget &Canvas, long double OriginLeft, long double OriginTop,
+                        long double ClipAdjX, long double ClipAdjY)
+{
+    obj.TXQGraphic::Print(Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+    PrintPlace p;
+    if (obj.Designer())
+        GetPrintClipInfos(*obj.Designer(), p.outer, p.inner, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+    p.box = PrintRect(obj, obj.Designer(), OriginLeft, OriginTop);
+    return p;
+}
+
 void ThumbnailTools(TCanvas &Canvas, const TXQGraphic &obj, long double Factor)
 {
     Canvas.Brush.Assign(obj.Brush());
@@ -104,15 +122,12 @@ void TXQRect::Draw(TCanvas &Canvas, long double Factor)
 void TXQRect::Print(TXQPrintTarget &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
                     long double ClipAdjY)
 {
-    TXQGraphic::Print(Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
-    TXQPClipInfo outer, inner;
-    if (FDesigner)
-        GetPrintClipInfos(*FDesigner, outer, inner, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
-    const PrintBox b = PrintRect(*this, FDesigner, OriginLeft, OriginTop);
+    const PrintPlace p = PreparePrint(*this, Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+    const PrintBox &b = p.box;
     if (isRectangle())
-        Canvas.Rectangle(b.X, b.Y, b.X2, b.Y2, XQPMillimeters, outer, inner);
+        Canvas.Rectangle(b.X, b.Y, b.X2, b.Y2, XQPMillimeters, p.outer, p.inner);
     else
-        Canvas.RoundRect(b.X, b.Y, b.X2, b.Y2, 2 * FRoundWidth, 2 * FRoundHeight, XQPMillimeters, outer, inner, 0);
+        Canvas.RoundRect(b.X, b.Y, b.X2, b.Y2, 2 * FRoundWidth, 2 * FRoundHeight, XQPMillimeters, p.outer, p.inner, 0);
 }
 
 namespace {
@@ -216,12 +231,9 @@ void TXQEllipse::Draw(TCanvas &Canvas, long double Factor)
 void TXQEllipse::Print(TXQPrintTarget &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
                        long double ClipAdjY)
 {
-    TXQGraphic::Print(Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
-    TXQPClipInfo outer, inner;
-    if (FDesigner)
-        GetPrintClipInfos(*FDesigner, outer, inner, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
-    const PrintBox b = PrintRect(*this, FDesigner, OriginLeft, OriginTop);
-    Canvas.Ellipse(b.X, b.Y, b.X2, b.Y2, XQPMillimeters, outer, inner, 0);
+    const PrintPlace p = PreparePrint(*this, Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+    const PrintBox &b = p.box;
+    Canvas.Ellipse(b.X, b.Y, b.X2, b.Y2, XQPMillimeters, p.outer, p.inner, 0);
 }
 
 bool TXQEllipse::ShowPropertyEditor(int Mode)
@@ -294,20 +306,17 @@ void TXQCDDisc::DrawObject(TRect NewRect)
 void TXQCDDisc::Print(TXQPrintTarget &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
                       long double ClipAdjY)
 {
-    TXQGraphic::Print(Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
-    TXQPClipInfo outer, inner;
-    if (FDesigner)
-        GetPrintClipInfos(*FDesigner, outer, inner, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
-    const PrintBox b = PrintRect(*this, FDesigner, OriginLeft, OriginTop);
+    const PrintPlace p = PreparePrint(*this, Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+    const PrintBox &b = p.box;
     switch (FCDStyle) {
     case cdHCircle:
-        Canvas.Ellipse(b.X, b.Y, b.X2, b.Y2, XQPMillimeters, outer, inner, 0);
+        Canvas.Ellipse(b.X, b.Y, b.X2, b.Y2, XQPMillimeters, p.outer, p.inner, 0);
         break;
     case cdHRect:
-        Canvas.Rectangle(b.X, b.Y, b.X2, b.Y2, XQPMillimeters, outer, inner);
+        Canvas.Rectangle(b.X, b.Y, b.X2, b.Y2, XQPMillimeters, p.outer, p.inner);
         break;
     case cdHRoundRect:
-        Canvas.RoundRect(b.X, b.Y, b.X2, b.Y2, 2 * FCDRWidth, 2 * FCDRHeight, XQPMillimeters, outer, inner, 0);
+        Canvas.RoundRect(b.X, b.Y, b.X2, b.Y2, 2 * FCDRWidth, 2 * FCDRHeight, XQPMillimeters, p.outer, p.inner, 0);
         break;
     }
 }
