@@ -148,10 +148,9 @@ bool RunShapeDialog(TXQGraphic &obj, const QString &caption, long double *roundW
     dialog.isActivating = true;
     dialog.cbMatchBrushColor->setChecked(obj.MatchBrushColor());
     dialog.isActivating = false;
+    // The caller marks the page changed once the accepted values are in.
     if (ModalRunner::Current().RunDialog(dialog) != QDialog::Accepted)
         return false;
-    if (obj.Designer())
-        obj.Designer()->SetModified(true);
     dialog.GetBrushAndPen(obj.Brush(), obj.Pen());
     obj.SetPenWidth(dialog.PenWidth());
     if (roundW && roundH) {

@@ -238,6 +238,7 @@ TEST(Shapes, PropertyDialogThroughTheModalSeam)
     EXPECT_TRUE(rect.MatchBrushColor());
     EXPECT_EQ(rect.Brush().Color(), clYellow);
     EXPECT_TRUE(page.modified);
+    EXPECT_EQ(page.modifiedWrites, 1); // marked changed once, not once per layer
     EXPECT_EQ(page.labelImages, 1);
 
     runner.onDialog = [&](QDialog &d) {
