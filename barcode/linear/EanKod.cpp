@@ -395,7 +395,8 @@ void TCustomEAN::Next()
 
 bool TCustomEAN::DigitVisible(int idx) const
 {
-    return FLabelMask.size() < idx || FLabelMask.at(idx - 1) == QLatin1Char('_');
+    // Positions count from 1; one outside the mask is shown.
+    return idx < 1 || FLabelMask.size() < idx || FLabelMask.at(idx - 1) == QLatin1Char('_');
 }
 
 void TCustomEAN::Assign(const TCustomEAN &source)

@@ -359,6 +359,8 @@ TEST(LinearControl, CaptionsAssignAndAutoCaption)
     EXPECT_TRUE(b.DigitVisible(1));
     EXPECT_FALSE(b.DigitVisible(2));
     EXPECT_TRUE(b.DigitVisible(3));
+    EXPECT_TRUE(b.DigitVisible(0));
+    EXPECT_TRUE(b.DigitVisible(-1));
 
     TEan isbn;
     isbn.SetTypBarCode(T::bcISBN);
