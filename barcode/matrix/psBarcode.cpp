@@ -231,29 +231,27 @@ void TpsBarcodeComponent::PaintGuarded(QPainter &painter, const QRect &r)
 void TpsBarcodeComponent::PaintBarCode(QPainter &painter, const QRect &r)
 {
     FErrorInfo->Init();
-    painter.save();
-    const bool aa = painter.testRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    try {
-        PaintGuarded(painter, r);
-    } catch (const psBarcodeException &e) {
-        painter.restore();
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        try {
-            FErrorInfo->HandleException(painter, r, e.Message);
-        } catch (...) {
-            painter.setRenderHint(QPainter::Antialiasing, aa);
-            painter.restore();
-            throw;
+    // The painter comes back as the caller left it on every way out, a raise
+    // by the error holder included.
+    struct SavedPainter {
+        QPainter &p;
+        explicit SavedPainter(QPainter &painter) : p(painter)
+        {
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing, false);
         }
-    } catch (...) {
-        painter.setRenderHint(QPainter::Antialiasing, aa);
-        painter.restore();
-        throw;
+        ~SavedPainter() { p.restore(); }
+    };
+    QString caught;
+    try {
+        SavedPainter saved(painter);
+        PaintGuarded(painter, r);
+        return;
+    } catch (const psBarcodeException &e) {
+        caught = e.Message;
     }
-    painter.setRenderHint(QPainter::Antialiasing, aa);
-    painter.restore();
+    SavedPainter saved(painter);
+    FErrorInfo->HandleException(painter, r, caught);
 }
 
 void TpsBarcodeComponent::Assign(const TpsBarcodeComponent &source)
@@ -412,12 +410,8 @@ void TpsCustomBarcode::SetOptions(TpsBarcodeOptions value)
 
 void TpsCustomBarcode::PaintBarCode(QPainter &painter, const QRect &r)
 {
-    FBarcodeComponent->ErrorInfo().Init();
-    try {
-        FBarcodeComponent->PaintBarCode(painter, r);
-    } catch (const psBarcodeException &e) {
-        FBarcodeComponent->ErrorInfo().HandleException(painter, r, e.Message);
-    }
+    // The engine turns its own errors into the error graphic.
+    FBarcodeComponent->PaintBarCode(painter, r);
 }
 
 QImage TpsCustomBarcode::BarcodeToImage()

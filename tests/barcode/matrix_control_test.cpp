@@ -302,6 +302,28 @@ TEST(MatrixControl, ErrorGraphicInsteadOfOldSymbols)
     EXPECT_EQ(CountColor(Render(c), qRgb(255, 255, 255)), 117 * 116);
 }
 
+TEST(MatrixControl, RaisedErrorLeavesThePainterAsItWas)
+{
+    TpsBarcodeComponent c;
+    c.SetBarcodeSymbology(bcQRCode);
+    c.SetBarCode(QString());
+    QImage img(60, 60, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setBrush(Qt::blue);
+    for (TpsBarcodeErrorMode mode : {emStandardRaise, emExtendedRaise}) {
+        c.ErrorInfo().SetMode(mode);
+        EXPECT_THROW(c.PaintBarCode(p, QRect(0, 0, 60, 60)), psException);
+        EXPECT_TRUE(p.testRenderHint(QPainter::Antialiasing));
+        EXPECT_EQ(p.brush().color(), QColor(Qt::blue));
+    }
+    // A drawn error graphic leaves it as well.
+    c.ErrorInfo().SetMode(emPaintRedBrush);
+    c.PaintBarCode(p, QRect(0, 0, 60, 60));
+    EXPECT_TRUE(p.testRenderHint(QPainter::Antialiasing));
+    EXPECT_EQ(p.brush().color(), QColor(Qt::blue));
+}
+
 TEST(MatrixControl, PropertyBehaviour)
 {
     TpsBarcodeComponent c;
