@@ -14,21 +14,6 @@ namespace {
 
 constexpr long double kPi = 3.14159265358979323846264338327950288L;
 
-// Device rectangles here are GDI-like: right and bottom exclusive.
-struct Box {
-    int left, top, right, bottom;
-};
-
-Box ToBox(const QRect &r)
-{
-    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-}
-
-QRect FromBox(const Box &b)
-{
-    return QRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
-}
-
 int TextWidth(QPainter &canvas, const QFont &font, const QString &s)
 {
     return QFontMetrics(font, canvas.device()).horizontalAdvance(s);
@@ -132,7 +117,7 @@ void TBarcodeCaption::DrawCaption(QPainter &canvas, QRect &Bq, bool top, const Q
 {
     if (!FVisible || FText.isEmpty() || !FEan)
         return;
-    Box B = ToBox(Bq);
+    TRect B = TRect::FromQRect(Bq);
     const int bw = static_cast<int>(FEan->Bars().size());
     TEanFont font = FFont;
     if (FAutoSize) {
@@ -142,32 +127,32 @@ void TBarcodeCaption::DrawCaption(QPainter &canvas, QRect &Bq, bool top, const Q
     }
     const QFont qf = font.ToQFont();
     const int tw = TextWidth(canvas, qf, FText);
-    int x = B.left;
+    int x = B.Left;
     if (FAlignment == taRightJustify)
-        x = B.left + bw - tw;
+        x = B.Left + bw - tw;
     else if (FAlignment == taCenter)
-        x = B.left + (bw - tw) / 2;
+        x = B.Left + (bw - tw) / 2;
     canvas.setFont(qf);
     canvas.setPen(TColorToQColor(font.Color));
     const int bh = static_cast<int>(Round(std::abs(font.Height) * 1.2L));
     if (top) {
-        EanRotatedTextOut(canvas, x, B.top, FText, FEan->Angle(), C);
-        B.top += bh + 1;
+        EanRotatedTextOut(canvas, x, B.Top, FText, FEan->Angle(), C);
+        B.Top += bh + 1;
     } else {
-        EanRotatedTextOut(canvas, x, B.bottom - bh, FText, FEan->Angle(), C);
-        B.bottom -= bh + 1;
+        EanRotatedTextOut(canvas, x, B.Bottom - bh, FText, FEan->Angle(), C);
+        B.Bottom -= bh + 1;
     }
-    Bq = FromBox(B);
+    Bq = B.ToQRect();
 }
 
 void DrawBarcode(QPainter &canvas, const QRect &Rq, TCustomEAN &ean)
 {
     if (ean.FBarCode.isEmpty())
         return;
-    const Box R = ToBox(Rq);
-    const QPoint C((R.left + R.right) / 2, (R.top + R.bottom) / 2);
-    const long double W = R.right - R.left;
-    const long double H = R.bottom - R.top;
+    const TRect R = TRect::FromQRect(Rq);
+    const QPoint C((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+    const long double W = R.Right - R.Left;
+    const long double H = R.Bottom - R.Top;
     // The unturned box whose turned image fills R.
     const float a = static_cast<float>(ean.FAngle * 2 * kPi / 360);
     const long double t = std::sin(static_cast<long double>(a)) / std::cos(static_cast<long double>(a));
@@ -180,7 +165,7 @@ void DrawBarcode(QPainter &canvas, const QRect &Rq, TCustomEAN &ean)
     }
     const int w = static_cast<int>(Round(wl));
     const int h = static_cast<int>(Round(hl));
-    QRect B = FromBox({C.x() - w / 2, C.y() - h / 2, C.x() + w / 2, C.y() + h / 2});
+    QRect B = TRect(C.x() - w / 2, C.y() - h / 2, C.x() + w / 2, C.y() + h / 2).ToQRect();
 
     canvas.save();
     canvas.setRenderHint(QPainter::Antialiasing, false);
@@ -217,24 +202,24 @@ void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, con
     canvas.setBrush(background);
     canvas.setPen(background);
 
-    Box B = ToBox(Bq);
+    TRect B = TRect::FromQRect(Bq);
     if (bars.empty()) {
         if (!IsPrinterCanvas(canvas)) {
             canvas.setBrush(QBrush(Qt::red, Qt::DiagCrossPattern));
             canvas.setBackgroundMode(Qt::TransparentMode);
-            EanFillRotatedRect(canvas, B.left, B.top, B.right, B.bottom, C, angle);
+            EanFillRotatedRect(canvas, B.Left, B.Top, B.Right, B.Bottom, C, angle);
         }
         return;
     }
     if (!ean.FTransparent)
-        EanFillRotatedRect(canvas, B.left, B.top, B.right, B.bottom, C, angle);
+        EanFillRotatedRect(canvas, B.Left, B.Top, B.Right, B.Bottom, C, angle);
     canvas.setBackgroundMode(ean.FTransparent ? Qt::TransparentMode : Qt::OpaqueMode);
     ean.FBars = bars;
     if (captions) {
-        QRect b = FromBox(B);
+        QRect b = B.ToQRect();
         ean.FCaption->DrawCaption(canvas, b, true, C);
         ean.FCaptionBottom->DrawCaption(canvas, b, false, C);
-        B = ToBox(b);
+        B = TRect::FromQRect(b);
     }
 
     const QColor lines = TColorToQColor(ean.FLinesColor);
@@ -273,7 +258,7 @@ void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, con
     // Bars: each run of black modules is one filled rectangle.
     const bool upc = typ == TTypBarCode::bcUPCA || typ == TTypBarCode::bcUPCE0 || typ == TTypBarCode::bcUPCE1;
     const bool interleaved = typ == TTypBarCode::bc25Interleaved || typ == TTypBarCode::bcITF;
-    const int boxHeight = B.bottom - B.top;
+    const int boxHeight = B.Bottom - B.Top;
     bool addOn = false;
     int run = 0;
     int widened = 0;
@@ -302,8 +287,8 @@ void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, con
         } else {
             bottomOffset = ean.FShowLabels ? th : 0;
         }
-        int x0 = B.left + p - run - 1;
-        int x1 = B.left + p - 1;
+        int x0 = B.Left + p - run - 1;
+        int x1 = B.Left + p - 1;
         if (interleaved) {
             x0 += widened;
             x1 += widened;
@@ -312,7 +297,7 @@ void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, con
                 ++widened;
             }
         }
-        EanFillRotatedRect(canvas, x0, B.top + topOffset, x1, B.bottom - bottomOffset, C, angle);
+        EanFillRotatedRect(canvas, x0, B.Top + topOffset, x1, B.Bottom - bottomOffset, C, angle);
         if (firstRun) {
             narrow = run;
             firstRun = false;
@@ -322,8 +307,8 @@ void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, con
     }
 
     if (typ == TTypBarCode::bcITF) {
-        EanFillRotatedRect(canvas, B.left, B.top, B.left + n, B.top + 2 * narrow, C, angle);
-        EanFillRotatedRect(canvas, B.left, B.bottom - lastBottom - 2 * narrow, B.left + n, B.bottom - lastBottom, C,
+        EanFillRotatedRect(canvas, B.Left, B.Top, B.Left + n, B.Top + 2 * narrow, C, angle);
+        EanFillRotatedRect(canvas, B.Left, B.Bottom - lastBottom - 2 * narrow, B.Left + n, B.Bottom - lastBottom, C,
                            angle);
     }
 
@@ -335,13 +320,13 @@ void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, con
             text = labelText;
         canvas.setBrush(Qt::NoBrush);
         canvas.setPen(lines);
-        const int y = B.bottom - th;
+        const int y = B.Bottom - th;
         auto out = [&](int x, int yy, const QString &s) { EanRotatedTextOut(canvas, x, yy, s, angle, C); };
         auto centred = [&](const QString &s, int a, int b) {
-            out(B.left + a + (b - a - TextWidth(canvas, canvas.font(), s)) / 2, y, s);
+            out(B.Left + a + (b - a - TextWidth(canvas, canvas.font(), s)) / 2, y, s);
         };
         auto addOnText = [&](const QString &s) {
-            out(B.left + L.LabelAddOnStart, ean.FEan13AddUp ? B.top : y, s);
+            out(B.Left + L.LabelAddOnStart, ean.FEan13AddUp ? B.Top : y, s);
         };
         switch (typ) {
         case TTypBarCode::bcEan8:
@@ -356,19 +341,19 @@ void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, con
         case TTypBarCode::bcISBN:
         case TTypBarCode::bcISSN:
         case TTypBarCode::bcISMN:
-            out(B.left, y, Mid1(text, 1, 1));
+            out(B.Left, y, Mid1(text, 1, 1));
             centred(Mid1(text, 2, 6), L.LabelLeftStart, L.LabelLeftEnd);
             centred(Mid1(text, 8, 6), L.LabelRightStart, L.LabelRightEnd);
             if (text.size() > 13)
                 addOnText(Mid1(text, 15, 5));
             break;
         case TTypBarCode::bcUPCA:
-            out(B.left, y, Mid1(text, 1, 1));
+            out(B.Left, y, Mid1(text, 1, 1));
             centred(Mid1(text, 2, 5), L.LabelLeftStart, L.LabelLeftEnd);
             centred(Mid1(text, 7, 5), L.LabelRightStart, L.LabelRightEnd);
             if (text.size() > 12)
                 addOnText(Mid1(text, 14, 5));
-            out(B.left + L.LabelLastDigit, y, Mid1(text, 12, 1));
+            out(B.Left + L.LabelLastDigit, y, Mid1(text, 12, 1));
             break;
         case TTypBarCode::bcUPCE0:
         case TTypBarCode::bcUPCE1: {
@@ -377,9 +362,9 @@ void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, con
                 addOnText(Mid1(text, 10, 5));
             font.SetSize(static_cast<int>(Round(font.Size() * 0.75L)));
             canvas.setFont(font.ToQFont());
-            const int y1 = B.bottom - TextHeight(canvas, canvas.font());
-            out(B.left, y1, Mid1(text, 1, 1));
-            out(B.left + L.LabelLastDigit, y1, Mid1(text, 8, 1));
+            const int y1 = B.Bottom - TextHeight(canvas, canvas.font());
+            out(B.Left, y1, Mid1(text, 1, 1));
+            out(B.Left + L.LabelLastDigit, y1, Mid1(text, 8, 1));
             break;
         }
         case TTypBarCode::bcUPCShipping: {
@@ -420,14 +405,14 @@ void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, con
         case pmNotXor: canvas.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination); break;
         default: break;
         }
-        const int spacing = (B.bottom - B.top) / (hl.LinesCount() + 1);
+        const int spacing = (B.Bottom - B.Top) / (hl.LinesCount() + 1);
         for (int i = 1; i <= hl.LinesCount(); ++i) {
-            const int y = B.top + i * spacing;
+            const int y = B.Top + i * spacing;
             // The end point itself is not drawn, as on the platform's line.
-            canvas.drawLine(B.left, y, B.right - 1, y);
+            canvas.drawLine(B.Left, y, B.Right - 1, y);
         }
         canvas.restore();
     }
-    Bq = FromBox(B);
+    Bq = B.ToQRect();
     ean.FLastPaintError = TLastPaintError::erOK;
 }

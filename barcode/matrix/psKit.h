@@ -4,6 +4,7 @@
 // text, character tests, bit-string conversion, the UTF-8 byte form every
 // QR Code and DataMatrix text passes through, and the symbology table.
 #include "Colors.h"
+#include "GdiTypes.h"
 
 #include <QFont>
 #include <QPoint>
@@ -77,11 +78,7 @@ struct TpsBarCodeInfo {
 namespace pskit {
 
 // A rectangle as the painting arithmetic counts it: right and bottom exclusive.
-struct psRect {
-    int Left = 0, Top = 0, Right = 0, Bottom = 0;
-    static psRect FromQRect(const QRect &r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
-    QRect ToQRect() const { return QRect(Left, Top, Right - Left, Bottom - Top); }
-};
+using psRect = TRect;
 
 void ArrayInit(TpsArray &a, int n);
 int ArrayAdd(TpsArray &a, int value);
