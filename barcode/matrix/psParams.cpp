@@ -21,23 +21,24 @@ TpsBarcodeCaption::TpsBarcodeCaption(TpsBarcodeComponent *owner, TpsCaptionPosit
 {
 }
 
-#define PS_SETTER(Class, Name, Type, Field)                                                                \
+// A setter that stores a changed value and has the owning engine notify.
+#define PS_SETTER(Class, Name, Type, Field, Owner)                                                         \
     void Class::Set##Name(Type v)                                                                          \
     {                                                                                                      \
         if (Field == v)                                                                                    \
             return;                                                                                        \
         Field = v;                                                                                         \
-        NotifyOwner(FParentBarcode);                                                                       \
+        NotifyOwner(Owner);                                                                                \
     }
 
-PS_SETTER(TpsBarcodeCaption, Visible, bool, FVisible)
-PS_SETTER(TpsBarcodeCaption, AutoSize, bool, FAutoSize)
-PS_SETTER(TpsBarcodeCaption, Alignment, TpsCaptionAlignment, FAlignment)
-PS_SETTER(TpsBarcodeCaption, AutoCaption, bool, FAutoCaption)
-PS_SETTER(TpsBarcodeCaption, MaxHeight, int, FMaxHeight)
-PS_SETTER(TpsBarcodeCaption, ParentFont, bool, FParentFont)
-PS_SETTER(TpsBarcodeCaption, LineSpacing, int, FLineSpacing)
-PS_SETTER(TpsBarcodeCaption, BgColor, TColor, FBgColor)
+PS_SETTER(TpsBarcodeCaption, Visible, bool, FVisible, FParentBarcode)
+PS_SETTER(TpsBarcodeCaption, AutoSize, bool, FAutoSize, FParentBarcode)
+PS_SETTER(TpsBarcodeCaption, Alignment, TpsCaptionAlignment, FAlignment, FParentBarcode)
+PS_SETTER(TpsBarcodeCaption, AutoCaption, bool, FAutoCaption, FParentBarcode)
+PS_SETTER(TpsBarcodeCaption, MaxHeight, int, FMaxHeight, FParentBarcode)
+PS_SETTER(TpsBarcodeCaption, ParentFont, bool, FParentFont, FParentBarcode)
+PS_SETTER(TpsBarcodeCaption, LineSpacing, int, FLineSpacing, FParentBarcode)
+PS_SETTER(TpsBarcodeCaption, BgColor, TColor, FBgColor, FParentBarcode)
 
 void TpsBarcodeCaption::SetText(const QStringList &lines)
 {
@@ -125,22 +126,8 @@ void TpsBarcodeCaption::PaintCaption(QPainter &painter, QRect &r, int width, QPo
 
 TpsQuietZone::TpsQuietZone(TpsBarcodeComponent *owner) : FParentBarcode(owner) {}
 
-void TpsQuietZone::SetIndicatorSize(int v)
-{
-    if (v == FIndicatorSize)
-        return;
-    FIndicatorSize = v;
-    NotifyOwner(FParentBarcode);
-}
-
-void TpsQuietZone::SetStyle(TpsQuietZoneIndicatorStyle v)
-{
-    if (v == FStyle)
-        return;
-    FStyle = v;
-    NotifyOwner(FParentBarcode);
-}
-
+PS_SETTER(TpsQuietZone, IndicatorSize, int, FIndicatorSize, FParentBarcode)
+PS_SETTER(TpsQuietZone, Style, TpsQuietZoneIndicatorStyle, FStyle, FParentBarcode)
 void TpsQuietZone::SetPen(const QPen &pen)
 {
     FPen = pen;
@@ -257,14 +244,7 @@ void TpsHorzLines::Assign(const TpsHorzLines &source)
 
 // ---- QR parameters ----
 
-void TpsQRParams::SetMode(TpsQrMode v)
-{
-    if (v == FMode)
-        return;
-    FMode = v;
-    NotifyOwner(FBarcode);
-}
-
+PS_SETTER(TpsQRParams, Mode, TpsQrMode, FMode, FBarcode)
 void TpsQRParams::SetMicroQR(bool v)
 {
     if (v == FMicroQR)
@@ -275,14 +255,7 @@ void TpsQRParams::SetMicroQR(bool v)
     NotifyOwner(FBarcode);
 }
 
-void TpsQRParams::SetEccLevel(TpsQrEccLevel v)
-{
-    if (v == FEccLevel)
-        return;
-    FEccLevel = v;
-    NotifyOwner(FBarcode);
-}
-
+PS_SETTER(TpsQRParams, EccLevel, TpsQrEccLevel, FEccLevel, FBarcode)
 void TpsQRParams::SetVersion(int v)
 {
     if (v == FVersion || v < 0 || v > (FMicroQR ? 4 : 40))
@@ -302,22 +275,8 @@ void TpsQRParams::SetMask(int v)
     NotifyOwner(FBarcode);
 }
 
-void TpsQRParams::SetFileName(const QString &v)
-{
-    if (v == FFileName)
-        return;
-    FFileName = v;
-    NotifyOwner(FBarcode);
-}
-
-void TpsQRParams::SetChecksum(int v)
-{
-    if (v == FCheckSum)
-        return;
-    FCheckSum = v;
-    NotifyOwner(FBarcode);
-}
-
+PS_SETTER(TpsQRParams, FileName, const QString &, FFileName, FBarcode)
+PS_SETTER(TpsQRParams, Checksum, int, FCheckSum, FBarcode)
 void TpsQRParams::Assign(const TpsQRParams &source)
 {
     FEccLevel = source.FEccLevel;
@@ -332,22 +291,8 @@ void TpsQRParams::Assign(const TpsQRParams &source)
 
 // ---- DataMatrix parameters ----
 
-void TpsDataMatrixParams::SetEncoding(TpsDataMatrixEncoding v)
-{
-    if (v == FEncoding)
-        return;
-    FEncoding = v;
-    NotifyOwner(FBarcode);
-}
-
-void TpsDataMatrixParams::SetVersion(TpsDataMatrixVersion v)
-{
-    if (v == FVersion)
-        return;
-    FVersion = v;
-    NotifyOwner(FBarcode);
-}
-
+PS_SETTER(TpsDataMatrixParams, Encoding, TpsDataMatrixEncoding, FEncoding, FBarcode)
+PS_SETTER(TpsDataMatrixParams, Version, TpsDataMatrixVersion, FVersion, FBarcode)
 void TpsDataMatrixParams::Assign(const TpsDataMatrixParams &source)
 {
     FEncoding = source.FEncoding;
@@ -362,20 +307,11 @@ TpsParams::TpsParams(TpsBarcodeComponent *owner)
 {
 }
 
-#undef PS_SETTER
-#define PS_SETTER(Name, Type, Field)                                                                       \
-    void TpsParams::Set##Name(Type v)                                                                      \
-    {                                                                                                      \
-        if (Field == v)                                                                                    \
-            return;                                                                                        \
-        Field = v;                                                                                         \
-        NotifyOwner(FParentBarcode);                                                                       \
-    }
-PS_SETTER(ECI, int, FECI)
-PS_SETTER(SegmentIndex, int, FSegmentIndex)
-PS_SETTER(SegmentCount, int, FSegmentCount)
-PS_SETTER(Ratio, TpsRatio, FRatio)
-PS_SETTER(FileID, const QString &, FFileID)
+PS_SETTER(TpsParams, ECI, int, FECI, FParentBarcode)
+PS_SETTER(TpsParams, SegmentIndex, int, FSegmentIndex, FParentBarcode)
+PS_SETTER(TpsParams, SegmentCount, int, FSegmentCount, FParentBarcode)
+PS_SETTER(TpsParams, Ratio, TpsRatio, FRatio, FParentBarcode)
+PS_SETTER(TpsParams, FileID, const QString &, FFileID, FParentBarcode)
 #undef PS_SETTER
 
 void TpsParams::Assign(const TpsParams &source)
