@@ -519,7 +519,8 @@ void TXQDesigner::dropEvent(QDropEvent *event)
     QString fileName;
     for (const QUrl &url : event->mimeData()->urls())
         if (url.isLocalFile()) {
-            fileName = url.toLocalFile().left(255);
+            // The whole name: a name cut short would name another file.
+            fileName = url.toLocalFile();
             break; // further files are ignored
         }
     if (fileName.isEmpty())

@@ -159,6 +159,16 @@ TEST(DesignerSurface, DropLoadsTheFirstLocalFileOnly)
     page.dropEvent(&drop);
     EXPECT_EQ(handed, "/tmp/a.dgf");
     EXPECT_EQ(page.loaded.size(), 1);
+
+    // A long name arrives whole, not cut to a name of some other file.
+    const QString deep = "/tmp/" + QString(60, 'd') + "/" + QString(60, 'e') + "/" + QString(60, 'f') + "/"
+                         + QString(60, 'g') + "/" + QString(60, 'h') + "/label.dgf";
+    ASSERT_GT(deep.size(), 255);
+    QMimeData longData;
+    longData.setUrls({QUrl::fromLocalFile(deep)});
+    QDropEvent longDrop(QPointF(10, 10), Qt::CopyAction, &longData, Qt::LeftButton, Qt::NoModifier);
+    page.dropEvent(&longDrop);
+    EXPECT_EQ(handed, deep);
 }
 
 TEST(DesignerSurface, OutlineWithShadowLabelColourAndEllipticHole)
