@@ -173,11 +173,8 @@ TCustomEAN::TCustomEAN()
 {
     FBarCode = QStringLiteral("9771210107001");
     FFont.SetSize(16);
-    FHeight = 80;
+    // Twenty pixels more than the modules: wider than MinWidth by itself.
     FWidth = static_cast<int>(GetBars(FBarCode).size()) + 20;
-    const int min = MinWidth();
-    if (FWidth < min)
-        FWidth = min;
 }
 
 TCustomEAN::~TCustomEAN() = default;
@@ -305,14 +302,19 @@ QString TCustomEAN::GetSetOfCharsVisible() const
     return r;
 }
 
-bool TCustomEAN::CheckBarCode(const QString &S)
+void TCustomEAN::KeepCheckResult(const TCheckResult &r)
 {
-    const TCheckResult r = ::CheckBarCode(FTypBarCode, S);
     FLastPaintError = r.Error;
     if (r.Error == TLastPaintError::erCharOutOfSet || r.Error == TLastPaintError::erCharMustBeSpace) {
         FLastErrorIndex = r.Index;
         FLastErrorChar = r.Char;
     }
+}
+
+bool TCustomEAN::CheckBarCode(const QString &S)
+{
+    const TCheckResult r = ::CheckBarCode(FTypBarCode, S);
+    KeepCheckResult(r);
     return r.Ok;
 }
 
@@ -348,11 +350,7 @@ std::string TCustomEAN::GetBars(const QString &code)
 {
     TCheckResult r;
     std::string bars = ::GetBars(FTypBarCode, code, TBarsOptions{FAutoCheckDigit, FShowLabels}, FLabels, &r);
-    FLastPaintError = r.Error;
-    if (r.Error == TLastPaintError::erCharOutOfSet || r.Error == TLastPaintError::erCharMustBeSpace) {
-        FLastErrorIndex = r.Index;
-        FLastErrorChar = r.Char;
-    }
+    KeepCheckResult(r);
     return bars;
 }
 
@@ -458,7 +456,6 @@ void TCustomEAN::CopyToClipboard()
 QPicture TCustomEAN::CopyToClipboardWMF()
 {
     QPicture picture;
-    picture.setBoundingRect(QRect(0, 0, FWidth, FHeight));
     QPainter p(&picture);
     DrawBarcode(p, QRect(0, 0, FWidth, FHeight), *this);
     p.end();

@@ -241,6 +241,8 @@ protected:
     friend std::string ScaleBars(TCustomEAN &ean, const std::string &bars, int width, bool security);
 
     void WidenToMinWidth();
+    // The error of a validation, with the offending position when it names one.
+    void KeepCheckResult(const TCheckResult &r);
 
     QString FBarCode;
     bool FShowLabels = true;
