@@ -63,7 +63,7 @@ bool PlausibleHeader(const QByteArray &head, qint64 fileSize)
     // and can loop on what it finds, so such tables stop here.
     auto u32 = [&](int at) { return static_cast<quint32>(u16(at)) | static_cast<quint32>(u16(at + 2)) << 16; };
     const quint32 key1 = u32(0x25);
-    if ((key1 != 0 && key1 != 0xFF00FF00u) || (version >= 4 && u32(0x5C) != 0))
+    if ((key1 != 0 && key1 != 0xFF00FF00u) || (version >= 4 && (head.size() < 0x60 || u32(0x5C) != 0)))
         return false;
     return (fileType == 0 || fileType == 2) && maxTableSize >= 1 && maxTableSize <= 32 && headerSize >= 0x58 &&
            headerSize <= fileSize && recordSize > 0 && numFields > 0 && numFields < 256 && version >= 3 &&

@@ -279,6 +279,7 @@ TEST(ParadoxTables, DamagedOrProtectedTablesGiveTheMessage)
     badHeader[0x04] = '\x07'; // not a table
     const QString cases[] = {
         variant("head-only.db", bytes.left(0x40)),
+        variant("head-cut-before-key.db", bytes.left(0x5A)), // ends inside the later versions' key
         variant("protected.db", protectedTable),
         variant("protected-old.db", oldStyleKey),
         variant("block-loop.db", loop),
