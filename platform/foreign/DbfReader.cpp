@@ -177,8 +177,10 @@ std::unique_ptr<TForeignReader> OpenDbfFile(const QString &path, QString *error)
     if (headerLength < 33 || headerLength > data.size() || recordLength < 1)
         return fail();
     int codePage = CodePageOfLanguageDriver(static_cast<quint8>(data[29]));
-    if (codePage == 0 || static_cast<quint8>(data[29]) == 0x57)
-        codePage = CodePageOfCpg(path) ? CodePageOfCpg(path) : 949;
+    if (codePage == 0 || static_cast<quint8>(data[29]) == 0x57) {
+        const int named = CodePageOfCpg(path);
+        codePage = named ? named : 949;
+    }
 
     std::vector<DbfField> fields;
     int offset = 1;
