@@ -211,21 +211,6 @@ private:
     bool m_done = false;
 };
 
-// The path as the file system knows it, also for a file not yet made.
-QString CanonicalPath(const QString &path)
-{
-    const QFileInfo fi(path);
-    if (fi.exists())
-        return fi.canonicalFilePath();
-    const QString dir = QFileInfo(fi.absolutePath()).canonicalFilePath();
-    return (dir.isEmpty() ? fi.absolutePath() : dir) + QLatin1Char('/') + fi.fileName();
-}
-
-bool SameFile(const QString &a, const QString &b)
-{
-    return !a.isEmpty() && !b.isEmpty() && CanonicalPath(a) == CanonicalPath(b);
-}
-
 QString FieldInfoToSQL(const TXQFieldInfo &fi)
 {
     return QuoteIdent(fi.FieldName) + QLatin1Char(' ') + AccessTypeToSQLiteType(fi.FieldType, fi.FieldSize);

@@ -223,6 +223,25 @@ bool ShellCopyFiles(const QString &source, const QString &target, bool renameOnC
     return CopyTree(source, target, renameOnCollision);
 }
 
+namespace {
+
+// The path as the file system knows it, also for a file not yet made.
+QString CanonicalPath(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (fi.exists())
+        return fi.canonicalFilePath();
+    const QString dir = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    return (dir.isEmpty() ? fi.absolutePath() : dir) + QLatin1Char('/') + fi.fileName();
+}
+
+} // namespace
+
+bool SameFile(const QString &a, const QString &b)
+{
+    return !a.isEmpty() && !b.isEmpty() && CanonicalPath(a) == CanonicalPath(b);
+}
+
 // ---- system and network ----------------------------------------------------
 
 uint16_t GetWindowsVersionFlags()

@@ -31,6 +31,9 @@ QString ExtractFileNameNoExt(const QString &fileName);
 QString GetFileDir(const QString &fileName);
 qint64 GetFileSizeByName(const QString &fileName);
 bool ShellCopyFiles(const QString &source, const QString &target, bool renameOnCollision);
+// True when both names lead to the same file, through links and relative
+// parts, also for a file not yet made; an empty name is no file.
+bool SameFile(const QString &a, const QString &b);
 
 // The system this runs on, answered as the callers expect of a current one.
 enum TWindowsVersionFlag : uint16_t {

@@ -25,15 +25,6 @@ void SetGridToFieldList(TForeignReader &reader, const QString &table, TXQFieldLi
 
 namespace {
 
-QString CanonicalPath(const QString &path)
-{
-    const QFileInfo fi(path);
-    if (fi.exists())
-        return fi.canonicalFilePath();
-    const QString dir = QFileInfo(fi.absolutePath()).canonicalFilePath();
-    return (dir.isEmpty() ? fi.absolutePath() : dir) + QLatin1Char('/') + fi.fileName();
-}
-
 // The file the records are written into before it takes the target's name;
 // removed unless handed over.
 class PendingFile {
@@ -70,7 +61,7 @@ bool TAddressDBConverter::ConvertAddressDB(DataConnection &FromAc, DataConnectio
                                            const QString &ToFn, int Gubun)
 {
     m_error.clear();
-    if (CanonicalPath(FromFn) == CanonicalPath(ToFn)) {
+    if (SameFile(FromFn, ToFn)) {
         MsgError(Owner, QStringLiteral("원본파일과 대상파일이 동일합니다.  다시 하세요!"));
         m_error = QStringLiteral("same file");
         return false;

@@ -204,3 +204,21 @@ TEST(Files, SizesCopiesVersionsAndUnzip)
     EXPECT_TRUE(IsDesktopWindows());
     EXPECT_FALSE(IsWow64());
 }
+
+TEST(Files, SameFileThroughLinksAndForFilesNotYetMade)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    ASSERT_TRUE(QDir(tmp.path()).mkdir("real"));
+    ASSERT_TRUE(QFile::link(tmp.filePath("real"), tmp.filePath("link")));
+    QFile f(tmp.filePath("real/a.mdb"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+
+    EXPECT_TRUE(SameFile(tmp.filePath("real/a.mdb"), tmp.filePath("link/a.mdb")));
+    EXPECT_TRUE(SameFile(tmp.filePath("real/a.mdb"), tmp.filePath("real/../real/a.mdb")));
+    EXPECT_TRUE(SameFile(tmp.filePath("real/new.mdb"), tmp.filePath("link/new.mdb"))); // not made yet
+    EXPECT_FALSE(SameFile(tmp.filePath("real/a.mdb"), tmp.filePath("real/new.mdb")));
+    EXPECT_FALSE(SameFile(QString(), QString()));
+    EXPECT_FALSE(SameFile(tmp.filePath("real/a.mdb"), QString()));
+}
