@@ -131,13 +131,16 @@ QString GetForeignColumnToAccessType(const TForeignColumn &column)
     return QStringLiteral("MEMO");
 }
 
+static QString FieldInfoToSQL(const TXQFieldInfo &fi)
+{
+    return QuoteIdent(fi.FieldName) + QLatin1Char(' ') + AccessTypeToSQLiteType(fi.FieldType, fi.FieldSize);
+}
+
 QString FieldListToSQL(const TXQFieldList &fl)
 {
     QStringList entries;
-    for (int i = 0; i < fl.Count(); ++i) {
-        const TXQFieldInfo &fi = *fl.Infos(i);
-        entries << QuoteIdent(fi.FieldName) + QLatin1Char(' ') + AccessTypeToSQLiteType(fi.FieldType, fi.FieldSize);
-    }
+    for (int i = 0; i < fl.Count(); ++i)
+        entries << FieldInfoToSQL(*fl.Infos(i));
     return entries.join(QStringLiteral(", "));
 }
 
@@ -178,7 +181,6 @@ PTXQFieldInfo MakeFieldInfo(const QString &name, const QString &accessTypeText)
 #include "ModalRunner.h"
 #include "uCommon.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSqlError>
@@ -210,11 +212,6 @@ private:
     QSqlDatabase m_db;
     bool m_done = false;
 };
-
-QString FieldInfoToSQL(const TXQFieldInfo &fi)
-{
-    return QuoteIdent(fi.FieldName) + QLatin1Char(' ') + AccessTypeToSQLiteType(fi.FieldType, fi.FieldSize);
-}
 
 } // namespace
 

@@ -4,7 +4,6 @@
 #include "ForeignValues.h"
 #include "uCommon.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
