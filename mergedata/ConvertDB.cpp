@@ -5,7 +5,6 @@
 #include "uCommon.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -96,11 +95,10 @@ public:
 private:
     static void SetKind(TForeignColumn &c, const QString &accessType)
     {
-        static const QRegularExpression sized(QStringLiteral("^VARCHAR\\((\\d+)\\)$"));
-        const auto m = sized.match(accessType);
-        if (m.hasMatch()) {
+        const PTXQFieldInfo sized = MakeFieldInfo(c.Name, accessType);
+        if (sized->FieldType == QLatin1String("VARCHAR")) {
             c.Kind = TForeignFieldKind::Text;
-            c.Size = m.captured(1).toInt();
+            c.Size = sized->FieldSize;
         } else if (accessType == QLatin1String("LONG")) {
             c.Kind = TForeignFieldKind::Integer;
         } else if (accessType == QLatin1String("DOUBLE")) {
