@@ -342,34 +342,62 @@ QImage Argb(const QImage &img)
     return img.convertToFormat(QImage::Format_ARGB32);
 }
 
-} // namespace
-
-void TXQPCanvas::Draw(double X, double Y, const TGraphic &AGraphic, long double Scale, TXQPMeasurement AUnits)
+// Builds the page object holding a picture. keepFormat keeps PNG, GIF and
+// JPEG pictures in their own kind; otherwise every raster becomes a bitmap,
+// converted to ARGB when argbBitmap is set.
+std::unique_ptr<TXQPGraphicObject> NewGraphicObject(const TGraphic &AGraphic, bool keepFormat, bool argbBitmap)
 {
-    std::unique_ptr<TXQPGraphicObject> obj;
     if (AGraphic.GetKind() == TGraphic::PagePicture) {
         auto pic = std::make_unique<TXQPPagePictureObject>();
         if (AGraphic.Page())
             pic->FPicture = *AGraphic.Page();
-        obj = std::move(pic);
-    } else {
-        obj = std::make_unique<TXQPGraphicObject>();
-        switch (AGraphic.GetKind()) {
-        case TGraphic::Icon:
-            obj->FBitmap = Argb(AGraphic.Image());
-            obj->FType = gtIcon;
-            break;
-        case TGraphic::Metafile:
-            if (AGraphic.Meta())
-                obj->FMetaFile = AGraphic.Meta()->Clone();
-            obj->FType = gtMetafile;
-            break;
-        default:
-            obj->FBitmap = AGraphic.Image();
-            obj->FType = gtBitmap;
-            break;
-        }
+        return pic;
     }
+    auto obj = std::make_unique<TXQPGraphicObject>();
+    switch (AGraphic.GetKind()) {
+    case TGraphic::Icon:
+        obj->FBitmap = Argb(AGraphic.Image());
+        obj->FType = gtIcon;
+        return obj;
+    case TGraphic::Metafile:
+        if (AGraphic.Meta())
+            obj->FMetaFile = AGraphic.Meta()->Clone();
+        obj->FType = gtMetafile;
+        return obj;
+    case TGraphic::Png:
+        if (keepFormat) {
+            obj->FBitmap = Argb(AGraphic.Image());
+            obj->FType = gtPng;
+            return obj;
+        }
+        break;
+    case TGraphic::Gif:
+        if (keepFormat) {
+            obj->FGif = AGraphic.Image();
+            obj->FType = gtGif;
+            return obj;
+        }
+        break;
+    case TGraphic::Jpg:
+        if (keepFormat) {
+            obj->FJpg = AGraphic.Image();
+            obj->FType = gtJpg;
+            return obj;
+        }
+        break;
+    default:
+        break;
+    }
+    obj->FBitmap = argbBitmap ? Argb(AGraphic.Image()) : AGraphic.Image();
+    obj->FType = gtBitmap;
+    return obj;
+}
+
+} // namespace
+
+void TXQPCanvas::Draw(double X, double Y, const TGraphic &AGraphic, long double Scale, TXQPMeasurement AUnits)
+{
+    std::unique_ptr<TXQPGraphicObject> obj = NewGraphicObject(AGraphic, false, false);
     obj->FX = UnitsToValue(X, AUnits);
     obj->FY = UnitsToValue(Y, AUnits);
     obj->FX2 = obj->FX + static_cast<int>(Round(Scale * AGraphic.Width() / FScreenPpi * 25.4L * 100));
@@ -381,57 +409,7 @@ void TXQPCanvas::StretchDrawImpl(bool longForm, long double X, long double Y, lo
                                  const TGraphic &AGraphic, TXQPMeasurement AUnits, const TXQPClipInfo *OuterClip,
                                  const TXQPClipInfo *InnerClip, int AShapeType)
 {
-    std::unique_ptr<TXQPGraphicObject> obj;
-    if (AGraphic.GetKind() == TGraphic::PagePicture) {
-        auto pic = std::make_unique<TXQPPagePictureObject>();
-        if (AGraphic.Page())
-            pic->FPicture = *AGraphic.Page();
-        obj = std::move(pic);
-    } else {
-        obj = std::make_unique<TXQPGraphicObject>();
-        switch (AGraphic.GetKind()) {
-        case TGraphic::Icon:
-            obj->FBitmap = Argb(AGraphic.Image());
-            obj->FType = gtIcon;
-            break;
-        case TGraphic::Metafile:
-            if (AGraphic.Meta())
-                obj->FMetaFile = AGraphic.Meta()->Clone();
-            obj->FType = gtMetafile;
-            break;
-        case TGraphic::Png:
-            if (longForm) {
-                obj->FBitmap = Argb(AGraphic.Image());
-                obj->FType = gtPng;
-                break;
-            }
-            obj->FBitmap = Argb(AGraphic.Image());
-            obj->FType = gtBitmap;
-            break;
-        case TGraphic::Gif:
-            if (longForm) {
-                obj->FGif = AGraphic.Image();
-                obj->FType = gtGif;
-                break;
-            }
-            obj->FBitmap = Argb(AGraphic.Image());
-            obj->FType = gtBitmap;
-            break;
-        case TGraphic::Jpg:
-            if (longForm) {
-                obj->FJpg = AGraphic.Image();
-                obj->FType = gtJpg;
-                break;
-            }
-            obj->FBitmap = Argb(AGraphic.Image());
-            obj->FType = gtBitmap;
-            break;
-        default:
-            obj->FBitmap = Argb(AGraphic.Image());
-            obj->FType = gtBitmap;
-            break;
-        }
-    }
+    std::unique_ptr<TXQPGraphicObject> obj = NewGraphicObject(AGraphic, longForm, true);
     SetBox(*obj, X, Y, X2, Y2, AUnits);
     obj->FShapeType = AShapeType;
     if (OuterClip && InnerClip)
