@@ -193,16 +193,23 @@ QFont TFont::ToQFont() const
 namespace {
 
 // Dash patterns of the thin styled pens, in pixels along the line: on, off, ...
-QVector<int> StylePattern(TPenStyle style)
+// Asked for on every shape drawn, so the patterns are built once.
+const QVector<int> &StylePattern(TPenStyle style)
 {
+    static const QVector<int> dash{18, 6};
+    static const QVector<int> dot{3, 3};
+    static const QVector<int> dashDot{9, 6, 3, 6};
+    static const QVector<int> dashDotDot{9, 3, 3, 3, 3, 3};
+    static const QVector<int> alternate{1, 1};
+    static const QVector<int> solid;
     switch (style) {
-    case psDash: return {18, 6};
-    case psDot: return {3, 3};
-    case psDashDot: return {9, 6, 3, 6};
-    case psDashDotDot: return {9, 3, 3, 3, 3, 3};
+    case psDash: return dash;
+    case psDot: return dot;
+    case psDashDot: return dashDot;
+    case psDashDotDot: return dashDotDot;
     case psAlternate:
-    case psUserStyle: return {1, 1};
-    default: return {};
+    case psUserStyle: return alternate;
+    default: return solid;
     }
 }
 
@@ -412,7 +419,7 @@ QPen TCanvas::MakeQPen(int width) const
     pen.setWidth(width <= 1 ? 0 : width);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
-    const QVector<int> pattern = StylePattern(Pen.Style());
+    const QVector<int> &pattern = StylePattern(Pen.Style());
     if (!pattern.isEmpty() && width <= 1) {
         QVector<qreal> dashes;
         for (int v : pattern)
@@ -474,7 +481,7 @@ void TCanvas::StrokePixelLine(TPoint a, TPoint b, bool includeLast, int *phase)
         ++steps;
     if (steps <= 0)
         return;
-    const QVector<int> pattern = StylePattern(Pen.Style());
+    const QVector<int> &pattern = StylePattern(Pen.Style());
     const QColor penColor = TColorToQColor(Pen.Color());
     ApplyMode();
     if (pattern.isEmpty() && (dx == 0 || dy == 0)) {
