@@ -11,10 +11,12 @@
 void TXQPPageMetafile::Clear()
 {
     m_picture = QPicture();
+    m_screenPixels = QImage();
 }
 
 void TXQPPageMetafile::SetSize(int w, int h, int ppi)
 {
+    m_screenPixels = QImage();
     m_size = QSize(w, h);
     m_ppi = ppi;
     m_picture.setBoundingRect(QRect(0, 0, w, h));
@@ -48,15 +50,18 @@ void TXQPPageMetafile::PlayOnScreen(QPainter &painter, const QRectF &r) const
         Play(painter, r);
         return;
     }
-    QImage pixels(m_size, QImage::Format_ARGB32_Premultiplied);
-    pixels.fill(Qt::transparent);
-    {
-        QPainter p(&pixels);
-        Play(p, QRectF(0, 0, m_size.width(), m_size.height()));
+    if (m_screenPixels.isNull()) {
+        QImage pixels(m_size, QImage::Format_ARGB32_Premultiplied);
+        pixels.fill(Qt::transparent);
+        {
+            QPainter p(&pixels);
+            Play(p, QRectF(0, 0, m_size.width(), m_size.height()));
+        }
+        m_screenPixels = pixels;
     }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(r, pixels);
+    painter.drawImage(r, m_screenPixels);
     painter.restore();
 }
 

@@ -6,6 +6,7 @@
 #include "XQPObjects.h"
 #include "XQPTypes.h"
 
+#include <QImage>
 #include <QPicture>
 #include <QRectF>
 #include <QSize>
@@ -27,16 +28,23 @@ public:
     int Height() const { return m_size.height(); }
     int Ppi() const { return m_ppi; }
     bool IsEmpty() const { return m_picture.isNull(); }
-    QPicture &Picture() { return m_picture; }
+    // Whoever asks for the picture to change it makes the screen pixels stale.
+    QPicture &Picture()
+    {
+        m_screenPixels = QImage();
+        return m_picture;
+    }
     const QPicture &Picture() const { return m_picture; }
     // Stretches the whole picture into r of the painter's coordinates.
     void Play(QPainter &painter, const QRectF &r) const;
     // The same for a screen: shrunk pictures are drawn as pixels first and
     // then scaled smoothly, since one-pixel outlines would otherwise break up.
+    // The pixels are kept for the next paint until the picture changes.
     void PlayOnScreen(QPainter &painter, const QRectF &r) const;
 
 private:
     QPicture m_picture;
+    mutable QImage m_screenPixels;
     QSize m_size;
     int m_ppi = 96;
 };

@@ -71,3 +71,45 @@ TEST(PreviewScreen, ShrunkPagesKeepThinOutlinesWhole)
     }
     EXPECT_EQ(full, exact);
 }
+
+// The shrunk pixels are kept between paints; a page drawn again, cleared or
+// read from a file must not show what it held before.
+TEST(PreviewScreen, ShrunkPagesFollowTheirPicture)
+{
+    auto draw = [](TXQPPageMetafile &page, TColor color) {
+        page.SetSize(100, 100, 96);
+        TCanvas c(&page.Picture());
+        c.Pen.SetStyle(psClear);
+        c.Brush.SetColor(color);
+        c.Rectangle(0, 0, 100, 100);
+    };
+    auto shownCentre = [](const TXQPPageMetafile &page) {
+        QImage shown(50, 50, QImage::Format_RGB32);
+        shown.fill(Qt::white);
+        {
+            QPainter p(&shown);
+            page.PlayOnScreen(p, QRectF(0, 0, 50, 50));
+        }
+        return shown.pixel(25, 25) & 0xFFFFFF;
+    };
+    TXQPPageMetafile page;
+    draw(page, 0x0000FF);
+    EXPECT_EQ(shownCentre(page), 0xFF0000u);
+    EXPECT_EQ(shownCentre(page), 0xFF0000u);
+
+    page.Clear();
+    draw(page, 0xFF0000);
+    EXPECT_EQ(shownCentre(page), 0x0000FFu);
+
+    // A copy shows the same; changing the copy leaves the original as it was.
+    TXQPPageMetafile copy = page;
+    EXPECT_EQ(shownCentre(copy), 0x0000FFu);
+    const QByteArray green = [&] {
+        TXQPPageMetafile g;
+        draw(g, 0x00FF00);
+        return QByteArray(g.Picture().data(), static_cast<int>(g.Picture().size()));
+    }();
+    copy.Picture().setData(green.constData(), static_cast<uint>(green.size()));
+    EXPECT_EQ(shownCentre(copy), 0x00FF00u);
+    EXPECT_EQ(shownCentre(page), 0x0000FFu);
+}
