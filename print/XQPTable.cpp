@@ -122,40 +122,39 @@ int TXQPTableShape::CalcColChangeUnit(const TCanvas &ACanvas, long double value)
     return ChangeUnit(ACanvas, FTableInfo.nChkColUnit, value);
 }
 
+namespace {
+
+// Fixed lines keep their size; the others share what the available length
+// leaves over, unless nothing is left, when they shrink to nothing.
+void ShareLength(const TXQPTableList &t, bool rows, long double available, long double &AutoSize,
+                 long double &Total)
+{
+    const int n = rows ? t.RowCount() : t.ColCount();
+    long double fixedSum = 0;
+    for (int i = 0; i < n; ++i) {
+        const TTableLineInfo &l = rows ? *t.RowInfos(i) : *t.ColInfos(i);
+        if (l.Fixed)
+            fixedSum += l.Size;
+    }
+    const int autoCount = rows ? t.AutoRowCount() : t.AutoColCount();
+    AutoSize = 0;
+    Total = fixedSum;
+    if (autoCount > 0 && available > fixedSum) {
+        AutoSize = (available - fixedSum) / autoCount;
+        Total = autoCount * AutoSize + fixedSum;
+    }
+}
+
+} // namespace
+
 void TXQPTableShape::CalcRowHeights(long double &AutoHeight, long double &TotalHeight) const
 {
-    const long double available = static_cast<long double>(FY2 - FY) / 100;
-    long double fixedSum = 0;
-    for (int i = 0; i < FTableInfo.RowCount(); ++i)
-        if (FTableInfo.RowInfos(i)->Fixed)
-            fixedSum += FTableInfo.RowInfos(i)->Size;
-    AutoHeight = 0;
-    if (FTableInfo.isAllRowFixed()) {
-        TotalHeight = fixedSum;
-    } else if (available > fixedSum) {
-        AutoHeight = (available - fixedSum) / FTableInfo.AutoRowCount();
-        TotalHeight = FTableInfo.AutoRowCount() * AutoHeight + fixedSum;
-    } else {
-        TotalHeight = fixedSum;
-    }
+    ShareLength(FTableInfo, true, static_cast<long double>(FY2 - FY) / 100, AutoHeight, TotalHeight);
 }
 
 void TXQPTableShape::CalcColWidths(long double &AutoWidth, long double &TotalWidth) const
 {
-    const long double available = static_cast<long double>(FX2 - FX) / 100;
-    long double fixedSum = 0;
-    for (int i = 0; i < FTableInfo.ColCount(); ++i)
-        if (FTableInfo.ColInfos(i)->Fixed)
-            fixedSum += FTableInfo.ColInfos(i)->Size;
-    AutoWidth = 0;
-    if (FTableInfo.isAllColFixed()) {
-        TotalWidth = fixedSum;
-    } else if (available > fixedSum) {
-        AutoWidth = (available - fixedSum) / FTableInfo.AutoColCount();
-        TotalWidth = FTableInfo.AutoColCount() * AutoWidth + fixedSum;
-    } else {
-        TotalWidth = fixedSum;
-    }
+    ShareLength(FTableInfo, false, static_cast<long double>(FX2 - FX) / 100, AutoWidth, TotalWidth);
 }
 
 void TXQPTableShape::Draw(TCanvas &ACanvas, int Ppi, TPoint Offset, TXQPPreviewServices *)
