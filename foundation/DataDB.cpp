@@ -60,8 +60,10 @@ QString AccessTypeToSQLiteType(const QString &accessType, int size)
     const QString t = accessType.trimmed().toUpper();
     if (t == QLatin1String("VARCHAR"))
         return QStringLiteral("VARCHAR(%1)").arg(size > 0 ? size : 255);
-    if (t.startsWith(QLatin1String("VARCHAR(")))
-        return t;
+    // The text goes into CREATE and ALTER statements: only a plain size passes.
+    static const QRegularExpression sized(QStringLiteral("^VARCHAR\\s*\\(\\s*(\\d{1,9})\\s*\\)$"));
+    if (const auto m = sized.match(t); m.hasMatch())
+        return QStringLiteral("VARCHAR(%1)").arg(m.captured(1));
     if (t == QLatin1String("LONG"))
         return QStringLiteral("INTEGER");
     if (t == QLatin1String("DOUBLE"))

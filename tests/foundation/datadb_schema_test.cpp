@@ -32,6 +32,10 @@ TEST(DataDBTypes, KoreanNamesAccessTextsAndDeclaredTypesMapBothWays)
     EXPECT_EQ(GetTextToAccessType(QStringLiteral("메모 ")), "");
     EXPECT_EQ(AccessTypeToSQLiteType("GUID", 0), "MEMO TEXT"); // unknown types still make a column
     EXPECT_EQ(AccessTypeToSQLiteType("VARCHAR", 0), "VARCHAR(255)");
+    EXPECT_EQ(AccessTypeToSQLiteType("varchar( 12 )", 0), "VARCHAR(12)");
+    // Anything beyond a size is no type: it must not add clauses or columns to the statement.
+    EXPECT_EQ(AccessTypeToSQLiteType("VARCHAR(5) DEFAULT 'x', \"extra\" INTEGER", 0), "MEMO TEXT");
+    EXPECT_EQ(AccessTypeToSQLiteType("VARCHAR(x)", 0), "MEMO TEXT");
 }
 
 TEST(DataDBTypes, ForeignColumnsGetATypeOfEveryKind)
