@@ -186,11 +186,7 @@ void SetClips(TXQPBaseObject &obj, const TXQPClipInfo &outer, const TXQPClipInfo
 void TXQPCanvas::Ellipse(long double X, long double Y, long double X2, long double Y2, TXQPMeasurement AUnits,
                          int AShapeType)
 {
-    auto obj = std::make_unique<TXQPEllipseShape>();
-    SetBox(*obj, X, Y, X2, Y2, AUnits);
-    SetShapeTools(*obj, FBrush, FPen, FPenWidth);
-    obj->FShapeType = AShapeType;
-    Commit(std::move(obj));
+    Ellipse(X, Y, X2, Y2, AUnits, TXQPClipInfo(), TXQPClipInfo(), AShapeType);
 }
 
 void TXQPCanvas::Ellipse(long double X, long double Y, long double X2, long double Y2, TXQPMeasurement AUnits,
@@ -206,11 +202,7 @@ void TXQPCanvas::Ellipse(long double X, long double Y, long double X2, long doub
 
 void TXQPCanvas::Line(long double X, long double Y, long double X2, long double Y2, TXQPMeasurement AUnits)
 {
-    auto obj = std::make_unique<TXQPLineObject>();
-    SetBox(*obj, X, Y, X2, Y2, AUnits);
-    StorePen(FPen, obj->FPen);
-    obj->FPenWidth = FPenWidth;
-    Commit(std::move(obj));
+    Line(X, Y, X2, Y2, AUnits, TXQPClipInfo(), TXQPClipInfo());
 }
 
 void TXQPCanvas::Line(long double X, long double Y, long double X2, long double Y2, TXQPMeasurement AUnits,
@@ -243,10 +235,7 @@ void TXQPCanvas::Arrow(long double X, long double Y, long double X2, long double
 
 void TXQPCanvas::Rectangle(long double X, long double Y, long double X2, long double Y2, TXQPMeasurement AUnits)
 {
-    auto obj = std::make_unique<TXQPRectangleShape>();
-    SetBox(*obj, X, Y, X2, Y2, AUnits);
-    SetShapeTools(*obj, FBrush, FPen, FPenWidth);
-    Commit(std::move(obj));
+    Rectangle(X, Y, X2, Y2, AUnits, TXQPClipInfo(), TXQPClipInfo());
 }
 
 void TXQPCanvas::Rectangle(long double X, long double Y, long double X2, long double Y2, TXQPMeasurement AUnits,
@@ -296,13 +285,7 @@ void TXQPCanvas::GradRect(long double X, long double Y, long double X2, long dou
 void TXQPCanvas::RoundRect(long double X, long double Y, long double X2, long double Y2, long double X3, long double Y3,
                            TXQPMeasurement AUnits, int AShapeType)
 {
-    auto obj = std::make_unique<TXQPRoundRectShape>();
-    SetBox(*obj, X, Y, X2, Y2, AUnits);
-    obj->FX3 = UnitsToValue(X3, AUnits);
-    obj->FY3 = UnitsToValue(Y3, AUnits);
-    SetShapeTools(*obj, FBrush, FPen, FPenWidth);
-    obj->FShapeType = AShapeType;
-    Commit(std::move(obj));
+    RoundRect(X, Y, X2, Y2, X3, Y3, AUnits, TXQPClipInfo(), TXQPClipInfo(), AShapeType);
 }
 
 void TXQPCanvas::RoundRect(long double X, long double Y, long double X2, long double Y2, long double X3, long double Y3,
