@@ -90,18 +90,23 @@ void DataConnection::Close()
     m_fileName.clear();
 }
 
+QStringList SqliteUserTables(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                               "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid")))
+        throw EDataError(q.lastError().text());
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
 QStringList DataConnection::TableNames() const
 {
     if (m_foreign)
         return m_foreign->Tables();
-    QStringList names;
     if (!m_sqlOpen)
-        return names;
-    QSqlQuery q(Database());
-    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                               "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid")))
-        throw EDataError(q.lastError().text());
-    while (q.next())
-        names << q.value(0).toString();
-    return names;
+        return {};
+    return SqliteUserTables(Database());
 }

@@ -32,6 +32,10 @@ TDataFileKind DetectDataFileKind(const QString &path);
 // Identifier quoting for SQL built from names: "a""b".
 QString QuoteIdent(const QString &name);
 
+// User tables of an open SQLite database in creation order, system tables
+// left out. Throws EDataError.
+QStringList SqliteUserTables(const QSqlDatabase &db);
+
 // Opens the reader for a foreign file; null with *error set when it cannot.
 using ForeignOpenerFn = std::function<std::unique_ptr<TForeignReader>(const QString &path, QString *error)>;
 

@@ -36,16 +36,12 @@ public:
 
     QStringList Tables() override
     {
-        QStringList names;
-        QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                   "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"))) {
-            m_error = q.lastError().text();
-            return names;
+        try {
+            return SqliteUserTables(m_db);
+        } catch (const EDataError &e) {
+            m_error = e.Message;
+            return {};
         }
-        while (q.next())
-            names << q.value(0).toString();
-        return names;
     }
 
     std::vector<TForeignColumn> Columns(const QString &table) override
