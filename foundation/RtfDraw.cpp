@@ -29,6 +29,12 @@ qreal ZoomFactor(int zoom)
     return (zoom > 1 && zoom <= 6400) ? zoom / 100.0 : 1.0;
 }
 
+// A laid-out length on the device at the given zoom, whole pixels covering it.
+int ZoomedPixels(qreal length, qreal zoom)
+{
+    return static_cast<int>(std::ceil(length * zoom - 1e-6));
+}
+
 // The text laid out for one device: content width and height in device
 // pixels at true size (before zoom).
 struct RtfLayout {
@@ -74,8 +80,8 @@ void LayOut(RtfLayout &layout, QPaintDevice *device, const TRect &rect, const QS
 void DrawLaidOut(QPainter &painter, RtfLayout &layout, const TRect &rect, qreal zoom, TRtfTextFormat format,
                  const QColor &defaultColor)
 {
-    const int width = static_cast<int>(std::ceil(layout.width * zoom - 1e-6));
-    const int height = static_cast<int>(std::ceil(layout.height * zoom - 1e-6));
+    const int width = ZoomedPixels(layout.width, zoom);
+    const int height = ZoomedPixels(layout.height, zoom);
     int left = rect.Left;
     if (format.Contains(rtfRight))
         left = rect.Right - width;
@@ -105,8 +111,8 @@ void Run(QPainter &painter, TRect &rect, const QString &text, const QByteArray *
     RtfLayout layout;
     LayOut(layout, painter.device(), rect, text, z, format, defaultFont, rtfBytes);
     if (format.Contains(rtfCalcRect)) {
-        rect.Right = rect.Left + static_cast<int>(std::ceil(layout.width * z - 1e-6));
-        rect.Bottom = rect.Top + static_cast<int>(std::ceil(layout.height * z - 1e-6));
+        rect.Right = rect.Left + ZoomedPixels(layout.width, z);
+        rect.Bottom = rect.Top + ZoomedPixels(layout.height, z);
         return;
     }
     DrawLaidOut(painter, layout, rect, z, format, defaultColor);
