@@ -1,4 +1,5 @@
 #include "XQSheetRecords.h"
+#include "designer_test_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +24,7 @@ TEST(SheetRecords, UnitConversionsAtZoomAndResolution)
 
 TEST(SheetRecords, LabelGeometry)
 {
-    TXQSheetInfo a4;
-    a4.SheetWidth = 210;
-    a4.SheetHeight = 297;
-    a4.LabelRows = 3;
-    a4.LabelCols = 7;
-    a4.LeftMargin = a4.RightMargin = 7.25L;
-    a4.TopMargin = a4.BottomMargin = 15.15L;
-    a4.DistRows = 2.5L;
-    a4.DistCols = 0;
+    const TXQSheetInfo a4 = A4Labels3x7();
     EXPECT_NEAR(static_cast<double>(LabelWidthOf(a4)), 63.5, 1e-9);
     EXPECT_NEAR(static_cast<double>(LabelHeightOf(a4)), 38.1, 1e-9);
     EXPECT_NEAR(static_cast<double>(LabelLeftOf(a4)), (210 - 63.5) / 2, 1e-9);
