@@ -72,6 +72,22 @@ public:
     void XQDblClick(TXQGraphic *, TObjectType) override {}
 };
 
+// A 60 x 40 mm label at (10, 20) mm on the page with a 10 mm hole at (25, 15)
+// inside it.
+inline TXQSheetGeometry LabelWithHole()
+{
+    TXQSheetGeometry g;
+    g.Left = 10;
+    g.Top = 20;
+    g.Width = 60;
+    g.Height = 40;
+    g.HoleLeft = 25;
+    g.HoleTop = 15;
+    g.HoleWidth = 10;
+    g.HoleHeight = 10;
+    return g;
+}
+
 struct PrintCall {
     enum Kind { Rectangle, RoundRect, Ellipse } kind;
     long double X, Y, X2, Y2, X3 = 0, Y3 = 0;

@@ -25,14 +25,7 @@ struct SheetCase {
 TEST(PreviewPrint, ShapesOnAPreviewPage)
 {
     FakeSurface page;
-    page.sheet.Left = 10;
-    page.sheet.Top = 20;
-    page.sheet.Width = 60;
-    page.sheet.Height = 40;
-    page.sheet.HoleLeft = 25;
-    page.sheet.HoleTop = 15;
-    page.sheet.HoleWidth = 10;
-    page.sheet.HoleHeight = 10;
+    page.sheet = LabelWithHole();
 
     SheetCase cases[3];
     cases[0] = {"plain", TXQSheetInfo(), 0, ctRectangle, ctNone, 0};

@@ -147,14 +147,7 @@ TEST(Shapes, CDDiscDefaultsOutlineAndNoScreenPaint)
 TEST(Shapes, PrintRecordsMillimetresWithTheLabelClips)
 {
     FakeSurface page;
-    page.sheet.Left = 10;
-    page.sheet.Top = 20;
-    page.sheet.Width = 60;
-    page.sheet.Height = 40;
-    page.sheet.HoleLeft = 25;
-    page.sheet.HoleTop = 15;
-    page.sheet.HoleWidth = 10;
-    page.sheet.HoleHeight = 10;
+    page.sheet = LabelWithHole();
     page.info.LabelStyle = stRectangle;
     page.info.HoleStyle = hsEllipse;
 
