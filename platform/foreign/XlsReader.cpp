@@ -65,12 +65,14 @@ std::unique_ptr<TForeignReader> OpenXlsFile(const QString &path, QString *error)
         return nullptr;
     }
     unsigned int sheetCount = 0;
-    if (freexl_get_info(raw, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK || sheetCount == 0) {
+    // Sheets are addressed by 16-bit numbers; a larger count is a damaged file.
+    if (freexl_get_info(raw, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK || sheetCount == 0
+        || sheetCount > 0xFFFF) {
         *error = ForeignFormatErrorText();
         return nullptr;
     }
     std::vector<TForeignTable> tables;
-    for (unsigned short s = 0; s < sheetCount; ++s) {
+    for (unsigned int s = 0; s < sheetCount; ++s) {
         const char *name = nullptr;
         unsigned int rows = 0;
         unsigned short cols = 0;
