@@ -151,12 +151,6 @@ const std::vector<TpsGS1Item> &Items()
     return items;
 }
 
-void Notify(TpsBarcodeComponent *owner)
-{
-    if (owner)
-        owner->DoUpdate();
-}
-
 } // namespace
 
 const TpsGS1Item &GS1Item(int idx) { return Items()[static_cast<size_t>(idx)]; }
@@ -166,7 +160,7 @@ void TpsGS1::SetFNC1Type(TpsFNC1Type v)
     if (v == FFNC1Type)
         return;
     FFNC1Type = v;
-    Notify(FBarcodeComponent);
+    NotifyOwner(FBarcodeComponent);
 }
 
 void TpsGS1::SetFNC1InputType(TpsFNC1InputType v)
@@ -174,7 +168,7 @@ void TpsGS1::SetFNC1InputType(TpsFNC1InputType v)
     if (v == FFNC1Input)
         return;
     FFNC1Input = v;
-    Notify(FBarcodeComponent);
+    NotifyOwner(FBarcodeComponent);
 }
 
 void TpsGS1::Assign(const TpsGS1 &source)
