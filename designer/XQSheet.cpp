@@ -144,9 +144,7 @@ void TXQSheet::Assign(const TXQSheet &Source)
 
 void TXQSheet::SetPaintBoxSize()
 {
-    FParent->UpdateClipRgn();
-    FPaintBox = QRect(FParent->HorzScrollPosition(), FParent->VertScrollPosition(),
-                      FParent->Unit2Pixel(Width()) + 3, FParent->Unit2Pixel(Height()) + 3);
+    FPaintBox.setSize(QSize(FParent->Unit2Pixel(Width()) + 3, FParent->Unit2Pixel(Height()) + 3));
     PlacePaintBox();
-    Repaint();
+    Repaint(); // rebuilds the clip region as well
 }
