@@ -14,6 +14,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include "sqlite_peek.h"
+
 #include <gtest/gtest.h>
 #include <map>
 
@@ -152,40 +154,7 @@ public:
     FakeMainWindow main;
 };
 
-// Independent look at a file: a connection of its own, plain SQL.
-class Peek {
-public:
-    explicit Peek(const QString &path) : m_name(QStringLiteral("peek-%1").arg(++Counter()))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        EXPECT_TRUE(db.open()) << path.toStdString();
-    }
-    ~Peek() { QSqlDatabase::removeDatabase(m_name); }
-    // Every row of the query, values joined by "|", rows by "\n".
-    QString Rows(const QString &sql) const
-    {
-        QSqlQuery q(QSqlDatabase::database(m_name));
-        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << " in " << sql.toStdString();
-        QStringList rows;
-        while (q.next()) {
-            QStringList v;
-            for (int i = 0; i < q.record().count(); ++i)
-                v << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
-            rows << v.join(QLatin1Char('|'));
-        }
-        return rows.join(QLatin1Char('\n'));
-    }
-
-private:
-    static int &Counter()
-    {
-        static int n = 0;
-        return n;
-    }
-    QString m_name;
-};
+using testsupport::Peek;
 
 inline PTXQFieldInfo Field(const QString &name, const QString &type, int size = 0)
 {

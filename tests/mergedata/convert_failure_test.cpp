@@ -190,9 +190,9 @@ TEST(ConvertFields, ChosenFieldsNamesAndReservedColumns)
             continue;
         }
         Peek peek(target);
-        EXPECT_EQ(peek.UserColumns().join('|'), c.columns);
+        EXPECT_EQ(UserColumns(peek).join('|'), c.columns);
         QStringList names;
-        for (const QString &col : peek.UserColumns())
+        for (const QString &col : UserColumns(peek))
             names << '"' + col.section(' ', 0, 0) + '"';
         EXPECT_EQ(peek.Rows("SELECT " + names.join(", ") + " FROM 구성원 ORDER BY 구성원일련번호"), c.rows);
         EXPECT_EQ(peek.Rows("SELECT group_concat(선택) FROM 구성원"), "0,0");

@@ -61,7 +61,7 @@ TEST(ConvertFixtures, AddressBooksBecomeOneGroupOfTwelveTextMembers)
 
         Peek peek(target);
         EXPECT_EQ(peek.Rows("SELECT 그룹일련번호, 그룹이름 FROM 그룹"), QStringLiteral("1|") + QString::fromUtf8(c.group));
-        EXPECT_EQ(peek.UserColumns(), QStringList({"이름 VARCHAR(255)", "우편번호 VARCHAR(255)", "주소 VARCHAR(255)",
+        EXPECT_EQ(UserColumns(peek), QStringList({"이름 VARCHAR(255)", "우편번호 VARCHAR(255)", "주소 VARCHAR(255)",
                                                    "전화번호 VARCHAR(255)", "회사 VARCHAR(255)", "생년월일 VARCHAR(255)",
                                                    "금액 VARCHAR(255)"}));
         EXPECT_EQ(peek.Rows("SELECT count(*), sum(선택), min(그룹일련번호), max(그룹일련번호) FROM 구성원"),
@@ -106,7 +106,7 @@ TEST(ConvertFixtures, AccessTablesKeepTheirTypes)
         EXPECT_EQ(Sha(src), before);
         Peek peek(target);
         EXPECT_EQ(peek.Rows("SELECT 그룹이름 FROM 그룹"), "DateTest");
-        const QStringList cols = peek.UserColumns();
+        const QStringList cols = UserColumns(peek);
         ASSERT_FALSE(cols.isEmpty());
         EXPECT_TRUE(cols.filter(" DATETIME TEXT").size() >= 1) << cols.join(", ").toStdString();
         EXPECT_EQ(peek.Rows("SELECT name FROM sqlite_master WHERE type = 'index'"), "A");
@@ -126,11 +126,11 @@ TEST(ConvertFixtures, AccessTablesKeepTheirTypes)
         box.dm.connData2.Close();
         Peek peek(target);
         EXPECT_EQ(peek.Rows("SELECT 그룹일련번호, 그룹이름 FROM 그룹"), "1|Asset Items");
-        const QString types = peek.UserColumns().join(", ");
+        const QString types = UserColumns(peek).join(", ");
         for (const char *t : {" NUMERIC", " INTEGER", " DATETIME TEXT", " MEMO TEXT"})
             EXPECT_TRUE(types.contains(QLatin1String(t))) << t << " in " << types.toStdString();
         // Typed columns store typed values.
-        for (const QString &col : peek.UserColumns()) {
+        for (const QString &col : UserColumns(peek)) {
             const QString name = col.section(' ', 0, 0);
             const QString kinds = peek.Rows(QStringLiteral("SELECT DISTINCT typeof(\"%1\") FROM 구성원 WHERE \"%1\" IS NOT NULL").arg(name));
             if (col.endsWith(" INTEGER")) {
@@ -166,7 +166,7 @@ TEST(ConvertFixtures, OneChosenTableOfAManyTableDatabase)
     EXPECT_EQ(peek.Rows("SELECT 그룹이름 FROM 그룹"), "Customers");
     EXPECT_EQ(peek.Rows("SELECT count(*) FROM 구성원"), QString::number(rows));
     EXPECT_GT(rows, 0);
-    EXPECT_TRUE(peek.UserColumns().contains("CustomerID VARCHAR(255)"));
+    EXPECT_TRUE(UserColumns(peek).contains("CustomerID VARCHAR(255)"));
     EXPECT_EQ(peek.Rows("SELECT CompanyName FROM 구성원 WHERE CustomerID = 'ALFKI'"), "Alfreds Futterkiste");
 }
 
@@ -195,7 +195,7 @@ TEST(ConvertFixtures, AnSQLiteFileWithoutTheMergeTablesConvertsToo)
     EXPECT_EQ(Sha(src), before);
     Peek peek(target);
     EXPECT_EQ(peek.Rows("SELECT 그룹이름 FROM 그룹"), QStringLiteral("주소"));
-    EXPECT_EQ(peek.UserColumns(), QStringList({"선택_ BOOLEAN", "이름 VARCHAR(20)", "우편번호 MEMO TEXT", "나이 INTEGER",
+    EXPECT_EQ(UserColumns(peek), QStringList({"선택_ BOOLEAN", "이름 VARCHAR(20)", "우편번호 MEMO TEXT", "나이 INTEGER",
                                                "생일 DATETIME TEXT"}));
     EXPECT_EQ(peek.Rows("SELECT 선택, 선택_, 이름, 우편번호, typeof(우편번호), 나이, typeof(나이), 생일 FROM 구성원"
                         " ORDER BY 구성원일련번호"),
@@ -296,7 +296,7 @@ TEST(ConvertFixtures, DbaseAndParadoxTablesWithKoreanText)
         Peek peek(target);
         EXPECT_EQ(peek.Rows("SELECT 그룹이름 FROM 그룹"), c.group);
         QStringList names;
-        for (const QString &col : peek.UserColumns())
+        for (const QString &col : UserColumns(peek))
             names << '"' + col.section(' ', 0, 0) + '"';
         EXPECT_EQ(peek.Rows("SELECT " + names.join(", ") + " FROM 구성원 ORDER BY 구성원일련번호"), c.dump);
     }

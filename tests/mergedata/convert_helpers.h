@@ -17,6 +17,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include "sqlite_peek.h"
+
 #include <gtest/gtest.h>
 
 // Readable failures: texts as UTF-8.
@@ -110,51 +112,15 @@ public:
     }
 };
 
-// An independent read-only connection of its own, plain SQL.
-class Peek {
-public:
-    explicit Peek(const QString &path) : m_name(QStringLiteral("cvpeek-%1").arg(++Counter()))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        EXPECT_TRUE(db.open()) << path.toStdString();
-    }
-    ~Peek()
-    {
-        QSqlDatabase::database(m_name, false).close();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    // Every row of the query, values joined by "|", rows by "\n".
-    QString Rows(const QString &sql) const
-    {
-        QSqlQuery q(QSqlDatabase::database(m_name));
-        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << " in " << sql.toStdString();
-        QStringList rows;
-        while (q.next()) {
-            QStringList v;
-            for (int i = 0; i < q.record().count(); ++i)
-                v << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
-            rows << v.join(QLatin1Char('|'));
-        }
-        return rows.join(QLatin1Char('\n'));
-    }
-    // Member columns after the three reserved ones: "name type" each.
-    QStringList UserColumns() const
-    {
-        QStringList cols = Rows(QStringLiteral("SELECT name || ' ' || type FROM pragma_table_info('구성원')"))
-                               .split(QLatin1Char('\n'));
-        return cols.mid(3);
-    }
+using testsupport::Peek;
 
-private:
-    static int &Counter()
-    {
-        static int n = 0;
-        return n;
-    }
-    QString m_name;
-};
+// Member columns after the three reserved ones: "name type" each.
+inline QStringList UserColumns(const Peek &peek)
+{
+    return peek.Rows(QStringLiteral("SELECT name || ' ' || type FROM pragma_table_info('구성원')"))
+        .split(QLatin1Char('\n'))
+        .mid(3);
+}
 
 inline QByteArray Sha(const QString &path)
 {
