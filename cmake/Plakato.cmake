@@ -62,7 +62,7 @@ function(plakato_tests folder)
   target_link_libraries(${target} PRIVATE test_main ${ARG_LIBS} GTest::gtest GTest::gmock)
   target_compile_definitions(${target} PRIVATE
       PLAKATO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-      PLAKATO_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/../shared/fixtures"
+      PLAKATO_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/data"
       PLAKATO_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${target}
       DISCOVERY_TIMEOUT 60
