@@ -42,6 +42,8 @@ QString SQLiteTypeToAccessType(const QString &declaredType);
 // a sane one (text as MEMO, raw bytes as OLEOBJECT).
 QString GetForeignColumnToAccessType(const TForeignColumn &column);
 
+// One column definition: quoted name, blank, declared type.
+QString FieldInfoToSQL(const TXQFieldInfo &fi);
 // Column definitions of a field list: quoted name, blank, declared type,
 // joined by ", "; an empty text for an empty list.
 QString FieldListToSQL(const TXQFieldList &fl);

@@ -1,0 +1,366 @@
+// The data module's routines on merge-data files: connecting, creating,
+// converting and altering them, with the questions and the save dialog they
+// ask on the way. The statements themselves come from DataDB.
+#include "DataDB.h"
+#include "DataModule.h"
+#include "ModalRunner.h"
+#include "uCommon.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// All or nothing: rolled back unless committed.
+class SqlTransaction {
+public:
+    explicit SqlTransaction(DataConnection &ac) : m_db(ac.Database())
+    {
+        if (!m_db.transaction())
+            throw EDataError(m_db.lastError().text());
+    }
+    ~SqlTransaction()
+    {
+        if (!m_done)
+            m_db.rollback();
+    }
+    void Commit()
+    {
+        if (!m_db.commit())
+            throw EDataError(m_db.lastError().text());
+        m_done = true;
+    }
+
+private:
+    QSqlDatabase m_db;
+    bool m_done = false;
+};
+
+} // namespace
+
+void TfrmDM::ExecDBCommand(DataConnection &ac, const QString &cmd, const QVariantList &binds)
+{
+    if (ac.IsForeign() || !ac.Connected())
+        throw EDataError(QStringLiteral("데이터베이스가 연결되어 있지 않습니다."));
+    QSqlQuery q(ac.Database());
+    if (!q.prepare(cmd))
+        throw EDataError(q.lastError().text());
+    for (const QVariant &v : binds)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw EDataError(q.lastError().text());
+}
+
+bool TfrmDM::OpenADOConnection(DataConnection &ac, const QString &fn)
+{
+    const TDataFileKind kind = DetectDataFileKind(fn);
+    if (kind == TDataFileKind::Missing) {
+        MsgError(MainOwner(), QStringLiteral("'") + fn + QStringLiteral("' 파일이 없습니다."));
+        return false;
+    }
+    if (&ac == &connData1)
+        ReleaseMemberDatasets();
+    if (ac.Connected())
+        ac.Close();
+    if (kind == TDataFileKind::SQLite) {
+        ac.OpenSqlite(fn);
+        if (&ac == &connData1)
+            ConfigureMemberDatasets();
+        return true;
+    }
+    // Access and every other format are only ever read, through their reader.
+    QString error;
+    std::unique_ptr<TForeignReader> reader = ForeignOpener ? ForeignOpener(fn, &error) : nullptr;
+    if (!reader) {
+        MsgError(nullptr, ForeignFormatErrorText());
+        throw EDataError(error.isEmpty() ? ForeignFormatErrorText() : error);
+    }
+    ac.OpenForeign(fn, std::move(reader));
+    return true;
+}
+
+bool TfrmDM::CreateEmptyDB(const QString &fn)
+{
+    QStringList templates;
+    if (MainWindow)
+        templates << MainWindow->XQBaseDir() + QStringLiteral("empty.mdb")
+                  << MainWindow->XQ7Dir() + QStringLiteral("empty.mdb");
+    QString source;
+    for (const QString &t : templates)
+        if (QFileInfo(t).isFile()) {
+            source = t;
+            break;
+        }
+    if (source.isEmpty() || SameFile(source, fn))
+        return false;
+    // Never copy over a file that is still connected.
+    if (SameFile(connData1.FileName(), fn)) {
+        ReleaseMemberDatasets();
+        connData1.Close();
+    }
+    if (SameFile(connData2.FileName(), fn))
+        connData2.Close();
+    if (!ShellCopyFiles(source, fn, false))
+        return false;
+    return DetectDataFileKind(fn) == TDataFileKind::SQLite;
+}
+
+void TfrmDM::FillFieldListFromConnection(DataConnection &ac, TXQFieldList &fl)
+{
+    const QStringList tables = ac.TableNames();
+    if (tables.isEmpty())
+        throw EAbort();
+    const QString table = tables.first();
+    if (ac.IsForeign()) {
+        for (const TForeignColumn &col : ac.Foreign()->Columns(table))
+            fl.Add(MakeFieldInfo(RenameReservedField(col.Name), GetForeignColumnToAccessType(col)));
+        return;
+    }
+    QSqlQuery q(ac.Database());
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QuoteIdent(table))))
+        throw EDataError(q.lastError().text());
+    while (q.next())
+        fl.Add(MakeFieldInfo(RenameReservedField(q.value(1).toString()), SQLiteTypeToAccessType(q.value(2).toString())));
+}
+
+QString TfrmDM::GetConnectionToSQL(DataConnection &ac)
+{
+    TXQFieldList fl;
+    FillFieldListFromConnection(ac, fl);
+    return FieldListToSQL(fl);
+}
+
+void TfrmDM::GetSampleFieldList(const QString &tn, TXQFieldList &fl)
+{
+    if (!connLumitra.Connected())
+        return;
+    if (!tbTA210->query().isActive())
+        tbTA210->select();
+    while (tbTA210->canFetchMore())
+        tbTA210->fetchMore();
+    QVariant noxx;
+    for (int r = 0; r < tbTA210->rowCount(); ++r) {
+        const QSqlRecord rec = tbTA210->record(r);
+        if (rec.value(QStringLiteral("TABL_NAME")).toString().compare(tn, Qt::CaseInsensitive) == 0) {
+            noxx = rec.value(QStringLiteral("TABL_NOXX"));
+            break;
+        }
+    }
+    if (!noxx.isValid())
+        return;
+    Q->Close();
+    Q->SQL = QStringList{QStringLiteral("SELECT * FROM TA220 WHERE TABL_NOXX = :tabl_noxx"), QStringLiteral("ORDER BY SORT_ORDR")};
+    Q->Params = {{QStringLiteral(":tabl_noxx"), noxx}};
+    Q->Open();
+    while (Q->canFetchMore())
+        Q->fetchMore();
+    for (int r = 0; r < Q->rowCount(); ++r) {
+        const QSqlRecord rec = Q->record(r);
+        const QString type = rec.value(QStringLiteral("DATA_TYPE")).toString();
+        PTXQFieldInfo fi = MakeFieldInfo(
+            rec.value(QStringLiteral("FILD_NAME")).toString(),
+            type == QLatin1String("VARCHAR") ? QStringLiteral("VARCHAR(%1)").arg(rec.value(QStringLiteral("FILD_SIZE")).toInt())
+                                             : type);
+        fi->Prec = rec.value(QStringLiteral("PINT_NUMB")).toInt();
+        fi->AllowNull = !rec.value(QStringLiteral("FILD_REQD")).toBool();
+        fi->Index = rec.value(QStringLiteral("FILD_INDX")).toBool();
+        fi->DisplayName = fi->FieldName;
+        fl.Add(fi);
+    }
+}
+
+QString TfrmDM::GetCreateTableSQL(const QString &tn)
+{
+    TXQFieldList fl;
+    GetSampleFieldList(tn, fl);
+    return FieldListToSQL(fl);
+}
+
+void TfrmDM::CreateMergeTables(DataConnection &ac, const QString &userColumns, bool simple)
+{
+    SqlTransaction tr(ac);
+    if (simple)
+        ExecDBCommand(ac, CreateKindTableSQL());
+    ExecDBCommand(ac, CreateGroupTableSQL());
+    ExecDBCommand(ac, CreateMemberTableSQL(userColumns));
+    ExecDBCommand(ac, CreateMemberIndexSQL());
+    tr.Commit();
+}
+
+bool TfrmDM::NewDataDB(const QString &fn, const TXQFieldList &fl, const TDataHandOver &handOver)
+{
+    return NewDataDBImpl(fn, fl, false, handOver);
+}
+
+bool TfrmDM::NewSimpleDataDB(const QString &fn, const TXQFieldList &fl, const TDataHandOver &handOver)
+{
+    return NewDataDBImpl(fn, fl, true, handOver);
+}
+
+bool TfrmDM::NewDataDBImpl(const QString &fn, const TXQFieldList &fl, bool simple, const TDataHandOver &handOver)
+{
+    if (fl.Count() == 0) {
+        MsgWarning(MainOwner(), QStringLiteral("자료 필드가 없습니다. 필드를 하나 이상 추가하십시오."));
+        return false;
+    }
+    try {
+        if (!CreateEmptyDB(fn) || !OpenADOConnection(connData1, fn))
+            return false;
+        CreateMergeTables(connData1, FieldListToSQL(fl), simple);
+        ConfigureMemberDatasets();
+    } catch (const EDataError &) {
+        return false;
+    } catch (const EAbort &) {
+        return false;
+    }
+    if (MainWindow) {
+        TMainDataBinding &b = MainWindow->DataBinding();
+        b.mstrCurrentMDBFile = fn;
+        b.mstrDataMode = DataModeData;
+        CommonHandOver(handOver);
+    }
+    return true;
+}
+
+void TfrmDM::CommonHandOver(const TDataHandOver &handOver)
+{
+    if (!MainWindow)
+        return;
+    TMainDataBinding &b = MainWindow->DataBinding();
+    b.mnDataFormExitState = handOver.mnExitState;
+    int group = -1;
+    if (b.mnDataFormExitState == 1) {
+        b.mnCurrentSelectMode = handOver.mnSelectMode;
+        b.mstrCurrentIndexField = tbMemberIndexFieldNames();
+        group = handOver.mnGroupID;
+        MainWindow->OpenActiveMember(b.mnCurrentSelectMode, group, b.mstrCurrentIndexField);
+    }
+}
+
+void TfrmDM::CreateConvertDB(DataConnection &FromAc, DataConnection &ToAc)
+{
+    CreateMergeTables(ToAc, GetConnectionToSQL(FromAc), false);
+}
+
+void TfrmDM::CreateDefaultAddressDB(DataConnection &ac)
+{
+    CreateMergeTables(ac, GetCreateTableSQL(QStringLiteral("기본주소록")), false);
+}
+
+bool TfrmDM::ModifyDB(const TXQFieldList &flAdd, const TXQFieldList &flDrop)
+{
+    QVariant group;
+    if (m_currentMemberRow >= 0 && m_currentMemberRow < tbMember->rowCount())
+        group = tbMember->record(m_currentMemberRow).value(FieldGroupNo);
+    if (flAdd.Count() == 0 && flDrop.Count() == 0)
+        return true;
+    // Open statements on the member table would keep its columns locked.
+    ReleaseMemberDatasets();
+    try {
+        SqlTransaction tr(connData1);
+        const QString alter = QStringLiteral("ALTER TABLE %1 ").arg(QuoteIdent(TableMember));
+        for (int i = 0; i < flAdd.Count(); ++i)
+            ExecDBCommand(connData1, alter + QStringLiteral("ADD COLUMN ") + FieldInfoToSQL(*flAdd.Infos(i)));
+        for (int i = 0; i < flAdd.Count(); ++i)
+            if (flAdd.Infos(i)->FieldName == FieldRepeat)
+                ExecDBCommand(connData1, FillRepeatCountSQL());
+        for (int i = 0; i < flDrop.Count(); ++i)
+            ExecDBCommand(connData1, alter + QStringLiteral("DROP COLUMN ") + QuoteIdent(flDrop.Infos(i)->FieldName));
+        tr.Commit();
+    } catch (...) {
+        ConfigureMemberDatasets();
+        throw;
+    }
+    ConfigureMemberDatasets();
+    if (MainWindow) {
+        const TMainDataBinding &b = MainWindow->DataBinding();
+        MainWindow->OpenActiveMember(b.mnCurrentSelectMode, group.isValid() ? group.toInt() : -1, b.mstrCurrentIndexField);
+    }
+    return true;
+}
+
+bool TfrmDM::isOldAddressDB(DataConnection &ac, const QString &)
+{
+    bool group = false, member = false;
+    for (const QString &t : ac.TableNames()) {
+        group = group || t.compare(TableGroup, Qt::CaseInsensitive) == 0;
+        member = member || t.compare(TableMember, Qt::CaseInsensitive) == 0;
+    }
+    return !(group && member);
+}
+
+bool TfrmDM::GetDBMode()
+{
+    try {
+        for (const QString &t : connData1.TableNames())
+            if (t.trimmed() == TableKind)
+                return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+QString TfrmDM::AskSaveTarget(const QString &proposed)
+{
+    QFileDialog dlg(MainOwner(), QStringLiteral("다른 이름으로 자료 저장"),
+                    MainWindow ? MainWindow->XQDataDir() : QString(), QStringLiteral("Microsoft Access Data Files(*.mdb)"));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setDefaultSuffix(QStringLiteral("mdb"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    dlg.selectFile(proposed);
+    if (ModalRunner::Current().RunDialog(dlg) != QDialog::Accepted)
+        return {};
+    return dlg.selectedFiles().value(0);
+}
+
+void TfrmDM::OpenDataDB(const QString &fn, const TDataHandOver &handOver)
+{
+    const QString ext = QFileInfo(fn).suffix().toLower();
+    if (!OpenADOConnection(connData1, fn))
+        return;
+    if (!connData1.IsForeign() && !isOldAddressDB(connData1, fn)) {
+        if (MainWindow)
+            MainWindow->DataBinding().mstrCurrentMDBFile = fn;
+    } else {
+        // Foreign files, Access merge-data files among them, are converted
+        // into a new file of our own; they are never written.
+        if (!MsgYesNo(MainOwner(), QStringLiteral("Plakato 자료파일이 아닙니다. 변환 하시겠습니까?")))
+            return;
+        const QFileInfo src(fn);
+        const QString folder = src.absolutePath() + QLatin1Char('/');
+        const QString proposed = ext == QLatin1String("mdb") ? folder + QStringLiteral("new_") + src.fileName()
+                                                             : folder + ExtractFileNameNoExt(fn) + QStringLiteral(".mdb");
+        const QString target = AskSaveTarget(proposed);
+        if (target.isEmpty())
+            return;
+        if (SameFile(target, fn)) {
+            MsgError(MainOwner(), QStringLiteral("원본파일과 대상파일이 동일합니다.  다시 하세요!"));
+            return;
+        }
+        if (QFileInfo::exists(target)
+            && !MsgYesNo(MainOwner(), QStringLiteral("이미 '") + QFileInfo(target).fileName() + QStringLiteral("' 파일이 있습니다.  ")
+                                          + QStringLiteral("기존 파일을 이 파일로 바꾸시겠습니까?")))
+            return;
+        if (!DataManager)
+            return;
+        DataManager->SetSavePathLabel(target);
+        const int kind = (ext == QLatin1String("mdb") || ext == QLatin1String("accdb")) ? 2 : 3;
+        if (!DataManager->ConvertAddressDB(connData1, connData2, fn, target, kind))
+            return;
+        connData2.Close();
+        if (!OpenADOConnection(connData1, target))
+            return;
+        if (MainWindow)
+            MainWindow->DataBinding().mstrCurrentMDBFile = target;
+    }
+    if (MainWindow)
+        MainWindow->DataBinding().mstrDataMode = DataModeData;
+    if (DataManager)
+        DataManager->SetShowDataRangeForm(true);
+    if (MainWindow)
+        MainWindow->DataBinding().mbSimpleData = GetDBMode();
+    CommonHandOver(handOver);
+}
