@@ -3,6 +3,7 @@
 #include "Numbers.h"
 #include "XQDRoutines.h"
 #include "XQLanguageResource.h"
+#include "XQPCanvas.h"
 
 TXQGraphic::TXQGraphic(TXQDesignSurface *AOwner)
     : FOwner(AOwner)
@@ -283,7 +284,7 @@ void TXQGraphic::Draw(TCanvas &Canvas, long double Factor)
     Canvas.Rectangle(ThumbnailRect(Factor));
 }
 
-void TXQGraphic::PrintTools(TXQPrintTarget &Canvas)
+void TXQGraphic::PrintTools(TXQPCanvas &Canvas)
 {
     Canvas.Brush().Assign(FBrush);
     Canvas.Pen().Assign(FPen);
@@ -291,7 +292,7 @@ void TXQGraphic::PrintTools(TXQPrintTarget &Canvas)
     Canvas.SetPenWidth(FPenWidth);
 }
 
-void TXQGraphic::Print(TXQPrintTarget &Canvas, long double, long double, long double, long double)
+void TXQGraphic::Print(TXQPCanvas &Canvas, long double, long double, long double, long double)
 {
     PrintTools(Canvas);
 }

@@ -6,10 +6,11 @@
 // owned and painted by their page; they are not widgets.
 #include "GdiCanvas.h"
 #include "XQDObjectTypes.h"
-#include "XQDPrintTarget.h"
 #include "XQDesignSurface.h"
 
 #include <QString>
+
+class TXQPCanvas;
 
 class TXQGraphic {
 public:
@@ -111,7 +112,7 @@ public:
     virtual bool ShowPropertyEditor3();
     virtual bool SetProperty(TXQGraphic *obj, int cmd);
     virtual void Draw(TCanvas &Canvas, long double Factor);
-    virtual void Print(TXQPrintTarget &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+    virtual void Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
                        long double ClipAdjY);
     virtual TRect GetGrabHandlesRect();
     virtual void DrawObject(TRect NewRect);
@@ -138,7 +139,7 @@ protected:
     // Screen drawing of the kind, in the object's client pixels.
     virtual void Paint(TCanvas &Canvas);
     // Base of every kind's Print: brush, pen and pen width into the canvas.
-    void PrintTools(TXQPrintTarget &Canvas);
+    void PrintTools(TXQPCanvas &Canvas);
     void StyleChanged();
     long double ToUnit(long double mm) const { return FRulerUnit == ruInch ? mm / 25.4L : mm; }
     long double FromUnit(long double v) const { return FRulerUnit == ruInch ? v * 25.4L : v; }

@@ -4,6 +4,7 @@
 #include "Numbers.h"
 #include "XQDRoutines.h"
 #include "XQLanguageResource.h"
+#include "XQPCanvas.h"
 #include "XQShapeInfoDialog.h"
 
 #include <QCheckBox>
@@ -36,7 +37,7 @@ struct PrintPlace {
     TXQPClipInfo outer, inner;
 };
 
-PrintPlace PreparePrint(TXQGraphic &obj, TXQPrintTarget &Canvas, long double OriginLeft, long double OriginTop,
+PrintPlace PreparePrint(TXQGraphic &obj, TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop,
                         long double ClipAdjX, long double ClipAdjY)
 {
     obj.TXQGraphic::Print(Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
@@ -119,7 +120,7 @@ void TXQRect::Draw(TCanvas &Canvas, long double Factor)
         Canvas.RoundRect(r.Left, r.Top, r.Right, r.Bottom, R(Factor * 2 * FRoundWidth), R(Factor * 2 * FRoundHeight));
 }
 
-void TXQRect::Print(TXQPrintTarget &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+void TXQRect::Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
                     long double ClipAdjY)
 {
     const PrintPlace p = PreparePrint(*this, Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
@@ -227,7 +228,7 @@ void TXQEllipse::Draw(TCanvas &Canvas, long double Factor)
     Canvas.Ellipse(ThumbnailRect(Factor));
 }
 
-void TXQEllipse::Print(TXQPrintTarget &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+void TXQEllipse::Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
                        long double ClipAdjY)
 {
     const PrintPlace p = PreparePrint(*this, Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
@@ -302,7 +303,7 @@ void TXQCDDisc::DrawObject(TRect NewRect)
         {TXQOutline::Ellipse, TRect(cx - h / 2, cy - h / 2, cx - h / 2 + h, cy - h / 2 + h), 0, 0, true});
 }
 
-void TXQCDDisc::Print(TXQPrintTarget &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+void TXQCDDisc::Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
                       long double ClipAdjY)
 {
     const PrintPlace p = PreparePrint(*this, Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);

@@ -16,7 +16,7 @@ public:
     bool CheckOnMouse(int X, int Y) override;
     bool ShowPropertyEditor(int Mode) override;
     void Draw(TCanvas &Canvas, long double Factor) override;
-    void Print(TXQPrintTarget &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+    void Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
                long double ClipAdjY) override;
     void DrawObject(TRect NewRect) override;
     bool ObjectInRect(TRect R, bool CrossSelect) override;
@@ -36,7 +36,7 @@ public:
     bool CheckOnMouse(int X, int Y) override;
     bool ShowPropertyEditor(int Mode) override;
     void Draw(TCanvas &Canvas, long double Factor) override;
-    void Print(TXQPrintTarget &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+    void Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
                long double ClipAdjY) override;
     void DrawObject(TRect NewRect) override;
     bool ObjectInRect(TRect R, bool CrossSelect) override;
@@ -69,7 +69,7 @@ public:
     void SetCDStyle(TCDLayout v);
 
     bool ShowPropertyEditor(int Mode) override;
-    void Print(TXQPrintTarget &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+    void Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
                long double ClipAdjY) override;
     void DrawObject(TRect NewRect) override;
 

@@ -1,10 +1,14 @@
 #pragma once
-// A page stand-in for design objects, and a print target that records calls.
+// A page stand-in for design objects, and a preview page they print onto.
 #include "XQDObject.h"
 #include "XQDesignSurface.h"
-#include "XQDPrintTarget.h"
+#include "XQPCanvas.h"
+#include "XQPPage.h"
+#include "XQPPreview.h"
 
 #include <QVector>
+#include <memory>
+#include <vector>
 
 class FakeSurface : public TXQDesignSurface {
 public:
@@ -88,43 +92,22 @@ inline TXQSheetGeometry LabelWithHole()
     return g;
 }
 
-struct PrintCall {
-    enum Kind { Rectangle, RoundRect, Ellipse } kind;
-    long double X, Y, X2, Y2, X3 = 0, Y3 = 0;
-    TXQPMeasurement units;
-    TXQPClipInfo outer, inner;
-    TColor brushColor;
-    TBrushStyle brushStyle;
-    TColor penColor;
-    long double penWidth;
-};
-
-class RecordingTarget : public TXQPrintTarget {
+// A preview page that design objects print onto; tests read the recorded
+// drawing objects back from it.
+class RecordedPage {
 public:
-    TBrush brush;
-    TPen pen;
-    long double penWidth = 0;
-    QVector<PrintCall> calls;
+    RecordedPage() { m_preview.Clear(); }
+    TXQPCanvas &Canvas() { return *m_preview.Canvas(); }
+    const std::vector<std::unique_ptr<TXQPBaseObject>> &Objects() const
+    {
+        return m_preview.CurrentPageObject()->Objects();
+    }
+    // The object recorded at, of the expected kind (nullptr when of another).
+    template <class T> const T *At(size_t i) const
+    {
+        return i < Objects().size() ? dynamic_cast<const T *>(Objects()[i].get()) : nullptr;
+    }
 
-    TBrush &Brush() override { return brush; }
-    TPen &Pen() override { return pen; }
-    void SetPenWidth(long double mm) override { penWidth = mm; }
-    void Rectangle(long double X, long double Y, long double X2, long double Y2, TXQPMeasurement u,
-                   const TXQPClipInfo &o, const TXQPClipInfo &i) override
-    {
-        calls.append({PrintCall::Rectangle, X, Y, X2, Y2, 0, 0, u, o, i, brush.Color(), brush.Style(), pen.Color(),
-                      penWidth});
-    }
-    void RoundRect(long double X, long double Y, long double X2, long double Y2, long double X3, long double Y3,
-                   TXQPMeasurement u, const TXQPClipInfo &o, const TXQPClipInfo &i, int) override
-    {
-        calls.append({PrintCall::RoundRect, X, Y, X2, Y2, X3, Y3, u, o, i, brush.Color(), brush.Style(), pen.Color(),
-                      penWidth});
-    }
-    void Ellipse(long double X, long double Y, long double X2, long double Y2, TXQPMeasurement u,
-                 const TXQPClipInfo &o, const TXQPClipInfo &i, int) override
-    {
-        calls.append({PrintCall::Ellipse, X, Y, X2, Y2, 0, 0, u, o, i, brush.Color(), brush.Style(), pen.Color(),
-                      penWidth});
-    }
+private:
+    TXQPPreview m_preview;
 };

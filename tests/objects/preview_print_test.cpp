@@ -1,7 +1,6 @@
 #include "objects_test_helpers.h"
 
 #include "XQDObjectFactory.h"
-#include "XQDPreviewPrint.h"
 #include "XQDShapes.h"
 #include "XQPPage.h"
 #include "XQPPreview.h"
@@ -50,16 +49,15 @@ TEST(PreviewPrint, ShapesOnAPreviewPage)
     for (const SheetCase &c : cases) {
         page.info = c.info;
         page.currMix = c.mix;
-        TXQPPreview preview;
-        preview.Clear();
+        RecordedPage preview;
         std::vector<std::unique_ptr<TXQGraphic>> objects;
         for (TObjectType kind : {otRect, otEllipse, otCDDisc}) {
             objects.push_back(CreateDesignObject(kind, &page));
             objects.back()->SetObjectBounds(15, 25, 30, 10);
         }
         for (auto &o : objects)
-            PrintObject(*o, preview, 100, 50.5L, 0.25L, 0);
-        const auto &recorded = preview.CurrentPageObject()->Objects();
+            o->Print(preview.Canvas(), 100, 50.5L, 0.25L, 0);
+        const auto &recorded = preview.Objects();
         ASSERT_EQ(recorded.size(), 3u) << c.name;
         EXPECT_NE(dynamic_cast<TXQPRectangleShape *>(recorded[0].get()), nullptr) << c.name;
         EXPECT_NE(dynamic_cast<TXQPEllipseShape *>(recorded[1].get()), nullptr) << c.name;

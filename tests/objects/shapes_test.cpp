@@ -160,39 +160,40 @@ TEST(Shapes, PrintRecordsMillimetresWithTheLabelClips)
     }
     static_cast<TXQCDDisc &>(*objects[3]).SetCDStyle(cdHRoundRect);
 
-    RecordingTarget target;
+    RecordedPage printed;
     for (auto &obj : objects)
-        obj->Print(target, 100, 200, 0.5L, 0.5L);
-    ASSERT_EQ(target.calls.size(), 4);
-    const PrintCall::Kind kinds[] = {PrintCall::Rectangle, PrintCall::RoundRect, PrintCall::Ellipse,
-                                     PrintCall::RoundRect};
+        obj->Print(printed.Canvas(), 100, 200, 0.5L, 0.5L);
+    ASSERT_EQ(printed.Objects().size(), 4u);
+    EXPECT_NE(printed.At<TXQPRectangleShape>(0), nullptr);
+    EXPECT_NE(printed.At<TXQPRoundRectShape>(1), nullptr);
+    EXPECT_NE(printed.At<TXQPEllipseShape>(2), nullptr);
+    EXPECT_NE(printed.At<TXQPRoundRectShape>(3), nullptr);
     for (int i = 0; i < 4; ++i) {
-        const PrintCall &c = target.calls[i];
-        EXPECT_EQ(c.kind, kinds[i]) << i;
-        EXPECT_EQ(c.units, XQPMillimeters);
-        EXPECT_EQ(c.X, 105);
-        EXPECT_EQ(c.Y, 205);
-        EXPECT_EQ(c.X2, 135);
-        EXPECT_EQ(c.Y2, 215);
-        EXPECT_EQ(c.brushColor, clRed);
-        EXPECT_EQ(c.penColor, clBlue);
-        EXPECT_NEAR(static_cast<double>(c.penWidth), 0.2, 1e-12);
-        EXPECT_EQ(c.outer.ClipType, ctRectangle);
-        EXPECT_EQ(c.outer.X1, 99.5L);
-        EXPECT_EQ(c.outer.Y2, 240.5L);
-        EXPECT_EQ(c.inner.ClipType, ctEllipse);
-        EXPECT_EQ(c.inner.X1, 125.5L);
-        EXPECT_EQ(c.inner.X2, 134.5L);
+        const auto *c = printed.At<TXQPSimpleShape>(i);
+        ASSERT_NE(c, nullptr) << i;
+        EXPECT_EQ(c->FX, 10500) << i;
+        EXPECT_EQ(c->FY, 20500) << i;
+        EXPECT_EQ(c->FX2, 13500) << i;
+        EXPECT_EQ(c->FY2, 21500) << i;
+        EXPECT_EQ(c->FBrush.Color, clRed) << i;
+        EXPECT_EQ(c->FPen.Color, clBlue) << i;
+        EXPECT_NEAR(static_cast<double>(c->FPenWidth), 0.2, 1e-12) << i;
+        EXPECT_EQ(c->OuterClip.ClipType, ctRectangle) << i;
+        EXPECT_EQ(c->OuterClip.X1, 99.5L) << i;
+        EXPECT_EQ(c->OuterClip.Y2, 240.5L) << i;
+        EXPECT_EQ(c->InnerClip.ClipType, ctEllipse) << i;
+        EXPECT_EQ(c->InnerClip.X1, 125.5L) << i;
+        EXPECT_EQ(c->InnerClip.X2, 134.5L) << i;
     }
-    EXPECT_EQ(target.calls[1].X3, 4); // corner ellipse of 2 mm radii
-    EXPECT_EQ(target.calls[1].Y3, 4);
-    EXPECT_EQ(target.calls[3].X3, 30); // CD corners 15 x 28 mm
-    EXPECT_EQ(target.calls[3].Y3, 56);
+    EXPECT_EQ(printed.At<TXQPRoundRectShape>(1)->FX3, 400); // corner ellipse of 2 mm radii
+    EXPECT_EQ(printed.At<TXQPRoundRectShape>(1)->FY3, 400);
+    EXPECT_EQ(printed.At<TXQPRoundRectShape>(3)->FX3, 3000); // CD corners 15 x 28 mm
+    EXPECT_EQ(printed.At<TXQPRoundRectShape>(3)->FY3, 5600);
 
     // A damaged CD style prints no shape.
     static_cast<TXQCDDisc &>(*objects[3]).SetCDStyle(static_cast<TCDLayout>(7));
-    objects[3]->Print(target, 0, 0, 0, 0);
-    EXPECT_EQ(target.calls.size(), 4);
+    objects[3]->Print(printed.Canvas(), 0, 0, 0, 0);
+    EXPECT_EQ(printed.Objects().size(), 4u);
 }
 
 TEST(Shapes, PropertyDialogThroughTheModalSeam)
