@@ -495,10 +495,12 @@ int Code93Check(const int *values, int count, int maxWeight)
     return sum % 47;
 }
 
-std::string Code93Symbol(std::vector<int> &values, bool autoCheck, TLabelPositions &pos)
+// Both check characters, C then K, whatever the check-digit option says: a
+// reader refuses a Code 93 symbol that lacks either, and the text under the
+// bars shows neither, so the option has nothing to change here.
+std::string Code93Symbol(std::vector<int> &values, TLabelPositions &pos)
 {
-    if (autoCheck)
-        values.push_back(Code93Check(values.data(), static_cast<int>(values.size()), 20));
+    values.push_back(Code93Check(values.data(), static_cast<int>(values.size()), 20));
     values.push_back(Code93Check(values.data(), static_cast<int>(values.size()), 15));
     std::string out;
     out.reserve(19 + values.size() * 9);
@@ -514,7 +516,7 @@ std::string Code93Symbol(std::vector<int> &values, bool autoCheck, TLabelPositio
     return out;
 }
 
-std::string EncodeCode93(const QString &code, bool autoCheck, TLabelPositions &pos)
+std::string EncodeCode93(const QString &code, TLabelPositions &pos)
 {
     std::vector<int> values;
     values.reserve(code.size() + 2);
@@ -522,7 +524,7 @@ std::string EncodeCode93(const QString &code, bool autoCheck, TLabelPositions &p
         const int idx = IndexIn(eanchars::kCode93, ch.unicode());
         values.push_back(idx < 0 ? 0 : idx);
     }
-    return Code93Symbol(values, autoCheck, pos);
+    return Code93Symbol(values, pos);
 }
 
 void AppendCode93Full(std::vector<int> &values, ushort c)
@@ -557,13 +559,13 @@ void AppendCode93Full(std::vector<int> &values, ushort c)
     }
 }
 
-std::string EncodeCode93Full(const QString &code, bool autoCheck, TLabelPositions &pos)
+std::string EncodeCode93Full(const QString &code, TLabelPositions &pos)
 {
     std::vector<int> values;
     values.reserve(code.size() * 2 + 2);
     for (QChar ch : code)
         AppendCode93Full(values, ch.unicode());
-    return Code93Symbol(values, autoCheck, pos);
+    return Code93Symbol(values, pos);
 }
 
 // ------------------------------------------------------------ Code 128
@@ -1188,8 +1190,8 @@ std::string GetBars(TTypBarCode typ, const QString &code, const TBarsOptions &op
     case TTypBarCode::bcCode39Standard: return EncodeCode39(code, pos);
     case TTypBarCode::bcPZN: return EncodeCode39(QLatin1Char('-') + code, pos);
     case TTypBarCode::bcCode39Full: return EncodeCode39Full(code, pos);
-    case TTypBarCode::bcCode93Standard: return EncodeCode93(code, options.AutoCheckDigit, pos);
-    case TTypBarCode::bcCode93Full: return EncodeCode93Full(code, options.AutoCheckDigit, pos);
+    case TTypBarCode::bcCode93Standard: return EncodeCode93(code, pos);
+    case TTypBarCode::bcCode93Full: return EncodeCode93Full(code, pos);
     case TTypBarCode::bcCode128:
     case TTypBarCode::bcEan128: return EncodeCode128(code, typ, options.AutoCheckDigit, pos);
     case TTypBarCode::bc25Datalogic:

@@ -244,4 +244,25 @@ TEST(LinearDecodeAddOn, UpcShippingAddOnIsItsOwnSymbolAfterTheMain)
     EXPECT_EQ(bars.substr(x + 1, 13), std::string(9, ' ') + "1010");
 }
 
+// A reader takes a Code 93 symbol only with both check characters, so the
+// symbol must read the same with the check-digit option off.
+TEST(LinearDecodeCode93, ReadsWithTheCheckDigitOptionOff)
+{
+    const struct {
+        TTypBarCode typ;
+        const char *code;
+    } cases[] = {{T::bcCode93Standard, "MORVA"}, {T::bcCode93Standard, "TEST-93.$/+%"}, {T::bcCode93Full, "Lumitra 8"}};
+    for (const auto &c : cases) {
+        TEan ean;
+        ean.SetStartStopLines(false);
+        ean.SetTypBarCode(c.typ);
+        ean.SetAutoCheckDigit(false);
+        ean.SetBarCode(QString::fromLatin1(c.code));
+        for (int angle : {0, 90}) {
+            const Decoded d = RenderAndDecode(ean, angle, false);
+            EXPECT_EQ(d.text, c.code) << c.code << " angle " << angle;
+        }
+    }
+}
+
 } // namespace

@@ -124,9 +124,9 @@ TEST(LinearLayout, SymbolSizesFollowCheckCharactersAndCodeSets)
     EXPECT_EQ(Bars(T::bcCode128, "123456").size(), 11u + 3 * 11 + 11 + 13);
     EXPECT_EQ(Bars(T::bcCode128, "12345").size(), 11u + 5 * 11 + 11 + 13);
     EXPECT_EQ(Bars(T::bcCode128, "123456").substr(0, 11), "22020022200");
-    // Code 93: C and K with the automatic check, K alone without.
+    // Code 93: C and K whether the automatic check is on or off.
     EXPECT_EQ(Bars(T::bcCode93Standard, "MORVA", true).size(), 9u + 7 * 9 + 10);
-    EXPECT_EQ(Bars(T::bcCode93Standard, "MORVA", false).size(), 9u + 6 * 9 + 10);
+    EXPECT_EQ(Bars(T::bcCode93Standard, "MORVA", false), Bars(T::bcCode93Standard, "MORVA", true));
     // MSI: no check digit for one digit, one for four, two for thirteen.
     EXPECT_EQ(Bars(T::bcMSIPlessey, "1").size(), 5u * (1 + 4 + 2));
     EXPECT_EQ(Bars(T::bcMSIPlessey, "1234").size(), 5u * (1 + 5 * 4 + 2));
