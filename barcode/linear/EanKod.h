@@ -282,6 +282,3 @@ class TEan : public TCustomEAN {
 public:
     TEan() = default;
 };
-
-// Asks for a file name to save to (through the modal seam); empty when cancelled.
-QString AskSaveFileName(const QString &filter, const QString &defaultExt);

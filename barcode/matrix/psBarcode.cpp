@@ -1,23 +1,10 @@
 #include "psBarcode.h"
 
 #include "FontSubstitution.h"
-#include "ModalRunner.h"
 #include "psDataMatrix.h"
 #include "psQRCode.h"
-#include "uCommon.h"
 
-#include <QApplication>
-#include <QBuffer>
-#include <QClipboard>
-#include <QComboBox>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QLineEdit>
-#include <QMimeData>
 #include <QPainter>
-#include <QSpinBox>
-#include <QSvgGenerator>
 
 // ---------------------------------------------------------------- engine
 
@@ -27,7 +14,8 @@ TpsBarcodeComponent::TpsBarcodeComponent()
       FCaptionHuman(std::make_unique<TpsBarcodeCaption>(this, cpHuman)),
       FHorzLines(std::make_unique<TpsHorzLines>([this] { DoUpdate(); })),
       FQuietZone(std::make_unique<TpsQuietZone>(this)), FParams(std::make_unique<TpsParams>(this)),
-      FPixels(std::make_unique<TpsMatrix>()), FErrorInfo(std::make_unique<TpsBarcodeError>(this))
+      FPixels(std::make_unique<TpsMatrix>()), FErrorInfo(std::make_unique<TpsBarcodeError>(this)),
+      FFont(SubstitutedFamily(QStringLiteral("Arial")), 16)
 {
     FBarCode = QStringLiteral("9771210107001");
 }
@@ -119,6 +107,14 @@ void TpsBarcodeComponent::SetOptions(TpsBarcodeOptions value)
     DoUpdate();
 }
 
+void TpsBarcodeComponent::SetFont(const QFont &value)
+{
+    if (value == FFont)
+        return;
+    FFont = value;
+    DoUpdate();
+}
+
 TpsBarCodeInfo TpsBarcodeComponent::GetBarcodeInfo() const
 {
     TpsBarCodeInfo info;
@@ -156,6 +152,48 @@ bool TpsBarcodeComponent::CheckBarCode(const QString &s)
     return true;
 }
 
+void TpsBarcodeComponent::EncodeMatrix()
+{
+    // The one adapter between the engine and the encoders: the settings go
+    // in as values, the symbol and what it used come back, and an encoder's
+    // error record goes to the error holder.
+    const std::string bytes = pskit::TextToUtf8Bytes(SolveGS1());
+    try {
+        if (FBarcodeSymbology == bcQRCode) {
+            const TpsQRParams &q = FParams->QRCode();
+            TpsQRSettings settings;
+            settings.Version = q.Version();
+            settings.Mode = q.Mode();
+            settings.EccLevel = q.EccLevel();
+            settings.Mask = q.Mask();
+            settings.MicroQR = q.MicroQR();
+            settings.FNC1 = FParams->GS1().FNC1Type();
+            settings.ECI = FParams->ECI();
+            settings.SegmentCount = FParams->SegmentCount();
+            settings.SegmentIndex = FParams->SegmentIndex();
+            settings.Checksum = q.Checksum();
+            TpsQRSymbol symbol = EncodeQR(bytes, settings);
+            FParams->QRCode().SetUsed(symbol.Version, symbol.EccLevel, symbol.MicroQR, symbol.Mode);
+            FParams->QRCode().SetUsedMask(symbol.Mask);
+            *FPixels = std::move(symbol.Matrix);
+        } else {
+            TpsDataMatrixSettings settings;
+            settings.Encoding = FParams->DataMatrix().Encoding();
+            settings.Version = FParams->DataMatrix().Version();
+            settings.ECI = FParams->ECI();
+            settings.SegmentCount = FParams->SegmentCount();
+            settings.SegmentIndex = FParams->SegmentIndex();
+            settings.FileID = FParams->QRCode().FileName();
+            settings.FNC1 = FParams->GS1().FNC1Type();
+            *FPixels = std::move(EncodeDataMatrix(bytes, settings).Matrix);
+        }
+    } catch (const psBarcodeException &e) {
+        if (e.Record.Err == erOK)
+            throw;
+        FErrorInfo->Execute(e.Record);
+    }
+}
+
 QString TpsBarcodeComponent::EncodeBarCode(const QString &s)
 {
     FBars.clear();
@@ -163,13 +201,11 @@ QString TpsBarcodeComponent::EncodeBarCode(const QString &s)
         return QString();
     switch (FBarcodeSymbology) {
     case bcDataMatrix:
+    case bcQRCode:
         // A failed encoding must never leave the previous symbol to be painted.
         FPixels->InitializeWH(0, 0);
-        EncodeDataMatrixSymbol(*this);
-        break;
-    case bcQRCode:
-        FPixels->InitializeWH(0, 0);
-        EncodeQRSymbol(*this);
+        if (!FBarCode.isEmpty())
+            EncodeMatrix();
         break;
     case bcNone:
         break;
@@ -245,12 +281,14 @@ void TpsBarcodeComponent::PaintBarCode(QPainter &painter, const QRect &r)
     QString caught;
     try {
         SavedPainter saved(painter);
+        painter.setFont(FFont);
         PaintGuarded(painter, r);
         return;
     } catch (const psBarcodeException &e) {
         caught = e.Message;
     }
     SavedPainter saved(painter);
+    painter.setFont(FFont);
     FErrorInfo->HandleException(painter, r, caught);
 }
 
@@ -263,6 +301,7 @@ void TpsBarcodeComponent::Assign(const TpsBarcodeComponent &source)
     FLinesColor = source.FLinesColor;
     FBarCode = source.FBarCode;
     FAngle = source.FAngle;
+    FFont = source.FFont;
     FCaptionUpper->Assign(*source.FCaptionUpper);
     FCaptionBottom->Assign(*source.FCaptionBottom);
     FCaptionHuman->Assign(*source.FCaptionHuman);
@@ -285,6 +324,7 @@ void TpsBarcodeComponent::AssignOnlyBarcode(const TpsBarcodeComponent *source)
     FLinesColor = source->FLinesColor;
     FBarCode = source->FBarCode;
     FAngle = source->FAngle;
+    FFont = source->FFont;
     FCaptionUpper->Assign(*source->FCaptionUpper);
     FCaptionBottom->Assign(*source->FCaptionBottom);
     FCaptionHuman->Assign(*source->FCaptionHuman);
@@ -294,227 +334,3 @@ void TpsBarcodeComponent::AssignOnlyBarcode(const TpsBarcodeComponent *source)
     DoUpdate();
 }
 
-// ---------------------------------------------------------------- control
-
-namespace {
-
-// The generic editor a double click opens: the settings the program uses.
-class TpsBarcodeEditor : public QDialog {
-public:
-    explicit TpsBarcodeEditor(TpsBarcodeComponent &source, QWidget *parent) : QDialog(parent)
-    {
-        setObjectName(QStringLiteral("psBarcodeEditor"));
-        setWindowTitle(QStringLiteral("2D barcode"));
-        auto *form = new QFormLayout(this);
-        symbology = new QComboBox(this);
-        symbology->setObjectName(QStringLiteral("cbSymbology"));
-        symbology->addItem(QStringLiteral("QR Code"), static_cast<int>(bcQRCode));
-        symbology->addItem(QStringLiteral("DataMatrix"), static_cast<int>(bcDataMatrix));
-        symbology->setCurrentIndex(source.BarcodeSymbology() == bcDataMatrix ? 1 : 0);
-        text = new QLineEdit(source.BarCode(), this);
-        text->setObjectName(QStringLiteral("edBarCode"));
-        angle = new QComboBox(this);
-        angle->setObjectName(QStringLiteral("cbAngle"));
-        for (int a : {0, 90, 180, 270})
-            angle->addItem(QString::number(a), a);
-        angle->setCurrentIndex(std::max(0, angle->findData(((source.Angle() % 360) + 360) % 360)));
-        form->addRow(QStringLiteral("Symbology"), symbology);
-        form->addRow(QStringLiteral("Text"), text);
-        form->addRow(QStringLiteral("Angle"), angle);
-        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-        form->addRow(buttons);
-    }
-    QComboBox *symbology;
-    QLineEdit *text;
-    QComboBox *angle;
-};
-
-} // namespace
-
-TpsCustomBarcode::TpsCustomBarcode(QWidget *parent)
-    : QWidget(parent), FBarcodeComponent(std::make_unique<TpsBarcodeComponent>())
-{
-    FBarcodeComponent->OnUpdate = [this] { RefreshBarcode(); };
-    setFont(QFont(SubstitutedFamily(QStringLiteral("Arial")), 16));
-    const int h = 80;
-    int w = 2 * h;
-    try {
-        w = std::max(w, FBarcodeComponent->MinWidth());
-    } catch (const psException &) {
-    }
-    resize(w, h);
-}
-
-TpsCustomBarcode::~TpsCustomBarcode() { FBarcodeComponent->OnUpdate = nullptr; }
-
-void TpsCustomBarcode::SetBarCode(const QString &value)
-{
-    if (value == FBarcodeComponent->BarCode())
-        return;
-    FBarcodeComponent->SetBarCode(value);
-    if (Options() & boAutoHint)
-        setToolTip(GetHint());
-    RefreshBarcode();
-}
-
-void TpsCustomBarcode::SetBarcodeSymbology(TpsBarcodeSymbology value)
-{
-    if (value == bcCodablockF || value == bcCode16K) {
-        MsgInfo(this, QStringLiteral("Sorry,not supported now."));
-        return;
-    }
-    if (value == FBarcodeComponent->BarcodeSymbology())
-        return;
-    FBarcodeComponent->SetBarcodeSymbology(value);
-    RefreshBarcode();
-}
-
-void TpsCustomBarcode::SetLinesColor(TColor value)
-{
-    if (value == LinesColor())
-        return;
-    FBarcodeComponent->SetLinesColor(value);
-    RefreshBarcode();
-}
-
-void TpsCustomBarcode::SetBackgroundColor(TColor value)
-{
-    if (value == BackgroundColor())
-        return;
-    FBarcodeComponent->SetBackgroundColor(value);
-    RefreshBarcode();
-}
-
-void TpsCustomBarcode::SetAngle(int value)
-{
-    if (value == Angle())
-        return;
-    FBarcodeComponent->SetAngle(value);
-    RefreshBarcode();
-}
-
-void TpsCustomBarcode::SetOptions(TpsBarcodeOptions value)
-{
-    if (value == Options())
-        return;
-    FBarcodeComponent->SetOptions(value);
-    if (Options() & boAutoSize) {
-        const int mw = FBarcodeComponent->MinWidth(); // unguarded: errors reach the caller
-        if (width() < mw)
-            resize(mw, height());
-    }
-    RefreshBarcode();
-}
-
-void TpsCustomBarcode::PaintBarCode(QPainter &painter, const QRect &r)
-{
-    // The engine turns its own errors into the error graphic.
-    FBarcodeComponent->PaintBarCode(painter, r);
-}
-
-QImage TpsCustomBarcode::BarcodeToImage()
-{
-    QImage image(std::max(1, width()), std::max(1, height()), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setFont(font());
-    PaintBarCode(p, QRect(0, 0, width(), height()));
-    return image;
-}
-
-QPicture TpsCustomBarcode::BarcodeToPicture()
-{
-    QPicture picture;
-    QPainter p(&picture);
-    p.setFont(font());
-    PaintBarCode(p, QRect(0, 0, width(), height()));
-    p.end();
-    picture.setBoundingRect(QRect(0, 0, width(), height()));
-    return picture;
-}
-
-void TpsCustomBarcode::CopyToClipboard() { QApplication::clipboard()->setImage(BarcodeToImage()); }
-
-void TpsCustomBarcode::CopyToClipboardWMF()
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(size());
-    svg.setViewBox(QRect(QPoint(0, 0), size()));
-    {
-        QPainter p(&svg);
-        p.setFont(font());
-        PaintBarCode(p, QRect(0, 0, width(), height()));
-    }
-    auto *mime = new QMimeData;
-    mime->setData(QStringLiteral("image/svg+xml"), buffer.data());
-    QApplication::clipboard()->setMimeData(mime);
-}
-
-void TpsCustomBarcode::Assign(const TpsCustomBarcode &source)
-{
-    FBarcodeComponent->Assign(*source.FBarcodeComponent);
-    setFont(source.font());
-    RefreshBarcode();
-}
-
-void TpsCustomBarcode::AssignOnlyBarcode(const TpsCustomBarcode *source)
-{
-    if (!source)
-        return;
-    FBarcodeComponent->AssignOnlyBarcode(source->FBarcodeComponent.get());
-    setFont(source->font());
-    RefreshBarcode();
-}
-
-QString TpsCustomBarcode::BarcodeTypeName() const { return pskit::SymbologyEnumName(BarcodeSymbology()); }
-
-QString TpsCustomBarcode::GetHint() const
-{
-    const TpsBarCodeInfo info = GetBarcodeInfo();
-    return QStringLiteral("Symbology  name : %1\r\nEnumerated name : %2\r\nSymbology type  : %3\r\n"
-                          "Current value   : %4\r\nCharset         : %5\r\n")
-        .arg(info.Name, pskit::SymbologyEnumName(info.SelectedSymbology), pskit::SymbolTypeEnumName(info.SymbolType),
-             BarCode(), QString());
-}
-
-void TpsCustomBarcode::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setFont(font());
-    PaintBarCode(p, rect());
-}
-
-void TpsCustomBarcode::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    if (!OnDblClick && (Options() & boEnableEditor)) {
-        TpsBarcodeEditor editor(*FBarcodeComponent, this);
-        if (ModalRunner::Current().RunDialog(editor) == QDialog::Accepted) {
-            TpsBarcodeComponent edited;
-            edited.Assign(*FBarcodeComponent);
-            edited.SetOptions(edited.Options() | boNoUpdateAfterSymbologyChange);
-            edited.SetBarcodeSymbology(static_cast<TpsBarcodeSymbology>(editor.symbology->currentData().toInt()));
-            edited.SetBarCode(editor.text->text());
-            edited.SetAngle(editor.angle->currentData().toInt());
-            edited.SetOptions(Options());
-            FBarcodeComponent->Assign(edited);
-        }
-        return;
-    }
-    if (OnDblClick)
-        OnDblClick();
-    QWidget::mouseDoubleClickEvent(event);
-}
-
-bool TpsCustomBarcode::event(QEvent *event)
-{
-    if (event->type() == static_cast<QEvent::Type>(psBarcodeRefreshEvent)) {
-        update();
-        return true;
-    }
-    return QWidget::event(event);
-}

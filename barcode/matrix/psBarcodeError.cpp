@@ -2,7 +2,7 @@
 
 #include "FontSubstitution.h"
 #include "Numbers.h"
-#include "psBarcode.h"
+#include "psBarcodeOwner.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -96,7 +96,7 @@ const TpsBarcodeErrorInfo &BarcodeErrorInfo(TpsBarcodeErrorCode code)
     return table[static_cast<size_t>(i >= 0 && i < psErrorCodeCount ? i : 0)];
 }
 
-TpsBarcodeError::TpsBarcodeError(TpsBarcodeComponent *owner) : FBarcode(owner)
+TpsBarcodeError::TpsBarcodeError(TpsBarcodeOwner *owner) : FBarcode(owner)
 {
     FMode = emDrawErrorString;
     Init();
@@ -150,40 +150,52 @@ void TpsBarcodeError::Execute(const TpsErrRecord &record)
 {
     FCode = record.Err;
     FIdx = record.Position;
-    FErrorChar = record.Char.isNull() ? QString() : QString(record.Char);
+    // A record names either one character or a longer text (a size, an AI).
+    FErrorChar = !record.Char.isNull() ? QString(record.Char) : record.StrPar;
     FPar1 = record.Par1;
     FPar2 = record.Par2;
     Execute();
 }
 
-QString TpsBarcodeError::ExceptionString() const
+QString BarcodeErrorText(const TpsErrRecord &record, const QString &symbologyName)
 {
-    const QString templ = BarcodeErrorInfo(FCode).msg;
-    const QString idx = QString::number(FIdx);
-    const QString p1 = QString::number(FPar1), p2 = QString::number(FPar2);
-    switch (FCode) {
-    case erNotSupported: {
-        QString name = FErrorChar;
-        if (name.isEmpty() && FBarcode) {
-            TpsBarCodeInfo info;
-            pskit::SymbologyInfo(FBarcode->BarcodeSymbology(), FBarcode->BarCode(), info);
-            name = info.Name;
-        }
-        return FillTemplate(templ, {name});
-    }
+    const QString templ = BarcodeErrorInfo(record.Err).msg;
+    const QString idx = QString::number(record.Position);
+    const QString p1 = QString::number(record.Par1), p2 = QString::number(record.Par2);
+    const QString text = !record.Char.isNull() ? QString(record.Char) : record.StrPar;
+    switch (record.Err) {
+    case erNotSupported:
+        return FillTemplate(templ, {text.isEmpty() ? symbologyName : text});
     case erMustBe: case erCharOutOfSet: case er2DBadColCount: case er2DBadRowCount:
-        return FillTemplate(templ, {idx, FErrorChar});
+        return FillTemplate(templ, {idx, text});
     case erBarcodeLengthInvalid: case erBadPrefix: case erBadSuffix: case er2DOutOfSymbolSpace:
-        return FillTemplate(templ, {FErrorChar});
+        return FillTemplate(templ, {text});
     case erBarcodeLengthRange: case erBarcodeValueOutOfRange: case erNumericRange: case erGS1_BadValueLength:
         return FillTemplate(templ, {p1, p2});
     case erCharMustBeSpace: case erOutOfMaxCapacity:
         return FillTemplate(templ, {idx});
     case erCPCBadCode:
-        return FillTemplate(templ, {FErrorChar, idx});
+        return FillTemplate(templ, {text, idx});
     default:
         return templ;
     }
+}
+
+QString TpsBarcodeError::ExceptionString() const
+{
+    TpsErrRecord record;
+    record.Err = FCode;
+    record.Position = FIdx;
+    record.StrPar = FErrorChar;
+    record.Par1 = FPar1;
+    record.Par2 = FPar2;
+    QString name;
+    if (FCode == erNotSupported && FErrorChar.isEmpty() && FBarcode) {
+        TpsBarCodeInfo info;
+        pskit::SymbologyInfo(FBarcode->BarcodeSymbology(), FBarcode->BarCode(), info);
+        name = info.Name;
+    }
+    return BarcodeErrorText(record, name);
 }
 
 QString TpsBarcodeError::ExceptionStringFull() const

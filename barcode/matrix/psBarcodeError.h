@@ -8,12 +8,7 @@
 #include <QString>
 
 class QPainter;
-class TpsBarcodeComponent;
-
-class psBarcodeException : public psException {
-public:
-    explicit psBarcodeException(const QString &message) : psException(message) {}
-};
+class TpsBarcodeOwner;
 
 enum TpsBarcodeErrorCode : uint8_t {
     erOK, erNotSupported, erMustBe, erErrorInBarCode, erCharOutOfSet, erSmallPaintBox, erOutOfSecurityBox,
@@ -42,6 +37,21 @@ struct TpsErrRecord {
     QString StrPar;
 };
 
+// The text of an error record; symbologyName stands in an unnamed
+// "not supported" error.
+QString BarcodeErrorText(const TpsErrRecord &record, const QString &symbologyName = QString());
+
+// Raised by the encoders and the error holder. An encoder's exception carries
+// its record, which the engine hands to its error holder; one raised with a
+// plain message has a record of erOK.
+class psBarcodeException : public psException {
+public:
+    explicit psBarcodeException(const QString &message) : psException(message) {}
+    explicit psBarcodeException(const TpsErrRecord &record)
+        : psException(BarcodeErrorText(record)), Record(record) {}
+    TpsErrRecord Record;
+};
+
 struct TpsBarcodeErrorInfo {
     TpsBarcodeErrorCode idx;
     QString msg;
@@ -54,7 +64,7 @@ const TpsBarcodeErrorInfo &BarcodeErrorInfo(TpsBarcodeErrorCode code);
 
 class TpsBarcodeError {
 public:
-    explicit TpsBarcodeError(TpsBarcodeComponent *owner); // CreateBC
+    explicit TpsBarcodeError(TpsBarcodeOwner *owner); // CreateBC
 
     void Init();
     TpsBarcodeErrorMode Mode() const { return FMode; }
@@ -89,5 +99,5 @@ private:
     int FPar2 = 1;
     QString FErrorChar;
     int FHelpIndex = 0;
-    TpsBarcodeComponent *FBarcode = nullptr;
+    TpsBarcodeOwner *FBarcode = nullptr;
 };

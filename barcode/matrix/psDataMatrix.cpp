@@ -1,7 +1,5 @@
 #include "psDataMatrix.h"
 
-#include "psBarcode.h"
-#include "psMatrix.h"
 #include "psReedSolomon.h"
 
 #include <vector>
@@ -102,6 +100,20 @@ void C40Values(TpsDataMatrixEncoding mode, int c, std::vector<int> &out)
         out.push_back(c - 64);
     else
         out.push_back(c - 96);
+}
+
+} // namespace
+
+namespace {
+
+// The size row a looked-up size came from.
+TpsDataMatrixVersion SymbolVersionOf(const TdmMatrixParams &p)
+{
+    for (int i = 1; i < psDMVersionCount; ++i)
+        if (kSizes[i].dataCW == p.TotalDW && kSizes[i].totalW + 2 * (kSizes[i].totalW / kSizes[i].regionW) == p.TotalMatrixW &&
+            kSizes[i].totalH + 2 * (kSizes[i].totalH / kSizes[i].regionH) == p.TotalMatrixH)
+            return static_cast<TpsDataMatrixVersion>(i);
+    return psDMAutomatic;
 }
 
 } // namespace
@@ -239,6 +251,8 @@ void TpsDataMatrix::EncodeC40Family(TpsDataMatrixEncoding mode, const std::strin
         pskit::ArrayAdd(dw, t / 256);
         pskit::ArrayAdd(dw, t % 256);
     }
+    if (k < text.size() && FCurrentEncoding == mode)
+        FC40Unlatch = dw.position;
     EncodeASCII(text, k);
 }
 
@@ -277,11 +291,16 @@ void TpsDataMatrix::EncodeBase256(const std::string &text)
         pskit::ArrayAdd(dw, (code + r) % 256);
     };
     const int L = static_cast<int>(text.size());
-    if (L < 250) {
+    if (FBase256ToEnd) {
+        put(0);
+        FBase256LengthBytes = 1;
+    } else if (L < 250) {
         put(L);
+        FBase256LengthBytes = 1;
     } else {
         put(L / 250 + 249);
         put(L % 250);
+        FBase256LengthBytes = 2;
     }
     for (unsigned char c : text)
         put(c);
@@ -340,12 +359,21 @@ void TpsDataMatrix::AddErrorCorrection(int a, int b, int c)
 
 bool TpsDataMatrix::CreateMatrix(const std::string &s)
 {
-    pskit::ArrayInit(dw, 5000);
+    auto encode = [&] {
+        pskit::ArrayInit(dw, 5000);
+        FEdifactUnlatch = FC40Unlatch = -1;
+        FBase256LengthBytes = 0;
+        FCurrentEncoding = dmeASCII;
+        try {
+            Encode(s);
+        } catch (const psException &) {
+            return false;
+        }
+        return true;
+    };
     FNeeded = 0;
-    FEdifactUnlatch = -1;
-    try {
-        Encode(s);
-    } catch (const psException &) {
+    FBase256ToEnd = false;
+    if (!encode()) {
         FNeeded = -1; // more codewords than the array holds
         return false;
     }
@@ -354,6 +382,34 @@ bool TpsDataMatrix::CreateMatrix(const std::string &s)
     if (n == 0)
         return false;
     mp = LookupSymbolSize(FVersion, n);
+    // A size the data fills exactly once a codeword is saved, where it would
+    // otherwise not fit or need a larger size.
+    auto exactWith = [&](int fewer, TdmMatrixParams &exact) {
+        exact = LookupSymbolSize(FVersion, n - fewer);
+        return exact.TotalDW == n - fewer && (mp.TotalDW < n || exact.TotalDW < mp.TotalDW);
+    };
+    TdmMatrixParams exact;
+    // Base 256 at the end of the data: length 0 runs the field to the end
+    // of the symbol, one codeword where the long form takes two.
+    if (FBase256LengthBytes == 2 && exactWith(1, exact)) {
+        FBase256ToEnd = true;
+        if (!encode())
+            return false;
+        n = dw.count;
+        FNeeded = n;
+        mp = exact;
+    }
+    // C40, Text or X12 followed by one last ASCII codeword that ends the
+    // symbol: readers return to ASCII on their own there, so the unlatch goes.
+    if (FC40Unlatch >= 0 && n - FC40Unlatch == 2 && exactWith(1, exact)) {
+        dw.data.erase(dw.data.begin() + FC40Unlatch);
+        dw.data.push_back(0);
+        --dw.count;
+        --dw.position;
+        n = dw.count;
+        FNeeded = n;
+        mp = exact;
+    }
     if (mp.TotalDW <= 0 || mp.TotalDW < n)
         return false;
     // Readers return from EDIFACT to ASCII on their own when at most two
@@ -481,31 +537,39 @@ void TpsDataMatrix::dmGrid(TpsMatrix &d2) const
     }
 }
 
-int EncodeDataMatrixSymbol(TpsBarcodeComponent &component)
+TpsDataMatrixSymbol EncodeDataMatrix(const std::string &bytes, const TpsDataMatrixSettings &settings)
 {
-    if (component.BarCode().isEmpty())
-        return 1;
-    TpsParams &params = component.Params();
-    TpsDataMatrix dm;
-    dm.FEncoding = params.DataMatrix().Encoding();
-    dm.FVersion = params.DataMatrix().Version();
-    dm.FECI = params.ECI();
-    dm.FSegmentCount = params.SegmentCount();
-    dm.FSegmentIndex = params.SegmentIndex();
-    dm.FFileID = params.QRCode().FileName();
-    dm.FNC1 = params.GS1().FNC1Type();
-    const std::string text = pskit::TextToUtf8Bytes(component.SolveGS1());
-    if (text.empty())
-        component.BarcodeRaise(erOutOfMaxCapacity, 1558, QString());
-    if (!dm.CreateMatrix(text)) {
-        // Too much for the chosen size, or for any size: never fall back to
-        // whatever symbol the matrix held before.
-        const TdmMatrixParams fixed = LookupSymbolSize(dm.FVersion, 0);
-        if (dm.FVersion == psDMAutomatic)
-            component.BarcodeRaise(erOutOfMaxCapacity, 1558, QString());
-        const QString need = dm.FNeeded < 0 ? QStringLiteral("5000+") : QString::number(dm.FNeeded);
-        component.BarcodeRaiseStr(er2DOutOfSymbolSpace, need + QLatin1Char('/') + QString::number(fixed.TotalDW));
+    TpsErrRecord err;
+    if (bytes.empty()) {
+        err.Err = erOutOfMaxCapacity;
+        err.Position = 1558;
+        throw psBarcodeException(err);
     }
-    dm.dmGrid(component.Pixels());
-    return 1;
+    TpsDataMatrix dm;
+    dm.FEncoding = settings.Encoding;
+    dm.FVersion = settings.Version;
+    dm.FECI = settings.ECI;
+    dm.FSegmentCount = settings.SegmentCount;
+    dm.FSegmentIndex = settings.SegmentIndex;
+    dm.FFileID = settings.FileID;
+    dm.FNC1 = settings.FNC1;
+    if (!dm.CreateMatrix(bytes)) {
+        // Too much for the chosen size, or for any size.
+        if (dm.FVersion == psDMAutomatic) {
+            err.Err = erOutOfMaxCapacity;
+            err.Position = 1558;
+        } else {
+            const TdmMatrixParams fixed = LookupSymbolSize(dm.FVersion, 0);
+            const QString need = dm.FNeeded < 0 ? QStringLiteral("5000+") : QString::number(dm.FNeeded);
+            err.Err = er2DOutOfSymbolSpace;
+            err.StrPar = need + QLatin1Char('/') + QString::number(fixed.TotalDW);
+        }
+        throw psBarcodeException(err);
+    }
+    TpsDataMatrixSymbol symbol;
+    dm.dmGrid(symbol.Matrix);
+    symbol.Version = SymbolVersionOf(dm.mp);
+    symbol.DataCodewords = dm.mp.TotalDW;
+    symbol.UsedCodewords = dm.FNeeded;
+    return symbol;
 }

@@ -3,12 +3,10 @@
 // encodation, ECI, FNC1 and structured append, every square and rectangular
 // size, padding, Reed-Solomon blocks and the module placement.
 #include "psKit.h"
+#include "psMatrix.h"
 #include "psParams.h"
 
 #include <string>
-
-class TpsBarcodeComponent;
-class TpsMatrix;
 
 struct TpsCapacity2D {
     int Numeric = 0, Alphanumeric = 0, Binary = 0, Kanji = 0;
@@ -23,9 +21,27 @@ struct TdmMatrixParams {
     int Inter = 0;
 };
 
-// Builds the component's module matrix from its current text; always 1.
-// Raises a barcode exception when the text fits no symbol.
-int EncodeDataMatrixSymbol(TpsBarcodeComponent &component);
+// What a DataMatrix symbol is asked for.
+struct TpsDataMatrixSettings {
+    TpsDataMatrixEncoding Encoding = dmeAutomatic;
+    TpsDataMatrixVersion Version = psDMAutomatic; // automatic: the smallest square that holds the data
+    int ECI = -1;
+    int SegmentIndex = 0, SegmentCount = 1; // structured append when the count is 2-16
+    QString FileID;                         // its file identification, 1-64515
+    TpsFNC1Type FNC1 = fnc1None;
+};
+
+// A finished symbol and the size used.
+struct TpsDataMatrixSymbol {
+    TpsMatrix Matrix;
+    TpsDataMatrixVersion Version = psDMAutomatic;
+    int DataCodewords = 0; // the size's data capacity
+    int UsedCodewords = 0; // the codewords the data took, before padding
+};
+
+// Encodes bytes into a symbol. Throws psBarcodeException with its error
+// record when the bytes fit no symbol, or not the size asked for.
+TpsDataMatrixSymbol EncodeDataMatrix(const std::string &bytes, const TpsDataMatrixSettings &settings);
 
 TdmMatrixParams LookupSymbolSize(TpsDataMatrixVersion version, int n);
 
@@ -52,6 +68,12 @@ public:
     int FNeeded = 0;
     // Position of the unlatch that ends EDIFACT inside the text; -1 for none.
     int FEdifactUnlatch = -1;
+    // Position of the unlatch that ends C40, Text or X12 inside the text; -1 for none.
+    int FC40Unlatch = -1;
+    // Length codewords of a Base 256 field that ends the data (0 for none),
+    // and whether the field is written with length 0, "to the end of the symbol".
+    int FBase256LengthBytes = 0;
+    bool FBase256ToEnd = false;
 
     // Codeword steps, public for the tests of the encodations.
     void WriteECI(int v);

@@ -1,6 +1,6 @@
 #include "psGS1.h"
 
-#include "psBarcode.h"
+#include "psBarcodeOwner.h"
 
 #include <vector>
 

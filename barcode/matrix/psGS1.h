@@ -6,7 +6,7 @@
 
 #include <QString>
 
-class TpsBarcodeComponent;
+class TpsBarcodeOwner;
 
 enum TpsFNC1Type { fnc1None, fnc1FirstPosition, fnc1SecondPosition, fnc1GS1 };
 enum TpsFNC1InputType { gs1Separators, gs1Percent, gs1Classic, gs1Tilde };
@@ -43,7 +43,7 @@ const TpsGS1Item &GS1Item(int idx);
 
 class TpsGS1 {
 public:
-    explicit TpsGS1(TpsBarcodeComponent *owner = nullptr) : FBarcodeComponent(owner) {}
+    explicit TpsGS1(TpsBarcodeOwner *owner = nullptr) : FBarcodeComponent(owner) {}
 
     TpsFNC1Type FNC1Type() const { return FFNC1Type; }
     void SetFNC1Type(TpsFNC1Type v);
@@ -70,7 +70,7 @@ public:
     QString RemoveCommands(const QString &s) const { return s; }
 
 private:
-    TpsBarcodeComponent *FBarcodeComponent = nullptr;
+    TpsBarcodeOwner *FBarcodeComponent = nullptr;
     TpsFNC1Type FFNC1Type = fnc1None;
     TpsFNC1InputType FFNC1Input = gs1Separators;
 };

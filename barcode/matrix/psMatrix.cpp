@@ -1,7 +1,7 @@
 #include "psMatrix.h"
 
 #include "Numbers.h"
-#include "psBarcode.h"
+#include "psBarcodeOwner.h"
 
 #include <QPainter>
 
@@ -91,7 +91,7 @@ void TpsMatrix::SetDrawingParams(const QRect &r)
     Zoom2 = 1000;
 }
 
-void TpsMatrix::Paint(QPainter &painter, const QRect &r, QPoint rc, const TpsBarcodeComponent *barcodeObject)
+void TpsMatrix::Paint(QPainter &painter, const QRect &r, QPoint rc, const TpsBarcodeOwner *barcodeObject)
 {
     TColor light = clWhite, dark = clBlack;
     TpsBarcodeOptions options = 0;

@@ -8,12 +8,16 @@
 #include <vector>
 
 class QPainter;
-class TpsBarcodeComponent;
+class TpsBarcodeOwner;
 
 class TpsMatrix {
 public:
     TpsMatrix() = default;
     virtual ~TpsMatrix() = default;
+    TpsMatrix(const TpsMatrix &) = default;
+    TpsMatrix &operator=(const TpsMatrix &) = default;
+    TpsMatrix(TpsMatrix &&) noexcept = default;
+    TpsMatrix &operator=(TpsMatrix &&) noexcept = default;
 
     virtual void Initialize();
     virtual void InitializeWH(int aWidth, int aHeight);
@@ -36,7 +40,7 @@ public:
 
     // Paints every cell into r; cells are turned about rc by the component's
     // Angle and take its colours and options (none: black on white).
-    void Paint(QPainter &painter, const QRect &r, QPoint rc, const TpsBarcodeComponent *barcodeObject);
+    void Paint(QPainter &painter, const QRect &r, QPoint rc, const TpsBarcodeOwner *barcodeObject);
 
     // Cell (x, y) without bounds check, for the encoders' inner loops.
     char &Cell(int x, int y) { return Pixels[static_cast<size_t>(x + y * NC)]; }

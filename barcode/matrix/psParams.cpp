@@ -2,21 +2,15 @@
 
 #include "FontSubstitution.h"
 #include "Numbers.h"
-#include "psBarcode.h"
+#include "psBarcodeOwner.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
 
-void NotifyOwner(TpsBarcodeComponent *owner)
-{
-    if (owner)
-        owner->DoUpdate();
-}
-
 // ---- captions ----
 
-TpsBarcodeCaption::TpsBarcodeCaption(TpsBarcodeComponent *owner, TpsCaptionPosition position)
+TpsBarcodeCaption::TpsBarcodeCaption(TpsBarcodeOwner *owner, TpsCaptionPosition position)
     : FParentBarcode(owner), FFont(QStringLiteral("Arial"), 10), FPosition(position)
 {
 }
@@ -124,7 +118,7 @@ void TpsBarcodeCaption::PaintCaption(QPainter &painter, QRect &r, int width, QPo
 
 // ---- quiet zone ----
 
-TpsQuietZone::TpsQuietZone(TpsBarcodeComponent *owner) : FParentBarcode(owner) {}
+TpsQuietZone::TpsQuietZone(TpsBarcodeOwner *owner) : FParentBarcode(owner) {}
 
 PS_SETTER(TpsQuietZone, IndicatorSize, int, FIndicatorSize, FParentBarcode)
 PS_SETTER(TpsQuietZone, Style, TpsQuietZoneIndicatorStyle, FStyle, FParentBarcode)
@@ -302,7 +296,7 @@ void TpsDataMatrixParams::Assign(const TpsDataMatrixParams &source)
 
 // ---- parameter holder ----
 
-TpsParams::TpsParams(TpsBarcodeComponent *owner)
+TpsParams::TpsParams(TpsBarcodeOwner *owner)
     : FParentBarcode(owner), FGS1(owner), FdmParams(owner), FQrParams(owner)
 {
 }

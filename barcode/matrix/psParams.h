@@ -13,7 +13,7 @@
 #include <functional>
 
 class QPainter;
-class TpsBarcodeComponent;
+class TpsBarcodeOwner;
 
 enum TpsQrMode { QrAutomatic, QrNumeric, QrAlphanumeric, QrBytes, QrKanji };
 enum TpsQrEccLevel { QrEccLevelL, QrEccLevelM, QrEccLevelQ, QrEccLevelH };
@@ -32,12 +32,10 @@ enum TpsCaptionPosition { cpUpper, cpHuman, cpBottom };
 using TpsCaptionAlignment = TAlignment;
 enum TpsQuietZoneIndicatorStyle { qzNone, qzLines, qzTriangel, qzRectangle };
 
-// Calls the owner's change notification when there is an owner.
-void NotifyOwner(TpsBarcodeComponent *owner);
 
 class TpsBarcodeCaption {
 public:
-    TpsBarcodeCaption(TpsBarcodeComponent *owner, TpsCaptionPosition position); // CreateEAN
+    TpsBarcodeCaption(TpsBarcodeOwner *owner, TpsCaptionPosition position); // CreateEAN
 
     bool Visible() const { return FVisible; }
     void SetVisible(bool v);
@@ -68,7 +66,7 @@ public:
     virtual ~TpsBarcodeCaption() = default;
 
 private:
-    TpsBarcodeComponent *FParentBarcode;
+    TpsBarcodeOwner *FParentBarcode;
     bool FVisible = true;
     QStringList FText;
     QFont FFont;
@@ -84,7 +82,7 @@ private:
 
 class TpsQuietZone {
 public:
-    explicit TpsQuietZone(TpsBarcodeComponent *owner); // CreateEan
+    explicit TpsQuietZone(TpsBarcodeOwner *owner); // CreateEan
 
     int IndicatorSize() const { return FIndicatorSize; }
     void SetIndicatorSize(int v);
@@ -111,7 +109,7 @@ private:
     TpsQuietZoneIndicatorStyle FStyle = qzLines;
     QPen FPen{Qt::black, 1, Qt::SolidLine};
     int FSpace[4] = {0, 0, 0, 0};
-    TpsBarcodeComponent *FParentBarcode;
+    TpsBarcodeOwner *FParentBarcode;
     bool FVisible = false;
 };
 
@@ -125,7 +123,7 @@ public:
     void Assign(const TpsHorzLines &source);
 
 private:
-    TpsBarcodeComponent *FBarcodeComp = nullptr;
+    TpsBarcodeOwner *FBarcodeComp = nullptr;
     int FLinesCount = 0;
     QPen FPen{Qt::black};
     std::function<void()> FOnChange;
@@ -133,7 +131,7 @@ private:
 
 class TpsQRParams {
 public:
-    explicit TpsQRParams(TpsBarcodeComponent *owner) : FBarcode(owner) {}
+    explicit TpsQRParams(TpsBarcodeOwner *owner) : FBarcode(owner) {}
 
     TpsQrMode Mode() const { return FMode; }
     void SetMode(TpsQrMode v);
@@ -167,7 +165,7 @@ public:
     void SetUsedMask(int mask) { FUsedMask = mask; }
 
 private:
-    TpsBarcodeComponent *FBarcode;
+    TpsBarcodeOwner *FBarcode;
     TpsQrMode FMode = QrAutomatic;
     bool FMicroQR = false;
     TpsQrEccLevel FEccLevel = QrEccLevelM;
@@ -184,7 +182,7 @@ private:
 
 class TpsDataMatrixParams {
 public:
-    explicit TpsDataMatrixParams(TpsBarcodeComponent *owner) : FBarcode(owner) {}
+    explicit TpsDataMatrixParams(TpsBarcodeOwner *owner) : FBarcode(owner) {}
     TpsDataMatrixEncoding Encoding() const { return FEncoding; }
     void SetEncoding(TpsDataMatrixEncoding v);
     TpsDataMatrixVersion Version() const { return FVersion; }
@@ -192,7 +190,7 @@ public:
     void Assign(const TpsDataMatrixParams &source);
 
 private:
-    TpsBarcodeComponent *FBarcode;
+    TpsBarcodeOwner *FBarcode;
     TpsDataMatrixEncoding FEncoding = dmeAutomatic;
     TpsDataMatrixVersion FVersion = psDMAutomatic;
 };
@@ -211,9 +209,9 @@ struct TpsAztecParams {
 
 class TpsParams {
 public:
-    explicit TpsParams(TpsBarcodeComponent *owner);
+    explicit TpsParams(TpsBarcodeOwner *owner);
 
-    TpsBarcodeComponent *BarcodeObject() const { return FParentBarcode; }
+    TpsBarcodeOwner *BarcodeObject() const { return FParentBarcode; }
     int ECI() const { return FECI; }
     void SetECI(int v);
     int SegmentIndex() const { return FSegmentIndex; }
@@ -237,7 +235,7 @@ public:
     void Assign(const TpsParams &source);
 
 private:
-    TpsBarcodeComponent *FParentBarcode;
+    TpsBarcodeOwner *FParentBarcode;
     int FECI = -1;
     int FSegmentIndex = 0;
     int FSegmentCount = 1;

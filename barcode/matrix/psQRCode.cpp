@@ -1,7 +1,5 @@
 #include "psQRCode.h"
 
-#include "psBarcode.h"
-#include "psMatrix.h"
 #include "psReedSolomon.h"
 
 #include <algorithm>
@@ -194,12 +192,11 @@ int TpsQRCode::CalcStreamLength(const std::string &text) const
 
 void TpsQRCode::RaiseCharOutOfSet(int position, char c)
 {
+    TpsErrRecord err;
     err.Err = erCharOutOfSet;
     err.Position = position;
     err.Char = QChar(static_cast<ushort>(static_cast<unsigned char>(c)));
-    if (Component)
-        Component->BarcodeRaise(err);
-    throw psBarcodeException(BarcodeErrorInfo(erCharOutOfSet).msg);
+    throw psBarcodeException(err);
 }
 
 std::string TpsQRCode::EncodeData(const std::string &toEncode)
@@ -210,13 +207,13 @@ std::string TpsQRCode::EncodeData(const std::string &toEncode)
     std::string seg;
     FNeededBits = 0;
 
-    TpsQrMode mode = Params ? Params->QRCode().Mode() : QrAutomatic;
+    TpsQrMode mode = Settings.Mode;
     if (mode == QrKanji) {
         // Texts arrive as UTF-8 bytes; there is nothing Kanji mode could carry.
+        TpsErrRecord err;
         err.Err = erNotSupported;
-        if (Component)
-            Component->BarcodeRaiseStr(erNotSupported, QStringLiteral("QR Code Kanji mode"));
-        throw psBarcodeException(QStringLiteral("QR Code Kanji mode"));
+        err.StrPar = QStringLiteral("QR Code Kanji mode");
+        throw psBarcodeException(err);
     }
     if (mode != QrAutomatic) {
         const int limit = static_cast<int>(mode) - 1;
@@ -296,13 +293,13 @@ std::string TpsQRCode::EncodeData(const std::string &toEncode)
 
     // Headers in front: structured append, FNC1, ECI, then the segment.
     std::string bits;
-    if (!micro && Params) {
-        const int sc = Params->SegmentCount(), si = Params->SegmentIndex();
+    if (!micro) {
+        const int sc = Settings.SegmentCount, si = Settings.SegmentIndex;
         if (sc > 1 && sc <= 16 && si >= 1 && si <= sc) {
             bits += "0011";
             pskit::AppendBits(bits, si - 1, 4);
             pskit::AppendBits(bits, sc - 1, 4);
-            pskit::AppendBits(bits, ((Params->QRCode().Checksum() % 256) + 256) % 256, 8);
+            pskit::AppendBits(bits, ((Settings.Checksum % 256) + 256) % 256, 8);
         }
     }
     if (!micro) {
@@ -313,8 +310,8 @@ std::string TpsQRCode::EncodeData(const std::string &toEncode)
             pskit::AppendBits(bits, 0, 8); // application indicator "00"
         }
     }
-    if (!micro && Params) {
-        const int eci = Params->ECI();
+    if (!micro) {
+        const int eci = Settings.ECI;
         if (eci != 3 && eci >= 0 && eci <= 999999) {
             bits += "0111";
             if (eci < 128) {
@@ -335,28 +332,16 @@ std::string TpsQRCode::EncodeData(const std::string &toEncode)
     const int total = TotalDataBits();
     if (static_cast<int>(bits.size()) > total || total == 0)
         return std::string();
+    // The terminator, cut short when fewer bits are left; then zeros up to
+    // the next codeword boundary, and pad codewords only in whole free
+    // codewords. The last data codeword of M1 and M3 has four bits: zeros.
     const int termLen = micro ? 2 * ver + 1 : 4;
-    if (static_cast<int>(bits.size()) + termLen <= total)
-        bits.append(static_cast<size_t>(termLen), '0');
-    // Bit padding.
-    if (bits.size() % 8 != 0) {
-        if (micro && ver == 1) {
-            bits.append(static_cast<size_t>(total) - bits.size(), '0');
-        } else if (micro && ver == 3 && total - static_cast<int>(bits.size()) < 12) {
-            bits.append(static_cast<size_t>(total) - bits.size(), '0');
-        } else {
-            bits.append(8 - bits.size() % 8, '0');
-        }
-    }
-    int k = GetDataCodeWords(ver, micro, FUsedECC) - static_cast<int>(bits.size() / 8);
-    if (k < 0)
-        return std::string();
-    if (micro && (ver == 1 || ver == 3))
-        --k;
-    for (int i = 0; i < k; ++i)
+    bits.append(static_cast<size_t>(std::min(termLen, total - static_cast<int>(bits.size()))), '0');
+    const size_t boundary = std::min<size_t>((bits.size() + 7) / 8 * 8, static_cast<size_t>(total));
+    bits.append(boundary - bits.size(), '0');
+    for (int i = 0; static_cast<int>(bits.size()) + 8 <= total; ++i)
         bits += (i % 2 == 0) ? "11101100" : "00010001";
-    if (micro && static_cast<int>(bits.size()) < total)
-        bits.append(static_cast<size_t>(total) - bits.size(), '0');
+    bits.append(static_cast<size_t>(total) - bits.size(), '0');
     if (static_cast<int>(bits.size()) > total)
         return std::string();
     return bits;
@@ -694,30 +679,36 @@ void TpsQRCode::BuildMatrix(TpsMatrix &matrix)
     }
 }
 
-int EncodeQRSymbol(TpsBarcodeComponent &component)
+TpsQRSymbol EncodeQR(const std::string &bytes, const TpsQRSettings &settings)
 {
-    if (component.BarCode().isEmpty())
-        return 1;
-    TpsParams &params = component.Params();
-    TpsQRCode qr(params);
-    qr.Component = &component;
-    qr.FUsedVersion = params.QRCode().Version();
-    qr.FUsedMode = params.QRCode().Mode();
-    qr.FMicroQR = qr.fUsedMicroQR = params.QRCode().MicroQR();
-    qr.FUsedMask = params.QRCode().Mask();
-    qr.FUsedECC = params.QRCode().EccLevel();
-    qr.FNC1 = params.GS1().FNC1Type();
-    const std::string text = pskit::TextToUtf8Bytes(component.SolveGS1());
-    if (text.empty())
-        component.BarcodeRaise(erOutOfMaxCapacity, 10000, QString());
-    if (!qr.Encode(text)) {
-        // A fixed version too small for the text: say so rather than show nothing.
+    if (bytes.empty()) {
+        TpsErrRecord err;
+        err.Err = erOutOfMaxCapacity;
+        err.Position = 10000;
+        throw psBarcodeException(err);
+    }
+    TpsQRCode qr(settings);
+    qr.FUsedVersion = settings.Version;
+    qr.FUsedMode = settings.Mode;
+    qr.FMicroQR = qr.fUsedMicroQR = settings.MicroQR;
+    qr.FUsedMask = settings.Mask;
+    qr.FUsedECC = settings.EccLevel;
+    qr.FNC1 = settings.FNC1;
+    if (!qr.Encode(bytes)) {
+        // A fixed version too small for the data: say so rather than show nothing.
         const int have = TpsQRCode::GetDataCodeWords(qr.FUsedVersion, qr.FMicroQR, qr.FUsedECC);
         const int need = (qr.FNeededBits + 7) / 8;
-        component.BarcodeRaiseStr(er2DOutOfSymbolSpace, QStringLiteral("%1/%2").arg(need).arg(have));
+        TpsErrRecord err;
+        err.Err = er2DOutOfSymbolSpace;
+        err.StrPar = QStringLiteral("%1/%2").arg(need).arg(have);
+        throw psBarcodeException(err);
     }
-    params.QRCode().SetUsed(qr.FUsedVersion, qr.FUsedECC, qr.fUsedMicroQR, qr.FUsedMode);
-    qr.BuildMatrix(component.Pixels());
-    params.QRCode().SetUsedMask(qr.FUsedMask);
-    return 1;
+    TpsQRSymbol symbol;
+    qr.BuildMatrix(symbol.Matrix);
+    symbol.Version = qr.FUsedVersion;
+    symbol.EccLevel = qr.FUsedECC;
+    symbol.Mask = qr.FUsedMask;
+    symbol.MicroQR = qr.fUsedMicroQR;
+    symbol.Mode = qr.FUsedMode;
+    return symbol;
 }

@@ -3,20 +3,41 @@
 // choice, bit stream, Reed-Solomon blocks, function patterns, data placement,
 // masking and format/version information.
 #include "psBarcodeError.h"
+#include "psMatrix.h"
 #include "psParams.h"
 
 #include <string>
 
-class TpsBarcodeComponent;
-class TpsMatrix;
+// What a QR Code or Micro QR symbol is asked for.
+struct TpsQRSettings {
+    int Version = 0; // 0: the smallest that holds the data
+    TpsQrMode Mode = QrAutomatic;
+    TpsQrEccLevel EccLevel = QrEccLevelM;
+    int Mask = 0; // 0-7 fixed (Micro QR: 1, 4, 6, 7); anything else chosen by penalty
+    bool MicroQR = false;
+    TpsFNC1Type FNC1 = fnc1None;
+    int ECI = -1;
+    int SegmentCount = 1, SegmentIndex = 0; // structured append when the count is 2-16
+    int Checksum = 0;                       // parity byte of structured append
+};
 
-// Builds the component's module matrix from its current text; always 1.
-// Raises a barcode exception when the text cannot be encoded.
-int EncodeQRSymbol(TpsBarcodeComponent &component);
+// A finished symbol and what was used to make it.
+struct TpsQRSymbol {
+    TpsMatrix Matrix;
+    int Version = 0;
+    TpsQrEccLevel EccLevel = QrEccLevelL;
+    int Mask = 0;
+    bool MicroQR = false;
+    TpsQrMode Mode = QrAutomatic;
+};
+
+// Encodes bytes into a symbol. Throws psBarcodeException (with its error
+// record where there is one) when the bytes cannot be encoded as asked.
+TpsQRSymbol EncodeQR(const std::string &bytes, const TpsQRSettings &settings);
 
 class TpsQRCode {
 public:
-    explicit TpsQRCode(TpsParams &params) : Params(&params) {}
+    explicit TpsQRCode(const TpsQRSettings &settings = TpsQRSettings()) : Settings(settings) {}
 
     bool Encode(const std::string &toEncode);
     std::string EncodeData(const std::string &toEncode);
@@ -45,8 +66,7 @@ public:
     int ChooseMask(TpsMatrix &matrix);
     void ApplyMask(TpsMatrix &matrix, int mask) const;
 
-    TpsParams *Params;
-    TpsBarcodeComponent *Component = nullptr;
+    TpsQRSettings Settings;
     bool FMicroQR = false;
     int FUsedVersion = -1;
     TpsQrMode FUsedMode = QrAutomatic;
@@ -56,7 +76,6 @@ public:
     TpsFNC1Type FNC1 = fnc1None;
     int MatrixW = 0, MatrixH = 0;
     std::string EncodedData;
-    TpsErrRecord err;
     // Bits the last EncodeData needed, before any capacity check.
     int FNeededBits = 0;
 

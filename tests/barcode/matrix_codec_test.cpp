@@ -97,9 +97,7 @@ TEST(MatrixReedSolomon, QrFieldAndGenerators)
 
 TEST(MatrixQr, NumericVersionOneM)
 {
-    TpsParams params(nullptr);
-    params.QRCode().SetEccLevel(QrEccLevelM);
-    TpsQRCode qr(params);
+    TpsQRCode qr;
     qr.FUsedECC = QrEccLevelM;
     qr.FUsedVersion = 0;
     ASSERT_TRUE(qr.Encode("01234567"));
@@ -146,9 +144,8 @@ TEST(MatrixQr, CapacitiesAndInformationTables)
 
 TEST(MatrixQr, ModeAndVersionChoice)
 {
-    TpsParams params(nullptr);
     auto choose = [&](const std::string &text) {
-        TpsQRCode qr(params);
+        TpsQRCode qr;
         qr.FUsedECC = QrEccLevelL;
         qr.FUsedVersion = 0;
         EXPECT_TRUE(qr.Encode(text));
@@ -163,30 +160,30 @@ TEST(MatrixQr, ModeAndVersionChoice)
     EXPECT_EQ(choose(std::string(18, 'a')), std::make_pair(QrBytes, 2));
     // The largest byte payload of version 40-L, and one byte more.
     EXPECT_EQ(choose(std::string(2953, 'a')).second, 40);
-    TpsQRCode qr(params);
+    TpsQRCode qr;
     qr.FUsedECC = QrEccLevelL;
     EXPECT_THROW(qr.Encode(std::string(2954, 'a')), psBarcodeException);
 }
 
 TEST(MatrixQr, HeadersInFrontOfTheSegment)
 {
-    TpsParams params(nullptr);
-    params.SetSegmentCount(3);
-    params.SetSegmentIndex(2);
-    params.QRCode().SetChecksum(300);
-    TpsQRCode qr(params);
+    TpsQRSettings settings;
+    settings.SegmentCount = 3;
+    settings.SegmentIndex = 2;
+    settings.Checksum = 300;
+    TpsQRCode qr(settings);
     qr.FUsedECC = QrEccLevelL;
     qr.FUsedVersion = 1;
     EXPECT_EQ(qr.EncodeData("1").substr(0, 20), "00110001001000101100");
 
-    params.SetSegmentCount(1);
-    params.SetECI(26);
+    qr.Settings.SegmentCount = 1;
+    qr.Settings.ECI = 26;
     qr.FNC1 = fnc1GS1;
     // FNC1 first, then the ECI designator, then the segment.
     EXPECT_EQ(qr.EncodeData("1").substr(0, 20), "0101" "0111" "0" "0011010" "0001");
 
     // With FNC1 the separator is "%" in alphanumeric mode and "%" itself doubles.
-    params.SetECI(-1);
+    qr.Settings.ECI = -1;
     const std::string bits = qr.EncodeData(std::string("A%") + '\x1d');
     EXPECT_EQ(bits.substr(0, 4 + 4 + 9), "0101" "0010" "000000100");
     EXPECT_EQ(bits.substr(17, 11), pskit::IntToBin(10 * 45 + 38, 11));
@@ -238,8 +235,7 @@ TEST(MatrixQr, VersionInformationOnlyFromSeven)
 
 TEST(MatrixQr, PenaltyRules)
 {
-    TpsParams params(nullptr);
-    TpsQRCode qr(params);
+    TpsQRCode qr;
     // 21x21 of alternating columns: no runs, no blocks, half dark.
     TpsMatrix m;
     m.InitializeWH(21, 21);

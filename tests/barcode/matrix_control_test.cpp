@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ModalRunner.h"
-#include "psBarcode.h"
+#include "psBarcodeWidget.h"
 #include "psGS1.h"
 
 #include <QImage>

@@ -4,7 +4,7 @@
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
-#include "psBarcode.h"
+#include "psBarcodeWidget.h"
 #include "psDataMatrix.h"
 #include "psQRCode.h"
 
