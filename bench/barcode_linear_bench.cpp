@@ -1,7 +1,9 @@
 // Encoding speed of our linear barcodes against libzint on the same inputs, in
 // one run: completion, validation and module string for ours; a full encode
-// into its symbol for zint. Prints ours / zint per symbology at the end.
+// into its symbol for zint. Prints ours / zint per symbology at the end, from
+// the medians when repeated (--benchmark_repetitions).
 #include "EanEncoders.h"
+#include "barcode_ratio.h"
 
 #include <benchmark/benchmark.h>
 #include <zint.h>
@@ -9,7 +11,6 @@
 #include <QString>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -68,20 +69,6 @@ void BM_Zint(benchmark::State &state, const Symbology &s)
     ZBarcode_Delete(symbol);
 }
 
-// Keeps the time per iteration of every run so the ratios can be printed last.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> nsPerIteration;
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.iterations > 0 && r.run_type == Run::RT_Iteration)
-                nsPerIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -90,17 +77,19 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark((std::string("Ours/") + s.name).c_str(), BM_Ours, s);
         benchmark::RegisterBenchmark((std::string("Zint/") + s.name).c_str(), BM_Zint, s);
     }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    std::vector<char *> args = InterleavedArguments(argc, argv);
+    int n = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&n, args.data());
+    BarcodeRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nEncoding time, ours / zint (below 1 means ours is faster):\n");
     for (const Symbology &s : Symbologies()) {
-        const auto ours = reporter.nsPerIteration.find(std::string("Ours/") + s.name);
-        const auto zint = reporter.nsPerIteration.find(std::string("Zint/") + s.name);
-        if (ours == reporter.nsPerIteration.end() || zint == reporter.nsPerIteration.end() || zint->second <= 0)
+        const std::string ours = std::string("Ours/") + s.name, zint = std::string("Zint/") + s.name;
+        const double ratio = reporter.Ratio(ours, zint);
+        if (ratio < 0)
             continue;
-        std::printf("  %-8s ours %9.1f ns   zint %9.1f ns   ratio %.2f\n", s.name, ours->second, zint->second,
-                    ours->second / zint->second);
+        std::printf("  %-8s ours %9.1f ns   zint %9.1f ns   ratio %.2f\n", s.name, reporter.Time(ours),
+                    reporter.Time(zint), ratio);
     }
     benchmark::Shutdown();
     return 0;

@@ -1,14 +1,18 @@
 // Encoding speed of the 2D engine against the reference engine (libzint) on
 // the same inputs in the same run; the ratio ours / reference is printed at
-// the end (below 1 means faster).
+// the end (below 1 means faster), from the medians when repeated
+// (--benchmark_repetitions). Each pair is asked for the same symbol: QR Code
+// at level L with the mask chosen, or mask 0 fixed on both sides; DataMatrix
+// at the one fixed size our automatic choice takes for the input.
+#include "barcode_ratio.h"
 #include "psBarcode.h"
+#include "psDataMatrix.h"
+#include "psQRCode.h"
 
-#include <QApplication>
-#include <benchmark/benchmark.h>
+#include <QGuiApplication>
 #include <zint.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -20,29 +24,56 @@ const char *const kKoreanAddress = "서울특별시 강남구 테헤란로 152 �
 
 const char *Input(int which) { return which == 0 ? kShortUrl : which == 1 ? kText100 : kKoreanAddress; }
 
+// The square size our automatic choice takes for an input.
+TpsDataMatrixVersion OurDataMatrixSize(int which)
+{
+    TpsBarcodeComponent c;
+    c.SetBarcodeSymbology(bcDataMatrix);
+    c.SetBarCode(QString::fromUtf8(Input(which)));
+    c.EncodeBarCode(c.BarCode());
+    const int side = c.Pixels().NC;
+    for (int v = psDM10x10; v <= psDM144x144; ++v)
+        if (LookupSymbolSize(static_cast<TpsDataMatrixVersion>(v), 0).TotalMatrixW == side)
+            return static_cast<TpsDataMatrixVersion>(v);
+    return psDMAutomatic;
+}
+
 void Ours(benchmark::State &state, TpsBarcodeSymbology symbology, int mask)
 {
+    const int which = static_cast<int>(state.range(0));
     TpsBarcodeComponent c;
     c.SetBarcodeSymbology(symbology);
     c.Params().QRCode().SetEccLevel(QrEccLevelL);
     c.Params().QRCode().SetMask(mask);
-    c.SetBarCode(QString::fromUtf8(Input(static_cast<int>(state.range(0)))));
+    if (symbology == bcDataMatrix)
+        c.Params().DataMatrix().SetVersion(OurDataMatrixSize(which));
+    c.SetBarCode(QString::fromUtf8(Input(which)));
     for (auto _ : state) {
         c.EncodeBarCode(c.BarCode());
         benchmark::DoNotOptimize(c.Pixels().Pixels.data());
     }
 }
 
-void Zint(benchmark::State &state, int symbology)
+// zint's QR mask option: the mask number plus one, in the second byte.
+constexpr int ZintQrMask(int mask) { return (mask + 1) << 8; }
+
+void Zint(benchmark::State &state, int symbology, int mask)
 {
-    const std::string input = Input(static_cast<int>(state.range(0)));
+    const int which = static_cast<int>(state.range(0));
+    const std::string input = Input(which);
+    const int dmSize = symbology == BARCODE_DATAMATRIX ? static_cast<int>(OurDataMatrixSize(which)) : 0;
     zint_symbol *s = ZBarcode_Create();
     for (auto _ : state) {
         ZBarcode_Clear(s);
         s->symbology = symbology;
         s->input_mode = DATA_MODE;
-        if (symbology == BARCODE_QRCODE)
-            s->option_1 = 1; // level L, mask chosen by penalty
+        if (symbology == BARCODE_QRCODE) {
+            s->option_1 = 1; // level L
+            s->option_3 = mask >= 0 ? ZintQrMask(mask) : 0;
+        } else {
+            // Our square sizes and zint's size numbers run in the same order.
+            s->option_2 = dmSize;
+        }
         const int r = ZBarcode_Encode(s, reinterpret_cast<const unsigned char *>(input.data()), static_cast<int>(input.size()));
         if (r >= ZINT_ERROR)
             state.SkipWithError(s->errtxt);
@@ -51,54 +82,69 @@ void Zint(benchmark::State &state, int symbology)
     ZBarcode_Delete(s);
 }
 
+// Reads the mask zint wrote from the format information next to the top-left
+// finder, so a mask option zint ignored cannot go unseen.
+int ZintQrMaskUsed(const std::string &input, int mask)
+{
+    zint_symbol *s = ZBarcode_Create();
+    s->symbology = BARCODE_QRCODE;
+    s->input_mode = DATA_MODE;
+    s->option_1 = 1;
+    s->option_3 = ZintQrMask(mask);
+    ZBarcode_Encode(s, reinterpret_cast<const unsigned char *>(input.data()), static_cast<int>(input.size()));
+    auto dark = [&](int row, int col) { return (s->encoded_data[row][col >> 3] >> (col & 7)) & 1; };
+    int format = 0;
+    for (int i = 0; i <= 5; ++i)
+        format |= dark(i, 8) << i;
+    format |= dark(7, 8) << 6;
+    format |= dark(8, 8) << 7;
+    format |= dark(8, 7) << 8;
+    for (int i = 9; i < 15; ++i)
+        format |= dark(8, 14 - i) << i;
+    ZBarcode_Delete(s);
+    for (int m = 0; m < 8; ++m)
+        if (TpsQRCode::FormatInformation(QrEccLevelL, m) == format)
+            return m;
+    return -1;
+}
+
 void BM_QR_Ours_AutoMask(benchmark::State &state) { Ours(state, bcQRCode, -1); }
+void BM_QR_Zint_AutoMask(benchmark::State &state) { Zint(state, BARCODE_QRCODE, -1); }
 void BM_QR_Ours_Mask0(benchmark::State &state) { Ours(state, bcQRCode, 0); }
-void BM_QR_Zint(benchmark::State &state) { Zint(state, BARCODE_QRCODE); }
+void BM_QR_Zint_Mask0(benchmark::State &state) { Zint(state, BARCODE_QRCODE, 0); }
 void BM_DM_Ours(benchmark::State &state) { Ours(state, bcDataMatrix, 0); }
-void BM_DM_Zint(benchmark::State &state) { Zint(state, BARCODE_DATAMATRIX); }
+void BM_DM_Zint(benchmark::State &state) { Zint(state, BARCODE_DATAMATRIX, 0); }
 
 } // namespace
 
 BENCHMARK(BM_QR_Ours_AutoMask)->DenseRange(0, 2);
+BENCHMARK(BM_QR_Zint_AutoMask)->DenseRange(0, 2);
 BENCHMARK(BM_QR_Ours_Mask0)->DenseRange(0, 2);
-BENCHMARK(BM_QR_Zint)->DenseRange(0, 2);
+BENCHMARK(BM_QR_Zint_Mask0)->DenseRange(0, 2);
 BENCHMARK(BM_DM_Ours)->DenseRange(0, 2);
 BENCHMARK(BM_DM_Zint)->DenseRange(0, 2);
-
-namespace {
-
-// Keeps each run's time per iteration so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
-} // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    QGuiApplication app(argc, argv);
+    std::vector<char *> args = InterleavedArguments(argc, argv);
+    int n = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&n, args.data());
+    BarcodeRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const char *names[3] = {"short URL", "100-byte text", "Korean address"};
     std::printf("\nours / zint (time per symbol; below 1 is faster)\n");
     for (int i = 0; i < 3; ++i) {
-        const std::string n = std::to_string(i);
-        auto ratio = [&](const std::string &ours, const std::string &zint) {
-            const auto a = reporter.times.find(ours + "/" + n), b = reporter.times.find(zint + "/" + n);
-            return (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0) ? -1.0 : a->second / b->second;
-        };
-        std::printf("%-15s QR auto mask %.2f   QR mask 0 %.2f   DataMatrix %.2f\n", names[i],
-                    ratio("BM_QR_Ours_AutoMask", "BM_QR_Zint"), ratio("BM_QR_Ours_Mask0", "BM_QR_Zint"),
-                    ratio("BM_DM_Ours", "BM_DM_Zint"));
+        const std::string k = "/" + std::to_string(i);
+        auto ratio = [&](const char *ours, const char *zint) { return reporter.Ratio(ours + k, zint + k); };
+        const TdmMatrixParams dm = LookupSymbolSize(OurDataMatrixSize(i), 0);
+        std::printf("%-15s QR auto mask %.2f   QR mask 0 %.2f   DataMatrix %dx%d %.2f\n", names[i],
+                    ratio("BM_QR_Ours_AutoMask", "BM_QR_Zint_AutoMask"), ratio("BM_QR_Ours_Mask0", "BM_QR_Zint_Mask0"),
+                    dm.TotalMatrixW, dm.TotalMatrixH, ratio("BM_DM_Ours", "BM_DM_Zint"));
+        const int used = ZintQrMaskUsed(Input(i), 0);
+        if (used != 0)
+            std::printf("  (zint wrote mask %d when asked for mask 0)\n", used);
     }
     benchmark::Shutdown();
     return 0;
