@@ -482,7 +482,7 @@ const uint16_t kCode93Bits[47] = {
     0x126, 0x1DA, 0x1D6, 0x132,                                           // ($) (%) (/) (+)
 };
 
-constexpr int k93Dollar = 43, k93Percent = 44, k93Slash = 45, k93Plus = 46;
+constexpr int k93Percent = 44, k93Slash = 45, k93Plus = 46;
 
 int Code93Check(const int *values, int count, int maxWeight)
 {
@@ -571,7 +571,7 @@ std::string EncodeCode93Full(const QString &code, TLabelPositions &pos)
 // ------------------------------------------------------------ Code 128
 
 // Element widths (bar, space, ...) of the symbol values 0..105.
-const char kCode128Widths[106][7] = {
+constexpr char kCode128Widths[106][7] = {
     "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212", "221213",
     "221312", "231212", "112232", "122132", "122231", "113222", "123122", "123221", "223211", "221132",
     "221231", "213212", "223112", "312131", "311222", "321122", "321221", "312212", "322112", "322211",
