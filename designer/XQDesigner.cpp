@@ -18,6 +18,7 @@
 TXQDesigner::TXQDesigner(QWidget *parent)
     : QAbstractScrollArea(parent)
 {
+    FContent.SetObserver(this);
     resize(400, 250);
     horizontalScrollBar()->setTracking(true);
     verticalScrollBar()->setTracking(true);
@@ -38,10 +39,11 @@ TXQDesigner::TXQDesigner(QWidget *parent)
 
 TXQDesigner::~TXQDesigner()
 {
-    // Groups and the selection refer to objects; let them go first.
+    // The selection refers to objects; let it go first, and free the content
+    // while the page's call-backs still work.
     fSelectedObjects.clear();
-    FGroups.Clear();
-    FObjects.clear();
+    FContent.SetObserver(nullptr);
+    FContent.Clear();
 }
 
 // ---------------------------------------------------------------- events
@@ -109,7 +111,7 @@ void TXQDesigner::SetZoom(int z)
         return;
     FZoom = z;
     FSheet->SetPaintBoxSize();
-    for (auto &o : FObjects)
+    for (TXQGraphic *o : FContent.List())
         o->SetZoom(z);
     UpdateScrollRange();
     ReplaceAllHandles();
@@ -306,7 +308,7 @@ void TXQDesigner::UpdateClipRgn()
 int TXQDesigner::ObjectCount() const
 {
     int n = 0;
-    for (const auto &o : FObjects)
+    for (TXQGraphic *o : FContent.List())
         n += o->Parented() ? 1 : 0;
     return n;
 }
@@ -314,9 +316,9 @@ int TXQDesigner::ObjectCount() const
 QVector<TXQGraphic *> TXQDesigner::Objects() const
 {
     QVector<TXQGraphic *> list;
-    for (const auto &o : FObjects)
+    for (TXQGraphic *o : FContent.List())
         if (o->Parented())
-            list.append(o.get());
+            list.append(o);
     return list;
 }
 
@@ -338,7 +340,7 @@ void TXQDesigner::PaintPage(QPainter &painter)
 {
     painter.fillRect(QRect(QPoint(0, 0), viewport()->size()), TColorToQColor(FColor));
     PaintOutline(painter);
-    for (const auto &o : FObjects)
+    for (TXQGraphic *o : FContent.List())
         if (o->Parented() && o->Visible())
             o->PaintOn(painter);
     PaintHandles(painter);
@@ -473,7 +475,7 @@ void TXQDesigner::UpdateScrollRange()
 {
     int right = FSheet->Visible() ? FSheet->PaintBoxRect().right() + 1 : 0;
     int bottom = FSheet->Visible() ? FSheet->PaintBoxRect().bottom() + 1 : 0;
-    for (const auto &o : FObjects)
+    for (TXQGraphic *o : FContent.List())
         if (o->Parented()) {
             right = std::max(right, MMToPixel(o->LeftMM() + o->WidthMM()));
             bottom = std::max(bottom, MMToPixel(o->TopMM() + o->HeightMM()));
@@ -486,7 +488,7 @@ void TXQDesigner::UpdateScrollRange()
 
 void TXQDesigner::RefreshObjectBounds()
 {
-    for (auto &o : FObjects)
+    for (TXQGraphic *o : FContent.List())
         o->SetObjectBoundsToBounds();
     UpdateClipRgn();
     ReplaceAllHandles();
@@ -621,7 +623,7 @@ void TXQDesigner::AddSelectedObject(TXQGraphic *obj)
 {
     if (!obj)
         return;
-    if (TGroupInfo *g = FGroups.GetTopMostGroup(obj)) {
+    if (TGroupInfo *g = Groups().GetTopMostGroup(obj)) {
         AddSelectedObject(g);
         return;
     }
@@ -652,7 +654,7 @@ void TXQDesigner::UnselectObject(TXQGraphic *obj)
     if (!obj)
         return;
     int i;
-    if (TGroupInfo *g = FGroups.GetTopMostGroup(obj))
+    if (TGroupInfo *g = Groups().GetTopMostGroup(obj))
         i = EntryIndexOf(g);
     else
         i = EntryIndexOf(obj);
@@ -683,14 +685,14 @@ bool TXQDesigner::IsObjectSelected(TXQGraphic *obj) const
 void TXQDesigner::SelectAll()
 {
     fSelectedObjects.clear();
-    for (const auto &o : FObjects) {
+    for (TXQGraphic *o : FContent.List()) {
         if (!o->Parented())
             continue;
         TXQSelEntry e;
-        if (TGroupInfo *g = FGroups.GetTopMostGroup(o.get()))
+        if (TGroupInfo *g = Groups().GetTopMostGroup(o))
             e.group = g;
         else
-            e.obj = o.get();
+            e.obj = o;
         if ((e.obj && EntryIndexOf(e.obj) >= 0) || (e.group && EntryIndexOf(e.group) >= 0))
             continue;
         e.handlesRect = EntryRect(e);
@@ -710,16 +712,16 @@ void TXQDesigner::UnselectAll()
 void TXQDesigner::ObjectSelection(TRect R, bool CrossSelect)
 {
     OrderRect(R);
-    for (const auto &o : FObjects)
+    for (TXQGraphic *o : FContent.List())
         if (o->Parented() && o->ObjectInRect(R, CrossSelect))
-            AddSelectedObject(o.get());
+            AddSelectedObject(o);
 }
 
 bool TXQDesigner::PtInObject(TXQGraphic *&obj, int X, int Y) const
 {
-    for (auto it = FObjects.rbegin(); it != FObjects.rend(); ++it)
-        if ((*it)->Parented() && (*it)->CheckOnMouse(X, Y)) {
-            obj = it->get();
+    for (int i = FContent.Count() - 1; i >= 0; --i)
+        if (TXQGraphic *o = FContent.Item(i); o->Parented() && o->CheckOnMouse(X, Y)) {
+            obj = o;
             return true;
         }
     obj = nullptr;
@@ -754,11 +756,12 @@ int TXQDesigner::HandleAt(int X, int Y) const
 void TXQDesigner::DeleteAll()
 {
     fSelectedObjects.clear();
-    FGroups.Clear();
-    FObjects.clear();
+    FPointer.FTempList.clear();
+    FPointer.FCapture = nullptr;
+    FGroup = nullptr;
+    FContent.Clear();
     FOverlay.clear();
     UnselectAll();
-    FMaxGroupID = 0;
     SetModified(false);
 }
 
@@ -767,12 +770,12 @@ void TXQDesigner::RemoveSelectedObject()
     if (fSelectedObjects.isEmpty())
         return; // nothing to delete: no undo step either
     if (EditService)
-        EditService->AddUndoDelete(GetAllSelectedObject());
+        EditService->AddUndoDelete(FContent.KeysOf(GetAllSelectedObject()));
     const QVector<TXQSelEntry> entries = fSelectedObjects;
     fSelectedObjects.clear();
     for (int i = static_cast<int>(entries.size()) - 1; i >= 0; --i) {
         if (entries[i].group)
-            RemoveGroupWithMembers(entries[i].group);
+            FContent.RemoveGroupWithMembers(entries[i].group);
         else
             FreeObject(entries[i].obj);
     }
@@ -793,8 +796,7 @@ TXQGraphic *TXQDesigner::CreateObject(TObjectType ot)
         obj->SetParented(true);
         obj->SetZoom(FZoom);
     }
-    FObjects.push_back(std::move(obj));
-    return FObjects.back().get();
+    return FContent.Add(std::move(obj));
 }
 
 TXQGraphic *TXQDesigner::AddObject(TObjectType ot, TRect rect)
@@ -814,7 +816,7 @@ TXQGraphic *TXQDesigner::AddObject(TObjectType ot, TRect rect)
     SetModified(true);
     CurrentLabelToLabelImage();
     if (EditService)
-        EditService->AddUndoCreate(obj);
+        EditService->AddUndoCreate(FContent.KeyOf(obj));
     UpdateScrollRange();
     return obj;
 }
@@ -838,7 +840,7 @@ TXQGraphic *TXQDesigner::InsertImageFile(const QString &, int, long double L, lo
     SetModified(true);
     CurrentLabelToLabelImage();
     if (EditService)
-        EditService->AddUndoCreate(obj);
+        EditService->AddUndoCreate(FContent.KeyOf(obj));
     return obj;
 }
 
@@ -846,86 +848,40 @@ void TXQDesigner::FreeObject(TXQGraphic *obj)
 {
     if (!obj)
         return;
-    if (const int i = EntryIndexOf(obj); i >= 0)
-        fSelectedObjects.remove(i);
-    FTempList.removeAll(obj);
-    // An object freed while the button is down (a dialog removed it) takes no
-    // further pointer events: the rest of the press goes to the page.
-    if (FCapture == obj)
-        FCapture = nullptr;
-    if (obj->GroupID() != 0) {
-        if (TGroupInfo *g = FGroups.FindByID(obj->GroupID())) {
-            g->FObjectList.removeAll(TGroupInfo::Member{obj, nullptr});
-            obj->SetGroupID(0);
-            DissolveSmallGroup(g);
-        }
-    }
-    for (auto it = FObjects.begin(); it != FObjects.end(); ++it)
-        if (it->get() == obj) {
-            FObjects.erase(it);
-            break;
-        }
+    FContent.FreeObject(obj);
     viewport()->update();
 }
 
 // ---------------------------------------------------------------- groups
 
-std::unique_ptr<TGroupInfo> TXQDesigner::TakeGroup(TGroupInfo *g)
+void TXQDesigner::ObjectRemoving(TXQGraphic *obj)
+{
+    if (const int i = EntryIndexOf(obj); i >= 0)
+        fSelectedObjects.remove(i);
+    FPointer.FTempList.removeAll(obj);
+    // An object freed while the button is down (a dialog removed it) takes no
+    // further pointer events: the rest of the press goes to the page.
+    if (FPointer.FCapture == obj)
+        FPointer.FCapture = nullptr;
+}
+
+void TXQDesigner::GroupRemoving(TGroupInfo *g)
 {
     if (const int i = EntryIndexOf(g); i >= 0)
         fSelectedObjects.remove(i);
     if (FGroup == g)
         FGroup = nullptr;
-    return FGroups.Delete(g);
 }
 
-void TXQDesigner::DissolveSmallGroup(TGroupInfo *g)
+void TXQDesigner::GroupDissolved(TGroupInfo *g, const TGroupInfo::Member &rest)
 {
-    if (!g || g->Count() >= 2)
-        return;
-    TGroupInfo *parent = g->FParentGroupID ? FGroups.FindByID(g->FParentGroupID) : nullptr;
     const bool wasSelected = EntryIndexOf(g) >= 0;
-    // The one remaining member takes the group's place.
-    TGroupInfo::Member rest;
-    if (g->Count() == 1)
-        rest = g->Item(0);
-    const int parentId = parent ? parent->FGroupID : 0;
-    if (rest.obj)
-        rest.obj->SetGroupID(parentId);
-    if (rest.group)
-        rest.group->FParentGroupID = parentId;
-    if (parent) {
-        const int at = parent->FObjectList.indexOf(TGroupInfo::Member{nullptr, g});
-        if (at >= 0) {
-            if (rest.obj || rest.group)
-                parent->FObjectList[at] = rest;
-            else
-                parent->FObjectList.remove(at);
-        }
-    }
-    TakeGroup(g);
+    GroupRemoving(g);
     if (wasSelected) {
         if (rest.obj)
             AddSelectedObject(rest.obj);
         else if (rest.group)
-            AddSelectedObject(FGroups.GetTopMostGroup(rest.group));
-    }
-    if (parent)
-        DissolveSmallGroup(parent);
-}
-
-void TXQDesigner::RemoveGroupWithMembers(TGroupInfo *g)
-{
-    QVector<TXQGraphic *> objects;
-    g->GetMemberObjects(objects);
-    QVector<TGroupInfo *> groups;
-    g->GetMemberGroups(groups);
-    groups.append(g);
-    for (TGroupInfo *inner : groups)
-        TakeGroup(inner);
-    for (TXQGraphic *o : objects) {
-        o->SetGroupID(0);
-        FreeObject(o);
+            AddSelectedObject(Groups().GetTopMostGroup(rest.group));
     }
 }
 
@@ -933,16 +889,10 @@ void TXQDesigner::BindGroup()
 {
     if (fSelectedObjects.size() < 2)
         return;
-    auto group = std::make_unique<TGroupInfo>();
-    group->FGroupID = ++FMaxGroupID;
-    for (const TXQSelEntry &e : fSelectedObjects) {
-        if (e.obj)
-            group->Add(e.obj);
-        else
-            group->Add(e.group);
-    }
-    FGroup = group.get();
-    FGroups.Add(std::move(group));
+    QVector<TGroupInfo::Member> members;
+    for (const TXQSelEntry &e : fSelectedObjects)
+        members.append(TGroupInfo::Member{e.obj, e.group});
+    FGroup = FContent.BindGroup(members);
     fSelectedObjects.clear();
     AddSelectedObject(FGroup);
     // A new grouping is a change of the document.
@@ -953,15 +903,7 @@ void TXQDesigner::ReleaseGroup()
 {
     if (fSelectedObjects.size() != 1 || !fSelectedObjects[0].group)
         return;
-    TGroupInfo *g = fSelectedObjects[0].group;
-    const QVector<TGroupInfo::Member> members = g->FObjectList;
-    for (const TGroupInfo::Member &m : members) {
-        if (m.obj)
-            m.obj->SetGroupID(0);
-        else
-            m.group->FParentGroupID = 0;
-    }
-    TakeGroup(g);
+    const QVector<TGroupInfo::Member> members = FContent.ReleaseGroup(fSelectedObjects[0].group);
     fSelectedObjects.clear();
     for (const TGroupInfo::Member &m : members) {
         TXQSelEntry e;
@@ -975,32 +917,11 @@ void TXQDesigner::ReleaseGroup()
     SetModified(true);
 }
 
-int TXQDesigner::GetUniqueGroupID(int GID)
-{
-    auto it = FGroupIDMap.find(GID);
-    if (it != FGroupIDMap.end())
-        return it.value();
-    const int id = ++FMaxGroupID;
-    FGroupIDMap.insert(GID, id);
-    return id;
-}
-
 // ---------------------------------------------------------------- arrangement
 
 void TXQDesigner::OBJBringToFront()
 {
-    const QVector<TXQGraphic *> sel = GetAllSelectedObject();
-    std::vector<std::unique_ptr<TXQGraphic>> front;
-    for (auto it = FObjects.begin(); it != FObjects.end();) {
-        if (sel.contains(it->get())) {
-            front.push_back(std::move(*it));
-            it = FObjects.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto &o : front)
-        FObjects.push_back(std::move(o));
+    FContent.BringToFront(GetAllSelectedObject());
     SetModified(true);
     CurrentLabelToLabelImage();
     viewport()->update();
@@ -1008,15 +929,7 @@ void TXQDesigner::OBJBringToFront()
 
 void TXQDesigner::OBJSendToBack()
 {
-    const QVector<TXQGraphic *> sel = GetAllSelectedObject();
-    std::vector<std::unique_ptr<TXQGraphic>> back, rest;
-    for (auto &o : FObjects)
-        (sel.contains(o.get()) ? back : rest).push_back(std::move(o));
-    FObjects.clear();
-    for (auto &o : back)
-        FObjects.push_back(std::move(o));
-    for (auto &o : rest)
-        FObjects.push_back(std::move(o));
+    FContent.SendToBack(GetAllSelectedObject());
     SetModified(true);
     CurrentLabelToLabelImage();
     viewport()->update(); // the outline is always painted first, under every object
@@ -1039,7 +952,7 @@ void TXQDesigner::SelectedObjectAlign(int Gubun)
     if (n == 0)
         return;
     if (EditService)
-        EditService->AddUndoPosition(list);
+        EditService->AddUndoPosition(FContent.KeysOf(list));
     TXQGraphic *first = list.front();
     TXQGraphic *last = list.back();
     for (int i = 1; i < n; ++i) {
@@ -1084,7 +997,7 @@ void TXQDesigner::SetEqualToLabelSize(const QVector<TXQGraphic *> *Objects)
 {
     const QVector<TXQGraphic *> list = Objects ? *Objects : GetAllSelectedObject();
     if (EditService)
-        EditService->AddUndoPosition(list);
+        EditService->AddUndoPosition(FContent.KeysOf(list));
     for (TXQGraphic *o : list)
         o->SetEqualToLabelSize();
     SetModified(true);
@@ -1095,7 +1008,7 @@ void TXQDesigner::SetPositionToLabelCenter(const QVector<TXQGraphic *> *Objects)
 {
     const QVector<TXQGraphic *> list = Objects ? *Objects : GetAllSelectedObject();
     if (EditService)
-        EditService->AddUndoPosition(list);
+        EditService->AddUndoPosition(FContent.KeysOf(list));
     for (TXQGraphic *o : list)
         o->SetPositionToLabelCenter();
     SetModified(true);
@@ -1104,7 +1017,7 @@ void TXQDesigner::SetPositionToLabelCenter(const QVector<TXQGraphic *> *Objects)
 
 void TXQDesigner::ObjResizeAdjust()
 {
-    for (auto &o : FObjects) {
+    for (TXQGraphic *o : FContent.List()) {
         o->SetObjectTop(o->ObjectTop() - FSheet->objY);
         o->SetObjectLeft(o->ObjectLeft() - FSheet->ObjX);
     }

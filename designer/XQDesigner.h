@@ -4,6 +4,7 @@
 // in stacking order, back to front), the selection with its grab handles, the
 // groups, the drawing tool, the page's print settings and its events.
 #include "XQDObject.h"
+#include "XQDesignContent.h"
 #include "XQDesignSurface.h"
 #include "XQDesignerServices.h"
 #include "XQGroups.h"
@@ -27,8 +28,28 @@ struct TXQSelEntry {
     bool visible = true;
 };
 
-class TXQDesigner : public QAbstractScrollArea, public TXQDesignSurface {
+// What one pointer gesture (press, drags, release) keeps between its events.
+struct TXQPointerState {
+    int _X1 = 0, _Y1 = 0;      // press point
+    int _X2 = -999, _Y2 = -999; // last drag point
+    TButtonState FButtonState = bsNone;
+    bool FMoving = false;
+    bool FSizing = false;
+    QVector<TXQGraphic *> FTempList; // objects being moved or sized
+    bool isFirst = false;
+    bool isMouseDblClick = false;
+    bool FBandShown = false;
+    // Where pointer events go between press and release.
+    TXQGraphic *FCapture = nullptr;
+    bool FCaptureHandle = false;
+    bool FPressed = false;
+};
+
+class TXQDesigner : public QAbstractScrollArea, public TXQDesignSurface, private TXQDesignContentObserver {
     Q_OBJECT
+    // First of the members: the print-setting names below refer into it.
+    TXQDesignContent FContent;
+
 public:
     explicit TXQDesigner(QWidget *parent = nullptr);
     ~TXQDesigner() override;
@@ -110,6 +131,9 @@ public:
     int ObjectCount() const;
     // The page's objects in stacking order, back to front.
     QVector<TXQGraphic *> Objects() const;
+    // Objects, groups and print settings of the page, apart from the surface.
+    TXQDesignContent &Content() { return FContent; }
+    const TXQDesignContent &Content() const { return FContent; }
     TXQDesignerEditService *EditService = nullptr;
     QMenu *PopupDesigner = nullptr;
     QMenu *PopupObject = nullptr;
@@ -120,26 +144,28 @@ public:
     TDesignFileType DesignFileType = dftDGF;
     bool CreateLabelImage = false;
 
-    // Print settings of the page.
-    int PrintRepeatGubun = 1;
-    bool PrintRepeatDataAll = true;
-    int RepeatDataStartNo = 1;
-    int RepeatDataEndNo = 1;
-    int RepeatDataCount = 1;
-    bool MultipleData = false;
-    int MultipleCount = 2;
-    bool MultipleEach = false;
-    int PrintLabelCount = 1;
-    int PrintSheetCount = 1;
-    int FirstLabelRow = 0;
-    int FirstLabelCol = 0;
-    long double TopMargin = 0;
-    long double LeftMargin = 0;
-    bool MasterToAllLabel = true;
-    long double LabelImageFactor = 1.0L;
-    long double LabelOutlineWidth = 0;
-    TColor LabelOutlineColor = 0;
-    int MaxUndoLevel = 0;
+    // Print settings of the page, kept in the content; these names reach them.
+    TXQPrintSettings &PrintSettings() { return FContent.Print; }
+    const TXQPrintSettings &PrintSettings() const { return FContent.Print; }
+    int &PrintRepeatGubun = FContent.Print.PrintRepeatGubun;
+    bool &PrintRepeatDataAll = FContent.Print.PrintRepeatDataAll;
+    int &RepeatDataStartNo = FContent.Print.RepeatDataStartNo;
+    int &RepeatDataEndNo = FContent.Print.RepeatDataEndNo;
+    int &RepeatDataCount = FContent.Print.RepeatDataCount;
+    bool &MultipleData = FContent.Print.MultipleData;
+    int &MultipleCount = FContent.Print.MultipleCount;
+    bool &MultipleEach = FContent.Print.MultipleEach;
+    int &PrintLabelCount = FContent.Print.PrintLabelCount;
+    int &PrintSheetCount = FContent.Print.PrintSheetCount;
+    int &FirstLabelRow = FContent.Print.FirstLabelRow;
+    int &FirstLabelCol = FContent.Print.FirstLabelCol;
+    long double &TopMargin = FContent.Print.TopMargin;
+    long double &LeftMargin = FContent.Print.LeftMargin;
+    bool &MasterToAllLabel = FContent.Print.MasterToAllLabel;
+    long double &LabelImageFactor = FContent.Print.LabelImageFactor;
+    long double &LabelOutlineWidth = FContent.Print.LabelOutlineWidth;
+    TColor &LabelOutlineColor = FContent.Print.LabelOutlineColor;
+    int &MaxUndoLevel = FContent.Print.MaxUndoLevel;
 
     // ---- call-backs of the objects
     void UpdateSelectedObject(TXQGraphic *obj) override;
@@ -168,8 +194,8 @@ public:
     TObjectType DrawObjectType() const { return FDrawObjectType; }
     void SetDrawObjectType(TObjectType t) { FDrawObjectType = t; }
     bool SingleDrawMode = true;
-    bool Moving() const { return FMoving; }
-    bool Sizing() const { return FSizing; }
+    bool Moving() const { return FPointer.FMoving; }
+    bool Sizing() const { return FPointer.FSizing; }
 
     // ---- selection
     const QVector<TXQSelEntry> &SelectedObjects() const { return fSelectedObjects; }
@@ -200,13 +226,13 @@ public:
     void FreeObject(TXQGraphic *obj);
 
     // ---- groups
-    TGroups &Groups() { return FGroups; }
-    int MaxGroupID() const { return FMaxGroupID; }
+    TGroups &Groups() { return FContent.Groups(); }
+    int MaxGroupID() const { return FContent.MaxGroupID(); }
     void BindGroup();
     void ReleaseGroup();
     // The page id for a group id of the stream being read.
-    int GetUniqueGroupID(int GID);
-    void ResetGroupIDMap() { FGroupIDMap.clear(); }
+    int GetUniqueGroupID(int GID) { return FContent.GetUniqueGroupID(GID); }
+    void ResetGroupIDMap() { FContent.ResetGroupIDMap(); }
     TGroupInfo *FGroup = nullptr;
 
     // ---- arrangement
@@ -256,19 +282,16 @@ private:
     int EntryIndexOf(TGroupInfo *group) const;
     TRect EntryRect(const TXQSelEntry &e) const;
     TXQGraphic *ControlAt(int X, int Y) const;
-    std::unique_ptr<TGroupInfo> TakeGroup(TGroupInfo *g);
-    void RemoveGroupWithMembers(TGroupInfo *g);
-    void DissolveSmallGroup(TGroupInfo *g);
+    // Selection and gestures let go of what the content frees.
+    void ObjectRemoving(TXQGraphic *obj) override;
+    void GroupRemoving(TGroupInfo *group) override;
+    void GroupDissolved(TGroupInfo *group, const TGroupInfo::Member &rest) override;
     void DrawToolPreview(TPoint end);
     TXQOutline ToolPreview(TPoint end) const;
     void KeyboardMove(int dx, int dy);
     void KeyboardSize(int dx, int dy);
 
     std::unique_ptr<TXQSheet> FSheet;
-    std::vector<std::unique_ptr<TXQGraphic>> FObjects; // owned, back to front
-    TGroups FGroups;
-    int FMaxGroupID = 0;
-    QHash<int, int> FGroupIDMap;
     QVector<TXQSelEntry> fSelectedObjects;
     QVector<TXQOutline> FOverlay;
     QPainterPath FClipRgn;
@@ -290,19 +313,7 @@ private:
     TObjectType FDrawObjectType = otNone;
     Qt::KeyboardModifiers FKeys = Qt::NoModifier;
 
-    // Pointer state.
-    int _X1 = 0, _Y1 = 0, _X2 = -999, _Y2 = -999;
-    TButtonState FButtonState = bsNone;
-    bool FMoving = false;
-    bool FSizing = false;
-    QVector<TXQGraphic *> FTempList;
-    bool isFirst = false;
-    bool isMouseDblClick = false;
-    bool FBandShown = false;
-    // Where pointer events go between press and release.
-    TXQGraphic *FCapture = nullptr;
-    bool FCaptureHandle = false;
-    bool FPressed = false;
+    TXQPointerState FPointer;
 };
 
 // Turns a picture by Angle degrees about (CenterX, CenterY) (-1 for the

@@ -13,11 +13,11 @@
 TXQGraphic *TXQDesigner::ControlAt(int X, int Y) const
 {
     // Like controls, the frontmost object whose bounds hold the point gets the event.
-    for (auto it = FObjects.rbegin(); it != FObjects.rend(); ++it) {
-        const TXQGraphic *o = it->get();
+    for (int i = FContent.Count() - 1; i >= 0; --i) {
+        TXQGraphic *o = FContent.Item(i);
         if (o->Parented() && o->Visible() && X >= o->Left() && X < o->Left() + o->Width() && Y >= o->Top()
             && Y < o->Top() + o->Height())
-            return it->get();
+            return o;
     }
     return nullptr;
 }
@@ -36,15 +36,15 @@ void TXQDesigner::mousePressEvent(QMouseEvent *event)
 {
     FKeys = event->modifiers();
     const int X = event->position().toPoint().x(), Y = event->position().toPoint().y();
-    FPressed = true;
+    FPointer.FPressed = true;
     if (const int handle = HandleAt(X, Y)) {
-        FCaptureHandle = true;
+        FPointer.FCaptureHandle = true;
         GrabMouseDown(handle, event->button(), FKeys, X, Y);
         return;
     }
-    FCapture = ControlAt(X, Y);
-    if (FCapture)
-        FCapture->GraphicMouseDown(event->button(), FKeys, X - FCapture->Left(), Y - FCapture->Top());
+    FPointer.FCapture = ControlAt(X, Y);
+    if (FPointer.FCapture)
+        FPointer.FCapture->GraphicMouseDown(event->button(), FKeys, X - FPointer.FCapture->Left(), Y - FPointer.FCapture->Top());
     else
         XQMouseDown(nullptr, event->button(), FKeys, X, Y, PlainKind(*this, X, Y));
 }
@@ -53,11 +53,11 @@ void TXQDesigner::mouseMoveEvent(QMouseEvent *event)
 {
     FKeys = event->modifiers();
     const int X = event->position().toPoint().x(), Y = event->position().toPoint().y();
-    if (FCaptureHandle) {
+    if (FPointer.FCaptureHandle) {
         GrabMouseMove(FKeys, X, Y);
         return;
     }
-    if (!FPressed) {
+    if (!FPointer.FPressed) {
         if (const int handle = HandleAt(X, Y)) {
             static const Qt::CursorShape shapes[] = {Qt::ArrowCursor,   Qt::SizeFDiagCursor, Qt::SizeVerCursor,
                                                      Qt::SizeBDiagCursor, Qt::SizeHorCursor, Qt::SizeHorCursor,
@@ -66,7 +66,7 @@ void TXQDesigner::mouseMoveEvent(QMouseEvent *event)
             return;
         }
     }
-    TXQGraphic *target = FPressed ? FCapture : ControlAt(X, Y);
+    TXQGraphic *target = FPointer.FPressed ? FPointer.FCapture : ControlAt(X, Y);
     if (target)
         target->GraphicMouseMove(FKeys, X - target->Left(), Y - target->Top());
     else
@@ -77,14 +77,14 @@ void TXQDesigner::mouseReleaseEvent(QMouseEvent *event)
 {
     FKeys = event->modifiers();
     const int X = event->position().toPoint().x(), Y = event->position().toPoint().y();
-    FPressed = false;
-    if (FCaptureHandle) {
-        FCaptureHandle = false;
+    FPointer.FPressed = false;
+    if (FPointer.FCaptureHandle) {
+        FPointer.FCaptureHandle = false;
         GrabMouseUp(event->button(), FKeys, X, Y);
         return;
     }
-    TXQGraphic *target = FCapture;
-    FCapture = nullptr;
+    TXQGraphic *target = FPointer.FCapture;
+    FPointer.FCapture = nullptr;
     if (target)
         target->GraphicMouseUp(event->button(), FKeys, X - target->Left(), Y - target->Top());
     else
@@ -101,8 +101,8 @@ void TXQDesigner::mouseDoubleClickEvent(QMouseEvent *event)
     else
         XQDblClick(nullptr, PlainKind(*this, X, Y));
     // The second press of a double click follows it, as the platform sends it.
-    FPressed = true;
-    FCapture = target;
+    FPointer.FPressed = true;
+    FPointer.FCapture = target;
     if (target)
         target->GraphicMouseDown(event->button(), FKeys, X - target->Left(), Y - target->Top());
     else
@@ -121,18 +121,18 @@ void TXQDesigner::XQMouseDown(TXQGraphic *, Qt::MouseButton Button, Qt::Keyboard
                               TObjectType)
 {
     FKeys = Shift;
-    if (isMouseDblClick) {
-        isMouseDblClick = false;
+    if (FPointer.isMouseDblClick) {
+        FPointer.isMouseDblClick = false;
         return;
     }
     if (!FPropertyEditing)
         setFocus(Qt::MouseFocusReason);
-    _X1 = _X2 = X;
-    _Y1 = _Y2 = Y;
-    FBandShown = false;
+    FPointer._X1 = FPointer._X2 = X;
+    FPointer._Y1 = FPointer._Y2 = Y;
+    FPointer.FBandShown = false;
     TXQGraphic *hit = nullptr;
     if (Button == Qt::LeftButton) {
-        FButtonState = bsLeft;
+        FPointer.FButtonState = bsLeft;
         if (FDrawObjectType != otNone)
             return;
         const bool onObject = PtInObject(hit, X, Y);
@@ -149,17 +149,17 @@ void TXQDesigner::XQMouseDown(TXQGraphic *, Qt::MouseButton Button, Qt::Keyboard
                 }
             }
             if (!(Shift & Qt::ControlModifier) && !fSelectedObjects.isEmpty()) {
-                isFirst = true;
-                FMoving = true;
-                FTempList = GetAllSelectedObject();
-                for (TXQGraphic *o : FTempList)
+                FPointer.isFirst = true;
+                FPointer.FMoving = true;
+                FPointer.FTempList = GetAllSelectedObject();
+                for (TXQGraphic *o : FPointer.FTempList)
                     o->StartMoving(X, Y);
             }
         } else if (!(Shift & Qt::ControlModifier)) {
             UnselectAll();
         }
     } else if (Button == Qt::RightButton) {
-        FButtonState = bsRight;
+        FPointer.FButtonState = bsRight;
         const bool onObject = PtInObject(hit, X, Y);
         const bool inSelection = PtInSelectedArea(X, Y);
         if (onObject || inSelection) {
@@ -177,19 +177,19 @@ void TXQDesigner::XQMouseDown(TXQGraphic *, Qt::MouseButton Button, Qt::Keyboard
 
 TPoint TXQDesigner::SnapLinePoint(int X, int Y) const
 {
-    const int dx = X - _X1, dy = Y - _Y1;
+    const int dx = X - FPointer._X1, dy = Y - FPointer._Y1;
     if (std::abs(dx) > 3 * std::abs(dy))
-        return TPoint(X, _Y1);
+        return TPoint(X, FPointer._Y1);
     if (std::abs(dy) > 3 * std::abs(dx))
-        return TPoint(_X1, Y);
-    return TPoint(X >= _X1 ? _X1 + std::abs(dy) : _X1 - std::abs(dy), Y);
+        return TPoint(FPointer._X1, Y);
+    return TPoint(X >= FPointer._X1 ? FPointer._X1 + std::abs(dy) : FPointer._X1 - std::abs(dy), Y);
 }
 
 TXQOutline TXQDesigner::ToolPreview(TPoint end) const
 {
     TXQOutline o;
     o.dotted = false;
-    o.rect = TRect(_X1, _Y1, end.x(), end.y());
+    o.rect = TRect(FPointer._X1, FPointer._Y1, end.x(), end.y());
     switch (FDrawObjectType) {
     case otLine:
     case otArrow:
@@ -215,82 +215,82 @@ void TXQDesigner::XQMouseMove(TXQGraphic *, Qt::KeyboardModifiers Shift, int X, 
     if (SetRulerPosition)
         SetRulerPosition(this, Pixel2Unit(X + HorzScrollPosition()), Pixel2Unit(Y + VertScrollPosition()));
     SetDesignerCursor(Shift, X, Y);
-    if (FButtonState != bsLeft)
+    if (FPointer.FButtonState != bsLeft)
         return;
     TPoint end(X, Y);
     if (FDrawObjectType == otNone) {
-        if (FMoving) {
-            for (TXQGraphic *o : FTempList)
+        if (FPointer.FMoving) {
+            for (TXQGraphic *o : FPointer.FTempList)
                 o->Moving(X, Y);
         } else {
-            if (FBandShown)
-                ToggleOutline({TXQOutline::Rectangle, TRect(_X1, _Y1, _X2, _Y2), 0, 0, true});
-            ToggleOutline({TXQOutline::Rectangle, TRect(_X1, _Y1, X, Y), 0, 0, true});
-            FBandShown = true;
+            if (FPointer.FBandShown)
+                ToggleOutline({TXQOutline::Rectangle, TRect(FPointer._X1, FPointer._Y1, FPointer._X2, FPointer._Y2), 0, 0, true});
+            ToggleOutline({TXQOutline::Rectangle, TRect(FPointer._X1, FPointer._Y1, X, Y), 0, 0, true});
+            FPointer.FBandShown = true;
         }
     } else {
         if ((FDrawObjectType == otLine || FDrawObjectType == otArrow) && (Shift & Qt::ShiftModifier))
             end = SnapLinePoint(X, Y);
-        if (FBandShown)
-            ToggleOutline(ToolPreview(TPoint(_X2, _Y2)));
+        if (FPointer.FBandShown)
+            ToggleOutline(ToolPreview(TPoint(FPointer._X2, FPointer._Y2)));
         ToggleOutline(ToolPreview(end));
-        FBandShown = true;
+        FPointer.FBandShown = true;
     }
-    _X2 = end.x();
-    _Y2 = end.y();
+    FPointer._X2 = end.x();
+    FPointer._Y2 = end.y();
 }
 
 void TXQDesigner::XQMouseUp(TXQGraphic *, Qt::MouseButton, Qt::KeyboardModifiers Shift, int X, int Y, TObjectType)
 {
     FKeys = Shift;
-    if (FButtonState == bsLeft) {
-        const bool click = _X2 == _X1 && _Y2 == _Y1;
+    if (FPointer.FButtonState == bsLeft) {
+        const bool click = FPointer._X2 == FPointer._X1 && FPointer._Y2 == FPointer._Y1;
         if (FDrawObjectType != otNone) {
-            if (FBandShown)
-                ToggleOutline(ToolPreview(TPoint(_X2, _Y2)));
-            FBandShown = false;
+            if (FPointer.FBandShown)
+                ToggleOutline(ToolPreview(TPoint(FPointer._X2, FPointer._Y2)));
+            FPointer.FBandShown = false;
             if (click) {
                 long double w, h;
                 ObjectDefaultSize(FDrawObjectType, w, h);
                 const long double k = FRulerUnit == ruInch ? 1 / 25.4L : 1;
-                TXQGraphic *obj = AddObject(FDrawObjectType, TRect(_X1, _Y1, _X1 + Unit2Pixel(w * k),
-                                                                   _Y1 + Unit2Pixel(h * k)));
+                TXQGraphic *obj = AddObject(FDrawObjectType, TRect(FPointer._X1, FPointer._Y1, FPointer._X1 + Unit2Pixel(w * k),
+                                                                   FPointer._Y1 + Unit2Pixel(h * k)));
                 if (obj) {
                     // The default size holds in millimetres, whatever the screen.
                     obj->SetObjectBounds(obj->LeftMM(), obj->TopMM(), w, h);
                     UpdateSelectedObject(obj);
                 }
             } else {
-                TPoint end(_X2, _Y2);
+                TPoint end(FPointer._X2, FPointer._Y2);
                 if ((FDrawObjectType == otLine || FDrawObjectType == otArrow) && (Shift & Qt::ShiftModifier))
                     end = SnapLinePoint(X, Y);
-                AddObject(FDrawObjectType, TRect(_X1, _Y1, end.x(), end.y()));
+                AddObject(FDrawObjectType, TRect(FPointer._X1, FPointer._Y1, end.x(), end.y()));
             }
         } else if (!click) {
-            if (FMoving) {
+            if (FPointer.FMoving) {
                 if (EditService)
-                    EditService->AddUndoPosition(FTempList);
-                for (TXQGraphic *o : FTempList)
+                    EditService->AddUndoPosition(FContent.KeysOf(FPointer.FTempList));
+                for (TXQGraphic *o : FPointer.FTempList)
                     o->Moved(X, Y);
                 ReplaceAllHandles();
                 SetModified(true);
                 CurrentLabelToLabelImage();
                 UpdateScrollRange();
             } else {
-                if (FBandShown)
-                    ToggleOutline({TXQOutline::Rectangle, TRect(_X1, _Y1, _X2, _Y2), 0, 0, true});
-                FBandShown = false;
-                ObjectSelection(TRect(_X1, _Y1, _X2, _Y2), (Shift & Qt::ControlModifier) != 0);
+                if (FPointer.FBandShown)
+                    ToggleOutline({TXQOutline::Rectangle, TRect(FPointer._X1, FPointer._Y1, FPointer._X2, FPointer._Y2), 0, 0, true});
+                FPointer.FBandShown = false;
+                ObjectSelection(TRect(FPointer._X1, FPointer._Y1, FPointer._X2, FPointer._Y2), (Shift & Qt::ControlModifier) != 0);
             }
-        } else if (FMoving) {
-            for (TXQGraphic *o : FTempList)
+        } else if (FPointer.FMoving) {
+            for (TXQGraphic *o : FPointer.FTempList)
                 o->CancelMoving();
         }
     }
-    FButtonState = bsNone;
-    FMoving = false;
-    FSizing = false;
-    FTempList.clear();
+    FPointer.FButtonState = bsNone;
+    FPointer.FMoving = false;
+    FPointer.FSizing = false;
+    FPointer.FTempList.clear();
     if (SingleDrawMode && FDrawObjectType != otNone) {
         FDrawObjectType = otNone;
         DoDrawObjectTypeChange();
@@ -302,12 +302,12 @@ void TXQDesigner::XQMouseUp(TXQGraphic *, Qt::MouseButton, Qt::KeyboardModifiers
 
 void TXQDesigner::XQDblClick(TXQGraphic *, TObjectType)
 {
-    isMouseDblClick = true;
+    FPointer.isMouseDblClick = true;
     const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
     TXQGraphic *obj = nullptr;
     // Where the pointer is not known (no screen), the press point stands in.
     const bool known = viewport()->rect().contains(p);
-    if (!PtInObject(obj, known ? p.x() : _X1, known ? p.y() : _Y1))
+    if (!PtInObject(obj, known ? p.x() : FPointer._X1, known ? p.y() : FPointer._Y1))
         return;
     const TObjectType k = obj->ObjectType();
     if (k == otNone)
@@ -318,12 +318,12 @@ void TXQDesigner::XQDblClick(TXQGraphic *, TObjectType)
 void TXQDesigner::GrabMouseDown(int HandlePosition, Qt::MouseButton, Qt::KeyboardModifiers Shift, int X, int Y)
 {
     FKeys = Shift;
-    isFirst = true;
-    FSizing = true;
-    FTempList = GetAllSelectedObject();
-    for (TXQGraphic *o : FTempList) {
+    FPointer.isFirst = true;
+    FPointer.FSizing = true;
+    FPointer.FTempList = GetAllSelectedObject();
+    for (TXQGraphic *o : FPointer.FTempList) {
         if (o->GroupID() != 0)
-            if (TGroupInfo *g = FGroups.GetTopMostGroup(o))
+            if (TGroupInfo *g = Groups().GetTopMostGroup(o))
                 o->SetTopMostGroupRect(g->GetGroupRect());
         o->StartSizing(X, Y, HandlePosition);
     }
@@ -332,23 +332,23 @@ void TXQDesigner::GrabMouseDown(int HandlePosition, Qt::MouseButton, Qt::Keyboar
 void TXQDesigner::GrabMouseMove(Qt::KeyboardModifiers Shift, int X, int Y)
 {
     FKeys = Shift;
-    if (!FSizing)
+    if (!FPointer.FSizing)
         return;
-    for (TXQGraphic *o : FTempList)
+    for (TXQGraphic *o : FPointer.FTempList)
         o->Sizing(X, Y);
 }
 
 void TXQDesigner::GrabMouseUp(Qt::MouseButton, Qt::KeyboardModifiers Shift, int X, int Y)
 {
     FKeys = Shift;
-    if (!FSizing)
+    if (!FPointer.FSizing)
         return;
-    FSizing = false;
+    FPointer.FSizing = false;
     if (EditService)
-        EditService->AddUndoPosition(FTempList);
-    for (TXQGraphic *o : FTempList)
+        EditService->AddUndoPosition(FContent.KeysOf(FPointer.FTempList));
+    for (TXQGraphic *o : FPointer.FTempList)
         o->Sized(X, Y);
-    FTempList.clear();
+    FPointer.FTempList.clear();
     ReplaceAllHandles();
     SetModified(true);
     CurrentLabelToLabelImage();
@@ -381,7 +381,7 @@ void TXQDesigner::KeyboardMove(int dx, int dy)
     if (!changes)
         return; // a step that moves nothing is no undo step
     if (EditService)
-        EditService->AddUndoPosition(list);
+        EditService->AddUndoPosition(FContent.KeysOf(list));
     for (TXQGraphic *o : list) {
         o->SetObjectPosition(dx, dy);
         UpdateSelectedObject(o);
@@ -399,7 +399,7 @@ void TXQDesigner::KeyboardSize(int dx, int dy)
     if (!changes)
         return;
     if (EditService)
-        EditService->AddUndoPosition(list);
+        EditService->AddUndoPosition(FContent.KeysOf(list));
     bool any = false;
     for (TXQGraphic *o : list)
         if (o->SetObjectSize(dx, dy)) {
@@ -418,20 +418,20 @@ void TXQDesigner::KeyDown(int Key, Qt::KeyboardModifiers Shift)
     const int step = ctrl ? 5 : 1;
     switch (Key) {
     case Qt::Key_Escape:
-        if (FMoving) {
-            for (TXQGraphic *o : FTempList)
+        if (FPointer.FMoving) {
+            for (TXQGraphic *o : FPointer.FTempList)
                 o->CancelMoving();
-            FButtonState = bsNone;
-            FMoving = false;
-            FTempList.clear();
+            FPointer.FButtonState = bsNone;
+            FPointer.FMoving = false;
+            FPointer.FTempList.clear();
             viewport()->setCursor(Qt::ArrowCursor);
-        } else if (FSizing) {
-            for (TXQGraphic *o : FTempList)
+        } else if (FPointer.FSizing) {
+            for (TXQGraphic *o : FPointer.FTempList)
                 o->CancelSizing();
-            FButtonState = bsNone;
-            FSizing = false;
-            FCaptureHandle = false;
-            FTempList.clear();
+            FPointer.FButtonState = bsNone;
+            FPointer.FSizing = false;
+            FPointer.FCaptureHandle = false;
+            FPointer.FTempList.clear();
             viewport()->setCursor(Qt::ArrowCursor);
         } else {
             UnselectAll();

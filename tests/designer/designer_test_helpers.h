@@ -18,9 +18,9 @@ TXQRect *PlaceRect(TXQDesigner &page, TRect r, bool solid = true);
 class CountingEditService : public TXQDesignerEditService {
 public:
     int creates = 0, positions = 0, deletes = 0, undos = 0, copies = 0, cuts = 0, pastes = 0;
-    void AddUndoCreate(TXQGraphic *) override { ++creates; }
-    void AddUndoPosition(const QVector<TXQGraphic *> &) override { ++positions; }
-    void AddUndoDelete(const QVector<TXQGraphic *> &) override { ++deletes; }
+    void AddUndoCreate(TObjectKey) override { ++creates; }
+    void AddUndoPosition(const QVector<TObjectKey> &) override { ++positions; }
+    void AddUndoDelete(const QVector<TObjectKey> &) override { ++deletes; }
     void Undo() override { ++undos; }
     void CopyToClipboard() override { ++copies; }
     void CutToClipboard() override { ++cuts; }

@@ -1,0 +1,128 @@
+#pragma once
+// What one design page holds, apart from any window: its design objects in
+// stacking order, its groups with their ids and its print settings. Readers,
+// writers, undo steps, the internal clipboard and design printing work on it
+// without a surface; the surface owns one and shows it.
+#include "Colors.h"
+#include "GdiTypes.h"
+#include "XQGroups.h"
+
+#include <QHash>
+#include <QVector>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TXQGraphic;
+
+// A page-wide name of one object that stays valid while the object lives and
+// is never given to another object of the page. Undo steps and the clipboard
+// keep these, never object addresses, so a step that outlives its object
+// finds nothing instead of freed memory.
+using TObjectKey = std::uint64_t;
+constexpr TObjectKey kNoObjectKey = 0;
+
+// The print range and outline settings of a page.
+struct TXQPrintSettings {
+    int PrintRepeatGubun = 1;
+    bool PrintRepeatDataAll = true;
+    int RepeatDataStartNo = 1;
+    int RepeatDataEndNo = 1;
+    int RepeatDataCount = 1;
+    bool MultipleData = false;
+    int MultipleCount = 2;
+    bool MultipleEach = false;
+    int PrintLabelCount = 1;
+    int PrintSheetCount = 1;
+    int FirstLabelRow = 0;
+    int FirstLabelCol = 0;
+    long double TopMargin = 0;
+    long double LeftMargin = 0;
+    bool MasterToAllLabel = true;
+    long double LabelImageFactor = 1.0L;
+    long double LabelOutlineWidth = 0;
+    TColor LabelOutlineColor = 0;
+    int MaxUndoLevel = 0;
+};
+
+// Told of objects and groups before they leave the page, so that whoever
+// points at them (selection, pointer gestures) lets go in time.
+class TXQDesignContentObserver {
+public:
+    virtual ~TXQDesignContentObserver() = default;
+    // The object is about to be freed.
+    virtual void ObjectRemoving(TXQGraphic *obj) = 0;
+    // The group is about to be freed with its members kept or freed by the caller.
+    virtual void GroupRemoving(TGroupInfo *group) = 0;
+    // A group left with fewer than two members was taken out of the list
+    // (still alive during the call); rest took its place in the parent group.
+    virtual void GroupDissolved(TGroupInfo *group, const TGroupInfo::Member &rest) = 0;
+};
+
+class TXQDesignContent {
+public:
+    TXQDesignContent() = default;
+    ~TXQDesignContent();
+    TXQDesignContent(const TXQDesignContent &) = delete;
+    TXQDesignContent &operator=(const TXQDesignContent &) = delete;
+
+    void SetObserver(TXQDesignContentObserver *o) { FObserver = o; }
+
+    // ---- objects, back to front
+    // Takes the object in at the front and gives it a new key.
+    TXQGraphic *Add(std::unique_ptr<TXQGraphic> obj);
+    // Takes the object in at a stacking position (clamped), e.g. where an
+    // undone deletion had it.
+    TXQGraphic *Insert(int index, std::unique_ptr<TXQGraphic> obj);
+    // Hands the object back to the caller; it leaves no group (see FreeObject).
+    std::unique_ptr<TXQGraphic> Take(TXQGraphic *obj);
+    // Frees the object: it leaves its group, and a group left with fewer than
+    // two members dissolves.
+    void FreeObject(TXQGraphic *obj);
+    int Count() const { return static_cast<int>(FObjects.size()); }
+    TXQGraphic *Item(int i) const { return FObjects[i].obj.get(); }
+    // Every object, back to front.
+    QVector<TXQGraphic *> List() const;
+    int IndexOf(const TXQGraphic *obj) const;
+    TObjectKey KeyOf(const TXQGraphic *obj) const;
+    TXQGraphic *Find(TObjectKey key) const;
+    QVector<TObjectKey> KeysOf(const QVector<TXQGraphic *> &objects) const;
+    // Moves the given objects in front of (behind) all others, keeping their order.
+    void BringToFront(const QVector<TXQGraphic *> &objects);
+    void SendToBack(const QVector<TXQGraphic *> &objects);
+    // Frees every object and group; the group ids start again from 0.
+    void Clear();
+
+    // ---- groups
+    TGroups &Groups() { return FGroups; }
+    const TGroups &Groups() const { return FGroups; }
+    int MaxGroupID() const { return FMaxGroupID; }
+    void SetMaxGroupID(int v) { FMaxGroupID = v; }
+    // A new group of the members under the next id.
+    TGroupInfo *BindGroup(const QVector<TGroupInfo::Member> &members);
+    // Frees the group; its direct members stay, outside any group.
+    QVector<TGroupInfo::Member> ReleaseGroup(TGroupInfo *group);
+    // Frees the group, its nested groups and every member object.
+    void RemoveGroupWithMembers(TGroupInfo *group);
+    // The page id for a group id of the stream being read: the first time an
+    // id is seen it gets the next free id, later it gets the same again.
+    int GetUniqueGroupID(int GID);
+    void ResetGroupIDMap() { FGroupIDMap.clear(); }
+
+    TXQPrintSettings Print;
+
+private:
+    struct Slot {
+        TObjectKey key = kNoObjectKey;
+        std::unique_ptr<TXQGraphic> obj;
+    };
+    void DissolveSmallGroup(TGroupInfo *g);
+    std::unique_ptr<TGroupInfo> TakeGroup(TGroupInfo *g);
+
+    std::vector<Slot> FObjects;
+    TGroups FGroups;
+    int FMaxGroupID = 0;
+    QHash<int, int> FGroupIDMap;
+    TObjectKey FNextKey = 1;
+    TXQDesignContentObserver *FObserver = nullptr;
+};
