@@ -1,0 +1,323 @@
+#include "UpdateCatalogue.h"
+
+#include "CodePage949.h"
+#include "uCommon.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+// Cuts a text to at most maxBytes bytes of code page 949, at a character edge.
+QString CutToBytes(const QString &text, int maxBytes)
+{
+    int bytes = 0;
+    int i = 0;
+    while (i < text.size()) {
+        const int step = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const int width = Cp949Length(text.mid(i, step));
+        if (bytes + width > maxBytes)
+            break;
+        bytes += width;
+        i += step;
+    }
+    return text.left(i);
+}
+
+qint32 ToIntOrZero(const QByteArray &bytes)
+{
+    bool ok = false;
+    const qint32 value = bytes.toInt(&ok);
+    return ok ? value : 0;
+}
+
+void StoreField(TVERSION_RECORD &record, int field, const QByteArray &value)
+{
+    const QString text = DecodeCp949(value);
+    switch (field) {
+    case 1: record.FPATH = CutToBytes(text, 30); break;
+    case 2: record.ZIPNAME = CutToBytes(text, 30); break;
+    case 3: record.FVERSION = CutToBytes(text, 6); break;
+    case 4: record.ZIPSIZE = ToIntOrZero(value); break;
+    case 5: record.UNZIPNAME = CutToBytes(text, 30); break;
+    case 6: record.UNZIPSIZE = ToIntOrZero(value); break;
+    case 7: record.EXEC = CutToBytes(text, 1); break;
+    case 8: record.FCAPTION = CutToBytes(text, 30); break;
+    case 9: record.UDATE = CutToBytes(text, 10); break;
+    default: break;
+    }
+}
+
+QString WithSlash(QString folder)
+{
+    if (!folder.isEmpty() && !folder.endsWith('/'))
+        folder += '/';
+    return folder;
+}
+
+bool HasSqliteHeader(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+void Exec(QSqlQuery &query, const char *what)
+{
+    if (!query.exec())
+        throw CatalogueError(std::string(what) + ": " + query.lastError().text().toStdString());
+}
+
+} // namespace
+
+QVector<TVERSION_RECORD> ParseVersionInfo(const QByteArray &bytes, const QDate &today)
+{
+    QVector<TVERSION_RECORD> records;
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (QByteArray line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty())
+            break;
+        TVERSION_RECORD record;
+        int field = 0;
+        QByteArray collector;
+        for (const char c : line) {
+            if (c == '[') {
+                ++field;
+            } else if (c == ']') {
+                if (field >= 1 && field <= 9) {
+                    StoreField(record, field, collector);
+                    collector.clear();
+                }
+            } else {
+                collector += c;
+            }
+        }
+        if (record.UDATE.isEmpty())
+            record.UDATE = today.toString(QStringLiteral("yyyy-MM-dd"));
+        records.append(record);
+    }
+    return records;
+}
+
+QString VersionDisplayLine(const TVERSION_RECORD &record)
+{
+    return PadText(TrimBoth(record.ZIPNAME), 25, QStringLiteral(" "), true)
+           + PadText(FormatByteCount(record.ZIPSIZE), 12, QStringLiteral(" "), false) + QStringLiteral(" Byte");
+}
+
+namespace {
+
+QString NewConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("update-catalogue-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+} // namespace
+
+bool IsUpdateDatabase(const QString &fileName)
+{
+    if (!HasSqliteHeader(fileName))
+        return false;
+    const QString name = NewConnectionName();
+    bool found = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(fileName);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            found = q.exec(QStringLiteral("SELECT UPATH, UNAME, UVERSION, USIZE, UDATE FROM [UPDate] LIMIT 0"));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return found;
+}
+
+bool CreateUpdateDatabase(const QString &fileName)
+{
+    const QString name = NewConnectionName();
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(fileName);
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS [UPDate] (UPATH VARCHAR(30), "
+                                       "UNAME VARCHAR(30) COLLATE NOCASE, UVERSION VARCHAR(6), USIZE INTEGER, "
+                                       "UDATE VARCHAR(10))"));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+TVERSION_CLASS::TVERSION_CLASS(const QString &programFolder, const QString &dataFolder, bool readOnly)
+    : m_programFolder(WithSlash(programFolder)),
+      m_dataFolder(WithSlash(dataFolder.isEmpty()
+                                 ? WithSlash(GetShellFolderPath(QStringLiteral("Personal"))) + "Lumitra/Plakato8/"
+                                 : dataFolder)),
+      m_connection(NewConnectionName()),
+      m_readOnly(readOnly)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    const QString file = m_dataFolder + QStringLiteral("CONFIG.MDB");
+    // Opening never creates the file: a missing database stays missing.
+    if (QFile::exists(file) && HasSqliteHeader(file)) {
+        db.setDatabaseName(file);
+        db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY") : QString());
+        ConfigChk = db.open();
+    }
+}
+
+TVERSION_CLASS::~TVERSION_CLASS()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+QSqlDatabase TVERSION_CLASS::Database() const
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!ConfigChk || !db.isOpen())
+        throw CatalogueError("CONFIG.MDB is not open");
+    return db;
+}
+
+void TVERSION_CLASS::ReadVersion(bool /*Flg*/)
+{
+    QFile file(m_programFolder + QStringLiteral("version.ifo"));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    for (const TVERSION_RECORD &r : ParseVersionInfo(file.readAll())) {
+        DATALIST.append(r.UNZIPNAME);
+        DATALIST_RECORDS.append(std::make_shared<TVERSION_RECORD>(r));
+    }
+}
+
+bool TVERSION_CLASS::VersionCheck()
+{
+    CHANGELIST1.clear();
+    CHANGELIST2.clear();
+    CHANGELIST2_RECORDS.clear();
+    TotalByte = 0;
+    for (const auto &entry : DATALIST_RECORDS) {
+        VERSION_CHK = entry.get();
+        QSqlQuery q(Database());
+        q.prepare(QStringLiteral("SELECT uName, uVersion FROM [UPDate] WHERE uName = ? COLLATE NOCASE"));
+        // The record is written trimmed, so it is looked up trimmed: a name
+        // with blanks would otherwise be offered again at every run.
+        const QString name = TrimBoth(entry->ZIPNAME);
+        q.addBindValue(name);
+        Exec(q, "update check");
+        bool needed = true;
+        bool anyRow = false;
+        while (q.next()) {
+            if (q.value(0).toString().compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            if (!anyRow)
+                needed = false;
+            anyRow = true;
+            bool ok = false;
+            const int offered = entry->FVERSION.toInt(&ok);
+            if (!ok)
+                throw CatalogueError("version of " + entry->ZIPNAME.toStdString() + " is no number");
+            bool installedOk = false;
+            int installed = q.value(1).toString().toInt(&installedOk);
+            if (!installedOk)
+                installed = 0;
+            if (installed < offered)
+                needed = true;
+        }
+        if (needed) {
+            CHANGELIST1.append(VersionDisplayLine(*entry));
+            CHANGELIST2.append(entry->UNZIPNAME);
+            CHANGELIST2_RECORDS.append(entry);
+            TotalByte += entry->ZIPSIZE;
+        }
+    }
+    return !CHANGELIST1.isEmpty();
+}
+
+void TVERSION_CLASS::VersionSave(int idx)
+{
+    if (m_readOnly)
+        throw CatalogueError("the catalogue is read-only");
+    if (idx < 0 || idx >= CHANGELIST2_RECORDS.size())
+        throw CatalogueError("no such entry");
+    VERSION_CHK = CHANGELIST2_RECORDS.at(idx).get();
+    const TVERSION_RECORD &r = *VERSION_CHK;
+    const QString path = TrimBoth(r.FPATH);
+    const QString name = TrimBoth(r.ZIPNAME);
+    const QString version = TrimBoth(r.FVERSION);
+    const QString date = TrimBoth(r.UDATE);
+
+    QSqlDatabase db = Database();
+    db.transaction();
+    try {
+        QSqlQuery find(db);
+        find.prepare(QStringLiteral("SELECT 1 FROM [UPDate] WHERE UPATH = ? AND UNAME = ?"));
+        find.addBindValue(path);
+        find.addBindValue(name);
+        Exec(find, "update lookup");
+        const bool exists = find.next();
+        find.finish();
+
+        QSqlQuery write(db);
+        if (exists) {
+            write.prepare(QStringLiteral("UPDATE [UPDate] SET UPATH = ?, UNAME = ?, UVERSION = ?, USIZE = ?, UDATE = ? "
+                                         "WHERE UPATH = ? AND UNAME = ?"));
+            for (const QVariant &v : {QVariant(path), QVariant(name), QVariant(version), QVariant(r.ZIPSIZE),
+                                      QVariant(date), QVariant(path), QVariant(name)})
+                write.addBindValue(v);
+        } else {
+            write.prepare(QStringLiteral("INSERT INTO [UPDate] (UPATH,UNAME,UVERSION,USIZE,UDATE) VALUES (?,?,?,?,?)"));
+            for (const QVariant &v : {QVariant(path), QVariant(name), QVariant(version), QVariant(r.ZIPSIZE),
+                                      QVariant(date)})
+                write.addBindValue(v);
+        }
+        Exec(write, "update record");
+
+        // Rows of the same archive under another folder would otherwise stay
+        // older and offer the archive again at every run.
+        bool ok = false;
+        const int saved = version.toInt(&ok);
+        if (ok) {
+            QSqlQuery older(db);
+            older.prepare(QStringLiteral("SELECT rowid, UVERSION FROM [UPDate] WHERE UNAME = ? COLLATE NOCASE"));
+            older.addBindValue(name);
+            Exec(older, "older rows");
+            QVector<qint64> raise;
+            while (older.next()) {
+                bool rowOk = false;
+                const int v = older.value(1).toString().toInt(&rowOk);
+                if (!rowOk || v < saved)
+                    raise.append(older.value(0).toLongLong());
+            }
+            older.finish();
+            for (const qint64 rowid : raise) {
+                QSqlQuery up(db);
+                up.prepare(QStringLiteral("UPDATE [UPDate] SET UVERSION = ? WHERE rowid = ?"));
+                up.addBindValue(version);
+                up.addBindValue(rowid);
+                Exec(up, "raise older row");
+            }
+        }
+        if (!db.commit())
+            throw CatalogueError("commit: " + db.lastError().text().toStdString());
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The update catalogue: which archives offered in "version.ifo" are newer than
+// what the table [UPDate] of "CONFIG.MDB" records as installed, and the
+// record of each archive once it is installed.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+#include <stdexcept>
+
+class QSqlDatabase;
+
+// One entry of "version.ifo". Texts hold at most the stated number of bytes
+// in code page 949; a longer value is cut (never inside a character).
+struct TVERSION_RECORD {
+    QString FPATH;     // 30: "\..." program folder, ".." data folder
+    QString ZIPNAME;   // 30: archive name on the download host; UNAME
+    QString FVERSION;  // 6: the entry's version, an integer as text
+    qint32 ZIPSIZE = 0;
+    QString UNZIPNAME; // 30: the file inside the archive that is installed
+    qint32 UNZIPSIZE = 0;
+    QDateTime FDATE;   // not filled
+    QString EXEC;      // 1
+    QString FCAPTION;  // 30
+    QString UDATE;     // 10: "yyyy-mm-dd"
+};
+using PVERSION_RECORD = TVERSION_RECORD *;
+
+// A failing catalogue statement: no database, a missing table, a version that
+// is no number.
+class CatalogueError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Parses the text of "version.ifo" (code page 949, CR LF or LF); reading ends
+// at the first empty line. Today's date fills a missing UDATE.
+QVector<TVERSION_RECORD> ParseVersionInfo(const QByteArray &bytes, const QDate &today = QDate::currentDate());
+
+// The display line of an entry: name padded to 25, size grouped and padded to 12, " Byte".
+QString VersionDisplayLine(const TVERSION_RECORD &record);
+
+// True when the file is an SQLite database holding the table [UPDate].
+bool IsUpdateDatabase(const QString &fileName);
+// Makes an empty "CONFIG.MDB" with its table, for a new installation or a test.
+bool CreateUpdateDatabase(const QString &fileName);
+
+class TVERSION_CLASS {
+public:
+    // The data folder holds "CONFIG.MDB"; empty means the documents folder's
+    // "Lumitra/Plakato8/". The main program's copy opens read-only.
+    explicit TVERSION_CLASS(const QString &programFolder, const QString &dataFolder = {}, bool readOnly = false);
+    virtual ~TVERSION_CLASS();
+    TVERSION_CLASS(const TVERSION_CLASS &) = delete;
+    TVERSION_CLASS &operator=(const TVERSION_CLASS &) = delete;
+
+    // Appends the entries of "version.ifo" in the program folder; Flg has no effect.
+    virtual void ReadVersion(bool Flg);
+    // Rebuilds the change lists; true when an entry needs an update. Throws CatalogueError.
+    bool VersionCheck();
+    // Records entry idx of CHANGELIST2 as installed. Throws CatalogueError.
+    void VersionSave(int idx);
+
+    QString DataFolder() const { return m_dataFolder; }
+    QString ProgramFolder() const { return m_programFolder; }
+
+    // Every entry in file order, with UNZIPNAME as its name.
+    QStringList DATALIST;
+    QVector<std::shared_ptr<TVERSION_RECORD>> DATALIST_RECORDS;
+    QStringList CHANGELIST1; // display lines of the entries to update
+    QStringList CHANGELIST2; // their UNZIPNAMEs, index for index
+    QVector<std::shared_ptr<TVERSION_RECORD>> CHANGELIST2_RECORDS;
+    PVERSION_RECORD VERSION_CHK = nullptr;
+    double TotalByte = 0;
+    bool ConfigChk = false;
+
+private:
+    QSqlDatabase Database() const;
+
+    QString m_programFolder;
+    QString m_dataFolder;
+    QString m_connection;
+    bool m_readOnly;
+};

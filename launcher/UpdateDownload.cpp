@@ -1,0 +1,110 @@
+#include "UpdateDownload.h"
+
+#include "Registry.h"
+#include "uCommon.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSaveFile>
+
+void TMyStatus::OnProgress(int statusCode, const QString &statusText, qint64 position, qint64 maximum)
+{
+    if (log)
+        log(FormatLine(statusCode, statusText, position, maximum));
+    if (progress)
+        progress(maximum, position);
+}
+
+QString TMyStatus::FormatLine(int statusCode, const QString &statusText, qint64 position, qint64 maximum)
+{
+    return QString::asprintf("[ %d]: %s - %lld/%lld", statusCode, statusText.toUtf8().constData(),
+                             static_cast<long long>(position), static_cast<long long>(maximum));
+}
+
+DownloadResult DownloadToFile(const QUrl &url, const QString &fileName, TMyStatus *status, int stallTimeoutMs,
+                              qint64 maxBytes)
+{
+    DownloadResult result;
+    if (!url.isValid() || url.host().isEmpty()) {
+        result.error = QStringLiteral("no host");
+        return result;
+    }
+    QSaveFile out(fileName);
+    if (!out.open(QIODevice::WriteOnly)) {
+        result.error = out.errorString();
+        return result;
+    }
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setTransferTimeout(stallTimeoutMs);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    QNetworkReply *reply = manager.get(request);
+    const QString text = url.toString();
+    if (status)
+        status->OnProgress(TMyStatus::BeginDownloadData, text, 0, 0);
+    bool writeFailed = false;
+    bool tooLarge = false;
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+        const QByteArray chunk = reply->readAll();
+        if (result.bytes + chunk.size() > maxBytes) {
+            tooLarge = true;
+            reply->abort();
+            return;
+        }
+        if (out.write(chunk) != chunk.size()) {
+            writeFailed = true;
+            reply->abort();
+            return;
+        }
+        result.bytes += chunk.size();
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 received, qint64 total) {
+        if (status)
+            status->OnProgress(TMyStatus::DownloadingData, text, received, total < 0 ? 0 : total);
+    });
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    const QByteArray rest = reply->readAll();
+    if (!writeFailed && !tooLarge && !rest.isEmpty()) {
+        if (out.write(rest) != rest.size())
+            writeFailed = true;
+        result.bytes += rest.size();
+    }
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError)
+        result.error = reply->errorString();
+    const bool received = reply->error() == QNetworkReply::NoError && result.status == 200;
+    reply->deleteLater();
+    if (tooLarge)
+        result.error = QStringLiteral("too large");
+    if (writeFailed)
+        result.error = out.errorString();
+    if (!received || writeFailed || tooLarge) {
+        out.cancelWriting();
+        return result;
+    }
+    if (!out.commit()) {
+        result.error = out.errorString();
+        return result;
+    }
+    if (status)
+        status->OnProgress(TMyStatus::EndDownloadData, text, result.bytes, result.bytes);
+    result.ok = true;
+    return result;
+}
+
+QString HostBaseUrl(const QString &hostValueName, const QString &portValueName)
+{
+    TRegistry reg;
+    if (!reg.OpenKeyReadOnly(ProgramRegKey))
+        return {};
+    const QString host = reg.ReadString(hostValueName).trimmed();
+    if (host.isEmpty())
+        return {};
+    const int port = reg.ReadInteger(portValueName, 0);
+    return QStringLiteral("http://") + host + (port > 0 ? QStringLiteral(":%1").arg(port) : QString());
+}

@@ -1,0 +1,312 @@
+#include "UpdateRun.h"
+
+#include "FileInstall.h"
+#include "Network.h"
+#include "Registry.h"
+#include "UpdateDownload.h"
+#include "Zip.h"
+#include "uCommon.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+const QString kVersionPath = QStringLiteral("/update/Plakato8/Version/");
+const QString kDownloadPath = QStringLiteral("/download/update/Plakato8/PG/");
+
+QString WithSlash(QString folder)
+{
+    if (!folder.isEmpty() && !folder.endsWith('/'))
+        folder += '/';
+    return folder;
+}
+
+} // namespace
+
+TUpdateRunConfig UpdateRunConfigFromSettings(const QString &programFolder, bool PFlg)
+{
+    TUpdateRunConfig config;
+    config.programFolder = WithSlash(programFolder);
+    config.dataFolder = WithSlash(GetShellFolderPath(QStringLiteral("Personal"))) + QStringLiteral("Lumitra/Plakato8/");
+    config.updateBase = HostBaseUrl(QStringLiteral("UpdateHost"), QStringLiteral("UpdateHostPort"));
+    config.downloadBase = HostBaseUrl(QStringLiteral("DownloadHost"), QStringLiteral("DownloadHostPort"));
+    config.publicKey = UpdatePublicKey();
+    config.PFlg = PFlg;
+    return config;
+}
+
+bool IsPlainFileName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name)
+        if (c == '/' || c == '\\' || c == ':' || c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
+TInstallKind InstallKindOf(const QString &fpath)
+{
+    if (fpath.startsWith('\\'))
+        return TInstallKind::Program;
+    if (fpath.left(2).toUpper() == QLatin1String(".."))
+        return TInstallKind::Data;
+    return TInstallKind::None;
+}
+
+TUpdateRun::TUpdateRun(TUpdateRunConfig config, TUpdateRunView &view, TProcessOps &processes)
+    : PFlg(config.PFlg), m_config(std::move(config)), m_view(view), m_processes(processes)
+{
+    m_config.programFolder = WithSlash(m_config.programFolder);
+    m_config.dataFolder = WithSlash(m_config.dataFolder);
+}
+
+TUpdateRun::~TUpdateRun() = default;
+
+QString TUpdateRun::UpdateUrl(const QString &file) const
+{
+    return m_config.updateBase.isEmpty() ? QString() : m_config.updateBase + kVersionPath + file;
+}
+
+QString TUpdateRun::DownloadUrl(const QString &file) const
+{
+    return m_config.downloadBase.isEmpty() ? QString() : m_config.downloadBase + kDownloadPath + file;
+}
+
+QString TUpdateRun::TargetFolder(TInstallKind kind) const
+{
+    return kind == TInstallKind::Data ? m_config.dataFolder : m_config.programFolder;
+}
+
+QString TUpdateRun::MainProgramPath() const
+{
+    return m_config.programFolder + kMainProgramName;
+}
+
+void TUpdateRun::StartMainProgram()
+{
+    m_processes.StartProgram(MainProgramPath(), {QStringLiteral("zub")});
+}
+
+int TUpdateRun::HttpGetLines(QStringList &lines, const QString &url)
+{
+    m_view.ProcessMessages();
+    lines.clear();
+    if (url.isEmpty())
+        return -1;
+    const HttpReply reply = HttpRequest(QUrl(url));
+    if (!reply.networkOk || reply.status >= 400)
+        return -1;
+    QString text = QString::fromUtf8(reply.body);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (text.endsWith('\n'))
+        text.chop(1);
+    if (!text.isEmpty())
+        lines = text.split('\n');
+    return static_cast<int>(lines.size());
+}
+
+qint64 TUpdateRun::FileSizeOf(const QString &path, bool inMegabytes)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return 0;
+    const qint64 size = info.size();
+    return inMegabytes ? size / 1048576 : size;
+}
+
+bool TUpdateRun::CheckUpdate()
+{
+    m_catalogue = std::make_unique<TVERSION_CLASS>(m_config.programFolder, m_config.dataFolder);
+    m_catalogue->ReadVersion(false);
+    return m_catalogue->VersionCheck();
+}
+
+bool TUpdateRun::FetchConfigDatabase()
+{
+    const QString local = m_config.dataFolder + QStringLiteral("CONFIG.MDB");
+    if (QFile::exists(local))
+        return true;
+    const QString url = DownloadUrl(QStringLiteral("Config.MDB"));
+    if (url.isEmpty() || !QDir().mkpath(m_config.dataFolder))
+        return false;
+    DownloadToFile(QUrl(url), local);
+    // Only a database with the update table may stand as the catalogue.
+    if (QFile::exists(local) && !IsUpdateDatabase(local))
+        QFile::remove(local);
+    return QFile::exists(local);
+}
+
+bool TUpdateRun::LoadManifest()
+{
+    const QString url = UpdateUrl(QStringLiteral("version.sha256"));
+    if (url.isEmpty())
+        return false;
+    const HttpReply list = HttpRequest(QUrl(url));
+    if (!list.networkOk || list.status != 200)
+        return false;
+    const HttpReply signature = HttpRequest(QUrl(url + QStringLiteral(".sig")));
+    if (!signature.networkOk || signature.status != 200)
+        return false;
+    return m_manifest.Load(list.body, signature.body, m_config.publicKey);
+}
+
+bool TUpdateRun::DownloadUpdateZip(const QString &name, TMyStatus *status)
+{
+    if (!QDir().mkpath(TempFolder()))
+        return false;
+    const QString target = TempFolder() + name;
+    QFile::remove(target);
+    const QString url = DownloadUrl(name);
+    if (url.isEmpty())
+        return false;
+    return DownloadToFile(QUrl(url), target, status).ok;
+}
+
+TUpdateRun::End TUpdateRun::Run()
+{
+    UpdateFinished = false;
+    ServerReachable = true;
+
+    // Offline: the main program starts at once and nothing more happens.
+    const bool online = m_config.ping ? m_config.ping() : IsInternetAvailable();
+    if (!online) {
+        ServerReachable = false;
+        StartMainProgram();
+        return End::Offline;
+    }
+    const QString checkUrl = UpdateUrl(QStringLiteral("Up_Chk.html"));
+    const HttpReply check = checkUrl.isEmpty() ? HttpReply{} : HttpRequest(QUrl(checkUrl));
+    if (!check.networkOk || check.status >= 400) {
+        ServerReachable = false;
+        StartMainProgram();
+        return End::Offline;
+    }
+    ServerReachable = true;
+
+    FetchConfigDatabase();
+    if (!check.body.isEmpty()) {
+        DownloadToFile(QUrl(UpdateUrl(QStringLiteral("version.ifo"))),
+                       m_config.programFolder + QStringLiteral("version.ifo"));
+        bool pending = false;
+        try {
+            pending = CheckUpdate();
+        } catch (const CatalogueError &) {
+            // A broken catalogue still lets the main program start.
+            pending = false;
+        }
+        if (pending) {
+            if (!LoadManifest()) {
+                // An unverified digest list: nothing is offered, nothing fetched.
+                m_view.ShowMessage(QStringLiteral("version.sha256") + updatetexts::Damaged);
+            } else if (m_view.AskUpdate(updatetexts::Question)) {
+                DownloadAndInstall();
+            }
+        }
+    }
+    m_view.ProcessMessages();
+    UpdateFinished = true;
+    return End::Finished;
+}
+
+void TUpdateRun::DownloadAndInstall()
+{
+    m_processes.EndProcess(MainProgramPath(), m_config.killGraceMs);
+
+    TVERSION_CLASS &catalogue = *m_catalogue;
+    const int count = static_cast<int>(catalogue.CHANGELIST2_RECORDS.size());
+    m_view.ShowPanel(catalogue.CHANGELIST1, QStringLiteral("UpDate항목이 %1개 있습니다.").arg(count),
+                     QStringLiteral("전체크기: ") + FormatByteCount(static_cast<qint64>(catalogue.TotalByte))
+                         + QStringLiteral(" Byte"),
+                     count);
+
+    QStringList lines;
+    if (HttpGetLines(lines, UpdateUrl(QStringLiteral("Up_Chk.html"))) <= 0)
+        return;
+
+    // Downloads, each checked for size and digest before anything is unpacked.
+    bool flag = true;
+    QVector<bool> ready(count, false);
+    for (int i = 0; i < count; ++i) {
+        const TVERSION_RECORD &r = *catalogue.CHANGELIST2_RECORDS.at(i);
+        m_view.SetProgress(i + 1);
+        const bool usable = IsPlainFileName(r.ZIPNAME) && IsPlainFileName(r.UNZIPNAME)
+                            && InstallKindOf(r.FPATH) != TInstallKind::None
+                            && QFileInfo(r.ZIPNAME).suffix().toUpper() == QLatin1String("ZIP");
+        const QByteArray digest = m_manifest.Digest(r.ZIPNAME);
+        if (!usable || digest.size() != 32) {
+            m_view.ShowMessage(updatetexts::BadFile);
+            continue;
+        }
+        const bool fetched = DownloadUpdateZip(r.ZIPNAME);
+        m_view.ProcessMessages();
+        if (!fetched) {
+            m_view.ShowMessage(updatetexts::NotFound);
+            flag = false;
+            continue;
+        }
+        const QString archive = TempFolder() + r.ZIPNAME;
+        if (FileSizeOf(archive, false) != r.ZIPSIZE || Sha256OfFile(archive) != digest) {
+            m_view.ShowMessage(r.ZIPNAME + updatetexts::Damaged);
+            QFile::remove(archive);
+            flag = false;
+            break;
+        }
+        flag = true;
+        ready[i] = true;
+        m_view.CheckItem(i);
+    }
+    m_view.ProcessMessages();
+    if (!flag)
+        return;
+
+    // Unpacking into Temp; an archive with an entry outside it is refused whole.
+    QVector<FileInstallItem> items;
+    QVector<int> itemEntry;
+    for (int i = 0; i < count; ++i) {
+        if (!ready.at(i))
+            continue;
+        const TVERSION_RECORD &r = *catalogue.CHANGELIST2_RECORDS.at(i);
+        const QString extracted = TempFolder() + r.UNZIPNAME;
+        QFile::remove(extracted);
+        const ZipResult unzip = ExtractZip(TempFolder() + r.ZIPNAME, TempFolder());
+        m_view.ProcessMessages();
+        m_view.ProcessMessages();
+        if (!unzip.ok) {
+            m_view.ShowMessage(updatetexts::BadFile);
+            continue;
+        }
+        const QFileInfo info(extracted);
+        if (!PFlg || !info.isFile() || info.isSymLink())
+            continue;
+        const QString folder = TargetFolder(InstallKindOf(r.FPATH));
+        QDir().mkpath(folder);
+        items.append({extracted, folder + r.UNZIPNAME});
+        itemEntry.append(i);
+    }
+    if (items.isEmpty())
+        return;
+
+    // Nothing is replaced under a running main program.
+    if (m_processes.FindProcess(MainProgramPath()) >= 0
+        && !m_processes.EndProcess(MainProgramPath(), m_config.killGraceMs)) {
+        m_view.ShowMessage(updatetexts::CannotReplace);
+        return;
+    }
+    const FileInstallResult installed = InstallFilesAtomically(items, [&](int item) {
+        const int entry = itemEntry.at(item);
+        const TVERSION_RECORD &r = *catalogue.CHANGELIST2_RECORDS.at(entry);
+        try {
+            catalogue.VersionSave(entry);
+        } catch (const CatalogueError &) {
+            return; // installed but not recorded: offered again next time, its files kept
+        }
+        QFile::remove(TempFolder() + r.UNZIPNAME);
+        QFile::remove(TempFolder() + r.ZIPNAME);
+    });
+    if (!installed.ok)
+        m_view.ShowMessage(updatetexts::CannotReplace);
+}

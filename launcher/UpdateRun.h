@@ -1,0 +1,105 @@
+#pragma once
+// The launcher's update run, apart from its window: the online test, the check
+// page, the catalogue, the question, the downloads with their size and signed
+// digest checks, and the atomic installation with its records.
+#include "ProcessControl.h"
+#include "UpdateDownload.h"
+#include "UpdateCatalogue.h"
+#include "UpdateManifest.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+// What the run needs of its window.
+class TUpdateRunView {
+public:
+    virtual ~TUpdateRunView() = default;
+    virtual bool AskUpdate(const QString &question) = 0;
+    virtual void ShowMessage(const QString &text) = 0;
+    virtual void ShowPanel(const QStringList &lines, const QString &countText, const QString &totalText,
+                           int maximum) = 0;
+    virtual void SetProgress(int position) = 0;
+    virtual void CheckItem(int index) = 0;
+    virtual void ProcessMessages() = 0;
+};
+
+struct TUpdateRunConfig {
+    QString programFolder;  // the launcher's own folder
+    QString dataFolder;     // holds "CONFIG.MDB"
+    QString updateBase;     // "http://host[:port]" of the update host, empty when not set
+    QString downloadBase;   // the same for the download host
+    QByteArray publicKey;   // signs "version.sha256"
+    bool PFlg = true;       // started without an argument: install and record
+    int killGraceMs = 10000;
+    std::function<bool()> ping; // the online test; empty means the update host's reachability
+};
+
+// The settings of the installed program: hosts from "UpdateHost",
+// "UpdateHostPort", "DownloadHost", "DownloadHostPort", the key from
+// "UpdatePublicKey", the data folder from the documents folder.
+TUpdateRunConfig UpdateRunConfigFromSettings(const QString &programFolder, bool PFlg);
+
+// True for a name that is one plain file name (no folder part, no "..").
+bool IsPlainFileName(const QString &name);
+
+// The install kind of an entry's folder code.
+enum class TInstallKind { None, Program, Data };
+TInstallKind InstallKindOf(const QString &fpath);
+
+inline const QString kMainProgramName = QStringLiteral("Plakato8");
+
+// Texts the run shows.
+namespace updatetexts {
+inline const QString Question = QStringLiteral("업데이트 된 내용이 있습니다. 업데이트를 진행하시겠습니까?");
+inline const QString NotFound = QStringLiteral("해당파일을 서버에서 찾을수 없습니다. 나중에 다시 실행하십시오.");
+inline const QString Damaged = QStringLiteral("수신한 파일에 손상이 있습니다. 다시 실행하십시오.");
+inline const QString BadFile = QStringLiteral("다운로드한 파일에 문제가 있습니다. 공급업체에 문의 하십시오.");
+inline const QString CannotReplace
+    = QStringLiteral("실행파일이 정상적이지 않습니다. 컴퓨터를 리부팅 후 다시 진행 해주시기 바랍니다.");
+} // namespace updatetexts
+
+class TUpdateRun {
+public:
+    enum class End { Finished, Offline };
+
+    TUpdateRun(TUpdateRunConfig config, TUpdateRunView &view, TProcessOps &processes);
+    ~TUpdateRun();
+
+    // The whole run; the window starts the main program afterwards when the
+    // run finished (offline, the run has started it already).
+    End Run();
+    void StartMainProgram();
+    // The main program this run replaces and ends: the one beside the launcher.
+    QString MainProgramPath() const;
+
+    bool UpdateFinished = false;
+    bool ServerReachable = true;
+    bool PFlg = true;
+
+    // The run's steps, open to tests.
+    bool CheckUpdate();
+    // The line count of the page, -1 when the request fails.
+    int HttpGetLines(QStringList &lines, const QString &url);
+    bool DownloadUpdateZip(const QString &name, TMyStatus *status = nullptr);
+    static qint64 FileSizeOf(const QString &path, bool inMegabytes);
+
+    TVERSION_CLASS *Catalogue() const { return m_catalogue.get(); }
+    const TUpdateRunConfig &Config() const { return m_config; }
+    QString TempFolder() const { return m_config.programFolder + QStringLiteral("Temp/"); }
+
+private:
+    QString UpdateUrl(const QString &file) const;
+    QString DownloadUrl(const QString &file) const;
+    bool FetchConfigDatabase();
+    bool LoadManifest();
+    void DownloadAndInstall();
+    QString TargetFolder(TInstallKind kind) const;
+
+    TUpdateRunConfig m_config;
+    TUpdateRunView &m_view;
+    TProcessOps &m_processes;
+    std::unique_ptr<TVERSION_CLASS> m_catalogue;
+    TUpdateManifest m_manifest;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// A small HTTP/1.1 server on 127.0.0.1 for tests of network code. It answers
+// from a map of paths to canned replies, in the test's own thread (the client
+// under test waits with a local event loop, which also runs this server), and
+// logs every request it receives.
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QTcpServer>
+#include <QUrl>
+#include <memory>
+
+namespace testsupport {
+
+struct HttpRoute {
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/octet-stream";
+    // The reply headers are sent, then this many bytes of the body, then the
+    // connection is held open without an end: a stalled transfer.
+    qint64 stallAfter = -1;
+};
+
+class LocalHttpServer {
+public:
+    LocalHttpServer();
+    ~LocalHttpServer();
+    LocalHttpServer(const LocalHttpServer &) = delete;
+    LocalHttpServer &operator=(const LocalHttpServer &) = delete;
+
+    bool IsListening() const;
+    quint16 Port() const;
+    QUrl Url(const QString &path) const;
+
+    void Serve(const QString &path, const QByteArray &body, int status = 200,
+               const QByteArray &contentType = "application/octet-stream");
+    void Stall(const QString &path, const QByteArray &body, qint64 afterBytes);
+    void Remove(const QString &path);
+    void Clear();
+
+    // Paths requested, in order of arrival (query strings included).
+    QStringList Requests() const { return m_log; }
+    int RequestCount(const QString &path) const { return static_cast<int>(m_log.count(path)); }
+    // The body of the last POST to a path.
+    QByteArray LastBody(const QString &path) const { return m_bodies.value(path); }
+    void ClearLog() { m_log.clear(); }
+
+private:
+    void OnConnection();
+
+    QTcpServer m_server;
+    QHash<QString, HttpRoute> m_routes;
+    QStringList m_log;
+    QHash<QString, QByteArray> m_bodies;
+};
+
+} // namespace testsupport

@@ -1,0 +1,264 @@
+#include "CodePage949.h"
+#include "UpdateCatalogue.h"
+#include "launcher_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVariant>
+
+using launchertest::WriteFile;
+
+namespace {
+
+const QDate kToday(2026, 12, 13);
+
+struct ParseCase {
+    const char *label;
+    QByteArray line;
+    QString fpath, zipName, fversion;
+    qint32 zipSize;
+    QString unzipName;
+    qint32 unzipSize;
+    QString exec, caption, udate;
+};
+
+QString Hangul(int count)
+{
+    QString s;
+    for (int i = 0; i < count; ++i)
+        s += QChar(0xAC00 + i);
+    return s;
+}
+
+} // namespace
+
+TEST(VersionInfo, FieldsFollowTheBracketRules)
+{
+    const QString today = QStringLiteral("2026-12-13");
+    const QString name31 = QString(31, 'n');
+    const std::vector<ParseCase> cases = {
+        {"five values", "[\\][a.zip][3][1000][a.exe]", "\\", "a.zip", "3", 1000, "a.exe", 0, "", "", today},
+        {"text between values joins the next", "[\\] x[b.zip]", "\\", " xb.zip", "", 0, "", 0, "", "", today},
+        {"text and a lone ] before the first value", "ab]cd[\\][c.zip]", "abcd\\", "c.zip", "", 0, "", 0, "", "",
+         today},
+        {"all nine and a tenth", "[1][2][3][4][5][6][7][8][2025-01-02][tenth]", "1", "2", "3", 4, "5", 6, "7", "8",
+         "2025-01-02"},
+        {"sizes that are no numbers", "[\\][d.zip][1][12ab][e][x]", "\\", "d.zip", "1", 0, "e", 0, "", "", today},
+        {"blanks belong to the value", "[ \\ ][ e.zip ][ 2 ]", " \\ ", " e.zip ", " 2 ", 0, "", 0, "", "", today},
+        {"texts cut to their widths", "[p][" + name31.toLatin1() + "][1234567][1][u][0][YZ][c][2026-01-02X]", "p",
+         QString(30, 'n'), "123456", 1, "u", 0, "Y", "c", "2026-01-02"},
+        {"Korean name cut at 30 bytes", "[\\][" + EncodeCp949(Hangul(16)) + "][1]", "\\", Hangul(15), "1", 0, "", 0,
+         "", "", today},
+        {"never inside a character", "[\\][a" + EncodeCp949(Hangul(15)) + "][1]", "\\", "a" + Hangul(14), "1", 0,
+         "", 0, "", "", today},
+        {"CR LF ending", "[..\\Data][f.zip][2]\r", "..\\Data", "f.zip", "2", 0, "", 0, "", "", today},
+    };
+    for (const ParseCase &c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto records = ParseVersionInfo(c.line + "\n", kToday);
+        ASSERT_EQ(records.size(), 1);
+        const TVERSION_RECORD &r = records.first();
+        EXPECT_EQ(r.FPATH, c.fpath);
+        EXPECT_EQ(r.ZIPNAME, c.zipName);
+        EXPECT_EQ(r.FVERSION, c.fversion);
+        EXPECT_EQ(r.ZIPSIZE, c.zipSize);
+        EXPECT_EQ(r.UNZIPNAME, c.unzipName);
+        EXPECT_EQ(r.UNZIPSIZE, c.unzipSize);
+        EXPECT_EQ(r.EXEC, c.exec);
+        EXPECT_EQ(r.FCAPTION, c.caption);
+        EXPECT_EQ(r.UDATE, c.udate);
+        EXPECT_FALSE(r.FDATE.isValid());
+    }
+}
+
+TEST(VersionInfo, TheFirstEmptyLineEndsTheList)
+{
+    EXPECT_EQ(ParseVersionInfo("[\\][a.zip]\r\n\r\n[\\][b.zip]\r\n", kToday).size(), 1);
+    EXPECT_EQ(ParseVersionInfo("[\\][a.zip]\n[\\][b.zip]", kToday).size(), 2);
+    EXPECT_EQ(ParseVersionInfo("[\\][a.zip]\r\n[\\][b.zip]\r\n", kToday).size(), 2);
+    EXPECT_TRUE(ParseVersionInfo("\r\n[\\][a.zip]\r\n", kToday).isEmpty());
+    EXPECT_TRUE(ParseVersionInfo("", kToday).isEmpty());
+}
+
+TEST(VersionInfo, DamagedFilesStayWithinTheFieldWidths)
+{
+    const QByteArray good = "[\\][8.0_PLAKATO.ZIP][12][1048576][Plakato8][2000000][Y][" + EncodeCp949(Hangul(8))
+                            + "][2026-01-02]\r\n[..\\][CONFIG.ZIP][3][1000][CONFIG.MDB]\r\n";
+    QRandomGenerator rng(35);
+    for (int round = 0; round < 400; ++round) {
+        QByteArray bytes = good;
+        if (round % 2 == 0) {
+            bytes.truncate(rng.bounded(bytes.size() + 1));
+        } else {
+            for (int k = 0; k < 4; ++k)
+                bytes[rng.bounded(bytes.size())] = static_cast<char>(rng.bounded(256));
+        }
+        for (const TVERSION_RECORD &r : ParseVersionInfo(bytes, kToday)) {
+            EXPECT_LE(Cp949Length(r.FPATH), 30);
+            EXPECT_LE(Cp949Length(r.ZIPNAME), 30);
+            EXPECT_LE(Cp949Length(r.FVERSION), 6);
+            EXPECT_LE(Cp949Length(r.UNZIPNAME), 30);
+            EXPECT_LE(Cp949Length(r.EXEC), 1);
+            EXPECT_LE(Cp949Length(r.FCAPTION), 30);
+            EXPECT_LE(Cp949Length(r.UDATE), 10);
+        }
+    }
+}
+
+TEST(VersionInfo, DisplayLinePadsNameAndSize)
+{
+    TVERSION_RECORD r;
+    r.ZIPNAME = QStringLiteral(" abcde ");
+    r.ZIPSIZE = 1234567;
+    EXPECT_EQ(VersionDisplayLine(r), "abcde" + QString(20, ' ') + "   1,234,567 Byte");
+    r.ZIPNAME = QString(27, 'z'); // longer than the column: kept whole
+    r.ZIPSIZE = 5;
+    EXPECT_EQ(VersionDisplayLine(r), QString(27, 'z') + QString(11, ' ') + "5 Byte");
+    r.ZIPNAME = Hangul(10); // 20 bytes: five blanks fill the column
+    EXPECT_EQ(VersionDisplayLine(r), Hangul(10) + QString(5, ' ') + QString(11, ' ') + "5 Byte");
+}
+
+namespace {
+
+// A program folder with "version.ifo" and a data folder with "CONFIG.MDB".
+class CatalogueFolders : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program = tmp.filePath("prog/");
+        data = tmp.filePath("data/");
+        QDir().mkpath(program);
+        QDir().mkpath(data);
+        ASSERT_TRUE(CreateUpdateDatabase(data + "CONFIG.MDB"));
+    }
+    void Ifo(const QByteArray &text) { ASSERT_TRUE(WriteFile(program + "version.ifo", text)); }
+    void Row(const QString &path, const QString &name, const QString &version)
+    {
+        Sql("INSERT INTO [UPDate] (UPATH,UNAME,UVERSION,USIZE,UDATE) VALUES ('" + path + "','" + name + "','"
+            + version + "',1,'2020-01-01')");
+    }
+    // Rows as "UPATH|UNAME|UVERSION|USIZE|UDATE", in insertion order.
+    QStringList Rows()
+    {
+        QStringList rows;
+        Sql("SELECT UPATH,UNAME,UVERSION,USIZE,UDATE FROM [UPDate] ORDER BY rowid", &rows);
+        return rows;
+    }
+    void Sql(const QString &sql, QStringList *rows = nullptr)
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "catalogue-test");
+            db.setDatabaseName(data + "CONFIG.MDB");
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+            while (rows && q.next()) {
+                QStringList cols;
+                for (int i = 0; i < 5; ++i)
+                    cols << q.value(i).toString();
+                rows->append(cols.join('|'));
+            }
+        }
+        QSqlDatabase::removeDatabase("catalogue-test");
+    }
+
+    QTemporaryDir tmp;
+    QString program, data;
+};
+
+} // namespace
+
+TEST_F(CatalogueFolders, CheckComparesVersionsAsNumbersByNameIgnoringCase)
+{
+    Ifo("[\\][new.zip][1][100][n]\r\n"
+        "[\\][older.zip][12][200][o]\r\n"
+        "[\\][newer.zip][7][400][w]\r\n"
+        "[\\][junk.zip][1][800][j]\r\n"
+        "[\\][Case.ZIP][4][1600][c]\r\n"
+        "[\\][two.zip][5][3200][t]\r\n"
+        "[\\][it's.zip][2][6400][q]\r\n");
+    Row("\\", "older.zip", "7");
+    Row("\\", "newer.zip", "12");
+    Row("\\", "junk.zip", "x");
+    Row("\\", "case.zip", "4");
+    Row("\\", "two.zip", "5");
+    Row("..\\", "two.zip", "3");
+    Row("\\", "it''s.zip", "2");
+    TVERSION_CLASS catalogue(program, data);
+    ASSERT_TRUE(catalogue.ConfigChk);
+    catalogue.ReadVersion(false);
+    ASSERT_EQ(catalogue.DATALIST, QStringList({"n", "o", "w", "j", "c", "t", "q"}));
+    ASSERT_TRUE(catalogue.VersionCheck());
+    EXPECT_EQ(catalogue.CHANGELIST2, QStringList({"n", "o", "j", "t"}));
+    ASSERT_EQ(catalogue.CHANGELIST1.size(), 4);
+    EXPECT_EQ(catalogue.CHANGELIST1.at(1), "older.zip" + QString(16, ' ') + QString(9, ' ') + "200 Byte");
+    EXPECT_EQ(catalogue.TotalByte, 100 + 200 + 800 + 3200);
+    // A second check rebuilds the lists rather than adding to them.
+    ASSERT_TRUE(catalogue.VersionCheck());
+    EXPECT_EQ(catalogue.CHANGELIST2.size(), 4);
+}
+
+TEST_F(CatalogueFolders, SaveRecordsTrimmedValuesAndAMovedEntryIsCurrentAfterwards)
+{
+    Ifo("[ \\ ][ a.zip ][3][1000][a][0][Y][c][2026-01-02]\r\n[\\][moved.zip][2][10][m][0][Y][c][2026-01-03]\r\n");
+    Row("..\\old", "moved.zip", "1");
+    {
+        TVERSION_CLASS catalogue(program, data);
+        catalogue.ReadVersion(false);
+        ASSERT_TRUE(catalogue.VersionCheck());
+        ASSERT_EQ(catalogue.CHANGELIST2.size(), 2);
+        catalogue.VersionSave(0);
+        catalogue.VersionSave(1);
+        catalogue.VersionSave(0); // again: the row is updated, not doubled
+    }
+    EXPECT_EQ(Rows(), QStringList({"..\\old|moved.zip|2|1|2020-01-01", "\\|a.zip|3|1000|2026-01-02",
+                                   "\\|moved.zip|2|10|2026-01-03"}));
+    TVERSION_CLASS again(program, data);
+    again.ReadVersion(false);
+    EXPECT_FALSE(again.VersionCheck());
+}
+
+TEST_F(CatalogueFolders, FailuresReachTheCallerAsCatalogueErrors)
+{
+    Ifo("[\\][a.zip][x1][10][a]\r\n");
+    Row("\\", "a.zip", "1");
+    {
+        TVERSION_CLASS catalogue(program, data);
+        catalogue.ReadVersion(false);
+        EXPECT_THROW(catalogue.VersionCheck(), CatalogueError); // offered version is no number
+    }
+    {
+        TVERSION_CLASS readOnly(program, data, true);
+        Ifo("[\\][b.zip][1][10][b]\r\n");
+        readOnly.ReadVersion(false);
+        ASSERT_TRUE(readOnly.VersionCheck());
+        EXPECT_THROW(readOnly.VersionSave(0), CatalogueError);
+        EXPECT_THROW(readOnly.VersionSave(5), CatalogueError);
+    }
+    EXPECT_EQ(Rows().size(), 1);
+
+    ASSERT_TRUE(WriteFile(data + "CONFIG.MDB", "Standard Jet DB, not what we read"));
+    TVERSION_CLASS notSqlite(program, data);
+    EXPECT_FALSE(notSqlite.ConfigChk);
+    notSqlite.ReadVersion(false);
+    EXPECT_THROW(notSqlite.VersionCheck(), CatalogueError);
+
+    QFile::remove(data + "CONFIG.MDB");
+    TVERSION_CLASS missing(program, data);
+    EXPECT_FALSE(missing.ConfigChk);
+    EXPECT_FALSE(QFile::exists(data + "CONFIG.MDB")); // never created by opening
+    EXPECT_FALSE(IsUpdateDatabase(data + "CONFIG.MDB"));
+}
+
+TEST_F(CatalogueFolders, MissingVersionFileLeavesNothingToUpdate)
+{
+    TVERSION_CLASS catalogue(program, data);
+    catalogue.ReadVersion(false);
+    EXPECT_TRUE(catalogue.DATALIST.isEmpty());
+    EXPECT_FALSE(catalogue.VersionCheck());
+}

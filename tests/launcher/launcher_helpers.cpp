@@ -1,0 +1,120 @@
+#include "launcher_helpers.h"
+
+#include "CodePage949.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace launchertest {
+
+QByteArray MakeZip(const std::vector<ZipEntry> &entries)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("a.zip");
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (!z)
+        return {};
+    for (const ZipEntry &e : entries) {
+        zip_source_t *src = zip_source_buffer(z, e.data.constData(), static_cast<zip_uint64_t>(e.data.size()), 0);
+        const zip_int64_t index = zip_file_add(z, e.name.constData(), src, ZIP_FL_ENC_RAW | ZIP_FL_OVERWRITE);
+        if (index >= 0 && e.symlink)
+            zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                             static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+    }
+    if (zip_close(z) != 0)
+        return {};
+    return ReadFile(path);
+}
+
+TestKey::TestKey()
+{
+    EVP_PKEY_CTX *ctx = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
+    EVP_PKEY *key = nullptr;
+    if (ctx && EVP_PKEY_keygen_init(ctx) == 1)
+        EVP_PKEY_keygen(ctx, &key);
+    EVP_PKEY_CTX_free(ctx);
+    m_key = key;
+}
+
+TestKey::~TestKey()
+{
+    EVP_PKEY_free(static_cast<EVP_PKEY *>(m_key));
+}
+
+QByteArray TestKey::PublicKey() const
+{
+    QByteArray raw(32, '\0');
+    size_t len = 32;
+    EVP_PKEY_get_raw_public_key(static_cast<EVP_PKEY *>(m_key), reinterpret_cast<unsigned char *>(raw.data()), &len);
+    return raw.left(static_cast<int>(len));
+}
+
+QByteArray TestKey::Sign(const QByteArray &message) const
+{
+    QByteArray sig(64, '\0');
+    size_t len = 64;
+    EVP_MD_CTX *ctx = EVP_MD_CTX_new();
+    EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, static_cast<EVP_PKEY *>(m_key));
+    EVP_DigestSign(ctx, reinterpret_cast<unsigned char *>(sig.data()), &len,
+                   reinterpret_cast<const unsigned char *>(message.constData()), static_cast<size_t>(message.size()));
+    EVP_MD_CTX_free(ctx);
+    return sig.left(static_cast<int>(len));
+}
+
+QByteArray Sha256Hex(const QByteArray &data)
+{
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
+}
+
+void ServeUpdate(testsupport::LocalHttpServer &server, const QVector<Offer> &offers, const TestKey &key,
+                 const QByteArray &checkPage)
+{
+    QByteArray ifo;
+    QByteArray manifest;
+    for (const Offer &o : offers) {
+        const qint64 size = o.sizeOverride >= 0 ? o.sizeOverride : o.archive.size();
+        ifo += "[" + EncodeCp949(o.fpath) + "][" + EncodeCp949(o.zipName) + "][" + o.version.toLatin1() + "]["
+               + QByteArray::number(size) + "][" + EncodeCp949(o.unzipName) + "][0][Y][caption][2026-01-02]\r\n";
+        if (o.listDigest)
+            manifest += Sha256Hex(o.archive) + "  " + o.zipName.toUtf8() + "\n";
+        server.Serve(kDownloadPath + o.zipName, o.archive);
+    }
+    server.Serve(kVersionPath + "Up_Chk.html", checkPage, 200, "text/html");
+    server.Serve(kVersionPath + "version.ifo", ifo);
+    server.Serve(kVersionPath + "version.sha256", manifest);
+    server.Serve(kVersionPath + "version.sha256.sig", key.Sign(manifest));
+}
+
+TUpdateRunConfig LocalRunConfig(const testsupport::LocalHttpServer &server, const TestKey &key,
+                                const QString &program, const QString &data)
+{
+    TUpdateRunConfig c;
+    c.programFolder = program;
+    c.dataFolder = data;
+    c.updateBase = QStringLiteral("http://127.0.0.1:%1").arg(server.Port());
+    c.downloadBase = c.updateBase;
+    c.publicKey = key.PublicKey();
+    c.ping = [] { return true; };
+    return c;
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool WriteFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+} // namespace launchertest

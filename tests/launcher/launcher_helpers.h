@@ -1,0 +1,62 @@
+#pragma once
+// Shared pieces of the launcher tests: archives, a test signing key, and an
+// update server on 127.0.0.1 laid out as the real hosts are.
+#include "UpdateRun.h"
+#include "local_http_server.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <utility>
+#include <vector>
+
+namespace launchertest {
+
+struct ZipEntry {
+    QByteArray name;
+    QByteArray data;
+    bool symlink = false;
+};
+QByteArray MakeZip(const std::vector<ZipEntry> &entries);
+
+// An Ed25519 key pair made for the test run.
+class TestKey {
+public:
+    TestKey();
+    ~TestKey();
+    TestKey(const TestKey &) = delete;
+    TestKey &operator=(const TestKey &) = delete;
+    QByteArray PublicKey() const; // raw 32 bytes
+    QByteArray Sign(const QByteArray &message) const;
+
+private:
+    void *m_key = nullptr;
+};
+
+QByteArray Sha256Hex(const QByteArray &data);
+
+struct Offer {
+    QString fpath;
+    QString zipName;
+    QString version;
+    QByteArray archive;        // served under the download path
+    QString unzipName;
+    bool listDigest = true;    // named in version.sha256
+    qint64 sizeOverride = -1;  // ZIPSIZE written in version.ifo, else the archive's size
+};
+
+// Serves the check page, version.ifo, the signed digest list and the archives.
+void ServeUpdate(testsupport::LocalHttpServer &server, const QVector<Offer> &offers, const TestKey &key,
+                 const QByteArray &checkPage = "ok");
+
+// A run against the server for both hosts, signed by key, online.
+TUpdateRunConfig LocalRunConfig(const testsupport::LocalHttpServer &server, const TestKey &key,
+                                const QString &program, const QString &data);
+
+QByteArray ReadFile(const QString &path);
+bool WriteFile(const QString &path, const QByteArray &data);
+
+inline const QString kVersionPath = QStringLiteral("/update/Plakato8/Version/");
+inline const QString kDownloadPath = QStringLiteral("/download/update/Plakato8/PG/");
+
+} // namespace launchertest
