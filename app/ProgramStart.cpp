@@ -2,11 +2,12 @@
 
 #include "DataModule.h"
 #include "FontSubstitution.h"
-#include "QuitOnSignal.h"
 #include "SingleInstance.h"
+#include "TerminationSignals.h"
 #include "frm_Main.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <memory>
 
 int RunPlakato8(int argc, char **argv)
@@ -21,7 +22,19 @@ int RunPlakato8(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Plakato8"));
     QApplication::setApplicationDisplayName(QStringLiteral("Plakato 8"));
     InstallFontSubstitutions();
-    QuitApplicationOnTerminationSignals();
+    // Asked to end (log-out, kill), the program closes its window as the
+    // close command does, so a cancelled save question keeps it running. A
+    // request that comes while the window is built waits for the event loop.
+    QPointer<QWidget> window;
+    OnTerminationSignals([&window] {
+        if (window)
+            window->close();
+        else
+            QApplication::quit();
+    });
+    struct SignalsReset {
+        ~SignalsReset() { OnTerminationSignals(nullptr); }
+    } signalsReset;
 
     // The data module comes before every window; without the sheet catalogue
     // it has said so, and the program ends here.
@@ -30,10 +43,13 @@ int RunPlakato8(int argc, char **argv)
         return 1;
     frmDM = dataModule.get();
 
-    auto mainWindow = std::make_unique<Tfrm_Main>();
+    auto mainWindow = std::make_unique<Tfrm_Main>(QApplication::arguments().mid(1));
     frm_Main = mainWindow.get();
-    mainWindow->show();
+    dataModule->MainWindow = mainWindow.get();
+    window = mainWindow.get();
+    mainWindow->showMaximized();
     const int rc = app.exec();
+    dataModule->MainWindow = nullptr;
     mainWindow.reset();
     frmDM = nullptr;
     dataModule.reset();

@@ -1,31 +1,1463 @@
 #include "frm_Main.h"
 
+#include "FileAssociations.h"
+#include "Processes.h"
+#include "Registry.h"
+#include "XQDesigner.h"
 #include "uCommon.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 Tfrm_Main *frm_Main = nullptr;
 
-Tfrm_Main::Tfrm_Main(QWidget *parent) : QMainWindow(parent)
+namespace {
+
+QString T(const char16_t *text)
+{
+    return QString::fromUtf16(text);
+}
+
+// A tool button's face: the first letters of its caption on a plain square,
+// until the band has pictures of its own.
+QIcon LetterIcon(const QString &caption)
+{
+    QString letters = caption;
+    letters.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&|\\.\\.\\.")));
+    letters = letters.simplified().left(2);
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QColor(0x5a, 0x6b, 0x82));
+    p.setBrush(QColor(0xf4, 0xf6, 0xfa));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 23, 23), 3, 3);
+    QFont f = p.font();
+    f.setPixelSize(10);
+    p.setFont(f);
+    p.setPen(QColor(0x20, 0x30, 0x50));
+    p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, letters);
+    p.end();
+    return QIcon(pm);
+}
+
+// The resting styles of the top band's buttons; the hovered one takes
+// "vgbtmpbtnBitmapButton1".
+const QHash<QString, QString> &RestingStyles()
+{
+    static const QHash<QString, QString> styles = [] {
+        QHash<QString, QString> h;
+        const auto put = [&h](const char *style, std::initializer_list<const char *> names) {
+            for (const char *n : names)
+                h.insert(QString::fromLatin1(n), QString::fromLatin1(style));
+        };
+        put("tbBold1Style1", {"FilePrnRange", "tbObjHorzLeft", "tBObjVertTop", "vgbtmpbtnLineGapReduce"});
+        put("tbPrnPreview1Style1", {"FilePrnPreviewCmd"});
+        put("tbNew1Style1", {"FileNewCmd", "EditCancelCmd", "DataFirstCmd"});
+        put("tbRecentFile1Style1", {"FileRecentCmd", "EditPropertyCmd", "DataCurrentCmd"});
+        put("tbOpen1Style1", {"FileOpenCmd", "FileSheetScapeCmd", "FileSaveCmd", "ViewZinCmd", "FileSheetChangeCmd",
+                              "ViewZoutCmd", "tbObjHorzCenter", "tBObjVertCenter", "EditCopyCmd", "Image90CWCmd",
+                              "EditCutCmd", "mnuS_ImgUC", "EditPasteCmd", "ImageVFlipCmd", "DataPreCmd",
+                              "DataSearchCmd", "DataNextCmd", "DataCreateOpenCmd"});
+        put("tbSampleDesign1Style1", {"FileSampleDesignCmd", "EditDeleteCmd", "DataLastCmd"});
+        put("tbZReal1Style1", {"ViewZrealCmd", "ImageHFlipCmd", "DataSearchPostNoCmd"});
+        put("tbFontColor1Style1", {"tbObjHorzRight", "tBObjVertBottom", "vgbtmpbtnLineGapIncrese"});
+        put("vgbtmpbtnBitmapButton2Style1",
+            {"vgbtmpbtnBold", "vgbtmpbtnItalic", "vgbtmpbtnUnderLine", "vgbtmpbtnOutLine", "vgbtmpbtnFontColor"});
+        put("tbImageEdit1Style1", {"ImageEditCmd"});
+        return h;
+    }();
+    return styles;
+}
+
+// Tool-button names of the commands, where the window knows them by name.
+const QHash<QString, QString> &ToolButtonNames()
+{
+    static const QHash<QString, QString> names = {
+        {"FileNewCmd", "vgbtmpbtnNew"},
+        {"FileOpenCmd", "vgbtmpbtnOpen"},
+        {"FileRecentCmd", "vgbtmpbtnRecentFile"},
+        {"FileSaveCmd", "vgbtmpbtnSave"},
+        {"FilePrnRange", "vgbtmpbtnPrint"},
+        {"FilePrnPreviewCmd", "vgbtmpbtnPrnPreview"},
+        {"FileSampleDesignCmd", "vgbtmpbtnSampleDesign"},
+        {"FileSheetScapeCmd", "vgbtmpbtnLandscape"},
+        {"FileSheetChangeCmd", "vgbtmpbtnSheetChange"},
+        {"ViewZinCmd", "vgbtmpbtnZin"},
+        {"ViewZoutCmd", "vgbtmpbtnZout"},
+        {"ViewZrealCmd", "vgbtmpbtnZReal"},
+        {"FontHArLeftCmd", "vgbtmpbtnArLeft"},
+        {"FontHArCenterCmd", "vgbtmpbtnArCenter"},
+        {"FontHArRightCmd", "vgbtmpbtnArRight"},
+        {"FontVArTopCmd", "vgbtmpbtnArTop"},
+        {"FontVArCenterCmd", "vgbtmpbtnVArCenter"},
+        {"FontVArBottomCmd", "vgbtmpbtnArBottom"},
+        {"EditCancelCmd", "vgbtmpbtnCancel"},
+        {"EditCutCmd", "vgbtmpbtnCut"},
+        {"EditCopyCmd", "vgbtmpbtnCopy"},
+        {"EditPasteCmd", "vgbtmpbtnPaste"},
+        {"EditDeleteCmd", "vgbtmpbtnDelete"},
+        {"EditPropertyCmd", "vgbtmpbtnProperty"},
+        {"ImageEditCmd", "vgbtmpbtnImageEdit"},
+        {"Image90CWCmd", "vgbtmpbtntb90CW"},
+        {"mnuS_ImgUC", "vgbtmpbtntb90CRW"},
+        {"ImageHFlipCmd", "vgbtmpbtnVFlip"},
+        {"ImageVFlipCmd", "vgbtmpbtnHFlip"},
+        {"DataCreateOpenCmd", "vgbtmpbtnDataManager"},
+        {"DataCurrentCmd", "vgbtmpbtnCurrentData"},
+        {"DataFirstCmd", "vgbtmpbtnFirst"},
+        {"DataPreCmd", "vgbtmpbtnPrior"},
+        {"DataSearchCmd", "vgbtmpbtnSearch"},
+        {"DataNextCmd", "vgbtmpbtnNext"},
+        {"DataLastCmd", "vgbtmpbtnLast"},
+        {"DataSearchPostNoCmd", "vgbtmpbtnZipSearch"},
+    };
+    return names;
+}
+
+const char *const kViewToolBars[][2] = {
+    {"ViewBasicToolCmd", "vgpnlBasic"},
+    {"ViewFontToolCmd", "vgpnlFontTool"},
+    {"ViewImageToolCmd", "vgpnlImageTool"},
+    {"ViewDataToolCmd", "vgpnlDataTool"},
+};
+
+} // namespace
+
+// ============================================================ tool palette
+
+TToolPalette::TToolPalette(Tfrm_Main *owner, TCommandList &commands) : QFrame(owner), m_owner(owner)
+{
+    setObjectName(QStringLiteral("pnl_ToolPa"));
+    setFrameShape(QFrame::StyledPanel);
+    pnl_ToolPa_Top = new QFrame(this);
+    pnl_ToolPa_Top->setObjectName(QStringLiteral("pnl_ToolPa_Top"));
+    img_ToolPa_Top = new QLabel(pnl_ToolPa_Top);
+    img_ToolPa_Top->setObjectName(QStringLiteral("img_ToolPa_Top"));
+    img_ToolPa_Top->setStyleSheet(QStringLiteral("background:#5a6b82;"));
+    img_ToolPa_Top->setCursor(Qt::SizeAllCursor);
+    img_ToolPa_Top->installEventFilter(this);
+
+    pmInsert = new QMenu(this);
+    pmInsert->setObjectName(QStringLiteral("pmInsert"));
+    for (const char *n : {"XQLineCmd", "XQArrowCmd", "XQRectCmd", "XQRoundRectCmd", "XQCircleCmd"})
+        pmInsert->addAction(commands[n]);
+
+    const char *const commandOf[kPaletteButtonCount] = {
+        "XQNoSelectCmd", "XQDataCmd",     "XQLabelCmd",   "XQFxLabelCmd",  "XqRichLabelcmd", "XQ2DBarCodeCmd",
+        "XQBarcodeCmd",  "XQZipBarcodeCmd", nullptr,      nullptr,         "XQTableCmd",     "XQGradRectCmd",
+        "XQWordartCmd",  "XQClipArtCmd",  "XQImageCmd",   "XQReadMP3Cmd"};
+    const QStringList hints = PaletteButtonHints();
+    for (int i = 0; i < kPaletteButtonCount; ++i) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QStringLiteral("btnToolPa%1").arg(i + 1));
+        if (commandOf[i]) {
+            QAction *a = commands[commandOf[i]];
+            if (a->icon().isNull())
+                a->setIcon(LetterIcon(a->iconText()));
+            b->setDefaultAction(a);
+        } else {
+            b->setIcon(LetterIcon(hints[i]));
+            const bool lines = i == 8;
+            connect(b, &QToolButton::clicked, this, [this, lines] { ShowInsertMenu(lines); });
+        }
+        b->setToolTip(hints[i]);
+        b->setAccessibleName(hints[i]);
+        b->setIconSize(QSize(24, 24));
+        b->setFixedSize(32, 31);
+        b->setAutoRaise(true);
+        m_buttons << b;
+    }
+    Relayout();
+}
+
+void TToolPalette::SetColumns(int columns)
+{
+    if (m_floating)
+        return;
+    m_columns = columns == 2 ? 2 : 1;
+    Relayout();
+}
+
+void TToolPalette::Relayout()
+{
+    const TPaletteLayout l = paletteLayout(m_columns);
+    setFixedWidth(l.width);
+    pnl_ToolPa_Top->setGeometry(0, 0, l.width, 16);
+    img_ToolPa_Top->setGeometry(0, 0, l.width, 16);
+    // img_ToolS in one column, img_ToolB in two.
+    img_ToolPa_Top->setProperty("picture", m_columns == 2 ? "img_ToolB" : "img_ToolS");
+    for (int i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i]->move(l.buttons[i] + QPoint(0, 16));
+    if (m_floating)
+        setFixedHeight(m_columns == 2 ? 290 : 556);
+    else
+        setMinimumHeight(0), setMaximumHeight(QWIDGETSIZE_MAX);
+}
+
+void TToolPalette::Float(const QPoint &topLeft)
+{
+    if (!m_floating) {
+        m_floating = true;
+        setParent(m_owner, Qt::Tool | Qt::FramelessWindowHint);
+    }
+    Relayout();
+    move(topLeft);
+    show();
+}
+
+void TToolPalette::Dock()
+{
+    if (!m_floating)
+        return;
+    m_floating = false;
+    setParent(m_owner->ClientPanel, Qt::Widget);
+    Relayout();
+    m_owner->SetPanelSide(m_owner->PanelOnLeft());
+    show();
+}
+
+QPoint TToolPalette::InsertMenuPoint(bool lines) const
+{
+    const QPoint lineButton = paletteLayout(m_columns).buttons[8];
+    if (m_floating)
+        return {lineButton.x() + width() + x() - 10, lineButton.y() + y() + (lines ? 60 : 85)};
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    return {origin.x() + lineButton.x(), origin.y() + lineButton.y() + (lines ? 70 : 95) - 40};
+}
+
+void TToolPalette::ShowInsertMenu(bool lines)
+{
+    const QList<QAction *> items = pmInsert->actions();
+    for (int i = 0; i < items.size(); ++i)
+        items[i]->setVisible(lines ? i < 2 : i >= 2);
+    pmInsert->popup(InsertMenuPoint(lines));
+}
+
+void TToolPalette::ApplyDrop(const TDropPlacement &p)
+{
+    if (p.docked) {
+        Dock();
+        return;
+    }
+    Float(QPoint(p.left, p.top));
+}
+
+bool TToolPalette::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != img_ToolPa_Top)
+        return QFrame::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (e->button() == Qt::LeftButton) {
+            m_press = e->position().toPoint();
+            m_dragging = true;
+            m_moved = false;
+        }
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (!m_dragging || !(e->buttons() & Qt::LeftButton))
+            return true; // nothing moves without a recorded press
+        m_moved = true;
+        Float(e->globalPosition().toPoint() - m_press);
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (e->button() != Qt::LeftButton)
+            return true;
+        const bool wasDragging = m_dragging;
+        m_dragging = false;
+        if (!wasDragging)
+            return true;
+        if (!m_moved) {
+            // A click: one column becomes two and back, while docked.
+            if (!m_floating)
+                SetColumns(m_columns == 1 ? 2 : 1);
+            return true;
+        }
+        TDropInput in;
+        in.paletteTopLeft = pos();
+        in.mouse = e->position().toPoint();
+        in.press = m_press;
+        in.paletteWidth = width();
+        const QScreen *screen = m_owner->screen();
+        in.screen = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+        in.systemTopLeft = pos();
+        in.panelOnLeft = m_owner->PanelOnLeft();
+        // Left and top are taken in the window's frame, as the palette's own.
+        in.paletteTopLeft -= m_owner->geometry().topLeft();
+        in.systemTopLeft -= m_owner->geometry().topLeft();
+        TDropPlacement p = dropPlacement(in);
+        if (!p.docked)
+            p.left += m_owner->geometry().left(), p.top += m_owner->geometry().top();
+        ApplyDrop(p);
+        return true;
+    }
+    default:
+        break;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+// ==================================================== left function panel
+
+namespace {
+
+struct TSectionDef {
+    const char *name;
+    const char16_t *caption;
+    int openHeight;
+};
+const TSectionDef kSections[3] = {
+    {"pnLM11", u"라벨용지", 450},
+    {"pnLM22", u"개체설정 및 정렬", 355},
+    {"pnLM33", u"색상", 280},
+};
+constexpr int kClosedHeight = 30;
+
+} // namespace
+
+TLeftFunctionPanel::TLeftFunctionPanel(Tfrm_Main *owner, TCommandList &commands) : QFrame(owner), m_owner(owner)
+{
+    setObjectName(QStringLiteral("pnLeft1"));
+    setFixedWidth(220);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    img6 = new QLabel(this);
+    img6->setObjectName(QStringLiteral("img6"));
+    img6->setFixedHeight(16);
+    img6->setProperty("Tag", 1);
+    img6->setStyleSheet(QStringLiteral("background:#5a6b82;"));
+    img6->setCursor(Qt::PointingHandCursor);
+    img6->installEventFilter(this);
+    outer->addWidget(img6);
+
+    scrLeft1 = new QScrollArea(this);
+    scrLeft1->setObjectName(QStringLiteral("scrLeft1"));
+    scrLeft1->setWidgetResizable(true);
+    scrLeft1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scrLeft1, 1);
+    auto *content = new QWidget;
+    auto *stack = new QVBoxLayout(content);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addStretch(1);
+    scrLeft1->setWidget(content);
+
+    for (int i = 0; i < 3; ++i) {
+        auto *section = new QFrame(content);
+        section->setObjectName(QString::fromLatin1(kSections[i].name));
+        section->setFrameShape(QFrame::StyledPanel);
+        auto *v = new QVBoxLayout(section);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(2);
+        auto *header = new QLabel(T(kSections[i].caption), section);
+        header->setObjectName(QStringLiteral("img_") + section->objectName());
+        header->setFixedHeight(kClosedHeight);
+        header->setIndent(8);
+        header->setProperty("picture", "img_leftPrvOn");
+        header->setStyleSheet(QStringLiteral("background:#dfe5ee; font-weight:bold;"));
+        header->setCursor(Qt::PointingHandCursor);
+        header->installEventFilter(this);
+        v->addWidget(header);
+        auto *body = new QWidget(section);
+        body->setObjectName(section->objectName() + QStringLiteral("_Body"));
+        body->setEnabled(false); // the section's commands arrive with their pages and objects
+        v->addWidget(body, 1);
+        m_sections[i] = section;
+        m_headers[i] = header;
+        stack->insertWidget(i, section);
+
+        if (i == LabelSheet) {
+            auto *g = new QVBoxLayout(body);
+            g->setContentsMargins(4, 4, 4, 4);
+            pgPrvSheet = new QTabWidget(body);
+            pgPrvSheet->setObjectName(QStringLiteral("pgPrvSheet"));
+            pgPrvSheet->setTabPosition(QTabWidget::South);
+            pnPreImg = new QLabel(T(u"용지를 선택하세요"), body);
+            pnPreImg->setObjectName(QStringLiteral("pnPreImg"));
+            pnPreImg->setAlignment(Qt::AlignCenter);
+            pnPreImg->setMinimumHeight(256);
+            pnPreImg->setStyleSheet(QStringLiteral("background:white; color:gray;"));
+            g->addWidget(pnPreImg, 1);
+            g->addWidget(pgPrvSheet);
+            pgPrvSheet->hide();
+            auto *row = new QHBoxLayout;
+            const struct {
+                const char *name;
+                const char16_t *hint;
+            } pageButtons[] = {{"vgmgImage2", u"페이지 추가"},
+                               {"vgmgImage3", u"페이지 삭제"},
+                               {"vgmgImage4", u"현재 페이지에 전체 붙여넣기"},
+                               {"vgmgImage5", u"전체 페이지에 붙여넣기"}};
+            for (const auto &pb : pageButtons) {
+                auto *b = new QToolButton(body);
+                b->setObjectName(QString::fromLatin1(pb.name));
+                b->setToolTip(T(pb.hint));
+                b->setText(T(pb.hint).left(2));
+                b->setEnabled(false);
+                row->addWidget(b);
+            }
+            g->addLayout(row);
+        } else if (i == ObjectSettings) {
+            auto *g = new QVBoxLayout(body);
+            g->setContentsMargins(4, 4, 4, 4);
+            const struct {
+                QDoubleSpinBox **box;
+                const char *name;
+                const char16_t *caption;
+            } boxes[] = {{&seLeft, "seLeft", u"X :"},
+                         {&seTop, "seTop", u"Y :"},
+                         {&seWidth, "seWidth", u"너비 :"},
+                         {&seHeight, "seHeight", u"높이 :"}};
+            for (const auto &b : boxes) {
+                auto *row = new QHBoxLayout;
+                auto *label = new QLabel(T(b.caption), body);
+                label->setFixedWidth(48);
+                *b.box = new QDoubleSpinBox(body);
+                (*b.box)->setObjectName(QString::fromLatin1(b.name));
+                (*b.box)->setDecimals(2);
+                (*b.box)->setRange(-9999, 9999);
+                (*b.box)->setValue(0);
+                (*b.box)->setEnabled(false);
+                row->addWidget(label);
+                row->addWidget(*b.box, 1);
+                g->addLayout(row);
+            }
+            const char *const arrangeRows[][4] = {
+                {"tbBringToFront", "tbSendToBack", "tbObjBind", "tbObjRelease"},
+                {"tbObjHorzLeft", "tbObjHorzCenter", "tbObjHorzRight", "tbObjHorzEqual"},
+                {"tBObjVertTop", "tBObjVertCenter", "tBObjVertBottom", "tBObjVertEqual"},
+                {"tbObjAdjustCenter", "tbObjSameLabel", "ObjLockCmd", nullptr},
+            };
+            for (const auto &r : arrangeRows) {
+                auto *row = new QHBoxLayout;
+                for (const char *n : r) {
+                    if (!n)
+                        continue;
+                    auto *b = new QToolButton(body);
+                    b->setDefaultAction(commands[n]);
+                    b->setObjectName(n == QLatin1String("ObjLockCmd") ? QStringLiteral("tbObjLock")
+                                                                       : QString::fromLatin1(n));
+                    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+                    b->setText(commands[n]->iconText().left(4));
+                    row->addWidget(b);
+                }
+                g->addLayout(row);
+            }
+            g->addStretch(1);
+        } else {
+            auto *g = new QVBoxLayout(body);
+            g->setContentsMargins(4, 4, 4, 4);
+            auto *modes = new QHBoxLayout;
+            const struct {
+                QRadioButton **button;
+                const char *name;
+                const char16_t *caption;
+            } radios[] = {{&radTran, "radTran", u"투명배경"},
+                          {&radLine, "radLine", u"선"},
+                          {&radFill, "radFill", u"채우기"},
+                          {&radFont, "radFont", u"글꼴"}};
+            for (const auto &r : radios) {
+                *r.button = new QRadioButton(T(r.caption), body);
+                (*r.button)->setObjectName(QString::fromLatin1(r.name));
+                (*r.button)->setEnabled(false);
+                modes->addWidget(*r.button);
+            }
+            g->addLayout(modes);
+            pnColorSelect = new QFrame(body);
+            pnColorSelect->setObjectName(QStringLiteral("pnColorSelect"));
+            pnColorSelect->setFrameShape(QFrame::Box);
+            pnColorSelect->setMinimumHeight(180);
+            pnColorSelect->setStyleSheet(QStringLiteral(
+                "#pnColorSelect{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #ff0000,stop:0.17 #ffff00,"
+                "stop:0.33 #00ff00,stop:0.5 #00ffff,stop:0.67 #0000ff,stop:0.83 #ff00ff,stop:1 #ff0000);}"));
+            g->addWidget(pnColorSelect, 1);
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        SetOpen(static_cast<Section>(i), true);
+}
+
+int TLeftFunctionPanel::OpenHeight(Section s)
+{
+    return kSections[s].openHeight;
+}
+
+bool TLeftFunctionPanel::IsOpen(Section s) const
+{
+    return m_sections[s]->minimumHeight() > kClosedHeight;
+}
+
+int TLeftFunctionPanel::SectionHeight(Section s) const
+{
+    return m_sections[s]->minimumHeight();
+}
+
+QList<TLeftFunctionPanel::Section> TLeftFunctionPanel::Order() const
+{
+    return m_order;
+}
+
+void TLeftFunctionPanel::SetOpen(Section s, bool open, int openHeight)
+{
+    m_sections[s]->setFixedHeight(open ? (openHeight > 0 ? openHeight : OpenHeight(s)) : kClosedHeight);
+    // A closed section shows its title strip only.
+    if (QWidget *body = m_sections[s]->findChild<QWidget *>(m_sections[s]->objectName() + QStringLiteral("_Body")))
+        body->setVisible(open);
+    m_headers[s]->setProperty("picture", open ? "img_leftPrvOn" : "img_leftPrvOff");
+    m_headers[s]->setText((open ? QStringLiteral("▼ ") : QStringLiteral("▶ ")) + T(kSections[s].caption));
+}
+
+void TLeftFunctionPanel::Restack()
+{
+    auto *stack = static_cast<QVBoxLayout *>(scrLeft1->widget()->layout());
+    for (int i = 0; i < m_order.size(); ++i) {
+        stack->removeWidget(m_sections[m_order[i]]);
+        stack->insertWidget(i, m_sections[m_order[i]]);
+    }
+}
+
+void TLeftFunctionPanel::MoveLast(Section s)
+{
+    m_order.removeAll(s);
+    m_order << s;
+    Restack();
+}
+
+void TLeftFunctionPanel::UpdateHeaderWidths(Section clicked)
+{
+    if (clicked == LabelSheet)
+        return;
+    const bool scrollShown = scrLeft1->verticalScrollBar()->isVisible();
+    for (Section s : {ObjectSettings, Colour}) {
+        if (IsOpen(clicked) && scrollShown) {
+            m_headers[s]->setFixedWidth(204);
+        } else if (!IsOpen(clicked) && !scrollShown) {
+            m_headers[s]->setFixedWidth(220);
+            m_sections[s]->setFixedWidth(s == Colour && clicked == Colour ? 225 : 220);
+        }
+    }
+}
+
+void TLeftFunctionPanel::HeaderClicked(Section s)
+{
+    if (s == LabelSheet && PageUsesData && PageUsesData()) {
+        MsgInfo(m_owner, T(u"데이터베이스가 연결된 상태에서는 사용할 수 없는 메뉴입니다."));
+        SetOpen(LabelSheet, false);
+        return;
+    }
+    const bool opening = !IsOpen(s);
+    if (opening && mbFuncLock) {
+        for (int i = 0; i < 3; ++i)
+            SetOpen(static_cast<Section>(i), false);
+        MoveLast(s);
+    }
+    SetOpen(s, opening);
+    UpdateHeaderWidths(s);
+    if (s == Colour)
+        scrLeft1->verticalScrollBar()->setValue(422);
+}
+
+void TLeftFunctionPanel::CollapseLowerSections()
+{
+    SetOpen(ObjectSettings, false);
+    SetOpen(Colour, false);
+}
+
+void TLeftFunctionPanel::SetLock(bool on)
+{
+    mbFuncLock = on;
+    if (on) {
+        for (int i = 0; i < 3; ++i)
+            SetOpen(static_cast<Section>(i), false);
+        return;
+    }
+    if (PageUsesData && PageUsesData()) {
+        SetOpen(LabelSheet, false);
+        return;
+    }
+    for (int i = 0; i < 3; ++i)
+        SetOpen(static_cast<Section>(i), false);
+    m_order = {LabelSheet, ObjectSettings, Colour};
+    Restack();
+    SetOpen(LabelSheet, true, 430);
+}
+
+void TLeftFunctionPanel::FontColourButton()
+{
+    if (mbFuncLock) {
+        for (int i = 0; i < 3; ++i)
+            SetOpen(static_cast<Section>(i), false);
+        MoveLast(Colour);
+        SetOpen(Colour, true);
+        radFont->setChecked(true);
+        radFont->setFocus();
+    } else {
+        SetOpen(Colour, !IsOpen(Colour));
+        UpdateHeaderWidths(Colour);
+    }
+    scrLeft1->verticalScrollBar()->setValue(422);
+    if (!IsOpen(Colour)) {
+        m_headers[Colour]->setFixedWidth(220);
+        m_sections[Colour]->setFixedWidth(225);
+    }
+}
+
+bool TLeftFunctionPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonRelease)
+        return QFrame::eventFilter(watched, event);
+    if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+        return QFrame::eventFilter(watched, event);
+    if (watched == img6) {
+        m_owner->SetPanelSide(img6->property("Tag").toInt() != 1);
+        return true;
+    }
+    for (int i = 0; i < 3; ++i)
+        if (watched == m_headers[i]) {
+            HeaderClicked(static_cast<Section>(i));
+            return true;
+        }
+    return QFrame::eventFilter(watched, event);
+}
+
+// ============================================================ main window
+
+Tfrm_Main::Tfrm_Main(const QStringList &arguments, QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frm_Main"));
     setWindowTitle(QStringLiteral("Lumitra Plakato 8"));
     resize(1024, 720);
-    FormCreate();
+    m_commands = new TCommandList(this);
+    m_commands->CreateAll();
+    BuildMenus();
+    BuildToolBars();
+    BuildClientArea();
+    BindCommands();
+    // The window previews every key, as its commands' shortcuts do.
+    qApp->installEventFilter(this);
+    FormCreate(arguments);
 }
 
 Tfrm_Main::~Tfrm_Main()
 {
+    qApp->removeEventFilter(this);
+    FormDestroy();
+    xqDesigner.clear(); // the page tabs own the pages
     if (frm_Main == this)
         frm_Main = nullptr;
 }
 
-void Tfrm_Main::FormCreate()
+void Tfrm_Main::BuildMenus()
 {
-    lbl2 = new QLabel(this);
+    TCommandList &c = *m_commands;
+    // The menu bar and the band of tool bars below it form the window's top.
+    auto *top = new QWidget(this);
+    top->setObjectName(QStringLiteral("pnTop"));
+    auto *topColumn = new QVBoxLayout(top);
+    topColumn->setContentsMargins(0, 0, 0, 0);
+    topColumn->setSpacing(0);
+    auto *bar = new QMenuBar(top);
+    bar->setObjectName(QStringLiteral("MainMenu"));
+    topColumn->addWidget(bar);
+    m_band = new QHBoxLayout;
+    m_band->setContentsMargins(0, 0, 0, 0);
+    m_band->setSpacing(0);
+    topColumn->addLayout(m_band);
+    setMenuWidget(top);
+    const auto add = [&c](QMenu *m, std::initializer_list<const char *> names) {
+        for (const char *n : names) {
+            if (!*n)
+                m->addSeparator();
+            else
+                m->addAction(c[n]);
+        }
+    };
+
+    mnuFile = bar->addMenu(T(u"파일(&F) "));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    add(mnuFile, {"FileNewCmd", "FileOpenCmd"});
+    mnuRecent = mnuFile->addMenu(T(u"최근 작업파일"));
+    mnuRecent->setObjectName(QStringLiteral("mnuRecent"));
+    add(mnuFile, {"FileCloseCmd", "", "FileSaveCmd", "FileSaveAsCmd", "", "FileSheetChangeCmd",
+                  "FileSheetScapeCmd", "", "FileFileToClip", "FileClipToFile", "", "FileSampleDesignCmd", "",
+                  "FilePrnPreviewCmd", "FilePrnRange", "", "FileEnvironmentCmd", "", "FileExitCmd"});
+    c["FileSheetScapeCmd"]->setProperty("menuItem", "subMnu_LandsScape");
+    c["FileClipToFile"]->setProperty("menuItem", "subMnu_ClipSave");
+    connect(mnuFile, &QMenu::aboutToShow, this, &Tfrm_Main::PrepareFileMenu);
+    pmRecentDgf = new QMenu(this);
+    pmRecentDgf->setObjectName(QStringLiteral("pmRecentDgf"));
+
+    QMenu *edit = bar->addMenu(T(u"편집(&E)"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    add(edit, {"EditCancelCmd", "", "EditCutCmd", "EditCopyCmd", "EditPasteCmd", "EditDeleteCmd", "",
+               "EditSelectAllCmd", "", "EditPropertyCmd", "EditInsertSymbolCmd", "", "tbBringToFront",
+               "tbSendToBack", "tbObjBind", "tbObjRelease", "", "tbObjAdjustCenter", "tbObjSameLabel"});
+    QMenu *align = edit->addMenu(T(u"개체 정렬"));
+    add(align, {"tbObjHorzLeft", "tbObjHorzCenter", "tbObjHorzRight", "tbObjHorzEqual", "", "tBObjVertTop",
+                "tBObjVertCenter", "tBObjVertBottom", "tBObjVertEqual"});
+    add(edit, {"", "ObjLockCmd"});
+
+    QMenu *view = bar->addMenu(T(u"보기(&V)"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    add(view, {"ViewBasicToolCmd", "ViewFontToolCmd", "ViewImageToolCmd", "ViewDataToolCmd", "",
+               "ViewLeftToolCmd", "mnuS_tFuncHold", "", "ViewDataCmd", "mnuS_tRuler", "", "ViewZinCmd",
+               "ViewZoutCmd", "ViewZrealCmd"});
+    c["ViewDataCmd"]->setProperty("menuItem", "mnuS_tDataUnit");
+    pmView = new QMenu(this);
+    pmView->setObjectName(QStringLiteral("pmView"));
+    add(pmView, {"ViewBasicToolCmd", "ViewFontToolCmd", "ViewImageToolCmd", "ViewDataToolCmd"});
+
+    QMenu *insert = bar->addMenu(T(u"삽입(&I)"));
+    insert->setObjectName(QStringLiteral("mnuInsert"));
+    add(insert, {"XQNoSelectCmd", "", "XQLabelCmd", "XQFxLabelCmd", "XqRichLabelcmd", "XQVLabelCmd", "XQMemoCmd",
+                 "XQDataCmd", "", "XQBarcodeCmd", "XQ2DBarCodeCmd", "XQZipBarcodeCmd", "", "XQLineCmd",
+                 "XQArrowCmd", "XQRectCmd", "XQRoundRectCmd", "XQCircleCmd", "XQGradRectCmd", "XQTableCmd", "",
+                 "XQWordartCmd", "XQClipArtCmd", "XQImageCmd", "XQReadMP3Cmd", "XQDspDirFileCmd"});
+
+    QMenu *format = bar->addMenu(T(u"서식(&O)"));
+    format->setObjectName(QStringLiteral("mnuFormat"));
+    add(format, {"vgbtmpbtnBold", "vgbtmpbtnItalic", "vgbtmpbtnUnderLine", "vgbtmpbtnOutLine", "",
+                 "FontHArLeftCmd", "FontHArCenterCmd", "FontHArRightCmd", "", "FontVArTopCmd", "FontVArCenterCmd",
+                 "FontVArBottomCmd", "", "vgbtmpbtnLineGapReduce", "vgbtmpbtnLineGapIncrese"});
+
+    QMenu *image = bar->addMenu(T(u"이미지(&M) "));
+    image->setObjectName(QStringLiteral("mnuImage"));
+    add(image, {"ImageEditCmd", "", "Image90CWCmd", "mnuS_ImgUC", "ImageHFlipCmd", "ImageVFlipCmd", "",
+                "ImageSaveFileCmd"});
+
+    QMenu *data = bar->addMenu(T(u"데이터(&D)"));
+    data->setObjectName(QStringLiteral("mnuData"));
+    add(data, {"DataCreateOpenCmd", "DataCurrentCmd", "DataCloseCmd", "DataSaveAsCmd", "", "DataSearchCmd",
+               "DataSearchPostNoCmd", "", "DataFirstCmd", "DataPreCmd", "DataNextCmd", "DataLastCmd"});
+
+    QMenu *help = bar->addMenu(T(u"도움말(&H)"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    add(help, {"HelpContentsCmd", "HelpVideoCmd", "", "HelpShopsCmd", "HelpHomeCmd", "HelpRemote", "",
+               "HelpAboutCmd"});
+
+    // The designer's background menu carries the second ruler item.
+    auto *designerMenu = new QMenu(this);
+    designerMenu->setObjectName(QStringLiteral("PMDesigner"));
+    add(designerMenu, {"EditCancelCmd", "EditPasteCmd", "", "R1"});
+
+    popUp_pnLeft = new QMenu(this);
+    popUp_pnLeft->setObjectName(QStringLiteral("popUp_pnLeft"));
+    popUp_pnLeft->addAction(T(u"좌측배치"), this, [this] { SetPanelSide(true); })->setObjectName("mnLeftSide");
+    popUp_pnLeft->addAction(T(u"우측배치"), this, [this] { SetPanelSide(false); })->setObjectName("mnRightSide");
+}
+
+QToolBar *Tfrm_Main::MakeToolBar(const char *name, const char16_t *title, int width, const QStringList &commands)
+{
+    auto *bar = new QToolBar(T(title), menuWidget());
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setMinimumWidth(width);
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->setIconSize(QSize(24, 24));
+    bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(bar, &QToolBar::customContextMenuRequested, this,
+            [this, bar](const QPoint &p) { pmView->popup(bar->mapToGlobal(p)); });
+    for (const QString &n : commands) {
+        if (n.isEmpty()) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction *a = m_commands->Action(n);
+        if (a->icon().isNull())
+            a->setIcon(LetterIcon(a->iconText()));
+        bar->addAction(a);
+        if (QWidget *w = bar->widgetForAction(a)) {
+            w->setObjectName(ToolButtonNames().value(n, n));
+            w->setProperty("restingStyle", RestingStyles().value(n));
+        }
+    }
+    // Packed from the left in fixed order; a hidden bar takes no room.
+    m_band->addWidget(bar);
+    return bar;
+}
+
+void Tfrm_Main::BuildToolBars()
+{
+    vgpnlBasic = MakeToolBar("vgpnlBasic", u"기본도구 모음", 246,
+                             {"FileNewCmd", "FileOpenCmd", "FileRecentCmd", "FileSaveCmd", "", "FilePrnRange",
+                              "FilePrnPreviewCmd", "FileSampleDesignCmd", "", "FileSheetChangeCmd",
+                              "FileSheetScapeCmd", "", "ViewZinCmd", "ViewZoutCmd", "ViewZrealCmd"});
+    vgpnlFontTool = MakeToolBar("vgpnlFontTool", u"서식도구 모음", 332,
+                                {"vgbtmpbtnBold", "vgbtmpbtnItalic", "vgbtmpbtnUnderLine", "vgbtmpbtnOutLine",
+                                 "vgbtmpbtnFontColor", "", "FontHArLeftCmd", "FontHArCenterCmd", "FontHArRightCmd",
+                                 "FontVArTopCmd", "FontVArCenterCmd", "FontVArBottomCmd", "",
+                                 "vgbtmpbtnLineGapReduce", "vgbtmpbtnLineGapIncrese"});
+    // The font-name box and its size box lead the format bar, disabled until text is selected.
+    auto *fontName = new QComboBox(vgpnlFontTool);
+    fontName->setObjectName(QStringLiteral("CBFontName"));
+    fontName->setProperty("Tag", 1);
+    fontName->addItem(T(u"굴림"));
+    fontName->setMinimumWidth(110);
+    fontName->setEnabled(false);
+    auto *fontSize = new QComboBox(vgpnlFontTool);
+    fontSize->setObjectName(QStringLiteral("vgcmbtxtbxFontSize"));
+    fontSize->setProperty("Tag", 2);
+    fontSize->setEditable(true);
+    for (const char *s : {"4", "5", "6", "7", "8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26",
+                          "28", "36", "48", "72"})
+        fontSize->addItem(QString::fromLatin1(s));
+    fontSize->setCurrentText(QStringLiteral("10"));
+    fontSize->setEnabled(false);
+    QAction *first = vgpnlFontTool->actions().value(0);
+    vgpnlFontTool->insertWidget(first, fontName);
+    vgpnlFontTool->insertWidget(first, fontSize);
+
+    vgpnlImageTool = MakeToolBar("vgpnlImageTool", u"편집, 이미지도구 모음", 220,
+                                 {"EditCancelCmd", "EditCutCmd", "EditCopyCmd", "EditPasteCmd", "EditDeleteCmd",
+                                  "EditPropertyCmd", "", "ImageEditCmd", "Image90CWCmd", "mnuS_ImgUC",
+                                  "ImageHFlipCmd", "ImageVFlipCmd"});
+    vgpnlDataTool = MakeToolBar("vgpnlDataTool", u"데이터도구 모음", 174,
+                                {"DataCreateOpenCmd", "DataCurrentCmd", "", "DataFirstCmd", "DataPreCmd",
+                                 "DataSearchCmd", "DataNextCmd", "DataLastCmd", "", "DataSearchPostNoCmd"});
+    m_band->addStretch(1);
+
+    // Hovered buttons of the band take one style; each rests in its own.
+    QString sheet = QStringLiteral("QToolBar{spacing:1px;} QToolButton{padding:2px 3px;border:1px solid transparent;}"
+                                   "QToolButton:hover{border:1px solid #7a8fb0;background:#dbe6f6;}");
+    setStyleSheet(sheet);
+}
+
+void Tfrm_Main::BuildClientArea()
+{
+    ClientPanel = new QWidget(this);
+    ClientPanel->setObjectName(QStringLiteral("ClientPanel"));
+    setCentralWidget(ClientPanel);
+    auto *column = new QVBoxLayout(ClientPanel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    column->addLayout(row, 1);
+
+    pnLeft1 = new TLeftFunctionPanel(this, *m_commands);
+    pnLeft1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pnLeft1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { popUp_pnLeft->popup(pnLeft1->mapToGlobal(p)); });
+    pnl_ToolPa = new TToolPalette(this, *m_commands);
+
+    auto *pageArea = new QWidget(ClientPanel);
+    pageArea->setObjectName(QStringLiteral("pnDesignArea"));
+    auto *pageColumn = new QVBoxLayout(pageArea);
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    pageColumn->setSpacing(0);
+    lblShowLabelInfo = new QLabel(pageArea);
+    lblShowLabelInfo->setObjectName(QStringLiteral("lblShowLabelInfo"));
+    lblShowLabelInfo->setMinimumHeight(20);
+    pgDesigner = new QTabWidget(pageArea);
+    pgDesigner->setObjectName(QStringLiteral("pgDesigner"));
+    pgDesigner->setTabPosition(QTabWidget::South);
+    pgDesigner->setDocumentMode(true);
+    spActiveMember = new QFrame(pageArea);
+    spActiveMember->setObjectName(QStringLiteral("spActiveMember"));
+    spActiveMember->setFrameShape(QFrame::HLine);
+    spActiveMember->setFixedHeight(4);
+    spActiveMember->setCursor(Qt::SplitVCursor);
+    dgActiveMember = new QTableView(pageArea);
+    dgActiveMember->setObjectName(QStringLiteral("dgActiveMember"));
+    dgActiveMember->setFixedHeight(150);
+    pageColumn->addWidget(pgDesigner, 1);
+    pageColumn->addWidget(spActiveMember);
+    pageColumn->addWidget(dgActiveMember);
+    pageColumn->addWidget(lblShowLabelInfo);
+    pageArea->setProperty("pageArea", true);
+    row->addWidget(pnLeft1);
+    row->addWidget(pnl_ToolPa);
+    row->addWidget(pageArea, 1);
+
+    // The status strip: the notice line with its two arrows, and the build.
+    auto *strip = new QFrame(ClientPanel);
+    strip->setObjectName(QStringLiteral("pnStatus"));
+    strip->setFrameShape(QFrame::StyledPanel);
+    auto *s = new QHBoxLayout(strip);
+    s->setContentsMargins(4, 1, 4, 1);
+    jvpnl1 = new QLabel(QStringLiteral("▶"), strip);
+    jvpnl1->setObjectName(QStringLiteral("jvpnl1"));
+    jvpnl2 = new QLabel(QStringLiteral("◀"), strip);
+    jvpnl2->setObjectName(QStringLiteral("jvpnl2"));
+    lbl1 = new QLabel(strip);
+    lbl1->setObjectName(QStringLiteral("lbl1"));
+    lbl2 = new QLabel(strip);
     lbl2->setObjectName(QStringLiteral("lbl2"));
-    lbl2->setText(QStringLiteral("Build: ") + GetFileVersionText(QApplication::applicationFilePath()) + QStringLiteral("   "));
-    statusBar()->addPermanentWidget(lbl2);
+    s->addWidget(jvpnl2);
+    s->addWidget(jvpnl1);
+    s->addWidget(lbl1, 1);
+    s->addWidget(lbl2);
+    column->addWidget(strip);
+    statusBar()->hide();
+}
+
+void Tfrm_Main::SetPanelSide(bool left)
+{
+    m_panelOnLeft = left;
+    pnLeft1->img6->setProperty("Tag", left ? 1 : 2);
+    pnLeft1->img6->setProperty("picture", left ? "img8" : "img7");
+    LayOutClientRow();
+}
+
+void Tfrm_Main::LayOutClientRow()
+{
+    auto *column = static_cast<QVBoxLayout *>(ClientPanel->layout());
+    auto *row = static_cast<QHBoxLayout *>(column->itemAt(0)->layout());
+    QWidget *pageArea = ClientPanel->findChild<QWidget *>(QStringLiteral("pnDesignArea"));
+    row->removeWidget(pnLeft1);
+    row->removeWidget(pnl_ToolPa);
+    row->removeWidget(pageArea);
+    // Panel on the left: panel, palette, page; on the right: palette, page, panel.
+    if (m_panelOnLeft)
+        row->addWidget(pnLeft1);
+    if (!pnl_ToolPa->Floating())
+        row->addWidget(pnl_ToolPa);
+    row->addWidget(pageArea, 1);
+    if (!m_panelOnLeft)
+        row->addWidget(pnLeft1);
+}
+
+void Tfrm_Main::BindCommands()
+{
+    TCommandList &c = *m_commands;
+    for (const auto &vt : kViewToolBars) {
+        const QString cmd = QString::fromLatin1(vt[0]);
+        c.Bind(cmd, [this, cmd](QObject *) { ViewToolBar(cmd); });
+    }
+    c.Bind("ViewLeftToolCmd", [this](QObject *) { ViewLeftToolCmdExecute(); });
+    c.Bind("ViewDataCmd", [this](QObject *) { ViewDataCmdExecute(); });
+    c.Bind("mnuS_tRuler", [this](QObject *) { RulerItemClick("mnuS_tRuler"); });
+    c.Bind("R1", [this](QObject *) { RulerItemClick("R1"); });
+    // These hold their state only, so that the close writes back what was read.
+    for (const char *n : {"ViewRulerCmd", "ViewStatusCmd", "ViewEditToolCmd", "ViewTipCmd"})
+        c.Bind(n, [](QObject *) {});
+    c.Bind("ViewZinCmd", [this](QObject *) { ViewZinCmdExecute(); });
+    c.Bind("ViewZoutCmd", [this](QObject *) { ViewZoutCmdExecute(); });
+    c.Bind("ViewZrealCmd", [this](QObject *) { ViewZrealCmdExecute(); });
+    c.Bind("FileSheetScapeCmd", [this](QObject *sender) { FileSheetScapeCmdExecute(sender); });
+    c.Bind("mnuClearRecentFiles", [this](QObject *) { ClearRecentFiles(); });
+    c.Bind("FileExitCmd", [this](QObject *) { close(); });
+    c.Bind("mnuS_tFuncHold", [this](QObject *) {
+        QAction *a = Action("mnuS_tFuncHold");
+        a->setChecked(!a->isChecked());
+        pnLeft1->SetLock(a->isChecked());
+    });
+    pnLeft1->PageUsesData = [] { return false; }; // pages are bound to merge data by the data commands
+}
+
+// ---------------------------------------------------------------- events
+
+void Tfrm_Main::FormCreate(const QStringList &arguments)
+{
+    // 1. A running launcher ends before this program reads or writes anything it shares.
+    KillProcess(QStringLiteral("Plakato8_Launcher"));
+    // 2. The menu bar is part of the window; nothing to remove.
+    // 3. The notice page is fetched by the notice line's own code.
+    // 4.
+    lbl2->setText(QStringLiteral("Build: ") + GetFileVersionText(QApplication::applicationFilePath())
+                  + QStringLiteral("   "));
+    // 5.
+    msBuffer = std::make_unique<QBuffer>();
+    msBuffer->open(QIODevice::ReadWrite);
+    // 6.
+    CreateXQDesigner(0, 0);
+    // 7. In place of the Windows folder, the user's and the system's config folders.
+    mnPGUpdate = ReadPGUpdate(
+        QStandardPaths::locate(QStandardPaths::GenericConfigLocation, QStringLiteral("Plakato_Ver.ini")));
+    // 9.
+    Settings.XQBaseDir = GetBaseDirectory(QStringLiteral("Plakato8"));
+    XQMyDocumentsDir = GetShellFolderPath(QStringLiteral("Personal"));
+    if (!XQMyDocumentsDir.endsWith('/'))
+        XQMyDocumentsDir += '/';
+    // 10.
+    GetReginfo();
+    // 11. The temp folder holds the user's work in progress: private to the user.
+    for (const QString &dir : {Settings.XQTempDir, Settings.XQImageDir, Settings.XQHelpDir})
+        if (!dir.isEmpty())
+            QDir().mkpath(dir);
+    if (!Settings.XQTempDir.isEmpty())
+        QFile::setPermissions(Settings.XQTempDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (QString *d : {&Settings.XQAddressDir, &Settings.XQDataDir, &Settings.XQDesignDir}) {
+        *d = ResolveDocumentsMarker(*d, XQMyDocumentsDir);
+        if (!d->isEmpty())
+            QDir().mkpath(*d);
+    }
+    // 13. No page is bound to merge data yet: the grid and its splitter stay hidden.
+    dgActiveMember->hide();
+    spActiveMember->hide();
+    // 14.
+    const TCommandLine cl = ParseCommandLine(arguments);
+    mbDirectOpen = cl.mbDirectOpen;
+    if (mbDirectOpen)
+        mstrCurrentDGFFile = mstrRealFileName = cl.documentName;
+    // 15. The state without a document.
+    for (const char *n : {"FileSheetScapeCmd", "ViewZinCmd", "ViewZoutCmd", "ViewZrealCmd"})
+        m_commands->SetEnabled(n, false);
+    pnLeft1->CollapseLowerSections();
+    // 16.
+    {
+        TRegistry reg;
+        MRUList.Load(reg, ProgramRegKey);
+    }
+    RefreshRecentMenus();
+}
+
+void Tfrm_Main::GetReginfo()
+{
+    // The associations are rewritten before any setting is read.
+    WriteFileAssociations(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                          QApplication::applicationFilePath());
+    TSettingsEnvironment env;
+    env.programDir = QApplication::applicationDirPath() + '/';
+    env.documentsDir = XQMyDocumentsDir;
+    env.buildText = GetFileVersionText(QApplication::applicationFilePath());
+    env.mnPGUpdate = mnPGUpdate;
+    const QString baseDir = Settings.XQBaseDir;
+    {
+        TRegistry reg;
+        ReadProgramSettings(reg, env, Settings);
+    }
+    if (Settings.XQBaseDir.isEmpty())
+        Settings.XQBaseDir = baseDir;
+    mbShowSelectSheet = Settings.mbShowSelectSheet;
+    if (TXQDesigner *d = CurrentDesigner()) {
+        d->LeftMargin = Settings.Page0LeftMargin();
+        d->TopMargin = Settings.Page0TopMargin();
+        d->SetClipping(Settings.ClippingScreenEnabled);
+        d->LabelOutlineWidth = Settings.LabelOutlineWidth;
+        d->LabelOutlineColor = Settings.LabelOutlineColor;
+        d->MaxUndoLevel = Settings.MaxUndoLevel;
+        d->SetTextBorder(Settings.ShowTextBorder, Settings.TextBorderLength, Settings.TextBorderColor);
+        XQLabelOutlineWidth = d->LabelOutlineWidth;
+        XQLabelOutlineColor = d->LabelOutlineColor;
+        mnMaxUndoLevel = d->MaxUndoLevel;
+    }
+    ApplyViewSettings();
+}
+
+void Tfrm_Main::ApplyViewSettings()
+{
+    // Each command starts checked and is run once when its stored state is off.
+    const auto apply = [this](const char *command, bool value) {
+        if (Action(command)->isChecked() != value)
+            m_commands->Execute(command, this);
+    };
+    apply("ViewBasicToolCmd", Settings.ShowBasicToolbar);
+    apply("ViewFontToolCmd", Settings.ShowFontToolbar);
+    apply("ViewLeftToolCmd", Settings.ShowLeftToolbar);
+    apply("ViewDataToolCmd", Settings.ShowDataWindow);
+    apply("ViewImageToolCmd", Settings.ShowImageWindow);
+    apply("ViewLeftToolCmd", Settings.ShowLeftWindow);
+    // The commands without a bar only hold their mark, so the close writes back what was read.
+    for (const auto &[cmd, value] :
+         {std::pair{"ViewStatusCmd", Settings.ShowStatusline}, std::pair{"ViewRulerCmd", Settings.ShowRuler},
+          std::pair{"ViewEditToolCmd", Settings.ShowEditWindow}, std::pair{"ViewTipCmd", Settings.ShowTipWindow}})
+        Action(cmd)->setChecked(value);
+    Action("viewNoticeCmd")->setChecked(Settings.ShowMOVNoticeWindow);
+}
+
+void Tfrm_Main::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // Shown again after being minimised is no new start.
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void Tfrm_Main::FormShow()
+{
+    if (TXQDesigner *d = CurrentDesigner())
+        d->setFocus();
+    TStartupState s;
+    s.mbDirectOpen = mbDirectOpen;
+    s.outlineShown = CurrentPageShowsOutline();
+    s.hasDefaultSheet = !Settings.mstrDefaultSheetComp.isEmpty();
+    s.noticeChecked = Action("viewNoticeCmd")->isChecked();
+    s.mbShowSelectSheet = mbShowSelectSheet;
+    m_startupChoice = ChooseStartup(s);
+    if (!isMaximized())
+        setWindowState(windowState() | Qt::WindowMaximized);
+    // The request runs once the window is on screen and the event loop turns.
+    QTimer::singleShot(0, this, [this] { PostStartupRequest(m_startupChoice); });
+}
+
+void Tfrm_Main::PostStartupRequest(TStartupChoice choice)
+{
+    if (m_startupRuns > 0)
+        return;
+    ++m_startupRuns;
+    switch (choice) {
+    case TStartupChoice::OpenDocument:
+        if (OpenDocumentRequest)
+            OpenDocumentRequest();
+        break;
+    case TStartupChoice::ApplyDefaultSheet:
+        if (ApplyDefaultSheet && ApplyDefaultSheet() && CurrentPageShowsOutline()) {
+            mstrCurrentDGFFile = mstrRealFileName = Settings.XQDesignDir + T(u"/새 디자인.dgf");
+            mstrCurrentDGFFile.replace(QStringLiteral("//"), QStringLiteral("/"));
+            mstrRealFileName = mstrCurrentDGFFile;
+        }
+        break;
+    case TStartupChoice::ShowNotice:
+        if (ShowNoticeRequest)
+            ShowNoticeRequest();
+        break;
+    case TStartupChoice::ShowSelectSheet:
+        if (ShowSelectSheetRequest)
+            ShowSelectSheetRequest();
+        break;
+    case TStartupChoice::Nothing:
+        break;
+    }
+}
+
+void Tfrm_Main::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void Tfrm_Main::FormActivate()
+{
+    if (!Settings.mstrDefaultSheetCode.isEmpty())
+        pnLeft1->pnPreImg->hide();
+}
+
+bool Tfrm_Main::FormKeyUp(int key, Qt::KeyboardModifiers shift)
+{
+    if ((shift & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) != Qt::ControlModifier)
+        return false;
+    const char *command = nullptr;
+    switch (key) {
+    case Qt::Key_N: command = "FileNewCmd"; break;
+    case Qt::Key_O: command = "FileOpenCmd"; break;
+    case Qt::Key_P: command = "FilePrnRange"; break;
+    case Qt::Key_S: command = "FileSaveCmd"; break;
+    default: return false;
+    }
+    m_commands->Execute(command, this);
+    return true;
+}
+
+bool Tfrm_Main::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyRelease) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && (w == this || isAncestorOf(w))) {
+            auto *e = static_cast<QKeyEvent *>(event);
+            if (!e->isAutoRepeat() && FormKeyUp(e->key(), e->modifiers()))
+                return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Tfrm_Main::closeEvent(QCloseEvent *event)
+{
+    // 1.
+    {
+        TCloseViewState v;
+        v.ShowBasicToolbar = Action("ViewBasicToolCmd")->isChecked();
+        v.ShowFontToolbar = Action("ViewFontToolCmd")->isChecked();
+        v.ShowStatusline = Action("ViewStatusCmd")->isChecked();
+        v.ShowRuler = Action("ViewRulerCmd")->isChecked();
+        v.ShowDataWindow = Action("ViewDataToolCmd")->isChecked();
+        v.ShowEditWindow = Action("ViewEditToolCmd")->isChecked();
+        v.ShowImageWindow = Action("ViewImageToolCmd")->isChecked();
+        v.ShowLeftWindow = Action("ViewLeftToolCmd")->isChecked();
+        v.ShowTipWindow = Action("ViewTipCmd")->isChecked();
+        v.ShowSelectSheetWindow = mbShowSelectSheet;
+        v.ShowMOVNoticeWindow = Action("viewNoticeCmd")->isChecked();
+        TRegistry reg;
+        WriteCloseSettings(reg, v);
+    }
+    // 2.
+    bool modified = false;
+    for (size_t i = 0; i < xqDesigner.size(); ++i)
+        if (xqChkArray[i] && xqDesigner[i] && xqDesigner[i]->Modified())
+            modified = true;
+    if (!mstrCurrentDGFFile.isEmpty() && modified) {
+        const int answer = MsgYesNoCancel(this, T(u"작업한 디자인을 저장 할까요?"));
+        if (answer == 1) {
+            m_commands->Execute("FileSaveCmd", this);
+        } else if (answer != 2) {
+            event->ignore();
+            return;
+        }
+    }
+    // 3. The launcher replacement runs here once it exists.
+    event->accept();
+}
+
+void Tfrm_Main::FormDestroy()
+{
+    try {
+        TRegistry reg;
+        MRUList.Save(reg, ProgramRegKey);
+    } catch (...) {
+    }
+    msBuffer.reset();
+}
+
+void Tfrm_Main::OpenActiveMember(int, int, const QString &)
+{
+    // The member table of the labels is bound by the data commands.
+}
+
+// ---------------------------------------------------------------- pages
+
+void Tfrm_Main::CreateXQDesigner(int nValue, int nVer)
+{
+    ++mnDesignerCnt;
+    xqDesigner.resize(mnDesignerCnt, nullptr);
+    xqChkArray.resize(mnDesignerCnt, false);
+    auto *tab = new QWidget;
+    tab->setProperty("Tag", nValue);
+    auto *panel = new QVBoxLayout(tab);
+    panel->setContentsMargins(0, 0, 0, 0);
+    auto *d = new TXQDesigner(tab);
+    d->setObjectName(QStringLiteral("xqDesigner%1").arg(nValue));
+    d->SetColor(0xCCCCCC);
+    d->MaxUndoLevel = mnMaxUndoLevel;
+    d->CurrentDgnFileVer = nVer;
+    d->CreateLabelImage = true;
+    panel->addWidget(d);
+    pgDesigner->addTab(tab, QStringLiteral("%1 Page").arg(nValue + 1));
+    // Tabs own their pages; the array only points at them.
+    d->setParent(tab);
+    xqDesigner[nValue] = d;
+    xqChkArray[nValue] = true;
+    mnCurrDesigner = nValue;
+    d->SetZoom(100);
+    d->LeftMargin = Settings.XQPrinter1_LeftMargin;
+    d->TopMargin = Settings.XQPrinter1_TopMargin;
+}
+
+TXQDesigner *Tfrm_Main::CurrentDesigner() const
+{
+    if (mnCurrDesigner < 0 || mnCurrDesigner >= static_cast<int>(xqDesigner.size()))
+        return nullptr;
+    return xqDesigner[mnCurrDesigner];
+}
+
+bool Tfrm_Main::CurrentPageShowsOutline() const
+{
+    const TXQDesigner *d = CurrentDesigner();
+    return d && xqChkArray[mnCurrDesigner] && d->Sheet().Visible();
+}
+
+// ---------------------------------------------------------------- view
+
+void Tfrm_Main::ViewToolBar(const QString &command)
+{
+    QAction *a = Action(command);
+    a->setChecked(!a->isChecked());
+    for (const auto &vt : kViewToolBars)
+        if (command == QLatin1String(vt[0]))
+            findChild<QToolBar *>(QString::fromLatin1(vt[1]))->setVisible(a->isChecked());
+}
+
+void Tfrm_Main::ViewLeftToolCmdExecute()
+{
+    QAction *a = Action("ViewLeftToolCmd");
+    a->setChecked(!a->isChecked());
+    pnLeft1->setVisible(a->isChecked());
+}
+
+void Tfrm_Main::ViewDataCmdExecute()
+{
+    QAction *a = Action("ViewDataCmd");
+    a->setChecked(!a->isChecked());
+    dgActiveMember->setVisible(a->isChecked());
+    const bool memberTableOpen = false; // bound by the data commands
+    spActiveMember->setVisible(a->isChecked() && memberTableOpen);
+}
+
+void Tfrm_Main::RulerItemClick(const QString &item)
+{
+    QAction *own = Action(item);
+    QAction *other = Action(item == QLatin1String("R1") ? "mnuS_tRuler" : "R1");
+    own->setChecked(!own->isChecked());
+    other->setChecked(own->isChecked());
+    // The pages' rulers follow these items once the pages carry rulers.
+}
+
+namespace {
+
+// Both scroll positions at 0 and the old size held while the zoom changes.
+void ApplyZoom(TXQDesigner *d, int zoom)
+{
+    d->horizontalScrollBar()->setValue(0);
+    d->verticalScrollBar()->setValue(0);
+    d->mnSetWidth = d->width();
+    d->mnSetHeight = d->height();
+    d->SetZoom(zoom);
+    d->mnSetWidth = 0;
+    d->mnSetHeight = 0;
+}
+
+} // namespace
+
+void Tfrm_Main::ViewZinCmdExecute()
+{
+    if (!CurrentPageShowsOutline())
+        return;
+    try {
+        const TZoomStep s = ZoomInStep(CurrentDesigner()->Zoom());
+        Action("ViewZoutCmd")->setEnabled(true);
+        Action("ViewZinCmd")->setEnabled(s.zoomInEnabled);
+        ApplyZoom(CurrentDesigner(), s.zoom);
+        mnStateZoom = s.zoom;
+        if (CurrentDesigner()->ObjectCount() == 0 && ReapplySheet)
+            ReapplySheet();
+    } catch (const std::exception &) {
+        MsgError(this, T(u"오류"));
+    }
+}
+
+void Tfrm_Main::ViewZoutCmdExecute()
+{
+    if (!CurrentPageShowsOutline())
+        return;
+    const TZoomStep s = ZoomOutStep(CurrentDesigner()->Zoom());
+    Action("ViewZinCmd")->setEnabled(true);
+    Action("ViewZoutCmd")->setEnabled(s.zoomOutEnabled);
+    ApplyZoom(CurrentDesigner(), s.zoom);
+    mnStateZoom = s.zoom;
+    if (CurrentDesigner()->ObjectCount() == 0 && ReapplySheet)
+        ReapplySheet();
+}
+
+void Tfrm_Main::ViewZrealCmdExecute()
+{
+    if (!CurrentPageShowsOutline())
+        return;
+    const TZoomStep s = ZoomRealStep();
+    Action("ViewZinCmd")->setEnabled(true);
+    Action("ViewZoutCmd")->setEnabled(true);
+    ApplyZoom(CurrentDesigner(), s.zoom);
+    mnStateZoom = s.zoom;
+    if (CurrentDesigner()->ObjectCount() == 0 && ReapplySheet)
+        ReapplySheet();
+}
+
+void Tfrm_Main::FileSheetScapeCmdExecute(QObject *)
+{
+    if (mnDesignerCnt == 0 || !CurrentPageShowsOutline())
+        return;
+    mbScapeChange = true;
+    // Button and menu item are one action: its mark is the pressed state.
+    QAction *a = Action("FileSheetScapeCmd");
+    a->setChecked(!a->isChecked());
+    CurrentDesigner()->SetPrintDirection(a->isChecked() ? 1 : 0);
+    CurrentDesigner()->SetModified(true);
+    mbScapeChange = false;
+}
+
+void Tfrm_Main::ClearRecentFiles()
+{
+    if (MRUList.Clear())
+        RefreshRecentMenus();
+}
+
+void Tfrm_Main::RefreshRecentMenus()
+{
+    for (QMenu *m : {mnuRecent, pmRecentDgf}) {
+        m->clear();
+        for (const QString &file : MRUList.Items()) {
+            // Opening a recent file is the open command's; listed, not yet offered.
+            QAction *entry = m->addAction(QDir::toNativeSeparators(file));
+            entry->setEnabled(false);
+        }
+        if (!MRUList.IsEmpty())
+            m->addSeparator();
+        m->addAction(Action("mnuClearRecentFiles"));
+    }
+}
+
+void Tfrm_Main::PrepareFileMenu()
+{
+    try {
+        const TXQDesigner *d = CurrentDesigner();
+        const bool firstIsObject = d && !d->SelectedObjects().isEmpty() && d->SelectedObjects().first().obj;
+        m_commands->SetEnabled("FileClipToFile", firstIsObject);
+        m_commands->SetEnabled("FileSampleDesignCmd", true);
+    } catch (...) {
+    }
+}
+
+void Tfrm_Main::ShowLabelInfo()
+{
+    const TXQDesigner *d = CurrentDesigner();
+    if (!d || d->SheetInfo().SheetCode.isEmpty())
+        return;
+    if (!d->Sheet().Visible()) {
+        lblShowLabelInfo->clear();
+        return;
+    }
+    TLabelInfoInput in;
+    if (frmDM && frmDM->connLumitra.Connected()) {
+        QSqlQuery qrTA100(frmDM->connLumitra.Database());
+        if (qrTA100.exec(QStringLiteral("SELECT * FROM TA100 "))) {
+            while (qrTA100.next()) {
+                if (qrTA100.value(QStringLiteral("SHET_CODE")).toString() != d->SheetInfo().SheetCode)
+                    continue;
+                if (qrTA100.value(QStringLiteral("DISP_UNIT")).toString() == QLatin1String("INCH"))
+                    in.unit = QStringLiteral("Inch");
+                break;
+            }
+        }
+    }
+    const bool hasWidth = !mstrLblWidth.isEmpty(), hasHeight = !mstrLblHeight.isEmpty();
+    if (hasWidth != hasHeight)
+        return;
+    const TXQSheetInfo &si = d->SheetInfo();
+    in.labelDescription = si.LabelDescription;
+    in.codeName = d->Sheet().CodeName;
+    in.sheetCode = si.SheetCode;
+    in.labelGubun = si.LabelGubun;
+    in.sheetWidth = si.SheetWidth;
+    in.sheetHeight = si.SheetHeight;
+    in.labelWidth = hasWidth ? mstrLblWidth.toDouble() : d->LabelWidth();
+    in.labelHeight = hasHeight ? mstrLblHeight.toDouble() : d->LabelHeight();
+    in.across = si.LabelRows;
+    in.down = si.LabelCols;
+    lblShowLabelInfo->setText(FormatLabelInfo(in));
 }

@@ -1,20 +1,231 @@
 #pragma once
+// The main window: the action list with its menus and four tool bars, the
+// tool palette, the left function panel, the design pages and the lines
+// under them; the program's shared state (folders, settings, page slots).
+#include "DataModule.h"
+#include "MainCommands.h"
+#include "MainSettings.h"
+#include "MainShell.h"
+
+#include <QBuffer>
+#include <QFrame>
 #include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <vector>
 
 class QLabel;
+class QMenu;
+class QRadioButton;
+class QScrollArea;
+class QTabWidget;
+class QTableView;
+class QToolBar;
+class QToolButton;
+class QDoubleSpinBox;
+class TXQDesigner;
+class Tfrm_Main;
 
-// The main window of the program. It grows its commands, pages and panels
-// as the subsystems under it are built.
-class Tfrm_Main : public QMainWindow {
+// The narrow column of drawing tools: docked beside the function panel in one
+// or two columns, or floating as a frameless tool window.
+class TToolPalette : public QFrame {
     Q_OBJECT
 public:
-    explicit Tfrm_Main(QWidget *parent = nullptr);
-    ~Tfrm_Main() override;
+    TToolPalette(Tfrm_Main *owner, TCommandList &commands);
+    int Columns() const { return m_columns; }
+    void SetColumns(int columns);
+    bool Floating() const { return m_floating; }
+    void Float(const QPoint &topLeft);
+    void Dock();
+    QToolButton *Button(int index) const { return m_buttons.at(index); }
+    QMenu *pmInsert = nullptr;
+    QFrame *pnl_ToolPa_Top = nullptr;
+    QLabel *img_ToolPa_Top = nullptr;
+    // Shows the insert menu with the line tools (true) or the shape tools.
+    void ShowInsertMenu(bool lines);
+    QPoint InsertMenuPoint(bool lines) const;
+    // Applies a drop computed from the palette's place after a drag.
+    void ApplyDrop(const TDropPlacement &p);
 
-    QLabel *lbl2 = nullptr; // status-strip label with the build number
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormCreate();
+    void Relayout();
+    Tfrm_Main *m_owner;
+    QVector<QToolButton *> m_buttons;
+    int m_columns = 1;
+    bool m_floating = false;
+    QPoint m_press;
+    bool m_dragging = false;
+    bool m_moved = false;
+};
+
+// The accordion of the left function panel: label sheet and pages, object
+// settings and alignment, colour.
+class TLeftFunctionPanel : public QFrame {
+    Q_OBJECT
+public:
+    enum Section { LabelSheet = 0, ObjectSettings = 1, Colour = 2 };
+    TLeftFunctionPanel(Tfrm_Main *owner, TCommandList &commands);
+    static int OpenHeight(Section s);
+    bool IsOpen(Section s) const;
+    int SectionHeight(Section s) const;
+    QFrame *SectionPanel(Section s) const { return m_sections[s]; }
+    // The sections top to bottom.
+    QList<Section> Order() const;
+    void HeaderClicked(Section s);
+    void SetLock(bool on);
+    void FontColourButton();
+    void CollapseLowerSections();
+    bool mbFuncLock = false;
+    std::function<bool()> PageUsesData; // the current page is bound to merge data
+
+    QLabel *img6 = nullptr;
+    QScrollArea *scrLeft1 = nullptr;
+    QTabWidget *pgPrvSheet = nullptr;
+    QLabel *pnPreImg = nullptr;
+    QDoubleSpinBox *seLeft = nullptr, *seTop = nullptr, *seWidth = nullptr, *seHeight = nullptr;
+    QFrame *pnColorSelect = nullptr;
+    QRadioButton *radTran = nullptr, *radLine = nullptr, *radFill = nullptr, *radFont = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void SetOpen(Section s, bool open, int openHeight = -1);
+    void MoveLast(Section s);
+    void Restack();
+    void UpdateHeaderWidths(Section clicked);
+    Tfrm_Main *m_owner;
+    QFrame *m_sections[3] = {};
+    QLabel *m_headers[3] = {};
+    QList<Section> m_order{LabelSheet, ObjectSettings, Colour};
+};
+
+class Tfrm_Main : public QMainWindow, public IMainWindowLink {
+    Q_OBJECT
+public:
+    explicit Tfrm_Main(const QStringList &arguments = {}, QWidget *parent = nullptr);
+    ~Tfrm_Main() override;
+
+    // ---- IMainWindowLink
+    QWidget *Window() override { return this; }
+    TMainDataBinding &DataBinding() override { return mData; }
+    QString XQBaseDir() const override { return Settings.XQBaseDir; }
+    QString XQ7Dir() const override { return Settings.XQ7Dir; }
+    QString XQDataDir() const override { return Settings.XQDataDir; }
+    void OpenActiveMember(int Mode, int GroupID, const QString &ixField) override;
+
+    TCommandList &Commands() { return *m_commands; }
+    QAction *Action(const QString &name) const { return m_commands->Action(name); }
+
+    // ---- shared state
+    TMainSettings Settings; // folders, printer slots and the other values read at start
+    QString XQMyDocumentsDir;
+    QString XQClipArtDir;
+    TMainDataBinding mData;
+    std::vector<bool> xqChkArray;
+    std::vector<TXQDesigner *> xqDesigner;
+    int mnCurrDesigner = 0, mnDesignerCnt = 0, nPrnLabels = 0;
+    bool mbCreating = false, mbModifyFlag = false, mbPGDel = false, mbPrvClicked = false, mbSelectChagne = false,
+         mbScapeChange = false, mbChangeDesignerDrawObjectType = true;
+    QString mstrCurrentDGFFile, mstrRealFileName;
+    bool mbExcept = false, mbODOpend = false;
+    int mnStateZoom = 100;
+    bool isEditingOnly = false;
+    int mnShow = 0;
+    bool mbNowPrinting = false;
+    int mnPrnMode = -1, mnSheetRepeatCnt = 1, mnRepeatPrnCnt = 1;
+    bool mbSetedPrnRange = false, mbSheetMultiPrn = false, mbSheetEachPrn = false;
+    bool isSinglePagePreview = true, isPrintLabelLayout = false;
+    bool mbOldMDB = false;
+    bool mbShowSelectSheet = false;
+    bool mbDirectOpen = false;
+    int mnPGUpdate = 1;
+    int mnMaxUndoLevel = 100;
+    long double XQLabelOutlineWidth = 0.1L;
+    TColor XQLabelOutlineColor = 0xC0C0C0;
+    QString mstrLblWidth, mstrLblHeight;
+    std::unique_ptr<QBuffer> msBuffer;
+    TRecentDesignFiles MRUList; // behind both recent-file managers and the file menu
+
+    // ---- start-up requests of later windows; posted after the window shows
+    std::function<void()> ShowNoticeRequest;      // WM_SHOWNOTICE to frmNotice
+    std::function<void()> ShowSelectSheetRequest; // WM_SHOWSELECTSHEET to frm_SelectSheet
+    std::function<void()> OpenDocumentRequest;    // FileOpenCmdExecute with no sender
+    std::function<bool()> ApplyDefaultSheet;      // SetSheetToDesign with the default names
+    TStartupChoice LastStartupChoice() const { return m_startupChoice; }
+    int StartupRequestsRun() const { return m_startupRuns; }
+
+    // ---- the window's events
+    void FormCreate(const QStringList &arguments);
+    void FormShow();
+    void FormActivate();
+    // True when the key was one of the four commands of the plain Ctrl state.
+    bool FormKeyUp(int key, Qt::KeyboardModifiers shift);
+    void FormDestroy();
+
+    // ---- pages
+    void CreateXQDesigner(int nValue, int nVer);
+    TXQDesigner *CurrentDesigner() const;
+    bool CurrentPageShowsOutline() const;
+
+    // ---- view
+    void ViewToolBar(const QString &command);
+    void ViewLeftToolCmdExecute();
+    void ViewDataCmdExecute();
+    void RulerItemClick(const QString &item);
+    void ViewZinCmdExecute();
+    void ViewZoutCmdExecute();
+    void ViewZrealCmdExecute();
+    void FileSheetScapeCmdExecute(QObject *sender);
+    void ClearRecentFiles();
+    void PrepareFileMenu();
+    void ShowLabelInfo();
+    void SetPanelSide(bool left);
+    bool PanelOnLeft() const { return m_panelOnLeft; }
+    std::function<void()> ReapplySheet; // the sheet dialog's SetSheetToDesign for the current page
+
+    // ---- controls reached by name
+    QToolBar *vgpnlBasic = nullptr, *vgpnlFontTool = nullptr, *vgpnlImageTool = nullptr, *vgpnlDataTool = nullptr;
+    QMenu *pmView = nullptr, *pmRecentDgf = nullptr, *mnuFile = nullptr, *mnuRecent = nullptr;
+    QMenu *popUp_pnLeft = nullptr;
+    TToolPalette *pnl_ToolPa = nullptr;
+    TLeftFunctionPanel *pnLeft1 = nullptr;
+    QTabWidget *pgDesigner = nullptr;
+    QLabel *lblShowLabelInfo = nullptr, *lbl1 = nullptr, *lbl2 = nullptr;
+    QLabel *jvpnl1 = nullptr, *jvpnl2 = nullptr;
+    QTableView *dgActiveMember = nullptr;
+    QFrame *spActiveMember = nullptr;
+    QWidget *ClientPanel = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolBars();
+    void BuildClientArea();
+    void BindCommands();
+    void GetReginfo();
+    void ApplyViewSettings();
+    void LayOutClientRow();
+    void RefreshRecentMenus();
+    void PostStartupRequest(TStartupChoice choice);
+    QToolBar *MakeToolBar(const char *name, const char16_t *title, int width, const QStringList &commands);
+
+    TCommandList *m_commands = nullptr;
+    class QHBoxLayout *m_band = nullptr;
+    bool m_shown = false;
+    bool m_panelOnLeft = true;
+    bool m_closing = false;
+    TStartupChoice m_startupChoice = TStartupChoice::Nothing;
+    int m_startupRuns = 0;
 };
 
 // The one main window of the running program; null before it is created and

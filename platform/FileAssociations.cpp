@@ -1,0 +1,100 @@
+#include "FileAssociations.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+const char kMimeType[] = "application/x-lumitra-plakato";
+
+// One argument of an Exec line: quoted, with the characters the desktop entry
+// rules reserve inside quotes escaped, then the value's own escaping of
+// backslashes, and a percent doubled so it is no field code.
+QString QuoteExecArgument(const QString &arg)
+{
+    QString quoted;
+    for (const QChar c : arg) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    quoted = '"' + quoted + '"';
+    quoted.replace('\\', QStringLiteral("\\\\"));
+    quoted.replace('%', QStringLiteral("%%"));
+    return quoted;
+}
+
+bool WriteIfChanged(const QString &path, const QByteArray &text)
+{
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == text)
+        return true;
+    existing.close();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(text);
+    return file.commit();
+}
+
+} // namespace
+
+QStringList DesignFileGlobs()
+{
+    return {"*.dgf", "*.dgn", "*.dgm", "*.dgt", "*.dgo"};
+}
+
+QString DesktopEntryPath(const QString &dataHome)
+{
+    return dataHome + QStringLiteral("/applications/lumitra-plakato8.desktop");
+}
+
+QString MimePackagePath(const QString &dataHome)
+{
+    return dataHome + QStringLiteral("/mime/packages/lumitra-plakato8.xml");
+}
+
+QByteArray DesktopEntryText(const QString &programPath)
+{
+    QString t;
+    t += "[Desktop Entry]\n";
+    t += "Type=Application\n";
+    t += "Name=Lumitra Plakato 8\n";
+    t += "Exec=" + QuoteExecArgument(programPath) + " %f\n";
+    t += QStringLiteral("MimeType=%1;\n").arg(kMimeType);
+    t += "Terminal=false\n";
+    t += "Categories=Office;Graphics;\n";
+    return t.toUtf8();
+}
+
+QByteArray MimePackageText()
+{
+    QString t;
+    t += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    t += "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
+    t += QStringLiteral("  <mime-type type=\"%1\">\n").arg(kMimeType);
+    t += "    <comment>Lumitra Plakato 8</comment>\n";
+    for (const QString &glob : DesignFileGlobs())
+        t += QStringLiteral("    <glob pattern=\"%1\"/>\n").arg(glob);
+    t += "  </mime-type>\n";
+    t += "</mime-info>\n";
+    return t.toUtf8();
+}
+
+bool WriteFileAssociations(const QString &dataHome, const QString &programPath)
+{
+    if (dataHome.isEmpty())
+        return false;
+    const bool ok = WriteIfChanged(DesktopEntryPath(dataHome), DesktopEntryText(programPath))
+                    && WriteIfChanged(MimePackagePath(dataHome), MimePackageText());
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    // The refresh runs on its own so a slow one never holds up the start.
+    if (ok && !tool.isEmpty())
+        QProcess::startDetached(tool, {dataHome + QStringLiteral("/mime")});
+    return ok;
+}

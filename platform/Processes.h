@@ -1,0 +1,12 @@
+#pragma once
+// Finding and ending another program of this user by its executable name.
+#include <QString>
+#include <sys/types.h>
+
+// The first process of the current user, other than this one, whose
+// executable file is named exactly `name`; -1 when there is none.
+pid_t GetPIDfromExeName(const QString &name);
+
+// Asks that process to end (SIGTERM) and, when it is still there after
+// `graceMs`, ends it (SIGKILL). True when a process was found and has gone.
+bool KillProcess(const QString &name, int graceMs = 2000);

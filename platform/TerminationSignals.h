@@ -1,0 +1,7 @@
+#pragma once
+// Runs a routine on the event loop when the process is asked to end (SIGTERM,
+// SIGINT, SIGHUP), so a program can close its windows as their close command
+// does, asking about unsaved work, instead of simply leaving its event loop.
+#include <functional>
+
+void OnTerminationSignals(std::function<void()> handler);

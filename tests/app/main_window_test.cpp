@@ -1,0 +1,463 @@
+#include "ModalRunner.h"
+#include "Registry.h"
+#include "XQDesigner.h"
+#include "app_test_helpers.h"
+#include "frm_Main.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const QString kKey = "\\Software\\Lumitra\\Plakato8";
+
+void Store(const QString &name, const QString &text)
+{
+    TRegistry reg;
+    reg.OpenKey(kKey, true);
+    reg.WriteString(name, text);
+}
+
+QString Raw(const QString &name)
+{
+    TRegistry reg;
+    if (!reg.OpenKey(kKey, false) || !reg.ValueExists(name))
+        return "<missing>";
+    return reg.ReadString(name);
+}
+
+void Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+void SendKeyUp(QWidget *target, int key, Qt::KeyboardModifiers mods)
+{
+    QKeyEvent e(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(target, &e);
+}
+
+void Click(QWidget *w, QPoint at = {2, 2})
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+// The commands this window carries out itself; every other one belongs to a
+// later part of the program and must stay disabled without a handler.
+const QSet<QString> kOwnCommands = {
+    "ViewBasicToolCmd", "ViewFontToolCmd", "ViewImageToolCmd", "ViewDataToolCmd", "ViewLeftToolCmd",
+    "ViewDataCmd", "mnuS_tRuler", "R1", "ViewRulerCmd", "ViewStatusCmd", "ViewEditToolCmd", "ViewTipCmd",
+    "ViewZinCmd", "ViewZoutCmd", "ViewZrealCmd", "FileSheetScapeCmd", "mnuClearRecentFiles", "FileExitCmd",
+    "mnuS_tFuncHold"};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    ScopedTestHome home;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, EveryCommandOfALaterPartIsDisabledWithoutHandler)
+{
+    Tfrm_Main w;
+    const QList<QAction *> actions = w.Commands().Actions();
+    ASSERT_GE(actions.size(), 100);
+    QSet<QString> names;
+    for (QAction *a : actions) {
+        const QString name = a->objectName();
+        EXPECT_FALSE(names.contains(name)) << name.toStdString();
+        names << name;
+        EXPECT_FALSE(a->text().isEmpty()) << name.toStdString();
+        const bool own = kOwnCommands.contains(name);
+        EXPECT_EQ(w.Commands().HasHandler(name), own) << name.toStdString();
+        if (!own) {
+            EXPECT_FALSE(a->isEnabled()) << name.toStdString();
+            // The state rules cannot switch it on either.
+            w.Commands().SetEnabled(name, true);
+            EXPECT_FALSE(a->isEnabled()) << name.toStdString();
+            EXPECT_FALSE(w.Commands().Execute(name, &w)) << name.toStdString();
+        }
+    }
+    for (const QString &own : kOwnCommands)
+        EXPECT_TRUE(names.contains(own)) << own.toStdString();
+    // Names, captions, Tags and hints as the commands carry them.
+    EXPECT_EQ(w.Action("FileNewCmd")->text(), QString::fromUtf16(u"새로 만들기(&L)"));
+    EXPECT_EQ(w.Action("ViewZoutCmd")->text(), QString::fromUtf16(u"축소하기(&X)"));
+    EXPECT_EQ(w.Action("ViewZoutCmd")->iconText(), QString::fromUtf16(u"축소"));
+    EXPECT_EQ(w.Action("tbObjHorzLeft")->data().toInt(), 95);
+    EXPECT_EQ(w.Action("tbObjHorzLeft")->toolTip(), QString::fromUtf16(u"수평 왼쪽 정렬"));
+    EXPECT_EQ(w.Action("XQLabelCmd")->data().toInt(), 82);
+    EXPECT_EQ(w.Action("Image90CWCmd")->data().toInt(), 63);
+    EXPECT_EQ(w.Action("vgbtmpbtnLineGapIncrese")->data().toInt(), -5);
+    EXPECT_EQ(w.Action("EditDeleteCmd")->toolTip(), QString::fromUtf16(u"삭제"));
+}
+
+TEST_F(MainWindowTest, OnlyPlainCtrlKeysReachTheCommands)
+{
+    Tfrm_Main w;
+    int saves = 0;
+    w.Commands().Bind("FileSaveCmd", [&saves](QObject *sender) {
+        ++saves;
+        EXPECT_TRUE(sender == frm_Main || qobject_cast<Tfrm_Main *>(sender));
+    });
+    QWidget *inner = w.findChild<QTabWidget *>("pgDesigner");
+    ASSERT_NE(inner, nullptr);
+    SendKeyUp(inner, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves, 1);
+    SendKeyUp(inner, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    SendKeyUp(inner, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+    SendKeyUp(inner, Qt::Key_S, Qt::NoModifier);
+    EXPECT_EQ(saves, 1);
+    // Without a handler the other keys do nothing at all.
+    SendKeyUp(inner, Qt::Key_N, Qt::ControlModifier);
+    SendKeyUp(inner, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(saves, 1);
+}
+
+TEST_F(MainWindowTest, ToolBarsKeepTheirOrderWhenOneHidesAndReturns)
+{
+    Tfrm_Main w;
+    w.resize(1280, 800);
+    w.show();
+    Settle();
+    const QStringList order = {"vgpnlBasic", "vgpnlFontTool", "vgpnlImageTool", "vgpnlDataTool"};
+    const auto xs = [&] {
+        QList<int> r;
+        for (const QString &n : order) {
+            auto *bar = w.findChild<QToolBar *>(n);
+            r << (bar->isVisible() ? bar->geometry().x() : -1);
+        }
+        return r;
+    };
+    QList<int> before = xs();
+    for (int i = 1; i < 4; ++i)
+        EXPECT_LT(before[i - 1], before[i]);
+    w.Commands().Execute("ViewFontToolCmd", &w);
+    Settle();
+    QList<int> hidden = xs();
+    EXPECT_EQ(hidden[1], -1);
+    EXPECT_FALSE(w.Action("ViewFontToolCmd")->isChecked());
+    // The image bar moves up to the basic bar: no gap is left.
+    EXPECT_LT(hidden[2], before[2]);
+    w.Commands().Execute("ViewFontToolCmd", &w);
+    Settle();
+    EXPECT_EQ(xs(), before);
+    EXPECT_EQ(w.findChild<QToolBar *>("vgpnlBasic")->windowTitle(), QString::fromUtf16(u"기본도구 모음"));
+}
+
+TEST_F(MainWindowTest, ZoomStepsOnlyOnAPageShowingItsOutline)
+{
+    Tfrm_Main w;
+    TXQDesigner *d = w.CurrentDesigner();
+    ASSERT_NE(d, nullptr);
+    w.Commands().Execute("ViewZinCmd", &w);
+    EXPECT_EQ(d->Zoom(), 100); // no outline: nothing
+    d->Sheet().SetVisible(true);
+    ASSERT_TRUE(w.CurrentPageShowsOutline());
+    for (int i = 0; i < 9; ++i)
+        w.Commands().Execute("ViewZinCmd", &w);
+    EXPECT_EQ(d->Zoom(), 370);
+    EXPECT_TRUE(w.Action("ViewZinCmd")->isEnabled());
+    w.Commands().Execute("ViewZinCmd", &w);
+    EXPECT_EQ(d->Zoom(), 400);
+    EXPECT_EQ(w.mnStateZoom, 400);
+    EXPECT_FALSE(w.Action("ViewZinCmd")->isEnabled());
+    EXPECT_EQ(d->mnSetWidth, 0);
+    w.Commands().Execute("ViewZrealCmd", &w);
+    EXPECT_EQ(d->Zoom(), 100);
+    w.Commands().Execute("ViewZoutCmd", &w);
+    EXPECT_EQ(d->Zoom(), 70);
+    w.Commands().Execute("ViewZoutCmd", &w);
+    EXPECT_EQ(d->Zoom(), 40);
+    EXPECT_FALSE(w.Action("ViewZoutCmd")->isEnabled());
+    EXPECT_TRUE(w.Action("ViewZinCmd")->isEnabled());
+}
+
+TEST_F(MainWindowTest, StoredViewSettingsAreAppliedAndWrittenBackAtClose)
+{
+    Store("ShowLeftToolbar", "0");
+    Store("ShowLeftWindow", "1");
+    Store("ShowRuler", "0");
+    Store("ShowFontToolbar", "0");
+    Store("ShowMOVNoticeWindow", "0");
+    Store("ShowSelectSheetWindow", "0");
+    {
+        Tfrm_Main w;
+        w.show();
+        Settle();
+        EXPECT_TRUE(w.Action("ViewLeftToolCmd")->isChecked());
+        EXPECT_TRUE(w.pnLeft1->isVisible());
+        EXPECT_FALSE(w.vgpnlFontTool->isVisible());
+        EXPECT_FALSE(w.Action("ViewRulerCmd")->isChecked());
+        // The rulers do not follow the stored value; their items stay checked.
+        EXPECT_TRUE(w.Action("mnuS_tRuler")->isChecked());
+        Store("ShowLeftToolbar", "0");
+        w.close();
+    }
+    EXPECT_EQ(Raw("ShowRuler"), "0");
+    EXPECT_EQ(Raw("ShowFontToolbar"), "0");
+    EXPECT_EQ(Raw("ShowBasicToolbar"), "1");
+    EXPECT_EQ(Raw("ShowMOVNoticeWindow"), "0");
+    EXPECT_EQ(Raw("ShowSelectSheetWindow"), "0");
+    EXPECT_EQ(Raw("FirstExecute"), "2");
+    EXPECT_EQ(Raw("ShowLeftToolbar"), "0"); // never written back
+}
+
+TEST_F(MainWindowTest, StartupRequestRunsOnceAfterShowing)
+{
+    const struct {
+        const char *notice, *sheet;
+        TStartupChoice expected;
+    } cases[] = {
+        {"1", "1", TStartupChoice::ShowNotice},
+        {"0", "1", TStartupChoice::ShowSelectSheet},
+        {"0", "0", TStartupChoice::Nothing},
+    };
+    for (const auto &c : cases) {
+        ScopedTestHome own;
+        Store("ShowMOVNoticeWindow", c.notice);
+        Store("ShowSelectSheetWindow", c.sheet);
+        Tfrm_Main w;
+        int notices = 0, sheets = 0;
+        w.ShowNoticeRequest = [&] { ++notices; EXPECT_TRUE(w.isVisible()); };
+        w.ShowSelectSheetRequest = [&] { ++sheets; EXPECT_TRUE(w.isVisible()); };
+        Settle();
+        EXPECT_EQ(notices + sheets, 0); // nothing before the window is shown
+        w.show();
+        Settle();
+        w.hide();
+        w.show();
+        Settle();
+        EXPECT_EQ(w.LastStartupChoice(), c.expected);
+        EXPECT_EQ(notices, c.expected == TStartupChoice::ShowNotice ? 1 : 0);
+        EXPECT_EQ(sheets, c.expected == TStartupChoice::ShowSelectSheet ? 1 : 0);
+        EXPECT_EQ(w.StartupRequestsRun(), 1);
+        EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    }
+}
+
+TEST_F(MainWindowTest, CommandLineDocumentIsOpenedAtShow)
+{
+    Tfrm_Main w({"/home/u/a.dgf"});
+    int opens = 0;
+    w.OpenDocumentRequest = [&] { ++opens; };
+    EXPECT_TRUE(w.mbDirectOpen);
+    EXPECT_EQ(w.mstrCurrentDGFFile, "/home/u/a.dgf");
+    w.show();
+    Settle();
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(w.LastStartupChoice(), TStartupChoice::OpenDocument);
+    Tfrm_Main launcherStart({"zub"});
+    EXPECT_FALSE(launcherStart.mbDirectOpen);
+    EXPECT_TRUE(launcherStart.mstrCurrentDGFFile.isEmpty());
+}
+
+TEST_F(MainWindowTest, CreationMakesPrivateTempFolderAndDesktopFiles)
+{
+    Tfrm_Main w;
+    const QString temp = w.Settings.XQTempDir;
+    ASSERT_TRUE(temp.startsWith(home.path())) << temp.toStdString();
+    ASSERT_TRUE(QFileInfo(temp).isDir());
+    EXPECT_EQ(QFileInfo(temp).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                                QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+    EXPECT_TRUE(QFileInfo(w.Settings.XQImageDir).isDir());
+    EXPECT_TRUE(QFileInfo(w.Settings.XQDesignDir).isDir());
+    EXPECT_FALSE(w.Settings.XQDesignDir.contains(QString::fromUtf16(u"내 문서")));
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    ASSERT_TRUE(data.startsWith(home.path()));
+    QFile desktop(data + "/applications/lumitra-plakato8.desktop");
+    ASSERT_TRUE(desktop.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(desktop.readAll().contains(QFile::encodeName(QApplication::applicationFilePath())));
+    EXPECT_EQ(w.pgDesigner->count(), 1);
+    EXPECT_EQ(w.pgDesigner->tabText(0), "1 Page");
+    EXPECT_TRUE(w.lbl2->text().startsWith("Build: "));
+    EXPECT_TRUE(w.lbl2->text().endsWith("   "));
+    EXPECT_EQ(w.windowTitle(), "Lumitra Plakato 8");
+}
+
+TEST_F(MainWindowTest, RecentListClearsOnlyWhenItHoldsEntries)
+{
+    Tfrm_Main w;
+    QMenu *recent = w.findChild<QMenu *>("mnuRecent");
+    ASSERT_NE(recent, nullptr);
+    const int emptyCount = recent->actions().size();
+    w.Commands().Execute("mnuClearRecentFiles", &w);
+    EXPECT_EQ(recent->actions().size(), emptyCount);
+    {
+        TRegistry reg;
+        reg.OpenKey(kKey + "\\DesignFiles", true);
+        reg.WriteString("Item_0", "/d/one.dgf");
+        reg.WriteString("Item_1", "/d/two.dgf");
+    }
+    Tfrm_Main second;
+    QMenu *list = second.findChild<QMenu *>("mnuRecent");
+    EXPECT_EQ(second.MRUList.Items(), (QStringList{"/d/one.dgf", "/d/two.dgf"}));
+    EXPECT_GT(list->actions().size(), emptyCount);
+    second.Commands().Execute("mnuClearRecentFiles", &second);
+    EXPECT_TRUE(second.MRUList.IsEmpty());
+    EXPECT_EQ(list->actions().size(), emptyCount);
+}
+
+TEST_F(MainWindowTest, DataWindowItemShowsTheGridButNotTheSplitterWithoutMembers)
+{
+    Tfrm_Main w;
+    w.show();
+    Settle();
+    EXPECT_FALSE(w.dgActiveMember->isVisible());
+    EXPECT_TRUE(w.Action("ViewDataCmd")->isChecked());
+    w.Commands().Execute("ViewDataCmd", &w); // off
+    w.Commands().Execute("ViewDataCmd", &w); // on again
+    Settle();
+    EXPECT_TRUE(w.dgActiveMember->isVisible());
+    EXPECT_FALSE(w.spActiveMember->isVisible());
+    w.Commands().Execute("R1", &w);
+    EXPECT_FALSE(w.Action("R1")->isChecked());
+    EXPECT_FALSE(w.Action("mnuS_tRuler")->isChecked());
+}
+
+TEST_F(MainWindowTest, PaletteColumnsAndFloating)
+{
+    Tfrm_Main w;
+    w.resize(1280, 800);
+    w.show();
+    Settle();
+    TToolPalette *p = w.pnl_ToolPa;
+    EXPECT_EQ(p->width(), 45);
+    Click(p->img_ToolPa_Top);
+    EXPECT_EQ(p->width(), 78);
+    EXPECT_EQ(p->Button(1)->pos(), QPoint(40, 6 + 16));
+    Click(p->img_ToolPa_Top);
+    EXPECT_EQ(p->width(), 45);
+    for (int i = 0; i < kPaletteButtonCount; ++i)
+        EXPECT_EQ(p->Button(i)->x(), 6) << i;
+    EXPECT_EQ(p->Button(8)->toolTip(), QString::fromUtf16(u"선, 화살표"));
+    // Every drawing tool is disabled; the two menu buttons open the insert menu.
+    EXPECT_FALSE(p->Button(2)->isEnabled());
+    TDropPlacement middle;
+    middle.left = 500;
+    middle.top = 200;
+    middle.height = 556;
+    p->ApplyDrop(middle);
+    Settle();
+    EXPECT_TRUE(p->Floating());
+    EXPECT_TRUE(p->isWindow());
+    EXPECT_EQ(p->height(), 556);
+    EXPECT_TRUE(p->windowFlags() & Qt::FramelessWindowHint);
+    Click(p->img_ToolPa_Top); // a floating palette keeps its columns
+    EXPECT_EQ(p->width(), 45);
+    TDropPlacement dock;
+    dock.docked = true;
+    p->ApplyDrop(dock);
+    Settle();
+    EXPECT_FALSE(p->Floating());
+    EXPECT_FALSE(p->isWindow());
+    EXPECT_LT(p->mapTo(&w, QPoint(0, 0)).x(), w.width() / 2);
+}
+
+TEST_F(MainWindowTest, LeftPanelSectionsLockAndSide)
+{
+    Tfrm_Main w;
+    w.resize(1280, 800);
+    w.show();
+    Settle();
+    TLeftFunctionPanel *panel = w.pnLeft1;
+    using S = TLeftFunctionPanel;
+    // At start only the label sheet is open.
+    EXPECT_TRUE(panel->IsOpen(S::LabelSheet));
+    EXPECT_FALSE(panel->IsOpen(S::ObjectSettings));
+    EXPECT_FALSE(panel->IsOpen(S::Colour));
+    EXPECT_EQ(panel->SectionHeight(S::LabelSheet), 450);
+    EXPECT_EQ(panel->SectionHeight(S::Colour), 30);
+
+    w.Commands().Execute("mnuS_tFuncHold", &w);
+    EXPECT_TRUE(panel->mbFuncLock);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(panel->IsOpen(static_cast<S::Section>(i)));
+    panel->HeaderClicked(S::ObjectSettings);
+    panel->HeaderClicked(S::Colour);
+    EXPECT_TRUE(panel->IsOpen(S::Colour));
+    EXPECT_FALSE(panel->IsOpen(S::ObjectSettings));
+    EXPECT_FALSE(panel->IsOpen(S::LabelSheet));
+    EXPECT_EQ(panel->Order().last(), S::Colour);
+    EXPECT_EQ(panel->SectionHeight(S::Colour), 280);
+
+    w.Commands().Execute("mnuS_tFuncHold", &w); // lock off: restacked, label sheet at 430
+    EXPECT_FALSE(panel->mbFuncLock);
+    EXPECT_EQ(panel->Order(), (QList<S::Section>{S::LabelSheet, S::ObjectSettings, S::Colour}));
+    EXPECT_EQ(panel->SectionHeight(S::LabelSheet), 430);
+
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    panel->PageUsesData = [] { return true; };
+    panel->HeaderClicked(S::LabelSheet);
+    ASSERT_EQ(runner.messages.size(), 1);
+    EXPECT_EQ(runner.messages[0].text, QString::fromUtf16(u"데이터베이스가 연결된 상태에서는 사용할 수 없는 메뉴입니다."));
+    EXPECT_FALSE(panel->IsOpen(S::LabelSheet));
+
+    const int leftX = panel->mapTo(&w, QPoint(0, 0)).x();
+    w.SetPanelSide(false);
+    Settle();
+    EXPECT_GT(panel->mapTo(&w, QPoint(0, 0)).x(), leftX + 500);
+    EXPECT_EQ(panel->img6->property("Tag").toInt(), 2);
+    Click(panel->img6);
+    Settle();
+    EXPECT_EQ(panel->img6->property("Tag").toInt(), 1);
+    EXPECT_EQ(panel->mapTo(&w, QPoint(0, 0)).x(), leftX);
+    // The sections carry their controls, disabled until their commands arrive.
+    EXPECT_FALSE(panel->seLeft->isEnabled());
+    EXPECT_FALSE(panel->radFont->isEnabled());
+    for (const char *n : {"pgPrvSheet", "pnPreImg", "vgmgImage2", "vgmgImage3", "vgmgImage4", "vgmgImage5",
+                          "seLeft", "seTop", "seWidth", "seHeight", "pnColorSelect", "radTran", "radLine",
+                          "radFill", "radFont", "pnLM11", "pnLM22", "pnLM33", "scrLeft1"})
+        EXPECT_NE(panel->findChild<QWidget *>(n), nullptr) << n;
+}
+
+// Saves pictures of the window to look at; run by hand with --gtest_also_run_disabled_tests.
+TEST_F(MainWindowTest, DISABLED_Screenshots)
+{
+    Tfrm_Main w;
+    w.resize(1280, 800);
+    w.show();
+    Settle();
+    QDir().mkpath("/tmp/plakato-shots");
+    w.grab().save("/tmp/plakato-shots/main.png");
+    Click(w.pnl_ToolPa->img_ToolPa_Top);
+    Settle();
+    w.grab().save("/tmp/plakato-shots/two-columns.png");
+    Click(w.pnl_ToolPa->img_ToolPa_Top);
+    w.SetPanelSide(false);
+    Settle();
+    w.grab().save("/tmp/plakato-shots/panel-right.png");
+    TDropPlacement p;
+    p.left = 600;
+    p.top = 150;
+    p.height = 556;
+    w.pnl_ToolPa->ApplyDrop(p);
+    Settle();
+    w.pnl_ToolPa->grab().save("/tmp/plakato-shots/palette-floating.png");
+    EXPECT_TRUE(QFileInfo("/tmp/plakato-shots/main.png").size() > 0);
+}

@@ -1,0 +1,130 @@
+#include "FileAssociations.h"
+#include "Processes.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <unistd.h>
+
+namespace {
+
+// A long-running child whose executable file carries the given name.
+QString CopyOfSleep(const QTemporaryDir &dir, const QString &name)
+{
+    const QString target = dir.filePath(name);
+    EXPECT_TRUE(QFile::copy(QStandardPaths::findExecutable("sleep"), target));
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return target;
+}
+
+} // namespace
+
+TEST(KillProcess, EndsTheProgramOfThatExactNameAndNoOther)
+{
+    QTemporaryDir dir;
+    QProcess launcher, lookalike;
+    launcher.start(CopyOfSleep(dir, "Plakato8_Launcher"), {"60"});
+    lookalike.start(CopyOfSleep(dir, "Plakato8_LauncherX"), {"60"});
+    ASSERT_TRUE(launcher.waitForStarted(5000));
+    ASSERT_TRUE(lookalike.waitForStarted(5000));
+
+    EXPECT_EQ(GetPIDfromExeName("Plakato8_Launcher"), static_cast<pid_t>(launcher.processId()));
+    EXPECT_EQ(GetPIDfromExeName("Plakato8_Launche"), -1);
+    EXPECT_EQ(GetPIDfromExeName("plakato8_launcher"), -1);
+
+    EXPECT_TRUE(KillProcess("Plakato8_Launcher"));
+    ASSERT_TRUE(launcher.waitForFinished(5000));
+    // SIGTERM ended it; nothing had to be forced.
+    EXPECT_EQ(launcher.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(lookalike.state(), QProcess::Running);
+    EXPECT_EQ(GetPIDfromExeName("Plakato8_Launcher"), -1);
+    EXPECT_FALSE(KillProcess("Plakato8_Launcher"));
+    EXPECT_FALSE(KillProcess(""));
+    lookalike.kill();
+    lookalike.waitForFinished(5000);
+}
+
+TEST(KillProcess, ForcesAProgramThatIgnoresTheRequestToEnd)
+{
+    QTemporaryDir dir;
+    const QString shell = dir.filePath("Plakato8_Stubborn");
+    ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable("bash"), shell));
+    QFile::setPermissions(shell, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess stubborn;
+    stubborn.start(shell, {"-c", "trap '' TERM; echo ready; while :; do sleep 0.05; done"});
+    ASSERT_TRUE(stubborn.waitForReadyRead(5000));
+    EXPECT_TRUE(KillProcess("Plakato8_Stubborn", 300));
+    EXPECT_TRUE(stubborn.waitForFinished(5000));
+}
+
+// Run in a copy of this test program under a name of its own: it must not
+// find or end itself.
+TEST(KillProcess, DISABLED_NeverEndsItsOwnProcess)
+{
+    const QString self = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    EXPECT_EQ(GetPIDfromExeName(self), -1);
+    EXPECT_FALSE(KillProcess(self));
+}
+
+TEST(KillProcess, OwnProcessSurvivesItsOwnName)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("PlakatoSelf_%1").arg(::getpid()));
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess run;
+    run.start(copy, {"--gtest_also_run_disabled_tests", "--gtest_filter=KillProcess.DISABLED_NeverEndsItsOwnProcess"});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
+}
+
+TEST(FileAssociations, WrittenUnderTheDataFolderWithTheGlobsAndRewrittenIdentically)
+{
+    QTemporaryDir home;
+    const QString program = "/opt/Lumitra Plakato/bin/Plakato8";
+    ASSERT_TRUE(WriteFileAssociations(home.path(), program));
+
+    QFile desktop(DesktopEntryPath(home.path()));
+    ASSERT_TRUE(desktop.open(QIODevice::ReadOnly));
+    const QString entry = QString::fromUtf8(desktop.readAll());
+    EXPECT_TRUE(entry.contains("\nName=Lumitra Plakato 8\n"));
+    EXPECT_TRUE(entry.contains("\nExec=\"/opt/Lumitra Plakato/bin/Plakato8\" %f\n")) << entry.toStdString();
+    EXPECT_TRUE(entry.contains("\nMimeType=application/x-lumitra-plakato;\n"));
+
+    QFile mime(MimePackagePath(home.path()));
+    ASSERT_TRUE(mime.open(QIODevice::ReadOnly));
+    const QString package = QString::fromUtf8(mime.readAll());
+    for (const char *glob : {"*.dgf", "*.dgn", "*.dgm", "*.dgt", "*.dgo"})
+        EXPECT_TRUE(package.contains(QStringLiteral("<glob pattern=\"%1\"/>").arg(glob))) << glob;
+    EXPECT_EQ(package.count("<glob "), 5);
+
+    const QByteArray first = DesktopEntryText(program) + MimePackageText();
+    QFile::remove(DesktopEntryPath(home.path()));
+    ASSERT_TRUE(WriteFileAssociations(home.path(), program));
+    desktop.close();
+    ASSERT_TRUE(desktop.open(QIODevice::ReadOnly));
+    mime.close();
+    ASSERT_TRUE(mime.open(QIODevice::ReadOnly));
+    EXPECT_EQ(desktop.readAll() + mime.readAll(), first);
+}
+
+TEST(FileAssociations, ExecQuotesCharactersTheDesktopReservesInAPath)
+{
+    const QString entry = QString::fromUtf8(DesktopEntryText("/home/a$b/100%/x\"y"));
+    EXPECT_TRUE(entry.contains("\nExec=\"/home/a\\\\$b/100%%/x\\\\\"y\" %f\n")) << entry.toStdString();
+}
+
+TEST(FileAssociations, AnUnwritableFolderFailsQuietly)
+{
+    EXPECT_FALSE(WriteFileAssociations("/proc/no-such-place", "/usr/bin/Plakato8"));
+    EXPECT_FALSE(WriteFileAssociations("", "/usr/bin/Plakato8"));
+}
