@@ -176,3 +176,22 @@ PTXQFieldInfo MakeFieldInfo(const QString &name, const QString &accessTypeText)
     }
     return fi;
 }
+
+SqlTransaction::SqlTransaction(const QSqlDatabase &db) : m_db(db)
+{
+    if (!m_db.transaction())
+        throw EDataError(m_db.lastError().text());
+}
+
+SqlTransaction::~SqlTransaction()
+{
+    if (!m_done)
+        m_db.rollback();
+}
+
+void SqlTransaction::Commit()
+{
+    if (!m_db.commit())
+        throw EDataError(m_db.lastError().text());
+    m_done = true;
+}

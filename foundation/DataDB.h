@@ -7,6 +7,8 @@
 #include "ForeignReader.h"
 #include "UDataManagement.h"
 
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 // Names of the merge-data layout.
@@ -55,3 +57,18 @@ QString FieldListToSQL2(const TXQFieldList &fl);
 QString RenameReservedField(const QString &name);
 // One field description from an Access type text such as "VARCHAR(20)".
 PTXQFieldInfo MakeFieldInfo(const QString &name, const QString &accessTypeText);
+
+// All or nothing on a database: rolled back unless committed. Throws
+// EDataError when the transaction cannot begin or commit.
+class SqlTransaction {
+public:
+    explicit SqlTransaction(const QSqlDatabase &db);
+    ~SqlTransaction();
+    SqlTransaction(const SqlTransaction &) = delete;
+    SqlTransaction &operator=(const SqlTransaction &) = delete;
+    void Commit();
+
+private:
+    QSqlDatabase m_db;
+    bool m_done = false;
+};

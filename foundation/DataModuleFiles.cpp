@@ -11,34 +11,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-namespace {
-
-// All or nothing: rolled back unless committed.
-class SqlTransaction {
-public:
-    explicit SqlTransaction(DataConnection &ac) : m_db(ac.Database())
-    {
-        if (!m_db.transaction())
-            throw EDataError(m_db.lastError().text());
-    }
-    ~SqlTransaction()
-    {
-        if (!m_done)
-            m_db.rollback();
-    }
-    void Commit()
-    {
-        if (!m_db.commit())
-            throw EDataError(m_db.lastError().text());
-        m_done = true;
-    }
-
-private:
-    QSqlDatabase m_db;
-    bool m_done = false;
-};
-
-} // namespace
 
 void TfrmDM::ExecDBCommand(DataConnection &ac, const QString &cmd, const QVariantList &binds)
 {
@@ -180,7 +152,7 @@ QString TfrmDM::GetCreateTableSQL(const QString &tn)
 
 void TfrmDM::CreateMergeTables(DataConnection &ac, const QString &userColumns, bool simple)
 {
-    SqlTransaction tr(ac);
+    SqlTransaction tr(ac.Database());
     if (simple)
         ExecDBCommand(ac, CreateKindTableSQL());
     ExecDBCommand(ac, CreateGroupTableSQL());
@@ -259,7 +231,7 @@ bool TfrmDM::ModifyDB(const TXQFieldList &flAdd, const TXQFieldList &flDrop)
     // Open statements on the member table would keep its columns locked.
     ReleaseMemberDatasets();
     try {
-        SqlTransaction tr(connData1);
+        SqlTransaction tr(connData1.Database());
         const QString alter = QStringLiteral("ALTER TABLE %1 ").arg(QuoteIdent(TableMember));
         for (int i = 0; i < flAdd.Count(); ++i)
             ExecDBCommand(connData1, alter + QStringLiteral("ADD COLUMN ") + FieldInfoToSQL(*flAdd.Infos(i)));

@@ -1,0 +1,95 @@
+// The member grid's model over a real file: counts without reading rows,
+// reads only the blocks asked for, keeps the chosen order, writes edits by
+// member key.
+#include "MemberData.h"
+#include "MemberModel.h"
+#include "datamanager_helpers.h"
+
+using dmgr::Sandbox;
+
+namespace {
+
+struct Big : Sandbox {
+    qlonglong g1 = 0, g2 = 0;
+    static constexpr int N = 1000;
+    Big()
+    {
+        MakeFile(QStringLiteral("big.mdb"), {QStringLiteral("이름"), QStringLiteral("번호")});
+        g1 = Group(QStringLiteral("하나"));
+        g2 = Group(QStringLiteral("둘"));
+        QSqlDatabase db = Db();
+        db.transaction();
+        for (int i = 0; i < N; ++i)
+            Exec(QStringLiteral("INSERT INTO 구성원 (선택, 그룹일련번호, 이름, 번호) VALUES (0, ?, ?, ?)"),
+                 {i % 10 == 9 ? g2 : g1, QStringLiteral("n%1").arg(N - i, 4, 10, QLatin1Char('0')), i});
+        db.commit();
+    }
+};
+
+} // namespace
+
+TEST(MemberModel, CountsFirstAndReadsBlocksOnDemand)
+{
+    Big f;
+    TMemberModel m;
+    m.SetSource(f.Db(), f.g1);
+    EXPECT_EQ(m.rowCount(), 900);
+    EXPECT_EQ(m.BlocksRead(), 0);
+    EXPECT_EQ(m.Fields().mid(0, 3), (QStringList{QStringLiteral("선택"), QStringLiteral("구성원일련번호"), QStringLiteral("그룹일련번호")}));
+    const int name = m.FieldIndex(QStringLiteral("이름"));
+    EXPECT_EQ(m.data(m.index(0, name)).toString(), QStringLiteral("n1000"));
+    EXPECT_EQ(m.BlocksRead(), 1);
+    // The last row: one more block, not every row before it.
+    EXPECT_EQ(m.data(m.index(899, m.FieldIndex(QStringLiteral("번호")))).toInt(), 998);
+    EXPECT_EQ(m.BlocksRead(), 2);
+    EXPECT_EQ(m.data(m.index(1, name)).toString(), QStringLiteral("n0999"));
+    EXPECT_EQ(m.BlocksRead(), 2);
+    EXPECT_EQ(m.data(m.index(0, m.FieldIndex(QStringLiteral("선택"))), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+
+    m.SetSource(f.Db(), -1);
+    EXPECT_EQ(m.rowCount(), Big::N);
+}
+
+TEST(MemberModel, OrderLocateAndEdits)
+{
+    Big f;
+    TMemberModel m;
+    m.SetSource(f.Db(), f.g1, QStringLiteral("이름"));
+    const int name = m.FieldIndex(QStringLiteral("이름"));
+    EXPECT_EQ(m.data(m.index(0, name)).toString(), QStringLiteral("n0002"));
+    EXPECT_EQ(m.LocatePrefix(QStringLiteral("이름"), QStringLiteral("n05")), m.RowOfMember(m.MemberNo(m.LocatePrefix(QStringLiteral("이름"), QStringLiteral("n05")))));
+    const int row = m.LocatePrefix(QStringLiteral("이름"), QStringLiteral("n05"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(m.data(m.index(row, name)).toString(), QStringLiteral("n0500"));
+    EXPECT_EQ(m.data(m.index(row - 1, name)).toString().left(3), QStringLiteral("n04"));
+    EXPECT_EQ(m.LocatePrefix(QStringLiteral("이름"), QStringLiteral("N05")), -1); // case significant
+    EXPECT_EQ(m.LocatePrefix(QStringLiteral("이름"), QStringLiteral("%")), -1);
+    EXPECT_THROW(m.SetSource(f.Db(), f.g1, QStringLiteral("이름; DROP TABLE 구성원")), EDataError);
+    EXPECT_EQ(m.OrderField(), QStringLiteral("이름"));
+
+    const qlonglong key = m.MemberNo(row);
+    EXPECT_TRUE(m.setData(m.index(row, name), QStringLiteral("새 이름")));
+    EXPECT_EQ(m.data(m.index(row, name)).toString(), QStringLiteral("새 이름"));
+    EXPECT_EQ(f.Rows(QStringLiteral("SELECT 이름 FROM 구성원 WHERE 구성원일련번호 = %1").arg(key)), QStringLiteral("새 이름"));
+    const int sel = m.FieldIndex(QStringLiteral("선택"));
+    EXPECT_TRUE(m.setData(m.index(row, sel), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(f.Rows(QStringLiteral("SELECT 선택 FROM 구성원 WHERE 구성원일련번호 = %1").arg(key)), QStringLiteral("1"));
+    // Keys are never edited.
+    EXPECT_FALSE(m.setData(m.index(row, m.FieldIndex(QStringLiteral("구성원일련번호"))), 5));
+    EXPECT_FALSE(m.setData(m.index(row, m.FieldIndex(QStringLiteral("그룹일련번호"))), 5));
+}
+
+TEST(MemberModel, RefreshSeesStatements)
+{
+    Big f;
+    TMemberModel m;
+    m.SetSource(f.Db(), f.g2);
+    EXPECT_EQ(m.rowCount(), 100);
+    MoveMembers(f.Db(), f.g1, f.g2, false, false);
+    EXPECT_EQ(m.rowCount(), 100);
+    m.Refresh();
+    EXPECT_EQ(m.rowCount(), Big::N);
+    m.Clear();
+    EXPECT_EQ(m.rowCount(), 0);
+    EXPECT_FALSE(m.Active());
+}
