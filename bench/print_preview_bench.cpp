@@ -3,12 +3,13 @@
 //
 // 10,000 labels of three text lines and a rectangle each, 21 labels (3 x 7)
 // on an A4 page: 477 pages. The preview run records every label through the
-// canvas and prints the document directly at 600 ppi.
-#include "XQPPreview.h"
+// document's canvas and prints the document directly at 600 ppi. No window
+// is made: the document runs under a plain GUI application.
+#include "XQPDocument.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
@@ -34,7 +35,7 @@ QString LineText(int label, int line)
     return QString::fromLatin1(kinds[line]).arg(label + 1);
 }
 
-void RecordLabels(TXQPPreview &p)
+void RecordLabels(TXQPDocument &p)
 {
     p.Clear();
     p.Header()->SetVisible(false);
@@ -70,7 +71,7 @@ void BM_PreviewToPdf(benchmark::State &state)
 {
     QTemporaryDir dir;
     KeepIfAsked(dir);
-    TXQPPreview preview;
+    TXQPDocument preview;
     qint64 bytes = 0;
     for (auto _ : state) {
         RecordLabels(preview);
@@ -87,7 +88,7 @@ void BM_PreviewToPdf(benchmark::State &state)
 
 void BM_RecordOnly(benchmark::State &state)
 {
-    TXQPPreview preview;
+    TXQPDocument preview;
     for (auto _ : state)
         RecordLabels(preview);
     state.counters["pages"] = preview.NumPages();
@@ -138,7 +139,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,7 +2,6 @@
 
 #include "Numbers.h"
 #include "RtfDraw.h"
-#include "XQPPreview.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -88,7 +87,7 @@ void TXQPPagePictureObject::Draw(TCanvas &ACanvas, int Ppi, TPoint Offset, TXQPP
 
 // ---------------------------------------------------------------- canvas
 
-TXQPCanvas::TXQPCanvas(TXQPPreview *AOwner) : QObject(AOwner), FPreview(AOwner)
+TXQPCanvas::TXQPCanvas(TXQPPageHost *AOwner) : FPreview(AOwner)
 {
     FScreenPpi = ScreenPixelsPerInch();
     FScratch = QImage(16, 16, QImage::Format_ARGB32_Premultiplied);
@@ -152,7 +151,7 @@ TXQPBaseObject *TXQPCanvas::Commit(std::unique_ptr<TXQPBaseObject> obj)
 {
     TXQPBaseObject *added = FPreview->CurrentPageObject()->AddObject(std::move(obj));
     FLastObject = added;
-    emit FPreview->OnCanvasChange(this);
+    FPreview->CanvasChanged(this);
     return added;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The recording canvas of a preview. A drawing call rasterises nothing: it
 // makes one drawing object with its positions in 1/100 mm and a copy of the
-// tools the object kind uses, appends it to the preview's current page and
+// tools the object kind uses, appends it to the document's current page and
 // announces the change. Text is measured at screen resolution.
 #include "GdiCanvas.h"
 #include "XQPMetafile.h"
@@ -15,7 +15,6 @@
 #include <QVector>
 #include <memory>
 
-class TXQPPreview;
 
 // A picture handed to the canvas, tagged with the class it came as; the
 // canvas copies it by that class.
@@ -64,7 +63,7 @@ struct TXQPFloatPoint {
 class TXQPCanvas : public QObject {
     Q_OBJECT
 public:
-    explicit TXQPCanvas(TXQPPreview *AOwner);
+    explicit TXQPCanvas(TXQPPageHost *AOwner);
     ~TXQPCanvas() override;
 
     TBrush &Brush() { return FBrush; }
@@ -170,7 +169,7 @@ private:
     TFont FFont;
     TPen FPen;
     long double FPenWidth = 0;
-    TXQPPreview *FPreview = nullptr;
+    TXQPPageHost *FPreview = nullptr;
     TXQPBaseObject *FLastObject = nullptr;
     int FScreenPpi = 96;
 };

@@ -1,7 +1,7 @@
 #include "XQPPage.h"
 
 #include "Numbers.h"
-#include "XQPPreview.h"
+#include "XQPPrint.h"
 
 #include <QImage>
 #include <QPainter>
@@ -67,7 +67,7 @@ void TXQPPageMetafile::PlayOnScreen(QPainter &painter, const QRectF &r) const
 
 // ---------------------------------------------------------------- page
 
-TXQPPage::TXQPPage(TXQPPreview *AOwner) : FPreview(AOwner) {}
+TXQPPage::TXQPPage(TXQPPageHost *AOwner) : FPreview(AOwner) {}
 
 TXQPPage::~TXQPPage() = default;
 
@@ -191,7 +191,7 @@ void TXQPPage::PrintMetafile(int Position, int PerSheet)
 
 // ---------------------------------------------------------------- header, footer
 
-TXQPHeaderFooter::TXQPHeaderFooter(TXQPPreview *Preview) : FPreview(Preview)
+TXQPHeaderFooter::TXQPHeaderFooter(TXQPPageHost *Preview) : FPreview(Preview)
 {
     FFont.SetName(QStringLiteral("Arial"));
     FFont.SetSize(12);
@@ -337,10 +337,10 @@ void TXQPFooter::Draw(TCanvas &ACanvas, int PPI, TPoint Offset, TXQPPage *APage,
 
 // ---------------------------------------------------------------- lookup
 
-TXQPPage *GetPageByNumber(TXQPPreview *Preview, int PageNum)
+TXQPPage *GetPageByNumber(TXQPPageHost *Preview, int PageNum)
 {
     if (PageNum >= 1 && PageNum <= Preview->NumPages())
         return Preview->Page(PageNum - 1);
-    ShowPreviewError(Preview, QStringLiteral("Page is out of range."));
+    ShowPreviewError(Preview->Owner(), QStringLiteral("Page is out of range."));
     return Preview->CurrentPageObject();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A preview page: the drawing objects recorded on it, in recording order, and
 // the picture it was last rendered into for the screen. Header and footer are
-// the preview's, drawn onto every page with that page's tokens resolved.
+// the document's, drawn onto every page with that page's tokens resolved.
 #include "GdiCanvas.h"
 #include "XQPObjects.h"
 #include "XQPTypes.h"
@@ -14,8 +14,50 @@
 #include <vector>
 
 class QIODevice;
+class QObject;
 class QPainter;
-class TXQPPreview;
+class TXQPFooter;
+class TXQPHeader;
+class TXQPPage;
+class TXQPPrintTarget;
+
+// What a page, its header and footer and the recording canvas ask of the
+// document they belong to.
+class TXQPPageHost : public TXQPPreviewServices {
+public:
+    virtual int NumPages() const = 0;
+    // index counts from 0.
+    virtual TXQPPage *Page(int index) const = 0;
+    virtual TXQPPage *CurrentPageObject() const = 0;
+    virtual int CurrentPage() const = 0;
+    // The text with "{DATE}", "{TIME}", "{PAGE}" and "{NUMPAGES}" replaced.
+    virtual QString Tokenize(const QString &AText, TXQPPage *APage) = 0;
+    using TXQPPreviewServices::Tokenize;
+    virtual const TXQPValue &PageWidth() const = 0;
+    virtual const TXQPValue &PageHeight() const = 0;
+    virtual const TXQPValue &PrintBorder() const = 0;
+    virtual TXQPMargins *Margins() const = 0;
+    virtual TXQPHeader *Header() const = 0;
+    virtual TXQPFooter *Footer() const = 0;
+    virtual QString Title() const = 0;
+    virtual TXQPPrintTarget &PrintTarget() = 0;
+    virtual TPreviewState PreviewState() const = 0;
+    virtual void UpdatePreview() = 0;
+    // The version of the file being read, for the old-format object readers.
+    virtual long double LoadingVersion() const = 0;
+    // The object named in error boxes and sent with change events: the
+    // preview control when one shows the document.
+    virtual QObject *Owner() = 0;
+    // Announces an object the canvas recorded.
+    virtual void CanvasChanged(QObject *Sender) = 0;
+
+    // Clip switches every page is drawn with; BackgroundPrint lets direct
+    // printing draw the background objects too.
+    bool ClippingEnabled = true;
+    bool ClippingInner = false;
+    bool ClippingOuter = false;
+    bool BackgroundPrint = false;
+};
 
 // A recorded page picture of a known size in device pixels at a resolution;
 // it plays stretched into any rectangle without being rendered again.
@@ -51,7 +93,7 @@ private:
 
 class TXQPPage {
 public:
-    explicit TXQPPage(TXQPPreview *AOwner);
+    explicit TXQPPage(TXQPPageHost *AOwner);
     ~TXQPPage();
     TXQPPage(const TXQPPage &) = delete;
     TXQPPage &operator=(const TXQPPage &) = delete;
@@ -80,19 +122,19 @@ public:
     int PageNum() const { return FPageNum; }
     void SetPageNum(int n) { FPageNum = n; }
     const std::vector<std::unique_ptr<TXQPBaseObject>> &Objects() const { return FObjects; }
-    TXQPPreview *Preview() const { return FPreview; }
+    TXQPPageHost *Preview() const { return FPreview; }
 
 private:
     TXQPPageMetafile FMetafile;
     std::vector<std::unique_ptr<TXQPBaseObject>> FObjects;
     int FPageNum = 0;
-    TXQPPreview *FPreview = nullptr;
+    TXQPPageHost *FPreview = nullptr;
 };
 
-// Header or footer of every page of a preview.
+// Header or footer of every page of a document.
 class TXQPHeaderFooter {
 public:
-    explicit TXQPHeaderFooter(TXQPPreview *Preview);
+    explicit TXQPHeaderFooter(TXQPPageHost *Preview);
     virtual ~TXQPHeaderFooter() = default;
     TXQPHeaderFooter(const TXQPHeaderFooter &) = delete;
     TXQPHeaderFooter &operator=(const TXQPHeaderFooter &) = delete;
@@ -133,7 +175,7 @@ protected:
     QString FCaption;
     TFont FFont;
     TPen FPen;
-    TXQPPreview *FPreview = nullptr;
+    TXQPPageHost *FPreview = nullptr;
     bool FShowLine = true;
     bool FVisible = true;
     TXQPValue FHeight;
@@ -153,4 +195,4 @@ public:
 
 // The page with that number; out of range, the preview's error box and the
 // current page.
-TXQPPage *GetPageByNumber(TXQPPreview *Preview, int PageNum);
+TXQPPage *GetPageByNumber(TXQPPageHost *Preview, int PageNum);

@@ -1,8 +1,8 @@
 #include "XQPPageImage.h"
 
 #include "Numbers.h"
-#include "XQPPreview.h"
 
+#include <QAbstractScrollArea>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -45,7 +45,7 @@ const QCursor &ScreenCursor(int number)
 
 } // namespace
 
-TXQPPageImage::TXQPPageImage(TXQPPreview *AOwner, TXQPMargins *AMargins) : TXQPCustomPage(nullptr, AMargins, AOwner)
+TXQPPageImage::TXQPPageImage(TXQPPageImageHost *AOwner, TXQPMargins *AMargins) : TXQPCustomPage(nullptr, AMargins, AOwner)
 {
     move(0, 0);
     setMouseTracking(true);
@@ -135,8 +135,7 @@ void TXQPPageImage::mousePressEvent(QMouseEvent *e)
     const int y = e->position().toPoint().y();
     if (!Inner(x, y))
         return;
-    emit FPreview->OnMouseDown(e->button(), e->modifiers(), x - FGutter, y - FGutter);
-    emit FPreview->OnPageMouseDown(e->button(), e->modifiers(), PageUnits(x), PageUnits(y));
+    FPreview->PageMouseDown(e->button(), e->modifiers(), x - FGutter, y - FGutter, PageUnits(x), PageUnits(y));
     FStartClick = QPoint(x, y);
     FFirstDraw = true;
     FDragShown = false;
@@ -147,8 +146,8 @@ void TXQPPageImage::mousePressEvent(QMouseEvent *e)
     RefreshCursor();
     if ((FCursorState == XQPCrZoomIn || FCursorState == XQPCrZoomOut) && e->button() == Qt::LeftButton) {
         if (FPreview->Options().CenterOnMouseZoom) {
-            FPreview->horizontalScrollBar()->setValue(x - FPreview->width() / 2);
-            FPreview->verticalScrollBar()->setValue(y - FPreview->height() / 2);
+            FPreview->ScrollView().horizontalScrollBar()->setValue(x - FPreview->ScrollView().width() / 2);
+            FPreview->ScrollView().verticalScrollBar()->setValue(y - FPreview->ScrollView().height() / 2);
         }
         if (FCursorState == XQPCrZoomIn)
             FPreview->ZoomIn();
@@ -169,15 +168,14 @@ void TXQPPageImage::mouseMoveEvent(QMouseEvent *e)
         }
         return;
     }
-    emit FPreview->OnMouseMove(e->modifiers(), x - FGutter, y - FGutter);
-    emit FPreview->OnPageMouseMove(e->modifiers(), PageUnits(x), PageUnits(y));
+    FPreview->PageMouseMove(e->modifiers(), x - FGutter, y - FGutter, PageUnits(x), PageUnits(y));
     FMouseOver = true;
     FRightMouseDown = (e->buttons() & Qt::RightButton) != 0;
     TakeKeys(e->modifiers());
     RefreshCursor();
     if (FCursorState == XQPCrPanning) {
-        QScrollBar *h = FPreview->horizontalScrollBar();
-        QScrollBar *v = FPreview->verticalScrollBar();
+        QScrollBar *h = FPreview->ScrollView().horizontalScrollBar();
+        QScrollBar *v = FPreview->ScrollView().verticalScrollBar();
         h->setValue(h->value() - (x - FStartClick.x()));
         v->setValue(v->value() - (y - FStartClick.y()));
     } else if (FCursorState == XQPCrDragZoom && (e->buttons() & Qt::LeftButton)) {
@@ -194,8 +192,7 @@ void TXQPPageImage::mouseReleaseEvent(QMouseEvent *e)
     const int y = e->position().toPoint().y();
     if (!Inner(x, y))
         return;
-    emit FPreview->OnMouseUp(e->button(), e->modifiers(), x - FGutter, y - FGutter);
-    emit FPreview->OnPageMouseUp(e->button(), e->modifiers(), PageUnits(x), PageUnits(y));
+    FPreview->PageMouseUp(e->button(), e->modifiers(), x - FGutter, y - FGutter, PageUnits(x), PageUnits(y));
     if (FCursorState == XQPCrDragZoom)
         ZoomToRect();
     FRightMouseDown = false;
@@ -221,11 +218,11 @@ void TXQPPageImage::ZoomToRect()
         return;
     const long double fx = static_cast<long double>(std::min(left - 20, right - 20)) / (width() - 40);
     const long double fy = static_cast<long double>(std::min(top - 20, bottom - 20)) / (height() - 40);
-    const long double factor = std::min(static_cast<long double>(FPreview->width()) / w,
-                                        static_cast<long double>(FPreview->height()) / h);
+    const long double factor = std::min(static_cast<long double>(FPreview->ScrollView().width()) / w,
+                                        static_cast<long double>(FPreview->ScrollView().height()) / h);
     FPreview->SetZoom(static_cast<int>(Round(FPreview->Zoom() * factor)));
-    FPreview->horizontalScrollBar()->setValue(static_cast<int>(Round(width() * fx)) + 20);
-    FPreview->verticalScrollBar()->setValue(static_cast<int>(Round(height() * fy)) + 20);
+    FPreview->ScrollView().horizontalScrollBar()->setValue(static_cast<int>(Round(width() * fx)) + 20);
+    FPreview->ScrollView().verticalScrollBar()->setValue(static_cast<int>(Round(height() * fy)) + 20);
 }
 
 void TXQPPageImage::PaintOverlay(QPainter &p)

@@ -2,7 +2,7 @@
 // The page image of the preview: the paint box plus the mouse. A click zooms
 // in (with Shift out), a Ctrl-drag zooms to the dragged rectangle, a right
 // drag pans, and every press, move and release inside the paper is reported
-// to the preview in pixels and in page units.
+// to the control in pixels and in page units.
 #include "XQPPaintBox.h"
 
 #include <QPoint>
@@ -11,7 +11,7 @@
 class TXQPPageImage : public TXQPCustomPage {
     Q_OBJECT
 public:
-    TXQPPageImage(TXQPPreview *AOwner, TXQPMargins *AMargins);
+    TXQPPageImage(TXQPPageImageHost *AOwner, TXQPMargins *AMargins);
 
     TXQPCursorState CursorState() const { return FCursorState; }
     int Zoom() const override;

@@ -2,11 +2,23 @@
 
 #include "GdiCanvas.h"
 #include "Numbers.h"
-#include "XQPPreview.h"
 
 #include <QPainter>
 
-TXQPCustomPage::TXQPCustomPage(QWidget *AOwner, TXQPMargins *AMargins, TXQPPreview *APreview)
+// Margins and shadow repaint the page that shows them.
+void TXQPMargins::Repaint()
+{
+    if (FPaintBox)
+        FPaintBox->update();
+}
+
+void TXQPShadow::Repaint()
+{
+    if (FPage)
+        FPage->update();
+}
+
+TXQPCustomPage::TXQPCustomPage(QWidget *AOwner, TXQPMargins *AMargins, TXQPPageImageHost *APreview)
     : QWidget(AOwner), FShadow(std::make_unique<TXQPShadow>(this)), FPreview(APreview)
 {
     FShadowInUse = FShadow.get();

@@ -8,13 +8,46 @@
 #include <QWidget>
 #include <memory>
 
-class TXQPPreview;
+class QAbstractScrollArea;
+
+// Mouse behaviour of the page image.
+class TXQPPreviewOptions {
+public:
+    bool AllowPanning = true;
+    bool AllowDragZoom = true;
+    bool AllowMouseZoom = true;
+    bool CenterOnMouseZoom = true;
+    // Accepted and ignored: colour printing, no dithering.
+    TXQPPrintColor PrintColor() const { return XQPColor; }
+    void SetPrintColor(TXQPPrintColor) {}
+    TXQPDitherType DitherType() const { return XQPNone; }
+    void SetDitherType(TXQPDitherType) {}
+};
+
+// What the page image asks of the scrolling control that holds it.
+class TXQPPageImageHost {
+public:
+    virtual ~TXQPPageImageHost() = default;
+    virtual int Zoom() const = 0;
+    virtual void SetZoom(int Value) = 0;
+    virtual void ZoomIn() = 0;
+    virtual void ZoomOut() = 0;
+    virtual TPreviewState PreviewState() const = 0;
+    virtual TXQPPreviewOptions &Options() = 0;
+    virtual QAbstractScrollArea &ScrollView() = 0;
+    // The mouse inside the paper, in page-image pixels less the gutter and in page units.
+    virtual void PageMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y, TXQPUnits UX,
+                               TXQPUnits UY) = 0;
+    virtual void PageMouseMove(Qt::KeyboardModifiers Shift, int X, int Y, TXQPUnits UX, TXQPUnits UY) = 0;
+    virtual void PageMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y, TXQPUnits UX,
+                             TXQPUnits UY) = 0;
+};
 
 class TXQPCustomPage : public QWidget {
     Q_OBJECT
 public:
     // AMargins, when given, are attached: their changes repaint this page.
-    TXQPCustomPage(QWidget *AOwner, TXQPMargins *AMargins, TXQPPreview *APreview = nullptr);
+    TXQPCustomPage(QWidget *AOwner, TXQPMargins *AMargins, TXQPPageImageHost *APreview = nullptr);
     ~TXQPCustomPage() override;
 
     int Gutter() const { return FGutter; }
@@ -41,6 +74,6 @@ protected:
     TXQPShadow *FShadowInUse = nullptr;
     TXQPMargins *FMargins = nullptr;
     TColor FOutlineColor = clBlack;
-    TXQPPreview *FPreview = nullptr;
+    TXQPPageImageHost *FPreview = nullptr;
     TXQPPageMetafile FPageImage;
 };

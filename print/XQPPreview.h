@@ -1,108 +1,88 @@
 #pragma once
 // The print-preview control: a scrolling view of a document of recorded
-// pages, showing the current page at a zoom with gutter, margins, shadow,
-// header and footer, and printing it on a printer, into a PDF or into pages
-// of pixels.
-#include "XQPCanvas.h"
-#include "XQPPage.h"
+// pages (TXQPDocument, which it owns), showing the current page at a zoom
+// with gutter, margins, shadow, header and footer. Every document operation
+// of the control goes to its document.
+#include "XQPDocument.h"
 #include "XQPPageImage.h"
-#include "XQPPrint.h"
-#include "XQPTypes.h"
 
 #include <QMetaType>
 #include <QScrollArea>
 #include <QStringList>
 #include <memory>
-#include <vector>
-
-class QIODevice;
-class QPrinter;
-struct TXQPLoadedDocument;
-class QTextDocument;
-
-enum TXQPOrientation : uint8_t { XQPPortrait, XQPLandscape };
-enum TXQPPaperSize : uint8_t { A3, A4, A5, A6, B4, B5, C5, Legal, Letter, Custom };
-enum TXQPPagesPerSheet : uint8_t { XQPOnePage, XQPTwoPage, XQPFourPage };
-enum TPreviewState : uint8_t { XQPCreating, XQPUpdating, XQPLoading, XQPSaving, XQPZooming, XQPIdle, XQPRendering };
-enum TDrawState : uint8_t { dsPreview, dsPrint, dsDirectPrint };
-enum TXQPPrintColor : uint8_t { XQPColor, XQPMonochrome };
-enum TXQPDitherType : uint8_t { XQPNone, XQPCourse, XQPFine, XQPLineArt, XQPGrayscale };
+#include <utility>
 
 Q_DECLARE_METATYPE(TXQPUnits)
 
-// Mouse behaviour of the page image.
-class TXQPPreviewOptions {
-public:
-    bool AllowPanning = true;
-    bool AllowDragZoom = true;
-    bool AllowMouseZoom = true;
-    bool CenterOnMouseZoom = true;
-    // Accepted and ignored: colour printing, no dithering.
-    TXQPPrintColor PrintColor() const { return XQPColor; }
-    void SetPrintColor(TXQPPrintColor) {}
-    TXQPDitherType DitherType() const { return XQPNone; }
-    void SetDitherType(TXQPDitherType) {}
-};
-
-class TXQPPreview : public QScrollArea, public TXQPPreviewServices {
+class TXQPPreview : public QScrollArea, public TXQPPageImageHost, private TXQPDocumentView {
     Q_OBJECT
+    // Declared first: the switch references below refer into it.
+    std::unique_ptr<TXQPDocument> FDocument;
+
 public:
     explicit TXQPPreview(QWidget *AOwner = nullptr);
     ~TXQPPreview() override;
 
+    TXQPDocument &Document() { return *FDocument; }
+    const TXQPDocument &Document() const { return *FDocument; }
+
     // ---- document
-    TXQPCanvas *Canvas() const { return FCanvas; }
-    int NumPages() const { return static_cast<int>(FPages.size()); }
-    TXQPPage *Page(int index) const { return FPages.at(static_cast<size_t>(index)).get(); }
-    TXQPPage *CurrentPageObject() const { return FCurrentPage; }
-    int CurrentPage() const { return FCurrentPageNum; }
-    void SetCurrentPage(int Value);
-    void Clear();
-    void NewPage();
-    void UpdatePreview();
-    void FirstPage();
-    void PreviousPage();
-    void NextPage();
-    void LastPage();
+    TXQPCanvas *Canvas() const { return FDocument->Canvas(); }
+    int NumPages() const { return FDocument->NumPages(); }
+    TXQPPage *Page(int index) const { return FDocument->Page(index); }
+    TXQPPage *CurrentPageObject() const { return FDocument->CurrentPageObject(); }
+    int CurrentPage() const { return FDocument->CurrentPage(); }
+    void SetCurrentPage(int Value) { FDocument->SetCurrentPage(Value); }
+    void Clear() { FDocument->Clear(); }
+    void NewPage() { FDocument->NewPage(); }
+    void UpdatePreview() { FDocument->UpdatePreview(); }
+    void FirstPage() { FDocument->FirstPage(); }
+    void PreviousPage() { FDocument->PreviousPage(); }
+    void NextPage() { FDocument->NextPage(); }
+    void LastPage() { FDocument->LastPage(); }
     // The text with "{DATE}", "{TIME}", "{PAGE}" and "{NUMPAGES}" replaced.
-    QString Tokenize(const QString &AText, TXQPPage *APage);
-    QString Tokenize(const QString &text, int pageNum) override;
-    int GraphicPrintMode() const override { return FGraphicPrintMode; }
-    void SetGraphicPrintMode(int m) { FGraphicPrintMode = m; }
+    QString Tokenize(const QString &AText, TXQPPage *APage) { return FDocument->Tokenize(AText, APage); }
+    QString Tokenize(const QString &text, int pageNum) { return FDocument->Tokenize(text, pageNum); }
+    int GraphicPrintMode() const { return FDocument->GraphicPrintMode(); }
+    void SetGraphicPrintMode(int m) { FDocument->SetGraphicPrintMode(m); }
 
     // ---- page setup
-    TXQPHeader *Header() const { return FHeader.get(); }
-    TXQPFooter *Footer() const { return FFooter.get(); }
-    TXQPMargins *Margins() const { return FMargins.get(); }
+    TXQPHeader *Header() const { return FDocument->Header(); }
+    TXQPFooter *Footer() const { return FDocument->Footer(); }
+    TXQPMargins *Margins() const { return FDocument->Margins(); }
     TXQPShadow *Shadow() const;
+    TXQPShadow *Shadow() override { return std::as_const(*this).Shadow(); }
     void SetShadow(TXQPShadow *s);
-    TXQPPreviewOptions &Options() { return FOptions; }
-    TXQPOrientation Orientation() const { return FOrientation; }
-    void SetOrientation(TXQPOrientation v);
-    TXQPPaperSize PaperSize() const { return FPageSize; }
-    void SetPaperSize(TXQPPaperSize v);
-    void SetPageSize(long double AWidth, long double AHeight, TXQPMeasurement AUnits);
-    TXQPValue &PageWidth() { return FPageWidth; }
-    TXQPValue &PageHeight() { return FPageHeight; }
-    const TXQPValue &PageWidth() const { return FPageWidth; }
-    const TXQPValue &PageHeight() const { return FPageHeight; }
-    TXQPValue &PrintBorder() { return FPrintBorder; }
-    TFont &TextFileFont() { return FTextFileFont; }
-    // Height and width in millimetres of the Custom paper size.
-    long double FTjCHeight = 0;
-    long double FTjCWidth = 0;
+    TXQPPreviewOptions &Options() override { return FOptions; }
+    TXQPOrientation Orientation() const { return FDocument->Orientation(); }
+    void SetOrientation(TXQPOrientation v) { FDocument->SetOrientation(v); }
+    TXQPPaperSize PaperSize() const { return FDocument->PaperSize(); }
+    void SetPaperSize(TXQPPaperSize v) { FDocument->SetPaperSize(v); }
+    void SetPageSize(long double AWidth, long double AHeight, TXQPMeasurement AUnits)
+    {
+        FDocument->SetPageSize(AWidth, AHeight, AUnits);
+    }
+    TXQPValue &PageWidth() { return FDocument->PageWidth(); }
+    TXQPValue &PageHeight() { return FDocument->PageHeight(); }
+    const TXQPValue &PageWidth() const { return Document().PageWidth(); }
+    const TXQPValue &PageHeight() const { return Document().PageHeight(); }
+    TXQPValue &PrintBorder() { return FDocument->PrintBorder(); }
+    TFont &TextFileFont() { return FDocument->TextFileFont(); }
+    // Height and width in millimetres of the Custom paper size (the document's).
+    long double &FTjCHeight;
+    long double &FTjCWidth;
 
     // ---- zoom
-    int Zoom() const { return FZoom; }
-    void SetZoom(int Value);
+    int Zoom() const override { return FZoom; }
+    void SetZoom(int Value) override;
     int ZoomIncrement() const { return FZoomIncrement; }
     void SetZoomIncrement(int v) { FZoomIncrement = v; }
     int MaxZoom() const { return FMaxZoom; }
     void SetMaxZoom(int v) { FMaxZoom = v; }
     int MinZoom() const { return FMinZoom; }
     void SetMinZoom(int v) { FMinZoom = v; }
-    void ZoomIn();
-    void ZoomOut();
+    void ZoomIn() override;
+    void ZoomOut() override;
     void FitWidth();
     void FitHeight();
     void FitWholePage();
@@ -111,70 +91,69 @@ public:
     TXQPPageImage *PageImage() const { return FPaintBox; }
 
     // ---- state
-    TPreviewState PreviewState() const { return FPreviewState; }
-    bool PreviewUpdating() const { return FUpdating; }
+    TPreviewState PreviewState() const override { return FDocument->PreviewState(); }
+    bool PreviewUpdating() const { return FDocument->PreviewUpdating(); }
     long double Version() const { return 2.12L; }
-    TDrawState DrawState() const { return FDrawState; }
-    void SetDrawState(TDrawState s) { FDrawState = s; }
-    bool ClippingEnabled = true;
-    bool ClippingInner = false;
-    bool ClippingOuter = false;
-    bool BackgroundPrint = false;
+    TDrawState DrawState() const { return FDocument->DrawState(); }
+    void SetDrawState(TDrawState s) { FDocument->SetDrawState(s); }
+    // The document's clip and background switches.
+    bool &ClippingEnabled;
+    bool &ClippingInner;
+    bool &ClippingOuter;
+    bool &BackgroundPrint;
     QObject *ThumbNails() const { return FThumbNails; }
     void SetThumbNails(QObject *t);
 
     // ---- printers
-    QStringList Printers() const;
-    int PrinterIndex() const;
-    void SetPrinterIndex(int Value);
-    QStringList PrinterBins();
-    int PrinterBinIndex() const;
-    void SetPrinterBinIndex(int Value);
-    void UsePrinterPageSize();
-    QPrinter &Printer() { return *FPrinter; }
-    // Where printing goes: the control's own printer unless another is set
-    // (not owned; nullptr goes back to the printer).
-    void SetPrintTarget(TXQPPrintTarget *target);
-    TXQPPrintTarget &PrintTarget();
+    QStringList Printers() const { return FDocument->Printers(); }
+    int PrinterIndex() const { return FDocument->PrinterIndex(); }
+    void SetPrinterIndex(int Value) { FDocument->SetPrinterIndex(Value); }
+    QStringList PrinterBins() { return FDocument->PrinterBins(); }
+    int PrinterBinIndex() const { return FDocument->PrinterBinIndex(); }
+    void SetPrinterBinIndex(int Value) { FDocument->SetPrinterBinIndex(Value); }
+    void UsePrinterPageSize() { FDocument->UsePrinterPageSize(); }
+    QPrinter &Printer() { return FDocument->Printer(); }
+    void SetPrintTarget(TXQPPrintTarget *target) { FDocument->SetPrintTarget(target); }
+    TXQPPrintTarget &PrintTarget() { return FDocument->PrintTarget(); }
 
     // ---- printing; each returns false when nothing or not all was printed
-    QString Title() const { return FPrintTitle; }
-    void SetTitle(const QString &t) { FPrintTitle = t; }
-    int PrintCopies() const { return FPrintCopies; }
-    void SetPrintCopies(int n) { FPrintCopies = n; }
-    TXQPPagesPerSheet PagesPerSheet() const { return FPagesPerSheet; }
-    void SetPagesPerSheet(TXQPPagesPerSheet v) { FPagesPerSheet = v; }
-    bool DirectPrint();
-    bool DirectPrintRange(int AStartPage, int AEndPage);
-    void PrintPageDirect(TXQPPage &Page);
-    bool Print();
-    bool PrintCurrentPage();
-    bool PrintRange(int AStartPage, int AEndPage);
-    void TogglePrinterOrientation();
+    QString Title() const { return FDocument->Title(); }
+    void SetTitle(const QString &t) { FDocument->SetTitle(t); }
+    int PrintCopies() const { return FDocument->PrintCopies(); }
+    void SetPrintCopies(int n) { FDocument->SetPrintCopies(n); }
+    TXQPPagesPerSheet PagesPerSheet() const { return FDocument->PagesPerSheet(); }
+    void SetPagesPerSheet(TXQPPagesPerSheet v) { FDocument->SetPagesPerSheet(v); }
+    bool DirectPrint() { return FDocument->DirectPrint(); }
+    bool DirectPrintRange(int AStartPage, int AEndPage) { return FDocument->DirectPrintRange(AStartPage, AEndPage); }
+    void PrintPageDirect(TXQPPage &Page) { FDocument->PrintPageDirect(Page); }
+    bool Print() { return FDocument->Print(); }
+    bool PrintCurrentPage() { return FDocument->PrintCurrentPage(); }
+    bool PrintRange(int AStartPage, int AEndPage) { return FDocument->PrintRange(AStartPage, AEndPage); }
+    void TogglePrinterOrientation() { FDocument->TogglePrinterOrientation(); }
 
     // ---- files; a file that cannot be read throws TXQPFileError and leaves
     // the document as it was. LoadFromFile returns false when the control is
     // busy or BeforeLoad refused the file.
-    bool LoadFromFile(const QString &AFileName);
-    void LoadFromStream(QIODevice &AStream);
-    void SaveToFile(const QString &AFileName);
-    void SaveToStream(QIODevice &AStream);
-    // The version of the file being read, for the old-format object readers.
-    long double LoadingVersion() const { return FLoadingVersion; }
+    bool LoadFromFile(const QString &AFileName) { return FDocument->LoadFromFile(AFileName); }
+    void LoadFromStream(QIODevice &AStream) { FDocument->LoadFromStream(AStream); }
+    void SaveToFile(const QString &AFileName) { FDocument->SaveToFile(AFileName); }
+    void SaveToStream(QIODevice &AStream) { FDocument->SaveToStream(AStream); }
+    long double LoadingVersion() const { return FDocument->LoadingVersion(); }
     // ---- rich text
-    void LoadRtfFromFile(const QString &AFileName);
-    // The document's text laid over as many pages as it needs.
-    void LoadRtfFromRichEdit(QTextDocument &ARichEdit, bool IsRichText);
+    void LoadRtfFromFile(const QString &AFileName) { FDocument->LoadRtfFromFile(AFileName); }
+    void LoadRtfFromRichEdit(QTextDocument &ARichEdit, bool IsRichText)
+    {
+        FDocument->LoadRtfFromRichEdit(ARichEdit, IsRichText);
+    }
 
-    // Renders a page at ppi into an image of the paper (for checks and thumbnails).
-    QImage RenderPageImage(int pageNum, int ppi);
+    QImage RenderPageImage(int pageNum, int ppi) { return FDocument->RenderPageImage(pageNum, ppi); }
 
     // internal
-    void ClearPages();
-    void LayoutPages();
+    void ClearPages() { FDocument->ClearPages(); }
+    void LayoutPages() { FDocument->LayoutPages(); }
     void RenderAllPages();
-    void NotifyThumbNails(int w);
-    void SetPreviewState(TPreviewState s) { FPreviewState = s; }
+    void NotifyThumbNails(int w) override;
+    void SetPreviewState(TPreviewState s) { FDocument->SetPreviewState(s); }
 
 signals:
     void AfterPrint();
@@ -209,42 +188,29 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
-    void SizePageImage(int z);
-    bool CheckRange(int AStartPage, int AEndPage);
-    bool RunPrintJob(bool direct, int AStartPage, int AEndPage);
-    // Puts a fully read document in place of the present one.
-    void ApplyLoaded(TXQPLoadedDocument &doc, bool oldFormat);
+    // The page image's host.
+    QAbstractScrollArea &ScrollView() override { return *this; }
+    void PageMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y, TXQPUnits UX,
+                       TXQPUnits UY) override;
+    void PageMouseMove(Qt::KeyboardModifiers Shift, int X, int Y, TXQPUnits UX, TXQPUnits UY) override;
+    void PageMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y, TXQPUnits UX,
+                     TXQPUnits UY) override;
+    // The document's view.
+    void ShowPage(const TXQPPageMetafile &Page, bool Resize) override;
 
-    std::unique_ptr<TXQPMargins> FMargins;
-    std::unique_ptr<TXQPHeader> FHeader;
-    std::unique_ptr<TXQPFooter> FFooter;
-    TXQPCanvas *FCanvas = nullptr; // child
-    TXQPPage *FCurrentPage = nullptr;
-    int FCurrentPageNum = 1;
+    void SizePageImage(int z);
+
     int FMaxZoom = 100;
     int FMinZoom = 10;
     TXQPPreviewOptions FOptions;
-    TXQPOrientation FOrientation = XQPPortrait;
-    std::vector<std::unique_ptr<TXQPPage>> FPages;
-    TXQPPaperSize FPageSize = A4;
-    TXQPValue FPageHeight;
-    TXQPPagesPerSheet FPagesPerSheet = XQPOnePage;
-    TXQPValue FPageWidth;
     TXQPPageImage *FPaintBox = nullptr; // child
-    TPreviewState FPreviewState = XQPCreating;
-    long double FLoadingVersion = 0;
-    TXQPValue FPrintBorder;
-    int FPrintCopies = 1;
-    QString FPrintTitle;
-    TFont FTextFileFont;
     QObject *FThumbNails = nullptr;
-    bool FUpdating = false;
     int FZoom = 20;
     int FZoomIncrement = 10;
-    TDrawState FDrawState = dsPreview;
-    int FGraphicPrintMode = 0;
-    QStringList FBins;
-    std::unique_ptr<QPrinter> FPrinter;
-    std::unique_ptr<TXQPPrinterTarget> FPrinterTarget;
-    TXQPPrintTarget *FPrintTarget = nullptr;
 };
+
+// The page with that number of the control's document.
+inline TXQPPage *GetPageByNumber(TXQPPreview *Preview, int PageNum)
+{
+    return GetPageByNumber(&Preview->Document(), PageNum);
+}

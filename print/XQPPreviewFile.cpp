@@ -2,10 +2,9 @@
 // older fixed layout. A file is read whole into a staging document first and
 // only then replaces the preview's pages, so a damaged file leaves the
 // preview as it was.
-#include "XQPPreview.h"
+#include "XQPDocument.h"
 
 #include "BinaryStream.h"
-#include "XQPStateGuard.h"
 #include "XQPStream.h"
 
 #include <QBuffer>
@@ -191,7 +190,7 @@ void AddHeaderFooter(TXQPExtValueList &v, TXQPHeaderFooter &hf, bool header)
 
 // ---------------------------------------------------------------- saving
 
-void TXQPPreview::SaveToFile(const QString &AFileName)
+void TXQPDocument::SaveToFile(const QString &AFileName)
 {
     QSaveFile f(AFileName);
     if (!f.open(QIODevice::WriteOnly))
@@ -201,7 +200,7 @@ void TXQPPreview::SaveToFile(const QString &AFileName)
         throw TXQPFileError(QStringLiteral("'%1' cannot be written: %2").arg(AFileName, f.errorString()));
 }
 
-void TXQPPreview::SaveToStream(QIODevice &AStream)
+void TXQPDocument::SaveToStream(QIODevice &AStream)
 {
     StateGuard guard(*this, XQPSaving);
     WriteExtendedBytes(AStream, Key("2.12"));
@@ -254,7 +253,7 @@ void TXQPPreview::SaveToStream(QIODevice &AStream)
 
 // ---------------------------------------------------------------- loading
 
-bool TXQPPreview::LoadFromFile(const QString &AFileName)
+bool TXQPDocument::LoadFromFile(const QString &AFileName)
 {
     if (FPreviewState != XQPIdle)
         return false;
@@ -291,7 +290,7 @@ bool TXQPPreview::LoadFromFile(const QString &AFileName)
     return true;
 }
 
-void TXQPPreview::LoadFromStream(QIODevice &AStream)
+void TXQPDocument::LoadFromStream(QIODevice &AStream)
 {
     TXQPLoadedDocument doc;
     {
@@ -302,7 +301,7 @@ void TXQPPreview::LoadFromStream(QIODevice &AStream)
     UpdatePreview();
 }
 
-void TXQPPreview::ApplyLoaded(TXQPLoadedDocument &doc, bool oldFormat)
+void TXQPDocument::ApplyLoaded(TXQPLoadedDocument &doc, bool oldFormat)
 {
     ClearPages();
     if (doc.setup) {

@@ -1,11 +1,14 @@
 #include "XQPPrint.h"
 
+#include "ModalRunner.h"
 #include "Numbers.h"
-#include "XQPPreview.h"
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <QGuiApplication>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QWidget>
 
 // ---------------------------------------------------------------- printer
 
@@ -180,122 +183,88 @@ void TXQPImageTarget::Abort()
     ++m_aborts;
 }
 
-// ---------------------------------------------------------------- preview printing
+// ---------------------------------------------------------------- printer routines
 
-bool TXQPPreview::CheckRange(int AStartPage, int AEndPage)
+int GetPrinterOffsetX(const QPrinter &printer)
 {
-    if (AStartPage < 1 || AEndPage > NumPages() || AStartPage > AEndPage) {
-        ShowPreviewError(this, QStringLiteral("Page is out of range."));
-        return false;
+    return printer.pageRect(QPrinter::DevicePixel).toRect().left() - printer.paperRect(QPrinter::DevicePixel).toRect().left();
+}
+
+int GetPrinterOffsetY(const QPrinter &printer)
+{
+    return printer.pageRect(QPrinter::DevicePixel).toRect().top() - printer.paperRect(QPrinter::DevicePixel).toRect().top();
+}
+
+int GetPrinterPhysicalWidth(const QPrinter &printer)
+{
+    return printer.paperRect(QPrinter::DevicePixel).toRect().width();
+}
+
+int GetPrinterPhysicalHeight(const QPrinter &printer)
+{
+    return printer.paperRect(QPrinter::DevicePixel).toRect().height();
+}
+
+int InchesToPrinterPixels(const QPrinter &printer, long double inches)
+{
+    return static_cast<int>(Round(inches * printer.logicalDpiX()));
+}
+
+namespace {
+
+TXQPPrinterSource &PrinterSource()
+{
+    static TXQPPrinterSource source;
+    return source;
+}
+
+} // namespace
+
+void SetPrinterSource(TXQPPrinterSource source)
+{
+    PrinterSource() = std::move(source);
+}
+
+QList<TXQPSystemPrinter> SystemPrinters()
+{
+    if (PrinterSource())
+        return PrinterSource()();
+    QList<TXQPSystemPrinter> list;
+    for (const QPrinterInfo &p : QPrinterInfo::availablePrinters())
+        list.append(TXQPSystemPrinter{p.printerName(), p.location(), p.makeAndModel(), p.description(),
+                                      static_cast<int>(p.state())});
+    return list;
+}
+
+QStringList PrinterNames()
+{
+    QStringList names;
+    for (const TXQPSystemPrinter &p : SystemPrinters())
+        names << p.Name;
+    return names;
+}
+
+void EnumPrinterInfos(QList<TXQPPrinterInfo> &list)
+{
+    for (const TXQPSystemPrinter &p : SystemPrinters()) {
+        TXQPPrinterInfo info;
+        info.PrinterName = p.Name;
+        info.PortName = p.Location;
+        info.DriverName = p.MakeAndModel;
+        info.Comment = p.Description;
+        info.Status = p.State;
+        list.append(info);
     }
-    return true;
 }
 
-void TXQPPreview::PrintPageDirect(TXQPPage &Page)
+void ShowPreviewError(const QObject *sender, const QString &msg)
 {
-    TXQPPrintTarget &t = PrintTarget();
-    TCanvas &canvas = t.Canvas();
-    if (canvas.HasClip())
-        canvas.SelectClipNone();
-    Page.DrawContent(canvas, t.PixelsPerInch(), TPoint(t.OffsetX(), t.OffsetY()), BackgroundPrint);
-}
-
-void TXQPPreview::TogglePrinterOrientation()
-{
-    TXQPPrintTarget &t = PrintTarget();
-    t.SetLandscape(!t.Landscape());
-}
-
-bool TXQPPreview::DirectPrint()
-{
-    return DirectPrintRange(1, NumPages());
-}
-
-bool TXQPPreview::DirectPrintRange(int AStartPage, int AEndPage)
-{
-    return RunPrintJob(true, AStartPage, AEndPage);
-}
-
-bool TXQPPreview::Print()
-{
-    return PrintRange(1, NumPages());
-}
-
-bool TXQPPreview::PrintCurrentPage()
-{
-    return PrintRange(FCurrentPageNum, FCurrentPageNum);
-}
-
-bool TXQPPreview::PrintRange(int AStartPage, int AEndPage)
-{
-    return RunPrintJob(false, AStartPage, AEndPage);
-}
-
-bool TXQPPreview::RunPrintJob(bool direct, int AStartPage, int AEndPage)
-{
-    if (!CheckRange(AStartPage, AEndPage))
-        return false;
-    TXQPPrintTarget &t = PrintTarget();
-    const int perSheet = direct ? 1 : FPagesPerSheet == XQPTwoPage ? 2 : FPagesPerSheet == XQPFourPage ? 4 : 1;
-    const bool turned = perSheet == 2;
-
-    emit BeforePrint();
-    t.SetLandscape(FOrientation == XQPLandscape);
-    if (turned)
-        TogglePrinterOrientation();
-    t.SetTitle(FPrintTitle);
-    FDrawState = direct ? dsDirectPrint : dsPrint;
-
-    // However the run ends, the draw state and the printer's orientation are
-    // put back and AfterPrint is fired.
-    struct Restore {
-        TXQPPreview &p;
-        bool turned;
-        ~Restore()
-        {
-            p.SetDrawState(dsPreview);
-            if (turned)
-                p.TogglePrinterOrientation();
-            emit p.AfterPrint();
-        }
-    } restore{*this, turned};
-
-    if (!t.BeginDoc())
-        return false;
-    const int copies = std::max(FPrintCopies, 0);
-    const int total = (AEndPage - AStartPage + 1) * copies;
-    int count = 0;
-    try {
-        for (int copy = 1; copy <= copies; ++copy) {
-            for (int j = AStartPage; j <= AEndPage; ++j) {
-                TXQPPage &page = *FPages[static_cast<size_t>(j - 1)];
-                bool newSheet = j < AEndPage;
-                if (direct) {
-                    PrintPageDirect(page);
-                } else if (perSheet == 1) {
-                    page.PrintMetafile(0, 1);
-                } else if (perSheet == 2) {
-                    page.PrintMetafile(count % 2 + 1, 2);
-                    newSheet = newSheet && count % 2 == 1;
-                } else {
-                    page.PrintMetafile(count % 4 + 3, 4);
-                    newSheet = newSheet && count % 4 == 3;
-                }
-                if (newSheet && !t.NewPage()) {
-                    t.Abort();
-                    return false;
-                }
-                ++count;
-                emit OnPrintProgress(count, total);
-            }
-            if (copy < copies && !t.NewPage()) {
-                t.Abort();
-                return false;
-            }
-        }
-    } catch (...) {
-        t.Abort();
-        throw;
-    }
-    return t.EndDoc();
+    const QString name = sender ? QString::fromLatin1(sender->metaObject()->className()) : QString();
+    MessageRequest request;
+    request.owner = sender && sender->isWidgetType() ? const_cast<QWidget *>(static_cast<const QWidget *>(sender)) : nullptr;
+    request.caption = QGuiApplication::applicationDisplayName();
+    request.text = name + QStringLiteral(" Error...") + QStringLiteral("\n\n") + msg;
+    request.icon = TMsgIcon::Information;
+    request.buttons = TMsgButtons::OK;
+    ModalRunner::Current().RunMessage(request);
 }

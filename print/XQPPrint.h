@@ -7,11 +7,57 @@
 #include "GdiCanvas.h"
 
 #include <QImage>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 
+class QObject;
 class QPrinter;
+
+struct TXQPPrinterInfo {
+    QString PrinterName;
+    QString ServerName;
+    QString PortName;
+    QString DriverName;
+    QString Comment;
+    int Priority = 0;
+    int Status = 0;
+    int AveragePPM = 0;
+};
+
+// Printer routines; results in the printer's device pixels.
+int GetPrinterOffsetX(const QPrinter &printer);
+int GetPrinterOffsetY(const QPrinter &printer);
+int GetPrinterPhysicalWidth(const QPrinter &printer);
+int GetPrinterPhysicalHeight(const QPrinter &printer);
+// Round(inches * the printer's horizontal resolution).
+int InchesToPrinterPixels(const QPrinter &printer, long double inches);
+
+// One printer as the system describes it.
+struct TXQPSystemPrinter {
+    QString Name;
+    QString Location;
+    QString MakeAndModel;
+    QString Description;
+    int State = 0;
+};
+// Where the printer list comes from: the system's printers unless a list
+// source is installed (machines without printers test the listing so).
+// An empty function puts the system back.
+using TXQPPrinterSource = std::function<QList<TXQPSystemPrinter>()>;
+void SetPrinterSource(TXQPPrinterSource source);
+QList<TXQPSystemPrinter> SystemPrinters();
+// The printer names, in the order the system lists them.
+QStringList PrinterNames();
+// Appends one record per installed printer, in the order the system lists them.
+void EnumPrinterInfos(QList<TXQPPrinterInfo> &list);
+
+// The print layer's error box: the sender's class name, " Error...", an empty
+// line and the message, with a single OK button.
+void ShowPreviewError(const QObject *sender, const QString &msg);
 
 class TXQPPrintTarget {
 public:

@@ -2,7 +2,7 @@
 // area lies inside the margins, below the header and above the footer, and
 // everything (area, layout, page pictures) is worked out at the screen
 // resolution the page pictures are recorded at.
-#include "XQPPreview.h"
+#include "XQPDocument.h"
 
 #include "CodePage949.h"
 #include "Numbers.h"
@@ -16,7 +16,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 
-void TXQPPreview::LoadRtfFromFile(const QString &AFileName)
+void TXQPDocument::LoadRtfFromFile(const QString &AFileName)
 {
     QFile f(AFileName);
     if (!f.open(QIODevice::ReadOnly))
@@ -36,7 +36,7 @@ void TXQPPreview::LoadRtfFromFile(const QString &AFileName)
     LoadRtfFromRichEdit(doc, true);
 }
 
-void TXQPPreview::LoadRtfFromRichEdit(QTextDocument &ARichEdit, bool IsRichText)
+void TXQPDocument::LoadRtfFromRichEdit(QTextDocument &ARichEdit, bool IsRichText)
 {
     const int ppi = ScreenPixelsPerInch();
     // Plain text takes the text-file font; the caller's document is laid out

@@ -1,16 +1,9 @@
 #include "XQPTypes.h"
 
-#include "ModalRunner.h"
 #include "Numbers.h"
 
 #include <QGuiApplication>
-#include <QMetaObject>
-#include <QObject>
-#include <QPageLayout>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QScreen>
-#include <QWidget>
 
 int ScreenPixelsPerInch()
 {
@@ -205,12 +198,6 @@ TXQPMargins::TXQPMargins()
     FPen.OnChange = [this] { PenChanged(); };
 }
 
-void TXQPMargins::Repaint()
-{
-    if (FPaintBox)
-        FPaintBox->update();
-}
-
 void TXQPMargins::SetVisible(bool v)
 {
     FVisible = v;
@@ -220,12 +207,6 @@ void TXQPMargins::SetVisible(bool v)
 void TXQPMargins::PenChanged()
 {
     Repaint();
-}
-
-void TXQPShadow::Repaint()
-{
-    if (FPage)
-        FPage->update();
 }
 
 void TXQPShadow::SetColor(TColor c)
@@ -250,57 +231,4 @@ void TXQPShadow::SetVisible(bool v)
         return;
     FVisible = v;
     Repaint();
-}
-
-// ---------------------------------------------------------------- printer
-
-int GetPrinterOffsetX(const QPrinter &printer)
-{
-    return printer.pageRect(QPrinter::DevicePixel).toRect().left() - printer.paperRect(QPrinter::DevicePixel).toRect().left();
-}
-
-int GetPrinterOffsetY(const QPrinter &printer)
-{
-    return printer.pageRect(QPrinter::DevicePixel).toRect().top() - printer.paperRect(QPrinter::DevicePixel).toRect().top();
-}
-
-int GetPrinterPhysicalWidth(const QPrinter &printer)
-{
-    return printer.paperRect(QPrinter::DevicePixel).toRect().width();
-}
-
-int GetPrinterPhysicalHeight(const QPrinter &printer)
-{
-    return printer.paperRect(QPrinter::DevicePixel).toRect().height();
-}
-
-int InchesToPrinterPixels(const QPrinter &printer, long double inches)
-{
-    return static_cast<int>(Round(inches * printer.logicalDpiX()));
-}
-
-void EnumPrinterInfos(QList<TXQPPrinterInfo> &list)
-{
-    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-    for (const QPrinterInfo &p : printers) {
-        TXQPPrinterInfo info;
-        info.PrinterName = p.printerName();
-        info.PortName = p.location();
-        info.DriverName = p.makeAndModel();
-        info.Comment = p.description();
-        info.Status = static_cast<int>(p.state());
-        list.append(info);
-    }
-}
-
-void ShowPreviewError(const QObject *sender, const QString &msg)
-{
-    const QString name = sender ? QString::fromLatin1(sender->metaObject()->className()) : QString();
-    MessageRequest request;
-    request.owner = sender && sender->isWidgetType() ? const_cast<QWidget *>(static_cast<const QWidget *>(sender)) : nullptr;
-    request.caption = QGuiApplication::applicationDisplayName();
-    request.text = name + QStringLiteral(" Error...") + QStringLiteral("\n\n") + msg;
-    request.icon = TMsgIcon::Information;
-    request.buttons = TMsgButtons::OK;
-    ModalRunner::Current().RunMessage(request);
 }

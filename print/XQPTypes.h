@@ -5,13 +5,10 @@
 #include "Colors.h"
 #include "GdiCanvas.h"
 
-#include <QList>
 #include <QString>
 #include <cstdint>
 #include <functional>
 
-class QObject;
-class QPrinter;
 class QWidget;
 
 // Measures a caller may give lengths in; ordinals are stored.
@@ -31,6 +28,13 @@ enum TArrowStyle : uint8_t { asNone, asArrow, asSolidArrow, asSolidArrow2, asDia
 enum TXQPShiftState : uint8_t { XQPShiftDown, XQPShiftUp };
 enum TXQPCtrlState : uint8_t { XQPCtrlDown, XQPCtrlUp };
 enum TXQPCursorState : uint8_t { XQPCrDefault, XQPCrPanning, XQPCrZoomIn, XQPCrZoomOut, XQPCrDragZoom };
+enum TXQPOrientation : uint8_t { XQPPortrait, XQPLandscape };
+enum TXQPPaperSize : uint8_t { A3, A4, A5, A6, B4, B5, C5, Legal, Letter, Custom };
+enum TXQPPagesPerSheet : uint8_t { XQPOnePage, XQPTwoPage, XQPFourPage };
+enum TPreviewState : uint8_t { XQPCreating, XQPUpdating, XQPLoading, XQPSaving, XQPZooming, XQPIdle, XQPRendering };
+enum TDrawState : uint8_t { dsPreview, dsPrint, dsDirectPrint };
+enum TXQPPrintColor : uint8_t { XQPColor, XQPMonochrome };
+enum TXQPDitherType : uint8_t { XQPNone, XQPCourse, XQPFine, XQPLineArt, XQPGrayscale };
 
 // The logical resolution of the screen (96 on most systems, 96 without a screen).
 int ScreenPixelsPerInch();
@@ -172,28 +176,3 @@ public:
 private:
     void Repaint();
 };
-
-struct TXQPPrinterInfo {
-    QString PrinterName;
-    QString ServerName;
-    QString PortName;
-    QString DriverName;
-    QString Comment;
-    int Priority = 0;
-    int Status = 0;
-    int AveragePPM = 0;
-};
-
-// Printer routines; results in the printer's device pixels.
-int GetPrinterOffsetX(const QPrinter &printer);
-int GetPrinterOffsetY(const QPrinter &printer);
-int GetPrinterPhysicalWidth(const QPrinter &printer);
-int GetPrinterPhysicalHeight(const QPrinter &printer);
-// Round(inches * the printer's horizontal resolution).
-int InchesToPrinterPixels(const QPrinter &printer, long double inches);
-// Appends one record per installed printer, in the order the system lists them.
-void EnumPrinterInfos(QList<TXQPPrinterInfo> &list);
-
-// The print layer's error box: the sender's class name, " Error...", an empty
-// line and the message, with a single OK button.
-void ShowPreviewError(const QObject *sender, const QString &msg);

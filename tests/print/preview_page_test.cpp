@@ -14,11 +14,6 @@ using namespace printtest;
 
 namespace {
 
-int Px(long double mm, int ppi)
-{
-    return static_cast<int>(Round(mm * ppi / 25.4L));
-}
-
 // Height of a blank in Arial of a size at a resolution, from the font itself.
 int BlankHeight(int points, int ppi)
 {

@@ -16,11 +16,6 @@ using namespace previewtest;
 
 namespace {
 
-int Px(long double mm, int ppi)
-{
-    return static_cast<int>(Round(mm * ppi / 25.4L));
-}
-
 // A preview of n pages, 100 x 150 mm; page k carries a black square whose
 // left edge stands at 10 k mm, 20 mm down.
 void Fill(TXQPPreview &p, int n)
@@ -168,6 +163,79 @@ TEST_F(PrintTest, FourPagesASheetInQuarters)
     EXPECT_FALSE(Ink(sheet.copy(0, my, mx, 1772 - my), clBlack).isEmpty());
     EXPECT_FALSE(Ink(sheet.copy(mx, my, 1181 - mx, 1772 - my), clBlack).isEmpty());
     EXPECT_TRUE(Ink(sheet.copy(0, 0, border, 1772), clBlack).isEmpty()) << "the print border stays blank";
+}
+
+// Which page a place of a sheet shows: pages are filled with their own colour.
+QString Sheet(const QImage &img, const QList<QPoint> &centres)
+{
+    QString s;
+    for (const QPoint &c : centres) {
+        const TColor col = At(img, c.x(), c.y());
+        s += col == clRed ? '1' : col == clLime ? '2' : col == clBlue ? '3' : col == clWhite ? '-' : '?';
+    }
+    return s;
+}
+
+TEST_F(PrintTest, EveryCopyStartsOnAFreshSheetAtTheFirstPlace)
+{
+    const int border = Px(12, 300);
+    const int mx = (border + 1181) / 2, my = (border + 1772) / 2;
+    const struct Case {
+        TXQPPagesPerSheet perSheet;
+        QList<QPoint> centres; // of the places of one sheet, in place order
+        QStringList sheets;
+    } cases[] = {
+        {XQPOnePage, {QPoint(590, 886)}, {"1", "2", "3", "1", "2", "3"}},
+        // Two a sheet print on the turned paper, 1772 x 1181, side by side.
+        {XQPTwoPage, {QPoint((border + 886) / 2, 650), QPoint((886 + 1772) / 2, 650)}, {"12", "3-", "12", "3-"}},
+        {XQPFourPage,
+         {QPoint((border + mx) / 2, (border + my) / 2), QPoint((mx + 1181) / 2, (border + my) / 2),
+          QPoint((border + mx) / 2, (my + 1772) / 2), QPoint((mx + 1181) / 2, (my + 1772) / 2)},
+         {"123-", "123-"}},
+    };
+    p.Header()->SetVisible(false);
+    p.Footer()->SetVisible(false);
+    p.SetPageSize(100, 150, XQPMillimeters);
+    const TColor colours[] = {clRed, clLime, clBlue};
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0)
+            p.NewPage();
+        p.Canvas()->Brush().SetColor(colours[k]);
+        p.Canvas()->Pen().SetColor(colours[k]);
+        p.Canvas()->Rectangle(10, 10, 90, 140, XQPMillimeters);
+    }
+    p.SetPrintCopies(2);
+    for (const Case &c : cases) {
+        TXQPImageTarget target(1181, 1772, 300);
+        p.SetPrintTarget(&target);
+        p.SetPagesPerSheet(c.perSheet);
+        ASSERT_TRUE(p.Print()) << c.perSheet;
+        QStringList sheets;
+        for (const QImage &img : target.Pages())
+            sheets << Sheet(img, c.centres);
+        EXPECT_EQ(sheets, c.sheets) << "pages a sheet: " << c.perSheet;
+        p.SetPrintTarget(nullptr);
+    }
+}
+
+TEST_F(PrintTest, NoCopiesPrintNothingAndSaySo)
+{
+    Fill(p, 2);
+    TXQPImageTarget target(1181, 1772, 300);
+    p.SetPrintTarget(&target);
+    Watch(p, log);
+    for (int copies : {0, -1}) {
+        p.SetPrintCopies(copies);
+        EXPECT_FALSE(p.Print()) << copies;
+        EXPECT_FALSE(p.DirectPrint()) << copies;
+        EXPECT_FALSE(p.PrintCurrentPage()) << copies;
+    }
+    EXPECT_EQ(target.Jobs(), 0);
+    EXPECT_TRUE(target.Pages().isEmpty());
+    EXPECT_TRUE(log.entries.isEmpty()) << "no print run starts";
+    p.SetPrintCopies(1);
+    EXPECT_TRUE(p.DirectPrint());
+    EXPECT_EQ(target.Pages().size(), 2);
 }
 
 TEST_F(PrintTest, AFailedRunAbortsTheJobAndRestoresTheState)

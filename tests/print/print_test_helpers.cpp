@@ -1,10 +1,17 @@
 #include "print_test_helpers.h"
 
+#include "Numbers.h"
+
 #include "BinaryStream.h"
 
 #include <QBuffer>
 
 namespace printtest {
+
+int Px(long double mm, int ppi)
+{
+    return static_cast<int>(Round(mm * ppi / 25.4L));
+}
 
 QImage Page(int w, int h, int ppi)
 {

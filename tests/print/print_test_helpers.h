@@ -10,6 +10,9 @@
 
 namespace printtest {
 
+// Device pixels of a length in millimetres at ppi, rounded half to even.
+int Px(long double mm, int ppi);
+
 // A white RGB image whose logical resolution is ppi.
 QImage Page(int w, int h, int ppi);
 // Page of a size in millimetres.

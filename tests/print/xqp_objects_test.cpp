@@ -17,11 +17,6 @@ namespace {
 
 const int kResolutions[] = {96, 300, 600};
 
-int Px(long double mm, int ppi)
-{
-    return static_cast<int>(Round(mm * ppi / 25.4L));
-}
-
 // A black rectangle over the whole page, to show what the clip lets through.
 std::unique_ptr<TXQPRectangleShape> Flood(int wUnits, int hUnits)
 {

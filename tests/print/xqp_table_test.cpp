@@ -9,11 +9,6 @@ using namespace printtest;
 
 namespace {
 
-int Px(long double mm, int ppi)
-{
-    return static_cast<int>(Round(mm * ppi / 25.4L));
-}
-
 void SetLine(TTableLineInfo *line, bool fixed, long double size, bool transparent = true, TColor color = clWhite)
 {
     line->Fixed = fixed;

@@ -1,11 +1,11 @@
 // Print units, values, tool records, margins and the print layer's error box.
+#include "XQPDocument.h"
 #include "XQPTypes.h"
 
 #include "ModalRunner.h"
 
 #include <gtest/gtest.h>
 
-#include <QPrinterInfo>
 #include <QWidget>
 
 TEST(XQPUnits, MeasuresBecomeUnitsRoundedHalfToEven)
@@ -138,14 +138,47 @@ TEST(XQPUnits, PreviewErrorNamesTheSenderClass)
     EXPECT_EQ(runner.messages[0].owner, &sender);
 }
 
-TEST(XQPUnits, PrinterListAppendsOneRecordPerPrinter)
+// The printer list comes through a seam, so the listing is checked against a
+// known set of printers on any machine.
+TEST(XQPUnits, PrinterListingFollowsTheSystemListInOrder)
 {
+    struct Restore {
+        ~Restore() { SetPrinterSource(nullptr); }
+    } restore;
+    SetPrinterSource([] {
+        return QList<TXQPSystemPrinter>{{"Label 1", "USB 1", "Maker L100", "front desk", 3},
+                                        {"Office", "lpd://10.0.0.9", "Maker O7", "", 0},
+                                        {"Sheets", "", "", "second floor", 1}};
+    });
     QList<TXQPPrinterInfo> list;
     list.append(TXQPPrinterInfo{"kept", {}, {}, {}, {}, 0, 0, 0});
     EnumPrinterInfos(list);
-    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-    ASSERT_EQ(list.size(), printers.size() + 1);
+    ASSERT_EQ(list.size(), 4);
     EXPECT_EQ(list[0].PrinterName, QString("kept"));
-    for (int i = 0; i < printers.size(); ++i)
-        EXPECT_EQ(list[i + 1].PrinterName, printers[i].printerName());
+    EXPECT_EQ(list[1].PrinterName, QString("Label 1"));
+    EXPECT_EQ(list[1].PortName, QString("USB 1"));
+    EXPECT_EQ(list[1].DriverName, QString("Maker L100"));
+    EXPECT_EQ(list[1].Comment, QString("front desk"));
+    EXPECT_EQ(list[1].Status, 3);
+    EXPECT_EQ(list[2].PortName, QString("lpd://10.0.0.9"));
+    EXPECT_EQ(list[3].PrinterName, QString("Sheets"));
+    EXPECT_EQ(list[3].Comment, QString("second floor"));
+
+    // The document's printer names and index checks read the same list.
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    TXQPDocument doc;
+    EXPECT_EQ(doc.Printers(), (QStringList{"Label 1", "Office", "Sheets"}));
+    int changes = 0;
+    QObject::connect(&doc, &TXQPDocument::OnChangePrinter, [&changes] { ++changes; });
+    doc.SetPrinterIndex(3);
+    doc.SetPrinterIndex(-1);
+    ASSERT_EQ(runner.messages.size(), 2);
+    EXPECT_TRUE(runner.messages[0].text.endsWith("Printer index is out of range."));
+    EXPECT_EQ(changes, 0);
+    SetPrinterSource([] { return QList<TXQPSystemPrinter>{}; });
+    EXPECT_TRUE(doc.Printers().isEmpty());
+    list.clear();
+    EnumPrinterInfos(list);
+    EXPECT_TRUE(list.isEmpty());
 }

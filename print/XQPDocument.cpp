@@ -1,0 +1,339 @@
+#include "XQPDocument.h"
+
+#include "Numbers.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QPrinter>
+#include <QTime>
+#include <algorithm>
+
+TXQPDocument::TXQPDocument()
+{
+    FPreviewState = XQPCreating;
+    FUpdating = true;
+    FCanvas = std::make_unique<TXQPCanvas>(this);
+    FMargins = std::make_unique<TXQPMargins>();
+    FFooter = std::make_unique<TXQPFooter>(this);
+    FHeader = std::make_unique<TXQPHeader>(this);
+    FPrintBorder.SetAsUnits(1200);
+    FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    FPrinterTarget = std::make_unique<TXQPPrinterTarget>(*FPrinter);
+    FOrientation = XQPPortrait;
+    SetPaperSize(A4);
+    FTextFileFont.SetName(QStringLiteral("Arial"));
+    FTextFileFont.SetSize(12);
+    FCurrentPageNum = 1;
+    FPagesPerSheet = XQPOnePage;
+    FPrintCopies = 1;
+    ClippingEnabled = true;
+    BackgroundPrint = false;
+
+    NewPage();
+    FUpdating = false;
+    FPreviewState = XQPIdle;
+    UpdatePreview();
+    FDrawState = dsPreview;
+    FGraphicPrintMode = 0;
+}
+
+TXQPDocument::~TXQPDocument()
+{
+    FPages.clear();
+}
+
+void TXQPDocument::SetView(TXQPDocumentView *View, QObject *Owner)
+{
+    FView = View;
+    FOwner = Owner;
+}
+
+TXQPShadow *TXQPDocument::Shadow()
+{
+    return FView ? FView->Shadow() : &FShadow;
+}
+
+void TXQPDocument::NotifyThumbNails(int w)
+{
+    if (FView)
+        FView->NotifyThumbNails(w);
+}
+
+void TXQPDocument::ShowCurrentPage(bool resize)
+{
+    FCurrentPage->Draw(FCurrentPage->MetaFile(), ScreenPixelsPerInch());
+    if (FView)
+        FView->ShowPage(FCurrentPage->MetaFile(), resize);
+}
+
+// ---------------------------------------------------------------- tokens
+
+QString TXQPDocument::Tokenize(const QString &AText, TXQPPage *APage)
+{
+    if (!AText.contains(QLatin1Char('{')))
+        return AText;
+    QString s = AText;
+    auto replaceAll = [&s](const QString &token, const auto &value) {
+        qsizetype at;
+        while ((at = s.indexOf(token)) >= 0)
+            s.replace(at, token.size(), value());
+    };
+    replaceAll(QStringLiteral("{DATE}"), [] { return QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat); });
+    replaceAll(QStringLiteral("{TIME}"), [] { return QTime::currentTime().toString(QStringLiteral("hh:mm")); });
+    replaceAll(QStringLiteral("{PAGE}"), [APage] { return QString::number(APage ? APage->PageNum() : 0); });
+    replaceAll(QStringLiteral("{NUMPAGES}"), [this] { return QString::number(NumPages()); });
+    return s;
+}
+
+QString TXQPDocument::Tokenize(const QString &text, int pageNum)
+{
+    return Tokenize(text, GetPageByNumber(this, pageNum));
+}
+
+// ---------------------------------------------------------------- pages
+
+void TXQPDocument::NewPage()
+{
+    auto page = std::make_unique<TXQPPage>(this);
+    FUpdating = true;
+    // The page left behind is rendered when it is shown again (or by
+    // RenderAllPages); recording a long document draws nothing.
+    FPages.push_back(std::move(page));
+    FPages.back()->SetPageNum(NumPages());
+    SetCurrentPage(NumPages());
+    emit OnNewPage();
+    FUpdating = false;
+}
+
+void TXQPDocument::ClearPages()
+{
+    FUpdating = true;
+    for (auto &page : FPages) {
+        page->ClearObjects();
+        emit OnCanvasChange(Owner());
+        page.reset();
+    }
+    FPages.clear();
+    FCurrentPage = nullptr;
+    FCanvas->ResetLastObject();
+    FUpdating = false;
+}
+
+void TXQPDocument::Clear()
+{
+    ClearPages();
+    NewPage();
+    UpdatePreview();
+    emit OnClear();
+}
+
+void TXQPDocument::SetCurrentPage(int Value)
+{
+    if (Value < 1 || Value > NumPages()) {
+        // The page shown stays, and so does its number.
+        ShowPreviewError(Owner(), QStringLiteral("Page is out of range."));
+        return;
+    }
+    FCurrentPageNum = Value;
+    FCurrentPage = FPages[static_cast<size_t>(Value - 1)].get();
+    ShowCurrentPage(false);
+    emit OnPageChange(Value);
+}
+
+void TXQPDocument::FirstPage()
+{
+    if (FCurrentPageNum < 2)
+        return;
+    SetCurrentPage(1);
+    emit OnPageChange(FCurrentPageNum);
+    NotifyThumbNails(1);
+}
+
+void TXQPDocument::PreviousPage()
+{
+    if (FCurrentPageNum < 2)
+        return;
+    SetCurrentPage(FCurrentPageNum - 1);
+    emit OnPageChange(FCurrentPageNum);
+    NotifyThumbNails(1);
+}
+
+void TXQPDocument::NextPage()
+{
+    if (FCurrentPageNum >= NumPages())
+        return;
+    SetCurrentPage(FCurrentPageNum + 1);
+    emit OnPageChange(FCurrentPageNum);
+    NotifyThumbNails(1);
+}
+
+void TXQPDocument::LastPage()
+{
+    if (FCurrentPageNum >= NumPages())
+        return;
+    SetCurrentPage(NumPages());
+    emit OnPageChange(FCurrentPageNum);
+    NotifyThumbNails(1);
+}
+
+void TXQPDocument::RenderAllPages()
+{
+    for (auto &page : FPages)
+        page->Draw(page->MetaFile(), ScreenPixelsPerInch());
+    if (FCurrentPage && FView)
+        FView->ShowPage(FCurrentPage->MetaFile(), false);
+}
+
+void TXQPDocument::LayoutPages()
+{
+    for (auto &page : FPages)
+        page->SizeMetafile(page->MetaFile(), ScreenPixelsPerInch());
+    UpdatePreview();
+}
+
+void TXQPDocument::UpdatePreview()
+{
+    if (FPreviewState != XQPIdle)
+        return;
+    {
+        StateGuard guard(*this, XQPUpdating);
+        FUpdating = true;
+        if (FCurrentPage)
+            ShowCurrentPage(true);
+    }
+    NotifyThumbNails(0);
+}
+
+QImage TXQPDocument::RenderPageImage(int pageNum, int ppi)
+{
+    TXQPPage *page = GetPageByNumber(this, pageNum);
+    QImage img(static_cast<int>(Round(FPageWidth.AsInches() * ppi)), static_cast<int>(Round(FPageHeight.AsInches() * ppi)),
+               QImage::Format_RGB32);
+    const int dpm = static_cast<int>(Round(ppi / 0.0254L));
+    img.setDotsPerMeterX(dpm);
+    img.setDotsPerMeterY(dpm);
+    img.fill(Qt::white);
+    if (page) {
+        TCanvas canvas(&img);
+        page->DrawContent(canvas, ppi, TPoint(0, 0), true);
+    }
+    return img;
+}
+
+// ---------------------------------------------------------------- paper
+
+void TXQPDocument::SetPaperSize(TXQPPaperSize v)
+{
+    switch (v) {
+    case A3: SetPageSize(297, 420, XQPMillimeters); break;
+    case A4: SetPageSize(210, 297, XQPMillimeters); break;
+    case A5: SetPageSize(148, 210, XQPMillimeters); break;
+    case A6: SetPageSize(105, 148, XQPMillimeters); break;
+    case B4: SetPageSize(257, 364, XQPMillimeters); break;
+    case B5: SetPageSize(176, 250, XQPMillimeters); break;
+    case C5: SetPageSize(162, 229, XQPMillimeters); break;
+    case Legal: SetPageSize(8.5L, 14, XQPInches); break;
+    case Letter: SetPageSize(8.5L, 11, XQPInches); break;
+    case Custom: SetPageSize(FTjCWidth, FTjCHeight, XQPMillimeters); break;
+    }
+    FPageSize = v;
+}
+
+void TXQPDocument::SetPageSize(long double AWidth, long double AHeight, TXQPMeasurement AUnits)
+{
+    FUpdating = true;
+    if (FOrientation == XQPPortrait) {
+        FPageWidth.SetAsUnits(UnitsToValue(AWidth, AUnits));
+        FPageHeight.SetAsUnits(UnitsToValue(AHeight, AUnits));
+    } else {
+        FPageWidth.SetAsUnits(UnitsToValue(AHeight, AUnits));
+        FPageHeight.SetAsUnits(UnitsToValue(AWidth, AUnits));
+    }
+    FPageSize = Custom;
+    FUpdating = false;
+    LayoutPages();
+    emit OnPageSizeChange();
+}
+
+void TXQPDocument::SetOrientation(TXQPOrientation v)
+{
+    if (v == FOrientation)
+        return;
+    FOrientation = v;
+    const int a = FPageWidth.AsUnits();
+    const int b = FPageHeight.AsUnits();
+    if (v == XQPLandscape) {
+        FPageWidth.SetAsUnits(std::max(a, b));
+        FPageHeight.SetAsUnits(std::min(a, b));
+    } else {
+        FPageWidth.SetAsUnits(std::min(a, b));
+        FPageHeight.SetAsUnits(std::max(a, b));
+    }
+    LayoutPages();
+    NotifyThumbNails(0);
+}
+
+// ---------------------------------------------------------------- printers
+
+QStringList TXQPDocument::Printers() const
+{
+    return PrinterNames();
+}
+
+int TXQPDocument::PrinterIndex() const
+{
+    return static_cast<int>(Printers().indexOf(FPrinter->printerName()));
+}
+
+void TXQPDocument::SetPrinterIndex(int Value)
+{
+    const QStringList names = Printers();
+    if (Value < 0 || Value >= names.size()) {
+        ShowPreviewError(Owner(), QStringLiteral("Printer index is out of range."));
+        return;
+    }
+    FPrinter->setPrinterName(names[Value]);
+    emit OnChangePrinter();
+    UpdatePreview();
+}
+
+QStringList TXQPDocument::PrinterBins()
+{
+    // Qt names no trays here; the list holds the paper source in use.
+    static const char *const names[] = {"Upper", "Lower", "Middle", "Manual", "Envelope", "Envelope manual", "Auto",
+                                        "Tractor", "Small format", "Large format", "Large capacity", "Cassette",
+                                        "Form source", "Max", "Custom"};
+    FBins.clear();
+    const int src = static_cast<int>(FPrinter->paperSource());
+    if (src >= 0 && src < static_cast<int>(sizeof names / sizeof names[0]))
+        FBins << QString::fromLatin1(names[src]);
+    return FBins;
+}
+
+int TXQPDocument::PrinterBinIndex() const
+{
+    return static_cast<int>(FPrinter->paperSource());
+}
+
+void TXQPDocument::SetPrinterBinIndex(int Value)
+{
+    FPrinter->setPaperSource(static_cast<QPrinter::PaperSource>(Value));
+}
+
+TXQPPrintTarget &TXQPDocument::PrintTarget()
+{
+    return FPrintTarget ? *FPrintTarget : *FPrinterTarget;
+}
+
+void TXQPDocument::UsePrinterPageSize()
+{
+    TXQPPrintTarget &t = PrintTarget();
+    const int ppi = t.PixelsPerInch();
+    if (ppi <= 0)
+        return;
+    const int a = static_cast<int>(Round(static_cast<long double>(t.PhysicalWidth()) / ppi * 2540));
+    const int b = static_cast<int>(Round(static_cast<long double>(t.PhysicalHeight()) / ppi * 2540));
+    // The paper as it stands upright; SetPageSize turns it for landscape.
+    SetPageSize(std::min(a, b), std::max(a, b), XQPUnits);
+    UpdatePreview();
+}

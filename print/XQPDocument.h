@@ -1,0 +1,208 @@
+#pragma once
+// A preview document: the recorded pages with the current one, the page
+// setup, margins, header and footer, the recording canvas, printing and the
+// preview file. It needs no window: the preview control owns one and shows
+// its current page, and merge printing can fill one and print it straight
+// into a PDF or onto a printer.
+#include "XQPCanvas.h"
+#include "XQPPage.h"
+#include "XQPPrint.h"
+#include "XQPTypes.h"
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QIODevice;
+class QPrinter;
+class QTextDocument;
+struct TXQPLoadedDocument;
+
+// What a document asks of the control that shows it.
+class TXQPDocumentView {
+public:
+    virtual ~TXQPDocumentView() = default;
+    // The current page was rendered for the screen; Resize also fits the
+    // page image to the page size and zoom.
+    virtual void ShowPage(const TXQPPageMetafile &Page, bool Resize) = 0;
+    virtual void NotifyThumbNails(int w) = 0;
+    // The drop shadow the pages are shown with.
+    virtual TXQPShadow *Shadow() = 0;
+};
+
+class TXQPDocument : public QObject, public TXQPPageHost {
+    Q_OBJECT
+public:
+    TXQPDocument();
+    ~TXQPDocument() override;
+
+    // The control that shows the document (nullptr: none) and the object its
+    // events and error boxes name.
+    void SetView(TXQPDocumentView *View, QObject *Owner);
+    QObject *Owner() override { return FOwner ? FOwner : this; }
+
+    // ---- pages
+    TXQPCanvas *Canvas() const { return FCanvas.get(); }
+    int NumPages() const override { return static_cast<int>(FPages.size()); }
+    TXQPPage *Page(int index) const override { return FPages.at(static_cast<size_t>(index)).get(); }
+    TXQPPage *CurrentPageObject() const override { return FCurrentPage; }
+    int CurrentPage() const override { return FCurrentPageNum; }
+    void SetCurrentPage(int Value);
+    void Clear();
+    void NewPage();
+    void UpdatePreview() override;
+    void FirstPage();
+    void PreviousPage();
+    void NextPage();
+    void LastPage();
+    QString Tokenize(const QString &AText, TXQPPage *APage) override;
+    QString Tokenize(const QString &text, int pageNum) override;
+    int GraphicPrintMode() const override { return FGraphicPrintMode; }
+    void SetGraphicPrintMode(int m) { FGraphicPrintMode = m; }
+    void CanvasChanged(QObject *Sender) override { emit OnCanvasChange(Sender); }
+
+    // ---- page setup
+    TXQPHeader *Header() const override { return FHeader.get(); }
+    TXQPFooter *Footer() const override { return FFooter.get(); }
+    TXQPMargins *Margins() const override { return FMargins.get(); }
+    TXQPShadow *Shadow();
+    TXQPOrientation Orientation() const { return FOrientation; }
+    void SetOrientation(TXQPOrientation v);
+    TXQPPaperSize PaperSize() const { return FPageSize; }
+    void SetPaperSize(TXQPPaperSize v);
+    void SetPageSize(long double AWidth, long double AHeight, TXQPMeasurement AUnits);
+    TXQPValue &PageWidth() { return FPageWidth; }
+    TXQPValue &PageHeight() { return FPageHeight; }
+    const TXQPValue &PageWidth() const override { return FPageWidth; }
+    const TXQPValue &PageHeight() const override { return FPageHeight; }
+    TXQPValue &PrintBorder() { return FPrintBorder; }
+    const TXQPValue &PrintBorder() const override { return FPrintBorder; }
+    TFont &TextFileFont() { return FTextFileFont; }
+    // Height and width in millimetres of the Custom paper size.
+    long double FTjCHeight = 0;
+    long double FTjCWidth = 0;
+
+    // ---- state
+    TPreviewState PreviewState() const override { return FPreviewState; }
+    void SetPreviewState(TPreviewState s) { FPreviewState = s; }
+    bool PreviewUpdating() const { return FUpdating; }
+    TDrawState DrawState() const { return FDrawState; }
+    void SetDrawState(TDrawState s) { FDrawState = s; }
+    void NotifyThumbNails(int w);
+
+    // ---- printers
+    QStringList Printers() const;
+    int PrinterIndex() const;
+    void SetPrinterIndex(int Value);
+    QStringList PrinterBins();
+    int PrinterBinIndex() const;
+    void SetPrinterBinIndex(int Value);
+    void UsePrinterPageSize();
+    QPrinter &Printer() { return *FPrinter; }
+    // Where printing goes: the document's own printer unless another is set
+    // (not owned; nullptr goes back to the printer).
+    void SetPrintTarget(TXQPPrintTarget *target) { FPrintTarget = target; }
+    TXQPPrintTarget &PrintTarget() override;
+
+    // ---- printing; each returns false when nothing or not all was printed
+    QString Title() const override { return FPrintTitle; }
+    void SetTitle(const QString &t) { FPrintTitle = t; }
+    int PrintCopies() const { return FPrintCopies; }
+    void SetPrintCopies(int n) { FPrintCopies = n; }
+    TXQPPagesPerSheet PagesPerSheet() const { return FPagesPerSheet; }
+    void SetPagesPerSheet(TXQPPagesPerSheet v) { FPagesPerSheet = v; }
+    bool DirectPrint();
+    bool DirectPrintRange(int AStartPage, int AEndPage);
+    void PrintPageDirect(TXQPPage &Page);
+    bool Print();
+    bool PrintCurrentPage();
+    bool PrintRange(int AStartPage, int AEndPage);
+    void TogglePrinterOrientation();
+
+    // ---- files; a file that cannot be read throws TXQPFileError and leaves
+    // the document as it was. LoadFromFile returns false when the document is
+    // busy or BeforeLoad refused the file.
+    bool LoadFromFile(const QString &AFileName);
+    void LoadFromStream(QIODevice &AStream);
+    void SaveToFile(const QString &AFileName);
+    void SaveToStream(QIODevice &AStream);
+    long double LoadingVersion() const override { return FLoadingVersion; }
+    // ---- rich text
+    void LoadRtfFromFile(const QString &AFileName);
+    void LoadRtfFromRichEdit(QTextDocument &ARichEdit, bool IsRichText);
+
+    // Renders a page at ppi into an image of the paper (for checks and thumbnails).
+    QImage RenderPageImage(int pageNum, int ppi);
+
+    // internal
+    void ClearPages();
+    void LayoutPages();
+    void RenderAllPages();
+
+signals:
+    void AfterPrint();
+    void BeforePrint();
+    // The handler clears *LoadFile to refuse the file.
+    void BeforeLoad(double FileVersion, bool *LoadFile);
+    // Sender: the canvas after a recorded object, the owner for each freed page.
+    void OnCanvasChange(QObject *Sender);
+    void OnChangePrinter();
+    void OnClear();
+    void OnLoadProgess(int Percent);
+    void OnSaveProgress(int Percent);
+    void OnNewPage();
+    void OnPageChange(int PageNum);
+    void OnPageSizeChange();
+    void OnPrintProgress(int Printed, int Total);
+
+private:
+    bool CheckRange(int AStartPage, int AEndPage);
+    bool RunPrintJob(bool direct, int AStartPage, int AEndPage);
+    // Puts a fully read document in place of the present one.
+    void ApplyLoaded(TXQPLoadedDocument &doc, bool oldFormat);
+    // Renders the current page for the screen and lets the view show it.
+    void ShowCurrentPage(bool resize);
+
+    TXQPDocumentView *FView = nullptr;
+    QObject *FOwner = nullptr;
+    std::unique_ptr<TXQPMargins> FMargins;
+    std::unique_ptr<TXQPHeader> FHeader;
+    std::unique_ptr<TXQPFooter> FFooter;
+    std::unique_ptr<TXQPCanvas> FCanvas;
+    TXQPShadow FShadow; // shown by no control; a view has its own
+    TXQPPage *FCurrentPage = nullptr;
+    int FCurrentPageNum = 1;
+    TXQPOrientation FOrientation = XQPPortrait;
+    std::vector<std::unique_ptr<TXQPPage>> FPages;
+    TXQPPaperSize FPageSize = A4;
+    TXQPValue FPageHeight;
+    TXQPPagesPerSheet FPagesPerSheet = XQPOnePage;
+    TXQPValue FPageWidth;
+    TPreviewState FPreviewState = XQPCreating;
+    long double FLoadingVersion = 0;
+    TXQPValue FPrintBorder;
+    int FPrintCopies = 1;
+    QString FPrintTitle;
+    TFont FTextFileFont;
+    bool FUpdating = false;
+    TDrawState FDrawState = dsPreview;
+    int FGraphicPrintMode = 0;
+    QStringList FBins;
+    std::unique_ptr<QPrinter> FPrinter;
+    std::unique_ptr<TXQPPrinterTarget> FPrinterTarget;
+    TXQPPrintTarget *FPrintTarget = nullptr;
+};
+
+// Sets a state of the document for a scope and puts Idle back however the
+// scope is left.
+class StateGuard {
+public:
+    StateGuard(TXQPDocument &p, TPreviewState s) : m_p(p) { m_p.SetPreviewState(s); }
+    ~StateGuard() { m_p.SetPreviewState(XQPIdle); }
+    StateGuard(const StateGuard &) = delete;
+    StateGuard &operator=(const StateGuard &) = delete;
+
+private:
+    TXQPDocument &m_p;
+};

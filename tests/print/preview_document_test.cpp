@@ -1,0 +1,123 @@
+// The preview document on its own: recorded, printed to a PDF and saved and
+// loaded without any window, and shown by a control that forwards to it.
+#include "preview_helpers.h"
+#include "print_test_helpers.h"
+
+#include "XQPDocument.h"
+
+#include "Numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace printtest;
+
+namespace {
+
+// Labels of a merge run: n labels, 3 x 7 a page, each a framed rectangle
+// with a black square in its corner.
+void RecordLabels(TXQPDocument &d, int n)
+{
+    d.Header()->SetVisible(false);
+    d.Footer()->SetVisible(false);
+    TXQPCanvas &c = *d.Canvas();
+    for (int i = 0; i < n; ++i) {
+        const int slot = i % 21;
+        if (slot == 0 && i > 0)
+            d.NewPage();
+        const long double x = (slot % 3) * 70, y = (slot / 3) * 42.3L;
+        c.Brush().SetStyle(bsClear);
+        c.Rectangle(x + 2, y + 2, x + 68, y + 40, XQPMillimeters);
+        c.Brush().SetStyle(bsSolid);
+        c.Brush().SetColor(clBlack);
+        c.Rectangle(x + 5, y + 5, x + 10, y + 10, XQPMillimeters);
+    }
+}
+
+TEST(PreviewDocument, MergePrintingToPdfMakesNoWindow)
+{
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    const auto widgetsBefore = QApplication::allWidgets().size();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
+    {
+        TXQPDocument d;
+        RecordLabels(d, 30);
+        ASSERT_EQ(d.NumPages(), 2);
+        EXPECT_EQ(d.Page(1)->Objects().size(), 18u);
+        TXQPPdfTarget target(pdf, 210, 297, 300);
+        d.SetPrintTarget(&target);
+        ASSERT_TRUE(d.DirectPrint());
+        d.SetPrintTarget(nullptr);
+        EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore);
+    }
+    EXPECT_TRUE(runner.messages.isEmpty());
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), pdf,
+                                               dir.filePath(QStringLiteral("page"))});
+    ASSERT_TRUE(pdftoppm.waitForFinished(20000));
+    ASSERT_EQ(pdftoppm.exitCode(), 0) << pdftoppm.readAllStandardError().toStdString();
+    const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(pages.size(), 2);
+    const QImage second(dir.filePath(pages[1]));
+    auto dark = [&](long double xmm, long double ymm) { return qGray(second.pixel(Px(xmm, 72), Px(ymm, 72))) < 60; };
+    // Page 2 holds labels 22 to 30: slots 0 to 8, the last one in row 2, column 2.
+    EXPECT_TRUE(dark(7.5L, 7.5L));
+    EXPECT_TRUE(dark(140 + 7.5L, 2 * 42.3L + 7.5L));
+    EXPECT_FALSE(dark(7.5L, 3 * 42.3L + 7.5L)) << "no tenth label";
+}
+
+TEST(PreviewDocument, SavedAndLoadedWithoutAControl)
+{
+    TXQPDocument a;
+    RecordLabels(a, 25);
+    a.Header()->SetCaption(QStringLiteral("{PAGE}"));
+    QBuffer buf;
+    buf.open(QIODevice::ReadWrite);
+    a.SaveToStream(buf);
+    buf.seek(10);
+    TXQPDocument b;
+    b.LoadFromStream(buf);
+    ASSERT_EQ(b.NumPages(), 2);
+    EXPECT_EQ(b.Page(0)->Objects().size(), 42u);
+    EXPECT_EQ(b.Header()->Caption(), QStringLiteral("{PAGE}"));
+    EXPECT_EQ(b.RenderPageImage(2, 96), a.RenderPageImage(2, 96));
+}
+
+TEST(PreviewDocument, TheControlShowsAndForwardsToItsDocument)
+{
+    previewtest::EventLog log;
+    TXQPPreview p;
+    previewtest::Watch(p, log);
+    TXQPDocument &d = p.Document();
+    d.Canvas()->Brush().SetColor(clRed);
+    d.Canvas()->Rectangle(10, 10, 50, 50, XQPMillimeters);
+    d.NewPage();
+    EXPECT_EQ(p.NumPages(), 2);
+    EXPECT_EQ(p.CurrentPage(), 2);
+    p.ClippingEnabled = false;
+    EXPECT_FALSE(d.ClippingEnabled);
+    p.FirstPage();
+    // The page image shows the document's current page.
+    const TXQPPageMetafile &shown = p.PageImage()->PageImage();
+    QImage img(shown.Width(), shown.Height(), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter painter(&img);
+        shown.Play(painter, QRectF(0, 0, img.width(), img.height()));
+    }
+    EXPECT_TRUE(Is(img, Px(30, 96), Px(30, 96), clRed));
+    EXPECT_EQ(log.entries.filter(QStringLiteral("PageChange")), (QStringList{"PageChange(2)", "PageChange(1)", "PageChange(1)"}));
+    d.Clear();
+    EXPECT_TRUE(log.entries.contains(QStringLiteral("CanvasChange(control)"))) << "events name the control";
+}
+
+} // namespace
