@@ -1,0 +1,150 @@
+#include "XQZipBarcode.h"
+
+#include "Numbers.h"
+#include "XQDRoutines.h"
+#include "XQLanguageResource.h"
+#include "XQPCanvas.h"
+
+#include <algorithm>
+
+namespace {
+
+// Four bars in six modules for each digit.
+constexpr int kPatterns[10] = {57, 15, 23, 39, 27, 43, 51, 29, 45, 53};
+
+// Calls f(k) for every module k of the symbol string that is a bar.
+template <class F> void ForEachBar(const QString &symbol, F f)
+{
+    for (int i = 0; i < symbol.size(); ++i) {
+        const int bits = ZipDigitPattern(symbol[i]);
+        for (int j = 0; j < 6; ++j)
+            if (bits & (0x20 >> j))
+                f(i, j);
+    }
+}
+
+} // namespace
+
+int ZipDigitPattern(QChar digit)
+{
+    const int d = digit.unicode() - '0';
+    return d >= 0 && d <= 9 ? kPatterns[d] : 0;
+}
+
+QString AddCheckDigit(const QString &text)
+{
+    QString digits;
+    for (QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits += c;
+    digits = digits.left(6).leftJustified(6, QLatin1Char('0'));
+    int sum = 0;
+    for (QChar c : digits)
+        sum += c.unicode() - '0';
+    return QString::number((10 - sum % 10) % 10) + digits;
+}
+
+QString ReverseDigits(const QString &text)
+{
+    QString r(text);
+    std::reverse(r.begin(), r.end());
+    return r;
+}
+
+TXQZipBarcode::TXQZipBarcode(TXQDesignSurface *AOwner) : TXQGraphic(AOwner)
+{
+    FObjectType = otZipBarcode;
+    FObjectName = GetLangText(29);
+    SetZipCode(QStringLiteral("000000"));
+}
+
+QString TXQZipBarcode::ZipCode() const { return ReverseDigits(FZipCode).mid(1); }
+
+void TXQZipBarcode::SetZipCode(const QString &value)
+{
+    const QString symbol = ReverseDigits(AddCheckDigit(value));
+    if (symbol == FZipCode)
+        return;
+    FZipCode = symbol;
+    Repaint();
+}
+
+void TXQZipBarcode::SetBarColor(TColor value)
+{
+    if (value == FBarColor)
+        return;
+    FBarColor = value;
+    Repaint();
+}
+
+void TXQZipBarcode::SetBackColor(TColor value)
+{
+    if (value == FBackColor)
+        return;
+    FBackColor = value;
+    Repaint();
+}
+
+void TXQZipBarcode::SetTransparent(bool value)
+{
+    if (value == FTransparent)
+        return;
+    FTransparent = value;
+    Repaint();
+}
+
+void TXQZipBarcode::Paint(TCanvas &Canvas)
+{
+    if (!FTransparent) {
+        Canvas.Brush.SetColor(FBackColor);
+        Canvas.Brush.SetStyle(bsSolid);
+        Canvas.FillRect(TRect(0, 0, Width(), Height()));
+    }
+    Canvas.Pen.SetWidth(0);
+    Canvas.Pen.SetStyle(psSolid);
+    Canvas.Pen.SetColor(FBarColor);
+    Canvas.Brush.SetStyle(bsSolid);
+    Canvas.Brush.SetColor(FBarColor);
+    const int barWidth = MM2Pixel(kZipBarWidth), bottom = MM2Pixel(kZipBarHeight) + 1;
+    ForEachBar(FZipCode, [&](int i, int j) {
+        const int x1 = MM2Pixel(kZipModulePitch * (6 * i + j)) + 1;
+        Canvas.Rectangle(x1, 1, x1 + barWidth, bottom);
+    });
+}
+
+void TXQZipBarcode::Draw(TCanvas &Canvas, long double Factor)
+{
+    long double L = LeftMM(), T = TopMM();
+    if (Designer() && (Designer()->DesignType() == dtDGO || Designer()->DesignType() == dtDGF)) {
+        const TXQSheetGeometry g = Designer()->SheetGeometry();
+        L -= g.Left;
+        T -= g.Top;
+    }
+    Canvas.Pen.SetWidth(0);
+    Canvas.Pen.SetStyle(psSolid);
+    Canvas.Pen.SetColor(FBarColor);
+    Canvas.Brush.SetStyle(bsSolid);
+    Canvas.Brush.SetColor(FBarColor);
+    auto R = [](long double v) { return static_cast<int>(Round(v)); };
+    const int left = R(Factor * L), top = R(Factor * T) + 1;
+    const int right = R(Factor * (L + kZipBarWidth)), bottom = R(Factor * (T + kZipBarHeight)) + 1;
+    ForEachBar(FZipCode, [&](int i, int j) {
+        const int f = R(Factor * kZipModulePitch * 6 * i + Factor * kZipModulePitch * j) + 1;
+        Canvas.Rectangle(left + f, top, right + f, bottom);
+    });
+}
+
+void TXQZipBarcode::Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+                          long double ClipAdjY)
+{
+    TXQGraphic::Print(Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+    TXQPClipInfo outer, inner;
+    TXQSheetGeometry g;
+    if (Designer()) {
+        GetPrintClipInfos(*Designer(), outer, inner, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+        g = Designer()->SheetGeometry();
+    }
+    const long double x = OriginLeft + LeftMM() - g.Left, y = OriginTop + TopMM() - g.Top;
+    Canvas.ZipBarCode(x, y, x + WidthMM(), y + HeightMM(), FZipCode, FBarColor, FBackColor, FTransparent, outer,
+                      inner);
+}

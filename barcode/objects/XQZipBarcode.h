@@ -1,0 +1,65 @@
+#pragma once
+// The postal-code barcode on a label: six digits and a check digit as a row
+// of equal bars at a fixed physical size, drawn straight from the stored
+// symbol string on the page, in thumbnails and on the printed page.
+#include "XQDObject.h"
+
+// Where a barcode object's content comes from: typed in, or a data field.
+enum TXQDataGubun : uint8_t { dgFixed, dgField };
+
+// The two steps of the symbol string: the digits of the text cut or padded
+// with "0" to six, with the check digit in front ("c d1 ... d6"); and that
+// string reversed ("d6 ... d1 c"), which is what is stored and drawn.
+QString AddCheckDigit(const QString &text);
+QString ReverseDigits(const QString &text);
+
+// The six-module bar pattern of a digit, most significant bit leftmost.
+int ZipDigitPattern(QChar digit);
+
+class TXQZipBarcode : public TXQGraphic {
+public:
+    explicit TXQZipBarcode(TXQDesignSurface *AOwner);
+
+    QString DataField() const { return FDataField; }
+    void SetDataField(const QString &value) { FDataField = value; }
+    TXQDataGubun DataGubun() const { return FDataGubun; }
+    void SetDataGubun(TXQDataGubun value) { FDataGubun = value; }
+    // The six digits; writing normalises, adds the check digit and reverses.
+    QString ZipCode() const;
+    void SetZipCode(const QString &value);
+    // The stored symbol string, check digit last.
+    QString SymbolString() const { return FZipCode; }
+    TColor BarColor() const { return FBarColor; }
+    void SetBarColor(TColor value);
+    TColor BackColor() const { return FBackColor; }
+    void SetBackColor(TColor value);
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool value);
+
+    void Draw(TCanvas &Canvas, long double Factor) override;
+    void Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+               long double ClipAdjY) override;
+    // The bars keep their physical size: handles and keys never resize the
+    // object, and "as large as the label" only centres it.
+    void StartSizing(int, int, int) override {}
+    void Sized(int, int) override {}
+    bool SetObjectSize(int, int) override { return false; }
+    void SetEqualToLabelSize() override { SetPositionToLabelCenter(); }
+
+protected:
+    void Paint(TCanvas &Canvas) override;
+
+private:
+    QString FDataField;
+    TXQDataGubun FDataGubun = dgFixed;
+    QString FZipCode;
+    TColor FBarColor = clBlack;
+    TColor FBackColor = clWhite;
+    bool FTransparent = false;
+};
+
+// The geometry of the symbol in millimetres: module k starts at k times the
+// pitch; every bar has the same width and height.
+constexpr long double kZipModulePitch = 1.67L;
+constexpr long double kZipBarWidth = 0.55L;
+constexpr long double kZipBarHeight = 4.0L;
