@@ -17,7 +17,10 @@
 #include <memory>
 #include <vector>
 
+class QIODevice;
 class QMenu;
+struct TListReadOptions;
+struct TDgnReadContext;
 
 // One entry of the selection: a design object outside any group, or an
 // outermost group.
@@ -250,6 +253,21 @@ public:
     void CutToClipboard();
     void PasteFromClipboard(bool atPointer);
 
+    // ---- object lists (clipboard, undo, clip files, layers)
+    void SaveAllObjectToStream(QIODevice &Stream);
+    void SaveSelectedObjectToStream(QIODevice &Stream);
+    void SaveLayerToStream(QIODevice &Stream, int Layer);
+    // Places a whole object list on the page (selected when isSelect) and
+    // marks the page modified; a damaged list changes nothing and answers
+    // False with LastFileError saying why.
+    bool LoadObject(QIODevice &Stream, bool isSelect);
+    // The objects of a list, not placed; False on a damaged list.
+    bool LoadObject(QIODevice &Stream, std::vector<std::unique_ptr<TXQGraphic>> &Objs);
+    bool LoadFromClipFile(const QString &FileName, bool isSelect);
+    // A clip file of an older version: its records follow wVer.
+    bool LoadCheckOldClipFile(const QString &FileName, int wVer);
+    QString LastFileError() const { return FLastFileError; }
+
     // ---- files
     // Reads a dropped or named design file; the readers come with the design
     // files, and until then nothing is read (False).
@@ -290,6 +308,8 @@ private:
     TXQOutline ToolPreview(TPoint end) const;
     void KeyboardMove(int dx, int dy);
     void KeyboardSize(int dx, int dy);
+    TListReadOptions ListReadOptions();
+    bool LoadObjectWith(QIODevice &Stream, bool isSelect, TDgnReadContext &ctx);
 
     std::unique_ptr<TXQSheet> FSheet;
     QVector<TXQSelEntry> fSelectedObjects;
@@ -314,6 +334,7 @@ private:
     Qt::KeyboardModifiers FKeys = Qt::NoModifier;
 
     TXQPointerState FPointer;
+    QString FLastFileError;
 };
 
 // Turns a picture by Angle degrees about (CenterX, CenterY) (-1 for the

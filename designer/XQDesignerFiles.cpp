@@ -1,0 +1,116 @@
+// The page's object-list readers and writers: the design-file routines
+// applied to this page's content, outline and selection.
+#include "DgnObjectList.h"
+#include "XQDesigner.h"
+
+#include <QFile>
+
+namespace {
+
+TOutlineOrigin OriginOf(const TXQSheet &sheet)
+{
+    return {sheet.LeftMM(), sheet.TopMM()};
+}
+
+} // namespace
+
+void TXQDesigner::SaveAllObjectToStream(QIODevice &Stream)
+{
+    DgnRecordVer = kCurrentDgnRecordVer;
+    ::SaveAllObjectToStream(Stream, FContent, OriginOf(*FSheet));
+}
+
+void TXQDesigner::SaveSelectedObjectToStream(QIODevice &Stream)
+{
+    QVector<TGroupInfo::Member> selection;
+    for (const TXQSelEntry &e : fSelectedObjects)
+        selection.append(TGroupInfo::Member{e.obj, e.group});
+    DgnRecordVer = kCurrentDgnRecordVer;
+    ::SaveSelectedObjectToStream(Stream, FContent, selection, OriginOf(*FSheet));
+}
+
+void TXQDesigner::SaveLayerToStream(QIODevice &Stream, int Layer)
+{
+    DgnRecordVer = kCurrentDgnRecordVer;
+    ::SaveLayerToStream(Stream, FContent, Layer, OriginOf(*FSheet));
+}
+
+TListReadOptions TXQDesigner::ListReadOptions()
+{
+    TListReadOptions o;
+    o.Origin = OriginOf(*FSheet);
+    o.Surface = this;
+    o.Zoom = FZoom;
+    o.CurrentLayer = FCurrentLayer;
+    o.HasMixedLabels = FSheetInfo.MixLBLCnt >= 1;
+    return o;
+}
+
+bool TXQDesigner::LoadObjectWith(QIODevice &Stream, bool isSelect, TDgnReadContext &ctx)
+{
+    QVector<TXQGraphic *> placed;
+    try {
+        placed = ::LoadObject(Stream, FContent, ctx, ListReadOptions());
+    } catch (const std::exception &e) {
+        FLastFileError = QString::fromStdString(e.what());
+        return false;
+    }
+    FLastFileError.clear();
+    DgnRecordVer = ctx.DgnRecordVer;
+    if (isSelect) {
+        UnselectAll();
+        for (TXQGraphic *o : placed)
+            AddSelectedObject(o);
+    }
+    SetModified(true);
+    UpdateScrollRange();
+    viewport()->update();
+    return true;
+}
+
+bool TXQDesigner::LoadObject(QIODevice &Stream, bool isSelect)
+{
+    TDgnReadContext ctx;
+    ctx.DgnRecordVer = DgnRecordVer;
+    ctx.DesignFileType = DesignFileType;
+    return LoadObjectWith(Stream, isSelect, ctx);
+}
+
+bool TXQDesigner::LoadObject(QIODevice &Stream, std::vector<std::unique_ptr<TXQGraphic>> &Objs)
+{
+    TDgnReadContext ctx;
+    ctx.DgnRecordVer = DgnRecordVer;
+    ctx.DesignFileType = DesignFileType;
+    try {
+        Objs = LoadObjectList(Stream, ctx, ListReadOptions());
+    } catch (const std::exception &e) {
+        FLastFileError = QString::fromStdString(e.what());
+        return false;
+    }
+    FLastFileError.clear();
+    DgnRecordVer = ctx.DgnRecordVer;
+    return true;
+}
+
+bool TXQDesigner::LoadFromClipFile(const QString &FileName, bool isSelect)
+{
+    QFile f(FileName);
+    if (!f.open(QIODevice::ReadOnly)) {
+        FLastFileError = f.errorString();
+        return false;
+    }
+    return LoadObject(f, isSelect);
+}
+
+bool TXQDesigner::LoadCheckOldClipFile(const QString &FileName, int wVer)
+{
+    QFile f(FileName);
+    if (!f.open(QIODevice::ReadOnly)) {
+        FLastFileError = f.errorString();
+        return false;
+    }
+    TDgnReadContext ctx;
+    ctx.DgnRecordVer = wVer;
+    ctx.DesignFileType = DesignFileType;
+    return LoadObjectWith(f, false, ctx);
+}

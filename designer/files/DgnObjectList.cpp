@@ -1,0 +1,470 @@
+#include "DgnObjectList.h"
+
+#include "XQDObjectFactory.h"
+#include "XQDShapes.h"
+
+#include <QSet>
+#include <algorithm>
+
+// ---------------------------------------------------------------- registry
+
+void TDgnRecordRegistry::Register(TRecordAdapter adapter)
+{
+    for (TRecordAdapter &a : FAdapters)
+        if (a.Tag == adapter.Tag) {
+            a = std::move(adapter);
+            return;
+        }
+    FAdapters.push_back(std::move(adapter));
+}
+
+const TRecordAdapter *TDgnRecordRegistry::Find(int tag) const
+{
+    for (const TRecordAdapter &a : FAdapters)
+        if (a.Tag == tag)
+            return &a;
+    return nullptr;
+}
+
+void RegisterDesignRecordKinds(TDgnRecordRegistry &registry)
+{
+    registry.Register({otRect,
+                       [](const TXQGraphic &o) -> TRecordBody {
+                           const auto &r = static_cast<const TXQRect &>(o);
+                           return TRectBody{r.RoundWidth(), r.RoundHeight()};
+                       },
+                       [](TXQGraphic &o, const TRecordBody &body) {
+                           auto &r = static_cast<TXQRect &>(o);
+                           const auto &b = std::get<TRectBody>(body);
+                           r.SetRoundWidth(b.RoundWidth);
+                           r.SetRoundHeight(b.RoundHeight);
+                       }});
+    registry.Register({otEllipse, [](const TXQGraphic &) -> TRecordBody { return TNoBody{}; },
+                       [](TXQGraphic &, const TRecordBody &) {}});
+    registry.Register({otCDDisc,
+                       [](const TXQGraphic &o) -> TRecordBody {
+                           const auto &c = static_cast<const TXQCDDisc &>(o);
+                           TCDDiscBody b;
+                           b.CDLeft = c.CDLeft();
+                           b.CDTop = c.CDTop();
+                           b.CDHeight = c.CDHeight();
+                           b.CDWidth = c.CDWidth();
+                           b.CDRWidth = c.CDRWidth();
+                           b.CDRHeight = c.CDRHeight();
+                           b.HoleSize = c.HoleSize();
+                           b.CDStyle = c.CDStyle();
+                           return b;
+                       },
+                       [](TXQGraphic &o, const TRecordBody &body) {
+                           auto &c = static_cast<TXQCDDisc &>(o);
+                           const auto &b = std::get<TCDDiscBody>(body);
+                           c.SetCDLeft(b.CDLeft);
+                           c.SetCDTop(b.CDTop);
+                           c.SetCDHeight(b.CDHeight);
+                           c.SetCDWidth(b.CDWidth);
+                           c.SetCDRWidth(b.CDRWidth);
+                           c.SetCDRHeight(b.CDRHeight);
+                           c.SetHoleSize(b.HoleSize);
+                           c.SetCDStyle(static_cast<TCDLayout>(b.CDStyle));
+                       }});
+}
+
+const TDgnRecordRegistry &DesignRecordRegistry()
+{
+    static const TDgnRecordRegistry registry = [] {
+        TDgnRecordRegistry r;
+        RegisterDesignRecordKinds(r);
+        return r;
+    }();
+    return registry;
+}
+
+// ---------------------------------------------------------------- objects and records
+
+namespace {
+
+// Label-relative position; an edge on the outline's edge is an exact 0.
+long double Relative(long double v, long double origin)
+{
+    return v == origin ? 0.0L : v - origin;
+}
+
+const TRecordAdapter &AdapterFor(int tag, qint64 offset)
+{
+    const TRecordAdapter *a = DesignRecordRegistry().Find(tag);
+    if (!a)
+        throw DesignFileError(QStringLiteral("%1 objects cannot be made in this version").arg(RecordKindName(tag)),
+                              offset);
+    return *a;
+}
+
+} // namespace
+
+TObjectRecord ObjectToRecord(const TXQGraphic &obj, TOutlineOrigin origin)
+{
+    const TRecordAdapter *a = DesignRecordRegistry().Find(obj.ObjectType());
+    if (!a)
+        throw std::invalid_argument("no record writer for " + RecordKindName(obj.ObjectType()).toStdString());
+    TObjectRecord r;
+    r.Tag = obj.ObjectType();
+    TObjectHeader &h = r.Header;
+    h.Left = Relative(obj.LeftMM(), origin.Left);
+    h.Top = Relative(obj.TopMM(), origin.Top);
+    h.Width = obj.WidthMM();
+    h.Height = obj.HeightMM();
+    h.Brush = {obj.Brush().Color(), static_cast<uint8_t>(obj.Brush().Style())};
+    h.Pen = {obj.Pen().Color(), static_cast<uint8_t>(obj.Pen().Style()), obj.PenWidthMM()};
+    h.MatchBrushColor = obj.MatchBrushColor();
+    h.GroupID = obj.GroupID();
+    h.ObjectID = obj.ObjectID();
+    h.Lock = obj.Lock();
+    h.Layer = obj.Layer();
+    r.Body = a->ToBody(obj);
+    return r;
+}
+
+std::unique_ptr<TXQGraphic> RecordToObject(const TObjectRecord &rec, TOutlineOrigin origin, TXQDesignSurface *surface)
+{
+    const TRecordAdapter &a = AdapterFor(rec.Tag, -1);
+    std::unique_ptr<TXQGraphic> obj = CreateDesignObject(rec.Tag, surface);
+    if (!obj)
+        throw DesignFileError(QStringLiteral("%1 objects cannot be made in this version").arg(RecordKindName(rec.Tag)),
+                              -1);
+    const TObjectHeader &h = rec.Header;
+    obj->SetObjectBounds(origin.Left + h.Left, origin.Top + h.Top, h.Width, h.Height);
+    obj->Brush().SetColor(h.Brush.Color);
+    obj->Brush().SetStyle(static_cast<TBrushStyle>(h.Brush.Style));
+    obj->Pen().SetColor(h.Pen.Color);
+    obj->Pen().SetStyle(static_cast<TPenStyle>(h.Pen.Style));
+    obj->SetPenWidth(obj->RulerUnit() == ruInch ? h.Pen.Width / 25.4L : h.Pen.Width);
+    obj->SetMatchBrushColor(h.MatchBrushColor);
+    obj->SetGroupID(h.GroupID);
+    obj->SetObjectID(h.ObjectID);
+    obj->SetLock(h.Lock);
+    if (h.Layer != 0)
+        obj->SetLayer(h.Layer);
+    a.FromBody(*obj, rec.Body);
+    return obj;
+}
+
+// ---------------------------------------------------------------- writers
+
+namespace {
+
+void WriteRecords(QIODevice &out, const QVector<const TXQGraphic *> &objects, TOutlineOrigin origin)
+{
+    // Every record is made before a byte is written, so a kind that cannot
+    // be written leaves no half list behind.
+    std::vector<TObjectRecord> records;
+    records.reserve(objects.size());
+    for (const TXQGraphic *o : objects)
+        records.push_back(ObjectToRecord(*o, origin));
+    const TDgnWriteContext ctx;
+    for (const TObjectRecord &r : records) {
+        WriteByte(out, r.Tag);
+        WriteObjectRecord(out, r, ctx);
+    }
+}
+
+QVector<const TXQGraphic *> PageObjects(const TXQDesignContent &content,
+                                        const std::function<bool(const TXQGraphic &)> &keep)
+{
+    QVector<const TXQGraphic *> list;
+    for (const TXQGraphic *o : content.List())
+        if (o->Parented() && keep(*o))
+            list.append(o);
+    return list;
+}
+
+} // namespace
+
+void SaveObject(QIODevice &out, const TXQGraphic &obj, TOutlineOrigin origin, const TDgnWriteContext &ctx)
+{
+    const TObjectRecord r = ObjectToRecord(obj, origin);
+    WriteByte(out, r.Tag);
+    WriteObjectRecord(out, r, ctx);
+}
+
+void SaveGroupInfo(QIODevice &out, const TGroupInfo &gi)
+{
+    QVector<TGroupInfo *> groups;
+    gi.GetMemberGroups(groups);
+    WriteByte(out, otGroupInfo);
+    WriteInt32(out, static_cast<int32_t>(groups.size() + 1));
+    for (const TGroupInfo *g : groups) {
+        WriteInt32(out, g->FGroupID);
+        WriteInt32(out, g->FParentGroupID);
+    }
+    WriteInt32(out, gi.FGroupID);
+    WriteInt32(out, gi.FParentGroupID);
+}
+
+void SaveAllObjectToStream(QIODevice &out, const TXQDesignContent &content, TOutlineOrigin origin)
+{
+    const QVector<const TXQGraphic *> objects = PageObjects(content, [](const TXQGraphic &) { return true; });
+    WriteUInt16(out, kCurrentDgnRecordVer);
+    WriteRecords(out, objects, origin);
+    for (int i = 0; i < content.Groups().Count(); ++i)
+        if (const TGroupInfo *g = content.Groups().Item(i); g->FParentGroupID == 0)
+            SaveGroupInfo(out, *g);
+}
+
+void SaveSelectedObjectToStream(QIODevice &out, const TXQDesignContent &content,
+                                const QVector<TGroupInfo::Member> &selection, TOutlineOrigin origin)
+{
+    QVector<TXQGraphic *> chosen;
+    for (int i = static_cast<int>(selection.size()) - 1; i >= 0; --i) {
+        if (selection[i].group)
+            selection[i].group->GetMemberObjects(chosen);
+        else if (selection[i].obj)
+            chosen.append(selection[i].obj);
+    }
+    const QSet<const TXQGraphic *> set(chosen.begin(), chosen.end());
+    WriteUInt16(out, kCurrentDgnRecordVer);
+    WriteRecords(out, PageObjects(content, [&](const TXQGraphic &o) { return set.contains(&o); }), origin);
+    for (const TGroupInfo::Member &m : selection)
+        if (m.group)
+            SaveGroupInfo(out, *m.group);
+}
+
+void SaveLayerToStream(QIODevice &out, const TXQDesignContent &content, int Layer, TOutlineOrigin origin)
+{
+    if (Layer == 0) {
+        SaveAllObjectToStream(out, content, origin);
+        return;
+    }
+    WriteUInt16(out, kCurrentDgnRecordVer);
+    WriteRecords(out, PageObjects(content, [Layer](const TXQGraphic &o) {
+                     if (Layer == -2)
+                         return o.Layer() > 10000;
+                     if (Layer == -1)
+                         return o.Layer() >= 1 && o.Layer() <= 10000;
+                     return o.Layer() == Layer;
+                 }),
+                 origin);
+}
+
+// ---------------------------------------------------------------- readers
+
+namespace {
+
+struct TGroupEntry {
+    int32_t id = 0;
+    int32_t parent = 0;
+};
+
+// One thing read from a list: a record or a group block.
+struct TStagedItem {
+    std::unique_ptr<TXQGraphic> obj;
+    QVector<TGroupEntry> groups;
+};
+
+bool IsOldGenerationTag(int tag)
+{
+    switch (tag) {
+    case otLabel:
+    case otData:
+    case otBarcode:
+    case otZipBarcode:
+    case otWordArt:
+    case otFxLabel:
+    case otDF:
+    case otAutoCD:
+    case otCustomWord:
+    case otRichLabel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct TListVersion {
+    bool old = false;       // records of the previous generation
+    bool forced301 = false; // no word; records read as 301
+};
+
+TListVersion ReadVersionWord(QIODevice &in, TDgnReadContext &ctx, const TListReadOptions &o, bool placing)
+{
+    TListVersion v;
+    const qint64 p = in.pos();
+    const int before = ctx.DgnRecordVer;
+    const uint16_t w = ReadUInt16(in);
+    switch (w) {
+    case 200:
+    case 220:
+    case 222:
+        v.old = true;
+        ctx.Old6RecordVer = w;
+        break;
+    case 303:
+    case 400:
+    case 410:
+    case 420:
+        if (!(before > w && !o.HasMixedLabels))
+            ctx.DgnRecordVer = w;
+        if (placing)
+            ctx.Old6RecordVer = w;
+        break;
+    default:
+        if (!in.seek(p))
+            throw StreamReadError("stream read error: cannot step back");
+        if (before != 301 && before != 302) {
+            ctx.DgnRecordVer = 301;
+            v.forced301 = true;
+        }
+        break;
+    }
+    return v;
+}
+
+std::unique_ptr<TXQGraphic> ReadOneObject(QIODevice &in, TObjectType tag, TDgnReadContext &ctx, const TListVersion &v,
+                                          const TListReadOptions &o)
+{
+    const qint64 at = in.pos() - 1;
+    // Refused before its bytes are read: a kind we cannot make is never skipped.
+    AdapterFor(tag, at);
+    if (v.forced301 && (tag == otLabel || tag == otRichLabel))
+        ctx.DgnRecordVer = 301;
+    TObjectRecord rec;
+    if (v.old && IsOldGenerationTag(tag)) {
+        if (!o.OldRecordReader)
+            throw DesignFileError(QStringLiteral("%1 records of the previous generation cannot be read yet")
+                                      .arg(RecordKindName(tag)),
+                                  at);
+        rec = o.OldRecordReader(in, tag, ctx);
+    } else {
+        rec = ReadObjectRecord(in, tag, ctx);
+    }
+    return RecordToObject(rec, o.Origin, o.Surface);
+}
+
+QVector<TGroupEntry> ReadGroupBlock(QIODevice &in)
+{
+    const qint64 at = in.pos() - 1;
+    const int32_t n = ReadCount(in, INT32_MAX / 8, 8, "group entry");
+    QVector<TGroupEntry> entries;
+    entries.reserve(n);
+    QSet<int32_t> ids;
+    for (int i = 0; i < n; ++i) {
+        TGroupEntry e;
+        e.id = ReadInt32(in);
+        e.parent = ReadInt32(in);
+        if (e.id == 0 || ids.contains(e.id))
+            throw DesignFileError(QStringLiteral("group block holds group id %1 twice or as 0").arg(e.id), at);
+        ids.insert(e.id);
+        entries.append(e);
+    }
+    // A parent outside the block means no parent; parents inside it must
+    // not form a ring, or no group would be outermost.
+    for (TGroupEntry &e : entries)
+        if (!ids.contains(e.parent))
+            e.parent = 0;
+    for (const TGroupEntry &e : entries) {
+        int32_t p = e.parent;
+        for (int steps = 0; p != 0; ++steps) {
+            if (steps > n)
+                throw DesignFileError(QStringLiteral("groups of the block contain each other"), at);
+            p = std::find_if(entries.begin(), entries.end(), [p](const TGroupEntry &x) { return x.id == p; })->parent;
+        }
+    }
+    return entries;
+}
+
+qint64 ListEnd(const QIODevice &in, const TDgnReadContext &ctx)
+{
+    return ctx.FromContainer ? in.size() - 260 : in.size();
+}
+
+// Restores the content's renumbering map however the read ends.
+struct TGroupMapScope {
+    TXQDesignContent &c;
+    explicit TGroupMapScope(TXQDesignContent &content)
+        : c(content)
+    {
+        c.ResetGroupIDMap();
+    }
+    ~TGroupMapScope() { c.ResetGroupIDMap(); }
+};
+
+} // namespace
+
+QVector<TXQGraphic *> LoadObject(QIODevice &in, TXQDesignContent &content, TDgnReadContext &ctx,
+                                 const TListReadOptions &options)
+{
+    // Everything is read and checked off the page first.
+    TDgnReadContext work = ctx;
+    const TListVersion v = ReadVersionWord(in, work, options, true);
+    const qint64 end = ListEnd(in, work);
+    std::vector<TStagedItem> staged;
+    while (in.pos() < end) {
+        const uint8_t tag = ReadByte(in);
+        if (tag == otGroupInfo) {
+            TStagedItem item;
+            item.groups = ReadGroupBlock(in);
+            staged.push_back(std::move(item));
+        } else if (HasRecordCodec(tag)) {
+            TStagedItem item;
+            item.obj = ReadOneObject(in, static_cast<TObjectType>(tag), work, v, options);
+            staged.push_back(std::move(item));
+        }
+        // Any other byte is no record: it is passed over alone.
+    }
+
+    // The whole list is sound: place it.
+    TGroupMapScope scope(content);
+    QVector<TXQGraphic *> placed;
+    for (TStagedItem &item : staged) {
+        if (item.obj) {
+            TXQGraphic *o = item.obj.get();
+            if (o->GroupID() != 0)
+                o->SetGroupID(content.GetUniqueGroupID(o->GroupID()));
+            o->SetLayer(options.CurrentLayer);
+            o->SetParented(true);
+            o->SetZoom(options.Zoom);
+            content.Add(std::move(item.obj));
+            o->SetVisible(true);
+            placed.append(o);
+            continue;
+        }
+        std::vector<std::unique_ptr<TGroupInfo>> groups;
+        for (const TGroupEntry &e : item.groups) {
+            auto g = std::make_unique<TGroupInfo>();
+            g->FGroupID = content.GetUniqueGroupID(e.id);
+            g->FParentGroupID = e.parent ? content.GetUniqueGroupID(e.parent) : 0;
+            groups.push_back(std::move(g));
+        }
+        for (auto &g : groups) {
+            for (TXQGraphic *o : placed)
+                if (o->GroupID() == g->FGroupID)
+                    g->Add(o);
+            for (auto &inner : groups)
+                if (inner->FParentGroupID == g->FGroupID)
+                    g->Add(inner.get());
+        }
+        for (auto &g : groups)
+            content.Groups().Add(std::move(g));
+    }
+    ctx = work;
+    return placed;
+}
+
+std::vector<std::unique_ptr<TXQGraphic>> LoadObjectList(QIODevice &in, TDgnReadContext &ctx,
+                                                        const TListReadOptions &options)
+{
+    TDgnReadContext work = ctx;
+    const TListVersion v = ReadVersionWord(in, work, options, false);
+    const qint64 end = ListEnd(in, work);
+    std::vector<std::unique_ptr<TXQGraphic>> objects;
+    while (in.pos() < end) {
+        const uint8_t tag = ReadByte(in);
+        if (tag == otGroupInfo)
+            break;
+        if (!HasRecordCodec(tag))
+            continue;
+        std::unique_ptr<TXQGraphic> o = ReadOneObject(in, static_cast<TObjectType>(tag), work, v, options);
+        o->SetGroupID(0);
+        objects.push_back(std::move(o));
+    }
+    ctx = work;
+    return objects;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// Object lists: the unit in which pages, selections, layers, clip files, the
+// internal clipboard and undo steps store design objects. A version word,
+// one record per object (back to front), then one group block per top-level
+// group. Records are turned into objects through a registry of adapters,
+// one per object kind, keyed by the record tag.
+#include "DgnObjectRecords.h"
+#include "XQDesignContent.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TXQGraphic;
+class TXQDesignSurface;
+
+// Where the label outline lies on the page: record positions are relative to it.
+struct TOutlineOrigin {
+    long double Left = 0;
+    long double Top = 0;
+};
+
+// Turns one kind's objects into record bodies and back.
+struct TRecordAdapter {
+    TObjectType Tag = otNone;
+    // The body of an object of the kind.
+    std::function<TRecordBody(const TXQGraphic &)> ToBody;
+    // Fills a new object of the kind from a body, in the order the object's
+    // setters expect; the header is applied by the caller.
+    std::function<void(TXQGraphic &, const TRecordBody &)> FromBody;
+};
+
+class TDgnRecordRegistry {
+public:
+    void Register(TRecordAdapter adapter);
+    const TRecordAdapter *Find(int tag) const;
+
+private:
+    std::vector<TRecordAdapter> FAdapters;
+};
+
+// Registers the adapter of every object kind that exists. A kind that comes
+// later adds its line here.
+void RegisterDesignRecordKinds(TDgnRecordRegistry &registry);
+// The registry the page's readers and writers use.
+const TDgnRecordRegistry &DesignRecordRegistry();
+
+// The record an object is written as; refuses kinds without an adapter.
+TObjectRecord ObjectToRecord(const TXQGraphic &obj, TOutlineOrigin origin);
+// A new object made from a record, owned by the caller; refuses tags
+// without an adapter. Its group id is the stored one.
+std::unique_ptr<TXQGraphic> RecordToObject(const TObjectRecord &rec, TOutlineOrigin origin,
+                                           TXQDesignSurface *surface);
+
+// ---- writers
+void SaveObject(QIODevice &out, const TXQGraphic &obj, TOutlineOrigin origin, const TDgnWriteContext &ctx);
+void SaveGroupInfo(QIODevice &out, const TGroupInfo &gi);
+void SaveAllObjectToStream(QIODevice &out, const TXQDesignContent &content, TOutlineOrigin origin);
+// The selection as entries of objects and outermost groups, in selection order.
+void SaveSelectedObjectToStream(QIODevice &out, const TXQDesignContent &content,
+                                const QVector<TGroupInfo::Member> &selection, TOutlineOrigin origin);
+// Layer 0 is the whole page; -2 the label layers (above 10000), -1 the
+// master layer (1 to 10000), any other value that layer alone. Always
+// written at the current version, so every layer reads back.
+void SaveLayerToStream(QIODevice &out, const TXQDesignContent &content, int Layer, TOutlineOrigin origin);
+
+// ---- readers
+// Reads the records of older generations; filled in by the reader of those files.
+using TOldRecordReader = std::function<TObjectRecord(QIODevice &, TObjectType, const TDgnReadContext &)>;
+
+struct TListReadOptions {
+    TOutlineOrigin Origin;
+    // The page the objects are made for (their surface), or none.
+    TXQDesignSurface *Surface = nullptr;
+    int Zoom = 100;
+    int CurrentLayer = 10001;
+    // A sheet of mixed labels keeps an older record version a list declares.
+    bool HasMixedLabels = false;
+    TOldRecordReader OldRecordReader;
+};
+
+// The placing reader: reads a whole list, and only when every record and
+// group block is sound places the objects and groups on the content (group
+// ids renumbered to fresh ones). A damaged list throws StreamReadError (or
+// DesignFileError) and leaves the content as it was. Returns the placed
+// objects in load order. ctx.DgnRecordVer follows the list's version word.
+QVector<TXQGraphic *> LoadObject(QIODevice &in, TXQDesignContent &content, TDgnReadContext &ctx,
+                                 const TListReadOptions &options);
+// The list-building reader: the objects of a list up to its first group
+// block, not placed anywhere, group ids 0. Throws on damage.
+std::vector<std::unique_ptr<TXQGraphic>> LoadObjectList(QIODevice &in, TDgnReadContext &ctx,
+                                                        const TListReadOptions &options);

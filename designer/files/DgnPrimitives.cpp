@@ -1,0 +1,297 @@
+#include "DgnPrimitives.h"
+
+#include "CodePage949.h"
+
+#include <QDir>
+#include <cmath>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+void TDgnFileVersion::SetCurrentDgnFileVer(int v)
+{
+    if (v == 0) {
+        DgnRecordVer = kCurrentDgnRecordVer;
+        return;
+    }
+    CurrentDgnFileVer = v;
+    DgnRecordVer = v;
+    if (v >= 300 && v < 420)
+        FbOld300Ver = true;
+}
+
+// ---------------------------------------------------------------- scalars
+
+uint8_t ReadOrdinal(QIODevice &in, int count, const char *what)
+{
+    const qint64 at = in.pos();
+    const uint8_t v = ReadByte(in);
+    if (v >= count)
+        throw DesignFileError(QStringLiteral("%1 %2 is outside its table").arg(QLatin1String(what)).arg(v), at);
+    return v;
+}
+
+long double ReadLength(QIODevice &in)
+{
+    constexpr long double kFarthest = 1.0e6L;
+    const qint64 at = in.pos();
+    const long double v = ReadExtended(in);
+    if (!std::isfinite(v) || v > kFarthest || v < -kFarthest)
+        throw DesignFileError(QStringLiteral("length %1 is impossible").arg(static_cast<double>(v)), at);
+    return v;
+}
+
+bool ReadBool(QIODevice &in)
+{
+    return ReadByte(in) != 0;
+}
+
+void WriteBool(QIODevice &out, bool v)
+{
+    WriteByte(out, v ? 1 : 0);
+}
+
+void WriteColor(QIODevice &out, TColor c)
+{
+    WriteInt32(out, static_cast<int32_t>(c));
+}
+
+TColor ReadColor(QIODevice &in)
+{
+    return static_cast<TColor>(ReadInt32(in));
+}
+
+int32_t ReadCount(QIODevice &in, int32_t max, qint64 bytesEach, const char *what)
+{
+    const qint64 at = in.pos();
+    const int32_t n = ReadInt32(in);
+    if (n < 0 || n > max)
+        throw DesignFileError(QStringLiteral("%1 count %2 is impossible").arg(QLatin1String(what)).arg(n), at);
+    const qint64 left = BytesLeft(in);
+    if (left >= 0 && static_cast<qint64>(n) * bytesEach > left)
+        throw DesignFileError(QStringLiteral("%1 count %2 runs past the end").arg(QLatin1String(what)).arg(n), at);
+    return n;
+}
+
+// ---------------------------------------------------------------- strings
+
+void WriteDgnAnsiString(QIODevice &out, const QString &s)
+{
+    const QByteArray bytes = EncodeCp949(s);
+    WriteInt32(out, static_cast<int32_t>(bytes.size()));
+    WriteBytes(out, bytes);
+}
+
+QString ReadDgnAnsiString(QIODevice &in)
+{
+    const int32_t n = ReadCount(in, INT32_MAX, 1, "text byte");
+    return DecodeCp949(ReadBytes(in, n));
+}
+
+void WriteUtf16String(QIODevice &out, const QString &s)
+{
+    WriteInt32(out, static_cast<int32_t>(s.size()));
+    QByteArray bytes;
+    bytes.reserve(s.size() * 2);
+    for (const QChar c : s) {
+        bytes.append(static_cast<char>(c.unicode() & 0xFF));
+        bytes.append(static_cast<char>(c.unicode() >> 8));
+    }
+    WriteBytes(out, bytes);
+}
+
+QString ReadUtf16String(QIODevice &in)
+{
+    const int32_t n = ReadCount(in, INT32_MAX / 2, 2, "text character");
+    const QByteArray bytes = ReadBytes(in, 2 * static_cast<qint64>(n));
+    QString s(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i)
+        s[i] = QChar(static_cast<char16_t>(static_cast<uint8_t>(bytes[2 * i])
+                                           | (static_cast<uint8_t>(bytes[2 * i + 1]) << 8)));
+    return s;
+}
+
+QString ReadVersionedString(QIODevice &in, const TDgnReadContext &ctx)
+{
+    return ctx.DgnRecordVer <= 410 ? ReadDgnAnsiString(in) : ReadUtf16String(in);
+}
+
+// ---------------------------------------------------------------- font, brush, pen
+
+void WriteFontRecord(QIODevice &out, const TFontRecord &f, const TDgnWriteContext &ctx)
+{
+    WriteDgnAnsiString(out, f.Name);
+    if (ctx.DgnRecordVer >= 300 || (ctx.DesignFileType == dftDGO && ctx.IsClipSave))
+        WriteInt32(out, f.Size);
+    else
+        WriteByte(out, static_cast<uint8_t>(f.Size));
+    WriteColor(out, f.Color);
+    WriteByte(out, f.Style);
+}
+
+TFontRecord ReadFontRecord(QIODevice &in)
+{
+    TFontRecord f;
+    f.Name = ReadDgnAnsiString(in);
+    f.Size = ReadInt32(in);
+    f.Color = ReadColor(in);
+    f.Style = ReadByte(in) & 0x0F;
+    return f;
+}
+
+void WriteBrushRecord(QIODevice &out, const TBrushRecord &b)
+{
+    WriteColor(out, b.Color);
+    WriteByte(out, b.Style);
+}
+
+TBrushRecord ReadBrushRecord(QIODevice &in)
+{
+    TBrushRecord b;
+    b.Color = ReadColor(in);
+    b.Style = ReadOrdinal(in, 8, "brush style");
+    return b;
+}
+
+void WritePenRecord(QIODevice &out, const TPenRecord &p)
+{
+    WriteColor(out, p.Color);
+    WriteByte(out, p.Style);
+    WriteExtended(out, p.Width);
+}
+
+TPenRecord ReadPenRecord(QIODevice &in)
+{
+    TPenRecord p;
+    p.Color = ReadColor(in);
+    p.Style = ReadOrdinal(in, 9, "pen style");
+    p.Width = ReadLength(in);
+    return p;
+}
+
+// ---------------------------------------------------------------- sheet record
+
+QString StoredProductCode(const QString &codeName)
+{
+    if (!codeName.contains(QLatin1String("LUMITRA")))
+        return codeName;
+    return codeName.mid(8).trimmed();
+}
+
+namespace {
+
+constexpr int32_t kMaxLabelsOneWay = 1000;
+
+// The mixed-label strings in file order.
+QString *MixFields(TXQMixLBLInfo &m, int i)
+{
+    QString *f[] = {&m.Style,    &m.Left,    &m.Top,        &m.Height,     &m.Width,      &m.HRound,
+                    &m.WRound,   &m.HoleStyle, &m.HoleLeft, &m.HoleTop,    &m.HoleHeight, &m.HoleWidth,
+                    &m.HoleHRound, &m.HoleWRound};
+    return f[i];
+}
+constexpr int kMixFieldCount = 14;
+
+int32_t ReadLabelCount(QIODevice &in, const char *what)
+{
+    const qint64 at = in.pos();
+    const int32_t n = ReadInt32(in);
+    if (n < 0 || n > kMaxLabelsOneWay)
+        throw DesignFileError(QStringLiteral("%1 %2 is impossible").arg(QLatin1String(what)).arg(n), at);
+    return n;
+}
+
+// The file name of a stored path, whichever separator the writer used.
+QString StoredFileName(const QString &path)
+{
+    const int cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    return path.mid(cut + 1);
+}
+
+} // namespace
+
+void WriteSheetInfo(QIODevice &out, const TSheetRecord &r, bool UsedDB, const TDgnWriteContext &ctx)
+{
+    const TXQSheetInfo &s = r.SheetInfo;
+    WriteDgnAnsiString(out, r.CompName);
+    WriteDgnAnsiString(out, r.TypeName);
+    WriteDgnAnsiString(out, StoredProductCode(r.CodeName));
+    WriteDgnAnsiString(out, s.LabelDescription);
+    WriteByte(out, s.LabelStyle);
+    WriteDgnAnsiString(out, s.LabelGubun);
+    WriteDgnAnsiString(out, s.SheetCode);
+    for (long double v : {s.SheetWidth, s.SheetHeight, s.RoundWidth, s.RoundHeight})
+        WriteExtended(out, v);
+    WriteColor(out, s.SheetColor);
+    WriteColor(out, s.LabelColor);
+    WriteInt32(out, s.LabelRows);
+    WriteInt32(out, s.LabelCols);
+    for (long double v : {s.LeftMargin, s.TopMargin, s.RightMargin, s.BottomMargin, s.DistRows, s.DistCols})
+        WriteExtended(out, v);
+    WriteDgnAnsiString(out, s.ImagePath);
+    WriteByte(out, s.HoleStyle);
+    for (long double v : {s.HoleLeft, s.HoleTop, s.HoleWidth, s.HoleHeight, s.HoleRoundWidth, s.HoleRoundHeight,
+                          s.ClipAdjustX, s.ClipAdjustY})
+        WriteExtended(out, v);
+    WriteDgnAnsiString(out, s.ProtectCode);
+    if (ctx.DgnRecordVer >= 301) {
+        WriteInt32(out, s.MixLBLCnt);
+        TXQMixLBLInfo m = s.MixLBLInfo;
+        for (int i = 0; i < kMixFieldCount; ++i)
+            WriteDgnAnsiString(out, *MixFields(m, i));
+    }
+    WriteByte(out, r.PrinterOrientation);
+    WriteDgnAnsiString(out, r.CurrentDataMode);
+    WriteDgnAnsiString(out, UsedDB ? r.CurrentMDBFile : QString());
+    WriteInt32(out, r.CurrentSelectMode);
+    WriteInt32(out, r.CurrentGroupID);
+    WriteDgnAnsiString(out, r.CurrentIndexField);
+}
+
+void ReadSheetInfo(QIODevice &in, TSheetRecord &rec, const TDgnReadContext &ctx)
+{
+    // Read into a copy: a damaged record leaves the caller's record as it was.
+    TSheetRecord r = rec;
+    TXQSheetInfo &s = r.SheetInfo;
+    r.CompName = ReadDgnAnsiString(in);
+    r.TypeName = ReadDgnAnsiString(in);
+    r.CodeName = ReadDgnAnsiString(in);
+    s.LabelName = r.CodeName;
+    s.LabelDescription = ReadDgnAnsiString(in);
+    s.LabelStyle = static_cast<TXQSheetStyle>(ReadOrdinal(in, stFree + 1, "label style"));
+    s.LabelGubun = ReadDgnAnsiString(in);
+    s.SheetCode = ReadDgnAnsiString(in);
+    for (long double *v : {&s.SheetWidth, &s.SheetHeight, &s.RoundWidth, &s.RoundHeight})
+        *v = ReadLength(in);
+    s.SheetColor = ReadColor(in);
+    s.LabelColor = ReadColor(in);
+    s.LabelRows = ReadLabelCount(in, "labels across");
+    s.LabelCols = ReadLabelCount(in, "labels down");
+    for (long double *v : {&s.LeftMargin, &s.TopMargin, &s.RightMargin, &s.BottomMargin, &s.DistRows, &s.DistCols})
+        *v = ReadLength(in);
+    s.ImagePath = ReadDgnAnsiString(in);
+    if (!s.ImagePath.isEmpty() && !QFileInfo::exists(s.ImagePath)) {
+        const QString docs = ctx.DocumentsDir.isEmpty()
+                                 ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                 : ctx.DocumentsDir;
+        const QString second = QDir(docs).filePath(QStringLiteral("Lumitra/Plakato7/Image/") + StoredFileName(s.ImagePath));
+        if (!docs.isEmpty() && QFileInfo::exists(second))
+            s.ImagePath = second;
+    }
+    s.HoleStyle = static_cast<TXQHoleStyle>(ReadOrdinal(in, hsNone + 1, "hole style"));
+    for (long double *v : {&s.HoleLeft, &s.HoleTop, &s.HoleWidth, &s.HoleHeight, &s.HoleRoundWidth,
+                           &s.HoleRoundHeight, &s.ClipAdjustX, &s.ClipAdjustY})
+        *v = ReadLength(in);
+    s.ProtectCode = ReadDgnAnsiString(in);
+    if (ctx.DgnRecordVer >= 301) {
+        s.MixLBLCnt = ReadCount(in, INT32_MAX, 0, "mixed label");
+        for (int i = 0; i < kMixFieldCount; ++i)
+            *MixFields(s.MixLBLInfo, i) = ReadDgnAnsiString(in);
+    }
+    r.PrinterOrientation = ReadBool(in) ? 1 : 0;
+    r.CurrentDataMode = ReadDgnAnsiString(in);
+    r.CurrentMDBFile = ReadDgnAnsiString(in);
+    r.CurrentSelectMode = ReadInt32(in);
+    r.CurrentGroupID = ReadInt32(in);
+    r.CurrentIndexField = ReadDgnAnsiString(in);
+    rec = std::move(r);
+}

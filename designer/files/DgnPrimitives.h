@@ -1,0 +1,141 @@
+#pragma once
+// The encodings every design-file structure is built from: strings in the
+// two length-prefixed forms, the font, brush and pen records, and the
+// versions a read or write follows. Little-endian, 80-bit extended lengths,
+// code page 949 text. Nothing here opens files or touches a page.
+#include "BinaryStream.h"
+#include "Colors.h"
+#include "XQSheetRecords.h"
+
+#include <QIODevice>
+#include <QString>
+#include <cstdint>
+#include <stdexcept>
+
+// The record version every writer of the current format writes.
+constexpr int kCurrentDgnRecordVer = 420;
+
+// A record whose bytes are present but make no sense (a negative count, an
+// ordinal outside its table, a header that lies about its size). Offset is
+// the stream position at which the bad value starts.
+class DesignFileError : public StreamReadError {
+public:
+    DesignFileError(const QString &what, qint64 offset)
+        : StreamReadError(what.toStdString() + " at offset " + std::to_string(offset))
+        , FOffset(offset)
+    {
+    }
+    qint64 Offset() const { return FOffset; }
+
+private:
+    qint64 FOffset;
+};
+
+// What a reader follows: the record version the stream declares, the
+// version of the older file a page came from, the kind of that file, and
+// where the object list ends. One travels with each read; none is global.
+struct TDgnReadContext {
+    int DgnRecordVer = kCurrentDgnRecordVer;
+    int OrgRecordVer = 0;
+    int Old6RecordVer = 0;
+    TDesignFileType DesignFileType = dftDGF;
+    // True when an object list is read straight from a container file, whose
+    // last 260 bytes are its position index.
+    bool FromContainer = false;
+    // The documents folder the missing-picture fallback looks in; empty for
+    // the user's own.
+    QString DocumentsDir;
+};
+
+// What a writer follows.
+struct TDgnWriteContext {
+    int DgnRecordVer = kCurrentDgnRecordVer;
+    TDesignFileType DesignFileType = dftDGF;
+    bool IsClipSave = false;
+};
+
+// The version a page's writes follow after its file version word is set: a
+// non-zero word becomes the record version, 0 means the current one.
+struct TDgnFileVersion {
+    int CurrentDgnFileVer = 0;
+    int DgnRecordVer = kCurrentDgnRecordVer;
+    bool FbOld300Ver = false;
+    void SetCurrentDgnFileVer(int v);
+};
+
+void WriteDgnAnsiString(QIODevice &out, const QString &s);
+QString ReadDgnAnsiString(QIODevice &in);
+void WriteUtf16String(QIODevice &out, const QString &s);
+QString ReadUtf16String(QIODevice &in);
+// ANSI up to version 410, UTF-16 above.
+QString ReadVersionedString(QIODevice &in, const TDgnReadContext &ctx);
+
+// A uint8 that must be an ordinal below count, or a damaged record.
+uint8_t ReadOrdinal(QIODevice &in, int count, const char *what);
+// An extended length in millimetres; one that is not a number or lies
+// beyond any sheet (a kilometre) is a damaged record.
+long double ReadLength(QIODevice &in);
+// A uint8 read as a Boolean: any non-zero byte is True, as the files mean it.
+bool ReadBool(QIODevice &in);
+void WriteBool(QIODevice &out, bool v);
+void WriteColor(QIODevice &out, TColor c);
+TColor ReadColor(QIODevice &in);
+// An int32 count that must lie in 0..max and be met by the bytes left at
+// bytesEach a piece.
+int32_t ReadCount(QIODevice &in, int32_t max, qint64 bytesEach, const char *what);
+
+struct TFontRecord {
+    QString Name;
+    int32_t Size = 10;
+    TColor Color = 0;
+    uint8_t Style = 0; // 1 bold, 2 italic, 4 underline, 8 strike-out
+    bool operator==(const TFontRecord &o) const
+    {
+        return Name == o.Name && Size == o.Size && Color == o.Color && Style == o.Style;
+    }
+};
+struct TBrushRecord {
+    TColor Color = 0xFFFFFF;
+    uint8_t Style = 0; // solid 0, clear 1, hatches 2..7
+    bool operator==(const TBrushRecord &o) const { return Color == o.Color && Style == o.Style; }
+};
+struct TPenRecord {
+    TColor Color = 0;
+    uint8_t Style = 0; // solid 0 .. alternate 8
+    long double Width = 0.2L;
+    bool operator==(const TPenRecord &o) const { return Color == o.Color && Style == o.Style && Width == o.Width; }
+};
+
+void WriteFontRecord(QIODevice &out, const TFontRecord &f, const TDgnWriteContext &ctx);
+TFontRecord ReadFontRecord(QIODevice &in);
+void WriteBrushRecord(QIODevice &out, const TBrushRecord &b);
+TBrushRecord ReadBrushRecord(QIODevice &in);
+void WritePenRecord(QIODevice &out, const TPenRecord &p);
+TPenRecord ReadPenRecord(QIODevice &in);
+
+// The sheet record at the head of a page stream: the page's label stock,
+// its outline names, orientation and merge-data binding.
+struct TSheetRecord {
+    QString CompName;
+    QString TypeName;
+    QString CodeName;
+    TXQSheetInfo SheetInfo;
+    uint8_t PrinterOrientation = 0; // 0 portrait, 1 landscape
+    QString CurrentDataMode;
+    QString CurrentMDBFile;
+    int32_t CurrentSelectMode = 0;
+    int32_t CurrentGroupID = 0;
+    QString CurrentIndexField;
+};
+
+// The product code as the record stores it: a code that names the old maker
+// loses its first 8 characters and the blanks around the rest.
+QString StoredProductCode(const QString &codeName);
+
+// UsedDB: the page is bound to merge data; unbound pages store no data file.
+void WriteSheetInfo(QIODevice &out, const TSheetRecord &r, bool UsedDB, const TDgnWriteContext &ctx);
+// Fields not in the file keep the values rec holds (the mixed-label block
+// below version 301). LabelName becomes the product code; a picture path
+// whose file is missing is looked up in the documents folder. Row and column
+// counts outside 0..1000 and unknown styles refuse the record.
+void ReadSheetInfo(QIODevice &in, TSheetRecord &rec, const TDgnReadContext &ctx);

@@ -1,0 +1,74 @@
+// Feeds arbitrary bytes to the design-file readers: the sheet record, every
+// object record codec, and both object-list readers. Any input must load or
+// be refused with StreamReadError; nothing else may escape, crash or leak.
+#include "DgnObjectList.h"
+#include "DgnObjectRecords.h"
+#include "DgnPrimitives.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+QBuffer *Open(QBuffer &b, const QByteArray &bytes)
+{
+    b.setData(bytes);
+    b.open(QIODevice::ReadOnly);
+    return &b;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static int argc = 1;
+    static char name[] = "fuzz_designfile";
+    static char *argv[] = {name, nullptr};
+    static QGuiApplication *app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QGuiApplication(argc, argv);
+    }();
+    (void)app;
+    if (size < 2)
+        return 0;
+    // The first byte picks the versions the read follows.
+    const uint8_t mode = data[0];
+    const QByteArray bytes(reinterpret_cast<const char *>(data + 1), static_cast<int>(size - 1));
+    static const int versions[] = {420, 410, 303, 302, 301, 300, 299, 222};
+    TDgnReadContext ctx;
+    ctx.DgnRecordVer = versions[mode & 7];
+    ctx.DesignFileType = (mode & 8) ? dftDGO : dftDGF;
+    ctx.OrgRecordVer = (mode & 16) ? 222 : 0;
+    ctx.FromContainer = (mode & 32) && bytes.size() > 260;
+    try {
+        QBuffer b;
+        switch (mode >> 6) {
+        case 0: {
+            TSheetRecord r;
+            ReadSheetInfo(*Open(b, bytes), r, ctx);
+            break;
+        }
+        case 1: {
+            Open(b, bytes.mid(1));
+            const TObjectRecord r = ReadObjectRecord(b, static_cast<TObjectType>(static_cast<uint8_t>(bytes[0]) % 27), ctx);
+            // What was read writes again.
+            QBuffer out;
+            out.open(QIODevice::WriteOnly);
+            WriteObjectRecord(out, r, TDgnWriteContext());
+            break;
+        }
+        case 2: {
+            TXQDesignContent content;
+            LoadObject(*Open(b, bytes), content, ctx, TListReadOptions());
+            break;
+        }
+        default:
+            LoadObjectList(*Open(b, bytes), ctx, TListReadOptions());
+            break;
+        }
+    } catch (const StreamReadError &) {
+    }
+    return 0;
+}
