@@ -121,8 +121,11 @@ public:
     void ApplyMixLabelPortrait(int n);
     int FnMixLblStyle = 0;
     int mnCurrMix = 0;
-    bool Modified() const { return FModified; }
+    bool Modified() const override { return FModified; }
     void SetModified(bool v) override;
+    // The last confirmed table, for the next new one.
+    TXQTableMemory FTableMemory;
+    TXQTableMemory &TableMemory() override { return FTableMemory; }
     bool PropertyEditing() const override { return FPropertyEditing; }
     void SetPropertyEditing(bool v) override { FPropertyEditing = v; }
     long double LabelWidth() const { return LabelWidthOf(FSheetInfo); }

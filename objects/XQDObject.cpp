@@ -266,14 +266,21 @@ bool TXQGraphic::SetProperty(TXQGraphic *obj, int cmd)
     return true;
 }
 
-TRect TXQGraphic::ThumbnailRect(long double Factor) const
+void TXQGraphic::ThumbnailOrigin(long double &x, long double &y) const
 {
-    long double x = FObjectLeft, y = FObjectTop;
+    x = y = 0;
     if (FDesigner && (FDesigner->DesignType() == dtDGO || FDesigner->DesignType() == dtDGF)) {
         const TXQSheetGeometry g = FDesigner->SheetGeometry();
-        x -= g.Left;
-        y -= g.Top;
+        x = g.Left;
+        y = g.Top;
     }
+}
+
+TRect TXQGraphic::ThumbnailRect(long double Factor) const
+{
+    long double ox, oy;
+    ThumbnailOrigin(ox, oy);
+    const long double x = FObjectLeft - ox, y = FObjectTop - oy;
     return TRect(static_cast<int>(Round(Factor * x)), static_cast<int>(Round(Factor * y)),
                  static_cast<int>(Round(Factor * (x + FObjectWidth))),
                  static_cast<int>(Round(Factor * (y + FObjectHeight))));
@@ -393,6 +400,11 @@ void TXQGraphic::StartSizing(int x, int y, int HandlePosition)
         _Right = GW != 0 ? (G.Right - (FLeft + FWidth)) / GW : 0;
         _Bottom = GH != 0 ? (G.Bottom - (FTop + FHeight)) / GH : 0;
     }
+    ApplyHandleShares(HandlePosition);
+}
+
+void TXQGraphic::ApplyHandleShares(int HandlePosition)
+{
     switch (HandlePosition) {
     case 3:
     case 5:
@@ -427,11 +439,9 @@ TRect TXQGraphic::SizedRect(int dx, int dy) const
     return TRect(FLeft + d.Left, FTop + d.Top, FLeft + FWidth + d.Right, FTop + FHeight + d.Bottom);
 }
 
-namespace {
-
 // Which part of the pointer's travel a handle uses: 2 and 7 the vertical,
 // 4 and 5 the horizontal, the corners both.
-bool HandleTravel(int handle, int &dx, int &dy)
+bool TXQGraphic::HandleTravel(int handle, int &dx, int &dy)
 {
     switch (handle) {
     case 2:
@@ -452,12 +462,10 @@ bool HandleTravel(int handle, int &dx, int &dy)
     }
 }
 
-bool IsCorner(int handle)
+bool TXQGraphic::IsCorner(int handle)
 {
     return handle == 1 || handle == 3 || handle == 6 || handle == 8;
 }
-
-} // namespace
 
 void TXQGraphic::Sizing(int x, int y)
 {

@@ -150,11 +150,19 @@ protected:
     // The sized rectangle for a pointer travel, by the handle's rules.
     TRect SizedRect(int dx, int dy) const;
     TRect CalcSizingDelta(int dx1, int dy1, int dx2, int dy2) const;
+    // Turns the edge shares of a sizing start for the handle being dragged.
+    void ApplyHandleShares(int HandlePosition);
+    // Which part of the pointer's travel a handle uses; False for no handle.
+    static bool HandleTravel(int handle, int &dx, int &dy);
+    static bool IsCorner(int handle);
     void RemoveSizingRect();
     TRect MovedRect(int dx, int dy) const;
     // The screen inset of the shape kinds: the drawing box inside the bounds
     // for the canvas's present pen.
     TRect ScreenInset(const TCanvas &Canvas) const;
+    // The millimetre point thumbnails are drawn from: the label outline's
+    // corner for dgo and dgf pages, the page's origin otherwise.
+    void ThumbnailOrigin(long double &x, long double &y) const;
     // Thumbnail rectangle at Factor pixels per millimetre.
     TRect ThumbnailRect(long double Factor) const;
 

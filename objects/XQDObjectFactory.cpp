@@ -1,6 +1,9 @@
 #include "XQDObjectFactory.h"
 
+#include "XQDGradRect.h"
+#include "XQDLine.h"
 #include "XQDShapes.h"
+#include "XQDTable.h"
 #include "XQLanguageResource.h"
 
 namespace {
@@ -58,13 +61,17 @@ QString ObjectKindName(TObjectType kind)
 bool ObjectKindBuilt(TObjectType kind)
 {
     switch (kind) {
+    case otLine:
+    case otArrow:
     case otRect:
     case otRoundRect:
     case otEllipse:
+    case otGradRect:
+    case otTable:
     case otCDDisc:
         return true;
     default:
-        // Text, line, picture, table, gradient and barcode kinds get their
+        // Text, picture and barcode kinds get their
         // classes with their own subsystems; until then they cannot be made.
         return false;
     }
@@ -84,8 +91,24 @@ std::unique_ptr<TXQGraphic> CreateDesignObject(TObjectType kind, TXQDesignSurfac
 {
     std::unique_ptr<TXQGraphic> obj;
     switch (kind) {
+    case otLine:
+        obj = std::make_unique<TXQLine>(surface);
+        break;
+    case otArrow: {
+        // An arrow is a line with a solid head at its end.
+        auto line = std::make_unique<TXQLine>(surface);
+        line->SetEndArrowStyle(asSolidArrow);
+        obj = std::move(line);
+        break;
+    }
     case otRect:
         obj = std::make_unique<TXQRect>(surface);
+        break;
+    case otGradRect:
+        obj = std::make_unique<TXQGradRect>(surface);
+        break;
+    case otTable:
+        obj = std::make_unique<TXQTable>(surface);
         break;
     case otRoundRect: {
         auto rect = std::make_unique<TXQRect>(surface);

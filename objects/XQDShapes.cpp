@@ -10,41 +10,18 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 
-namespace {
-
-// The page position of an object's box when its label's top-left corner lies
-// at (OriginLeft, OriginTop) on the printed page.
-struct PrintBox {
-    long double X, Y, X2, Y2;
-};
-
-PrintBox PrintRect(const TXQGraphic &obj, const TXQDesignSurface *designer, long double OriginLeft,
-                   long double OriginTop)
-{
-    const TXQSheetGeometry g = designer ? designer->SheetGeometry() : TXQSheetGeometry();
-    PrintBox b;
-    b.X = OriginLeft + obj.LeftMM() - g.Left;
-    b.Y = OriginTop + obj.TopMM() - g.Top;
-    b.X2 = b.X + obj.WidthMM();
-    b.Y2 = b.Y + obj.HeightMM();
-    return b;
-}
-
-// What every shape kind prints with: its tools set on the canvas, the label's
-// clip areas and the object's box on the page.
-struct PrintPlace {
-    PrintBox box;
-    TXQPClipInfo outer, inner;
-};
-
-PrintPlace PreparePrint(TXQGraphic &obj, TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop,
-                        long double ClipAdjX, long double ClipAdjY)
+TShapePrintPlace PrepareShapePrint(TXQGraphic &obj, TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop,
+                                   long double ClipAdjX, long double ClipAdjY)
 {
     obj.TXQGraphic::Print(Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
-    PrintPlace p;
+    TShapePrintPlace p;
     if (obj.Designer())
         GetPrintClipInfos(*obj.Designer(), p.outer, p.inner, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
-    p.box = PrintRect(obj, obj.Designer(), OriginLeft, OriginTop);
+    const TXQSheetGeometry g = obj.Designer() ? obj.Designer()->SheetGeometry() : TXQSheetGeometry();
+    p.X = OriginLeft + obj.LeftMM() - g.Left;
+    p.Y = OriginTop + obj.TopMM() - g.Top;
+    p.X2 = p.X + obj.WidthMM();
+    p.Y2 = p.Y + obj.HeightMM();
     return p;
 }
 
@@ -54,6 +31,8 @@ void ThumbnailTools(TCanvas &Canvas, const TXQGraphic &obj, long double Factor)
     Canvas.Pen.Assign(obj.Pen());
     Canvas.Pen.SetWidth(static_cast<int>(Round(Factor * obj.PenWidthMM())));
 }
+
+namespace {
 
 int R(long double v)
 {
@@ -123,46 +102,37 @@ void TXQRect::Draw(TCanvas &Canvas, long double Factor)
 void TXQRect::Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
                     long double ClipAdjY)
 {
-    const PrintPlace p = PreparePrint(*this, Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
-    const PrintBox &b = p.box;
+    const TShapePrintPlace b = PrepareShapePrint(*this, Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
     if (isRectangle())
-        Canvas.Rectangle(b.X, b.Y, b.X2, b.Y2, XQPMillimeters, p.outer, p.inner);
+        Canvas.Rectangle(b.X, b.Y, b.X2, b.Y2, XQPMillimeters, b.outer, b.inner);
     else
-        Canvas.RoundRect(b.X, b.Y, b.X2, b.Y2, 2 * FRoundWidth, 2 * FRoundHeight, XQPMillimeters, p.outer, p.inner, 0);
+        Canvas.RoundRect(b.X, b.Y, b.X2, b.Y2, 2 * FRoundWidth, 2 * FRoundHeight, XQPMillimeters, b.outer, b.inner, 0);
 }
 
-namespace {
-
-// Runs the shape dialog for an object; the rounded flag enables the corners.
-bool RunShapeDialog(TXQGraphic &obj, const QString &caption, long double *roundW, long double *roundH)
+bool RunShapeDialog(TXQGraphic &obj, const QString &caption, const std::function<void(TfrmShapeInfo &)> &fill,
+                    const std::function<void(TfrmShapeInfo &)> &apply)
 {
     TfrmShapeInfo dialog(obj.Designer() ? obj.Designer()->DialogOwner() : nullptr);
     dialog.setWindowTitle(caption);
     dialog.SetPenWidth(obj.PenWidth());
     dialog.SetBrushAndPen(obj.Brush(), obj.Pen());
-    if (roundW && roundH) {
-        dialog.seRoundWidth->setEnabled(true);
-        dialog.seRoundHeight->setEnabled(true);
-        dialog.seRoundWidth->setValue(static_cast<double>(*roundW));
-        dialog.seRoundHeight->setValue(static_cast<double>(*roundH));
-    }
+    // The handlers stay quiet while the opener fills the controls: ticking
+    // "follow the fill" here must not overwrite the stored line colour.
     dialog.isActivating = true;
     dialog.cbMatchBrushColor->setChecked(obj.MatchBrushColor());
+    if (fill)
+        fill(dialog);
     dialog.isActivating = false;
     // The caller marks the page changed once the accepted values are in.
     if (ModalRunner::Current().RunDialog(dialog) != QDialog::Accepted)
         return false;
     dialog.GetBrushAndPen(obj.Brush(), obj.Pen());
-    obj.SetPenWidth(dialog.PenWidth());
-    if (roundW && roundH) {
-        *roundW = dialog.seRoundWidth->value();
-        *roundH = dialog.seRoundHeight->value();
-    }
+    obj.SetPenWidth(dialog.PenWidth);
     obj.SetMatchBrushColor(dialog.cbMatchBrushColor->isChecked());
+    if (apply)
+        apply(dialog);
     return true;
 }
-
-} // namespace
 
 bool TXQRect::ShowPropertyEditor(int Mode)
 {
@@ -171,10 +141,17 @@ bool TXQRect::ShowPropertyEditor(int Mode)
     QString caption = FObjectName + GetLangText(15);
     if (FRoundWidth > 0 && FRoundHeight > 0)
         caption = GetLangText(21);
-    long double rw = FRoundWidth, rh = FRoundHeight;
-    if (RunShapeDialog(*this, caption, &rw, &rh)) {
-        FRoundWidth = rw;
-        FRoundHeight = rh;
+    const auto fill = [this](TfrmShapeInfo &d) {
+        d.seRoundWidth->setEnabled(true);
+        d.seRoundHeight->setEnabled(true);
+        d.seRoundWidth->setValue(static_cast<double>(FRoundWidth));
+        d.seRoundHeight->setValue(static_cast<double>(FRoundHeight));
+    };
+    const auto apply = [this](TfrmShapeInfo &d) {
+        FRoundWidth = d.seRoundWidth->value();
+        FRoundHeight = d.seRoundHeight->value();
+    };
+    if (RunShapeDialog(*this, caption, fill, apply)) {
         Repaint();
         if (FDesigner) {
             FDesigner->SetModified(true);
@@ -231,9 +208,8 @@ void TXQEllipse::Draw(TCanvas &Canvas, long double Factor)
 void TXQEllipse::Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
                        long double ClipAdjY)
 {
-    const PrintPlace p = PreparePrint(*this, Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
-    const PrintBox &b = p.box;
-    Canvas.Ellipse(b.X, b.Y, b.X2, b.Y2, XQPMillimeters, p.outer, p.inner, 0);
+    const TShapePrintPlace b = PrepareShapePrint(*this, Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+    Canvas.Ellipse(b.X, b.Y, b.X2, b.Y2, XQPMillimeters, b.outer, b.inner, 0);
 }
 
 bool TXQEllipse::ShowPropertyEditor(int Mode)
@@ -306,17 +282,16 @@ void TXQCDDisc::DrawObject(TRect NewRect)
 void TXQCDDisc::Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
                       long double ClipAdjY)
 {
-    const PrintPlace p = PreparePrint(*this, Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
-    const PrintBox &b = p.box;
+    const TShapePrintPlace b = PrepareShapePrint(*this, Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
     switch (FCDStyle) {
     case cdHCircle:
-        Canvas.Ellipse(b.X, b.Y, b.X2, b.Y2, XQPMillimeters, p.outer, p.inner, 0);
+        Canvas.Ellipse(b.X, b.Y, b.X2, b.Y2, XQPMillimeters, b.outer, b.inner, 0);
         break;
     case cdHRect:
-        Canvas.Rectangle(b.X, b.Y, b.X2, b.Y2, XQPMillimeters, p.outer, p.inner);
+        Canvas.Rectangle(b.X, b.Y, b.X2, b.Y2, XQPMillimeters, b.outer, b.inner);
         break;
     case cdHRoundRect:
-        Canvas.RoundRect(b.X, b.Y, b.X2, b.Y2, 2 * FCDRWidth, 2 * FCDRHeight, XQPMillimeters, p.outer, p.inner, 0);
+        Canvas.RoundRect(b.X, b.Y, b.X2, b.Y2, 2 * FCDRWidth, 2 * FCDRHeight, XQPMillimeters, b.outer, b.inner, 0);
         break;
     }
 }

@@ -2,6 +2,27 @@
 // Closed outline shapes: the rectangle (rounded when either corner radius is
 // set), the ellipse, and the CD-disc outline that comes with design files.
 #include "XQDObject.h"
+#include "XQPTypes.h"
+
+#include <functional>
+
+class TfrmShapeInfo;
+
+// Where a shape kind prints: its tools set on the canvas, the label's clip
+// areas and the object's box on the page in millimetres.
+struct TShapePrintPlace {
+    long double X = 0, Y = 0, X2 = 0, Y2 = 0;
+    TXQPClipInfo outer, inner;
+};
+TShapePrintPlace PrepareShapePrint(TXQGraphic &obj, TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop,
+                                   long double ClipAdjX, long double ClipAdjY);
+// The object's brush and pen on a thumbnail canvas at Factor pixels per mm.
+void ThumbnailTools(TCanvas &Canvas, const TXQGraphic &obj, long double Factor);
+// Runs the shape dialog for an object: brush, pen, width and the line-follows-
+// fill switch in and out, plus what fill puts in and apply takes out for the
+// kind. True on OK.
+bool RunShapeDialog(TXQGraphic &obj, const QString &caption, const std::function<void(TfrmShapeInfo &)> &fill,
+                    const std::function<void(TfrmShapeInfo &)> &apply);
 
 class TXQRect : public TXQGraphic {
 public:

@@ -45,6 +45,17 @@ struct TXQOutline {
     }
 };
 
+// What the page remembers of the last table confirmed in its dialog, so the
+// next new table gets that size and grid.
+struct TXQTableMemory {
+    long double exTableX = 0; // total width, mm
+    long double extableY = 0; // total height, mm
+    int nTableColCnt = 0;     // fixed columns and rows counted by its layout
+    int nTableRowCnt = 0;
+    int nChkRowUnit = 0; // unit codes: 0 mm, 1 inch, 2 cm
+    int nChkColUnit = 0;
+};
+
 class TXQDesignSurface {
 public:
     virtual ~TXQDesignSurface() = default;
@@ -71,7 +82,9 @@ public:
     virtual const TXQSheetInfo &SheetInfo() const = 0;
     virtual int CurrMix() const = 0; // mnCurrMix
     virtual TXQMixLBLInfo SetOneMixLblInfo(int value) const = 0;
+    virtual bool Modified() const = 0;
     virtual void SetModified(bool value) = 0;
+    virtual TXQTableMemory &TableMemory() = 0;
     virtual bool PropertyEditing() const = 0;
     virtual void SetPropertyEditing(bool value) = 0;
 

@@ -1,11 +1,14 @@
 #pragma once
 // A page stand-in for design objects, and a preview page they print onto.
 #include "XQDObject.h"
+#include "XQDObjectFactory.h"
 #include "XQDesignSurface.h"
 #include "XQPCanvas.h"
 #include "XQPPage.h"
 #include "XQPPreview.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QVector>
 #include <memory>
 #include <vector>
@@ -48,6 +51,9 @@ public:
     const TXQSheetInfo &SheetInfo() const override { return info; }
     int CurrMix() const override { return currMix; }
     TXQMixLBLInfo SetOneMixLblInfo(int value) const override { return ::SetOneMixLblInfo(info.MixLBLInfo, value); }
+    TXQTableMemory tableMemory;
+    TXQTableMemory &TableMemory() override { return tableMemory; }
+    bool Modified() const override { return modified; }
     void SetModified(bool v) override
     {
         modified = v;
@@ -75,6 +81,40 @@ public:
     void XQMouseUp(TXQGraphic *, Qt::MouseButton, Qt::KeyboardModifiers, int, int, TObjectType) override {}
     void XQDblClick(TXQGraphic *, TObjectType) override {}
 };
+
+// A new object of the kind from the factory, as its class.
+template <class T> std::unique_ptr<T> MakeKind(TObjectType kind, FakeSurface &page)
+{
+    std::unique_ptr<TXQGraphic> made = CreateDesignObject(kind, &page);
+    return std::unique_ptr<T>(static_cast<T *>(made.release()));
+}
+
+// The object painted alone onto a white image with its bounds at (10, 10);
+// Extra pixels of white beyond them on the right and bottom.
+inline QImage RenderObject(TXQGraphic &obj, int w, int h, int Extra = 10)
+{
+    obj.SetObjectBounds(TRect(10, 10, 10 + w, 10 + h));
+    QImage img(w + 10 + Extra, h + 10 + Extra, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    obj.PaintOn(painter);
+    return img;
+}
+
+// The object painted where it stands onto a white image of w x h.
+inline QImage RenderInPlace(TXQGraphic &obj, int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    obj.PaintOn(painter);
+    return img;
+}
+
+inline bool Dark(const QImage &img, int x, int y)
+{
+    return qGray(img.pixel(x, y)) < 128;
+}
 
 // A 60 x 40 mm label at (10, 20) mm on the page with a 10 mm hole at (25, 15)
 // inside it.

@@ -10,27 +10,6 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-namespace {
-
-// The object painted alone onto a white image, its bounds at (10, 10).
-QImage Render(TXQGraphic &obj, int w, int h)
-{
-    obj.SetObjectBounds(TRect(10, 10, 10 + w, 10 + h));
-    QImage img(w + 20, h + 20, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter painter(&img);
-    obj.PaintOn(painter);
-    painter.end();
-    return img;
-}
-
-bool Dark(const QImage &img, int x, int y)
-{
-    return qGray(img.pixel(x, y)) < 128;
-}
-
-} // namespace
-
 TEST(Shapes, RectangleStrokeStaysInsideItsBounds)
 {
     struct { long double penMM; int pw; } cases[] = {{0.8L, 3}, {0.1L, 0}, {0.2L, 1}};
@@ -39,7 +18,7 @@ TEST(Shapes, RectangleStrokeStaysInsideItsBounds)
         TXQRect rect(&page);
         rect.SetDesigner(&page);
         rect.SetPenWidth(c.penMM);
-        const QImage img = Render(rect, 100, 50);
+        const QImage img = RenderObject(rect, 100, 50);
         ASSERT_EQ(rect.Pen().Width(), c.pw);
         // Outer edge of the stroke on the object's first and last column and row.
         EXPECT_TRUE(Dark(img, 10, 35)) << c.pw;
@@ -68,7 +47,7 @@ TEST(Shapes, RoundedRectangleCorners)
     EXPECT_EQ(rect.RoundWidth(), 2.0L);
     EXPECT_FALSE(rect.isRectangle());
     rect.SetPenWidth(0.8L);
-    const QImage img = Render(rect, 100, 50);
+    const QImage img = RenderObject(rect, 100, 50);
     EXPECT_FALSE(Dark(img, 11, 11)); // the corner is cut away
     EXPECT_TRUE(Dark(img, 60, 10));
     EXPECT_TRUE(Dark(img, 10, 35));
@@ -99,7 +78,7 @@ TEST(Shapes, TransparentEllipseHitOnItsRim)
     EXPECT_TRUE(ellipse.ObjectInRect(TRect(100, 100, 201, 161), false));
 
     ellipse.Brush().SetColor(clBlack);
-    const QImage img = Render(ellipse, 100, 60);
+    const QImage img = RenderObject(ellipse, 100, 60);
     EXPECT_TRUE(Dark(img, 60, 40));
     EXPECT_FALSE(Dark(img, 12, 12)); // outside the ellipse, inside its box
 }
@@ -121,7 +100,7 @@ TEST(Shapes, CDDiscDefaultsOutlineAndNoScreenPaint)
     EXPECT_EQ(cd.CDStyle(), cdHCircle);
     EXPECT_EQ(cd.Brush().Style(), bsSolid);
 
-    const QImage img = Render(cd, 200, 200);
+    const QImage img = RenderObject(cd, 200, 200);
     for (int y = 0; y < img.height(); y += 7)
         for (int x = 0; x < img.width(); x += 7)
             ASSERT_FALSE(Dark(img, x, y)) << x << "," << y;
@@ -254,8 +233,7 @@ TEST(Shapes, PropertyDialogThroughTheModalSeam)
 TEST(Shapes, KindTable)
 {
     FakeSurface page;
-    for (TObjectType kind : {otLabel, otLine, otArrow, otImage, otTable, otBarcode, otSheet, otDesigner, otGroupInfo,
-                             otNone}) {
+    for (TObjectType kind : {otLabel, otImage, otBarcode, otSheet, otDesigner, otGroupInfo, otNone}) {
         EXPECT_FALSE(ObjectKindBuilt(kind)) << int(kind);
         EXPECT_EQ(CreateDesignObject(kind, &page), nullptr) << int(kind);
     }
