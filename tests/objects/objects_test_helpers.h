@@ -5,7 +5,7 @@
 #include "XQDesignSurface.h"
 #include "XQPCanvas.h"
 #include "XQPPage.h"
-#include "XQPPreview.h"
+#include "XQPDocument.h"
 
 #include <QImage>
 #include <QPainter>
@@ -132,15 +132,15 @@ inline TXQSheetGeometry LabelWithHole()
     return g;
 }
 
-// A preview page that design objects print onto; tests read the recorded
-// drawing objects back from it.
+// A page of a preview document, without a window, that design objects print
+// onto; tests read the recorded drawing objects back from it.
 class RecordedPage {
 public:
-    RecordedPage() { m_preview.Clear(); }
-    TXQPCanvas &Canvas() { return *m_preview.Canvas(); }
+    RecordedPage() { m_document.Clear(); }
+    TXQPCanvas &Canvas() { return *m_document.Canvas(); }
     const std::vector<std::unique_ptr<TXQPBaseObject>> &Objects() const
     {
-        return m_preview.CurrentPageObject()->Objects();
+        return m_document.CurrentPageObject()->Objects();
     }
     // The object recorded at, of the expected kind (nullptr when of another).
     template <class T> const T *At(size_t i) const
@@ -149,5 +149,5 @@ public:
     }
 
 private:
-    TXQPPreview m_preview;
+    TXQPDocument m_document;
 };

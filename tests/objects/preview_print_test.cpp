@@ -3,7 +3,6 @@
 #include "XQDObjectFactory.h"
 #include "XQDShapes.h"
 #include "XQPPage.h"
-#include "XQPPreview.h"
 
 #include <gtest/gtest.h>
 
