@@ -4,6 +4,13 @@
 #include "XQDRoutines.h"
 #include "XQLanguageResource.h"
 #include "XQPCanvas.h"
+#include "XQZipBarcodeDialog.h"
+#include "ModalRunner.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
 
 #include <algorithm>
 
@@ -147,4 +154,37 @@ void TXQZipBarcode::Print(TXQPCanvas &Canvas, long double OriginLeft, long doubl
     const long double x = OriginLeft + LeftMM() - g.Left, y = OriginTop + TopMM() - g.Top;
     Canvas.ZipBarCode(x, y, x + WidthMM(), y + HeightMM(), FZipCode, FBarColor, FBackColor, FTransparent, outer,
                       inner);
+}
+
+bool TXQZipBarcode::ShowPropertyEditor(int Mode)
+{
+    TfrmZipBarCode dialog(Designer() ? Designer()->DialogOwner() : nullptr);
+    dialog.rbFixed->setChecked(FDataGubun == dgFixed);
+    dialog.rbField->setChecked(FDataGubun == dgField);
+    dialog.edBarCode->setText(ZipCode());
+    dialog.cmbBackColor->SetColor(FBackColor);
+    dialog.cmbBarColor->SetColor(FBarColor);
+    dialog.cbTransparent->setChecked(FTransparent);
+    // No record source reaches barcode objects yet: the field choice stays off.
+    dialog.SetFieldList(TXQFieldList(), FDataField, FDataGubun, Mode);
+    if (ModalRunner::Current().RunDialog(dialog) != mrOk)
+        return false;
+    if (Designer())
+        Designer()->SetModified(true);
+    SetBackColor(dialog.cmbBackColor->Color());
+    SetBarColor(dialog.cmbBarColor->Color());
+    SetTransparent(dialog.cbTransparent->isChecked());
+    if (dialog.rbFixed->isChecked()) {
+        FDataGubun = dgFixed;
+        SetZipCode(dialog.edBarCode->text());
+    } else {
+        FDataGubun = dgField;
+        FDataField = dialog.cbFields->currentText();
+    }
+    if (Designer()) {
+        Designer()->RepaintObject(this);
+        Designer()->SetModified(true);
+        Designer()->CurrentLabelToLabelImage();
+    }
+    return true;
 }

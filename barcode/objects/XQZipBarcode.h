@@ -36,6 +36,8 @@ public:
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool value);
 
+    // The property dialog; True when confirmed. Modes 1 (new) and 2 alike.
+    bool ShowPropertyEditor(int Mode) override;
     void Draw(TCanvas &Canvas, long double Factor) override;
     void Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
                long double ClipAdjY) override;

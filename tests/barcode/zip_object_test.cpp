@@ -159,3 +159,86 @@ TEST(ZipBarcode, KeepsItsSize)
     EXPECT_EQ(zip.LeftMM(), 10 + (60 - 69.22L) / 2);
     EXPECT_EQ(zip.TopMM(), 20 + (40 - 4.2L) / 2);
 }
+
+#include "ModalRunner.h"
+#include "XQZipBarcodeDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+TEST(ZipBarcodeDialog, OkTakesTheBoxesCancelKeepsTheObject)
+{
+    FakeSurface page;
+    TXQZipBarcode zip(&page);
+    zip.SetDesigner(&page);
+    ScriptedModalRunner runner;
+    ScopedModalRunner scoped(runner);
+    QString shownCode;
+    bool fieldEnabled = true;
+    runner.onDialog = [&](QDialog &d) {
+        auto &dialog = static_cast<TfrmZipBarCode &>(d);
+        shownCode = dialog.edBarCode->text();
+        fieldEnabled = dialog.rbField->isEnabled();
+        dialog.edBarCode->setText(QStringLiteral("061234"));
+        dialog.cmbBarColor->SetColor(clRed);
+        dialog.cbTransparent->setChecked(true);
+        dialog.btOK->click();
+        return dialog.result();
+    };
+    EXPECT_TRUE(zip.ShowPropertyEditor(1));
+    EXPECT_EQ(shownCode, QStringLiteral("000-000"));
+    EXPECT_FALSE(fieldEnabled); // no data set: typed codes only
+    EXPECT_EQ(zip.ZipCode(), QStringLiteral("061234"));
+    EXPECT_EQ(zip.BarColor(), clRed);
+    EXPECT_TRUE(zip.Transparent());
+    EXPECT_TRUE(page.modified);
+    EXPECT_EQ(page.labelImages, 1);
+
+    runner.onDialog = [&](QDialog &d) {
+        auto &dialog = static_cast<TfrmZipBarCode &>(d);
+        shownCode = dialog.edBarCode->text();
+        dialog.edBarCode->setText(QStringLiteral("999999"));
+        dialog.btCancel->click();
+        return dialog.result();
+    };
+    EXPECT_FALSE(zip.ShowPropertyEditor(2));
+    EXPECT_EQ(shownCode, QStringLiteral("061-234"));
+    EXPECT_EQ(zip.ZipCode(), QStringLiteral("061234"));
+}
+
+TEST(ZipBarcodeDialog, FieldListByDataSet)
+{
+    TfrmZipBarCode dialog(nullptr);
+    TXQFieldList open{true, true, {QStringLiteral("선택"), QStringLiteral("우편번호"), QStringLiteral("주소"),
+                                   QStringLiteral("그룹일련번호")}};
+    dialog.SetFieldList(open, QStringLiteral("주소"), dgField, 1);
+    EXPECT_EQ(dialog.cbFields->count(), 2);
+    EXPECT_EQ(dialog.cbFields->currentText(), QStringLiteral("주소"));
+    EXPECT_TRUE(dialog.rbField->isChecked());
+    EXPECT_TRUE(dialog.cbFields->isEnabled());
+    EXPECT_FALSE(dialog.edBarCode->isEnabled());
+
+    dialog.SetFieldList(open, QStringLiteral("없음"), dgFixed, 1);
+    EXPECT_EQ(dialog.cbFields->currentText(), QStringLiteral("우편번호"));
+    EXPECT_TRUE(dialog.rbFixed->isChecked());
+    EXPECT_TRUE(dialog.edBarCode->isEnabled());
+
+    TXQFieldList closed{true, false, {}};
+    dialog.SetFieldList(closed, QStringLiteral("우편번호"), dgField, 2);
+    EXPECT_TRUE(dialog.rbField->isChecked());
+    EXPECT_EQ(dialog.cbFields->count(), 1);
+    EXPECT_FALSE(dialog.cbFields->isEnabled());
+    dialog.SetFieldList(closed, QString(), dgFixed, 2);
+    EXPECT_TRUE(dialog.rbFixed->isChecked());
+    EXPECT_FALSE(dialog.rbField->isEnabled());
+
+    // A background colour picked unticks the transparency box.
+    ScriptedModalRunner runner;
+    ScopedModalRunner scoped(runner);
+    runner.onDialog = [](QDialog &) { return static_cast<int>(QDialog::Accepted); };
+    dialog.cbTransparent->setChecked(true);
+    dialog.cmbBackColor->click();
+    EXPECT_FALSE(dialog.cbTransparent->isChecked());
+}

@@ -1,0 +1,152 @@
+#include "XQZipBarcodeDialog.h"
+
+#include "ModalRunner.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TXQColorButton::TXQColorButton(QWidget *parent) : QPushButton(parent)
+{
+    setFixedSize(60, 22);
+    connect(this, &QPushButton::clicked, this, [this] { Pick(); });
+    SetColor(clWhite);
+}
+
+void TXQColorButton::SetColor(TColor value)
+{
+    FColor = value;
+    const QColor c = TColorToQColor(value);
+    setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #808080;").arg(c.name()));
+}
+
+void TXQColorButton::Pick()
+{
+    QColorDialog dialog(TColorToQColor(FColor), this);
+    if (ModalRunner::Current().RunDialog(dialog) != QDialog::Accepted)
+        return;
+    SetColor(QColorToTColor(dialog.selectedColor()));
+    if (OnColorChange)
+        OnColorChange();
+}
+
+bool IsBookkeepingColumn(const QString &name)
+{
+    return name == QStringLiteral("선택") || name == QStringLiteral("그룹일련번호") ||
+           name == QStringLiteral("구성원일련번호");
+}
+
+TfrmZipBarCode::TfrmZipBarCode(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmZipBarCode"));
+    setWindowTitle(QStringLiteral("우편번호 바코드 등록정보"));
+    setFixedSize(306, 210);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(226, 229, 233));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    auto *tabs = new QTabWidget(this);
+    auto *normal = new QWidget;
+    normal->setObjectName(QStringLiteral("TabSheetNormal"));
+    auto *g = new QGridLayout(normal);
+    g->addWidget(new QLabel(QStringLiteral("내용:"), normal), 0, 0);
+    rbFixed = new QRadioButton(QStringLiteral("직접입력"), normal);
+    rbFixed->setObjectName(QStringLiteral("rbFixed"));
+    rbFixed->setChecked(true);
+    g->addWidget(rbFixed, 0, 1);
+    edBarCode = new QLineEdit(normal);
+    edBarCode->setObjectName(QStringLiteral("edBarCode"));
+    edBarCode->setInputMask(QStringLiteral("999-999;_"));
+    g->addWidget(edBarCode, 0, 2);
+    g->addWidget(new QLabel(QStringLiteral("필드:"), normal), 1, 0);
+    rbField = new QRadioButton(QStringLiteral("필드연결"), normal);
+    rbField->setObjectName(QStringLiteral("rbField"));
+    g->addWidget(rbField, 1, 1);
+    cbFields = new QComboBox(normal);
+    cbFields->setObjectName(QStringLiteral("cbFields"));
+    g->addWidget(cbFields, 1, 2);
+    g->setRowStretch(2, 1);
+    tabs->addTab(normal, QStringLiteral("일반"));
+
+    auto *colors = new QWidget;
+    colors->setObjectName(QStringLiteral("TabSheetColor"));
+    auto *c = new QGridLayout(colors);
+    c->addWidget(new QLabel(QStringLiteral("색상"), colors), 0, 0, 1, 2);
+    c->addWidget(new QLabel(QStringLiteral("배경색:"), colors), 1, 0);
+    cmbBackColor = new TXQColorButton(colors);
+    cmbBackColor->setObjectName(QStringLiteral("cmbBackColor"));
+    c->addWidget(cmbBackColor, 1, 1);
+    c->addWidget(new QLabel(QStringLiteral("바코드 색:"), colors), 2, 0);
+    cmbBarColor = new TXQColorButton(colors);
+    cmbBarColor->setObjectName(QStringLiteral("cmbBarColor"));
+    cmbBarColor->SetColor(clBlack);
+    c->addWidget(cmbBarColor, 2, 1);
+    c->addWidget(new QLabel(QStringLiteral("기타"), colors), 3, 0, 1, 2);
+    cbTransparent = new QCheckBox(QStringLiteral("배경화면 투명"), colors);
+    cbTransparent->setObjectName(QStringLiteral("cbTransparent"));
+    c->addWidget(cbTransparent, 4, 0, 1, 2);
+    c->setRowStretch(5, 1);
+    tabs->addTab(colors, QStringLiteral("색"));
+
+    btOK = new QPushButton(QStringLiteral("확인"), this);
+    btOK->setObjectName(QStringLiteral("btOK"));
+    btCancel = new QPushButton(QStringLiteral("취소"), this);
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    connect(btOK, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(btCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btOK);
+    buttons->addWidget(btCancel);
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(tabs, 1);
+    v->addLayout(buttons);
+
+    connect(rbFixed, &QRadioButton::clicked, this, [this] { RadioClick(); });
+    connect(rbField, &QRadioButton::clicked, this, [this] { RadioClick(); });
+    // Choosing a background colour means the background shows.
+    cmbBackColor->OnColorChange = [this] { cbTransparent->setChecked(false); };
+    RadioClick();
+}
+
+void TfrmZipBarCode::RadioClick()
+{
+    const bool fixed = rbFixed->isChecked();
+    edBarCode->setEnabled(fixed);
+    cbFields->setEnabled(!fixed);
+}
+
+void TfrmZipBarCode::SetFieldList(const TXQFieldList &ds, const QString &fn, TXQDataGubun dg, int)
+{
+    cbFields->clear();
+    if (!ds.HasDataSet) {
+        rbField->setEnabled(false);
+        rbFixed->setChecked(true);
+    } else if (ds.Active) {
+        for (const QString &col : ds.Columns)
+            if (!IsBookkeepingColumn(col))
+                cbFields->addItem(col);
+        rbField->setEnabled(true);
+        const int at = cbFields->findText(fn);
+        cbFields->setCurrentIndex(at >= 0 ? at : 0);
+        (dg == dgField ? rbField : rbFixed)->setChecked(true);
+    } else if (dg == dgField) {
+        rbField->setChecked(true);
+        cbFields->addItem(fn);
+    } else {
+        rbFixed->setChecked(true);
+        rbField->setEnabled(false);
+    }
+    RadioClick();
+    // A closed data set shows the bound field but lets nothing be chosen.
+    if (ds.HasDataSet && !ds.Active && dg == dgField)
+        cbFields->setEnabled(false);
+}
