@@ -1,11 +1,12 @@
 #include "XQZipBarcode.h"
 
+#include "ModalRunner.h"
 #include "Numbers.h"
+#include "XQColorButton.h"
 #include "XQDRoutines.h"
 #include "XQLanguageResource.h"
 #include "XQPCanvas.h"
 #include "XQZipBarcodeDialog.h"
-#include "ModalRunner.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "XQZipBarcodeDialog.h"
 
 #include "ModalRunner.h"
+#include "XQColorButton.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,30 +12,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-TXQColorButton::TXQColorButton(QWidget *parent) : QPushButton(parent)
-{
-    setFixedSize(60, 22);
-    connect(this, &QPushButton::clicked, this, [this] { Pick(); });
-    SetColor(clWhite);
-}
-
-void TXQColorButton::SetColor(TColor value)
-{
-    FColor = value;
-    const QColor c = TColorToQColor(value);
-    setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #808080;").arg(c.name()));
-}
-
-void TXQColorButton::Pick()
-{
-    QColorDialog dialog(TColorToQColor(FColor), this);
-    if (ModalRunner::Current().RunDialog(dialog) != QDialog::Accepted)
-        return;
-    SetColor(QColorToTColor(dialog.selectedColor()));
-    if (OnColorChange)
-        OnColorChange();
-}
 
 bool IsBookkeepingColumn(const QString &name)
 {
@@ -83,6 +59,7 @@ TfrmZipBarCode::TfrmZipBarCode(QWidget *parent) : QDialog(parent)
     c->addWidget(new QLabel(QStringLiteral("배경색:"), colors), 1, 0);
     cmbBackColor = new TXQColorButton(colors);
     cmbBackColor->setObjectName(QStringLiteral("cmbBackColor"));
+    cmbBackColor->SetColor(clWhite);
     c->addWidget(cmbBackColor, 1, 1);
     c->addWidget(new QLabel(QStringLiteral("바코드 색:"), colors), 2, 0);
     cmbBarColor = new TXQColorButton(colors);
@@ -113,7 +90,7 @@ TfrmZipBarCode::TfrmZipBarCode(QWidget *parent) : QDialog(parent)
     connect(rbFixed, &QRadioButton::clicked, this, [this] { RadioClick(); });
     connect(rbField, &QRadioButton::clicked, this, [this] { RadioClick(); });
     // Choosing a background colour means the background shows.
-    cmbBackColor->OnColorChange = [this] { cbTransparent->setChecked(false); };
+    connect(cmbBackColor, &TXQColorButton::ColorChanged, this, [this] { cbTransparent->setChecked(false); });
     RadioClick();
 }
 

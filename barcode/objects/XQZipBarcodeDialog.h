@@ -5,12 +5,12 @@
 
 #include <QDialog>
 #include <QPushButton>
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
+class TXQColorButton;
 
 // The columns a barcode dialog may bind to: none without a data set, and the
 // open state of the set it has.
@@ -18,20 +18,6 @@ struct TXQFieldList {
     bool HasDataSet = false;
     bool Active = false;
     QStringList Columns;
-};
-
-// A button that shows a colour and lets the user pick another (through the
-// modal seam).
-class TXQColorButton : public QPushButton {
-public:
-    explicit TXQColorButton(QWidget *parent);
-    TColor Color() const { return FColor; }
-    void SetColor(TColor value);
-    std::function<void()> OnColorChange; // after a colour was picked
-
-private:
-    void Pick();
-    TColor FColor = clWhite;
 };
 
 class TfrmZipBarCode : public QDialog {

@@ -161,6 +161,7 @@ TEST(ZipBarcode, KeepsItsSize)
 }
 
 #include "ModalRunner.h"
+#include "XQColorButton.h"
 #include "XQZipBarcodeDialog.h"
 
 #include <QCheckBox>
