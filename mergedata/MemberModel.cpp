@@ -4,11 +4,12 @@
 #include "MemberData.h"
 
 #include <QSqlError>
+#include <algorithm>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
-constexpr size_t MaxBlocks = 256;
+constexpr size_t MaxBlocks = 32;
 }
 
 TMemberModel::TMemberModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -25,10 +26,11 @@ void TMemberModel::SetSource(const QSqlDatabase &db, qlonglong groupId, const QS
     m_fields = fields;
     m_selectColumn = m_fields.indexOf(FieldSelect);
     m_count = 0;
-    m_keysRead = false;
     m_keys.clear();
+    m_keyChunks.clear();
     m_blocks.clear();
     m_blockIndex.clear();
+    m_lastBlock = -1;
     m_blocksRead = 0;
     QVariantList binds;
     const QString where = WhereClause(binds);
@@ -48,10 +50,11 @@ void TMemberModel::Clear()
     m_db = QSqlDatabase();
     m_fields.clear();
     m_count = 0;
-    m_keysRead = false;
     m_keys.clear();
+    m_keyChunks.clear();
     m_blocks.clear();
     m_blockIndex.clear();
+    m_lastBlock = -1;
     endResetModel();
 }
 
@@ -83,11 +86,57 @@ int TMemberModel::FieldIndex(const QString &name) const
     return -1;
 }
 
-void TMemberModel::EnsureKeys() const
+void TMemberModel::EnsureKeys(int row) const
 {
-    if (m_keysRead || !m_active)
+    if (!m_active || row < 0 || row >= m_count)
         return;
-    m_keysRead = true;
+    if (m_keyChunks.empty()) {
+        m_keys.fill(-1, m_count);
+        m_keyChunks.assign((m_count + KeyChunk - 1) / KeyChunk, false);
+    }
+    const int chunk = row / KeyChunk;
+    if (m_keyChunks[chunk])
+        return;
+    // Another order than the key's needs a sort: done once for every key.
+    if (!m_order.isEmpty()) {
+        EnsureAllKeys();
+        return;
+    }
+    QVariantList binds;
+    QString where = WhereClause(binds);
+    // After a chunk already read the next one starts past its last key;
+    // otherwise the group index is skipped to the chunk's place.
+    QString offset = QStringLiteral(" OFFSET %1").arg(chunk * KeyChunk);
+    if (chunk > 0 && m_keyChunks[chunk - 1] && m_keys[chunk * KeyChunk - 1] >= 0) {
+        where += QStringLiteral(" AND %1 > ?").arg(QuoteIdent(FieldMemberNo));
+        binds << m_keys[chunk * KeyChunk - 1];
+        offset.clear();
+    }
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1 LIMIT %4")
+                  .arg(QuoteIdent(FieldMemberNo), QuoteIdent(TableMember), where)
+                  .arg(KeyChunk)
+              + offset);
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    int i = chunk * KeyChunk;
+    if (q.exec())
+        while (q.next() && i < m_count)
+            m_keys[i++] = q.value(0).toLongLong();
+    m_keyChunks[chunk] = true;
+}
+
+void TMemberModel::EnsureAllKeys() const
+{
+    if (!m_active || m_count == 0)
+        return;
+    if (m_keyChunks.empty()) {
+        m_keys.fill(-1, m_count);
+        m_keyChunks.assign((m_count + KeyChunk - 1) / KeyChunk, false);
+    }
+    if (std::all_of(m_keyChunks.begin(), m_keyChunks.end(), [](bool b) { return b; }))
+        return;
     QVariantList binds;
     const QString where = WhereClause(binds);
     QSqlQuery q(m_db);
@@ -96,55 +145,83 @@ void TMemberModel::EnsureKeys() const
                   .arg(QuoteIdent(FieldMemberNo), QuoteIdent(TableMember), where, OrderClause()));
     for (const QVariant &b : binds)
         q.addBindValue(b);
-    m_keys.clear();
-    m_keys.reserve(m_count);
+    int i = 0;
     if (q.exec())
-        while (q.next())
-            m_keys.push_back(q.value(0).toLongLong());
-    // Another writer may have changed the rows since they were counted;
-    // rows past the keys read show empty until the next refresh.
+        while (q.next() && i < m_count)
+            m_keys[i++] = q.value(0).toLongLong();
+    // Rows past the keys read (another writer removed members) stay empty.
+    std::fill(m_keyChunks.begin(), m_keyChunks.end(), true);
 }
 
 void TMemberModel::ReadBlock(int block) const
 {
     const int first = block * BlockSize;
-    const int last = std::min<int>(first + BlockSize, m_keys.size());
+    const int last = std::min<int>(first + BlockSize, m_count);
+    EnsureKeys(first);
+    EnsureKeys(last - 1);
     QVector<QVector<QVariant>> rows(last - first);
     if (first < last) {
-        QStringList cols, marks;
+        QStringList cols;
         for (const QString &f : m_fields)
             cols << QuoteIdent(f);
+        const QString key = QuoteIdent(FieldMemberNo);
         QVariantList binds;
-        for (int i = first; i < last; ++i) {
-            marks << QStringLiteral("?");
-            binds << m_keys[i];
+        QString sql;
+        if (m_order.isEmpty()) {
+            // In key order a block is a key range of the table itself.
+            sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %3 <= ? ORDER BY %3")
+                      .arg(cols.join(QStringLiteral(", ")), QuoteIdent(TableMember), key);
+            binds << m_keys.value(first, -1) << m_keys.value(last - 1, -1);
+        } else {
+            QStringList marks;
+            for (int i = first; i < last; ++i) {
+                marks << QStringLiteral("?");
+                binds << m_keys.value(i, -1);
+            }
+            sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
+                      .arg(cols.join(QStringLiteral(", ")), QuoteIdent(TableMember), key, marks.join(QLatin1Char(',')));
         }
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
-                      .arg(cols.join(QStringLiteral(", ")), QuoteIdent(TableMember), QuoteIdent(FieldMemberNo),
-                           marks.join(QLatin1Char(','))));
+        q.prepare(sql);
         for (const QVariant &b : binds)
             q.addBindValue(b);
         const int keyCol = m_fields.indexOf(FieldMemberNo);
-        std::unordered_map<qlonglong, int> position;
-        for (int i = first; i < last; ++i)
-            position.emplace(m_keys[i], i - first);
-        if (q.exec())
-            while (q.next()) {
-                auto it = position.find(q.value(keyCol).toLongLong());
-                if (it == position.end())
-                    continue;
-                QVector<QVariant> &row = rows[it->second];
-                row.resize(m_fields.size());
-                for (int c = 0; c < m_fields.size(); ++c)
-                    row[c] = q.value(c);
+        const int columns = static_cast<int>(m_fields.size());
+        const auto store = [&](int at) {
+            QVector<QVariant> &row = rows[at];
+            row.resize(columns);
+            for (int c = 0; c < columns; ++c)
+                row[c] = q.value(c);
+        };
+        if (!q.exec()) {
+            // Rows stay empty; the next refresh reads them again.
+        } else if (m_order.isEmpty()) {
+            // Both in key order: rows of other groups inside the range are passed over.
+            int i = first;
+            while (q.next() && i < last) {
+                const qlonglong k = q.value(keyCol).toLongLong();
+                while (i < last && m_keys[i] < k)
+                    ++i;
+                if (i < last && m_keys[i] == k)
+                    store(i++ - first);
             }
+        } else {
+            std::unordered_map<qlonglong, int> position;
+            position.reserve(last - first);
+            for (int i = first; i < last; ++i)
+                position.emplace(m_keys[i], i - first);
+            while (q.next())
+                if (auto it = position.find(q.value(keyCol).toLongLong()); it != position.end())
+                    store(it->second);
+        }
     }
     ++m_blocksRead;
     m_blocks.emplace_front(block, std::move(rows));
     m_blockIndex[block] = m_blocks.begin();
     if (m_blocks.size() > MaxBlocks) {
+        if (m_lastBlock == m_blocks.back().first)
+            m_lastBlock = -1;
         m_blockIndex.erase(m_blocks.back().first);
         m_blocks.pop_back();
     }
@@ -154,19 +231,20 @@ const QVector<QVariant> *TMemberModel::RowValues(int row) const
 {
     if (!m_active || row < 0 || row >= m_count)
         return nullptr;
-    EnsureKeys();
-    if (row >= m_keys.size())
-        return nullptr;
     const int block = row / BlockSize;
-    auto it = m_blockIndex.find(block);
-    if (it == m_blockIndex.end()) {
-        ReadBlock(block);
-        it = m_blockIndex.find(block);
-    } else if (it->second != m_blocks.begin()) {
-        m_blocks.splice(m_blocks.begin(), m_blocks, it->second);
+    // A view asks for every cell of a row in turn: the last block answers.
+    if (block != m_lastBlock) {
+        auto it = m_blockIndex.find(block);
+        if (it == m_blockIndex.end()) {
+            ReadBlock(block);
+            it = m_blockIndex.find(block);
+        } else if (it->second != m_blocks.begin()) {
+            m_blocks.splice(m_blocks.begin(), m_blocks, it->second);
+        }
+        m_lastBlock = block;
+        m_lastRows = &it->second->second;
     }
-    const QVector<QVector<QVariant>> &rows = it->second->second;
-    const QVector<QVariant> &r = rows[row - block * BlockSize];
+    const QVector<QVariant> &r = (*m_lastRows)[row - block * BlockSize];
     return r.isEmpty() ? nullptr : &r;
 }
 
@@ -174,8 +252,8 @@ qlonglong TMemberModel::MemberNo(int row) const
 {
     if (!m_active || row < 0 || row >= m_count)
         return -1;
-    EnsureKeys();
-    return row < m_keys.size() ? m_keys[row] : -1;
+    EnsureKeys(row);
+    return m_keys.value(row, -1);
 }
 
 QVariant TMemberModel::Value(int row, const QString &field) const
@@ -187,8 +265,25 @@ QVariant TMemberModel::Value(int row, const QString &field) const
 
 int TMemberModel::RowOfMember(qlonglong memberNo) const
 {
-    EnsureKeys();
-    return m_keys.indexOf(memberNo);
+    if (!m_active || memberNo < 0)
+        return -1;
+    if (!m_order.isEmpty()) {
+        EnsureAllKeys();
+        return m_keys.indexOf(memberNo);
+    }
+    // In key order a member's row is the count of the keys before it.
+    QVariantList binds;
+    const QString where = WhereClause(binds);
+    binds << memberNo;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND %3 < ?")
+                  .arg(QuoteIdent(TableMember), where, QuoteIdent(FieldMemberNo)));
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    if (!q.exec() || !q.next())
+        return -1;
+    const int row = q.value(0).toInt();
+    return MemberNo(row) == memberNo ? row : -1;
 }
 
 int TMemberModel::LocatePrefix(const QString &field, const QString &prefix) const
@@ -284,6 +379,8 @@ bool TMemberModel::setData(const QModelIndex &index, const QVariant &value, int 
     // Read the block again: the file may have converted the value.
     const int block = index.row() / BlockSize;
     if (auto it = m_blockIndex.find(block); it != m_blockIndex.end()) {
+        if (m_lastBlock == block)
+            m_lastBlock = -1;
         m_blocks.erase(it->second);
         m_blockIndex.erase(it);
     }

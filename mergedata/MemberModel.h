@@ -1,10 +1,10 @@
 #pragma once
 // The member grid's model: the members of one group (or all) of the open
 // merge-data file, in a chosen order. The row count comes from COUNT(*); the
-// order is read once as the members' keys, and rows are read in blocks by
-// key only as the view asks for them, so a grid over a large file opens and
-// scrolls without reading every member. Edits are written at once by
-// 구성원일련번호.
+// members' keys are read in chunks as rows are asked for (in key order
+// straight off the group index, in another order once, sorted), and rows are
+// read in blocks by key, so a grid over a large file opens and scrolls
+// without reading every member. Edits are written at once by 구성원일련번호.
 #include <QAbstractTableModel>
 #include <QSqlDatabase>
 #include <QStringList>
@@ -14,7 +14,7 @@
 
 class TMemberModel : public QAbstractTableModel {
 public:
-    static constexpr int BlockSize = 256;
+    static constexpr int BlockSize = 2048;
 
     explicit TMemberModel(QObject *parent = nullptr);
 
@@ -52,7 +52,9 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 private:
-    void EnsureKeys() const;
+    static constexpr int KeyChunk = 4096;
+    void EnsureKeys(int row) const;
+    void EnsureAllKeys() const;
     const QVector<QVariant> *RowValues(int row) const;
     void ReadBlock(int block) const;
     QString WhereClause(QVariantList &binds) const;
@@ -66,10 +68,12 @@ private:
     int m_selectColumn = -1;
     int m_count = 0;
 
-    mutable bool m_keysRead = false;
-    mutable QVector<qlonglong> m_keys;
+    mutable QVector<qlonglong> m_keys;     // m_count entries once sized
+    mutable std::vector<bool> m_keyChunks; // which chunks of m_keys are read
     // Read blocks, most recently used first; at most a few hundred kept.
     mutable std::list<std::pair<int, QVector<QVector<QVariant>>>> m_blocks;
     mutable std::unordered_map<int, decltype(m_blocks)::iterator> m_blockIndex;
     mutable int m_blocksRead = 0;
+    mutable int m_lastBlock = -1;
+    mutable const QVector<QVector<QVariant>> *m_lastRows = nullptr;
 };

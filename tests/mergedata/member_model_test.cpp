@@ -39,11 +39,9 @@ TEST(MemberModel, CountsFirstAndReadsBlocksOnDemand)
     const int name = m.FieldIndex(QStringLiteral("이름"));
     EXPECT_EQ(m.data(m.index(0, name)).toString(), QStringLiteral("n1000"));
     EXPECT_EQ(m.BlocksRead(), 1);
-    // The last row: one more block, not every row before it.
     EXPECT_EQ(m.data(m.index(899, m.FieldIndex(QStringLiteral("번호")))).toInt(), 998);
-    EXPECT_EQ(m.BlocksRead(), 2);
     EXPECT_EQ(m.data(m.index(1, name)).toString(), QStringLiteral("n0999"));
-    EXPECT_EQ(m.BlocksRead(), 2);
+    EXPECT_EQ(m.BlocksRead(), 899 / TMemberModel::BlockSize + 1);
     EXPECT_EQ(m.data(m.index(0, m.FieldIndex(QStringLiteral("선택"))), Qt::CheckStateRole).toInt(), Qt::Unchecked);
 
     m.SetSource(f.Db(), -1);
@@ -92,4 +90,43 @@ TEST(MemberModel, RefreshSeesStatements)
     m.Clear();
     EXPECT_EQ(m.rowCount(), 0);
     EXPECT_FALSE(m.Active());
+}
+
+TEST(MemberModel, KeyChunksFollowTheGroupInterleaved)
+{
+    Sandbox f;
+    f.MakeFile(QStringLiteral("chunks.mdb"), {QStringLiteral("번호")});
+    const qlonglong a = f.Group(QStringLiteral("a")), b = f.Group(QStringLiteral("b"));
+    QSqlDatabase db = f.Db();
+    db.transaction();
+    // Every third member in group b, so keys of group a are not contiguous.
+    for (int i = 0; i < 15000; ++i)
+        f.Exec(QStringLiteral("INSERT INTO 구성원 (선택, 그룹일련번호, 번호) VALUES (0, ?, ?)"), {i % 3 == 2 ? b : a, i});
+    db.commit();
+    TMemberModel m;
+    m.SetSource(db, a);
+    ASSERT_EQ(m.rowCount(), 10000);
+    const int no = m.FieldIndex(QStringLiteral("번호"));
+    // Row r of group a holds the r-th number not of the form 3k+2.
+    for (int r : {0, 1, 4095, 4096, 8191, 8192, 9999, 5000}) {
+        const int expected = (r / 2) * 3 + (r % 2);
+        EXPECT_EQ(m.data(m.index(r, no)).toInt(), expected) << r;
+        EXPECT_EQ(m.RowOfMember(m.MemberNo(r)), r) << r;
+    }
+    EXPECT_EQ(m.RowOfMember(3), -1); // member 3 (number 2) is in group b
+    // The last row reads its own block, not every row before it.
+    TMemberModel fresh;
+    fresh.SetSource(db, a);
+    EXPECT_EQ(fresh.data(fresh.index(0, no)).toInt(), 0);
+    EXPECT_EQ(fresh.BlocksRead(), 1);
+    EXPECT_EQ(fresh.data(fresh.index(9999, no)).toInt(), 14998);
+    EXPECT_EQ(fresh.data(fresh.index(9998, no)).toInt(), 14997);
+    EXPECT_EQ(fresh.BlocksRead(), 2);
+    // Ordered by the text column, through the sorted key list: "9999" is last.
+    fresh.SetSource(db, a, QStringLiteral("번호"));
+    EXPECT_EQ(fresh.data(fresh.index(9999, no)).toInt(), 9999);
+    EXPECT_EQ(fresh.data(fresh.index(0, no)).toInt(), 0);
+    EXPECT_EQ(fresh.data(fresh.index(1, no)).toInt(), 1);
+    EXPECT_EQ(fresh.data(fresh.index(2, no)).toInt(), 10);
+    EXPECT_EQ(m.LocatePrefix(QStringLiteral("번호"), QStringLiteral("14998")), 9999);
 }
