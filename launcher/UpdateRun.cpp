@@ -28,6 +28,17 @@ QString WithSlash(QString folder)
 
 TUpdateRunConfig UpdateRunConfigFromSettings(const QString &programFolder, bool PFlg)
 {
+    {
+        // Each setting is written with its default when missing: no download
+        // host, so the update features say they have none.
+        TRegistry reg;
+        if (reg.OpenKey(ProgramRegKey, true)) {
+            if (!reg.ValueExists(QStringLiteral("DownloadHost")))
+                reg.WriteString(QStringLiteral("DownloadHost"), QString());
+            if (!reg.ValueExists(QStringLiteral("DownloadHostPort")))
+                reg.WriteInteger(QStringLiteral("DownloadHostPort"), 0);
+        }
+    }
     TUpdateRunConfig config;
     config.programFolder = WithSlash(programFolder);
     config.dataFolder = WithSlash(GetShellFolderPath(QStringLiteral("Personal"))) + QStringLiteral("Lumitra/Plakato8/");
@@ -36,6 +47,68 @@ TUpdateRunConfig UpdateRunConfigFromSettings(const QString &programFolder, bool 
     config.publicKey = UpdatePublicKey();
     config.PFlg = PFlg;
     return config;
+}
+
+bool FetchUpdateManifest(const QString &updateBase, const QByteArray &publicKey, TUpdateManifest &manifest)
+{
+    manifest = TUpdateManifest();
+    if (updateBase.isEmpty())
+        return false;
+    const QString url = updateBase + kVersionPath + QStringLiteral("version.sha256");
+    const HttpReply list = HttpRequest(QUrl(url));
+    if (!list.networkOk || list.status != 200)
+        return false;
+    const HttpReply signature = HttpRequest(QUrl(url + QStringLiteral(".sig")));
+    if (!signature.networkOk || signature.status != 200)
+        return false;
+    return manifest.Load(list.body, signature.body, publicKey);
+}
+
+bool ArchiveMatchesManifest(const QString &file, const TUpdateManifest &manifest, const QString &name, qint64 size)
+{
+    const QByteArray digest = manifest.Digest(name);
+    if (!manifest.IsVerified() || digest.size() != 32)
+        return false;
+    if (size >= 0 && TUpdateRun::FileSizeOf(file, false) != size)
+        return false;
+    return Sha256OfFile(file) == digest;
+}
+
+TArchiveInstall InstallVerifiedArchive(const QString &downloadBase, const TUpdateManifest &manifest,
+                                       const QString &archiveName, const QString &fileName,
+                                       const QString &tempFolder, const QString &targetFolder, TMyStatus *status)
+{
+    if (!manifest.IsVerified() || manifest.Digest(archiveName).size() != 32 || !IsPlainFileName(archiveName)
+        || !IsPlainFileName(fileName))
+        return TArchiveInstall::NotVerified;
+    const QString temp = WithSlash(tempFolder);
+    if (downloadBase.isEmpty() || !QDir().mkpath(temp))
+        return TArchiveInstall::DownloadFailed;
+    const QString archive = temp + archiveName;
+    QFile::remove(archive);
+    if (!DownloadToFile(QUrl(downloadBase + kDownloadPath + archiveName), archive, status).ok)
+        return TArchiveInstall::DownloadFailed;
+    const auto cleanUp = [&] {
+        QFile::remove(archive);
+        QFile::remove(temp + fileName);
+    };
+    if (!ArchiveMatchesManifest(archive, manifest, archiveName)) {
+        cleanUp();
+        return TArchiveInstall::Damaged;
+    }
+    QFile::remove(temp + fileName);
+    if (!ExtractZip(archive, temp).ok) {
+        cleanUp();
+        return TArchiveInstall::BadArchive;
+    }
+    const QFileInfo extracted(temp + fileName);
+    if (!extracted.isFile() || extracted.isSymLink()) {
+        cleanUp();
+        return TArchiveInstall::Missing;
+    }
+    const FileInstallResult result = InstallFilesAtomically({{temp + fileName, WithSlash(targetFolder) + fileName}});
+    cleanUp();
+    return result.ok ? TArchiveInstall::Installed : TArchiveInstall::InstallFailed;
 }
 
 bool IsPlainFileName(const QString &name)
@@ -142,16 +215,7 @@ bool TUpdateRun::FetchConfigDatabase()
 
 bool TUpdateRun::LoadManifest()
 {
-    const QString url = UpdateUrl(QStringLiteral("version.sha256"));
-    if (url.isEmpty())
-        return false;
-    const HttpReply list = HttpRequest(QUrl(url));
-    if (!list.networkOk || list.status != 200)
-        return false;
-    const HttpReply signature = HttpRequest(QUrl(url + QStringLiteral(".sig")));
-    if (!signature.networkOk || signature.status != 200)
-        return false;
-    return m_manifest.Load(list.body, signature.body, m_config.publicKey);
+    return FetchUpdateManifest(m_config.updateBase, m_config.publicKey, m_manifest);
 }
 
 bool TUpdateRun::DownloadUpdateZip(const QString &name, TMyStatus *status)
@@ -236,8 +300,7 @@ void TUpdateRun::DownloadAndInstall()
         const bool usable = IsPlainFileName(r.ZIPNAME) && IsPlainFileName(r.UNZIPNAME)
                             && InstallKindOf(r.FPATH) != TInstallKind::None
                             && QFileInfo(r.ZIPNAME).suffix().toUpper() == QLatin1String("ZIP");
-        const QByteArray digest = m_manifest.Digest(r.ZIPNAME);
-        if (!usable || digest.size() != 32) {
+        if (!usable || m_manifest.Digest(r.ZIPNAME).size() != 32) {
             m_view.ShowMessage(updatetexts::BadFile);
             continue;
         }
@@ -249,7 +312,7 @@ void TUpdateRun::DownloadAndInstall()
             continue;
         }
         const QString archive = TempFolder() + r.ZIPNAME;
-        if (FileSizeOf(archive, false) != r.ZIPSIZE || Sha256OfFile(archive) != digest) {
+        if (!ArchiveMatchesManifest(archive, m_manifest, r.ZIPNAME, r.ZIPSIZE)) {
             m_view.ShowMessage(r.ZIPNAME + updatetexts::Damaged);
             QFile::remove(archive);
             flag = false;

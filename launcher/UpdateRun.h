@@ -41,6 +41,23 @@ struct TUpdateRunConfig {
 // "UpdatePublicKey", the data folder from the documents folder.
 TUpdateRunConfig UpdateRunConfigFromSettings(const QString &programFolder, bool PFlg);
 
+// Fetches "version.sha256" and its signature from the update host and loads
+// them; false when either is missing or the signature does not hold.
+bool FetchUpdateManifest(const QString &updateBase, const QByteArray &publicKey, TUpdateManifest &manifest);
+// True when the file's SHA-256 is the digest the verified list gives name
+// (and, with size >= 0, the file has that size).
+bool ArchiveMatchesManifest(const QString &file, const TUpdateManifest &manifest, const QString &name,
+                            qint64 size = -1);
+
+// One archive from the download host into a folder: fetched into tempFolder,
+// checked against the verified list, unpacked there, and the one file
+// fileName of it installed atomically into targetFolder. The steps in order.
+enum class TArchiveInstall { Installed, NotVerified, DownloadFailed, Damaged, BadArchive, Missing, InstallFailed };
+TArchiveInstall InstallVerifiedArchive(const QString &downloadBase, const TUpdateManifest &manifest,
+                                       const QString &archiveName, const QString &fileName,
+                                       const QString &tempFolder, const QString &targetFolder,
+                                       TMyStatus *status = nullptr);
+
 // True for a name that is one plain file name (no folder part, no "..").
 bool IsPlainFileName(const QString &name);
 

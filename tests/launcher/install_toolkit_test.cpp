@@ -1,0 +1,78 @@
+#include "UpdateRun.h"
+#include "launcher_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace launchertest;
+
+// The toolkit the main program replaces the launcher with at close.
+TEST(InstallToolkit, OnlyAVerifiedArchiveReplacesTheFile)
+{
+    testsupport::LocalHttpServer server;
+    TestKey key;
+    QTemporaryDir tmp;
+    const QString program = tmp.filePath("prog/");
+    QDir().mkpath(program);
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.Port());
+    const QString name = "8.0_PLAKATO_Lu.ZIP";
+
+    struct Case {
+        const char *label;
+        QByteArray served;     // the archive on the download host
+        QByteArray listed;     // the archive whose digest the list names, empty for none
+        bool signedByKey;
+        TArchiveInstall expected;
+    };
+    const QByteArray good = MakeZip({{"Plakato8_Launcher", "new launcher"}});
+    const QByteArray other = MakeZip({{"Plakato8_Launcher", "another launcher"}});
+    const std::vector<Case> cases = {
+        {"wrong digest", other, good, true, TArchiveInstall::Damaged},
+        {"no digest", good, {}, true, TArchiveInstall::NotVerified},
+        {"list signed by another key", good, good, false, TArchiveInstall::NotVerified},
+        {"link entry", MakeZip({{"Plakato8_Launcher", "/bin/sh", true}}), {}, true, TArchiveInstall::BadArchive},
+        {"entry outside", MakeZip({{"../Plakato8_Launcher", "evil"}}), {}, true, TArchiveInstall::BadArchive},
+        {"file not in the archive", MakeZip({{"other", "x"}}), {}, true, TArchiveInstall::Missing},
+        {"right digest", good, good, true, TArchiveInstall::Installed},
+    };
+    TestKey stranger;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteFile(program + "Plakato8_Launcher", "old launcher");
+        QFile::setPermissions(program + "Plakato8_Launcher", QFile::ReadOwner | QFile::WriteOwner);
+        const QByteArray listed = c.listed.isEmpty() && c.expected != TArchiveInstall::NotVerified ? c.served : c.listed;
+        const QByteArray list = listed.isEmpty() ? QByteArray() : Sha256Hex(listed) + "  " + name.toUtf8() + "\n";
+        TUpdateManifest manifest;
+        manifest.Load(list, (c.signedByKey ? key : stranger).Sign(list), key.PublicKey());
+        server.Serve(kDownloadPath + name, c.served);
+        EXPECT_EQ(InstallVerifiedArchive(base, manifest, name, "Plakato8_Launcher", program + "Temp", program),
+                  c.expected);
+        if (c.expected == TArchiveInstall::Installed) {
+            EXPECT_EQ(ReadFile(program + "Plakato8_Launcher"), "new launcher");
+            EXPECT_TRUE(QFileInfo(program + "Plakato8_Launcher").isExecutable());
+        } else {
+            EXPECT_EQ(ReadFile(program + "Plakato8_Launcher"), "old launcher");
+        }
+        EXPECT_FALSE(QFileInfo::exists(program + "Temp/" + name));
+        EXPECT_FALSE(QFileInfo::exists(tmp.filePath("Plakato8_Launcher")));
+    }
+}
+
+TEST(InstallToolkit, TheSignedListIsFetchedFromTheUpdateHost)
+{
+    testsupport::LocalHttpServer server;
+    TestKey key;
+    ServeUpdate(server, {{"\\", "8.0_PLAKATO_Lu.ZIP", "1", MakeZip({{"Plakato8_Launcher", "x"}}), "Plakato8_Launcher"}},
+                key);
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.Port());
+    TUpdateManifest manifest;
+    ASSERT_TRUE(FetchUpdateManifest(base, key.PublicKey(), manifest));
+    EXPECT_EQ(manifest.Count(), 1);
+    TestKey other;
+    EXPECT_FALSE(FetchUpdateManifest(base, other.PublicKey(), manifest));
+    EXPECT_EQ(manifest.Count(), 0);
+    EXPECT_FALSE(FetchUpdateManifest({}, key.PublicKey(), manifest));
+}
