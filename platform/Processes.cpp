@@ -12,8 +12,8 @@
 
 namespace {
 
-// The executable's file name of a process; empty when it cannot be read.
-QString ExecutableName(const QString &procDir)
+// The executable of a process; empty when it cannot be read.
+QString ExecutablePath(const QString &procDir)
 {
     QString target = QFileInfo(procDir + QStringLiteral("/exe")).symLinkTarget();
     if (target.isEmpty())
@@ -21,7 +21,7 @@ QString ExecutableName(const QString &procDir)
     const QString deleted = QStringLiteral(" (deleted)");
     if (target.endsWith(deleted))
         target.chop(deleted.size());
-    return QFileInfo(target).fileName();
+    return target;
 }
 
 bool ProcessGone(pid_t pid)
@@ -49,6 +49,14 @@ pid_t GetPIDfromExeName(const QString &name)
 {
     if (name.isEmpty())
         return -1;
+    // A name with a folder picks one installed copy: the link target is the
+    // resolved path, so the name is resolved too.
+    const bool wholePath = name.contains('/');
+    QString wanted = name;
+    if (wholePath) {
+        const QFileInfo info(name);
+        wanted = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+    }
     const pid_t self = ::getpid();
     const uid_t uid = ::getuid();
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -61,7 +69,8 @@ pid_t GetPIDfromExeName(const QString &name)
         struct stat st {};
         if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || st.st_uid != uid)
             continue;
-        if (ExecutableName(dir) == name)
+        const QString exe = ExecutablePath(dir);
+        if (!exe.isEmpty() && (wholePath ? exe : QFileInfo(exe).fileName()) == wanted)
             return pid;
     }
     return -1;

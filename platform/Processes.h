@@ -4,7 +4,8 @@
 #include <sys/types.h>
 
 // The first process of the current user, other than this one, whose
-// executable file is named exactly `name`; -1 when there is none.
+// executable file is named exactly `name`, or, when `name` has a folder, whose
+// executable is exactly that file; -1 when there is none.
 pid_t GetPIDfromExeName(const QString &name);
 
 // Asks that process to end (SIGTERM) and, when it is still there after

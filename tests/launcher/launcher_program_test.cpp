@@ -32,7 +32,9 @@ public:
         for (const QString &d : {program, data, env.filePath("run"), env.filePath("config")})
             QDir().mkpath(d);
         QFile::setPermissions(env.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile::copy(PLAKATO8_LAUNCHER_EXE, program + "Plakato8_Launcher");
+        // The real launcher under a name of its own: the main program ends
+        // "Plakato8_Launcher" by name, and suites running beside this one start it.
+        QFile::copy(PLAKATO8_LAUNCHER_EXE, program + "Plakato8_Launcher_test");
         oldStub = ReadFile(LAUNCHER_STUB_EXE);
         WriteFile(program + "Plakato8", oldStub);
         QFile::setPermissions(program + "Plakato8", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -58,7 +60,7 @@ public:
         e.insert("ASAN_OPTIONS", "detect_leaks=0");
         e.insert("PLAKATO_LAUNCHER_ANSWER", "yes");
         process.setProcessEnvironment(e);
-        process.start(program + "Plakato8_Launcher", arguments);
+        process.start(program + "Plakato8_Launcher_test", arguments);
         process.waitForStarted(10000);
     }
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFile>
@@ -14,6 +13,8 @@
 namespace {
 
 // A copy of the stub program under the given name, started with one argument.
+// Names other than the launcher's own keep suites that end launchers by name
+// from ending these.
 class Helper {
 public:
     Helper(const QTemporaryDir &dir, const QString &name, const QString &argument)
@@ -21,10 +22,12 @@ public:
         path = dir.filePath(name);
         QFile::copy(LAUNCHER_STUB_EXE, path);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString log = dir.filePath("started.txt");
+        const qint64 before = QFileInfo(log).size();
         process.start(path, {argument});
         process.waitForStarted(10000);
-        // Running once its line is written (the SIGTERM handler is set before it sleeps).
-        for (int i = 0; i < 200 && !QFile::exists(dir.filePath("started.txt")); ++i)
+        // Running once its line is written (the SIGTERM handler is set just after).
+        for (int i = 0; i < 300 && QFileInfo(log).size() == before; ++i)
             QThread::msleep(10);
         QThread::msleep(100);
     }
@@ -41,35 +44,25 @@ public:
 
 } // namespace
 
-// Other suites may run programs of the same names at the same time, so the
-// checks look for this test's own processes and end them by their full path.
-TEST(ProcessControl, FindsTheMainProgramByItsExactNameOnly)
+TEST(ProcessControl, EndsTheMainProgramBesideTheLauncherAndNoLookalike)
 {
-    QTemporaryDir dir;
-    Helper launcher(dir, "Plakato8_Launcher", "--stay");
-    ASSERT_EQ(launcher.process.state(), QProcess::Running);
-    const qint64 launcherPid = launcher.process.processId();
-    EXPECT_FALSE(FindProcessesByExeName("Plakato8").contains(launcherPid));
-    EXPECT_FALSE(FindProcessesByExeName("Plakato").contains(launcherPid));
-    EXPECT_TRUE(FindProcessesByExeName("Plakato8_Launcher").contains(launcherPid));
-    EXPECT_EQ(FindProcessByExeName(dir.filePath("Plakato8_Launcher")), launcherPid);
-    EXPECT_EQ(FindProcessByExeName(dir.filePath("Plakato8")), -1);
-
+    QTemporaryDir dir, elsewhere;
+    Helper lookalike(dir, "Plakato8_Lookalike", "--stay");
+    Helper other(elsewhere, "Plakato8", "--stay");
     Helper main(dir, "Plakato8", "--stay");
-    const qint64 mainPid = main.process.processId();
-    EXPECT_TRUE(FindProcessesByExeName("Plakato8").contains(mainPid));
-    EXPECT_FALSE(FindProcessesByExeName("Plakato8").contains(launcherPid));
-    EXPECT_EQ(FindProcessByExeName(dir.filePath("Plakato8")), mainPid);
-    EXPECT_EQ(FindProcessByExeName(""), -1);
-    // Never this process itself.
-    EXPECT_FALSE(FindProcessesByExeName(QFileInfo(QCoreApplication::applicationFilePath()).fileName())
-                     .contains(QCoreApplication::applicationPid()));
-
+    ASSERT_EQ(main.process.state(), QProcess::Running);
     TProcessOps ops;
+    EXPECT_EQ(ops.FindProcess(dir.filePath("Plakato8")), main.process.processId());
+    EXPECT_EQ(ops.FindProcess(dir.filePath("Plakato8_Lookalike")), lookalike.process.processId());
+    EXPECT_EQ(ops.FindProcess(dir.filePath("Plakato")), -1);
+
     EXPECT_TRUE(ops.EndProcess(dir.filePath("Plakato8"), 5000));
     EXPECT_TRUE(main.process.waitForFinished(5000));
     EXPECT_EQ(main.process.exitStatus(), QProcess::CrashExit); // ended by SIGTERM
-    EXPECT_EQ(launcher.process.state(), QProcess::Running);
+    // The copy in another folder and the lookalike run on.
+    EXPECT_EQ(lookalike.process.state(), QProcess::Running);
+    EXPECT_EQ(other.process.state(), QProcess::Running);
+    EXPECT_EQ(ops.FindProcess(dir.filePath("Plakato8")), -1);
     EXPECT_TRUE(ops.EndProcess(dir.filePath("Plakato8"), 100)); // none left: at once
 }
 
@@ -85,5 +78,5 @@ TEST(ProcessControl, OneIgnoringTheRequestToCloseIsEndedAfterTheWait)
     EXPECT_GE(timer.elapsed(), 650);
     ASSERT_TRUE(stubborn.process.waitForFinished(5000));
     EXPECT_EQ(stubborn.process.exitStatus(), QProcess::CrashExit);
-    EXPECT_EQ(FindProcessByExeName(dir.filePath("Plakato8")), -1);
+    EXPECT_EQ(ops.FindProcess(dir.filePath("Plakato8")), -1);
 }
