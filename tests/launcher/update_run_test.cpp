@@ -357,3 +357,18 @@ TEST_F(UpdateRunTest, AMissingConfigDatabaseIsFetchedAndOnlyKeptWhenItIsOne)
     EXPECT_FALSE(QFileInfo::exists(data + "CONFIG.MDB"));
     EXPECT_EQ(view.questions, 0);
 }
+
+TEST_F(UpdateRunTest, ATargetThatCannotBeWrittenInstallsNothingAndRecordsNothing)
+{
+    ServeUpdate(server, offers, key);
+    // The second entry's staging place is taken by a folder, which stops the
+    // superuser too.
+    ASSERT_TRUE(QDir().mkpath(data + "two.dat.new"));
+    EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
+    EXPECT_EQ(view.checked, QVector<int>({0, 1, 2}));
+    EXPECT_EQ(view.messages, QStringList({"실행파일이 정상적이지 않습니다. 컴퓨터를 리부팅 후 다시 진행 해주시기 바랍니다."}));
+    ExpectOldFiles();
+    EXPECT_FALSE(QFileInfo::exists(program + "one.bin.new"));
+    EXPECT_FALSE(QFileInfo::exists(program + "Plakato8.new"));
+    EXPECT_TRUE(Rows().isEmpty());
+}
