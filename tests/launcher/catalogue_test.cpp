@@ -262,3 +262,33 @@ TEST_F(CatalogueFolders, MissingVersionFileLeavesNothingToUpdate)
     EXPECT_TRUE(catalogue.DATALIST.isEmpty());
     EXPECT_FALSE(catalogue.VersionCheck());
 }
+
+TEST_F(CatalogueFolders, DamagedDatabasesAreRefusedOrFailCleanly)
+{
+    Row("\\", "a.zip", "1");
+    Ifo("[\\][a.zip][2][10][a]\r\n");
+    QFile::copy(data + "CONFIG.MDB", tmp.filePath("good.db"));
+    const QByteArray good = launchertest::ReadFile(tmp.filePath("good.db"));
+    ASSERT_GT(good.size(), 1000);
+    QRandomGenerator rng(3541);
+    int refused = 0;
+    for (int round = 0; round < 120; ++round) {
+        QByteArray bytes = good;
+        if (round % 2 == 0) {
+            bytes.truncate(rng.bounded(bytes.size()));
+        } else {
+            for (int k = 0; k < 8; ++k)
+                bytes[rng.bounded(bytes.size())] = static_cast<char>(rng.bounded(256));
+        }
+        ASSERT_TRUE(WriteFile(data + "CONFIG.MDB", bytes));
+        refused += IsUpdateDatabase(data + "CONFIG.MDB") ? 0 : 1;
+        // Whatever the damage, the check answers or throws its own error.
+        TVERSION_CLASS catalogue(program, data);
+        catalogue.ReadVersion(false);
+        try {
+            catalogue.VersionCheck();
+        } catch (const CatalogueError &) {
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
