@@ -66,8 +66,8 @@ void ReadOld(QIODevice &s, long double version, TXQPLoadedDocument &doc)
 {
     doc.setup = true;
     doc.orientation = StreamReadByte(s) ? XQPLandscape : XQPPortrait;
-    doc.pageHeight = ReadInt32(s);
-    doc.pageWidth = ReadInt32(s);
+    doc.pageHeight = InFileRange(ReadInt32(s), 0, XQPFileLimits::Length);
+    doc.pageWidth = InFileRange(ReadInt32(s), 0, XQPFileLimits::Length);
     doc.paperSize = -1;
     ReadOldHeaderFooter(s, doc.header);
     ReadOldHeaderFooter(s, doc.footer);
@@ -103,28 +103,28 @@ void ReadBlocks(QIODevice &s, TXQPLoadedDocument &doc)
             break;
         case 2:
             doc.setup = true;
-            doc.pageWidth = v.FindIntValue("2.01");
-            doc.pageHeight = v.FindIntValue("2.02");
+            doc.pageWidth = v.FindIntValue("2.01", 0, XQPFileLimits::Length);
+            doc.pageHeight = v.FindIntValue("2.02", 0, XQPFileLimits::Length);
             doc.paperSize = v.FindIntValue("2.03");
             doc.orientation = v.FindIntValue("2.04");
             break;
         case 3:
             doc.margins = true;
-            doc.left = v.FindIntValue("3.01");
-            doc.top = v.FindIntValue("3.02");
-            doc.right = v.FindIntValue("3.03");
-            doc.bottom = v.FindIntValue("3.04");
+            doc.left = v.FindLength("3.01");
+            doc.top = v.FindLength("3.02");
+            doc.right = v.FindLength("3.03");
+            doc.bottom = v.FindLength("3.04");
             doc.marginsVisible = v.FindIntValue("3.05");
             doc.marginPen = v.GeTXQPPen();
             break;
         case 4:
             doc.shadow = true;
             doc.shadowColor = v.FindIntValue("4.01");
-            doc.shadowWidth = v.FindIntValue("4.02");
+            doc.shadowWidth = v.FindIntValue("4.02", 0, XQPFileLimits::PenWidth);
             doc.shadowVisible = v.FindIntValue("4.03");
             break;
         case 5:
-            doc.expected = v.FindIntValue("5.02");
+            doc.expected = v.FindIntValue("5.02", 0, INT32_MAX);
             break;
         case 6: ReadHeaderFooterBlock(v, doc.header, true); break;
         case 7: ReadHeaderFooterBlock(v, doc.footer, false); break;
@@ -349,8 +349,12 @@ void TXQPDocument::ApplyLoaded(TXQPLoadedDocument &doc, bool oldFormat)
             FCurrentPage->AddObject(std::move(obj));
         }
         ++read;
+        // A count that a damaged file made 0 (or too small) reports the pages
+        // as all read rather than dividing by it.
         if (!oldFormat)
-            emit OnLoadProgess(static_cast<int>(Round(static_cast<long double>(read) / doc.expected * 100)));
+            emit OnLoadProgess(doc.expected > 0
+                                   ? static_cast<int>(Round(std::min<long double>(static_cast<long double>(read) / doc.expected, 1) * 100))
+                                   : 100);
     }
     if (FPages.empty())
         NewPage();

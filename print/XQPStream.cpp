@@ -9,6 +9,7 @@
 #include <QImageWriter>
 #include <QStringList>
 #include <map>
+#include <typeindex>
 #include <string>
 
 namespace {
@@ -51,6 +52,25 @@ const TXQPKey &Key(const char *decimal)
     if (!ExtendedBytesFromDecimal(decimal, k))
         throw std::invalid_argument(std::string("not a decimal key: ") + decimal);
     return cache.emplace(decimal, k).first->second;
+}
+
+int32_t InFileRange(int32_t v, int32_t lo, int32_t hi)
+{
+    if (v < lo || v > hi)
+        throw TXQPFileError(QStringLiteral("The preview file holds a value of %1 where %2 to %3 belong; it is damaged.")
+                                .arg(v)
+                                .arg(lo)
+                                .arg(hi));
+    return v;
+}
+
+long double InFileRange(long double v, long double lo, long double hi)
+{
+    if (!(v >= lo && v <= hi))
+        throw TXQPFileError(QStringLiteral("The preview file holds a number outside %1 to %2; it is damaged.")
+                                .arg(static_cast<double>(lo))
+                                .arg(static_cast<double>(hi)));
+    return v;
 }
 
 // ---------------------------------------------------------------- primitives
@@ -129,7 +149,7 @@ TXQPPen StreamReadPen(QIODevice &s)
     TXQPPen p;
     p.Color = static_cast<TColor>(ReadInt32(s));
     p.Style = PenStyleOf(ReadByte(s));
-    p.Width = ReadInt32(s);
+    p.Width = InFileRange(ReadInt32(s), 0, XQPFileLimits::PenWidth);
     return p;
 }
 
@@ -144,7 +164,7 @@ TXQPFont StreamReadFont(QIODevice &s)
 {
     TXQPFont f;
     f.Name = StreamReadStr(s);
-    f.Size = ReadInt32(s);
+    f.Size = InFileRange(ReadInt32(s), -XQPFileLimits::FontSize, XQPFileLimits::FontSize);
     f.Color = static_cast<TColor>(ReadInt32(s));
     f.Style = static_cast<TFontStyles>(ReadByte(s) & 0x0F);
     return f;
@@ -289,7 +309,7 @@ TXQPFont TXQPExtValueList::GeTXQPFont() const
 {
     TXQPFont f;
     f.Name = FindStrValue("30.00");
-    f.Size = FindIntValue("30.01");
+    f.Size = FindIntValue("30.01", -XQPFileLimits::FontSize, XQPFileLimits::FontSize);
     f.Style = FontStyleFromText(FindStrValue("30.02"));
     f.Color = static_cast<TColor>(FindIntValue("30.03"));
     return f;
@@ -300,7 +320,7 @@ TXQPPen TXQPExtValueList::GeTXQPPen() const
     TXQPPen p;
     p.Color = static_cast<TColor>(FindIntValue("40.00"));
     p.Style = PenStyleOf(FindIntValue("40.01"));
-    p.Width = FindIntValue("40.02");
+    p.Width = FindIntValue("40.02", 0, XQPFileLimits::PenWidth);
     return p;
 }
 
@@ -320,6 +340,21 @@ int32_t TXQPExtValueList::FindIntValue(const char *AKey) const
         if (r.FID == k)
             return r.FValue;
     return 0;
+}
+
+long double TXQPExtValueList::FindExtValue(const char *AKey, long double lo, long double hi) const
+{
+    return InFileRange(FindExtValue(AKey), lo, hi);
+}
+
+int32_t TXQPExtValueList::FindIntValue(const char *AKey, int32_t lo, int32_t hi) const
+{
+    return InFileRange(FindIntValue(AKey), lo, hi);
+}
+
+int32_t TXQPExtValueList::FindLength(const char *AKey) const
+{
+    return FindIntValue(AKey, -XQPFileLimits::Length, XQPFileLimits::Length);
 }
 
 bool TXQPExtValueList::HasIntValue(const char *AKey) const
@@ -433,16 +468,80 @@ std::unique_ptr<TXQPBaseObject> CreateObjectOfKind(int kind)
 
 namespace {
 
-// Keys 70.00 and up hold what the old reader has no keys for (word art,
-// arrows, gradients, tables, postal bars, text layout, pen widths in
-// millimetres, shape types and clips); readers that do not know them skip them.
+// The keys of object blocks. Keys 70.00 and up hold what the old reader has
+// no keys for (word art, arrows, gradients, tables, postal bars, text layout,
+// pen widths in millimetres, shape types and clips); readers that do not know
+// them skip them.
+namespace K {
+constexpr const char *Block = "10.00";
+constexpr const char *Kind = "10.01";
+constexpr const char *Page = "10.02";
+constexpr const char *X = "10.03";
+constexpr const char *Y = "10.04";
+constexpr const char *X2 = "10.05";
+constexpr const char *Y2 = "10.06";
+constexpr const char *X3 = "10.07";
+constexpr const char *Y3 = "10.08";
+constexpr const char *X4 = "10.09";
+constexpr const char *Y4 = "10.10";
+constexpr const char *PictureType = "10.50";
+constexpr const char *Caption = "50.00";
+constexpr const char *Alignment = "51.00";
+constexpr const char *PointCount = "60.00";
+constexpr const char *Points = "63.00";
+constexpr const char *WordArtType = "70.01";
+constexpr const char *Angle = "70.02";
+constexpr const char *RotateAngle = "70.03";
+constexpr const char *ArcDirection = "70.04";
+constexpr const char *ShowShadow = "70.05";
+constexpr const char *ShadowColor = "70.06";
+constexpr const char *ShadowAngle = "70.07";
+constexpr const char *ShadowDistance = "70.08";
+constexpr const char *Shadow3D = "70.09";
+constexpr const char *Shadow3DColor = "70.10";
+constexpr const char *Total3DStep = "70.11";
+constexpr const char *WordWrapGubun = "71.01";
+constexpr const char *WordWrapBase = "71.02";
+constexpr const char *RowDist = "71.03";
+constexpr const char *ExFontStyle = "71.04";
+constexpr const char *Layout = "71.05";
+constexpr const char *WordBreak = "71.06";
+constexpr const char *ShapeType = "72.00";
+constexpr const char *PenWidth = "72.01";
+constexpr const char *OuterClip[] = {"73.00", "73.01", "73.02", "73.03", "73.04", "73.05", "73.06"};
+constexpr const char *InnerClip[] = {"74.00", "74.01", "74.02", "74.03", "74.04", "74.05", "74.06"};
+constexpr const char *StartArrowStyle = "75.01";
+constexpr const char *StartArrowSize = "75.02";
+constexpr const char *EndArrowStyle = "75.03";
+constexpr const char *EndArrowSize = "75.04";
+constexpr const char *LineDirection = "75.05";
+constexpr const char *StartColor = "76.01";
+constexpr const char *EndColor = "76.02";
+constexpr const char *Direction = "76.03";
+constexpr const char *Precision = "76.04";
+constexpr const char *ShowFrame = "76.05";
+constexpr const char *Rows = "77.00";
+constexpr const char *Cols = "77.01";
+constexpr const char *RowLines = "77.02";
+constexpr const char *ColLines = "77.03";
+constexpr const char *RowUnit = "77.04";
+constexpr const char *ColUnit = "77.05";
+constexpr const char *ZipCode = "78.01";
+constexpr const char *BarColor = "78.02";
+constexpr const char *BackColor = "78.03";
+constexpr const char *Transparent = "78.04";
+constexpr const char *PictureWidth = "79.01";
+constexpr const char *PictureHeight = "79.02";
+constexpr const char *PicturePpi = "79.03";
+} // namespace K
+
+constexpr long double kMm = XQPFileLimits::Millimetres;
+
 void AddClip(TXQPExtValueList &v, const TXQPClipInfo &c, bool outer)
 {
     if (c.ClipType == ctNone)
         return;
-    static const char *const outerKeys[] = {"73.00", "73.01", "73.02", "73.03", "73.04", "73.05", "73.06"};
-    static const char *const innerKeys[] = {"74.00", "74.01", "74.02", "74.03", "74.04", "74.05", "74.06"};
-    const char *const *k = outer ? outerKeys : innerKeys;
+    const char *const *k = outer ? K::OuterClip : K::InnerClip;
     v.AddIntVal(k[0], c.ClipType);
     v.AddExtVal(k[1], c.X1);
     v.AddExtVal(k[2], c.Y1);
@@ -454,19 +553,17 @@ void AddClip(TXQPExtValueList &v, const TXQPClipInfo &c, bool outer)
 
 TXQPClipInfo GetClip(const TXQPExtValueList &v, bool outer)
 {
-    static const char *const outerKeys[] = {"73.00", "73.01", "73.02", "73.03", "73.04", "73.05", "73.06"};
-    static const char *const innerKeys[] = {"74.00", "74.01", "74.02", "74.03", "74.04", "74.05", "74.06"};
-    const char *const *k = outer ? outerKeys : innerKeys;
+    const char *const *k = outer ? K::OuterClip : K::InnerClip;
     TXQPClipInfo c;
     if (!v.HasIntValue(k[0]))
         return c;
     c.ClipType = EnumOf<TXQPClipType>(v.FindIntValue(k[0]), ctNone, ctNone);
-    c.X1 = v.FindExtValue(k[1]);
-    c.Y1 = v.FindExtValue(k[2]);
-    c.X2 = v.FindExtValue(k[3]);
-    c.Y2 = v.FindExtValue(k[4]);
-    c.X3 = v.FindExtValue(k[5]);
-    c.Y3 = v.FindExtValue(k[6]);
+    c.X1 = v.FindExtValue(k[1], -kMm, kMm);
+    c.Y1 = v.FindExtValue(k[2], -kMm, kMm);
+    c.X2 = v.FindExtValue(k[3], -kMm, kMm);
+    c.Y2 = v.FindExtValue(k[4], -kMm, kMm);
+    c.X3 = v.FindExtValue(k[5], -kMm, kMm);
+    c.Y3 = v.FindExtValue(k[6], -kMm, kMm);
     return c;
 }
 
@@ -498,37 +595,10 @@ void TextToLines(const QString &text, TXQPTableList &t, bool rows)
         l.Fixed = f[0] == QLatin1String("1");
         const QByteArray raw = QByteArray::fromHex(f[1].toLatin1());
         if (raw.size() == 10)
-            l.Size = ExtendedFromBytes(reinterpret_cast<const uint8_t *>(raw.constData()));
+            l.Size = InFileRange(ExtendedFromBytes(reinterpret_cast<const uint8_t *>(raw.constData())), -kMm, kMm);
         l.Transparent = f[2] == QLatin1String("1");
         l.Color = static_cast<TColor>(f[3].toUInt());
     }
-}
-
-void AddBase(TXQPExtValueList &v, const TXQPBaseObject &o)
-{
-    v.AddIntVal("10.00", 10);
-    v.AddIntVal("10.01", o.FShapeID);
-    v.AddIntVal("10.02", o.FPreviewPage);
-    v.AddIntVal("10.03", o.FX);
-    v.AddIntVal("10.04", o.FY);
-}
-
-void AddTextExtras(TXQPExtValueList &v, const TXQPTextObject &t)
-{
-    v.AddIntVal("71.01", t.FWordWrapGubun ? 1 : 0);
-    v.AddIntVal("71.02", t.FWordWrapBase);
-    v.AddExtVal("71.03", t.FRowDist);
-    v.AddIntVal("71.04", t.FExPFontStyle);
-}
-
-void GetTextExtras(const TXQPExtValueList &v, TXQPTextObject &t)
-{
-    if (!v.HasIntValue("71.02"))
-        return;
-    t.FWordWrapGubun = v.FindIntValue("71.01") != 0;
-    t.FWordWrapBase = v.FindIntValue("71.02");
-    t.FRowDist = v.FindExtValue("71.03");
-    t.FExPFontStyle = EnumOf<TXQPFontStyle>(v.FindIntValue("71.04"), xqpfsShade, xqpfsNone);
 }
 
 QByteArray BitmapBytes(const QImage &img)
@@ -541,264 +611,456 @@ QByteArray BitmapBytes(const QImage &img)
     return bytes;
 }
 
+// What a kind's block carries besides its values: the pen width in
+// millimetres (lines and shapes) and a picture's data after the block.
+struct Extras {
+    long double penWidth = -1;
+    bool picture = false;
+    const QImage *raster = nullptr;
+    QByteArray metafile;
+};
+
+// ---- the fields every kind shares
+
+void SaveBase(const TXQPBaseObject &o, TXQPExtValueList &v)
+{
+    v.AddIntVal(K::Block, 10);
+    v.AddIntVal(K::Kind, o.FShapeID);
+    v.AddIntVal(K::Page, o.FPreviewPage);
+    v.AddIntVal(K::X, o.FX);
+    v.AddIntVal(K::Y, o.FY);
+}
+
+void LoadBase(TXQPBaseObject &o, const TXQPExtValueList &v)
+{
+    o.FPreviewPage = v.FindIntValue(K::Page);
+    o.FX = v.FindLength(K::X);
+    o.FY = v.FindLength(K::Y);
+    o.FShapeType = v.FindIntValue(K::ShapeType);
+    o.OuterClip = GetClip(v, true);
+    o.InnerClip = GetClip(v, false);
+}
+
+// ---- texts: 1, and the text box (6) and word art (23) built on it
+
+void SaveTextExtras(const TXQPTextObject &t, TXQPExtValueList &v)
+{
+    v.AddIntVal(K::WordWrapGubun, t.FWordWrapGubun ? 1 : 0);
+    v.AddIntVal(K::WordWrapBase, t.FWordWrapBase);
+    v.AddExtVal(K::RowDist, t.FRowDist);
+    v.AddIntVal(K::ExFontStyle, t.FExPFontStyle);
+}
+
+void SaveTextFields(const TXQPTextObject &t, TXQPExtValueList &v)
+{
+    v.AddMcBrush(t.FBrush);
+    v.AddMcFont(t.FFont);
+    v.AddStrVal(K::Caption, t.FCaption);
+    SaveBase(t, v);
+    SaveTextExtras(t, v);
+}
+
+void LoadText(TXQPBaseObject &o, const TXQPExtValueList &v)
+{
+    auto &t = static_cast<TXQPTextObject &>(o);
+    t.FBrush = v.GeTXQPBrush();
+    t.FFont = v.GeTXQPFont();
+    t.FCaption = v.FindStrValue(K::Caption);
+    if (!v.HasIntValue(K::WordWrapBase))
+        return;
+    t.FWordWrapGubun = v.FindIntValue(K::WordWrapGubun) != 0;
+    t.FWordWrapBase = v.FindIntValue(K::WordWrapBase, -XQPFileLimits::Length, XQPFileLimits::Length);
+    t.FRowDist = v.FindExtValue(K::RowDist, -kMm, kMm);
+    t.FExPFontStyle = EnumOf<TXQPFontStyle>(v.FindIntValue(K::ExFontStyle), xqpfsShade, xqpfsNone);
+}
+
+void SaveText(const TXQPBaseObject &o, TXQPExtValueList &v, Extras &)
+{
+    SaveTextFields(static_cast<const TXQPTextObject &>(o), v);
+}
+
+void SaveTextBox(const TXQPBaseObject &o, TXQPExtValueList &v, Extras &)
+{
+    const auto &tb = static_cast<const TXQPTextBoxObject &>(o);
+    v.AddIntVal(K::X2, tb.FX2);
+    v.AddIntVal(K::Y2, tb.FY2);
+    v.AddIntVal(K::Alignment, tb.FAlignment);
+    v.AddMcPen(tb.FPen);
+    v.AddMcBrush(tb.FBrush);
+    v.AddMcFont(tb.FFont);
+    v.AddStrVal(K::Caption, tb.FCaption);
+    SaveBase(tb, v);
+    SaveTextExtras(tb, v);
+    v.AddIntVal(K::Layout, tb.FLayout);
+    v.AddIntVal(K::WordBreak, tb.FWordBreak ? 1 : 0);
+}
+
+void LoadTextBox(TXQPBaseObject &o, const TXQPExtValueList &v)
+{
+    LoadText(o, v);
+    auto &tb = static_cast<TXQPTextBoxObject &>(o);
+    tb.FX2 = v.FindLength(K::X2);
+    tb.FY2 = v.FindLength(K::Y2);
+    tb.FAlignment = EnumOf<TAlignment>(v.FindIntValue(K::Alignment), taCenter, taLeftJustify);
+    tb.FPen = v.GeTXQPPen();
+    if (v.HasIntValue(K::Layout)) {
+        tb.FLayout = EnumOf<TTextLayout>(v.FindIntValue(K::Layout), tlBottom, tlTop);
+        tb.FWordBreak = v.FindIntValue(K::WordBreak) != 0;
+    }
+}
+
+void SaveWordArt(const TXQPBaseObject &o, TXQPExtValueList &v, Extras &)
+{
+    const auto &wa = static_cast<const TXQPWordArtObject &>(o);
+    SaveTextFields(wa, v);
+    v.AddIntVal(K::X2, wa.FX2);
+    v.AddIntVal(K::Y2, wa.FY2);
+    v.AddMcPen(wa.FPen);
+    v.AddIntVal(K::WordArtType, wa.FWordartType);
+    v.AddIntVal(K::Angle, wa.FAngle);
+    v.AddIntVal(K::RotateAngle, wa.FRotateAngle);
+    v.AddIntVal(K::ArcDirection, wa.FArcDirection);
+    v.AddIntVal(K::ShowShadow, wa.FShowShadow ? 1 : 0);
+    v.AddIntVal(K::ShadowColor, static_cast<int32_t>(wa.FShadowColor));
+    v.AddIntVal(K::ShadowAngle, wa.FShadowAngle);
+    v.AddExtVal(K::ShadowDistance, wa.FShadowDistance);
+    v.AddIntVal(K::Shadow3D, wa.FShadow3D ? 1 : 0);
+    v.AddIntVal(K::Shadow3DColor, static_cast<int32_t>(wa.FShadow3DColor));
+    v.AddIntVal(K::Total3DStep, wa.FTotal3DStep);
+}
+
+void LoadWordArt(TXQPBaseObject &o, const TXQPExtValueList &v)
+{
+    LoadText(o, v);
+    auto &wa = static_cast<TXQPWordArtObject &>(o);
+    constexpr int a = XQPFileLimits::Angle;
+    wa.FX2 = v.FindLength(K::X2);
+    wa.FY2 = v.FindLength(K::Y2);
+    wa.FPen = v.GeTXQPPen();
+    wa.FWordartType = EnumOf<TWordArtType>(v.FindIntValue(K::WordArtType), wtArc, wtLine);
+    wa.FAngle = v.FindIntValue(K::Angle, -a, a);
+    wa.FRotateAngle = v.FindIntValue(K::RotateAngle, -a, a);
+    wa.FArcDirection = EnumOf<TArcDirection>(v.FindIntValue(K::ArcDirection), adCCW, adCW);
+    wa.FShowShadow = v.FindIntValue(K::ShowShadow) != 0;
+    wa.FShadowColor = static_cast<TColor>(v.FindIntValue(K::ShadowColor));
+    wa.FShadowAngle = v.FindIntValue(K::ShadowAngle, -a, a);
+    wa.FShadowDistance = v.FindExtValue(K::ShadowDistance, -kMm, kMm);
+    wa.FShadow3D = v.FindIntValue(K::Shadow3D) != 0;
+    wa.FShadow3DColor = static_cast<TColor>(v.FindIntValue(K::Shadow3DColor));
+    wa.FTotal3DStep = v.FindIntValue(K::Total3DStep, 0, XQPFileLimits::Steps);
+}
+
+// ---- lines: 2, and the arrow (22)
+
+void SaveLine(const TXQPBaseObject &o, TXQPExtValueList &v, Extras &x)
+{
+    const auto &l = static_cast<const TXQPLineObject &>(o);
+    v.AddIntVal(K::X2, l.FX2);
+    v.AddIntVal(K::Y2, l.FY2);
+    v.AddMcPen(l.FPen);
+    SaveBase(l, v);
+    x.penWidth = l.FPenWidth;
+}
+
+void LoadLine(TXQPBaseObject &o, const TXQPExtValueList &v)
+{
+    auto &l = static_cast<TXQPLineObject &>(o);
+    l.FX2 = v.FindLength(K::X2);
+    l.FY2 = v.FindLength(K::Y2);
+    l.FPen = v.GeTXQPPen();
+    l.FPenWidth = v.FindExtValue(K::PenWidth, 0, kMm);
+}
+
+void SaveArrow(const TXQPBaseObject &o, TXQPExtValueList &v, Extras &x)
+{
+    SaveLine(o, v, x);
+    const auto &a = static_cast<const TXQPArrowObject &>(o);
+    v.AddIntVal(K::StartArrowStyle, a.FStartArrowStyle);
+    v.AddIntVal(K::StartArrowSize, a.FStartArrowSize.AsUnits());
+    v.AddIntVal(K::EndArrowStyle, a.FEndArrowStyle);
+    v.AddIntVal(K::EndArrowSize, a.FEndArrowSize.AsUnits());
+    v.AddIntVal(K::LineDirection, a.FLineDirection);
+}
+
+void LoadArrow(TXQPBaseObject &o, const TXQPExtValueList &v)
+{
+    LoadLine(o, v);
+    auto &a = static_cast<TXQPArrowObject &>(o);
+    a.FStartArrowStyle = EnumOf<TArrowStyle>(v.FindIntValue(K::StartArrowStyle), asEllipse, asNone);
+    a.FStartArrowSize.SetAsUnits(v.FindIntValue(K::StartArrowSize, 0, XQPFileLimits::Length));
+    a.FEndArrowStyle = EnumOf<TArrowStyle>(v.FindIntValue(K::EndArrowStyle), asEllipse, asNone);
+    a.FEndArrowSize.SetAsUnits(v.FindIntValue(K::EndArrowSize, 0, XQPFileLimits::Length));
+    a.FLineDirection = EnumOf<TLineDirection>(v.FindIntValue(K::LineDirection), ldNone, ldLTRB);
+}
+
+// ---- shapes: ellipse (3) and rectangle (4), and the kinds built on them
+
+void SaveShape(const TXQPBaseObject &o, TXQPExtValueList &v, Extras &x)
+{
+    const auto &s = static_cast<const TXQPSimpleShape &>(o);
+    v.AddIntVal(K::X2, s.FX2);
+    v.AddIntVal(K::Y2, s.FY2);
+    v.AddMcBrush(s.FBrush);
+    v.AddMcPen(s.FPen);
+    SaveBase(s, v);
+    x.penWidth = s.FPenWidth;
+}
+
+void LoadShape(TXQPBaseObject &o, const TXQPExtValueList &v)
+{
+    auto &s = static_cast<TXQPSimpleShape &>(o);
+    s.FX2 = v.FindLength(K::X2);
+    s.FY2 = v.FindLength(K::Y2);
+    s.FBrush = v.GeTXQPBrush();
+    s.FPen = v.GeTXQPPen();
+    s.FPenWidth = v.FindExtValue(K::PenWidth, 0, kMm);
+}
+
+void SaveRoundRect(const TXQPBaseObject &o, TXQPExtValueList &v, Extras &x)
+{
+    const auto &rr = static_cast<const TXQPRoundRectShape &>(o);
+    v.AddIntVal(K::X3, rr.FX3);
+    v.AddIntVal(K::Y3, rr.FY3);
+    SaveShape(o, v, x);
+}
+
+void LoadRoundRect(TXQPBaseObject &o, const TXQPExtValueList &v)
+{
+    LoadShape(o, v);
+    auto &rr = static_cast<TXQPRoundRectShape &>(o);
+    rr.FX3 = v.FindLength(K::X3);
+    rr.FY3 = v.FindLength(K::Y3);
+}
+
+// Arcs, chords and pies (10 to 12) write brush and pen twice, as the format
+// has them.
+void SaveCurve(const TXQPBaseObject &o, TXQPExtValueList &v, Extras &x)
+{
+    const auto &cs = static_cast<const TXQPComplexShape &>(o);
+    v.AddIntVal(K::X3, cs.FX3);
+    v.AddIntVal(K::Y3, cs.FY3);
+    v.AddIntVal(K::X4, cs.FX4);
+    v.AddIntVal(K::Y4, cs.FY4);
+    v.AddMcBrush(cs.FBrush);
+    v.AddMcPen(cs.FPen);
+    SaveShape(o, v, x);
+}
+
+void LoadCurve(TXQPBaseObject &o, const TXQPExtValueList &v)
+{
+    LoadShape(o, v);
+    auto &cs = static_cast<TXQPComplexShape &>(o);
+    cs.FX3 = v.FindLength(K::X3);
+    cs.FY3 = v.FindLength(K::Y3);
+    cs.FX4 = v.FindLength(K::X4);
+    cs.FY4 = v.FindLength(K::Y4);
+}
+
+void SaveGradRect(const TXQPBaseObject &o, TXQPExtValueList &v, Extras &x)
+{
+    SaveShape(o, v, x);
+    const auto &g = static_cast<const TXQPGradRectShape &>(o);
+    v.AddIntVal(K::StartColor, static_cast<int32_t>(g.FStartColor));
+    v.AddIntVal(K::EndColor, static_cast<int32_t>(g.FEndColor));
+    v.AddIntVal(K::Direction, g.FDirection);
+    v.AddIntVal(K::Precision, g.FPrecision);
+    v.AddIntVal(K::ShowFrame, g.FShowFrame ? 1 : 0);
+}
+
+void LoadGradRect(TXQPBaseObject &o, const TXQPExtValueList &v)
+{
+    LoadShape(o, v);
+    auto &g = static_cast<TXQPGradRectShape &>(o);
+    if (!v.HasIntValue(K::Precision))
+        return;
+    g.FStartColor = static_cast<TColor>(v.FindIntValue(K::StartColor));
+    g.FEndColor = static_cast<TColor>(v.FindIntValue(K::EndColor));
+    g.FDirection = EnumOf<TGradDirection>(v.FindIntValue(K::Direction), gdBottomToTop, gdLeftToRight);
+    g.FPrecision = v.FindIntValue(K::Precision, 0, XQPFileLimits::Steps);
+    g.FShowFrame = v.FindIntValue(K::ShowFrame) != 0;
+}
+
+void SaveTable(const TXQPBaseObject &o, TXQPExtValueList &v, Extras &x)
+{
+    SaveShape(o, v, x);
+    const auto &tbl = static_cast<const TXQPTableShape &>(o);
+    v.AddIntVal(K::Rows, tbl.RowCount());
+    v.AddIntVal(K::Cols, tbl.ColCount());
+    v.AddStrVal(K::RowLines, LinesToText(tbl.FTableInfo, true));
+    v.AddStrVal(K::ColLines, LinesToText(tbl.FTableInfo, false));
+    v.AddIntVal(K::RowUnit, tbl.FTableInfo.nChkRowUnit);
+    v.AddIntVal(K::ColUnit, tbl.FTableInfo.nChkColUnit);
+}
+
+void LoadTable(TXQPBaseObject &o, const TXQPExtValueList &v)
+{
+    LoadShape(o, v);
+    auto &tbl = static_cast<TXQPTableShape &>(o);
+    tbl.SetRowCount(v.FindIntValue(K::Rows, 0, XQPFileLimits::TableLines));
+    tbl.SetColCount(v.FindIntValue(K::Cols, 0, XQPFileLimits::TableLines));
+    TextToLines(v.FindStrValue(K::RowLines), tbl.FTableInfo, true);
+    TextToLines(v.FindStrValue(K::ColLines), tbl.FTableInfo, false);
+    tbl.FTableInfo.nChkRowUnit = v.FindIntValue(K::RowUnit);
+    tbl.FTableInfo.nChkColUnit = v.FindIntValue(K::ColUnit);
+}
+
+void SaveZip(const TXQPBaseObject &o, TXQPExtValueList &v, Extras &x)
+{
+    SaveShape(o, v, x);
+    const auto &z = static_cast<const TXQPZipBarcode &>(o);
+    v.AddStrVal(K::ZipCode, z.FZipCode);
+    v.AddIntVal(K::BarColor, static_cast<int32_t>(z.FBarColor));
+    v.AddIntVal(K::BackColor, static_cast<int32_t>(z.FBackColor));
+    v.AddIntVal(K::Transparent, z.FTransparent ? 1 : 0);
+}
+
+void LoadZip(TXQPBaseObject &o, const TXQPExtValueList &v)
+{
+    LoadShape(o, v);
+    auto &z = static_cast<TXQPZipBarcode &>(o);
+    z.FZipCode = v.FindStrValue(K::ZipCode);
+    z.FBarColor = static_cast<TColor>(v.FindIntValue(K::BarColor));
+    z.FBackColor = static_cast<TColor>(v.FindIntValue(K::BackColor));
+    z.FTransparent = v.FindIntValue(K::Transparent) != 0;
+}
+
+// ---- pictures (9), a page picture of our own among them
+
+void SavePicture(const TXQPBaseObject &o, TXQPExtValueList &v, Extras &x)
+{
+    const auto &g = static_cast<const TXQPGraphicObject &>(o);
+    x.picture = true;
+    TXQPGraphicType type = g.FType;
+    auto *page = dynamic_cast<const TXQPPagePictureObject *>(&o);
+    if (page) {
+        type = gtMetafile;
+        const QPicture &pic = page->FPicture.Picture();
+        x.metafile = QByteArray(pic.data(), static_cast<qsizetype>(pic.size()));
+    } else if (!g.FBitmap.isNull()) {
+        type = gtBitmap;
+        x.raster = &g.FBitmap;
+    } else if (g.FMetaFile) {
+        type = gtMetafile;
+        x.metafile = g.FMetaFile->Bytes();
+    } else if (!g.FGif.isNull() || !g.FJpg.isNull()) {
+        // A GIF or JPEG travels as the bitmap it draws as.
+        type = gtBitmap;
+        x.raster = g.FGif.isNull() ? &g.FJpg : &g.FGif;
+    } else if (type != gtMetafile) {
+        type = gtBitmap;
+    }
+    v.AddIntVal(K::X2, g.FX2);
+    v.AddIntVal(K::Y2, g.FY2);
+    v.AddIntVal(K::PictureType, type);
+    SaveBase(g, v);
+    if (page) {
+        v.AddIntVal(K::PictureWidth, page->FPicture.Width());
+        v.AddIntVal(K::PictureHeight, page->FPicture.Height());
+        v.AddIntVal(K::PicturePpi, page->FPicture.Ppi());
+    }
+    if (type != gtMetafile && !x.raster)
+        x.metafile.clear();
+    if (type == gtMetafile)
+        x.raster = nullptr;
+    else if (!x.raster)
+        x.raster = &g.FBitmap;
+}
+
+void LoadPicture(TXQPBaseObject &o, const TXQPExtValueList &v)
+{
+    auto &g = static_cast<TXQPGraphicObject &>(o);
+    g.FX2 = v.FindLength(K::X2);
+    g.FY2 = v.FindLength(K::Y2);
+    g.FType = EnumOf<TXQPGraphicType>(v.FindIntValue(K::PictureType), gtJpg, gtBitmap);
+}
+
+// ---- polygons (7) and polylines (8)
+
+void SavePoly(const TXQPBaseObject &o, TXQPExtValueList &v, Extras &)
+{
+    const auto &pb = static_cast<const TXQPPolyBaseObject &>(o);
+    v.AddMcBrush(pb.FBrush);
+    v.AddMcPen(pb.FPen);
+    v.AddIntVal(K::PointCount, static_cast<int32_t>(pb.Points.size()) - 1);
+    v.AddStrVal(K::Points, PointsToText(pb.Points));
+    SaveBase(pb, v);
+}
+
+void LoadPoly(TXQPBaseObject &o, const TXQPExtValueList &v)
+{
+    auto &pb = static_cast<TXQPPolyBaseObject &>(o);
+    pb.FBrush = v.GeTXQPBrush();
+    pb.FPen = v.GeTXQPPen();
+    TextToPoints(v.FindStrValue(K::Points), pb.Points);
+    for (const TPoint &p : pb.Points) {
+        InFileRange(p.x(), -XQPFileLimits::Length, XQPFileLimits::Length);
+        InFileRange(p.y(), -XQPFileLimits::Length, XQPFileLimits::Length);
+    }
+}
+
+// ---- one save and load pair per kind, found by the object's class
+
+struct Codec {
+    void (*save)(const TXQPBaseObject &, TXQPExtValueList &, Extras &);
+    void (*load)(TXQPBaseObject &, const TXQPExtValueList &);
+};
+
+const Codec *CodecOf(const TXQPBaseObject &obj)
+{
+    static const std::map<std::type_index, Codec> codecs = {
+        {typeid(TXQPTextObject), {SaveText, LoadText}},
+        {typeid(TXQPTextBoxObject), {SaveTextBox, LoadTextBox}},
+        {typeid(TXQPWordArtObject), {SaveWordArt, LoadWordArt}},
+        {typeid(TXQPLineObject), {SaveLine, LoadLine}},
+        {typeid(TXQPArrowObject), {SaveArrow, LoadArrow}},
+        {typeid(TXQPEllipseShape), {SaveShape, LoadShape}},
+        {typeid(TXQPRectangleShape), {SaveShape, LoadShape}},
+        {typeid(TXQPRoundRectShape), {SaveRoundRect, LoadRoundRect}},
+        {typeid(TXQPArcShape), {SaveCurve, LoadCurve}},
+        {typeid(TXQPChordShape), {SaveCurve, LoadCurve}},
+        {typeid(TXQPPieShape), {SaveCurve, LoadCurve}},
+        {typeid(TXQPGradRectShape), {SaveGradRect, LoadGradRect}},
+        {typeid(TXQPTableShape), {SaveTable, LoadTable}},
+        {typeid(TXQPZipBarcode), {SaveZip, LoadZip}},
+        {typeid(TXQPGraphicObject), {SavePicture, LoadPicture}},
+        {typeid(TXQPPagePictureObject), {SavePicture, LoadPicture}},
+        {typeid(TXQPPolygonObject), {SavePoly, LoadPoly}},
+        {typeid(TXQPPolyLineObject), {SavePoly, LoadPoly}},
+    };
+    const auto it = codecs.find(typeid(obj));
+    return it == codecs.end() ? nullptr : &it->second;
+}
+
 } // namespace
 
 void SaveObjectToStream(const TXQPBaseObject &obj, QIODevice &AStream)
 {
     TXQPExtValueList v;
-    long double penWidth = -1;
-    const QImage *raster = nullptr;
-    QByteArray metafile;
-    bool isPicture = false;
-
-    if (auto *tb = dynamic_cast<const TXQPTextBoxObject *>(&obj)) {
-        v.AddIntVal("10.05", tb->FX2);
-        v.AddIntVal("10.06", tb->FY2);
-        v.AddIntVal("51.00", tb->FAlignment);
-        v.AddMcPen(tb->FPen);
-        v.AddMcBrush(tb->FBrush);
-        v.AddMcFont(tb->FFont);
-        v.AddStrVal("50.00", tb->FCaption);
-        AddBase(v, obj);
-        AddTextExtras(v, *tb);
-        v.AddIntVal("71.05", tb->FLayout);
-        v.AddIntVal("71.06", tb->FWordBreak ? 1 : 0);
-    } else if (auto *wa = dynamic_cast<const TXQPWordArtObject *>(&obj)) {
-        v.AddMcBrush(wa->FBrush);
-        v.AddMcFont(wa->FFont);
-        v.AddStrVal("50.00", wa->FCaption);
-        AddBase(v, obj);
-        AddTextExtras(v, *wa);
-        v.AddIntVal("10.05", wa->FX2);
-        v.AddIntVal("10.06", wa->FY2);
-        v.AddMcPen(wa->FPen);
-        v.AddIntVal("70.01", wa->FWordartType);
-        v.AddIntVal("70.02", wa->FAngle);
-        v.AddIntVal("70.03", wa->FRotateAngle);
-        v.AddIntVal("70.04", wa->FArcDirection);
-        v.AddIntVal("70.05", wa->FShowShadow ? 1 : 0);
-        v.AddIntVal("70.06", static_cast<int32_t>(wa->FShadowColor));
-        v.AddIntVal("70.07", wa->FShadowAngle);
-        v.AddExtVal("70.08", wa->FShadowDistance);
-        v.AddIntVal("70.09", wa->FShadow3D ? 1 : 0);
-        v.AddIntVal("70.10", static_cast<int32_t>(wa->FShadow3DColor));
-        v.AddIntVal("70.11", wa->FTotal3DStep);
-    } else if (auto *t = dynamic_cast<const TXQPTextObject *>(&obj)) {
-        v.AddMcBrush(t->FBrush);
-        v.AddMcFont(t->FFont);
-        v.AddStrVal("50.00", t->FCaption);
-        AddBase(v, obj);
-        AddTextExtras(v, *t);
-    } else if (auto *l = dynamic_cast<const TXQPLineObject *>(&obj)) {
-        v.AddIntVal("10.05", l->FX2);
-        v.AddIntVal("10.06", l->FY2);
-        v.AddMcPen(l->FPen);
-        AddBase(v, obj);
-        penWidth = l->FPenWidth;
-        if (auto *a = dynamic_cast<const TXQPArrowObject *>(&obj)) {
-            v.AddIntVal("75.01", a->FStartArrowStyle);
-            v.AddIntVal("75.02", a->FStartArrowSize.AsUnits());
-            v.AddIntVal("75.03", a->FEndArrowStyle);
-            v.AddIntVal("75.04", a->FEndArrowSize.AsUnits());
-            v.AddIntVal("75.05", a->FLineDirection);
-        }
-    } else if (auto *s = dynamic_cast<const TXQPSimpleShape *>(&obj)) {
-        if (auto *cs = dynamic_cast<const TXQPComplexShape *>(&obj)) {
-            v.AddIntVal("10.07", cs->FX3);
-            v.AddIntVal("10.08", cs->FY3);
-            v.AddIntVal("10.09", cs->FX4);
-            v.AddIntVal("10.10", cs->FY4);
-            v.AddMcBrush(cs->FBrush);
-            v.AddMcPen(cs->FPen);
-        } else if (auto *rr = dynamic_cast<const TXQPRoundRectShape *>(&obj)) {
-            v.AddIntVal("10.07", rr->FX3);
-            v.AddIntVal("10.08", rr->FY3);
-        }
-        v.AddIntVal("10.05", s->FX2);
-        v.AddIntVal("10.06", s->FY2);
-        v.AddMcBrush(s->FBrush);
-        v.AddMcPen(s->FPen);
-        AddBase(v, obj);
-        penWidth = s->FPenWidth;
-        if (auto *g = dynamic_cast<const TXQPGradRectShape *>(&obj)) {
-            v.AddIntVal("76.01", static_cast<int32_t>(g->FStartColor));
-            v.AddIntVal("76.02", static_cast<int32_t>(g->FEndColor));
-            v.AddIntVal("76.03", g->FDirection);
-            v.AddIntVal("76.04", g->FPrecision);
-            v.AddIntVal("76.05", g->FShowFrame ? 1 : 0);
-        } else if (auto *tbl = dynamic_cast<const TXQPTableShape *>(&obj)) {
-            v.AddIntVal("77.00", tbl->RowCount());
-            v.AddIntVal("77.01", tbl->ColCount());
-            v.AddStrVal("77.02", LinesToText(tbl->FTableInfo, true));
-            v.AddStrVal("77.03", LinesToText(tbl->FTableInfo, false));
-            v.AddIntVal("77.04", tbl->FTableInfo.nChkRowUnit);
-            v.AddIntVal("77.05", tbl->FTableInfo.nChkColUnit);
-        } else if (auto *z = dynamic_cast<const TXQPZipBarcode *>(&obj)) {
-            v.AddStrVal("78.01", z->FZipCode);
-            v.AddIntVal("78.02", static_cast<int32_t>(z->FBarColor));
-            v.AddIntVal("78.03", static_cast<int32_t>(z->FBackColor));
-            v.AddIntVal("78.04", z->FTransparent ? 1 : 0);
-        }
-    } else if (auto *g = dynamic_cast<const TXQPGraphicObject *>(&obj)) {
-        isPicture = true;
-        TXQPGraphicType type = g->FType;
-        auto *page = dynamic_cast<const TXQPPagePictureObject *>(&obj);
-        if (page) {
-            type = gtMetafile;
-            const QPicture &pic = page->FPicture.Picture();
-            metafile = QByteArray(pic.data(), static_cast<qsizetype>(pic.size()));
-        } else if (!g->FBitmap.isNull()) {
-            type = gtBitmap;
-            raster = &g->FBitmap;
-        } else if (g->FMetaFile) {
-            type = gtMetafile;
-            metafile = g->FMetaFile->Bytes();
-        } else if (!g->FGif.isNull() || !g->FJpg.isNull()) {
-            // A GIF or JPEG travels as the bitmap it draws as.
-            type = gtBitmap;
-            raster = g->FGif.isNull() ? &g->FJpg : &g->FGif;
-        } else if (type != gtMetafile) {
-            type = gtBitmap;
-        }
-        v.AddIntVal("10.05", g->FX2);
-        v.AddIntVal("10.06", g->FY2);
-        v.AddIntVal("10.50", type);
-        AddBase(v, obj);
-        if (page) {
-            v.AddIntVal("79.01", page->FPicture.Width());
-            v.AddIntVal("79.02", page->FPicture.Height());
-            v.AddIntVal("79.03", page->FPicture.Ppi());
-        }
-        if (type != gtMetafile && !raster)
-            metafile.clear();
-        if (type == gtMetafile)
-            raster = nullptr;
-        else if (!raster)
-            raster = &g->FBitmap;
-    } else if (auto *pb = dynamic_cast<const TXQPPolyBaseObject *>(&obj)) {
-        v.AddMcBrush(pb->FBrush);
-        v.AddMcPen(pb->FPen);
-        v.AddIntVal("60.00", static_cast<int32_t>(pb->Points.size()) - 1);
-        v.AddStrVal("63.00", PointsToText(pb->Points));
-        AddBase(v, obj);
-    } else {
-        AddBase(v, obj);
-    }
+    Extras x;
+    if (const Codec *c = CodecOf(obj))
+        c->save(obj, v, x);
+    else
+        SaveBase(obj, v);
     if (obj.FShapeType != 0)
-        v.AddIntVal("72.00", obj.FShapeType);
-    if (penWidth >= 0)
-        v.AddExtVal("72.01", penWidth);
+        v.AddIntVal(K::ShapeType, obj.FShapeType);
+    if (x.penWidth >= 0)
+        v.AddExtVal(K::PenWidth, x.penWidth);
     AddClip(v, obj.OuterClip, true);
     AddClip(v, obj.InnerClip, false);
     v.SaveToStream(AStream);
-    if (isPicture) {
-        if (raster)
-            WriteBytes(AStream, BitmapBytes(*raster));
+    if (x.picture) {
+        if (x.raster)
+            WriteBytes(AStream, BitmapBytes(*x.raster));
         else
-            StreamWriteMetafile(AStream, metafile);
+            StreamWriteMetafile(AStream, x.metafile);
     }
 }
 
 void LoadObjectFromValues(TXQPBaseObject &obj, const TXQPExtValueList &v)
 {
-    obj.FPreviewPage = v.FindIntValue("10.02");
-    obj.FX = v.FindIntValue("10.03");
-    obj.FY = v.FindIntValue("10.04");
-    obj.FShapeType = v.FindIntValue("72.00");
-    obj.OuterClip = GetClip(v, true);
-    obj.InnerClip = GetClip(v, false);
-
-    if (auto *t = dynamic_cast<TXQPTextObject *>(&obj)) {
-        t->FBrush = v.GeTXQPBrush();
-        t->FFont = v.GeTXQPFont();
-        t->FCaption = v.FindStrValue("50.00");
-        GetTextExtras(v, *t);
-        if (auto *tb = dynamic_cast<TXQPTextBoxObject *>(&obj)) {
-            tb->FX2 = v.FindIntValue("10.05");
-            tb->FY2 = v.FindIntValue("10.06");
-            tb->FAlignment = EnumOf<TAlignment>(v.FindIntValue("51.00"), taCenter, taLeftJustify);
-            tb->FPen = v.GeTXQPPen();
-            if (v.HasIntValue("71.05")) {
-                tb->FLayout = EnumOf<TTextLayout>(v.FindIntValue("71.05"), tlBottom, tlTop);
-                tb->FWordBreak = v.FindIntValue("71.06") != 0;
-            }
-        } else if (auto *wa = dynamic_cast<TXQPWordArtObject *>(&obj)) {
-            wa->FX2 = v.FindIntValue("10.05");
-            wa->FY2 = v.FindIntValue("10.06");
-            wa->FPen = v.GeTXQPPen();
-            wa->FWordartType = EnumOf<TWordArtType>(v.FindIntValue("70.01"), wtArc, wtLine);
-            wa->FAngle = v.FindIntValue("70.02");
-            wa->FRotateAngle = v.FindIntValue("70.03");
-            wa->FArcDirection = EnumOf<TArcDirection>(v.FindIntValue("70.04"), adCCW, adCW);
-            wa->FShowShadow = v.FindIntValue("70.05") != 0;
-            wa->FShadowColor = static_cast<TColor>(v.FindIntValue("70.06"));
-            wa->FShadowAngle = v.FindIntValue("70.07");
-            wa->FShadowDistance = v.FindExtValue("70.08");
-            wa->FShadow3D = v.FindIntValue("70.09") != 0;
-            wa->FShadow3DColor = static_cast<TColor>(v.FindIntValue("70.10"));
-            wa->FTotal3DStep = v.FindIntValue("70.11");
-        }
-    } else if (auto *l = dynamic_cast<TXQPLineObject *>(&obj)) {
-        l->FX2 = v.FindIntValue("10.05");
-        l->FY2 = v.FindIntValue("10.06");
-        l->FPen = v.GeTXQPPen();
-        l->FPenWidth = v.FindExtValue("72.01");
-        if (auto *a = dynamic_cast<TXQPArrowObject *>(&obj)) {
-            a->FStartArrowStyle = EnumOf<TArrowStyle>(v.FindIntValue("75.01"), asEllipse, asNone);
-            a->FStartArrowSize.SetAsUnits(v.FindIntValue("75.02"));
-            a->FEndArrowStyle = EnumOf<TArrowStyle>(v.FindIntValue("75.03"), asEllipse, asNone);
-            a->FEndArrowSize.SetAsUnits(v.FindIntValue("75.04"));
-            a->FLineDirection = EnumOf<TLineDirection>(v.FindIntValue("75.05"), ldNone, ldLTRB);
-        }
-    } else if (auto *s = dynamic_cast<TXQPSimpleShape *>(&obj)) {
-        s->FX2 = v.FindIntValue("10.05");
-        s->FY2 = v.FindIntValue("10.06");
-        s->FBrush = v.GeTXQPBrush();
-        s->FPen = v.GeTXQPPen();
-        s->FPenWidth = v.FindExtValue("72.01");
-        if (auto *rr = dynamic_cast<TXQPRoundRectShape *>(&obj)) {
-            rr->FX3 = v.FindIntValue("10.07");
-            rr->FY3 = v.FindIntValue("10.08");
-        } else if (auto *cs = dynamic_cast<TXQPComplexShape *>(&obj)) {
-            cs->FX3 = v.FindIntValue("10.07");
-            cs->FY3 = v.FindIntValue("10.08");
-            cs->FX4 = v.FindIntValue("10.09");
-            cs->FY4 = v.FindIntValue("10.10");
-        } else if (auto *g = dynamic_cast<TXQPGradRectShape *>(&obj)) {
-            if (v.HasIntValue("76.04")) {
-                g->FStartColor = static_cast<TColor>(v.FindIntValue("76.01"));
-                g->FEndColor = static_cast<TColor>(v.FindIntValue("76.02"));
-                g->FDirection = EnumOf<TGradDirection>(v.FindIntValue("76.03"), gdBottomToTop, gdLeftToRight);
-                g->FPrecision = v.FindIntValue("76.04");
-                g->FShowFrame = v.FindIntValue("76.05") != 0;
-            }
-        } else if (auto *tbl = dynamic_cast<TXQPTableShape *>(&obj)) {
-            // Counts above what a table can sensibly hold are not taken.
-            const int rows = v.FindIntValue("77.00");
-            const int cols = v.FindIntValue("77.01");
-            if (rows >= 0 && rows <= 10000 && cols >= 0 && cols <= 10000) {
-                tbl->SetRowCount(rows);
-                tbl->SetColCount(cols);
-                TextToLines(v.FindStrValue("77.02"), tbl->FTableInfo, true);
-                TextToLines(v.FindStrValue("77.03"), tbl->FTableInfo, false);
-            }
-            tbl->FTableInfo.nChkRowUnit = v.FindIntValue("77.04");
-            tbl->FTableInfo.nChkColUnit = v.FindIntValue("77.05");
-        } else if (auto *z = dynamic_cast<TXQPZipBarcode *>(&obj)) {
-            z->FZipCode = v.FindStrValue("78.01");
-            z->FBarColor = static_cast<TColor>(v.FindIntValue("78.02"));
-            z->FBackColor = static_cast<TColor>(v.FindIntValue("78.03"));
-            z->FTransparent = v.FindIntValue("78.04") != 0;
-        }
-    } else if (auto *g = dynamic_cast<TXQPGraphicObject *>(&obj)) {
-        g->FX2 = v.FindIntValue("10.05");
-        g->FY2 = v.FindIntValue("10.06");
-        g->FType = EnumOf<TXQPGraphicType>(v.FindIntValue("10.50"), gtJpg, gtBitmap);
-    } else if (auto *pb = dynamic_cast<TXQPPolyBaseObject *>(&obj)) {
-        pb->FBrush = v.GeTXQPBrush();
-        pb->FPen = v.GeTXQPPen();
-        TextToPoints(v.FindStrValue("63.00"), pb->Points);
-    }
+    LoadBase(obj, v);
+    if (const Codec *c = CodecOf(obj))
+        c->load(obj, v);
 }
 
 std::unique_ptr<TXQPBaseObject> LoadGraphicFromStream(std::unique_ptr<TXQPBaseObject> obj,
@@ -823,9 +1085,9 @@ std::unique_ptr<TXQPBaseObject> LoadGraphicFromStream(std::unique_ptr<TXQPBaseOb
         page->FShapeType = g->FShapeType;
         page->OuterClip = g->OuterClip;
         page->InnerClip = g->InnerClip;
-        const int w = v.FindIntValue("79.01");
-        const int h = v.FindIntValue("79.02");
-        const int ppi = v.FindIntValue("79.03");
+        const int w = v.FindIntValue(K::PictureWidth, 0, XQPFileLimits::PicturePixels);
+        const int h = v.FindIntValue(K::PictureHeight, 0, XQPFileLimits::PicturePixels);
+        const int ppi = v.FindIntValue(K::PicturePpi, 0, XQPFileLimits::PicturePixels);
         page->FPicture.Picture().setData(bytes.constData(), static_cast<uint>(bytes.size()));
         page->FPicture.SetSize(w, h, ppi > 0 ? ppi : 96);
         return page;
@@ -837,19 +1099,20 @@ std::unique_ptr<TXQPBaseObject> LoadGraphicFromStream(std::unique_ptr<TXQPBaseOb
 
 void LoadObjectOld(TXQPBaseObject &obj, QIODevice &s, long double version)
 {
-    auto box = [&s](int &x, int &y, int &x2, int &y2) {
-        x = ReadInt32(s);
-        y = ReadInt32(s);
-        x2 = ReadInt32(s);
-        y2 = ReadInt32(s);
+    auto length = [&s] { return InFileRange(ReadInt32(s), -XQPFileLimits::Length, XQPFileLimits::Length); };
+    auto box = [&length](int &x, int &y, int &x2, int &y2) {
+        x = length();
+        y = length();
+        x2 = length();
+        y2 = length();
     };
-    auto points = [&s](PointArray &pts) {
+    auto points = [&s, &length](PointArray &pts) {
         const int n = ReadCount(s, 8);
         pts.clear();
         pts.reserve(n);
         for (int i = 0; i < n; ++i) {
-            const int x = ReadInt32(s);
-            pts << TPoint(x, ReadInt32(s));
+            const int x = length();
+            pts << TPoint(x, length());
         }
     };
     if (auto *tb = dynamic_cast<TXQPTextBoxObject *>(&obj)) {
@@ -860,8 +1123,8 @@ void LoadObjectOld(TXQPBaseObject &obj, QIODevice &s, long double version)
         tb->FCaption = StreamReadStr(s);
         tb->FPreviewPage = ReadInt32(s);
     } else if (auto *t = dynamic_cast<TXQPTextObject *>(&obj)) {
-        t->FX = ReadInt32(s);
-        t->FY = ReadInt32(s);
+        t->FX = length();
+        t->FY = length();
         t->FBrush = StreamReadBrush(s);
         t->FFont = StreamReadFont(s);
         t->FCaption = StreamReadStr(s);

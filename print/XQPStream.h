@@ -23,6 +23,24 @@ public:
     explicit TXQPFileError(const QString &msg) : std::runtime_error(msg.toStdString()) {}
 };
 
+// Bounds of the values a preview file may hold; anything beyond them is damage
+// and refuses the file, before a drawing could take it.
+namespace XQPFileLimits {
+constexpr int Length = 10000000;      // 1/100 mm: 100 m
+constexpr int PenWidth = 10000;       // pixels
+constexpr int FontSize = 2000;        // points, either sign
+constexpr int TableLines = 1000;      // rows or columns
+constexpr int Steps = 1000;           // word-art 3-D steps, gradient bands
+constexpr int Angle = 36000;          // either sign
+constexpr int PicturePixels = 100000; // a page picture's extent
+constexpr long double Millimetres = 100000;
+} // namespace XQPFileLimits
+
+// v when lo <= v <= hi; otherwise the file is damaged (TXQPFileError).
+int32_t InFileRange(int32_t v, int32_t lo, int32_t hi);
+// The same for extended values, which must also be finite.
+long double InFileRange(long double v, long double lo, long double hi);
+
 using TXQPKey = ExtendedBytes;
 // The key of a decimal literal ("10.01"), exact.
 const TXQPKey &Key(const char *decimal);
@@ -77,6 +95,11 @@ public:
     // The first entry of that type with exactly that key; 0 or empty if none.
     long double FindExtValue(const char *AKey) const;
     int32_t FindIntValue(const char *AKey) const;
+    // The same, refused with a file error when outside lo..hi.
+    long double FindExtValue(const char *AKey, long double lo, long double hi) const;
+    int32_t FindIntValue(const char *AKey, int32_t lo, int32_t hi) const;
+    // A length in 1/100 mm within the file limits.
+    int32_t FindLength(const char *AKey) const;
     QString FindStrValue(const char *AKey) const;
     bool HasIntValue(const char *AKey) const;
 

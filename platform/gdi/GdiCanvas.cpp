@@ -168,9 +168,24 @@ void TFont::Assign(const TFont &other)
     Changed();
 }
 
+namespace {
+
+// The face drawn for a name: an empty name, or one of blanks and control
+// characters (a damaged file carries such), leaves a font without a family
+// that the painter cannot record, so those take the default face.
+QString DrawnFace(const QString &name)
+{
+    const QString face = name.trimmed();
+    const bool usable =
+        !face.isEmpty() && std::none_of(face.begin(), face.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    return SubstitutedFamily(usable ? face : QStringLiteral("Arial"));
+}
+
+} // namespace
+
 QFont TFont::ToQFont() const
 {
-    QFont font(SubstitutedFamily(m_name));
+    QFont font(DrawnFace(m_name));
     font.setStyleStrategy(QFont::PreferDefault);
     const int h = m_height == 0 ? 16 : std::abs(m_height);
     font.setPixelSize(std::max(1, h));

@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPicture>
 #include <QRect>
 
 namespace {
@@ -491,4 +492,27 @@ TEST(GdiCanvas, XorPenModeUndoesItself)
         cv.Rectangle(2, 2, 20, 20);
     }
     EXPECT_EQ(Count(img, clWhite), 30 * 30);
+}
+
+// A font whose face name is empty, blank or made of control characters (a
+// damaged file) draws with the default face; a picture cannot record a font
+// without a family.
+TEST(GdiFont, UnusableFaceNamesTakeTheDefaultFace)
+{
+    TFont plain;
+    const QString defaultFamily = plain.ToQFont().family();
+    for (const QString &face : {QString(), QStringLiteral("  "), QStringLiteral("\x01\x02")}) {
+        TFont f;
+        f.SetName(face);
+        EXPECT_EQ(f.ToQFont().family(), defaultFamily) << face.toStdString();
+        EXPECT_EQ(f.Name(), face) << "the name itself stays";
+        QPicture pic;
+        TCanvas c(&pic);
+        c.Font.SetName(face);
+        c.TextOut(0, 0, QStringLiteral("x"));
+    }
+    TFont spaced, trimmed;
+    spaced.SetName(QStringLiteral(" Courier New "));
+    trimmed.SetName(QStringLiteral("Courier New"));
+    EXPECT_EQ(spaced.ToQFont().family(), trimmed.ToQFont().family());
 }

@@ -120,4 +120,30 @@ TEST(PreviewDocument, TheControlShowsAndForwardsToItsDocument)
     EXPECT_TRUE(log.entries.contains(QStringLiteral("CanvasChange(control)"))) << "events name the control";
 }
 
+// An empty or blank face name (set in code or read from a damaged file) draws
+// with the default face instead of a font without a family.
+TEST(PreviewDocument, UnusableFaceNamesDrawWithTheDefaultFace)
+{
+    for (const QString &face : {QString(), QStringLiteral("   "), QStringLiteral("\t\x01")}) {
+        TXQPDocument d;
+        d.Header()->Font().SetName(face);
+        d.Header()->SetCaption(QStringLiteral("HEAD"));
+        d.Canvas()->Font().SetName(face);
+        d.Canvas()->Font().SetColor(clBlack);
+        d.Canvas()->TextOut(30, 60, QStringLiteral("WWWW"), XQPMillimeters);
+        const QImage page = d.RenderPageImage(1, 96);
+        EXPECT_FALSE(Ink(page.copy(Px(30, 96), Px(60, 96), Px(40, 96), Px(10, 96)), clBlack).isEmpty());
+        EXPECT_FALSE(Ink(page.copy(0, Px(20, 96), page.width(), Px(8, 96)), clBlack).isEmpty()) << "header";
+
+        // Saved with that face and read back, the page still draws.
+        QBuffer buf;
+        buf.open(QIODevice::ReadWrite);
+        d.SaveToStream(buf);
+        buf.seek(10);
+        TXQPDocument back;
+        back.LoadFromStream(buf);
+        EXPECT_EQ(back.RenderPageImage(1, 96), page);
+    }
+}
+
 } // namespace

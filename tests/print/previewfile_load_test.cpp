@@ -14,6 +14,10 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+#include <functional>
+#include <limits>
+#include <random>
+
 using namespace printtest;
 using namespace previewtest;
 
@@ -377,6 +381,147 @@ TEST_F(FileTest, TruncatedAtEveryOffsetNeverCrashes)
         ASSERT_GE(p.NumPages(), 1);
     }
     EXPECT_GT(refused, full.size() * 9 / 10);
+}
+
+// Byte damage of every saved document of these tests: single bytes and short
+// runs overwritten at random offsets (fixed seed). Each damaged file loads and
+// draws, or is refused with the load error; nothing else may happen.
+TEST_F(FileTest, OverwrittenBytesLoadOrAreRefusedCleanly)
+{
+    QList<QPair<const char *, QByteArray>> documents;
+    {
+        TXQPPreview every;
+        BuildEveryKind(every);
+        every.SaveToFile(Path("every.xqp"));
+        documents.append({"every kind", ReadAll(Path("every.xqp"))});
+        TXQPPreview small;
+        small.Canvas()->TextOut(5, 5, QStringLiteral("가나 {PAGE}"), XQPMillimeters);
+        small.NewPage();
+        QImage bmp(3, 2, QImage::Format_RGB32);
+        bmp.fill(Qt::red);
+        small.Canvas()->StretchDraw(1, 1, 4, 4, TGraphic(bmp), XQPMillimeters);
+        small.Canvas()->Polygon({{1, 1}, {2, 3}, {4, 1}}, XQPMillimeters);
+        small.SaveToFile(Path("small.xqp"));
+        documents.append({"small", ReadAll(Path("small.xqp"))});
+    }
+    documents.append({"old 2.08", OldFile("2.08", false)});
+    documents.append({"old 2.09", OldFile("2.09", true)});
+
+    std::mt19937 rng(20261213);
+    for (const auto &[what, original] : documents) {
+        int loaded = 0, refused = 0;
+        for (int round = 0; round < 160; ++round) {
+            QByteArray bytes = original;
+            const int at = static_cast<int>(rng() % static_cast<unsigned>(bytes.size()));
+            const int run = round % 2 == 0 ? 1 : 2 + static_cast<int>(rng() % 7);
+            for (int i = at; i < at + run && i < bytes.size(); ++i)
+                bytes[i] = static_cast<char>(rng() & 0xFF);
+            WriteAll(Path("damaged.xqp"), bytes);
+            TXQPDocument d;
+            try {
+                d.LoadFromFile(Path("damaged.xqp"));
+                for (int k = 1; k <= d.NumPages(); ++k)
+                    d.RenderPageImage(k, 24);
+                ++loaded;
+            } catch (const TXQPFileError &) {
+                ++refused;
+            }
+            ASSERT_EQ(d.PreviewState(), XQPIdle) << what << " round " << round;
+            ASSERT_GE(d.NumPages(), 1) << what << " round " << round;
+        }
+        EXPECT_EQ(loaded + refused, 160) << what;
+        EXPECT_GT(loaded, 0) << what << ": some damage lands where any value will do";
+    }
+}
+
+// A file of the current format: a page count, one page, then one more block
+// as fill makes it.
+QByteArray OnePageFile(int pageCount, const std::function<void(TXQPExtValueList &)> &fill)
+{
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    WriteExtendedBytes(b, Key("2.12"));
+    TXQPExtValueList v;
+    v.AddIntVal("10.00", 5);
+    v.AddIntVal("5.02", pageCount);
+    v.SaveToStream(b);
+    v.AddIntVal("10.00", 1);
+    v.SaveToStream(b);
+    fill(v);
+    v.SaveToStream(b);
+    return bytes;
+}
+
+// Values a damaged file may carry that would make drawing unbounded are
+// refused with the load error.
+TEST_F(FileTest, OutOfRangeValuesAreRefusedAtLoad)
+{
+    auto objectFile = [](const std::function<void(TXQPExtValueList &)> &fill) { return OnePageFile(1, fill); };
+    auto object = [](int kind, std::initializer_list<std::pair<const char *, int>> ints,
+                     std::initializer_list<std::pair<const char *, long double>> exts = {}) {
+        return [=](TXQPExtValueList &v) {
+            v.AddIntVal("10.00", 10);
+            v.AddIntVal("10.01", kind);
+            for (const auto &kv : ints)
+                v.AddIntVal(kv.first, kv.second);
+            for (const auto &kv : exts)
+                v.AddExtVal(kv.first, kv.second);
+        };
+    };
+    const long double inf = std::numeric_limits<long double>::infinity();
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"pen width", objectFile(object(4, {{"40.02", 1 << 30}}))},
+        {"negative pen width", objectFile(object(2, {{"40.02", -3}}))},
+        {"font size", objectFile(object(1, {{"30.01", 100000}}))},
+        {"table rows", objectFile(object(25, {{"77.00", 50000}, {"77.01", 2}}))},
+        {"table columns", objectFile(object(25, {{"77.00", 2}, {"77.01", -1}}))},
+        {"word-art steps", objectFile(object(23, {{"70.11", 1 << 24}}))},
+        {"word-art angle", objectFile(object(23, {{"70.02", 1 << 30}}))},
+        {"word-art shadow", objectFile(object(23, {}, {{"70.08", inf}}))},
+        {"far position", objectFile(object(3, {{"10.05", 2000000000}}))},
+        {"pen width in millimetres", objectFile(object(3, {}, {{"72.01", -inf}}))},
+        {"clip corner", objectFile(object(4, {{"73.00", 0}}, {{"73.01", 1e30L}}))},
+        {"page size", objectFile([](TXQPExtValueList &v) {
+             v.AddIntVal("10.00", 2);
+             v.AddIntVal("2.01", 2000000000);
+         })},
+        {"page count", objectFile([](TXQPExtValueList &v) {
+             v.AddIntVal("10.00", 5);
+             v.AddIntVal("5.02", -4);
+         })},
+    };
+    for (const Case &k : cases) {
+        WriteAll(Path("range.xqp"), k.bytes);
+        TXQPDocument d;
+        d.Canvas()->Rectangle(1, 1, 2, 2, XQPMillimeters);
+        EXPECT_THROW(d.LoadFromFile(Path("range.xqp")), TXQPFileError) << k.what;
+        EXPECT_EQ(d.NumPages(), 1) << k.what;
+        EXPECT_EQ(d.CurrentPageObject()->Objects().size(), 1u) << k.what << ": the document stays";
+    }
+    // The same blocks with sound values load.
+    WriteAll(Path("range.xqp"), objectFile(object(25, {{"77.00", 3}, {"77.01", 2}, {"40.02", 2}})));
+    TXQPDocument d;
+    ASSERT_TRUE(d.LoadFromFile(Path("range.xqp")));
+    EXPECT_EQ(dynamic_cast<TXQPTableShape &>(*d.CurrentPageObject()->Objects().at(0)).RowCount(), 3);
+}
+
+// A page count of 0 given after the pages still reports progress without
+// dividing by it.
+TEST_F(FileTest, ProgressNeverDividesByAZeroPageCount)
+{
+    const QByteArray bytes = OnePageFile(2, [](TXQPExtValueList &v) {
+        v.AddIntVal("10.00", 5);
+        v.AddIntVal("5.02", 0);
+    });
+    WriteAll(Path("zero.xqp"), bytes);
+    TXQPPreview p;
+    Watch(p, log);
+    ASSERT_TRUE(p.LoadFromFile(Path("zero.xqp")));
+    EXPECT_EQ(log.entries.filter(QStringLiteral("LoadProgress")), QStringList{QStringLiteral("LoadProgress(100)")});
 }
 
 } // namespace

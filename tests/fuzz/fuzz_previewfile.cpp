@@ -1,0 +1,59 @@
+// Feeds arbitrary bytes to the preview-file readers: the keyed blocks of the
+// current format and the older fixed layout, each followed by drawing every
+// page read (at a low resolution). Any input must load or be refused with
+// TXQPFileError; nothing else may escape, crash or leak.
+#include "XQPDocument.h"
+#include "XQPStream.h"
+
+#include "BinaryStream.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static int argc = 1;
+    static char name[] = "fuzz_previewfile";
+    static char *argv[] = {name, nullptr};
+    static QGuiApplication *app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QGuiApplication(argc, argv);
+    }();
+    (void)app;
+    if (size < 1)
+        return 0;
+    // The first byte picks the reader: even the current blocks, odd the older
+    // layout behind a version of 2.0 or 2.09.
+    const uint8_t mode = data[0];
+    const QByteArray bytes(reinterpret_cast<const char *>(data + 1), static_cast<int>(size - 1));
+    TXQPDocument doc;
+    try {
+        if (mode % 2 == 0) {
+            QByteArray copy = bytes;
+            QBuffer in(&copy);
+            in.open(QIODevice::ReadOnly);
+            doc.LoadFromStream(in);
+        } else {
+            static QTemporaryFile *file = [] {
+                auto *f = new QTemporaryFile;
+                f->open();
+                return f;
+            }();
+            const TXQPKey &version = Key(mode & 2 ? "2.09" : "2.0");
+            file->resize(0);
+            file->seek(0);
+            file->write(reinterpret_cast<const char *>(version.data()), static_cast<qint64>(version.size()));
+            file->write(bytes);
+            file->flush();
+            doc.LoadFromFile(file->fileName());
+        }
+        for (int k = 1; k <= std::min(doc.NumPages(), 4); ++k)
+            doc.RenderPageImage(k, 12);
+    } catch (const TXQPFileError &) {
+    }
+    return 0;
+}
