@@ -3,6 +3,7 @@
 #include "Numbers.h"
 #include "XQDObjectFactory.h"
 #include "XQDRoutines.h"
+#include "XQDTable.h"
 #include "XQLanguageResource.h"
 
 #include <QDragEnterEvent>
@@ -799,6 +800,20 @@ TXQGraphic *TXQDesigner::CreateObject(TObjectType ot)
     return FContent.Add(std::move(obj));
 }
 
+int TXQDesigner::TableMemoryPixels(long double value, int unitCode) const
+{
+    // The remembered sizes are millimetres (inches or centimetres by their
+    // code), whatever ruler unit the page shows.
+    switch (unitCode) {
+    case 1:
+        return static_cast<int>(Round(value * PixelsPerInch() * FZoom / 100));
+    case 2:
+        return MMToPixel(10 * value);
+    default:
+        return MMToPixel(value);
+    }
+}
+
 TXQGraphic *TXQDesigner::AddObject(TObjectType ot, TRect rect)
 {
     CreateToDesigner = true;
@@ -808,6 +823,15 @@ TXQGraphic *TXQDesigner::AddObject(TObjectType ot, TRect rect)
     if (!obj->ShowPropertyEditor(1)) {
         FreeObject(obj);
         return nullptr;
+    }
+    if (ot == otTable && (FTableMemory.nTableColCnt > 0 || FTableMemory.nTableRowCnt > 0)) {
+        // A table gets the size of the last one confirmed, centred across the page.
+        const int width = TableMemoryPixels(FTableMemory.exTableX, FTableMemory.nChkColUnit);
+        const int height = TableMemoryPixels(FTableMemory.extableY, FTableMemory.nChkRowUnit);
+        rect.Left = (this->width() - width) / 2;
+        rect.Right = (this->width() + width) / 2;
+        rect.Bottom = rect.Top + height;
+        static_cast<TXQTable *>(obj)->CalcRect = rect;
     }
     obj->SetObjectBounds(rect);
     obj->SetVisible(true);

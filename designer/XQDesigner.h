@@ -126,6 +126,8 @@ public:
     // The last confirmed table, for the next new one.
     TXQTableMemory FTableMemory;
     TXQTableMemory &TableMemory() override { return FTableMemory; }
+    // A remembered table length in pixels by its unit code.
+    int TableMemoryPixels(long double value, int unitCode) const;
     bool PropertyEditing() const override { return FPropertyEditing; }
     void SetPropertyEditing(bool v) override { FPropertyEditing = v; }
     long double LabelWidth() const { return LabelWidthOf(FSheetInfo); }

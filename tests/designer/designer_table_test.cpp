@@ -1,0 +1,61 @@
+#include "designer_test_helpers.h"
+
+#include "ModalRunner.h"
+#include "XQDTable.h"
+#include "XQTableInfoDialog.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+// A table whose dialog ends with fixed rows or columns is remembered by the
+// page and placed at that size, centred across the page, whatever the ruler
+// unit; one without any keeps the dragged rectangle.
+TEST(DesignerTable, NewTableTakesTheRememberedSize)
+{
+    TXQDesigner page;
+    ASSERT_EQ(page.width(), 400);
+    page.SetRulerUnit(ruInch);
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    runner.onDialog = [](QDialog &d) {
+        auto &dlg = static_cast<TfrmTableInfo &>(d);
+        dlg.btNextRow->click();
+        dlg.cbRowHeight->click();
+        dlg.seRowHeight->setValue(10);
+        dlg.btAllRowApply->click();
+        dlg.btNextCol->click();
+        dlg.cbColWidth->click();
+        dlg.seColWidth->setValue(20);
+        dlg.btAllColApply->click();
+        return int(QDialog::Accepted);
+    };
+    auto *first = static_cast<TXQTable *>(page.AddObject(otTable, TRect(20, 30, 200, 100)));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(page.TableMemory().nTableRowCnt, 3);
+    EXPECT_EQ(page.TableMemory().nTableColCnt, 3);
+    EXPECT_EQ(page.TableMemory().exTableX, 60);
+    EXPECT_EQ(page.TableMemory().extableY, 30);
+    const int w = page.MMToPixel(60), h = page.MMToPixel(30);
+    EXPECT_EQ(first->CalcRect, TRect((400 - w) / 2, 30, (400 + w) / 2, 30 + h));
+    EXPECT_EQ(first->Left(), (400 - w) / 2);
+    EXPECT_EQ(first->Top(), 30);
+    EXPECT_EQ(first->Width(), w);
+    EXPECT_EQ(first->Height(), h);
+
+    // Cancelling the dialog places nothing.
+    runner.onDialog = [](QDialog &) { return int(QDialog::Rejected); };
+    EXPECT_EQ(page.AddObject(otTable, TRect(20, 30, 200, 100)), nullptr);
+    EXPECT_EQ(page.ObjectCount(), 1);
+
+    // All automatic: the counts go back to 0 and the drag decides.
+    runner.onDialog = [](QDialog &) { return int(QDialog::Accepted); };
+    TXQGraphic *second = page.AddObject(otTable, TRect(20, 30, 80, 70));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(page.TableMemory().nTableRowCnt, 0);
+    EXPECT_EQ(second->Left(), 20);
+    EXPECT_EQ(second->Width(), 60);
+    EXPECT_EQ(page.TableMemoryPixels(2, 2), page.MMToPixel(20));
+    EXPECT_EQ(page.TableMemoryPixels(1, 1), 96);
+}
