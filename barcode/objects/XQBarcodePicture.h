@@ -1,0 +1,22 @@
+#pragma once
+// The picture of a 1D barcode object: the engine's vector drawing at the
+// page's picture size, made from the object's own settings alone, with no
+// clipboard and nothing left over from the object rendered before.
+#include "EanKod.h"
+
+#include <QPicture>
+#include <QSize>
+
+// Codes longer than this many characters get the wide picture; 0 for
+// symbologies whose picture size does not follow the code.
+int BarcodeLengthThreshold(const QString &symbologyName);
+
+// The pixel size of the picture for a symbology (its catalogue name), a code
+// (its length after trimming blanks at both ends) and a quarter-turn
+// rotation: 654 or 268 pixels along the bars' run by the threshold, 135
+// across, turned with the rotation.
+QSize BarcodePictureSize(const QString &symbologyName, const QString &code, int rotation);
+
+// Sizes the control by the rule for its own symbology, code and rotation and
+// returns its drawing as a vector picture of that size.
+QPicture RenderBarcodePicture(TEan &ean);
