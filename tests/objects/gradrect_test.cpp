@@ -49,10 +49,12 @@ TEST(GradRect, BandsDirectionsAndPrecision)
         colours.insert(img.pixel(x, 20));
     EXPECT_EQ(colours.size(), 40);
 
-    grad->SetPrecision(1);
-    img = RenderObject(*grad, 40, 20);
-    for (int x = 10; x < 50; x += 3)
-        EXPECT_EQ(img.pixel(x, 20) & 0xFFFFFF, 0u) << x;
+    for (int precision : {1, 0, -5}) { // none of these makes bands
+        grad->SetPrecision(precision);
+        img = RenderObject(*grad, 40, 20);
+        for (int x = 10; x < 50; x += 3)
+            EXPECT_EQ(img.pixel(x, 20) & 0xFFFFFF, 0u) << precision << " " << x;
+    }
 
     grad->SetPrecision(100);
     grad->SetDirection(gdRightToLeft);

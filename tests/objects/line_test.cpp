@@ -307,3 +307,17 @@ TEST(Line, LabelFitAndThumbnail)
     EXPECT_TRUE(Dark(img, 119, 79));
     EXPECT_FALSE(Dark(img, 10, 5));
 }
+
+TEST(Line, GroupSizingScalesTheInnerBox)
+{
+    // A group spanning (0, 0)-(200, 200) dragged by its corner to (300, 300):
+    // the line's end points scale with it, not its margin-grown bounds.
+    FakeSurface page;
+    auto line = MakeLine(page, TRect(40, 40, 100, 80));
+    line->SetGroupID(1);
+    line->SetTopMostGroupRect(TRect(0, 0, 200, 200));
+    line->StartSizing(200, 200, 8);
+    line->Sized(300, 300);
+    EXPECT_EQ(InnerBox(*line), TRect(60, 60, 150, 120));
+    EXPECT_EQ(line->LineDirection(), ldLTRB);
+}

@@ -307,3 +307,30 @@ TEST(Table, DialogPagesWrapAndColoursUntickTransparency)
     }
     dlg.hide();
 }
+
+TEST(Table, MoveOutlineShowsTheGrid)
+{
+    FakeSurface page;
+    auto table = MakeKind<TXQTable>(otTable, page);
+    table->SetObjectBounds(TRect(10, 10, 100, 70));
+    table->StartMoving(20, 20);
+    table->Moving(21, 21);
+    table->Moving(30, 40);
+    // The frame and two lines each way, all dotted, moved by (10, 20).
+    ASSERT_EQ(page.outlines.size(), 5);
+    EXPECT_EQ(page.outlines[0].kind, TXQOutline::Rectangle);
+    EXPECT_EQ(page.outlines[0].rect.Left, 20);
+    EXPECT_EQ(page.outlines[0].rect.Top, 30);
+    EXPECT_NEAR(page.outlines[0].rect.Right, 110, 1);
+    int horizontal = 0, vertical = 0;
+    for (int i = 1; i < 5; ++i) {
+        EXPECT_EQ(page.outlines[i].kind, TXQOutline::Line);
+        EXPECT_TRUE(page.outlines[i].dotted);
+        horizontal += page.outlines[i].rect.Top == page.outlines[i].rect.Bottom;
+        vertical += page.outlines[i].rect.Left == page.outlines[i].rect.Right;
+    }
+    EXPECT_EQ(horizontal, 2);
+    EXPECT_EQ(vertical, 2);
+    table->CancelMoving();
+    EXPECT_TRUE(page.outlines.isEmpty());
+}
