@@ -1,6 +1,7 @@
 // Pointer and keyboard input of the design surface.
 #include "XQDesigner.h"
 
+#include "XQDLine.h"
 #include "XQDObjectFactory.h"
 #include "XQDRoutines.h"
 
@@ -256,8 +257,10 @@ void TXQDesigner::XQMouseUp(TXQGraphic *, Qt::MouseButton, Qt::KeyboardModifiers
                 TXQGraphic *obj = AddObject(FDrawObjectType, TRect(FPointer._X1, FPointer._Y1, FPointer._X1 + Unit2Pixel(w * k),
                                                                    FPointer._Y1 + Unit2Pixel(h * k)));
                 if (obj) {
-                    // The default size holds in millimetres, whatever the screen.
-                    obj->SetObjectBounds(obj->LeftMM(), obj->TopMM(), w, h);
+                    // The default size holds in millimetres, whatever the screen;
+                    // a line's is the box between its ends, inside its margin.
+                    const long double grow = dynamic_cast<TXQLine *>(obj) ? 2 * TXQLine::kMarginMM : 0;
+                    obj->SetObjectBounds(obj->LeftMM(), obj->TopMM(), w + grow, h + grow);
                     UpdateSelectedObject(obj);
                 }
             } else {

@@ -1,6 +1,7 @@
 #include "designer_test_helpers.h"
 
 #include "ModalRunner.h"
+#include "XQDLine.h"
 #include "XQDTable.h"
 #include "XQTableInfoDialog.h"
 
@@ -12,7 +13,7 @@
 // A table whose dialog ends with fixed rows or columns is remembered by the
 // page and placed at that size, centred across the page, whatever the ruler
 // unit; one without any keeps the dragged rectangle.
-TEST(DesignerTable, NewTableTakesTheRememberedSize)
+TEST(DesignerPlacement, NewTableTakesTheRememberedSize)
 {
     TXQDesigner page;
     ASSERT_EQ(page.width(), 400);
@@ -58,4 +59,26 @@ TEST(DesignerTable, NewTableTakesTheRememberedSize)
     EXPECT_EQ(second->Width(), 60);
     EXPECT_EQ(page.TableMemoryPixels(2, 2), page.MMToPixel(20));
     EXPECT_EQ(page.TableMemoryPixels(1, 1), 96);
+}
+
+// A click with the line tool places a 20 mm horizontal line: its bounds are
+// that box grown by the line's 5 mm margin, so both ends lie inside them.
+TEST(DesignerPlacement, ClickedLineKeepsItsEndsInsideItsBounds)
+{
+    TXQDesigner page;
+    for (TObjectType tool : {otLine, otArrow}) {
+        page.SetDrawObjectType(tool);
+        page.XQMouseDown(nullptr, Qt::LeftButton, Qt::NoModifier, 100, 100, otDesigner);
+        page.XQMouseUp(nullptr, Qt::LeftButton, Qt::NoModifier, 100, 100, otDesigner);
+        auto *line = dynamic_cast<TXQLine *>(page.Objects().back());
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->WidthMM(), 30.0L);
+        EXPECT_EQ(line->HeightMM(), 10.0L);
+        EXPECT_EQ(line->LineDirection(), ldLTRB);
+        const TPoint from = line->FromPoint(), to = line->ToPoint();
+        EXPECT_EQ(from, TPoint(19, 19));
+        EXPECT_EQ(to.y(), 19);
+        EXPECT_NEAR(to.x() - from.x(), page.MMToPixel(20), 1); // whole pixels of 30 mm less two margins
+        EXPECT_EQ(line->Left() + from.x(), 100);
+    }
 }
