@@ -103,13 +103,23 @@ QString VacuumBeside(const QString &source, const QString &target, QString *erro
             if (error)
                 *error = db.lastError().text();
         } else {
-            QSqlQuery q(db);
-            q.prepare(QStringLiteral("VACUUM INTO ?"));
-            q.addBindValue(temp);
-            ok = q.exec();
-            if (!ok && error)
-                *error = q.lastError().text();
-            q.finish();
+            // A damaged source copies its damage: refused before anything is written.
+            QSqlQuery check(db);
+            if (!check.exec(QStringLiteral("PRAGMA integrity_check")) || !check.next()
+                || check.value(0).toString() != QLatin1String("ok")) {
+                if (error)
+                    *error = QStringLiteral("damaged file");
+            } else {
+                check.finish();
+                QSqlQuery q(db);
+                q.prepare(QStringLiteral("VACUUM INTO ?"));
+                q.addBindValue(temp);
+                ok = q.exec();
+                if (!ok && error)
+                    *error = q.lastError().text();
+                q.finish();
+            }
+            check.finish();
             db.close();
         }
     }

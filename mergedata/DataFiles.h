@@ -35,9 +35,10 @@ private:
 };
 
 // Compacts the SQLite file in place: VACUUM INTO a hidden sibling, then one
-// atomic rename over the source. The source must not be open elsewhere.
-// On failure the source is left byte for byte as it was and the sibling
-// removed; the error text is returned in *error.
+// atomic rename over the source. The source must not be open elsewhere. A
+// file that fails SQLite's integrity check is refused, not copied. On failure
+// the source is left byte for byte as it was and the sibling removed; the
+// error text is returned in *error.
 bool CompactDataFile(const QString &path, QString *error = nullptr);
 // Writes a consistent copy of the SQLite file source to target (replacing
 // it) through VACUUM INTO and an atomic rename. Refuses a target that is the

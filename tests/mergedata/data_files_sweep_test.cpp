@@ -1,0 +1,91 @@
+// Damaged merge-data files, cut and overwritten at many places (fixed seed):
+// compaction either succeeds with a sound file or leaves the damaged file
+// byte for byte as it was, and the member grid's model reads what it can
+// without failing.
+#include "DataFiles.h"
+#include "MemberModel.h"
+#include "datamanager_helpers.h"
+
+#include <QSqlDatabase>
+#include <random>
+
+namespace {
+
+QByteArray Bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(DataFileSweep, CompactionAndModelOnDamagedFiles)
+{
+    dmgr::Sandbox s;
+    const QString path = s.MakeFile(QStringLiteral("sweep.mdb"), {QStringLiteral("이름"), QStringLiteral("주소")});
+    const qlonglong g = s.Group(QStringLiteral("g"));
+    for (int i = 0; i < 300; ++i)
+        s.Exec(QStringLiteral("INSERT INTO 구성원 (선택, 그룹일련번호, 이름, 주소) VALUES (0, ?, ?, ?)"),
+               {g, QStringLiteral("이름%1").arg(i), QStringLiteral("주소 %1").arg(i)});
+    s.dm->connData1.Close();
+    const QByteArray good = Bytes(path);
+    ASSERT_GT(good.size(), 4096);
+
+    std::mt19937 rng(20150131);
+    const QString damaged = s.Data() + QStringLiteral("damaged.mdb");
+    int compacted = 0, refused = 0;
+    for (int n = 0; n < 48; ++n) {
+        QByteArray bytes = good;
+        const int at = std::uniform_int_distribution<int>(0, good.size() - 1)(rng);
+        if (n % 2 == 0) {
+            bytes.truncate(at);
+        } else {
+            for (int i = 0; i < 32 && at + i < bytes.size(); ++i)
+                bytes[at + i] = static_cast<char>(rng() & 0xff);
+        }
+        Write(damaged, bytes);
+        QString error;
+        if (CompactDataFile(damaged, &error)) {
+            ++compacted;
+            testsupport::Peek peek(damaged);
+            EXPECT_EQ(peek.Rows(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok")) << n << " at " << at;
+        } else {
+            ++refused;
+            EXPECT_EQ(Bytes(damaged), bytes) << n << " at " << at;
+        }
+        // Nothing but the damaged file is left in the folder.
+        EXPECT_EQ(QDir(s.Data()).entryList(QDir::Files | QDir::Hidden).size(), 2) << n;
+
+        Write(damaged, bytes);
+        const QString name = QStringLiteral("sweep-%1").arg(n);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(damaged);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            if (db.open()) {
+                TMemberModel m;
+                try {
+                    m.SetSource(db, g);
+                    for (int r = 0; r < m.rowCount(); ++r)
+                        for (int c = 0; c < m.columnCount(); ++c)
+                            m.data(m.index(r, c));
+                    EXPECT_LE(m.rowCount(), 300);
+                } catch (const EDataError &) {
+                }
+                m.Clear();
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    // Both outcomes were met.
+    EXPECT_GT(compacted, 0);
+    EXPECT_GT(refused, 0);
+}
