@@ -145,11 +145,6 @@ void TXQPPreview::FitWholePage()
     SetZoom(std::min(CalcFitWidthZoom(), CalcFitHeightZoom()));
 }
 
-void TXQPPreview::resizeEvent(QResizeEvent *e)
-{
-    QScrollArea::resizeEvent(e);
-}
-
 TXQPShadow *TXQPPreview::Shadow() const
 {
     return FPaintBox->Shadow();

@@ -184,9 +184,6 @@ public slots:
     // From the thumbnail control: 0 it starts rendering, 1 it is done.
     void ThumbNailMessage(int wParam);
 
-protected:
-    void resizeEvent(QResizeEvent *e) override;
-
 private:
     // The page image's host.
     QAbstractScrollArea &ScrollView() override { return *this; }

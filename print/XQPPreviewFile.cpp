@@ -34,6 +34,33 @@ struct TXQPLoadedDocument {
 
 namespace {
 
+// The keys of the document's blocks.
+namespace K {
+constexpr const char *Block = "10.00";
+constexpr const char *Kind = "10.01";
+constexpr const char *PageWidth = "2.01";
+constexpr const char *PageHeight = "2.02";
+constexpr const char *PaperSize = "2.03";
+constexpr const char *Orientation = "2.04";
+constexpr const char *MarginLeft = "3.01";
+constexpr const char *MarginTop = "3.02";
+constexpr const char *MarginRight = "3.03";
+constexpr const char *MarginBottom = "3.04";
+constexpr const char *MarginsVisible = "3.05";
+constexpr const char *ShadowColor = "4.01";
+constexpr const char *ShadowWidth = "4.02";
+constexpr const char *ShadowVisible = "4.03";
+constexpr const char *SavedOn = "5.01";
+constexpr const char *PageCount = "5.02";
+constexpr const char *HeaderAlignment = "6.01";
+constexpr const char *HeaderShowLine = "6.03";
+constexpr const char *HeaderVisible = "6.04";
+constexpr const char *FooterAlignment = "7.01";
+constexpr const char *FooterShowLine = "7.03";
+constexpr const char *FooterVisible = "7.04";
+constexpr const char *Caption = "50.00";
+} // namespace K
+
 long double KeyValue(const char *decimal)
 {
     return ExtendedFromBytes(Key(decimal).data());
@@ -82,10 +109,10 @@ void ReadOld(QIODevice &s, long double version, TXQPLoadedDocument &doc)
 void ReadHeaderFooterBlock(const TXQPExtValueList &v, TXQPLoadedDocument::HeaderFooter &hf, bool header)
 {
     hf.present = true;
-    hf.alignment = v.FindIntValue(header ? "6.01" : "7.01");
-    hf.caption = v.FindStrValue("50.00");
-    hf.showLine = v.FindIntValue(header ? "6.03" : "7.03") != 0;
-    hf.visible = v.FindIntValue(header ? "6.04" : "7.04") != 0;
+    hf.alignment = v.FindIntValue(header ? K::HeaderAlignment : K::FooterAlignment);
+    hf.caption = v.FindStrValue(K::Caption);
+    hf.showLine = v.FindIntValue(header ? K::HeaderShowLine : K::FooterShowLine) != 0;
+    hf.visible = v.FindIntValue(header ? K::HeaderVisible : K::FooterVisible) != 0;
     hf.font = v.GeTXQPFont();
     hf.pen = v.GeTXQPPen();
 }
@@ -95,7 +122,7 @@ void ReadBlocks(QIODevice &s, TXQPLoadedDocument &doc)
     TXQPExtValueList v;
     while (!s.atEnd()) {
         v.LoadFromStream(s);
-        switch (v.FindIntValue("10.00")) {
+        switch (v.FindIntValue(K::Block)) {
         case 1:
             if (doc.expected <= 0)
                 throw TXQPFileError(QStringLiteral("A page comes before the number of pages is known."));
@@ -103,35 +130,35 @@ void ReadBlocks(QIODevice &s, TXQPLoadedDocument &doc)
             break;
         case 2:
             doc.setup = true;
-            doc.pageWidth = v.FindIntValue("2.01", 0, XQPFileLimits::Length);
-            doc.pageHeight = v.FindIntValue("2.02", 0, XQPFileLimits::Length);
-            doc.paperSize = v.FindIntValue("2.03");
-            doc.orientation = v.FindIntValue("2.04");
+            doc.pageWidth = v.FindIntValue(K::PageWidth, 0, XQPFileLimits::Length);
+            doc.pageHeight = v.FindIntValue(K::PageHeight, 0, XQPFileLimits::Length);
+            doc.paperSize = v.FindIntValue(K::PaperSize);
+            doc.orientation = v.FindIntValue(K::Orientation);
             break;
         case 3:
             doc.margins = true;
-            doc.left = v.FindLength("3.01");
-            doc.top = v.FindLength("3.02");
-            doc.right = v.FindLength("3.03");
-            doc.bottom = v.FindLength("3.04");
-            doc.marginsVisible = v.FindIntValue("3.05");
+            doc.left = v.FindLength(K::MarginLeft);
+            doc.top = v.FindLength(K::MarginTop);
+            doc.right = v.FindLength(K::MarginRight);
+            doc.bottom = v.FindLength(K::MarginBottom);
+            doc.marginsVisible = v.FindIntValue(K::MarginsVisible);
             doc.marginPen = v.GeTXQPPen();
             break;
         case 4:
             doc.shadow = true;
-            doc.shadowColor = v.FindIntValue("4.01");
-            doc.shadowWidth = v.FindIntValue("4.02", 0, XQPFileLimits::PenWidth);
-            doc.shadowVisible = v.FindIntValue("4.03");
+            doc.shadowColor = v.FindIntValue(K::ShadowColor);
+            doc.shadowWidth = v.FindIntValue(K::ShadowWidth, 0, XQPFileLimits::PenWidth);
+            doc.shadowVisible = v.FindIntValue(K::ShadowVisible);
             break;
         case 5:
-            doc.expected = v.FindIntValue("5.02", 0, INT32_MAX);
+            doc.expected = v.FindIntValue(K::PageCount, 0, INT32_MAX);
             break;
         case 6: ReadHeaderFooterBlock(v, doc.header, true); break;
         case 7: ReadHeaderFooterBlock(v, doc.footer, false); break;
         case 10: {
             if (doc.pages.empty())
                 throw TXQPFileError(QStringLiteral("An object comes before the first page."));
-            std::unique_ptr<TXQPBaseObject> obj = CreateObjectOfKind(v.FindIntValue("10.01"));
+            std::unique_ptr<TXQPBaseObject> obj = CreateObjectOfKind(v.FindIntValue(K::Kind));
             if (!obj)
                 break; // a kind this program does not know
             LoadObjectFromValues(*obj, v);
@@ -173,11 +200,11 @@ TPen PenOf(const TXQPPen &rec)
 
 void AddHeaderFooter(TXQPExtValueList &v, TXQPHeaderFooter &hf, bool header)
 {
-    v.AddIntVal("10.00", header ? 6 : 7);
-    v.AddIntVal(header ? "6.01" : "7.01", hf.Alignment());
-    v.AddStrVal("50.00", hf.Caption());
-    v.AddIntVal(header ? "6.03" : "7.03", hf.ShowLine() ? 1 : 0);
-    v.AddIntVal(header ? "6.04" : "7.04", hf.Visible() ? 1 : 0);
+    v.AddIntVal(K::Block, header ? 6 : 7);
+    v.AddIntVal(header ? K::HeaderAlignment : K::FooterAlignment, hf.Alignment());
+    v.AddStrVal(K::Caption, hf.Caption());
+    v.AddIntVal(header ? K::HeaderShowLine : K::FooterShowLine, hf.ShowLine() ? 1 : 0);
+    v.AddIntVal(header ? K::HeaderVisible : K::FooterVisible, hf.Visible() ? 1 : 0);
     TXQPFont font;
     StoreFont(hf.Font(), font);
     v.AddMcFont(font);
@@ -205,35 +232,35 @@ void TXQPDocument::SaveToStream(QIODevice &AStream)
     StateGuard guard(*this, XQPSaving);
     WriteExtendedBytes(AStream, Key("2.12"));
     TXQPExtValueList v;
-    v.AddIntVal("10.00", 2);
-    v.AddIntVal("2.01", FPageWidth.AsUnits());
-    v.AddIntVal("2.02", FPageHeight.AsUnits());
-    v.AddIntVal("2.03", FPageSize);
-    v.AddIntVal("2.04", FOrientation);
+    v.AddIntVal(K::Block, 2);
+    v.AddIntVal(K::PageWidth, FPageWidth.AsUnits());
+    v.AddIntVal(K::PageHeight, FPageHeight.AsUnits());
+    v.AddIntVal(K::PaperSize, FPageSize);
+    v.AddIntVal(K::Orientation, FOrientation);
     v.SaveToStream(AStream);
 
-    v.AddIntVal("10.00", 3);
-    v.AddIntVal("3.01", FMargins->Left().AsUnits());
-    v.AddIntVal("3.02", FMargins->Top().AsUnits());
-    v.AddIntVal("3.03", FMargins->Right().AsUnits());
-    v.AddIntVal("3.04", FMargins->Bottom().AsUnits());
-    v.AddIntVal("3.05", FMargins->Visible() ? 1 : 0);
+    v.AddIntVal(K::Block, 3);
+    v.AddIntVal(K::MarginLeft, FMargins->Left().AsUnits());
+    v.AddIntVal(K::MarginTop, FMargins->Top().AsUnits());
+    v.AddIntVal(K::MarginRight, FMargins->Right().AsUnits());
+    v.AddIntVal(K::MarginBottom, FMargins->Bottom().AsUnits());
+    v.AddIntVal(K::MarginsVisible, FMargins->Visible() ? 1 : 0);
     TXQPPen pen;
     StorePen(FMargins->Pen(), pen);
     v.AddMcPen(pen);
     v.SaveToStream(AStream);
 
-    v.AddIntVal("10.00", 4);
-    v.AddIntVal("4.01", static_cast<int32_t>(Shadow()->Color()));
-    v.AddIntVal("4.02", Shadow()->Width());
-    v.AddIntVal("4.03", Shadow()->Visible() ? 1 : 0);
+    v.AddIntVal(K::Block, 4);
+    v.AddIntVal(K::ShadowColor, static_cast<int32_t>(Shadow()->Color()));
+    v.AddIntVal(K::ShadowWidth, Shadow()->Width());
+    v.AddIntVal(K::ShadowVisible, Shadow()->Visible() ? 1 : 0);
     v.SaveToStream(AStream);
 
     const QDateTime now = QDateTime::currentDateTime();
     const long double date = QDate(1899, 12, 30).daysTo(now.date()) + now.time().msecsSinceStartOfDay() / 86400000.0L;
-    v.AddIntVal("10.00", 5);
-    v.AddExtVal("5.01", date);
-    v.AddIntVal("5.02", NumPages());
+    v.AddIntVal(K::Block, 5);
+    v.AddExtVal(K::SavedOn, date);
+    v.AddIntVal(K::PageCount, NumPages());
     v.SaveToStream(AStream);
 
     AddHeaderFooter(v, *FHeader, true);
@@ -243,7 +270,7 @@ void TXQPDocument::SaveToStream(QIODevice &AStream)
 
     const int n = NumPages();
     for (int i = 1; i <= n; ++i) {
-        v.AddIntVal("10.00", 1);
+        v.AddIntVal(K::Block, 1);
         v.SaveToStream(AStream);
         for (const auto &obj : FPages[static_cast<size_t>(i - 1)]->Objects())
             SaveObjectToStream(*obj, AStream);
