@@ -12,6 +12,8 @@
 
 int RunPlakato8(int argc, char **argv)
 {
+    // From the first moment a request to end is kept for the event loop.
+    OnTerminationSignals(nullptr);
     // A second copy ends at once and silently, before any window exists.
     SingleInstanceLock mutex(QStringLiteral("Plakato 8"));
     if (!mutex.TryAcquire())

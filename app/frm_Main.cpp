@@ -1111,8 +1111,10 @@ void Tfrm_Main::FormShow()
     s.noticeChecked = Action("viewNoticeCmd")->isChecked();
     s.mbShowSelectSheet = mbShowSelectSheet;
     m_startupChoice = ChooseStartup(s);
-    if (!isMaximized())
-        setWindowState(windowState() | Qt::WindowMaximized);
+    // Maximised also where no window manager places the window.
+    if (const QScreen *sc = screen())
+        setGeometry(sc->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
     // The request runs once the window is on screen and the event loop turns.
     QTimer::singleShot(0, this, [this] { PostStartupRequest(m_startupChoice); });
 }

@@ -1,6 +1,7 @@
 #include "TerminationSignals.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -24,10 +25,13 @@ void OnSignal(int)
 void OnTerminationSignals(std::function<void()> handler)
 {
     g_handler = std::move(handler);
-    if (g_pipe[0] < 0) {
-        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_pipe) != 0)
-            return;
-        auto *notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, QCoreApplication::instance());
+    if (g_pipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, g_pipe) != 0)
+        return;
+    // Before the application object exists a request waits in the pipe until
+    // a later call, made with the application, starts listening.
+    static QPointer<QSocketNotifier> notifier;
+    if (!notifier && QCoreApplication::instance()) {
+        notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, QCoreApplication::instance());
         QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
             char byte;
             [[maybe_unused]] const ssize_t n = ::read(g_pipe[1], &byte, 1);

@@ -4,4 +4,6 @@
 // does, asking about unsaved work, instead of simply leaving its event loop.
 #include <functional>
 
+// May be called before the application object exists, so that a request
+// that comes early is kept; call it again once the application exists.
 void OnTerminationSignals(std::function<void()> handler);

@@ -461,3 +461,77 @@ TEST_F(MainWindowTest, DISABLED_Screenshots)
     w.pnl_ToolPa->grab().save("/tmp/plakato-shots/palette-floating.png");
     EXPECT_TRUE(QFileInfo("/tmp/plakato-shots/main.png").size() > 0);
 }
+
+TEST_F(MainWindowTest, LabelInfoLineFollowsTheCurrentPage)
+{
+    Tfrm_Main w;
+    TXQDesigner *d = w.CurrentDesigner();
+    w.lblShowLabelInfo->setText("old");
+    w.ShowLabelInfo();
+    EXPECT_EQ(w.lblShowLabelInfo->text(), "old"); // no sheet code: kept
+    d->FSheetInfo.LabelDescription = QString::fromUtf16(u"주소라벨");
+    d->FSheetInfo.LabelGubun = QString::fromUtf16(u"라벨");
+    d->FSheetInfo.SheetCode = "A4";
+    d->FSheetInfo.SheetWidth = 210;
+    d->FSheetInfo.SheetHeight = 297;
+    d->FSheetInfo.LabelRows = 2;
+    d->FSheetInfo.LabelCols = 8;
+    d->Sheet().CodeName = "LS-3116";
+    w.ShowLabelInfo();
+    EXPECT_EQ(w.lblShowLabelInfo->text(), ""); // outline hidden: empty
+    d->Sheet().SetVisible(true);
+    w.mstrLblWidth = "99.1";
+    w.mstrLblHeight = "33.9";
+    w.ShowLabelInfo();
+    EXPECT_EQ(w.lblShowLabelInfo->text(),
+              QString::fromUtf16(u" 주소라벨: LS-3116 (A4 [210.0 x 297.0 mm], Size: 99.10 x 33.90 mm,  라벨: 2 x 8 = 16개)"));
+    w.lblShowLabelInfo->setText("kept");
+    w.mstrLblHeight.clear(); // only one catalogue size: the line is not rebuilt
+    w.ShowLabelInfo();
+    EXPECT_EQ(w.lblShowLabelInfo->text(), "kept");
+}
+
+TEST_F(MainWindowTest, LandscapeButtonTurnsThePageOnlyWithAnOutline)
+{
+    Tfrm_Main w;
+    TXQDesigner *d = w.CurrentDesigner();
+    w.Commands().Execute("FileSheetScapeCmd", &w);
+    EXPECT_FALSE(w.Action("FileSheetScapeCmd")->isChecked());
+    EXPECT_FALSE(d->Modified());
+    d->Sheet().SetVisible(true);
+    w.Commands().Execute("FileSheetScapeCmd", &w);
+    EXPECT_TRUE(w.Action("FileSheetScapeCmd")->isChecked());
+    EXPECT_EQ(d->PrintDirection(), 1);
+    EXPECT_TRUE(d->Modified());
+    EXPECT_FALSE(w.mbScapeChange);
+    w.Commands().Execute("FileSheetScapeCmd", &w);
+    EXPECT_EQ(d->PrintDirection(), 0);
+}
+
+TEST_F(MainWindowTest, CloseAsksToSaveOnlyWithAModifiedDocument)
+{
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    {
+        Tfrm_Main w;
+        w.show();
+        Settle();
+        w.CurrentDesigner()->SetModified(true);
+        EXPECT_TRUE(w.close()); // no document: no question
+        EXPECT_TRUE(runner.messages.isEmpty());
+    }
+    Tfrm_Main w({"/home/u/a.dgf"});
+    w.show();
+    Settle();
+    w.CurrentDesigner()->SetModified(true);
+    int saves = 0;
+    w.Commands().Bind("FileSaveCmd", [&saves](QObject *) { ++saves; });
+    runner.onMessage = [](const MessageRequest &) { return static_cast<int>(mrCancel); };
+    EXPECT_FALSE(w.close());
+    ASSERT_EQ(runner.messages.size(), 1);
+    EXPECT_EQ(runner.messages[0].text, QString::fromUtf16(u"작업한 디자인을 저장 할까요?"));
+    EXPECT_TRUE(w.isVisible());
+    runner.onMessage = [](const MessageRequest &) { return static_cast<int>(mrYes); };
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(saves, 1);
+}

@@ -74,3 +74,36 @@ TEST(ProgramStart, SecondCopyEndsAtOnceAndTheFirstLeavesNoLock)
     third.process.terminate();
     EXPECT_TRUE(third.process.waitForFinished(10000));
 }
+
+TEST(ProgramStart, TerminationClosesTheWindowAsItsCloseCommandDoes)
+{
+    QTemporaryDir env;
+    ProgramRun run(env);
+    run.process.start();
+    ASSERT_TRUE(run.process.waitForStarted(10000));
+    const QString settings = env.filePath("config/Lumitra/user.ini");
+    // The settings reader has written the defaults once the window exists.
+    for (int i = 0; i < 200 && !QFile::exists(settings); ++i)
+        QThread::msleep(50);
+    ASSERT_TRUE(QFile::exists(settings));
+    QThread::msleep(500);
+    ::kill(static_cast<pid_t>(run.process.processId()), SIGTERM);
+    ASSERT_TRUE(run.process.waitForFinished(15000));
+    EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.process.exitCode(), 0);
+    // The close wrote the view settings back.
+    QFile ini(settings);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("FirstExecute=2"));
+
+    // The desktop learned the design files with this very program.
+    QFile desktop(env.filePath("data/applications/lumitra-plakato8.desktop"));
+    ASSERT_TRUE(desktop.open(QIODevice::ReadOnly));
+    const QByteArray entry = desktop.readAll();
+    EXPECT_TRUE(entry.contains("Exec=\"" + QFileInfo(PLAKATO8_EXE).absoluteFilePath().toUtf8() + "\" %f\n"));
+    QFile mime(env.filePath("data/mime/packages/lumitra-plakato8.xml"));
+    ASSERT_TRUE(mime.open(QIODevice::ReadOnly));
+    const QByteArray package = mime.readAll();
+    for (const char *glob : {"*.dgf", "*.dgn", "*.dgm", "*.dgt", "*.dgo"})
+        EXPECT_TRUE(package.contains(QByteArray("<glob pattern=\"") + glob + "\"/>")) << glob;
+}
