@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 #include <memory>
 
 int RunPlakato8(int argc, char **argv)
@@ -28,11 +29,12 @@ int RunPlakato8(int argc, char **argv)
     // close command does, so a cancelled save question keeps it running. A
     // request that comes while the window is built waits for the event loop.
     QPointer<QWidget> window;
-    OnTerminationSignals([&window] {
+    bool closeRequested = false;
+    OnTerminationSignals([&window, &closeRequested] {
         if (window)
             window->close();
         else
-            QApplication::quit();
+            closeRequested = true; // the window closes as soon as it exists
     });
     struct SignalsReset {
         ~SignalsReset() { OnTerminationSignals(nullptr); }
@@ -50,6 +52,8 @@ int RunPlakato8(int argc, char **argv)
     dataModule->MainWindow = mainWindow.get();
     window = mainWindow.get();
     mainWindow->showMaximized();
+    if (closeRequested)
+        QTimer::singleShot(0, mainWindow.get(), [&mainWindow] { mainWindow->close(); });
     const int rc = app.exec();
     dataModule->MainWindow = nullptr;
     mainWindow.reset();

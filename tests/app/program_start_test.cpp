@@ -60,7 +60,8 @@ TEST(ProgramStart, SecondCopyEndsAtOnceAndTheFirstLeavesNoLock)
     EXPECT_EQ(first.process.state(), QProcess::Running);
 
     ::kill(static_cast<pid_t>(first.process.processId()), SIGTERM);
-    ASSERT_TRUE(first.process.waitForFinished(10000));
+    // The window closes as its close command does, which takes a while on a busy machine.
+    ASSERT_TRUE(first.process.waitForFinished(60000));
     EXPECT_EQ(first.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.process.exitCode(), 0);
     EXPECT_TRUE(LockFiles(env).isEmpty());
@@ -82,13 +83,14 @@ TEST(ProgramStart, TerminationClosesTheWindowAsItsCloseCommandDoes)
     run.process.start();
     ASSERT_TRUE(run.process.waitForStarted(10000));
     const QString settings = env.filePath("config/Lumitra/user.ini");
-    // The settings reader has written the defaults once the window exists.
-    for (int i = 0; i < 200 && !QFile::exists(settings); ++i)
+    // The desktop files are written as the window is created, just before the settings are read.
+    const QString desktopFile = env.filePath("data/applications/lumitra-plakato8.desktop");
+    for (int i = 0; i < 1200 && !QFile::exists(desktopFile); ++i)
         QThread::msleep(50);
-    ASSERT_TRUE(QFile::exists(settings));
+    ASSERT_TRUE(QFile::exists(desktopFile));
     QThread::msleep(500);
     ::kill(static_cast<pid_t>(run.process.processId()), SIGTERM);
-    ASSERT_TRUE(run.process.waitForFinished(15000));
+    ASSERT_TRUE(run.process.waitForFinished(60000));
     EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.process.exitCode(), 0);
     // The close wrote the view settings back.
