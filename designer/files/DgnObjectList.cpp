@@ -2,6 +2,7 @@
 
 #include "XQDObjectFactory.h"
 #include "XQDShapes.h"
+#include "XQZipBarcode.h"
 
 #include <QSet>
 #include <algorithm>
@@ -38,9 +39,10 @@ void RegisterDesignRecordKinds(TDgnRecordRegistry &registry)
                            const auto &b = std::get<TRectBody>(body);
                            r.SetRoundWidth(b.RoundWidth);
                            r.SetRoundHeight(b.RoundHeight);
-                       }});
+                       },
+                       {}});
     registry.Register({otEllipse, [](const TXQGraphic &) -> TRecordBody { return TNoBody{}; },
-                       [](TXQGraphic &, const TRecordBody &) {}});
+                       [](TXQGraphic &, const TRecordBody &) {}, {}});
     registry.Register({otCDDisc,
                        [](const TXQGraphic &o) -> TRecordBody {
                            const auto &c = static_cast<const TXQCDDisc &>(o);
@@ -66,6 +68,33 @@ void RegisterDesignRecordKinds(TDgnRecordRegistry &registry)
                            c.SetCDRHeight(b.CDRHeight);
                            c.SetHoleSize(b.HoleSize);
                            c.SetCDStyle(static_cast<TCDLayout>(b.CDStyle));
+                       },
+                       {}});
+    registry.Register({otZipBarcode,
+                       [](const TXQGraphic &o) -> TRecordBody {
+                           const auto &z = static_cast<const TXQZipBarcode &>(o);
+                           return TZipBarcodeBody{z.DataGubun(), z.DataField(),  z.ZipCode(),
+                                                  z.Transparent(), z.BackColor(), z.BarColor()};
+                       },
+                       [](TXQGraphic &o, const TRecordBody &body) {
+                           auto &z = static_cast<TXQZipBarcode &>(o);
+                           const auto &b = std::get<TZipBarcodeBody>(body);
+                           // Postal codes are typed in or come from a field; nothing counts them.
+                           if (b.DataGubun > dgField)
+                               throw DesignFileError(QStringLiteral("postal barcode content source %1 is unknown")
+                                                         .arg(b.DataGubun),
+                                                     -1);
+                           z.SetDataGubun(static_cast<TXQDataGubun>(b.DataGubun));
+                           z.SetDataField(b.DataField);
+                           z.SetZipCode(b.ZipCode);
+                           z.SetTransparent(b.Transparent);
+                           z.SetBackColor(b.BackColor);
+                           z.SetBarColor(b.BarColor);
+                       },
+                       [](TXQDesignSurface *surface) -> std::unique_ptr<TXQGraphic> {
+                           auto z = std::make_unique<TXQZipBarcode>(surface);
+                           z->SetDesigner(surface);
+                           return z;
                        }});
 }
 
@@ -126,7 +155,7 @@ TObjectRecord ObjectToRecord(const TXQGraphic &obj, TOutlineOrigin origin)
 std::unique_ptr<TXQGraphic> RecordToObject(const TObjectRecord &rec, TOutlineOrigin origin, TXQDesignSurface *surface)
 {
     const TRecordAdapter &a = AdapterFor(rec.Tag, -1);
-    std::unique_ptr<TXQGraphic> obj = CreateDesignObject(rec.Tag, surface);
+    std::unique_ptr<TXQGraphic> obj = a.Create ? a.Create(surface) : CreateDesignObject(rec.Tag, surface);
     if (!obj)
         throw DesignFileError(QStringLiteral("%1 objects cannot be made in this version").arg(RecordKindName(rec.Tag)),
                               -1);

@@ -28,6 +28,8 @@ struct TRecordAdapter {
     // Fills a new object of the kind from a body, in the order the object's
     // setters expect; the header is applied by the caller.
     std::function<void(TXQGraphic &, const TRecordBody &)> FromBody;
+    // Makes a new object of the kind; empty for kinds the object factory makes.
+    std::function<std::unique_ptr<TXQGraphic>(TXQDesignSurface *)> Create;
 };
 
 class TDgnRecordRegistry {

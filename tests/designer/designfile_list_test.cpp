@@ -4,6 +4,7 @@
 #include "XQDObjectFactory.h"
 #include "XQDShapes.h"
 #include "XQDesigner.h"
+#include "XQZipBarcode.h"
 #include "designer_test_helpers.h"
 
 #include <QBuffer>
@@ -323,6 +324,11 @@ TEST(DesignFileList, CorruptionSweepLeavesThePageAsItWas)
 {
     TXQDesignContent source;
     FillPage(source);
+    auto zip = std::make_unique<TXQZipBarcode>(nullptr);
+    zip->SetZipCode(QStringLiteral("135080"));
+    zip->SetDataField(QStringLiteral("우편"));
+    zip->SetParented(true);
+    source.Add(std::move(zip));
     const QByteArray good = Written([&](QIODevice &o) { SaveAllObjectToStream(o, source, {}); });
 
     TXQDesigner page;

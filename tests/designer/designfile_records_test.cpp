@@ -4,6 +4,7 @@
 #include "DgnObjectRecords.h"
 #include "XQDObjectFactory.h"
 #include "XQDShapes.h"
+#include "XQZipBarcode.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
@@ -455,7 +456,8 @@ namespace {
 
 std::unique_ptr<TXQGraphic> Shape(TObjectType kind)
 {
-    std::unique_ptr<TXQGraphic> o = CreateDesignObject(kind, nullptr);
+    std::unique_ptr<TXQGraphic> o = kind == otZipBarcode ? std::make_unique<TXQZipBarcode>(nullptr)
+                                                         : CreateDesignObject(kind, nullptr);
     o->SetObjectBounds(20.5L, 30.25L, 40, 10.5L);
     o->Brush().SetColor(0x3366CC);
     o->Brush().SetStyle(bsDiagCross);
@@ -471,6 +473,13 @@ std::unique_ptr<TXQGraphic> Shape(TObjectType kind)
         cd->SetHoleSize(21.5L);
         cd->SetCDStyle(cdHRoundRect);
     }
+    if (auto *zip = dynamic_cast<TXQZipBarcode *>(o.get())) {
+        zip->SetDataGubun(dgField);
+        zip->SetDataField(QStringLiteral("우편번호"));
+        zip->SetZipCode(QStringLiteral("135080"));
+        zip->SetTransparent(true);
+        zip->SetBarColor(0x000080);
+    }
     return o;
 }
 
@@ -479,7 +488,7 @@ std::unique_ptr<TXQGraphic> Shape(TObjectType kind)
 TEST(DesignFileRecords, RegisteredKindsRoundTripThroughObjects)
 {
     const TOutlineOrigin origins[] = {{0, 0}, {20.5L, 7.75L}};
-    for (TObjectType kind : {otRect, otRoundRect, otEllipse, otCDDisc}) {
+    for (TObjectType kind : {otRect, otRoundRect, otEllipse, otCDDisc, otZipBarcode}) {
         for (const TOutlineOrigin &origin : origins) {
             SCOPED_TRACE(testing::Message() << int(kind) << " at " << double(origin.Left));
             const auto obj = Shape(kind);
@@ -497,6 +506,13 @@ TEST(DesignFileRecords, RegisteredKindsRoundTripThroughObjects)
             if (kind == otRoundRect) {
                 EXPECT_EQ(static_cast<TXQRect &>(*back).RoundWidth(), 2.0L);
             }
+            if (kind == otZipBarcode) {
+                const auto &zip = static_cast<TXQZipBarcode &>(*back);
+                EXPECT_EQ(zip.ZipCode(), QStringLiteral("135080"));
+                EXPECT_EQ(zip.SymbolString(), static_cast<const TXQZipBarcode &>(*obj).SymbolString());
+                EXPECT_EQ(zip.DataField(), QStringLiteral("우편번호"));
+                EXPECT_TRUE(zip.Transparent());
+            }
             if (kind == otCDDisc) {
                 EXPECT_EQ(static_cast<TXQCDDisc &>(*back).CDStyle(), cdHRoundRect);
             }
@@ -510,6 +526,11 @@ TEST(DesignFileRecords, RegisteredKindsRoundTripThroughObjects)
 
 TEST(DesignFileRecords, KindsWithoutObjectsAreRefusedByName)
 {
+    // A serial source is no postal barcode's.
+    TObjectRecord zip = Sample(otZipBarcode);
+    std::get<TZipBarcodeBody>(zip.Body).DataGubun = 2;
+    EXPECT_THROW(RecordToObject(zip, {}, nullptr), DesignFileError);
+
     try {
         RecordToObject(Sample(otTable), {}, nullptr);
         FAIL();
