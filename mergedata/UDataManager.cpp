@@ -32,6 +32,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 TfrmDataManager *frmDataManager = nullptr;
 
@@ -252,6 +253,30 @@ void TfrmDataManager::SetPanelFolded(QFrame *panel, bool folded)
 
 bool TfrmDataManager::eventFilter(QObject *watched, QEvent *event)
 {
+    if (dgMember && watched == dgMember && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QModelIndex current = dgMember->currentIndex();
+        // A space never types into the check column.
+        if (key->key() == Qt::Key_Space && current.isValid()
+            && m_members->Fields().value(current.column()).contains(FieldSelect))
+            return true;
+        // Enter moves on to the next cell, as Tab does.
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(dgMember, &tab);
+            return true;
+        }
+    }
+    // The wheel moves one member and loads it, as a click on it would.
+    if (dgMember && watched == dgMember->viewport() && event->type() == QEvent::Wheel && mbOpenedDB) {
+        const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
+        const int row = std::clamp(CurrentMemberRow() + (delta < 0 ? 1 : -1), 0, std::max(0, m_members->rowCount() - 1));
+        if (m_members->rowCount() > 0) {
+            dgMember->setCurrentIndex(m_members->index(row, std::max(0, dgMember->currentIndex().column())));
+            LoadMember(row);
+        }
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == lbMenuArea) {
             const bool wide = pnLeft->width() > 30;
@@ -308,6 +333,8 @@ QWidget *TfrmDataManager::BuildGrids()
     dgMember->setSelectionMode(QAbstractItemView::SingleSelection);
     dgMember->verticalHeader()->setDefaultSectionSize(20);
     dgMember->horizontalHeader()->setSectionsMovable(true);
+    dgMember->installEventFilter(this);
+    dgMember->viewport()->installEventFilter(this);
     grids->addWidget(dgGroup);
     grids->addWidget(dgMember, 1);
     lay->addLayout(grids, 1);

@@ -22,6 +22,8 @@
 #include <QElapsedTimer>
 #include <QSpinBox>
 #include <QTimer>
+#include <QKeyEvent>
+#include <QWheelEvent>
 
 namespace {
 
@@ -630,4 +632,35 @@ TEST(DataManagerDialogs, ProgressCountsAndWrapsSearchFocuses)
     s.cbFieldName->setCurrentIndex(1);
     EXPECT_EQ(s.focusWidget(), s.edKeyword);
     EXPECT_EQ(s.edKeyword->text(), QStringLiteral("홍"));
+}
+
+TEST(DataManagerMembers, GridKeysAndWheel)
+{
+    Env e;
+    e.CreateFull(QStringLiteral("w"), {QStringLiteral("이름"), QStringLiteral("전화")});
+    for (const char *n : {"가", "나", "다"}) {
+        e.w->txtInputMember[0]->setText(QString::fromUtf8(n));
+        e.w->txtInputMember[1]->setText(QStringLiteral("01"));
+        e.w->btnAppend2_2Click();
+    }
+    auto *m = e.w->MemberModel();
+    const int sel = m->FieldIndex(QStringLiteral("선택"));
+    const int name = m->FieldIndex(QStringLiteral("이름"));
+    // Space in the check column is swallowed; Enter moves to the next cell.
+    e.w->dgMember->setCurrentIndex(m->index(0, sel));
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(e.w->dgMember, &space);
+    EXPECT_EQ(e.Rows(QStringLiteral("SELECT SUM(선택) FROM 구성원")), QStringLiteral("0"));
+    e.w->dgMember->setCurrentIndex(m->index(0, name));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(e.w->dgMember, &enter);
+    EXPECT_EQ(e.w->dgMember->currentIndex().column(), m->FieldIndex(QStringLiteral("전화")));
+    // The wheel down moves one member and loads it into the inputs.
+    QWheelEvent down(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(e.w->dgMember->viewport(), &down);
+    EXPECT_EQ(e.w->CurrentMemberRow(), 1);
+    EXPECT_EQ(e.w->txtInputMember[0]->text(), QStringLiteral("나"));
+    EXPECT_TRUE(e.w->btnUpdate2_2->isEnabled());
+    EXPECT_EQ(e.w->mstrIdxNo, m->MemberNo(1));
 }
