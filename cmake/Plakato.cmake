@@ -46,11 +46,14 @@ function(plakato_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# plakato_tests(<folder> [LIBS <libs...>])
+# plakato_tests(<folder> [LIBS <libs...>] [LOCK <name> [LOCK_FILTER <gtest filter>]])
 # One GoogleTest executable per tested folder, from every *_test.cpp in it;
 # each test case becomes its own CTest entry so ctest -j spreads them.
+# Tests that start, find or end programs by name must not run beside each
+# other (one would end the other's program): LOCK gives them a CTest resource
+# lock, to every case or to those LOCK_FILTER names.
 function(plakato_tests folder)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LOCK;LOCK_FILTER" "LIBS" ${ARGN})
   plakato_existing_libs(ARG_LIBS)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/*_helpers.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*_helpers.h)
@@ -64,7 +67,16 @@ function(plakato_tests folder)
       PLAKATO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       PLAKATO_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/data"
       PLAKATO_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${target}
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1")
+  set(env "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1")
+  if(ARG_LOCK AND ARG_LOCK_FILTER)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_LOCK_FILTER}"
+        PROPERTIES ENVIRONMENT "${env}")
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "${ARG_LOCK_FILTER}"
+        PROPERTIES ENVIRONMENT "${env}" RESOURCE_LOCK ${ARG_LOCK})
+  elseif(ARG_LOCK)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "${env}" RESOURCE_LOCK ${ARG_LOCK})
+  else()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+  endif()
 endfunction()
