@@ -1,7 +1,10 @@
 #include "DgnObjectList.h"
 
 #include "XQDObjectFactory.h"
+#include "XQDGradRect.h"
+#include "XQDLine.h"
 #include "XQDShapes.h"
+#include "XQDTable.h"
 #include "XQZipBarcode.h"
 
 #include <QSet>
@@ -68,6 +71,68 @@ void RegisterDesignRecordKinds(TDgnRecordRegistry &registry)
                            c.SetCDRHeight(b.CDRHeight);
                            c.SetHoleSize(b.HoleSize);
                            c.SetCDStyle(static_cast<TCDLayout>(b.CDStyle));
+                       },
+                       {}});
+    registry.Register({otLine,
+                       [](const TXQGraphic &o) -> TRecordBody {
+                           const auto &l = static_cast<const TXQLine &>(o);
+                           return TLineBody{l.LineDirection(), l.StartArrowStyle(), l.StartArrowSize(),
+                                            l.EndArrowStyle(), l.EndArrowSize()};
+                       },
+                       [](TXQGraphic &o, const TRecordBody &body) {
+                           auto &l = static_cast<TXQLine &>(o);
+                           const auto &b = std::get<TLineBody>(body);
+                           l.SetLineDirection(static_cast<TLineDirection>(b.LineDirection));
+                           l.SetStartArrowStyle(static_cast<TArrowStyle>(b.StartArrowStyle));
+                           l.SetStartArrowSize(b.StartArrowSize);
+                           l.SetEndArrowStyle(static_cast<TArrowStyle>(b.EndArrowStyle));
+                           l.SetEndArrowSize(b.EndArrowSize);
+                       },
+                       {}});
+    registry.Register({otGradRect,
+                       [](const TXQGraphic &o) -> TRecordBody {
+                           const auto &g = static_cast<const TXQGradRect &>(o);
+                           return TGradRectBody{g.StartColor(), g.EndColor(), g.Direction(), g.Precision(),
+                                                g.ShowFrame()};
+                       },
+                       [](TXQGraphic &o, const TRecordBody &body) {
+                           auto &g = static_cast<TXQGradRect &>(o);
+                           const auto &b = std::get<TGradRectBody>(body);
+                           g.SetStartColor(b.StartColor);
+                           g.SetEndColor(b.EndColor);
+                           g.SetDirection(static_cast<TGradDirection>(b.Direction));
+                           g.SetPrecision(b.Precision);
+                           g.SetShowFrame(b.ShowFrame);
+                       },
+                       {}});
+    registry.Register({otTable,
+                       [](const TXQGraphic &o) -> TRecordBody {
+                           const auto &t = static_cast<const TXQTable &>(o);
+                           TTableBody b;
+                           auto line = [](const TTableLineInfo &i) {
+                               return TTableLineRecord{i.Fixed, i.Size, i.Transparent, i.Color};
+                           };
+                           for (int i = 0; i < t.RowCount(); ++i)
+                               b.Rows.append(line(*t.TableInfo().RowInfo(i)));
+                           for (int i = 0; i < t.ColCount(); ++i)
+                               b.Cols.append(line(*t.TableInfo().ColInfo(i)));
+                           return b;
+                       },
+                       [](TXQGraphic &o, const TRecordBody &body) {
+                           auto &t = static_cast<TXQTable &>(o);
+                           const auto &b = std::get<TTableBody>(body);
+                           t.SetRowCount(static_cast<int>(b.Rows.size()));
+                           t.SetColCount(static_cast<int>(b.Cols.size()));
+                           auto store = [](TTableLineInfo &i, const TTableLineRecord &r) {
+                               i.Fixed = r.Fixed;
+                               i.Size = r.Size;
+                               i.Transparent = r.Transparent;
+                               i.Color = r.Color;
+                           };
+                           for (int i = 0; i < t.RowCount(); ++i)
+                               store(*t.TableInfo().RowInfo(i), b.Rows[i]);
+                           for (int i = 0; i < t.ColCount(); ++i)
+                               store(*t.TableInfo().ColInfo(i), b.Cols[i]);
                        },
                        {}});
     registry.Register({otZipBarcode,

@@ -305,13 +305,13 @@ TEST(DesignFileList, KindsWithoutObjectsAreRefusedNotSkipped)
     TXQDesignContent page;
     TDgnReadContext ctx;
     QBuffer b;
-    b.setData(Hex("A401 0F") + QByteArray(200, '\0'));
+    b.setData(Hex("A401 07") + QByteArray(200, '\0'));
     b.open(QIODevice::ReadOnly);
     try {
         LoadObject(b, page, ctx, TListReadOptions());
         FAIL();
     } catch (const DesignFileError &e) {
-        EXPECT_NE(std::string(e.what()).find("table (15)"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("barcode (7)"), std::string::npos) << e.what();
         EXPECT_EQ(e.Offset(), 2);
     }
     EXPECT_EQ(page.Count(), 0);
@@ -329,6 +329,9 @@ TEST(DesignFileList, CorruptionSweepLeavesThePageAsItWas)
     zip->SetDataField(QStringLiteral("우편"));
     zip->SetParented(true);
     source.Add(std::move(zip));
+    Placed(source, otTable, 6);
+    Placed(source, otArrow, 7);
+    Placed(source, otGradRect, 8);
     const QByteArray good = Written([&](QIODevice &o) { SaveAllObjectToStream(o, source, {}); });
 
     TXQDesigner page;

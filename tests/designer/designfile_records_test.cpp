@@ -3,7 +3,10 @@
 #include "DgnObjectList.h"
 #include "DgnObjectRecords.h"
 #include "XQDObjectFactory.h"
+#include "XQDGradRect.h"
+#include "XQDLine.h"
 #include "XQDShapes.h"
+#include "XQDTable.h"
 #include "XQZipBarcode.h"
 
 #include <QBuffer>
@@ -473,6 +476,25 @@ std::unique_ptr<TXQGraphic> Shape(TObjectType kind)
         cd->SetHoleSize(21.5L);
         cd->SetCDStyle(cdHRoundRect);
     }
+    if (auto *line = dynamic_cast<TXQLine *>(o.get())) {
+        line->SetLineDirection(ldRBLT);
+        line->SetStartArrowStyle(asDiamond);
+        line->SetStartArrowSize(2.5L);
+    }
+    if (auto *grad = dynamic_cast<TXQGradRect *>(o.get())) {
+        grad->SetStartColor(0x0000FF);
+        grad->SetDirection(gdBottomToTop);
+        grad->SetPrecision(32);
+        grad->SetShowFrame(true);
+    }
+    if (auto *table = dynamic_cast<TXQTable *>(o.get())) {
+        table->SetRowCount(3);
+        table->SetColCount(2);
+        table->TableInfo().RowInfo(1)->Fixed = true;
+        table->TableInfo().RowInfo(1)->Size = 7.5L;
+        table->TableInfo().ColInfo(0)->Transparent = false;
+        table->TableInfo().ColInfo(0)->Color = 0x00FFFF;
+    }
     if (auto *zip = dynamic_cast<TXQZipBarcode *>(o.get())) {
         zip->SetDataGubun(dgField);
         zip->SetDataField(QStringLiteral("우편번호"));
@@ -488,12 +510,13 @@ std::unique_ptr<TXQGraphic> Shape(TObjectType kind)
 TEST(DesignFileRecords, RegisteredKindsRoundTripThroughObjects)
 {
     const TOutlineOrigin origins[] = {{0, 0}, {20.5L, 7.75L}};
-    for (TObjectType kind : {otRect, otRoundRect, otEllipse, otCDDisc, otZipBarcode}) {
+    for (TObjectType kind : {otRect, otRoundRect, otEllipse, otCDDisc, otZipBarcode, otLine, otArrow, otGradRect,
+                             otTable}) {
         for (const TOutlineOrigin &origin : origins) {
             SCOPED_TRACE(testing::Message() << int(kind) << " at " << double(origin.Left));
             const auto obj = Shape(kind);
             const TObjectRecord rec = ObjectToRecord(*obj, origin);
-            EXPECT_EQ(rec.Tag, kind == otRoundRect ? otRect : kind);
+            EXPECT_EQ(rec.Tag, kind == otRoundRect ? otRect : kind == otArrow ? otLine : kind);
             EXPECT_EQ(rec.Header.Left, 20.5L - origin.Left);
             const QByteArray bytes = RecordBytes(rec);
             const auto back = RecordToObject(ReadBack(bytes, rec.Tag), origin, nullptr);
@@ -505,6 +528,17 @@ TEST(DesignFileRecords, RegisteredKindsRoundTripThroughObjects)
             EXPECT_EQ(RecordBytes(ObjectToRecord(*back, origin)), bytes);
             if (kind == otRoundRect) {
                 EXPECT_EQ(static_cast<TXQRect &>(*back).RoundWidth(), 2.0L);
+            }
+            if (kind == otTable) {
+                const auto &t = static_cast<TXQTable &>(*back);
+                EXPECT_EQ(t.RowCount(), 3);
+                EXPECT_EQ(t.ColCount(), 2);
+                EXPECT_EQ(t.TableInfo().RowInfo(1)->Size, 7.5L);
+                EXPECT_EQ(t.TableInfo().ColInfo(0)->Color, 0x00FFFFu);
+                EXPECT_EQ(bytes.size(), kObjectHeaderSize + 88);
+            }
+            if (kind == otArrow) {
+                EXPECT_EQ(static_cast<TXQLine &>(*back).EndArrowStyle(), asSolidArrow);
             }
             if (kind == otZipBarcode) {
                 const auto &zip = static_cast<TXQZipBarcode &>(*back);
@@ -532,9 +566,9 @@ TEST(DesignFileRecords, KindsWithoutObjectsAreRefusedByName)
     EXPECT_THROW(RecordToObject(zip, {}, nullptr), DesignFileError);
 
     try {
-        RecordToObject(Sample(otTable), {}, nullptr);
+        RecordToObject(Sample(otBarcode), {}, nullptr);
         FAIL();
     } catch (const DesignFileError &e) {
-        EXPECT_NE(std::string(e.what()).find("table (15)"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("barcode (7)"), std::string::npos) << e.what();
     }
 }
