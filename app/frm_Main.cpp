@@ -147,6 +147,24 @@ const char *const kViewToolBars[][2] = {
     {"ViewDataToolCmd", "vgpnlDataTool"},
 };
 
+// A launcher of another login of the same user (another runtime folder, as
+// the single-instance locks use) is that session's business.
+void EndLauncherOfThisSession(const QString &launcherPath)
+{
+    const pid_t pid = GetPIDfromExeName(launcherPath);
+    if (pid <= 0)
+        return;
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!environ.open(QIODevice::ReadOnly))
+        return;
+    QByteArray runtime;
+    for (const QByteArray &entry : environ.readAll().split('\0'))
+        if (entry.startsWith("XDG_RUNTIME_DIR="))
+            runtime = entry.mid(16);
+    if (runtime == qgetenv("XDG_RUNTIME_DIR"))
+        KillProcess(launcherPath);
+}
+
 } // namespace
 
 // ============================================================ tool palette
@@ -983,8 +1001,9 @@ void Tfrm_Main::BindCommands()
 
 void Tfrm_Main::FormCreate(const QStringList &arguments)
 {
-    // 1. A running launcher ends before this program reads or writes anything it shares.
-    KillProcess(QStringLiteral("Plakato8_Launcher"));
+    // 1. A running launcher ends before this program reads or writes anything it
+    // shares: the one installed beside this program, in this session.
+    EndLauncherOfThisSession(QApplication::applicationDirPath() + QStringLiteral("/Plakato8_Launcher"));
     // 2. The menu bar is part of the window; nothing to remove.
     // 3. The notice page is fetched by the notice line's own code.
     // 4.

@@ -36,17 +36,20 @@ TEST(KillProcess, EndsTheProgramOfThatExactNameAndNoOther)
     ASSERT_TRUE(launcher.waitForStarted(5000));
     ASSERT_TRUE(lookalike.waitForStarted(5000));
 
-    EXPECT_EQ(GetPIDfromExeName("Plakato8_Launcher"), static_cast<pid_t>(launcher.processId()));
-    EXPECT_EQ(GetPIDfromExeName("Plakato8_Launche"), -1);
-    EXPECT_EQ(GetPIDfromExeName("plakato8_launcher"), -1);
+    // Other suites may run a launcher of their own meanwhile: this one is named by its path.
+    const QString path = dir.filePath("Plakato8_Launcher");
+    EXPECT_EQ(GetPIDfromExeName(path), static_cast<pid_t>(launcher.processId()));
+    EXPECT_EQ(GetPIDfromExeName(dir.filePath("Plakato8_Launche")), -1);
+    EXPECT_EQ(GetPIDfromExeName(dir.filePath("plakato8_launcher")), -1);
+    EXPECT_EQ(GetPIDfromExeName("Plakato8_LauncherX"), static_cast<pid_t>(lookalike.processId()));
 
-    EXPECT_TRUE(KillProcess("Plakato8_Launcher"));
+    EXPECT_TRUE(KillProcess(path));
     ASSERT_TRUE(launcher.waitForFinished(5000));
     // SIGTERM ended it; nothing had to be forced.
     EXPECT_EQ(launcher.exitStatus(), QProcess::CrashExit);
     EXPECT_EQ(lookalike.state(), QProcess::Running);
-    EXPECT_EQ(GetPIDfromExeName("Plakato8_Launcher"), -1);
-    EXPECT_FALSE(KillProcess("Plakato8_Launcher"));
+    EXPECT_EQ(GetPIDfromExeName(path), -1);
+    EXPECT_FALSE(KillProcess(path));
     EXPECT_FALSE(KillProcess(""));
     lookalike.kill();
     lookalike.waitForFinished(5000);
@@ -61,7 +64,7 @@ TEST(KillProcess, ForcesAProgramThatIgnoresTheRequestToEnd)
     QProcess stubborn;
     stubborn.start(shell, {"-c", "trap '' TERM; echo ready; while :; do sleep 0.05; done"});
     ASSERT_TRUE(stubborn.waitForReadyRead(5000));
-    EXPECT_TRUE(KillProcess("Plakato8_Stubborn", 300));
+    EXPECT_TRUE(KillProcess(shell, 300));
     EXPECT_TRUE(stubborn.waitForFinished(5000));
 }
 
@@ -127,4 +130,26 @@ TEST(FileAssociations, AnUnwritableFolderFailsQuietly)
 {
     EXPECT_FALSE(WriteFileAssociations("/proc/no-such-place", "/usr/bin/Plakato8"));
     EXPECT_FALSE(WriteFileAssociations("", "/usr/bin/Plakato8"));
+}
+
+TEST(KillProcess, LeavesAnotherUsersProgramAlone)
+{
+    const QString setpriv = QStandardPaths::findExecutable("setpriv");
+    if (::getuid() != 0 || setpriv.isEmpty())
+        GTEST_SKIP() << "needs to start a program as another user";
+    QTemporaryDir dir;
+    const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    QFile::setPermissions(dir.path(), everyone);
+    const QString program = CopyOfSleep(dir, "Plakato8_Launcher");
+    QFile::setPermissions(program, everyone);
+    QProcess other;
+    other.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", program, "60"});
+    ASSERT_TRUE(other.waitForStarted(5000));
+    QThread::msleep(300);
+    ASSERT_EQ(other.state(), QProcess::Running);
+    EXPECT_EQ(GetPIDfromExeName(program), -1);
+    EXPECT_FALSE(KillProcess(program));
+    EXPECT_EQ(other.state(), QProcess::Running);
+    other.kill();
+    other.waitForFinished(5000);
 }
