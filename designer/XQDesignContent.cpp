@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+TXQDesignContent::TXQDesignContent() = default;
+
 TXQDesignContent::~TXQDesignContent()
 {
     // Groups refer to objects; let them go first.

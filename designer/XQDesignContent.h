@@ -61,7 +61,7 @@ public:
 
 class TXQDesignContent {
 public:
-    TXQDesignContent() = default;
+    TXQDesignContent();
     ~TXQDesignContent();
     TXQDesignContent(const TXQDesignContent &) = delete;
     TXQDesignContent &operator=(const TXQDesignContent &) = delete;

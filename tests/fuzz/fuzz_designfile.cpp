@@ -4,6 +4,7 @@
 #include "DgnObjectList.h"
 #include "DgnObjectRecords.h"
 #include "DgnPrimitives.h"
+#include "XQDObject.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
