@@ -868,8 +868,13 @@ void Tfrm_Main::BuildToolBars()
     m_band->addStretch(1);
 
     // Hovered buttons of the band take one style; each rests in its own.
-    QString sheet = QStringLiteral("QToolBar{spacing:1px;} QToolButton{padding:2px 3px;border:1px solid transparent;}"
-                                   "QToolButton:hover{border:1px solid #7a8fb0;background:#dbe6f6;}");
+    // A resting button looks as its style says; every hovered one takes the
+    // hover style "vgbtmpbtnBitmapButton1".
+    QString sheet = QStringLiteral("QToolBar{spacing:1px;} QToolButton{padding:2px 3px;border:1px solid transparent;}");
+    const QStringList tinted = {"tbBold1Style1", "tbFontColor1Style1", "vgbtmpbtnBitmapButton2Style1"};
+    for (const QString &style : tinted)
+        sheet += QStringLiteral("QToolButton[restingStyle=\"%1\"]{background:#f3f5f9;}").arg(style);
+    sheet += QStringLiteral("QToolButton:hover{border:1px solid #7a8fb0;background:#dbe6f6;}");
     setStyleSheet(sheet);
 }
 

@@ -166,6 +166,17 @@ TEST_F(MainWindowTest, ToolBarsKeepTheirOrderWhenOneHidesAndReturns)
     Settle();
     EXPECT_EQ(xs(), before);
     EXPECT_EQ(w.findChild<QToolBar *>("vgpnlBasic")->windowTitle(), QString::fromUtf16(u"기본도구 모음"));
+    // Band buttons carry their names and resting styles.
+    const struct {
+        const char *button, *style;
+    } rest[] = {{"vgbtmpbtnOpen", "tbOpen1Style1"}, {"vgbtmpbtnPrnPreview", "tbPrnPreview1Style1"},
+                {"vgbtmpbtnZReal", "tbZReal1Style1"}, {"vgbtmpbtnBold", "vgbtmpbtnBitmapButton2Style1"},
+                {"vgbtmpbtnImageEdit", "tbImageEdit1Style1"}, {"vgbtmpbtnLandscape", "tbOpen1Style1"}};
+    for (const auto &r : rest) {
+        QWidget *b = w.findChild<QWidget *>(r.button);
+        ASSERT_NE(b, nullptr) << r.button;
+        EXPECT_EQ(b->property("restingStyle").toString(), r.style) << r.button;
+    }
 }
 
 TEST_F(MainWindowTest, ZoomStepsOnlyOnAPageShowingItsOutline)
