@@ -1,0 +1,72 @@
+#pragma once
+// Finding the postal code of a free-text parcel-number address in the
+// catalogue's TAZIP table: the locality word, the rows of that locality, and
+// the narrowing by parcel number or building name.
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+namespace postal {
+
+struct TCandidate {
+    QString code;    // with its hyphen
+    QString address; // as the row shows it
+};
+
+struct TTazipRow {
+    QString cZIPCODE;
+    QString cADDRESS;
+};
+
+// The rows of one locality, searched with bound values so that quotes, "%" and
+// "_" in an address are matched as themselves.
+class TTazipSearch {
+public:
+    explicit TTazipSearch(QSqlDatabase catalogue) : m_db(std::move(catalogue)) {}
+    // Returns the number of rows found; the rows stay for the narrowing.
+    int SearchTazipByDong(const QString &locality);
+    const QVector<TTazipRow> &Rows() const { return m_rows; }
+    // The LIKE patterns tried by the last search, in order (for tests).
+    const QStringList &Attempts() const { return m_attempts; }
+    // False when a query could not run (missing table, closed file).
+    bool LastQueryOk() const { return m_ok; }
+
+private:
+    bool Open(const QString &pattern);
+
+    QSqlDatabase m_db;
+    QVector<TTazipRow> m_rows;
+    QStringList m_attempts;
+    bool m_ok = true;
+};
+
+QStringList AddressTokens(const QString &address);
+QString FindLocality(const QString &address);
+int LocalityIndex(const QString &address, const QStringList &tokens, const QString &locality);
+QString FindBuildingName(const QString &text);
+bool IsJibeonInRange(int n, const QString &text);
+
+struct TPick {
+    enum Kind { Code, NoneFound, List } kind = NoneFound;
+    QString code;
+    QVector<TCandidate> candidates;
+};
+
+// rowExamined, when set, is called once per row walked (for a progress bar).
+using TRowProgress = std::function<void(int examined, int total)>;
+TPick PickByJibeon(int l, int n, const QStringList &tokens, const QVector<TTazipRow> &rows,
+                   const TRowProgress &progress = {});
+TPick PickByBuildingName(int l, const QString &b, const QStringList &tokens, const QVector<TTazipRow> &rows,
+                         const TRowProgress &progress = {});
+
+struct TJibeonResult {
+    enum Kind { NoLocality, NoRows, Code, NoneFound, Choice } kind = NoLocality;
+    QString locality;
+    QString code;
+    QVector<TCandidate> candidates;
+};
+TJibeonResult MatchJibeonAddress(const QString &address, TTazipSearch &search, const TRowProgress &progress = {});
+
+} // namespace postal
