@@ -5,6 +5,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace postal {
 
@@ -75,6 +76,9 @@ bool TSqlMemberRows::ReadBlock(int first, int count, QVector<TMemberAddress> &ou
         return false;
     if (count == 0)
         return true;
+    // SQLite would take an unknown quoted name for a text literal: check first.
+    if (!m_db.record(TableMember).contains(m_field))
+        return false;
     QString marks;
     for (int i = 0; i < count; ++i)
         marks += i ? QStringLiteral(",?") : QStringLiteral("?");
