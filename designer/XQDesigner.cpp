@@ -2,6 +2,7 @@
 
 #include "Numbers.h"
 #include "XQDObjectFactory.h"
+#include "XQDImage.h"
 #include "XQDRoutines.h"
 #include "XQDTable.h"
 #include "XQLanguageResource.h"
@@ -845,15 +846,20 @@ TXQGraphic *TXQDesigner::AddObject(TObjectType ot, TRect rect)
     return obj;
 }
 
-TXQGraphic *TXQDesigner::InsertImageFile(const QString &, int, long double L, long double T, long double W,
+TXQGraphic *TXQDesigner::InsertImageFile(const QString &fn, int Align, long double L, long double T, long double W,
                                          long double H)
 {
-    // Picture objects come with their own subsystem; until then the factory
-    // makes none and nothing is placed.
     CreateToDesigner = true;
     TXQGraphic *obj = CreateObject(otImage);
     if (!obj)
         return nullptr;
+    auto *image = static_cast<TXQImage *>(obj);
+    image->SetImageAlign(Align);
+    if (!image->LoadPictureFile(fn)) {
+        // The loader has told the user; nothing is placed.
+        FreeObject(obj);
+        return nullptr;
+    }
     long double dw, dh;
     ObjectDefaultSize(otImage, dw, dh);
     const int l = L < 0 ? 10 : static_cast<int>(L), t = T < 0 ? 10 : static_cast<int>(T);

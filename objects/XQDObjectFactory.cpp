@@ -1,6 +1,7 @@
 #include "XQDObjectFactory.h"
 
 #include "XQDGradRect.h"
+#include "XQDImage.h"
 #include "XQDLine.h"
 #include "XQDShapes.h"
 #include "XQDTable.h"
@@ -69,6 +70,9 @@ bool ObjectKindBuilt(TObjectType kind)
     case otGradRect:
     case otTable:
     case otCDDisc:
+    case otImage:
+    case otClipArt:
+    case otCalClipArt:
         return true;
     default:
         // Text, picture and barcode kinds get their
@@ -123,6 +127,19 @@ std::unique_ptr<TXQGraphic> CreateDesignObject(TObjectType kind, TXQDesignSurfac
     case otCDDisc:
         obj = std::make_unique<TXQCDDisc>(surface);
         break;
+    case otImage:
+    case otClipArt:
+    case otCalClipArt: {
+        // One picture object for the three; the kind stays otImage and the
+        // flags tell the clip-art kinds apart.
+        auto image = std::make_unique<TXQImage>(surface);
+        image->isClipArt = kind == otClipArt;
+        image->isCClipArt = kind == otCalClipArt;
+        if (kind != otImage)
+            image->SetObjectName(ObjectKindName(kind));
+        obj = std::move(image);
+        break;
+    }
     default:
         return nullptr;
     }

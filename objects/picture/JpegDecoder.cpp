@@ -1,0 +1,139 @@
+#include "JpegDecoder.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+void ErrorExit(j_common_ptr cinfo)
+{
+    // Damaged data must not end the program: back to the caller's jump point.
+    std::longjmp(reinterpret_cast<ErrorManager *>(cinfo->err)->jump, 1);
+}
+
+void Quiet(j_common_ptr, int) {}
+
+struct Decoded {
+    std::vector<unsigned char> pixels;
+    std::vector<QRgb> palette;
+    int width = 0;
+    int height = 0;
+    int components = 0;
+    bool progressive = false;
+};
+
+// Nothing with a destructor is created between the jump point and a jump, so
+// an error leaves only the caller's objects, which clean up normally.
+bool Run(const QByteArray &bytes, const TJpegDecodeOptions *options, Decoded &out)
+{
+    jpeg_decompress_struct cinfo;
+    ErrorManager err;
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = ErrorExit;
+    err.pub.emit_message = Quiet;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    out.progressive = jpeg_has_multiple_scans(&cinfo);
+    if (!options) {
+        jpeg_destroy_decompress(&cinfo);
+        return true;
+    }
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = static_cast<unsigned>(options->ScaleDenom);
+    cinfo.dct_method = options->FastDct ? JDCT_IFAST : JDCT_ISLOW;
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    if (options->Grayscale)
+        cinfo.out_color_space = JCS_GRAYSCALE;
+    else if (cmyk)
+        cinfo.out_color_space = JCS_CMYK;
+    else
+        cinfo.out_color_space = JCS_RGB;
+    if (options->EightBit && !options->Grayscale && !cmyk) {
+        cinfo.quantize_colors = TRUE;
+        cinfo.desired_number_of_colors = 256;
+    }
+    jpeg_calc_output_dimensions(&cinfo);
+    if (static_cast<long long>(cinfo.output_width) * cinfo.output_height > options->MaxPixels) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_start_decompress(&cinfo);
+    out.width = static_cast<int>(cinfo.output_width);
+    out.height = static_cast<int>(cinfo.output_height);
+    out.components = cinfo.quantize_colors ? 1 : cinfo.output_components;
+    const size_t stride = static_cast<size_t>(out.width) * static_cast<size_t>(out.components);
+    out.pixels.resize(stride * static_cast<size_t>(out.height));
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = out.pixels.data() + stride * cinfo.output_scanline;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    if (cinfo.quantize_colors) {
+        out.palette.resize(static_cast<size_t>(cinfo.actual_number_of_colors));
+        for (int i = 0; i < cinfo.actual_number_of_colors; ++i)
+            out.palette[static_cast<size_t>(i)] =
+                qRgb(cinfo.colormap[0][i], cinfo.colormap[1][i], cinfo.colormap[2][i]);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+} // namespace
+
+QImage DecodeJpeg(const QByteArray &bytes, const TJpegDecodeOptions &options)
+{
+    TJpegDecodeOptions o = options;
+    if (o.ScaleDenom != 2 && o.ScaleDenom != 4 && o.ScaleDenom != 8)
+        o.ScaleDenom = 1;
+    Decoded d;
+    if (bytes.isEmpty() || !Run(bytes, &o, d) || d.width <= 0 || d.height <= 0)
+        return QImage();
+    QImage img;
+    const int w = d.width, h = d.height;
+    if (!d.palette.empty()) {
+        img = QImage(w, h, QImage::Format_Indexed8);
+        img.setColorTable(QVector<QRgb>(d.palette.begin(), d.palette.end()));
+    } else if (d.components == 1) {
+        img = QImage(w, h, QImage::Format_Grayscale8);
+    } else {
+        img = QImage(w, h, QImage::Format_RGB32);
+    }
+    if (img.isNull())
+        return QImage();
+    const size_t stride = static_cast<size_t>(w) * static_cast<size_t>(d.components);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char *src = d.pixels.data() + stride * static_cast<size_t>(y);
+        if (d.components == 1) {
+            std::copy(src, src + w, img.scanLine(y));
+            continue;
+        }
+        auto *dst = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < w; ++x, src += d.components) {
+            if (d.components == 4) // Adobe's inverted CMYK
+                dst[x] = qRgb(src[0] * src[3] / 255, src[1] * src[3] / 255, src[2] * src[3] / 255);
+            else
+                dst[x] = qRgb(src[0], src[1], src[2]);
+        }
+    }
+    return img;
+}
+
+bool JpegIsProgressive(const QByteArray &bytes)
+{
+    Decoded d;
+    return !bytes.isEmpty() && Run(bytes, nullptr, d) && d.progressive;
+}

@@ -1,0 +1,325 @@
+#include "XQDImage.h"
+
+#include "ModalRunner.h"
+#include "Numbers.h"
+#include "XQDRoutines.h"
+#include "XQDShapes.h"
+#include "XQLanguageResource.h"
+#include "XQPCanvas.h"
+#include "uCommon.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <cstdint>
+
+QString PictureFileFilter()
+{
+    return QStringLiteral("그림 파일 (*.bmp *.jpg *.jpeg *.gif *.png *.ico *.wmf *.emf);;"
+                          "Bitmaps (*.bmp);;JPEG (*.jpg *.jpeg);;GIF (*.gif);;PNG (*.png);;"
+                          "Icons (*.ico);;Metafiles (*.wmf *.emf)");
+}
+
+TXQImage::TXQImage(TXQDesignSurface *AOwner)
+    : TXQGraphic(AOwner)
+{
+    FObjectType = otImage;
+    FObjectName = GetLangText(11);
+    FBrush.SetStyle(bsClear);
+}
+
+void TXQImage::SetPicture(const TXQPicture &picture)
+{
+    FPicture = picture;
+    Repaint();
+}
+
+bool TXQImage::LoadPictureFile(const QString &fileName)
+{
+    QString why;
+    if (FPicture.LoadFromFile(fileName, &why)) {
+        Repaint();
+        return true;
+    }
+    // A file that cannot be read is reported; the object keeps its picture.
+    MsgError(FDesigner ? FDesigner->DialogOwner() : nullptr,
+             QStringLiteral("그림 파일을 읽을 수 없습니다.\n%1").arg(QDir::toNativeSeparators(fileName)));
+    return false;
+}
+
+void TXQImage::SetTransparent(bool v)
+{
+    if (FTransparent == v)
+        return;
+    FTransparent = v;
+    if (FDesigner)
+        FDesigner->SetModified(true);
+    Repaint();
+}
+
+// ---------------------------------------------------------------- bounds
+
+void TXQImage::SetObjectBounds(TRect ARect)
+{
+    const int64_t gw = FPicture.Width(), gh = FPicture.Height();
+    if (FPicture.HasGraphic()) {
+        if (FImageAlign == iaNatural) {
+            ARect.Right = ARect.Left + static_cast<int>(Round(static_cast<long double>(gw) * Zoom() / 100));
+            ARect.Bottom = ARect.Top + static_cast<int>(Round(static_cast<long double>(gh) * Zoom() / 100));
+        } else if (FImageAlign == iaProportional) {
+            // 64-bit products: a large picture overflows 32 bits here.
+            const int64_t W = ARect.Right - ARect.Left, H = ARect.Bottom - ARect.Top;
+            int64_t w = gw * H / gh, h = H;
+            if (W < w) {
+                w = W;
+                h = gh * W / gw;
+            }
+            ARect.Right = ARect.Left + static_cast<int>(w);
+            ARect.Bottom = ARect.Top + static_cast<int>(h);
+        }
+    }
+    TXQGraphic::SetObjectBounds(ARect);
+}
+
+void TXQImage::SetObjectBounds2(TRect ARect)
+{
+    // Left, top, width and height as they stand: no scroll, no ordering, no rule.
+    FObjectLeft = Pixel2MM(ARect.Left);
+    FObjectTop = Pixel2MM(ARect.Top);
+    FObjectWidth = Pixel2MM(ARect.Right);
+    FObjectHeight = Pixel2MM(ARect.Bottom);
+    SetObjectBoundsToBounds();
+}
+
+void TXQImage::SetObjectBounds(long double ALeft, long double ATop, long double AWidth, long double AHeight)
+{
+    TXQGraphic::SetObjectBounds(ALeft, ATop, AWidth, AHeight);
+}
+
+bool TXQImage::SetObjectSize(int X, int Y)
+{
+    if (FLock || FImageAlign == iaNatural)
+        return false;
+    if (FImageAlign == iaProportional && (X == 0) != (Y == 0)) {
+        const int64_t gw = FPicture.Width(), gh = FPicture.Height();
+        int w, h;
+        if (Y == 0) {
+            if (gw < 1)
+                return false;
+            w = Width() + X;
+            if (w < 11)
+                return false;
+            h = static_cast<int>(Round(static_cast<long double>(gh) * w / gw));
+        } else {
+            if (gh < 1)
+                return false;
+            h = Height() + Y;
+            if (h < 11)
+                return false;
+            w = static_cast<int>(Round(static_cast<long double>(gw) * h / gh));
+        }
+        SetBounds(Left(), Top(), w, h);
+        FObjectWidth = Pixel2MM(w);
+        FObjectHeight = Pixel2MM(h);
+        return true;
+    }
+    if (FImageAlign == iaProportional || FImageAlign == iaStretch)
+        return TXQGraphic::SetObjectSize(X, Y);
+    return false;
+}
+
+// ---------------------------------------------------------------- mouse sizing
+
+bool TXQImage::ProportionalPoint(int &x, int &y) const
+{
+    if (!IsCorner(FHandlePosition) || Width() == 0)
+        return false; // edge handles are inert; a box of no width has no diagonal
+    const long double c = static_cast<long double>(x - _x1) / Width();
+    x = _x1 + static_cast<int>(Trunc(c * Width()));
+    const int dy = static_cast<int>(Trunc(c * Height()));
+    y = (FHandlePosition == 1 || FHandlePosition == 8) ? _y1 + dy : _y1 - dy;
+    return true;
+}
+
+void TXQImage::StartSizing(int x, int y, int HandlePosition)
+{
+    if (FImageAlign == iaProportional || FImageAlign == iaStretch)
+        TXQGraphic::StartSizing(x, y, HandlePosition);
+}
+
+void TXQImage::Sizing(int x, int y)
+{
+    if (FImageAlign == iaStretch)
+        TXQGraphic::Sizing(x, y);
+    else if (FImageAlign == iaProportional && ProportionalPoint(x, y))
+        TXQGraphic::Sizing(x, y);
+}
+
+void TXQImage::Sized(int x, int y)
+{
+    if (FImageAlign == iaStretch)
+        TXQGraphic::Sized(x, y);
+    else if (FImageAlign == iaProportional && ProportionalPoint(x, y))
+        TXQGraphic::Sized(x, y);
+}
+
+void TXQImage::SetEqualToLabelSize()
+{
+    FImageAlign = iaStretch;
+    TXQGraphic::SetEqualToLabelSize();
+}
+
+// ---------------------------------------------------------------- drawing
+
+void TXQImage::StretchPicture(TCanvas &Canvas, const TRect &r) const
+{
+    const TGraphic &g = FPicture.Graphic();
+    if (FPicture.Damaged()) {
+        // Bytes that do not decode show as a crossed box, never as nothing.
+        TPen pen;
+        pen.SetColor(0x808080);
+        Canvas.Pen.Assign(pen);
+        Canvas.Brush.SetStyle(bsClear);
+        Canvas.Rectangle(r);
+        Canvas.MoveTo(r.Left, r.Top);
+        Canvas.LineTo(r.Right - 1, r.Bottom - 1);
+        Canvas.MoveTo(r.Right - 1, r.Top);
+        Canvas.LineTo(r.Left, r.Bottom - 1);
+        return;
+    }
+    if (!FPicture.HasGraphic() || r.IsEmpty())
+        return;
+    if (g.GetKind() == TGraphic::Metafile && g.Meta())
+        g.Meta()->Draw(Canvas, r);
+    else
+        Canvas.StretchDraw(r, g.Image());
+}
+
+void TXQImage::Paint(TCanvas &Canvas)
+{
+    Canvas.Pen.Assign(FPen);
+    Canvas.Brush.Assign(FBrush);
+    const int p = FPen.Width();
+    const TRect r = p == 0 ? TRect(0, 0, Width(), Height()) : TRect(p / 2, p / 2, Width() - p + 1, Height() - p + 1);
+    StretchPicture(Canvas, r);
+}
+
+void TXQImage::Draw(TCanvas &Canvas, long double Factor)
+{
+    StretchPicture(Canvas, ThumbnailRect(Factor));
+}
+
+void TXQImage::Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+                     long double ClipAdjY)
+{
+    if (!FPicture.HasGraphic())
+        return;
+    const TShapePrintPlace p = PrepareShapePrint(*this, Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+    if (FTransparent)
+        Canvas.Brush().SetStyle(bsClear);
+    else
+        Canvas.Brush().SetColor(FBrush.Color());
+    Canvas.SetFont(FFont);
+    Canvas.StretchDraw(p.X, p.Y, p.X2, p.Y2, FPicture.Graphic(), XQPMillimeters, p.outer, p.inner, 0);
+}
+
+// ---------------------------------------------------------------- editors
+
+QString TXQImage::StartFolder() const
+{
+    // The clip-art folders belong to the main window; until it hands them to
+    // the page the dialog opens where it last was.
+    return QString();
+}
+
+QString TXQImage::ChoosePictureFile()
+{
+    QFileDialog dialog(FDesigner ? FDesigner->DialogOwner() : nullptr);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(PictureFileFilter());
+    if (!StartFolder().isEmpty())
+        dialog.setDirectory(StartFolder());
+    if (ModalRunner::Current().RunDialog(dialog) != QDialog::Accepted)
+        return QString();
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+void TXQImage::BringOntoLabel()
+{
+    if (Left() >= 0 || !FDesigner)
+        return;
+    const TXQSheetGeometry g = FDesigner->SheetGeometry();
+    const long double w = FObjectWidth > 0 && FObjectWidth < g.Width ? FObjectWidth : g.Width;
+    const long double h = FObjectHeight > 0 && FObjectHeight < g.Height ? FObjectHeight : g.Height;
+    TXQGraphic::SetObjectBounds(g.Left, g.Top, w, h);
+}
+
+void TXQImage::Refit()
+{
+    SetObjectBounds(TRect(Left(), Top(), Left() + Width(), Top() + Height()));
+    if (FDesigner) {
+        FDesigner->UpdateSelectedObject(this);
+        FDesigner->SetModified(true);
+        FDesigner->CurrentLabelToLabelImage();
+    }
+}
+
+bool TXQImage::ShowPropertyEditor(int Mode)
+{
+    switch (Mode) {
+    case 1: {
+        const QString file = ChoosePictureFile();
+        if (file.isEmpty() || !LoadPictureFile(file))
+            return false;
+        strSrcName = file;
+        return ShowPropertyEditor(3);
+    }
+    case 2:
+    case 3:
+        // The picture dialog: confirmed as it stands.
+        if (isClipBoard) {
+            FImageAlign = iaProportional;
+            isClipBoard = false;
+        }
+        BringOntoLabel();
+        if (FDesigner)
+            FDesigner->SetModified(true);
+        Repaint();
+        Refit();
+        return true;
+    case 4:
+        FImageAlign = iaProportional;
+        BringOntoLabel();
+        if (FDesigner)
+            FDesigner->SetModified(true);
+        Refit();
+        if (FDesigner)
+            FDesigner->RepaintObject(this);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TXQImage::ShowPropertyEditor4(const QString &FileName)
+{
+    if (FileName.isEmpty() || !LoadPictureFile(FileName))
+        return false;
+    FImageAlign = iaStretch;
+    return true;
+}
+
+bool TXQImage::ShowPropertyEditor2(TRect &rTemp, const QString &FileName)
+{
+    if (FileName.isEmpty() || !LoadPictureFile(FileName))
+        return false;
+    strSrcName = FileName;
+    BringOntoLabel();
+    if (FDesigner)
+        FDesigner->SetModified(true);
+    Refit();
+    rTemp = TRect(Left(), Top(), FPicture.Width(), FPicture.Height());
+    return true;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The picture a picture object holds: its kind, the encoded bytes exactly as
+// they were loaded (so a saved picture is written back unchanged) and, for
+// JPEG, the five decoding settings. The drawn form is decoded from the bytes
+// by those settings, for screen and paper alike.
+#include "XQPCanvas.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+// The kind numbers the design files store.
+enum TXQPictureKind : uint8_t {
+    pcNone = 0,
+    pcBitmap = 1,
+    pcIcon = 2,
+    pcMetafile = 3,
+    pcJpeg = 4,
+    pcGif = 5,
+    pcPng = 6,
+};
+
+// Indexes of the JPEG settings, in their stored order.
+enum TJpegSetting : int { jsPixelFormat = 0, jsScale, jsGrayscale, jsPerformance, jsProgressive };
+using TJpegSettings = std::array<uint8_t, 5>;
+
+class TXQPicture {
+public:
+    TXQPicture() = default;
+
+    // The kind told by the bytes' own header; pcNone for anything else.
+    static TXQPictureKind KindOf(const QByteArray &bytes);
+
+    // Loads a file of one of the six kinds. On failure the picture is left as
+    // it was and error (when given) says why.
+    bool LoadFromFile(const QString &fileName, QString *error = nullptr);
+    // Takes stored bytes as they are. Bytes that cannot be decoded are kept
+    // (they are written back unchanged) and draw as a missing picture.
+    void Assign(uint8_t kind, const QByteArray &bytes, const TJpegSettings &jpeg = {});
+    void Clear();
+
+    uint8_t Kind() const { return FKind; }
+    const QByteArray &Bytes() const { return FBytes; }
+    bool IsJpeg() const { return FKind == pcJpeg; }
+    // Bytes are held but they do not decode.
+    bool Damaged() const;
+
+    const TJpegSettings &JpegSettings() const { return FJpeg; }
+    // Out-of-range values are clamped to the last choice; other kinds keep none.
+    void SetJpegSetting(TJpegSetting which, int value);
+    void SetJpegSettings(const TJpegSettings &settings);
+    // The JPEG data itself is progressively encoded.
+    bool JpegProgressive() const;
+
+    // The decoded picture (empty when there is none or it does not decode).
+    const TGraphic &Graphic() const;
+    // Width and height in pixels of the decoded picture; 0 when none.
+    int Width() const { return Graphic().Width(); }
+    int Height() const { return Graphic().Height(); }
+    // A picture with both sides above 0.
+    bool HasGraphic() const { return Width() > 0 && Height() > 0; }
+
+private:
+    uint8_t FKind = pcNone;
+    QByteArray FBytes;
+    TJpegSettings FJpeg{};
+    mutable bool FDecoded = false;
+    mutable TGraphic FGraphic;
+};

@@ -1,0 +1,100 @@
+#pragma once
+// Pictures made by the tests themselves, encoded in each stored format.
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QFile>
+#include <QtEndian>
+
+// w x h: the left half red, the right half blue.
+inline QImage HalfRedHalfBlue(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(QColor(0, 0, 255));
+    QPainter p(&img);
+    p.fillRect(0, 0, w / 2, h, QColor(255, 0, 0));
+    return img;
+}
+
+inline QByteArray Encode(const QImage &img, const char *format, bool progressive = false, int quality = 95)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    if (progressive)
+        writer.setProgressiveScanWrite(true);
+    writer.write(img);
+    return buffer.data();
+}
+
+// A 2 x 1 GIF, red then blue (Qt writes no GIF): one palette of two
+// colours and four 3-bit codes, clear, 0, 1, end.
+inline QByteArray RedBlueGif()
+{
+    static const unsigned char b[] = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0,
+                                      0xFF, 0, 0, 0, 0, 0xFF,
+                                      0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0,
+                                      2, 2, 0x44, 0x0A, 0, 0x3B};
+    return QByteArray(reinterpret_cast<const char *>(b), sizeof b);
+}
+
+// A placeable metafile 100 x 50 units at 96 per inch: a red left half and a
+// blue right half, each its own brush.
+inline QByteArray RedBlueWmf()
+{
+    QByteArray rec;
+    auto word = [](QByteArray &b, int v) {
+        const quint16 le = qToLittleEndian(static_cast<quint16>(v));
+        b.append(reinterpret_cast<const char *>(&le), 2);
+    };
+    auto dword = [&](QByteArray &b, quint32 v) {
+        word(b, static_cast<int>(v & 0xFFFF));
+        word(b, static_cast<int>(v >> 16));
+    };
+    auto record = [&](int fn, std::initializer_list<int> params) {
+        dword(rec, static_cast<quint32>(3 + params.size()));
+        word(rec, fn);
+        for (int v : params)
+            word(rec, v);
+    };
+    record(0x0103, {8});                     // anisotropic mapping
+    record(0x020B, {0, 0});                  // window origin
+    record(0x020C, {50, 100});               // window extent y, x
+    record(0x02FC, {0, 0x00FF, 0x0000, 0});  // red solid brush
+    record(0x012D, {0});
+    record(0x041B, {50, 50, 0, 0});          // rectangle b, r, t, l
+    record(0x02FC, {0, 0x0000, 0x00FF, 0});  // blue solid brush, the next handle
+    record(0x012D, {1});
+    record(0x041B, {50, 100, 0, 50});
+    record(0x0000, {});
+    QByteArray out;
+    const int head[10] = {0xCDD7, 0x9AC6, 0, 0, 0, 100, 50, 96, 0, 0};
+    int sum = 0;
+    for (int v : head) {
+        word(out, v);
+        sum ^= v;
+    }
+    word(out, sum);
+    word(out, 1);
+    word(out, 9);
+    word(out, 0x0300);
+    dword(out, static_cast<quint32>(9 + rec.size() / 2));
+    word(out, 2);
+    dword(out, 7);
+    word(out, 0);
+    return out + rec;
+}
+
+inline QString WriteFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    return path;
+}
