@@ -5,19 +5,60 @@
 #include <limits>
 #include <vector>
 
+namespace {
+
+// A value read from a file can be anything; converting one outside int64_t
+// to an integer is undefined, so such values take the nearest end of the
+// range and NaN takes 0. 2^63 is exact in long double.
+constexpr long double kInt64Limit = 9223372036854775808.0L;
+
+bool Saturated(long double value, int64_t &result)
+{
+    if (std::isnan(value)) {
+        result = 0;
+        return true;
+    }
+    if (value >= kInt64Limit) {
+        result = std::numeric_limits<int64_t>::max();
+        return true;
+    }
+    if (value < -kInt64Limit) {
+        result = std::numeric_limits<int64_t>::min();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int64_t Round(long double value)
 {
+    int64_t saturated;
+    if (Saturated(value, saturated))
+        return saturated;
     long double lower = std::floor(value);
     long double diff = value - lower;
     int64_t result = static_cast<int64_t>(lower);
-    if (diff > 0.5L || (diff == 0.5L && (result % 2 != 0)))
+    if ((diff > 0.5L || (diff == 0.5L && (result % 2 != 0))) && result < std::numeric_limits<int64_t>::max())
         ++result;
     return result;
 }
 
 int64_t Trunc(long double value)
 {
+    int64_t saturated;
+    if (Saturated(value, saturated))
+        return saturated;
     return static_cast<int64_t>(std::trunc(value));
+}
+
+int ClampToInt(int64_t value)
+{
+    if (value > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (value < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
 }
 
 int32_t MulDiv(int32_t a, int32_t b, int32_t c)

@@ -5,9 +5,12 @@
 #include <string_view>
 
 // Nearest integer, ties to even, on the full long double value.
+// Values beyond the int64_t range (infinities too) give its nearest end, NaN 0.
 int64_t Round(long double value);
-// Integer part, toward zero.
+// Integer part, toward zero; out-of-range values as for Round.
 int64_t Trunc(long double value);
+// The value limited to the int range, for results that must fit an int.
+int ClampToInt(int64_t value);
 // a * b / c on a 64-bit product, rounded half away from zero; -1 for c == 0
 // and for a result outside the 32-bit range.
 int32_t MulDiv(int32_t a, int32_t b, int32_t c);

@@ -10,7 +10,11 @@ namespace {
 
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
 
-int Rnd(long double v) { return static_cast<int>(Round(v)); }
+int Rnd(long double v) { return ClampToInt(Round(v)); }
+
+// Angles are whole degrees from the file; only their place on the circle
+// counts, and keeping them within one turn keeps tenths of degrees in int.
+int Turn(int degrees) { return degrees % 360; }
 
 int MmToDevice(long double mm, int ppi) { return Rnd(mm * ppi / 25.4L); }
 
@@ -25,12 +29,13 @@ bool BlankCaption(const QString &text)
 void LineForm(const TWordArtSettings &s, const TWordArtMetrics &m, std::vector<TWordArtPlacement> &out)
 {
     const TRect &r = s.Box;
-    const long double a = s.Angle * kPi / 180;
+    const int angle = Turn(s.Angle);
+    const long double a = angle * kPi / 180;
     const long double tw = m.TextWidth, th = m.TextHeight;
     const int x0 = static_cast<int>(Trunc(((r.Right - r.Left) - tw * std::cos(a) - th * std::sin(a)) / 2));
     const int y0 = static_cast<int>(Trunc(((r.Bottom - r.Top) - th * std::cos(a) + tw * std::sin(a)) / 2));
-    const int esc = s.Angle * 10;
-    const long double sa = (s.Angle + s.ShadowAngle) * kPi / 180;
+    const int esc = angle * 10;
+    const long double sa = (angle + Turn(s.ShadowAngle)) * kPi / 180;
     if (s.ShowShadow) {
         if (s.Shadow3D) {
             const int n = s.Total3DStep - 1;
@@ -64,14 +69,14 @@ void ArcForm(const TWordArtSettings &s, const TWordArtMetrics &m, std::vector<TW
     if (c <= 0)
         return;
     const QStringList chars = WordArtCharacters(s.Caption);
-    int p = Rnd(m.TextWidth * 3600.0L / c / 2) + 900 + s.RotateAngle * 10;
+    int p = Rnd(m.TextWidth * 3600.0L / c / 2) + 900 + Turn(s.RotateAngle) * 10;
     const TPoint centre(r.Left + radius, r.Top + radius);
     TPoint last(0, 0); // position of the last 3D copy, carried from character to character
 
     auto shadows = [&](const QString &ch, int e, int x, int y) {
         if (!s.ShowShadow)
             return;
-        const long double sa = (e + s.ShadowAngle * 10) * kPi / 1800;
+        const long double sa = (e + Turn(s.ShadowAngle) * 10) * kPi / 1800;
         if (s.Shadow3D) {
             const int n = s.Total3DStep - 1;
             for (int step = n; step >= 1; --step) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(Numbers, RoundIsHalfEvenOnTheLongDoubleValue)
 {
     struct { long double v; int64_t expected; } cases[] = {
@@ -21,6 +23,34 @@ TEST(Numbers, TruncCutsTowardZero)
     EXPECT_EQ(Trunc(-2.9L), -2);
     EXPECT_EQ(Trunc(-0.1L), 0);
     EXPECT_EQ(Trunc(1e12L + 0.99L), 1000000000000LL);
+}
+
+// Values read from damaged files reach Round and Trunc unchecked; they must
+// give a defined integer (checked under UBSan) instead of undefined behaviour.
+TEST(Numbers, OutOfRangeValuesSaturate)
+{
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    const long double inf = std::numeric_limits<long double>::infinity();
+    struct { long double v; int64_t round, trunc; } cases[] = {
+        {1e30L, kMax, kMax}, {-1e30L, kMin, kMin}, {inf, kMax, kMax}, {-inf, kMin, kMin},
+        {std::numeric_limits<long double>::quiet_NaN(), 0, 0},
+        {std::numeric_limits<long double>::max(), kMax, kMax},
+        {std::numeric_limits<long double>::lowest(), kMin, kMin},
+        // The ends themselves and their neighbours inside the range.
+        {9223372036854775808.0L, kMax, kMax}, {-9223372036854775808.0L, kMin, kMin},
+        {9223372036854775807.0L, kMax, kMax}, {9223372036854775806.5L, kMax - 1, kMax - 1},
+        {-9223372036854775807.5L, kMin, kMin + 1},
+        {3e9L, 3000000000LL, 3000000000LL}, {-2147483648.5L, -2147483648LL, -2147483648LL},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(Round(c.v), c.round) << static_cast<double>(c.v);
+        EXPECT_EQ(Trunc(c.v), c.trunc) << static_cast<double>(c.v);
+    }
+    EXPECT_EQ(ClampToInt(Round(1e30L)), std::numeric_limits<int>::max());
+    EXPECT_EQ(ClampToInt(Round(-3e9L)), std::numeric_limits<int>::min());
+    EXPECT_EQ(ClampToInt(Round(-2147483648.4L)), std::numeric_limits<int>::min());
+    EXPECT_EQ(ClampToInt(Round(12345.5L)), 12346);
 }
 
 TEST(Numbers, MulDivMatchesThePlatformRoutine)

@@ -2,6 +2,9 @@
 
 #include "WordArtGeometry.h"
 
+#include <limits>
+#include <string>
+
 namespace {
 
 TWordArtMetrics Metrics(int tw, int th, int charWidth = 10)
@@ -193,4 +196,30 @@ TEST(WordArtGeometry, ArcShadowsAndDegenerateCases)
     EXPECT_TRUE(WordArtPlacements(s, Metrics(20, 10)).empty());
     s.WordartType = wtLine;
     EXPECT_EQ(WordArtPlacements(s, Metrics(20, 10)).size(), 1u); // the line form still draws
+}
+
+// Angles come from files unchecked: whole turns added to them change nothing,
+// and angles near the int limits give the same placements as their remainder
+// (tenths of degrees once overflowed in int).
+TEST(WordArtGeometry, AnglesBeyondOneTurnWrap)
+{
+    const TRect box(10, 20, 210, 120);
+    for (int base : {90, -90}) {
+        const auto ref = WordArtPlacements(Line(box, base), Metrics(100, 20));
+        for (int turns : {1, 5, 5965232}) {
+            const int angle = base + (base > 0 ? 360 : -360) * turns;
+            const auto got = WordArtPlacements(Line(box, angle), Metrics(100, 20));
+            ExpectPlacements(got, {{"Word", ref[0].Pos.x(), ref[0].Pos.y(), ref[0].Escapement, clRed}},
+                             std::to_string(angle).c_str());
+        }
+    }
+    TWordArtSettings s = Line(box, std::numeric_limits<int>::max());
+    s.ShowShadow = true;
+    s.ShadowAngle = std::numeric_limits<int>::min();
+    s.ShadowDistance = 2;
+    EXPECT_EQ(WordArtPlacements(s, Metrics(100, 20)).size(), 2u);
+    s.WordartType = wtArc;
+    s.Caption = "ABC";
+    s.RotateAngle = std::numeric_limits<int>::max();
+    EXPECT_EQ(WordArtPlacements(s, Metrics(30, 10)).size(), 6u);
 }
