@@ -48,7 +48,8 @@ QByteArray EncodeCp949(const QString &text, Cp949Result *result)
     for (int i = 0; i < text.size();) {
         const int len = (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
         const QChar c = text.at(i);
-        if (c.unicode() < 0x80) {
+        if (c.unicode() <= 0x80) {
+            // The code page gives byte 0x80 the character U+0080 (iconv leaves it out).
             out.append(static_cast<char>(c.unicode()));
         } else {
             const QByteArray utf8 = text.mid(i, len).toUtf8();
@@ -76,7 +77,8 @@ QString DecodeCp949(const QByteArray &bytes, Cp949Result *result)
     out.reserve(bytes.size());
     for (int i = 0; i < bytes.size();) {
         const unsigned char b = static_cast<unsigned char>(bytes.at(i));
-        if (b < 0x80) {
+        if (b <= 0x80) {
+            // 0x80 is no lead byte: it stands alone for U+0080.
             out.append(QChar(b));
             ++i;
             continue;

@@ -42,3 +42,19 @@ TEST(CodePage949, InvalidBytesAreReportedOnDecode)
     EXPECT_EQ(text, QString::fromUtf16(u"A\uFFFD"));
     EXPECT_EQ(Cp949Length(QString::fromUtf16(u"가a")), 3);
 }
+
+// Byte 0x80 is a character of its own in the code page (U+0080), not an error:
+// a file that carries it comes back byte for byte.
+TEST(CodePage949, Byte80IsUPlus0080BothWays)
+{
+    const QByteArray bytes = testsupport::FromHex("41 80 B0 A1 80 80 42");
+    Cp949Result r;
+    const QString text = DecodeCp949(bytes, &r);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(text, QString::fromUtf16(u"A\u0080가\u0080\u0080B"));
+    EXPECT_EQ(testsupport::Hex(EncodeCp949(text, &r)), testsupport::Hex(bytes));
+    EXPECT_TRUE(r.ok);
+    // A lead byte before 0x80 is still an incomplete pair; the 0x80 survives.
+    const QString broken = DecodeCp949(testsupport::FromHex("B0 80"), &r);
+    EXPECT_EQ(broken, QString::fromUtf16(u"\uFFFD\u0080"));
+}
