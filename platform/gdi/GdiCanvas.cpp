@@ -483,64 +483,153 @@ void TCanvas::FillBrushPath(const QPainterPath &path)
     m_painter->fillPath(path, *brush);
 }
 
+namespace {
+
+// Coordinates reach the canvas from files; a recorded picture has no size of
+// its own, so strokes into one are kept within this reach of the origin.
+constexpr int64_t kPictureReach = 1 << 17;
+
+} // namespace
+
+// The part of the logical plane that can show: the device (or a picture's
+// reach) seen through the painter's transform, within the clip, one pixel of
+// margin around it.
+TCanvas::PixelBounds TCanvas::VisiblePixels() const
+{
+    QRectF area(-kPictureReach, -kPictureReach, 2 * kPictureReach, 2 * kPictureReach);
+    const QPaintDevice *d = m_painter->device();
+    if (d && d->devType() != QInternal::Picture) {
+        bool invertible = false;
+        const QTransform back = m_painter->combinedTransform().inverted(&invertible);
+        if (invertible)
+            area = back.mapRect(QRectF(0, 0, d->width(), d->height()));
+    }
+    if (m_painter->hasClipping())
+        area &= m_painter->clipBoundingRect();
+    if (area.isEmpty())
+        return {0, 0, -1, -1};
+    auto edge = [](qreal v) {
+        return static_cast<int64_t>(std::clamp<qreal>(v, -(kPictureReach << 8), kPictureReach << 8));
+    };
+    return {edge(std::floor(area.left())) - 1, edge(std::floor(area.top())) - 1, edge(std::ceil(area.right())) + 1,
+            edge(std::ceil(area.bottom())) + 1};
+}
+
 // A one-pixel line by Bresenham's rule, with the pen's dash pattern; gaps take
 // the brush colour when the brush is solid, as an opaque background does.
+// The line steps once a pixel along its longer axis; after k steps the shorter
+// axis has moved ceil((k * minor - major / 2) / major) times, so the visible
+// steps are found directly and only those are walked: the cost follows what
+// shows, never the length of the line.
 void TCanvas::StrokePixelLine(TPoint a, TPoint b, bool includeLast, int *phase)
 {
-    const int dx = std::abs(b.x() - a.x());
-    const int dy = std::abs(b.y() - a.y());
+    const int64_t dx = std::abs(static_cast<int64_t>(b.x()) - a.x());
+    const int64_t dy = std::abs(static_cast<int64_t>(b.y()) - a.y());
     const int sx = b.x() >= a.x() ? 1 : -1;
     const int sy = b.y() >= a.y() ? 1 : -1;
-    int steps = std::max(dx, dy);
+    int64_t steps = std::max(dx, dy);
     if (includeLast)
         ++steps;
     if (steps <= 0)
         return;
     const QVector<int> &pattern = StylePattern(Pen.Style());
-    const QColor penColor = TColorToQColor(Pen.Color());
-    ApplyMode();
-    if (pattern.isEmpty() && (dx == 0 || dy == 0)) {
-        const int len = steps;
-        const QRect run = dy == 0 ? QRect(sx > 0 ? a.x() : a.x() - len + 1, a.y(), len, 1)
-                                  : QRect(a.x(), sy > 0 ? a.y() : a.y() - len + 1, 1, len);
-        m_painter->fillRect(run, penColor);
-        return;
-    }
     int period = 0;
     for (int v : pattern)
         period += v;
+    // The dash position carries on from line to line; only its place in the
+    // pattern matters.
+    const int start = phase ? *phase : 0;
+    if (phase && period > 0)
+        *phase = static_cast<int>((start + steps) % period);
+
+    const bool xMajor = dx > dy;
+    const int64_t major = xMajor ? dx : dy;
+    const int64_t minor = xMajor ? dy : dx;
+    const int64_t majorFrom = xMajor ? a.x() : a.y(), minorFrom = xMajor ? a.y() : a.x();
+    const int majorStep = xMajor ? sx : sy, minorStep = xMajor ? sy : sx;
+    auto minorMoves = [&](int64_t k) -> int64_t {
+        if (major == 0)
+            return 0;
+        const __int128 num = static_cast<__int128>(k) * minor - major / 2;
+        return num <= 0 ? 0 : static_cast<int64_t>((num + major - 1) / major);
+    };
+    auto minorAt = [&](int64_t k) { return minorFrom + minorStep * minorMoves(k); };
+
+    // Steps whose pixel lies inside the visible bounds.
+    const PixelBounds vis = VisiblePixels();
+    const int64_t majorLo = xMajor ? vis.left : vis.top, majorHi = xMajor ? vis.right : vis.bottom;
+    const int64_t minorLo = xMajor ? vis.top : vis.left, minorHi = xMajor ? vis.bottom : vis.right;
+    // Along the major axis the coordinate is majorFrom + majorStep * k.
+    int64_t k0 = majorStep > 0 ? majorLo - majorFrom : majorFrom - majorHi;
+    int64_t k1 = majorStep > 0 ? majorHi - majorFrom : majorFrom - majorLo;
+    k0 = std::max<int64_t>(k0, 0);
+    k1 = std::min<int64_t>(k1, steps - 1);
+    if (k0 > k1)
+        return;
+    // The minor coordinate moves one way only: bisect for where it enters and leaves.
+    auto inside = [&](int64_t k) {
+        const int64_t m = minorAt(k);
+        return m >= minorLo && m <= minorHi;
+    };
+    auto before = [&](int64_t k) { // not yet reached the bounds along the minor axis
+        const int64_t m = minorAt(k);
+        return minorStep > 0 ? m < minorLo : m > minorHi;
+    };
+    {
+        int64_t lo = k0, hi = k1 + 1; // first k not before
+        while (lo < hi) {
+            const int64_t mid = lo + (hi - lo) / 2;
+            if (before(mid))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        k0 = lo;
+        if (k0 > k1 || !inside(k0))
+            return;
+        lo = k0;
+        hi = k1; // last k inside
+        while (lo < hi) {
+            const int64_t mid = lo + (hi - lo + 1) / 2;
+            if (inside(mid))
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        k1 = lo;
+    }
+    auto pixel = [&](int64_t k) {
+        const int64_t maj = majorFrom + majorStep * k, min = minorAt(k);
+        return xMajor ? QPoint(static_cast<int>(maj), static_cast<int>(min))
+                      : QPoint(static_cast<int>(min), static_cast<int>(maj));
+    };
+
+    const QColor penColor = TColorToQColor(Pen.Color());
+    ApplyMode();
+    if (pattern.isEmpty() && minor == 0) {
+        const QPoint p0 = pixel(k0), p1 = pixel(k1);
+        m_painter->fillRect(QRect(QPoint(std::min(p0.x(), p1.x()), std::min(p0.y(), p1.y())),
+                                  QPoint(std::max(p0.x(), p1.x()), std::max(p0.y(), p1.y()))),
+                            penColor);
+        return;
+    }
     const bool opaqueGaps = Brush.Style() == bsSolid;
     QVector<QPoint> on;
     QVector<QPoint> off;
-    on.reserve(steps);
-    int x = a.x();
-    int y = a.y();
-    int err = (dx > dy ? dx : -dy) / 2;
-    const int start = phase ? *phase : 0;
-    if (phase)
-        *phase += steps;
-    for (int i = 0; i < steps; ++i) {
+    on.reserve(static_cast<int>(k1 - k0 + 1));
+    for (int64_t k = k0; k <= k1; ++k) {
         bool draw = true;
         if (period > 0) {
-            int pos = (start + i) % period;
-            for (int k = 0; k < pattern.size(); ++k) {
-                if (pos < pattern[k]) {
-                    draw = (k % 2) == 0;
+            int pos = static_cast<int>((start + k) % period);
+            for (int i = 0; i < pattern.size(); ++i) {
+                if (pos < pattern[i]) {
+                    draw = (i % 2) == 0;
                     break;
                 }
-                pos -= pattern[k];
+                pos -= pattern[i];
             }
         }
-        (draw ? on : off) << QPoint(x, y);
-        const int e2 = err;
-        if (e2 > -dx) {
-            err -= dy;
-            x += sx;
-        }
-        if (e2 < dy) {
-            err += dx;
-            y += sy;
-        }
+        (draw ? on : off) << pixel(k);
     }
     auto paint = [this](const QVector<QPoint> &pts, const QColor &c) {
         for (const QPoint &p : pts)
@@ -559,7 +648,7 @@ void TCanvas::StrokePixelPath(const QPainterPath &path)
     for (const QPolygonF &poly : path.toSubpathPolygons()) {
         QVector<TPoint> pts;
         for (const QPointF &p : poly) {
-            const TPoint q(static_cast<int>(Round(p.x())), static_cast<int>(Round(p.y())));
+            const TPoint q(ClampToInt(Round(p.x())), ClampToInt(Round(p.y())));
             if (pts.isEmpty() || pts.last() != q)
                 pts << q;
         }
@@ -623,7 +712,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     if (y2 < y1)
         std::swap(y1, y2);
     if (m_pathOpen) {
-        m_path.addRect(QRectF(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+        m_path.addRect(QRectF(x1, y1, qreal(x2) - x1 - 1, qreal(y2) - y1 - 1));
         return;
     }
     const bool pen = PenVisible();
@@ -631,7 +720,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     // Without a pen the filled area is one pixel narrower and lower.
     const int shrink = pen ? 0 : 1;
     FillBrushPath(RectRegion(x1, y1, x2 - shrink, y2 - shrink));
-    if (!pen || x2 - x1 < 1 || y2 - y1 < 1)
+    if (!pen || x2 <= x1 || y2 <= y1)
         return;
     const int r = x2 - 1;
     const int b = y2 - 1;
@@ -741,7 +830,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
         return;
     }
     QPainterPath fill;
-    fill.addEllipse(QRectF(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1))
+    fill.addEllipse(QRectF(std::min(x1, x2), std::min(y1, y2), std::abs(qreal(x2) - x1), std::abs(qreal(y2) - y1))
                         .adjusted(0, 0, PenVisible() ? 0 : -1, PenVisible() ? 0 : -1));
     FillBrushPath(fill);
     if (!PenVisible())

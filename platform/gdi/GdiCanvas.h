@@ -201,6 +201,10 @@ private:
     std::optional<QBrush> MakeQBrush() const;
     void ApplyMode();
     void FillBrushPath(const QPainterPath &path);
+    struct PixelBounds {
+        int64_t left, top, right, bottom; // inclusive
+    };
+    PixelBounds VisiblePixels() const;
     void StrokePixelLine(TPoint a, TPoint b, bool includeLast, int *phase = nullptr);
     void StrokePixelPath(const QPainterPath &path);
     void StrokeWidePath(const QPainterPath &path);

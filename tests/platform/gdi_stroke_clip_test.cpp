@@ -1,0 +1,135 @@
+// One-pixel strokes walk only the pixels that can show: the same pixels as a
+// full walk where they land on the device, bounded work for any coordinates.
+#include "GdiCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstdlib>
+#include <limits>
+#include <random>
+
+namespace {
+
+QImage Page(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    return img;
+}
+
+// Bresenham's walk over every step of the line, without any clipping.
+void ReferenceLine(QImage &img, QPoint a, QPoint b)
+{
+    const int dx = std::abs(b.x() - a.x()), dy = std::abs(b.y() - a.y());
+    const int sx = b.x() >= a.x() ? 1 : -1, sy = b.y() >= a.y() ? 1 : -1;
+    int x = a.x(), y = a.y();
+    int err = (dx > dy ? dx : -dy) / 2;
+    for (int i = 0; i < std::max(dx, dy); ++i) {
+        if (img.valid(x, y))
+            img.setPixel(x, y, qRgb(0, 0, 0));
+        const int e2 = err;
+        if (e2 > -dx) {
+            err -= dy;
+            x += sx;
+        }
+        if (e2 < dy) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void Polyline(QImage &img, TPenStyle style, const QVector<TPoint> &pts)
+{
+    TCanvas cv(&img);
+    cv.Brush.SetStyle(bsClear);
+    cv.Pen.SetStyle(style);
+    cv.Polyline(pts);
+}
+
+} // namespace
+
+TEST(GdiStrokeClip, VisiblePixelsMatchTheFullWalk)
+{
+    std::mt19937 rng(4711);
+    std::uniform_int_distribution<int> near(-20, 120), far(-30000, 30000);
+    int compared = 0;
+    for (int n = 0; n < 300; ++n) {
+        const bool farEnd = n % 3 != 0;
+        const TPoint a(near(rng), near(rng));
+        const TPoint b = farEnd ? TPoint(far(rng), far(rng)) : TPoint(near(rng), near(rng));
+        QImage small = Page(100, 100);
+        Polyline(small, psSolid, {a, b});
+        QImage ref = Page(100, 100);
+        ReferenceLine(ref, a, b);
+        ASSERT_EQ(small, ref) << a.x() << "," << a.y() << " -> " << b.x() << "," << b.y();
+        compared += small != Page(100, 100);
+    }
+    EXPECT_GT(compared, 100); // most lines cross the page
+
+    // Dashes keep their place: a small page shows what the corner of a large one shows,
+    // with the dash position carried along a polyline that runs off the page and back.
+    for (TPenStyle style : {psDash, psDot, psDashDot, psDashDotDot, psAlternate}) {
+        for (int n = 0; n < 12; ++n) {
+            QVector<TPoint> pts;
+            std::uniform_int_distribution<int> wide(-50, 700);
+            for (int i = 0; i < 4; ++i)
+                pts << TPoint(wide(rng), wide(rng));
+            QImage large = Page(700, 700), small = Page(100, 100);
+            Polyline(large, style, pts);
+            Polyline(small, style, pts);
+            ASSERT_EQ(small, large.copy(0, 0, 100, 100)) << int(style) << " #" << n;
+        }
+    }
+}
+
+TEST(GdiStrokeClip, HugeCoordinatesDrawOnlyWhatShows)
+{
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    // Lines across the whole coordinate range still land on their pixels.
+    QImage img = Page(200, 200);
+    Polyline(img, psSolid, {TPoint(kMin, 50), TPoint(kMax, 50)});
+    Polyline(img, psDash, {TPoint(120, kMin), TPoint(120, kMax)});
+    Polyline(img, psSolid, {TPoint(kMin, kMin), TPoint(kMax, kMax)});
+    for (int x = 0; x < 200; ++x)
+        EXPECT_EQ(img.pixel(x, 50), qRgb(0, 0, 0)) << x;
+    EXPECT_EQ(img.pixel(120, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(199, 199), qRgb(0, 0, 0));
+
+    // Curves and outlines as a damaged file gives them: each finishes, and
+    // the parts of their outline that cross the page show.
+    for (int kind = 0; kind < 5; ++kind) {
+        QImage page = Page(200, 200);
+        {
+            TCanvas cv(&page);
+            cv.Brush.SetStyle(bsClear);
+            cv.Pen.SetStyle(kind % 2 ? psDot : psSolid);
+            switch (kind) {
+            case 0: cv.Pie(-2000000000, -2000000000, 2000000000, 2000000000, kMax, 0, 0, kMin); break;
+            case 1: cv.Arc(kMin, kMin, kMax, kMax, 1, 1, 2, 2); break;
+            case 2: cv.Chord(-1000000000, 100, 1000000000, 300, kMin, kMax, kMax, kMin); break;
+            case 3: cv.Ellipse(-1500000000, -10, 1500000000, 190); break;
+            case 4: cv.Rectangle(-1500000000, 10, 1500000000, 190); break;
+            }
+        }
+        if (kind >= 2) { // these outlines cross the page
+            EXPECT_FALSE(page == Page(200, 200)) << kind;
+        }
+    }
+}
+
+TEST(GdiStrokeClip, StrokesStayInsideTheClip)
+{
+    QImage img = Page(100, 100);
+    {
+        TCanvas cv(&img);
+        cv.SelectClipRect(TRect(20, 20, 40, 40));
+        cv.MoveTo(-100000, 30);
+        cv.LineTo(100000, 30);
+    }
+    for (int x = 0; x < 100; ++x)
+        EXPECT_EQ(img.pixel(x, 30) == qRgb(0, 0, 0), x >= 20 && x < 40) << x;
+}
