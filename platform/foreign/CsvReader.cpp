@@ -95,7 +95,8 @@ std::unique_ptr<TForeignReader> OpenCsvFile(const QString &path, QString *error)
     const QString text = IsValidUtf8(bytes) ? QString::fromUtf8(bytes) : DecodeCodePage(bytes, 949);
     bool wellFormed = true;
     const std::vector<QVariantList> grid = ParseCsv(text, &wellFormed);
-    if (!wellFormed || grid.empty()) {
+    TForeignBudget budget;
+    if (!wellFormed || grid.empty() || !budget.TakeGrid(grid)) {
         *error = ForeignFormatErrorText();
         return nullptr;
     }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -113,10 +114,25 @@ public:
         FOk = true;
     }
     // Memo text in raw bytes, or a null array when the block is not there.
+    // The bytes read count against the memo budget (the caller reads each
+    // block once however many rows point at it).
     QByteArray Read(quint32 block)
     {
         if (!FOk || block == 0)
             return QByteArray();
+        QByteArray text = ReadBlock(block);
+        FBytesRead += text.size();
+        if (FBytesRead > TForeignBudget::MaxMemoBytes) {
+            FOverBudget = true;
+            return QByteArray();
+        }
+        return text;
+    }
+    bool OverBudget() const { return FOverBudget; }
+
+private:
+    QByteArray ReadBlock(quint32 block)
+    {
         const qint64 at = static_cast<qint64>(block) * FBlockSize;
         if (at >= FFile.size() || !FFile.seek(at))
             return QByteArray();
@@ -124,14 +140,14 @@ public:
         if (head.size() == 8 && static_cast<quint8>(head[0]) == 0xFF && static_cast<quint8>(head[1]) == 0xFF &&
             head[2] == 0x08 && head[3] == 0x00) {
             const quint32 len = U32(head, 4);
-            if (len < 8 || len > 64u * 1024u * 1024u)
+            if (len < 8 || len > TForeignBudget::MaxMemoBytes)
                 return QByteArray();
             return FFile.read(len - 8);
         }
         // dBase III: the text runs up to the end-of-file mark.
         FFile.seek(at);
         QByteArray out;
-        while (out.size() < 64 * 1024 * 1024) {
+        while (out.size() <= TForeignBudget::MaxMemoBytes) {
             const QByteArray chunk = FFile.read(512);
             if (chunk.isEmpty())
                 break;
@@ -145,8 +161,9 @@ public:
         return out;
     }
 
-private:
     QFile FFile;
+    qint64 FBytesRead = 0;
+    bool FOverBudget = false;
     int FBlockSize = 512;
     bool FDbase4 = false;
     bool FOk = false;
@@ -202,6 +219,9 @@ std::unique_ptr<TForeignReader> OpenDbfFile(const QString &path, QString *error)
         return fail();
     if (static_cast<qint64>(headerLength) + static_cast<qint64>(recordCount) * recordLength > data.size())
         return fail(); // cut short
+    TForeignBudget budget;
+    if (!budget.Take(recordCount, static_cast<qint64>(fields.size())))
+        return fail();
 
     const bool hasMemo = std::any_of(fields.begin(), fields.end(), [](const DbfField &f) { return f.Type == 'M'; });
     MemoFile memo(hasMemo ? Sibling(path, QStringLiteral("dbt")) : QString(), version == 0x8B || version == 0x8E);
@@ -236,6 +256,8 @@ std::unique_ptr<TForeignReader> OpenDbfFile(const QString &path, QString *error)
         }
         table.Columns.push_back(c);
     }
+    // Decoded memo texts, shared by every row that points at the same block.
+    QHash<quint32, QVariant> memoTexts;
     for (quint32 r = 0; r < recordCount; ++r) {
         const qsizetype base = headerLength + static_cast<qsizetype>(r) * recordLength;
         if (data[base] == '*')
@@ -287,9 +309,17 @@ std::unique_ptr<TForeignReader> OpenDbfFile(const QString &path, QString *error)
                     block = U32(raw, 0);
                 else
                     block = trimmed.toUInt();
+                const auto known = memoTexts.constFind(block);
+                if (known != memoTexts.constEnd()) {
+                    v = *known;
+                    break;
+                }
                 const QByteArray text = memo.Read(block);
+                if (memo.OverBudget())
+                    return fail();
                 if (!text.isNull())
                     v = DecodeCodePage(text, codePage);
+                memoTexts.insert(block, v);
                 break;
             }
             default:

@@ -75,6 +75,14 @@ std::unique_ptr<TForeignReader> OpenForeignFile(const QString &path, QString *er
 
 namespace foreign {
 
+bool TForeignBudget::TakeGrid(const std::vector<QVariantList> &grid)
+{
+    qint64 width = 0;
+    for (const QVariantList &row : grid)
+        width = std::max<qint64>(width, row.size());
+    return Take(static_cast<qint64>(grid.size()), width);
+}
+
 bool IsValidUtf8(const QByteArray &bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

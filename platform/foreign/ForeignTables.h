@@ -29,6 +29,35 @@ private:
 
 namespace foreign {
 
+// What one file may unfold into before it is refused with the conversion
+// message: small files can claim huge used areas (a cell at the far corner of
+// a sheet, a cell spanning hundreds of columns, a memo file read from every
+// row), and tables are held in memory while they are read.
+struct TForeignBudget {
+    static constexpr qint64 MaxColumns = 1024;            // columns of one table
+    static constexpr qint64 MaxCells = 4'000'000;         // rows x columns, every table of the file together
+    static constexpr qint64 MaxMemoBytes = 32ll << 20;    // memo text read from a memo file
+
+    // Whether a table of this used area still fits beside the tables taken
+    // so far (Take counts it in).
+    bool Fits(qint64 rows, qint64 columns) const
+    {
+        return rows >= 0 && columns >= 0 && columns <= MaxColumns && (columns == 0 || rows <= (MaxCells - FCells) / columns);
+    }
+    bool Take(qint64 rows, qint64 columns)
+    {
+        if (!Fits(rows, columns))
+            return false;
+        FCells += rows * columns;
+        return true;
+    }
+    // The same for a grid as the spreadsheet and text readers build it.
+    bool TakeGrid(const std::vector<QVariantList> &grid);
+
+private:
+    qint64 FCells = 0;
+};
+
 // One factory per format; each returns null and sets *error when the file
 // cannot be read.
 std::unique_ptr<TForeignReader> OpenCsvFile(const QString &path, QString *error);

@@ -92,7 +92,9 @@ QString CellText(const xmlNode *cell)
 }
 
 // Rows of this table only: rows of tables nested in its cells are skipped.
-void CollectRows(const xmlNode *node, std::vector<QVariantList> &rows)
+// False when the table grows beyond the budget (spans add up along a row,
+// and every row is as wide as the widest).
+bool CollectRows(const xmlNode *node, std::vector<QVariantList> &rows, qint64 &width)
 {
     for (; node; node = node->next) {
         if (IsElement(node, "table"))
@@ -107,16 +109,25 @@ void CollectRows(const xmlNode *node, std::vector<QVariantList> &rows)
                 xmlChar *span = xmlGetProp(cell, BAD_CAST "colspan");
                 if (span) {
                     const int extra = std::min(QByteArray(reinterpret_cast<const char *>(span)).toInt() - 1, 255);
+                    xmlFree(span);
+                    if (row.size() + extra > TForeignBudget::MaxColumns)
+                        return false;
                     for (int i = 0; i < extra; ++i)
                         row << QVariant();
-                    xmlFree(span);
                 }
+                if (row.size() > TForeignBudget::MaxColumns)
+                    return false;
             }
+            width = std::max<qint64>(width, row.size());
             rows.push_back(row);
+            if (!TForeignBudget().Fits(static_cast<qint64>(rows.size()), width))
+                return false;
             continue;
         }
-        CollectRows(node->children, rows);
+        if (!CollectRows(node->children, rows, width))
+            return false;
     }
+    return true;
 }
 
 // The page as text. We decode it ourselves so that a stray byte costs one
@@ -162,9 +173,8 @@ std::unique_ptr<TForeignReader> OpenHtmlFile(const QString &path, QString *error
         htmlReadMemory(utf8.constData(), static_cast<int>(utf8.size()), nullptr, "UTF-8", options));
     const xmlNode *table = doc ? FindFirst(xmlDocGetRootElement(doc.get()), "table") : nullptr;
     std::vector<QVariantList> grid;
-    if (table)
-        CollectRows(table->children, grid);
-    if (grid.empty()) {
+    qint64 width = 0;
+    if (!table || !CollectRows(table->children, grid, width) || grid.empty()) {
         *error = ForeignFormatErrorText();
         return nullptr;
     }

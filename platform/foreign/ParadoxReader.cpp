@@ -174,6 +174,9 @@ std::unique_ptr<TForeignReader> OpenParadoxFile(const QString &path, QString *er
             char *data = record.data() + offset;
             offset += f.px_flen;
             QVariant v;
+            // The library's typed getters copy as many bytes as they are told
+            // into a value of their own type: only the length of that type is
+            // ever passed (a damaged header can claim any field length).
             switch (f.px_ftype) {
             case pxfAlpha: {
                 const QByteArray raw(data, f.px_flen);
@@ -185,19 +188,20 @@ std::unique_ptr<TForeignReader> OpenParadoxFile(const QString &path, QString *er
             }
             case pxfDate: {
                 long days = 0;
-                if (PX_get_data_long(doc.get(), data, f.px_flen, &days) > 0)
+                if (f.px_flen == 4 && PX_get_data_long(doc.get(), data, f.px_flen, &days) > 0)
                     v = QDate::fromJulianDay(days + 1721425);
                 break;
             }
             case pxfTime: {
                 long ms = 0;
-                if (PX_get_data_long(doc.get(), data, f.px_flen, &ms) > 0 && ms >= 0 && ms < 86400000)
+                if (f.px_flen == 4 && PX_get_data_long(doc.get(), data, f.px_flen, &ms) > 0 && ms >= 0 && ms < 86400000)
                     v = QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms));
                 break;
             }
             case pxfTimestamp: {
                 double ms = 0;
-                if (PX_get_data_double(doc.get(), data, f.px_flen, &ms) > 0 && ms >= 0) {
+                if (f.px_flen == 8 && PX_get_data_double(doc.get(), data, f.px_flen, &ms) > 0 && ms >= 0
+                    && ms < 9.0e18) {
                     const qint64 total = static_cast<qint64>(ms);
                     const QDate d = QDate::fromJulianDay(total / 86400000 + 1721425);
                     v = QDateTime(d, QTime::fromMSecsSinceStartOfDay(static_cast<int>(total % 86400000)));
@@ -206,33 +210,33 @@ std::unique_ptr<TForeignReader> OpenParadoxFile(const QString &path, QString *er
             }
             case pxfShort: {
                 short s = 0;
-                if (PX_get_data_short(doc.get(), data, f.px_flen, &s) > 0)
+                if (f.px_flen == 2 && PX_get_data_short(doc.get(), data, f.px_flen, &s) > 0)
                     v = static_cast<qint64>(s);
                 break;
             }
             case pxfLong:
             case pxfAutoInc: {
                 long l = 0;
-                if (PX_get_data_long(doc.get(), data, f.px_flen, &l) > 0)
+                if (f.px_flen == 4 && PX_get_data_long(doc.get(), data, f.px_flen, &l) > 0)
                     v = static_cast<qint64>(l);
                 break;
             }
             case pxfCurrency:
             case pxfNumber: {
                 double d = 0;
-                if (PX_get_data_double(doc.get(), data, f.px_flen, &d) > 0)
+                if (f.px_flen == 8 && PX_get_data_double(doc.get(), data, f.px_flen, &d) > 0)
                     v = d;
                 break;
             }
             case pxfLogical: {
                 char b = 0;
-                if (PX_get_data_byte(doc.get(), data, f.px_flen, &b) > 0)
+                if (f.px_flen == 1 && PX_get_data_byte(doc.get(), data, f.px_flen, &b) > 0)
                     v = b != 0;
                 break;
             }
             case pxfBCD: {
                 char *text = nullptr;
-                if (PX_get_data_bcd(doc.get(), reinterpret_cast<unsigned char *>(data), f.px_fdc, &text) > 0 && text) {
+                if (f.px_flen == 17 && f.px_fdc >= 0 && f.px_fdc <= 32 && PX_get_data_bcd(doc.get(), reinterpret_cast<unsigned char *>(data), f.px_fdc, &text) > 0 && text) {
                     v = QString::fromLatin1(text);
                 }
                 if (text)

@@ -72,12 +72,18 @@ std::unique_ptr<TForeignReader> OpenXlsFile(const QString &path, QString *error)
         return nullptr;
     }
     std::vector<TForeignTable> tables;
+    TForeignBudget budget;
     for (unsigned int s = 0; s < sheetCount; ++s) {
         const char *name = nullptr;
         unsigned int rows = 0;
         unsigned short cols = 0;
         if (freexl_get_worksheet_name(raw, s, &name) != FREEXL_OK || freexl_select_active_worksheet(raw, s) != FREEXL_OK ||
             freexl_worksheet_dimensions(raw, &rows, &cols) != FREEXL_OK) {
+            *error = ForeignFormatErrorText();
+            return nullptr;
+        }
+        // The sheet's claimed size is checked before any cell is read.
+        if (!budget.Take(rows, cols)) {
             *error = ForeignFormatErrorText();
             return nullptr;
         }

@@ -134,6 +134,7 @@ private:
     QStringList FShared;
     std::vector<bool> FDateStyle;  // per cell format index
     bool FDate1904 = false;
+    TForeignBudget FBudget;
 };
 
 bool XlsxBook::ReadSharedStrings()
@@ -187,6 +188,7 @@ bool XlsxBook::ReadSheet(const QString &name, const QString &part)
     QXmlStreamReader xml(data);
     std::vector<QVariantList> grid;
     int rowIndex = -1;
+    qint64 width = 0; // columns used so far; the used area is checked before it is padded out
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement())
@@ -208,6 +210,9 @@ bool XlsxBook::ReadSheet(const QString &name, const QString &part)
             col = static_cast<int>(grid.size() > static_cast<size_t>(rowIndex) ? grid[rowIndex].size() : 0);
         }
         if (col > 16383)
+            return false;
+        width = std::max<qint64>(width, col + 1);
+        if (!FBudget.Fits(rowIndex + 1, width))
             return false;
         QString raw;
         bool hasValue = false;
@@ -261,7 +266,7 @@ bool XlsxBook::ReadSheet(const QString &name, const QString &part)
             row << QVariant();
         row[col] = value;
     }
-    if (xml.hasError())
+    if (xml.hasError() || !FBudget.Take(static_cast<qint64>(grid.size()), width))
         return false;
     Tables.push_back(TableFromGrid(name + QLatin1Char('$'), grid, true));
     return true;

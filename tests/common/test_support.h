@@ -10,4 +10,8 @@ QString Hex(const QByteArray &bytes);
 // Bytes from a hex text such as "03 00 00 00"; blanks are ignored.
 QByteArray FromHex(const char *text);
 
+// Keeps bytes a test built as a seed of the named fuzz target (tests/fuzz),
+// when PLAKATO_FUZZ_SEEDS names a folder; does nothing otherwise.
+void FuzzSeed(const char *target, const QByteArray &bytes);
+
 } // namespace testsupport

@@ -1,0 +1,222 @@
+// Small files that unfold into huge tables are refused with the conversion
+// message, quickly and in modest memory; each case runs in a child process
+// whose peak memory is measured.
+#include <gtest/gtest.h>
+
+#include "ForeignReader.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <functional>
+#include <vector>
+#include <iostream>
+
+namespace {
+
+void Write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray Le16(int v)
+{
+    QByteArray b(2, '\0');
+    b[0] = static_cast<char>(v & 0xFF);
+    b[1] = static_cast<char>((v >> 8) & 0xFF);
+    return b;
+}
+QByteArray Le32(quint32 v) { return Le16(static_cast<int>(v & 0xFFFF)) + Le16(static_cast<int>(v >> 16)); }
+
+// A dBase III table with one memo column; row i points at memo block block(i).
+QByteArray MemoTable(int rows, const std::function<quint32(int)> &block)
+{
+    QByteArray dbf;
+    dbf += '\x03';
+    dbf += QByteArray("\x7E\x01\x01", 3);
+    dbf += Le32(static_cast<quint32>(rows));
+    dbf += Le16(65);
+    dbf += Le16(11);
+    dbf += QByteArray(20, '\0');
+    dbf[29] = '\x4E';
+    QByteArray field("NOTE");
+    field.append(QByteArray(7, '\0'));
+    field += 'M';
+    field += QByteArray(4, '\0');
+    field += '\x0A';
+    field += QByteArray(15, '\0');
+    dbf += field;
+    dbf += '\x0D';
+    for (int i = 0; i < rows; ++i)
+        dbf += ' ' + QByteArray::number(block(i)).rightJustified(10, ' ');
+    dbf += '\x1A';
+    return dbf;
+}
+
+// One megabyte of memo text with no end mark: each memo runs to the end of the file.
+QByteArray EndlessMemo()
+{
+    QByteArray dbt(512, '\0');
+    dbt[0] = '\x02';
+    dbt += QByteArray(1 << 20, 'm');
+    return dbt;
+}
+
+QByteArray Workbook(const QByteArray &sheetXml)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("w.xlsx"));
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    std::vector<QByteArray> keep; // libzip reads the buffers when the archive is closed
+    keep.reserve(3);
+    auto add = [z, &keep](const char *name, const QByteArray &data) {
+        keep.push_back(data);
+        zip_source_t *src = zip_source_buffer(z, keep.back().constData(), static_cast<zip_uint64_t>(data.size()), 0);
+        zip_file_add(z, name, src, ZIP_FL_OVERWRITE);
+    };
+    add("xl/workbook.xml", "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                           "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    add("xl/_rels/workbook.xml.rels",
+        "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
+    add("xl/worksheets/sheet1.xml", sheetXml);
+    zip_close(z);
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray CornerCells(int lastRow, const char *lastColumn)
+{
+    return "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>name</t></is></c>"
+           "<c r=\"" + QByteArray(lastColumn) + "1\"><v>1</v></c></row>"
+           "<row r=\"" + QByteArray::number(lastRow) + "\"><c r=\"A" + QByteArray::number(lastRow) +
+           "\"><v>2</v></c></row></sheetData></worksheet>";
+}
+
+QByteArray SpanningPage(int rows, int cellsPerRow)
+{
+    QByteArray html = "<html><body><table>";
+    for (int r = 0; r < rows; ++r) {
+        html += "<tr>";
+        for (int c = 0; c < cellsPerRow; ++c)
+            html += "<td colspan=255>x</td>";
+        html += "</tr>";
+    }
+    return html + "</table></body></html>";
+}
+
+struct Outcome {
+    bool opened = false;
+    int rows = 0;
+    QString error;
+    long peakKb = 0;
+};
+
+// Opens the file and reads every row in a child process; the child's peak
+// resident memory comes back through wait4.
+Outcome OpenInChild(const QString &path)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        QString error;
+        auto reader = OpenForeignFile(path, &error);
+        int rows = 0;
+        if (reader)
+            for (const QString &t : reader->Tables())
+                reader->ReadRows(t, [&rows](const QVariantList &) { return ++rows, true; });
+        const QByteArray answer = (reader ? "1 " : "0 ") + QByteArray::number(rows) + ' ' + error.toUtf8();
+        (void)!write(fds[1], answer.constData(), static_cast<size_t>(answer.size()));
+        _exit(0);
+    }
+    close(fds[1]);
+    QByteArray answer;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        answer.append(buf, static_cast<int>(n));
+    close(fds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    Outcome o;
+    const QList<QByteArray> parts = answer.split(' ');
+    o.opened = parts.value(0) == "1";
+    o.rows = parts.value(1).toInt();
+    o.error = QString::fromUtf8(answer.mid(parts.value(0).size() + parts.value(1).size() + 2));
+    o.peakKb = usage.ru_maxrss;
+    return o;
+}
+
+} // namespace
+
+TEST(ForeignBudget, AmplifyingFilesAreRefusedInModestMemory)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QByteArray memo; // written beside a .dbf
+    } cases[] = {
+        // 40 KB of rows, each pointing at another block of a 1 MB memo without end marks.
+        {"distinct.dbf", MemoTable(3600, [](int i) { return static_cast<quint32>(i + 1); }), EndlessMemo()},
+        // A sheet holding only XFD1 and A1048576.
+        {"corner.xlsx", Workbook(CornerCells(1048576, "XFD")), {}},
+        // A sheet whose used area is narrow but too long for its width.
+        {"tall.xlsx", Workbook(CornerCells(1048576, "ALL")), {}},
+        // Every cell of every row spans 255 columns.
+        {"spans.html", SpanningPage(60, 40), {}},
+        // One row of a comma-separated file with more columns than any table holds.
+        {"wide.csv", "a,b\n" + QByteArray(5000, ','), {}},
+    };
+    for (const Case &c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        Write(path, c.bytes);
+        if (!c.memo.isEmpty())
+            Write(dir.filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".dbt")), c.memo);
+        testsupport::FuzzSeed(QStringLiteral("fuzz_foreign_%1").arg(QFileInfo(path).suffix()).toLatin1().constData(),
+                              c.bytes);
+        const Outcome o = OpenInChild(path);
+        EXPECT_FALSE(o.opened) << c.name;
+        EXPECT_EQ(o.error, ForeignFormatErrorText()) << c.name;
+        std::cout << c.name << " (" << c.bytes.size() << " bytes): peak " << o.peakKb / 1024 << " MB\n";
+        // Sanitizer shadow memory included; unbounded, these took gigabytes.
+        EXPECT_LT(o.peakKb, 768 * 1024) << c.name;
+    }
+}
+
+TEST(ForeignBudget, MemoBlocksSharedByManyRowsAreReadOnce)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shared.dbf"));
+    Write(path, MemoTable(3600, [](int) { return 1u; }));
+    Write(dir.filePath(QStringLiteral("shared.dbt")), EndlessMemo());
+    const Outcome o = OpenInChild(path);
+    EXPECT_TRUE(o.opened) << o.error.toStdString();
+    EXPECT_EQ(o.rows, 3600);
+    QString error;
+    auto direct = OpenForeignFile(path, &error);
+    EXPECT_TRUE(direct) << error.toStdString();
+    std::cout << "3600 rows sharing one 1 MB memo: peak " << o.peakKb / 1024 << " MB\n";
+    EXPECT_LT(o.peakKb, 768 * 1024);
+
+    // Within the budget a table is read whole: a sheet 1000 columns wide and
+    // 2000 rows long (two million cells).
+    const QString sheet = dir.filePath(QStringLiteral("within.xlsx"));
+    Write(sheet, Workbook(CornerCells(2000, "ALL")));
+    const Outcome w = OpenInChild(sheet);
+    EXPECT_TRUE(w.opened) << w.error.toStdString();
+    EXPECT_EQ(w.rows, 1999);
+}
