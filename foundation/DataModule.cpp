@@ -186,7 +186,8 @@ TfrmDM::TfrmDM(const TCatalogueFolders &folders, QObject *parent)
     qTemp2 = new TXQQuery(connData1, {}, this);
 
 #ifdef PLAKATO_HAVE_FOREIGNDATA
-    ForeignOpener = [](const QString &path, QString *error) { return OpenForeignFile(path, error); };
+    // Foreign files are read by the helper program, never in this process.
+    ForeignOpener = [](const QString &path, QString *error) { return OpenForeignFileUntrusted(path, error); };
 #else
     ForeignOpener = [](const QString &, QString *error) {
         if (error)

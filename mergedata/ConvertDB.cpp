@@ -196,8 +196,13 @@ void TConvertDB::ForEachRow(const QString &table, const std::function<void(const
     });
     if (failure)
         std::rethrow_exception(failure);
-    if (!ok)
+    if (!ok) {
+        // A source that turned out unreadable midway (its reader gave up, or
+        // the helper reading it crashed or hit its limits) is reported as a
+        // file that cannot be converted.
+        m_sourceUnreadable = Source().LastError() == ForeignFormatErrorText();
         throw EDataError(Source().LastError().isEmpty() ? ForeignFormatErrorText() : Source().LastError());
+    }
 }
 
 int TConvertDB::CountRows(const QString &table)
@@ -228,6 +233,7 @@ bool TConvertDB::Run()
 {
     ConvertResult = false;
     m_noTables = false;
+    m_sourceUnreadable = false;
     m_error.clear();
     mnTotalRecords = 0;
     m_total = 0;
@@ -276,6 +282,8 @@ void TConvertDB::Report() const
         MsgWarning(Owner, ConvertNoTablesText());
     else if (ConvertResult)
         MsgInfo(Owner, ConvertSucceededText());
+    else if (m_sourceUnreadable)
+        MsgError(Owner, ForeignFormatErrorText());
     else
         MsgError(Owner, ConvertFailedText());
 }

@@ -77,6 +77,7 @@ private:
     QHash<QString, int> m_rowCounts;
     int m_total = 0;
     bool m_noTables = false;
+    bool m_sourceUnreadable = false;
     QString m_error;
 };
 

@@ -44,6 +44,6 @@ private:
     mutable std::unique_ptr<QSvgRenderer> m_renderer;
 };
 
-// The two converters, for callers that only want the SVG text.
+// The two converters (run in the helper program), for callers that only want the SVG text.
 QByteArray WmfToSvg(const QByteArray &wmf);
 QByteArray EmfToSvg(const QByteArray &emf);

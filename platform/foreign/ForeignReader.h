@@ -41,6 +41,16 @@ public:
 // file cannot be read (encrypted, damaged).
 std::unique_ptr<TForeignReader> OpenForeignFile(const QString &path, QString *error = nullptr);
 
+// The same reader, with the file read by the helper program (see
+// UntrustedHelper.h): the list of tables and their columns come from one run
+// of the helper, each ReadRows from another that streams the rows. A file the
+// helper cannot read, or a helper that crashes, hangs or hits its limits,
+// gives the conversion message.
+struct TUntrustedLimits;
+std::unique_ptr<TForeignReader> OpenForeignFileUntrusted(const QString &path, QString *error = nullptr);
+std::unique_ptr<TForeignReader> OpenForeignFileUntrusted(const QString &path, QString *error,
+                                                         const TUntrustedLimits &limits);
+
 // The message for every file that cannot be read or converted.
 inline QString ForeignFormatErrorText()
 {

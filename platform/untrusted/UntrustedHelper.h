@@ -1,0 +1,59 @@
+#pragma once
+// Bytes from outside that third-party libraries decode (foreign data files,
+// metafile pictures) are handled by plakato8-helper, a small program of ours
+// installed beside the program, never inside it: a library that crashes,
+// hangs or allocates without end then costs one child process. The child
+// runs with an address-space, CPU and file-size limit and no descriptors but
+// its pipes; a child that goes quiet for too long is killed.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct TUntrustedLimits {
+    int IdleMs = 30000;                      // no output for this long: a hang
+    int CpuSeconds = 300;                    // processor time of the whole run
+    qint64 AddressSpaceBytes = 3072ll << 20; // virtual memory of the child
+};
+
+struct TUntrustedRun {
+    bool Started = false;
+    bool Clean = false;  // ended by itself with exit status 0
+    bool Stopped = false; // the caller asked for no more output
+    int ExitCode = -1;
+    QString Why;         // what went wrong, for diagnostics
+};
+
+// The helper program: $PLAKATO8_HELPER, else beside the running program,
+// else where the build put it.
+QString UntrustedHelperPath();
+
+// Runs the helper with args, feeds it input on its standard input and hands
+// its standard output to onOutput as it arrives; onOutput returning false
+// stops the helper (Stopped). Its error output goes to ours.
+TUntrustedRun RunUntrustedHelper(const QStringList &args, const QByteArray &input,
+                                 const std::function<bool(const QByteArray &)> &onOutput,
+                                 const TUntrustedLimits &limits = {});
+
+// The helper's answers come in frames: a 32-bit little-endian length, then
+// the payload.
+QByteArray UntrustedFrame(const QByteArray &payload);
+class TUntrustedFrames {
+public:
+    void Feed(const QByteArray &bytes) { FBuffer += bytes; }
+    // The next whole frame, when one has arrived.
+    bool Next(QByteArray &payload);
+    // A frame that claims more than this is a broken answer.
+    static constexpr quint32 MaxFrame = 256u << 20;
+    bool Broken() const { return FBroken; }
+
+private:
+    QByteArray FBuffer;
+    qsizetype FAt = 0;
+    bool FBroken = false;
+};
+
+// A WMF (enhanced false) or EMF picture as SVG, decoded by the helper; empty
+// when the picture cannot be decoded or the helper fails.
+QByteArray MetafileToSvgUntrusted(const QByteArray &bytes, bool enhanced, const TUntrustedLimits &limits = {});

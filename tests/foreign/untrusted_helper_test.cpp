@@ -1,0 +1,337 @@
+// Foreign files and metafile pictures read through the helper program: the
+// same rows as reading in process, and hostile input, crashes, hangs and
+// limits end as the conversion message (or a missing picture) with this
+// process alive.
+#include <gtest/gtest.h>
+
+#include "ForeignReader.h"
+#include "ForeignTables.h"
+#include "MetafileSvg.h"
+#include "UntrustedHelper.h"
+#include "helper_standin.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+extern "C" {
+#include <paradox.h>
+}
+
+#include <cstring>
+#include <random>
+#include <sys/resource.h>
+
+using testsupport::HelperStandIn;
+
+namespace {
+
+QString Fixture(const QString &relative)
+{
+    return QStringLiteral(PLAKATO_FIXTURES_DIR "/") + relative;
+}
+
+std::vector<QVariantList> AllRows(TForeignReader &reader, const QString &table, bool *ok = nullptr)
+{
+    std::vector<QVariantList> rows;
+    const bool read = reader.ReadRows(table, [&rows](const QVariantList &r) {
+        rows.push_back(r);
+        return true;
+    });
+    if (ok)
+        *ok = read;
+    return rows;
+}
+
+void Write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray Read(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray Le16(quint16 v)
+{
+    QByteArray b(2, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+QByteArray Le32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+// A Windows metafile: the standard header, one record drawing a line, the end record.
+QByteArray SmallWmf(quint32 claimedWords, quint32 claimedMaxRecordWords, quint16 objects)
+{
+    QByteArray wmf = Le16(1) + Le16(9) + Le16(0x300) + Le32(claimedWords) + Le16(objects) +
+                     Le32(claimedMaxRecordWords) + Le16(0);
+    wmf += Le32(5) + Le16(0x0213) + Le16(10) + Le16(10); // LineTo(10, 10)
+    wmf += Le32(3) + Le16(0);                            // end
+    return wmf;
+}
+
+// An enhanced metafile: the header record (description at the given offset),
+// then the end-of-file record.
+QByteArray SmallEmf(quint32 descLength, quint32 descOffset)
+{
+    QByteArray header = Le32(1) + Le32(108);
+    header += Le32(0) + Le32(0) + Le32(100) + Le32(100);       // bounds
+    header += Le32(0) + Le32(0) + Le32(2540) + Le32(2540);     // frame
+    header += Le32(0x464D4520u) + Le32(0x10000) + Le32(108 + 20) + Le32(2);
+    header += Le16(1) + Le16(0) + Le32(descLength) + Le32(descOffset) + Le32(0);
+    header += Le32(1024) + Le32(768) + Le32(320) + Le32(240); // device, millimetres
+    header += Le32(0) + Le32(0) + Le32(0);                     // pixel format, OpenGL
+    header += Le32(320000) + Le32(240000);                     // micrometres
+    const QByteArray eof = Le32(14) + Le32(20) + Le32(0) + Le32(16) + Le32(20);
+    return header + eof;
+}
+
+// A Paradox table whose number field claims 40 bytes instead of 8.
+QString OverlongNumberTable(const QDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("overlong.db"));
+    pxdoc_t *doc = PX_new();
+    auto *fields = static_cast<pxfield_t *>(doc->malloc(doc, 2 * sizeof(pxfield_t), "fields"));
+    const char *names[] = {"Name", "Amount"};
+    const char types[] = {pxfAlpha, pxfNumber};
+    const int lengths[] = {10, 40};
+    for (int i = 0; i < 2; ++i) {
+        fields[i].px_fname = static_cast<char *>(doc->malloc(doc, std::strlen(names[i]) + 1, "name"));
+        std::strcpy(fields[i].px_fname, names[i]);
+        fields[i].px_ftype = types[i];
+        fields[i].px_flen = lengths[i];
+        fields[i].px_fdc = 0;
+    }
+    PX_create_file(doc, fields, 2, QFile::encodeName(path).constData(), pxfFileTypNonIndexDB);
+    std::vector<char> data(static_cast<size_t>(PX_get_recordsize(doc)), '\x7F');
+    std::memcpy(data.data(), "overlong\0\0", 10);
+    PX_put_record(doc, data.data());
+    PX_close(doc);
+    PX_delete(doc);
+    return path;
+}
+
+} // namespace
+
+TEST(UntrustedHelper, FixturesGiveTheSameRowsAsInProcess)
+{
+    const QStringList fixtures = {"foreign/주소록.csv", "foreign/주소록-cp949.csv", "foreign/주소록.html",
+                                  "foreign/주소록.xls", "foreign/주소록.xlsx",
+                                  "access/DateTestDatabase.mdb", "access/ASampleDatabase.accdb"};
+    for (const QString &f : fixtures) {
+        SCOPED_TRACE(f.toStdString());
+        QString error;
+        auto local = OpenForeignFile(Fixture(f), &error);
+        ASSERT_TRUE(local) << error.toStdString();
+        auto remote = OpenForeignFileUntrusted(Fixture(f), &error);
+        ASSERT_TRUE(remote) << error.toStdString();
+        ASSERT_EQ(remote->Tables(), local->Tables());
+        for (const QString &t : local->Tables()) {
+            const auto lc = local->Columns(t), rc = remote->Columns(t);
+            ASSERT_EQ(lc.size(), rc.size()) << t.toStdString();
+            for (size_t i = 0; i < lc.size(); ++i) {
+                EXPECT_EQ(rc[i].Name, lc[i].Name);
+                EXPECT_EQ(rc[i].Kind, lc[i].Kind);
+                EXPECT_EQ(rc[i].Size, lc[i].Size);
+                EXPECT_EQ(rc[i].SourceType, lc[i].SourceType);
+            }
+            bool ok = false;
+            const auto rows = AllRows(*remote, t, &ok);
+            EXPECT_TRUE(ok) << t.toStdString();
+            EXPECT_EQ(rows, AllRows(*local, t)) << t.toStdString();
+        }
+        // Stopping early ends the helper and is no failure.
+        int seen = 0;
+        EXPECT_TRUE(remote->ReadRows(remote->Tables().value(0), [&seen](const QVariantList &) { return ++seen < 2; }));
+        EXPECT_LE(seen, 2);
+    }
+    QString error;
+    EXPECT_FALSE(OpenForeignFileUntrusted(Fixture("foreign/missing.csv"), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(UntrustedHelper, HostileLibraryInputsAreStoppedBeforeOrInTheHelper)
+{
+    // libwmf: a 43-byte picture whose header claims gigabytes.
+    const QByteArray hugeWmf = SmallWmf(0x7FFFFFFF, 0x7FFFFFF0, 0xFFFF);
+    const QByteArray wmf43 = hugeWmf + QByteArray(9, '\0');
+    ASSERT_EQ(wmf43.size(), 43);
+    EXPECT_FALSE(WmfLayoutPlausible(wmf43));
+    EXPECT_TRUE(MetafileToSvgUntrusted(wmf43, false).isEmpty());
+    // The same picture with honest sizes passes the check.
+    const QByteArray honest = SmallWmf(17, 5, 0);
+    EXPECT_TRUE(WmfLayoutPlausible(honest));
+    // A record larger than the file, or no end record.
+    QByteArray longRecord = honest;
+    longRecord.replace(18, 4, Le32(400));
+    EXPECT_FALSE(WmfLayoutPlausible(longRecord));
+    EXPECT_FALSE(WmfLayoutPlausible(honest.left(honest.size() - 6)));
+
+    // libemf2svg: the description string lies past the end of the header.
+    const QByteArray emf = SmallEmf(0, 0);
+    EXPECT_TRUE(EmfLayoutPlausible(emf));
+    for (const QByteArray &bad : {SmallEmf(200, 100), SmallEmf(4, 0x7FFFFFF0), SmallEmf(0x40000000, 88),
+                                  emf.left(100), emf.left(emf.size() - 4)}) {
+        EXPECT_FALSE(EmfLayoutPlausible(bad));
+        EXPECT_TRUE(MetafileToSvgUntrusted(bad, true).isEmpty());
+    }
+    testsupport::FuzzSeed("fuzz_metafile", QByteArray(1, 0) + honest); // the first byte picks the kind
+    testsupport::FuzzSeed("fuzz_metafile", QByteArray(1, 1) + emf);
+
+    // pxlib: a number field longer than a double is not handed to the typed getter.
+    QTemporaryDir dir;
+    const QString table = OverlongNumberTable(QDir(dir.path()));
+    testsupport::FuzzSeed("fuzz_foreign_db", Read(table));
+    QString error;
+    if (auto local = OpenForeignFile(table, &error)) {
+        const auto rows = AllRows(*local, local->Tables().value(0));
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].value(0).toString(), QStringLiteral("overlong"));
+        EXPECT_TRUE(rows[0].value(1).isNull());
+    } else {
+        EXPECT_EQ(error, ForeignFormatErrorText());
+    }
+    auto remote = OpenForeignFileUntrusted(table, &error);
+    if (remote)
+        EXPECT_EQ(AllRows(*remote, remote->Tables().value(0)).size(), 1u);
+    else
+        EXPECT_EQ(error, ForeignFormatErrorText());
+}
+
+// FreeXL and mdbtools fail on damaged files in ways no check before them can
+// see; every damaged copy gives its rows or the message, never takes us down.
+TEST(UntrustedHelper, DamagedWorkbooksAndDatabasesThroughTheHelper)
+{
+    TUntrustedLimits limits;
+    limits.IdleMs = 5000;
+    std::mt19937 rng(20261213);
+    QTemporaryDir dir;
+    for (const char *name : {"foreign/주소록.xls", "access/DateTestDatabase.mdb"}) {
+        const QByteArray original = Read(Fixture(QString::fromUtf8(name)));
+        ASSERT_FALSE(original.isEmpty()) << name;
+        int refused = 0, read = 0;
+        for (int n = 0; n < 12; ++n) {
+            QByteArray damaged = original;
+            std::uniform_int_distribution<int> at(0, static_cast<int>(damaged.size()) - 1);
+            for (int k = 0; k < 1 + n % 4; ++k)
+                damaged[at(rng)] = static_cast<char>(rng());
+            if (n % 3 == 2)
+                damaged.truncate(at(rng));
+            const QString path = dir.filePath(QStringLiteral("damaged%1.%2").arg(n).arg(QFileInfo(name).suffix()));
+            Write(path, damaged);
+            QString error;
+            auto reader = OpenForeignFileUntrusted(path, &error, limits);
+            if (!reader) {
+                EXPECT_FALSE(error.isEmpty());
+                ++refused;
+                continue;
+            }
+            for (const QString &t : reader->Tables()) {
+                bool ok = false;
+                AllRows(*reader, t, &ok);
+                if (!ok) {
+                    EXPECT_EQ(reader->LastError(), ForeignFormatErrorText());
+                }
+            }
+            ++read;
+        }
+        EXPECT_EQ(refused + read, 12) << name;
+    }
+}
+
+TEST(UntrustedHelper, CrashesHangsAndStopsGiveTheMessage)
+{
+    QTemporaryDir dir;
+    const QString csv = Fixture("foreign/주소록.csv");
+    const QByteArray real = QFile::encodeName(UntrustedHelperPath());
+    TUntrustedLimits quick;
+    quick.IdleMs = 8000; // long enough for a loaded machine, short for a test
+    struct Case {
+        const char *what;
+        QByteArray script;
+        bool listsTables; // the table list still comes from the real helper
+    } cases[] = {
+        {"crash", "kill -SEGV $$\n", false},
+        {"abort", "kill -ABRT $$\n", false},
+        {"hang", "exec sleep 600\n", false},
+        {"garbage", "head -c 100000 /dev/urandom\n", false},
+        {"killed midway through the rows", HelperStandIn::CutRows(real, "kill -KILL $$"), true},
+        {"hang midway through the rows", HelperStandIn::CutRows(real, "exec sleep 600"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        HelperStandIn standIn(dir, c.script);
+        QElapsedTimer clock;
+        clock.start();
+        QString error;
+        auto reader = OpenForeignFileUntrusted(csv, &error, quick);
+        if (c.listsTables) {
+            ASSERT_TRUE(reader) << error.toStdString();
+            bool ok = true;
+            const auto rows = AllRows(*reader, reader->Tables().value(0), &ok);
+            EXPECT_FALSE(ok);
+            EXPECT_LT(rows.size(), 12u);
+            EXPECT_EQ(reader->LastError(), ForeignFormatErrorText());
+        } else {
+            EXPECT_FALSE(reader);
+            EXPECT_EQ(error, ForeignFormatErrorText());
+            // Pictures are drawn as missing (garbage that exits cleanly is
+            // left to the SVG renderer to refuse).
+            if (std::string(c.what) != "garbage") {
+                EXPECT_TRUE(MetafileToSvgUntrusted(SmallWmf(17, 5, 0), false, quick).isEmpty());
+            }
+        }
+        EXPECT_LT(clock.elapsed(), 60000);
+    }
+    // No helper at all.
+    HelperStandIn missing(dir, "");
+    qputenv("PLAKATO8_HELPER", "/nonexistent/plakato8-helper");
+    QString error;
+    EXPECT_FALSE(OpenForeignFileUntrusted(csv, &error));
+    EXPECT_EQ(error, ForeignFormatErrorText());
+}
+
+TEST(UntrustedHelper, RunsWithLimitsAndOnlyItsPipes)
+{
+    // Descriptors this process has open without close-on-exec are not the helper's.
+    QFile leak(QStringLiteral(PLAKATO_FIXTURES_DIR "/foreign/주소록.csv"));
+    ASSERT_TRUE(leak.open(QIODevice::ReadOnly));
+    QByteArray held;
+    const TUntrustedRun run = RunUntrustedHelper({QStringLiteral("descriptors")}, {}, [&held](const QByteArray &b) {
+        held += b;
+        return true;
+    });
+    EXPECT_TRUE(run.Clean) << run.Why.toStdString();
+    EXPECT_EQ(held, "0 1 2");
+
+    // The limits the child starts with, as a stand-in sees them.
+    QTemporaryDir dir;
+    HelperStandIn standIn(dir, "ulimit -v; ulimit -t; ulimit -f; echo \"$ASAN_OPTIONS\"\n");
+    TUntrustedLimits limits;
+    limits.AddressSpaceBytes = 1536ll << 20;
+    limits.CpuSeconds = 77;
+    QByteArray out;
+    EXPECT_TRUE(RunUntrustedHelper({}, {}, [&out](const QByteArray &b) { return out += b, true; }, limits).Clean);
+    const QList<QByteArray> lines = out.split('\n');
+    ASSERT_GE(lines.size(), 4);
+    if (lines[3].contains("hard_rss_limit_mb")) {
+        EXPECT_TRUE(lines[3].contains("hard_rss_limit_mb=1536")); // sanitizer build
+    } else {
+        EXPECT_EQ(lines[0], QByteArray::number(1536 * 1024));
+    }
+    EXPECT_EQ(lines[1], "77");
+    EXPECT_EQ(lines[2], "0");
+}
