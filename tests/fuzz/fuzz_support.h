@@ -1,0 +1,39 @@
+#pragma once
+// Small helpers shared by the fuzz targets.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <unistd.h>
+
+namespace fuzz {
+
+inline QByteArray Bytes(const uint8_t *data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+}
+
+// Readers that take a path get the input as a file with the extension that
+// picks them, in a folder of this process's own.
+class InputFile {
+public:
+    InputFile(const uint8_t *data, size_t size, const QString &name)
+    {
+        const QString dir = QDir::tempPath() + QStringLiteral("/plakato-fuzz-%1").arg(getpid());
+        QDir().mkpath(dir);
+        m_path = dir + QLatin1Char('/') + name;
+        QFile f(m_path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size));
+    }
+    ~InputFile() { QFile::remove(m_path); }
+    const QString &Path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
+} // namespace fuzz
