@@ -4,6 +4,7 @@
 #include "XQDObjectFactory.h"
 #include "XQDImage.h"
 #include "XQDRoutines.h"
+#include "XQDRuler.h"
 #include "XQDTable.h"
 #include "XQLanguageResource.h"
 
@@ -109,13 +110,18 @@ int TXQDesigner::MMToPixel(long double mm) const
 
 void TXQDesigner::SetZoom(int z)
 {
-    if (z == FZoom)
+    // Zoom 0 would make every length 0 pixels and the rulers' marks endless.
+    if (z == FZoom || z < 1)
         return;
     FZoom = z;
+    for (TXQRuler *r : {FTopRuler.data(), FLeftRuler.data()})
+        if (r)
+            r->SetZoom(z);
     FSheet->SetPaintBoxSize();
     for (TXQGraphic *o : FContent.List())
         o->SetZoom(z);
     UpdateScrollRange();
+    SyncRulerScroll();
     ReplaceAllHandles();
     viewport()->update();
 }
@@ -169,6 +175,7 @@ void TXQDesigner::SetColor(TColor c)
 void TXQDesigner::SetShowSheet(bool v)
 {
     FShowSheet = v;
+    SyncRulerIndents();
     UpdateClipRgn();
     viewport()->update();
 }
@@ -498,6 +505,7 @@ void TXQDesigner::RefreshObjectBounds()
 
 void TXQDesigner::scrollContentsBy(int, int)
 {
+    SyncRulerScroll();
     RefreshObjectBounds();
     viewport()->update();
 }

@@ -6,6 +6,7 @@
 #include "XQDObject.h"
 #include "XQDesignContent.h"
 #include "XQDesignSurface.h"
+#include "XQDRuler.h"
 #include "XQDesignerServices.h"
 #include "XQGroups.h"
 #include "XQSheet.h"
@@ -13,12 +14,14 @@
 #include <QAbstractScrollArea>
 #include <QHash>
 #include <QImage>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QIODevice;
 class QMenu;
+
 struct TListReadOptions;
 struct TDgnReadContext;
 
@@ -72,7 +75,28 @@ public:
 
     // ---- view
     int Zoom() const override { return FZoom; }
+    // Zoom below 1 is refused; the rulers follow.
     void SetZoom(int z);
+    // Rulers are owned by the main window; a freed ruler is forgotten.
+    TXQRuler *TopRuler() const { return FTopRuler; }
+    TXQRuler *LeftRuler() const { return FLeftRuler; }
+    void SetTopRuler(TXQRuler *r);
+    void SetLeftRuler(TXQRuler *r);
+    bool ShowRuler() const { return FShowRuler; }
+    void SetShowRuler(bool v);
+    // Moves the rulers' pointer markers to a point of the viewport and reports
+    // it in millimetres of the page.
+    void SetMousePosition(int X, int Y);
+    void SetMousePosition(const QPoint &p) { SetMousePosition(p.x(), p.y()); }
+    // Stored only: nothing draws a grid or snaps to one.
+    int GridStepX() const { return FGridStepX; }
+    int GridStepY() const { return FGridStepY; }
+    bool ShowGrid() const { return FShowGrid; }
+    bool SnapToGrid() const { return FSnapToGrid; }
+    void SetGridStepX(int v) { FGridStepX = v; }
+    void SetGridStepY(int v) { FGridStepY = v; }
+    void SetShowGrid(bool v) { FShowGrid = v; }
+    void SetSnapToGrid(bool v) { FSnapToGrid = v; }
     TRulerUnit RulerUnit() const override { return FRulerUnit; }
     void SetRulerUnit(TRulerUnit u) { FRulerUnit = u; }
     int PixelsPerInch() const override;
@@ -289,6 +313,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
@@ -299,6 +324,9 @@ private:
     void PaintHandles(QPainter &painter);
     void PaintOverlay(QPainter &painter);
     void UpdateScrollRange();
+    // Rulers take the page's scroll positions and the outline's origin.
+    void SyncRulerScroll();
+    void SyncRulerIndents();
     void RefreshObjectBounds();
     void ReplaceAllHandles();
     int EntryIndexOf(TXQGraphic *obj) const;
@@ -323,6 +351,10 @@ private:
 
     int FZoom = 100;
     TRulerUnit FRulerUnit = ruMM;
+    QPointer<TXQRuler> FTopRuler, FLeftRuler;
+    bool FShowRuler = true;
+    int FGridStepX = 2, FGridStepY = 2;
+    bool FShowGrid = true, FSnapToGrid = true;
     bool FClipping = true;
     bool FShowTextBorder = true;
     TColor FTextBorderColor = 0x808080;

@@ -213,8 +213,7 @@ TXQOutline TXQDesigner::ToolPreview(TPoint end) const
 void TXQDesigner::XQMouseMove(TXQGraphic *, Qt::KeyboardModifiers Shift, int X, int Y, TObjectType)
 {
     FKeys = Shift;
-    if (SetRulerPosition)
-        SetRulerPosition(this, Pixel2Unit(X + HorzScrollPosition()), Pixel2Unit(Y + VertScrollPosition()));
+    SetMousePosition(X, Y);
     SetDesignerCursor(Shift, X, Y);
     if (FPointer.FButtonState != bsLeft)
         return;

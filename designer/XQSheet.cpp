@@ -27,6 +27,7 @@ void TXQSheet::Repaint()
 void TXQSheet::PlacePaintBox()
 {
     FPaintBox.moveTo(FParent->MMToPixel(FLeft), FParent->MMToPixel(FTop));
+    FParent->SyncRulerIndents();
 }
 
 void TXQSheet::SetLeft(long double v)
