@@ -11,30 +11,33 @@ namespace {
 constexpr int WheelStep = 20;
 } // namespace
 
+namespace {
+// Stores a ruler and brings it to the page's zoom, scroll position and unit,
+// each only where it differs. False when nothing changed.
+bool AttachRuler(QPointer<TXQRuler> &slot, TXQRuler *r, int zoom, int scroll, TRulerUnit unit)
+{
+    if (r == slot)
+        return false;
+    slot = r;
+    if (r) {
+        r->SetZoom(zoom);
+        r->SetScroll(scroll);
+        r->SetRulerUnit(unit);
+    }
+    return r != nullptr;
+}
+} // namespace
+
 void TXQDesigner::SetTopRuler(TXQRuler *r)
 {
-    if (r == FTopRuler)
-        return;
-    FTopRuler = r;
-    if (!r)
-        return;
-    r->SetZoom(FZoom);
-    r->SetScroll(HorzScrollPosition());
-    r->SetRulerUnit(FRulerUnit);
-    SyncRulerIndents();
+    if (AttachRuler(FTopRuler, r, FZoom, HorzScrollPosition(), FRulerUnit))
+        SyncRulerIndents();
 }
 
 void TXQDesigner::SetLeftRuler(TXQRuler *r)
 {
-    if (r == FLeftRuler)
-        return;
-    FLeftRuler = r;
-    if (!r)
-        return;
-    r->SetZoom(FZoom);
-    r->SetScroll(VertScrollPosition());
-    r->SetRulerUnit(FRulerUnit);
-    SyncRulerIndents();
+    if (AttachRuler(FLeftRuler, r, FZoom, VertScrollPosition(), FRulerUnit))
+        SyncRulerIndents();
 }
 
 void TXQDesigner::SetShowRuler(bool v)
