@@ -64,6 +64,7 @@ void ReadWhole(benchmark::State &state, const QString &path, bool untrusted)
     state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
 }
 
+// Times in the benchmarks' own unit (milliseconds).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, std::vector<double>> times;
@@ -108,8 +109,8 @@ int main(int argc, char **argv)
         const double in = reporter.Median(std::string("InProcess/") + name);
         const double helper = reporter.Median(std::string("Helper/") + name);
         if (in > 0 && helper > 0)
-            std::printf("  %-14s in process %9.2f ms   helper %9.2f ms   ratio %.2f\n", name, in / 1e6,
-                        helper / 1e6, helper / in);
+            std::printf("  %-14s in process %9.2f ms   helper %9.2f ms   ratio %.2f\n", name, in,
+                        helper, helper / in);
     }
     benchmark::Shutdown();
     return 0;
