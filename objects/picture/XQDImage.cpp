@@ -5,9 +5,12 @@
 #include "XQDRoutines.h"
 #include "XQDShapes.h"
 #include "XQLanguageResource.h"
+#include "UImageInfo.h"
 #include "XQPCanvas.h"
 #include "uCommon.h"
 
+#include <QComboBox>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <cstdint>
@@ -278,17 +281,7 @@ bool TXQImage::ShowPropertyEditor(int Mode)
     }
     case 2:
     case 3:
-        // The picture dialog: confirmed as it stands.
-        if (isClipBoard) {
-            FImageAlign = iaProportional;
-            isClipBoard = false;
-        }
-        BringOntoLabel();
-        if (FDesigner)
-            FDesigner->SetModified(true);
-        Repaint();
-        Refit();
-        return true;
+        return PictureDialog(Mode);
     case 4:
         FImageAlign = iaProportional;
         BringOntoLabel();
@@ -301,6 +294,50 @@ bool TXQImage::ShowPropertyEditor(int Mode)
     default:
         return false;
     }
+}
+
+void TXQImage::FillDialog(TfrmImageInfo &dialog)
+{
+    dialog.setWindowTitle(FObjectName + GetLangText(15));
+    dialog.ChooseFile = [this] { return ChoosePictureFile(); };
+    dialog.Preview = FPicture;
+    dialog.LoadJpegControls();
+    dialog.SetAlignIndex(FImageAlign);
+}
+
+void TXQImage::TakeFromDialog(const TfrmImageInfo &dialog, bool takeAlign)
+{
+    BringOntoLabel();
+    if (FDesigner)
+        FDesigner->SetModified(true);
+    FPicture = dialog.Preview;
+    if (!dialog.OpenPictureFile.isEmpty())
+        strSrcName = dialog.OpenPictureFile;
+    if (FPicture.IsJpeg()) {
+        const QComboBox *combos[] = {dialog.cbPixelFormat, dialog.cbScale, dialog.cbColorSpace,
+                                     dialog.cbPerformance};
+        for (int i = 0; i < 4; ++i)
+            FPicture.SetJpegSetting(static_cast<TJpegSetting>(i), combos[i]->currentIndex());
+        FPicture.SetJpegSetting(jsProgressive, dialog.cbProgressive->isChecked() ? 1 : 0);
+    }
+    if (takeAlign && dialog.AlignIndex() >= iaNatural)
+        FImageAlign = dialog.AlignIndex();
+    Repaint();
+    Refit();
+}
+
+bool TXQImage::PictureDialog(int Mode)
+{
+    TfrmImageInfo dialog(FDesigner ? FDesigner->DialogOwner() : nullptr);
+    if (isClipBoard) {
+        FImageAlign = iaProportional;
+        isClipBoard = false;
+    }
+    FillDialog(dialog);
+    if (ModalRunner::Current().RunDialog(dialog) != QDialog::Accepted)
+        return Mode == 2; // nothing changes
+    TakeFromDialog(dialog, true);
+    return true;
 }
 
 bool TXQImage::ShowPropertyEditor4(const QString &FileName)
@@ -316,10 +353,10 @@ bool TXQImage::ShowPropertyEditor2(TRect &rTemp, const QString &FileName)
     if (FileName.isEmpty() || !LoadPictureFile(FileName))
         return false;
     strSrcName = FileName;
-    BringOntoLabel();
-    if (FDesigner)
-        FDesigner->SetModified(true);
-    Refit();
+    // The dialog is filled and read back unseen: the picture's own values pass through.
+    TfrmImageInfo dialog(FDesigner ? FDesigner->DialogOwner() : nullptr);
+    FillDialog(dialog);
+    TakeFromDialog(dialog, false);
     rTemp = TRect(Left(), Top(), FPicture.Width(), FPicture.Height());
     return true;
 }

@@ -6,6 +6,8 @@
 #include "XQDObject.h"
 #include "XQPicture.h"
 
+class TfrmImageInfo;
+
 class TXQImage : public TXQGraphic {
 public:
     // Sizing rules.
@@ -60,6 +62,12 @@ private:
     // Runs the file dialog; the chosen path or empty.
     QString ChoosePictureFile();
     QString StartFolder() const;
+    // The picture dialog of modes 2 and 3; its answer.
+    bool PictureDialog(int Mode);
+    void FillDialog(TfrmImageInfo &dialog);
+    // What OK does: the preview picture, its JPEG settings and, when told,
+    // the rule, then the box refitted.
+    void TakeFromDialog(const TfrmImageInfo &dialog, bool takeAlign);
 
     TXQPicture FPicture;
     int FImageAlign = iaProportional;

@@ -337,7 +337,7 @@ TEST(PictureObject, NewPictureFromTheFileDialog)
     runner.onDialog = [&](QDialog &d) {
         auto *fd = qobject_cast<QFileDialog *>(&d);
         if (!fd)
-            return int(QDialog::Rejected);
+            return int(QDialog::Accepted); // the picture dialog that follows
         filter = fd->nameFilters().join(';');
         fd->selectFile(path);
         return int(QDialog::Accepted);
@@ -356,4 +356,13 @@ TEST(PictureObject, NewPictureFromTheFileDialog)
     auto other = NewImage(page);
     EXPECT_FALSE(other->ShowPropertyEditor(1));
     EXPECT_FALSE(other->Picture().HasGraphic());
+    // Cancelling the picture dialog after the file gives no object either.
+    runner.onDialog = [&](QDialog &d) {
+        if (auto *fd = qobject_cast<QFileDialog *>(&d)) {
+            fd->selectFile(path);
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    };
+    EXPECT_FALSE(other->ShowPropertyEditor(1));
 }
