@@ -118,6 +118,73 @@ void TXQPvSheet::SetFirstLabelPos(const QPoint &Value)
     Changed();
 }
 
+namespace {
+// The geometry that the orientation turns and gives back.
+void CopyGeometry(TXQSheetInfo &to, const TXQSheetInfo &from)
+{
+    to.SheetWidth = from.SheetWidth;
+    to.SheetHeight = from.SheetHeight;
+    to.RoundWidth = from.RoundWidth;
+    to.RoundHeight = from.RoundHeight;
+    to.LabelRows = from.LabelRows;
+    to.LabelCols = from.LabelCols;
+    to.LeftMargin = from.LeftMargin;
+    to.TopMargin = from.TopMargin;
+    to.RightMargin = from.RightMargin;
+    to.BottomMargin = from.BottomMargin;
+    to.DistRows = from.DistRows;
+    to.DistCols = from.DistCols;
+    to.HoleLeft = from.HoleLeft;
+    to.HoleTop = from.HoleTop;
+    to.HoleWidth = from.HoleWidth;
+    to.HoleHeight = from.HoleHeight;
+    to.HoleRoundWidth = from.HoleRoundWidth;
+    to.HoleRoundHeight = from.HoleRoundHeight;
+    to.ClipAdjustX = from.ClipAdjustX;
+    to.ClipAdjustY = from.ClipAdjustY;
+    to.MixLBLCnt = from.MixLBLCnt;
+    to.MixLBLInfo = from.MixLBLInfo;
+}
+} // namespace
+
+void TXQPvSheet::SetSheetOrientation(TPrinterOrientation v)
+{
+    if (v == FSheetOrientation)
+        return;
+    TXQSheetInfo &i = FSheetInfo;
+    if (v == poLandscape) {
+        FSavedPortraitSheetInfo = i;
+        const TXQSheetInfo o = i;
+        const long double oldLabelWidth = LabelWidthOf(o);
+        i.SheetWidth = o.SheetHeight;
+        i.SheetHeight = o.SheetWidth;
+        i.RoundWidth = o.RoundHeight;
+        i.RoundHeight = o.RoundWidth;
+        i.LabelRows = o.LabelCols;
+        i.LabelCols = o.LabelRows;
+        i.LeftMargin = o.TopMargin;
+        i.TopMargin = o.RightMargin;
+        i.RightMargin = o.BottomMargin;
+        i.BottomMargin = o.LeftMargin;
+        i.DistRows = o.DistCols;
+        i.DistCols = o.DistRows;
+        // The hole turns with the label, as the margins do: its top is now
+        // measured from the label's old right edge.
+        i.HoleLeft = o.HoleTop;
+        i.HoleTop = oldLabelWidth - o.HoleLeft - o.HoleWidth;
+        i.HoleWidth = o.HoleHeight;
+        i.HoleHeight = o.HoleWidth;
+        i.HoleRoundWidth = o.HoleRoundHeight;
+        i.HoleRoundHeight = o.HoleRoundWidth;
+        i.ClipAdjustX = o.ClipAdjustY;
+        i.ClipAdjustY = o.ClipAdjustX;
+    } else {
+        CopyGeometry(i, FSavedPortraitSheetInfo);
+    }
+    FSheetOrientation = v;
+    Changed();
+}
+
 TXQPvSheet::TSheetRect TXQPvSheet::SheetRect() const
 {
     TSheetRect r;

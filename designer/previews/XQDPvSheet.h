@@ -13,6 +13,8 @@
 
 class TCanvas;
 
+enum TPrinterOrientation : uint8_t { poPortrait, poLandscape };
+
 class TXQPvSheet : public QWidget {
 public:
     explicit TXQPvSheet(QWidget *parent = nullptr);
@@ -32,6 +34,10 @@ public:
     void SetAcceptFirstLabelPos(bool v);
     int SheetPrnDirection() const { return FSheetPrnDirection; }
     void SetSheetPrnDirection(int v) { FSheetPrnDirection = v; }
+    TPrinterOrientation SheetOrientation() const { return FSheetOrientation; }
+    // Landscape turns the geometry a quarter turn, keeping the portrait
+    // record in this preview to give back on the way back.
+    void SetSheetOrientation(TPrinterOrientation v);
     bool RealUpdate() const { return FRealUpdate; }
     void SetRealUpdate(bool v);
     TColor Color() const { return FColor; }
@@ -62,4 +68,6 @@ private:
     int FSheetPrnDirection = 1;
     bool FRealUpdate = true;
     TColor FColor = clBtnFace;
+    TPrinterOrientation FSheetOrientation = poPortrait;
+    TXQSheetInfo FSavedPortraitSheetInfo;
 };

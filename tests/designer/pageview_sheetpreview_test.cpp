@@ -217,3 +217,49 @@ TEST(PageViewSheetPreview, ClickPicksTheCellUnderThePoint)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PageViewSheetPreview, LandscapeTurnsTheSheetAndEachPreviewGivesBackItsOwn)
+{
+    TXQSheetInfo a = A4Labels3x7();
+    a.HoleStyle = hsRectangle;
+    a.HoleLeft = 5;
+    a.HoleTop = 3;
+    a.HoleWidth = 10;
+    a.HoleHeight = 4;
+    a.ClipAdjustX = 1;
+    a.TopMargin = 15;
+    a.BottomMargin = 12;
+    TXQSheetInfo b = a;
+    b.SheetWidth = 100;
+    b.LabelRows = 1;
+    TXQPvSheet pa, pb;
+    pa.SetSheetInfo(a);
+    pb.SetSheetInfo(b);
+    pa.SetSheetOrientation(poLandscape);
+    pb.SetSheetOrientation(poLandscape);
+    const TXQSheetInfo &l = pa.SheetInfo();
+    EXPECT_EQ(double(l.SheetWidth), 297);
+    EXPECT_EQ(double(l.SheetHeight), 210);
+    EXPECT_EQ(l.LabelRows, 7);
+    EXPECT_EQ(l.LabelCols, 3);
+    EXPECT_EQ(double(l.LeftMargin), 15);
+    EXPECT_EQ(double(l.TopMargin), double(a.RightMargin));
+    EXPECT_EQ(double(l.RightMargin), 12);
+    EXPECT_EQ(double(l.BottomMargin), double(a.LeftMargin));
+    EXPECT_EQ(double(l.ClipAdjustY), 1);
+    // The hole turns with the label: (5, 3, 10 x 4) in a 63.5 mm wide label.
+    EXPECT_EQ(double(l.HoleLeft), 3);
+    EXPECT_NEAR(double(l.HoleTop), 63.5 - 5 - 10, 1e-12);
+    EXPECT_EQ(double(l.HoleWidth), 4);
+    EXPECT_EQ(double(l.HoleHeight), 10);
+    EXPECT_NEAR(double(pa.LabelHeight()), 63.5, 1e-12);
+
+    pa.SetSheetOrientation(poPortrait);
+    pb.SetSheetOrientation(poPortrait);
+    EXPECT_EQ(pa.SheetInfo(), a);
+    EXPECT_EQ(pb.SheetInfo(), b);
+}
+
+} // namespace
