@@ -450,6 +450,16 @@ TZipRow FormatRow(const QString &row, bool dialogForm)
     return r;
 }
 
+QVector<TZipRow> DialogRows(const QString &reply)
+{
+    QVector<TZipRow> rows;
+    const QStringList pieces = BRParsing(ClearWord(reply));
+    for (const QString &row : pieces)
+        if (!row.isEmpty())
+            rows << FormatRow(row, true);
+    return rows;
+}
+
 bool IsPlausibleCode(const QString &code)
 {
     if (code.size() < 5 || code.size() > 10 || code.at(3) != QLatin1Char('-'))

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVector>
 #include <functional>
 
 namespace postal {
@@ -103,6 +104,8 @@ struct TZipRow {
 };
 // dialogForm folds pairs of blanks once, as the search dialog shows them.
 TZipRow FormatRow(const QString &row, bool dialogForm);
+// The search dialog's grid rows of a reply: its non-empty rows, formatted.
+QVector<TZipRow> DialogRows(const QString &reply);
 // Whether a detection code is one the member file can take: digits with the
 // inserted hyphen, at most 10 characters.
 bool IsPlausibleCode(const QString &code);

@@ -102,6 +102,11 @@ TEST(PostalReply, DialogRowsAndDistricts)
     EXPECT_EQ(BRParsing(U("a*b<br>")), (QStringList{U("a"), U("b")}));
     EXPECT_EQ(BRParsing(QString()), QStringList());
     EXPECT_EQ(ClearWord(QString()), QString());
+    const QVector<TZipRow> grid = DialogRows(U("h\r\n123456|서울특별시|강남구||테헤란로|152&0<br><br>654321|a|12&3<br>"));
+    ASSERT_EQ(grid.size(), 2); // the empty row adds no grid row
+    EXPECT_EQ(grid[0].code, U("123-456"));
+    EXPECT_EQ(grid[0].address, U("서울특별시 강남구 테헤란로 152"));
+    EXPECT_EQ(grid[1].address, U("a 12-3"));
     EXPECT_EQ(DistrictNames(U("\r\n강남구<br>강동구<br>끝")), (QStringList{U("강남구"), U("강동구")}));
 }
 
