@@ -4,6 +4,7 @@
 #include "FontSubstitution.h"
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
+#include "XQBarcodeKinds.h"
 #include "frm_Main.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ int RunPlakato8(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Plakato8"));
     QApplication::setApplicationDisplayName(QStringLiteral("Plakato 8"));
     InstallFontSubstitutions();
+    RegisterBarcodeObjectKinds();
     // Asked to end (log-out, kill), the program closes its window as the
     // close command does, so a cancelled save question keeps it running. A
     // request that comes while the window is built waits for the event loop.

@@ -49,7 +49,25 @@ const KindRow kKinds[kObjectTypeCount] = {
     {0, u"", 0, 0},             // otNone
 };
 
+// Creators registered by later libraries, by kind.
+TDesignObjectCreator *RegisteredCreators()
+{
+    static TDesignObjectCreator creators[kObjectTypeCount] = {};
+    return creators;
+}
+
+TDesignObjectCreator RegisteredCreator(TObjectType kind)
+{
+    return kind < kObjectTypeCount ? RegisteredCreators()[kind] : nullptr;
+}
+
 } // namespace
+
+void RegisterDesignObjectKind(TObjectType kind, TDesignObjectCreator create)
+{
+    if (kind < kObjectTypeCount)
+        RegisteredCreators()[kind] = create;
+}
 
 QString ObjectKindName(TObjectType kind)
 {
@@ -75,9 +93,9 @@ bool ObjectKindBuilt(TObjectType kind)
     case otCalClipArt:
         return true;
     default:
-        // Text, picture and barcode kinds get their
-        // classes with their own subsystems; until then they cannot be made.
-        return false;
+        // Text, picture and barcode kinds get their classes with their own
+        // subsystems, which register them; until then they cannot be made.
+        return RegisteredCreator(kind) != nullptr;
     }
 }
 
@@ -141,7 +159,11 @@ std::unique_ptr<TXQGraphic> CreateDesignObject(TObjectType kind, TXQDesignSurfac
         break;
     }
     default:
-        return nullptr;
+        if (TDesignObjectCreator create = RegisteredCreator(kind))
+            obj = create(surface);
+        if (!obj)
+            return nullptr;
+        break;
     }
     obj->SetDesigner(surface);
     return obj;

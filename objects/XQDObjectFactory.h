@@ -13,6 +13,12 @@ bool ObjectKindBuilt(TObjectType kind);
 // Width and height in millimetres of an object placed by a click.
 void ObjectDefaultSize(TObjectType kind, long double &width, long double &height);
 
+// A creator for a kind whose class lives in a library built on this one
+// (barcodes, texts, pictures): that library registers it at start, and the
+// factory then makes the kind like its own.
+using TDesignObjectCreator = std::unique_ptr<TXQGraphic> (*)(TXQDesignSurface *surface);
+void RegisterDesignObjectKind(TObjectType kind, TDesignObjectCreator create);
+
 // A new, invisible object of the kind owned by the caller, with the kind's
 // settings; nullptr for the non-object kinds and for kinds whose class is not
 // built yet (ObjectKindBuilt says which).

@@ -1,0 +1,51 @@
+// The barcode kinds reach the design-object factory and a page places them
+// with its drawing tool.
+#include "ModalRunner.h"
+#include "XQBarcodeKinds.h"
+#include "XQDObjectFactory.h"
+#include "XQDesigner.h"
+#include "XQZipBarcode.h"
+#include "XQZipBarcodeDialog.h"
+
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+TEST(BarcodeKinds, FactoryMakesRegisteredKinds)
+{
+    RegisterBarcodeObjectKinds();
+    EXPECT_TRUE(ObjectKindBuilt(otZipBarcode));
+    auto zip = CreateDesignObject(otZipBarcode, nullptr);
+    ASSERT_NE(dynamic_cast<TXQZipBarcode *>(zip.get()), nullptr);
+    EXPECT_EQ(zip->ObjectType(), otZipBarcode);
+    // Kinds nobody registered still make nothing.
+    EXPECT_FALSE(ObjectKindBuilt(otLabel));
+    EXPECT_EQ(CreateDesignObject(otLabel, nullptr), nullptr);
+}
+
+TEST(BarcodeKinds, PageToolPlacesPostalBarcode)
+{
+    RegisterBarcodeObjectKinds();
+    TXQDesigner page;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    runner.onDialog = [](QDialog &d) {
+        static_cast<TfrmZipBarCode &>(d).edBarCode->setText(QStringLiteral("123-456"));
+        return int(QDialog::Accepted);
+    };
+    page.SetDrawObjectType(otZipBarcode);
+    page.XQMouseDown(nullptr, Qt::LeftButton, Qt::NoModifier, 100, 100, otDesigner);
+    page.XQMouseUp(nullptr, Qt::LeftButton, Qt::NoModifier, 100, 100, otDesigner);
+    ASSERT_EQ(page.ObjectCount(), 1);
+    auto *zip = dynamic_cast<TXQZipBarcode *>(page.Objects().back());
+    ASSERT_NE(zip, nullptr);
+    EXPECT_EQ(runner.dialogCount, 1);
+    EXPECT_EQ(zip->SymbolString(), "6543219");
+    EXPECT_TRUE(zip->Visible());
+
+    // A cancelled dialog places nothing.
+    runner.onDialog = [](QDialog &) { return int(QDialog::Rejected); };
+    page.SetDrawObjectType(otZipBarcode);
+    page.XQMouseDown(nullptr, Qt::LeftButton, Qt::NoModifier, 200, 150, otDesigner);
+    page.XQMouseUp(nullptr, Qt::LeftButton, Qt::NoModifier, 200, 150, otDesigner);
+    EXPECT_EQ(page.ObjectCount(), 1);
+}
