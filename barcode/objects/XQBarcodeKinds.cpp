@@ -1,5 +1,6 @@
 #include "XQBarcodeKinds.h"
 
+#include "XQBarcode.h"
 #include "XQDObjectFactory.h"
 #include "XQZipBarcode.h"
 
@@ -14,5 +15,6 @@ template <class T> std::unique_ptr<TXQGraphic> Make(TXQDesignSurface *surface)
 
 void RegisterBarcodeObjectKinds()
 {
+    RegisterDesignObjectKind(otBarcode, &Make<TXQBarcode>);
     RegisterDesignObjectKind(otZipBarcode, &Make<TXQZipBarcode>);
 }

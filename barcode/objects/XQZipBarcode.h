@@ -4,8 +4,9 @@
 // symbol string on the page, in thumbnails and on the printed page.
 #include "XQDObject.h"
 
-// Where a barcode object's content comes from: typed in, or a data field.
-enum TXQDataGubun : uint8_t { dgFixed, dgField };
+// Where a barcode object's content comes from: typed in, a data field, or a
+// serial number that advances from label to label (1D barcodes only).
+enum TXQDataGubun : uint8_t { dgFixed, dgField, dgSerial };
 
 // The two steps of the symbol string: the digits of the text cut or padded
 // with "0" to six, with the check digit in front ("c d1 ... d6"); and that

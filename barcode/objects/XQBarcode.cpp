@@ -1,0 +1,200 @@
+#include "XQBarcode.h"
+
+#include "Numbers.h"
+#include "XQBarcodePicture.h"
+#include "XQDRoutines.h"
+#include "XQLanguageResource.h"
+#include "XQPCanvas.h"
+
+#include <QPainter>
+
+QString SerialNumberText(long double Number, bool Padding, int Width)
+{
+    // Fifteen significant digits, no separators, "." whatever the locale.
+    QString text = QString::number(static_cast<double>(Number), 'g', 15);
+    if (Padding) {
+        Width = qMax(0, Width);
+        text = text.size() >= Width ? text.left(Width) : QString(Width - text.size(), QLatin1Char('0')) + text;
+    }
+    return text;
+}
+
+TXQBarcode::TXQBarcode(TXQDesignSurface *AOwner) : TXQGraphic(AOwner)
+{
+    FObjectType = otBarcode;
+    FObjectName = GetLangText(28);
+    Brush().SetStyle(bsClear);
+    bcFont.Name = QStringLiteral("Arial");
+    bcFont.SetSize(16);
+}
+
+void TXQBarcode::SetDataField(const QString &value)
+{
+    FDataField = value;
+    // No record source reaches the object: a field-bound code shows "x".
+    if (FDataGubun == dgField) {
+        bcBarCode = QStringLiteral("x");
+        UpdateBarcode();
+    }
+}
+
+void TXQBarcode::SetFontName(const QString &value)
+{
+    bcFont.Name = value;
+    UpdateBarcode();
+}
+
+void TXQBarcode::SetFontSize(int value)
+{
+    bcFont.SetSize(value);
+    UpdateBarcode();
+}
+
+int TXQBarcode::FontStyle() const
+{
+    return (bcFont.Bold ? 1 : 0) | (bcFont.Italic ? 2 : 0) | (bcFont.Underline ? 4 : 0) |
+           (bcFont.StrikeOut ? 8 : 0);
+}
+
+void TXQBarcode::SetFontStyle(int value)
+{
+    bcFont.Bold = value & 1;
+    bcFont.Italic = value & 2;
+    bcFont.Underline = value & 4;
+    bcFont.StrikeOut = value & 8;
+    UpdateBarcode();
+}
+
+void TXQBarcode::UpdateBarcode()
+{
+    // A control of its own each time, so nothing of the object rendered
+    // before (its rotation, its size) carries over, and no clipboard is used.
+    TEan ean;
+    ean.SetTypBarCode(bcType);
+    ean.SetBarCode(bcBarCode);
+    ean.SetShowLabels(bcDispBarCode);
+    ean.SetTransparent(bcTransparent);
+    ean.SetBackgroundColor(bcBackgroundColor);
+    ean.SetLinesColor(bcLinesColor);
+    ean.SetSecurity(SecurityMode);
+    ean.SetAngle(bcAngle);
+    ean.SetStartStopLines(bcStartStopLines);
+    ean.SetFont(bcFont);
+    const QPicture picture = RenderBarcodePicture(ean);
+    FPicture.Clear();
+    FPicture.SetSize(ean.Width(), ean.Height(), 96);
+    FPicture.Picture() = picture;
+    Repaint();
+}
+
+void TXQBarcode::CreateBarCode()
+{
+    if (FDataGubun == dgField)
+        bcBarCode = QStringLiteral("x");
+    UpdateBarcode();
+}
+
+QString TXQBarcode::SerialCode(long double Number) const
+{
+    return PrefixStr + SerialNumberText(Number, PaddingZero, NumberWidth) + SuffixStr;
+}
+
+void TXQBarcode::InitializeSerial()
+{
+    if (FDataGubun != dgSerial)
+        return;
+    bcBarCode = SerialCode(StartNo);
+    UpdateBarcode();
+}
+
+bool TXQBarcode::ShowPropertyEditor(int Mode)
+{
+    // Until the page's barcode dialog exists, a new object takes the dialog's
+    // starting appearance and code; editing an existing one changes nothing.
+    if (Mode != 1)
+        return false;
+    const TEan fresh;
+    bcType = TTypBarCode::bcEan13;
+    bcBarCode = QStringLiteral("9771210107001");
+    bcDispBarCode = fresh.ShowLabels();
+    bcTransparent = fresh.Transparent();
+    bcBackgroundColor = fresh.BackgroundColor();
+    bcLinesColor = fresh.LinesColor();
+    bcAngle = 0;
+    bcStartStopLines = fresh.StartStopLines();
+    FDataGubun = dgFixed;
+    UpdateBarcode();
+    if (Designer()) {
+        Designer()->SetModified(true);
+        Designer()->CurrentLabelToLabelImage();
+    }
+    return true;
+}
+
+bool TXQBarcode::SetProperty(TXQGraphic *obj, int cmd)
+{
+    const auto *other = dynamic_cast<const TXQBarcode *>(obj);
+    if (!other)
+        return true;
+    if (cmd & 1)
+        SetFontName(other->FontName());
+    if (cmd & 2) {
+        bcFont.Height = other->bcFont.Height;
+        UpdateBarcode();
+    }
+    if (cmd & 4)
+        SetFontStyle(other->FontStyle());
+    return true;
+}
+
+void TXQBarcode::Paint(TCanvas &Canvas)
+{
+    Canvas.Pen.Assign(Pen());
+    Canvas.Brush.Assign(Brush());
+    if (FPicture.IsEmpty())
+        return;
+    const int w = MM2Pixel(PenWidthMM());
+    const QRectF r = w == 0 ? QRectF(0, 0, Width(), Height())
+                            : QRectF(w / 2, w / 2, Width() - w + 1 - w / 2, Height() - w + 1 - w / 2);
+    FPicture.Play(Canvas.Painter(), r);
+}
+
+void TXQBarcode::Draw(TCanvas &Canvas, long double Factor)
+{
+    Canvas.Brush.Assign(Brush());
+    Canvas.Pen.Assign(Pen());
+    Canvas.Pen.SetWidth(static_cast<int>(Round(Factor * PenWidthMM())));
+    long double L = LeftMM(), T = TopMM();
+    if (Designer() && (Designer()->DesignType() == dtDGO || Designer()->DesignType() == dtDGF)) {
+        const TXQSheetGeometry g = Designer()->SheetGeometry();
+        L -= g.Left;
+        T -= g.Top;
+    }
+    if (FPicture.IsEmpty())
+        return;
+    auto R = [](long double v) { return static_cast<int>(Round(v)); };
+    const int left = R(Factor * L), top = R(Factor * T);
+    const int right = R(Factor * (L + WidthMM())), bottom = R(Factor * (T + HeightMM()));
+    FPicture.Play(Canvas.Painter(), QRectF(left, top, right - left, bottom - top));
+}
+
+void TXQBarcode::Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+                       long double ClipAdjY)
+{
+    TXQGraphic::Print(Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+    TXQPClipInfo outer, inner;
+    TXQSheetGeometry g;
+    if (Designer()) {
+        GetPrintClipInfos(*Designer(), outer, inner, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+        g = Designer()->SheetGeometry();
+    }
+    if (FDataGubun == dgSerial) {
+        bcBarCode = SerialCode(FCurrentNo);
+        UpdateBarcode();
+    }
+    const long double x = OriginLeft + LeftMM() - g.Left, y = OriginTop + TopMM() - g.Top;
+    if (!FPicture.IsEmpty())
+        Canvas.StretchDraw(x, y, x + WidthMM(), y + HeightMM(), TGraphic(FPicture), XQPMillimeters, outer, inner, 0);
+    if (FDataGubun == dgSerial && AutoStep)
+        StepIt();
+}

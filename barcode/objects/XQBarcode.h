@@ -1,0 +1,84 @@
+#pragma once
+// The 1D barcode on a label: its content typed in, taken from a data field or
+// counted as a serial number per printed label. The symbol is the engine's
+// vector drawing made from the object's own settings and kept until they
+// change; the page, thumbnails and printing stretch that picture.
+#include "EanKod.h"
+#include "XQDObject.h"
+#include "XQPPage.h"
+#include "XQZipBarcode.h"
+
+// The serial number as it appears in the code: its shortest decimal text with
+// "." as the decimal point; padded with "0" in front, or cut, to Width
+// characters when Padding is set.
+QString SerialNumberText(long double Number, bool Padding, int Width);
+
+class TXQBarcode : public TXQGraphic {
+public:
+    explicit TXQBarcode(TXQDesignSurface *AOwner);
+
+    // Stored fields.
+    TXQDataGubun DataGubun() const { return FDataGubun; }
+    void SetDataGubun(TXQDataGubun value) { FDataGubun = value; }
+    QString DataField() const { return FDataField; }
+    void SetDataField(const QString &value);
+    TTypBarCode bcType = TTypBarCode::bcEan13;
+    QString bcBarCode;
+    bool bcDispBarCode = false;
+    bool bcTransparent = false;
+    TColor bcBackgroundColor = 0;
+    TColor bcLinesColor = 0;
+    TEanFont bcFont;
+    int bcAngle = 0;
+    bool bcStartStopLines = true;
+    long double StartNo = 0;
+    long double EndNo = 0; // kept and edited; numbering never stops at it
+    long double StepNo = 0;
+    QString PrefixStr;
+    QString SuffixStr;
+    int NumberWidth = 1;
+    bool PaddingZero = false;
+    // Not stored: a loaded object has both True.
+    bool AutoStep = true;
+    bool SecurityMode = true;
+
+    // The font of the human-readable text; every write regenerates the picture.
+    QString FontName() const { return bcFont.Name; }
+    void SetFontName(const QString &value);
+    int FontSize() const { return bcFont.Size(); }
+    void SetFontSize(int value);
+    // Bold 1, italic 2, underline 4, strike-out 8.
+    int FontStyle() const;
+    void SetFontStyle(int value);
+
+    // The picture of the current settings; empty before the first rendering.
+    const TXQPPageMetafile &Picture() const { return FPicture; }
+    // Regenerates the picture from the object's own fields.
+    void UpdateBarcode();
+    // After reading a design file: a field-bound object without a record
+    // shows "x"; then the picture is made.
+    void CreateBarCode();
+    long double CurrentNo() const { return FCurrentNo; }
+    void StepIt() { FCurrentNo += StepNo; }
+    // A serial object shows its first number again.
+    void InitializeSerial();
+
+    bool ShowPropertyEditor(int Mode) override;
+    // Copies font bits of another 1D barcode: 1 name, 2 size, 4 style.
+    bool SetProperty(TXQGraphic *obj, int cmd) override;
+    void Draw(TCanvas &Canvas, long double Factor) override;
+    void Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+               long double ClipAdjY) override;
+    void StartPrint() override { FCurrentNo = StartNo; }
+
+protected:
+    void Paint(TCanvas &Canvas) override;
+
+private:
+    QString SerialCode(long double Number) const;
+
+    TXQPPageMetafile FPicture;
+    QString FDataField;
+    TXQDataGubun FDataGubun = dgFixed;
+    long double FCurrentNo = 0;
+};

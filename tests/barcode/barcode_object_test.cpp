@@ -1,0 +1,254 @@
+// The 1D barcode object: placed by the page's tool, drawn on the page, printed
+// onto preview pages and into a PDF, each read back by zxing-cpp; serial
+// numbers per label and the font commands over several objects.
+#define ZX_USE_UTF8
+#include <ZXing/ReadBarcode.h>
+#include <gtest/gtest.h>
+
+#include "../objects/objects_test_helpers.h"
+
+#include "ModalRunner.h"
+#include "XQBarcode.h"
+#include "XQBarcodeKinds.h"
+#include "XQDShapes.h"
+#include "XQDesigner.h"
+
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+std::string Decode(const QImage &source)
+{
+    const QImage img = source.convertToFormat(QImage::Format_Grayscale8);
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::LinearCodes);
+    hints.setTryHarder(true);
+    hints.setTryRotate(true);
+    const ZXing::ImageView view(img.constBits(), img.width(), img.height(), ZXing::ImageFormat::Lum,
+                                static_cast<int>(img.bytesPerLine()));
+    const ZXing::Result r = ZXing::ReadBarcode(view, hints);
+    return r.isValid() ? r.text() : std::string();
+}
+
+// The codes of labels printed one below the other, every pitchMm.
+std::vector<std::string> DecodeStrips(const QImage &img, int count, long double pitchMm, int ppi)
+{
+    std::vector<std::string> texts;
+    const int pitch = static_cast<int>(pitchMm * ppi / 25.4L);
+    for (int k = 0; k < count; ++k)
+        texts.push_back(Decode(img.copy(0, k * pitch, img.width(), pitch)));
+    return texts;
+}
+
+// A recorded preview page drawn at ppi, as printing draws it.
+QImage PageImage(const TXQPPage &page, long double wMm, long double hMm, int ppi)
+{
+    QImage img(static_cast<int>(wMm * ppi / 25.4L), static_cast<int>(hMm * ppi / 25.4L), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    TCanvas canvas(&p);
+    const_cast<TXQPPage &>(page).DrawContent(canvas, ppi, TPoint(0, 0), true);
+    return img;
+}
+
+int DarkPixels(const QImage &img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += qGray(img.pixel(x, y)) < 128;
+    return n;
+}
+
+// A preview document with one empty page and no header or footer.
+struct Preview {
+    TXQPDocument doc;
+    Preview()
+    {
+        doc.Clear();
+        doc.Header()->SetVisible(false);
+        doc.Footer()->SetVisible(false);
+    }
+    TXQPCanvas &Canvas() { return *doc.Canvas(); }
+    const TXQPPage &Page() const { return *doc.CurrentPageObject(); }
+};
+
+struct BarcodeOnPage {
+    FakeSurface page;
+    TXQBarcode code{&page};
+    BarcodeOnPage()
+    {
+        code.SetDesigner(&page);
+        EXPECT_TRUE(code.ShowPropertyEditor(1));
+    }
+};
+
+} // namespace
+
+TEST(BarcodeObject, NewObjectDefaultsAndSerialText)
+{
+    BarcodeOnPage b;
+    EXPECT_EQ(b.code.ObjectType(), otBarcode);
+    EXPECT_EQ(b.code.bcType, TTypBarCode::bcEan13);
+    EXPECT_EQ(b.code.bcBarCode, "9771210107001");
+    EXPECT_EQ(b.code.FontName(), "Arial");
+    EXPECT_EQ(b.code.FontSize(), 16);
+    EXPECT_FALSE(b.code.Picture().IsEmpty());
+
+    const struct { long double n; bool pad; int width; const char *text; } cases[] = {
+        {7, true, 3, "007"}, {1234, true, 3, "123"}, {123, true, 2, "12"}, {123, false, 2, "123"},
+        {5, true, 0, ""},   {-4, false, 1, "-4"},    {2.5L, false, 1, "2.5"}, {1e14L, false, 1, "100000000000000"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SerialNumberText(c.n, c.pad, c.width), QString::fromLatin1(c.text)) << c.text;
+}
+
+// Screen painting and printing stretch the same picture; both read back.
+TEST(BarcodeObject, DrawnAndPrintedPicturesDecode)
+{
+    const struct { TTypBarCode type; const char *code; } symbols[] = {
+        {TTypBarCode::bcCode128, "PLAKATO-8"}, {TTypBarCode::bcEan13, "9771210107001"},
+        {TTypBarCode::bcCode39Standard, "LABEL39"},
+    };
+    for (const auto &s : symbols) {
+        for (int angle : {0, 90, 180, 270}) {
+            BarcodeOnPage b;
+            b.code.bcType = s.type;
+            b.code.bcBarCode = QString::fromLatin1(s.code);
+            b.code.bcDispBarCode = false;
+            b.code.bcAngle = angle;
+            b.code.UpdateBarcode();
+            const bool upright = angle % 180 == 0;
+            b.code.SetObjectBounds(10, 10, upright ? 80 : 30, upright ? 30 : 80);
+            const std::string expected = s.type == TTypBarCode::bcEan13 ? "9771210107001" : s.code;
+
+            // On the page at twice the screen's size.
+            b.page.zoom = 200;
+            b.code.SetZoom(200);
+            QImage screen(b.code.Width() + 40, b.code.Height() + 40, QImage::Format_RGB32);
+            screen.fill(Qt::white);
+            {
+                QPainter p(&screen);
+                p.translate(20 - b.code.Left(), 20 - b.code.Top());
+                b.code.PaintOn(p);
+            }
+            EXPECT_EQ(Decode(screen), expected) << s.code << " at " << angle << " on the page";
+
+            Preview doc;
+            b.code.Print(doc.Canvas(), 5, 5, 0, 0);
+            ASSERT_FALSE(doc.doc.CurrentPageObject()->Objects().empty());
+            const QImage printed = PageImage(doc.Page(), 110, 110, 300);
+            EXPECT_EQ(Decode(printed), expected) << s.code << " at " << angle << " printed";
+            // Nothing of the symbol marks the page beyond the object.
+            const int right = static_cast<int>((5 + 10 + (upright ? 80 : 30) + 1) * 300 / 25.4L);
+            EXPECT_EQ(DarkPixels(printed.copy(right, 0, printed.width() - right, printed.height())), 0);
+        }
+    }
+}
+
+// Serial numbers advance per printed label, past the end number, and the page
+// shows the first number again afterwards; a step of 0 repeats the start.
+TEST(BarcodeObject, SerialNumbersPerLabel)
+{
+    BarcodeOnPage b;
+    b.code.bcType = TTypBarCode::bcCode128;
+    b.code.SetDataGubun(dgSerial);
+    b.code.PrefixStr = QStringLiteral("A");
+    b.code.StartNo = 1;
+    b.code.StepNo = 1;
+    b.code.EndNo = 2;
+    b.code.NumberWidth = 3;
+    b.code.PaddingZero = true;
+    b.code.SetObjectBounds(5, 5, 70, 25);
+    Preview doc;
+    b.code.StartPrint();
+    for (int label = 0; label < 3; ++label)
+        b.code.Print(doc.Canvas(), 0, 35 * label, 0, 0);
+    b.code.InitializeSerial();
+    EXPECT_EQ(b.code.bcBarCode, "A001");
+    EXPECT_EQ(DecodeStrips(PageImage(doc.Page(), 90, 110, 300), 3, 35, 300),
+              (std::vector<std::string>{"A001", "A002", "A003"}));
+
+    b.code.StepNo = 0;
+    b.code.PrefixStr.clear();
+    b.code.StartNo = 123;
+    b.code.NumberWidth = 2;
+    Preview again;
+    b.code.StartPrint();
+    for (int label = 0; label < 2; ++label)
+        b.code.Print(again.Canvas(), 0, 35 * label, 0, 0);
+    EXPECT_EQ(DecodeStrips(PageImage(again.Page(), 90, 110, 300), 2, 35, 300),
+              (std::vector<std::string>{"12", "12"}));
+}
+
+// The font commands: one barcode's size set, the others follow through
+// SetProperty, each with a new picture; other objects are left alone.
+TEST(BarcodeObject, FontSizeOverSelectedBarcodes)
+{
+    BarcodeOnPage a, b, c;
+    for (BarcodeOnPage *o : {&a, &b, &c}) {
+        o->code.bcDispBarCode = true;
+        o->code.UpdateBarcode();
+    }
+    a.code.SetFontSize(24);
+    EXPECT_TRUE(b.code.SetProperty(&a.code, 2));
+    EXPECT_TRUE(c.code.SetProperty(&a.code, 2));
+    for (BarcodeOnPage *o : {&a, &b, &c}) {
+        EXPECT_EQ(o->code.FontSize(), 24);
+        EXPECT_EQ(o->code.FontName(), "Arial");
+    }
+    a.code.SetFontStyle(1 | 4);
+    a.code.SetFontName(QStringLiteral("Courier New"));
+    EXPECT_TRUE(b.code.SetProperty(&a.code, 1 | 4));
+    EXPECT_EQ(b.code.FontStyle(), 5);
+    EXPECT_EQ(b.code.FontName(), "Courier New");
+    TXQRect rect(&a.page);
+    EXPECT_TRUE(b.code.SetProperty(&rect, 7));
+    EXPECT_EQ(b.code.FontSize(), 24);
+}
+
+// The page's tool places a new barcode with the starting code, and the
+// printed page written to a PDF reads back through pdftoppm.
+TEST(BarcodeObject, PlacedByToolAndPrintedToPdf)
+{
+    RegisterBarcodeObjectKinds();
+    TXQDesigner page;
+    page.SetDrawObjectType(otBarcode);
+    page.XQMouseDown(nullptr, Qt::LeftButton, Qt::NoModifier, 100, 100, otDesigner);
+    page.XQMouseUp(nullptr, Qt::LeftButton, Qt::NoModifier, 100, 100, otDesigner);
+    ASSERT_EQ(page.ObjectCount(), 1);
+    auto *code = dynamic_cast<TXQBarcode *>(page.Objects().back());
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->WidthMM(), 30.0L);
+    EXPECT_EQ(code->HeightMM(), 20.0L);
+    const TXQSheetGeometry label = page.SheetGeometry();
+    code->SetObjectBounds(label.Left, label.Top, 70, 25);
+
+    Preview doc;
+    code->Print(doc.Canvas(), 10, 10, 0, 0);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("label.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageSize(QPageSize(QSizeF(100, 60), QPageSize::Millimeter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(600);
+        QPainter p(&writer);
+        TCanvas canvas(&p);
+        doc.doc.CurrentPageObject()->DrawContent(canvas, 600, TPoint(0, 0), true);
+    }
+    for (int ppi : {300, 600}) {
+        QProcess pdftoppm;
+        const QString stem = dir.filePath(QStringLiteral("page%1").arg(ppi));
+        pdftoppm.start(QStringLiteral("pdftoppm"),
+                       {QStringLiteral("-r"), QString::number(ppi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                        pdf, stem});
+        ASSERT_TRUE(pdftoppm.waitForFinished(30000));
+        ASSERT_EQ(pdftoppm.exitCode(), 0);
+        const QImage img(stem + QStringLiteral(".png"));
+        EXPECT_EQ(Decode(img), "9771210107001") << ppi;
+    }
+}
