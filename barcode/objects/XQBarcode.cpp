@@ -2,7 +2,6 @@
 
 #include "Numbers.h"
 #include "XQBarcodePicture.h"
-#include "XQDRoutines.h"
 #include "XQLanguageResource.h"
 #include "XQPCanvas.h"
 
@@ -182,19 +181,13 @@ void TXQBarcode::Print(TXQPCanvas &Canvas, long double OriginLeft, long double O
                        long double ClipAdjY)
 {
     TXQGraphic::Print(Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
-    TXQPClipInfo outer, inner;
-    TXQSheetGeometry g;
-    if (Designer()) {
-        GetPrintClipInfos(*Designer(), outer, inner, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
-        g = Designer()->SheetGeometry();
-    }
+    const TBarcodePrintPlace at = BarcodePrintPlace(*this, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
     if (FDataGubun == dgSerial) {
         bcBarCode = SerialCode(FCurrentNo);
         UpdateBarcode();
     }
-    const long double x = OriginLeft + LeftMM() - g.Left, y = OriginTop + TopMM() - g.Top;
     if (!FPicture.IsEmpty())
-        Canvas.StretchDraw(x, y, x + WidthMM(), y + HeightMM(), TGraphic(FPicture), XQPMillimeters, outer, inner, 0);
+        Canvas.StretchDraw(at.X, at.Y, at.X2, at.Y2, TGraphic(FPicture), XQPMillimeters, at.Outer, at.Inner, 0);
     if (FDataGubun == dgSerial && AutoStep)
         StepIt();
 }

@@ -1,5 +1,8 @@
 #include "XQBarcodePicture.h"
 
+#include "XQDObject.h"
+#include "XQDRoutines.h"
+
 int BarcodeLengthThreshold(const QString &symbologyName)
 {
     if (symbologyName.contains(QLatin1String("128")))
@@ -31,4 +34,20 @@ QPicture RenderBarcodePicture(TEan &ean)
         BarcodePictureSize(BarCodeInfo(ean.TypBarCode()).Name, ean.BarCode(), ean.Angle());
     ean.SetBounds(ean.Left(), ean.Top(), size.width(), size.height());
     return ean.CopyToClipboardWMF();
+}
+
+TBarcodePrintPlace BarcodePrintPlace(TXQGraphic &Obj, long double OriginLeft, long double OriginTop,
+                                     long double ClipAdjX, long double ClipAdjY)
+{
+    TBarcodePrintPlace place;
+    TXQSheetGeometry g;
+    if (Obj.Designer()) {
+        GetPrintClipInfos(*Obj.Designer(), place.Outer, place.Inner, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+        g = Obj.Designer()->SheetGeometry();
+    }
+    place.X = OriginLeft + Obj.LeftMM() - g.Left;
+    place.Y = OriginTop + Obj.TopMM() - g.Top;
+    place.X2 = place.X + Obj.WidthMM();
+    place.Y2 = place.Y + Obj.HeightMM();
+    return place;
 }

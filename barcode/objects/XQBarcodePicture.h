@@ -3,6 +3,7 @@
 // page's picture size, made from the object's own settings alone, with no
 // clipboard and nothing left over from the object rendered before.
 #include "EanKod.h"
+#include "XQPTypes.h"
 
 #include <QPicture>
 #include <QSize>
@@ -20,3 +21,14 @@ QSize BarcodePictureSize(const QString &symbologyName, const QString &code, int 
 // Sizes the control by the rule for its own symbology, code and rotation and
 // returns its drawing as a vector picture of that size.
 QPicture RenderBarcodePicture(TEan &ean);
+
+class TXQGraphic;
+
+// Where a barcode object lands on a printed label: its box in millimetres
+// from the label's origin, with the label's and the hole's clips.
+struct TBarcodePrintPlace {
+    long double X = 0, Y = 0, X2 = 0, Y2 = 0;
+    TXQPClipInfo Outer, Inner;
+};
+TBarcodePrintPlace BarcodePrintPlace(TXQGraphic &Obj, long double OriginLeft, long double OriginTop,
+                                     long double ClipAdjX, long double ClipAdjY);

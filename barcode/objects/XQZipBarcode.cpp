@@ -2,6 +2,7 @@
 
 #include "ModalRunner.h"
 #include "Numbers.h"
+#include "XQBarcodePicture.h"
 #include "XQColorButton.h"
 #include "XQDRoutines.h"
 #include "XQLanguageResource.h"
@@ -146,15 +147,8 @@ void TXQZipBarcode::Print(TXQPCanvas &Canvas, long double OriginLeft, long doubl
                           long double ClipAdjY)
 {
     TXQGraphic::Print(Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
-    TXQPClipInfo outer, inner;
-    TXQSheetGeometry g;
-    if (Designer()) {
-        GetPrintClipInfos(*Designer(), outer, inner, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
-        g = Designer()->SheetGeometry();
-    }
-    const long double x = OriginLeft + LeftMM() - g.Left, y = OriginTop + TopMM() - g.Top;
-    Canvas.ZipBarCode(x, y, x + WidthMM(), y + HeightMM(), FZipCode, FBarColor, FBackColor, FTransparent, outer,
-                      inner);
+    const TBarcodePrintPlace at = BarcodePrintPlace(*this, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+    Canvas.ZipBarCode(at.X, at.Y, at.X2, at.Y2, FZipCode, FBarColor, FBackColor, FTransparent, at.Outer, at.Inner);
 }
 
 bool TXQZipBarcode::ShowPropertyEditor(int Mode)

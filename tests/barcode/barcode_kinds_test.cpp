@@ -3,9 +3,9 @@
 #include "ModalRunner.h"
 #include "XQBarcodeKinds.h"
 #include "XQDObjectFactory.h"
-#include "XQDesigner.h"
 #include "XQZipBarcode.h"
 #include "XQZipBarcodeDialog.h"
+#include "barcode_page_helpers.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -32,9 +32,7 @@ TEST(BarcodeKinds, PageToolPlacesPostalBarcode)
         static_cast<TfrmZipBarCode &>(d).edBarCode->setText(QStringLiteral("123-456"));
         return int(QDialog::Accepted);
     };
-    page.SetDrawObjectType(otZipBarcode);
-    page.XQMouseDown(nullptr, Qt::LeftButton, Qt::NoModifier, 100, 100, otDesigner);
-    page.XQMouseUp(nullptr, Qt::LeftButton, Qt::NoModifier, 100, 100, otDesigner);
+    ClickWithTool(page, otZipBarcode, 100, 100);
     ASSERT_EQ(page.ObjectCount(), 1);
     auto *zip = dynamic_cast<TXQZipBarcode *>(page.Objects().back());
     ASSERT_NE(zip, nullptr);
@@ -44,8 +42,6 @@ TEST(BarcodeKinds, PageToolPlacesPostalBarcode)
 
     // A cancelled dialog places nothing.
     runner.onDialog = [](QDialog &) { return int(QDialog::Rejected); };
-    page.SetDrawObjectType(otZipBarcode);
-    page.XQMouseDown(nullptr, Qt::LeftButton, Qt::NoModifier, 200, 150, otDesigner);
-    page.XQMouseUp(nullptr, Qt::LeftButton, Qt::NoModifier, 200, 150, otDesigner);
+    ClickWithTool(page, otZipBarcode, 200, 150);
     EXPECT_EQ(page.ObjectCount(), 1);
 }

@@ -1,9 +1,9 @@
 // The 1D barcode object: placed by the page's tool, drawn on the page, printed
 // onto preview pages and into a PDF, each read back by zxing-cpp; serial
 // numbers per label and the font commands over several objects.
-#define ZX_USE_UTF8
-#include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
+
+#include "linear_decode_helpers.h"
 
 #include "../objects/objects_test_helpers.h"
 
@@ -11,7 +11,7 @@
 #include "XQBarcode.h"
 #include "XQBarcodeKinds.h"
 #include "XQDShapes.h"
-#include "XQDesigner.h"
+#include "barcode_page_helpers.h"
 
 #include <QPdfWriter>
 #include <QProcess>
@@ -19,18 +19,6 @@
 
 namespace {
 
-std::string Decode(const QImage &source)
-{
-    const QImage img = source.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::LinearCodes);
-    hints.setTryHarder(true);
-    hints.setTryRotate(true);
-    const ZXing::ImageView view(img.constBits(), img.width(), img.height(), ZXing::ImageFormat::Lum,
-                                static_cast<int>(img.bytesPerLine()));
-    const ZXing::Result r = ZXing::ReadBarcode(view, hints);
-    return r.isValid() ? r.text() : std::string();
-}
 
 // The codes of labels printed one below the other, every pitchMm.
 std::vector<std::string> DecodeStrips(const QImage &img, int count, long double pitchMm, int ppi)
@@ -38,7 +26,7 @@ std::vector<std::string> DecodeStrips(const QImage &img, int count, long double 
     std::vector<std::string> texts;
     const int pitch = static_cast<int>(pitchMm * ppi / 25.4L);
     for (int k = 0; k < count; ++k)
-        texts.push_back(Decode(img.copy(0, k * pitch, img.width(), pitch)));
+        texts.push_back(DecodeLinear(img.copy(0, k * pitch, img.width(), pitch)));
     return texts;
 }
 
@@ -134,13 +122,13 @@ TEST(BarcodeObject, DrawnAndPrintedPicturesDecode)
                 p.translate(20 - b.code.Left(), 20 - b.code.Top());
                 b.code.PaintOn(p);
             }
-            EXPECT_EQ(Decode(screen), expected) << s.code << " at " << angle << " on the page";
+            EXPECT_EQ(DecodeLinear(screen), expected) << s.code << " at " << angle << " on the page";
 
             Preview doc;
             b.code.Print(doc.Canvas(), 5, 5, 0, 0);
             ASSERT_FALSE(doc.doc.CurrentPageObject()->Objects().empty());
             const QImage printed = PageImage(doc.Page(), 110, 110, 300);
-            EXPECT_EQ(Decode(printed), expected) << s.code << " at " << angle << " printed";
+            EXPECT_EQ(DecodeLinear(printed), expected) << s.code << " at " << angle << " printed";
             // Nothing of the symbol marks the page beyond the object.
             const int right = static_cast<int>((5 + 10 + (upright ? 80 : 30) + 1) * 300 / 25.4L);
             EXPECT_EQ(DarkPixels(printed.copy(right, 0, printed.width() - right, printed.height())), 0);
@@ -215,9 +203,7 @@ TEST(BarcodeObject, PlacedByToolAndPrintedToPdf)
 {
     RegisterBarcodeObjectKinds();
     TXQDesigner page;
-    page.SetDrawObjectType(otBarcode);
-    page.XQMouseDown(nullptr, Qt::LeftButton, Qt::NoModifier, 100, 100, otDesigner);
-    page.XQMouseUp(nullptr, Qt::LeftButton, Qt::NoModifier, 100, 100, otDesigner);
+    ClickWithTool(page, otBarcode, 100, 100);
     ASSERT_EQ(page.ObjectCount(), 1);
     auto *code = dynamic_cast<TXQBarcode *>(page.Objects().back());
     ASSERT_NE(code, nullptr);
@@ -249,6 +235,6 @@ TEST(BarcodeObject, PlacedByToolAndPrintedToPdf)
         ASSERT_TRUE(pdftoppm.waitForFinished(30000));
         ASSERT_EQ(pdftoppm.exitCode(), 0);
         const QImage img(stem + QStringLiteral(".png"));
-        EXPECT_EQ(Decode(img), "9771210107001") << ppi;
+        EXPECT_EQ(DecodeLinear(img), "9771210107001") << ppi;
     }
 }

@@ -1,8 +1,8 @@
 // The 1D barcode object's picture: its size by the page's layout rule, made
 // from the object's own settings only, and read back by zxing-cpp.
-#define ZX_USE_UTF8
-#include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
+
+#include "linear_decode_helpers.h"
 
 #include "XQBarcodePicture.h"
 
@@ -51,17 +51,6 @@ QImage Rendered(const QPicture &picture)
     return img;
 }
 
-std::string Decode(const QImage &img)
-{
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::LinearCodes);
-    hints.setTryHarder(true);
-    hints.setTryRotate(true);
-    const ZXing::ImageView view(img.constBits(), img.width(), img.height(), ZXing::ImageFormat::Lum,
-                                static_cast<int>(img.bytesPerLine()));
-    const ZXing::Result r = ZXing::ReadBarcode(view, hints);
-    return r.isValid() ? r.text() : std::string();
-}
 
 } // namespace
 
@@ -80,7 +69,7 @@ TEST(BarcodePicture, OwnSettingsOnly)
     shared.SetAngle(180);
     const QPicture wide = RenderBarcodePicture(shared);
     EXPECT_EQ(wide.boundingRect().size(), QSize(654, 135));
-    EXPECT_EQ(Decode(Rendered(wide)), "PLAKATO-8-LABEL-2024X");
+    EXPECT_EQ(DecodeLinear(Rendered(wide)), "PLAKATO-8-LABEL-2024X");
 
     shared.SetTypBarCode(TTypBarCode::bcEan13);
     shared.SetBarCode(QStringLiteral("977121010700"));
@@ -89,5 +78,5 @@ TEST(BarcodePicture, OwnSettingsOnly)
     EXPECT_EQ(after.boundingRect().size(), QSize(268, 135));
     EXPECT_EQ(QByteArray(after.data(), static_cast<int>(after.size())),
               QByteArray(alone.data(), static_cast<int>(alone.size())));
-    EXPECT_EQ(Decode(Rendered(after)), "9771210107001");
+    EXPECT_EQ(DecodeLinear(Rendered(after)), "9771210107001");
 }
