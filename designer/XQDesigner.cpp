@@ -6,6 +6,7 @@
 #include "XQDRoutines.h"
 #include "XQDRuler.h"
 #include "XQDTable.h"
+#include "XQEditService.h"
 #include "XQLanguageResource.h"
 
 #include <QDragEnterEvent>
@@ -22,6 +23,8 @@ TXQDesigner::TXQDesigner(QWidget *parent)
     : QAbstractScrollArea(parent)
 {
     FContent.SetObserver(this);
+    FEdits = std::make_unique<TXQEditService>(*this);
+    EditService = FEdits.get();
     resize(400, 250);
     horizontalScrollBar()->setTracking(true);
     verticalScrollBar()->setTracking(true);
@@ -1085,10 +1088,10 @@ void TXQDesigner::CutToClipboard()
         EditService->CutToClipboard();
 }
 
-void TXQDesigner::PasteFromClipboard(bool atPointer)
+void TXQDesigner::PasteFromClipboard(bool isSelect)
 {
     if (EditService)
-        EditService->PasteFromClipboard(atPointer);
+        EditService->PasteFromClipboard(isSelect);
 }
 
 // ---------------------------------------------------------------- bitmaps

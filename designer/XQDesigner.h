@@ -22,6 +22,7 @@
 class QIODevice;
 class QMenu;
 
+class TXQEditService;
 struct TListReadOptions;
 struct TDgnReadContext;
 
@@ -280,7 +281,10 @@ public:
     void Undo();
     void CopyToClipboard();
     void CutToClipboard();
-    void PasteFromClipboard(bool atPointer);
+    void PasteFromClipboard(bool isSelect);
+    // The page's own undo steps and clipboard side; EditService points at it
+    // unless a caller installs another.
+    TXQEditService &Edits() { return *FEdits; }
 
     // ---- object lists (clipboard, undo, clip files, layers)
     void SaveAllObjectToStream(QIODevice &Stream);
@@ -372,6 +376,7 @@ private:
 
     TXQPointerState FPointer;
     QString FLastFileError;
+    std::unique_ptr<TXQEditService> FEdits;
 };
 
 // Turns a picture by Angle degrees about (CenterX, CenterY) (-1 for the

@@ -15,8 +15,11 @@ public:
     virtual void AddUndoPosition(const QVector<TObjectKey> &objects) = 0;
     // Called while the objects are still on the page, before they are freed.
     virtual void AddUndoDelete(const QVector<TObjectKey> &objects) = 0;
+    // Before properties of the objects change; Tag says which (see the edit service).
+    virtual void AddUndoProperty(const QVector<TObjectKey> &objects, int Tag) = 0;
+    virtual void ClearUndo() = 0;
     virtual void Undo() = 0;
     virtual void CopyToClipboard() = 0;
     virtual void CutToClipboard() = 0;
-    virtual void PasteFromClipboard(bool atPointer) = 0;
+    virtual void PasteFromClipboard(bool isSelect) = 0;
 };

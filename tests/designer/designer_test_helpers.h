@@ -21,6 +21,8 @@ public:
     void AddUndoCreate(TObjectKey) override { ++creates; }
     void AddUndoPosition(const QVector<TObjectKey> &) override { ++positions; }
     void AddUndoDelete(const QVector<TObjectKey> &) override { ++deletes; }
+    void AddUndoProperty(const QVector<TObjectKey> &, int) override {}
+    void ClearUndo() override {}
     void Undo() override { ++undos; }
     void CopyToClipboard() override { ++copies; }
     void CutToClipboard() override { ++cuts; }

@@ -1,0 +1,296 @@
+#include "XQEditService.h"
+
+#include "XQDObject.h"
+#include "XQDesigner.h"
+
+#include <QBuffer>
+#include <QHash>
+#include <QSaveFile>
+#include <algorithm>
+
+TXQEditService::TXQEditService(TXQDesigner &page) : FPage(page) {}
+
+// ---------------------------------------------------------------- undo
+
+int TXQEditService::MaxUndoLevel() const
+{
+    return FPage.MaxUndoLevel;
+}
+
+void TXQEditService::SetMaxUndoLevel(int v)
+{
+    FPage.MaxUndoLevel = v;
+    CheckMaxUndoLevel();
+}
+
+void TXQEditService::CheckMaxUndoLevel()
+{
+    const std::size_t keep = static_cast<std::size_t>(std::max(0, FPage.MaxUndoLevel));
+    if (fUndoList.size() > keep)
+        fUndoList.erase(fUndoList.begin(), fUndoList.begin() + static_cast<std::ptrdiff_t>(fUndoList.size() - keep));
+}
+
+void TXQEditService::Changed()
+{
+    if (AfterUndoInfoChange)
+        AfterUndoInfoChange(fUndoList, static_cast<int>(fUndoList.size()));
+}
+
+void TXQEditService::ClearUndo()
+{
+    fUndoList.clear();
+    Changed();
+}
+
+std::unique_ptr<TUndoList> TXQEditService::CreateUndoList(TUndoOperation Operation)
+{
+    return std::make_unique<TUndoList>(Operation);
+}
+
+std::unique_ptr<TUndoInfo> TXQEditService::CreateUndoInfo()
+{
+    return std::make_unique<TUndoInfo>();
+}
+
+void TXQEditService::AddUndoInfo(TUndoList &uList, std::unique_ptr<TUndoInfo> uInfo)
+{
+    uList.UndoInfoList.push_back(std::move(uInfo));
+}
+
+void TXQEditService::Push(std::unique_ptr<TUndoList> step)
+{
+    fUndoList.push_back(std::move(step));
+    CheckMaxUndoLevel();
+    Changed();
+}
+
+QVector<TObjectKey> TXQEditService::OrDefaultSelection(const QVector<TObjectKey> &objects) const
+{
+    if (!objects.isEmpty())
+        return objects;
+    return FPage.Content().KeysOf(FPage.GetAllSelectedObject());
+}
+
+void TXQEditService::AddUndoCreate(TObjectKey obj)
+{
+    auto step = CreateUndoList(uoCreate);
+    auto info = CreateUndoInfo();
+    info->DgnObject = obj;
+    AddUndoInfo(*step, std::move(info));
+    Push(std::move(step));
+}
+
+void TXQEditService::AddUndoDelete(const QVector<TObjectKey> &objects)
+{
+    auto step = CreateUndoList(uoDelete);
+    auto info = CreateUndoInfo();
+    QBuffer buf(&info->ObjectStream);
+    buf.open(QIODevice::WriteOnly);
+    FPage.SaveSelectedObjectToStream(buf);
+    buf.close();
+    // The list holds the objects in stacking order and recreates them so;
+    // keep the keys in the same order to pair each with its copy.
+    const TXQDesignContent &content = FPage.Content();
+    QVector<TObjectKey> keys = OrDefaultSelection(objects);
+    std::stable_sort(keys.begin(), keys.end(), [&content](TObjectKey a, TObjectKey b) {
+        return content.IndexOf(content.Find(a)) < content.IndexOf(content.Find(b));
+    });
+    info->ObjectList = keys;
+    AddUndoInfo(*step, std::move(info));
+    Push(std::move(step));
+}
+
+void TXQEditService::AddUndoPosition(const QVector<TObjectKey> &objects)
+{
+    auto step = CreateUndoList(uoPosition);
+    for (TObjectKey key : OrDefaultSelection(objects)) {
+        const TXQGraphic *obj = FPage.Content().Find(key);
+        if (!obj)
+            continue;
+        auto info = CreateUndoInfo();
+        info->DgnObject = key;
+        info->ObjLeft = obj->LeftMM();
+        info->ObjTop = obj->TopMM();
+        info->ObjWidth = obj->WidthMM();
+        info->ObjHeight = obj->HeightMM();
+        AddUndoInfo(*step, std::move(info));
+    }
+    Push(std::move(step));
+}
+
+void TXQEditService::AddUndoProperty(const QVector<TObjectKey> &objects, int Tag)
+{
+    auto step = CreateUndoList(uoProperty);
+    for (TObjectKey key : OrDefaultSelection(objects)) {
+        const TXQGraphic *obj = FPage.Content().Find(key);
+        if (!obj)
+            continue;
+        // Font, alignment, layout and font colour belong to text objects
+        // only; other objects get no info for them.
+        if (Tag >= 10 && Tag <= 40)
+            continue;
+        auto info = CreateUndoInfo();
+        info->DgnObject = key;
+        info->Tag = Tag;
+        if (Tag == 50 || Tag == 60) {
+            info->BrushColor = obj->Brush().Color();
+            info->BrushStyle = obj->Brush().Style();
+            info->PenColor = obj->Pen().Color();
+        }
+        AddUndoInfo(*step, std::move(info));
+    }
+    Push(std::move(step));
+}
+
+void TXQEditService::Repoint(TObjectKey from, TObjectKey to)
+{
+    for (auto &step : fUndoList)
+        for (auto &info : step->UndoInfoList)
+            if (info->DgnObject == from)
+                info->DgnObject = to;
+}
+
+bool TXQEditService::UndoDelete(const TUndoInfo &info)
+{
+    TXQDesignContent &content = FPage.Content();
+    QVector<TObjectKey> before;
+    before.reserve(content.Count());
+    for (int i = 0; i < content.Count(); ++i)
+        before.append(content.KeyOf(content.Item(i)));
+    QByteArray bytes = info.ObjectStream;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::ReadOnly);
+    // A damaged list places nothing, so the page stays as it was.
+    if (!FPage.LoadObject(buf, true))
+        return false;
+    QVector<TObjectKey> copies;
+    for (int i = 0; i < content.Count(); ++i) {
+        const TObjectKey k = content.KeyOf(content.Item(i));
+        if (!before.contains(k))
+            copies.append(k);
+    }
+    const int n = std::min(static_cast<int>(copies.size()), static_cast<int>(info.ObjectList.size()));
+    for (int i = 0; i < n; ++i)
+        Repoint(info.ObjectList[i], copies[i]);
+    return true;
+}
+
+void TXQEditService::Undo()
+{
+    if (fUndoList.empty())
+        return;
+    TUndoList &step = *fUndoList.back();
+    TXQDesignContent &content = FPage.Content();
+    switch (step.Operation) {
+    case uoCreate:
+        if (!step.UndoInfoList.empty()) {
+            FPage.UnselectAll();
+            if (TXQGraphic *obj = content.Find(step.UndoInfoList.front()->DgnObject))
+                FPage.FreeObject(obj);
+        }
+        break;
+    case uoDelete:
+        // A step whose list cannot be read stays, and the page is untouched.
+        if (!step.UndoInfoList.empty() && !UndoDelete(*step.UndoInfoList.front()))
+            return;
+        break;
+    case uoPosition:
+        for (auto it = step.UndoInfoList.rbegin(); it != step.UndoInfoList.rend(); ++it) {
+            const TUndoInfo &info = **it;
+            if (TXQGraphic *obj = content.Find(info.DgnObject)) {
+                obj->SetObjectBounds(info.ObjLeft, info.ObjTop, info.ObjWidth, info.ObjHeight);
+                FPage.UpdateSelectedObject(obj);
+            }
+        }
+        break;
+    case uoProperty:
+        for (auto it = step.UndoInfoList.rbegin(); it != step.UndoInfoList.rend(); ++it) {
+            const TUndoInfo &info = **it;
+            TXQGraphic *obj = content.Find(info.DgnObject);
+            if (!obj)
+                continue;
+            if (info.Tag == 50 || info.Tag == 60) {
+                TBrush b = obj->Brush();
+                b.SetColor(info.BrushColor);
+                b.SetStyle(info.BrushStyle);
+                obj->SetBrush(b);
+                TPen p = obj->Pen();
+                p.SetColor(info.PenColor);
+                obj->SetPen(p);
+            }
+            FPage.UpdateSelectedObject(obj);
+        }
+        break;
+    }
+    fUndoList.pop_back();
+    FPage.SetModified(true);
+    FPage.CurrentLabelToLabelImage();
+    FPage.viewport()->update();
+    Changed();
+}
+
+// ---------------------------------------------------------------- clipboard
+
+QByteArray &TXQEditService::Stream()
+{
+    if (!Fms)
+        Fms = std::make_shared<QByteArray>();
+    return *Fms;
+}
+
+void TXQEditService::CopyToClipboard()
+{
+    if (FPage.SelectedObjects().isEmpty() || FPage.PropertyEditing())
+        return;
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    FPage.SaveSelectedObjectToStream(buf);
+    buf.close();
+    Stream() = bytes;
+    isPaste = true;
+}
+
+void TXQEditService::CopyToClipboardAll()
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    FPage.SaveAllObjectToStream(buf);
+    buf.close();
+    Stream() = bytes;
+    FPage.DoChangeClipboard();
+    isPaste = true;
+}
+
+void TXQEditService::CutToClipboard()
+{
+    if (FPage.SelectedObjects().isEmpty() || FPage.PropertyEditing())
+        return;
+    CopyToClipboard();
+    FPage.DoChangeClipboard();
+    FPage.RemoveSelectedObject();
+}
+
+void TXQEditService::PasteFromClipboard(bool isSelect)
+{
+    if (!Fms || Fms->isEmpty())
+        return;
+    QByteArray bytes = *Fms;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::ReadOnly);
+    // A damaged stream places nothing and leaves the page as it was.
+    if (!FPage.LoadObject(buf, isSelect))
+        return;
+    FPage.CurrentLabelToLabelImage();
+    isPaste = false;
+}
+
+bool TXQEditService::SaveToClipFile(const QString &fn)
+{
+    QSaveFile f(fn);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    FPage.SaveSelectedObjectToStream(f);
+    return f.commit();
+}
