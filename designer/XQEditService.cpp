@@ -8,6 +8,19 @@
 #include <QSaveFile>
 #include <algorithm>
 
+namespace {
+
+QByteArray WrittenBy(const std::function<void(QIODevice &)> &write)
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    write(buf);
+    return bytes;
+}
+
+} // namespace
+
 TXQEditService::TXQEditService(TXQDesigner &page) : FPage(page) {}
 
 // ---------------------------------------------------------------- undo
@@ -84,10 +97,7 @@ void TXQEditService::AddUndoDelete(const QVector<TObjectKey> &objects)
 {
     auto step = CreateUndoList(uoDelete);
     auto info = CreateUndoInfo();
-    QBuffer buf(&info->ObjectStream);
-    buf.open(QIODevice::WriteOnly);
-    FPage.SaveSelectedObjectToStream(buf);
-    buf.close();
+    info->ObjectStream = WrittenBy([this](QIODevice &out) { FPage.SaveSelectedObjectToStream(out); });
     // The list holds the objects in stacking order and recreates them so;
     // keep the keys in the same order to pair each with its copy.
     const TXQDesignContent &content = FPage.Content();
@@ -96,6 +106,8 @@ void TXQEditService::AddUndoDelete(const QVector<TObjectKey> &objects)
         return content.IndexOf(content.Find(a)) < content.IndexOf(content.Find(b));
     });
     info->ObjectList = keys;
+    for (TObjectKey k : keys)
+        info->ObjectIndexes.append(content.IndexOf(content.Find(k)));
     AddUndoInfo(*step, std::move(info));
     Push(std::move(step));
 }
@@ -170,6 +182,14 @@ bool TXQEditService::UndoDelete(const TUndoInfo &info)
             copies.append(k);
     }
     const int n = std::min(static_cast<int>(copies.size()), static_cast<int>(info.ObjectList.size()));
+    if (n == copies.size() && info.ObjectIndexes.size() == info.ObjectList.size()) {
+        // Back to where they stood; a new place gives a new key.
+        std::vector<std::unique_ptr<TXQGraphic>> taken;
+        for (TObjectKey k : copies)
+            taken.push_back(content.Take(content.Find(k)));
+        for (int i = 0; i < n; ++i)
+            copies[i] = content.KeyOf(content.Insert(info.ObjectIndexes[i], std::move(taken[i])));
+    }
     for (int i = 0; i < n; ++i)
         Repoint(info.ObjectList[i], copies[i]);
     return true;
@@ -242,23 +262,13 @@ void TXQEditService::CopyToClipboard()
 {
     if (FPage.SelectedObjects().isEmpty() || FPage.PropertyEditing())
         return;
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    FPage.SaveSelectedObjectToStream(buf);
-    buf.close();
-    Stream() = bytes;
+    Stream() = WrittenBy([this](QIODevice &out) { FPage.SaveSelectedObjectToStream(out); });
     isPaste = true;
 }
 
 void TXQEditService::CopyToClipboardAll()
 {
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    FPage.SaveAllObjectToStream(buf);
-    buf.close();
-    Stream() = bytes;
+    Stream() = WrittenBy([this](QIODevice &out) { FPage.SaveAllObjectToStream(out); });
     FPage.DoChangeClipboard();
     isPaste = true;
 }

@@ -23,6 +23,9 @@ struct TUndoInfo {
     // uoDelete: the deleted objects, in the page's stacking order at the time,
     // which is the order the list holds and recreates them in.
     QVector<TObjectKey> ObjectList;
+    // uoDelete: where each of them stood in the stacking order, ascending, so
+    // the copies go back to the same places.
+    QVector<int> ObjectIndexes;
     TObjectKey DgnObject = kNoObjectKey;
     TColor FontColor = 0;
     bool Transparent = false;

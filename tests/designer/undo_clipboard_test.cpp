@@ -1,0 +1,315 @@
+#include "XQEditService.h"
+#include "designer_test_helpers.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray AllBytes(TXQDesigner &d)
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    d.SaveAllObjectToStream(buf);
+    return bytes;
+}
+
+// A page with three solid rectangles, nothing selected, a deep undo list.
+struct Page {
+    TXQDesigner d;
+    TXQRect *a, *b, *c;
+    int events = 0, lastCount = -1;
+    explicit Page(int level = 100)
+    {
+        d.resize(600, 400);
+        ShowLabel(d, A4Labels3x7());
+        a = PlaceRect(d, TRect(20, 20, 120, 70));
+        b = PlaceRect(d, TRect(200, 20, 300, 70));
+        c = PlaceRect(d, TRect(20, 200, 120, 250));
+        d.UnselectAll();
+        d.Edits().SetMaxUndoLevel(level);
+        d.Edits().ClearUndo();
+        d.Edits().AfterUndoInfoChange = [this](const TUndoSteps &, int n) {
+            ++events;
+            lastCount = n;
+        };
+    }
+    TXQEditService &e() { return d.Edits(); }
+    void select(std::initializer_list<TXQGraphic *> objs)
+    {
+        d.UnselectAll();
+        for (TXQGraphic *o : objs)
+            d.AddSelectedObject(o);
+    }
+};
+
+} // namespace
+
+TEST(UndoList, LevelLimitTrimsOldestAndUndoRestoresMillimetres)
+{
+    Page p(3);
+    const TObjectKey k = p.d.Content().KeyOf(p.a);
+    QVector<long double> lefts;
+    for (int i = 0; i < 5; ++i) {
+        lefts.append(p.a->LeftMM());
+        p.e().AddUndoPosition({k});
+        p.a->SetObjectBounds(p.a->LeftMM() + 1.25L, p.a->TopMM(), p.a->WidthMM(), p.a->HeightMM());
+    }
+    EXPECT_EQ(p.e().UndoList().size(), 3u);
+    EXPECT_EQ(p.events, 5);
+    for (int i = 0; i < 3; ++i)
+        p.e().Undo();
+    // Back to where it stood after the second move.
+    EXPECT_EQ(p.a->LeftMM(), lefts[2]);
+    EXPECT_TRUE(p.e().UndoList().empty());
+    EXPECT_EQ(p.lastCount, 0);
+
+    p.e().SetMaxUndoLevel(5);
+    for (int i = 0; i < 5; ++i)
+        p.e().AddUndoPosition({k});
+    EXPECT_EQ(p.e().UndoList().size(), 5u);
+    p.e().SetMaxUndoLevel(2);
+    EXPECT_EQ(p.e().UndoList().size(), 2u);
+    p.e().SetMaxUndoLevel(0);
+    EXPECT_TRUE(p.e().UndoList().empty());
+    p.e().AddUndoPosition({k});
+    EXPECT_TRUE(p.e().UndoList().empty());
+}
+
+TEST(UndoList, EmptyListAndEmptyStep)
+{
+    Page p;
+    p.d.SetModified(false);
+    p.e().Undo();
+    EXPECT_EQ(p.events, 0);
+    EXPECT_FALSE(p.d.Modified());
+    // Nothing selected: a position step without infos is discarded, yet marks the page.
+    p.e().AddUndoPosition({});
+    ASSERT_EQ(p.e().UndoList().size(), 1u);
+    EXPECT_TRUE(p.e().UndoList().back()->UndoInfoList.empty());
+    p.e().Undo();
+    EXPECT_TRUE(p.e().UndoList().empty());
+    EXPECT_TRUE(p.d.Modified());
+    EXPECT_EQ(p.events, 2);
+}
+
+TEST(UndoList, DeleteThroughKeysAndUndoRestoresTheListBytes)
+{
+    Page p;
+    const QByteArray before = AllBytes(p.d);
+    const TObjectKey kb = p.d.Content().KeyOf(p.b);
+    p.select({p.b});
+    // An older move of the object about to be deleted.
+    p.e().AddUndoPosition({});
+    const long double oldLeft = p.b->LeftMM();
+    p.b->SetObjectBounds(oldLeft + 3, p.b->TopMM(), p.b->WidthMM(), p.b->HeightMM());
+    const QByteArray moved = AllBytes(p.d);
+    p.d.setFocus();
+    QTest::keyClick(&p.d, Qt::Key_Delete);
+    EXPECT_EQ(p.d.ObjectCount(), 2);
+    EXPECT_EQ(p.d.Content().Find(kb), nullptr);
+    ASSERT_EQ(p.e().UndoList().size(), 2u);
+    QTest::keyClick(&p.d, Qt::Key_Z, Qt::ControlModifier);
+    // Recreated in its old place in the stacking order, selected.
+    EXPECT_EQ(AllBytes(p.d), moved);
+    ASSERT_EQ(p.d.SelectedObjects().size(), 1);
+    TXQGraphic *copy = p.d.Content().Item(1);
+    EXPECT_EQ(p.d.SelectedObjects()[0].obj, copy);
+    // The older move step now moves the copy.
+    p.e().Undo();
+    EXPECT_EQ(copy->LeftMM(), oldLeft);
+    EXPECT_EQ(AllBytes(p.d), before);
+}
+
+TEST(UndoList, GroupedPairComesBackAsOneGroup)
+{
+    Page p;
+    const TObjectKey ka = p.d.Content().KeyOf(p.a);
+    p.e().AddUndoPosition({ka});
+    const long double oldTop = p.a->TopMM();
+    p.a->SetObjectBounds(p.a->LeftMM(), oldTop + 2, p.a->WidthMM(), p.a->HeightMM());
+    p.select({p.a, p.b});
+    p.d.BindGroup();
+    p.d.RemoveSelectedObject();
+    EXPECT_EQ(p.d.ObjectCount(), 1);
+    EXPECT_EQ(p.d.Groups().Count(), 0);
+    p.e().Undo();
+    EXPECT_EQ(p.d.ObjectCount(), 3);
+    ASSERT_EQ(p.d.Groups().Count(), 1);
+    EXPECT_EQ(p.d.Groups().Item(0)->Count(), 2);
+    ASSERT_EQ(p.d.SelectedObjects().size(), 1);
+    EXPECT_EQ(p.d.SelectedObjects()[0].group, p.d.Groups().Item(0));
+    TXQGraphic *copyA = p.d.Content().Item(0);
+    EXPECT_TRUE(p.d.Groups().Item(0)->isIncluded(copyA));
+    p.e().Undo();
+    EXPECT_EQ(copyA->TopMM(), oldTop);
+}
+
+TEST(UndoList, UndoingCreationFreesThroughThePageAndLeavesNoDanglingMember)
+{
+    Page p;
+    TXQRect *x = PlaceRect(p.d, TRect(300, 200, 350, 250));
+    TXQRect *y = PlaceRect(p.d, TRect(400, 200, 450, 250));
+    p.select({x, y});
+    p.d.BindGroup();
+    p.e().Undo(); // frees y; the group of two dissolves
+    EXPECT_EQ(p.d.ObjectCount(), 4);
+    EXPECT_EQ(p.d.Groups().Count(), 0);
+    p.d.SelectAll();
+    (void)p.d.RenderPage();
+    EXPECT_FALSE(AllBytes(p.d).isEmpty());
+    // A step naming an object that is gone does nothing.
+    const TObjectKey kx = p.d.Content().KeyOf(x);
+    p.e().AddUndoPosition({kx});
+    p.d.FreeObject(x);
+    p.e().AddUndoCreate(kx);
+    const QByteArray before = AllBytes(p.d);
+    p.e().Undo();
+    p.e().Undo();
+    EXPECT_EQ(AllBytes(p.d), before);
+}
+
+TEST(UndoList, PropertyStepsRestoreBrushAndPenByTag)
+{
+    struct Case {
+        int tag;
+        bool restores;
+    };
+    for (const Case &c : {Case{10, false}, Case{40, false}, Case{50, true}, Case{60, true}, Case{70, false}}) {
+        SCOPED_TRACE(c.tag);
+        Page p;
+        p.a->Brush().SetStyle(bsClear);
+        p.a->Pen().SetColor(0x112233);
+        p.select({p.a});
+        p.e().AddUndoProperty({}, c.tag);
+        p.a->Brush().SetColor(0x00FF00);
+        p.a->Pen().SetColor(0x0000FF);
+        p.d.SetModified(false);
+        p.e().Undo();
+        EXPECT_TRUE(p.d.Modified());
+        if (c.restores) {
+            EXPECT_EQ(p.a->Brush().Style(), bsClear);
+            EXPECT_EQ(p.a->Pen().Color(), 0x112233u);
+        } else {
+            EXPECT_EQ(p.a->Brush().Color(), 0x00FF00u);
+            EXPECT_EQ(p.a->Pen().Color(), 0x0000FFu);
+        }
+    }
+}
+
+TEST(Clipboard, CopyOnOnePagePasteOnAnother)
+{
+    Page p1;
+    TXQDesigner d2;
+    d2.resize(600, 400);
+    ShowLabel(d2, A4Labels3x7());
+    auto shared = std::make_shared<QByteArray>();
+    p1.e().SetXQMS(shared);
+    d2.Edits().SetXQMS(shared);
+    p1.select({p1.a, p1.b});
+    p1.d.BindGroup();
+    int clipEvents = 0;
+    p1.d.ChangeClipboard = [&](TXQDesigner *) { ++clipEvents; };
+    p1.d.setFocus();
+    QTest::keyClick(&p1.d, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipEvents, 1);
+    EXPECT_TRUE(p1.e().isPaste);
+    ASSERT_FALSE(shared->isEmpty());
+
+    d2.Edits().PasteFromClipboard(true);
+    ASSERT_EQ(d2.ObjectCount(), 2);
+    // Stored relative to the outline: the same places on the other page's label.
+    EXPECT_NEAR(static_cast<double>(d2.Objects()[0]->LeftMM()), static_cast<double>(p1.a->LeftMM()), 1e-9);
+    EXPECT_NEAR(static_cast<double>(d2.Objects()[1]->TopMM()), static_cast<double>(p1.b->TopMM()), 1e-9);
+    EXPECT_EQ(AllBytes(d2), *shared);
+    const int firstId = d2.Groups().Item(0)->FGroupID;
+    d2.Edits().PasteFromClipboard(true);
+    ASSERT_EQ(d2.Groups().Count(), 2);
+    EXPECT_NE(d2.Groups().Item(1)->FGroupID, firstId);
+    ASSERT_EQ(d2.SelectedObjects().size(), 1);
+    EXPECT_EQ(d2.SelectedObjects()[0].group, d2.Groups().Item(1));
+    EXPECT_FALSE(d2.Edits().isPaste);
+
+    // In-place editing: Ctrl+C leaves the stream alone.
+    const QByteArray held = *shared;
+    p1.select({p1.c});
+    p1.d.SetPropertyEditing(true);
+    QTest::keyClick(&p1.d, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(*shared, held);
+}
+
+TEST(Clipboard, CutUndoPasteAndPasteAddsNoStep)
+{
+    Page p;
+    p.select({p.c});
+    p.e().CutToClipboard();
+    EXPECT_EQ(p.d.ObjectCount(), 2);
+    p.e().Undo();
+    EXPECT_EQ(p.d.ObjectCount(), 3);
+    p.e().AddUndoPosition({p.d.Content().KeyOf(p.a)});
+    const long double left = p.a->LeftMM();
+    p.a->SetObjectBounds(left + 5, p.a->TopMM(), p.a->WidthMM(), p.a->HeightMM());
+    p.e().PasteFromClipboard(true);
+    EXPECT_EQ(p.d.ObjectCount(), 4);
+    p.e().Undo(); // the move, not the paste
+    EXPECT_EQ(p.d.ObjectCount(), 4);
+    EXPECT_EQ(p.a->LeftMM(), left);
+}
+
+TEST(Clipboard, DamagedStreamChangesNothing)
+{
+    Page p;
+    p.select({p.a, p.b});
+    p.e().CopyToClipboard();
+    const QByteArray good = *p.e().XQMS();
+    const QByteArray before = AllBytes(p.d);
+    for (int cut : {1, 3, static_cast<int>(good.size()) / 2, static_cast<int>(good.size()) - 1}) {
+        *p.e().XQMS() = good.left(cut);
+        p.d.SetModified(false);
+        p.e().PasteFromClipboard(true);
+        EXPECT_EQ(AllBytes(p.d), before) << cut;
+        EXPECT_FALSE(p.d.Modified()) << cut;
+    }
+    // A deletion step whose list is damaged stays and leaves the page alone.
+    p.select({p.c});
+    p.d.RemoveSelectedObject();
+    const QByteArray afterDelete = AllBytes(p.d);
+    auto &info = *const_cast<TUndoSteps &>(p.e().UndoList()).back()->UndoInfoList.front();
+    info.ObjectStream.chop(3);
+    p.e().Undo();
+    EXPECT_EQ(AllBytes(p.d), afterDelete);
+    EXPECT_EQ(p.e().UndoList().size(), 1u);
+}
+
+TEST(Clipboard, ClipFileHoldsTheStreamAndReadOnlyFolderLeavesNoFile)
+{
+    Page p;
+    p.select({p.a, p.c});
+    p.e().CopyToClipboard();
+    QTemporaryDir dir;
+    const QString fn = dir.filePath("sel.clp");
+    ASSERT_TRUE(p.e().SaveToClipFile(fn));
+    QFile f(fn);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), *p.e().XQMS());
+
+    TXQDesigner d2;
+    d2.resize(600, 400);
+    ShowLabel(d2, A4Labels3x7());
+    ASSERT_TRUE(d2.LoadFromClipFile(fn, false));
+    ASSERT_EQ(d2.ObjectCount(), 2);
+    EXPECT_NEAR(static_cast<double>(d2.Objects()[1]->TopMM()), static_cast<double>(p.c->TopMM()), 1e-9);
+
+    // A folder that cannot take the file (a plain file stands in its way,
+    // which holds even for a user who ignores permissions).
+    const QString bad = fn + "/x.clp";
+    EXPECT_FALSE(p.e().SaveToClipFile(bad));
+    EXPECT_FALSE(QFileInfo::exists(bad));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"sel.clp"});
+}
