@@ -1,6 +1,7 @@
 #include "frm_Main.h"
 
 #include "FileAssociations.h"
+#include "MainDataLink.h"
 #include "Processes.h"
 #include "Registry.h"
 #include "XQDesigner.h"
@@ -679,6 +680,7 @@ Tfrm_Main::Tfrm_Main(const QStringList &arguments, QWidget *parent) : QMainWindo
     resize(1024, 720);
     m_commands = new TCommandList(this);
     m_commands->CreateAll();
+    m_dataManagerLink = std::make_unique<TMainDataManagerLink>(*this);
     BuildMenus();
     BuildToolBars();
     BuildClientArea();
@@ -999,7 +1001,10 @@ void Tfrm_Main::BindCommands()
         a->setChecked(!a->isChecked());
         pnLeft1->SetLock(a->isChecked());
     });
-    pnLeft1->PageUsesData = [] { return false; }; // pages are bound to merge data by the data commands
+    pnLeft1->PageUsesData = [this] {
+        return mnCurrDesigner < static_cast<int>(xqUsedDB.size()) && xqUsedDB[mnCurrDesigner];
+    };
+    BindDrawAndDataCommands();
 }
 
 // ---------------------------------------------------------------- events
@@ -1274,6 +1279,7 @@ void Tfrm_Main::CreateXQDesigner(int nValue, int nVer)
     ++mnDesignerCnt;
     xqDesigner.resize(mnDesignerCnt, nullptr);
     xqChkArray.resize(mnDesignerCnt, false);
+    xqUsedDB.resize(mnDesignerCnt, false);
     auto *tab = new QWidget;
     tab->setProperty("Tag", nValue);
     auto *panel = new QVBoxLayout(tab);
@@ -1284,6 +1290,9 @@ void Tfrm_Main::CreateXQDesigner(int nValue, int nVer)
     d->MaxUndoLevel = mnMaxUndoLevel;
     d->CurrentDgnFileVer = nVer;
     d->CreateLabelImage = true;
+    d->AfterDrawObjectTypeChange = [this](TXQDesigner *sender, TObjectType kind) {
+        XQDesignerAfterDrawObjectTypeChange(sender, kind);
+    };
     panel->addWidget(d);
     pgDesigner->addTab(tab, QStringLiteral("%1 Page").arg(nValue + 1));
     // Tabs own their pages; the array only points at them.

@@ -6,6 +6,7 @@
 #include "MainCommands.h"
 #include "MainSettings.h"
 #include "MainShell.h"
+#include "XQDObjectTypes.h"
 
 #include <QBuffer>
 #include <QFrame>
@@ -25,7 +26,9 @@ class QToolBar;
 class QToolButton;
 class QDoubleSpinBox;
 class TXQDesigner;
+class TXQGraphic;
 class Tfrm_Main;
+class TMainDataManagerLink;
 
 // The narrow column of drawing tools: docked beside the function panel in one
 // or two columns, or floating as a frameless tool window.
@@ -172,6 +175,23 @@ public:
     TXQDesigner *CurrentDesigner() const;
     bool CurrentPageShowsOutline() const;
 
+    // ---- drawing tools
+    // The object kind a drawing command's Tag arms; false for other Tags.
+    static bool DrawToolKind(int tag, TObjectType &kind);
+    void DrawToolSelected(QObject *sender);
+    // Places an object of the current page's drawing kind in the pixel
+    // rectangle with corners (nObjX, nObjY) and (nObjW, nObjH); the new object or null.
+    TXQGraphic *AddNewXQObjects(int nObjX, int nObjY, int nObjW, int nObjH);
+    void XQDesignerAfterDrawObjectTypeChange(TXQDesigner *sender, TObjectType kind);
+
+    // ---- merge data
+    void DataCreateOpenCmdExecute();
+    void SetDataBtnEnabled();
+    bool MemberTableOpen() const { return false; } // the member table of the labels is not kept yet
+    std::vector<bool> xqUsedDB;                   // per page slot: bound to merge data
+    int mbRepeatByField = 0;
+    TMainDataManagerLink &DataManagerLink() { return *m_dataManagerLink; }
+
     // ---- view
     void ViewToolBar(const QString &command);
     void ViewLeftToolCmdExecute();
@@ -219,7 +239,9 @@ private:
     void PostStartupRequest(TStartupChoice choice);
     QToolBar *MakeToolBar(const char *name, const char16_t *title, int width, const QStringList &commands);
 
+    void BindDrawAndDataCommands();
     TCommandList *m_commands = nullptr;
+    std::unique_ptr<TMainDataManagerLink> m_dataManagerLink;
     class QHBoxLayout *m_band = nullptr;
     bool m_shown = false;
     bool m_panelOnLeft = true;

@@ -1,5 +1,6 @@
 #include "ModalRunner.h"
 #include "Registry.h"
+#include "XQDObjectFactory.h"
 #include "XQDesigner.h"
 #include "app_test_helpers.h"
 #include "frm_Main.h"
@@ -91,7 +92,10 @@ TEST_F(MainWindowTest, EveryCommandOfALaterPartIsDisabledWithoutHandler)
         EXPECT_FALSE(names.contains(name)) << name.toStdString();
         names << name;
         EXPECT_FALSE(a->text().isEmpty()) << name.toStdString();
-        const bool own = kOwnCommands.contains(name);
+        TObjectType kind;
+        const bool wiredTool = Tfrm_Main::DrawToolKind(a->data().toInt(), kind) && name.startsWith("XQ", Qt::CaseInsensitive)
+                               && (kind == otNone || ObjectKindBuilt(kind));
+        const bool own = kOwnCommands.contains(name) || wiredTool || name == "DataCreateOpenCmd";
         EXPECT_EQ(w.Commands().HasHandler(name), own) << name.toStdString();
         if (!own) {
             EXPECT_FALSE(a->isEnabled()) << name.toStdString();

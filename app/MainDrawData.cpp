@@ -1,0 +1,249 @@
+// The drawing tools of the main window and its data-management command.
+#include "MainDataLink.h"
+#include "ModalRunner.h"
+#include "UDataManager.h"
+#include "XQDLine.h"
+#include "XQDObjectFactory.h"
+#include "XQDesigner.h"
+#include "frm_Main.h"
+#include "uCommon.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTabWidget>
+
+namespace {
+
+// The drawing commands with the Tag each carries.
+const char *const kDrawCommands[] = {
+    "XQNoSelectCmd", "XQDataCmd",  "XQLabelCmd",     "XQFxLabelCmd", "XqRichLabelcmd", "XQVLabelCmd",
+    "XQ2DBarCodeCmd", "XQBarcodeCmd", "XQZipBarcodeCmd", "XQLineCmd",  "XQArrowCmd",     "XQRectCmd",
+    "XQRoundRectCmd", "XQCircleCmd", "XQTableCmd",   "XQGradRectCmd", "XQWordartCmd",  "XQClipArtCmd",
+    "XQImageCmd",     "XQReadMP3Cmd", "XQDspDirFileCmd"};
+
+bool IsTextKind(TObjectType t)
+{
+    return t == otLabel || t == otData || t == otDF || t == otAutoCD || t == otRichLabel;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- drawing tools
+
+bool Tfrm_Main::DrawToolKind(int tag, TObjectType &kind)
+{
+    static const struct {
+        int tag;
+        TObjectType kind;
+    } table[] = {{80, otNone},      {81, otData},       {82, otLabel},   {83, otFxLabel},   {84, otBarcode},
+                 {85, otZipBarcode}, {86, otLine},       {87, otArrow},   {88, otRect},      {89, otRoundRect},
+                 {90, otEllipse},    {91, otTable},      {92, otGradRect}, {93, otWordArt},  {94, otClipArtN},
+                 {116, otTable},     {137, otImage},     {138, otAutoCD}, {139, otDF},       {142, ot2DBarcode},
+                 {200, otVLabel},    {300, otRichLabel}};
+    for (const auto &e : table)
+        if (e.tag == tag) {
+            kind = e.kind;
+            return true;
+        }
+    return false;
+}
+
+void Tfrm_Main::BindDrawAndDataCommands()
+{
+    TCommandList &c = *m_commands;
+    // A tool is offered only when the object factory can make its kind, so
+    // kinds switch on by themselves as their classes arrive.
+    for (const char *name : kDrawCommands) {
+        QAction *a = c.Action(QString::fromLatin1(name));
+        TObjectType kind;
+        if (!a || !DrawToolKind(a->data().toInt(), kind))
+            continue;
+        if (kind != otNone && !ObjectKindBuilt(kind))
+            continue;
+        c.Bind(QString::fromLatin1(name), [this](QObject *sender) { DrawToolSelected(sender); });
+    }
+    c.Bind("DataCreateOpenCmd", [this](QObject *) { DataCreateOpenCmdExecute(); });
+}
+
+void Tfrm_Main::DrawToolSelected(QObject *sender)
+{
+    TXQDesigner *d = CurrentDesigner();
+    if (!d || mnCurrDesigner >= static_cast<int>(xqChkArray.size()) || !xqChkArray[mnCurrDesigner])
+        return;
+    if (!d->PropertyEditing() && d->isVisible())
+        d->setFocus(Qt::OtherFocusReason);
+    if (mbChangeDesignerDrawObjectType && sender) {
+        // The clip-art tool would ask for an internet connection here; its
+        // kind is not built, so its command never reaches this point.
+        const auto *action = qobject_cast<const QAction *>(sender);
+        const int tag = action ? action->data().toInt() : sender->property("Tag").toInt();
+        TObjectType kind;
+        if (DrawToolKind(tag, kind))
+            d->SetDrawObjectType(kind);
+    }
+    const TObjectType kind = d->DrawObjectType();
+    if (kind == otNone)
+        return; // the select tool has no size and places nothing
+    long double w = 0, h = 0;
+    ObjectDefaultSize(kind, w, h);
+    // The default sizes are millimetres whatever the ruler shows.
+    const int pw = d->MMToPixel(w), ph = d->MMToPixel(h);
+    const int left = (d->width() - pw) / 2;
+    const int top = d->MMToPixel(d->Sheet().TopMM()) + 5;
+    if (TXQGraphic *obj = AddNewXQObjects(left, top, left + pw, top + ph)) {
+        // As for a click on the page: the default size holds in millimetres,
+        // and a line gets its length between its ends, inside its margin.
+        const long double grow = dynamic_cast<TXQLine *>(obj) ? 2 * TXQLine::kMarginMM : 0;
+        obj->SetObjectBounds(obj->LeftMM(), obj->TopMM(), w + grow, h + grow);
+        d->UpdateSelectedObject(obj);
+    }
+}
+
+TXQGraphic *Tfrm_Main::AddNewXQObjects(int nObjX, int nObjY, int nObjW, int nObjH)
+{
+    TXQDesigner *d = CurrentDesigner();
+    if (!d)
+        return nullptr;
+    const TObjectType kind = d->DrawObjectType();
+    TXQGraphic *obj = d->AddObject(kind, TRect(nObjX, nObjY, nObjW, nObjH));
+    if (obj) {
+        if (IsTextKind(kind))
+            d->UpdateSelectedObject(obj);
+        if (kind == otLabel || kind == otAutoCD || kind == otDF || kind == otRichLabel)
+            obj->ShowPropertyEditor(3);
+        if (d->SingleDrawMode && kind != otNone) {
+            d->SetDrawObjectType(otNone);
+            d->viewport()->setCursor(Qt::ArrowCursor);
+        }
+    } else {
+        d->SetDrawObjectType(otNone);
+        d->viewport()->setCursor(Qt::ArrowCursor);
+    }
+    return obj;
+}
+
+void Tfrm_Main::XQDesignerAfterDrawObjectTypeChange(TXQDesigner *, TObjectType kind)
+{
+    // The page returned to selection by itself: the select tool follows
+    // without arming anything again; only the page gets its focus.
+    if (kind != otNone)
+        return;
+    mbChangeDesignerDrawObjectType = false;
+    DrawToolSelected(Action("XQNoSelectCmd"));
+    mbChangeDesignerDrawObjectType = true;
+}
+
+// ---------------------------------------------------------------- merge data
+
+void Tfrm_Main::DataCreateOpenCmdExecute()
+{
+    TXQDesigner *d = CurrentDesigner();
+    if (d && d->SheetInfo().MixLBLCnt >= 1) {
+        MsgInfo(this, QStringLiteral("복합칼선 제품은 데이터 기능을 제공하지 않습니다."));
+        return;
+    }
+    if (pgDesigner->count() >= 2) {
+        MsgInfo(this, QStringLiteral("복수 페이지를 이용한 라벨 편집잡업은 데이터 기능을 제공하지 않습니다."));
+        return;
+    }
+    if (!frmDM)
+        return;
+    isEditingOnly = false;
+    mnShow = 1;
+    frmDM->MainWindow = this;
+    {
+        TfrmDataManager dlg(*frmDM, *m_dataManagerLink, this);
+        ModalRunner::Current().RunDialog(dlg);
+        if (mData.mnDataFormExitState == 1) {
+            mData.mnCurrentSelectMode = dlg.mnSelectMode;
+            mData.mstrCurrentIndexField = frmDM->tbMemberIndexFieldNames();
+            OpenActiveMember(dlg.mnSelectMode, dlg.mnGroupID, mData.mstrCurrentIndexField);
+        }
+    }
+    SetDataBtnEnabled();
+}
+
+void Tfrm_Main::SetDataBtnEnabled()
+{
+    const bool open = MemberTableOpen();
+    const bool inUse = mnCurrDesigner < static_cast<int>(xqChkArray.size()) && xqChkArray[mnCurrDesigner];
+    TXQDesigner *d = CurrentDesigner();
+    m_commands->SetEnabled("DataCurrentCmd", open);
+    m_commands->SetEnabled("DataCloseCmd", open);
+    m_commands->SetEnabled("DataSaveAsCmd", open);
+    bool manage = !open;
+    if (inUse && d && d->SheetInfo().MixLBLCnt >= 1)
+        manage = false;
+    m_commands->SetEnabled("DataCreateOpenCmd", manage);
+    if (!inUse || !d) {
+        dgActiveMember->hide();
+        spActiveMember->hide();
+        return;
+    }
+    if (xqUsedDB[mnCurrDesigner]) {
+        if (dgActiveMember->isHidden() && Action("ViewDataToolCmd")->isChecked()) {
+            dgActiveMember->show();
+            spActiveMember->show();
+        }
+        d->PrintRepeatGubun = 3;
+    } else {
+        dgActiveMember->hide();
+        spActiveMember->hide();
+        d->PrintRepeatGubun = 1;
+    }
+}
+
+// ---------------------------------------------------------------- the data manager's view of the window
+
+QWidget *TMainDataManagerLink::Window() { return &m; }
+TMainDataBinding &TMainDataManagerLink::DataBinding() { return m.mData; }
+QString TMainDataManagerLink::XQBaseDir() const { return m.XQBaseDir(); }
+QString TMainDataManagerLink::XQ7Dir() const { return m.XQ7Dir(); }
+QString TMainDataManagerLink::XQDataDir() const { return m.XQDataDir(); }
+void TMainDataManagerLink::OpenActiveMember(int Mode, int GroupID, const QString &ixField)
+{
+    m.OpenActiveMember(Mode, GroupID, ixField);
+}
+bool TMainDataManagerLink::isEditingOnly() const { return m.isEditingOnly; }
+void TMainDataManagerLink::SetEditingOnly(bool value) { m.isEditingOnly = value; }
+int TMainDataManagerLink::mnShow() const { return m.mnShow; }
+void TMainDataManagerLink::SetShow(int value) { m.mnShow = value; }
+void TMainDataManagerLink::SetRepeatByField(int value) { m.mbRepeatByField = value; }
+void TMainDataManagerLink::SetXQDataDir(const QString &folder) { m.Settings.XQDataDir = folder; }
+int TMainDataManagerLink::mnCurrDesigner() const { return m.mnCurrDesigner; }
+int TMainDataManagerLink::mnDesignerCnt() const { return m.mnDesignerCnt; }
+
+void TMainDataManagerLink::CreateFirstPage()
+{
+    if (m.xqChkArray.empty() || !m.xqChkArray[0])
+        m.CreateXQDesigner(0, 0);
+}
+
+void TMainDataManagerLink::SetPageUsedDB(int slot, bool value)
+{
+    if (slot >= 0 && slot < static_cast<int>(m.xqUsedDB.size()))
+        m.xqUsedDB[slot] = value;
+}
+
+void TMainDataManagerLink::SetDataBtnEnabled() { m.SetDataBtnEnabled(); }
+
+void TMainDataManagerLink::SetDataGridColumnWidths(int width)
+{
+    if (QAbstractItemModel *model = m.dgActiveMember->model())
+        for (int i = 0; i < model->columnCount(); ++i)
+            m.dgActiveMember->setColumnWidth(i, width);
+}
+
+void TMainDataManagerLink::CloseActiveMember()
+{
+    // The window keeps no member table of its own yet: nothing is connected.
+}
+
+bool TMainDataManagerLink::LabelDesignHandOver(int, bool, bool)
+{
+    // The label-design step (sheet choice and field placement) is not part of
+    // the window yet: the hand-over ends early and nothing is bound.
+    return false;
+}

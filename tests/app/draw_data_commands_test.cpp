@@ -1,0 +1,200 @@
+// The drawing tools and the data-management command reached from the main
+// window's own actions.
+#include "DataModule.h"
+#include "ModalRunner.h"
+#include "UDataManager.h"
+#include "XQDObjectFactory.h"
+#include "XQDesigner.h"
+#include "app_test_helpers.h"
+#include "frm_Main.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+const char *const kTools[] = {"XQNoSelectCmd", "XQDataCmd",     "XQLabelCmd",     "XQFxLabelCmd",   "XqRichLabelcmd",
+                              "XQVLabelCmd",   "XQ2DBarCodeCmd", "XQBarcodeCmd",  "XQZipBarcodeCmd", "XQLineCmd",
+                              "XQArrowCmd",    "XQRectCmd",      "XQRoundRectCmd", "XQCircleCmd",    "XQTableCmd",
+                              "XQGradRectCmd", "XQWordartCmd",   "XQClipArtCmd",   "XQImageCmd",     "XQReadMP3Cmd",
+                              "XQDspDirFileCmd"};
+
+void ClickAt(QWidget *w, QPoint at)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+
+int CountOfKind(const TXQDesigner &d, TObjectType kind)
+{
+    int n = 0;
+    for (const TXQGraphic *o : d.Objects())
+        n += o->ObjectType() == kind;
+    return n;
+}
+
+class DrawDataCommandsTest : public ::testing::Test {
+protected:
+    ScopedTestHome home;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope{runner};
+};
+
+} // namespace
+
+TEST_F(DrawDataCommandsTest, ToolsAreOfferedExactlyForTheKindsTheFactoryBuilds)
+{
+    Tfrm_Main w;
+    for (const char *name : kTools) {
+        QAction *a = w.Action(name);
+        ASSERT_NE(a, nullptr) << name;
+        TObjectType kind;
+        ASSERT_TRUE(Tfrm_Main::DrawToolKind(a->data().toInt(), kind)) << name;
+        const bool offered = kind == otNone || ObjectKindBuilt(kind);
+        EXPECT_EQ(a->isEnabled(), offered) << name;
+        EXPECT_EQ(w.Commands().HasHandler(name), offered) << name;
+        w.Commands().SetEnabled(name, true);
+        EXPECT_EQ(a->isEnabled(), offered) << name;
+    }
+    // The shapes built today are always among them.
+    for (const char *name : {"XQLineCmd", "XQArrowCmd", "XQRectCmd", "XQRoundRectCmd", "XQCircleCmd",
+                             "XQGradRectCmd", "XQTableCmd"})
+        EXPECT_TRUE(w.Action(name)->isEnabled()) << name;
+    // A kind without a class stays off however the state rules ask.
+    EXPECT_FALSE(w.Action("XQClipArtCmd")->isEnabled());
+    EXPECT_FALSE(w.Action("XQMemoCmd")->isEnabled());
+}
+
+TEST_F(DrawDataCommandsTest, ToolCommandPlacesItsKindAndSingleDrawReturnsToSelection)
+{
+    const struct {
+        const char *command;
+        TObjectType kind;
+    } cases[] = {{"XQRectCmd", otRect},     {"XQRoundRectCmd", otRect}, {"XQCircleCmd", otEllipse},
+                 {"XQLineCmd", otLine},     {"XQArrowCmd", otLine},     {"XQGradRectCmd", otGradRect}};
+    for (const auto &c : cases) {
+        Tfrm_Main w;
+        w.resize(900, 700);
+        w.show();
+        TXQDesigner *d = w.CurrentDesigner();
+        ASSERT_NE(d, nullptr);
+        const int before = CountOfKind(*d, c.kind);
+        w.Action(c.command)->trigger();
+        EXPECT_EQ(CountOfKind(*d, c.kind), before + 1) << c.command;
+        ASSERT_EQ(d->SelectedObjects().size(), 1) << c.command;
+        // Centred across the page, its top just under the outline's top.
+        const TXQGraphic *o = d->Objects().last();
+        EXPECT_NEAR(double(o->LeftMM() + o->WidthMM() / 2), double(d->Pixel2Unit(d->width() / 2)), 1.0)
+            << c.command;
+        EXPECT_GT(double(o->TopMM() + o->HeightMM() / 2), double(d->Sheet().TopMM())) << c.command;
+        EXPECT_GT(double(o->WidthMM()), 1.0) << c.command;
+        EXPECT_TRUE(d->Modified()) << c.command;
+        // One placement, then selection again.
+        EXPECT_EQ(d->DrawObjectType(), otNone) << c.command;
+    }
+}
+
+TEST_F(DrawDataCommandsTest, WithoutSingleDrawTheToolStaysAndAClickPlacesAnother)
+{
+    Tfrm_Main w;
+    w.resize(900, 700);
+    w.show();
+    TXQDesigner *d = w.CurrentDesigner();
+    ASSERT_NE(d, nullptr);
+    d->SingleDrawMode = false;
+    w.Action("XQCircleCmd")->trigger();
+    EXPECT_EQ(d->DrawObjectType(), otEllipse);
+    ASSERT_EQ(CountOfKind(*d, otEllipse), 1);
+    ClickAt(d->viewport(), {40, 300});
+    EXPECT_EQ(CountOfKind(*d, otEllipse), 2);
+    // The select tool disarms it: a further click places nothing.
+    w.Action("XQNoSelectCmd")->trigger();
+    EXPECT_EQ(d->DrawObjectType(), otNone);
+    ClickAt(d->viewport(), {40, 400});
+    EXPECT_EQ(d->ObjectCount(), 2);
+}
+
+TEST_F(DrawDataCommandsTest, DataManagerOpensFromTheCommandAndHandsOver)
+{
+    QTemporaryDir base;
+    TfrmDM dm(TCatalogueFolders{base.path(), base.path(), base.path()});
+    TfrmDM *const oldDM = frmDM;
+    frmDM = &dm;
+    {
+        Tfrm_Main w;
+        dm.MainWindow = &w;
+        runner.messages.clear();
+        ASSERT_TRUE(w.Action("DataCreateOpenCmd")->isEnabled());
+
+        // Closed without choosing label design: nothing is bound.
+        QString seen;
+        bool wasCurrent = false;
+        runner.onDialog = [&](QDialog &dlg) {
+            seen = dlg.objectName();
+            wasCurrent = frmDataManager == &dlg && dm.DataManager == dynamic_cast<TfrmDataManager *>(&dlg);
+            EXPECT_EQ(w.mnShow, 1);
+            EXPECT_FALSE(w.isEditingOnly);
+            return int(QDialog::Rejected);
+        };
+        w.isEditingOnly = true;
+        w.mData.mnCurrentSelectMode = 5;
+        w.Action("DataCreateOpenCmd")->trigger();
+        EXPECT_EQ(runner.dialogCount, 1);
+        EXPECT_EQ(seen, QStringLiteral("frmDataManager"));
+        EXPECT_TRUE(wasCurrent);
+        EXPECT_EQ(frmDataManager, nullptr); // freed after it closed
+        EXPECT_EQ(dm.DataManager, nullptr);
+        EXPECT_EQ(w.mData.mnCurrentSelectMode, 5);
+
+        // Left towards label design: its choice becomes the window's binding.
+        runner.onDialog = [&](QDialog &dlg) {
+            auto *dmw = dynamic_cast<TfrmDataManager *>(&dlg);
+            EXPECT_NE(dmw, nullptr);
+            if (dmw) {
+                dmw->mnSelectMode = 2;
+                dmw->mnGroupID = 7;
+            }
+            w.mData.mnDataFormExitState = 1;
+            return int(QDialog::Accepted);
+        };
+        w.Action("DataCreateOpenCmd")->trigger();
+        EXPECT_EQ(runner.dialogCount, 2);
+        EXPECT_EQ(w.mData.mnCurrentSelectMode, 2);
+        EXPECT_EQ(w.mData.mstrCurrentIndexField, dm.tbMemberIndexFieldNames());
+        EXPECT_TRUE(runner.messages.isEmpty());
+        dm.MainWindow = nullptr;
+    }
+    frmDM = oldDM;
+}
+
+TEST_F(DrawDataCommandsTest, DataManagerIsRefusedForMixedSheetsAndSeveralPages)
+{
+    QTemporaryDir base;
+    TfrmDM dm(TCatalogueFolders{base.path(), base.path(), base.path()});
+    TfrmDM *const oldDM = frmDM;
+    frmDM = &dm;
+    {
+        Tfrm_Main w;
+        runner.messages.clear();
+        w.CurrentDesigner()->FSheetInfo.MixLBLCnt = 3;
+        w.Commands().Execute("DataCreateOpenCmd", &w);
+        ASSERT_EQ(runner.messages.size(), 1);
+        EXPECT_EQ(runner.messages[0].text, QStringLiteral("복합칼선 제품은 데이터 기능을 제공하지 않습니다."));
+        w.CurrentDesigner()->FSheetInfo.MixLBLCnt = 0;
+        w.CreateXQDesigner(1, 0);
+        w.Commands().Execute("DataCreateOpenCmd", &w);
+        ASSERT_EQ(runner.messages.size(), 2);
+        EXPECT_EQ(runner.messages[1].text,
+                  QStringLiteral("복수 페이지를 이용한 라벨 편집잡업은 데이터 기능을 제공하지 않습니다."));
+        EXPECT_EQ(runner.dialogCount, 0);
+    }
+    frmDM = oldDM;
+}
