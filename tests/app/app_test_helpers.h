@@ -2,8 +2,11 @@
 // Every app test runs with a home folder of its own, so the settings store,
 // the documents folder and the desktop files land in a temporary place and
 // parallel test processes never share them.
+#include <QApplication>
 #include <QByteArray>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QWidget>
 
 class ScopedTestHome {
 public:
@@ -17,3 +20,14 @@ private:
     QTemporaryDir m_dir;
     QByteArray m_old;
 };
+
+// A left click (press and release) at a point of the widget.
+inline void Click(QWidget *w, QPoint at = {2, 2})
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}

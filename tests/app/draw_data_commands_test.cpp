@@ -23,15 +23,6 @@ const char *const kTools[] = {"XQNoSelectCmd", "XQDataCmd",     "XQLabelCmd",   
                               "XQGradRectCmd", "XQWordartCmd",   "XQClipArtCmd",   "XQImageCmd",     "XQReadMP3Cmd",
                               "XQDspDirFileCmd"};
 
-void ClickAt(QWidget *w, QPoint at)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
 
 int CountOfKind(const TXQDesigner &d, TObjectType kind)
 {
@@ -46,6 +37,15 @@ protected:
     ScopedTestHome home;
     ScriptedModalRunner runner;
     ScopedModalRunner scope{runner};
+};
+
+// The program's data module for one test, as the program start installs it.
+struct ScopedDataModule {
+    QTemporaryDir base;
+    TfrmDM dm{TCatalogueFolders{base.path(), base.path(), base.path()}};
+    TfrmDM *const old = frmDM;
+    ScopedDataModule() { frmDM = &dm; }
+    ~ScopedDataModule() { frmDM = old; }
 };
 
 } // namespace
@@ -113,21 +113,19 @@ TEST_F(DrawDataCommandsTest, WithoutSingleDrawTheToolStaysAndAClickPlacesAnother
     w.Action("XQCircleCmd")->trigger();
     EXPECT_EQ(d->DrawObjectType(), otEllipse);
     ASSERT_EQ(CountOfKind(*d, otEllipse), 1);
-    ClickAt(d->viewport(), {40, 300});
+    Click(d->viewport(), {40, 300});
     EXPECT_EQ(CountOfKind(*d, otEllipse), 2);
     // The select tool disarms it: a further click places nothing.
     w.Action("XQNoSelectCmd")->trigger();
     EXPECT_EQ(d->DrawObjectType(), otNone);
-    ClickAt(d->viewport(), {40, 400});
+    Click(d->viewport(), {40, 400});
     EXPECT_EQ(d->ObjectCount(), 2);
 }
 
 TEST_F(DrawDataCommandsTest, DataManagerOpensFromTheCommandAndHandsOver)
 {
-    QTemporaryDir base;
-    TfrmDM dm(TCatalogueFolders{base.path(), base.path(), base.path()});
-    TfrmDM *const oldDM = frmDM;
-    frmDM = &dm;
+    ScopedDataModule module;
+    TfrmDM &dm = module.dm;
     {
         Tfrm_Main w;
         dm.MainWindow = &w;
@@ -172,15 +170,11 @@ TEST_F(DrawDataCommandsTest, DataManagerOpensFromTheCommandAndHandsOver)
         EXPECT_TRUE(runner.messages.isEmpty());
         dm.MainWindow = nullptr;
     }
-    frmDM = oldDM;
 }
 
 TEST_F(DrawDataCommandsTest, DataManagerIsRefusedForMixedSheetsAndSeveralPages)
 {
-    QTemporaryDir base;
-    TfrmDM dm(TCatalogueFolders{base.path(), base.path(), base.path()});
-    TfrmDM *const oldDM = frmDM;
-    frmDM = &dm;
+    ScopedDataModule module;
     {
         Tfrm_Main w;
         runner.messages.clear();
@@ -196,5 +190,4 @@ TEST_F(DrawDataCommandsTest, DataManagerIsRefusedForMixedSheetsAndSeveralPages)
                   QStringLiteral("복수 페이지를 이용한 라벨 편집잡업은 데이터 기능을 제공하지 않습니다."));
         EXPECT_EQ(runner.dialogCount, 0);
     }
-    frmDM = oldDM;
 }

@@ -56,15 +56,6 @@ void SendKeyUp(QWidget *target, int key, Qt::KeyboardModifiers mods)
     QApplication::sendEvent(target, &e);
 }
 
-void Click(QWidget *w, QPoint at = {2, 2})
-{
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-}
 
 // The commands this window carries out itself; every other one belongs to a
 // later part of the program and must stay disabled without a handler.
