@@ -2,6 +2,7 @@
 
 #include "XQDGradRect.h"
 #include "XQDImage.h"
+#include "XQDLabel.h"
 #include "XQDLine.h"
 #include "XQDShapes.h"
 #include "XQDTable.h"
@@ -91,6 +92,9 @@ bool ObjectKindBuilt(TObjectType kind)
     case otImage:
     case otClipArt:
     case otCalClipArt:
+    case otLabel:
+    case otVLabel:
+    case otMemo:
         return true;
     default:
         // Text, picture and barcode kinds get their classes with their own
@@ -158,6 +162,15 @@ std::unique_ptr<TXQGraphic> CreateDesignObject(TObjectType kind, TXQDesignSurfac
         obj = std::move(image);
         break;
     }
+    case otLabel:
+        obj = std::make_unique<TXQLabel>(surface);
+        break;
+    case otVLabel:
+        obj = std::make_unique<TXQVLabel>(surface);
+        break;
+    case otMemo:
+        obj = std::make_unique<TXQMemo>(surface);
+        break;
     default:
         if (TDesignObjectCreator create = RegisteredCreator(kind))
             obj = create(surface);

@@ -87,6 +87,10 @@ public:
     virtual TXQTableMemory &TableMemory() = 0;
     virtual bool PropertyEditing() const = 0;
     virtual void SetPropertyEditing(bool value) = 0;
+    // The sheet's width in label-thumbnail pixels; negative while the label
+    // outline is hidden, 0 where the page does not keep one (objects then
+    // work it out from their thumbnail factor).
+    virtual int CalcLabelImageFactor() const { return 0; }
 
     // Call-backs.
     virtual void UpdateSelectedObject(TXQGraphic *obj) = 0;

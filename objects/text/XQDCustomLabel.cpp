@@ -1,0 +1,584 @@
+#include "XQDCustomLabel.h"
+
+#include "Numbers.h"
+#include "RtfDraw.h"
+#include "XQDRoutines.h"
+#include "XQDShapes.h"
+#include "XQLanguageResource.h"
+#include "XQPCanvas.h"
+
+#include <QImage>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+
+int R(long double v)
+{
+    return static_cast<int>(Round(v));
+}
+
+// A canvas that only measures, at a given resolution; a widget and an image
+// of the same resolution measure alike because fonts are sized in pixels.
+class MeasuringCanvas {
+public:
+    explicit MeasuringCanvas(int ppi)
+        : m_image(1, 1, QImage::Format_RGB32)
+    {
+        const int dpm = R(ppi / 0.0254L);
+        m_image.setDotsPerMeterX(dpm);
+        m_image.setDotsPerMeterY(dpm);
+        m_canvas = std::make_unique<TCanvas>(&m_image);
+    }
+    TCanvas &Canvas() { return *m_canvas; }
+
+private:
+    QImage m_image;
+    std::unique_ptr<TCanvas> m_canvas;
+};
+
+// A caption's lines as a string list holds them: a break at the very end
+// starts no further line, and an empty caption has none.
+QStringList SplitLines(const QString &Text)
+{
+    if (Text.isEmpty())
+        return {};
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = Text.split(breaks);
+    if (lines.size() > 1 && lines.back().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+TRtfTextFormat RichFormat(TTextLayout Layout)
+{
+    TRtfTextFormat f{rtfWordBreak, rtfLeft};
+    switch (Layout) {
+    case tlTop:
+        return f.With(rtfTop);
+    case tlCenter:
+        return f.With(rtfVerticalCenter);
+    case tlBottom:
+        return f.With(rtfBottom);
+    }
+    return f;
+}
+
+} // namespace
+
+TFont ZoomedTextFont(const TFont &Font, int PixelsPerInch, int Zoom)
+{
+    TFont f;
+    f.SetPixelsPerInch(PixelsPerInch);
+    f.Assign(Font);
+    f.SetSize(R(static_cast<long double>(Font.Size()) * Zoom / 100));
+    return f;
+}
+
+TXQCustomLabel::TXQCustomLabel(TXQDesignSurface *AOwner)
+    : TXQGraphic(AOwner)
+{
+    SetBounds(0, 0, 70, 17);
+    FBrush.SetStyle(bsClear);
+    FFont.SetName(GetLangText(1));
+    FFont.SetSize(10);
+    FFont.SetColor(clBlack);
+    FFont.OnChange = [this] { FontChanged(); };
+}
+
+TXQCustomLabel::~TXQCustomLabel()
+{
+    FFont.OnChange = nullptr;
+}
+
+bool TXQCustomLabel::IsRichCaption() const
+{
+    return FCaption.contains(QLatin1String("{\\rtf"));
+}
+
+void TXQCustomLabel::MarkModified()
+{
+    if (FDesigner)
+        FDesigner->SetModified(true);
+}
+
+unsigned TXQCustomLabel::AlignmentFlags() const
+{
+    switch (FAlignment) {
+    case taRightJustify:
+        return DT_RIGHT;
+    case taCenter:
+        return DT_CENTER;
+    default:
+        return DT_LEFT;
+    }
+}
+
+// ---------------------------------------------------------------- properties
+
+void TXQCustomLabel::SetCaption(const QString &Value)
+{
+    if (Value == FCaption)
+        return;
+    FCaption = Value;
+    TextChanged();
+}
+
+void TXQCustomLabel::TextChanged()
+{
+    Repaint();
+    // The rows of the new text first, so that auto size measures them and not
+    // the rows of the text before.
+    StripWordWrapText();
+    AdjustBounds();
+    MarkModified();
+}
+
+void TXQCustomLabel::FontChanged()
+{
+    Repaint();
+    // As with the text: fit the bounds to rows in the new font.
+    StripWordWrapText();
+    AdjustBounds();
+    if (FDesigner) {
+        FDesigner->SetModified(true);
+        FDesigner->UpdateSelectedObject(this);
+    }
+}
+
+void TXQCustomLabel::SetColor(TColor Value)
+{
+    if (Value == FColor)
+        return;
+    FColor = Value;
+    Repaint();
+}
+
+void TXQCustomLabel::SetAlignment(TAlignment Value)
+{
+    if (Value == FAlignment)
+        return;
+    FAlignment = Value;
+    MarkModified();
+    Repaint();
+}
+
+void TXQCustomLabel::SetLayout(TTextLayout Value)
+{
+    if (Value == FLayout)
+        return;
+    FLayout = Value;
+    MarkModified();
+    Repaint();
+}
+
+void TXQCustomLabel::SetTransparent(bool Value)
+{
+    if (Value == FTransparent)
+        return;
+    FTransparent = Value;
+    MarkModified();
+    Repaint();
+}
+
+void TXQCustomLabel::SetWordWrapGubun(bool Value)
+{
+    if (Value == FWordWrapGubun)
+        return;
+    FWordWrapGubun = Value;
+    MarkModified();
+    Repaint();
+}
+
+void TXQCustomLabel::SetWordWrapBase(int Value)
+{
+    if (Value == FWordWrapBase)
+        return;
+    FWordWrapBase = Value;
+    MarkModified();
+    Repaint();
+}
+
+void TXQCustomLabel::SetRowDist(long double Value)
+{
+    if (Value == FRowDist)
+        return;
+    FRowDist = Value;
+    MarkModified();
+    Repaint();
+}
+
+void TXQCustomLabel::SetWordWrap(bool Value)
+{
+    if (Value == FWordWrap)
+        return;
+    FWordWrap = Value;
+    AdjustBounds();
+    MarkModified();
+    Repaint();
+}
+
+void TXQCustomLabel::SetAutoSize(bool Value)
+{
+    if (Value == FAutoSize)
+        return;
+    FAutoSize = Value;
+    MarkModified();
+    AdjustBounds();
+}
+
+void TXQCustomLabel::SetXQFontStyle(TXQFontStyle Value)
+{
+    ExFontStyle = Value;
+    if (FDesigner) {
+        StripWordWrapText();
+        FDesigner->UpdateSelectedObject(this);
+        Repaint();
+    }
+}
+
+void TXQCustomLabel::SetFont(const TFont &Value)
+{
+    FFont.Assign(Value);
+}
+
+void TXQCustomLabel::SetFontName(const QString &Value)
+{
+    FFont.SetName(Value);
+    if (FDesigner) {
+        StripWordWrapText();
+        FDesigner->UpdateSelectedObject(this);
+    }
+}
+
+void TXQCustomLabel::SetFontSize(int Value)
+{
+    FFont.SetSize(Value);
+    if (FDesigner) {
+        StripWordWrapText();
+        FDesigner->UpdateSelectedObject(this);
+    }
+}
+
+void TXQCustomLabel::SetFontStyle(TFontStyles Value)
+{
+    FFont.SetStyle(Value);
+    if (FDesigner) {
+        StripWordWrapText();
+        FDesigner->UpdateSelectedObject(this);
+    }
+}
+
+void TXQCustomLabel::SetFontColor(TColor Value)
+{
+    FFont.SetColor(Value);
+}
+
+void TXQCustomLabel::SetReading(bool Value)
+{
+    FReading = Value;
+    if (!Value)
+        AdjustBounds();
+}
+
+bool TXQCustomLabel::SetProperty(TXQGraphic *obj, int cmd)
+{
+    const auto *src = dynamic_cast<const TXQCustomLabel *>(obj);
+    if (!src)
+        return true;
+    if (cmd & 1)
+        SetColor(src->FColor);
+    if (cmd & 2)
+        SetFontName(src->FontName());
+    if (cmd & 4)
+        SetFontSize(src->FontSize());
+    if (cmd & 8)
+        SetFontStyle(src->FontStyle());
+    if (cmd & 16)
+        SetFontColor(src->FFont.Color());
+    if (cmd & 32)
+        SetAlignment(src->FAlignment);
+    if (cmd & 64)
+        SetLayout(src->FLayout);
+    if (cmd & 128)
+        SetTransparent(src->FTransparent);
+    if (cmd & 256)
+        SetAutoSize(src->FAutoSize);
+    if (cmd & 512)
+        SetWordWrap(src->FWordWrap);
+    if (cmd & 1024)
+        SetRowDist(src->FRowDist);
+    return true;
+}
+
+// ---------------------------------------------------------------- rows and sizes
+
+void TXQCustomLabel::StripWordWrapText()
+{
+    MeasuringCanvas m(PixelsPerInch());
+    TCanvas &c = m.Canvas();
+    c.Font.Assign(ZoomedTextFont(FFont, PixelsPerInch(), FZoom));
+    FsrcStrList = SplitLines(FCaption);
+    FdesStrList.clear();
+    WrapTextLines(FsrcStrList, FdesStrList, c, FWordWrapGubun, Width());
+}
+
+void TXQCustomLabel::AdjustBounds()
+{
+    if (FReading || !FAutoSize)
+        return;
+    TRect r(0, 0, Width(), Height());
+    if (!FCaption.isEmpty() && FdesStrList.isEmpty())
+        StripWordWrapText();
+    {
+        MeasuringCanvas m(PixelsPerInch());
+        DrawLines(m.Canvas(), r, DT_CALCRECT | DT_EXPANDTABS | (FWordWrap ? DT_WORDBREAK : 0u));
+    }
+    int x = Left();
+    if (FAlignment == taRightJustify)
+        x += Width() - r.Right;
+    SetBounds(x, Top(), r.Right, r.Bottom);
+    TRect b(x, Top(), x + r.Right, Top() + r.Bottom);
+    OrderRect(b);
+    FObjectLeft = Pixel2MM(HorzScroll() + b.Left);
+    FObjectTop = Pixel2MM(VertScroll() + b.Top);
+    FObjectWidth = Pixel2MM(b.Width());
+    FObjectHeight = Pixel2MM(b.Height());
+}
+
+void TXQCustomLabel::Sized(int x, int y)
+{
+    if (FLock)
+        return;
+    TXQGraphic::Sized(x, y);
+    AdjustBounds();
+    if (FDesigner) {
+        StripWordWrapText();
+        FDesigner->UpdateSelectedObject(this);
+    }
+}
+
+bool TXQCustomLabel::SetObjectSize(int X, int Y)
+{
+    if (FLock || FAutoSize)
+        return false;
+    if (!TXQGraphic::SetObjectSize(X, Y))
+        return false;
+    StripWordWrapText();
+    return true;
+}
+
+void TXQCustomLabel::SetEqualToLabelSize()
+{
+    FAutoSize = false;
+    if (!FDesigner)
+        return;
+    const TXQSheetGeometry g = FDesigner->SheetGeometry();
+    SetObjectBounds(g.Left, g.Top, g.Width, g.Height);
+    StripWordWrapText();
+    FDesigner->UpdateSelectedObject(this);
+}
+
+// The rows follow every change of width and zoom.
+void TXQCustomLabel::SetObjectBounds(TRect ARect)
+{
+    TXQGraphic::SetObjectBounds(ARect);
+    StripWordWrapText();
+}
+
+void TXQCustomLabel::SetObjectBounds(long double ALeft, long double ATop, long double AWidth, long double AHeight)
+{
+    TXQGraphic::SetObjectBounds(ALeft, ATop, AWidth, AHeight);
+    StripWordWrapText();
+}
+
+void TXQCustomLabel::SetZoom(int Value)
+{
+    TXQGraphic::SetZoom(Value);
+    StripWordWrapText();
+}
+
+// ---------------------------------------------------------------- drawing
+
+void TXQCustomLabel::LayRows(TCanvas &Canvas, TRect &Rect, unsigned Flags, int D, bool MeasureWidth) const
+{
+    const int H = Canvas.TextHeight(QStringLiteral("M"));
+    const int n = FdesStrList.size();
+    if (Flags & DT_CALCRECT) {
+        const int h = FWordWrapBase == 1 ? n * H + (n - 1) * D : H + (n - 1) * D;
+        Rect.Bottom = std::max(h, 0);
+        if (MeasureWidth) {
+            int w = 0;
+            if (n == 1)
+                w = Canvas.TextWidth(FdesStrList.front().trimmed());
+            else
+                for (const QString &row : FdesStrList)
+                    w = std::max(w, Canvas.TextWidth(row));
+            if (w != 0)
+                Rect.Right = w;
+        }
+        return;
+    }
+    const bool blank = (Canvas.Font.Style() & fsItalic) && FAlignment == taRightJustify;
+    for (QString row : FdesStrList) {
+        // A slanted last letter would be cut at the right edge.
+        if (blank)
+            row += QLatin1Char(' ');
+        TRect r = Rect;
+        if (ExFontStyle == xqfsOutLine) {
+            Canvas.Brush.SetStyle(bsClear);
+            Canvas.BeginPath();
+            Canvas.DrawText(row, r, Flags);
+            Canvas.EndPath();
+            Canvas.Pen.SetColor(Canvas.Font.Color());
+            Canvas.Pen.SetStyle(psSolid);
+            Canvas.Pen.SetWidth(1);
+            Canvas.StrokePath();
+        } else {
+            Canvas.DrawText(row, r, Flags);
+        }
+        Rect.Top += FWordWrapBase == 1 ? H + D : D;
+    }
+}
+
+void TXQCustomLabel::DrawLines(TCanvas &Canvas, TRect &Rect, unsigned Flags)
+{
+    Canvas.Font.SetPixelsPerInch(PixelsPerInch());
+    Canvas.Font.Assign(ZoomedTextFont(FFont, PixelsPerInch(), FZoom));
+    LayRows(Canvas, Rect, Flags, MM2Pixel(FRowDist), true);
+}
+
+void TXQCustomLabel::DrawRichCaption(TCanvas &Canvas, TRect &Rect)
+{
+    Canvas.Font.SetPixelsPerInch(PixelsPerInch());
+    Canvas.Font.Assign(ZoomedTextFont(FFont, PixelsPerInch(), FZoom));
+    const int zoom = FDesigner ? FDesigner->Zoom() : FZoom;
+    const TRtfTextFormat f = RichFormat(FLayout);
+    TRect measured = Rect;
+    DrawRtf(Canvas, measured, FCaption, zoom, f.With(rtfCalcRect));
+    DrawRtf(Canvas, Rect, FCaption, zoom, f);
+}
+
+void TXQCustomLabel::Paint(TCanvas &Canvas)
+{
+    TRect r(0, 0, Width(), Height());
+    if (!FTransparent) {
+        Canvas.Brush.SetColor(FColor);
+        Canvas.Brush.SetStyle(bsSolid);
+        Canvas.FillRect(r);
+    }
+    Canvas.Brush.SetStyle(bsClear);
+    if (IsRichCaption()) {
+        DrawRichCaption(Canvas, r);
+        return;
+    }
+    const unsigned flags = DT_EXPANDTABS | DT_NOPREFIX | AlignmentFlags() | (FWordWrap ? DT_WORDBREAK : 0u);
+    if (FLayout != tlTop) {
+        TRect m = r;
+        DrawLines(Canvas, m, flags | DT_CALCRECT);
+        const int free = Height() - m.Bottom;
+        if (FLayout == tlBottom) {
+            if (free > 0)
+                r.Top += free;
+        } else if (free / 2 > 0) {
+            r.Top += free / 2;
+        }
+    }
+    DrawLines(Canvas, r, flags);
+
+    if (!FDesigner || !FDesigner->ShowTextBorder())
+        return;
+    const int w = Width(), h = Height();
+    const int L = FDesigner->TextBorderLength();
+    const int lh = L == 999 ? w - 1 : std::min(L, w - 1);
+    const int lv = L == 999 ? h - 1 : std::min(L, h - 1);
+    Canvas.Pen.SetColor(FDesigner->TextBorderColor());
+    Canvas.Pen.SetStyle(psSolid);
+    Canvas.Pen.SetWidth(1);
+    Canvas.Pen.SetMode(pmCopy);
+    const struct {
+        int x, y, dx, dy;
+    } corners[] = {{0, 0, 1, 1}, {w - 1, 0, -1, 1}, {0, h - 1, 1, -1}, {w - 1, h - 1, -1, -1}};
+    for (const auto &c : corners) {
+        Canvas.MoveTo(c.x, c.y);
+        Canvas.LineTo(c.x + c.dx * lh, c.y);
+        Canvas.MoveTo(c.x, c.y);
+        Canvas.LineTo(c.x, c.y + c.dy * lv);
+    }
+}
+
+void TXQCustomLabel::Draw(TCanvas &Canvas, long double Factor)
+{
+    TRect r = ThumbnailRect(Factor);
+    const unsigned flags = DT_EXPANDTABS | DT_NOPREFIX | AlignmentFlags();
+    ThumbnailTools(Canvas, *this, Factor);
+    if (!FTransparent) {
+        Canvas.Brush.SetColor(FColor);
+        Canvas.Brush.SetStyle(bsSolid);
+        Canvas.FillRect(r);
+    }
+    Canvas.Brush.SetStyle(bsClear);
+
+    // The thumbnail's text is the screen's at the ratio of the sheet's width
+    // on the screen to its width in the thumbnail. A page that cannot say its
+    // thumbnail width (the outline hidden) gets no text there.
+    if (!FDesigner)
+        return;
+    const long double sheetWidth = FDesigner->SheetInfo().SheetWidth;
+    int imageWidth = FDesigner->CalcLabelImageFactor();
+    if (imageWidth == 0)
+        imageWidth = R(Factor * sheetWidth);
+    if (imageWidth <= 0)
+        return;
+    const long double S = R(PixelsPerInch() / 25.4L * sheetWidth) / static_cast<long double>(imageWidth);
+    if (S <= 0)
+        return;
+
+    if (IsRichCaption()) {
+        const TRtfTextFormat f = RichFormat(FLayout);
+        TRect measured = r;
+        DrawRtf(Canvas, measured, FCaption, R(100 / S), f.With(rtfCalcRect));
+        DrawRtf(Canvas, r, FCaption, R(100 / S), f);
+        return;
+    }
+    TFont font;
+    font.SetPixelsPerInch(PixelsPerInch());
+    font.Assign(FFont);
+    font.SetSize(R(FFont.Size() / S));
+    Canvas.Font.SetPixelsPerInch(PixelsPerInch());
+    Canvas.Font.Assign(font);
+    const int D = R(FRowDist * Factor);
+    if (FLayout != tlTop) {
+        TRect m(0, 0, r.Width(), 0);
+        LayRows(Canvas, m, flags | DT_CALCRECT, D, false);
+        int shift = r.Bottom - r.Top - m.Bottom;
+        if (FLayout == tlCenter)
+            shift /= 2;
+        // Unlike the screen, a text taller than its box moves up as well.
+        r.Top += shift;
+        r.Bottom += shift;
+    }
+    LayRows(Canvas, r, flags, D, false);
+}
+
+// ---------------------------------------------------------------- printing
+
+void TXQCustomLabel::PrintText(TXQPCanvas &Canvas, const QString &Text, long double OriginLeft, long double OriginTop,
+                               long double ClipAdjX, long double ClipAdjY)
+{
+    const TShapePrintPlace p = PrepareShapePrint(*this, Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+    if (FTransparent)
+        Canvas.Brush().SetStyle(bsClear);
+    else
+        Canvas.Brush().SetColor(FColor);
+    Canvas.Font().Assign(FFont);
+    // The page's canvas has a resolution of its own; the size stays in points.
+    Canvas.Font().SetSize(FFont.Size());
+    TXQPFontStyle effect = xqpfsNone;
+    if (ExFontStyle == xqfsOutLine)
+        effect = xqpfsOutLine;
+    else if (ExFontStyle == xqfsShade)
+        effect = xqpfsShade;
+    Canvas.TextBox(p.X, p.Y, p.X2, p.Y2, Text, FAlignment, FLayout, FWordWrap, true, FWordWrapGubun, FWordWrapBase,
+                   FRowDist, XQPMillimeters, p.outer, p.inner, effect);
+}

@@ -1,0 +1,110 @@
+#pragma once
+// The base of every text object on a label: a caption in a font, aligned and
+// laid out in the object's box, wrapped once per change into rows that the
+// screen, the thumbnail and the measuring all reuse, and recorded on a print
+// page as a text box that the print side lays out again at its resolution.
+#include "XQDObject.h"
+#include "XQPTypes.h"
+
+#include <QStringList>
+
+enum TXQFontStyle : uint8_t { xqfsNone, xqfsOutLine, xqfsShade };
+
+// The font a text object draws with on a canvas of PixelsPerInch: Font's
+// face, style and colour at round(size x Zoom / 100) points.
+TFont ZoomedTextFont(const TFont &Font, int PixelsPerInch, int Zoom);
+
+class TXQCustomLabel : public TXQGraphic {
+public:
+    explicit TXQCustomLabel(TXQDesignSurface *AOwner);
+    ~TXQCustomLabel() override;
+
+    // ---- the caption; setting a different text runs the text-changed handling
+    QString Caption() const { return FCaption; }
+    void SetCaption(const QString &Value);
+    // The text the object draws.
+    virtual QString GetCaptionText() const { return FCaption; }
+
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value);
+    bool AutoSize() const { return FAutoSize; }
+    virtual void SetAutoSize(bool Value);
+    TTextLayout Layout() const { return FLayout; }
+    void SetLayout(TTextLayout Value);
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool Value);
+    bool ShowAccelChar() const { return false; }
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool Value);
+    long double RowDist() const { return FRowDist; }
+    void SetRowDist(long double Value);
+    bool WordWrapGubun() const { return FWordWrapGubun; }
+    void SetWordWrapGubun(bool Value);
+    int WordWrapBase() const { return FWordWrapBase; }
+    void SetWordWrapBase(int Value);
+    TXQFontStyle XQFontStyle() const { return ExFontStyle; }
+    void SetXQFontStyle(TXQFontStyle Value);
+
+    // The whole font at once; the font-changed handling follows.
+    void SetFont(const TFont &Value);
+    QString FontName() const { return FFont.Name(); }
+    int FontSize() const { return FFont.Size(); }
+    TFontStyles FontStyle() const { return FFont.Style(); }
+    TColor FontColor() const { return FFont.Color(); }
+    void SetFontName(const QString &Value);
+    void SetFontSize(int Value);
+    void SetFontStyle(TFontStyles Value);
+    void SetFontColor(TColor Value);
+
+    // The wrapped rows drawn on the screen and in thumbnails.
+    const QStringList &Rows() const { return FdesStrList; }
+    void StripWordWrapText();
+    virtual void AdjustBounds();
+    // While a stored design is read the bounds are not fitted to the text;
+    // ending the read fits them once.
+    void SetReading(bool Value);
+
+    bool SetProperty(TXQGraphic *obj, int cmd) override;
+    void Draw(TCanvas &Canvas, long double Factor) override;
+    void Sized(int x, int y) override;
+    bool SetObjectSize(int X, int Y) override;
+    void SetEqualToLabelSize() override;
+    void SetObjectBounds(TRect ARect) override;
+    void SetObjectBounds(long double ALeft, long double ATop, long double AWidth, long double AHeight) override;
+    void SetZoom(int Value) override;
+
+protected:
+    void Paint(TCanvas &Canvas) override;
+    // Measures (DT_CALCRECT in Flags) or draws the wrapped rows in Rect.
+    virtual void DrawLines(TCanvas &Canvas, TRect &Rect, unsigned Flags);
+    virtual void DrawRichCaption(TCanvas &Canvas, TRect &Rect);
+    // The rows in Rect with a row distance of D pixels; the canvas font is set.
+    // With DT_CALCRECT only measured: the height always, the width when
+    // MeasureWidth.
+    void LayRows(TCanvas &Canvas, TRect &Rect, unsigned Flags, int D, bool MeasureWidth) const;
+    // The steps every printed text kind shares, with the text it prints.
+    void PrintText(TXQPCanvas &Canvas, const QString &Text, long double OriginLeft, long double OriginTop,
+                   long double ClipAdjX, long double ClipAdjY);
+    unsigned AlignmentFlags() const;
+    bool IsRichCaption() const;
+    void MarkModified();
+    void TextChanged();
+    void FontChanged();
+
+    QString FCaption;
+    TColor FColor = clWhite;
+    TAlignment FAlignment = taLeftJustify;
+    bool FAutoSize = false;
+    TTextLayout FLayout = tlTop;
+    bool FWordWrap = false;
+    bool FTransparent = true;
+    long double FRowDist = 0;
+    bool FWordWrapGubun = true;
+    int FWordWrapBase = 1;
+    QStringList FsrcStrList;
+    QStringList FdesStrList;
+    TXQFontStyle ExFontStyle = xqfsNone;
+    bool FReading = false;
+};
