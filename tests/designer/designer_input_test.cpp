@@ -83,9 +83,16 @@ TEST(DesignerInput, ClickingPlacesAndSelects)
     QTest::mouseRelease(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(350, 340));
     EXPECT_TRUE(p.d.Overlay().isEmpty());
     EXPECT_EQ(Bounds(p.d.Objects().back()), TRect(300, 300, 50, 40));
-    p.d.SetDrawObjectType(otLabel);
+    p.d.SetDrawObjectType(otWordArt);
     QTest::mouseClick(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(500, 300));
     EXPECT_EQ(p.d.ObjectCount(), 5);
+    // The label tool places a label with its default size.
+    p.d.SetDrawObjectType(otLabel);
+    QTest::mouseClick(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(500, 300));
+    ASSERT_EQ(p.d.ObjectCount(), 6);
+    EXPECT_EQ(p.d.Objects().back()->ObjectType(), otLabel);
+    EXPECT_EQ(p.d.Objects().back()->WidthMM(), 40);
+    EXPECT_EQ(p.d.Objects().back()->HeightMM(), 8);
 }
 
 TEST(DesignerInput, NestedGroupSelectsOutermostOnce)
