@@ -156,56 +156,32 @@ void TXQCustomLabel::SetColor(TColor Value)
 
 void TXQCustomLabel::SetAlignment(TAlignment Value)
 {
-    if (Value == FAlignment)
-        return;
-    FAlignment = Value;
-    MarkModified();
-    Repaint();
+    StoreSetting(FAlignment, Value);
 }
 
 void TXQCustomLabel::SetLayout(TTextLayout Value)
 {
-    if (Value == FLayout)
-        return;
-    FLayout = Value;
-    MarkModified();
-    Repaint();
+    StoreSetting(FLayout, Value);
 }
 
 void TXQCustomLabel::SetTransparent(bool Value)
 {
-    if (Value == FTransparent)
-        return;
-    FTransparent = Value;
-    MarkModified();
-    Repaint();
+    StoreSetting(FTransparent, Value);
 }
 
 void TXQCustomLabel::SetWordWrapGubun(bool Value)
 {
-    if (Value == FWordWrapGubun)
-        return;
-    FWordWrapGubun = Value;
-    MarkModified();
-    Repaint();
+    StoreSetting(FWordWrapGubun, Value);
 }
 
 void TXQCustomLabel::SetWordWrapBase(int Value)
 {
-    if (Value == FWordWrapBase)
-        return;
-    FWordWrapBase = Value;
-    MarkModified();
-    Repaint();
+    StoreSetting(FWordWrapBase, Value);
 }
 
 void TXQCustomLabel::SetRowDist(long double Value)
 {
-    if (Value == FRowDist)
-        return;
-    FRowDist = Value;
-    MarkModified();
-    Repaint();
+    StoreSetting(FRowDist, Value);
 }
 
 void TXQCustomLabel::SetWordWrap(bool Value)
@@ -230,11 +206,17 @@ void TXQCustomLabel::SetAutoSize(bool Value)
 void TXQCustomLabel::SetXQFontStyle(TXQFontStyle Value)
 {
     ExFontStyle = Value;
-    if (FDesigner) {
-        StripWordWrapText();
-        FDesigner->UpdateSelectedObject(this);
+    if (RewrapOnPage())
         Repaint();
-    }
+}
+
+bool TXQCustomLabel::RewrapOnPage()
+{
+    if (!FDesigner)
+        return false;
+    StripWordWrapText();
+    FDesigner->UpdateSelectedObject(this);
+    return true;
 }
 
 void TXQCustomLabel::SetFont(const TFont &Value)
@@ -245,28 +227,19 @@ void TXQCustomLabel::SetFont(const TFont &Value)
 void TXQCustomLabel::SetFontName(const QString &Value)
 {
     FFont.SetName(Value);
-    if (FDesigner) {
-        StripWordWrapText();
-        FDesigner->UpdateSelectedObject(this);
-    }
+    RewrapOnPage();
 }
 
 void TXQCustomLabel::SetFontSize(int Value)
 {
     FFont.SetSize(Value);
-    if (FDesigner) {
-        StripWordWrapText();
-        FDesigner->UpdateSelectedObject(this);
-    }
+    RewrapOnPage();
 }
 
 void TXQCustomLabel::SetFontStyle(TFontStyles Value)
 {
     FFont.SetStyle(Value);
-    if (FDesigner) {
-        StripWordWrapText();
-        FDesigner->UpdateSelectedObject(this);
-    }
+    RewrapOnPage();
 }
 
 void TXQCustomLabel::SetFontColor(TColor Value)
@@ -352,10 +325,7 @@ void TXQCustomLabel::Sized(int x, int y)
         return;
     TXQGraphic::Sized(x, y);
     AdjustBounds();
-    if (FDesigner) {
-        StripWordWrapText();
-        FDesigner->UpdateSelectedObject(this);
-    }
+    RewrapOnPage();
 }
 
 bool TXQCustomLabel::SetObjectSize(int X, int Y)
@@ -375,8 +345,7 @@ void TXQCustomLabel::SetEqualToLabelSize()
         return;
     const TXQSheetGeometry g = FDesigner->SheetGeometry();
     SetObjectBounds(g.Left, g.Top, g.Width, g.Height);
-    StripWordWrapText();
-    FDesigner->UpdateSelectedObject(this);
+    RewrapOnPage();
 }
 
 // The rows follow every change of width and zoom.

@@ -90,6 +90,17 @@ protected:
     unsigned AlignmentFlags() const;
     bool IsRichCaption() const;
     void MarkModified();
+    // A setting stored only when it differs, marking the page and repainting.
+    template <class T> void StoreSetting(T &Field, T Value)
+    {
+        if (Value == Field)
+            return;
+        Field = Value;
+        MarkModified();
+        Repaint();
+    }
+    // On a page: the rows again and the page told of the new selection.
+    bool RewrapOnPage();
     void TextChanged();
     void FontChanged();
 
