@@ -361,8 +361,8 @@ TEST_F(MainWindowTest, PaletteColumnsAndFloating)
     for (int i = 0; i < kPaletteButtonCount; ++i)
         EXPECT_EQ(p->Button(i)->x(), 6) << i;
     EXPECT_EQ(p->Button(8)->toolTip(), QString::fromUtf16(u"선, 화살표"));
-    // Every drawing tool is disabled; the two menu buttons open the insert menu.
-    EXPECT_FALSE(p->Button(2)->isEnabled());
+    // The label tool is offered now that labels exist; the two menu buttons open the insert menu.
+    EXPECT_TRUE(p->Button(2)->isEnabled());
     TDropPlacement middle;
     middle.left = 500;
     middle.top = 200;
