@@ -1005,6 +1005,7 @@ void Tfrm_Main::BindCommands()
         return mnCurrDesigner < static_cast<int>(xqUsedDB.size()) && xqUsedDB[mnCurrDesigner];
     };
     BindDrawAndDataCommands();
+    BindEditCommands();
 }
 
 // ---------------------------------------------------------------- events
@@ -1293,6 +1294,7 @@ void Tfrm_Main::CreateXQDesigner(int nValue, int nVer)
     d->AfterDrawObjectTypeChange = [this](TXQDesigner *sender, TObjectType kind) {
         XQDesignerAfterDrawObjectTypeChange(sender, kind);
     };
+    AttachEditEvents(d);
     panel->addWidget(d);
     pgDesigner->addTab(tab, QStringLiteral("%1 Page").arg(nValue + 1));
     // Tabs own their pages; the array only points at them.

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <memory>
 #include <vector>
 
 class QLabel;
@@ -240,7 +241,11 @@ private:
     QToolBar *MakeToolBar(const char *name, const char16_t *title, int width, const QStringList &commands);
 
     void BindDrawAndDataCommands();
+    void BindEditCommands();
+    void AttachEditEvents(TXQDesigner *d);
     TCommandList *m_commands = nullptr;
+    // The internal clipboard: one stream shared by the document's pages.
+    std::shared_ptr<QByteArray> m_clipboard = std::make_shared<QByteArray>();
     std::unique_ptr<TMainDataManagerLink> m_dataManagerLink;
     class QHBoxLayout *m_band = nullptr;
     bool m_shown = false;

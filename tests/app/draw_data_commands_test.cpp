@@ -191,3 +191,47 @@ TEST_F(DrawDataCommandsTest, DataManagerIsRefusedForMixedSheetsAndSeveralPages)
         EXPECT_EQ(runner.dialogCount, 0);
     }
 }
+
+TEST_F(DrawDataCommandsTest, EditCommandsCopyPasteUndoAndDeleteOnThePage)
+{
+    Tfrm_Main w;
+    w.resize(900, 700);
+    w.show();
+    TXQDesigner *d = w.CurrentDesigner();
+    ASSERT_NE(d, nullptr);
+    // Nothing to undo or paste on a new page.
+    EXPECT_FALSE(w.Action("EditCancelCmd")->isEnabled());
+    EXPECT_FALSE(w.Action("EditPasteCmd")->isEnabled());
+
+    w.Action("XQRectCmd")->trigger();
+    ASSERT_EQ(d->ObjectCount(), 1);
+    ASSERT_EQ(d->SelectedObjects().size(), 1);
+    w.Action("EditCopyCmd")->trigger();
+    EXPECT_TRUE(w.Action("EditPasteCmd")->isEnabled());
+    w.Action("EditPasteCmd")->trigger();
+    EXPECT_EQ(d->ObjectCount(), 2);
+
+    // Deleting pushes a step; undo brings the object back and the command
+    // follows the number of steps left.
+    w.Action("EditSelectAllCmd")->trigger();
+    EXPECT_EQ(d->SelectedObjects().size(), 2);
+    w.Action("EditDeleteCmd")->trigger();
+    EXPECT_EQ(d->ObjectCount(), 0);
+    EXPECT_TRUE(w.Action("EditCancelCmd")->isEnabled());
+    w.Action("EditCancelCmd")->trigger();
+    EXPECT_EQ(d->ObjectCount(), 2);
+
+    // Cut leaves the page and the copy pastes back.
+    w.Action("EditSelectAllCmd")->trigger();
+    w.Action("EditCutCmd")->trigger();
+    EXPECT_EQ(d->ObjectCount(), 0);
+    w.Action("EditPasteCmd")->trigger();
+    EXPECT_EQ(d->ObjectCount(), 2);
+
+    // While a text is edited in place, paste and delete leave the page alone.
+    d->SetPropertyEditing(true);
+    w.Action("EditPasteCmd")->trigger();
+    w.Action("EditDeleteCmd")->trigger();
+    EXPECT_EQ(d->ObjectCount(), 2);
+    d->SetPropertyEditing(false);
+}

@@ -86,7 +86,8 @@ TEST_F(MainWindowTest, EveryCommandOfALaterPartIsDisabledWithoutHandler)
         TObjectType kind;
         const bool wiredTool = Tfrm_Main::DrawToolKind(a->data().toInt(), kind) && name.startsWith("XQ", Qt::CaseInsensitive)
                                && (kind == otNone || ObjectKindBuilt(kind));
-        const bool own = kOwnCommands.contains(name) || wiredTool || name == "DataCreateOpenCmd";
+        const bool editCommand = name.startsWith("Edit") && name != "EditPropertyCmd" && name != "EditInsertSymbolCmd";
+        const bool own = kOwnCommands.contains(name) || wiredTool || name == "DataCreateOpenCmd" || editCommand;
         EXPECT_EQ(w.Commands().HasHandler(name), own) << name.toStdString();
         if (!own) {
             EXPECT_FALSE(a->isEnabled()) << name.toStdString();
