@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -128,7 +129,14 @@ TEST(LauncherProgram, KilledDuringTheDownloadsItLeavesTheOldProgramRunnable)
     TestKey key;
     InstalledLauncher installed(server, key);
     const QByteArray newer = NewStub(installed.oldStub);
-    const QByteArray second = MakeZip({{"second.dat", QByteArray(100000, 's')}});
+    // Bytes that do not compress, so the archive is far longer than the point
+    // where the server holds the reply and the download really stalls.
+    QByteArray noise(100000, '\0');
+    QRandomGenerator noiseSource(35);
+    for (char &b : noise)
+        b = static_cast<char>(noiseSource.bounded(256));
+    const QByteArray second = MakeZip({{"second.dat", noise}});
+    ASSERT_GT(second.size(), 50000);
     ServeUpdate(server,
                 {{"\\", "main.zip", "2", MakeZip({{"Plakato8", newer}}), "Plakato8"},
                  {"\\", "second.zip", "2", second, "second.dat"}},
