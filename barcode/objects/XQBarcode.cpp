@@ -1,6 +1,7 @@
 #include "XQBarcode.h"
 
 #include "Numbers.h"
+#include "XQBarcodePage.h"
 #include "XQBarcodePicture.h"
 #include "XQLanguageResource.h"
 #include "XQPCanvas.h"
@@ -25,16 +26,40 @@ TXQBarcode::TXQBarcode(TXQDesignSurface *AOwner) : TXQGraphic(AOwner)
     Brush().SetStyle(bsClear);
     bcFont.Name = QStringLiteral("Arial");
     bcFont.SetSize(16);
+    FLink = std::make_unique<TXQBarcodeLink>(AOwner, [this] { FieldActiveChange(); }, [this] { FieldDataChange(); });
 }
+
+TXQBarcode::~TXQBarcode() = default;
 
 void TXQBarcode::SetDataField(const QString &value)
 {
     FDataField = value;
-    // No record source reaches the object: a field-bound code shows "x".
-    if (FDataGubun == dgField) {
+    FieldActiveChange();
+}
+
+void TXQBarcode::FieldActiveChange()
+{
+    if (FDataGubun != dgField)
+        return;
+    if (!FLink->Active()) {
         bcBarCode = QStringLiteral("x");
         UpdateBarcode();
+    } else {
+        // Binding the column reports its value at once.
+        FieldDataChange();
     }
+}
+
+void TXQBarcode::FieldDataChange()
+{
+    if (FDataGubun != dgField || FLink->BoundField(FDataField).isEmpty())
+        return;
+    const QString text = FLink->FieldText(FDataField);
+    // A record move that leaves the code as it was keeps the picture.
+    if (text == bcBarCode && !FPicture.IsEmpty())
+        return;
+    bcBarCode = text;
+    UpdateBarcode();
 }
 
 void TXQBarcode::SetFontName(const QString &value)
@@ -146,36 +171,9 @@ bool TXQBarcode::SetProperty(TXQGraphic *obj, int cmd)
     return true;
 }
 
-void TXQBarcode::Paint(TCanvas &Canvas)
-{
-    Canvas.Pen.Assign(Pen());
-    Canvas.Brush.Assign(Brush());
-    if (FPicture.IsEmpty())
-        return;
-    const int w = MM2Pixel(PenWidthMM());
-    const QRectF r = w == 0 ? QRectF(0, 0, Width(), Height())
-                            : QRectF(w / 2, w / 2, Width() - w + 1 - w / 2, Height() - w + 1 - w / 2);
-    FPicture.Play(Canvas.Painter(), r);
-}
+void TXQBarcode::Paint(TCanvas &Canvas) { PaintBarcodePicture(*this, Canvas, FPicture); }
 
-void TXQBarcode::Draw(TCanvas &Canvas, long double Factor)
-{
-    Canvas.Brush.Assign(Brush());
-    Canvas.Pen.Assign(Pen());
-    Canvas.Pen.SetWidth(static_cast<int>(Round(Factor * PenWidthMM())));
-    long double L = LeftMM(), T = TopMM();
-    if (Designer() && (Designer()->DesignType() == dtDGO || Designer()->DesignType() == dtDGF)) {
-        const TXQSheetGeometry g = Designer()->SheetGeometry();
-        L -= g.Left;
-        T -= g.Top;
-    }
-    if (FPicture.IsEmpty())
-        return;
-    auto R = [](long double v) { return static_cast<int>(Round(v)); };
-    const int left = R(Factor * L), top = R(Factor * T);
-    const int right = R(Factor * (L + WidthMM())), bottom = R(Factor * (T + HeightMM()));
-    FPicture.Play(Canvas.Painter(), QRectF(left, top, right - left, bottom - top));
-}
+void TXQBarcode::Draw(TCanvas &Canvas, long double Factor) { DrawBarcodePicture(*this, Canvas, Factor, FPicture); }
 
 void TXQBarcode::Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
                        long double ClipAdjY)
@@ -186,8 +184,7 @@ void TXQBarcode::Print(TXQPCanvas &Canvas, long double OriginLeft, long double O
         bcBarCode = SerialCode(FCurrentNo);
         UpdateBarcode();
     }
-    if (!FPicture.IsEmpty())
-        Canvas.StretchDraw(at.X, at.Y, at.X2, at.Y2, TGraphic(FPicture), XQPMillimeters, at.Outer, at.Inner, 0);
+    PrintBarcodePicture(*this, Canvas, at, FPicture);
     if (FDataGubun == dgSerial && AutoStep)
         StepIt();
 }

@@ -8,6 +8,10 @@
 #include "XQPPage.h"
 #include "XQZipBarcode.h"
 
+#include <memory>
+
+class TXQBarcodeLink;
+
 // The serial number as it appears in the code: its shortest decimal text with
 // "." as the decimal point; padded with "0" in front, or cut, to Width
 // characters when Padding is set.
@@ -16,6 +20,7 @@ QString SerialNumberText(long double Number, bool Padding, int Width);
 class TXQBarcode : public TXQGraphic {
 public:
     explicit TXQBarcode(TXQDesignSurface *AOwner);
+    ~TXQBarcode() override;
 
     // Stored fields.
     TXQDataGubun DataGubun() const { return FDataGubun; }
@@ -71,6 +76,11 @@ public:
                long double ClipAdjY) override;
     void StartPrint() override { FCurrentNo = StartNo; }
 
+    // Record source announcements: a field-bound code shows "x" while the
+    // data is closed and its column's text of the current record otherwise.
+    void FieldActiveChange();
+    void FieldDataChange();
+
 protected:
     void Paint(TCanvas &Canvas) override;
 
@@ -78,6 +88,7 @@ private:
     QString SerialCode(long double Number) const;
 
     TXQPPageMetafile FPicture;
+    std::unique_ptr<TXQBarcodeLink> FLink;
     QString FDataField;
     TXQDataGubun FDataGubun = dgFixed;
     long double FCurrentNo = 0;

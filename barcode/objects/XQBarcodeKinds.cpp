@@ -1,5 +1,6 @@
 #include "XQBarcodeKinds.h"
 
+#include "XQ2DBarcode.h"
 #include "XQBarcode.h"
 #include "XQDObjectFactory.h"
 #include "XQZipBarcode.h"
@@ -17,4 +18,5 @@ void RegisterBarcodeObjectKinds()
 {
     RegisterDesignObjectKind(otBarcode, &Make<TXQBarcode>);
     RegisterDesignObjectKind(otZipBarcode, &Make<TXQZipBarcode>);
+    RegisterDesignObjectKind(ot2DBarcode, &Make<TXQ2DBarcode>);
 }

@@ -2,6 +2,9 @@
 
 #include "XQDObject.h"
 #include "XQDRoutines.h"
+#include "Numbers.h"
+#include "XQPCanvas.h"
+#include "XQPPage.h"
 
 int BarcodeLengthThreshold(const QString &symbologyName)
 {
@@ -50,4 +53,42 @@ TBarcodePrintPlace BarcodePrintPlace(TXQGraphic &Obj, long double OriginLeft, lo
     place.X2 = place.X + Obj.WidthMM();
     place.Y2 = place.Y + Obj.HeightMM();
     return place;
+}
+
+void PaintBarcodePicture(const TXQGraphic &Obj, TCanvas &Canvas, const TXQPPageMetafile &Picture)
+{
+    Canvas.Pen.Assign(Obj.Pen());
+    Canvas.Brush.Assign(Obj.Brush());
+    if (Picture.IsEmpty())
+        return;
+    const int w = Obj.MM2Pixel(Obj.PenWidthMM());
+    const QRectF r = w == 0 ? QRectF(0, 0, Obj.Width(), Obj.Height())
+                            : QRectF(w / 2, w / 2, Obj.Width() - w + 1 - w / 2, Obj.Height() - w + 1 - w / 2);
+    Picture.Play(Canvas.Painter(), r);
+}
+
+void DrawBarcodePicture(TXQGraphic &Obj, TCanvas &Canvas, long double Factor, const TXQPPageMetafile &Picture)
+{
+    Canvas.Brush.Assign(Obj.Brush());
+    Canvas.Pen.Assign(Obj.Pen());
+    Canvas.Pen.SetWidth(static_cast<int>(Round(Factor * Obj.PenWidthMM())));
+    long double L = Obj.LeftMM(), T = Obj.TopMM();
+    if (Obj.Designer() && (Obj.Designer()->DesignType() == dtDGO || Obj.Designer()->DesignType() == dtDGF)) {
+        const TXQSheetGeometry g = Obj.Designer()->SheetGeometry();
+        L -= g.Left;
+        T -= g.Top;
+    }
+    if (Picture.IsEmpty())
+        return;
+    auto R = [](long double v) { return static_cast<int>(Round(v)); };
+    const int left = R(Factor * L), top = R(Factor * T);
+    const int right = R(Factor * (L + Obj.WidthMM())), bottom = R(Factor * (T + Obj.HeightMM()));
+    Picture.Play(Canvas.Painter(), QRectF(left, top, right - left, bottom - top));
+}
+
+void PrintBarcodePicture(TXQGraphic &, TXQPCanvas &Canvas, const TBarcodePrintPlace &At,
+                         const TXQPPageMetafile &Picture)
+{
+    if (!Picture.IsEmpty())
+        Canvas.StretchDraw(At.X, At.Y, At.X2, At.Y2, TGraphic(Picture), XQPMillimeters, At.Outer, At.Inner, 0);
 }

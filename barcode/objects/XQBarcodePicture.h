@@ -32,3 +32,15 @@ struct TBarcodePrintPlace {
 };
 TBarcodePrintPlace BarcodePrintPlace(TXQGraphic &Obj, long double OriginLeft, long double OriginTop,
                                      long double ClipAdjX, long double ClipAdjY);
+
+class TCanvas;
+class TXQPCanvas;
+class TXQPPageMetafile;
+
+// A barcode object's picture on the page: stretched into the object inside
+// its pen; in a thumbnail at Factor pixels a millimetre; and on a printed
+// label as a vector picture with the label's and the hole's clips.
+void PaintBarcodePicture(const TXQGraphic &Obj, TCanvas &Canvas, const TXQPPageMetafile &Picture);
+void DrawBarcodePicture(TXQGraphic &Obj, TCanvas &Canvas, long double Factor, const TXQPPageMetafile &Picture);
+void PrintBarcodePicture(TXQGraphic &Obj, TXQPCanvas &Canvas, const TBarcodePrintPlace &At,
+                         const TXQPPageMetafile &Picture);

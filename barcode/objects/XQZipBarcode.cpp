@@ -2,6 +2,7 @@
 
 #include "ModalRunner.h"
 #include "Numbers.h"
+#include "XQBarcodePage.h"
 #include "XQBarcodePicture.h"
 #include "XQColorButton.h"
 #include "XQDRoutines.h"
@@ -65,6 +66,31 @@ TXQZipBarcode::TXQZipBarcode(TXQDesignSurface *AOwner) : TXQGraphic(AOwner)
     FObjectType = otZipBarcode;
     FObjectName = GetLangText(29);
     SetZipCode(QStringLiteral("000000"));
+    FLink = std::make_unique<TXQBarcodeLink>(AOwner, [this] { FieldActiveChange(); }, [this] { FieldDataChange(); });
+}
+
+TXQZipBarcode::~TXQZipBarcode() = default;
+
+void TXQZipBarcode::SetDataField(const QString &value)
+{
+    FDataField = value;
+    FieldActiveChange();
+}
+
+void TXQZipBarcode::FieldActiveChange()
+{
+    if (FDataGubun != dgField)
+        return;
+    if (!FLink->Active())
+        SetZipCode(QStringLiteral("000000"));
+    else
+        FieldDataChange();
+}
+
+void TXQZipBarcode::FieldDataChange()
+{
+    if (FDataGubun == dgField && !FLink->BoundField(FDataField).isEmpty())
+        SetZipCode(FLink->FieldText(FDataField));
 }
 
 QString TXQZipBarcode::ZipCode() const { return ReverseDigits(FZipCode).mid(1); }
@@ -160,8 +186,7 @@ bool TXQZipBarcode::ShowPropertyEditor(int Mode)
     dialog.cmbBackColor->SetColor(FBackColor);
     dialog.cmbBarColor->SetColor(FBarColor);
     dialog.cbTransparent->setChecked(FTransparent);
-    // No record source reaches barcode objects yet: the field choice stays off.
-    dialog.SetFieldList(TXQFieldList(), FDataField, FDataGubun, Mode);
+    dialog.SetFieldList(FLink->FieldList(), FDataField, FDataGubun, Mode);
     if (ModalRunner::Current().RunDialog(dialog) != mrOk)
         return false;
     if (Designer())
@@ -174,7 +199,7 @@ bool TXQZipBarcode::ShowPropertyEditor(int Mode)
         SetZipCode(dialog.edBarCode->text());
     } else {
         FDataGubun = dgField;
-        FDataField = dialog.cbFields->currentText();
+        SetDataField(dialog.cbFields->currentText());
     }
     if (Designer()) {
         Designer()->RepaintObject(this);

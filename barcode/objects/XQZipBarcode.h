@@ -4,6 +4,10 @@
 // symbol string on the page, in thumbnails and on the printed page.
 #include "XQDObject.h"
 
+#include <memory>
+
+class TXQBarcodeLink;
+
 // Where a barcode object's content comes from: typed in, a data field, or a
 // serial number that advances from label to label (1D barcodes only).
 enum TXQDataGubun : uint8_t { dgFixed, dgField, dgSerial };
@@ -20,9 +24,14 @@ int ZipDigitPattern(QChar digit);
 class TXQZipBarcode : public TXQGraphic {
 public:
     explicit TXQZipBarcode(TXQDesignSurface *AOwner);
+    ~TXQZipBarcode() override;
 
     QString DataField() const { return FDataField; }
-    void SetDataField(const QString &value) { FDataField = value; }
+    void SetDataField(const QString &value);
+    // Record source announcements: a field-bound code shows "000000" while
+    // the data is closed and its column's text of the current record otherwise.
+    void FieldActiveChange();
+    void FieldDataChange();
     TXQDataGubun DataGubun() const { return FDataGubun; }
     void SetDataGubun(TXQDataGubun value) { FDataGubun = value; }
     // The six digits; writing normalises, adds the check digit and reverses.
@@ -53,6 +62,7 @@ protected:
     void Paint(TCanvas &Canvas) override;
 
 private:
+    std::unique_ptr<TXQBarcodeLink> FLink;
     QString FDataField;
     TXQDataGubun FDataGubun = dgFixed;
     QString FZipCode;

@@ -10,12 +10,10 @@
 #include "ModalRunner.h"
 #include "XQBarcode.h"
 #include "XQBarcodeKinds.h"
+#include "XQBarcodePage.h"
 #include "XQDShapes.h"
 #include "barcode_page_helpers.h"
 
-#include <QPdfWriter>
-#include <QProcess>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -30,17 +28,6 @@ std::vector<std::string> DecodeStrips(const QImage &img, int count, long double 
     return texts;
 }
 
-// A recorded preview page drawn at ppi, as printing draws it.
-QImage PageImage(const TXQPPage &page, long double wMm, long double hMm, int ppi)
-{
-    QImage img(static_cast<int>(wMm * ppi / 25.4L), static_cast<int>(hMm * ppi / 25.4L), QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    TCanvas canvas(&p);
-    const_cast<TXQPPage &>(page).DrawContent(canvas, ppi, TPoint(0, 0), true);
-    return img;
-}
-
 int DarkPixels(const QImage &img)
 {
     int n = 0;
@@ -49,19 +36,6 @@ int DarkPixels(const QImage &img)
             n += qGray(img.pixel(x, y)) < 128;
     return n;
 }
-
-// A preview document with one empty page and no header or footer.
-struct Preview {
-    TXQPDocument doc;
-    Preview()
-    {
-        doc.Clear();
-        doc.Header()->SetVisible(false);
-        doc.Footer()->SetVisible(false);
-    }
-    TXQPCanvas &Canvas() { return *doc.Canvas(); }
-    const TXQPPage &Page() const { return *doc.CurrentPageObject(); }
-};
 
 struct BarcodeOnPage {
     FakeSurface page;
@@ -214,27 +188,58 @@ TEST(BarcodeObject, PlacedByToolAndPrintedToPdf)
 
     Preview doc;
     code->Print(doc.Canvas(), 10, 10, 0, 0);
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString pdf = dir.filePath(QStringLiteral("label.pdf"));
-    {
-        QPdfWriter writer(pdf);
-        writer.setPageSize(QPageSize(QSizeF(100, 60), QPageSize::Millimeter));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setResolution(600);
-        QPainter p(&writer);
-        TCanvas canvas(&p);
-        doc.doc.CurrentPageObject()->DrawContent(canvas, 600, TPoint(0, 0), true);
-    }
-    for (int ppi : {300, 600}) {
-        QProcess pdftoppm;
-        const QString stem = dir.filePath(QStringLiteral("page%1").arg(ppi));
-        pdftoppm.start(QStringLiteral("pdftoppm"),
-                       {QStringLiteral("-r"), QString::number(ppi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                        pdf, stem});
-        ASSERT_TRUE(pdftoppm.waitForFinished(30000));
-        ASSERT_EQ(pdftoppm.exitCode(), 0);
-        const QImage img(stem + QStringLiteral(".png"));
+    const std::vector<QImage> images = PdfPageImages(doc.Page(), 100, 60, {300, 600});
+    ASSERT_EQ(images.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        const QImage &img = images[i];
+        const int ppi = i == 0 ? 300 : 600;
         EXPECT_EQ(DecodeLinear(img), "9771210107001") << ppi;
     }
+}
+
+// Bound to the page's records: a record move re-renders (read back from the
+// printed label), closing the data shows "x", opening it again restores.
+// The postal barcode follows the same records.
+TEST(BarcodeObject, FieldBoundCodesFollowTheRecord)
+{
+    PageSurface page;
+    FakeRecords records;
+    records.names = {QStringLiteral("선택"), QStringLiteral("코드"), QStringLiteral("우편")};
+    records.rows = {{QString(), QStringLiteral("ROW-ONE"), QStringLiteral("123-456")},
+                    {QString(), QStringLiteral("ROW-TWO"), QStringLiteral("06-123 4")}};
+    SetBarcodeDataSource(&page, &records);
+    TXQBarcode code(&page);
+    code.SetDesigner(&page);
+    code.bcType = TTypBarCode::bcCode128;
+    code.bcBackgroundColor = clWhite;
+    code.SetDataGubun(dgField);
+    code.SetDataField(QStringLiteral("코드"));
+    code.SetObjectBounds(0, 0, 70, 25);
+    TXQZipBarcode zip(&page);
+    zip.SetDataGubun(dgField);
+    zip.SetDataField(QStringLiteral("우편"));
+
+    auto printed = [&code] {
+        Preview doc;
+        code.Print(doc.Canvas(), 5, 5, 0, 0);
+        return DecodeLinear(PageImage(doc.Page(), 90, 40, 300));
+    };
+    EXPECT_EQ(code.bcBarCode, "ROW-ONE");
+    EXPECT_EQ(printed(), "ROW-ONE");
+    EXPECT_EQ(zip.ZipCode(), "123456");
+    records.MoveTo(1);
+    EXPECT_EQ(printed(), "ROW-TWO");
+    EXPECT_EQ(zip.ZipCode(), "061234");
+    records.SetOpen(false);
+    EXPECT_EQ(code.bcBarCode, "x");
+    EXPECT_EQ(zip.ZipCode(), "000000");
+    records.SetOpen(true);
+    EXPECT_EQ(code.bcBarCode, "ROW-TWO");
+    EXPECT_EQ(printed(), "ROW-TWO");
+    // A column the data does not have binds nothing; unbinding the page shows "x".
+    code.SetDataField(QStringLiteral("없음"));
+    EXPECT_EQ(code.bcBarCode, "ROW-TWO");
+    SetBarcodeDataSource(&page, nullptr);
+    code.SetDataField(QStringLiteral("코드"));
+    EXPECT_EQ(code.bcBarCode, "x");
 }

@@ -20,3 +20,18 @@ inline std::string DecodeLinear(const QImage &source)
     const ZXing::Result r = ZXing::ReadBarcode(view, hints);
     return r.isValid() ? r.text() : std::string();
 }
+
+// The text of the one QR Code or DataMatrix symbol found in the image, or
+// the empty text.
+inline std::string DecodeMatrixSymbol(const QImage &source)
+{
+    const QImage img = source.convertToFormat(QImage::Format_Grayscale8);
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::DataMatrix);
+    hints.setTryHarder(true);
+    hints.setTryRotate(true);
+    const ZXing::ImageView view(img.constBits(), img.width(), img.height(), ZXing::ImageFormat::Lum,
+                                static_cast<int>(img.bytesPerLine()));
+    const ZXing::Result r = ZXing::ReadBarcode(view, hints);
+    return r.isValid() ? r.text() : std::string();
+}
