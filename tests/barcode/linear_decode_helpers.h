@@ -1,18 +1,18 @@
 #pragma once
-// Reading 1D symbols back from pixels with zxing-cpp.
+// Reading symbols back from pixels with zxing-cpp.
 #define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
 
 #include <QImage>
 #include <string>
 
-// The text of the one linear symbol found in the image (turned either way),
-// or the empty text.
-inline std::string DecodeLinear(const QImage &source)
+// The text of the one symbol of the given formats found in the image (turned
+// either way), or the empty text.
+inline std::string DecodeSymbol(const QImage &source, ZXing::BarcodeFormats formats)
 {
     const QImage img = source.convertToFormat(QImage::Format_Grayscale8);
     ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::LinearCodes);
+    hints.setFormats(formats);
     hints.setTryHarder(true);
     hints.setTryRotate(true);
     const ZXing::ImageView view(img.constBits(), img.width(), img.height(), ZXing::ImageFormat::Lum,
@@ -21,17 +21,10 @@ inline std::string DecodeLinear(const QImage &source)
     return r.isValid() ? r.text() : std::string();
 }
 
-// The text of the one QR Code or DataMatrix symbol found in the image, or
-// the empty text.
+inline std::string DecodeLinear(const QImage &source) { return DecodeSymbol(source, ZXing::BarcodeFormat::LinearCodes); }
+
+// A QR Code or DataMatrix symbol.
 inline std::string DecodeMatrixSymbol(const QImage &source)
 {
-    const QImage img = source.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::DataMatrix);
-    hints.setTryHarder(true);
-    hints.setTryRotate(true);
-    const ZXing::ImageView view(img.constBits(), img.width(), img.height(), ZXing::ImageFormat::Lum,
-                                static_cast<int>(img.bytesPerLine()));
-    const ZXing::Result r = ZXing::ReadBarcode(view, hints);
-    return r.isValid() ? r.text() : std::string();
+    return DecodeSymbol(source, ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::DataMatrix);
 }
