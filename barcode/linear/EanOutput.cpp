@@ -5,6 +5,7 @@
 #include "EanPaint.h"
 
 #include "ModalRunner.h"
+#include "XQBarcodeMetafile.h"
 #include "uCommon.h"
 
 #include <QBuffer>
@@ -123,7 +124,8 @@ bool TCustomEAN::SaveAsGIF(const QString &)
 bool TCustomEAN::SaveToFile(QString fileName)
 {
     if (fileName.isEmpty())
-        fileName = AskSaveFileName(QStringLiteral("Bitmap file|*.bmp|SVG file|*.svg|GIF file|*.gif|"),
+        fileName = AskSaveFileName(QStringLiteral("Bitmap file|*.bmp|SVG file|*.svg|Windows metafile|*.wmf|"
+                                                  "Enhanced metafile|*.emf|GIF file|*.gif|"),
                                    QStringLiteral("bmp"));
     if (fileName.isEmpty())
         return false;
@@ -134,5 +136,10 @@ bool TCustomEAN::SaveToFile(QString fileName)
         return SaveAsSVG(fileName);
     if (ext == QLatin1String("GIF"))
         return SaveAsGIF(fileName);
+    if (ext == QLatin1String("WMF") || ext == QLatin1String("EMF"))
+        return SaveBarcodeMetafile(
+            fileName, QSize(FWidth, FHeight),
+            [this](QPainter &p) { DrawBarcode(p, QRect(0, 0, FWidth, FHeight), *this); },
+            ext == QLatin1String("WMF") ? TMetafileKind::Placeable : TMetafileKind::Enhanced);
     return false;
 }

@@ -46,7 +46,7 @@ QImage Printed(TXQ2DBarcode &code, int ppi)
     code.Print(doc.Canvas(), 5, 5, 0, 0);
     const QImage img = PageImage(doc.Page(), code.WidthMM() + 20, code.HeightMM() + 20, ppi);
     if (qEnvironmentVariableIsSet("DUMP2D"))
-        img.save(QStringLiteral("/tmp/x/printed.png"));
+        img.save(QStringLiteral("/tmp/barcode_x/printed.png"));
     return img;
 }
 
@@ -157,7 +157,7 @@ TEST(Barcode2DObject, PrintedSymbolsDecodeTypedAndBound)
             code.Print(doc.Canvas(), 5, 5, 0, 0);
             const std::vector<QImage> pdf = PdfPageImages(doc.Page(), 60, 60, {300, 600});
             if (qEnvironmentVariableIsSet("DUMP2D"))
-                pdf[1].save(QStringLiteral("/tmp/x/pdf600.png"));
+                pdf[1].save(QStringLiteral("/tmp/barcode_x/pdf600.png"));
             ASSERT_EQ(pdf.size(), 2u);
             EXPECT_EQ(DecodeMatrixSymbol(pdf[0]), expected) << what << " PDF 300";
             EXPECT_EQ(DecodeMatrixSymbol(pdf[1]), expected) << what << " PDF 600";

@@ -348,7 +348,6 @@ TEST(LinearOutput, UnsupportedFormatsWriteNothing)
     const QString txt = dir.filePath(QStringLiteral("code.txt"));
     EXPECT_FALSE(ean.SaveToFile(txt));
     EXPECT_FALSE(QFile::exists(txt));
-    EXPECT_FALSE(ean.SaveToFile(dir.filePath(QStringLiteral("code.wmf"))));
 }
 
 TEST(LinearOutput, AsksForTheFileNameWhenNoneIsGiven)

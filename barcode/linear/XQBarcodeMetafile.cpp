@@ -238,11 +238,19 @@ QByteArray WriteWmf(QSize size, const std::vector<TShape> &shapes)
     };
     record(0x020B, [&] { b.U16(0); b.U16(0); });                                          // SETWINDOWORG
     record(0x020C, [&] { b.U16(size.height() * scale); b.U16(size.width() * scale); });  // SETWINDOWEXT
-    record(0x0102, [&] { b.U16(1); });                                                    // SETBKMODE transparent
+    // Readers take a transparent background mode as half-transparent fills:
+    // fills are drawn opaque, text transparent.
+    int bkMode = 0;
+    auto setBkMode = [&](int mode) {
+        if (mode != bkMode)
+            record(0x0102, [&] { b.U16(mode); }); // SETBKMODE
+        bkMode = mode;
+    };
     record(0x012E, [&] { b.U16(24); });                                                   // SETTEXTALIGN baseline
     for (const TShape &s : shapes) {
         if (s.kind == TShape::Text) {
             const QByteArray text = EncodeCp949(s.text);
+            setBkMode(1);
             record(0x02FB, [&] { // CREATEFONTINDIRECT
                 b.U16(-s.font.pixelSize() * scale);
                 b.U16(0);
@@ -276,6 +284,7 @@ QByteArray WriteWmf(QSize size, const std::vector<TShape> &shapes)
         if (s.points.size() < 2)
             continue;
         const bool fill = s.kind == TShape::Fill;
+        setBkMode(2);
         record(0x02FC, [&] { // CREATEBRUSHINDIRECT: solid or hollow
             b.U16(fill ? 0 : 1);
             b.U32(ColorRef(s.color));
@@ -392,24 +401,41 @@ QByteArray WriteEmf(QSize size, const std::vector<TShape> &shapes)
             b.U32(0);
         });
         record(37, [&] { b.U32(1); });
-        record(38, [&] { // CREATEPEN
-            b.U32(2);
-            b.U32(fill ? 5 : 0);
-            b.I32(s.penWidth);
-            b.I32(0);
-            b.U32(ColorRef(s.color));
-        });
-        record(37, [&] { b.U32(2); });
+        // Fills take the stock null pen; a created pen of style "none" is
+        // still stroked by some readers, which would widen every bar.
+        if (fill) {
+            record(37, [&] { b.U32(0x80000008); });
+        } else {
+            record(38, [&] { // CREATEPEN
+                b.U32(2);
+                b.U32(0);
+                b.I32(s.penWidth);
+                b.I32(0);
+                b.U32(ColorRef(s.color));
+            });
+            record(37, [&] { b.U32(2); });
+        }
         const QRect box = s.points.boundingRect().toAlignedRect();
-        record(fill ? 3 : 4, [&] { // POLYGON or POLYLINE, 32-bit points
+        auto bounds = [&] {
             b.I32(box.left()); b.I32(box.top()); b.I32(box.right()); b.I32(box.bottom());
+        };
+        // A fill is a path filled without its outline, so no reader strokes it.
+        if (fill)
+            record(59, [] {}); // BEGINPATH
+        record(fill ? 3 : 4, [&] { // POLYGON or POLYLINE, 32-bit points
+            bounds();
             b.U32(static_cast<quint32>(s.points.size()));
             for (const QPointF &p : s.points) {
                 b.I32(P(p.x()));
                 b.I32(P(p.y()));
             }
         });
-        record(40, [&] { b.U32(2); });
+        if (fill) {
+            record(60, [] {}); // ENDPATH
+            record(62, bounds); // FILLPATH
+        }
+        if (!fill)
+            record(40, [&] { b.U32(2); });
         record(40, [&] { b.U32(1); });
     }
     record(14, [&] { b.U32(0); b.U32(16); b.U32(20); }); // EOF
