@@ -2,12 +2,14 @@
 
 #include "DataModule.h"
 #include "FontSubstitution.h"
+#include "MainSheetCommands.h"
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
 #include "XQBarcodeKinds.h"
 #include "frm_Main.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QTimer>
 #include <memory>
@@ -33,9 +35,17 @@ int RunPlakato8(int argc, char **argv)
     QPointer<QWidget> window;
     bool closeRequested = false;
     OnTerminationSignals([&window, &closeRequested] {
-        if (window)
+        if (window) {
+            // A dialog shown on top holds the window open: it is cancelled first.
+            for (int i = 0; i < 16 && QApplication::activeModalWidget(); ++i) {
+                QWidget *modal = QApplication::activeModalWidget();
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
             window->close();
-        else
+        } else
             closeRequested = true; // the window closes as soon as it exists
     });
     struct SignalsReset {
@@ -52,6 +62,7 @@ int RunPlakato8(int argc, char **argv)
     auto mainWindow = std::make_unique<Tfrm_Main>(QApplication::arguments().mid(1));
     frm_Main = mainWindow.get();
     dataModule->MainWindow = mainWindow.get();
+    InstallSheetSelection(*mainWindow, *dataModule);
     window = mainWindow.get();
     mainWindow->showMaximized();
     if (closeRequested)

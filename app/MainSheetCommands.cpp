@@ -1,0 +1,164 @@
+#include "MainSheetCommands.h"
+
+#include "DataModule.h"
+#include "ModalRunner.h"
+#include "XQDesigner.h"
+#include "frm_Main.h"
+#include "frm_SelectSheet.h"
+
+#include <QAction>
+#include <QDesktopServices>
+
+namespace {
+
+QString WithSeparator(QString dir)
+{
+    if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir;
+}
+
+} // namespace
+
+TMainSheetLink::TMainSheetLink(Tfrm_Main &main) : QObject(&main), m_main(main) {}
+
+QWidget *TMainSheetLink::Window() { return &m_main; }
+void TMainSheetLink::SetOldMDB(bool old) { m_main.mbOldMDB = old; }
+
+void TMainSheetLink::SetNominalLabelSize(const QString &w, const QString &h)
+{
+    m_main.mstrLblWidth = w;
+    m_main.mstrLblHeight = h;
+}
+
+QString TMainSheetLink::NominalLabelWidth() const { return m_main.mstrLblWidth; }
+QString TMainSheetLink::NominalLabelHeight() const { return m_main.mstrLblHeight; }
+QString TMainSheetLink::XQImageDir() const { return WithSeparator(m_main.Settings.XQImageDir); }
+QString TMainSheetLink::XQDesignDir() const { return WithSeparator(m_main.Settings.XQDesignDir); }
+bool TMainSheetLink::ShowSelectSheet() const { return m_main.mbShowSelectSheet; }
+void TMainSheetLink::SetShowSelectSheet(bool v) { m_main.mbShowSelectSheet = v; }
+QString TMainSheetLink::CurrentMDBFile() const { return m_main.mData.mstrCurrentMDBFile; }
+
+void TMainSheetLink::SetLandscapeEnabled(bool enabled)
+{
+    m_main.Action(QStringLiteral("FileSheetScapeCmd"))->setEnabled(enabled);
+}
+
+void TMainSheetLink::SetLandscapeChecked(bool checked)
+{
+    m_main.Action(QStringLiteral("FileSheetScapeCmd"))->setChecked(checked);
+}
+
+void TMainSheetLink::SetCreateDataEnabled(bool) { m_main.SetDataBtnEnabled(); }
+int TMainSheetLink::CurrentPage() const { return m_main.mnCurrDesigner; }
+
+int TMainSheetLink::PagesInUse() const
+{
+    int n = 0;
+    for (bool used : m_main.xqChkArray)
+        n += used ? 1 : 0;
+    return n;
+}
+
+bool TMainSheetLink::PageInUse(int slot) const
+{
+    return slot >= 0 && slot < int(m_main.xqChkArray.size()) && m_main.xqChkArray[slot];
+}
+
+TXQDesigner *TMainSheetLink::Page(int slot)
+{
+    return slot >= 0 && slot < int(m_main.xqDesigner.size()) ? m_main.xqDesigner[slot] : nullptr;
+}
+
+void TMainSheetLink::ClearPage(int slot)
+{
+    if (TXQDesigner *d = Page(slot)) {
+        d->DeleteAll();
+        d->FSheetInfo.MixLBLCnt = 0;
+        d->Sheet().SetVisible(false);
+        d->SetModified(false);
+    }
+}
+
+void TMainSheetLink::SyncThumbnail(int) { m_main.ShowLabelInfo(); }
+
+void TMainSheetLink::RestartWithFirstPage()
+{
+    if (PageInUse(0))
+        return;
+    m_main.mnCurrDesigner = 0;
+    m_main.mnDesignerCnt = 0;
+    m_main.CreateXQDesigner(0, 0);
+}
+
+QString TMainSheetLink::DocumentName() const { return m_main.mstrCurrentDGFFile; }
+
+void TMainSheetLink::SetDocumentName(const QString &name)
+{
+    m_main.mstrCurrentDGFFile = name;
+    m_main.mstrRealFileName = name;
+}
+
+void TMainSheetLink::DispCurrentDesingfile() { m_main.ShowLabelInfo(); }
+void TMainSheetLink::SetFileMenuEnabled() { m_main.PrepareFileMenu(); }
+
+bool TMainSheetLink::DocumentModified() const
+{
+    for (size_t i = 0; i < m_main.xqDesigner.size(); ++i)
+        if (i < m_main.xqChkArray.size() && m_main.xqChkArray[i] && m_main.xqDesigner[i] &&
+            m_main.xqDesigner[i]->Modified())
+            return true;
+    return false;
+}
+
+bool TMainSheetLink::SaveDocument() { return Save ? Save() : false; }
+
+void TMainSheetLink::OnlyFileClose()
+{
+    if (CloseDocument)
+        CloseDocument();
+}
+
+void TMainSheetLink::RunDataWizard(const QString &fileName)
+{
+    if (DataWizard)
+        DataWizard(fileName);
+}
+
+void TMainSheetLink::OpenUrl(const QUrl &url)
+{
+    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+        QDesktopServices::openUrl(url);
+}
+
+Tfrm_SelectSheet *InstallSheetSelection(Tfrm_Main &main, TfrmDM &dm)
+{
+    auto *link = new TMainSheetLink(main);
+    auto *dialog = new Tfrm_SelectSheet(dm.connLumitra.Database(), link, &main);
+    frm_SelectSheet = dialog;
+
+    main.ShowSelectSheetRequest = [dialog] { dialog->PostShowSelectSheet(); };
+    // Until a notice window exists, the start goes on to the sheet choice as
+    // the notice window does when it closes.
+    if (!main.ShowNoticeRequest)
+        main.ShowNoticeRequest = [&main, dialog] {
+            if (main.mbShowSelectSheet)
+                dialog->PostShowSelectSheet();
+        };
+    main.ApplyDefaultSheet = [&main, dialog] {
+        return dialog->SetSheetToDesign(main.CurrentDesigner(), main.Settings.mstrDefaultSheetComp,
+                                        main.Settings.mstrDefaultSheetType, main.Settings.mstrDefaultSheetCode);
+    };
+    main.ReapplySheet = [&main, dialog] { dialog->SetSheetToDesign(main.CurrentDesigner()); };
+    // Sheet change: the product chosen goes onto the current page.
+    main.Commands().Bind(QStringLiteral("FileSheetChangeCmd"), [&main, dialog](QObject *) {
+        if (!main.CurrentDesigner())
+            return;
+        if (dialog->ShowModal() == mrOk) {
+            dialog->SetSheetToDesign(main.CurrentDesigner());
+            main.CurrentDesigner()->SetModified(true);
+            main.ShowLabelInfo();
+        }
+    });
+    return dialog;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The sheet-selection dialog joined to the main window: the window's side of
+// the sheet dialogs' link, the dialog created once for the run, and the
+// commands and start-up requests that show it.
+#include "SheetMainLink.h"
+
+#include <QObject>
+#include <functional>
+
+class Tfrm_Main;
+class TfrmDM;
+class Tfrm_SelectSheet;
+
+class TMainSheetLink : public QObject, public ISheetMainLink {
+public:
+    explicit TMainSheetLink(Tfrm_Main &main);
+
+    QWidget *Window() override;
+    void SetOldMDB(bool old) override;
+    void SetNominalLabelSize(const QString &w, const QString &h) override;
+    QString NominalLabelWidth() const override;
+    QString NominalLabelHeight() const override;
+    QString XQImageDir() const override;
+    QString XQDesignDir() const override;
+    bool ShowSelectSheet() const override;
+    void SetShowSelectSheet(bool v) override;
+    QString CurrentMDBFile() const override;
+    void SetLandscapeEnabled(bool enabled) override;
+    void SetLandscapeChecked(bool checked) override;
+    void SetCreateDataEnabled(bool enabled) override;
+    int CurrentPage() const override;
+    int PagesInUse() const override;
+    bool PageInUse(int slot) const override;
+    TXQDesigner *Page(int slot) override;
+    void ClearPage(int slot) override;
+    void SyncThumbnail(int slot) override;
+    void RestartWithFirstPage() override;
+    QString DocumentName() const override;
+    void SetDocumentName(const QString &name) override;
+    void DispCurrentDesingfile() override;
+    void SetFileMenuEnabled() override;
+    bool DocumentModified() const override;
+    bool SaveDocument() override;
+    void OnlyFileClose() override;
+    void RunDataWizard(const QString &fileName) override;
+    void OpenUrl(const QUrl &url) override;
+
+    // Document operations of the main window that other parts provide; unset
+    // ones do nothing (save answers false).
+    std::function<bool()> Save;
+    std::function<void()> CloseDocument;
+    std::function<void(const QString &)> DataWizard;
+
+private:
+    Tfrm_Main &m_main;
+};
+
+// Creates frm_SelectSheet on the catalogue of the data module, owned by the
+// main window, and wires the start-up request, the default sheet, the sheet
+// re-application and the sheet-change command to it.
+Tfrm_SelectSheet *InstallSheetSelection(Tfrm_Main &main, TfrmDM &dm);

@@ -1,0 +1,64 @@
+#pragma once
+// What the sheet dialogs use of the main window: its shared state and the few
+// page and document operations they call. The main window implements it;
+// tests use a double.
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+class TXQDesigner;
+
+class ISheetMainLink {
+public:
+    virtual ~ISheetMainLink() = default;
+    virtual QWidget *Window() = 0;
+
+    // ---- state written when a product is loaded
+    virtual void SetOldMDB(bool old) = 0;                                      // mbOldMDB
+    virtual void SetNominalLabelSize(const QString &w, const QString &h) = 0; // mstrLblWidth/Height
+    virtual QString NominalLabelWidth() const = 0;
+    virtual QString NominalLabelHeight() const = 0;
+
+    // ---- folders, each ending with a separator
+    virtual QString XQImageDir() const = 0;
+    virtual QString XQDesignDir() const = 0;
+
+    virtual bool ShowSelectSheet() const = 0; // mbShowSelectSheet
+    virtual void SetShowSelectSheet(bool v) = 0;
+    // A merge-data file is bound when this is not empty (mstrCurrentMDBFile).
+    virtual QString CurrentMDBFile() const = 0;
+
+    // ---- controls of the main window
+    // The landscape menu item subMnu_LandsScape and tool button vgbtmpbtnLandscape.
+    virtual void SetLandscapeEnabled(bool enabled) = 0;
+    virtual void SetLandscapeChecked(bool checked) = 0;
+    virtual void SetCreateDataEnabled(bool enabled) = 0; // vgbtmpbtnCreateData
+
+    // ---- pages (slots) and the document
+    virtual int CurrentPage() const = 0;   // mnCurrDesigner
+    virtual int PagesInUse() const = 0;    // pages whose slot is in use
+    virtual bool PageInUse(int slot) const = 0;
+    virtual TXQDesigner *Page(int slot) = 0; // null when there is no such page
+    virtual void ClearPage(int slot) = 0;
+    // The page's thumbnail copies the sheet from its designer and resets its
+    // multi-selection.
+    virtual void SyncThumbnail(int slot) = 0;
+    // Makes page 0 the current page of an empty document and creates it anew.
+    virtual void RestartWithFirstPage() = 0;
+    virtual QString DocumentName() const = 0; // mstrCurrentDGFFile
+    // The document name and the real file name (mstrRealFileName) together.
+    virtual void SetDocumentName(const QString &name) = 0;
+    virtual void DispCurrentDesingfile() = 0;
+    virtual void SetFileMenuEnabled() = 0;
+    // True when any page in use has unsaved changes.
+    virtual bool DocumentModified() const = 0;
+    // The save command; false when nothing was saved.
+    virtual bool SaveDocument() = 0;
+    // Closes the document without asking.
+    virtual void OnlyFileClose() = 0;
+
+    // ---- neighbours
+    // The data wizard on a chosen file for the current page; shown modally.
+    virtual void RunDataWizard(const QString &fileName) = 0;
+    virtual void OpenUrl(const QUrl &url) = 0;
+};
