@@ -432,6 +432,17 @@ void Tfrm_SelectSheet::ProductChanged()
 
 // ---------------------------------------------------------------- hand-over
 
+void Tfrm_SelectSheet::CopyProductToPage(TXQDesigner &page)
+{
+    page.FSheetInfo = SheetPreview->SheetInfo();
+    page.FirstLabelRow = 0;
+    page.FirstLabelCol = 0;
+    TXQSheet &outline = page.Sheet();
+    outline.SetStyle(page.FSheetInfo.LabelStyle);
+    outline.SetVisible(true);
+    outline.Brush().SetColor(page.FSheetInfo.LabelColor);
+}
+
 void Tfrm_SelectSheet::SetSheetToDesign(TXQDesigner *Designer)
 {
     if (!Designer)
@@ -441,12 +452,7 @@ void Tfrm_SelectSheet::SetSheetToDesign(TXQDesigner *Designer)
         outline.SetVisible(false);
         return;
     }
-    Designer->FSheetInfo = SheetPreview->SheetInfo();
-    Designer->FirstLabelRow = 0;
-    Designer->FirstLabelCol = 0;
-    outline.SetStyle(Designer->FSheetInfo.LabelStyle);
-    outline.SetVisible(true);
-    outline.Brush().SetColor(Designer->FSheetInfo.LabelColor);
+    CopyProductToPage(*Designer);
     if (SheetPreview->SheetInfo().MixLBLCnt >= 1) {
         outline.SetMixLBLCount(Designer->FSheetInfo.MixLBLCnt);
         outline.SetMixLBLInfo(Designer->FSheetInfo.MixLBLInfo);
@@ -484,12 +490,7 @@ bool Tfrm_SelectSheet::SetSheetToDesign(TXQDesigner *Designer, const QString &lb
         outline.SetVisible(false);
         return false;
     }
-    Designer->FSheetInfo = SheetPreview->SheetInfo();
-    Designer->FirstLabelRow = 0;
-    Designer->FirstLabelCol = 0;
-    outline.SetStyle(Designer->FSheetInfo.LabelStyle);
-    outline.SetVisible(true);
-    outline.Brush().SetColor(Designer->FSheetInfo.LabelColor);
+    CopyProductToPage(*Designer);
     ApplyPrinterOrientation(*Designer, cbLandScape->isChecked() ? poLandscape : poPortrait);
     outline.SetLabelCode(m_catalogue.CompName(), m_catalogue.TypeName(), m_catalogue.LablName());
     return true;

@@ -135,6 +135,8 @@ private:
     void ProductChanged();
     void SyncLists();
     void CloseRules();
+    // The product's record, first print position, shape, visibility and colour.
+    void CopyProductToPage(TXQDesigner &page);
     TSheetCatalogue m_catalogue;
     QSqlDatabase m_db;
     bool m_syncing = false;

@@ -302,28 +302,14 @@ bool TSheetCatalogue::LocateSheet(const QString &lbComp, const QString &lbType, 
                 return i;
         return -1;
     };
-    const int savedMaker = m_maker;
-    const int maker = FindMaker(lbComp, false);
-    if (maker < 0) {
-        SetMakerRow(savedMaker);
-        return false;
-    }
-    SetMakerRow(maker);
-    const int savedType = m_type;
-    const int type = find(m_types, QStringLiteral("TYPE_NAME"), lbType);
-    if (type < 0) {
-        SetTypeRow(savedType);
-        return false;
-    }
-    SetTypeRow(type);
-    const int savedProduct = m_product;
-    const int product = find(m_products, QStringLiteral("LABL_NAME"), lbCode);
-    if (product < 0) {
-        SetProductRow(savedProduct);
-        return false;
-    }
-    SetProductRow(product);
-    return true;
+    // Each level ends on the matching row, or back on the row it had.
+    auto level = [this](int saved, int hit, void (TSheetCatalogue::*set)(int)) {
+        (this->*set)(hit >= 0 ? hit : saved);
+        return hit >= 0;
+    };
+    return level(m_maker, FindMaker(lbComp, false), &TSheetCatalogue::SetMakerRow) &&
+           level(m_type, find(m_types, QStringLiteral("TYPE_NAME"), lbType), &TSheetCatalogue::SetTypeRow) &&
+           level(m_product, find(m_products, QStringLiteral("LABL_NAME"), lbCode), &TSheetCatalogue::SetProductRow);
 }
 
 TXQMixLBLInfo TSheetCatalogue::SetMixLBLInfoFromDB(int nIdx, int)
