@@ -1006,6 +1006,7 @@ void Tfrm_Main::BindCommands()
     };
     BindDrawAndDataCommands();
     BindEditCommands();
+    BindPictureCommands();
 }
 
 // ---------------------------------------------------------------- events
@@ -1295,6 +1296,7 @@ void Tfrm_Main::CreateXQDesigner(int nValue, int nVer)
         XQDesignerAfterDrawObjectTypeChange(sender, kind);
     };
     AttachEditEvents(d);
+    AttachPictureEvents(d);
     panel->addWidget(d);
     pgDesigner->addTab(tab, QStringLiteral("%1 Page").arg(nValue + 1));
     // Tabs own their pages; the array only points at them.

@@ -243,6 +243,8 @@ private:
     void BindDrawAndDataCommands();
     void BindEditCommands();
     void AttachEditEvents(TXQDesigner *d);
+    void BindPictureCommands();
+    void AttachPictureEvents(TXQDesigner *d);
     TCommandList *m_commands = nullptr;
     // The internal clipboard: one stream shared by the document's pages.
     std::shared_ptr<QByteArray> m_clipboard = std::make_shared<QByteArray>();

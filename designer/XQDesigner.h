@@ -151,6 +151,10 @@ public:
     // The last confirmed table, for the next new one.
     TXQTableMemory FTableMemory;
     TXQTableMemory &TableMemory() override { return FTableMemory; }
+    // The clip-art folders the main window gives every page.
+    QString FClipArtDir, FCClipArtDir;
+    QString ClipArtDir() const override { return FClipArtDir; }
+    QString CClipArtDir() const override { return FCClipArtDir; }
     // A remembered table length in pixels by its unit code.
     int TableMemoryPixels(long double value, int unitCode) const;
     bool PropertyEditing() const override { return FPropertyEditing; }

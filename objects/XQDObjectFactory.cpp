@@ -1,6 +1,7 @@
 #include "XQDObjectFactory.h"
 
 #include "XQDGradRect.h"
+#include "XQDClipArtN.h"
 #include "XQDImage.h"
 #include "XQDLabel.h"
 #include "XQDLine.h"
@@ -92,6 +93,7 @@ bool ObjectKindBuilt(TObjectType kind)
     case otImage:
     case otClipArt:
     case otCalClipArt:
+    case otClipArtN:
     case otLabel:
     case otVLabel:
     case otMemo:
@@ -162,6 +164,9 @@ std::unique_ptr<TXQGraphic> CreateDesignObject(TObjectType kind, TXQDesignSurfac
         obj = std::move(image);
         break;
     }
+    case otClipArtN:
+        obj = std::make_unique<TXQClipArtN>(surface);
+        break;
     case otLabel:
         obj = std::make_unique<TXQLabel>(surface);
         break;

@@ -7,6 +7,7 @@
 #include "XQSheetRecords.h"
 
 #include <QPainterPath>
+#include <QString>
 #include <Qt>
 
 class QWidget;
@@ -91,6 +92,10 @@ public:
     // outline is hidden, 0 where the page does not keep one (objects then
     // work it out from their thumbnail factor).
     virtual int CalcLabelImageFactor() const { return 0; }
+    // Start folders of the file dialogs of clip-art and calendar clip-art
+    // pictures; empty where the page was given none.
+    virtual QString ClipArtDir() const { return QString(); }
+    virtual QString CClipArtDir() const { return QString(); }
 
     // Call-backs.
     virtual void UpdateSelectedObject(TXQGraphic *obj) = 0;

@@ -1,5 +1,6 @@
 #include "XQDImage.h"
 
+#include "ImageOps.h"
 #include "ModalRunner.h"
 #include "Numbers.h"
 #include "XQDRoutines.h"
@@ -171,6 +172,34 @@ void TXQImage::SetEqualToLabelSize()
     TXQGraphic::SetEqualToLabelSize();
 }
 
+void TXQImage::Rotate(long double Angle)
+{
+    if (!FPicture.HasGraphic())
+        return;
+    const int gw = FPicture.Width(), gh = FPicture.Height();
+    const TGraphic &g = FPicture.Graphic();
+    QImage source;
+    if (g.GetKind() == TGraphic::Metafile && g.Meta()) {
+        // A metafile is turned as the bitmap it draws.
+        source = QImage(gw, gh, QImage::Format_RGB32);
+        source.fill(Qt::white);
+        TCanvas canvas(&source);
+        g.Meta()->Draw(canvas, TRect(0, 0, gw, gh));
+    } else {
+        source = g.Image();
+    }
+    TXQPicture turned;
+    turned.AssignBitmap(RotateInto(source, static_cast<double>(Angle), QSize(gh, gw), false));
+    FPicture = turned;
+    SetObjectBounds(TRect(Left(), Top(), Left() + Height(), Top() + Width()));
+    Repaint();
+    if (FDesigner) {
+        FDesigner->UpdateSelectedObject(this);
+        FDesigner->SetModified(true);
+        FDesigner->CurrentLabelToLabelImage();
+    }
+}
+
 // ---------------------------------------------------------------- drawing
 
 void TXQImage::StretchPicture(TCanvas &Canvas, const TRect &r) const
@@ -229,8 +258,12 @@ void TXQImage::Print(TXQPCanvas &Canvas, long double OriginLeft, long double Ori
 
 QString TXQImage::StartFolder() const
 {
-    // The clip-art folders belong to the main window; until it hands them to
-    // the page the dialog opens where it last was.
+    if (!FDesigner)
+        return QString();
+    if (isClipArt)
+        return FDesigner->ClipArtDir();
+    if (isCClipArt)
+        return FDesigner->CClipArtDir();
     return QString();
 }
 

@@ -45,6 +45,9 @@ public:
     void Sized(int x, int y) override;
     bool SetObjectSize(int X, int Y) override;
     void SetEqualToLabelSize() override;
+    // Turns the picture by Angle degrees into a bitmap as wide as the picture
+    // was high and as high as it was wide, and swaps the box's sides.
+    void Rotate(long double Angle);
 
 protected:
     void Paint(TCanvas &Canvas) override;
@@ -55,6 +58,8 @@ private:
     bool ProportionalPoint(int &x, int &y) const;
     // Draws the picture, or a crossed box for bytes that do not decode.
     void StretchPicture(TCanvas &Canvas, const TRect &r) const;
+
+protected:
     // The box refitted by the rule and the designer told.
     void Refit();
     // Moves an object lying left of the visible area onto the label first.
@@ -64,6 +69,8 @@ private:
     QString StartFolder() const;
     // The picture dialog of modes 2 and 3; its answer.
     bool PictureDialog(int Mode);
+
+private:
     void FillDialog(TfrmImageInfo &dialog);
     // What OK does: the preview picture, its JPEG settings and, when told,
     // the rule, then the box refitted.

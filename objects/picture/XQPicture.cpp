@@ -67,6 +67,19 @@ bool TXQPicture::LoadFromFile(const QString &fileName, QString *error)
     return true;
 }
 
+void TXQPicture::AssignBitmap(const QImage &image)
+{
+    if (image.isNull()) {
+        Clear();
+        return;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP");
+    Assign(pcBitmap, bytes);
+}
+
 void TXQPicture::Assign(uint8_t kind, const QByteArray &bytes, const TJpegSettings &jpeg)
 {
     FKind = kind <= pcPng ? kind : static_cast<uint8_t>(pcNone);

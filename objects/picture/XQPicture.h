@@ -39,6 +39,8 @@ public:
     // (they are written back unchanged) and draw as a missing picture.
     void Assign(uint8_t kind, const QByteArray &bytes, const TJpegSettings &jpeg = {});
     void Clear();
+    // Holds the image as a bitmap (its BMP bytes); a null image clears.
+    void AssignBitmap(const QImage &image);
 
     uint8_t Kind() const { return FKind; }
     const QByteArray &Bytes() const { return FBytes; }
