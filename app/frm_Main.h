@@ -245,6 +245,8 @@ private:
     void AttachEditEvents(TXQDesigner *d);
     void BindPictureCommands();
     void AttachPictureEvents(TXQDesigner *d);
+    // The folder the image commands hand pictures through.
+    QString ImageTempDir() const;
     TCommandList *m_commands = nullptr;
     // The internal clipboard: one stream shared by the document's pages.
     std::shared_ptr<QByteArray> m_clipboard = std::make_shared<QByteArray>();

@@ -68,8 +68,9 @@ TEST_F(DrawDataCommandsTest, ToolsAreOfferedExactlyForTheKindsTheFactoryBuilds)
     for (const char *name : {"XQLineCmd", "XQArrowCmd", "XQRectCmd", "XQRoundRectCmd", "XQCircleCmd",
                              "XQGradRectCmd", "XQTableCmd"})
         EXPECT_TRUE(w.Action(name)->isEnabled()) << name;
+    // Clip art has its class: its tool is offered (it asks for a connection when used).
+    EXPECT_TRUE(w.Action("XQClipArtCmd")->isEnabled());
     // A kind without a class stays off however the state rules ask.
-    EXPECT_FALSE(w.Action("XQClipArtCmd")->isEnabled());
     EXPECT_FALSE(w.Action("XQMemoCmd")->isEnabled());
 }
 

@@ -1,0 +1,405 @@
+// The image editor window and the main window's image commands, played by a
+// small caller: one-shot codes, history and Ctrl+Z, revert, zoom, save,
+// close, selections, frames, and the files in the temporary folder.
+#include "ImageEditCommands.h"
+#include "ImageView.h"
+#include "ModalRunner.h"
+#include "UEditImage.h"
+#include "XQDImage.h"
+#include "imageedit_test_helpers.h"
+#include "objects_test_helpers.h"
+#include "picture_test_helpers.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr QRgb kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kBlack = 0x000000;
+
+std::unique_ptr<TXQImage> PictureObject(FakeSurface &page, const QByteArray &bytes, uint8_t kind)
+{
+    auto img = MakeKind<TXQImage>(otImage, page);
+    TXQPicture p;
+    p.Assign(kind, bytes);
+    img->SetPicture(p);
+    img->SetImageAlign(TXQImage::iaStretch);
+    img->SetObjectBounds(TRect(10, 10, 160, 110));
+    return img;
+}
+
+QImage Decoded(const TXQImage &img)
+{
+    return img.Picture().Graphic().Image().convertToFormat(QImage::Format_RGB32);
+}
+
+void Key(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::ControlModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(w, &press);
+}
+
+void Click(QWidget *w, QPoint at)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+class ImageEditor : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(temp.isValid()); }
+    QString Temp(const QString &name) const { return temp.path() + "/" + name; }
+    QTemporaryDir temp;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope{runner};
+};
+
+} // namespace
+
+TEST_F(ImageEditor, OneShotCodesOnAMarkedPicture)
+{
+    const struct {
+        int code;
+        int w, h;
+        QRgb tl, tr;
+        int boxW, boxH;
+    } cases[] = {
+        {mtTurnClockwise, 200, 300, kBlue, kRed, 100, 150},
+        {mtTurnCounterClockwise, 200, 300, kGreen, kBlack, 100, 150},
+        {mtFlipLeftRight, 300, 200, kGreen, kRed, 150, 100},
+        {mtFlipTopBottom, 300, 200, kBlue, kBlack, 150, 100},
+        {0, 300, 200, kRed, kGreen, 150, 100},
+        {1234, 300, 200, kRed, kGreen, 150, 100},
+    };
+    for (const auto &c : cases) {
+        FakeSurface page;
+        auto img = PictureObject(page, Encode(MarkedCorners(), "PNG"), pcPng);
+        ASSERT_TRUE(OneshotPictureObject(*img, c.code, temp.path(), 50)) << c.code;
+        const QImage out = Decoded(*img);
+        ASSERT_EQ(out.size(), QSize(c.w, c.h)) << c.code;
+        EXPECT_EQ(CornerColour(out, cTopLeft), c.tl) << c.code;
+        EXPECT_EQ(CornerColour(out, cTopRight), c.tr) << c.code;
+        EXPECT_EQ(img->Width(), c.boxW) << c.code;
+        EXPECT_EQ(img->Height(), c.boxH) << c.code;
+        EXPECT_TRUE(QFile::exists(Temp("$.png"))) << "the result is written in the given folder";
+        EXPECT_TRUE(QFile::exists(Temp("$.$$$")));
+    }
+    // A metafile comes back as a JPEG picture.
+    FakeSurface page;
+    auto wmf = PictureObject(page, RedBlueWmf(), pcMetafile);
+    ASSERT_TRUE(OneshotPictureObject(*wmf, mtFlipLeftRight, temp.path(), 50));
+    EXPECT_EQ(wmf->Picture().Kind(), pcJpeg);
+    EXPECT_TRUE(QFile::exists(Temp("$.jpg")));
+    EXPECT_GT(qBlue(Decoded(*wmf).pixel(10, 25)), 200) << "blue half now on the left";
+}
+
+TEST_F(ImageEditor, HistoryWrapsKeepsEveryCaptionAndCtrlZRestoresPixels)
+{
+    TfrmEditImage w(temp.path());
+    w.SetPicture(MarkedCorners(60, 40));
+    for (int i = 0; i < 51; ++i)
+        w.RunCommand(10);
+    ASSERT_EQ(w.UndoList.size(), 50u);
+    EXPECT_EQ(w.UndoList.front().FileName, "$.002");
+    EXPECT_EQ(w.UndoList[48].FileName, "$.050");
+    EXPECT_EQ(w.UndoList.back().FileName, "$.001");
+    EXPECT_EQ(w.lstImgEdit->count(), 51);
+    EXPECT_EQ(w.lstImgEdit->item(0)->text(), QString::fromUtf8("색상반전"));
+    for (const TUndoInfo &e : w.UndoList)
+        EXPECT_TRUE(QFile::exists(Temp(e.FileName))) << e.FileName.toStdString();
+    // 51 negatives: the picture is negative; Ctrl+Z brings back the one before.
+    EXPECT_EQ(CornerColour(w.Picture(), cTopLeft), 0x00FFFFu);
+    Key(&w, Qt::Key_Z);
+    EXPECT_EQ(CornerColour(w.Picture(), cTopLeft), kRed);
+    EXPECT_EQ(w.UndoList.size(), 49u);
+    EXPECT_EQ(w.lstImgEdit->count(), 50);
+    EXPECT_FALSE(QFile::exists(Temp("$.001")));
+    Key(&w, Qt::Key_Z);
+    EXPECT_EQ(CornerColour(w.Picture(), cTopLeft), 0x00FFFFu);
+
+    // Grey scale names the window.
+    w.RunCommand(11);
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Lumitra Data - 흑백사진 만들기"));
+}
+
+TEST_F(ImageEditor, RevertReloadsTheUneditedPictureAndDestructionCleansUp)
+{
+    const QString original = Temp("$.$$$");
+    ASSERT_TRUE(MarkedCorners().save(original, "PNG"));
+    for (const char *n : {"zub.bmp", "k.bmp"}) {
+        QFile f(Temp(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QStringList names;
+    {
+        TfrmEditImage w(temp.path());
+        w.mstrImgOriPath = original;
+        ASSERT_TRUE(w.LoadFromFile(original));
+        w.RunCommand(10);
+        w.RunCommand(26);
+        w.RunCommand(11);
+        EXPECT_TRUE(w.tbUndo->isEnabled());
+        w.RunCommand(70);
+        EXPECT_TRUE(w.UndoList.empty());
+        EXPECT_EQ(w.lstImgEdit->count(), 0);
+        EXPECT_FALSE(w.tbUndo->isEnabled());
+        EXPECT_EQ(CornerColour(w.Picture(), cTopLeft), kRed);
+        w.RunCommand(8);
+        w.RunCommand(12);
+        ASSERT_EQ(w.UndoList.size(), 2u);
+        for (const TUndoInfo &e : w.UndoList)
+            EXPECT_TRUE(QFile::exists(Temp(e.FileName)));
+        names = {w.UndoList[0].FileName, w.UndoList[1].FileName};
+    }
+    EXPECT_FALSE(QFile::exists(Temp("zub.bmp")));
+    EXPECT_FALSE(QFile::exists(Temp("k.bmp")));
+    for (const QString &n : names)
+        EXPECT_FALSE(QFile::exists(Temp(n))) << n.toStdString();
+    EXPECT_TRUE(QFile::exists(original)) << "the unedited picture is only read";
+}
+
+TEST_F(ImageEditor, ZoomStepsAndTheirEnds)
+{
+    TfrmEditImage w(temp.path());
+    w.SetPicture(MarkedCorners());
+    const int in[] = {130, 160, 190, 220, 250, 250};
+    for (int z : in) {
+        w.ZoomIn();
+        EXPECT_EQ(w.ZoomPercent, z);
+    }
+    EXPECT_FALSE(w.tbZoomIn->isEnabled());
+    EXPECT_EQ(w.ievCanvas->width(), 750);
+    w.ZoomReal();
+    EXPECT_EQ(w.ZoomPercent, 100);
+    const int out[] = {70, 40, 10};
+    for (int z : out) {
+        w.ZoomOut();
+        EXPECT_EQ(w.ZoomPercent, z);
+    }
+    EXPECT_FALSE(w.tbZoomOut->isEnabled());
+    EXPECT_TRUE(w.tbZoomIn->isEnabled());
+}
+
+TEST_F(ImageEditor, SaveAddsTheFilterExtensionAndAsksBeforeReplacing)
+{
+    TfrmEditImage w(temp.path());
+    w.SetPicture(MarkedCorners());
+    QString filterAtOpen;
+    auto answer = [&](const QString &filter, const QString &name) {
+        runner.onDialog = [&, filter, name](QDialog &d) {
+            auto &f = dynamic_cast<QFileDialog &>(d);
+            filterAtOpen = f.selectedNameFilter();
+            f.selectNameFilter(filter);
+            f.selectFile(name);
+            return QDialog::Accepted;
+        };
+    };
+    w.ImageExt = "png";
+    answer("JPEG Image File (*.jpg)", Temp("out"));
+    w.SaveClick();
+    EXPECT_EQ(filterAtOpen, "Portable Network Graphics (*.png)");
+    EXPECT_TRUE(QFile::exists(Temp("out.jpg")));
+    EXPECT_EQ(QImage(Temp("out.jpg")).size(), QSize(300, 200));
+    answer("Metafiles (*.wmf)", Temp("meta"));
+    w.SaveClick();
+    EXPECT_TRUE(QFile::exists(Temp("meta.jpg")));
+    EXPECT_FALSE(QFile::exists(Temp("meta.wmf")));
+    // An existing file: No writes nothing.
+    QFile old(Temp("keep.bmp"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+    answer("Bitmaps (*.bmp)", Temp("keep.bmp"));
+    w.SaveClick();
+    ASSERT_FALSE(runner.messages.isEmpty());
+    EXPECT_EQ(runner.messages.last().text,
+              QString::fromUtf8("이미 'keep.bmp' 파일이 있습니다.  기존 파일을 이 파일로 바꾸시겠습니까?"));
+    QFile kept(Temp("keep.bmp"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old");
+    // A metafile name given outright gets the write error.
+    runner.messages.clear();
+    runner.onMessage = nullptr;
+    answer("All (*.png *.gif *.jpg *.jpeg *.bmp *.ico *.wmf)", Temp("x.wmf"));
+    w.SaveClick();
+    ASSERT_EQ(runner.messages.size(), 1);
+    EXPECT_TRUE(runner.messages[0].text.startsWith(QString::fromUtf8("그림을 저장할 수 없습니다.")));
+    EXPECT_FALSE(QFile::exists(Temp("x.wmf")));
+}
+
+TEST_F(ImageEditor, CloseAsksYesNoCancel)
+{
+    const struct {
+        int answer;
+        bool applied;
+        bool closed;
+    } cases[] = {{mrYes, true, true}, {mrNo, false, true}, {mrCancel, false, false}};
+    for (const auto &c : cases) {
+        QFile::remove(Temp("$.png"));
+        TfrmEditImage w(temp.path());
+        w.SrcKind = pcPng; // sets ImageExt when shown
+        w.SetPicture(MarkedCorners());
+        w.show();
+        EXPECT_EQ(w.ImageExt, "png");
+        runner.messages.clear();
+        runner.onMessage = [&](const MessageRequest &) { return c.answer; };
+        w.close();
+        ASSERT_EQ(runner.messages.size(), 1);
+        EXPECT_EQ(runner.messages[0].text, QString::fromUtf8("수정된 이미지를 적용하시겠습니까?"));
+        EXPECT_EQ(w.ApplyImage, c.applied) << c.answer;
+        EXPECT_EQ(w.isVisible(), !c.closed) << c.answer;
+        EXPECT_EQ(QFile::exists(Temp("$.png")), c.applied) << c.answer;
+        EXPECT_EQ(w.ImageFile.isEmpty(), !c.applied);
+    }
+}
+
+TEST_F(ImageEditor, SelectionCommandsNeedASelection)
+{
+    TfrmEditImage w(temp.path());
+    w.SetPicture(MarkedCorners());
+    w.RunCommand(34);
+    Key(&w, Qt::Key_C);
+    Key(&w, Qt::Key_V);
+    ASSERT_EQ(runner.messages.size(), 3);
+    EXPECT_EQ(runner.messages[0].text, QString::fromUtf8("영역을 선택하여 주십시오."));
+    EXPECT_EQ(runner.messages[1].text, QString::fromUtf8("영역을 선택하십시오"));
+    EXPECT_EQ(runner.messages[2].text, QString::fromUtf8("영역을 선택하십시오"));
+    EXPECT_EQ(w.Picture().size(), QSize(300, 200));
+    EXPECT_TRUE(w.UndoList.empty());
+
+    // Copy the red mark, paste it stretched into a selection, crop to it.
+    w.ievCanvas->SetSelection(RectangleMask(w.Picture().size(), QRect(0, 0, 20, 20)));
+    Key(&w, Qt::Key_C);
+    w.ievCanvas->SetSelection(RectangleMask(w.Picture().size(), QRect(100, 50, 100, 100)));
+    Key(&w, Qt::Key_V);
+    EXPECT_EQ(w.Picture().pixel(150, 100) & 0xFFFFFF, kRed);
+    w.RunCommand(34);
+    EXPECT_EQ(w.Picture().size(), QSize(100, 100));
+    EXPECT_FALSE(w.ievCanvas->HasSelection());
+    EXPECT_EQ(w.lstImgEdit->item(0)->text(), QString::fromUtf8("잘라내기"));
+
+    // Tools by command; the wand selects by a click.
+    w.SetPicture(MarkedCorners());
+    w.RunCommand(19);
+    EXPECT_EQ(w.ievCanvas->Tool(), TImageView::mtWand);
+    Click(w.ievCanvas, QPoint(5, 5));
+    EXPECT_EQ(MaskBounds(w.ievCanvas->Selection()), QRect(0, 0, 20, 20));
+    w.RunCommand(20);
+    EXPECT_FALSE(w.ievCanvas->HasSelection());
+    EXPECT_EQ(w.ievCanvas->Tool(), TImageView::mtWand);
+    w.RunCommand(15);
+    EXPECT_EQ(w.ievCanvas->Tool(), TImageView::mtNone);
+}
+
+TEST_F(ImageEditor, FramesFromAPackAndThePanelSlides)
+{
+    QTemporaryDir pack;
+    QImage frame(30, 30, QImage::Format_RGB32);
+    frame.fill(QColor(90, 60, 30));
+    QPainter(&frame).fillRect(5, 5, 20, 20, Qt::white);
+    ASSERT_TRUE(frame.save(pack.filePath("f1.bmp"), "BMP"));
+    QFile idx(pack.filePath("frames.txt"));
+    ASSERT_TRUE(idx.open(QIODevice::WriteOnly));
+    idx.write("2\nBrown/f1/5`5/25`5/5`25/25`25/5`5/25`25/0\n");
+    idx.close();
+    TfrmEditImage w(temp.path());
+    w.FrameFolder = pack.path();
+    w.SetPicture(MarkedCorners(100, 60));
+    w.RunCommand(9);
+    EXPECT_TRUE(w.FramePanelSliding());
+    ASSERT_EQ(w.imgFrameList->count(), 1);
+    EXPECT_TRUE(QFile::exists(Temp("zub11.bmp")));
+    EXPECT_EQ(w.lstImgEdit->item(0)->text(), QString::fromUtf8("액자 삽입하기"));
+    w.ChooseFrame(0);
+    EXPECT_EQ(w.Picture().size(), QSize(110, 70));
+    EXPECT_EQ(w.Picture().pixel(1, 1) & 0xFFFFFF, static_cast<QRgb>(qRgb(90, 60, 30)) & 0xFFFFFF);
+    EXPECT_EQ(CornerColour(w.Picture().copy(5, 5, 100, 60), cTopLeft), kRed);
+    // 0 -> 185 by 5 every 30 ms.
+    QElapsedTimer t;
+    t.start();
+    while (w.FramePanelSliding() && t.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 30);
+    EXPECT_EQ(w.FramePanelWidth(), 185);
+    EXPECT_GE(t.elapsed(), 36 * 30 - 200);
+    // The shipped pack is not empty; a missing one gives no frames.
+    w.FrameFolder = ":/imageedit/frames";
+    w.FillFrameList();
+    EXPECT_EQ(w.imgFrameList->count(), 2);
+    w.FrameFolder = temp.path() + "/none";
+    w.FillFrameList();
+    EXPECT_EQ(w.imgFrameList->count(), 0);
+}
+
+TEST_F(ImageEditor, TheEditCommandTakesTheEditorsResult)
+{
+    FakeSurface page;
+    auto img = PictureObject(page, Encode(MarkedCorners(), "BMP"), pcBitmap);
+    QString caption;
+    runner.onDialog = [&](QDialog &d) {
+        auto &w = dynamic_cast<TfrmEditImage &>(d);
+        caption = w.windowTitle();
+        w.show();
+        EXPECT_EQ(w.ImageExt, "bmp");
+        EXPECT_EQ(w.mstrImgOriPath, QDir(temp.path()).filePath("$.$$$"));
+        w.RunCommand(10);
+        runner.onMessage = [](const MessageRequest &) { return int(mrYes); };
+        w.close();
+        return w.result();
+    };
+    ASSERT_TRUE(EditPictureObject(*img, temp.path()));
+    EXPECT_EQ(caption, QString::fromUtf8("이미지 편집"));
+    EXPECT_EQ(img->Picture().Kind(), pcBitmap);
+    EXPECT_EQ(CornerColour(Decoded(*img), cTopLeft), 0x00FFFFu);
+    EXPECT_TRUE(page.modified);
+    // No: the object keeps its picture.
+    runner.onDialog = [&](QDialog &d) {
+        auto &w = dynamic_cast<TfrmEditImage &>(d);
+        w.show();
+        w.RunCommand(10);
+        runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+        w.close();
+        return w.result();
+    };
+    EXPECT_FALSE(EditPictureObject(*img, temp.path()));
+    EXPECT_EQ(CornerColour(Decoded(*img), cTopLeft), 0x00FFFFu);
+}
+
+TEST_F(ImageEditor, PaneRowsCarryTheirCaptionsAndTags)
+{
+    TfrmEditImage w(temp.path());
+    const struct {
+        int tag;
+        const char *caption;
+    } rows[] = {{8, "뽀샤시 만들기"},
+                {12, "적목제거(Remove Redeye)"},
+                {15, "               없음"},
+                {26, "               좌우 반전(Vertical Flip )"},
+                {29, "                    90도 시계 방향"},
+                {37, "               Image Processing"},
+                {58, "               고속변환"},
+                {70, "    원본 이미지로 되돌리기"}};
+    for (const auto &r : rows) {
+        auto *b = w.findChild<QPushButton *>(QStringLiteral("row%1").arg(r.tag));
+        ASSERT_NE(b, nullptr) << r.tag;
+        EXPECT_EQ(b->text(), QString::fromUtf8(r.caption));
+        EXPECT_EQ(b->property("Tag").toInt(), r.tag);
+    }
+    int inert = 0;
+    for (QLabel *l : w.pane->findChildren<QLabel *>())
+        inert += l->property("Tag").isValid() && l->property("Tag").toInt() == 0;
+    EXPECT_EQ(inert, 10);
+}
