@@ -87,7 +87,10 @@ TEST_F(MainWindowTest, EveryCommandOfALaterPartIsDisabledWithoutHandler)
         const bool wiredTool = Tfrm_Main::DrawToolKind(a->data().toInt(), kind) && name.startsWith("XQ", Qt::CaseInsensitive)
                                && (kind == otNone || ObjectKindBuilt(kind));
         const bool editCommand = name.startsWith("Edit") && name != "EditPropertyCmd" && name != "EditInsertSymbolCmd";
-        const bool own = kOwnCommands.contains(name) || wiredTool || name == "DataCreateOpenCmd" || editCommand;
+        const bool pictureCommand =
+            QStringList{"ImageEditCmd", "Image90CWCmd", "mnuS_ImgUC", "ImageHFlipCmd", "ImageVFlipCmd"}.contains(name);
+        const bool own =
+            kOwnCommands.contains(name) || wiredTool || name == "DataCreateOpenCmd" || editCommand || pictureCommand;
         EXPECT_EQ(w.Commands().HasHandler(name), own) << name.toStdString();
         if (!own) {
             EXPECT_FALSE(a->isEnabled()) << name.toStdString();
