@@ -768,7 +768,9 @@ QImage ComposeFrame(const QImage &picture, const QImage &frame, const TFramePoin
     const QImage P = Rgb(picture), F = Rgb(frame);
     const int pw = P.width(), ph = P.height(), fw = F.width(), fh = F.height();
     const int rw = pw + fw + p.TL.x() - p.PE.x(), rh = ph + fh + p.TL.y() - p.PE.y();
-    if (P.isNull() || F.isNull() || rw < 1 || rh < 1)
+    // Points from a pack that would make an absurd picture make none.
+    if (P.isNull() || F.isNull() || rw < 1 || rh < 1 || rw > 20000 || rh > 20000 ||
+        static_cast<long long>(rw) * rh > 100000000LL)
         return QImage();
     QImage R(rw, rh, QImage::Format_RGB32);
     R.fill(Qt::white);

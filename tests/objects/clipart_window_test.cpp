@@ -12,6 +12,7 @@
 #include "picture_test_helpers.h"
 #include "uCommon.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -462,4 +463,24 @@ TEST_F(ClipArtWindow, AnEditedClipArtKeepsItsCaptionInThePictureDialog)
     };
     EXPECT_TRUE(clip->ShowPropertyEditor(2));
     EXPECT_EQ(caption, QString::fromUtf8("클립아트 등록정보"));
+}
+
+TEST_F(ClipArtWindow, ScreenshotsOfTheListAndTheLogInPanel)
+{
+    TfrmClipArt w;
+    w.resize(900, 600);
+    w.show();
+    w.FormShow();
+    Click(w.tv1, Node(w.tv1, QString::fromUtf8("가정"), QString::fromUtf8("목욕 용품 및 청소도구")));
+    w.tv1->expandAll();
+    w.OpenEntry(0);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.pnl9->isHidden());
+    w.grab().save(QDir::tempPath() + "/plakato-clipart-list.png");
+    w.pnlLogIn->show();
+    w.pnlLogIn->raise();
+    w.pnlLogIn->setGeometry(w.rect());
+    QApplication::processEvents();
+    w.grab().save(QDir::tempPath() + "/plakato-clipart-login.png");
+    w.tmr1Timer();
 }

@@ -305,3 +305,37 @@ TEST(ImageFrames, PackIndexIsReadByItsFormat)
     one.close();
     EXPECT_TRUE(ReadFramePack(dir.path()).empty()) << "N <= 1: none";
 }
+
+TEST(ImageFrames, DamagedPackIndexesNeverBreakTheComposition)
+{
+    QTemporaryDir dir;
+    QImage frame(30, 30, QImage::Format_RGB32);
+    frame.fill(Qt::darkRed);
+    ASSERT_TRUE(frame.save(dir.filePath("f.bmp"), "BMP"));
+    const QByteArray good = "3\nA/f.bmp/5`5/25`5/5`25/25`25/5`5/25`25/0\nB/f.bmp/0`0/30`0/0`30/30`30/0`0/30`30/\n";
+    const QImage pic = MarkedCorners(40, 30);
+    uint32_t seed = 77;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    for (int i = 0; i < 300; ++i) {
+        QByteArray b = good;
+        if (i % 2)
+            b.truncate(static_cast<int>(next() % b.size()));
+        else
+            for (int k = 0; k < 3; ++k)
+                b[static_cast<int>(next() % b.size())] = "0123456789`/-\n x"[next() % 16];
+        QFile f(dir.filePath("frames.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+        f.close();
+        for (const FrameInform &fi : ReadFramePack(dir.path())) {
+            TFramePoints pts;
+            if (!FramePointsOf(fi, pts))
+                continue;
+            const QImage r = ComposeFrame(pic, frame, pts);
+            if (!r.isNull()) {
+                EXPECT_EQ(r.width(), pic.width() + frame.width() + pts.TL.x() - pts.PE.x());
+                EXPECT_EQ(r.height(), pic.height() + frame.height() + pts.TL.y() - pts.PE.y());
+            }
+        }
+    }
+}
