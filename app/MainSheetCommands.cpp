@@ -146,16 +146,19 @@ Tfrm_SelectSheet *InstallSheetSelection(Tfrm_Main &main, TfrmDM &dm)
                 dialog->PostShowSelectSheet();
         };
     main.ApplyDefaultSheet = [&main, dialog] {
-        return dialog->SetSheetToDesign(main.CurrentDesigner(), main.Settings.mstrDefaultSheetComp,
-                                        main.Settings.mstrDefaultSheetType, main.Settings.mstrDefaultSheetCode);
+        bool found = false;
+        dialog->Guarded([&] {
+            found = dialog->SetSheetToDesign(main.CurrentDesigner(), main.Settings.mstrDefaultSheetComp,
+                                             main.Settings.mstrDefaultSheetType, main.Settings.mstrDefaultSheetCode);
+        });
+        return found;
     };
-    main.ReapplySheet = [&main, dialog] { dialog->SetSheetToDesign(main.CurrentDesigner()); };
+    main.ReapplySheet = [&main, dialog] { dialog->Guarded([&] { dialog->SetSheetToDesign(main.CurrentDesigner()); }); };
     // Sheet change: the product chosen goes onto the current page.
     main.Commands().Bind(QStringLiteral("FileSheetChangeCmd"), [&main, dialog](QObject *) {
         if (!main.CurrentDesigner())
             return;
-        if (dialog->ShowModal() == mrOk) {
-            dialog->SetSheetToDesign(main.CurrentDesigner());
+        if (dialog->ShowModal() == mrOk && dialog->Guarded([&] { dialog->SetSheetToDesign(main.CurrentDesigner()); })) {
             main.CurrentDesigner()->SetModified(true);
             main.ShowLabelInfo();
         }

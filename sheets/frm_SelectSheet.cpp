@@ -1,5 +1,6 @@
 #include "frm_SelectSheet.h"
 
+#include "DataConnection.h"
 #include "FindCode.h"
 #include "ModalRunner.h"
 #include "Numbers.h"
@@ -180,12 +181,27 @@ Tfrm_SelectSheet::Tfrm_SelectSheet(const QSqlDatabase &db, ISheetMainLink *link,
     }
     mbFstShow = false;
     m_catalogue.ProductChanged = [this] { ProductChanged(); };
-    m_catalogue.Open();
-    int maker = m_catalogue.FindMaker(QStringLiteral("Lumitra"), false);
-    if (maker < 0)
-        maker = m_catalogue.FindMaker(QStringLiteral("Lumi"), true);
-    if (maker > 0)
-        m_catalogue.SetMakerRow(maker);
+    // A catalogue that cannot be read leaves the lists as far as they came.
+    try {
+        m_catalogue.Open();
+        int maker = m_catalogue.FindMaker(QStringLiteral("Lumitra"), false);
+        if (maker < 0)
+            maker = m_catalogue.FindMaker(QStringLiteral("Lumi"), true);
+        if (maker > 0)
+            m_catalogue.SetMakerRow(maker);
+    } catch (const EDataError &) {
+    }
+}
+
+bool Tfrm_SelectSheet::Guarded(const std::function<void()> &work)
+{
+    try {
+        work();
+        return true;
+    } catch (const EDataError &e) {
+        MsgError(this, e.Message);
+        return false;
+    }
 }
 
 Tfrm_SelectSheet::~Tfrm_SelectSheet()
@@ -311,23 +327,23 @@ void Tfrm_SelectSheet::BuildControls()
 
     connect(cmbDBLComp, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int row) {
         if (!m_syncing && row >= 0)
-            m_catalogue.SetMakerRow(row);
+            Guarded([&] { m_catalogue.SetMakerRow(row); });
     });
     connect(dgTypeName, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (!m_syncing && row >= 0 && row != m_catalogue.TypeRow())
-            m_catalogue.SetTypeRow(row);
+            Guarded([&] { m_catalogue.SetTypeRow(row); });
     });
     connect(dgLablName, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (!m_syncing && row >= 0 && row != m_catalogue.ProductRow())
-            m_catalogue.SetProductRow(row);
+            Guarded([&] { m_catalogue.SetProductRow(row); });
     });
     connect(dgLablName, &QTableWidget::cellDoubleClicked, this, [this] { btnOKClick(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btn5, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(btnCodeSearch, &QPushButton::clicked, this, [this] { btnCodeSearchClick(); });
+    connect(btnCodeSearch, &QPushButton::clicked, this, [this] { Guarded([this] { btnCodeSearchClick(); }); });
     connect(btnDataWizard, &QPushButton::clicked, this, [this] { btnDataWizardClick(); });
     connect(btnSimpleDesign, &QPushButton::clicked, this, [this] { btnSimpleDesignClick(); });
-    connect(btnLabelEdit, &QPushButton::clicked, this, [this] { btnLabelEditClick(); });
+    connect(btnLabelEdit, &QPushButton::clicked, this, [this] { Guarded([this] { btnLabelEditClick(); }); });
     connect(btnMoveHelp, &QPushButton::clicked, this, [this] { OpenWebPage(btnMoveHelp); });
     connect(btnBuyLabel, &QPushButton::clicked, this, [this] { OpenWebPage(btnBuyLabel); });
     connect(chk_ShowSelectSheet, &QCheckBox::toggled, this, [this](bool on) {
@@ -742,7 +758,7 @@ bool Tfrm_SelectSheet::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
         if (enter && watched == txtCode) {
-            btnCodeSearchClick();
+            Guarded([this] { btnCodeSearchClick(); });
             return true;
         }
         if (enter && watched == dgLablName) {

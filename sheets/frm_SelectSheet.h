@@ -114,6 +114,8 @@ public:
     const QString &mstrMixdNoxx() const { return m_catalogue.mstrMixdNoxx; }
 
     // ---- handlers
+    // Runs work from a window event; a catalogue error is shown, not thrown on.
+    bool Guarded(const std::function<void()> &work);
     void btnOKClick();
     void btnCodeSearchClick();
     void btnDataWizardClick();

@@ -1,7 +1,16 @@
+#include "DataConnection.h"
+#include "ModalRunner.h"
 #include "SheetCatalogue.h"
+#include "frm_SelectSheet.h"
 #include "sheets_test_helpers.h"
+#include "test_support.h"
 
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -9,6 +18,7 @@
 #include <clocale>
 #include <gtest/gtest.h>
 #include <map>
+#include <random>
 
 namespace {
 
@@ -371,4 +381,76 @@ TEST(SheetCatalogue, ShippedRowsAreConsistent)
                          "WHERE t.TYPE_NAME = 'A6라벨' AND p.SHET_CODE = 'A6'").toInt(),
               cat->Value("SELECT count(*) FROM TA130 p JOIN TA120 t ON t.TYPE_NOXX = p.TYPE_NOXX "
                          "WHERE t.TYPE_NAME = 'A6라벨'").toInt());
+}
+
+// Damaged catalogue files: reading them through the lists, the positioning,
+// the finder and the dialog ends normally or with a catalogue error.
+TEST(SheetCatalogue, DamagedCataloguesAreReadOrRefusedCleanly)
+{
+    auto shipped = TTestCatalogue::Shipped();
+    ASSERT_TRUE(shipped);
+    QFile f(shipped->Path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray original = f.readAll();
+    ASSERT_GT(original.size(), 8192);
+    testsupport::FuzzSeed("fuzz_sheetcatalogue", original);
+    std::mt19937 rng(20261213);
+    QTemporaryDir dir;
+    int refused = 0, read = 0;
+    for (int i = 0; i < 120; ++i) {
+        QByteArray bytes = original;
+        if (i % 4 == 0) {
+            bytes.truncate(int(rng() % bytes.size()));
+        } else {
+            const int at = int(rng() % bytes.size()), run = 1 + int(rng() % 16);
+            for (int k = 0; k < run && at + k < bytes.size(); ++k)
+                bytes[at + k] = char(rng() & 0xFF);
+        }
+        const QString path = dir.filePath(QStringLiteral("damaged%1.mdb").arg(i));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        const QString name = QStringLiteral("damaged%1").arg(i);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            if (db.open()) {
+                try {
+                    TSheetCatalogue c(db);
+                    c.Open();
+                    for (int m = 0; m < c.Makers().size(); ++m) {
+                        c.SetMakerRow(m);
+                        for (int t = 0; t < c.Types().size(); ++t) {
+                            c.SetTypeRow(t);
+                            for (int p = 0; p < c.Products().size(); ++p)
+                                c.SetProductRow(p);
+                        }
+                    }
+                    c.LocateSheet("Lumitra", "CD라벨", "LC1002");
+                    c.FindCodes("%1%");
+                    TSheetCatalogue::FixOldCatalogueRows(db, {"LT4040", "LT5065", "LT2204", "LB2008"});
+                    ++read;
+                } catch (const EDataError &) {
+                    ++refused;
+                }
+                if (i % 6 == 0) {
+                    // The dialog shows such errors instead of passing them through events.
+                    ScriptedModalRunner runner;
+                    ScopedModalRunner scope(runner);
+                    Tfrm_SelectSheet dlg(db, nullptr);
+                    for (int m = 0; m < dlg.cmbDBLComp->count(); ++m)
+                        dlg.cmbDBLComp->setCurrentIndex(m);
+                    dlg.txtCode->setText("x10");
+                    dlg.btnCodeSearch->click();
+                }
+            } else {
+                ++refused;
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    EXPECT_GT(read, 0);
+    EXPECT_GT(refused, 0);
 }
