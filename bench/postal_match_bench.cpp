@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <map>
+
 namespace {
 
 constexpr int kRows = 50000;
@@ -94,12 +96,20 @@ void BM_FloorBoundSelects(benchmark::State &state)
     Catalogue &c = Shared();
     for (auto _ : state) {
         qint64 read = 0;
-        QSqlQuery q(c.db);
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT * FROM TAZIP WHERE DONG LIKE ? ESCAPE '\\' ORDER BY SI, GU, DONG, BUNJI, HO"));
+        // Each statement form prepared once, as a hand-written loop would.
+        std::map<QString, QSqlQuery> prepared;
         for (const QStringList &patterns : std::as_const(c.attempts))
             for (const QString &p : patterns) {
-                q.addBindValue(p);
+                const postal::TTazipStatement st = postal::TazipDongStatement(p, true);
+                auto it = prepared.find(st.sql);
+                if (it == prepared.end()) {
+                    it = prepared.emplace(st.sql, QSqlQuery(c.db)).first;
+                    it->second.setForwardOnly(true);
+                    it->second.prepare(st.sql);
+                }
+                QSqlQuery &q = it->second;
+                for (int b = 0; b < st.binds.size(); ++b)
+                    q.bindValue(b, st.binds[b]);
                 q.exec();
                 while (q.next())
                     read += q.value(0).toString().size() + q.value(4).toString().size();

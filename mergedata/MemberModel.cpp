@@ -9,28 +9,41 @@
 #include <QSqlRecord>
 
 namespace {
-constexpr size_t MaxBlocks = 32;
-}
+// 128 blocks of 256 rows: a few screens either way of every place visited.
+constexpr size_t MaxBlocks = 128;
+} // namespace
 
 TMemberModel::TMemberModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void TMemberModel::ResetCache()
+{
+    m_keys.clear();
+    m_allKeys = false;
+    m_blocks.clear();
+    m_blockIndex.clear();
+    m_lastBlock = -1;
+    m_lastRows = nullptr;
+    m_next = QSqlQuery();
+}
 
 void TMemberModel::SetSource(const QSqlDatabase &db, qlonglong groupId, const QString &orderField)
 {
     const QStringList fields = MemberFields(db);
     const QString order = orderField.isEmpty() ? QString() : CheckMemberField(db, orderField);
     beginResetModel();
+    ResetCache();
     m_db = db;
     m_active = true;
     m_group = groupId;
     m_order = order;
     m_fields = fields;
     m_selectColumn = m_fields.indexOf(FieldSelect);
+    m_keyColumn = m_fields.indexOf(FieldMemberNo);
+    QStringList cols;
+    for (const QString &f : m_fields)
+        cols << QuoteIdent(f);
+    m_columns = cols.join(QStringLiteral(", "));
     m_count = 0;
-    m_keys.clear();
-    m_keyChunks.clear();
-    m_blocks.clear();
-    m_blockIndex.clear();
-    m_lastBlock = -1;
     m_blocksRead = 0;
     QVariantList binds;
     const QString where = WhereClause(binds);
@@ -40,21 +53,19 @@ void TMemberModel::SetSource(const QSqlDatabase &db, qlonglong groupId, const QS
         q.addBindValue(b);
     if (q.exec() && q.next())
         m_count = q.value(0).toInt();
+    m_keys.fill(-1, m_count);
     endResetModel();
 }
 
 void TMemberModel::Clear()
 {
     beginResetModel();
+    ResetCache();
     m_active = false;
     m_db = QSqlDatabase();
     m_fields.clear();
+    m_columns.clear();
     m_count = 0;
-    m_keys.clear();
-    m_keyChunks.clear();
-    m_blocks.clear();
-    m_blockIndex.clear();
-    m_lastBlock = -1;
     endResetModel();
 }
 
@@ -86,56 +97,9 @@ int TMemberModel::FieldIndex(const QString &name) const
     return -1;
 }
 
-void TMemberModel::EnsureKeys(int row) const
-{
-    if (!m_active || row < 0 || row >= m_count)
-        return;
-    if (m_keyChunks.empty()) {
-        m_keys.fill(-1, m_count);
-        m_keyChunks.assign((m_count + KeyChunk - 1) / KeyChunk, false);
-    }
-    const int chunk = row / KeyChunk;
-    if (m_keyChunks[chunk])
-        return;
-    // Another order than the key's needs a sort: done once for every key.
-    if (!m_order.isEmpty()) {
-        EnsureAllKeys();
-        return;
-    }
-    QVariantList binds;
-    QString where = WhereClause(binds);
-    // After a chunk already read the next one starts past its last key;
-    // otherwise the group index is skipped to the chunk's place.
-    QString offset = QStringLiteral(" OFFSET %1").arg(chunk * KeyChunk);
-    if (chunk > 0 && m_keyChunks[chunk - 1] && m_keys[chunk * KeyChunk - 1] >= 0) {
-        where += QStringLiteral(" AND %1 > ?").arg(QuoteIdent(FieldMemberNo));
-        binds << m_keys[chunk * KeyChunk - 1];
-        offset.clear();
-    }
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1 LIMIT %4")
-                  .arg(QuoteIdent(FieldMemberNo), QuoteIdent(TableMember), where)
-                  .arg(KeyChunk)
-              + offset);
-    for (const QVariant &b : binds)
-        q.addBindValue(b);
-    int i = chunk * KeyChunk;
-    if (q.exec())
-        while (q.next() && i < m_count)
-            m_keys[i++] = q.value(0).toLongLong();
-    m_keyChunks[chunk] = true;
-}
-
 void TMemberModel::EnsureAllKeys() const
 {
-    if (!m_active || m_count == 0)
-        return;
-    if (m_keyChunks.empty()) {
-        m_keys.fill(-1, m_count);
-        m_keyChunks.assign((m_count + KeyChunk - 1) / KeyChunk, false);
-    }
-    if (std::all_of(m_keyChunks.begin(), m_keyChunks.end(), [](bool b) { return b; }))
+    if (!m_active || m_count == 0 || m_allKeys)
         return;
     QVariantList binds;
     const QString where = WhereClause(binds);
@@ -147,77 +111,122 @@ void TMemberModel::EnsureAllKeys() const
         q.addBindValue(b);
     int i = 0;
     if (q.exec())
-        while (q.next() && i < m_count)
+        while (i < m_count && q.next())
             m_keys[i++] = q.value(0).toLongLong();
+    q.finish();
     // Rows past the keys read (another writer removed members) stay empty.
-    std::fill(m_keyChunks.begin(), m_keyChunks.end(), true);
+    m_allKeys = true;
+}
+
+void TMemberModel::ReadKeyOrderBlock(int first, int last, Block &b) const
+{
+    const int columns = static_cast<int>(m_fields.size());
+    const QString key = QuoteIdent(FieldMemberNo);
+    QVariantList binds;
+    QString where = WhereClause(binds);
+    bool descending = false;
+    QString tail;
+    QSqlQuery fresh;
+    QSqlQuery *q = &fresh;
+    if (first > 0 && m_keys[first - 1] >= 0) {
+        // Scrolling on: the block continues after the key that ends the one
+        // before it. The most frequent read, so its statement is kept.
+        if (m_next.lastQuery().isEmpty()) {
+            m_next = QSqlQuery(m_db);
+            m_next.setForwardOnly(true);
+            m_next.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND %4 > ? ORDER BY %4 LIMIT %5")
+                               .arg(m_columns, QuoteIdent(TableMember), where, key)
+                               .arg(BlockSize));
+        }
+        int at = 0;
+        for (const QVariant &v : binds)
+            m_next.bindValue(at++, v);
+        m_next.bindValue(at, m_keys[first - 1]);
+        q = &m_next;
+    } else {
+        if (last < m_count && m_keys[last] >= 0) {
+            // Scrolling back: the block ends before the key that starts the next.
+            where += QStringLiteral(" AND %1 < ?").arg(key);
+            binds << m_keys[last];
+            descending = true;
+        } else if (first <= m_count - last) {
+            tail = QStringLiteral(" OFFSET %1").arg(first);
+        } else {
+            // A jump into the second half is counted from the end of the index.
+            descending = true;
+            tail = QStringLiteral(" OFFSET %1").arg(m_count - last);
+        }
+        fresh = QSqlQuery(m_db);
+        fresh.setForwardOnly(true);
+        fresh.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4%5 LIMIT %6")
+                      .arg(m_columns, QuoteIdent(TableMember), where, key,
+                           descending ? QStringLiteral(" DESC") : QString())
+                      .arg(last - first)
+                  + tail);
+        for (const QVariant &v : binds)
+            fresh.addBindValue(v);
+    }
+    if (q->exec()) {
+        int i = descending ? last - 1 : first;
+        const int step = descending ? -1 : 1;
+        while (i >= first && i < last && q->next()) {
+            QVariant *cells = b.cells.data() + (i - first) * columns;
+            for (int c = 0; c < columns; ++c)
+                cells[c] = q->value(c);
+            m_keys[i] = cells[m_keyColumn].toLongLong();
+            b.present[i - first] = 1;
+            i += step;
+        }
+    }
+    // Never leave a statement open: it would hold the file against writers.
+    q->finish();
+}
+
+void TMemberModel::ReadSortedBlock(int first, int last, Block &b) const
+{
+    EnsureAllKeys();
+    const int columns = static_cast<int>(m_fields.size());
+    QStringList marks;
+    QVariantList binds;
+    std::unordered_map<qlonglong, int> position;
+    position.reserve(last - first);
+    for (int i = first; i < last; ++i) {
+        marks << QStringLiteral("?");
+        binds << m_keys[i];
+        position.emplace(m_keys[i], i - first);
+    }
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
+                  .arg(m_columns, QuoteIdent(TableMember), QuoteIdent(FieldMemberNo), marks.join(QLatin1Char(','))));
+    for (const QVariant &v : binds)
+        q.addBindValue(v);
+    if (q.exec())
+        while (q.next())
+            if (auto it = position.find(q.value(m_keyColumn).toLongLong()); it != position.end()) {
+                QVariant *cells = b.cells.data() + it->second * columns;
+                for (int c = 0; c < columns; ++c)
+                    cells[c] = q.value(c);
+                b.present[it->second] = 1;
+            }
+    q.finish();
 }
 
 void TMemberModel::ReadBlock(int block) const
 {
     const int first = block * BlockSize;
     const int last = std::min<int>(first + BlockSize, m_count);
-    EnsureKeys(first);
-    EnsureKeys(last - 1);
-    QVector<QVector<QVariant>> rows(last - first);
-    if (first < last) {
-        QStringList cols;
-        for (const QString &f : m_fields)
-            cols << QuoteIdent(f);
-        const QString key = QuoteIdent(FieldMemberNo);
-        QVariantList binds;
-        QString sql;
-        if (m_order.isEmpty()) {
-            // In key order a block is a key range of the table itself.
-            sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %3 <= ? ORDER BY %3")
-                      .arg(cols.join(QStringLiteral(", ")), QuoteIdent(TableMember), key);
-            binds << m_keys.value(first, -1) << m_keys.value(last - 1, -1);
-        } else {
-            QStringList marks;
-            for (int i = first; i < last; ++i) {
-                marks << QStringLiteral("?");
-                binds << m_keys.value(i, -1);
-            }
-            sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
-                      .arg(cols.join(QStringLiteral(", ")), QuoteIdent(TableMember), key, marks.join(QLatin1Char(',')));
-        }
-        QSqlQuery q(m_db);
-        q.setForwardOnly(true);
-        q.prepare(sql);
-        for (const QVariant &b : binds)
-            q.addBindValue(b);
-        const int keyCol = m_fields.indexOf(FieldMemberNo);
-        const int columns = static_cast<int>(m_fields.size());
-        const auto store = [&](int at) {
-            QVector<QVariant> &row = rows[at];
-            row.resize(columns);
-            for (int c = 0; c < columns; ++c)
-                row[c] = q.value(c);
-        };
-        if (!q.exec()) {
-            // Rows stay empty; the next refresh reads them again.
-        } else if (m_order.isEmpty()) {
-            // Both in key order: rows of other groups inside the range are passed over.
-            int i = first;
-            while (q.next() && i < last) {
-                const qlonglong k = q.value(keyCol).toLongLong();
-                while (i < last && m_keys[i] < k)
-                    ++i;
-                if (i < last && m_keys[i] == k)
-                    store(i++ - first);
-            }
-        } else {
-            std::unordered_map<qlonglong, int> position;
-            position.reserve(last - first);
-            for (int i = first; i < last; ++i)
-                position.emplace(m_keys[i], i - first);
-            while (q.next())
-                if (auto it = position.find(q.value(keyCol).toLongLong()); it != position.end())
-                    store(it->second);
-        }
+    Block b;
+    b.cells.resize((last - first) * m_fields.size());
+    b.present.fill(0, last - first);
+    if (first < last && m_keyColumn >= 0) {
+        if (m_order.isEmpty())
+            ReadKeyOrderBlock(first, last, b);
+        else
+            ReadSortedBlock(first, last, b);
     }
     ++m_blocksRead;
-    m_blocks.emplace_front(block, std::move(rows));
+    m_blocks.emplace_front(block, std::move(b));
     m_blockIndex[block] = m_blocks.begin();
     if (m_blocks.size() > MaxBlocks) {
         if (m_lastBlock == m_blocks.back().first)
@@ -227,7 +236,7 @@ void TMemberModel::ReadBlock(int block) const
     }
 }
 
-const QVector<QVariant> *TMemberModel::RowValues(int row) const
+const QVariant *TMemberModel::RowValues(int row) const
 {
     if (!m_active || row < 0 || row >= m_count)
         return nullptr;
@@ -244,23 +253,26 @@ const QVector<QVariant> *TMemberModel::RowValues(int row) const
         m_lastBlock = block;
         m_lastRows = &it->second->second;
     }
-    const QVector<QVariant> &r = (*m_lastRows)[row - block * BlockSize];
-    return r.isEmpty() ? nullptr : &r;
+    const int at = row - block * BlockSize;
+    return m_lastRows->present[at] ? m_lastRows->cells.data() + at * m_fields.size() : nullptr;
 }
 
 qlonglong TMemberModel::MemberNo(int row) const
 {
     if (!m_active || row < 0 || row >= m_count)
         return -1;
-    EnsureKeys(row);
+    if (!m_order.isEmpty())
+        EnsureAllKeys();
+    else if (m_keys[row] < 0)
+        RowValues(row);
     return m_keys.value(row, -1);
 }
 
 QVariant TMemberModel::Value(int row, const QString &field) const
 {
     const int c = FieldIndex(field);
-    const QVector<QVariant> *r = RowValues(row);
-    return r && c >= 0 ? r->at(c) : QVariant();
+    const QVariant *r = RowValues(row);
+    return r && c >= 0 ? r[c] : QVariant();
 }
 
 int TMemberModel::RowOfMember(qlonglong memberNo) const
@@ -290,7 +302,8 @@ int TMemberModel::LocatePrefix(const QString &field, const QString &prefix) cons
 {
     if (!m_active)
         return -1;
-    const QString col = CheckMemberField(m_db, field);
+    const int known = FieldIndex(field);
+    const QString col = known >= 0 ? m_fields[known] : CheckMemberField(m_db, field);
     QVariantList binds;
     const QString where = WhereClause(binds);
     binds << prefix << prefix;
@@ -319,10 +332,10 @@ QVariant TMemberModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
-    const QVector<QVariant> *r = RowValues(index.row());
+    const QVariant *r = RowValues(index.row());
     if (!r)
         return {};
-    const QVariant &v = r->at(index.column());
+    const QVariant &v = r[index.column()];
     if (index.column() == m_selectColumn) {
         if (role == Qt::CheckStateRole)
             return v.toInt() == 1 ? Qt::Checked : Qt::Unchecked;

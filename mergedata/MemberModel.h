@@ -1,12 +1,15 @@
 #pragma once
 // The member grid's model: the members of one group (or all) of the open
-// merge-data file, in a chosen order. The row count comes from COUNT(*); the
-// members' keys are read in chunks as rows are asked for (in key order
-// straight off the group index, in another order once, sorted), and rows are
-// read in blocks by key, so a grid over a large file opens and scrolls
-// without reading every member. Edits are written at once by 구성원일련번호.
+// merge-data file, in a chosen order. The row count comes from COUNT(*) and
+// rows are read in small blocks as they are asked for, so a grid over a large
+// file opens and scrolls without reading every member. In key order a block
+// carries its own keys: it continues after the key that ends the block before
+// it, or is found by its place from the nearer end of the group index. In
+// another order the keys are sorted once and blocks are read by key. Edits are
+// written at once by 구성원일련번호.
 #include <QAbstractTableModel>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVector>
 #include <list>
@@ -14,7 +17,7 @@
 
 class TMemberModel : public QAbstractTableModel {
 public:
-    static constexpr int BlockSize = 2048;
+    static constexpr int BlockSize = 256;
 
     explicit TMemberModel(QObject *parent = nullptr);
 
@@ -52,13 +55,18 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 private:
-    static constexpr int KeyChunk = 4096;
-    void EnsureKeys(int row) const;
+    struct Block {
+        QVector<QVariant> cells; // rows × columns
+        QVector<char> present;   // rows the file gave
+    };
     void EnsureAllKeys() const;
-    const QVector<QVariant> *RowValues(int row) const;
+    const QVariant *RowValues(int row) const;
     void ReadBlock(int block) const;
+    void ReadKeyOrderBlock(int first, int last, Block &b) const;
+    void ReadSortedBlock(int first, int last, Block &b) const;
     QString WhereClause(QVariantList &binds) const;
     QString OrderClause() const;
+    void ResetCache();
 
     QSqlDatabase m_db;
     bool m_active = false;
@@ -68,12 +76,17 @@ private:
     int m_selectColumn = -1;
     int m_count = 0;
 
-    mutable QVector<qlonglong> m_keys;     // m_count entries once sized
-    mutable std::vector<bool> m_keyChunks; // which chunks of m_keys are read
-    // Read blocks, most recently used first; at most a few hundred kept.
-    mutable std::list<std::pair<int, QVector<QVector<QVariant>>>> m_blocks;
+    QString m_columns; // the quoted column list of every block statement
+    int m_keyColumn = -1;
+
+    // Keys of the rows read so far (-1 unknown); every key once sorted.
+    mutable QVector<qlonglong> m_keys;
+    mutable bool m_allKeys = false;
+    // Read blocks, most recently used first; at most MaxBlocks kept.
+    mutable std::list<std::pair<int, Block>> m_blocks;
     mutable std::unordered_map<int, decltype(m_blocks)::iterator> m_blockIndex;
     mutable int m_blocksRead = 0;
     mutable int m_lastBlock = -1;
-    mutable const QVector<QVector<QVariant>> *m_lastRows = nullptr;
+    mutable const Block *m_lastRows = nullptr;
+    mutable QSqlQuery m_next; // the block after a known key, prepared once a source
 };

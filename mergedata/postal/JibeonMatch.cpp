@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace postal {
 
 namespace {
@@ -80,21 +82,94 @@ TPick Finish(TPick::Kind none, const QVector<TCandidate> &candidates)
 
 } // namespace
 
+QString LikePrefix(const QString &pattern)
+{
+    QString prefix;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == QLatin1Char('\\') && i + 1 < pattern.size()) {
+            prefix += pattern[++i];
+        } else if (c == QLatin1Char('%')) {
+            return i == pattern.size() - 1 ? prefix : QString();
+        } else if (c == QLatin1Char('_')) {
+            return {};
+        } else {
+            prefix += c;
+        }
+    }
+    return {}; // no wildcard: an exact match, not a prefix
+}
+
+QString PrefixUpperBound(const QString &prefix)
+{
+    QList<uint> points = prefix.toUcs4();
+    while (!points.isEmpty()) {
+        uint last = points.takeLast() + 1;
+        if (last >= 0xD800 && last <= 0xDFFF)
+            last = 0xE000;
+        if (last <= 0x10FFFF) {
+            points << last;
+            return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), points.size());
+        }
+    }
+    return {};
+}
+
+TTazipStatement TazipDongStatement(const QString &pattern, bool utf8File)
+{
+    static const QString order = QStringLiteral(" ORDER BY SI, GU, DONG, BUNJI, HO");
+    TTazipStatement st;
+    const QString prefix = LikePrefix(pattern);
+    const bool ascii = std::any_of(prefix.begin(), prefix.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); });
+    if (utf8File && !prefix.isEmpty() && !ascii) {
+        const QString upper = PrefixUpperBound(prefix);
+        st.sql = QStringLiteral("SELECT * FROM TAZIP WHERE DONG >= ?") + (upper.isEmpty() ? QString() : QStringLiteral(" AND DONG < ?"))
+                 + QStringLiteral(" AND DONG LIKE ? ESCAPE '\\'") + order;
+        st.binds << prefix;
+        if (!upper.isEmpty())
+            st.binds << upper;
+    } else {
+        st.sql = QStringLiteral("SELECT * FROM TAZIP WHERE DONG LIKE ? ESCAPE '\\'") + order;
+    }
+    st.binds << pattern;
+    return st;
+}
+
 bool TTazipSearch::Open(const QString &pattern)
 {
     m_attempts << pattern;
     m_rows.clear();
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT * FROM TAZIP WHERE DONG LIKE ? ESCAPE '\\' ORDER BY SI, GU, DONG, BUNJI, HO"));
-    q.addBindValue(pattern);
+    if (m_utf8 < 0) {
+        QSqlQuery e(m_db);
+        m_utf8 = e.exec(QStringLiteral("PRAGMA encoding")) && e.next() && e.value(0).toString() == QStringLiteral("UTF-8");
+    }
+    const TTazipStatement st = TazipDongStatement(pattern, m_utf8 == 1);
+    // A detection run searches thousands of times with two statement forms:
+    // each is prepared once.
+    auto it = m_prepared.find(st.sql);
+    if (it == m_prepared.end()) {
+        it = m_prepared.emplace(st.sql, QSqlQuery(m_db)).first;
+        it->second.setForwardOnly(true);
+        if (!it->second.prepare(st.sql)) {
+            m_prepared.erase(it);
+            m_ok = false;
+            return false;
+        }
+    }
+    QSqlQuery &q = it->second;
+    for (int b = 0; b < st.binds.size(); ++b)
+        q.bindValue(b, st.binds[b]);
     if (!q.exec()) {
         m_ok = false;
         return false;
     }
+    // The record's names once; each row only sets its values.
+    QSqlRecord record = q.record();
     while (q.next()) {
+        for (int c = 0; c < record.count(); ++c)
+            record.setValue(c, q.value(c));
         TTazipRow row;
-        qrZipCodeCalcFields(q.record(), row.cZIPCODE, row.cADDRESS);
+        qrZipCodeCalcFields(record, row.cZIPCODE, row.cADDRESS);
         m_rows << row;
     }
     return !m_rows.isEmpty();

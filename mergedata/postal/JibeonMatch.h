@@ -3,10 +3,13 @@
 // catalogue's TAZIP table: the locality word, the rows of that locality, and
 // the narrowing by parcel number or building name.
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVector>
 #include <functional>
+#include <map>
 
 namespace postal {
 
@@ -19,6 +22,23 @@ struct TTazipRow {
     QString cZIPCODE;
     QString cADDRESS;
 };
+
+// A LIKE pattern (escaped with "\") on TAZIP.DONG as a statement with its
+// bound values. A prefix pattern also gets a key range on DONG, so that the
+// plain index the catalogue ships narrows the search (SQLite's LIKE uses an
+// index only when it is case-insensitive); the range is left out where it
+// could drop a row LIKE matches: a prefix with ASCII letters, or a file not in
+// UTF-8, whose byte order is not the order of the characters.
+struct TTazipStatement {
+    QString sql;
+    QVariantList binds;
+};
+TTazipStatement TazipDongStatement(const QString &pattern, bool utf8File);
+// The prefix a pattern asks for, when it is one ("abc%"); empty otherwise.
+QString LikePrefix(const QString &pattern);
+// The least text greater than every text beginning with the prefix; empty
+// when there is none.
+QString PrefixUpperBound(const QString &prefix);
 
 // The rows of one locality, searched with bound values so that quotes, "%" and
 // "_" in an address are matched as themselves.
@@ -37,6 +57,8 @@ private:
     bool Open(const QString &pattern);
 
     QSqlDatabase m_db;
+    int m_utf8 = -1; // the file's text encoding, asked once
+    std::map<QString, QSqlQuery> m_prepared;
     QVector<TTazipRow> m_rows;
     QStringList m_attempts;
     bool m_ok = true;

@@ -5,6 +5,8 @@
 #include "MemberModel.h"
 #include "datamanager_helpers.h"
 
+#include <QSqlError>
+
 using dmgr::Sandbox;
 
 namespace {
@@ -41,7 +43,8 @@ TEST(MemberModel, CountsFirstAndReadsBlocksOnDemand)
     EXPECT_EQ(m.BlocksRead(), 1);
     EXPECT_EQ(m.data(m.index(899, m.FieldIndex(QStringLiteral("번호")))).toInt(), 998);
     EXPECT_EQ(m.data(m.index(1, name)).toString(), QStringLiteral("n0999"));
-    EXPECT_EQ(m.BlocksRead(), 899 / TMemberModel::BlockSize + 1);
+    // Rows 0 and 899 only: their blocks and none between.
+    EXPECT_EQ(m.BlocksRead(), 899 / TMemberModel::BlockSize == 0 ? 1 : 2);
     EXPECT_EQ(m.data(m.index(0, m.FieldIndex(QStringLiteral("선택"))), Qt::CheckStateRole).toInt(), Qt::Unchecked);
 
     m.SetSource(f.Db(), -1);
@@ -129,4 +132,37 @@ TEST(MemberModel, KeyChunksFollowTheGroupInterleaved)
     EXPECT_EQ(fresh.data(fresh.index(1, no)).toInt(), 1);
     EXPECT_EQ(fresh.data(fresh.index(2, no)).toInt(), 10);
     EXPECT_EQ(m.LocatePrefix(QStringLiteral("번호"), QStringLiteral("14998")), 9999);
+}
+
+TEST(MemberModel, BlocksReadForwardBackwardAndFromEitherEndAgree)
+{
+    Sandbox f;
+    f.MakeFile(QStringLiteral("walk.mdb"), {QStringLiteral("번호")});
+    const qlonglong a = f.Group(QStringLiteral("a")), b = f.Group(QStringLiteral("b"));
+    QSqlDatabase db = f.Db();
+    db.transaction();
+    for (int i = 0; i < 3000; ++i)
+        f.Exec(QStringLiteral("INSERT INTO 구성원 (선택, 그룹일련번호, 번호) VALUES (0, ?, ?)"), {i % 3 == 2 ? b : a, i});
+    db.commit();
+    const auto expected = [](int r) { return (r / 2) * 3 + (r % 2); };
+    TMemberModel m;
+    m.SetSource(db, a);
+    ASSERT_EQ(m.rowCount(), 2000);
+    const int no = m.FieldIndex(QStringLiteral("번호"));
+    // From the last row back to the first: each block ends before the next one's first key.
+    for (int r = 1999; r >= 0; --r)
+        ASSERT_EQ(m.data(m.index(r, no)).toInt(), expected(r)) << r;
+    // A fresh model jumping into the middle, then on in both directions.
+    TMemberModel jump;
+    jump.SetSource(db, a);
+    for (int r : {1100, 1101, 1600, 900, 1099, 0, 1999, 1355})
+        EXPECT_EQ(jump.data(jump.index(r, no)).toInt(), expected(r)) << r;
+    for (int r = 0; r < 2000; ++r) {
+        ASSERT_EQ(jump.MemberNo(r), r / 2 * 3 + r % 2 + 1) << r;
+        ASSERT_EQ(jump.data(jump.index(r, no)).toInt(), expected(r)) << r;
+    }
+    // Nothing is left running on the file: a schema change goes through.
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.exec(QStringLiteral("ALTER TABLE 구성원 ADD COLUMN 새필드 TEXT"))) << q.lastError().text().toStdString();
+    EXPECT_TRUE(q.exec(QStringLiteral("VACUUM"))) << q.lastError().text().toStdString();
 }

@@ -179,3 +179,99 @@ TEST_F(PostalTazip, MissingTableIsNoRowsNotACrash)
     EXPECT_EQ(s.SearchTazipByDong(U("역삼동")), 0);
     EXPECT_FALSE(s.LastQueryOk());
 }
+
+TEST(PostalTazipStatement, PrefixesAndUpperBounds)
+{
+    EXPECT_EQ(LikePrefix(U("역삼%")), U("역삼"));
+    EXPECT_EQ(LikePrefix(U("50\\%\\_동%")), U("50%_동"));
+    EXPECT_EQ(LikePrefix(U("a\\\\%")), U("a\\"));
+    EXPECT_EQ(LikePrefix(U("%역삼%")), QString());
+    EXPECT_EQ(LikePrefix(U("역_삼%")), QString());
+    EXPECT_EQ(LikePrefix(U("역삼")), QString());
+    EXPECT_EQ(LikePrefix(U("%")), QString());
+    EXPECT_EQ(PrefixUpperBound(U("가")), U("각"));
+    EXPECT_EQ(PrefixUpperBound(QString(QChar(0xD7FF))), QString(QChar(0xE000)));
+    EXPECT_EQ(PrefixUpperBound(QString::fromUcs4(U"a\U0010FFFF")), U("b"));
+    EXPECT_EQ(PrefixUpperBound(QString::fromUcs4(U"\U0001F600")), QString::fromUcs4(U"\U0001F601"));
+    EXPECT_EQ(PrefixUpperBound(QString::fromUcs4(U"\U0010FFFF")), QString());
+}
+
+// The range the prefix statement adds may narrow the search but never drop a
+// row that LIKE alone finds, and it lets the catalogue's plain index serve.
+TEST_F(PostalTazip, PrefixRangeFindsWhatLikeFinds)
+{
+    QSqlQuery q(m_db);
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE INDEX ixDong ON TAZIP (DONG)")));
+    const char *dongs[] = {"가", "가가", "각", "가\xed\x9f\xbf", "\xed\x9f\xbf", "\xee\x80\x80", "abc동", "ABC동", "Abc",
+                           "역삼", "역삼동", "역삼1동", "역삳", "역삼\xf0\x9f\x98\x80", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbfx", "5%동"};
+    for (const char *d : dongs) {
+        q.prepare(QStringLiteral("INSERT INTO TAZIP VALUES ('999999', 'x', 'y', ?, '', '')"));
+        q.addBindValue(U(d));
+        ASSERT_TRUE(q.exec());
+    }
+    const auto rows = [&](const QString &sql, const QVariantList &binds) {
+        QSqlQuery s(m_db);
+        EXPECT_TRUE(s.prepare(sql));
+        for (const QVariant &b : binds)
+            s.addBindValue(b);
+        EXPECT_TRUE(s.exec());
+        QStringList out;
+        while (s.next())
+            out << s.value(3).toString() + QLatin1Char('|') + s.value(4).toString();
+        out.sort();
+        return out;
+    };
+    const char *patterns[] = {"가%", "각%", "\xed\x9f\xbf%", "abc%", "ABC%", "역삼%", "역삼\xf0\x9f\x98\x80%", "\xf4\x8f\xbf\xbf%",
+                              "5\\%%", "%삼%", "역삼동", "가_%"};
+    for (const char *p : patterns) {
+        const TTazipStatement st = TazipDongStatement(U(p), true);
+        const QStringList plain = rows(QStringLiteral("SELECT * FROM TAZIP WHERE DONG LIKE ? ESCAPE '\\'"), {U(p)});
+        EXPECT_EQ(rows(st.sql, st.binds), plain) << p;
+        EXPECT_EQ(rows(TazipDongStatement(U(p), false).sql, {U(p)}), plain) << p;
+    }
+    EXPECT_EQ(rows(TazipDongStatement(U("가%"), true).sql, TazipDongStatement(U("가%"), true).binds).size(), 3);
+    EXPECT_EQ(rows(TazipDongStatement(U("abc%"), true).sql, {U("abc%")}).size(), 3); // case-insensitive as LIKE is
+
+    const TTazipStatement st = TazipDongStatement(U("역삼%"), true);
+    QSqlQuery plan(m_db);
+    ASSERT_TRUE(plan.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + st.sql));
+    for (const QVariant &b : st.binds)
+        plan.addBindValue(b);
+    ASSERT_TRUE(plan.exec());
+    QString detail;
+    while (plan.next())
+        detail += plan.value(3).toString();
+    EXPECT_TRUE(detail.contains(QStringLiteral("ixDong"))) << detail.toStdString();
+}
+
+TEST(PostalTazipStatement, FilesNotInUtf8SearchByLikeAlone)
+{
+    QTemporaryDir dir;
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(dir.filePath(QStringLiteral("u16.db")));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA encoding = 'UTF-16le'")));
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE TAZIP (ZIPCODE TEXT, SI TEXT, GU TEXT, DONG TEXT, BUNJI TEXT, HO TEXT)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE INDEX ixDong ON TAZIP (DONG)")));
+        // In UTF-16LE byte order "가\u0100" sorts before "가\u00ff": a range would find nothing.
+        for (const char *d : {"가\xc3\xbf동", "나동"}) {
+            q.prepare(QStringLiteral("INSERT INTO TAZIP VALUES ('123456', '서울', '중구', ?, '', '')"));
+            q.addBindValue(U(d));
+            ASSERT_TRUE(q.exec());
+        }
+        TTazipSearch s(db);
+        EXPECT_EQ(s.SearchTazipByDong(U("가\xc3\xbf")), 1);
+        const TTazipStatement ranged = TazipDongStatement(U("가\xc3\xbf%"), true);
+        q.prepare(ranged.sql);
+        for (const QVariant &b : ranged.binds)
+            q.addBindValue(b);
+        ASSERT_TRUE(q.exec());
+        EXPECT_FALSE(q.next()); // what the guard prevents
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
