@@ -484,3 +484,17 @@ TEST_F(ClipArtWindow, ScreenshotsOfTheListAndTheLogInPanel)
     w.grab().save(QDir::tempPath() + "/plakato-clipart-login.png");
     w.tmr1Timer();
 }
+
+TEST_F(ClipArtWindow, RenamedCopiesTakeAFreeNumberedName)
+{
+    TfrmClipArt w;
+    const QString file = docs.path() + "/bear.wmf";
+    for (int i = 0; i < 1000; ++i)
+        if (i != 417) {
+            QFile f(docs.path() + QString("/bear_%1.wmf").arg(i));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+    EXPECT_EQ(w.FileChkReName(file), docs.path() + "/bear_417.wmf") << "the one number no file has";
+    QFile(docs.path() + "/bear_417.wmf").open(QIODevice::WriteOnly);
+    EXPECT_TRUE(w.FileChkReName(file).isEmpty()) << "no free number left";
+}
