@@ -554,11 +554,6 @@ bool TXQDesigner::LoadFromFile(const QString &)
 
 // ---------------------------------------------------------------- thumbnails and handles
 
-void TXQDesigner::CurrentLabelToLabelImage()
-{
-    // Thumbnails belong to the per-label layers; nothing is kept until they exist.
-}
-
 TRect TXQDesigner::EntryRect(const TXQSelEntry &e) const
 {
     return e.obj ? e.obj->GetGrabHandlesRect() : e.group->GetGrabHandlesRect();

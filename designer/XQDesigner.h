@@ -10,11 +10,13 @@
 #include "XQDesignerServices.h"
 #include "XQGroups.h"
 #include "XQSheet.h"
+#include "DgnPrimitives.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
 #include <QImage>
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -305,6 +307,88 @@ public:
     bool LoadCheckOldClipFile(const QString &FileName, int wVer);
     QString LastFileError() const { return FLastFileError; }
 
+    // ---- sheet record and merge-data binding
+    // Landscape turns the outline a quarter: its width becomes the label's
+    // height, the hole turns with it.
+    int PrinterOrientation() const { return FPrinterOrientation; }
+    void SetPrinterOrientation(int Value);
+    bool UsedDB = false;
+    QString CurrentDataMode;
+    QString CurrentMDBFile;
+    int CurrentSelectMode = 0;
+    int CurrentGroupID = 0;
+    QString CurrentIndexField;
+    QString FileLabelComp;
+    QString FileLabelCode;
+    // The page's sheet, outline names, orientation and binding as stored.
+    TSheetRecord SheetRecord() const;
+    // Takes a stored sheet record: the sheet product, the outline (shown),
+    // the orientation and the binding; an empty data file keeps UsedDB.
+    void ApplySheetRecord(const TSheetRecord &Record);
+
+    // ---- per-label layers and thumbnails
+    // Layer 1..10000 is the master layer shown on every label; above 10000
+    // the current label's own objects.
+    static constexpr int kMaxLabel = 500;
+    std::array<bool, kMaxLabel + 1> Labels{};
+    // Index i is label i's thumbnail; a null image until one is drawn.
+    std::array<QImage, kMaxLabel + 1> LabelImage;
+    int CurrentLabel = 1;
+    bool IncludeMaster = true;
+    int PvSheetWidth = 210;
+    int PvSheetHeight = 297;
+    // The folder of the layer files (ending in a separator) and the page's
+    // two-digit number that starts their names.
+    QString TempDir;
+    QString DesignerIDX = QStringLiteral("00");
+    QString mstrPageNo;
+    // Read from an older container: its version stays the page's until saved.
+    bool FbOld300Ver = false;
+    bool FisOldDgnFile = false;
+    bool FisOld6DgnFile = false;
+    int OrgRecordVer = 0;
+    // "NN_000.$$$" for the master layer, "NN_%03d.$$$" for a label.
+    QString LayerFileName(int Label) const;
+    // Stores the page's objects into the layer files and sets the flags;
+    // False (with LastFileError) when a layer file could not be written.
+    bool CurrentLabelToTempClipFile();
+    // Puts the current label's layer (and the master layer when asked) on
+    // the page; the modified mark stays and the undo steps are cleared. A
+    // layer that cannot be read leaves CurrentLayer and the mark as they
+    // were and answers False.
+    bool CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclude);
+    // New objects read from label LabelIndex's layer file (preceded by the
+    // master layer's when asked; 0 reads the master layer alone).
+    bool ListFromTempClipFile(std::vector<std::unique_ptr<TXQGraphic>> &Objs, int LabelIndex,
+                              bool isMasterInclude);
+    // Copies (or moves) a label's layer file and thumbnail; nSrc -1 is the
+    // current label.
+    void MoveLabel(int nSrc, int nTgt, bool isCopy);
+    // Empties the page for a new document or sheet; layer files stay.
+    void Clear();
+    // CurrentLabelToLabelImage (with the objects' call-backs) redraws the
+    // current label's thumbnail from the page.
+    void LabelToLabelImage(int LabelIndex, bool IsMasterInclude);
+    void AllLabelToLabelImage();
+    // The thumbnail scale at which the whole sheet fits the label-page view;
+    // -1 with the factor kept when no outline is shown or the sheet has no size.
+    int CalcLabelImageFactor();
+    void SetPreviewLabelSheetSize(int Width, int Height);
+    // Writes one layer (Layer as SaveLayerToStream takes it) to a file
+    // through a temporary file; False with LastFileError on failure.
+    bool SaveLayerToClipFile(const QString &FileName, int Layer);
+
+    // ---- page stream
+    // Writes the page into a container stream: the data-bound form (one
+    // object list) when UsedDB, else the sheet and one entry per layer file.
+    // False (with LastFileError) when a flagged layer file cannot be read.
+    bool SaveToXQStream(QIODevice &Stream);
+    // Reads one page stream written at record version wVer. FromContainer:
+    // a data-bound page read straight from a container, whose last 260
+    // bytes are its index. Clears the flags, marks the page not modified and
+    // fires AfterLoadFromFile once, whatever the result.
+    bool LoadFromXQStream(QIODevice &Stream, int wVer, bool FromContainer = false);
+
     // ---- files
     // Reads a dropped or named design file; the readers come with the design
     // files, and until then nothing is read (False).
@@ -371,6 +455,9 @@ private:
     bool FShowSheet = false;
     int FPrintDirection = 1;
     int FCurrentLayer = 10001;
+    int FPrinterOrientation = 0;
+    bool ReadLayerFile(const QString &FileName, int Layer);
+    void DrawThumbnail(int LabelIndex, const QVector<const TXQGraphic *> &Objects);
     TDesignType FDesignType = dtDGF;
     int FMixLblNo = 1;
     bool FModified = false;

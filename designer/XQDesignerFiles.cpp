@@ -49,10 +49,15 @@ TListReadOptions TXQDesigner::ListReadOptions()
 bool TXQDesigner::LoadObjectWith(QIODevice &Stream, bool isSelect, TDgnReadContext &ctx)
 {
     QVector<TXQGraphic *> placed;
+    // Objects being read tell the page of their settings before they are
+    // placed; a list that is refused leaves the mark as it was.
+    const bool wasModified = FModified;
     try {
         placed = ::LoadObject(Stream, FContent, ctx, ListReadOptions());
     } catch (const std::exception &e) {
         FLastFileError = QString::fromStdString(e.what());
+        if (FModified != wasModified)
+            SetModified(wasModified);
         return false;
     }
     FLastFileError.clear();
@@ -81,12 +86,18 @@ bool TXQDesigner::LoadObject(QIODevice &Stream, std::vector<std::unique_ptr<TXQG
     TDgnReadContext ctx;
     ctx.DgnRecordVer = DgnRecordVer;
     ctx.DesignFileType = DesignFileType;
+    // Listed objects are not the page's: their settings leave its mark alone.
+    const bool wasModified = FModified;
     try {
         Objs = LoadObjectList(Stream, ctx, ListReadOptions());
     } catch (const std::exception &e) {
         FLastFileError = QString::fromStdString(e.what());
+        if (FModified != wasModified)
+            SetModified(wasModified);
         return false;
     }
+    if (FModified != wasModified)
+        SetModified(wasModified);
     FLastFileError.clear();
     DgnRecordVer = ctx.DgnRecordVer;
     return true;

@@ -7,6 +7,7 @@
 #include "XQDTable.h"
 #include "XQZipBarcode.h"
 
+#include <QBuffer>
 #include <QSet>
 #include <algorithm>
 
@@ -161,6 +162,11 @@ void RegisterDesignRecordKinds(TDgnRecordRegistry &registry)
                            z->SetDesigner(surface);
                            return z;
                        }});
+    registry.Register(TextRecordAdapter(otLabel));
+    registry.Register(TextRecordAdapter(otVLabel));
+    registry.Register(TextRecordAdapter(otMemo));
+    registry.Register(PictureRecordAdapter());
+    registry.Register(BarcodeRecordAdapter());
 }
 
 const TDgnRecordRegistry &DesignRecordRegistry()
@@ -327,15 +333,27 @@ void SaveLayerToStream(QIODevice &out, const TXQDesignContent &content, int Laye
         SaveAllObjectToStream(out, content, origin);
         return;
     }
+    auto inLayer = [Layer](const TXQGraphic &o) {
+        if (Layer == -2)
+            return o.Layer() > 10000;
+        if (Layer == -1)
+            return o.Layer() >= 1 && o.Layer() <= 10000;
+        return o.Layer() == Layer;
+    };
     WriteUInt16(out, kCurrentDgnRecordVer);
-    WriteRecords(out, PageObjects(content, [Layer](const TXQGraphic &o) {
-                     if (Layer == -2)
-                         return o.Layer() > 10000;
-                     if (Layer == -1)
-                         return o.Layer() >= 1 && o.Layer() <= 10000;
-                     return o.Layer() == Layer;
-                 }),
-                 origin);
+    WriteRecords(out, PageObjects(content, inLayer), origin);
+    // Groups wholly inside the layer go with it, so a label's groups survive
+    // switching labels and saving.
+    for (int i = 0; i < content.Groups().Count(); ++i) {
+        const TGroupInfo *g = content.Groups().Item(i);
+        if (g->FParentGroupID != 0)
+            continue;
+        QVector<TXQGraphic *> members;
+        g->GetMemberObjects(members);
+        if (!members.isEmpty()
+            && std::all_of(members.begin(), members.end(), [&](const TXQGraphic *o) { return inLayer(*o); }))
+            SaveGroupInfo(out, *g);
+    }
 }
 
 // ---------------------------------------------------------------- readers
@@ -561,4 +579,52 @@ std::vector<std::unique_ptr<TXQGraphic>> LoadObjectList(QIODevice &in, TDgnReadC
     }
     ctx = work;
     return objects;
+}
+
+QByteArray NormaliseObjectList(const QByteArray &bytes, const TDgnReadContext &ctx, const TListReadOptions &options)
+{
+    QBuffer in;
+    in.setData(bytes);
+    in.open(QIODevice::ReadOnly);
+    TDgnReadContext work = ctx;
+    const TListVersion v = ReadVersionWord(in, work, options, true);
+    const bool current = bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == (kCurrentDgnRecordVer & 0xFF)
+                         && static_cast<uint8_t>(bytes[1]) == (kCurrentDgnRecordVer >> 8);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    WriteUInt16(out, kCurrentDgnRecordVer);
+    const TDgnWriteContext wctx;
+    while (in.pos() < in.size()) {
+        const uint8_t tag = ReadByte(in);
+        if (tag == otGroupInfo) {
+            const QVector<TGroupEntry> entries = ReadGroupBlock(in);
+            WriteByte(out, otGroupInfo);
+            WriteInt32(out, static_cast<int32_t>(entries.size()));
+            for (const TGroupEntry &e : entries) {
+                WriteInt32(out, e.id);
+                WriteInt32(out, e.parent);
+            }
+            continue;
+        }
+        if (!HasRecordCodec(tag))
+            continue;
+        const qint64 at = in.pos() - 1;
+        AdapterFor(tag, at);
+        if (v.forced301 && (tag == otLabel || tag == otRichLabel))
+            work.DgnRecordVer = 301;
+        TObjectRecord rec;
+        if (v.old && IsOldGenerationTag(tag)) {
+            if (!options.OldRecordReader)
+                throw DesignFileError(QStringLiteral("%1 records of the previous generation cannot be read yet")
+                                          .arg(RecordKindName(tag)),
+                                      at);
+            rec = options.OldRecordReader(in, static_cast<TObjectType>(tag), work);
+        } else {
+            rec = ReadObjectRecord(in, static_cast<TObjectType>(tag), work);
+        }
+        WriteByte(out, rec.Tag);
+        WriteObjectRecord(out, rec, wctx);
+    }
+    // A current list that reads whole is kept as it was, byte for byte.
+    return current ? bytes : out.data();
 }

@@ -41,6 +41,11 @@ private:
     std::vector<TRecordAdapter> FAdapters;
 };
 
+// Adapters of kinds whose classes live in other libraries.
+TRecordAdapter TextRecordAdapter(TObjectType tag); // labels, vertical labels, memos
+TRecordAdapter PictureRecordAdapter();
+TRecordAdapter BarcodeRecordAdapter();
+
 // Registers the adapter of every object kind that exists. A kind that comes
 // later adds its line here.
 void RegisterDesignRecordKinds(TDgnRecordRegistry &registry);
@@ -92,3 +97,9 @@ QVector<TXQGraphic *> LoadObject(QIODevice &in, TXQDesignContent &content, TDgnR
 // block, not placed anywhere, group ids 0. Throws on damage.
 std::vector<std::unique_ptr<TXQGraphic>> LoadObjectList(QIODevice &in, TDgnReadContext &ctx,
                                                         const TListReadOptions &options);
+
+// A list as the current writers write it: every record (and group block) of
+// bytes read at the version its word gives (older words and wordless lists
+// included) and written again at 420. A list already at 420 is checked and
+// returned unchanged. Throws StreamReadError on damage.
+QByteArray NormaliseObjectList(const QByteArray &bytes, const TDgnReadContext &ctx, const TListReadOptions &options);

@@ -566,9 +566,13 @@ TEST(DesignFileRecords, KindsWithoutObjectsAreRefusedByName)
     EXPECT_THROW(RecordToObject(zip, {}, nullptr), DesignFileError);
 
     try {
-        RecordToObject(Sample(otBarcode), {}, nullptr);
+        RecordToObject(Sample(ot2DBarcode), {}, nullptr);
         FAIL();
     } catch (const DesignFileError &e) {
-        EXPECT_NE(std::string(e.what()).find("barcode (7)"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("2D barcode (16)"), std::string::npos) << e.what();
     }
+    // Nor is a count of the 1D barcode's content sources beyond serial.
+    TObjectRecord linear = Sample(otBarcode);
+    std::get<TBarcodeBody>(linear.Body).DataGubun = 3;
+    EXPECT_THROW(RecordToObject(linear, {}, nullptr), DesignFileError);
 }

@@ -1,0 +1,329 @@
+#include "XQDesignDocument.h"
+
+#include "CodePage949.h"
+#include "ModalRunner.h"
+#include "XQLanguageResource.h"
+#include "uCommon.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+const char *const kContainerHeader = "Lumitra Plakato 7 Design File";
+
+namespace {
+
+constexpr int kHeaderTextSize = 46;
+constexpr int kHeaderSize = 48;
+constexpr int kIndexTextSize = 256;
+constexpr int kIndexSize = 4 + kIndexTextSize;
+// Header, version word, an empty program version, the page count and the index.
+constexpr int kSmallestContainer = kHeaderSize + 2 + 4 + 4 + kIndexSize;
+
+const QString kNewerQuestion = QStringLiteral("해당 디자인파일은 더 최신의 플라카토 프로그램으로 제작된 것입니다.\r"
+                                              "계속 진행하면 치명적인 오류가 발생할 수도 있습니다.\r계속 진행할까요?");
+const QString kDamaged = QStringLiteral("디자인 파일이 손상되어 열 수 없습니다.");
+const QString kNotSaved = QStringLiteral("디자인 파일을 저장할 수 없습니다.");
+const QString kOlder = QStringLiteral("이전 버전의 디자인 파일은 아직 열 수 없습니다.");
+
+QString HeaderText(const QByteArray &file)
+{
+    return DecodeCp949(file.left(kHeaderTextSize));
+}
+
+bool IsOlderGeneration(const QString &header)
+{
+    return header.startsWith(QLatin1String("LumitraPlakato 5.0 Design File"))
+           || header.toUpper().startsWith(QLatin1String("LUMITRA PLAKATO 6 DESIGN FILE"));
+}
+
+} // namespace
+
+TXQDesignDocument::TXQDesignDocument()
+    : xqChkArray(kMaxPages, false)
+    , xqDesigner(kMaxPages)
+{
+    FTempDir.setAutoRemove(true);
+}
+
+TXQDesignDocument::~TXQDesignDocument()
+{
+    Close();
+}
+
+QString TXQDesignDocument::XQTempDir() const
+{
+    return FTempDir.isValid() ? FTempDir.path() + QLatin1Char('/') : QString();
+}
+
+std::unique_ptr<TXQDesigner> TXQDesignDocument::MakePage(int i, int V)
+{
+    std::unique_ptr<TXQDesigner> page = OnCreatePage ? OnCreatePage(i, V) : std::make_unique<TXQDesigner>();
+    if (!page)
+        return nullptr;
+    // Each page gets a folder of its own for its layer files, so pages read
+    // apart never overwrite the layers of the pages still open.
+    const QString dir = XQTempDir() + QStringLiteral("page%1/").arg(++FPageSerial);
+    QDir().mkpath(dir);
+    page->TempDir = dir;
+    page->DesignerIDX = QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+    page->SetDesignType(dtDGF);
+    page->ConvertDesignType = dtDGF;
+    page->CreateLabelImage = true;
+    page->CurrentDgnFileVer = V;
+    page->DgnRecordVer = V;
+    if (V >= 300 && V < 420)
+        page->FbOld300Ver = true;
+    return page;
+}
+
+TXQDesigner *TXQDesignDocument::CreateXQDesigner(int i, int V)
+{
+    if (i < 0 || i >= kMaxPages)
+        return nullptr;
+    std::unique_ptr<TXQDesigner> page = MakePage(i, V);
+    if (!page)
+        return nullptr;
+    delete xqDesigner[i].data();
+    xqDesigner[i] = page.release();
+    xqChkArray[i] = true;
+    mnDesignerCnt = std::max(mnDesignerCnt, i + 1);
+    return xqDesigner[i];
+}
+
+int TXQDesignDocument::PageCount() const
+{
+    int n = 0;
+    for (int i = 0; i < kMaxPages; ++i)
+        if (xqChkArray[i] && xqDesigner[i])
+            ++n;
+    return n;
+}
+
+TXQDesigner *TXQDesignDocument::Page(int i) const
+{
+    return i >= 0 && i < kMaxPages && xqChkArray[i] ? xqDesigner[i].data() : nullptr;
+}
+
+TXQDesigner *TXQDesignDocument::CurrentPage() const
+{
+    return Page(mnCurrDesigner);
+}
+
+void TXQDesignDocument::Close()
+{
+    for (int i = 0; i < kMaxPages; ++i) {
+        delete xqDesigner[i].data();
+        xqDesigner[i] = nullptr;
+        xqChkArray[i] = false;
+    }
+    mnCurrDesigner = 0;
+    mnDesignerCnt = 0;
+}
+
+bool TXQDesignDocument::Fail(const QString &text)
+{
+    FLastError = text;
+    ShowMessageBox(MessageOwner, text, GetLangText(5), TMsgButtons::OK, TMsgIcon::Warning);
+    return false;
+}
+
+// ---------------------------------------------------------------- writing
+
+bool TXQDesignDocument::SaveToLumitraFile(const QString &FileName)
+{
+    FLastError.clear();
+    QVector<TXQDesigner *> pages;
+    for (int i = 0; i < kMaxPages; ++i)
+        if (xqChkArray[i] && xqDesigner[i])
+            pages.append(xqDesigner[i]);
+    if (pages.isEmpty())
+        return Fail(kNotSaved + QStringLiteral("\n문서에 페이지가 없습니다."));
+    QSaveFile f(FileName);
+    if (!f.open(QIODevice::WriteOnly))
+        return Fail(kNotSaved + QLatin1Char('\n') + f.errorString());
+    try {
+        QByteArray header = EncodeCp949(QLatin1String(kContainerHeader));
+        header.append(QByteArray(kHeaderTextSize - header.size(), ' '));
+        header.append("\r\n");
+        WriteBytes(f, header);
+        WriteUInt16(f, kCurrentDgnRecordVer);
+        WriteAnsiString(f, GetFileVersionText(QCoreApplication::applicationFilePath()));
+        // One page bound to merge data is stored as the count 1000; a
+        // document of several pages keeps its real count, each page with its
+        // own form byte.
+        const TXQDesigner *current = CurrentPage();
+        const bool dataBound = pages.size() == 1 && current && !current->CurrentMDBFile.isEmpty();
+        WriteInt32(f, dataBound ? kDataBoundCount : static_cast<int32_t>(pages.size()));
+        QString index;
+        for (TXQDesigner *page : pages) {
+            const qint64 p = f.pos();
+            if (!page->CurrentMDBFile.isEmpty())
+                page->UsedDB = true;
+            if (!page->SaveToXQStream(f))
+                throw std::runtime_error(page->LastFileError().toStdString());
+            index += QStringLiteral("%1,%2/").arg(p).arg(f.pos() - p);
+        }
+        WriteAnsiString(f, index.leftJustified(kIndexTextSize, QLatin1Char(' ')));
+    } catch (const std::exception &e) {
+        f.cancelWriting();
+        return Fail(kNotSaved + QLatin1Char('\n') + QString::fromStdString(e.what()));
+    }
+    if (!f.commit())
+        return Fail(kNotSaved + QLatin1Char('\n') + f.errorString());
+    mbModifyFlag = false;
+    return true;
+}
+
+// ---------------------------------------------------------------- reading
+
+bool TXQDesignDocument::ParseContainerIndex(const QString &Index, int Count, QVector<qint64> &Offsets,
+                                            QVector<qint64> &Lengths)
+{
+    Offsets.fill(0, Count);
+    Lengths.fill(0, Count);
+    const QString text = Index.trimmed();
+    int from = 0;
+    for (int i = 0; i < Count; ++i) {
+        const int slash = text.indexOf(QLatin1Char('/'), from);
+        if (slash < 0)
+            return false;
+        const QString entry = text.mid(from, slash - from);
+        from = slash + 1;
+        const int comma = entry.indexOf(QLatin1Char(','));
+        if (comma < 0)
+            return false;
+        bool okOffset = false, okLength = false;
+        Offsets[i] = entry.left(comma).trimmed().toLongLong(&okOffset);
+        Lengths[i] = entry.mid(comma + 1).trimmed().toLongLong(&okLength);
+        if (!okOffset || !okLength || Offsets[i] < 0 || Lengths[i] < 0)
+            return false;
+    }
+    return true;
+}
+
+bool TXQDesignDocument::LoadFromLumitraFile(const QString &FileName)
+{
+    FLastError.clear();
+    QFile f(FileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return Fail(kDamaged + QLatin1Char('\n') + f.errorString());
+    const QByteArray file = f.readAll();
+    f.close();
+    const QString header = HeaderText(file);
+    if (header.left(7).toUpper() != QLatin1String("LUMITRA")) {
+        FLastError = GetLangText(4);
+        ShowMessageBox(MessageOwner, GetLangText(4), GetLangText(5), TMsgButtons::OK, TMsgIcon::Information);
+        return false;
+    }
+    if (IsOlderGeneration(header)) {
+        // The page's own reader takes files of the older generations.
+        TXQDesigner *page = CurrentPage();
+        if (!page || !page->LoadFromFile(FileName)) {
+            mstrCurrentDGFFile.clear();
+            return Fail(page && !page->LastFileError().isEmpty() ? page->LastFileError() : kOlder);
+        }
+        page->SetModified(true);
+        mstrCurrentDGFFile = FileName.left(FileName.size() - 4) + QStringLiteral(".dgf");
+        return false;
+    }
+    return ReadContainer(file, FileName);
+}
+
+bool TXQDesignDocument::ReadContainer(const QByteArray &file, const QString &FileName)
+{
+    if (file.size() < kSmallestContainer)
+        return Fail(kDamaged + QStringLiteral("\n파일이 너무 짧습니다."));
+    QBuffer in;
+    in.setData(file);
+    in.open(QIODevice::ReadOnly);
+    std::vector<std::unique_ptr<TXQDesigner>> pages;
+    int count = 0;
+    try {
+        in.seek(kHeaderSize);
+        int V = ReadUInt16(in);
+        // Below 100 the two bytes are no version: reading starts at 48.
+        if (V < 100)
+            in.seek(kHeaderSize);
+        if (V > kCurrentDgnRecordVer) {
+            const int answer = ShowMessageBox(MessageOwner, kNewerQuestion, QStringLiteral("질의"), TMsgButtons::YesNo,
+                                              TMsgIcon::Question);
+            if (answer != mrYes) {
+                if (TXQDesigner *page = CurrentPage())
+                    page->SetModified(false);
+                mbModifyFlag = false;
+                FLastError = kNewerQuestion;
+                return false;
+            }
+        }
+        QString programVersion;
+        ReadAnsiString(in, programVersion);
+        count = ReadInt32(in);
+        const qint64 indexAt = file.size() - kIndexSize;
+        if (in.pos() > indexAt)
+            throw DesignFileError(QStringLiteral("the page streams overlap the index"), in.pos());
+        if (count == kDataBoundCount) {
+            auto page = MakePage(0, V);
+            if (!page->LoadFromXQStream(in, V, true))
+                throw DesignFileError(page->LastFileError(), in.pos());
+            pages.push_back(std::move(page));
+        } else {
+            if (count < 1 || count > kMaxPages)
+                throw DesignFileError(QStringLiteral("page count %1 is impossible").arg(count), in.pos() - 4);
+            QVector<qint64> offsets, lengths;
+            const QString index = DecodeCp949(file.right(kIndexTextSize));
+            if (!ParseContainerIndex(index, count, offsets, lengths))
+                throw DesignFileError(QStringLiteral("the position index does not parse"), indexAt);
+            // The streams follow one another; each is as long as its entry says.
+            qint64 p = in.pos();
+            for (int i = 0; i < count; ++i) {
+                if (lengths[i] > indexAt - p)
+                    throw DesignFileError(QStringLiteral("page %1 runs past the index").arg(i + 1), p);
+                QBuffer stream;
+                stream.setData(file.mid(p, lengths[i]));
+                stream.open(QIODevice::ReadOnly);
+                auto page = MakePage(i, V);
+                if (!page->LoadFromXQStream(stream, V))
+                    throw DesignFileError(
+                        QStringLiteral("page %1: %2").arg(i + 1).arg(page->LastFileError()), p);
+                page->CurrentDgnFileVer = V;
+                pages.push_back(std::move(page));
+                p += lengths[i];
+            }
+        }
+    } catch (const std::exception &e) {
+        // The pages built apart go; the open document stays as it was.
+        return Fail(kDamaged + QLatin1Char('\n') + QString::fromStdString(e.what()));
+    }
+    Close();
+    for (size_t i = 0; i < pages.size(); ++i) {
+        xqDesigner[static_cast<int>(i)] = pages[i].release();
+        xqChkArray[static_cast<int>(i)] = true;
+    }
+    mnDesignerCnt = static_cast<int>(pages.size());
+    mnCurrDesigner = 0;
+    nPrnLabels = 0;
+    mstrCurrentDGFFile = FileName;
+    mbModifyFlag = false;
+    if (PagesReplaced)
+        PagesReplaced();
+    return true;
+}
+
+QString TXQDesignDocument::SetNewFileVerAutoSave(const QString &FileName, const QString &ExtName)
+{
+    QFile f(FileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray head = f.read(kHeaderSize + 2);
+    f.close();
+    if (head.size() < kHeaderSize + 2)
+        return QString();
+    const int version = static_cast<uint8_t>(head[kHeaderSize]) | (static_cast<uint8_t>(head[kHeaderSize + 1]) << 8);
+    if (version > 419)
+        return QString();
+    const QString target = XQTempDir() + ExtractFileNameNoExt(mstrRealFileName) + QLatin1Char('.') + ExtName;
+    return SaveToLumitraFile(target) ? target : QString();
+}

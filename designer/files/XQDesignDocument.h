@@ -1,0 +1,86 @@
+#pragma once
+// A design document: up to ten pages saved together as one design container
+// file (".dgf", also ".dgt" and ".dgo"): a fixed header, the format version,
+// the writing program's version, the page count, the page streams and a
+// position index in the last 256 bytes.
+//
+// The main window owns one and shows its pages. Saving is atomic (the old
+// file stays byte-identical when anything fails); loading builds the new
+// pages apart and swaps them in only when the whole file was read. Both
+// answer False and show the reason through the message seam; LastError()
+// holds the same text. Nothing throws.
+#include "XQDesigner.h"
+
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+class TXQDesignDocument {
+public:
+    static constexpr int kMaxPages = 10;
+    // The page count that stands for one page bound to merge data.
+    static constexpr int kDataBoundCount = 1000;
+
+    TXQDesignDocument();
+    ~TXQDesignDocument();
+    TXQDesignDocument(const TXQDesignDocument &) = delete;
+    TXQDesignDocument &operator=(const TXQDesignDocument &) = delete;
+
+    // ---- pages
+    // Makes a page: the window sets its parent, rulers and events here. The
+    // document then gives it its temporary folder, number and file version.
+    // Without a hook the page is a plain designer without a parent.
+    std::function<std::unique_ptr<TXQDesigner>(int Index, int Version)> OnCreatePage;
+    // Told after a load replaced every page (the old ones are already freed).
+    std::function<void()> PagesReplaced;
+    // Creates page i (0..9) of the document at record version V.
+    TXQDesigner *CreateXQDesigner(int i, int V);
+    // Pages in use, in order.
+    int PageCount() const;
+    TXQDesigner *Page(int i) const;
+    TXQDesigner *CurrentPage() const;
+    // Frees every page: an empty document.
+    void Close();
+
+    // ---- files
+    bool SaveToLumitraFile(const QString &FileName);
+    bool LoadFromLumitraFile(const QString &FileName);
+    // Saves the open document, read from an older file, as a current
+    // container in the temporary folder and gives its path; empty when the
+    // file is current already or the save failed.
+    QString SetNewFileVerAutoSave(const QString &FileName, const QString &ExtName);
+    // Splits the index text into Count offsets and lengths; False when an
+    // entry is missing or is not two numbers.
+    static bool ParseContainerIndex(const QString &Index, int Count, QVector<qint64> &Offsets,
+                                    QVector<qint64> &Lengths);
+    QString LastError() const { return FLastError; }
+    // Owner of the messages shown.
+    QWidget *MessageOwner = nullptr;
+
+    // ---- state the window reads and writes
+    QVector<bool> xqChkArray;
+    QVector<QPointer<TXQDesigner>> xqDesigner;
+    int mnCurrDesigner = 0;
+    int mnDesignerCnt = 0;
+    int nPrnLabels = 0;
+    bool mbCreating = false;
+    bool mbModifyFlag = false;
+    QString mstrCurrentDGFFile;
+    QString mstrRealFileName;
+    // This run's temporary folder (ending in a separator), removed at exit.
+    QString XQTempDir() const;
+
+private:
+    std::unique_ptr<TXQDesigner> MakePage(int i, int V);
+    bool Fail(const QString &text);
+    bool ReadContainer(const QByteArray &file, const QString &FileName);
+
+    QTemporaryDir FTempDir;
+    int FPageSerial = 0;
+    QString FLastError;
+};
+
+// The header text every container starts with.
+extern const char *const kContainerHeader;

@@ -1,0 +1,386 @@
+// The page's sheet record and its per-label layers: the objects of labels
+// not shown lie in layer files in the page's temporary folder, one object
+// list per label and one for the master layer, and each label has a
+// thumbnail drawn from them.
+#include "DgnObjectList.h"
+#include "Numbers.h"
+#include "XQDesigner.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+// ---------------------------------------------------------------- sheet record
+
+TSheetRecord TXQDesigner::SheetRecord() const
+{
+    TSheetRecord r;
+    r.CompName = FSheet->CompName;
+    r.TypeName = FSheet->TypeName;
+    r.CodeName = FSheet->CodeName;
+    r.SheetInfo = FSheetInfo;
+    r.PrinterOrientation = static_cast<uint8_t>(FPrinterOrientation);
+    r.CurrentDataMode = CurrentDataMode;
+    r.CurrentMDBFile = CurrentMDBFile;
+    r.CurrentSelectMode = CurrentSelectMode;
+    r.CurrentGroupID = CurrentGroupID;
+    r.CurrentIndexField = CurrentIndexField;
+    return r;
+}
+
+void TXQDesigner::ApplySheetRecord(const TSheetRecord &Record)
+{
+    FSheet->CompName = Record.CompName;
+    FSheet->TypeName = Record.TypeName;
+    FSheet->CodeName = Record.CodeName;
+    FSheetInfo = Record.SheetInfo;
+    FileLabelCode = Record.CodeName;
+    FileLabelComp = Record.CompName;
+    FSheet->SetMixLBLCount(FSheetInfo.MixLBLCnt);
+    FSheet->SetMixLBLInfo(FSheetInfo.MixLBLInfo);
+    FSheet->SetStyle(FSheetInfo.LabelStyle);
+    FSheet->SetWidth(LabelWidth());
+    FSheet->SetHeight(LabelHeight());
+    TBrush b = FSheet->Brush();
+    b.SetColor(FSheetInfo.LabelColor);
+    FSheet->SetBrush(b);
+    FSheet->SetShadowColor(FSheetInfo.ShadowColor);
+    FSheet->SetVisible(true);
+    SetShowSheet(true);
+    SetPrinterOrientation(Record.PrinterOrientation);
+    FirstLabelRow = 0;
+    FirstLabelCol = 0;
+    CurrentDataMode = Record.CurrentDataMode;
+    CurrentMDBFile = Record.CurrentMDBFile;
+    CurrentSelectMode = Record.CurrentSelectMode;
+    CurrentGroupID = Record.CurrentGroupID;
+    CurrentIndexField = Record.CurrentIndexField;
+    if (!CurrentMDBFile.isEmpty())
+        UsedDB = true;
+    viewport()->update();
+}
+
+void TXQDesigner::SetPrinterOrientation(int Value)
+{
+    FPrinterOrientation = Value ? 1 : 0;
+    const bool landscape = FPrinterOrientation == 1;
+    // The sheet picture and its landscape twin ("name_.ext") when they exist.
+    QString P = FSheetInfo.ImagePath.trimmed();
+    QString L;
+    if (!P.isEmpty() && QFileInfo::exists(P)) {
+        L = P.left(P.size() - 4) + QLatin1Char('_') + P.right(4);
+        if (!QFileInfo::exists(L))
+            L.clear();
+    } else {
+        P.clear();
+    }
+    const bool mixed = FSheetInfo.MixLBLCnt > 0;
+    TXQSheet &s = *FSheet;
+    if (landscape) {
+        if (!mixed) {
+            s.SetWidth(LabelHeight());
+            s.SetHeight(LabelWidth());
+            s.SetRoundWidth(FSheetInfo.RoundHeight);
+            s.SetRoundHeight(FSheetInfo.RoundWidth);
+            s.FHoleLeft = FSheetInfo.HoleTop;
+            s.FHoleTop = s.HeightMM() - FSheetInfo.HoleLeft - FSheetInfo.HoleWidth;
+            s.FHoleWidth = FSheetInfo.HoleHeight;
+            s.FHoleHeight = FSheetInfo.HoleWidth;
+            s.FHoleRoundWidth = FSheetInfo.HoleRoundHeight;
+            s.FHoleRoundHeight = FSheetInfo.HoleRoundWidth;
+        } else {
+            SetMixLblNo(FMixLblNo);
+        }
+        s.SetPictureLandscape(true);
+        const QString from = !L.isEmpty() ? L : P;
+        s.SetPicture_L(s.Style() == stImage && !from.isEmpty() ? QImage(from) : QImage());
+    } else {
+        if (!mixed) {
+            s.SetWidth(LabelWidth());
+            s.SetHeight(LabelHeight());
+            s.SetRoundWidth(FSheetInfo.RoundWidth);
+            s.SetRoundHeight(FSheetInfo.RoundHeight);
+            s.FHoleLeft = FSheetInfo.HoleLeft;
+            s.FHoleTop = FSheetInfo.HoleTop;
+            s.FHoleWidth = FSheetInfo.HoleWidth;
+            s.FHoleHeight = FSheetInfo.HoleHeight;
+            s.FHoleRoundWidth = FSheetInfo.HoleRoundWidth;
+            s.FHoleRoundHeight = FSheetInfo.HoleRoundHeight;
+        } else {
+            ApplyMixLabelPortrait(FMixLblNo);
+        }
+        s.SetPictureLandscape(false);
+        if (s.Style() != stImage)
+            s.SetPicture_P(QImage());
+        else if (!P.isEmpty())
+            s.SetPicture_P(QImage(P));
+    }
+    UpdateClipRgn();
+    AllLabelToLabelImage();
+    viewport()->update();
+}
+
+// ---------------------------------------------------------------- layer files
+
+QString TXQDesigner::LayerFileName(int Label) const
+{
+    return TempDir + DesignerIDX + QStringLiteral("_%1.$$$").arg(Label, 3, 10, QLatin1Char('0'));
+}
+
+bool TXQDesigner::SaveLayerToClipFile(const QString &FileName, int Layer)
+{
+    if (TempDir.isEmpty()) {
+        FLastFileError = QStringLiteral("the page has no folder for its layer files");
+        return false;
+    }
+    QSaveFile f(FileName);
+    if (!f.open(QIODevice::WriteOnly)) {
+        FLastFileError = f.errorString();
+        return false;
+    }
+    try {
+        SaveLayerToStream(f, Layer);
+    } catch (const std::exception &e) {
+        f.cancelWriting();
+        FLastFileError = QString::fromStdString(e.what());
+        return false;
+    }
+    if (!f.commit()) {
+        FLastFileError = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool TXQDesigner::CurrentLabelToTempClipFile()
+{
+    const QVector<TXQGraphic *> objects = Objects();
+    auto any = [&](auto keep) { return std::any_of(objects.begin(), objects.end(), keep); };
+    if (CurrentLabel < 0 || CurrentLabel > kMaxLabel) {
+        FLastFileError = QStringLiteral("label %1 does not exist").arg(CurrentLabel);
+        return false;
+    }
+    if (CurrentLabel != 0) {
+        if (IncludeMaster) {
+            Labels[0] = any([](const TXQGraphic *o) { return o->Layer() >= 1 && o->Layer() <= 10000; });
+            // A master layer that cannot be written is reported: the labels
+            // would otherwise lose their shared objects on the next switch.
+            if (Labels[0] && !SaveLayerToClipFile(LayerFileName(0), -1))
+                return false;
+        }
+        Labels[CurrentLabel] = any([](const TXQGraphic *o) { return o->Layer() > 10000; });
+        if (Labels[CurrentLabel]) {
+            CurrentLabelToLabelImage();
+            const QString file = LayerFileName(CurrentLabel);
+            if (!SaveLayerToClipFile(file, -2))
+                return false;
+            mstrPageNo = file;
+        }
+        return true;
+    }
+    Labels[0] = !objects.isEmpty();
+    return !Labels[0] || SaveLayerToClipFile(LayerFileName(0), 0);
+}
+
+bool TXQDesigner::ReadLayerFile(const QString &FileName, int Layer)
+{
+    QFile f(FileName);
+    if (!f.open(QIODevice::ReadOnly)) {
+        FLastFileError = f.errorString();
+        return false;
+    }
+    FCurrentLayer = Layer;
+    TDgnReadContext ctx;
+    ctx.DgnRecordVer = kCurrentDgnRecordVer;
+    ctx.DesignFileType = DesignFileType;
+    return LoadObjectWith(f, false, ctx);
+}
+
+bool TXQDesigner::CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclude)
+{
+    const bool wasModified = FModified;
+    const int wasLayer = FCurrentLayer;
+    if (isDelete)
+        DeleteAll();
+    bool ok = true;
+    const bool validLabel = CurrentLabel >= 0 && CurrentLabel <= kMaxLabel;
+    if (validLabel && CurrentLabel != 0) {
+        if (isMasterInclude && Labels[0] && QFileInfo::exists(LayerFileName(0)))
+            ok = ReadLayerFile(LayerFileName(0), 1);
+        if (ok && Labels[CurrentLabel] && QFileInfo::exists(LayerFileName(CurrentLabel)))
+            ok = ReadLayerFile(LayerFileName(CurrentLabel), 10001);
+    } else if (validLabel && Labels[0] && QFileInfo::exists(LayerFileName(0))) {
+        ok = ReadLayerFile(LayerFileName(0), 1);
+    }
+    FCurrentLayer = wasLayer;
+    if (FModified != wasModified)
+        SetModified(wasModified);
+    if (EditService)
+        EditService->ClearUndo();
+    return ok;
+}
+
+bool TXQDesigner::ListFromTempClipFile(std::vector<std::unique_ptr<TXQGraphic>> &Objs, int LabelIndex,
+                                       bool isMasterInclude)
+{
+    Objs.clear();
+    if (LabelIndex < 0 || LabelIndex > kMaxLabel)
+        return false;
+    auto append = [&](int label) {
+        const QString file = LayerFileName(label);
+        if (!Labels[label] || !QFileInfo::exists(file))
+            return true;
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) {
+            FLastFileError = f.errorString();
+            return false;
+        }
+        std::vector<std::unique_ptr<TXQGraphic>> list;
+        if (!LoadObject(f, list))
+            return false;
+        for (auto &o : list)
+            Objs.push_back(std::move(o));
+        return true;
+    };
+    if (LabelIndex == 0)
+        return append(0);
+    if (isMasterInclude && !append(0))
+        return false;
+    return append(LabelIndex);
+}
+
+void TXQDesigner::MoveLabel(int nSrc, int nTgt, bool isCopy)
+{
+    if (nSrc == -1)
+        nSrc = CurrentLabel;
+    if (nSrc < 0 || nSrc > kMaxLabel || nTgt < 0 || nTgt > kMaxLabel || nSrc == nTgt)
+        return;
+    const QString src = LayerFileName(nSrc), tgt = LayerFileName(nTgt);
+    if (!Labels[nSrc] || !QFileInfo::exists(src))
+        return;
+    QFile::remove(tgt);
+    if (!QFile::copy(src, tgt))
+        return;
+    SetModified(true);
+    Labels[nSrc] = isCopy;
+    Labels[nTgt] = true;
+    LabelImage[nTgt] = LabelImage[nSrc].copy();
+}
+
+void TXQDesigner::Clear()
+{
+    FSheet->SetMixLBLCount(0);
+    FSheet->SetVisible(false);
+    DeleteAll();
+    if (EditService)
+        EditService->ClearUndo();
+    CurrentLabel = 1;
+    FCurrentLayer = 10001;
+    Labels.fill(false);
+    for (QImage &i : LabelImage)
+        i = QImage();
+}
+
+// ---------------------------------------------------------------- thumbnails
+
+int TXQDesigner::CalcLabelImageFactor()
+{
+    // No outline, or a sheet without a size, keeps the factor it had.
+    if (!FSheet->Visible() || FSheetInfo.SheetWidth <= 0 || FSheetInfo.SheetHeight <= 0)
+        return -1;
+    int64_t w = Trunc(PvSheetHeight * FSheetInfo.SheetWidth / FSheetInfo.SheetHeight);
+    if (w > PvSheetWidth)
+        w = PvSheetWidth;
+    LabelImageFactor = w / FSheetInfo.SheetWidth;
+    return static_cast<int>(w);
+}
+
+void TXQDesigner::SetPreviewLabelSheetSize(int Width, int Height)
+{
+    PvSheetWidth = Width;
+    PvSheetHeight = Height;
+    const long double before = LabelImageFactor;
+    CalcLabelImageFactor();
+    if (DesignType() == dtDGM || DesignType() == dtDGO || DesignType() == dtDGD
+        || (DesignType() == dtDGF && CreateLabelImage && before != LabelImageFactor))
+        AllLabelToLabelImage();
+}
+
+void TXQDesigner::DrawThumbnail(int LabelIndex, const QVector<const TXQGraphic *> &Objects)
+{
+    CalcLabelImageFactor();
+    const long double f = LabelImageFactor;
+    long double w = LabelWidth(), h = LabelHeight();
+    if (FSheetInfo.MixLBLCnt > 0) {
+        const TXQMixLBLInfo slot = ::SetOneMixLblInfo(FSheetInfo.MixLBLInfo, LabelIndex);
+        if (slot.Left == kMixLabelFailed)
+            return;
+        if (!MixItemToNumber(slot.Width, w) || !MixItemToNumber(slot.Height, h))
+            return;
+    }
+    const int W = static_cast<int>(Round(w * f)), H = static_cast<int>(Round(h * f));
+    if (W <= 0 || H <= 0 || W > 20000 || H > 20000)
+        return;
+    const bool landscape = FPrinterOrientation == 1;
+    QImage img(landscape ? H : W, landscape ? W : H, QImage::Format_RGB32);
+    {
+        TCanvas canvas(&img);
+        const TRect all(0, 0, img.width(), img.height());
+        if (FSheetInfo.LabelStyle == stImage && FSheet->Picture() && !FSheet->Picture()->isNull()) {
+            canvas.StretchDraw(all, *FSheet->Picture(), true);
+        } else {
+            canvas.Brush.SetStyle(bsSolid);
+            canvas.Brush.SetColor(FSheetInfo.SheetColor);
+            canvas.FillRect(all);
+        }
+        for (const TXQGraphic *o : Objects)
+            const_cast<TXQGraphic *>(o)->Draw(canvas, f);
+    }
+    if (landscape) {
+        QImage turned;
+        RotateBitmap90(img, turned);
+        img = turned;
+    }
+    LabelImage[LabelIndex] = img;
+}
+
+void TXQDesigner::CurrentLabelToLabelImage()
+{
+    if (UsedDB || DesignType() == dtDGN || !CreateLabelImage)
+        return;
+    if (CurrentLabel < 0 || CurrentLabel > kMaxLabel)
+        return;
+    if (!Labels[CurrentLabel]) {
+        CurrentLabelToTempClipFile();
+        if (!Labels[CurrentLabel])
+            return;
+    }
+    QVector<const TXQGraphic *> objects;
+    for (const TXQGraphic *o : Objects())
+        objects.append(o);
+    DrawThumbnail(CurrentLabel, objects);
+}
+
+void TXQDesigner::LabelToLabelImage(int LabelIndex, bool IsMasterInclude)
+{
+    std::vector<std::unique_ptr<TXQGraphic>> list;
+    if (!ListFromTempClipFile(list, LabelIndex, IsMasterInclude))
+        return;
+    QVector<const TXQGraphic *> objects;
+    for (const auto &o : list)
+        objects.append(o.get());
+    DrawThumbnail(LabelIndex, objects);
+}
+
+void TXQDesigner::AllLabelToLabelImage()
+{
+    if (UsedDB || DesignType() == dtDGN || !CreateLabelImage)
+        return;
+    CurrentLabelToLabelImage();
+    const int64_t n = FSheetInfo.MixLBLCnt > 0
+                          ? FSheetInfo.MixLBLCnt
+                          : static_cast<int64_t>(FSheetInfo.LabelRows) * FSheetInfo.LabelCols;
+    for (int i = 1; i <= std::min<int64_t>(n, kMaxLabel); ++i)
+        if (Labels[i] && i != CurrentLabel)
+            LabelToLabelImage(i, IncludeMaster);
+}

@@ -1,0 +1,133 @@
+// One page inside a design container: its sheet record, then either one
+// object list (a page bound to merge data) or one entry per layer file.
+#include "DgnObjectList.h"
+#include "XQDesigner.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+constexpr uint8_t kDataBoundForm = 1;
+
+} // namespace
+
+bool TXQDesigner::SaveToXQStream(QIODevice &Stream)
+{
+    DgnRecordVer = kCurrentDgnRecordVer;
+    const TDgnWriteContext ctx;
+    if (UsedDB) {
+        WriteByte(Stream, kDataBoundForm);
+        WriteSheetInfo(Stream, SheetRecord(), UsedDB, ctx);
+        SaveAllObjectToStream(Stream);
+        SetModified(false);
+        return true;
+    }
+    WriteByte(Stream, static_cast<uint8_t>(DesignType()));
+    WriteSheetInfo(Stream, SheetRecord(), UsedDB, ctx);
+    // The layer files must hold what the page shows.
+    if (!CurrentLabelToTempClipFile())
+        return false;
+    const int64_t n = FSheetInfo.MixLBLCnt > 0 ? FSheetInfo.MixLBLCnt
+                                               : static_cast<int64_t>(FSheetInfo.LabelRows) * FSheetInfo.LabelCols;
+    for (int i = 0; i <= kMaxLabel; ++i) {
+        // Labels beyond the sheet's count keep their flags but are not stored.
+        if (!Labels[i] || (i > n && i != 0))
+            continue;
+        QFile f(LayerFileName(i));
+        // A flagged label whose file is gone would make a shorter document
+        // that looks complete: the save fails instead.
+        if (!f.open(QIODevice::ReadOnly)) {
+            FLastFileError = QStringLiteral("layer file of label %1 cannot be read: %2").arg(i).arg(f.errorString());
+            return false;
+        }
+        const QByteArray bytes = f.readAll();
+        WriteInt32(Stream, i);
+        WriteInt32(Stream, static_cast<int32_t>(bytes.size()));
+        WriteBytes(Stream, bytes);
+    }
+    SetModified(false);
+    FbOld300Ver = false;
+    return true;
+}
+
+bool TXQDesigner::LoadFromXQStream(QIODevice &Stream, int wVer, bool FromContainer)
+{
+    Clear();
+    DgnRecordVer = wVer;
+    bool ok = false;
+    FLastFileError.clear();
+    try {
+        TDgnReadContext ctx;
+        ctx.DgnRecordVer = wVer;
+        ctx.DesignFileType = DesignFileType;
+        ctx.FromContainer = FromContainer;
+        const uint8_t form = ReadByte(Stream);
+        const bool layered = form == dtDGM || form == dtDGO || form == dtDGD || form == dtDGF;
+        if (form == kDataBoundForm) {
+            SetDesignType(ConvertDesignType != dtNone ? ConvertDesignType : dtDGN);
+            TSheetRecord rec = SheetRecord();
+            ReadSheetInfo(Stream, rec, ctx);
+            ApplySheetRecord(rec);
+            ok = LoadObjectWith(Stream, false, ctx);
+            if (ok)
+                CurrentLabelToLabelImage();
+        } else if (layered) {
+            SetDesignType(ConvertDesignType != dtNone ? ConvertDesignType : dtDGM);
+            TSheetRecord rec = SheetRecord();
+            ReadSheetInfo(Stream, rec, ctx);
+            ApplySheetRecord(rec);
+            if (TempDir.isEmpty())
+                throw DesignFileError(QStringLiteral("the page has no folder for its layer files"), Stream.pos());
+            TListReadOptions options = ListReadOptions();
+            const qint64 end = FromContainer ? Stream.size() - 260 : Stream.size();
+            std::array<QByteArray, kMaxLabel + 1> layers;
+            std::array<bool, kMaxLabel + 1> seen{};
+            while (Stream.pos() < end) {
+                const qint64 at = Stream.pos();
+                const int32_t label = ReadInt32(Stream);
+                if (label < 0 || label > kMaxLabel || seen[label])
+                    throw DesignFileError(QStringLiteral("label %1 is no label of a page").arg(label), at);
+                const int32_t n = ReadCount(Stream, INT32_MAX, 1, "layer byte");
+                // Older layer lists are read at their own version and kept
+                // as current ones, so saving is a plain copy.
+                layers[label] = NormaliseObjectList(ReadBytes(Stream, n), ctx, options);
+                seen[label] = true;
+            }
+            for (int i = 0; i <= kMaxLabel; ++i) {
+                if (!seen[i])
+                    continue;
+                QSaveFile f(LayerFileName(i));
+                if (!f.open(QIODevice::WriteOnly) || f.write(layers[i]) != layers[i].size() || !f.commit())
+                    throw DesignFileError(
+                        QStringLiteral("layer file %1 cannot be written: %2").arg(LayerFileName(i), f.errorString()),
+                        -1);
+                Labels[i] = true;
+            }
+            const int layer = FCurrentLayer;
+            ok = true;
+            if (Labels[0] && IncludeMaster)
+                ok = ReadLayerFile(LayerFileName(0), 1);
+            if (ok && CurrentLabel >= 0 && CurrentLabel <= kMaxLabel && Labels[CurrentLabel])
+                ok = ReadLayerFile(LayerFileName(CurrentLabel), 10001);
+            FCurrentLayer = layer;
+            if (ok)
+                AllLabelToLabelImage();
+        } else {
+            throw DesignFileError(QStringLiteral("page form %1 is unknown").arg(form), 0);
+        }
+    } catch (const std::exception &e) {
+        FLastFileError = QString::fromStdString(e.what());
+        ok = false;
+    }
+    FisOldDgnFile = false;
+    FisOld6DgnFile = false;
+    if (EditService)
+        EditService->ClearUndo();
+    SetModified(false);
+    if (AfterLoadFromFile)
+        AfterLoadFromFile(this);
+    return ok;
+}

@@ -1,0 +1,652 @@
+// Per-label layers, thumbnails, page streams and the design container:
+// bytes as laid out, round trips byte for byte, older layer lists brought to
+// the current version, and damaged or declined files that leave the open
+// document as it was.
+#include "DgnObjectList.h"
+#include "ModalRunner.h"
+#include "XQDLabel.h"
+#include "XQDShapes.h"
+#include "Numbers.h"
+#include "XQDesignDocument.h"
+#include "XQEditService.h"
+#include "designer_test_helpers.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+QByteArray Hex(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A sheet of 2 x 5 labels on A4.
+TXQSheetInfo A4Labels2x5()
+{
+    TXQSheetInfo i = A4Labels3x7();
+    i.LabelName = QStringLiteral("A4-10");
+    i.LabelRows = 2;
+    i.LabelCols = 5;
+    i.LeftMargin = i.RightMargin = 5;
+    i.DistRows = 0;
+    i.TopMargin = i.BottomMargin = 13.5L;
+    return i;
+}
+
+TSheetRecord SheetOf(const TXQSheetInfo &info)
+{
+    TSheetRecord r;
+    r.CompName = QStringLiteral("루미트라");
+    r.TypeName = QStringLiteral("주소 라벨");
+    r.CodeName = info.LabelName;
+    r.SheetInfo = info;
+    return r;
+}
+
+TXQGraphic *AddShape(TXQDesigner &page, TObjectType kind, long double left, long double top)
+{
+    page.CreateToDesigner = true;
+    TXQGraphic *o = page.CreateObject(kind);
+    o->SetObjectBounds(page.Sheet().LeftMM() + left, page.Sheet().TopMM() + top, 12, 6);
+    if (kind == otRect) {
+        o->Brush().SetColor(clBlack);
+        o->Brush().SetStyle(bsSolid);
+    }
+    return o;
+}
+
+TXQLabel *AddText(TXQDesigner &page, const QString &text, long double left)
+{
+    auto *t = static_cast<TXQLabel *>(AddShape(page, otLabel, left, 3));
+    t->SetCaption(text);
+    return t;
+}
+
+// Labels, in order, whose flags are set.
+QVector<int> Flagged(const TXQDesigner &page)
+{
+    QVector<int> v;
+    for (int i = 0; i <= TXQDesigner::kMaxLabel; ++i)
+        if (page.Labels[i])
+            v.append(i);
+    return v;
+}
+
+QString Captions(const TXQDesigner &page)
+{
+    QStringList s;
+    for (TXQGraphic *o : page.Objects())
+        if (auto *t = dynamic_cast<TXQCustomLabel *>(o))
+            s << t->Caption();
+        else
+            s << QStringLiteral("#%1").arg(int(o->ObjectType()));
+    return s.join(QLatin1Char('|'));
+}
+
+// A document of one 2 x 5 page: a logo on the master layer and a text on label 3.
+TXQDesigner *LogoAndTextPage(TXQDesignDocument &doc, int index = 0)
+{
+    TXQDesigner *page = doc.CreateXQDesigner(index, 420);
+    page->ApplySheetRecord(SheetOf(A4Labels2x5()));
+    page->SetCurrentLayer(1);
+    AddShape(*page, otRect, 1, 1);
+    page->SetCurrentLayer(10001);
+    page->CurrentLabel = 3;
+    AddText(*page, QStringLiteral("셋째 라벨"), 4);
+    return page;
+}
+
+// Answers every question with the given button and keeps what was shown.
+struct Answering {
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope{runner};
+    explicit Answering(int answer = mrYes)
+    {
+        runner.onMessage = [answer](const MessageRequest &) { return answer; };
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- layers
+
+TEST(DesignFileLayers, MasterAndLabelFilesAndTheirFlags)
+{
+    TXQDesignDocument doc;
+    TXQDesigner *page = LogoAndTextPage(doc);
+    ASSERT_TRUE(page->CurrentLabelToTempClipFile()) << page->LastFileError().toStdString();
+    EXPECT_EQ(Flagged(*page), (QVector<int>{0, 3}));
+    EXPECT_TRUE(page->LayerFileName(0).endsWith(QStringLiteral("01_000.$$$")));
+    EXPECT_TRUE(page->LayerFileName(3).endsWith(QStringLiteral("01_003.$$$")));
+    EXPECT_EQ(FileBytes(page->LayerFileName(0)).left(2), Hex("A401"));
+    EXPECT_EQ(page->mstrPageNo, page->LayerFileName(3));
+
+    // Switching to label 1 and back shows the same objects, unmodified, no undo.
+    page->SetModified(false);
+    page->CurrentLabel = 1;
+    ASSERT_TRUE(page->CurrentLabelFromTempClipFile(true, true));
+    EXPECT_EQ(Captions(*page), QStringLiteral("#4"));
+    page->CurrentLabel = 3;
+    ASSERT_TRUE(page->CurrentLabelFromTempClipFile(true, true));
+    EXPECT_EQ(Captions(*page), QStringLiteral("#4|셋째 라벨"));
+    EXPECT_EQ(page->Objects()[0]->Layer(), 1);
+    EXPECT_EQ(page->Objects()[1]->Layer(), 10001);
+    EXPECT_FALSE(page->Modified());
+    EXPECT_TRUE(page->Edits().UndoList().empty());
+
+    // A label whose objects are all deleted loses its flag; its file stays.
+    page->FreeObject(page->Objects()[1]);
+    ASSERT_TRUE(page->CurrentLabelToTempClipFile());
+    EXPECT_EQ(Flagged(*page), (QVector<int>{0}));
+    EXPECT_TRUE(QFile::exists(page->LayerFileName(3)));
+}
+
+TEST(DesignFileLayers, GroupsOnALabelSurviveSwitching)
+{
+    TXQDesignDocument doc;
+    TXQDesigner *page = doc.CreateXQDesigner(0, 420);
+    page->ApplySheetRecord(SheetOf(A4Labels2x5()));
+    TXQGraphic *a = AddShape(*page, otRect, 1, 1);
+    TXQGraphic *b = AddShape(*page, otEllipse, 5, 5);
+    page->AddSelectedObject(a);
+    page->AddSelectedObject(b);
+    page->BindGroup();
+    ASSERT_TRUE(page->CurrentLabelToTempClipFile());
+    ASSERT_TRUE(page->CurrentLabelFromTempClipFile(true, true));
+    EXPECT_EQ(page->ObjectCount(), 2);
+    ASSERT_EQ(page->Groups().Count(), 1);
+    EXPECT_EQ(page->Groups().Item(0)->Count(), 2);
+}
+
+TEST(DesignFileLayers, MoveAndCopyALabel)
+{
+    for (bool copy : {false, true}) {
+        TXQDesignDocument doc;
+        TXQDesigner *page = doc.CreateXQDesigner(0, 420);
+        page->ApplySheetRecord(SheetOf(A4Labels2x5()));
+        page->CurrentLabel = 2;
+        AddText(*page, QStringLiteral("둘"), 1);
+        ASSERT_TRUE(page->CurrentLabelToTempClipFile());
+        ASSERT_FALSE(page->LabelImage[2].isNull());
+        page->SetModified(false);
+        page->MoveLabel(2, 5, copy);
+        EXPECT_EQ(page->Labels[2], copy);
+        EXPECT_TRUE(page->Labels[5]);
+        EXPECT_TRUE(page->Modified());
+        EXPECT_EQ(page->LabelImage[5], page->LabelImage[2]);
+        EXPECT_EQ(FileBytes(page->LayerFileName(5)), FileBytes(page->LayerFileName(2)));
+        // A label without objects moves nothing.
+        page->SetModified(false);
+        page->MoveLabel(7, 8, copy);
+        EXPECT_FALSE(page->Labels[8]);
+        EXPECT_FALSE(page->Modified());
+    }
+}
+
+TEST(DesignFileLayers, DamagedLayerFileLeavesLayerAndMarkAsTheyWere)
+{
+    TXQDesignDocument doc;
+    TXQDesigner *page = LogoAndTextPage(doc);
+    ASSERT_TRUE(page->CurrentLabelToTempClipFile());
+    WriteFile(page->LayerFileName(3), FileBytes(page->LayerFileName(3)).left(30));
+    page->SetModified(true);
+    page->SetCurrentLayer(10001);
+    EXPECT_FALSE(page->CurrentLabelFromTempClipFile(true, true));
+    EXPECT_EQ(page->CurrentLayer(), 10001);
+    EXPECT_TRUE(page->Modified());
+}
+
+// ---------------------------------------------------------------- thumbnails
+
+TEST(DesignFileLayers, ThumbnailScaleSizeAndPixels)
+{
+    TXQDesignDocument doc;
+    TXQDesigner *page = doc.CreateXQDesigner(0, 420);
+    TSheetRecord rec = SheetOf(A4Labels2x5());
+    rec.SheetInfo.SheetColor = 0x00FFFF; // yellow
+    page->ApplySheetRecord(rec);
+    page->PvSheetWidth = 213;
+    page->PvSheetHeight = 300;
+    EXPECT_EQ(page->CalcLabelImageFactor(), 212);
+    EXPECT_EQ(page->LabelImageFactor, 212.0L / 210);
+
+    // A zero-sized sheet keeps the factor.
+    TXQSheetInfo none = page->FSheetInfo;
+    page->FSheetInfo.SheetHeight = 0;
+    EXPECT_EQ(page->CalcLabelImageFactor(), -1);
+    EXPECT_EQ(page->LabelImageFactor, 212.0L / 210);
+    page->FSheetInfo = none;
+
+    AddShape(*page, otRect, 0, 0); // black, 12 x 6 mm at the label's corner
+    ASSERT_TRUE(page->CurrentLabelToTempClipFile());
+    const QImage &thumb = page->LabelImage[1];
+    const long double f = 212.0L / 210;
+    ASSERT_EQ(thumb.width(), int(Round(page->LabelWidth() * f)));
+    ASSERT_EQ(thumb.height(), int(Round(page->LabelHeight() * f)));
+    EXPECT_EQ(thumb.pixel(3, 3) & 0xFFFFFF, 0x000000u);                   // the rectangle
+    EXPECT_EQ(thumb.pixel(thumb.width() - 3, thumb.height() - 3) & 0xFFFFFF, 0xFFFF00u); // yellow sheet
+
+    // Landscape: the label turned a quarter, the sizes swapped.
+    page->SetPrinterOrientation(1);
+    page->CurrentLabelToLabelImage();
+    const QImage &turned = page->LabelImage[1];
+    EXPECT_EQ(turned.width(), int(Round(page->LabelWidth() * f)));
+    EXPECT_EQ(turned.height(), int(Round(page->LabelHeight() * f)));
+    EXPECT_EQ(page->Sheet().WidthMM(), page->LabelHeight());
+
+    // A data-bound page draws none.
+    page->UsedDB = true;
+    page->LabelImage[1] = QImage();
+    page->CurrentLabelToLabelImage();
+    EXPECT_TRUE(page->LabelImage[1].isNull());
+}
+
+// ---------------------------------------------------------------- page streams and the container
+
+TEST(DesignFileContainer, BytesOfAOnePageDocument)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("one.dgf"));
+    TXQDesignDocument doc;
+    LogoAndTextPage(doc);
+    ASSERT_TRUE(doc.SaveToLumitraFile(path)) << doc.LastError().toStdString();
+    const QByteArray bytes = FileBytes(path);
+    EXPECT_EQ(bytes.left(29), QByteArray("Lumitra Plakato 7 Design File"));
+    EXPECT_EQ(bytes.mid(29, 17), QByteArray(17, ' '));
+    EXPECT_EQ(bytes.mid(46, 4), Hex("0D0A A401"));
+    const int n = static_cast<uint8_t>(bytes[50]);
+    EXPECT_EQ(bytes.mid(51, 3), Hex("000000"));
+    EXPECT_EQ(bytes.mid(54 + n, 4), Hex("01000000"));
+    EXPECT_EQ(bytes.mid(bytes.size() - 260, 4), Hex("00010000"));
+    const QString index = QString::fromLatin1(bytes.right(256)).trimmed();
+    const int pageLength = bytes.size() - 260 - (58 + n);
+    EXPECT_EQ(index, QStringLiteral("%1,%2/").arg(58 + n).arg(pageLength));
+    // The page: form 5, then the sheet, then entries 0 and 3.
+    EXPECT_EQ(bytes[58 + n], char(5));
+
+    // Written, read and written again: the same bytes.
+    TXQDesignDocument back;
+    ASSERT_TRUE(back.LoadFromLumitraFile(path)) << back.LastError().toStdString();
+    ASSERT_EQ(back.PageCount(), 1);
+    TXQDesigner *page = back.CurrentPage();
+    EXPECT_EQ(Flagged(*page), (QVector<int>{0, 3}));
+    EXPECT_FALSE(page->Modified());
+    EXPECT_EQ(page->CurrentLabel, 1);
+    EXPECT_EQ(Captions(*page), QStringLiteral("#4"));
+    EXPECT_FALSE(page->LabelImage[3].isNull());
+    EXPECT_EQ(page->Sheet().CompName, QStringLiteral("루미트라"));
+    EXPECT_EQ(back.mstrCurrentDGFFile, path);
+    const QString again = dir.filePath(QStringLiteral("again.dgf"));
+    ASSERT_TRUE(back.SaveToLumitraFile(again));
+    EXPECT_EQ(FileBytes(again), bytes);
+}
+
+TEST(DesignFileContainer, DataBoundPagesAndTenPages)
+{
+    QTemporaryDir dir;
+    // One empty page bound to merge data: count 1000, form 1, sheet, A4 01.
+    {
+        TXQDesignDocument doc;
+        TXQDesigner *page = doc.CreateXQDesigner(0, 420);
+        TSheetRecord rec = SheetOf(A4Labels3x7());
+        rec.CurrentMDBFile = QStringLiteral("주소록.db");
+        page->ApplySheetRecord(rec);
+        ASSERT_TRUE(page->UsedDB);
+        const QString path = dir.filePath(QStringLiteral("bound.dgf"));
+        ASSERT_TRUE(doc.SaveToLumitraFile(path));
+        const QByteArray bytes = FileBytes(path);
+        const int n = static_cast<uint8_t>(bytes[50]);
+        EXPECT_EQ(bytes.mid(54 + n, 4), Hex("E8030000"));
+        EXPECT_EQ(bytes[58 + n], char(1));
+        EXPECT_EQ(bytes.mid(bytes.size() - 262, 2), Hex("A401"));
+        TXQDesignDocument back;
+        ASSERT_TRUE(back.LoadFromLumitraFile(path)) << back.LastError().toStdString();
+        EXPECT_EQ(back.CurrentPage()->CurrentMDBFile, QStringLiteral("주소록.db"));
+        EXPECT_EQ(back.CurrentPage()->ObjectCount(), 0);
+        const QString again = dir.filePath(QStringLiteral("bound2.dgf"));
+        ASSERT_TRUE(back.SaveToLumitraFile(again));
+        EXPECT_EQ(FileBytes(again), bytes);
+
+        // With objects and a group, read back from the container stream itself.
+        TXQDesigner *p = back.CurrentPage();
+        TXQGraphic *a = AddShape(*p, otRect, 1, 1);
+        TXQGraphic *b = AddText(*p, QStringLiteral("이름"), 2);
+        p->AddSelectedObject(a);
+        p->AddSelectedObject(b);
+        p->BindGroup();
+        ASSERT_TRUE(back.SaveToLumitraFile(again));
+        TXQDesignDocument third;
+        ASSERT_TRUE(third.LoadFromLumitraFile(again));
+        EXPECT_EQ(Captions(*third.CurrentPage()), QStringLiteral("#4|이름"));
+        EXPECT_EQ(third.CurrentPage()->Groups().Count(), 1);
+        const QString fourth = dir.filePath(QStringLiteral("bound4.dgf"));
+        ASSERT_TRUE(third.SaveToLumitraFile(fourth));
+        EXPECT_EQ(FileBytes(fourth), FileBytes(again));
+    }
+    // Ten pages, each with its own text on its own label; one of them bound.
+    {
+        TXQDesignDocument doc;
+        for (int i = 0; i < 10; ++i) {
+            TXQDesigner *page = doc.CreateXQDesigner(i, 420);
+            TSheetRecord rec = SheetOf(A4Labels2x5());
+            if (i == 4)
+                rec.CurrentMDBFile = QStringLiteral("data.db");
+            page->ApplySheetRecord(rec);
+            page->CurrentLabel = 1 + i % 10;
+            AddText(*page, QStringLiteral("페이지 %1").arg(i + 1), 2);
+        }
+        const QString path = dir.filePath(QStringLiteral("ten.dgf"));
+        ASSERT_TRUE(doc.SaveToLumitraFile(path)) << doc.LastError().toStdString();
+        const QByteArray bytes = FileBytes(path);
+        const int n = static_cast<uint8_t>(bytes[50]);
+        EXPECT_EQ(bytes.mid(54 + n, 4), Hex("0A000000"));
+        TXQDesignDocument back;
+        ASSERT_TRUE(back.LoadFromLumitraFile(path)) << back.LastError().toStdString();
+        ASSERT_EQ(back.PageCount(), 10);
+        EXPECT_TRUE(back.Page(4)->UsedDB);
+        EXPECT_EQ(Captions(*back.Page(4)), QStringLiteral("페이지 5"));
+        EXPECT_EQ(Flagged(*back.Page(7)), (QVector<int>{8}));
+        const QString again = dir.filePath(QStringLiteral("ten2.dgf"));
+        ASSERT_TRUE(back.SaveToLumitraFile(again));
+        EXPECT_EQ(FileBytes(again), bytes);
+    }
+}
+
+// Layers of an older container: a mixed-label page at 410 whose label 1 has
+// no version word (written at 301) and label 2 the word 303.
+TEST(DesignFileContainer, OlderLayersAreSavedAtTheCurrentVersion)
+{
+    QTemporaryDir dir;
+    TXQDesignDocument maker;
+    TXQDesigner *src = maker.CreateXQDesigner(0, 420);
+    TSheetRecord rec = SheetOf(A4Labels2x5());
+    rec.SheetInfo.MixLBLCnt = 2;
+    TXQMixLBLInfo &m = rec.SheetInfo.MixLBLInfo;
+    m.Style = QStringLiteral("0,0,");
+    m.Left = QStringLiteral("10,110,");
+    m.Top = QStringLiteral("10,10,");
+    m.Height = QStringLiteral("50,50,");
+    m.Width = QStringLiteral("80,80,");
+    m.HRound = m.WRound = QStringLiteral("0,0,");
+    m.HoleStyle = m.HoleLeft = m.HoleTop = m.HoleHeight = m.HoleWidth = m.HoleHRound = m.HoleWRound =
+        QStringLiteral("0,0,");
+    src->ApplySheetRecord(rec);
+    AddShape(*src, otRect, 1, 1);
+    QBuffer list;
+    list.open(QIODevice::WriteOnly);
+    src->SaveLayerToStream(list, -2);
+    const QByteArray current = list.data();
+    ASSERT_EQ(current.left(2), Hex("A401"));
+
+    // The page stream by hand: form 5, the sheet at 410, labels 1 and 2.
+    QBuffer page;
+    page.open(QIODevice::WriteOnly);
+    WriteByte(page, 5);
+    TDgnWriteContext w;
+    w.DgnRecordVer = 410;
+    WriteSheetInfo(page, src->SheetRecord(), false, w);
+    const QByteArray wordless = current.mid(2), word303 = Hex("2F01") + current.mid(2);
+    WriteInt32(page, 1);
+    WriteInt32(page, wordless.size());
+    WriteBytes(page, wordless);
+    WriteInt32(page, 2);
+    WriteInt32(page, word303.size());
+    WriteBytes(page, word303);
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    QByteArray header("Lumitra Plakato 7 Design File");
+    WriteBytes(file, header + QByteArray(46 - header.size(), ' ') + "\r\n");
+    WriteUInt16(file, 410);
+    WriteInt32(file, 0);
+    WriteInt32(file, 1);
+    const qint64 at = file.pos();
+    WriteBytes(file, page.data());
+    const QString index = QStringLiteral("%1,%2/").arg(at).arg(page.data().size()).leftJustified(256);
+    WriteInt32(file, 256);
+    WriteBytes(file, index.toLatin1());
+    const QString path = dir.filePath(QStringLiteral("old.dgf"));
+    WriteFile(path, file.data());
+
+    TXQDesignDocument doc;
+    ASSERT_TRUE(doc.LoadFromLumitraFile(path)) << doc.LastError().toStdString();
+    TXQDesigner *p = doc.CurrentPage();
+    EXPECT_EQ(Flagged(*p), (QVector<int>{1, 2}));
+    EXPECT_EQ(p->CurrentLabel, 1);
+    EXPECT_EQ(Captions(*p), QStringLiteral("#4"));
+    // Both layer files hold current lists now.
+    EXPECT_EQ(FileBytes(p->LayerFileName(1)), current);
+    EXPECT_EQ(FileBytes(p->LayerFileName(2)), current);
+    const QString saved = dir.filePath(QStringLiteral("new.dgf"));
+    ASSERT_TRUE(doc.SaveToLumitraFile(saved));
+    TXQDesignDocument again;
+    ASSERT_TRUE(again.LoadFromLumitraFile(saved));
+    EXPECT_EQ(again.CurrentPage()->CurrentLabel, 1);
+    EXPECT_EQ(Captions(*again.CurrentPage()), QStringLiteral("#4"));
+    const QByteArray bytes = FileBytes(saved);
+    EXPECT_EQ(bytes.mid(48, 2), Hex("A401"));
+    EXPECT_EQ(bytes.count(current), 2);
+}
+
+TEST(DesignFileContainer, NewerVersionsAskAndHeadersAreChecked)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.dgf"));
+    {
+        TXQDesignDocument doc;
+        LogoAndTextPage(doc);
+        ASSERT_TRUE(doc.SaveToLumitraFile(path));
+    }
+    QByteArray bytes = FileBytes(path);
+    QByteArray newer = bytes;
+    newer[48] = char(0xA5); // 421
+    const QString newerPath = dir.filePath(QStringLiteral("newer.dgf"));
+    WriteFile(newerPath, newer);
+
+    TXQDesignDocument doc;
+    TXQDesigner *open = LogoAndTextPage(doc);
+    open->SetModified(true);
+    {
+        Answering no(mrNo);
+        EXPECT_FALSE(doc.LoadFromLumitraFile(newerPath));
+        ASSERT_EQ(no.runner.messages.size(), 1);
+        EXPECT_EQ(no.runner.messages[0].caption, QStringLiteral("질의"));
+        EXPECT_TRUE(no.runner.messages[0].text.startsWith(QStringLiteral("해당 디자인파일은 더 최신의")));
+        EXPECT_EQ(doc.CurrentPage(), open);
+        EXPECT_FALSE(open->Modified());
+        EXPECT_EQ(Captions(*open), QStringLiteral("#4|셋째 라벨"));
+    }
+    {
+        Answering yes(mrYes);
+        EXPECT_TRUE(doc.LoadFromLumitraFile(newerPath));
+        EXPECT_NE(doc.CurrentPage(), open);
+    }
+    // The maker word in small letters passes the first check.
+    QByteArray lower = bytes;
+    lower.replace(0, 7, "lumitra");
+    WriteFile(path, lower);
+    EXPECT_TRUE(doc.LoadFromLumitraFile(path)) << doc.LastError().toStdString();
+    // Anything else is no design file: text 4, caption 5.
+    QByteArray other = bytes;
+    other.replace(0, 7, "LUMINOX");
+    WriteFile(path, other);
+    Answering ok;
+    TXQDesigner *before = doc.CurrentPage();
+    EXPECT_FALSE(doc.LoadFromLumitraFile(path));
+    ASSERT_EQ(ok.runner.messages.size(), 1);
+    EXPECT_EQ(ok.runner.messages[0].text, QStringLiteral("Lumitra 디자인 파일이 아닙니다."));
+    EXPECT_EQ(ok.runner.messages[0].caption, QStringLiteral("안내"));
+    EXPECT_EQ(doc.CurrentPage(), before);
+}
+
+TEST(DesignFileContainer, ParsingTheIndex)
+{
+    QVector<qint64> off, len;
+    EXPECT_TRUE(TXQDesignDocument::ParseContainerIndex(QStringLiteral(" 58,100/158,7/   "), 2, off, len));
+    EXPECT_EQ(off, (QVector<qint64>{58, 158}));
+    EXPECT_EQ(len, (QVector<qint64>{100, 7}));
+    EXPECT_FALSE(TXQDesignDocument::ParseContainerIndex(QStringLiteral("58,100/"), 2, off, len));
+    EXPECT_FALSE(TXQDesignDocument::ParseContainerIndex(QStringLiteral("58;100/"), 1, off, len));
+    EXPECT_FALSE(TXQDesignDocument::ParseContainerIndex(QStringLiteral("58,-1/"), 1, off, len));
+    EXPECT_FALSE(TXQDesignDocument::ParseContainerIndex(QStringLiteral("x,1/"), 1, off, len));
+}
+
+// Every cut of a small container, and the hostile values of the table: no
+// load, a message, and the open document as it was.
+TEST(DesignFileContainer, DamagedFilesLeaveTheOpenDocument)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("small.dgf"));
+    {
+        TXQDesignDocument doc;
+        LogoAndTextPage(doc);
+        ASSERT_TRUE(doc.SaveToLumitraFile(path));
+    }
+    const QByteArray good = FileBytes(path);
+    const int n = static_cast<uint8_t>(good[50]);
+    const int countAt = 54 + n, pageAt = 58 + n;
+
+    TXQDesignDocument doc;
+    TXQDesigner *open = LogoAndTextPage(doc);
+    open->SetModified(true);
+    const QString bad = dir.filePath(QStringLiteral("bad.dgf"));
+    Answering ok;
+    auto refused = [&](const QByteArray &bytes) {
+        WriteFile(bad, bytes);
+        ok.runner.messages.clear();
+        const bool loaded = doc.LoadFromLumitraFile(bad);
+        if (loaded)
+            return false;
+        EXPECT_EQ(ok.runner.messages.size(), 1);
+        EXPECT_FALSE(doc.LastError().isEmpty());
+        EXPECT_EQ(doc.CurrentPage(), open);
+        EXPECT_EQ(doc.PageCount(), 1);
+        EXPECT_TRUE(open->Modified());
+        EXPECT_EQ(Captions(*open), QStringLiteral("#4|셋째 라벨"));
+        return true;
+    };
+    auto patched = [&](int at, const QByteArray &with) {
+        QByteArray b = good;
+        b.replace(at, with.size(), with);
+        return b;
+    };
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+    };
+    const QString index = QString::fromLatin1(good.right(256));
+    auto withIndex = [&](const QString &text) { return good.left(good.size() - 256) + text.leftJustified(256).toLatin1(); };
+    const Case cases[] = {
+        {"under 318 bytes", good.left(317)},
+        {"page count 0", patched(countAt, Hex("00000000"))},
+        {"page count 11", patched(countAt, Hex("0B000000"))},
+        {"page count -1", patched(countAt, Hex("FFFFFFFF"))},
+        {"index without slash", withIndex(QStringLiteral("58,100"))},
+        {"index of words", withIndex(QStringLiteral("a,b/"))},
+        {"negative length", withIndex(QStringLiteral("%1,-5/").arg(pageAt))},
+        {"length past the end", withIndex(QStringLiteral("%1,%2/").arg(pageAt).arg(good.size()))},
+        {"unknown form byte", patched(pageAt, Hex("09"))},
+        {"program version count huge", patched(50, Hex("FFFFFF7F"))},
+        {"program version count negative", patched(50, Hex("FEFFFFFF"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(refused(c.bytes));
+    }
+    // A label number outside 0..500: the first entry's label is after the sheet.
+    {
+        QBuffer probe;
+        probe.open(QIODevice::WriteOnly);
+        WriteSheetInfo(probe, open->SheetRecord(), false, TDgnWriteContext());
+        const int entryAt = pageAt + 1 + int(probe.data().size());
+        EXPECT_TRUE(refused(patched(entryAt, Hex("F5010000")))) << "label 501";
+        EXPECT_TRUE(refused(patched(entryAt, Hex("FFFFFFFF")))) << "label -1";
+        EXPECT_TRUE(refused(patched(entryAt + 4, Hex("FFFFFF7F")))) << "layer length huge";
+    }
+    // Every cut: refused, or (cuts inside the index padding) loaded whole.
+    for (int cut = 0; cut < good.size(); ++cut)
+        EXPECT_TRUE(refused(good.left(cut))) << cut;
+    // Seeded overwrites: loaded or refused, never half.
+    std::mt19937 rng(26);
+    for (int i = 0; i < 400; ++i) {
+        QByteArray b = good;
+        const int at = pageAt + static_cast<int>(rng() % (good.size() - 260 - pageAt));
+        b[at] = static_cast<char>(rng());
+        WriteFile(bad, b);
+        ok.runner.messages.clear();
+        if (doc.LoadFromLumitraFile(bad)) {
+            // Something else loaded: start again from the open document.
+            doc.Close();
+            open = LogoAndTextPage(doc);
+            open->SetModified(true);
+            continue;
+        }
+        ASSERT_EQ(doc.CurrentPage(), open);
+        ASSERT_EQ(Captions(*open), QStringLiteral("#4|셋째 라벨"));
+    }
+}
+
+TEST(DesignFileContainer, FailedSavesLeaveTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keep.dgf"));
+    TXQDesignDocument doc;
+    TXQDesigner *page = LogoAndTextPage(doc);
+    ASSERT_TRUE(doc.SaveToLumitraFile(path));
+    const QByteArray before = FileBytes(path);
+    Answering ok;
+
+    // A flagged label whose layer file went missing fails the save.
+    page->CurrentLabel = 1;
+    ASSERT_TRUE(page->CurrentLabelFromTempClipFile(true, true));
+    page->Labels[3] = true;
+    QFile::remove(page->LayerFileName(3));
+    AddShape(*page, otEllipse, 2, 2);
+    EXPECT_FALSE(doc.SaveToLumitraFile(path));
+    EXPECT_EQ(ok.runner.messages.size(), 1);
+    EXPECT_EQ(FileBytes(path), before);
+
+    // An unwritable folder.
+    page->Labels[3] = false;
+    EXPECT_FALSE(doc.SaveToLumitraFile(dir.filePath(QStringLiteral("none/x.dgf"))));
+    // A folder that is not writable leaves the file there untouched.
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    if (!QFileInfo(dir.path()).isWritable()) {
+        EXPECT_FALSE(doc.SaveToLumitraFile(path));
+        EXPECT_EQ(FileBytes(path), before);
+    }
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(doc.SaveToLumitraFile(path));
+    EXPECT_NE(FileBytes(path), before);
+}
+
+TEST(DesignFileContainer, PageStreamsFireTheirEventOnceAndClearTheMark)
+{
+    TXQDesignDocument doc;
+    TXQDesigner *page = LogoAndTextPage(doc);
+    int fired = 0;
+    page->AfterLoadFromFile = [&](TXQDesigner *) { ++fired; };
+    QBuffer empty;
+    empty.open(QIODevice::ReadOnly);
+    page->SetModified(true);
+    EXPECT_FALSE(page->LoadFromXQStream(empty, 420));
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(page->Modified());
+    EXPECT_EQ(page->ObjectCount(), 0);
+}
