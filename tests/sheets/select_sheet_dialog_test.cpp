@@ -584,3 +584,30 @@ TEST(SelectSheetDialog, DISABLED_Screenshots)
     QCoreApplication::processEvents();
     f.grab().save("/tmp/find-code.png");
 }
+
+TEST(SelectSheetDialog, PictureProductsNameAMissingPicture)
+{
+    TDialogSetup s("UPDATE TA130 SET LABL_TYPE = 3, IMAG_GUBN = 1, IMAG_PATH = 'card.png' WHERE LABL_NAME = 'LT3024';");
+    Tfrm_SelectSheet &d = *s.dlg;
+    ASSERT_TRUE(s.Locate("Lumitra", "주소용라벨", "LT3024"));
+    EXPECT_FALSE(d.lbNotFound->isHidden());
+    EXPECT_EQ(d.lbNotFound->text(), "이미지 파일 못 찾음.");
+    EXPECT_EQ(d.lbImage->text(), "card.png");
+    EXPECT_TRUE(d.SheetPreview->Picture().isNull());
+    EXPECT_EQ(d.lblCnt->text(), ""); // a picture product shows no count
+    // The hand-over still carries the path.
+    d.SetSheetToDesign(&s.Page());
+    EXPECT_EQ(s.Page().SheetInfo().ImagePath, s.link.imageDir + "card.png");
+
+    // With the picture in the image folder it is shown and the names are hidden.
+    QTemporaryDir dir;
+    QImage picture(20, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(dir.filePath("card.png")));
+    d.Catalogue().ImageDir = dir.path() + "/";
+    ASSERT_TRUE(s.Locate("Lumitra", "주소용라벨", "LT3021"));
+    ASSERT_TRUE(s.Locate("Lumitra", "주소용라벨", "LT3024"));
+    EXPECT_TRUE(d.lbNotFound->isHidden());
+    EXPECT_TRUE(d.lbImage->isHidden());
+    EXPECT_EQ(d.SheetPreview->Picture().size(), QSize(20, 30));
+}
