@@ -381,6 +381,7 @@ QWidget *TfrmDataManager::BuildGrids()
         if (mbOpenedDB && ix.column() != m_members->FieldIndex(FieldSelect))
             LoadMember(ix.row());
     });
+    connect(dgMember, &QTableView::doubleClicked, this, [this](const QModelIndex &ix) { MemberGridPostNo(ix); });
     connect(dgMember->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (mbOpenedDB && section >= 0 && section < m_members->Fields().size())
             SortBy(m_members->Fields()[section]);
@@ -524,8 +525,8 @@ QWidget *TfrmDataManager::BuildPage1_1()
         e->setEnabled(false);
     for (QPushButton *b : {btnAppend1_1, btnUpdate1_1, btnDelete1_1})
         b->setEnabled(false);
-    // The postal-code search dialog is its own window, not part of this one yet.
-    btnSearchPostNo1_1->setEnabled(false);
+    btnSearchPostNo1_1->setEnabled(false); // with the member boxes
+    connect(btnSearchPostNo1_1, &QPushButton::clicked, this, [this] { SearchPostNoForInputs(); });
 
     connect(btnPathChange1_1, &QPushButton::clicked, this, [this] { btnPathChange1_1Click(); });
     connect(btnCreateSimpleDB1_1, &QPushButton::clicked, this, [this] { btnCreateSimpleDB1_1Click(); });
@@ -803,8 +804,8 @@ QWidget *TfrmDataManager::BuildPage2_2()
     btnUpdate2_2 = Button(tbData2_2, "btnUpdate2_2", QStringLiteral("수정"));
     btnDelete2_2 = Button(tbData2_2, "btnDelete2_2", QStringLiteral("내용 지우기"));
     btnSearchPostNo2_2 = Button(tbData2_2, "btnSearchPostNo2_2", QStringLiteral("우편번호 검색(F2)"));
-    btnSearchPostNo2_2->setEnabled(false); // the postal-code dialog is a window of its own
     btnSearchPostNo2_2->hide();
+    connect(btnSearchPostNo2_2, &QPushButton::clicked, this, [this] { SearchPostNoForInputs(); });
     chkInputAddr = Named(new QCheckBox(QStringLiteral("우편번호 검색 후 \r\n주소 자동입력"), tbData2_2), "chkInputAddr");
     lblInfo2_2 = Named(new QLabel(kEditNotice, tbData2_2), "lblInfo2_2");
     lblInfo2_2->hide();
@@ -1973,6 +1974,7 @@ void TfrmDataManager::SetSimpleAddMode()
     btnUpdate1_1->setEnabled(false);
     btnAppend1_1->setEnabled(true);
     btnDelete1_1->setEnabled(true);
+    btnSearchPostNo1_1->setEnabled(true);
     lblInfo->hide();
     if (txtName1_1->isEnabled())
         txtName1_1->setFocus();
@@ -2178,6 +2180,7 @@ void TfrmDataManager::LoadMember(int row)
         txtAddr2_1_1->setText(m_members->Value(row, SimpleDetailField(Db())).toString());
         btnAppend1_1->setEnabled(false);
         btnUpdate1_1->setEnabled(true);
+        btnSearchPostNo1_1->setEnabled(true);
         lblInfo->show();
         SetSimpleCreationEnabled(false);
         return;
@@ -2542,6 +2545,14 @@ void TfrmDataManager::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape) {
         ReturnToAddMode();
         return; // Esc never closes the window
+    }
+    if (event->key() == Qt::Key_F2) {
+        QWidget *page = pgDBControl->currentWidget();
+        if ((page == tbData1_1 && btnSearchPostNo1_1->isEnabled())
+            || (page == tbData2_2 && !btnSearchPostNo2_2->isHidden() && btnSearchPostNo2_2->isEnabled())) {
+            SearchPostNoForInputs();
+            return;
+        }
     }
     QDialog::keyPressEvent(event);
 }

@@ -49,6 +49,9 @@ public:
     bool mbCreateMemberInput = false;
     qlonglong mstrIdxNo = -1;
     QString mstrMemName;
+    // The first two data values of the member double-clicked last, for the
+    // simple page's postal-code search.
+    QString mstrDblName, mstrDblName2;
     QString mstrXQDataDir;
     TRecentDataFiles MRUData;
     TXQFieldList CreateNewTable;
@@ -110,6 +113,10 @@ public:
     void btnUserAdd1_3Click();
     void btnNext1_3Click();
     void LoadMember(int row); // a click in a member row
+    // The postal-code dialog for the page's inputs (button or F2), and for a
+    // postal-code cell of the member grid (double click).
+    void SearchPostNoForInputs();
+    void MemberGridPostNo(const QModelIndex &index);
     void ReturnToAddMode();
     void CreateMemberInputControls();
 

@@ -82,6 +82,31 @@ TPick Finish(TPick::Kind none, const QVector<TCandidate> &candidates)
 
 } // namespace
 
+QString EscapeLikeText(const QString &text)
+{
+    return EscapeLike(text);
+}
+
+QString LastTryLocality(QString k)
+{
+    const int dong = k.indexOf(QStringLiteral("동"));
+    if (dong >= 0)
+        k = k.left(dong);
+    if (k.contains(QStringLiteral("면목"))) {
+        if (k.contains(QStringLiteral("면목3")) || k.contains(QStringLiteral("면목8")))
+            k = QStringLiteral("면목3.8동");
+    } else if (k.contains(QStringLiteral("상계"))) {
+        if (k.contains(QStringLiteral("상계3")) || k.contains(QStringLiteral("상계4")))
+            k = QStringLiteral("상계3.4동");
+        else if (k.contains(QStringLiteral("상계6")) || k.contains(QStringLiteral("상계7")))
+            k = QStringLiteral("상계6.7동");
+    } else if (k.contains(QStringLiteral("공릉"))) {
+        if (k.contains(QStringLiteral("공릉1")) || k.contains(QStringLiteral("공릉3")))
+            k = QStringLiteral("공릉1.3동");
+    }
+    return k;
+}
+
 QString LikePrefix(const QString &pattern)
 {
     QString prefix;
@@ -189,22 +214,7 @@ int TTazipSearch::SearchTazipByDong(const QString &locality)
         return static_cast<int>(m_rows.size());
     if (k != QStringLiteral("공릉3") && Open(QLatin1Char('%') + EscapeLike(k) + QLatin1Char('%')))
         return static_cast<int>(m_rows.size());
-    const int dong = k.indexOf(QStringLiteral("동"));
-    if (dong >= 0)
-        k = k.left(dong);
-    if (k.contains(QStringLiteral("면목"))) {
-        if (k.contains(QStringLiteral("면목3")) || k.contains(QStringLiteral("면목8")))
-            k = QStringLiteral("면목3.8동");
-    } else if (k.contains(QStringLiteral("상계"))) {
-        if (k.contains(QStringLiteral("상계3")) || k.contains(QStringLiteral("상계4")))
-            k = QStringLiteral("상계3.4동");
-        else if (k.contains(QStringLiteral("상계6")) || k.contains(QStringLiteral("상계7")))
-            k = QStringLiteral("상계6.7동");
-    } else if (k.contains(QStringLiteral("공릉"))) {
-        if (k.contains(QStringLiteral("공릉1")) || k.contains(QStringLiteral("공릉3")))
-            k = QStringLiteral("공릉1.3동");
-    }
-    Open(EscapeLike(k) + QLatin1Char('%'));
+    Open(EscapeLike(LastTryLocality(k)) + QLatin1Char('%'));
     return static_cast<int>(m_rows.size());
 }
 

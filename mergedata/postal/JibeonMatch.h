@@ -23,6 +23,13 @@ struct TTazipRow {
     QString cADDRESS;
 };
 
+// The text with "\\", "%" and "_" escaped for LIKE ... ESCAPE '\\'.
+QString EscapeLikeText(const QString &text);
+// The locality of the last try when neither a prefix nor a part matched: cut
+// before its first "동", and the merged towns (면목3.8동, 상계3.4동, 상계6.7동,
+// 공릉1.3동) named as TAZIP names them.
+QString LastTryLocality(QString k);
+
 // A LIKE pattern (escaped with "\") on TAZIP.DONG as a statement with its
 // bound values. A prefix pattern also gets a key range on DONG, so that the
 // plain index the catalogue ships narrows the search (SQLite's LIKE uses an

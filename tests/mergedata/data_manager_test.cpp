@@ -6,6 +6,7 @@
 #include "Progress.h"
 #include "Registry.h"
 #include "UDataManager.h"
+#include "ZipCodeDialog.h"
 #include "datamanager_helpers.h"
 
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QKeyEvent>
+#include <QTabWidget>
 #include <QWheelEvent>
 
 namespace {
@@ -663,4 +665,101 @@ TEST(DataManagerMembers, GridKeysAndWheel)
     EXPECT_EQ(e.w->txtInputMember[0]->text(), QStringLiteral("나"));
     EXPECT_TRUE(e.w->btnUpdate2_2->isEnabled());
     EXPECT_EQ(e.w->mstrIdxNo, m->MemberNo(1));
+}
+
+namespace {
+
+void PressF2(QWidget &w)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &press);
+}
+
+// Answers the postal-code dialog: searches the catalogue for the town and
+// takes the first row (OK), or cancels.
+void AnswerPostNo(Env &e, const QString &town, bool ok, int *shown = nullptr)
+{
+    e.runner.onDialog = [=](QDialog &d) {
+        auto *z = dynamic_cast<TfrmZipCode *>(&d);
+        if (!z)
+            return int(QDialog::Rejected);
+        if (shown)
+            ++*shown;
+        EXPECT_EQ(z->windowTitle(), QStringLiteral("우편번호"));
+        z->pcZipCode->setCurrentIndex(0);
+        z->cbGubun->setCurrentIndex(1);
+        z->edKeyword->setText(town);
+        z->FindLocalZipCode();
+        return int(ok ? QDialog::Accepted : QDialog::Rejected);
+    };
+}
+
+} // namespace
+
+TEST(DataManagerPostal, F2OnTheSimplePageAndTheGridDoubleClickFillCodeAndAddress)
+{
+    Env e;
+    dmgr::PutTazip(*e.dm);
+    e.w->ShowMenuPage(QStringLiteral("1"));
+    e.w->txtDBFileName1_1->setText(QStringLiteral("s"));
+    e.w->cmbGroupName1_1->setEditText(QStringLiteral("가족"));
+    e.w->btnCreateSimpleDB1_1Click();
+    ASSERT_TRUE(e.w->mbOpenedDB);
+    EXPECT_TRUE(e.w->btnSearchPostNo1_1->isEnabled());
+    int shown = 0;
+    AnswerPostNo(e, QStringLiteral("무교"), false, &shown);
+    e.w->txtPostNo1_1->setText(QStringLiteral("keep"));
+    PressF2(*e.w);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(e.w->txtPostNo1_1->text(), QStringLiteral("keep")); // cancelled: nothing changes
+    AnswerPostNo(e, QStringLiteral("무교"), true, &shown);
+    PressF2(*e.w);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(e.w->txtPostNo1_1->text(), QStringLiteral("123-456"));
+    EXPECT_TRUE(e.w->txtAddr1_1_1->text().startsWith(QStringLiteral("서울 중구 무교동"))) << e.w->txtAddr1_1_1->text().toStdString();
+    EXPECT_FALSE(e.dm->qrZipCode->Active()); // the catalogue query is closed after each use
+
+    // Two members; a double click on the second one's postal-code cell
+    // writes code and address into that member only, by key.
+    e.Exec(QStringLiteral("INSERT INTO 구성원 (선택, 그룹일련번호, 이름, 존칭, 우편번호, 주소) VALUES (0, 1, '가', '귀하', '', 'x')"));
+    e.Exec(QStringLiteral("INSERT INTO 구성원 (선택, 그룹일련번호, 이름, 존칭, 우편번호, 주소) VALUES (0, 1, '나', '님', '', 'y')"));
+    TMemberModel *m = e.w->MemberModel();
+    m->Refresh();
+    ASSERT_EQ(m->rowCount(), 2);
+    AnswerPostNo(e, QStringLiteral("우동"), true, &shown);
+    e.w->MemberGridPostNo(m->index(1, m->FieldIndex(QStringLiteral("이름")))); // not a postal-code column
+    EXPECT_EQ(shown, 3 - 1);
+    e.w->MemberGridPostNo(m->index(1, m->FieldIndex(QStringLiteral("우편번호"))));
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(e.Rows(QStringLiteral("SELECT 이름, 우편번호, 주소 FROM 구성원 ORDER BY 구성원일련번호")),
+              QStringLiteral("가||x\n나|612-020|부산 해운대구 우동"));
+    // The remembered name and title go to the simple page with the next search.
+    AnswerPostNo(e, QStringLiteral("무교"), true, &shown);
+    e.w->txtName1_1->clear();
+    e.w->btnSearchPostNo1_1->click();
+    EXPECT_EQ(e.w->txtName1_1->text(), QStringLiteral("나"));
+    EXPECT_EQ(e.w->txtJon1_1->text(), QStringLiteral("님"));
+}
+
+TEST(DataManagerPostal, TheGeneratedPageFillsPostalInputsAndTheAddressAfterThem)
+{
+    Env e;
+    dmgr::PutTazip(*e.dm);
+    e.CreateFull(QStringLiteral("g"), {QStringLiteral("이름"), QStringLiteral("우편번호"), QStringLiteral("주소"), QStringLiteral("상세주소")});
+    ASSERT_TRUE(e.w->mbOpenedDB);
+    e.w->ShowMenuPage(QStringLiteral("8"));
+    ASSERT_EQ(e.w->txtInputMember.size(), 4);
+    EXPECT_FALSE(e.w->btnSearchPostNo2_2->isHidden());
+    AnswerPostNo(e, QStringLiteral("무교"), true);
+    e.w->txtInputMember[2]->setText(QStringLiteral("old"));
+    e.w->txtInputMember[3]->setText(QStringLiteral("   "));
+    e.w->chkInputAddr->setChecked(false);
+    e.w->btnSearchPostNo2_2->click();
+    EXPECT_EQ(e.w->txtInputMember[1]->text(), QStringLiteral("123-456"));
+    EXPECT_EQ(e.w->txtInputMember[2]->text(), QStringLiteral("old"));
+    e.w->chkInputAddr->setChecked(true);
+    EXPECT_EQ(e.Page(), QStringLiteral("tbData2_2"));
+    PressF2(*e.w);
+    EXPECT_TRUE(e.w->txtInputMember[2]->text().startsWith(QStringLiteral("서울 중구 무교동")));
+    EXPECT_EQ(e.w->txtInputMember[3]->text(), QString()); // blanks only: emptied
 }

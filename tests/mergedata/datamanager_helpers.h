@@ -134,4 +134,22 @@ public:
     }
 };
 
+// A small TAZIP table in the sandbox's catalogue.
+inline void PutTazip(TfrmDM &dm)
+{
+    ASSERT_TRUE(dm.connLumitra.Connected());
+    QSqlQuery q(dm.connLumitra.Database());
+    q.exec(QStringLiteral("DROP TABLE IF EXISTS TAZIP"));
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE TAZIP (ZIPCODE TEXT, SI TEXT, GU TEXT, DONG TEXT, BUNJI TEXT, HO TEXT)")));
+    const char *rows[][6] = {{"139240", "서울", "노원구", "공릉1.3동", "1∼9", ""},   {"139201", "서울", "노원구", "상계3.4동", "", ""},
+                             {"123456", "서울", "중구", "무교동", "1∼50", ""},        {"612020", "부산", "해운대구", "우동", "", ""},
+                             {"100501", "서울", "중구", "50%_동", "1", ""},           {"100502", "서울", "중구", "500x동", "1", ""}};
+    for (const auto &r : rows) {
+        q.prepare(QStringLiteral("INSERT INTO TAZIP VALUES (?,?,?,?,?,?)"));
+        for (const char *v : r)
+            q.addBindValue(QString::fromUtf8(v));
+        ASSERT_TRUE(q.exec());
+    }
+}
+
 } // namespace dmgr
