@@ -1,6 +1,7 @@
 // The page's object-list readers and writers: the design-file routines
 // applied to this page's content, outline and selection.
 #include "DgnObjectList.h"
+#include "DgnOld6Records.h"
 #include "XQDesigner.h"
 
 #include <QFile>
@@ -43,6 +44,9 @@ TListReadOptions TXQDesigner::ListReadOptions()
     o.Zoom = FZoom;
     o.CurrentLayer = FCurrentLayer;
     o.HasMixedLabels = FSheetInfo.MixLBLCnt >= 1;
+    // Lists with the words 200, 220 and 222 hold some records of the
+    // previous generation.
+    o.OldRecordReader = ReadOld6Record;
     return o;
 }
 

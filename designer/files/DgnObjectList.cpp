@@ -429,12 +429,18 @@ TListVersion ReadVersionWord(QIODevice &in, TDgnReadContext &ctx, const TListRea
     return v;
 }
 
+// The kind a record is read as: older lists keep rich labels as labels.
+int KindRead(int tag, const TListVersion &v)
+{
+    return v.old && tag == otRichLabel ? otLabel : tag;
+}
+
 std::unique_ptr<TXQGraphic> ReadOneObject(QIODevice &in, TObjectType tag, TDgnReadContext &ctx, const TListVersion &v,
                                           const TListReadOptions &o)
 {
     const qint64 at = in.pos() - 1;
     // Refused before its bytes are read: a kind we cannot make is never skipped.
-    AdapterFor(tag, at);
+    AdapterFor(KindRead(tag, v), at);
     if (v.forced301 && (tag == otLabel || tag == otRichLabel))
         ctx.DgnRecordVer = 301;
     TObjectRecord rec;
@@ -609,7 +615,7 @@ QByteArray NormaliseObjectList(const QByteArray &bytes, const TDgnReadContext &c
         if (!HasRecordCodec(tag))
             continue;
         const qint64 at = in.pos() - 1;
-        AdapterFor(tag, at);
+        AdapterFor(KindRead(tag, v), at);
         if (v.forced301 && (tag == otLabel || tag == otRichLabel))
             work.DgnRecordVer = 301;
         TObjectRecord rec;

@@ -677,3 +677,25 @@ TObjectRecord ReadObjectRecord(QIODevice &in, TObjectType tag, const TDgnReadCon
     r.Body = kBodyCodecs[tag].read(in, tag, ctx);
     return r;
 }
+
+TRecordBody ReadRecordBody(QIODevice &in, TObjectType tag, const TDgnReadContext &ctx)
+{
+    if (!HasRecordCodec(tag))
+        throw DesignFileError(QStringLiteral("no record is known for %1").arg(RecordKindName(tag)), in.pos());
+    return kBodyCodecs[tag].read(in, tag, ctx);
+}
+
+QByteArray ReadWholeBmpFile(QIODevice &in)
+{
+    return ReadBmpFile(in);
+}
+
+QByteArray ReadWholeIcoFile(QIODevice &in)
+{
+    return ReadIcoFile(in);
+}
+
+TTextSettings ReadTextSettingsRecord(QIODevice &in)
+{
+    return ReadTextSettings(in);
+}

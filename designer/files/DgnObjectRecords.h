@@ -234,3 +234,12 @@ TObjectRecord ReadObjectRecord(QIODevice &in, TObjectType tag, const TDgnReadCon
 // AutoSize as the object takes it: labels, rich labels and vertical labels
 // never size themselves after reading, whatever was stored.
 bool AutoSizeOnReading(TObjectType tag, bool stored);
+
+// The body alone, of a tag that has a record (older readers share these).
+TRecordBody ReadRecordBody(QIODevice &in, TObjectType tag, const TDgnReadContext &ctx);
+// A whole BMP or ICO file as a picture record holds it, its length taken from
+// its own header and checked against the bytes left.
+QByteArray ReadWholeBmpFile(QIODevice &in);
+QByteArray ReadWholeIcoFile(QIODevice &in);
+// AutoSize, WordWrap, Alignment, Transparent, Color and Layout in file order.
+TTextSettings ReadTextSettingsRecord(QIODevice &in);

@@ -60,9 +60,15 @@ QString TXQDesignDocument::XQTempDir() const
 
 std::unique_ptr<TXQDesigner> TXQDesignDocument::MakePage(int i, int V)
 {
-    std::unique_ptr<TXQDesigner> page = OnCreatePage ? OnCreatePage(i, V) : std::make_unique<TXQDesigner>();
-    if (!page)
-        return nullptr;
+    std::unique_ptr<TXQDesigner> page;
+    if (OnCreatePage) {
+        page = OnCreatePage(i, V);
+        if (!page)
+            return nullptr;
+    } else {
+        page = std::make_unique<TXQDesigner>();
+        page->CreateLabelImage = true;
+    }
     // Each page gets a folder of its own for its layer files, so pages read
     // apart never overwrite the layers of the pages still open.
     const QString dir = XQTempDir() + QStringLiteral("page%1/").arg(++FPageSerial);
@@ -71,7 +77,6 @@ std::unique_ptr<TXQDesigner> TXQDesignDocument::MakePage(int i, int V)
     page->DesignerIDX = QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
     page->SetDesignType(dtDGF);
     page->ConvertDesignType = dtDGF;
-    page->CreateLabelImage = true;
     page->CurrentDgnFileVer = V;
     page->DgnRecordVer = V;
     if (V >= 300 && V < 420)

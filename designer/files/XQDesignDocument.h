@@ -29,9 +29,10 @@ public:
     TXQDesignDocument &operator=(const TXQDesignDocument &) = delete;
 
     // ---- pages
-    // Makes a page: the window sets its parent, rulers and events here. The
-    // document then gives it its temporary folder, number and file version.
-    // Without a hook the page is a plain designer without a parent.
+    // Makes a page: the window sets its parent, rulers, events and
+    // CreateLabelImage here. The document then gives it its temporary
+    // folder, number, design type and file version. Without a hook the page
+    // is a plain designer without a parent that draws thumbnails.
     std::function<std::unique_ptr<TXQDesigner>(int Index, int Version)> OnCreatePage;
     // Told after a load replaced every page (the old ones are already freed).
     std::function<void()> PagesReplaced;

@@ -76,12 +76,14 @@ void TXQDesigner::SetPrinterOrientation(int Value)
     }
     const bool mixed = FSheetInfo.MixLBLCnt > 0;
     TXQSheet &s = *FSheet;
+    // The outline takes lengths in the ruler unit.
+    const long double k = RulerUnit() == ruInch ? 1 / 25.4L : 1;
     if (landscape) {
         if (!mixed) {
-            s.SetWidth(LabelHeight());
-            s.SetHeight(LabelWidth());
-            s.SetRoundWidth(FSheetInfo.RoundHeight);
-            s.SetRoundHeight(FSheetInfo.RoundWidth);
+            s.SetWidth(LabelHeight() * k);
+            s.SetHeight(LabelWidth() * k);
+            s.SetRoundWidth(FSheetInfo.RoundHeight * k);
+            s.SetRoundHeight(FSheetInfo.RoundWidth * k);
             s.FHoleLeft = FSheetInfo.HoleTop;
             s.FHoleTop = s.HeightMM() - FSheetInfo.HoleLeft - FSheetInfo.HoleWidth;
             s.FHoleWidth = FSheetInfo.HoleHeight;
@@ -96,10 +98,10 @@ void TXQDesigner::SetPrinterOrientation(int Value)
         s.SetPicture_L(s.Style() == stImage && !from.isEmpty() ? QImage(from) : QImage());
     } else {
         if (!mixed) {
-            s.SetWidth(LabelWidth());
-            s.SetHeight(LabelHeight());
-            s.SetRoundWidth(FSheetInfo.RoundWidth);
-            s.SetRoundHeight(FSheetInfo.RoundHeight);
+            s.SetWidth(LabelWidth() * k);
+            s.SetHeight(LabelHeight() * k);
+            s.SetRoundWidth(FSheetInfo.RoundWidth * k);
+            s.SetRoundHeight(FSheetInfo.RoundHeight * k);
             s.FHoleLeft = FSheetInfo.HoleLeft;
             s.FHoleTop = FSheetInfo.HoleTop;
             s.FHoleWidth = FSheetInfo.HoleWidth;

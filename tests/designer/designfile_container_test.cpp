@@ -10,6 +10,7 @@
 #include "XQDesignDocument.h"
 #include "XQEditService.h"
 #include "designer_test_helpers.h"
+#include "test_support.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -27,7 +28,11 @@ QByteArray Hex(const char *text)
 QByteArray FileBytes(const QString &path)
 {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    // Every container a test makes is a seed of the container reader's fuzzing.
+    if (bytes.startsWith("Lumitra") || bytes.startsWith("lumitra"))
+        testsupport::FuzzSeed("fuzz_designcontainer", QByteArray(1, 0) + bytes);
+    return bytes;
 }
 
 void WriteFile(const QString &path, const QByteArray &bytes)

@@ -1,0 +1,172 @@
+// A design container of 30 labels with 20 objects each (shapes, lines,
+// tables and texts), saved and loaded with thumbnails off, against the floor
+// of QDataStream writing and reading the same counts of integers, doubles
+// and strings to and from a file. Load with thumbnails on and the file size
+// are reported too.
+#include "XQDLabel.h"
+#include "XQDesignDocument.h"
+
+#include <QApplication>
+#include <QDataStream>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kLabels = 30;
+constexpr int kObjects = 20;
+
+TXQSheetInfo Sheet3x10()
+{
+    TXQSheetInfo a4;
+    a4.LabelName = "A4-30";
+    a4.SheetWidth = 210;
+    a4.SheetHeight = 297;
+    a4.LabelRows = 3;
+    a4.LabelCols = 10;
+    a4.LeftMargin = a4.RightMargin = 5;
+    a4.TopMargin = a4.BottomMargin = 13.5L;
+    a4.DistRows = 2.5L;
+    a4.LabelColor = clWhite;
+    a4.SheetColor = clWhite;
+    a4.HoleStyle = hsNone;
+    return a4;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    TXQDesignDocument doc;
+    QString path;
+    Fixture()
+    {
+        TXQDesigner *page = doc.CreateXQDesigner(0, 420);
+        TSheetRecord rec;
+        rec.CodeName = QStringLiteral("A4-30");
+        rec.SheetInfo = Sheet3x10();
+        page->ApplySheetRecord(rec);
+        page->CreateLabelImage = false;
+        page->CreateToDesigner = true;
+        const TObjectType kinds[] = {otRect, otEllipse, otLine, otLabel, otTable, otRoundRect, otLabel, otGradRect};
+        for (int label = 1; label <= kLabels; ++label) {
+            page->CurrentLabel = label;
+            page->DeleteAll();
+            for (int i = 0; i < kObjects; ++i) {
+                TXQGraphic *o = page->CreateObject(kinds[i % 8]);
+                o->SetObjectBounds(page->Sheet().LeftMM() + i % 5 * 10, page->Sheet().TopMM() + i / 5 * 4, 9, 3.5L);
+                if (auto *t = dynamic_cast<TXQCustomLabel *>(o))
+                    t->SetCaption(QStringLiteral("라벨 %1 문자열 %2").arg(label).arg(i));
+            }
+            page->CurrentLabelToTempClipFile();
+        }
+        path = dir.filePath(QStringLiteral("bench.dgf"));
+        doc.SaveToLumitraFile(path);
+    }
+};
+
+Fixture &Shared()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_SaveContainer(benchmark::State &state)
+{
+    Fixture &f = Shared();
+    const QString out = f.dir.filePath(QStringLiteral("save.dgf"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.doc.SaveToLumitraFile(out));
+    state.counters["bytes"] = QFileInfo(out).size();
+}
+
+void LoadContainer(benchmark::State &state, bool thumbnails)
+{
+    Fixture &f = Shared();
+    TXQDesignDocument doc;
+    doc.OnCreatePage = [thumbnails](int, int) {
+        auto page = std::make_unique<TXQDesigner>();
+        page->CreateLabelImage = thumbnails;
+        return page;
+    };
+    for (auto _ : state) {
+        const bool ok = doc.LoadFromLumitraFile(f.path);
+        if (ok && thumbnails)
+            doc.CurrentPage()->CreateLabelImage = true;
+        benchmark::DoNotOptimize(ok);
+    }
+}
+
+void BM_LoadContainer(benchmark::State &state)
+{
+    LoadContainer(state, false);
+}
+
+void BM_LoadContainerWithThumbnails(benchmark::State &state)
+{
+    LoadContainer(state, true);
+}
+
+// The same counts of values as the records hold: per object six doubles
+// (geometry and pen), twelve integers and, for the texts, a string.
+void BM_FloorWrite(benchmark::State &state)
+{
+    Fixture &f = Shared();
+    const QString out = f.dir.filePath(QStringLiteral("floor.bin"));
+    for (auto _ : state) {
+        QFile file(out);
+        file.open(QIODevice::WriteOnly);
+        QDataStream s(&file);
+        for (int label = 1; label <= kLabels; ++label)
+            for (int i = 0; i < kObjects; ++i) {
+                for (int d = 0; d < 6; ++d)
+                    s << double(i * 1.25 + d);
+                for (int n = 0; n < 12; ++n)
+                    s << qint32(i + n);
+                if (i % 4 == 3)
+                    s << QStringLiteral("라벨 %1 문자열 %2").arg(label).arg(i);
+            }
+    }
+}
+
+void BM_FloorRead(benchmark::State &state)
+{
+    Fixture &f = Shared();
+    const QString in = f.dir.filePath(QStringLiteral("floor.bin"));
+    for (auto _ : state) {
+        QFile file(in);
+        file.open(QIODevice::ReadOnly);
+        QDataStream s(&file);
+        double d = 0;
+        qint32 n = 0;
+        QString text;
+        for (int label = 1; label <= kLabels; ++label)
+            for (int i = 0; i < kObjects; ++i) {
+                for (int k = 0; k < 6; ++k)
+                    s >> d;
+                for (int k = 0; k < 12; ++k)
+                    s >> n;
+                if (i % 4 == 3)
+                    s >> text;
+            }
+        benchmark::DoNotOptimize(text);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_FloorWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveContainer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadContainer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadContainerWithThumbnails)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,286 @@
+#include "DgnOld6Records.h"
+
+namespace {
+
+// The wrapping fields came at 220; before they were fixed.
+void ReadOld6Wrapping(QIODevice &in, int ver, uint8_t &gubun, int32_t &base, long double &rowDist)
+{
+    if (ver >= 220) {
+        gubun = ReadByte(in);
+        base = ReadInt32(in);
+        rowDist = ReadLength(in);
+    } else {
+        gubun = 0;
+        base = 1;
+        rowDist = 0;
+    }
+}
+
+TTextBody ReadOld6Text(QIODevice &in, int ver)
+{
+    TTextBody b;
+    b.Text = ReadDgnAnsiString(in);
+    b.Settings = ReadTextSettingsRecord(in);
+    ReadOld6Wrapping(in, ver, b.WordWrapGubun, b.WordWrapBase, b.RowDist);
+    b.Font = ReadOld6FontRecord(in);
+    return b;
+}
+
+TFxLabelBody ReadOld6FxLabel(QIODevice &in, int ver)
+{
+    TFxLabelBody b;
+    b.Settings = ReadTextSettingsRecord(in);
+    ReadOld6Wrapping(in, ver, b.WordWrapGubun, b.WordWrapBase, b.RowDist);
+    b.Font = ReadOld6FontRecord(in);
+    b.TokenStr = ReadDgnAnsiString(in);
+    b.StartNo = ReadInt32(in);
+    b.EndNo = ReadInt32(in);
+    b.StepNo = ReadInt32(in);
+    b.NumberWidth = ReadInt32(in);
+    b.PaddingZero = ReadBool(in);
+    return b;
+}
+
+TWordArtBody ReadOld6WordArt(QIODevice &in)
+{
+    TWordArtBody b;
+    b.WordartType = ReadOrdinal(in, 2, "word-art type");
+    b.Caption = ReadDgnAnsiString(in);
+    b.Settings = ReadTextSettingsRecord(in);
+    b.Font = ReadOld6FontRecord(in);
+    b.Angle = ReadInt32(in);
+    b.RotateAngle = ReadInt32(in);
+    b.ArcDirection = ReadOrdinal(in, 2, "arc direction");
+    b.ShowGuide = ReadBool(in);
+    b.ShowShadow = ReadBool(in);
+    b.ShadowColor = ReadColor(in);
+    b.ShadowAngle = ReadInt32(in);
+    b.ShadowDistance = ReadLength(in);
+    b.Shadow3D = ReadBool(in);
+    b.Shadow3DColor = ReadColor(in);
+    b.Total3DStep = ReadInt32(in);
+    return b;
+}
+
+TCustomWordBody ReadOld6CustomWord(QIODevice &in)
+{
+    TCustomWordBody b;
+    b.CustomWordType = ReadOrdinal(in, 2, "circle-text type");
+    b.Caption = ReadDgnAnsiString(in);
+    b.Settings = ReadTextSettingsRecord(in);
+    b.Font = ReadOld6FontRecord(in);
+    b.Angle = ReadInt32(in);
+    b.RotateAngle = ReadInt32(in);
+    b.CWArcDirection = ReadOrdinal(in, 2, "arc direction");
+    b.ShowGuide = ReadBool(in);
+    return b;
+}
+
+TBarcodeBody ReadOld6Barcode(QIODevice &in, int ver)
+{
+    TBarcodeBody b;
+    b.DataGubun = ReadByte(in);
+    b.DataField = ReadDgnAnsiString(in);
+    b.bcType = ReadOrdinal(in, 32, "barcode type");
+    b.bcBarCode = ReadDgnAnsiString(in);
+    b.bcDispBarCode = ReadBool(in);
+    b.bcTransparent = ReadBool(in);
+    b.bcBackgroundColor = ReadColor(in);
+    b.bcLinesColor = ReadColor(in);
+    b.bcFont = ReadOld6FontRecord(in);
+    if (ver >= 110) {
+        b.StartNo = ReadLength(in);
+        b.EndNo = ReadLength(in);
+        b.StepNo = ReadLength(in);
+        b.PrefixStr = ReadDgnAnsiString(in);
+        b.SuffixStr = ReadDgnAnsiString(in);
+        b.NumberWidth = ReadInt32(in);
+        b.PaddingZero = ReadBool(in);
+    }
+    // Neither a turn nor start and stop lines were stored: a new barcode's.
+    b.bcAngle = 0;
+    b.bcStartStopLines = true;
+    return b;
+}
+
+QByteArray ReadCountedBytes(QIODevice &in)
+{
+    const int32_t n = ReadCount(in, INT32_MAX, 1, "picture byte");
+    return ReadBytes(in, n);
+}
+
+std::array<uint8_t, 5> ReadJpegSettings(QIODevice &in)
+{
+    std::array<uint8_t, 5> s{};
+    for (uint8_t &v : s)
+        v = ReadByte(in);
+    return s;
+}
+
+// Late layout, from 131: kinds 1 to 5, no PNG.
+TPictureBody ReadOld6LatePicture(QIODevice &in, int ver)
+{
+    TPictureBody b;
+    const uint8_t kind = ReadByte(in);
+    b.ImageAlign = ReadInt32(in);
+    b.isClipArt = ReadBool(in);
+    if (ver >= 222)
+        b.isCClipArt = ReadBool(in);
+    switch (kind) {
+    case pkBitmap:
+        b.Data = ReadWholeBmpFile(in);
+        break;
+    case pkIcon:
+        b.Data = ReadWholeIcoFile(in);
+        break;
+    case pkMetafile:
+    case pkGif:
+        b.Data = ReadCountedBytes(in);
+        break;
+    case pkJpeg:
+        b.Data = ReadCountedBytes(in);
+        b.JpegSettings = ReadJpegSettings(in);
+        break;
+    default:
+        return b; // no picture data
+    }
+    b.Kind = kind;
+    return b;
+}
+
+// Early layout, to 130: the record's end position E comes before its header;
+// metafiles and JPEG files run from the stream up to E.
+TObjectRecord ReadOld6EarlyPicture(QIODevice &in, int ver)
+{
+    const qint64 start = in.pos() - 1;
+    const int64_t end = static_cast<uint32_t>(ReadInt32(in));
+    TObjectRecord r;
+    r.Tag = otImage;
+    r.Header = ReadOld6ObjectHeader(in, ver);
+    TPictureBody b;
+    const uint8_t kind = ReadByte(in);
+    b.ImageAlign = ReadInt32(in);
+    b.isClipArt = ver >= 120 ? ReadBool(in) : false;
+    // An end at or before the record, or past the stream, would read the
+    // same record again or nothing at all: a damaged record.
+    auto checkedEnd = [&](qint64 least) {
+        if (end <= start || end < least || end > in.size())
+            throw DesignFileError(QStringLiteral("picture end %1 lies outside its record").arg(end), start);
+        return end;
+    };
+    switch (kind) {
+    case pkBitmap:
+        b.Data = ReadWholeBmpFile(in);
+        b.Kind = kind;
+        break;
+    case pkIcon:
+        b.Data = ReadWholeIcoFile(in);
+        b.Kind = kind;
+        break;
+    case pkMetafile:
+        b.Data = ReadBytes(in, checkedEnd(in.pos()) - in.pos());
+        b.Kind = kind;
+        break;
+    case pkJpeg:
+        b.Data = ReadBytes(in, checkedEnd(in.pos()) - in.pos());
+        b.JpegSettings = ReadJpegSettings(in);
+        b.Kind = kind;
+        break;
+    default:
+        break;
+    }
+    r.Body = b;
+    return r;
+}
+
+} // namespace
+
+TFontRecord ReadOld6FontRecord(QIODevice &in)
+{
+    TFontRecord f;
+    f.Name = ReadDgnAnsiString(in);
+    f.Size = ReadByte(in);
+    f.Color = ReadColor(in);
+    f.Style = ReadByte(in) & 0x0F;
+    return f;
+}
+
+TObjectHeader ReadOld6ObjectHeader(QIODevice &in, int ver)
+{
+    TObjectHeader h;
+    h.Left = ReadLength(in);
+    h.Top = ReadLength(in);
+    h.Width = ReadLength(in);
+    h.Height = ReadLength(in);
+    h.Brush = ReadBrushRecord(in);
+    h.Pen = ReadPenRecord(in);
+    h.MatchBrushColor = ReadBool(in);
+    h.GroupID = ReadInt32(in);
+    if (ver >= 143) {
+        h.ObjectID = ReadInt32(in);
+        h.Lock = ReadBool(in);
+    }
+    if (ver >= 200)
+        h.Layer = ReadInt32(in);
+    return h;
+}
+
+TObjectRecord ReadOld6Record(QIODevice &in, TObjectType tag, const TDgnReadContext &ctx)
+{
+    const int ver = ctx.Old6RecordVer;
+    if (tag == otImage && ver <= 130)
+        return ReadOld6EarlyPicture(in, ver);
+    TObjectRecord r;
+    r.Tag = tag == otRichLabel ? otLabel : tag;
+    const qint64 at = in.pos() - 1;
+    switch (tag) {
+    case otLabel:
+    case otRichLabel:
+    case otData:
+    case otDF:
+    case otAutoCD:
+        r.Header = ReadOld6ObjectHeader(in, ver);
+        r.Body = ReadOld6Text(in, ver);
+        break;
+    case otFxLabel:
+        r.Header = ReadOld6ObjectHeader(in, ver);
+        r.Body = ReadOld6FxLabel(in, ver);
+        break;
+    case otWordArt:
+        r.Header = ReadOld6ObjectHeader(in, ver);
+        r.Body = ReadOld6WordArt(in);
+        break;
+    case otCustomWord:
+        r.Header = ReadOld6ObjectHeader(in, ver);
+        r.Body = ReadOld6CustomWord(in);
+        break;
+    case otBarcode:
+        r.Header = ReadOld6ObjectHeader(in, ver);
+        r.Body = ReadOld6Barcode(in, ver);
+        break;
+    case otImage:
+        r.Header = ReadOld6ObjectHeader(in, ver);
+        r.Body = ReadOld6LatePicture(in, ver);
+        break;
+    case otMemo:
+    case otLine:
+    case otRect:
+    case otEllipse:
+    case otZipBarcode:
+    case otGradRect:
+    case otTable:
+    case ot2DBarcode:
+    case otCDDisc: {
+        // Bodies as the current ones; only the header is of its generation.
+        r.Header = ReadOld6ObjectHeader(in, ver);
+        TDgnReadContext current = ctx;
+        current.DgnRecordVer = kCurrentDgnRecordVer;
+        r.Body = ReadRecordBody(in, tag, current);
+        break;
+    }
+    default:
+        throw DesignFileError(
+            QStringLiteral("%1 has no record in older design files").arg(RecordKindName(tag)), at);
+    }
+    return r;
+}

@@ -1,0 +1,53 @@
+// Feeds arbitrary bytes to the design container reader and to a page's
+// stream reader. Any input must load or be refused with False; nothing may
+// crash, hang or leak, and a refused container leaves the open document.
+// fuzz-libs: designer barcode objects print foundation platform
+#include "ModalRunner.h"
+#include "XQDesignDocument.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static int argc = 1;
+    static char name[] = "fuzz_designcontainer";
+    static char *argv[] = {name, nullptr};
+    static QApplication *app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    (void)app;
+    // Questions are answered Yes, so newer versions are read too.
+    static ScriptedModalRunner runner;
+    static ScopedModalRunner scope(runner);
+    runner.messages.clear();
+    static QTemporaryDir dir;
+    static TXQDesignDocument doc;
+    if (size < 1)
+        return 0;
+    const QByteArray bytes(reinterpret_cast<const char *>(data + 1), static_cast<int>(size - 1));
+    if (data[0] & 1) {
+        // One page stream, at a version the first byte picks.
+        static const int versions[] = {420, 410, 400, 303, 302, 301, 300};
+        if (!doc.Page(0))
+            doc.CreateXQDesigner(0, 420);
+        QBuffer b;
+        b.setData(bytes);
+        b.open(QIODevice::ReadOnly);
+        doc.Page(0)->LoadFromXQStream(b, versions[(data[0] >> 1) % 7], (data[0] & 0x80) && bytes.size() > 260);
+        return 0;
+    }
+    const QString path = dir.filePath(QStringLiteral("f.dgf"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return 0;
+    f.write(bytes);
+    f.close();
+    doc.LoadFromLumitraFile(path);
+    return 0;
+}
