@@ -155,7 +155,10 @@ bool TXQDesignDocument::SaveToLumitraFile(const QString &FileName)
         header.append("\r\n");
         WriteBytes(f, header);
         WriteUInt16(f, kCurrentDgnRecordVer);
-        WriteAnsiString(f, GetFileVersionText(QCoreApplication::applicationFilePath()));
+        // Finding the version reads the whole program file: once a document.
+        if (FProgramVersion.isEmpty())
+            FProgramVersion = GetFileVersionText(QCoreApplication::applicationFilePath());
+        WriteAnsiString(f, FProgramVersion);
         // One page bound to merge data is stored as the count 1000; a
         // document of several pages keeps its real count, each page with its
         // own form byte.

@@ -81,6 +81,7 @@ private:
     QTemporaryDir FTempDir;
     int FPageSerial = 0;
     QString FLastError;
+    QString FProgramVersion;
 };
 
 // The header text every container starts with.

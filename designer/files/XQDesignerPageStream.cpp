@@ -99,8 +99,10 @@ bool TXQDesigner::LoadFromXQStream(QIODevice &Stream, int wVer, bool FromContain
             for (int i = 0; i <= kMaxLabel; ++i) {
                 if (!seen[i])
                     continue;
-                QSaveFile f(LayerFileName(i));
-                if (!f.open(QIODevice::WriteOnly) || f.write(layers[i]) != layers[i].size() || !f.commit())
+                // Scratch files of this run: written plainly, every byte checked.
+                QFile f(LayerFileName(i));
+                if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(layers[i]) != layers[i].size()
+                    || !f.flush())
                     throw DesignFileError(
                         QStringLiteral("layer file %1 cannot be written: %2").arg(LayerFileName(i), f.errorString()),
                         -1);
