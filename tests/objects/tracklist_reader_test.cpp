@@ -77,6 +77,16 @@ QByteArray Id3v2(const QByteArray &body)
     return head + body;
 }
 
+// A first frame whose Xing header counts the frames after it.
+QByteArray XingFrame(quint32 frames)
+{
+    QByteArray xing = Frame(Stream(), 9, 128, 0);
+    xing.replace(36, 4, "Xing");
+    PutBE32(xing, 40, 1);
+    PutBE32(xing, 44, frames);
+    return xing;
+}
+
 qint64 Ms(qint64 frames, int spf, int rate)
 {
     return frames * spf * 1000 / rate;
@@ -93,11 +103,7 @@ TEST(TrackListReader, PlayTimesAreWithinOneFrameOfTheTrueLength)
 {
     const Stream v1;
     // A Xing header frame followed by 300 frames, which it counts.
-    QByteArray xing = Frame(v1, 9, 128, 0);
-    xing.replace(36, 4, "Xing");
-    PutBE32(xing, 40, 1);
-    PutBE32(xing, 44, 300);
-    xing += Cbr128(300);
+    const QByteArray xing = XingFrame(300) + Cbr128(300);
     // A VBRI header claiming 500 frames, followed by 500.
     QByteArray vbri = Frame(v1, 9, 128, 0);
     vbri.replace(36, 4, "VBRI");
@@ -287,14 +293,9 @@ TEST(TrackListReader, ProgressStaysInItsRangeForAnyNumberOfFiles)
 
 TEST(TrackListReader, DamagedFilesGiveATimeOrNoneCleanly)
 {
-    const Stream v1;
-    QByteArray xing = Frame(v1, 9, 128, 0);
-    xing.replace(36, 4, "Xing");
-    PutBE32(xing, 40, 1);
-    PutBE32(xing, 44, 40);
     const QByteArray sources[] = {
         Id3v2(QByteArray(40, 'x')) + Cbr128(40) + Id3v1("Title", "Artist"),
-        xing + Cbr128(40),
+        XingFrame(40) + Cbr128(40),
         Cbr128(60),
     };
     std::mt19937 rng(20261213);
