@@ -269,26 +269,11 @@ Tfrm2DBarcode::Tfrm2DBarcode(QWidget *parent) : QDialog(parent)
     auto *GroupBox2 = Named(new QGroupBox(QStringLiteral("저장"), this), "GroupBox2");
     Tint(GroupBox2, groupColor);
     auto *g2 = new QGridLayout(GroupBox2);
-    auto *formats = Named(new QGroupBox(QStringLiteral("형식구분"), GroupBox2), "RadioGroup1");
-    auto *fl = new QVBoxLayout(formats);
-    RadioGroup1 = new QButtonGroup(formats);
-    const char *const formatItems[2] = {"Bitmap File(*.bmp)", "Meta File(*.wmf)"};
-    for (int i = 0; i < 2; ++i) {
-        auto *b = new QRadioButton(QString::fromLatin1(formatItems[i]), formats);
-        RadioGroup1->addButton(b, i);
-        fl->addWidget(b);
-    }
-    RadioGroup1->button(1)->setChecked(true);
-    auto *targets = Named(new QGroupBox(QStringLiteral("저장구분"), GroupBox2), "RadioGroup2");
-    auto *tl = new QVBoxLayout(targets);
-    RadioGroup2 = new QButtonGroup(targets);
-    const char *const targetItems[2] = {"파일로 저장", "클립보드로 복사"};
-    for (int i = 0; i < 2; ++i) {
-        auto *b = new QRadioButton(QString::fromUtf8(targetItems[i]), targets);
-        RadioGroup2->addButton(b, i);
-        tl->addWidget(b);
-    }
-    RadioGroup2->button(1)->setChecked(true);
+    QGroupBox *formats = nullptr, *targets = nullptr;
+    RadioGroup1 = RadioGroupBox(GroupBox2, "RadioGroup1", QStringLiteral("형식구분"),
+                                {QStringLiteral("Bitmap File(*.bmp)"), QStringLiteral("Meta File(*.wmf)")}, 1, &formats);
+    RadioGroup2 = RadioGroupBox(GroupBox2, "RadioGroup2", QStringLiteral("저장구분"),
+                                {QStringLiteral("파일로 저장"), QStringLiteral("클립보드로 복사")}, 1, &targets);
     g2->addWidget(formats, 0, 0);
     g2->addWidget(targets, 0, 1);
     g2->addWidget(Named(Caption("저장위치 :", GroupBox2), "Label17"), 1, 0);
@@ -600,17 +585,7 @@ void Tfrm2DBarcode::cmbBarRotChange() { ea2DBarCode->SetAngle(90 * qMax(0, cmbBa
 
 void Tfrm2DBarcode::RadioGroup1Click()
 {
-    QString name = FilenameEdit1->text();
-    name.remove(QLatin1Char('"'));
-    const QString ext = RadioGroup1->checkedId() == 0 ? QStringLiteral(".bmp") : QStringLiteral(".wmf");
-    const QFileInfo info(name);
-    if (!name.isEmpty() && !name.endsWith(QLatin1Char('/'))) {
-        const QString suffix = info.suffix();
-        if (!suffix.isEmpty())
-            name.chop(suffix.size() + 1);
-        name += ext;
-    }
-    FilenameEdit1->setText(name);
+    FilenameEdit1->setText(NormalisedSaveName(FilenameEdit1->text(), RadioGroup1->checkedId()));
 }
 
 void Tfrm2DBarcode::btnSaveClick()

@@ -1,12 +1,21 @@
 #include "XQBarcode.h"
 
+#include "ModalRunner.h"
 #include "Numbers.h"
+#include "EanWidget.h"
+#include "XQBarcodeDialog.h"
+#include "XQColorButton.h"
 #include "XQBarcodePage.h"
 #include "XQBarcodePicture.h"
 #include "XQLanguageResource.h"
 #include "XQPCanvas.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPainter>
+#include <QRadioButton>
+#include <QSpinBox>
 
 QString SerialNumberText(long double Number, bool Padding, int Width)
 {
@@ -89,21 +98,26 @@ void TXQBarcode::SetFontStyle(int value)
     UpdateBarcode();
 }
 
-void TXQBarcode::UpdateBarcode()
+void TXQBarcode::ApplyTo(TEan &ean) const
 {
-    // A control of its own each time, so nothing of the object rendered
-    // before (its rotation, its size) carries over, and no clipboard is used.
-    TEan ean;
     ean.SetTypBarCode(bcType);
     ean.SetBarCode(bcBarCode);
     ean.SetShowLabels(bcDispBarCode);
     ean.SetTransparent(bcTransparent);
     ean.SetBackgroundColor(bcBackgroundColor);
     ean.SetLinesColor(bcLinesColor);
-    ean.SetSecurity(SecurityMode);
     ean.SetAngle(bcAngle);
     ean.SetStartStopLines(bcStartStopLines);
     ean.SetFont(bcFont);
+}
+
+void TXQBarcode::UpdateBarcode()
+{
+    // A control of its own each time, so nothing of the object rendered
+    // before (its rotation, its size) carries over, and no clipboard is used.
+    TEan ean;
+    ApplyTo(ean);
+    ean.SetSecurity(SecurityMode);
     const QPicture picture = RenderBarcodePicture(ean);
     FPicture.Clear();
     FPicture.SetSize(ean.Width(), ean.Height(), 96);
@@ -133,22 +147,56 @@ void TXQBarcode::InitializeSerial()
 
 bool TXQBarcode::ShowPropertyEditor(int Mode)
 {
-    // Until the page's barcode dialog exists, a new object takes the dialog's
-    // starting appearance and code; editing an existing one changes nothing.
-    if (Mode != 1)
+    TfrmBarCode &dlg = FLink->Page().fmBarCode();
+    TEan &ean = dlg.eaBarCode->Ean();
+    dlg.edPrefix->setText(PrefixStr);
+    dlg.edSuffix->setText(SuffixStr);
+    dlg.seStartNo->setValue(static_cast<int>(Trunc(StartNo)));
+    dlg.seEndNo->setValue(static_cast<int>(Trunc(EndNo)));
+    dlg.seStepNo->setValue(static_cast<int>(Trunc(StepNo)));
+    dlg.cbPaddingZero->setChecked(PaddingZero);
+    dlg.seNumberWidth->setValue(NumberWidth);
+    dlg.cbSecurity->setChecked(SecurityMode);
+    if (Mode == 2)
+        ApplyTo(ean);
+    dlg.SetFieldList(FLink->FieldList(), FDataField, FDataGubun, Mode);
+    if (Mode == 1) {
+        // Everything else stays as the page's last use of the dialog left it.
+        ean.SetTypBarCode(bcType);
+        ean.SetBarCode(QStringLiteral("9771210107001"));
+    }
+    dlg.FormShow();
+    if (ModalRunner::Current().RunDialog(dlg) != mrOk)
         return false;
-    const TEan fresh;
-    bcType = TTypBarCode::bcEan13;
-    bcBarCode = QStringLiteral("9771210107001");
-    bcDispBarCode = fresh.ShowLabels();
-    bcTransparent = fresh.Transparent();
-    bcBackgroundColor = fresh.BackgroundColor();
-    bcLinesColor = fresh.LinesColor();
-    bcAngle = 0;
-    bcStartStopLines = fresh.StartStopLines();
-    FDataGubun = dgFixed;
+    bcType = ean.TypBarCode();
+    bcDispBarCode = ean.ShowLabels();
+    bcTransparent = ean.Transparent();
+    bcBackgroundColor = ean.BackgroundColor();
+    bcLinesColor = ean.LinesColor();
+    bcAngle = ean.Angle();
+    bcStartStopLines = ean.StartStopLines();
+    bcFont = ean.Font();
+    SecurityMode = dlg.cbSecurity->isChecked();
+    if (dlg.rbField->isChecked()) {
+        FDataGubun = dgField;
+        bcBarCode = FLink->FieldText(dlg.cbFields->currentText());
+        SetDataField(dlg.cbFields->currentText());
+    } else {
+        bcBarCode = ean.BarCode();
+        FDataGubun = dlg.rbSerial->isChecked() ? dgSerial : dgFixed;
+        if (FDataGubun == dgSerial) {
+            PrefixStr = dlg.edPrefix->text();
+            SuffixStr = dlg.edSuffix->text();
+            StartNo = dlg.seStartNo->value();
+            EndNo = dlg.seEndNo->value();
+            StepNo = dlg.seStepNo->value();
+            PaddingZero = dlg.cbPaddingZero->isChecked();
+            NumberWidth = dlg.seNumberWidth->value();
+        }
+    }
     UpdateBarcode();
     if (Designer()) {
+        Designer()->RepaintObject(this);
         Designer()->SetModified(true);
         Designer()->CurrentLabelToLabelImage();
     }

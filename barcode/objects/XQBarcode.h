@@ -86,6 +86,8 @@ protected:
 
 private:
     QString SerialCode(long double Number) const;
+    // Puts the object's appearance and code into a control.
+    void ApplyTo(TEan &ean) const;
 
     TXQPPageMetafile FPicture;
     std::unique_ptr<TXQBarcodeLink> FLink;

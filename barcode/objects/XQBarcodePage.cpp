@@ -1,20 +1,10 @@
 #include "XQBarcodePage.h"
 
 #include "XQ2DBarcodeDialog.h"
+#include "XQBarcodeDialog.h"
 #include "XQDesignSurface.h"
 
 #include <QWidget>
-
-TXQ1DAppearance::TXQ1DAppearance()
-{
-    const TEan fresh;
-    Code = QStringLiteral("9771210107001");
-    ShowLabels = fresh.ShowLabels();
-    Transparent = fresh.Transparent();
-    BackgroundColor = fresh.BackgroundColor();
-    LinesColor = fresh.LinesColor();
-    StartStopLines = fresh.StartStopLines();
-}
 
 TXQBarcodePage::TXQBarcodePage(QObject *parent) : QObject(parent)
 {
@@ -28,6 +18,13 @@ Tfrm2DBarcode &TXQBarcodePage::frm2DBarcode()
     if (!F2DDialog)
         F2DDialog = std::make_unique<Tfrm2DBarcode>(FDialogParent);
     return *F2DDialog;
+}
+
+TfrmBarCode &TXQBarcodePage::fmBarCode()
+{
+    if (!F1DDialog)
+        F1DDialog = std::make_unique<TfrmBarCode>(FDialogParent);
+    return *F1DDialog;
 }
 
 void TXQBarcodePage::SetDataSource(TXQRecordSource *source)

@@ -1,10 +1,9 @@
 #pragma once
 // What the barcode objects of one page share: the page's 2D barcode dialog
-// (which keeps its boxes and lists between uses), the appearance last
-// confirmed in the 1D dialog, and the page's record source. It lives as a
+// and its 1D dialog (which keep their boxes, lists and preview settings
+// between uses), and the page's record source. It lives as a
 // child of the page's widget, so it is made with the first barcode that asks
 // and freed with the page; an object on no page keeps one of its own.
-#include "EanKod.h"
 #include "XQRecordSource.h"
 #include "XQZipBarcodeDialog.h"
 
@@ -15,21 +14,8 @@
 
 class TXQDesignSurface;
 class Tfrm2DBarcode;
+class TfrmBarCode;
 class QWidget;
-
-// The appearance a new 1D barcode takes: what the page's dialog last confirmed.
-// Before the first confirmation, the control's own starting settings.
-struct TXQ1DAppearance {
-    TXQ1DAppearance();
-    TTypBarCode Type = TTypBarCode::bcEan13;
-    QString Code;
-    bool ShowLabels = false;
-    bool Transparent = false;
-    TColor BackgroundColor = 0;
-    TColor LinesColor = 0;
-    int Angle = 0;
-    bool StartStopLines = false;
-};
 
 class TXQBarcodePage : public QObject {
     Q_OBJECT
@@ -39,7 +25,9 @@ public:
 
     // The page's one 2D dialog, made on first use.
     Tfrm2DBarcode &frm2DBarcode();
-    TXQ1DAppearance &Last1DAppearance() { return FLast1D; }
+    // The page's one 1D dialog, made on first use; its preview control keeps
+    // the appearance last confirmed, which a new 1D barcode takes.
+    TfrmBarCode &fmBarCode();
 
     // The page's record source; None while no merge data is bound.
     TXQRecordSource *DataSource() const { return FDataSource; }
@@ -54,7 +42,7 @@ signals:
 private:
     QWidget *FDialogParent = nullptr;
     std::unique_ptr<Tfrm2DBarcode> F2DDialog;
-    TXQ1DAppearance FLast1D;
+    std::unique_ptr<TfrmBarCode> F1DDialog;
     QPointer<TXQRecordSource> FDataSource;
     QMetaObject::Connection FActiveLink, FDataLink;
 };

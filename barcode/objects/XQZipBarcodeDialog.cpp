@@ -3,7 +3,10 @@
 #include "ModalRunner.h"
 #include "XQColorButton.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,6 +15,33 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+QButtonGroup *RadioGroupBox(QWidget *parent, const char *name, const QString &caption, const QStringList &items,
+                            int checked, QGroupBox **box)
+{
+    *box = new QGroupBox(caption, parent);
+    (*box)->setObjectName(QLatin1String(name));
+    auto *layout = new QVBoxLayout(*box);
+    auto *group = new QButtonGroup(*box);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *b = new QRadioButton(items[i], *box);
+        group->addButton(b, i);
+        layout->addWidget(b);
+    }
+    group->button(checked)->setChecked(true);
+    return group;
+}
+
+QString NormalisedSaveName(QString name, int format)
+{
+    name.remove(QLatin1Char('"'));
+    if (name.isEmpty() || name.endsWith(QLatin1Char('/')))
+        return name;
+    const QString suffix = QFileInfo(name).suffix();
+    if (!suffix.isEmpty())
+        name.chop(suffix.size() + 1);
+    return name + (format == 0 ? QStringLiteral(".bmp") : QStringLiteral(".wmf"));
+}
 
 bool IsBookkeepingColumn(const QString &name)
 {
@@ -101,12 +131,14 @@ void TfrmZipBarCode::RadioClick()
     cbFields->setEnabled(!fixed);
 }
 
-void TfrmZipBarCode::SetFieldList(const TXQFieldList &ds, const QString &fn, TXQDataGubun dg, int)
+void ApplyFieldList(const TXQFieldList &ds, const QString &fn, TXQDataGubun dg, QComboBox *cbFields,
+                    QRadioButton *rbFixed, QRadioButton *rbField, QRadioButton *rbSerial)
 {
     cbFields->clear();
+    QRadioButton *byKind = dg == dgField ? rbField : dg == dgSerial && rbSerial ? rbSerial : rbFixed;
     if (!ds.HasDataSet) {
         rbField->setEnabled(false);
-        rbFixed->setChecked(true);
+        (byKind == rbField ? rbFixed : byKind)->setChecked(true);
     } else if (ds.Active) {
         for (const QString &col : ds.Columns)
             if (!IsBookkeepingColumn(col))
@@ -114,14 +146,20 @@ void TfrmZipBarCode::SetFieldList(const TXQFieldList &ds, const QString &fn, TXQ
         rbField->setEnabled(true);
         const int at = cbFields->findText(fn);
         cbFields->setCurrentIndex(at >= 0 ? at : 0);
-        (dg == dgField ? rbField : rbFixed)->setChecked(true);
+        byKind->setChecked(true);
     } else if (dg == dgField) {
         rbField->setChecked(true);
-        cbFields->addItem(fn);
+        if (!fn.isEmpty())
+            cbFields->addItem(fn);
     } else {
-        rbFixed->setChecked(true);
+        byKind->setChecked(true);
         rbField->setEnabled(false);
     }
+}
+
+void TfrmZipBarCode::SetFieldList(const TXQFieldList &ds, const QString &fn, TXQDataGubun dg, int)
+{
+    ApplyFieldList(ds, fn, dg, cbFields, rbFixed, rbField, nullptr);
     RadioClick();
     // A closed data set shows the bound field but lets nothing be chosen.
     if (ds.HasDataSet && !ds.Active && dg == dgField)

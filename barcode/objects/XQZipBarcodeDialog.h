@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <QPushButton>
 
+class QButtonGroup;
 class QCheckBox;
+class QGroupBox;
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
@@ -40,6 +42,21 @@ public:
     QPushButton *btOK;
     QPushButton *btCancel;
 };
+
+// Fills a barcode dialog's field list and checks its content choice: with
+// open data every offered column and fn (or the first) chosen; with closed
+// data a field-bound object's own column alone; without data no field choice.
+// rbSerial may be None.
+void ApplyFieldList(const TXQFieldList &ds, const QString &fn, TXQDataGubun dg, QComboBox *cbFields,
+                    QRadioButton *rbFixed, QRadioButton *rbField, QRadioButton *rbSerial);
+
+// A titled box of radio buttons (the save dialogs' format and target
+// choices), the button of index checked chosen; the box goes to *box.
+QButtonGroup *RadioGroupBox(QWidget *parent, const char *name, const QString &caption, const QStringList &items,
+                            int checked, QGroupBox **box);
+// A save name with the extension of the format choice (0 ".bmp", 1 ".wmf")
+// and without double quotes; a folder or empty name stays as it is.
+QString NormalisedSaveName(QString name, int format);
 
 // Columns of a data set that are the program's own bookkeeping, never offered.
 bool IsBookkeepingColumn(const QString &name);

@@ -14,6 +14,7 @@
 #include "XQBarcodePage.h"
 #include "barcode_page_helpers.h"
 #include "psBarcode.h"
+#include "test_support.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,21 +24,6 @@
 #include <QRadioButton>
 
 namespace {
-
-// Presses OK in whatever 2D dialog the object shows, after f set it up.
-struct OkRunner : ScriptedModalRunner {
-    std::function<void(Tfrm2DBarcode &)> edit;
-    explicit OkRunner(std::function<void(Tfrm2DBarcode &)> f = {}) : edit(std::move(f))
-    {
-        onDialog = [this](QDialog &d) {
-            auto &dlg = dynamic_cast<Tfrm2DBarcode &>(d);
-            if (edit)
-                edit(dlg);
-            dlg.btOk->click();
-            return d.result();
-        };
-    }
-};
 
 // The object printed alone at (5, 5) mm onto a fresh preview page.
 QImage Printed(TXQ2DBarcode &code, int ppi)
@@ -129,6 +115,8 @@ TEST(Barcode2DObject, PrintedSymbolsDecodeTypedAndBound)
         else
             EXPECT_EQ(engine.Pixels().NC, c.size);
 
+        // The fuzz target's input: symbology, options, text.
+        testsupport::FuzzSeed("fuzz_barcode", QByteArray(1, static_cast<char>(32 + c.type)) + '\0' + c.text.toUtf8());
         for (bool bound : {false, true}) {
             PageSurface page;
             FakeRecords records;

@@ -13,6 +13,7 @@
 #include "XQBarcodePage.h"
 #include "XQDShapes.h"
 #include "barcode_page_helpers.h"
+#include "test_support.h"
 
 
 namespace {
@@ -38,6 +39,8 @@ int DarkPixels(const QImage &img)
 }
 
 struct BarcodeOnPage {
+    OkRunner runner;
+    ScopedModalRunner scope{runner};
     FakeSurface page;
     TXQBarcode code{&page};
     BarcodeOnPage()
@@ -83,6 +86,8 @@ TEST(BarcodeObject, DrawnAndPrintedPicturesDecode)
             b.code.bcAngle = angle;
             b.code.UpdateBarcode();
             const bool upright = angle % 180 == 0;
+            testsupport::FuzzSeed("fuzz_barcode", QByteArray(1, static_cast<char>(s.type)) +
+                                                      static_cast<char>(angle / 90 | 4) + QByteArray(s.code));
             b.code.SetObjectBounds(10, 10, upright ? 80 : 30, upright ? 30 : 80);
             const std::string expected = s.type == TTypBarCode::bcEan13 ? "9771210107001" : s.code;
 
@@ -176,6 +181,8 @@ TEST(BarcodeObject, FontSizeOverSelectedBarcodes)
 TEST(BarcodeObject, PlacedByToolAndPrintedToPdf)
 {
     RegisterBarcodeObjectKinds();
+    OkRunner runner;
+    ScopedModalRunner scope(runner);
     TXQDesigner page;
     ClickWithTool(page, otBarcode, 100, 100);
     ASSERT_EQ(page.ObjectCount(), 1);

@@ -5,6 +5,7 @@
 #include "GdiCanvas.h"
 #include "../objects/objects_test_helpers.h"
 
+#include "ModalRunner.h"
 #include "XQDesigner.h"
 #include "XQRecordSource.h"
 #include "XQPDocument.h"
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPushButton>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -114,3 +116,20 @@ public:
     QWidget *DialogOwner() override { return &window; }
 };
 
+
+// Answers every dialog with its OK button after edit (if any) ran.
+struct OkRunner : ScriptedModalRunner {
+    std::function<void(QDialog &)> edit;
+    explicit OkRunner(std::function<void(QDialog &)> f = {}) : edit(std::move(f))
+    {
+        onDialog = [this](QDialog &d) {
+            if (edit)
+                edit(d);
+            if (auto *ok = d.findChild<QPushButton *>(QStringLiteral("btOk")))
+                ok->click();
+            else
+                d.accept();
+            return d.result();
+        };
+    }
+};

@@ -1,0 +1,79 @@
+#pragma once
+// The property dialog of the 1D barcode object: symbology, typed, field or
+// serial content, font, colours, rotation and security, a preview control
+// sized by the page's picture rule, and saving the symbol.
+#include "XQZipBarcodeDialog.h"
+
+#include <QDialog>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class TEanWidget;
+class TXQColorButton;
+
+class TfrmBarCode : public QDialog {
+public:
+    explicit TfrmBarCode(QWidget *parent);
+
+    // Fills the field list and picks the content choice before showing.
+    void SetFieldList(const TXQFieldList &ds, const QString &fn, TXQDataGubun dg, int mode);
+    // The boxes of the checked content choice enabled, the others disabled.
+    void RadioClick();
+    // Sizes the preview control (and the form) for a rotation by the picture rule.
+    void ApplyLayoutRule(int rotation);
+    // The controls shown from the preview control, before the dialog opens.
+    void FormShow();
+
+    // Handlers.
+    void eaBarCodeChangeBarCode();
+    void cmbBarRotChange();
+    void cbBarCodeTypeChange();
+    void edBarCodeChange();
+    void cbPaddingZeroClick();
+    void edPrefixChange();
+    void BitBtn3Click();
+    void Button1Click();
+    void RadioGroup1Click();
+
+    bool mbShown = false;
+
+    QGroupBox *GroupBox3;
+    QComboBox *cbBarCodeType;
+    QRadioButton *rbFixed, *rbField, *rbSerial;
+    QLineEdit *edBarCode;
+    QComboBox *cbFields;
+    QLineEdit *edPrefix, *edSuffix;
+    QSpinBox *seStartNo, *seStepNo, *seEndNo, *seNumberWidth;
+    QCheckBox *cbPaddingZero;
+    QGroupBox *GroupBox1;
+    QPushButton *BitBtn3;
+    QCheckBox *CheckBox1, *CheckBox2, *CheckBox4;
+    QComboBox *cmbBarRot;
+    TXQColorButton *cmbBackColor, *cmbBarColor;
+    QGroupBox *gbPreview;
+    TEanWidget *eaBarCode;
+    QGroupBox *GroupBox2;
+    QButtonGroup *RadioGroup1, *RadioGroup2;
+    QLineEdit *FilenameEdit1;
+    QPushButton *Button1;
+    QCheckBox *cbSecurity;
+    QLabel *Label18;
+    QPushButton *btOk, *btCancel;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QGridLayout *FLayout = nullptr;
+    QWidget *FContent = nullptr;
+};
