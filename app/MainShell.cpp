@@ -77,7 +77,7 @@ QString FormatGroupedNumber(long double value, int decimals)
 
 QString FormatLabelInfo(const TLabelInfoInput &in)
 {
-    const long double div = in.unit == QLatin1String("Inch") ? 25.4L : 1.0L;
+    const long double div = in.unit == QLatin1String("Inch") ? MmPerInch : 1.0L;
     const QString text = QStringLiteral("%1: %2 (%3 [%4 x %5 %6], Size: %7 x %8 %6,  %9: %10 x %11 = %12개)")
                              .arg(in.labelDescription, in.codeName, in.sheetCode,
                                   FormatGroupedNumber(in.sheetWidth / div, 1),

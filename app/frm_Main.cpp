@@ -777,10 +777,10 @@ void Tfrm_Main::BuildMenus()
     add(image, {"ImageEditCmd", "", "Image90CWCmd", "mnuS_ImgUC", "ImageHFlipCmd", "ImageVFlipCmd", "",
                 "ImageSaveFileCmd"});
 
-    QMenu *data = bar->addMenu(T(u"데이터(&D)"));
-    data->setObjectName(QStringLiteral("mnuData"));
-    add(data, {"DataCreateOpenCmd", "DataCurrentCmd", "DataCloseCmd", "DataSaveAsCmd", "", "DataSearchCmd",
-               "DataSearchPostNoCmd", "", "DataFirstCmd", "DataPreCmd", "DataNextCmd", "DataLastCmd"});
+    QMenu *dataMenu = bar->addMenu(T(u"데이터(&D)"));
+    dataMenu->setObjectName(QStringLiteral("mnuData"));
+    add(dataMenu, {"DataCreateOpenCmd", "DataCurrentCmd", "DataCloseCmd", "DataSaveAsCmd", "", "DataSearchCmd",
+                   "DataSearchPostNoCmd", "", "DataFirstCmd", "DataPreCmd", "DataNextCmd", "DataLastCmd"});
 
     QMenu *help = bar->addMenu(T(u"도움말(&H)"));
     help->setObjectName(QStringLiteral("mnuHelp"));

@@ -1,6 +1,7 @@
 #include "XQDesigner.h"
 
 #include "Numbers.h"
+#include "SetIfChanged.h"
 #include "XQDObjectFactory.h"
 #include "XQDImage.h"
 #include "XQDRoutines.h"
@@ -131,34 +132,26 @@ void TXQDesigner::SetZoom(int z)
 
 void TXQDesigner::SetClipping(bool v)
 {
-    if (v == FClipping)
-        return;
-    FClipping = v;
-    viewport()->update();
+    if (SetIfChanged(FClipping, v))
+        viewport()->update();
 }
 
 void TXQDesigner::SetShowTextBorder(bool v)
 {
-    if (v == FShowTextBorder)
-        return;
-    FShowTextBorder = v;
-    viewport()->update();
+    if (SetIfChanged(FShowTextBorder, v))
+        viewport()->update();
 }
 
 void TXQDesigner::SetTextBorderColor(TColor c)
 {
-    if (c == FTextBorderColor)
-        return;
-    FTextBorderColor = c;
-    viewport()->update();
+    if (SetIfChanged(FTextBorderColor, c))
+        viewport()->update();
 }
 
 void TXQDesigner::SetTextBorderLength(int n)
 {
-    if (n == FTextBorderLength)
-        return;
-    FTextBorderLength = n;
-    viewport()->update();
+    if (SetIfChanged(FTextBorderLength, n))
+        viewport()->update();
 }
 
 void TXQDesigner::SetTextBorder(bool tbShow, int tbLength, TColor tbColor)
@@ -225,7 +218,7 @@ void TXQDesigner::SetMixLblNo(int n)
     const TXQMixLBLInfo one = SetOneMixLblInfo(n);
     if (one.Left == kMixLabelFailed)
         return;
-    const long double k = FRulerUnit == ruInch ? 1 / 25.4L : 1;
+    const long double k = MmToRulerUnit(1, FRulerUnit);
     FSheet->SetWidth(Num(one.Height) * k);
     FSheet->SetHeight(Num(one.Width) * k);
     FSheet->SetRoundWidth(Num(one.HRound) * k);
@@ -243,7 +236,7 @@ void TXQDesigner::ApplyMixLabelPortrait(int n)
     const TXQMixLBLInfo one = SetOneMixLblInfo(n);
     if (one.Left == kMixLabelFailed)
         return;
-    const long double k = FRulerUnit == ruInch ? 1 / 25.4L : 1;
+    const long double k = MmToRulerUnit(1, FRulerUnit);
     FSheet->SetWidth(Num(one.Width) * k);
     FSheet->SetHeight(Num(one.Height) * k);
     FSheet->SetRoundWidth(Num(one.WRound) * k);

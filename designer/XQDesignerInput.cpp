@@ -201,7 +201,7 @@ TXQOutline TXQDesigner::ToolPreview(TPoint end) const
         break;
     case otRoundRect:
         o.kind = TXQOutline::RoundRect;
-        o.cornerW = o.cornerH = Unit2Pixel(FRulerUnit == ruInch ? 4 / 25.4L : 4);
+        o.cornerW = o.cornerH = Unit2Pixel(MmToRulerUnit(4, FRulerUnit));
         break;
     default:
         o.kind = TXQOutline::Rectangle;
@@ -252,7 +252,7 @@ void TXQDesigner::XQMouseUp(TXQGraphic *, Qt::MouseButton, Qt::KeyboardModifiers
             if (click) {
                 long double w, h;
                 ObjectDefaultSize(FDrawObjectType, w, h);
-                const long double k = FRulerUnit == ruInch ? 1 / 25.4L : 1;
+                const long double k = MmToRulerUnit(1, FRulerUnit);
                 TXQGraphic *obj = AddObject(FDrawObjectType, TRect(FPointer._X1, FPointer._Y1, FPointer._X1 + Unit2Pixel(w * k),
                                                                    FPointer._Y1 + Unit2Pixel(h * k)));
                 if (obj) {

@@ -10,12 +10,12 @@ TXQSheet::TXQSheet(TXQDesigner *AParent)
 
 long double TXQSheet::ToUnit(long double mm) const
 {
-    return FParent->RulerUnit() == ruInch ? mm / 25.4L : mm;
+    return MmToRulerUnit(mm, FParent->RulerUnit());
 }
 
 long double TXQSheet::FromUnit(long double v) const
 {
-    return FParent->RulerUnit() == ruInch ? v * 25.4L : v;
+    return RulerUnitToMm(v, FParent->RulerUnit());
 }
 
 void TXQSheet::Repaint()

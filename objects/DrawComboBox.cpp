@@ -1,5 +1,7 @@
 #include "DrawComboBox.h"
 
+#include "Numbers.h"
+
 #include <QPainter>
 #include <QScreen>
 #include <QStyleOptionComboBox>
@@ -298,7 +300,7 @@ long double TLineWidthComboBox::LineWidthMM() const
         const QScreen *screen = QGuiApplication::primaryScreen();
         ppi = screen ? static_cast<int>(screen->logicalDotsPerInch()) : 96;
     }
-    return FLineWidth / (ppi / 25.4L);
+    return FLineWidth / PixelsPerMm(ppi);
 }
 
 void TLineWidthComboBox::ItemChosen(int index)

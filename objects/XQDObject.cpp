@@ -64,12 +64,12 @@ int TXQGraphic::PixelsPerInch() const
 
 int TXQGraphic::MM2Pixel(long double Value) const
 {
-    return static_cast<int>(Round(Value * (PixelsPerInch() / 25.4L * FZoom / 100)));
+    return static_cast<int>(Round(Value * ZoomedPixelsPerMm(PixelsPerInch(), FZoom)));
 }
 
 long double TXQGraphic::Pixel2MM(int Value) const
 {
-    const long double scale = PixelsPerInch() / 25.4L * FZoom / 100;
+    const long double scale = ZoomedPixelsPerMm(PixelsPerInch(), FZoom);
     if (scale == 0)
         return 0; // zoom 0 has no millimetres to give
     return Value / scale;
@@ -295,7 +295,7 @@ void TXQGraphic::PrintTools(TXQPCanvas &Canvas)
 {
     Canvas.Brush().Assign(FBrush);
     Canvas.Pen().Assign(FPen);
-    Canvas.Pen().SetWidth(static_cast<int>(Round(PixelsPerInch() / 25.4L * FPenWidth)));
+    Canvas.Pen().SetWidth(static_cast<int>(Round(PixelsPerMm(PixelsPerInch()) * FPenWidth)));
     Canvas.SetPenWidth(FPenWidth);
 }
 

@@ -141,8 +141,8 @@ protected:
     // Base of every kind's Print: brush, pen and pen width into the canvas.
     void PrintTools(TXQPCanvas &Canvas);
     void StyleChanged();
-    long double ToUnit(long double mm) const { return FRulerUnit == ruInch ? mm / 25.4L : mm; }
-    long double FromUnit(long double v) const { return FRulerUnit == ruInch ? v * 25.4L : v; }
+    long double ToUnit(long double mm) const { return MmToRulerUnit(mm, FRulerUnit); }
+    long double FromUnit(long double v) const { return RulerUnitToMm(v, FRulerUnit); }
     // The page's screen resolution; 96 before the object has a page.
     int PixelsPerInch() const;
     int HorzScroll() const;

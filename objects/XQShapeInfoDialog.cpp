@@ -303,7 +303,7 @@ void TfrmShapeInfo::FormActivate()
     cbLineStyle->SetDrawColor(FPen.Color());
     cbLineWidth->SetDrawColor(FPen.Color());
     seLineWidth->setValue(static_cast<double>(PenWidth));
-    FPen.SetWidth(static_cast<int>(Round(ScreenPixelsPerInch() / 25.4L * PenWidth)));
+    FPen.SetWidth(static_cast<int>(Round(PixelsPerMm(ScreenPixelsPerInch()) * PenWidth)));
     cbLineWidth->SetLineWidth(FPen.Width());
     seRoundHeightChange();
     isActivating = false;
@@ -376,7 +376,7 @@ void TfrmShapeInfo::seLineWidthChange()
 {
     if (isActivating)
         return;
-    FPen.SetWidth(static_cast<int>(Round(seLineWidth->value() * (ScreenPixelsPerInch() / 25.4L))));
+    FPen.SetWidth(static_cast<int>(Round(seLineWidth->value() * PixelsPerMm(ScreenPixelsPerInch()))));
     PenWidth = seLineWidth->value();
     WidePenRule();
 }

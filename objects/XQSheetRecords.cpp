@@ -126,7 +126,7 @@ int Unit2Pixel(long double value, TRulerUnit unit, int pixelsPerInch, int zoom)
         return 0;
     if (unit == ruInch)
         return static_cast<int>(Round(value * pixelsPerInch * zoom / 100));
-    return static_cast<int>(Round(value * pixelsPerInch / 25.4L * zoom / 100));
+    return static_cast<int>(Round(value * pixelsPerInch / MmPerInch * zoom / 100));
 }
 
 long double Pixel2Unit(int pixels, TRulerUnit unit, int pixelsPerInch, int zoom)
@@ -135,5 +135,5 @@ long double Pixel2Unit(int pixels, TRulerUnit unit, int pixelsPerInch, int zoom)
         return 0;
     if (unit == ruInch)
         return static_cast<long double>(pixels) * 100 / (static_cast<long double>(pixelsPerInch) * zoom);
-    return 100 / (pixelsPerInch / 25.4L * zoom) * pixels;
+    return 100 / (PixelsPerMm(pixelsPerInch) * zoom) * pixels;
 }

@@ -3,6 +3,7 @@
 // page, the previews and the design files pass them around, plus the unit and
 // label arithmetic derived from them. Field order is the file order.
 #include "Colors.h"
+#include "Numbers.h"
 
 #include <QPoint>
 #include <QString>
@@ -10,6 +11,9 @@
 enum TXQSheetStyle : uint8_t { stRectangle, stEllipse, stImage, stCDDisc, stFree };
 enum TXQHoleStyle : uint8_t { hsRectangle, hsEllipse, hsNone };
 enum TRulerUnit : uint8_t { ruMM, ruInch };
+// A millimetre length in a ruler's unit, and back.
+inline long double MmToRulerUnit(long double mm, TRulerUnit unit) { return unit == ruInch ? mm / MmPerInch : mm; }
+inline long double RulerUnitToMm(long double v, TRulerUnit unit) { return unit == ruInch ? v * MmPerInch : v; }
 enum TDesignType : uint8_t { dtNone, dtDGN, dtDGM, dtDGO, dtDGD, dtDGF };
 enum TDesignFileType : uint8_t { dftNone, dftDGN, dftDGM, dftDGO, dftDGD, dftDGF };
 enum TButtonState : uint8_t { bsLeft, bsRight, bsNone };

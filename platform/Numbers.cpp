@@ -297,3 +297,13 @@ bool ExtendedBytesFromDecimal(std::string_view text, ExtendedBytes &out)
         out = Pack(negative, biased, mantissa);
     return true;
 }
+
+int MmToDevice(long double mm, long double ppi)
+{
+    return ClampToInt(Round(mm * ppi / MmPerInch));
+}
+
+int InchesToUnits(long double inches)
+{
+    return ClampToInt(Round(inches * 100 * MmPerInch));
+}

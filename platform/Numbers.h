@@ -25,3 +25,18 @@ long double ExtendedFromBytes(const uint8_t *bytes);
 // rounded ties-to-even from the exact decimal, never through double.
 // Returns false for text that is not a decimal number.
 bool ExtendedBytesFromDecimal(std::string_view text, ExtendedBytes &out);
+
+// Lengths. An inch is exactly 25.4 mm. Each helper spells one evaluation order
+// (the stored layouts' rounding depends on it), so callers pick the one whose
+// order they need rather than re-associating the arithmetic.
+constexpr long double MmPerInch = 25.4L;
+// Round(mm * ppi / 25.4): a millimetre length at a device resolution.
+int MmToDevice(long double mm, long double ppi);
+// ppi / 25.4: device pixels in a millimetre, for expressions that scale by it first.
+constexpr long double PixelsPerMm(long double ppi) { return ppi / MmPerInch; }
+// ppi / 25.4 * zoom / 100: screen pixels in a millimetre at a zoom percentage.
+constexpr long double ZoomedPixelsPerMm(long double ppi, long double zoom) { return ppi / MmPerInch * zoom / 100; }
+// Round(inches * 100 * 25.4): inches in 1/100 mm.
+int InchesToUnits(long double inches);
+// units / 100 / 25.4: 1/100 mm in inches.
+constexpr long double UnitsToInches(long double units) { return units / 100 / MmPerInch; }

@@ -382,8 +382,8 @@ void TXQPCanvas::Draw(double X, double Y, const TGraphic &AGraphic, long double 
     std::unique_ptr<TXQPGraphicObject> obj = NewGraphicObject(AGraphic, false, false);
     obj->FX = UnitsToValue(X, AUnits);
     obj->FY = UnitsToValue(Y, AUnits);
-    obj->FX2 = obj->FX + static_cast<int>(Round(Scale * AGraphic.Width() / FScreenPpi * 25.4L * 100));
-    obj->FY2 = obj->FY + static_cast<int>(Round(Scale * AGraphic.Height() / FScreenPpi * 25.4L * 100));
+    obj->FX2 = obj->FX + static_cast<int>(Round(Scale * AGraphic.Width() / FScreenPpi * MmPerInch * 100));
+    obj->FY2 = obj->FY + static_cast<int>(Round(Scale * AGraphic.Height() / FScreenPpi * MmPerInch * 100));
     Commit(std::move(obj));
 }
 
@@ -629,9 +629,9 @@ long double TXQPCanvas::DoTextBox(TextBoxKind kind, long double X, long double Y
         }
         bottomPx = r.Bottom;
         if (kind == TextBoxKind::Short && bottomPx > UnitsToScreenPixels(obj->FY2, FScreenPpi))
-            obj->FY2 = static_cast<int>(Round(static_cast<long double>(bottomPx) / FScreenPpi * 100 * 25.4L));
+            obj->FY2 = static_cast<int>(Round(static_cast<long double>(bottomPx) / FScreenPpi * 100 * MmPerInch));
     }
-    const int bottom = static_cast<int>(Round(static_cast<long double>(bottomPx) / FScreenPpi * 100 * 25.4L));
+    const int bottom = static_cast<int>(Round(static_cast<long double>(bottomPx) / FScreenPpi * 100 * MmPerInch));
     long double result = 0;
     switch (AUnits) {
     case XQPMillimeters: result = UnitsToMillimeters(bottom) - UnitsToMillimeters(obj->FY); break;

@@ -15,7 +15,7 @@ TXQPBaseObject::TXQPBaseObject()
 void FixPenWidth(TCanvas &canvas, int Ppi, long double penWidthMm)
 {
     if (canvas.Pen.Style() == psSolid) {
-        const int w = static_cast<int>(Round(Ppi * penWidthMm / 25.4L));
+        const int w = MmToDevice(penWidthMm, Ppi);
         canvas.Pen.SetWidth(w == 0 ? 1 : w);
     } else {
         canvas.Pen.SetWidth(1);
@@ -235,7 +235,7 @@ void SetupObjectClipping(TCanvas &Canvas, int Ppi, const TXQPBaseObject &Object,
         int x1, y1, x2, y2, rx, ry;
     };
     auto map = [&](const TXQPClipInfo &c) {
-        auto dev = [&](long double mm) { return static_cast<int>(Round(Ppi * mm / 25.4L)); };
+        auto dev = [&](long double mm) { return MmToDevice(mm, Ppi); };
         return Area{dev(c.X1) - Offset.x(), dev(c.Y1) - Offset.y(), dev(c.X2) - Offset.x(),
                     dev(c.Y2) - Offset.y(), dev(c.X3), dev(c.Y3)};
     };

@@ -59,7 +59,7 @@ int TXQPPageImage::Zoom() const
 TXQPUnits TXQPPageImage::PageUnits(int pixels) const
 {
     const long double z = static_cast<long double>(Zoom()) / 100;
-    const long double units = static_cast<long double>(pixels - FGutter) / ScreenPixelsPerInch() * 25.4L * 100 / z;
+    const long double units = static_cast<long double>(pixels - FGutter) / ScreenPixelsPerInch() * MmPerInch * 100 / z;
     return TXQPUnits::FromUnits(static_cast<int>(Round(units)));
 }
 

@@ -19,15 +19,11 @@ int UnitsToValue(long double x, TXQPMeasurement m)
     switch (m) {
     case XQPMillimeters: return static_cast<int>(Round(x * 100));
     case XQPCentimeters: return static_cast<int>(Round(x * 100 * 10));
-    case XQPInches: return static_cast<int>(Round(x * 100 * 25.4L));
+    case XQPInches: return InchesToUnits(x);
     default: return static_cast<int>(Round(x));
     }
 }
 
-long double UnitsToInches(int v)
-{
-    return static_cast<long double>(v) / 100 / 25.4L;
-}
 
 long double UnitsToCentimeters(int v)
 {
@@ -66,7 +62,7 @@ int DevicePixelsPerInchY(const TCanvas &canvas)
 
 int MmToDevicePixels(const TCanvas &canvas, long double mm)
 {
-    return static_cast<int>(Round(mm * DevicePixelsPerInchX(canvas) / 25.4L));
+    return MmToDevice(mm, DevicePixelsPerInchX(canvas));
 }
 
 // ---------------------------------------------------------------- TXQPValue
@@ -89,7 +85,7 @@ long double TXQPValue::AsCentimeters() const
 
 long double TXQPValue::AsInches() const
 {
-    return static_cast<long double>(FValue) / 100 / 25.4L;
+    return UnitsToInches(FValue);
 }
 
 int TXQPValue::AsScreenPixels(int screenPpi) const
@@ -116,7 +112,7 @@ void TXQPValue::SetAsCentimeters(long double x)
 
 void TXQPValue::SetAsInches(long double x)
 {
-    FValue = static_cast<int>(Round(x * 100 * 25.4L));
+    FValue = InchesToUnits(x);
     Changed();
 }
 
@@ -137,7 +133,7 @@ TXQPUnits TXQPUnits::FromUnits(int units)
     u.AsUnits = units;
     u.AsMillimeters = static_cast<long double>(units) / 100;
     u.AsCentimeters = static_cast<long double>(units) / 1000;
-    u.AsInches = static_cast<long double>(units) / 100 / 25.4L;
+    u.AsInches = UnitsToInches(units);
     return u;
 }
 

@@ -43,7 +43,6 @@ int ScreenPixelsPerInch();
 // Round(x*100*25.4); an unknown measure counts as units.
 int UnitsToValue(long double x, TXQPMeasurement m);
 
-long double UnitsToInches(int v);
 long double UnitsToCentimeters(int v);
 long double UnitsToMillimeters(int v);
 int UnitsToScreenPixels(int v);

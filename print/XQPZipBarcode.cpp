@@ -15,7 +15,7 @@ constexpr const char *kPatterns[10] = {"111001", "001111", "010111", "100111", "
 
 int Px(long double mm, int ppi)
 {
-    return static_cast<int>(Round(mm * ppi / 25.4L));
+    return MmToDevice(mm, ppi);
 }
 
 } // namespace
@@ -32,8 +32,8 @@ void TXQPZipBarcode::Draw(TCanvas &ACanvas, int Ppi, TPoint Offset, TXQPPreviewS
     ACanvas.Pen.SetWidth(0);
     const int x0 = DevX(FX, Ppi, Offset);
     const int y0 = DevY(FY, Ppi, Offset);
-    const int barW = static_cast<int>(Round(Ppi * kBarWidth / 25.4L));
-    const int barH = static_cast<int>(Round(Ppi * kBarHeight / 25.4L));
+    const int barW = MmToDevice(kBarWidth, Ppi);
+    const int barH = MmToDevice(kBarHeight, Ppi);
     if (!FTransparent) {
         ACanvas.Brush.SetColor(FBackColor);
         ACanvas.Brush.SetStyle(bsSolid);

@@ -4,6 +4,7 @@
 
 #include "FontSubstitution.h"
 #include "Numbers.h"
+#include "SetIfChanged.h"
 
 
 // ====================================================================== TEanFont
@@ -139,20 +140,35 @@ void TBarCodeHorzLines::Assign(const TBarCodeHorzLines &source)
     Changed();
 }
 
-#define HORZ_SETTER(Name, Type, Field)                                                                              \
-    void TBarCodeHorzLines::Set##Name(Type value)                                                                   \
-    {                                                                                                               \
-        if (Field != value) {                                                                                       \
-            Field = value;                                                                                          \
-            Changed();                                                                                              \
-        }                                                                                                           \
-    }
-HORZ_SETTER(Color, TColor, FColor)
-HORZ_SETTER(Style, TPenStyle, FStyle)
-HORZ_SETTER(Mode, TPenMode, FMode)
-HORZ_SETTER(Width, int, FWidth)
-HORZ_SETTER(LinesCount, int, FLinesCount)
-#undef HORZ_SETTER
+void TBarCodeHorzLines::SetColor(TColor value)
+{
+    if (SetIfChanged(FColor, value))
+        Changed();
+}
+
+void TBarCodeHorzLines::SetStyle(TPenStyle value)
+{
+    if (SetIfChanged(FStyle, value))
+        Changed();
+}
+
+void TBarCodeHorzLines::SetMode(TPenMode value)
+{
+    if (SetIfChanged(FMode, value))
+        Changed();
+}
+
+void TBarCodeHorzLines::SetWidth(int value)
+{
+    if (SetIfChanged(FWidth, value))
+        Changed();
+}
+
+void TBarCodeHorzLines::SetLinesCount(int value)
+{
+    if (SetIfChanged(FLinesCount, value))
+        Changed();
+}
 
 // ====================================================================== the control
 
@@ -175,26 +191,71 @@ void TCustomEAN::Invalidate()
         OnInvalidateView();
 }
 
-#define EAN_SETTER(Name, Type, Field)                                                                               \
-    void TCustomEAN::Set##Name(Type value)                                                                          \
-    {                                                                                                               \
-        if (Field != value) {                                                                                       \
-            Field = value;                                                                                          \
-            Invalidate();                                                                                           \
-        }                                                                                                           \
-    }
-EAN_SETTER(ShowLabels, bool, FShowLabels)
-EAN_SETTER(StartStopLines, bool, FStartStopLines)
-EAN_SETTER(Ean13AddUp, bool, FEan13AddUp)
-EAN_SETTER(FontAutoSize, bool, FFontAutoSize)
-EAN_SETTER(Security, bool, FSecurity)
-EAN_SETTER(Transparent, bool, FTransparent)
-EAN_SETTER(AutoCheckDigit, bool, FAutoCheckDigit)
-EAN_SETTER(BackgroundColor, TColor, FBackGroundColor)
-EAN_SETTER(LinesColor, TColor, FLinesColor)
-EAN_SETTER(LabelMask, const QString &, FLabelMask)
-EAN_SETTER(Font, const TEanFont &, FFont)
-#undef EAN_SETTER
+void TCustomEAN::SetShowLabels(bool value)
+{
+    if (SetIfChanged(FShowLabels, value))
+        Invalidate();
+}
+
+void TCustomEAN::SetStartStopLines(bool value)
+{
+    if (SetIfChanged(FStartStopLines, value))
+        Invalidate();
+}
+
+void TCustomEAN::SetEan13AddUp(bool value)
+{
+    if (SetIfChanged(FEan13AddUp, value))
+        Invalidate();
+}
+
+void TCustomEAN::SetFontAutoSize(bool value)
+{
+    if (SetIfChanged(FFontAutoSize, value))
+        Invalidate();
+}
+
+void TCustomEAN::SetSecurity(bool value)
+{
+    if (SetIfChanged(FSecurity, value))
+        Invalidate();
+}
+
+void TCustomEAN::SetTransparent(bool value)
+{
+    if (SetIfChanged(FTransparent, value))
+        Invalidate();
+}
+
+void TCustomEAN::SetAutoCheckDigit(bool value)
+{
+    if (SetIfChanged(FAutoCheckDigit, value))
+        Invalidate();
+}
+
+void TCustomEAN::SetBackgroundColor(TColor value)
+{
+    if (SetIfChanged(FBackGroundColor, value))
+        Invalidate();
+}
+
+void TCustomEAN::SetLinesColor(TColor value)
+{
+    if (SetIfChanged(FLinesColor, value))
+        Invalidate();
+}
+
+void TCustomEAN::SetLabelMask(const QString & value)
+{
+    if (SetIfChanged(FLabelMask, value))
+        Invalidate();
+}
+
+void TCustomEAN::SetFont(const TEanFont & value)
+{
+    if (SetIfChanged(FFont, value))
+        Invalidate();
+}
 
 void TCustomEAN::SetBarCode(const QString &value)
 {

@@ -2,6 +2,7 @@
 
 #include "FontSubstitution.h"
 #include "Numbers.h"
+#include "SetIfChanged.h"
 #include "psBarcodeOwner.h"
 
 #include <QFontMetrics>
@@ -15,24 +16,53 @@ TpsBarcodeCaption::TpsBarcodeCaption(TpsBarcodeOwner *owner, TpsCaptionPosition 
 {
 }
 
-// A setter that stores a changed value and has the owning engine notify.
-#define PS_SETTER(Class, Name, Type, Field, Owner)                                                         \
-    void Class::Set##Name(Type v)                                                                          \
-    {                                                                                                      \
-        if (Field == v)                                                                                    \
-            return;                                                                                        \
-        Field = v;                                                                                         \
-        NotifyOwner(Owner);                                                                                \
-    }
+void TpsBarcodeCaption::SetVisible(bool v)
+{
+    if (SetIfChanged(FVisible, v))
+        NotifyOwner(FParentBarcode);
+}
 
-PS_SETTER(TpsBarcodeCaption, Visible, bool, FVisible, FParentBarcode)
-PS_SETTER(TpsBarcodeCaption, AutoSize, bool, FAutoSize, FParentBarcode)
-PS_SETTER(TpsBarcodeCaption, Alignment, TpsCaptionAlignment, FAlignment, FParentBarcode)
-PS_SETTER(TpsBarcodeCaption, AutoCaption, bool, FAutoCaption, FParentBarcode)
-PS_SETTER(TpsBarcodeCaption, MaxHeight, int, FMaxHeight, FParentBarcode)
-PS_SETTER(TpsBarcodeCaption, ParentFont, bool, FParentFont, FParentBarcode)
-PS_SETTER(TpsBarcodeCaption, LineSpacing, int, FLineSpacing, FParentBarcode)
-PS_SETTER(TpsBarcodeCaption, BgColor, TColor, FBgColor, FParentBarcode)
+void TpsBarcodeCaption::SetAutoSize(bool v)
+{
+    if (SetIfChanged(FAutoSize, v))
+        NotifyOwner(FParentBarcode);
+}
+
+void TpsBarcodeCaption::SetAlignment(TpsCaptionAlignment v)
+{
+    if (SetIfChanged(FAlignment, v))
+        NotifyOwner(FParentBarcode);
+}
+
+void TpsBarcodeCaption::SetAutoCaption(bool v)
+{
+    if (SetIfChanged(FAutoCaption, v))
+        NotifyOwner(FParentBarcode);
+}
+
+void TpsBarcodeCaption::SetMaxHeight(int v)
+{
+    if (SetIfChanged(FMaxHeight, v))
+        NotifyOwner(FParentBarcode);
+}
+
+void TpsBarcodeCaption::SetParentFont(bool v)
+{
+    if (SetIfChanged(FParentFont, v))
+        NotifyOwner(FParentBarcode);
+}
+
+void TpsBarcodeCaption::SetLineSpacing(int v)
+{
+    if (SetIfChanged(FLineSpacing, v))
+        NotifyOwner(FParentBarcode);
+}
+
+void TpsBarcodeCaption::SetBgColor(TColor v)
+{
+    if (SetIfChanged(FBgColor, v))
+        NotifyOwner(FParentBarcode);
+}
 
 void TpsBarcodeCaption::SetText(const QStringList &lines)
 {
@@ -120,8 +150,18 @@ void TpsBarcodeCaption::PaintCaption(QPainter &painter, QRect &r, int width, QPo
 
 TpsQuietZone::TpsQuietZone(TpsBarcodeOwner *owner) : FParentBarcode(owner) {}
 
-PS_SETTER(TpsQuietZone, IndicatorSize, int, FIndicatorSize, FParentBarcode)
-PS_SETTER(TpsQuietZone, Style, TpsQuietZoneIndicatorStyle, FStyle, FParentBarcode)
+void TpsQuietZone::SetIndicatorSize(int v)
+{
+    if (SetIfChanged(FIndicatorSize, v))
+        NotifyOwner(FParentBarcode);
+}
+
+void TpsQuietZone::SetStyle(TpsQuietZoneIndicatorStyle v)
+{
+    if (SetIfChanged(FStyle, v))
+        NotifyOwner(FParentBarcode);
+}
+
 void TpsQuietZone::SetPen(const QPen &pen)
 {
     FPen = pen;
@@ -238,7 +278,12 @@ void TpsHorzLines::Assign(const TpsHorzLines &source)
 
 // ---- QR parameters ----
 
-PS_SETTER(TpsQRParams, Mode, TpsQrMode, FMode, FBarcode)
+void TpsQRParams::SetMode(TpsQrMode v)
+{
+    if (SetIfChanged(FMode, v))
+        NotifyOwner(FBarcode);
+}
+
 void TpsQRParams::SetMicroQR(bool v)
 {
     if (v == FMicroQR)
@@ -249,7 +294,12 @@ void TpsQRParams::SetMicroQR(bool v)
     NotifyOwner(FBarcode);
 }
 
-PS_SETTER(TpsQRParams, EccLevel, TpsQrEccLevel, FEccLevel, FBarcode)
+void TpsQRParams::SetEccLevel(TpsQrEccLevel v)
+{
+    if (SetIfChanged(FEccLevel, v))
+        NotifyOwner(FBarcode);
+}
+
 void TpsQRParams::SetVersion(int v)
 {
     if (v == FVersion || v < 0 || v > (FMicroQR ? 4 : 40))
@@ -269,8 +319,18 @@ void TpsQRParams::SetMask(int v)
     NotifyOwner(FBarcode);
 }
 
-PS_SETTER(TpsQRParams, FileName, const QString &, FFileName, FBarcode)
-PS_SETTER(TpsQRParams, Checksum, int, FCheckSum, FBarcode)
+void TpsQRParams::SetFileName(const QString & v)
+{
+    if (SetIfChanged(FFileName, v))
+        NotifyOwner(FBarcode);
+}
+
+void TpsQRParams::SetChecksum(int v)
+{
+    if (SetIfChanged(FCheckSum, v))
+        NotifyOwner(FBarcode);
+}
+
 void TpsQRParams::Assign(const TpsQRParams &source)
 {
     FEccLevel = source.FEccLevel;
@@ -285,8 +345,18 @@ void TpsQRParams::Assign(const TpsQRParams &source)
 
 // ---- DataMatrix parameters ----
 
-PS_SETTER(TpsDataMatrixParams, Encoding, TpsDataMatrixEncoding, FEncoding, FBarcode)
-PS_SETTER(TpsDataMatrixParams, Version, TpsDataMatrixVersion, FVersion, FBarcode)
+void TpsDataMatrixParams::SetEncoding(TpsDataMatrixEncoding v)
+{
+    if (SetIfChanged(FEncoding, v))
+        NotifyOwner(FBarcode);
+}
+
+void TpsDataMatrixParams::SetVersion(TpsDataMatrixVersion v)
+{
+    if (SetIfChanged(FVersion, v))
+        NotifyOwner(FBarcode);
+}
+
 void TpsDataMatrixParams::Assign(const TpsDataMatrixParams &source)
 {
     FEncoding = source.FEncoding;
@@ -301,12 +371,35 @@ TpsParams::TpsParams(TpsBarcodeOwner *owner)
 {
 }
 
-PS_SETTER(TpsParams, ECI, int, FECI, FParentBarcode)
-PS_SETTER(TpsParams, SegmentIndex, int, FSegmentIndex, FParentBarcode)
-PS_SETTER(TpsParams, SegmentCount, int, FSegmentCount, FParentBarcode)
-PS_SETTER(TpsParams, Ratio, TpsRatio, FRatio, FParentBarcode)
-PS_SETTER(TpsParams, FileID, const QString &, FFileID, FParentBarcode)
-#undef PS_SETTER
+void TpsParams::SetECI(int v)
+{
+    if (SetIfChanged(FECI, v))
+        NotifyOwner(FParentBarcode);
+}
+
+void TpsParams::SetSegmentIndex(int v)
+{
+    if (SetIfChanged(FSegmentIndex, v))
+        NotifyOwner(FParentBarcode);
+}
+
+void TpsParams::SetSegmentCount(int v)
+{
+    if (SetIfChanged(FSegmentCount, v))
+        NotifyOwner(FParentBarcode);
+}
+
+void TpsParams::SetRatio(TpsRatio v)
+{
+    if (SetIfChanged(FRatio, v))
+        NotifyOwner(FParentBarcode);
+}
+
+void TpsParams::SetFileID(const QString & v)
+{
+    if (SetIfChanged(FFileID, v))
+        NotifyOwner(FParentBarcode);
+}
 
 void TpsParams::Assign(const TpsParams &source)
 {

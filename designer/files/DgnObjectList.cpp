@@ -236,7 +236,7 @@ std::unique_ptr<TXQGraphic> RecordToObject(const TObjectRecord &rec, TOutlineOri
     obj->Brush().SetStyle(static_cast<TBrushStyle>(h.Brush.Style));
     obj->Pen().SetColor(h.Pen.Color);
     obj->Pen().SetStyle(static_cast<TPenStyle>(h.Pen.Style));
-    obj->SetPenWidth(obj->RulerUnit() == ruInch ? h.Pen.Width / 25.4L : h.Pen.Width);
+    obj->SetPenWidth(MmToRulerUnit(h.Pen.Width, obj->RulerUnit()));
     obj->SetMatchBrushColor(h.MatchBrushColor);
     obj->SetGroupID(h.GroupID);
     obj->SetObjectID(h.ObjectID);

@@ -25,7 +25,7 @@ std::vector<TRulerMark> RulerMarks(TRulerKind kind, TRulerUnit unit, int zoom, i
         s = pixelsPerInch / 10.0L * zoom / 100;
         band = zoom < 30 ? bandLow : zoom > 69 ? bandHigh : bandMiddle;
     } else {
-        s = pixelsPerInch / 25.4L * zoom / 100;
+        s = ZoomedPixelsPerMm(pixelsPerInch, zoom);
         band = zoom < 70 ? bandLow : zoom > 149 ? bandHigh : bandMiddle;
     }
     const int k = band == bandLow ? 5 : band == bandMiddle ? 2 : 1;

@@ -79,7 +79,7 @@ void TXQDesigner::SetMousePosition(int X, int Y)
         FLeftRuler->SetMousePosition(Y);
     if (!SetRulerPosition)
         return;
-    const long double f = PixelsPerInch() / 25.4L * FZoom / 100;
+    const long double f = ZoomedPixelsPerMm(PixelsPerInch(), FZoom);
     SetRulerPosition(this, (X + HorzScrollPosition()) / f, (Y + VertScrollPosition()) / f);
 }
 

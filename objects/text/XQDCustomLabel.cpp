@@ -499,7 +499,7 @@ void TXQCustomLabel::Draw(TCanvas &Canvas, long double Factor)
         imageWidth = R(Factor * sheetWidth);
     if (imageWidth <= 0)
         return;
-    const long double S = R(PixelsPerInch() / 25.4L * sheetWidth) / static_cast<long double>(imageWidth);
+    const long double S = R(PixelsPerMm(PixelsPerInch()) * sheetWidth) / static_cast<long double>(imageWidth);
     if (S <= 0)
         return;
 

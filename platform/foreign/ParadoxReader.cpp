@@ -202,9 +202,9 @@ std::unique_ptr<TForeignReader> OpenParadoxFile(const QString &path, QString *er
                 double ms = 0;
                 if (f.px_flen == 8 && PX_get_data_double(doc.get(), data, f.px_flen, &ms) > 0 && ms >= 0
                     && ms < 9.0e18) {
-                    const qint64 total = static_cast<qint64>(ms);
-                    const QDate d = QDate::fromJulianDay(total / 86400000 + 1721425);
-                    v = QDateTime(d, QTime::fromMSecsSinceStartOfDay(static_cast<int>(total % 86400000)));
+                    const qint64 stamp = static_cast<qint64>(ms);
+                    const QDate d = QDate::fromJulianDay(stamp / 86400000 + 1721425);
+                    v = QDateTime(d, QTime::fromMSecsSinceStartOfDay(static_cast<int>(stamp % 86400000)));
                 }
                 break;
             }

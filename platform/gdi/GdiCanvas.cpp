@@ -547,10 +547,12 @@ void TCanvas::StrokePixelLine(TPoint a, TPoint b, bool includeLast, int *phase)
     const int64_t minor = xMajor ? dy : dx;
     const int64_t majorFrom = xMajor ? a.x() : a.y(), minorFrom = xMajor ? a.y() : a.x();
     const int majorStep = xMajor ? sx : sy, minorStep = xMajor ? sy : sx;
+    // k * minor overflows 64 bits for far-off end points.
+    __extension__ typedef __int128 Wide;
     auto minorMoves = [&](int64_t k) -> int64_t {
         if (major == 0)
             return 0;
-        const __int128 num = static_cast<__int128>(k) * minor - major / 2;
+        const Wide num = static_cast<Wide>(k) * minor - major / 2;
         return num <= 0 ? 0 : static_cast<int64_t>((num + major - 1) / major);
     };
     auto minorAt = [&](int64_t k) { return minorFrom + minorStep * minorMoves(k); };

@@ -16,8 +16,6 @@ int Rnd(long double v) { return ClampToInt(Round(v)); }
 // counts, and keeping them within one turn keeps tenths of degrees in int.
 int Turn(int degrees) { return degrees % 360; }
 
-int MmToDevice(long double mm, int ppi) { return Rnd(mm * ppi / 25.4L); }
-
 bool BlankCaption(const QString &text)
 {
     for (QChar c : text)

@@ -71,9 +71,9 @@ const ModuleCase kModuleCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Undecodable, LinearModules, ::testing::ValuesIn(kModuleCases),
-                         [](const ::testing::TestParamInfo<ModuleCase> &info) {
-                             return TypBarCodeSymbol(info.param.typ).toStdString() + "_" +
-                                    std::to_string(info.index);
+                         [](const ::testing::TestParamInfo<ModuleCase> &param) {
+                             return TypBarCodeSymbol(param.param.typ).toStdString() + "_" +
+                                    std::to_string(param.index);
                          });
 
 TEST(LinearLayout, EanAndUpcLabelPositions)

@@ -268,9 +268,9 @@ TEST(DesignFileRecords, BodySizes)
         b.JpegSettings = {1, 2, 1, 0, 1};
         const QByteArray bytes = RecordBytes(jpeg);
         EXPECT_EQ(bytes.size(), h + 1 + 4 + 1 + 4 + n + 5) << n;
-        const auto back = std::get<TPictureBody>(ReadBack(bytes, otImage).Body);
-        EXPECT_EQ(back.Data, b.Data);
-        EXPECT_EQ(back.JpegSettings, b.JpegSettings);
+        const auto read = std::get<TPictureBody>(ReadBack(bytes, otImage).Body);
+        EXPECT_EQ(read.Data, b.Data);
+        EXPECT_EQ(read.JpegSettings, b.JpegSettings);
     }
     EXPECT_EQ(RecordBytes(Sample(otRect)).size(), h + 20);
     EXPECT_EQ(RecordBytes(Sample(otCDDisc)).size(), h + 71);

@@ -1,5 +1,6 @@
 // Print units, values, tool records, margins and the print layer's error box.
 #include "XQPDocument.h"
+#include "Numbers.h"
 #include "XQPTypes.h"
 
 #include "ModalRunner.h"
