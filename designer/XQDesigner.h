@@ -372,7 +372,7 @@ public:
     void AllLabelToLabelImage();
     // The thumbnail scale at which the whole sheet fits the label-page view;
     // -1 with the factor kept when no outline is shown or the sheet has no size.
-    int CalcLabelImageFactor();
+    int CalcLabelImageFactor() const override;
     void SetPreviewLabelSheetSize(int Width, int Height);
     // Writes one layer (Layer as SaveLayerToStream takes it) to a file
     // through a temporary file; False with LastFileError on failure.

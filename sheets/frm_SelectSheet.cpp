@@ -80,7 +80,7 @@ QString FormatSheetInfoLine(const TSheetInfoLine &in)
         w = in.nominalWidth.toDouble();
         h = in.nominalHeight.toDouble();
     }
-    const long double div = in.unit == QLatin1String("Inch") ? 25.4L : 1;
+    const long double div = in.unit == QLatin1String("Inch") ? MmPerInch : 1;
     return QStringLiteral("%1 (%2 [%3 x %4 %5], Size: %6 x %7 %5, %8: %9)")
         .arg(in.description, in.sheetCode, FormatSheetNumber(in.sheetWidth / div, 1),
              FormatSheetNumber(in.sheetHeight / div, 1), in.unit, FormatSheetNumber(w / div, 2),

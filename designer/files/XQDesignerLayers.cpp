@@ -285,7 +285,7 @@ void TXQDesigner::Clear()
 
 // ---------------------------------------------------------------- thumbnails
 
-int TXQDesigner::CalcLabelImageFactor()
+int TXQDesigner::CalcLabelImageFactor() const
 {
     // No outline, or a sheet without a size, keeps the factor it had.
     if (!FSheet->Visible() || FSheetInfo.SheetWidth <= 0 || FSheetInfo.SheetHeight <= 0)

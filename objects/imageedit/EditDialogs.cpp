@@ -151,7 +151,7 @@ TfrmRotate::TfrmRotate(QWidget *parent)
     v->addWidget(OkCancel(this, QStringLiteral("btnOk"), QStringLiteral("btnCancel")));
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
     connect(UpDown1, qOverload<int>(&QSpinBox::valueChanged), this,
-            [this](int v) { Edit1->setText(QString::number(v)); });
+            [this](int value) { Edit1->setText(QString::number(value)); });
     connect(tbarSlider, &QSlider::valueChanged, this, [this] { tbarSliderChange(); });
 }
 

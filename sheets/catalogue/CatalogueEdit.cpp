@@ -135,9 +135,9 @@ bool SaveProductEdit(const QSqlDatabase &db, const TProductEdit &e, QString *err
             *error = why;
         return false;
     };
-    const QString why = CheckProductEdit(e);
-    if (!why.isEmpty())
-        return fail(why);
+    const QString refused = CheckProductEdit(e);
+    if (!refused.isEmpty())
+        return fail(refused);
     QSqlDatabase conn = db;
     if (!conn.transaction())
         return fail(conn.lastError().text());
