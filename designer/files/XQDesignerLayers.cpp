@@ -77,7 +77,7 @@ void TXQDesigner::SetPrinterOrientation(int Value)
     const bool mixed = FSheetInfo.MixLBLCnt > 0;
     TXQSheet &s = *FSheet;
     // The outline takes lengths in the ruler unit.
-    const long double k = RulerUnit() == ruInch ? 1 / 25.4L : 1;
+    const long double k = MmToRulerUnit(1, RulerUnit());
     if (landscape) {
         if (!mixed) {
             s.SetWidth(LabelHeight() * k);
