@@ -49,12 +49,6 @@ void Tfrm_Main::AttachPictureEvents(TXQDesigner *d)
         XQClipArtDir = ClipArtFolder();
     d->FClipArtDir = XQClipArtDir;
     d->FCClipArtDir = XQClipArtDir;
-    d->OnDropFiles = [](TXQDesigner *page, const QString &fileName) {
-        if (IsPictureFile(fileName))
-            page->InsertImageFile(fileName, TXQImage::iaProportional, -1, -1, -1, -1);
-        else
-            page->LoadFromFile(fileName);
-    };
 }
 
 void Tfrm_Main::BindPictureCommands()

@@ -53,6 +53,14 @@ TEST_F(PictureCommandsTest, ADroppedPictureIsPlacedAndTheImageCommandsAct)
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->ClipArtDir().endsWith("Lumitra/Plakato8/ClipArt/"));
     const QString file = MarkedPng(home.path());
+    // Without a document a drop is refused.
+    d->OnDropFiles(d, file);
+    ASSERT_EQ(runner.messages.size(), 1);
+    EXPECT_EQ(runner.messages[0].text, QStringLiteral("작업중인 디자인이 없습니다.  먼저 용지를 선택하세요."));
+    EXPECT_EQ(OnlyPicture(d), nullptr);
+    runner.messages.clear();
+    w.mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w.SetFileMenuEnabled();
     // What the page's drop hands on: the dropped file's whole name.
     ASSERT_TRUE(d->OnDropFiles);
     d->OnDropFiles(d, file);
