@@ -120,18 +120,19 @@ void Tfrm_Main::CreateXQDesigner(int nValue, int nVer)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
     // 4. The top ruler spans the corner above the left one.
-    auto *top = new TXQRuler(panel);
-    top->setObjectName(QStringLiteral("TopRuler%1").arg(nValue));
-    top->SetRulerKind(rkTop);
-    top->SetAlign(raTop);
-    top->setFixedHeight(20);
-    top->SetColor(0xECE4DD);
-    auto *left = new TXQRuler(panel);
-    left->setObjectName(QStringLiteral("LeftRuler%1").arg(nValue));
-    left->SetRulerKind(rkLeft);
-    left->SetAlign(raLeft);
-    left->setFixedWidth(20);
-    left->SetColor(0xECE4DD);
+    const auto makeRuler = [panel, nValue](TRulerKind kind) {
+        auto *r = new TXQRuler(panel);
+        r->setObjectName(QString::fromLatin1(kind == rkTop ? "TopRuler%1" : "LeftRuler%1").arg(nValue));
+        r->SetRulerKind(kind);
+        r->SetAlign(kind == rkTop ? raTop : raLeft);
+        if (kind == rkTop)
+            r->setFixedHeight(20);
+        else
+            r->setFixedWidth(20);
+        r->SetColor(0xECE4DD);
+        return r;
+    };
+    TXQRuler *top = makeRuler(rkTop), *left = makeRuler(rkLeft);
     // 5.
     auto *d = new TXQDesigner(panel);
     d->setObjectName(QStringLiteral("xqDesigner%1").arg(nValue));
@@ -454,13 +455,13 @@ void Tfrm_Main::EmptyRunTempDir()
         QFile::copy(marker, QDir(dir).filePath(QStringLiteral("$.$$$")));
 }
 
-void Tfrm_Main::FreePages()
+void Tfrm_Main::FreePages(bool removeFiles)
 {
     const QString dir = XQTempDir();
     for (int i = 0; i < mnDesignerCnt; ++i) {
         if (!xqChkArray[i])
             continue;
-        if (TXQDesigner *d = xqDesigner[i])
+        if (TXQDesigner *d = xqDesigner[i]; d && removeFiles)
             RemovePageTempFiles(dir, i, LabelCountOf(*d));
         xqUsedDB[i] = false;
         xqChkArray[i] = false;
@@ -666,19 +667,9 @@ void Tfrm_Main::OnlyFileClose()
 {
     pnLeft1->pnPreImg->show();
     pnLeft1->pgPrvSheet->hide();
-    const QString keep = XQTempDir();
-    for (int i = 0; i < mnDesignerCnt; ++i)
-        if (xqChkArray[i]) {
-            xqChkArray[i] = false;
-            delete tbPrvLabel[i];
-            delete tbDesigner[i];
-        }
-    xqDesigner.clear();
-    xqChkArray.clear();
-    xqUsedDB.clear();
-    tbDesigner.clear();
-    tbPrvLabel.clear();
-    mnCurrDesigner = mnDesignerCnt = nPrnLabels = 0;
+    if (TXQDesigner *d = CurrentDesigner())
+        d->SetDrawObjectType(otNone);
+    FreePages(false);
     mstrCurrentDGFFile.clear();
     DispCurrentDesingfile();
     SetFileMenuEnabled();

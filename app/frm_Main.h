@@ -287,7 +287,8 @@ private:
     void AttachPageEvents(TXQDesigner *d);
     bool AskSaveBeforeLeaving(QObject *sender);
     void EmptyRunTempDir();
-    void FreePages();
+    // Frees every page in use; its temporary files too unless told otherwise.
+    void FreePages(bool removeFiles = true);
     void AfterDocumentOpened();
     void AddRecentFile(const QString &fileName, bool store);
     std::function<int()> m_showSheetDialog;

@@ -131,6 +131,17 @@ protected:
         w.Commands().Execute("XQCircleCmd", w.Action("XQCircleCmd"));
         ASSERT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
     }
+
+    // A new document, with the two shapes or empty, saved under a name.
+    void NewSavedAs(Tfrm_Main &w, const QString &name, bool shapes)
+    {
+        if (shapes)
+            NewWithTwoShapes(w);
+        else
+            w.Commands().Execute("FileNewCmd", &w);
+        answers << Path(name);
+        ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+    }
 };
 
 } // namespace
@@ -262,9 +273,7 @@ TEST_F(DocumentCommandsTest, AModifiedPageThatIsNotCurrentKeepsSaveEnabled)
 {
     Tfrm_Main w;
     Install(w);
-    w.Commands().Execute("FileNewCmd", &w);
-    answers << Path("a.dgf");
-    ASSERT_TRUE(w.FileSaveCmdExecute(&w));
+    NewSavedAs(w, "a.dgf", false);
     w.pnLeft1->findChild<QToolButton *>("vgmgImage2")->click();
     EXPECT_TRUE(w.Action("FileSaveCmd")->isEnabled()); // the new page is modified
     w.pgDesigner->setCurrentIndex(0);
@@ -336,10 +345,8 @@ TEST_F(DocumentCommandsTest, AFailedWriteKeepsTheOldFileTheMessageAndTheModified
 {
     Tfrm_Main w;
     Install(w);
-    NewWithTwoShapes(w);
     const QString file = Path("kept.dgf");
-    answers << file;
-    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+    NewSavedAs(w, "kept.dgf", true);
     const QByteArray old = ReadAll(file);
     for (int i = 0; i < 20; ++i)
         w.Commands().Execute("XQRectCmd", w.Action("XQRectCmd"));
@@ -375,10 +382,8 @@ TEST_F(DocumentCommandsTest, APageThatCannotBeWrittenFailsTheSaveAndKeepsTheOldF
 {
     Tfrm_Main w;
     Install(w);
-    NewWithTwoShapes(w);
     const QString file = Path("kept.dgf");
-    answers << file;
-    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+    NewSavedAs(w, "kept.dgf", true);
     const QByteArray old = ReadAll(file);
     // A kind the design file has no record for cannot be written.
     TObjectType unwritable = otNone;
@@ -398,9 +403,7 @@ TEST_F(DocumentCommandsTest, ATemplateWithTheContainerMarkOpensAsAContainer)
 {
     Tfrm_Main w;
     Install(w);
-    NewWithTwoShapes(w);
-    answers << Path("t.dgf");
-    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+    NewSavedAs(w, "t.dgf", true);
     ASSERT_TRUE(QFile::copy(Path("t.dgf"), Path("t.dgt")));
     w.Commands().Execute("FileCloseCmd", &w);
     answers << Path("t.dgt");
@@ -417,9 +420,7 @@ TEST_F(DocumentCommandsTest, ADamagedFileOpensNothing)
 {
     Tfrm_Main w;
     Install(w);
-    NewWithTwoShapes(w);
-    answers << Path("d.dgf");
-    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+    NewSavedAs(w, "d.dgf", true);
     const QByteArray good = ReadAll(Path("d.dgf"));
     w.Commands().Execute("FileCloseCmd", &w);
     // Cuts at every offset and overwritten bytes: a document or a clean refusal.
@@ -452,9 +453,7 @@ TEST_F(DocumentCommandsTest, TheRecentListKeepsFifteenDesignFiles)
 {
     Tfrm_Main w;
     Install(w);
-    w.Commands().Execute("FileNewCmd", &w);
-    answers << Path("0.dgf");
-    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+    NewSavedAs(w, "0.dgf", false);
     for (int i = 1; i <= 16; ++i)
         ASSERT_TRUE(QFile::copy(Path("0.dgf"), Path(QString::number(i) + ".dgf")));
     for (int i = 1; i <= 16; ++i) {
@@ -477,9 +476,7 @@ TEST_F(DocumentCommandsTest, SheetChangeMarksEveryPageModified)
 {
     Tfrm_Main w;
     Install(w);
-    w.Commands().Execute("FileNewCmd", &w);
-    answers << Path("s.dgf");
-    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+    NewSavedAs(w, "s.dgf", false);
     // With several pages the sheet change is not offered, but the command
     // itself takes every page.
     auto *add = w.pnLeft1->findChild<QToolButton *>("vgmgImage2");
