@@ -15,12 +15,6 @@
 
 namespace {
 
-bool IsPictureFile(const QString &fileName)
-{
-    static const QStringList kinds = {"bmp", "jpg", "jpeg", "gif", "png", "ico", "wmf", "emf"};
-    return kinds.contains(QFileInfo(fileName).suffix().toLower());
-}
-
 // The selected picture objects of the page, first selected first.
 std::vector<TXQImage *> SelectedPictures(const TXQDesigner *d)
 {

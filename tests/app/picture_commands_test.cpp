@@ -98,6 +98,9 @@ TEST_F(PictureCommandsTest, TheClipArtToolWantsAConnection)
     Tfrm_Main w;
     TXQDesigner *d = w.CurrentDesigner();
     const int before = static_cast<int>(d->Objects().size());
+    // The insert commands are offered with a document.
+    w.mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w.SetFileMenuEnabled();
     w.Action("XQClipArtCmd")->trigger();
     ASSERT_FALSE(runner.messages.isEmpty());
     EXPECT_EQ(runner.messages.last().text, QString::fromUtf8("인터넷 연결 후 사용해주세요."));
