@@ -8,6 +8,7 @@
 #include "Registry.h"
 #include "XQDRuler.h"
 #include "XQDesigner.h"
+#include "XQDesignDocument.h"
 #include "XQEditService.h"
 #include "frm_Main.h"
 #include "uCommon.h"
@@ -73,15 +74,17 @@ QString Upper3Ext(const QString &fileName)
 }
 
 // A page's temporary files: its container copy and its per-label layers.
-void RemovePageTempFiles(const QString &dir, int slot, int labelCount)
+void RemovePageTempFiles(const QString &dir, const TXQDesigner &d, int slot, int labelCount)
 {
     if (dir.isEmpty())
         return;
     // QFile::remove unlinks a link itself, never what it points at.
     QFile::remove(QDir(dir).filePath(QStringLiteral("zubtemp_%1.$$$").arg(slot)));
+    // The layer files live in the page's own folder.
+    const QString pageDir = d.TempDir.isEmpty() ? dir : d.TempDir;
     const QString idx = QStringLiteral("%1").arg(slot + 1, 2, 10, QChar('0'));
     for (int n = 0; n <= labelCount; ++n)
-        QFile::remove(QDir(dir).filePath(QStringLiteral("%1_%2.$$$").arg(idx).arg(n, 3, 10, QChar('0'))));
+        QFile::remove(QDir(pageDir).filePath(QStringLiteral("%1_%2.$$$").arg(idx).arg(n, 3, 10, QChar('0'))));
 }
 
 int LabelCountOf(const TXQDesigner &d)
@@ -166,6 +169,9 @@ void Tfrm_Main::CreateXQDesigner(int nValue, int nVer)
     d->ConvertDesignType = dtDGF;
     d->CreateLabelImage = true;
     d->setProperty("Tag", mnDesignerCnt);
+    d->DesignerIDX = QStringLiteral("%1").arg(nValue + 1, 2, 10, QChar('0'));
+    d->TempDir = XQTempDir() + QStringLiteral("slot%1/").arg(nValue);
+    QDir().mkpath(d->TempDir);
     // 10. A landscape page takes the second printer slot.
     const bool landscape = Action("FileSheetScapeCmd")->isChecked();
     d->LeftMargin = landscape ? Settings.XQPrinter2_LeftMargin : Settings.XQPrinter1_LeftMargin;
@@ -191,7 +197,7 @@ void Tfrm_Main::DestroyXQDesigner(int nValue, const QString &strIdx)
     if (TXQDesigner *d = xqDesigner[nValue]) {
         d->hide();
         // 2.
-        RemovePageTempFiles(XQTempDir(), nValue, LabelCountOf(*d));
+        RemovePageTempFiles(XQTempDir(), *d, nValue, LabelCountOf(*d));
     }
     // 3.
     if (xqChkArray[nValue]) {
@@ -429,17 +435,9 @@ bool Tfrm_Main::AnyPageModified() const
 
 QString Tfrm_Main::XQTempDir() const
 {
-    if (!m_runTemp) {
-        // Inside the configured folder, one folder a run; the configured
-        // folder may be a folder of the user's own and is never emptied.
-        const QString base = Settings.XQTempDir.isEmpty() ? QDir::tempPath() : Settings.XQTempDir;
-        QDir().mkpath(base);
-        auto &self = const_cast<Tfrm_Main &>(*this);
-        self.m_runTemp = std::make_unique<QTemporaryDir>(QDir(base).filePath(QStringLiteral("Plakato8-XXXXXX")));
-        if (!self.m_runTemp->isValid())
-            self.m_runTemp = std::make_unique<QTemporaryDir>();
-    }
-    return m_runTemp->path() + '/';
+    // One folder a run, made by the document and removed at exit; the
+    // configured folder may be a folder of the user's own and is never emptied.
+    return m_document ? m_document->XQTempDir() : QString();
 }
 
 void Tfrm_Main::EmptyRunTempDir()
@@ -450,6 +448,10 @@ void Tfrm_Main::EmptyRunTempDir()
         QDir(dir).entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo &fi : entries)
         QFile::remove(fi.absoluteFilePath());
+    // The pages' layer folders: real folders only, a link is removed itself.
+    for (const QFileInfo &fi : QDir(dir).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        if (!fi.isSymLink())
+            QDir(fi.absoluteFilePath()).removeRecursively();
     const QString marker = QDir(Settings.XQBaseDir).filePath(QStringLiteral("$.$$$"));
     if (QFileInfo(marker).isFile())
         QFile::copy(marker, QDir(dir).filePath(QStringLiteral("$.$$$")));
@@ -462,7 +464,7 @@ void Tfrm_Main::FreePages(bool removeFiles)
         if (!xqChkArray[i])
             continue;
         if (TXQDesigner *d = xqDesigner[i]; d && removeFiles)
-            RemovePageTempFiles(dir, i, LabelCountOf(*d));
+            RemovePageTempFiles(dir, *d, i, LabelCountOf(*d));
         xqUsedDB[i] = false;
         xqChkArray[i] = false;
         delete tbPrvLabel[i];

@@ -1,32 +1,14 @@
-// The document file: every page in use, each as its sheet record and its
-// object list, behind a header, a version word and a page count. Written
-// atomically; read whole before any page is made, so a damaged file leaves
-// no half-read document.
-#include "BinaryStream.h"
-#include "DgnObjectList.h"
+// The document file goes through the design container: the window lends its
+// pages to the container writer, and the reader builds its pages through the
+// window's own page creation, which the window keeps when the whole file was
+// read.
 #include "DgnPrimitives.h"
 #include "MainDocument.h"
+#include "XQDesignDocument.h"
 #include "XQDesigner.h"
-#include "XQEditService.h"
 #include "frm_Main.h"
-#include "uCommon.h"
 
-#include <QBuffer>
-#include <QFile>
-#include <QSaveFile>
-
-namespace {
-
-constexpr int kHeaderSize = 48;
-constexpr uint16_t kFileVersion = 420;
-constexpr int kMaxPages = 10;
-
-QByteArray FileHeader()
-{
-    return DesignContainerMark().leftJustified(46, ' ') + "\r\n";
-}
-
-} // namespace
+#include <QTabWidget>
 
 TSheetRecord SheetRecordOf(const TXQDesigner &d)
 {
@@ -37,19 +19,6 @@ TSheetRecord SheetRecordOf(const TXQDesigner &d)
     r.SheetInfo = d.SheetInfo();
     return r;
 }
-
-namespace {
-
-QByteArray PageStream(TXQDesigner &d)
-{
-    QBuffer b;
-    b.open(QIODevice::WriteOnly);
-    WriteSheetInfo(b, SheetRecordOf(d), false, TDgnWriteContext{});
-    d.SaveAllObjectToStream(b);
-    return b.data();
-}
-
-} // namespace
 
 void ShowSheetOnPage(TXQDesigner &d, const TSheetRecord &r)
 {
@@ -81,29 +50,24 @@ void ShowSheetOnPage(TXQDesigner &d, const TSheetRecord &r)
 
 bool Tfrm_Main::SaveToLumitraFile(const QString &FileName)
 {
-    QByteArray body;
-    QBuffer out(&body);
-    out.open(QIODevice::WriteOnly);
-    QVector<QByteArray> pages;
-    try {
-        for (int i = 0; i < mnDesignerCnt; ++i)
-            if (xqChkArray[i] && xqDesigner[i])
-                pages << PageStream(*xqDesigner[i]);
-    } catch (const std::exception &) {
-        return false; // a page that cannot be written fails the save, the old file stays
+    TXQDesignDocument &doc = *m_document;
+    // Lent for the write only: the container never frees them.
+    int k = 0;
+    for (int i = 0; i < mnDesignerCnt && k < TXQDesignDocument::kMaxPages; ++i)
+        if (xqChkArray[i] && xqDesigner[i]) {
+            if (i == mnCurrDesigner)
+                doc.mnCurrDesigner = k;
+            doc.xqDesigner[k] = xqDesigner[i];
+            doc.xqChkArray[k++] = true;
+        }
+    doc.mnDesignerCnt = k;
+    const bool ok = doc.SaveToLumitraFile(FileName);
+    for (int i = 0; i < TXQDesignDocument::kMaxPages; ++i) {
+        doc.xqDesigner[i] = nullptr;
+        doc.xqChkArray[i] = false;
     }
-    WriteBytes(out, FileHeader());
-    WriteUInt16(out, kFileVersion);
-    WriteInt32(out, static_cast<int32_t>(pages.size()));
-    for (const QByteArray &p : pages) {
-        WriteInt32(out, static_cast<int32_t>(p.size()));
-        WriteBytes(out, p);
-    }
-    // The old file stays as it was until the new one is whole on disk.
-    // Unbuffered, so that a write failing at the device fails the commit
-    // (an error while the buffer is flushed at commit would go unnoticed).
-    QSaveFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(body) != body.size() || !f.commit())
+    doc.mnDesignerCnt = 0;
+    if (!ok)
         return false;
     if (TXQDesigner *d = CurrentDesigner())
         d->SetModified(false);
@@ -113,60 +77,43 @@ bool Tfrm_Main::SaveToLumitraFile(const QString &FileName)
 
 bool Tfrm_Main::LoadFromLumitraFile(const QString &FileName)
 {
-    QVector<QByteArray> pages;
-    {
-        QFile f(FileName);
-        if (!f.open(QIODevice::ReadOnly)) {
-            mstrCurrentDGFFile.clear();
-            return false;
-        }
-        try {
-            if (ReadBytes(f, kHeaderSize).left(29).toLower() != FileHeader().left(29).toLower())
-                throw std::runtime_error("header");
-            if (ReadUInt16(f) > kFileVersion)
-                throw std::runtime_error("version");
-            const int32_t count = ReadInt32(f);
-            if (count < 1 || count > kMaxPages)
-                throw std::runtime_error("count");
-            for (int i = 0; i < count; ++i) {
-                const int32_t n = ReadInt32(f);
-                if (n < 0 || n > BytesLeft(f))
-                    throw std::runtime_error("length");
-                pages << ReadBytes(f, n);
-            }
-        } catch (const std::exception &) {
-            MsgError(this, QStringLiteral("디자인 파일을 읽을 수 없습니다."));
-            mstrCurrentDGFFile.clear();
-            return false;
-        }
-    }
+    TXQDesignDocument &doc = *m_document;
+    const int before = mnDesignerCnt;
+    // Pages are made in the window; the container owns them until it has read
+    // the whole file, and frees them when it has not.
+    doc.OnCreatePage = [this](int, int V) {
+        CreateXQDesigner(mnDesignerCnt, V);
+        return std::unique_ptr<TXQDesigner>(xqDesigner[mnDesignerCnt - 1]);
+    };
     mbCreating = true;
-    bool ok = true;
-    for (int i = 0; i < pages.size() && ok; ++i) {
-        CreateXQDesigner(mnDesignerCnt, 0);
-        TXQDesigner *d = CurrentDesigner();
-        QBuffer in(&pages[i]);
-        in.open(QIODevice::ReadOnly);
-        TSheetRecord r;
-        try {
-            TDgnReadContext ctx;
-            ReadSheetInfo(in, r, ctx);
-        } catch (const std::exception &) {
-            ok = false;
-            break;
-        }
-        ShowSheetOnPage(*d, r);
-        ok = d->LoadObject(in, false);
-        d->Edits().ClearUndo();
-        d->SetModified(false);
-    }
+    const bool ok = doc.LoadFromLumitraFile(FileName);
     mbCreating = false;
+    doc.OnCreatePage = nullptr;
+    for (int i = 0; i < TXQDesignDocument::kMaxPages; ++i) {
+        doc.xqDesigner[i] = nullptr;
+        doc.xqChkArray[i] = false;
+    }
+    doc.mnDesignerCnt = 0;
     if (!ok) {
-        OnlyFileClose();
-        MsgError(this, QStringLiteral("디자인 파일을 읽을 수 없습니다."));
+        // The pages made for the file are gone: their tabs go too.
+        for (int i = before; i < mnDesignerCnt; ++i) {
+            delete tbPrvLabel[i];
+            delete tbDesigner[i];
+        }
+        xqDesigner.resize(before);
+        xqChkArray.resize(before);
+        xqUsedDB.resize(before);
+        tbDesigner.resize(before);
+        tbPrvLabel.resize(before);
+        mnDesignerCnt = before;
+        mnCurrDesigner = 0;
         mstrCurrentDGFFile.clear();
         return false;
     }
+    for (int i = before; i < mnDesignerCnt; ++i)
+        if (xqDesigner[i])
+            xqDesigner[i]->SetModified(false);
+    mnCurrDesigner = before;
     mstrCurrentDGFFile = FileName;
     mbModifyFlag = false;
     return true;

@@ -4,6 +4,7 @@
 #include "MainDataLink.h"
 #include "Processes.h"
 #include "Registry.h"
+#include "XQDesignDocument.h"
 #include "XQDesigner.h"
 #include "uCommon.h"
 
@@ -678,6 +679,8 @@ Tfrm_Main::Tfrm_Main(const QStringList &arguments, QWidget *parent) : QMainWindo
     setObjectName(QStringLiteral("frm_Main"));
     setWindowTitle(QStringLiteral("Lumitra Plakato 8"));
     resize(1024, 720);
+    m_document = std::make_unique<TXQDesignDocument>();
+    m_document->MessageOwner = this;
     m_commands = new TCommandList(this);
     m_commands->CreateAll();
     m_dataManagerLink = std::make_unique<TMainDataManagerLink>(*this);

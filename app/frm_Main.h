@@ -292,7 +292,8 @@ private:
     void AfterDocumentOpened();
     void AddRecentFile(const QString &fileName, bool store);
     std::function<int()> m_showSheetDialog;
-    std::unique_ptr<QTemporaryDir> m_runTemp;
+    // The document's container reader and writer and this run's temporary folder.
+    std::unique_ptr<class TXQDesignDocument> m_document;
     void BindEditCommands();
     void AttachEditEvents(TXQDesigner *d);
     void BindPictureCommands();
