@@ -15,12 +15,6 @@
 
 namespace {
 
-bool IsPictureFile(const QString &fileName)
-{
-    static const QStringList kinds = {"bmp", "jpg", "jpeg", "gif", "png", "ico", "wmf", "emf"};
-    return kinds.contains(QFileInfo(fileName).suffix().toLower());
-}
-
 // The selected picture objects of the page, first selected first.
 std::vector<TXQImage *> SelectedPictures(const TXQDesigner *d)
 {
@@ -49,12 +43,6 @@ void Tfrm_Main::AttachPictureEvents(TXQDesigner *d)
         XQClipArtDir = ClipArtFolder();
     d->FClipArtDir = XQClipArtDir;
     d->FCClipArtDir = XQClipArtDir;
-    d->OnDropFiles = [](TXQDesigner *page, const QString &fileName) {
-        if (IsPictureFile(fileName))
-            page->InsertImageFile(fileName, TXQImage::iaProportional, -1, -1, -1, -1);
-        else
-            page->LoadFromFile(fileName);
-    };
 }
 
 void Tfrm_Main::BindPictureCommands()

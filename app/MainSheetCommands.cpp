@@ -99,8 +99,8 @@ void TMainSheetLink::SetDocumentName(const QString &name)
     m_main.mstrRealFileName = name;
 }
 
-void TMainSheetLink::DispCurrentDesingfile() { m_main.ShowLabelInfo(); }
-void TMainSheetLink::SetFileMenuEnabled() { m_main.PrepareFileMenu(); }
+void TMainSheetLink::DispCurrentDesingfile() { m_main.DispCurrentDesingfile(); }
+void TMainSheetLink::SetFileMenuEnabled() { m_main.SetFileMenuEnabled(); }
 
 bool TMainSheetLink::DocumentModified() const
 {
@@ -154,14 +154,10 @@ Tfrm_SelectSheet *InstallSheetSelection(Tfrm_Main &main, TfrmDM &dm)
         return found;
     };
     main.ReapplySheet = [&main, dialog] { dialog->Guarded([&] { dialog->SetSheetToDesign(main.CurrentDesigner()); }); };
-    // Sheet change: the product chosen goes onto the current page.
-    main.Commands().Bind(QStringLiteral("FileSheetChangeCmd"), [&main, dialog](QObject *) {
-        if (!main.CurrentDesigner())
-            return;
-        if (dialog->ShowModal() == mrOk && dialog->Guarded([&] { dialog->SetSheetToDesign(main.CurrentDesigner()); })) {
-            main.CurrentDesigner()->SetModified(true);
-            main.ShowLabelInfo();
-        }
-    });
+    // New and the sheet change show the dialog and hand its product to the pages.
+    main.InstallSheetDialog([dialog] { return dialog->ShowModal(); },
+                            [dialog](TXQDesigner *d) { dialog->Guarded([&] { dialog->SetSheetToDesign(d); }); });
+    link->Save = [&main] { return main.FileSaveCmdExecute(&main); };
+    link->CloseDocument = [&main] { main.OnlyFileClose(); };
     return dialog;
 }

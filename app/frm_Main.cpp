@@ -4,6 +4,7 @@
 #include "MainDataLink.h"
 #include "Processes.h"
 #include "Registry.h"
+#include "XQDesignDocument.h"
 #include "XQDesigner.h"
 #include "uCommon.h"
 
@@ -678,6 +679,8 @@ Tfrm_Main::Tfrm_Main(const QStringList &arguments, QWidget *parent) : QMainWindo
     setObjectName(QStringLiteral("frm_Main"));
     setWindowTitle(QStringLiteral("Lumitra Plakato 8"));
     resize(1024, 720);
+    m_document = std::make_unique<TXQDesignDocument>();
+    m_document->MessageOwner = this;
     m_commands = new TCommandList(this);
     m_commands->CreateAll();
     m_dataManagerLink = std::make_unique<TMainDataManagerLink>(*this);
@@ -752,8 +755,11 @@ void Tfrm_Main::BuildMenus()
     QMenu *view = bar->addMenu(T(u"보기(&V)"));
     view->setObjectName(QStringLiteral("mnuView"));
     add(view, {"ViewBasicToolCmd", "ViewFontToolCmd", "ViewImageToolCmd", "ViewDataToolCmd", "",
-               "ViewLeftToolCmd", "mnuS_tFuncHold", "", "ViewDataCmd", "mnuS_tRuler", "", "ViewZinCmd",
-               "ViewZoutCmd", "ViewZrealCmd"});
+               "ViewLeftToolCmd", "mnuS_tFuncHold", "", "ViewDataCmd", "mnuS_tRuler"});
+    QMenu *units = view->addMenu(T(u"눈금자 단위"));
+    units->setObjectName(QStringLiteral("mnuRulerUnit"));
+    add(units, {"RulerUnitMMCmd", "RulerUnitInchCmd"});
+    add(view, {"", "ViewZinCmd", "ViewZoutCmd", "ViewZrealCmd"});
     c["ViewDataCmd"]->setProperty("menuItem", "mnuS_tDataUnit");
     pmView = new QMenu(this);
     pmView->setObjectName(QStringLiteral("pmView"));
@@ -987,6 +993,8 @@ void Tfrm_Main::BindCommands()
     c.Bind("ViewDataCmd", [this](QObject *) { ViewDataCmdExecute(); });
     c.Bind("mnuS_tRuler", [this](QObject *) { RulerItemClick("mnuS_tRuler"); });
     c.Bind("R1", [this](QObject *) { RulerItemClick("R1"); });
+    for (const char *n : {"RulerUnitMMCmd", "RulerUnitInchCmd"})
+        c.Bind(n, [this, n](QObject *) { RulerUnitClick(n); });
     // These hold their state only, so that the close writes back what was read.
     for (const char *n : {"ViewRulerCmd", "ViewStatusCmd", "ViewEditToolCmd", "ViewTipCmd"})
         c.Bind(n, [](QObject *) {});
@@ -1007,6 +1015,7 @@ void Tfrm_Main::BindCommands()
     BindDrawAndDataCommands();
     BindEditCommands();
     BindPictureCommands();
+    BindDocumentCommands();
 }
 
 // ---------------------------------------------------------------- events
@@ -1055,9 +1064,11 @@ void Tfrm_Main::FormCreate(const QStringList &arguments)
     mbDirectOpen = cl.mbDirectOpen;
     if (mbDirectOpen)
         mstrCurrentDGFFile = mstrRealFileName = cl.documentName;
+    // 12.
+    if (TXQDesigner *d = CurrentDesigner())
+        Action(d->RulerUnit() == ruInch ? "RulerUnitInchCmd" : "RulerUnitMMCmd")->setChecked(true);
     // 15. The state without a document.
-    for (const char *n : {"FileSheetScapeCmd", "ViewZinCmd", "ViewZoutCmd", "ViewZrealCmd"})
-        m_commands->SetEnabled(n, false);
+    SetFileMenuEnabled();
     pnLeft1->CollapseLowerSections();
     // 16.
     {
@@ -1065,6 +1076,8 @@ void Tfrm_Main::FormCreate(const QStringList &arguments)
         MRUList.Load(reg, ProgramRegKey);
     }
     RefreshRecentMenus();
+    // 17.
+    DispCurrentDesingfile();
 }
 
 void Tfrm_Main::GetReginfo()
@@ -1248,8 +1261,13 @@ void Tfrm_Main::closeEvent(QCloseEvent *event)
             modified = true;
     if (!mstrCurrentDGFFile.isEmpty() && modified) {
         const int answer = MsgYesNoCancel(this, T(u"작업한 디자인을 저장 할까요?"));
+        // A save that is cancelled or fails keeps the window and the work.
         if (answer == 1) {
             m_commands->Execute("FileSaveCmd", this);
+            if (AnyPageModified()) {
+                event->ignore();
+                return;
+            }
         } else if (answer != 2) {
             event->ignore();
             return;
@@ -1275,39 +1293,6 @@ void Tfrm_Main::OpenActiveMember(int, int, const QString &)
 }
 
 // ---------------------------------------------------------------- pages
-
-void Tfrm_Main::CreateXQDesigner(int nValue, int nVer)
-{
-    ++mnDesignerCnt;
-    xqDesigner.resize(mnDesignerCnt, nullptr);
-    xqChkArray.resize(mnDesignerCnt, false);
-    xqUsedDB.resize(mnDesignerCnt, false);
-    auto *tab = new QWidget;
-    tab->setProperty("Tag", nValue);
-    auto *panel = new QVBoxLayout(tab);
-    panel->setContentsMargins(0, 0, 0, 0);
-    auto *d = new TXQDesigner(tab);
-    d->setObjectName(QStringLiteral("xqDesigner%1").arg(nValue));
-    d->SetColor(0xCCCCCC);
-    d->MaxUndoLevel = mnMaxUndoLevel;
-    d->CurrentDgnFileVer = nVer;
-    d->CreateLabelImage = true;
-    d->AfterDrawObjectTypeChange = [this](TXQDesigner *sender, TObjectType kind) {
-        XQDesignerAfterDrawObjectTypeChange(sender, kind);
-    };
-    AttachEditEvents(d);
-    AttachPictureEvents(d);
-    panel->addWidget(d);
-    pgDesigner->addTab(tab, QStringLiteral("%1 Page").arg(nValue + 1));
-    // Tabs own their pages; the array only points at them.
-    d->setParent(tab);
-    xqDesigner[nValue] = d;
-    xqChkArray[nValue] = true;
-    mnCurrDesigner = nValue;
-    d->SetZoom(100);
-    d->LeftMargin = Settings.XQPrinter1_LeftMargin;
-    d->TopMargin = Settings.XQPrinter1_TopMargin;
-}
 
 TXQDesigner *Tfrm_Main::CurrentDesigner() const
 {
@@ -1355,7 +1340,24 @@ void Tfrm_Main::RulerItemClick(const QString &item)
     QAction *other = Action(item == QLatin1String("R1") ? "mnuS_tRuler" : "R1");
     own->setChecked(!own->isChecked());
     other->setChecked(own->isChecked());
-    // The pages' rulers follow these items once the pages carry rulers.
+    for (int i = 0; i < mnDesignerCnt; ++i)
+        if (xqChkArray[i] && xqDesigner[i])
+            xqDesigner[i]->SetShowRuler(own->isChecked());
+}
+
+void Tfrm_Main::RulerUnitClick(const QString &item)
+{
+    const bool inch = item == QLatin1String("RulerUnitInchCmd");
+    Action("RulerUnitInchCmd")->setChecked(inch);
+    Action("RulerUnitMMCmd")->setChecked(!inch);
+    for (int i = 0; i < mnDesignerCnt; ++i)
+        if (xqChkArray[i] && xqDesigner[i]) {
+            TXQDesigner *d = xqDesigner[i];
+            d->SetRulerUnit(inch ? ruInch : ruMM);
+            for (TXQRuler *r : {d->TopRuler(), d->LeftRuler()})
+                if (r)
+                    r->SetRulerUnit(d->RulerUnit());
+        }
 }
 
 namespace {
@@ -1441,9 +1443,9 @@ void Tfrm_Main::RefreshRecentMenus()
     for (QMenu *m : {mnuRecent, pmRecentDgf}) {
         m->clear();
         for (const QString &file : MRUList.Items()) {
-            // Opening a recent file is the open command's; listed, not yet offered.
             QAction *entry = m->addAction(QDir::toNativeSeparators(file));
-            entry->setEnabled(false);
+            entry->setObjectName(QStringLiteral("recentEntry"));
+            connect(entry, &QAction::triggered, this, [this, file] { MRUListClick(file); });
         }
         if (!MRUList.IsEmpty())
             m->addSeparator();

@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <memory>
@@ -176,6 +177,45 @@ public:
     TXQDesigner *CurrentDesigner() const;
     bool CurrentPageShowsOutline() const;
 
+    // ---- document (MainDocumentCommands.cpp)
+    std::vector<QWidget *> tbDesigner, tbPrvLabel; // the two tabs of each slot
+    // The sheet dialog: shows frm_SelectSheet modally (mrOk, mrCancel, or mrNo
+    // when a sample design became the document) and hands its product to a
+    // page. New and the sheet change are offered once it is installed.
+    void InstallSheetDialog(std::function<int()> showModal, std::function<void(TXQDesigner *)> setSheetToDesign);
+    bool DocumentOpen() const { return !mstrCurrentDGFFile.isEmpty(); }
+    bool AnyPageModified() const;
+    // The folder this run keeps its page and exchange files in; made inside
+    // the configured temp folder and removed at exit.
+    QString XQTempDir() const;
+    void FileNewCmdExecute(QObject *sender);
+    void FileOpenCmdExecute(QObject *sender);
+    // False when the user cancelled the save question.
+    bool FileCloseCmdExecute(QObject *sender);
+    void OnlyFileClose();
+    // True when the document is saved afterwards.
+    bool FileSaveCmdExecute(QObject *sender);
+    bool FileSaveAsCmdExecute(QObject *sender);
+    void MRUListClick(const QString &fileName);
+    void FileSheetChangeCmdExecute();
+    void FileFileToClipExecute();
+    void FileClipToFileExecute();
+    void DispCurrentDesingfile();
+    void SetFileMenuEnabled();
+    void DestroyXQDesigner(int nValue, const QString &strIdx);
+    void AddPageClick();
+    void DeletePageClick();
+    void PastePageAllClick();
+    // Makes the page whose tab sits at this position of either row current.
+    void SelectPageAt(int tabIndex);
+    void SetDesignToDesign(int nOrg, int nNew);
+    void ZoomState();
+    void XQDesignerChangeModified(TXQDesigner *sender);
+    void XQDesignerOnDropFiles(TXQDesigner *sender, const QString &fileName);
+    // The document file (MainDocumentFile.cpp): all pages in use.
+    bool SaveToLumitraFile(const QString &FileName);
+    bool LoadFromLumitraFile(const QString &FileName);
+
     // ---- drawing tools
     // The object kind a drawing command's Tag arms; false for other Tags.
     static bool DrawToolKind(int tag, TObjectType &kind);
@@ -198,6 +238,7 @@ public:
     void ViewLeftToolCmdExecute();
     void ViewDataCmdExecute();
     void RulerItemClick(const QString &item);
+    void RulerUnitClick(const QString &item);
     void ViewZinCmdExecute();
     void ViewZoutCmdExecute();
     void ViewZrealCmdExecute();
@@ -208,6 +249,7 @@ public:
     void SetPanelSide(bool left);
     bool PanelOnLeft() const { return m_panelOnLeft; }
     std::function<void()> ReapplySheet; // the sheet dialog's SetSheetToDesign for the current page
+    std::function<void(TXQDesigner *)> SetSheetToDesign; // the product the sheet dialog shows, onto a page
 
     // ---- controls reached by name
     QToolBar *vgpnlBasic = nullptr, *vgpnlFontTool = nullptr, *vgpnlImageTool = nullptr, *vgpnlDataTool = nullptr;
@@ -241,6 +283,17 @@ private:
     QToolBar *MakeToolBar(const char *name, const char16_t *title, int width, const QStringList &commands);
 
     void BindDrawAndDataCommands();
+    void BindDocumentCommands();
+    void AttachPageEvents(TXQDesigner *d);
+    bool AskSaveBeforeLeaving(QObject *sender);
+    void EmptyRunTempDir();
+    // Frees every page in use; its temporary files too unless told otherwise.
+    void FreePages(bool removeFiles = true);
+    void AfterDocumentOpened();
+    void AddRecentFile(const QString &fileName, bool store);
+    std::function<int()> m_showSheetDialog;
+    // The document's container reader and writer and this run's temporary folder.
+    std::unique_ptr<class TXQDesignDocument> m_document;
     void BindEditCommands();
     void AttachEditEvents(TXQDesigner *d);
     void BindPictureCommands();

@@ -146,8 +146,10 @@ bool TXQDesignDocument::SaveToLumitraFile(const QString &FileName)
             pages.append(xqDesigner[i]);
     if (pages.isEmpty())
         return Fail(kNotSaved + QStringLiteral("\n문서에 페이지가 없습니다."));
+    // Unbuffered: a write the device refuses while a buffer is flushed at
+    // commit would go unnoticed and leave a short file in place of the old one.
     QSaveFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return Fail(kNotSaved + QLatin1Char('\n') + f.errorString());
     try {
         QByteArray header = EncodeCp949(QLatin1String(kContainerHeader));

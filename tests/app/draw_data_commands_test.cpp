@@ -48,18 +48,29 @@ struct ScopedDataModule {
     ~ScopedDataModule() { frmDM = old; }
 };
 
+// The insert commands are offered with a document open.
+void OpenUntitledDocument(Tfrm_Main &w)
+{
+    w.mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w.SetFileMenuEnabled();
+}
+
 } // namespace
 
 TEST_F(DrawDataCommandsTest, ToolsAreOfferedExactlyForTheKindsTheFactoryBuilds)
 {
     Tfrm_Main w;
+    // The insert commands wait for a document.
+    EXPECT_FALSE(w.Action("XQRectCmd")->isEnabled());
+    OpenUntitledDocument(w);
     for (const char *name : kTools) {
         QAction *a = w.Action(name);
         ASSERT_NE(a, nullptr) << name;
         TObjectType kind;
         ASSERT_TRUE(Tfrm_Main::DrawToolKind(a->data().toInt(), kind)) << name;
         const bool offered = kind == otNone || ObjectKindBuilt(kind);
-        EXPECT_EQ(a->isEnabled(), offered) << name;
+        // The field tool needs the member table of the labels as well.
+        EXPECT_EQ(a->isEnabled(), offered && kind != otData) << name;
         EXPECT_EQ(w.Commands().HasHandler(name), offered) << name;
         w.Commands().SetEnabled(name, true);
         EXPECT_EQ(a->isEnabled(), offered) << name;
@@ -85,6 +96,8 @@ TEST_F(DrawDataCommandsTest, ToolCommandPlacesItsKindAndSingleDrawReturnsToSelec
         Tfrm_Main w;
         w.resize(900, 700);
         w.show();
+    OpenUntitledDocument(w);
+        OpenUntitledDocument(w);
         TXQDesigner *d = w.CurrentDesigner();
         ASSERT_NE(d, nullptr);
         const int before = CountOfKind(*d, c.kind);
@@ -108,6 +121,7 @@ TEST_F(DrawDataCommandsTest, WithoutSingleDrawTheToolStaysAndAClickPlacesAnother
     Tfrm_Main w;
     w.resize(900, 700);
     w.show();
+    OpenUntitledDocument(w);
     TXQDesigner *d = w.CurrentDesigner();
     ASSERT_NE(d, nullptr);
     d->SingleDrawMode = false;
@@ -198,6 +212,7 @@ TEST_F(DrawDataCommandsTest, EditCommandsCopyPasteUndoAndDeleteOnThePage)
     Tfrm_Main w;
     w.resize(900, 700);
     w.show();
+    OpenUntitledDocument(w);
     TXQDesigner *d = w.CurrentDesigner();
     ASSERT_NE(d, nullptr);
     // Nothing to undo or paste on a new page.

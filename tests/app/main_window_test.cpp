@@ -63,7 +63,8 @@ const QSet<QString> kOwnCommands = {
     "ViewBasicToolCmd", "ViewFontToolCmd", "ViewImageToolCmd", "ViewDataToolCmd", "ViewLeftToolCmd",
     "ViewDataCmd", "mnuS_tRuler", "R1", "ViewRulerCmd", "ViewStatusCmd", "ViewEditToolCmd", "ViewTipCmd",
     "ViewZinCmd", "ViewZoutCmd", "ViewZrealCmd", "FileSheetScapeCmd", "mnuClearRecentFiles", "FileExitCmd",
-    "mnuS_tFuncHold"};
+    "mnuS_tFuncHold", "RulerUnitMMCmd", "RulerUnitInchCmd", "FileOpenCmd", "FileRecentCmd", "FileCloseCmd",
+    "FileSaveCmd", "FileSaveAsCmd", "FileFileToClip", "FileClipToFile"};
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -365,7 +366,11 @@ TEST_F(MainWindowTest, PaletteColumnsAndFloating)
     for (int i = 0; i < kPaletteButtonCount; ++i)
         EXPECT_EQ(p->Button(i)->x(), 6) << i;
     EXPECT_EQ(p->Button(8)->toolTip(), QString::fromUtf16(u"선, 화살표"));
-    // The label tool is offered now that labels exist; the two menu buttons open the insert menu.
+    // The label tool is offered with a document now that labels exist; the
+    // two menu buttons open the insert menu.
+    EXPECT_FALSE(p->Button(2)->isEnabled());
+    w.mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w.SetFileMenuEnabled();
     EXPECT_TRUE(p->Button(2)->isEnabled());
     TDropPlacement middle;
     middle.left = 500;
@@ -531,17 +536,27 @@ TEST_F(MainWindowTest, CloseAsksToSaveOnlyWithAModifiedDocument)
         EXPECT_TRUE(runner.messages.isEmpty());
     }
     Tfrm_Main w({"/home/u/a.dgf"});
+    w.OpenDocumentRequest = [] {}; // the named document stands as opened
     w.show();
     Settle();
     w.CurrentDesigner()->SetModified(true);
     int saves = 0;
-    w.Commands().Bind("FileSaveCmd", [&saves](QObject *) { ++saves; });
+    bool saved = false;
+    w.Commands().Bind("FileSaveCmd", [&](QObject *) {
+        ++saves;
+        if (saved)
+            w.CurrentDesigner()->SetModified(false);
+    });
     runner.onMessage = [](const MessageRequest &) { return static_cast<int>(mrCancel); };
     EXPECT_FALSE(w.close());
     ASSERT_EQ(runner.messages.size(), 1);
     EXPECT_EQ(runner.messages[0].text, QString::fromUtf16(u"작업한 디자인을 저장 할까요?"));
     EXPECT_TRUE(w.isVisible());
     runner.onMessage = [](const MessageRequest &) { return static_cast<int>(mrYes); };
-    EXPECT_TRUE(w.close());
+    // Yes with a save that is cancelled or fails keeps the window and the work.
+    EXPECT_FALSE(w.close());
     EXPECT_EQ(saves, 1);
+    saved = true;
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(saves, 2);
 }

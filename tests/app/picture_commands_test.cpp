@@ -53,6 +53,14 @@ TEST_F(PictureCommandsTest, ADroppedPictureIsPlacedAndTheImageCommandsAct)
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->ClipArtDir().endsWith("Lumitra/Plakato8/ClipArt/"));
     const QString file = MarkedPng(home.path());
+    // Without a document a drop is refused.
+    d->OnDropFiles(d, file);
+    ASSERT_EQ(runner.messages.size(), 1);
+    EXPECT_EQ(runner.messages[0].text, QStringLiteral("작업중인 디자인이 없습니다.  먼저 용지를 선택하세요."));
+    EXPECT_EQ(OnlyPicture(d), nullptr);
+    runner.messages.clear();
+    w.mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w.SetFileMenuEnabled();
     // What the page's drop hands on: the dropped file's whole name.
     ASSERT_TRUE(d->OnDropFiles);
     d->OnDropFiles(d, file);
@@ -90,6 +98,9 @@ TEST_F(PictureCommandsTest, TheClipArtToolWantsAConnection)
     Tfrm_Main w;
     TXQDesigner *d = w.CurrentDesigner();
     const int before = static_cast<int>(d->Objects().size());
+    // The insert commands are offered with a document.
+    w.mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w.SetFileMenuEnabled();
     w.Action("XQClipArtCmd")->trigger();
     ASSERT_FALSE(runner.messages.isEmpty());
     EXPECT_EQ(runner.messages.last().text, QString::fromUtf8("인터넷 연결 후 사용해주세요."));

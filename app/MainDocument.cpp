@@ -1,0 +1,53 @@
+#include "MainDocument.h"
+
+QByteArray DesignContainerMark()
+{
+    return QByteArrayLiteral("Lumitra Plakato 7 Design File").leftJustified(32, ' ');
+}
+
+bool HasContainerHeader(const QByteArray &head)
+{
+    return head.left(32) == DesignContainerMark();
+}
+
+QString DgfNameOf(const QString &fileName)
+{
+    return fileName.left(qMax(0, int(fileName.size()) - 4)) + QStringLiteral(".dgf");
+}
+
+bool IsRecentDesignName(const QString &fileName)
+{
+    return fileName.right(3).compare(QLatin1String("DGF"), Qt::CaseInsensitive) == 0;
+}
+
+bool KeepsZoomOnOpen(qint64 fileSize)
+{
+    return fileSize < 2048000;
+}
+
+TFileMenuEnabled FileMenuEnabled(const TFileMenuState &s)
+{
+    TFileMenuEnabled e;
+    e.save = s.doc && s.anyModified;
+    e.sheetChange = (s.currentInUse && s.mixedSheet) || s.pages > 1 ? false : s.doc;
+    e.landscape = s.doc && !(s.currentInUse && s.mixedSheet);
+    e.docCommands = s.doc;
+    e.fieldInsert = s.doc && s.memberTableOpen;
+    return e;
+}
+
+QStringList QtNameFilters(const QString &filter)
+{
+    QStringList out;
+    const QStringList parts = filter.split('|');
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString text = parts[i];
+        const int paren = text.indexOf('(');
+        if (paren >= 0)
+            text.truncate(paren);
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        out << text + '(' + patterns + ')';
+    }
+    return out;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Rules of the document commands that need no window: the container test of
+// templates, names, the zoom kept on opening, and which file commands a
+// state enables.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The first 32 characters of a container: the header text padded with blanks.
+QByteArray DesignContainerMark();
+// A ".dgt" or ".dgo" file is read as a container when its first 32 bytes are
+// the container mark.
+bool HasContainerHeader(const QByteArray &head);
+// The document name of an opened older file: its last four characters become ".dgf".
+QString DgfNameOf(const QString &fileName);
+// Only names ending "DGF" (any case) enter the recent lists.
+bool IsRecentDesignName(const QString &fileName);
+// Files of 2048000 bytes and more open at zoom 100; smaller ones keep the
+// remembered zoom.
+bool KeepsZoomOnOpen(qint64 fileSize);
+// The file-menu state: what SetFileMenuEnabled reads.
+struct TFileMenuState {
+    bool doc = false;            // a document is open
+    bool anyModified = false;    // a page in use has unsaved changes
+    bool currentInUse = false;   // the current slot is in use
+    bool mixedSheet = false;     // the current page has a mixed die-cut sheet
+    int pages = 0;               // pages in use
+    bool memberTableOpen = false; // the member table of the labels is open
+};
+struct TFileMenuEnabled {
+    bool save = false;
+    bool sheetChange = false;
+    bool landscape = false;
+    bool docCommands = false; // close, save as, preview, clip-file open, zoom, inserts
+    bool fieldInsert = false;
+};
+TFileMenuEnabled FileMenuEnabled(const TFileMenuState &s);
+
+class TXQDesigner;
+struct TSheetRecord;
+// A page's product as the design file stores it, and back: the outline laid
+// out as the sheet hand-over lays it.
+TSheetRecord SheetRecordOf(const TXQDesigner &d);
+void ShowSheetOnPage(TXQDesigner &d, const TSheetRecord &r);
+// A filter of the Windows form ("text|patterns|text|patterns") as Qt's name
+// filters; patterns split by ";" become blank-separated.
+QStringList QtNameFilters(const QString &filter);

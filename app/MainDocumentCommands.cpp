@@ -1,0 +1,913 @@
+// The document of the main window: its pages (create, delete, switch, set up
+// from one another) and the commands on the document as a whole (new, open,
+// recent entries, close, save, save as, sheet change, clip files), with the
+// document name, the recent lists and the enabling of the file commands.
+#include "DgnPrimitives.h"
+#include "MainDocument.h"
+#include "ModalRunner.h"
+#include "Registry.h"
+#include "XQDRuler.h"
+#include "XQDesigner.h"
+#include "XQDesignDocument.h"
+#include "XQEditService.h"
+#include "frm_Main.h"
+#include "uCommon.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QCursor>
+#include <QPointer>
+#include <QApplication>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSaveQuestion = QStringLiteral("작업한 디자인을 저장 할까요?");
+const QString kSaveError = QStringLiteral("디자인 파일을 저장 하는중 에러가 발생했습니다.");
+const QString kNewDesign = QStringLiteral("새 디자인");
+const QString kDesignSaveFilter =
+    QStringLiteral("Lumitra Design File(*.dgf)|*.dgf|Lumitra Design Template File(*.dgt)|*.dgt");
+const QString kDesignOpenFilter =
+    QStringLiteral("Lumitra Design File(*.dgf)|*.dgf|Lumitra Design File(*.dgn)|*.dgn|Lumitra Design "
+                   "File(*.dgm)|*.dgm|Lumitra Design File(*.dgo)|*.dgo|Lumitra Design Template File(*.dgt)|*.dgt|All "
+                   "Supported Files(*.dgf;*.dgn;*.dgm;*.dgo;*.dgt)|*.dgf;*.dgn;*.dgm;*.dgo;*.dgt");
+const QString kClipFilter = QStringLiteral("Lumitra Design Clip File(*.clp)|*.clp");
+constexpr int kMaxPages = 10;
+
+// Qt's own file dialog, run through the modal seam; the chosen file or empty.
+QString RunFileDialog(QWidget *owner, bool save, const QString &title, const QString &filter,
+                      const QString &suffix, const QString &folder, const QString &preset)
+{
+    QFileDialog dlg(owner, title, folder);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setObjectName(save ? QStringLiteral("sdDesign") : QStringLiteral("odDesign"));
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The overwrite question is the document's own.
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    dlg.setNameFilters(QtNameFilters(filter));
+    dlg.setDefaultSuffix(suffix);
+    if (!preset.isEmpty())
+        dlg.selectFile(QFileInfo(preset).fileName());
+    if (ModalRunner::Current().RunDialog(dlg) != QDialog::Accepted)
+        return {};
+    return dlg.selectedFiles().value(0);
+}
+
+QString Upper3Ext(const QString &fileName)
+{
+    return QFileInfo(fileName).suffix().left(3).toUpper();
+}
+
+// A page's temporary files: its container copy and its per-label layers.
+void RemovePageTempFiles(const QString &dir, const TXQDesigner &d, int slot, int labelCount)
+{
+    if (dir.isEmpty())
+        return;
+    // QFile::remove unlinks a link itself, never what it points at.
+    QFile::remove(QDir(dir).filePath(QStringLiteral("zubtemp_%1.$$$").arg(slot)));
+    // The layer files live in the page's own folder.
+    const QString pageDir = d.TempDir.isEmpty() ? dir : d.TempDir;
+    const QString idx = QStringLiteral("%1").arg(slot + 1, 2, 10, QChar('0'));
+    for (int n = 0; n <= labelCount; ++n)
+        QFile::remove(QDir(pageDir).filePath(QStringLiteral("%1_%2.$$$").arg(idx).arg(n, 3, 10, QChar('0'))));
+}
+
+int LabelCountOf(const TXQDesigner &d)
+{
+    const TXQSheetInfo &si = d.SheetInfo();
+    return si.MixLBLCnt > 0 ? si.MixLBLCnt : si.LabelRows * si.LabelCols;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- pages
+
+void Tfrm_Main::CreateXQDesigner(int nValue, int nVer)
+{
+    // 1.
+    ++mnDesignerCnt;
+    xqDesigner.resize(mnDesignerCnt, nullptr);
+    xqChkArray.resize(mnDesignerCnt, false);
+    xqUsedDB.resize(mnDesignerCnt, false);
+    tbDesigner.resize(mnDesignerCnt, nullptr);
+    tbPrvLabel.resize(mnDesignerCnt, nullptr);
+    // 2. Tabs carry their slot; a position is never a slot.
+    auto *tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tbDesigner%1").arg(nValue));
+    tab->setProperty("Tag", nValue);
+    auto *thumbTab = new QWidget;
+    thumbTab->setObjectName(QStringLiteral("tbPrvLabel%1").arg(nValue));
+    thumbTab->setProperty("Tag", nValue);
+    // 3.
+    auto *tabLayout = new QVBoxLayout(tab);
+    tabLayout->setContentsMargins(0, 0, 0, 0);
+    auto *panel = new QWidget(tab);
+    panel->setObjectName(QStringLiteral("pnDesigner%1").arg(nValue));
+    tabLayout->addWidget(panel);
+    auto *grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    // 4. The top ruler spans the corner above the left one.
+    const auto makeRuler = [panel, nValue](TRulerKind kind) {
+        auto *r = new TXQRuler(panel);
+        r->setObjectName(QString::fromLatin1(kind == rkTop ? "TopRuler%1" : "LeftRuler%1").arg(nValue));
+        r->SetRulerKind(kind);
+        r->SetAlign(kind == rkTop ? raTop : raLeft);
+        if (kind == rkTop)
+            r->setFixedHeight(20);
+        else
+            r->setFixedWidth(20);
+        r->SetColor(0xECE4DD);
+        return r;
+    };
+    TXQRuler *top = makeRuler(rkTop), *left = makeRuler(rkLeft);
+    // 5.
+    auto *d = new TXQDesigner(panel);
+    d->setObjectName(QStringLiteral("xqDesigner%1").arg(nValue));
+    d->SetColor(0xCCCCCC);
+    grid->addWidget(top, 0, 0, 1, 2);
+    grid->addWidget(left, 1, 0);
+    grid->addWidget(d, 1, 1);
+    d->SetRulerUnit(Action("RulerUnitInchCmd") && Action("RulerUnitInchCmd")->isChecked() ? ruInch : ruMM);
+    top->SetRulerUnit(d->RulerUnit());
+    left->SetRulerUnit(d->RulerUnit());
+    d->SetTopRuler(top);
+    d->SetLeftRuler(left);
+    d->SetShowRuler(Action("mnuS_tRuler")->isChecked());
+    d->SetDrawObjectType(otNone);
+    pgDesigner->addTab(tab, QStringLiteral("%1 Page").arg(nValue + 1));
+    pnLeft1->pgPrvSheet->addTab(thumbTab, QStringLiteral("%1P").arg(nValue + 1));
+    // 7.
+    AttachPageEvents(d);
+    // 8.
+    d->MaxUndoLevel = mnMaxUndoLevel;
+    d->SetZoom(100);
+    d->CurrentDgnFileVer = nVer;
+    // 9.
+    xqDesigner[nValue] = d;
+    tbDesigner[nValue] = tab;
+    tbPrvLabel[nValue] = thumbTab;
+    xqChkArray[nValue] = true;
+    mnCurrDesigner = nValue;
+    d->setAcceptDrops(true);
+    d->SetDesignType(dtDGF);
+    d->ConvertDesignType = dtDGF;
+    d->CreateLabelImage = true;
+    d->setProperty("Tag", mnDesignerCnt);
+    d->DesignerIDX = QStringLiteral("%1").arg(nValue + 1, 2, 10, QChar('0'));
+    d->TempDir = XQTempDir() + QStringLiteral("slot%1/").arg(nValue);
+    QDir().mkpath(d->TempDir);
+    // 10. A landscape page takes the second printer slot.
+    const bool landscape = Action("FileSheetScapeCmd")->isChecked();
+    d->LeftMargin = landscape ? Settings.XQPrinter2_LeftMargin : Settings.XQPrinter1_LeftMargin;
+    d->TopMargin = landscape ? Settings.XQPrinter2_TopMargin : Settings.XQPrinter1_TopMargin;
+}
+
+void Tfrm_Main::AttachPageEvents(TXQDesigner *d)
+{
+    d->AfterDrawObjectTypeChange = [this](TXQDesigner *sender, TObjectType kind) {
+        XQDesignerAfterDrawObjectTypeChange(sender, kind);
+    };
+    AttachEditEvents(d);
+    AttachPictureEvents(d);
+    d->ChangeModified = [this](TXQDesigner *sender) { XQDesignerChangeModified(sender); };
+    d->OnDropFiles = [this](TXQDesigner *sender, const QString &fileName) { XQDesignerOnDropFiles(sender, fileName); };
+}
+
+void Tfrm_Main::DestroyXQDesigner(int nValue, const QString &strIdx)
+{
+    if (nValue < 0 || nValue >= mnDesignerCnt)
+        return;
+    // 1.
+    if (TXQDesigner *d = xqDesigner[nValue]) {
+        d->hide();
+        // 2.
+        RemovePageTempFiles(XQTempDir(), *d, nValue, LabelCountOf(*d));
+    }
+    // 3.
+    if (xqChkArray[nValue]) {
+        xqChkArray[nValue] = false;
+        const int tag = strIdx.toInt();
+        for (int pos = 0; pos < pnLeft1->pgPrvSheet->count(); ++pos) {
+            if (pnLeft1->pgPrvSheet->widget(pos)->property("Tag").toInt() != tag)
+                continue;
+            QWidget *thumb = pnLeft1->pgPrvSheet->widget(pos);
+            QWidget *page = pgDesigner->widget(pos);
+            pnLeft1->pgPrvSheet->removeTab(pos);
+            pgDesigner->removeTab(pos);
+            delete thumb;
+            delete page;
+            break;
+        }
+        xqDesigner[nValue] = nullptr;
+        tbDesigner[nValue] = tbPrvLabel[nValue] = nullptr;
+    }
+    // 4.
+    mnCurrDesigner = 0;
+    pgDesigner->setCurrentIndex(0);
+    pnLeft1->pgPrvSheet->setCurrentIndex(0);
+    nPrnLabels = 0;
+}
+
+void Tfrm_Main::SelectPageAt(int tabIndex)
+{
+    if (tabIndex < 0 || mnDesignerCnt == 0)
+        return;
+    // Both rows show the same page.
+    for (QTabWidget *row : {pgDesigner, pnLeft1->pgPrvSheet})
+        if (row->currentIndex() != tabIndex && tabIndex < row->count()) {
+            const QSignalBlocker block(row);
+            row->setCurrentIndex(tabIndex);
+        }
+    QWidget *tab = pgDesigner->widget(tabIndex);
+    if (!tab)
+        return;
+    const int slot = tab->property("Tag").toInt();
+    if (slot < 0 || slot >= mnDesignerCnt || !xqChkArray[slot])
+        return;
+    mnCurrDesigner = slot;
+    if (TXQDesigner *d = CurrentDesigner()) {
+        d->ObjResizeAdjust();
+        m_commands->SetEnabled("EditCancelCmd", d->Edits().UndoList().size() > 0);
+    }
+    ZoomState();
+    SetFileMenuEnabled();
+}
+
+void Tfrm_Main::SetDesignToDesign(int nOrg, int nNew)
+{
+    TXQDesigner *org = xqDesigner[nOrg], *d = xqDesigner[nNew];
+    if (!org || !d)
+        return;
+    d->DeleteAll();
+    d->Edits().ClearUndo();
+    d->SetDesignType(org->DesignType());
+    d->SetDrawObjectType(org->DrawObjectType());
+    d->ConvertDesignType = org->ConvertDesignType;
+    ShowSheetOnPage(*d, SheetRecordOf(*org));
+    d->SetPrintDirection(org->PrintDirection());
+    d->setFocus();
+}
+
+void Tfrm_Main::ZoomState()
+{
+    TXQDesigner *d = CurrentDesigner();
+    if (!d || d->Zoom() == mnStateZoom)
+        return;
+    d->SetZoom(mnStateZoom);
+    if (d->ObjectCount() == 0 && ReapplySheet)
+        ReapplySheet();
+}
+
+void Tfrm_Main::AddPageClick()
+{
+    // 1.
+    if (mnDesignerCnt == 0 || !CurrentPageShowsOutline())
+        return;
+    // 2.
+    if (pnLeft1->pgPrvSheet->count() >= kMaxPages) {
+        MsgInfo(this, QStringLiteral("새로운 페이지는 10페이지 이상 생성할 수 없습니다."));
+        return;
+    }
+    // 3.
+    const int slot = mnDesignerCnt;
+    CreateXQDesigner(slot, 420);
+    // 4.
+    SetDesignToDesign(0, slot);
+    // The new page shows in both rows.
+    SelectPageAt(pgDesigner->indexOf(tbDesigner[slot]));
+    // 6.
+    SetDataBtnEnabled();
+    // 7.
+    xqDesigner[slot]->SetModified(true);
+    SetFileMenuEnabled();
+    ZoomState();
+}
+
+void Tfrm_Main::DeletePageClick()
+{
+    // 1.
+    if (mnDesignerCnt == 0 || !CurrentPageShowsOutline())
+        return;
+    const QWidget *active = pnLeft1->pgPrvSheet->currentWidget();
+    const int slot = active ? active->property("Tag").toInt() : 0;
+    // 2.
+    if (slot == 0) {
+        MsgInfo(this, QStringLiteral("첫번째 페이지는 삭제하실 수 없습니다."));
+        return;
+    }
+    // 3.
+    if (MsgYesNoCancel(this, QStringLiteral("삭제된 페이지는 되돌릴 수 없습니다. 삭제하시겠습니까?")) != 1)
+        return;
+    // 4.
+    mbPGDel = true;
+    DestroyXQDesigner(slot, QString::number(slot));
+    SelectPageAt(0);
+    // 5.
+    SetDataBtnEnabled();
+    if (TXQDesigner *d = CurrentDesigner())
+        d->SetModified(true);
+    SetFileMenuEnabled();
+    mbPGDel = false;
+}
+
+void Tfrm_Main::PastePageAllClick()
+{
+    TXQDesigner *src = CurrentDesigner();
+    // 1.
+    if (mnDesignerCnt == 0 || !CurrentPageShowsOutline())
+        return;
+    if (src->SheetInfo().MixLBLCnt > 0) {
+        MsgInfo(this, QStringLiteral("복합라벨은 전체 붙여넣기 기능을 지원하지 않습니다."));
+        return;
+    }
+    // 2.
+    if (!MsgYesNo(this, QStringLiteral("현재 페이지 또는 다른 페이지에 편집내용이 있는 라벨이 있는경우,\r\n기존의 "
+                                       "내용은 무시하고 덮어쓰게됩니다.\r\n계속 하시겠습니까?")))
+        return;
+    // 3.-4. Every other page takes the current page's design.
+    QByteArray design;
+    {
+        QBuffer out(&design);
+        out.open(QIODevice::WriteOnly);
+        src->SaveAllObjectToStream(out);
+    }
+    const int s = mnCurrDesigner;
+    for (int i = 0; i < mnDesignerCnt; ++i) {
+        if (i == s || !xqChkArray[i] || !xqDesigner[i])
+            continue;
+        TXQDesigner *d = xqDesigner[i];
+        d->DeleteAll();
+        QBuffer in(&design);
+        in.open(QIODevice::ReadOnly);
+        d->LoadObject(in, false);
+        d->SetModified(true);
+    }
+    // 5.
+    mnCurrDesigner = s;
+}
+
+// ---------------------------------------------------------------- events
+
+void Tfrm_Main::XQDesignerChangeModified(TXQDesigner *)
+{
+    if (mbCreating)
+        return;
+    // 1. Any page in use decides the Save command, the current one or not.
+    const bool any = DocumentOpen() && AnyPageModified();
+    if (any != mbModifyFlag) {
+        mbModifyFlag = any;
+        m_commands->SetEnabled("FileSaveCmd", any);
+    }
+    // 2. The position boxes of the one selected object.
+    TXQDesigner *d = CurrentDesigner();
+    const TXQGraphic *obj = nullptr;
+    if (d && d->SelectedObjects().size() == 1)
+        obj = d->SelectedObjects().first().obj;
+    const struct {
+        QDoubleSpinBox *box;
+        long double value;
+    } boxes[] = {{pnLeft1->seLeft, obj ? obj->LeftMM() : 0},
+                 {pnLeft1->seTop, obj ? obj->TopMM() : 0},
+                 {pnLeft1->seWidth, obj ? obj->WidthMM() : 0},
+                 {pnLeft1->seHeight, obj ? obj->HeightMM() : 0}};
+    for (const auto &b : boxes) {
+        const QSignalBlocker block(b.box);
+        b.box->setEnabled(obj != nullptr);
+        b.box->setValue(static_cast<double>(b.value));
+    }
+}
+
+void Tfrm_Main::XQDesignerOnDropFiles(TXQDesigner *sender, const QString &fileName)
+{
+    const QString ext = Upper3Ext(fileName);
+    if (ext == QLatin1String("DGN") || ext == QLatin1String("DGT")) {
+        if (!AskSaveBeforeLeaving(sender))
+            return;
+        const bool ok = sender->LoadFromFile(fileName);
+        mstrCurrentDGFFile = ok ? fileName : QString();
+        mstrRealFileName = ok ? fileName : mstrRealFileName;
+        DispCurrentDesingfile();
+        if (DocumentOpen()) {
+            SetFileMenuEnabled();
+            sender->Edits().ClearUndo();
+            sender->SetDrawObjectType(otNone);
+        }
+        return;
+    }
+    if (!DocumentOpen()) {
+        MsgInfo(this, QStringLiteral("작업중인 디자인이 없습니다.  먼저 용지를 선택하세요."));
+        DispCurrentDesingfile();
+        return;
+    }
+    // PNG and JPEG's longer suffix as well: common picture files here.
+    static const QStringList pictures = {"BMP", "JPG", "JPE", "GIF", "ICO", "EMF", "WMF", "PNG"};
+    if (pictures.contains(ext)) {
+        const QPoint at = sender->viewport()->mapFromGlobal(QCursor::pos());
+        sender->InsertImageFile(fileName, 1, at.x(), at.y(), -1, -1);
+    }
+}
+
+// ---------------------------------------------------------------- state
+
+bool Tfrm_Main::AnyPageModified() const
+{
+    for (int i = 0; i < mnDesignerCnt; ++i)
+        if (xqChkArray[i] && xqDesigner[i] && xqDesigner[i]->Modified())
+            return true;
+    return false;
+}
+
+QString Tfrm_Main::XQTempDir() const
+{
+    // One folder a run, made by the document and removed at exit; the
+    // configured folder may be a folder of the user's own and is never emptied.
+    return m_document ? m_document->XQTempDir() : QString();
+}
+
+void Tfrm_Main::EmptyRunTempDir()
+{
+    const QString dir = XQTempDir();
+    // Entries only: a link is removed itself and never followed.
+    const QFileInfoList entries =
+        QDir(dir).entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &fi : entries)
+        QFile::remove(fi.absoluteFilePath());
+    // The pages' layer folders: real folders only, a link is removed itself.
+    for (const QFileInfo &fi : QDir(dir).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        if (!fi.isSymLink())
+            QDir(fi.absoluteFilePath()).removeRecursively();
+    const QString marker = QDir(Settings.XQBaseDir).filePath(QStringLiteral("$.$$$"));
+    if (QFileInfo(marker).isFile())
+        QFile::copy(marker, QDir(dir).filePath(QStringLiteral("$.$$$")));
+}
+
+void Tfrm_Main::FreePages(bool removeFiles)
+{
+    const QString dir = XQTempDir();
+    for (int i = 0; i < mnDesignerCnt; ++i) {
+        if (!xqChkArray[i])
+            continue;
+        if (TXQDesigner *d = xqDesigner[i]; d && removeFiles)
+            RemovePageTempFiles(dir, *d, i, LabelCountOf(*d));
+        xqUsedDB[i] = false;
+        xqChkArray[i] = false;
+        delete tbPrvLabel[i];
+        delete tbDesigner[i];
+    }
+    xqDesigner.clear();
+    xqChkArray.clear();
+    xqUsedDB.clear();
+    tbDesigner.clear();
+    tbPrvLabel.clear();
+    mnCurrDesigner = mnDesignerCnt = nPrnLabels = 0;
+}
+
+void Tfrm_Main::DispCurrentDesingfile()
+{
+    auto *label = findChild<QLabel *>(QStringLiteral("lbl_MainMenu_FileName"));
+    if (DocumentOpen()) {
+        const QString name = QFileInfo(mstrRealFileName).fileName();
+        setWindowTitle(QStringLiteral("Lumitra Plakato 8 [") + name + ']');
+        if (label)
+            label->setText(QStringLiteral(" [") + name + ']');
+    } else {
+        setWindowTitle(QStringLiteral("Lumitra Plakato 8"));
+        if (label)
+            label->clear();
+    }
+}
+
+void Tfrm_Main::SetFileMenuEnabled()
+{
+    TFileMenuState s;
+    s.doc = DocumentOpen();
+    s.anyModified = AnyPageModified();
+    s.currentInUse = mnCurrDesigner < mnDesignerCnt && xqChkArray[mnCurrDesigner];
+    s.mixedSheet = s.currentInUse && CurrentDesigner() && CurrentDesigner()->SheetInfo().MixLBLCnt > 0;
+    for (int i = 0; i < mnDesignerCnt; ++i)
+        s.pages += xqChkArray[i] ? 1 : 0;
+    s.memberTableOpen = MemberTableOpen();
+    const TFileMenuEnabled e = FileMenuEnabled(s);
+    TCommandList &c = *m_commands;
+    // 1.
+    if (c["FileSaveCmd"]->isEnabled() != e.save)
+        mbModifyFlag = false;
+    c.SetEnabled("FileSaveCmd", e.save);
+    // 2.
+    c.SetEnabled("FileSheetChangeCmd", e.sheetChange);
+    c.SetEnabled("ChangeSheetCmd", e.sheetChange);
+    // 3.
+    if (s.mixedSheet && c["FileSheetScapeCmd"]->isEnabled() != s.doc)
+        c["FileSheetScapeCmd"]->setChecked(false);
+    c.SetEnabled("FileSheetScapeCmd", e.landscape);
+    // 4.
+    for (const char *n :
+         {"FileCloseCmd", "FileSaveAsCmd", "FilePrintCmd", "FilePrnPreviewCmd", "FilePrnRange", "FileFileToClip",
+          "ViewZinCmd", "ViewZoutCmd", "ViewZrealCmd", "ImageSaveFileCmd", "mnuS_ImgUC", "XQLabelCmd",
+          "XqRichLabelcmd", "XQMemoCmd", "XQFxLabelCmd", "XQLineCmd", "XQArrowCmd", "XQRectCmd", "XQRoundRectCmd",
+          "XQCircleCmd", "XQ2DBarCodeCmd", "XQBarcodeCmd", "XQZipBarcodeCmd", "XQWordartCmd", "XQClipArtCmd",
+          "XQImageCmd", "XQGradRectCmd", "XQTableCmd", "XQReadMP3Cmd"})
+        c.SetEnabled(n, e.docCommands);
+    // 5.
+    if (s.doc && CurrentDesigner())
+        CurrentDesigner()->SetDrawObjectType(otNone);
+    // 6.
+    c.SetEnabled("XQDataCmd", e.fieldInsert);
+    // 7.
+    if (s.currentInUse)
+        ShowLabelInfo();
+}
+
+// ---------------------------------------------------------------- commands
+
+void Tfrm_Main::InstallSheetDialog(std::function<int()> showModal,
+                                   std::function<void(TXQDesigner *)> setSheetToDesign)
+{
+    m_showSheetDialog = std::move(showModal);
+    SetSheetToDesign = std::move(setSheetToDesign);
+    m_commands->Bind("FileNewCmd", [this](QObject *sender) { FileNewCmdExecute(sender); });
+    m_commands->Bind("FileSheetChangeCmd", [this](QObject *) { FileSheetChangeCmdExecute(); });
+    m_commands->Bind("ChangeSheetCmd", [this](QObject *) { FileSheetChangeCmdExecute(); });
+    SetFileMenuEnabled();
+}
+
+void Tfrm_Main::BindDocumentCommands()
+{
+    TCommandList &c = *m_commands;
+    c.Bind("FileOpenCmd", [this](QObject *sender) { FileOpenCmdExecute(sender); });
+    c.Bind("FileCloseCmd", [this](QObject *sender) { FileCloseCmdExecute(sender); });
+    c.Bind("FileSaveCmd", [this](QObject *sender) { FileSaveCmdExecute(sender); });
+    c.Bind("FileSaveAsCmd", [this](QObject *sender) { FileSaveAsCmdExecute(sender); });
+    c.Bind("FileFileToClip", [this](QObject *) { FileFileToClipExecute(); });
+    c.Bind("FileClipToFile", [this](QObject *) { FileClipToFileExecute(); });
+    c.Bind("FileRecentCmd", [this](QObject *) {
+        mnuRecent->setEnabled(!MRUList.IsEmpty());
+        pmRecentDgf->popup(mapToGlobal(QPoint(5, 40)));
+    });
+    const struct {
+        const char *name;
+        void (Tfrm_Main::*handler)();
+    } pageButtons[] = {{"vgmgImage2", &Tfrm_Main::AddPageClick},
+                       {"vgmgImage3", &Tfrm_Main::DeletePageClick},
+                       {"vgmgImage5", &Tfrm_Main::PastePageAllClick}};
+    for (const auto &pb : pageButtons)
+        if (auto *b = pnLeft1->findChild<QToolButton *>(QString::fromLatin1(pb.name))) {
+            b->setEnabled(true);
+            b->parentWidget()->setEnabled(true); // the sheet section works with its pages
+            connect(b, &QToolButton::clicked, this, pb.handler);
+        }
+    connect(pgDesigner, &QTabWidget::currentChanged, this, &Tfrm_Main::SelectPageAt);
+    connect(pnLeft1->pgPrvSheet, &QTabWidget::currentChanged, this, &Tfrm_Main::SelectPageAt);
+    OpenDocumentRequest = [this] { FileOpenCmdExecute(nullptr); };
+    if (auto *bar = findChild<QMenuBar *>(QStringLiteral("MainMenu"))) {
+        auto *name = new QLabel(bar);
+        name->setObjectName(QStringLiteral("lbl_MainMenu_FileName"));
+        bar->setCornerWidget(name, Qt::TopRightCorner);
+    }
+}
+
+bool Tfrm_Main::AskSaveBeforeLeaving(QObject *sender)
+{
+    if (!DocumentOpen() || !AnyPageModified())
+        return true;
+    switch (MsgYesNoCancel(this, kSaveQuestion)) {
+    case 1: return FileSaveCmdExecute(sender);
+    case 2: return true;
+    default: return false; // Cancel keeps the work, whoever asked
+    }
+}
+
+void Tfrm_Main::FileNewCmdExecute(QObject *sender)
+{
+    if (!m_showSheetDialog)
+        return;
+    // 1.
+    const int result = m_showSheetDialog();
+    if (result == mrOk) {
+        // 2.1
+        if (mnCurrDesigner < static_cast<int>(xqUsedDB.size()))
+            xqUsedDB[mnCurrDesigner] = false;
+        // 2.3 The question comes before anything of the old document changes.
+        if (DocumentOpen() && AnyPageModified() && !FileCloseCmdExecute(sender))
+            return;
+        // 2.2
+        Action("FileSheetScapeCmd")->setChecked(false);
+        // 2.4-2.5
+        FreePages();
+        EmptyRunTempDir();
+        // 2.6
+        CreateXQDesigner(0, 0);
+        TXQDesigner *d = CurrentDesigner();
+        d->SetDesignType(dtDGF);
+        d->DesignFileType = dftNone;
+        if (SetSheetToDesign)
+            SetSheetToDesign(d);
+        pnLeft1->pnPreImg->setVisible(!d->Sheet().Visible());
+        pnLeft1->pgPrvSheet->setVisible(d->Sheet().Visible());
+        // 2.7
+        mstrCurrentDGFFile = mstrRealFileName = QDir(Settings.XQDesignDir).filePath(kNewDesign + ".dgf");
+        DispCurrentDesingfile();
+        SetFileMenuEnabled();
+        SetDataBtnEnabled();
+        mnPrnMode = -1;
+    }
+    // 4.
+    mbNowPrinting = false;
+    if (TXQDesigner *d = CurrentDesigner())
+        d->setFocus();
+}
+
+bool Tfrm_Main::FileCloseCmdExecute(QObject *sender)
+{
+    if (mnDesignerCnt == 0)
+        return true;
+    // 1. Any page in use counts, and Cancel keeps the document for every sender.
+    if (!AskSaveBeforeLeaving(sender))
+        return false;
+    // 2.
+    pnLeft1->pnPreImg->show();
+    pnLeft1->pgPrvSheet->hide();
+    // 3.
+    mbExcept = false;
+    // 4.-6.
+    if (TXQDesigner *d = CurrentDesigner())
+        d->SetDrawObjectType(otNone);
+    Action("FileSheetScapeCmd")->setChecked(false);
+    // 7.
+    FreePages();
+    // 8.
+    SetDataBtnEnabled();
+    m_commands->SetEnabled("EditCancelCmd", false);
+    mstrCurrentDGFFile.clear();
+    DispCurrentDesingfile();
+    SetFileMenuEnabled();
+    XQDesignerChangeModified(nullptr);
+    mbNowPrinting = false;
+    // 9.
+    EmptyRunTempDir();
+    mbRepeatByField = 0;
+    return true;
+}
+
+void Tfrm_Main::OnlyFileClose()
+{
+    pnLeft1->pnPreImg->show();
+    pnLeft1->pgPrvSheet->hide();
+    if (TXQDesigner *d = CurrentDesigner())
+        d->SetDrawObjectType(otNone);
+    FreePages(false);
+    mstrCurrentDGFFile.clear();
+    DispCurrentDesingfile();
+    SetFileMenuEnabled();
+    XQDesignerChangeModified(nullptr);
+}
+
+bool Tfrm_Main::FileSaveCmdExecute(QObject *sender)
+{
+    if (!DocumentOpen() || mnDesignerCnt == 0)
+        return false;
+    bool ok;
+    if (QFileInfo(mstrCurrentDGFFile).completeBaseName() == kNewDesign) {
+        ok = FileSaveAsCmdExecute(sender);
+    } else {
+        ok = SaveToLumitraFile(mstrCurrentDGFFile);
+        if (ok) {
+            for (int i = 0; i < mnDesignerCnt; ++i)
+                if (xqChkArray[i] && xqDesigner[i])
+                    xqDesigner[i]->SetModified(false);
+            mbModifyFlag = false;
+        } else {
+            MsgError(this, kSaveError);
+        }
+    }
+    SetFileMenuEnabled();
+    return ok;
+}
+
+bool Tfrm_Main::FileSaveAsCmdExecute(QObject *)
+{
+    if (!DocumentOpen() || mnDesignerCnt == 0)
+        return false;
+    for (;;) {
+        const QString fn = RunFileDialog(this, true, QStringLiteral("디자인 파일 저장"), kDesignSaveFilter,
+                                         QStringLiteral("dgf"), Settings.XQDesignDir, mstrCurrentDGFFile);
+        if (fn.isEmpty()) {
+            SetFileMenuEnabled();
+            return false;
+        }
+        if (QFileInfo::exists(fn)
+            && !MsgYesNo(this, "'" + QFileInfo(fn).fileName() + QStringLiteral("' 파일이 이미 존재합니다. 덮어쓰시겠습니까?")))
+            continue; // refused: the dialog comes again
+        if (!SaveToLumitraFile(fn)) {
+            MsgError(this, kSaveError);
+            SetFileMenuEnabled();
+            return false;
+        }
+        mstrCurrentDGFFile = mstrRealFileName = fn;
+        if (IsRecentDesignName(fn))
+            AddRecentFile(fn, false);
+        DispCurrentDesingfile();
+        for (int i = 0; i < mnDesignerCnt; ++i)
+            if (xqChkArray[i] && xqDesigner[i])
+                xqDesigner[i]->SetModified(false);
+        mbModifyFlag = false;
+        SetFileMenuEnabled();
+        return true;
+    }
+}
+
+void Tfrm_Main::AddRecentFile(const QString &fileName, bool store)
+{
+    MRUList.Add(fileName);
+    if (store) {
+        TRegistry reg;
+        MRUList.Save(reg, ProgramRegKey);
+    }
+    RefreshRecentMenus();
+}
+
+void Tfrm_Main::FileOpenCmdExecute(QObject *)
+{
+    QString fn;
+    if (!mbDirectOpen) {
+        // 2.
+        fn = RunFileDialog(this, false, QStringLiteral("디자인 파일 열기"), kDesignOpenFilter,
+                           QStringLiteral("dgf"), Settings.XQDesignDir, mstrCurrentDGFFile);
+        if (fn.isEmpty() || !QFileInfo(fn).isFile())
+            return;
+        // 2.1 Cancel in the save question keeps the open document.
+        if (DocumentOpen() && !FileCloseCmdExecute(nullptr))
+            return;
+    } else {
+        // 3. The command line is taken once.
+        mbDirectOpen = false;
+        fn = mstrCurrentDGFFile;
+    }
+    mstrRealFileName = fn;
+    mbODOpend = false;
+    const QString ext = Upper3Ext(fn);
+    bool asContainer = ext == QLatin1String("DGF");
+    if (!asContainer && (ext == QLatin1String("DGO") || ext == QLatin1String("DGT"))) {
+        QFile f(fn);
+        asContainer = f.open(QIODevice::ReadOnly) && HasContainerHeader(f.read(46));
+    }
+    if (asContainer) {
+        FreePages();
+        mstrCurrentDGFFile = fn;
+        LoadFromLumitraFile(fn);
+    } else {
+        if (mnDesignerCnt == 0 || !xqChkArray[mnCurrDesigner])
+            CreateXQDesigner(mnDesignerCnt, 0);
+        TXQDesigner *d = CurrentDesigner();
+        if (ext == QLatin1String("DGO"))
+            d->DesignFileType = dftDGO;
+        if (d->LoadFromFile(fn)) {
+            d->SetModified(true);
+            mstrCurrentDGFFile = DgfNameOf(fn);
+        } else {
+            mstrCurrentDGFFile.clear();
+        }
+    }
+    DispCurrentDesingfile();
+    if (!DocumentOpen()) {
+        // 5.
+        FileCloseCmdExecute(nullptr);
+        return;
+    }
+    AfterDocumentOpened();
+    // 4.3
+    if (IsRecentDesignName(mstrCurrentDGFFile))
+        AddRecentFile(mstrCurrentDGFFile, true);
+    // 4.5
+    if (KeepsZoomOnOpen(QFileInfo(mstrCurrentDGFFile).size()))
+        ZoomState();
+    else
+        mnStateZoom = 100;
+}
+
+void Tfrm_Main::AfterDocumentOpened()
+{
+    // 4.1
+    if (mnDesignerCnt > 1) {
+        pgDesigner->setCurrentIndex(0);
+        SelectPageAt(0);
+    }
+    for (int i = 0; i < mnDesignerCnt; ++i)
+        if (xqChkArray[i] && xqDesigner[i]) {
+            mnCurrDesigner = i;
+            break;
+        }
+    pnLeft1->pnPreImg->setVisible(!CurrentPageShowsOutline());
+    pnLeft1->pgPrvSheet->setVisible(CurrentPageShowsOutline());
+    // 4.2
+    DispCurrentDesingfile();
+    mbModifyFlag = !AnyPageModified(); // forces the Save command to follow
+    XQDesignerChangeModified(nullptr);
+    SetFileMenuEnabled();
+    if (TXQDesigner *d = CurrentDesigner())
+        d->Edits().ClearUndo();
+    m_commands->SetEnabled("EditCancelCmd", false);
+    // 4.4
+    mnPrnMode = -1;
+    if (TXQDesigner *d = CurrentDesigner())
+        d->SetDrawObjectType(otNone);
+}
+
+void Tfrm_Main::MRUListClick(const QString &fileName)
+{
+    if (!QFileInfo(fileName).isFile()) {
+        MsgInfo(this, QStringLiteral("해당 디자인 파일을 찾을 수 없습니다."));
+        return;
+    }
+    // One question for every modified page in use; Cancel stops.
+    if (!AskSaveBeforeLeaving(nullptr))
+        return;
+    if (mnDesignerCnt > 0) {
+        // Answered above: what is left unsaved was refused.
+        for (int i = 0; i < mnDesignerCnt; ++i)
+            if (xqChkArray[i] && xqDesigner[i])
+                xqDesigner[i]->SetModified(false);
+        FileCloseCmdExecute(nullptr);
+    }
+    mbODOpend = false;
+    if (IsRecentDesignName(fileName)) {
+        mstrCurrentDGFFile = mstrRealFileName = fileName;
+        LoadFromLumitraFile(fileName);
+        if (DocumentOpen())
+            AddRecentFile(fileName, true);
+    }
+    if (!DocumentOpen()) {
+        FileCloseCmdExecute(nullptr);
+        return;
+    }
+    AfterDocumentOpened();
+}
+
+void Tfrm_Main::FileSheetChangeCmdExecute()
+{
+    if (!m_showSheetDialog || m_showSheetDialog() != mrOk)
+        return;
+    mbSelectChagne = true;
+    for (int i = 0; i < mnDesignerCnt; ++i) {
+        if (!xqChkArray[i] || !xqDesigner[i])
+            continue;
+        if (SetSheetToDesign)
+            SetSheetToDesign(xqDesigner[i]);
+        xqDesigner[i]->SetModified(true);
+    }
+    ShowLabelInfo();
+    SetDataBtnEnabled();
+    mbSelectChagne = false;
+    SetFileMenuEnabled();
+}
+
+void Tfrm_Main::FileFileToClipExecute()
+{
+    TXQDesigner *d = CurrentDesigner();
+    if (!d)
+        return;
+    const QString fn = RunFileDialog(this, false, QStringLiteral("클립파일 열기"), kClipFilter,
+                                     QStringLiteral("clp"), Settings.XQDesignDir, {});
+    if (fn.isEmpty())
+        return;
+    QFile f(fn);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray word = f.read(2);
+    f.close();
+    if (word.size() < 2)
+        return;
+    const int version = static_cast<uint8_t>(word[0]) | (static_cast<uint8_t>(word[1]) << 8);
+    if (version >= 420)
+        d->LoadFromClipFile(fn, true);
+    else
+        d->LoadCheckOldClipFile(fn, version);
+}
+
+void Tfrm_Main::FileClipToFileExecute()
+{
+    TXQDesigner *d = CurrentDesigner();
+    if (!d || d->SelectedObjects().isEmpty())
+        return;
+    const QString fn = RunFileDialog(this, true, QStringLiteral("클립파일 저장"), kClipFilter,
+                                     QStringLiteral("clp"), Settings.XQDesignDir, {});
+    if (fn.isEmpty())
+        return;
+    d->Edits().SaveToClipFile(fn);
+}

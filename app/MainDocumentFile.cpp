@@ -1,0 +1,120 @@
+// The document file goes through the design container: the window lends its
+// pages to the container writer, and the reader builds its pages through the
+// window's own page creation, which the window keeps when the whole file was
+// read.
+#include "DgnPrimitives.h"
+#include "MainDocument.h"
+#include "XQDesignDocument.h"
+#include "XQDesigner.h"
+#include "frm_Main.h"
+
+#include <QTabWidget>
+
+TSheetRecord SheetRecordOf(const TXQDesigner &d)
+{
+    TSheetRecord r;
+    r.CompName = d.Sheet().CompName;
+    r.TypeName = d.Sheet().TypeName;
+    r.CodeName = d.Sheet().CodeName;
+    r.SheetInfo = d.SheetInfo();
+    return r;
+}
+
+void ShowSheetOnPage(TXQDesigner &d, const TSheetRecord &r)
+{
+    d.FSheetInfo = r.SheetInfo;
+    const TXQSheetInfo &info = d.FSheetInfo;
+    TXQSheet &s = d.Sheet();
+    s.SetStyle(info.LabelStyle);
+    TBrush brush;
+    brush.SetColor(info.LabelColor);
+    s.SetBrush(brush);
+    s.SetShadowColor(info.ShadowColor);
+    s.SetRoundWidth(info.RoundWidth);
+    s.SetRoundHeight(info.RoundHeight);
+    s.FHoleLeft = info.HoleLeft;
+    s.FHoleTop = info.HoleTop;
+    s.FHoleWidth = info.HoleWidth;
+    s.FHoleHeight = info.HoleHeight;
+    s.FHoleRoundWidth = info.HoleRoundWidth;
+    s.FHoleRoundHeight = info.HoleRoundHeight;
+    s.SetLabelCode(r.CompName, r.TypeName, r.CodeName);
+    s.SetWidth(d.LabelWidth());
+    s.SetHeight(d.LabelHeight());
+    d.FirstLabelRow = 0;
+    d.FirstLabelCol = 0;
+    const bool shown = info.LabelRows > 0 && info.LabelCols > 0;
+    s.SetVisible(shown);
+    d.SetShowSheet(shown);
+}
+
+bool Tfrm_Main::SaveToLumitraFile(const QString &FileName)
+{
+    TXQDesignDocument &doc = *m_document;
+    // Lent for the write only: the container never frees them.
+    int k = 0;
+    for (int i = 0; i < mnDesignerCnt && k < TXQDesignDocument::kMaxPages; ++i)
+        if (xqChkArray[i] && xqDesigner[i]) {
+            if (i == mnCurrDesigner)
+                doc.mnCurrDesigner = k;
+            doc.xqDesigner[k] = xqDesigner[i];
+            doc.xqChkArray[k++] = true;
+        }
+    doc.mnDesignerCnt = k;
+    const bool ok = doc.SaveToLumitraFile(FileName);
+    for (int i = 0; i < TXQDesignDocument::kMaxPages; ++i) {
+        doc.xqDesigner[i] = nullptr;
+        doc.xqChkArray[i] = false;
+    }
+    doc.mnDesignerCnt = 0;
+    if (!ok)
+        return false;
+    if (TXQDesigner *d = CurrentDesigner())
+        d->SetModified(false);
+    mbModifyFlag = false;
+    return true;
+}
+
+bool Tfrm_Main::LoadFromLumitraFile(const QString &FileName)
+{
+    TXQDesignDocument &doc = *m_document;
+    const int before = mnDesignerCnt;
+    // Pages are made in the window; the container owns them until it has read
+    // the whole file, and frees them when it has not.
+    doc.OnCreatePage = [this](int, int V) {
+        CreateXQDesigner(mnDesignerCnt, V);
+        return std::unique_ptr<TXQDesigner>(xqDesigner[mnDesignerCnt - 1]);
+    };
+    mbCreating = true;
+    const bool ok = doc.LoadFromLumitraFile(FileName);
+    mbCreating = false;
+    doc.OnCreatePage = nullptr;
+    for (int i = 0; i < TXQDesignDocument::kMaxPages; ++i) {
+        doc.xqDesigner[i] = nullptr;
+        doc.xqChkArray[i] = false;
+    }
+    doc.mnDesignerCnt = 0;
+    if (!ok) {
+        // The pages made for the file are gone: their tabs go too.
+        for (int i = before; i < mnDesignerCnt; ++i) {
+            delete tbPrvLabel[i];
+            delete tbDesigner[i];
+        }
+        xqDesigner.resize(before);
+        xqChkArray.resize(before);
+        xqUsedDB.resize(before);
+        tbDesigner.resize(before);
+        tbPrvLabel.resize(before);
+        mnDesignerCnt = before;
+        mnCurrDesigner = 0;
+        mstrCurrentDGFFile.clear();
+        return false;
+    }
+    for (int i = before; i < mnDesignerCnt; ++i)
+        if (xqDesigner[i])
+            xqDesigner[i]->SetModified(false);
+    mnCurrDesigner = before;
+    mstrCurrentDGFFile = FileName;
+    mbModifyFlag = false;
+    return true;
+}

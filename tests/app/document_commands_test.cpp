@@ -1,0 +1,585 @@
+// The document of the main window end to end: new, drawing, save as, close,
+// reopening from the recent list, pages, the save question and write faults.
+#include "DgnPrimitives.h"
+#include "MainDocument.h"
+#include "ModalRunner.h"
+#include "XQDObjectFactory.h"
+#include "XQDRuler.h"
+#include "XQDesigner.h"
+#include "app_test_helpers.h"
+#include "frm_Main.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+TSheetRecord A4Labels3x7()
+{
+    TSheetRecord r;
+    r.CompName = QStringLiteral("Lumitra");
+    r.TypeName = QStringLiteral("주소라벨");
+    r.CodeName = QStringLiteral("LS-3107");
+    TXQSheetInfo &a4 = r.SheetInfo;
+    a4.LabelName = QStringLiteral("LS-3107");
+    a4.SheetCode = QStringLiteral("A4");
+    a4.SheetWidth = 210;
+    a4.SheetHeight = 297;
+    a4.LabelRows = 3;
+    a4.LabelCols = 7;
+    a4.LeftMargin = a4.RightMargin = 7.25L;
+    a4.TopMargin = a4.BottomMargin = 15.15L;
+    a4.DistRows = 2.5L;
+    a4.LabelColor = clWhite;
+    a4.SheetColor = clWhite;
+    a4.HoleStyle = hsNone;
+    return r;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int Count(const QVector<MessageRequest> &messages, const QString &text)
+{
+    int n = 0;
+    for (const MessageRequest &m : messages)
+        n += m.text == text;
+    return n;
+}
+
+const QString kSaveQuestion = QStringLiteral("작업한 디자인을 저장 할까요?");
+
+// Files of this process may grow only to a size: a write past it fails as on
+// a full device.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldSignal = signal(SIGXFSZ, SIG_IGN);
+        rlimit r = m_old;
+        r.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~ScopedFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        signal(SIGXFSZ, m_oldSignal);
+    }
+
+private:
+    rlimit m_old{};
+    sighandler_t m_oldSignal;
+};
+
+class DocumentCommandsTest : public ::testing::Test {
+protected:
+    ScopedTestHome home;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope{runner};
+    QTemporaryDir files;
+    int sheetResult = mrOk;
+    int sheetDialogs = 0;
+    QStringList answers; // files the file dialogs choose, in order; empty: cancel
+    QStringList dialogTitles;
+
+    void SetUp() override
+    {
+        runner.onDialog = [this](QDialog &dlg) {
+            auto *fd = qobject_cast<QFileDialog *>(&dlg);
+            if (!fd)
+                return int(QDialog::Rejected);
+            dialogTitles << fd->windowTitle();
+            if (answers.isEmpty())
+                return int(QDialog::Rejected);
+            fd->selectFile(answers.takeFirst());
+            return int(QDialog::Accepted);
+        };
+    }
+
+    void Install(Tfrm_Main &w)
+    {
+        w.InstallSheetDialog([this] { ++sheetDialogs; return sheetResult; },
+                             [](TXQDesigner *d) { ShowSheetOnPage(*d, A4Labels3x7()); });
+    }
+
+    QString Path(const QString &name) const { return files.filePath(name); }
+
+    // New with the scripted sheet, one rectangle and one ellipse placed by their tools.
+    void NewWithTwoShapes(Tfrm_Main &w)
+    {
+        w.Commands().Execute("FileNewCmd", w.Action("FileNewCmd"));
+        ASSERT_TRUE(w.CurrentPageShowsOutline());
+        w.Commands().Execute("XQRectCmd", w.Action("XQRectCmd"));
+        w.Commands().Execute("XQCircleCmd", w.Action("XQCircleCmd"));
+        ASSERT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
+    }
+
+    // A new document, with the two shapes or empty, saved under a name.
+    void NewSavedAs(Tfrm_Main &w, const QString &name, bool shapes)
+    {
+        if (shapes)
+            NewWithTwoShapes(w);
+        else
+            w.Commands().Execute("FileNewCmd", &w);
+        answers << Path(name);
+        ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+    }
+};
+
+} // namespace
+
+TEST_F(DocumentCommandsTest, NewDrawSaveCloseAndReopenFromTheRecentList)
+{
+    Tfrm_Main w;
+    Install(w);
+    w.resize(1000, 700);
+    w.show();
+    NewWithTwoShapes(w);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Lumitra Plakato 8 [새 디자인.dgf]"));
+    EXPECT_TRUE(w.Action("FileSaveCmd")->isEnabled());
+    QVector<long double> where;
+    for (const TXQGraphic *o : w.CurrentDesigner()->Objects())
+        where << o->LeftMM() - w.CurrentDesigner()->Sheet().LeftMM() << o->TopMM() - w.CurrentDesigner()->Sheet().TopMM()
+              << o->WidthMM() << o->HeightMM();
+
+    // Ctrl+S on the new design asks for a name first.
+    const QString file = Path("label.dgf");
+    answers << file;
+    ASSERT_TRUE(w.FormKeyUp(Qt::Key_S, Qt::ControlModifier));
+    ASSERT_EQ(dialogTitles, QStringList{QStringLiteral("디자인 파일 저장")});
+    ASSERT_TRUE(QFileInfo(file).isFile());
+    EXPECT_FALSE(w.AnyPageModified());
+    EXPECT_FALSE(w.Action("FileSaveCmd")->isEnabled());
+    EXPECT_EQ(w.MRUList.Items().value(0), file);
+    const QByteArray written = ReadAll(file);
+    EXPECT_TRUE(HasContainerHeader(written.left(46)));
+
+    w.Commands().Execute("FileCloseCmd", &w);
+    EXPECT_EQ(w.mnDesignerCnt, 0);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Lumitra Plakato 8"));
+    EXPECT_TRUE(runner.messages.isEmpty()); // nothing unsaved: no question
+
+    // The recent entry of the file menu opens it again.
+    QAction *entry = nullptr;
+    for (QAction *a : w.mnuRecent->actions())
+        if (a->objectName() == QLatin1String("recentEntry"))
+            entry = a;
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    ASSERT_EQ(w.mnDesignerCnt, 1);
+    TXQDesigner *d = w.CurrentDesigner();
+    EXPECT_EQ(d->Sheet().CodeName, QStringLiteral("LS-3107"));
+    EXPECT_EQ(d->SheetInfo().LabelRows, 3);
+    EXPECT_EQ(d->SheetInfo().LabelCols, 7);
+    ASSERT_EQ(d->ObjectCount(), 2);
+    QVector<long double> back;
+    for (const TXQGraphic *o : d->Objects())
+        back << o->LeftMM() - d->Sheet().LeftMM() << o->TopMM() - d->Sheet().TopMM() << o->WidthMM() << o->HeightMM();
+    ASSERT_EQ(back.size(), where.size());
+    for (int i = 0; i < back.size(); ++i)
+        EXPECT_NEAR(double(back[i]), double(where[i]), 1e-6) << i;
+    EXPECT_EQ(d->Objects()[0]->ObjectType(), otRect);
+    EXPECT_EQ(d->Objects()[1]->ObjectType(), otEllipse);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Lumitra Plakato 8 [label.dgf]"));
+    EXPECT_EQ(w.findChild<QLabel *>("lbl_MainMenu_FileName")->text(), QStringLiteral(" [label.dgf]"));
+    EXPECT_FALSE(d->Modified());
+    EXPECT_FALSE(w.Action("FileSaveCmd")->isEnabled());
+
+    // Saved again unchanged, the file is the same byte for byte.
+    ASSERT_TRUE(w.FileSaveCmdExecute(&w));
+    EXPECT_EQ(ReadAll(file), written);
+    EXPECT_EQ(dialogTitles.size(), 1); // a named document saves without the dialog
+}
+
+TEST_F(DocumentCommandsTest, PagesAreAddedToTenDeletedByTagAndSwitchedByTag)
+{
+    Tfrm_Main w;
+    Install(w);
+    w.Commands().Execute("FileNewCmd", &w);
+    QToolButton *add = w.pnLeft1->findChild<QToolButton *>("vgmgImage2");
+    QToolButton *del = w.pnLeft1->findChild<QToolButton *>("vgmgImage3");
+    ASSERT_TRUE(add && del);
+    for (int i = 1; i < 10; ++i)
+        add->click();
+    EXPECT_EQ(w.pgDesigner->count(), 10);
+    EXPECT_TRUE(runner.messages.isEmpty());
+    add->click();
+    EXPECT_EQ(w.pgDesigner->count(), 10);
+    ASSERT_EQ(runner.messages.size(), 1);
+    EXPECT_EQ(runner.messages[0].text, QStringLiteral("새로운 페이지는 10페이지 이상 생성할 수 없습니다."));
+    // Every added page took page 0's sheet.
+    for (int i = 1; i < 10; ++i)
+        EXPECT_EQ(w.xqDesigner[i]->SheetInfo().LabelRows, 3) << i;
+
+    // Delete the page of slot 4 (fifth tab); Yes.
+    runner.messages.clear();
+    w.pnLeft1->pgPrvSheet->setCurrentIndex(4);
+    EXPECT_EQ(w.mnCurrDesigner, 4);
+    del->click();
+    ASSERT_EQ(runner.messages.size(), 1);
+    EXPECT_EQ(runner.messages[0].text, QStringLiteral("삭제된 페이지는 되돌릴 수 없습니다. 삭제하시겠습니까?"));
+    EXPECT_EQ(w.pgDesigner->count(), 9);
+    EXPECT_FALSE(w.xqChkArray[4]);
+    // The next page takes slot 10, its tab counts slots.
+    add->click();
+    EXPECT_EQ(w.mnDesignerCnt, 11);
+    EXPECT_EQ(w.pgDesigner->tabText(9), QStringLiteral("11 Page"));
+    EXPECT_EQ(w.pnLeft1->pgPrvSheet->tabText(9), QStringLiteral("11P"));
+    // The tab at position 4 is slot 5 now: the Tag, not the position, chooses.
+    w.pgDesigner->setCurrentIndex(4);
+    EXPECT_EQ(w.mnCurrDesigner, 5);
+    EXPECT_EQ(w.pnLeft1->pgPrvSheet->currentIndex(), 4);
+
+    // Slot 0 cannot be deleted.
+    runner.messages.clear();
+    w.pgDesigner->setCurrentIndex(0);
+    del->click();
+    ASSERT_EQ(runner.messages.size(), 1);
+    EXPECT_EQ(runner.messages[0].text, QStringLiteral("첫번째 페이지는 삭제하실 수 없습니다."));
+    EXPECT_EQ(w.pgDesigner->count(), 10);
+}
+
+TEST_F(DocumentCommandsTest, PasteToAllPagesOnAMixedSheetIsRefusedWithoutAQuestion)
+{
+    Tfrm_Main w;
+    Install(w);
+    w.Commands().Execute("FileNewCmd", &w);
+    w.CurrentDesigner()->FSheetInfo.MixLBLCnt = 3;
+    w.pnLeft1->findChild<QToolButton *>("vgmgImage5")->click();
+    ASSERT_EQ(runner.messages.size(), 1);
+    EXPECT_EQ(runner.messages[0].text, QStringLiteral("복합라벨은 전체 붙여넣기 기능을 지원하지 않습니다."));
+    EXPECT_EQ(runner.messages[0].buttons, TMsgButtons::OK);
+}
+
+TEST_F(DocumentCommandsTest, AModifiedPageThatIsNotCurrentKeepsSaveEnabled)
+{
+    Tfrm_Main w;
+    Install(w);
+    NewSavedAs(w, "a.dgf", false);
+    w.pnLeft1->findChild<QToolButton *>("vgmgImage2")->click();
+    EXPECT_TRUE(w.Action("FileSaveCmd")->isEnabled()); // the new page is modified
+    w.pgDesigner->setCurrentIndex(0);
+    EXPECT_FALSE(w.CurrentDesigner()->Modified());
+    EXPECT_TRUE(w.Action("FileSaveCmd")->isEnabled());
+    w.SetFileMenuEnabled();
+    EXPECT_TRUE(w.Action("FileSaveCmd")->isEnabled());
+}
+
+TEST_F(DocumentCommandsTest, CancelInTheSaveQuestionKeepsTheDocumentForEverySender)
+{
+    Tfrm_Main w;
+    Install(w);
+    NewWithTwoShapes(w);
+    TXQDesigner *before = w.CurrentDesigner();
+    runner.onMessage = [](const MessageRequest &) { return int(mrCancel); };
+    // Menu, tool button (an action too) and the window's key alike.
+    for (QObject *sender : {static_cast<QObject *>(w.Action("FileNewCmd")), static_cast<QObject *>(&w)}) {
+        w.FileNewCmdExecute(sender);
+        EXPECT_EQ(w.CurrentDesigner(), before);
+        EXPECT_EQ(before->ObjectCount(), 2);
+    }
+    w.Commands().Execute("FileCloseCmd", w.Action("FileCloseCmd"));
+    EXPECT_EQ(w.CurrentDesigner(), before);
+    EXPECT_EQ(Count(runner.messages, kSaveQuestion), 3);
+
+    // New then Cancel in the sheet dialog: nothing asked, nothing changes.
+    runner.messages.clear();
+    sheetResult = mrCancel;
+    w.Commands().Execute("FileNewCmd", &w);
+    EXPECT_EQ(w.CurrentDesigner(), before);
+    EXPECT_TRUE(runner.messages.isEmpty());
+
+    // No throws the work away and the new document is made.
+    sheetResult = mrOk;
+    runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+    w.Commands().Execute("FileNewCmd", &w);
+    EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 0);
+    EXPECT_FALSE(w.AnyPageModified());
+}
+
+TEST_F(DocumentCommandsTest, RefusingAnOverwriteShowsSaveAsAgain)
+{
+    Tfrm_Main w;
+    Install(w);
+    NewWithTwoShapes(w);
+    const QString taken = Path("taken.dgf");
+    {
+        QFile f(taken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mine");
+    }
+    int asked = 0;
+    runner.onMessage = [&asked](const MessageRequest &m) {
+        ++asked;
+        EXPECT_EQ(m.text, QStringLiteral("'taken.dgf' 파일이 이미 존재합니다. 덮어쓰시겠습니까?"));
+        return int(mrNo);
+    };
+    answers << taken << Path("other.dgf");
+    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(dialogTitles.size(), 2);
+    EXPECT_EQ(ReadAll(taken), QByteArray("mine"));
+    EXPECT_TRUE(QFileInfo(Path("other.dgf")).isFile());
+    EXPECT_EQ(w.mstrCurrentDGFFile, Path("other.dgf"));
+}
+
+TEST_F(DocumentCommandsTest, AFailedWriteKeepsTheOldFileTheMessageAndTheModifiedPage)
+{
+    Tfrm_Main w;
+    Install(w);
+    const QString file = Path("kept.dgf");
+    NewSavedAs(w, "kept.dgf", true);
+    const QByteArray old = ReadAll(file);
+    for (int i = 0; i < 20; ++i)
+        w.Commands().Execute("XQRectCmd", w.Action("XQRectCmd"));
+    EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 22);
+    ASSERT_TRUE(w.AnyPageModified());
+    {
+        // The device takes a few bytes less than the new file needs, then fails.
+        ScopedFileSizeLimit limit(old.size() + 64);
+        EXPECT_FALSE(w.FileSaveCmdExecute(&w));
+    }
+    EXPECT_EQ(ReadAll(file), old);
+    EXPECT_EQ(Count(runner.messages, QStringLiteral("디자인 파일을 저장 하는중 에러가 발생했습니다.")), 1);
+    EXPECT_TRUE(w.AnyPageModified());
+    EXPECT_TRUE(w.Action("FileSaveCmd")->isEnabled());
+    // A read-only folder, for users other than root.
+    if (geteuid() != 0) {
+        ASSERT_EQ(chmod(QFile::encodeName(files.path()).constData(), 0500), 0);
+        EXPECT_FALSE(w.FileSaveCmdExecute(&w));
+        chmod(QFile::encodeName(files.path()).constData(), 0700);
+        EXPECT_EQ(ReadAll(file), old);
+    }
+    // Save As failing reports the same and keeps the name.
+    answers << Path("other.dgf");
+    {
+        ScopedFileSizeLimit limit(64);
+        EXPECT_FALSE(w.FileSaveAsCmdExecute(&w));
+    }
+    EXPECT_EQ(Count(runner.messages, QStringLiteral("디자인 파일을 저장 하는중 에러가 발생했습니다.")), 2);
+    EXPECT_EQ(w.mstrCurrentDGFFile, file);
+}
+
+TEST_F(DocumentCommandsTest, ATemplateWithTheContainerMarkOpensAsAContainer)
+{
+    Tfrm_Main w;
+    Install(w);
+    NewSavedAs(w, "t.dgf", true);
+    ASSERT_TRUE(QFile::copy(Path("t.dgf"), Path("t.dgt")));
+    w.Commands().Execute("FileCloseCmd", &w);
+    answers << Path("t.dgt");
+    w.Commands().Execute("FileOpenCmd", &w);
+    EXPECT_EQ(dialogTitles.last(), QStringLiteral("디자인 파일 열기"));
+    ASSERT_EQ(w.mnDesignerCnt, 1);
+    EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
+    EXPECT_EQ(w.mstrCurrentDGFFile, Path("t.dgt"));
+    // A template is no recent design.
+    EXPECT_FALSE(w.MRUList.Items().contains(Path("t.dgt")));
+}
+
+TEST_F(DocumentCommandsTest, ADamagedFileOpensNothing)
+{
+    Tfrm_Main w;
+    Install(w);
+    NewSavedAs(w, "d.dgf", true);
+    const QByteArray good = ReadAll(Path("d.dgf"));
+    w.Commands().Execute("FileCloseCmd", &w);
+    // Cuts at every offset and overwritten bytes: a document or a clean refusal.
+    std::srand(7);
+    for (int i = 0; i < 60; ++i) {
+        QByteArray bad = good;
+        if (i % 2)
+            bad.truncate(std::rand() % good.size());
+        else
+            for (int k = 0; k < 4; ++k)
+                bad[std::rand() % bad.size()] = char(std::rand());
+        QFile f(Path("bad.dgf"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bad);
+        f.close();
+        answers << Path("bad.dgf");
+        w.Commands().Execute("FileOpenCmd", &w);
+        if (w.DocumentOpen()) {
+            EXPECT_GE(w.mnDesignerCnt, 1);
+            w.CurrentDesigner()->RenderPage();
+            runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+            w.Commands().Execute("FileCloseCmd", &w);
+        } else {
+            EXPECT_EQ(w.mnDesignerCnt, 0);
+        }
+    }
+}
+
+TEST_F(DocumentCommandsTest, TheRecentListKeepsFifteenDesignFiles)
+{
+    Tfrm_Main w;
+    Install(w);
+    NewSavedAs(w, "0.dgf", false);
+    for (int i = 1; i <= 16; ++i)
+        ASSERT_TRUE(QFile::copy(Path("0.dgf"), Path(QString::number(i) + ".dgf")));
+    for (int i = 1; i <= 16; ++i) {
+        answers << Path(QString::number(i) + ".dgf");
+        w.Commands().Execute("FileOpenCmd", &w);
+    }
+    ASSERT_EQ(w.MRUList.Items().size(), 15);
+    EXPECT_EQ(w.MRUList.Items().first(), Path("16.dgf"));
+    EXPECT_FALSE(w.MRUList.Items().contains(Path("1.dgf")));
+    EXPECT_FALSE(w.MRUList.Items().contains(Path("0.dgf")));
+    // A missing file from the list: the message, nothing else.
+    runner.messages.clear();
+    w.MRUListClick(Path("gone.dgf"));
+    ASSERT_EQ(runner.messages.size(), 1);
+    EXPECT_EQ(runner.messages[0].text, QStringLiteral("해당 디자인 파일을 찾을 수 없습니다."));
+    EXPECT_TRUE(w.DocumentOpen());
+}
+
+TEST_F(DocumentCommandsTest, SheetChangeMarksEveryPageModified)
+{
+    Tfrm_Main w;
+    Install(w);
+    NewSavedAs(w, "s.dgf", false);
+    // With several pages the sheet change is not offered, but the command
+    // itself takes every page.
+    auto *add = w.pnLeft1->findChild<QToolButton *>("vgmgImage2");
+    add->click();
+    add->click();
+    EXPECT_FALSE(w.Action("FileSheetChangeCmd")->isEnabled());
+    for (int i = 0; i < 3; ++i)
+        w.xqDesigner[i]->SetModified(false);
+    w.FileSheetChangeCmdExecute();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(w.xqDesigner[i]->Modified()) << i;
+}
+
+TEST_F(DocumentCommandsTest, NewAndCloseEmptyOnlyTheRunFolder)
+{
+    Tfrm_Main w;
+    Install(w);
+    const QString configured = w.Settings.XQTempDir;
+    ASSERT_FALSE(configured.isEmpty());
+    QDir().mkpath(configured);
+    {
+        QFile foreign(QDir(configured).filePath("mine.txt"));
+        ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+        foreign.write("keep");
+    }
+    const QString run = w.XQTempDir();
+    ASSERT_FALSE(run.isEmpty());
+    ASSERT_NE(QDir(run).absolutePath(), QDir(configured).absolutePath());
+    // A link in the run folder to a file outside: the link goes, the file stays.
+    const QString outside = Path("outside.txt");
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    ASSERT_TRUE(QFile::link(outside, QDir(run).filePath("link.$$$")));
+    w.Commands().Execute("FileNewCmd", &w);
+    EXPECT_FALSE(QFileInfo::exists(QDir(run).filePath("link.$$$")));
+    EXPECT_TRUE(QFileInfo(outside).isFile());
+    EXPECT_TRUE(QFileInfo(QDir(configured).filePath("mine.txt")).isFile());
+
+    // Close with a deleted middle page: the run folder is empty afterwards.
+    auto *add = w.pnLeft1->findChild<QToolButton *>("vgmgImage2");
+    add->click();
+    add->click();
+    for (int slot : {0, 1, 2}) {
+        QFile f(QDir(run).filePath(QStringLiteral("zubtemp_%1.$$$").arg(slot)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QFile g(QDir(w.xqDesigner[slot]->TempDir).filePath(QStringLiteral("0%1_001.$$$").arg(slot + 1)));
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    }
+    const QString page1 = w.xqDesigner[1]->TempDir;
+    w.pgDesigner->setCurrentIndex(1);
+    w.pnLeft1->findChild<QToolButton *>("vgmgImage3")->click();
+    EXPECT_FALSE(QFileInfo::exists(QDir(run).filePath("zubtemp_1.$$$")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(page1).filePath("02_001.$$$")));
+    EXPECT_TRUE(QFileInfo::exists(QDir(run).filePath("zubtemp_2.$$$")));
+    runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+    w.Commands().Execute("FileCloseCmd", &w);
+    EXPECT_TRUE(QDir(run).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(QFileInfo(QDir(configured).filePath("mine.txt")).isFile());
+}
+
+TEST_F(DocumentCommandsTest, PagesCarryRulersThatFollowTheViewItems)
+{
+    Tfrm_Main w;
+    Install(w);
+    w.Commands().Execute("FileNewCmd", &w);
+    TXQDesigner *d = w.CurrentDesigner();
+    ASSERT_NE(d->TopRuler(), nullptr);
+    ASSERT_NE(d->LeftRuler(), nullptr);
+    EXPECT_EQ(d->TopRuler()->RulerKind(), rkTop);
+    EXPECT_EQ(d->LeftRuler()->RulerKind(), rkLeft);
+    EXPECT_EQ(d->TopRuler()->Color(), TColor(0xECE4DD));
+    EXPECT_EQ(d->Color(), TColor(0xCCCCCC));
+    EXPECT_EQ(d->TopRuler()->height(), 20);
+    EXPECT_EQ(d->LeftRuler()->width(), 20);
+    w.Commands().Execute("mnuS_tRuler", &w);
+    EXPECT_FALSE(d->ShowRuler());
+    EXPECT_FALSE(w.Action("R1")->isChecked());
+    w.Commands().Execute("R1", &w);
+    EXPECT_TRUE(d->ShowRuler());
+    w.Commands().Execute("RulerUnitInchCmd", &w);
+    EXPECT_EQ(d->RulerUnit(), ruInch);
+    EXPECT_EQ(d->TopRuler()->RulerUnit(), ruInch);
+    EXPECT_TRUE(w.Action("RulerUnitInchCmd")->isChecked());
+    EXPECT_FALSE(w.Action("RulerUnitMMCmd")->isChecked());
+    w.Commands().Execute("RulerUnitMMCmd", &w);
+    EXPECT_EQ(d->LeftRuler()->RulerUnit(), ruMM);
+}
+
+TEST(DocumentRules, ContainerMarkNamesZoomAndFilters)
+{
+    EXPECT_TRUE(HasContainerHeader(QByteArray("Lumitra Plakato 7 Design File   ") + "              \r\n"));
+    EXPECT_FALSE(HasContainerHeader("Lumitra Plakato 7 Design File"));            // too short
+    EXPECT_FALSE(HasContainerHeader("Lumitra Plakato 7 Design FileX              ")); // not blanks
+    EXPECT_EQ(DgfNameOf("/a/b/old.dgn"), QStringLiteral("/a/b/old.dgf"));
+    EXPECT_TRUE(IsRecentDesignName("x.DgF"));
+    EXPECT_FALSE(IsRecentDesignName("x.dgt"));
+    EXPECT_TRUE(KeepsZoomOnOpen(2047999));
+    EXPECT_FALSE(KeepsZoomOnOpen(2048000));
+    EXPECT_EQ(QtNameFilters("Lumitra Design File(*.dgf)|*.dgf|All Supported Files(*.dgf;*.dgn)|*.dgf;*.dgn"),
+              (QStringList{"Lumitra Design File(*.dgf)", "All Supported Files(*.dgf *.dgn)"}));
+}
+
+TEST(DocumentRules, FileMenuEnabledTable)
+{
+    const struct {
+        TFileMenuState s;
+        bool save, sheet, landscape, doc, field;
+    } rows[] = {
+        {{false, false, false, false, 0, false}, false, false, false, false, false},
+        {{false, true, true, false, 1, true}, false, false, false, false, false},
+        {{true, false, true, false, 1, false}, false, true, true, true, false},
+        {{true, true, true, false, 1, true}, true, true, true, true, true},
+        {{true, true, true, true, 1, false}, true, false, false, true, false},
+        {{true, false, true, false, 2, false}, false, false, true, true, false},
+        {{true, false, false, true, 1, false}, false, true, true, true, false},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const TFileMenuEnabled e = FileMenuEnabled(rows[i].s);
+        EXPECT_EQ(e.save, rows[i].save) << i;
+        EXPECT_EQ(e.sheetChange, rows[i].sheet) << i;
+        EXPECT_EQ(e.landscape, rows[i].landscape) << i;
+        EXPECT_EQ(e.docCommands, rows[i].doc) << i;
+        EXPECT_EQ(e.fieldInsert, rows[i].field) << i;
+    }
+}
