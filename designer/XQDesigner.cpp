@@ -2,6 +2,7 @@
 
 #include "Numbers.h"
 #include "XQDObjectFactory.h"
+#include "XQDCustomLabel.h"
 #include "XQDImage.h"
 #include "XQDRoutines.h"
 #include "XQDRuler.h"
@@ -554,6 +555,16 @@ bool TXQDesigner::LoadFromFile(const QString &)
 
 // ---------------------------------------------------------------- thumbnails and handles
 
+int TXQDesigner::CalcLabelImageFactor() const
+{
+    if (!FSheet || !FSheet->Visible())
+        return -1;
+    if (LabelImageViewSize.isEmpty() || FSheetInfo.SheetHeight <= 0)
+        return 0;
+    const long double byHeight = LabelImageViewSize.height() * FSheetInfo.SheetWidth / FSheetInfo.SheetHeight;
+    return std::min(LabelImageViewSize.width(), static_cast<int>(Trunc(byHeight)));
+}
+
 TRect TXQDesigner::EntryRect(const TXQSelEntry &e) const
 {
     return e.obj ? e.obj->GetGrabHandlesRect() : e.group->GetGrabHandlesRect();
@@ -841,6 +852,14 @@ TXQGraphic *TXQDesigner::AddObject(TObjectType ot, TRect rect)
         static_cast<TXQTable *>(obj)->CalcRect = rect;
     }
     obj->SetObjectBounds(rect);
+    if (ot == otLabel || ot == otData || ot == otFxLabel || ot == otDF || ot == otAutoCD || ot == otRichLabel
+        || ot == otVLabel)
+        if (auto *text = dynamic_cast<TXQCustomLabel *>(obj)) {
+            // A drawn text keeps the box drawn and wraps inside it.
+            text->SetAutoSize(false);
+            text->SetWordWrap(true);
+            text->StripWordWrapText();
+        }
     obj->SetVisible(true);
     UnselectAll();
     AddSelectedObject(obj);

@@ -3,6 +3,8 @@
 #include "XQDGradRect.h"
 #include "XQDClipArtN.h"
 #include "XQDImage.h"
+#include "XQDData.h"
+#include "XQDFxLabel.h"
 #include "XQDLabel.h"
 #include "XQDLine.h"
 #include "XQDShapes.h"
@@ -97,6 +99,8 @@ bool ObjectKindBuilt(TObjectType kind)
     case otLabel:
     case otVLabel:
     case otMemo:
+    case otFxLabel:
+    case otData:
         return true;
     default:
         // Text, picture and barcode kinds get their classes with their own
@@ -175,6 +179,12 @@ std::unique_ptr<TXQGraphic> CreateDesignObject(TObjectType kind, TXQDesignSurfac
         break;
     case otMemo:
         obj = std::make_unique<TXQMemo>(surface);
+        break;
+    case otFxLabel:
+        obj = std::make_unique<TXQFxLabel>(surface);
+        break;
+    case otData:
+        obj = std::make_unique<TXQData>(surface);
         break;
     default:
         if (TDesignObjectCreator create = RegisteredCreator(kind))

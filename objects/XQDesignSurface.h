@@ -12,6 +12,7 @@
 
 class QWidget;
 class TXQGraphic;
+class TXQRecordSource;
 
 // The label outline as the objects use it: page position, size, corner radii
 // and the hole relative to the label's top-left corner, all in millimetres.
@@ -96,6 +97,14 @@ public:
     // pictures; empty where the page was given none.
     virtual QString ClipArtDir() const { return QString(); }
     virtual QString CClipArtDir() const { return QString(); }
+    // The merge data bound to the page; nullptr when none.
+    virtual TXQRecordSource *DataSource() const { return nullptr; }
+    // The page's label-repeat switch and count, which serial-number texts
+    // set: printing gives every label that many copies while it is on.
+    virtual bool IsFXLabelRepeat() const { return false; }
+    virtual void SetFXLabelRepeat(bool) {}
+    virtual int FxLabelRepeatNo() const { return 0; }
+    virtual void SetFxLabelRepeatNo(int) {}
 
     // Call-backs.
     virtual void UpdateSelectedObject(TXQGraphic *obj) = 0;
@@ -106,6 +115,9 @@ public:
     virtual void ToggleOutline(const TXQOutline &outline) = 0;
     // Owner window of the objects' dialogs.
     virtual QWidget *DialogOwner() = 0;
+    // The widget whose client pixels the objects' bounds are in: in-place
+    // editors are its children.
+    virtual QWidget *EditorParent() { return DialogOwner(); }
 
     // Mouse events an object received, in surface client pixels.
     virtual void XQMouseDown(TXQGraphic *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y,

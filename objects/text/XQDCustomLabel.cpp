@@ -254,6 +254,46 @@ void TXQCustomLabel::SetReading(bool Value)
         AdjustBounds();
 }
 
+TTextSettings TXQCustomLabel::TextSettings() const
+{
+    TTextSettings s;
+    s.Alignment = FAlignment;
+    s.Layout = FLayout;
+    s.Transparent = FTransparent;
+    s.WordWrapGubun = FWordWrapGubun;
+    s.WordWrapBase = FWordWrapBase;
+    s.RowDist = FRowDist;
+    s.Color = FColor;
+    s.Font.Assign(FFont);
+    return s;
+}
+
+void TXQCustomLabel::WriteTextSettings(const TTextSettings &s, bool WithLayout)
+{
+    FAlignment = s.Alignment;
+    if (WithLayout)
+        SetLayout(s.Layout);
+    SetTransparent(s.Transparent);
+    FWordWrap = !FAutoSize;
+    FWordWrapGubun = s.WordWrapGubun;
+    FWordWrapBase = s.WordWrapBase;
+    FRowDist = s.RowDist;
+    SetColor(s.Color);
+    SetFont(s.Font);
+}
+
+void TXQCustomLabel::FinishPropertyDialog()
+{
+    AdjustBounds();
+    StripWordWrapText();
+    Repaint();
+    if (FDesigner) {
+        FDesigner->UpdateSelectedObject(this);
+        FDesigner->SetModified(true);
+        FDesigner->CurrentLabelToLabelImage();
+    }
+}
+
 bool TXQCustomLabel::SetProperty(TXQGraphic *obj, int cmd)
 {
     const auto *src = dynamic_cast<const TXQCustomLabel *>(obj);

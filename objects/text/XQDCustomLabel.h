@@ -14,6 +14,18 @@ enum TXQFontStyle : uint8_t { xqfsNone, xqfsOutLine, xqfsShade };
 // face, style and colour at round(size x Zoom / 100) points.
 TFont ZoomedTextFont(const TFont &Font, int PixelsPerInch, int Zoom);
 
+// The settings the text dialogs show and write back, as one value.
+struct TTextSettings {
+    TAlignment Alignment = taLeftJustify;
+    TTextLayout Layout = tlTop;
+    bool Transparent = true;
+    bool WordWrapGubun = true;
+    int WordWrapBase = 1;
+    long double RowDist = 0;
+    TColor Color = clWhite;
+    TFont Font;
+};
+
 class TXQCustomLabel : public TXQGraphic {
 public:
     explicit TXQCustomLabel(TXQDesignSurface *AOwner);
@@ -65,6 +77,18 @@ public:
     // While a stored design is read the bounds are not fitted to the text;
     // ending the read fits them once.
     void SetReading(bool Value);
+
+    // What a text dialog is filled with.
+    TTextSettings TextSettings() const;
+    // The write-back of a confirmed text dialog, in the dialogs' order: the
+    // alignment stored as it is, layout and transparency through their
+    // setters, word wrap following auto size, the wrap mode, spacing mode and
+    // row distance stored as they are, then colour and font. WithLayout False
+    // leaves the layout alone (dialogs without a layout control).
+    void WriteTextSettings(const TTextSettings &s, bool WithLayout = true);
+    // After a confirmed dialog: bounds, rows and picture again, and the page
+    // told of it (selection, modified, thumbnail).
+    void FinishPropertyDialog();
 
     bool SetProperty(TXQGraphic *obj, int cmd) override;
     void Draw(TCanvas &Canvas, long double Factor) override;
