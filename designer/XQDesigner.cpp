@@ -451,6 +451,13 @@ void TXQDesigner::PaintOverlay(QPainter &painter)
             canvas.LineTo(r.Right, r.Bottom);
             continue;
         }
+        if (o.kind == TXQOutline::Path) {
+            QPainter &p = canvas.Painter();
+            p.setPen(QPen(Qt::black, 1, o.dotted ? Qt::DotLine : Qt::SolidLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(o.path);
+            continue;
+        }
         OrderRect(r);
         switch (o.kind) {
         case TXQOutline::Rectangle:

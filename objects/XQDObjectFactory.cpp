@@ -9,6 +9,7 @@
 #include "XQDLine.h"
 #include "XQDShapes.h"
 #include "XQDTable.h"
+#include "XQDWordArt.h"
 #include "XQLanguageResource.h"
 
 namespace {
@@ -101,6 +102,8 @@ bool ObjectKindBuilt(TObjectType kind)
     case otMemo:
     case otFxLabel:
     case otData:
+    case otWordArt:
+    case otCustomWord:
         return true;
     default:
         // Text, picture and barcode kinds get their classes with their own
@@ -185,6 +188,12 @@ std::unique_ptr<TXQGraphic> CreateDesignObject(TObjectType kind, TXQDesignSurfac
         break;
     case otData:
         obj = std::make_unique<TXQData>(surface);
+        break;
+    case otWordArt:
+        obj = std::make_unique<TXQWordArt>(surface);
+        break;
+    case otCustomWord:
+        obj = std::make_unique<TXQCustomWord>(surface);
         break;
     default:
         if (TDesignObjectCreator create = RegisteredCreator(kind))

@@ -35,15 +35,22 @@ struct TXQSheetGeometry {
 // drawn with an inverting pen: giving the same outline a second time takes it
 // away again.
 struct TXQOutline {
-    enum Kind : uint8_t { Rectangle, RoundRect, Ellipse, Line };
+    enum Kind : uint8_t { Rectangle, RoundRect, Ellipse, Line, Path };
+    TXQOutline(Kind k = Rectangle, TRect r = TRect(), int cw = 0, int ch = 0, bool d = true,
+               QPainterPath p = QPainterPath())
+        : kind(k), rect(r), cornerW(cw), cornerH(ch), dotted(d), path(std::move(p))
+    {
+    }
     Kind kind = Rectangle;
     TRect rect;            // surface client pixels; a line runs Left,Top to Right,Bottom
     int cornerW = 0;       // corner ellipse of a RoundRect
     int cornerH = 0;
     bool dotted = true;    // move and size outlines are dotted, tool previews solid
+    QPainterPath path;     // a Path outline's strokes, surface client pixels
     bool operator==(const TXQOutline &o) const
     {
-        return kind == o.kind && rect == o.rect && cornerW == o.cornerW && cornerH == o.cornerH && dotted == o.dotted;
+        return kind == o.kind && rect == o.rect && cornerW == o.cornerW && cornerH == o.cornerH && dotted == o.dotted
+               && path == o.path;
     }
 };
 

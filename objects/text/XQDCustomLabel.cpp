@@ -494,7 +494,11 @@ void TXQCustomLabel::Paint(TCanvas &Canvas)
         }
     }
     DrawLines(Canvas, r, flags);
+    DrawTextBorder(Canvas);
+}
 
+void TXQCustomLabel::DrawTextBorder(TCanvas &Canvas)
+{
     if (!FDesigner || !FDesigner->ShowTextBorder())
         return;
     const int w = Width(), h = Height();
@@ -516,6 +520,23 @@ void TXQCustomLabel::Paint(TCanvas &Canvas)
     }
 }
 
+bool TXQCustomLabel::ThumbnailDivisor(long double Factor, long double &S) const
+{
+    // The thumbnail's text is the screen's at the ratio of the sheet's width
+    // on the screen to its width in the thumbnail. A page that cannot say its
+    // thumbnail width (the outline hidden) gets no text there.
+    if (!FDesigner)
+        return false;
+    const long double sheetWidth = FDesigner->SheetInfo().SheetWidth;
+    int imageWidth = FDesigner->CalcLabelImageFactor();
+    if (imageWidth == 0)
+        imageWidth = R(Factor * sheetWidth);
+    if (imageWidth <= 0)
+        return false;
+    S = R(PixelsPerInch() / 25.4L * sheetWidth) / static_cast<long double>(imageWidth);
+    return S > 0;
+}
+
 void TXQCustomLabel::Draw(TCanvas &Canvas, long double Factor)
 {
     TRect r = ThumbnailRect(Factor);
@@ -528,19 +549,8 @@ void TXQCustomLabel::Draw(TCanvas &Canvas, long double Factor)
     }
     Canvas.Brush.SetStyle(bsClear);
 
-    // The thumbnail's text is the screen's at the ratio of the sheet's width
-    // on the screen to its width in the thumbnail. A page that cannot say its
-    // thumbnail width (the outline hidden) gets no text there.
-    if (!FDesigner)
-        return;
-    const long double sheetWidth = FDesigner->SheetInfo().SheetWidth;
-    int imageWidth = FDesigner->CalcLabelImageFactor();
-    if (imageWidth == 0)
-        imageWidth = R(Factor * sheetWidth);
-    if (imageWidth <= 0)
-        return;
-    const long double S = R(PixelsPerInch() / 25.4L * sheetWidth) / static_cast<long double>(imageWidth);
-    if (S <= 0)
+    long double S;
+    if (!ThumbnailDivisor(Factor, S))
         return;
 
     if (IsRichCaption()) {

@@ -41,6 +41,8 @@ public:
     void SetColor(TColor Value);
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value);
+    // Stored as it is, as the dialogs write it back.
+    void SetAlignmentDirect(TAlignment Value) { FAlignment = Value; }
     bool AutoSize() const { return FAutoSize; }
     virtual void SetAutoSize(bool Value);
     TTextLayout Layout() const { return FLayout; }
@@ -112,6 +114,11 @@ protected:
     void PrintText(TXQPCanvas &Canvas, const QString &Text, long double OriginLeft, long double OriginTop,
                    long double ClipAdjX, long double ClipAdjY);
     unsigned AlignmentFlags() const;
+    // The page's text-border marks, when it shows them.
+    void DrawTextBorder(TCanvas &Canvas);
+    // The divisor of font sizes in thumbnails drawn at Factor pixels per mm;
+    // False where no thumbnail text is drawn.
+    bool ThumbnailDivisor(long double Factor, long double &S) const;
     bool IsRichCaption() const;
     void MarkModified();
     // A setting stored only when it differs, marking the page and repainting.

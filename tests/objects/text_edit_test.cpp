@@ -333,7 +333,7 @@ TEST(TextEdit, DISABLED_Screenshots)
     page.host.show();
     QApplication::setActiveWindow(&page.host);
     b->ShowPropertyEditor(3);
-    QTest::keyClicks(b->EditBox(), "서울 중구 세종대로 110");
+    b->EditBox()->insertPlainText(QStringLiteral("서울 중구 세종대로 110"));
     page.host.grab().save("/tmp/text_inplace.png");
 
     ScriptedModalRunner runner;

@@ -399,3 +399,29 @@ TEST(TextData, LinksOutliveTheirSourceAndSourcesTheirLinks)
     data->SetDataField("주소");
     EXPECT_EQ(data->Caption(), "[주소]");
 }
+
+// Writes both dialogs to /tmp; run by hand.
+TEST(TextFx, DISABLED_Screenshots)
+{
+    RowSource source;
+    FillMembers(source);
+    source.open = true;
+    RepeatSurface page;
+    page.source = &source;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    runner.onDialog = [](QDialog &d) {
+        d.adjustSize();
+        d.grab().save(QStringLiteral("/tmp/text_%1.png").arg(d.objectName()));
+        if (auto *f = qobject_cast<TfrmFxLabelInfo *>(&d)) {
+            f->tabPage->setCurrentIndex(1);
+            d.grab().save(QStringLiteral("/tmp/text_%1_sort.png").arg(d.objectName()));
+        }
+        return int(QDialog::Rejected);
+    };
+    auto fx = MakeKind<TXQFxLabel>(otFxLabel, page);
+    fx->SetTokenStr("No.{SERIALNO}");
+    fx->ShowPropertyEditor(2);
+    auto data = MakeKind<TXQData>(otData, page);
+    data->ShowPropertyEditor(1);
+}
