@@ -1,64 +1,26 @@
 #pragma once
-// The merge-data records as the design objects see them: whether data is
-// open, its fields in column order and the display text of a field in the
-// current record, with notifications when the data opens or closes and when
-// the record moves. The main window implements it over the member table;
-// field links follow it on behalf of the objects bound to a field.
-#include <QString>
+// The current record of a page's merge data as the design objects see it:
+// open or closed, its columns, and each column's display text. The page (or
+// the printing that moves through the records) implements it and announces
+// record moves and opening or closing, which the objects bound to a field
+// follow.
+#include <QObject>
 #include <QStringList>
-#include <functional>
-#include <vector>
 
-class TXQFieldDataLink;
-
-class TXQRecordSource {
+class TXQRecordSource : public QObject {
+    Q_OBJECT
 public:
-    TXQRecordSource() = default;
-    virtual ~TXQRecordSource();
-    TXQRecordSource(const TXQRecordSource &) = delete;
-    TXQRecordSource &operator=(const TXQRecordSource &) = delete;
-
+    using QObject::QObject;
+    // True while the data set is open and a record is current.
     virtual bool Active() const = 0;
+    // Every column of the data set in column order.
     virtual QStringList FieldNames() const = 0;
-    virtual bool HasField(const QString &Name) const { return FieldNames().contains(Name); }
-    // The field's text in the current record; empty for no such field.
-    virtual QString DisplayText(const QString &Name) const = 0;
+    // The current record's display text of a column; empty for an unknown one.
+    virtual QString DisplayText(const QString &field) const = 0;
 
-protected:
-    // Implementations call these after the data opened or closed and after
-    // the current record moved or changed.
-    void NotifyActiveChanged();
-    void NotifyRecordChanged();
-
-private:
-    friend class TXQFieldDataLink;
-    std::vector<TXQFieldDataLink *> m_links;
-};
-
-// Connects one object to a record source: the object hears when the data
-// opens, closes or is re-targeted (active change) and when the record moves
-// (data change), and reads its field through the link.
-class TXQFieldDataLink {
-public:
-    TXQFieldDataLink(std::function<void()> OnActiveChange, std::function<void()> OnDataChange);
-    ~TXQFieldDataLink();
-    TXQFieldDataLink(const TXQFieldDataLink &) = delete;
-    TXQFieldDataLink &operator=(const TXQFieldDataLink &) = delete;
-
-    TXQRecordSource *DataSource() const { return m_source; }
-    // Re-targeting counts as an active change.
-    void SetDataSource(TXQRecordSource *Source);
-    bool Active() const { return m_source && m_source->Active(); }
-    // The bound field; empty for none.
-    QString FieldName() const { return m_field; }
-    void SetFieldName(const QString &Name) { m_field = Name; }
-    bool HasField() const { return !m_field.isEmpty(); }
-    QString DisplayText() const;
-
-private:
-    friend class TXQRecordSource;
-    TXQRecordSource *m_source = nullptr;
-    QString m_field;
-    std::function<void()> m_onActive;
-    std::function<void()> m_onData;
+signals:
+    // The data set opened or closed.
+    void ActiveChange();
+    // The current record moved or its values changed.
+    void DataChange();
 };

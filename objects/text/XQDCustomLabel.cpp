@@ -520,6 +520,16 @@ void TXQCustomLabel::DrawTextBorder(TCanvas &Canvas)
     }
 }
 
+void TXQCustomLabel::ThumbnailFont(TCanvas &Canvas, long double S) const
+{
+    TFont font;
+    font.SetPixelsPerInch(PixelsPerInch());
+    font.Assign(FFont);
+    font.SetSize(R(FFont.Size() / S));
+    Canvas.Font.SetPixelsPerInch(PixelsPerInch());
+    Canvas.Font.Assign(font);
+}
+
 bool TXQCustomLabel::ThumbnailDivisor(long double Factor, long double &S) const
 {
     // The thumbnail's text is the screen's at the ratio of the sheet's width
@@ -560,12 +570,7 @@ void TXQCustomLabel::Draw(TCanvas &Canvas, long double Factor)
         DrawRtf(Canvas, r, FCaption, R(100 / S), f);
         return;
     }
-    TFont font;
-    font.SetPixelsPerInch(PixelsPerInch());
-    font.Assign(FFont);
-    font.SetSize(R(FFont.Size() / S));
-    Canvas.Font.SetPixelsPerInch(PixelsPerInch());
-    Canvas.Font.Assign(font);
+    ThumbnailFont(Canvas, S);
     const int D = R(FRowDist * Factor);
     if (FLayout != tlTop) {
         TRect m(0, 0, r.Width(), 0);

@@ -119,6 +119,8 @@ protected:
     // The divisor of font sizes in thumbnails drawn at Factor pixels per mm;
     // False where no thumbnail text is drawn.
     bool ThumbnailDivisor(long double Factor, long double &S) const;
+    // The canvas font for a thumbnail: the object's font at its size over S.
+    void ThumbnailFont(TCanvas &Canvas, long double S) const;
     bool IsRichCaption() const;
     void MarkModified();
     // A setting stored only when it differs, marking the page and repainting.

@@ -21,7 +21,7 @@ void TXQData::SetDataField(const QString &Value)
 void TXQData::FieldActiveChange()
 {
     if (FDataLink.Active()) {
-        if (FDataLink.DataSource()->HasField(FDataField)) {
+        if (FDataLink.SourceHasField(FDataField)) {
             FDataLink.SetFieldName(FDataField);
             return;
         }

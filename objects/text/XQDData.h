@@ -3,7 +3,7 @@
 // following the current record; "[field]" without open data and
 // "[field] ERROR !!" for a field the data does not have.
 #include "XQDCustomLabel.h"
-#include "XQRecordSource.h"
+#include "XQFieldDataLink.h"
 
 class TXQData : public TXQCustomLabel {
 public:

@@ -195,12 +195,7 @@ void TXQPathText::Draw(TCanvas &Canvas, long double Factor)
     if (!ThumbnailDivisor(Factor, S))
         return;
     Canvas.Brush.SetStyle(bsClear);
-    TFont font;
-    font.SetPixelsPerInch(PixelsPerInch());
-    font.Assign(FFont);
-    font.SetSize(Rnd(FFont.Size() / S));
-    Canvas.Font.SetPixelsPerInch(PixelsPerInch());
-    Canvas.Font.Assign(font);
+    ThumbnailFont(Canvas, S);
     TWordArtSettings s = LayoutSettings(ThumbnailRect(Factor));
     // Thumbnail offsets are rounded once from the factor.
     s.ShadowOffset = [Factor](long double mm, long double sa) {

@@ -35,16 +35,16 @@ TPoint Offset(const TWordArtSettings &s, long double mm, long double sa)
 }
 
 // The stepped shadow: copies m = n .. 1 at m/n of the distance, each written
-// unless it lands where the copy before it was written (Last). The position
-// moves monotonically with m, so equal positions come in runs: each run is
-// found by halving instead of walking it, which bounds the cost by the
-// shadow's length in pixels however large the step count, with the same
-// copies as the walk.
-void SteppedShadow(const TWordArtSettings &s, long double sa, TPoint &Last,
-                   const std::function<void(int m, TPoint offset)> &Write)
+// unless it lands where the copy before it was written (Last, in the terms
+// Place gives an offset). The position moves monotonically with m, so equal
+// positions come in runs: each run is found by halving instead of walking it,
+// which bounds the cost by the shadow's length in pixels however large the
+// step count, with the same copies as the walk.
+void SteppedShadow(const TWordArtSettings &s, long double sa, TPoint &Last, const std::function<TPoint(TPoint)> &Place,
+                   const std::function<void(int m, TPoint position)> &Write)
 {
     const int n = s.Total3DStep - 1;
-    auto at = [&](int m) { return Offset(s, s.ShadowDistance / n * m, sa); };
+    auto at = [&](int m) { return Place(Offset(s, s.ShadowDistance / n * m, sa)); };
     for (int m = n; m >= 1;) {
         const TPoint p = at(m);
         if (p != Last) {
@@ -78,10 +78,12 @@ void LineForm(const TWordArtSettings &s, const TWordArtMetrics &m, std::vector<T
         if (s.Shadow3D) {
             const int n = s.Total3DStep - 1;
             TPoint last(0, 0);
-            SteppedShadow(s, sa, last, [&](int step, TPoint o) {
-                out.push_back({s.Caption, TPoint(r.Left + o.x() + x0, r.Top + y0 - o.y()), esc,
-                               BlendColors(s.Shadow3DColor, s.ShadowColor, n, step), true});
-            });
+            SteppedShadow(
+                s, sa, last, [&](TPoint o) { return TPoint(o.x() + x0, y0 - o.y()); },
+                [&](int step, TPoint d) {
+                    out.push_back({s.Caption, TPoint(r.Left + d.x(), r.Top + d.y()), esc,
+                                   BlendColors(s.Shadow3DColor, s.ShadowColor, n, step), true});
+                });
         } else {
             const TPoint o = Offset(s, s.ShadowDistance, sa);
             out.push_back({s.Caption, TPoint(r.Left + o.x() + x0, r.Top + y0 - o.y()), esc, s.ShadowColor, true});
@@ -110,14 +112,13 @@ void ArcForm(const TWordArtSettings &s, const TWordArtMetrics &m, std::vector<TW
         const long double sa = (e + Turn(s.ShadowAngle) * 10) * kPi / 1800;
         if (s.Shadow3D) {
             const int n = s.Total3DStep - 1;
-            // The remembered copy carries over from character to character;
-            // it is kept relative to the character's point.
-            TPoint lastHere(last.x() - x, last.y() - y);
-            SteppedShadow(s, sa, lastHere, [&](int step, TPoint o) {
-                out.push_back({ch, TPoint(centre.x() + o.x() + x, centre.y() - o.y() - y), e,
-                               BlendColors(s.Shadow3DColor, s.ShadowColor, n, step), false});
-            });
-            last = TPoint(lastHere.x() + x, lastHere.y() + y);
+            // The remembered copy carries over from character to character.
+            SteppedShadow(
+                s, sa, last, [&](TPoint o) { return TPoint(o.x() + x, o.y() + y); },
+                [&](int step, TPoint g) {
+                    out.push_back({ch, TPoint(centre.x() + g.x(), centre.y() - g.y()), e,
+                                   BlendColors(s.Shadow3DColor, s.ShadowColor, n, step), false});
+                });
         } else {
             const TPoint o = Offset(s, s.ShadowDistance, sa);
             out.push_back({ch, TPoint(centre.x() + o.x() + x, centre.y() - o.y() - y), e, s.ShadowColor, false});

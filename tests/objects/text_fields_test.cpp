@@ -62,13 +62,13 @@ public:
     void SetOpen(bool v)
     {
         open = v;
-        NotifyActiveChanged();
-        NotifyRecordChanged();
+        emit ActiveChange();
+        emit DataChange();
     }
     void MoveTo(size_t row)
     {
         current = row;
-        NotifyRecordChanged();
+        emit DataChange();
     }
 };
 
@@ -79,6 +79,18 @@ void FillMembers(RowSource &s)
               {"0", "2", "이", "부산 해운대구", "1", "48094"},
               {"1", "3", "박", "대전 서구", "2", "35233"}};
 }
+
+// The member rows, open, bound to a page.
+struct OpenMembers {
+    RowSource source;
+    RepeatSurface page;
+    OpenMembers()
+    {
+        FillMembers(source);
+        source.open = true;
+        page.source = &source;
+    }
+};
 
 } // namespace
 
@@ -285,11 +297,9 @@ TEST(TextData, CaptionFollowsTheDataAndTheRecord)
 
 TEST(TextData, AutoSizedFieldsTellThePageOfRecordMoves)
 {
-    RowSource source;
-    FillMembers(source);
-    source.open = true;
-    RepeatSurface page;
-    page.source = &source;
+    OpenMembers m;
+    RowSource &source = m.source;
+    RepeatSurface &page = m.page;
     auto data = MakeKind<TXQData>(otData, page);
     data->SetDataField("주소");
     data->SetAutoSize(true);
@@ -403,11 +413,8 @@ TEST(TextData, LinksOutliveTheirSourceAndSourcesTheirLinks)
 // Writes both dialogs to /tmp; run by hand.
 TEST(TextFx, DISABLED_Screenshots)
 {
-    RowSource source;
-    FillMembers(source);
-    source.open = true;
-    RepeatSurface page;
-    page.source = &source;
+    OpenMembers m;
+    RepeatSurface &page = m.page;
     ScriptedModalRunner runner;
     ScopedModalRunner scope(runner);
     runner.onDialog = [](QDialog &d) {

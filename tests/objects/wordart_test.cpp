@@ -238,11 +238,13 @@ TEST(WordArt, StepsOfTheThreeDimensionalShadow)
 TEST(WordArt, HugeStepCountsFinishWithTheStepwisePixels)
 {
     // The walk of every step, as the shadow was drawn before its cost was bounded.
-    auto stepwise = [](const TWordArtSettings &s) {
+    // Text is where the text itself is written; the first copy is compared
+    // with the position (0, 0).
+    auto stepwise = [](const TWordArtSettings &s, TPoint text) {
         std::vector<TPoint> out;
         const int n = s.Total3DStep - 1;
         const long double sa = (s.Angle + s.ShadowAngle) * M_PIl / 180;
-        TPoint last(0, 0);
+        TPoint last(-text.x(), -text.y());
         for (int m = n; m >= 1; --m) {
             const int p = static_cast<int>(Round(s.ShadowDistance / n * m * s.Ppi / 25.4L));
             const TPoint d(static_cast<int>(Round(p * std::cos(sa))), -static_cast<int>(Round(p * std::sin(sa))));
@@ -270,9 +272,9 @@ TEST(WordArt, HugeStepCountsFinishWithTheStepwisePixels)
             s.Total3DStep = steps;
             s.Ppi = 600;
             const auto placements = WordArtPlacements(s, m);
-            const auto expected = stepwise(s);
-            ASSERT_EQ(placements.size(), expected.size() + 1) << steps << " " << shadowAngle;
             const TPoint text = placements.back().Pos;
+            const auto expected = stepwise(s, text);
+            ASSERT_EQ(placements.size(), expected.size() + 1) << steps << " " << shadowAngle;
             for (size_t i = 0; i < expected.size(); ++i) {
                 EXPECT_EQ(placements[i].Pos.x() - text.x(), expected[i].x()) << steps << " " << i;
                 EXPECT_EQ(placements[i].Pos.y() - text.y(), expected[i].y()) << steps << " " << i;
