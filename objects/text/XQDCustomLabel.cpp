@@ -254,9 +254,9 @@ void TXQCustomLabel::SetReading(bool Value)
         AdjustBounds();
 }
 
-TTextSettings TXQCustomLabel::TextSettings() const
+TTextDialogSettings TXQCustomLabel::TextSettings() const
 {
-    TTextSettings s;
+    TTextDialogSettings s;
     s.Alignment = FAlignment;
     s.Layout = FLayout;
     s.Transparent = FTransparent;
@@ -268,7 +268,7 @@ TTextSettings TXQCustomLabel::TextSettings() const
     return s;
 }
 
-void TXQCustomLabel::WriteTextSettings(const TTextSettings &s, bool WithLayout)
+void TXQCustomLabel::WriteTextSettings(const TTextDialogSettings &s, bool WithLayout)
 {
     FAlignment = s.Alignment;
     if (WithLayout)

@@ -15,7 +15,7 @@ enum TXQFontStyle : uint8_t { xqfsNone, xqfsOutLine, xqfsShade };
 TFont ZoomedTextFont(const TFont &Font, int PixelsPerInch, int Zoom);
 
 // The settings the text dialogs show and write back, as one value.
-struct TTextSettings {
+struct TTextDialogSettings {
     TAlignment Alignment = taLeftJustify;
     TTextLayout Layout = tlTop;
     bool Transparent = true;
@@ -81,13 +81,13 @@ public:
     void SetReading(bool Value);
 
     // What a text dialog is filled with.
-    TTextSettings TextSettings() const;
+    TTextDialogSettings TextSettings() const;
     // The write-back of a confirmed text dialog, in the dialogs' order: the
     // alignment stored as it is, layout and transparency through their
     // setters, word wrap following auto size, the wrap mode, spacing mode and
     // row distance stored as they are, then colour and font. WithLayout False
     // leaves the layout alone (dialogs without a layout control).
-    void WriteTextSettings(const TTextSettings &s, bool WithLayout = true);
+    void WriteTextSettings(const TTextDialogSettings &s, bool WithLayout = true);
     // After a confirmed dialog: bounds, rows and picture again, and the page
     // told of it (selection, modified, thumbnail).
     void FinishPropertyDialog();

@@ -123,7 +123,7 @@ TTextSettingsControls::TTextSettingsControls(QWidget *owner, bool WithLayout, in
     QObject::connect(btnFont, &QPushButton::clicked, owner, [this, owner] { ChooseTextFont(owner, DialogFont); });
 }
 
-void TTextSettingsControls::Load(const TTextSettings &s)
+void TTextSettingsControls::Load(const TTextDialogSettings &s)
 {
     DialogFont.Assign(s.Font);
     cmbBGColor->SetColor(s.Color);
@@ -139,9 +139,9 @@ void TTextSettingsControls::Load(const TTextSettings &s)
     m_shownRowDist = seRowDist->value();
 }
 
-TTextSettings TTextSettingsControls::Settings() const
+TTextDialogSettings TTextSettingsControls::Settings() const
 {
-    TTextSettings s;
+    TTextDialogSettings s;
     s.Alignment = AlignmentFromIndex(rgAlignment->ItemIndex());
     s.Layout = rgLayout ? static_cast<TTextLayout>(std::max(0, rgLayout->ItemIndex())) : m_loadedLayout;
     s.Transparent = cbTransparency->isChecked();

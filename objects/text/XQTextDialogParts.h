@@ -58,10 +58,10 @@ struct TTextSettingsControls {
     // The dialog's font, a copy of the object's.
     TFont DialogFont;
 
-    void Load(const TTextSettings &s);
+    void Load(const TTextDialogSettings &s);
     // The settings as the controls hold them; the row distance keeps its
     // stored value unless the user changed the shown one.
-    TTextSettings Settings() const;
+    TTextDialogSettings Settings() const;
 
 private:
     long double m_loadedRowDist = 0;

@@ -272,7 +272,7 @@ TEST(TextEdit, LabelDialogColourFontAndRowDistanceAndCancel)
     EXPECT_NEAR(double(label->RowDist()), 0.7, 1e-9);
 
     // Cancel changes nothing, whatever was touched.
-    const TTextSettings before = label->TextSettings();
+    const TTextDialogSettings before = label->TextSettings();
     page.modifiedWrites = 0;
     runner.onDialog = [&](QDialog &d) {
         Child<TRadioGroup>(d, "rgAlignment")->SetItemIndex(2);
