@@ -3,6 +3,7 @@
 #include "Numbers.h"
 #include "SetIfChanged.h"
 #include "XQDObjectFactory.h"
+#include "XQDCustomLabel.h"
 #include "XQDImage.h"
 #include "XQDRoutines.h"
 #include "XQDRuler.h"
@@ -443,6 +444,13 @@ void TXQDesigner::PaintOverlay(QPainter &painter)
             canvas.LineTo(r.Right, r.Bottom);
             continue;
         }
+        if (o.kind == TXQOutline::Path) {
+            QPainter &p = canvas.Painter();
+            p.setPen(QPen(Qt::black, 1, o.dotted ? Qt::DotLine : Qt::SolidLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(o.path);
+            continue;
+        }
         OrderRect(r);
         switch (o.kind) {
         case TXQOutline::Rectangle:
@@ -834,6 +842,14 @@ TXQGraphic *TXQDesigner::AddObject(TObjectType ot, TRect rect)
         static_cast<TXQTable *>(obj)->CalcRect = rect;
     }
     obj->SetObjectBounds(rect);
+    if (ot == otLabel || ot == otData || ot == otFxLabel || ot == otDF || ot == otAutoCD || ot == otRichLabel
+        || ot == otVLabel)
+        if (auto *text = dynamic_cast<TXQCustomLabel *>(obj)) {
+            // A drawn text keeps the box drawn and wraps inside it.
+            text->SetAutoSize(false);
+            text->SetWordWrap(true);
+            text->StripWordWrapText();
+        }
     obj->SetVisible(true);
     UnselectAll();
     AddSelectedObject(obj);

@@ -161,6 +161,16 @@ public:
     int TableMemoryPixels(long double value, int unitCode) const;
     bool PropertyEditing() const override { return FPropertyEditing; }
     void SetPropertyEditing(bool v) override { FPropertyEditing = v; }
+    // The label-repeat switch and count that serial-number texts set.
+    bool IsFXLabelRepeat_ = false;
+    int mnFxLabelRepeatNo = 0;
+    bool IsFXLabelRepeat() const override { return IsFXLabelRepeat_; }
+    void SetFXLabelRepeat(bool v) override { IsFXLabelRepeat_ = v; }
+    int FxLabelRepeatNo() const override { return mnFxLabelRepeatNo; }
+    void SetFxLabelRepeatNo(int v) override { mnFxLabelRepeatNo = v; }
+    // The merge data bound to the page, owned by whoever binds it.
+    TXQRecordSource *DataSource() const override { return FDataSource; }
+    void SetDataSource(TXQRecordSource *source) { FDataSource = source; }
     long double LabelWidth() const { return LabelWidthOf(FSheetInfo); }
     long double LabelHeight() const { return LabelHeightOf(FSheetInfo); }
     long double LabelLeft() const { return LabelLeftOf(FSheetInfo); }
@@ -214,6 +224,7 @@ public:
     void RepaintObject(TXQGraphic *obj) override;
     void ToggleOutline(const TXQOutline &outline) override;
     QWidget *DialogOwner() override { return this; }
+    QWidget *EditorParent() override { return viewport(); }
     const QVector<TXQOutline> &Overlay() const { return FOverlay; }
 
     // ---- pointer and keyboard input
@@ -462,6 +473,7 @@ private:
     int FMixLblNo = 1;
     bool FModified = false;
     bool FPropertyEditing = false;
+    TXQRecordSource *FDataSource = nullptr;
     TObjectType FDrawObjectType = otNone;
     Qt::KeyboardModifiers FKeys = Qt::NoModifier;
 

@@ -1,6 +1,7 @@
 // Pointer and keyboard input of the design surface.
 #include "XQDesigner.h"
 
+#include "XQDLabel.h"
 #include "XQDLine.h"
 #include "XQDObjectFactory.h"
 #include "XQDRoutines.h"
@@ -118,7 +119,7 @@ void TXQDesigner::keyPressEvent(QKeyEvent *event)
 
 // ---------------------------------------------------------------- the page's pointer handling
 
-void TXQDesigner::XQMouseDown(TXQGraphic *, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y,
+void TXQDesigner::XQMouseDown(TXQGraphic *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y,
                               TObjectType)
 {
     FKeys = Shift;
@@ -126,6 +127,9 @@ void TXQDesigner::XQMouseDown(TXQGraphic *, Qt::MouseButton Button, Qt::Keyboard
         FPointer.isMouseDblClick = false;
         return;
     }
+    // A text being typed in place keeps the pointer off itself.
+    if (const auto *label = dynamic_cast<const TXQLabel *>(Sender); label && label->Editing)
+        return;
     if (!FPropertyEditing)
         setFocus(Qt::MouseFocusReason);
     FPointer._X1 = FPointer._X2 = X;
@@ -243,6 +247,7 @@ void TXQDesigner::XQMouseMove(TXQGraphic *, Qt::KeyboardModifiers Shift, int X, 
 void TXQDesigner::XQMouseUp(TXQGraphic *, Qt::MouseButton, Qt::KeyboardModifiers Shift, int X, int Y, TObjectType)
 {
     FKeys = Shift;
+    TXQGraphic *placed = nullptr;
     if (FPointer.FButtonState == bsLeft) {
         const bool click = FPointer._X2 == FPointer._X1 && FPointer._Y2 == FPointer._Y1;
         if (FDrawObjectType != otNone) {
@@ -253,20 +258,20 @@ void TXQDesigner::XQMouseUp(TXQGraphic *, Qt::MouseButton, Qt::KeyboardModifiers
                 long double w, h;
                 ObjectDefaultSize(FDrawObjectType, w, h);
                 const long double k = MmToRulerUnit(1, FRulerUnit);
-                TXQGraphic *obj = AddObject(FDrawObjectType, TRect(FPointer._X1, FPointer._Y1, FPointer._X1 + Unit2Pixel(w * k),
-                                                                   FPointer._Y1 + Unit2Pixel(h * k)));
-                if (obj) {
+                placed = AddObject(FDrawObjectType, TRect(FPointer._X1, FPointer._Y1, FPointer._X1 + Unit2Pixel(w * k),
+                                                           FPointer._Y1 + Unit2Pixel(h * k)));
+                if (placed) {
                     // The default size holds in millimetres, whatever the screen;
                     // a line's is the box between its ends, inside its margin.
-                    const long double grow = dynamic_cast<TXQLine *>(obj) ? 2 * TXQLine::kMarginMM : 0;
-                    obj->SetObjectBounds(obj->LeftMM(), obj->TopMM(), w + grow, h + grow);
-                    UpdateSelectedObject(obj);
+                    const long double grow = dynamic_cast<TXQLine *>(placed) ? 2 * TXQLine::kMarginMM : 0;
+                    placed->SetObjectBounds(placed->LeftMM(), placed->TopMM(), w + grow, h + grow);
+                    UpdateSelectedObject(placed);
                 }
             } else {
                 TPoint end(FPointer._X2, FPointer._Y2);
                 if ((FDrawObjectType == otLine || FDrawObjectType == otArrow) && (Shift & Qt::ShiftModifier))
                     end = SnapLinePoint(X, Y);
-                AddObject(FDrawObjectType, TRect(FPointer._X1, FPointer._Y1, end.x(), end.y()));
+                placed = AddObject(FDrawObjectType, TRect(FPointer._X1, FPointer._Y1, end.x(), end.y()));
             }
         } else if (!click) {
             if (FPointer.FMoving) {
@@ -298,6 +303,12 @@ void TXQDesigner::XQMouseUp(TXQGraphic *, Qt::MouseButton, Qt::KeyboardModifiers
         DoDrawObjectTypeChange();
     }
     SetDesignerCursor(Shift, X, Y);
+    if (placed) {
+        // A drawn text starts with its text being typed.
+        const TObjectType k = placed->ObjectType();
+        if (k == otLabel || k == otDF || k == otAutoCD || k == otVLabel)
+            placed->ShowPropertyEditor(3);
+    }
     if (!FPropertyEditing)
         setFocus(Qt::MouseFocusReason);
 }

@@ -3,10 +3,13 @@
 #include "XQDGradRect.h"
 #include "XQDClipArtN.h"
 #include "XQDImage.h"
+#include "XQDData.h"
+#include "XQDFxLabel.h"
 #include "XQDLabel.h"
 #include "XQDLine.h"
 #include "XQDShapes.h"
 #include "XQDTable.h"
+#include "XQDWordArt.h"
 #include "XQLanguageResource.h"
 
 namespace {
@@ -97,6 +100,10 @@ bool ObjectKindBuilt(TObjectType kind)
     case otLabel:
     case otVLabel:
     case otMemo:
+    case otFxLabel:
+    case otData:
+    case otWordArt:
+    case otCustomWord:
         return true;
     default:
         // Text, picture and barcode kinds get their classes with their own
@@ -175,6 +182,18 @@ std::unique_ptr<TXQGraphic> CreateDesignObject(TObjectType kind, TXQDesignSurfac
         break;
     case otMemo:
         obj = std::make_unique<TXQMemo>(surface);
+        break;
+    case otFxLabel:
+        obj = std::make_unique<TXQFxLabel>(surface);
+        break;
+    case otData:
+        obj = std::make_unique<TXQData>(surface);
+        break;
+    case otWordArt:
+        obj = std::make_unique<TXQWordArt>(surface);
+        break;
+    case otCustomWord:
+        obj = std::make_unique<TXQCustomWord>(surface);
         break;
     default:
         if (TDesignObjectCreator create = RegisteredCreator(kind))

@@ -68,11 +68,8 @@ bool PtInRoundRectRing(TPoint P1, TPoint P2, int CornerWidth, int CornerHeight, 
     return InRegion(region, Pt);
 }
 
-bool PtInRotatedRect(const TRect &R, int TextWidth, int TextHeight, TPoint Pt, int Angle)
+std::array<TPoint, 4> RotatedTextCell(const TRect &R, int TextWidth, int TextHeight, int Angle)
 {
-    const QPainterPath rect = RectRegion(R.Left, R.Top, R.Right, R.Bottom);
-    if (TextWidth == 0)
-        return InRegion(rect, Pt);
     const long double a = Angle * M_PIl / 180, c = std::cos(a), s = std::sin(a);
     const long double W = R.Width(), H = R.Height();
     const TPoint p0(R.Left + static_cast<int>(Trunc((W - c * TextWidth - s * TextHeight) / 2)),
@@ -80,10 +77,24 @@ bool PtInRotatedRect(const TRect &R, int TextWidth, int TextHeight, TPoint Pt, i
     const TPoint p1 = p0 + TPoint(static_cast<int>(Trunc(c * TextWidth)), -static_cast<int>(Trunc(s * TextWidth)));
     const TPoint p2 = p1 + TPoint(static_cast<int>(Trunc(s * TextHeight)), static_cast<int>(Trunc(c * TextHeight)));
     const TPoint p3 = p0 + TPoint(static_cast<int>(Trunc(s * TextHeight)), static_cast<int>(Trunc(c * TextHeight)));
+    return {p0, p1, p2, p3};
+}
+
+QPainterPath RotatedTextRegion(const TRect &R, int TextWidth, int TextHeight, int Angle)
+{
+    const QPainterPath rect = RectRegion(R.Left, R.Top, R.Right, R.Bottom);
+    if (TextWidth == 0)
+        return rect;
+    const auto p = RotatedTextCell(R, TextWidth, TextHeight, Angle);
     QPainterPath poly;
     poly.setFillRule(Qt::WindingFill);
-    poly.addPolygon(QPolygonF({QPointF(p0), QPointF(p1), QPointF(p2), QPointF(p3), QPointF(p0)}));
-    return InRegion(poly.intersected(rect), Pt);
+    poly.addPolygon(QPolygonF({QPointF(p[0]), QPointF(p[1]), QPointF(p[2]), QPointF(p[3]), QPointF(p[0])}));
+    return poly.intersected(rect);
+}
+
+bool PtInRotatedRect(const TRect &R, int TextWidth, int TextHeight, TPoint Pt, int Angle)
+{
+    return InRegion(RotatedTextRegion(R, TextWidth, TextHeight, Angle), Pt);
 }
 
 namespace {
@@ -102,41 +113,54 @@ int Quadrant(int deg)
 
 } // namespace
 
-bool PtInArcWedge(const TRect &R, int TextWidth, TPoint Pt, int Angle, int TextHeight)
+TArcTextSpan ArcTextSpan(int Radius, int TextWidth, int TextHeight, int Angle)
 {
-    const int c = std::min(R.Width(), R.Height());
-    const int r = c / 2;
+    TArcTextSpan span;
+    const long double C = (Radius - TextHeight / 2.0L) * 2 * M_PIl;
+    if (!(TextWidth > 0 && C > TextWidth))
+        return span;
+    const int h = static_cast<int>(Round(TextWidth * 360.0L / C / 2));
+    span.Sector = true;
+    span.S = h + Angle + 90;
+    span.E = Angle + 90 - h;
+    if (span.S > 360)
+        span.S -= 360;
+    if (span.E > 360)
+        span.E -= 360;
+    if (span.S < 0)
+        span.S += 360;
+    if (span.E < 0)
+        span.E += 360;
+    return span;
+}
+
+TPoint ArcCirclePoint(int Radius, int Degrees)
+{
+    const long double t = Degrees * M_PIl / 180;
+    return TPoint(Radius + static_cast<int>(Round(Radius * std::cos(t))),
+                  Radius - static_cast<int>(Round(Radius * std::sin(t))));
+}
+
+QPainterPath ArcWedgeRegion(const TRect &R, int TextWidth, int Angle, int TextHeight)
+{
+    const int r = std::min(R.Width(), R.Height()) / 2;
     const int e = 2 * r;
     const QPainterPath circle = EllipticRegion(0, 0, e, e);
     QPainterPath region = circle;
-    const long double C = (r - TextHeight / 2.0L) * 2 * M_PIl;
-    if (TextWidth > 0 && C > TextWidth) {
-        const int h = static_cast<int>(Round(TextWidth * 360.0L / C / 2));
-        int S = h + Angle + 90;
-        int E = Angle + 90 - h;
-        if (S > 360)
-            S -= 360;
-        if (E > 360)
-            E -= 360;
-        if (S < 0)
-            S += 360;
-        if (E < 0)
-            E += 360;
-        auto onCircle = [r](int deg) {
-            const long double t = deg * M_PIl / 180;
-            return QPointF(r + Round(r * std::cos(t)), r - Round(r * std::sin(t)));
-        };
+    const TArcTextSpan span = ArcTextSpan(r, TextWidth, TextHeight, Angle);
+    if (span.Sector) {
         // Corners in counter-clockwise order, one per quadrant: TR, TL, BL, BR.
         const QPointF corners[4] = {QPointF(e, 0), QPointF(0, 0), QPointF(0, e), QPointF(e, e)};
         QPainterPath wedge;
         wedge.setFillRule(Qt::OddEvenFill);
-        wedge.moveTo(onCircle(S));
+        wedge.moveTo(QPointF(ArcCirclePoint(r, span.S)));
         wedge.lineTo(QPointF(r, r));
-        wedge.lineTo(onCircle(E));
-        const int qE = Quadrant(E), qS = Quadrant(S);
+        wedge.lineTo(QPointF(ArcCirclePoint(r, span.E)));
+        const int qE = Quadrant(span.E), qS = Quadrant(span.S);
         int steps;
+        // Counter-clockwise, an E of 0 lies at the end of the fourth quadrant.
         if (qE == qS)
-            steps = E < S ? 1 : 5;
+            steps = (span.E == 0 ? 360 : span.E) < span.S ? 1 : 5;
         else
             steps = ((qS - qE + 4) % 4) + 1;
         for (int i = 0; i < steps; ++i)
@@ -145,7 +169,12 @@ bool PtInArcWedge(const TRect &R, int TextWidth, TPoint Pt, int Angle, int TextH
         region = wedge.intersected(circle);
     }
     region = region.subtracted(EllipticRegion(TextHeight, TextHeight, e - TextHeight, e - TextHeight));
-    return InRegion(region, Pt - TPoint(R.Left, R.Top));
+    return region.translated(R.Left, R.Top);
+}
+
+bool PtInArcWedge(const TRect &R, int TextWidth, TPoint Pt, int Angle, int TextHeight)
+{
+    return InRegion(ArcWedgeRegion(R, TextWidth, Angle, TextHeight), Pt);
 }
 
 bool GetPrintClipInfos(const TXQDesignSurface &Designer, TXQPClipInfo &OuterClip, TXQPClipInfo &InnerClip,

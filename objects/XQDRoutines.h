@@ -7,7 +7,9 @@
 #include "XQPObjects.h"
 #include "XQPTypes.h"
 
+#include <QPainterPath>
 #include <QStringList>
+#include <array>
 
 class TXQDesignSurface;
 
@@ -24,11 +26,31 @@ bool PtNearLine(TPoint P1, TPoint P2, TPoint Pt, int Tolerance);
 bool PtInEllipseRing(TPoint P1, TPoint P2, TPoint Pt, int Tolerance, bool OutlineOnly);
 bool PtInRoundRectRing(TPoint P1, TPoint P2, int CornerWidth, int CornerHeight, TPoint Pt, int Tolerance,
                        bool OutlineOnly);
+// The corners P0..P3 of the text cell of TextWidth x TextHeight turned by
+// Angle degrees and centred in R, where the line form of text draws it.
+std::array<TPoint, 4> RotatedTextCell(const TRect &R, int TextWidth, int TextHeight, int Angle);
+// That cell within R as a region; R whole for no text.
+QPainterPath RotatedTextRegion(const TRect &R, int TextWidth, int TextHeight, int Angle);
 // Point in the text cell of TextWidth x TextHeight turned by Angle degrees and
 // centred in R (and inside R).
 bool PtInRotatedRect(const TRect &R, int TextWidth, int TextHeight, TPoint Pt, int Angle);
-// Point on the ring of text laid along the circle inscribed in R, limited to
-// the sector the text covers when it is shorter than the middle circumference.
+
+// The sector of a circle of Radius that a text laid along it covers, from E
+// counter-clockwise to S in whole degrees; no sector (the whole ring) for no
+// text or a text at least as long as the middle circumference.
+struct TArcTextSpan {
+    bool Sector = false;
+    int S = 0;
+    int E = 0;
+};
+TArcTextSpan ArcTextSpan(int Radius, int TextWidth, int TextHeight, int Angle);
+// The point of the circle of Radius in the square (0, 0, 2 Radius, 2 Radius)
+// at Degrees counter-clockwise from the right.
+TPoint ArcCirclePoint(int Radius, int Degrees);
+// The ring of text laid along the circle in R's top-left square, limited to
+// the sector the text covers, as a region in R's coordinates.
+QPainterPath ArcWedgeRegion(const TRect &R, int TextWidth, int Angle, int TextHeight);
+// Point on that ring.
 bool PtInArcWedge(const TRect &R, int TextWidth, TPoint Pt, int Angle, int TextHeight);
 
 // Outer (label) and inner (hole) clip areas of one label on the page, widened

@@ -12,6 +12,7 @@
 
 class QWidget;
 class TXQGraphic;
+class TXQRecordSource;
 
 // The label outline as the objects use it: page position, size, corner radii
 // and the hole relative to the label's top-left corner, all in millimetres.
@@ -34,15 +35,22 @@ struct TXQSheetGeometry {
 // drawn with an inverting pen: giving the same outline a second time takes it
 // away again.
 struct TXQOutline {
-    enum Kind : uint8_t { Rectangle, RoundRect, Ellipse, Line };
+    enum Kind : uint8_t { Rectangle, RoundRect, Ellipse, Line, Path };
+    TXQOutline(Kind k = Rectangle, TRect r = TRect(), int cw = 0, int ch = 0, bool d = true,
+               QPainterPath p = QPainterPath())
+        : kind(k), rect(r), cornerW(cw), cornerH(ch), dotted(d), path(std::move(p))
+    {
+    }
     Kind kind = Rectangle;
     TRect rect;            // surface client pixels; a line runs Left,Top to Right,Bottom
     int cornerW = 0;       // corner ellipse of a RoundRect
     int cornerH = 0;
     bool dotted = true;    // move and size outlines are dotted, tool previews solid
+    QPainterPath path;     // a Path outline's strokes, surface client pixels
     bool operator==(const TXQOutline &o) const
     {
-        return kind == o.kind && rect == o.rect && cornerW == o.cornerW && cornerH == o.cornerH && dotted == o.dotted;
+        return kind == o.kind && rect == o.rect && cornerW == o.cornerW && cornerH == o.cornerH && dotted == o.dotted
+               && path == o.path;
     }
 };
 
@@ -96,6 +104,14 @@ public:
     // pictures; empty where the page was given none.
     virtual QString ClipArtDir() const { return QString(); }
     virtual QString CClipArtDir() const { return QString(); }
+    // The merge data bound to the page; nullptr when none.
+    virtual TXQRecordSource *DataSource() const { return nullptr; }
+    // The page's label-repeat switch and count, which serial-number texts
+    // set: printing gives every label that many copies while it is on.
+    virtual bool IsFXLabelRepeat() const { return false; }
+    virtual void SetFXLabelRepeat(bool) {}
+    virtual int FxLabelRepeatNo() const { return 0; }
+    virtual void SetFxLabelRepeatNo(int) {}
 
     // Call-backs.
     virtual void UpdateSelectedObject(TXQGraphic *obj) = 0;
@@ -106,6 +122,9 @@ public:
     virtual void ToggleOutline(const TXQOutline &outline) = 0;
     // Owner window of the objects' dialogs.
     virtual QWidget *DialogOwner() = 0;
+    // The widget whose client pixels the objects' bounds are in: in-place
+    // editors are its children.
+    virtual QWidget *EditorParent() { return DialogOwner(); }
 
     // Mouse events an object received, in surface client pixels.
     virtual void XQMouseDown(TXQGraphic *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y,

@@ -254,6 +254,46 @@ void TXQCustomLabel::SetReading(bool Value)
         AdjustBounds();
 }
 
+TTextDialogSettings TXQCustomLabel::TextSettings() const
+{
+    TTextDialogSettings s;
+    s.Alignment = FAlignment;
+    s.Layout = FLayout;
+    s.Transparent = FTransparent;
+    s.WordWrapGubun = FWordWrapGubun;
+    s.WordWrapBase = FWordWrapBase;
+    s.RowDist = FRowDist;
+    s.Color = FColor;
+    s.Font.Assign(FFont);
+    return s;
+}
+
+void TXQCustomLabel::WriteTextSettings(const TTextDialogSettings &s, bool WithLayout)
+{
+    FAlignment = s.Alignment;
+    if (WithLayout)
+        SetLayout(s.Layout);
+    SetTransparent(s.Transparent);
+    FWordWrap = !FAutoSize;
+    FWordWrapGubun = s.WordWrapGubun;
+    FWordWrapBase = s.WordWrapBase;
+    FRowDist = s.RowDist;
+    SetColor(s.Color);
+    SetFont(s.Font);
+}
+
+void TXQCustomLabel::FinishPropertyDialog()
+{
+    AdjustBounds();
+    StripWordWrapText();
+    Repaint();
+    if (FDesigner) {
+        FDesigner->UpdateSelectedObject(this);
+        FDesigner->SetModified(true);
+        FDesigner->CurrentLabelToLabelImage();
+    }
+}
+
 bool TXQCustomLabel::SetProperty(TXQGraphic *obj, int cmd)
 {
     const auto *src = dynamic_cast<const TXQCustomLabel *>(obj);
@@ -454,7 +494,11 @@ void TXQCustomLabel::Paint(TCanvas &Canvas)
         }
     }
     DrawLines(Canvas, r, flags);
+    DrawTextBorder(Canvas);
+}
 
+void TXQCustomLabel::DrawTextBorder(TCanvas &Canvas)
+{
     if (!FDesigner || !FDesigner->ShowTextBorder())
         return;
     const int w = Width(), h = Height();
@@ -476,6 +520,33 @@ void TXQCustomLabel::Paint(TCanvas &Canvas)
     }
 }
 
+void TXQCustomLabel::ThumbnailFont(TCanvas &Canvas, long double S) const
+{
+    TFont font;
+    font.SetPixelsPerInch(PixelsPerInch());
+    font.Assign(FFont);
+    font.SetSize(R(FFont.Size() / S));
+    Canvas.Font.SetPixelsPerInch(PixelsPerInch());
+    Canvas.Font.Assign(font);
+}
+
+bool TXQCustomLabel::ThumbnailDivisor(long double Factor, long double &S) const
+{
+    // The thumbnail's text is the screen's at the ratio of the sheet's width
+    // on the screen to its width in the thumbnail. A page that cannot say its
+    // thumbnail width (the outline hidden) gets no text there.
+    if (!FDesigner)
+        return false;
+    const long double sheetWidth = FDesigner->SheetInfo().SheetWidth;
+    int imageWidth = FDesigner->CalcLabelImageFactor();
+    if (imageWidth == 0)
+        imageWidth = R(Factor * sheetWidth);
+    if (imageWidth <= 0)
+        return false;
+    S = R(PixelsPerMm(PixelsPerInch()) * sheetWidth) / static_cast<long double>(imageWidth);
+    return S > 0;
+}
+
 void TXQCustomLabel::Draw(TCanvas &Canvas, long double Factor)
 {
     TRect r = ThumbnailRect(Factor);
@@ -488,19 +559,8 @@ void TXQCustomLabel::Draw(TCanvas &Canvas, long double Factor)
     }
     Canvas.Brush.SetStyle(bsClear);
 
-    // The thumbnail's text is the screen's at the ratio of the sheet's width
-    // on the screen to its width in the thumbnail. A page that cannot say its
-    // thumbnail width (the outline hidden) gets no text there.
-    if (!FDesigner)
-        return;
-    const long double sheetWidth = FDesigner->SheetInfo().SheetWidth;
-    int imageWidth = FDesigner->CalcLabelImageFactor();
-    if (imageWidth == 0)
-        imageWidth = R(Factor * sheetWidth);
-    if (imageWidth <= 0)
-        return;
-    const long double S = R(PixelsPerMm(PixelsPerInch()) * sheetWidth) / static_cast<long double>(imageWidth);
-    if (S <= 0)
+    long double S;
+    if (!ThumbnailDivisor(Factor, S))
         return;
 
     if (IsRichCaption()) {
@@ -510,12 +570,7 @@ void TXQCustomLabel::Draw(TCanvas &Canvas, long double Factor)
         DrawRtf(Canvas, r, FCaption, R(100 / S), f);
         return;
     }
-    TFont font;
-    font.SetPixelsPerInch(PixelsPerInch());
-    font.Assign(FFont);
-    font.SetSize(R(FFont.Size() / S));
-    Canvas.Font.SetPixelsPerInch(PixelsPerInch());
-    Canvas.Font.Assign(font);
+    ThumbnailFont(Canvas, S);
     const int D = R(FRowDist * Factor);
     if (FLayout != tlTop) {
         TRect m(0, 0, r.Width(), 0);

@@ -14,6 +14,18 @@ enum TXQFontStyle : uint8_t { xqfsNone, xqfsOutLine, xqfsShade };
 // face, style and colour at round(size x Zoom / 100) points.
 TFont ZoomedTextFont(const TFont &Font, int PixelsPerInch, int Zoom);
 
+// The settings the text dialogs show and write back, as one value.
+struct TTextDialogSettings {
+    TAlignment Alignment = taLeftJustify;
+    TTextLayout Layout = tlTop;
+    bool Transparent = true;
+    bool WordWrapGubun = true;
+    int WordWrapBase = 1;
+    long double RowDist = 0;
+    TColor Color = clWhite;
+    TFont Font;
+};
+
 class TXQCustomLabel : public TXQGraphic {
 public:
     explicit TXQCustomLabel(TXQDesignSurface *AOwner);
@@ -29,6 +41,8 @@ public:
     void SetColor(TColor Value);
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value);
+    // Stored as it is, as the dialogs write it back.
+    void SetAlignmentDirect(TAlignment Value) { FAlignment = Value; }
     bool AutoSize() const { return FAutoSize; }
     virtual void SetAutoSize(bool Value);
     TTextLayout Layout() const { return FLayout; }
@@ -66,6 +80,18 @@ public:
     // ending the read fits them once.
     void SetReading(bool Value);
 
+    // What a text dialog is filled with.
+    TTextDialogSettings TextSettings() const;
+    // The write-back of a confirmed text dialog, in the dialogs' order: the
+    // alignment stored as it is, layout and transparency through their
+    // setters, word wrap following auto size, the wrap mode, spacing mode and
+    // row distance stored as they are, then colour and font. WithLayout False
+    // leaves the layout alone (dialogs without a layout control).
+    void WriteTextSettings(const TTextDialogSettings &s, bool WithLayout = true);
+    // After a confirmed dialog: bounds, rows and picture again, and the page
+    // told of it (selection, modified, thumbnail).
+    void FinishPropertyDialog();
+
     bool SetProperty(TXQGraphic *obj, int cmd) override;
     void Draw(TCanvas &Canvas, long double Factor) override;
     void Sized(int x, int y) override;
@@ -88,6 +114,13 @@ protected:
     void PrintText(TXQPCanvas &Canvas, const QString &Text, long double OriginLeft, long double OriginTop,
                    long double ClipAdjX, long double ClipAdjY);
     unsigned AlignmentFlags() const;
+    // The page's text-border marks, when it shows them.
+    void DrawTextBorder(TCanvas &Canvas);
+    // The divisor of font sizes in thumbnails drawn at Factor pixels per mm;
+    // False where no thumbnail text is drawn.
+    bool ThumbnailDivisor(long double Factor, long double &S) const;
+    // The canvas font for a thumbnail: the object's font at its size over S.
+    void ThumbnailFont(TCanvas &Canvas, long double S) const;
     bool IsRichCaption() const;
     void MarkModified();
     // A setting stored only when it differs, marking the page and repainting.

@@ -24,6 +24,44 @@ bool BlankCaption(const QString &text)
     return true;
 }
 
+TPoint Offset(const TWordArtSettings &s, long double mm, long double sa)
+{
+    if (s.ShadowOffset)
+        return s.ShadowOffset(mm, sa);
+    const int p = MmToDevice(mm, s.Ppi);
+    return TPoint(Rnd(p * std::cos(sa)), Rnd(p * std::sin(sa)));
+}
+
+// The stepped shadow: copies m = n .. 1 at m/n of the distance, each written
+// unless it lands where the copy before it was written (Last, in the terms
+// Place gives an offset). The position moves monotonically with m, so equal
+// positions come in runs: each run is found by halving instead of walking it,
+// which bounds the cost by the shadow's length in pixels however large the
+// step count, with the same copies as the walk.
+void SteppedShadow(const TWordArtSettings &s, long double sa, TPoint &Last, const std::function<TPoint(TPoint)> &Place,
+                   const std::function<void(int m, TPoint position)> &Write)
+{
+    const int n = s.Total3DStep - 1;
+    auto at = [&](int m) { return Place(Offset(s, s.ShadowDistance / n * m, sa)); };
+    for (int m = n; m >= 1;) {
+        const TPoint p = at(m);
+        if (p != Last) {
+            Write(m, p);
+            Last = p;
+        }
+        // The smallest m' in [1, m] still at p: at(lo) differs, at(hi) equals.
+        int lo = 0, hi = m;
+        while (hi - lo > 1) {
+            const int mid = lo + (hi - lo) / 2;
+            if (at(mid) == p)
+                hi = mid;
+            else
+                lo = mid;
+        }
+        m = hi - 1;
+    }
+}
+
 void LineForm(const TWordArtSettings &s, const TWordArtMetrics &m, std::vector<TWordArtPlacement> &out)
 {
     const TRect &r = s.Box;
@@ -38,20 +76,15 @@ void LineForm(const TWordArtSettings &s, const TWordArtMetrics &m, std::vector<T
         if (s.Shadow3D) {
             const int n = s.Total3DStep - 1;
             TPoint last(0, 0);
-            for (int step = n; step >= 1; --step) {
-                const int p = MmToDevice(s.ShadowDistance / n * step, s.Ppi);
-                const TPoint d(Rnd(p * std::cos(sa)) + x0, y0 - Rnd(p * std::sin(sa)));
-                if (d == last)
-                    continue;
-                out.push_back({s.Caption, TPoint(r.Left + d.x(), r.Top + d.y()), esc,
-                               BlendColors(s.Shadow3DColor, s.ShadowColor, n, step), true});
-                last = d;
-            }
+            SteppedShadow(
+                s, sa, last, [&](TPoint o) { return TPoint(o.x() + x0, y0 - o.y()); },
+                [&](int step, TPoint d) {
+                    out.push_back({s.Caption, TPoint(r.Left + d.x(), r.Top + d.y()), esc,
+                                   BlendColors(s.Shadow3DColor, s.ShadowColor, n, step), true});
+                });
         } else {
-            const int p = MmToDevice(s.ShadowDistance, s.Ppi);
-            out.push_back({s.Caption,
-                           TPoint(r.Left + Rnd(p * std::cos(sa)) + x0, r.Top + y0 - Rnd(p * std::sin(sa))), esc,
-                           s.ShadowColor, true});
+            const TPoint o = Offset(s, s.ShadowDistance, sa);
+            out.push_back({s.Caption, TPoint(r.Left + o.x() + x0, r.Top + y0 - o.y()), esc, s.ShadowColor, true});
         }
     }
     out.push_back({s.Caption, TPoint(r.Left + x0, r.Top + y0), esc, s.TextColor, true});
@@ -77,20 +110,16 @@ void ArcForm(const TWordArtSettings &s, const TWordArtMetrics &m, std::vector<TW
         const long double sa = (e + Turn(s.ShadowAngle) * 10) * kPi / 1800;
         if (s.Shadow3D) {
             const int n = s.Total3DStep - 1;
-            for (int step = n; step >= 1; --step) {
-                const int d = MmToDevice(s.ShadowDistance / n * step, s.Ppi);
-                const TPoint g(Rnd(d * std::cos(sa)) + x, Rnd(d * std::sin(sa)) + y);
-                if (g == last)
-                    continue;
-                out.push_back({ch, TPoint(centre.x() + g.x(), centre.y() - g.y()), e,
-                               BlendColors(s.Shadow3DColor, s.ShadowColor, n, step), false});
-                last = g;
-            }
+            // The remembered copy carries over from character to character.
+            SteppedShadow(
+                s, sa, last, [&](TPoint o) { return TPoint(o.x() + x, o.y() + y); },
+                [&](int step, TPoint g) {
+                    out.push_back({ch, TPoint(centre.x() + g.x(), centre.y() - g.y()), e,
+                                   BlendColors(s.Shadow3DColor, s.ShadowColor, n, step), false});
+                });
         } else {
-            const int d = MmToDevice(s.ShadowDistance, s.Ppi);
-            out.push_back({ch,
-                           TPoint(centre.x() + Rnd(d * std::cos(sa)) + x, centre.y() - Rnd(d * std::sin(sa)) - y), e,
-                           s.ShadowColor, false});
+            const TPoint o = Offset(s, s.ShadowDistance, sa);
+            out.push_back({ch, TPoint(centre.x() + o.x() + x, centre.y() - o.y() - y), e, s.ShadowColor, false});
         }
     };
 

@@ -30,6 +30,11 @@ struct TWordArtSettings {
     TColor Shadow3DColor = clSilver;
     int Total3DStep = 0;
     int Ppi = 96;                // device resolution, for the shadow distances
+    // How a shadow distance in millimetres becomes an offset in device pixels
+    // along the direction Radians (y upwards). Empty: the distance rounded to
+    // whole pixels at Ppi, then each component rounded, as paper does; the
+    // design side states its own rule (its zoom, or a thumbnail factor).
+    std::function<TPoint(long double mm, long double Radians)> ShadowOffset;
 };
 
 // Font measures in device pixels: the whole caption's width and height, and

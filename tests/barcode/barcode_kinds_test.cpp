@@ -18,8 +18,8 @@ TEST(BarcodeKinds, FactoryMakesRegisteredKinds)
     ASSERT_NE(dynamic_cast<TXQZipBarcode *>(zip.get()), nullptr);
     EXPECT_EQ(zip->ObjectType(), otZipBarcode);
     // Kinds nobody registered still make nothing.
-    EXPECT_FALSE(ObjectKindBuilt(otFxLabel));
-    EXPECT_EQ(CreateDesignObject(otFxLabel, nullptr), nullptr);
+    EXPECT_FALSE(ObjectKindBuilt(otAutoCD));
+    EXPECT_EQ(CreateDesignObject(otAutoCD, nullptr), nullptr);
 }
 
 TEST(BarcodeKinds, PageToolPlacesPostalBarcode)

@@ -83,7 +83,7 @@ TEST(DesignerInput, ClickingPlacesAndSelects)
     QTest::mouseRelease(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(350, 340));
     EXPECT_TRUE(p.d.Overlay().isEmpty());
     EXPECT_EQ(Bounds(p.d.Objects().back()), TRect(300, 300, 50, 40));
-    p.d.SetDrawObjectType(otWordArt);
+    p.d.SetDrawObjectType(otDF);
     QTest::mouseClick(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(500, 300));
     EXPECT_EQ(p.d.ObjectCount(), 5);
     // The label tool places a label with its default size.

@@ -1,8 +1,9 @@
 #pragma once
-// The current record of a page's merge data as barcode objects see it: open
-// or closed, its columns, and each column's display text. The page (or the
-// printing that moves through the records) implements it and announces
-// record moves and opening or closing, which regenerate the page's barcodes.
+// The current record of a page's merge data as the design objects see it:
+// open or closed, its columns, and each column's display text. The page (or
+// the printing that moves through the records) implements it and announces
+// record moves and opening or closing, which the objects bound to a field
+// follow.
 #include <QObject>
 #include <QStringList>
 

@@ -1,0 +1,56 @@
+#include "XQDData.h"
+
+#include "UFieldInfo.h"
+#include "XQLanguageResource.h"
+
+TXQData::TXQData(TXQDesignSurface *AOwner)
+    : TXQCustomLabel(AOwner), FDataLink([this] { FieldActiveChange(); }, [this] { FieldDataChange(); })
+{
+    FObjectType = otData;
+    FObjectName = GetLangText(30);
+    FDataLink.SetDataSource(AOwner ? AOwner->DataSource() : nullptr);
+}
+
+void TXQData::SetDataField(const QString &Value)
+{
+    FDataField = Value;
+    FieldActiveChange();
+    FieldDataChange();
+}
+
+void TXQData::FieldActiveChange()
+{
+    if (FDataLink.Active()) {
+        if (FDataLink.SourceHasField(FDataField)) {
+            FDataLink.SetFieldName(FDataField);
+            return;
+        }
+        FDataLink.SetFieldName(QString());
+        SetCaption(QLatin1Char('[') + FDataField + QLatin1String("] ERROR !!"));
+        return;
+    }
+    FDataLink.SetFieldName(QString());
+    SetCaption(QLatin1Char('[') + FDataField + QLatin1Char(']'));
+}
+
+void TXQData::FieldDataChange()
+{
+    if (FDataLink.HasField() && FDataLink.Active())
+        SetCaption(FDataLink.DisplayText());
+    if (FAutoSize && FDesigner)
+        FDesigner->UpdateSelectedObject(this);
+}
+
+bool TXQData::ShowPropertyEditor(int Mode)
+{
+    if (!FDataLink.Active())
+        return false;
+    return RunFieldInfoDialog(*this, Mode == 2 ? FDataField : QString(),
+                              FDesigner ? FDesigner->DialogOwner() : nullptr);
+}
+
+void TXQData::Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+                    long double ClipAdjY)
+{
+    PrintText(Canvas, GetCaptionText(), OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+}

@@ -1,0 +1,112 @@
+#include "XQDFxLabel.h"
+
+#include "UFxLabelInfo.h"
+#include "XQLanguageResource.h"
+
+#include <QLocale>
+
+namespace {
+
+QString TwoDigits(int v)
+{
+    return QString::number(v).rightJustified(2, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString EnglishDate(const QDate &Date)
+{
+    static const char *const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char *const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+    const int d = Date.day();
+    const char *suffix = "th";
+    if (d == 1 || d == 21 || d == 31)
+        suffix = "st";
+    else if (d == 2 || d == 22)
+        suffix = "nd";
+    else if (d == 3 || d == 23)
+        suffix = "rd";
+    // Qt counts Monday as 1 and Sunday as 7.
+    return QStringLiteral("%1, %2 %3%4, %5")
+        .arg(QLatin1String(days[Date.dayOfWeek() % 7]), QLatin1String(months[Date.month() - 1]))
+        .arg(d)
+        .arg(QLatin1String(suffix))
+        .arg(Date.year());
+}
+
+TXQFxLabel::TXQFxLabel(TXQDesignSurface *AOwner)
+    : TXQCustomLabel(AOwner)
+{
+    FObjectType = otFxLabel;
+    FObjectName = GetLangText(16);
+    FAlignment = taCenter;
+}
+
+QString TXQFxLabel::Tokenize(const QString &AText, int ANo) const
+{
+    return TokenizeTemplate(AText, ANo, FNumberWidth, Clock);
+}
+
+QString TokenizeTemplate(const QString &AText, int ANo, int NumberWidth, const std::function<QDateTime()> &Clock)
+{
+    // A width of 0 or below reads as one digit.
+    const int width = std::max(1, NumberWidth);
+    const std::function<QString()> values[] = {
+        [&] { return QString::asprintf("%.*d", width, ANo); },
+        [&] { return QString::asprintf("%.*X", width, static_cast<unsigned>(ANo)); },
+        [&] {
+            const QDate d = Clock().date();
+            return TwoDigits(d.year() % 100) + '-' + TwoDigits(d.month()) + '-' + TwoDigits(d.day());
+        },
+        [&] { return Clock().date().toString(QStringLiteral("yyyy-MM-dd")); },
+        [&] { return QLocale(QLocale::Korean, QLocale::SouthKorea).toString(Clock().date(), QLocale::LongFormat); },
+        [&] { return EnglishDate(Clock().date()); },
+        [&] {
+            const QTime t = Clock().time();
+            return TwoDigits(t.hour()) + ':' + TwoDigits(t.minute());
+        },
+        [&] {
+            const QTime t = Clock().time();
+            const int h12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+            return QString::fromLatin1(t.hour() < 12 ? "AM " : "PM ") + TwoDigits(h12) + ':' + TwoDigits(t.minute());
+        },
+        [&] {
+            const QTime t = Clock().time();
+            return TwoDigits(t.hour()) + ':' + TwoDigits(t.minute()) + ':' + TwoDigits(t.second());
+        },
+    };
+    static const char *const tokens[] = {"{SERIALNO}", "{HEX-SERIALNO}", "{DATE:1}", "{DATE:2}", "{DATE:3}",
+                                         "{DATE:4}",   "{TIME:1}",       "{TIME:2}", "{TIME:3}"};
+    QString text = AText;
+    for (int k = 0; k < 9; ++k) {
+        const QLatin1String token(tokens[k]);
+        // One occurrence at a time, each with its value read afresh; the
+        // search goes on after the value, so a value is never taken for a token.
+        int from = 0;
+        for (int at; (at = text.indexOf(token, from)) >= 0;) {
+            const QString value = values[k]();
+            text.replace(at, token.size(), value);
+            from = at + value.size();
+        }
+    }
+    return text;
+}
+
+void TXQFxLabel::StartPrint()
+{
+    FCurrentNo = FStartNo;
+}
+
+bool TXQFxLabel::ShowPropertyEditor(int)
+{
+    return RunFxLabelInfoDialog(*this, FDesigner ? FDesigner->DialogOwner() : nullptr);
+}
+
+void TXQFxLabel::Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+                       long double ClipAdjY)
+{
+    PrintText(Canvas, Tokenize(FTokenStr, FCurrentNo), OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+    if (FAutoStep)
+        StepIt();
+}

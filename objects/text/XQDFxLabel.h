@@ -1,0 +1,64 @@
+#pragma once
+// The serial-number and date text: a template whose tokens give a running
+// number in decimal or hexadecimal, today's date in four forms and the time
+// in three. The screen shows it for the start number; every printed label
+// gets the number in turn.
+#include "XQDCustomLabel.h"
+
+#include <QDateTime>
+#include <functional>
+
+// English date as "Sun, March 2nd, 2025".
+QString EnglishDate(const QDate &Date);
+// A serial-number template expanded for number ANo with at least
+// NumberWidth digits, the date and time read from Clock for each token.
+QString TokenizeTemplate(const QString &AText, int ANo, int NumberWidth, const std::function<QDateTime()> &Clock);
+
+class TXQFxLabel : public TXQCustomLabel {
+public:
+    explicit TXQFxLabel(TXQDesignSurface *AOwner);
+
+    int StartNo() const { return FStartNo; }
+    void SetStartNo(int v) { FStartNo = v; }
+    int EndNo() const { return FEndNo; }
+    void SetEndNo(int v) { FEndNo = v; }
+    int StepNo() const { return FStepNo; }
+    void SetStepNo(int v) { FStepNo = v; }
+    QString TokenStr() const { return FTokenStr; }
+    void SetTokenStr(const QString &v) { FTokenStr = v; }
+    int NumberWidth() const { return FNumberWidth; }
+    void SetNumberWidth(int v) { FNumberWidth = v; }
+    bool PaddingZero() const { return FPaddingZero; }
+    void SetPaddingZero(bool v) { FPaddingZero = v; }
+    bool AutoStep() const { return FAutoStep; }
+    void SetAutoStep(bool v) { FAutoStep = v; }
+    bool IsLabelRepeat() const { return FFxLabelRepeat; }
+    void SetIsLabelRepeat(bool v) { FFxLabelRepeat = v; }
+    int FxLabelRepeatNo() const { return FFxLabelRepeatNo; }
+    void SetFxLabelRepeatNo(int v) { FFxLabelRepeatNo = v; }
+    int CurrentNo() const { return FCurrentNo; }
+
+    // Where the date and time come from; the system clock unless replaced.
+    std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
+
+    // The template expanded for number ANo, date and time read per token.
+    QString Tokenize(const QString &AText, int ANo) const;
+    void StartPrint() override;
+    void StepIt() { FCurrentNo += FStepNo; }
+    // The dialog whatever the mode; True on OK.
+    bool ShowPropertyEditor(int Mode) override;
+    void Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+               long double ClipAdjY) override;
+
+private:
+    int FStartNo = 1;
+    int FEndNo = 0;
+    int FStepNo = 1;
+    QString FTokenStr;
+    int FNumberWidth = 1;
+    bool FPaddingZero = false;
+    bool FAutoStep = true;
+    bool FFxLabelRepeat = false;
+    int FFxLabelRepeatNo = 0;
+    int FCurrentNo = 0;
+};
