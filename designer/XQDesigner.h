@@ -8,6 +8,7 @@
 #include "XQDesignSurface.h"
 #include "XQDRuler.h"
 #include "XQDesignerServices.h"
+#include "XQDPrintRun.h"
 #include "XQGroups.h"
 #include "XQSheet.h"
 #include "DgnPrimitives.h"
@@ -23,6 +24,8 @@
 
 class QIODevice;
 class QMenu;
+class TXQPPreview;
+class TXQRecordSource;
 
 class TXQEditService;
 struct TListReadOptions;
@@ -205,6 +208,24 @@ public:
     long double &LabelOutlineWidth = FContent.Print.LabelOutlineWidth;
     TColor &LabelOutlineColor = FContent.Print.LabelOutlineColor;
     int &MaxUndoLevel = FContent.Print.MaxUndoLevel;
+
+    // ---- design printing (designer/printing)
+    // Run state the main window prepares (repeat by field, per-label
+    // printing, orientation) and the run writes back.
+    TXQDesignPrintState PrintState;
+    // The merge data of the page (the main window's member table), and its
+    // per-label layers; nullptr while there are none.
+    TXQRecordSource *DataSource = nullptr;
+    TXQLabelLayers *LabelLayers = nullptr;
+    // Records the page's labels into the preview, one page per sheet, with
+    // the progress dialog shown; refusals (no data open, nothing to print)
+    // come back as an Error outcome with the message to show.
+    TXQPrintOutcome Print(TXQPPreview *Preview, bool isDrawSheet, bool isSinglePage, bool ApplyMargin);
+    // The same run into a preview document without a window; Progress may be nullptr.
+    TXQPrintOutcome Print(TXQPDocument &Document, bool isDrawSheet, bool isSinglePage, bool ApplyMargin,
+                          TXQPrintProgress *Progress);
+    // Sheet, outline and objects of the page as a print run reads them.
+    TXQPrintJob PrintJob();
 
     // ---- call-backs of the objects
     void UpdateSelectedObject(TXQGraphic *obj) override;
