@@ -9,6 +9,7 @@
 #include "XQDRuler.h"
 #include "XQDesignerServices.h"
 #include "XQDPrintRun.h"
+#include "XQDataSet.h"
 #include "XQGroups.h"
 #include "XQSheet.h"
 #include "DgnPrimitives.h"
@@ -25,7 +26,6 @@
 class QIODevice;
 class QMenu;
 class TXQPPreview;
-class TXQRecordSource;
 
 class TXQEditService;
 struct TListReadOptions;
@@ -213,9 +213,11 @@ public:
     // Run state the main window prepares (repeat by field, per-label
     // printing, orientation) and the run writes back.
     TXQDesignPrintState PrintState;
-    // The merge data of the page (the main window's member table), and its
-    // per-label layers; nullptr while there are none.
-    TXQRecordSource *DataSource = nullptr;
+    // The merge data of the page (the main window's member table); binding
+    // it also binds the page's field-bound barcodes. nullptr: none.
+    TXQDataSet *DataSource() const { return FDataSource; }
+    void SetDataSource(TXQDataSet *Source);
+    // The page's per-label layers; nullptr while there are none.
     TXQLabelLayers *LabelLayers = nullptr;
     // Records the page's labels into the preview, one page per sheet, with
     // the progress dialog shown; refusals (no data open, nothing to print)
@@ -489,6 +491,7 @@ private:
     TXQPointerState FPointer;
     QString FLastFileError;
     std::unique_ptr<TXQEditService> FEdits;
+    QPointer<TXQDataSet> FDataSource;
 };
 
 // Turns a picture by Angle degrees about (CenterX, CenterY) (-1 for the

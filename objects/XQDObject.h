@@ -130,9 +130,8 @@ public:
     virtual bool SetObjectSize(int X, int Y);
     virtual void SetObjectPosition(int X, int Y);
     virtual void StartPrint();
-    // Print-run links of the kinds that count or read merge data; none by default.
+    // The print-run link of the kinds that count serial numbers; none by default.
     virtual TXQSerialLink *SerialLink() { return nullptr; }
-    virtual TXQFieldLink *FieldLink() { return nullptr; }
     virtual void SetEqualToLabelSize();
     virtual void SetPositionToLabelCenter();
 

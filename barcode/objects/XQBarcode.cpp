@@ -125,15 +125,6 @@ void TXQBarcode::UpdateBarcode()
     Repaint();
 }
 
-void TXQBarcode::RecordChanged(const TXQFieldReader &Record)
-{
-    const QString code = Record.FieldText(FDataField);
-    if (code == bcBarCode && !FPicture.IsEmpty())
-        return;
-    bcBarCode = code;
-    UpdateBarcode();
-}
-
 void TXQBarcode::CreateBarCode()
 {
     if (FDataGubun == dgField)

@@ -17,7 +17,7 @@ class TXQBarcodeLink;
 // characters when Padding is set.
 QString SerialNumberText(long double Number, bool Padding, int Width);
 
-class TXQBarcode : public TXQGraphic, private TXQSerialLink, private TXQFieldLink {
+class TXQBarcode : public TXQGraphic, private TXQSerialLink {
 public:
     explicit TXQBarcode(TXQDesignSurface *AOwner);
     ~TXQBarcode() override;
@@ -75,9 +75,8 @@ public:
     void Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
                long double ClipAdjY) override;
     void StartPrint() override { FCurrentNo = StartNo; }
-    // Serial codes count in print runs; field-bound codes follow the record.
+    // Serial codes count in print runs.
     TXQSerialLink *SerialLink() override { return FDataGubun == dgSerial ? this : nullptr; }
-    TXQFieldLink *FieldLink() override { return FDataGubun == dgField ? this : nullptr; }
 
     // Record source announcements: a field-bound code shows "x" while the
     // data is closed and its column's text of the current record otherwise.
@@ -89,7 +88,6 @@ protected:
 
 private:
     void SetAutoStep(bool Value) override { AutoStep = Value; }
-    void RecordChanged(const TXQFieldReader &Record) override;
     QString SerialCode(long double Number) const;
     // Puts the object's appearance and code into a control.
     void ApplyTo(TEan &ean) const;

@@ -3,7 +3,7 @@
 #include "XQDObject.h"
 #include "XQLanguageResource.h"
 #include "XQPDocument.h"
-#include "XQRecordSource.h"
+#include "XQDataSet.h"
 
 #include <algorithm>
 #include <exception>
@@ -85,18 +85,8 @@ private:
                 serial->SetAutoStep(autoStep);
         }
     }
-    // Every record move reaches the objects that show merge data.
-    void RecordMoved()
-    {
-        for (TXQGraphic *obj : FJob.Objects)
-            if (TXQFieldLink *link = obj->FieldLink())
-                link->RecordChanged(*FJob.Data);
-    }
-    void MoveTo(int recNo)
-    {
-        FJob.Data->SetRecNo(recNo);
-        RecordMoved();
-    }
+    // The data set announces every move to the objects that show its fields.
+    void MoveTo(int recNo) { FJob.Data->SetRecNo(recNo); }
     void Progress(int pages, int labels, int total)
     {
         if (FJob.Progress)
@@ -140,7 +130,7 @@ TXQPrintOutcome DesignPrintRun::OneDesign(bool downFirst)
     const int direction = downFirst ? 2 : 1;
     const int mode = S.PrintRepeatGubun;
     const bool records = mode == 3;
-    TXQRecordSource *data = FJob.Data;
+    TXQDataSet *data = FJob.Data;
 
     long long N = 0;
     bool repeatByF = false;
@@ -155,7 +145,7 @@ TXQPrintOutcome DesignPrintRun::OneDesign(bool downFirst)
                              std::clamp(S.FirstLabelCol, 0, across - 1), direction);
     } else if (records) {
         // Records prelude: refusals leave the preview as it was.
-        if (!data || !data->Active())
+        if (!data || !data->IsOpen())
             return Refused(7);
         if (data->FirstFieldNull())
             return Refused(6);
@@ -188,7 +178,7 @@ TXQPrintOutcome DesignPrintRun::OneDesign(bool downFirst)
             // the main window counts them with.
             for (int i = 0; i < runRecords; ++i) {
                 data->SetRecNo(start + i);
-                N += RepeatCountOf(data->FieldText(St.mstRFieldName));
+                N += RepeatCountOf(data->DisplayText(St.mstRFieldName));
             }
         }
         data->SetRecNo(start);
@@ -207,8 +197,6 @@ TXQPrintOutcome DesignPrintRun::OneDesign(bool downFirst)
     FDoc.Clear();
     St.fPrintAborted = false;
     StartPrint(FJob.Objects, !multiple || S.MultipleEach);
-    if (records)
-        RecordMoved();
     if (FDrawSheet && PictureSheet())
         DrawSheet();
 
@@ -230,7 +218,7 @@ TXQPrintOutcome DesignPrintRun::OneDesign(bool downFirst)
                         MoveTo(startRec + recordIndex);
                     }
                     firstRecord = false;
-                    repeatsLeft = RepeatCountOf(data->FieldText(St.mstRFieldName));
+                    repeatsLeft = RepeatCountOf(data->DisplayText(St.mstRFieldName));
                 }
                 if (!more)
                     break;

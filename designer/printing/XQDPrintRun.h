@@ -16,7 +16,7 @@
 
 class TXQGraphic;
 class TXQPDocument;
-class TXQRecordSource;
+class TXQDataSet;
 
 // The run's state fields of a page that the main window prepares and the run
 // reads or writes.
@@ -86,7 +86,7 @@ struct TXQPrintJob {
     const QImage *SheetPicture = nullptr;
     // The page's design objects in stacking order.
     QVector<TXQGraphic *> Objects;
-    TXQRecordSource *Data = nullptr;
+    TXQDataSet *Data = nullptr;
     TXQLabelLayers *Layers = nullptr;
     TXQPrintProgress *Progress = nullptr;
     // The page's current mixed slot, which objects clip to (mnCurrMix).

@@ -1,8 +1,16 @@
 // The page's print entry: its sheet, outline, objects, merge data and
 // layers handed to the print run, with the progress dialog around it.
 #include "UPrintProg.h"
+#include "XQBarcodePage.h"
+#include "XQDataSet.h"
 #include "XQDesigner.h"
 #include "XQPPreview.h"
+
+void TXQDesigner::SetDataSource(TXQDataSet *Source)
+{
+    FDataSource = Source;
+    SetBarcodeDataSource(this, Source);
+}
 
 TXQPrintJob TXQDesigner::PrintJob()
 {
@@ -19,7 +27,7 @@ TXQPrintJob TXQDesigner::PrintJob()
     job.Geometry.OutlineHoleTop = Sheet().FHoleTop;
     job.SheetPicture = Sheet().Picture();
     job.Objects = Objects();
-    job.Data = DataSource;
+    job.Data = FDataSource;
     job.Layers = LabelLayers;
     job.CurrMix = &mnCurrMix;
     return job;

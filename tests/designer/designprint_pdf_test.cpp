@@ -60,7 +60,7 @@ TEST(DesignPrintPdf, SheetOfTwentyOneLabelsWithRecords)
     data.Columns = {"코드"};
     for (int i = 1; i <= 21; ++i)
         data.Rows.push_back({QString("R%1").arg(i, 2, 10, QChar('0'))});
-    page.DataSource = &data;
+    page.SetDataSource(&data);
     page.PrintRepeatGubun = 3;
     page.LabelOutlineWidth = 0.3L;
     page.LabelOutlineColor = clBlack;

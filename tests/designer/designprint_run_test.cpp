@@ -47,11 +47,18 @@ struct Page {
         ShowLabel(page, info);
         page.SetDesignType(dtDGF);
     }
+    QVector<ProbeObject *> probes;
     ProbeObject *Probe(const QString &field = QString(), bool serial = false)
     {
         auto *p = static_cast<ProbeObject *>(page.Content().Add(std::make_unique<ProbeObject>(&page, field, serial)));
         p->SetParented(true);
+        probes << p;
         return p;
+    }
+    void Bind(TXQDataSet *data)
+    {
+        for (ProbeObject *p : probes)
+            p->Data = data;
     }
     TXQPrintOutcome Run(bool drawSheet = false, bool single = false, bool margin = false)
     {
@@ -89,14 +96,13 @@ struct Page {
     }
 };
 
-MemoryRecords Abc(const QStringList &counts = {})
+// Records A, B and C with their repeat counts.
+void Abc(MemoryRecords &m, const QStringList &counts = {})
 {
-    MemoryRecords m;
     m.Columns = {"이름", GetLangText(8)};
     const QStringList names = {"A", "B", "C"};
     for (int i = 0; i < names.size(); ++i)
         m.Rows.push_back({names[i], counts.value(i)});
-    return m;
 }
 
 } // namespace
@@ -177,9 +183,11 @@ TEST(DesignPrintRun, RecordCopiesAndSerialNumbers)
     for (const Case &c : cases) {
         Page t;
         t.Probe("이름", true);
-        MemoryRecords data = Abc();
+        MemoryRecords data;
+        Abc(data);
         data.Current = 1;
-        t.page.DataSource = &data;
+        t.page.SetDataSource(&data);
+        t.Bind(&data);
         t.page.PrintRepeatGubun = 3;
         t.page.MultipleData = true;
         t.page.MultipleCount = 2;
@@ -208,8 +216,10 @@ TEST(DesignPrintRun, RangesOfRecords)
     for (const Case &c : cases) {
         Page t;
         t.Probe("이름");
-        MemoryRecords data = Abc();
-        t.page.DataSource = &data;
+        MemoryRecords data;
+        Abc(data);
+        t.page.SetDataSource(&data);
+        t.Bind(&data);
         t.page.PrintRepeatGubun = 3;
         t.page.PrintRepeatDataAll = false;
         t.page.RepeatDataStartNo = c.start;
@@ -265,8 +275,10 @@ TEST(DesignPrintRun, LeftoverRecordSettingsDoNotChangeLabelRuns)
     // Copies of 0 in a records run print each record once.
     Page r;
     r.Probe("이름");
-    MemoryRecords data = Abc();
-    r.page.DataSource = &data;
+    MemoryRecords data;
+        Abc(data);
+    r.page.SetDataSource(&data);
+    r.Bind(&data);
     r.page.PrintRepeatGubun = 3;
     r.page.MultipleData = true;
     r.page.MultipleCount = 0;
@@ -297,8 +309,10 @@ TEST(DesignPrintRun, RepeatByFieldInBothOrientations)
             Page t;
             t.Probe("이름", true);
             t.page.PrintState.PrinterOrientation = landscape ? XQPLandscape : XQPPortrait;
-            MemoryRecords data = Abc(c.counts);
-            t.page.DataSource = &data;
+            MemoryRecords data;
+        Abc(data, c.counts);
+            t.page.SetDataSource(&data);
+        t.Bind(&data);
             t.page.PrintRepeatGubun = 3;
             t.page.PrintRepeatDataAll = c.all;
             t.page.RepeatDataStartNo = c.start;
@@ -326,20 +340,22 @@ TEST(DesignPrintRun, ClosedOrEmptyDataIsRefusedBeforeTheRun)
     EXPECT_EQ(out.End, TXQPrintEnd::Error);
     EXPECT_EQ(out.Message, QString("데이타파일이 열려 있지 않습니다."));
 
-    MemoryRecords closed = Abc();
+    MemoryRecords closed;
+        Abc(closed);
     closed.Open = false;
-    t.page.DataSource = &closed;
+    t.page.SetDataSource(&closed);
     EXPECT_EQ(t.Run().Message, GetLangText(7));
 
     MemoryRecords empty;
     empty.Columns = {"이름"};
-    t.page.DataSource = &empty;
+    t.page.SetDataSource(&empty);
     out = t.Run();
     EXPECT_EQ(out.Message, QString("출력할 자료가 없습니다."));
 
-    MemoryRecords nullFirst = Abc();
+    MemoryRecords nullFirst;
+        Abc(nullFirst);
     nullFirst.Rows[0][0] = QString();
-    t.page.DataSource = &nullFirst;
+    t.page.SetDataSource(&nullFirst);
     EXPECT_EQ(t.Run().Message, GetLangText(6));
 
     EXPECT_EQ(t.doc.NumPages(), 2);
