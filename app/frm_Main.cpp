@@ -1007,6 +1007,7 @@ void Tfrm_Main::BindCommands()
     BindDrawAndDataCommands();
     BindEditCommands();
     BindPictureCommands();
+    BindPrintCommands();
 }
 
 // ---------------------------------------------------------------- events

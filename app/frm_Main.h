@@ -242,6 +242,9 @@ private:
 
     void BindDrawAndDataCommands();
     void BindEditCommands();
+    void BindPrintCommands();
+    // Preview (false) or print (true) the current page's labels.
+    void PrintCurrentPage(bool toPrinter);
     void AttachEditEvents(TXQDesigner *d);
     void BindPictureCommands();
     void AttachPictureEvents(TXQDesigner *d);

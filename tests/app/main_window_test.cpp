@@ -65,6 +65,9 @@ const QSet<QString> kOwnCommands = {
     "ViewZinCmd", "ViewZoutCmd", "ViewZrealCmd", "FileSheetScapeCmd", "mnuClearRecentFiles", "FileExitCmd",
     "mnuS_tFuncHold"};
 
+// The page's preview and print.
+const QSet<QString> kPrintCommands = {"FilePrnPreviewCmd", "FilePrintCmd"};
+
 class MainWindowTest : public ::testing::Test {
 protected:
     ScopedTestHome home;
@@ -90,7 +93,8 @@ TEST_F(MainWindowTest, EveryCommandOfALaterPartIsDisabledWithoutHandler)
         const bool pictureCommand =
             QStringList{"ImageEditCmd", "Image90CWCmd", "mnuS_ImgUC", "ImageHFlipCmd", "ImageVFlipCmd"}.contains(name);
         const bool own =
-            kOwnCommands.contains(name) || wiredTool || name == "DataCreateOpenCmd" || editCommand || pictureCommand;
+            kOwnCommands.contains(name) || wiredTool || name == "DataCreateOpenCmd" || editCommand || pictureCommand
+            || kPrintCommands.contains(name);
         EXPECT_EQ(w.Commands().HasHandler(name), own) << name.toStdString();
         if (!own) {
             EXPECT_FALSE(a->isEnabled()) << name.toStdString();
