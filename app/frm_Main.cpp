@@ -1016,6 +1016,7 @@ void Tfrm_Main::BindCommands()
     BindEditCommands();
     BindPictureCommands();
     BindDocumentCommands();
+    BindPrintCommands();
 }
 
 // ---------------------------------------------------------------- events

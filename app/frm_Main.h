@@ -295,6 +295,9 @@ private:
     // The document's container reader and writer and this run's temporary folder.
     std::unique_ptr<class TXQDesignDocument> m_document;
     void BindEditCommands();
+    void BindPrintCommands();
+    // Preview (false) or print (true) the current page's labels.
+    void PrintCurrentPage(bool toPrinter);
     void AttachEditEvents(TXQDesigner *d);
     void BindPictureCommands();
     void AttachPictureEvents(TXQDesigner *d);

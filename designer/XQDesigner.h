@@ -8,6 +8,8 @@
 #include "XQDesignSurface.h"
 #include "XQDRuler.h"
 #include "XQDesignerServices.h"
+#include "XQDPrintRun.h"
+#include "XQDataSet.h"
 #include "XQGroups.h"
 #include "XQSheet.h"
 #include "DgnPrimitives.h"
@@ -23,6 +25,7 @@
 
 class QIODevice;
 class QMenu;
+class TXQPPreview;
 
 class TXQEditService;
 struct TListReadOptions;
@@ -168,9 +171,6 @@ public:
     void SetFXLabelRepeat(bool v) override { IsFXLabelRepeat_ = v; }
     int FxLabelRepeatNo() const override { return mnFxLabelRepeatNo; }
     void SetFxLabelRepeatNo(int v) override { mnFxLabelRepeatNo = v; }
-    // The merge data bound to the page, owned by whoever binds it.
-    TXQRecordSource *DataSource() const override { return FDataSource; }
-    void SetDataSource(TXQRecordSource *source) { FDataSource = source; }
     long double LabelWidth() const { return LabelWidthOf(FSheetInfo); }
     long double LabelHeight() const { return LabelHeightOf(FSheetInfo); }
     long double LabelLeft() const { return LabelLeftOf(FSheetInfo); }
@@ -215,6 +215,26 @@ public:
     long double &LabelOutlineWidth = FContent.Print.LabelOutlineWidth;
     TColor &LabelOutlineColor = FContent.Print.LabelOutlineColor;
     int &MaxUndoLevel = FContent.Print.MaxUndoLevel;
+
+    // ---- design printing (designer/printing)
+    // Run state the main window prepares (repeat by field, per-label
+    // printing, orientation) and the run writes back.
+    TXQDesignPrintState PrintState;
+    // The merge data of the page (the main window's member table); binding
+    // it also binds the page's field-bound barcodes. nullptr: none.
+    TXQDataSet *DataSource() const override { return FDataSource; }
+    void SetDataSource(TXQDataSet *Source);
+    // The page's per-label layers; nullptr while there are none.
+    TXQLabelLayers *LabelLayers = nullptr;
+    // Records the page's labels into the preview, one page per sheet, with
+    // the progress dialog shown; refusals (no data open, nothing to print)
+    // come back as an Error outcome with the message to show.
+    TXQPrintOutcome Print(TXQPPreview *Preview, bool isDrawSheet, bool isSinglePage, bool ApplyMargin);
+    // The same run into a preview document without a window; Progress may be nullptr.
+    TXQPrintOutcome Print(TXQPDocument &Document, bool isDrawSheet, bool isSinglePage, bool ApplyMargin,
+                          TXQPrintProgress *Progress);
+    // Sheet, outline and objects of the page as a print run reads them.
+    TXQPrintJob PrintJob();
 
     // ---- call-backs of the objects
     void UpdateSelectedObject(TXQGraphic *obj) override;
@@ -473,13 +493,13 @@ private:
     int FMixLblNo = 1;
     bool FModified = false;
     bool FPropertyEditing = false;
-    TXQRecordSource *FDataSource = nullptr;
     TObjectType FDrawObjectType = otNone;
     Qt::KeyboardModifiers FKeys = Qt::NoModifier;
 
     TXQPointerState FPointer;
     QString FLastFileError;
     std::unique_ptr<TXQEditService> FEdits;
+    QPointer<TXQDataSet> FDataSource;
 };
 
 // Turns a picture by Angle degrees about (CenterX, CenterY) (-1 for the

@@ -6,6 +6,7 @@
 // owned and painted by their page; they are not widgets.
 #include "GdiCanvas.h"
 #include "XQDObjectTypes.h"
+#include "XQDPrintLinks.h"
 #include "XQDesignSurface.h"
 
 #include <QString>
@@ -129,6 +130,8 @@ public:
     virtual bool SetObjectSize(int X, int Y);
     virtual void SetObjectPosition(int X, int Y);
     virtual void StartPrint();
+    // The print-run link of the kinds that count serial numbers; none by default.
+    virtual TXQSerialLink *SerialLink() { return nullptr; }
     virtual void SetEqualToLabelSize();
     virtual void SetPositionToLabelCenter();
 

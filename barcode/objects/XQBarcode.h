@@ -17,7 +17,7 @@ class TXQBarcodeLink;
 // characters when Padding is set.
 QString SerialNumberText(long double Number, bool Padding, int Width);
 
-class TXQBarcode : public TXQGraphic {
+class TXQBarcode : public TXQGraphic, private TXQSerialLink {
 public:
     explicit TXQBarcode(TXQDesignSurface *AOwner);
     ~TXQBarcode() override;
@@ -64,9 +64,9 @@ public:
     // shows "x"; then the picture is made.
     void CreateBarCode();
     long double CurrentNo() const { return FCurrentNo; }
-    void StepIt() { FCurrentNo += StepNo; }
+    void StepIt() override { FCurrentNo += StepNo; }
     // A serial object shows its first number again.
-    void InitializeSerial();
+    void InitializeSerial() override;
 
     bool ShowPropertyEditor(int Mode) override;
     // Copies font bits of another 1D barcode: 1 name, 2 size, 4 style.
@@ -75,6 +75,8 @@ public:
     void Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
                long double ClipAdjY) override;
     void StartPrint() override { FCurrentNo = StartNo; }
+    // Serial codes count in print runs.
+    TXQSerialLink *SerialLink() override { return FDataGubun == dgSerial ? this : nullptr; }
 
     // Record source announcements: a field-bound code shows "x" while the
     // data is closed and its column's text of the current record otherwise.
@@ -85,6 +87,7 @@ protected:
     void Paint(TCanvas &Canvas) override;
 
 private:
+    void SetAutoStep(bool Value) override { AutoStep = Value; }
     QString SerialCode(long double Number) const;
     // Puts the object's appearance and code into a control.
     void ApplyTo(TEan &ean) const;

@@ -66,6 +66,9 @@ const QSet<QString> kOwnCommands = {
     "mnuS_tFuncHold", "RulerUnitMMCmd", "RulerUnitInchCmd", "FileOpenCmd", "FileRecentCmd", "FileCloseCmd",
     "FileSaveCmd", "FileSaveAsCmd", "FileFileToClip", "FileClipToFile"};
 
+// The page's preview and print.
+const QSet<QString> kPrintCommands = {"FilePrnPreviewCmd", "FilePrintCmd"};
+
 class MainWindowTest : public ::testing::Test {
 protected:
     ScopedTestHome home;
@@ -91,7 +94,8 @@ TEST_F(MainWindowTest, EveryCommandOfALaterPartIsDisabledWithoutHandler)
         const bool pictureCommand =
             QStringList{"ImageEditCmd", "Image90CWCmd", "mnuS_ImgUC", "ImageHFlipCmd", "ImageVFlipCmd"}.contains(name);
         const bool own =
-            kOwnCommands.contains(name) || wiredTool || name == "DataCreateOpenCmd" || editCommand || pictureCommand;
+            kOwnCommands.contains(name) || wiredTool || name == "DataCreateOpenCmd" || editCommand || pictureCommand
+            || kPrintCommands.contains(name);
         EXPECT_EQ(w.Commands().HasHandler(name), own) << name.toStdString();
         if (!own) {
             EXPECT_FALSE(a->isEnabled()) << name.toStdString();

@@ -1,0 +1,102 @@
+#pragma once
+// Design printing: records the labels of one page into the pages of a
+// preview document, one page per physical sheet, millimetres throughout.
+// One design repeated (across or down first) with serial numbers and merge
+// data advancing from label to label, or per-label designs onto one sheet
+// page that the preview repeats. The run works on a plain document, so it
+// needs no window; the page's Print wraps it with the progress dialog.
+#include "XQDPrintGeometry.h"
+#include "XQDesignContent.h"
+#include "XQPTypes.h"
+
+#include <QString>
+#include <QVector>
+#include <memory>
+#include <vector>
+
+class TXQGraphic;
+class TXQPDocument;
+class TXQDataSet;
+
+// The run's state fields of a page that the main window prepares and the run
+// reads or writes.
+struct TXQDesignPrintState {
+    bool DGMPrn = false;       // print the per-label layers
+    bool UsedDB = false;       // the page is bound to merge data
+    bool mbRepeatByF = false;  // records run: each record as often as its repeat field says
+    int mnAllCnt = 0;          // labels of a repeat-by-field run as the main window counted them
+    QString mstRFieldName;     // the repeat field
+    int mnPrnMode = -1;
+    bool IsFXLabelRepeat = false; // each serial number on mnFxLabelRepeatNo consecutive labels
+    int mnFxLabelRepeatNo = 1;
+    bool fPrintAborted = false; // outcome of the last per-label run
+    TXQPOrientation PrinterOrientation = XQPPortrait;
+};
+
+// Where a run reports how far it came, and where it lets pending window
+// messages run and hears of an abort.
+class TXQPrintProgress {
+public:
+    virtual ~TXQPrintProgress() = default;
+    virtual void SetProgress(int Pages, int Labels, int TotalLabels) = 0;
+    virtual void SetProgress(int Position, int Max) = 0;
+    // Lets pending window messages run; true once the user asked to stop.
+    virtual bool ProcessMessagesAborted() = 0;
+};
+
+// The per-label layers of a page: slot 0 is the master layer common to all
+// labels, slots 1.. the labels numbered row by row.
+class TXQLabelLayers {
+public:
+    virtual ~TXQLabelLayers() = default;
+    virtual bool Labels(int Slot) const = 0;
+    // The slot being edited on the page, and whether the page shows the
+    // master layer with it.
+    virtual int CurrentLabel() const = 0;
+    virtual bool IncludeMaster() const = 0;
+    // Saves the layer being edited so that reading it gives what the page shows.
+    virtual void CurrentLabelToTempClipFile() = 0;
+    // The objects of a slot's layer, not placed on the page (owner: the page).
+    virtual std::vector<std::unique_ptr<TXQGraphic>> ReadLayer(int Slot) = 0;
+};
+
+enum class TXQPrintEnd : uint8_t {
+    Nothing,    // the page's kind or direction prints nothing
+    Done,       // every label recorded
+    Aborted,    // the user stopped it; pages so far remain
+    FirstSheet, // single-page run ended at the first full sheet
+    Error       // refused or failed; Message says why
+};
+
+struct TXQPrintOutcome {
+    TXQPrintEnd End = TXQPrintEnd::Nothing;
+    QString Message;
+    int Labels = 0; // labels recorded
+    bool Ok() const { return End != TXQPrintEnd::Error; }
+};
+
+// Everything one run reads of its page.
+struct TXQPrintJob {
+    TXQPrintSettings *Settings = nullptr;
+    TXQDesignPrintState *State = nullptr;
+    TDesignType DesignType = dtDGF;
+    int PrintDirection = 1;
+    // Sheet and outline; the offsets and page height are filled by the run.
+    TXQPrintGeometry Geometry;
+    const QImage *SheetPicture = nullptr;
+    // The page's design objects in stacking order.
+    QVector<TXQGraphic *> Objects;
+    TXQDataSet *Data = nullptr;
+    TXQLabelLayers *Layers = nullptr;
+    TXQPrintProgress *Progress = nullptr;
+    // The page's current mixed slot, which objects clip to (mnCurrMix).
+    int *CurrMix = nullptr;
+};
+
+// Runs the print of a page into the document; the document's pages are kept
+// when the records prelude refuses (texts 7 and 6).
+TXQPrintOutcome RunDesignPrint(TXQPDocument &Document, TXQPrintJob &Job, bool isDrawSheet, bool isSinglePage,
+                               bool ApplyMargin);
+
+// The positions the first print position skips on the first sheet in print order.
+int SkippedPositions(const TXQSheetInfo &Info, int FirstRow, int FirstCol, int Direction);

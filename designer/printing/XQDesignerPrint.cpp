@@ -1,0 +1,57 @@
+// The page's print entry: its sheet, outline, objects, merge data and
+// layers handed to the print run, with the progress dialog around it.
+#include "UPrintProg.h"
+#include "XQBarcodePage.h"
+#include "XQDataSet.h"
+#include "XQDesigner.h"
+#include "XQPPreview.h"
+
+void TXQDesigner::SetDataSource(TXQDataSet *Source)
+{
+    FDataSource = Source;
+    SetBarcodeDataSource(this, Source);
+}
+
+TXQPrintJob TXQDesigner::PrintJob()
+{
+    TXQPrintJob job;
+    job.Settings = &PrintSettings();
+    job.State = &PrintState;
+    job.DesignType = DesignType();
+    job.PrintDirection = PrintDirection();
+    job.Geometry.Info = FSheetInfo;
+    job.Geometry.LabelWidth = LabelWidth();
+    job.Geometry.LabelHeight = LabelHeight();
+    job.Geometry.OutlineWidth = Sheet().WidthMM();
+    job.Geometry.OutlineHeight = Sheet().HeightMM();
+    job.Geometry.OutlineHoleTop = Sheet().FHoleTop;
+    job.SheetPicture = Sheet().Picture();
+    job.Objects = Objects();
+    job.Data = FDataSource;
+    job.Layers = LabelLayers;
+    job.CurrMix = &mnCurrMix;
+    return job;
+}
+
+TXQPrintOutcome TXQDesigner::Print(TXQPDocument &Document, bool isDrawSheet, bool isSinglePage, bool ApplyMargin,
+                                   TXQPrintProgress *Progress)
+{
+    TXQPrintJob job = PrintJob();
+    job.Progress = Progress;
+    return RunDesignPrint(Document, job, isDrawSheet, isSinglePage, ApplyMargin);
+}
+
+TXQPrintOutcome TXQDesigner::Print(TXQPPreview *Preview, bool isDrawSheet, bool isSinglePage, bool ApplyMargin)
+{
+    if (!Preview)
+        return {};
+    // Modal to the whole program for the run: the page, its objects and
+    // the document must not change while the run walks them.
+    std::unique_ptr<TfrmPrintProg> dialog = std::make_unique<TfrmPrintProg>(window());
+    dialog->setWindowModality(Qt::ApplicationModal);
+    frmPrintProg = dialog.get();
+    dialog->show();
+    const TXQPrintOutcome out = Print(Preview->Document(), isDrawSheet, isSinglePage, ApplyMargin, dialog.get());
+    dialog.reset();
+    return out;
+}

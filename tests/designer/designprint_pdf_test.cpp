@@ -1,0 +1,124 @@
+// A 3 x 7 page printed through its Print run and the preview document's PDF
+// path, read back with pdftoppm and pdftotext: outlines and texts where the
+// geometry puts them, and the field-bound Code 128 of the first and the last
+// label with their records' values.
+#include "designer_test_helpers.h"
+#include "designprint_helpers.h"
+#include "../barcode/linear_decode_helpers.h"
+
+#include "XQBarcode.h"
+#include "XQDLabel.h"
+#include "XQDObjectFactory.h"
+#include "XQDesigner.h"
+#include "XQPDocument.h"
+#include "XQPPrint.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+int Px(long double mm, int ppi) { return static_cast<int>(mm * ppi / 25.4L); }
+
+QImage Rasterise(const QString &pdf, const QString &stem, int ppi)
+{
+    QProcess p;
+    p.start("pdftoppm", {"-r", QString::number(ppi), "-png", "-singlefile", pdf, stem});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QImage(stem + ".png");
+}
+
+} // namespace
+
+TEST(DesignPrintPdf, SheetOfTwentyOneLabelsWithRecords)
+{
+    TXQDesigner page;
+    ShowLabel(page, A4Labels3x7());
+    const TXQSheetGeometry label = page.SheetGeometry();
+
+    auto text = CreateDesignObject(otLabel, &page);
+    ASSERT_NE(text, nullptr);
+    static_cast<TXQCustomLabel &>(*text).SetCaption("PLAKATO");
+    text->SetObjectBounds(label.Left + 3, label.Top + 3, 50, 8);
+    page.Content().Add(std::move(text))->SetParented(true);
+
+    auto code = std::make_unique<TXQBarcode>(&page);
+    code->SetDesigner(&page);
+    code->bcType = TTypBarCode::bcCode128;
+    code->bcDispBarCode = false;
+    code->bcBackgroundColor = clWhite;
+    code->bcLinesColor = clBlack;
+    code->SetDataGubun(dgField);
+    code->SetDataField("코드");
+    code->SetObjectBounds(label.Left + 4, label.Top + 15, 55, 18);
+    page.Content().Add(std::move(code))->SetParented(true);
+
+    MemoryRecords data;
+    data.Columns = {"코드"};
+    for (int i = 1; i <= 21; ++i)
+        data.Rows.push_back({QString("R%1").arg(i, 2, 10, QChar('0'))});
+    page.SetDataSource(&data);
+    page.PrintRepeatGubun = 3;
+    page.LabelOutlineWidth = 0.3L;
+    page.LabelOutlineColor = clBlack;
+
+    TXQPDocument doc;
+    // Label sheets print without the document's header and footer lines.
+    doc.Header()->SetVisible(false);
+    doc.Footer()->SetVisible(false);
+    const TXQPrintOutcome out = page.Print(doc, true, false, false, nullptr);
+    ASSERT_EQ(out.End, TXQPrintEnd::Done);
+    EXPECT_EQ(out.Labels, 21);
+    ASSERT_EQ(doc.NumPages(), 1);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath("sheet.pdf");
+    {
+        TXQPPdfTarget target(pdf, 210, 297, 300);
+        doc.BackgroundPrint = true;
+        doc.SetPrintTarget(&target);
+        ASSERT_TRUE(doc.DirectPrint());
+        doc.SetPrintTarget(nullptr);
+    }
+    const QImage img = Rasterise(pdf, dir.filePath("sheet"), 300);
+    ASSERT_FALSE(img.isNull());
+    auto dark = [&](long double x, long double y) { return qGray(img.pixel(Px(x, 300), Px(y, 300))) < 128; };
+    for (int r = 0; r < 7; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const long double L = 7.25L + c * 66, T = 15.15L + r * 38.1L;
+            EXPECT_TRUE(dark(L + 31.75L, T)) << r << "," << c << " top edge";
+            EXPECT_TRUE(dark(L, T + 10)) << r << "," << c << " left edge";
+            EXPECT_FALSE(dark(L + 31.75L, T + 1.5L)) << r << "," << c << " inside";
+        }
+    }
+    auto decodeLabel = [&](int r, int c) {
+        const QRect box(Px(7.25L + c * 66, 300), Px(15.15L + r * 38.1L, 300), Px(63.5L, 300), Px(38.1L, 300));
+        return DecodeLinear(img.copy(box));
+    };
+    EXPECT_EQ(decodeLabel(0, 0), "R01");
+    EXPECT_EQ(decodeLabel(6, 2), "R21");
+    EXPECT_EQ(decodeLabel(3, 1), "R11");
+
+    // Every text where its label puts it: 3 mm into the label.
+    QProcess text2;
+    text2.start("pdftotext", {"-bbox", pdf, "-"});
+    ASSERT_TRUE(text2.waitForFinished(60000));
+    const QString html = QString::fromUtf8(text2.readAllStandardOutput());
+    static const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>PLAKATO</word>)re");
+    QVector<QPointF> at;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        at.push_back(QPointF(m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72));
+    }
+    ASSERT_EQ(at.size(), 21);
+    for (int i = 0; i < 21; ++i) {
+        const int r = i / 3, c = i % 3;
+        EXPECT_NEAR(at[i].x(), 7.25 + c * 66 + 3, 1.0) << i;
+        EXPECT_NEAR(at[i].y(), 15.15 + r * 38.1 + 3, 1.5) << i;
+    }
+    img.copy(0, 0, img.width(), img.height() / 2).save("/tmp/designprint_sheet.png");
+}
