@@ -39,6 +39,9 @@ TEST(PrintCommands, PreviewShowsThePageRunAndRefusalsAreReported)
     Tfrm_Main w;
     TXQDesigner &d = PageWithSheet(w);
     d.PrintLabelCount = 8;
+    // The print commands are offered with a document open.
+    w.mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w.SetFileMenuEnabled();
     ASSERT_TRUE(w.Action("FilePrnPreviewCmd")->isEnabled());
 
     int pages = -1, current = -1;

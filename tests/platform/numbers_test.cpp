@@ -126,3 +126,21 @@ TEST(Numbers, ExtendedSpecialValues)
     EXPECT_EQ(ExtendedFromBytes(ExtendedToBytes(tiny).data()), tiny);
     EXPECT_EQ(testsupport::Hex(Bytes(ExtendedToBytes(-0.0L))), "00 00 00 00 00 00 00 00 00 80");
 }
+
+TEST(LengthHelpers, DeviceAndUnitConversionsRoundHalfEvenAndSaturate)
+{
+    struct Case {
+        long double mm, ppi;
+        int device;
+    };
+    // 12.7 and 38.1 mm are exactly half and one and a half of 25.4 mm.
+    const Case cases[] = {{25.4L, 600, 600}, {12.7L, 1, 0}, {38.1L, 1, 2}, {0.55L, 300, 6},
+                          {-12.7L, 3, -2},   {1e30L, 600, INT32_MAX}, {-1e30L, 600, INT32_MIN}};
+    for (const Case &c : cases)
+        EXPECT_EQ(MmToDevice(c.mm, c.ppi), c.device) << static_cast<double>(c.mm) << " mm at " << static_cast<double>(c.ppi);
+    EXPECT_EQ(InchesToUnits(1), 2540);
+    EXPECT_EQ(InchesToUnits(-0.5L), -1270);
+    EXPECT_EQ(UnitsToInches(2540), 1.0L);
+    EXPECT_NEAR(static_cast<double>(PixelsPerMm(254)), 10.0, 1e-15);
+    EXPECT_NEAR(static_cast<double>(ZoomedPixelsPerMm(254, 50)), 5.0, 1e-15);
+}
