@@ -176,6 +176,7 @@ void Tfrm_Main::CreateXQDesigner(int nValue, int nVer)
     const bool landscape = Action("FileSheetScapeCmd")->isChecked();
     d->LeftMargin = landscape ? Settings.XQPrinter2_LeftMargin : Settings.XQPrinter1_LeftMargin;
     d->TopMargin = landscape ? Settings.XQPrinter2_TopMargin : Settings.XQPrinter1_TopMargin;
+    CreateLabelView(nValue, thumbTab, d);
 }
 
 void Tfrm_Main::AttachPageEvents(TXQDesigner *d)
@@ -391,6 +392,8 @@ void Tfrm_Main::XQDesignerChangeModified(TXQDesigner *)
         b.box->setEnabled(obj != nullptr);
         b.box->setValue(static_cast<double>(b.value));
     }
+    // 3.
+    RepaintLabelView();
 }
 
 void Tfrm_Main::XQDesignerOnDropFiles(TXQDesigner *sender, const QString &fileName)
@@ -475,6 +478,7 @@ void Tfrm_Main::FreePages(bool removeFiles)
     xqUsedDB.clear();
     tbDesigner.clear();
     tbPrvLabel.clear();
+    xqPrvLabel.clear();
     mnCurrDesigner = mnDesignerCnt = nPrnLabels = 0;
 }
 
@@ -527,6 +531,7 @@ void Tfrm_Main::SetFileMenuEnabled()
     // 5.
     if (s.doc && CurrentDesigner())
         CurrentDesigner()->SetDrawObjectType(otNone);
+    SyncLabelViews();
     // 6.
     c.SetEnabled("XQDataCmd", e.fieldInsert);
     // 7.

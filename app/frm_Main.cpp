@@ -1017,6 +1017,7 @@ void Tfrm_Main::BindCommands()
     BindPictureCommands();
     BindDocumentCommands();
     BindPrintCommands();
+    BindLabelCommands();
 }
 
 // ---------------------------------------------------------------- events

@@ -29,6 +29,7 @@ class QToolButton;
 class QDoubleSpinBox;
 class TXQDesigner;
 class TXQGraphic;
+class TXQPvLabel;
 class Tfrm_Main;
 class TMainDataManagerLink;
 
@@ -216,6 +217,25 @@ public:
     bool SaveToLumitraFile(const QString &FileName);
     bool LoadFromLumitraFile(const QString &FileName);
 
+    // ---- label page views (MainLabelCommands.cpp)
+    std::vector<QPointer<TXQPvLabel>> xqPrvLabel; // per page slot
+    QMenu *pmEdit = nullptr;                      // the views' popup
+    bool mbChkCopy = false, mbChkCut = false;
+    QString mnCopyCutPath;
+    int mnOldPage = 0;
+    TXQPvLabel *CurrentLabelView() const;
+    // Makes the page's label view on its thumbnail tab.
+    void CreateLabelView(int nValue, QWidget *thumbTab, TXQDesigner *d);
+    // Every view takes its page's sheet and labels again.
+    void SyncLabelViews();
+    void RepaintLabelView();
+    void XQPrvLabelAfterLabelChange(TXQPvLabel *sender, int LabelNo);
+    void LabelCutClick();
+    void LabelCopyClick();
+    void LabelPasteClick();
+    void LabelDeleteClick();
+    void PasteCurrentPageAllClick();
+
     // ---- drawing tools
     // The object kind a drawing command's Tag arms; false for other Tags.
     static bool DrawToolKind(int tag, TObjectType &kind);
@@ -300,6 +320,7 @@ private:
     void PrintCurrentPage(bool toPrinter);
     void AttachEditEvents(TXQDesigner *d);
     void BindPictureCommands();
+    void BindLabelCommands();
     void AttachPictureEvents(TXQDesigner *d);
     // The folder the image commands hand pictures through.
     QString ImageTempDir() const;

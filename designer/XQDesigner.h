@@ -393,8 +393,17 @@ public:
     bool ListFromTempClipFile(std::vector<std::unique_ptr<TXQGraphic>> &Objs, int LabelIndex,
                               bool isMasterInclude);
     // Copies (or moves) a label's layer file and thumbnail; nSrc -1 is the
-    // current label.
-    void MoveLabel(int nSrc, int nTgt, bool isCopy);
+    // current label. A source without a design is passed over (True); a file
+    // copy that fails leaves the target's flag, file and thumbnail as they
+    // were and answers False with LastFileError.
+    bool MoveLabel(int nSrc, int nTgt, bool isCopy);
+    // A label copied on another page waiting to be pasted here: while
+    // mbIsCopy and mbIsPaste are set on any page but page mnOldPage (from 0),
+    // loading the current label also reads mstrCopyPath.
+    bool mbIsCopy = false;
+    bool mbIsPaste = false;
+    int mnOldPage = 0;
+    QString mstrCopyPath;
     // Empties the page for a new document or sheet; layer files stay.
     void Clear();
     // CurrentLabelToLabelImage (with the objects' call-backs) redraws the

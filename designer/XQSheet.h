@@ -37,6 +37,8 @@ public:
     void SetMixLBLInfo(const TXQMixLBLInfo &v) { FMixLBLInfo = v; }
 
     const QImage *Picture() const { return FPicture; }
+    // The portrait picture, whichever is shown.
+    const QImage &Picture_P() const { return FPicture_P; }
     // Chooses the portrait (false) or landscape (true) picture.
     void SetPictureLandscape(bool landscape);
     void SetPicture_P(const QImage &img);

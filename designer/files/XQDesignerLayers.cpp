@@ -211,6 +211,10 @@ bool TXQDesigner::CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclu
             ok = ReadLayerFile(LayerFileName(0), 1);
         if (ok && Labels[CurrentLabel] && QFileInfo::exists(LayerFileName(CurrentLabel)))
             ok = ReadLayerFile(LayerFileName(CurrentLabel), 10001);
+        // A label copied on another page, pasted onto this one.
+        if (ok && mbIsCopy && mbIsPaste && DesignerIDX.left(2).toInt() != mnOldPage + 1
+            && QFileInfo::exists(mstrCopyPath))
+            ok = ReadLayerFile(mstrCopyPath, 10001);
     } else if (validLabel && Labels[0] && QFileInfo::exists(LayerFileName(0))) {
         ok = ReadLayerFile(LayerFileName(0), 1);
     }
@@ -251,22 +255,37 @@ bool TXQDesigner::ListFromTempClipFile(std::vector<std::unique_ptr<TXQGraphic>> 
     return append(LabelIndex);
 }
 
-void TXQDesigner::MoveLabel(int nSrc, int nTgt, bool isCopy)
+bool TXQDesigner::MoveLabel(int nSrc, int nTgt, bool isCopy)
 {
     if (nSrc == -1)
         nSrc = CurrentLabel;
     if (nSrc < 0 || nSrc > kMaxLabel || nTgt < 0 || nTgt > kMaxLabel || nSrc == nTgt)
-        return;
+        return true;
     const QString src = LayerFileName(nSrc), tgt = LayerFileName(nTgt);
     if (!Labels[nSrc] || !QFileInfo::exists(src))
-        return;
-    QFile::remove(tgt);
-    if (!QFile::copy(src, tgt))
-        return;
+        return true;
+    // The target is replaced in one step, so a failed copy leaves it whole.
+    QFile in(src);
+    if (!in.open(QIODevice::ReadOnly)) {
+        FLastFileError = in.errorString();
+        return false;
+    }
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) {
+        FLastFileError = in.errorString();
+        return false;
+    }
+    QSaveFile out(tgt);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        FLastFileError = out.errorString();
+        return false;
+    }
     SetModified(true);
     Labels[nSrc] = isCopy;
     Labels[nTgt] = true;
     LabelImage[nTgt] = LabelImage[nSrc].copy();
+    return true;
 }
 
 void TXQDesigner::Clear()

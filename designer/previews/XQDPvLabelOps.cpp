@@ -1,0 +1,284 @@
+// Whole-label operations of the label page view: cut, copy, paste, spread
+// over all slots, delete, and the drop of a drag. Every slot copy goes
+// through the page's MoveLabel.
+#include "XQDPvLabel.h"
+#include "XQDesigner.h"
+#include "XQLanguageResource.h"
+#include "uCommon.h"
+
+#include <algorithm>
+
+bool TXQPvLabel::Ask(int textId)
+{
+    return MsgYesNo(window(), GetLangText(textId));
+}
+
+bool TXQPvLabel::CopySlot(int src, int tgt, bool isCopy)
+{
+    if (FDesigner->MoveLabel(src, tgt, isCopy))
+        return true;
+    MsgError(window(), QStringLiteral("라벨 디자인을 복사하지 못했습니다.\n") + FDesigner->LastFileError());
+    return false;
+}
+
+std::vector<int> TXQPvLabel::WriteMarks(const std::vector<bool> &marks, int First, bool isCopy)
+{
+    const int N = SlotCount();
+    struct Pair {
+        int src, tgt;
+    };
+    std::vector<Pair> pairs;
+    int t = First;
+    for (int s = 1; s <= N && s <= static_cast<int>(marks.size()); ++s) {
+        if (!marks[s - 1])
+            continue;
+        if (t > N)
+            break;
+        pairs.push_back({s, t++});
+    }
+    // Sources and targets both ascend, so the pairs that write upwards come
+    // first and those that write downwards after. Upward writes run from the
+    // top and downward ones from the bottom: every source is read before any
+    // write lands on it, and overlapping ranges keep every design.
+    std::vector<Pair> order;
+    for (auto it = pairs.rbegin(); it != pairs.rend(); ++it)
+        if (it->tgt > it->src)
+            order.push_back(*it);
+    for (const Pair &p : pairs)
+        if (p.tgt <= p.src)
+            order.push_back(p);
+    std::vector<int> written;
+    for (const Pair &p : order) {
+        if (!CopySlot(p.src, p.tgt, isCopy))
+            break;
+        written.push_back(p.tgt);
+    }
+    return written;
+}
+
+void TXQPvLabel::Cut()
+{
+    fCopyLabelNo = -1;
+    fCutLabelNo = FRightClickedLabelNo;
+    if (!MultiSelectedCheck()) {
+        std::fill(mbarySelects.begin(), mbarySelects.end(), false);
+        std::fill(mbaryCCSelected.begin(), mbaryCCSelected.end(), false);
+        fbMultiCut = fbMultiCopy = false;
+    } else {
+        fbMultiCopy = false;
+        fbMultiCut = true;
+        mbaryCCSelected = mbarySelects;
+        std::fill(mbarySelects.begin(), mbarySelects.end(), false);
+    }
+    update();
+}
+
+void TXQPvLabel::Copy()
+{
+    fCutLabelNo = -1;
+    fCopyLabelNo = FRightClickedLabelNo;
+    if (!MultiSelectedCheck()) {
+        std::fill(mbarySelects.begin(), mbarySelects.end(), false);
+        std::fill(mbaryCCSelected.begin(), mbaryCCSelected.end(), false);
+        fbJustCopy = true;
+        fbMultiCut = fbMultiCopy = false;
+    } else {
+        fbMultiCut = false;
+        fbMultiCopy = true;
+        mbaryCCSelected = mbarySelects;
+        std::fill(mbarySelects.begin(), mbarySelects.end(), false);
+    }
+    update();
+}
+
+void TXQPvLabel::Paste()
+{
+    TXQDesigner *d = FDesigner;
+    const int R = FRightClickedLabelNo;
+    if (!d || R < 0 || R > TXQDesigner::kMaxLabel)
+        return;
+    d->mbIsCopy = false;
+    // A label copied on another page; the view's own marks otherwise.
+    const bool fromOtherPage =
+        fbJustCopy && !mstrLabelCopyPath.isEmpty() && d->DesignerIDX.left(2).toInt() != mnOldPageNo + 1;
+    std::vector<int> written;
+    if (!HasDesign(R) || Ask(34)) {
+        if (fCutLabelNo != -1) {
+            bool ok = true;
+            if (d->CurrentLabel == fCutLabelNo) {
+                ok = StoreCurrentLabel();
+                if (ok)
+                    d->CurrentLabel = R; // the page follows the moved label
+            }
+            if (ok && !MultiCopyCutCheck()) {
+                if (CopySlot(fCutLabelNo, R, false))
+                    written.push_back(R);
+                fbMultiCopy = false;
+            } else if (ok) {
+                written = WriteMarks(mbaryCCSelected, R, false);
+                ClearMultiSelected(1);
+                // The pasted block is what further pastes copy.
+                std::fill(mbaryCCSelected.begin(), mbaryCCSelected.end(), false);
+                for (int t : written)
+                    if (t >= 1 && t <= static_cast<int>(mbaryCCSelected.size()))
+                        mbaryCCSelected[t - 1] = true;
+                fbMultiCopy = true;
+            }
+            // A pasted cut turns into a copy of the pasted label.
+            fCutLabelNo = -1;
+            fbMultiCut = false;
+            fCopyLabelNo = R;
+        } else if (fCopyLabelNo != -1) {
+            // The copy carries the latest edits of the shown label.
+            bool ok = d->CurrentLabel != fCopyLabelNo || StoreCurrentLabel();
+            if (ok && !MultiCopyCutCheck()) {
+                if (CopySlot(fCopyLabelNo, R, true))
+                    written.push_back(R);
+            } else if (ok) {
+                written = WriteMarks(mbaryCCSelected, R, true);
+                ClearMultiSelected(1);
+            }
+        }
+        if (fromOtherPage) {
+            // The label of the other page arrives as the shown label loads.
+            if (d->CurrentLabel != R)
+                SelectLabel(R);
+            d->mbIsPaste = true;
+            d->mbIsCopy = true;
+            d->mnOldPage = mnOldPageNo;
+            d->mstrCopyPath = mstrLabelCopyPath;
+            if (d->CurrentLabel == R)
+                d->Labels[R] = false;
+        }
+        const bool shownWritten = std::find(written.begin(), written.end(), d->CurrentLabel) != written.end();
+        if (d->CurrentLabel == R || shownWritten) {
+            ReloadCurrentLabel();
+            SyncFromDesigner();
+        }
+    }
+    if (fromOtherPage)
+        StoreCurrentLabel();
+    d->mbIsPaste = false;
+    update();
+}
+
+void TXQPvLabel::ApplyAll(bool bFlag)
+{
+    TXQDesigner *d = FDesigner;
+    if (!d)
+        return;
+    FRightClickedLabelNo = d->CurrentLabel;
+    Copy();
+    const int N = SlotCount();
+    if (bFlag) {
+        bool other = false;
+        for (int t = 0; t <= N; ++t)
+            other = other || (t != fCopyLabelNo && HasDesign(t));
+        if (other && !Ask(35))
+            return;
+    }
+    if (fCopyLabelNo == -1)
+        return;
+    if (d->CurrentLabel == fCopyLabelNo) {
+        d->CurrentDgnFileVer = 420;
+        if (!StoreCurrentLabel())
+            return;
+    }
+    for (int t = 0; t <= N; ++t)
+        if (!CopySlot(fCopyLabelNo, t, true))
+            break;
+}
+
+void TXQPvLabel::Delete()
+{
+    TXQDesigner *d = FDesigner;
+    const int R = FRightClickedLabelNo;
+    if (!d || R < 0 || R > TXQDesigner::kMaxLabel)
+        return;
+    if (!fbIsCutDel && !Ask(36))
+        return;
+    std::vector<int> emptied;
+    if (!MultiSelectedCheck()) {
+        emptied.push_back(R);
+    } else {
+        for (int s = 1; s <= SlotCount(); ++s)
+            if (Marked(s))
+                emptied.push_back(s);
+        ClearMultiSelected(1);
+    }
+    const bool shown = std::find(emptied.begin(), emptied.end(), d->CurrentLabel) != emptied.end();
+    // The shown label's master objects are kept before its own are dropped.
+    if (shown && !StoreCurrentLabel())
+        return;
+    for (int s : emptied)
+        d->Labels[s] = false;
+    d->SetModified(true);
+    if (shown) {
+        ReloadCurrentLabel();
+        SyncFromDesigner();
+    } else {
+        update();
+    }
+}
+
+void TXQPvLabel::DropLabel(int L)
+{
+    TXQDesigner *d = FDesigner;
+    const int start = FStartLabelNo;
+    const bool isCopy = FMovingState == 2;
+    if (HasDesign(L) && !Ask(34)) {
+        update();
+        return;
+    }
+    d->CurrentDgnFileVer = 420;
+    // The shown label's latest edits go with it.
+    if (!StoreCurrentLabel()) {
+        update();
+        return;
+    }
+    if (Mixed()) {
+        const bool ok = CopySlot(start, L, isCopy);
+        if (ok && d->CurrentLabel == start) {
+            SwitchTo(L, isCopy);
+            SyncFromDesigner();
+        } else if (ok && d->CurrentLabel == L) {
+            ReloadCurrentLabel();
+            SyncFromDesigner();
+        } else {
+            update();
+        }
+        return;
+    }
+    std::vector<int> written;
+    int startTarget = -1; // where the pressed label went
+    if (MultiSelectedCheck()) {
+        Mark(L, false);
+        const std::vector<bool> marks = mbarySelects;
+        int t = L;
+        for (int s = 1; s <= static_cast<int>(marks.size()); ++s)
+            if (marks[s - 1]) {
+                if (s == start)
+                    startTarget = t;
+                ++t;
+            }
+        written = WriteMarks(marks, L, isCopy);
+        ClearMultiSelected(1);
+    } else {
+        if (CopySlot(start, L, isCopy))
+            written.push_back(L);
+        startTarget = L;
+        Mark(start, false);
+    }
+    if (std::find(written.begin(), written.end(), startTarget) == written.end())
+        startTarget = -1;
+    if (d->CurrentLabel == start && startTarget != -1) {
+        // The page keeps the objects it shows: they now belong to the target.
+        d->CurrentLabel = startTarget;
+        SyncFromDesigner();
+    } else if (std::find(written.begin(), written.end(), d->CurrentLabel) != written.end()) {
+        ReloadCurrentLabel();
+        SyncFromDesigner();
+    } else {
+        update();
+    }
+}

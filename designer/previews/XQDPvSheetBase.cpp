@@ -1,0 +1,253 @@
+#include "XQDPvSheetBase.h"
+
+#include "GdiCanvas.h"
+#include "Numbers.h"
+
+#include <algorithm>
+
+int PvRound(long double v)
+{
+    return static_cast<int>(Round(v));
+}
+
+namespace {
+// The next "/"-ended item of a mixed-label list, taken off the front; false
+// when the list has none left.
+bool TakeItem(QString &list, QString &item)
+{
+    const int slash = list.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return false;
+    item = list.left(slash);
+    list.remove(0, slash + 1);
+    return true;
+}
+
+long double TakeNumber(QString &list)
+{
+    QString item;
+    long double v = 0;
+    if (!TakeItem(list, item) || !MixItemToNumber(item.trimmed(), v))
+        return 0;
+    return v;
+}
+} // namespace
+
+TXQPvSheetBase::TXQPvSheetBase(QWidget *parent) : QWidget(parent)
+{
+    TXQSheetInfo &i = FSheetInfo;
+    i.SheetCode = QStringLiteral("A4");
+    i.SheetWidth = 210;
+    i.SheetHeight = 297;
+    i.RoundWidth = i.RoundHeight = 2.5L;
+    i.LabelStyle = stRectangle;
+    i.LabelGubun = QStringLiteral("Labels");
+    i.SheetColor = clInfoBk;
+    i.LabelColor = clWhite;
+    i.LabelRows = 2;
+    i.LabelCols = 8;
+    i.LeftMargin = 5;
+    i.TopMargin = 14;
+    i.RightMargin = 5;
+    i.BottomMargin = 10;
+    i.DistRows = 2.5L;
+    i.DistCols = 0;
+    i.ShadowColor = 0;
+    i.HoleStyle = hsNone;
+    i.ProtectCode = QStringLiteral("0000000000");
+    resize(213, 300);
+}
+
+long double TXQPvSheetBase::LabelWidth() const
+{
+    return LabelWidthOf(FSheetInfo);
+}
+
+long double TXQPvSheetBase::LabelHeight() const
+{
+    return LabelHeightOf(FSheetInfo);
+}
+
+void TXQPvSheetBase::Changed()
+{
+    if (FRealUpdate)
+        update();
+}
+
+void TXQPvSheetBase::SetPicture(const QImage &img)
+{
+    FPicture = img;
+    Changed();
+}
+
+void TXQPvSheetBase::SetColor(TColor c)
+{
+    Write(FColor, c);
+}
+
+void TXQPvSheetBase::SetRealUpdate(bool v)
+{
+    if (!SetIfChanged(FRealUpdate, v))
+        return;
+    if (v)
+        update();
+}
+
+void TXQPvSheetBase::CleanSheet(bool clearMixedLists)
+{
+    struct Restore {
+        TXQPvSheetBase *self;
+        ~Restore() { self->SetRealUpdate(true); }
+    } restore{this};
+    SetRealUpdate(false);
+    SetSheetCode(QStringLiteral("A4"));
+    SetSheetWidth(210);
+    SetSheetHeight(297);
+    SetSheetColor(clWhite);
+    SetLabelStyle(stRectangle);
+    SetLabelColor(clWhite);
+    SetLabelRows(0);
+    SetLabelCols(0);
+    SetLeftMargin(0);
+    SetTopMargin(0);
+    SetRightMargin(0);
+    SetBottomMargin(0);
+    SetDistRows(0);
+    SetDistCols(0);
+    SetRoundWidth(0);
+    SetRoundHeight(0);
+    SetClipAdjustX(0);
+    SetClipAdjustY(0);
+    SetMixLBLCnt(0);
+    if (clearMixedLists)
+        SetMixLBLInfo(TXQMixLBLInfo());
+    SetProtectCode(QStringLiteral("0000000000"));
+}
+
+TXQPvSheetBase::TSheetRect TXQPvSheetBase::SheetRect() const
+{
+    TSheetRect r;
+    const long double sw = FSheetInfo.SheetWidth, sh = FSheetInfo.SheetHeight;
+    // A sheet without width or height has no picture, only the background.
+    if (sw <= 0 || sh <= 0)
+        return r;
+    const int W = width(), H = height();
+    r.w = static_cast<int>(Trunc((H - 3) * sw / sh));
+    if (r.w > W - 3) {
+        r.w = W - 3;
+        r.h = static_cast<int>(Trunc((W - 3) * sh / sw));
+        r.y0 = r.h < H - 3 ? static_cast<int>(Trunc((H - r.h - 3) / 2.0L)) : 0;
+    } else {
+        r.h = H - 3;
+        r.x0 = r.w < W - 3 ? static_cast<int>(Trunc((W - r.w - 3) / 2.0L)) : 0;
+    }
+    r.s = r.w / sw;
+    return r;
+}
+
+int TXQPvSheetBase::Px(const TSheetRect &r, long double mm)
+{
+    return PvRound(mm * r.s) + r.x0;
+}
+
+int TXQPvSheetBase::Py(const TSheetRect &r, long double mm)
+{
+    return PvRound(mm * r.s) + r.y0;
+}
+
+TRect TXQPvSheetBase::CellBox(const TSheetRect &r, int col, int row) const
+{
+    const TXQSheetInfo &i = FSheetInfo;
+    const long double LW = LabelWidth(), LH = LabelHeight();
+    const long double x = col * LW + i.LeftMargin + col * i.DistRows;
+    const long double y = row * LH + i.TopMargin + row * i.DistCols;
+    return TRect(Px(r, x), Py(r, y), Px(r, x + LW), Py(r, y + LH));
+}
+
+QPoint TXQPvSheetBase::GetLabelPosition(int X, int Y) const
+{
+    const TSheetRect r = SheetRect();
+    if (r.s <= 0)
+        return QPoint(-1, -1);
+    for (int row = 0; row < FSheetInfo.LabelCols; ++row)
+        for (int col = 0; col < FSheetInfo.LabelRows; ++col) {
+            const TRect b = CellBox(r, col, row);
+            if (b.Left <= X && X <= b.Right && b.Top <= Y && Y <= b.Bottom)
+                return QPoint(col, row);
+        }
+    return QPoint(-1, -1);
+}
+
+void TXQPvSheetBase::PaintBackground(TCanvas &c) const
+{
+    c.Brush.SetColor(FColor);
+    c.Pen.SetColor(FColor);
+    c.FillRect(TRect(0, 0, width(), height()));
+}
+
+void TXQPvSheetBase::PaintSheet(TCanvas &c, const TSheetRect &r) const
+{
+    c.Brush.SetColor(FSheetInfo.ShadowColor);
+    c.Pen.SetColor(FSheetInfo.ShadowColor);
+    c.Rectangle(r.x0 + 3, r.y0 + 3, r.x0 + r.w + 3, r.y0 + r.h + 3);
+    c.Brush.SetColor(FSheetInfo.SheetColor);
+    c.Pen.SetColor(FSheetInfo.SheetColor);
+    c.Rectangle(r.x0, r.y0, r.x0 + r.w, r.y0 + r.h);
+}
+
+void TXQPvSheetBase::PaintHole(TCanvas &c, const TSheetRect &r, long double x, long double y) const
+{
+    const TXQSheetInfo &i = FSheetInfo;
+    if (i.HoleStyle == hsNone)
+        return;
+    c.Brush.SetStyle(bsClear);
+    const int hx = Px(r, x + i.HoleLeft), hy = Py(r, y + i.HoleTop);
+    const int hx2 = Px(r, x + i.HoleLeft + i.HoleWidth), hy2 = Py(r, y + i.HoleTop + i.HoleHeight);
+    if (i.HoleStyle == hsRectangle)
+        c.RoundRect(hx, hy, hx2, hy2, PvRound(2 * i.HoleRoundWidth * r.s), PvRound(2 * i.HoleRoundHeight * r.s));
+    else
+        c.Ellipse(hx, hy, hx2, hy2);
+}
+
+void TXQPvSheetBase::PaintMixedHole(TCanvas &c, const TSheetRect &r, const TMixedItem &m) const
+{
+    if (!m.HasHoleStyle)
+        return;
+    c.Brush.SetStyle(bsClear);
+    const int x1 = Px(r, m.Left + m.HoleLeft), y1 = Py(r, m.Top + m.HoleTop);
+    const int x2 = Px(r, m.Left + m.HoleLeft + m.HoleWidth), y2 = Py(r, m.Top + m.HoleTop + m.HoleHeight);
+    if (m.HoleStyle == QLatin1String("3"))
+        c.Ellipse(x1, y1, x2, y2);
+    else if (m.HoleStyle == QLatin1String("1") || m.HoleStyle == QLatin1String("2"))
+        c.RoundRect(x1, y1, x2, y2, PvRound(2 * m.HoleWRound * r.s), PvRound(2 * m.HoleHRound * r.s));
+}
+
+QVector<TXQPvSheetBase::TMixedItem> TXQPvSheetBase::MixedItems() const
+{
+    QVector<TMixedItem> items;
+    TXQMixLBLInfo m = FSheetInfo.MixLBLInfo; // consumed item by item
+    // A page holds at most 500 labels; a larger count read from a damaged
+    // file draws no more than that.
+    const int count = std::min(FSheetInfo.MixLBLCnt, 500);
+    for (int n = 1; n <= count; ++n) {
+        TMixedItem it;
+        it.Left = TakeNumber(m.Left);
+        it.Top = TakeNumber(m.Top);
+        it.Height = TakeNumber(m.Height);
+        it.Width = TakeNumber(m.Width);
+        it.HRound = TakeNumber(m.HRound);
+        it.WRound = TakeNumber(m.WRound);
+        it.HasStyle = TakeItem(m.Style, it.Style);
+        it.Style = it.Style.trimmed();
+        it.HoleLeft = TakeNumber(m.HoleLeft);
+        it.HoleTop = TakeNumber(m.HoleTop);
+        it.HoleHeight = TakeNumber(m.HoleHeight);
+        it.HoleWidth = TakeNumber(m.HoleWidth);
+        it.HoleHRound = TakeNumber(m.HoleHRound);
+        it.HoleWRound = TakeNumber(m.HoleWRound);
+        it.HasHoleStyle = TakeItem(m.HoleStyle, it.HoleStyle);
+        it.HoleStyle = it.HoleStyle.trimmed();
+        items.append(it);
+    }
+    return items;
+}

@@ -1,0 +1,125 @@
+#pragma once
+// What the sheet preview and the label page view share: their own copy of a
+// sheet product with its property write rules, the fit of the sheet into the
+// control with its shadow, the cell boxes and their hit test, the holes, and
+// the items of a mixed die-cut sheet taken apart.
+#include "Colors.h"
+#include "GdiTypes.h"
+#include "SetIfChanged.h"
+#include "XQSheetRecords.h"
+
+#include <QImage>
+#include <QVector>
+#include <QWidget>
+
+class TCanvas;
+
+class TXQPvSheetBase : public QWidget {
+public:
+    explicit TXQPvSheetBase(QWidget *parent = nullptr);
+
+    // The whole record, read and written directly: no repaint, no event.
+    const TXQSheetInfo &SheetInfo() const { return FSheetInfo; }
+    void SetSheetInfo(const TXQSheetInfo &info) { FSheetInfo = info; }
+    const QImage &Picture() const { return FPicture; }
+    // Always assigned; repaints when RealUpdate.
+    void SetPicture(const QImage &img);
+    long double LabelWidth() const;
+    long double LabelHeight() const;
+    bool RealUpdate() const { return FRealUpdate; }
+    // A change to True repaints at once.
+    void SetRealUpdate(bool v);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor c);
+
+    // Sheet properties: the drawn ones repaint on a change when RealUpdate,
+    // the names and codes are only stored.
+    void SetSheetWidth(long double v) { Write(FSheetInfo.SheetWidth, v); }
+    void SetSheetHeight(long double v) { Write(FSheetInfo.SheetHeight, v); }
+    void SetRoundWidth(long double v) { Write(FSheetInfo.RoundWidth, v); }
+    void SetRoundHeight(long double v) { Write(FSheetInfo.RoundHeight, v); }
+    void SetLabelStyle(TXQSheetStyle v) { Write(FSheetInfo.LabelStyle, v); }
+    void SetSheetColor(TColor v) { Write(FSheetInfo.SheetColor, v); }
+    void SetLabelColor(TColor v) { Write(FSheetInfo.LabelColor, v); }
+    void SetLabelRows(int v) { Write(FSheetInfo.LabelRows, v); }
+    void SetLabelCols(int v) { Write(FSheetInfo.LabelCols, v); }
+    void SetLeftMargin(long double v) { Write(FSheetInfo.LeftMargin, v); }
+    void SetTopMargin(long double v) { Write(FSheetInfo.TopMargin, v); }
+    void SetRightMargin(long double v) { Write(FSheetInfo.RightMargin, v); }
+    void SetBottomMargin(long double v) { Write(FSheetInfo.BottomMargin, v); }
+    void SetDistRows(long double v) { Write(FSheetInfo.DistRows, v); }
+    void SetDistCols(long double v) { Write(FSheetInfo.DistCols, v); }
+    void SetShadowColor(TColor v) { Write(FSheetInfo.ShadowColor, v); }
+    void SetHoleStyle(TXQHoleStyle v) { Write(FSheetInfo.HoleStyle, v); }
+    void SetHoleLeft(long double v) { Write(FSheetInfo.HoleLeft, v); }
+    void SetHoleTop(long double v) { Write(FSheetInfo.HoleTop, v); }
+    void SetHoleWidth(long double v) { Write(FSheetInfo.HoleWidth, v); }
+    void SetHoleHeight(long double v) { Write(FSheetInfo.HoleHeight, v); }
+    void SetHoleRoundWidth(long double v) { Write(FSheetInfo.HoleRoundWidth, v); }
+    void SetHoleRoundHeight(long double v) { Write(FSheetInfo.HoleRoundHeight, v); }
+    void SetMixLBLCnt(int v) { Write(FSheetInfo.MixLBLCnt, v); }
+    // Replaced unless all fourteen lists equal the current ones.
+    void SetMixLBLInfo(const TXQMixLBLInfo &v) { Write(FSheetInfo.MixLBLInfo, v); }
+    void SetSheetCode(const QString &v) { FSheetInfo.SheetCode = v; }
+    void SetLabelName(const QString &v) { FSheetInfo.LabelName = v; }
+    void SetLabelDescription(const QString &v) { FSheetInfo.LabelDescription = v; }
+    void SetLabelGubun(const QString &v) { FSheetInfo.LabelGubun = v; }
+    void SetImagePath(const QString &v) { FSheetInfo.ImagePath = v; }
+    void SetProtectCode(const QString &v) { FSheetInfo.ProtectCode = v; }
+    void SetClipAdjustX(long double v) { FSheetInfo.ClipAdjustX = v; }
+    void SetClipAdjustY(long double v) { FSheetInfo.ClipAdjustY = v; }
+
+    // The sheet's pixel rectangle (without its 3-pixel shadow) and scale.
+    struct TSheetRect {
+        int x0 = 0, y0 = 0, w = 0, h = 0;
+        long double s = 0; // pixels per millimetre
+    };
+    TSheetRect SheetRect() const;
+    // Column and row of the label cell under a point, both edges of a cell
+    // included; (-1, -1) when none.
+    QPoint GetLabelPosition(int X, int Y) const;
+    // The pixel box of the cell at a column and row.
+    TRect CellBox(const TSheetRect &r, int col, int row) const;
+
+    // One label of a mixed sheet, its items read in list order; a missing
+    // or unreadable number counts 0 so one bad entry cannot stop a picture.
+    struct TMixedItem {
+        long double Left = 0, Top = 0, Height = 0, Width = 0, HRound = 0, WRound = 0;
+        bool HasStyle = false;
+        QString Style; // trimmed
+        long double HoleLeft = 0, HoleTop = 0, HoleHeight = 0, HoleWidth = 0, HoleHRound = 0, HoleWRound = 0;
+        bool HasHoleStyle = false;
+        QString HoleStyle; // trimmed
+    };
+    QVector<TMixedItem> MixedItems() const;
+
+protected:
+    // Repaints when RealUpdate.
+    void Changed();
+    template <typename Field, typename Value>
+    void Write(Field &field, const Value &v)
+    {
+        if (SetIfChanged(field, v))
+            Changed();
+    }
+    // The clean white A4 sheet without labels; the mixed lists are emptied
+    // only when asked. Batched into one repaint.
+    void CleanSheet(bool clearMixedLists);
+    void PaintBackground(TCanvas &c) const;
+    void PaintSheet(TCanvas &c, const TSheetRect &r) const;
+    // The hole of a grid cell whose top-left corner is (x, y) millimetres.
+    void PaintHole(TCanvas &c, const TSheetRect &r, long double x, long double y) const;
+    // The hole of a mixed label, in the box the label's items give.
+    void PaintMixedHole(TCanvas &c, const TSheetRect &r, const TMixedItem &m) const;
+    // Pixel coordinates of millimetre lengths on the drawn sheet.
+    static int Px(const TSheetRect &r, long double mm);
+    static int Py(const TSheetRect &r, long double mm);
+
+    TXQSheetInfo FSheetInfo;
+    QImage FPicture;
+    bool FRealUpdate = true;
+    TColor FColor = clBtnFace;
+};
+
+// Nearest integer, halves to even, as every pixel of the previews is placed.
+int PvRound(long double v);
