@@ -8,6 +8,7 @@
 #include "uCommon.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QTabWidget>
