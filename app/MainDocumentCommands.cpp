@@ -10,6 +10,7 @@
 #include "XQDesigner.h"
 #include "XQDesignDocument.h"
 #include "XQEditService.h"
+#include "XQLanguageResource.h"
 #include "frm_Main.h"
 #include "uCommon.h"
 
@@ -914,5 +915,7 @@ void Tfrm_Main::FileClipToFileExecute()
                                      QStringLiteral("clp"), Settings.XQDesignDir, {});
     if (fn.isEmpty())
         return;
-    d->Edits().SaveToClipFile(fn);
+    if (!d->Edits().SaveToClipFile(fn))
+        ShowMessageBox(this, QStringLiteral("클립파일을 저장할 수 없습니다.\n") + d->Edits().LastError(), GetLangText(5),
+                       TMsgButtons::OK, TMsgIcon::Warning);
 }

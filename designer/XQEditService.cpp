@@ -1,11 +1,12 @@
 #include "XQEditService.h"
 
+#include "DgnPrimitives.h"
+#include "XQDCustomLabel.h"
 #include "XQDObject.h"
 #include "XQDesigner.h"
 
 #include <QBuffer>
 #include <QHash>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -134,20 +135,44 @@ void TXQEditService::AddUndoProperty(const QVector<TObjectKey> &objects, int Tag
 {
     auto step = CreateUndoList(uoProperty);
     for (TObjectKey key : OrDefaultSelection(objects)) {
-        const TXQGraphic *obj = FPage.Content().Find(key);
+        TXQGraphic *obj = FPage.Content().Find(key);
         if (!obj)
             continue;
+        auto *text = dynamic_cast<TXQCustomLabel *>(obj);
         // Font, alignment, layout and font colour belong to text objects
         // only; other objects get no info for them.
-        if (Tag >= 10 && Tag <= 40)
+        if (Tag >= 10 && Tag <= 40 && !text)
             continue;
         auto info = CreateUndoInfo();
         info->DgnObject = key;
         info->Tag = Tag;
-        if (Tag == 50 || Tag == 60) {
+        switch (Tag) {
+        case 10:
+            info->Font = text->Font();
+            break;
+        case 20:
+            info->Alignment = text->Alignment();
+            break;
+        case 30:
+            info->Layout = text->Layout();
+            break;
+        case 40:
+            info->FontColor = text->FontColor();
+            break;
+        case 50:
+            if (text) {
+                info->Transparent = text->Transparent();
+                info->BrushColor = text->Color();
+                break;
+            }
+            [[fallthrough]];
+        case 60:
             info->BrushColor = obj->Brush().Color();
             info->BrushStyle = obj->Brush().Style();
             info->PenColor = obj->Pen().Color();
+            break;
+        default:
+            break;
         }
         AddUndoInfo(*step, std::move(info));
     }
@@ -195,6 +220,51 @@ bool TXQEditService::UndoDelete(const TUndoInfo &info)
     return true;
 }
 
+void TXQEditService::RestoreProperty(TXQGraphic &obj, const TUndoInfo &info)
+{
+    auto *text = dynamic_cast<TXQCustomLabel *>(&obj);
+    auto brushAndPen = [&] {
+        TBrush b = obj.Brush();
+        b.SetColor(info.BrushColor);
+        b.SetStyle(info.BrushStyle);
+        obj.SetBrush(b);
+        TPen p = obj.Pen();
+        p.SetColor(info.PenColor);
+        obj.SetPen(p);
+    };
+    switch (info.Tag) {
+    case 10:
+        if (text && info.Font)
+            text->SetFont(*info.Font);
+        break;
+    case 20:
+        if (text)
+            text->SetAlignment(info.Alignment);
+        break;
+    case 30:
+        if (text)
+            text->SetLayout(info.Layout);
+        break;
+    case 40:
+        if (text)
+            text->SetFontColor(info.FontColor);
+        break;
+    case 50:
+        if (text) {
+            text->SetColor(info.BrushColor);
+            text->SetTransparent(info.Transparent);
+        } else {
+            brushAndPen();
+        }
+        break;
+    case 60:
+        brushAndPen();
+        break;
+    default:
+        break;
+    }
+}
+
 void TXQEditService::Undo()
 {
     if (fUndoList.empty())
@@ -229,15 +299,7 @@ void TXQEditService::Undo()
             TXQGraphic *obj = content.Find(info.DgnObject);
             if (!obj)
                 continue;
-            if (info.Tag == 50 || info.Tag == 60) {
-                TBrush b = obj->Brush();
-                b.SetColor(info.BrushColor);
-                b.SetStyle(info.BrushStyle);
-                obj->SetBrush(b);
-                TPen p = obj->Pen();
-                p.SetColor(info.PenColor);
-                obj->SetPen(p);
-            }
+            RestoreProperty(*obj, info);
             FPage.UpdateSelectedObject(obj);
         }
         break;
@@ -298,9 +360,6 @@ void TXQEditService::PasteFromClipboard(bool isSelect)
 
 bool TXQEditService::SaveToClipFile(const QString &fn)
 {
-    QSaveFile f(fn);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    FPage.SaveSelectedObjectToStream(f);
-    return f.commit();
+    FLastError.clear();
+    return SaveWholeFile(fn, [this](QIODevice &out) { FPage.SaveSelectedObjectToStream(out); }, FLastError);
 }

@@ -2,6 +2,7 @@
 // The page's undo steps and its side of the internal clipboard. Steps keep
 // object keys, never addresses: a step whose object has since been freed
 // finds nothing and restores nothing for it. There is no redo.
+#include "GdiCanvas.h"
 #include "GdiTypes.h"
 #include "XQDesignerServices.h"
 
@@ -10,9 +11,11 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TXQDesigner;
+class TXQGraphic;
 
 enum TUndoOperation { uoCreate, uoDelete, uoPosition, uoProperty };
 
@@ -27,12 +30,16 @@ struct TUndoInfo {
     // the copies go back to the same places.
     QVector<int> ObjectIndexes;
     TObjectKey DgnObject = kNoObjectKey;
+    // Tag 10: a copy of a text object's font.
+    std::optional<TFont> Font;
     TColor FontColor = 0;
     bool Transparent = false;
     TColor BrushColor = 0;
     // Giving a clear brush a colour makes it solid, so the style goes back too.
     TBrushStyle BrushStyle = bsSolid;
     TColor PenColor = 0;
+    TTextLayout Layout = tlTop;
+    TAlignment Alignment = taLeftJustify;
     // Page millimetres.
     long double ObjLeft = 0, ObjTop = 0, ObjWidth = 0, ObjHeight = 0;
     int Tag = 0;
@@ -80,18 +87,22 @@ public:
     void CopyToClipboardAll();
     void CutToClipboard() override;
     void PasteFromClipboard(bool isSelect) override;
-    // Writes the selection as a clip file; False (and no file) when it cannot be made.
+    // Writes the selection as a clip file; False (and no new file, an old
+    // one unchanged) when it cannot be made whole.
     bool SaveToClipFile(const QString &fn);
+    QString LastError() const { return FLastError; }
 
 private:
     void Push(std::unique_ptr<TUndoList> step);
     void Changed();
     QVector<TObjectKey> OrDefaultSelection(const QVector<TObjectKey> &objects) const;
     bool UndoDelete(const TUndoInfo &info);
+    static void RestoreProperty(TXQGraphic &obj, const TUndoInfo &info);
     void Repoint(TObjectKey from, TObjectKey to);
     QByteArray &Stream();
 
     TXQDesigner &FPage;
     TUndoSteps fUndoList;
     std::shared_ptr<QByteArray> Fms;
+    QString FLastError;
 };

@@ -1,20 +1,43 @@
 #include "BinaryStream.h"
 
+namespace {
+
+// Fixed-size values go straight from and to the stack: records are made of
+// thousands of them, and a byte array for each would dominate the time.
+void WriteRaw(QIODevice &out, const char *data, qint64 size)
+{
+    if (out.write(data, size) != size)
+        throw std::runtime_error("write failed");
+}
+
+void ReadRaw(QIODevice &in, char *data, qint64 size)
+{
+    // A sequential device may hand over fewer bytes than asked at a time.
+    for (qint64 got = 0; got < size;) {
+        const qint64 n = in.read(data + got, size - got);
+        if (n <= 0)
+            throw StreamReadError("stream read error");
+        got += n;
+    }
+}
+
+} // namespace
+
 void WriteBytes(QIODevice &out, const QByteArray &bytes)
 {
-    if (out.write(bytes) != bytes.size())
-        throw std::runtime_error("write failed");
+    WriteRaw(out, bytes.constData(), bytes.size());
 }
 
 void WriteByte(QIODevice &out, uint8_t value)
 {
-    WriteBytes(out, QByteArray(1, static_cast<char>(value)));
+    const char b = static_cast<char>(value);
+    WriteRaw(out, &b, 1);
 }
 
 void WriteUInt16(QIODevice &out, uint16_t value)
 {
     const char b[2] = {static_cast<char>(value), static_cast<char>(value >> 8)};
-    WriteBytes(out, QByteArray(b, 2));
+    WriteRaw(out, b, 2);
 }
 
 void WriteInt32(QIODevice &out, int32_t value)
@@ -22,12 +45,12 @@ void WriteInt32(QIODevice &out, int32_t value)
     const uint32_t v = static_cast<uint32_t>(value);
     const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
                        static_cast<char>(v >> 24)};
-    WriteBytes(out, QByteArray(b, 4));
+    WriteRaw(out, b, 4);
 }
 
 void WriteExtendedBytes(QIODevice &out, const ExtendedBytes &bytes)
 {
-    WriteBytes(out, QByteArray(reinterpret_cast<const char *>(bytes.data()), 10));
+    WriteRaw(out, reinterpret_cast<const char *>(bytes.data()), 10);
 }
 
 void WriteExtended(QIODevice &out, long double value)
@@ -42,9 +65,15 @@ QByteArray ReadBytes(QIODevice &in, qint64 count)
     const qint64 left = BytesLeft(in);
     if (left >= 0 && count > left)
         throw StreamReadError("stream read error: record runs past the end");
+    QByteArray bytes;
+    if (left >= 0) {
+        // The length is known to be there: one piece.
+        bytes.resize(count);
+        ReadRaw(in, bytes.data(), count);
+        return bytes;
+    }
     // Read in pieces so a damaged length on a stream of unknown size cannot
     // make us reserve memory for data that is not there.
-    QByteArray bytes;
     while (bytes.size() < count) {
         const QByteArray piece = in.read(std::min<qint64>(count - bytes.size(), 1 << 20));
         if (piece.isEmpty())
@@ -56,18 +85,22 @@ QByteArray ReadBytes(QIODevice &in, qint64 count)
 
 uint8_t ReadByte(QIODevice &in)
 {
-    return static_cast<uint8_t>(ReadBytes(in, 1).at(0));
+    char b = 0;
+    ReadRaw(in, &b, 1);
+    return static_cast<uint8_t>(b);
 }
 
 uint16_t ReadUInt16(QIODevice &in)
 {
-    const QByteArray b = ReadBytes(in, 2);
+    char b[2];
+    ReadRaw(in, b, 2);
     return static_cast<uint16_t>(static_cast<uint8_t>(b[0]) | (static_cast<uint8_t>(b[1]) << 8));
 }
 
 int32_t ReadInt32(QIODevice &in)
 {
-    const QByteArray b = ReadBytes(in, 4);
+    char b[4];
+    ReadRaw(in, b, 4);
     uint32_t v = 0;
     for (int i = 3; i >= 0; --i)
         v = (v << 8) | static_cast<uint8_t>(b[i]);
@@ -76,8 +109,9 @@ int32_t ReadInt32(QIODevice &in)
 
 long double ReadExtended(QIODevice &in)
 {
-    const QByteArray b = ReadBytes(in, 10);
-    return ExtendedFromBytes(reinterpret_cast<const uint8_t *>(b.constData()));
+    uint8_t b[10];
+    ReadRaw(in, reinterpret_cast<char *>(b), 10);
+    return ExtendedFromBytes(b);
 }
 
 qint64 BytesLeft(const QIODevice &in)

@@ -165,8 +165,14 @@ void RegisterDesignRecordKinds(TDgnRecordRegistry &registry)
     registry.Register(TextRecordAdapter(otLabel));
     registry.Register(TextRecordAdapter(otVLabel));
     registry.Register(TextRecordAdapter(otMemo));
-    registry.Register(PictureRecordAdapter());
+    registry.Register(TextRecordAdapter(otData));
+    registry.Register(FxLabelRecordAdapter());
+    registry.Register(WordArtRecordAdapter());
+    registry.Register(CustomWordRecordAdapter());
+    registry.Register(PictureRecordAdapter(otImage));
+    registry.Register(PictureRecordAdapter(otClipArtN));
     registry.Register(BarcodeRecordAdapter());
+    registry.Register(Barcode2DRecordAdapter());
 }
 
 const TDgnRecordRegistry &DesignRecordRegistry()
@@ -596,7 +602,9 @@ QByteArray NormaliseObjectList(const QByteArray &bytes, const TDgnReadContext &c
     const TListVersion v = ReadVersionWord(in, work, options, true);
     const bool current = bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == (kCurrentDgnRecordVer & 0xFF)
                          && static_cast<uint8_t>(bytes[1]) == (kCurrentDgnRecordVer >> 8);
-    QBuffer out;
+    // A current list is only checked; an older one is written again.
+    QByteArray written;
+    QBuffer out(&written);
     out.open(QIODevice::WriteOnly);
     WriteUInt16(out, kCurrentDgnRecordVer);
     const TDgnWriteContext wctx;
@@ -604,6 +612,8 @@ QByteArray NormaliseObjectList(const QByteArray &bytes, const TDgnReadContext &c
         const uint8_t tag = ReadByte(in);
         if (tag == otGroupInfo) {
             const QVector<TGroupEntry> entries = ReadGroupBlock(in);
+            if (current)
+                continue;
             WriteByte(out, otGroupInfo);
             WriteInt32(out, static_cast<int32_t>(entries.size()));
             for (const TGroupEntry &e : entries) {
@@ -628,9 +638,11 @@ QByteArray NormaliseObjectList(const QByteArray &bytes, const TDgnReadContext &c
         } else {
             rec = ReadObjectRecord(in, static_cast<TObjectType>(tag), work);
         }
+        if (current)
+            continue;
         WriteByte(out, rec.Tag);
         WriteObjectRecord(out, rec, wctx);
     }
     // A current list that reads whole is kept as it was, byte for byte.
-    return current ? bytes : out.data();
+    return current ? bytes : written;
 }

@@ -42,9 +42,13 @@ private:
 };
 
 // Adapters of kinds whose classes live in other libraries.
-TRecordAdapter TextRecordAdapter(TObjectType tag); // labels, vertical labels, memos
-TRecordAdapter PictureRecordAdapter();
+TRecordAdapter TextRecordAdapter(TObjectType tag); // labels, vertical labels, memos, data fields
+TRecordAdapter FxLabelRecordAdapter();
+TRecordAdapter WordArtRecordAdapter();
+TRecordAdapter CustomWordRecordAdapter();
+TRecordAdapter PictureRecordAdapter(TObjectType tag); // pictures and downloaded clip art
 TRecordAdapter BarcodeRecordAdapter();
+TRecordAdapter Barcode2DRecordAdapter();
 
 // Registers the adapter of every object kind that exists. A kind that comes
 // later adds its line here.

@@ -2,7 +2,9 @@
 
 #include "CodePage949.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QSaveFile>
 #include <cmath>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -294,4 +296,25 @@ void ReadSheetInfo(QIODevice &in, TSheetRecord &rec, const TDgnReadContext &ctx)
     r.CurrentGroupID = ReadInt32(in);
     r.CurrentIndexField = ReadDgnAnsiString(in);
     rec = std::move(r);
+}
+
+bool SaveWholeFile(const QString &fileName, const std::function<void(QIODevice &)> &Write, QString &error)
+{
+    QByteArray bytes;
+    try {
+        QBuffer buf(&bytes);
+        buf.open(QIODevice::WriteOnly);
+        Write(buf);
+    } catch (const std::exception &e) {
+        error = QString::fromStdString(e.what());
+        return false;
+    }
+    // Unbuffered: a write the device refuses shows here, not in a flush at
+    // commit that could go unnoticed and leave a short file in place.
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(bytes) != bytes.size() || !f.commit()) {
+        error = f.errorString();
+        return false;
+    }
+    return true;
 }

@@ -10,6 +10,7 @@
 #include <QIODevice>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 
 // The record version every writer of the current format writes.
@@ -139,3 +140,8 @@ void WriteSheetInfo(QIODevice &out, const TSheetRecord &r, bool UsedDB, const TD
 // whose file is missing is looked up in the documents folder. Row and column
 // counts outside 0..1000 and unknown styles refuse the record.
 void ReadSheetInfo(QIODevice &in, TSheetRecord &rec, const TDgnReadContext &ctx);
+
+// Bytes made in memory by Write, written in one piece as the new content of
+// a file: all or nothing, the file already there unchanged on any failure
+// (Write throwing, a full or refusing device). On failure error says why.
+bool SaveWholeFile(const QString &fileName, const std::function<void(QIODevice &)> &Write, QString &error);

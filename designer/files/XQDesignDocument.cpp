@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 const char *const kContainerHeader = "Lumitra Plakato 7 Design File";
 
@@ -146,43 +145,41 @@ bool TXQDesignDocument::SaveToLumitraFile(const QString &FileName)
             pages.append(xqDesigner[i]);
     if (pages.isEmpty())
         return Fail(kNotSaved + QStringLiteral("\n문서에 페이지가 없습니다."));
-    // Unbuffered: a write the device refuses while a buffer is flushed at
-    // commit would go unnoticed and leave a short file in place of the old one.
-    QSaveFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return Fail(kNotSaved + QLatin1Char('\n') + f.errorString());
-    try {
-        QByteArray header = EncodeCp949(QLatin1String(kContainerHeader));
-        header.append(QByteArray(kHeaderTextSize - header.size(), ' '));
-        header.append("\r\n");
-        WriteBytes(f, header);
-        WriteUInt16(f, kCurrentDgnRecordVer);
-        // Finding the version reads the whole program file: once a document.
-        if (FProgramVersion.isEmpty())
-            FProgramVersion = GetFileVersionText(QCoreApplication::applicationFilePath());
-        WriteAnsiString(f, FProgramVersion);
-        // One page bound to merge data is stored as the count 1000; a
-        // document of several pages keeps its real count, each page with its
-        // own form byte.
-        const TXQDesigner *current = CurrentPage();
-        const bool dataBound = pages.size() == 1 && current && !current->CurrentMDBFile.isEmpty();
-        WriteInt32(f, dataBound ? kDataBoundCount : static_cast<int32_t>(pages.size()));
-        QString index;
-        for (TXQDesigner *page : pages) {
-            const qint64 p = f.pos();
-            if (!page->CurrentMDBFile.isEmpty())
-                page->UsedDB = true;
-            if (!page->SaveToXQStream(f))
-                throw std::runtime_error(page->LastFileError().toStdString());
-            index += QStringLiteral("%1,%2/").arg(p).arg(f.pos() - p);
-        }
-        WriteAnsiString(f, index.leftJustified(kIndexTextSize, QLatin1Char(' ')));
-    } catch (const std::exception &e) {
-        f.cancelWriting();
-        return Fail(kNotSaved + QLatin1Char('\n') + QString::fromStdString(e.what()));
-    }
-    if (!f.commit())
-        return Fail(kNotSaved + QLatin1Char('\n') + f.errorString());
+    // The container is made in memory and written in one piece: thousands of
+    // small writes straight to an unbuffered file would cost a system call each.
+    QString error;
+    const bool saved = SaveWholeFile(
+        FileName,
+        [&](QIODevice &f) {
+            QByteArray header = EncodeCp949(QLatin1String(kContainerHeader));
+            header.append(QByteArray(kHeaderTextSize - header.size(), ' '));
+            header.append("\r\n");
+            WriteBytes(f, header);
+            WriteUInt16(f, kCurrentDgnRecordVer);
+            // Finding the version reads the whole program file: once a document.
+            if (FProgramVersion.isEmpty())
+                FProgramVersion = GetFileVersionText(QCoreApplication::applicationFilePath());
+            WriteAnsiString(f, FProgramVersion);
+            // One page bound to merge data is stored as the count 1000; a
+            // document of several pages keeps its real count, each page with
+            // its own form byte.
+            const TXQDesigner *current = CurrentPage();
+            const bool dataBound = pages.size() == 1 && current && !current->CurrentMDBFile.isEmpty();
+            WriteInt32(f, dataBound ? kDataBoundCount : static_cast<int32_t>(pages.size()));
+            QString index;
+            for (TXQDesigner *page : pages) {
+                const qint64 p = f.pos();
+                if (!page->CurrentMDBFile.isEmpty())
+                    page->UsedDB = true;
+                if (!page->SaveToXQStream(f))
+                    throw std::runtime_error(page->LastFileError().toStdString());
+                index += QStringLiteral("%1,%2/").arg(p).arg(f.pos() - p);
+            }
+            WriteAnsiString(f, index.leftJustified(kIndexTextSize, QLatin1Char(' ')));
+        },
+        error);
+    if (!saved)
+        return Fail(kNotSaved + QLatin1Char('\n') + error);
     mbModifyFlag = false;
     return true;
 }

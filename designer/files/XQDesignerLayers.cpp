@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 // ---------------------------------------------------------------- sheet record
 
@@ -135,23 +134,7 @@ bool TXQDesigner::SaveLayerToClipFile(const QString &FileName, int Layer)
         FLastFileError = QStringLiteral("the page has no folder for its layer files");
         return false;
     }
-    QSaveFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly)) {
-        FLastFileError = f.errorString();
-        return false;
-    }
-    try {
-        SaveLayerToStream(f, Layer);
-    } catch (const std::exception &e) {
-        f.cancelWriting();
-        FLastFileError = QString::fromStdString(e.what());
-        return false;
-    }
-    if (!f.commit()) {
-        FLastFileError = f.errorString();
-        return false;
-    }
-    return true;
+    return SaveWholeFile(FileName, [&](QIODevice &out) { SaveLayerToStream(out, Layer); }, FLastFileError);
 }
 
 bool TXQDesigner::CurrentLabelToTempClipFile()

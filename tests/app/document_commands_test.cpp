@@ -7,6 +7,7 @@
 #include "XQDRuler.h"
 #include "XQDesigner.h"
 #include "app_test_helpers.h"
+#include "file_size_limit.h"
 #include "frm_Main.h"
 
 #include <gtest/gtest.h>
@@ -64,29 +65,6 @@ int Count(const QVector<MessageRequest> &messages, const QString &text)
 }
 
 const QString kSaveQuestion = QStringLiteral("작업한 디자인을 저장 할까요?");
-
-// Files of this process may grow only to a size: a write past it fails as on
-// a full device.
-class ScopedFileSizeLimit {
-public:
-    explicit ScopedFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldSignal = signal(SIGXFSZ, SIG_IGN);
-        rlimit r = m_old;
-        r.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~ScopedFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        signal(SIGXFSZ, m_oldSignal);
-    }
-
-private:
-    rlimit m_old{};
-    sighandler_t m_oldSignal;
-};
 
 class DocumentCommandsTest : public ::testing::Test {
 protected:

@@ -10,13 +10,19 @@
 #include "XQDesignDocument.h"
 #include "XQEditService.h"
 #include "designer_test_helpers.h"
+#include "file_size_limit.h"
 #include "test_support.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/resource.h>
 
 namespace {
 
@@ -116,6 +122,19 @@ TXQDesigner *LogoAndTextPage(TXQDesignDocument &doc, int index = 0)
     page->CurrentLabel = 3;
     AddText(*page, QStringLiteral("셋째 라벨"), 4);
     return page;
+}
+
+// A larger document for saves that die: the 2 x 5 page with twenty texts on
+// each label, so that every layer file stays small beside the container.
+void FillEveryLabel(TXQDesigner &page)
+{
+    for (int label = 1; label <= 10; ++label) {
+        page.CurrentLabel = label;
+        page.DeleteAll();
+        for (int i = 0; i < 20; ++i)
+            AddText(page, QStringLiteral("라벨 %1 의 글상자 %2 - 저장 도중에 끝나는 문서").arg(label).arg(i), i % 5);
+        ASSERT_TRUE(page.CurrentLabelToTempClipFile());
+    }
 }
 
 // Answers every question with the given button and keeps what was shown.
@@ -639,6 +658,102 @@ TEST(DesignFileContainer, FailedSavesLeaveTheOldFile)
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_TRUE(doc.SaveToLumitraFile(path));
     EXPECT_NE(FileBytes(path), before);
+}
+
+// A device that takes only the first k bytes: the save says so and the file
+// already there keeps every byte and still opens.
+TEST(DesignFileContainer, DeviceFailingPartWayLeavesTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keep.dgf"));
+    TXQDesignDocument doc;
+    TXQDesigner *page = LogoAndTextPage(doc);
+    ASSERT_TRUE(doc.SaveToLumitraFile(path));
+    const QByteArray before = FileBytes(path);
+    FillEveryLabel(*page);
+    const QString probe = dir.filePath(QStringLiteral("probe.dgf"));
+    ASSERT_TRUE(doc.SaveToLumitraFile(probe));
+    const qint64 size = QFileInfo(probe).size();
+    ASSERT_GT(size, 20000);
+    Answering ok;
+    for (qint64 k : {qint64(0), qint64(1), qint64(48), size / 3, size / 2, size - 1}) {
+        SCOPED_TRACE(k);
+        ok.runner.messages.clear();
+        {
+            ScopedFileSizeLimit limit(static_cast<rlim_t>(k));
+            EXPECT_FALSE(doc.SaveToLumitraFile(path));
+        }
+        EXPECT_EQ(ok.runner.messages.size(), 1);
+        EXPECT_EQ(FileBytes(path), before);
+    }
+    TXQDesignDocument reopened;
+    ASSERT_TRUE(reopened.LoadFromLumitraFile(path));
+    EXPECT_EQ(Captions(*reopened.CurrentPage()), QStringLiteral("#4"));
+}
+
+// Run by the test below in a child process: saves a large document over the
+// file the environment names, with files limited to a size; the write that
+// reaches the limit ends the process with SIGKILL, in the middle of the save.
+TEST(DesignFileContainer, DISABLED_ChildKilledWhileSaving)
+{
+    const QString path = qEnvironmentVariable("PLAKATO_KILLED_SAVE_TARGET");
+    const qint64 k = qEnvironmentVariable("PLAKATO_KILLED_SAVE_LIMIT").toLongLong();
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_GT(k, 0);
+    TXQDesignDocument doc;
+    FillEveryLabel(*LogoAndTextPage(doc));
+    signal(SIGXFSZ, [](int) { raise(SIGKILL); });
+    rlimit r{};
+    getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = static_cast<rlim_t>(k);
+    setrlimit(RLIMIT_FSIZE, &r);
+    std::printf("saving\n");
+    std::fflush(stdout);
+    doc.SaveToLumitraFile(path);
+    ADD_FAILURE() << "the save ran to its end";
+}
+
+TEST(DesignFileContainer, SaveKilledMidWriteLeavesTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keep.dgf"));
+    TXQDesignDocument doc;
+    LogoAndTextPage(doc);
+    ASSERT_TRUE(doc.SaveToLumitraFile(path));
+    const QByteArray before = FileBytes(path);
+    qint64 size = 0;
+    {
+        TXQDesignDocument big;
+        FillEveryLabel(*LogoAndTextPage(big));
+        const QString probe = dir.filePath(QStringLiteral("probe.dgf"));
+        ASSERT_TRUE(big.SaveToLumitraFile(probe));
+        size = QFileInfo(probe).size();
+        QFile::remove(probe);
+    }
+    const QString scratch = dir.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(scratch));
+    for (qint64 k : {size / 3, size / 2, size - 1}) {
+        SCOPED_TRACE(k);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PLAKATO_KILLED_SAVE_TARGET"), path);
+        env.insert(QStringLiteral("PLAKATO_KILLED_SAVE_LIMIT"), QString::number(k));
+        // The child's page folders are left behind by the kill: keep them here.
+        env.insert(QStringLiteral("TMPDIR"), scratch);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=DesignFileContainer.DISABLED_ChildKilledWhileSaving")});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const QByteArray output = child.readAll();
+        EXPECT_TRUE(output.contains("saving")) << output.toStdString();
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << output.toStdString();
+        EXPECT_EQ(FileBytes(path), before);
+        TXQDesignDocument reopened;
+        ASSERT_TRUE(reopened.LoadFromLumitraFile(path));
+        EXPECT_EQ(Captions(*reopened.CurrentPage()), QStringLiteral("#4"));
+    }
 }
 
 TEST(DesignFileContainer, PageStreamsFireTheirEventOnceAndClearTheMark)

@@ -2,9 +2,14 @@
 // objects: fields as stored, bytes identical on the second write, the
 // picture's bytes kept and the barcode symbol made once after reading.
 #include "DgnObjectList.h"
+#include "XQ2DBarcode.h"
 #include "XQBarcode.h"
+#include "XQDClipArtN.h"
+#include "XQDData.h"
+#include "XQDFxLabel.h"
 #include "XQDImage.h"
 #include "XQDLabel.h"
+#include "XQDWordArt.h"
 #include "XQDObjectFactory.h"
 #include "XQDesigner.h"
 #include "designer_test_helpers.h"
@@ -47,6 +52,8 @@ std::unique_ptr<TXQGraphic> Made(TObjectType kind, TXQDesignSurface *surface)
     std::unique_ptr<TXQGraphic> o;
     if (kind == otBarcode)
         o = std::make_unique<TXQBarcode>(surface);
+    else if (kind == ot2DBarcode)
+        o = std::make_unique<TXQ2DBarcode>(surface);
     else
         o = CreateDesignObject(kind, surface);
     o->SetDesigner(surface);
@@ -71,12 +78,65 @@ std::unique_ptr<TXQGraphic> Made(TObjectType kind, TXQDesignSurface *surface)
         t->SetFontStyle(fsBold | fsUnderline);
         t->SetXQFontStyle(xqfsShade);
     }
+    if (auto *d = dynamic_cast<TXQData *>(o.get())) {
+        d->SetDataField(QStringLiteral("주소"));
+        // Sizing itself is kept for data fields; the stored bounds still win.
+        d->SetAutoSize(true);
+        d->SetObjectBounds(20.5L, 30.25L, 40, 12.5L);
+    }
+    if (auto *f = dynamic_cast<TXQFxLabel *>(o.get())) {
+        f->SetTokenStr(QStringLiteral("No. {SERIALNO}"));
+        f->SetStartNo(7);
+        f->SetEndNo(70);
+        f->SetStepNo(3);
+        f->SetNumberWidth(3);
+        f->SetPaddingZero(true);
+        f->SetCaption(f->Tokenize(f->TokenStr(), f->StartNo()));
+    }
+    if (auto *w = dynamic_cast<TXQWordArt *>(o.get())) {
+        TXQWordArt::TFields fl;
+        fl.WordartType = wtArc;
+        fl.Angle = 400; // as a file may hold it: not brought into range
+        fl.RotateAngle = -15;
+        fl.ArcDirection = adCCW;
+        fl.ShowGuide = true;
+        fl.ShowShadow = true;
+        fl.ShadowColor = 0x808080;
+        fl.ShadowAngle = 225;
+        fl.ShadowDistance = 1.5L;
+        fl.Shadow3D = true;
+        fl.Shadow3DColor = 0x102030;
+        fl.Total3DStep = 40;
+        w->SetFields(fl);
+        w->SetAutoSize(true);
+        w->SetObjectBounds(20.5L, 30.25L, 40, 12.5L);
+    }
+    if (auto *w = dynamic_cast<TXQCustomWord *>(o.get())) {
+        w->SetCustomWordType(ctArc);
+        w->SetAngleDirect(200);
+        w->SetRotateAngleDirect(90);
+        w->SetCWArcDirection(cadCCW);
+        w->SetShowGuide(false);
+    }
+    if (auto *q = dynamic_cast<TXQ2DBarcode *>(o.get())) {
+        q->bcType = QStringLiteral("bcDataMatrix");
+        q->bcBarCode = QStringLiteral("PLAKATO-2D 0042");
+        q->bcTransparent = true;
+        q->bcBackgroundColor = 0xF0F0F0;
+        q->bcLinesColor = 0x400000;
+        q->bcAngle = 2;
+        q->bcActivePage = 1;
+        q->bcActiveKind = 3;
+        for (int i = 0; i < fl2DFieldListCount; ++i)
+            q->marrRecCbIndex[i] = i * 2 - 1;
+        q->mbFieldChk = true;
+    }
     if (auto *i = dynamic_cast<TXQImage *>(o.get())) {
         TXQPicture p;
         p.Assign(pcJpeg, Encoded("JPG", 80), {1, 2, 1, 1, 0});
         i->SetPicture(p);
         i->SetImageAlign(2);
-        i->isClipArt = true;
+        i->isClipArt = kind != otClipArtN;
     }
     if (auto *c = dynamic_cast<TXQBarcode *>(o.get())) {
         c->SetDataGubun(dgSerial);
@@ -178,6 +238,135 @@ TEST(DesignFileKinds, TextPictureAndBarcodeObjectsRoundTrip)
     }
 }
 
+// The kinds whose bodies carry more than a text: each at two outline
+// positions, written, read back onto a page and written again to the same
+// bytes, with the fields each reader treats specially.
+TEST(DesignFileKinds, SerialDataWordArtClipArtAnd2DObjectsRoundTrip)
+{
+    TXQDesigner page;
+    ShowLabel(page, A4Labels3x7());
+    const TOutlineOrigin origins[] = {{0, 0}, {20.5L, 7.75L}};
+    for (TObjectType kind : {otData, otFxLabel, otWordArt, otCustomWord, otClipArtN, ot2DBarcode}) {
+        for (const TOutlineOrigin &origin : origins) {
+            SCOPED_TRACE(testing::Message() << int(kind) << " at " << double(origin.Left));
+            const auto obj = Made(kind, &page);
+            const TObjectRecord rec = ObjectToRecord(*obj, origin);
+            ASSERT_EQ(rec.Tag, kind);
+            const QByteArray bytes = RecordBytes(rec);
+            const auto back = RecordToObject(ReadBack(bytes, kind), origin, &page);
+            ASSERT_EQ(back->ObjectType(), kind);
+            EXPECT_EQ(back->LeftMM(), obj->LeftMM());
+            EXPECT_EQ(back->TopMM(), obj->TopMM());
+            EXPECT_EQ(back->WidthMM(), obj->WidthMM());
+            EXPECT_EQ(back->HeightMM(), obj->HeightMM());
+            EXPECT_EQ(back->GroupID(), 3);
+            EXPECT_EQ(back->Layer(), 10001);
+            EXPECT_EQ(RecordBytes(ObjectToRecord(*back, origin)), bytes);
+            if (auto *t = dynamic_cast<const TXQCustomLabel *>(back.get())) {
+                EXPECT_EQ(t->FontName(), QStringLiteral("돋움"));
+                EXPECT_EQ(t->FontSize(), 14);
+                EXPECT_EQ(t->XQFontStyle(), xqfsShade);
+                EXPECT_EQ(t->Alignment(), taCenter);
+            }
+            switch (kind) {
+            case otData: {
+                const auto &d = static_cast<const TXQData &>(*back);
+                EXPECT_EQ(d.DataField(), QStringLiteral("주소"));
+                // Kept as stored, unlike a label's.
+                EXPECT_TRUE(d.AutoSize());
+                // The field name, UTF-16, right after the header: a count of 2 characters, then 4 bytes.
+                EXPECT_EQ(bytes.mid(kObjectHeaderSize, 8), QByteArray::fromHex("02000000fcc88cc1"));
+                break;
+            }
+            case otFxLabel: {
+                const auto &f = static_cast<const TXQFxLabel &>(*back);
+                EXPECT_EQ(f.TokenStr(), QStringLiteral("No. {SERIALNO}"));
+                EXPECT_EQ(f.StartNo(), 7);
+                EXPECT_EQ(f.EndNo(), 70);
+                EXPECT_EQ(f.StepNo(), 3);
+                EXPECT_EQ(f.NumberWidth(), 3);
+                EXPECT_TRUE(f.PaddingZero());
+                // Not stored: rebuilt from the template at the start number.
+                EXPECT_EQ(f.Caption(), QStringLiteral("No. 007"));
+                break;
+            }
+            case otWordArt: {
+                const auto &w = static_cast<const TXQWordArt &>(*back);
+                const TXQWordArt::TFields f = w.Fields();
+                EXPECT_EQ(f.WordartType, wtArc);
+                EXPECT_EQ(f.Angle, 400);
+                EXPECT_EQ(f.RotateAngle, -15);
+                EXPECT_EQ(f.ArcDirection, adCCW);
+                EXPECT_TRUE(f.ShowShadow);
+                EXPECT_EQ(f.ShadowDistance, 1.5L);
+                EXPECT_EQ(f.Shadow3DColor, 0x102030u);
+                EXPECT_EQ(f.Total3DStep, 40);
+                EXPECT_TRUE(w.AutoSize());
+                EXPECT_EQ(w.Caption(), QStringLiteral("가나다 abc\n둘째 줄"));
+                break;
+            }
+            case otCustomWord: {
+                const auto &w = static_cast<const TXQCustomWord &>(*back);
+                EXPECT_EQ(w.CustomWordType(), ctArc);
+                EXPECT_EQ(w.Angle(), 200);
+                EXPECT_EQ(w.RotateAngle(), 90);
+                EXPECT_EQ(w.CWArcDirection(), cadCCW);
+                EXPECT_FALSE(w.ShowGuide());
+                break;
+            }
+            case otClipArtN: {
+                const auto &i = static_cast<const TXQImage &>(*back);
+                EXPECT_EQ(i.Picture().Bytes(), Encoded("JPG", 80));
+                // Not flagged as library clip art: it reads back named as a picture.
+                EXPECT_EQ(i.ObjectName(), QStringLiteral("이미지"));
+                break;
+            }
+            case ot2DBarcode: {
+                const auto &q = static_cast<const TXQ2DBarcode &>(*back);
+                EXPECT_EQ(q.bcType, QStringLiteral("bcDataMatrix"));
+                EXPECT_EQ(q.bcBarCode, QStringLiteral("PLAKATO-2D 0042"));
+                EXPECT_EQ(q.bcAngle, 2);
+                EXPECT_EQ(q.bcActiveKind, 3);
+                EXPECT_EQ(q.marrRecCbIndex[11], 21);
+                EXPECT_TRUE(q.mbFieldChk);
+                // The symbol was made once after reading, from the stored settings.
+                EXPECT_FALSE(q.Picture().IsEmpty());
+                EXPECT_EQ(q.Symbol().AngleIndex, 2);
+                EXPECT_EQ(q.Symbol().TypeIndex, 1);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+}
+
+// A 2D barcode bound to a field shows "x" after reading while no data is
+// open, as the symbol is made from the record; a serial text whose width is
+// 0 still counts in one digit.
+TEST(DesignFileKinds, ReadersRenderFromTheObjectsOwnState)
+{
+    TXQDesigner page;
+    ShowLabel(page, A4Labels3x7());
+    auto q = Made(ot2DBarcode, &page);
+    static_cast<TXQ2DBarcode &>(*q).SetDataGubun(dgField);
+    static_cast<TXQ2DBarcode &>(*q).SetDataField(QStringLiteral("이름"));
+    const auto qb = RecordToObject(ReadBack(RecordBytes(ObjectToRecord(*q, {})), ot2DBarcode), {}, &page);
+    const auto &bound = static_cast<const TXQ2DBarcode &>(*qb);
+    EXPECT_EQ(bound.DataGubun(), dgField);
+    EXPECT_EQ(bound.DataField(), QStringLiteral("이름"));
+    EXPECT_EQ(bound.bcBarCode, QStringLiteral("x"));
+    EXPECT_FALSE(bound.Picture().IsEmpty());
+
+    auto f = Made(otFxLabel, &page);
+    static_cast<TXQFxLabel &>(*f).SetNumberWidth(0);
+    static_cast<TXQFxLabel &>(*f).SetTokenStr(QStringLiteral("{HEX-SERIALNO}"));
+    static_cast<TXQFxLabel &>(*f).SetStartNo(255);
+    const auto fb = RecordToObject(ReadBack(RecordBytes(ObjectToRecord(*f, {})), otFxLabel), {}, &page);
+    EXPECT_EQ(static_cast<const TXQFxLabel &>(*fb).Caption(), QStringLiteral("FF"));
+}
+
 TEST(DesignFileKinds, PicturesOfEveryStoredFormatKeepTheirBytes)
 {
     struct Case {
@@ -212,7 +401,9 @@ TEST(DesignFileKinds, DamagedTextListsLeaveThePageUnmarked)
 {
     TXQDesigner source;
     ShowLabel(source, A4Labels3x7());
-    for (TObjectType kind : {otLabel, otVLabel, otMemo, otImage, otBarcode}) {
+    const std::initializer_list<TObjectType> kinds = {otLabel,   otVLabel,     otMemo,     otImage,   otBarcode, otData,
+                                                       otFxLabel, otWordArt,    otCustomWord, otClipArtN, ot2DBarcode};
+    for (TObjectType kind : kinds) {
         auto o = Made(kind, &source);
         o->SetGroupID(0);
         o->SetParented(true);
@@ -232,7 +423,7 @@ TEST(DesignFileKinds, DamagedTextListsLeaveThePageUnmarked)
         in.open(QIODevice::ReadOnly);
         if (page.LoadObject(in, false)) {
             // A cut on a record's edge is a shorter list.
-            ASSERT_LT(page.ObjectCount(), 5);
+            ASSERT_LT(page.ObjectCount(), static_cast<int>(kinds.size()));
             page.DeleteAll();
             page.SetModified(false);
             continue;
@@ -244,7 +435,7 @@ TEST(DesignFileKinds, DamagedTextListsLeaveThePageUnmarked)
     in.setData(good);
     in.open(QIODevice::ReadOnly);
     ASSERT_TRUE(page.LoadObject(in, false)) << page.LastFileError().toStdString();
-    EXPECT_EQ(page.ObjectCount(), 5);
+    EXPECT_EQ(page.ObjectCount(), static_cast<int>(kinds.size()));
     QBuffer again;
     again.open(QIODevice::WriteOnly);
     page.SaveAllObjectToStream(again);
@@ -254,6 +445,6 @@ TEST(DesignFileKinds, DamagedTextListsLeaveThePageUnmarked)
     std::vector<std::unique_ptr<TXQGraphic>> objs;
     in.seek(0);
     ASSERT_TRUE(page.LoadObject(in, objs));
-    EXPECT_EQ(objs.size(), 5u);
+    EXPECT_EQ(objs.size(), kinds.size());
     EXPECT_FALSE(page.Modified());
 }

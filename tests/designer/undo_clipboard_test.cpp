@@ -1,5 +1,8 @@
+#include "XQDLabel.h"
+#include "XQDObjectFactory.h"
 #include "XQEditService.h"
 #include "designer_test_helpers.h"
+#include "file_size_limit.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -203,6 +206,74 @@ TEST(UndoList, PropertyStepsRestoreBrushAndPenByTag)
     }
 }
 
+// Over a selection of a rectangle and a text object, each tag restores
+// exactly its own fields: 10 to 40 only the text's, 50 the text's colour and
+// transparency but the shape's brush and pen, 60 brush and pen of both.
+TEST(UndoList, PropertyStepsRestoreTextAndShapeFieldsByTag)
+{
+    struct State {
+        QString face;
+        int size;
+        TFontStyles style;
+        TColor fontColor;
+        TAlignment alignment;
+        TTextLayout layout;
+        TColor color;
+        bool transparent;
+        TColor brush, pen;
+    };
+    const State before{QStringLiteral("돋움"), 12, fsBold, 0x000080, taLeftJustify, tlTop, 0xFFFFFF, true,
+                       0x224466, 0x112233};
+    const State after{QStringLiteral("굴림"), 20, fsItalic, 0x00FF00, taCenter, tlBottom, 0x00FFFF, false,
+                      0x00AA00, 0x0000FF};
+    auto apply = [](TXQLabel &t, TXQRect &r, const State &s) {
+        t.SetFontName(s.face);
+        t.SetFontSize(s.size);
+        t.SetFontStyle(s.style);
+        t.SetFontColor(s.fontColor);
+        t.SetAlignment(s.alignment);
+        t.SetLayout(s.layout);
+        t.SetColor(s.color);
+        t.SetTransparent(s.transparent);
+        for (TXQGraphic *o : {static_cast<TXQGraphic *>(&t), static_cast<TXQGraphic *>(&r)}) {
+            o->Brush().SetColor(s.brush);
+            o->Pen().SetColor(s.pen);
+        }
+    };
+    for (int tag : {10, 20, 30, 40, 50, 60, 70}) {
+        SCOPED_TRACE(tag);
+        Page p;
+        auto made = CreateDesignObject(otLabel, &p.d);
+        auto *t = static_cast<TXQLabel *>(made.get());
+        t->SetObjectBounds(30, 40, 40, 10);
+        t->SetParented(true);
+        p.d.Content().Add(std::move(made));
+        apply(*t, *p.a, before);
+        p.select({p.a, t});
+        p.e().AddUndoProperty({}, tag);
+        // Fonts, alignment, layout and font colour: the rectangle gets no info.
+        EXPECT_EQ(p.e().UndoList().back()->UndoInfoList.size(), tag <= 40 ? 1u : 2u);
+        apply(*t, *p.a, after);
+        p.d.SetModified(false);
+        p.e().Undo();
+        EXPECT_TRUE(p.d.Modified());
+        auto pick = [](bool restored, auto was, auto now) { return restored ? was : now; };
+        EXPECT_EQ(t->FontName(), pick(tag == 10, before.face, after.face));
+        EXPECT_EQ(t->FontSize(), pick(tag == 10, before.size, after.size));
+        EXPECT_EQ(t->FontStyle(), pick(tag == 10, before.style, after.style));
+        // The copied font carries its colour.
+        EXPECT_EQ(t->FontColor(), pick(tag == 10 || tag == 40, before.fontColor, after.fontColor));
+        EXPECT_EQ(t->Alignment(), pick(tag == 20, before.alignment, after.alignment));
+        EXPECT_EQ(t->Layout(), pick(tag == 30, before.layout, after.layout));
+        EXPECT_EQ(t->Color(), pick(tag == 50, before.color, after.color));
+        EXPECT_EQ(t->Transparent(), pick(tag == 50, before.transparent, after.transparent));
+        EXPECT_EQ(t->Brush().Color(), pick(tag == 60, before.brush, after.brush));
+        EXPECT_EQ(t->Pen().Color(), pick(tag == 60, before.pen, after.pen));
+        EXPECT_EQ(p.a->Brush().Color(), pick(tag == 50 || tag == 60, before.brush, after.brush));
+        EXPECT_EQ(p.a->Pen().Color(), pick(tag == 50 || tag == 60, before.pen, after.pen));
+    }
+}
+
 TEST(Clipboard, CopyOnOnePagePasteOnAnother)
 {
     Page p1;
@@ -311,5 +382,19 @@ TEST(Clipboard, ClipFileHoldsTheStreamAndReadOnlyFolderLeavesNoFile)
     const QString bad = fn + "/x.clp";
     EXPECT_FALSE(p.e().SaveToClipFile(bad));
     EXPECT_FALSE(QFileInfo::exists(bad));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"sel.clp"});
+
+    // A device that takes only part of the bytes: the save fails and the
+    // file already there keeps every byte.
+    const QByteArray held = *p.e().XQMS();
+    p.select({p.a, p.b, p.c});
+    {
+        ScopedFileSizeLimit limit(static_cast<rlim_t>(held.size() / 2));
+        EXPECT_FALSE(p.e().SaveToClipFile(fn));
+    }
+    EXPECT_FALSE(p.e().LastError().isEmpty());
+    QFile again(fn);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), held);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"sel.clp"});
 }
