@@ -305,13 +305,13 @@ TEST(DesignFileList, KindsWithoutObjectsAreRefusedNotSkipped)
     TXQDesignContent page;
     TDgnReadContext ctx;
     QBuffer b;
-    b.setData(Hex("A401 10") + QByteArray(200, '\0'));
+    b.setData(Hex("A401 13") + QByteArray(200, '\0'));
     b.open(QIODevice::ReadOnly);
     try {
         LoadObject(b, page, ctx, TListReadOptions());
         FAIL();
     } catch (const DesignFileError &e) {
-        EXPECT_NE(std::string(e.what()).find("2D barcode (16)"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("directory (19)"), std::string::npos) << e.what();
         EXPECT_EQ(e.Offset(), 2);
     }
     EXPECT_EQ(page.Count(), 0);

@@ -566,10 +566,10 @@ TEST(DesignFileRecords, KindsWithoutObjectsAreRefusedByName)
     EXPECT_THROW(RecordToObject(zip, {}, nullptr), DesignFileError);
 
     try {
-        RecordToObject(Sample(ot2DBarcode), {}, nullptr);
+        RecordToObject(Sample(otDF), {}, nullptr);
         FAIL();
     } catch (const DesignFileError &e) {
-        EXPECT_NE(std::string(e.what()).find("2D barcode (16)"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("directory (19)"), std::string::npos) << e.what();
     }
     // Nor is a count of the 1D barcode's content sources beyond serial.
     TObjectRecord linear = Sample(otBarcode);
