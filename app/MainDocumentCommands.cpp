@@ -786,6 +786,9 @@ void Tfrm_Main::FileOpenCmdExecute(QObject *)
         if (d->LoadFromFile(fn)) {
             d->SetModified(true);
             mstrCurrentDGFFile = DgfNameOf(fn);
+            // An older file read only up to a damaged or unknown record.
+            if (d->LoadWasPartial())
+                MsgWarning(this, QStringLiteral("디자인 파일의 일부만 변환되었습니다.\r\n") + d->LastFileError());
         } else {
             mstrCurrentDGFFile.clear();
         }

@@ -548,11 +548,6 @@ void TXQDesigner::dropEvent(QDropEvent *event)
         LoadFromFile(fileName);
 }
 
-bool TXQDesigner::LoadFromFile(const QString &)
-{
-    return false;
-}
-
 // ---------------------------------------------------------------- thumbnails and handles
 
 TRect TXQDesigner::EntryRect(const TXQSelEntry &e) const

@@ -430,9 +430,28 @@ public:
     bool LoadFromXQStream(QIODevice &Stream, int wVer, bool FromContainer = false);
 
     // ---- files
-    // Reads a dropped or named design file; the readers come with the design
-    // files, and until then nothing is read (False).
+    // Reads a standalone design file of any generation into the page: the
+    // oldest files, those of the previous generation and current single-page
+    // files, told apart by their header text. False (LastFileError says why)
+    // when the file is no design file, a newer version was declined or
+    // reading failed; True with LoadWasPartial() when an older file was
+    // converted only up to a record that could not be read.
     virtual bool LoadFromFile(const QString &FileName);
+    bool LoadWasPartial() const { return FLoadPartial; }
+    // The previous generation's files and the oldest ones; both keep the
+    // page as it was when the version question is declined.
+    bool ConvertOld6VersionDgnFile(const QString &FileName);
+    bool ConvertOldVersionDgnFile(const QString &FileName);
+    // Object lists of the previous generation, placed or built as
+    // LoadObject does with current lists.
+    bool LoadObject6(QIODevice &Stream, bool isSelect);
+    bool LoadObject6(QIODevice &Stream, std::vector<std::unique_ptr<TXQGraphic>> &Objs);
+    bool Load6FromClipFile(const QString &FileName, bool isSelect);
+    // One entry per label number of a converted multi-label file: whether
+    // that label was saved again since.
+    QVector<bool> IsNewSaved;
+    // The file type the page had when an older file was converted into it.
+    TDesignFileType FOrgOpenType = dftNone;
     // Renders the page (outline, objects, handles, outlines) into an image.
     QImage RenderPage();
 
@@ -475,6 +494,22 @@ private:
     void KeyboardSize(int dx, int dy);
     TListReadOptions ListReadOptions();
     bool LoadObjectWith(QIODevice &Stream, bool isSelect, TDgnReadContext &ctx);
+    bool LoadObjectWith(QIODevice &Stream, bool isSelect, TDgnReadContext &ctx, const TListReadOptions &options);
+    // Label blocks up to end into the layer files (each list through
+    // normalise), then the master and current label onto the page and every
+    // thumbnail; False when a layer could not be read back. Highest: the
+    // highest label number read (-1: none). Throws on a damaged block.
+    bool ReadLabelBlocks(QIODevice &Stream, qint64 end, const std::function<QByteArray(const QByteArray &)> &normalise,
+                         int *Highest = nullptr);
+    bool LoadSinglePageFile(QIODevice &Stream);
+    // After the sheet record's kind byte: the sheet record, then one list
+    // (up to end) or skip bytes and label blocks up to end.
+    bool ReadPageBody(QIODevice &Stream, bool layered, TDgnReadContext &ctx, qint64 end, int skip);
+    // What every load of a whole file ends with: the older-file flags
+    // cleared, no undo steps, not modified, AfterLoadFromFile told.
+    void EndFileLoad();
+    bool AskNewerVersion();
+    bool FLoadPartial = false;
 
     std::unique_ptr<TXQSheet> FSheet;
     QVector<TXQSelEntry> fSelectedObjects;

@@ -52,12 +52,18 @@ TListReadOptions TXQDesigner::ListReadOptions()
 
 bool TXQDesigner::LoadObjectWith(QIODevice &Stream, bool isSelect, TDgnReadContext &ctx)
 {
+    return LoadObjectWith(Stream, isSelect, ctx, ListReadOptions());
+}
+
+bool TXQDesigner::LoadObjectWith(QIODevice &Stream, bool isSelect, TDgnReadContext &ctx,
+                                 const TListReadOptions &options)
+{
     QVector<TXQGraphic *> placed;
     // Objects being read tell the page of their settings before they are
     // placed; a list that is refused leaves the mark as it was.
     const bool wasModified = FModified;
     try {
-        placed = ::LoadObject(Stream, FContent, ctx, ListReadOptions());
+        placed = ::LoadObject(Stream, FContent, ctx, options);
     } catch (const std::exception &e) {
         FLastFileError = QString::fromStdString(e.what());
         if (FModified != wasModified)

@@ -366,11 +366,6 @@ void SaveLayerToStream(QIODevice &out, const TXQDesignContent &content, int Laye
 
 namespace {
 
-struct TGroupEntry {
-    int32_t id = 0;
-    int32_t parent = 0;
-};
-
 // One thing read from a list: a record or a group block.
 struct TStagedItem {
     std::unique_ptr<TXQGraphic> obj;
@@ -462,6 +457,24 @@ std::unique_ptr<TXQGraphic> ReadOneObject(QIODevice &in, TObjectType tag, TDgnRe
     return RecordToObject(rec, o.Origin, o.Surface);
 }
 
+qint64 ListEnd(const QIODevice &in, const TDgnReadContext &ctx)
+{
+    return ctx.FromContainer ? in.size() - 260 : in.size();
+}
+
+// Restores the content's renumbering map however the read ends.
+struct TGroupMapScope {
+    TXQDesignContent &c;
+    explicit TGroupMapScope(TXQDesignContent &content)
+        : c(content)
+    {
+        c.ResetGroupIDMap();
+    }
+    ~TGroupMapScope() { c.ResetGroupIDMap(); }
+};
+
+} // namespace
+
 QVector<TGroupEntry> ReadGroupBlock(QIODevice &in)
 {
     const qint64 at = in.pos() - 1;
@@ -494,23 +507,15 @@ QVector<TGroupEntry> ReadGroupBlock(QIODevice &in)
     return entries;
 }
 
-qint64 ListEnd(const QIODevice &in, const TDgnReadContext &ctx)
+void WriteGroupBlock(QIODevice &out, const QVector<TGroupEntry> &entries)
 {
-    return ctx.FromContainer ? in.size() - 260 : in.size();
-}
-
-// Restores the content's renumbering map however the read ends.
-struct TGroupMapScope {
-    TXQDesignContent &c;
-    explicit TGroupMapScope(TXQDesignContent &content)
-        : c(content)
-    {
-        c.ResetGroupIDMap();
+    WriteByte(out, otGroupInfo);
+    WriteInt32(out, static_cast<int32_t>(entries.size()));
+    for (const TGroupEntry &e : entries) {
+        WriteInt32(out, e.id);
+        WriteInt32(out, e.parent);
     }
-    ~TGroupMapScope() { c.ResetGroupIDMap(); }
-};
-
-} // namespace
+}
 
 QVector<TXQGraphic *> LoadObject(QIODevice &in, TXQDesignContent &content, TDgnReadContext &ctx,
                                  const TListReadOptions &options)
@@ -614,12 +619,7 @@ QByteArray NormaliseObjectList(const QByteArray &bytes, const TDgnReadContext &c
             const QVector<TGroupEntry> entries = ReadGroupBlock(in);
             if (current)
                 continue;
-            WriteByte(out, otGroupInfo);
-            WriteInt32(out, static_cast<int32_t>(entries.size()));
-            for (const TGroupEntry &e : entries) {
-                WriteInt32(out, e.id);
-                WriteInt32(out, e.parent);
-            }
+            WriteGroupBlock(out, entries);
             continue;
         }
         if (!HasRecordCodec(tag))

@@ -76,6 +76,17 @@ void SaveSelectedObjectToStream(QIODevice &out, const TXQDesignContent &content,
 void SaveLayerToStream(QIODevice &out, const TXQDesignContent &content, int Layer, TOutlineOrigin origin);
 
 // ---- readers
+// One entry of a group block: a group and the group holding it (0: none).
+struct TGroupEntry {
+    int32_t id = 0;
+    int32_t parent = 0;
+};
+// A group block after its tag: ids unique and not 0, parents outside the
+// block cleared, no ring; anything else throws DesignFileError.
+QVector<TGroupEntry> ReadGroupBlock(QIODevice &in);
+// A group block with its tag.
+void WriteGroupBlock(QIODevice &out, const QVector<TGroupEntry> &entries);
+
 // Reads the records of older generations; filled in by the reader of those files.
 using TOldRecordReader = std::function<TObjectRecord(QIODevice &, TObjectType, const TDgnReadContext &)>;
 

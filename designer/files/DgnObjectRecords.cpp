@@ -150,24 +150,14 @@ void WriteWordArt(QIODevice &out, TObjectType, const TRecordBody &body, const TD
     WriteFontStyle(out, b.XQFontStyle);
 }
 
+TRecordTextCodec CurrentTextCodec(const TDgnReadContext &ctx)
+{
+    return {[&ctx](QIODevice &in) { return ReadVersionedString(in, ctx); }, ReadFontRecord};
+}
+
 TRecordBody ReadWordArt(QIODevice &in, TObjectType, const TDgnReadContext &ctx)
 {
-    TWordArtBody b;
-    b.WordartType = ReadOrdinal(in, 2, "word-art type");
-    b.Caption = ReadVersionedString(in, ctx);
-    b.Settings = ReadTextSettings(in);
-    b.Font = ReadFontRecord(in);
-    b.Angle = ReadInt32(in);
-    b.RotateAngle = ReadInt32(in);
-    b.ArcDirection = ReadOrdinal(in, 2, "arc direction");
-    b.ShowGuide = ReadBool(in);
-    b.ShowShadow = ReadBool(in);
-    b.ShadowColor = ReadColor(in);
-    b.ShadowAngle = ReadInt32(in);
-    b.ShadowDistance = ReadLength(in);
-    b.Shadow3D = ReadBool(in);
-    b.Shadow3DColor = ReadColor(in);
-    b.Total3DStep = ReadInt32(in);
+    TWordArtBody b = ReadWordArtFields(in, CurrentTextCodec(ctx));
     b.XQFontStyle = ReadFontStyleIf(in, ctx.DgnRecordVer >= 303 || (ctx.DgnRecordVer == 302 && HasBytesLeft(in)));
     return b;
 }
@@ -188,15 +178,7 @@ void WriteCustomWord(QIODevice &out, TObjectType, const TRecordBody &body, const
 
 TRecordBody ReadCustomWord(QIODevice &in, TObjectType, const TDgnReadContext &ctx)
 {
-    TCustomWordBody b;
-    b.CustomWordType = ReadOrdinal(in, 2, "circle-text type");
-    b.Caption = ReadVersionedString(in, ctx);
-    b.Settings = ReadTextSettings(in);
-    b.Font = ReadFontRecord(in);
-    b.Angle = ReadInt32(in);
-    b.RotateAngle = ReadInt32(in);
-    b.CWArcDirection = ReadOrdinal(in, 2, "arc direction");
-    b.ShowGuide = ReadBool(in);
+    TCustomWordBody b = ReadCustomWordFields(in, CurrentTextCodec(ctx));
     b.XQFontStyle = ReadFontStyleIf(in, ctx.DgnRecordVer >= 302 && HasBytesLeft(in));
     return b;
 }
@@ -479,24 +461,7 @@ void WriteBarcode(QIODevice &out, TObjectType, const TRecordBody &body, const TD
 
 TRecordBody ReadBarcode(QIODevice &in, TObjectType, const TDgnReadContext &)
 {
-    TBarcodeBody b;
-    b.DataGubun = ReadOrdinal(in, kDataSources, "content source");
-    b.DataField = ReadDgnAnsiString(in);
-    b.bcType = ReadOrdinal(in, kLinearSymbologies, "barcode type");
-    b.bcBarCode = ReadDgnAnsiString(in);
-    b.bcDispBarCode = ReadBool(in);
-    b.bcTransparent = ReadBool(in);
-    b.bcBackgroundColor = ReadColor(in);
-    b.bcLinesColor = ReadColor(in);
-    b.bcFont = ReadFontRecord(in);
-    // Serial numbers, not lengths: any value the format holds.
-    b.StartNo = ReadExtended(in);
-    b.EndNo = ReadExtended(in);
-    b.StepNo = ReadExtended(in);
-    b.PrefixStr = ReadDgnAnsiString(in);
-    b.SuffixStr = ReadDgnAnsiString(in);
-    b.NumberWidth = ReadInt32(in);
-    b.PaddingZero = ReadBool(in);
+    TBarcodeBody b = ReadBarcodeFields(in, ReadFontRecord, true);
     b.bcAngle = ReadInt32(in);
     b.bcStartStopLines = ReadBool(in);
     return b;
@@ -644,6 +609,11 @@ void WriteObjectHeader(QIODevice &out, const TObjectHeader &h)
 
 TObjectHeader ReadObjectHeader(QIODevice &in)
 {
+    return ReadObjectHeaderFields(in, true, true);
+}
+
+TObjectHeader ReadObjectHeaderFields(QIODevice &in, bool withIdAndLock, bool withLayer)
+{
     TObjectHeader h;
     h.Left = ReadLength(in);
     h.Top = ReadLength(in);
@@ -653,10 +623,73 @@ TObjectHeader ReadObjectHeader(QIODevice &in)
     h.Pen = ReadPenRecord(in);
     h.MatchBrushColor = ReadBool(in);
     h.GroupID = ReadInt32(in);
-    h.ObjectID = ReadInt32(in);
-    h.Lock = ReadBool(in);
-    h.Layer = ReadInt32(in);
+    if (withIdAndLock) {
+        h.ObjectID = ReadInt32(in);
+        h.Lock = ReadBool(in);
+    }
+    if (withLayer)
+        h.Layer = ReadInt32(in);
     return h;
+}
+
+TWordArtBody ReadWordArtFields(QIODevice &in, const TRecordTextCodec &codec)
+{
+    TWordArtBody b;
+    b.WordartType = ReadOrdinal(in, 2, "word-art type");
+    b.Caption = codec.String(in);
+    b.Settings = ReadTextSettings(in);
+    b.Font = codec.Font(in);
+    b.Angle = ReadInt32(in);
+    b.RotateAngle = ReadInt32(in);
+    b.ArcDirection = ReadOrdinal(in, 2, "arc direction");
+    b.ShowGuide = ReadBool(in);
+    b.ShowShadow = ReadBool(in);
+    b.ShadowColor = ReadColor(in);
+    b.ShadowAngle = ReadInt32(in);
+    b.ShadowDistance = ReadLength(in);
+    b.Shadow3D = ReadBool(in);
+    b.Shadow3DColor = ReadColor(in);
+    b.Total3DStep = ReadInt32(in);
+    return b;
+}
+
+TCustomWordBody ReadCustomWordFields(QIODevice &in, const TRecordTextCodec &codec)
+{
+    TCustomWordBody b;
+    b.CustomWordType = ReadOrdinal(in, 2, "circle-text type");
+    b.Caption = codec.String(in);
+    b.Settings = ReadTextSettings(in);
+    b.Font = codec.Font(in);
+    b.Angle = ReadInt32(in);
+    b.RotateAngle = ReadInt32(in);
+    b.CWArcDirection = ReadOrdinal(in, 2, "arc direction");
+    b.ShowGuide = ReadBool(in);
+    return b;
+}
+
+TBarcodeBody ReadBarcodeFields(QIODevice &in, TFontRecord (*font)(QIODevice &), bool withSerial)
+{
+    TBarcodeBody b;
+    b.DataGubun = ReadOrdinal(in, kDataSources, "content source");
+    b.DataField = ReadDgnAnsiString(in);
+    b.bcType = ReadOrdinal(in, kLinearSymbologies, "barcode type");
+    b.bcBarCode = ReadDgnAnsiString(in);
+    b.bcDispBarCode = ReadBool(in);
+    b.bcTransparent = ReadBool(in);
+    b.bcBackgroundColor = ReadColor(in);
+    b.bcLinesColor = ReadColor(in);
+    b.bcFont = font(in);
+    if (withSerial) {
+        // Serial numbers, not lengths: any value the format holds.
+        b.StartNo = ReadExtended(in);
+        b.EndNo = ReadExtended(in);
+        b.StepNo = ReadExtended(in);
+        b.PrefixStr = ReadDgnAnsiString(in);
+        b.SuffixStr = ReadDgnAnsiString(in);
+        b.NumberWidth = ReadInt32(in);
+        b.PaddingZero = ReadBool(in);
+    }
+    return b;
 }
 
 void WriteObjectRecord(QIODevice &out, const TObjectRecord &r, const TDgnWriteContext &ctx)

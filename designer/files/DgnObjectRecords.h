@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -224,6 +225,21 @@ QString RecordKindName(int tag);
 
 void WriteObjectHeader(QIODevice &out, const TObjectHeader &h);
 TObjectHeader ReadObjectHeader(QIODevice &in);
+// The header as older generations store it: ObjectID and Lock, and Layer,
+// only when present.
+TObjectHeader ReadObjectHeaderFields(QIODevice &in, bool withIdAndLock, bool withLayer);
+
+// How a generation stores the texts and fonts inside its records.
+struct TRecordTextCodec {
+    std::function<QString(QIODevice &)> String;
+    TFontRecord (*Font)(QIODevice &) = nullptr;
+};
+// The bodies whose layout only the text and font encodings tell apart; the
+// font style byte after them is the caller's.
+TWordArtBody ReadWordArtFields(QIODevice &in, const TRecordTextCodec &codec);
+TCustomWordBody ReadCustomWordFields(QIODevice &in, const TRecordTextCodec &codec);
+// A barcode body up to its font; the serial fields follow when asked.
+TBarcodeBody ReadBarcodeFields(QIODevice &in, TFontRecord (*font)(QIODevice &), bool withSerial);
 
 // Header and body, without the tag. The body must be the tag's alternative.
 void WriteObjectRecord(QIODevice &out, const TObjectRecord &r, const TDgnWriteContext &ctx);

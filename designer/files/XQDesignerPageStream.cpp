@@ -52,6 +52,50 @@ bool TXQDesigner::SaveToXQStream(QIODevice &Stream)
     return true;
 }
 
+bool TXQDesigner::ReadLabelBlocks(QIODevice &Stream, qint64 end,
+                                  const std::function<QByteArray(const QByteArray &)> &normalise, int *Highest)
+{
+    if (TempDir.isEmpty())
+        throw DesignFileError(QStringLiteral("the page has no folder for its layer files"), Stream.pos());
+    std::array<QByteArray, kMaxLabel + 1> layers;
+    std::array<bool, kMaxLabel + 1> seen{};
+    int highest = -1;
+    while (Stream.pos() < end) {
+        const qint64 at = Stream.pos();
+        const int32_t label = ReadInt32(Stream);
+        if (label < 0 || label > kMaxLabel || seen[label])
+            throw DesignFileError(QStringLiteral("label %1 is no label of a page").arg(label), at);
+        const int32_t n = ReadCount(Stream, INT32_MAX, 1, "layer byte");
+        // Older layer lists are read at their own version and kept as
+        // current ones, so saving is a plain copy.
+        layers[label] = normalise(ReadBytes(Stream, n));
+        seen[label] = true;
+        highest = std::max(highest, static_cast<int>(label));
+    }
+    for (int i = 0; i <= kMaxLabel; ++i) {
+        if (!seen[i])
+            continue;
+        // Scratch files of this run: written plainly, every byte checked.
+        QFile f(LayerFileName(i));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(layers[i]) != layers[i].size() || !f.flush())
+            throw DesignFileError(
+                QStringLiteral("layer file %1 cannot be written: %2").arg(LayerFileName(i), f.errorString()), -1);
+        Labels[i] = true;
+    }
+    const int layer = FCurrentLayer;
+    bool ok = true;
+    if (Labels[0] && IncludeMaster)
+        ok = ReadLayerFile(LayerFileName(0), 1);
+    if (ok && CurrentLabel >= 0 && CurrentLabel <= kMaxLabel && Labels[CurrentLabel])
+        ok = ReadLayerFile(LayerFileName(CurrentLabel), 10001);
+    FCurrentLayer = layer;
+    if (Highest)
+        *Highest = highest;
+    if (ok)
+        AllLabelToLabelImage();
+    return ok;
+}
+
 bool TXQDesigner::LoadFromXQStream(QIODevice &Stream, int wVer, bool FromContainer)
 {
     Clear();
@@ -65,57 +109,9 @@ bool TXQDesigner::LoadFromXQStream(QIODevice &Stream, int wVer, bool FromContain
         ctx.FromContainer = FromContainer;
         const uint8_t form = ReadByte(Stream);
         const bool layered = form == dtDGM || form == dtDGO || form == dtDGD || form == dtDGF;
-        if (form == kDataBoundForm) {
-            SetDesignType(ConvertDesignType != dtNone ? ConvertDesignType : dtDGN);
-            TSheetRecord rec = SheetRecord();
-            ReadSheetInfo(Stream, rec, ctx);
-            ApplySheetRecord(rec);
-            ok = LoadObjectWith(Stream, false, ctx);
-            if (ok)
-                CurrentLabelToLabelImage();
-        } else if (layered) {
-            SetDesignType(ConvertDesignType != dtNone ? ConvertDesignType : dtDGM);
-            TSheetRecord rec = SheetRecord();
-            ReadSheetInfo(Stream, rec, ctx);
-            ApplySheetRecord(rec);
-            if (TempDir.isEmpty())
-                throw DesignFileError(QStringLiteral("the page has no folder for its layer files"), Stream.pos());
-            TListReadOptions options = ListReadOptions();
+        if (form == kDataBoundForm || layered) {
             const qint64 end = FromContainer ? Stream.size() - 260 : Stream.size();
-            std::array<QByteArray, kMaxLabel + 1> layers;
-            std::array<bool, kMaxLabel + 1> seen{};
-            while (Stream.pos() < end) {
-                const qint64 at = Stream.pos();
-                const int32_t label = ReadInt32(Stream);
-                if (label < 0 || label > kMaxLabel || seen[label])
-                    throw DesignFileError(QStringLiteral("label %1 is no label of a page").arg(label), at);
-                const int32_t n = ReadCount(Stream, INT32_MAX, 1, "layer byte");
-                // Older layer lists are read at their own version and kept
-                // as current ones, so saving is a plain copy.
-                layers[label] = NormaliseObjectList(ReadBytes(Stream, n), ctx, options);
-                seen[label] = true;
-            }
-            for (int i = 0; i <= kMaxLabel; ++i) {
-                if (!seen[i])
-                    continue;
-                // Scratch files of this run: written plainly, every byte checked.
-                QFile f(LayerFileName(i));
-                if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(layers[i]) != layers[i].size()
-                    || !f.flush())
-                    throw DesignFileError(
-                        QStringLiteral("layer file %1 cannot be written: %2").arg(LayerFileName(i), f.errorString()),
-                        -1);
-                Labels[i] = true;
-            }
-            const int layer = FCurrentLayer;
-            ok = true;
-            if (Labels[0] && IncludeMaster)
-                ok = ReadLayerFile(LayerFileName(0), 1);
-            if (ok && CurrentLabel >= 0 && CurrentLabel <= kMaxLabel && Labels[CurrentLabel])
-                ok = ReadLayerFile(LayerFileName(CurrentLabel), 10001);
-            FCurrentLayer = layer;
-            if (ok)
-                AllLabelToLabelImage();
+            ok = ReadPageBody(Stream, form != kDataBoundForm, ctx, end, 0);
         } else {
             throw DesignFileError(QStringLiteral("page form %1 is unknown").arg(form), 0);
         }
@@ -123,6 +119,30 @@ bool TXQDesigner::LoadFromXQStream(QIODevice &Stream, int wVer, bool FromContain
         FLastFileError = QString::fromStdString(e.what());
         ok = false;
     }
+    EndFileLoad();
+    return ok;
+}
+
+bool TXQDesigner::ReadPageBody(QIODevice &Stream, bool layered, TDgnReadContext &ctx, qint64 end, int skip)
+{
+    SetDesignType(ConvertDesignType != dtNone ? ConvertDesignType : layered ? dtDGM : dtDGN);
+    TSheetRecord rec = SheetRecord();
+    ReadSheetInfo(Stream, rec, ctx);
+    ApplySheetRecord(rec);
+    if (!layered) {
+        const bool ok = LoadObjectWith(Stream, false, ctx);
+        if (ok)
+            CurrentLabelToLabelImage();
+        return ok;
+    }
+    ReadBytes(Stream, skip);
+    const TListReadOptions options = ListReadOptions();
+    return ReadLabelBlocks(Stream, end,
+                           [&](const QByteArray &list) { return NormaliseObjectList(list, ctx, options); });
+}
+
+void TXQDesigner::EndFileLoad()
+{
     FisOldDgnFile = false;
     FisOld6DgnFile = false;
     if (EditService)
@@ -130,5 +150,4 @@ bool TXQDesigner::LoadFromXQStream(QIODevice &Stream, int wVer, bool FromContain
     SetModified(false);
     if (AfterLoadFromFile)
         AfterLoadFromFile(this);
-    return ok;
 }

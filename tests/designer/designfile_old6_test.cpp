@@ -7,77 +7,13 @@
 #include "XQDImage.h"
 #include "XQDLabel.h"
 #include "designer_test_helpers.h"
+#include "old_design_fixtures.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Writes previous-generation fields by name.
-class Old6Writer {
-public:
-    explicit Old6Writer(int version)
-        : ver(version)
-    {
-        b.open(QIODevice::WriteOnly);
-    }
-    int ver;
-    QBuffer b;
-    QByteArray Bytes() const { return b.data(); }
-    void Tag(int t) { WriteByte(b, static_cast<uint8_t>(t)); }
-    void Word(int w) { WriteUInt16(b, static_cast<uint16_t>(w)); }
-    void Ansi(const QString &s) { WriteDgnAnsiString(b, s); }
-    void Font(const QString &name, int size, TColor color, uint8_t style)
-    {
-        Ansi(name);
-        WriteByte(b, static_cast<uint8_t>(size));
-        WriteColor(b, color);
-        WriteByte(b, style);
-    }
-    void Header(long double left, long double top, int group = 0, int id = 7, bool lock = true, int layer = 10005)
-    {
-        WriteExtended(b, left);
-        WriteExtended(b, top);
-        WriteExtended(b, 30);
-        WriteExtended(b, 8);
-        WriteBrushRecord(b, {0x112233, 1});
-        WritePenRecord(b, {0x445566, 2, 0.3L});
-        WriteBool(b, false);
-        WriteInt32(b, group);
-        if (ver >= 143) {
-            WriteInt32(b, id);
-            WriteBool(b, lock);
-        }
-        if (ver >= 200)
-            WriteInt32(b, layer);
-    }
-    void TextSettings(bool autoSize = true)
-    {
-        WriteBool(b, autoSize);
-        WriteBool(b, true);  // word wrap
-        WriteByte(b, 2);     // centre
-        WriteBool(b, false); // opaque
-        WriteColor(b, 0x00FFFF);
-        WriteByte(b, 1); // layout centre
-    }
-    void Wrapping()
-    {
-        if (ver >= 220) {
-            WriteByte(b, 1);
-            WriteInt32(b, 4);
-            WriteExtended(b, 1.5L);
-        }
-    }
-    void LabelRecord(const QString &caption)
-    {
-        Header(2, 3);
-        Ansi(caption);
-        TextSettings();
-        Wrapping();
-        Font(QStringLiteral("굴림"), 12, 0x0000FF, 1);
-    }
-};
 
 TObjectRecord Read(const QByteArray &bytes, TObjectType tag, int ver, qint64 *left = nullptr)
 {

@@ -41,62 +41,11 @@ TFxLabelBody ReadOld6FxLabel(QIODevice &in, int ver)
     return b;
 }
 
-TWordArtBody ReadOld6WordArt(QIODevice &in)
-{
-    TWordArtBody b;
-    b.WordartType = ReadOrdinal(in, 2, "word-art type");
-    b.Caption = ReadDgnAnsiString(in);
-    b.Settings = ReadTextSettingsRecord(in);
-    b.Font = ReadOld6FontRecord(in);
-    b.Angle = ReadInt32(in);
-    b.RotateAngle = ReadInt32(in);
-    b.ArcDirection = ReadOrdinal(in, 2, "arc direction");
-    b.ShowGuide = ReadBool(in);
-    b.ShowShadow = ReadBool(in);
-    b.ShadowColor = ReadColor(in);
-    b.ShadowAngle = ReadInt32(in);
-    b.ShadowDistance = ReadLength(in);
-    b.Shadow3D = ReadBool(in);
-    b.Shadow3DColor = ReadColor(in);
-    b.Total3DStep = ReadInt32(in);
-    return b;
-}
-
-TCustomWordBody ReadOld6CustomWord(QIODevice &in)
-{
-    TCustomWordBody b;
-    b.CustomWordType = ReadOrdinal(in, 2, "circle-text type");
-    b.Caption = ReadDgnAnsiString(in);
-    b.Settings = ReadTextSettingsRecord(in);
-    b.Font = ReadOld6FontRecord(in);
-    b.Angle = ReadInt32(in);
-    b.RotateAngle = ReadInt32(in);
-    b.CWArcDirection = ReadOrdinal(in, 2, "arc direction");
-    b.ShowGuide = ReadBool(in);
-    return b;
-}
+const TRecordTextCodec kOld6TextCodec{ReadDgnAnsiString, ReadOld6FontRecord};
 
 TBarcodeBody ReadOld6Barcode(QIODevice &in, int ver)
 {
-    TBarcodeBody b;
-    b.DataGubun = ReadByte(in);
-    b.DataField = ReadDgnAnsiString(in);
-    b.bcType = ReadOrdinal(in, 32, "barcode type");
-    b.bcBarCode = ReadDgnAnsiString(in);
-    b.bcDispBarCode = ReadBool(in);
-    b.bcTransparent = ReadBool(in);
-    b.bcBackgroundColor = ReadColor(in);
-    b.bcLinesColor = ReadColor(in);
-    b.bcFont = ReadOld6FontRecord(in);
-    if (ver >= 110) {
-        b.StartNo = ReadLength(in);
-        b.EndNo = ReadLength(in);
-        b.StepNo = ReadLength(in);
-        b.PrefixStr = ReadDgnAnsiString(in);
-        b.SuffixStr = ReadDgnAnsiString(in);
-        b.NumberWidth = ReadInt32(in);
-        b.PaddingZero = ReadBool(in);
-    }
+    TBarcodeBody b = ReadBarcodeFields(in, ReadOld6FontRecord, ver >= 110);
     // Neither a turn nor start and stop lines were stored: a new barcode's.
     b.bcAngle = 0;
     b.bcStartStopLines = true;
@@ -207,22 +156,7 @@ TFontRecord ReadOld6FontRecord(QIODevice &in)
 
 TObjectHeader ReadOld6ObjectHeader(QIODevice &in, int ver)
 {
-    TObjectHeader h;
-    h.Left = ReadLength(in);
-    h.Top = ReadLength(in);
-    h.Width = ReadLength(in);
-    h.Height = ReadLength(in);
-    h.Brush = ReadBrushRecord(in);
-    h.Pen = ReadPenRecord(in);
-    h.MatchBrushColor = ReadBool(in);
-    h.GroupID = ReadInt32(in);
-    if (ver >= 143) {
-        h.ObjectID = ReadInt32(in);
-        h.Lock = ReadBool(in);
-    }
-    if (ver >= 200)
-        h.Layer = ReadInt32(in);
-    return h;
+    return ReadObjectHeaderFields(in, ver >= 143, ver >= 200);
 }
 
 TObjectRecord ReadOld6Record(QIODevice &in, TObjectType tag, const TDgnReadContext &ctx)
@@ -248,11 +182,11 @@ TObjectRecord ReadOld6Record(QIODevice &in, TObjectType tag, const TDgnReadConte
         break;
     case otWordArt:
         r.Header = ReadOld6ObjectHeader(in, ver);
-        r.Body = ReadOld6WordArt(in);
+        r.Body = ReadWordArtFields(in, kOld6TextCodec);
         break;
     case otCustomWord:
         r.Header = ReadOld6ObjectHeader(in, ver);
-        r.Body = ReadOld6CustomWord(in);
+        r.Body = ReadCustomWordFields(in, kOld6TextCodec);
         break;
     case otBarcode:
         r.Header = ReadOld6ObjectHeader(in, ver);
