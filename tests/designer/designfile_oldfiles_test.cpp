@@ -11,6 +11,7 @@
 #include "XQDLabel.h"
 #include "XQDLine.h"
 #include "XQDShapes.h"
+#include "XQDesignDocument.h"
 #include "XQLanguageResource.h"
 #include "designer_test_helpers.h"
 #include "old_design_fixtures.h"
@@ -725,6 +726,58 @@ TEST(OldDesignFiles, HostileFilesOfBothGenerationsGiveAClearResult)
                 EXPECT_FALSE(p.page.LastFileError().isEmpty()) << n;
             else
                 (void)p.page.RenderPage();
+        }
+    }
+}
+
+TEST(OldDesignFiles, ADocumentOpensOlderFilesAndSavesThemAsContainers)
+{
+    OldestWriter oldest;
+    oldest.Head(OldestWriter::Sheet());
+    oldest.Text(QRect(QPoint(100, 200), QPoint(500, 400)), QStringLiteral("이름"));
+    oldest.FixedBarcode(QRect(QPoint(0, 800), QPoint(400, 900)), 9, QStringLiteral("A123"));
+    const std::pair<QByteArray, QString> files[] = {{Old6File(222), QStringLiteral("Stickers")},
+                                                    {oldest.Bytes(), QString()}};
+    for (const auto &file : files) {
+        SCOPED_TRACE(file.second.toStdString());
+        QTemporaryDir dir;
+        const QString oldPath = dir.filePath(QStringLiteral("old.dgo"));
+        {
+            QFile f(oldPath);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(file.first);
+        }
+        TXQDesignDocument doc;
+        TXQDesigner *page = doc.CreateXQDesigner(0, 0);
+        ASSERT_TRUE(page);
+        page->ConvertDesignType = dtDGF;
+        page->DesignFileType = dftDGO;
+        doc.LoadFromLumitraFile(oldPath);
+        EXPECT_EQ(doc.mstrCurrentDGFFile, dir.filePath(QStringLiteral("old.dgf")));
+        ASSERT_EQ(page->ObjectCount(), 2);
+        EXPECT_TRUE(page->Modified());
+
+        const QString saved = dir.filePath(QStringLiteral("saved.dgf"));
+        ASSERT_TRUE(doc.SaveToLumitraFile(saved)) << doc.LastError().toStdString();
+        TXQDesignDocument again;
+        ASSERT_TRUE(again.LoadFromLumitraFile(saved)) << again.LastError().toStdString();
+        ASSERT_EQ(again.PageCount(), 1);
+        TXQDesigner *back = again.Page(0);
+        ASSERT_EQ(back->ObjectCount(), 2);
+        for (int i = 0; i < 2; ++i) {
+            TXQGraphic *a = page->Objects()[i], *b = back->Objects()[i];
+            EXPECT_EQ(a->ObjectType(), b->ObjectType());
+            EXPECT_NEAR(static_cast<double>(a->LeftMM()), static_cast<double>(b->LeftMM()), 1e-9);
+            EXPECT_NEAR(static_cast<double>(a->TopMM()), static_cast<double>(b->TopMM()), 1e-9);
+            EXPECT_NEAR(static_cast<double>(a->WidthMM()), static_cast<double>(b->WidthMM()), 1e-9);
+            EXPECT_NEAR(static_cast<double>(a->HeightMM()), static_cast<double>(b->HeightMM()), 1e-9);
+        }
+        EXPECT_EQ(Only<TXQLabel>(*back, otLabel)->Caption(), QStringLiteral("이름"));
+        EXPECT_EQ(Only<TXQLabel>(*back, otLabel)->FontSize(), Only<TXQLabel>(*page, otLabel)->FontSize());
+        EXPECT_EQ(Only<TXQBarcode>(*back, otBarcode)->bcBarCode, QStringLiteral("A123"));
+        EXPECT_TRUE(back->SheetInfo() == page->SheetInfo());
+        if (!file.second.isEmpty()) {
+            EXPECT_EQ(back->SheetInfo().LabelGubun, file.second);
         }
     }
 }
