@@ -225,8 +225,11 @@ void TConvertDB::Step(int &position, int rows)
 {
     ++position;
     ++m_total;
-    if (Progress)
+    if (Progress) {
         Progress->RowConverted(position, rows, m_total, mnTotalRecords);
+        if (Progress->Cancelled())
+            throw EAbort();
+    }
 }
 
 bool TConvertDB::Run()
@@ -234,6 +237,7 @@ bool TConvertDB::Run()
     ConvertResult = false;
     m_noTables = false;
     m_sourceUnreadable = false;
+    m_cancelled = false;
     m_error.clear();
     mnTotalRecords = 0;
     m_total = 0;
@@ -268,6 +272,9 @@ bool TConvertDB::Run()
         ConvertResult = true;
     } catch (const EDataError &e) {
         m_error = e.Message;
+    } catch (const EAbort &) {
+        m_cancelled = true;
+        m_error = QStringLiteral("cancelled");
     } catch (const std::exception &e) {
         m_error = QString::fromLocal8Bit(e.what());
     }
@@ -278,6 +285,8 @@ bool TConvertDB::Run()
 
 void TConvertDB::Report() const
 {
+    if (m_cancelled)
+        return;
     if (m_noTables)
         MsgWarning(Owner, ConvertNoTablesText());
     else if (ConvertResult)

@@ -22,6 +22,8 @@ public:
     virtual void GroupStarted(const QString &caption, int rows) = 0;
     // One row copied: pb1/Label5 position of rows, pb2/Label6 total of totalRows.
     virtual void RowConverted(int position, int rows, int total, int totalRows) = 0;
+    // Asked after each row: true stops the conversion there, without a target.
+    virtual bool Cancelled() { return false; }
 };
 
 // Reads the user tables of an SQLite file like a foreign file, so that a
@@ -56,6 +58,8 @@ public:
     bool Execute();
 
     bool NoTables() const { return m_noTables; }
+    // The last run was stopped by the user; nothing is reported.
+    bool WasCancelled() const { return m_cancelled; }
     // Why the last run failed (for diagnostics; the user sees the fixed text).
     const QString &LastError() const { return m_error; }
 
@@ -78,6 +82,7 @@ private:
     int m_total = 0;
     bool m_noTables = false;
     bool m_sourceUnreadable = false;
+    bool m_cancelled = false;
     QString m_error;
 };
 

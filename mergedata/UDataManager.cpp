@@ -1,4 +1,5 @@
 #include "UDataManager.h"
+#include "DataManagerWidgets.h"
 
 #include "AddressConvert.h"
 #include "DataDB.h"
@@ -67,47 +68,14 @@ const MenuEntry kMenu[] = {
     {"lbmLM3_5", "우편번호 자동 검색", "", 3},
 };
 
-template <class W>
-W *Named(W *w, const char *name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QPushButton *Button(QWidget *parent, const char *name, const QString &text)
-{
-    return Named(new QPushButton(text, parent), name);
-}
-
-// Two exclusive radio buttons, the first checked.
-void RadioPair(QWidget *parent, QRadioButton *&first, const char *firstName, const QString &firstText,
-               QRadioButton *&second, const char *secondName, const QString &secondText)
-{
-    first = Named(new QRadioButton(firstText, parent), firstName);
-    second = Named(new QRadioButton(secondText, parent), secondName);
-    auto *group = new QButtonGroup(parent);
-    group->addButton(first);
-    group->addButton(second);
-    first->setChecked(true);
-}
-
-QStringList FieldTypeNames()
-{
-    return {QStringLiteral("문자열"), QStringLiteral("정수"), QStringLiteral("실수"), QStringLiteral("통화"),
-            QStringLiteral("날짜/시간"), QStringLiteral("메모"), QStringLiteral("예/아니오")};
-}
-
-QLabel *Caption(QWidget *parent, const QString &text)
-{
-    return new QLabel(text, parent);
-}
-
 } // namespace
+
+using namespace dmui;
 
 // ---- construction -------------------------------------------------------------
 
 TfrmDataManager::TfrmDataManager(TfrmDM &dm, IDataManagerMainLink &main, QWidget *parent)
-    : QDialog(parent), m_dm(dm), m_main(main)
+    : QDialog(parent), m_dm(dm), m_main(main), m_converter(dm)
 {
     setObjectName(QStringLiteral("frmDataManager"));
     setWindowTitle(kCaptionBase);
@@ -210,7 +178,7 @@ void TfrmDataManager::BuildMenu(QWidget *host)
         if (QString::fromLatin1(e.name) == QLatin1String("lbmLM1_2"))
             entry->hide();
         // Features of their own windows, not part of this one yet.
-        if (QString::fromLatin1(e.name) == QLatin1String("lbmLM1_8") || QString::fromLatin1(e.name) == QLatin1String("lbmLM3_5"))
+        if (QString::fromLatin1(e.name) == QLatin1String("lbmLM3_5"))
             entry->setEnabled(false);
     }
     pnLM5 = Named(new QFrame(host), "pnLM5");
@@ -727,25 +695,6 @@ QWidget *TfrmDataManager::BuildPage1_5()
     return tbData1_5;
 }
 
-QWidget *TfrmDataManager::BuildPage1_6()
-{
-    // Import of foreign data is a window of its own; the page shows where it goes.
-    tbData1_6 = Named(new QWidget, "tbData1_6");
-    auto *lay = new QGridLayout(tbData1_6);
-    lblDBSavePath1_6 = Named(new QLabel(tbData1_6), "lblDBSavePath1_6");
-    lstTable1_6 = Named(new QListWidget(tbData1_6), "lstTable1_6");
-    lstFieldList1_6 = Named(new QListWidget(tbData1_6), "lstFieldList1_6");
-    auto *convert = Button(tbData1_6, "btnConvert1_6", QStringLiteral("자료변환"));
-    convert->setEnabled(false);
-    lay->addWidget(Caption(tbData1_6, QStringLiteral("테이블:")), 0, 0);
-    lay->addWidget(lstTable1_6, 1, 0);
-    lay->addWidget(Caption(tbData1_6, QStringLiteral("필드:")), 0, 1);
-    lay->addWidget(lstFieldList1_6, 1, 1);
-    lay->addWidget(lblDBSavePath1_6, 2, 0);
-    lay->addWidget(convert, 2, 1);
-    return tbData1_6;
-}
-
 QWidget *TfrmDataManager::BuildPage2_1()
 {
     tbData2_1 = Named(new QWidget, "tbData2_1");
@@ -1052,13 +1001,13 @@ QString TfrmDataManager::AskOpenFile(const QString &title, const QString &filter
     return dlg.selectedFiles().value(0);
 }
 
-QString TfrmDataManager::AskSaveFile(const QString &filter)
+QString TfrmDataManager::AskSaveFile(const QString &filter, const QString &suffix)
 {
     QFileDialog dlg(this, QString(), m_main.XQDataDir(), filter);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setOption(QFileDialog::DontConfirmOverwrite);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setDefaultSuffix(QStringLiteral("mdb"));
+    dlg.setDefaultSuffix(suffix);
     if (ModalRunner::Current().RunDialog(dlg) != QDialog::Accepted)
         return {};
     return dlg.selectedFiles().value(0);
@@ -1122,14 +1071,6 @@ QString TfrmDataManager::WrapPathCaption(const QString &path, int textWidth, int
     if (cut < 0)
         return path;
     return path.left(cut + 1) + QLatin1Char('\n') + path.mid(cut + 1);
-}
-
-bool TfrmDataManager::ConvertAddressDB(DataConnection &FromAc, DataConnection &ToAc, const QString &FromFn,
-                                       const QString &ToFn, int Gubun)
-{
-    TAddressDBConverter converter(m_dm);
-    converter.Owner = this;
-    return converter.ConvertAddressDB(FromAc, ToAc, FromFn, ToFn, Gubun);
 }
 
 // ---- showing a file ------------------------------------------------------------------
@@ -1342,8 +1283,10 @@ void TfrmDataManager::ShowMenuPage(const QString &key)
     case 6:
         lstTable1_6->clear();
         lstFieldList1_6->clear();
-        lblDBSavePath1_6->setText(QStringLiteral("내 문서\\Lumitra\\AppData\\Data"));
+        for (QLabel *l : {lblDBSrcPath1_6, lblDBSavePath1_6})
+            l->setText(QStringLiteral("내 문서\\Lumitra\\AppData\\Data"));
         ShowPage(tbData1_6);
+        btnEtcDBOpen1_6Click();
         return;
     case 7:
         ShowPage(tbData2_1);
@@ -1407,6 +1350,10 @@ void TfrmDataManager::MenuClick(const QString &entry)
     }
     if (entry == QLatin1String("lbmLM1_9")) {
         close();
+        return;
+    }
+    if (entry == QLatin1String("lbmLM1_8")) {
+        lbmLM1_8Click();
         return;
     }
     if (key.isEmpty())

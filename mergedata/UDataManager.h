@@ -4,6 +4,7 @@
 // hand-over of the chosen members to label design. The work on the file is
 // done by the engines (MemberData, MemberModel, DataFiles) and the data
 // module; this class holds the controls and the order of steps.
+#include "AddressConvert.h"
 #include "DataManagerLinks.h"
 #include "DataFiles.h"
 #include "MemberModel.h"
@@ -28,6 +29,8 @@ class QStackedWidget;
 class QTabWidget;
 class QTableView;
 class TfrmProgress;
+class TForeignPreviewModel;
+class QListWidgetItem;
 
 class TfrmDataManager : public QDialog, public IDataManagerLink {
 public:
@@ -108,11 +111,24 @@ public:
     void btnMRUOpenClick();
     void btnMRUClearClick();
     void lbmLM1_7Click(); // save as
+    void lbmLM1_8Click(); // export of the member grid
+    bool DBGridToExcel(const QString &strFileName);
+    bool DBGridToCSV(const QString &strFileName);
     void btnLBLDesign5_1Click();
     void btnOneAdd1_3Click();
     void btnUserAdd1_3Click();
     void btnNext1_3Click();
     void LoadMember(int row); // a click in a member row
+    // ---- the import page
+    void btnEtcDBOpen1_6Click();
+    void lstTable1_6Click();
+    void lstFieldList1_6Click();
+    void lstFieldList1_6ClickCheck(QListWidgetItem *item);
+    void cbFieldType1_6PropertiesChange();
+    void btnApply1_6Click();
+    void btnFileConvert1_6Click();
+    // The import choice: the table and fields a kind-3 conversion takes.
+    TAddressDBConverter &Converter() { return m_converter; }
     // The postal-code dialog for the page's inputs (button or F2), and for a
     // postal-code cell of the member grid (double click).
     void SearchPostNoForInputs();
@@ -168,8 +184,16 @@ public:
     QPushButton *btnMRUOpen = nullptr, *btnMRUClear = nullptr;
     QLabel *lblRecentData = nullptr;
     // tbData1_6
-    QLabel *lblDBSavePath1_6 = nullptr;
+    QLabel *lblDBSrcPath1_6 = nullptr, *lblDBSavePath1_6 = nullptr;
+    QPushButton *btnEtcDBOpen1_6 = nullptr, *btnApply1_6 = nullptr, *btnFileConvert1_6 = nullptr;
     QListWidget *lstTable1_6 = nullptr, *lstFieldList1_6 = nullptr;
+    QTableView *dgFrom1_6 = nullptr;
+    QLineEdit *txtFieldName1_6 = nullptr;
+    QComboBox *cbFieldType1_6 = nullptr;
+    QSpinBox *seFieldSize1_6 = nullptr;
+    QString mstrConvertFN; // the foreign source
+    QString mstrEXT;       // its extension, lower case, no dot
+    bool mbChangeOK = false;
     // tbData2_1
     QLineEdit *txtGN2_1 = nullptr;
     QPushButton *btnApply2_1 = nullptr, *btnCopy2_1 = nullptr, *btnMove2_1 = nullptr, *btnGroupSelect2_1 = nullptr,
@@ -262,12 +286,21 @@ private:
     void SelectGroupByName(const QString &name);
     QSqlDatabase Db() const;
     QString AskOpenFile(const QString &title, const QString &filter);
-    QString AskSaveFile(const QString &filter);
+    QString AskSaveFile(const QString &filter, const QString &suffix = QStringLiteral("mdb"));
     void RunWithProgress(const QString &title, const QString &group, int count, const std::function<void()> &work);
 
     TfrmDM &m_dm;
     IDataManagerMainLink &m_main;
     TMemberModel *m_members = nullptr;
+    TAddressDBConverter m_converter;
+    TForeignPreviewModel *m_fromModel = nullptr;
+    // Loads a table of the foreign source into the page; false when it cannot be read.
+    bool LoadImportTable();
+    void SetImportTarget(const QString &path);
+    void ResetImportFieldEditor();
+    // Runs a conversion inside the conversion dialog.
+    bool RunConvertDialog(TAddressDBConverter &converter, DataConnection &FromAc, DataConnection &ToAc,
+                          const QString &FromFn, const QString &ToFn, int Gubun);
     QList<QPair<QLabel *, QWidget *>> m_menuEntries;
     bool m_shown = false;
 };

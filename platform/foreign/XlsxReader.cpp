@@ -9,6 +9,8 @@
 
 #include <zip.h>
 
+#include <cctype>
+
 #include <map>
 
 namespace foreign {
@@ -99,6 +101,32 @@ int ColumnOfRef(const QStringView ref)
     return letters ? col - 1 : -1;
 }
 
+// Characters XML cannot carry (a carriage return among them) are written as
+// "_xHHHH_"; "_x005F_" stands for the underscore that would start one.
+QString DecodeCharacterEscapes(const QString &text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('_') && i + 6 < text.size() && text.at(i + 1) == QLatin1Char('x')
+            && text.at(i + 6) == QLatin1Char('_')) {
+            bool ok = true;
+            for (int k = i + 2; k < i + 6; ++k)
+                ok = ok && isxdigit(text.at(k).unicode() < 128 ? text.at(k).toLatin1() : 'g');
+            const ushort code = ok ? text.mid(i + 2, 4).toUShort(nullptr, 16) : 0;
+            if (ok) {
+                out += QChar(code);
+                i += 6;
+                continue;
+            }
+        }
+        out += text.at(i);
+    }
+    return out;
+}
+
 QString ReadRichText(QXmlStreamReader &xml, const QString &endElement)
 {
     // Text of <t> elements inside <si> or <is>, skipping phonetic runs.
@@ -110,7 +138,7 @@ QString ReadRichText(QXmlStreamReader &xml, const QString &endElement)
             if (xml.name() == QLatin1String("rPh"))
                 ++phonetic;
             else if (xml.name() == QLatin1String("t") && phonetic == 0)
-                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                text += DecodeCharacterEscapes(xml.readElementText(QXmlStreamReader::IncludeChildElements));
         } else if (xml.isEndElement()) {
             if (xml.name() == QLatin1String("rPh"))
                 --phonetic;

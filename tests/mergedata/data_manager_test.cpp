@@ -7,7 +7,7 @@
 #include "Registry.h"
 #include "UDataManager.h"
 #include "ZipCodeDialog.h"
-#include "datamanager_helpers.h"
+#include "datamanager_window.h"
 
 #include <QComboBox>
 #include <QCheckBox>
@@ -27,96 +27,8 @@
 #include <QTabWidget>
 #include <QWheelEvent>
 
-namespace {
 
-struct MainLink : IDataManagerMainLink {
-    TMainDataBinding binding;
-    QString base, data;
-    std::vector<dmgr::MainDouble::Call> calls;
-    QWidget *Window() override { return nullptr; }
-    TMainDataBinding &DataBinding() override { return binding; }
-    QString XQBaseDir() const override { return base; }
-    QString XQ7Dir() const override { return base; }
-    QString XQDataDir() const override { return data; }
-    void OpenActiveMember(int Mode, int GroupID, const QString &ixField) override { calls.push_back({Mode, GroupID, ixField}); }
-
-    bool editingOnly = false;
-    int show = 1;
-    int repeat = -1;
-    int designer = 0, designerCount = 1;
-    int firstPages = 0, closes = 0, btnRefresh = 0, gridWidth = 0;
-    std::map<int, bool> usedDB;
-    bool handOverResult = true;
-    std::vector<std::tuple<int, bool, bool>> handOvers;
-
-    bool isEditingOnly() const override { return editingOnly; }
-    void SetEditingOnly(bool v) override { editingOnly = v; }
-    int mnShow() const override { return show; }
-    void SetShow(int v) override { show = v; }
-    void SetRepeatByField(int v) override { repeat = v; }
-    void SetXQDataDir(const QString &f) override { data = f; }
-    int mnCurrDesigner() const override { return designer; }
-    int mnDesignerCnt() const override { return designerCount; }
-    void CreateFirstPage() override
-    {
-        ++firstPages;
-        designerCount = 1;
-    }
-    void SetPageUsedDB(int slot, bool v) override { usedDB[slot] = v; }
-    void SetDataBtnEnabled() override { ++btnRefresh; }
-    void SetDataGridColumnWidths(int w) override { gridWidth = w; }
-    void CloseActiveMember() override { ++closes; }
-    bool LabelDesignHandOver(int slot, bool simple, bool newDesign) override
-    {
-        handOvers.emplace_back(slot, simple, newDesign);
-        return handOverResult;
-    }
-};
-
-const QString kNeedFile = QStringLiteral("데이터베이스가 연결된 상태에서만 사용가능한 메뉴입니다.");
-const QString kAlreadyOpen = QStringLiteral("이미 데이터베이스가 연결된 상태입니다.\r'자료닫기'를 한 후에 다시 사용해 주십시요.");
-
-struct Env : dmgr::Sandbox {
-    MainLink link;
-    std::unique_ptr<TfrmDataManager> w;
-    Env()
-    {
-        TRegistry().DeleteKey(TRecentDataFiles::RegistryKey());
-        link.base = main.base;
-        link.data = main.data;
-        dm->MainWindow = &link;
-        w = std::make_unique<TfrmDataManager>(*dm, link);
-        w->FormShow();
-    }
-    ~Env() { w.reset(); }
-    QString Page() const { return w->pgDBControl->currentWidget()->objectName(); }
-    QStringList Texts() const
-    {
-        QStringList t;
-        for (const MessageRequest &m : runner.messages)
-            t << m.text;
-        return t;
-    }
-    // A full data file made on the create page with the given fields.
-    void CreateFull(const QString &name, const QStringList &fields)
-    {
-        w->ShowMenuPage(QStringLiteral("3"));
-        for (const QString &f : fields) {
-            w->txtFieldName1_3->setText(f);
-            w->btnUserAdd1_3Click();
-        }
-        w->txtDBFileName1_3->setEnabled(true);
-        w->txtDBFileName1_3->setText(name);
-        w->btnCreateSimpleDB1_1Click();
-    }
-    QString Rows(const QString &sql) const
-    {
-        testsupport::Peek peek(dm->connData1.FileName());
-        return peek.Rows(sql);
-    }
-};
-
-} // namespace
+using namespace dmwin;
 
 TEST(DataManagerPages, KeysWithoutAFile)
 {
@@ -173,12 +85,15 @@ TEST(DataManagerPages, KeysWithAFile)
     e.w->ShowMenuPage(QStringLiteral("11"));
     EXPECT_EQ(e.Page(), QStringLiteral("tbData3_4"));
     EXPECT_TRUE(e.Texts().isEmpty());
-    // Label design from the foreign-data page is refused.
+    // The page's open command starts with the page and refuses with a file
+    // shown; label design from the foreign-data page is refused.
     e.w->ShowMenuPage(QStringLiteral("6"));
+    EXPECT_EQ(e.Texts(), QStringList{QStringLiteral("이미 데이터베이스가 연결된 상태입니다.\r'자료닫기'를 한 후에 다시 사용해 주십시요.")});
+    EXPECT_EQ(e.runner.dialogCount, 0);
     e.w->MenuClick(QStringLiteral("lbmLM5"));
     EXPECT_EQ(e.Page(), QStringLiteral("tbData1_6"));
-    ASSERT_EQ(e.Texts().size(), 1);
-    EXPECT_TRUE(e.Texts()[0].startsWith(QStringLiteral("엑셀 자료 이용 시 [자료변환]")));
+    ASSERT_EQ(e.Texts().size(), 2);
+    EXPECT_TRUE(e.Texts()[1].startsWith(QStringLiteral("엑셀 자료 이용 시 [자료변환]")));
 }
 
 TEST(DataManagerFiles, CreateFullFileNamesFirstGroupAndBinds)

@@ -1,0 +1,428 @@
+// The data manager's import page: a foreign file's sheets or tables, the
+// fields to convert and their target names, and the conversion into a new
+// merge-data file through the conversion dialog.
+#include "UDataManager.h"
+
+#include "ConvertDialog.h"
+#include "DataDB.h"
+#include "DataManagerWidgets.h"
+#include "ForeignPreviewModel.h"
+#include "MemberData.h"
+#include "ModalRunner.h"
+#include "uCommon.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTableView>
+
+#include <exception>
+
+using namespace dmui;
+
+namespace {
+
+const QString kDefaultPathCaption = QStringLiteral("내 문서\\Lumitra\\AppData\\Data");
+
+// The table as the page lists it: a sheet without its "$", a CSV table
+// without "#csv".
+QString ListedTableName(const QString &table, const QString &ext)
+{
+    if ((ext == QLatin1String("xls") || ext == QLatin1String("xlsx")) && table.endsWith(QLatin1Char('$')))
+        return table.left(table.size() - 1);
+    if (ext == QLatin1String("csv") && table.contains(QLatin1Char('#')))
+        return table.left(table.indexOf(QLatin1Char('#')));
+    return table;
+}
+
+void ShowPath(QLabel *label, const QString &path)
+{
+    label->setToolTip(path);
+    label->setText(QFileInfo(path).completeBaseName());
+}
+
+} // namespace
+
+QWidget *TfrmDataManager::BuildPage1_6()
+{
+    tbData1_6 = Named(new QWidget, "tbData1_6");
+    auto *lay = new QGridLayout(tbData1_6);
+    btnEtcDBOpen1_6 = Button(tbData1_6, "btnEtcDBOpen1_6", QStringLiteral("엑셀 등 타 프로그램 자료열기"));
+    lblDBSrcPath1_6 = Named(new QLabel(kDefaultPathCaption, tbData1_6), "lblDBSrcPath1_6");
+    lblDBSavePath1_6 = Named(new QLabel(kDefaultPathCaption, tbData1_6), "lblDBSavePath1_6");
+    lstTable1_6 = Named(new QListWidget(tbData1_6), "lstTable1_6");
+    lstFieldList1_6 = Named(new QListWidget(tbData1_6), "lstFieldList1_6");
+    dgFrom1_6 = Named(new QTableView(tbData1_6), "dgFrom1_6");
+    m_fromModel = new TForeignPreviewModel(this);
+    dgFrom1_6->setModel(m_fromModel);
+    dgFrom1_6->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    txtFieldName1_6 = Named(new QLineEdit(tbData1_6), "txtFieldName1_6");
+    cbFieldType1_6 = Named(new QComboBox(tbData1_6), "cbFieldType1_6");
+    cbFieldType1_6->addItems(FieldTypeNames());
+    seFieldSize1_6 = Named(new QSpinBox(tbData1_6), "seFieldSize1_6");
+    seFieldSize1_6->setRange(0, 255);
+    btnApply1_6 = Button(tbData1_6, "btnApply1_6", QStringLiteral("적  용"));
+    btnFileConvert1_6 = Button(tbData1_6, "btnFileConvert1_6", QStringLiteral("파일변환"));
+
+    lay->addWidget(btnEtcDBOpen1_6, 0, 0, 1, 2);
+    lay->addWidget(Caption(tbData1_6, QStringLiteral("원본파일:")), 1, 0);
+    lay->addWidget(lblDBSrcPath1_6, 1, 1, 1, 3);
+    lay->addWidget(Caption(tbData1_6, QStringLiteral("변환파일:")), 2, 0);
+    lay->addWidget(lblDBSavePath1_6, 2, 1, 1, 3);
+    lay->addWidget(Caption(tbData1_6, QStringLiteral("시트 또는 테이블")), 3, 0, 1, 2);
+    lay->addWidget(Caption(tbData1_6, QStringLiteral("필드정보:")), 3, 2, 1, 2);
+    lay->addWidget(lstTable1_6, 4, 0, 4, 2);
+    lay->addWidget(lstFieldList1_6, 4, 2, 4, 2);
+    lay->addWidget(Caption(tbData1_6, QStringLiteral("필드이름:")), 4, 4);
+    lay->addWidget(txtFieldName1_6, 4, 5);
+    lay->addWidget(Caption(tbData1_6, QStringLiteral("필드타입:")), 5, 4);
+    lay->addWidget(cbFieldType1_6, 5, 5);
+    lay->addWidget(Caption(tbData1_6, QStringLiteral("필드크기:")), 6, 4);
+    lay->addWidget(seFieldSize1_6, 6, 5);
+    lay->addWidget(btnApply1_6, 7, 4);
+    lay->addWidget(btnFileConvert1_6, 7, 5);
+    lay->addWidget(dgFrom1_6, 8, 0, 1, 6);
+    lay->setRowStretch(8, 1);
+    lay->setColumnStretch(1, 1);
+    lay->setColumnStretch(3, 1);
+
+    connect(btnEtcDBOpen1_6, &QPushButton::clicked, this, [this] { btnEtcDBOpen1_6Click(); });
+    connect(lstTable1_6, &QListWidget::itemClicked, this, [this] { lstTable1_6Click(); });
+    connect(lstFieldList1_6, &QListWidget::currentRowChanged, this, [this] { lstFieldList1_6Click(); });
+    connect(lstFieldList1_6, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem *item) { lstFieldList1_6ClickCheck(item); });
+    connect(cbFieldType1_6, qOverload<int>(&QComboBox::activated), this, [this] { cbFieldType1_6PropertiesChange(); });
+    connect(btnApply1_6, &QPushButton::clicked, this, [this] { btnApply1_6Click(); });
+    connect(btnFileConvert1_6, &QPushButton::clicked, this, [this] { btnFileConvert1_6Click(); });
+    ResetImportFieldEditor();
+    return tbData1_6;
+}
+
+void TfrmDataManager::ResetImportFieldEditor()
+{
+    txtFieldName1_6->clear();
+    cbFieldType1_6->setCurrentIndex(-1);
+    seFieldSize1_6->setValue(0);
+    for (QWidget *w : std::initializer_list<QWidget *>{txtFieldName1_6, cbFieldType1_6, seFieldSize1_6, btnApply1_6})
+        w->setEnabled(false);
+}
+
+void TfrmDataManager::SetImportTarget(const QString &path)
+{
+    ShowPath(lblDBSavePath1_6, path);
+}
+
+bool TfrmDataManager::LoadImportTable()
+{
+    TForeignReader *reader = m_dm.connData1.Foreign();
+    QListWidgetItem *item = lstTable1_6->currentItem();
+    m_fromModel->Clear();
+    lstFieldList1_6->clear();
+    m_converter.FromTable.clear();
+    m_converter.ConvertFieldList.Clear();
+    ResetImportFieldEditor();
+    if (!reader || !item)
+        return false;
+    const QString table = item->data(Qt::UserRole).toString();
+    SetGridToFieldList(*reader, table, m_converter.ConvertFieldList);
+    if (!m_fromModel->SetTable(*reader, table, &m_converter.ConvertFieldList)) {
+        m_converter.ConvertFieldList.Clear();
+        MsgError(this, ForeignFormatErrorText());
+        return false;
+    }
+    m_converter.FromTable = table;
+    const QSignalBlocker block(lstFieldList1_6);
+    for (int i = 0; i < m_converter.ConvertFieldList.Count(); ++i) {
+        const PTXQFieldInfo &fi = m_converter.ConvertFieldList.Infos(i);
+        auto *entry = new QListWidgetItem(fi->DisplayName, lstFieldList1_6);
+        entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
+        entry->setCheckState(fi->Visible ? Qt::Checked : Qt::Unchecked);
+        dgFrom1_6->setColumnHidden(i, !fi->Visible);
+        // Long text columns are shown narrower, addresses narrowest.
+        if (fi->FieldSize > 20)
+            dgFrom1_6->setColumnWidth(i, fontMetrics().averageCharWidth() * (fi->FieldName.endsWith(QStringLiteral("주소")) ? 15 : 40));
+    }
+    lstFieldList1_6->setCurrentRow(-1);
+    return true;
+}
+
+void TfrmDataManager::btnEtcDBOpen1_6Click()
+{
+    if (mbOpenedDB) {
+        MsgInfo(this, QStringLiteral("이미 데이터베이스가 연결된 상태입니다.") + QLatin1Char('\r')
+                          + QStringLiteral("'자료닫기'를 한 후에 다시 사용해 주십시요."));
+        return;
+    }
+    const QString path = AskOpenFile(QString(), QStringLiteral("All Support Files(*.xls *.xlsx *.db *.dbf *.csv);;"
+                                                               "Microsoft Excel Files(*.xls);;"
+                                                               "Microsoft Excel 2007 Files(*.xlsx);;"
+                                                               "Paradox Data Files(*.db);;"
+                                                               "dBase Data Files(*.dbf);;"
+                                                               "Formatted Text Files(*.csv)"));
+    if (!path.isEmpty()) {
+        rbNewDesign->setEnabled(true);
+        rbCurrentDesign->setEnabled(true);
+        if (!QFileInfo::exists(path)) {
+            MsgError(this, QStringLiteral("'") + path + QStringLiteral("' 파일이 존재하지 않습니다."));
+            return;
+        }
+        try {
+            if (!m_dm.OpenADOConnection(m_dm.connData1, path))
+                return;
+        } catch (const EDataError &) {
+            // The data module has told the user.
+            return;
+        }
+        if (!m_dm.connData1.IsForeign() && !m_dm.isOldAddressDB(m_dm.connData1, path)) {
+            // A merge-data file after all: it is simply shown.
+            m_main.DataBinding().mstrCurrentMDBFile = path;
+            m_main.DataBinding().mstrDataMode = DataModeData;
+            m_main.DataBinding().mbSimpleData = m_dm.GetDBMode();
+            DspCurrentDBFileName(path);
+            MRUData.Add(path);
+            MRUData.Save();
+            lblDBSrcPath1_6->setToolTip(path);
+            lblDBSrcPath1_6->setText(path);
+            DBConnectAndDisp();
+            return;
+        }
+        if (!m_dm.connData1.IsForeign()) {
+            // Our own format without the merge-data tables: not offered here.
+            m_dm.connData1.Close();
+            MsgError(this, ForeignFormatErrorText());
+            return;
+        }
+        mstrConvertFN = path;
+        mstrEXT = QFileInfo(path).suffix().toLower();
+        ShowPath(lblDBSrcPath1_6, path);
+        // SetTableCombo: workbook sheets only (names ending in "$"), shown without it.
+        lstTable1_6->clear();
+        for (const QString &t : m_dm.connData1.Foreign()->Tables()) {
+            if ((mstrEXT == QLatin1String("xls") || mstrEXT == QLatin1String("xlsx")) && !t.endsWith(QLatin1Char('$')))
+                continue;
+            auto *entry = new QListWidgetItem(ListedTableName(QString(t).remove(QLatin1Char('\'')), mstrEXT), lstTable1_6);
+            entry->setData(Qt::UserRole, t);
+        }
+        lstTable1_6->setEnabled(lstTable1_6->count() > 0);
+        lstTable1_6->setCurrentRow(0);
+
+        const QFileInfo src(path);
+        const QString folder = src.absolutePath() + QLatin1Char('/');
+        const QString stem = ExtractFileNameNoExt(src.fileName()).isEmpty() ? src.fileName()
+                                                                            : ExtractFileNameNoExt(src.fileName());
+        const QString table = lstTable1_6->currentItem() ? lstTable1_6->currentItem()->text() : QString();
+        QFileDialog dlg(this, QString(), folder, QStringLiteral("Microsoft Access Files(*.mdb)"));
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        dlg.setOption(QFileDialog::DontConfirmOverwrite);
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setDefaultSuffix(QStringLiteral("mdb"));
+        dlg.selectFile(stem + QLatin1Char('_') + table + QStringLiteral(".mdb"));
+        QString target;
+        if (ModalRunner::Current().RunDialog(dlg) == QDialog::Accepted)
+            target = dlg.selectedFiles().value(0);
+        if (target.trimmed().isEmpty() || QFileInfo(target).isDir())
+            target = folder + stem + QStringLiteral(".mdb");
+        SetImportTarget(target);
+        if (QFileInfo::exists(target)
+            && !MsgYesNo(this, QStringLiteral("이미 '") + QFileInfo(target).fileName() + QStringLiteral("' 파일이 있습니다.  ")
+                                   + QStringLiteral("기존 파일을 이 파일로 바꾸시겠습니까?"))) {
+            mbChangeOK = false;
+            return;
+        }
+        LoadImportTable();
+        MRUData.Add(path);
+        MRUData.Save();
+    }
+    mbChangeOK = !m_converter.FromTable.isEmpty();
+    tbData1_6->update();
+}
+
+void TfrmDataManager::lstTable1_6Click()
+{
+    if (!mbChangeOK || !lstTable1_6->currentItem())
+        return;
+    const QFileInfo src(mstrConvertFN);
+    const QString stem = ExtractFileNameNoExt(src.fileName()).isEmpty() ? src.fileName() : ExtractFileNameNoExt(src.fileName());
+    const QString target = src.absolutePath() + QLatin1Char('/') + stem + QLatin1Char('_') + lstTable1_6->currentItem()->text()
+                           + QStringLiteral(".mdb");
+    const QString before = lblDBSavePath1_6->toolTip();
+    // Another sheet would replace an existing file: ask first.
+    if (!SameFile(target, before) && QFileInfo::exists(target)
+        && !MsgYesNo(this, QStringLiteral("이미 '") + QFileInfo(target).fileName() + QStringLiteral("' 파일이 있습니다.  ")
+                               + QStringLiteral("기존 파일을 이 파일로 바꾸시겠습니까?"))) {
+        const QSignalBlocker block(lstTable1_6);
+        for (int i = 0; i < lstTable1_6->count(); ++i)
+            if (lstTable1_6->item(i)->data(Qt::UserRole).toString() == m_converter.FromTable)
+                lstTable1_6->setCurrentRow(i);
+        return;
+    }
+    SetImportTarget(target);
+    LoadImportTable();
+}
+
+void TfrmDataManager::lstFieldList1_6Click()
+{
+    const int i = lstFieldList1_6->currentRow();
+    if (i < 0 || i >= m_converter.ConvertFieldList.Count()) {
+        ResetImportFieldEditor();
+        return;
+    }
+    const PTXQFieldInfo &fi = m_converter.ConvertFieldList.Infos(i);
+    for (QWidget *w : std::initializer_list<QWidget *>{txtFieldName1_6, cbFieldType1_6, btnApply1_6})
+        w->setEnabled(true);
+    txtFieldName1_6->setText(fi->DisplayName);
+    cbFieldType1_6->setCurrentIndex(GetAccessFieldTypeToComboItemIndex(fi->FieldType));
+    seFieldSize1_6->setValue(fi->FieldSize);
+    seFieldSize1_6->setEnabled(fi->FieldType == QLatin1String("VARCHAR"));
+}
+
+void TfrmDataManager::lstFieldList1_6ClickCheck(QListWidgetItem *item)
+{
+    const int i = lstFieldList1_6->row(item);
+    if (i < 0 || i >= m_converter.ConvertFieldList.Count())
+        return;
+    const bool checked = item->checkState() == Qt::Checked;
+    m_converter.ConvertFieldList.Infos(i)->Visible = checked;
+    dgFrom1_6->setColumnHidden(i, !checked);
+}
+
+void TfrmDataManager::cbFieldType1_6PropertiesChange()
+{
+    const bool text = cbFieldType1_6->currentIndex() == 0;
+    seFieldSize1_6->setValue(text ? 50 : 0);
+    seFieldSize1_6->setEnabled(text);
+    btnApply1_6->setEnabled(true);
+}
+
+void TfrmDataManager::btnApply1_6Click()
+{
+    const int i = lstFieldList1_6->currentRow();
+    if (i < 0 || i >= m_converter.ConvertFieldList.Count())
+        return;
+    const PTXQFieldInfo &fi = m_converter.ConvertFieldList.Infos(i);
+    if (cbFieldType1_6->currentIndex() >= 0)
+        fi->FieldType = GetTextToAccessType(cbFieldType1_6->currentText());
+    fi->FieldSize = seFieldSize1_6->value();
+    const QString name = txtFieldName1_6->text().trimmed();
+    QListWidgetItem *entry = lstFieldList1_6->item(i);
+    for (int k = 0; k < lstFieldList1_6->count(); ++k) {
+        if (k != i && lstFieldList1_6->item(k)->text().trimmed().compare(name, Qt::CaseInsensitive) == 0) {
+            txtFieldName1_6->setText(entry->text());
+            MsgInfo(this, QStringLiteral("같은 이름의 필드가 존재합니다. 다른 이름으로 변경하세요"));
+            btnApply1_6->setEnabled(false);
+            return;
+        }
+    }
+    if (IsReservedField(name)) {
+        txtFieldName1_6->setText(entry->text());
+        MsgInfo(this, QStringLiteral("시스템에 예약되어 있는 필드명입니다. 다른 이름으로 변경하세요."));
+        btnApply1_6->setEnabled(false);
+        return;
+    }
+    if (name.isEmpty()) {
+        txtFieldName1_6->setText(entry->text());
+        btnApply1_6->setEnabled(false);
+        return;
+    }
+    fi->DisplayName = name;
+    if (entry->text() != name) {
+        const QSignalBlocker block(lstFieldList1_6);
+        entry->setText(name);
+        m_fromModel->TitleChanged(i);
+    }
+    btnApply1_6->setEnabled(false);
+}
+
+bool TfrmDataManager::RunConvertDialog(TAddressDBConverter &converter, DataConnection &FromAc, DataConnection &ToAc,
+                                       const QString &FromFn, const QString &ToFn, int Gubun)
+{
+    TfrmConvertDB dialog(this);
+    dialog.SetFiles(FromFn, ToFn);
+    std::exception_ptr failure;
+    bool result = false;
+    dialog.Work = [&](IConvertProgress &progress) {
+        converter.Owner = &dialog;
+        converter.Progress = &progress;
+        try {
+            result = converter.ConvertAddressDB(FromAc, ToAc, FromFn, ToFn, Gubun);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        converter.Progress = nullptr;
+        converter.Owner = this;
+        return result;
+    };
+    ModalRunner::Current().RunDialog(dialog);
+    if (failure)
+        std::rethrow_exception(failure);
+    return result;
+}
+
+bool TfrmDataManager::ConvertAddressDB(DataConnection &FromAc, DataConnection &ToAc, const QString &FromFn,
+                                       const QString &ToFn, int Gubun)
+{
+    // The import page's choice belongs to its own source; any other file is
+    // converted with its first table and all its fields.
+    if (Gubun == 3 && !mstrConvertFN.isEmpty() && SameFile(FromFn, mstrConvertFN))
+        return RunConvertDialog(m_converter, FromAc, ToAc, FromFn, ToFn, Gubun);
+    TAddressDBConverter fresh(m_dm);
+    return RunConvertDialog(fresh, FromAc, ToAc, FromFn, ToFn, Gubun);
+}
+
+void TfrmDataManager::btnFileConvert1_6Click()
+{
+    if (mbOpenedDB) {
+        MsgInfo(this, QStringLiteral("이미 데이터베이스가 연결된 상태입니다.") + QLatin1Char('\r')
+                          + QStringLiteral("'자료닫기'를 한 후에 다시 사용해 주십시요."));
+        return;
+    }
+    const QString source = mstrConvertFN;
+    const QString target = lblDBSavePath1_6->toolTip();
+    if (source.isEmpty() || target.isEmpty() || m_converter.FromTable.isEmpty())
+        return;
+    mbChangeOK = false;
+    bool converted = false;
+    try {
+        converted = RunConvertDialog(m_converter, m_dm.connData1, m_dm.connData2, source, target, 3);
+    } catch (const EDataError &) {
+        // The data module has told the user.
+        return;
+    }
+    if (converted) {
+        m_dm.connData2.Close();
+        try {
+            mbChangeOK = m_dm.OpenADOConnection(m_dm.connData1, target);
+        } catch (const EDataError &e) {
+            MsgError(this, e.Message);
+        }
+        if (mbChangeOK) {
+            TMainDataBinding &b = m_main.DataBinding();
+            b.mstrCurrentMDBFile = target;
+            b.mstrDataMode = DataModeData;
+            b.mbSimpleData = m_dm.GetDBMode();
+            DspCurrentDBFileName(target);
+            m_main.SetXQDataDir(QFileInfo(target).absolutePath() + QLatin1Char('/'));
+        }
+    }
+    if (!mbChangeOK)
+        return;
+    // The converted file is what the user opens again.
+    MRUData.Add(target);
+    MRUData.Save();
+    lblDBSrcPath1_6->setText(source);
+    mstrConvertFN.clear();
+    m_converter.FromTable.clear();
+    m_converter.ConvertFieldList.Clear();
+    m_fromModel->Clear();
+    DBConnectAndDisp();
+    ShowMenuPage(QStringLiteral("8"));
+}

@@ -1,0 +1,272 @@
+#include "GridExport.h"
+
+#include "DataConnection.h"
+#include "DataDB.h"
+#include "MemberModel.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QUuid>
+
+#include <xlsxwriter.h>
+
+#include <cstdio>
+
+namespace {
+
+// The file an export is written into before it takes the target's name.
+class ExportPartFile {
+public:
+    explicit ExportPartFile(const QString &target)
+    {
+        const QFileInfo fi(target);
+        m_path = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".part-")
+                 + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    }
+    ~ExportPartFile()
+    {
+        if (!m_kept)
+            QFile::remove(m_path);
+    }
+    ExportPartFile(const ExportPartFile &) = delete;
+    ExportPartFile &operator=(const ExportPartFile &) = delete;
+    const QString &Path() const { return m_path; }
+    bool MoveTo(const QString &target)
+    {
+        if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) != 0)
+            return false;
+        m_kept = true;
+        return true;
+    }
+
+private:
+    QString m_path;
+    bool m_kept = false;
+};
+
+bool IsTextType(const QString &accessType)
+{
+    return accessType.startsWith(QLatin1String("VARCHAR")) || accessType == QLatin1String("MEMO");
+}
+
+void SetError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+QString NotWritten(const QString &path)
+{
+    return QStringLiteral("'") + QFileInfo(path).fileName() + QStringLiteral("' 파일로 저장할 수 없습니다.");
+}
+
+int ToGridAlignment(const QVariant &alignment)
+{
+    const int a = alignment.toInt();
+    if (a & Qt::AlignRight)
+        return 1;
+    if (a & Qt::AlignHCenter)
+        return 2;
+    return 0;
+}
+
+} // namespace
+
+QVector<TExportColumn> GridExportColumns(const QTableView &grid, const TMemberModel &model, const QSqlDatabase &db)
+{
+    QHash<QString, QString> types;
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(QuoteIdent(TableMember))))
+        while (q.next())
+            types.insert(q.value(1).toString(), SQLiteTypeToAccessType(q.value(2).toString()));
+    QVector<TExportColumn> columns;
+    const QHeaderView *header = grid.horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (logical < 0 || grid.isColumnHidden(logical))
+            continue;
+        TExportColumn c;
+        c.Field = model.Fields().value(logical);
+        c.Title = model.headerData(logical, Qt::Horizontal).toString();
+        c.Alignment = ToGridAlignment(model.headerData(logical, Qt::Horizontal, Qt::TextAlignmentRole));
+        c.AccessType = types.value(c.Field);
+        columns << c;
+    }
+    return columns;
+}
+
+QString ExportValueText(const QVariant &value, const QString &accessType)
+{
+    if (value.isNull())
+        return {};
+    if (accessType == QLatin1String("LOGICAL"))
+        return value.toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    if (accessType == QLatin1String("LONG"))
+        return QString::number(value.toLongLong());
+    if (accessType == QLatin1String("DOUBLE"))
+        return QString::number(value.toDouble(), 'g', 15);
+    if (accessType == QLatin1String("CURRENCY"))
+        return QString::number(value.toDouble(), 'f', 2);
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default:
+        return value.toString();
+    }
+}
+
+QString CsvField(const QString &text, bool quoted)
+{
+    if (!quoted)
+        return text;
+    QString out = text;
+    out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+bool WriteGridCsv(const QString &path, const TMemberModel &model, const QVector<TExportColumn> &columns, QString *error)
+{
+    ExportPartFile part(path);
+    {
+        QFile f(part.Path());
+        // Unbuffered: a write the device refuses is seen at the write.
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            SetError(error, NotWritten(path));
+            return false;
+        }
+        const auto writeLine = [&](const QStringList &fields) {
+            const QByteArray bytes = (fields.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8();
+            return f.write(bytes) == bytes.size();
+        };
+        bool ok = f.write("\xEF\xBB\xBF", 3) == 3;
+        QStringList titles;
+        for (const TExportColumn &c : columns)
+            titles << CsvField(c.Title, true);
+        ok = ok && writeLine(titles);
+        const int rows = model.rowCount();
+        for (int r = 0; ok && r < rows; ++r) {
+            QStringList line;
+            for (const TExportColumn &c : columns)
+                line << CsvField(ExportValueText(model.Value(r, c.Field), c.AccessType), IsTextType(c.AccessType));
+            ok = writeLine(line);
+        }
+        if (!ok || !f.flush()) {
+            SetError(error, NotWritten(path));
+            return false;
+        }
+        f.close();
+        if (f.error() != QFile::NoError) {
+            SetError(error, NotWritten(path));
+            return false;
+        }
+    }
+    if (!part.MoveTo(path)) {
+        SetError(error, NotWritten(path));
+        return false;
+    }
+    return true;
+}
+
+QString ExcelSheetName(const QString &name)
+{
+    QString out;
+    for (const QChar ch : name)
+        out += QStringLiteral("[]:*?/\\").contains(ch) || ch.unicode() < 0x20 ? QLatin1Char('_') : ch;
+    // Count in characters, never splitting a surrogate pair.
+    int cut = 0, chars = 0;
+    while (cut < out.size() && chars < 31) {
+        cut += out.at(cut).isHighSurrogate() && cut + 1 < out.size() ? 2 : 1;
+        ++chars;
+    }
+    out.truncate(cut);
+    if (out.startsWith(QLatin1Char('\'')))
+        out[0] = QLatin1Char('_');
+    if (out.endsWith(QLatin1Char('\'')))
+        out[out.size() - 1] = QLatin1Char('_');
+    if (out.trimmed().isEmpty())
+        out = QStringLiteral("Sheet1");
+    return out;
+}
+
+double ExcelColumnWidth(const QStringList &texts)
+{
+    int longest = 0;
+    for (const QString &t : texts) {
+        // The widest line of a value counts.
+        for (const QString &line : t.split(QLatin1Char('\n'))) {
+            int w = 0;
+            for (const QChar ch : line)
+                w += ch.unicode() >= 0x1100 ? 2 : 1;
+            longest = std::max(longest, w);
+        }
+    }
+    return std::min(255.0, std::max(8.43, longest + 2.0));
+}
+
+bool WriteGridXlsx(const QString &path, const QString &sheetName, const TMemberModel &model,
+                   const QVector<TExportColumn> &columns, const TExportProgress &progress, QString *error)
+{
+    ExportPartFile part(path);
+    const QByteArray file = QFile::encodeName(part.Path());
+    lxw_workbook *wb = workbook_new(file.constData());
+    if (!wb) {
+        SetError(error, NotWritten(path));
+        return false;
+    }
+    bool ok = true;
+    lxw_worksheet *ws = workbook_add_worksheet(wb, ExcelSheetName(sheetName).toUtf8().constData());
+    lxw_format *titleFormat = workbook_add_format(wb);
+    format_set_num_format(titleFormat, "@");
+    lxw_format *cellFormats[3];
+    const uint8_t aligns[3] = {LXW_ALIGN_LEFT, LXW_ALIGN_RIGHT, LXW_ALIGN_CENTER};
+    for (int a = 0; a < 3; ++a) {
+        cellFormats[a] = workbook_add_format(wb);
+        format_set_num_format(cellFormats[a], "@");
+        format_set_font_color(cellFormats[a], LXW_COLOR_BLACK);
+        format_set_font_size(cellFormats[a], 12);
+        format_set_align(cellFormats[a], aligns[a]);
+    }
+    ok = ws != nullptr;
+    const int rows = model.rowCount();
+    const int total = static_cast<int>(columns.size()) * rows;
+    QVector<QStringList> seen(columns.size());
+    for (int c = 0; ok && c < columns.size(); ++c) {
+        ok = worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c), columns[c].Title.toUtf8().constData(),
+                                    titleFormat) == LXW_NO_ERROR;
+        seen[c] << columns[c].Title;
+    }
+    int done = 0;
+    for (int r = 0; ok && r < rows; ++r) {
+        for (int c = 0; ok && c < columns.size(); ++c) {
+            const TExportColumn &col = columns[c];
+            const QString text = ExportValueText(model.Value(r, col.Field), col.AccessType);
+            // A value of blanks only leaves the cell empty.
+            if (!text.trimmed().isEmpty()) {
+                ok = worksheet_write_string(ws, static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c),
+                                            text.toUtf8().constData(),
+                                            cellFormats[std::clamp(col.Alignment, 0, 2)]) == LXW_NO_ERROR;
+                seen[c] << text;
+            }
+            ++done;
+            if (progress)
+                progress(done, total);
+        }
+    }
+    for (int c = 0; ok && c < columns.size(); ++c)
+        ok = worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), ExcelColumnWidth(seen[c]),
+                                  nullptr) == LXW_NO_ERROR;
+    // The workbook is written (and freed) by close, whatever happened before.
+    const lxw_error closed = workbook_close(wb);
+    if (!ok || closed != LXW_NO_ERROR || !part.MoveTo(path)) {
+        SetError(error, NotWritten(path));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,264 @@
+// The import page and the conversion dialog on a workbook written by
+// libxlsxwriter and on a reader double that can fail or be stopped midway;
+// results are read from the converted file with SQL.
+#include "ConvertDialog.h"
+#include "datamanager_window.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+
+#include <xlsxwriter.h>
+
+using namespace dmwin;
+
+namespace {
+
+// 고객.xlsx: Sheet1 (two rows) and 주소록 (12 members), and a named range
+// that is no sheet.
+QString WriteWorkbook(const QString &folder)
+{
+    const QString path = folder + QStringLiteral("고객.xlsx");
+    lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet *s1 = workbook_add_worksheet(wb, "Sheet1");
+    worksheet_write_string(s1, 0, 0, "코드", nullptr);
+    worksheet_write_string(s1, 1, 0, "A1", nullptr);
+    worksheet_write_string(s1, 2, 0, "A2", nullptr);
+    lxw_worksheet *s2 = workbook_add_worksheet(wb, "주소록");
+    const char *titles[] = {"선택", "이름", "주소", "나이"};
+    for (int c = 0; c < 4; ++c)
+        worksheet_write_string(s2, 0, static_cast<lxw_col_t>(c), titles[c], nullptr);
+    for (int r = 1; r <= 12; ++r) {
+        worksheet_write_string(s2, static_cast<lxw_row_t>(r), 0, r % 2 ? "Y" : "N", nullptr);
+        worksheet_write_string(s2, static_cast<lxw_row_t>(r), 1, QStringLiteral("사람%1").arg(r).toUtf8().constData(), nullptr);
+        worksheet_write_string(s2, static_cast<lxw_row_t>(r), 2, "서울/강남구", nullptr);
+        worksheet_write_number(s2, static_cast<lxw_row_t>(r), 3, 20 + r, nullptr);
+    }
+    workbook_define_name(wb, "Names", "=Sheet1!$A$1:$A$3");
+    EXPECT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    return path;
+}
+
+// A source of 12 rows in one table that can fail after a number of rows.
+class RowsDouble : public TForeignReader {
+public:
+    int failAfter = -1;
+    QStringList Tables() override { return {QStringLiteral("data#csv")}; }
+    std::vector<TForeignColumn> Columns(const QString &) override
+    {
+        TForeignColumn c;
+        c.Name = QStringLiteral("이름");
+        c.Size = 50;
+        return {c};
+    }
+    bool ReadRows(const QString &, const std::function<bool(const QVariantList &)> &onRow) override
+    {
+        for (int r = 1; r <= 12; ++r) {
+            if (r - 1 == failAfter) {
+                m_error = QStringLiteral("damaged");
+                return false;
+            }
+            if (!onRow({QStringLiteral("행%1").arg(r)}))
+                return true;
+        }
+        return true;
+    }
+    QString LastError() const override { return m_error; }
+
+private:
+    QString m_error;
+};
+
+struct ImportEnv : Env {
+    QString source, proposed, saveAs;
+    QStringList group1, counts;
+    std::function<void(TfrmConvertDB &, int)> onRow;
+    ImportEnv()
+    {
+        runner.onDialog = [this](QDialog &d) {
+            if (auto *convert = dynamic_cast<TfrmConvertDB *>(&d)) {
+                convert->AfterRow = [this, convert](int position) {
+                    group1 << convert->Label1->text();
+                    counts << convert->Label5->text();
+                    if (onRow)
+                        onRow(*convert, position);
+                };
+                return convert->exec();
+            }
+            auto &fd = static_cast<QFileDialog &>(d);
+            if (fd.acceptMode() == QFileDialog::AcceptOpen) {
+                fd.setDirectory(QFileInfo(source).absolutePath());
+                fd.selectFile(QFileInfo(source).fileName());
+                return int(QDialog::Accepted);
+            }
+            proposed = QFileInfo(fd.selectedFiles().value(0)).fileName();
+            if (!saveAs.isEmpty())
+                fd.selectFile(saveAs);
+            return int(QDialog::Accepted);
+        };
+    }
+    QStringList Listed(QListWidget *list) const
+    {
+        QStringList t;
+        for (int i = 0; i < list->count(); ++i)
+            t << list->item(i)->text() + (list->item(i)->checkState() == Qt::Checked ? QString() : QStringLiteral("(off)"));
+        return t;
+    }
+};
+
+QByteArray Bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+TEST(ImportPage, WorkbookSheetsFieldsRenamesAndConversion)
+{
+    ImportEnv e;
+    e.source = WriteWorkbook(e.link.data);
+    e.w->MenuClick(QStringLiteral("lbmLM1_6"));
+    EXPECT_EQ(e.Page(), QStringLiteral("tbData1_6"));
+    EXPECT_EQ(e.Listed(e.w->lstTable1_6), (QStringList{QStringLiteral("Sheet1(off)"), QStringLiteral("주소록(off)")}));
+    EXPECT_EQ(e.proposed, QStringLiteral("고객_Sheet1.mdb"));
+    EXPECT_EQ(e.w->lblDBSrcPath1_6->text(), QStringLiteral("고객"));
+    EXPECT_TRUE(e.w->mbChangeOK);
+
+    e.w->lstTable1_6->setCurrentRow(1);
+    e.w->lstTable1_6Click();
+    const QString target = e.link.data + QStringLiteral("고객_주소록.mdb");
+    EXPECT_EQ(e.w->lblDBSavePath1_6->toolTip(), target);
+    EXPECT_EQ(e.w->lblDBSavePath1_6->text(), QStringLiteral("고객_주소록"));
+    EXPECT_EQ(e.Listed(e.w->lstFieldList1_6),
+              (QStringList{QStringLiteral("선택_(off)"), QStringLiteral("이름"), QStringLiteral("주소"), QStringLiteral("나이")}));
+    EXPECT_EQ(e.w->dgFrom1_6->model()->rowCount(), 12);
+    EXPECT_TRUE(e.w->dgFrom1_6->isColumnHidden(0));
+
+    // Renames: to a listed name and to a reserved name refused, keeping the name.
+    e.runner.messages.clear();
+    e.w->lstFieldList1_6->setCurrentRow(1);
+    for (const QString &name : {QStringLiteral("주소"), QStringLiteral("구성원일련번호")}) {
+        e.w->txtFieldName1_6->setText(name);
+        e.w->btnApply1_6Click();
+        EXPECT_EQ(e.w->lstFieldList1_6->item(1)->text(), QStringLiteral("이름"));
+        EXPECT_EQ(e.w->txtFieldName1_6->text(), QStringLiteral("이름"));
+        EXPECT_FALSE(e.w->btnApply1_6->isEnabled());
+    }
+    EXPECT_EQ(e.Texts(), (QStringList{QStringLiteral("같은 이름의 필드가 존재합니다. 다른 이름으로 변경하세요"),
+                                      QStringLiteral("시스템에 예약되어 있는 필드명입니다. 다른 이름으로 변경하세요.")}));
+    // An accepted rename reaches the list, the grid's title and the choice.
+    e.w->lstFieldList1_6->setCurrentRow(3);
+    e.w->txtFieldName1_6->setText(QStringLiteral(" 연령 "));
+    e.w->btnApply1_6Click();
+    EXPECT_EQ(e.w->lstFieldList1_6->item(3)->text(), QStringLiteral("연령"));
+    EXPECT_EQ(e.w->dgFrom1_6->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("연령"));
+    EXPECT_EQ(e.w->Converter().ConvertFieldList.Infos(3)->DisplayName, QStringLiteral("연령"));
+    // The reserved column is converted once checked.
+    e.w->lstFieldList1_6->item(0)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(e.w->Converter().ConvertFieldList.Infos(0)->Visible);
+    EXPECT_FALSE(e.w->dgFrom1_6->isColumnHidden(0));
+
+    e.runner.messages.clear();
+    e.w->btnFileConvert1_6Click();
+    EXPECT_EQ(e.Texts(), QStringList{QStringLiteral("자료변환작업이 성공적으로 완료되었습니다.")});
+    EXPECT_EQ(e.group1.value(0), QStringLiteral("그룹[주소록]"));
+    EXPECT_EQ(e.counts.value(0), QStringLiteral("1/12"));
+    EXPECT_EQ(e.counts.last(), QStringLiteral("12/12"));
+    EXPECT_TRUE(e.w->mbOpenedDB);
+    EXPECT_EQ(e.link.binding.mstrCurrentMDBFile, target);
+    EXPECT_EQ(e.Page(), QStringLiteral("tbData2_2"));
+    testsupport::Peek peek(target);
+    EXPECT_EQ(peek.Rows(QStringLiteral("SELECT 그룹이름 FROM 그룹")), QStringLiteral("주소록"));
+    EXPECT_EQ(peek.Rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT 이름), MIN(선택_), MAX(연령) FROM 구성원")),
+              QStringLiteral("12|12|N|32"));
+}
+
+TEST(ImportPage, AnotherSheetOverAnExistingTargetAsksFirst)
+{
+    ImportEnv e;
+    e.source = WriteWorkbook(e.link.data);
+    const QString existing = e.link.data + QStringLiteral("고객_주소록.mdb");
+    {
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    e.w->MenuClick(QStringLiteral("lbmLM1_6"));
+    e.runner.messages.clear();
+    e.runner.onMessage = [](const MessageRequest &m) { return m.buttons == TMsgButtons::YesNo ? int(mrNo) : int(mrOk); };
+    e.w->lstTable1_6->setCurrentRow(1);
+    e.w->lstTable1_6Click();
+    EXPECT_EQ(e.Texts(), QStringList{QStringLiteral("이미 '고객_주소록.mdb' 파일이 있습니다.  기존 파일을 이 파일로 바꾸시겠습니까?")});
+    EXPECT_EQ(e.w->lstTable1_6->currentRow(), 0);
+    EXPECT_EQ(e.w->lblDBSavePath1_6->toolTip(), e.link.data + QStringLiteral("고객_Sheet1.mdb"));
+    EXPECT_EQ(e.w->Converter().FromTable, QStringLiteral("Sheet1$"));
+    EXPECT_EQ(Bytes(existing), QByteArray("keep me"));
+}
+
+TEST(ConvertDialog, FailureCancelAndRefusedClose)
+{
+    ImportEnv e;
+    const QString src = e.link.data + QStringLiteral("data.csv");
+    {
+        QFile f(src);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x\n");
+    }
+    int failAfter = -1;
+    e.dm->ForeignOpener = [&](const QString &, QString *) {
+        auto r = std::make_unique<RowsDouble>();
+        r->failAfter = failAfter;
+        return std::unique_ptr<TForeignReader>(std::move(r));
+    };
+    const QString target = e.link.data + QStringLiteral("data.mdb");
+    const auto convert = [&] {
+        e.runner.messages.clear();
+        e.counts.clear();
+        return e.w->ConvertAddressDB(e.dm->connData1, e.dm->connData2, src, target, 3);
+    };
+
+    // A close request while the rows are copied is refused; the run goes on.
+    bool stillShown = false;
+    e.onRow = [&](TfrmConvertDB &d, int position) {
+        if (position == 3) {
+            d.close();
+            d.reject();
+            stillShown = d.isVisible() && d.Running();
+        }
+    };
+    EXPECT_TRUE(convert());
+    EXPECT_TRUE(stillShown);
+    EXPECT_EQ(e.counts.last(), QStringLiteral("12/12"));
+    EXPECT_EQ(e.Texts(), QStringList{QStringLiteral("자료변환작업이 성공적으로 완료되었습니다.")});
+    e.dm->connData2.Close();
+    const QByteArray good = Bytes(target);
+
+    // "취소" after row 5: no message, the existing target byte-identical.
+    e.onRow = [](TfrmConvertDB &d, int position) {
+        if (position == 5)
+            d.btnCancel->click();
+    };
+    EXPECT_FALSE(convert());
+    EXPECT_TRUE(e.Texts().isEmpty());
+    EXPECT_EQ(e.counts.last(), QStringLiteral("5/12"));
+    EXPECT_EQ(Bytes(target), good);
+    QFile::remove(target);
+    EXPECT_FALSE(convert());
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    // A source damaged after four rows: the failure text and no target.
+    e.onRow = nullptr;
+    failAfter = 4;
+    EXPECT_FALSE(convert());
+    EXPECT_FALSE(QFileInfo::exists(target));
+    ASSERT_EQ(e.Texts().size(), 1);
+    EXPECT_TRUE(e.Texts()[0] == QStringLiteral("알수없는 원인으로 인해서 자료변환작업이 실패하였습니다.")
+                || e.Texts()[0] == QStringLiteral("원본파일에 암호가 걸려있거나 변환할 수 없는 형식입니다."))
+        << e.Texts()[0].toStdString();
+    EXPECT_EQ(QDir(e.link.data).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("data.csv")});
+}
