@@ -65,6 +65,7 @@ void Tfrm_Main::BindDrawAndDataCommands()
         c.Bind(QString::fromLatin1(name), [this](QObject *sender) { DrawToolSelected(sender); });
     }
     c.Bind("DataCreateOpenCmd", [this](QObject *) { DataCreateOpenCmdExecute(); });
+    c.Bind("DataSearchPostNoCmd", [this](QObject *) { DataSearchPostNoCmdExecute(); });
 }
 
 void Tfrm_Main::DrawToolSelected(QObject *sender)

@@ -247,6 +247,7 @@ public:
 
     // ---- merge data
     void DataCreateOpenCmdExecute();
+    void DataSearchPostNoCmdExecute();
     void SetDataBtnEnabled();
     bool MemberTableOpen() const { return false; } // the member table of the labels is not kept yet
     std::vector<bool> xqUsedDB;                   // per page slot: bound to merge data

@@ -6,12 +6,15 @@
 #include "MemberData.h"
 #include "MemberModel.h"
 #include "ModalRunner.h"
+#include "PostNoAuto.h"
+#include "DataDB.h"
 #include "ZipCodeDialog.h"
 #include "uCommon.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -117,4 +120,67 @@ void TfrmDataManager::MemberGridPostNo(const QModelIndex &index)
     }
     if (!written)
         MsgError(this, QStringLiteral("구성원 자료를 저장하지 못했습니다."));
+}
+
+void TfrmDataManager::lbmLM3_5Click()
+{
+    if (!NeedsFile())
+        return;
+    const QString postField = QStringLiteral("우편번호");
+    // The members in the grid's order, by key: the codes go back by key.
+    QVector<qint64> keys;
+    keys.reserve(m_members->rowCount());
+    for (int r = 0; r < m_members->rowCount(); ++r)
+        keys << m_members->MemberNo(r);
+    QStringList fields;
+    for (const QString &f : m_members->Fields())
+        if (!IsReservedField(f))
+            fields << f;
+    QVector<postal::TDetectRow> rows;
+    {
+        TfrmPostNoAuto dialog(m_dm, this);
+        dialog.SetMembers(Db(), keys, fields);
+        if (OnPostNoAuto)
+            OnPostNoAuto(dialog);
+        ModalRunner::Current().RunDialog(dialog);
+        if (!dialog.mbResult)
+            return;
+        rows = dialog.Rows();
+    }
+    bool emptyOnly = false;
+    const qlonglong group = CurrentGroupId();
+    if (HasMemberField(Db(), postField)) {
+        emptyOnly = MsgYesNo(this, QStringLiteral("이미 우편번호 필드가 있습니다.\r\n기존 우편번호외에 데이터가 없는 경우에만 적용할 경우에는 "
+                                                  "'예'를 선택해 주시고, 기존 우편번호를 무시하고 검색 된 데이터를 적용할 경우에는 "
+                                                  "'아니오'를 선택해 주십시오."));
+    } else {
+        TXQFieldList add, drop;
+        PTXQFieldInfo fi = MakeFieldInfo(postField, QStringLiteral("VARCHAR"));
+        fi->FieldSize = 10;
+        fi->AllowNull = true;
+        fi->DisplayName = postField;
+        fi->Visible = true;
+        add.Add(fi);
+        m_members->Clear();
+        try {
+            m_dm.ModifyDB(add, drop);
+        } catch (const EDataError &e) {
+            MsgError(this, e.Message);
+            GroupChanged();
+            return;
+        }
+    }
+    QString error;
+    if (!postal::ApplyPostNoCodes(Db(), rows, emptyOnly, &error))
+        MsgError(this, QStringLiteral("우편번호를 저장하지 못했습니다.") + QStringLiteral("\r\n") + error);
+    // The file is shown again with the codes in place.
+    mnGroupID = static_cast<int>(group);
+    DBConnectAndDisp();
+    AddFields3_2.Clear();
+    DropFields3_2.Clear();
+    lstAddFields3_2->clear();
+    lstDropFields3_2->clear();
+    FillStructureFields();
+    mbCreateMemberInput = false;
+    ShowMenuPage(QStringLiteral("8"));
 }

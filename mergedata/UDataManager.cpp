@@ -178,8 +178,6 @@ void TfrmDataManager::BuildMenu(QWidget *host)
         if (QString::fromLatin1(e.name) == QLatin1String("lbmLM1_2"))
             entry->hide();
         // Features of their own windows, not part of this one yet.
-        if (QString::fromLatin1(e.name) == QLatin1String("lbmLM3_5"))
-            entry->setEnabled(false);
     }
     pnLM5 = Named(new QFrame(host), "pnLM5");
     pnLM5->setFrameShape(QFrame::StyledPanel);
@@ -1354,6 +1352,10 @@ void TfrmDataManager::MenuClick(const QString &entry)
     }
     if (entry == QLatin1String("lbmLM1_8")) {
         lbmLM1_8Click();
+        return;
+    }
+    if (entry == QLatin1String("lbmLM3_5")) {
+        lbmLM3_5Click();
         return;
     }
     if (key.isEmpty())

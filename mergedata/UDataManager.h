@@ -112,6 +112,9 @@ public:
     void btnMRUClearClick();
     void lbmLM1_7Click(); // save as
     void lbmLM1_8Click(); // export of the member grid
+    void lbmLM3_5Click(); // automatic postal codes
+    // Set to fill the detection dialog before it is shown (tests answer it).
+    std::function<void(class TfrmPostNoAuto &)> OnPostNoAuto;
     bool DBGridToExcel(const QString &strFileName);
     bool DBGridToCSV(const QString &strFileName);
     void btnLBLDesign5_1Click();

@@ -54,6 +54,8 @@ TDetectRun Walk(IMemberRows &members, const TDetectHooks &hooks, Step step)
             run.anyRequestFailed = run.anyRequestFailed || row.requestFailed;
             Count(run.summary, row.status);
             run.rows << row;
+            if (hooks.rowDone)
+                hooks.rowDone(row);
             if (hooks.recordDone)
                 hooks.recordDone(static_cast<int>(run.rows.size()), run.total);
         }

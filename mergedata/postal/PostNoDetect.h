@@ -72,6 +72,8 @@ struct TDetectRun {
 };
 
 struct TDetectHooks {
+    // Each record's outcome as soon as it is known, before recordDone.
+    std::function<void(const TDetectRow &row)> rowDone;
     // After each record: (records done, total). The window repaints here.
     std::function<void(int done, int total)> recordDone;
     // TAZIP rows examined for the current record.

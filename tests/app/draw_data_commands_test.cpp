@@ -251,3 +251,22 @@ TEST_F(DrawDataCommandsTest, EditCommandsCopyPasteUndoAndDeleteOnThePage)
     EXPECT_EQ(d->ObjectCount(), 2);
     d->SetPropertyEditing(false);
 }
+
+TEST_F(DrawDataCommandsTest, PostalCodeSearchShowsTheSearchDialogForOneUse)
+{
+    ScopedDataModule module;
+    Tfrm_Main w;
+    ASSERT_TRUE(w.Action("DataSearchPostNoCmd")->isEnabled());
+    QString seen;
+    QWidget *owner = nullptr;
+    runner.onDialog = [&](QDialog &dlg) {
+        seen = QString::fromLatin1(dlg.metaObject()->className()) + QLatin1Char('/') + dlg.objectName();
+        owner = dlg.parentWidget();
+        return int(QDialog::Accepted);
+    };
+    w.Action("DataSearchPostNoCmd")->trigger();
+    EXPECT_EQ(runner.dialogCount, 1);
+    EXPECT_TRUE(seen.endsWith(QStringLiteral("frmZipCode"))) << seen.toStdString();
+    EXPECT_EQ(owner, &w);
+    EXPECT_TRUE(runner.messages.isEmpty());
+}

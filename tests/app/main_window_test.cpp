@@ -94,7 +94,7 @@ TEST_F(MainWindowTest, EveryCommandOfALaterPartIsDisabledWithoutHandler)
         const bool pictureCommand =
             QStringList{"ImageEditCmd", "Image90CWCmd", "mnuS_ImgUC", "ImageHFlipCmd", "ImageVFlipCmd"}.contains(name);
         const bool own =
-            kOwnCommands.contains(name) || wiredTool || name == "DataCreateOpenCmd" || editCommand || pictureCommand
+            kOwnCommands.contains(name) || wiredTool || name == "DataCreateOpenCmd" || name == "DataSearchPostNoCmd" || editCommand || pictureCommand
             || kPrintCommands.contains(name);
         EXPECT_EQ(w.Commands().HasHandler(name), own) << name.toStdString();
         if (!own) {
