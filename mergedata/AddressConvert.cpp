@@ -2,13 +2,12 @@
 
 #include "DataDB.h"
 #include "ForeignValues.h"
+#include "PartFile.h"
 #include "uCommon.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
-#include <cstdio>
 
 void SetGridToFieldList(TForeignReader &reader, const QString &table, TXQFieldList &fl)
 {
@@ -22,39 +21,6 @@ void SetGridToFieldList(TForeignReader &reader, const QString &table, TXQFieldLi
     }
 }
 
-namespace {
-
-// The file the records are written into before it takes the target's name;
-// removed unless handed over.
-class PendingFile {
-public:
-    explicit PendingFile(const QString &target)
-    {
-        const QFileInfo fi(target);
-        m_path = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".part-")
-                 + QUuid::createUuid().toString(QUuid::Id128).left(12);
-    }
-    ~PendingFile()
-    {
-        if (!m_kept)
-            QFile::remove(m_path);
-    }
-    const QString &Path() const { return m_path; }
-    // Takes the target's name in one step, replacing a file of that name.
-    bool MoveTo(const QString &target)
-    {
-        if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) != 0)
-            return false;
-        m_kept = true;
-        return true;
-    }
-
-private:
-    QString m_path;
-    bool m_kept = false;
-};
-
-} // namespace
 
 bool TAddressDBConverter::ConvertAddressDB(DataConnection &FromAc, DataConnection &ToAc, const QString &FromFn,
                                            const QString &ToFn, int Gubun)
@@ -70,7 +36,7 @@ bool TAddressDBConverter::ConvertAddressDB(DataConnection &FromAc, DataConnectio
         m_error = QStringLiteral("source not connected");
         return false;
     }
-    PendingFile pending(ToFn);
+    TPartFile pending(ToFn);
     if (!m_dm.CreateEmptyDB(pending.Path()) || !m_dm.OpenADOConnection(ToAc, pending.Path())) {
         m_error = QStringLiteral("target not created");
         return false;

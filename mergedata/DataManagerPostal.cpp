@@ -176,11 +176,6 @@ void TfrmDataManager::lbmLM3_5Click()
     // The file is shown again with the codes in place.
     mnGroupID = static_cast<int>(group);
     DBConnectAndDisp();
-    AddFields3_2.Clear();
-    DropFields3_2.Clear();
-    lstAddFields3_2->clear();
-    lstDropFields3_2->clear();
-    FillStructureFields();
-    mbCreateMemberInput = false;
+    ResetStructurePage();
     ShowMenuPage(QStringLiteral("8"));
 }

@@ -3,6 +3,7 @@
 #include "DataConnection.h"
 #include "DataDB.h"
 #include "MemberModel.h"
+#include "PartFile.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,43 +12,11 @@
 #include <QHeaderView>
 #include <QSqlQuery>
 #include <QTableView>
-#include <QUuid>
 
 #include <xlsxwriter.h>
 
-#include <cstdio>
 
 namespace {
-
-// The file an export is written into before it takes the target's name.
-class ExportPartFile {
-public:
-    explicit ExportPartFile(const QString &target)
-    {
-        const QFileInfo fi(target);
-        m_path = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".part-")
-                 + QUuid::createUuid().toString(QUuid::Id128).left(12);
-    }
-    ~ExportPartFile()
-    {
-        if (!m_kept)
-            QFile::remove(m_path);
-    }
-    ExportPartFile(const ExportPartFile &) = delete;
-    ExportPartFile &operator=(const ExportPartFile &) = delete;
-    const QString &Path() const { return m_path; }
-    bool MoveTo(const QString &target)
-    {
-        if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) != 0)
-            return false;
-        m_kept = true;
-        return true;
-    }
-
-private:
-    QString m_path;
-    bool m_kept = false;
-};
 
 bool IsTextType(const QString &accessType)
 {
@@ -133,7 +102,7 @@ QString CsvField(const QString &text, bool quoted)
 
 bool WriteGridCsv(const QString &path, const TMemberModel &model, const QVector<TExportColumn> &columns, QString *error)
 {
-    ExportPartFile part(path);
+    TPartFile part(path);
     {
         QFile f(part.Path());
         // Unbuffered: a write the device refuses is seen at the write.
@@ -213,7 +182,7 @@ double ExcelColumnWidth(const QStringList &texts)
 bool WriteGridXlsx(const QString &path, const QString &sheetName, const TMemberModel &model,
                    const QVector<TExportColumn> &columns, const TExportProgress &progress, QString *error)
 {
-    ExportPartFile part(path);
+    TPartFile part(path);
     const QByteArray file = QFile::encodeName(part.Path());
     lxw_workbook *wb = workbook_new(file.constData());
     if (!wb) {

@@ -2349,6 +2349,13 @@ void TfrmDataManager::btnDBChange3_2Click()
         return;
     }
     DBConnectAndDisp();
+    ResetStructurePage();
+    chkAddRepeatBox->setChecked(false);
+    ShowMenuPage(QStringLiteral("8"));
+}
+
+void TfrmDataManager::ResetStructurePage()
+{
     AddFields3_2.Clear();
     DropFields3_2.Clear();
     lstAddFields3_2->clear();
@@ -2356,8 +2363,6 @@ void TfrmDataManager::btnDBChange3_2Click()
     FillStructureFields();
     UpdateStructurePageButtons();
     mbCreateMemberInput = false;
-    chkAddRepeatBox->setChecked(false);
-    ShowMenuPage(QStringLiteral("8"));
 }
 
 // ---- label design and closing ----------------------------------------------------------

@@ -274,6 +274,9 @@ private:
     void UpdateStructurePageButtons();
     void UpdateCreatePageButtons();
     void FillStructureFields();
+    // After the file's columns changed: both lists emptied, the fields read
+    // again, the member inputs rebuilt when next shown.
+    void ResetStructurePage();
     void FillRecentPage();
     void ClearSimpleInputs();
     void SetSimpleAddMode();

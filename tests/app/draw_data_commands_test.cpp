@@ -256,6 +256,7 @@ TEST_F(DrawDataCommandsTest, PostalCodeSearchShowsTheSearchDialogForOneUse)
 {
     ScopedDataModule module;
     Tfrm_Main w;
+    runner.messages.clear();
     ASSERT_TRUE(w.Action("DataSearchPostNoCmd")->isEnabled());
     QString seen;
     QWidget *owner = nullptr;

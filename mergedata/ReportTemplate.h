@@ -1,0 +1,69 @@
+#pragma once
+// The data-list report's settings and columns, and their template file
+// ".dgp": a code page 949 text of "key=value" lines ended by CR LF, written
+// in a fixed order and read by forgiving rules (unknown keys and values are
+// passed over, a value is cut to 255 characters, a style given twice adds
+// its bits). Numbers use "." as decimal separator whatever the locale.
+#include "XQPTypes.h"
+
+#include <QString>
+#include <vector>
+
+struct TXQReportFont {
+    QString Name = QStringLiteral("굴림");
+    int Size = 9;
+    qint32 Color = 0; // TColor, black
+    int Style = 0;    // 1 bold, 2 italic, 4 underline, 8 strikeout
+};
+
+// Alignments as the template writes them.
+enum : int { kReportLeft = 0, kReportRight = 1, kReportCentre = 2 };
+
+struct TXQPreviewInfo {
+    TXQPPaperSize PaperSize = A4;
+    TXQPOrientation Orientation = XQPPortrait;
+    QString Title = QStringLiteral("Lumitra Report");
+    long double RowHeight = 4;
+    long double LeftMargin = 15, TopMargin = 20, RightMargin = 15, BottomMargin = 20;
+    TXQReportFont ColumnHeaderFont{QStringLiteral("굴림"), 12, 0, 0};
+    bool HeaderVisible = true;
+    int HeaderAlignment = kReportCentre;
+    QString HeaderCaption = QStringLiteral("Lumitra Report");
+    bool HeaderShowLine = false;
+    TXQReportFont HeaderFont{QStringLiteral("굴림"), 16, 0, 0};
+    long double HeaderDistance = 5;
+    bool FooterVisible = true;
+    int FooterAlignment = kReportLeft;
+    QString FooterCaption = QStringLiteral("Page {PAGE} / {NUMPAGES},   {DATE}  {TIME}");
+    bool FooterShowLine = true;
+    TXQReportFont FooterFont{QStringLiteral("굴림"), 11, 0, 0};
+    bool isOddEvenBackColor = true;
+};
+
+struct TXQColumnInfo {
+    QString FieldName;
+    QString ColumnHeaderName;
+    int ColumnHeaderAlignment = kReportLeft;
+    long double ColumnWidth = 32;
+    long double ColumnMargin = 3; // gap after the column
+    int Alignment = kReportLeft;
+    TXQReportFont Font;
+};
+
+// Columns are kept and addressed by position: a field may be a column twice.
+using TReportColumns = std::vector<TXQColumnInfo>;
+
+void SetDefaultPreviewInfo(TXQPreviewInfo &info);
+TXQColumnInfo DefaultColumnInfo(const QString &fieldName);
+
+// The template's bytes.
+QByteArray ReportTemplateBytes(const TXQPreviewInfo &info, const TReportColumns &columns);
+// Reads a template's bytes from the defaults. False with the message when a
+// number cannot be read: what came before it stays, its column is dropped.
+bool ParseReportTemplate(const QByteArray &bytes, TXQPreviewInfo &info, TReportColumns &columns, QString *error);
+
+// Files: written beside the target and renamed into place; nothing is
+// written without a column. False with the message on failure.
+bool SaveReportTemplate(const QString &fileName, const TXQPreviewInfo &info, const TReportColumns &columns,
+                        QString *error);
+bool LoadReportTemplate(const QString &fileName, TXQPreviewInfo &info, TReportColumns &columns, QString *error);

@@ -1,0 +1,141 @@
+// The data-list report laid out on a preview document and printed to PDF,
+// read back with pdftotext.
+#include "ReportDraw.h"
+#include "XQPDocument.h"
+#include "XQPPrint.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+class MembersDouble : public IReportRows {
+public:
+    explicit MembersDouble(int n) : m_n(n) {}
+    int Count() const override { return m_n; }
+    bool HasField(const QString &f) const override
+    {
+        return f == QStringLiteral("이름") || f == QStringLiteral("주소") || f == QStringLiteral("메모")
+               || f == QStringLiteral("번호");
+    }
+    QString Value(int row, const QString &f) const override
+    {
+        if (f == QStringLiteral("이름"))
+            return QStringLiteral("회원%1").arg(row + 1, 3, 10, QLatin1Char('0'));
+        if (f == QStringLiteral("주소"))
+            return QStringLiteral("서울시 %1번지").arg(row + 1);
+        if (f == QStringLiteral("메모"))
+            return QStringLiteral("memo%1").arg(row + 1);
+        return QStringLiteral("no%1").arg(row + 1);
+    }
+
+private:
+    int m_n;
+};
+
+TXQColumnInfo Column(const QString &field, const QString &title, long double width)
+{
+    TXQColumnInfo c = DefaultColumnInfo(field);
+    c.ColumnHeaderName = title;
+    c.ColumnWidth = width;
+    c.Font.Name = QStringLiteral("NanumGothic");
+    return c;
+}
+
+struct Report {
+    TXQPreviewInfo info;
+    TReportColumns columns;
+    Report()
+    {
+        SetDefaultPreviewInfo(info);
+        info.HeaderCaption = QStringLiteral("고객목록");
+        info.HeaderFont.Name = info.FooterFont.Name = info.ColumnHeaderFont.Name = QStringLiteral("NanumGothic");
+        info.FooterCaption = QStringLiteral("Page {PAGE} / {NUMPAGES}");
+        // The third column crosses the right edge: cut there, and the fourth never shows.
+        columns = {Column(QStringLiteral("이름"), QStringLiteral("NameTitle"), 40),
+                   Column(QStringLiteral("주소"), QStringLiteral("AddrTitle"), 60),
+                   Column(QStringLiteral("메모"), QStringLiteral("MemoTitle"), 200),
+                   Column(QStringLiteral("번호"), QStringLiteral("NoTitle"), 20)};
+    }
+};
+
+QString PdfText(TXQPDocument &doc, const QString &pdf)
+{
+    TXQPPdfTarget target(pdf, 210, 297, 300);
+    doc.SetPrintTarget(&target);
+    EXPECT_TRUE(doc.DirectPrint());
+    doc.SetPrintTarget(nullptr);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST(ReportDraw, PagesHeadingBandsCutColumnAndEveryMemberOnceInThePdf)
+{
+    Report r;
+    TXQPDocument doc;
+    MembersDouble members(150);
+    const TReportRun run = DrawReport(doc, r.info, r.columns, members, false);
+    EXPECT_EQ(run.rows, 150);
+    EXPECT_FALSE(run.aborted);
+    ASSERT_GE(run.pages, 3);
+    EXPECT_EQ(doc.NumPages(), run.pages);
+    EXPECT_EQ(r.info.RowHeight, 4) << "the setting is not overwritten by the last row";
+    EXPECT_GT(run.lastRowHeight, 2);
+
+    QTemporaryDir dir;
+    const QString text = PdfText(doc, qEnvironmentVariableIsSet("REPORT_PDF") ? qEnvironmentVariable("REPORT_PDF") : dir.filePath(QStringLiteral("report.pdf")));
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), run.pages);
+    for (int p = 0; p < pages.size(); ++p) {
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("고객목록"))) << p;
+        for (const char *title : {"NameTitle", "AddrTitle", "MemoTitle"})
+            EXPECT_EQ(pages[p].count(QString::fromLatin1(title)), 1) << p << title;
+        EXPECT_FALSE(pages[p].contains(QStringLiteral("NoTitle"))) << p;
+        // pdftotext gives the footer's narrow blanks as control characters.
+        static const QRegularExpression blanks(QStringLiteral("[\\s\\x01]"));
+        EXPECT_TRUE(QString(pages[p]).remove(blanks).contains(QStringLiteral("Page%1/%2").arg(p + 1).arg(run.pages)))
+            << p;
+    }
+    for (int m = 1; m <= 150; ++m) {
+        const QString name = QStringLiteral("회원%1").arg(m, 3, 10, QLatin1Char('0'));
+        EXPECT_EQ(text.count(name), 1) << m;
+        EXPECT_FALSE(text.contains(QStringLiteral("no%1 ").arg(m)));
+    }
+}
+
+TEST(ReportDraw, SinglePageAndAbort)
+{
+    Report r;
+    MembersDouble members(150);
+    TXQPDocument doc;
+    const TReportRun single = DrawReport(doc, r.info, r.columns, members, true);
+    EXPECT_EQ(single.pages, 1);
+    EXPECT_EQ(doc.NumPages(), 1);
+    EXPECT_GT(single.rows, 20);
+    EXPECT_LT(single.rows, 150);
+
+    int calls = 0;
+    const TReportRun stopped = DrawReport(doc, r.info, r.columns, members, false, [&](int page, int recNo, int total) {
+        ++calls;
+        EXPECT_EQ(page, 1);
+        EXPECT_EQ(total, 150);
+        return recNo == 5;
+    });
+    EXPECT_TRUE(stopped.aborted);
+    EXPECT_EQ(stopped.rows, 5);
+    EXPECT_EQ(calls, 5);
+    EXPECT_EQ(doc.NumPages(), 1);
+
+    // With no member the heading band stands alone.
+    MembersDouble none(0);
+    const TReportRun empty = DrawReport(doc, r.info, r.columns, none, false);
+    EXPECT_EQ(empty.rows, 0);
+    EXPECT_EQ(doc.NumPages(), 1);
+}

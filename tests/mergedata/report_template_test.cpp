@@ -1,0 +1,183 @@
+// The data-list report's template file: golden bytes, the reading rules, a
+// round trip and a damage sweep.
+#include "CodePage949.h"
+#include "ReportTemplate.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+namespace {
+
+TReportColumns TwoColumns()
+{
+    TXQColumnInfo name = DefaultColumnInfo(QStringLiteral("이름"));
+    TXQColumnInfo addr = DefaultColumnInfo(QStringLiteral("주소"));
+    addr.ColumnHeaderName = QStringLiteral("주 소");
+    addr.ColumnWidth = 40.5;
+    addr.Alignment = kReportCentre;
+    addr.ColumnHeaderAlignment = kReportCentre;
+    addr.Font.Style = 1 | 4;
+    addr.Font.Color = 0x0000FF;
+    return {name, addr};
+}
+
+QByteArray Lines(const QStringList &lines)
+{
+    QByteArray out;
+    for (const QString &l : lines)
+        out += EncodeCp949(l) + "\r\n";
+    return out;
+}
+
+} // namespace
+
+TEST(ReportTemplate, GoldenBytesOfTheDefaultsWithTwoColumns)
+{
+    TXQPreviewInfo info;
+    SetDefaultPreviewInfo(info);
+    const QByteArray expected = Lines({
+        "# Lumitra Plakato 7 Report Template File", "", "PaperSize=A4", "Orientation=0", "Title=Lumitra Report",
+        "RowHeight=4", "LeftMargin=15", "TopMargin=20", "RightMargin=15", "BottomMargin=20",
+        "ColumnHeaderFontName=굴림", "ColumnHeaderFontSize=12", "ColumnHeaderFontColor=0", "ColumnHeaderFontStyle=0",
+        "HeaderDistance=5", "HeaderVisible=1", "HeaderAlignment=2", "HeaderCaption=Lumitra Report", "HeaderShowLine=0",
+        "HeaderFontName=굴림", "HeaderFontSize=16", "HeaderFontColor=0", "HeaderFontStyle=0", "HeaderDistance=5",
+        "FooterVisible=1", "FooterAlignment=0", "FooterCaption=Page {PAGE} / {NUMPAGES},   {DATE}  {TIME}",
+        "FooterShowLine=1", "FooterFontName=굴림", "FooterFontSize=11", "FooterFontColor=0", "FooterFontStyle=0",
+        "OddEvenBackColor=1",
+        "", "# 이름", "", "FieldName=이름", "ColumnHeaderName=이름", "ColumnHeaderAlignment=0", "ColumnWidth=32",
+        "ColumnMargin=3", "Alignment=0", "FontName=굴림", "FontSize=9", "FontColor=0", "FontStyle=0",
+        "", "# 주소", "", "FieldName=주소", "ColumnHeaderName=주 소", "ColumnHeaderAlignment=2", "ColumnWidth=40.5",
+        "ColumnMargin=3", "Alignment=2", "FontName=굴림", "FontSize=9", "FontColor=255", "FontStyle=5"});
+    EXPECT_EQ(ReportTemplateBytes(info, TwoColumns()), expected);
+    // Code page 949 on disk: 굴림 is four bytes.
+    EXPECT_TRUE(expected.contains(QByteArray("ColumnHeaderFontName=\xB1\xBC\xB8\xB2\r\n")));
+}
+
+TEST(ReportTemplate, ReadingRules)
+{
+    const QString head = QStringLiteral("# Lumitra Plakato 7 Report Template File");
+    const QString longCaption = QString(300, QLatin1Char('x'));
+    const struct {
+        const char *what;
+        QStringList lines;
+        std::function<void(const TXQPreviewInfo &, const TReportColumns &)> check;
+        bool ok;
+    } cases[] = {
+        {"empty value keeps the default",
+         {head, "FooterCaption=", "Title=  ", "RowHeight=7"},
+         [](const TXQPreviewInfo &i, const TReportColumns &) {
+             EXPECT_EQ(i.FooterCaption, QStringLiteral("Page {PAGE} / {NUMPAGES},   {DATE}  {TIME}"));
+             EXPECT_EQ(i.Title, QStringLiteral("Lumitra Report"));
+             EXPECT_EQ(i.RowHeight, 7);
+         },
+         true},
+        {"column key before the first FieldName ignored, page key after it too",
+         {"ColumnWidth=50", "FieldName=a", "ColumnWidth=20", "RowHeight=9", "FieldName=a", "fontname = 돋움 "},
+         [](const TXQPreviewInfo &i, const TReportColumns &c) {
+             ASSERT_EQ(c.size(), 2u);
+             EXPECT_EQ(c[0].ColumnWidth, 20);
+             EXPECT_EQ(c[1].ColumnWidth, 32);
+             EXPECT_EQ(c[1].Font.Name, QStringLiteral("돋움"));
+             EXPECT_EQ(i.RowHeight, 4);
+         },
+         true},
+        {"style bits add up, other keys keep their last value",
+         {"HeaderFontStyle=1", "HeaderFontStyle=8", "HeaderFontSize=10", "HeaderFontSize=12", "FieldName=b",
+          "FontStyle=2", "FontStyle=4"},
+         [](const TXQPreviewInfo &i, const TReportColumns &c) {
+             EXPECT_EQ(i.HeaderFont.Style, 9);
+             EXPECT_EQ(i.HeaderFont.Size, 12);
+             ASSERT_EQ(c.size(), 1u);
+             EXPECT_EQ(c[0].Font.Style, 6);
+         },
+         true},
+        {"a value cut to 255 characters",
+         {"HeaderCaption=" + longCaption},
+         [&](const TXQPreviewInfo &i, const TReportColumns &) { EXPECT_EQ(i.HeaderCaption, longCaption.left(255)); },
+         true},
+        {"values the program does not know are passed over",
+         {"PaperSize=A7", "Orientation=5", "HeaderAlignment=9", "PaperSize=B4", "UnknownKey=1"},
+         [](const TXQPreviewInfo &i, const TReportColumns &) {
+             EXPECT_EQ(i.PaperSize, B4);
+             EXPECT_EQ(i.Orientation, XQPPortrait);
+             EXPECT_EQ(i.HeaderAlignment, kReportCentre);
+         },
+         true},
+        {"a bad number stops, keeping what came before and dropping its column",
+         {"RowHeight=6", "FieldName=a", "ColumnWidth=11", "FieldName=b", "ColumnWidth=1,5", "FieldName=c", "TopMargin=1"},
+         [](const TXQPreviewInfo &i, const TReportColumns &c) {
+             EXPECT_EQ(i.RowHeight, 6);
+             ASSERT_EQ(c.size(), 1u);
+             EXPECT_EQ(c[0].FieldName, QStringLiteral("a"));
+             EXPECT_EQ(c[0].ColumnWidth, 11);
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        TXQPreviewInfo info;
+        info.Title = QStringLiteral("stale");
+        TReportColumns cols{DefaultColumnInfo(QStringLiteral("stale"))};
+        QString error;
+        EXPECT_EQ(ParseReportTemplate(Lines(c.lines), info, cols, &error), c.ok) << c.what;
+        EXPECT_EQ(error.isEmpty(), c.ok) << c.what;
+        c.check(info, cols);
+    }
+}
+
+TEST(ReportTemplate, RoundTripThroughAFileKeepsEverythingIncludingA3)
+{
+    QTemporaryDir dir;
+    TXQPreviewInfo info;
+    SetDefaultPreviewInfo(info);
+    info.PaperSize = A3;
+    info.Orientation = XQPLandscape;
+    info.Title = QStringLiteral("고객 목록");
+    info.RowHeight = 4.25;
+    info.HeaderFont = {QStringLiteral("바탕"), 14, -16777201, 3};
+    info.HeaderShowLine = true;
+    info.FooterVisible = false;
+    info.isOddEvenBackColor = false;
+    const QString path = dir.filePath(QStringLiteral("목록.dgp"));
+    QString error;
+    EXPECT_FALSE(SaveReportTemplate(path, info, {}, &error)) << "nothing is written without a column";
+    EXPECT_FALSE(QFile::exists(path));
+    ASSERT_TRUE(SaveReportTemplate(path, info, TwoColumns(), &error)) << error.toStdString();
+    TXQPreviewInfo back;
+    TReportColumns cols;
+    ASSERT_TRUE(LoadReportTemplate(path, back, cols, &error)) << error.toStdString();
+    EXPECT_EQ(ReportTemplateBytes(back, cols), ReportTemplateBytes(info, TwoColumns()));
+    EXPECT_EQ(back.PaperSize, A3);
+    EXPECT_EQ(back.HeaderFont.Color, -16777201);
+    EXPECT_EQ(cols[1].ColumnWidth, 40.5L);
+    // A file that cannot be read changes nothing.
+    EXPECT_FALSE(LoadReportTemplate(dir.filePath(QStringLiteral("none.dgp")), back, cols, &error));
+    EXPECT_EQ(back.PaperSize, A3);
+    EXPECT_EQ(cols.size(), 2u);
+}
+
+TEST(ReportTemplate, DamagedFilesReadOrStopCleanly)
+{
+    TXQPreviewInfo info;
+    SetDefaultPreviewInfo(info);
+    const QByteArray good = ReportTemplateBytes(info, TwoColumns());
+    QRandomGenerator rng(37);
+    for (int i = 0; i < 300; ++i) {
+        QByteArray bad = good;
+        const int at = static_cast<int>(rng.bounded(static_cast<quint32>(bad.size())));
+        if (i % 3 == 0)
+            bad.truncate(at);
+        else
+            for (int k = 0; k < 1 + i % 6 && at + k < bad.size(); ++k)
+                bad[at + k] = static_cast<char>(rng.bounded(256));
+        TXQPreviewInfo back;
+        TReportColumns cols;
+        QString error;
+        ParseReportTemplate(bad, back, cols, &error);
+        EXPECT_LE(cols.size(), 3u);
+        for (const TXQColumnInfo &c : cols)
+            EXPECT_LE(c.FieldName.size(), 255);
+    }
+}
