@@ -1,68 +1,166 @@
-// The preview and print commands of the main window on the current page:
-// preview records the page's labels into a preview window with the sheet's
-// outlines; print records them with the user's printer offsets and sends the
-// pages to the printer. Refusals of the run (no data open, nothing to print)
-// and a failed print are reported in an error box.
+// The print and preview commands of the main window: the print command shows
+// the print-range dialog and then the preview window, from which the pages
+// are printed; the preview command shows the window with the settings as
+// they stand. The road borrows the window's print fields for the command.
 #include "MainCommands.h"
-#include "ModalRunner.h"
+#include "MainPrintRoad.h"
+#include "UPrintMargin.h"
+#include "UPrnPreview.h"
 #include "XQDesigner.h"
-#include "XQPPreview.h"
 #include "frm_Main.h"
-#include "uCommon.h"
 
-#include <QDialog>
-#include <QVBoxLayout>
+#include <QTabWidget>
 
 namespace {
 
-// Label sheets print without the preview's header and footer lines.
-void PrepareLabelPreview(TXQPPreview &preview)
+// The print state the road keeps between commands beyond the window's own
+// fields; a child of the window, made on first use.
+class TPrintRoadStore : public QObject {
+public:
+    using QObject::QObject;
+    TPrintRoadState state;
+};
+
+TPrintRoadState &StoredState(Tfrm_Main &main)
 {
-    preview.Header()->SetVisible(false);
-    preview.Footer()->SetVisible(false);
+    // No meta-object of its own, so it is found by its C++ type.
+    for (QObject *child : main.children())
+        if (auto *store = dynamic_cast<TPrintRoadStore *>(child))
+            return store->state;
+    return (new TPrintRoadStore(&main))->state;
 }
 
 } // namespace
 
-void Tfrm_Main::PrintCurrentPage(bool toPrinter)
+TMainPrintRoadLink::TMainPrintRoadLink(Tfrm_Main &main) : m(main), m_state(StoredState(main))
 {
-    TXQDesigner *d = CurrentDesigner();
-    if (!d)
+    m_state.mnPrnMode = m.mnPrnMode;
+    m_state.nPrnLabels = m.nPrnLabels;
+    m_state.mnSheetRepeatCnt = m.mnSheetRepeatCnt;
+    m_state.mbSetedPrnRange = m.mbSetedPrnRange;
+    m_state.mbSheetEachPrn = m.mbSheetEachPrn;
+    m_state.isSinglePagePreview = m.isSinglePagePreview;
+    m_state.isPrintLabelLayout = m.isPrintLabelLayout;
+    m_state.mbNowPrinting = m.mbNowPrinting;
+    m_state.mbRepeatByField = m.mbRepeatByField != 0;
+    const TMainSettings &s = m.Settings;
+    m_env.ClippingEnabled = s.ClippingEnabled;
+    m_env.ClippingInner = s.ClippingInner;
+    m_env.ClippingOuter = s.ClippingOuter;
+    m_env.ImagePrintMode = s.ImagePrintMode;
+    m_env.XQLabelOutlineWidth = m.XQLabelOutlineWidth;
+    m_env.XQLabelOutlineColor = m.XQLabelOutlineColor;
+    m_env.XQActivePrinter = s.XQActivePrinter;
+    m_env.XQPrinter1 = s.XQPrinter1;
+    m_env.XQPrinter2 = s.XQPrinter2;
+    m_env.XQPrinter1_LeftMargin = s.XQPrinter1_LeftMargin;
+    m_env.XQPrinter1_TopMargin = s.XQPrinter1_TopMargin;
+    m_env.XQPrinter2_LeftMargin = s.XQPrinter2_LeftMargin;
+    m_env.XQPrinter2_TopMargin = s.XQPrinter2_TopMargin;
+    for (int slot = 0; slot < SlotCount(); ++slot)
+        if (TXQDesigner *d = Page(slot))
+            d->PrintState.UsedDB = PageUsedDB(slot);
+}
+
+TMainPrintRoadLink::~TMainPrintRoadLink()
+{
+    m.mnPrnMode = m_state.mnPrnMode;
+    m.nPrnLabels = m_state.nPrnLabels;
+    m.mnSheetRepeatCnt = m_state.mnSheetRepeatCnt;
+    m.mbSetedPrnRange = m_state.mbSetedPrnRange;
+    m.mbSheetEachPrn = m_state.mbSheetEachPrn;
+    m.isSinglePagePreview = m_state.isSinglePagePreview;
+    m.isPrintLabelLayout = m_state.isPrintLabelLayout;
+    m.mbNowPrinting = m_state.mbNowPrinting;
+    m.mbRepeatByField = m_state.mbRepeatByField ? 1 : 0;
+    TMainSettings &s = m.Settings;
+    s.ClippingEnabled = m_env.ClippingEnabled;
+    s.ClippingInner = m_env.ClippingInner;
+    s.ClippingOuter = m_env.ClippingOuter;
+    s.ImagePrintMode = m_env.ImagePrintMode;
+    m.XQLabelOutlineWidth = s.LabelOutlineWidth = m_env.XQLabelOutlineWidth;
+    m.XQLabelOutlineColor = s.LabelOutlineColor = m_env.XQLabelOutlineColor;
+    s.XQActivePrinter = m_env.XQActivePrinter;
+    s.XQPrinter1 = m_env.XQPrinter1;
+    s.XQPrinter2 = m_env.XQPrinter2;
+    s.XQPrinter1_LeftMargin = m_env.XQPrinter1_LeftMargin;
+    s.XQPrinter1_TopMargin = m_env.XQPrinter1_TopMargin;
+    s.XQPrinter2_LeftMargin = m_env.XQPrinter2_LeftMargin;
+    s.XQPrinter2_TopMargin = m_env.XQPrinter2_TopMargin;
+}
+
+int TMainPrintRoadLink::SlotCount() const
+{
+    return static_cast<int>(m.xqDesigner.size());
+}
+
+TXQDesigner *TMainPrintRoadLink::Page(int slot) const
+{
+    if (slot < 0 || slot >= SlotCount() || slot >= static_cast<int>(m.xqChkArray.size()) || !m.xqChkArray[size_t(slot)])
+        return nullptr;
+    return m.xqDesigner[size_t(slot)];
+}
+
+int TMainPrintRoadLink::CurrentSlot() const
+{
+    return m.mnCurrDesigner;
+}
+
+void TMainPrintRoadLink::MakeSlotCurrent(int slot)
+{
+    if (!m.pgDesigner)
         return;
-    d->PrintState.UsedDB = mnCurrDesigner < static_cast<int>(xqUsedDB.size()) && xqUsedDB[mnCurrDesigner];
-    if (!toPrinter) {
-        QDialog dlg(this);
-        dlg.setObjectName(QStringLiteral("frmPrnPreview"));
-        dlg.setWindowTitle(QStringLiteral("인쇄 미리보기"));
-        dlg.resize(800, 900);
-        auto *lay = new QVBoxLayout(&dlg);
-        auto *preview = new TXQPPreview(&dlg);
-        preview->setObjectName(QStringLiteral("prvPreview"));
-        lay->addWidget(preview);
-        PrepareLabelPreview(*preview);
-        const TXQPrintOutcome out = d->Print(preview, true, false, false);
-        if (!out.Ok()) {
-            MsgError(this, out.Message);
+    for (int i = 0; i < m.pgDesigner->count(); ++i)
+        if (QWidget *tab = m.pgDesigner->widget(i); tab && tab->property("Tag").toInt() == slot) {
+            m.SelectPageAt(i);
             return;
         }
-        preview->FitWholePage();
-        ModalRunner::Current().RunDialog(dlg);
+}
+
+TXQDataSet *TMainPrintRoadLink::MemberTable() const
+{
+    const TXQDesigner *d = m.CurrentDesigner();
+    return d ? d->DataSource() : nullptr;
+}
+
+bool TMainPrintRoadLink::PageUsedDB(int slot) const
+{
+    return slot >= 0 && slot < static_cast<int>(m.xqUsedDB.size()) && m.xqUsedDB[size_t(slot)];
+}
+
+QString TMainPrintRoadLink::DesignFileName() const
+{
+    return m.mstrCurrentDGFFile;
+}
+
+QWidget *TMainPrintRoadLink::Owner()
+{
+    return &m;
+}
+
+bool ShowPrinterOffsetDialog(Tfrm_Main &main, QWidget *owner)
+{
+    if (!main.CurrentDesigner())
+        return false;
+    TMainPrintRoadLink link(main);
+    return ShowSetMarginDialog(link, owner ? owner : &main);
+}
+
+void Tfrm_Main::PrintCurrentPage(bool toPrinter)
+{
+    if (!CurrentDesigner())
         return;
-    }
-    TXQPPreview preview;
-    PrepareLabelPreview(preview);
-    const TXQPrintOutcome out = d->Print(&preview, true, false, true);
-    if (!out.Ok()) {
-        MsgError(this, out.Message);
-        return;
-    }
-    if (!preview.DirectPrint())
-        MsgError(this, QStringLiteral("인쇄를 마치지 못했습니다."));
+    TMainPrintRoadLink link(*this);
+    if (toPrinter)
+        FilePrnRangeExecute(link, this);
+    else
+        FilePrnPreviewCmdExecute(link, this);
 }
 
 void Tfrm_Main::BindPrintCommands()
 {
     TCommandList &c = *m_commands;
-    c.Bind("FilePrnPreviewCmd", [this](QObject *) { PrintCurrentPage(false); });
+    c.Bind("FilePrnRange", [this](QObject *) { PrintCurrentPage(true); });
     c.Bind("FilePrintCmd", [this](QObject *) { PrintCurrentPage(true); });
+    c.Bind("FilePrnPreviewCmd", [this](QObject *) { PrintCurrentPage(false); });
 }

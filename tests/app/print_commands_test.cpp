@@ -1,6 +1,11 @@
-// The preview and print commands reached from the main window's own actions
-// on its current page.
+// The print road reached from the main window's own actions on its current
+// page: the print command shows the range dialog and then the preview
+// window; the preview command shows the window with the settings as they are.
+#include "MainPrintRoad.h"
 #include "ModalRunner.h"
+#include "UPrintMargin.h"
+#include "UPrintRange.h"
+#include "UPrnPreview.h"
 #include "XQDesigner.h"
 #include "XQLanguageResource.h"
 #include "XQPPreview.h"
@@ -8,6 +13,11 @@
 #include "frm_Main.h"
 
 #include <QDialog>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,43 +41,93 @@ TXQDesigner &PageWithSheet(Tfrm_Main &w)
 
 } // namespace
 
-TEST(PrintCommands, PreviewShowsThePageRunAndRefusalsAreReported)
+TEST(PrintCommands, PrintGoesThroughTheRangeDialogToThePreviewWindow)
 {
     ScopedTestHome home;
     ScriptedModalRunner runner;
     ScopedModalRunner scope(runner);
     Tfrm_Main w;
     TXQDesigner &d = PageWithSheet(w);
-    d.PrintLabelCount = 8;
     // The print commands are offered with a document open.
     w.mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
     w.SetFileMenuEnabled();
+    ASSERT_TRUE(w.Action("FilePrnRange")->isEnabled());
     ASSERT_TRUE(w.Action("FilePrnPreviewCmd")->isEnabled());
 
-    int pages = -1, current = -1;
-    size_t firstPageObjects = 0;
+    QStringList seen;
+    int pages = -1;
     runner.onDialog = [&](QDialog &dlg) {
-        auto *preview = dlg.findChild<TXQPPreview *>();
-        if (preview) {
-            pages = preview->NumPages();
-            current = preview->CurrentPage();
-            firstPageObjects = preview->Page(0)->Objects().size();
+        seen << dlg.objectName();
+        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
+            range->seLabels->setValue(8);
+            range->Button1->click();
+            return range->result();
         }
-        return 0;
+        if (auto *preview = dynamic_cast<TfrmPrnPreview *>(&dlg)) {
+            pages = preview->CurrentPreview()->NumPages();
+            return int(QDialog::Rejected);
+        }
+        return int(QDialog::Rejected);
+    };
+    EXPECT_TRUE(w.Commands().Execute("FilePrnRange", &w));
+    EXPECT_EQ(seen, (QStringList{"frmPrintRange", "frmPrnPreview"}));
+    EXPECT_EQ(pages, 1); // first-page-only preview of 8 labels on a sheet of 6
+    EXPECT_EQ(w.nPrnLabels, 8);
+    EXPECT_EQ(d.PrintLabelCount, 8);
+    EXPECT_TRUE(w.mbSetedPrnRange);
+    EXPECT_FALSE(w.mbNowPrinting);
+
+    // A cancelled range dialog opens no window.
+    seen.clear();
+    runner.onDialog = [&](QDialog &dlg) {
+        seen << dlg.objectName();
+        return int(QDialog::Rejected);
+    };
+    EXPECT_TRUE(w.Commands().Execute("FilePrnRange", &w));
+    EXPECT_EQ(seen, QStringList{"frmPrintRange"});
+
+    // The preview command: the window at once, every sheet once first-page-only is off.
+    w.isSinglePagePreview = false;
+    seen.clear();
+    runner.onDialog = [&](QDialog &dlg) {
+        seen << dlg.objectName();
+        if (auto *preview = dynamic_cast<TfrmPrnPreview *>(&dlg))
+            pages = preview->CurrentPreview()->NumPages();
+        return int(QDialog::Rejected);
     };
     EXPECT_TRUE(w.Commands().Execute("FilePrnPreviewCmd", &w));
+    EXPECT_EQ(seen, QStringList{"frmPrnPreview"});
     EXPECT_EQ(pages, 2);
-    EXPECT_EQ(current, 1);
-    EXPECT_EQ(firstPageObjects, 6u); // the outlines of a full sheet, no object on the page
     EXPECT_TRUE(runner.messages.isEmpty());
 
-    // A records run without merge data: text 7, no window.
+    // A records run without merge data is refused with text 7 and no window.
     d.PrintRepeatGubun = 3;
-    pages = -1;
-    EXPECT_TRUE(w.Commands().Execute("FilePrintCmd", &w));
+    d.PrintState.DGMPrn = false;
+    w.xqUsedDB.assign(w.xqDesigner.size(), true);
+    seen.clear();
     EXPECT_TRUE(w.Commands().Execute("FilePrnPreviewCmd", &w));
-    EXPECT_EQ(pages, -1);
-    ASSERT_EQ(runner.messages.size(), 2);
+    EXPECT_TRUE(seen.isEmpty());
+    ASSERT_EQ(runner.messages.size(), 1);
     EXPECT_TRUE(runner.messages[0].text.contains(GetLangText(7)));
-    EXPECT_TRUE(runner.messages[1].text.contains(GetLangText(7)));
+}
+
+TEST(PrintCommands, OffsetDialogForTheSettingsDialogStoresIntoTheWindow)
+{
+    ScopedTestHome home;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    Tfrm_Main w;
+    PageWithSheet(w);
+    runner.onDialog = [&](QDialog &dlg) {
+        auto &m = dynamic_cast<TfrmSetMargin &>(dlg);
+        m.seMargin11->setValue(1.2);
+        m.seMargin12->setValue(-0.5);
+        m.btOK->click();
+        return m.result();
+    };
+    EXPECT_TRUE(ShowPrinterOffsetDialog(w, &w));
+    EXPECT_DOUBLE_EQ(double(w.Settings.XQPrinter1_LeftMargin), 1.2);
+    EXPECT_DOUBLE_EQ(double(w.Settings.XQPrinter1_TopMargin), -0.5);
+    EXPECT_EQ(w.Settings.XQActivePrinter, QStringLiteral("Printer1"));
+    EXPECT_DOUBLE_EQ(double(w.CurrentDesigner()->LeftMargin), 1.2);
 }
