@@ -74,6 +74,20 @@ bool TXQPJobSpan::Close()
     return m_inner.EndDoc();
 }
 
+std::unique_ptr<TXQPPrintTarget> MakePrintTarget(const QString &printerName, const std::function<QString()> &askPdf,
+                                                 std::unique_ptr<QPrinter> &printer)
+{
+    if (printerName.isEmpty() || !PrinterNames().contains(printerName)) {
+        const QString file = askPdf ? askPdf() : QString();
+        if (file.isEmpty())
+            return nullptr;
+        return std::make_unique<TXQPPdfTarget>(file);
+    }
+    printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setPrinterName(printerName);
+    return std::make_unique<TXQPPrinterTarget>(*printer);
+}
+
 bool RunPrintAction(TPrintRoadLink &link, TPrintActionPages &pages, int startSlot, TXQPJobSpan &span,
                     const TPageFill &fill, QString &message)
 {

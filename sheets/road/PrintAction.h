@@ -7,7 +7,10 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class QPrinter;
 
 // A target that joins the documents printed through it into one job of the
 // target it wraps: the first document begins the job, each further one
@@ -47,6 +50,12 @@ private:
     int m_documents = 0;
     long double m_w = 0, m_h = 0;
 };
+
+// The target of a print: the named system printer (made into printer), or
+// a PDF file when the name is none of the system's printers; nullptr when
+// the file choice was cancelled.
+std::unique_ptr<TXQPPrintTarget> MakePrintTarget(const QString &printerName, const std::function<QString()> &askPdf,
+                                                 std::unique_ptr<QPrinter> &printer);
 
 // The previews the window keeps, one per page slot (nullptr: none).
 struct TPrintActionPages {

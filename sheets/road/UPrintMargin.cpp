@@ -243,17 +243,9 @@ bool TfrmSetMargin::btTestPrintClick()
     TXQPPreview preview;
     DrawMarginTestPage(preview, h, v, page ? page->LabelOutlineWidth : 0.1L);
     std::unique_ptr<QPrinter> printer;
-    std::unique_ptr<TXQPPrintTarget> target;
-    if (PrinterName.isEmpty() || !PrinterNames().contains(PrinterName)) {
-        const QString file = AskPdfFileName ? AskPdfFileName() : QString();
-        if (file.isEmpty())
-            return false;
-        target = std::make_unique<TXQPPdfTarget>(file);
-    } else {
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setPrinterName(PrinterName);
-        target = std::make_unique<TXQPPrinterTarget>(*printer);
-    }
+    const std::unique_ptr<TXQPPrintTarget> target = MakePrintTarget(PrinterName, AskPdfFileName, printer);
+    if (!target)
+        return false;
     preview.SetPrintTarget(target.get());
     const bool ok = preview.DirectPrint();
     preview.SetPrintTarget(nullptr);

@@ -164,10 +164,10 @@ void TfrmPrnPreview::BuildControls()
         connect(pdf, &QAction::triggered, this, [this] { ChoosePrinter(kPdfPrinterName); });
         ppPrinters->popup(pnPrnName->mapToGlobal(QPoint(5, pnPrnName->height() + 25)));
     });
-    connect(tbFirstPage, &QToolButton::clicked, this, [this] { acPageFirstExecute(); });
-    connect(tbPrevPage, &QToolButton::clicked, this, [this] { acPagePrevExecute(); });
-    connect(tbNextPage, &QToolButton::clicked, this, [this] { acPageNextExecute(); });
-    connect(tbLastPage, &QToolButton::clicked, this, [this] { acPageLastExecute(); });
+    connect(tbFirstPage, &QToolButton::clicked, this, [this] { PageMove(pmFirst); });
+    connect(tbPrevPage, &QToolButton::clicked, this, [this] { PageMove(pmPrev); });
+    connect(tbNextPage, &QToolButton::clicked, this, [this] { PageMove(pmNext); });
+    connect(tbLastPage, &QToolButton::clicked, this, [this] { PageMove(pmLast); });
     connect(tbZPlus, &QToolButton::clicked, this, [this] { tbZPlusClick(); });
     connect(tbZMinus, &QToolButton::clicked, this, [this] { tbZMinusClick(); });
     connect(tbZToFit, &QToolButton::clicked, this, [this] { acZoomToFitExecute(); });
@@ -626,60 +626,32 @@ void TfrmPrnPreview::MoveTo(int slot)
     NavigationUpdate();
 }
 
-void TfrmPrnPreview::acPageFirstExecute()
+void TfrmPrnPreview::PageMove(TPageMove move)
 {
     const std::vector<int> usedSlots = SlotsInUse(m_link);
     if (usedSlots.size() <= 1) {
-        if (TXQPPreview *p = CurrentPreview())
-            p->FirstPage();
+        if (TXQPPreview *p = CurrentPreview()) {
+            switch (move) {
+            case pmFirst: p->FirstPage(); break;
+            case pmPrev: p->PreviousPage(); break;
+            case pmNext: p->NextPage(); break;
+            case pmLast: p->LastPage(); break;
+            }
+        }
         NavigationUpdate();
         return;
     }
-    for (int s : usedSlots)
-        if (Shown(s))
-            return MoveTo(s);
-}
-
-void TfrmPrnPreview::acPageLastExecute()
-{
-    const std::vector<int> usedSlots = SlotsInUse(m_link);
-    if (usedSlots.size() <= 1) {
-        if (TXQPPreview *p = CurrentPreview())
-            p->LastPage();
-        NavigationUpdate();
-        return;
+    // Between pages: the nearest shown page in the direction, or the first or last shown one.
+    int target = -1;
+    for (int s : usedSlots) {
+        if (!Shown(s))
+            continue;
+        if ((move == pmFirst && target < 0) || move == pmLast || (move == pmPrev && s < mnCurrPrv) ||
+            (move == pmNext && s > mnCurrPrv && target < 0))
+            target = s;
     }
-    for (auto it = usedSlots.rbegin(); it != usedSlots.rend(); ++it)
-        if (Shown(*it))
-            return MoveTo(*it);
-}
-
-void TfrmPrnPreview::acPagePrevExecute()
-{
-    const std::vector<int> usedSlots = SlotsInUse(m_link);
-    if (usedSlots.size() <= 1) {
-        if (TXQPPreview *p = CurrentPreview())
-            p->PreviousPage();
-        NavigationUpdate();
-        return;
-    }
-    for (auto it = usedSlots.rbegin(); it != usedSlots.rend(); ++it)
-        if (*it < mnCurrPrv && Shown(*it))
-            return MoveTo(*it);
-}
-
-void TfrmPrnPreview::acPageNextExecute()
-{
-    const std::vector<int> usedSlots = SlotsInUse(m_link);
-    if (usedSlots.size() <= 1) {
-        if (TXQPPreview *p = CurrentPreview())
-            p->NextPage();
-        NavigationUpdate();
-        return;
-    }
-    for (int s : usedSlots)
-        if (s > mnCurrPrv && Shown(s))
-            return MoveTo(s);
+    if (target >= 0)
+        MoveTo(target);
 }
 
 void TfrmPrnPreview::tbZPlusClick()
@@ -722,18 +694,10 @@ void TfrmPrnPreview::ChoosePrinter(const QString &name)
 
 bool TfrmPrnPreview::acPrintExecute()
 {
-    std::unique_ptr<TXQPPrintTarget> target;
     std::unique_ptr<QPrinter> printer;
-    if (PrinterName == kPdfPrinterName || PrinterNames().isEmpty()) {
-        const QString file = AskPdfFileName ? AskPdfFileName() : QString();
-        if (file.isEmpty())
-            return false;
-        target = std::make_unique<TXQPPdfTarget>(file);
-    } else {
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setPrinterName(PrinterName);
-        target = std::make_unique<TXQPPrinterTarget>(*printer);
-    }
+    const std::unique_ptr<TXQPPrintTarget> target = MakePrintTarget(PrinterName, AskPdfFileName, printer);
+    if (!target)
+        return false;
     const bool wasVisible = isVisible();
     hide();
     TXQPJobSpan span(*target);

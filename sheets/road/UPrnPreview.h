@@ -37,10 +37,10 @@ public:
     void GetTotalPageNum();
 
     // ---- commands
-    void acPageFirstExecute();
-    void acPagePrevExecute();
-    void acPageNextExecute();
-    void acPageLastExecute();
+    enum TPageMove { pmFirst, pmPrev, pmNext, pmLast };
+    // The four page actions: within the preview with one page in the
+    // document, else between the shown pages.
+    void PageMove(TPageMove move);
     void tbZPlusClick();
     void tbZMinusClick();
     void acZoomToFitExecute();

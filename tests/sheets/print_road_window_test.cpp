@@ -176,6 +176,35 @@ TEST(PrintPreviewWindow, CurrentPageOnlyAndItsStatus)
     w.grab().save(QStringLiteral("/tmp/road_preview_window.png"));
 }
 
+TEST(PrintPreviewWindow, PageMovesSkipHiddenPages)
+{
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    FakeRoadLink link(4, 1, 1);
+    for (int i = 0; i < 4; ++i) {
+        link.Page(i)->PrintRepeatGubun = 2;
+        link.Page(i)->PrintState.DGMPrn = true;
+    }
+    link.state.mnPrnMode = 3;
+    link.state.mnAryRepeatCnt = {1, 0, 1, 1};
+    TfrmPrnPreview w(link, nullptr);
+    QString message;
+    ASSERT_TRUE(w.PreparePages(true, message));
+    w.show();
+    EXPECT_EQ(w.mnCurrPrv, 0);
+    EXPECT_FALSE(w.tbPrevPage->isEnabled());
+    w.PageMove(TfrmPrnPreview::pmNext);
+    EXPECT_EQ(w.mnCurrPrv, 2); // page 2 has no copies and is skipped
+    EXPECT_EQ(w.lblStatus->text(), QStringLiteral("페이지: 3 of 4 [LT3021 -A4 세로용지]"));
+    w.PageMove(TfrmPrnPreview::pmLast);
+    EXPECT_EQ(w.mnCurrPrv, 3);
+    EXPECT_FALSE(w.tbNextPage->isEnabled());
+    w.PageMove(TfrmPrnPreview::pmPrev);
+    EXPECT_EQ(w.mnCurrPrv, 2);
+    w.PageMove(TfrmPrnPreview::pmFirst);
+    EXPECT_EQ(w.mnCurrPrv, 0);
+}
+
 TEST(PrintPreviewWindow, TotalLineOfAFieldRepeat)
 {
     ScriptedModalRunner runner;
