@@ -148,7 +148,9 @@ bool ShowPrinterOffsetDialog(Tfrm_Main &main, QWidget *owner)
 
 void Tfrm_Main::PrintCurrentPage(bool toPrinter)
 {
-    if (!CurrentDesigner())
+    // The commands are offered with a document open; a key reaching them
+    // without one does nothing.
+    if (!CurrentDesigner() || !DocumentOpen())
         return;
     TMainPrintRoadLink link(*this);
     if (toPrinter)

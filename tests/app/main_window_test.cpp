@@ -67,7 +67,7 @@ const QSet<QString> kOwnCommands = {
     "FileSaveCmd", "FileSaveAsCmd", "FileFileToClip", "FileClipToFile"};
 
 // The page's preview and print.
-const QSet<QString> kPrintCommands = {"FilePrnPreviewCmd", "FilePrintCmd"};
+const QSet<QString> kPrintCommands = {"FilePrnPreviewCmd", "FilePrintCmd", "FilePrnRange"};
 
 class MainWindowTest : public ::testing::Test {
 protected:
