@@ -11,7 +11,37 @@
 void TXQPPageMetafile::Clear()
 {
     m_picture = QPicture();
+    m_source.reset();
     m_screenPixels = QImage();
+}
+
+void TXQPPageMetafile::SetSource(std::shared_ptr<const TXQPPictureSource> source)
+{
+    m_picture = QPicture();
+    m_picture.setBoundingRect(QRect(QPoint(0, 0), m_size));
+    m_screenPixels = QImage();
+    m_source = std::move(source);
+}
+
+const QPicture &TXQPPageMetafile::Picture() const
+{
+    if (m_source && m_picture.isNull()) {
+        {
+            QPainter p(&m_picture);
+            m_source->Paint(p, QRect(QPoint(0, 0), m_size));
+        }
+        m_picture.setBoundingRect(QRect(QPoint(0, 0), m_size));
+    }
+    return m_picture;
+}
+
+QPicture &TXQPPageMetafile::Picture()
+{
+    // The caller may change the recording, so it becomes the content.
+    static_cast<const TXQPPageMetafile &>(*this).Picture();
+    m_source.reset();
+    m_screenPixels = QImage();
+    return m_picture;
 }
 
 void TXQPPageMetafile::SetSize(int w, int h, int ppi)
@@ -24,8 +54,18 @@ void TXQPPageMetafile::SetSize(int w, int h, int ppi)
 
 void TXQPPageMetafile::Play(QPainter &painter, const QRectF &r) const
 {
-    if (m_picture.isNull() || m_size.isEmpty())
+    if (IsEmpty() || m_size.isEmpty())
         return;
+    if (m_source) {
+        painter.save();
+        painter.translate(r.topLeft());
+        painter.setClipRect(QRectF(0, 0, r.width(), r.height()),
+                            painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        painter.scale(r.width() / m_size.width(), r.height() / m_size.height());
+        m_source->Paint(painter, QRect(QPoint(0, 0), m_size));
+        painter.restore();
+        return;
+    }
     painter.save();
     painter.translate(r.topLeft());
     qreal sx = r.width() / m_size.width();
@@ -44,7 +84,7 @@ void TXQPPageMetafile::Play(QPainter &painter, const QRectF &r) const
 
 void TXQPPageMetafile::PlayOnScreen(QPainter &painter, const QRectF &r) const
 {
-    if (m_picture.isNull() || m_size.isEmpty())
+    if (IsEmpty() || m_size.isEmpty())
         return;
     if (r.width() >= m_size.width() && r.height() >= m_size.height()) {
         Play(painter, r);

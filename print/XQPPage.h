@@ -61,22 +61,30 @@ public:
 
 // A recorded page picture of a known size in device pixels at a resolution;
 // it plays stretched into any rectangle without being rendered again.
+// Content that can paint itself into a page picture's pixels on demand, so
+// a picture that is only printed never has to be recorded and played back.
+class TXQPPictureSource {
+public:
+    virtual ~TXQPPictureSource() = default;
+    // Paints into box, the picture's own pixel rectangle.
+    virtual void Paint(QPainter &painter, const QRect &box) const = 0;
+};
+
 class TXQPPageMetafile {
 public:
     void Clear();
     // The picture's extent; drawing outside it is kept but not counted.
     void SetSize(int w, int h, int ppi);
+    // Content painted on demand instead of recorded; the recording is made
+    // only when someone asks for it. Set the size first.
+    void SetSource(std::shared_ptr<const TXQPPictureSource> source);
     int Width() const { return m_size.width(); }
     int Height() const { return m_size.height(); }
     int Ppi() const { return m_ppi; }
-    bool IsEmpty() const { return m_picture.isNull(); }
+    bool IsEmpty() const { return m_picture.isNull() && !m_source; }
     // Whoever asks for the picture to change it makes the screen pixels stale.
-    QPicture &Picture()
-    {
-        m_screenPixels = QImage();
-        return m_picture;
-    }
-    const QPicture &Picture() const { return m_picture; }
+    QPicture &Picture();
+    const QPicture &Picture() const;
     // Stretches the whole picture into r of the painter's coordinates.
     void Play(QPainter &painter, const QRectF &r) const;
     // The same for a screen: shrunk pictures are drawn as pixels first and
@@ -85,7 +93,8 @@ public:
     void PlayOnScreen(QPainter &painter, const QRectF &r) const;
 
 private:
-    QPicture m_picture;
+    mutable QPicture m_picture;
+    std::shared_ptr<const TXQPPictureSource> m_source;
     mutable QImage m_screenPixels;
     QSize m_size;
     int m_ppi = 96;

@@ -4,6 +4,9 @@
 #include "psBarcodeOwner.h"
 
 #include <QPainter>
+#include <QVector>
+
+#include <algorithm>
 
 void TpsMatrix::Initialize()
 {
@@ -116,6 +119,54 @@ void TpsMatrix::Paint(QPainter &painter, const QRect &r, QPoint rc, const TpsBar
 
     painter.save();
     painter.setPen(Qt::NoPen);
+    const auto cellRect = [&](int l, int t, int rr, int b) {
+        if (a == 0)
+            return QRect(l, t, rr - l, b - t);
+        const QPoint p1 = pskit::RotatePoint(QPoint(l, t), rc, a);
+        const QPoint p2 = pskit::RotatePoint(QPoint(rr, b), rc, a);
+        return QRect(QPoint(std::min(p1.x(), p2.x()), std::min(p1.y(), p2.y())),
+                     QPoint(std::max(p1.x(), p2.x()) - 1, std::max(p1.y(), p2.y()) - 1));
+    };
+    const auto colorIndex = [](char code) {
+        const int d = (code - '0') % 2;
+        return d == 0 ? 0 : (d == 1 ? 1 : 2);
+    };
+    const bool lettered = std::any_of(Pixels.begin(), Pixels.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    if (a % 90 == 0 && !lettered) {
+        // Each column's runs of one colour become one rectangle, drawn with
+        // one brush per colour: a recorded or printed symbol then carries a
+        // few hundred rectangles and three brush changes instead of a fill
+        // with its own brush per module. At right angles the runs cover
+        // exactly the pixels of their cells.
+        QVector<QRect> runs[3];
+        for (int c = 0; c < NC; ++c) {
+            const int x = flipH ? NC - 1 - c : c;
+            const int l = left + MulDiv(c, Zoom1, Zoom2);
+            const int rr = left + MulDiv(c + 1, Zoom1, Zoom2);
+            int row = 0;
+            while (row < NR) {
+                const int k = colorIndex(Cell(x, flipV ? NR - 1 - row : row));
+                int end = row + 1;
+                while (end < NR && colorIndex(Cell(x, flipV ? NR - 1 - end : end)) == k)
+                    ++end;
+                if (!(k == 0 && transparent)) {
+                    const QRect run = cellRect(l, top + MulDiv(row, Zoom1, Zoom2), rr, top + MulDiv(end, Zoom1, Zoom2));
+                    if (!run.isEmpty())
+                        runs[k].append(run);
+                }
+                row = end;
+            }
+        }
+        const QColor *colors[3] = {&lightColor, &darkColor, &redColor};
+        for (int k = 0; k < 3; ++k) {
+            if (runs[k].isEmpty())
+                continue;
+            painter.setBrush(*colors[k]);
+            painter.drawRects(runs[k]);
+        }
+        painter.restore();
+        return;
+    }
     // Cell edges by rounded multiples of the module size, so neighbours meet
     // without gaps at every size.
     for (int c = 0; c < NC; ++c) {
@@ -129,17 +180,7 @@ void TpsMatrix::Paint(QPainter &painter, const QRect &r, QPoint rc, const TpsBar
             if (d == 0 && transparent)
                 continue;
             const QColor &color = d == 0 ? lightColor : (d == 1 ? darkColor : redColor);
-            const int t = top + MulDiv(row, Zoom1, Zoom2);
-            const int b = top + MulDiv(row + 1, Zoom1, Zoom2);
-            QRect cell;
-            if (a == 0) {
-                cell = QRect(l, t, rr - l, b - t);
-            } else {
-                const QPoint p1 = pskit::RotatePoint(QPoint(l, t), rc, a);
-                const QPoint p2 = pskit::RotatePoint(QPoint(rr, b), rc, a);
-                cell = QRect(QPoint(std::min(p1.x(), p2.x()), std::min(p1.y(), p2.y())),
-                             QPoint(std::max(p1.x(), p2.x()) - 1, std::max(p1.y(), p2.y()) - 1));
-            }
+            const QRect cell = cellRect(l, top + MulDiv(row, Zoom1, Zoom2), rr, top + MulDiv(row + 1, Zoom1, Zoom2));
             painter.fillRect(cell, color);
             if (code >= 'A' && code <= 'Z') {
                 painter.setPen(darkColor);

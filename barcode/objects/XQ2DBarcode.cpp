@@ -43,30 +43,53 @@ void Apply2DSymbol(TpsBarcodeComponent &engine, const TXQ2DSymbol &s)
     engine.SetBarCode(s.Code);
 }
 
-QPicture Render2DPicture(const TXQ2DSymbol &symbol, int *sideOut)
-{
-    TpsBarcodeComponent engine;
-    Apply2DSymbol(engine, symbol);
-    int modules = 0;
-    try {
-        engine.EncodeBarCode(symbol.Code);
-        modules = std::max(engine.Pixels().NC, engine.Pixels().NR);
-    } catch (const psException &) {
-        // Drawn as the error text below.
-    }
-    // At least eight units a module (with room for the quiet zone), so the
-    // rounding of module edges stays far below a module wherever the
-    // picture is stretched; small symbols keep the dialog's preview size.
-    const int side = std::max(240, 8 * (modules + 4));
-    QPicture picture;
+namespace {
+
+// A symbol encoded once that paints itself wherever it is drawn: on paper
+// the modules go straight to the printer instead of through a recording.
+class T2DSymbolPicture : public TXQPPictureSource {
+public:
+    explicit T2DSymbolPicture(const TXQ2DSymbol &symbol)
     {
-        QPainter p(&picture);
-        engine.PaintBarCode(p, QRect(0, 0, side, side));
+        Apply2DSymbol(m_engine, symbol);
+        int modules = 0;
+        try {
+            m_engine.EncodeBarCode(symbol.Code);
+            modules = std::max(m_engine.Pixels().NC, m_engine.Pixels().NR);
+            m_encoded = true;
+        } catch (const psException &) {
+            // Drawn as the error text.
+        }
+        // At least eight units a module (with room for the quiet zone), so
+        // the rounding of module edges stays far below a module wherever the
+        // picture is stretched; small symbols keep the dialog's preview size.
+        m_side = std::max(240, 8 * (modules + 4));
     }
-    picture.setBoundingRect(QRect(0, 0, side, side));
-    if (sideOut)
-        *sideOut = side;
-    return picture;
+    int Side() const { return m_side; }
+    // A symbol that failed shows its error as text, whose size follows the
+    // resolution of the device it is painted on; only a recording keeps it
+    // the size it has on screen.
+    bool Encoded() const { return m_encoded; }
+    void Paint(QPainter &painter, const QRect &box) const override { m_engine.PaintBarCode(painter, box); }
+
+private:
+    // Painting lays out the matrix for the box it is given.
+    mutable TpsBarcodeComponent m_engine;
+    int m_side = 0;
+    bool m_encoded = false;
+};
+
+} // namespace
+
+void Render2DPicture(const TXQ2DSymbol &symbol, TXQPPageMetafile &picture)
+{
+    auto source = std::make_shared<T2DSymbolPicture>(symbol);
+    picture.Clear();
+    picture.SetSize(source->Side(), source->Side(), 96);
+    const bool encoded = source->Encoded();
+    picture.SetSource(std::move(source));
+    if (!encoded)
+        picture.Picture(); // records it and drops the source
 }
 
 QString GetBcType(int index)
@@ -175,11 +198,7 @@ void TXQ2DBarcode::UpdateBarcode()
     // 2D object of the page).
     if (!FPicture.IsEmpty() && SameSymbol(s, FRendered))
         return;
-    int side = 0;
-    const QPicture picture = Render2DPicture(s, &side);
-    FPicture.Clear();
-    FPicture.SetSize(side, side, 96);
-    FPicture.Picture() = picture;
+    Render2DPicture(s, FPicture);
     FRendered = s;
     Repaint();
 }

@@ -35,7 +35,7 @@ struct TXQ2DSymbol {
 void Apply2DSymbol(TpsBarcodeComponent &engine, const TXQ2DSymbol &symbol);
 // The symbol as a square vector picture, with enough units a module that
 // stretching it anywhere keeps the modules even; its side is returned too.
-QPicture Render2DPicture(const TXQ2DSymbol &symbol, int *side = nullptr);
+void Render2DPicture(const TXQ2DSymbol &symbol, TXQPPageMetafile &picture);
 
 // 0 "bcQRCode", 1 "bcDataMatrix", any other index the empty text; and back
 // ("bcDataMatrix" 1, every other text 0).

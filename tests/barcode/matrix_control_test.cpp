@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "ModalRunner.h"
+#include "Numbers.h"
 #include "psBarcodeWidget.h"
 #include "psGS1.h"
 
 #include <QImage>
 #include <QPainter>
+
+#include <algorithm>
+#include <random>
 
 namespace {
 
@@ -406,4 +410,48 @@ TEST(MatrixControl, WidgetRefusesUnsupportedAndPaintsWithoutClipboard)
     // With auto size, setting options on an empty text reports the error.
     bc.SetBarCode(QString());
     EXPECT_THROW(bc.SetOptions(boAutoSize), psBarcodeException);
+}
+
+// Runs of equal modules are drawn as one rectangle; every module must still
+// get exactly its own pixels, at module sizes that do not divide evenly.
+TEST(MatrixPainter, EveryModuleKeepsExactlyItsPixels)
+{
+    std::mt19937 random(20261213);
+    const char codes[] = {'0', '1', '2', '3', '/'};
+    const QRgb colorOf[] = {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0, 0, 0),
+                            qRgb(255, 0, 0)};
+    for (const int modules : {21, 37, 57}) {
+        for (const int side : {100, 150, 333}) {
+            TpsMatrix m;
+            m.InitializeWH(modules, modules);
+            std::vector<int> kinds(static_cast<size_t>(modules * modules));
+            for (int y = 0; y < modules; ++y)
+                for (int x = 0; x < modules; ++x) {
+                    // Long runs as well as single modules.
+                    const int k = (y > 0 && random() % 3 == 0) ? kinds[static_cast<size_t>(x + (y - 1) * modules)]
+                                                                : static_cast<int>(random() % 5);
+                    kinds[static_cast<size_t>(x + y * modules)] = k;
+                    m.Point2D(x, y, codes[k]);
+                }
+            QImage img(side, side + 7, QImage::Format_RGB32);
+            img.fill(QColor(128, 128, 128));
+            {
+                QPainter p(&img);
+                m.Paint(p, QRect(0, 0, side, side + 7), QPoint(side / 2, side / 2), nullptr);
+            }
+            const auto edge = [&m](int i) { return MulDiv(i, m.Zoom1, m.Zoom2); };
+            int wrong = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    QRgb want = qRgb(128, 128, 128);
+                    for (int c = 0; c < modules; ++c)
+                        if (x >= edge(c) && x < edge(c + 1))
+                            for (int r = 0; r < modules; ++r)
+                                if (y >= edge(r) && y < edge(r + 1))
+                                    want = colorOf[kinds[static_cast<size_t>(c + r * modules)]];
+                    wrong += (img.pixel(x, y) & 0xFFFFFF) != (want & 0xFFFFFF);
+                }
+            EXPECT_EQ(wrong, 0) << modules << " modules in " << side << " pixels";
+        }
+    }
 }

@@ -254,3 +254,76 @@ TEST(PaintBox, MarginsFollowTheZoomOfThePreview)
 }
 
 } // namespace
+
+namespace {
+
+// Painted content: rectangles of two colours, as a symbol's modules are.
+class CountingSource : public TXQPPictureSource {
+public:
+    mutable int paints = 0;
+    void Paint(QPainter &p, const QRect &box) const override
+    {
+        ++paints;
+        p.fillRect(box, Qt::white);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        const QVector<QRect> bars = {QRect(3, 3, 10, 40), QRect(20, 5, 7, 7), QRect(box.width() - 9, 0, 9, 9)};
+        p.drawRects(bars);
+        p.setBrush(Qt::blue);
+        p.drawRect(QRect(box.width() / 2, box.height() / 2, 11, 13));
+    }
+};
+
+QImage PlayInto(const TXQPPageMetafile &m, QSize size)
+{
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QPainter p(&img);
+    m.Play(p, QRectF(4, 6, size.width() - 8, size.height() - 12));
+    return img;
+}
+
+} // namespace
+
+// A picture painted on demand shows what its recording shows, is recorded
+// only when someone asks for the recording, and stops being painted on
+// demand once the recording is handed out to be changed.
+TEST(PageMetafile, PaintedOnDemandMatchesItsRecording)
+{
+    auto source = std::make_shared<CountingSource>();
+    TXQPPageMetafile direct;
+    direct.SetSize(60, 50, 96);
+    direct.SetSource(source);
+    EXPECT_FALSE(direct.IsEmpty());
+    const QImage painted = PlayInto(direct, QSize(68, 62));
+    EXPECT_EQ(source->paints, 1);
+
+    TXQPPageMetafile copy = direct; // shares the source
+    const TXQPPageMetafile &asConst = copy;
+    EXPECT_FALSE(asConst.Picture().isNull());
+    EXPECT_EQ(asConst.Picture().boundingRect(), QRect(0, 0, 60, 50));
+    EXPECT_EQ(source->paints, 2);
+    TXQPPageMetafile recorded;
+    recorded.SetSize(60, 50, 96);
+    recorded.Picture() = asConst.Picture();
+    const QImage replayed = PlayInto(recorded, QSize(68, 62));
+    int differ = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            if (replayed.pixel(x, y) != painted.pixel(x, y)) {
+                if (differ < 10) ADD_FAILURE() << x << "," << y << " " << std::hex << replayed.pixel(x, y) << " vs " << painted.pixel(x, y);
+                ++differ;
+            }
+    EXPECT_EQ(differ, 0);
+
+    // Handing out the recording for change ends painting on demand.
+    copy.Picture();
+    PlayInto(copy, QSize(68, 62));
+    EXPECT_EQ(source->paints, 2);
+    PlayInto(direct, QSize(68, 62));
+    EXPECT_EQ(source->paints, 3);
+
+    direct.Clear();
+    EXPECT_TRUE(direct.IsEmpty());
+    EXPECT_EQ(PlayInto(direct, QSize(20, 20)).pixel(10, 10), qRgb(255, 0, 0));
+}
