@@ -82,7 +82,6 @@ void Tfrm_Main::BindShellCommands()
     c.Bind("HelpAboutCmd", [this](QObject *) { HelpAboutCmdExecute(); });
     c.Bind("viewNoticeCmd", [this](QObject *) { viewNoticeCmdExecute(); });
     c.Bind("FileEnvironmentCmd", [this](QObject *) { EnvironmentShow(1); });
-    ShowNoticeRequest = [this] { ShowNoticeWindow(); };
 }
 
 void Tfrm_Main::HelpLinkExecute(const QString &command)
