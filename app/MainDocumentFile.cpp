@@ -51,6 +51,7 @@ void ShowSheetOnPage(TXQDesigner &d, const TSheetRecord &r)
 bool Tfrm_Main::SaveToLumitraFile(const QString &FileName)
 {
     TXQDesignDocument &doc = *m_document;
+    StoreBindingIntoPage();
     // Lent for the write only: the container never frees them.
     int k = 0;
     for (int i = 0; i < mnDesignerCnt && k < TXQDesignDocument::kMaxPages; ++i)
@@ -116,5 +117,6 @@ bool Tfrm_Main::LoadFromLumitraFile(const QString &FileName)
     mnCurrDesigner = before;
     mstrCurrentDGFFile = FileName;
     mbModifyFlag = false;
+    XQDesignerAfterLoadFromFile(CurrentDesigner());
     return true;
 }

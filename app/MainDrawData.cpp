@@ -1,4 +1,5 @@
 // The drawing tools of the main window and its data-management command.
+#include "ActiveMembers.h"
 #include "MainDataLink.h"
 #include "ModalRunner.h"
 #include "UDataManager.h"
@@ -22,6 +23,16 @@ const char *const kDrawCommands[] = {
     "XQ2DBarCodeCmd", "XQBarcodeCmd", "XQZipBarcodeCmd", "XQLineCmd",  "XQArrowCmd",     "XQRectCmd",
     "XQRoundRectCmd", "XQCircleCmd", "XQTableCmd",   "XQGradRectCmd", "XQWordartCmd",  "XQClipArtCmd",
     "XQImageCmd",     "XQReadMP3Cmd", "XQDspDirFileCmd"};
+
+// Two or more of the page's label marks, from 0 to its label count, are set.
+bool LabelsDesignedOneByOne(const TXQDesigner &d)
+{
+    const int count = std::clamp(d.SheetInfo().LabelRows * d.SheetInfo().LabelCols, 0, TXQDesigner::kMaxLabel);
+    int marked = 0;
+    for (int i = 0; i <= count; ++i)
+        marked += d.Labels[i] ? 1 : 0;
+    return marked >= 2;
+}
 
 bool IsTextKind(TObjectType t)
 {
@@ -149,6 +160,10 @@ void Tfrm_Main::DataCreateOpenCmdExecute()
         MsgInfo(this, QStringLiteral("복수 페이지를 이용한 라벨 편집잡업은 데이터 기능을 제공하지 않습니다."));
         return;
     }
+    if (d && LabelsDesignedOneByOne(*d)) {
+        MsgInfo(this, QStringLiteral("복수 라벨 편집작업은 데이터 기능을 제공하지 않습니다."));
+        return;
+    }
     if (!frmDM)
         return;
     isEditingOnly = false;
@@ -171,6 +186,15 @@ void Tfrm_Main::SetDataBtnEnabled()
     const bool open = MemberTableOpen();
     const bool inUse = mnCurrDesigner < static_cast<int>(xqChkArray.size()) && xqChkArray[mnCurrDesigner];
     TXQDesigner *d = CurrentDesigner();
+    // 1. A current member whose first field holds a value.
+    const bool current = open && !dsActiveMember->FirstFieldNull();
+    for (const char *cmd : {"DataFirstCmd", "DataPreCmd", "DataNextCmd", "DataLastCmd", "DataSearchCmd"})
+        m_commands->SetEnabled(cmd, current);
+    // 2.
+    if (!inUse)
+        m_commands->SetEnabled("XQDataCmd", false);
+    else if (CurrentPageShowsOutline())
+        m_commands->SetEnabled("XQDataCmd", current);
     m_commands->SetEnabled("DataCurrentCmd", open);
     m_commands->SetEnabled("DataCloseCmd", open);
     m_commands->SetEnabled("DataSaveAsCmd", open);
@@ -239,12 +263,12 @@ void TMainDataManagerLink::SetDataGridColumnWidths(int width)
 
 void TMainDataManagerLink::CloseActiveMember()
 {
-    // The window keeps no member table of its own yet: nothing is connected.
+    m.CloseActiveMemberTable();
 }
 
-bool TMainDataManagerLink::LabelDesignHandOver(int, bool, bool)
+bool TMainDataManagerLink::LabelDesignHandOver(int slot, bool simpleData, bool newDesign)
 {
-    // The label-design step (sheet choice and field placement) is not part of
-    // the window yet: the hand-over ends early and nothing is bound.
-    return false;
+    // The field-placement step of a full data file is not part of the window
+    // yet: that hand-over ends early and nothing is bound.
+    return simpleData && m.SimpleDataHandOver(slot, newDesign);
 }

@@ -211,8 +211,12 @@ void ReadProgramSettings(TRegistry &reg, const TSettingsEnvironment &env, TMainS
     s.XQImageDir = v["7ImageDir"].toString();
     s.XQTemplateDir = v["7TemplateDir"].toString();
 
-    if (s.DriveNameChk)
-        return;
+    if (!s.DriveNameChk)
+        RepairStoredFolders(reg, s);
+}
+
+bool RepairStoredFolders(TRegistry &reg, TMainSettings &s)
+{
     struct Repair {
         const char *name;
         std::vector<QString *> fields;
@@ -229,16 +233,19 @@ void ReadProgramSettings(TRegistry &reg, const TSettingsEnvironment &env, TMainS
         {"DefaultDesignPath", {&s.XQDesignDir, &s.XQDesignDir2}},
         {"HomePath", {}},
     };
+    bool any = false;
     for (const Repair &r : repairs) {
         if (!reg.ValueExists(r.name))
             continue;
         QString fixed;
         if (!RepairDoubledSeparator(reg.ReadString(r.name), fixed))
             continue;
+        any = true;
         reg.WriteString(r.name, fixed);
         for (QString *f : r.fields)
             *f = fixed;
     }
+    return any;
 }
 
 void WriteCloseSettings(TRegistry &reg, const TCloseViewState &v)

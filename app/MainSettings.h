@@ -87,6 +87,11 @@ void WriteCloseSettings(TRegistry &reg, const TCloseViewState &v);
 // false when the value holds no doubled separator.
 bool RepairDoubledSeparator(const QString &value, QString &repaired);
 
+// The path repair on the open settings key: every stored folder holding a
+// doubled separator is collapsed, written back and put into its fields.
+// True when any value needed it.
+bool RepairStoredFolders(TRegistry &reg, TMainSettings &s);
+
 // A stored default path with the documents marker (in either spelling) turned
 // into the documents folder; other paths unchanged.
 QString ResolveDocumentsMarker(const QString &stored, const QString &documentsDir);

@@ -138,13 +138,8 @@ Tfrm_SelectSheet *InstallSheetSelection(Tfrm_Main &main, TfrmDM &dm)
     frm_SelectSheet = dialog;
 
     main.ShowSelectSheetRequest = [dialog] { dialog->PostShowSelectSheet(); };
-    // Until a notice window exists, the start goes on to the sheet choice as
-    // the notice window does when it closes.
-    if (!main.ShowNoticeRequest)
-        main.ShowNoticeRequest = [&main, dialog] {
-            if (main.mbShowSelectSheet)
-                dialog->PostShowSelectSheet();
-        };
+    // The notice window shown at start hands over to the sheet choice when it closes.
+    main.ShowNoticeRequest = [&main] { main.ShowNoticeWindow(); };
     main.ApplyDefaultSheet = [&main, dialog] {
         bool found = false;
         dialog->Guarded([&] {

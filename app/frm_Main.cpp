@@ -924,7 +924,7 @@ void Tfrm_Main::BuildClientArea()
     spActiveMember->setCursor(Qt::SplitVCursor);
     dgActiveMember = new QTableView(pageArea);
     dgActiveMember->setObjectName(QStringLiteral("dgActiveMember"));
-    dgActiveMember->setFixedHeight(150);
+    dgActiveMember->setFixedHeight(100);
     pageColumn->addWidget(pgDesigner, 1);
     pageColumn->addWidget(spActiveMember);
     pageColumn->addWidget(dgActiveMember);
@@ -1018,6 +1018,8 @@ void Tfrm_Main::BindCommands()
     BindDocumentCommands();
     BindPrintCommands();
     BindLabelCommands();
+    BindShellCommands();
+    BindMergeDataCommands();
 }
 
 // ---------------------------------------------------------------- events
@@ -1028,7 +1030,8 @@ void Tfrm_Main::FormCreate(const QStringList &arguments)
     // shares: the one installed beside this program, in this session.
     EndLauncherOfThisSession(QApplication::applicationDirPath() + QStringLiteral("/Plakato8_Launcher"));
     // 2. The menu bar is part of the window; nothing to remove.
-    // 3. The notice page is fetched by the notice line's own code.
+    // 3.
+    StartNoticeLine();
     // 4.
     lbl2->setText(QStringLiteral("Build: ") + GetFileVersionText(QApplication::applicationFilePath())
                   + QStringLiteral("   "));
@@ -1047,6 +1050,7 @@ void Tfrm_Main::FormCreate(const QStringList &arguments)
         XQMyDocumentsDir += '/';
     // 10.
     GetReginfo();
+    RepairProgramFoldersAtStart();
     // 11. The temp folder holds the user's work in progress: private to the user.
     for (const QString &dir : {Settings.XQTempDir, Settings.XQImageDir, Settings.XQHelpDir})
         if (!dir.isEmpty())
@@ -1275,7 +1279,8 @@ void Tfrm_Main::closeEvent(QCloseEvent *event)
             return;
         }
     }
-    // 3. The launcher replacement runs here once it exists.
+    // 3.
+    LauncherReplacementCheck();
     event->accept();
 }
 
@@ -1287,11 +1292,6 @@ void Tfrm_Main::FormDestroy()
     } catch (...) {
     }
     msBuffer.reset();
-}
-
-void Tfrm_Main::OpenActiveMember(int, int, const QString &)
-{
-    // The member table of the labels is bound by the data commands.
 }
 
 // ---------------------------------------------------------------- pages

@@ -249,10 +249,56 @@ public:
     void DataCreateOpenCmdExecute();
     void DataSearchPostNoCmdExecute();
     void SetDataBtnEnabled();
-    bool MemberTableOpen() const { return false; } // the member table of the labels is not kept yet
+    bool MemberTableOpen() const;
+    // ---- the member records of the labels (MainMergeData.cpp)
+    class TActiveMemberSet *dsActiveMember = nullptr;
+    void CloseActiveMemberTable();
+    void dsActiveMemberDataChange();
+    void dgActiveMemberExit();
+    void DataCloseCmdExecute();
+    void DataCurrentCmdExecute();
+    void DataSearchCmdExecute();
+    // Save: the window's binding goes into the current page; load: the page's
+    // binding comes back, its data file re-chosen when it has moved.
+    void StoreBindingIntoPage();
+    void XQDesignerAfterLoadFromFile(TXQDesigner *page);
+    // One data-field object for each field of the simple address layout on
+    // the current page, stopping at the first it has no place for; the count.
+    int AddSimpleObject();
+    void FileNewFromWizard(int Gubun);
+    // The label-design step of the data manager's close for a simple address
+    // file; false when it ended early and nothing is bound.
+    bool SimpleDataHandOver(int slot, bool newDesign);
     std::vector<bool> xqUsedDB;                   // per page slot: bound to merge data
     int mbRepeatByField = 0;
     TMainDataManagerLink &DataManagerLink() { return *m_dataManagerLink; }
+
+    // ---- shell dialogs and web links (MainShellDialogs.cpp)
+    std::function<void(const QUrl &)> OpenUrl; // the desktop's opener; tests record addresses instead
+    class TNoticeLine *NoticeLine = nullptr;
+    void HelpLinkExecute(const QString &command);
+    void HelpAboutCmdExecute();
+    void viewNoticeCmdExecute();
+    // The notice window, modally; it hands over to the sheet dialog when it closes.
+    void ShowNoticeWindow();
+    void EnvironmentShow(int mode);
+    // The folder of the running executable ("/"-ended), which holds the launcher.
+    QString XQProgramDir;
+    // Starts a program with arguments, detached and without a shell; tests record instead.
+    std::function<bool(const QString &program, const QStringList &arguments)> StartDetached;
+    // The launcher with no argument: it looks for updates itself.
+    bool StartLauncher();
+    // The printer-offset dialog of the settings dialog's test page.
+    std::function<void(QWidget *owner)> ShowPrinterOffsetDialog;
+    // The stored default folders made usable: the documents marker resolved
+    // and each folder created, falling back to the documents folder's defaults.
+    void SetDefaultPath();
+    // The settings dialog's repair of the program folders, once at start.
+    void RepairProgramFoldersAtStart();
+    // The launcher's replacement by a newer one, the last step of a close that goes on.
+    void LauncherReplacementCheck();
+    int LastLauncherCheck = -1; // what the last check ended with (TLauncherCheck)
+    std::function<void(class TfrmUpdate &)> OnUpdateWindow; // tests watch the download window
 
     // ---- view
     void ViewToolBar(const QString &command);
@@ -304,6 +350,9 @@ private:
     QToolBar *MakeToolBar(const char *name, const char16_t *title, int width, const QStringList &commands);
 
     void BindDrawAndDataCommands();
+    void BindShellCommands();
+    void BindMergeDataCommands();
+    void StartNoticeLine();
     void BindDocumentCommands();
     void AttachPageEvents(TXQDesigner *d);
     bool AskSaveBeforeLeaving(QObject *sender);

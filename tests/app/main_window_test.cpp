@@ -69,6 +69,14 @@ const QSet<QString> kOwnCommands = {
 // The page's preview and print.
 const QSet<QString> kPrintCommands = {"FilePrnPreviewCmd", "FilePrintCmd", "FilePrnRange"};
 
+// The Help menu, the about box and the notice switch.
+const QSet<QString> kShellCommands = {"HelpContentsCmd", "HelpVideoCmd", "HelpShopsCmd", "HelpHomeCmd",
+                                      "HelpRemote",      "HelpAboutCmd", "viewNoticeCmd", "FileEnvironmentCmd"};
+
+// The member records of the labels: navigation, close and the two searches.
+const QSet<QString> kMergeDataCommands = {"DataFirstCmd", "DataPreCmd",    "DataNextCmd",        "DataLastCmd",
+                                          "DataCloseCmd", "DataSearchCmd", "DataSearchPostNoCmd", "DataCurrentCmd"};
+
 class MainWindowTest : public ::testing::Test {
 protected:
     ScopedTestHome home;
@@ -95,7 +103,8 @@ TEST_F(MainWindowTest, EveryCommandOfALaterPartIsDisabledWithoutHandler)
             QStringList{"ImageEditCmd", "Image90CWCmd", "mnuS_ImgUC", "ImageHFlipCmd", "ImageVFlipCmd"}.contains(name);
         const bool own =
             kOwnCommands.contains(name) || wiredTool || name == "DataCreateOpenCmd" || name == "DataSearchPostNoCmd" || editCommand || pictureCommand
-            || kPrintCommands.contains(name);
+            || kPrintCommands.contains(name) || kShellCommands.contains(name)
+            || kMergeDataCommands.contains(name);
         EXPECT_EQ(w.Commands().HasHandler(name), own) << name.toStdString();
         if (!own) {
             EXPECT_FALSE(a->isEnabled()) << name.toStdString();

@@ -1,0 +1,397 @@
+// The member records merged into the labels, in the main window: the member
+// table and its grid under the page, the binding of every page to it, the
+// navigation, close, search and postal-code commands.
+#include "ActiveMembers.h"
+#include "DataConnection.h"
+#include "DataDB.h"
+#include "ModalRunner.h"
+#include "MainDataLink.h"
+#include "Progress.h"
+#include "UDataManager.h"
+#include "XQDData.h"
+#include "XQDesigner.h"
+#include "frm_Main.h"
+#include "uCommon.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlRecord>
+#include <QTableView>
+
+bool Tfrm_Main::MemberTableOpen() const
+{
+    return dsActiveMember && dsActiveMember->IsOpen();
+}
+
+void Tfrm_Main::BindMergeDataCommands()
+{
+    dsActiveMember = new TActiveMemberSet(this);
+    dgActiveMember->setFixedHeight(100);
+    dgActiveMember->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dgActiveMember->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(dsActiveMember, &TXQRecordSource::DataChange, this, [this] { dsActiveMemberDataChange(); });
+    TCommandList &c = *m_commands;
+    c.Bind("DataFirstCmd", [this](QObject *) { dsActiveMember->SetRecNo(0); });
+    c.Bind("DataPreCmd", [this](QObject *) { dsActiveMember->SetRecNo(dsActiveMember->RecNo() - 1); });
+    c.Bind("DataNextCmd", [this](QObject *) { dsActiveMember->SetRecNo(dsActiveMember->RecNo() + 1); });
+    c.Bind("DataLastCmd", [this](QObject *) { dsActiveMember->SetRecNo(dsActiveMember->RecordCount() - 1); });
+    c.Bind("DataCloseCmd", [this](QObject *) { DataCloseCmdExecute(); });
+    c.Bind("DataCurrentCmd", [this](QObject *) { DataCurrentCmdExecute(); });
+    c.Bind("DataSearchCmd", [this](QObject *) { DataSearchCmdExecute(); });
+    SetDataBtnEnabled();
+}
+
+void Tfrm_Main::OpenActiveMember(int Mode, int GroupID, const QString &ixField)
+{
+    if (!dsActiveMember)
+        return;
+    // 1.-4. A select mode other than 1 or 2 binds every member.
+    const QString filter = ActiveMemberFilter(Mode, GroupID);
+    if (!frmDM || !frmDM->connData1.Connected()
+        || !dsActiveMember->Open(frmDM->connData1.Database(), filter, ActiveMemberOrder(ixField))) {
+        dsActiveMember->Close();
+        dgActiveMember->setModel(nullptr);
+        SetDataBtnEnabled();
+        return;
+    }
+    dgActiveMember->setModel(dsActiveMember->Model());
+    for (const QString &hidden : {FieldSelect, FieldGroupNo, FieldMemberNo}) {
+        const int col = dsActiveMember->Model()->record().indexOf(hidden);
+        if (col >= 0)
+            dgActiveMember->setColumnHidden(col, true);
+    }
+    connect(dgActiveMember->selectionModel(), &QItemSelectionModel::currentRowChanged, dsActiveMember,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    dsActiveMember->SetRecNo(current.row());
+            });
+    // Every page in use shows the current member.
+    for (size_t i = 0; i < xqDesigner.size(); ++i)
+        if (xqChkArray[i] && xqDesigner[i])
+            xqDesigner[i]->SetDataSource(dsActiveMember);
+    // 5.
+    if (DocumentOpen())
+        if (TXQDesigner *d = CurrentDesigner())
+            d->SetModified(true);
+    dsActiveMemberDataChange();
+}
+
+void Tfrm_Main::CloseActiveMemberTable()
+{
+    if (!dsActiveMember)
+        return;
+    dgActiveMember->setModel(nullptr);
+    dsActiveMember->Close();
+}
+
+void Tfrm_Main::dsActiveMemberDataChange()
+{
+    if (!mbNowPrinting) {
+        SetDataBtnEnabled();
+        lblShowLabelInfo->setText(QString::asprintf("현재 구성원 / 총 구성원 : %d / %d",
+                                                    dsActiveMember->RecordCount() ? dsActiveMember->RecNo() + 1 : 0,
+                                                    dsActiveMember->RecordCount()));
+        if (dsActiveMember->IsOpen() && dsActiveMember->RecordCount() > 0) {
+            const QModelIndex at = dsActiveMember->Model()->index(dsActiveMember->RecNo(), 0);
+            if (dgActiveMember->currentIndex().row() != at.row())
+                dgActiveMember->setCurrentIndex(at);
+        }
+    }
+    if (QAbstractItemModel *model = dgActiveMember->model())
+        for (int i = 0; i < model->columnCount(); ++i)
+            dgActiveMember->setColumnWidth(i, 120);
+}
+
+void Tfrm_Main::dgActiveMemberExit()
+{
+    if (dsActiveMember)
+        dsActiveMember->Post();
+}
+
+void Tfrm_Main::DataCloseCmdExecute()
+{
+    if (TXQDesigner *d = CurrentDesigner()) {
+        d->UsedDB = false;
+        d->CurrentMDBFile.clear();
+    }
+    if (mnCurrDesigner >= 0 && mnCurrDesigner < static_cast<int>(xqUsedDB.size()))
+        xqUsedDB[mnCurrDesigner] = false;
+    CloseActiveMemberTable();
+    if (frmDM && frmDM->connData1.Connected())
+        frmDM->connData1.Close();
+    mData.mstrCurrentMDBFile.clear();
+    SetDataBtnEnabled();
+    lblShowLabelInfo->clear();
+}
+
+void Tfrm_Main::DataSearchCmdExecute()
+{
+    if (!dsActiveMember->Active())
+        return;
+    TfrmDataSearch dlg(this);
+    for (const QString &f : dsActiveMember->FieldNames())
+        if (f != FieldSelect && f != FieldGroupNo && f != FieldMemberNo)
+            dlg.cbFieldName->addItem(f);
+    dlg.cbFieldName->setCurrentIndex(0);
+    if (ModalRunner::Current().RunDialog(dlg) != QDialog::Accepted)
+        return;
+    dsActiveMember->LocatePrefix(dlg.cbFieldName->currentText(), dlg.edKeyword->text());
+}
+
+
+// ---------------------------------------------------------------- the binding in the design file
+
+void Tfrm_Main::StoreBindingIntoPage()
+{
+    TXQDesigner *d = CurrentDesigner();
+    if (!d)
+        return;
+    d->CurrentDataMode = mData.mstrDataMode;
+    d->CurrentMDBFile = mData.mstrCurrentMDBFile;
+    d->CurrentSelectMode = mData.mnCurrentSelectMode;
+    d->CurrentIndexField = mData.mstrCurrentIndexField;
+    d->CurrentGroupID = MemberTableOpen() ? dsActiveMember->Value(FieldGroupNo).toInt() : 0;
+}
+
+void Tfrm_Main::XQDesignerAfterLoadFromFile(TXQDesigner *page)
+{
+    if (!page)
+        return;
+    const int slot = static_cast<int>(std::find(xqDesigner.begin(), xqDesigner.end(), page) - xqDesigner.begin());
+    // 1.
+    if (page->CurrentMDBFile.isEmpty()) {
+        page->SetModified(false);
+        return;
+    }
+    // 2.
+    if (mbODOpend) {
+        mbODOpend = false;
+        return;
+    }
+    // 3.
+    bool rechosen = false;
+    if (!QFileInfo::exists(page->CurrentMDBFile)) {
+        MsgInfo(this, QStringLiteral("연결된 '") + QFileInfo(page->CurrentMDBFile).fileName()
+                          + QStringLiteral("' 파일위치가 변경되어 열 수 없습니다.  자료파일을 다시 선택하세요.")
+                          + QStringLiteral("\nDB원본 위치 : ") + page->CurrentMDBFile);
+        const bool address = page->CurrentDataMode == QLatin1String("DM_ADDRESS");
+        QFileDialog dlg(this, address ? QStringLiteral("주소록 열기") : QStringLiteral("자료 열기"), mData.mstrCurrentMDBFile.isEmpty() ? Settings.XQDataDir : QFileInfo(mData.mstrCurrentMDBFile).path(),
+                        QStringLiteral("MDB Files(*.mdb)"));
+        dlg.setObjectName(address ? QStringLiteral("odAddress") : QStringLiteral("odData"));
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        const bool chosen = ModalRunner::Current().RunDialog(dlg) == QDialog::Accepted && !dlg.selectedFiles().isEmpty()
+                            && QFileInfo(dlg.selectedFiles().first()).isFile();
+        if (!chosen) {
+            // Declined: the design stays as loaded, unbound in the window.
+            mbODOpend = true;
+            if (slot < static_cast<int>(xqUsedDB.size()))
+                xqUsedDB[slot] = false;
+            page->SetModified(false);
+            SetDataBtnEnabled();
+            return;
+        }
+        page->CurrentMDBFile = dlg.selectedFiles().first();
+        rechosen = true;
+    }
+    // 4.
+    mData.mstrDataMode = page->CurrentDataMode;
+    mData.mstrCurrentMDBFile = page->CurrentMDBFile;
+    mData.mnCurrentSelectMode = page->CurrentSelectMode;
+    mData.mstrCurrentIndexField = page->CurrentIndexField;
+    // 5.
+    bool bound = false;
+    if (frmDM) {
+        try {
+            bound = frmDM->OpenADOConnection(frmDM->connData1, page->CurrentMDBFile);
+        } catch (const EDataError &e) {
+            MsgError(this, e.Message);
+        }
+    }
+    if (bound) {
+        page->UsedDB = true;
+        if (slot < static_cast<int>(xqUsedDB.size()))
+            xqUsedDB[slot] = true;
+        OpenActiveMember(page->CurrentSelectMode, page->CurrentGroupID, page->CurrentIndexField);
+    }
+    // 6.
+    SetDataBtnEnabled();
+    page->SetModified(rechosen);
+}
+
+// ---------------------------------------------------------------- current data
+
+void Tfrm_Main::DataCurrentCmdExecute()
+{
+    if (!frmDM || !MemberTableOpen())
+        return;
+    isEditingOnly = true;
+    mnShow = 10;
+    frmDM->MainWindow = this;
+    {
+        TfrmDataManager dlg(*frmDM, DataManagerLink(), this);
+        dlg.mnGroupID = dsActiveMember->Value(FieldGroupNo).toInt();
+        dlg.mnSelectMode = mData.mnCurrentSelectMode;
+        dlg.mbShowDataRangeForm = true;
+        mData.mnDataFormExitState = 0;
+        dlg.DBConnectAndDisp();
+        ModalRunner::Current().RunDialog(dlg);
+        if (mData.mnDataFormExitState == 1) {
+            mData.mnCurrentSelectMode = dlg.mnSelectMode;
+            mData.mstrCurrentIndexField = frmDM->tbMemberIndexFieldNames();
+            OpenActiveMember(dlg.mnSelectMode, dlg.mnGroupID, mData.mstrCurrentIndexField);
+        }
+    }
+    isEditingOnly = false;
+    SetDataBtnEnabled();
+}
+
+// ---------------------------------------------------------------- building a design from data
+
+bool SimplePlacement(const QString &field, long double L, long double T, long double W, TSimplePlacement &p)
+{
+    const long double h = 6.88L;
+    p = {};
+    if (field == QStringLiteral("이름"))
+        p = {L + W - 55, T + 2 * h + 6, 35, h, taRightJustify};
+    else if (field == QStringLiteral("존칭"))
+        p = {L + W - 14.82L, T + 2 * h + 6, 14.82L, h, taLeftJustify};
+    else if (field == QStringLiteral("우편번호"))
+        p = {L + W - 28.84L, T + 3 * h + 8, 28.84L, h, taLeftJustify};
+    else if (field == QStringLiteral("주소"))
+        p = {L + 2, T + 2, W - 4, h, taLeftJustify};
+    else if (field == QStringLiteral("상세주소"))
+        p = {L + 2, T + h + 4, W - 4, h, taLeftJustify};
+    else
+        return false;
+    return true;
+}
+
+int Tfrm_Main::AddSimpleObject()
+{
+    TXQDesigner *d = CurrentDesigner();
+    if (!d)
+        return 0;
+    // 1.
+    d->UsedDB = true;
+    if (mnCurrDesigner < static_cast<int>(xqUsedDB.size()))
+        xqUsedDB[mnCurrDesigner] = true;
+    SetDataBtnEnabled();
+    // 2. The data module's member table gives the fields, reserved ones left out.
+    if (!frmDM || !frmDM->tbMember || !frmDM->connData1.Connected())
+        return 0;
+    QStringList fields;
+    const QSqlRecord rec = frmDM->connData1.Database().record(TableMember);
+    for (int i = 0; i < rec.count(); ++i) {
+        const QString f = rec.fieldName(i);
+        if (f != FieldSelect && f != FieldGroupNo && f != FieldMemberNo)
+            fields << f;
+    }
+    // 3.
+    const long double L = d->LabelLeft(), T = d->LabelTop(), W = d->LabelWidth();
+    int placed = 0;
+    for (const QString &f : fields) {
+        TSimplePlacement p;
+        SimplePlacement(f, L, T, W, p);
+        if (!d->Sheet().Visible() || (p.left == 0 && p.top == 0))
+            break;
+        // Made through the page's factory: the field is known, no dialog is asked.
+        d->CreateToDesigner = true;
+        TXQGraphic *made = d->CreateObject(otData);
+        auto *obj = dynamic_cast<TXQData *>(made);
+        if (!obj) {
+            if (made)
+                d->FreeObject(made);
+            break;
+        }
+        obj->SetDataField(f);
+        obj->SetAutoSize(false);
+        obj->SetWordWrap(false);
+        obj->SetFontName(QStringLiteral("굴림체"));
+        obj->SetFontSize(12);
+        obj->SetAlignment(static_cast<TAlignment>(p.alignment));
+        obj->SetObjectBounds(p.left, p.top, p.width, p.height);
+        obj->AdjustBounds();
+        obj->SetVisible(true);
+        obj->Repaint();
+        ++placed;
+    }
+    if (placed)
+        d->SetModified(true);
+    d->SetDrawObjectType(otNone);
+    return placed;
+}
+
+void Tfrm_Main::FileNewFromWizard(int Gubun)
+{
+    const QString name = Settings.XQDesignDir + QStringLiteral("새 디자인.dgf");
+    if (Gubun == 1) {
+        if (mstrCurrentDGFFile.isEmpty())
+            mstrCurrentDGFFile = mstrRealFileName = name;
+    } else {
+        mstrCurrentDGFFile = mstrRealFileName = name;
+    }
+    DispCurrentDesingfile();
+    SetFileMenuEnabled();
+    m_commands->Execute("XQNoSelectCmd", this);
+}
+
+bool Tfrm_Main::SimpleDataHandOver(int slot, bool newDesign)
+{
+    const auto sheetChosen = [this] { return m_showSheetDialog && m_showSheetDialog() == mrOk; };
+    const auto pageAt = [this](int s) -> TXQDesigner * {
+        return s >= 0 && s < static_cast<int>(xqDesigner.size()) && xqChkArray[s] ? xqDesigner[s] : nullptr;
+    };
+    TXQDesigner *d = pageAt(slot);
+    if (!d)
+        return false;
+    if (!d->Sheet().Visible()) {
+        // No outline yet: the sheet first, then the fixed address fields.
+        if (!sheetChosen())
+            return false;
+        if (SetSheetToDesign)
+            SetSheetToDesign(d);
+        d->SetDataSource(dsActiveMember);
+        AddSimpleObject();
+        FileNewFromWizard(1);
+        return true;
+    }
+    if (newDesign) {
+        if (d->Modified()) {
+            const int answer = MsgYesNoCancel(
+                this, QStringLiteral("작업중이던 디자인파일이 변경된 후 저장되지 않았습니다.\r\n먼저 저장하시겠습니까?"));
+            if (answer == 1)
+                FileSaveCmdExecute(this);
+            else if (answer != 2)
+                return false;
+            d->Clear();
+        }
+        if (!sheetChosen())
+            return false;
+        if (!mstrCurrentDGFFile.isEmpty())
+            OnlyFileClose();
+        if (!pageAt(mnCurrDesigner)) {
+            mnCurrDesigner = 0;
+            mnDesignerCnt = 0;
+            CreateXQDesigner(0, 0);
+            QApplication::processEvents();
+        }
+        d = pageAt(slot) ? pageAt(slot) : CurrentDesigner();
+        if (!d)
+            return false;
+        if (SetSheetToDesign)
+            SetSheetToDesign(d);
+    }
+    d->SetDataSource(dsActiveMember);
+    if (newDesign)
+        AddSimpleObject();
+    FileNewFromWizard(1);
+    return true;
+}

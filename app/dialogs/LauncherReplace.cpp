@@ -1,0 +1,204 @@
+#include "LauncherReplace.h"
+
+#include "CodePage949.h"
+#include "Network.h"
+#include "RoundWindow.h"
+#include "UpdateRun.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kVersionFolder = QStringLiteral("/update/Plakato8/Version/");
+
+bool Fetch(const QString &url, QByteArray &body)
+{
+    const HttpReply reply = HttpRequest(QUrl(url), {}, {}, 15000);
+    if (!reply.networkOk || reply.status != 200)
+        return false;
+    body = reply.body;
+    return true;
+}
+
+bool WriteIfo(const QString &file, const QString &text)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray bytes = EncodeCp949(text + QStringLiteral("\r\n"));
+    return f.write(bytes) == bytes.size() && f.flush();
+}
+
+QPixmap UpdateSplash()
+{
+    QPixmap picture(485, 345);
+    QPainter p(&picture);
+    QLinearGradient sky(0, 0, 0, 345);
+    sky.setColorAt(0, QColor(0x1f, 0x4e, 0x8c));
+    sky.setColorAt(1, QColor(0x9c, 0xc8, 0xf0));
+    p.fillRect(picture.rect(), sky);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setPixelSize(34);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(0, 80, 485, 60), Qt::AlignCenter, QStringLiteral("Plakato 8"));
+    f.setPixelSize(15);
+    f.setBold(false);
+    p.setFont(f);
+    p.drawText(QRect(0, 140, 485, 30), Qt::AlignCenter, QStringLiteral("Lumitra"));
+    return picture;
+}
+
+} // namespace
+
+bool LauncherLocalFallback(const QString &serverDigits, QString &local)
+{
+    bool ok = false;
+    const qlonglong n = serverDigits.trimmed().toLongLong(&ok);
+    if (!ok)
+        return false;
+    local = QString::number(n - 1);
+    return true;
+}
+
+bool LauncherServerIsGreater(const QString &server, const QString &local)
+{
+    // QString's order is by UTF-16 code unit, a prefix before the longer text.
+    return QString::compare(server, local, Qt::CaseSensitive) > 0;
+}
+
+TLauncherCheck RunLauncherCheck(const TLauncherCheckConfig &config,
+                                const std::function<bool(const TLauncherCheckConfig &)> &install)
+{
+    // 1.
+    if (config.updateBase.isEmpty() || (config.online && !config.online()))
+        return TLauncherCheck::Offline;
+    // 2.
+    QByteArray body;
+    if (!Fetch(config.updateBase + kVersionFolder + QStringLiteral("Up_Chk.html"), body) || body.isEmpty())
+        return TLauncherCheck::NoCheckPage;
+    // 3.
+    if (!Fetch(config.updateBase + kVersionFolder + QStringLiteral("UpDate.html"), body))
+        return TLauncherCheck::NoVersionPage;
+    const QString serverText = DecodeCp949(body);
+    QString server = serverText;
+    server.remove('.');
+    // 4.
+    const QString ifo = config.programFolder + QStringLiteral("UpDate.ifo");
+    QFile file(ifo);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return TLauncherCheck::NoIfo;
+    QString local = DecodeCp949(file.readAll());
+    file.close();
+    local.remove('.');
+    // 5.
+    if (!local.startsWith('8')) {
+        if (!LauncherLocalFallback(server, local))
+            return TLauncherCheck::NoNumber;
+        WriteIfo(ifo, local);
+    }
+    // 6.
+    if (server.isEmpty() || local.isEmpty())
+        return TLauncherCheck::Empty;
+    // 7.
+    if (!LauncherServerIsGreater(server, local))
+        return TLauncherCheck::UpToDate;
+    // The version is recorded only once the new launcher is in place, so a
+    // failed replacement is tried again at the next close.
+    if (!install || !install(config))
+        return TLauncherCheck::Failed;
+    WriteIfo(ifo, serverText);
+    return TLauncherCheck::Replaced;
+}
+
+bool ReplaceLauncher(const TLauncherCheckConfig &config, TMyStatus *status)
+{
+    TUpdateManifest manifest;
+    if (!FetchUpdateManifest(config.updateBase, config.publicKey, manifest))
+        return false;
+    return InstallVerifiedArchive(config.downloadBase, manifest, QString::fromLatin1(kLauncherArchive),
+                                  QString::fromLatin1(kLauncherProgram), config.programFolder + QStringLiteral("Temp/"),
+                                  config.programFolder, status)
+           == TArchiveInstall::Installed;
+}
+
+// ---------------------------------------------------------------- window
+
+TfrmUpdate::TfrmUpdate(const TLauncherCheckConfig &config, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_config(config)
+{
+    setObjectName(QStringLiteral("frmUpdate"));
+    setFixedSize(485, 346);
+    img_splash = new QLabel(this);
+    img_splash->setObjectName(QStringLiteral("img_splash"));
+    img_splash->setGeometry(0, 1, 485, 345);
+    img_splash->setPixmap(UpdateSplash());
+    pnl_update = new QWidget(this);
+    pnl_update->setObjectName(QStringLiteral("pnl_update"));
+    pnl_update->setGeometry(32, 240, 425, 70);
+    lblCaption = new QLabel(QStringLiteral("업데이트 프로그램을 내려받고 있습니다. 잠시만 기다려주세요."), pnl_update);
+    lblCaption->setGeometry(0, 0, 425, 17);
+    lblCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblCaption->setStyleSheet(QStringLiteral("color: white;"));
+    ProgressBar1 = new QProgressBar(pnl_update);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(5, 26, 414, 26);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid #406080; border-radius: 8px; "
+                                               "background: white; } QProgressBar::chunk { background: #3a7bd5; "
+                                               "border-radius: 7px; }"));
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->hide();
+    btn1 = new QPushButton(this);
+    btn1->setObjectName(QStringLiteral("btn1"));
+    btn1->hide();
+    connect(btn1, &QPushButton::clicked, this, &QDialog::close);
+    tmr1 = new QTimer(this);
+    tmr1->setInterval(1000);
+    connect(tmr1, &QTimer::timeout, this, [this] {
+        if (tpB)
+            accept();
+    });
+    tmr1->start();
+    SetFormRoundRect(this, QRect(0, 0, width() + 1, height() + 1), 29);
+}
+
+void TfrmUpdate::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_started)
+        QTimer::singleShot(0, this, [this] { FormActivate(); });
+}
+
+void TfrmUpdate::FormActivate()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    tpB = false;
+    QDir().mkpath(m_config.programFolder + QStringLiteral("Temp"));
+    TMyStatus status;
+    status.log = [this](const QString &line) { Memo1->appendPlainText(line); };
+    status.progress = [this](qint64 maximum, qint64 position) {
+        ProgressBar1->setMaximum(static_cast<int>(std::min<qint64>(maximum, INT_MAX)));
+        ProgressBar1->setValue(static_cast<int>(std::min<qint64>(position, INT_MAX)));
+        if (OnProgress)
+            OnProgress();
+        QApplication::processEvents();
+    };
+    Installed = ReplaceLauncher(m_config, &status);
+    tpB = true;
+    accept();
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The launcher's replacement when the main window closes: the version page of
+// the update host against "UpDate.ifo" in the program folder, and, when the
+// server's is greater, the download window that fetches, checks and installs
+// the new launcher beside the old one.
+#include "UpdateDownload.h"
+
+#include <QByteArray>
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+inline constexpr char kLauncherArchive[] = "8.0_PLAKATO_Lu.ZIP";
+inline constexpr char kLauncherProgram[] = "Plakato8_Launcher";
+
+struct TLauncherCheckConfig {
+    QString programFolder; // "/"-ended: the launcher and "UpDate.ifo"
+    QString updateBase;    // "http://host[:port]"; empty: no check
+    QString downloadBase;
+    QByteArray publicKey; // signs the update host's digest list
+    std::function<bool()> online;
+};
+
+// The local text of step 5: a "UpDate.ifo" not beginning with "8" stands for
+// the server number minus 1; false when the server text is no integer.
+bool LauncherLocalFallback(const QString &serverDigits, QString &local);
+// Server greater than local, compared as texts by code unit; a text that
+// begins another is the smaller.
+bool LauncherServerIsGreater(const QString &server, const QString &local);
+
+enum class TLauncherCheck { Offline, NoCheckPage, NoVersionPage, NoIfo, NoNumber, Empty, UpToDate, Replaced, Failed };
+
+// The whole check. install runs the replacement window and answers whether
+// the new launcher is in place; "UpDate.ifo" records the server's version
+// only then.
+TLauncherCheck RunLauncherCheck(const TLauncherCheckConfig &config,
+                                const std::function<bool(const TLauncherCheckConfig &)> &install);
+
+// Fetches, checks against the signed digest list and installs the launcher
+// archive; true when the new launcher is in place.
+bool ReplaceLauncher(const TLauncherCheckConfig &config, TMyStatus *status);
+
+// The borderless progress window of the replacement.
+class TfrmUpdate : public QDialog {
+    Q_OBJECT
+public:
+    TfrmUpdate(const TLauncherCheckConfig &config, QWidget *parent = nullptr);
+
+    bool tpB = false;      // the replacement is done
+    bool Installed = false; // the new launcher is in place
+    bool Started() const { return m_started; }
+    // Runs the replacement and closes the window.
+    void FormActivate();
+    // Tests slow the work down to see the window during it.
+    std::function<void()> OnProgress;
+
+    QLabel *img_splash = nullptr, *lblCaption = nullptr;
+    QWidget *pnl_update = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QPushButton *btn1 = nullptr;
+    QTimer *tmr1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    TLauncherCheckConfig m_config;
+    bool m_started = false;
+};

@@ -1,0 +1,105 @@
+#include "NoticeLine.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace {
+// The notice page is a few lines; anything far larger is not it.
+constexpr qint64 kMaxPageBytes = 256 * 1024;
+} // namespace
+
+TNoticeLine::TNoticeLine(QLabel *text, QWidget *next, QWidget *previous, QObject *parent)
+    : QObject(parent), lbl1(text), jvpnl1(next), jvpnl2(previous)
+{
+    OpenUrl = OpenWithDesktop;
+    for (QWidget *w : {static_cast<QWidget *>(lbl1), jvpnl1, jvpnl2}) {
+        w->setCursor(Qt::PointingHandCursor);
+        w->installEventFilter(this);
+    }
+}
+
+void TNoticeLine::Request(const QString &updateBase)
+{
+    if (updateBase.isEmpty())
+        return;
+    const QUrl url(updateBase + QStringLiteral("/update/Plakato8/Notice/notice.html"));
+    if (!url.isValid())
+        return;
+    if (!m_net)
+        m_net = new QNetworkAccessManager(this);
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setTransferTimeout(15000);
+    QNetworkReply *reply = m_net->get(request);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > kMaxPageBytes)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() != QNetworkReply::NoError || status != 200)
+            return;
+        wb1DocumentComplete(NoticePageText(reply->readAll()));
+    });
+}
+
+void TNoticeLine::wb1DocumentComplete(const QString &pageText)
+{
+    m_list = ParseNotices(pageText);
+    m_loaded = true;
+    ShowRow();
+    emit Completed();
+}
+
+void TNoticeLine::ShowRow()
+{
+    const TNoticeRow &row = m_list.Shown();
+    lbl1->setText(row.text);
+    lbl1->setToolTip(row.link);
+    edt_addr = row.link;
+}
+
+void TNoticeLine::jvpnl1Click()
+{
+    // Without notices there is nothing to step through.
+    if (m_list.Empty())
+        return;
+    m_list.Next();
+    ShowRow();
+}
+
+void TNoticeLine::jvpnl2Click()
+{
+    if (m_list.Empty())
+        return;
+    m_list.Previous();
+    ShowRow();
+}
+
+void TNoticeLine::lbl1Click()
+{
+    // The link comes from the server: only web pages are opened.
+    if (!edt_addr.isEmpty())
+        OpenShellUrl(OpenUrl, QUrl(edt_addr));
+}
+
+bool TNoticeLine::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == jvpnl1)
+            jvpnl1Click();
+        else if (watched == jvpnl2)
+            jvpnl2Click();
+        else if (watched == lbl1)
+            lbl1Click();
+        else
+            return QObject::eventFilter(watched, event);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}

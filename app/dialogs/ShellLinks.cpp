@@ -1,0 +1,144 @@
+#include "ShellLinks.h"
+
+#include "CodePage949.h"
+#include "Registry.h"
+#include "frm_SelectSheet.h"
+#include "uCommon.h"
+
+#include <QDesktopServices>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTextDocument>
+
+TServiceHosts ReadServiceHosts()
+{
+    TServiceHosts h;
+    TRegistry reg;
+    if (!reg.OpenKeyReadOnly(ProgramRegKey))
+        return h;
+    h.WebHost = reg.ReadString(QStringLiteral("WebHost")).trimmed();
+    h.OnlineHelpPath = reg.ReadString(QStringLiteral("OnlineHelpPath")).trimmed();
+    h.ServiceMail = reg.ReadString(QStringLiteral("ServiceMail")).trimmed();
+    const QString update = reg.ReadString(QStringLiteral("UpdateHost")).trimmed();
+    if (!update.isEmpty()) {
+        const int port = reg.ReadInteger(QStringLiteral("UpdateHostPort"), 0);
+        h.UpdateBase = QStringLiteral("http://") + update + (port > 0 ? QStringLiteral(":%1").arg(port) : QString());
+    }
+    return h;
+}
+
+QUrl WebPageUrl(const TServiceHosts &hosts, const QString &path)
+{
+    return SheetWebUrl(hosts.WebHost, path, QString());
+}
+
+QUrl OnlineHelpUrl(const TServiceHosts &hosts)
+{
+    QString folder = hosts.OnlineHelpPath;
+    if (!folder.startsWith('/'))
+        folder.prepend('/');
+    if (!folder.endsWith('/'))
+        folder += '/';
+    return WebPageUrl(hosts, folder + QStringLiteral("onlinehelp_main.htm"));
+}
+
+QUrl ServiceMailUrl(const TServiceHosts &hosts)
+{
+    // Only a plain address: nothing that could add headers or a body.
+    static const QRegularExpression address(QStringLiteral("^[^\\s@?&:/]+@[^\\s@?&:/]+$"));
+    if (!address.match(hosts.ServiceMail).hasMatch())
+        return {};
+    return QUrl(QStringLiteral("mailto:") + hosts.ServiceMail);
+}
+
+bool IsOpenableUrl(const QUrl &url, bool allowMail)
+{
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return !url.host().isEmpty();
+    return allowMail && scheme == QLatin1String("mailto") && !url.path().isEmpty();
+}
+
+bool OpenShellUrl(const TUrlOpener &opener, const QUrl &url, bool allowMail)
+{
+    if (!opener || !IsOpenableUrl(url, allowMail))
+        return false;
+    opener(url);
+    return true;
+}
+
+void OpenWithDesktop(const QUrl &url)
+{
+    QDesktopServices::openUrl(url);
+}
+
+bool OpenServiceUrl(QWidget *owner, const TUrlOpener &opener, const QUrl &url, bool mail)
+{
+    if (url.isEmpty()) {
+        MsgInfo(owner, mail ? QStringLiteral("고객지원 메일 주소가 설정되지 않았습니다 (설정 \"ServiceMail\").")
+                            : QStringLiteral("웹 사이트 주소가 설정되지 않았습니다 (설정 \"WebHost\")."));
+        return false;
+    }
+    return OpenShellUrl(opener, url, mail);
+}
+
+// ---------------------------------------------------------------- notices
+
+void TNoticeList::Next()
+{
+    if (Empty())
+        return;
+    GridClickNumber = GridClickNumber < GridCount ? GridClickNumber + 1 : 0;
+}
+
+void TNoticeList::Previous()
+{
+    if (Empty())
+        return;
+    GridClickNumber = GridClickNumber > 0 ? GridClickNumber - 1 : GridCount;
+}
+
+TNoticeList ParseNotices(const QString &pageText)
+{
+    QString text = pageText;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
+    QStringList lines = text.split('\n');
+    // A final line break ends the last line; it starts no further one.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    TNoticeList list;
+    list.rows.resize(1);
+    if (lines.size() < 2)
+        return list;
+    list.rows.resize(lines.size() + 1);
+    for (int i = 0; i < lines.size(); ++i) {
+        const int bar = lines[i].indexOf('|');
+        list.rows[i].text = (bar < 0 ? lines[i] : lines[i].left(bar)).trimmed();
+        list.rows[i].link = bar < 0 ? QString() : lines[i].mid(bar + 1).trimmed();
+    }
+    list.GridCount = list.rows.size() - 2;
+    return list;
+}
+
+QString NoticePageText(const QByteArray &body)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(body);
+    if (utf8.hasError())
+        text = DecodeCp949(body);
+    static const QRegularExpression tag(QStringLiteral("<\\s*/?\\s*(html|body|head|p|br|div|span|pre|title)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (!tag.match(text).hasMatch())
+        return text;
+    // Lines of the page are the lines a browser would show.
+    QString html = text;
+    html.replace(QRegularExpression(QStringLiteral("<head\\b.*</head>"),
+                                    QRegularExpression::CaseInsensitiveOption
+                                        | QRegularExpression::DotMatchesEverythingOption),
+                 QString());
+    QTextDocument doc;
+    doc.setHtml(html);
+    return doc.toPlainText().replace(QChar::Nbsp, ' ').trimmed();
+}

@@ -1,0 +1,208 @@
+// The launcher's replacement when the main window closes, against an update
+// host on 127.0.0.1: the version comparison, what "UpDate.ifo" records, and
+// the signed archive that replaces the launcher.
+#include "LauncherReplace.h"
+#include "ModalRunner.h"
+#include "Registry.h"
+#include "XQDesigner.h"
+#include "app_test_helpers.h"
+#include "frm_Main.h"
+#include "launcher_helpers.h"
+#include "local_http_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QTemporaryDir>
+
+using namespace launchertest;
+
+namespace {
+
+const QString kKey = "\\Software\\Lumitra\\Plakato8";
+
+class LauncherReplaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.IsListening());
+        program = dir.path() + "/";
+        config.programFolder = program;
+        config.updateBase = QString("http://127.0.0.1:%1").arg(server.Port());
+        config.downloadBase = config.updateBase;
+        config.publicKey = key.PublicKey();
+        config.online = [] { return true; };
+        server.Serve(kVersionPath + "Up_Chk.html", "ok", 200, "text/html");
+    }
+    void Version(const QByteArray &text) { server.Serve(kVersionPath + "UpDate.html", text, 200, "text/html"); }
+    QString Ifo() const { return program + "UpDate.ifo"; }
+    // The archive of the launcher on the host, listed (or not) in the signed digest list.
+    void OfferLauncher(const QByteArray &zip, bool listed = true)
+    {
+        Offer o;
+        o.fpath = "\\";
+        o.zipName = kLauncherArchive;
+        o.version = "2";
+        o.archive = zip;
+        o.unzipName = kLauncherProgram;
+        o.listDigest = listed;
+        ServeUpdate(server, {o}, key);
+        Version("8.0.0.2");
+    }
+
+    testsupport::LocalHttpServer server;
+    TestKey key;
+    QTemporaryDir dir;
+    QString program;
+    TLauncherCheckConfig config;
+    ScopedTestHome home;
+};
+
+} // namespace
+
+TEST(LauncherVersions, ComparedAsTextByCodeUnit)
+{
+    EXPECT_FALSE(LauncherServerIsGreater("8001", "8001\r\n")); // the local line break makes it the greater
+    EXPECT_TRUE(LauncherServerIsGreater("8002", "8001\r\n"));
+    EXPECT_TRUE(LauncherServerIsGreater("81", "80015"));     // shorter but greater at its first difference
+    EXPECT_FALSE(LauncherServerIsGreater("8001", "8001"));
+    EXPECT_TRUE(LauncherServerIsGreater("80010", "8001"));   // the prefix is the smaller
+    QString local;
+    EXPECT_TRUE(LauncherLocalFallback("8002", local));
+    EXPECT_EQ(local, QString("8001"));
+    EXPECT_FALSE(LauncherLocalFallback("8.x", local));
+}
+
+TEST_F(LauncherReplaceTest, ThePartsTableOfVersionsAndFiles)
+{
+    const struct {
+        const char *name;
+        const char *ifo; // null: missing
+        const char *server;
+        TLauncherCheck result;
+        bool installs;
+        const char *ifoAfter; // null: unchanged
+    } table[] = {
+        {"same dotted version with CR LF", "8.0.0.1\r\n", "8.0.0.1", TLauncherCheck::UpToDate, false, nullptr},
+        {"higher version", "8.0.0.1\r\n", "8.0.0.2", TLauncherCheck::Replaced, true, "8.0.0.2\r\n"},
+        {"not beginning with 8", "\r\n7.0", "8.0.0.2", TLauncherCheck::Replaced, true, "8.0.0.2\r\n"},
+        {"shorter but greater", "8.0.0.15\r\n", "8.1", TLauncherCheck::Replaced, true, "8.1\r\n"},
+        {"no number on the server", "7\r\n", "abc", TLauncherCheck::NoNumber, false, nullptr},
+        {"missing UpDate.ifo", nullptr, "8.0.0.2", TLauncherCheck::NoIfo, false, nullptr},
+    };
+    for (const auto &t : table) {
+        QFile::remove(Ifo());
+        if (t.ifo) {
+            ASSERT_TRUE(WriteFile(Ifo(), t.ifo));
+        }
+        Version(t.server);
+        server.ClearLog();
+        int installs = 0;
+        const TLauncherCheck r = RunLauncherCheck(config, [&](const TLauncherCheckConfig &) {
+            ++installs;
+            return true;
+        });
+        EXPECT_EQ(r, t.result) << t.name;
+        EXPECT_EQ(installs, t.installs ? 1 : 0) << t.name;
+        const QByteArray expected = t.ifoAfter ? QByteArray(t.ifoAfter) : t.ifo ? QByteArray(t.ifo) : "<missing>";
+        EXPECT_EQ(ReadFile(Ifo()), expected) << t.name;
+        EXPECT_EQ(server.Requests(),
+                  QStringList({kVersionPath + "Up_Chk.html", kVersionPath + "UpDate.html"}))
+            << t.name;
+    }
+    // A failed replacement records nothing, so the next close tries again.
+    ASSERT_TRUE(WriteFile(Ifo(), "8.0.0.1\r\n"));
+    Version("8.0.0.2");
+    EXPECT_EQ(RunLauncherCheck(config, [](const TLauncherCheckConfig &) { return false; }), TLauncherCheck::Failed);
+    EXPECT_EQ(ReadFile(Ifo()), QByteArray("8.0.0.1\r\n"));
+    // An empty check page ends the check before the version page.
+    server.Serve(kVersionPath + "Up_Chk.html", "", 200, "text/html");
+    server.ClearLog();
+    EXPECT_EQ(RunLauncherCheck(config, {}), TLauncherCheck::NoCheckPage);
+    EXPECT_EQ(server.Requests(), QStringList({kVersionPath + "Up_Chk.html"}));
+}
+
+TEST_F(LauncherReplaceTest, ASignedArchiveReplacesTheLauncherByteForByte)
+{
+    const QByteArray fresh = "#!/bin/sh\necho new launcher\n";
+    OfferLauncher(MakeZip({{kLauncherProgram, fresh}}));
+    ASSERT_TRUE(WriteFile(program + kLauncherProgram, "old launcher"));
+    ASSERT_TRUE(WriteFile(Ifo(), "8.0.0.1\r\n"));
+    const TLauncherCheck r =
+        RunLauncherCheck(config, [](const TLauncherCheckConfig &c) { return ReplaceLauncher(c, nullptr); });
+    EXPECT_EQ(r, TLauncherCheck::Replaced);
+    EXPECT_EQ(ReadFile(program + kLauncherProgram), fresh);
+    EXPECT_TRUE(QFileInfo(program + kLauncherProgram).permissions() & QFile::ExeOwner);
+    EXPECT_EQ(ReadFile(Ifo()), QByteArray("8.0.0.2\r\n"));
+    EXPECT_FALSE(QFile::exists(program + "Temp/" + kLauncherArchive));
+}
+
+TEST_F(LauncherReplaceTest, AnUnlistedOrIncompleteArchiveLeavesEverythingAsItWas)
+{
+    const struct {
+        const char *name;
+        QByteArray zip;
+        bool listed;
+    } cases[] = {
+        {"not in the signed list", MakeZip({{kLauncherProgram, "new"}}), false},
+        {"without the launcher", MakeZip({{"readme.txt", "nothing here"}}), true},
+        {"not an archive", "this is no zip file at all", true},
+    };
+    for (const auto &c : cases) {
+        server.Clear();
+        server.Serve(kVersionPath + "Up_Chk.html", "ok", 200, "text/html");
+        OfferLauncher(c.zip, c.listed);
+        ASSERT_TRUE(WriteFile(program + kLauncherProgram, "old launcher"));
+        ASSERT_TRUE(WriteFile(Ifo(), "8.0.0.1\r\n"));
+        EXPECT_EQ(RunLauncherCheck(config, [](const TLauncherCheckConfig &cfg) { return ReplaceLauncher(cfg, nullptr); }),
+                  TLauncherCheck::Failed)
+            << c.name;
+        EXPECT_EQ(ReadFile(program + kLauncherProgram), QByteArray("old launcher")) << c.name;
+        EXPECT_EQ(ReadFile(Ifo()), QByteArray("8.0.0.1\r\n")) << c.name;
+    }
+}
+
+TEST_F(LauncherReplaceTest, TheMainWindowsCloseRunsTheCheckOnlyWhenTheCloseGoesOn)
+{
+    OfferLauncher(MakeZip({{kLauncherProgram, QByteArray(300000, 'x')}}));
+    ASSERT_TRUE(WriteFile(program + kLauncherProgram, "old launcher"));
+    ASSERT_TRUE(WriteFile(Ifo(), "8.0.0.1\r\n"));
+    {
+        TRegistry reg;
+        reg.OpenKey(kKey, true);
+        reg.WriteString("UpdateHost", "127.0.0.1");
+        reg.WriteInteger("UpdateHostPort", server.Port());
+        reg.WriteString("DownloadHost", "127.0.0.1");
+        reg.WriteInteger("DownloadHostPort", server.Port());
+        reg.WriteString("UpdatePublicKey", QString::fromLatin1(key.PublicKey().toBase64()));
+    }
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    Tfrm_Main w;
+    w.XQProgramDir = program;
+    // A modified document whose save question is cancelled: nothing is asked of the host.
+    w.mstrCurrentDGFFile = w.mstrRealFileName = home.path() + "/doc.dgf";
+    w.CurrentDesigner()->SetModified(true);
+    runner.onMessage = [](const MessageRequest &) { return int(mrCancel); };
+    server.ClearLog();
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(server.Requests().isEmpty()) << server.Requests().join(' ').toStdString();
+    // Answered No, the close goes on and the launcher is replaced in its window.
+    runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+    int windows = 0, maximum = 0;
+    w.OnUpdateWindow = [&](TfrmUpdate &u) {
+        ++windows;
+        EXPECT_EQ(u.size(), QSize(485, 346));
+        u.OnProgress = [&u, &maximum] { maximum = std::max(maximum, u.ProgressBar1->maximum()); };
+    };
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(w.LastLauncherCheck, static_cast<int>(TLauncherCheck::Replaced));
+    EXPECT_EQ(ReadFile(program + kLauncherProgram), QByteArray(300000, 'x'));
+    EXPECT_EQ(ReadFile(Ifo()), QByteArray("8.0.0.2\r\n"));
+    EXPECT_GT(maximum, 0);
+}

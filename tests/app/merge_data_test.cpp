@@ -1,0 +1,317 @@
+// The member records merged into the labels, on a real main window over an
+// SQLite merge-data file: the select modes, the grid, the navigation and the
+// page's record source, the search and the close.
+#include "ActiveMembers.h"
+#include "DataDB.h"
+#include "DataModule.h"
+#include "ModalRunner.h"
+#include "Progress.h"
+#include "XQDData.h"
+#include "XQDesigner.h"
+#include "app_test_helpers.h"
+#include "frm_Main.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+
+namespace {
+
+struct ScopedDataModule {
+    QTemporaryDir base;
+    TfrmDM dm{TCatalogueFolders{base.path(), base.path(), base.path()}};
+    TfrmDM *const old = frmDM;
+    ScopedDataModule() { frmDM = &dm; }
+    ~ScopedDataModule() { frmDM = old; }
+};
+
+// A merge-data file: groups 2 and 7, one member of 7 marked for printing.
+QString MakeMembers(const QString &folder)
+{
+    const QString file = folder + "/members.mdb";
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "make-members");
+        db.setDatabaseName(file);
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec("CREATE TABLE \"구성원\" (\"선택\" BOOLEAN DEFAULT 0, \"구성원일련번호\" INTEGER PRIMARY KEY "
+                           "AUTOINCREMENT, \"그룹일련번호\" INTEGER, \"이름\" TEXT, \"주소\" TEXT)"))
+            << q.lastError().text().toStdString();
+        const char *rows[][4] = {{"0", "7", "김철수", "서울"}, {"0", "2", "이영희", "부산"}, {"1", "7", "박민수", "대구"},
+                                 {"0", "7", "최지우", "광주"}, {"0", "2", "정다은", "인천"}};
+        for (const auto &r : rows) {
+            q.prepare("INSERT INTO \"구성원\" (\"선택\", \"그룹일련번호\", \"이름\", \"주소\") VALUES (?, ?, ?, ?)");
+            for (const char *v : r)
+                q.addBindValue(QString::fromUtf8(v));
+            EXPECT_TRUE(q.exec());
+        }
+    }
+    QSqlDatabase::removeDatabase("make-members");
+    return file;
+}
+
+QStringList Column(const Tfrm_Main &w, const QString &field)
+{
+    QStringList values;
+    QAbstractItemModel *m = w.dgActiveMember->model();
+    const int col = w.dsActiveMember->FieldNames().indexOf(field);
+    for (int r = 0; m && r < m->rowCount(); ++r)
+        values << m->index(r, col).data().toString();
+    return values;
+}
+
+class MergeDataTest : public ::testing::Test {
+protected:
+    // The data module has no catalogue here; its complaint is not the test's.
+    void SetUp() override { runner.messages.clear(); }
+    ScopedTestHome home;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope{runner};
+    ScopedDataModule data;
+};
+
+} // namespace
+
+TEST(ActiveMemberFilter, SelectModesAndOrder)
+{
+    EXPECT_EQ(ActiveMemberFilter(1, 7), QString("\"선택\" = 1"));
+    EXPECT_EQ(ActiveMemberFilter(2, 7), QString("\"그룹일련번호\" = 7"));
+    EXPECT_EQ(ActiveMemberFilter(0, 7), QString());
+    EXPECT_EQ(ActiveMemberFilter(3, 7), QString());
+    EXPECT_EQ(ActiveMemberOrder(""), QStringList({"그룹일련번호"}));
+    EXPECT_EQ(ActiveMemberOrder("이름;구성원일련번호"), QStringList({"이름", "구성원일련번호"}));
+}
+
+TEST_F(MergeDataTest, SelectModesFilterTheGridAndPagesFollowTheCurrentMember)
+{
+    const QString file = MakeMembers(data.base.path());
+    ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
+    Tfrm_Main w;
+    EXPECT_FALSE(w.MemberTableOpen());
+    EXPECT_FALSE(w.Action("DataNextCmd")->isEnabled());
+
+    w.OpenActiveMember(2, 7, QString());
+    ASSERT_TRUE(w.MemberTableOpen());
+    EXPECT_EQ(Column(w, "이름"), QStringList({"김철수", "박민수", "최지우"}));
+    for (const QString &hidden : {FieldSelect, FieldGroupNo, FieldMemberNo})
+        EXPECT_TRUE(w.dgActiveMember->isColumnHidden(w.dsActiveMember->FieldNames().indexOf(hidden)));
+    EXPECT_EQ(w.dgActiveMember->height(), 100);
+    EXPECT_EQ(w.dgActiveMember->columnWidth(w.dsActiveMember->FieldNames().indexOf("이름")), 120);
+    TXQDesigner *d = w.CurrentDesigner();
+    ASSERT_EQ(d->DataSource(), w.dsActiveMember);
+    EXPECT_EQ(d->DataSource()->DisplayText("이름"), QString("김철수"));
+    EXPECT_EQ(w.lblShowLabelInfo->text(), QString("현재 구성원 / 총 구성원 : 1 / 3"));
+    EXPECT_TRUE(w.Action("DataNextCmd")->isEnabled());
+    EXPECT_TRUE(w.Action("DataCurrentCmd")->isEnabled() || !w.Commands().HasHandler("DataCurrentCmd"));
+    EXPECT_FALSE(w.Action("DataCreateOpenCmd")->isEnabled());
+
+    int moves = 0;
+    QObject::connect(w.dsActiveMember, &TXQRecordSource::DataChange, [&moves] { ++moves; });
+    w.Action("DataNextCmd")->trigger();
+    EXPECT_EQ(d->DataSource()->DisplayText("이름"), QString("박민수"));
+    EXPECT_EQ(w.dgActiveMember->currentIndex().row(), 1);
+    w.Action("DataLastCmd")->trigger();
+    w.Action("DataNextCmd")->trigger(); // past the end stays on the last
+    EXPECT_EQ(d->DataSource()->DisplayText("이름"), QString("최지우"));
+    EXPECT_EQ(w.lblShowLabelInfo->text(), QString("현재 구성원 / 총 구성원 : 3 / 3"));
+    w.Action("DataFirstCmd")->trigger();
+    EXPECT_EQ(d->DataSource()->DisplayText("주소"), QString("서울"));
+    EXPECT_EQ(moves, 3);
+    // A click in the grid moves the member as well.
+    w.dgActiveMember->setCurrentIndex(w.dgActiveMember->model()->index(2, 3));
+    EXPECT_EQ(d->DataSource()->DisplayText("이름"), QString("최지우"));
+
+    w.OpenActiveMember(1, 0, QString());
+    EXPECT_EQ(Column(w, "이름"), QStringList({"박민수"}));
+    w.OpenActiveMember(0, 7, "이름");
+    EXPECT_EQ(Column(w, "이름"), QStringList({"김철수", "박민수", "이영희", "정다은", "최지우"}));
+
+    // The search moves to the first member whose field begins with the keyword.
+    runner.onDialog = [](QDialog &dlg) {
+        auto &s = static_cast<TfrmDataSearch &>(dlg);
+        EXPECT_EQ(s.cbFieldName->count(), 2); // 이름, 주소: the reserved three are left out
+        s.cbFieldName->setCurrentText("주소");
+        s.edKeyword->setText("인");
+        return int(QDialog::Accepted);
+    };
+    w.Action("DataSearchCmd")->trigger();
+    EXPECT_EQ(d->DataSource()->DisplayText("이름"), QString("정다은"));
+
+    w.Action("DataCloseCmd")->trigger();
+    EXPECT_FALSE(w.MemberTableOpen());
+    EXPECT_FALSE(d->DataSource()->Active());
+    EXPECT_TRUE(w.lblShowLabelInfo->text().isEmpty());
+    EXPECT_FALSE(w.Action("DataNextCmd")->isEnabled());
+    EXPECT_TRUE(w.mData.mstrCurrentMDBFile.isEmpty());
+}
+
+TEST_F(MergeDataTest, AnEmptyGroupDisablesNavigationAndSearch)
+{
+    const QString file = MakeMembers(data.base.path());
+    ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
+    Tfrm_Main w;
+    w.OpenActiveMember(2, 99, QString());
+    ASSERT_TRUE(w.MemberTableOpen());
+    for (const char *cmd : {"DataFirstCmd", "DataPreCmd", "DataNextCmd", "DataLastCmd", "DataSearchCmd"})
+        EXPECT_FALSE(w.Action(cmd)->isEnabled()) << cmd;
+    EXPECT_TRUE(w.Action("DataCloseCmd")->isEnabled());
+    EXPECT_EQ(w.lblShowLabelInfo->text(), QString("현재 구성원 / 총 구성원 : 0 / 0"));
+}
+
+TEST_F(MergeDataTest, LabelsDesignedOneByOneAreRefused)
+{
+    Tfrm_Main w;
+    TXQDesigner *d = w.CurrentDesigner();
+    TSheetRecord r;
+    r.SheetInfo.SheetWidth = 210;
+    r.SheetInfo.SheetHeight = 297;
+    r.SheetInfo.LabelRows = 3;
+    r.SheetInfo.LabelCols = 7;
+    d->ApplySheetRecord(r);
+    ASSERT_EQ(d->SheetInfo().LabelRows * d->SheetInfo().LabelCols, 21);
+    // Marks beyond the label count do not count.
+    d->Labels[1] = true;
+    d->Labels[22] = true;
+    runner.onDialog = [](QDialog &) { return int(QDialog::Rejected); };
+    w.Action("DataCreateOpenCmd")->trigger();
+    for (const MessageRequest &m : runner.messages)
+        ADD_FAILURE() << m.text.toStdString();
+    runner.messages.clear();
+    d->Labels[21] = true;
+    const int dialogs = runner.dialogCount;
+    w.Action("DataCreateOpenCmd")->trigger();
+    ASSERT_EQ(runner.messages.size(), 1);
+    EXPECT_EQ(runner.messages[0].text, QString("복수 라벨 편집작업은 데이터 기능을 제공하지 않습니다."));
+    EXPECT_EQ(runner.dialogCount, dialogs);
+}
+
+namespace {
+
+TSheetRecord Sheet3x7()
+{
+    TSheetRecord r;
+    r.CompName = "Lumitra";
+    r.TypeName = "주소라벨";
+    r.CodeName = "LS-3107";
+    TXQSheetInfo &a4 = r.SheetInfo;
+    a4.LabelName = "LS-3107";
+    a4.SheetCode = "A4";
+    a4.SheetWidth = 210;
+    a4.SheetHeight = 297;
+    a4.LabelRows = 3;
+    a4.LabelCols = 7;
+    a4.LeftMargin = a4.RightMargin = 7.25L;
+    a4.TopMargin = a4.BottomMargin = 15.15L;
+    a4.DistRows = 2.5L;
+    return r;
+}
+
+QString MakeTable(const QString &file, const QString &columns)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "make-table");
+        db.setDatabaseName(file);
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec("CREATE TABLE \"구성원\" (\"선택\" BOOLEAN DEFAULT 0, \"구성원일련번호\" INTEGER PRIMARY KEY "
+                           "AUTOINCREMENT, \"그룹일련번호\" INTEGER, "
+                           + columns + ")"));
+    }
+    QSqlDatabase::removeDatabase("make-table");
+    return file;
+}
+
+const TXQData *DataObject(const TXQDesigner &d, const QString &field)
+{
+    for (const TXQGraphic *o : d.Objects())
+        if (auto *data = dynamic_cast<const TXQData *>(o); data && data->DataField() == field)
+            return data;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(MergeDataTest, SimplePlacementPutsFieldsAtTheTablesMillimetresAndStopsAtTheFirstOther)
+{
+    const QString file = MakeTable(data.base.path() + "/simple.mdb", "\"이름\" TEXT, \"주소\" TEXT, \"전화\" TEXT, "
+                                                                    "\"우편번호\" TEXT");
+    ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
+    Tfrm_Main w;
+    TXQDesigner *d = w.CurrentDesigner();
+    d->ApplySheetRecord(Sheet3x7());
+    ASSERT_TRUE(d->Sheet().Visible());
+    EXPECT_EQ(w.AddSimpleObject(), 2);
+    EXPECT_TRUE(d->UsedDB);
+    const long double L = d->LabelLeft(), T = d->LabelTop(), W = d->LabelWidth();
+    const TXQData *name = DataObject(*d, "이름");
+    const TXQData *address = DataObject(*d, "주소");
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(DataObject(*d, "우편번호"), nullptr); // placement stopped at 전화
+    EXPECT_NEAR(double(name->LeftMM()), double(L + W - 55), 0.3);
+    EXPECT_NEAR(double(name->TopMM()), double(T + 2 * 6.88L + 6), 0.3);
+    EXPECT_EQ(name->Alignment(), taRightJustify);
+    EXPECT_EQ(name->FontName(), QString("굴림체"));
+    EXPECT_EQ(name->FontSize(), 12);
+    EXPECT_NEAR(double(address->LeftMM()), double(L + 2), 0.3);
+    EXPECT_NEAR(double(address->TopMM()), double(T + 2), 0.3);
+    EXPECT_EQ(address->Alignment(), taLeftJustify);
+    EXPECT_FALSE(address->AutoSize());
+    EXPECT_FALSE(address->WordWrap());
+}
+
+TEST_F(MergeDataTest, TheBindingIsSavedWithTheDesignAndAMovedFileIsReported)
+{
+    const QString file = MakeMembers(data.base.path());
+    const QString design = home.path() + "/bound.dgf";
+    {
+        ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
+        Tfrm_Main w;
+        TXQDesigner *d = w.CurrentDesigner();
+        d->ApplySheetRecord(Sheet3x7());
+        w.mstrCurrentDGFFile = w.mstrRealFileName = design;
+        w.mData.mstrDataMode = "DM_DATA";
+        w.mData.mstrCurrentMDBFile = file;
+        w.mData.mnCurrentSelectMode = 1;
+        w.OpenActiveMember(1, 0, QString());
+        d->UsedDB = true;
+        ASSERT_TRUE(w.SaveToLumitraFile(design));
+        w.Action("DataCloseCmd")->trigger();
+    }
+    {
+        Tfrm_Main w;
+        ASSERT_TRUE(w.LoadFromLumitraFile(design));
+        ASSERT_TRUE(w.MemberTableOpen());
+        EXPECT_EQ(Column(w, "이름"), QStringList({"박민수"})); // filtered by the stored select mode
+        EXPECT_EQ(w.mData.mstrCurrentMDBFile, file);
+        EXPECT_EQ(w.CurrentDesigner()->DataSource(), w.dsActiveMember);
+        EXPECT_FALSE(w.CurrentDesigner()->Modified());
+        w.Action("DataCloseCmd")->trigger();
+    }
+    const QString moved = data.base.path() + "/moved.mdb";
+    ASSERT_TRUE(QFile::rename(file, moved));
+    {
+        Tfrm_Main w;
+        QString title;
+        runner.onDialog = [&](QDialog &dlg) {
+            title = dlg.windowTitle();
+            return int(QDialog::Rejected);
+        };
+        ASSERT_TRUE(w.LoadFromLumitraFile(design));
+        ASSERT_EQ(runner.messages.size(), 1);
+        EXPECT_EQ(runner.messages[0].text, "연결된 'members.mdb' 파일위치가 변경되어 열 수 없습니다.  자료파일을 다시 선택하세요.\n"
+                                           "DB원본 위치 : " + file);
+        EXPECT_EQ(title, QString("자료 열기"));
+        EXPECT_FALSE(w.MemberTableOpen());
+        EXPECT_FALSE(w.CurrentDesigner()->Modified());
+    }
+}
