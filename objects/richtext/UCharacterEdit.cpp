@@ -58,10 +58,10 @@ TfrmCharacterEdit::TfrmCharacterEdit(QWidget *parent) : QDialog(parent)
     btnStrikeOut = ToolButton("btnStrikeOut", QStringLiteral("S"), QStringLiteral("스트라이크"), true);
     btnFontColor = ToolButton("btnFontColor", QStringLiteral("A"), QStringLiteral("폰트색상"), false);
     btnFillColor = ToolButton("btnFillColor", QStringLiteral("▦"), QStringLiteral("배경 채우기"), false);
-    btnLeft = ToolButton("btnLeft", QStringLiteral("⫷"), QStringLiteral("수평 왼쪽 정렬"), true);
-    btnCenter = ToolButton("btnCenter", QStringLiteral("☰"), QStringLiteral("수평 가운데 정렬"), true);
-    btnRight = ToolButton("btnRight", QStringLiteral("⫸"), QStringLiteral("수평 오른쪽 정렬"), true);
-    btnBothSides = ToolButton("btnBothSides", QStringLiteral("▤"), QStringLiteral("양쪽정렬"), true);
+    btnLeft = ToolButton("btnLeft", QStringLiteral("◁"), QStringLiteral("수평 왼쪽 정렬"), true);
+    btnCenter = ToolButton("btnCenter", QStringLiteral("◇"), QStringLiteral("수평 가운데 정렬"), true);
+    btnRight = ToolButton("btnRight", QStringLiteral("▷"), QStringLiteral("수평 오른쪽 정렬"), true);
+    btnBothSides = ToolButton("btnBothSides", QStringLiteral("☰"), QStringLiteral("양쪽정렬"), true);
     btnLeft->setProperty("Tag", 1);
     btnCenter->setProperty("Tag", 2);
     btnRight->setProperty("Tag", 3);

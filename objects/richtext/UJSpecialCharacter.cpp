@@ -191,7 +191,7 @@ TfrmJSpecialCharacter::TfrmJSpecialCharacter(QWidget *parent)
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setUsesScrollButtons(false);
+    PageControl1->setUsesScrollButtons(true);
     PageControl1->tabBar()->setExpanding(false);
     const int rowsJP = (mstrJPRuss.size() + 20) / 21;
     const int rowsChina = (mstrChina1.size() + 20) / 21;

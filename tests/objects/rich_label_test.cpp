@@ -309,9 +309,9 @@ TEST(RichLabel, DISABLED_Screenshots)
     auto label = MakeKind<TXQRichLabel>(otRichLabel, page);
     Editor ed;
     ed.onEditor = [](TfrmCharacterEdit &e) {
-        QTest::keyClicks(e.RichEdit, QStringLiteral("확장 문자열 "));
+        e.RichEdit->insertPlainText(QStringLiteral("확장 문자열 "));
         e.btnBold->click();
-        QTest::keyClicks(e.RichEdit, QStringLiteral("굵게 "));
+        e.RichEdit->insertPlainText(QStringLiteral("굵게 "));
         e.btnBold->click();
         e.RichEdit->insertPlainText(QStringLiteral("\nRich text label"));
         e.btnCenter->click();
