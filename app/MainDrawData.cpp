@@ -73,6 +73,10 @@ void Tfrm_Main::BindDrawAndDataCommands()
             continue;
         if (kind != otNone && !ObjectKindBuilt(kind))
             continue;
+        // A directory listing comes only with the design file it was read
+        // from: no tool places an empty one.
+        if (kind == otDF)
+            continue;
         c.Bind(QString::fromLatin1(name), [this](QObject *sender) { DrawToolSelected(sender); });
     }
     c.Bind("DataCreateOpenCmd", [this](QObject *) { DataCreateOpenCmdExecute(); });
@@ -129,6 +133,8 @@ TXQGraphic *Tfrm_Main::AddNewXQObjects(int nObjX, int nObjY, int nObjW, int nObj
             d->SetDrawObjectType(otNone);
             d->viewport()->setCursor(Qt::ArrowCursor);
         }
+        if (kind == otRichLabel && RemoveEmptyRichLabel(d, obj))
+            obj = nullptr;
     } else {
         d->SetDrawObjectType(otNone);
         d->viewport()->setCursor(Qt::ArrowCursor);

@@ -1015,6 +1015,7 @@ void Tfrm_Main::BindCommands()
     BindDrawAndDataCommands();
     BindEditCommands();
     BindPictureCommands();
+    BindRichTextCommands();
     BindDocumentCommands();
     BindPrintCommands();
     BindLabelCommands();

@@ -372,6 +372,10 @@ private:
     void BindPictureCommands();
     void BindLabelCommands();
     void AttachPictureEvents(TXQDesigner *d);
+    // The insert-symbol command, and a new rich label left without text.
+    void BindRichTextCommands();
+    void EditInsertSymbolCmdExecute();
+    bool RemoveEmptyRichLabel(TXQDesigner *d, TXQGraphic *obj);
     // The folder the image commands hand pictures through.
     QString ImageTempDir() const;
     TCommandList *m_commands = nullptr;

@@ -261,8 +261,8 @@ public:
     void SetDesignerCursor(Qt::KeyboardModifiers Shift, int X, int Y);
     // The end point of a line drawn with Shift held: horizontal, vertical or diagonal.
     TPoint SnapLinePoint(int X, int Y) const;
-    TObjectType DrawObjectType() const { return FDrawObjectType; }
-    void SetDrawObjectType(TObjectType t) { FDrawObjectType = t; }
+    TObjectType DrawObjectType() const override { return FDrawObjectType; }
+    void SetDrawObjectType(TObjectType t) override { FDrawObjectType = t; }
     bool SingleDrawMode = true;
     bool Moving() const { return FPointer.FMoving; }
     bool Sizing() const { return FPointer.FSizing; }

@@ -3,10 +3,12 @@
 #include "XQDGradRect.h"
 #include "XQDClipArtN.h"
 #include "XQDImage.h"
+#include "XQDAutoCD.h"
 #include "XQDData.h"
 #include "XQDFxLabel.h"
 #include "XQDLabel.h"
 #include "XQDLine.h"
+#include "XQDRichLabel.h"
 #include "XQDShapes.h"
 #include "XQDTable.h"
 #include "XQDWordArt.h"
@@ -104,6 +106,9 @@ bool ObjectKindBuilt(TObjectType kind)
     case otData:
     case otWordArt:
     case otCustomWord:
+    case otRichLabel:
+    case otDF:
+    case otAutoCD:
         return true;
     default:
         // Text, picture and barcode kinds get their classes with their own
@@ -194,6 +199,15 @@ std::unique_ptr<TXQGraphic> CreateDesignObject(TObjectType kind, TXQDesignSurfac
         break;
     case otCustomWord:
         obj = std::make_unique<TXQCustomWord>(surface);
+        break;
+    case otRichLabel:
+        obj = std::make_unique<TXQRichLabel>(surface);
+        break;
+    case otDF:
+        obj = std::make_unique<TXQDF>(surface);
+        break;
+    case otAutoCD:
+        obj = std::make_unique<TXQAutoCD>(surface);
         break;
     default:
         if (TDesignObjectCreator create = RegisteredCreator(kind))

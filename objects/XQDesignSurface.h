@@ -96,6 +96,10 @@ public:
     virtual TXQTableMemory &TableMemory() = 0;
     virtual bool PropertyEditing() const = 0;
     virtual void SetPropertyEditing(bool value) = 0;
+    // The drawing tool in use, otNone for selection. A dialog cancelled while
+    // its new object is being placed puts the page back to selection.
+    virtual TObjectType DrawObjectType() const { return otNone; }
+    virtual void SetDrawObjectType(TObjectType) {}
     // The sheet's width in label-thumbnail pixels; negative while the label
     // outline is hidden, 0 where the page does not keep one (objects then
     // work it out from their thumbnail factor).

@@ -34,6 +34,14 @@ QString SubstitutedFamily(const QString &faceName)
     return faceName;
 }
 
+QStringList SubstitutedFaceNames()
+{
+    QStringList names;
+    for (const Substitution &s : kTable)
+        names << QString::fromUtf16(s.face);
+    return names;
+}
+
 void InstallFontSubstitutions()
 {
     for (const Substitution &s : kTable) {

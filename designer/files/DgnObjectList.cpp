@@ -173,6 +173,7 @@ void RegisterDesignRecordKinds(TDgnRecordRegistry &registry)
     registry.Register(PictureRecordAdapter(otClipArtN));
     registry.Register(BarcodeRecordAdapter());
     registry.Register(Barcode2DRecordAdapter());
+    RegisterRichTextRecordKinds(registry);
 }
 
 const TDgnRecordRegistry &DesignRecordRegistry()

@@ -49,6 +49,8 @@ TRecordAdapter CustomWordRecordAdapter();
 TRecordAdapter PictureRecordAdapter(TObjectType tag); // pictures and downloaded clip art
 TRecordAdapter BarcodeRecordAdapter();
 TRecordAdapter Barcode2DRecordAdapter();
+// The rich label, the directory text and the MP3 track list.
+void RegisterRichTextRecordKinds(TDgnRecordRegistry &registry);
 
 // Registers the adapter of every object kind that exists. A kind that comes
 // later adds its line here.

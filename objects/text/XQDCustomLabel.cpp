@@ -588,21 +588,27 @@ void TXQCustomLabel::Draw(TCanvas &Canvas, long double Factor)
 // ---------------------------------------------------------------- printing
 
 void TXQCustomLabel::PrintText(TXQPCanvas &Canvas, const QString &Text, long double OriginLeft, long double OriginTop,
-                               long double ClipAdjX, long double ClipAdjY)
+                               long double ClipAdjX, long double ClipAdjY, bool Rich)
 {
     const TShapePrintPlace p = PrepareShapePrint(*this, Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
     if (FTransparent)
         Canvas.Brush().SetStyle(bsClear);
     else
         Canvas.Brush().SetColor(FColor);
-    Canvas.Font().Assign(FFont);
-    // The page's canvas has a resolution of its own; the size stays in points.
-    Canvas.Font().SetSize(FFont.Size());
+    if (!Rich) {
+        Canvas.Font().Assign(FFont);
+        // The page's canvas has a resolution of its own; the size stays in points.
+        Canvas.Font().SetSize(FFont.Size());
+    }
     TXQPFontStyle effect = xqpfsNone;
     if (ExFontStyle == xqfsOutLine)
         effect = xqpfsOutLine;
     else if (ExFontStyle == xqfsShade)
         effect = xqpfsShade;
-    Canvas.TextBox(p.X, p.Y, p.X2, p.Y2, Text, FAlignment, FLayout, FWordWrap, true, FWordWrapGubun, FWordWrapBase,
-                   FRowDist, XQPMillimeters, p.outer, p.inner, effect);
+    if (Rich)
+        Canvas.RichTextBox(p.X, p.Y, p.X2, p.Y2, Text, FAlignment, FLayout, FWordWrap, true, FWordWrapGubun,
+                           FWordWrapBase, FRowDist, XQPMillimeters, p.outer, p.inner, effect);
+    else
+        Canvas.TextBox(p.X, p.Y, p.X2, p.Y2, Text, FAlignment, FLayout, FWordWrap, true, FWordWrapGubun,
+                       FWordWrapBase, FRowDist, XQPMillimeters, p.outer, p.inner, effect);
 }

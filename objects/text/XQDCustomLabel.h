@@ -110,9 +110,11 @@ protected:
     // With DT_CALCRECT only measured: the height always, the width when
     // MeasureWidth.
     void LayRows(TCanvas &Canvas, TRect &Rect, unsigned Flags, int D, bool MeasureWidth) const;
-    // The steps every printed text kind shares, with the text it prints.
+    // The steps every printed text kind shares, with the text it prints. A
+    // rich text carries its own fonts: the canvas font is left alone and the
+    // text goes to the page as rich text.
     void PrintText(TXQPCanvas &Canvas, const QString &Text, long double OriginLeft, long double OriginTop,
-                   long double ClipAdjX, long double ClipAdjY);
+                   long double ClipAdjX, long double ClipAdjY, bool Rich = false);
     unsigned AlignmentFlags() const;
     // The page's text-border marks, when it shows them.
     void DrawTextBorder(TCanvas &Canvas);

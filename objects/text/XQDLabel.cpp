@@ -14,12 +14,7 @@ TXQLabel::TXQLabel(TXQDesignSurface *AOwner)
 
 TXQLabel::~TXQLabel()
 {
-    if (FEditBox) {
-        // The editor may be in the middle of one of its own events.
-        FEditBox->disconnect();
-        FEditBox->hide();
-        FEditBox->deleteLater();
-    }
+    DiscardMemoBox(FEditBox);
 }
 
 bool TXQLabel::ShowPropertyEditor(int Mode)
@@ -52,16 +47,10 @@ void TXQLabel::StartEditing()
     SetVisible(false);
     FDesigner->HideGrabHandles(this);
     FDesigner->SetPropertyEditing(true);
-    auto *box = new TXQMemoBox(parent);
-    box->hide();
-    FEditBox = box;
-    box->setFont(ZoomedTextFont(FFont, PixelsPerInch(), FZoom).ToQFont());
-    QObject::connect(box, &QPlainTextEdit::textChanged, box, [this] { EditBoxChange(); });
-    QObject::connect(box, &TXQMemoBox::Exited, box, [this] { EditBoxExit(); });
-    // The editor shows lines as a memo does; the caption's breaks may be CR LF.
-    QString text = FCaption;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    box->setPlainText(text);
+    const QFont font = ZoomedTextFont(FFont, PixelsPerInch(), FZoom).ToQFont();
+    TXQMemoBox *box =
+        OpenMemoBox(FEditBox, parent, font, FCaption, [this] { EditBoxChange(); }, [this] { EditBoxExit(); });
+    const QString text = box->toPlainText();
     if (text == GetLangText(14) || text == QStringLiteral("입력"))
         box->selectAll();
     PlaceEditBox();
@@ -80,8 +69,7 @@ void TXQLabel::EditBoxChange()
 {
     if (!FEditBox)
         return;
-    QString text = FEditBox->toPlainText();
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    const QString text = MemoBoxCaption(*FEditBox);
     // Always a change, so the text-changed handling runs even for the same text.
     SetCaption(QString());
     SetCaption(text);
@@ -99,13 +87,8 @@ void TXQLabel::EndEditing(bool Discard)
         FDesigner->SetPropertyEditing(false);
     Editing = false;
     SetVisible(true);
-    if (Discard && FEditBox) {
-        // Never deleted inside its own focus-out event.
-        FEditBox->disconnect(FEditBox, nullptr, nullptr, nullptr);
-        FEditBox->hide();
-        FEditBox->deleteLater();
-        FEditBox.clear();
-    }
+    if (Discard)
+        DiscardMemoBox(FEditBox); // never deleted inside its own focus-out event
     if (FDesigner) {
         FDesigner->ShowGrabHandles(this);
         FDesigner->CurrentLabelToLabelImage();

@@ -24,3 +24,36 @@ void TXQMemoBox::focusOutEvent(QFocusEvent *event)
         return;
     emit Exited();
 }
+
+TXQMemoBox *OpenMemoBox(QPointer<TXQMemoBox> &box, QWidget *parent, const QFont &font, const QString &caption,
+                        const std::function<void()> &changed, const std::function<void()> &exited)
+{
+    auto *memo = new TXQMemoBox(parent);
+    memo->hide();
+    box = memo;
+    memo->setFont(font);
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, changed);
+    QObject::connect(memo, &TXQMemoBox::Exited, memo, exited);
+    // The editor shows lines as a memo does; the caption's breaks may be CR LF.
+    QString text = caption;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    memo->setPlainText(text);
+    return memo;
+}
+
+QString MemoBoxCaption(const TXQMemoBox &box)
+{
+    QString text = box.toPlainText();
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
+void DiscardMemoBox(QPointer<TXQMemoBox> &box)
+{
+    if (!box)
+        return;
+    box->disconnect(box, nullptr, nullptr, nullptr);
+    box->hide();
+    box->deleteLater();
+    box.clear();
+}

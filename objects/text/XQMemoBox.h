@@ -2,6 +2,8 @@
 // The in-place text editor of labels: a borderless pale green multi-line box
 // laid over the object on its page while the text is typed.
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <functional>
 
 class TXQMemoBox : public QPlainTextEdit {
     Q_OBJECT
@@ -15,3 +17,15 @@ signals:
 protected:
     void focusOutEvent(QFocusEvent *event) override;
 };
+
+// A new, hidden box on the page widget into box, with the text object's
+// zoomed font, its change and focus-out events going to the object, then
+// filled with the caption's lines (the filling is the first change, which
+// finds the box already in place).
+TXQMemoBox *OpenMemoBox(QPointer<TXQMemoBox> &box, QWidget *parent, const QFont &font, const QString &caption,
+                        const std::function<void()> &changed, const std::function<void()> &exited);
+// The box's text as a caption: lines broken by CR LF.
+QString MemoBoxCaption(const TXQMemoBox &box);
+// Takes the box away without running its events again; deleted later, since
+// it may be in the middle of one of its own events.
+void DiscardMemoBox(QPointer<TXQMemoBox> &box);

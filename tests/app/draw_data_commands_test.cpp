@@ -68,7 +68,8 @@ TEST_F(DrawDataCommandsTest, ToolsAreOfferedExactlyForTheKindsTheFactoryBuilds)
         ASSERT_NE(a, nullptr) << name;
         TObjectType kind;
         ASSERT_TRUE(Tfrm_Main::DrawToolKind(a->data().toInt(), kind)) << name;
-        const bool offered = kind == otNone || ObjectKindBuilt(kind);
+        // A directory listing only comes with a design file: no tool places one.
+        const bool offered = (kind == otNone || ObjectKindBuilt(kind)) && kind != otDF;
         // The field tool needs the member table of the labels as well.
         EXPECT_EQ(a->isEnabled(), offered && kind != otData) << name;
         EXPECT_EQ(w.Commands().HasHandler(name), offered) << name;

@@ -97,8 +97,8 @@ TEST_F(MainWindowTest, EveryCommandOfALaterPartIsDisabledWithoutHandler)
         EXPECT_FALSE(a->text().isEmpty()) << name.toStdString();
         TObjectType kind;
         const bool wiredTool = Tfrm_Main::DrawToolKind(a->data().toInt(), kind) && name.startsWith("XQ", Qt::CaseInsensitive)
-                               && (kind == otNone || ObjectKindBuilt(kind));
-        const bool editCommand = name.startsWith("Edit") && name != "EditPropertyCmd" && name != "EditInsertSymbolCmd";
+                               && (kind == otNone || ObjectKindBuilt(kind)) && kind != otDF;
+        const bool editCommand = name.startsWith("Edit") && name != "EditPropertyCmd";
         const bool pictureCommand =
             QStringList{"ImageEditCmd", "Image90CWCmd", "mnuS_ImgUC", "ImageHFlipCmd", "ImageVFlipCmd"}.contains(name);
         const bool own =

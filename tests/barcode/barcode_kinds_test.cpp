@@ -17,9 +17,10 @@ TEST(BarcodeKinds, FactoryMakesRegisteredKinds)
     auto zip = CreateDesignObject(otZipBarcode, nullptr);
     ASSERT_NE(dynamic_cast<TXQZipBarcode *>(zip.get()), nullptr);
     EXPECT_EQ(zip->ObjectType(), otZipBarcode);
-    // Kinds nobody registered still make nothing.
-    EXPECT_FALSE(ObjectKindBuilt(otAutoCD));
-    EXPECT_EQ(CreateDesignObject(otAutoCD, nullptr), nullptr);
+    // Every object kind has its class now; a kind that is no object still
+    // makes nothing.
+    EXPECT_FALSE(ObjectKindBuilt(otGroupInfo));
+    EXPECT_EQ(CreateDesignObject(otGroupInfo, nullptr), nullptr);
 }
 
 TEST(BarcodeKinds, PageToolPlacesPostalBarcode)

@@ -305,13 +305,15 @@ TEST(DesignFileList, KindsWithoutObjectsAreRefusedNotSkipped)
     TXQDesignContent page;
     TDgnReadContext ctx;
     QBuffer b;
-    b.setData(Hex("A401 13") + QByteArray(200, '\0'));
+    // Every kind with a record of its own has objects now: an arrow's tag
+    // (arrows are stored as lines) stands for one that has none.
+    b.setData(Hex("A401 03") + QByteArray(200, '\0'));
     b.open(QIODevice::ReadOnly);
     try {
         LoadObject(b, page, ctx, TListReadOptions());
         FAIL();
     } catch (const DesignFileError &e) {
-        EXPECT_NE(std::string(e.what()).find("directory (19)"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("arrow (3)"), std::string::npos) << e.what();
         EXPECT_EQ(e.Offset(), 2);
     }
     EXPECT_EQ(page.Count(), 0);

@@ -566,10 +566,14 @@ TEST(DesignFileRecords, KindsWithoutObjectsAreRefusedByName)
     EXPECT_THROW(RecordToObject(zip, {}, nullptr), DesignFileError);
 
     try {
-        RecordToObject(Sample(otDF), {}, nullptr);
+        // Every kind with a record of its own has objects now; an arrow's tag
+        // (arrows are stored as lines) has none.
+        TObjectRecord arrow = Sample(otLine);
+        arrow.Tag = otArrow;
+        RecordToObject(arrow, {}, nullptr);
         FAIL();
     } catch (const DesignFileError &e) {
-        EXPECT_NE(std::string(e.what()).find("directory (19)"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("arrow (3)"), std::string::npos) << e.what();
     }
     // Nor is a count of the 1D barcode's content sources beyond serial.
     TObjectRecord linear = Sample(otBarcode);
