@@ -97,6 +97,8 @@ void Tfrm_Main::ApplyObjectCommandState(const TObjectCommandState &s)
         ShowFontReadout(s.font->name, s.font->size);
     if (s.panelColor)
         ShowPanelColor(*s.panelColor);
+    if (s.repaintThumbnail)
+        RepaintLabelView();
     if (s.focusFill && pnLeft1->radFill->isVisible())
         pnLeft1->radFill->setFocus();
 }
