@@ -187,6 +187,7 @@ void Tfrm_Main::AttachPageEvents(TXQDesigner *d)
     };
     AttachEditEvents(d);
     AttachPictureEvents(d);
+    AttachObjectEvents(d);
     d->ChangeModified = [this](TXQDesigner *sender) { XQDesignerChangeModified(sender); };
     d->OnDropFiles = [this](TXQDesigner *sender, const QString &fileName) { XQDesignerOnDropFiles(sender, fileName); };
 }
@@ -377,22 +378,7 @@ void Tfrm_Main::XQDesignerChangeModified(TXQDesigner *)
         m_commands->SetEnabled("FileSaveCmd", any);
     }
     // 2. The position boxes of the one selected object.
-    TXQDesigner *d = CurrentDesigner();
-    const TXQGraphic *obj = nullptr;
-    if (d && d->SelectedObjects().size() == 1)
-        obj = d->SelectedObjects().first().obj;
-    const struct {
-        QDoubleSpinBox *box;
-        long double value;
-    } boxes[] = {{pnLeft1->seLeft, obj ? obj->LeftMM() : 0},
-                 {pnLeft1->seTop, obj ? obj->TopMM() : 0},
-                 {pnLeft1->seWidth, obj ? obj->WidthMM() : 0},
-                 {pnLeft1->seHeight, obj ? obj->HeightMM() : 0}};
-    for (const auto &b : boxes) {
-        const QSignalBlocker block(b.box);
-        b.box->setEnabled(obj != nullptr);
-        b.box->setValue(static_cast<double>(b.value));
-    }
+    RefreshPositionReadout();
     // 3.
     RepaintLabelView();
 }

@@ -7,10 +7,17 @@
 #include "ModalRunner.h"
 #include "XQDImage.h"
 #include "XQDesigner.h"
+#include "MainDocument.h"
+#include "MainObjectState.h"
 #include "frm_Main.h"
+#include "uDefine.h"
 #include "uCommon.h"
 
+#include <QAction>
 #include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <QSaveFile>
 #include <QFileInfo>
 
 namespace {
@@ -61,29 +68,114 @@ void Tfrm_Main::BindPictureCommands()
         });
 
     c.Bind("ImageEditCmd", [this](QObject *) {
-        const auto pictures = SelectedPictures(CurrentDesigner());
-        if (!pictures.empty())
-            EditPictureObject(*pictures.front(), ImageTempDir(), this);
+        TXQDesigner *d = CurrentDesigner();
+        auto *img = d && !d->SelectedObjects().isEmpty() ? dynamic_cast<TXQImage *>(d->SelectedObjects().first().obj)
+                                                        : nullptr;
+        if (img)
+            EditPictureObject(*img, ImageTempDir(), this);
     });
-    const struct {
-        const char *command;
-        int code;
-        bool all; // the turns act on every selected picture, the flips on the first
-    } oneShots[] = {{"Image90CWCmd", mtTurnClockwise, true},
-                    {"mnuS_ImgUC", mtTurnCounterClockwise, true},
-                    {"ImageHFlipCmd", mtFlipLeftRight, false},
-                    {"ImageVFlipCmd", mtFlipTopBottom, false}};
-    for (const auto &o : oneShots) {
-        const int code = o.code;
-        const bool all = o.all;
-        c.Bind(o.command, [this, code, all](QObject *) {
-            for (TXQImage *img : SelectedPictures(CurrentDesigner())) {
-                OneshotPictureObject(*img, code, ImageTempDir(), Settings.mnMaxImageUndoLevel);
-                if (!all)
-                    break;
-            }
+    // Sender Tags 50, 51, 63 and 64 stand for the effect codes.
+    for (const char *n : {"Image90CWCmd", "mnuS_ImgUC", "ImageHFlipCmd", "ImageVFlipCmd"})
+        c.Bind(n, [this](QObject *sender) { PictureEffectClick(sender); });
+    c.Bind("ImageSaveFileCmd", [this](QObject *) { ImageSaveFileCmdExecute(); });
+    if (QMenu *image = findChild<QMenu *>(QStringLiteral("mnuImage")))
+        connect(image, &QMenu::aboutToShow, this, [this] {
+            const TXQDesigner *d = CurrentDesigner();
+            const bool picture = d && !d->SelectedObjects().isEmpty()
+                                 && dynamic_cast<const TXQImage *>(d->SelectedObjects().first().obj);
+            m_commands->SetEnabled(QStringLiteral("ImageSaveFileCmd"), picture);
+            m_commands->SetEnabled(QStringLiteral("mnuS_ImgUC"), picture);
         });
+}
+
+int Tfrm_Main::PictureEffectCode(int tag)
+{
+    switch (tag) {
+    case 50: return mtFlipLeftRight;
+    case 51: return mtFlipTopBottom;
+    case 63: return mtTurnClockwise;
+    case 64: return mtTurnCounterClockwise;
+    default: return 0;
     }
+}
+
+void Tfrm_Main::PictureEffectClick(QObject *sender)
+{
+    TXQDesigner *d = CurrentDesigner();
+    if (!d || d->SelectedObjects().isEmpty())
+        return;
+    const int code = PictureEffectCode(SenderTag(sender));
+    const bool turn = code == mtTurnClockwise || code == mtTurnCounterClockwise;
+    // Turns act on every selected picture, mirrors on the first selected object.
+    std::vector<TXQImage *> targets;
+    if (turn)
+        targets = SelectedPictures(d);
+    else if (auto *img = dynamic_cast<TXQImage *>(d->SelectedObjects().first().obj))
+        targets.push_back(img);
+    bool replaced = false;
+    for (TXQImage *img : targets) {
+        // A metafile has no editable pixels here: no result, the picture stays.
+        if (img->Picture().Kind() == pcMetafile)
+            continue;
+        replaced |= OneshotPictureObject(*img, code, ImageTempDir(), Settings.mnMaxImageUndoLevel);
+    }
+    if (!replaced)
+        return;
+    d->SetModified(true);
+    if (turn)
+        d->CurrentLabelToLabelImage();
+    d->viewport()->update();
+}
+
+void Tfrm_Main::ImageSaveFileCmdExecute()
+{
+    const TXQDesigner *d = CurrentDesigner();
+    const auto *img = d && !d->SelectedObjects().isEmpty()
+                          ? dynamic_cast<const TXQImage *>(d->SelectedObjects().first().obj)
+                          : nullptr;
+    if (!img || img->Picture().Bytes().isEmpty())
+        return;
+    static const struct {
+        uint8_t kind;
+        const char *ext;
+        const char *filter;
+    } classes[] = {{pcBitmap, "BMP", "Bitmaps (*.bmp)|*.bmp|"},
+                   {pcJpeg, "JPG", "JPEG Image File (*.jpg)|*.jpg|"},
+                   {pcGif, "GIF", "CompuServe GIF Image (*.gif)|*.gif|"},
+                   {pcIcon, "ICO", "Icons (*.ico)|*.ico|"},
+                   {pcMetafile, "WMF", "Metafiles (*.wmf)|*.wmf"},
+                   {pcPng, "PNG", "Portable Network Graphics (*.png)|*.png"}};
+    // Another class keeps what the dialog had at its previous use.
+    for (const auto &k : classes)
+        if (k.kind == img->Picture().Kind()) {
+            m_pictureSaveExt = QString::fromLatin1(k.ext);
+            m_pictureSaveFilter = QString::fromLatin1(k.filter);
+        }
+    QFileDialog dlg(this);
+    dlg.setObjectName(QStringLiteral("SaveDialog"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    QStringList filters = QtNameFilters(m_pictureSaveFilter);
+    filters.removeAll(QString());
+    dlg.setNameFilters(filters);
+    dlg.setDefaultSuffix(m_pictureSaveExt.toLower());
+    dlg.selectFile(QString());
+    if (ModalRunner::Current().RunDialog(dlg) != QDialog::Accepted)
+        return;
+    const QString file = dlg.selectedFiles().value(0);
+    if (file.isEmpty() || QFileInfo(file).isDir())
+        return;
+    if (QFileInfo::exists(file)
+        && !AskYesNo(this, QStringLiteral("이미 '") + QFileInfo(file).fileName() + QStringLiteral("' 파일이 있습니다.  ")
+                               + QStringLiteral("기존 파일을 이 파일로 바꾸시겠습니까?")))
+        return;
+    // The picture in its own format, as its stored bytes.
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(img->Picture().Bytes()) != img->Picture().Bytes().size()
+        || !out.commit())
+        MsgError(this, QStringLiteral("'") + QFileInfo(file).fileName() + QStringLiteral("' 파일을 저장할 수 없습니다."));
 }
 
 QString Tfrm_Main::ImageTempDir() const

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -453,7 +454,7 @@ TLeftFunctionPanel::TLeftFunctionPanel(Tfrm_Main *owner, TCommandList &commands)
             auto *g = new QVBoxLayout(body);
             g->setContentsMargins(4, 4, 4, 4);
             const struct {
-                QDoubleSpinBox **box;
+                QLineEdit **box;
                 const char *name;
                 const char16_t *caption;
             } boxes[] = {{&seLeft, "seLeft", u"X :"},
@@ -464,11 +465,8 @@ TLeftFunctionPanel::TLeftFunctionPanel(Tfrm_Main *owner, TCommandList &commands)
                 auto *row = new QHBoxLayout;
                 auto *label = new QLabel(T(b.caption), body);
                 label->setFixedWidth(48);
-                *b.box = new QDoubleSpinBox(body);
+                *b.box = new QLineEdit(QStringLiteral("0"), body);
                 (*b.box)->setObjectName(QString::fromLatin1(b.name));
-                (*b.box)->setDecimals(2);
-                (*b.box)->setRange(-9999, 9999);
-                (*b.box)->setValue(0);
                 (*b.box)->setEnabled(false);
                 row->addWidget(label);
                 row->addWidget(*b.box, 1);
@@ -1016,6 +1014,7 @@ void Tfrm_Main::BindCommands()
     BindEditCommands();
     BindPictureCommands();
     BindRichTextCommands();
+    BindObjectCommands();
     BindDocumentCommands();
     BindPrintCommands();
     BindLabelCommands();

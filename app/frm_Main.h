@@ -27,6 +27,9 @@ class QTableView;
 class QToolBar;
 class QToolButton;
 class QDoubleSpinBox;
+class QLineEdit;
+struct TXQSelEntry;
+struct TObjectCommandState;
 class TXQDesigner;
 class TXQGraphic;
 class TXQPvLabel;
@@ -92,7 +95,7 @@ public:
     QScrollArea *scrLeft1 = nullptr;
     QTabWidget *pgPrvSheet = nullptr;
     QLabel *pnPreImg = nullptr;
-    QDoubleSpinBox *seLeft = nullptr, *seTop = nullptr, *seWidth = nullptr, *seHeight = nullptr;
+    QLineEdit *seLeft = nullptr, *seTop = nullptr, *seWidth = nullptr, *seHeight = nullptr;
     QFrame *pnColorSelect = nullptr;
     QRadioButton *radTran = nullptr, *radLine = nullptr, *radFill = nullptr, *radFont = nullptr;
 
@@ -245,6 +248,35 @@ public:
     TXQGraphic *AddNewXQObjects(int nObjX, int nObjY, int nObjW, int nObjH);
     void XQDesignerAfterDrawObjectTypeChange(TXQDesigner *sender, TObjectType kind);
 
+    // ---- selection-driven state and object commands (MainObjectCommands.cpp, MainFormatCommands.cpp)
+    void XQDesignerAfterSelectedChange(TXQDesigner *sender, const QVector<TXQSelEntry> &objects, int count);
+    void SetObjectPosition(long double eL, long double eT, long double eW, long double eH);
+    void SetObjectPositionEnabled(bool bValue);
+    void SetAlignMenuEnabled(int ObjCount);
+    void SetFontAttribMenuEnabled(bool bFlag);
+    void SetImgEditMenuEnabled(bool bFlag);
+    void SetColorBtnEnabled(QRadioButton *objColor, bool bFlag);
+    void SetEditMenuEnabled(bool bFlag);
+    bool FormatControlsActive() const;
+    void EditPropertyCmdExecute();
+    void ObjLockCmdExecute(QObject *sender);
+    void ObjectAlignClick(QObject *sender);
+    // The alignment code a sender's Tag stands for.
+    static int ObjectAlignCode(int tag);
+    // The object menu's name of an object ("화살표 " for a line with a head).
+    static QString ObjectMenuName(const TXQGraphic &obj);
+    void PMObjectPopup();
+    void FontCommand(QObject *sender);
+    void TextAlignCommand(const QString &command);
+    void LineGapCommand(QObject *sender);
+    // A colour chosen on the colour panel by the user.
+    void ColorPanelChange(TColor color);
+    void TransparentClick();
+    void FontSizeWheel(int delta);
+    TColor PanelColor() const { return m_panelColor; }
+    QMenu *PMObject = nullptr, *PMDesigner = nullptr;
+    int mnMouseWheelDown = 0, mnMouseWheelUp = 0;
+
     // ---- merge data
     void DataCreateOpenCmdExecute();
     void DataSearchPostNoCmdExecute();
@@ -376,6 +408,23 @@ private:
     void BindRichTextCommands();
     void EditInsertSymbolCmdExecute();
     bool RemoveEmptyRichLabel(TXQDesigner *d, TXQGraphic *obj);
+    void BindObjectCommands();
+    void BindFormatCommands();
+    void BuildObjectMenus();
+    void AttachObjectEvents(TXQDesigner *d);
+    void ApplyObjectCommandState(const TObjectCommandState &s);
+    void RefreshPositionReadout();
+    void ShowFontReadout(const QString &name, int size);
+    void ShowPanelColor(TColor color);
+    TXQGraphic *FormatTarget(TXQDesigner *&d) const;
+    void HandOn(TXQDesigner *d, TXQGraphic *first, int mask);
+    void RecordFormatUndo(TXQDesigner *d, int tag);
+    TColor m_panelColor = 0;
+    // The picture commands (MainPictureCommands.cpp).
+    static int PictureEffectCode(int tag);
+    void PictureEffectClick(QObject *sender);
+    void ImageSaveFileCmdExecute();
+    QString m_pictureSaveExt, m_pictureSaveFilter;
     // The folder the image commands hand pictures through.
     QString ImageTempDir() const;
     TCommandList *m_commands = nullptr;

@@ -33,11 +33,8 @@ void TakeResult(TXQImage &object, const QString &file, bool swap)
     const int w = swap ? object.Height() : object.Width(), h = swap ? object.Width() : object.Height();
     object.SetObjectBounds(TRect(l, t, l + w, t + h));
     object.Repaint();
-    if (TXQDesignSurface *d = object.Designer()) {
+    if (TXQDesignSurface *d = object.Designer())
         d->UpdateSelectedObject(&object);
-        d->SetModified(true);
-        d->CurrentLabelToLabelImage();
-    }
 }
 
 } // namespace
@@ -58,6 +55,10 @@ bool EditPictureObject(TXQImage &object, const QString &tempDir, QWidget *owner)
     if (!editor.ApplyImage || !QFile::exists(editor.ImageFile))
         return false;
     TakeResult(object, editor.ImageFile, false);
+    if (TXQDesignSurface *d = object.Designer()) {
+        d->SetModified(true);
+        d->CurrentLabelToLabelImage();
+    }
     return true;
 }
 

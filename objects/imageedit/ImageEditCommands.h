@@ -13,5 +13,6 @@ enum : int { mtFlipLeftRight = 5026, mtFlipTopBottom = 5027, mtTurnClockwise = 5
 // Opens the editor on the object's picture; True when its result was taken.
 bool EditPictureObject(TXQImage &object, const QString &tempDir, QWidget *owner = nullptr);
 // Applies one effect code without showing the editor; True when the object
-// took the result (quarter turns swap the box's sides).
+// took the result (quarter turns swap the box's sides). The caller marks the
+// page modified, once for however many pictures it turns.
 bool OneshotPictureObject(TXQImage &object, int menuTag, const QString &tempDir, int maxUndoLevel);

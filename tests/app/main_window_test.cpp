@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -101,9 +102,13 @@ TEST_F(MainWindowTest, EveryCommandOfALaterPartIsDisabledWithoutHandler)
         const bool editCommand = name.startsWith("Edit") && name != "EditPropertyCmd";
         const bool pictureCommand =
             QStringList{"ImageEditCmd", "Image90CWCmd", "mnuS_ImgUC", "ImageHFlipCmd", "ImageVFlipCmd"}.contains(name);
+        // The commands on the selected objects.
+        const bool objectCommand =
+            (name.startsWith("tb") || name.startsWith("tB") || name.startsWith("Font") || name.startsWith("vgbtmpbtn")
+             || QStringList{"EditPropertyCmd", "ObjLockCmd", "ImageSaveFileCmd"}.contains(name));
         const bool own =
             kOwnCommands.contains(name) || wiredTool || name == "DataCreateOpenCmd" || name == "DataSearchPostNoCmd" || editCommand || pictureCommand
-            || kPrintCommands.contains(name) || kShellCommands.contains(name)
+            || objectCommand || kPrintCommands.contains(name) || kShellCommands.contains(name)
             || kMergeDataCommands.contains(name);
         EXPECT_EQ(w.Commands().HasHandler(name), own) << name.toStdString();
         if (!own) {
