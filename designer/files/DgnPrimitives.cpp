@@ -4,8 +4,12 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QSaveFile>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -298,9 +302,10 @@ void ReadSheetInfo(QIODevice &in, TSheetRecord &rec, const TDgnReadContext &ctx)
     rec = std::move(r);
 }
 
-bool SaveWholeFile(const QString &fileName, const std::function<void(QIODevice &)> &Write, QString &error)
+namespace {
+
+bool BytesWritten(const std::function<void(QIODevice &)> &Write, QByteArray &bytes, QString &error)
 {
-    QByteArray bytes;
     try {
         QBuffer buf(&bytes);
         buf.open(QIODevice::WriteOnly);
@@ -309,11 +314,43 @@ bool SaveWholeFile(const QString &fileName, const std::function<void(QIODevice &
         error = QString::fromStdString(e.what());
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool SaveWholeFile(const QString &fileName, const std::function<void(QIODevice &)> &Write, QString &error)
+{
+    QByteArray bytes;
+    if (!BytesWritten(Write, bytes, error))
+        return false;
     // Unbuffered: a write the device refuses shows here, not in a flush at
     // commit that could go unnoticed and leave a short file in place.
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(bytes) != bytes.size() || !f.commit()) {
         error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool SaveScratchFile(const QString &fileName, const std::function<void(QIODevice &)> &Write, QString &error)
+{
+    QByteArray bytes;
+    if (!BytesWritten(Write, bytes, error))
+        return false;
+    const QString part = fileName + QStringLiteral(".new");
+    QFile f(part);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) || f.write(bytes) != bytes.size()) {
+        error = f.errorString();
+        f.remove();
+        return false;
+    }
+    f.close();
+    // rename(2) puts the new file in place of the old one in one step.
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(fileName).constData()) != 0) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(part);
         return false;
     }
     return true;

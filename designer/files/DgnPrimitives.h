@@ -145,3 +145,7 @@ void ReadSheetInfo(QIODevice &in, TSheetRecord &rec, const TDgnReadContext &ctx)
 // a file: all or nothing, the file already there unchanged on any failure
 // (Write throwing, a full or refusing device). On failure error says why.
 bool SaveWholeFile(const QString &fileName, const std::function<void(QIODevice &)> &Write, QString &error);
+// The same for scratch files of this run (the page's layer files): replaced
+// whole through a rename, but not forced to the disk, which a file that
+// dies with the run does not need and which would dominate every save.
+bool SaveScratchFile(const QString &fileName, const std::function<void(QIODevice &)> &Write, QString &error);

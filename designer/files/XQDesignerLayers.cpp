@@ -142,6 +142,10 @@ bool TXQDesigner::CurrentLabelToTempClipFile()
 {
     const QVector<TXQGraphic *> objects = Objects();
     auto any = [&](auto keep) { return std::any_of(objects.begin(), objects.end(), keep); };
+    // The layer files live and die with this run's folder.
+    auto save = [this](const QString &file, int layer) {
+        return SaveScratchFile(file, [&](QIODevice &out) { SaveLayerToStream(out, layer); }, FLastFileError);
+    };
     if (CurrentLabel < 0 || CurrentLabel > kMaxLabel) {
         FLastFileError = QStringLiteral("label %1 does not exist").arg(CurrentLabel);
         return false;
@@ -151,21 +155,21 @@ bool TXQDesigner::CurrentLabelToTempClipFile()
             Labels[0] = any([](const TXQGraphic *o) { return o->Layer() >= 1 && o->Layer() <= 10000; });
             // A master layer that cannot be written is reported: the labels
             // would otherwise lose their shared objects on the next switch.
-            if (Labels[0] && !SaveLayerToClipFile(LayerFileName(0), -1))
+            if (Labels[0] && !save(LayerFileName(0), -1))
                 return false;
         }
         Labels[CurrentLabel] = any([](const TXQGraphic *o) { return o->Layer() > 10000; });
         if (Labels[CurrentLabel]) {
             CurrentLabelToLabelImage();
             const QString file = LayerFileName(CurrentLabel);
-            if (!SaveLayerToClipFile(file, -2))
+            if (!save(file, -2))
                 return false;
             mstrPageNo = file;
         }
         return true;
     }
     Labels[0] = !objects.isEmpty();
-    return !Labels[0] || SaveLayerToClipFile(LayerFileName(0), 0);
+    return !Labels[0] || save(LayerFileName(0), 0);
 }
 
 bool TXQDesigner::ReadLayerFile(const QString &FileName, int Layer)
