@@ -266,12 +266,8 @@ bool TXQDesigner::MoveLabel(int nSrc, int nTgt, bool isCopy)
         FLastFileError = in.errorString();
         return false;
     }
-    QSaveFile out(tgt);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        FLastFileError = out.errorString();
+    if (!SaveWholeFile(tgt, [&](QIODevice &out) { out.write(bytes); }, FLastFileError))
         return false;
-    }
     SetModified(true);
     Labels[nSrc] = isCopy;
     Labels[nTgt] = true;
