@@ -5,6 +5,7 @@
 #include "DgnObjectList.h"
 #include "Numbers.h"
 #include "XQDesigner.h"
+#include "uCommon.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -62,6 +63,12 @@ void TXQDesigner::ApplySheetRecord(const TSheetRecord &Record)
 
 void TXQDesigner::SetPrinterOrientation(int Value)
 {
+    // A mixed label that cannot be shown leaves the page as it is, turned
+    // or not, instead of an outline half built from unreadable items.
+    if (FSheetInfo.MixLBLCnt > 0 && SetOneMixLblInfo(FMixLblNo).Left == kMixLabelFailed) {
+        MsgError(this, QStringLiteral("%1번 라벨의 복합라벨 정보가 올바르지 않습니다.").arg(FMixLblNo));
+        return;
+    }
     FPrinterOrientation = Value ? 1 : 0;
     const bool landscape = FPrinterOrientation == 1;
     // The sheet picture and its landscape twin ("name_.ext") when they exist.
@@ -263,12 +270,8 @@ bool TXQDesigner::MoveLabel(int nSrc, int nTgt, bool isCopy)
         FLastFileError = in.errorString();
         return false;
     }
-    QSaveFile out(tgt);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        FLastFileError = out.errorString();
+    if (!SaveWholeFile(tgt, [&](QIODevice &out) { out.write(bytes); }, FLastFileError))
         return false;
-    }
     SetModified(true);
     Labels[nSrc] = isCopy;
     Labels[nTgt] = true;

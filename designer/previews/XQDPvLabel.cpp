@@ -147,13 +147,7 @@ void TXQPvLabel::SelectLabel(int LabelNo)
     if (Mixed()) {
         // Every item is read before anything changes: a label that cannot
         // be shown leaves the page on the label it shows.
-        const TXQMixLBLInfo one = d->SetOneMixLblInfo(LabelNo);
-        bool readable = one.Left != kMixLabelFailed;
-        for (const QString *item : {&one.Width, &one.Height, &one.WRound, &one.HRound, &one.HoleLeft, &one.HoleTop,
-                                    &one.HoleWidth, &one.HoleHeight, &one.HoleWRound, &one.HoleHRound}) {
-            long double v = 0;
-            readable = readable && MixItemToNumber(item->trimmed(), v);
-        }
+        const bool readable = d->SetOneMixLblInfo(LabelNo).Left != kMixLabelFailed;
         if (!readable) {
             MsgError(window(), QStringLiteral("%1번 라벨의 복합라벨 정보가 올바르지 않습니다.").arg(LabelNo));
             return;
