@@ -10,6 +10,7 @@
 #include "frmEnvironment.h"
 #include "frmNotice.h"
 #include "frm_Main.h"
+#include "MainPrintRoad.h"
 #include "UpdateCatalogue.h"
 #include "uCommon.h"
 
@@ -45,12 +46,6 @@ const TWebLink kWebLinks[] = {
 
 } // namespace
 
-void RunPrinterOffsetDialog(QWidget *owner)
-{
-    // The calibration dialog of the print road takes this place once it is part of the program.
-    MsgInfo(owner, QStringLiteral("프린터 여백 보정 창을 아직 열 수 없습니다."));
-}
-
 void Tfrm_Main::BindShellCommands()
 {
     OpenUrl = OpenWithDesktop;
@@ -58,7 +53,7 @@ void Tfrm_Main::BindShellCommands()
     StartDetached = [](const QString &program, const QStringList &arguments) {
         return QProcess::startDetached(program, arguments);
     };
-    ShowPrinterOffsetDialog = [](QWidget *owner) { RunPrinterOffsetDialog(owner); };
+    ShowPrinterOffsetDialog = [this](QWidget *owner) { ::ShowPrinterOffsetDialog(*this, owner); };
     TCommandList &c = *m_commands;
     auto *strip = findChild<QFrame *>(QStringLiteral("pnStatus"));
     auto *stripLayout = strip ? qobject_cast<QBoxLayout *>(strip->layout()) : nullptr;

@@ -26,8 +26,6 @@ class TRegistry;
 // data folders of the documents folder.
 void RepairProgramFolders(TRegistry &reg, const QString &documentsDir);
 
-// The printer-offset calibration dialog, shown modally by the test page.
-void RunPrinterOffsetDialog(QWidget *owner);
 
 // The preview of the text-border marks: at each corner one horizontal and one
 // vertical line along the box's edges, as long as the length, at most the
