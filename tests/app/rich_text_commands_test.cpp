@@ -193,10 +193,10 @@ TEST_F(RichTextCommandsTest, InsertSymbolEndsTheEditAndAppendsToTheSelectedLabel
     ASSERT_EQ(d->SelectedObjects().size(), 1);
     EXPECT_EQ(d->SelectedObjects()[0].obj, label);
 
-    // With nothing selected the picker gets no object.
+    // With nothing selected the command is off and opens nothing.
     d->UnselectAll();
-    target = label;
+    EXPECT_FALSE(w.Action("EditInsertSymbolCmd")->isEnabled());
     w.Action("EditInsertSymbolCmd")->trigger();
-    EXPECT_EQ(target, nullptr);
+    EXPECT_EQ(runner.dialogCount, 1);
     EXPECT_EQ(label->Caption(), QStringLiteral("Tel☏"));
 }

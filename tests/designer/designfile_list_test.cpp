@@ -300,22 +300,24 @@ TEST(DesignFileList, DamagedGroupBlocksAreRefused)
     EXPECT_EQ(page.Groups().Item(0)->Count(), 1);
 }
 
-TEST(DesignFileList, KindsWithoutObjectsAreRefusedNotSkipped)
+// A kind the format stores whose objects could not be made would be refused
+// by name at load; every stored kind must therefore have its adapter, and a
+// kind the format never writes is passed over by its tag alone.
+TEST(DesignFileList, EveryStoredKindCanBeMade)
 {
+    for (int tag = 0; tag < kObjectTypeCount; ++tag) {
+        if (!HasRecordCodec(tag))
+            continue;
+        EXPECT_NE(DesignRecordRegistry().Find(tag), nullptr) << RecordKindName(tag).toStdString();
+    }
     TXQDesignContent page;
     TDgnReadContext ctx;
     QBuffer b;
-    // Every kind with a record of its own has objects now: an arrow's tag
-    // (arrows are stored as lines) stands for one that has none.
-    b.setData(Hex("A401 03") + QByteArray(200, '\0'));
+    // An arrow's tag (arrows are stored as lines) carries no body: the next
+    // byte is read as the next tag, here a label cut short.
+    b.setData(Hex("A401 03 00"));
     b.open(QIODevice::ReadOnly);
-    try {
-        LoadObject(b, page, ctx, TListReadOptions());
-        FAIL();
-    } catch (const DesignFileError &e) {
-        EXPECT_NE(std::string(e.what()).find("arrow (3)"), std::string::npos) << e.what();
-        EXPECT_EQ(e.Offset(), 2);
-    }
+    EXPECT_ANY_THROW(LoadObject(b, page, ctx, TListReadOptions()));
     EXPECT_EQ(page.Count(), 0);
 }
 

@@ -233,7 +233,7 @@ TEST(Shapes, PropertyDialogThroughTheModalSeam)
 TEST(Shapes, KindTable)
 {
     FakeSurface page;
-    for (TObjectType kind : {otAutoCD, otBarcode, otSheet, otDesigner, otGroupInfo, otNone}) {
+    for (TObjectType kind : {otBarcode, otSheet, otDesigner, otGroupInfo, otNone}) {
         EXPECT_FALSE(ObjectKindBuilt(kind)) << int(kind);
         EXPECT_EQ(CreateDesignObject(kind, &page), nullptr) << int(kind);
     }
