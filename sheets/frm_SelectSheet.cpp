@@ -1,4 +1,5 @@
 #include "frm_SelectSheet.h"
+#include "frm_ModifySheet.h"
 
 #include "DataConnection.h"
 #include "FindCode.h"
@@ -160,6 +161,7 @@ Tfrm_SelectSheet::Tfrm_SelectSheet(const QSqlDatabase &db, ISheetMainLink *link,
     setWindowTitle(QStringLiteral("제품선택"));
     setFixedSize(648, 387);
     InternetAvailable = [] { return IsInternetAvailable(); };
+    LabelEditor = RunCatalogueEditor;
 
     TRegistry reg;
     if (reg.OpenKey(ProgramRegKey, true)) {

@@ -2,7 +2,10 @@
 
 #include "uCommon.h"
 
+#include "SheetCatalogue.h"
+
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -240,4 +243,82 @@ bool SaveProductEdit(const QSqlDatabase &db, const TProductEdit &e, QString *err
     if (!conn.commit())
         return rollback(conn.lastError().text());
     return true;
+}
+
+bool LoadProductEdit(const QSqlDatabase &db, int LABL_NOXX, TProductEdit &e)
+{
+    e = TProductEdit();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT * FROM TA130 WHERE LABL_NOXX = ?"));
+    q.addBindValue(LABL_NOXX);
+    if (!q.exec() || !q.next())
+        return false;
+    auto len = [&](const char *c) { return static_cast<long double>(q.value(QLatin1String(c)).toDouble()); };
+    auto num = [&](const char *c) { return q.value(QLatin1String(c)).toInt(); };
+    e.LABL_NOXX = LABL_NOXX;
+    e.description = q.value(QStringLiteral("LABL_DESC")).toString();
+    e.sheetCode = q.value(QStringLiteral("SHET_CODE")).toString();
+    e.sheetColor = static_cast<TColor>(q.value(QStringLiteral("SHET_COLR")).toLongLong());
+    e.labelColor = static_cast<TColor>(q.value(QStringLiteral("LABL_COLR")).toLongLong());
+    e.sheetWidth = len("SHET_WIDT");
+    e.sheetHeight = len("SHET_HIGT");
+    e.labelType = num("LABL_TYPE");
+    if (e.labelType < 1 || e.labelType > 3)
+        e.labelType = 1;
+    e.rows = num("LABL_ROWS");
+    e.cols = num("LABL_COLS");
+    e.marginLeft = len("MAGN_LEFT");
+    e.marginRight = len("MAGN_RIGT");
+    e.marginTop = len("MAGN_TOPX");
+    e.marginBottom = len("MAGN_BOTM");
+    e.distRows = len("DIST_ROWS");
+    e.distCols = len("DIST_COLS");
+    e.roundWidth = len("ROND_WIDT");
+    e.roundHeight = len("ROND_HIGT");
+    e.externalPicture = num("IMAG_GUBN") == 1;
+    e.picturePath = q.value(QStringLiteral("IMAG_PATH")).toString();
+    e.holeType = num("HOLE_TYPE");
+    if (e.holeType < 0 || e.holeType > 2)
+        e.holeType = 0;
+    e.holeLeft = len("HOLE_LEFT");
+    e.holeTop = len("HOLE_TOPX");
+    e.holeWidth = len("HOLE_WIDT");
+    e.holeHeight = len("HOLE_HIGT");
+    e.mixed = num("LABL_MIXE") > 0;
+    if (e.mixed) {
+        QSqlQuery p(db);
+        p.prepare(QStringLiteral("SELECT * FROM TA131 WHERE LABL_NOXX = ? ORDER BY MIXD_NOXX"));
+        p.addBindValue(LABL_NOXX);
+        if (!p.exec())
+            return false;
+        QVector<QSqlRecord> rows;
+        while (p.next())
+            rows << p.record();
+        e.parts = MixInfoFromRows(rows, &e.mixdNoxx);
+    }
+    return true;
+}
+
+TXQSheetInfo SheetInfoOfEdit(const TProductEdit &e)
+{
+    TXQSheetInfo s = GridOf(e);
+    s.LabelDescription = e.description;
+    s.SheetCode = e.sheetCode;
+    s.SheetColor = e.sheetColor;
+    s.LabelColor = e.labelColor;
+    s.RoundWidth = e.roundWidth;
+    s.RoundHeight = e.roundHeight;
+    if (e.mixed) {
+        s.LabelStyle = stFree;
+        s.MixLBLCnt = PartCount(e.parts);
+        s.MixLBLInfo = e.parts;
+        return s;
+    }
+    s.LabelStyle = e.labelType == 2 ? stEllipse : e.labelType == 3 ? stImage : stRectangle;
+    s.HoleStyle = e.holeType == 1 ? hsRectangle : e.holeType == 2 ? hsEllipse : hsNone;
+    s.HoleLeft = e.holeLeft;
+    s.HoleTop = e.holeTop;
+    s.HoleWidth = e.holeWidth;
+    s.HoleHeight = e.holeHeight;
+    return s;
 }

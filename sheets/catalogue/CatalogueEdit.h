@@ -50,3 +50,11 @@ QString CheckProductEdit(const TProductEdit &e);
 // nothing; the columns the editor never writes are left alone. False with
 // *error set when nothing was written.
 bool SaveProductEdit(const QSqlDatabase &db, const TProductEdit &e, QString *error = nullptr);
+
+// The editor's values of product LABL_NOXX read from TA130 (and TA131 for a
+// mixed product); false when there is no such row or it cannot be read.
+bool LoadProductEdit(const QSqlDatabase &db, int LABL_NOXX, TProductEdit &e);
+
+// What the preview shows for the values.
+TXQSheetInfo SheetInfoOfEdit(const TProductEdit &e);
+

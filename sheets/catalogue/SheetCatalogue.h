@@ -64,6 +64,7 @@ public:
     explicit TSheetCatalogue(const QSqlDatabase &db = QSqlDatabase());
 
     bool Connected() const;
+    QSqlDatabase Database() const { return m_db; }
     // Reads the paper sizes and the makers and puts every level on its first row.
     // Throws EDataError when the catalogue cannot be read.
     void Open();
