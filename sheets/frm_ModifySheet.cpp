@@ -2,13 +2,17 @@
 
 #include "ModalRunner.h"
 #include "XQDPvSheet.h"
+#include "frm_ModifyTA.h"
 #include "frm_SelectSheet.h"
 #include "uCommon.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +21,7 @@
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <memory>
 
 namespace {
 
@@ -112,15 +117,25 @@ void TfrmModifySheet::BuildControls()
     };
 
     label(this, QStringLiteral("제품 구분"), 8, 8);
-    dblCompName = combo(this, "dblCompName", 78, 8, 120);
+    dblCompName = combo(this, "dblCompName", 78, 8, 96);
     label(this, QStringLiteral("제품 유형"), 8, 34);
-    dblTypeName = combo(this, "dblTypeName", 78, 34, 120);
+    dblTypeName = combo(this, "dblTypeName", 78, 34, 96);
     label(this, QStringLiteral("제품 코드"), 8, 60);
-    dblLablName = combo(this, "dblLablName", 78, 60, 120);
+    dblLablName = combo(this, "dblLablName", 78, 60, 96);
     label(this, QStringLiteral("제품 설명"), 8, 86);
     edLabelDesc = new QLineEdit(this);
     edLabelDesc->setObjectName(QStringLiteral("edLabelDesc"));
     edLabelDesc->setGeometry(78, 86, 120, 22);
+    auto tableButton = [this](const char *name, int y, int level) {
+        auto *b = new QPushButton(QStringLiteral("..."), this);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(176, y, 22, 22);
+        connect(b, &QPushButton::clicked, this, [this, level] { ModifyTable(level); });
+        return b;
+    };
+    sbModifyTA110 = tableButton("sbModifyTA110", 8, 0);
+    sbModifyTA120 = tableButton("sbModifyTA120", 34, 1);
+    sbModifyTA130 = tableButton("sbModifyTA130", 60, 2);
 
     auto *sheet = new QGroupBox(QStringLiteral("용지"), this);
     sheet->setGeometry(206, 4, 190, 132);
@@ -161,7 +176,11 @@ void TfrmModifySheet::BuildControls()
     cbImageGubun->setEnabled(false);
     feImagePath = new QLineEdit(lab);
     feImagePath->setObjectName(QStringLiteral("feImagePath"));
-    feImagePath->setGeometry(270, 46, 96, 22);
+    feImagePath->setGeometry(270, 46, 74, 22);
+    feImagePathButton = new QPushButton(QStringLiteral("..."), lab);
+    feImagePathButton->setObjectName(QStringLiteral("feImagePathButton"));
+    feImagePathButton->setGeometry(344, 46, 22, 22);
+    connect(feImagePathButton, &QPushButton::clicked, this, [this] { ChoosePicture(); });
     cbColorEqual = check(lab, "cbColorEqual", QStringLiteral("라벨색과 용지색이 동일"), 156, 72);
     cbColorEqual->setChecked(true);
 
@@ -314,10 +333,7 @@ void TfrmModifySheet::BuildControls()
         m_edit.holeType = i;
         Changed();
     });
-    connect(feImagePath, &QLineEdit::textEdited, this, [this](const QString &t) {
-        m_edit.picturePath = t;
-        Changed();
-    });
+    connect(feImagePath, &QLineEdit::textEdited, this, [this](const QString &t) { PictureChanged(t); });
     connect(cbColorEqual, &QCheckBox::toggled, this, [this](bool on) {
         if (UnitChanging || !on)
             return;
@@ -516,6 +532,84 @@ void TfrmModifySheet::PaperChanged()
         UnitChanging = false;
     }
     Changed();
+}
+
+void TfrmModifySheet::PictureChanged(const QString &path)
+{
+    m_edit.picturePath = path;
+    if (!QFileInfo::exists(path)) {
+        // No picture to show: the preview loses it, the status line stays.
+        UpdatePreview();
+        btSave->setEnabled(true);
+        return;
+    }
+    Changed();
+}
+
+void TfrmModifySheet::ChoosePicture()
+{
+    QFileDialog dialog(this, QStringLiteral("그림파일 선택"), QCoreApplication::applicationDirPath(),
+                       QStringLiteral("Image File(*.bmp,*.emf,*.wmf) (*.bmp *.emf *.wmf);;All Files(*.*) (*)"));
+    dialog.setObjectName(QStringLiteral("feImagePathDialog"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (ModalRunner::Current().RunDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString file = dialog.selectedFiles().constFirst();
+    feImagePath->setText(file);
+    PictureChanged(file);
+}
+
+void TfrmModifySheet::ModifyTable(int level)
+{
+    AskToSave();
+    TSheetCatalogue &cat = m_selection.Catalogue();
+    auto key = [](const QVector<QSqlRecord> &rows, int row, const char *column) {
+        return row >= 0 && row < rows.size() ? rows.at(row).value(QLatin1String(column)).toInt() : 0;
+    };
+    QString name;
+    {
+        std::unique_ptr<TfmModifyTable> editor;
+        if (level == 0)
+            editor = std::make_unique<TfmModifyTA110>(cat.Database(), cat.CompName(), this);
+        else if (level == 1)
+            editor = std::make_unique<TfmModifyTA120>(cat.Database(), key(cat.Makers(), cat.MakerRow(), "COMP_NOXX"),
+                                                      cat.TypeName(), this);
+        else
+            editor = std::make_unique<TfmModifyTA130>(cat.Database(), key(cat.Types(), cat.TypeRow(), "TYPE_NOXX"),
+                                                      cat.LablName(), this);
+        ModalRunner::Current().RunDialog(*editor);
+        name = editor->CurrentName();
+    }
+    // The list of the level is read anew and put on the row last current in
+    // the grid editor; the levels above keep their rows.
+    auto find = [](const QVector<QSqlRecord> &rows, const char *column, const QString &value) {
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i).value(QLatin1String(column)).toString() == value)
+                return i;
+        return -1;
+    };
+    const int maker = cat.MakerRow(), type = cat.TypeRow();
+    if (level == 0) {
+        cat.Open();
+        const int row = cat.FindMaker(name, false);
+        if (row >= 0)
+            cat.SetMakerRow(row);
+    } else if (level == 1) {
+        cat.SetMakerRow(maker);
+        const int row = find(cat.Types(), "TYPE_NAME", name);
+        if (row >= 0)
+            cat.SetTypeRow(row);
+    } else {
+        cat.SetMakerRow(maker);
+        if (type >= 0 && type < cat.Types().size())
+            cat.SetTypeRow(type);
+        const int row = find(cat.Products(), "LABL_NAME", name);
+        if (row >= 0)
+            cat.SetProductRow(row);
+    }
+    UnitChanging = true;
+    ProductChanged();
 }
 
 void TfrmModifySheet::ChooseColour(QPushButton *panel)

@@ -34,6 +34,11 @@ public:
     bool SaveEnabled() const;
     // Saves as the button does; false (after one message) when nothing was written.
     bool Save();
+    // Opens the grid editor of the level (0 makers, 1 types, 2 codes), then
+    // shows the selection's lists anew on the row that was current in it.
+    void ModifyTable(int level);
+    // The picture chooser of feImagePath; a chosen file becomes the picture.
+    void ChoosePicture();
     void done(int r) override;
     void showEvent(QShowEvent *e) override;
 
@@ -59,6 +64,10 @@ public:
     QCheckBox *cbImageGubun = nullptr, *cbColorEqual = nullptr, *cbImageGubunMX = nullptr, *cbColorEqualMX = nullptr;
     QPushButton *SheetColorPanel = nullptr, *LabelColorPanel = nullptr, *LabelColorPanelMX = nullptr,
                 *btSave = nullptr, *btClose = nullptr;
+    // The grid editors of makers, types and codes, beside the lookups.
+    QPushButton *sbModifyTA110 = nullptr, *sbModifyTA120 = nullptr, *sbModifyTA130 = nullptr;
+    // The picture file's browse button, part of feImagePath.
+    QPushButton *feImagePathButton = nullptr;
     QTabWidget *pgLabel = nullptr;
     TXQPvSheet *PreviewSheet = nullptr;
     QLabel *StatusBar = nullptr;
@@ -80,6 +89,7 @@ private:
     void Changed();
     void LengthEdited(const TLengthBox &b);
     void PaperChanged();
+    void PictureChanged(const QString &path);
     void ChooseColour(QPushButton *panel);
     void PaintSwatches();
     void EnableControls();

@@ -716,14 +716,17 @@ void Tfrm_SelectSheet::btnSimpleDesignClick()
 
 void Tfrm_SelectSheet::btnLabelEditClick()
 {
-    const QString comp = m_catalogue.CompName();
     if (LabelEditor)
         LabelEditor(*this);
-    // The editor may have changed every list: show them anew on the same maker.
+    // The editor may have changed every list: show them anew on the product
+    // it left current, or as near to it as still exists.
+    const QString comp = m_catalogue.CompName(), type = m_catalogue.TypeName(), code = m_catalogue.LablName();
     m_catalogue.Open();
-    const int maker = m_catalogue.FindMaker(comp, false);
-    if (maker > 0)
-        m_catalogue.SetMakerRow(maker);
+    if (!m_catalogue.LocateSheet(comp, type, code)) {
+        const int maker = m_catalogue.FindMaker(comp, false);
+        if (maker > 0)
+            m_catalogue.SetMakerRow(maker);
+    }
 }
 
 void Tfrm_SelectSheet::OpenWebPage(QObject *sender)
