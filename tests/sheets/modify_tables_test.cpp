@@ -34,12 +34,22 @@ struct TTables {
             return m.buttons == TMsgButtons::YesNo ? answer : int(mrOk);
         };
     }
+    // The selection dialog over the catalogue, on a main window double.
+    Tfrm_SelectSheet &Selection()
+    {
+        link.AddPage();
+        sel = std::make_unique<Tfrm_SelectSheet>(cat->Db(), &link);
+        sel->InternetAvailable = [] { return false; };
+        return *sel;
+    }
     int Count(const QString &sql) const { return cat->Value("SELECT count(*) FROM " + sql).toInt(); }
     std::unique_ptr<TTestCatalogue> cat;
     ScriptedModalRunner runner;
     ScopedModalRunner scoped{runner};
     int answer = mrYes;
     QStringList questions;
+    TSheetLinkDouble link;
+    std::unique_ptr<Tfrm_SelectSheet> sel;
 };
 
 } // namespace
@@ -176,10 +186,7 @@ TEST(ModifyTables, DeleteAsksAndRemovesEverythingBelow)
 TEST(ModifyTables, EditorButtonsOpenTheGridAndTheSelectionFollows)
 {
     TTables s;
-    TSheetLinkDouble link;
-    link.AddPage();
-    Tfrm_SelectSheet sel(s.cat->Db(), &link);
-    sel.InternetAvailable = [] { return false; };
+    Tfrm_SelectSheet &sel = s.Selection();
     ASSERT_TRUE(sel.LocateSheet("Lumitra", "주소용라벨", "LT2016"));
     // The grid editor appends a code; the editor and the selection move onto it.
     s.runner.onDialog = [&](QDialog &d) {
@@ -213,10 +220,7 @@ TEST(ModifyTables, EditorButtonsOpenTheGridAndTheSelectionFollows)
 TEST(ModifyTables, PictureChooserSetsThePictureOfAPictureProduct)
 {
     TTables s;
-    TSheetLinkDouble link;
-    link.AddPage();
-    Tfrm_SelectSheet sel(s.cat->Db(), &link);
-    sel.InternetAvailable = [] { return false; };
+    Tfrm_SelectSheet &sel = s.Selection();
     ASSERT_TRUE(sel.LocateSheet("Lumitra", "주소용라벨", "LT2016"));
     TfrmModifySheet editor(sel);
     editor.show();
