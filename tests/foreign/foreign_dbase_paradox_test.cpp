@@ -4,6 +4,7 @@
 
 #include "CodePage949.h"
 #include "ForeignReader.h"
+#include "test_support.h"
 
 #include <QDate>
 #include <QFile>
@@ -160,7 +161,8 @@ struct ParadoxField {
 };
 
 // Writes a Paradox table with pxlib; alpha values in code page 949 bytes.
-QString WriteParadox(const QDir &dir, const QString &name, bool withCodePage)
+// Rows past the second repeat the two names with counts going on.
+QString WriteParadox(const QDir &dir, const QString &name, bool withCodePage, int rows = 2)
 {
     const ParadoxField spec[] = {
         {"이름", pxfAlpha, 20}, {"Age", pxfShort, 2}, {"Count", pxfLong, 4}, {"Amount", pxfNumber, 8},
@@ -186,14 +188,14 @@ QString WriteParadox(const QDir &dir, const QString &name, bool withCodePage)
     std::vector<char> data(recordSize);
     const QDate born(1975, 10, 10);
     const QByteArray names[] = {EncodeCp949(QStringLiteral("김민준")), EncodeCp949(QStringLiteral("이서연"))};
-    for (int r = 0; r < 2; ++r) {
+    for (int r = 0; r < rows; ++r) {
         std::fill(data.begin(), data.end(), 0);
         char *p = data.data();
-        QByteArray nameBytes = names[r];
+        QByteArray nameBytes = names[r % 2];
         nameBytes.resize(20, '\0');
         PX_put_data_alpha(doc, p, 20, nameBytes.data());
         p += 20;
-        PX_put_data_short(doc, p, 2, static_cast<short>(30 + r));
+        PX_put_data_short(doc, p, 2, static_cast<short>(30 + r % 2));
         p += 2;
         PX_put_data_long(doc, p, 4, 100000 + r);
         p += 4;
@@ -248,6 +250,33 @@ TEST(ParadoxTables, ReadBackKoreanText)
         EXPECT_EQ(rows[0][5], QVariant(QDate(1975, 10, 10)));
         EXPECT_EQ(rows[0][6], QVariant(true));
         EXPECT_EQ(rows[1][6], QVariant(false));
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        testsupport::FuzzSeed("fuzz_foreign_db", written.readAll());
+    }
+}
+
+TEST(ParadoxTables, RowsOverManyDataBlocksComeInOrder)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const int count = 1000;
+    const QString path = WriteParadox(QDir(tmp.path()), "many.db", true, count);
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    // The header names the data block size in kilobytes: the rows fill many blocks.
+    ASSERT_GT(bytes.size(), 5);
+    EXPECT_GT(bytes.size(), 8 * 1024 * static_cast<quint8>(bytes[5]));
+    testsupport::FuzzSeed("fuzz_foreign_db", bytes);
+    QString error;
+    auto reader = OpenForeignFile(path, &error);
+    ASSERT_TRUE(reader) << error.toStdString();
+    const auto rows = AllRows(*reader);
+    ASSERT_EQ(rows.size(), static_cast<size_t>(count));
+    for (int r = 0; r < count; ++r) {
+        ASSERT_EQ(rows[r][2], QVariant(qint64(100000 + r))) << r;
+        ASSERT_EQ(rows[r][0].toString(), r % 2 ? QStringLiteral("이서연") : QStringLiteral("김민준")) << r;
     }
 }
 
@@ -287,6 +316,9 @@ TEST(ParadoxTables, DamagedOrProtectedTablesGiveTheMessage)
     };
     for (const QString &path : cases) {
         SCOPED_TRACE(path.toStdString());
+        QFile damaged(path);
+        if (damaged.open(QIODevice::ReadOnly))
+            testsupport::FuzzSeed("fuzz_foreign_db", damaged.readAll());
         QString error;
         EXPECT_FALSE(OpenForeignFile(path, &error));
         EXPECT_EQ(error, ForeignFormatErrorText());

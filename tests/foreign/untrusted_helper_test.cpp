@@ -9,6 +9,7 @@
 #include "MetafileSvg.h"
 #include "UntrustedHelper.h"
 #include "helper_standin.h"
+#include "hostile_files.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -27,6 +28,14 @@ extern "C" {
 #include <sys/resource.h>
 
 using testsupport::HelperStandIn;
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TEST_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TEST_UNDER_ASAN 1
+#endif
+#endif
 
 namespace {
 
@@ -250,6 +259,57 @@ TEST(UntrustedHelper, DamagedWorkbooksAndDatabasesThroughTheHelper)
         }
         EXPECT_EQ(refused + read, 12) << name;
     }
+}
+
+// The real libraries on files made to break them: FreeXL reads far past a
+// stack buffer and mdbtools loops without end. Both happen in the helper,
+// which is stopped (by the sanitizer or by its limits); we get the message.
+TEST(UntrustedHelper, LibraryFaultsStayInTheHelper)
+{
+    QTemporaryDir dir;
+    TUntrustedLimits quick;
+    quick.IdleMs = 6000;
+    const QByteArray workbook = Read(Fixture("foreign/주소록.xls"));
+    const QByteArray database = Read(Fixture("access/DateTestDatabase.mdb"));
+    const QByteArray badWorkbook = testsupport::WorkbookWithOverlongRootName(workbook);
+    const QByteArray badDatabase = testsupport::DatabaseWithEndlessPropertyBlock(database);
+    ASSERT_EQ(badWorkbook.size(), workbook.size());
+    ASSERT_EQ(badDatabase.size(), database.size());
+    testsupport::FuzzSeed("fuzz_foreign_xls", badWorkbook);
+    testsupport::FuzzSeed("fuzz_foreign_access", badDatabase);
+    const QString xls = dir.filePath(QStringLiteral("overlong-name.xls"));
+    const QString mdb = dir.filePath(QStringLiteral("endless-properties.mdb"));
+    Write(xls, badWorkbook);
+    Write(mdb, badDatabase);
+
+    auto tables = [&quick](const QString &path) {
+        return RunUntrustedHelper({QStringLiteral("tables"), path}, {}, [](const QByteArray &) { return true; }, quick);
+    };
+    // The helper itself never ends cleanly on them.
+    const TUntrustedRun workbookRun = tables(xls);
+    EXPECT_TRUE(workbookRun.Started);
+    EXPECT_FALSE(workbookRun.Clean);
+#ifdef TEST_UNDER_ASAN
+    // The sanitizer's report ends it, not our orderly refusal (status 2).
+    EXPECT_NE(workbookRun.ExitCode, 2) << workbookRun.Why.toStdString();
+#endif
+    QElapsedTimer clock;
+    clock.start();
+    const TUntrustedRun databaseRun = tables(mdb);
+    EXPECT_FALSE(databaseRun.Clean);
+    // Stopped for silence (or by a limit), never a refusal of its own.
+    EXPECT_NE(databaseRun.ExitCode, 2) << databaseRun.Why.toStdString();
+    EXPECT_LT(clock.elapsed(), 60000);
+
+    // Through the reader: the message, and this process goes on.
+    for (const QString &path : {xls, mdb}) {
+        SCOPED_TRACE(path.toStdString());
+        QString error;
+        EXPECT_FALSE(OpenForeignFileUntrusted(path, &error, quick));
+        EXPECT_EQ(error, ForeignFormatErrorText());
+    }
+    EXPECT_EQ(Read(xls), badWorkbook);
+    EXPECT_EQ(Read(mdb), badDatabase);
 }
 
 TEST(UntrustedHelper, CrashesHangsAndStopsGiveTheMessage)

@@ -6,6 +6,9 @@
 #include "ForeignReader.h"
 #include "UntrustedHelper.h"
 #include "helper_standin.h"
+#include "hostile_files.h"
+
+#include <QElapsedTimer>
 
 #include <zip.h>
 
@@ -41,6 +44,44 @@ TEST(ConvertUntrusted, HelperKilledOrStoppedMidwayWritesNothing)
             EXPECT_EQ(box.Files(), before); // no hidden part file left either
             EXPECT_EQ(Sha(src), source);
         }
+    }
+}
+
+// Files that crash FreeXL or send mdbtools into an endless loop: the real
+// helper goes down or is stopped, and the conversion ends with the message.
+TEST(ConvertUntrusted, SourcesThatBreakTheLibrariesWriteNothing)
+{
+    TUntrustedLimits quick;
+    quick.IdleMs = 8000;
+    const std::pair<const char *, QByteArray (*)(const QByteArray &)> sources[] = {
+        {"foreign/주소록.xls", testsupport::WorkbookWithOverlongRootName},
+        {"access/DateTestDatabase.mdb", testsupport::DatabaseWithEndlessPropertyBlock},
+    };
+    for (const auto &[fixture, damage] : sources) {
+        SCOPED_TRACE(fixture);
+        Sandbox box;
+        box.dm.ForeignOpener = [&quick](const QString &path, QString *error) {
+            return OpenForeignFileUntrusted(path, error, quick);
+        };
+        const QString name = QString::fromUtf8(fixture);
+        QFile original(QStringLiteral(PLAKATO_FIXTURES_DIR "/") + name);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        const QByteArray hostile = damage(original.readAll());
+        ASSERT_FALSE(hostile.isEmpty());
+        const QString src = box.Write(QStringLiteral("hostile.") + QFileInfo(name).suffix(), hostile);
+        const QByteArray source = Sha(src);
+        const QStringList before = box.Files();
+        const QString target = box.Work("target.mdb");
+        QElapsedTimer clock;
+        clock.start();
+        TAddressDBConverter converter(box.dm);
+        // Both fail while the list of tables is read: the opening is refused.
+        EXPECT_THROW(converter.ConvertAddressDB(box.dm.connData1, box.dm.connData2, src, target, 3), EDataError);
+        EXPECT_LT(clock.elapsed(), 60000);
+        EXPECT_EQ(box.MessageTexts(), QStringList{ForeignFormatErrorText()});
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_EQ(box.Files(), before);
+        EXPECT_EQ(Sha(src), source);
     }
 }
 
