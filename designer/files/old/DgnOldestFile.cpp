@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 const char *const kOldestDesignHeader = "LumitraPlakato 5.0 Design File";
@@ -71,6 +72,29 @@ struct TConverted {
     bool Grouped = false;
 };
 
+// Text and field records keep transparency, then a layout code each kind
+// numbers its own way: an alignment, or (kOldAutoSize) sizing to the text.
+constexpr int kOldAutoSize = -1;
+struct TOldLayoutCode {
+    int32_t Code;
+    int Alignment;
+};
+
+void ReadTransparencyAndLayout(QIODevice &in, TTextSettings &s, std::initializer_list<TOldLayoutCode> codes)
+{
+    s.Transparent = ReadByte(in) == 0x80;
+    Skip(in, 8);
+    const int32_t code = ReadInt32(in);
+    for (const TOldLayoutCode &c : codes) {
+        if (c.Code != code)
+            continue;
+        if (c.Alignment == kOldAutoSize)
+            s.AutoSize = true;
+        else
+            s.Alignment = c.Alignment;
+    }
+}
+
 TObjectRecord TextRecord(QIODevice &in, const TRecordHead &head)
 {
     TObjectRecord r;
@@ -83,21 +107,7 @@ TObjectRecord TextRecord(QIODevice &in, const TRecordHead &head)
     b.Font = ReadOldFontRecord(in);
     b.Font.Color = color;
     b.Settings.Color = ReadOldColor(in);
-    b.Settings.Transparent = ReadByte(in) == 0x80;
-    Skip(in, 8);
-    switch (ReadInt32(in)) {
-    case 0:
-        b.Settings.Alignment = 0;
-        break;
-    case 2:
-        b.Settings.Alignment = 1;
-        break;
-    case 16:
-        b.Settings.Alignment = 2;
-        break;
-    default:
-        break;
-    }
+    ReadTransparencyAndLayout(in, b.Settings, {{0, 0}, {2, 1}, {16, 2}});
     Skip(in, 8);
     if (len >= 1) {
         const qint64 left = BytesLeft(in);
@@ -153,24 +163,7 @@ TObjectRecord FieldRecord(QIODevice &in, const TRecordHead &head)
     b.Font.Color = color;
     Skip(in, 192);
     r.Header.Brush.Color = ReadOldColor(in);
-    b.Settings.Transparent = ReadByte(in) == 0x80;
-    Skip(in, 8);
-    switch (ReadInt32(in)) {
-    case 0:
-        b.Settings.Alignment = 0;
-        break;
-    case 11:
-        b.Settings.Alignment = 2;
-        break;
-    case 12:
-        b.Settings.Alignment = 1;
-        break;
-    case 10:
-        b.Settings.AutoSize = true;
-        break;
-    default:
-        break;
-    }
+    ReadTransparencyAndLayout(in, b.Settings, {{0, 0}, {11, 2}, {12, 1}, {10, kOldAutoSize}});
     Skip(in, 12);
     b.Text = ReadFixedText(in, static_cast<qint64>(nameLength) + 1);
     r.Body = b;

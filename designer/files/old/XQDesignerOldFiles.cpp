@@ -24,6 +24,42 @@ QBuffer *OpenBuffer(QBuffer &b, const QByteArray &bytes)
     return &b;
 }
 
+// Opens a file for reading; why it cannot be opened goes to error.
+bool OpenForReading(QFile &f, QString &error)
+{
+    if (f.open(QIODevice::ReadOnly))
+        return true;
+    error = f.errorString();
+    return false;
+}
+
+// Runs a read that throws on damage; the reason goes to error.
+template <class Read>
+bool ReadGuarded(QString &error, Read read)
+{
+    try {
+        return read();
+    } catch (const std::exception &e) {
+        error = QString::fromStdString(e.what());
+        return false;
+    }
+}
+
+// A list of the previous generation from the stream, read for the page's
+// current label as the reader places or lists objects.
+bool ConvertOld6List(const TXQDesigner &page, QIODevice &Stream, TOld6Reader reader, const TAskNewerVersion &ask,
+                     QString &error, QByteArray &list)
+{
+    TDgnReadContext ctx;
+    ctx.DesignFileType = page.DesignFileType;
+    const int label = page.CurrentLabel;
+    const bool resaved = label >= 1 && label < page.IsNewSaved.size() && page.IsNewSaved[label];
+    return ReadGuarded(error, [&] {
+        list = ConvertOld6ObjectList(Stream, Stream.size(), reader, {page.DesignFileType == dftDGO, resaved}, ctx, ask);
+        return true;
+    });
+}
+
 } // namespace
 
 bool TXQDesigner::AskNewerVersion()
@@ -39,10 +75,8 @@ bool TXQDesigner::LoadFromFile(const QString &FileName)
     QByteArray head;
     {
         QFile f(FileName);
-        if (!f.open(QIODevice::ReadOnly)) {
-            FLastFileError = f.errorString();
+        if (!OpenForReading(f, FLastFileError))
             return false;
-        }
         head = f.read(kHeaderLength);
     }
     const QString H = QString::fromLatin1(head);
@@ -66,27 +100,22 @@ bool TXQDesigner::LoadFromFile(const QString &FileName)
         return ConvertOld6VersionDgnFile(FileName);
     }
     QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        FLastFileError = f.errorString();
-        return false;
-    }
-    return LoadSinglePageFile(f);
+    return OpenForReading(f, FLastFileError) && LoadSinglePageFile(f);
 }
 
 bool TXQDesigner::LoadSinglePageFile(QIODevice &Stream)
 {
     int version = 0;
-    int type = 1;
-    try {
+    const bool headRead = ReadGuarded(FLastFileError, [&] {
         if (!Stream.seek(48))
             throw StreamReadError("stream read error: file shorter than its header");
         version = ReadUInt16(Stream);
         if (version < 100 && !Stream.seek(48))
             throw StreamReadError("stream read error: cannot step back");
-    } catch (const std::exception &e) {
-        FLastFileError = QString::fromStdString(e.what());
+        return true;
+    });
+    if (!headRead)
         return false;
-    }
     // Asked before anything changes: No keeps the page as it was.
     if (version > kNewestSinglePageVer && !AskNewerVersion()) {
         FLastFileError = GetLangText(2);
@@ -94,23 +123,18 @@ bool TXQDesigner::LoadSinglePageFile(QIODevice &Stream)
     }
     Clear();
     DgnRecordVer = version < 100 ? kCurrentDgnRecordVer : version;
-    bool ok = true;
-    try {
+    const bool ok = ReadGuarded(FLastFileError, [&] {
         TDgnReadContext ctx;
         ctx.DgnRecordVer = DgnRecordVer;
         ctx.DesignFileType = DesignFileType;
-        type = version >= 200 ? ReadByte(Stream) : 1;
+        const int type = version >= 200 ? ReadByte(Stream) : 1;
         const bool layeredPage = DesignType() == dtDGO || DesignType() == dtDGD || DesignType() == dtDGF;
-        if (type == 1 || type == 2 || layeredPage) {
-            ok = ReadPageBody(Stream, type != 1, ctx, Stream.size(), 2);
-        } else {
+        if (type != 1 && type != 2 && !layeredPage) {
             // Nothing of such a file is known: an empty page is no loaded one.
             throw DesignFileError(QStringLiteral("design file type %1 is unknown").arg(type), 50);
         }
-    } catch (const std::exception &e) {
-        FLastFileError = QString::fromStdString(e.what());
-        ok = false;
-    }
+        return ReadPageBody(Stream, type != 1, ctx, Stream.size(), 2);
+    });
     EndFileLoad();
     return ok;
 }
@@ -119,16 +143,8 @@ bool TXQDesigner::ConvertOld6VersionDgnFile(const QString &FileName)
 {
     FLoadPartial = false;
     QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        FLastFileError = f.errorString();
-        FisOld6DgnFile = false;
-        return false;
-    }
     TOld6FileHead head;
-    try {
-        head = ReadOld6FileHead(f);
-    } catch (const std::exception &e) {
-        FLastFileError = QString::fromStdString(e.what());
+    if (!OpenForReading(f, FLastFileError) || !ReadGuarded(FLastFileError, [&] { return head = ReadOld6FileHead(f), true; })) {
         FisOld6DgnFile = false;
         return false;
     }
@@ -141,8 +157,7 @@ bool TXQDesigner::ConvertOld6VersionDgnFile(const QString &FileName)
     OrgRecordVer = head.Version;
     FOrgOpenType = DesignFileType;
     IsNewSaved.clear();
-    bool ok = true;
-    try {
+    const bool ok = ReadGuarded(FLastFileError, [&] {
         TDgnReadContext ctx;
         ctx.Old6RecordVer = head.Version;
         ctx.DesignFileType = DesignFileType;
@@ -158,17 +173,19 @@ bool TXQDesigner::ConvertOld6VersionDgnFile(const QString &FileName)
             QBuffer b;
             TDgnReadContext current;
             current.DesignFileType = DesignFileType;
-            ok = LoadObjectWith(*OpenBuffer(b, list), false, current);
-            if (ok)
+            const bool loaded = LoadObjectWith(*OpenBuffer(b, list), false, current);
+            if (loaded)
                 CurrentLabelToLabelImage();
-        } else if (head.Type >= 2 && head.Type <= 5) {
+            return loaded;
+        }
+        if (head.Type >= 2 && head.Type <= 5) {
             SetDesignType(ConvertDesignType != dtNone ? ConvertDesignType : dtDGM);
             TSheetRecord rec = SheetRecord();
             ReadOld6SheetInfo(f, rec, head.Version);
             ApplySheetRecord(rec);
             ReadBytes(f, 2);
             int highest = -1;
-            ok = ReadLabelBlocks(
+            const bool loaded = ReadLabelBlocks(
                 f, f.size(),
                 [&](const QByteArray &list) {
                     TDgnReadContext listCtx = ctx;
@@ -176,15 +193,12 @@ bool TXQDesigner::ConvertOld6VersionDgnFile(const QString &FileName)
                 },
                 &highest);
             // Indexed by label number, so every label read has its entry.
-            if (ok)
+            if (loaded)
                 IsNewSaved = QVector<bool>(highest + 1, false);
-        } else {
-            throw DesignFileError(QStringLiteral("design file type %1 is unknown").arg(head.Type), head.BodyAt - 1);
+            return loaded;
         }
-    } catch (const std::exception &e) {
-        FLastFileError = QString::fromStdString(e.what());
-        ok = false;
-    }
+        throw DesignFileError(QStringLiteral("design file type %1 is unknown").arg(head.Type), head.BodyAt - 1);
+    });
     EndFileLoad();
     return ok;
 }
@@ -193,18 +207,12 @@ bool TXQDesigner::ConvertOldVersionDgnFile(const QString &FileName)
 {
     FLoadPartial = false;
     QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        FLastFileError = f.errorString();
+    if (!OpenForReading(f, FLastFileError))
         return false;
-    }
     CreateToDesigner = true;
     TOldestConversion c;
-    try {
-        c = ConvertOldestFile(f, SheetRecord());
-    } catch (const std::exception &e) {
-        FLastFileError = QString::fromStdString(e.what());
+    if (!ReadGuarded(FLastFileError, [&] { return c = ConvertOldestFile(f, SheetRecord()), true; }))
         return false;
-    }
     Clear();
     ApplySheetRecord(c.Sheet);
     // Records of these files carry page positions, not label ones.
@@ -225,18 +233,9 @@ bool TXQDesigner::ConvertOldVersionDgnFile(const QString &FileName)
 
 bool TXQDesigner::LoadObject6(QIODevice &Stream, bool isSelect)
 {
-    TDgnReadContext ctx;
-    ctx.DesignFileType = DesignFileType;
     QByteArray list;
-    try {
-        const bool resaved =
-            CurrentLabel >= 1 && CurrentLabel < IsNewSaved.size() && IsNewSaved[CurrentLabel];
-        list = ConvertOld6ObjectList(Stream, Stream.size(), TOld6Reader::Placing,
-                                     {DesignFileType == dftDGO, resaved}, ctx, [this] { return AskNewerVersion(); });
-    } catch (const std::exception &e) {
-        FLastFileError = QString::fromStdString(e.what());
+    if (!ConvertOld6List(*this, Stream, TOld6Reader::Placing, [this] { return AskNewerVersion(); }, FLastFileError, list))
         return false;
-    }
     QBuffer b;
     TDgnReadContext current;
     current.DesignFileType = DesignFileType;
@@ -245,18 +244,9 @@ bool TXQDesigner::LoadObject6(QIODevice &Stream, bool isSelect)
 
 bool TXQDesigner::LoadObject6(QIODevice &Stream, std::vector<std::unique_ptr<TXQGraphic>> &Objs)
 {
-    TDgnReadContext ctx;
-    ctx.DesignFileType = DesignFileType;
     QByteArray list;
-    try {
-        const bool resaved =
-            CurrentLabel >= 1 && CurrentLabel < IsNewSaved.size() && IsNewSaved[CurrentLabel];
-        list = ConvertOld6ObjectList(Stream, Stream.size(), TOld6Reader::Listing,
-                                     {DesignFileType == dftDGO, resaved}, ctx, [this] { return AskNewerVersion(); });
-    } catch (const std::exception &e) {
-        FLastFileError = QString::fromStdString(e.what());
+    if (!ConvertOld6List(*this, Stream, TOld6Reader::Listing, [this] { return AskNewerVersion(); }, FLastFileError, list))
         return false;
-    }
     QBuffer b;
     OpenBuffer(b, list);
     const int keep = DgnRecordVer;
@@ -269,9 +259,5 @@ bool TXQDesigner::LoadObject6(QIODevice &Stream, std::vector<std::unique_ptr<TXQ
 bool TXQDesigner::Load6FromClipFile(const QString &FileName, bool isSelect)
 {
     QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        FLastFileError = f.errorString();
-        return false;
-    }
-    return LoadObject6(f, isSelect);
+    return OpenForReading(f, FLastFileError) && LoadObject6(f, isSelect);
 }
