@@ -3,8 +3,10 @@
 
 #include "AddressConvert.h"
 #include "DataDB.h"
+#include "DataManagerReport.h"
 #include "MemberData.h"
 #include "ModalRunner.h"
+#include "ReportMembers.h"
 #include "Progress.h"
 #include "uCommon.h"
 
@@ -927,15 +929,21 @@ QWidget *TfrmDataManager::BuildPage3_2()
 
 QWidget *TfrmDataManager::BuildPage3_4()
 {
-    // The data-list report is a window of its own; the page keeps its place.
-    tbData3_4 = Named(new QWidget, "tbData3_4");
-    auto *lay = new QVBoxLayout(tbData3_4);
-    auto *print = Button(tbData3_4, "btnPreview3_4", QStringLiteral("미리보기"));
-    print->setEnabled(false);
-    lay->addWidget(Caption(tbData3_4, QStringLiteral("자료목록 인쇄")));
-    lay->addWidget(print);
-    lay->addStretch();
+    m_report = new TDataReportPage;
+    tbData3_4 = m_report;
+    m_report->Folder = m_main.XQDataDir();
+    m_report->MakeRows = [this](int range, const QStringList &wanted) -> std::unique_ptr<IReportRows> {
+        auto rows = std::make_unique<TReportMembers>();
+        if (!mbOpenedDB || !rows->Open(Db(), range, CurrentGroupId(), m_members->OrderField(), wanted))
+            return nullptr;
+        return rows;
+    };
     return tbData3_4;
+}
+
+TReportRun TfrmDataManager::DrawReport(TXQPPreview &Preview, bool isSinglePage)
+{
+    return m_report->DrawReport(Preview, isSinglePage);
 }
 
 QWidget *TfrmDataManager::BuildPage5_1()
@@ -1319,6 +1327,7 @@ void TfrmDataManager::ShowMenuPage(const QString &key)
             UpdateStructurePageButtons();
         } else {
             ShowPage(tbData3_4);
+            m_report->PageOpened(MemberUserFields(Db()), mnSelectMode);
         }
         return;
     case 14:
@@ -1471,6 +1480,7 @@ void TfrmDataManager::CloseDataFile()
     for (QPushButton *p : {btnAppend1_1, btnUpdate1_1, btnDelete1_1})
         p->setEnabled(false);
     ShowPage(tbData1_1);
+    m_report->ClearReportColumns();
     b.mstrCurrentMDBFile.clear();
     m_main.SetDataBtnEnabled();
     m_main.SetEditingOnly(false);
@@ -2446,6 +2456,7 @@ void TfrmDataManager::FormShow()
     QRadioButton *range = mode == 1 ? radSelectMember5_1 : mode == 3 ? radAllGRMember5_1 : mode == 4 ? radSelectGRMember5_1
                                                                                                    : radCurrGRMember5_1;
     range->setChecked(true);
+    m_report->SetRange(mode == 1 || mode == 3 || mode == 4 ? mode : 2);
     if (mstrCaption.isEmpty())
         mstrCaption = QStringLiteral("자료관리 - 쉬운 주소 자료 만들기");
     setWindowTitle(mstrCaption);

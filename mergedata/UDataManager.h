@@ -29,6 +29,9 @@ class QStackedWidget;
 class QTabWidget;
 class QTableView;
 class TfrmProgress;
+class TDataReportPage;
+class TXQPPreview;
+struct TReportRun;
 class TForeignPreviewModel;
 class QListWidgetItem;
 
@@ -143,6 +146,9 @@ public:
     qlonglong CurrentGroupId() const;
     int CurrentMemberRow() const;
     TMemberModel *MemberModel() const { return m_members; }
+    // ---- the report page (tbData3_4)
+    TDataReportPage *ReportPage() const { return m_report; }
+    TReportRun DrawReport(TXQPPreview &Preview, bool isSinglePage);
 
     // ---- controls (object names as the form's)
     QScrollArea *pnLeft = nullptr;
@@ -300,6 +306,7 @@ private:
     TMemberModel *m_members = nullptr;
     TAddressDBConverter m_converter;
     TForeignPreviewModel *m_fromModel = nullptr;
+    TDataReportPage *m_report = nullptr;
     // Loads a table of the foreign source into the page; false when it cannot be read.
     bool LoadImportTable();
     void SetImportTarget(const QString &path);
