@@ -163,8 +163,19 @@ TEST(ImportPage, WorkbookSheetsFieldsRenamesAndConversion)
     EXPECT_TRUE(e.w->Converter().ConvertFieldList.Infos(0)->Visible);
     EXPECT_FALSE(e.w->dgFrom1_6->isColumnHidden(0));
 
+    // Pictures to look at: the page with the workbook and the dialog mid-run.
+    if (qEnvironmentVariableIsSet("PLAKATO_SHOTS")) {
+        e.w->resize(1280, 800);
+        e.w->show();
+        e.w->grab().save(QStringLiteral("/tmp/import_page.png"));
+        e.onRow = [](TfrmConvertDB &d, int position) {
+            if (position == 6)
+                d.grab().save(QStringLiteral("/tmp/convert_dialog.png"));
+        };
+    }
     e.runner.messages.clear();
     e.w->btnFileConvert1_6Click();
+    e.onRow = nullptr;
     EXPECT_EQ(e.Texts(), QStringList{QStringLiteral("자료변환작업이 성공적으로 완료되었습니다.")});
     EXPECT_EQ(e.group1.value(0), QStringLiteral("그룹[주소록]"));
     EXPECT_EQ(e.counts.value(0), QStringLiteral("1/12"));

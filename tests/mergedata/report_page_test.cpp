@@ -64,7 +64,7 @@ struct ReportEnv : Env {
              {group2, group2});
         w->MemberModel()->Refresh();
         page = w->ReportPage();
-        w->ShowMenuPage(QStringLiteral("11"));
+        w->MenuClick(QStringLiteral("lbmLM3_4")); // "자료목록 인쇄" in the menu
         ASSERT_EQ(Page(), QStringLiteral("tbData3_4"));
     }
     void Add(const QString &field)
@@ -149,7 +149,7 @@ TEST(ReportMembers, RangesSelectTheirMembersInGridOrderFromTheFile)
 TEST(ReportPage, OpensOnlyWithAFileListsFieldsAndResetsSettings)
 {
     ReportEnv refused;
-    refused.w->ShowMenuPage(QStringLiteral("11"));
+    refused.w->MenuClick(QStringLiteral("lbmLM3_4"));
     EXPECT_EQ(refused.Texts(), QStringList{kNeedFile});
     EXPECT_NE(refused.Page(), QStringLiteral("tbData3_4"));
 
@@ -504,7 +504,7 @@ TEST(ReportPage, PreviewWindowShowsPagesAndPrintsEveryMemberIntoAPdf)
         const QImage page1 = Render(x, 1);
         EXPECT_GT(DarkPixelsInBand(page1, 20, 45), 100) << "header and heading band";
         EXPECT_GT(DarkPixelsInBand(page1, 60, 250), 1000) << "rows";
-        if (qEnvironmentVariableIsSet("REPORT_SHOTS"))
+        if (qEnvironmentVariableIsSet("PLAKATO_SHOTS"))
             pv->grab().save(QStringLiteral("/tmp/report_preview.png"));
         // The printer menu ends with the PDF entry.
         const QList<QAction *> items = pv->ppPrinters->actions();
@@ -530,7 +530,7 @@ TEST(ReportPage, PreviewWindowShowsPagesAndPrintsEveryMemberIntoAPdf)
         EXPECT_FALSE(pv->tbNextPate->isEnabled());
         return pv->result();
     };
-    if (qEnvironmentVariableIsSet("REPORT_SHOTS")) {
+    if (qEnvironmentVariableIsSet("PLAKATO_SHOTS")) {
         e.w->resize(1280, 800);
         e.w->show();
         e.w->grab().save(QStringLiteral("/tmp/report_page.png"));
