@@ -236,6 +236,7 @@ public:
 
 protected:
     friend void DrawBarcode(QPainter &canvas, const QRect &R, TCustomEAN &ean);
+    friend bool DrawsAlikeOnEveryDevice(TCustomEAN &ean, const QRect &R);
     friend void DrawSymbol(QPainter &canvas, QRect &B, TCustomEAN &ean, bool captions, const QPoint &C,
                            const QString &code);
     friend std::string ScaleBars(TCustomEAN &ean, const std::string &bars, int width, bool security);

@@ -145,16 +145,15 @@ void TBarcodeCaption::DrawCaption(QPainter &canvas, QRect &Bq, bool top, const Q
     Bq = B.ToQRect();
 }
 
-void DrawBarcode(QPainter &canvas, const QRect &Rq, TCustomEAN &ean)
+namespace {
+
+// The unturned box whose turned image fills R, turned about C.
+QRect UnturnedBox(const TRect &R, int angle, QPoint &C)
 {
-    if (ean.FBarCode.isEmpty())
-        return;
-    const TRect R = TRect::FromQRect(Rq);
-    const QPoint C((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+    C = QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
     const long double W = R.Right - R.Left;
     const long double H = R.Bottom - R.Top;
-    // The unturned box whose turned image fills R.
-    const float a = static_cast<float>(ean.FAngle * 2 * kPi / 360);
+    const float a = static_cast<float>(angle * 2 * kPi / 360);
     const long double t = std::sin(static_cast<long double>(a)) / std::cos(static_cast<long double>(a));
     const long double e = (W - H * t) / (1 - t * t);
     long double wl = std::sqrt((t * e) * (t * e) + e * e);
@@ -165,7 +164,28 @@ void DrawBarcode(QPainter &canvas, const QRect &Rq, TCustomEAN &ean)
     }
     const int w = static_cast<int>(Round(wl));
     const int h = static_cast<int>(Round(hl));
-    QRect B = TRect(C.x() - w / 2, C.y() - h / 2, C.x() + w / 2, C.y() + h / 2).ToQRect();
+    return TRect(C.x() - w / 2, C.y() - h / 2, C.x() + w / 2, C.y() + h / 2).ToQRect();
+}
+
+} // namespace
+
+bool DrawsAlikeOnEveryDevice(TCustomEAN &ean, const QRect &R)
+{
+    if (ean.FBarCode.isEmpty())
+        return true;
+    QPoint C;
+    const QRect B = UnturnedBox(TRect::FromQRect(R), ean.FAngle, C);
+    const std::string bars = ean.GetBars(ean.FBarCode);
+    ean.FLastPaintError = TLastPaintError::erOK;
+    return !bars.empty() && B.width() >= static_cast<int>(bars.size());
+}
+
+void DrawBarcode(QPainter &canvas, const QRect &Rq, TCustomEAN &ean)
+{
+    if (ean.FBarCode.isEmpty())
+        return;
+    QPoint C;
+    QRect B = UnturnedBox(TRect::FromQRect(Rq), ean.FAngle, C);
 
     canvas.save();
     canvas.setRenderHint(QPainter::Antialiasing, false);

@@ -13,6 +13,9 @@ class TCustomEAN;
 // The whole symbol in R (right and bottom exclusive): captions, bars, text,
 // bearer bars and horizontal lines, or the red error box.
 void DrawBarcode(QPainter &canvas, const QRect &R, TCustomEAN &ean);
+// False when DrawBarcode would draw the red error box in R, which a printer
+// leaves out and every other device shows.
+bool DrawsAlikeOnEveryDevice(TCustomEAN &ean, const QRect &R);
 // The symbol in the unturned box B, which the captions shrink.
 void DrawSymbol(QPainter &canvas, QRect &B, TCustomEAN &ean, bool captions, const QPoint &C, const QString &code);
 // The module string spread over `width` pixels, one character per pixel column;

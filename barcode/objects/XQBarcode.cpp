@@ -115,13 +115,10 @@ void TXQBarcode::UpdateBarcode()
 {
     // A control of its own each time, so nothing of the object rendered
     // before (its rotation, its size) carries over, and no clipboard is used.
-    TEan ean;
-    ApplyTo(ean);
-    ean.SetSecurity(SecurityMode);
-    const QPicture picture = RenderBarcodePicture(ean);
-    FPicture.Clear();
-    FPicture.SetSize(ean.Width(), ean.Height(), 96);
-    FPicture.Picture() = picture;
+    auto ean = std::make_unique<TEan>();
+    ApplyTo(*ean);
+    ean->SetSecurity(SecurityMode);
+    RenderBarcodePicture(std::move(ean), FPicture);
     Repaint();
 }
 

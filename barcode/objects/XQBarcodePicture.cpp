@@ -1,5 +1,6 @@
 #include "XQBarcodePicture.h"
 
+#include "EanPaint.h"
 #include "XQDObject.h"
 #include "XQDRoutines.h"
 #include "Numbers.h"
@@ -31,12 +32,49 @@ QSize BarcodePictureSize(const QString &symbologyName, const QString &code, int 
     return QSize(along, 135);
 }
 
+namespace {
+
+// Sizes the control by the rule; gives its box.
+QRect SizeByRule(TEan &ean)
+{
+    const QSize size = BarcodePictureSize(BarCodeInfo(ean.TypBarCode()).Name, ean.BarCode(), ean.Angle());
+    ean.SetBounds(ean.Left(), ean.Top(), size.width(), size.height());
+    return QRect(QPoint(0, 0), size);
+}
+
+} // namespace
+
 QPicture RenderBarcodePicture(TEan &ean)
 {
-    const QSize size =
-        BarcodePictureSize(BarCodeInfo(ean.TypBarCode()).Name, ean.BarCode(), ean.Angle());
-    ean.SetBounds(ean.Left(), ean.Top(), size.width(), size.height());
+    SizeByRule(ean);
     return ean.CopyToClipboardWMF();
+}
+
+namespace {
+
+class TLinearSymbolPicture : public TXQPPictureSource {
+public:
+    explicit TLinearSymbolPicture(std::unique_ptr<TEan> ean) : m_ean(std::move(ean)) {}
+    // Painting lays the bars out for the box it is given.
+    void Paint(QPainter &painter, const QRect &box) const override { DrawBarcode(painter, box, *m_ean); }
+
+private:
+    std::unique_ptr<TEan> m_ean;
+};
+
+} // namespace
+
+void RenderBarcodePicture(std::unique_ptr<TEan> ean, TXQPPageMetafile &picture)
+{
+    const QRect box = SizeByRule(*ean);
+    // A code that cannot be drawn shows the error box on screen, which a
+    // printer would leave out: recorded, it prints as it shows.
+    const bool alike = DrawsAlikeOnEveryDevice(*ean, box);
+    picture.Clear();
+    picture.SetSize(box.width(), box.height(), 96);
+    picture.SetSource(std::make_shared<TLinearSymbolPicture>(std::move(ean)));
+    if (!alike)
+        picture.Picture(); // records it and drops the source
 }
 
 TBarcodePrintPlace BarcodePrintPlace(TXQGraphic &Obj, long double OriginLeft, long double OriginTop,

@@ -7,6 +7,7 @@
 
 #include <QPicture>
 #include <QSize>
+#include <memory>
 
 // Codes longer than this many characters get the wide picture; 0 for
 // symbologies whose picture size does not follow the code.
@@ -22,6 +23,13 @@ QSize BarcodePictureSize(const QString &symbologyName, const QString &code, int 
 // returns its drawing as a vector picture of that size.
 QPicture RenderBarcodePicture(TEan &ean);
 
+class TXQPPageMetafile;
+
+// The same symbol as a page picture that paints itself where it is played,
+// so printing draws bars and text straight onto the printer instead of
+// through a recording. The picture owns the control from now on.
+void RenderBarcodePicture(std::unique_ptr<TEan> ean, TXQPPageMetafile &picture);
+
 class TXQGraphic;
 
 // Where a barcode object lands on a printed label: its box in millimetres
@@ -35,7 +43,6 @@ TBarcodePrintPlace BarcodePrintPlace(TXQGraphic &Obj, long double OriginLeft, lo
 
 class TCanvas;
 class TXQPCanvas;
-class TXQPPageMetafile;
 
 // A barcode object's picture on the page: stretched into the object inside
 // its pen; in a thumbnail at Factor pixels a millimetre; and on a printed

@@ -5,10 +5,16 @@
 #include "linear_decode_helpers.h"
 
 #include "XQBarcodePicture.h"
+#include "XQPPage.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtMath>
+#include <utility>
 
 TEST(BarcodePicture, LayoutRule)
 {
@@ -79,4 +85,185 @@ TEST(BarcodePicture, OwnSettingsOnly)
     EXPECT_EQ(QByteArray(after.data(), static_cast<int>(after.size())),
               QByteArray(alone.data(), static_cast<int>(alone.size())));
     EXPECT_EQ(DecodeLinear(Rendered(after)), "9771210107001");
+}
+
+namespace {
+
+struct TLinearSettings {
+    TTypBarCode type;
+    const char *code;
+    int angle;
+    bool autoFont;
+    int points;
+    bool labels = true;
+};
+
+void Configure(TEan &ean, const TLinearSettings &s)
+{
+    ean.SetTypBarCode(s.type);
+    ean.SetBarCode(QString::fromLatin1(s.code));
+    ean.SetAngle(s.angle);
+    ean.SetShowLabels(s.labels);
+    ean.SetFontAutoSize(s.autoFont);
+    TEanFont font = ean.Font();
+    font.SetSize(s.points);
+    ean.SetFont(font);
+}
+
+// The old way: the symbol recorded once and played back.
+TXQPPageMetafile Recorded(const TLinearSettings &s)
+{
+    TEan ean;
+    Configure(ean, s);
+    const QPicture picture = RenderBarcodePicture(ean);
+    TXQPPageMetafile m;
+    m.SetSize(picture.boundingRect().width(), picture.boundingRect().height(), 96);
+    m.Picture() = picture;
+    return m;
+}
+
+TXQPPageMetafile PaintedOnDemand(const TLinearSettings &s)
+{
+    auto ean = std::make_unique<TEan>();
+    Configure(*ean, s);
+    TXQPPageMetafile m;
+    RenderBarcodePicture(std::move(ean), m);
+    return m;
+}
+
+// The picture played stretched by scale onto an image of the given
+// resolution, as a printer of that resolution receives it.
+QImage PlayedAt(const TXQPPageMetafile &m, qreal scale, int dpi)
+{
+    const QSizeF size(m.Width() * scale, m.Height() * scale);
+    QImage img(qCeil(size.width()) + 20, qCeil(size.height()) + 20, QImage::Format_RGB32);
+    img.setDotsPerMeterX(qRound(dpi / 0.0254));
+    img.setDotsPerMeterY(qRound(dpi / 0.0254));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    m.Play(p, QRectF(QPointF(10, 10), size));
+    return img;
+}
+
+int DifferingPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+int DarkPixels(const QImage &img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += qGray(img.pixel(x, y)) < 128;
+    return n;
+}
+
+QRect InkBox(const QImage &img)
+{
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+int RedPixels(const QImage &img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            n += c.red() - c.green() > 40 && c.red() - c.blue() > 40;
+        }
+    return n;
+}
+
+} // namespace
+
+// Painted straight onto the device, a symbol gives the bars of the
+// recording it replaces pixel for pixel, and human-readable text of the same
+// size, whatever the resolution of the device it lands on. (Played back, a
+// recording sets text a fraction of a picture pixel lower than it was drawn.)
+TEST(BarcodePicture, PaintedOnDemandMatchesTheRecording)
+{
+    const TLinearSettings cases[] = {
+        {TTypBarCode::bcCode128, "PK0000001", 0, true, 16},
+        {TTypBarCode::bcCode128, "PLAKATO-8-LABEL-2024X", 0, false, 20},
+        {TTypBarCode::bcEan13, "977121010700", 90, true, 16},
+        {TTypBarCode::bcCode39Standard, "LABEL39", 180, false, 24},
+        {TTypBarCode::bcUPCA, "03600029145", 270, false, 12},
+    };
+    const std::pair<qreal, int> devices[] = {{1, 96}, {2.5, 96}, {6.25, 600}, {3.3, 300}};
+    for (const auto &c : cases) {
+        const TXQPPageMetafile recorded = Recorded(c);
+        const TXQPPageMetafile painted = PaintedOnDemand(c);
+        ASSERT_EQ(QSize(painted.Width(), painted.Height()), QSize(recorded.Width(), recorded.Height())) << c.code;
+        TLinearSettings bare = c;
+        bare.labels = false;
+        for (const auto &[scale, dpi] : devices) {
+            const std::string where = std::string(c.code) + " at " + std::to_string(c.angle) + ", x" +
+                                      std::to_string(scale) + " on " + std::to_string(dpi) + " dpi";
+            EXPECT_EQ(DifferingPixels(PlayedAt(PaintedOnDemand(bare), scale, dpi), PlayedAt(Recorded(bare), scale, dpi)),
+                      0)
+                << where;
+            const QImage want = PlayedAt(recorded, scale, dpi);
+            const QImage got = PlayedAt(painted, scale, dpi);
+            // The same ink, within the edge pixels of the text.
+            const int inkWant = DarkPixels(want), inkGot = DarkPixels(got);
+            EXPECT_LT(std::abs(inkGot - inkWant), inkWant / 50) << where;
+            const QRect a = InkBox(want), b = InkBox(got);
+            const int slack = qCeil(scale) + 1;
+            EXPECT_LE(std::abs(a.width() - b.width()), slack) << where;
+            EXPECT_LE(std::abs(a.height() - b.height()), slack) << where;
+            EXPECT_LE((a.topLeft() - b.topLeft()).manhattanLength(), 2 * slack) << where;
+        }
+        const std::string expected = c.type == TTypBarCode::bcEan13  ? "9771210107001"
+                                     : c.type == TTypBarCode::bcUPCA ? "036000291452"
+                                                                      : c.code;
+        EXPECT_EQ(DecodeLinear(PlayedAt(painted, 3, 300)), expected) << c.code;
+    }
+}
+
+// A printer leaves the error box of a code that cannot be drawn out, while
+// the screen shows it: such a symbol keeps its recording, so the paper shows
+// what the page did.
+TEST(BarcodePicture, ErrorBoxPrintsAsItShows)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const TLinearSettings bad{TTypBarCode::bcEan13, "12AB", 0, true, 16};
+    const TLinearSettings good{TTypBarCode::bcCode128, "PK0000001", 0, true, 16};
+    auto printed = [&](const TXQPPageMetafile &m, const QString &name) {
+        const QString pdf = dir.filePath(name + QStringLiteral(".pdf"));
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setResolution(600);
+            QPainter p(&printer);
+            m.Play(p, QRectF(600, 600, m.Width() * 6.25, m.Height() * 6.25));
+        }
+        QProcess pdftoppm;
+        const QString stem = dir.filePath(name);
+        pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
+                                                    QStringLiteral("-singlefile"), pdf, stem});
+        EXPECT_TRUE(pdftoppm.waitForFinished(60000) && pdftoppm.exitCode() == 0);
+        return QImage(stem + QStringLiteral(".png"));
+    };
+    const QImage badPage = printed(PaintedOnDemand(bad), QStringLiteral("bad"));
+    ASSERT_FALSE(badPage.isNull());
+    EXPECT_GT(RedPixels(PlayedAt(Recorded(bad), 1, 96)), 1000);
+    EXPECT_GT(RedPixels(badPage), 1000);
+    EXPECT_EQ(RedPixels(PlayedAt(PaintedOnDemand(bad), 1, 96)), RedPixels(PlayedAt(Recorded(bad), 1, 96)));
+    const QImage goodPage = printed(PaintedOnDemand(good), QStringLiteral("good"));
+    EXPECT_EQ(RedPixels(goodPage), 0);
+    EXPECT_EQ(DecodeLinear(goodPage), "PK0000001");
 }
