@@ -7,9 +7,79 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr uint8_t kDataBoundForm = 1;
+
+QString SystemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// The layer files are this run's scratch files, dozens of them a document:
+// each is read and written whole with as few system calls as it takes.
+bool ReadScratch(const QString &name, QByteArray &bytes, QString &error)
+{
+    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = SystemError();
+        return false;
+    }
+    struct stat st {};
+    bytes.clear();
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        bytes.reserve(static_cast<qsizetype>(st.st_size));
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n == 0)
+            break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = SystemError();
+            ::close(fd);
+            return false;
+        }
+        bytes.append(chunk, static_cast<qsizetype>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+bool WriteScratch(const QString &name, const QByteArray &bytes, QString &error)
+{
+    const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = SystemError();
+        return false;
+    }
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? SystemError() : QStringLiteral("nothing was written");
+            ::close(fd);
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    if (::close(fd) != 0) {
+        error = SystemError();
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -35,14 +105,14 @@ bool TXQDesigner::SaveToXQStream(QIODevice &Stream)
         // Labels beyond the sheet's count keep their flags but are not stored.
         if (!Labels[i] || (i > n && i != 0))
             continue;
-        QFile f(LayerFileName(i));
         // A flagged label whose file is gone would make a shorter document
         // that looks complete: the save fails instead.
-        if (!f.open(QIODevice::ReadOnly)) {
-            FLastFileError = QStringLiteral("layer file of label %1 cannot be read: %2").arg(i).arg(f.errorString());
+        QByteArray bytes;
+        QString error;
+        if (!ReadScratch(LayerFileName(i), bytes, error)) {
+            FLastFileError = QStringLiteral("layer file of label %1 cannot be read: %2").arg(i).arg(error);
             return false;
         }
-        const QByteArray bytes = f.readAll();
         WriteInt32(Stream, i);
         WriteInt32(Stream, static_cast<int32_t>(bytes.size()));
         WriteBytes(Stream, bytes);
@@ -76,18 +146,27 @@ bool TXQDesigner::ReadLabelBlocks(QIODevice &Stream, qint64 end,
         if (!seen[i])
             continue;
         // Scratch files of this run: written plainly, every byte checked.
-        QFile f(LayerFileName(i));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(layers[i]) != layers[i].size() || !f.flush())
-            throw DesignFileError(
-                QStringLiteral("layer file %1 cannot be written: %2").arg(LayerFileName(i), f.errorString()), -1);
+        QString error;
+        if (!WriteScratch(LayerFileName(i), layers[i], error))
+            throw DesignFileError(QStringLiteral("layer file %1 cannot be written: %2").arg(LayerFileName(i), error), -1);
         Labels[i] = true;
     }
+    // The layers shown are read from the bytes just written to their files.
     const int layer = FCurrentLayer;
+    auto show = [&](int label, int into) {
+        QBuffer in(&layers[label]);
+        in.open(QIODevice::ReadOnly);
+        FCurrentLayer = into;
+        TDgnReadContext ctx;
+        ctx.DgnRecordVer = kCurrentDgnRecordVer;
+        ctx.DesignFileType = DesignFileType;
+        return LoadObjectWith(in, false, ctx);
+    };
     bool ok = true;
     if (Labels[0] && IncludeMaster)
-        ok = ReadLayerFile(LayerFileName(0), 1);
+        ok = seen[0] ? show(0, 1) : ReadLayerFile(LayerFileName(0), 1);
     if (ok && CurrentLabel >= 0 && CurrentLabel <= kMaxLabel && Labels[CurrentLabel])
-        ok = ReadLayerFile(LayerFileName(CurrentLabel), 10001);
+        ok = seen[CurrentLabel] ? show(CurrentLabel, 10001) : ReadLayerFile(LayerFileName(CurrentLabel), 10001);
     FCurrentLayer = layer;
     if (Highest)
         *Highest = highest;
