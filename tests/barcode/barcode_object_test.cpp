@@ -29,15 +29,6 @@ std::vector<std::string> DecodeStrips(const QImage &img, int count, long double 
     return texts;
 }
 
-int DarkPixels(const QImage &img)
-{
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            n += qGray(img.pixel(x, y)) < 128;
-    return n;
-}
-
 struct BarcodeOnPage {
     OkRunner runner;
     ScopedModalRunner scope{runner};

@@ -156,15 +156,6 @@ int DifferingPixels(const QImage &a, const QImage &b)
     return n;
 }
 
-int DarkPixels(const QImage &img)
-{
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            n += qGray(img.pixel(x, y)) < 128;
-    return n;
-}
-
 QRect InkBox(const QImage &img)
 {
     QRect box;

@@ -28,3 +28,13 @@ inline std::string DecodeMatrixSymbol(const QImage &source)
 {
     return DecodeSymbol(source, ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::DataMatrix);
 }
+
+// Pixels darker than middle grey.
+inline int DarkPixels(const QImage &img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += qGray(img.pixel(x, y)) < 128;
+    return n;
+}
