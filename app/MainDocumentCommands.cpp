@@ -2,10 +2,12 @@
 // from one another) and the commands on the document as a whole (new, open,
 // recent entries, close, save, save as, sheet change, clip files), with the
 // document name, the recent lists and the enabling of the file commands.
+#include "ActiveMembers.h"
 #include "DgnPrimitives.h"
 #include "MainDocument.h"
 #include "ModalRunner.h"
 #include "Registry.h"
+#include "XQDPvLabel.h"
 #include "XQDRuler.h"
 #include "XQDesigner.h"
 #include "XQDesignDocument.h"
@@ -151,6 +153,8 @@ void Tfrm_Main::CreateXQDesigner(int nValue, int nVer)
     d->SetLeftRuler(left);
     d->SetShowRuler(Action("mnuS_tRuler")->isChecked());
     d->SetDrawObjectType(otNone);
+    // Every page shows the current member of the member table.
+    d->SetDataSource(dsActiveMember);
     pgDesigner->addTab(tab, QStringLiteral("%1 Page").arg(nValue + 1));
     pnLeft1->pgPrvSheet->addTab(thumbTab, QStringLiteral("%1P").arg(nValue + 1));
     // 7.
@@ -248,6 +252,8 @@ void Tfrm_Main::SelectPageAt(int tabIndex)
         d->ObjResizeAdjust();
         m_commands->SetEnabled("EditCancelCmd", d->Edits().UndoList().size() > 0);
     }
+    if (TXQPvLabel *v = CurrentLabelView())
+        v->MultiSelectInitialize();
     ZoomState();
     SetFileMenuEnabled();
 }
@@ -294,6 +300,9 @@ void Tfrm_Main::AddPageClick()
     SetDesignToDesign(0, slot);
     // The new page shows in both rows.
     SelectPageAt(pgDesigner->indexOf(tbDesigner[slot]));
+    // 5.
+    if (TXQPvLabel *v = CurrentLabelView())
+        v->MultiSelectInitialize();
     // 6.
     SetDataBtnEnabled();
     // 7.
@@ -327,42 +336,6 @@ void Tfrm_Main::DeletePageClick()
         d->SetModified(true);
     SetFileMenuEnabled();
     mbPGDel = false;
-}
-
-void Tfrm_Main::PastePageAllClick()
-{
-    TXQDesigner *src = CurrentDesigner();
-    // 1.
-    if (mnDesignerCnt == 0 || !CurrentPageShowsOutline())
-        return;
-    if (src->SheetInfo().MixLBLCnt > 0) {
-        MsgInfo(this, QStringLiteral("복합라벨은 전체 붙여넣기 기능을 지원하지 않습니다."));
-        return;
-    }
-    // 2.
-    if (!MsgYesNo(this, QStringLiteral("현재 페이지 또는 다른 페이지에 편집내용이 있는 라벨이 있는경우,\r\n기존의 "
-                                       "내용은 무시하고 덮어쓰게됩니다.\r\n계속 하시겠습니까?")))
-        return;
-    // 3.-4. Every other page takes the current page's design.
-    QByteArray design;
-    {
-        QBuffer out(&design);
-        out.open(QIODevice::WriteOnly);
-        src->SaveAllObjectToStream(out);
-    }
-    const int s = mnCurrDesigner;
-    for (int i = 0; i < mnDesignerCnt; ++i) {
-        if (i == s || !xqChkArray[i] || !xqDesigner[i])
-            continue;
-        TXQDesigner *d = xqDesigner[i];
-        d->DeleteAll();
-        QBuffer in(&design);
-        in.open(QIODevice::ReadOnly);
-        d->LoadObject(in, false);
-        d->SetModified(true);
-    }
-    // 5.
-    mnCurrDesigner = s;
 }
 
 // ---------------------------------------------------------------- events

@@ -1,6 +1,7 @@
 // The label page view of each page and the popup that works on whole labels:
 // cut, copy, paste (also of a label copied on another page), paste to every
 // label of the current page, and delete.
+#include "DgnPrimitives.h"
 #include "MainCommands.h"
 #include "XQDPvLabel.h"
 #include "XQDesigner.h"
@@ -8,11 +9,14 @@
 #include "uCommon.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -151,6 +155,89 @@ void Tfrm_Main::PasteCurrentPageAllClick()
     if (!d->CurrentLabelFromTempClipFile(true, d->IncludeMaster))
         MsgError(this, QStringLiteral("라벨 디자인을 읽지 못했습니다.\n") + d->LastFileError());
     v->SyncFromDesigner();
+}
+
+void Tfrm_Main::PastePageAllClick()
+{
+    TXQPvLabel *sv = CurrentLabelView();
+    TXQDesigner *src = CurrentDesigner();
+    // 1.
+    if (mnDesignerCnt == 0 || !sv || !src || !CurrentPageShowsOutline())
+        return;
+    if (sv->MixedLabelCnt() > 0 || src->SheetInfo().MixLBLCnt > 0) {
+        MsgInfo(this, QStringLiteral("복합라벨은 전체 붙여넣기 기능을 지원하지 않습니다."));
+        return;
+    }
+    // 2.
+    if (!MsgYesNo(this, QStringLiteral("현재 페이지 또는 다른 페이지에 편집내용이 있는 라벨이 있는경우,\r\n기존의 "
+                                       "내용은 무시하고 덮어쓰게됩니다.\r\n계속 하시겠습니까?")))
+        return;
+    // 3. The current label spreads over its own page first.
+    const int S = mnCurrDesigner;
+    const int L = src->CurrentLabel;
+    if (L < 0 || L > TXQDesigner::kMaxLabel)
+        return;
+    sv->ApplyAll(false);
+    src->Labels[L] = true;
+    src->CurrentLabelFromTempClipFile(true, src->IncludeMaster);
+    sv->SyncFromDesigner();
+    // Every label of every other page becomes what label L shows here: the
+    // master layer of this page and L's own layer on each label. The bytes
+    // are read once; a layer without a design leaves its copies empty.
+    struct TLayerCopy {
+        QByteArray bytes;
+        bool present = false;
+        QImage picture;
+    };
+    const auto readLayer = [src](int n) {
+        TLayerCopy c;
+        QFile in(src->LayerFileName(n));
+        if (src->Labels[n] && in.open(QIODevice::ReadOnly)) {
+            c.bytes = in.readAll();
+            c.present = in.error() == QFileDevice::NoError;
+        }
+        c.picture = src->LabelImage[n];
+        return c;
+    };
+    const TLayerCopy master = readLayer(0), label = readLayer(L);
+    const int N = std::min(sv->SheetInfo().LabelRows * sv->SheetInfo().LabelCols, TXQDesigner::kMaxLabel);
+    // 4.
+    for (int i = 0; i < mnDesignerCnt; ++i) {
+        if (i == S || !xqChkArray[i] || !xqDesigner[i])
+            continue;
+        TXQDesigner *d = xqDesigner[i];
+        SelectPageAt(pgDesigner->indexOf(tbDesigner[i]));
+        d->SetModified(true);
+        bool written = true;
+        for (int n = 0; n <= N && written; ++n) {
+            const TLayerCopy &c = n == 0 ? master : label;
+            const QString target = d->LayerFileName(n);
+            if (!c.present) {
+                QFile::remove(target);
+                d->Labels[n] = false;
+                d->LabelImage[n] = QImage();
+                continue;
+            }
+            QString error;
+            written = SaveScratchFile(target, [&](QIODevice &out) { out.write(c.bytes); }, error);
+            if (!written) {
+                MsgError(this, QStringLiteral("라벨 디자인을 복사하지 못했습니다.\n") + error);
+                break;
+            }
+            d->Labels[n] = true;
+            d->LabelImage[n] = c.picture.copy();
+        }
+        // The page shows its first label, now a copy like all the others.
+        d->CurrentLabel = 1;
+        if (!d->CurrentLabelFromTempClipFile(true, d->IncludeMaster))
+            MsgError(this, QStringLiteral("라벨 디자인을 읽지 못했습니다.\n") + d->LastFileError());
+        if (TXQPvLabel *v = i < static_cast<int>(xqPrvLabel.size()) ? xqPrvLabel[i].data() : nullptr) {
+            v->MultiSelectInitialize();
+            v->SyncFromDesigner();
+        }
+    }
+    // 5.
+    SelectPageAt(pgDesigner->indexOf(tbDesigner[S]));
 }
 
 void Tfrm_Main::BindLabelCommands()

@@ -108,8 +108,9 @@ public:
     // overwriting a design; a label copied on another page comes through
     // the page's waiting-copy fields.
     void Paste();
-    // Copies the current label to every slot and the master layer; with
-    // bFlag it asks first when another slot has a design.
+    // Copies the current label to every slot (the master layer, shown on
+    // every label anyway, stays); with bFlag it asks first when another
+    // slot has a design.
     void ApplyAll(bool bFlag);
     // Empties the right-clicked slot, or every selected one, after asking.
     void Delete();

@@ -172,7 +172,7 @@ void TXQPvLabel::ApplyAll(bool bFlag)
     const int N = SlotCount();
     if (bFlag) {
         bool other = false;
-        for (int t = 0; t <= N; ++t)
+        for (int t = 1; t <= N; ++t)
             other = other || (t != fCopyLabelNo && HasDesign(t));
         if (other && !Ask(35))
             return;
@@ -184,7 +184,10 @@ void TXQPvLabel::ApplyAll(bool bFlag)
         if (!StoreCurrentLabel())
             return;
     }
-    for (int t = 0; t <= N; ++t)
+    // The labels only: a label's layer holds its own objects, and a copy
+    // of them in the master layer would show every object twice on every
+    // label. The master layer stays as it is, shared as before.
+    for (int t = 1; t <= N; ++t)
         if (!CopySlot(fCopyLabelNo, t, true))
             break;
 }

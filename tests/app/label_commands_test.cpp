@@ -1,14 +1,17 @@
 // The label page view on each page of the main window and its popup: cut,
 // copy and paste of whole labels, a label copied on one page pasted on
 // another, and the current page's paste to every label.
+#include "ActiveMembers.h"
 #include "ModalRunner.h"
 #include "XQDLabel.h"
 #include "XQDPvLabel.h"
 #include "XQDesigner.h"
+#include "XQEditService.h"
 #include "app_test_helpers.h"
 #include "frm_Main.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QMenu>
 #include <QTabWidget>
@@ -157,10 +160,181 @@ TEST(LabelCommands, EachPageHasItsViewAndThePopupWorksOnWholeLabels)
     ASSERT_TRUE(all);
     runner.messages.clear();
     all->click();
-    for (int t = 0; t <= 8; ++t)
+    for (int t = 1; t <= 8; ++t)
         EXPECT_TRUE(d2->Labels[t]) << t;
+    EXPECT_FALSE(d2->Labels[0]); // the master layer had nothing and keeps nothing
+    EXPECT_EQ(d2->ObjectCount(), 1); // the shown label holds one copy, not two
     EXPECT_TRUE(runner.messages.isEmpty()); // no other label had a design
     EXPECT_TRUE(d2->Modified());
+    w.mstrCurrentDGFFile.clear();
+}
+
+namespace {
+
+// Near-black pixels (the objects' pens) of one label's cell in the view as
+// painted now; the blue mark of a designed label does not count.
+int DarkPixelsOfCell(TXQPvLabel &v, int slot)
+{
+    const QImage img = v.grab().toImage();
+    const int across = v.SheetInfo().LabelRows;
+    const TRect b = v.CellBox(v.SheetRect(), (slot - 1) % across, (slot - 1) / across);
+    int dark = 0;
+    for (int y = b.Top + 1; y < b.Bottom - 1; ++y)
+        for (int x = b.Left + 1; x < b.Right - 1; ++x)
+            dark += qRed(img.pixel(x, y)) < 60 && qGreen(img.pixel(x, y)) < 60 && qBlue(img.pixel(x, y)) < 60;
+    return dark;
+}
+
+QStringList ShownCaptions(TXQDesigner &d)
+{
+    QStringList s;
+    for (TXQGraphic *o : d.Objects())
+        if (auto *t = dynamic_cast<TXQCustomLabel *>(o))
+            s << t->Caption();
+    return s;
+}
+
+} // namespace
+
+TEST(LabelCommands, TheThumbnailFollowsDrawingAndUndoOnEveryPage)
+{
+    ScopedTestHome home;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    Tfrm_Main w;
+    w.resize(1100, 760);
+    w.show();
+    TXQDesigner *d = w.CurrentDesigner();
+    ASSERT_TRUE(d);
+    d->ApplySheetRecord(Sheet2x4());
+    w.mstrCurrentDGFFile = QStringLiteral("/tmp/labels.dgf");
+    w.SetFileMenuEnabled();
+    TXQPvLabel *v = w.xqPrvLabel[0];
+    ASSERT_TRUE(v);
+    ASSERT_EQ(d->CurrentLabel, 1);
+    const int before1 = DarkPixelsOfCell(*v, 1), before2 = DarkPixelsOfCell(*v, 2);
+
+    // A rectangle drawn by the tool shows on label 1's cell at once.
+    w.Action("XQRectCmd")->trigger();
+    ASSERT_EQ(d->ObjectCount(), 1);
+    QApplication::processEvents();
+    EXPECT_FALSE(d->LabelImage[1].isNull());
+    EXPECT_GT(DarkPixelsOfCell(*v, 1), before1 + 20);
+    EXPECT_EQ(DarkPixelsOfCell(*v, 2), before2);
+
+    // Undo takes it off the thumbnail again.
+    ASSERT_TRUE(w.Action("EditCancelCmd")->isEnabled());
+    w.Action("EditCancelCmd")->trigger();
+    ASSERT_EQ(d->ObjectCount(), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(DarkPixelsOfCell(*v, 1), before1);
+
+    // An added page gets its own view of the same size on its own tab, and
+    // its drawing shows there, not on the first page's view.
+    w.AddPageClick();
+    ASSERT_EQ(w.mnCurrDesigner, 1);
+    TXQPvLabel *v2 = w.xqPrvLabel[1];
+    TXQDesigner *d2 = w.xqDesigner[1];
+    ASSERT_TRUE(v2 && d2);
+    EXPECT_EQ(v2->geometry(), QRect(1, 9, 180, 256));
+    EXPECT_EQ(v2->parentWidget(), w.tbPrvLabel[1]);
+    EXPECT_EQ(d2->PvSheetWidth, 177);
+    EXPECT_EQ(d2->PvSheetHeight, 253);
+    // Like the first page it shows the member table's current member.
+    EXPECT_EQ(d2->DataSource(), static_cast<TXQDataSet *>(w.dsActiveMember));
+    EXPECT_EQ(d->DataSource(), d2->DataSource());
+    EXPECT_NE(d2->DataSource(), nullptr);
+    const int page2Before = DarkPixelsOfCell(*v2, 1);
+    w.Action("XQRectCmd")->trigger();
+    ASSERT_EQ(d2->ObjectCount(), 1);
+    QApplication::processEvents();
+    EXPECT_GT(DarkPixelsOfCell(*v2, 1), page2Before + 20);
+    EXPECT_EQ(DarkPixelsOfCell(*v, 1), before1);
+    w.mstrCurrentDGFFile.clear();
+}
+
+TEST(LabelCommands, PasteToAllPagesGivesEveryLabelOfEveryPageTheCurrentLabel)
+{
+    ScopedTestHome home;
+    ScriptedModalRunner runner;
+    int answer = mrNo;
+    runner.onMessage = [&answer](const MessageRequest &) { return answer; };
+    ScopedModalRunner scope(runner);
+    Tfrm_Main w;
+    w.show();
+    TXQDesigner *d0 = w.CurrentDesigner();
+    ASSERT_TRUE(d0);
+    d0->ApplySheetRecord(Sheet2x4());
+    w.mstrCurrentDGFFile = QStringLiteral("/tmp/labels.dgf");
+    w.SetFileMenuEnabled();
+    w.AddPageClick();
+    w.AddPageClick();
+    ASSERT_EQ(w.mnDesignerCnt, 3);
+    TXQDesigner *d1 = w.xqDesigner[1], *d2 = w.xqDesigner[2];
+    // Page 2 has a label of its own that will be overwritten.
+    w.pgDesigner->setCurrentIndex(1);
+    Design(*d1, 2, QStringLiteral("옛것"));
+    w.pgDesigner->setCurrentIndex(0);
+    ASSERT_EQ(w.mnCurrDesigner, 0);
+    // The first page has an object on every label (its master layer) and
+    // label 3 of its own.
+    d0->CurrentLabel = 1;
+    d0->SetCurrentLayer(1);
+    d0->CreateToDesigner = true;
+    auto *common = static_cast<TXQLabel *>(d0->CreateObject(otLabel));
+    common->SetObjectBounds(d0->Sheet().LeftMM() + 2, d0->Sheet().TopMM() + 12, 30, 8);
+    common->SetCaption(QStringLiteral("공통"));
+    ASSERT_TRUE(d0->CurrentLabelToTempClipFile());
+    d0->SetCurrentLayer(10001);
+    Design(*d0, 3, QStringLiteral("셋"));
+    for (TXQDesigner *d : {d0, d1, d2})
+        d->SetModified(false);
+    auto *all = w.pnLeft1->findChild<QToolButton *>(QStringLiteral("vgmgImage5"));
+    ASSERT_TRUE(all);
+
+    // No keeps every page as it was.
+    all->click();
+    ASSERT_EQ(runner.messages.size(), 1);
+    EXPECT_EQ(runner.messages[0].text, QStringLiteral("현재 페이지 또는 다른 페이지에 편집내용이 있는 라벨이 "
+                                                      "있는경우,\r\n기존의 내용은 무시하고 덮어쓰게됩니다.\r\n계속 "
+                                                      "하시겠습니까?"));
+    EXPECT_EQ(LabelCaptions(*d1, 2), (QStringList{QStringLiteral("옛것")}));
+    EXPECT_FALSE(d1->Labels[3]);
+    EXPECT_FALSE(d2->Modified());
+
+    // Yes: every label of every page holds a copy of label 3 of the first
+    // page, and every page the first page's master layer.
+    answer = mrYes;
+    runner.messages.clear();
+    all->click();
+    EXPECT_EQ(runner.messages.size(), 1); // the question only
+    for (TXQDesigner *d : {d0, d1, d2})
+        for (int n = 0; n <= 8; ++n) {
+            EXPECT_TRUE(d->Labels[n]) << d->DesignerIDX.toStdString() << " " << n;
+            EXPECT_EQ(LabelCaptions(*d, n), (QStringList{n == 0 ? QStringLiteral("공통") : QStringLiteral("셋")}))
+                << d->DesignerIDX.toStdString() << " " << n;
+        }
+    // The other pages are modified, show their first label with nothing to
+    // undo, and their thumbnails are the copied label's.
+    for (TXQDesigner *d : {d1, d2}) {
+        EXPECT_TRUE(d->Modified());
+        EXPECT_EQ(d->CurrentLabel, 1);
+        QStringList shown = ShownCaptions(*d);
+        shown.sort();
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("공통"), QStringLiteral("셋")})); // each once
+        EXPECT_EQ(d->Edits().UndoList().size(), 0);
+        for (int n = 1; n <= 8; ++n)
+            EXPECT_EQ(d->LabelImage[n], d0->LabelImage[3]) << n;
+    }
+    EXPECT_FALSE(d0->LabelImage[3].isNull());
+    QStringList shown0 = ShownCaptions(*d0);
+    shown0.sort();
+    EXPECT_EQ(shown0, (QStringList{QStringLiteral("공통"), QStringLiteral("셋")}));
+    // The first page is current again in both rows.
+    EXPECT_EQ(w.mnCurrDesigner, 0);
+    EXPECT_EQ(w.pgDesigner->currentIndex(), 0);
+    EXPECT_EQ(w.pnLeft1->pgPrvSheet->currentIndex(), 0);
+    EXPECT_TRUE(w.Action("FileSaveCmd")->isEnabled());
     w.mstrCurrentDGFFile.clear();
 }
 

@@ -601,9 +601,14 @@ TEST(LabelViewOperations, ApplyAllAndDelete)
     f.view.SelectLabel(3);
     f.view.ApplyAll(true);
     EXPECT_TRUE(f.runner.messages.isEmpty());
-    EXPECT_EQ(Flagged(*f.page), (QVector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
-    for (int t = 0; t <= 8; ++t)
+    // Every label, but not the master layer: a copy there would show each
+    // object twice on every label.
+    EXPECT_EQ(Flagged(*f.page), (QVector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    for (int t = 1; t <= 8; ++t)
         EXPECT_EQ(FileBytes(f.page->LayerFileName(t)), FileBytes(f.page->LayerFileName(3))) << t;
+    EXPECT_FALSE(QFile::exists(f.page->LayerFileName(0)));
+    f.view.SelectLabel(5);
+    EXPECT_EQ(f.page->ObjectCount(), 1);
 
     // Now others have designs: it asks text 35; No stops.
     f.answer = mrNo;
