@@ -37,6 +37,20 @@ TSheetRecord Sheet2x4()
     return r;
 }
 
+// Shows the window with its first page on the 2 x 4 sheet, as if a
+// document were open; the page, or null when the window has none.
+TXQDesigner *OpenLabelSheet(Tfrm_Main &w)
+{
+    w.show();
+    TXQDesigner *d = w.CurrentDesigner();
+    if (!d)
+        return nullptr;
+    d->ApplySheetRecord(Sheet2x4());
+    w.mstrCurrentDGFFile = QStringLiteral("/tmp/labels.dgf");
+    w.SetFileMenuEnabled();
+    return d;
+}
+
 void Design(TXQDesigner &d, int label, const QString &caption)
 {
     d.CurrentLabel = label;
@@ -91,12 +105,8 @@ TEST(LabelCommands, EachPageHasItsViewAndThePopupWorksOnWholeLabels)
     ScriptedModalRunner runner;
     ScopedModalRunner scope(runner);
     Tfrm_Main w;
-    w.show();
-    TXQDesigner *d = w.CurrentDesigner();
+    TXQDesigner *d = OpenLabelSheet(w);
     ASSERT_TRUE(d);
-    d->ApplySheetRecord(Sheet2x4());
-    w.mstrCurrentDGFFile = QStringLiteral("/tmp/labels.dgf");
-    w.SetFileMenuEnabled();
 
     // The view sits on the page's thumbnail tab, bound to the page.
     ASSERT_EQ(w.xqPrvLabel.size(), 1u);
@@ -203,12 +213,8 @@ TEST(LabelCommands, TheThumbnailFollowsDrawingAndUndoOnEveryPage)
     ScopedModalRunner scope(runner);
     Tfrm_Main w;
     w.resize(1100, 760);
-    w.show();
-    TXQDesigner *d = w.CurrentDesigner();
+    TXQDesigner *d = OpenLabelSheet(w);
     ASSERT_TRUE(d);
-    d->ApplySheetRecord(Sheet2x4());
-    w.mstrCurrentDGFFile = QStringLiteral("/tmp/labels.dgf");
-    w.SetFileMenuEnabled();
     TXQPvLabel *v = w.xqPrvLabel[0];
     ASSERT_TRUE(v);
     ASSERT_EQ(d->CurrentLabel, 1);
@@ -261,12 +267,8 @@ TEST(LabelCommands, PasteToAllPagesGivesEveryLabelOfEveryPageTheCurrentLabel)
     runner.onMessage = [&answer](const MessageRequest &) { return answer; };
     ScopedModalRunner scope(runner);
     Tfrm_Main w;
-    w.show();
-    TXQDesigner *d0 = w.CurrentDesigner();
+    TXQDesigner *d0 = OpenLabelSheet(w);
     ASSERT_TRUE(d0);
-    d0->ApplySheetRecord(Sheet2x4());
-    w.mstrCurrentDGFFile = QStringLiteral("/tmp/labels.dgf");
-    w.SetFileMenuEnabled();
     w.AddPageClick();
     w.AddPageClick();
     ASSERT_EQ(w.mnDesignerCnt, 3);
@@ -347,11 +349,8 @@ TEST(LabelCommands, DISABLED_Screenshot)
     ScopedModalRunner scope(runner);
     Tfrm_Main w;
     w.resize(1200, 760);
-    w.show();
-    TXQDesigner *d = w.CurrentDesigner();
-    d->ApplySheetRecord(Sheet2x4());
-    w.mstrCurrentDGFFile = QStringLiteral("/tmp/labels.dgf");
-    w.SetFileMenuEnabled();
+    TXQDesigner *d = OpenLabelSheet(w);
+    ASSERT_TRUE(d);
     for (int n : {1, 2, 4, 6})
         Design(*d, n, QStringLiteral("라벨 %1").arg(n));
     TXQPvLabel *v = w.xqPrvLabel[0];
