@@ -8,6 +8,7 @@
 #include "XQ2DPayload.h"
 #include "XQBarcodeMetafile.h"
 #include "psBarcode.h"
+#include "fuzz_support.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -16,14 +17,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_barcode";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication *app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
+    fuzz::StartOffscreenApp<QGuiApplication>("fuzz_barcode");
     if (size < 2 || size > 4096)
         return 0;
     // First byte: the symbology (32 linear, then QR Code and DataMatrix);

@@ -5,6 +5,7 @@
 #include "DgnObjectRecords.h"
 #include "DgnPrimitives.h"
 #include "XQDObject.h"
+#include "fuzz_support.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -24,14 +25,7 @@ QBuffer *Open(QBuffer &b, const QByteArray &bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_designfile";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication *app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
+    fuzz::StartOffscreenApp<QGuiApplication>("fuzz_designfile");
     if (size < 2)
         return 0;
     // The first byte picks the versions the read follows.

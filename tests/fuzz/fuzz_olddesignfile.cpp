@@ -6,6 +6,7 @@
 // fuzz-libs: designer barcode objects print foundation platform
 #include "ModalRunner.h"
 #include "XQDesigner.h"
+#include "fuzz_support.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -15,14 +16,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_olddesignfile";
-    static char *argv[] = {name, nullptr};
-    static QApplication *app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    (void)app;
+    fuzz::StartOffscreenApp<QApplication>("fuzz_olddesignfile");
     // Questions are answered Yes, so newer versions are read too.
     static ScriptedModalRunner runner;
     static ScopedModalRunner scope(runner);

@@ -6,6 +6,7 @@
 #include "XQPStream.h"
 
 #include "BinaryStream.h"
+#include "fuzz_support.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -16,14 +17,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzz_previewfile";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication *app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
+    fuzz::StartOffscreenApp<QGuiApplication>("fuzz_previewfile");
     if (size < 1)
         return 0;
     // The first byte picks the reader: even the current blocks, odd the older

@@ -11,6 +11,21 @@
 
 namespace fuzz {
 
+// The one application object of a target that draws or builds widgets, made
+// on the first input and kept: App is QGuiApplication or QApplication.
+template <class App>
+void StartOffscreenApp(const char *name)
+{
+    static int argc = 1;
+    static QByteArray program(name);
+    static char *argv[] = {program.data(), nullptr};
+    static App *app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new App(argc, argv);
+    }();
+    (void)app;
+}
+
 inline QByteArray Bytes(const uint8_t *data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
