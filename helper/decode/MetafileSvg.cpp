@@ -68,6 +68,10 @@ bool EmfLayoutPlausible(const QByteArray &emf)
     if (descLength > 0 &&
         (descOffset < 88 || static_cast<quint64>(descOffset) + 2ull * descLength > headerSize))
         return false;
+    // An offset without a length is read by the converter up to a null
+    // character, wherever that is.
+    if (descLength == 0 && descOffset != 0)
+        return false;
     if (headerSize >= 100) {
         const quint32 pixelFormatSize = ReadLe32(emf, 88);
         const quint32 pixelFormatOffset = ReadLe32(emf, 92);

@@ -192,8 +192,9 @@ TEST(UntrustedHelper, HostileLibraryInputsAreStoppedBeforeOrInTheHelper)
     // libemf2svg: the description string lies past the end of the header.
     const QByteArray emf = SmallEmf(0, 0);
     EXPECT_TRUE(EmfLayoutPlausible(emf));
+    // The last: an offset without a length, which the converter reads up to a null.
     for (const QByteArray &bad : {SmallEmf(200, 100), SmallEmf(4, 0x7FFFFFF0), SmallEmf(0x40000000, 88),
-                                  emf.left(100), emf.left(emf.size() - 4)}) {
+                                  emf.left(100), emf.left(emf.size() - 4), SmallEmf(0, 100)}) {
         EXPECT_FALSE(EmfLayoutPlausible(bad));
         EXPECT_TRUE(MetafileToSvgUntrusted(bad, true).isEmpty());
     }
@@ -275,8 +276,6 @@ TEST(UntrustedHelper, LibraryFaultsStayInTheHelper)
     const QByteArray badDatabase = testsupport::DatabaseWithEndlessPropertyBlock(database);
     ASSERT_EQ(badWorkbook.size(), workbook.size());
     ASSERT_EQ(badDatabase.size(), database.size());
-    testsupport::FuzzSeed("fuzz_foreign_xls", badWorkbook);
-    testsupport::FuzzSeed("fuzz_foreign_access", badDatabase);
     const QString xls = dir.filePath(QStringLiteral("overlong-name.xls"));
     const QString mdb = dir.filePath(QStringLiteral("endless-properties.mdb"));
     Write(xls, badWorkbook);
