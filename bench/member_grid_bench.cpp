@@ -19,8 +19,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <vector>
-
 namespace {
 
 constexpr int kMembers = 100000;
@@ -190,14 +188,7 @@ BENCHMARK(BM_FloorUpdateAndFirstMatch)->Unit(benchmark::kMillisecond)->Repetitio
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // Repetitions of the grid and of its floor take turns, so a machine whose
-    // load changes during the run slows both alike and the ratio holds; a
-    // flag given on the command line still wins.
-    std::vector<char *> args(argv, argv + argc + 1); // with the closing null
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size()) - 1;
-    benchmark::Initialize(&count, args.data());
+    benchmark::Initialize(&argc, argv);
     TheFile();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
