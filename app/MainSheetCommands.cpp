@@ -154,5 +154,6 @@ Tfrm_SelectSheet *InstallSheetSelection(Tfrm_Main &main, TfrmDM &dm)
                             [dialog](TXQDesigner *d) { dialog->Guarded([&] { dialog->SetSheetToDesign(d); }); });
     link->Save = [&main] { return main.FileSaveCmdExecute(&main); };
     link->CloseDocument = [&main] { main.OnlyFileClose(); };
+    InstallSampleDesignCommand(main, *dialog);
     return dialog;
 }

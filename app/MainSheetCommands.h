@@ -44,6 +44,12 @@ public:
     void OnlyFileClose() override;
     void RunDataWizard(const QString &fileName) override;
     void OpenUrl(const QUrl &url) override;
+    // Opening a sample design (MainSampleDesign.cpp).
+    bool FileCloseCommand() override;
+    void SetODOpened(bool v) override;
+    bool LoadFromLumitraFile(const QString &file) override;
+    void ResetToolsAfterOpen() override;
+    void ShowFirstPage() override;
 
     // Document operations of the main window that other parts provide; unset
     // ones do nothing (save answers false).
@@ -59,3 +65,7 @@ private:
 // main window, and wires the start-up request, the default sheet, the sheet
 // re-application and the sheet-change command to it.
 Tfrm_SelectSheet *InstallSheetSelection(Tfrm_Main &main, TfrmDM &dm);
+
+// Binds the sample-design command of the main window to the sample window,
+// asked for the current page's product (MainSampleDesign.cpp).
+void InstallSampleDesignCommand(Tfrm_Main &main, Tfrm_SelectSheet &selection);

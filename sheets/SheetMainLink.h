@@ -57,6 +57,26 @@ public:
     // Closes the document without asking.
     virtual void OnlyFileClose() = 0;
 
+    // ---- opening a sample design as the new document
+    // The close-document command, asking about unsaved changes; false when
+    // the user cancelled and the document stays open.
+    virtual bool FileCloseCommand()
+    {
+        OnlyFileClose();
+        return true;
+    }
+    virtual void SetODOpened(bool) {} // mbODOpend
+    // The container reader; true when a document is open afterwards.
+    virtual bool LoadFromLumitraFile(const QString &) { return false; }
+    // The version converter; the converted file's name, or empty.
+    virtual QString SetNewFileVerAutoSave(const QString &, const QString &) { return {}; }
+    // Selection tool on, object position fields zeroed and disabled, align
+    // commands disabled.
+    virtual void ResetToolsAfterOpen() {}
+    // Shows page 0 in both page controls and makes it current.
+    virtual void ShowFirstPage() {}
+    virtual void SetSampleFlag(bool) {} // Flag_Sample
+
     // ---- neighbours
     // The data wizard on a chosen file for the current page; shown modally.
     virtual void RunDataWizard(const QString &fileName) = 0;

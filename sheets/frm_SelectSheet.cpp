@@ -7,6 +7,7 @@
 #include "Numbers.h"
 #include "PageOrientation.h"
 #include "Registry.h"
+#include "frm_SampleDesign.h"
 #include "XQDesigner.h"
 #include "uCommon.h"
 
@@ -162,6 +163,7 @@ Tfrm_SelectSheet::Tfrm_SelectSheet(const QSqlDatabase &db, ISheetMainLink *link,
     setFixedSize(648, 387);
     InternetAvailable = [] { return IsInternetAvailable(); };
     LabelEditor = RunCatalogueEditor;
+    SampleDesignBrowser = RunSampleDesign;
 
     TRegistry reg;
     if (reg.OpenKey(ProgramRegKey, true)) {

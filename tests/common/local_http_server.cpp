@@ -62,6 +62,14 @@ void LocalHttpServer::Stall(const QString &path, const QByteArray &body, qint64 
     m_routes.insert(path, route);
 }
 
+void LocalHttpServer::Cut(const QString &path, const QByteArray &body, qint64 afterBytes)
+{
+    HttpRoute route;
+    route.body = body;
+    route.cutAfter = afterBytes;
+    m_routes.insert(path, route);
+}
+
 void LocalHttpServer::Remove(const QString &path)
 {
     m_routes.remove(path);
@@ -110,7 +118,7 @@ void LocalHttpServer::OnConnection()
                 socket->flush();
                 return; // held open: the client waits for the rest
             }
-            socket->write(head + route.body);
+            socket->write(head + (route.cutAfter >= 0 ? route.body.left(route.cutAfter) : route.body));
             socket->disconnectFromHost();
         });
     }

@@ -20,6 +20,9 @@ struct HttpRoute {
     // The reply headers are sent, then this many bytes of the body, then the
     // connection is held open without an end: a stalled transfer.
     qint64 stallAfter = -1;
+    // The reply headers, then this many bytes of the body, then the
+    // connection is closed: a cut transfer.
+    qint64 cutAfter = -1;
 };
 
 class LocalHttpServer {
@@ -36,6 +39,7 @@ public:
     void Serve(const QString &path, const QByteArray &body, int status = 200,
                const QByteArray &contentType = "application/octet-stream");
     void Stall(const QString &path, const QByteArray &body, qint64 afterBytes);
+    void Cut(const QString &path, const QByteArray &body, qint64 afterBytes);
     void Remove(const QString &path);
     void Clear();
 

@@ -141,6 +141,18 @@ bool TSheetLinkDouble::DocumentModified() const
     return false;
 }
 
+bool TSheetLinkDouble::LoadFromLumitraFile(const QString &file)
+{
+    log << "load " + file;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || !f.read(3).startsWith("DGF")) {
+        documentName.clear();
+        return false;
+    }
+    documentName = file;
+    return true;
+}
+
 void TSheetLinkDouble::OnlyFileClose()
 {
     log << QStringLiteral("close");

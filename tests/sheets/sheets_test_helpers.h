@@ -70,6 +70,28 @@ public:
     void RunDataWizard(const QString &fileName) override { log << "wizard " + fileName; }
     void OpenUrl(const QUrl &url) override { urls << url; }
 
+    // Opening a sample: the close command answers closeAnswer; a file is
+    // read when it starts with "DGF" (the converter names convertTo).
+    bool FileCloseCommand() override
+    {
+        log << QStringLiteral("close command");
+        if (closeAnswer)
+            documentName.clear();
+        return closeAnswer;
+    }
+    void SetODOpened(bool v) override { mbODOpend = v; }
+    bool LoadFromLumitraFile(const QString &file) override;
+    QString SetNewFileVerAutoSave(const QString &file, const QString &kind) override
+    {
+        log << "convert " + kind + " " + file;
+        return convertTo;
+    }
+    void ResetToolsAfterOpen() override { log << QStringLiteral("tools"); }
+    void ShowFirstPage() override { log << QStringLiteral("first page"); }
+    void SetSampleFlag(bool v) override { Flag_Sample = v; }
+    bool closeAnswer = true, mbODOpend = true, Flag_Sample = false;
+    QString convertTo;
+
     void AddPage();
     bool mbOldMDB = false;
     QString mstrLblWidth, mstrLblHeight;

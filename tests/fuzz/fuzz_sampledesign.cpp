@@ -1,0 +1,47 @@
+// fuzz-libs: sheets designer barcode objects print foundation platform
+// What the sample-design window reads from the download host: the sample
+// list, and an archive unpacked into the temp folder. Nothing may be written
+// outside the temp and template folders, and the temp folder ends empty.
+#include "SampleDesign.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static int argc = 1;
+    static char arg0[] = "fuzz";
+    static char *argv[] = {arg0, nullptr};
+    static QCoreApplication app(argc, argv);
+    static QTemporaryDir dir;
+    if (size > (4u << 20))
+        return 0;
+    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<int>(size));
+    for (const TSampleEntry &e : ParseSampleList(bytes))
+        if (e.sha256.size() != 32 || e.archive.contains(QLatin1Char('/')))
+            std::abort();
+
+    const QString temp = dir.filePath(QStringLiteral("Temp/"));
+    const QString templ = dir.filePath(QStringLiteral("Template/X/"));
+    QDir().mkpath(temp);
+    {
+        QFile f(temp + QStringLiteral("s.zip"));
+        if (!f.open(QIODevice::WriteOnly))
+            return 0;
+        f.write(bytes);
+    }
+    const QString got = UnpackSampleFile(temp + QStringLiteral("s.zip"), temp, templ);
+    if (!QDir(temp).isEmpty() || (!got.isEmpty() && !got.startsWith(templ)))
+        std::abort();
+    if (!got.isEmpty())
+        QFile::remove(got);
+    // Only the two folders exist beside each other.
+    if (QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size() != 2)
+        std::abort();
+    return 0;
+}
