@@ -224,8 +224,10 @@ public:
     // it also binds the page's field-bound barcodes. nullptr: none.
     TXQDataSet *DataSource() const override { return FDataSource; }
     void SetDataSource(TXQDataSet *Source);
-    // The page's per-label layers; nullptr while there are none.
-    TXQLabelLayers *LabelLayers = nullptr;
+    // The page's per-label layers: its own layer files unless another
+    // source is put in their place; nullptr prints no per-label layers.
+    std::unique_ptr<TXQLabelLayers> FPageLayers = NewPageLayers(*this);
+    TXQLabelLayers *LabelLayers = FPageLayers.get();
     // Records the page's labels into the preview, one page per sheet, with
     // the progress dialog shown; refusals (no data open, nothing to print)
     // come back as an Error outcome with the message to show.

@@ -99,19 +99,19 @@ private:
     }
     bool Aborted() { return FJob.Progress && FJob.Progress->ProcessMessagesAborted(); }
     // Prints a list of objects at an origin.
-    void PrintObjects(const QVector<TXQGraphic *> &objects, const TXQLabelOrigin &o, bool exceptLayer1 = false)
+    void PrintObjects(const QVector<TXQGraphic *> &objects, const TXQLabelOrigin &o)
     {
         for (TXQGraphic *obj : objects)
-            if (!exceptLayer1 || obj->Layer() != 1)
-                obj->Print(*FDoc.Canvas(), o.Left, o.Top, o.ClipAdjX, o.ClipAdjY);
+            obj->Print(*FDoc.Canvas(), o.Left, o.Top, o.ClipAdjX, o.ClipAdjY);
     }
-    TXQPrintOutcome Refused(int text)
+    static TXQPrintOutcome Failed(const QString &message)
     {
         TXQPrintOutcome out;
         out.End = TXQPrintEnd::Error;
-        out.Message = GetLangText(text);
+        out.Message = message;
         return out;
     }
+    static TXQPrintOutcome Refused(int text) { return Failed(GetLangText(text)); }
 
     TXQPDocument &FDoc;
     TXQPrintJob &FJob;
@@ -295,7 +295,13 @@ TXQPrintOutcome DesignPrintRun::PerLabel()
     if (!layers)
         return {};
     const int slotCount = Mixed() ? G.Info.MixLBLCnt : G.Info.LabelRows * G.Info.LabelCols;
-    layers->CurrentLabelToTempClipFile();
+    // The label being edited must be readable from its layer before any
+    // page is cleared: a run that cannot store it leaves the preview alone.
+    try {
+        layers->CurrentLabelToTempClipFile();
+    } catch (const std::exception &e) {
+        return Failed(QString::fromUtf8(e.what()));
+    }
     int T = 0;
     for (int r = 0; r <= slotCount; ++r)
         if (layers->Labels(r))
@@ -329,7 +335,10 @@ TXQPrintOutcome DesignPrintRun::PerLabel()
             for (int r = 1; r <= slotCount; ++r) {
                 if (!S.MasterToAllLabel && !layers->Labels(r))
                     continue;
-                PrintObjects(master, SlotOrigin(G, r, 1), !S.MasterToAllLabel);
+                // The whole master goes onto the chosen labels: its objects
+                // come back from the layer file on layer 1, so leaving that
+                // layer out would drop the master from every label.
+                PrintObjects(master, SlotOrigin(G, r, 1));
                 ++out.Labels;
             }
             aborted = Aborted();

@@ -54,11 +54,17 @@ public:
     // master layer with it.
     virtual int CurrentLabel() const = 0;
     virtual bool IncludeMaster() const = 0;
-    // Saves the layer being edited so that reading it gives what the page shows.
+    // Saves the layer being edited so that reading it gives what the page
+    // shows; throws std::runtime_error when it cannot be stored.
     virtual void CurrentLabelToTempClipFile() = 0;
-    // The objects of a slot's layer, not placed on the page (owner: the page).
+    // The objects of a slot's layer, not placed on the page (owner: the
+    // page); throws std::runtime_error when the layer cannot be read.
     virtual std::vector<std::unique_ptr<TXQGraphic>> ReadLayer(int Slot) = 0;
 };
+
+class TXQDesigner;
+// The layers a page keeps in its layer files.
+std::unique_ptr<TXQLabelLayers> NewPageLayers(TXQDesigner &Page);
 
 enum class TXQPrintEnd : uint8_t {
     Nothing,    // the page's kind or direction prints nothing

@@ -5,8 +5,12 @@
 #include "XQDObject.h"
 #include "XQDataSet.h"
 #include "XQPCanvas.h"
+#include "XQPDocument.h"
+#include "XQPPrint.h"
 
+#include <QImage>
 #include <QPointer>
+#include <QProcess>
 #include <QStringList>
 #include <QVector>
 #include <algorithm>
@@ -85,3 +89,27 @@ public:
             StepIt();
     }
 };
+
+// Millimetres to pixels at a resolution.
+inline int Px(long double mm, int ppi) { return static_cast<int>(mm * ppi / 25.4L); }
+
+// The first page of a PDF rendered by pdftoppm; a null image when it fails.
+inline QImage Rasterise(const QString &pdf, const QString &stem, int ppi)
+{
+    QProcess p;
+    p.start("pdftoppm", {"-r", QString::number(ppi), "-png", "-singlefile", pdf, stem});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QImage(stem + ".png");
+}
+
+// The document's pages printed onto A4 into a PDF, outlines included.
+inline bool PrintA4Pdf(TXQPDocument &doc, const QString &pdf)
+{
+    TXQPPdfTarget target(pdf, 210, 297, 300);
+    doc.BackgroundPrint = true;
+    doc.SetPrintTarget(&target);
+    const bool ok = doc.DirectPrint();
+    doc.SetPrintTarget(nullptr);
+    return ok;
+}

@@ -18,21 +18,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-int Px(long double mm, int ppi) { return static_cast<int>(mm * ppi / 25.4L); }
-
-QImage Rasterise(const QString &pdf, const QString &stem, int ppi)
-{
-    QProcess p;
-    p.start("pdftoppm", {"-r", QString::number(ppi), "-png", "-singlefile", pdf, stem});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QImage(stem + ".png");
-}
-
-} // namespace
-
 TEST(DesignPrintPdf, SheetOfTwentyOneLabelsWithRecords)
 {
     TXQDesigner page;
@@ -77,13 +62,7 @@ TEST(DesignPrintPdf, SheetOfTwentyOneLabelsWithRecords)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString pdf = dir.filePath("sheet.pdf");
-    {
-        TXQPPdfTarget target(pdf, 210, 297, 300);
-        doc.BackgroundPrint = true;
-        doc.SetPrintTarget(&target);
-        ASSERT_TRUE(doc.DirectPrint());
-        doc.SetPrintTarget(nullptr);
-    }
+    ASSERT_TRUE(PrintA4Pdf(doc, pdf));
     const QImage img = Rasterise(pdf, dir.filePath("sheet"), 300);
     ASSERT_FALSE(img.isNull());
     auto dark = [&](long double x, long double y) { return qGray(img.pixel(Px(x, 300), Px(y, 300))) < 128; };

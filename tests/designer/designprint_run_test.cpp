@@ -440,9 +440,11 @@ TEST(DesignPrintRun, PerLabelLayersOntoOneSheetPage)
         EXPECT_EQ(t.doc.PrintCopies(), 3);
         EXPECT_EQ(layers.saves, 1);
         EXPECT_EQ(layers.reads, 4);
-        // Master (its layer-1 object left out) on the designed slots, then
-        // each slot's own layer, row by row whatever the direction.
-        EXPECT_EQ(t.Labels(0), QStringList({"0,1 L0|1", "1,1 L0|1", "3,2 L0|1", "0,1 L2|1", "1,1 L5|1", "3,2 L12|1"}))
+        // The whole master (both its objects, whatever their layer) on the
+        // designed slots, then each slot's own layer, row by row whatever
+        // the direction.
+        EXPECT_EQ(t.Labels(0), QStringList({"0,1 L0|1", "0,1 L0|1", "1,1 L0|1", "1,1 L0|1", "3,2 L0|1", "3,2 L0|1",
+                                            "0,1 L2|1", "1,1 L5|1", "3,2 L12|1"}))
             << direction;
         EXPECT_EQ(t.progress.calls, QStringList({"1/4", "2/4", "3/4", "4/4"}));
     }

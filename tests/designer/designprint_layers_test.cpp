@@ -1,0 +1,164 @@
+// Per-label designs kept in a page's layer files, printed through the page's
+// Print run onto one sheet page and read back from the PDF with pdftoppm:
+// the master layer and each label's own design at their label positions in
+// both print directions, and layer files that cannot be stored or read
+// reported instead of a sheet printed without them.
+#include "designer_test_helpers.h"
+#include "designprint_helpers.h"
+
+#include "XQDesignDocument.h"
+#include "XQDesigner.h"
+#include "XQPDocument.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TSheetRecord A4Record()
+{
+    TSheetRecord r;
+    r.CodeName = QStringLiteral("A4-21");
+    r.SheetInfo = A4Labels3x7();
+    return r;
+}
+
+// Label positions of the 3 x 7 sheet on A4 portrait, in millimetres.
+long double LabelLeft(int slot) { return 7.25L + ((slot - 1) % 3) * 66; }
+long double LabelTop(int slot) { return 15.15L + ((slot - 1) / 3) * 38.1L; }
+
+// A page of a design document with the 3 x 7 sheet and its layer folder.
+struct LayerPage {
+    TXQDesignDocument document;
+    TXQDesigner *page = nullptr;
+    LayerPage()
+    {
+        page = document.CreateXQDesigner(0, 420);
+        page->ApplySheetRecord(A4Record());
+        page->SetDesignType(dtDGF);
+        page->LabelOutlineWidth = 0.3L;
+        page->LabelOutlineColor = clBlack;
+        page->CreateToDesigner = true;
+    }
+    // A solid black box in label-relative millimetres on the current layer.
+    void Box(long double x, long double y, long double w, long double h)
+    {
+        TXQGraphic *r = page->CreateObject(otRect);
+        ASSERT_NE(r, nullptr);
+        r->SetObjectBounds(page->Sheet().LeftMM() + x, page->Sheet().TopMM() + y, w, h);
+        r->Brush().SetColor(clBlack);
+        r->Brush().SetStyle(bsSolid);
+    }
+    // Switches the page to a label, as the label page view does.
+    void Show(int slot)
+    {
+        ASSERT_TRUE(page->CurrentLabelToTempClipFile()) << page->LastFileError().toStdString();
+        page->CurrentLabel = slot;
+        ASSERT_TRUE(page->CurrentLabelFromTempClipFile(true, true)) << page->LastFileError().toStdString();
+    }
+    // The master layer's small box on every label, and a larger box of its
+    // own on each designed label; the page is left showing the last one,
+    // not yet stored in its layer file.
+    void Design(const QVector<int> &designed)
+    {
+        page->IncludeMaster = true;
+        page->CurrentLabel = designed.first();
+        page->SetCurrentLayer(2);
+        Box(2, 2, 6, 6);
+        for (int slot : designed) {
+            if (slot != page->CurrentLabel)
+                Show(slot);
+            page->SetCurrentLayer(10001);
+            Box(20, 15, 20, 10);
+        }
+    }
+};
+
+} // namespace
+
+TEST(DesignPrintLayers, MasterAndLabelDesignsLandOnTheirLabelsInBothDirections)
+{
+    const QVector<int> designed = {2, 5, 21, 9};
+    struct Case {
+        int direction;
+        bool masterToAll;
+    };
+    for (const Case c : {Case{1, true}, Case{2, true}, Case{1, false}, Case{2, false}}) {
+        SCOPED_TRACE(QString("direction %1, master on all %2").arg(c.direction).arg(c.masterToAll).toStdString());
+        LayerPage t;
+        t.Design(designed);
+        const int objectsShown = t.page->Objects().size();
+        t.page->SetPrintDirection(c.direction);
+        t.page->MasterToAllLabel = c.masterToAll;
+        t.page->PrintState.DGMPrn = true;
+        t.page->PrintSheetCount = 2;
+
+        TXQPDocument doc;
+        doc.Header()->SetVisible(false);
+        doc.Footer()->SetVisible(false);
+        const TXQPrintOutcome out = t.page->Print(doc, true, false, false, nullptr);
+        ASSERT_EQ(out.End, TXQPrintEnd::Done) << out.Message.toStdString();
+        EXPECT_EQ(doc.NumPages(), 1);
+        EXPECT_EQ(doc.PrintCopies(), 2);
+        // The page still shows the label being edited.
+        EXPECT_EQ(t.page->CurrentLabel, 9);
+        EXPECT_EQ(t.page->Objects().size(), objectsShown);
+
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString pdf = dir.filePath("layers.pdf");
+        ASSERT_TRUE(PrintA4Pdf(doc, pdf));
+        const QImage img = Rasterise(pdf, dir.filePath("layers"), 150);
+        ASSERT_FALSE(img.isNull());
+        auto dark = [&](int slot, long double x, long double y) {
+            return qGray(img.pixel(Px(LabelLeft(slot) + x, 150), Px(LabelTop(slot) + y, 150))) < 128;
+        };
+        for (int slot = 1; slot <= 21; ++slot) {
+            const bool own = designed.contains(slot);
+            EXPECT_EQ(dark(slot, 30, 20), own) << "label box, slot " << slot;
+            EXPECT_EQ(dark(slot, 5, 5), own || c.masterToAll) << "master box, slot " << slot;
+            EXPECT_FALSE(dark(slot, 50, 30)) << "empty part, slot " << slot;
+            EXPECT_TRUE(dark(slot, 31.75L, 0)) << "outline, slot " << slot;
+        }
+        if (c.direction == 2 && !c.masterToAll)
+            img.save("/tmp/designprint_layers.png");
+    }
+}
+
+TEST(DesignPrintLayers, LayerFilesThatFailAreReportedAndLeaveNoFinishedSheet)
+{
+    // A label's layer file cut short: the run stops with the reader's
+    // complaint rather than printing the sheet without that label.
+    for (int keep : {0, 3, 40}) {
+        SCOPED_TRACE(keep);
+        LayerPage t;
+        t.Design({4, 7});
+        t.page->PrintState.DGMPrn = true;
+        QFile f(t.page->LayerFileName(4));
+        ASSERT_TRUE(f.exists());
+        ASSERT_TRUE(f.resize(std::min<qint64>(keep, f.size() - 1)));
+        TXQPDocument doc;
+        const TXQPrintOutcome out = t.page->Print(doc, true, false, false, nullptr);
+        EXPECT_EQ(out.End, TXQPrintEnd::Error);
+        EXPECT_FALSE(out.Message.isEmpty());
+    }
+
+    // The label being edited cannot be stored: nothing is recorded and the
+    // preview keeps what it had.
+    LayerPage t;
+    t.Design({3});
+    TXQPDocument doc;
+    t.page->PrintLabelCount = 1;
+    t.page->PrintRepeatGubun = 1;
+    ASSERT_EQ(t.page->Print(doc, false, false, false, nullptr).End, TXQPrintEnd::Done);
+    const size_t before = doc.Page(0)->Objects().size();
+    ASSERT_GT(before, 0u);
+    t.page->PrintState.DGMPrn = true;
+    t.page->TempDir += QStringLiteral("gone/");
+    const TXQPrintOutcome out = t.page->Print(doc, false, false, false, nullptr);
+    EXPECT_EQ(out.End, TXQPrintEnd::Error);
+    EXPECT_FALSE(out.Message.isEmpty());
+    EXPECT_EQ(doc.NumPages(), 1);
+    EXPECT_EQ(doc.Page(0)->Objects().size(), before);
+}
