@@ -2,6 +2,7 @@
 // layers handed to the print run, with the progress dialog around it.
 #include "UPrintProg.h"
 #include "XQBarcodePage.h"
+#include "XQDData.h"
 #include "XQDataSet.h"
 #include "XQDesigner.h"
 #include "XQPPreview.h"
@@ -10,6 +11,11 @@ void TXQDesigner::SetDataSource(TXQDataSet *Source)
 {
     FDataSource = Source;
     SetBarcodeDataSource(this, Source);
+    // Data-field texts made before the binding follow it too, or a print
+    // would show their field names instead of the records.
+    for (TXQGraphic *object : Objects())
+        if (auto *data = dynamic_cast<TXQData *>(object))
+            data->SetDataSource(Source);
 }
 
 TXQPrintJob TXQDesigner::PrintJob()

@@ -11,6 +11,12 @@ TXQData::TXQData(TXQDesignSurface *AOwner)
     FDataLink.SetDataSource(AOwner ? AOwner->DataSource() : nullptr);
 }
 
+void TXQData::SetDataSource(TXQRecordSource *Source)
+{
+    FDataLink.SetDataSource(Source);
+    FieldDataChange();
+}
+
 void TXQData::SetDataField(const QString &Value)
 {
     FDataField = Value;

@@ -12,6 +12,9 @@ public:
     QString DataField() const { return FDataField; }
     void SetDataField(const QString &Value);
     const TXQFieldDataLink &DataLink() const { return FDataLink; }
+    // Follows another record source (the page's data once it is bound) and
+    // shows its current record at once.
+    void SetDataSource(TXQRecordSource *Source);
 
     void FieldActiveChange();
     void FieldDataChange();

@@ -8,6 +8,8 @@
 #include "Progress.h"
 #include "XQDData.h"
 #include "XQDesigner.h"
+#include "XQPDocument.h"
+#include "XQPObjects.h"
 #include "app_test_helpers.h"
 #include "frm_Main.h"
 
@@ -314,4 +316,50 @@ TEST_F(MergeDataTest, TheBindingIsSavedWithTheDesignAndAMovedFileIsReported)
         EXPECT_FALSE(w.MemberTableOpen());
         EXPECT_FALSE(w.CurrentDesigner()->Modified());
     }
+}
+
+TEST_F(MergeDataTest, PrintingMergesTheMembersOfTheTableAndReturnsToTheUsersMember)
+{
+    const QString file = MakeMembers(data.base.path());
+    ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
+    Tfrm_Main w;
+    TXQDesigner *d = w.CurrentDesigner();
+    d->ApplySheetRecord(Sheet3x7());
+    // A field text on the page before the data is opened, as in a design
+    // loaded first and merged afterwards.
+    auto text = std::make_unique<TXQData>(d);
+    text->SetDataField("이름");
+    text->SetObjectBounds(d->LabelLeft() + 2, d->LabelTop() + 2, 40, 8);
+    const TXQData *name = static_cast<TXQData *>(d->Content().Add(std::move(text)));
+    const_cast<TXQData *>(name)->SetParented(true);
+    ASSERT_EQ(name->DataLink().DataSource(), nullptr);
+    w.OpenActiveMember(2, 7, QString());
+    ASSERT_EQ(d->DataSource(), w.dsActiveMember);
+    EXPECT_EQ(name->Caption(), QString("김철수"));
+    w.Action("DataNextCmd")->trigger();
+    EXPECT_EQ(name->Caption(), QString("박민수"));
+
+    d->PrintRepeatGubun = 3;
+    d->PrintRepeatDataAll = true;
+    TXQPDocument doc;
+    const TXQPrintOutcome out = d->Print(doc, false, false, false, nullptr);
+    ASSERT_EQ(out.End, TXQPrintEnd::Done) << out.Message.toStdString();
+    EXPECT_EQ(out.Labels, 3);
+    ASSERT_EQ(doc.NumPages(), 1);
+    QStringList printed;
+    for (const auto &o : doc.Page(0)->Objects())
+        if (const auto *t = dynamic_cast<const TXQPTextObject *>(o.get()))
+            printed << t->FCaption;
+    EXPECT_EQ(printed, QStringList({"김철수", "박민수", "최지우"}));
+    // The member the user was on, in the table, the grid and the page.
+    EXPECT_EQ(w.dsActiveMember->RecNo(), 1);
+    EXPECT_EQ(w.dgActiveMember->currentIndex().row(), 1);
+    EXPECT_EQ(name->Caption(), QString("박민수"));
+
+    // A closed table is refused with the run's own text, the preview untouched.
+    w.Action("DataCloseCmd")->trigger();
+    const TXQPrintOutcome closed = d->Print(doc, false, false, false, nullptr);
+    EXPECT_EQ(closed.End, TXQPrintEnd::Error);
+    EXPECT_EQ(closed.Message, QString("데이타파일이 열려 있지 않습니다."));
+    EXPECT_EQ(doc.Page(0)->Objects().size(), size_t(3));
 }
