@@ -14,8 +14,8 @@ void TXQDesigner::SetDataSource(TXQDataSet *Source)
     // Data-field texts made before the binding follow it too, or a print
     // would show their field names instead of the records.
     for (TXQGraphic *object : Objects())
-        if (auto *data = dynamic_cast<TXQData *>(object))
-            data->SetDataSource(Source);
+        if (auto *field = dynamic_cast<TXQData *>(object))
+            field->SetDataSource(Source);
 }
 
 TXQPrintJob TXQDesigner::PrintJob()
