@@ -302,6 +302,18 @@ TXQPrintOutcome DesignPrintRun::PerLabel()
     } catch (const std::exception &e) {
         return Failed(QString::fromUtf8(e.what()));
     }
+    // A regular sheet whose only design is the first label's, shown on the
+    // page, has no designs per label: it prints that design over the sheet.
+    if (!Mixed() && layers->CurrentLabel() == 1) {
+        bool others = false;
+        for (int r = 2; r <= slotCount && !others; ++r)
+            others = layers->Labels(r);
+        if (!others) {
+            if (FJob.PrintDirection == 1 || FJob.PrintDirection == 2)
+                return OneDesign(FJob.PrintDirection == 2);
+            return {};
+        }
+    }
     int T = 0;
     for (int r = 0; r <= slotCount; ++r)
         if (layers->Labels(r))

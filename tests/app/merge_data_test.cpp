@@ -358,6 +358,7 @@ TEST_F(MergeDataTest, PrintingMergesTheMembersOfTheTableAndReturnsToTheUsersMemb
 
     // A closed table is refused with the run's own text, the preview untouched.
     w.Action("DataCloseCmd")->trigger();
+    d->PrintRepeatGubun = 3;
     const TXQPrintOutcome closed = d->Print(doc, false, false, false, nullptr);
     EXPECT_EQ(closed.End, TXQPrintEnd::Error);
     EXPECT_EQ(closed.Message, QString("데이타파일이 열려 있지 않습니다."));

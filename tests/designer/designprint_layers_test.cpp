@@ -162,3 +162,27 @@ TEST(DesignPrintLayers, LayerFilesThatFailAreReportedAndLeaveNoFinishedSheet)
     EXPECT_EQ(doc.NumPages(), 1);
     EXPECT_EQ(doc.Page(0)->Objects().size(), before);
 }
+
+TEST(DesignPrintLayers, OnlyTheFirstLabelDesignedPrintsThatDesignOverEverySheet)
+{
+    LayerPage t;
+    t.Design({1});
+    t.page->PrintState.DGMPrn = true;
+    t.page->PrintRepeatGubun = 2;
+    t.page->PrintSheetCount = 2;
+    TXQPDocument doc;
+    TXQPrintOutcome out = t.page->Print(doc, false, false, false, nullptr);
+    ASSERT_EQ(out.End, TXQPrintEnd::Done) << out.Message.toStdString();
+    EXPECT_EQ(out.Labels, 42);
+    EXPECT_EQ(doc.NumPages(), 2);
+    EXPECT_EQ(doc.PrintCopies(), 1);
+
+    // A second label of its own makes it a sheet of per-label designs.
+    t.Show(4);
+    t.Box(20, 15, 20, 10);
+    out = t.page->Print(doc, false, false, false, nullptr);
+    ASSERT_EQ(out.End, TXQPrintEnd::Done) << out.Message.toStdString();
+    EXPECT_EQ(out.Labels, 21 + 2); // the master on every label, then labels 1 and 4
+    EXPECT_EQ(doc.NumPages(), 1);
+    EXPECT_EQ(doc.PrintCopies(), 2);
+}
