@@ -325,8 +325,9 @@ TEST_F(MergeDataTest, PrintingMergesTheMembersOfTheTableAndReturnsToTheUsersMemb
     Tfrm_Main w;
     TXQDesigner *d = w.CurrentDesigner();
     d->ApplySheetRecord(Sheet3x7());
-    // A field text on the page before the data is opened, as in a design
-    // loaded first and merged afterwards.
+    // A field text on a page not yet bound, as in a design loaded first
+    // and merged afterwards.
+    d->SetDataSource(nullptr);
     auto text = std::make_unique<TXQData>(d);
     text->SetDataField("이름");
     text->SetObjectBounds(d->LabelLeft() + 2, d->LabelTop() + 2, 40, 8);
