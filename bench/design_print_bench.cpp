@@ -1,15 +1,18 @@
-// Merge printing of a designed page: 10,000 member rows of an SQLite merge
-// file on a 3 x 7 A4 label with three field texts and a Code 128 bound to a
-// field, through the page's Print run and the preview document's PDF target,
+// Merge printing of a designed page: 10,000 members of an SQLite merge file
+// opened as the main window opens its member table, on a 3 x 7 A4 label with
+// three data-field texts and a Code 128 bound to a field, through the page's
+// Print run and the preview document's PDF target,
 // against the floor of the same rows read with a plain QSqlQuery and the same
 // texts and bars painted straight into a QPdfWriter.
 //
 // Peak memory is the process's VmHWM; run each case alone
 // (--benchmark_filter) to read its own peak.
+#include "ActiveMembers.h"
+#include "DataDB.h"
 #include "EanKod.h"
 #include "XQBarcode.h"
 #include "XQBarcodePicture.h"
-#include "XQDLabel.h"
+#include "XQDData.h"
 #include "XQDesigner.h"
 #include "XQPDocument.h"
 #include "XQDataSet.h"
@@ -45,18 +48,19 @@ long PeakKiB()
     return 0;
 }
 
-// The merge file: one member table as the data manager keeps it.
+// The merge file: the member table as the data manager keeps it.
 QString MakeMergeFile(const QTemporaryDir &dir)
 {
-    const QString path = dir.filePath(QStringLiteral("members.db"));
+    const QString path = dir.filePath(QStringLiteral("members.mdb"));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
         db.setDatabaseName(path);
         db.open();
         QSqlQuery q(db);
-        q.exec(QStringLiteral("CREATE TABLE member (id INTEGER PRIMARY KEY, 이름 TEXT, 주소 TEXT, 우편번호 TEXT, 코드 TEXT)"));
+        q.exec(QStringLiteral("CREATE TABLE \"구성원\" (\"선택\" BOOLEAN DEFAULT 0, \"구성원일련번호\" INTEGER PRIMARY KEY "
+                              "AUTOINCREMENT, \"그룹일련번호\" INTEGER, 이름 TEXT, 주소 TEXT, 우편번호 TEXT, 코드 TEXT)"));
         db.transaction();
-        q.prepare(QStringLiteral("INSERT INTO member (이름, 주소, 우편번호, 코드) VALUES (?, ?, ?, ?)"));
+        q.prepare(QStringLiteral("INSERT INTO \"구성원\" (\"그룹일련번호\", 이름, 주소, 우편번호, 코드) VALUES (1, ?, ?, ?, ?)"));
         for (int i = 1; i <= kMembers; ++i) {
             q.addBindValue(QStringLiteral("회원 %1").arg(i));
             q.addBindValue(QStringLiteral("서울시 중구 세종대로 %1길 %2").arg(i % 97).arg(i));
@@ -69,71 +73,6 @@ QString MakeMergeFile(const QTemporaryDir &dir)
     QSqlDatabase::removeDatabase(QStringLiteral("make"));
     return path;
 }
-
-// The member rows read once into memory, moved through by the run.
-class SqlRecords : public TXQDataSet {
-public:
-    void Load(const QString &path)
-    {
-        FCells.clear();
-        FRow = 0;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("read"));
-            db.setDatabaseName(path);
-            db.open();
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            q.exec(QStringLiteral("SELECT 이름, 주소, 우편번호, 코드 FROM member ORDER BY id"));
-            while (q.next())
-                for (int i = 0; i < 4; ++i)
-                    FCells.push_back(q.value(i).toString());
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("read"));
-    }
-    bool Active() const override { return !FCells.empty(); }
-    bool IsOpen() const override { return true; }
-    QStringList FieldNames() const override { return kFields; }
-    QString DisplayText(const QString &name) const override
-    {
-        const int i = kFields.indexOf(name);
-        return i < 0 ? QString() : FCells[static_cast<size_t>(FRow) * 4 + static_cast<size_t>(i)];
-    }
-    void DisableControls() override { FQuiet = true; }
-    void EnableControls() override
-    {
-        FQuiet = false;
-        emit DataChange();
-    }
-    int RecordCount() const override { return static_cast<int>(FCells.size() / 4); }
-    bool FirstFieldNull() const override { return FCells.empty(); }
-    int RecNo() const override { return FRow; }
-    void SetRecNo(int v) override
-    {
-        FRow = std::clamp(v, 0, std::max(0, RecordCount() - 1));
-        if (!FQuiet)
-            emit DataChange();
-    }
-
-private:
-    std::vector<QString> FCells;
-    int FRow = 0;
-    bool FQuiet = false;
-};
-
-// A text showing one field of the current record, following the data
-// set's announcements as a data-field text does.
-class FieldLabel : public TXQLabel {
-public:
-    FieldLabel(TXQDesignSurface *page, TXQDataSet &data, QString field) : TXQLabel(page), FField(std::move(field))
-    {
-        QObject::connect(&data, &TXQRecordSource::DataChange, &FGuard,
-                         [this, &data] { SetCaption(data.DisplayText(FField)); });
-    }
-
-private:
-    QString FField;
-    QObject FGuard;
-};
 
 TXQSheetInfo A4x21()
 {
@@ -159,10 +98,12 @@ void BM_DesignPrintToPdf(benchmark::State &state)
     page.Sheet().SetWidth(page.LabelWidth());
     page.Sheet().SetHeight(page.LabelHeight());
     const TXQSheetGeometry label = page.SheetGeometry();
-    SqlRecords rows;
+    // The program's own data-field texts, made before the data is bound as
+    // in a design loaded first and merged afterwards.
     for (int i = 0; i < 3; ++i) {
-        auto text = std::make_unique<FieldLabel>(&page, rows, kFields[i]);
+        auto text = std::make_unique<TXQData>(&page);
         text->SetDesigner(&page);
+        text->SetDataField(kFields[i]);
         text->SetObjectBounds(label.Left + 4, label.Top + 3 + i * 6, 55, 6);
         page.Content().Add(std::move(text))->SetParented(true);
     }
@@ -180,21 +121,33 @@ void BM_DesignPrintToPdf(benchmark::State &state)
     qint64 bytes = 0;
     int pages = 0;
     for (auto _ : state) {
-        rows.Load(merge);
-        page.SetDataSource(&rows);
-        TXQPDocument doc;
-        doc.Header()->SetVisible(false);
-        doc.Footer()->SetVisible(false);
-        const TXQPrintOutcome out = page.Print(doc, true, false, true, nullptr);
-        if (out.End != TXQPrintEnd::Done || out.Labels != kMembers)
-            state.SkipWithError("print run failed");
-        TXQPPdfTarget target(dir.filePath(QStringLiteral("design.pdf")), 210, 297, kPpi);
-        doc.SetPrintTarget(&target);
-        if (!doc.DirectPrint())
-            state.SkipWithError("printing failed");
-        doc.SetPrintTarget(nullptr);
-        page.SetDataSource(nullptr);
-        pages = doc.NumPages();
+        {
+            // The member table as the main window opens it and binds it to
+            // its pages.
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("members"));
+            db.setDatabaseName(merge);
+            db.open();
+            TActiveMemberSet members;
+            if (!members.Open(db, ActiveMemberFilter(0, 0), ActiveMemberOrder(FieldMemberNo)))
+                state.SkipWithError("member table not opened");
+            page.SetDataSource(&members);
+            TXQPDocument doc;
+            doc.Header()->SetVisible(false);
+            doc.Footer()->SetVisible(false);
+            const TXQPrintOutcome out = page.Print(doc, true, false, true, nullptr);
+            if (out.End != TXQPrintEnd::Done || out.Labels != kMembers)
+                state.SkipWithError("print run failed");
+            TXQPPdfTarget target(dir.filePath(QStringLiteral("design.pdf")), 210, 297, kPpi);
+            doc.SetPrintTarget(&target);
+            if (!doc.DirectPrint())
+                state.SkipWithError("printing failed");
+            doc.SetPrintTarget(nullptr);
+            pages = doc.NumPages();
+            page.SetDataSource(nullptr);
+            members.Close();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("members"));
         bytes = QFile(dir.filePath(QStringLiteral("design.pdf"))).size();
     }
     state.counters["pages"] = pages;
@@ -218,7 +171,7 @@ void BM_QPdfWriterFloor(benchmark::State &state)
         {
             QSqlQuery q(db);
             q.setForwardOnly(true);
-            q.exec(QStringLiteral("SELECT 이름, 주소, 우편번호, 코드 FROM member ORDER BY id"));
+            q.exec(QStringLiteral("SELECT 이름, 주소, 우편번호, 코드 FROM \"구성원\" ORDER BY \"구성원일련번호\""));
             QPdfWriter writer(dir.filePath(QStringLiteral("floor.pdf")));
             writer.setResolution(kPpi);
             writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));

@@ -3,7 +3,7 @@
 #include "ModalRunner.h"
 #include "Registry.h"
 #include "SheetMainLink.h"
-#include "TMyStatus.h"
+#include "UpdateDownload.h"
 #include "frm_SelectSheet.h"
 #include "uCommon.h"
 
@@ -15,9 +15,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <climits>
 #include <QTreeWidget>
 
 namespace {
@@ -229,11 +231,24 @@ bool TfrmSampleDesign::DownloadSelected()
     m_cancel = false;
     m_downloading = true;
     btnDownload->setEnabled(false);
-    TMyStatus status(mmo3, Gauge1);
+    TMyStatus status;
+    status.log = [log = QPointer<QPlainTextEdit>(mmo3)](const QString &line) {
+        if (log)
+            log->appendPlainText(line);
+    };
+    status.progress = [gauge = QPointer<QProgressBar>(Gauge1)](qint64 maximum, qint64 position) {
+        if (gauge) {
+            // The bar counts in ints; large transfers are shown in kilobytes.
+            const int shift = maximum > INT_MAX ? 10 : 0;
+            gauge->setMaximum(maximum > 0 ? int(maximum >> shift) : 0);
+            gauge->setValue(int(qMax<qint64>(0, position) >> shift));
+        }
+        QCoreApplication::processEvents();
+    };
     const QUrl url = SampleArchiveUrl(DownloadHost, DownloadHostPort, entry.archive);
     const TSampleFetch r = FetchSampleFile(
         url, dZipPath, entry.sha256, kMaxSampleArchiveBytes,
-        [&](qint64 got, qint64 total) { status.OnProgress(5, url.path(), got, total); }, [this] { return m_cancel; });
+        [&](qint64 got, qint64 total) { status.OnProgress(TMyStatus::DownloadingData, url.path(), got, total); }, [this] { return m_cancel; });
     m_downloading = false;
     btnDownload->setEnabled(true);
     dFileName.clear();

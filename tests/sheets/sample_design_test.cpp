@@ -5,7 +5,7 @@
 #include "ModalRunner.h"
 #include "Registry.h"
 #include "SampleDesign.h"
-#include "TMyStatus.h"
+#include "UpdateDownload.h"
 #include "frm_SampleDesign.h"
 #include "frm_SelectSheet.h"
 #include "local_http_server.h"
@@ -409,7 +409,7 @@ TEST_F(SampleDesign, WindowScreenshot)
     auto w = Window();
     w->show();
     w->pnl7->show();
-    w->mmo3->appendPlainText(TMyStatus::LogLine(5, "/update/Plakato8/SDesign/ab12.zip", 512, 1024));
+    w->mmo3->appendPlainText(TMyStatus::FormatLine(5, "/update/Plakato8/SDesign/ab12.zip", 512, 1024));
     w->Gauge1->setMaximum(1024);
     w->Gauge1->setValue(512);
     const QImage shot = w->grab().toImage();
