@@ -145,10 +145,7 @@ TfrmDataWizard::TfrmDataWizard(IFieldPlacementMainLink &link, TfrmDM &dm, QWidge
     m_place = std::make_unique<TFieldPlacement>(*DesignerField, *lstAllField);
     // Here the four arrows always stay enabled.
     m_place->ManageButtons = false;
-    m_place->btnAddOne = btnAddOne;
-    m_place->btnAddAll = btnAddAll;
-    m_place->btnDeleteOne = btnDeleteOne;
-    m_place->btnDeleteAll = btnDeleteAll;
+    m_place->SetButtons(btnAddOne, btnAddAll, btnDeleteOne, btnDeleteAll, nullptr);
     m_place->Connect(false);
 
     connect(btn1, &QPushButton::clicked, this, [this] { btn1Click(); });
@@ -373,13 +370,7 @@ void TfrmDataWizard::ApplyClick()
     TXQDesigner *page = m_link.Page(mnCurrCnt);
     if (!page)
         return;
-    DesignerField->Edits().SetXQMS(m_link.ClipboardStream());
-    page->Edits().SetXQMS(m_link.ClipboardStream());
-    // An empty page has nothing to hand over.
-    if (DesignerField->ObjectCount() > 0) {
-        DesignerField->Edits().CopyToClipboardAll();
-        page->PasteFromClipboard(false);
-    }
+    m_place->HandOver(*page, m_link.ClipboardStream());
     if (!edt2->text().isEmpty())
         m_link.DataBinding().mstrCurrentMDBFile = edt2->text();
     m_link.FileNewFromWizard(1);

@@ -4,6 +4,7 @@
 #include "XQDData.h"
 #include "XQDObjectFactory.h"
 #include "XQDesigner.h"
+#include "XQEditService.h"
 
 #include <QAbstractButton>
 #include <QListWidget>
@@ -46,6 +47,16 @@ void CopyLabelSetUp(TXQDesigner &from, TXQDesigner &to)
 
 TFieldPlacement::TFieldPlacement(TXQDesigner &designer, QListWidget &list) : DesignerField(designer), lstAllField(list)
 {
+}
+
+void TFieldPlacement::SetButtons(QAbstractButton *addOne, QAbstractButton *addAll, QAbstractButton *deleteOne,
+                                 QAbstractButton *deleteAll, QAbstractButton *ok)
+{
+    btnAddOne = addOne;
+    btnAddAll = addAll;
+    btnDeleteOne = deleteOne;
+    btnDeleteAll = deleteAll;
+    btnOK = ok;
 }
 
 void TFieldPlacement::FillFields(bool open, const QStringList &fields, const QString &dataMode)
@@ -161,6 +172,16 @@ void TFieldPlacement::SyncDesignerToMain(TXQDesigner &main)
     CopyLabelSetUp(DesignerField, main);
     main.FirstLabelRow = 0;
     main.FirstLabelCol = 0;
+}
+
+void TFieldPlacement::HandOver(TXQDesigner &page, const std::shared_ptr<QByteArray> &stream)
+{
+    DesignerField.Edits().SetXQMS(stream);
+    page.Edits().SetXQMS(stream);
+    if (DesignerField.ObjectCount() == 0)
+        return;
+    DesignerField.Edits().CopyToClipboardAll();
+    page.PasteFromClipboard(false);
 }
 
 void TFieldPlacement::AddOne()

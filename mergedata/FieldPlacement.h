@@ -66,6 +66,8 @@ public:
     // The host's buttons; any may be null.
     QAbstractButton *btnAddOne = nullptr, *btnAddAll = nullptr, *btnDeleteOne = nullptr,
                     *btnDeleteAll = nullptr, *btnOK = nullptr;
+    void SetButtons(QAbstractButton *addOne, QAbstractButton *addAll, QAbstractButton *deleteOne,
+                    QAbstractButton *deleteAll, QAbstractButton *ok);
     // False: the host's visible buttons stay enabled whatever the page holds.
     bool ManageButtons = true;
 
@@ -80,6 +82,9 @@ public:
     void SetAddFieldBtnEnabled();
     void SyncMainToDesigner(TXQDesigner &main);
     void SyncDesignerToMain(TXQDesigner &main);
+    // Copies every placed object through the shared stream onto page,
+    // without selecting them; an empty private page hands over nothing.
+    void HandOver(TXQDesigner &page, const std::shared_ptr<QByteArray> &stream);
 
     // ">" or a double click, ">>", "<" and "<<".
     void AddOne();

@@ -66,11 +66,7 @@ TfrmSetFieldPos::TfrmSetFieldPos(IFieldPlacementMainLink &link, QWidget *parent)
     grpApply->hide();
 
     m_place = std::make_unique<TFieldPlacement>(*DesignerField, *lstAllField);
-    m_place->btnAddOne = btnAddOne;
-    m_place->btnAddAll = btnAddAll;
-    m_place->btnDeleteOne = btnDeleteOne;
-    m_place->btnDeleteAll = btnDeleteAll;
-    m_place->btnOK = btnOK;
+    m_place->SetButtons(btnAddOne, btnAddAll, btnDeleteOne, btnDeleteAll, btnOK);
     m_place->Connect(true);
     connect(btnSelectSheet, &QPushButton::clicked, this, [this] { btnSelectSheetClick(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
@@ -195,13 +191,7 @@ void TfrmSetFieldPos::btnOKClick()
         m_link.ClearDocumentName();
         SyncDesignerToMain();
     }
-    DesignerField->Edits().SetXQMS(m_link.ClipboardStream());
-    page->Edits().SetXQMS(m_link.ClipboardStream());
-    // An empty page has nothing to hand over.
-    if (DesignerField->ObjectCount() > 0) {
-        DesignerField->Edits().CopyToClipboardAll();
-        page->PasteFromClipboard(false);
-    }
+    m_place->HandOver(*page, m_link.ClipboardStream());
     m_link.FileNewFromWizard(1);
     done(mrOk);
 }

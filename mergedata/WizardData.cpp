@@ -166,11 +166,7 @@ TfrmWizardData::TfrmWizardData(IFieldPlacementMainLink &link, TfrmDM &dm, QWidge
 
     m_preview = new TForeignPreviewModel(this);
     m_place = std::make_unique<TFieldPlacement>(*DesignerField, *lstAllField);
-    m_place->btnAddOne = btnAddOne;
-    m_place->btnAddAll = btnAddAll;
-    m_place->btnDeleteOne = btnDeleteOne;
-    m_place->btnDeleteAll = btnDeleteAll;
-    m_place->btnOK = btnOk;
+    m_place->SetButtons(btnAddOne, btnAddAll, btnDeleteOne, btnDeleteAll, btnOk);
     m_place->Connect(true);
 
     connect(btnFileSearch, &QPushButton::clicked, this, [this] { btnFileSearchClick(); });
@@ -518,13 +514,7 @@ void TfrmWizardData::btnOkClick()
     page->Clear();
     m_link.ClearDocumentName();
     SyncDesignerToMain();
-    DesignerField->Edits().SetXQMS(m_link.ClipboardStream());
-    page->Edits().SetXQMS(m_link.ClipboardStream());
-    // An empty page has nothing to hand over.
-    if (DesignerField->ObjectCount() > 0) {
-        DesignerField->Edits().CopyToClipboardAll();
-        page->PasteFromClipboard(false);
-    }
+    m_place->HandOver(*page, m_link.ClipboardStream());
     m_link.FileNewFromWizard(1);
     m_link.SetPageUsedDB(mnCurrCnt, true);
     TMainDataBinding &b = m_link.DataBinding();

@@ -96,13 +96,15 @@ TEST(FieldHandOver, SheetThenPrintItemDialogByOutlineAndTarget)
                          .arg(c.sheetAnswer)
                          .toStdString());
         ScopedTestHome home;
+        ScriptedModalRunner runner;
+        ScopedModalRunner scope(runner);
         QTemporaryDir base;
         TfrmDM dm{TCatalogueFolders{base.path(), base.path(), base.path()}};
         TfrmDM *old = frmDM;
         frmDM = &dm;
         ASSERT_TRUE(dm.OpenADOConnection(dm.connData1, MakeMembers(base.path())));
-        ScriptedModalRunner runner;
-        ScopedModalRunner scope(runner);
+        // The data module has no catalogue here; its complaint is not the test's.
+        runner.messages.clear();
         int placements = 0, gubun = 0;
         runner.onDialog = [&](QDialog &d) {
             auto *dlg = dynamic_cast<TfrmSetFieldPos *>(&d);

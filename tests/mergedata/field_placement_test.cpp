@@ -2,6 +2,7 @@
 // page with a 3 x 7 product, the list and page staying complementary, the
 // offered fields and the button states.
 #include "FieldPlacement.h"
+#include "placement_helpers.h"
 
 #include "XQDData.h"
 #include "XQDesigner.h"
@@ -11,25 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-TSheetRecord Sheet3x7()
-{
-    TSheetRecord r;
-    r.CompName = "Lumitra";
-    r.TypeName = "주소라벨";
-    r.CodeName = "LS-3107";
-    TXQSheetInfo &a4 = r.SheetInfo;
-    a4.LabelName = "LS-3107";
-    a4.SheetCode = "A4";
-    a4.SheetWidth = 210;
-    a4.SheetHeight = 297;
-    a4.LabelRows = 3;
-    a4.LabelCols = 7;
-    a4.LeftMargin = a4.RightMargin = 7.25L;
-    a4.TopMargin = a4.BottomMargin = 15.15L;
-    a4.DistRows = 2.5L;
-    return r;
-}
 
 struct Page {
     TXQDesigner designer;
@@ -41,7 +23,7 @@ struct Page {
     explicit Page(const QStringList &fields = {})
     {
         designer.resize(361, 361);
-        designer.ApplySheetRecord(Sheet3x7());
+        designer.ApplySheetRecord(placementtest::Sheet("LS-3107", 3, 7));
         L = designer.Sheet().LeftMM();
         T = designer.Sheet().TopMM();
         W = designer.Sheet().WidthMM();
@@ -308,7 +290,7 @@ TEST(FieldPlacement, SyncCopiesTheLabelSetUpBothWays)
 {
     TXQDesigner main;
     main.resize(600, 600);
-    TSheetRecord r = Sheet3x7();
+    TSheetRecord r = placementtest::Sheet("LS-3107", 3, 7);
     r.PrinterOrientation = 0;
     main.ApplySheetRecord(r);
     main.CurrentMDBFile = "main.mdb";
