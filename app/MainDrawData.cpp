@@ -1,6 +1,7 @@
 // The drawing tools of the main window and its data-management command.
 #include "ActiveMembers.h"
 #include "MainDataLink.h"
+#include "MainWizard.h"
 #include "ModalRunner.h"
 #include "UDataManager.h"
 #include "XQDLine.h"
@@ -274,7 +275,5 @@ void TMainDataManagerLink::CloseActiveMember()
 
 bool TMainDataManagerLink::LabelDesignHandOver(int slot, bool simpleData, bool newDesign)
 {
-    // The field-placement step of a full data file is not part of the window
-    // yet: that hand-over ends early and nothing is bound.
-    return simpleData && m.SimpleDataHandOver(slot, newDesign);
+    return simpleData ? m.SimpleDataHandOver(slot, newDesign) : FieldPlacementHandOver(m, slot, newDesign);
 }

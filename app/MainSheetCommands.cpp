@@ -1,4 +1,5 @@
 #include "MainSheetCommands.h"
+#include "MainWizard.h"
 
 #include "DataModule.h"
 #include "ModalRunner.h"
@@ -155,5 +156,6 @@ Tfrm_SelectSheet *InstallSheetSelection(Tfrm_Main &main, TfrmDM &dm)
     link->Save = [&main] { return main.FileSaveCmdExecute(&main); };
     link->CloseDocument = [&main] { main.OnlyFileClose(); };
     InstallSampleDesignCommand(main, *dialog);
+    InstallDataWizards(main, dm, *dialog, *link);
     return dialog;
 }

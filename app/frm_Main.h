@@ -187,6 +187,8 @@ public:
     // when a sample design became the document) and hands its product to a
     // page. New and the sheet change are offered once it is installed.
     void InstallSheetDialog(std::function<int()> showModal, std::function<void(TXQDesigner *)> setSheetToDesign);
+    // The installed sheet dialog, modal; Cancel (2) while none is installed.
+    int ShowSheetDialog() { return m_showSheetDialog ? m_showSheetDialog() : 2; }
     bool DocumentOpen() const { return !mstrCurrentDGFFile.isEmpty(); }
     bool AnyPageModified() const;
     // The folder this run keeps its page and exchange files in; made inside

@@ -301,6 +301,8 @@ void Tfrm_SelectSheet::BuildControls()
     btnSimpleDesign = button(GroupBox1, "btnSimpleDesign", QStringLiteral("샘플디자인"), QRect(492, 158, 132, 26));
     btnMoveHelp = button(GroupBox1, "btnMoveHelp", QStringLiteral("동영상 도움말"), QRect(492, 188, 132, 26));
     btnBuyLabel = button(GroupBox1, "btnBuyLabel", QStringLiteral("라벨구매"), QRect(492, 218, 132, 26));
+    btnDataLinkWizard =
+        button(GroupBox1, "btnDataLinkWizard", QStringLiteral("자료연동 마법사"), QRect(492, 248, 132, 26));
 
     auto panel = [this](const char *name, const QString &text, const QRect &r) {
         auto *p = new QLabel(text, this);
@@ -347,6 +349,10 @@ void Tfrm_SelectSheet::BuildControls()
     connect(btnCodeSearch, &QPushButton::clicked, this, [this] { Guarded([this] { btnCodeSearchClick(); }); });
     connect(btnDataWizard, &QPushButton::clicked, this, [this] { btnDataWizardClick(); });
     connect(btnSimpleDesign, &QPushButton::clicked, this, [this] { btnSimpleDesignClick(); });
+    connect(btnDataLinkWizard, &QPushButton::clicked, this, [this] {
+        if (DataLinkWizard && DataLinkWizard(*this) == mrOk)
+            done(mrCancel);
+    });
     connect(btnLabelEdit, &QPushButton::clicked, this, [this] { Guarded([this] { btnLabelEditClick(); }); });
     connect(btnMoveHelp, &QPushButton::clicked, this, [this] { OpenWebPage(btnMoveHelp); });
     connect(btnBuyLabel, &QPushButton::clicked, this, [this] { OpenWebPage(btnBuyLabel); });

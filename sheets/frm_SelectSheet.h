@@ -73,6 +73,7 @@ public:
     QCheckBox *cbLandScape = nullptr;
     QCheckBox *chk_ShowSelectSheet = nullptr;
     QPushButton *btnOK = nullptr, *btn5 = nullptr;
+    QPushButton *btnDataLinkWizard = nullptr;
     QPushButton *btnDataWizard = nullptr, *btnSimpleDesign = nullptr, *btnMoveHelp = nullptr,
                 *btnBuyLabel = nullptr, *btnLabelEdit = nullptr;
     QLabel *jvpnl1 = nullptr, *jvpnl2 = nullptr;
@@ -94,6 +95,8 @@ public:
     std::function<bool()> InternetAvailable;                 // IsInternetAvailable by default
     std::function<int(Tfrm_SelectSheet &)> SampleDesignBrowser; // answers mnBNack
     std::function<void(Tfrm_SelectSheet &)> LabelEditor;        // the catalogue editor
+    // The data-link wizard over the product shown; mrOk when it was applied.
+    std::function<int(Tfrm_SelectSheet &)> DataLinkWizard;
 
     // ---- showing
     // Shows the dialog modally through the modal seam; mrOk, mrCancel or mrNo.

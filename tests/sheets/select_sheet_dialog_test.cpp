@@ -611,3 +611,24 @@ TEST(SelectSheetDialog, PictureProductsNameAMissingPicture)
     EXPECT_TRUE(d.lbImage->isHidden());
     EXPECT_EQ(d.SheetPreview->Picture().size(), QSize(20, 30));
 }
+
+TEST(SelectSheetDialog, DataLinkWizardButtonClosesOnlyWhenTheWizardApplied)
+{
+    for (int answer : {int(mrOk), int(mrCancel)}) {
+        TDialogSetup s;
+        Tfrm_SelectSheet &d = *s.dlg;
+        EXPECT_EQ(d.btnDataLinkWizard->text(), "자료연동 마법사");
+        EXPECT_TRUE(d.GroupBox1->geometry().contains(d.btnDataLinkWizard->geometry().translated(d.GroupBox1->pos())));
+        int runs = 0;
+        d.DataLinkWizard = [&](Tfrm_SelectSheet &sender) {
+            EXPECT_EQ(&sender, &d);
+            ++runs;
+            return answer;
+        };
+        d.show();
+        d.btnDataLinkWizard->click();
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(d.isVisible(), answer != mrOk);
+        d.hide();
+    }
+}

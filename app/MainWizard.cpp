@@ -1,0 +1,129 @@
+#include "MainWizard.h"
+
+#include "ModalRunner.h"
+#include "MainSheetCommands.h"
+#include "PrintItemDialog.h"
+#include "DataWizard.h"
+#include "WizardData.h"
+#include "XQDesigner.h"
+#include "XQEditService.h"
+#include "MainDataLink.h"
+#include "frm_Main.h"
+#include "frm_SelectSheet.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+
+QWidget *TMainPlacementLink::Window() { return &m; }
+TMainDataBinding &TMainPlacementLink::DataBinding() { return m.mData; }
+QString TMainPlacementLink::XQBaseDir() const { return m.XQBaseDir(); }
+QString TMainPlacementLink::XQ7Dir() const { return m.XQ7Dir(); }
+QString TMainPlacementLink::XQDataDir() const { return m.XQDataDir(); }
+void TMainPlacementLink::OpenActiveMember(int Mode, int GroupID, const QString &ixField)
+{
+    m.OpenActiveMember(Mode, GroupID, ixField);
+}
+void TMainPlacementLink::SetPageUsedDB(int slot, bool value)
+{
+    m.DataManagerLink().SetPageUsedDB(slot, value);
+    if (TXQDesigner *d = Page(slot))
+        d->UsedDB = value;
+}
+void TMainPlacementLink::SetDataBtnEnabled() { m.SetDataBtnEnabled(); }
+void TMainPlacementLink::SetDataGridColumnWidths(int width) { m.DataManagerLink().SetDataGridColumnWidths(width); }
+int TMainPlacementLink::CurrentPage() const { return m.mnCurrDesigner; }
+
+TXQDesigner *TMainPlacementLink::Page(int slot)
+{
+    if (slot < 0 || slot >= static_cast<int>(m.xqDesigner.size()) || slot >= static_cast<int>(m.xqChkArray.size())
+        || !m.xqChkArray[slot])
+        return nullptr;
+    return m.xqDesigner[slot];
+}
+
+std::shared_ptr<QByteArray> TMainPlacementLink::ClipboardStream()
+{
+    // Every page of the document shares one stream; any page in use has it.
+    for (size_t i = 0; i < m.xqDesigner.size(); ++i)
+        if (TXQDesigner *d = Page(static_cast<int>(i)); d && d->Edits().XQMS())
+            return d->Edits().XQMS();
+    return std::make_shared<QByteArray>();
+}
+
+bool TMainPlacementLink::SaveDocument() { return m.FileSaveCmdExecute(&m); }
+QString TMainPlacementLink::DocumentName() const { return m.mstrCurrentDGFFile; }
+void TMainPlacementLink::CloseDocument() { m.OnlyFileClose(); }
+
+void TMainPlacementLink::RestartWithFirstPage()
+{
+    m.mnCurrDesigner = 0;
+    m.mnDesignerCnt = 0;
+    m.CreateXQDesigner(0, 0);
+    QApplication::processEvents();
+}
+
+void TMainPlacementLink::ClearDocumentName()
+{
+    m.mstrCurrentDGFFile.clear();
+    m.mstrRealFileName.clear();
+    m.DispCurrentDesingfile();
+}
+
+void TMainPlacementLink::FileNewFromWizard(int Gubun) { m.FileNewFromWizard(Gubun); }
+
+int TMainPlacementLink::ShowSheetDialog() { return m.ShowSheetDialog(); }
+
+void TMainPlacementLink::SetSheetToDesign(TXQDesigner *page)
+{
+    if (m.SetSheetToDesign && page)
+        m.SetSheetToDesign(page);
+}
+
+bool FieldPlacementHandOver(Tfrm_Main &main, int slot, bool newDesign)
+{
+    TMainPlacementLink link(main);
+    TXQDesigner *d = link.Page(slot);
+    if (!d)
+        return true;
+    bool chosen = false;
+    if (!d->Sheet().Visible() || newDesign) {
+        if (link.ShowSheetDialog() != mrOk)
+            return true; // no sheet: the placement is skipped, the binding still follows
+        link.SetSheetToDesign(d);
+        chosen = true;
+    }
+    TfrmSetFieldPos dlg(link, &main);
+    dlg.mnCurrCnt = slot;
+    (newDesign ? dlg.rbNewDesign : dlg.rbCurrentDesign)->setChecked(true);
+    if (newDesign && chosen)
+        dlg.ApplyGubun = 2;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        dlg.move(screen->availableGeometry().center() - dlg.rect().center());
+    ModalRunner::Current().RunDialog(dlg);
+    return true;
+}
+
+void InstallDataWizards(Tfrm_Main &main, TfrmDM &dm, Tfrm_SelectSheet &dialog, TMainSheetLink &link)
+{
+    auto placement = std::make_shared<TMainPlacementLink>(main);
+    link.DataWizard = [&main, &dm, placement](const QString &fileName) {
+        TfrmWizardData wizard(*placement, dm, &main);
+        wizard.edFileName->setText(fileName);
+        // The product the sheet dialog shows is the label the fields go on.
+        placement->SetSheetToDesign(wizard.DesignerField);
+        wizard.move(main.geometry().center() - wizard.rect().center());
+        ModalRunner::Current().RunDialog(wizard);
+    };
+    dialog.DataLinkWizard = [&main, &dm, placement](Tfrm_SelectSheet &sheets) {
+        TXQDesigner *page = main.CurrentDesigner();
+        if (!page)
+            return int(mrCancel);
+        // The product shown becomes the current page's label, as OK would make it.
+        sheets.Guarded([&] { sheets.SetSheetToDesign(page); });
+        TfrmDataWizard wizard(*placement, dm, &main);
+        return ModalRunner::Current().RunDialog(wizard);
+    };
+}

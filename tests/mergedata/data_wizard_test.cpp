@@ -1,0 +1,175 @@
+// The data-link wizard "자료연동 마법사": the column fitting as numbers, and
+// the data and field pages on real Access files and workbooks, with the
+// working merge-data file checked by SQL.
+#include "DataWizard.h"
+#include "convert_helpers.h"
+#include "placement_helpers.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <numeric>
+
+using namespace placementtest;
+
+TEST(DataWizard, AdjustColumnWidths)
+{
+    struct Case {
+        const char *name;
+        std::vector<int> widths;
+        TGridLook look;
+        std::vector<int> fitted;
+    };
+    const std::vector<Case> cases = {
+        {"no columns", {}, {300, 17, false, false, false, false}, {}},
+        {"grow evenly, remainder dropped", {50, 50, 50}, {300, 17, false, false, false, false}, {94, 94, 94}},
+        {"shrink with remainder", {200, 200}, {300, 17, false, false, false, false}, {141, 141}},
+        {"shrink evenly", {200, 200}, {317, 17, false, false, false, false}, {150, 150}},
+        {"exact fit stays", {100, 183}, {300, 17, false, false, false, false}, {100, 183}},
+        {"indicator", {50, 50}, {300, 17, true, false, false, false}, {136, 136}},
+        {"indicator with lines", {50, 50}, {300, 17, true, true, false, false}, {134, 134}},
+        {"lines only", {50, 50}, {300, 17, false, true, false, false}, {140, 140}},
+        {"flat border", {50, 50}, {300, 17, false, false, true, false}, {140, 140}},
+        {"3D border", {50, 50}, {300, 17, false, false, true, true}, {139, 139}},
+        {"3D look without a single border", {50, 50}, {300, 17, false, false, false, true}, {141, 141}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AdjustColumnWidths(c.widths, c.look), c.fitted);
+    }
+}
+
+namespace {
+
+struct LinkWizard {
+    cvtest::Sandbox box;
+    FakeMain main;
+    std::unique_ptr<TfrmDataWizard> w;
+    LinkWizard()
+    {
+        w = std::make_unique<TfrmDataWizard>(main, box.dm);
+        w->show();
+    }
+    void Load(const QString &path)
+    {
+        w->edt1->setText(path);
+        w->Load();
+    }
+    QStringList Cells() const
+    {
+        QStringList out;
+        for (int i = 0; i < w->advclmngrd1->columnCount(); ++i)
+            out << (w->advclmngrd1->item(0, i) ? w->advclmngrd1->item(0, i)->text() : QString("?"));
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(DataWizard, ApplyBeforeTheFieldPageOnlyTellsTheUser)
+{
+    LinkWizard t;
+    t.w->btnApply->click();
+    ASSERT_EQ(t.box.runner.messages.size(), 1);
+    EXPECT_EQ(t.box.runner.messages[0].text, QString("필드 선택 후 적용해 주세요."));
+    EXPECT_EQ(t.box.runner.messages[0].caption, QString("안내"));
+    EXPECT_TRUE(t.w->isVisible());
+    EXPECT_TRUE(t.main.log.isEmpty());
+}
+
+TEST(DataWizard, AccessFileListsEveryTableAndMakesItsWorkingFile)
+{
+    LinkWizard t;
+    const QString src = t.box.Fixture("access/nwind.mdb");
+    t.Load(src);
+    const QStringList cells = t.Cells();
+    ASSERT_EQ(cells.size(), 10);
+    EXPECT_TRUE(cells.contains("Customers"));
+    EXPECT_EQ(cells.last(), QString());
+    const QString working = t.box.Work("nwind_ReName.mdb");
+    EXPECT_EQ(t.w->edt2->text(), working);
+    EXPECT_EQ(t.w->lbl2->text(), working + " 에 생성되었습니다. ");
+    EXPECT_EQ(t.main.binding.mstrCurrentMDBFile, working);
+    {
+        cvtest::Peek peek(working);
+        EXPECT_EQ(peek.Rows("SELECT count(*) FROM 그룹"), QString("1"));
+        EXPECT_GT(peek.Rows("SELECT count(*) FROM 구성원").toInt(), 0);
+    }
+    // Another table previews with its few columns grown to fill the grid.
+    const int shippers = static_cast<int>(cells.indexOf("Shippers"));
+    ASSERT_GT(shippers, 0);
+    t.w->advclmngrd1->setCurrentCell(0, shippers);
+    t.w->ShowCell(shippers);
+    QAbstractItemModel *m = t.w->dbgrd1->model();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->rowCount(), 3);
+    ASSERT_EQ(m->columnCount(), 3);
+    int sum = 0;
+    for (int i = 0; i < m->columnCount(); ++i)
+        sum += t.w->dbgrd1->columnWidth(i);
+    EXPECT_LE(sum, t.w->dbgrd1->width() - 30);
+    EXPECT_GE(sum, t.w->dbgrd1->width() - 60);
+    // Loading again replaces the working file without asking.
+    t.box.runner.messages.clear();
+    t.Load(src);
+    for (const MessageRequest &r : t.box.runner.messages)
+        EXPECT_NE(r.buttons, TMsgButtons::YesNo) << r.text.toStdString();
+    EXPECT_EQ(t.w->edt2->text(), working);
+}
+
+TEST(DataWizard, WorkbookIsConvertedOnceAndReplacedOnlyAfterYes)
+{
+    LinkWizard t;
+    const QString src = t.box.Fixture("foreign/주소록.xlsx");
+    t.Load(src);
+    const QString target = t.box.Work("주소록_주소록.mdb");
+    EXPECT_EQ(t.Cells(), (QStringList{"주소록", ""}));
+    EXPECT_EQ(t.w->lbl2->text(), " 해당파일은 " + target + " 에 생성되었습니다. ");
+    {
+        cvtest::Peek peek(target);
+        EXPECT_EQ(peek.Rows("SELECT count(*) FROM 구성원"), QString("12"));
+    }
+    // Again: the question first; No keeps the file and binds nothing.
+    t.main.binding.mstrCurrentMDBFile = "before.mdb";
+    t.box.runner.messages.clear();
+    t.box.runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+    t.Load(src);
+    ASSERT_EQ(t.box.runner.messages.size(), 1);
+    EXPECT_EQ(t.box.runner.messages[0].text,
+              QString("이미 '주소록_주소록.mdb' 파일이 있습니다.  기존 파일을 이 파일로 바꾸시겠습니까?"));
+    EXPECT_EQ(t.main.binding.mstrCurrentMDBFile, QString("before.mdb"));
+    EXPECT_TRUE(t.w->edt2->text().isEmpty());
+
+    // An open data manager stops the workbook with one message.
+    t.box.runner.messages.clear();
+    t.w->DataManagerHasOpenFile = [] { return true; };
+    t.Load(src);
+    ASSERT_EQ(t.box.runner.messages.size(), 1);
+    EXPECT_TRUE(t.box.runner.messages[0].text.startsWith("이미 데이터베이스가 연결된 상태입니다."));
+}
+
+TEST(DataWizard, FieldPageBindsTheWorkingFileAndApplyPastes)
+{
+    LinkWizard t;
+    t.Load(t.box.Fixture("foreign/주소록.xlsx"));
+    t.main.log.clear();
+    t.w->btnSelectField->click();
+    EXPECT_EQ(t.w->pages->currentWidget(), t.w->pnl_FieldSel);
+    EXPECT_TRUE(t.w->confirm_field);
+    ASSERT_GE(t.w->lstAllField->count(), 3);
+    EXPECT_EQ(t.w->lstAllField->item(0)->text(), QString("이름"));
+    EXPECT_TRUE(t.main.log.contains("bind 0 1 구성원일련번호")) << t.main.log.join("|").toStdString();
+    EXPECT_TRUE(t.main.log.contains("used 0 1"));
+    EXPECT_TRUE(t.w->btnAddOne->isEnabled());
+    t.w->btnAddOne->click();
+    t.w->btnAddOne->click();
+    t.w->btnApply->click();
+    EXPECT_EQ(t.w->result(), mrOk);
+    EXPECT_EQ(Fields(*t.main.page), (QStringList{"이름", "우편번호"}));
+    EXPECT_EQ(t.main.binding.mstrCurrentMDBFile, t.box.Work("주소록_주소록.mdb"));
+    EXPECT_TRUE(t.main.log.contains("new from wizard 1"));
+}

@@ -1,0 +1,121 @@
+#pragma once
+// A main-window double for the placement hosts: one page with a 3 x 7
+// product, the shared clipboard stream, and a log of the calls it answers.
+#include "FieldPlacement.h"
+#include "ModalRunner.h"
+#include "XQDData.h"
+#include "XQDesigner.h"
+#include "XQEditService.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace placementtest {
+
+inline TSheetRecord Sheet(const char *code, int rows, int cols)
+{
+    TSheetRecord r;
+    r.CompName = "Lumitra";
+    r.TypeName = "주소라벨";
+    r.CodeName = code;
+    TXQSheetInfo &a4 = r.SheetInfo;
+    a4.LabelName = code;
+    a4.SheetCode = "A4";
+    a4.SheetWidth = 210;
+    a4.SheetHeight = 297;
+    a4.LabelRows = rows;
+    a4.LabelCols = cols;
+    a4.LeftMargin = a4.RightMargin = 7.25L;
+    a4.TopMargin = a4.BottomMargin = 15.15L;
+    a4.DistRows = 2.5L;
+    return r;
+}
+
+struct FakeMain : IFieldPlacementMainLink {
+    std::unique_ptr<TXQDesigner> page = std::make_unique<TXQDesigner>();
+    std::shared_ptr<QByteArray> clip = std::make_shared<QByteArray>();
+    QString name = "/tmp/현재.dgf";
+    QStringList log;
+    bool saves = true;
+    int sheetAnswer = mrOk;
+
+    FakeMain()
+    {
+        binding.mstrDataMode = "DM_DATA";
+        page->resize(600, 600);
+        page->ApplySheetRecord(Sheet("LS-3107", 3, 7));
+        page->Edits().SetXQMS(clip);
+    }
+    TMainDataBinding binding;
+    QWidget *Window() override { return nullptr; }
+    TMainDataBinding &DataBinding() override { return binding; }
+    QString XQBaseDir() const override { return "/tmp/"; }
+    QString XQ7Dir() const override { return "/tmp/"; }
+    QString XQDataDir() const override { return "/tmp/"; }
+    void OpenActiveMember(int Mode, int GroupID, const QString &ix) override
+    {
+        log << QString("bind %1 %2 %3").arg(Mode).arg(GroupID).arg(ix);
+    }
+    void SetPageUsedDB(int slot, bool value) override { log << QString("used %1 %2").arg(slot).arg(value); }
+    void SetDataBtnEnabled() override {}
+    void SetDataGridColumnWidths(int w) override { log << QString("widths %1").arg(w); }
+    int CurrentPage() const override { return 0; }
+    TXQDesigner *Page(int slot) override { return slot == 0 ? page.get() : nullptr; }
+    std::shared_ptr<QByteArray> ClipboardStream() override { return clip; }
+    bool SaveDocument() override
+    {
+        log << "save";
+        if (saves)
+            page->SetModified(false);
+        return saves;
+    }
+    QString DocumentName() const override { return name; }
+    void CloseDocument() override
+    {
+        log << "close";
+        name.clear();
+        page.reset();
+    }
+    void RestartWithFirstPage() override
+    {
+        log << "restart";
+        page = std::make_unique<TXQDesigner>();
+        page->resize(600, 600);
+        page->Edits().SetXQMS(clip);
+    }
+    void ClearDocumentName() override
+    {
+        log << "clear name";
+        name.clear();
+    }
+    void FileNewFromWizard(int Gubun) override
+    {
+        log << QString("new from wizard %1").arg(Gubun);
+        if (name.isEmpty())
+            name = "/tmp/새 디자인.dgf";
+    }
+    int ShowSheetDialog() override
+    {
+        log << "sheet dialog";
+        return sheetAnswer;
+    }
+    void SetSheetToDesign(TXQDesigner *p) override
+    {
+        log << "apply sheet";
+        p->ApplySheetRecord(Sheet("LS-3208", 2, 8));
+    }
+};
+
+// The fields of the page's data objects in page order; "(other)" for the rest.
+inline QStringList Fields(const TXQDesigner &d)
+{
+    QStringList out;
+    for (const TXQGraphic *o : d.Objects())
+        if (auto *data = dynamic_cast<const TXQData *>(o))
+            out << data->DataField();
+        else
+            out << "(other)";
+    return out;
+}
+
+} // namespace placementtest
