@@ -12,6 +12,7 @@
 #include "XQDesigner.h"
 #include "frm_Main.h"
 #include "uCommon.h"
+#include "uDefine.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,6 +46,7 @@ void Tfrm_Main::BindMergeDataCommands()
     c.Bind("DataCloseCmd", [this](QObject *) { DataCloseCmdExecute(); });
     c.Bind("DataCurrentCmd", [this](QObject *) { DataCurrentCmdExecute(); });
     c.Bind("DataSearchCmd", [this](QObject *) { DataSearchCmdExecute(); });
+    c.Bind("DataSaveAsCmd", [this](QObject *) { DataSaveAsCmdExecute(); });
     SetDataBtnEnabled();
 }
 
@@ -143,6 +145,60 @@ void Tfrm_Main::DataSearchCmdExecute()
     if (ModalRunner::Current().RunDialog(dlg) != QDialog::Accepted)
         return;
     dsActiveMember->LocatePrefix(dlg.cbFieldName->currentText(), dlg.edKeyword->text());
+}
+
+void Tfrm_Main::DataSaveAsCmdExecute()
+{
+    TXQDesigner *d = CurrentDesigner();
+    const QString source = mData.mstrCurrentMDBFile;
+    if (!d || !MemberTableOpen() || source.isEmpty())
+        return;
+    QFileDialog dlg(this, QString(), Settings.XQDataDir, QStringLiteral("Microsoft Access Files(*.mdb)"));
+    dlg.setObjectName(QStringLiteral("sdData"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setDefaultSuffix(QStringLiteral("mdb"));
+    if (ModalRunner::Current().RunDialog(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return;
+    const QString target = QFileInfo(dlg.selectedFiles().first()).absoluteFilePath();
+    // The same file under another spelling (relative, through a link) is
+    // still the bound file: copying it onto itself would destroy it.
+    if (SameFile(source, target)) {
+        MsgError(this, QStringLiteral("원본파일과 파일명이 같습니다. 다시 하세요."));
+        return;
+    }
+    if (QFileInfo::exists(target)
+        && !AskYesNo(this, QStringLiteral("이미 '") + QFileInfo(target).fileName() + QStringLiteral("' 파일이 있습니다.  ")
+                               + QStringLiteral("기존 파일을 이 파일로 바꾸시겠습니까?"))) {
+        // Refused: the other file keeps its members and the design stays
+        // bound to its own data.
+        return;
+    }
+    // The group of the current member, which the rebinding shows again.
+    StoreBindingIntoPage();
+    const int group = d->CurrentGroupID;
+    if (!ShellCopyFiles(source, target, false)) {
+        MsgError(this, QStringLiteral("'") + QFileInfo(target).fileName()
+                           + QStringLiteral("' 파일로 복사하지 못했습니다."));
+        return;
+    }
+    // The copy becomes the page's data file, bound as after loading.
+    d->CurrentMDBFile = target;
+    mData.mstrCurrentMDBFile = target;
+    CloseActiveMemberTable();
+    bool bound = false;
+    if (frmDM) {
+        try {
+            bound = frmDM->OpenADOConnection(frmDM->connData1, target);
+        } catch (const EDataError &e) {
+            MsgError(this, e.Message);
+        }
+    }
+    if (bound)
+        OpenActiveMember(mData.mnCurrentSelectMode, group, mData.mstrCurrentIndexField);
+    SetDataBtnEnabled();
+    d->SetModified(true);
 }
 
 
@@ -295,7 +351,9 @@ int Tfrm_Main::AddSimpleObject()
             fields << f;
     }
     // 3.
-    const long double L = d->LabelLeft(), T = d->LabelTop(), W = d->LabelWidth();
+    // The outline as the page shows it: the objects print relative to it.
+    const TXQSheetGeometry outline = d->SheetGeometry();
+    const long double L = outline.Left, T = outline.Top, W = outline.Width;
     int placed = 0;
     for (const QString &f : fields) {
         TSimplePlacement p;

@@ -292,6 +292,9 @@ public:
     void DataCloseCmdExecute();
     void DataCurrentCmdExecute();
     void DataSearchCmdExecute();
+    // A copy of the bound data file under another name, which the page is
+    // then bound to.
+    void DataSaveAsCmdExecute();
     // Save: the window's binding goes into the current page; load: the page's
     // binding comes back, its data file re-chosen when it has moved.
     void StoreBindingIntoPage();

@@ -164,13 +164,12 @@ public:
     int TableMemoryPixels(long double value, int unitCode) const;
     bool PropertyEditing() const override { return FPropertyEditing; }
     void SetPropertyEditing(bool v) override { FPropertyEditing = v; }
-    // The label-repeat switch and count that serial-number texts set.
-    bool IsFXLabelRepeat_ = false;
-    int mnFxLabelRepeatNo = 0;
-    bool IsFXLabelRepeat() const override { return IsFXLabelRepeat_; }
-    void SetFXLabelRepeat(bool v) override { IsFXLabelRepeat_ = v; }
-    int FxLabelRepeatNo() const override { return mnFxLabelRepeatNo; }
-    void SetFxLabelRepeatNo(int v) override { mnFxLabelRepeatNo = v; }
+    // The label-repeat switch and count that serial-number texts set: kept
+    // in the print state, where the print run reads them.
+    bool IsFXLabelRepeat() const override { return PrintState.IsFXLabelRepeat; }
+    void SetFXLabelRepeat(bool v) override { PrintState.IsFXLabelRepeat = v; }
+    int FxLabelRepeatNo() const override { return PrintState.mnFxLabelRepeatNo; }
+    void SetFxLabelRepeatNo(int v) override { PrintState.mnFxLabelRepeatNo = v; }
     long double LabelWidth() const { return LabelWidthOf(FSheetInfo); }
     long double LabelHeight() const { return LabelHeightOf(FSheetInfo); }
     long double LabelLeft() const { return LabelLeftOf(FSheetInfo); }

@@ -4,6 +4,7 @@
 // in three. The screen shows it for the start number; every printed label
 // gets the number in turn.
 #include "XQDCustomLabel.h"
+#include "XQDPrintLinks.h"
 
 #include <QDateTime>
 #include <functional>
@@ -14,7 +15,7 @@ QString EnglishDate(const QDate &Date);
 // NumberWidth digits, the date and time read from Clock for each token.
 QString TokenizeTemplate(const QString &AText, int ANo, int NumberWidth, const std::function<QDateTime()> &Clock);
 
-class TXQFxLabel : public TXQCustomLabel {
+class TXQFxLabel : public TXQCustomLabel, private TXQSerialLink {
 public:
     explicit TXQFxLabel(TXQDesignSurface *AOwner);
 
@@ -31,10 +32,10 @@ public:
     bool PaddingZero() const { return FPaddingZero; }
     void SetPaddingZero(bool v) { FPaddingZero = v; }
     bool AutoStep() const { return FAutoStep; }
-    void SetAutoStep(bool v) { FAutoStep = v; }
+    void SetAutoStep(bool v) override { FAutoStep = v; }
     bool IsLabelRepeat() const { return FFxLabelRepeat; }
     void SetIsLabelRepeat(bool v) { FFxLabelRepeat = v; }
-    int FxLabelRepeatNo() const { return FFxLabelRepeatNo; }
+    int FxLabelRepeatNo() const override { return FFxLabelRepeatNo; }
     void SetFxLabelRepeatNo(int v) { FFxLabelRepeatNo = v; }
     int CurrentNo() const { return FCurrentNo; }
 
@@ -44,13 +45,19 @@ public:
     // The template expanded for number ANo, date and time read per token.
     QString Tokenize(const QString &AText, int ANo) const;
     void StartPrint() override;
-    void StepIt() { FCurrentNo += FStepNo; }
+    void StepIt() override { FCurrentNo += FStepNo; }
+    // Print runs count the number on from label to label, and give each
+    // number FxLabelRepeatNo consecutive labels while the page repeats them.
+    TXQSerialLink *SerialLink() override { return this; }
     // The dialog whatever the mode; True on OK.
     bool ShowPropertyEditor(int Mode) override;
     void Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
                long double ClipAdjY) override;
 
 private:
+    void InitializeSerial() override {}
+    bool RepeatsOnLabels() const override { return true; }
+
     int FStartNo = 1;
     int FEndNo = 0;
     int FStepNo = 1;

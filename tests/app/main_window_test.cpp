@@ -76,7 +76,8 @@ const QSet<QString> kShellCommands = {"HelpContentsCmd", "HelpVideoCmd", "HelpSh
 
 // The member records of the labels: navigation, close and the two searches.
 const QSet<QString> kMergeDataCommands = {"DataFirstCmd", "DataPreCmd",    "DataNextCmd",        "DataLastCmd",
-                                          "DataCloseCmd", "DataSearchCmd", "DataSearchPostNoCmd", "DataCurrentCmd"};
+                                          "DataCloseCmd", "DataSearchCmd", "DataSearchPostNoCmd", "DataCurrentCmd",
+                                          "DataSaveAsCmd"};
 
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -8,23 +8,35 @@
 #include "Progress.h"
 #include "XQDData.h"
 #include "XQDesigner.h"
-#include "XQPDocument.h"
-#include "XQPObjects.h"
 #include "app_test_helpers.h"
 #include "frm_Main.h"
+#include "uCommon.h"
+#include "MainPrintRoad.h"
+#include "XQPDocument.h"
+#include "XQPObjects.h"
+#include "XQPPrint.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace {
 
@@ -253,7 +265,9 @@ TEST_F(MergeDataTest, SimplePlacementPutsFieldsAtTheTablesMillimetresAndStopsAtT
     ASSERT_TRUE(d->Sheet().Visible());
     EXPECT_EQ(w.AddSimpleObject(), 2);
     EXPECT_TRUE(d->UsedDB);
-    const long double L = d->LabelLeft(), T = d->LabelTop(), W = d->LabelWidth();
+    const TXQSheetGeometry outline = d->SheetGeometry();
+    const long double L = outline.Left, T = outline.Top, W = outline.Width;
+    ASSERT_NEAR(double(W), 63.5, 0.01);
     const TXQData *name = DataObject(*d, "이름");
     const TXQData *address = DataObject(*d, "주소");
     ASSERT_NE(name, nullptr);
@@ -315,6 +329,225 @@ TEST_F(MergeDataTest, TheBindingIsSavedWithTheDesignAndAMovedFileIsReported)
         EXPECT_EQ(title, QString("자료 열기"));
         EXPECT_FALSE(w.MemberTableOpen());
         EXPECT_FALSE(w.CurrentDesigner()->Modified());
+    }
+}
+
+namespace {
+
+QByteArray Bytes(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The members' names in a data file, read with SQL apart from the program.
+QStringList NamesIn(const QString &file)
+{
+    QStringList names;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "read-names");
+        db.setDatabaseName(file);
+        db.setConnectOptions("QSQLITE_OPEN_READONLY");
+        if (db.open()) {
+            QSqlQuery q("SELECT \"이름\" FROM \"구성원\" ORDER BY \"구성원일련번호\"", db);
+            while (q.next())
+                names << q.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase("read-names");
+    return names;
+}
+
+} // namespace
+
+TEST_F(MergeDataTest, DataSaveAsCopiesTheFileAndBindsThePageToTheCopy)
+{
+    const QString file = MakeMembers(data.base.path());
+    const QByteArray original = Bytes(file);
+    const QStringList allNames = {"김철수", "이영희", "박민수", "최지우", "정다은"};
+    ASSERT_TRUE(QFile::link(file, data.base.path() + "/alias.mdb"));
+    // Another merge-data file that must survive a refused overwrite.
+    const QString other = MakeTable(data.base.path() + "/other.mdb", "\"이름\" TEXT");
+    const QByteArray otherBytes = Bytes(other);
+
+    const struct {
+        const char *name;
+        QString chosen;     // empty: the dialog is cancelled
+        int answer;         // to the overwrite question
+        QString boundAfter; // the page's data file afterwards
+        QStringList message;
+    } cases[] = {
+        {"cancelled", QString(), mrYes, file, {}},
+        {"the bound file itself", file, mrYes, file, {"원본파일과 파일명이 같습니다. 다시 하세요."}},
+        {"the bound file by another path", data.base.path() + "/sub/../members.mdb", mrYes, file,
+         {"원본파일과 파일명이 같습니다. 다시 하세요."}},
+        {"the bound file through a link", data.base.path() + "/alias.mdb", mrYes, file,
+         {"원본파일과 파일명이 같습니다. 다시 하세요."}},
+        {"an existing file, refused", other, mrNo, file,
+         {"이미 'other.mdb' 파일이 있습니다.  기존 파일을 이 파일로 바꾸시겠습니까?"}},
+        {"an existing file, replaced", other, mrYes, other,
+         {"이미 'other.mdb' 파일이 있습니다.  기존 파일을 이 파일로 바꾸시겠습니까?"}},
+        {"a new file", data.base.path() + "/copy.mdb", mrYes, data.base.path() + "/copy.mdb", {}},
+    };
+    QDir(data.base.path()).mkdir("sub");
+    Tfrm_Main w;
+    TXQDesigner *d = w.CurrentDesigner();
+    d->ApplySheetRecord(Sheet3x7());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
+        w.mData.mstrDataMode = "DM_DATA";
+        w.mData.mstrCurrentMDBFile = file;
+        w.mData.mnCurrentSelectMode = 2;
+        d->CurrentMDBFile = file;
+        d->UsedDB = true;
+        w.OpenActiveMember(2, 7, QString());
+        w.Action("DataNextCmd")->trigger(); // 박민수 of group 7
+        d->SetModified(false);
+        ASSERT_TRUE(w.Action("DataSaveAsCmd")->isEnabled());
+
+        QString title;
+        runner.messages.clear();
+        runner.onMessage = [&](const MessageRequest &) { return c.answer; };
+        runner.onDialog = [&](QDialog &dlg) {
+            auto &fd = static_cast<QFileDialog &>(dlg);
+            title = fd.nameFilters().join(";");
+            if (c.chosen.isEmpty())
+                return int(QDialog::Rejected);
+            fd.selectFile(c.chosen);
+            return int(QDialog::Accepted);
+        };
+        w.Action("DataSaveAsCmd")->trigger();
+        EXPECT_EQ(title, QString("Microsoft Access Files(*.mdb)"));
+        QStringList shown;
+        for (const MessageRequest &m : runner.messages)
+            shown << m.text;
+        EXPECT_EQ(shown, c.message);
+
+        const bool rebound = c.boundAfter != file;
+        EXPECT_EQ(d->CurrentMDBFile, c.boundAfter);
+        EXPECT_EQ(w.mData.mstrCurrentMDBFile, c.boundAfter);
+        EXPECT_EQ(d->Modified(), rebound);
+        ASSERT_TRUE(w.MemberTableOpen());
+        const QString connected = QUrl(frmDM->connData1.Database().databaseName()).toLocalFile();
+        EXPECT_TRUE(SameFile(connected, c.boundAfter)) << connected.toStdString();
+        // Still the members of group 7, read from the bound file.
+        EXPECT_EQ(Column(w, "이름"), QStringList({"김철수", "박민수", "최지우"}));
+        EXPECT_EQ(d->DataSource(), w.dsActiveMember);
+        w.Action("DataCloseCmd")->trigger();
+
+        // The bound file never changes; the target holds its members only
+        // when it was written.
+        EXPECT_EQ(Bytes(file), original);
+        if (rebound) {
+            EXPECT_EQ(NamesIn(c.boundAfter), allNames);
+        }
+        if (c.answer == mrNo) {
+            EXPECT_EQ(Bytes(other), otherBytes);
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(data.base.path() + "/sub/members.mdb"));
+}
+
+namespace {
+
+// The words of a PDF's first page in reading order, read with pdftotext.
+QStringList WordsOnFirstPage(const QString &pdf)
+{
+    QProcess p;
+    p.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {QStringLiteral("pdftotext failed")};
+    static const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re");
+    struct Word {
+        double x, y;
+        QString text;
+    };
+    std::vector<Word> words;
+    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        words.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3)});
+    }
+    std::sort(words.begin(), words.end(), [](const Word &a, const Word &b) {
+        return std::abs(a.y - b.y) > 5 ? a.y < b.y : a.x < b.x;
+    });
+    QStringList out;
+    for (const Word &w : words)
+        out << w.text;
+    return out;
+}
+
+} // namespace
+
+TEST_F(MergeDataTest, TheMembersRepeatFieldDrivesTheBoundPagesPrinting)
+{
+    const QString file = MakeTable(data.base.path() + "/repeat.mdb", "\"이름\" TEXT, \"반복횟수\" INTEGER");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fill-repeat");
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        const struct {
+            const char *name;
+            QVariant repeat;
+        } rows[] = {{"Kim", 2}, {"Lee", 0}, {"Park", 1}, {"Choi", QVariant()}, {"Jung", 3}};
+        for (const auto &r : rows) {
+            q.prepare("INSERT INTO \"구성원\" (\"그룹일련번호\", \"이름\", \"반복횟수\") VALUES (1, ?, ?)");
+            q.addBindValue(QString(r.name));
+            q.addBindValue(r.repeat);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+    }
+    QSqlDatabase::removeDatabase("fill-repeat");
+
+    ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
+    Tfrm_Main w;
+    TXQDesigner *d = w.CurrentDesigner();
+    d->ApplySheetRecord(Sheet3x7());
+    w.mData.mnCurrentSelectMode = 0;
+    w.OpenActiveMember(0, 0, "구성원일련번호");
+    ASSERT_EQ(w.AddSimpleObject(), 1); // 이름; 반복횟수 has no place
+    ASSERT_EQ(d->PrintRepeatGubun, 3); // a bound page prints by records
+    d->PrintRepeatDataAll = true;
+    w.Action("DataLastCmd")->trigger(); // the run starts from the first member all the same
+
+    {
+        TMainPrintRoadLink link(w);
+        link.State().bRepeatCheck = true;
+        SetRepeatCheck(link);
+    }
+    EXPECT_EQ(w.mbRepeatByField, 1);
+    EXPECT_TRUE(d->PrintState.mbRepeatByF);
+    EXPECT_EQ(d->PrintState.mnAllCnt, 6); // 2 + 0 + 1 + empty + 3
+
+    TXQPDocument doc;
+    doc.Header()->SetVisible(false);
+    doc.Footer()->SetVisible(false);
+    const TXQPrintOutcome out = d->Print(doc, false, false, false, nullptr);
+    ASSERT_EQ(out.End, TXQPrintEnd::Done) << out.Message.toStdString();
+    EXPECT_EQ(out.Labels, 6);
+    ASSERT_EQ(doc.NumPages(), 1);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath("repeat.pdf");
+    {
+        TXQPPdfTarget target(pdf, 210, 297, 150);
+        doc.BackgroundPrint = true;
+        doc.SetPrintTarget(&target);
+        ASSERT_TRUE(doc.DirectPrint());
+        doc.SetPrintTarget(nullptr);
+    }
+    EXPECT_EQ(WordsOnFirstPage(pdf), QStringList({"Kim", "Kim", "Park", "Jung", "Jung", "Jung"}));
+
+    // Without the repeat the same members print once each, empty count or not.
+    {
+        TMainPrintRoadLink link(w);
+        link.State().bRepeatCheck = false;
+        SetRepeatCheck(link);
+    }
+    EXPECT_FALSE(d->PrintState.mbRepeatByF);
+    EXPECT_EQ(d->Print(doc, false, false, false, nullptr).Labels, 5);
+}
     }
 }
 
