@@ -548,8 +548,6 @@ TEST_F(MergeDataTest, TheMembersRepeatFieldDrivesTheBoundPagesPrinting)
     EXPECT_FALSE(d->PrintState.mbRepeatByF);
     EXPECT_EQ(d->Print(doc, false, false, false, nullptr).Labels, 5);
 }
-    }
-}
 
 TEST_F(MergeDataTest, PrintingMergesTheMembersOfTheTableAndReturnsToTheUsersMember)
 {
