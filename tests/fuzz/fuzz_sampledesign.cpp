@@ -40,8 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     if (!got.isEmpty())
         QFile::remove(got);
-    // Only the two folders exist beside each other.
-    if (QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size() != 2)
-        std::abort();
+    // Nothing but the two folders (the template one only once something was
+    // unpacked) exists beside each other.
+    for (const QString &name : QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        if (name != QLatin1String("Temp") && name != QLatin1String("Template"))
+            std::abort();
     return 0;
 }
