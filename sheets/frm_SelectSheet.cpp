@@ -297,12 +297,13 @@ void Tfrm_SelectSheet::BuildControls()
         return b;
     };
     btnCodeSearch->setAutoDefault(false);
-    btnDataWizard = button(GroupBox1, "btnDataWizard", QStringLiteral("자료마법사"), QRect(492, 128, 132, 26));
-    btnSimpleDesign = button(GroupBox1, "btnSimpleDesign", QStringLiteral("샘플디자인"), QRect(492, 158, 132, 26));
-    btnMoveHelp = button(GroupBox1, "btnMoveHelp", QStringLiteral("동영상 도움말"), QRect(492, 188, 132, 26));
-    btnBuyLabel = button(GroupBox1, "btnBuyLabel", QStringLiteral("라벨구매"), QRect(492, 218, 132, 26));
+    btnDataWizard = button(GroupBox1, "btnDataWizard", QStringLiteral("자료마법사"), QRect(492, 120, 132, 24));
+    btnSimpleDesign = button(GroupBox1, "btnSimpleDesign", QStringLiteral("샘플디자인"), QRect(492, 145, 132, 24));
+    btnMoveHelp = button(GroupBox1, "btnMoveHelp", QStringLiteral("동영상 도움말"), QRect(492, 170, 132, 24));
+    btnBuyLabel = button(GroupBox1, "btnBuyLabel", QStringLiteral("라벨구매"), QRect(492, 195, 132, 24));
+    // Five buttons share the column above the product line, which they must not cover.
     btnDataLinkWizard =
-        button(GroupBox1, "btnDataLinkWizard", QStringLiteral("자료연동 마법사"), QRect(492, 248, 132, 26));
+        button(GroupBox1, "btnDataLinkWizard", QStringLiteral("자료연동 마법사"), QRect(492, 220, 132, 24));
 
     auto panel = [this](const char *name, const QString &text, const QRect &r) {
         auto *p = new QLabel(text, this);

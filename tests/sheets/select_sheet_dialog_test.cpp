@@ -619,6 +619,7 @@ TEST(SelectSheetDialog, DataLinkWizardButtonClosesOnlyWhenTheWizardApplied)
         Tfrm_SelectSheet &d = *s.dlg;
         EXPECT_EQ(d.btnDataLinkWizard->text(), "자료연동 마법사");
         EXPECT_TRUE(d.GroupBox1->geometry().contains(d.btnDataLinkWizard->geometry().translated(d.GroupBox1->pos())));
+        EXPECT_FALSE(d.btnDataLinkWizard->geometry().intersects(d.dgLablDesc->geometry()));
         int runs = 0;
         d.DataLinkWizard = [&](Tfrm_SelectSheet &sender) {
             EXPECT_EQ(&sender, &d);
