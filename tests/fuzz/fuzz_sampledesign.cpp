@@ -4,6 +4,8 @@
 // outside the temp and template folders, and the temp folder ends empty.
 #include "SampleDesign.h"
 
+#include "fuzz_support.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -14,14 +16,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static int argc = 1;
-    static char arg0[] = "fuzz";
-    static char *argv[] = {arg0, nullptr};
-    static QCoreApplication app(argc, argv);
+    fuzz::StartOffscreenApp<QCoreApplication>("fuzz");
     static QTemporaryDir dir;
     if (size > (4u << 20))
         return 0;
-    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<int>(size));
+    const QByteArray bytes = fuzz::Bytes(data, size);
     for (const TSampleEntry &e : ParseSampleList(bytes))
         if (e.sha256.size() != 32 || e.archive.contains(QLatin1Char('/')))
             std::abort();

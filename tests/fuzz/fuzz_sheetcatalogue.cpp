@@ -5,6 +5,8 @@
 #include "DataConnection.h"
 #include "SheetCatalogue.h"
 
+#include "fuzz_support.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
@@ -14,10 +16,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static int argc = 1;
-    static char arg0[] = "fuzz";
-    static char *argv[] = {arg0, nullptr};
-    static QCoreApplication app(argc, argv);
+    fuzz::StartOffscreenApp<QCoreApplication>("fuzz");
     static QTemporaryDir dir;
     if (size > (4u << 20))
         return 0;
