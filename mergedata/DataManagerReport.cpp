@@ -1,6 +1,7 @@
 #include "DataManagerReport.h"
 
 #include "DataManagerWidgets.h"
+#include "FileChooser.h"
 #include "ModalRunner.h"
 #include "Numbers.h"
 #include "ReportMembers.h"
@@ -544,15 +545,15 @@ void TDataReportPage::btnFooterFont3_4Click()
 
 QString TDataReportPage::AskTemplateFile(bool save)
 {
-    QFileDialog dlg(this, QString(), Folder, QStringLiteral("Report Template File(*.dgp)"));
+    const QString filter = QStringLiteral("Report Template File(*.dgp)");
+    const QString suffix = QStringLiteral("dgp");
+    if (!save)
+        return ChooseExistingFile(this, QString(), Folder, filter, QString(), suffix);
+    QFileDialog dlg(this, QString(), Folder, filter);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setDefaultSuffix(QStringLiteral("dgp"));
-    if (save) {
-        dlg.setAcceptMode(QFileDialog::AcceptSave);
-        dlg.setOption(QFileDialog::DontConfirmOverwrite);
-    } else {
-        dlg.setFileMode(QFileDialog::ExistingFile);
-    }
+    dlg.setDefaultSuffix(suffix);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
     if (ModalRunner::Current().RunDialog(dlg) != QDialog::Accepted)
         return {};
     return dlg.selectedFiles().value(0);

@@ -3,6 +3,7 @@
 #include "AddressConvert.h"
 #include "DataDB.h"
 #include "DataModule.h"
+#include "FileChooser.h"
 #include "ForeignPreviewModel.h"
 #include "ModalRunner.h"
 #include "WizardData.h"
@@ -10,7 +11,6 @@
 #include "XQEditService.h"
 #include "uCommon.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -175,13 +175,11 @@ void TfrmDataWizard::showEvent(QShowEvent *event)
 
 void TfrmDataWizard::btn1Click()
 {
-    QFileDialog dlg(this, QString(), m_link.XQDataDir(),
-                    QStringLiteral("All Support Files (*.xls *.xlsx *.mdb *.accdb)"));
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setFileMode(QFileDialog::ExistingFile);
-    if (ModalRunner::Current().RunDialog(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    const QString file = ChooseExistingFile(this, QString(), m_link.XQDataDir(),
+                                            QStringLiteral("All Support Files (*.xls *.xlsx *.mdb *.accdb)"));
+    if (file.isEmpty())
         return;
-    edt1->setText(dlg.selectedFiles().first());
+    edt1->setText(file);
     Load();
 }
 

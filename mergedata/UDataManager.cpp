@@ -5,6 +5,7 @@
 #include "DataDB.h"
 #include "DataManagerReport.h"
 #include "MemberData.h"
+#include "FileChooser.h"
 #include "ModalRunner.h"
 #include "ReportMembers.h"
 #include "Progress.h"
@@ -999,12 +1000,7 @@ void TfrmDataManager::SetCaption(const QString &entryCaption)
 
 QString TfrmDataManager::AskOpenFile(const QString &title, const QString &filter)
 {
-    QFileDialog dlg(this, title, m_main.XQDataDir(), filter);
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setFileMode(QFileDialog::ExistingFile);
-    if (ModalRunner::Current().RunDialog(dlg) != QDialog::Accepted)
-        return {};
-    return dlg.selectedFiles().value(0);
+    return ChooseExistingFile(this, title, m_main.XQDataDir(), filter);
 }
 
 QString TfrmDataManager::AskSaveFile(const QString &filter, const QString &suffix)

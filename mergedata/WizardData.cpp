@@ -4,6 +4,7 @@
 #include "ConvertDialog.h"
 #include "DataDB.h"
 #include "DataModule.h"
+#include "FileChooser.h"
 #include "ForeignPreviewModel.h"
 #include "ModalRunner.h"
 #include "XQDesigner.h"
@@ -212,13 +213,11 @@ void TfrmWizardData::showEvent(QShowEvent *event)
 
 void TfrmWizardData::btnFileSearchClick()
 {
-    QFileDialog dlg(this, QString(), m_link.XQDataDir(),
-                    QStringLiteral("All Support Files (*.xls *.xlsx *.mdb *.accdb *.csv)"));
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setFileMode(QFileDialog::ExistingFile);
-    if (ModalRunner::Current().RunDialog(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    const QString file = ChooseExistingFile(this, QString(), m_link.XQDataDir(),
+                                            QStringLiteral("All Support Files (*.xls *.xlsx *.mdb *.accdb *.csv)"));
+    if (file.isEmpty())
         return;
-    edFileName->setText(dlg.selectedFiles().first());
+    edFileName->setText(file);
     OpenSource();
 }
 

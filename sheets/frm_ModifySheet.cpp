@@ -1,5 +1,6 @@
 #include "frm_ModifySheet.h"
 
+#include "FileChooser.h"
 #include "ModalRunner.h"
 #include "XQDPvSheet.h"
 #include "frm_ModifyTA.h"
@@ -11,7 +12,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -548,14 +548,12 @@ void TfrmModifySheet::PictureChanged(const QString &path)
 
 void TfrmModifySheet::ChoosePicture()
 {
-    QFileDialog dialog(this, QStringLiteral("그림파일 선택"), QCoreApplication::applicationDirPath(),
-                       QStringLiteral("Image File(*.bmp,*.emf,*.wmf) (*.bmp *.emf *.wmf);;All Files(*.*) (*)"));
-    dialog.setObjectName(QStringLiteral("feImagePathDialog"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (ModalRunner::Current().RunDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString file = ChooseExistingFile(
+        this, QStringLiteral("그림파일 선택"), QCoreApplication::applicationDirPath(),
+        QStringLiteral("Image File(*.bmp,*.emf,*.wmf) (*.bmp *.emf *.wmf);;All Files(*.*) (*)"),
+        QStringLiteral("feImagePathDialog"));
+    if (file.isEmpty())
         return;
-    const QString file = dialog.selectedFiles().constFirst();
     feImagePath->setText(file);
     PictureChanged(file);
 }

@@ -3,6 +3,7 @@
 
 #include "DataConnection.h"
 #include "FindCode.h"
+#include "FileChooser.h"
 #include "ModalRunner.h"
 #include "Numbers.h"
 #include "PageOrientation.h"
@@ -15,7 +16,6 @@
 #include <QCloseEvent>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -672,13 +672,10 @@ void Tfrm_SelectSheet::btnDataWizardClick()
 {
     if (!MainLink)
         return;
-    QFileDialog dlg(this, QString(), QString(),
-                    QStringLiteral("All Support Files (*.xls *.xlsx *.mdb *.accdb)"));
-    dlg.setFileMode(QFileDialog::ExistingFile);
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    if (ModalRunner::Current().RunDialog(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    const QString fileName = ChooseExistingFile(this, QString(), QString(),
+                                                QStringLiteral("All Support Files (*.xls *.xlsx *.mdb *.accdb)"));
+    if (fileName.isEmpty())
         return;
-    const QString fileName = dlg.selectedFiles().first();
     // Every page in use counts: unsaved work on any of them would be lost.
     if (MainLink->DocumentModified()) {
         const int answer = MsgYesNoCancel(

@@ -1,6 +1,7 @@
 #include "XQDImage.h"
 
 #include "ImageOps.h"
+#include "FileChooser.h"
 #include "ModalRunner.h"
 #include "Numbers.h"
 #include "XQDRoutines.h"
@@ -12,7 +13,7 @@
 
 #include <QComboBox>
 #include <QCheckBox>
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <cstdint>
 
@@ -269,17 +270,8 @@ QString TXQImage::StartFolder() const
 
 QString TXQImage::ChoosePictureFile()
 {
-    QFileDialog dialog(FDesigner ? FDesigner->DialogOwner() : nullptr);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilter(PictureFileFilter());
-    if (!StartFolder().isEmpty())
-        dialog.setDirectory(StartFolder());
-    if (ModalRunner::Current().RunDialog(dialog) != QDialog::Accepted)
-        return QString();
-    const QStringList files = dialog.selectedFiles();
-    return files.isEmpty() ? QString() : files.first();
+    return ChooseExistingFile(FDesigner ? FDesigner->DialogOwner() : nullptr, QString(), StartFolder(),
+                              PictureFileFilter());
 }
 
 void TXQImage::BringOntoLabel()
