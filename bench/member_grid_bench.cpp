@@ -5,9 +5,10 @@
 //    selecting every member of the group;
 //  - scrolling the whole grid a screen at a time (every visible cell read)
 //    and jumping to the last row, against one forward-only query reading the
-//    same rows;
+//    same rows; and the jump alone on a grid just opened, against COUNT(*)
+//    plus the last rows;
 //  - marking by keyword with the locate of the first match, against the same
-//    UPDATE and a first-match SELECT.
+//    UPDATE and first-match SELECT.
 #include "DataDB.h"
 #include "MemberData.h"
 #include "MemberModel.h"
@@ -121,13 +122,13 @@ void BM_GridScrollWholeAndJumpLast(benchmark::State &state)
 {
     File &f = TheFile();
     for (auto _ : state) {
+        // One grid, as the window keeps it: opened, scrolled to the end a
+        // screen at a time, then sent to its last row.
         TMemberModel m;
         m.SetSource(f.db, 1);
         for (int first = 0; first < m.rowCount(); first += kScreen)
             ReadScreen(m, first);
-        TMemberModel jump;
-        jump.SetSource(f.db, 1);
-        ReadScreen(jump, jump.rowCount() - kScreen);
+        ReadScreen(m, m.rowCount() - kScreen);
     }
 }
 
@@ -144,44 +145,88 @@ void BM_FloorForwardOnlyAllCells(benchmark::State &state)
     }
 }
 
+// The navigator's last button on a grid just opened.
+void BM_GridOpenJumpLast(benchmark::State &state)
+{
+    File &f = TheFile();
+    for (auto _ : state) {
+        TMemberModel m;
+        m.SetSource(f.db, 1);
+        ReadScreen(m, m.rowCount() - kScreen);
+        benchmark::DoNotOptimize(QString::asprintf(" %d / %d", m.rowCount(), m.rowCount()));
+    }
+}
+
+void BM_FloorCountAndLastRows(benchmark::State &state)
+{
+    File &f = TheFile();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CountGroup(f.db));
+        QSqlQuery q(f.db);
+        q.setForwardOnly(true);
+        q.exec(QStringLiteral("SELECT * FROM 구성원 WHERE 그룹일련번호 = 1 ORDER BY 구성원일련번호 DESC LIMIT %1").arg(kScreen));
+        while (q.next())
+            for (int i = 0; i < 8; ++i)
+                benchmark::DoNotOptimize(q.value(i));
+    }
+}
+
+// The keyword of 모두 찾기 both marks (anywhere in the field) and locates
+// (at its start): argument 0 begins addresses, so the locate stops early;
+// argument 1 only occurs inside them, so the locate reads the whole group.
+QString Keyword(const benchmark::State &state)
+{
+    return state.range(0) == 0 ? QStringLiteral("서울특별시 중구 세종대로 49") : QStringLiteral("세종대로 49");
+}
+
 void BM_MarkByKeywordAndLocate(benchmark::State &state)
 {
     File &f = TheFile();
+    const QString keyword = Keyword(state);
     TMemberModel m;
     m.SetSource(f.db, 1);
+    ReadScreen(m, 0);
+    // What the page's button does to the model in key order.
     for (auto _ : state) {
-        MarkByKeyword(f.db, QStringLiteral("주소"), QStringLiteral("세종대로 49"), true, 1);
-        m.Refresh();
-        benchmark::DoNotOptimize(m.LocatePrefix(QStringLiteral("주소"), QStringLiteral("서울특별시 중구 세종대로 49")));
+        MarkByKeyword(f.db, QStringLiteral("주소"), keyword, true, 1);
+        m.ReloadRows();
+        benchmark::DoNotOptimize(m.LocatePrefix(QStringLiteral("주소"), keyword));
     }
 }
 
 void BM_FloorUpdateAndFirstMatch(benchmark::State &state)
 {
     File &f = TheFile();
+    const QString keyword = Keyword(state);
     for (auto _ : state) {
         QSqlQuery u(f.db);
-        u.prepare(QStringLiteral("UPDATE 구성원 SET 선택 = 1 WHERE 주소 LIKE ? AND 그룹일련번호 = 1"));
-        u.addBindValue(QStringLiteral("%세종대로 49%"));
+        u.prepare(QStringLiteral("UPDATE 구성원 SET 선택 = ? WHERE 주소 LIKE ? ESCAPE '\\' AND 그룹일련번호 = ?"));
+        u.addBindValue(1);
+        u.addBindValue(QStringLiteral("%") + keyword + QStringLiteral("%"));
+        u.addBindValue(1);
         u.exec();
         QSqlQuery s(f.db);
-        s.prepare(QStringLiteral("SELECT 구성원일련번호 FROM 구성원 WHERE 그룹일련번호 = 1 AND substr(주소, 1, length(?)) = ? "
+        s.setForwardOnly(true);
+        s.prepare(QStringLiteral("SELECT 구성원일련번호 FROM 구성원 WHERE 그룹일련번호 = ? AND substr(주소, 1, length(?)) = ? "
                                  "ORDER BY 구성원일련번호 LIMIT 1"));
-        s.addBindValue(QStringLiteral("서울특별시 중구 세종대로 49"));
-        s.addBindValue(QStringLiteral("서울특별시 중구 세종대로 49"));
+        s.addBindValue(1);
+        s.addBindValue(keyword);
+        s.addBindValue(keyword);
         s.exec();
-        s.next();
-        benchmark::DoNotOptimize(s.value(0));
+        benchmark::DoNotOptimize(s.next() ? s.value(0) : QVariant());
     }
 }
 
-BENCHMARK(BM_GridOpenFirstScreen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FloorCountAndFirstRows)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FloorCountAndAllRows)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_GridScrollWholeAndJumpLast)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FloorForwardOnlyAllCells)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_MarkByKeywordAndLocate)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FloorUpdateAndFirstMatch)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+#define PLAKATO_GRID_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
+PLAKATO_GRID_BENCH(BM_GridOpenFirstScreen);
+PLAKATO_GRID_BENCH(BM_FloorCountAndFirstRows);
+PLAKATO_GRID_BENCH(BM_FloorCountAndAllRows);
+PLAKATO_GRID_BENCH(BM_GridScrollWholeAndJumpLast);
+PLAKATO_GRID_BENCH(BM_FloorForwardOnlyAllCells);
+PLAKATO_GRID_BENCH(BM_GridOpenJumpLast);
+PLAKATO_GRID_BENCH(BM_FloorCountAndLastRows);
+PLAKATO_GRID_BENCH(BM_MarkByKeywordAndLocate)->Arg(0)->Arg(1);
+PLAKATO_GRID_BENCH(BM_FloorUpdateAndFirstMatch)->Arg(0)->Arg(1);
 
 } // namespace
 

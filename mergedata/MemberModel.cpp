@@ -15,15 +15,22 @@ constexpr size_t MaxBlocks = 128;
 
 TMemberModel::TMemberModel(QObject *parent) : QAbstractTableModel(parent) {}
 
-void TMemberModel::ResetCache()
+void TMemberModel::DropRows()
 {
-    m_keys.clear();
+    m_keys.fill(-1, m_count);
     m_allKeys = false;
     m_blocks.clear();
     m_blockIndex.clear();
     m_lastBlock = -1;
     m_lastRows = nullptr;
+}
+
+void TMemberModel::ResetCache()
+{
+    m_count = 0;
+    DropRows();
     m_next = QSqlQuery();
+    m_rowOf = QSqlQuery();
 }
 
 void TMemberModel::SetSource(const QSqlDatabase &db, qlonglong groupId, const QString &orderField)
@@ -43,7 +50,6 @@ void TMemberModel::SetSource(const QSqlDatabase &db, qlonglong groupId, const QS
     for (const QString &f : m_fields)
         cols << QuoteIdent(f);
     m_columns = cols.join(QStringLiteral(", "));
-    m_count = 0;
     m_blocksRead = 0;
     QVariantList binds;
     const QString where = WhereClause(binds);
@@ -73,6 +79,22 @@ void TMemberModel::Refresh()
 {
     if (m_active)
         SetSource(m_db, m_group, m_order);
+}
+
+void TMemberModel::ReloadRows()
+{
+    if (!m_active)
+        return;
+    if (!m_order.isEmpty()) {
+        // The changed values may move members in a field order.
+        emit layoutAboutToBeChanged();
+        DropRows();
+        emit layoutChanged();
+        return;
+    }
+    DropRows();
+    if (m_count > 0 && !m_fields.isEmpty())
+        emit dataChanged(index(0, 0), index(m_count - 1, static_cast<int>(m_fields.size()) - 1));
 }
 
 QString TMemberModel::WhereClause(QVariantList &binds) const
@@ -217,6 +239,14 @@ void TMemberModel::ReadBlock(int block) const
     const int first = block * BlockSize;
     const int last = std::min<int>(first + BlockSize, m_count);
     Block b;
+    if (m_blocks.size() >= MaxBlocks) {
+        // The least recently used block gives its storage to the new one.
+        if (m_lastBlock == m_blocks.back().first)
+            m_lastBlock = -1;
+        m_blockIndex.erase(m_blocks.back().first);
+        b = std::move(m_blocks.back().second);
+        m_blocks.pop_back();
+    }
     b.cells.resize((last - first) * m_fields.size());
     b.present.fill(0, last - first);
     if (first < last && m_keyColumn >= 0) {
@@ -228,12 +258,6 @@ void TMemberModel::ReadBlock(int block) const
     ++m_blocksRead;
     m_blocks.emplace_front(block, std::move(b));
     m_blockIndex[block] = m_blocks.begin();
-    if (m_blocks.size() > MaxBlocks) {
-        if (m_lastBlock == m_blocks.back().first)
-            m_lastBlock = -1;
-        m_blockIndex.erase(m_blocks.back().first);
-        m_blocks.pop_back();
-    }
 }
 
 const QVariant *TMemberModel::RowValues(int row) const
@@ -275,6 +299,36 @@ QVariant TMemberModel::Value(int row, const QString &field) const
     return r && c >= 0 ? r[c] : QVariant();
 }
 
+int TMemberModel::RowOfGroupMember(qlonglong memberNo) const
+{
+    // In key order a member's row is the count of the keys before it, when
+    // the member is shown at all.
+    if (m_rowOf.lastQuery().isEmpty()) {
+        QVariantList binds;
+        const QString where = WhereClause(binds);
+        const QString key = QuoteIdent(FieldMemberNo);
+        m_rowOf = QSqlQuery(m_db);
+        m_rowOf.setForwardOnly(true);
+        m_rowOf.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM %1 WHERE %2 AND %3 < ?), "
+                                       "EXISTS (SELECT 1 FROM %1 WHERE %3 = ? AND %2)")
+                            .arg(QuoteIdent(TableMember), where, key));
+    }
+    QVariantList binds;
+    WhereClause(binds);
+    int at = 0;
+    for (const QVariant &b : binds)
+        m_rowOf.bindValue(at++, b);
+    m_rowOf.bindValue(at++, memberNo);
+    m_rowOf.bindValue(at++, memberNo);
+    for (const QVariant &b : binds)
+        m_rowOf.bindValue(at++, b);
+    int row = -1;
+    if (m_rowOf.exec() && m_rowOf.next() && m_rowOf.value(1).toInt() == 1)
+        row = m_rowOf.value(0).toInt();
+    m_rowOf.finish();
+    return row < m_count ? row : -1;
+}
+
 int TMemberModel::RowOfMember(qlonglong memberNo) const
 {
     if (!m_active || memberNo < 0)
@@ -283,19 +337,7 @@ int TMemberModel::RowOfMember(qlonglong memberNo) const
         EnsureAllKeys();
         return m_keys.indexOf(memberNo);
     }
-    // In key order a member's row is the count of the keys before it.
-    QVariantList binds;
-    const QString where = WhereClause(binds);
-    binds << memberNo;
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND %3 < ?")
-                  .arg(QuoteIdent(TableMember), where, QuoteIdent(FieldMemberNo)));
-    for (const QVariant &b : binds)
-        q.addBindValue(b);
-    if (!q.exec() || !q.next())
-        return -1;
-    const int row = q.value(0).toInt();
-    return MemberNo(row) == memberNo ? row : -1;
+    return RowOfGroupMember(memberNo);
 }
 
 int TMemberModel::LocatePrefix(const QString &field, const QString &prefix) const
@@ -304,18 +346,34 @@ int TMemberModel::LocatePrefix(const QString &field, const QString &prefix) cons
         return -1;
     const int known = FieldIndex(field);
     const QString col = known >= 0 ? m_fields[known] : CheckMemberField(m_db, field);
+    const QString key = QuoteIdent(FieldMemberNo);
     QVariantList binds;
     const QString where = WhereClause(binds);
-    binds << prefix << prefix;
-    // The first match in the shown order, then its place among the keys.
+    const QString first = QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND substr(%4, 1, length(?)) = ? ORDER BY %5 LIMIT 1")
+                              .arg(key, QuoteIdent(TableMember), where, QuoteIdent(col), OrderClause());
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND substr(%4, 1, length(?)) = ? ORDER BY %5 LIMIT 1")
-                  .arg(QuoteIdent(FieldMemberNo), QuoteIdent(TableMember), where, QuoteIdent(col), OrderClause()));
+    q.setForwardOnly(true);
+    if (m_order.isEmpty()) {
+        // The first match and its row, counted in the group index, in one statement.
+        q.prepare(QStringLiteral("SELECT f.%1, (SELECT COUNT(*) FROM %2 WHERE %3 AND %1 < f.%1) FROM (%4) AS f")
+                      .arg(key, QuoteIdent(TableMember), where, first));
+        for (const QVariant &b : binds)
+            q.addBindValue(b);
+    } else {
+        q.prepare(first);
+    }
     for (const QVariant &b : binds)
         q.addBindValue(b);
+    q.addBindValue(prefix);
+    q.addBindValue(prefix);
     if (!q.exec() || !q.next())
         return -1;
-    return RowOfMember(q.value(0).toLongLong());
+    const qlonglong found = q.value(0).toLongLong();
+    const int row = m_order.isEmpty() ? q.value(1).toInt() : -1;
+    q.finish();
+    if (!m_order.isEmpty())
+        return RowOfMember(found);
+    return row < m_count ? row : -1;
 }
 
 int TMemberModel::rowCount(const QModelIndex &parent) const

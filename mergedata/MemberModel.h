@@ -29,6 +29,10 @@ public:
     void Clear();
     // Reads the count and the order again (after a statement changed rows).
     void Refresh();
+    // Forgets the rows read, keeping the count: for a statement that changed
+    // values but neither added nor removed members. Views keep their current
+    // row; in a field order the rows may now hold other members.
+    void ReloadRows();
 
     bool Active() const { return m_active; }
     qlonglong GroupId() const { return m_group; }
@@ -67,6 +71,8 @@ private:
     QString WhereClause(QVariantList &binds) const;
     QString OrderClause() const;
     void ResetCache();
+    void DropRows();
+    int RowOfGroupMember(qlonglong memberNo) const;
 
     QSqlDatabase m_db;
     bool m_active = false;
@@ -89,4 +95,5 @@ private:
     mutable int m_lastBlock = -1;
     mutable const Block *m_lastRows = nullptr;
     mutable QSqlQuery m_next; // the block after a known key, prepared once a source
+    mutable QSqlQuery m_rowOf; // a member's row in key order, prepared once a source
 };

@@ -352,8 +352,9 @@ QWidget *TfrmDataManager::BuildGrids()
     });
     connect(dgMember, &QTableView::doubleClicked, this, [this](const QModelIndex &ix) { MemberGridPostNo(ix); });
     connect(dgMember->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        // A copy: sorting replaces the model's field list the name lives in.
         if (mbOpenedDB && section >= 0 && section < m_members->Fields().size())
-            SortBy(m_members->Fields()[section]);
+            SortBy(QString(m_members->Fields()[section]));
     });
     connect(btnSort, &QPushButton::clicked, this, [this] {
         if (!mbOpenedDB)
@@ -2188,16 +2189,23 @@ void TfrmDataManager::btnSearchAll3_1Click()
         return;
     const QString field = cmbFieldName3_1->currentText();
     const QString keyword = txtKeyword3_1->text();
+    // Marking changes 선택 only: the members shown and their count stay, and
+    // in key order so do their rows.
+    const bool sorted = !m_members->OrderField().isEmpty();
+    const qlonglong current = sorted ? m_members->MemberNo(CurrentMemberRow()) : -1;
     try {
         MarkByKeyword(Db(), field, keyword, radSelect3_1->isChecked(), radCurrGroup3_1->isChecked() ? CurrentGroupId() : -1);
     } catch (const EDataError &e) {
         MsgError(this, e.Message);
         return;
     }
-    ReloadMembers();
-    const int row = m_members->LocatePrefix(field, keyword);
+    m_members->ReloadRows();
+    int row = m_members->LocatePrefix(field, keyword);
+    if (row < 0 && current >= 0)
+        row = m_members->RowOfMember(current);
     if (row >= 0)
         dgMember->setCurrentIndex(m_members->index(row, std::max(0, dgMember->currentIndex().column())));
+    MemberRowChanged();
 }
 
 void TfrmDataManager::btnChangeAll3_1Click()

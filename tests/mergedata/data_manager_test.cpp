@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -428,6 +429,43 @@ TEST(DataManagerSearch, PageCommandsOnTheGroup)
     e.w->btnBatchApplyClick();
     EXPECT_EQ(e.Rows(QStringLiteral("SELECT 금액 FROM 구성원 WHERE 구성원일련번호 = 2")), QStringLiteral("$123"));
     EXPECT_EQ(e.runner.messages.size(), 2);
+}
+
+TEST(DataManagerSearch, FindAllWithoutALeadingMatchStaysOnTheMember)
+{
+    Env e;
+    e.CreateFull(QStringLiteral("k"), {QStringLiteral("이름")});
+    for (const char *n : {"a1", "b2", "c1", "d2"}) {
+        e.w->txtInputMember[0]->setText(QString::fromUtf8(n));
+        e.w->btnAppend2_2Click();
+    }
+    TMemberModel *m = e.w->MemberModel();
+    const int sel = m->FieldIndex(QStringLiteral("선택"));
+    const int name = m->FieldIndex(QStringLiteral("이름"));
+    e.w->ShowMenuPage(QStringLiteral("9"));
+    e.w->cmbFieldName3_1->setCurrentText(QStringLiteral("이름"));
+    e.w->txtKeyword3_1->setText(QStringLiteral("2"));
+    // In key order, then ordered by the check column, where the marks move b2
+    // from the second row to the third.
+    for (const bool byMark : {false, true}) {
+        SCOPED_TRACE(byMark ? "ordered by 선택" : "key order");
+        e.Exec(QStringLiteral("UPDATE 구성원 SET 선택 = 0"));
+        if (byMark)
+            emit e.w->dgMember->horizontalHeader()->sectionClicked(sel);
+        else
+            m->Refresh();
+        EXPECT_EQ(m->OrderField().isEmpty(), !byMark);
+        e.w->dgMember->setCurrentIndex(m->index(1, name));
+        ASSERT_EQ(m->data(m->index(1, name)).toString(), QStringLiteral("b2"));
+        e.w->btnSearchAll3_1Click();
+        EXPECT_EQ(e.Rows(QStringLiteral("SELECT 이름 FROM 구성원 WHERE 선택 = 1 ORDER BY 1")).replace('\n', ' '),
+                  QStringLiteral("b2 d2"));
+        const int row = e.w->CurrentMemberRow();
+        EXPECT_EQ(row, byMark ? 2 : 1);
+        EXPECT_EQ(m->data(m->index(row, name)).toString(), QStringLiteral("b2"));
+        EXPECT_EQ(m->data(m->index(row, sel), Qt::CheckStateRole).toInt(), Qt::Checked);
+        EXPECT_EQ(e.w->lblRec->text(), byMark ? QStringLiteral(" 3 / 4") : QStringLiteral(" 2 / 4"));
+    }
 }
 
 TEST(DataManagerStructure, AddDropChecksAndApply)

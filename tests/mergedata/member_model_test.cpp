@@ -166,3 +166,52 @@ TEST(MemberModel, BlocksReadForwardBackwardAndFromEitherEndAgree)
     EXPECT_TRUE(q.exec(QStringLiteral("ALTER TABLE 구성원 ADD COLUMN 새필드 TEXT"))) << q.lastError().text().toStdString();
     EXPECT_TRUE(q.exec(QStringLiteral("VACUUM"))) << q.lastError().text().toStdString();
 }
+
+TEST(MemberModel, LocateMatchesAWalkAndReloadedRowsShowStatements)
+{
+    Big f;
+    TMemberModel m;
+    m.SetSource(f.Db(), f.g1);
+    const int name = m.FieldIndex(QStringLiteral("이름"));
+    const int sel = m.FieldIndex(QStringLiteral("선택"));
+    QStringList names;
+    for (int r = 0; r < m.rowCount(); ++r)
+        names << m.data(m.index(r, name)).toString();
+    // Names fall from n1000; n0001 (i = 999) is in the other group.
+    for (const char *prefix : {"n1", "n09", "n0500", "n02", "n0002", "n", "", "n0001", "x", "N0"}) {
+        const QString p = QString::fromUtf8(prefix);
+        int expected = -1;
+        for (int r = 0; r < names.size() && expected < 0; ++r)
+            if (names[r].startsWith(p))
+                expected = r;
+        EXPECT_EQ(m.LocatePrefix(QStringLiteral("이름"), p), expected) << prefix;
+    }
+
+    // A statement marks every third number; the rows read before it are
+    // forgotten, the count stays.
+    f.Exec(QStringLiteral("UPDATE 구성원 SET 선택 = (번호 % 3 = 0)"));
+    m.ReloadRows();
+    ASSERT_EQ(m.rowCount(), 900);
+    const int no = m.FieldIndex(QStringLiteral("번호"));
+    for (int r = 0; r < m.rowCount(); ++r)
+        ASSERT_EQ(m.data(m.index(r, sel), Qt::CheckStateRole).toInt(),
+                  m.data(m.index(r, no)).toInt() % 3 == 0 ? Qt::Checked : Qt::Unchecked)
+            << r;
+
+    // Ordered by 선택, inverting the marks moves the members: unmarked first,
+    // each part in key order.
+    m.SetSource(f.Db(), f.g1, QStringLiteral("선택"));
+    EXPECT_EQ(m.data(m.index(0, no)).toInt() % 3, 1);
+    f.Exec(QStringLiteral("UPDATE 구성원 SET 선택 = 1 - 선택"));
+    m.ReloadRows();
+    ASSERT_EQ(m.rowCount(), 900);
+    for (int r = 0; r < m.rowCount(); ++r) {
+        const int number = m.data(m.index(r, no)).toInt();
+        ASSERT_EQ(number % 3 == 0, r < 300) << r;
+        if (r > 0 && r != 300) {
+            ASSERT_LT(m.MemberNo(r - 1), m.MemberNo(r)) << r;
+        }
+        ASSERT_EQ(m.RowOfMember(m.MemberNo(r)), r) << r;
+    }
+    EXPECT_EQ(m.LocatePrefix(QStringLiteral("이름"), QStringLiteral("n0998")), 301);
+}
