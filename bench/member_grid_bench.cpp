@@ -2,11 +2,11 @@
 // one group, against plain queries on the same file as the floor:
 //  - opening to the first screen (30 rows, every cell) with the counter,
 //    against COUNT(*) plus selecting the same first rows, and against
-//    selecting every member of the group;
+//    selecting every member of the group; the same for opening and going
+//    straight to the last screen;
 //  - scrolling the whole grid a screen at a time (every visible cell read)
 //    and jumping to the last row, against one forward-only query reading the
-//    same rows; and the jump alone on a grid just opened, against COUNT(*)
-//    plus the last rows;
+//    same rows;
 //  - marking by keyword with the locate of the first match, against the same
 //    UPDATE and first-match SELECT.
 #include "DataDB.h"
@@ -80,25 +80,30 @@ void ReadScreen(const TMemberModel &m, int first)
             benchmark::DoNotOptimize(m.data(m.index(r, c)));
 }
 
-void BM_GridOpenFirstScreen(benchmark::State &state)
+// Argument 0: the first screen as the grid opens; 1: the navigator's last
+// button right after opening, the last screen.
+void BM_GridOpenScreen(benchmark::State &state)
 {
     File &f = TheFile();
+    const bool last = state.range(0) == 1;
     for (auto _ : state) {
         TMemberModel m;
         m.SetSource(f.db, 1);
-        ReadScreen(m, 0);
-        benchmark::DoNotOptimize(QString::asprintf(" %d / %d", 1, m.rowCount()));
+        const int first = last ? m.rowCount() - kScreen : 0;
+        ReadScreen(m, first);
+        benchmark::DoNotOptimize(QString::asprintf(" %d / %d", first + 1, m.rowCount()));
     }
 }
 
-void BM_FloorCountAndFirstRows(benchmark::State &state)
+void BM_FloorCountAndScreenRows(benchmark::State &state)
 {
     File &f = TheFile();
+    const QString order = state.range(0) == 1 ? QStringLiteral(" DESC") : QString();
     for (auto _ : state) {
         benchmark::DoNotOptimize(CountGroup(f.db));
         QSqlQuery q(f.db);
         q.setForwardOnly(true);
-        q.exec(QStringLiteral("SELECT * FROM 구성원 WHERE 그룹일련번호 = 1 ORDER BY 구성원일련번호 LIMIT %1").arg(kScreen));
+        q.exec(QStringLiteral("SELECT * FROM 구성원 WHERE 그룹일련번호 = 1 ORDER BY 구성원일련번호%1 LIMIT %2").arg(order).arg(kScreen));
         while (q.next())
             for (int i = 0; i < 8; ++i)
                 benchmark::DoNotOptimize(q.value(i));
@@ -139,32 +144,6 @@ void BM_FloorForwardOnlyAllCells(benchmark::State &state)
         QSqlQuery q(f.db);
         q.setForwardOnly(true);
         q.exec(QStringLiteral("SELECT * FROM 구성원 WHERE 그룹일련번호 = 1 ORDER BY 구성원일련번호"));
-        while (q.next())
-            for (int i = 0; i < 8; ++i)
-                benchmark::DoNotOptimize(q.value(i));
-    }
-}
-
-// The navigator's last button on a grid just opened.
-void BM_GridOpenJumpLast(benchmark::State &state)
-{
-    File &f = TheFile();
-    for (auto _ : state) {
-        TMemberModel m;
-        m.SetSource(f.db, 1);
-        ReadScreen(m, m.rowCount() - kScreen);
-        benchmark::DoNotOptimize(QString::asprintf(" %d / %d", m.rowCount(), m.rowCount()));
-    }
-}
-
-void BM_FloorCountAndLastRows(benchmark::State &state)
-{
-    File &f = TheFile();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(CountGroup(f.db));
-        QSqlQuery q(f.db);
-        q.setForwardOnly(true);
-        q.exec(QStringLiteral("SELECT * FROM 구성원 WHERE 그룹일련번호 = 1 ORDER BY 구성원일련번호 DESC LIMIT %1").arg(kScreen));
         while (q.next())
             for (int i = 0; i < 8; ++i)
                 benchmark::DoNotOptimize(q.value(i));
@@ -218,13 +197,11 @@ void BM_FloorUpdateAndFirstMatch(benchmark::State &state)
 }
 
 #define PLAKATO_GRID_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
-PLAKATO_GRID_BENCH(BM_GridOpenFirstScreen);
-PLAKATO_GRID_BENCH(BM_FloorCountAndFirstRows);
+PLAKATO_GRID_BENCH(BM_GridOpenScreen)->Arg(0)->Arg(1);
+PLAKATO_GRID_BENCH(BM_FloorCountAndScreenRows)->Arg(0)->Arg(1);
 PLAKATO_GRID_BENCH(BM_FloorCountAndAllRows);
 PLAKATO_GRID_BENCH(BM_GridScrollWholeAndJumpLast);
 PLAKATO_GRID_BENCH(BM_FloorForwardOnlyAllCells);
-PLAKATO_GRID_BENCH(BM_GridOpenJumpLast);
-PLAKATO_GRID_BENCH(BM_FloorCountAndLastRows);
 PLAKATO_GRID_BENCH(BM_MarkByKeywordAndLocate)->Arg(0)->Arg(1);
 PLAKATO_GRID_BENCH(BM_FloorUpdateAndFirstMatch)->Arg(0)->Arg(1);
 
