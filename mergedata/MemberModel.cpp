@@ -2,6 +2,7 @@
 
 #include "DataDB.h"
 #include "MemberData.h"
+#include "SqliteRows.h"
 
 #include <QSqlError>
 #include <algorithm>
@@ -29,7 +30,6 @@ void TMemberModel::ResetCache()
 {
     m_count = 0;
     DropRows();
-    m_next = QSqlQuery();
     m_rowOf = QSqlQuery();
 }
 
@@ -147,25 +147,16 @@ void TMemberModel::ReadKeyOrderBlock(int first, int last, Block &b) const
     QVariantList binds;
     QString where = WhereClause(binds);
     bool descending = false;
-    QString tail;
-    QSqlQuery fresh;
-    QSqlQuery *q = &fresh;
+    QString sql;
     if (first > 0 && m_keys[first - 1] >= 0) {
         // Scrolling on: the block continues after the key that ends the one
-        // before it. The most frequent read, so its statement is kept.
-        if (m_next.lastQuery().isEmpty()) {
-            m_next = QSqlQuery(m_db);
-            m_next.setForwardOnly(true);
-            m_next.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND %4 > ? ORDER BY %4 LIMIT %5")
-                               .arg(m_columns, QuoteIdent(TableMember), where, key)
-                               .arg(BlockSize));
-        }
-        int at = 0;
-        for (const QVariant &v : binds)
-            m_next.bindValue(at++, v);
-        m_next.bindValue(at, m_keys[first - 1]);
-        q = &m_next;
+        // before it.
+        sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND %4 > ? ORDER BY %4 LIMIT %5")
+                  .arg(m_columns, QuoteIdent(TableMember), where, key)
+                  .arg(last - first);
+        binds << m_keys[first - 1];
     } else {
+        QString tail;
         if (last < m_count && m_keys[last] >= 0) {
             // Scrolling back: the block ends before the key that starts the next.
             where += QStringLiteral(" AND %1 < ?").arg(key);
@@ -178,30 +169,40 @@ void TMemberModel::ReadKeyOrderBlock(int first, int last, Block &b) const
             descending = true;
             tail = QStringLiteral(" OFFSET %1").arg(m_count - last);
         }
-        fresh = QSqlQuery(m_db);
-        fresh.setForwardOnly(true);
-        fresh.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4%5 LIMIT %6")
-                      .arg(m_columns, QuoteIdent(TableMember), where, key,
-                           descending ? QStringLiteral(" DESC") : QString())
-                      .arg(last - first)
-                  + tail);
-        for (const QVariant &v : binds)
-            fresh.addBindValue(v);
+        sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4%5 LIMIT %6")
+                  .arg(m_columns, QuoteIdent(TableMember), where, key, descending ? QStringLiteral(" DESC") : QString())
+                  .arg(last - first)
+              + tail;
     }
-    if (q->exec()) {
-        int i = descending ? last - 1 : first;
-        const int step = descending ? -1 : 1;
-        while (i >= first && i < last && q->next()) {
-            QVariant *cells = b.cells.data() + (i - first) * columns;
-            for (int c = 0; c < columns; ++c)
-                cells[c] = q->value(c);
-            m_keys[i] = cells[m_keyColumn].toLongLong();
-            b.present[i - first] = 1;
-            i += step;
-        }
+    int i = descending ? last - 1 : first;
+    const int step = descending ? -1 : 1;
+    const auto store = [&](const auto &cell) {
+        QVariant *cells = b.cells.data() + (i - first) * columns;
+        for (int c = 0; c < columns; ++c)
+            cells[c] = cell(c);
+        m_keys[i] = cells[m_keyColumn].toLongLong();
+        b.present[i - first] = 1;
+        i += step;
+    };
+    // Straight from the file's connection when it is SQLite's: a block is
+    // every column of 256 rows, and the driver's row cache would copy each
+    // value twice on the way. The statement lives for this read only, so the
+    // connection never closes over it.
+    if (TSqliteRows rows(m_db, sql, binds); rows.Valid()) {
+        while (i >= first && i < last && rows.Next())
+            store([&](int c) { return rows.Value(c); });
+        return;
     }
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const QVariant &v : binds)
+        q.addBindValue(v);
+    if (q.exec())
+        while (i >= first && i < last && q.next())
+            store([&](int c) { return q.value(c); });
     // Never leave a statement open: it would hold the file against writers.
-    q->finish();
+    q.finish();
 }
 
 void TMemberModel::ReadSortedBlock(int first, int last, Block &b) const

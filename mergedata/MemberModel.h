@@ -94,6 +94,5 @@ private:
     mutable int m_blocksRead = 0;
     mutable int m_lastBlock = -1;
     mutable const Block *m_lastRows = nullptr;
-    mutable QSqlQuery m_next; // the block after a known key, prepared once a source
     mutable QSqlQuery m_rowOf; // a member's row in key order, prepared once a source
 };
