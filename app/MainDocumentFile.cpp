@@ -48,32 +48,60 @@ void ShowSheetOnPage(TXQDesigner &d, const TSheetRecord &r)
     d.SetShowSheet(shown);
 }
 
-bool Tfrm_Main::SaveToLumitraFile(const QString &FileName)
+namespace {
+
+// Lends the pages in use to the container for one write: it never frees
+// them, and holds none of them afterwards.
+template <typename Write>
+bool WithPagesLent(TXQDesignDocument &doc, const std::vector<TXQDesigner *> &pages, const std::vector<bool> &inUse,
+                   int count, int current, Write write)
 {
-    TXQDesignDocument &doc = *m_document;
-    StoreBindingIntoPage();
-    // Lent for the write only: the container never frees them.
     int k = 0;
-    for (int i = 0; i < mnDesignerCnt && k < TXQDesignDocument::kMaxPages; ++i)
-        if (xqChkArray[i] && xqDesigner[i]) {
-            if (i == mnCurrDesigner)
+    for (int i = 0; i < count && k < TXQDesignDocument::kMaxPages; ++i)
+        if (inUse[i] && pages[i]) {
+            if (i == current)
                 doc.mnCurrDesigner = k;
-            doc.xqDesigner[k] = xqDesigner[i];
+            doc.xqDesigner[k] = pages[i];
             doc.xqChkArray[k++] = true;
         }
     doc.mnDesignerCnt = k;
-    const bool ok = doc.SaveToLumitraFile(FileName);
+    const bool ok = write();
     for (int i = 0; i < TXQDesignDocument::kMaxPages; ++i) {
         doc.xqDesigner[i] = nullptr;
         doc.xqChkArray[i] = false;
     }
     doc.mnDesignerCnt = 0;
-    if (!ok)
+    return ok;
+}
+
+} // namespace
+
+bool Tfrm_Main::SaveToLumitraFile(const QString &FileName)
+{
+    TXQDesignDocument &doc = *m_document;
+    StoreBindingIntoPage();
+    if (!WithPagesLent(doc, xqDesigner, xqChkArray, mnDesignerCnt, mnCurrDesigner,
+                       [&] { return doc.SaveToLumitraFile(FileName); }))
         return false;
     if (TXQDesigner *d = CurrentDesigner())
         d->SetModified(false);
     mbModifyFlag = false;
     return true;
+}
+
+QString Tfrm_Main::SetNewFileVerAutoSave(const QString &FileName, const QString &ExtName)
+{
+    TXQDesignDocument &doc = *m_document;
+    StoreBindingIntoPage();
+    QString converted;
+    // The copy is named after the file the user opened.
+    doc.mstrRealFileName = mstrRealFileName.isEmpty() ? FileName : mstrRealFileName;
+    WithPagesLent(doc, xqDesigner, xqChkArray, mnDesignerCnt, mnCurrDesigner, [&] {
+        converted = doc.SetNewFileVerAutoSave(FileName, ExtName);
+        return !converted.isEmpty();
+    });
+    doc.mstrRealFileName.clear();
+    return converted;
 }
 
 bool Tfrm_Main::LoadFromLumitraFile(const QString &FileName)

@@ -20,7 +20,16 @@ void TMainSheetLink::SetODOpened(bool v) { m_main.mbODOpend = v; }
 
 bool TMainSheetLink::LoadFromLumitraFile(const QString &file)
 {
+    // The file's pages replace the document's, as opening a file does; the
+    // reader adds its pages after those it finds.
+    if (m_main.mnDesignerCnt > 0)
+        m_main.OnlyFileClose();
     return m_main.LoadFromLumitraFile(file) && m_main.DocumentOpen();
+}
+
+QString TMainSheetLink::SetNewFileVerAutoSave(const QString &file, const QString &kind)
+{
+    return m_main.SetNewFileVerAutoSave(file, kind);
 }
 
 void TMainSheetLink::ResetToolsAfterOpen()
@@ -32,6 +41,8 @@ void TMainSheetLink::ResetToolsAfterOpen()
 }
 
 void TMainSheetLink::ShowFirstPage() { m_main.SelectPageAt(0); }
+
+void TMainSheetLink::SetSampleFlag(bool v) { m_main.Flag_Sample = v; }
 
 void InstallSampleDesignCommand(Tfrm_Main &main, Tfrm_SelectSheet &selection)
 {

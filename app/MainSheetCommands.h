@@ -48,8 +48,10 @@ public:
     bool FileCloseCommand() override;
     void SetODOpened(bool v) override;
     bool LoadFromLumitraFile(const QString &file) override;
+    QString SetNewFileVerAutoSave(const QString &file, const QString &kind) override;
     void ResetToolsAfterOpen() override;
     void ShowFirstPage() override;
+    void SetSampleFlag(bool v) override;
 
     // Document operations of the main window that other parts provide; unset
     // ones do nothing (save answers false).

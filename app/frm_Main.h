@@ -142,6 +142,8 @@ public:
          mbScapeChange = false, mbChangeDesignerDrawObjectType = true;
     QString mstrCurrentDGFFile, mstrRealFileName;
     bool mbExcept = false, mbODOpend = false;
+    // A downloaded sample design has been opened as the document.
+    bool Flag_Sample = false;
     int mnStateZoom = 100;
     bool isEditingOnly = false;
     int mnShow = 0;
@@ -221,6 +223,11 @@ public:
     // The document file (MainDocumentFile.cpp): all pages in use.
     bool SaveToLumitraFile(const QString &FileName);
     bool LoadFromLumitraFile(const QString &FileName);
+    // The open document, read from a file of an older generation, saved as
+    // a current container in the temporary folder under the real file's name
+    // with the extension ExtName; its path, or empty when the file is
+    // current already or the save failed.
+    QString SetNewFileVerAutoSave(const QString &FileName, const QString &ExtName);
 
     // ---- label page views (MainLabelCommands.cpp)
     std::vector<QPointer<TXQPvLabel>> xqPrvLabel; // per page slot

@@ -3,6 +3,7 @@
 #include "ClipArtCatalog.h"
 #include "SheetMainLink.h"
 #include "XQDesigner.h"
+#include "XQEditService.h"
 #include "XQSheet.h"
 #include "Zip.h"
 #include "frm_SelectSheet.h"
@@ -324,8 +325,12 @@ bool ApplySampleDesign(ISheetMainLink &main, Tfrm_SelectSheet *selection, const 
     main.SetDocumentName(main.XQDesignDir() + QStringLiteral("새 디자인.dgf"));
     main.DispCurrentDesingfile();
     main.SetFileMenuEnabled();
-    if (TXQDesigner *page = main.Page(main.CurrentPage()))
+    if (TXQDesigner *page = main.Page(main.CurrentPage())) {
         page->SetModified(false);
+        // The converted mixed sample starts the page's history.
+        if (mixed)
+            page->Edits().ClearUndo();
+    }
     main.SyncThumbnail(main.CurrentPage());
     main.SetSampleFlag(true);
     return true;

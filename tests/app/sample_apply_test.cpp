@@ -8,12 +8,33 @@
 #include "XQDesigner.h"
 #include "app_test_helpers.h"
 #include "frm_Main.h"
+#include "frm_SelectSheet.h"
+#include "BinaryStream.h"
+#include "DataModule.h"
+#include "XQDesignDocument.h"
+#include "XQEditService.h"
+#include "XQSheet.h"
+#include "XQDPvSheet.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+int PagesInUse(const Tfrm_Main &w)
+{
+    int n = 0;
+    for (int i = 0; i < w.mnDesignerCnt; ++i)
+        n += w.xqChkArray[i] && w.xqDesigner[i] ? 1 : 0;
+    return n;
+}
+
+} // namespace
 
 TEST(SampleApply, SampleBecomesTheNewUnnamedDocument)
 {
@@ -63,6 +84,8 @@ TEST(SampleApply, SampleBecomesTheNewUnnamedDocument)
     EXPECT_EQ(w.mstrCurrentDGFFile, link.XQDesignDir() + "새 디자인.dgf");
     ASSERT_NE(w.CurrentDesigner(), nullptr);
     EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
+    EXPECT_EQ(PagesInUse(w), 1);
+    EXPECT_TRUE(w.Flag_Sample);
     EXPECT_FALSE(w.AnyPageModified());
 
     // A file that is no design: the document is closed and nothing applied.
@@ -73,4 +96,130 @@ TEST(SampleApply, SampleBecomesTheNewUnnamedDocument)
     f.close();
     EXPECT_FALSE(ApplySampleDesign(link, nullptr, bad));
     EXPECT_FALSE(w.DocumentOpen());
+}
+
+namespace {
+
+// A one-page container of the generation before the current one (record
+// version 410): a mixed-label page whose label 1 holds the page's objects in
+// a list without its own version word.
+QByteArray OlderMixedContainer(TXQDesigner &src)
+{
+    QBuffer list;
+    list.open(QIODevice::WriteOnly);
+    src.SaveLayerToStream(list, -2);
+    const QByteArray objects = list.data().mid(2);
+    QBuffer page;
+    page.open(QIODevice::WriteOnly);
+    WriteByte(page, 5);
+    TDgnWriteContext ctx;
+    ctx.DgnRecordVer = 410;
+    WriteSheetInfo(page, src.SheetRecord(), false, ctx);
+    WriteInt32(page, 1);
+    WriteInt32(page, objects.size());
+    WriteBytes(page, objects);
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    const QByteArray header("Lumitra Plakato 7 Design File");
+    WriteBytes(file, header + QByteArray(46 - header.size(), ' ') + "\r\n");
+    WriteUInt16(file, 410);
+    WriteInt32(file, 0);
+    WriteInt32(file, 1);
+    const qint64 at = file.pos();
+    WriteBytes(file, page.data());
+    WriteInt32(file, 256);
+    WriteBytes(file, QStringLiteral("%1,%2/").arg(at).arg(page.data().size()).leftJustified(256).toLatin1());
+    return file.data();
+}
+
+QString ObjectKinds(const TXQDesigner &page)
+{
+    QStringList kinds;
+    for (TXQGraphic *o : page.Objects())
+        kinds << QString::number(int(o->ObjectType()));
+    return kinds.join(QLatin1Char(','));
+}
+
+} // namespace
+
+// A mixed product's sample written by the previous generation: the main
+// window converts it to the current format through its document, opens the
+// converted copy as the only page, without undo steps, and marks the sample.
+TEST(SampleApply, OlderMixedSampleIsConvertedAndOpensAsTheOnlyPage)
+{
+    ScopedTestHome home;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope{runner};
+    QStringList messages;
+    runner.onMessage = [&](const MessageRequest &m) {
+        messages << m.text;
+        return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrNo);
+    };
+    QTemporaryDir base;
+    ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(PLAKATO8_EXE)).absolutePath() + "/Lumitra/Plakato8/Lumitra.mdb",
+                            base.filePath("Lumitra.mdb")));
+    TfrmDM dm{TCatalogueFolders{base.path(), base.path(), base.path()}};
+    ASSERT_FALSE(dm.TerminateRequested());
+    Tfrm_Main w;
+    w.resize(1000, 700);
+    w.show();
+    Tfrm_SelectSheet *selection = InstallSheetSelection(w, dm);
+    ASSERT_NE(selection, nullptr);
+    ASSERT_TRUE(selection->LocateSheet("Lumitra", "스페셜라벨", "LM1005"));
+    ASSERT_GE(selection->SheetPreview->SheetInfo().MixLBLCnt, 1);
+
+    TXQDesignDocument maker;
+    TXQDesigner *src = maker.CreateXQDesigner(0, 420);
+    TSheetRecord rec;
+    rec.CompName = QStringLiteral("Lumitra");
+    rec.TypeName = QStringLiteral("스페셜라벨");
+    rec.CodeName = QStringLiteral("LM1005");
+    rec.SheetInfo = selection->SheetPreview->SheetInfo();
+    src->ApplySheetRecord(rec);
+    src->CreateToDesigner = true;
+    for (TObjectType kind : {otRect, otEllipse}) {
+        TXQGraphic *o = src->CreateObject(kind);
+        ASSERT_NE(o, nullptr);
+        o->SetObjectBounds(src->Sheet().LeftMM() + 2, src->Sheet().TopMM() + 2, 12, 6);
+    }
+    const QString kinds = ObjectKinds(*src);
+    QTemporaryDir files;
+    const QString sample = files.filePath("mixsample.dgf");
+    {
+        QFile f(sample);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(OlderMixedContainer(*src));
+    }
+    const QByteArray sampleBytes = [&] {
+        QFile f(sample);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+
+    ASSERT_TRUE(ApplySampleDesign(*selection->MainLink, selection, sample)) << messages.join('|').toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(w.mstrCurrentDGFFile, selection->MainLink->XQDesignDir() + "새 디자인.dgf");
+    EXPECT_TRUE(w.Flag_Sample);
+    EXPECT_FALSE(w.AnyPageModified());
+    EXPECT_EQ(PagesInUse(w), 1);
+    TXQDesigner *page = w.CurrentDesigner();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(ObjectKinds(*page), kinds);
+    EXPECT_EQ(page->CurrentDgnFileVer, kCurrentDgnRecordVer);
+    EXPECT_EQ(page->Sheet().CodeName, "LM1005");
+    EXPECT_TRUE(page->Edits().UndoList().empty());
+
+    // The converted copy is a current container with the same objects; the
+    // downloaded sample itself is left as it was.
+    const QString converted = w.XQTempDir() + "mixsample.DGF";
+    QFile copy(converted);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.read(50).mid(48), QByteArray("\xA4\x01", 2));
+    TXQDesignDocument back;
+    ASSERT_TRUE(back.LoadFromLumitraFile(converted)) << back.LastError().toStdString();
+    ASSERT_EQ(back.PageCount(), 1);
+    EXPECT_EQ(ObjectKinds(*back.CurrentPage()), kinds);
+    QFile again(sample);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), sampleBytes);
 }

@@ -6,6 +6,8 @@
 #include "Registry.h"
 #include "SampleDesign.h"
 #include "UpdateDownload.h"
+#include "XQDesigner.h"
+#include "XQEditService.h"
 #include "frm_SampleDesign.h"
 #include "frm_SelectSheet.h"
 #include "local_http_server.h"
@@ -355,10 +357,21 @@ TEST_F(SampleDesign, MixedProductOnlyTakesTheCurrentForm)
         EXPECT_EQ(w.mnBNack, 0) << f.toStdString();
         EXPECT_FALSE(link.log.join('|').contains("load")) << f.toStdString();
     }
+    // The page the sample opens on had a history: the mixed sample clears it.
+    TXQDesigner *page = link.Page(link.CurrentPage());
+    ASSERT_NE(page, nullptr);
+    page->Edits().SetMaxUndoLevel(10);
+    page->CreateToDesigner = true;
+    TXQGraphic *o = page->CreateObject(otRect);
+    ASSERT_NE(o, nullptr);
+    page->Edits().AddUndoCreate(page->Content().KeyOf(o));
+    ASSERT_FALSE(page->Edits().UndoList().empty());
     w.edt3->setText(dgf);
     w.btn3Click();
     EXPECT_EQ(w.mnBNack, 1);
     EXPECT_TRUE(link.log.contains("convert DGF " + dgf));
+    EXPECT_TRUE(page->Edits().UndoList().empty());
+    EXPECT_TRUE(link.Flag_Sample);
 }
 
 TEST_F(SampleDesign, UnreadableSampleClosesAndStays)
