@@ -95,6 +95,20 @@ void TfrmModifySheet::BuildControls()
         connect(s, &QDoubleSpinBox::valueChanged, this, [this, b] { LengthEdited(b); });
         return s;
     };
+    // The hole boxes of both tabs, each beside its caption: left and top
+    // after the shape box, width and height below them.
+    auto placeHoleBoxes = [&label](QWidget *frame, QDoubleSpinBox *left, QDoubleSpinBox *top, QDoubleSpinBox *width,
+                                   QDoubleSpinBox *height) {
+        const struct {
+            const char *caption;
+            QDoubleSpinBox *box;
+            int x, y;
+        } places[] = {{"왼쪽:", left, 134, 20}, {"상단:", top, 254, 20}, {"폭:", width, 134, 46}, {"높이:", height, 254, 46}};
+        for (const auto &p : places) {
+            label(frame, QString::fromUtf8(p.caption), p.x, p.y, 34);
+            p.box->setGeometry(p.x + 34, p.y, 80, 22);
+        }
+    };
     auto whole = [this](QWidget *parent, const char *name, int x, int y) {
         auto *s = new QSpinBox(parent);
         s->setObjectName(QLatin1String(name));
@@ -206,18 +220,13 @@ void TfrmModifySheet::BuildControls()
     auto *hole = new QGroupBox(QStringLiteral("라벨구멍"), plain);
     hole->setGeometry(4, 238, 376, 80);
     label(hole, QStringLiteral("모양:"), 8, 20, 40);
-    cbHoleStyle = combo(hole, "cbHoleStyle", 50, 20, 90,
+    cbHoleStyle = combo(hole, "cbHoleStyle", 48, 20, 80,
                         {QStringLiteral("없슴"), QStringLiteral("사각형"), QStringLiteral("원")});
-    label(hole, QStringLiteral("왼쪽:"), 150, 20, 40);
-    seHoleLeft = length(hole, "seHoleLeft", 190, 20, 4, &TProductEdit::holeLeft);
-    label(hole, QStringLiteral("상단:"), 150, 46, 40);
-    seHoleTop = length(hole, "seHoleTop", 190, 46, 4, &TProductEdit::holeTop);
-    label(hole, QStringLiteral("폭:"), 8, 46, 40);
-    seHoleWidth = length(hole, "seHoleWidth", 50, 46, 4, &TProductEdit::holeWidth);
-    seHoleWidth->setGeometry(50, 46, 90, 22);
-    label(hole, QStringLiteral("높이:"), 290, 20, 40);
-    seHoleHeight = length(hole, "seHoleHeight", 290, 46, 4, &TProductEdit::holeHeight);
-    seHoleHeight->setGeometry(290, 46, 80, 22);
+    seHoleLeft = length(hole, "seHoleLeft", 0, 0, 4, &TProductEdit::holeLeft);
+    seHoleTop = length(hole, "seHoleTop", 0, 0, 4, &TProductEdit::holeTop);
+    seHoleWidth = length(hole, "seHoleWidth", 0, 0, 4, &TProductEdit::holeWidth);
+    seHoleHeight = length(hole, "seHoleHeight", 0, 0, 4, &TProductEdit::holeHeight);
+    placeHoleBoxes(hole, seHoleLeft, seHoleTop, seHoleWidth, seHoleHeight);
 
     auto *labMX = new QGroupBox(QStringLiteral("라벨"), mixed);
     labMX->setGeometry(4, 4, 376, 100);
@@ -254,17 +263,12 @@ void TfrmModifySheet::BuildControls()
     auto *holeMX = new QGroupBox(QStringLiteral("라벨구멍"), mixed);
     holeMX->setGeometry(4, 212, 376, 80);
     label(holeMX, QStringLiteral("모양:"), 8, 20, 40);
-    cbHoleStyleMX = combo(holeMX, "cbHoleStyleMX", 50, 20, 90, PartHoleItems());
-    label(holeMX, QStringLiteral("왼쪽:"), 150, 20, 40);
-    seHoleLeftMX = length(holeMX, "seHoleLeftMX", 190, 20, 4, nullptr, &TXQMixLBLInfo::HoleLeft);
-    label(holeMX, QStringLiteral("상단:"), 150, 46, 40);
-    seHoleTopMX = length(holeMX, "seHoleTopMX", 190, 46, 4, nullptr, &TXQMixLBLInfo::HoleTop);
-    label(holeMX, QStringLiteral("폭:"), 8, 46, 40);
-    seHoleWidthMX = length(holeMX, "seHoleWidthMX", 50, 46, 4, nullptr, &TXQMixLBLInfo::HoleWidth);
-    seHoleWidthMX->setGeometry(50, 46, 90, 22);
-    label(holeMX, QStringLiteral("높이:"), 290, 20, 40);
-    seHoleHeightMX = length(holeMX, "seHoleHeightMX", 290, 46, 4, nullptr, &TXQMixLBLInfo::HoleHeight);
-    seHoleHeightMX->setGeometry(290, 46, 80, 22);
+    cbHoleStyleMX = combo(holeMX, "cbHoleStyleMX", 48, 20, 80, PartHoleItems());
+    seHoleLeftMX = length(holeMX, "seHoleLeftMX", 0, 0, 4, nullptr, &TXQMixLBLInfo::HoleLeft);
+    seHoleTopMX = length(holeMX, "seHoleTopMX", 0, 0, 4, nullptr, &TXQMixLBLInfo::HoleTop);
+    seHoleWidthMX = length(holeMX, "seHoleWidthMX", 0, 0, 4, nullptr, &TXQMixLBLInfo::HoleWidth);
+    seHoleHeightMX = length(holeMX, "seHoleHeightMX", 0, 0, 4, nullptr, &TXQMixLBLInfo::HoleHeight);
+    placeHoleBoxes(holeMX, seHoleLeftMX, seHoleTopMX, seHoleWidthMX, seHoleHeightMX);
 
     PreviewSheet = new TXQPvSheet(this);
     PreviewSheet->setObjectName(QStringLiteral("PreviewSheet"));
@@ -429,6 +433,7 @@ void TfrmModifySheet::LoadProduct()
         CURR_LABL_NOXX = 999999;
     }
     edLabelDesc->setText(m_edit.description);
+    edLabelDesc->setCursorPosition(0); // a long description shows its start
     dblShetCode->setCurrentIndex(dblShetCode->findText(m_edit.sheetCode));
     seLabelRows->setValue(m_edit.rows);
     seLabelCols->setValue(m_edit.cols);

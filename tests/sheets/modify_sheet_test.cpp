@@ -3,6 +3,8 @@
 #include "frm_SelectSheet.h"
 #include "sheets_test_helpers.h"
 
+#include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -16,9 +18,9 @@
 namespace {
 
 struct TEditorSetup {
-    explicit TEditorSetup(const char *type = "주소용라벨", const char *code = "LT2016")
+    explicit TEditorSetup(const char *type = "주소용라벨", const char *code = "LT2016", const QString &extraSql = {})
     {
-        cat = TTestCatalogue::Shipped();
+        cat = TTestCatalogue::Shipped(extraSql);
         link.AddPage();
         sel = std::make_unique<Tfrm_SelectSheet>(cat->Db(), &link);
         sel->InternetAvailable = [] { return false; };
@@ -109,6 +111,7 @@ TEST(ModifySheet, InchViewWithoutEditsLeavesTheRowIdentical)
     EXPECT_FALSE(e.SaveEnabled());
     EXPECT_DOUBLE_EQ(e.seLeftMargin->value(), 0.183071); // 4.65 / 25.4 in six decimals
     EXPECT_DOUBLE_EQ(e.seTopMargin->value(), 0.507874);
+    EXPECT_EQ(e.seHoleLeft->decimals(), 4);
     // A description edit saves everything else as it was, not as the rounded inches.
     e.edLabelDesc->setText("x");
     emit e.edLabelDesc->textEdited("x");
@@ -188,4 +191,90 @@ TEST(ModifySheet, HiddenButtonOpensTheEditorAndKeepsTheMaker)
     s.sel->findChild<QPushButton *>("btnLabelEdit")->click();
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(s.sel->Catalogue().CompName(), "Lumitra");
+}
+
+// A hole in inches shows four decimals and a product saved from the inch
+// view without touching it keeps its hole as stored.
+TEST(ModifySheet, InchViewShowsHolesInFourDecimals)
+{
+    TEditorSetup s("CD라벨", "LC1017");
+    TfrmModifySheet &e = *s.editor;
+    const QString before = s.Row("LC1017", "quote(HOLE_LEFT)||quote(HOLE_TOPX)||quote(HOLE_WIDT)||quote(HOLE_HIGT)");
+    e.cbUnit->setCurrentIndex(1);
+    EXPECT_DOUBLE_EQ(e.seHoleLeft->value(), 1.9488); // 49.5 / 25.4
+    EXPECT_DOUBLE_EQ(e.seHoleWidth->value(), 0.6693); // 17 / 25.4
+    e.edLabelDesc->setText("x");
+    emit e.edLabelDesc->textEdited("x");
+    EXPECT_TRUE(e.Save());
+    EXPECT_EQ(s.Row("LC1017", "quote(HOLE_LEFT)||quote(HOLE_TOPX)||quote(HOLE_WIDT)||quote(HOLE_HIGT)"), before);
+}
+
+// The colour swatches: with "라벨색과 용지색이 동일" ticked a new colour of
+// either swatch becomes both colours; unticked only its own; ticking the
+// box copies the label colour to the sheet.
+TEST(ModifySheet, ColourSwatchesFollowTheSameColourBox)
+{
+    const int white = 0xFFFFFF, red = 0x0000FF; // colours as stored: blue, green, red from the top
+    const struct {
+        const char *name;
+        bool sheetPanel, same, tickAfterwards;
+        int sheet, label;
+    } cases[] = {
+        {"label, same", false, true, false, red, red},
+        {"label, apart", false, false, false, white, red},
+        {"sheet, same", true, true, false, red, red},
+        {"sheet, apart", true, false, false, red, white},
+        {"label apart, then ticked", false, false, true, red, red},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TEditorSetup s;
+        TfrmModifySheet &e = *s.editor;
+        ASSERT_TRUE(e.cbColorEqual->isChecked()); // both white in the catalogue
+        e.cbColorEqual->setChecked(c.same);
+        int dialogs = 0;
+        s.runner.onDialog = [&](QDialog &d) {
+            auto *cd = qobject_cast<QColorDialog *>(&d);
+            if (!cd)
+                return int(QDialog::Rejected);
+            ++dialogs;
+            EXPECT_EQ(cd->currentColor(), QColor(Qt::white));
+            cd->setCurrentColor(QColor(255, 0, 0));
+            cd->accept();
+            return int(QDialog::Accepted);
+        };
+        (c.sheetPanel ? e.SheetColorPanel : e.LabelColorPanel)->click();
+        EXPECT_EQ(dialogs, 1);
+        if (c.tickAfterwards)
+            e.cbColorEqual->setChecked(true);
+        EXPECT_TRUE(e.SaveEnabled());
+        EXPECT_TRUE(e.Save());
+        EXPECT_EQ(s.Row("LT2016", "SHET_COLR").toInt(), c.sheet);
+        EXPECT_EQ(s.Row("LT2016", "LABL_COLR").toInt(), c.label);
+    }
+}
+
+// A part that the catalogue refuses to store: one warning from the window,
+// and neither the product nor any of its parts changed.
+TEST(ModifySheet, AFailedSaveWarnsOnceAndChangesNothing)
+{
+    TEditorSetup s("스페셜라벨", "LM1005",
+                   "CREATE TRIGGER refuse_second BEFORE UPDATE ON TA131 WHEN OLD.MIXD_NOXX = 1002 "
+                   "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    TfrmModifySheet &e = *s.editor;
+    const auto everything = [&] {
+        return s.cat->Value("SELECT group_concat(r, ';') FROM (SELECT quote(LABL_DESC)||quote(LABL_COLR) AS r FROM "
+                            "TA130 WHERE LABL_NOXX = 191 UNION ALL SELECT quote(MIXD_NOXX)||quote(MAGN_LEFT)||"
+                            "quote(LABL_TYPE) FROM TA131 WHERE LABL_NOXX = 191)")
+            .toString();
+    };
+    const QString before = everything();
+    e.edLabelDesc->setText("바뀜");
+    emit e.edLabelDesc->textEdited("바뀜");
+    e.seLeftMarginMX->setValue(12);
+    e.btSave->click();
+    ASSERT_EQ(s.runner.messages.size(), 1);
+    EXPECT_EQ(s.runner.messages[0].text, "수정된 내용을 저장중에 에러!!");
+    EXPECT_EQ(everything(), before);
+    EXPECT_TRUE(e.SaveEnabled());
 }

@@ -269,6 +269,11 @@ TEST_F(SampleDesign, DownloadLandsInTheTemplateFolderAndEmptiesTemp)
     EXPECT_EQ(messages, QStringList{"이미 다운받은 파일이 있습니다. 다시 받으시겠습니까?"});
     EXPECT_TRUE(server.Requests().isEmpty());
     EXPECT_EQ(w->edt3->text(), target);
+    // ... and "적용" opens that file, still without a request.
+    w->btn3Click();
+    EXPECT_EQ(w->mnBNack, 1);
+    EXPECT_TRUE(link.log.contains("load " + target)) << link.log.join('|').toStdString();
+    EXPECT_TRUE(server.Requests().isEmpty());
 }
 
 TEST_F(SampleDesign, BadAnswersGiveOneMessageAndWriteNothing)
