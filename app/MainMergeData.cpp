@@ -4,6 +4,7 @@
 #include "ActiveMembers.h"
 #include "DataConnection.h"
 #include "DataDB.h"
+#include "FileChooser.h"
 #include "ModalRunner.h"
 #include "MainDataLink.h"
 #include "Progress.h"
@@ -238,14 +239,11 @@ void Tfrm_Main::XQDesignerAfterLoadFromFile(TXQDesigner *page)
                           + QStringLiteral("' 파일위치가 변경되어 열 수 없습니다.  자료파일을 다시 선택하세요.")
                           + QStringLiteral("\nDB원본 위치 : ") + page->CurrentMDBFile);
         const bool address = page->CurrentDataMode == QLatin1String("DM_ADDRESS");
-        QFileDialog dlg(this, address ? QStringLiteral("주소록 열기") : QStringLiteral("자료 열기"), mData.mstrCurrentMDBFile.isEmpty() ? Settings.XQDataDir : QFileInfo(mData.mstrCurrentMDBFile).path(),
-                        QStringLiteral("MDB Files(*.mdb)"));
-        dlg.setObjectName(address ? QStringLiteral("odAddress") : QStringLiteral("odData"));
-        dlg.setFileMode(QFileDialog::ExistingFile);
-        dlg.setAcceptMode(QFileDialog::AcceptOpen);
-        const bool chosen = ModalRunner::Current().RunDialog(dlg) == QDialog::Accepted && !dlg.selectedFiles().isEmpty()
-                            && QFileInfo(dlg.selectedFiles().first()).isFile();
-        if (!chosen) {
+        const QString file = ChooseExistingFile(
+            this, address ? QStringLiteral("주소록 열기") : QStringLiteral("자료 열기"),
+            mData.mstrCurrentMDBFile.isEmpty() ? Settings.XQDataDir : QFileInfo(mData.mstrCurrentMDBFile).path(),
+            QStringLiteral("MDB Files(*.mdb)"), address ? QStringLiteral("odAddress") : QStringLiteral("odData"));
+        if (file.isEmpty() || !QFileInfo(file).isFile()) {
             // Declined: the design stays as loaded, unbound in the window.
             mbODOpend = true;
             if (slot < static_cast<int>(xqUsedDB.size()))
@@ -254,7 +252,7 @@ void Tfrm_Main::XQDesignerAfterLoadFromFile(TXQDesigner *page)
             SetDataBtnEnabled();
             return;
         }
-        page->CurrentMDBFile = dlg.selectedFiles().first();
+        page->CurrentMDBFile = file;
         rechosen = true;
     }
     // 4.
