@@ -9,22 +9,14 @@
 #include "frm_SelectSheet.h"
 
 #include <QCheckBox>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QSaveFile>
 #include <QSqlQuery>
-#include <QTimer>
 #include <QUuid>
 
 namespace {
-
-constexpr int kTimeoutMs = 30000;
 
 QUrl HostUrl(const QString &host, int port, const QString &path)
 {
@@ -37,74 +29,6 @@ QUrl HostUrl(const QString &host, int port, const QString &path)
         url.setPort(port);
     url.setPath(path);
     return url.isValid() ? url : QUrl();
-}
-
-// Runs one GET, handing each arriving part to sink; false from sink aborts.
-TSampleFetch Fetch(const QUrl &url, qint64 maxBytes, const std::function<bool(const QByteArray &)> &sink,
-                   const TSampleProgress &progress, const std::function<bool()> &cancelled)
-{
-    TSampleFetch result;
-    if (!url.isValid() || url.isEmpty()) {
-        result.error = QStringLiteral("no host");
-        return result;
-    }
-    QNetworkAccessManager net;
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    // The URL's cached copy never stands in for the file.
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setTransferTimeout(kTimeoutMs);
-    QNetworkReply *reply = net.get(request);
-    qint64 received = 0;
-    bool failed = false;
-    QEventLoop loop;
-    auto take = [&] {
-        const QByteArray part = reply->readAll();
-        received += part.size();
-        if (received > maxBytes || !sink(part)) {
-            failed = true;
-            reply->abort();
-        }
-    };
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, take);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 got, qint64 total) {
-        if (total > maxBytes) {
-            failed = true;
-            reply->abort();
-            return;
-        }
-        if (progress)
-            progress(got, total);
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer poll;
-    if (cancelled) {
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (cancelled()) {
-                result.cancelled = true;
-                reply->abort();
-            }
-        });
-        poll.start(50);
-    }
-    if (!reply->isFinished())
-        loop.exec();
-    poll.stop();
-    if (!failed && reply->bytesAvailable() > 0)
-        take();
-    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (reply->error() != QNetworkReply::NoError)
-        result.error = reply->errorString();
-    else if (result.status != 200)
-        result.error = QStringLiteral("HTTP %1").arg(result.status);
-    else if (failed)
-        result.error = QStringLiteral("too large");
-    else if (announced.isValid() && announced.toLongLong() != received)
-        result.error = QStringLiteral("short body");
-    result.ok = result.error.isEmpty() && !failed && !result.cancelled;
-    delete reply;
-    return result;
 }
 
 } // namespace
@@ -188,48 +112,12 @@ std::vector<TSampleEntry> ParseSampleList(const QByteArray &page)
 TSampleFetch FetchSampleFile(const QUrl &url, const QString &file, const QByteArray &sha256, qint64 maxBytes,
                              const TSampleProgress &progress, const std::function<bool()> &cancelled)
 {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) {
-        TSampleFetch r;
-        r.error = out.errorString();
-        return r;
-    }
-    out.setDirectWriteFallback(false);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    TSampleFetch r = Fetch(
-        url, maxBytes,
-        [&](const QByteArray &part) {
-            hash.addData(part);
-            return out.write(part) == part.size();
-        },
-        progress, cancelled);
-    if (r.ok && !sha256.isEmpty() && hash.result() != sha256) {
-        r.ok = false;
-        r.error = QStringLiteral("digest differs");
-    }
-    if (!r.ok) {
-        out.cancelWriting();
-        return r;
-    }
-    r.ok = out.commit();
-    if (!r.ok)
-        r.error = out.errorString();
-    return r;
+    return DownloadCheckedFile(url, file, sha256, maxBytes, progress, cancelled);
 }
 
 TSampleFetch FetchSampleBytes(const QUrl &url, QByteArray &body, qint64 maxBytes)
 {
-    body.clear();
-    TSampleFetch r = Fetch(
-        url, maxBytes,
-        [&](const QByteArray &part) {
-            body += part;
-            return true;
-        },
-        {}, {});
-    if (!r.ok)
-        body.clear();
-    return r;
+    return DownloadCheckedBytes(url, body, maxBytes);
 }
 
 bool IsSampleDesignPath(const QString &path)

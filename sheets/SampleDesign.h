@@ -3,6 +3,8 @@
 // with its products, the sample list the download host answers, the checked
 // download of one archive, its unpacking into the product's template folder,
 // and putting a sample onto the main window as the new document.
+#include "CheckedDownload.h"
+
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
@@ -43,17 +45,12 @@ constexpr qint64 kMaxSampleListBytes = 256 * 1024;
 constexpr qint64 kMaxSampleArchiveBytes = 32 * 1024 * 1024;
 
 // Progress of a transfer, as the download reporter shows it.
-using TSampleProgress = std::function<void(qint64 received, qint64 total)>;
+using TSampleProgress = TDownloadProgress;
 
 // Fetches url into file, keeping the window live; the file exists only when
 // the answer was 200, complete, within maxBytes and of the given digest
 // (empty digest: any). cancelled() is asked while the transfer runs.
-struct TSampleFetch {
-    bool ok = false;
-    bool cancelled = false;
-    int status = 0;
-    QString error;
-};
+using TSampleFetch = TCheckedDownload;
 TSampleFetch FetchSampleFile(const QUrl &url, const QString &file, const QByteArray &sha256, qint64 maxBytes,
                              const TSampleProgress &progress = {}, const std::function<bool()> &cancelled = {});
 // The same into memory (the sample page).

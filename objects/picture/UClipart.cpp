@@ -1,5 +1,6 @@
 #include "UClipart.h"
 
+#include "CheckedDownload.h"
 #include "ClipArtCatalog.h"
 #include "ModalRunner.h"
 #include "Registry.h"
@@ -21,7 +22,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrlQuery>
@@ -432,42 +432,15 @@ bool TfrmClipArt::Fetch(const QUrl &url, QByteArray &body, QString *error)
 
 bool TfrmClipArt::DownloadToFile(const QUrl &url, const QString &file)
 {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(kTimeoutMs);
-    QNetworkReply *reply = FNet->get(request);
-    bool failed = false;
-    qint64 written = 0;
-    QEventLoop loop;
-    connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        const QByteArray part = reply->readAll();
-        written += part.size();
-        if (written > kMaxArchive || out.write(part) != part.size()) {
-            failed = true;
-            reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 got, qint64 total) {
-        ProgressBar2->setMaximum(total > 0 ? static_cast<int>(std::min<qint64>(total, INT_MAX)) : 0);
-        ProgressBar2->setValue(static_cast<int>(std::min<qint64>(got, INT_MAX)));
-    });
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    if (!failed && reply->bytesAvailable() > 0) {
-        const QByteArray rest = reply->readAll();
-        failed = out.write(rest) != rest.size();
-    }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    failed = failed || reply->error() != QNetworkReply::NoError || status < 200 || status >= 300;
-    reply->deleteLater();
-    if (failed) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    // Through the window's own manager: the log-in's cookies go along.
+    return DownloadCheckedFile(
+               url, file, QByteArray(), kMaxArchive,
+               [this](qint64 got, qint64 total) {
+                   ProgressBar2->setMaximum(total > 0 ? static_cast<int>(std::min<qint64>(total, INT_MAX)) : 0);
+                   ProgressBar2->setValue(static_cast<int>(std::min<qint64>(got, INT_MAX)));
+               },
+               {}, FNet)
+        .ok;
 }
 
 void TfrmClipArt::tmr1Timer()
