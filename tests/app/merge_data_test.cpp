@@ -10,6 +10,8 @@
 #include "XQDesigner.h"
 #include "app_test_helpers.h"
 #include "frm_Main.h"
+#include "label_sheet_helpers.h"
+#include "pdf_readback.h"
 #include "uCommon.h"
 #include "MainPrintRoad.h"
 #include "XQPDocument.h"
@@ -210,25 +212,6 @@ TEST_F(MergeDataTest, LabelsDesignedOneByOneAreRefused)
 
 namespace {
 
-TSheetRecord Sheet3x7()
-{
-    TSheetRecord r;
-    r.CompName = "Lumitra";
-    r.TypeName = "주소라벨";
-    r.CodeName = "LS-3107";
-    TXQSheetInfo &a4 = r.SheetInfo;
-    a4.LabelName = "LS-3107";
-    a4.SheetCode = "A4";
-    a4.SheetWidth = 210;
-    a4.SheetHeight = 297;
-    a4.LabelRows = 3;
-    a4.LabelCols = 7;
-    a4.LeftMargin = a4.RightMargin = 7.25L;
-    a4.TopMargin = a4.BottomMargin = 15.15L;
-    a4.DistRows = 2.5L;
-    return r;
-}
-
 QString MakeTable(const QString &file, const QString &columns)
 {
     {
@@ -261,7 +244,7 @@ TEST_F(MergeDataTest, SimplePlacementPutsFieldsAtTheTablesMillimetresAndStopsAtT
     ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
     Tfrm_Main w;
     TXQDesigner *d = w.CurrentDesigner();
-    d->ApplySheetRecord(Sheet3x7());
+    d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
     ASSERT_TRUE(d->Sheet().Visible());
     EXPECT_EQ(w.AddSimpleObject(), 2);
     EXPECT_TRUE(d->UsedDB);
@@ -293,7 +276,7 @@ TEST_F(MergeDataTest, TheBindingIsSavedWithTheDesignAndAMovedFileIsReported)
         ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
         Tfrm_Main w;
         TXQDesigner *d = w.CurrentDesigner();
-        d->ApplySheetRecord(Sheet3x7());
+        d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
         w.mstrCurrentDGFFile = w.mstrRealFileName = design;
         w.mData.mstrDataMode = "DM_DATA";
         w.mData.mstrCurrentMDBFile = file;
@@ -392,7 +375,7 @@ TEST_F(MergeDataTest, DataSaveAsCopiesTheFileAndBindsThePageToTheCopy)
     QDir(data.base.path()).mkdir("sub");
     Tfrm_Main w;
     TXQDesigner *d = w.CurrentDesigner();
-    d->ApplySheetRecord(Sheet3x7());
+    d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
@@ -449,36 +432,6 @@ TEST_F(MergeDataTest, DataSaveAsCopiesTheFileAndBindsThePageToTheCopy)
     EXPECT_FALSE(QFileInfo::exists(data.base.path() + "/sub/members.mdb"));
 }
 
-namespace {
-
-// The words of a PDF's first page in reading order, read with pdftotext.
-QStringList WordsOnFirstPage(const QString &pdf)
-{
-    QProcess p;
-    p.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {QStringLiteral("pdftotext failed")};
-    static const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re");
-    struct Word {
-        double x, y;
-        QString text;
-    };
-    std::vector<Word> words;
-    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
-        const auto m = it.next();
-        words.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3)});
-    }
-    std::sort(words.begin(), words.end(), [](const Word &a, const Word &b) {
-        return std::abs(a.y - b.y) > 5 ? a.y < b.y : a.x < b.x;
-    });
-    QStringList out;
-    for (const Word &w : words)
-        out << w.text;
-    return out;
-}
-
-} // namespace
-
 TEST_F(MergeDataTest, TheMembersRepeatFieldDrivesTheBoundPagesPrinting)
 {
     const QString file = MakeTable(data.base.path() + "/repeat.mdb", "\"이름\" TEXT, \"반복횟수\" INTEGER");
@@ -503,7 +456,7 @@ TEST_F(MergeDataTest, TheMembersRepeatFieldDrivesTheBoundPagesPrinting)
     ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
     Tfrm_Main w;
     TXQDesigner *d = w.CurrentDesigner();
-    d->ApplySheetRecord(Sheet3x7());
+    d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
     w.mData.mnCurrentSelectMode = 0;
     w.OpenActiveMember(0, 0, "구성원일련번호");
     ASSERT_EQ(w.AddSimpleObject(), 1); // 이름; 반복횟수 has no place
@@ -530,14 +483,8 @@ TEST_F(MergeDataTest, TheMembersRepeatFieldDrivesTheBoundPagesPrinting)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString pdf = dir.filePath("repeat.pdf");
-    {
-        TXQPPdfTarget target(pdf, 210, 297, 150);
-        doc.BackgroundPrint = true;
-        doc.SetPrintTarget(&target);
-        ASSERT_TRUE(doc.DirectPrint());
-        doc.SetPrintTarget(nullptr);
-    }
-    EXPECT_EQ(WordsOnFirstPage(pdf), QStringList({"Kim", "Kim", "Park", "Jung", "Jung", "Jung"}));
+    ASSERT_TRUE(testsupport::PrintA4Pdf(doc, pdf, 150));
+    EXPECT_EQ(testsupport::WordsOnFirstPage(pdf), QStringList({"Kim", "Kim", "Park", "Jung", "Jung", "Jung"}));
 
     // Without the repeat the same members print once each, empty count or not.
     {
@@ -555,7 +502,7 @@ TEST_F(MergeDataTest, PrintingMergesTheMembersOfTheTableAndReturnsToTheUsersMemb
     ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
     Tfrm_Main w;
     TXQDesigner *d = w.CurrentDesigner();
-    d->ApplySheetRecord(Sheet3x7());
+    d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
     // A field text on a page not yet bound, as in a design loaded first
     // and merged afterwards.
     d->SetDataSource(nullptr);

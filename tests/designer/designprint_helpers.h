@@ -7,6 +7,7 @@
 #include "XQPCanvas.h"
 #include "XQPDocument.h"
 #include "XQPPrint.h"
+#include "pdf_readback.h"
 
 #include <QImage>
 #include <QPointer>
@@ -103,13 +104,4 @@ inline QImage Rasterise(const QString &pdf, const QString &stem, int ppi)
     return QImage(stem + ".png");
 }
 
-// The document's pages printed onto A4 into a PDF, outlines included.
-inline bool PrintA4Pdf(TXQPDocument &doc, const QString &pdf)
-{
-    TXQPPdfTarget target(pdf, 210, 297, 300);
-    doc.BackgroundPrint = true;
-    doc.SetPrintTarget(&target);
-    const bool ok = doc.DirectPrint();
-    doc.SetPrintTarget(nullptr);
-    return ok;
-}
+using testsupport::PrintA4Pdf;

@@ -3,6 +3,7 @@
 // repeat count chosen in the dialog gives every number that many consecutive
 // labels, in the sheet's print order.
 #include "designer_test_helpers.h"
+#include "pdf_readback.h"
 
 #include "ModalRunner.h"
 #include "UFxLabelInfo.h"
@@ -19,39 +20,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
-
-namespace {
-
-struct Word {
-    double x, y;
-    QString text;
-};
-
-// The words of page 1 beginning with "No.", in reading order.
-QStringList NumbersOnFirstPage(const QString &pdf)
-{
-    QProcess p;
-    p.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {QStringLiteral("pdftotext failed")};
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    static const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>(No\.[^<]*)</word>)re");
-    std::vector<Word> words;
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        words.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3)});
-    }
-    // Rows of labels are 38 mm apart: a few points of difference is one row.
-    std::sort(words.begin(), words.end(), [](const Word &a, const Word &b) {
-        return std::abs(a.y - b.y) > 5 ? a.y < b.y : a.x < b.x;
-    });
-    QStringList out;
-    for (const Word &w : words)
-        out << w.text;
-    return out;
-}
-
-} // namespace
 
 TEST(DesignPrintSerialRepeat, DialogRepeatCountGivesConsecutiveLabelsOnPaper)
 {
@@ -103,13 +71,7 @@ TEST(DesignPrintSerialRepeat, DialogRepeatCountGivesConsecutiveLabelsOnPaper)
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         const QString pdf = dir.filePath("serial.pdf");
-        {
-            TXQPPdfTarget target(pdf, 210, 297, 150);
-            doc.BackgroundPrint = true;
-            doc.SetPrintTarget(&target);
-            ASSERT_TRUE(doc.DirectPrint());
-            doc.SetPrintTarget(nullptr);
-        }
-        EXPECT_EQ(NumbersOnFirstPage(pdf), c.expected);
+        ASSERT_TRUE(testsupport::PrintA4Pdf(doc, pdf, 150));
+        EXPECT_EQ(testsupport::WordsOnFirstPage(pdf, "No."), c.expected);
     }
 }

@@ -3,33 +3,17 @@
 // product, the shared clipboard stream, and a log of the calls it answers.
 #include "FieldPlacement.h"
 #include "ModalRunner.h"
-#include "XQDData.h"
 #include "XQDesigner.h"
 #include "XQEditService.h"
+#include "label_sheet_helpers.h"
 
 #include <QStringList>
 #include <memory>
 
 namespace placementtest {
 
-inline TSheetRecord Sheet(const char *code, int rows, int cols)
-{
-    TSheetRecord r;
-    r.CompName = "Lumitra";
-    r.TypeName = "주소라벨";
-    r.CodeName = code;
-    TXQSheetInfo &a4 = r.SheetInfo;
-    a4.LabelName = code;
-    a4.SheetCode = "A4";
-    a4.SheetWidth = 210;
-    a4.SheetHeight = 297;
-    a4.LabelRows = rows;
-    a4.LabelCols = cols;
-    a4.LeftMargin = a4.RightMargin = 7.25L;
-    a4.TopMargin = a4.BottomMargin = 15.15L;
-    a4.DistRows = 2.5L;
-    return r;
-}
+using labeltest::Fields;
+using labeltest::Sheet;
 
 struct FakeMain : IFieldPlacementMainLink {
     std::unique_ptr<TXQDesigner> page = std::make_unique<TXQDesigner>();
@@ -105,17 +89,5 @@ struct FakeMain : IFieldPlacementMainLink {
         p->ApplySheetRecord(Sheet("LS-3208", 2, 8));
     }
 };
-
-// The fields of the page's data objects in page order; "(other)" for the rest.
-inline QStringList Fields(const TXQDesigner &d)
-{
-    QStringList out;
-    for (const TXQGraphic *o : d.Objects())
-        if (auto *data = dynamic_cast<const TXQData *>(o))
-            out << data->DataField();
-        else
-            out << "(other)";
-    return out;
-}
 
 } // namespace placementtest
