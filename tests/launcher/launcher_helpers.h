@@ -3,6 +3,7 @@
 // update server on 127.0.0.1 laid out as the real hosts are.
 #include "UpdateRun.h"
 #include "local_http_server.h"
+#include "zip_builder.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,12 +13,8 @@
 
 namespace launchertest {
 
-struct ZipEntry {
-    QByteArray name;
-    QByteArray data;
-    bool symlink = false;
-};
-QByteArray MakeZip(const std::vector<ZipEntry> &entries);
+using testsupport::MakeZip;
+using testsupport::ZipEntry;
 
 // An Ed25519 key pair made for the test run.
 class TestKey {

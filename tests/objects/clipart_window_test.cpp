@@ -8,6 +8,7 @@
 #include "XQDClipArtN.h"
 #include "local_http_server.h"
 #include "test_support.h"
+#include "zip_builder.h"
 #include "objects_test_helpers.h"
 #include "picture_test_helpers.h"
 #include "uCommon.h"
@@ -22,29 +23,11 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
-#include <zip.h>
 
 using testsupport::LocalHttpServer;
+using testsupport::MakeZip;
 
 namespace {
-
-QByteArray ZipOf(const std::vector<std::pair<QByteArray, QByteArray>> &entries)
-{
-    QTemporaryDir tmp;
-    const QString path = tmp.filePath("a.zip");
-    int err = 0;
-    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!z)
-        return {};
-    for (const auto &e : entries) {
-        zip_source_t *src = zip_source_buffer(z, e.second.constData(), static_cast<zip_uint64_t>(e.second.size()), 0);
-        zip_file_add(z, e.first.constData(), src, ZIP_FL_ENC_RAW | ZIP_FL_OVERWRITE);
-    }
-    zip_close(z);
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 QByteArray Page(const QByteArray &body)
 {
@@ -75,7 +58,7 @@ protected:
         server.Serve("/p8/pick.php?c=2", Page("<a href='/p8/indexc.php?id=family_food'>next</a>"), 200, "text/html");
         server.Serve("/p8/indexc.php?id=office_officeup", Page("<a href='/p8/pick.php?c=3'>펜</a>"), 200, "text/html");
         server.Serve("/p8/indexc.php?id=family_", Page("<a href='/p8/pick.php?c=4'>집</a>"), 200, "text/html");
-        archive = ZipOf({{"bear1.wmf", RedBlueWmf()}});
+        archive = MakeZip({{"bear1.wmf", RedBlueWmf()}});
         server.Serve("/update/Plakato8/ClipArt/bear1.zip", archive, 200, "application/zip");
     }
 
@@ -335,7 +318,7 @@ TEST_F(ClipArtWindow, HostileArchiveAnswersWriteAndDeleteNothingOutside)
 
 TEST_F(ClipArtWindow, AnArchiveWithAnEntryOutsideItsFolderIsRefusedOnApply)
 {
-    server.Serve("/update/Plakato8/ClipArt/bear1.zip", ZipOf({{"../../evil.wmf", RedBlueWmf()}}), 200);
+    server.Serve("/update/Plakato8/ClipArt/bear1.zip", MakeZip({{"../../evil.wmf", RedBlueWmf()}}), 200);
     TfrmClipArt w;
     w.FormShow();
     w.OpenEntry(0);

@@ -13,6 +13,7 @@
 #include "local_http_server.h"
 #include "sheets_test_helpers.h"
 #include "test_support.h"
+#include "zip_builder.h"
 #include "uCommon.h"
 
 #include <QCryptographicHash>
@@ -29,29 +30,11 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <random>
-#include <zip.h>
 
 using testsupport::LocalHttpServer;
+using testsupport::MakeZip;
 
 namespace {
-
-QByteArray ZipOf(const std::vector<std::pair<QByteArray, QByteArray>> &entries)
-{
-    QTemporaryDir tmp;
-    const QString path = tmp.filePath("a.zip");
-    int err = 0;
-    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!z)
-        return {};
-    for (const auto &e : entries) {
-        zip_source_t *src = zip_source_buffer(z, e.second.constData(), static_cast<zip_uint64_t>(e.second.size()), 0);
-        zip_file_add(z, e.first.constData(), src, ZIP_FL_ENC_RAW | ZIP_FL_OVERWRITE);
-    }
-    zip_close(z);
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 QByteArray Hex(const QByteArray &bytes)
 {
@@ -85,7 +68,7 @@ protected:
         reg.WriteString("Personal", docs.path());
         base = docs.path() + "/Lumitra/Plakato8/";
         design = "DGF sample design bytes";
-        archive = ZipOf({{"ab12.dgf", design}, {"readme.txt", "x"}});
+        archive = MakeZip({{"ab12.dgf", design}, {"readme.txt", "x"}});
         server.Serve("/p8/indexs.php?id=addr_AB12",
                      "ab12.zip|주소 샘플|" + Hex(archive) + "\nbad line\n../up.zip|위로|" + Hex(archive) + "\n", 200,
                      "text/plain; charset=utf-8");
@@ -278,8 +261,8 @@ TEST_F(SampleDesign, DownloadLandsInTheTemplateFolderAndEmptiesTemp)
 
 TEST_F(SampleDesign, BadAnswersGiveOneMessageAndWriteNothing)
 {
-    const QByteArray escaping = ZipOf({{"../x.dgf", "DGF evil"}, {"ab12.dgf", design}});
-    const QByteArray noDesign = ZipOf({{"other.txt", "x"}});
+    const QByteArray escaping = MakeZip({{"../x.dgf", "DGF evil"}, {"ab12.dgf", design}});
+    const QByteArray noDesign = MakeZip({{"other.txt", "x"}});
     struct Case {
         const char *name;
         std::function<void()> serve;
