@@ -18,7 +18,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -154,15 +153,11 @@ void Tfrm_Main::DataSaveAsCmdExecute()
     const QString source = mData.mstrCurrentMDBFile;
     if (!d || !MemberTableOpen() || source.isEmpty())
         return;
-    QFileDialog dlg(this, QString(), Settings.XQDataDir, QStringLiteral("Microsoft Access Files(*.mdb)"));
-    dlg.setObjectName(QStringLiteral("sdData"));
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setOption(QFileDialog::DontConfirmOverwrite);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setDefaultSuffix(QStringLiteral("mdb"));
-    if (ModalRunner::Current().RunDialog(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    const QString chosen = ChooseSaveFile(this, QString(), Settings.XQDataDir, QStringLiteral("Microsoft Access Files(*.mdb)"),
+                                          QStringLiteral("mdb"), QString(), QStringLiteral("sdData"));
+    if (chosen.isEmpty())
         return;
-    const QString target = QFileInfo(dlg.selectedFiles().first()).absoluteFilePath();
+    const QString target = QFileInfo(chosen).absoluteFilePath();
     // The same file under another spelling (relative, through a link) is
     // still the bound file: copying it onto itself would destroy it.
     if (SameFile(source, target)) {

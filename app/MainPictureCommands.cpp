@@ -2,6 +2,7 @@
 // picture file dropped on a page is placed on it as a picture object, the
 // clip-art tool asks for a connection, and the image commands open the image
 // editor or apply a flip or quarter turn to the selected pictures.
+#include "FileChooser.h"
 #include "ImageEditCommands.h"
 #include "MainCommands.h"
 #include "ModalRunner.h"
@@ -15,7 +16,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QMenu>
 #include <QSaveFile>
 #include <QFileInfo>
@@ -151,20 +151,10 @@ void Tfrm_Main::ImageSaveFileCmdExecute()
             m_pictureSaveExt = QString::fromLatin1(k.ext);
             m_pictureSaveFilter = QString::fromLatin1(k.filter);
         }
-    QFileDialog dlg(this);
-    dlg.setObjectName(QStringLiteral("SaveDialog"));
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setOption(QFileDialog::DontConfirmOverwrite);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setFileMode(QFileDialog::AnyFile);
     QStringList filters = QtNameFilters(m_pictureSaveFilter);
     filters.removeAll(QString());
-    dlg.setNameFilters(filters);
-    dlg.setDefaultSuffix(m_pictureSaveExt.toLower());
-    dlg.selectFile(QString());
-    if (ModalRunner::Current().RunDialog(dlg) != QDialog::Accepted)
-        return;
-    const QString file = dlg.selectedFiles().value(0);
+    const QString file = ChooseSaveFile(this, QString(), QString(), filters.join(QStringLiteral(";;")),
+                                        m_pictureSaveExt.toLower(), QString(), QStringLiteral("SaveDialog"));
     if (file.isEmpty() || QFileInfo(file).isDir())
         return;
     if (QFileInfo::exists(file)

@@ -3,10 +3,10 @@
 // ask on the way. The statements themselves come from DataDB.
 #include "DataDB.h"
 #include "DataModule.h"
+#include "FileChooser.h"
 #include "ModalRunner.h"
 #include "uCommon.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -276,16 +276,9 @@ bool TfrmDM::GetDBMode()
 
 QString TfrmDM::AskSaveTarget(const QString &proposed)
 {
-    QFileDialog dlg(MainOwner(), QStringLiteral("다른 이름으로 자료 저장"),
-                    MainWindow ? MainWindow->XQDataDir() : QString(), QStringLiteral("Microsoft Access Data Files(*.mdb)"));
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setDefaultSuffix(QStringLiteral("mdb"));
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setOption(QFileDialog::DontConfirmOverwrite);
-    dlg.selectFile(proposed);
-    if (ModalRunner::Current().RunDialog(dlg) != QDialog::Accepted)
-        return {};
-    return dlg.selectedFiles().value(0);
+    return ChooseSaveFile(MainOwner(), QStringLiteral("다른 이름으로 자료 저장"),
+                          MainWindow ? MainWindow->XQDataDir() : QString(),
+                          QStringLiteral("Microsoft Access Data Files(*.mdb)"), QStringLiteral("mdb"), proposed);
 }
 
 void TfrmDM::OpenDataDB(const QString &fn, const TDataHandOver &handOver)

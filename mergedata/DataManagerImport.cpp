@@ -6,13 +6,13 @@
 #include "ConvertDialog.h"
 #include "DataDB.h"
 #include "DataManagerWidgets.h"
+#include "FileChooser.h"
 #include "ForeignPreviewModel.h"
 #include "MemberData.h"
 #include "ModalRunner.h"
 #include "uCommon.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -220,15 +220,8 @@ void TfrmDataManager::btnEtcDBOpen1_6Click()
         const QString stem = ExtractFileNameNoExt(src.fileName()).isEmpty() ? src.fileName()
                                                                             : ExtractFileNameNoExt(src.fileName());
         const QString table = lstTable1_6->currentItem() ? lstTable1_6->currentItem()->text() : QString();
-        QFileDialog dlg(this, QString(), folder, QStringLiteral("Microsoft Access Files(*.mdb)"));
-        dlg.setOption(QFileDialog::DontUseNativeDialog);
-        dlg.setOption(QFileDialog::DontConfirmOverwrite);
-        dlg.setAcceptMode(QFileDialog::AcceptSave);
-        dlg.setDefaultSuffix(QStringLiteral("mdb"));
-        dlg.selectFile(stem + QLatin1Char('_') + table + QStringLiteral(".mdb"));
-        QString target;
-        if (ModalRunner::Current().RunDialog(dlg) == QDialog::Accepted)
-            target = dlg.selectedFiles().value(0);
+        QString target = ChooseSaveFile(this, QString(), folder, QStringLiteral("Microsoft Access Files(*.mdb)"),
+                                        QStringLiteral("mdb"), stem + QLatin1Char('_') + table + QStringLiteral(".mdb"));
         if (target.trimmed().isEmpty() || QFileInfo(target).isDir())
             target = folder + stem + QStringLiteral(".mdb");
         SetImportTarget(target);

@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -547,16 +546,8 @@ QString TDataReportPage::AskTemplateFile(bool save)
 {
     const QString filter = QStringLiteral("Report Template File(*.dgp)");
     const QString suffix = QStringLiteral("dgp");
-    if (!save)
-        return ChooseExistingFile(this, QString(), Folder, filter, QString(), suffix);
-    QFileDialog dlg(this, QString(), Folder, filter);
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setDefaultSuffix(suffix);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setOption(QFileDialog::DontConfirmOverwrite);
-    if (ModalRunner::Current().RunDialog(dlg) != QDialog::Accepted)
-        return {};
-    return dlg.selectedFiles().value(0);
+    return save ? ChooseSaveFile(this, QString(), Folder, filter, suffix)
+                : ChooseExistingFile(this, QString(), Folder, filter, QString(), suffix);
 }
 
 bool TDataReportPage::SaveReportTemplate(const QString &fileName)

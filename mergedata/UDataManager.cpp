@@ -1006,14 +1006,7 @@ QString TfrmDataManager::AskOpenFile(const QString &title, const QString &filter
 
 QString TfrmDataManager::AskSaveFile(const QString &filter, const QString &suffix)
 {
-    QFileDialog dlg(this, QString(), m_main.XQDataDir(), filter);
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-    dlg.setOption(QFileDialog::DontConfirmOverwrite);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setDefaultSuffix(suffix);
-    if (ModalRunner::Current().RunDialog(dlg) != QDialog::Accepted)
-        return {};
-    return dlg.selectedFiles().value(0);
+    return ChooseSaveFile(this, QString(), m_main.XQDataDir(), filter, suffix);
 }
 
 void TfrmDataManager::RunWithProgress(const QString &title, const QString &group, int count,
