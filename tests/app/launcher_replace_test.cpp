@@ -9,6 +9,7 @@
 #include "frm_Main.h"
 #include "launcher_helpers.h"
 #include "local_http_server.h"
+#include "settings_store_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ using namespace launchertest;
 
 namespace {
 
-const QString kKey = "\\Software\\Lumitra\\Plakato8";
+using storetest::kKey;
 
 class LauncherReplaceTest : public ::testing::Test {
 protected:

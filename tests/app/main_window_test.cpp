@@ -4,6 +4,7 @@
 #include "XQDesigner.h"
 #include "app_test_helpers.h"
 #include "frm_Main.h"
+#include "settings_store_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -28,22 +29,9 @@
 
 namespace {
 
-const QString kKey = "\\Software\\Lumitra\\Plakato8";
-
-void Store(const QString &name, const QString &text)
-{
-    TRegistry reg;
-    reg.OpenKey(kKey, true);
-    reg.WriteString(name, text);
-}
-
-QString Raw(const QString &name)
-{
-    TRegistry reg;
-    if (!reg.OpenKey(kKey, false) || !reg.ValueExists(name))
-        return "<missing>";
-    return reg.ReadString(name);
-}
+using storetest::Raw;
+using storetest::Store;
+using storetest::kKey;
 
 void Settle()
 {

@@ -8,6 +8,7 @@
 #include "app_test_helpers.h"
 #include "frmEnvironment.h"
 #include "frm_Main.h"
+#include "settings_store_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -27,31 +28,10 @@
 
 namespace {
 
-const QString kKey = "\\Software\\Lumitra\\Plakato8";
-
-QString Raw(const QString &name)
-{
-    TRegistry reg;
-    if (!reg.OpenKey(kKey, false) || !reg.ValueExists(name))
-        return "<missing>";
-    return reg.ReadString(name);
-}
-
-void Store(const QString &name, const QString &text)
-{
-    TRegistry reg;
-    reg.OpenKey(kKey, true);
-    reg.WriteString(name, text);
-}
-
-// A stored switch: 1 on, 0 off, -1 missing.
-int Flag(const QString &name)
-{
-    TRegistry reg;
-    if (!reg.OpenKey(kKey, false) || !reg.ValueExists(name))
-        return -1;
-    return reg.ReadBool(name) ? 1 : 0;
-}
+using storetest::Flag;
+using storetest::Raw;
+using storetest::Store;
+using storetest::kKey;
 
 QByteArray SettingsBytes(const QString &)
 {

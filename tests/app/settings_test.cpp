@@ -1,6 +1,7 @@
 #include "MainSettings.h"
 #include "Registry.h"
 #include "app_test_helpers.h"
+#include "settings_store_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,9 @@
 
 namespace {
 
-const QString kKey = "\\Software\\Lumitra\\Plakato8";
+using storetest::Raw;
+using storetest::Store;
+using storetest::kKey;
 
 TSettingsEnvironment Env()
 {
@@ -20,22 +23,6 @@ TSettingsEnvironment Env()
     env.buildText = "8.0.0.1";
     env.mnPGUpdate = 1;
     return env;
-}
-
-// The raw text stored under the key, as the settings file holds it.
-QString Raw(const QString &name)
-{
-    TRegistry reg;
-    if (!reg.OpenKey(kKey, false) || !reg.ValueExists(name))
-        return "<missing>";
-    return reg.ReadString(name);
-}
-
-void Store(const QString &name, const QString &text)
-{
-    TRegistry reg;
-    reg.OpenKey(kKey, true);
-    reg.WriteString(name, text);
 }
 
 TMainSettings ReadAll(const TSettingsEnvironment &env = Env())

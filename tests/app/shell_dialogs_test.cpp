@@ -9,6 +9,7 @@
 #include "frmNotice.h"
 #include "frm_Main.h"
 #include "local_http_server.h"
+#include "settings_store_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -30,23 +31,9 @@
 
 namespace {
 
-const QString kKey = "\\Software\\Lumitra\\Plakato8";
-
-void Store(const QString &name, const QString &text)
-{
-    TRegistry reg;
-    reg.OpenKey(kKey, true);
-    reg.WriteString(name, text);
-}
-
-// A stored switch: 1 on, 0 off, -1 missing.
-int Flag(const QString &name)
-{
-    TRegistry reg;
-    if (!reg.OpenKey(kKey, false) || !reg.ValueExists(name))
-        return -1;
-    return reg.ReadBool(name) ? 1 : 0;
-}
+using storetest::Flag;
+using storetest::Store;
+using storetest::kKey;
 
 void Settle(int rounds = 5)
 {
