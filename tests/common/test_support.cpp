@@ -1,8 +1,10 @@
 #include "test_support.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace testsupport {
 
@@ -26,6 +28,18 @@ void FuzzSeed(const char *target, const QByteArray &bytes)
     QFile f(dir + QLatin1Char('/') + QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
     if (f.open(QIODevice::WriteOnly))
         f.write(bytes);
+}
+
+QString BuiltDataFolder(const QString &probe)
+{
+    QDir dir(QCoreApplication::applicationDirPath());
+    for (int up = 0; up < 4; ++up) {
+        const QString candidate = dir.filePath(QStringLiteral("app/Lumitra/Plakato8"));
+        if (QFileInfo(candidate + QLatin1Char('/') + probe).isFile())
+            return candidate + QLatin1Char('/');
+        dir.cdUp();
+    }
+    return {};
 }
 
 } // namespace testsupport

@@ -14,4 +14,9 @@ QByteArray FromHex(const char *text);
 // when PLAKATO_FUZZ_SEEDS names a folder; does nothing otherwise.
 void FuzzSeed(const char *target, const QByteArray &bytes);
 
+// The folder where the build placed the shipped data files beside the
+// program, with a closing '/': the nearest one up from the test program that
+// holds probe; empty when none does.
+QString BuiltDataFolder(const QString &probe);
+
 } // namespace testsupport

@@ -15,6 +15,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include "sqlite_peek.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -24,14 +25,7 @@ namespace dmtest {
 // The catalogue and template as the build placed them beside the program.
 inline QString BuiltDataFolder()
 {
-    QDir dir(QCoreApplication::applicationDirPath());
-    for (int up = 0; up < 4; ++up) {
-        const QString candidate = dir.filePath(QStringLiteral("app/Lumitra/Plakato8"));
-        if (QFileInfo(candidate + QStringLiteral("/Lumitra.mdb")).isFile())
-            return candidate + QLatin1Char('/');
-        dir.cdUp();
-    }
-    return {};
+    return testsupport::BuiltDataFolder(QStringLiteral("Lumitra.mdb"));
 }
 
 struct FakeMainWindow : IMainWindowLink {

@@ -6,6 +6,7 @@
 #include "AddressConvert.h"
 #include "DataModule.h"
 #include "ModalRunner.h"
+#include "test_support.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -33,18 +34,6 @@ inline void PrintTo(const QStringList &l, std::ostream *os)
 
 namespace cvtest {
 
-inline QString BuiltTemplate()
-{
-    QDir dir(QCoreApplication::applicationDirPath());
-    for (int up = 0; up < 4; ++up) {
-        const QString candidate = dir.filePath(QStringLiteral("app/Lumitra/Plakato8/empty.mdb"));
-        if (QFileInfo(candidate).isFile())
-            return candidate;
-        dir.cdUp();
-    }
-    return {};
-}
-
 struct MainWindowDouble : IMainWindowLink {
     TMainDataBinding binding;
     QString base, data;
@@ -67,9 +56,9 @@ public:
 
     Sandbox()
     {
-        const QString tpl = BuiltTemplate();
-        EXPECT_FALSE(tpl.isEmpty()) << "the build did not place empty.mdb beside the program";
-        EXPECT_TRUE(QFile::copy(tpl, Base() + QStringLiteral("empty.mdb")));
+        const QString built = testsupport::BuiltDataFolder(QStringLiteral("empty.mdb"));
+        EXPECT_FALSE(built.isEmpty()) << "the build did not place empty.mdb beside the program";
+        EXPECT_TRUE(QFile::copy(built + QStringLiteral("empty.mdb"), Base() + QStringLiteral("empty.mdb")));
         main.base = Base();
         main.data = Work(QString());
         dm.MainWindow = &main;

@@ -6,6 +6,7 @@
 #include "DataModule.h"
 #include "ModalRunner.h"
 #include "sqlite_peek.h"
+#include "test_support.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,18 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace dmgr {
-
-inline QString ShippedFolder()
-{
-    QDir dir(QCoreApplication::applicationDirPath());
-    for (int up = 0; up < 4; ++up) {
-        const QString candidate = dir.filePath(QStringLiteral("app/Lumitra/Plakato8"));
-        if (QFileInfo(candidate + QStringLiteral("/empty.mdb")).isFile())
-            return candidate + QLatin1Char('/');
-        dir.cdUp();
-    }
-    return {};
-}
 
 struct MainDouble : IMainWindowLink {
     TMainDataBinding binding;
@@ -71,7 +60,7 @@ public:
 
     Sandbox()
     {
-        const QString shipped = ShippedFolder();
+        const QString shipped = testsupport::BuiltDataFolder(QStringLiteral("empty.mdb"));
         EXPECT_FALSE(shipped.isEmpty()) << "the build did not place empty.mdb beside the program";
         QFile::copy(shipped + QStringLiteral("empty.mdb"), Base() + QStringLiteral("empty.mdb"));
         QFile::copy(shipped + QStringLiteral("Lumitra.mdb"), Base() + QStringLiteral("Lumitra.mdb"));
