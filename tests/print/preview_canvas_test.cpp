@@ -22,19 +22,6 @@ T *Last(TXQPPreview &p)
     return obj;
 }
 
-TXQPClipInfo ClipOf(TXQPClipType t, long double x1, long double y1, long double x2, long double y2)
-{
-    TXQPClipInfo c;
-    c.ClipType = t;
-    c.X1 = x1;
-    c.Y1 = y1;
-    c.X2 = x2;
-    c.Y2 = y2;
-    c.X3 = 1.5L;
-    c.Y3 = 2.5L;
-    return c;
-}
-
 bool SameClip(const TXQPClipInfo &a, const TXQPClipInfo &b)
 {
     return a.ClipType == b.ClipType && a.X1 == b.X1 && a.Y1 == b.Y1 && a.X2 == b.X2 && a.Y2 == b.Y2 && a.X3 == b.X3 &&
@@ -88,8 +75,8 @@ TEST_F(CanvasTest, ZipBarCodeIsAlwaysMillimetres)
 
 TEST_F(CanvasTest, ShortOverloadsRecordNoClipAndLongOnesKeepBothExactly)
 {
-    const TXQPClipInfo outer = ClipOf(ctEllipse, 1, 2, 30, 40);
-    const TXQPClipInfo inner = ClipOf(ctRectangle, 5, 6, 7, 8);
+    const TXQPClipInfo outer = ClipArea(ctEllipse, 1, 2, 30, 40, 1.5L, 2.5L);
+    const TXQPClipInfo inner = ClipArea(ctRectangle, 5, 6, 7, 8, 1.5L, 2.5L);
     c.Rectangle(1, 1, 5, 5, XQPMillimeters);
     EXPECT_EQ(c.LastObject()->OuterClip.ClipType, ctNone);
     EXPECT_EQ(c.LastObject()->InnerClip.ClipType, ctNone);

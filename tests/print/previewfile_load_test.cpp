@@ -37,19 +37,6 @@ void WriteAll(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-TXQPClipInfo Area(TXQPClipType t, long double x1, long double y1, long double x2, long double y2)
-{
-    TXQPClipInfo c;
-    c.ClipType = t;
-    c.X1 = x1;
-    c.Y1 = y1;
-    c.X2 = x2;
-    c.Y2 = y2;
-    c.X3 = 2;
-    c.Y3 = 2;
-    return c;
-}
-
 // Two pages holding every kind of drawing object.
 void BuildEveryKind(TXQPPreview &p)
 {
@@ -72,12 +59,13 @@ void BuildEveryKind(TXQPPreview &p)
     c.Font().SetStyle(fsBold | fsItalic);
     c.TextOut(10, 30, QStringLiteral("text {PAGE}"), XQPMillimeters);
     c.TextBox(10, 40, 60, 70, QStringLiteral("centred | box text that wraps over rows"), taCenter, tlCenter, true, true,
-              false, 2, 1.5L, XQPMillimeters, Area(ctRectangle, 5, 35, 65, 75), none, xqpfsNone);
+              false, 2, 1.5L, XQPMillimeters, ClipArea(ctRectangle, 5, 35, 65, 75, 2, 2), none, xqpfsNone);
     c.WordArt(70, 30, 140, 60, QStringLiteral("WordArt"), wtArc, 20, 10, adCCW, true, clGray, 45, 1, false, clSilver, 3,
               XQPMillimeters, none, none);
     c.Line(10, 80, 60, 95, XQPMillimeters);
     c.Arrow(70, 80, 120, 95, XQPMillimeters, asSolidArrow, 4, asDiamond, 3, ldLBRT, none, none);
-    c.Ellipse(130, 80, 160, 100, XQPMillimeters, Area(ctEllipse, 125, 75, 165, 105), Area(ctRectangle, 140, 85, 150, 95));
+    c.Ellipse(130, 80, 160, 100, XQPMillimeters, ClipArea(ctEllipse, 125, 75, 165, 105, 2, 2),
+              ClipArea(ctRectangle, 140, 85, 150, 95, 2, 2));
     c.Rectangle(170, 80, 200, 100, XQPMillimeters);
     c.RoundRect(210, 80, 250, 100, 6, 4, XQPMillimeters, 1);
     c.GradRect(10, 110, 60, 130, XQPMillimeters, clRed, clBlue, gdTopToBottom, 32, true, none, none);

@@ -10,6 +10,14 @@
 
 namespace printtest {
 
+// A clipping area of a kind; rx and ry are the corners' radii where it is a
+// rounded rectangle.
+inline TXQPClipInfo ClipArea(TXQPClipType type, long double x1, long double y1, long double x2, long double y2,
+                             long double rx = 0, long double ry = 0)
+{
+    return {type, x1, y1, x2, y2, rx, ry};
+}
+
 // Device pixels of a length in millimetres at ppi, rounded half to even.
 int Px(long double mm, int ppi);
 

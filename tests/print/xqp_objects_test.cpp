@@ -30,19 +30,6 @@ std::unique_ptr<TXQPRectangleShape> Flood(int wUnits, int hUnits)
     return r;
 }
 
-TXQPClipInfo Clip(TXQPClipType type, long double x1, long double y1, long double x2, long double y2, long double r = 0)
-{
-    TXQPClipInfo c;
-    c.ClipType = type;
-    c.X1 = x1;
-    c.Y1 = y1;
-    c.X2 = x2;
-    c.Y2 = y2;
-    c.X3 = r;
-    c.Y3 = r;
-    return c;
-}
-
 } // namespace
 
 TEST(XQPObjects, ClipCombinations)
@@ -58,15 +45,15 @@ TEST(XQPObjects, ClipCombinations)
         bool useOuter;
         std::vector<Probe> probes;
     } cases[] = {
-        {"none (inner ignored)", Clip(ctNone, 0, 0, 0, 0), Clip(ctEllipse, 20, 20, 30, 30), true,
+        {"none (inner ignored)", ClipArea(ctNone, 0, 0, 0, 0), ClipArea(ctEllipse, 20, 20, 30, 30), true,
          {{1, 1, true}, {25, 25, true}, {49, 49, true}}},
-        {"outer only, square", Clip(ctRectangle, 10, 10, 40, 40), Clip(ctNone, 0, 0, 0, 0), true,
+        {"outer only, square", ClipArea(ctRectangle, 10, 10, 40, 40), ClipArea(ctNone, 0, 0, 0, 0), true,
          {{10.1L, 10.1L, true}, {9.8L, 20, false}, {39.8L, 39.8L, true}, {40.2L, 20, false}, {25, 25, true}}},
-        {"outer rounded with elliptic hole", Clip(ctRectangle, 10, 10, 40, 40, 5), Clip(ctEllipse, 20, 20, 30, 30), true,
+        {"outer rounded with elliptic hole", ClipArea(ctRectangle, 10, 10, 40, 40, 5, 5), ClipArea(ctEllipse, 20, 20, 30, 30), true,
          {{10.3L, 10.3L, false}, {15, 10.3L, true}, {12, 12, true}, {25, 25, false}, {20.5L, 20.5L, true}, {45, 25, false}}},
-        {"outer off with a hole", Clip(ctRectangle, 10, 10, 40, 40), Clip(ctRectangle, 20, 20, 30, 30, 2), false,
+        {"outer off with a hole", ClipArea(ctRectangle, 10, 10, 40, 40), ClipArea(ctRectangle, 20, 20, 30, 30, 2, 2), false,
          {{1, 1, true}, {25, 25, false}, {20.2L, 25, false}, {20.2L, 20.2L, true}, {45, 45, true}}},
-        {"ellipse", Clip(ctEllipse, 10, 10, 40, 40), Clip(ctNone, 0, 0, 0, 0), true,
+        {"ellipse", ClipArea(ctEllipse, 10, 10, 40, 40), ClipArea(ctNone, 0, 0, 0, 0), true,
          {{25, 25, true}, {11, 11, false}, {10.2L, 25, true}, {9.8L, 25, false}, {25, 39.8L, true}}},
     };
     for (int ppi : kResolutions) {
@@ -87,8 +74,8 @@ TEST(XQPObjects, InnerSwitchOffKeepsTheHole)
 {
     QImage img = PageMm(50, 50, 96);
     auto flood = Flood(5000, 5000);
-    flood->OuterClip = Clip(ctRectangle, 10, 10, 40, 40);
-    flood->InnerClip = Clip(ctEllipse, 20, 20, 30, 30);
+    flood->OuterClip = ClipArea(ctRectangle, 10, 10, 40, 40);
+    flood->InnerClip = ClipArea(ctEllipse, 20, 20, 30, 30);
     Render(img, *flood, {}, false, true);
     EXPECT_TRUE(Is(img, Px(25, 96), Px(25, 96), clBlack));
 }
@@ -98,8 +85,8 @@ TEST(XQPObjects, NoClipCoversTheWholeDeviceBeyondTenThousandPixels)
     // A 1200 ppi A4 page is wider than 10000 pixels.
     QImage img = Page(10200, 8, 1200);
     auto flood = Flood(10200 * 2540 / 1200, 2000);
-    flood->OuterClip = Clip(ctRectangle, 0, 0, 1, 1);
-    flood->InnerClip = Clip(ctRectangle, 0, 0, 0.05L, 0.05L);
+    flood->OuterClip = ClipArea(ctRectangle, 0, 0, 1, 1);
+    flood->InnerClip = ClipArea(ctRectangle, 0, 0, 0.05L, 0.05L);
     Render(img, *flood, {}, true, false);
     EXPECT_TRUE(Is(img, 10150, 4, clBlack));
     EXPECT_TRUE(Is(img, 0, 4, clBlack));

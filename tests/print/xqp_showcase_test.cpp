@@ -49,19 +49,6 @@ void Caption(std::vector<std::unique_ptr<TXQPBaseObject>> &page, long double x, 
     Add(page, std::move(t));
 }
 
-TXQPClipInfo Area(TXQPClipType type, long double x1, long double y1, long double x2, long double y2, long double r = 0)
-{
-    TXQPClipInfo c;
-    c.ClipType = type;
-    c.X1 = x1;
-    c.Y1 = y1;
-    c.X2 = x2;
-    c.Y2 = y2;
-    c.X3 = r;
-    c.Y3 = r;
-    return c;
-}
-
 std::vector<std::unique_ptr<TXQPBaseObject>> BuildPage()
 {
     std::vector<std::unique_ptr<TXQPBaseObject>> page;
@@ -221,13 +208,13 @@ std::vector<std::unique_ptr<TXQPBaseObject>> BuildPage()
     label->FEndColor = clRed;
     label->FDirection = gdTopToBottom;
     label->FPrecision = 32;
-    label->OuterClip = Area(ctRectangle, 165, 140, 215, 175, 6);
-    label->InnerClip = Area(ctEllipse, 182, 150, 198, 166);
+    label->OuterClip = ClipArea(ctRectangle, 165, 140, 215, 175, 6, 6);
+    label->InnerClip = ClipArea(ctEllipse, 182, 150, 198, 166);
     auto *disc = Box<TXQPRectangleShape>(page, 225, 135, 50, 45);
     disc->FBrush = {clTeal, bsDiagCross};
     disc->FPen = thin;
-    disc->OuterClip = Area(ctEllipse, 230, 137, 270, 177);
-    disc->InnerClip = Area(ctEllipse, 245, 152, 255, 162);
+    disc->OuterClip = ClipArea(ctEllipse, 230, 137, 270, 177);
+    disc->InnerClip = ClipArea(ctEllipse, 245, 152, 255, 162);
     Caption(page, 160, 185, "잘라내기: 둥근 라벨과 구멍, 원반");
 
     auto text = std::make_unique<TXQPTextBoxObject>();
