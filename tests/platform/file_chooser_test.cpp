@@ -10,7 +10,10 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-TEST(FileChooser, AnswersTheChosenFileOnlyWhenTheDialogAcceptsOne)
+// Both choosers against a scripted answer: what comes back for each way the
+// dialog can end, and the dialog the callers rely on (theirs, Qt's own, in the
+// right mode, with the overwrite question left to the saving caller).
+TEST(FileChooser, AnswersWhatTheDialogChoseAndNothingWhenItWasDeclined)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -21,16 +24,22 @@ TEST(FileChooser, AnswersTheChosenFileOnlyWhenTheDialogAcceptsOne)
 
     struct Case {
         const char *name;
+        bool save;
         int result;       // how the dialog ends
+        QString proposed; // the name a saving caller offers
         QString select;   // what the user picks or types, empty for nothing
         QString suffix;   // the caller's default suffix
         QString expected; // file name below the folder, empty for none
     };
     const Case cases[] = {
-        {"declined with a file picked", QDialog::Rejected, "목록.dgp", "", ""},
-        {"accepted with a file picked", QDialog::Accepted, "목록.dgp", "", "목록.dgp"},
-        {"accepted with nothing picked", QDialog::Accepted, "", "", ""},
-        {"a typed name gets the suffix", QDialog::Accepted, "목록", "dgp", "목록.dgp"},
+        {"open: declined with a file picked", false, QDialog::Rejected, "", "목록.dgp", "", ""},
+        {"open: accepted with a file picked", false, QDialog::Accepted, "", "목록.dgp", "", "목록.dgp"},
+        {"open: accepted with nothing picked", false, QDialog::Accepted, "", "", "", ""},
+        {"open: a typed name gets the suffix", false, QDialog::Accepted, "", "목록", "dgp", "목록.dgp"},
+        {"save: declined", true, QDialog::Rejected, "새목록.dgp", "", "dgp", ""},
+        {"save: the offer kept", true, QDialog::Accepted, "새목록.dgp", "", "dgp", "새목록.dgp"},
+        {"save: a typed name gets the suffix", true, QDialog::Accepted, "", "표", "dgp", "표.dgp"},
+        {"save: an existing file is answered unasked", true, QDialog::Accepted, "", "목록.dgp", "dgp", "목록.dgp"},
     };
     QWidget owner;
     for (const Case &c : cases) {
@@ -39,7 +48,7 @@ TEST(FileChooser, AnswersTheChosenFileOnlyWhenTheDialogAcceptsOne)
         ScopedModalRunner scope(runner);
         QString caption, directory, objectName;
         QStringList filters;
-        bool ownedByCaller = false, openMode = false, existingOnly = false, qtOwn = false;
+        bool ownedByCaller = false, rightMode = false, qtOwn = false, overwriteLeftToCaller = false;
         runner.onDialog = [&](QDialog &d) {
             auto &fd = dynamic_cast<QFileDialog &>(d);
             caption = fd.windowTitle();
@@ -47,77 +56,30 @@ TEST(FileChooser, AnswersTheChosenFileOnlyWhenTheDialogAcceptsOne)
             objectName = fd.objectName();
             filters = fd.nameFilters();
             ownedByCaller = fd.parentWidget() == &owner;
-            openMode = fd.acceptMode() == QFileDialog::AcceptOpen;
-            existingOnly = fd.fileMode() == QFileDialog::ExistingFile;
+            rightMode = c.save ? fd.acceptMode() == QFileDialog::AcceptSave
+                               : fd.acceptMode() == QFileDialog::AcceptOpen
+                                     && fd.fileMode() == QFileDialog::ExistingFile;
             qtOwn = fd.testOption(QFileDialog::DontUseNativeDialog);
+            overwriteLeftToCaller = fd.testOption(QFileDialog::DontConfirmOverwrite);
             if (!c.select.isEmpty())
                 fd.selectFile(c.select);
             return c.result;
         };
-        const QString chosen = ChooseExistingFile(&owner, "그림파일 선택", folder, "Report Template File(*.dgp)",
-                                                  "odTemplate", c.suffix);
-        EXPECT_EQ(runner.dialogCount, 1);
-        EXPECT_EQ(chosen, c.expected.isEmpty() ? QString() : folder + "/" + c.expected);
-        EXPECT_EQ(caption, QString("그림파일 선택"));
-        EXPECT_EQ(directory, folder);
-        EXPECT_EQ(objectName, QString("odTemplate"));
-        EXPECT_EQ(filters, QStringList{"Report Template File(*.dgp)"});
-        EXPECT_TRUE(ownedByCaller);
-        EXPECT_TRUE(openMode);
-        EXPECT_TRUE(existingOnly);
-        EXPECT_TRUE(qtOwn);
-    }
-}
-
-TEST(FileChooser, SaveAnswersTheNameAsTypedAndLeavesExistingFilesToTheCaller)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString folder = QDir(dir.path()).canonicalPath();
-    QFile existing(folder + "/자료.mdb");
-    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-    existing.close();
-
-    struct Case {
-        const char *name;
-        int result;       // how the dialog ends
-        QString proposed; // the name the caller offers
-        QString select;   // what the user types, empty to keep the offer
-        QString expected; // file name below the folder, empty for none
-    };
-    const Case cases[] = {
-        {"declined", QDialog::Rejected, "새자료.mdb", "", ""},
-        {"the offer kept", QDialog::Accepted, "새자료.mdb", "", "새자료.mdb"},
-        {"a typed name gets the suffix", QDialog::Accepted, "", "목록", "목록.mdb"},
-        {"an existing file is answered as it is", QDialog::Accepted, "", "자료.mdb", "자료.mdb"},
-    };
-    QWidget owner;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        ScriptedModalRunner runner;
-        ScopedModalRunner scope(runner);
-        QString caption, objectName;
-        bool saveMode = false, ownQuestion = false, qtOwn = false;
-        runner.onDialog = [&](QDialog &d) {
-            auto &fd = dynamic_cast<QFileDialog &>(d);
-            caption = fd.windowTitle();
-            objectName = fd.objectName();
-            saveMode = fd.acceptMode() == QFileDialog::AcceptSave;
-            ownQuestion = fd.testOption(QFileDialog::DontConfirmOverwrite);
-            qtOwn = fd.testOption(QFileDialog::DontUseNativeDialog);
-            if (!c.select.isEmpty())
-                fd.selectFile(c.select);
-            return c.result;
-        };
-        const QString chosen = ChooseSaveFile(&owner, "다른 이름으로 자료 저장", folder,
-                                              "Microsoft Access Files(*.mdb)", "mdb", c.proposed, "sdData");
+        const QString chosen =
+            c.save ? ChooseSaveFile(&owner, "템플릿 저장", folder, "Report Template File(*.dgp)", c.suffix, c.proposed,
+                                    "sdTemplate")
+                   : ChooseExistingFile(&owner, "템플릿 저장", folder, "Report Template File(*.dgp)", "sdTemplate",
+                                        c.suffix);
         EXPECT_EQ(runner.dialogCount, 1);
         EXPECT_TRUE(runner.messages.isEmpty());
         EXPECT_EQ(chosen, c.expected.isEmpty() ? QString() : folder + "/" + c.expected);
-        EXPECT_EQ(caption, QString("다른 이름으로 자료 저장"));
-        EXPECT_EQ(objectName, QString("sdData"));
-        EXPECT_TRUE(saveMode);
-        EXPECT_TRUE(ownQuestion);
+        EXPECT_EQ(caption, QString("템플릿 저장"));
+        EXPECT_EQ(directory, folder);
+        EXPECT_EQ(objectName, QString("sdTemplate"));
+        EXPECT_EQ(filters, QStringList{"Report Template File(*.dgp)"});
+        EXPECT_TRUE(ownedByCaller);
+        EXPECT_TRUE(rightMode);
         EXPECT_TRUE(qtOwn);
+        EXPECT_EQ(overwriteLeftToCaller, c.save);
     }
 }
