@@ -11,6 +11,7 @@
 #include "XQEditService.h"
 #include "XQLanguageResource.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -52,6 +53,10 @@ TXQDesigner::~TXQDesigner()
     fSelectedObjects.clear();
     FContent.SetObserver(nullptr);
     FContent.Clear();
+    // The page's own folder goes with it, so a run that opens many documents
+    // does not gather the layer files of every page it ever had.
+    if (!FOwnTempDir.isEmpty())
+        QDir(FOwnTempDir).removeRecursively();
 }
 
 // ---------------------------------------------------------------- events

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -379,8 +380,14 @@ public:
     bool FisOldDgnFile = false;
     bool FisOld6DgnFile = false;
     int OrgRecordVer = 0;
-    // "NN_000.$$$" for the master layer, "NN_%03d.$$$" for a label.
+    // "NN_000.$$$" for the master layer, "NN_%03d.$$$" for a label. A
+    // layer read from a container is kept in memory until something asks
+    // for its file: this is that request, and the file exists afterwards
+    // (unless it could not be written).
     QString LayerFileName(int Label) const;
+    // Gives the page a folder of its own for its layer files (ending in a
+    // separator), removed with everything in it when the page goes.
+    void SetOwnTempDir(const QString &Dir);
     // Stores the page's objects into the layer files and sets the flags;
     // False (with LastFileError) when a layer file could not be written.
     bool CurrentLabelToTempClipFile();
@@ -533,6 +540,23 @@ private:
     int FCurrentLayer = 10001;
     int FPrinterOrientation = 0;
     bool ReadLayerFile(const QString &FileName, int Layer);
+    // The layer files by label: the name alone, whether the layer exists (in
+    // memory or as a file), its bytes, and objects read from it onto Layer.
+    QString LayerPath(int Label) const;
+    bool LayerExists(int Label) const;
+    bool ReadLayerBytes(int Label, QByteArray &Bytes);
+    bool ReadLayer(int Label, int Layer);
+    // A file was written at label's name: a copy in memory is stale now.
+    void LayerWritten(int Label);
+    // Layers read from a container and not yet written: the bytes the file
+    // named Path would hold. A copy stands for its file only while the page's
+    // name for that label is still Path.
+    struct TUnwrittenLayer {
+        QString Path;
+        QByteArray Bytes;
+    };
+    mutable std::map<int, TUnwrittenLayer> FUnwrittenLayers;
+    QString FOwnTempDir;
     void DrawThumbnail(int LabelIndex, const QVector<const TXQGraphic *> &Objects);
     TDesignType FDesignType = dtDGF;
     int FMixLblNo = 1;

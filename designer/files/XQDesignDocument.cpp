@@ -69,10 +69,11 @@ std::unique_ptr<TXQDesigner> TXQDesignDocument::MakePage(int i, int V)
         page->CreateLabelImage = true;
     }
     // Each page gets a folder of its own for its layer files, so pages read
-    // apart never overwrite the layers of the pages still open.
+    // apart never overwrite the layers of the pages still open; the folder
+    // goes when the page does.
     const QString dir = XQTempDir() + QStringLiteral("page%1/").arg(++FPageSerial);
     QDir().mkpath(dir);
-    page->TempDir = dir;
+    page->SetOwnTempDir(dir);
     page->DesignerIDX = QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
     page->SetDesignType(dtDGF);
     page->ConvertDesignType = dtDGF;

@@ -7,6 +7,7 @@
 #include "XQDesigner.h"
 #include "uCommon.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -131,11 +132,6 @@ void TXQDesigner::SetPrinterOrientation(int Value)
 
 // ---------------------------------------------------------------- layer files
 
-QString TXQDesigner::LayerFileName(int Label) const
-{
-    return TempDir + DesignerIDX + QStringLiteral("_%1.$$$").arg(Label, 3, 10, QLatin1Char('0'));
-}
-
 bool TXQDesigner::SaveLayerToClipFile(const QString &FileName, int Layer)
 {
     if (TempDir.isEmpty()) {
@@ -150,8 +146,12 @@ bool TXQDesigner::CurrentLabelToTempClipFile()
     const QVector<TXQGraphic *> objects = Objects();
     auto any = [&](auto keep) { return std::any_of(objects.begin(), objects.end(), keep); };
     // The layer files live and die with this run's folder.
-    auto save = [this](const QString &file, int layer) {
-        return SaveScratchFile(file, [&](QIODevice &out) { SaveLayerToStream(out, layer); }, FLastFileError);
+    auto save = [this](int label, int layer) {
+        if (!SaveScratchFile(LayerPath(label), [&](QIODevice &out) { SaveLayerToStream(out, layer); },
+                             FLastFileError))
+            return false;
+        LayerWritten(label);
+        return true;
     };
     if (CurrentLabel < 0 || CurrentLabel > kMaxLabel) {
         FLastFileError = QStringLiteral("label %1 does not exist").arg(CurrentLabel);
@@ -162,21 +162,20 @@ bool TXQDesigner::CurrentLabelToTempClipFile()
             Labels[0] = any([](const TXQGraphic *o) { return o->Layer() >= 1 && o->Layer() <= 10000; });
             // A master layer that cannot be written is reported: the labels
             // would otherwise lose their shared objects on the next switch.
-            if (Labels[0] && !save(LayerFileName(0), -1))
+            if (Labels[0] && !save(0, -1))
                 return false;
         }
         Labels[CurrentLabel] = any([](const TXQGraphic *o) { return o->Layer() > 10000; });
         if (Labels[CurrentLabel]) {
             CurrentLabelToLabelImage();
-            const QString file = LayerFileName(CurrentLabel);
-            if (!save(file, -2))
+            if (!save(CurrentLabel, -2))
                 return false;
-            mstrPageNo = file;
+            mstrPageNo = LayerPath(CurrentLabel);
         }
         return true;
     }
     Labels[0] = !objects.isEmpty();
-    return !Labels[0] || save(LayerFileName(0), 0);
+    return !Labels[0] || save(0, 0);
 }
 
 bool TXQDesigner::ReadLayerFile(const QString &FileName, int Layer)
@@ -202,16 +201,16 @@ bool TXQDesigner::CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclu
     bool ok = true;
     const bool validLabel = CurrentLabel >= 0 && CurrentLabel <= kMaxLabel;
     if (validLabel && CurrentLabel != 0) {
-        if (isMasterInclude && Labels[0] && QFileInfo::exists(LayerFileName(0)))
-            ok = ReadLayerFile(LayerFileName(0), 1);
-        if (ok && Labels[CurrentLabel] && QFileInfo::exists(LayerFileName(CurrentLabel)))
-            ok = ReadLayerFile(LayerFileName(CurrentLabel), 10001);
+        if (isMasterInclude && Labels[0] && LayerExists(0))
+            ok = ReadLayer(0, 1);
+        if (ok && Labels[CurrentLabel] && LayerExists(CurrentLabel))
+            ok = ReadLayer(CurrentLabel, 10001);
         // A label copied on another page, pasted onto this one.
         if (ok && mbIsCopy && mbIsPaste && DesignerIDX.left(2).toInt() != mnOldPage + 1
             && QFileInfo::exists(mstrCopyPath))
             ok = ReadLayerFile(mstrCopyPath, 10001);
-    } else if (validLabel && Labels[0] && QFileInfo::exists(LayerFileName(0))) {
-        ok = ReadLayerFile(LayerFileName(0), 1);
+    } else if (validLabel && Labels[0] && LayerExists(0)) {
+        ok = ReadLayer(0, 1);
     }
     FCurrentLayer = wasLayer;
     if (FModified != wasModified)
@@ -228,14 +227,13 @@ bool TXQDesigner::ListFromTempClipFile(std::vector<std::unique_ptr<TXQGraphic>> 
     if (LabelIndex < 0 || LabelIndex > kMaxLabel)
         return false;
     auto append = [&](int label) {
-        const QString file = LayerFileName(label);
-        if (!Labels[label] || !QFileInfo::exists(file))
+        if (!Labels[label] || !LayerExists(label))
             return true;
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) {
-            FLastFileError = f.errorString();
+        QByteArray bytes;
+        if (!ReadLayerBytes(label, bytes))
             return false;
-        }
+        QBuffer f(&bytes);
+        f.open(QIODevice::ReadOnly);
         std::vector<std::unique_ptr<TXQGraphic>> list;
         if (!LoadObject(f, list))
             return false;
@@ -256,22 +254,15 @@ bool TXQDesigner::MoveLabel(int nSrc, int nTgt, bool isCopy)
         nSrc = CurrentLabel;
     if (nSrc < 0 || nSrc > kMaxLabel || nTgt < 0 || nTgt > kMaxLabel || nSrc == nTgt)
         return true;
-    const QString src = LayerFileName(nSrc), tgt = LayerFileName(nTgt);
-    if (!Labels[nSrc] || !QFileInfo::exists(src))
+    if (!Labels[nSrc] || !LayerExists(nSrc))
         return true;
     // The target is replaced in one step, so a failed copy leaves it whole.
-    QFile in(src);
-    if (!in.open(QIODevice::ReadOnly)) {
-        FLastFileError = in.errorString();
+    QByteArray bytes;
+    if (!ReadLayerBytes(nSrc, bytes))
         return false;
-    }
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        FLastFileError = in.errorString();
+    if (!SaveWholeFile(LayerPath(nTgt), [&](QIODevice &out) { out.write(bytes); }, FLastFileError))
         return false;
-    }
-    if (!SaveWholeFile(tgt, [&](QIODevice &out) { out.write(bytes); }, FLastFileError))
-        return false;
+    LayerWritten(nTgt);
     SetModified(true);
     Labels[nSrc] = isCopy;
     Labels[nTgt] = true;

@@ -83,6 +83,72 @@ bool WriteScratch(const QString &name, const QByteArray &bytes, QString &error)
 
 } // namespace
 
+// ---------------------------------------------------------------- layer files by label
+
+QString TXQDesigner::LayerPath(int Label) const
+{
+    return TempDir + DesignerIDX + QStringLiteral("_%1.$$$").arg(Label, 3, 10, QLatin1Char('0'));
+}
+
+QString TXQDesigner::LayerFileName(int Label) const
+{
+    const QString name = LayerPath(Label);
+    const auto it = FUnwrittenLayers.find(Label);
+    if (it != FUnwrittenLayers.end() && it->second.Path == name) {
+        // A file that cannot be written leaves the copy: the page still has
+        // the layer, and whoever opens the name finds what the disk allows.
+        QString error;
+        if (WriteScratch(name, it->second.Bytes, error))
+            FUnwrittenLayers.erase(it);
+    }
+    return name;
+}
+
+void TXQDesigner::SetOwnTempDir(const QString &Dir)
+{
+    TempDir = Dir;
+    FOwnTempDir = Dir;
+}
+
+bool TXQDesigner::LayerExists(int Label) const
+{
+    const QString name = LayerPath(Label);
+    const auto it = FUnwrittenLayers.find(Label);
+    return (it != FUnwrittenLayers.end() && it->second.Path == name) || QFileInfo::exists(name);
+}
+
+bool TXQDesigner::ReadLayerBytes(int Label, QByteArray &Bytes)
+{
+    const QString name = LayerPath(Label);
+    const auto it = FUnwrittenLayers.find(Label);
+    if (it != FUnwrittenLayers.end() && it->second.Path == name) {
+        Bytes = it->second.Bytes;
+        return true;
+    }
+    return ReadScratch(name, Bytes, FLastFileError);
+}
+
+bool TXQDesigner::ReadLayer(int Label, int Layer)
+{
+    QByteArray bytes;
+    if (!ReadLayerBytes(Label, bytes))
+        return false;
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    FCurrentLayer = Layer;
+    TDgnReadContext ctx;
+    ctx.DgnRecordVer = kCurrentDgnRecordVer;
+    ctx.DesignFileType = DesignFileType;
+    return LoadObjectWith(in, false, ctx);
+}
+
+void TXQDesigner::LayerWritten(int Label)
+{
+    FUnwrittenLayers.erase(Label);
+}
+
+// ---------------------------------------------------------------- page streams
+
 bool TXQDesigner::SaveToXQStream(QIODevice &Stream)
 {
     DgnRecordVer = kCurrentDgnRecordVer;
@@ -108,9 +174,8 @@ bool TXQDesigner::SaveToXQStream(QIODevice &Stream)
         // A flagged label whose file is gone would make a shorter document
         // that looks complete: the save fails instead.
         QByteArray bytes;
-        QString error;
-        if (!ReadScratch(LayerFileName(i), bytes, error)) {
-            FLastFileError = QStringLiteral("layer file of label %1 cannot be read: %2").arg(i).arg(error);
+        if (!ReadLayerBytes(i, bytes)) {
+            FLastFileError = QStringLiteral("layer file of label %1 cannot be read: %2").arg(i).arg(FLastFileError);
             return false;
         }
         WriteInt32(Stream, i);
@@ -142,31 +207,20 @@ bool TXQDesigner::ReadLabelBlocks(QIODevice &Stream, qint64 end,
         seen[label] = true;
         highest = std::max(highest, static_cast<int>(label));
     }
+    // The layers stay in memory until something needs their files: most
+    // documents are opened, looked at and saved without that ever happening.
     for (int i = 0; i <= kMaxLabel; ++i) {
         if (!seen[i])
             continue;
-        // Scratch files of this run: written plainly, every byte checked.
-        QString error;
-        if (!WriteScratch(LayerFileName(i), layers[i], error))
-            throw DesignFileError(QStringLiteral("layer file %1 cannot be written: %2").arg(LayerFileName(i), error), -1);
+        FUnwrittenLayers[i] = TUnwrittenLayer{LayerPath(i), std::move(layers[i])};
         Labels[i] = true;
     }
-    // The layers shown are read from the bytes just written to their files.
     const int layer = FCurrentLayer;
-    auto show = [&](int label, int into) {
-        QBuffer in(&layers[label]);
-        in.open(QIODevice::ReadOnly);
-        FCurrentLayer = into;
-        TDgnReadContext ctx;
-        ctx.DgnRecordVer = kCurrentDgnRecordVer;
-        ctx.DesignFileType = DesignFileType;
-        return LoadObjectWith(in, false, ctx);
-    };
     bool ok = true;
     if (Labels[0] && IncludeMaster)
-        ok = seen[0] ? show(0, 1) : ReadLayerFile(LayerFileName(0), 1);
+        ok = ReadLayer(0, 1);
     if (ok && CurrentLabel >= 0 && CurrentLabel <= kMaxLabel && Labels[CurrentLabel])
-        ok = seen[CurrentLabel] ? show(CurrentLabel, 10001) : ReadLayerFile(LayerFileName(CurrentLabel), 10001);
+        ok = ReadLayer(CurrentLabel, 10001);
     FCurrentLayer = layer;
     if (Highest)
         *Highest = highest;

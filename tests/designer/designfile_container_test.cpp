@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/resource.h>
@@ -624,6 +625,124 @@ TEST(DesignFileContainer, DamagedFilesLeaveTheOpenDocument)
         ASSERT_EQ(doc.CurrentPage(), open);
         ASSERT_EQ(Captions(*open), QStringLiteral("#4|셋째 라벨"));
     }
+}
+
+// After a load the layers reach their files whenever someone asks for a
+// layer file's name, with the bytes the container held; what happens to the
+// file afterwards is what the page sees.
+TEST(DesignFileContainer, LoadedLayersReachTheirFilesWhenAsked)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("layers.dgf"));
+    QByteArray master, three;
+    {
+        TXQDesignDocument doc;
+        TXQDesigner *page = LogoAndTextPage(doc);
+        ASSERT_TRUE(doc.SaveToLumitraFile(path));
+        master = FileBytes(page->LayerFileName(0));
+        three = FileBytes(page->LayerFileName(3));
+    }
+    const QByteArray saved = FileBytes(path);
+    ASSERT_FALSE(master.isEmpty());
+    ASSERT_FALSE(three.isEmpty());
+
+    enum Save { Fails, SameBytes, OtherBytes };
+    struct Case {
+        const char *name;
+        std::function<void(TXQDesigner &)> act;
+        Save save;
+        const char *shown; // the objects label 3 shows; null when it cannot be shown
+    };
+    const Case cases[] = {
+        {"untouched", [](TXQDesigner &) {}, SameBytes, "#4|셋째 라벨"},
+        {"files read",
+         [&](TXQDesigner &p) {
+             EXPECT_EQ(FileBytes(p.LayerFileName(0)), master);
+             EXPECT_EQ(FileBytes(p.LayerFileName(3)), three);
+             // Asking again leaves a file that is there alone.
+             WriteFile(p.LayerFileName(3), three);
+             EXPECT_EQ(FileBytes(p.LayerFileName(3)), three);
+         },
+         SameBytes, "#4|셋째 라벨"},
+        {"file deleted", [](TXQDesigner &p) { ASSERT_TRUE(QFile::remove(p.LayerFileName(3))); }, Fails, "#4"},
+        {"file cut", [&](TXQDesigner &p) { WriteFile(p.LayerFileName(3), three.left(30)); }, OtherBytes, nullptr},
+        {"folder moved", [](TXQDesigner &p) { p.TempDir += QStringLiteral("gone/"); }, Fails, ""},
+    };
+    Answering ok;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TXQDesignDocument doc;
+        ASSERT_TRUE(doc.LoadFromLumitraFile(path));
+        TXQDesigner &page = *doc.CurrentPage();
+        c.act(page);
+        const QString again = dir.filePath(QStringLiteral("again.dgf"));
+        QFile::remove(again);
+        EXPECT_EQ(doc.SaveToLumitraFile(again), c.save != Fails);
+        if (c.save == SameBytes) {
+            EXPECT_EQ(FileBytes(again), saved);
+        } else if (c.save == OtherBytes) {
+            EXPECT_NE(FileBytes(again), saved);
+        }
+        page.CurrentLabel = 3;
+        EXPECT_EQ(page.CurrentLabelFromTempClipFile(true, true), c.shown != nullptr);
+        if (c.shown) {
+            EXPECT_EQ(Captions(page), QString::fromUtf8(c.shown));
+        }
+    }
+}
+
+// Pages replaced by a load, pages of a load that failed and pages closed
+// take their temporary folders with them.
+TEST(DesignFileContainer, ReplacedPagesTakeTheirFoldersAlong)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("two.dgf"));
+    {
+        TXQDesignDocument doc;
+        LogoAndTextPage(doc, 0);
+        LogoAndTextPage(doc, 1);
+        ASSERT_TRUE(doc.SaveToLumitraFile(path));
+    }
+    TXQDesignDocument doc;
+    auto folders = [&] {
+        QStringList names = QDir(doc.XQTempDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        names.sort();
+        return names;
+    };
+    auto pageFolders = [&] {
+        QStringList names;
+        for (int i = 0; i < doc.PageCount(); ++i)
+            names << QDir(doc.Page(i)->TempDir).dirName();
+        names.sort();
+        return names;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(doc.LoadFromLumitraFile(path));
+        ASSERT_EQ(doc.PageCount(), 2);
+        // Folders holding files go as well as empty ones.
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(QFile::exists(doc.Page(i)->LayerFileName(3)));
+        EXPECT_EQ(folders(), pageFolders());
+    }
+
+    // The second page's form byte damaged: the first page was built before
+    // the read failed, and leaves nothing behind.
+    QByteArray bytes = FileBytes(path);
+    QVector<qint64> offsets, lengths;
+    const int n = static_cast<uint8_t>(bytes[50]);
+    ASSERT_TRUE(TXQDesignDocument::ParseContainerIndex(QString::fromLatin1(bytes.right(256)), 2, offsets, lengths));
+    bytes[static_cast<int>(58 + n + lengths[0])] = char(0x77);
+    const QString bad = dir.filePath(QStringLiteral("bad.dgf"));
+    WriteFile(bad, bytes);
+    Answering ok;
+    const QStringList before = folders();
+    EXPECT_FALSE(doc.LoadFromLumitraFile(bad));
+    EXPECT_EQ(ok.runner.messages.size(), 1);
+    EXPECT_EQ(folders(), before);
+
+    doc.Close();
+    EXPECT_TRUE(folders().isEmpty());
 }
 
 TEST(DesignFileContainer, FailedSavesLeaveTheOldFile)
