@@ -328,12 +328,28 @@ bool TXQCustomLabel::SetProperty(TXQGraphic *obj, int cmd)
 
 void TXQCustomLabel::StripWordWrapText()
 {
-    MeasuringCanvas m(PixelsPerInch());
+    const int ppi = PixelsPerInch();
+    const TFont font = ZoomedTextFont(FFont, ppi, FZoom);
+    TWrapInputs inputs;
+    inputs.Caption = FCaption;
+    inputs.FontName = font.Name();
+    inputs.FontHeight = font.Height();
+    inputs.FontStyle = font.Style();
+    inputs.FontPpi = font.PixelsPerInch();
+    inputs.Escapement = font.Escapement();
+    inputs.Ppi = ppi;
+    inputs.ByWord = FWordWrapGubun;
+    inputs.Width = Width();
+    if (FWrapped && inputs == FWrapInputs)
+        return;
+    MeasuringCanvas m(ppi);
     TCanvas &c = m.Canvas();
-    c.Font.Assign(ZoomedTextFont(FFont, PixelsPerInch(), FZoom));
+    c.Font.Assign(font);
     FsrcStrList = SplitLines(FCaption);
     FdesStrList.clear();
     WrapTextLines(FsrcStrList, FdesStrList, c, FWordWrapGubun, Width());
+    FWrapInputs = inputs;
+    FWrapped = true;
 }
 
 void TXQCustomLabel::AdjustBounds()

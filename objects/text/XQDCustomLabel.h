@@ -151,6 +151,28 @@ protected:
     int FWordWrapBase = 1;
     QStringList FsrcStrList;
     QStringList FdesStrList;
+    // What the rows were last measured with: reading a text sets its bounds,
+    // font, caption and zoom one after another, and each would measure the
+    // same rows again.
+    struct TWrapInputs {
+        QString Caption;
+        QString FontName;
+        int FontHeight = 0;
+        TFontStyles FontStyle = 0;
+        int FontPpi = 0;
+        int Escapement = 0;
+        int Ppi = 0;
+        bool ByWord = false;
+        int Width = 0;
+        bool operator==(const TWrapInputs &o) const
+        {
+            return Caption == o.Caption && FontName == o.FontName && FontHeight == o.FontHeight
+                   && FontStyle == o.FontStyle && FontPpi == o.FontPpi && Escapement == o.Escapement && Ppi == o.Ppi
+                   && ByWord == o.ByWord && Width == o.Width;
+        }
+    };
+    TWrapInputs FWrapInputs;
+    bool FWrapped = false;
     TXQFontStyle ExFontStyle = xqfsNone;
     bool FReading = false;
 };
