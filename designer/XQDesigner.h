@@ -386,7 +386,8 @@ public:
     // (unless it could not be written).
     QString LayerFileName(int Label) const;
     // Gives the page a folder of its own for its layer files (ending in a
-    // separator), removed with everything in it when the page goes.
+    // separator), made when a file first goes into it and removed with
+    // everything in it when the page goes.
     void SetOwnTempDir(const QString &Dir);
     // Stores the page's objects into the layer files and sets the flags;
     // False (with LastFileError) when a layer file could not be written.
@@ -556,7 +557,11 @@ private:
         QByteArray Bytes;
     };
     mutable std::map<int, TUnwrittenLayer> FUnwrittenLayers;
+    // The page's own folder is made when the first file goes into it: a
+    // document opened and closed again never touches the disk for it.
+    void MakeOwnTempDir() const;
     QString FOwnTempDir;
+    mutable bool FOwnTempDirMade = false;
     void DrawThumbnail(int LabelIndex, const QVector<const TXQGraphic *> &Objects);
     TDesignType FDesignType = dtDGF;
     int FMixLblNo = 1;

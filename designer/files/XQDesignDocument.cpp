@@ -71,9 +71,7 @@ std::unique_ptr<TXQDesigner> TXQDesignDocument::MakePage(int i, int V)
     // Each page gets a folder of its own for its layer files, so pages read
     // apart never overwrite the layers of the pages still open; the folder
     // goes when the page does.
-    const QString dir = XQTempDir() + QStringLiteral("page%1/").arg(++FPageSerial);
-    QDir().mkpath(dir);
-    page->SetOwnTempDir(dir);
+    page->SetOwnTempDir(XQTempDir() + QStringLiteral("page%1/").arg(++FPageSerial));
     page->DesignerIDX = QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
     page->SetDesignType(dtDGF);
     page->ConvertDesignType = dtDGF;

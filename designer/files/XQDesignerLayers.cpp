@@ -138,6 +138,7 @@ bool TXQDesigner::SaveLayerToClipFile(const QString &FileName, int Layer)
         FLastFileError = QStringLiteral("the page has no folder for its layer files");
         return false;
     }
+    MakeOwnTempDir();
     return SaveWholeFile(FileName, [&](QIODevice &out) { SaveLayerToStream(out, Layer); }, FLastFileError);
 }
 
@@ -147,6 +148,7 @@ bool TXQDesigner::CurrentLabelToTempClipFile()
     auto any = [&](auto keep) { return std::any_of(objects.begin(), objects.end(), keep); };
     // The layer files live and die with this run's folder.
     auto save = [this](int label, int layer) {
+        MakeOwnTempDir();
         if (!SaveScratchFile(LayerPath(label), [&](QIODevice &out) { SaveLayerToStream(out, layer); },
                              FLastFileError))
             return false;
@@ -260,6 +262,7 @@ bool TXQDesigner::MoveLabel(int nSrc, int nTgt, bool isCopy)
     QByteArray bytes;
     if (!ReadLayerBytes(nSrc, bytes))
         return false;
+    MakeOwnTempDir();
     if (!SaveWholeFile(LayerPath(nTgt), [&](QIODevice &out) { out.write(bytes); }, FLastFileError))
         return false;
     LayerWritten(nTgt);

@@ -4,6 +4,7 @@
 #include "XQDesigner.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -92,6 +93,8 @@ QString TXQDesigner::LayerPath(int Label) const
 
 QString TXQDesigner::LayerFileName(int Label) const
 {
+    // Whoever asks for the name may write the file.
+    MakeOwnTempDir();
     const QString name = LayerPath(Label);
     const auto it = FUnwrittenLayers.find(Label);
     if (it != FUnwrittenLayers.end() && it->second.Path == name) {
@@ -108,6 +111,15 @@ void TXQDesigner::SetOwnTempDir(const QString &Dir)
 {
     TempDir = Dir;
     FOwnTempDir = Dir;
+    FOwnTempDirMade = false;
+}
+
+void TXQDesigner::MakeOwnTempDir() const
+{
+    // A folder the page was moved away from is not made again.
+    if (FOwnTempDirMade || FOwnTempDir.isEmpty() || TempDir != FOwnTempDir)
+        return;
+    FOwnTempDirMade = QDir().mkpath(FOwnTempDir);
 }
 
 bool TXQDesigner::LayerExists(int Label) const
