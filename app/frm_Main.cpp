@@ -1,6 +1,8 @@
 #include "frm_Main.h"
 
 #include "FileAssociations.h"
+#include "MainIcons.h"
+#include "MainToolBand.h"
 #include "MainDataLink.h"
 #include "Processes.h"
 #include "Registry.h"
@@ -10,12 +12,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
-#include <QPainter>
-#include <QRegularExpression>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -45,28 +47,6 @@ namespace {
 QString T(const char16_t *text)
 {
     return QString::fromUtf16(text);
-}
-
-// A tool button's face: the first letters of its caption on a plain square,
-// until the band has pictures of its own.
-QIcon LetterIcon(const QString &caption)
-{
-    QString letters = caption;
-    letters.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&|\\.\\.\\.")));
-    letters = letters.simplified().left(2);
-    QPixmap pm(24, 24);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setPen(QColor(0x5a, 0x6b, 0x82));
-    p.setBrush(QColor(0xf4, 0xf6, 0xfa));
-    p.drawRoundedRect(QRectF(0.5, 0.5, 23, 23), 3, 3);
-    QFont f = p.font();
-    f.setPixelSize(10);
-    p.setFont(f);
-    p.setPen(QColor(0x20, 0x30, 0x50));
-    p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, letters);
-    p.end();
-    return QIcon(pm);
 }
 
 // The resting styles of the top band's buttons; the hovered one takes
@@ -200,14 +180,16 @@ TToolPalette::TToolPalette(Tfrm_Main *owner, TCommandList &commands) : QFrame(ow
         if (commandOf[i]) {
             QAction *a = commands[commandOf[i]];
             if (a->icon().isNull())
-                a->setIcon(LetterIcon(a->iconText()));
+                a->setIcon(CommandIcon(a->objectName()));
             b->setDefaultAction(a);
         } else {
-            b->setIcon(LetterIcon(hints[i]));
             const bool lines = i == 8;
+            b->setIcon(CommandIcon(lines ? QStringLiteral("PaletteLines") : QStringLiteral("PaletteShapes")));
             connect(b, &QToolButton::clicked, this, [this, lines] { ShowInsertMenu(lines); });
         }
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         b->setToolTip(hints[i]);
+        b->setStatusTip(hints[i]);
         b->setAccessibleName(hints[i]);
         b->setIconSize(QSize(24, 24));
         b->setFixedSize(32, 31);
@@ -433,23 +415,32 @@ TLeftFunctionPanel::TLeftFunctionPanel(Tfrm_Main *owner, TCommandList &commands)
             g->addWidget(pnPreImg, 1);
             g->addWidget(pgPrvSheet);
             pgPrvSheet->hide();
-            auto *row = new QHBoxLayout;
+            // Adding and deleting share a row; the two paste commands have
+            // long captions and take a row each, so every caption shows whole.
+            auto *buttons = new QGridLayout;
+            buttons->setSpacing(2);
             const struct {
                 const char *name;
                 const char16_t *hint;
-            } pageButtons[] = {{"vgmgImage2", u"페이지 추가"},
-                               {"vgmgImage3", u"페이지 삭제"},
-                               {"vgmgImage4", u"현재 페이지에 전체 붙여넣기"},
-                               {"vgmgImage5", u"전체 페이지에 붙여넣기"}};
+                int row, column, columns;
+            } pageButtons[] = {{"vgmgImage2", u"페이지 추가", 0, 0, 1},
+                               {"vgmgImage3", u"페이지 삭제", 0, 1, 1},
+                               {"vgmgImage4", u"현재 페이지에 전체 붙여넣기", 1, 0, 2},
+                               {"vgmgImage5", u"전체 페이지에 붙여넣기", 2, 0, 2}};
             for (const auto &pb : pageButtons) {
                 auto *b = new QToolButton(body);
                 b->setObjectName(QString::fromLatin1(pb.name));
                 b->setToolTip(T(pb.hint));
-                b->setText(T(pb.hint).left(2));
+                b->setStatusTip(T(pb.hint));
+                b->setText(T(pb.hint));
+                b->setIcon(CommandIcon(b->objectName()));
+                b->setIconSize(QSize(20, 20));
+                b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+                b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
                 b->setEnabled(false);
-                row->addWidget(b);
+                buttons->addWidget(b, pb.row, pb.column, 1, pb.columns);
             }
-            g->addLayout(row);
+            g->addLayout(buttons);
         } else if (i == ObjectSettings) {
             auto *g = new QVBoxLayout(body);
             g->setContentsMargins(4, 4, 4, 4);
@@ -478,21 +469,29 @@ TLeftFunctionPanel::TLeftFunctionPanel(Tfrm_Main *owner, TCommandList &commands)
                 {"tBObjVertTop", "tBObjVertCenter", "tBObjVertBottom", "tBObjVertEqual"},
                 {"tbObjAdjustCenter", "tbObjSameLabel", "ObjLockCmd", nullptr},
             };
-            for (const auto &r : arrangeRows) {
-                auto *row = new QHBoxLayout;
-                for (const char *n : r) {
+            auto *arrange = new QGridLayout;
+            arrange->setSpacing(2);
+            for (int rowIndex = 0; rowIndex < 4; ++rowIndex) {
+                for (int column = 0; column < 4; ++column) {
+                    const char *n = arrangeRows[rowIndex][column];
                     if (!n)
                         continue;
                     auto *b = new QToolButton(body);
                     b->setDefaultAction(commands[n]);
                     b->setObjectName(n == QLatin1String("ObjLockCmd") ? QStringLiteral("tbObjLock")
                                                                        : QString::fromLatin1(n));
-                    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-                    b->setText(commands[n]->iconText().left(4));
-                    row->addWidget(b);
+                    // Fifteen commands in a narrow panel: pictures, with the
+                    // whole caption as the tip.
+                    if (commands[n]->icon().isNull())
+                        commands[n]->setIcon(CommandIcon(QString::fromLatin1(n)));
+                    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+                    b->setIconSize(QSize(24, 24));
+                    b->setAutoRaise(true);
+                    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+                    arrange->addWidget(b, rowIndex, column);
                 }
-                g->addLayout(row);
             }
+            g->addLayout(arrange);
             g->addStretch(1);
         } else {
             auto *g = new QVBoxLayout(body);
@@ -712,9 +711,7 @@ void Tfrm_Main::BuildMenus()
     auto *bar = new QMenuBar(top);
     bar->setObjectName(QStringLiteral("MainMenu"));
     topColumn->addWidget(bar);
-    m_band = new QHBoxLayout;
-    m_band->setContentsMargins(0, 0, 0, 0);
-    m_band->setSpacing(0);
+    m_band = new TToolBandLayout;
     topColumn->addLayout(m_band);
     setMenuWidget(top);
     const auto add = [&c](QMenu *m, std::initializer_list<const char *> names) {
@@ -810,7 +807,8 @@ QToolBar *Tfrm_Main::MakeToolBar(const char *name, const char16_t *title, int wi
     bar->setFloatable(false);
     bar->setMinimumWidth(width);
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    bar->setIconSize(QSize(24, 24));
+    // Four bars of 46 buttons in all share one row of a 1280-pixel screen.
+    bar->setIconSize(QSize(18, 18));
     bar->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(bar, &QToolBar::customContextMenuRequested, this,
             [this, bar](const QPoint &p) { pmView->popup(bar->mapToGlobal(p)); });
@@ -821,7 +819,7 @@ QToolBar *Tfrm_Main::MakeToolBar(const char *name, const char16_t *title, int wi
         }
         QAction *a = m_commands->Action(n);
         if (a->icon().isNull())
-            a->setIcon(LetterIcon(a->iconText()));
+            a->setIcon(CommandIcon(n));
         bar->addAction(a);
         if (QWidget *w = bar->widgetForAction(a)) {
             w->setObjectName(ToolButtonNames().value(n, n));
@@ -850,6 +848,11 @@ void Tfrm_Main::BuildToolBars()
     fontName->setProperty("Tag", 1);
     fontName->addItem(T(u"굴림"));
     fontName->setMinimumWidth(110);
+    // The system's face names can be long: the box keeps its width and its
+    // list is wide enough to show them whole.
+    fontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    fontName->setMinimumContentsLength(8);
+    fontName->view()->setMinimumWidth(260);
     fontName->setEnabled(false);
     auto *fontSize = new QComboBox(vgpnlFontTool);
     fontSize->setObjectName(QStringLiteral("vgcmbtxtbxFontSize"));
@@ -871,12 +874,11 @@ void Tfrm_Main::BuildToolBars()
     vgpnlDataTool = MakeToolBar("vgpnlDataTool", u"데이터도구 모음", 174,
                                 {"DataCreateOpenCmd", "DataCurrentCmd", "", "DataFirstCmd", "DataPreCmd",
                                  "DataSearchCmd", "DataNextCmd", "DataLastCmd", "", "DataSearchPostNoCmd"});
-    m_band->addStretch(1);
 
     // Hovered buttons of the band take one style; each rests in its own.
     // A resting button looks as its style says; every hovered one takes the
     // hover style "vgbtmpbtnBitmapButton1".
-    QString sheet = QStringLiteral("QToolBar{spacing:1px;} QToolButton{padding:2px 3px;border:1px solid transparent;}");
+    QString sheet = QStringLiteral("QToolBar{spacing:0px;} QToolButton{padding:0px;border:1px solid transparent;}");
     const QStringList tinted = {"tbBold1Style1", "tbFontColor1Style1", "vgbtmpbtnBitmapButton2Style1"};
     for (const QString &style : tinted)
         sheet += QStringLiteral("QToolButton[restingStyle=\"%1\"]{background:#f3f5f9;}").arg(style);

@@ -443,7 +443,7 @@ private:
     // The internal clipboard: one stream shared by the document's pages.
     std::shared_ptr<QByteArray> m_clipboard = std::make_shared<QByteArray>();
     std::unique_ptr<TMainDataManagerLink> m_dataManagerLink;
-    class QHBoxLayout *m_band = nullptr;
+    class TToolBandLayout *m_band = nullptr;
     bool m_shown = false;
     bool m_panelOnLeft = true;
     bool m_closing = false;

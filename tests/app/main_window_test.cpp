@@ -151,24 +151,27 @@ TEST_F(MainWindowTest, ToolBarsKeepTheirOrderWhenOneHidesAndReturns)
     w.show();
     Settle();
     const QStringList order = {"vgpnlBasic", "vgpnlFontTool", "vgpnlImageTool", "vgpnlDataTool"};
+    // Places in reading order (row, then column): the band wraps its bars
+    // into further rows when the window is narrower than all four.
     const auto xs = [&] {
-        QList<int> r;
+        QList<QPair<int, int>> r;
         for (const QString &n : order) {
             auto *bar = w.findChild<QToolBar *>(n);
-            r << (bar->isVisible() ? bar->geometry().x() : -1);
+            r << (bar->isVisible() ? qMakePair(bar->geometry().y(), bar->geometry().x()) : qMakePair(-1, -1));
         }
         return r;
     };
-    QList<int> before = xs();
+    const auto before = xs();
     for (int i = 1; i < 4; ++i)
         EXPECT_LT(before[i - 1], before[i]);
     w.Commands().Execute("ViewFontToolCmd", &w);
     Settle();
-    QList<int> hidden = xs();
-    EXPECT_EQ(hidden[1], -1);
+    const auto hidden = xs();
+    EXPECT_EQ(hidden[1], qMakePair(-1, -1));
     EXPECT_FALSE(w.Action("ViewFontToolCmd")->isChecked());
     // The image bar moves up to the basic bar: no gap is left.
     EXPECT_LT(hidden[2], before[2]);
+    EXPECT_EQ(hidden[2], qMakePair(before[0].first, before[0].second + w.vgpnlBasic->width()));
     w.Commands().Execute("ViewFontToolCmd", &w);
     Settle();
     EXPECT_EQ(xs(), before);
