@@ -484,6 +484,15 @@ TEST_F(MainWindowTest, DISABLED_Screenshots)
     w.pnl_ToolPa->ApplyDrop(p);
     Settle();
     w.pnl_ToolPa->grab().save("/tmp/plakato-shots/palette-floating.png");
+    // With a document: the commands that a document enables, and the
+    // arrangement section open.
+    w.pnl_ToolPa->Dock();
+    w.SetPanelSide(true);
+    w.mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w.SetFileMenuEnabled();
+    Click(w.pnLeft1->findChild<QLabel *>("img_pnLM22"));
+    Settle();
+    w.grab().save("/tmp/plakato-shots/document.png");
     EXPECT_TRUE(QFileInfo("/tmp/plakato-shots/main.png").size() > 0);
 }
 
