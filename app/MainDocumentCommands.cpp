@@ -3,6 +3,7 @@
 // recent entries, close, save, save as, sheet change, clip files), with the
 // document name, the recent lists and the enabling of the file commands.
 #include "ActiveMembers.h"
+#include "DataModule.h"
 #include "DgnPrimitives.h"
 #include "MainDocument.h"
 #include "ModalRunner.h"
@@ -610,13 +611,22 @@ bool Tfrm_Main::FileCloseCmdExecute(QObject *sender)
     pnLeft1->pgPrvSheet->hide();
     // 3.
     mbExcept = false;
-    // 4.-6.
-    if (TXQDesigner *d = CurrentDesigner())
+    // 4.-6. The design's member table goes with it: the grid and the data
+    // commands would otherwise go on showing a file no page is bound to.
+    if (TXQDesigner *d = CurrentDesigner()) {
         d->SetDrawObjectType(otNone);
+        d->UsedDB = false;
+    }
+    CloseActiveMemberTable();
+    if (frmDM && frmDM->connData1.Connected())
+        frmDM->connData1.Close();
+    mData.mbSimpleData = false;
     Action("FileSheetScapeCmd")->setChecked(false);
     // 7.
     FreePages();
     // 8.
+    mData.mstrCurrentMDBFile.clear();
+    lblShowLabelInfo->clear();
     SetDataBtnEnabled();
     m_commands->SetEnabled("EditCancelCmd", false);
     mstrCurrentDGFFile.clear();

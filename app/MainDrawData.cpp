@@ -257,6 +257,10 @@ void TMainDataManagerLink::SetPageUsedDB(int slot, bool value)
 {
     if (slot >= 0 && slot < static_cast<int>(m.xqUsedDB.size()))
         m.xqUsedDB[slot] = value;
+    // The page's own mark is the one its design file keeps.
+    if (slot >= 0 && slot < static_cast<int>(m.xqDesigner.size()) && slot < static_cast<int>(m.xqChkArray.size())
+        && m.xqChkArray[slot] && m.xqDesigner[slot])
+        m.xqDesigner[slot]->UsedDB = value;
 }
 
 void TMainDataManagerLink::SetDataBtnEnabled() { m.SetDataBtnEnabled(); }

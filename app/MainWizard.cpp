@@ -4,6 +4,7 @@
 #include "MainSheetCommands.h"
 #include "PrintItemDialog.h"
 #include "DataWizard.h"
+#include "UDataManager.h"
 #include "WizardData.h"
 #include "XQDesigner.h"
 #include "XQEditService.h"
@@ -11,6 +12,7 @@
 #include "frm_Main.h"
 #include "frm_SelectSheet.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -33,6 +35,13 @@ void TMainPlacementLink::SetPageUsedDB(int slot, bool value)
         d->UsedDB = value;
 }
 void TMainPlacementLink::SetDataBtnEnabled() { m.SetDataBtnEnabled(); }
+
+void TMainPlacementLink::DisableDataFileButtons()
+{
+    for (const char *name : {"DataCurrentCmd", "DataCreateOpenCmd"})
+        if (QAction *a = m.Action(QString::fromLatin1(name)))
+            a->setEnabled(false);
+}
 void TMainPlacementLink::SetDataGridColumnWidths(int width) { m.DataManagerLink().SetDataGridColumnWidths(width); }
 int TMainPlacementLink::CurrentPage() const { return m.mnCurrDesigner; }
 
@@ -124,6 +133,9 @@ void InstallDataWizards(Tfrm_Main &main, TfrmDM &dm, Tfrm_SelectSheet &dialog, T
         // The product shown becomes the current page's label, as OK would make it.
         sheets.Guarded([&] { sheets.SetSheetToDesign(page); });
         TfrmDataWizard wizard(*placement, dm, &main);
+        // Reached from the data manager's hand-over, its file is still open
+        // and a workbook must not be converted under it.
+        wizard.DataManagerHasOpenFile = [] { return frmDataManager && frmDataManager->mbOpenedDB; };
         return ModalRunner::Current().RunDialog(wizard);
     };
 }

@@ -27,6 +27,7 @@ public:
     void SetSheetToDesign(TXQDesigner *page) override;
     void SetPageUsedDB(int slot, bool value) override;
     void SetDataBtnEnabled() override;
+    void DisableDataFileButtons() override;
     void SetDataGridColumnWidths(int width) override;
 
 private:

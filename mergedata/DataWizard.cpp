@@ -372,5 +372,6 @@ void TfrmDataWizard::ApplyClick()
     if (!edt2->text().isEmpty())
         m_link.DataBinding().mstrCurrentMDBFile = edt2->text();
     m_link.FileNewFromWizard(1);
+    m_link.DisableDataFileButtons();
     done(mrOk);
 }

@@ -41,6 +41,9 @@ public:
     // UsedDB of the page of slot (the designer's and the window's mark).
     virtual void SetPageUsedDB(int slot, bool value) = 0;
     virtual void SetDataBtnEnabled() = 0;
+    // Turns off the buttons for the current data file and for a new one: the
+    // data-link wizard has just bound its own working file.
+    virtual void DisableDataFileButtons() = 0;
     // Every column of the main window's data grid gets this width.
     virtual void SetDataGridColumnWidths(int width) = 0;
 };

@@ -171,5 +171,7 @@ TEST(DataWizard, FieldPageBindsTheWorkingFileAndApplyPastes)
     EXPECT_EQ(t.w->result(), mrOk);
     EXPECT_EQ(Fields(*t.main.page), (QStringList{"이름", "우편번호"}));
     EXPECT_EQ(t.main.binding.mstrCurrentMDBFile, t.box.Work("주소록_주소록.mdb"));
-    EXPECT_TRUE(t.main.log.contains("new from wizard 1"));
+    // The document is named, then the buttons for the current and a new data file go off.
+    ASSERT_GE(t.main.log.size(), 2);
+    EXPECT_EQ(t.main.log.mid(t.main.log.size() - 2), (QStringList{"new from wizard 1", "data file buttons off"}));
 }

@@ -42,6 +42,7 @@ struct FakeMain : IFieldPlacementMainLink {
     }
     void SetPageUsedDB(int slot, bool value) override { log << QString("used %1 %2").arg(slot).arg(value); }
     void SetDataBtnEnabled() override {}
+    void DisableDataFileButtons() override { log << "data file buttons off"; }
     void SetDataGridColumnWidths(int w) override { log << QString("widths %1").arg(w); }
     int CurrentPage() const override { return 0; }
     TXQDesigner *Page(int slot) override { return slot == 0 ? page.get() : nullptr; }

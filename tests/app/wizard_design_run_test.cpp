@@ -1,0 +1,415 @@
+// A design built from a workbook on the real main window with the shipped
+// catalogue, every dialog answered through the modal seam: the data wizard of
+// the sheet dialog and the print-item dialog after the data manager. The file
+// is read back by SQL, the page by millimetres, the first labels through a
+// PDF, and the binding through save and reopen.
+#include "ActiveMembers.h"
+#include "ConvertDialog.h"
+#include "DataWizard.h"
+#include "DataModule.h"
+#include "MainSheetCommands.h"
+#include "ModalRunner.h"
+#include "PrintItemDialog.h"
+#include "UDataManager.h"
+#include "WizardData.h"
+#include "XQDData.h"
+#include "XQDesigner.h"
+#include "XQPDocument.h"
+#include "XQPPrint.h"
+#include "app_test_helpers.h"
+#include "frm_Main.h"
+#include "frm_SelectSheet.h"
+
+#include <QAction>
+#include <functional>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The catalogue and the merge-data template the build places beside the program.
+QString ShippedFolder() { return QFileInfo(PLAKATO8_EXE).absolutePath() + "/Lumitra/Plakato8/"; }
+
+QString Fixture(const char *relative) { return QStringLiteral(PLAKATO_FIXTURES_DIR "/") + QString::fromUtf8(relative); }
+
+// One SQL answer from a file opened on its own connection.
+QString Sql(const QString &file, const QString &query)
+{
+    QString out;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "wizard-run-peek");
+        db.setDatabaseName(file);
+        db.setConnectOptions("QSQLITE_OPEN_READONLY");
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(query) && q.next())
+                out = q.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase("wizard-run-peek");
+    return out;
+}
+
+struct Word {
+    double x, y; // millimetres from the sheet's top left
+    QString text;
+};
+
+// The words of a PDF's first page with their places, read with pdftotext.
+std::vector<Word> WordsOf(const QString &pdf)
+{
+    QProcess p;
+    p.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    std::vector<Word> words;
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return words;
+    static const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re");
+    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        words.push_back({m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72, m.captured(3)});
+    }
+    return words;
+}
+
+// The words printed inside one label of the 3 x 7 sheet (63.5 x 38.1 mm,
+// margins 7.25 and 15.15 mm, 2.5 mm between columns).
+QStringList WordsInLabel(const std::vector<Word> &words, int row, int col)
+{
+    const double left = 7.25 + col * (63.5 + 2.5), top = 15.15 + row * 38.1;
+    QStringList out;
+    for (const Word &w : words)
+        if (w.x >= left && w.x < left + 63.5 && w.y >= top && w.y < top + 38.1)
+            out << w.text;
+    return out;
+}
+
+struct Placed {
+    QString field;
+    long double dx, dy, w, h; // millimetres from the outline's top left
+};
+
+// The data fields of a page with their bounds against its outline.
+std::vector<Placed> DataFields(const TXQDesigner &d)
+{
+    std::vector<Placed> out;
+    for (const TXQGraphic *o : d.Objects())
+        if (auto *data = dynamic_cast<const TXQData *>(o))
+            out.push_back({data->DataField(), data->ObjectLeft() - d.Sheet().LeftMM(),
+                           data->ObjectTop() - d.Sheet().TopMM(), data->ObjectWidth(), data->ObjectHeight()});
+    return out;
+}
+
+// The place table of three fields chosen one by one with ">".
+const std::vector<Placed> kThreeFields = {
+    {"이름", 1, 1, 30, 4.5L},
+    {"주소", 1, 1 + 4.5L + 1, 90, 9},
+    {"우편번호", 1, 1 + 4.5L + 1 + 9 + 1, 30, 4.5L},
+};
+
+void ExpectPlaced(const TXQDesigner &d, const std::vector<Placed> &expected)
+{
+    const std::vector<Placed> got = DataFields(d);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(expected[i].field.toStdString());
+        EXPECT_EQ(got[i].field, expected[i].field);
+        EXPECT_NEAR(double(got[i].dx), double(expected[i].dx), 1e-6);
+        EXPECT_NEAR(double(got[i].dy), double(expected[i].dy), 1e-6);
+        EXPECT_NEAR(double(got[i].w), double(expected[i].w), 1e-6);
+        EXPECT_NEAR(double(got[i].h), double(expected[i].h), 1e-6);
+    }
+}
+
+// Places the fields one by one with ">" in a host's list.
+void AddFields(QListWidget *list, QPushButton *addOne, const QStringList &fields)
+{
+    for (const QString &f : fields) {
+        const auto found = list->findItems(f, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << f.toStdString();
+        list->setCurrentItem(found.first());
+        ASSERT_TRUE(addOne->isEnabled());
+        addOne->click();
+    }
+}
+
+// The real program's pieces: the data module over the shipped catalogue, the
+// main window, the sheet dialog with its wizards, in folders of their own.
+class WizardDesignRun : public ::testing::Test {
+protected:
+    ScopedTestHome home;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope{runner};
+    QTemporaryDir base, work;
+    std::unique_ptr<TfrmDM> dm;
+    std::unique_ptr<Tfrm_Main> w;
+    TfrmDM *const oldDM = frmDM;
+    Tfrm_Main *const oldMain = frm_Main;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::copy(ShippedFolder() + "empty.mdb", base.filePath("empty.mdb")));
+        dm = std::make_unique<TfrmDM>(TCatalogueFolders{base.path(), base.path(), QFileInfo(PLAKATO8_EXE).absolutePath()});
+        ASSERT_TRUE(dm->connLumitra.Connected());
+        frmDM = dm.get();
+        w = std::make_unique<Tfrm_Main>();
+        w->Settings.XQBaseDir = base.path() + "/";
+        w->Settings.XQDataDir = work.path() + "/";
+        w->Settings.XQDesignDir = work.path() + "/";
+        frm_Main = w.get();
+        dm->MainWindow = w.get();
+        InstallSheetSelection(*w, *dm);
+        w->resize(1100, 800);
+        runner.messages.clear();
+    }
+    void TearDown() override
+    {
+        dm->MainWindow = nullptr;
+        w.reset();
+        frm_SelectSheet = nullptr;
+        frmDM = oldDM;
+        frm_Main = oldMain;
+        dm.reset();
+    }
+    QStringList Messages() const
+    {
+        QStringList out;
+        for (const MessageRequest &m : runner.messages)
+            out << m.text;
+        return out;
+    }
+    int GridRows() const { return w->dgActiveMember->model() ? w->dgActiveMember->model()->rowCount() : -1; }
+
+    // Prints the current page by records to a PDF and gives its first page's words.
+    std::vector<Word> PrintedWords()
+    {
+        TXQDesigner *d = w->CurrentDesigner();
+        d->PrintRepeatDataAll = true;
+        TXQPDocument doc;
+        doc.Header()->SetVisible(false);
+        doc.Footer()->SetVisible(false);
+        const TXQPrintOutcome out = d->Print(doc, false, false, false, nullptr);
+        EXPECT_EQ(out.End, TXQPrintEnd::Done) << out.Message.toStdString();
+        EXPECT_EQ(out.Labels, 12);
+        const QString pdf = work.filePath("labels.pdf");
+        TXQPPdfTarget printer(pdf, 210, 297, 150);
+        doc.BackgroundPrint = true;
+        doc.SetPrintTarget(&printer);
+        EXPECT_TRUE(doc.DirectPrint());
+        doc.SetPrintTarget(nullptr);
+        return WordsOf(pdf);
+    }
+
+    // The bound design: file, page, grid, print, name; then save and reopen.
+    void CheckBoundDesign(const QString &file, const QString &savedAs)
+    {
+        EXPECT_EQ(Sql(file, "SELECT count(*) FROM 그룹"), "1");
+        EXPECT_EQ(Sql(file, "SELECT count(*) FROM 구성원"), "12");
+        EXPECT_EQ(w->mData.mstrCurrentMDBFile, file);
+        TXQDesigner *d = w->CurrentDesigner();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Sheet().CodeName, QString("LT3021"));
+        ExpectPlaced(*d, kThreeFields);
+        EXPECT_TRUE(d->UsedDB);
+        EXPECT_EQ(d->PrintRepeatGubun, 3);
+        EXPECT_EQ(w->mstrCurrentDGFFile, w->Settings.XQDesignDir + "새 디자인.dgf");
+        EXPECT_EQ(GridRows(), 12);
+        EXPECT_FALSE(w->dgActiveMember->isHidden());
+        EXPECT_EQ(d->DataSource()->DisplayText("이름"), QString("김민준"));
+
+        const std::vector<Word> words = PrintedWords();
+        const QStringList first = WordsInLabel(words, 0, 0);
+        // The PDF's narrow blanks run the address's words together.
+        const QString firstText = first.join(' ');
+        for (const char *s : {"김민준", "06236", "서울특별시", "강남구"})
+            EXPECT_TRUE(firstText.contains(QString::fromUtf8(s))) << s << " not in " << firstText.toStdString();
+        EXPECT_FALSE(first.contains("이서연"));
+        EXPECT_TRUE(WordsInLabel(words, 0, 1).contains("이서연")) << WordsInLabel(words, 0, 1).join(' ').toStdString();
+
+        // Saved and opened again, the design is bound to the same file and group.
+        runner.onDialog = [&](QDialog &dlg) {
+            if (auto *fd = qobject_cast<QFileDialog *>(&dlg)) {
+                fd->selectFile(savedAs);
+                return int(QDialog::Accepted);
+            }
+            return int(QDialog::Rejected);
+        };
+        ASSERT_TRUE(w->FileSaveAsCmdExecute(w.get()));
+        ASSERT_TRUE(w->FileCloseCmdExecute(nullptr));
+        // Closing the document lets go of its data.
+        EXPECT_FALSE(w->MemberTableOpen());
+        EXPECT_TRUE(w->mData.mstrCurrentMDBFile.isEmpty());
+        EXPECT_TRUE(w->dgActiveMember->isHidden());
+        EXPECT_FALSE(w->Action("DataNextCmd")->isEnabled());
+        w->Commands().Execute("FileOpenCmd", w->Action("FileOpenCmd"));
+        EXPECT_EQ(w->mstrCurrentDGFFile, savedAs);
+        d = w->CurrentDesigner();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(w->mData.mstrCurrentMDBFile, file);
+        EXPECT_EQ(w->mData.mnCurrentSelectMode, 2);
+        EXPECT_TRUE(w->MemberTableOpen());
+        EXPECT_EQ(GridRows(), 12);
+        ExpectPlaced(*d, kThreeFields);
+        EXPECT_TRUE(d->UsedDB);
+        EXPECT_FALSE(d->Modified());
+        EXPECT_EQ(d->DataSource()->DisplayText("주소"), QString("서울특별시 강남구 테헤란로 152"));
+    }
+
+    // The sheet dialog on the 3 x 7 product: its data wizard, OK, or its data-link wizard.
+    enum { DataWizard, SheetOk, DataLinkWizard } sheetAction = DataWizard;
+    int wizards = 0, linkWizards = 0, placements = 0, sheetDialogs = 0;
+    QString source, target;
+    std::function<int(QDialog &)> onDataManager;
+
+    int Answer(QDialog &dlg)
+    {
+        if (auto *sheets = dynamic_cast<Tfrm_SelectSheet *>(&dlg)) {
+            ++sheetDialogs;
+            EXPECT_TRUE(sheets->LocateSheet("Lumitra", "주소용라벨", "LT3021"));
+            if (sheetAction == DataWizard)
+                sheets->btnDataWizard->click();
+            else if (sheetAction == SheetOk)
+                sheets->btnOK->click();
+            else
+                sheets->btnDataLinkWizard->click();
+            return sheets->result();
+        }
+        if (auto *fd = qobject_cast<QFileDialog *>(&dlg)) {
+            fd->selectFile(fd->acceptMode() == QFileDialog::AcceptOpen ? source : target);
+            return int(QDialog::Accepted);
+        }
+        if (auto *convert = dynamic_cast<TfrmConvertDB *>(&dlg))
+            return convert->exec();
+        if (auto *wizard = dynamic_cast<TfrmWizardData *>(&dlg)) {
+            ++wizards;
+            wizard->show();
+            EXPECT_EQ(wizard->lstTable->count(), 1);
+            EXPECT_EQ(wizard->DesignerField->Sheet().CodeName, QString("LT3021"));
+            wizard->btnNext->click();
+            EXPECT_TRUE(wizard->pnTwo->isVisible());
+            AddFields(wizard->lstAllField, wizard->btnAddOne, {"이름", "주소", "우편번호"});
+            EXPECT_TRUE(wizard->btnOk->isEnabled());
+            wizard->btnOk->click();
+            return wizard->result();
+        }
+        if (auto *link = dynamic_cast<TfrmDataWizard *>(&dlg)) {
+            ++linkWizards;
+            link->show();
+            link->btn1->click(); // the workbook through "..."
+            return int(QDialog::Rejected);
+        }
+        if (auto *fields = dynamic_cast<TfrmSetFieldPos *>(&dlg)) {
+            ++placements;
+            fields->show();
+            EXPECT_EQ(fields->DesignerField->Sheet().CodeName, QString("LT3021"));
+            AddFields(fields->lstAllField, fields->btnAddOne, {"이름", "주소", "우편번호"});
+            fields->btnOK->click();
+            return fields->result();
+        }
+        if (dynamic_cast<TfrmDataManager *>(&dlg) && onDataManager)
+            return onDataManager(dlg);
+        return int(QDialog::Rejected);
+    }
+
+    // New through the sheet dialog's data wizard on the workbook, converted
+    // into target; three fields placed with ">" and applied.
+    void RunDataWizard()
+    {
+        source = work.filePath("주소록.xlsx");
+        ASSERT_TRUE(QFile::copy(Fixture("foreign/주소록.xlsx"), source));
+        QDir().mkpath(work.filePath("out"));
+        target = work.filePath("out/주소록.mdb");
+        sheetAction = DataWizard;
+        runner.onDialog = [this](QDialog &dlg) { return Answer(dlg); };
+        w->Commands().Execute("FileNewCmd", w->Action("FileNewCmd"));
+        EXPECT_EQ(wizards, 1);
+        EXPECT_EQ(Messages(), (QStringList{"Plakato 자료파일이 아닙니다. 변환 하시겠습니까?",
+                                           "자료변환작업이 성공적으로 완료되었습니다."}));
+    }
+};
+
+} // namespace
+
+TEST_F(WizardDesignRun, WorkbookThroughTheDataWizardOfTheSheetDialog)
+{
+    RunDataWizard();
+    // The design is bound: the data commands follow the open member table.
+    EXPECT_TRUE(w->Action("DataNextCmd")->isEnabled());
+    EXPECT_TRUE(w->Action("DataSearchCmd")->isEnabled());
+    EXPECT_TRUE(w->Action("DataCurrentCmd")->isEnabled());
+    EXPECT_FALSE(w->Action("DataCreateOpenCmd")->isEnabled());
+    CheckBoundDesign(target, work.filePath("주소 라벨.dgf"));
+}
+
+TEST_F(WizardDesignRun, MergeFileThroughTheDataManagerAndThePrintItemDialog)
+{
+    RunDataWizard();
+    // A new design on the same product, unbound, then the data manager.
+    w->Commands().Execute("DataCloseCmd", w->Action("DataCloseCmd"));
+    ASSERT_FALSE(w->MemberTableOpen());
+    sheetAction = SheetOk;
+    runner.onDialog = [this](QDialog &dlg) { return Answer(dlg); };
+    runner.onMessage = [](const MessageRequest &m) { return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrNo); };
+    w->Commands().Execute("FileNewCmd", w->Action("FileNewCmd"));
+    ASSERT_NE(w->CurrentDesigner(), nullptr);
+    ASSERT_TRUE(DataFields(*w->CurrentDesigner()).empty());
+    ASSERT_EQ(w->CurrentDesigner()->Sheet().CodeName, QString("LT3021"));
+    runner.messages.clear();
+    sheetDialogs = 0;
+    onDataManager = [this](QDialog &dlg) {
+        auto *manager = dynamic_cast<TfrmDataManager *>(&dlg);
+        manager->show();
+        manager->OpenDataFile(target);
+        EXPECT_TRUE(manager->mbOpenedDB);
+        manager->btnLBLDesign->click();
+        manager->radCurrGRMember5_1->setChecked(true);
+        manager->rbNewDesign->setChecked(true);
+        manager->btnLBLDesign5_1->click();
+        return manager->result();
+    };
+    w->Commands().Execute("DataCreateOpenCmd", w->Action("DataCreateOpenCmd"));
+    EXPECT_EQ(sheetDialogs, 1); // a new design asks for its product
+    EXPECT_EQ(placements, 1);
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    EXPECT_TRUE(w->Action("DataNextCmd")->isEnabled());
+    EXPECT_FALSE(w->Action("DataCreateOpenCmd")->isEnabled());
+    CheckBoundDesign(target, work.filePath("관리자 라벨.dgf"));
+}
+
+TEST_F(WizardDesignRun, DataLinkWizardLeavesTheDataManagersOpenFileAlone)
+{
+    RunDataWizard();
+    w->Commands().Execute("DataCloseCmd", w->Action("DataCloseCmd"));
+    runner.messages.clear();
+    // Going to a new design from the data manager, the sheet dialog offers the
+    // data-link wizard while the manager still has its file open.
+    sheetAction = DataLinkWizard;
+    onDataManager = [this](QDialog &dlg) {
+        auto *manager = dynamic_cast<TfrmDataManager *>(&dlg);
+        manager->show();
+        manager->OpenDataFile(target);
+        manager->btnLBLDesign->click();
+        manager->rbNewDesign->setChecked(true);
+        manager->btnLBLDesign5_1->click();
+        return manager->result();
+    };
+    w->Commands().Execute("DataCreateOpenCmd", w->Action("DataCreateOpenCmd"));
+    EXPECT_EQ(linkWizards, 1);
+    EXPECT_EQ(Messages(), QStringList{"이미 데이터베이스가 연결된 상태입니다.\r'자료닫기'를 한 후에 다시 사용해 주십시요."});
+    EXPECT_FALSE(QFileInfo::exists(work.filePath("주소록_주소록.mdb")));
+    // The file chosen in the data manager is still the one bound.
+    EXPECT_EQ(w->mData.mstrCurrentMDBFile, target);
+    EXPECT_TRUE(w->MemberTableOpen());
+}
