@@ -8,6 +8,7 @@
 #include "XQDData.h"
 #include "XQDesigner.h"
 #include "app_test_helpers.h"
+#include "label_sheet_helpers.h"
 #include "frm_Main.h"
 
 #include <QFileDialog>
@@ -17,39 +18,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-TSheetRecord Sheet(const char *code, int rows, int cols)
-{
-    TSheetRecord r;
-    r.CompName = "Lumitra";
-    r.TypeName = "주소라벨";
-    r.CodeName = code;
-    TXQSheetInfo &a4 = r.SheetInfo;
-    a4.LabelName = code;
-    a4.SheetCode = "A4";
-    a4.SheetWidth = 210;
-    a4.SheetHeight = 297;
-    a4.LabelRows = rows;
-    a4.LabelCols = cols;
-    a4.LeftMargin = a4.RightMargin = 7.25L;
-    a4.TopMargin = a4.BottomMargin = 15.15L;
-    a4.DistRows = 2.5L;
-    return r;
-}
-
-QStringList Fields(const TXQDesigner &d)
-{
-    QStringList out;
-    for (const TXQGraphic *o : d.Objects())
-        if (auto *data = dynamic_cast<const TXQData *>(o))
-            out << data->DataField();
-        else
-            out << "(other)";
-    return out;
-}
-
-} // namespace
+using labeltest::Fields;
+using labeltest::Sheet;
 
 TEST(PrintItemWindow, OkSheetChangeAndCancelOnTheMainWindowsPage)
 {

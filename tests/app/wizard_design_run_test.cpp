@@ -21,6 +21,7 @@
 #include "frm_SelectSheet.h"
 
 #include <QAction>
+#include <QApplication>
 #include <functional>
 #include <QDir>
 #include <QFile>
@@ -272,6 +273,8 @@ protected:
     int wizards = 0, linkWizards = 0, placements = 0, sheetDialogs = 0;
     QString source, target;
     std::function<int(QDialog &)> onDataManager;
+    // Called with each window at the steps worth a look.
+    std::function<void(QWidget &, const char *)> shot = [](QWidget &, const char *) {};
 
     int Answer(QDialog &dlg)
     {
@@ -295,12 +298,14 @@ protected:
         if (auto *wizard = dynamic_cast<TfrmWizardData *>(&dlg)) {
             ++wizards;
             wizard->show();
+            shot(*wizard, "wizard-source");
             EXPECT_EQ(wizard->lstTable->count(), 1);
             EXPECT_EQ(wizard->DesignerField->Sheet().CodeName, QString("LT3021"));
             wizard->btnNext->click();
             EXPECT_TRUE(wizard->pnTwo->isVisible());
             AddFields(wizard->lstAllField, wizard->btnAddOne, {"이름", "주소", "우편번호"});
             EXPECT_TRUE(wizard->btnOk->isEnabled());
+            shot(*wizard, "wizard-fields");
             wizard->btnOk->click();
             return wizard->result();
         }
@@ -315,12 +320,30 @@ protected:
             fields->show();
             EXPECT_EQ(fields->DesignerField->Sheet().CodeName, QString("LT3021"));
             AddFields(fields->lstAllField, fields->btnAddOne, {"이름", "주소", "우편번호"});
+            shot(*fields, "print-items");
             fields->btnOK->click();
             return fields->result();
         }
         if (dynamic_cast<TfrmDataManager *>(&dlg) && onDataManager)
             return onDataManager(dlg);
         return int(QDialog::Rejected);
+    }
+
+    // The data manager opens the converted file and goes to label design
+    // with the current group, into a new design.
+    void LeaveDataManagerForANewDesign()
+    {
+        onDataManager = [this](QDialog &dlg) {
+            auto *manager = dynamic_cast<TfrmDataManager *>(&dlg);
+            manager->show();
+            manager->OpenDataFile(target);
+            EXPECT_TRUE(manager->mbOpenedDB);
+            manager->btnLBLDesign->click();
+            manager->radCurrGRMember5_1->setChecked(true);
+            manager->rbNewDesign->setChecked(true);
+            manager->btnLBLDesign5_1->click();
+            return manager->result();
+        };
     }
 
     // New through the sheet dialog's data wizard on the workbook, converted
@@ -368,17 +391,7 @@ TEST_F(WizardDesignRun, MergeFileThroughTheDataManagerAndThePrintItemDialog)
     ASSERT_EQ(w->CurrentDesigner()->Sheet().CodeName, QString("LT3021"));
     runner.messages.clear();
     sheetDialogs = 0;
-    onDataManager = [this](QDialog &dlg) {
-        auto *manager = dynamic_cast<TfrmDataManager *>(&dlg);
-        manager->show();
-        manager->OpenDataFile(target);
-        EXPECT_TRUE(manager->mbOpenedDB);
-        manager->btnLBLDesign->click();
-        manager->radCurrGRMember5_1->setChecked(true);
-        manager->rbNewDesign->setChecked(true);
-        manager->btnLBLDesign5_1->click();
-        return manager->result();
-    };
+    LeaveDataManagerForANewDesign();
     w->Commands().Execute("DataCreateOpenCmd", w->Action("DataCreateOpenCmd"));
     EXPECT_EQ(sheetDialogs, 1); // a new design asks for its product
     EXPECT_EQ(placements, 1);
@@ -396,15 +409,7 @@ TEST_F(WizardDesignRun, DataLinkWizardLeavesTheDataManagersOpenFileAlone)
     // Going to a new design from the data manager, the sheet dialog offers the
     // data-link wizard while the manager still has its file open.
     sheetAction = DataLinkWizard;
-    onDataManager = [this](QDialog &dlg) {
-        auto *manager = dynamic_cast<TfrmDataManager *>(&dlg);
-        manager->show();
-        manager->OpenDataFile(target);
-        manager->btnLBLDesign->click();
-        manager->rbNewDesign->setChecked(true);
-        manager->btnLBLDesign5_1->click();
-        return manager->result();
-    };
+    LeaveDataManagerForANewDesign();
     w->Commands().Execute("DataCreateOpenCmd", w->Action("DataCreateOpenCmd"));
     EXPECT_EQ(linkWizards, 1);
     EXPECT_EQ(Messages(), QStringList{"이미 데이터베이스가 연결된 상태입니다.\r'자료닫기'를 한 후에 다시 사용해 주십시요."});
@@ -412,4 +417,28 @@ TEST_F(WizardDesignRun, DataLinkWizardLeavesTheDataManagersOpenFileAlone)
     // The file chosen in the data manager is still the one bound.
     EXPECT_EQ(w->mData.mstrCurrentMDBFile, target);
     EXPECT_TRUE(w->MemberTableOpen());
+}
+
+TEST_F(WizardDesignRun, DISABLED_Screenshots)
+{
+    QDir().mkpath("/tmp/plakato-shots");
+    shot = [](QWidget &window, const char *name) {
+        QApplication::processEvents();
+        window.grab().save(QString("/tmp/plakato-shots/%1.png").arg(name));
+    };
+    // Shown, the window first runs its start-up requests, which nothing answers here.
+    w->show();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    runner.messages.clear();
+    RunDataWizard();
+    shot(*w, "main-after-wizard");
+    w->Commands().Execute("DataCloseCmd", w->Action("DataCloseCmd"));
+    sheetAction = SheetOk;
+    runner.onMessage = [](const MessageRequest &m) { return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrNo); };
+    w->Commands().Execute("FileNewCmd", w->Action("FileNewCmd"));
+    LeaveDataManagerForANewDesign();
+    w->Commands().Execute("DataCreateOpenCmd", w->Action("DataCreateOpenCmd"));
+    shot(*w, "main-after-print-items");
+    EXPECT_TRUE(QFileInfo("/tmp/plakato-shots/print-items.png").size() > 0);
 }
