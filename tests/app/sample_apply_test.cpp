@@ -9,6 +9,7 @@
 #include "app_test_helpers.h"
 #include "frm_Main.h"
 #include "frm_SelectSheet.h"
+#include "older_container.h"
 #include "BinaryStream.h"
 #include "DataModule.h"
 #include "XQDesignDocument.h"
@@ -118,18 +119,7 @@ QByteArray OlderMixedContainer(TXQDesigner &src)
     WriteInt32(page, 1);
     WriteInt32(page, objects.size());
     WriteBytes(page, objects);
-    QBuffer file;
-    file.open(QIODevice::WriteOnly);
-    const QByteArray header("Lumitra Plakato 7 Design File");
-    WriteBytes(file, header + QByteArray(46 - header.size(), ' ') + "\r\n");
-    WriteUInt16(file, 410);
-    WriteInt32(file, 0);
-    WriteInt32(file, 1);
-    const qint64 at = file.pos();
-    WriteBytes(file, page.data());
-    WriteInt32(file, 256);
-    WriteBytes(file, QStringLiteral("%1,%2/").arg(at).arg(page.data().size()).leftJustified(256).toLatin1());
-    return file.data();
+    return OnePageContainer410(page.data());
 }
 
 QString ObjectKinds(const TXQDesigner &page)

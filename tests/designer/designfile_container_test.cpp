@@ -11,6 +11,7 @@
 #include "XQEditService.h"
 #include "designer_test_helpers.h"
 #include "file_size_limit.h"
+#include "older_container.h"
 #include "test_support.h"
 
 #include <QBuffer>
@@ -434,20 +435,8 @@ TEST(DesignFileContainer, OlderLayersAreSavedAtTheCurrentVersion)
     WriteInt32(page, 2);
     WriteInt32(page, word303.size());
     WriteBytes(page, word303);
-    QBuffer file;
-    file.open(QIODevice::WriteOnly);
-    QByteArray header("Lumitra Plakato 7 Design File");
-    WriteBytes(file, header + QByteArray(46 - header.size(), ' ') + "\r\n");
-    WriteUInt16(file, 410);
-    WriteInt32(file, 0);
-    WriteInt32(file, 1);
-    const qint64 at = file.pos();
-    WriteBytes(file, page.data());
-    const QString index = QStringLiteral("%1,%2/").arg(at).arg(page.data().size()).leftJustified(256);
-    WriteInt32(file, 256);
-    WriteBytes(file, index.toLatin1());
     const QString path = dir.filePath(QStringLiteral("old.dgf"));
-    WriteFile(path, file.data());
+    WriteFile(path, OnePageContainer410(page.data()));
 
     TXQDesignDocument doc;
     ASSERT_TRUE(doc.LoadFromLumitraFile(path)) << doc.LastError().toStdString();
