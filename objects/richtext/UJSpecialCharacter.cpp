@@ -25,8 +25,9 @@
 
 namespace {
 
-// The sets as code points, exactly; several are compatibility characters that
-// any normalisation would replace.
+// Written as code points rather than literal text: several are compatibility
+// characters (the ohm and angstrom signs, compatibility ideographs) that an
+// editor or tool normalising the source would silently turn into others.
 const char16_t kDo[] =
     u"\u2606\u2605\u2661\u25C7\u2664\u2667\u203B\u2234\u2235\u260F\u260E\u2299"
     u"\u25CE\u261E\u261C\u25B7\u25C1\u25B6\u25C0\u25B3\u25BD\u25B2\u25BC\u25CB"
@@ -107,12 +108,12 @@ const QString kHintDouble = QStringLiteral("  추가하고 싶은 문자를 더�
 
 } // namespace
 
-QString SpecialSymbolsDo() { return QString::fromUtf16(kDo); }
-QString SpecialSymbolsKi() { return QString::fromUtf16(kKi); }
-QString SpecialSymbolsSu() { return QString::fromUtf16(kSu); }
-QString SpecialSymbolsWon() { return QString::fromUtf16(kWon); }
+QString SymbolSetDo() { return QString::fromUtf16(kDo); }
+QString SymbolSetKi() { return QString::fromUtf16(kKi); }
+QString SymbolSetSu() { return QString::fromUtf16(kSu); }
+QString SymbolSetWon() { return QString::fromUtf16(kWon); }
 
-QString SpecialSymbolsJPRuss()
+QString SymbolSetJPRuss()
 {
     QString s;
     AppendRange(s, 0x3041, 0x3093); // hiragana
@@ -127,7 +128,7 @@ QString SpecialSymbolsJPRuss()
     return s;
 }
 
-QString SpecialSymbolsChina1()
+QString SymbolSetChina1()
 {
     QString s;
     AppendRange(s, 0xF900, 0xFA0B);
@@ -182,12 +183,12 @@ TfrmJSpecialCharacter::TfrmJSpecialCharacter(QWidget *parent)
     setObjectName(QStringLiteral("frmJSpecialCharacter"));
     setWindowTitle(QStringLiteral("특수문자"));
     setFixedSize(472, 278);
-    mstrDo = SpecialSymbolsDo();
-    mstrKi = SpecialSymbolsKi();
-    mstrSu = SpecialSymbolsSu();
-    mstrWon = SpecialSymbolsWon();
-    mstrJPRuss = SpecialSymbolsJPRuss();
-    mstrChina1 = SpecialSymbolsChina1();
+    mstrDo = SymbolSetDo();
+    mstrKi = SymbolSetKi();
+    mstrSu = SymbolSetSu();
+    mstrWon = SymbolSetWon();
+    mstrJPRuss = SymbolSetJPRuss();
+    mstrChina1 = SymbolSetChina1();
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

@@ -15,13 +15,14 @@ class QTableWidget;
 class TXQDesignSurface;
 class TXQGraphic;
 
-// The six symbol sets, exact code points (never normalised).
-QString SpecialSymbolsDo();
-QString SpecialSymbolsKi();
-QString SpecialSymbolsSu();
-QString SpecialSymbolsWon();
-QString SpecialSymbolsJPRuss();
-QString SpecialSymbolsChina1();
+// The six pages' symbols, one string each, never normalised: compatibility
+// characters among them must reach the text as themselves.
+QString SymbolSetDo();
+QString SymbolSetKi();
+QString SymbolSetSu();
+QString SymbolSetWon();
+QString SymbolSetJPRuss();
+QString SymbolSetChina1();
 
 // Appends a symbol to the text of a design object without losing it: a rich
 // label takes it in its document's last paragraph, a serial-number text in

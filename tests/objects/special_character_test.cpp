@@ -62,7 +62,7 @@ void DoubleClickSymbol(QTableWidget &grid, const QString &symbol)
 
 } // namespace
 
-TEST(SpecialCharacter, SetsHoldTheirExactCodePointsInTheirGrids)
+TEST(SymbolPicker, SetsHoldTheirExactCodePointsInTheirGrids)
 {
     TfrmJSpecialCharacter frm;
     EXPECT_EQ(frm.windowTitle(), QStringLiteral("특수문자"));
@@ -116,7 +116,8 @@ TEST(SpecialCharacter, SetsHoldTheirExactCodePointsInTheirGrids)
     EXPECT_TRUE(frm.mstrSu.contains(QChar(0xF90A)));
     for (const QString &set : {frm.mstrKi, frm.mstrSu, frm.mstrChina1})
         EXPECT_NE(set.normalized(QString::NormalizationForm_C), set);
-    // The literal sets begin and end where their tables do.
+    // First and last symbols of the written-out sets, so a set cut short or
+    // shifted by one shows.
     EXPECT_EQ(frm.mstrDo.front(), QChar(0x2606));
     EXPECT_EQ(frm.mstrDo.back(), QChar(0x254A));
     EXPECT_EQ(frm.mstrKi.back(), QChar(0x03C9));
@@ -125,7 +126,7 @@ TEST(SpecialCharacter, SetsHoldTheirExactCodePointsInTheirGrids)
     EXPECT_EQ(frm.mstrWon.back(), QChar(0x24B5));
 }
 
-TEST(SpecialCharacter, DoubleClickAppendsToTheSelectedLabelAndTheCollectedText)
+TEST(SymbolPicker, DoubleClickAppendsToTheSelectedLabelAndTheCollectedText)
 {
     FakeSurface page;
     auto label = MakeKind<TXQLabel>(otLabel, page);
@@ -154,7 +155,7 @@ TEST(SpecialCharacter, DoubleClickAppendsToTheSelectedLabelAndTheCollectedText)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("untouched"));
 }
 
-TEST(SpecialCharacter, ClipboardModeCollectsAndEscapeLeavesTheClipboard)
+TEST(SymbolPicker, ClipboardModeCollectsAndEscapeLeavesTheClipboard)
 {
     FakeSurface page;
     auto label = MakeKind<TXQLabel>(otLabel, page);
@@ -205,7 +206,7 @@ TEST(SpecialCharacter, ClipboardModeCollectsAndEscapeLeavesTheClipboard)
     frm.ShowSpeicalFontInput(&page, nullptr);
 }
 
-TEST(SpecialCharacter, AppendsKeepRichSerialAndFieldTexts)
+TEST(SymbolPicker, AppendsKeepRichSerialAndFieldTexts)
 {
     FakeSurface page;
     // A rich label: into the last paragraph, not after the closing brace.
@@ -266,7 +267,7 @@ TEST(SpecialCharacter, AppendsKeepRichSerialAndFieldTexts)
 }
 
 // Writes the picker on two of its pages to /tmp; run by hand.
-TEST(SpecialCharacter, DISABLED_Screenshots)
+TEST(SymbolPicker, DISABLED_Screenshots)
 {
     TfrmJSpecialCharacter frm;
     frm.show();
