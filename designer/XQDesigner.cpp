@@ -90,7 +90,19 @@ void TXQDesigner::SetModified(bool v)
 
 int TXQDesigner::PixelsPerInch() const
 {
-    return logicalDpiX();
+    // Asked for by every object for every length it turns into pixels; the
+    // widget finds its screen anew on each ask. Forgotten when the page
+    // moves to another screen or window.
+    if (FPixelsPerInch == 0)
+        FPixelsPerInch = logicalDpiX();
+    return FPixelsPerInch;
+}
+
+bool TXQDesigner::event(QEvent *event)
+{
+    if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::ParentChange)
+        FPixelsPerInch = 0;
+    return QAbstractScrollArea::event(event);
 }
 
 int TXQDesigner::HorzScrollPosition() const

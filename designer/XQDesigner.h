@@ -25,6 +25,7 @@
 #include <vector>
 
 class QIODevice;
+class TByteReader;
 class QMenu;
 class TXQPPreview;
 
@@ -465,6 +466,7 @@ public:
     QImage RenderPage();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -502,18 +504,18 @@ private:
     void KeyboardMove(int dx, int dy);
     void KeyboardSize(int dx, int dy);
     TListReadOptions ListReadOptions();
-    bool LoadObjectWith(QIODevice &Stream, bool isSelect, TDgnReadContext &ctx);
-    bool LoadObjectWith(QIODevice &Stream, bool isSelect, TDgnReadContext &ctx, const TListReadOptions &options);
+    bool LoadObjectWith(TByteReader &Stream, bool isSelect, TDgnReadContext &ctx);
+    bool LoadObjectWith(TByteReader &Stream, bool isSelect, TDgnReadContext &ctx, const TListReadOptions &options);
     // Label blocks up to end into the layer files (each list through
     // normalise), then the master and current label onto the page and every
     // thumbnail; False when a layer could not be read back. Highest: the
     // highest label number read (-1: none). Throws on a damaged block.
-    bool ReadLabelBlocks(QIODevice &Stream, qint64 end, const std::function<QByteArray(const QByteArray &)> &normalise,
+    bool ReadLabelBlocks(TByteReader &Stream, qint64 end, const std::function<QByteArray(const QByteArray &)> &normalise,
                          int *Highest = nullptr);
-    bool LoadSinglePageFile(QIODevice &Stream);
+    bool LoadSinglePageFile(TByteReader &Stream);
     // After the sheet record's kind byte: the sheet record, then one list
     // (up to end) or skip bytes and label blocks up to end.
-    bool ReadPageBody(QIODevice &Stream, bool layered, TDgnReadContext &ctx, qint64 end, int skip);
+    bool ReadPageBody(TByteReader &Stream, bool layered, TDgnReadContext &ctx, qint64 end, int skip);
     // What every load of a whole file ends with: the older-file flags
     // cleared, no undo steps, not modified, AfterLoadFromFile told.
     void EndFileLoad();
@@ -566,6 +568,7 @@ private:
     TDesignType FDesignType = dtDGF;
     int FMixLblNo = 1;
     bool FModified = false;
+    mutable int FPixelsPerInch = 0;
     bool FPropertyEditing = false;
     TObjectType FDrawObjectType = otNone;
     Qt::KeyboardModifiers FKeys = Qt::NoModifier;

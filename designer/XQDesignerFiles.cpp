@@ -50,12 +50,12 @@ TListReadOptions TXQDesigner::ListReadOptions()
     return o;
 }
 
-bool TXQDesigner::LoadObjectWith(QIODevice &Stream, bool isSelect, TDgnReadContext &ctx)
+bool TXQDesigner::LoadObjectWith(TByteReader &Stream, bool isSelect, TDgnReadContext &ctx)
 {
     return LoadObjectWith(Stream, isSelect, ctx, ListReadOptions());
 }
 
-bool TXQDesigner::LoadObjectWith(QIODevice &Stream, bool isSelect, TDgnReadContext &ctx,
+bool TXQDesigner::LoadObjectWith(TByteReader &Stream, bool isSelect, TDgnReadContext &ctx,
                                  const TListReadOptions &options)
 {
     QVector<TXQGraphic *> placed;
@@ -88,7 +88,10 @@ bool TXQDesigner::LoadObject(QIODevice &Stream, bool isSelect)
     TDgnReadContext ctx;
     ctx.DgnRecordVer = DgnRecordVer;
     ctx.DesignFileType = DesignFileType;
-    return LoadObjectWith(Stream, isSelect, ctx);
+    TByteReader in = ReaderOverRest(Stream);
+    const bool ok = LoadObjectWith(in, isSelect, ctx);
+    GiveBackPosition(Stream, in);
+    return ok;
 }
 
 bool TXQDesigner::LoadObject(QIODevice &Stream, std::vector<std::unique_ptr<TXQGraphic>> &Objs)
@@ -98,14 +101,17 @@ bool TXQDesigner::LoadObject(QIODevice &Stream, std::vector<std::unique_ptr<TXQG
     ctx.DesignFileType = DesignFileType;
     // Listed objects are not the page's: their settings leave its mark alone.
     const bool wasModified = FModified;
+    TByteReader in = ReaderOverRest(Stream);
     try {
-        Objs = LoadObjectList(Stream, ctx, ListReadOptions());
+        Objs = LoadObjectList(in, ctx, ListReadOptions());
     } catch (const std::exception &e) {
+        GiveBackPosition(Stream, in);
         FLastFileError = QString::fromStdString(e.what());
         if (FModified != wasModified)
             SetModified(wasModified);
         return false;
     }
+    GiveBackPosition(Stream, in);
     if (FModified != wasModified)
         SetModified(wasModified);
     FLastFileError.clear();
@@ -133,5 +139,6 @@ bool TXQDesigner::LoadCheckOldClipFile(const QString &FileName, int wVer)
     TDgnReadContext ctx;
     ctx.DgnRecordVer = wVer;
     ctx.DesignFileType = DesignFileType;
-    return LoadObjectWith(f, false, ctx);
+    TByteReader in(f.readAll());
+    return LoadObjectWith(in, false, ctx);
 }

@@ -1,5 +1,7 @@
 #include "BinaryStream.h"
 
+#include <QBuffer>
+
 namespace {
 
 // Fixed-size values go straight from and to the stack: records are made of
@@ -119,4 +121,37 @@ qint64 BytesLeft(const QIODevice &in)
     if (in.isSequential())
         return -1;
     return in.size() - in.pos();
+}
+
+QByteArray TByteReader::peek(qint64 count) const
+{
+    return QByteArray(FData + FAt, static_cast<qsizetype>(std::clamp<qint64>(count, 0, FSize - FAt)));
+}
+
+TByteReader ReaderOverRest(QIODevice &in)
+{
+    if (auto *buffer = qobject_cast<QBuffer *>(&in)) {
+        TByteReader reader(buffer->data());
+        reader.seek(buffer->pos());
+        return reader;
+    }
+    const qint64 origin = in.isSequential() ? 0 : in.pos();
+    return TByteReader(in.readAll(), origin);
+}
+
+void GiveBackPosition(QIODevice &in, const TByteReader &reader)
+{
+    if (!in.isSequential())
+        in.seek(reader.pos());
+}
+
+QByteArray ReadBytes(TByteReader &in, qint64 count)
+{
+    if (count < 0)
+        throw StreamReadError("negative length");
+    if (count > in.bytesAvailable())
+        throw StreamReadError("stream read error: record runs past the end");
+    QByteArray bytes(static_cast<qsizetype>(count), Qt::Uninitialized);
+    in.Take(bytes.data(), count);
+    return bytes;
 }

@@ -1,8 +1,10 @@
 #include "CodePage949.h"
 
+#include <array>
 #include <cerrno>
 #include <iconv.h>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -34,6 +36,56 @@ bool ConvertChunk(iconv_t cd, const char *in, size_t inLen, QByteArray &out)
         }
     }
     return true;
+}
+
+// The two-byte characters by lead and trail byte, 0 where a pair is none.
+// Every one of them lies in the basic plane. Asking iconv for each character
+// of every string read cost far more than the file's other fields together,
+// so a lead byte's row is converted once, the first time the byte is met:
+// texts use a few dozen of the 126 rows.
+class TDoubleByteTable {
+public:
+    char16_t At(unsigned char lead, unsigned char trail)
+    {
+        const int row = lead - kFirstLead;
+        std::call_once(FFilled[row], [this, row] { Fill(row); });
+        return FRows[row][trail];
+    }
+
+    static constexpr int kFirstLead = 0x81;
+    static constexpr int kLastLead = 0xFE;
+
+private:
+    void Fill(int row)
+    {
+        IconvHandle cd = Open("UTF-16LE", "CP949");
+        if (!cd)
+            return;
+        for (int trail = 0; trail < 256; ++trail) {
+            char in[2] = {static_cast<char>(row + kFirstLead), static_cast<char>(trail)};
+            char out[8];
+            char *inPtr = in;
+            char *outPtr = out;
+            size_t inLeft = 2;
+            size_t outLeft = sizeof out;
+            const size_t rc = iconv(static_cast<iconv_t>(cd.get()), &inPtr, &inLeft, &outPtr, &outLeft);
+            if (rc == static_cast<size_t>(-1) || inLeft != 0 || sizeof out - outLeft != 2) {
+                iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr);
+                continue;
+            }
+            FRows[row][trail] = static_cast<char16_t>(static_cast<unsigned char>(out[0])
+                                                      | (static_cast<unsigned char>(out[1]) << 8));
+        }
+    }
+
+    std::array<std::once_flag, kLastLead - kFirstLead + 1> FFilled;
+    std::array<std::array<char16_t, 256>, kLastLead - kFirstLead + 1> FRows{};
+};
+
+TDoubleByteTable &DoubleByteTable()
+{
+    static TDoubleByteTable table;
+    return table;
 }
 
 } // namespace
@@ -72,31 +124,32 @@ QByteArray EncodeCp949(const QString &text, Cp949Result *result)
 QString DecodeCp949(const QByteArray &bytes, Cp949Result *result)
 {
     Cp949Result local;
-    QString out;
-    IconvHandle cd = Open("UTF-8", "CP949");
-    out.reserve(bytes.size());
-    for (int i = 0; i < bytes.size();) {
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar *to = out.data();
+    const int n = bytes.size();
+    for (int i = 0; i < n;) {
         const unsigned char b = static_cast<unsigned char>(bytes.at(i));
         if (b <= 0x80) {
             // 0x80 is no lead byte: it stands alone for U+0080.
-            out.append(QChar(b));
+            *to++ = QChar(b);
             ++i;
             continue;
         }
-        QByteArray piece;
-        const bool ok = cd && i + 1 < bytes.size()
-                        && ConvertChunk(static_cast<iconv_t>(cd.get()), bytes.constData() + i, 2, piece);
-        if (ok) {
-            out.append(QString::fromUtf8(piece));
+        const char16_t c = b <= TDoubleByteTable::kLastLead && i + 1 < n
+                               ? DoubleByteTable().At(b, static_cast<unsigned char>(bytes.at(i + 1)))
+                               : 0;
+        if (c != 0) {
+            *to++ = QChar(c);
             i += 2;
         } else {
             if (local.ok)
                 local.firstBadIndex = i;
             local.ok = false;
-            out.append(QChar(0xFFFD));
+            *to++ = QChar(0xFFFD);
             ++i;
         }
     }
+    out.truncate(static_cast<int>(to - out.constData()));
     if (result)
         *result = local;
     return out;

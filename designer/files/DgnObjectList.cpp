@@ -397,7 +397,7 @@ struct TListVersion {
     bool forced301 = false; // no word; records read as 301
 };
 
-TListVersion ReadVersionWord(QIODevice &in, TDgnReadContext &ctx, const TListReadOptions &o, bool placing)
+TListVersion ReadVersionWord(TByteReader &in, TDgnReadContext &ctx, const TListReadOptions &o, bool placing)
 {
     TListVersion v;
     const qint64 p = in.pos();
@@ -437,7 +437,7 @@ int KindRead(int tag, const TListVersion &v)
     return v.old && tag == otRichLabel ? otLabel : tag;
 }
 
-std::unique_ptr<TXQGraphic> ReadOneObject(QIODevice &in, TObjectType tag, TDgnReadContext &ctx, const TListVersion &v,
+std::unique_ptr<TXQGraphic> ReadOneObject(TByteReader &in, TObjectType tag, TDgnReadContext &ctx, const TListVersion &v,
                                           const TListReadOptions &o)
 {
     const qint64 at = in.pos() - 1;
@@ -458,7 +458,7 @@ std::unique_ptr<TXQGraphic> ReadOneObject(QIODevice &in, TObjectType tag, TDgnRe
     return RecordToObject(rec, o.Origin, o.Surface);
 }
 
-qint64 ListEnd(const QIODevice &in, const TDgnReadContext &ctx)
+qint64 ListEnd(const TByteReader &in, const TDgnReadContext &ctx)
 {
     return ctx.FromContainer ? in.size() - 260 : in.size();
 }
@@ -476,7 +476,7 @@ struct TGroupMapScope {
 
 } // namespace
 
-QVector<TGroupEntry> ReadGroupBlock(QIODevice &in)
+QVector<TGroupEntry> ReadGroupBlock(TByteReader &in)
 {
     const qint64 at = in.pos() - 1;
     const int32_t n = ReadCount(in, INT32_MAX / 8, 8, "group entry");
@@ -518,7 +518,7 @@ void WriteGroupBlock(QIODevice &out, const QVector<TGroupEntry> &entries)
     }
 }
 
-QVector<TXQGraphic *> LoadObject(QIODevice &in, TXQDesignContent &content, TDgnReadContext &ctx,
+QVector<TXQGraphic *> LoadObject(TByteReader &in, TXQDesignContent &content, TDgnReadContext &ctx,
                                  const TListReadOptions &options)
 {
     // Everything is read and checked off the page first.
@@ -578,7 +578,7 @@ QVector<TXQGraphic *> LoadObject(QIODevice &in, TXQDesignContent &content, TDgnR
     return placed;
 }
 
-std::vector<std::unique_ptr<TXQGraphic>> LoadObjectList(QIODevice &in, TDgnReadContext &ctx,
+std::vector<std::unique_ptr<TXQGraphic>> LoadObjectList(TByteReader &in, TDgnReadContext &ctx,
                                                         const TListReadOptions &options)
 {
     TDgnReadContext work = ctx;
@@ -601,9 +601,7 @@ std::vector<std::unique_ptr<TXQGraphic>> LoadObjectList(QIODevice &in, TDgnReadC
 
 QByteArray NormaliseObjectList(const QByteArray &bytes, const TDgnReadContext &ctx, const TListReadOptions &options)
 {
-    QBuffer in;
-    in.setData(bytes);
-    in.open(QIODevice::ReadOnly);
+    TByteReader in(bytes);
     TDgnReadContext work = ctx;
     const TListVersion v = ReadVersionWord(in, work, options, true);
     const bool current = bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == (kCurrentDgnRecordVer & 0xFF)

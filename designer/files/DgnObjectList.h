@@ -85,12 +85,12 @@ struct TGroupEntry {
 };
 // A group block after its tag: ids unique and not 0, parents outside the
 // block cleared, no ring; anything else throws DesignFileError.
-QVector<TGroupEntry> ReadGroupBlock(QIODevice &in);
+QVector<TGroupEntry> ReadGroupBlock(TByteReader &in);
 // A group block with its tag.
 void WriteGroupBlock(QIODevice &out, const QVector<TGroupEntry> &entries);
 
 // Reads the records of older generations; filled in by the reader of those files.
-using TOldRecordReader = std::function<TObjectRecord(QIODevice &, TObjectType, const TDgnReadContext &)>;
+using TOldRecordReader = std::function<TObjectRecord(TByteReader &, TObjectType, const TDgnReadContext &)>;
 
 struct TListReadOptions {
     TOutlineOrigin Origin;
@@ -108,11 +108,11 @@ struct TListReadOptions {
 // ids renumbered to fresh ones). A damaged list throws StreamReadError (or
 // DesignFileError) and leaves the content as it was. Returns the placed
 // objects in load order. ctx.DgnRecordVer follows the list's version word.
-QVector<TXQGraphic *> LoadObject(QIODevice &in, TXQDesignContent &content, TDgnReadContext &ctx,
+QVector<TXQGraphic *> LoadObject(TByteReader &in, TXQDesignContent &content, TDgnReadContext &ctx,
                                  const TListReadOptions &options);
 // The list-building reader: the objects of a list up to its first group
 // block, not placed anywhere, group ids 0. Throws on damage.
-std::vector<std::unique_ptr<TXQGraphic>> LoadObjectList(QIODevice &in, TDgnReadContext &ctx,
+std::vector<std::unique_ptr<TXQGraphic>> LoadObjectList(TByteReader &in, TDgnReadContext &ctx,
                                                         const TListReadOptions &options);
 
 // A list as the current writers write it: every record (and group block) of

@@ -4,7 +4,7 @@ namespace {
 
 // ---------------------------------------------------------------- shared pieces
 
-bool HasBytesLeft(const QIODevice &in)
+bool HasBytesLeft(const TByteReader &in)
 {
     // The whole stream, not the record: a record may be the last of its list.
     return in.pos() < in.size();
@@ -20,7 +20,7 @@ void WriteTextSettings(QIODevice &out, const TTextSettings &s)
     WriteByte(out, s.Layout);
 }
 
-TTextSettings ReadTextSettings(QIODevice &in)
+TTextSettings ReadTextSettings(TByteReader &in)
 {
     TTextSettings s;
     s.AutoSize = ReadBool(in);
@@ -37,7 +37,7 @@ void WriteFontStyle(QIODevice &out, const std::optional<uint8_t> &style)
     WriteByte(out, style.value_or(0));
 }
 
-std::optional<uint8_t> ReadFontStyleIf(QIODevice &in, bool present)
+std::optional<uint8_t> ReadFontStyleIf(TByteReader &in, bool present)
 {
     if (!present)
         return std::nullopt;
@@ -54,7 +54,7 @@ void WriteTextField(QIODevice &out, TObjectType tag, const QString &s)
         WriteUtf16String(out, s);
 }
 
-QString ReadTextField(QIODevice &in, TObjectType tag, const TDgnReadContext &ctx)
+QString ReadTextField(TByteReader &in, TObjectType tag, const TDgnReadContext &ctx)
 {
     return tag == otRichLabel ? ReadDgnAnsiString(in) : ReadVersionedString(in, ctx);
 }
@@ -63,7 +63,7 @@ QString ReadTextField(QIODevice &in, TObjectType tag, const TDgnReadContext &ctx
 // ---------------------------------------------------------------- bodies
 
 void WriteNone(QIODevice &, TObjectType, const TRecordBody &, const TDgnWriteContext &) {}
-TRecordBody ReadNone(QIODevice &, TObjectType, const TDgnReadContext &)
+TRecordBody ReadNone(TByteReader &, TObjectType, const TDgnReadContext &)
 {
     return TNoBody{};
 }
@@ -80,7 +80,7 @@ void WriteText(QIODevice &out, TObjectType tag, const TRecordBody &body, const T
     WriteFontStyle(out, b.XQFontStyle);
 }
 
-TRecordBody ReadText(QIODevice &in, TObjectType tag, const TDgnReadContext &ctx)
+TRecordBody ReadText(TByteReader &in, TObjectType tag, const TDgnReadContext &ctx)
 {
     TTextBody b;
     b.Text = ReadTextField(in, tag, ctx);
@@ -111,7 +111,7 @@ void WriteFxLabel(QIODevice &out, TObjectType, const TRecordBody &body, const TD
     WriteFontStyle(out, b.XQFontStyle);
 }
 
-TRecordBody ReadFxLabel(QIODevice &in, TObjectType, const TDgnReadContext &ctx)
+TRecordBody ReadFxLabel(TByteReader &in, TObjectType, const TDgnReadContext &ctx)
 {
     TFxLabelBody b;
     b.Settings = ReadTextSettings(in);
@@ -152,10 +152,10 @@ void WriteWordArt(QIODevice &out, TObjectType, const TRecordBody &body, const TD
 
 TRecordTextCodec CurrentTextCodec(const TDgnReadContext &ctx)
 {
-    return {[&ctx](QIODevice &in) { return ReadVersionedString(in, ctx); }, ReadFontRecord};
+    return {[&ctx](TByteReader &in) { return ReadVersionedString(in, ctx); }, ReadFontRecord};
 }
 
-TRecordBody ReadWordArt(QIODevice &in, TObjectType, const TDgnReadContext &ctx)
+TRecordBody ReadWordArt(TByteReader &in, TObjectType, const TDgnReadContext &ctx)
 {
     TWordArtBody b = ReadWordArtFields(in, CurrentTextCodec(ctx));
     b.XQFontStyle = ReadFontStyleIf(in, ctx.DgnRecordVer >= 303 || (ctx.DgnRecordVer == 302 && HasBytesLeft(in)));
@@ -176,7 +176,7 @@ void WriteCustomWord(QIODevice &out, TObjectType, const TRecordBody &body, const
     WriteFontStyle(out, b.XQFontStyle);
 }
 
-TRecordBody ReadCustomWord(QIODevice &in, TObjectType, const TDgnReadContext &ctx)
+TRecordBody ReadCustomWord(TByteReader &in, TObjectType, const TDgnReadContext &ctx)
 {
     TCustomWordBody b = ReadCustomWordFields(in, CurrentTextCodec(ctx));
     b.XQFontStyle = ReadFontStyleIf(in, ctx.DgnRecordVer >= 302 && HasBytesLeft(in));
@@ -193,7 +193,7 @@ void WriteLine(QIODevice &out, TObjectType, const TRecordBody &body, const TDgnW
     WriteExtended(out, b.EndArrowSize);
 }
 
-TRecordBody ReadLine(QIODevice &in, TObjectType, const TDgnReadContext &)
+TRecordBody ReadLine(TByteReader &in, TObjectType, const TDgnReadContext &)
 {
     TLineBody b;
     b.LineDirection = ReadOrdinal(in, 5, "line direction");
@@ -211,7 +211,7 @@ void WriteRect(QIODevice &out, TObjectType, const TRecordBody &body, const TDgnW
     WriteExtended(out, b.RoundHeight);
 }
 
-TRecordBody ReadRect(QIODevice &in, TObjectType, const TDgnReadContext &)
+TRecordBody ReadRect(TByteReader &in, TObjectType, const TDgnReadContext &)
 {
     TRectBody b;
     b.RoundWidth = ReadLength(in);
@@ -227,7 +227,7 @@ void WriteCDDisc(QIODevice &out, TObjectType, const TRecordBody &body, const TDg
     WriteByte(out, b.CDStyle);
 }
 
-TRecordBody ReadCDDisc(QIODevice &in, TObjectType, const TDgnReadContext &)
+TRecordBody ReadCDDisc(TByteReader &in, TObjectType, const TDgnReadContext &)
 {
     TCDDiscBody b;
     for (long double *v : {&b.CDLeft, &b.CDTop, &b.CDHeight, &b.CDWidth, &b.CDRWidth, &b.CDRHeight, &b.HoleSize})
@@ -246,7 +246,7 @@ void WriteGradRect(QIODevice &out, TObjectType, const TRecordBody &body, const T
     WriteBool(out, b.ShowFrame);
 }
 
-TRecordBody ReadGradRect(QIODevice &in, TObjectType, const TDgnReadContext &)
+TRecordBody ReadGradRect(TByteReader &in, TObjectType, const TDgnReadContext &)
 {
     TGradRectBody b;
     b.StartColor = ReadColor(in);
@@ -265,7 +265,7 @@ void WriteTableLine(QIODevice &out, const TTableLineRecord &l)
     WriteColor(out, l.Color);
 }
 
-TTableLineRecord ReadTableLine(QIODevice &in)
+TTableLineRecord ReadTableLine(TByteReader &in)
 {
     TTableLineRecord l;
     l.Fixed = ReadBool(in);
@@ -286,7 +286,7 @@ void WriteTable(QIODevice &out, TObjectType, const TRecordBody &body, const TDgn
         WriteTableLine(out, l);
 }
 
-TRecordBody ReadTable(QIODevice &in, TObjectType, const TDgnReadContext &)
+TRecordBody ReadTable(TByteReader &in, TObjectType, const TDgnReadContext &)
 {
     // Both counts are checked against the bytes left before any line is made.
     const qint64 at = in.pos();
@@ -320,7 +320,7 @@ uint16_t LE16(const QByteArray &b, int at)
 }
 
 // A whole BMP file: its file header gives its length.
-QByteArray ReadBmpFile(QIODevice &in)
+QByteArray ReadBmpFile(TByteReader &in)
 {
     const qint64 at = in.pos();
     const QByteArray head = in.peek(14);
@@ -334,7 +334,7 @@ QByteArray ReadBmpFile(QIODevice &in)
 }
 
 // A whole ICO file: its directory gives its length.
-QByteArray ReadIcoFile(QIODevice &in)
+QByteArray ReadIcoFile(TByteReader &in)
 {
     const qint64 at = in.pos();
     const QByteArray head = in.peek(6);
@@ -399,7 +399,7 @@ void WritePicture(QIODevice &out, TObjectType, const TRecordBody &body, const TD
     }
 }
 
-TRecordBody ReadPicture(QIODevice &in, TObjectType, const TDgnReadContext &ctx)
+TRecordBody ReadPicture(TByteReader &in, TObjectType, const TDgnReadContext &ctx)
 {
     TPictureBody b;
     b.Kind = ReadOrdinal(in, pkPng + 1, "picture kind");
@@ -459,7 +459,7 @@ void WriteBarcode(QIODevice &out, TObjectType, const TRecordBody &body, const TD
     WriteBool(out, b.bcStartStopLines);
 }
 
-TRecordBody ReadBarcode(QIODevice &in, TObjectType, const TDgnReadContext &)
+TRecordBody ReadBarcode(TByteReader &in, TObjectType, const TDgnReadContext &)
 {
     TBarcodeBody b = ReadBarcodeFields(in, ReadFontRecord, true);
     b.bcAngle = ReadInt32(in);
@@ -478,7 +478,7 @@ void WriteZipBarcode(QIODevice &out, TObjectType, const TRecordBody &body, const
     WriteColor(out, b.BarColor);
 }
 
-TRecordBody ReadZipBarcode(QIODevice &in, TObjectType, const TDgnReadContext &)
+TRecordBody ReadZipBarcode(TByteReader &in, TObjectType, const TDgnReadContext &)
 {
     TZipBarcodeBody b;
     b.DataGubun = ReadOrdinal(in, kDataSources, "content source");
@@ -508,7 +508,7 @@ void Write2DBarcode(QIODevice &out, TObjectType, const TRecordBody &body, const 
     WriteBool(out, b.mbFieldChk);
 }
 
-TRecordBody Read2DBarcode(QIODevice &in, TObjectType, const TDgnReadContext &)
+TRecordBody Read2DBarcode(TByteReader &in, TObjectType, const TDgnReadContext &)
 {
     T2DBarcodeBody b;
     b.DataGubun = ReadOrdinal(in, kDataSources, "content source");
@@ -533,7 +533,7 @@ TRecordBody Read2DBarcode(QIODevice &in, TObjectType, const TDgnReadContext &)
 // ---------------------------------------------------------------- the table
 
 using BodyWriter = void (*)(QIODevice &, TObjectType, const TRecordBody &, const TDgnWriteContext &);
-using BodyReader = TRecordBody (*)(QIODevice &, TObjectType, const TDgnReadContext &);
+using BodyReader = TRecordBody (*)(TByteReader &, TObjectType, const TDgnReadContext &);
 struct TBodyCodec {
     BodyWriter write = nullptr;
     BodyReader read = nullptr;
@@ -607,12 +607,12 @@ void WriteObjectHeader(QIODevice &out, const TObjectHeader &h)
     WriteInt32(out, h.Layer);
 }
 
-TObjectHeader ReadObjectHeader(QIODevice &in)
+TObjectHeader ReadObjectHeader(TByteReader &in)
 {
     return ReadObjectHeaderFields(in, true, true);
 }
 
-TObjectHeader ReadObjectHeaderFields(QIODevice &in, bool withIdAndLock, bool withLayer)
+TObjectHeader ReadObjectHeaderFields(TByteReader &in, bool withIdAndLock, bool withLayer)
 {
     TObjectHeader h;
     h.Left = ReadLength(in);
@@ -632,7 +632,7 @@ TObjectHeader ReadObjectHeaderFields(QIODevice &in, bool withIdAndLock, bool wit
     return h;
 }
 
-TWordArtBody ReadWordArtFields(QIODevice &in, const TRecordTextCodec &codec)
+TWordArtBody ReadWordArtFields(TByteReader &in, const TRecordTextCodec &codec)
 {
     TWordArtBody b;
     b.WordartType = ReadOrdinal(in, 2, "word-art type");
@@ -653,7 +653,7 @@ TWordArtBody ReadWordArtFields(QIODevice &in, const TRecordTextCodec &codec)
     return b;
 }
 
-TCustomWordBody ReadCustomWordFields(QIODevice &in, const TRecordTextCodec &codec)
+TCustomWordBody ReadCustomWordFields(TByteReader &in, const TRecordTextCodec &codec)
 {
     TCustomWordBody b;
     b.CustomWordType = ReadOrdinal(in, 2, "circle-text type");
@@ -667,7 +667,7 @@ TCustomWordBody ReadCustomWordFields(QIODevice &in, const TRecordTextCodec &code
     return b;
 }
 
-TBarcodeBody ReadBarcodeFields(QIODevice &in, TFontRecord (*font)(QIODevice &), bool withSerial)
+TBarcodeBody ReadBarcodeFields(TByteReader &in, TFontRecord (*font)(TByteReader &), bool withSerial)
 {
     TBarcodeBody b;
     b.DataGubun = ReadOrdinal(in, kDataSources, "content source");
@@ -700,7 +700,7 @@ void WriteObjectRecord(QIODevice &out, const TObjectRecord &r, const TDgnWriteCo
     kBodyCodecs[r.Tag].write(out, r.Tag, r.Body, ctx);
 }
 
-TObjectRecord ReadObjectRecord(QIODevice &in, TObjectType tag, const TDgnReadContext &ctx)
+TObjectRecord ReadObjectRecord(TByteReader &in, TObjectType tag, const TDgnReadContext &ctx)
 {
     if (!HasRecordCodec(tag))
         throw DesignFileError(QStringLiteral("no record is known for %1").arg(RecordKindName(tag)), in.pos() - 1);
@@ -711,24 +711,24 @@ TObjectRecord ReadObjectRecord(QIODevice &in, TObjectType tag, const TDgnReadCon
     return r;
 }
 
-TRecordBody ReadRecordBody(QIODevice &in, TObjectType tag, const TDgnReadContext &ctx)
+TRecordBody ReadRecordBody(TByteReader &in, TObjectType tag, const TDgnReadContext &ctx)
 {
     if (!HasRecordCodec(tag))
         throw DesignFileError(QStringLiteral("no record is known for %1").arg(RecordKindName(tag)), in.pos());
     return kBodyCodecs[tag].read(in, tag, ctx);
 }
 
-QByteArray ReadWholeBmpFile(QIODevice &in)
+QByteArray ReadWholeBmpFile(TByteReader &in)
 {
     return ReadBmpFile(in);
 }
 
-QByteArray ReadWholeIcoFile(QIODevice &in)
+QByteArray ReadWholeIcoFile(TByteReader &in)
 {
     return ReadIcoFile(in);
 }
 
-TTextSettings ReadTextSettingsRecord(QIODevice &in)
+TTextSettings ReadTextSettingsRecord(TByteReader &in)
 {
     return ReadTextSettings(in);
 }

@@ -224,38 +224,38 @@ bool HasRecordCodec(int tag);
 QString RecordKindName(int tag);
 
 void WriteObjectHeader(QIODevice &out, const TObjectHeader &h);
-TObjectHeader ReadObjectHeader(QIODevice &in);
+TObjectHeader ReadObjectHeader(TByteReader &in);
 // The header as older generations store it: ObjectID and Lock, and Layer,
 // only when present.
-TObjectHeader ReadObjectHeaderFields(QIODevice &in, bool withIdAndLock, bool withLayer);
+TObjectHeader ReadObjectHeaderFields(TByteReader &in, bool withIdAndLock, bool withLayer);
 
 // How a generation stores the texts and fonts inside its records.
 struct TRecordTextCodec {
-    std::function<QString(QIODevice &)> String;
-    TFontRecord (*Font)(QIODevice &) = nullptr;
+    std::function<QString(TByteReader &)> String;
+    TFontRecord (*Font)(TByteReader &) = nullptr;
 };
 // The bodies whose layout only the text and font encodings tell apart; the
 // font style byte after them is the caller's.
-TWordArtBody ReadWordArtFields(QIODevice &in, const TRecordTextCodec &codec);
-TCustomWordBody ReadCustomWordFields(QIODevice &in, const TRecordTextCodec &codec);
+TWordArtBody ReadWordArtFields(TByteReader &in, const TRecordTextCodec &codec);
+TCustomWordBody ReadCustomWordFields(TByteReader &in, const TRecordTextCodec &codec);
 // A barcode body up to its font; the serial fields follow when asked.
-TBarcodeBody ReadBarcodeFields(QIODevice &in, TFontRecord (*font)(QIODevice &), bool withSerial);
+TBarcodeBody ReadBarcodeFields(TByteReader &in, TFontRecord (*font)(TByteReader &), bool withSerial);
 
 // Header and body, without the tag. The body must be the tag's alternative.
 void WriteObjectRecord(QIODevice &out, const TObjectRecord &r, const TDgnWriteContext &ctx);
 // Header and body of a record whose tag was read already; a tag without a
 // record is refused.
-TObjectRecord ReadObjectRecord(QIODevice &in, TObjectType tag, const TDgnReadContext &ctx);
+TObjectRecord ReadObjectRecord(TByteReader &in, TObjectType tag, const TDgnReadContext &ctx);
 
 // AutoSize as the object takes it: labels, rich labels and vertical labels
 // never size themselves after reading, whatever was stored.
 bool AutoSizeOnReading(TObjectType tag, bool stored);
 
 // The body alone, of a tag that has a record (older readers share these).
-TRecordBody ReadRecordBody(QIODevice &in, TObjectType tag, const TDgnReadContext &ctx);
+TRecordBody ReadRecordBody(TByteReader &in, TObjectType tag, const TDgnReadContext &ctx);
 // A whole BMP or ICO file as a picture record holds it, its length taken from
 // its own header and checked against the bytes left.
-QByteArray ReadWholeBmpFile(QIODevice &in);
-QByteArray ReadWholeIcoFile(QIODevice &in);
+QByteArray ReadWholeBmpFile(TByteReader &in);
+QByteArray ReadWholeIcoFile(TByteReader &in);
 // AutoSize, WordWrap, Alignment, Transparent, Color and Layout in file order.
-TTextSettings ReadTextSettingsRecord(QIODevice &in);
+TTextSettings ReadTextSettingsRecord(TByteReader &in);

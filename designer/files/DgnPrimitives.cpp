@@ -27,7 +27,7 @@ void TDgnFileVersion::SetCurrentDgnFileVer(int v)
 
 // ---------------------------------------------------------------- scalars
 
-uint8_t ReadOrdinal(QIODevice &in, int count, const char *what)
+uint8_t ReadOrdinal(TByteReader &in, int count, const char *what)
 {
     const qint64 at = in.pos();
     const uint8_t v = ReadByte(in);
@@ -36,7 +36,7 @@ uint8_t ReadOrdinal(QIODevice &in, int count, const char *what)
     return v;
 }
 
-long double ReadLength(QIODevice &in)
+long double ReadLength(TByteReader &in)
 {
     constexpr long double kFarthest = 1.0e6L;
     const qint64 at = in.pos();
@@ -46,7 +46,7 @@ long double ReadLength(QIODevice &in)
     return v;
 }
 
-bool ReadBool(QIODevice &in)
+bool ReadBool(TByteReader &in)
 {
     return ReadByte(in) != 0;
 }
@@ -61,12 +61,12 @@ void WriteColor(QIODevice &out, TColor c)
     WriteInt32(out, static_cast<int32_t>(c));
 }
 
-TColor ReadColor(QIODevice &in)
+TColor ReadColor(TByteReader &in)
 {
     return static_cast<TColor>(ReadInt32(in));
 }
 
-int32_t ReadCount(QIODevice &in, int32_t max, qint64 bytesEach, const char *what)
+int32_t ReadCount(TByteReader &in, int32_t max, qint64 bytesEach, const char *what)
 {
     const qint64 at = in.pos();
     const int32_t n = ReadInt32(in);
@@ -87,7 +87,7 @@ void WriteDgnAnsiString(QIODevice &out, const QString &s)
     WriteBytes(out, bytes);
 }
 
-QString ReadDgnAnsiString(QIODevice &in)
+QString ReadDgnAnsiString(TByteReader &in)
 {
     const int32_t n = ReadCount(in, INT32_MAX, 1, "text byte");
     return DecodeCp949(ReadBytes(in, n));
@@ -105,7 +105,7 @@ void WriteUtf16String(QIODevice &out, const QString &s)
     WriteBytes(out, bytes);
 }
 
-QString ReadUtf16String(QIODevice &in)
+QString ReadUtf16String(TByteReader &in)
 {
     const int32_t n = ReadCount(in, INT32_MAX / 2, 2, "text character");
     const QByteArray bytes = ReadBytes(in, 2 * static_cast<qint64>(n));
@@ -116,7 +116,7 @@ QString ReadUtf16String(QIODevice &in)
     return s;
 }
 
-QString ReadVersionedString(QIODevice &in, const TDgnReadContext &ctx)
+QString ReadVersionedString(TByteReader &in, const TDgnReadContext &ctx)
 {
     return ctx.DgnRecordVer <= 410 ? ReadDgnAnsiString(in) : ReadUtf16String(in);
 }
@@ -134,7 +134,7 @@ void WriteFontRecord(QIODevice &out, const TFontRecord &f, const TDgnWriteContex
     WriteByte(out, f.Style);
 }
 
-TFontRecord ReadFontRecord(QIODevice &in)
+TFontRecord ReadFontRecord(TByteReader &in)
 {
     TFontRecord f;
     f.Name = ReadDgnAnsiString(in);
@@ -150,7 +150,7 @@ void WriteBrushRecord(QIODevice &out, const TBrushRecord &b)
     WriteByte(out, b.Style);
 }
 
-TBrushRecord ReadBrushRecord(QIODevice &in)
+TBrushRecord ReadBrushRecord(TByteReader &in)
 {
     TBrushRecord b;
     b.Color = ReadColor(in);
@@ -165,7 +165,7 @@ void WritePenRecord(QIODevice &out, const TPenRecord &p)
     WriteExtended(out, p.Width);
 }
 
-TPenRecord ReadPenRecord(QIODevice &in)
+TPenRecord ReadPenRecord(TByteReader &in)
 {
     TPenRecord p;
     p.Color = ReadColor(in);
@@ -197,7 +197,7 @@ QString *MixFields(TXQMixLBLInfo &m, int i)
 }
 constexpr int kMixFieldCount = 14;
 
-int32_t ReadLabelCount(QIODevice &in, const char *what)
+int32_t ReadLabelCount(TByteReader &in, const char *what)
 {
     const qint64 at = in.pos();
     const int32_t n = ReadInt32(in);
@@ -253,7 +253,7 @@ void WriteSheetInfo(QIODevice &out, const TSheetRecord &r, bool UsedDB, const TD
     WriteDgnAnsiString(out, r.CurrentIndexField);
 }
 
-void ReadSheetInfo(QIODevice &in, TSheetRecord &rec, const TDgnReadContext &ctx)
+void ReadSheetInfo(TByteReader &in, TSheetRecord &rec, const TDgnReadContext &ctx)
 {
     // Read into a copy: a damaged record leaves the caller's record as it was.
     TSheetRecord r = rec;

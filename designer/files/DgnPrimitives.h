@@ -65,25 +65,25 @@ struct TDgnFileVersion {
 };
 
 void WriteDgnAnsiString(QIODevice &out, const QString &s);
-QString ReadDgnAnsiString(QIODevice &in);
+QString ReadDgnAnsiString(TByteReader &in);
 void WriteUtf16String(QIODevice &out, const QString &s);
-QString ReadUtf16String(QIODevice &in);
+QString ReadUtf16String(TByteReader &in);
 // ANSI up to version 410, UTF-16 above.
-QString ReadVersionedString(QIODevice &in, const TDgnReadContext &ctx);
+QString ReadVersionedString(TByteReader &in, const TDgnReadContext &ctx);
 
 // A uint8 that must be an ordinal below count, or a damaged record.
-uint8_t ReadOrdinal(QIODevice &in, int count, const char *what);
+uint8_t ReadOrdinal(TByteReader &in, int count, const char *what);
 // An extended length in millimetres; one that is not a number or lies
 // beyond any sheet (a kilometre) is a damaged record.
-long double ReadLength(QIODevice &in);
+long double ReadLength(TByteReader &in);
 // A uint8 read as a Boolean: any non-zero byte is True, as the files mean it.
-bool ReadBool(QIODevice &in);
+bool ReadBool(TByteReader &in);
 void WriteBool(QIODevice &out, bool v);
 void WriteColor(QIODevice &out, TColor c);
-TColor ReadColor(QIODevice &in);
+TColor ReadColor(TByteReader &in);
 // An int32 count that must lie in 0..max and be met by the bytes left at
 // bytesEach a piece.
-int32_t ReadCount(QIODevice &in, int32_t max, qint64 bytesEach, const char *what);
+int32_t ReadCount(TByteReader &in, int32_t max, qint64 bytesEach, const char *what);
 
 struct TFontRecord {
     QString Name;
@@ -108,11 +108,11 @@ struct TPenRecord {
 };
 
 void WriteFontRecord(QIODevice &out, const TFontRecord &f, const TDgnWriteContext &ctx);
-TFontRecord ReadFontRecord(QIODevice &in);
+TFontRecord ReadFontRecord(TByteReader &in);
 void WriteBrushRecord(QIODevice &out, const TBrushRecord &b);
-TBrushRecord ReadBrushRecord(QIODevice &in);
+TBrushRecord ReadBrushRecord(TByteReader &in);
 void WritePenRecord(QIODevice &out, const TPenRecord &p);
-TPenRecord ReadPenRecord(QIODevice &in);
+TPenRecord ReadPenRecord(TByteReader &in);
 
 // The sheet record at the head of a page stream: the page's label stock,
 // its outline names, orientation and merge-data binding.
@@ -139,7 +139,7 @@ void WriteSheetInfo(QIODevice &out, const TSheetRecord &r, bool UsedDB, const TD
 // below version 301). LabelName becomes the product code; a picture path
 // whose file is missing is looked up in the documents folder. Row and column
 // counts outside 0..1000 and unknown styles refuse the record.
-void ReadSheetInfo(QIODevice &in, TSheetRecord &rec, const TDgnReadContext &ctx);
+void ReadSheetInfo(TByteReader &in, TSheetRecord &rec, const TDgnReadContext &ctx);
 
 // Bytes made in memory by Write, written in one piece as the new content of
 // a file: all or nothing, the file already there unchanged on any failure

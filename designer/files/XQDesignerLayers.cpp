@@ -191,7 +191,8 @@ bool TXQDesigner::ReadLayerFile(const QString &FileName, int Layer)
     TDgnReadContext ctx;
     ctx.DgnRecordVer = kCurrentDgnRecordVer;
     ctx.DesignFileType = DesignFileType;
-    return LoadObjectWith(f, false, ctx);
+    TByteReader in(f.readAll());
+    return LoadObjectWith(in, false, ctx);
 }
 
 bool TXQDesigner::CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclude)

@@ -145,8 +145,7 @@ bool TXQDesigner::ReadLayer(int Label, int Layer)
     QByteArray bytes;
     if (!ReadLayerBytes(Label, bytes))
         return false;
-    QBuffer in(&bytes);
-    in.open(QIODevice::ReadOnly);
+    TByteReader in(bytes);
     FCurrentLayer = Layer;
     TDgnReadContext ctx;
     ctx.DgnRecordVer = kCurrentDgnRecordVer;
@@ -199,7 +198,7 @@ bool TXQDesigner::SaveToXQStream(QIODevice &Stream)
     return true;
 }
 
-bool TXQDesigner::ReadLabelBlocks(QIODevice &Stream, qint64 end,
+bool TXQDesigner::ReadLabelBlocks(TByteReader &Stream, qint64 end,
                                   const std::function<QByteArray(const QByteArray &)> &normalise, int *Highest)
 {
     if (TempDir.isEmpty())
@@ -241,8 +240,9 @@ bool TXQDesigner::ReadLabelBlocks(QIODevice &Stream, qint64 end,
     return ok;
 }
 
-bool TXQDesigner::LoadFromXQStream(QIODevice &Stream, int wVer, bool FromContainer)
+bool TXQDesigner::LoadFromXQStream(QIODevice &Device, int wVer, bool FromContainer)
 {
+    TByteReader Stream = ReaderOverRest(Device);
     Clear();
     DgnRecordVer = wVer;
     bool ok = false;
@@ -264,11 +264,12 @@ bool TXQDesigner::LoadFromXQStream(QIODevice &Stream, int wVer, bool FromContain
         FLastFileError = QString::fromStdString(e.what());
         ok = false;
     }
+    GiveBackPosition(Device, Stream);
     EndFileLoad();
     return ok;
 }
 
-bool TXQDesigner::ReadPageBody(QIODevice &Stream, bool layered, TDgnReadContext &ctx, qint64 end, int skip)
+bool TXQDesigner::ReadPageBody(TByteReader &Stream, bool layered, TDgnReadContext &ctx, qint64 end, int skip)
 {
     SetDesignType(ConvertDesignType != dtNone ? ConvertDesignType : layered ? dtDGM : dtDGN);
     TSheetRecord rec = SheetRecord();

@@ -129,7 +129,7 @@ void TXQCustomLabel::TextChanged()
     Repaint();
     // The rows of the new text first, so that auto size measures them and not
     // the rows of the text before.
-    StripWordWrapText();
+    Rewrap();
     AdjustBounds();
     MarkModified();
 }
@@ -138,7 +138,7 @@ void TXQCustomLabel::FontChanged()
 {
     Repaint();
     // As with the text: fit the bounds to rows in the new font.
-    StripWordWrapText();
+    Rewrap();
     AdjustBounds();
     if (FDesigner) {
         FDesigner->SetModified(true);
@@ -214,7 +214,7 @@ bool TXQCustomLabel::RewrapOnPage()
 {
     if (!FDesigner)
         return false;
-    StripWordWrapText();
+    Rewrap();
     FDesigner->UpdateSelectedObject(this);
     return true;
 }
@@ -250,8 +250,10 @@ void TXQCustomLabel::SetFontColor(TColor Value)
 void TXQCustomLabel::SetReading(bool Value)
 {
     FReading = Value;
-    if (!Value)
+    if (!Value) {
+        StripWordWrapText();
         AdjustBounds();
+    }
 }
 
 TTextDialogSettings TXQCustomLabel::TextSettings() const
@@ -326,8 +328,20 @@ bool TXQCustomLabel::SetProperty(TXQGraphic *obj, int cmd)
 
 // ---------------------------------------------------------------- rows and sizes
 
-void TXQCustomLabel::StripWordWrapText()
+void TXQCustomLabel::Rewrap()
 {
+    // Rows never measured are measured when first asked for: a text made for
+    // a stored design gets its own caption, font and bounds before then.
+    if (FWrapped)
+        StripWordWrapText();
+}
+
+void TXQCustomLabel::StripWordWrapText() const
+{
+    // A text being read gets its caption, font and bounds one after another;
+    // the rows are measured once, when the last of them is in place.
+    if (FReading)
+        return;
     const int ppi = PixelsPerInch();
     const TFont font = ZoomedTextFont(FFont, ppi, FZoom);
     TWrapInputs inputs;
@@ -357,8 +371,7 @@ void TXQCustomLabel::AdjustBounds()
     if (FReading || !FAutoSize)
         return;
     TRect r(0, 0, Width(), Height());
-    if (!FCaption.isEmpty() && FdesStrList.isEmpty())
-        StripWordWrapText();
+    EnsureRows();
     {
         MeasuringCanvas m(PixelsPerInch());
         DrawLines(m.Canvas(), r, DT_CALCRECT | DT_EXPANDTABS | (FWordWrap ? DT_WORDBREAK : 0u));
@@ -390,7 +403,7 @@ bool TXQCustomLabel::SetObjectSize(int X, int Y)
         return false;
     if (!TXQGraphic::SetObjectSize(X, Y))
         return false;
-    StripWordWrapText();
+    Rewrap();
     return true;
 }
 
@@ -408,25 +421,26 @@ void TXQCustomLabel::SetEqualToLabelSize()
 void TXQCustomLabel::SetObjectBounds(TRect ARect)
 {
     TXQGraphic::SetObjectBounds(ARect);
-    StripWordWrapText();
+    Rewrap();
 }
 
 void TXQCustomLabel::SetObjectBounds(long double ALeft, long double ATop, long double AWidth, long double AHeight)
 {
     TXQGraphic::SetObjectBounds(ALeft, ATop, AWidth, AHeight);
-    StripWordWrapText();
+    Rewrap();
 }
 
 void TXQCustomLabel::SetZoom(int Value)
 {
     TXQGraphic::SetZoom(Value);
-    StripWordWrapText();
+    Rewrap();
 }
 
 // ---------------------------------------------------------------- drawing
 
 void TXQCustomLabel::LayRows(TCanvas &Canvas, TRect &Rect, unsigned Flags, int D, bool MeasureWidth) const
 {
+    EnsureRows();
     const int H = Canvas.TextHeight(QStringLiteral("M"));
     const int n = FdesStrList.size();
     if (Flags & DT_CALCRECT) {

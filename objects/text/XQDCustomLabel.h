@@ -73,8 +73,12 @@ public:
     void SetFontColor(TColor Value);
 
     // The wrapped rows drawn on the screen and in thumbnails.
-    const QStringList &Rows() const { return FdesStrList; }
-    void StripWordWrapText();
+    const QStringList &Rows() const
+    {
+        EnsureRows();
+        return FdesStrList;
+    }
+    void StripWordWrapText() const;
     virtual void AdjustBounds();
     // While a stored design is read the bounds are not fitted to the text;
     // ending the read fits them once.
@@ -136,6 +140,13 @@ protected:
     }
     // On a page: the rows again and the page told of the new selection.
     bool RewrapOnPage();
+    // The rows again after a change, once they have been measured at all.
+    void Rewrap();
+    void EnsureRows() const
+    {
+        if (!FWrapped)
+            StripWordWrapText();
+    }
     void TextChanged();
     void FontChanged();
 
@@ -149,8 +160,8 @@ protected:
     long double FRowDist = 0;
     bool FWordWrapGubun = true;
     int FWordWrapBase = 1;
-    QStringList FsrcStrList;
-    QStringList FdesStrList;
+    mutable QStringList FsrcStrList;
+    mutable QStringList FdesStrList;
     // What the rows were last measured with: reading a text sets its bounds,
     // font, caption and zoom one after another, and each would measure the
     // same rows again.
@@ -171,8 +182,8 @@ protected:
                    && ByWord == o.ByWord && Width == o.Width;
         }
     };
-    TWrapInputs FWrapInputs;
-    bool FWrapped = false;
+    mutable TWrapInputs FWrapInputs;
+    mutable bool FWrapped = false;
     TXQFontStyle ExFontStyle = xqfsNone;
     bool FReading = false;
 };

@@ -30,9 +30,7 @@ QByteArray RecordBytes(const TObjectRecord &r)
 
 TObjectRecord ReadBack(const QByteArray &bytes, TObjectType tag)
 {
-    QBuffer b;
-    b.setData(bytes);
-    b.open(QIODevice::ReadOnly);
+    TByteReader b(bytes);
     return ReadObjectRecord(b, tag, TDgnReadContext());
 }
 

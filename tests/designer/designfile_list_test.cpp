@@ -45,9 +45,7 @@ QByteArray RecordOf(const TXQGraphic &o)
 // Reads a list into the content; false when it was refused.
 bool Place(TXQDesignContent &c, const QByteArray &bytes, TDgnReadContext &ctx, QVector<TXQGraphic *> *placed = nullptr)
 {
-    QBuffer b;
-    b.setData(bytes);
-    b.open(QIODevice::ReadOnly);
+    TByteReader b(bytes);
     try {
         const QVector<TXQGraphic *> p = LoadObject(b, c, ctx, TListReadOptions());
         if (placed)
@@ -92,9 +90,7 @@ TEST(DesignFileList, EmptyPageAndGroupedPairBytes)
     QVector<TXQGraphic *> placed;
     ASSERT_TRUE(Place(into, Hex("A401"), ctx, &placed));
     EXPECT_TRUE(placed.isEmpty());
-    QBuffer buf;
-    buf.setData(Hex("A401"));
-    buf.open(QIODevice::ReadOnly);
+    TByteReader buf(Hex("A401"));
     EXPECT_TRUE(LoadObjectList(buf, ctx, TListReadOptions()).empty());
 }
 
@@ -197,9 +193,7 @@ TEST(DesignFileList, VersionWords)
         ctx.DgnRecordVer = k.before;
         TListReadOptions o;
         o.HasMixedLabels = k.mixed;
-        QBuffer b;
-        b.setData(k.word + rec);
-        b.open(QIODevice::ReadOnly);
+        TByteReader b(k.word + rec);
         EXPECT_EQ(LoadObject(b, page, ctx, o).size(), 1);
         EXPECT_EQ(ctx.DgnRecordVer, k.after);
     }
@@ -207,9 +201,7 @@ TEST(DesignFileList, VersionWords)
     for (const char *w : {"C800", "DC00", "DE00"}) {
         TXQDesignContent page;
         TDgnReadContext ctx;
-        QBuffer b;
-        b.setData(Hex(w) + Hex("00") + QByteArray(200, '\0'));
-        b.open(QIODevice::ReadOnly);
+        TByteReader b(Hex(w) + Hex("00") + QByteArray(200, '\0'));
         EXPECT_THROW(LoadObject(b, page, ctx, TListReadOptions()), DesignFileError) << w;
         EXPECT_EQ(page.Count(), 0);
     }
@@ -229,9 +221,7 @@ TEST(DesignFileList, ListReaderStopsAtGroupsAndUnknownBytesArePassedOver)
     TXQGraphic *b = Placed(c, otEllipse, 2);
     a->SetGroupID(3);
     const QByteArray bytes = Hex("A401") + RecordOf(*a) + Hex("1B 01000000 03000000 00000000") + RecordOf(*b);
-    QBuffer buf;
-    buf.setData(bytes);
-    buf.open(QIODevice::ReadOnly);
+    TByteReader buf(bytes);
     TDgnReadContext ctx;
     const auto list = LoadObjectList(buf, ctx, TListReadOptions());
     ASSERT_EQ(list.size(), 1u);
@@ -256,9 +246,7 @@ TEST(DesignFileList, ContainerListsEndBeforeThePositionIndex)
     // What lies in the index would be a damaged record if it were read.
     bytes += Hex("04") + QByteArray(259, '\0');
     ASSERT_EQ(bytes.size(), 3000);
-    QBuffer buf;
-    buf.setData(bytes);
-    buf.open(QIODevice::ReadOnly);
+    TByteReader buf(bytes);
     TDgnReadContext ctx;
     ctx.FromContainer = true;
     TXQDesignContent page;
@@ -312,11 +300,9 @@ TEST(DesignFileList, EveryStoredKindCanBeMade)
     }
     TXQDesignContent page;
     TDgnReadContext ctx;
-    QBuffer b;
     // An arrow's tag (arrows are stored as lines) carries no body: the next
     // byte is read as the next tag, here a label cut short.
-    b.setData(Hex("A401 03 00"));
-    b.open(QIODevice::ReadOnly);
+    TByteReader b(Hex("A401 03 00"));
     EXPECT_ANY_THROW(LoadObject(b, page, ctx, TListReadOptions()));
     EXPECT_EQ(page.Count(), 0);
 }

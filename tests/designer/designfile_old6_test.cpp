@@ -17,9 +17,7 @@ namespace {
 
 TObjectRecord Read(const QByteArray &bytes, TObjectType tag, int ver, qint64 *left = nullptr)
 {
-    QBuffer in;
-    in.setData(bytes);
-    in.open(QIODevice::ReadOnly);
+    TByteReader in(bytes);
     TDgnReadContext ctx;
     ctx.Old6RecordVer = ver;
     TObjectRecord r = ReadOld6Record(in, tag, ctx);
@@ -55,9 +53,7 @@ TEST(DesignFileOld6, HeaderFieldsByVersion)
         Old6Writer w(c.ver);
         w.Header(1, 2);
         EXPECT_EQ(w.Bytes().size(), c.size);
-        QBuffer in;
-        in.setData(w.Bytes());
-        in.open(QIODevice::ReadOnly);
+        TByteReader in(w.Bytes());
         const TObjectHeader h = ReadOld6ObjectHeader(in, c.ver);
         EXPECT_TRUE(in.atEnd());
         EXPECT_EQ(h.ObjectID, c.id);
@@ -164,9 +160,7 @@ TEST(DesignFileOld6, EarlyPicturesAndTheirEndPosition)
     for (int ver : {119, 130}) {
         SCOPED_TRACE(ver);
         const QByteArray bytes = build(ver, 0);
-        QBuffer in;
-        in.setData(bytes);
-        in.open(QIODevice::ReadOnly);
+        TByteReader in(bytes);
         ReadByte(in);
         TDgnReadContext ctx;
         ctx.Old6RecordVer = ver;
@@ -179,9 +173,7 @@ TEST(DesignFileOld6, EarlyPicturesAndTheirEndPosition)
     }
     for (qint64 delta : {-1000, -10000000, 100000}) {
         const QByteArray bytes = build(130, delta);
-        QBuffer in;
-        in.setData(bytes);
-        in.open(QIODevice::ReadOnly);
+        TByteReader in(bytes);
         ReadByte(in);
         TDgnReadContext ctx;
         ctx.Old6RecordVer = 130;

@@ -365,9 +365,7 @@ TEST(OldDesignFiles, OldestFontsTakeTheirPointSizeAndWeight)
     for (const Case &c : {Case{600, 0, 0}, Case{600, 1, 1}, Case{700, 0, 1}, Case{400, 1, 0}}) {
         OldestWriter w;
         w.Font(-16, c.weight, true, false, true, QStringLiteral("돋움"));
-        QBuffer in;
-        in.setData(w.Bytes());
-        in.open(QIODevice::ReadOnly);
+        TByteReader in(w.Bytes());
         TFontRecord fresh;
         fresh.Style = c.fresh;
         const TFontRecord f = ReadOldFontRecord(in, fresh);

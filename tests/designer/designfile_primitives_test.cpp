@@ -25,11 +25,10 @@ QByteArray Written(F write)
 }
 
 struct Reader {
-    QBuffer buf;
+    TByteReader buf;
     explicit Reader(const QByteArray &bytes)
+        : buf(bytes)
     {
-        buf.setData(bytes);
-        buf.open(QIODevice::ReadOnly);
     }
 };
 

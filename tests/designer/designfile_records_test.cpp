@@ -30,9 +30,7 @@ QByteArray RecordBytes(const TObjectRecord &r, const TDgnWriteContext &ctx = TDg
 TObjectRecord ReadBack(const QByteArray &bytes, TObjectType tag, const TDgnReadContext &ctx = TDgnReadContext(),
                        qint64 *leftOver = nullptr)
 {
-    QBuffer b;
-    b.setData(bytes);
-    b.open(QIODevice::ReadOnly);
+    TByteReader b(bytes);
     TObjectRecord r = ReadObjectRecord(b, tag, ctx);
     if (leftOver)
         *leftOver = b.bytesAvailable();

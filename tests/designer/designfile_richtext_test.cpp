@@ -28,9 +28,7 @@ QByteArray RecordBytes(const TObjectRecord &r)
 
 TObjectRecord ReadBack(const QByteArray &bytes, TObjectType tag)
 {
-    QBuffer b;
-    b.setData(bytes);
-    b.open(QIODevice::ReadOnly);
+    TByteReader b(bytes);
     TObjectRecord r = ReadObjectRecord(b, tag, TDgnReadContext());
     EXPECT_TRUE(b.atEnd()) << "the record is read whole";
     return r;
@@ -151,9 +149,7 @@ TEST(DesignFileRichText, AListOfTheThreeKindsReadsBackToTheSameBytes)
     const QByteArray bytes = out.data();
 
     TXQDesignContent again;
-    QBuffer in;
-    in.setData(bytes);
-    in.open(QIODevice::ReadOnly);
+    TByteReader in(bytes);
     TDgnReadContext ctx;
     const QVector<TXQGraphic *> placed = LoadObject(in, again, ctx, TListReadOptions());
     ASSERT_EQ(placed.size(), 3);

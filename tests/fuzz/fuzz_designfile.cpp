@@ -12,17 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-QBuffer *Open(QBuffer &b, const QByteArray &bytes)
-{
-    b.setData(bytes);
-    b.open(QIODevice::ReadOnly);
-    return &b;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::StartOffscreenApp<QGuiApplication>("fuzz_designfile");
@@ -38,15 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ctx.OrgRecordVer = (mode & 16) ? 222 : 0;
     ctx.FromContainer = (mode & 32) && bytes.size() > 260;
     try {
-        QBuffer b;
         switch (mode >> 6) {
         case 0: {
+            TByteReader b(bytes);
             TSheetRecord r;
-            ReadSheetInfo(*Open(b, bytes), r, ctx);
+            ReadSheetInfo(b, r, ctx);
             break;
         }
         case 1: {
-            Open(b, bytes.mid(1));
+            TByteReader b(bytes.mid(1));
             const TObjectRecord r = ReadObjectRecord(b, static_cast<TObjectType>(static_cast<uint8_t>(bytes[0]) % 27), ctx);
             // What was read writes again.
             QBuffer out;
@@ -55,13 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
         }
         case 2: {
+            TByteReader b(bytes);
             TXQDesignContent content;
-            LoadObject(*Open(b, bytes), content, ctx, TListReadOptions());
+            LoadObject(b, content, ctx, TListReadOptions());
             break;
         }
-        default:
-            LoadObjectList(*Open(b, bytes), ctx, TListReadOptions());
+        default: {
+            TByteReader b(bytes);
+            LoadObjectList(b, ctx, TListReadOptions());
             break;
+        }
         }
     } catch (const StreamReadError &) {
     }

@@ -2,6 +2,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 TEST(CodePage949, KoreanTextRoundTrips)
 {
@@ -57,4 +58,47 @@ TEST(CodePage949, Byte80IsUPlus0080BothWays)
     // A lead byte before 0x80 is still an incomplete pair; the 0x80 survives.
     const QString broken = DecodeCp949(testsupport::FromHex("B0 80"), &r);
     EXPECT_EQ(broken, QString::fromUtf16(u"\uFFFD\u0080"));
+}
+
+// Every two-byte sequence with a lead byte decodes as iconv converts that
+// sequence alone, whether one at a time or all in one string.
+TEST(CodePage949, EveryBytePairDecodesAsIconvConvertsIt)
+{
+    iconv_t cd = iconv_open("UTF-8", "CP949");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    int characters = 0;
+    QByteArray allValid;
+    QString allValidText;
+    for (int lead = 0x81; lead <= 0xFF; ++lead) {
+        for (int trail = 0; trail < 256; ++trail) {
+            char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            char out[16];
+            char *inPtr = in;
+            char *outPtr = out;
+            size_t inLeft = 2, outLeft = sizeof out;
+            const bool converted = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1)
+                                   && inLeft == 0;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            QString expected;
+            if (converted) {
+                expected = QString::fromUtf8(out, static_cast<int>(sizeof out - outLeft));
+                ++characters;
+                allValid.append(in, 2);
+                allValidText += expected;
+            } else {
+                expected = QChar(0xFFFD);
+                expected += trail <= 0x80 ? QChar(trail) : QChar(0xFFFD);
+            }
+            Cp949Result r;
+            const QString got = DecodeCp949(QByteArray(in, 2), &r);
+            ASSERT_EQ(got, expected) << std::hex << lead << ' ' << trail;
+            EXPECT_EQ(r.ok, converted);
+        }
+    }
+    iconv_close(cd);
+    // The code page's Hangul, Hanja and symbols.
+    EXPECT_GT(characters, 17000);
+    Cp949Result r;
+    EXPECT_EQ(DecodeCp949(allValid, &r), allValidText);
+    EXPECT_TRUE(r.ok);
 }

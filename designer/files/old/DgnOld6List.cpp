@@ -95,7 +95,7 @@ TOld6Action Old6Dispatch(int tag, TOld6Reader reader, TOld6Page page, int ver)
     return kSkipTag;
 }
 
-QByteArray ConvertOld6ObjectList(QIODevice &in, qint64 end, TOld6Reader reader, TOld6Page page, TDgnReadContext &ctx,
+QByteArray ConvertOld6ObjectList(TByteReader &in, qint64 end, TOld6Reader reader, TOld6Page page, TDgnReadContext &ctx,
                                  const TAskNewerVersion &askNewer)
 {
     QBuffer out;
@@ -140,13 +140,11 @@ QByteArray ConvertOld6ObjectList(QIODevice &in, qint64 end, TOld6Reader reader, 
 QByteArray ConvertOld6ObjectList(const QByteArray &list, TOld6Reader reader, TOld6Page page, TDgnReadContext &ctx,
                                  const TAskNewerVersion &askNewer)
 {
-    QBuffer in;
-    in.setData(list);
-    in.open(QIODevice::ReadOnly);
+    TByteReader in(list);
     return ConvertOld6ObjectList(in, in.size(), reader, page, ctx, askNewer);
 }
 
-void ReadOld6SheetInfo(QIODevice &in, TSheetRecord &rec, int ver)
+void ReadOld6SheetInfo(TByteReader &in, TSheetRecord &rec, int ver)
 {
     TXQSheetInfo &s = rec.SheetInfo;
     rec.CompName = ReadDgnAnsiString(in);
@@ -188,7 +186,7 @@ void ReadOld6SheetInfo(QIODevice &in, TSheetRecord &rec, int ver)
     rec.CurrentIndexField = ReadDgnAnsiString(in);
 }
 
-TOld6FileHead ReadOld6FileHead(QIODevice &in)
+TOld6FileHead ReadOld6FileHead(TByteReader &in)
 {
     TOld6FileHead h;
     if (!in.seek(48))

@@ -42,14 +42,14 @@ using TAskNewerVersion = std::function<bool()>;
 // word (into ctx.Old6RecordVer), then its records. Returns the same objects
 // and groups as a current list; a list the question declined is an empty one.
 // Throws StreamReadError (or DesignFileError) on damage.
-QByteArray ConvertOld6ObjectList(QIODevice &in, qint64 end, TOld6Reader reader, TOld6Page page,
+QByteArray ConvertOld6ObjectList(TByteReader &in, qint64 end, TOld6Reader reader, TOld6Page page,
                                  TDgnReadContext &ctx, const TAskNewerVersion &askNewer);
 QByteArray ConvertOld6ObjectList(const QByteArray &list, TOld6Reader reader, TOld6Page page, TDgnReadContext &ctx,
                                  const TAskNewerVersion &askNewer);
 
 // The sheet record of this generation, into rec (fields the generation has
 // no room for keep rec's values; LabelGubun "Labels" before 150).
-void ReadOld6SheetInfo(QIODevice &in, TSheetRecord &rec, int Old6RecordVer);
+void ReadOld6SheetInfo(TByteReader &in, TSheetRecord &rec, int Old6RecordVer);
 
 // The parts of a previous-generation design file before its body.
 struct TOld6FileHead {
@@ -59,4 +59,4 @@ struct TOld6FileHead {
 };
 // The version word and type of a file of this generation; throws when the
 // file is shorter than its head.
-TOld6FileHead ReadOld6FileHead(QIODevice &in);
+TOld6FileHead ReadOld6FileHead(TByteReader &in);

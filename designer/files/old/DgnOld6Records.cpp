@@ -3,7 +3,7 @@
 namespace {
 
 // The wrapping fields came at 220; before they were fixed.
-void ReadOld6Wrapping(QIODevice &in, int ver, uint8_t &gubun, int32_t &base, long double &rowDist)
+void ReadOld6Wrapping(TByteReader &in, int ver, uint8_t &gubun, int32_t &base, long double &rowDist)
 {
     if (ver >= 220) {
         gubun = ReadByte(in);
@@ -16,7 +16,7 @@ void ReadOld6Wrapping(QIODevice &in, int ver, uint8_t &gubun, int32_t &base, lon
     }
 }
 
-TTextBody ReadOld6Text(QIODevice &in, int ver)
+TTextBody ReadOld6Text(TByteReader &in, int ver)
 {
     TTextBody b;
     b.Text = ReadDgnAnsiString(in);
@@ -26,7 +26,7 @@ TTextBody ReadOld6Text(QIODevice &in, int ver)
     return b;
 }
 
-TFxLabelBody ReadOld6FxLabel(QIODevice &in, int ver)
+TFxLabelBody ReadOld6FxLabel(TByteReader &in, int ver)
 {
     TFxLabelBody b;
     b.Settings = ReadTextSettingsRecord(in);
@@ -43,7 +43,7 @@ TFxLabelBody ReadOld6FxLabel(QIODevice &in, int ver)
 
 const TRecordTextCodec kOld6TextCodec{ReadDgnAnsiString, ReadOld6FontRecord};
 
-TBarcodeBody ReadOld6Barcode(QIODevice &in, int ver)
+TBarcodeBody ReadOld6Barcode(TByteReader &in, int ver)
 {
     TBarcodeBody b = ReadBarcodeFields(in, ReadOld6FontRecord, ver >= 110);
     // Neither a turn nor start and stop lines were stored: a new barcode's.
@@ -52,13 +52,13 @@ TBarcodeBody ReadOld6Barcode(QIODevice &in, int ver)
     return b;
 }
 
-QByteArray ReadCountedBytes(QIODevice &in)
+QByteArray ReadCountedBytes(TByteReader &in)
 {
     const int32_t n = ReadCount(in, INT32_MAX, 1, "picture byte");
     return ReadBytes(in, n);
 }
 
-std::array<uint8_t, 5> ReadJpegSettings(QIODevice &in)
+std::array<uint8_t, 5> ReadJpegSettings(TByteReader &in)
 {
     std::array<uint8_t, 5> s{};
     for (uint8_t &v : s)
@@ -67,7 +67,7 @@ std::array<uint8_t, 5> ReadJpegSettings(QIODevice &in)
 }
 
 // Late layout, from 131: kinds 1 to 5, no PNG.
-TPictureBody ReadOld6LatePicture(QIODevice &in, int ver)
+TPictureBody ReadOld6LatePicture(TByteReader &in, int ver)
 {
     TPictureBody b;
     const uint8_t kind = ReadByte(in);
@@ -99,7 +99,7 @@ TPictureBody ReadOld6LatePicture(QIODevice &in, int ver)
 
 // Early layout, to 130: the record's end position E comes before its header;
 // metafiles and JPEG files run from the stream up to E.
-TObjectRecord ReadOld6EarlyPicture(QIODevice &in, int ver)
+TObjectRecord ReadOld6EarlyPicture(TByteReader &in, int ver)
 {
     const qint64 start = in.pos() - 1;
     const int64_t end = static_cast<uint32_t>(ReadInt32(in));
@@ -144,7 +144,7 @@ TObjectRecord ReadOld6EarlyPicture(QIODevice &in, int ver)
 
 } // namespace
 
-TFontRecord ReadOld6FontRecord(QIODevice &in)
+TFontRecord ReadOld6FontRecord(TByteReader &in)
 {
     TFontRecord f;
     f.Name = ReadDgnAnsiString(in);
@@ -154,12 +154,12 @@ TFontRecord ReadOld6FontRecord(QIODevice &in)
     return f;
 }
 
-TObjectHeader ReadOld6ObjectHeader(QIODevice &in, int ver)
+TObjectHeader ReadOld6ObjectHeader(TByteReader &in, int ver)
 {
     return ReadObjectHeaderFields(in, ver >= 143, ver >= 200);
 }
 
-TObjectRecord ReadOld6Record(QIODevice &in, TObjectType tag, const TDgnReadContext &ctx)
+TObjectRecord ReadOld6Record(TByteReader &in, TObjectType tag, const TDgnReadContext &ctx)
 {
     const int ver = ctx.Old6RecordVer;
     if (tag == otImage && ver <= 130)

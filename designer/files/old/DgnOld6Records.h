@@ -6,10 +6,10 @@
 #include "DgnObjectRecords.h"
 
 // Name, size as one byte, colour, style.
-TFontRecord ReadOld6FontRecord(QIODevice &in);
+TFontRecord ReadOld6FontRecord(TByteReader &in);
 // The common header: ObjectID and Lock from 143, Layer from 200.
-TObjectHeader ReadOld6ObjectHeader(QIODevice &in, int Old6RecordVer);
+TObjectHeader ReadOld6ObjectHeader(TByteReader &in, int Old6RecordVer);
 // One record of the tag (already read) as the current record it stands for;
 // a rich label's record becomes a label's. Throws StreamReadError or
 // DesignFileError on damage and for tags this generation has no record of.
-TObjectRecord ReadOld6Record(QIODevice &in, TObjectType tag, const TDgnReadContext &ctx);
+TObjectRecord ReadOld6Record(TByteReader &in, TObjectType tag, const TDgnReadContext &ctx);

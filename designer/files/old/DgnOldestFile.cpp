@@ -20,7 +20,7 @@ namespace {
 constexpr int kSheetHeaderAt = 37;
 constexpr int kMaxGroupDepth = 10;
 
-void Skip(QIODevice &in, qint64 n)
+void Skip(TByteReader &in, qint64 n)
 {
     const qint64 left = BytesLeft(in);
     if (n < 0 || (left >= 0 && n > left) || !in.seek(in.pos() + n))
@@ -28,7 +28,7 @@ void Skip(QIODevice &in, qint64 n)
 }
 
 // A count that the bytes left must hold at bytesEach a piece.
-int32_t ReadBoundedCount(QIODevice &in, qint64 bytesEach, const char *what)
+int32_t ReadBoundedCount(TByteReader &in, qint64 bytesEach, const char *what)
 {
     const qint64 at = in.pos();
     const int32_t n = ReadInt32(in);
@@ -39,7 +39,7 @@ int32_t ReadBoundedCount(QIODevice &in, qint64 bytesEach, const char *what)
 }
 
 // n bytes holding NUL-terminated text.
-QString ReadFixedText(QIODevice &in, qint64 n)
+QString ReadFixedText(TByteReader &in, qint64 n)
 {
     QByteArray b = ReadBytes(in, n);
     const int nul = b.indexOf('\0');
@@ -80,7 +80,7 @@ struct TOldLayoutCode {
     int Alignment;
 };
 
-void ReadTransparencyAndLayout(QIODevice &in, TTextSettings &s, std::initializer_list<TOldLayoutCode> codes)
+void ReadTransparencyAndLayout(TByteReader &in, TTextSettings &s, std::initializer_list<TOldLayoutCode> codes)
 {
     s.Transparent = ReadByte(in) == 0x80;
     Skip(in, 8);
@@ -95,7 +95,7 @@ void ReadTransparencyAndLayout(QIODevice &in, TTextSettings &s, std::initializer
     }
 }
 
-TObjectRecord TextRecord(QIODevice &in, const TRecordHead &head)
+TObjectRecord TextRecord(TByteReader &in, const TRecordHead &head)
 {
     TObjectRecord r;
     r.Tag = otLabel;
@@ -124,7 +124,7 @@ TObjectRecord TextRecord(QIODevice &in, const TRecordHead &head)
 }
 
 // Symbology, hidden text, colours and code as both barcode records store them.
-void ReadBarcodeMiddle(QIODevice &in, TBarcodeBody &b)
+void ReadBarcodeMiddle(TByteReader &in, TBarcodeBody &b)
 {
     b.bcType = OldSymbology(ReadInt32(in));
     Skip(in, 12);
@@ -137,7 +137,7 @@ void ReadBarcodeMiddle(QIODevice &in, TBarcodeBody &b)
     b.bcBarCode = ReadFixedText(in, 48);
 }
 
-TObjectRecord FieldRecord(QIODevice &in, const TRecordHead &head)
+TObjectRecord FieldRecord(TByteReader &in, const TRecordHead &head)
 {
     TObjectRecord r;
     SetBounds(r.Header, head.Left, head.Top, head.Right, head.Bottom);
@@ -170,7 +170,7 @@ TObjectRecord FieldRecord(QIODevice &in, const TRecordHead &head)
     return r;
 }
 
-TObjectRecord FixedBarcodeRecord(QIODevice &in, const TRecordHead &head)
+TObjectRecord FixedBarcodeRecord(TByteReader &in, const TRecordHead &head)
 {
     TObjectRecord r;
     r.Tag = otBarcode;
@@ -216,7 +216,7 @@ TObjectRecord LineRecord(TPoint32 p, TPoint32 q, TColor color, int32_t width)
     return r;
 }
 
-TConverted PolyRecord(QIODevice &in, bool closed)
+TConverted PolyRecord(TByteReader &in, bool closed)
 {
     const TColor color = ReadOldColor(in);
     Skip(in, 5);
@@ -238,7 +238,7 @@ TConverted PolyRecord(QIODevice &in, bool closed)
     return c;
 }
 
-TObjectRecord ShapeRecord(QIODevice &in, const TRecordHead &head, TObjectType tag, bool round)
+TObjectRecord ShapeRecord(TByteReader &in, const TRecordHead &head, TObjectType tag, bool round)
 {
     TObjectRecord r;
     r.Tag = tag;
@@ -300,7 +300,7 @@ QByteArray BmpFileOfDib(const QByteArray &dib)
     return file;
 }
 
-TObjectRecord ImageRecord(QIODevice &in, const TRecordHead &head)
+TObjectRecord ImageRecord(TByteReader &in, const TRecordHead &head)
 {
     TObjectRecord r;
     r.Tag = otImage;
@@ -422,7 +422,7 @@ void WriteGroups(QIODevice &out, const QVector<TGroupEntry> &groups)
 
 } // namespace
 
-QString ReadOldString(QIODevice &in)
+QString ReadOldString(TByteReader &in)
 {
     const qint64 at = in.pos();
     const int32_t n = ReadInt32(in);
@@ -434,7 +434,7 @@ QString ReadOldString(QIODevice &in)
     return ReadFixedText(in, n);
 }
 
-TColor ReadOldColor(QIODevice &in)
+TColor ReadOldColor(TByteReader &in)
 {
     const QByteArray b = ReadBytes(in, 3);
     return static_cast<uint8_t>(b[0]) | (static_cast<uint8_t>(b[1]) << 8) | (static_cast<uint8_t>(b[2]) << 16);
@@ -457,7 +457,7 @@ int OldFontPointSize(int32_t height)
     return 72;
 }
 
-TFontRecord ReadOldFontRecord(QIODevice &in, const TFontRecord &fresh)
+TFontRecord ReadOldFontRecord(TByteReader &in, const TFontRecord &fresh)
 {
     TFontRecord f = fresh;
     f.Size = OldFontPointSize(ReadInt32(in));
@@ -498,7 +498,7 @@ uint8_t OldSymbology(int32_t code)
     return static_cast<uint8_t>(code >= 0 && code < 39 ? table[code] : T::bcEan13);
 }
 
-TPenRecord ReadOldPenRecord(QIODevice &in)
+TPenRecord ReadOldPenRecord(TByteReader &in)
 {
     TPenRecord p;
     p.Color = ReadOldColor(in);
@@ -508,7 +508,7 @@ TPenRecord ReadOldPenRecord(QIODevice &in)
     return p;
 }
 
-TBrushRecord ReadOldBrushRecord(QIODevice &in, const TPenRecord &pen)
+TBrushRecord ReadOldBrushRecord(TByteReader &in, const TPenRecord &pen)
 {
     TBrushRecord b;
     b.Color = ReadOldColor(in);
@@ -525,7 +525,7 @@ TBrushRecord ReadOldBrushRecord(QIODevice &in, const TPenRecord &pen)
     return b;
 }
 
-void ReadOldSheetHeader(QIODevice &in, TSheetRecord &rec)
+void ReadOldSheetHeader(TByteReader &in, TSheetRecord &rec)
 {
     TXQSheetInfo &s = rec.SheetInfo;
     if (ReadInt32(in) != 0) {
@@ -576,7 +576,7 @@ void ReadOldSheetHeader(QIODevice &in, TSheetRecord &rec)
     s.MixLBLCnt = 0;
 }
 
-TOldestConversion ConvertOldestFile(QIODevice &in, const TSheetRecord &start)
+TOldestConversion ConvertOldestFile(TByteReader &in, const TSheetRecord &start)
 {
     TOldestConversion c;
     c.Sheet = start;

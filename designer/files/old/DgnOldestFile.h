@@ -11,21 +11,21 @@ extern const char *const kOldestDesignHeader;
 
 // A string: int32 length counting its NUL, the text, the NUL. A length
 // below 1 is an empty string without bytes.
-QString ReadOldString(QIODevice &in);
+QString ReadOldString(TByteReader &in);
 // Red, green, blue bytes.
-TColor ReadOldColor(QIODevice &in);
+TColor ReadOldColor(TByteReader &in);
 // A 60-byte font record with the height in pixels; fresh is the font it
 // starts from (a weight neither 400 nor 700 keeps fresh's bold bit).
-TFontRecord ReadOldFontRecord(QIODevice &in, const TFontRecord &fresh = {});
+TFontRecord ReadOldFontRecord(TByteReader &in, const TFontRecord &fresh = {});
 // The point size a pixel height stands for.
 int OldFontPointSize(int32_t height);
 // The 39 symbology codes; a code outside them gives Code 128.
 uint8_t OldSymbology(int32_t code);
-TPenRecord ReadOldPenRecord(QIODevice &in);
+TPenRecord ReadOldPenRecord(TByteReader &in);
 // The brush colour follows the pen when hatched, so the pen comes first.
-TBrushRecord ReadOldBrushRecord(QIODevice &in, const TPenRecord &pen);
+TBrushRecord ReadOldBrushRecord(TByteReader &in, const TPenRecord &pen);
 // The sheet header at offset 37 into rec: A4, margins from the label grid.
-void ReadOldSheetHeader(QIODevice &in, TSheetRecord &rec);
+void ReadOldSheetHeader(TByteReader &in, TSheetRecord &rec);
 
 struct TOldestConversion {
     TSheetRecord Sheet;
@@ -40,4 +40,4 @@ struct TOldestConversion {
 // Converts a whole oldest file. A damaged sheet header throws
 // StreamReadError; a damaged or unknown record ends the reading with what
 // was converted before it (Partial).
-TOldestConversion ConvertOldestFile(QIODevice &in, const TSheetRecord &start);
+TOldestConversion ConvertOldestFile(TByteReader &in, const TSheetRecord &start);

@@ -17,20 +17,20 @@ const char *const kOld6Header = "LUMITRA PLAKATO 6 DESIGN FILE";
 constexpr int kHeaderLength = 46;
 constexpr int kNewestSinglePageVer = 420;
 
-QBuffer *OpenBuffer(QBuffer &b, const QByteArray &bytes)
+// Reads a whole file; why it cannot be read goes to error.
+bool ReadWhole(const QString &fileName, QByteArray &bytes, QString &error)
 {
-    b.setData(bytes);
-    b.open(QIODevice::ReadOnly);
-    return &b;
-}
-
-// Opens a file for reading; why it cannot be opened goes to error.
-bool OpenForReading(QFile &f, QString &error)
-{
-    if (f.open(QIODevice::ReadOnly))
-        return true;
-    error = f.errorString();
-    return false;
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = f.errorString();
+        return false;
+    }
+    bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        error = f.errorString();
+        return false;
+    }
+    return true;
 }
 
 // Runs a read that throws on damage; the reason goes to error.
@@ -47,7 +47,7 @@ bool ReadGuarded(QString &error, Read read)
 
 // A list of the previous generation from the stream, read for the page's
 // current label as the reader places or lists objects.
-bool ConvertOld6List(const TXQDesigner &page, QIODevice &Stream, TOld6Reader reader, const TAskNewerVersion &ask,
+bool ConvertOld6List(const TXQDesigner &page, TByteReader &Stream, TOld6Reader reader, const TAskNewerVersion &ask,
                      QString &error, QByteArray &list)
 {
     TDgnReadContext ctx;
@@ -75,8 +75,10 @@ bool TXQDesigner::LoadFromFile(const QString &FileName)
     QByteArray head;
     {
         QFile f(FileName);
-        if (!OpenForReading(f, FLastFileError))
+        if (!f.open(QIODevice::ReadOnly)) {
+            FLastFileError = f.errorString();
             return false;
+        }
         head = f.read(kHeaderLength);
     }
     const QString H = QString::fromLatin1(head);
@@ -99,11 +101,14 @@ bool TXQDesigner::LoadFromFile(const QString &FileName)
         // The converter tells the page's owner once, whatever its result.
         return ConvertOld6VersionDgnFile(FileName);
     }
-    QFile f(FileName);
-    return OpenForReading(f, FLastFileError) && LoadSinglePageFile(f);
+    QByteArray bytes;
+    if (!ReadWhole(FileName, bytes, FLastFileError))
+        return false;
+    TByteReader in(bytes);
+    return LoadSinglePageFile(in);
 }
 
-bool TXQDesigner::LoadSinglePageFile(QIODevice &Stream)
+bool TXQDesigner::LoadSinglePageFile(TByteReader &Stream)
 {
     int version = 0;
     const bool headRead = ReadGuarded(FLastFileError, [&] {
@@ -142,9 +147,14 @@ bool TXQDesigner::LoadSinglePageFile(QIODevice &Stream)
 bool TXQDesigner::ConvertOld6VersionDgnFile(const QString &FileName)
 {
     FLoadPartial = false;
-    QFile f(FileName);
+    QByteArray bytes;
     TOld6FileHead head;
-    if (!OpenForReading(f, FLastFileError) || !ReadGuarded(FLastFileError, [&] { return head = ReadOld6FileHead(f), true; })) {
+    if (!ReadWhole(FileName, bytes, FLastFileError)) {
+        FisOld6DgnFile = false;
+        return false;
+    }
+    TByteReader f(bytes);
+    if (!ReadGuarded(FLastFileError, [&] { return head = ReadOld6FileHead(f), true; })) {
         FisOld6DgnFile = false;
         return false;
     }
@@ -169,11 +179,10 @@ bool TXQDesigner::ConvertOld6VersionDgnFile(const QString &FileName)
             ReadOld6SheetInfo(f, rec, head.Version);
             ApplySheetRecord(rec);
             TDgnReadContext listCtx = ctx;
-            const QByteArray list = ConvertOld6ObjectList(f, f.size(), TOld6Reader::Placing, page, listCtx, ask);
-            QBuffer b;
+            TByteReader list(ConvertOld6ObjectList(f, f.size(), TOld6Reader::Placing, page, listCtx, ask));
             TDgnReadContext current;
             current.DesignFileType = DesignFileType;
-            const bool loaded = LoadObjectWith(*OpenBuffer(b, list), false, current);
+            const bool loaded = LoadObjectWith(list, false, current);
             if (loaded)
                 CurrentLabelToLabelImage();
             return loaded;
@@ -206,9 +215,10 @@ bool TXQDesigner::ConvertOld6VersionDgnFile(const QString &FileName)
 bool TXQDesigner::ConvertOldVersionDgnFile(const QString &FileName)
 {
     FLoadPartial = false;
-    QFile f(FileName);
-    if (!OpenForReading(f, FLastFileError))
+    QByteArray bytes;
+    if (!ReadWhole(FileName, bytes, FLastFileError))
         return false;
+    TByteReader f(bytes);
     CreateToDesigner = true;
     TOldestConversion c;
     if (!ReadGuarded(FLastFileError, [&] { return c = ConvertOldestFile(f, SheetRecord()), true; }))
@@ -220,8 +230,8 @@ bool TXQDesigner::ConvertOldVersionDgnFile(const QString &FileName)
     options.Origin = {};
     TDgnReadContext ctx;
     ctx.DesignFileType = DesignFileType;
-    QBuffer b;
-    const bool ok = LoadObjectWith(*OpenBuffer(b, c.List), false, ctx, options);
+    TByteReader list(c.List);
+    const bool ok = LoadObjectWith(list, false, ctx, options);
     FLoadPartial = c.Partial;
     if (ok)
         FLastFileError = c.Why;
@@ -234,21 +244,29 @@ bool TXQDesigner::ConvertOldVersionDgnFile(const QString &FileName)
 bool TXQDesigner::LoadObject6(QIODevice &Stream, bool isSelect)
 {
     QByteArray list;
-    if (!ConvertOld6List(*this, Stream, TOld6Reader::Placing, [this] { return AskNewerVersion(); }, FLastFileError, list))
+    TByteReader in = ReaderOverRest(Stream);
+    const bool converted = ConvertOld6List(*this, in, TOld6Reader::Placing, [this] { return AskNewerVersion(); },
+                                           FLastFileError, list);
+    GiveBackPosition(Stream, in);
+    if (!converted)
         return false;
-    QBuffer b;
+    TByteReader listIn(list);
     TDgnReadContext current;
     current.DesignFileType = DesignFileType;
-    return LoadObjectWith(*OpenBuffer(b, list), isSelect, current);
+    return LoadObjectWith(listIn, isSelect, current);
 }
 
 bool TXQDesigner::LoadObject6(QIODevice &Stream, std::vector<std::unique_ptr<TXQGraphic>> &Objs)
 {
     QByteArray list;
-    if (!ConvertOld6List(*this, Stream, TOld6Reader::Listing, [this] { return AskNewerVersion(); }, FLastFileError, list))
+    TByteReader in = ReaderOverRest(Stream);
+    const bool converted = ConvertOld6List(*this, in, TOld6Reader::Listing, [this] { return AskNewerVersion(); },
+                                           FLastFileError, list);
+    GiveBackPosition(Stream, in);
+    if (!converted)
         return false;
-    QBuffer b;
-    OpenBuffer(b, list);
+    QBuffer b(&list);
+    b.open(QIODevice::ReadOnly);
     const int keep = DgnRecordVer;
     DgnRecordVer = kCurrentDgnRecordVer;
     const bool ok = LoadObject(b, Objs);
@@ -258,6 +276,10 @@ bool TXQDesigner::LoadObject6(QIODevice &Stream, std::vector<std::unique_ptr<TXQ
 
 bool TXQDesigner::Load6FromClipFile(const QString &FileName, bool isSelect)
 {
-    QFile f(FileName);
-    return OpenForReading(f, FLastFileError) && LoadObject6(f, isSelect);
+    QByteArray bytes;
+    if (!ReadWhole(FileName, bytes, FLastFileError))
+        return false;
+    QBuffer b(&bytes);
+    b.open(QIODevice::ReadOnly);
+    return LoadObject6(b, isSelect);
 }
