@@ -4,6 +4,7 @@
 #include "DgnOld6Records.h"
 #include "XQDesigner.h"
 
+#include <QBuffer>
 #include <QFile>
 
 namespace {
@@ -121,24 +122,22 @@ bool TXQDesigner::LoadObject(QIODevice &Stream, std::vector<std::unique_ptr<TXQG
 
 bool TXQDesigner::LoadFromClipFile(const QString &FileName, bool isSelect)
 {
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        FLastFileError = f.errorString();
+    QByteArray bytes;
+    if (!ReadWholeFile(FileName, bytes, FLastFileError))
         return false;
-    }
-    return LoadObject(f, isSelect);
+    QBuffer b(&bytes);
+    b.open(QIODevice::ReadOnly);
+    return LoadObject(b, isSelect);
 }
 
 bool TXQDesigner::LoadCheckOldClipFile(const QString &FileName, int wVer)
 {
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        FLastFileError = f.errorString();
+    QByteArray bytes;
+    if (!ReadWholeFile(FileName, bytes, FLastFileError))
         return false;
-    }
     TDgnReadContext ctx;
     ctx.DgnRecordVer = wVer;
     ctx.DesignFileType = DesignFileType;
-    TByteReader in(f.readAll());
+    TByteReader in(bytes);
     return LoadObjectWith(in, false, ctx);
 }

@@ -319,6 +319,21 @@ bool BytesWritten(const std::function<void(QIODevice &)> &Write, QByteArray &byt
 
 } // namespace
 
+bool ReadWholeFile(const QString &fileName, QByteArray &bytes, QString &error)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = f.errorString();
+        return false;
+    }
+    bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
 bool SaveWholeFile(const QString &fileName, const std::function<void(QIODevice &)> &Write, QString &error)
 {
     QByteArray bytes;

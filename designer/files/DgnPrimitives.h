@@ -141,6 +141,9 @@ void WriteSheetInfo(QIODevice &out, const TSheetRecord &r, bool UsedDB, const TD
 // counts outside 0..1000 and unknown styles refuse the record.
 void ReadSheetInfo(TByteReader &in, TSheetRecord &rec, const TDgnReadContext &ctx);
 
+// The whole content of a file; on failure error says why.
+bool ReadWholeFile(const QString &fileName, QByteArray &bytes, QString &error);
+
 // Bytes made in memory by Write, written in one piece as the new content of
 // a file: all or nothing, the file already there unchanged on any failure
 // (Write throwing, a full or refusing device). On failure error says why.

@@ -182,16 +182,14 @@ bool TXQDesigner::CurrentLabelToTempClipFile()
 
 bool TXQDesigner::ReadLayerFile(const QString &FileName, int Layer)
 {
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        FLastFileError = f.errorString();
+    QByteArray bytes;
+    if (!ReadWholeFile(FileName, bytes, FLastFileError))
         return false;
-    }
     FCurrentLayer = Layer;
     TDgnReadContext ctx;
     ctx.DgnRecordVer = kCurrentDgnRecordVer;
     ctx.DesignFileType = DesignFileType;
-    TByteReader in(f.readAll());
+    TByteReader in(bytes);
     return LoadObjectWith(in, false, ctx);
 }
 

@@ -17,22 +17,6 @@ const char *const kOld6Header = "LUMITRA PLAKATO 6 DESIGN FILE";
 constexpr int kHeaderLength = 46;
 constexpr int kNewestSinglePageVer = 420;
 
-// Reads a whole file; why it cannot be read goes to error.
-bool ReadWhole(const QString &fileName, QByteArray &bytes, QString &error)
-{
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = f.errorString();
-        return false;
-    }
-    bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        error = f.errorString();
-        return false;
-    }
-    return true;
-}
-
 // Runs a read that throws on damage; the reason goes to error.
 template <class Read>
 bool ReadGuarded(QString &error, Read read)
@@ -102,7 +86,7 @@ bool TXQDesigner::LoadFromFile(const QString &FileName)
         return ConvertOld6VersionDgnFile(FileName);
     }
     QByteArray bytes;
-    if (!ReadWhole(FileName, bytes, FLastFileError))
+    if (!ReadWholeFile(FileName, bytes, FLastFileError))
         return false;
     TByteReader in(bytes);
     return LoadSinglePageFile(in);
@@ -149,7 +133,7 @@ bool TXQDesigner::ConvertOld6VersionDgnFile(const QString &FileName)
     FLoadPartial = false;
     QByteArray bytes;
     TOld6FileHead head;
-    if (!ReadWhole(FileName, bytes, FLastFileError)) {
+    if (!ReadWholeFile(FileName, bytes, FLastFileError)) {
         FisOld6DgnFile = false;
         return false;
     }
@@ -216,7 +200,7 @@ bool TXQDesigner::ConvertOldVersionDgnFile(const QString &FileName)
 {
     FLoadPartial = false;
     QByteArray bytes;
-    if (!ReadWhole(FileName, bytes, FLastFileError))
+    if (!ReadWholeFile(FileName, bytes, FLastFileError))
         return false;
     TByteReader f(bytes);
     CreateToDesigner = true;
@@ -277,7 +261,7 @@ bool TXQDesigner::LoadObject6(QIODevice &Stream, std::vector<std::unique_ptr<TXQ
 bool TXQDesigner::Load6FromClipFile(const QString &FileName, bool isSelect)
 {
     QByteArray bytes;
-    if (!ReadWhole(FileName, bytes, FLastFileError))
+    if (!ReadWholeFile(FileName, bytes, FLastFileError))
         return false;
     QBuffer b(&bytes);
     b.open(QIODevice::ReadOnly);
