@@ -38,11 +38,12 @@ bool ConvertChunk(iconv_t cd, const char *in, size_t inLen, QByteArray &out)
     return true;
 }
 
-// The two-byte characters by lead and trail byte, 0 where a pair is none.
-// Every one of them lies in the basic plane. Asking iconv for each character
-// of every string read cost far more than the file's other fields together,
-// so a lead byte's row is converted once, the first time the byte is met:
-// texts use a few dozen of the 126 rows.
+// The two-byte characters by lead and trail byte, 0 where a pair is none,
+// and the pair of each character for writing. Every one of them lies in the
+// basic plane. Asking iconv for each character of every string read or
+// written cost more than the design file's other fields together, so a lead
+// byte's row is converted once, the first time the byte is met: texts use a
+// few dozen of the 126 rows.
 class TDoubleByteTable {
 public:
     char16_t At(unsigned char lead, unsigned char trail)
@@ -50,6 +51,14 @@ public:
         const int row = lead - kFirstLead;
         std::call_once(FFilled[row], [this, row] { Fill(row); });
         return FRows[row][trail];
+    }
+
+    // The pair a character is written as, lead byte high; 0 where it has
+    // none. Built whole the first time anything is written.
+    uint16_t PairOf(char16_t c)
+    {
+        std::call_once(FPairsFilled, [this] { FillPairs(); });
+        return FPairs[c];
     }
 
     static constexpr int kFirstLead = 0x81;
@@ -78,7 +87,42 @@ private:
         }
     }
 
+    void FillPairs()
+    {
+        IconvHandle cd = Open("CP949", "UTF-16LE");
+        for (int lead = kFirstLead; lead <= kLastLead; ++lead) {
+            for (int trail = 0; trail < 256; ++trail) {
+                const char16_t c = At(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
+                if (c == 0)
+                    continue;
+                const auto pair = static_cast<uint16_t>(lead << 8 | trail);
+                if (FPairs[c] == 0) {
+                    FPairs[c] = pair;
+                    continue;
+                }
+                // A character read from several pairs is written as the
+                // converter writes it.
+                FPairs[c] = 0;
+                if (!cd)
+                    continue;
+                char in[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+                char out[8];
+                char *inPtr = in;
+                char *outPtr = out;
+                size_t inLeft = 2;
+                size_t outLeft = sizeof out;
+                const size_t rc = iconv(static_cast<iconv_t>(cd.get()), &inPtr, &inLeft, &outPtr, &outLeft);
+                iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr);
+                if (rc != static_cast<size_t>(-1) && sizeof out - outLeft == 2)
+                    FPairs[c] = static_cast<uint16_t>(static_cast<unsigned char>(out[0]) << 8
+                                                      | static_cast<unsigned char>(out[1]));
+            }
+        }
+    }
+
     std::array<std::once_flag, kLastLead - kFirstLead + 1> FFilled;
+    std::once_flag FPairsFilled;
+    std::array<uint16_t, 65536> FPairs{};
     std::array<std::array<char16_t, 256>, kLastLead - kFirstLead + 1> FRows{};
 };
 
@@ -94,7 +138,9 @@ QByteArray EncodeCp949(const QString &text, Cp949Result *result)
 {
     Cp949Result local;
     QByteArray out;
-    IconvHandle cd = Open("CP949", "UTF-8");
+    // Only for characters outside the table, opened when the first is met.
+    IconvHandle cd;
+    bool opened = false;
     out.reserve(text.size() * 2);
     // One character (code point) at a time, so a failure is located exactly.
     for (int i = 0; i < text.size();) {
@@ -103,7 +149,14 @@ QByteArray EncodeCp949(const QString &text, Cp949Result *result)
         if (c.unicode() <= 0x80) {
             // The code page gives byte 0x80 the character U+0080 (iconv leaves it out).
             out.append(static_cast<char>(c.unicode()));
+        } else if (const uint16_t pair = len == 1 ? DoubleByteTable().PairOf(c.unicode()) : 0) {
+            out.append(static_cast<char>(pair >> 8));
+            out.append(static_cast<char>(pair & 0xFF));
         } else {
+            if (!opened) {
+                cd = Open("CP949", "UTF-8");
+                opened = true;
+            }
             const QByteArray utf8 = text.mid(i, len).toUtf8();
             QByteArray piece;
             if (!cd || !ConvertChunk(static_cast<iconv_t>(cd.get()), utf8.constData(), utf8.size(), piece)) {

@@ -101,4 +101,25 @@ TEST(CodePage949, EveryBytePairDecodesAsIconvConvertsIt)
     Cp949Result r;
     EXPECT_EQ(DecodeCp949(allValid, &r), allValidText);
     EXPECT_TRUE(r.ok);
+
+    // Each of those characters is written as iconv writes it, also where
+    // several pairs read as one character.
+    iconv_t enc = iconv_open("CP949", "UTF-8");
+    ASSERT_NE(enc, reinterpret_cast<iconv_t>(-1));
+    QByteArray expected;
+    for (const QChar c : allValidText) {
+        const QByteArray utf8 = QString(c).toUtf8();
+        char out[16];
+        char *inPtr = const_cast<char *>(utf8.constData());
+        char *outPtr = out;
+        size_t inLeft = utf8.size(), outLeft = sizeof out;
+        ASSERT_NE(iconv(enc, &inPtr, &inLeft, &outPtr, &outLeft), static_cast<size_t>(-1)) << c.unicode();
+        iconv(enc, nullptr, nullptr, nullptr, nullptr);
+        const QByteArray one(out, static_cast<int>(sizeof out - outLeft));
+        ASSERT_EQ(EncodeCp949(c), one) << std::hex << c.unicode();
+        expected += one;
+    }
+    iconv_close(enc);
+    EXPECT_EQ(EncodeCp949(allValidText, &r), expected);
+    EXPECT_TRUE(r.ok);
 }
