@@ -38,6 +38,24 @@ bool ConvertChunk(iconv_t cd, const char *in, size_t inLen, QByteArray &out)
     return true;
 }
 
+// Two bytes converted into exactly two, or false.
+bool ConvertPair(iconv_t cd, int first, int second, unsigned char (&out)[2])
+{
+    char in[2] = {static_cast<char>(first), static_cast<char>(second)};
+    char converted[8];
+    char *inPtr = in;
+    char *outPtr = converted;
+    size_t inLeft = sizeof in;
+    size_t outLeft = sizeof converted;
+    const size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (rc == static_cast<size_t>(-1) || inLeft != 0 || sizeof converted - outLeft != 2)
+        return false;
+    out[0] = static_cast<unsigned char>(converted[0]);
+    out[1] = static_cast<unsigned char>(converted[1]);
+    return true;
+}
+
 // The two-byte characters by lead and trail byte, 0 where a pair is none,
 // and the pair of each character for writing. Every one of them lies in the
 // basic plane. Asking iconv for each character of every string read or
@@ -71,19 +89,9 @@ private:
         if (!cd)
             return;
         for (int trail = 0; trail < 256; ++trail) {
-            char in[2] = {static_cast<char>(row + kFirstLead), static_cast<char>(trail)};
-            char out[8];
-            char *inPtr = in;
-            char *outPtr = out;
-            size_t inLeft = 2;
-            size_t outLeft = sizeof out;
-            const size_t rc = iconv(static_cast<iconv_t>(cd.get()), &inPtr, &inLeft, &outPtr, &outLeft);
-            if (rc == static_cast<size_t>(-1) || inLeft != 0 || sizeof out - outLeft != 2) {
-                iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr);
-                continue;
-            }
-            FRows[row][trail] = static_cast<char16_t>(static_cast<unsigned char>(out[0])
-                                                      | (static_cast<unsigned char>(out[1]) << 8));
+            unsigned char out[2];
+            if (ConvertPair(static_cast<iconv_t>(cd.get()), row + kFirstLead, trail, out))
+                FRows[row][trail] = static_cast<char16_t>(out[0] | out[1] << 8);
         }
     }
 
@@ -95,27 +103,16 @@ private:
                 const char16_t c = At(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
                 if (c == 0)
                     continue;
-                const auto pair = static_cast<uint16_t>(lead << 8 | trail);
                 if (FPairs[c] == 0) {
-                    FPairs[c] = pair;
+                    FPairs[c] = static_cast<uint16_t>(lead << 8 | trail);
                     continue;
                 }
                 // A character read from several pairs is written as the
                 // converter writes it.
                 FPairs[c] = 0;
-                if (!cd)
-                    continue;
-                char in[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
-                char out[8];
-                char *inPtr = in;
-                char *outPtr = out;
-                size_t inLeft = 2;
-                size_t outLeft = sizeof out;
-                const size_t rc = iconv(static_cast<iconv_t>(cd.get()), &inPtr, &inLeft, &outPtr, &outLeft);
-                iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr);
-                if (rc != static_cast<size_t>(-1) && sizeof out - outLeft == 2)
-                    FPairs[c] = static_cast<uint16_t>(static_cast<unsigned char>(out[0]) << 8
-                                                      | static_cast<unsigned char>(out[1]));
+                unsigned char out[2];
+                if (cd && ConvertPair(static_cast<iconv_t>(cd.get()), c & 0xFF, c >> 8, out))
+                    FPairs[c] = static_cast<uint16_t>(out[0] << 8 | out[1]);
             }
         }
     }
