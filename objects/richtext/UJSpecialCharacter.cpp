@@ -96,7 +96,7 @@ const char16_t kWon[] =
     u"\u24B4\u24B5"
     ;
 
-// Counted ranges, inclusive.
+// Every character from first to last, both included.
 void AppendRange(QString &s, char16_t first, char16_t last)
 {
     for (char16_t c = first; c <= last; ++c)
@@ -117,7 +117,7 @@ QString SymbolSetJPRuss()
 {
     QString s;
     AppendRange(s, 0x3041, 0x3093); // hiragana
-    s += QChar(0x30A1);             // the small katakana A stands twice
+    s += QChar(0x30A1);             // a second small katakana A leads the katakana rows
     AppendRange(s, 0x30A1, 0x30F4); // katakana
     AppendRange(s, 0x0410, 0x0415); // А..Е, Ё, Ж..Я
     s += QChar(0x0401);

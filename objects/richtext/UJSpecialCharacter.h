@@ -15,8 +15,9 @@ class QTableWidget;
 class TXQDesignSurface;
 class TXQGraphic;
 
-// The six pages' symbols, one string each, never normalised: compatibility
-// characters among them must reach the text as themselves.
+// The symbols of the picker's six pages, one string each. They are never
+// normalised: the ohm sign or a compatibility ideograph entered into a text
+// must stay that character, not become its canonical twin.
 QString SymbolSetDo();
 QString SymbolSetKi();
 QString SymbolSetSu();

@@ -62,7 +62,7 @@ void DoubleClickSymbol(QTableWidget &grid, const QString &symbol)
 
 } // namespace
 
-TEST(SymbolPicker, SetsHoldTheirExactCodePointsInTheirGrids)
+TEST(SymbolPicker, EachPageShowsItsSymbolsRowByRow)
 {
     TfrmJSpecialCharacter frm;
     EXPECT_EQ(frm.windowTitle(), QStringLiteral("특수문자"));
@@ -97,7 +97,8 @@ TEST(SymbolPicker, SetsHoldTheirExactCodePointsInTheirGrids)
     EXPECT_EQ(frm.PageControl1->currentIndex(), 0);
     EXPECT_EQ(frm.pSample->text(), QStringLiteral("☆"));
 
-    // The two generated sets, rebuilt from their ranges.
+    // The Japanese/Russian and ideograph pages are made from character
+    // ranges; made again here one range at a time.
     const QString jp = Range(0x3041, 0x3093) + QChar(0x30A1) + Range(0x30A1, 0x30F4) + Range(0x0410, 0x0415) +
                        QChar(0x0401) + Range(0x0416, 0x042F) + Range(0x0430, 0x0435) + QChar(0x0451) +
                        Range(0x0436, 0x044F);
@@ -110,14 +111,15 @@ TEST(SymbolPicker, SetsHoldTheirExactCodePointsInTheirGrids)
     EXPECT_EQ(frm.SgFontChina1->item(12, 15)->text(), QString(QChar(0xFA0B)));
     EXPECT_EQ(frm.SgFontChina1->item(12, 16), nullptr);
 
-    // Compatibility characters stand as themselves; normalisation would change them.
+    // The ohm and angstrom signs and the compatibility ideographs arrive
+    // unchanged; normalising would replace them.
     EXPECT_EQ(frm.mstrKi.at(13).unicode(), 0x2126);
     EXPECT_EQ(frm.mstrKi.at(14).unicode(), 0x212B);
     EXPECT_TRUE(frm.mstrSu.contains(QChar(0xF90A)));
     for (const QString &set : {frm.mstrKi, frm.mstrSu, frm.mstrChina1})
         EXPECT_NE(set.normalized(QString::NormalizationForm_C), set);
-    // First and last symbols of the written-out sets, so a set cut short or
-    // shifted by one shows.
+    // First and last symbols of the pages typed out as code points, so a page
+    // cut short or shifted by one shows.
     EXPECT_EQ(frm.mstrDo.front(), QChar(0x2606));
     EXPECT_EQ(frm.mstrDo.back(), QChar(0x254A));
     EXPECT_EQ(frm.mstrKi.back(), QChar(0x03C9));
