@@ -10,6 +10,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -321,16 +324,32 @@ bool BytesWritten(const std::function<void(QIODevice &)> &Write, QByteArray &byt
 
 bool ReadWholeFile(const QString &fileName, QByteArray &bytes, QString &error)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = f.errorString();
+    // Layer files are read dozens of times a document: straight from the
+    // system, in as few calls as the size allows.
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        error = f.errorString();
-        return false;
+    struct stat st {};
+    bytes.clear();
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        bytes.reserve(static_cast<qsizetype>(st.st_size));
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n == 0)
+            break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = QString::fromLocal8Bit(std::strerror(errno));
+            ::close(fd);
+            return false;
+        }
+        bytes.append(chunk, static_cast<qsizetype>(n));
     }
+    ::close(fd);
     return true;
 }
 

@@ -24,36 +24,7 @@ QString SystemError()
 }
 
 // The layer files are this run's scratch files, dozens of them a document:
-// each is read and written whole with as few system calls as it takes.
-bool ReadScratch(const QString &name, QByteArray &bytes, QString &error)
-{
-    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = SystemError();
-        return false;
-    }
-    struct stat st {};
-    bytes.clear();
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
-        bytes.reserve(static_cast<qsizetype>(st.st_size));
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n == 0)
-            break;
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = SystemError();
-            ::close(fd);
-            return false;
-        }
-        bytes.append(chunk, static_cast<qsizetype>(n));
-    }
-    ::close(fd);
-    return true;
-}
-
+// each is written whole with as few system calls as it takes.
 bool WriteScratch(const QString &name, const QByteArray &bytes, QString &error)
 {
     const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -137,7 +108,7 @@ bool TXQDesigner::ReadLayerBytes(int Label, QByteArray &Bytes)
         Bytes = it->second.Bytes;
         return true;
     }
-    return ReadScratch(name, Bytes, FLastFileError);
+    return ReadWholeFile(name, Bytes, FLastFileError);
 }
 
 bool TXQDesigner::ReadLayer(int Label, int Layer)
