@@ -9,6 +9,7 @@
 #include "app_test_helpers.h"
 #include "file_size_limit.h"
 #include "frm_Main.h"
+#include "sheet_record_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -28,28 +29,6 @@
 #include <unistd.h>
 
 namespace {
-
-TSheetRecord A4Labels3x7()
-{
-    TSheetRecord r;
-    r.CompName = QStringLiteral("Lumitra");
-    r.TypeName = QStringLiteral("주소라벨");
-    r.CodeName = QStringLiteral("LS-3107");
-    TXQSheetInfo &a4 = r.SheetInfo;
-    a4.LabelName = QStringLiteral("LS-3107");
-    a4.SheetCode = QStringLiteral("A4");
-    a4.SheetWidth = 210;
-    a4.SheetHeight = 297;
-    a4.LabelRows = 3;
-    a4.LabelCols = 7;
-    a4.LeftMargin = a4.RightMargin = 7.25L;
-    a4.TopMargin = a4.BottomMargin = 15.15L;
-    a4.DistRows = 2.5L;
-    a4.LabelColor = clWhite;
-    a4.SheetColor = clWhite;
-    a4.HoleStyle = hsNone;
-    return r;
-}
 
 QByteArray ReadAll(const QString &path)
 {
