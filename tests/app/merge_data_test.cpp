@@ -95,6 +95,19 @@ void ClickLabel(TXQPvLabel &v, int slot)
     Click(&v, QPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
 }
 
+// Shows the window with its first page on a 3 x 7 sheet, as if the document
+// were open under a name.
+TXQDesigner *OpenLabelSheet(Tfrm_Main &w, const QString &name)
+{
+    w.show();
+    TXQDesigner *d = w.CurrentDesigner();
+    d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
+    w.mstrCurrentDGFFile = name;
+    w.SetFileMenuEnabled();
+    w.xqPrvLabel[0]->SyncFromDesigner();
+    return d;
+}
+
 // A text of the shown label.
 void PlaceText(TXQDesigner &d, const QString &caption)
 {
@@ -584,13 +597,8 @@ TEST_F(MergeDataTest, ABoundPageKeepsItsOneDesign)
     const QString file = MakeMembers(data.base.path());
     {
         Tfrm_Main w;
-        w.show();
-        TXQDesigner *d = w.CurrentDesigner();
-        d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
-        w.mstrCurrentDGFFile = data.base.path() + "/labels.dgf";
-        w.SetFileMenuEnabled();
+        TXQDesigner *d = OpenLabelSheet(w, data.base.path() + "/labels.dgf");
         TXQPvLabel &v = *w.xqPrvLabel[0];
-        v.SyncFromDesigner();
         PlaceText(*d, "하나");
         ClickLabel(v, 3);
         ASSERT_EQ(d->CurrentLabel, 3);
@@ -615,13 +623,8 @@ TEST_F(MergeDataTest, ABoundPageKeepsItsOneDesign)
     QStringList design;
     {
         Tfrm_Main w;
-        w.show();
-        TXQDesigner *d = w.CurrentDesigner();
-        d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
-        w.mstrCurrentDGFFile = data.base.path() + "/labels.dgf";
-        w.SetFileMenuEnabled();
+        TXQDesigner *d = OpenLabelSheet(w, data.base.path() + "/labels.dgf");
         TXQPvLabel &v = *w.xqPrvLabel[0];
-        v.SyncFromDesigner();
         PlaceText(*d, "하나");
         w.mData.mnCurrentSelectMode = 0;
         w.OpenActiveMember(0, 0, "구성원일련번호");

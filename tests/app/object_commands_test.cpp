@@ -633,14 +633,21 @@ int CountNear(const QImage &img, QColor c)
     return n;
 }
 
-TEST_F(ObjectCommandsTest, FillAndUndoShowOnThePage)
+// The window shown with a document open on a one-label sheet; its page.
+TXQDesigner *ShownDocumentWithOneLabel(Tfrm_Main &w)
 {
-    Tfrm_Main w;
     w.resize(1280, 800);
     w.show();
     OpenDocument(w);
     TXQDesigner *d = w.CurrentDesigner();
     ShowOneLabelSheet(*d);
+    return d;
+}
+
+TEST_F(ObjectCommandsTest, FillAndUndoShowOnThePage)
+{
+    Tfrm_Main w;
+    TXQDesigner *d = ShownDocumentWithOneLabel(w);
     auto *rect = Place<TXQRect>(d, otRect, 30, 30, 40, 20);
     TBrush b = rect->Brush();
     b.SetStyle(bsClear);
@@ -664,11 +671,7 @@ TEST_F(ObjectCommandsTest, FillAndUndoShowOnThePage)
 TEST_F(ObjectCommandsTest, UndoGivesBackThePageAsItWasBeforeTheEdit)
 {
     Tfrm_Main w;
-    w.resize(1280, 800);
-    w.show();
-    OpenDocument(w);
-    TXQDesigner *d = w.CurrentDesigner();
-    ShowOneLabelSheet(*d);
+    TXQDesigner *d = ShownDocumentWithOneLabel(w);
     const auto bytes = [d] {
         QBuffer b;
         b.open(QIODevice::WriteOnly);
@@ -718,11 +721,7 @@ TEST_F(ObjectCommandsTest, UndoGivesBackThePageAsItWasBeforeTheEdit)
 TEST_F(ObjectCommandsTest, DISABLED_Screenshots)
 {
     Tfrm_Main w;
-    w.resize(1280, 800);
-    w.show();
-    OpenDocument(w);
-    TXQDesigner *d = w.CurrentDesigner();
-    ShowOneLabelSheet(*d);
+    TXQDesigner *d = ShownDocumentWithOneLabel(w);
     auto *label = Place<TXQCustomLabel>(d, otLabel, 50, 20, 60, 12);
     label->SetCaption(QStringLiteral("라벨 글자 Label"));
     label->SetFontSize(16);

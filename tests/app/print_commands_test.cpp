@@ -13,6 +13,7 @@
 #include "XQPPreview.h"
 #include "app_test_helpers.h"
 #include "frm_Main.h"
+#include "label_sheet_helpers.h"
 #include "pdf_readback.h"
 
 #include <QApplication>
@@ -168,19 +169,7 @@ TEST(PrintCommands, ThePrintoutDoesNotDependOnTheShownLabel)
     Tfrm_Main w;
     w.show();
     TXQDesigner &d = *w.CurrentDesigner();
-    TSheetRecord r;
-    r.CodeName = QStringLiteral("A4-8");
-    TXQSheetInfo &s = r.SheetInfo;
-    s.SheetWidth = 210;
-    s.SheetHeight = 297;
-    s.LabelRows = 2;
-    s.LabelCols = 4;
-    s.LeftMargin = s.RightMargin = 5;
-    s.TopMargin = s.BottomMargin = 10;
-    s.DistRows = 2;
-    s.SheetColor = s.LabelColor = clWhite;
-    s.HoleStyle = hsNone;
-    d.ApplySheetRecord(r);
+    d.ApplySheetRecord(labeltest::Sheet("A4-8", 2, 4));
     w.mstrCurrentDGFFile = QStringLiteral("/tmp/labels.dgf");
     w.SetFileMenuEnabled();
     TXQPvLabel &view = *w.xqPrvLabel[0];
