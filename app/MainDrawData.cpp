@@ -29,9 +29,11 @@ const char *const kDrawCommands[] = {
 bool LabelsDesignedOneByOne(const TXQDesigner &d)
 {
     const int count = std::clamp(d.SheetInfo().LabelRows * d.SheetInfo().LabelCols, 0, TXQDesigner::kMaxLabel);
+    // The shown label counts by what the page holds: its flag is set only
+    // when the user leaves it.
     int marked = 0;
     for (int i = 0; i <= count; ++i)
-        marked += d.Labels[i] ? 1 : 0;
+        marked += d.LabelDesigned(i) ? 1 : 0;
     return marked >= 2;
 }
 

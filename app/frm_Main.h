@@ -227,6 +227,9 @@ public:
     // The document file (MainDocumentFile.cpp): all pages in use.
     bool SaveToLumitraFile(const QString &FileName);
     bool LoadFromLumitraFile(const QString &FileName);
+    // A single-page file or one of an older generation read onto the current
+    // page (made when there is none); True when the page read it.
+    bool LoadPageFile(const QString &FileName);
     // The open document, read from a file of an older generation, saved as
     // a current container in the temporary folder under the real file's name
     // with the extension ExtName; its path, or empty when the file is

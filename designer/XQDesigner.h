@@ -401,6 +401,10 @@ public:
     // Stores the page's objects into the layer files and sets the flags;
     // False (with LastFileError) when a layer file could not be written.
     bool CurrentLabelToTempClipFile();
+    // Whether a slot has a design: its flag, or for the shown label (and
+    // the master layer shown with it) what the page holds, which is flagged
+    // only when the page is stored.
+    bool LabelDesigned(int Slot) const;
     // Puts the current label's layer (and the master layer when asked) on
     // the page; the modified mark stays and the undo steps are cleared. A
     // layer that cannot be read leaves CurrentLayer and the mark as they

@@ -214,6 +214,11 @@ bool TXQDesignDocument::ParseContainerIndex(const QString &Index, int Count, QVe
     return true;
 }
 
+bool TXQDesignDocument::IsOlderGenerationFile(const QByteArray &Head)
+{
+    return IsOlderGeneration(HeaderText(Head));
+}
+
 bool TXQDesignDocument::LoadFromLumitraFile(const QString &FileName)
 {
     FLastError.clear();

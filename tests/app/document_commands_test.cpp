@@ -5,7 +5,9 @@
 #include "ModalRunner.h"
 #include "XQDObjectFactory.h"
 #include "XQDRuler.h"
+#include "XQDLabel.h"
 #include "XQDesigner.h"
+#include "../designer/old_design_fixtures.h"
 #include "app_test_helpers.h"
 #include "file_size_limit.h"
 #include "frm_Main.h"
@@ -416,6 +418,58 @@ TEST_F(DocumentCommandsTest, ATemplateWithTheContainerMarkOpensAsAContainer)
     EXPECT_EQ(w.mstrCurrentDGFFile, Path("t.dgt"));
     // A template is no recent design.
     EXPECT_FALSE(w.MRUList.Items().contains(Path("t.dgt")));
+}
+
+TEST_F(DocumentCommandsTest, OlderDesignFilesOpenUnderTheDesignName)
+{
+    // The oldest generation: its header, a sheet and one text.
+    OldestWriter oldest;
+    oldest.Head(OldestWriter::Sheet());
+    oldest.Text(QRect(100, 100, 600, 300), QStringLiteral("가장옛것"));
+    // The previous generation: a single-list file with one text.
+    Old6Writer previous(222);
+    previous.FileHead(1);
+    previous.Sheet(A4Labels3x7());
+    previous.Word(222);
+    previous.Tag(otLabel);
+    previous.LabelRecord(QStringLiteral("이전것"));
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString caption;
+    } cases[] = {{"oldest.dgf", oldest.Bytes(), QStringLiteral("가장옛것")},
+                 {"previous.dgf", previous.Bytes(), QStringLiteral("이전것")}};
+
+    Tfrm_Main w;
+    Install(w);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(Path(c.name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        runner.messages.clear();
+        answers << Path(c.name);
+        w.Commands().Execute("FileOpenCmd", &w);
+        for (const MessageRequest &m : runner.messages)
+            ADD_FAILURE() << m.text.toStdString();
+        ASSERT_TRUE(w.DocumentOpen());
+        EXPECT_EQ(w.mstrCurrentDGFFile, Path(c.name));
+        ASSERT_EQ(w.mnDesignerCnt, 1);
+        TXQDesigner *d = w.CurrentDesigner();
+        ASSERT_TRUE(d);
+        QStringList captions;
+        for (TXQGraphic *o : d->Objects())
+            if (auto *t = dynamic_cast<TXQCustomLabel *>(o))
+                captions << t->Caption();
+        EXPECT_EQ(captions, QStringList{c.caption});
+        // Converted, not yet saved in the current form.
+        EXPECT_TRUE(w.AnyPageModified());
+        EXPECT_TRUE(w.Action("FileSaveCmd")->isEnabled());
+        runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+        w.Commands().Execute("FileCloseCmd", &w);
+        runner.onMessage = nullptr;
+    }
 }
 
 TEST_F(DocumentCommandsTest, ADamagedFileOpensNothing)
