@@ -98,6 +98,10 @@ TfrmDataManager::TfrmDataManager(TfrmDM &dm, IDataManagerMainLink &main, QWidget
     right->addWidget(pgDBControl, 0);
     right->addWidget(BuildGrids(), 1);
     outer->addLayout(right, 1);
+    // The import page previews the foreign table in a grid of its own, which
+    // takes most of the height while the member grids below stay empty.
+    connect(pgDBControl, &QStackedWidget::currentChanged, this,
+            [this, right] { right->setStretch(0, pgDBControl->currentWidget() == tbData1_6 ? 3 : 0); });
 
     // FormCreate
     mnCurrCnt = m_main.mnCurrDesigner();

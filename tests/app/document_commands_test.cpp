@@ -524,6 +524,34 @@ TEST_F(DocumentCommandsTest, PagesCarryRulersThatFollowTheViewItems)
     EXPECT_EQ(d->LeftRuler()->RulerUnit(), ruMM);
 }
 
+// The rulers count from the label's edges, on a new design and on the same
+// design opened again in the same window.
+TEST_F(DocumentCommandsTest, RulersCountFromTheLabelOnNewAndReopenedDesigns)
+{
+    Tfrm_Main w;
+    Install(w);
+    w.resize(1000, 700);
+    w.show();
+    const auto origin = [&w] {
+        QApplication::processEvents();
+        const TXQDesigner *d = w.CurrentDesigner();
+        return QPoint(d->TopRuler()->Indent(), d->LeftRuler()->Indent());
+    };
+    w.Commands().Execute("FileNewCmd", &w);
+    const QPoint fresh = origin();
+    EXPECT_EQ(fresh, w.CurrentDesigner()->Sheet().PaintBoxRect().topLeft());
+    EXPECT_GT(fresh.x(), 0); // the label lies away from the page's edge
+
+    answers << Path("rulers.dgf");
+    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+    w.Commands().Execute("FileCloseCmd", &w);
+    answers << Path("rulers.dgf");
+    w.Commands().Execute("FileOpenCmd", &w);
+    ASSERT_EQ(w.mnDesignerCnt, 1);
+    EXPECT_EQ(origin(), fresh);
+    EXPECT_EQ(origin(), w.CurrentDesigner()->Sheet().PaintBoxRect().topLeft());
+}
+
 TEST(DocumentRules, ContainerMarkNamesZoomAndFilters)
 {
     EXPECT_TRUE(HasContainerHeader(QByteArray("Lumitra Plakato 7 Design File   ") + "              \r\n"));

@@ -14,6 +14,7 @@
 #include "XQBarcodePage.h"
 #include "XQColorButton.h"
 #include "barcode_page_helpers.h"
+#include "caption_fit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -73,6 +74,22 @@ TEST(Barcode1DDialog, PreviewSizeRule)
     QTest::keyClicks(d.dlg.cmbBarRot, QStringLiteral("1x8.0"));
     EXPECT_EQ(d.dlg.cmbBarRot->currentText(), "180");
     EXPECT_EQ(d.dlg.eaBarCode->Ean().Angle(), 180);
+}
+
+// Every caption shows whole at the desktop's font, upright and turned, with the
+// serial boxes as tall as their text.
+TEST(Barcode1DDialog, EveryCaptionShowsWhole)
+{
+    Dialog d;
+    d.dlg.show();
+    for (const char *angle : {"0", "90", "0"}) {
+        d.dlg.cmbBarRot->setCurrentText(QString::fromLatin1(angle));
+        QApplication::processEvents();
+        EXPECT_TRUE(testsupport::CutCaptions(d.dlg).isEmpty())
+            << angle << ": " << testsupport::CutCaptions(d.dlg).join(QStringLiteral("; ")).toStdString();
+        for (QSpinBox *s : {d.dlg.seStartNo, d.dlg.seStepNo, d.dlg.seNumberWidth})
+            EXPECT_GE(s->height(), s->minimumSizeHint().height()) << s->objectName().toStdString();
+    }
 }
 
 TEST(Barcode1DDialog, SerialPreviewAndEndBox)

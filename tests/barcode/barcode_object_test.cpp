@@ -167,6 +167,83 @@ TEST(BarcodeObject, FontSizeOverSelectedBarcodes)
     EXPECT_EQ(b.code.FontSize(), 24);
 }
 
+namespace {
+
+// Columns right of the symbol's last bar inside box that are not dark, given
+// the barcode drawn alone on white and drawn over a black fill of its box.
+struct Beyond {
+    int lastBar = -1;     // rightmost dark column of the symbol alone
+    int lightBeyond = 0;  // light pixels over the fill right of it
+    int lightWithin = 0;  // light pixels over the fill up to it: the spaces
+};
+
+Beyond LookBeyond(const QImage &alone, const QImage &over, const QRect &box)
+{
+    Beyond b;
+    const QRect inner = box.adjusted(2, 2, -2, -2);
+    for (int x = inner.left(); x <= inner.right(); ++x)
+        for (int y = inner.top(); y <= inner.bottom(); ++y)
+            if (qGray(alone.pixel(x, y)) < 128)
+                b.lastBar = x;
+    for (int x = inner.left(); x <= inner.right(); ++x)
+        for (int y = inner.top(); y <= inner.bottom(); ++y)
+            if (qGray(over.pixel(x, y)) >= 128)
+                ++(x > b.lastBar + 1 ? b.lightBeyond : b.lightWithin);
+    return b;
+}
+
+} // namespace
+
+// Whole modules rarely fill the object's box: beyond the symbol the box lets
+// through what lies beneath (a name placed beside the barcode), on the page
+// and on paper, while the spaces of the symbol keep its background.
+TEST(BarcodeObject, BoxBeyondTheSymbolShowsWhatLiesBeneath)
+{
+    BarcodeOnPage b;
+    b.code.bcType = TTypBarCode::bcCode128;
+    b.code.bcBarCode = QStringLiteral("PLAKATO-8");
+    b.code.bcDispBarCode = false;
+    b.code.bcBackgroundColor = clWhite;
+    b.code.UpdateBarcode();
+    b.code.SetObjectBounds(10, 10, 60, 20);
+
+    // On the page at the screen's size.
+    b.code.SetZoom(100);
+    const QRect onPage(20, 20, b.code.Width(), b.code.Height());
+    QImage alone(onPage.width() + 40, onPage.height() + 40, QImage::Format_RGB32), over = alone;
+    for (QImage *img : {&alone, &over}) {
+        img->fill(Qt::white);
+        QPainter p(img);
+        if (img == &over)
+            p.fillRect(onPage, Qt::black);
+        p.translate(20 - b.code.Left(), 20 - b.code.Top());
+        b.code.PaintOn(p);
+    }
+    const Beyond screen = LookBeyond(alone, over, onPage);
+    ASSERT_LT(screen.lastBar, onPage.right() - 20); // the symbol leaves part of the box
+    EXPECT_EQ(screen.lightBeyond, 0);
+    EXPECT_GT(screen.lightWithin, 0);
+
+    // Printed into a PDF and read back at 300 ppi.
+    Preview plain, filled;
+    TBrush black;
+    black.SetColor(clBlack);
+    filled.Canvas().SetBrush(black);
+    filled.Canvas().Rectangle(15, 15, 75, 35, XQPMillimeters);
+    for (Preview *doc : {&plain, &filled})
+        b.code.Print(doc->Canvas(), 5, 5, 0, 0);
+    const std::vector<QImage> a = PdfPageImages(plain.Page(), 100, 60, {300});
+    const std::vector<QImage> o = PdfPageImages(filled.Page(), 100, 60, {300});
+    ASSERT_FALSE(a.at(0).isNull());
+    ASSERT_FALSE(o.at(0).isNull());
+    const auto px = [](long double mm) { return static_cast<int>(mm * 300 / 25.4L); };
+    const QRect onPaper(QPoint(px(15), px(15)), QPoint(px(75) - 1, px(35) - 1));
+    const Beyond paper = LookBeyond(a[0], o[0], onPaper);
+    ASSERT_LT(paper.lastBar, onPaper.right() - 10);
+    EXPECT_EQ(paper.lightBeyond, 0);
+    EXPECT_GT(paper.lightWithin, 0);
+}
+
 // The page's tool places a new barcode with the starting code, and the
 // printed page written to a PDF reads back through pdftoppm.
 TEST(BarcodeObject, PlacedByToolAndPrintedToPdf)

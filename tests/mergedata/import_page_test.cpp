@@ -2,10 +2,12 @@
 // libxlsxwriter and on a reader double that can fail or be stopped midway;
 // results are read from the converted file with SQL.
 #include "ConvertDialog.h"
+#include "caption_fit.h"
 #include "datamanager_window.h"
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -117,6 +119,24 @@ QByteArray Bytes(const QString &path)
 }
 
 } // namespace
+
+// At the window's own size the preview of the chosen sheet takes most of the
+// height, and every caption of the page shows whole.
+TEST(ImportPage, PreviewTakesTheRoomAndCaptionsShowWhole)
+{
+    ImportEnv e;
+    e.source = WriteWorkbook(e.link.data);
+    e.w->show();
+    e.w->MenuClick(QStringLiteral("lbmLM1_6"));
+    e.w->lstTable1_6->setCurrentRow(1);
+    e.w->lstTable1_6Click();
+    QApplication::processEvents();
+    const QTableView *g = e.w->dgFrom1_6;
+    ASSERT_EQ(g->model()->rowCount(), 12);
+    EXPECT_GE(g->viewport()->height() / g->verticalHeader()->defaultSectionSize(), 12);
+    EXPECT_TRUE(testsupport::CutCaptions(*e.w->tbData1_6).isEmpty())
+        << testsupport::CutCaptions(*e.w->tbData1_6).join(QStringLiteral("; ")).toStdString();
+}
 
 TEST(ImportPage, WorkbookSheetsFieldsRenamesAndConversion)
 {
