@@ -8,7 +8,6 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPolygon>
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -181,29 +180,6 @@ bool DrawsAlikeOnEveryDevice(TCustomEAN &ean, const QRect &R)
     return !bars.empty() && B.width() >= static_cast<int>(bars.size());
 }
 
-namespace {
-
-// Pixels the scaled module string covers from the left of the box: one a
-// module, and one more for each wide bar an interleaved code widens.
-int SymbolExtent(TTypBarCode typ, const std::string &bars)
-{
-    int extent = static_cast<int>(bars.size());
-    if (typ != TTypBarCode::bc25Interleaved && typ != TTypBarCode::bcITF)
-        return extent;
-    int run = 0;
-    for (char m : bars + '0') {
-        if (m == '1' || m == '2' || m == 'M') {
-            ++run;
-            continue;
-        }
-        extent += run > 3 ? 1 : 0;
-        run = 0;
-    }
-    return extent;
-}
-
-} // namespace
-
 void DrawBarcode(QPainter &canvas, const QRect &Rq, TCustomEAN &ean)
 {
     if (ean.FBarCode.isEmpty())
@@ -255,11 +231,8 @@ void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, con
         }
         return;
     }
-    // The background lies under the symbol only: the rest of the box, which
-    // whole modules cannot fill, shows what is beneath, as on paper.
     if (!ean.FTransparent)
-        EanFillRotatedRect(canvas, B.Left, B.Top, std::min(B.Right, B.Left + SymbolExtent(ean.FTypBarCode, bars)),
-                           B.Bottom, C, angle);
+        EanFillRotatedRect(canvas, B.Left, B.Top, B.Right, B.Bottom, C, angle);
     canvas.setBackgroundMode(ean.FTransparent ? Qt::TransparentMode : Qt::OpaqueMode);
     ean.FBars = bars;
     if (captions) {

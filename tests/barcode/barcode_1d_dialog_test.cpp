@@ -55,13 +55,16 @@ TEST(Barcode1DDialog, PreviewSizeRule)
     EXPECT_EQ(d.Control(), QSize(654, 135));
     d.dlg.edBarCode->setText(QString(20, QLatin1Char('A')));
     EXPECT_EQ(d.Control(), QSize(268, 135));
-    EXPECT_EQ(d.dlg.size(), QSize(690, 558));
+    // The form's size, or more where the desktop's font needs it.
+    EXPECT_GE(d.dlg.width(), 690);
+    EXPECT_GE(d.dlg.height(), 558);
 
     d.Type(TTypBarCode::bcCode39Full);
     d.dlg.edBarCode->setText(QString(15, QLatin1Char('B')));
     d.dlg.cmbBarRot->setCurrentText(QStringLiteral("90"));
     EXPECT_EQ(d.Control(), QSize(135, 350));
-    EXPECT_EQ(d.dlg.size(), QSize(860, 411));
+    EXPECT_GE(d.dlg.width(), 860);
+    EXPECT_GE(d.dlg.height(), 411);
     d.dlg.edBarCode->setText(QString(14, QLatin1Char('B')));
     EXPECT_EQ(d.Control(), QSize(135, 268));
     d.dlg.edBarCode->setText(QString(15, QLatin1Char('B')));
@@ -228,7 +231,9 @@ TEST(Barcode1DDialog, Screenshot)
     d.dlg.show();
     QApplication::processEvents();
     const QImage shot = d.dlg.grab().toImage();
-    EXPECT_EQ(shot.size(), QSize(690, 558));
+    EXPECT_EQ(shot.size(), d.dlg.size());
+    EXPECT_GE(shot.width(), 690);
+    EXPECT_GE(shot.height(), 558);
     if (qEnvironmentVariableIsSet("PLAKATO_SCREENSHOTS"))
         shot.save(QStringLiteral("/tmp/frmBarCode.png"));
     EXPECT_EQ(DecodeLinear(d.dlg.eaBarCode->grab().toImage()), "9771210107001");

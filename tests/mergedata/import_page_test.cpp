@@ -5,6 +5,7 @@
 #include "caption_fit.h"
 #include "datamanager_window.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
