@@ -1,6 +1,8 @@
 // The document of the main window end to end: new, drawing, save as, close,
 // reopening from the recent list, pages, the save question and write faults.
+#include "DataModule.h"
 #include "DgnPrimitives.h"
+#include "MainSheetCommands.h"
 #include "MainDocument.h"
 #include "ModalRunner.h"
 #include "XQDObjectFactory.h"
@@ -8,7 +10,9 @@
 #include "XQDesigner.h"
 #include "app_test_helpers.h"
 #include "file_size_limit.h"
+#include "XQSheet.h"
 #include "frm_Main.h"
+#include "frm_SelectSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +22,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -524,23 +530,41 @@ TEST_F(DocumentCommandsTest, PagesCarryRulersThatFollowTheViewItems)
     EXPECT_EQ(d->LeftRuler()->RulerUnit(), ruMM);
 }
 
-// The rulers count from the label's edges, on a new design and on the same
-// design opened again in the same window.
+// The rulers count from the label's edges on a design made with the product
+// chosen in the sheet dialog, and on the same design opened again.
 TEST_F(DocumentCommandsTest, RulersCountFromTheLabelOnNewAndReopenedDesigns)
 {
+    QTemporaryDir base;
+    ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(PLAKATO8_EXE)).absolutePath() + "/Lumitra/Plakato8/Lumitra.mdb",
+                            base.filePath("Lumitra.mdb")));
+    TfrmDM dm{TCatalogueFolders{base.path(), base.path(), base.path()}};
+    ASSERT_TRUE(dm.connLumitra.Connected());
     Tfrm_Main w;
-    Install(w);
     w.resize(1000, 700);
     w.show();
-    const auto origin = [&w] {
+    Tfrm_SelectSheet *selection = InstallSheetSelection(w, dm);
+    const auto restore = qScopeGuard([] { frm_SelectSheet = nullptr; });
+    const auto answerFiles = runner.onDialog;
+    runner.onDialog = [&](QDialog &dlg) {
+        if (&dlg != selection)
+            return answerFiles(dlg);
+        EXPECT_TRUE(selection->LocateSheet("Lumitra", "주소용라벨", "LT3021"));
+        selection->btnOK->click();
+        return selection->result();
+    };
+    // Where each ruler puts its zero, against the label's edges on the page.
+    const auto check = [&w](const char *when) {
         QApplication::processEvents();
         const TXQDesigner *d = w.CurrentDesigner();
-        return QPoint(d->TopRuler()->Indent(), d->LeftRuler()->Indent());
+        ASSERT_TRUE(d && d->Sheet().Visible()) << when;
+        const QPoint label = d->Sheet().PaintBoxRect().topLeft();
+        EXPECT_GT(label.x(), 0) << when; // the label lies away from the page's edges
+        EXPECT_GT(label.y(), 0) << when;
+        EXPECT_EQ(d->TopRuler()->Indent(), label.x()) << when;
+        EXPECT_EQ(d->LeftRuler()->Indent(), label.y()) << when;
     };
     w.Commands().Execute("FileNewCmd", &w);
-    const QPoint fresh = origin();
-    EXPECT_EQ(fresh, w.CurrentDesigner()->Sheet().PaintBoxRect().topLeft());
-    EXPECT_GT(fresh.x(), 0); // the label lies away from the page's edge
+    check("new");
 
     answers << Path("rulers.dgf");
     ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
@@ -548,8 +572,7 @@ TEST_F(DocumentCommandsTest, RulersCountFromTheLabelOnNewAndReopenedDesigns)
     answers << Path("rulers.dgf");
     w.Commands().Execute("FileOpenCmd", &w);
     ASSERT_EQ(w.mnDesignerCnt, 1);
-    EXPECT_EQ(origin(), fresh);
-    EXPECT_EQ(origin(), w.CurrentDesigner()->Sheet().PaintBoxRect().topLeft());
+    check("reopened");
 }
 
 TEST(DocumentRules, ContainerMarkNamesZoomAndFilters)
