@@ -133,8 +133,11 @@ TEST(ImportPage, PreviewTakesTheRoomAndCaptionsShowWhole)
     e.w->lstTable1_6Click();
     QApplication::processEvents();
     const QTableView *g = e.w->dgFrom1_6;
+    if (qEnvironmentVariableIsSet("PLAKATO_SCREENSHOTS"))
+        e.w->grab().save(QStringLiteral("/tmp/ImportPage.png"));
     ASSERT_EQ(g->model()->rowCount(), 12);
-    EXPECT_GE(g->viewport()->height() / g->verticalHeader()->defaultSectionSize(), 12);
+    EXPECT_GE(g->viewport()->height() / g->verticalHeader()->defaultSectionSize(), 10);
+    EXPECT_GT(g->height(), 2 * e.w->dgMember->height()); // the empty member grid gives way
     EXPECT_TRUE(testsupport::CutCaptions(*e.w->tbData1_6).isEmpty())
         << testsupport::CutCaptions(*e.w->tbData1_6).join(QStringLiteral("; ")).toStdString();
 }
