@@ -107,6 +107,8 @@ void TXQSheet::SetVisible(bool v)
     if (v == FVisible)
         return;
     FVisible = v;
+    if (v)
+        PlacePaintBox(); // the rulers take the outline's edges as it shows
     Repaint();
 }
 

@@ -1,6 +1,8 @@
 // The document of the main window end to end: new, drawing, save as, close,
 // reopening from the recent list, pages, the save question and write faults.
+#include "DataModule.h"
 #include "DgnPrimitives.h"
+#include "MainSheetCommands.h"
 #include "MainDocument.h"
 #include "ModalRunner.h"
 #include "XQDObjectFactory.h"
@@ -10,7 +12,9 @@
 #include "../designer/old_design_fixtures.h"
 #include "app_test_helpers.h"
 #include "file_size_limit.h"
+#include "XQSheet.h"
 #include "frm_Main.h"
+#include "frm_SelectSheet.h"
 #include "sheet_record_helpers.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +26,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -622,6 +628,51 @@ TEST_F(DocumentCommandsTest, PagesCarryRulersThatFollowTheViewItems)
     EXPECT_FALSE(w.Action("RulerUnitMMCmd")->isChecked());
     w.Commands().Execute("RulerUnitMMCmd", &w);
     EXPECT_EQ(d->LeftRuler()->RulerUnit(), ruMM);
+}
+
+// The rulers count from the label's edges on a design made with the product
+// chosen in the sheet dialog, and on the same design opened again.
+TEST_F(DocumentCommandsTest, RulersCountFromTheLabelOnNewAndReopenedDesigns)
+{
+    QTemporaryDir base;
+    ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(PLAKATO8_EXE)).absolutePath() + "/Lumitra/Plakato8/Lumitra.mdb",
+                            base.filePath("Lumitra.mdb")));
+    TfrmDM dm{TCatalogueFolders{base.path(), base.path(), base.path()}};
+    ASSERT_TRUE(dm.connLumitra.Connected());
+    Tfrm_Main w;
+    w.resize(1000, 700);
+    w.show();
+    Tfrm_SelectSheet *selection = InstallSheetSelection(w, dm);
+    const auto restore = qScopeGuard([] { frm_SelectSheet = nullptr; });
+    const auto answerFiles = runner.onDialog;
+    runner.onDialog = [&](QDialog &dlg) {
+        if (&dlg != selection)
+            return answerFiles(dlg);
+        EXPECT_TRUE(selection->LocateSheet("Lumitra", "주소용라벨", "LT3021"));
+        selection->btnOK->click();
+        return selection->result();
+    };
+    // Where each ruler puts its zero, against the label's edges on the page.
+    const auto check = [&w](const char *when) {
+        QApplication::processEvents();
+        const TXQDesigner *d = w.CurrentDesigner();
+        ASSERT_TRUE(d && d->Sheet().Visible()) << when;
+        const QPoint label = d->Sheet().PaintBoxRect().topLeft();
+        EXPECT_GT(label.x(), 0) << when; // the label lies away from the page's edges
+        EXPECT_GT(label.y(), 0) << when;
+        EXPECT_EQ(d->TopRuler()->Indent(), label.x()) << when;
+        EXPECT_EQ(d->LeftRuler()->Indent(), label.y()) << when;
+    };
+    w.Commands().Execute("FileNewCmd", &w);
+    check("new");
+
+    answers << Path("rulers.dgf");
+    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+    w.Commands().Execute("FileCloseCmd", &w);
+    answers << Path("rulers.dgf");
+    w.Commands().Execute("FileOpenCmd", &w);
+    ASSERT_EQ(w.mnDesignerCnt, 1);
+    check("reopened");
 }
 
 TEST(DocumentRules, ContainerMarkNamesZoomAndFilters)
