@@ -18,6 +18,7 @@
 #include <QBuffer>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
@@ -33,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <random>
@@ -84,6 +86,8 @@ bool KeepsUndoBaseline(Op op)
 
 void Mouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers mods)
 {
+    if (type == QEvent::MouseButtonPress)
+        ClickFocus(w);
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
     QMouseEvent e(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button, held, mods);
     QApplication::sendEvent(w, &e);
@@ -123,6 +127,8 @@ public:
                              [](TXQDesigner *d) { ShowSheetOnPage(*d, jobtest::A4Address3x7()); });
         w.resize(1000, 700);
         w.show();
+        // Active, as on screen: focus moves on clicks, which ends text editing.
+        QApplication::setActiveWindow(&w);
         w.Commands().Execute("FileNewCmd", &w);
     }
     ~Session() { w.mstrCurrentDGFFile.clear(); }
@@ -136,8 +142,15 @@ public:
         ResetBaselines();
         for (size_t i = 0; i < steps.size(); ++i) {
             failure = {};
+            QElapsedTimer clock;
+            clock.start();
             Issue(steps[i]);
             QApplication::processEvents();
+            if (trace)
+                std::fprintf(stderr, "step %d %s: %d objects on page %d%s, %lld ms\n", int(i),
+                             kOpNames[int(steps[i].op)], Page() ? Page()->ObjectCount() : -1, w.mnCurrDesigner,
+                             Page() && Page()->PropertyEditing() ? " (editing a text)" : "",
+                             qint64(clock.elapsed()));
             if (failure.isEmpty())
                 Check(steps[i]);
             if (!failure.isEmpty())
@@ -158,7 +171,10 @@ private:
     int propertyValue = 0;
     int closeQuestions = 0;
     int folders = 0;
+    QString savedPath; // where the document was last saved; empty for a new design
     QString rule, failure;
+    // PLAKATO_SESSION_TRACE prints every step as it is issued.
+    const bool trace = qEnvironmentVariableIsSet("PLAKATO_SESSION_TRACE");
     QByteArray beforeBytes;
     struct Baseline {
         QByteArray objects;
@@ -263,16 +279,18 @@ private:
         return folder + QStringLiteral("/doc.dgf");
     }
 
-    // A save as the user makes it: Save As for a new design, else Save into
-    // its folder (made again when it went away).
+    // A save as the user makes it: Save, which asks a new design for its
+    // name, into the document's folder (made again when it went away).
     bool Save()
     {
-        if (!QFileInfo(w.mstrCurrentDGFFile).isAbsolute()) {
-            fileAnswers = QStringList{NewFolderFile()};
-            return w.FileSaveAsCmdExecute(&w);
-        }
-        QDir().mkpath(QFileInfo(w.mstrCurrentDGFFile).path());
-        return w.FileSaveCmdExecute(&w);
+        if (!savedPath.isEmpty())
+            QDir().mkpath(QFileInfo(savedPath).path());
+        fileAnswers = QStringList{NewFolderFile()};
+        const bool ok = w.FileSaveCmdExecute(&w);
+        fileAnswers.clear();
+        if (ok)
+            savedPath = w.mstrCurrentDGFFile;
+        return ok;
     }
 
     QString PrintPdf(const QString &name)
@@ -422,8 +440,12 @@ private:
                 break;
             for (int guard = 0; d->Edits().UndoList().size() > it->second.depth && guard < 200; ++guard) {
                 const size_t before = d->Edits().UndoList().size();
-                if (!Run("EditCancelCmd") || d->Edits().UndoList().size() >= before) {
-                    Fail("undo", QStringLiteral("undo is not offered or does not shorten its list"));
+                if (!Run("EditCancelCmd")) {
+                    Fail("undo", QStringLiteral("undo is not offered with %1 steps in its list").arg(before));
+                    return;
+                }
+                if (d->Edits().UndoList().size() >= before) {
+                    Fail("undo", QStringLiteral("undo does not shorten its list of %1").arg(before));
                     return;
                 }
             }
@@ -500,9 +522,9 @@ private:
     void FailingSave()
     {
         const bool unsaved = w.AnyPageModified();
-        if (QFileInfo(w.mstrCurrentDGFFile).isAbsolute()) {
+        if (!savedPath.isEmpty()) {
             // The folder goes away between the edit and the save.
-            QDir(QFileInfo(w.mstrCurrentDGFFile).path()).removeRecursively();
+            QDir(QFileInfo(savedPath).path()).removeRecursively();
             if (w.FileSaveCmdExecute(&w))
                 return Fail("failed save", QStringLiteral("a save into a removed folder reported success"));
         } else {
@@ -532,6 +554,7 @@ private:
         fileAnswers = QStringList{NewFolderFile()};
         if (!w.FileSaveAsCmdExecute(&w))
             return Fail("reopen", QStringLiteral("the reopened document does not save"));
+        savedPath = w.mstrCurrentDGFFile;
         if (ReadAll(w.mstrCurrentDGFFile) != saved)
             Fail("reopen", QStringLiteral("save, reopen, save: the bytes differ (%1 / %2 bytes)")
                                .arg(saved.size())

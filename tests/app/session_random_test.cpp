@@ -20,11 +20,12 @@ int EnvInt(const char *name, int fallback)
 
 } // namespace
 
-// A bounded set of seeds, a few hundred steps in all.
+// A bounded set of seeds, 150 steps in all (previews and prints dominate:
+// about two minutes in the sanitizer build); scripts/soak runs many more.
 TEST(SessionRandom, SeedsKeepEveryRule)
 {
-    const session::SeedRun run = session::RunSeeds(1, 8, 40);
-    EXPECT_EQ(run.seeds, 8);
+    const session::SeedRun run = session::RunSeeds(1, 6, 25);
+    EXPECT_EQ(run.seeds, 6);
     EXPECT_TRUE(run.findings.isEmpty()) << run.findings.join("\n").toStdString();
 }
 
@@ -50,4 +51,27 @@ TEST(SessionRandom, StepsAreSeededAndDescribedAsCode)
     EXPECT_NE(session::Describe(session::RandomSteps(5, 30)), session::Describe(session::RandomSteps(6, 30)));
     EXPECT_EQ(session::Describe({{Op::Zoom, 1, 2, 3}, {Op::Save, 0, 0, 0}}),
               QStringLiteral("{{Op::Zoom, 1, 2, 3}, {Op::Save, 0, 0, 0}}"));
+}
+
+// Shrunk step lists the random sessions found, kept as fixed cases: each
+// names the rule it broke.
+TEST(SessionRandom, FixedCasesFoundBySeeds)
+{
+    const struct {
+        const char *found;
+        session::Steps steps;
+    } cases[] = {
+        // Seed 3: a preview after placing one object moved the design.
+        {"seed 3", {{Op::Tool, 935, 4408, 6948}, {Op::Preview, 239, 7658, 5588}}},
+        // Seed 5: printing to PDF moved the design.
+        {"seed 5", {{Op::Tool, 8707, 8313, 2067}, {Op::Print, 9794, 4884, 898}}},
+        // A save failing at its final write marked the edited design saved.
+        {"failed save", {{Op::Tool, 0, 300, 200}, {Op::SaveFailing, 0, 0, 0}}},
+        {"failed save of a named design", {{Op::Save, 0, 0, 0}, {Op::Tool, 1, 300, 200}, {Op::SaveFailing, 0, 0, 0}}},
+    };
+    for (const auto &c : cases) {
+        const session::Finding f = session::Run(c.steps);
+        EXPECT_FALSE(f.failed()) << c.found << ": step " << f.step << ", " << f.rule.toStdString() << ": "
+                                 << f.detail.toStdString();
+    }
 }

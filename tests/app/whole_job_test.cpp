@@ -38,6 +38,8 @@ namespace {
 
 void Send(QWidget *w, QEvent::Type type, QPoint at)
 {
+    if (type == QEvent::MouseButtonPress)
+        ClickFocus(w);
     QMouseEvent e(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                   type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton),
                   Qt::NoModifier);
@@ -105,6 +107,8 @@ TEST(WholeJob, NewDesignPreviewPrintSaveReopenAndPrintAgain)
     Tfrm_Main w;
     w.resize(1200, 800);
     w.show();
+    // Active, as on screen: focus moves on clicks, which ends text editing.
+    QApplication::setActiveWindow(&w);
     ASSERT_NE(InstallSheetSelection(w, dm), nullptr);
 
     int saveQuestions = 0;
@@ -234,6 +238,7 @@ TEST(WholeJob, NewDesignPreviewPrintSaveReopenAndPrintAgain)
         Drag(vp, {vp->width() - 4, vp->height() - 4}, {vp->width() - 4, vp->height() - 4});
     }
     EXPECT_EQ(text->Caption(), QStringLiteral("받는분"));
+    EXPECT_FALSE(d->PropertyEditing());
     moveTo(text, 2, 29.5L);
     ASSERT_EQ(d->ObjectCount(), 4);
     EXPECT_TRUE(w.AnyPageModified());
