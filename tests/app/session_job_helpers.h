@@ -2,6 +2,7 @@
 // What the session suites share: the 3 x 7 address product they design on,
 // and a printed PDF as it looks (its words, and its pages rendered).
 #include "XQDesigner.h"
+#include "label_sheet_helpers.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -15,25 +16,12 @@
 
 namespace jobtest {
 
+// The A4 3 x 7 address product on white, without punched holes.
 inline TSheetRecord A4Address3x7()
 {
-    TSheetRecord r;
-    r.CompName = QStringLiteral("Lumitra");
-    r.TypeName = QStringLiteral("주소라벨");
-    r.CodeName = QStringLiteral("LS-3107");
-    TXQSheetInfo &a4 = r.SheetInfo;
-    a4.LabelName = QStringLiteral("LS-3107");
-    a4.SheetCode = QStringLiteral("A4");
-    a4.SheetWidth = 210;
-    a4.SheetHeight = 297;
-    a4.LabelRows = 3;
-    a4.LabelCols = 7;
-    a4.LeftMargin = a4.RightMargin = 7.25L;
-    a4.TopMargin = a4.BottomMargin = 15.15L;
-    a4.DistRows = 2.5L;
-    a4.LabelColor = clWhite;
-    a4.SheetColor = clWhite;
-    a4.HoleStyle = hsNone;
+    TSheetRecord r = labeltest::Sheet("LS-3107", 3, 7);
+    r.SheetInfo.LabelColor = r.SheetInfo.SheetColor = clWhite;
+    r.SheetInfo.HoleStyle = hsNone;
     return r;
 }
 
