@@ -584,19 +584,25 @@ void Tfrm_Main::FileNewCmdExecute(QObject *sender)
         d->DesignFileType = dftNone;
         if (SetSheetToDesign)
             SetSheetToDesign(d);
-        pnLeft1->pnPreImg->setVisible(!d->Sheet().Visible());
-        pnLeft1->pgPrvSheet->setVisible(d->Sheet().Visible());
         // 2.7
-        mstrCurrentDGFFile = mstrRealFileName = QDir(Settings.XQDesignDir).filePath(kNewDesign + ".dgf");
-        DispCurrentDesingfile();
-        SetFileMenuEnabled();
-        SetDataBtnEnabled();
-        mnPrnMode = -1;
+        ShowNewDesign();
     }
     // 4.
     mbNowPrinting = false;
     if (TXQDesigner *d = CurrentDesigner())
         d->setFocus();
+}
+
+void Tfrm_Main::ShowNewDesign()
+{
+    const bool outline = CurrentPageShowsOutline();
+    pnLeft1->pnPreImg->setVisible(!outline);
+    pnLeft1->pgPrvSheet->setVisible(outline);
+    mstrCurrentDGFFile = mstrRealFileName = QDir(Settings.XQDesignDir).filePath(kNewDesign + ".dgf");
+    DispCurrentDesingfile();
+    SetFileMenuEnabled();
+    SetDataBtnEnabled();
+    mnPrnMode = -1;
 }
 
 bool Tfrm_Main::FileCloseCmdExecute(QObject *sender)

@@ -220,6 +220,9 @@ void Tfrm_Main::SetDataBtnEnabled()
             spActiveMember->show();
         }
         d->PrintRepeatGubun = 3;
+        // The sheet cannot change under bound labels: its section folds away.
+        if (pnLeft1->IsOpen(TLeftFunctionPanel::LabelSheet))
+            pnLeft1->Collapse(TLeftFunctionPanel::LabelSheet);
     } else {
         dgActiveMember->hide();
         spActiveMember->hide();

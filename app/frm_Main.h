@@ -88,6 +88,7 @@ public:
     void SetLock(bool on);
     void FontColourButton();
     void CollapseLowerSections();
+    void Collapse(Section s) { SetOpen(s, false); }
     bool mbFuncLock = false;
     std::function<bool()> PageUsesData; // the current page is bound to merge data
 
@@ -197,6 +198,9 @@ public:
     // the configured temp folder and removed at exit.
     QString XQTempDir() const;
     void FileNewCmdExecute(QObject *sender);
+    // The current page, which has just been given a sheet, becomes the
+    // unsaved new design: named, and offered the commands of an open document.
+    void ShowNewDesign();
     void FileOpenCmdExecute(QObject *sender);
     // False when the user cancelled the save question.
     bool FileCloseCmdExecute(QObject *sender);

@@ -315,7 +315,15 @@ public:
     void SelectedObjectAlign(int Gubun);
     void SetEqualToLabelSize(const QVector<TXQGraphic *> *Objects = nullptr);
     void SetPositionToLabelCenter(const QVector<TXQGraphic *> *Objects = nullptr);
+    // Repaints the page and re-places the handles once the outline has been
+    // re-centred. The objects themselves followed the outline when it moved,
+    // so calling this again never moves them.
     void ObjResizeAdjust();
+    // Moves every object with the outline, which was at (FromLeft, FromTop)
+    // millimetres and is where it is now. Each keeps its label position as the
+    // design file stores it, so re-centring the outline and back (a zoom step
+    // and its reverse) gives the same file.
+    void FollowOutline(long double FromLeft, long double FromTop);
 
     // ---- editing through the services
     void Undo();

@@ -187,6 +187,8 @@ TfrmBarCode::TfrmBarCode(QWidget *parent) : QDialog(parent)
     Label18->hide();
     btOk = Named(new QPushButton(GetLangText(69), this), "btOk");
     btCancel = Named(new QPushButton(GetLangText(70), this), "btCancel");
+    // Enter confirms; without this the first button made ("글꼴") would take it.
+    btOk->setDefault(true);
 
     FContent = new QWidget(this);
     auto *content = new QGridLayout(FContent);

@@ -9,9 +9,11 @@
 #include "app_test_helpers.h"
 #include "file_size_limit.h"
 #include "frm_Main.h"
+#include "sheet_record_helpers.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -27,28 +29,6 @@
 #include <unistd.h>
 
 namespace {
-
-TSheetRecord A4Labels3x7()
-{
-    TSheetRecord r;
-    r.CompName = QStringLiteral("Lumitra");
-    r.TypeName = QStringLiteral("주소라벨");
-    r.CodeName = QStringLiteral("LS-3107");
-    TXQSheetInfo &a4 = r.SheetInfo;
-    a4.LabelName = QStringLiteral("LS-3107");
-    a4.SheetCode = QStringLiteral("A4");
-    a4.SheetWidth = 210;
-    a4.SheetHeight = 297;
-    a4.LabelRows = 3;
-    a4.LabelCols = 7;
-    a4.LeftMargin = a4.RightMargin = 7.25L;
-    a4.TopMargin = a4.BottomMargin = 15.15L;
-    a4.DistRows = 2.5L;
-    a4.LabelColor = clWhite;
-    a4.SheetColor = clWhite;
-    a4.HoleStyle = hsNone;
-    return r;
-}
 
 QByteArray ReadAll(const QString &path)
 {
@@ -353,6 +333,72 @@ TEST_F(DocumentCommandsTest, AFailedWriteKeepsTheOldFileTheMessageAndTheModified
     }
     EXPECT_EQ(Count(runner.messages, QStringLiteral("디자인 파일을 저장 하는중 에러가 발생했습니다.")), 2);
     EXPECT_EQ(w.mstrCurrentDGFFile, file);
+}
+
+// The layer files of the page are written to the run's own folder before the
+// document; these faults strike only the document's final write, after every
+// page was already put into it.
+TEST_F(DocumentCommandsTest, AWriteFailingAtTheEndKeepsTheEditsUnsaved)
+{
+    Tfrm_Main w;
+    Install(w);
+    QDir(files.path()).mkdir("gone");
+    const QString file = Path("gone/label.dgf");
+    answers << file;
+    NewWithTwoShapes(w);
+    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+    const QByteArray saved = ReadAll(file);
+
+    const struct {
+        const char *fault;
+        std::function<void()> arrange;
+        std::function<void()> restore;
+    } faults[] = {
+        {"folder removed", [&] { ASSERT_TRUE(QDir(Path("gone")).removeRecursively()); },
+         [&] { QDir(files.path()).mkdir("gone"); }},
+        {"file size limit", [] {}, [] {}},
+    };
+    for (const auto &f : faults) {
+        SCOPED_TRACE(f.fault);
+        w.Commands().Execute("XQRectCmd", w.Action("XQRectCmd"));
+        ASSERT_TRUE(w.AnyPageModified());
+        ASSERT_TRUE(w.Action("FileSaveCmd")->isEnabled());
+        runner.messages.clear();
+        f.arrange();
+        bool ok;
+        if (std::string(f.fault) == "file size limit") {
+            // Room for every layer file of the page, not for the whole
+            // document, which holds the page's stream and more.
+            QBuffer page;
+            page.open(QIODevice::WriteOnly);
+            ASSERT_TRUE(w.CurrentDesigner()->SaveToXQStream(page));
+            ASSERT_TRUE(w.CurrentDesigner()->Modified());
+            ScopedFileSizeLimit limit(page.size());
+            ok = w.FileSaveCmdExecute(&w);
+        } else {
+            ok = w.FileSaveCmdExecute(&w);
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(Count(runner.messages, QStringLiteral("디자인 파일을 저장 하는중 에러가 발생했습니다.")), 1);
+        EXPECT_TRUE(w.AnyPageModified());
+        EXPECT_TRUE(w.CurrentDesigner()->Modified());
+        EXPECT_TRUE(w.Action("FileSaveCmd")->isEnabled());
+        f.restore();
+
+        // Closing still asks; Cancel keeps the document.
+        runner.messages.clear();
+        runner.onMessage = [](const MessageRequest &) { return int(mrCancel); };
+        w.Commands().Execute("FileCloseCmd", &w);
+        runner.onMessage = nullptr;
+        EXPECT_EQ(Count(runner.messages, kSaveQuestion), 1);
+        ASSERT_EQ(w.mnDesignerCnt, 1);
+
+        // Once the fault is gone the same command saves and clears the mark.
+        EXPECT_TRUE(w.FileSaveCmdExecute(&w));
+        EXPECT_FALSE(w.AnyPageModified());
+        EXPECT_FALSE(w.Action("FileSaveCmd")->isEnabled());
+        EXPECT_GT(ReadAll(file).size(), saved.size());
+    }
 }
 
 TEST_F(DocumentCommandsTest, ATemplateWithTheContainerMarkOpensAsAContainer)

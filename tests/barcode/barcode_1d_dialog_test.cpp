@@ -216,3 +216,19 @@ TEST(Barcode1DDialog, Screenshot)
         shot.save(QStringLiteral("/tmp/frmBarCode.png"));
     EXPECT_EQ(DecodeLinear(d.dlg.eaBarCode->grab().toImage()), "9771210107001");
 }
+
+// Enter in the code box confirms the dialog, as "확인" does; the font dialog
+// opens only from its own button.
+TEST(Barcode1DDialog, EnterPressesOk)
+{
+    Dialog d;
+    d.dlg.show();
+    d.dlg.activateWindow();
+    QApplication::processEvents();
+    d.dlg.edBarCode->setFocus();
+    EXPECT_TRUE(d.dlg.btOk->isDefault());
+    QTest::keyClick(d.dlg.edBarCode, Qt::Key_Return);
+    EXPECT_EQ(d.runner.dialogCount, 0);
+    EXPECT_EQ(d.dlg.result(), int(mrOk));
+    EXPECT_FALSE(d.dlg.isVisible());
+}
