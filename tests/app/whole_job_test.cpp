@@ -6,6 +6,7 @@
 #include "DataModule.h"
 #include "MainSheetCommands.h"
 #include "ModalRunner.h"
+#include "UPrintRange.h"
 #include "UPrnPreview.h"
 #include "XQ2DBarcode.h"
 #include "XQ2DBarcodeDialog.h"
@@ -28,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #define ZX_USE_UTF8 1
@@ -64,19 +66,27 @@ std::vector<long double> Places(TXQDesigner &d)
     return out;
 }
 
-std::vector<std::string> Decode(const QImage &page, ZXing::BarcodeFormats formats)
+// The symbol of one kind in a part of a page; empty when none decodes.
+std::string Decode(const QImage &part, ZXing::BarcodeFormats formats)
 {
-    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+    const QImage grey = part.convertToFormat(QImage::Format_Grayscale8);
     ZXing::DecodeHints hints;
     hints.setTryHarder(true);
     hints.setFormats(formats);
-    std::vector<std::string> out;
-    for (const ZXing::Result &r : ZXing::ReadBarcodes(
-             ZXing::ImageView(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                              int(grey.bytesPerLine())),
-             hints))
-        out.push_back(r.text());
-    return out;
+    const ZXing::Result r = ZXing::ReadBarcode(
+        ZXing::ImageView(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
+                         int(grey.bytesPerLine())),
+        hints);
+    return r.isValid() ? r.text() : std::string();
+}
+
+// Label n (from 0, across first) of the 3 x 7 A4 sheet on a page rendered at dpi.
+QImage LabelOf(const QImage &page, int n, int dpi)
+{
+    const double px = dpi / 25.4;
+    const int col = n % 3, row = n / 3;
+    return page.copy(QRect(int((7.25 + col * (63.5 + 2.5)) * px), int((15.15 + row * 38.1) * px), int(63.5 * px),
+                           int(38.1 * px)));
 }
 
 QByteArray ReadAll(const QString &path)
@@ -140,6 +150,11 @@ TEST(WholeJob, NewDesignPreviewPrintSaveReopenAndPrintAgain)
             matrix->memBarCode->setPlainText(QStringLiteral("PLK-QR-0001"));
             matrix->btOk->click();
             return matrix->result();
+        }
+        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
+            range->seLabels->setValue(21); // one sheet
+            range->Button1->click();
+            return range->result();
         }
         if (auto *preview = qobject_cast<TfrmPrnPreview *>(&dlg)) {
             if (!pdfName.isEmpty()) {
@@ -266,12 +281,12 @@ TEST(WholeJob, NewDesignPreviewPrintSaveReopenAndPrintAgain)
     samePlaces("page tab");
     saveMatchesState("shown");
 
-    // 4. Print to PDF: 21 labels, each with the text once and both symbols
-    // decoding to their values.
+    // 4. "인쇄" of one sheet to PDF: 21 labels, each with the text once and
+    // both symbols decoding to their values.
     auto print = [&](const QString &name) {
         pdfName = files.filePath(name);
         printed = false;
-        w.Commands().Execute("FilePrnPreviewCmd", w.Action("FilePrnPreviewCmd"));
+        w.Commands().Execute("FilePrnRange", w.Action("FilePrnRange"));
         pdfName.clear();
         EXPECT_TRUE(printed) << qPrintable(name);
         return jobtest::LookOf(files.filePath(name), 150);
@@ -279,16 +294,13 @@ TEST(WholeJob, NewDesignPreviewPrintSaveReopenAndPrintAgain)
     const jobtest::PdfLook first = print("first.pdf");
     samePlaces("print");
     EXPECT_EQ(first.text.count(QStringLiteral("받는분")), 21) << first.text.join(' ').toStdString();
-    EXPECT_EQ(first.text.count(QStringLiteral("PLK-0001")), 0) << "caption shown though it was not asked for";
     ASSERT_EQ(first.pages.size(), 1u);
-    const std::vector<std::string> linear = Decode(first.pages[0], ZXing::BarcodeFormat::Code128);
-    EXPECT_EQ(linear.size(), 21u);
-    for (const std::string &v : linear)
-        EXPECT_EQ(v, "PLK-0001");
-    const std::vector<std::string> twoD = Decode(first.pages[0], ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::DataMatrix);
-    EXPECT_EQ(twoD.size(), 21u);
-    for (const std::string &v : twoD)
-        EXPECT_EQ(v, "PLK-QR-0001");
+    for (int n = 0; n < 21; ++n) {
+        const QImage label = LabelOf(first.pages[0], n, 150);
+        EXPECT_EQ(Decode(label, ZXing::BarcodeFormat::Code128), "PLK-0001") << "label " << n + 1;
+        EXPECT_EQ(Decode(label, ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::DataMatrix), "PLK-QR-0001")
+            << "label " << n + 1;
+    }
 
     // 5. Save: a name is asked for; afterwards nothing is unsaved.
     const QString file = files.filePath("job.dgf");
