@@ -75,3 +75,13 @@ TEST(SessionRandom, FixedCasesFoundBySeeds)
                                  << f.detail.toStdString();
     }
 }
+
+// Seed 5 on the fixed design page: a page switch leaves the commands of the
+// other page's selection enabled (Properties with nothing selected).
+TEST(SessionRandom, PageSwitchBringsTheCommandsInLineWithThatPagesSelection)
+{
+    GTEST_SKIP() << "waits for the page switch to apply the selection rule to the shown page's selection";
+    const session::Finding f = session::Run(
+        {{Op::PageAdd, 6161, 229, 5631}, {Op::Tool, 9649, 2753, 6317}, {Op::PageSwitch, 9430, 5660, 3772}});
+    EXPECT_FALSE(f.failed()) << f.rule.toStdString() << ": " << f.detail.toStdString();
+}
