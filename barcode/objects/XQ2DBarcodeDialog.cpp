@@ -350,7 +350,7 @@ std::array<QComboBox *, 12> Tfrm2DBarcode::FieldLists() const
             cbQRDataAddTel2,    cbQRDataAddEmail, cbQRDataAddUrl,  cbQRDataAddMemo};
 }
 
-bool Tfrm2DBarcode::SetFieldList(const TXQFieldList &ds)
+bool Tfrm2DBarcode::SetFieldList(const TXQBarcodeFieldList &ds)
 {
     for (QComboBox *list : FieldLists())
         list->clear();
