@@ -251,6 +251,9 @@ void Tfrm_Main::SelectPageAt(int tabIndex)
     mnCurrDesigner = slot;
     if (TXQDesigner *d = CurrentDesigner()) {
         d->ObjResizeAdjust();
+        // The object commands follow the selection of the page now shown, not
+        // of the page left behind.
+        d->DoSelectedChange();
         m_commands->SetEnabled("EditCancelCmd", d->Edits().UndoList().size() > 0);
     }
     if (TXQPvLabel *v = CurrentLabelView())

@@ -80,7 +80,6 @@ TEST(SessionRandom, FixedCasesFoundBySeeds)
 // other page's selection enabled (Properties with nothing selected).
 TEST(SessionRandom, PageSwitchBringsTheCommandsInLineWithThatPagesSelection)
 {
-    GTEST_SKIP() << "waits for the page switch to apply the selection rule to the shown page's selection";
     const session::Finding f = session::Run(
         {{Op::PageAdd, 6161, 229, 5631}, {Op::Tool, 9649, 2753, 6317}, {Op::PageSwitch, 9430, 5660, 3772}});
     EXPECT_FALSE(f.failed()) << f.rule.toStdString() << ": " << f.detail.toStdString();
