@@ -7,6 +7,7 @@
 #include "DgnPrimitives.h"
 #include "MainDocument.h"
 #include "ModalRunner.h"
+#include "PathJoin.h"
 #include "Registry.h"
 #include "XQDPvLabel.h"
 #include "XQDRuler.h"
@@ -176,7 +177,7 @@ void Tfrm_Main::CreateXQDesigner(int nValue, int nVer)
     d->CreateLabelImage = true;
     d->setProperty("Tag", mnDesignerCnt);
     d->DesignerIDX = QStringLiteral("%1").arg(nValue + 1, 2, 10, QChar('0'));
-    d->TempDir = XQTempDir() + QStringLiteral("slot%1/").arg(nValue);
+    d->TempDir = JoinPath(XQTempDir(), QStringLiteral("slot%1/").arg(nValue));
     QDir().mkpath(d->TempDir);
     // 10. A landscape page takes the second printer slot.
     const bool landscape = Action("FileSheetScapeCmd")->isChecked();
@@ -489,6 +490,11 @@ void Tfrm_Main::SetFileMenuEnabled()
           "XQCircleCmd", "XQ2DBarCodeCmd", "XQBarcodeCmd", "XQZipBarcodeCmd", "XQWordartCmd", "XQClipArtCmd",
           "XQImageCmd", "XQGradRectCmd", "XQTableCmd", "XQReadMP3Cmd"})
         c.SetEnabled(n, e.docCommands);
+    // Without a document nothing can be selected: the selection's commands
+    // return to their state at start (a document's selection enables them).
+    if (!s.doc)
+        for (const char *n : {"EditCutCmd", "EditCopyCmd", "EditDeleteCmd", "EditSelectAllCmd", "EditPropertyCmd"})
+            c.SetEnabled(n, false);
     // 5.
     if (s.doc && CurrentDesigner())
         CurrentDesigner()->SetDrawObjectType(otNone);
@@ -587,7 +593,7 @@ void Tfrm_Main::FileNewCmdExecute(QObject *sender)
         pnLeft1->pnPreImg->setVisible(!d->Sheet().Visible());
         pnLeft1->pgPrvSheet->setVisible(d->Sheet().Visible());
         // 2.7
-        mstrCurrentDGFFile = mstrRealFileName = QDir(Settings.XQDesignDir).filePath(kNewDesign + ".dgf");
+        mstrCurrentDGFFile = mstrRealFileName = JoinPath(Settings.XQDesignDir, kNewDesign + ".dgf");
         DispCurrentDesingfile();
         SetFileMenuEnabled();
         SetDataBtnEnabled();

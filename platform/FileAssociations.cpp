@@ -1,5 +1,7 @@
 #include "FileAssociations.h"
 
+#include "PathJoin.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -51,12 +53,12 @@ QStringList DesignFileGlobs()
 
 QString DesktopEntryPath(const QString &dataHome)
 {
-    return dataHome + QStringLiteral("/applications/lumitra-plakato8.desktop");
+    return JoinPath(dataHome, QStringLiteral("applications/lumitra-plakato8.desktop"));
 }
 
 QString MimePackagePath(const QString &dataHome)
 {
-    return dataHome + QStringLiteral("/mime/packages/lumitra-plakato8.xml");
+    return JoinPath(dataHome, QStringLiteral("mime/packages/lumitra-plakato8.xml"));
 }
 
 QByteArray DesktopEntryText(const QString &programPath)
@@ -95,6 +97,6 @@ bool WriteFileAssociations(const QString &dataHome, const QString &programPath)
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
     // The refresh runs on its own so a slow one never holds up the start.
     if (ok && !tool.isEmpty())
-        QProcess::startDetached(tool, {dataHome + QStringLiteral("/mime")});
+        QProcess::startDetached(tool, {JoinPath(dataHome, QStringLiteral("mime"))});
     return ok;
 }

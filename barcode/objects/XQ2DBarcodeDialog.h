@@ -30,7 +30,7 @@ public:
 
     // Empties the 12 field lists and fills them with the open data set's
     // columns; True when filled.
-    bool SetFieldList(const TXQFieldList &ds);
+    bool SetFieldList(const TXQBarcodeFieldList &ds);
     void SetTsVisble(bool value);
     // 1 clears every field choice, 2 empties every typed box, 3 both.
     void SetDefaultActiveIndex(int mode);

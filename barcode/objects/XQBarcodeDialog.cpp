@@ -295,7 +295,7 @@ void TfrmBarCode::edBarCodeChange()
         eaBarCode->Ean().SetBarCode(edBarCode->text());
 }
 
-void TfrmBarCode::SetFieldList(const TXQFieldList &ds, const QString &fn, TXQDataGubun dg, int)
+void TfrmBarCode::SetFieldList(const TXQBarcodeFieldList &ds, const QString &fn, TXQDataGubun dg, int)
 {
     ApplyFieldList(ds, fn, dg, cbFields, rbFixed, rbField, rbSerial);
     RadioClick();

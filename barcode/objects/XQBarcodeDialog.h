@@ -24,7 +24,7 @@ public:
     explicit TfrmBarCode(QWidget *parent);
 
     // Fills the field list and picks the content choice before showing.
-    void SetFieldList(const TXQFieldList &ds, const QString &fn, TXQDataGubun dg, int mode);
+    void SetFieldList(const TXQBarcodeFieldList &ds, const QString &fn, TXQDataGubun dg, int mode);
     // The boxes of the checked content choice enabled, the others disabled.
     void RadioClick();
     // Sizes the preview control (and the form) for a rotation by the picture rule.

@@ -95,9 +95,9 @@ QString TXQBarcodeLink::FieldText(const QString &dataField) const
     return field.isEmpty() ? QString() : Source()->DisplayText(field);
 }
 
-TXQFieldList TXQBarcodeLink::FieldList() const
+TXQBarcodeFieldList TXQBarcodeLink::FieldList() const
 {
-    TXQFieldList list;
+    TXQBarcodeFieldList list;
     list.HasDataSet = Source() != nullptr;
     list.Active = Active();
     if (list.Active)

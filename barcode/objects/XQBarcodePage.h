@@ -72,7 +72,7 @@ public:
     // The current record's display text of the bound column.
     QString FieldText(const QString &dataField) const;
     // The columns the page's dialogs offer.
-    TXQFieldList FieldList() const;
+    TXQBarcodeFieldList FieldList() const;
 
 private:
     std::unique_ptr<TXQBarcodePage> FOwnPage;

@@ -131,7 +131,7 @@ void TfrmZipBarCode::RadioClick()
     cbFields->setEnabled(!fixed);
 }
 
-void ApplyFieldList(const TXQFieldList &ds, const QString &fn, TXQDataGubun dg, QComboBox *cbFields,
+void ApplyFieldList(const TXQBarcodeFieldList &ds, const QString &fn, TXQDataGubun dg, QComboBox *cbFields,
                     QRadioButton *rbFixed, QRadioButton *rbField, QRadioButton *rbSerial)
 {
     cbFields->clear();
@@ -157,7 +157,7 @@ void ApplyFieldList(const TXQFieldList &ds, const QString &fn, TXQDataGubun dg, 
     }
 }
 
-void TfrmZipBarCode::SetFieldList(const TXQFieldList &ds, const QString &fn, TXQDataGubun dg, int)
+void TfrmZipBarCode::SetFieldList(const TXQBarcodeFieldList &ds, const QString &fn, TXQDataGubun dg, int)
 {
     ApplyFieldList(ds, fn, dg, cbFields, rbFixed, rbField, nullptr);
     RadioClick();

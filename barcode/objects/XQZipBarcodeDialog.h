@@ -15,8 +15,9 @@ class QRadioButton;
 class TXQColorButton;
 
 // The columns a barcode dialog may bind to: none without a data set, and the
-// open state of the set it has.
-struct TXQFieldList {
+// open state of the set it has. (Named apart from the data module's field
+// list: two classes of one name in one program break each other.)
+struct TXQBarcodeFieldList {
     bool HasDataSet = false;
     bool Active = false;
     QStringList Columns;
@@ -28,7 +29,7 @@ public:
 
     // Fills the field list and sets the two content choices by what the data
     // set offers, then enables the boxes of the checked choice.
-    void SetFieldList(const TXQFieldList &ds, const QString &fn, TXQDataGubun dg, int mode);
+    void SetFieldList(const TXQBarcodeFieldList &ds, const QString &fn, TXQDataGubun dg, int mode);
     // The boxes of the checked content choice enabled, the other's disabled.
     void RadioClick();
 
@@ -47,7 +48,7 @@ public:
 // open data every offered column and fn (or the first) chosen; with closed
 // data a field-bound object's own column alone; without data no field choice.
 // rbSerial may be None.
-void ApplyFieldList(const TXQFieldList &ds, const QString &fn, TXQDataGubun dg, QComboBox *cbFields,
+void ApplyFieldList(const TXQBarcodeFieldList &ds, const QString &fn, TXQDataGubun dg, QComboBox *cbFields,
                     QRadioButton *rbFixed, QRadioButton *rbField, QRadioButton *rbSerial);
 
 // A titled box of radio buttons (the save dialogs' format and target

@@ -212,7 +212,7 @@ TEST(ZipBarcodeDialog, OkTakesTheBoxesCancelKeepsTheObject)
 TEST(ZipBarcodeDialog, FieldListByDataSet)
 {
     TfrmZipBarCode dialog(nullptr);
-    TXQFieldList open{true, true, {QStringLiteral("선택"), QStringLiteral("우편번호"), QStringLiteral("주소"),
+    TXQBarcodeFieldList open{true, true, {QStringLiteral("선택"), QStringLiteral("우편번호"), QStringLiteral("주소"),
                                    QStringLiteral("그룹일련번호")}};
     dialog.SetFieldList(open, QStringLiteral("주소"), dgField, 1);
     EXPECT_EQ(dialog.cbFields->count(), 2);
@@ -226,7 +226,7 @@ TEST(ZipBarcodeDialog, FieldListByDataSet)
     EXPECT_TRUE(dialog.rbFixed->isChecked());
     EXPECT_TRUE(dialog.edBarCode->isEnabled());
 
-    TXQFieldList closed{true, false, {}};
+    TXQBarcodeFieldList closed{true, false, {}};
     dialog.SetFieldList(closed, QStringLiteral("우편번호"), dgField, 2);
     EXPECT_TRUE(dialog.rbField->isChecked());
     EXPECT_EQ(dialog.cbFields->count(), 1);
