@@ -240,7 +240,7 @@ bool TfrmDM::NewDataDBImpl(const QString &fn, const TXQFieldList &fl, bool simpl
         CreateMergeTables(connData1, FieldListToSQL(fl), simple);
         ConfigureMemberDatasets();
     } catch (const EDataError &e) {
-        m_lastError = e.Message;
+        m_lastError = QStringLiteral("자료파일의 표를 만들지 못했습니다: ") + e.Message;
         return false;
     } catch (const EAbort &) {
         m_lastError = QStringLiteral("자료파일을 만드는 작업이 취소되었습니다.");

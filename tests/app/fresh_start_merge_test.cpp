@@ -204,24 +204,41 @@ TEST(PathJoin, OneSeparatorWhateverEitherSideCarries)
 }
 
 // The design the data manager's hand-over builds is a new, unsaved design:
-// Save is offered, and leads to Save As.
-TEST_F(FreshStart, SaveIsOfferedOnTheNewDesignOfTheHandOver)
+// Save is offered, and leads to Save As. So it is after a hand-over into a
+// design the user had begun.
+class HandOverSave : public FreshStart, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HandOverSave, SaveIsOfferedOnTheDesignOfTheHandOver)
 {
+    const int road = GetParam(); // 0 no design yet, 1 a begun design into a new one, 2 into the begun one
     Start(true);
-    onDataManager = [this](TfrmDataManager &m) {
+    if (road > 0) {
+        NewDesign();
+        TXQDesigner *d = w->CurrentDesigner();
+        d->SetDrawObjectType(otRect);
+        w->Commands().Execute("XQRectCmd", w->Action("XQRectCmd"));
+        ASSERT_EQ(d->Objects().size(), 1);
+        ASSERT_TRUE(w->Action("FileSaveCmd")->isEnabled());
+    }
+    onDataManager = [this, road](TfrmDataManager &m) {
         ImportWorkbook(m, JoinPath(w->Settings.XQDataDir, "주소록.mdb"));
-        return LeaveForLabelDesign(m, true);
+        return LeaveForLabelDesign(m, road != 2);
     };
     w->Commands().Execute("DataCreateOpenCmd", w->Action("DataCreateOpenCmd"));
     ASSERT_EQ(placements, 1);
     EXPECT_EQ(QFileInfo(w->mstrCurrentDGFFile).fileName(), "새 디자인.dgf");
     EXPECT_TRUE(w->CurrentDesigner()->Modified());
     EXPECT_TRUE(w->Action("FileSaveCmd")->isEnabled());
+    auto *button = w->findChild<QWidget *>("vgbtmpbtnSave");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
     saveFile = work.filePath("주소 라벨.dgf");
     w->Action("FileSaveCmd")->trigger();
     EXPECT_TRUE(QFileInfo::exists(saveFile));
     EXPECT_FALSE(w->Action("FileSaveCmd")->isEnabled());
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, HandOverSave, ::testing::Values(0, 1, 2));
 
 // The import page shows the data folder as it is, before a file is chosen.
 TEST_F(FreshStart, ImportPageShowsTheRealDataFolder)
