@@ -1,5 +1,7 @@
 #include "MainCommands.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // name, caption, menu caption, hint, tag, checkable, checked
@@ -139,6 +141,16 @@ QString Text(const char16_t *t)
     return t ? QString::fromUtf16(t) : QString();
 }
 
+// A tool button takes the letter of its text as its own Alt key; the menu bar
+// owns those keys, so the buttons' texts carry no letter.
+QString WithoutMnemonic(QString caption)
+{
+    static const QRegularExpression letter(QStringLiteral("\\(&[^)]*\\)"));
+    caption.remove(letter);
+    caption.remove(QLatin1Char('&'));
+    return caption;
+}
+
 } // namespace
 
 const std::vector<TCommandDef> &MainCommandDefs()
@@ -162,7 +174,7 @@ QAction *TCommandList::Add(const TCommandDef &def)
     auto *a = new QAction(this);
     a->setObjectName(QString::fromLatin1(def.name));
     a->setText(def.menuCaption ? Text(def.menuCaption) : Text(def.caption));
-    a->setIconText(Text(def.caption));
+    a->setIconText(WithoutMnemonic(Text(def.caption)));
     a->setToolTip(def.hint ? Text(def.hint) : QString());
     a->setStatusTip(Text(def.hint));
     a->setData(def.tag);

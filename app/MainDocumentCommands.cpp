@@ -590,19 +590,25 @@ void Tfrm_Main::FileNewCmdExecute(QObject *sender)
         d->DesignFileType = dftNone;
         if (SetSheetToDesign)
             SetSheetToDesign(d);
-        pnLeft1->pnPreImg->setVisible(!d->Sheet().Visible());
-        pnLeft1->pgPrvSheet->setVisible(d->Sheet().Visible());
         // 2.7
-        mstrCurrentDGFFile = mstrRealFileName = JoinPath(Settings.XQDesignDir, kNewDesign + ".dgf");
-        DispCurrentDesingfile();
-        SetFileMenuEnabled();
-        SetDataBtnEnabled();
-        mnPrnMode = -1;
+        ShowNewDesign();
     }
     // 4.
     mbNowPrinting = false;
     if (TXQDesigner *d = CurrentDesigner())
         d->setFocus();
+}
+
+void Tfrm_Main::ShowNewDesign()
+{
+    const bool outline = CurrentPageShowsOutline();
+    pnLeft1->pnPreImg->setVisible(!outline);
+    pnLeft1->pgPrvSheet->setVisible(outline);
+    mstrCurrentDGFFile = mstrRealFileName = JoinPath(Settings.XQDesignDir, kNewDesign + ".dgf");
+    DispCurrentDesingfile();
+    SetFileMenuEnabled();
+    SetDataBtnEnabled();
+    mnPrnMode = -1;
 }
 
 bool Tfrm_Main::FileCloseCmdExecute(QObject *sender)
@@ -723,6 +729,25 @@ void Tfrm_Main::AddRecentFile(const QString &fileName, bool store)
     RefreshRecentMenus();
 }
 
+bool Tfrm_Main::LoadPageFile(const QString &FileName)
+{
+    if (mnDesignerCnt == 0 || !xqChkArray[mnCurrDesigner])
+        CreateXQDesigner(mnDesignerCnt, 0);
+    TXQDesigner *d = CurrentDesigner();
+    if (Upper3Ext(FileName) == QLatin1String("DGO"))
+        d->DesignFileType = dftDGO;
+    if (!d->LoadFromFile(FileName)) {
+        mstrCurrentDGFFile.clear();
+        return false;
+    }
+    d->SetModified(true);
+    mstrCurrentDGFFile = DgfNameOf(FileName);
+    // An older file read only up to a damaged or unknown record.
+    if (d->LoadWasPartial())
+        MsgWarning(this, QStringLiteral("디자인 파일의 일부만 변환되었습니다.\r\n") + d->LastFileError());
+    return true;
+}
+
 void Tfrm_Main::FileOpenCmdExecute(QObject *)
 {
     QString fn;
@@ -753,20 +778,7 @@ void Tfrm_Main::FileOpenCmdExecute(QObject *)
         mstrCurrentDGFFile = fn;
         LoadFromLumitraFile(fn);
     } else {
-        if (mnDesignerCnt == 0 || !xqChkArray[mnCurrDesigner])
-            CreateXQDesigner(mnDesignerCnt, 0);
-        TXQDesigner *d = CurrentDesigner();
-        if (ext == QLatin1String("DGO"))
-            d->DesignFileType = dftDGO;
-        if (d->LoadFromFile(fn)) {
-            d->SetModified(true);
-            mstrCurrentDGFFile = DgfNameOf(fn);
-            // An older file read only up to a damaged or unknown record.
-            if (d->LoadWasPartial())
-                MsgWarning(this, QStringLiteral("디자인 파일의 일부만 변환되었습니다.\r\n") + d->LastFileError());
-        } else {
-            mstrCurrentDGFFile.clear();
-        }
+        LoadPageFile(fn);
     }
     DispCurrentDesingfile();
     if (!DocumentOpen()) {

@@ -8,6 +8,7 @@
 #include "XQDesigner.h"
 #include "frm_Main.h"
 
+#include <QFile>
 #include <QTabWidget>
 
 TSheetRecord SheetRecordOf(const TXQDesigner &d)
@@ -106,6 +107,18 @@ QString Tfrm_Main::SetNewFileVerAutoSave(const QString &FileName, const QString 
 
 bool Tfrm_Main::LoadFromLumitraFile(const QString &FileName)
 {
+    // Files of the older generations carry a design name too; the page reads
+    // them, as it does under their own names. The document stays unread, as
+    // after any older file: the window goes on by the document name.
+    {
+        QFile f(FileName);
+        if (f.open(QIODevice::ReadOnly) && TXQDesignDocument::IsOlderGenerationFile(f.read(46))) {
+            f.close();
+            LoadPageFile(FileName);
+            DispCurrentDesingfile();
+            return false;
+        }
+    }
     TXQDesignDocument &doc = *m_document;
     const int before = mnDesignerCnt;
     // Pages are made in the window; the container owns them until it has read

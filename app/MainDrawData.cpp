@@ -29,9 +29,11 @@ const char *const kDrawCommands[] = {
 bool LabelsDesignedOneByOne(const TXQDesigner &d)
 {
     const int count = std::clamp(d.SheetInfo().LabelRows * d.SheetInfo().LabelCols, 0, TXQDesigner::kMaxLabel);
+    // The shown label counts by what the page holds: its flag is set only
+    // when the user leaves it.
     int marked = 0;
     for (int i = 0; i <= count; ++i)
-        marked += d.Labels[i] ? 1 : 0;
+        marked += d.LabelDesigned(i) ? 1 : 0;
     return marked >= 2;
 }
 
@@ -220,6 +222,9 @@ void Tfrm_Main::SetDataBtnEnabled()
             spActiveMember->show();
         }
         d->PrintRepeatGubun = 3;
+        // The sheet cannot change under bound labels: its section folds away.
+        if (pnLeft1->IsOpen(TLeftFunctionPanel::LabelSheet))
+            pnLeft1->Collapse(TLeftFunctionPanel::LabelSheet);
     } else {
         dgActiveMember->hide();
         spActiveMember->hide();

@@ -96,7 +96,9 @@ void Tfrm_Main::CloseActiveMemberTable()
 
 void Tfrm_Main::dsActiveMemberDataChange()
 {
-    if (!mbNowPrinting) {
+    // A closed table has no member to show: the line keeps the sheet's
+    // information (printing announces the table even when nothing is bound).
+    if (!mbNowPrinting && MemberTableOpen()) {
         SetDataBtnEnabled();
         lblShowLabelInfo->setText(QString::asprintf("현재 구성원 / 총 구성원 : %d / %d",
                                                     dsActiveMember->RecordCount() ? dsActiveMember->RecNo() + 1 : 0,

@@ -168,7 +168,8 @@ void Tfrm_Main::ImageSaveFileCmdExecute()
 
 QString Tfrm_Main::ImageTempDir() const
 {
-    QString dir = Settings.XQTempDir;
+    // The pictures in hand-over are the user's work: inside the run's private folder.
+    QString dir = XQTempDir().isEmpty() ? Settings.XQTempDir : JoinPath(XQTempDir(), QStringLiteral("image/"));
     if (dir.isEmpty())
         dir = JoinPath(QDir::tempPath(), QStringLiteral("Plakato8-") + qEnvironmentVariable("USER"));
     QDir().mkpath(dir);

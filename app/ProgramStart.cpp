@@ -10,9 +10,32 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QTimer>
+#include <QTranslator>
 #include <memory>
+
+QTranslator *InstallQtTranslations()
+{
+    auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Korean, QLocale::SouthKorea), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return nullptr;
+    QCoreApplication::installTranslator(translator.get());
+    return translator.release(); // the application owns it
+}
+
+void PrepareApplication()
+{
+    QApplication::setOrganizationName(QStringLiteral("Lumitra"));
+    QApplication::setApplicationName(QStringLiteral("Plakato8"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Plakato 8"));
+    InstallQtTranslations();
+    InstallFontSubstitutions();
+    RegisterBarcodeObjectKinds();
+}
 
 int RunPlakato8(int argc, char **argv)
 {
@@ -24,11 +47,7 @@ int RunPlakato8(int argc, char **argv)
         return 0;
 
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Lumitra"));
-    QApplication::setApplicationName(QStringLiteral("Plakato8"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Plakato 8"));
-    InstallFontSubstitutions();
-    RegisterBarcodeObjectKinds();
+    PrepareApplication();
     // Asked to end (log-out, kill), the program closes its window as the
     // close command does, so a cancelled save question keeps it running. A
     // request that comes while the window is built waits for the event loop.

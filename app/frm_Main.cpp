@@ -1054,12 +1054,11 @@ void Tfrm_Main::FormCreate(const QStringList &arguments)
     // 10.
     GetReginfo();
     RepairProgramFoldersAtStart();
-    // 11. The temp folder holds the user's work in progress: private to the user.
+    // 11. The configured temp folder may be one the user shares and keeps its
+    // rights; the run's work in progress lives in the document's own private folder.
     for (const QString &dir : {Settings.XQTempDir, Settings.XQImageDir, Settings.XQHelpDir})
         if (!dir.isEmpty())
             QDir().mkpath(dir);
-    if (!Settings.XQTempDir.isEmpty())
-        QFile::setPermissions(Settings.XQTempDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     for (QString *d : {&Settings.XQAddressDir, &Settings.XQDataDir, &Settings.XQDesignDir}) {
         *d = ResolveDocumentsMarker(*d, XQMyDocumentsDir);
         if (!d->isEmpty())
@@ -1183,9 +1182,8 @@ void Tfrm_Main::PostStartupRequest(TStartupChoice choice)
             OpenDocumentRequest();
         break;
     case TStartupChoice::ApplyDefaultSheet:
-        if (ApplyDefaultSheet && ApplyDefaultSheet() && CurrentPageShowsOutline()) {
-            mstrCurrentDGFFile = mstrRealFileName = JoinPath(Settings.XQDesignDir, T(u"새 디자인.dgf"));
-        }
+        if (ApplyDefaultSheet && ApplyDefaultSheet() && CurrentPageShowsOutline())
+            ShowNewDesign();
         break;
     case TStartupChoice::ShowNotice:
         if (ShowNoticeRequest)
@@ -1333,8 +1331,7 @@ void Tfrm_Main::ViewDataCmdExecute()
     QAction *a = Action("ViewDataCmd");
     a->setChecked(!a->isChecked());
     dgActiveMember->setVisible(a->isChecked());
-    const bool memberTableOpen = false; // bound by the data commands
-    spActiveMember->setVisible(a->isChecked() && memberTableOpen);
+    spActiveMember->setVisible(a->isChecked() && MemberTableOpen());
 }
 
 void Tfrm_Main::RulerItemClick(const QString &item)
@@ -1462,7 +1459,7 @@ void Tfrm_Main::PrepareFileMenu()
         const TXQDesigner *d = CurrentDesigner();
         const bool firstIsObject = d && !d->SelectedObjects().isEmpty() && d->SelectedObjects().first().obj;
         m_commands->SetEnabled("FileClipToFile", firstIsObject);
-        m_commands->SetEnabled("FileSampleDesignCmd", true);
+        m_commands->SetEnabled("FileSampleDesignCmd", !MemberTableOpen());
     } catch (...) {
     }
 }

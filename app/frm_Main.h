@@ -88,6 +88,7 @@ public:
     void SetLock(bool on);
     void FontColourButton();
     void CollapseLowerSections();
+    void Collapse(Section s) { SetOpen(s, false); }
     bool mbFuncLock = false;
     std::function<bool()> PageUsesData; // the current page is bound to merge data
 
@@ -197,6 +198,9 @@ public:
     // the configured temp folder and removed at exit.
     QString XQTempDir() const;
     void FileNewCmdExecute(QObject *sender);
+    // The current page, which has just been given a sheet, becomes the
+    // unsaved new design: named, and offered the commands of an open document.
+    void ShowNewDesign();
     void FileOpenCmdExecute(QObject *sender);
     // False when the user cancelled the save question.
     bool FileCloseCmdExecute(QObject *sender);
@@ -223,6 +227,9 @@ public:
     // The document file (MainDocumentFile.cpp): all pages in use.
     bool SaveToLumitraFile(const QString &FileName);
     bool LoadFromLumitraFile(const QString &FileName);
+    // A single-page file or one of an older generation read onto the current
+    // page (made when there is none); True when the page read it.
+    bool LoadPageFile(const QString &FileName);
     // The open document, read from a file of an older generation, saved as
     // a current container in the temporary folder under the real file's name
     // with the extension ExtName; its path, or empty when the file is

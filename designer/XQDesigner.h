@@ -315,7 +315,15 @@ public:
     void SelectedObjectAlign(int Gubun);
     void SetEqualToLabelSize(const QVector<TXQGraphic *> *Objects = nullptr);
     void SetPositionToLabelCenter(const QVector<TXQGraphic *> *Objects = nullptr);
+    // Repaints the page and re-places the handles once the outline has been
+    // re-centred. The objects themselves followed the outline when it moved,
+    // so calling this again never moves them.
     void ObjResizeAdjust();
+    // Moves every object with the outline, which was at (FromLeft, FromTop)
+    // millimetres and is where it is now. Each keeps its label position as the
+    // design file stores it, so re-centring the outline and back (a zoom step
+    // and its reverse) gives the same file.
+    void FollowOutline(long double FromLeft, long double FromTop);
 
     // ---- editing through the services
     void Undo();
@@ -393,6 +401,10 @@ public:
     // Stores the page's objects into the layer files and sets the flags;
     // False (with LastFileError) when a layer file could not be written.
     bool CurrentLabelToTempClipFile();
+    // Whether a slot has a design: its flag, or for the shown label (and
+    // the master layer shown with it) what the page holds, which is flagged
+    // only when the page is stored.
+    bool LabelDesigned(int Slot) const;
     // Puts the current label's layer (and the master layer when asked) on
     // the page; the modified mark stays and the undo steps are cleared. A
     // layer that cannot be read leaves CurrentLayer and the mark as they

@@ -2,6 +2,7 @@
 
 #include "DgnPrimitives.h"
 #include "XQDCustomLabel.h"
+#include "XQDLine.h"
 #include "XQDObject.h"
 #include "XQDesigner.h"
 
@@ -126,6 +127,8 @@ void TXQEditService::AddUndoPosition(const QVector<TObjectKey> &objects)
         info->ObjTop = obj->TopMM();
         info->ObjWidth = obj->WidthMM();
         info->ObjHeight = obj->HeightMM();
+        if (auto *line = dynamic_cast<const TXQLine *>(obj))
+            info->LineDirection = line->LineDirection();
         AddUndoInfo(*step, std::move(info));
     }
     Push(std::move(step));
@@ -149,6 +152,7 @@ void TXQEditService::AddUndoProperty(const QVector<TObjectKey> &objects, int Tag
         switch (Tag) {
         case 10:
             info->Font = text->Font();
+            info->XQFontStyle = text->XQFontStyle();
             break;
         case 20:
             info->Alignment = text->Alignment();
@@ -236,6 +240,8 @@ void TXQEditService::RestoreProperty(TXQGraphic &obj, const TUndoInfo &info)
     case 10:
         if (text && info.Font)
             text->SetFont(*info.Font);
+        if (text && info.XQFontStyle)
+            text->SetXQFontStyle(*info.XQFontStyle);
         break;
     case 20:
         if (text)
@@ -289,6 +295,8 @@ void TXQEditService::Undo()
             const TUndoInfo &info = **it;
             if (TXQGraphic *obj = content.Find(info.DgnObject)) {
                 obj->SetObjectBounds(info.ObjLeft, info.ObjTop, info.ObjWidth, info.ObjHeight);
+                if (auto *line = dynamic_cast<TXQLine *>(obj); line && info.LineDirection)
+                    line->SetLineDirection(*info.LineDirection);
                 FPage.UpdateSelectedObject(obj);
             }
         }

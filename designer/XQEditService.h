@@ -5,6 +5,7 @@
 #include "GdiCanvas.h"
 #include "GdiTypes.h"
 #include "XQDesignerServices.h"
+#include "XQPTypes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,6 +17,7 @@
 
 class TXQDesigner;
 class TXQGraphic;
+enum TXQFontStyle : uint8_t;
 
 enum TUndoOperation { uoCreate, uoDelete, uoPosition, uoProperty };
 
@@ -30,8 +32,10 @@ struct TUndoInfo {
     // the copies go back to the same places.
     QVector<int> ObjectIndexes;
     TObjectKey DgnObject = kNoObjectKey;
-    // Tag 10: a copy of a text object's font.
+    // Tag 10: a copy of a text object's font, and its outline or shade,
+    // which the font commands set with it.
     std::optional<TFont> Font;
+    std::optional<TXQFontStyle> XQFontStyle;
     TColor FontColor = 0;
     bool Transparent = false;
     TColor BrushColor = 0;
@@ -42,6 +46,9 @@ struct TUndoInfo {
     TAlignment Alignment = taLeftJustify;
     // Page millimetres.
     long double ObjLeft = 0, ObjTop = 0, ObjWidth = 0, ObjHeight = 0;
+    // A line's starting corner: dragging a handle across the other end
+    // turns the line round without changing its box.
+    std::optional<TLineDirection> LineDirection;
     int Tag = 0;
 };
 

@@ -48,26 +48,28 @@ void TXQSheet::SetWidth(long double v)
 {
     FWidth = FromUnit(v);
     FPaintBox.setWidth(FParent->Unit2Pixel(Width()) + (FStyle == stImage ? 0 : 3));
-    const long double old = mfLValue;
+    const long double old = mfLValue, oldLeft = FLeft;
     const int W = FParent->mnSetWidth != 0 ? FParent->mnSetWidth : FParent->width();
     mfLValue = (FParent->Pixel2Unit(W) - Width()) / 2;
     if (mfLValue < 0)
         mfLValue = 0;
     SetLeft(mfLValue);
     ObjX = old - mfLValue;
+    FParent->FollowOutline(oldLeft, FTop);
 }
 
 void TXQSheet::SetHeight(long double v)
 {
     FHeight = FromUnit(v);
     FPaintBox.setHeight(FParent->Unit2Pixel(Height()) + (FStyle == stImage ? 0 : 3));
-    const long double old = mfTValue;
+    const long double old = mfTValue, oldTop = FTop;
     const int H = FParent->mnSetHeight != 0 ? FParent->mnSetHeight : FParent->height();
     mfTValue = (FParent->Pixel2Unit(H) - Height()) / 2;
     if (mfTValue < 0)
         mfTValue = 0;
     SetTop(mfTValue);
     objY = old - mfTValue;
+    FParent->FollowOutline(FLeft, oldTop);
 }
 
 void TXQSheet::SetRoundWidth(long double v)
@@ -105,6 +107,8 @@ void TXQSheet::SetVisible(bool v)
     if (v == FVisible)
         return;
     FVisible = v;
+    if (v)
+        PlacePaintBox(); // the rulers take the outline's edges as it shows
     Repaint();
 }
 

@@ -71,6 +71,7 @@ public:
     long double FHoleRoundWidth = 0;
     long double FHoleRoundHeight = 0;
     // By how much the last size change moved the left and top (ruler unit).
+    // The objects have already followed that move; it is kept for reading only.
     long double ObjX = 0;
     long double objY = 0;
     long double mfLValue = 0;

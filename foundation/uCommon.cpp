@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <algorithm>
 #include <stdexcept>
 
 // ---- message boxes ---------------------------------------------------------
@@ -126,17 +127,24 @@ QString GetFileVersionText(const QString &fileName)
         return m;
     }();
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
         return QStringLiteral("unknown");
-    const QByteArray data = file.readAll();
-    const int at = data.indexOf(marker);
-    if (at < 0)
+    // The string sits among the program's constants, near the front of a file
+    // that with its debugging sections runs to a hundred megabytes and more:
+    // searched in place, only the pages up to it are ever read.
+    const uchar *mapped = file.map(0, file.size());
+    if (!mapped)
         return QStringLiteral("unknown");
-    const int start = at + marker.size();
-    const int end = data.indexOf('\x01', start);
-    if (end < 0 || end - start > 64)
+    const char *first = reinterpret_cast<const char *>(mapped);
+    const char *last = first + file.size();
+    const char *at = std::search(first, last, marker.cbegin(), marker.cend());
+    if (at == last)
         return QStringLiteral("unknown");
-    return QString::fromLatin1(data.mid(start, end - start));
+    const char *start = at + marker.size();
+    const char *end = std::find(start, std::min(last, start + 65), '\x01');
+    if (end == last || end - start > 64 || *end != '\x01')
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(start, static_cast<int>(end - start));
 }
 
 QString ExtractFileExtNoDot(const QString &fileName)

@@ -49,6 +49,9 @@ const QString kNeedFile = QStringLiteral("데이터베이스가 연결된 상태
 const QString kAlreadyOpen = QStringLiteral("이미 데이터베이스가 연결된 상태입니다.\r'자료닫기'를 한 후에 다시 사용해 주십시요.");
 const QString kEditNotice = QStringLiteral("현재는 '수정'모드 상태 입니다. '추가'모드로 \r\n돌아가기 위해서는 'Esc'키를 누르십시요.");
 const QString kCaptionBase = QStringLiteral("자료관리");
+// The pages' own height above the member grids; the import page's preview
+// grid grows past it.
+constexpr int PageHeight = 300;
 
 struct MenuEntry {
     const char *name, *caption, *key;
@@ -101,6 +104,13 @@ TfrmDataManager::TfrmDataManager(TfrmDM &dm, IDataManagerMainLink &main, QWidget
     right->addWidget(pgDBControl, 0);
     right->addWidget(BuildGrids(), 1);
     outer->addLayout(right, 1);
+    // The import page previews the foreign table in a grid of its own, which
+    // takes most of the height while the member grids below stay empty.
+    connect(pgDBControl, &QStackedWidget::currentChanged, this, [this, right] {
+        const bool import = pgDBControl->currentWidget() == tbData1_6;
+        pgDBControl->setMaximumHeight(import ? QWIDGETSIZE_MAX : PageHeight);
+        right->setStretch(0, import ? 3 : 0);
+    });
 
     // FormCreate
     mnCurrCnt = m_main.mnCurrDesigner();
@@ -450,7 +460,7 @@ void TfrmDataManager::BuildPages()
                           BuildPage3_1(), BuildPage3_2(), BuildPage3_4(), BuildPage5_1()})
         pgDBControl->addWidget(page);
     pgDBControl->setCurrentWidget(tbData1_1);
-    pgDBControl->setFixedHeight(300);
+    pgDBControl->setFixedHeight(PageHeight);
 }
 
 QWidget *TfrmDataManager::BuildPage1_1()

@@ -29,8 +29,10 @@ QString QuoteExecArgument(const QString &arg)
     return quoted;
 }
 
-bool WriteIfChanged(const QString &path, const QByteArray &text)
+// False when the file could not be written; written tells whether it had to be.
+bool WriteIfChanged(const QString &path, const QByteArray &text, bool &written)
 {
+    written = false;
     QFile existing(path);
     if (existing.open(QIODevice::ReadOnly) && existing.readAll() == text)
         return true;
@@ -41,7 +43,8 @@ bool WriteIfChanged(const QString &path, const QByteArray &text)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(text);
-    return file.commit();
+    written = file.commit();
+    return written;
 }
 
 } // namespace
@@ -88,15 +91,24 @@ QByteArray MimePackageText()
     return t.toUtf8();
 }
 
-bool WriteFileAssociations(const QString &dataHome, const QString &programPath)
+void RefreshMimeDatabase(const QString &mimeDir)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    // The refresh runs on its own so a slow one never holds up the start.
+    if (!tool.isEmpty())
+        QProcess::startDetached(tool, {mimeDir});
+}
+
+bool WriteFileAssociations(const QString &dataHome, const QString &programPath, const TMimeRefresh &refresh)
 {
     if (dataHome.isEmpty())
         return false;
-    const bool ok = WriteIfChanged(DesktopEntryPath(dataHome), DesktopEntryText(programPath))
-                    && WriteIfChanged(MimePackagePath(dataHome), MimePackageText());
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
-    // The refresh runs on its own so a slow one never holds up the start.
-    if (ok && !tool.isEmpty())
-        QProcess::startDetached(tool, {JoinPath(dataHome, QStringLiteral("mime"))});
+    bool entryWritten = false, packageWritten = false;
+    const bool ok = WriteIfChanged(DesktopEntryPath(dataHome), DesktopEntryText(programPath), entryWritten)
+                    && WriteIfChanged(MimePackagePath(dataHome), MimePackageText(), packageWritten);
+    // The database is built from the packages alone; an unchanged package
+    // leaves nothing to rebuild.
+    if (packageWritten && refresh)
+        refresh(JoinPath(dataHome, QStringLiteral("mime")));
     return ok;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The name patterns of the program's design files.
 QStringList DesignFileGlobs();
 
@@ -12,10 +14,16 @@ QStringList DesignFileGlobs();
 QByteArray DesktopEntryText(const QString &programPath);
 QByteArray MimePackageText();
 
+// Rebuilds the MIME database of a "mime" folder; the default runs the
+// desktop's tool, when installed, without waiting for it.
+using TMimeRefresh = std::function<void(const QString &mimeDir)>;
+void RefreshMimeDatabase(const QString &mimeDir);
+
 // Writes both files under dataHome ("applications/" and "mime/packages/"),
-// then refreshes the MIME database when its tool is installed. Failures are
-// silent; false when a file could not be written.
-bool WriteFileAssociations(const QString &dataHome, const QString &programPath);
+// then refreshes the MIME database when the package was written. Failures are silent; false when a file
+// could not be written.
+bool WriteFileAssociations(const QString &dataHome, const QString &programPath,
+                           const TMimeRefresh &refresh = RefreshMimeDatabase);
 
 // The desktop entry's and the MIME package's paths under dataHome.
 QString DesktopEntryPath(const QString &dataHome);

@@ -26,9 +26,12 @@ TfrmFindCode::TfrmFindCode(QWidget *owner, const QSqlDatabase &db, const QString
     dgLablName->verticalHeader()->setDefaultSectionSize(20);
     dgLablName->verticalHeader()->setFixedWidth(24);
     dgLablName->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The code and the count keep their width; the description takes what the
+    // vertical scroll bar leaves, so no column runs under it.
     dgLablName->setColumnWidth(0, 72);
-    dgLablName->setColumnWidth(1, 176);
     dgLablName->setColumnWidth(2, 62);
+    dgLablName->horizontalHeader()->setMinimumSectionSize(24);
+    dgLablName->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     dgLablName->installEventFilter(this);
     connect(dgLablName, &QTableWidget::cellDoubleClicked, this, [this] { done(mrOk); });
     connect(dgLablName, &QTableWidget::currentCellChanged, this, [this](int row) { m_row = row; });

@@ -8,6 +8,7 @@
 
 #include <QDesktopServices>
 #include <QRegularExpression>
+#include <QHostAddress>
 #include <QStringDecoder>
 #include <QTextDocument>
 
@@ -31,6 +32,44 @@ TServiceHosts ReadServiceHosts()
 QUrl WebPageUrl(const TServiceHosts &hosts, const QString &path)
 {
     return SheetWebUrl(hosts.WebHost, path, QString());
+}
+
+bool IsServiceHostName(const QString &host)
+{
+    QHostAddress address;
+    if (host.startsWith('[') && host.endsWith(']'))
+        return address.setAddress(host.mid(1, host.size() - 2))
+               && address.protocol() == QAbstractSocket::IPv6Protocol;
+    if (address.setAddress(host))
+        return address.protocol() == QAbstractSocket::IPv4Protocol;
+    // Names in other scripts are checked in the form they travel in.
+    const QString ace = QString::fromLatin1(QUrl::toAce(host));
+    if (ace.isEmpty() || ace.size() > 253)
+        return false;
+    static const QRegularExpression label(QStringLiteral("^[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?$"));
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    const QStringList labels = ace.split('.');
+    for (const QString &l : labels)
+        if (!label.match(l).hasMatch())
+            return false;
+    // A last label of digits only would be a mistyped address.
+    return !digits.match(labels.last()).hasMatch();
+}
+
+bool IsServicePath(const QString &path)
+{
+    static const QRegularExpression segment(QStringLiteral("^[A-Za-z0-9_~-][A-Za-z0-9._~-]*$"));
+    QStringList segments = path.split('/');
+    if (path.startsWith('/'))
+        segments.removeFirst();
+    if (path.endsWith('/') && !segments.isEmpty())
+        segments.removeLast();
+    if (segments.isEmpty())
+        return false;
+    for (const QString &s : segments)
+        if (!segment.match(s).hasMatch())
+            return false;
+    return true;
 }
 
 QUrl OnlineHelpUrl(const TServiceHosts &hosts)

@@ -19,6 +19,12 @@ TServiceHosts ReadServiceHosts();
 
 // A page on the web host; empty when no host is set.
 QUrl WebPageUrl(const TServiceHosts &hosts, const QString &path);
+// What the settings may hold: a host is a name or an IP address alone (an
+// IPv6 address in brackets), without scheme, port or path; the help folder is
+// a plain path on the web host, never leaving its root.
+bool IsServiceHostName(const QString &host);
+bool IsServicePath(const QString &path);
+
 // The online help's start page in the help folder of the web host.
 QUrl OnlineHelpUrl(const TServiceHosts &hosts);
 // "mailto:" with the service address; empty when none is set.

@@ -4,6 +4,7 @@
 #include "ModalRunner.h"
 #include "PathJoin.h"
 #include "Registry.h"
+#include "ShellLinks.h"
 #include "XQDesigner.h"
 #include "frm_Main.h"
 #include "uCommon.h"
@@ -35,6 +36,66 @@ const TProgramFolder kProgramFolders[] = {
     {"7TempDir", "Lumitra/Plakato8/Temp/"},  {"7ImageDir", "Lumitra/Plakato8/Image/"},
     {"7TemplateDir", "Lumitra/Plakato8/Template/"},
 };
+
+} // namespace
+
+// The hosts and addresses of the maker's services, under the names the
+// services read them by; the port's value when none is stored is the one the
+// service then uses.
+struct TServiceSetting {
+    enum Kind { Host, Path, Mail };
+    const char *name;
+    const char16_t *caption;
+    Kind kind;
+    const char *portName;
+    int portWhenMissing;
+};
+
+namespace {
+
+const TServiceSetting kServiceSettings[] = {
+    {"WebHost", u"웹 사이트 (도움말, 제품 안내):", TServiceSetting::Host, nullptr, 0},
+    {"ShopHost", u"쇼핑몰:", TServiceSetting::Host, nullptr, 0},
+    {"UpdateHost", u"업데이트, 공지:", TServiceSetting::Host, "UpdateHostPort", 0},
+    {"DownloadHost", u"다운로드 (클립아트, 샘플 디자인):", TServiceSetting::Host, "DownloadHostPort", 0},
+    {"MemberHost", u"클립아트 회원:", TServiceSetting::Host, "MemberHostPort", 3444},
+    {"ZipCodeHost", u"도로명 우편번호:", TServiceSetting::Host, "ZipCodeHostPort", 0},
+    {"OnlineHelpPath", u"온라인 도움말 폴더:", TServiceSetting::Path, nullptr, 0},
+    {"ServiceMail", u"고객지원 메일:", TServiceSetting::Mail, nullptr, 0},
+};
+
+bool ServiceValueValid(const TServiceSetting &s, const QString &text)
+{
+    if (text.isEmpty())
+        return true;
+    switch (s.kind) {
+    case TServiceSetting::Host:
+        return IsServiceHostName(text);
+    case TServiceSetting::Path:
+        return IsServicePath(text);
+    case TServiceSetting::Mail: {
+        TServiceHosts hosts;
+        hosts.ServiceMail = text;
+        return !ServiceMailUrl(hosts).isEmpty();
+    }
+    }
+    return false;
+}
+
+QString ServiceValueRefusal(const TServiceSetting &s, const QString &text)
+{
+    const QString quoted = QStringLiteral("'") + text + QStringLiteral("' ");
+    switch (s.kind) {
+    case TServiceSetting::Host:
+        return quoted + QStringLiteral("은(는) 올바른 서버 이름이 아닙니다.\n")
+               + QStringLiteral("서버 이름이나 IP 주소만 입력하고, 포트는 오른쪽 칸에 입력하세요.");
+    case TServiceSetting::Path:
+        return quoted + QStringLiteral("은(는) 올바른 폴더 경로가 아닙니다.");
+    case TServiceSetting::Mail:
+        return quoted + QStringLiteral("은(는) 올바른 메일 주소가 아닙니다.");
+    }
+    return QString();
+}
 
 QToolButton *TextButton(QWidget *parent, const char *name, const QString &text)
 {
@@ -142,15 +203,15 @@ TfrmEnvironment::TfrmEnvironment(Tfrm_Main &main, bool flgUpdate)
     auto *tabs = new QHBoxLayout;
     btnEnv1 = TextButton(this, "btnEnv1", QStringLiteral("편집"));
     btnEnv2 = TextButton(this, "btnEnv2", QStringLiteral("파일경로"));
+    btnEnv3 = TextButton(this, "btnEnv3", QStringLiteral("서비스"));
     btnEnv4 = TextButton(this, "btnEnv4", QStringLiteral("업데이트"));
-    int tag = 1;
-    for (QToolButton *b : {btnEnv1, btnEnv2, btnEnv4}) {
+    for (const auto &[b, tag] : {std::pair{btnEnv1, 1}, std::pair{btnEnv2, 2}, std::pair{btnEnv3, 3},
+                                 std::pair{btnEnv4, 4}}) {
         b->setCheckable(true);
         b->setProperty("Tag", tag);
         b->setMinimumWidth(90);
-        connect(b, &QToolButton::clicked, this, [this, tag] { btnEnvClick(tag); });
+        connect(b, &QToolButton::clicked, this, [this, tag = tag] { btnEnvClick(tag); });
         tabs->addWidget(b);
-        tag = tag == 2 ? 4 : tag + 1;
     }
     tabs->addStretch(1);
     column->addLayout(tabs);
@@ -160,6 +221,7 @@ TfrmEnvironment::TfrmEnvironment(Tfrm_Main &main, bool flgUpdate)
     column->addWidget(pgEnvironment, 1);
     BuildEditPage();
     BuildPathPage();
+    BuildServicePage();
     BuildUpdatePage();
     lblUInfo = new QLabel(QStringLiteral("업데이트 기능은 인터넷이 연결된 상태에서만 사용이 가능합니다."), this);
     lblUInfo->setObjectName(QStringLiteral("lblUInfo"));
@@ -174,6 +236,8 @@ TfrmEnvironment::TfrmEnvironment(Tfrm_Main &main, bool flgUpdate)
     buttons->addWidget(btnCancel);
     column->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, [this] {
+        if (!CheckServiceSettings())
+            return;
         btnOKClick();
         accept();
     });
@@ -344,6 +408,74 @@ void TfrmEnvironment::BuildPathPage()
     connect(chkDriveName, &QCheckBox::toggled, this, [this] { Changed(); });
 }
 
+void TfrmEnvironment::BuildServicePage()
+{
+    tsService = new QWidget(pgEnvironment);
+    tsService->setObjectName(QStringLiteral("tsService"));
+    auto *g = new QGridLayout(tsService);
+    auto *note = new QLabel(QStringLiteral("비워 두면 해당 기능은 사용할 수 없다고 알립니다. 포트 '기본'은 서비스의 기본 포트입니다."),
+                            tsService);
+    note->setWordWrap(true);
+    g->addWidget(note, 0, 0, 1, 3);
+    TRegistry reg;
+    const bool stored = reg.OpenKeyReadOnly(ProgramRegKey);
+    int row = 1;
+    for (const TServiceSetting &s : kServiceSettings) {
+        const QString name = QString::fromLatin1(s.name);
+        auto *edit = new QLineEdit(tsService);
+        edit->setObjectName(QStringLiteral("ed") + name);
+        edit->setText(stored ? reg.ReadString(name).trimmed() : QString());
+        g->addWidget(new QLabel(QString::fromUtf16(s.caption), tsService), row, 0);
+        g->addWidget(edit, row, 1, 1, s.portName ? 1 : 2);
+        QSpinBox *port = nullptr;
+        if (s.portName) {
+            const QString portName = QString::fromLatin1(s.portName);
+            port = Spin(tsService, ("se" + portName).toLatin1().constData(), 0, 65535);
+            port->setAccelerated(false);
+            port->setSpecialValueText(QStringLiteral("기본"));
+            port->setValue(stored && reg.ValueExists(portName) ? reg.ReadInteger(portName, 0) : s.portWhenMissing);
+            port->setToolTip(QStringLiteral("포트"));
+            g->addWidget(port, row, 2);
+            connect(port, &QSpinBox::valueChanged, this, [this] { Changed(); });
+        }
+        connect(edit, &QLineEdit::textChanged, this, [this] { Changed(); });
+        m_serviceRows.push_back({&s, edit, port, edit->text(), port ? port->value() : 0});
+        ++row;
+    }
+    g->setColumnStretch(1, 1);
+    g->setRowStretch(row, 1);
+    pgEnvironment->addWidget(tsService);
+}
+
+bool TfrmEnvironment::CheckServiceSettings()
+{
+    for (const TServiceRow &r : m_serviceRows) {
+        const QString text = r.edit->text().trimmed();
+        // A value nobody touched is left as it was stored, whatever its form.
+        if (text == r.shownText || ServiceValueValid(*r.setting, text))
+            continue;
+        btnEnvClick(3);
+        r.edit->setFocus();
+        r.edit->selectAll();
+        MsgError(this, ServiceValueRefusal(*r.setting, text));
+        return false;
+    }
+    return true;
+}
+
+void TfrmEnvironment::WriteServiceSettings(TRegistry &reg)
+{
+    for (TServiceRow &r : m_serviceRows) {
+        const QString text = r.edit->text().trimmed();
+        if (text != r.shownText)
+            reg.WriteString(QString::fromLatin1(r.setting->name), text);
+        if (r.port && r.port->value() != r.shownPort)
+            reg.WriteInteger(QString::fromLatin1(r.setting->portName), r.port->value());
+        r.shownText = text;
+        r.shownPort = r.port ? r.port->value() : 0;
+    }
+}
+
 void TfrmEnvironment::BuildUpdatePage()
 {
     tsUpdate = new QWidget(pgEnvironment);
@@ -387,12 +519,13 @@ void TfrmEnvironment::ShowDefaultSheet()
 
 void TfrmEnvironment::btnEnvClick(int tag)
 {
-    QWidget *page = tag == 4 ? tsUpdate : tag == 2 ? tsPath : tsEdit;
+    QWidget *page = tag == 4 ? tsUpdate : tag == 3 ? tsService : tag == 2 ? tsPath : tsEdit;
     if (tag == 4 && !FlgUpdate)
         return;
     pgEnvironment->setCurrentWidget(page);
     btnEnv1->setChecked(tag == 1);
     btnEnv2->setChecked(tag == 2);
+    btnEnv3->setChecked(tag == 3);
     btnEnv4->setChecked(tag == 4);
     lblUInfo->setVisible(tag == 4);
 }
@@ -560,4 +693,6 @@ void TfrmEnvironment::btnOKClick()
     // 8. A clip-art folder chosen elsewhere reaches the current page.
     if (d && !m.XQClipArtDir.isEmpty())
         d->FClipArtDir = m.XQClipArtDir;
+    // The services read their hosts when they are used: nothing else to tell.
+    WriteServiceSettings(reg);
 }

@@ -1,13 +1,15 @@
 #pragma once
 // The settings dialog: undo depths, the default sheet, the text-border marks
 // and screen clipping, the start-up windows, the default folders with their
-// repair, the printer test page and the start of the launcher when updates
-// are waiting. OK writes only what the user changed.
+// repair, the hosts of the maker's services, the printer test page and the
+// start of the launcher when updates are waiting. OK writes only what the
+// user changed.
 #include "Colors.h"
 
 #include <QDialog>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -67,12 +69,15 @@ public:
     void img_path_chkClick();
     void Image1Click(); // start the launcher
     void btnOKClick();
+    // False, with the user told and the field shown, when a service setting
+    // that was changed is no host name, folder or mail address.
+    bool CheckServiceSettings();
     void ShowDefaultSheet();
 
     // ---- controls
-    QToolButton *btnEnv1 = nullptr, *btnEnv2 = nullptr, *btnEnv4 = nullptr;
+    QToolButton *btnEnv1 = nullptr, *btnEnv2 = nullptr, *btnEnv3 = nullptr, *btnEnv4 = nullptr;
     QStackedWidget *pgEnvironment = nullptr;
-    QWidget *tsEdit = nullptr, *tsPath = nullptr, *tsUpdate = nullptr;
+    QWidget *tsEdit = nullptr, *tsPath = nullptr, *tsService = nullptr, *tsUpdate = nullptr;
     QSpinBox *seMaxUndoLevel = nullptr, *seMaxImageUndoLevel = nullptr, *seBorderLength = nullptr;
     QLabel *stDefaultSheet = nullptr;
     QToolButton *img_config_paper = nullptr, *btClearSheet = nullptr, *img_test_prt = nullptr, *btReset = nullptr;
@@ -94,9 +99,22 @@ public:
 private:
     void BuildEditPage();
     void BuildPathPage();
+    void BuildServicePage();
     void BuildUpdatePage();
+    void WriteServiceSettings(TRegistry &reg);
     void Changed() { Modified = true; }
     QLineEdit *FolderEdit(QWidget *page, class QGridLayout *grid, int row, const char *name, const QString &caption);
+    // One service setting on its page: the edit, the port box of a host that
+    // has one, and the values shown at opening (a setting is written only
+    // when it differs from them).
+    struct TServiceRow {
+        const struct TServiceSetting *setting;
+        QLineEdit *edit;
+        QSpinBox *port;
+        QString shownText;
+        int shownPort;
+    };
+    std::vector<TServiceRow> m_serviceRows;
     Tfrm_Main &m;
     TColor m_borderColor = 0x828282;
     TColor m_sampleColor = 0;

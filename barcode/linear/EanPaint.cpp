@@ -8,6 +8,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPolygon>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -147,6 +148,25 @@ void TBarcodeCaption::DrawCaption(QPainter &canvas, QRect &Bq, bool top, const Q
 
 namespace {
 
+// Pixels the scaled modules take along the box: interleaved symbols widen
+// each wide bar by one more pixel as they are drawn.
+int SymbolSpan(TTypBarCode typ, const std::string &bars)
+{
+    int span = static_cast<int>(bars.size());
+    if (typ != TTypBarCode::bc25Interleaved && typ != TTypBarCode::bcITF)
+        return span;
+    int run = 0;
+    for (char m : bars + '0') {
+        if (m == '1' || m == '2' || m == 'M') {
+            ++run;
+            continue;
+        }
+        span += run > 3 ? 1 : 0;
+        run = 0;
+    }
+    return span;
+}
+
 // The unturned box whose turned image fills R, turned about C.
 QRect UnturnedBox(const TRect &R, int angle, QPoint &C)
 {
@@ -231,8 +251,11 @@ void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, con
         }
         return;
     }
+    // The background lies under the symbol only: whole-pixel modules leave
+    // part of the box unused, and that part shows what lies beneath.
     if (!ean.FTransparent)
-        EanFillRotatedRect(canvas, B.Left, B.Top, B.Right, B.Bottom, C, angle);
+        EanFillRotatedRect(canvas, B.Left, B.Top, std::min(B.Right, B.Left + SymbolSpan(typ, bars)), B.Bottom, C,
+                           angle);
     canvas.setBackgroundMode(ean.FTransparent ? Qt::TransparentMode : Qt::OpaqueMode);
     ean.FBars = bars;
     if (captions) {

@@ -187,6 +187,8 @@ TfrmBarCode::TfrmBarCode(QWidget *parent) : QDialog(parent)
     Label18->hide();
     btOk = Named(new QPushButton(GetLangText(69), this), "btOk");
     btCancel = Named(new QPushButton(GetLangText(70), this), "btCancel");
+    // Enter confirms; without this the first button made ("글꼴") would take it.
+    btOk->setDefault(true);
 
     FContent = new QWidget(this);
     auto *content = new QGridLayout(FContent);
@@ -246,13 +248,18 @@ void TfrmBarCode::ApplyLayoutRule(int rotation)
     eaBarCode->setFixedSize(size);
     ean.SetBounds(ean.Left(), ean.Top(), size.width(), size.height());
     FLayout->removeWidget(gbPreview);
+    QSize form;
     if (a == 90 || a == 270) {
-        setFixedSize(860, 411);
+        form = QSize(860, 411);
         FLayout->addWidget(gbPreview, 0, 1);
     } else {
-        setFixedSize(690, 558);
+        form = QSize(690, 558);
         FLayout->addWidget(gbPreview, 1, 0);
     }
+    // The form's own size, or more where the captions at the desktop's font
+    // need it: nothing is cut or squeezed.
+    FLayout->invalidate();
+    setFixedSize(form.expandedTo(FLayout->totalSizeHint()));
     eaBarCode->update();
 }
 

@@ -15,8 +15,7 @@ class QRadioButton;
 class TXQColorButton;
 
 // The columns a barcode dialog may bind to: none without a data set, and the
-// open state of the set it has. (Named apart from the data module's field
-// list: two classes of one name in one program break each other.)
+// open state of the set it has.
 struct TXQBarcodeFieldList {
     bool HasDataSet = false;
     bool Active = false;

@@ -180,6 +180,10 @@ bool TXQDesignDocument::SaveToLumitraFile(const QString &FileName)
         error);
     if (!saved)
         return Fail(kNotSaved + QLatin1Char('\n') + error);
+    // Only a file in place counts as saved: a write that failed at the end
+    // must leave every edit marked, so Save and the close question still offer it.
+    for (TXQDesigner *page : pages)
+        page->SetModified(false);
     mbModifyFlag = false;
     return true;
 }
@@ -209,6 +213,11 @@ bool TXQDesignDocument::ParseContainerIndex(const QString &Index, int Count, QVe
             return false;
     }
     return true;
+}
+
+bool TXQDesignDocument::IsOlderGenerationFile(const QByteArray &Head)
+{
+    return IsOlderGeneration(HeaderText(Head));
 }
 
 bool TXQDesignDocument::LoadFromLumitraFile(const QString &FileName)

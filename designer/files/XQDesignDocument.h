@@ -56,6 +56,9 @@ public:
     // entry is missing or is not two numbers.
     static bool ParseContainerIndex(const QString &Index, int Count, QVector<qint64> &Offsets,
                                     QVector<qint64> &Lengths);
+    // Whether a file beginning with these bytes is of one of the two older
+    // generations, which the page's own reader takes.
+    static bool IsOlderGenerationFile(const QByteArray &Head);
     QString LastError() const { return FLastError; }
     // Owner of the messages shown.
     QWidget *MessageOwner = nullptr;

@@ -180,6 +180,21 @@ bool TXQDesigner::CurrentLabelToTempClipFile()
     return !Labels[0] || save(0, 0);
 }
 
+bool TXQDesigner::LabelDesigned(int Slot) const
+{
+    if (Slot < 0 || Slot > kMaxLabel)
+        return false;
+    if (Labels[static_cast<size_t>(Slot)])
+        return true;
+    const QVector<TXQGraphic *> objects = Objects();
+    auto any = [&](auto keep) { return std::any_of(objects.begin(), objects.end(), keep); };
+    if (CurrentLabel == 0)
+        return Slot == 0 && !objects.isEmpty();
+    if (Slot == CurrentLabel)
+        return any([](const TXQGraphic *o) { return o->Layer() > 10000; });
+    return Slot == 0 && IncludeMaster && any([](const TXQGraphic *o) { return o->Layer() >= 1 && o->Layer() <= 10000; });
+}
+
 bool TXQDesigner::ReadLayerFile(const QString &FileName, int Layer)
 {
     QByteArray bytes;

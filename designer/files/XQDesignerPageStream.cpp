@@ -140,7 +140,6 @@ bool TXQDesigner::SaveToXQStream(QIODevice &Stream)
         WriteByte(Stream, kDataBoundForm);
         WriteSheetInfo(Stream, SheetRecord(), UsedDB, ctx);
         SaveAllObjectToStream(Stream);
-        SetModified(false);
         return true;
     }
     WriteByte(Stream, static_cast<uint8_t>(DesignType()));
@@ -165,7 +164,6 @@ bool TXQDesigner::SaveToXQStream(QIODevice &Stream)
         WriteInt32(Stream, static_cast<int32_t>(bytes.size()));
         WriteBytes(Stream, bytes);
     }
-    SetModified(false);
     FbOld300Ver = false;
     return true;
 }

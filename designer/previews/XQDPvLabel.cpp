@@ -81,7 +81,7 @@ void TXQPvLabel::SyncFromDesigner()
         return;
     FireLabelChange(d->CurrentLabel);
     if (d->Sheet().Visible()) {
-        SetAcceptLabelChange(true);
+        SetAcceptLabelChange(!Bound());
         FSheetInfo = d->SheetInfo();
         const QImage &p = d->Sheet().Picture_P();
         if (!p.isNull())
@@ -137,10 +137,15 @@ void TXQPvLabel::MultiSelectInitialize()
 
 // ---------------------------------------------------------------- switching labels
 
+bool TXQPvLabel::Bound() const
+{
+    return FDesigner && FDesigner->UsedDB;
+}
+
 void TXQPvLabel::SelectLabel(int LabelNo)
 {
     TXQDesigner *d = FDesigner;
-    if (!d || LabelNo < 0 || LabelNo > TXQDesigner::kMaxLabel)
+    if (!d || LabelNo < 0 || LabelNo > TXQDesigner::kMaxLabel || Bound())
         return;
     if (LabelNo == d->CurrentLabel && d->CurrentLayer() == 10001)
         return;

@@ -133,6 +133,9 @@ protected:
 
 private:
     bool Mixed() const { return FSheetInfo.MixLBLCnt > 0; }
+    // A page bound to merge data keeps one design, saved as one object list
+    // (no per-label layers): it neither shows nor takes another label's.
+    bool Bound() const;
     bool HasDesign(int slot) const;
     void Mark(int slot, bool on = true);
     bool Marked(int slot) const;

@@ -7,6 +7,7 @@
 #include "uCommon.h"
 
 #include <algorithm>
+#include <map>
 
 bool TXQPvLabel::Ask(int textId)
 {
@@ -95,7 +96,7 @@ void TXQPvLabel::Paste()
 {
     TXQDesigner *d = FDesigner;
     const int R = FRightClickedLabelNo;
-    if (!d || R < 0 || R > TXQDesigner::kMaxLabel)
+    if (!d || Bound() || R < 0 || R > TXQDesigner::kMaxLabel)
         return;
     d->mbIsCopy = false;
     // A label copied on another page; the view's own marks otherwise.
@@ -165,7 +166,7 @@ void TXQPvLabel::Paste()
 void TXQPvLabel::ApplyAll(bool bFlag)
 {
     TXQDesigner *d = FDesigner;
-    if (!d)
+    if (!d || Bound())
         return;
     FRightClickedLabelNo = d->CurrentLabel;
     Copy();
@@ -196,7 +197,7 @@ void TXQPvLabel::Delete()
 {
     TXQDesigner *d = FDesigner;
     const int R = FRightClickedLabelNo;
-    if (!d || R < 0 || R > TXQDesigner::kMaxLabel)
+    if (!d || Bound() || R < 0 || R > TXQDesigner::kMaxLabel)
         return;
     if (!fbIsCutDel && !Ask(36))
         return;
@@ -227,6 +228,10 @@ void TXQPvLabel::Delete()
 void TXQPvLabel::DropLabel(int L)
 {
     TXQDesigner *d = FDesigner;
+    if (Bound()) {
+        update();
+        return;
+    }
     const int start = FStartLabelNo;
     const bool isCopy = FMovingState == 2;
     if (HasDesign(L) && !Ask(34)) {
@@ -253,30 +258,34 @@ void TXQPvLabel::DropLabel(int L)
         return;
     }
     std::vector<int> written;
-    int startTarget = -1; // where the pressed label went
+    // Where each source went, the pressed label among them.
+    std::map<int, int> targetOf;
     if (MultiSelectedCheck()) {
         Mark(L, false);
         const std::vector<bool> marks = mbarySelects;
         int t = L;
         for (int s = 1; s <= static_cast<int>(marks.size()); ++s)
-            if (marks[s - 1]) {
-                if (s == start)
-                    startTarget = t;
-                ++t;
-            }
+            if (marks[s - 1])
+                targetOf[s] = t++;
         written = WriteMarks(marks, L, isCopy);
         ClearMultiSelected(1);
     } else {
         if (CopySlot(start, L, isCopy))
             written.push_back(L);
-        startTarget = L;
+        targetOf[start] = L;
         Mark(start, false);
     }
-    if (std::find(written.begin(), written.end(), startTarget) == written.end())
-        startTarget = -1;
-    if (d->CurrentLabel == start && startTarget != -1) {
+    // The shown label follows its design when it was the pressed label or,
+    // in a move, any of the moved ones: its old slot is empty now, and
+    // storing what the page shows there would bring the design back.
+    int shownTarget = -1;
+    if (const auto it = targetOf.find(d->CurrentLabel);
+        it != targetOf.end() && (d->CurrentLabel == start || !isCopy)
+        && std::find(written.begin(), written.end(), it->second) != written.end())
+        shownTarget = it->second;
+    if (shownTarget != -1) {
         // The page keeps the objects it shows: they now belong to the target.
-        d->CurrentLabel = startTarget;
+        d->CurrentLabel = shownTarget;
         SyncFromDesigner();
     } else if (std::find(written.begin(), written.end(), d->CurrentLabel) != written.end()) {
         ReloadCurrentLabel();

@@ -67,6 +67,34 @@ public:
     TXQPrintOutcome PerLabel();
 
 private:
+    // The design a one-design run repeats. A page that keeps a layer per
+    // label repeats its first label's (with the master layer when the page
+    // shows it), whichever label it shows: the printout must not depend on
+    // where the user last clicked. A page bound to merge data keeps one list,
+    // which is what it shows. False when a layer could not be read.
+    bool TakeOneDesign(QString &error)
+    {
+        FOneDesign = FJob.Objects;
+        TXQLabelLayers *layers = FJob.Layers;
+        if (!layers || St.UsedDB || FJob.DesignType == dtDGN || layers->CurrentLabel() == 1)
+            return true;
+        try {
+            layers->CurrentLabelToTempClipFile();
+            FOwned.clear();
+            if (layers->IncludeMaster() && layers->Labels(0))
+                FOwned = layers->ReadLayer(0);
+            if (layers->Labels(1))
+                for (auto &o : layers->ReadLayer(1))
+                    FOwned.push_back(std::move(o));
+        } catch (const std::exception &e) {
+            error = QString::fromUtf8(e.what());
+            return false;
+        }
+        FOneDesign.clear();
+        for (const auto &o : FOwned)
+            FOneDesign.push_back(o.get());
+        return true;
+    }
     bool PictureSheet() const { return G.Info.LabelStyle == stImage; }
     bool Mixed() const { return G.Info.MixLBLCnt > 0; }
     void DrawSheet()
@@ -120,6 +148,8 @@ private:
     TXQPrintGeometry G;
     bool FDrawSheet;
     bool FSinglePage;
+    std::vector<std::unique_ptr<TXQGraphic>> FOwned;
+    QVector<TXQGraphic *> FOneDesign;
 };
 
 TXQPrintOutcome DesignPrintRun::OneDesign(bool downFirst)
@@ -131,6 +161,10 @@ TXQPrintOutcome DesignPrintRun::OneDesign(bool downFirst)
     const int mode = S.PrintRepeatGubun;
     const bool records = mode == 3;
     TXQDataSet *data = FJob.Data;
+    QString layerError;
+    if (!TakeOneDesign(layerError))
+        return Failed(layerError);
+    const QVector<TXQGraphic *> &objects = FOneDesign;
 
     long long N = 0;
     bool repeatByF = false;
@@ -188,7 +222,7 @@ TXQPrintOutcome DesignPrintRun::OneDesign(bool downFirst)
     }
     if (N < 0)
         N = 0;
-    const bool fxRepeat = St.IsFXLabelRepeat && !FJob.Objects.isEmpty();
+    const bool fxRepeat = St.IsFXLabelRepeat && !objects.isEmpty();
     if (fxRepeat)
         N *= std::max(1, St.mnFxLabelRepeatNo);
 
@@ -196,7 +230,7 @@ TXQPrintOutcome DesignPrintRun::OneDesign(bool downFirst)
     out.End = TXQPrintEnd::Done;
     FDoc.Clear();
     St.fPrintAborted = false;
-    StartPrint(FJob.Objects, !multiple || S.MultipleEach);
+    StartPrint(objects, !multiple || S.MultipleEach);
     if (FDrawSheet && PictureSheet())
         DrawSheet();
 
@@ -224,7 +258,7 @@ TXQPrintOutcome DesignPrintRun::OneDesign(bool downFirst)
                     break;
             }
             const TXQLabelOrigin o = LabelOrigin(G, walk.Row(), walk.Col());
-            for (TXQGraphic *obj : FJob.Objects) {
+            for (TXQGraphic *obj : objects) {
                 TXQSerialLink *serial = obj->SerialLink();
                 if (serial && stepPending)
                     serial->StepIt();
@@ -262,7 +296,7 @@ TXQPrintOutcome DesignPrintRun::OneDesign(bool downFirst)
                     const long long set = N / copies;
                     if (set > 0 && E % set == 0) {
                         MoveTo(startRec);
-                        for (TXQGraphic *obj : FJob.Objects)
+                        for (TXQGraphic *obj : objects)
                             obj->StartPrint();
                     } else {
                         MoveTo(data->RecNo() + 1);
@@ -302,9 +336,10 @@ TXQPrintOutcome DesignPrintRun::PerLabel()
     } catch (const std::exception &e) {
         return Failed(QString::fromUtf8(e.what()));
     }
-    // A regular sheet whose only design is the first label's, shown on the
-    // page, has no designs per label: it prints that design over the sheet.
-    if (!Mixed() && layers->CurrentLabel() == 1) {
+    // A regular sheet whose only design is the first label's has no designs
+    // per label: it prints that design over the sheet, whichever label the
+    // page shows.
+    if (!Mixed()) {
         bool others = false;
         for (int r = 2; r <= slotCount && !others; ++r)
             others = layers->Labels(r);

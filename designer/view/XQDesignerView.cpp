@@ -61,8 +61,9 @@ void TXQDesigner::SyncRulerScroll()
 
 void TXQDesigner::SyncRulerIndents()
 {
-    // The scale counts from the outline's edges only while the outline shows.
-    if (!FShowSheet)
+    // The scale counts from the outline's edges whenever the outline shows,
+    // however the page came by it: chosen for a new design or read from a file.
+    if (!FSheet->Visible())
         return;
     const QRect box = FSheet->PaintBoxRect();
     if (FTopRuler)

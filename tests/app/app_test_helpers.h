@@ -21,6 +21,17 @@ private:
     QByteArray m_old;
 };
 
+// What a click on a screen does before the press arrives: the nearest widget
+// that takes focus by clicks gets it (events sent by a test do not do this).
+inline void ClickFocus(QWidget *w)
+{
+    for (QWidget *f = w; f; f = f->isWindow() ? nullptr : f->parentWidget())
+        if (f->isEnabled() && (f->focusPolicy() & Qt::ClickFocus)) {
+            f->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+}
+
 // A left click (press and release) at a point of the widget.
 inline void Click(QWidget *w, QPoint at = {2, 2})
 {

@@ -1,23 +1,33 @@
 // The document of the main window end to end: new, drawing, save as, close,
 // reopening from the recent list, pages, the save question and write faults.
+#include "DataModule.h"
 #include "DgnPrimitives.h"
+#include "MainSheetCommands.h"
 #include "MainDocument.h"
 #include "ModalRunner.h"
 #include "XQDObjectFactory.h"
 #include "XQDRuler.h"
+#include "XQDLabel.h"
 #include "XQDesigner.h"
+#include "../designer/old_design_fixtures.h"
 #include "app_test_helpers.h"
 #include "file_size_limit.h"
+#include "XQSheet.h"
 #include "frm_Main.h"
+#include "frm_SelectSheet.h"
+#include "sheet_record_helpers.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -27,28 +37,6 @@
 #include <unistd.h>
 
 namespace {
-
-TSheetRecord A4Labels3x7()
-{
-    TSheetRecord r;
-    r.CompName = QStringLiteral("Lumitra");
-    r.TypeName = QStringLiteral("주소라벨");
-    r.CodeName = QStringLiteral("LS-3107");
-    TXQSheetInfo &a4 = r.SheetInfo;
-    a4.LabelName = QStringLiteral("LS-3107");
-    a4.SheetCode = QStringLiteral("A4");
-    a4.SheetWidth = 210;
-    a4.SheetHeight = 297;
-    a4.LabelRows = 3;
-    a4.LabelCols = 7;
-    a4.LeftMargin = a4.RightMargin = 7.25L;
-    a4.TopMargin = a4.BottomMargin = 15.15L;
-    a4.DistRows = 2.5L;
-    a4.LabelColor = clWhite;
-    a4.SheetColor = clWhite;
-    a4.HoleStyle = hsNone;
-    return r;
-}
 
 QByteArray ReadAll(const QString &path)
 {
@@ -355,6 +343,72 @@ TEST_F(DocumentCommandsTest, AFailedWriteKeepsTheOldFileTheMessageAndTheModified
     EXPECT_EQ(w.mstrCurrentDGFFile, file);
 }
 
+// The layer files of the page are written to the run's own folder before the
+// document; these faults strike only the document's final write, after every
+// page was already put into it.
+TEST_F(DocumentCommandsTest, AWriteFailingAtTheEndKeepsTheEditsUnsaved)
+{
+    Tfrm_Main w;
+    Install(w);
+    QDir(files.path()).mkdir("gone");
+    const QString file = Path("gone/label.dgf");
+    answers << file;
+    NewWithTwoShapes(w);
+    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+    const QByteArray saved = ReadAll(file);
+
+    const struct {
+        const char *fault;
+        std::function<void()> arrange;
+        std::function<void()> restore;
+    } faults[] = {
+        {"folder removed", [&] { ASSERT_TRUE(QDir(Path("gone")).removeRecursively()); },
+         [&] { QDir(files.path()).mkdir("gone"); }},
+        {"file size limit", [] {}, [] {}},
+    };
+    for (const auto &f : faults) {
+        SCOPED_TRACE(f.fault);
+        w.Commands().Execute("XQRectCmd", w.Action("XQRectCmd"));
+        ASSERT_TRUE(w.AnyPageModified());
+        ASSERT_TRUE(w.Action("FileSaveCmd")->isEnabled());
+        runner.messages.clear();
+        f.arrange();
+        bool ok;
+        if (std::string(f.fault) == "file size limit") {
+            // Room for every layer file of the page, not for the whole
+            // document, which holds the page's stream and more.
+            QBuffer page;
+            page.open(QIODevice::WriteOnly);
+            ASSERT_TRUE(w.CurrentDesigner()->SaveToXQStream(page));
+            ASSERT_TRUE(w.CurrentDesigner()->Modified());
+            ScopedFileSizeLimit limit(page.size());
+            ok = w.FileSaveCmdExecute(&w);
+        } else {
+            ok = w.FileSaveCmdExecute(&w);
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(Count(runner.messages, QStringLiteral("디자인 파일을 저장 하는중 에러가 발생했습니다.")), 1);
+        EXPECT_TRUE(w.AnyPageModified());
+        EXPECT_TRUE(w.CurrentDesigner()->Modified());
+        EXPECT_TRUE(w.Action("FileSaveCmd")->isEnabled());
+        f.restore();
+
+        // Closing still asks; Cancel keeps the document.
+        runner.messages.clear();
+        runner.onMessage = [](const MessageRequest &) { return int(mrCancel); };
+        w.Commands().Execute("FileCloseCmd", &w);
+        runner.onMessage = nullptr;
+        EXPECT_EQ(Count(runner.messages, kSaveQuestion), 1);
+        ASSERT_EQ(w.mnDesignerCnt, 1);
+
+        // Once the fault is gone the same command saves and clears the mark.
+        EXPECT_TRUE(w.FileSaveCmdExecute(&w));
+        EXPECT_FALSE(w.AnyPageModified());
+        EXPECT_FALSE(w.Action("FileSaveCmd")->isEnabled());
+        EXPECT_GT(ReadAll(file).size(), saved.size());
+    }
+}
+
 TEST_F(DocumentCommandsTest, ATemplateWithTheContainerMarkOpensAsAContainer)
 {
     Tfrm_Main w;
@@ -370,6 +424,58 @@ TEST_F(DocumentCommandsTest, ATemplateWithTheContainerMarkOpensAsAContainer)
     EXPECT_EQ(w.mstrCurrentDGFFile, Path("t.dgt"));
     // A template is no recent design.
     EXPECT_FALSE(w.MRUList.Items().contains(Path("t.dgt")));
+}
+
+TEST_F(DocumentCommandsTest, OlderDesignFilesOpenUnderTheDesignName)
+{
+    // The oldest generation: its header, a sheet and one text.
+    OldestWriter oldest;
+    oldest.Head(OldestWriter::Sheet());
+    oldest.Text(QRect(100, 100, 600, 300), QStringLiteral("가장옛것"));
+    // The previous generation: a single-list file with one text.
+    Old6Writer previous(222);
+    previous.FileHead(1);
+    previous.Sheet(A4Labels3x7());
+    previous.Word(222);
+    previous.Tag(otLabel);
+    previous.LabelRecord(QStringLiteral("이전것"));
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString caption;
+    } cases[] = {{"oldest.dgf", oldest.Bytes(), QStringLiteral("가장옛것")},
+                 {"previous.dgf", previous.Bytes(), QStringLiteral("이전것")}};
+
+    Tfrm_Main w;
+    Install(w);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(Path(c.name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        runner.messages.clear();
+        answers << Path(c.name);
+        w.Commands().Execute("FileOpenCmd", &w);
+        for (const MessageRequest &m : runner.messages)
+            ADD_FAILURE() << m.text.toStdString();
+        ASSERT_TRUE(w.DocumentOpen());
+        EXPECT_EQ(w.mstrCurrentDGFFile, Path(c.name));
+        ASSERT_EQ(w.mnDesignerCnt, 1);
+        TXQDesigner *d = w.CurrentDesigner();
+        ASSERT_TRUE(d);
+        QStringList captions;
+        for (TXQGraphic *o : d->Objects())
+            if (auto *t = dynamic_cast<TXQCustomLabel *>(o))
+                captions << t->Caption();
+        EXPECT_EQ(captions, QStringList{c.caption});
+        // Converted, not yet saved in the current form.
+        EXPECT_TRUE(w.AnyPageModified());
+        EXPECT_TRUE(w.Action("FileSaveCmd")->isEnabled());
+        runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+        w.Commands().Execute("FileCloseCmd", &w);
+        runner.onMessage = nullptr;
+    }
 }
 
 TEST_F(DocumentCommandsTest, ADamagedFileOpensNothing)
@@ -522,6 +628,51 @@ TEST_F(DocumentCommandsTest, PagesCarryRulersThatFollowTheViewItems)
     EXPECT_FALSE(w.Action("RulerUnitMMCmd")->isChecked());
     w.Commands().Execute("RulerUnitMMCmd", &w);
     EXPECT_EQ(d->LeftRuler()->RulerUnit(), ruMM);
+}
+
+// The rulers count from the label's edges on a design made with the product
+// chosen in the sheet dialog, and on the same design opened again.
+TEST_F(DocumentCommandsTest, RulersCountFromTheLabelOnNewAndReopenedDesigns)
+{
+    QTemporaryDir base;
+    ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(PLAKATO8_EXE)).absolutePath() + "/Lumitra/Plakato8/Lumitra.mdb",
+                            base.filePath("Lumitra.mdb")));
+    TfrmDM dm{TCatalogueFolders{base.path(), base.path(), base.path()}};
+    ASSERT_TRUE(dm.connLumitra.Connected());
+    Tfrm_Main w;
+    w.resize(1000, 700);
+    w.show();
+    Tfrm_SelectSheet *selection = InstallSheetSelection(w, dm);
+    const auto restore = qScopeGuard([] { frm_SelectSheet = nullptr; });
+    const auto answerFiles = runner.onDialog;
+    runner.onDialog = [&](QDialog &dlg) {
+        if (&dlg != selection)
+            return answerFiles(dlg);
+        EXPECT_TRUE(selection->LocateSheet("Lumitra", "주소용라벨", "LT3021"));
+        selection->btnOK->click();
+        return selection->result();
+    };
+    // Where each ruler puts its zero, against the label's edges on the page.
+    const auto check = [&w](const char *when) {
+        QApplication::processEvents();
+        const TXQDesigner *d = w.CurrentDesigner();
+        ASSERT_TRUE(d && d->Sheet().Visible()) << when;
+        const QPoint label = d->Sheet().PaintBoxRect().topLeft();
+        EXPECT_GT(label.x(), 0) << when; // the label lies away from the page's edges
+        EXPECT_GT(label.y(), 0) << when;
+        EXPECT_EQ(d->TopRuler()->Indent(), label.x()) << when;
+        EXPECT_EQ(d->LeftRuler()->Indent(), label.y()) << when;
+    };
+    w.Commands().Execute("FileNewCmd", &w);
+    check("new");
+
+    answers << Path("rulers.dgf");
+    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+    w.Commands().Execute("FileCloseCmd", &w);
+    answers << Path("rulers.dgf");
+    w.Commands().Execute("FileOpenCmd", &w);
+    ASSERT_EQ(w.mnDesignerCnt, 1);
+    check("reopened");
 }
 
 TEST(DocumentRules, ContainerMarkNamesZoomAndFilters)

@@ -86,6 +86,26 @@ void RightClick(TXQPvLabel &v, int slot)
     QApplication::sendEvent(&v, &release);
 }
 
+// A left press, an optional move and a release on a label of the view, with
+// the keys held throughout.
+void LeftOn(TXQPvLabel &v, int from, int to, Qt::KeyboardModifiers mods)
+{
+    const int across = v.SheetInfo().LabelRows;
+    const auto centre = [&](int slot) {
+        const TRect b = v.CellBox(v.SheetRect(), (slot - 1) % across, (slot - 1) / across);
+        return QPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
+    };
+    const auto send = [&](QEvent::Type type, int slot, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        const QPoint at = centre(slot);
+        QMouseEvent e(type, at, v.mapToGlobal(at), button, buttons, mods);
+        QApplication::sendEvent(&v, &e);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    if (to != from)
+        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
 void Trigger(Tfrm_Main &w, const char *item)
 {
     ASSERT_TRUE(w.pmEdit);
@@ -372,4 +392,41 @@ TEST(LabelCommands, DISABLED_Screenshot)
     w.grab().save(QStringLiteral("/tmp/labelview_window.png"));
     v->grab().save(QStringLiteral("/tmp/labelview_view.png"));
     w.mstrCurrentDGFFile.clear();
+}
+
+// A multi-label move takes the shown label along when it is one of the
+// marked labels, pressed or not: nothing of it stays behind.
+TEST(LabelCommands, AMultiLabelMoveLeavesNothingOfTheShownLabelBehind)
+{
+    ScopedTestHome home;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    Tfrm_Main w;
+    TXQDesigner *d = OpenLabelSheet(w);
+    ASSERT_TRUE(d);
+    TXQPvLabel &v = *w.xqPrvLabel[0];
+    Design(*d, 1, QStringLiteral("하나"));
+    Design(*d, 2, QStringLiteral("둘"));
+    Design(*d, 3, QStringLiteral("셋"));
+    v.SyncFromDesigner();
+
+    LeftOn(v, 1, 1, Qt::NoModifier);
+    LeftOn(v, 2, 2, Qt::ControlModifier);
+    LeftOn(v, 3, 3, Qt::ControlModifier);
+    ASSERT_EQ(d->CurrentLabel, 3);
+    LeftOn(v, 1, 5, Qt::ShiftModifier);
+    EXPECT_TRUE(runner.messages.isEmpty());
+    // The shown design went with its label.
+    EXPECT_EQ(d->CurrentLabel, 7);
+    LeftOn(v, 8, 8, Qt::NoModifier);
+    ASSERT_EQ(d->CurrentLabel, 8);
+
+    QVector<int> designed;
+    for (int s = 0; s <= 8; ++s)
+        if (d->Labels[s])
+            designed << s;
+    EXPECT_EQ(designed, (QVector<int>{5, 6, 7}));
+    EXPECT_EQ(LabelCaptions(*d, 5), QStringList{QStringLiteral("하나")});
+    EXPECT_EQ(LabelCaptions(*d, 6), QStringList{QStringLiteral("둘")});
+    EXPECT_EQ(LabelCaptions(*d, 7), QStringList{QStringLiteral("셋")});
 }

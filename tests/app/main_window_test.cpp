@@ -302,8 +302,10 @@ TEST_F(MainWindowTest, CreationMakesPrivateTempFolderAndDesktopFiles)
     const QString temp = w.Settings.XQTempDir;
     ASSERT_TRUE(temp.startsWith(home.path())) << temp.toStdString();
     ASSERT_TRUE(QFileInfo(temp).isDir());
-    EXPECT_EQ(QFileInfo(temp).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
-                                                QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+    const QString run = w.XQTempDir();
+    ASSERT_TRUE(QFileInfo(run).isDir());
+    EXPECT_EQ(QFileInfo(run).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                               QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
               QFile::Permissions());
     EXPECT_TRUE(QFileInfo(w.Settings.XQImageDir).isDir());
     EXPECT_TRUE(QFileInfo(w.Settings.XQDesignDir).isDir());

@@ -7,6 +7,8 @@
 #include "ModalRunner.h"
 #include "Progress.h"
 #include "XQDData.h"
+#include "XQDLabel.h"
+#include "XQDPvLabel.h"
 #include "XQDesigner.h"
 #include "app_test_helpers.h"
 #include "frm_Main.h"
@@ -83,6 +85,48 @@ QStringList Column(const Tfrm_Main &w, const QString &field)
     for (int r = 0; m && r < m->rowCount(); ++r)
         values << m->index(r, col).data().toString();
     return values;
+}
+
+// Clicks a label of the page's label view, as the user picks the label to edit.
+void ClickLabel(TXQPvLabel &v, int slot)
+{
+    const int across = v.SheetInfo().LabelRows;
+    const TRect b = v.CellBox(v.SheetRect(), (slot - 1) % across, (slot - 1) / across);
+    Click(&v, QPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+}
+
+// Shows the window with its first page on a 3 x 7 sheet, as if the document
+// were open under a name.
+TXQDesigner *OpenLabelSheet(Tfrm_Main &w, const QString &name)
+{
+    w.show();
+    TXQDesigner *d = w.CurrentDesigner();
+    d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
+    w.mstrCurrentDGFFile = name;
+    w.SetFileMenuEnabled();
+    w.xqPrvLabel[0]->SyncFromDesigner();
+    return d;
+}
+
+// A text of the shown label.
+void PlaceText(TXQDesigner &d, const QString &caption)
+{
+    d.CreateToDesigner = true;
+    auto *t = static_cast<TXQLabel *>(d.CreateObject(otLabel));
+    t->SetObjectBounds(d.Sheet().LeftMM() + 2, d.Sheet().TopMM() + 2, 30, 8);
+    t->SetCaption(caption);
+}
+
+// The texts of a page in page order, data fields by their field.
+QStringList Texts(const TXQDesigner &d)
+{
+    QStringList out;
+    for (const TXQGraphic *o : d.Objects())
+        if (auto *data = dynamic_cast<const TXQData *>(o))
+            out << data->DataField();
+        else if (auto *t = dynamic_cast<const TXQCustomLabel *>(o))
+            out << t->Caption();
+    return out;
 }
 
 class MergeDataTest : public ::testing::Test {
@@ -542,4 +586,60 @@ TEST_F(MergeDataTest, PrintingMergesTheMembersOfTheTableAndReturnsToTheUsersMemb
     EXPECT_EQ(closed.End, TXQPrintEnd::Error);
     EXPECT_EQ(closed.Message, QString("데이타파일이 열려 있지 않습니다."));
     EXPECT_EQ(doc.Page(0)->Objects().size(), size_t(3));
+}
+
+// A page bound to merge data is saved as one object list, so it keeps one
+// design: binding is refused while more than one label has a design (the
+// shown one counted by what the page holds), and the bound page does not
+// switch to another label's design.
+TEST_F(MergeDataTest, ABoundPageKeepsItsOneDesign)
+{
+    const QString file = MakeMembers(data.base.path());
+    {
+        Tfrm_Main w;
+        TXQDesigner *d = OpenLabelSheet(w, data.base.path() + "/labels.dgf");
+        TXQPvLabel &v = *w.xqPrvLabel[0];
+        PlaceText(*d, "하나");
+        ClickLabel(v, 3);
+        ASSERT_EQ(d->CurrentLabel, 3);
+        PlaceText(*d, "셋");
+        QStringList dialogs;
+        runner.onDialog = [&](QDialog &dlg) {
+            dialogs << dlg.objectName();
+            return int(QDialog::Rejected);
+        };
+        w.Commands().Execute("DataCreateOpenCmd", &w);
+        EXPECT_TRUE(dialogs.isEmpty());
+        QStringList said;
+        for (const MessageRequest &m : runner.messages)
+            said << m.text;
+        EXPECT_EQ(said, QStringList{QStringLiteral("복수 라벨 편집작업은 데이터 기능을 제공하지 않습니다.")});
+        EXPECT_FALSE(d->UsedDB);
+        runner.onDialog = nullptr;
+    }
+
+    ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
+    const QString saved = data.base.path() + "/bound.dgf";
+    QStringList design;
+    {
+        Tfrm_Main w;
+        TXQDesigner *d = OpenLabelSheet(w, data.base.path() + "/labels.dgf");
+        TXQPvLabel &v = *w.xqPrvLabel[0];
+        PlaceText(*d, "하나");
+        w.mData.mnCurrentSelectMode = 0;
+        w.OpenActiveMember(0, 0, "구성원일련번호");
+        ASSERT_GE(w.AddSimpleObject(), 1);
+        ASSERT_TRUE(d->UsedDB);
+        v.SyncFromDesigner();
+        design = Texts(*d);
+        ASSERT_TRUE(design.contains("하나"));
+        ClickLabel(v, 3);
+        EXPECT_EQ(d->CurrentLabel, 1);
+        EXPECT_EQ(Texts(*d), design);
+        ASSERT_TRUE(w.SaveToLumitraFile(saved));
+    }
+    Tfrm_Main w;
+    ASSERT_TRUE(w.LoadFromLumitraFile(saved));
+    ASSERT_TRUE(w.CurrentDesigner());
+    EXPECT_EQ(Texts(*w.CurrentDesigner()), design);
 }

@@ -16,6 +16,7 @@
 #include "frm_Main.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QPainter>
@@ -632,14 +633,21 @@ int CountNear(const QImage &img, QColor c)
     return n;
 }
 
-TEST_F(ObjectCommandsTest, FillAndUndoShowOnThePage)
+// The window shown with a document open on a one-label sheet; its page.
+TXQDesigner *ShownDocumentWithOneLabel(Tfrm_Main &w)
 {
-    Tfrm_Main w;
     w.resize(1280, 800);
     w.show();
     OpenDocument(w);
     TXQDesigner *d = w.CurrentDesigner();
     ShowOneLabelSheet(*d);
+    return d;
+}
+
+TEST_F(ObjectCommandsTest, FillAndUndoShowOnThePage)
+{
+    Tfrm_Main w;
+    TXQDesigner *d = ShownDocumentWithOneLabel(w);
     auto *rect = Place<TXQRect>(d, otRect, 30, 30, 40, 20);
     TBrush b = rect->Brush();
     b.SetStyle(bsClear);
@@ -658,16 +666,62 @@ TEST_F(ObjectCommandsTest, FillAndUndoShowOnThePage)
     EXPECT_EQ(CountNear(d->RenderPage(), Qt::red), before);
 }
 
+// Undo gives back exactly what its edit changed: the page's objects read
+// back byte for byte as they were before the edit.
+TEST_F(ObjectCommandsTest, UndoGivesBackThePageAsItWasBeforeTheEdit)
+{
+    Tfrm_Main w;
+    TXQDesigner *d = ShownDocumentWithOneLabel(w);
+    const auto bytes = [d] {
+        QBuffer b;
+        b.open(QIODevice::WriteOnly);
+        d->SaveAllObjectToStream(b);
+        return b.data();
+    };
+    const auto mouse = [d](QEvent::Type type, TPoint at, Qt::MouseButtons buttons) {
+        const QPoint p(at.x(), at.y());
+        QMouseEvent e(type, p, d->viewport()->mapToGlobal(p), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      buttons, Qt::NoModifier);
+        QApplication::sendEvent(d->viewport(), &e);
+    };
+
+    // A line whose starting handle is dragged past its other end turns round.
+    auto *line = dynamic_cast<TXQLine *>(d->AddObject(otLine, TRect(200, 200, 320, 280)));
+    ASSERT_TRUE(line);
+    Select(d, {line});
+    const TLineDirection direction = line->LineDirection();
+    const QByteArray beforeDrag = bytes();
+    const TRect handles = line->GetGrabHandlesRect();
+    const TPoint start = TXQDesigner::HandlePoint(handles, 1), end = TXQDesigner::HandlePoint(handles, 8);
+    ASSERT_EQ(d->HandleAt(start.x(), start.y()), 1);
+    const TPoint past(end.x() + 40, end.y() + 30);
+    mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    mouse(QEvent::MouseMove, past, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, past, Qt::NoButton);
+    ASSERT_NE(line->LineDirection(), direction);
+    w.Action("EditCancelCmd")->trigger();
+    EXPECT_EQ(line->LineDirection(), direction);
+    EXPECT_EQ(bytes(), beforeDrag);
+
+    // A font command also sets the text's outline or shade.
+    auto *text = Place<TXQCustomLabel>(d, otLabel, 30, 80, 40, 8);
+    text->SetXQFontStyle(xqfsShade);
+    Select(d, {text});
+    const QByteArray beforeBold = bytes();
+    w.Action("vgbtmpbtnBold")->trigger();
+    ASSERT_TRUE(text->FontStyle() & fsBold);
+    ASSERT_NE(text->XQFontStyle(), xqfsShade);
+    w.Action("EditCancelCmd")->trigger();
+    EXPECT_EQ(text->XQFontStyle(), xqfsShade);
+    EXPECT_EQ(bytes(), beforeBold);
+}
+
 // The Xvfb walk-through: run by hand with a display and
 // --gtest_also_run_disabled_tests; pictures land in /tmp/plakato-shots.
 TEST_F(ObjectCommandsTest, DISABLED_Screenshots)
 {
     Tfrm_Main w;
-    w.resize(1280, 800);
-    w.show();
-    OpenDocument(w);
-    TXQDesigner *d = w.CurrentDesigner();
-    ShowOneLabelSheet(*d);
+    TXQDesigner *d = ShownDocumentWithOneLabel(w);
     auto *label = Place<TXQCustomLabel>(d, otLabel, 50, 20, 60, 12);
     label->SetCaption(QStringLiteral("라벨 글자 Label"));
     label->SetFontSize(16);

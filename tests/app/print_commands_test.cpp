@@ -6,13 +6,21 @@
 #include "UPrintMargin.h"
 #include "UPrintRange.h"
 #include "UPrnPreview.h"
+#include "XQDLabel.h"
+#include "XQDPvLabel.h"
 #include "XQDesigner.h"
 #include "XQLanguageResource.h"
 #include "XQPPreview.h"
 #include "app_test_helpers.h"
 #include "frm_Main.h"
+#include "label_sheet_helpers.h"
+#include "pdf_readback.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
@@ -37,6 +45,25 @@ TXQDesigner &PageWithSheet(Tfrm_Main &w)
     d.Sheet().SetWidth(60);
     d.Sheet().SetHeight(30);
     return d;
+}
+
+// Clicks a label of the page's label view, as the user picks the label to edit.
+void ClickLabel(TXQPvLabel &v, int slot)
+{
+    const int across = v.SheetInfo().LabelRows;
+    const TRect b = v.CellBox(v.SheetRect(), (slot - 1) % across, (slot - 1) / across);
+    Click(&v, QPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+}
+
+// The first page of a PDF as pixels.
+QImage PdfPixels(const QString &pdf)
+{
+    const QString base = pdf + QStringLiteral("-page");
+    QProcess p;
+    p.start("pdftoppm", {"-r", "40", "-png", "-singlefile", pdf, base});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QImage(base + QStringLiteral(".png"));
 }
 
 } // namespace
@@ -130,4 +157,61 @@ TEST(PrintCommands, OffsetDialogForTheSettingsDialogStoresIntoTheWindow)
     EXPECT_DOUBLE_EQ(double(w.Settings.XQPrinter1_TopMargin), -0.5);
     EXPECT_EQ(w.Settings.XQActivePrinter, QStringLiteral("Printer1"));
     EXPECT_DOUBLE_EQ(double(w.CurrentDesigner()->LeftMargin), 1.2);
+}
+
+// The printout of a page whose first label carries the design is the same
+// whichever label the page shows.
+TEST(PrintCommands, ThePrintoutDoesNotDependOnTheShownLabel)
+{
+    ScopedTestHome home;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    Tfrm_Main w;
+    w.show();
+    TXQDesigner &d = *w.CurrentDesigner();
+    d.ApplySheetRecord(labeltest::Sheet("A4-8", 2, 4));
+    w.mstrCurrentDGFFile = QStringLiteral("/tmp/labels.dgf");
+    w.SetFileMenuEnabled();
+    TXQPvLabel &view = *w.xqPrvLabel[0];
+    view.SyncFromDesigner();
+    ASSERT_EQ(d.CurrentLabel, 1);
+    d.CreateToDesigner = true;
+    auto *t = static_cast<TXQLabel *>(d.CreateObject(otLabel));
+    t->SetObjectBounds(d.Sheet().LeftMM() + 5, d.Sheet().TopMM() + 5, 40, 10);
+    t->SetCaption(QStringLiteral("FIRST"));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // "인쇄" with eight labels; the preview's pages go into a PDF.
+    const auto printed = [&](const QString &name) {
+        const QString pdf = dir.filePath(name);
+        bool done = false;
+        runner.onDialog = [&](QDialog &dlg) {
+            if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
+                range->seLabels->setValue(8);
+                range->Button1->click();
+                return range->result();
+            }
+            if (auto *preview = dynamic_cast<TfrmPrnPreview *>(&dlg))
+                done = testsupport::PrintA4Pdf(preview->CurrentPreview()->Document(), pdf, 100);
+            return int(QDialog::Rejected);
+        };
+        w.Commands().Execute("FilePrnRange", &w);
+        EXPECT_TRUE(done) << name.toStdString();
+        return pdf;
+    };
+    const QString shownFirst = printed("first.pdf");
+    const QStringList words = testsupport::WordsOnFirstPage(shownFirst);
+    ASSERT_EQ(words, QStringList(8, QStringLiteral("FIRST")));
+    const QImage pixels = PdfPixels(shownFirst);
+    ASSERT_FALSE(pixels.isNull());
+
+    ClickLabel(view, 4);
+    ASSERT_EQ(d.CurrentLabel, 4);
+    ASSERT_EQ(d.ObjectCount(), 0);
+    const QString shownFourth = printed("fourth.pdf");
+    EXPECT_EQ(testsupport::WordsOnFirstPage(shownFourth), words);
+    EXPECT_EQ(PdfPixels(shownFourth), pixels);
+    // The page still shows the label the user picked.
+    EXPECT_EQ(d.CurrentLabel, 4);
 }

@@ -1,9 +1,11 @@
 // The settings dialog on a real main window: what OK writes and what it
 // leaves alone, the text-border preview and reset, the folder repair and the
-// update page with the launcher's start.
+// update page with the launcher's start, the service hosts.
 #include "ModalRunner.h"
 #include "Registry.h"
+#include "ShellLinks.h"
 #include "UpdateCatalogue.h"
+#include "UpdateDownload.h"
 #include "XQDesigner.h"
 #include "app_test_helpers.h"
 #include "frmEnvironment.h"
@@ -258,4 +260,80 @@ TEST_F(SettingsDialogTest, DefaultSheetIsTakenFromThePageOrCleared)
     });
     EXPECT_TRUE(w.Settings.mstrDefaultSheetComp.isEmpty());
     EXPECT_EQ(Raw("DefaultSheetCode"), QString(""));
+}
+
+// The service hosts on a page of their own: empty at first, each host checked
+// as a host name with its port apart, and stored under the keys the services
+// read them from.
+TEST_F(SettingsDialogTest, ServiceHostsAreCheckedAndStoredWhereTheServicesReadThem)
+{
+    Tfrm_Main w;
+    const QStringList settings = {"WebHost",     "ShopHost",       "UpdateHost", "DownloadHost",
+                                  "MemberHost",  "ZipCodeHost",    "OnlineHelpPath", "ServiceMail"};
+    Run(w, [&](TfrmEnvironment &e) {
+        e.btnEnv3->click();
+        EXPECT_EQ(e.pgEnvironment->currentWidget(), e.tsService);
+        for (const QString &name : settings) {
+            auto *edit = e.findChild<QLineEdit *>("ed" + name);
+            ASSERT_NE(edit, nullptr) << name.toStdString();
+            EXPECT_TRUE(edit->text().isEmpty()) << name.toStdString();
+        }
+        e.btnCancel->click();
+    });
+
+    const QByteArray before = SettingsBytes(home.path());
+    const struct {
+        const char *setting, *text;
+    } refused[] = {
+        {"DownloadHost", "http://files.example.com/"}, {"DownloadHost", "files example.com"},
+        {"DownloadHost", "files.example.com:8080"},    {"WebHost", "-web.example.com"},
+        {"WebHost", "web..example.com"},               {"UpdateHost", "update.example.com/p8"},
+        {"ServiceMail", "help at example.com"},        {"OnlineHelpPath", "help/../../etc"},
+    };
+    for (const auto &r : refused) {
+        runner.messages.clear();
+        Run(w, [&](TfrmEnvironment &e) {
+            e.findChild<QLineEdit *>(QString("ed") + r.setting)->setText(QString::fromUtf8(r.text));
+            e.btnOK->click();
+            EXPECT_NE(e.result(), int(QDialog::Accepted)) << r.text;
+            EXPECT_EQ(e.pgEnvironment->currentWidget(), e.tsService) << r.text;
+            e.btnCancel->click();
+        });
+        EXPECT_EQ(runner.messages.size(), 1) << r.text;
+        EXPECT_EQ(SettingsBytes(home.path()), before) << r.text;
+    }
+
+    Run(w, [&](TfrmEnvironment &e) {
+        e.findChild<QLineEdit *>("edWebHost")->setText("www.example.com");
+        e.findChild<QLineEdit *>("edDownloadHost")->setText("files.example.com");
+        e.findChild<QSpinBox *>("seDownloadHostPort")->setValue(8080);
+        e.findChild<QLineEdit *>("edUpdateHost")->setText("127.0.0.1");
+        e.findChild<QLineEdit *>("edZipCodeHost")->setText("[::1]");
+        e.findChild<QSpinBox *>("seZipCodeHostPort")->setValue(8443);
+        e.findChild<QLineEdit *>("edOnlineHelpPath")->setText("help/p8");
+        e.findChild<QLineEdit *>("edServiceMail")->setText("help@example.com");
+        e.btnOK->click();
+        EXPECT_EQ(e.result(), int(QDialog::Accepted));
+    });
+    EXPECT_EQ(Raw("WebHost"), "www.example.com");
+    EXPECT_EQ(HostBaseUrl("DownloadHost", "DownloadHostPort"), "http://files.example.com:8080");
+    EXPECT_EQ(HostBaseUrl("UpdateHost", "UpdateHostPort"), "http://127.0.0.1");
+    EXPECT_EQ(Raw("ZipCodeHost"), "[::1]");
+    EXPECT_EQ(Raw("ZipCodeHostPort"), "8443");
+    const TServiceHosts hosts = ReadServiceHosts();
+    EXPECT_EQ(hosts.WebHost, "www.example.com");
+    EXPECT_EQ(hosts.OnlineHelpPath, "help/p8");
+    EXPECT_EQ(ServiceMailUrl(hosts).toString(), "mailto:help@example.com");
+    // Settings nobody changed stay as they were: no port for the member host appears.
+    EXPECT_EQ(Raw("MemberHostPort"), "<missing>");
+    EXPECT_EQ(Raw("ShopHost"), "<missing>");
+
+    // Shown again as stored; emptied again, a host goes back to none.
+    Run(w, [&](TfrmEnvironment &e) {
+        EXPECT_EQ(e.findChild<QLineEdit *>("edDownloadHost")->text(), "files.example.com");
+        EXPECT_EQ(e.findChild<QSpinBox *>("seDownloadHostPort")->value(), 8080);
+        e.findChild<QLineEdit *>("edDownloadHost")->clear();
+        e.btnOK->click();
+    });
+    EXPECT_EQ(HostBaseUrl("DownloadHost", "DownloadHostPort"), "");
 }

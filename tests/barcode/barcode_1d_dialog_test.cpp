@@ -14,6 +14,7 @@
 #include "XQBarcodePage.h"
 #include "XQColorButton.h"
 #include "barcode_page_helpers.h"
+#include "caption_fit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -54,13 +55,16 @@ TEST(Barcode1DDialog, PreviewSizeRule)
     EXPECT_EQ(d.Control(), QSize(654, 135));
     d.dlg.edBarCode->setText(QString(20, QLatin1Char('A')));
     EXPECT_EQ(d.Control(), QSize(268, 135));
-    EXPECT_EQ(d.dlg.size(), QSize(690, 558));
+    // The form's size, or more where the desktop's font needs it.
+    EXPECT_GE(d.dlg.width(), 690);
+    EXPECT_GE(d.dlg.height(), 558);
 
     d.Type(TTypBarCode::bcCode39Full);
     d.dlg.edBarCode->setText(QString(15, QLatin1Char('B')));
     d.dlg.cmbBarRot->setCurrentText(QStringLiteral("90"));
     EXPECT_EQ(d.Control(), QSize(135, 350));
-    EXPECT_EQ(d.dlg.size(), QSize(860, 411));
+    EXPECT_GE(d.dlg.width(), 860);
+    EXPECT_GE(d.dlg.height(), 411);
     d.dlg.edBarCode->setText(QString(14, QLatin1Char('B')));
     EXPECT_EQ(d.Control(), QSize(135, 268));
     d.dlg.edBarCode->setText(QString(15, QLatin1Char('B')));
@@ -73,6 +77,22 @@ TEST(Barcode1DDialog, PreviewSizeRule)
     QTest::keyClicks(d.dlg.cmbBarRot, QStringLiteral("1x8.0"));
     EXPECT_EQ(d.dlg.cmbBarRot->currentText(), "180");
     EXPECT_EQ(d.dlg.eaBarCode->Ean().Angle(), 180);
+}
+
+// Every caption shows whole at the desktop's font, upright and turned, with the
+// serial boxes as tall as their text.
+TEST(Barcode1DDialog, EveryCaptionShowsWhole)
+{
+    Dialog d;
+    d.dlg.show();
+    for (const char *angle : {"0", "90", "0"}) {
+        d.dlg.cmbBarRot->setCurrentText(QString::fromLatin1(angle));
+        QApplication::processEvents();
+        EXPECT_TRUE(testsupport::CutCaptions(d.dlg).isEmpty())
+            << angle << ": " << testsupport::CutCaptions(d.dlg).join(QStringLiteral("; ")).toStdString();
+        for (QSpinBox *s : {d.dlg.seStartNo, d.dlg.seStepNo, d.dlg.seNumberWidth})
+            EXPECT_GE(s->height(), s->minimumSizeHint().height()) << s->objectName().toStdString();
+    }
 }
 
 TEST(Barcode1DDialog, SerialPreviewAndEndBox)
@@ -211,8 +231,26 @@ TEST(Barcode1DDialog, Screenshot)
     d.dlg.show();
     QApplication::processEvents();
     const QImage shot = d.dlg.grab().toImage();
-    EXPECT_EQ(shot.size(), QSize(690, 558));
+    EXPECT_EQ(shot.size(), d.dlg.size());
+    EXPECT_GE(shot.width(), 690);
+    EXPECT_GE(shot.height(), 558);
     if (qEnvironmentVariableIsSet("PLAKATO_SCREENSHOTS"))
         shot.save(QStringLiteral("/tmp/frmBarCode.png"));
     EXPECT_EQ(DecodeLinear(d.dlg.eaBarCode->grab().toImage()), "9771210107001");
+}
+
+// Enter in the code box confirms the dialog, as "확인" does; the font dialog
+// opens only from its own button.
+TEST(Barcode1DDialog, EnterPressesOk)
+{
+    Dialog d;
+    d.dlg.show();
+    d.dlg.activateWindow();
+    QApplication::processEvents();
+    d.dlg.edBarCode->setFocus();
+    EXPECT_TRUE(d.dlg.btOk->isDefault());
+    QTest::keyClick(d.dlg.edBarCode, Qt::Key_Return);
+    EXPECT_EQ(d.runner.dialogCount, 0);
+    EXPECT_EQ(d.dlg.result(), int(mrOk));
+    EXPECT_FALSE(d.dlg.isVisible());
 }

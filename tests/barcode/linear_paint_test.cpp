@@ -111,6 +111,60 @@ TEST(LinearPaint, SecurityKeepsWholePixelModulesAtTheLeft)
     EXPECT_EQ(ean.LastPaintError(), TLastPaintError::erSmallPaintBox);
 }
 
+// With whole-pixel modules the symbol leaves the end of its box unused: that
+// part stays as it was under the symbol (here blue, as a text beside it would
+// be), while the symbol's own background is white and the code still reads.
+TEST(LinearPaint, BackgroundCoversOnlyTheSymbol)
+{
+    const QRgb beneath = qRgb(0, 0, 255);
+    struct Case {
+        T type;
+        const char *code;
+        int angle;
+    };
+    for (const Case &c : {Case{T::bcEan13, "9771210107001", 0}, Case{T::bcCode128, "06236", 0},
+                          Case{T::bcCode128, "06236", 90}, Case{T::bc25Interleaved, "12345678", 0}}) {
+        SCOPED_TRACE(std::string(c.code) + " at " + std::to_string(c.angle));
+        TEan ean;
+        ean.SetTypBarCode(c.type);
+        ean.SetBarCode(QString::fromLatin1(c.code));
+        ean.SetSecurity(true);
+        ean.SetAngle(c.angle);
+        const bool turned = c.angle == 90;
+        const int along = 300, across = 100;
+        QImage image(turned ? across : along, turned ? along : across, QImage::Format_RGB32);
+        image.fill(beneath);
+        {
+            QPainter p(&image);
+            DrawBarcode(p, image.rect(), ean);
+        }
+        ASSERT_EQ(ean.LastPaintError(), TLastPaintError::erOK);
+        // The last pixel along the symbol that is not blue.
+        int span = 0;
+        for (int a = 0; a < along; ++a) {
+            // Turned counter-clockwise the symbol starts at the bottom.
+            const int x = turned ? across / 2 : a, y = turned ? along - 1 - a : across / 2;
+            if (image.pixel(x, y) != beneath)
+                span = a + 1;
+        }
+        EXPECT_LT(span, along - 10); // the modules leave part of the box unused
+        EXPECT_GE(span, static_cast<int>(ean.Bars().size()));
+        for (int a = span; a < along; ++a)
+            for (int b = 0; b < across; ++b)
+                ASSERT_EQ(turned ? image.pixel(b, along - 1 - a) : image.pixel(a, b), beneath) << a << "," << b;
+        for (int a = 0; a < span; ++a) {
+            const int x = turned ? across / 2 : a, y = turned ? along - 1 - a : 2;
+            ASSERT_NE(image.pixel(x, y), beneath) << a;
+        }
+        QImage plain = turned ? image.transformed(QTransform().rotate(90)) : image;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x)
+                if (plain.pixel(x, y) == beneath)
+                    plain.setPixel(x, y, qRgb(255, 255, 255));
+        EXPECT_EQ(Decode(plain), c.code);
+    }
+}
+
 // At 90 and 270 degrees the box swaps: the symbol is laid out along the 300
 // pixels and its bars run across the 100-pixel width.
 TEST(LinearPaint, TurnedSymbolsSwapTheBox)

@@ -464,11 +464,13 @@ TEST(DesignPrintRun, PerLabelLayersOntoOneSheetPage)
     EXPECT_EQ(labels.last(), QString("1,0 page|1"));
     EXPECT_EQ(layers.reads, 1);
 
-    // Abort after the master pass: no label layer.
+    // Abort after the master pass: no label layer. (A page whose only label
+    // design is the first label's prints it as one design, so the label
+    // here is another.)
     Page stop;
     MemoryLayers l2;
     l2.page = &stop.page;
-    l2.used = {{0, 1}, {1, 1}};
+    l2.used = {{0, 1}, {2, 1}};
     stop.page.LabelLayers = &l2;
     stop.page.PrintState.DGMPrn = true;
     stop.progress.abortAt = 1;

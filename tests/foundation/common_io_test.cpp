@@ -198,6 +198,14 @@ TEST(Files, SizesCopiesVersionsAndUnzip)
     marked.write(QByteArray("\x7F" "ELF....\x01PLKVERINFO\x01" "FileVersion=8.0.0.3\x01 more"));
     marked.close();
     EXPECT_EQ(GetFileVersionText(marked.fileName()), "8.0.0.3");
+    // An empty file, a value that never ends and one too long to be a version.
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("\x01PLKVERINFO\x01" "FileVersion=8.0.0.3"),
+                                    QByteArray("\x01PLKVERINFO\x01" "FileVersion=") + QByteArray(65, '9') + "\x01"}) {
+        ASSERT_TRUE(marked.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        marked.write(bytes);
+        marked.close();
+        EXPECT_EQ(GetFileVersionText(marked.fileName()), "unknown") << bytes.size();
+    }
 
     EXPECT_FALSE(UnzipToTemp(tmp.path(), tmp.filePath("none.zip")));
     EXPECT_EQ(GetWindowsVersionFlags() & wvNT, wvNT);

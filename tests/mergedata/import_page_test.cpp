@@ -2,10 +2,13 @@
 // libxlsxwriter and on a reader double that can fail or be stopped midway;
 // results are read from the converted file with SQL.
 #include "ConvertDialog.h"
+#include "caption_fit.h"
 #include "datamanager_window.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -117,6 +120,27 @@ QByteArray Bytes(const QString &path)
 }
 
 } // namespace
+
+// At the window's own size the preview of the chosen sheet takes most of the
+// height, and every caption of the page shows whole.
+TEST(ImportPage, PreviewTakesTheRoomAndCaptionsShowWhole)
+{
+    ImportEnv e;
+    e.source = WriteWorkbook(e.link.data);
+    e.w->show();
+    e.w->MenuClick(QStringLiteral("lbmLM1_6"));
+    e.w->lstTable1_6->setCurrentRow(1);
+    e.w->lstTable1_6Click();
+    QApplication::processEvents();
+    const QTableView *g = e.w->dgFrom1_6;
+    if (qEnvironmentVariableIsSet("PLAKATO_SCREENSHOTS"))
+        e.w->grab().save(QStringLiteral("/tmp/ImportPage.png"));
+    ASSERT_EQ(g->model()->rowCount(), 12);
+    EXPECT_GE(g->viewport()->height() / g->verticalHeader()->defaultSectionSize(), 10);
+    EXPECT_GT(g->height(), 2 * e.w->dgMember->height()); // the empty member grid gives way
+    EXPECT_TRUE(testsupport::CutCaptions(*e.w->tbData1_6).isEmpty())
+        << testsupport::CutCaptions(*e.w->tbData1_6).join(QStringLiteral("; ")).toStdString();
+}
 
 TEST(ImportPage, WorkbookSheetsFieldsRenamesAndConversion)
 {

@@ -120,6 +120,26 @@ TEST(FileAssociations, WrittenUnderTheDataFolderWithTheGlobsAndRewrittenIdentica
     EXPECT_EQ(desktop.readAll() + mime.readAll(), first);
 }
 
+// The MIME database is rebuilt only when the program's MIME package was
+// written: a start that finds both files as they should be asks for nothing.
+TEST(FileAssociations, TheMimeDatabaseIsRefreshedOnlyWhenThePackageIsWritten)
+{
+    QTemporaryDir home;
+    QStringList refreshed;
+    const auto refresh = [&refreshed](const QString &mimeDir) { refreshed << mimeDir; };
+    const QString program = "/usr/bin/Plakato8";
+    ASSERT_TRUE(WriteFileAssociations(home.path(), program, refresh));
+    EXPECT_EQ(refreshed, QStringList{home.path() + "/mime"});
+    ASSERT_TRUE(WriteFileAssociations(home.path(), program, refresh));
+    EXPECT_EQ(refreshed.size(), 1);
+    // A moved program changes only the desktop entry.
+    ASSERT_TRUE(WriteFileAssociations(home.path(), "/opt/p8/Plakato8", refresh));
+    EXPECT_EQ(refreshed.size(), 1);
+    ASSERT_TRUE(QFile::remove(MimePackagePath(home.path())));
+    ASSERT_TRUE(WriteFileAssociations(home.path(), program, refresh));
+    EXPECT_EQ(refreshed.size(), 2);
+}
+
 TEST(FileAssociations, ExecQuotesCharactersTheDesktopReservesInAPath)
 {
     const QString entry = QString::fromUtf8(DesktopEntryText("/home/a$b/100%/x\"y"));

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QFileDialog>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -242,6 +244,26 @@ TEST(SelectSheetDialog, FinderWindowAndEnterKey)
     QTest::keyClick(f.dgLablName, Qt::Key_Return);
     EXPECT_EQ(f.result(), int(mrOk));
     EXPECT_EQ(f.CompOfType(f.Current()->TYPE_NOXX), 2);
+}
+
+// With more products than rows, the scroll bar takes its room from the
+// description: the count column stays whole inside the grid.
+TEST(SelectSheetDialog, FinderColumnsStayClearOfTheScrollBar)
+{
+    auto cat = TTestCatalogue::Shipped();
+    TfrmFindCode f(nullptr, cat->Db(), {});
+    f.p_labl_name = "%";
+    f.Open();
+    ASSERT_GT(f.RecordCount(), 14);
+    f.show();
+    QCoreApplication::processEvents();
+    QTableWidget *g = f.dgLablName;
+    ASSERT_TRUE(g->verticalScrollBar()->isVisible());
+    QHeaderView *h = g->horizontalHeader();
+    EXPECT_LE(h->sectionViewportPosition(2) + h->sectionSize(2), g->viewport()->width());
+    for (int c = 0; c < 3; ++c)
+        EXPECT_LE(h->fontMetrics().horizontalAdvance(g->horizontalHeaderItem(c)->text()) + 8, h->sectionSize(c))
+            << g->horizontalHeaderItem(c)->text().toStdString();
 }
 
 TEST(SelectSheetDialog, OkRulesForMixedProductsAndFirstShow)

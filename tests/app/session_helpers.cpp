@@ -1,0 +1,706 @@
+#include "session_helpers.h"
+
+#include "MainDocument.h"
+#include "MainObjectState.h"
+#include "ModalRunner.h"
+#include "UPrnPreview.h"
+#include "XQBarcodeKinds.h"
+#include "XQDPvLabel.h"
+#include "XQDesigner.h"
+#include "XQEditService.h"
+#include "app_test_helpers.h"
+#include "file_size_limit.h"
+#include "frm_Main.h"
+#include "session_job_helpers.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QBuffer>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <random>
+
+namespace session {
+namespace {
+
+const char *const kOpNames[] = {"Tool",   "Click",      "Drag",       "Handle",     "Key",        "Property",
+                                "Undo",   "UndoAll",    "Cut",        "Copy",       "Paste",      "Delete",
+                                "SelectAll", "Group",   "Ungroup",    "Align",      "Stack",      "LabelClick",
+                                "LabelPaste", "PageAdd", "PageDelete", "PageSwitch", "Zoom",      "Ruler",
+                                "Orientation", "Preview", "Print",     "Save",       "SaveFailing", "Reopen",
+                                "LabelMove"};
+static_assert(std::size(kOpNames) == size_t(Op::Count), "every step has a name");
+
+// How often a user issues each step, relative to the others.
+const int kWeights[] = {10, 8, 10, 6, 6, 4, 5, 3, 2, 2, 3, 2, 2, 2, 2, 2, 2, 3, 2, 2, 1, 3, 3, 1, 1, 3, 1, 2, 2, 1, 2};
+static_assert(std::size(kWeights) == size_t(Op::Count), "every step has a weight");
+
+const char *const kTools[] = {"XQRectCmd",  "XQCircleCmd",  "XQLineCmd",    "XQRoundRectCmd",
+                              "XQLabelCmd", "XQBarcodeCmd", "XQ2DBarCodeCmd"};
+const char *const kAlign[] = {"tbObjHorzLeft",  "tbObjHorzCenter", "tbObjHorzRight", "tBObjVertTop",
+                              "tBObjVertCenter", "tBObjVertBottom", "tbObjHorzEqual", "tBObjVertEqual",
+                              "tbObjAdjustCenter", "tbObjSameLabel"};
+const int kKeys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+const char *const kZoom[] = {"ViewZinCmd", "ViewZoutCmd", "ViewZrealCmd"};
+
+// Steps that only show the document: its saved bytes stay as they were.
+bool ShowsOnly(Op op)
+{
+    return op == Op::Zoom || op == Op::Ruler || op == Op::Preview || op == Op::Print || op == Op::PageSwitch ||
+           op == Op::LabelClick || op == Op::Click || op == Op::SelectAll || op == Op::Copy;
+}
+
+// Steps the undo list records, or that change nothing it restores; after any
+// other the undo baseline starts again.
+bool KeepsUndoBaseline(Op op)
+{
+    switch (op) {
+    case Op::Tool: case Op::Click: case Op::Drag: case Op::Handle: case Op::Key: case Op::Undo:
+    case Op::UndoAll: case Op::Cut: case Op::Copy: case Op::Paste: case Op::Delete: case Op::SelectAll:
+    case Op::Align: case Op::Zoom: case Op::Ruler: case Op::Preview: case Op::Print: case Op::Save:
+    case Op::SaveFailing: case Op::PageSwitch:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Mouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers mods)
+{
+    if (type == QEvent::MouseButtonPress)
+        ClickFocus(w);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent e(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button, held, mods);
+    QApplication::sendEvent(w, &e);
+}
+
+void PointerDrag(QWidget *w, QPoint from, QPoint to, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    Mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, mods);
+    Mouse(w, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton, mods);
+    Mouse(w, QEvent::MouseMove, to, Qt::LeftButton, mods);
+    Mouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, mods);
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QPoint CentreOf(const TXQGraphic *o)
+{
+    return {o->Left() + o->Width() / 2, o->Top() + o->Height() / 2};
+}
+
+// One session: the window, its answers to dialogs and what the rules keep.
+class Session {
+public:
+    Session()
+    {
+        runner.onMessage = [this](const MessageRequest &m) {
+            if (m.text == QStringLiteral("작업한 디자인을 저장 할까요?"))
+                closeQuestions++;
+            return int(m.buttons == TMsgButtons::OK ? mrOk : mrYes);
+        };
+        runner.onDialog = [this](QDialog &dlg) { return Answer(dlg); };
+        w.InstallSheetDialog([] { return int(mrOk); },
+                             [](TXQDesigner *d) { ShowSheetOnPage(*d, jobtest::A4Address3x7()); });
+        w.resize(1000, 700);
+        w.show();
+        // Active, as on screen: focus moves on clicks, which ends text editing.
+        QApplication::setActiveWindow(&w);
+        w.Commands().Execute("FileNewCmd", &w);
+    }
+    ~Session() { w.mstrCurrentDGFFile.clear(); }
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    Finding Run(const Steps &steps)
+    {
+        if (!w.CurrentPageShowsOutline())
+            return {0, "start", "no outline after 새로 만들기"};
+        ResetBaselines();
+        for (size_t i = 0; i < steps.size(); ++i) {
+            failure = {};
+            QElapsedTimer clock;
+            clock.start();
+            Issue(steps[i]);
+            QApplication::processEvents();
+            if (trace)
+                std::fprintf(stderr, "step %d %s: %d objects on page %d%s, %lld ms\n", int(i),
+                             kOpNames[int(steps[i].op)], Page() ? Page()->ObjectCount() : -1, w.mnCurrDesigner,
+                             Page() && Page()->PropertyEditing() ? " (editing a text)" : "",
+                             qint64(clock.elapsed()));
+            if (failure.isEmpty())
+                Check(steps[i]);
+            if (!failure.isEmpty())
+                return {int(i), rule, failure};
+        }
+        return {};
+    }
+
+private:
+    ScopedTestHome home;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope{runner};
+    QTemporaryDir work;
+    Tfrm_Main w;
+    QStringList fileAnswers; // what the next file dialogs choose
+    std::function<int(QDialog &)> dialogHook;
+    int propertyAnswer = QDialog::Rejected;
+    int propertyValue = 0;
+    int closeQuestions = 0;
+    int folders = 0;
+    QString savedPath; // where the document was last saved; empty for a new design
+    QString rule, failure;
+    // PLAKATO_SESSION_TRACE prints every step as it is issued.
+    const bool trace = qEnvironmentVariableIsSet("PLAKATO_SESSION_TRACE");
+    QByteArray beforeBytes;
+    struct Baseline {
+        QByteArray objects;
+        size_t depth = 0;
+    };
+    std::map<TXQDesigner *, Baseline> baselines;
+
+    void Fail(const char *which, const QString &detail)
+    {
+        if (!failure.isEmpty())
+            return;
+        rule = QString::fromLatin1(which);
+        failure = detail;
+    }
+
+    TXQDesigner *Page() const { return w.CurrentDesigner(); }
+
+    int Answer(QDialog &dlg)
+    {
+        if (dialogHook)
+            return dialogHook(dlg);
+        if (auto *fd = qobject_cast<QFileDialog *>(&dlg)) {
+            if (fileAnswers.isEmpty())
+                return int(QDialog::Rejected);
+            fd->selectFile(fileAnswers.takeFirst());
+            return int(QDialog::Accepted);
+        }
+        if (qobject_cast<TfrmPrnPreview *>(&dlg))
+            return int(QDialog::Rejected);
+        // A property dialog: one of its number fields set, then OK or Cancel.
+        const auto spins = dlg.findChildren<QAbstractSpinBox *>();
+        if (propertyAnswer == QDialog::Accepted && !spins.isEmpty()) {
+            QAbstractSpinBox *s = spins[propertyValue % spins.size()];
+            if (auto *ds = qobject_cast<QDoubleSpinBox *>(s))
+                ds->setValue(ds->minimum() + (ds->maximum() - ds->minimum()) * ((propertyValue / 7) % 100) / 100.0);
+            else if (auto *is = qobject_cast<QSpinBox *>(s))
+                is->setValue(is->minimum() + int((qint64(is->maximum()) - is->minimum()) * ((propertyValue / 7) % 100) / 100));
+        }
+        if (propertyAnswer == QDialog::Accepted)
+            for (QPushButton *b : dlg.findChildren<QPushButton *>())
+                if (b->isEnabled() && (b->text() == QStringLiteral("확인") || b->objectName().contains("OK", Qt::CaseInsensitive))) {
+                    b->click();
+                    return dlg.result() == QDialog::Accepted ? int(QDialog::Accepted) : dlg.result();
+                }
+        return propertyAnswer;
+    }
+
+    QByteArray ObjectsOf(TXQDesigner *d)
+    {
+        QBuffer b;
+        b.open(QIODevice::WriteOnly);
+        d->SaveAllObjectToStream(b);
+        return b.data();
+    }
+
+    // The document's saved bytes, taken without marking anything saved.
+    QByteArray DocumentBytes()
+    {
+        if (!w.DocumentOpen())
+            return {};
+        std::vector<std::pair<TXQDesigner *, bool>> marks;
+        for (size_t i = 0; i < w.xqDesigner.size(); ++i)
+            if (w.xqChkArray[i] && w.xqDesigner[i])
+                marks.emplace_back(w.xqDesigner[i], w.xqDesigner[i]->Modified());
+        const bool flag = w.mbModifyFlag;
+        const QString scratch = work.filePath("snapshot.dgf");
+        QFile::remove(scratch);
+        const bool ok = w.SaveToLumitraFile(scratch);
+        for (auto &[d, m] : marks)
+            d->SetModified(m);
+        w.mbModifyFlag = flag;
+        return ok ? ReadAll(scratch) : QByteArray("(snapshot failed)");
+    }
+
+    void ResetBaselines()
+    {
+        baselines.clear();
+        for (size_t i = 0; i < w.xqDesigner.size(); ++i)
+            if (w.xqChkArray[i] && w.xqDesigner[i])
+                baselines[w.xqDesigner[i]] = {ObjectsOf(w.xqDesigner[i]), w.xqDesigner[i]->Edits().UndoList().size()};
+    }
+
+    bool Run(const char *command)
+    {
+        QAction *a = w.Action(QString::fromLatin1(command));
+        if (!a || !a->isEnabled())
+            return false;
+        w.Commands().Execute(QString::fromLatin1(command), a);
+        return true;
+    }
+
+    void Button(const char *name)
+    {
+        if (auto *b = w.findChild<QToolButton *>(QString::fromLatin1(name)); b && b->isEnabled())
+            b->click();
+    }
+
+    QString NewFolderFile()
+    {
+        const QString folder = work.filePath(QStringLiteral("f%1").arg(++folders));
+        QDir().mkpath(folder);
+        return folder + QStringLiteral("/doc.dgf");
+    }
+
+    // A save as the user makes it: Save, which asks a new design for its
+    // name, into the document's folder (made again when it went away).
+    bool Save()
+    {
+        if (!savedPath.isEmpty())
+            QDir().mkpath(QFileInfo(savedPath).path());
+        fileAnswers = QStringList{NewFolderFile()};
+        const bool ok = w.FileSaveCmdExecute(&w);
+        fileAnswers.clear();
+        if (ok)
+            savedPath = w.mstrCurrentDGFFile;
+        return ok;
+    }
+
+    QString PrintPdf(const QString &name)
+    {
+        const QString pdf = work.filePath(name);
+        QFile::remove(pdf);
+        bool printed = false;
+        dialogHook = [&](QDialog &dlg) {
+            if (auto *p = qobject_cast<TfrmPrnPreview *>(&dlg)) {
+                p->ChoosePrinter(kPdfPrinterName);
+                p->AskPdfFileName = [pdf] { return pdf; };
+                printed = p->acPrintExecute();
+            }
+            return int(QDialog::Rejected);
+        };
+        w.Commands().Execute("FilePrnPreviewCmd", w.Action("FilePrnPreviewCmd"));
+        dialogHook = nullptr;
+        return printed ? pdf : QString();
+    }
+
+    // The centre of label n (counted from 0, wrapped) in the page's label view.
+    QPoint LabelCentre(TXQPvLabel &v, int n) const
+    {
+        const TXQSheetInfo &s = v.SheetInfo();
+        const int across = std::max(1, s.LabelRows);
+        const int slot = n % std::max(1, s.LabelRows * s.LabelCols) + 1;
+        const TRect b = v.CellBox(v.SheetRect(), (slot - 1) % across, (slot - 1) / across);
+        return {(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2};
+    }
+
+    void LabelMouse(QEvent::Type type, int n, Qt::MouseButton button, Qt::KeyboardModifiers mods)
+    {
+        TXQPvLabel *v = w.CurrentLabelView();
+        if (!v)
+            return;
+        const QPoint at = LabelCentre(*v, n);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent e(type, at, v->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button, held, mods);
+        QApplication::sendEvent(v, &e);
+    }
+
+    void ClickLabel(int n, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        LabelMouse(QEvent::MouseButtonPress, n, button, mods);
+        LabelMouse(QEvent::MouseButtonRelease, n, button, mods);
+    }
+
+    // Label a marked with Ctrl, then label b Shift-dragged onto label c.
+    void DragLabels(int a, int b, int c)
+    {
+        ClickLabel(a, Qt::LeftButton, Qt::ControlModifier);
+        LabelMouse(QEvent::MouseButtonPress, b, Qt::LeftButton, Qt::ShiftModifier);
+        LabelMouse(QEvent::MouseMove, c, Qt::LeftButton, Qt::ShiftModifier);
+        LabelMouse(QEvent::MouseButtonRelease, c, Qt::LeftButton, Qt::ShiftModifier);
+    }
+
+    void LabelMenu(int n, const char *item)
+    {
+        if (!w.pmEdit)
+            return;
+        ClickLabel(n, Qt::RightButton);
+        emit w.pmEdit->aboutToShow();
+        if (QAction *a = w.pmEdit->findChild<QAction *>(QString::fromLatin1(item)); a && a->isEnabled())
+            a->trigger();
+        w.pmEdit->hide();
+    }
+
+    void Issue(const Step &s)
+    {
+        TXQDesigner *d = Page();
+        if (!d) {
+            // Only a reopen that failed leaves no page: nothing else to issue.
+            return;
+        }
+        QWidget *vp = d->viewport();
+        const QVector<TXQGraphic *> objs = d->Objects();
+        auto object = [&](int i) -> TXQGraphic * { return objs.isEmpty() ? nullptr : objs[i % objs.size()]; };
+        beforeBytes = ShowsOnly(s.op) ? DocumentBytes() : QByteArray();
+        switch (s.op) {
+        case Op::Tool: {
+            const int before = d->ObjectCount();
+            propertyAnswer = QDialog::Accepted;
+            propertyValue = 0;
+            Run(kTools[s.a % std::size(kTools)]);
+            propertyAnswer = QDialog::Rejected;
+            // A text tool opens its editor in place: something is typed and a
+            // click beside the page ends editing.
+            bool typed = false;
+            for (QPlainTextEdit *e : d->findChildren<QPlainTextEdit *>())
+                if (e->isVisible()) {
+                    e->setPlainText(QStringLiteral("글 %1").arg(s.b));
+                    typed = true;
+                }
+            if (typed)
+                PointerDrag(vp, {vp->width() - 3, vp->height() - 3}, {vp->width() - 3, vp->height() - 3});
+            if (d->ObjectCount() > before && d->SelectedObjects().size() == 1)
+                PointerDrag(vp, CentreOf(d->Objects().last()), {40 + s.b % 700, 40 + s.c % 500});
+            break;
+        }
+        case Op::Click:
+            if (TXQGraphic *o = object(s.a); o && s.a % 4)
+                PointerDrag(vp, CentreOf(o), CentreOf(o), s.b % 2 ? Qt::ShiftModifier : Qt::NoModifier);
+            else
+                PointerDrag(vp, {vp->width() - 5, vp->height() - 5}, {vp->width() - 5, vp->height() - 5});
+            break;
+        case Op::Drag:
+            if (TXQGraphic *o = object(s.a))
+                PointerDrag(vp, CentreOf(o), CentreOf(o) + QPoint(s.b % 121 - 60, s.c % 121 - 60));
+            break;
+        case Op::Handle: {
+            if (d->SelectedObjects().size() != 1 || !d->SelectedObjects()[0].obj)
+                break;
+            const TXQGraphic *o = d->SelectedObjects()[0].obj;
+            const QPoint corners[] = {{o->Left(), o->Top()},
+                                      {o->Left() + o->Width(), o->Top() + o->Height()},
+                                      {o->Left() + o->Width(), o->Top()},
+                                      {o->Left(), o->Top() + o->Height()}};
+            const QPoint c = corners[s.a % 4];
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx)
+                    if (d->HandleAt(c.x() + dx, c.y() + dy) >= 0) {
+                        PointerDrag(vp, c + QPoint(dx, dy), c + QPoint(dx + s.b % 81 - 40, dy + s.c % 81 - 40));
+                        return;
+                    }
+            break;
+        }
+        case Op::Key: {
+            const Qt::KeyboardModifiers mods = s.b % 2 ? Qt::ShiftModifier : Qt::NoModifier;
+            QKeyEvent press(QEvent::KeyPress, kKeys[s.a % 4], mods);
+            QApplication::sendEvent(d, &press);
+            QKeyEvent release(QEvent::KeyRelease, kKeys[s.a % 4], mods);
+            QApplication::sendEvent(d, &release);
+            break;
+        }
+        case Op::Property:
+            propertyAnswer = s.a % 2 ? QDialog::Accepted : QDialog::Rejected;
+            propertyValue = s.b;
+            Run("EditPropertyCmd");
+            propertyAnswer = QDialog::Rejected;
+            break;
+        case Op::Undo:
+            Run("EditCancelCmd");
+            break;
+        case Op::UndoAll: {
+            auto it = baselines.find(d);
+            if (it == baselines.end())
+                break;
+            for (int guard = 0; d->Edits().UndoList().size() > it->second.depth && guard < 200; ++guard) {
+                const size_t before = d->Edits().UndoList().size();
+                if (!Run("EditCancelCmd")) {
+                    Fail("undo", QStringLiteral("undo is not offered with %1 steps in its list").arg(before));
+                    return;
+                }
+                if (d->Edits().UndoList().size() >= before) {
+                    Fail("undo", QStringLiteral("undo does not shorten its list of %1").arg(before));
+                    return;
+                }
+            }
+            if (d->Edits().UndoList().size() == it->second.depth && ObjectsOf(d) != it->second.objects)
+                Fail("undo", QStringLiteral("undo back to the start does not give the starting objects"));
+            break;
+        }
+        case Op::Cut: Run("EditCutCmd"); break;
+        case Op::Copy: Run("EditCopyCmd"); break;
+        case Op::Paste: Run("EditPasteCmd"); break;
+        case Op::Delete: Run("EditDeleteCmd"); break;
+        case Op::SelectAll: Run("EditSelectAllCmd"); break;
+        case Op::Group: Button("tbObjBind"); break;
+        case Op::Ungroup: Button("tbObjRelease"); break;
+        case Op::Align: Button(kAlign[s.a % std::size(kAlign)]); break;
+        case Op::Stack: Button(s.a % 2 ? "tbSendToBack" : "tbBringToFront"); break;
+        case Op::LabelClick: ClickLabel(s.a); break;
+        case Op::LabelPaste:
+            LabelMenu(s.a, "mnCopy");
+            LabelMenu(s.b, "mnPaste");
+            break;
+        case Op::PageAdd:
+            if (auto *b = w.pnLeft1->findChild<QToolButton *>("vgmgImage2"))
+                b->click();
+            break;
+        case Op::PageDelete:
+            if (auto *b = w.pnLeft1->findChild<QToolButton *>("vgmgImage3"))
+                b->click();
+            break;
+        case Op::PageSwitch:
+            w.pgDesigner->setCurrentIndex(s.a % std::max(1, w.pgDesigner->count()));
+            break;
+        case Op::Zoom: Run(kZoom[s.a % 3]); break;
+        case Op::Ruler: Run("mnuS_tRuler"); break;
+        case Op::Orientation: Run("FileSheetScapeCmd"); break;
+        case Op::Preview: Run("FilePrnPreviewCmd"); break;
+        case Op::Print: PrintTwice(s); break;
+        case Op::Save: SaveStep(); break;
+        case Op::SaveFailing: FailingSave(); break;
+        case Op::Reopen: Reopen(); break;
+        case Op::LabelMove: DragLabels(s.a, s.b, s.c); break;
+        case Op::Count: break;
+        }
+    }
+
+    void PrintTwice(const Step &s)
+    {
+        const QString first = PrintPdf(QStringLiteral("first.pdf"));
+        if (first.isEmpty())
+            return Fail("print", QStringLiteral("printing to PDF did not print"));
+        const jobtest::PdfLook a = jobtest::LookOf(first, 40);
+        ClickLabel(s.a);
+        if (w.pgDesigner->count() > 1)
+            w.pgDesigner->setCurrentIndex(s.b % w.pgDesigner->count());
+        const QString second = PrintPdf(QStringLiteral("second.pdf"));
+        if (second.isEmpty())
+            return Fail("print", QStringLiteral("printing to PDF did not print"));
+        const jobtest::PdfLook b = jobtest::LookOf(second, 40);
+        if (a.text != b.text)
+            Fail("print", QStringLiteral("the printout's text depends on the shown label or page: [%1] / [%2]")
+                              .arg(a.text.join('|'), b.text.join('|')));
+        else if (a.pages != b.pages)
+            Fail("print", QStringLiteral("the printout's pixels depend on the shown label or page"));
+    }
+
+    void SaveStep()
+    {
+        if (!Save())
+            return Fail("save", QStringLiteral("a save into an existing folder failed"));
+        if (w.AnyPageModified() || w.Action("FileSaveCmd")->isEnabled())
+            Fail("save", QStringLiteral("after a save the document still counts as unsaved"));
+    }
+
+    void FailingSave()
+    {
+        const bool unsaved = w.AnyPageModified();
+        if (!savedPath.isEmpty()) {
+            // The folder goes away between the edit and the save.
+            QDir(QFileInfo(savedPath).path()).removeRecursively();
+            if (w.FileSaveCmdExecute(&w))
+                return Fail("failed save", QStringLiteral("a save into a removed folder reported success"));
+        } else {
+            fileAnswers = QStringList{work.filePath(QStringLiteral("gone%1/doc.dgf").arg(++folders))};
+            if (w.FileSaveAsCmdExecute(&w))
+                return Fail("failed save", QStringLiteral("a save into a missing folder reported success"));
+        }
+        if (unsaved && (!w.AnyPageModified() || !w.Action("FileSaveCmd")->isEnabled()))
+            Fail("failed save", QStringLiteral("a failed save marked the document saved (Save %1)")
+                                    .arg(w.Action("FileSaveCmd")->isEnabled() ? "on" : "off"));
+    }
+
+    void Reopen()
+    {
+        if (!Save())
+            return Fail("reopen", QStringLiteral("the save before closing failed"));
+        const QString file = w.mstrCurrentDGFFile;
+        const QByteArray saved = ReadAll(file);
+        closeQuestions = 0;
+        w.Commands().Execute("FileCloseCmd", &w);
+        if (closeQuestions)
+            return Fail("reopen", QStringLiteral("closing a saved document asked to save"));
+        fileAnswers = QStringList{file};
+        w.Commands().Execute("FileOpenCmd", &w);
+        if (!w.DocumentOpen() || !Page())
+            return Fail("reopen", QStringLiteral("the saved file does not open"));
+        fileAnswers = QStringList{NewFolderFile()};
+        if (!w.FileSaveAsCmdExecute(&w))
+            return Fail("reopen", QStringLiteral("the reopened document does not save"));
+        savedPath = w.mstrCurrentDGFFile;
+        if (ReadAll(w.mstrCurrentDGFFile) != saved)
+            Fail("reopen", QStringLiteral("save, reopen, save: the bytes differ (%1 / %2 bytes)")
+                               .arg(saved.size())
+                               .arg(ReadAll(w.mstrCurrentDGFFile).size()));
+    }
+
+    void Check(const Step &s)
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && (qobject_cast<QDialog *>(top) || qobject_cast<QMenu *>(top)))
+                return Fail("dialog", QStringLiteral("%1 left open").arg(top->objectName()));
+        if (ShowsOnly(s.op) && DocumentBytes() != beforeBytes)
+            return Fail("unchanged", QStringLiteral("showing the document changed its saved bytes"));
+        TXQDesigner *d = Page();
+        if (!d)
+            return;
+        CheckCommandState(*d);
+        if (!KeepsUndoBaseline(s.op)) {
+            ResetBaselines();
+            return;
+        }
+        // A baseline past the end of the list (undone below it, or trimmed)
+        // can no longer be reached: it starts again here.
+        for (size_t i = 0; i < w.xqDesigner.size(); ++i) {
+            TXQDesigner *p = w.xqChkArray[i] ? w.xqDesigner[i] : nullptr;
+            if (!p)
+                continue;
+            auto it = baselines.find(p);
+            const size_t depth = p->Edits().UndoList().size();
+            if (it == baselines.end() || depth < it->second.depth || int(depth) >= p->Edits().MaxUndoLevel())
+                baselines[p] = {ObjectsOf(p), depth};
+        }
+    }
+
+    // The selection rule's parts that depend on the selection alone.
+    void CheckCommandState(TXQDesigner &d)
+    {
+        if (!w.DocumentOpen() || d.DrawObjectType() != otNone)
+            return;
+        const auto &sel = d.SelectedObjects();
+        const int count = int(sel.size());
+        const TXQGraphic *first = count ? sel[0].obj : nullptr;
+        auto enabled = [&](const char *name) {
+            if (QAction *a = w.Action(QString::fromLatin1(name)))
+                return a->isEnabled();
+            QWidget *c = w.findChild<QWidget *>(QString::fromLatin1(name));
+            return c && c->isEnabled();
+        };
+        const struct {
+            const char *name;
+            bool want;
+        } rows[] = {
+            {"EditPropertyCmd", first != nullptr},
+            {"ObjLockCmd", first != nullptr},
+            {"tbBringToFront", first != nullptr},
+            {"tbObjBind", count >= 2},
+            {"tbObjRelease", !first && count == 1},
+            {"tbObjHorzLeft", first && count >= 2},
+            {"tBObjVertEqual", first && count >= 3},
+            {"ImageEditCmd", first && ObjectKinds::IsPictureEdit(first->ObjectType())},
+            {"seLeft", first && count == 1},
+        };
+        for (const auto &r : rows)
+            if (enabled(r.name) != r.want)
+                return Fail("command state", QStringLiteral("%1 is %2 for %3 selected (first %4)")
+                                                 .arg(r.name, enabled(r.name) ? "enabled" : "disabled")
+                                                 .arg(count)
+                                                 .arg(first ? "an object" : "a group or none"));
+    }
+};
+
+} // namespace
+
+Steps RandomSteps(std::uint32_t seed, int count)
+{
+    std::mt19937 rng(seed);
+    std::discrete_distribution<int> pick(std::begin(kWeights), std::end(kWeights));
+    std::uniform_int_distribution<int> arg(0, 9999);
+    Steps out;
+    for (int i = 0; i < count; ++i)
+        out.push_back({Op(pick(rng)), arg(rng), arg(rng), arg(rng)});
+    return out;
+}
+
+QString Describe(const Steps &steps)
+{
+    QStringList parts;
+    for (const Step &s : steps)
+        parts << QStringLiteral("{Op::%1, %2, %3, %4}").arg(kOpNames[int(s.op)]).arg(s.a).arg(s.b).arg(s.c);
+    return QStringLiteral("{") + parts.join(QStringLiteral(", ")) + QStringLiteral("}");
+}
+
+Finding Run(const Steps &steps)
+{
+    // As the program's start does, before the window offers its tools.
+    RegisterBarcodeObjectKinds();
+    Session s;
+    return s.Run(steps);
+}
+
+Steps Shrink(Steps steps, const QString &rule)
+{
+    auto fails = [&](const Steps &candidate) {
+        const Finding f = Run(candidate);
+        return f.failed() && f.rule == rule;
+    };
+    // Only the steps up to the failing one matter.
+    const Finding first = Run(steps);
+    if (first.failed())
+        steps.resize(size_t(first.step) + 1);
+    for (size_t chunk = std::max<size_t>(1, steps.size() / 2);; chunk = std::max<size_t>(1, chunk / 2)) {
+        bool dropped = false;
+        for (size_t at = 0; at < steps.size();) {
+            Steps candidate = steps;
+            candidate.erase(candidate.begin() + long(at), candidate.begin() + long(std::min(steps.size(), at + chunk)));
+            if (!candidate.empty() && fails(candidate)) {
+                steps = candidate;
+                dropped = true;
+            } else {
+                at += chunk;
+            }
+        }
+        if (chunk == 1 && !dropped)
+            return steps;
+    }
+}
+
+SeedRun RunSeeds(std::uint32_t first, int seeds, int stepsPerSeed)
+{
+    SeedRun out;
+    for (int i = 0; i < seeds; ++i) {
+        const std::uint32_t seed = first + std::uint32_t(i);
+        const Steps steps = RandomSteps(seed, stepsPerSeed);
+        const Finding f = Run(steps);
+        out.seeds++;
+        out.steps += f.failed() ? f.step + 1 : stepsPerSeed;
+        if (!f.failed())
+            continue;
+        const Steps shortest = Shrink(steps, f.rule);
+        const Finding again = Run(shortest);
+        out.findings << QStringLiteral("seed %1, step %2: %3: %4\n  shortest: %5\n  (%6)")
+                            .arg(seed)
+                            .arg(f.step)
+                            .arg(f.rule, f.detail, Describe(shortest), again.detail);
+    }
+    return out;
+}
+
+} // namespace session

@@ -1,0 +1,80 @@
+#pragma once
+// A user's session on the real main window as a list of steps: a seeded
+// generator of steps, a runner that issues them on a fresh window and checks
+// after every step what must always hold, and a shrinker that drops steps
+// from a failing list while the same rule still breaks.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+namespace session {
+
+enum class Op {
+    Tool,        // a palette tool (a: which), then the new object dragged to (b, c)
+    Click,       // a click on an object (a) or on empty page, Shift when b is odd
+    Drag,        // the object under the pointer (a) dragged by (b, c) pixels
+    Handle,      // a handle (a) of the selected object dragged by (b, c) pixels
+    Key,         // an arrow key (a), Shift (sizes) when b is odd
+    Property,    // the property dialog, answered OK when a is odd, a field set to b
+    Undo,
+    UndoAll,     // undo back to where the undo list starts for this page
+    Cut,
+    Copy,
+    Paste,
+    Delete,
+    SelectAll,
+    Group,
+    Ungroup,
+    Align,       // an alignment button (a)
+    Stack,       // to front (a even) or back
+    LabelClick,  // label a of the page's label view
+    LabelPaste,  // label a copied onto label b through the label view's menu
+    PageAdd,
+    PageDelete,
+    PageSwitch,  // tab a
+    Zoom,        // in, out or real size (a)
+    Ruler,
+    Orientation,
+    Preview,
+    Print,       // print to PDF, show another label (a) and page (b), print again
+    Save,
+    SaveFailing, // a save whose final write fails
+    Reopen,      // save, close, open again and save again
+    LabelMove,   // label a marked with Ctrl, label b Shift-dragged onto label c
+    Count
+};
+
+struct Step {
+    Op op;
+    int a = 0, b = 0, c = 0;
+};
+using Steps = std::vector<Step>;
+
+// The steps of one seed, weighted as a user issues them.
+Steps RandomSteps(std::uint32_t seed, int count);
+
+// The steps as C++ initialisers, to be kept as a fixed case.
+QString Describe(const Steps &steps);
+
+struct Finding {
+    int step = -1;   // index of the step after which a rule broke
+    QString rule;    // which rule
+    QString detail;
+    bool failed() const { return step >= 0; }
+};
+
+// Runs the steps on a fresh main window with a new 3 x 7 address-label design.
+Finding Run(const Steps &steps);
+
+// The shortest list found by dropping steps that still breaks the same rule.
+Steps Shrink(Steps steps, const QString &rule);
+
+// Runs seeds, shrinks each failure; the findings as text, empty when none.
+struct SeedRun {
+    int seeds = 0, steps = 0;
+    QStringList findings;
+};
+SeedRun RunSeeds(std::uint32_t first, int seeds, int stepsPerSeed);
+
+} // namespace session

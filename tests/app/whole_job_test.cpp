@@ -1,0 +1,346 @@
+// The user's whole job on the real main window, every dialog answered as a
+// user answers it: a new 3 x 7 address design from the shipped catalogue,
+// objects placed with the palette and moved and sized by the pointer,
+// previews, zoom and page tabs, a print to PDF, save, close, reopen and the
+// same print again. Each step is checked where it happens.
+#include "DataModule.h"
+#include "MainSheetCommands.h"
+#include "ModalRunner.h"
+#include "UPrintRange.h"
+#include "UPrnPreview.h"
+#include "XQ2DBarcode.h"
+#include "XQ2DBarcodeDialog.h"
+#include "XQBarcode.h"
+#include "XQBarcodeDialog.h"
+#include "XQBarcodeKinds.h"
+#include "XQDCustomLabel.h"
+#include "XQDesigner.h"
+#include "app_test_helpers.h"
+#include "frm_Main.h"
+#include "frm_SelectSheet.h"
+#include "session_job_helpers.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#define ZX_USE_UTF8 1
+#include <ZXing/ReadBarcode.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+void Send(QWidget *w, QEvent::Type type, QPoint at)
+{
+    if (type == QEvent::MouseButtonPress)
+        ClickFocus(w);
+    QMouseEvent e(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton),
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+void Drag(QWidget *w, QPoint from, QPoint to)
+{
+    Send(w, QEvent::MouseButtonPress, from);
+    Send(w, QEvent::MouseMove, (from + to) / 2);
+    Send(w, QEvent::MouseMove, to);
+    Send(w, QEvent::MouseButtonRelease, to);
+}
+
+// Every object's place and size in millimetres from the outline's corner.
+std::vector<long double> Places(TXQDesigner &d)
+{
+    std::vector<long double> out;
+    for (const TXQGraphic *o : d.Objects())
+        out.insert(out.end(), {o->LeftMM() - d.Sheet().LeftMM(), o->TopMM() - d.Sheet().TopMM(), o->WidthMM(),
+                               o->HeightMM()});
+    return out;
+}
+
+// The symbol of one kind in a part of a page; empty when none decodes.
+std::string Decode(const QImage &part, ZXing::BarcodeFormats formats)
+{
+    const QImage grey = part.convertToFormat(QImage::Format_Grayscale8);
+    ZXing::DecodeHints hints;
+    hints.setTryHarder(true);
+    hints.setFormats(formats);
+    const ZXing::Result r = ZXing::ReadBarcode(
+        ZXing::ImageView(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
+                         int(grey.bytesPerLine())),
+        hints);
+    return r.isValid() ? r.text() : std::string();
+}
+
+// Label n (from 0, across first) of the 3 x 7 A4 sheet on a page rendered at dpi.
+QImage LabelOf(const QImage &page, int n, int dpi)
+{
+    const double px = dpi / 25.4;
+    const int col = n % 3, row = n / 3;
+    return page.copy(QRect(int((7.25 + col * (63.5 + 2.5)) * px), int((15.15 + row * 38.1) * px), int(63.5 * px),
+                           int(38.1 * px)));
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct DataModuleScope {
+    TfrmDM *const old = frmDM;
+    explicit DataModuleScope(TfrmDM *dm) { frmDM = dm; }
+    ~DataModuleScope() { frmDM = old; }
+};
+
+} // namespace
+
+TEST(WholeJob, NewDesignPreviewPrintSaveReopenAndPrintAgain)
+{
+    RegisterBarcodeObjectKinds();
+    ScopedTestHome home;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    QTemporaryDir base, files;
+    ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(PLAKATO8_EXE)).absolutePath() + "/Lumitra/Plakato8/Lumitra.mdb",
+                            base.filePath("Lumitra.mdb")));
+    TfrmDM dm{TCatalogueFolders{base.path(), base.path(), base.path()}};
+    DataModuleScope data(&dm);
+    Tfrm_Main w;
+    w.resize(1200, 800);
+    w.show();
+    // Active, as on screen: focus moves on clicks, which ends text editing.
+    QApplication::setActiveWindow(&w);
+    ASSERT_NE(InstallSheetSelection(w, dm), nullptr);
+
+    int saveQuestions = 0;
+    runner.onMessage = [&](const MessageRequest &m) {
+        saveQuestions += m.text == QStringLiteral("작업한 디자인을 저장 할까요?");
+        return int(m.buttons == TMsgButtons::OK ? mrOk : mrYes);
+    };
+    QStringList fileAnswers;
+    QString pdfName;
+    bool printed = false;
+    runner.onDialog = [&](QDialog &dlg) {
+        if (auto *sheet = dynamic_cast<Tfrm_SelectSheet *>(&dlg)) {
+            EXPECT_TRUE(sheet->LocateSheet("Lumitra", "주소용라벨", "LT3021"));
+            sheet->btnOK->click();
+            return int(mrOk);
+        }
+        if (auto *bar = dynamic_cast<TfrmBarCode *>(&dlg)) {
+            bar->show(); // as on screen: the boxes apply only to a shown dialog
+            const int code128 = static_cast<int>(TTypBarCode::bcCode128);
+            bar->cbBarCodeType->setCurrentIndex(code128);
+            emit bar->cbBarCodeType->activated(code128);
+            bar->rbFixed->setChecked(true);
+            bar->edBarCode->setText(QStringLiteral("PLK-0001"));
+            bar->btOk->click();
+            return bar->result();
+        }
+        if (auto *matrix = dynamic_cast<Tfrm2DBarcode *>(&dlg)) {
+            matrix->show();
+            matrix->memBarCode->setPlainText(QStringLiteral("PLK-QR-0001"));
+            matrix->btOk->click();
+            return matrix->result();
+        }
+        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
+            range->seLabels->setValue(21); // one sheet
+            range->Button1->click();
+            return range->result();
+        }
+        if (auto *preview = qobject_cast<TfrmPrnPreview *>(&dlg)) {
+            if (!pdfName.isEmpty()) {
+                preview->ChoosePrinter(kPdfPrinterName);
+                preview->AskPdfFileName = [&] { return pdfName; };
+                printed = preview->acPrintExecute();
+            }
+            return int(QDialog::Rejected);
+        }
+        if (auto *fd = qobject_cast<QFileDialog *>(&dlg)) {
+            if (fileAnswers.isEmpty())
+                return int(QDialog::Rejected);
+            fd->selectFile(fileAnswers.takeFirst());
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    };
+    auto saveMatchesState = [&](const char *step) {
+        EXPECT_EQ(w.Action("FileSaveCmd")->isEnabled(), w.AnyPageModified()) << step;
+    };
+
+    // 1. New: the catalogue's 3 x 7 address product.
+    w.Commands().Execute("FileNewCmd", w.Action("FileNewCmd"));
+    ASSERT_TRUE(w.CurrentPageShowsOutline());
+    TXQDesigner *d = w.CurrentDesigner();
+    EXPECT_EQ(d->Sheet().CodeName, QStringLiteral("LT3021"));
+    EXPECT_EQ(d->SheetInfo().LabelRows * d->SheetInfo().LabelCols, 21);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Lumitra Plakato 8 [새 디자인.dgf]"));
+    saveMatchesState("new");
+
+    // 2. The palette: a Code 128 and a 2D barcode (each answered in its own
+    // dialog), a rectangle and a text typed in place; each dragged by the
+    // pointer to its place in label 1 and sized by its corner handle.
+    QWidget *vp = d->viewport();
+    const long double pixel = d->Pixel2Unit(1) + 0.01L;
+    // A point that takes the object: an unfilled rectangle only on its line.
+    auto centre = [](const TXQGraphic *o) {
+        return o->ObjectType() == otRect ? QPoint(o->Left() + o->Width() / 4, o->Top() + 1)
+                                         : QPoint(o->Left() + o->Width() / 2, o->Top() + o->Height() / 2);
+    };
+    auto moveTo = [&](TXQGraphic *o, long double x, long double y) {
+        const QPoint from = centre(o);
+        Drag(vp, from,
+             from + QPoint(d->MMToPixel(d->Sheet().LeftMM() + x) - d->MMToPixel(o->LeftMM()),
+                           d->MMToPixel(d->Sheet().TopMM() + y) - d->MMToPixel(o->TopMM())));
+        EXPECT_NEAR(double(o->LeftMM() - d->Sheet().LeftMM()), double(x), double(pixel)) << o->ObjectType();
+        EXPECT_NEAR(double(o->TopMM() - d->Sheet().TopMM()), double(y), double(pixel)) << o->ObjectType();
+    };
+    auto sizeTo = [&](TXQGraphic *o, long double width, long double height) {
+        Drag(vp, centre(o), centre(o)); // selects it
+        ASSERT_EQ(d->SelectedObjects().size(), 1);
+        const QPoint corner(o->Left() + o->Width(), o->Top() + o->Height());
+        QPoint grip(-1, -1);
+        for (int dy = -3; dy <= 3 && grip.x() < 0; ++dy)
+            for (int dx = -3; dx <= 3 && grip.x() < 0; ++dx)
+                if (d->HandleAt(corner.x() + dx, corner.y() + dy) >= 0)
+                    grip = corner + QPoint(dx, dy);
+        ASSERT_GE(grip.x(), 0) << "no handle at the corner of " << o->ObjectType();
+        Drag(vp, grip,
+             grip + QPoint(d->MMToPixel(o->LeftMM() + width) - d->MMToPixel(o->LeftMM() + o->WidthMM()),
+                           d->MMToPixel(o->TopMM() + height) - d->MMToPixel(o->TopMM() + o->HeightMM())));
+        EXPECT_NEAR(double(o->WidthMM()), double(width), double(2 * pixel)) << o->ObjectType();
+        EXPECT_NEAR(double(o->HeightMM()), double(height), double(2 * pixel)) << o->ObjectType();
+    };
+    auto place = [&](const char *tool) -> TXQGraphic * {
+        const int before = d->ObjectCount();
+        w.Commands().Execute(tool, w.Action(tool));
+        EXPECT_EQ(d->ObjectCount(), before + 1) << tool;
+        return d->ObjectCount() > before ? d->Objects().last() : nullptr;
+    };
+
+    auto *bar = dynamic_cast<TXQBarcode *>(place("XQBarcodeCmd"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->bcBarCode, QStringLiteral("PLK-0001"));
+    moveTo(bar, 2, 2);
+    sizeTo(bar, 34, 18);
+    auto *matrix = dynamic_cast<TXQ2DBarcode *>(place("XQ2DBarCodeCmd"));
+    ASSERT_NE(matrix, nullptr);
+    EXPECT_EQ(matrix->bcBarCode, QStringLiteral("PLK-QR-0001"));
+    moveTo(matrix, 40, 2);
+    sizeTo(matrix, 20, 20);
+    TXQGraphic *rect = place("XQRectCmd");
+    ASSERT_NE(rect, nullptr);
+    moveTo(rect, 2, 23);
+    sizeTo(rect, 30, 5);
+    auto *text = dynamic_cast<TXQCustomLabel *>(place("XQLabelCmd"));
+    ASSERT_NE(text, nullptr);
+    {
+        // The text tool opens its editor in place; a click beside the page ends it.
+        QPlainTextEdit *editor = nullptr;
+        for (QPlainTextEdit *e : d->findChildren<QPlainTextEdit *>())
+            if (e->isVisible())
+                editor = e;
+        ASSERT_NE(editor, nullptr) << "no text editor after the text tool";
+        editor->setPlainText(QStringLiteral("받는분"));
+        Drag(vp, {vp->width() - 4, vp->height() - 4}, {vp->width() - 4, vp->height() - 4});
+    }
+    EXPECT_EQ(text->Caption(), QStringLiteral("받는분"));
+    EXPECT_FALSE(d->PropertyEditing());
+    moveTo(text, 2, 29.5L);
+    ASSERT_EQ(d->ObjectCount(), 4);
+    EXPECT_TRUE(w.AnyPageModified());
+    saveMatchesState("designed");
+    const std::vector<long double> designed = Places(*d);
+
+    // 3. Two previews, zoom in and out, the thumbnail page tab and back: the
+    // design stays where it is, to the last digit.
+    auto samePlaces = [&](const char *step) {
+        const std::vector<long double> now = Places(*w.CurrentDesigner());
+        ASSERT_EQ(now.size(), designed.size()) << step;
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_NEAR(double(now[i]), double(designed[i]), 1e-9) << step << ", value " << i;
+    };
+    w.Commands().Execute("FilePrnPreviewCmd", w.Action("FilePrnPreviewCmd"));
+    samePlaces("first preview");
+    w.Commands().Execute("FilePrnPreviewCmd", w.Action("FilePrnPreviewCmd"));
+    samePlaces("second preview");
+    w.Commands().Execute("ViewZinCmd", w.Action("ViewZinCmd"));
+    w.Commands().Execute("ViewZoutCmd", w.Action("ViewZoutCmd"));
+    samePlaces("zoom");
+    w.pnLeft1->pgPrvSheet->setCurrentIndex(0);
+    w.pgDesigner->setCurrentIndex(0);
+    w.SelectPageAt(0);
+    samePlaces("page tab");
+    saveMatchesState("shown");
+
+    // 4. "인쇄" of one sheet to PDF: 21 labels, each with the text once and
+    // both symbols decoding to their values.
+    auto print = [&](const QString &name) {
+        pdfName = files.filePath(name);
+        printed = false;
+        w.Commands().Execute("FilePrnRange", w.Action("FilePrnRange"));
+        pdfName.clear();
+        EXPECT_TRUE(printed) << qPrintable(name);
+        return jobtest::LookOf(files.filePath(name), 150);
+    };
+    const jobtest::PdfLook first = print("first.pdf");
+    samePlaces("print");
+    EXPECT_EQ(first.text.count(QStringLiteral("받는분")), 21) << first.text.join(' ').toStdString();
+    ASSERT_EQ(first.pages.size(), 1u);
+    for (int n = 0; n < 21; ++n) {
+        const QImage label = LabelOf(first.pages[0], n, 150);
+        EXPECT_EQ(Decode(label, ZXing::BarcodeFormat::Code128), "PLK-0001") << "label " << n + 1;
+        EXPECT_EQ(Decode(label, ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::DataMatrix), "PLK-QR-0001")
+            << "label " << n + 1;
+    }
+
+    // 5. Save: a name is asked for; afterwards nothing is unsaved.
+    const QString file = files.filePath("job.dgf");
+    fileAnswers << file;
+    ASSERT_TRUE(w.FileSaveCmdExecute(&w));
+    EXPECT_FALSE(w.AnyPageModified());
+    saveMatchesState("saved");
+    const QByteArray saved = ReadAll(file);
+
+    // 6. Close: nothing unsaved, so no question.
+    w.Commands().Execute("FileCloseCmd", w.Action("FileCloseCmd"));
+    EXPECT_EQ(saveQuestions, 0);
+    EXPECT_FALSE(w.DocumentOpen());
+
+    // 7. Reopen: the same places, the same printout in words and pixels.
+    fileAnswers << file;
+    w.Commands().Execute("FileOpenCmd", w.Action("FileOpenCmd"));
+    ASSERT_TRUE(w.DocumentOpen());
+    samePlaces("reopened");
+    saveMatchesState("reopened");
+    const jobtest::PdfLook again = print("again.pdf");
+    EXPECT_EQ(again.text, first.text);
+    ASSERT_EQ(again.pages.size(), first.pages.size());
+    for (size_t i = 0; i < again.pages.size(); ++i)
+        EXPECT_TRUE(again.pages[i] == first.pages[i]) << "page " << i + 1 << " differs in pixels";
+    samePlaces("reprinted");
+    EXPECT_EQ(ReadAll(file), saved);
+
+    // 8. An edit makes it unsaved: Save is offered and closing asks.
+    TXQDesigner *reopened = w.CurrentDesigner();
+    const TXQGraphic *box = reopened->Objects()[1];
+    const QPoint inside(box->Left() + box->Width() / 2, box->Top() + box->Height() / 2);
+    Drag(reopened->viewport(), inside, inside + QPoint(10, 0));
+    EXPECT_TRUE(w.AnyPageModified());
+    saveMatchesState("edited");
+    runner.onMessage = [&](const MessageRequest &m) {
+        saveQuestions += m.text == QStringLiteral("작업한 디자인을 저장 할까요?");
+        return int(mrNo);
+    };
+    w.Commands().Execute("FileCloseCmd", w.Action("FileCloseCmd"));
+    EXPECT_EQ(saveQuestions, 1);
+    EXPECT_EQ(ReadAll(file), saved);
+}
