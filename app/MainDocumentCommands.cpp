@@ -7,6 +7,7 @@
 #include "DgnPrimitives.h"
 #include "MainDocument.h"
 #include "ModalRunner.h"
+#include "PathJoin.h"
 #include "Registry.h"
 #include "XQDPvLabel.h"
 #include "XQDRuler.h"
@@ -176,7 +177,7 @@ void Tfrm_Main::CreateXQDesigner(int nValue, int nVer)
     d->CreateLabelImage = true;
     d->setProperty("Tag", mnDesignerCnt);
     d->DesignerIDX = QStringLiteral("%1").arg(nValue + 1, 2, 10, QChar('0'));
-    d->TempDir = XQTempDir() + QStringLiteral("slot%1/").arg(nValue);
+    d->TempDir = JoinPath(XQTempDir(), QStringLiteral("slot%1/").arg(nValue));
     QDir().mkpath(d->TempDir);
     // 10. A landscape page takes the second printer slot.
     const bool landscape = Action("FileSheetScapeCmd")->isChecked();
@@ -492,6 +493,11 @@ void Tfrm_Main::SetFileMenuEnabled()
           "XQCircleCmd", "XQ2DBarCodeCmd", "XQBarcodeCmd", "XQZipBarcodeCmd", "XQWordartCmd", "XQClipArtCmd",
           "XQImageCmd", "XQGradRectCmd", "XQTableCmd", "XQReadMP3Cmd"})
         c.SetEnabled(n, e.docCommands);
+    // Without a document nothing can be selected: the selection's commands
+    // return to their state at start (a document's selection enables them).
+    if (!s.doc)
+        for (const char *n : {"EditCutCmd", "EditCopyCmd", "EditDeleteCmd", "EditSelectAllCmd", "EditPropertyCmd"})
+            c.SetEnabled(n, false);
     // 5.
     if (s.doc && CurrentDesigner())
         CurrentDesigner()->SetDrawObjectType(otNone);
@@ -601,7 +607,7 @@ void Tfrm_Main::ShowNewDesign()
     const bool outline = CurrentPageShowsOutline();
     pnLeft1->pnPreImg->setVisible(!outline);
     pnLeft1->pgPrvSheet->setVisible(outline);
-    mstrCurrentDGFFile = mstrRealFileName = QDir(Settings.XQDesignDir).filePath(kNewDesign + ".dgf");
+    mstrCurrentDGFFile = mstrRealFileName = JoinPath(Settings.XQDesignDir, kNewDesign + ".dgf");
     DispCurrentDesingfile();
     SetFileMenuEnabled();
     SetDataBtnEnabled();

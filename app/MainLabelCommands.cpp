@@ -3,6 +3,7 @@
 // label of the current page, and delete.
 #include "DgnPrimitives.h"
 #include "MainCommands.h"
+#include "PathJoin.h"
 #include "XQDPvLabel.h"
 #include "XQDesigner.h"
 #include "frm_Main.h"
@@ -111,7 +112,7 @@ void Tfrm_Main::LabelCopyClick()
         // Kept for a paste on another page.
         mbChkCopy = true;
         mbChkCut = false;
-        mnCopyCutPath = XQTempDir() + QStringLiteral("k_copy000.$$$");
+        mnCopyCutPath = JoinPath(XQTempDir(), QStringLiteral("k_copy000.$$$"));
         mnOldPage = mnCurrDesigner;
         if (!d->SaveLayerToClipFile(mnCopyCutPath, -2))
             MsgError(this, QStringLiteral("라벨 디자인을 복사하지 못했습니다.\n") + d->LastFileError());

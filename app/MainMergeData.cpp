@@ -7,6 +7,7 @@
 #include "FileChooser.h"
 #include "ModalRunner.h"
 #include "MainDataLink.h"
+#include "PathJoin.h"
 #include "Progress.h"
 #include "UDataManager.h"
 #include "XQDData.h"
@@ -384,7 +385,7 @@ int Tfrm_Main::AddSimpleObject()
 
 void Tfrm_Main::FileNewFromWizard(int Gubun)
 {
-    const QString name = Settings.XQDesignDir + QStringLiteral("새 디자인.dgf");
+    const QString name = JoinPath(Settings.XQDesignDir, QStringLiteral("새 디자인.dgf"));
     if (Gubun == 1) {
         if (mstrCurrentDGFFile.isEmpty())
             mstrCurrentDGFFile = mstrRealFileName = name;

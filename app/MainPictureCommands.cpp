@@ -6,6 +6,7 @@
 #include "ImageEditCommands.h"
 #include "MainCommands.h"
 #include "ModalRunner.h"
+#include "PathJoin.h"
 #include "XQDImage.h"
 #include "XQDesigner.h"
 #include "MainDocument.h"
@@ -36,10 +37,7 @@ std::vector<TXQImage *> SelectedPictures(const TXQDesigner *d)
 
 QString ClipArtFolder()
 {
-    QString dir = GetShellFolderPath(QStringLiteral("Personal"));
-    if (!dir.endsWith('/'))
-        dir += '/';
-    return dir + QStringLiteral("Lumitra/Plakato8/ClipArt/");
+    return JoinPath(GetShellFolderPath(QStringLiteral("Personal")), QStringLiteral("Lumitra/Plakato8/ClipArt/"));
 }
 
 } // namespace
@@ -171,9 +169,9 @@ void Tfrm_Main::ImageSaveFileCmdExecute()
 QString Tfrm_Main::ImageTempDir() const
 {
     // The pictures in hand-over are the user's work: inside the run's private folder.
-    QString dir = XQTempDir().isEmpty() ? Settings.XQTempDir : XQTempDir() + QStringLiteral("image/");
+    QString dir = XQTempDir().isEmpty() ? Settings.XQTempDir : JoinPath(XQTempDir(), QStringLiteral("image/"));
     if (dir.isEmpty())
-        dir = QDir::tempPath() + QStringLiteral("/Plakato8-") + qEnvironmentVariable("USER");
+        dir = JoinPath(QDir::tempPath(), QStringLiteral("Plakato8-") + qEnvironmentVariable("USER"));
     QDir().mkpath(dir);
-    return dir.endsWith('/') ? dir : dir + '/';
+    return WithSeparator(dir);
 }

@@ -1,5 +1,6 @@
 #include "MainSettings.h"
 
+#include "PathJoin.h"
 #include "Registry.h"
 
 #include <QHash>
@@ -14,7 +15,7 @@ const QString kWindowsDocumentsMarker = QString::fromUtf16(u"내 문서\\");
 
 QString DefaultFolder(const TSettingsEnvironment &env, const QString &sub)
 {
-    return env.documentsDir + QStringLiteral("Lumitra/Plakato8/") + sub;
+    return JoinPath(env.documentsDir, QStringLiteral("Lumitra/Plakato8/") + sub);
 }
 
 // True when the stored value is present and reads as its kind; a value that
@@ -140,7 +141,7 @@ QString ResolveDocumentsMarker(const QString &stored, const QString &documentsDi
 {
     for (const QString &marker : {kDocumentsMarker, kWindowsDocumentsMarker})
         if (stored.startsWith(marker))
-            return documentsDir + QString(stored).mid(marker.size()).replace('\\', '/');
+            return JoinPath(documentsDir, QString(stored).mid(marker.size()).replace('\\', '/'));
     return stored;
 }
 

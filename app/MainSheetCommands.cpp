@@ -1,5 +1,6 @@
 #include "MainSheetCommands.h"
 #include "MainWizard.h"
+#include "PathJoin.h"
 
 #include "DataModule.h"
 #include "ModalRunner.h"
@@ -9,17 +10,6 @@
 
 #include <QAction>
 #include <QDesktopServices>
-
-namespace {
-
-QString WithSeparator(QString dir)
-{
-    if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    return dir;
-}
-
-} // namespace
 
 TMainSheetLink::TMainSheetLink(Tfrm_Main &main) : QObject(&main), m_main(main) {}
 

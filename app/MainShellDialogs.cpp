@@ -3,6 +3,7 @@
 // line.
 #include "ModalRunner.h"
 #include "NoticeLine.h"
+#include "PathJoin.h"
 #include "Registry.h"
 #include "frmAbout.h"
 #include "LauncherReplace.h"
@@ -49,7 +50,7 @@ const TWebLink kWebLinks[] = {
 void Tfrm_Main::BindShellCommands()
 {
     OpenUrl = OpenWithDesktop;
-    XQProgramDir = QApplication::applicationDirPath() + '/';
+    XQProgramDir = WithSeparator(QApplication::applicationDirPath());
     StartDetached = [](const QString &program, const QStringList &arguments) {
         return QProcess::startDetached(program, arguments);
     };
@@ -173,7 +174,7 @@ void Tfrm_Main::EnvironmentShow(int mode)
 
 bool Tfrm_Main::StartLauncher()
 {
-    const QString launcher = XQProgramDir + QStringLiteral("Plakato8_Launcher");
+    const QString launcher = JoinPath(XQProgramDir, QStringLiteral("Plakato8_Launcher"));
     return StartDetached && StartDetached(launcher, {});
 }
 
@@ -192,12 +193,10 @@ void Tfrm_Main::SetDefaultPath()
         QString folder = ResolveDocumentsMarker(*f.stored, XQMyDocumentsDir);
         if (folder.isEmpty() || !QDir().mkpath(folder)) {
             *f.stored = kDocumentsMarker + QString::fromLatin1(f.fallback);
-            folder = XQMyDocumentsDir + QString::fromLatin1(f.fallback);
+            folder = JoinPath(XQMyDocumentsDir, QString::fromLatin1(f.fallback));
             QDir().mkpath(folder);
         }
-        if (!folder.endsWith('/'))
-            folder += '/';
-        *f.resolved = folder;
+        *f.resolved = WithSeparator(folder);
     }
 }
 

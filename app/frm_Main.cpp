@@ -4,6 +4,7 @@
 #include "MainIcons.h"
 #include "MainToolBand.h"
 #include "MainDataLink.h"
+#include "PathJoin.h"
 #include "Processes.h"
 #include "Registry.h"
 #include "XQDesignDocument.h"
@@ -1030,7 +1031,7 @@ void Tfrm_Main::FormCreate(const QStringList &arguments)
 {
     // 1. A running launcher ends before this program reads or writes anything it
     // shares: the one installed beside this program, in this session.
-    EndLauncherOfThisSession(QApplication::applicationDirPath() + QStringLiteral("/Plakato8_Launcher"));
+    EndLauncherOfThisSession(JoinPath(QApplication::applicationDirPath(), QStringLiteral("Plakato8_Launcher")));
     // 2. The menu bar is part of the window; nothing to remove.
     // 3.
     StartNoticeLine();
@@ -1093,7 +1094,7 @@ void Tfrm_Main::GetReginfo()
     WriteFileAssociations(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
                           QApplication::applicationFilePath());
     TSettingsEnvironment env;
-    env.programDir = QApplication::applicationDirPath() + '/';
+    env.programDir = WithSeparator(QApplication::applicationDirPath());
     env.documentsDir = XQMyDocumentsDir;
     env.buildText = GetFileVersionText(QApplication::applicationFilePath());
     env.mnPGUpdate = mnPGUpdate;

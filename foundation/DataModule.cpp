@@ -1,6 +1,7 @@
 #include "DataModule.h"
 
 #include "DataDB.h"
+#include "PathJoin.h"
 #include "uCommon.h"
 
 #include <QCoreApplication>
@@ -13,13 +14,6 @@
 TfrmDM *frmDM = nullptr;
 
 namespace {
-
-QString WithSlash(QString path)
-{
-    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path;
-}
 
 // Each data module names its connections apart, so that a second one (as in
 // tests) never takes over the first one's handles.
@@ -215,8 +209,8 @@ QStringList TfrmDM::CatalogueCandidates() const
     const QString base = m_folders.base.isEmpty() ? GetBaseDirectory(QStringLiteral("Plakato8")) : m_folders.base;
     const QString docs = m_folders.documents.isEmpty() ? GetShellFolderPath(QStringLiteral("Personal")) : m_folders.documents;
     const QString program = m_folders.program.isEmpty() ? QCoreApplication::applicationDirPath() : m_folders.program;
-    return {WithSlash(base) + file, WithSlash(docs) + QStringLiteral("Lumitra/Plakato8/") + file,
-            WithSlash(program) + QStringLiteral("Lumitra/Plakato8/") + file};
+    return {JoinPath(base, file), JoinPath(docs, QStringLiteral("Lumitra/Plakato8/") + file),
+            JoinPath(program, QStringLiteral("Lumitra/Plakato8/") + file)};
 }
 
 void TfrmDM::DataModuleCreate()

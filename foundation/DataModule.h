@@ -32,7 +32,8 @@ public:
     virtual ~IMainWindowLink() = default;
     virtual QWidget *Window() = 0;
     virtual TMainDataBinding &DataBinding() = 0;
-    // Folders ending with a separator: base, program data and data folder.
+    // Folders, with or without their final separator (join them with
+    // JoinPath): base, program data and data folder.
     virtual QString XQBaseDir() const = 0;
     virtual QString XQ7Dir() const = 0;
     virtual QString XQDataDir() const = 0;
@@ -171,7 +172,15 @@ public:
     // ---- merge-data files
     void ExecDBCommand(DataConnection &ac, const QString &cmd, const QVariantList &binds = {});
     bool OpenADOConnection(DataConnection &ac, const QString &fn);
+    // Copies the template "empty.mdb" to fn: from the base folder, the
+    // program data folder, the catalogue's folder or beside the program,
+    // the first that has it. False with LastError telling why.
     bool CreateEmptyDB(const QString &fn);
+    // Where CreateEmptyDB looks for the template, in order.
+    QStringList TemplateCandidates() const;
+    // Why the last CreateEmptyDB, NewDataDB or NewSimpleDataDB failed, in the
+    // user's words; empty after a success.
+    const QString &LastError() const { return m_lastError; }
     QString GetConnectionToSQL(DataConnection &ac);
     QString GetCreateTableSQL(const QString &tn);
     // The sample table's fields as a field list (empty when there is none).
@@ -204,6 +213,7 @@ private:
 
     TCatalogueFolders m_folders;
     QString m_cataloguePath;
+    QString m_lastError;
     bool m_terminate = false;
     QVariant m_currentGroupId;
     int m_currentMemberRow = -1;

@@ -5,6 +5,7 @@
 #include "DataModule.h"
 #include "FileChooser.h"
 #include "ModalRunner.h"
+#include "PathJoin.h"
 #include "uCommon.h"
 
 #include <QFileInfo>
@@ -53,20 +54,68 @@ bool TfrmDM::OpenADOConnection(DataConnection &ac, const QString &fn)
     return true;
 }
 
+QStringList TfrmDM::TemplateCandidates() const
+{
+    const QString file = QStringLiteral("empty.mdb");
+    QStringList folders;
+    if (MainWindow)
+        folders << MainWindow->XQBaseDir() << MainWindow->XQ7Dir();
+    // Where the catalogue was found, and where the build and the installer
+    // put both files: beside the program.
+    if (!m_cataloguePath.isEmpty())
+        folders << QFileInfo(m_cataloguePath).absolutePath();
+    folders << QFileInfo(CatalogueCandidates().constLast()).absolutePath();
+    QStringList candidates;
+    for (const QString &folder : folders) {
+        if (folder.isEmpty())
+            continue;
+        const QString path = JoinPath(folder, file);
+        bool known = false;
+        for (const QString &c : candidates)
+            known = known || SameFile(c, path);
+        if (!known)
+            candidates << path;
+    }
+    return candidates;
+}
+
 bool TfrmDM::CreateEmptyDB(const QString &fn)
 {
-    QStringList templates;
-    if (MainWindow)
-        templates << MainWindow->XQBaseDir() + QStringLiteral("empty.mdb")
-                  << MainWindow->XQ7Dir() + QStringLiteral("empty.mdb");
+    m_lastError.clear();
+    const QStringList templates = TemplateCandidates();
     QString source;
     for (const QString &t : templates)
         if (QFileInfo(t).isFile()) {
             source = t;
             break;
         }
-    if (source.isEmpty() || SameFile(source, fn))
+    if (source.isEmpty()) {
+        QStringList folders;
+        for (const QString &t : templates)
+            folders << QFileInfo(t).absolutePath();
+        m_lastError = QStringLiteral("자료파일의 틀인 'empty.mdb' 파일을 찾을 수 없습니다.\r찾아본 폴더: ")
+                      + folders.join(QStringLiteral(", "));
         return false;
+    }
+    if (SameFile(source, fn)) {
+        m_lastError = QStringLiteral("'") + fn + QStringLiteral("' 파일은 자료파일의 틀이므로 대상파일로 쓸 수 없습니다.");
+        return false;
+    }
+    if (DetectDataFileKind(source) != TDataFileKind::SQLite) {
+        m_lastError = QStringLiteral("자료파일의 틀인 '") + source + QStringLiteral("' 파일이 손상되었습니다.");
+        return false;
+    }
+    const QFileInfo target(fn);
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.isDir()) {
+        m_lastError = QStringLiteral("'") + target.absolutePath() + QStringLiteral("' 폴더가 없습니다.");
+        return false;
+    }
+    if (!folder.isWritable() || (target.exists() && !target.isWritable())) {
+        m_lastError = QStringLiteral("'") + (target.exists() ? fn : target.absolutePath())
+                      + QStringLiteral("'에 쓸 수 있는 권한이 없습니다.");
+        return false;
+    }
     // Never copy over a file that is still connected.
     if (SameFile(connData1.FileName(), fn)) {
         ReleaseMemberDatasets();
@@ -74,9 +123,12 @@ bool TfrmDM::CreateEmptyDB(const QString &fn)
     }
     if (SameFile(connData2.FileName(), fn))
         connData2.Close();
-    if (!ShellCopyFiles(source, fn, false))
+    if (!ShellCopyFiles(source, fn, false) || DetectDataFileKind(fn) != TDataFileKind::SQLite) {
+        m_lastError = QStringLiteral("'") + source + QStringLiteral("' 파일을 '") + fn
+                      + QStringLiteral("' 파일로 복사하지 못했습니다.");
         return false;
-    return DetectDataFileKind(fn) == TDataFileKind::SQLite;
+    }
+    return true;
 }
 
 void TfrmDM::FillFieldListFromConnection(DataConnection &ac, TXQFieldList &fl)
@@ -173,18 +225,25 @@ bool TfrmDM::NewSimpleDataDB(const QString &fn, const TXQFieldList &fl, const TD
 
 bool TfrmDM::NewDataDBImpl(const QString &fn, const TXQFieldList &fl, bool simple, const TDataHandOver &handOver)
 {
+    m_lastError.clear();
     if (fl.Count() == 0) {
         MsgWarning(MainOwner(), QStringLiteral("자료 필드가 없습니다. 필드를 하나 이상 추가하십시오."));
         return false;
     }
     try {
-        if (!CreateEmptyDB(fn) || !OpenADOConnection(connData1, fn))
+        if (!CreateEmptyDB(fn))
             return false;
+        if (!OpenADOConnection(connData1, fn)) {
+            m_lastError = QStringLiteral("'") + fn + QStringLiteral("' 파일에 연결할 수 없습니다.");
+            return false;
+        }
         CreateMergeTables(connData1, FieldListToSQL(fl), simple);
         ConfigureMemberDatasets();
-    } catch (const EDataError &) {
+    } catch (const EDataError &e) {
+        m_lastError = QStringLiteral("자료파일의 표를 만들지 못했습니다: ") + e.Message;
         return false;
     } catch (const EAbort &) {
+        m_lastError = QStringLiteral("자료파일을 만드는 작업이 취소되었습니다.");
         return false;
     }
     if (MainWindow) {
@@ -295,9 +354,9 @@ void TfrmDM::OpenDataDB(const QString &fn, const TDataHandOver &handOver)
         if (!MsgYesNo(MainOwner(), QStringLiteral("Plakato 자료파일이 아닙니다. 변환 하시겠습니까?")))
             return;
         const QFileInfo src(fn);
-        const QString folder = src.absolutePath() + QLatin1Char('/');
-        const QString proposed = ext == QLatin1String("mdb") ? folder + QStringLiteral("new_") + src.fileName()
-                                                             : folder + ExtractFileNameNoExt(fn) + QStringLiteral(".mdb");
+        const QString folder = src.absolutePath();
+        const QString proposed = ext == QLatin1String("mdb") ? JoinPath(folder, QStringLiteral("new_") + src.fileName())
+                                                             : JoinPath(folder, ExtractFileNameNoExt(fn) + QStringLiteral(".mdb"));
         const QString target = AskSaveTarget(proposed);
         if (target.isEmpty())
             return;
@@ -309,8 +368,12 @@ void TfrmDM::OpenDataDB(const QString &fn, const TDataHandOver &handOver)
             && !MsgYesNo(MainOwner(), QStringLiteral("이미 '") + QFileInfo(target).fileName() + QStringLiteral("' 파일이 있습니다.  ")
                                           + QStringLiteral("기존 파일을 이 파일로 바꾸시겠습니까?")))
             return;
-        if (!DataManager)
+        if (!DataManager) {
+            MsgInfo(MainOwner(), QStringLiteral("자료파일의 변환은 자료관리 창에서 할 수 있습니다.") + QLatin1Char('\r')
+                                     + QStringLiteral("'자료 관리'에서 '") + src.fileName()
+                                     + QStringLiteral("' 파일을 열어 변환해 주십시요."));
             return;
+        }
         DataManager->SetSavePathLabel(target);
         const int kind = (ext == QLatin1String("mdb") || ext == QLatin1String("accdb")) ? 2 : 3;
         if (!DataManager->ConvertAddressDB(connData1, connData2, fn, target, kind))

@@ -4,6 +4,7 @@
 #include "CodePage949.h"
 #include "ModalRunner.h"
 #include "Network.h"
+#include "PathJoin.h"
 #include "Registry.h"
 
 #include <QCoreApplication>
@@ -63,13 +64,6 @@ int MsgYesNoCancel(QWidget *owner, const QString &text)
 
 namespace {
 
-QString WithSeparator(QString path)
-{
-    if (!path.isEmpty() && !path.endsWith('/'))
-        path += '/';
-    return path;
-}
-
 QString ProgramFolder()
 {
     return WithSeparator(QCoreApplication::applicationDirPath());
@@ -95,7 +89,7 @@ QString GetBaseDirectory(const QString &productKey)
     if (!stored.isEmpty() && QFileInfo(stored).isDir())
         return stored;
     if (productKey == QLatin1String("Plakato8")) {
-        const QString fallback = WithSeparator(GetShellFolderPath(QStringLiteral("Personal"))) + "Lumitra/Plakato8/";
+        const QString fallback = JoinPath(GetShellFolderPath(QStringLiteral("Personal")), QStringLiteral("Lumitra/Plakato8/"));
         reg.OpenKey(key, true);
         reg.WriteString(QStringLiteral("BaseDirectory"), fallback);
         return fallback;
@@ -194,7 +188,7 @@ QString FreeNameFor(const QString &target)
     const QString base = info.completeBaseName();
     const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
     for (int n = 2;; ++n) {
-        const QString candidate = info.absolutePath() + "/" + base + QStringLiteral(" (%1)").arg(n) + suffix;
+        const QString candidate = JoinPath(info.absolutePath(), base + QStringLiteral(" (%1)").arg(n) + suffix);
         if (!QFileInfo::exists(candidate))
             return candidate;
     }
@@ -205,7 +199,7 @@ bool CopyTree(const QString &source, const QString &target, bool renameOnCollisi
     const QFileInfo src(source);
     QString dest = target;
     if (QFileInfo(dest).isDir() && !src.isDir())
-        dest = WithSeparator(dest) + src.fileName();
+        dest = JoinPath(dest, src.fileName());
     if (QFileInfo::exists(dest) && renameOnCollision)
         dest = FreeNameFor(dest);
     if (src.isDir()) {
@@ -213,7 +207,7 @@ bool CopyTree(const QString &source, const QString &target, bool renameOnCollisi
             return false;
         const QFileInfoList entries = QDir(source).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         for (const QFileInfo &e : entries)
-            if (!CopyTree(e.absoluteFilePath(), dest + "/" + e.fileName(), false))
+            if (!CopyTree(e.absoluteFilePath(), JoinPath(dest, e.fileName()), false))
                 return false;
         return true;
     }
@@ -240,7 +234,7 @@ QString CanonicalPath(const QString &path)
     if (fi.exists())
         return fi.canonicalFilePath();
     const QString dir = QFileInfo(fi.absolutePath()).canonicalFilePath();
-    return (dir.isEmpty() ? fi.absolutePath() : dir) + QLatin1Char('/') + fi.fileName();
+    return JoinPath(dir.isEmpty() ? fi.absolutePath() : dir, fi.fileName());
 }
 
 } // namespace

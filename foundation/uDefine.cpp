@@ -1,6 +1,7 @@
 #include "uDefine.h"
 
 #include "ModalRunner.h"
+#include "PathJoin.h"
 
 bool AskYesNo(QWidget *owner, const QString &text)
 {
@@ -14,8 +15,9 @@ bool UnzipToFolder(const QString &folder, const QString &zipFile)
 
 bool UnzipToTemp(const QString &folder, const QString &zipFile)
 {
+    // A folder written the Windows way ends with its backslash.
     QString base = folder;
-    if (!base.endsWith('/') && !base.endsWith('\\'))
-        base += '/';
-    return UnzipToFolder(base + "Temp/", zipFile);
+    if (base.endsWith(QLatin1Char('\\')))
+        base.chop(1);
+    return UnzipToFolder(JoinPath(base, QStringLiteral("Temp/")), zipFile);
 }

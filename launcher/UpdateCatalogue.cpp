@@ -1,6 +1,7 @@
 #include "UpdateCatalogue.h"
 
 #include "CodePage949.h"
+#include "PathJoin.h"
 #include "uCommon.h"
 
 #include <QAtomicInt>
@@ -51,13 +52,6 @@ void StoreField(TVERSION_RECORD &record, int field, const QByteArray &value)
     case 9: record.UDATE = CutToBytes(text, 10); break;
     default: break;
     }
-}
-
-QString WithSlash(QString folder)
-{
-    if (!folder.isEmpty() && !folder.endsWith('/'))
-        folder += '/';
-    return folder;
 }
 
 bool HasSqliteHeader(const QString &fileName)
@@ -161,15 +155,15 @@ bool CreateUpdateDatabase(const QString &fileName)
 }
 
 TVERSION_CLASS::TVERSION_CLASS(const QString &programFolder, const QString &dataFolder, bool readOnly)
-    : m_programFolder(WithSlash(programFolder)),
-      m_dataFolder(WithSlash(dataFolder.isEmpty()
-                                 ? WithSlash(GetShellFolderPath(QStringLiteral("Personal"))) + "Lumitra/Plakato8/"
+    : m_programFolder(WithSeparator(programFolder)),
+      m_dataFolder(WithSeparator(dataFolder.isEmpty()
+                                 ? JoinPath(GetShellFolderPath(QStringLiteral("Personal")), QStringLiteral("Lumitra/Plakato8/"))
                                  : dataFolder)),
       m_connection(NewConnectionName()),
       m_readOnly(readOnly)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    const QString file = m_dataFolder + QStringLiteral("CONFIG.MDB");
+    const QString file = JoinPath(m_dataFolder, QStringLiteral("CONFIG.MDB"));
     // Opening never creates the file: a missing database stays missing.
     if (QFile::exists(file) && HasSqliteHeader(file)) {
         db.setDatabaseName(file);
@@ -197,7 +191,7 @@ QSqlDatabase TVERSION_CLASS::Database() const
 
 void TVERSION_CLASS::ReadVersion(bool /*Flg*/)
 {
-    QFile file(m_programFolder + QStringLiteral("version.ifo"));
+    QFile file(JoinPath(m_programFolder, QStringLiteral("version.ifo")));
     if (!file.open(QIODevice::ReadOnly))
         return;
     for (const TVERSION_RECORD &r : ParseVersionInfo(file.readAll())) {

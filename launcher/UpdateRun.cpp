@@ -2,6 +2,7 @@
 
 #include "FileInstall.h"
 #include "Network.h"
+#include "PathJoin.h"
 #include "Registry.h"
 #include "UpdateDownload.h"
 #include "Zip.h"
@@ -16,13 +17,6 @@ namespace {
 
 const QString kVersionPath = QStringLiteral("/update/Plakato8/Version/");
 const QString kDownloadPath = QStringLiteral("/download/update/Plakato8/PG/");
-
-QString WithSlash(QString folder)
-{
-    if (!folder.isEmpty() && !folder.endsWith('/'))
-        folder += '/';
-    return folder;
-}
 
 } // namespace
 
@@ -40,8 +34,8 @@ TUpdateRunConfig UpdateRunConfigFromSettings(const QString &programFolder, bool 
         }
     }
     TUpdateRunConfig config;
-    config.programFolder = WithSlash(programFolder);
-    config.dataFolder = WithSlash(GetShellFolderPath(QStringLiteral("Personal"))) + QStringLiteral("Lumitra/Plakato8/");
+    config.programFolder = WithSeparator(programFolder);
+    config.dataFolder = JoinPath(GetShellFolderPath(QStringLiteral("Personal")), QStringLiteral("Lumitra/Plakato8/"));
     config.updateBase = HostBaseUrl(QStringLiteral("UpdateHost"), QStringLiteral("UpdateHostPort"));
     config.downloadBase = HostBaseUrl(QStringLiteral("DownloadHost"), QStringLiteral("DownloadHostPort"));
     config.publicKey = UpdatePublicKey();
@@ -81,32 +75,32 @@ TArchiveInstall InstallVerifiedArchive(const QString &downloadBase, const TUpdat
     if (!manifest.IsVerified() || manifest.Digest(archiveName).size() != 32 || !IsPlainFileName(archiveName)
         || !IsPlainFileName(fileName))
         return TArchiveInstall::NotVerified;
-    const QString temp = WithSlash(tempFolder);
+    const QString temp = WithSeparator(tempFolder);
     if (downloadBase.isEmpty() || !QDir().mkpath(temp))
         return TArchiveInstall::DownloadFailed;
-    const QString archive = temp + archiveName;
+    const QString archive = JoinPath(temp, archiveName);
     QFile::remove(archive);
     if (!DownloadToFile(QUrl(downloadBase + kDownloadPath + archiveName), archive, status).ok)
         return TArchiveInstall::DownloadFailed;
     const auto cleanUp = [&] {
         QFile::remove(archive);
-        QFile::remove(temp + fileName);
+        QFile::remove(JoinPath(temp, fileName));
     };
     if (!ArchiveMatchesManifest(archive, manifest, archiveName)) {
         cleanUp();
         return TArchiveInstall::Damaged;
     }
-    QFile::remove(temp + fileName);
+    QFile::remove(JoinPath(temp, fileName));
     if (!ExtractZip(archive, temp).ok) {
         cleanUp();
         return TArchiveInstall::BadArchive;
     }
-    const QFileInfo extracted(temp + fileName);
+    const QFileInfo extracted(JoinPath(temp, fileName));
     if (!extracted.isFile() || extracted.isSymLink()) {
         cleanUp();
         return TArchiveInstall::Missing;
     }
-    const FileInstallResult result = InstallFilesAtomically({{temp + fileName, WithSlash(targetFolder) + fileName}});
+    const FileInstallResult result = InstallFilesAtomically({{JoinPath(temp, fileName), JoinPath(targetFolder, fileName)}});
     cleanUp();
     return result.ok ? TArchiveInstall::Installed : TArchiveInstall::InstallFailed;
 }
@@ -133,8 +127,8 @@ TInstallKind InstallKindOf(const QString &fpath)
 TUpdateRun::TUpdateRun(TUpdateRunConfig config, TUpdateRunView &view, TProcessOps &processes)
     : PFlg(config.PFlg), m_config(std::move(config)), m_view(view), m_processes(processes)
 {
-    m_config.programFolder = WithSlash(m_config.programFolder);
-    m_config.dataFolder = WithSlash(m_config.dataFolder);
+    m_config.programFolder = WithSeparator(m_config.programFolder);
+    m_config.dataFolder = WithSeparator(m_config.dataFolder);
 }
 
 TUpdateRun::~TUpdateRun() = default;
@@ -156,7 +150,7 @@ QString TUpdateRun::TargetFolder(TInstallKind kind) const
 
 QString TUpdateRun::MainProgramPath() const
 {
-    return m_config.programFolder + kMainProgramName;
+    return JoinPath(m_config.programFolder, kMainProgramName);
 }
 
 void TUpdateRun::StartMainProgram()
@@ -200,7 +194,7 @@ bool TUpdateRun::CheckUpdate()
 
 bool TUpdateRun::FetchConfigDatabase()
 {
-    const QString local = m_config.dataFolder + QStringLiteral("CONFIG.MDB");
+    const QString local = JoinPath(m_config.dataFolder, QStringLiteral("CONFIG.MDB"));
     if (QFile::exists(local))
         return true;
     const QString url = DownloadUrl(QStringLiteral("Config.MDB"));
@@ -222,7 +216,7 @@ bool TUpdateRun::DownloadUpdateZip(const QString &name, TMyStatus *status)
 {
     if (!QDir().mkpath(TempFolder()))
         return false;
-    const QString target = TempFolder() + name;
+    const QString target = JoinPath(TempFolder(), name);
     QFile::remove(target);
     const QString url = DownloadUrl(name);
     if (url.isEmpty())
@@ -254,7 +248,7 @@ TUpdateRun::End TUpdateRun::Run()
     FetchConfigDatabase();
     if (!check.body.isEmpty()) {
         DownloadToFile(QUrl(UpdateUrl(QStringLiteral("version.ifo"))),
-                       m_config.programFolder + QStringLiteral("version.ifo"));
+                       JoinPath(m_config.programFolder, QStringLiteral("version.ifo")));
         bool pending = false;
         try {
             pending = CheckUpdate();
@@ -311,7 +305,7 @@ void TUpdateRun::DownloadAndInstall()
             flag = false;
             continue;
         }
-        const QString archive = TempFolder() + r.ZIPNAME;
+        const QString archive = JoinPath(TempFolder(), r.ZIPNAME);
         if (!ArchiveMatchesManifest(archive, m_manifest, r.ZIPNAME, r.ZIPSIZE)) {
             m_view.ShowMessage(r.ZIPNAME + updatetexts::Damaged);
             QFile::remove(archive);
@@ -333,9 +327,9 @@ void TUpdateRun::DownloadAndInstall()
         if (!ready.at(i))
             continue;
         const TVERSION_RECORD &r = *catalogue.CHANGELIST2_RECORDS.at(i);
-        const QString extracted = TempFolder() + r.UNZIPNAME;
+        const QString extracted = JoinPath(TempFolder(), r.UNZIPNAME);
         QFile::remove(extracted);
-        const ZipResult unzip = ExtractZip(TempFolder() + r.ZIPNAME, TempFolder());
+        const ZipResult unzip = ExtractZip(JoinPath(TempFolder(), r.ZIPNAME), TempFolder());
         m_view.ProcessMessages();
         m_view.ProcessMessages();
         if (!unzip.ok) {
@@ -347,7 +341,7 @@ void TUpdateRun::DownloadAndInstall()
             continue;
         const QString folder = TargetFolder(InstallKindOf(r.FPATH));
         QDir().mkpath(folder);
-        items.append({extracted, folder + r.UNZIPNAME});
+        items.append({extracted, JoinPath(folder, r.UNZIPNAME)});
         itemEntry.append(i);
     }
     if (items.isEmpty())
@@ -367,8 +361,8 @@ void TUpdateRun::DownloadAndInstall()
         } catch (const CatalogueError &) {
             return; // installed but not recorded: offered again next time, its files kept
         }
-        QFile::remove(TempFolder() + r.UNZIPNAME);
-        QFile::remove(TempFolder() + r.ZIPNAME);
+        QFile::remove(JoinPath(TempFolder(), r.UNZIPNAME));
+        QFile::remove(JoinPath(TempFolder(), r.ZIPNAME));
     });
     if (!installed.ok)
         m_view.ShowMessage(updatetexts::CannotReplace);

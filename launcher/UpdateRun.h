@@ -2,6 +2,7 @@
 // The launcher's update run, apart from its window: the online test, the check
 // page, the catalogue, the question, the downloads with their size and signed
 // digest checks, and the atomic installation with its records.
+#include "PathJoin.h"
 #include "ProcessControl.h"
 #include "UpdateDownload.h"
 #include "UpdateCatalogue.h"
@@ -104,7 +105,7 @@ public:
 
     TVERSION_CLASS *Catalogue() const { return m_catalogue.get(); }
     const TUpdateRunConfig &Config() const { return m_config; }
-    QString TempFolder() const { return m_config.programFolder + QStringLiteral("Temp/"); }
+    QString TempFolder() const { return JoinPath(m_config.programFolder, QStringLiteral("Temp/")); }
 
 private:
     QString UpdateUrl(const QString &file) const;

@@ -37,8 +37,14 @@ bool TAddressDBConverter::ConvertAddressDB(DataConnection &FromAc, DataConnectio
         return false;
     }
     TPartFile pending(ToFn);
-    if (!m_dm.CreateEmptyDB(pending.Path()) || !m_dm.OpenADOConnection(ToAc, pending.Path())) {
-        m_error = QStringLiteral("target not created");
+    if (!m_dm.CreateEmptyDB(pending.Path())) {
+        // Said here: the conversion dialog never starts.
+        m_error = m_dm.LastError();
+        MsgError(Owner, QStringLiteral("'") + ToFn + QStringLiteral("' 파일을 만들 수 없습니다.") + QLatin1Char('\r') + m_error);
+        return false;
+    }
+    if (!m_dm.OpenADOConnection(ToAc, pending.Path())) {
+        m_error = QStringLiteral("'") + ToFn + QStringLiteral("' 파일에 연결할 수 없습니다.");
         return false;
     }
 

@@ -242,7 +242,7 @@ bool TConvertDB::Run()
     mnTotalRecords = 0;
     m_total = 0;
     if (!m_from || !m_to || !m_to->Connected() || m_to->IsForeign()) {
-        m_error = QStringLiteral("no target");
+        m_error = QStringLiteral("변환할 대상파일이 연결되어 있지 않습니다.");
         return false;
     }
     if (FromTables.isEmpty()) {
@@ -293,8 +293,10 @@ void TConvertDB::Report() const
         MsgInfo(Owner, ConvertSucceededText());
     else if (m_sourceUnreadable)
         MsgError(Owner, ForeignFormatErrorText());
-    else
+    else if (m_error.isEmpty())
         MsgError(Owner, ConvertFailedText());
+    else
+        MsgError(Owner, ConvertFailedText() + QLatin1Char('\r') + QStringLiteral("원인: ") + m_error);
 }
 
 bool TConvertDB::Execute()

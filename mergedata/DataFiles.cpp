@@ -1,6 +1,7 @@
 #include "DataFiles.h"
 
 #include "DataConnection.h"
+#include "PathJoin.h"
 #include "Registry.h"
 #include "uCommon.h"
 
@@ -16,7 +17,7 @@
 
 QString NewDataFilePath(const QString &folder, const QString &name)
 {
-    QString path = folder + name;
+    QString path = JoinPath(folder, name);
     if (!name.toUpper().contains(QLatin1String(".MDB")))
         path += QStringLiteral(".mdb");
     return path;
@@ -29,7 +30,7 @@ QString DatedBackupPath(const QString &path, const QDate &date)
     const int dot = name.indexOf(QLatin1Char('.'));
     const QString stem = dot < 0 ? name : name.left(dot);
     const QString ext = dot < 0 ? QString() : name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
-    return fi.absolutePath() + QLatin1Char('/') + stem + date.toString(QStringLiteral("_yyyyMMdd.")) + ext;
+    return JoinPath(fi.absolutePath(), stem + date.toString(QStringLiteral("_yyyyMMdd.")) + ext);
 }
 
 QString TRecentDataFiles::RegistryKey()
@@ -87,8 +88,8 @@ namespace {
 QString VacuumBeside(const QString &source, const QString &target, QString *error)
 {
     const QFileInfo t(target);
-    const QString temp = t.absolutePath() + QStringLiteral("/.") + t.fileName() + QLatin1Char('.')
-                         + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp");
+    const QString temp = JoinPath(t.absolutePath(), QLatin1Char('.') + t.fileName() + QLatin1Char('.')
+                                                        + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp"));
     static QAtomicInt serial;
     const QString name = QStringLiteral("plakato_vacuum_%1").arg(serial.fetchAndAddRelaxed(1));
     bool ok = false;

@@ -10,6 +10,7 @@
 #include "ForeignPreviewModel.h"
 #include "MemberData.h"
 #include "ModalRunner.h"
+#include "PathJoin.h"
 #include "uCommon.h"
 
 #include <QComboBox>
@@ -30,8 +31,6 @@
 using namespace dmui;
 
 namespace {
-
-const QString kDefaultPathCaption = QStringLiteral("내 문서\\Lumitra\\AppData\\Data");
 
 // The table as the page lists it: a sheet without its "$", a CSV table
 // without "#csv".
@@ -57,8 +56,9 @@ QWidget *TfrmDataManager::BuildPage1_6()
     tbData1_6 = Named(new QWidget, "tbData1_6");
     auto *lay = new QGridLayout(tbData1_6);
     btnEtcDBOpen1_6 = Button(tbData1_6, "btnEtcDBOpen1_6", QStringLiteral("엑셀 등 타 프로그램 자료열기"));
-    lblDBSrcPath1_6 = Named(new QLabel(kDefaultPathCaption, tbData1_6), "lblDBSrcPath1_6");
-    lblDBSavePath1_6 = Named(new QLabel(kDefaultPathCaption, tbData1_6), "lblDBSavePath1_6");
+    // The data folder as the file system names it, until a file is chosen.
+    lblDBSrcPath1_6 = Named(new QLabel(DataFolderCaption(), tbData1_6), "lblDBSrcPath1_6");
+    lblDBSavePath1_6 = Named(new QLabel(DataFolderCaption(), tbData1_6), "lblDBSavePath1_6");
     lstTable1_6 = Named(new QListWidget(tbData1_6), "lstTable1_6");
     lstFieldList1_6 = Named(new QListWidget(tbData1_6), "lstFieldList1_6");
     dgFrom1_6 = Named(new QTableView(tbData1_6), "dgFrom1_6");
@@ -216,14 +216,14 @@ void TfrmDataManager::btnEtcDBOpen1_6Click()
         lstTable1_6->setCurrentRow(0);
 
         const QFileInfo src(path);
-        const QString folder = src.absolutePath() + QLatin1Char('/');
+        const QString folder = src.absolutePath();
         const QString stem = ExtractFileNameNoExt(src.fileName()).isEmpty() ? src.fileName()
                                                                             : ExtractFileNameNoExt(src.fileName());
         const QString table = lstTable1_6->currentItem() ? lstTable1_6->currentItem()->text() : QString();
         QString target = ChooseSaveFile(this, QString(), folder, QStringLiteral("Microsoft Access Files(*.mdb)"),
                                         QStringLiteral("mdb"), stem + QLatin1Char('_') + table + QStringLiteral(".mdb"));
         if (target.trimmed().isEmpty() || QFileInfo(target).isDir())
-            target = folder + stem + QStringLiteral(".mdb");
+            target = JoinPath(folder, stem + QStringLiteral(".mdb"));
         SetImportTarget(target);
         if (QFileInfo::exists(target)
             && !MsgYesNo(this, QStringLiteral("이미 '") + QFileInfo(target).fileName() + QStringLiteral("' 파일이 있습니다.  ")
@@ -245,8 +245,8 @@ void TfrmDataManager::lstTable1_6Click()
         return;
     const QFileInfo src(mstrConvertFN);
     const QString stem = ExtractFileNameNoExt(src.fileName()).isEmpty() ? src.fileName() : ExtractFileNameNoExt(src.fileName());
-    const QString target = src.absolutePath() + QLatin1Char('/') + stem + QLatin1Char('_') + lstTable1_6->currentItem()->text()
-                           + QStringLiteral(".mdb");
+    const QString target =
+        JoinPath(src.absolutePath(), stem + QLatin1Char('_') + lstTable1_6->currentItem()->text() + QStringLiteral(".mdb"));
     const QString before = lblDBSavePath1_6->toolTip();
     // Another sheet would replace an existing file: ask first.
     if (!SameFile(target, before) && QFileInfo::exists(target)
@@ -380,8 +380,15 @@ void TfrmDataManager::btnFileConvert1_6Click()
     }
     const QString source = mstrConvertFN;
     const QString target = lblDBSavePath1_6->toolTip();
-    if (source.isEmpty() || target.isEmpty() || m_converter.FromTable.isEmpty())
+    if (source.isEmpty() || m_converter.FromTable.isEmpty()) {
+        MsgInfo(this, QStringLiteral("변환할 원본파일이 없습니다.") + QLatin1Char('\r')
+                          + QStringLiteral("'엑셀 등 타 프로그램 자료열기'로 먼저 파일을 열어 주십시요."));
         return;
+    }
+    if (target.isEmpty()) {
+        MsgInfo(this, QStringLiteral("변환파일의 이름이 정해지지 않았습니다. 원본파일을 다시 열어 주십시요."));
+        return;
+    }
     mbChangeOK = false;
     bool converted = false;
     try {
@@ -403,7 +410,7 @@ void TfrmDataManager::btnFileConvert1_6Click()
             b.mstrDataMode = DataModeData;
             b.mbSimpleData = m_dm.GetDBMode();
             DspCurrentDBFileName(target);
-            m_main.SetXQDataDir(QFileInfo(target).absolutePath() + QLatin1Char('/'));
+            m_main.SetXQDataDir(WithSeparator(QFileInfo(target).absolutePath()));
         }
     }
     if (!mbChangeOK)

@@ -6,6 +6,7 @@
 #include "FileChooser.h"
 #include "ForeignPreviewModel.h"
 #include "ModalRunner.h"
+#include "PathJoin.h"
 #include "WizardData.h"
 #include "XQDesigner.h"
 #include "XQEditService.h"
@@ -253,7 +254,7 @@ bool TfrmDataWizard::PrepareWorkingFile(bool askOverwrite)
     if (table.isEmpty() || !m_reader)
         return false;
     const QFileInfo fi(source);
-    const QString base = fi.absolutePath() + QLatin1Char('/') + ExtractFileNameNoExt(source);
+    const QString base = JoinPath(fi.absolutePath(), ExtractFileNameNoExt(source));
     QString shown = advclmngrd1->item(0, advclmngrd1->currentColumn())
                         ? advclmngrd1->item(0, advclmngrd1->currentColumn())->text()
                         : table;

@@ -3,6 +3,8 @@
 // takes the target's name in one step once it is complete; removed when it
 // is not handed over. A failed write so leaves no half file behind and an
 // existing target as it was.
+#include "PathJoin.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -15,8 +17,8 @@ public:
     explicit TPartFile(const QString &target)
     {
         const QFileInfo fi(target);
-        m_path = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".part-")
-                 + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        m_path = JoinPath(fi.absolutePath(), QLatin1Char('.') + fi.fileName() + QStringLiteral(".part-")
+                                                 + QUuid::createUuid().toString(QUuid::Id128).left(12));
     }
     ~TPartFile()
     {

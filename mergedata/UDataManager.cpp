@@ -6,7 +6,9 @@
 #include "DataManagerReport.h"
 #include "MemberData.h"
 #include "FileChooser.h"
+#include "ForeignPreviewModel.h"
 #include "ModalRunner.h"
+#include "PathJoin.h"
 #include "ReportMembers.h"
 #include "Progress.h"
 #include "uCommon.h"
@@ -15,6 +17,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -125,6 +128,12 @@ TfrmDataManager::TfrmDataManager(TfrmDM &dm, IDataManagerMainLink &main, QWidget
 TfrmDataManager::~TfrmDataManager()
 {
     MRUData.Save();
+    // The import grid's model reads the converter's field list, which goes
+    // before the window's widgets do (hiding them still asks for titles).
+    if (dgFrom1_6)
+        dgFrom1_6->setModel(nullptr);
+    if (m_fromModel)
+        m_fromModel->Clear();
     if (m_dm.DataManager == this)
         m_dm.DataManager = nullptr;
     if (frmDataManager == this)
@@ -1060,6 +1069,11 @@ void TfrmDataManager::SetSavePathLabel(const QString &path)
     lblDBSavePath1_1->setText(path);
 }
 
+QString TfrmDataManager::DataFolderCaption() const
+{
+    return QDir::toNativeSeparators(WithSeparator(m_main.XQDataDir()));
+}
+
 void TfrmDataManager::DspCurrentDBFileName(const QString &strName)
 {
     lblDBName->setText(QStringLiteral("현재 DB파일 : ") + strName.trimmed());
@@ -1290,7 +1304,7 @@ void TfrmDataManager::ShowMenuPage(const QString &key)
         lstTable1_6->clear();
         lstFieldList1_6->clear();
         for (QLabel *l : {lblDBSrcPath1_6, lblDBSavePath1_6})
-            l->setText(QStringLiteral("내 문서\\Lumitra\\AppData\\Data"));
+            l->setText(DataFolderCaption());
         ShowPage(tbData1_6);
         btnEtcDBOpen1_6Click();
         return;
@@ -1531,7 +1545,7 @@ void TfrmDataManager::btnPathChange1_1Click()
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly);
     if (ModalRunner::Current().RunDialog(dlg) == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) {
-        const QString folder = dlg.selectedFiles().first() + QLatin1Char('/');
+        const QString folder = WithSeparator(dlg.selectedFiles().first());
         for (QLabel *l : {lblDBSavePath1_1, lblDBSavePath1_3, lblDBSavePath1_6})
             l->setText(folder);
         m_main.SetXQDataDir(folder);
@@ -1546,6 +1560,13 @@ static void AddSimpleField(TXQFieldList &fl, const QString &name, int size)
     fi->FieldType = QStringLiteral("VARCHAR");
     fi->FieldSize = size;
     fl.Add(fi);
+}
+
+// A creation that failed, with the data module's reason when it gave one.
+static QString CreateFailedText(const QString &reason)
+{
+    const QString text = QStringLiteral("자료파일을 만들 수 없습니다.");
+    return reason.isEmpty() ? text : text + QLatin1Char('\r') + reason;
 }
 
 void TfrmDataManager::btnCreateSimpleDB1_1Click()
@@ -1588,7 +1609,7 @@ void TfrmDataManager::btnCreateSimpleDB1_1Click()
         b.mbSimpleData = true;
         if (!m_dm.NewSimpleDataDB(path, fl)) {
             b.mbSimpleData = false;
-            MsgError(this, QStringLiteral("자료파일을 만들 수 없습니다."));
+            MsgError(this, CreateFailedText(m_dm.LastError()));
             return;
         }
         b.mbSimpleData = true;
@@ -1619,7 +1640,7 @@ void TfrmDataManager::btnCreateSimpleDB1_1Click()
         if (repeat)
             CreateNewTable.Delete(CreateNewTable.IndexOf(repeat));
         if (hadFields)
-            MsgError(this, QStringLiteral("자료파일을 만들 수 없습니다."));
+            MsgError(this, CreateFailedText(m_dm.LastError()));
         return;
     }
     if (repeat) {

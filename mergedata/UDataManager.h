@@ -78,6 +78,9 @@ public:
 
     // ---- public routines
     void DspCurrentDBFileName(const QString &strName);
+    // The data folder as the path labels show it: the real folder, in the
+    // file system's own spelling.
+    QString DataFolderCaption() const;
     void GroupNamesReload();
     void ShowMenuPage(const QString &key);
     // A click on a menu entry (its object name).

@@ -7,6 +7,7 @@
 #include "FileChooser.h"
 #include "ForeignPreviewModel.h"
 #include "ModalRunner.h"
+#include "PathJoin.h"
 #include "XQDesigner.h"
 #include "XQEditService.h"
 #include "uCommon.h"
@@ -289,8 +290,8 @@ void TfrmWizardData::OpenSource()
     if (listed.isEmpty())
         return;
     const QFileInfo fi(path);
-    const QString converted = fi.absolutePath() + QLatin1Char('/') + ExtractFileNameNoExt(path) + QLatin1Char('_')
-                              + listed.first().first + QStringLiteral(".mdb");
+    const QString converted =
+        JoinPath(fi.absolutePath(), ExtractFileNameNoExt(path) + QLatin1Char('_') + listed.first().first + QStringLiteral(".mdb"));
     if (QFileInfo::exists(converted) && !MsgYesNo(this, ReplaceQuestion(converted)))
         return;
     ShowTable();
@@ -387,14 +388,14 @@ QStringList TfrmWizardData::ShownFields() const
 
 bool TfrmWizardData::ConvertForeign()
 {
+    m_conversionFailed = false;
     if (!MsgYesNo(m_link.Window(), QStringLiteral("Plakato 자료파일이 아닙니다. 변환 하시겠습니까?")))
         return false;
     const QString source = mstrConvertFN;
     const QFileInfo fi(source);
     const QString proposed = mstrEXT == QLatin1String("mdb")
-                                 ? fi.absolutePath() + QStringLiteral("/new_") + fi.fileName()
-                                 : fi.absolutePath() + QLatin1Char('/') + ExtractFileNameNoExt(source)
-                                       + QStringLiteral(".mdb");
+                                 ? JoinPath(fi.absolutePath(), QStringLiteral("new_") + fi.fileName())
+                                 : JoinPath(fi.absolutePath(), ExtractFileNameNoExt(source) + QStringLiteral(".mdb"));
     QFileDialog dlg(this, QStringLiteral("다른 이름으로 자료 저장"), m_link.XQDataDir(),
                     QStringLiteral("Microsoft Access Data Files(*.mdb)"));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
@@ -408,6 +409,7 @@ bool TfrmWizardData::ConvertForeign()
     // The same file under any spelling: converting it into itself would lose it.
     if (SameFile(source, target)) {
         MsgError(this, QStringLiteral("원본파일과 대상파일이 동일합니다.  다시 하세요!"));
+        m_conversionFailed = true;
         return false;
     }
     if (QFileInfo::exists(target) && !MsgYesNo(this, ReplaceQuestion(target)))
@@ -438,6 +440,9 @@ bool TfrmWizardData::ConvertForeign()
         return result;
     };
     ModalRunner::Current().RunDialog(dialog);
+    // Every way a conversion fails has been told by then: the converter, the
+    // data module or the conversion dialog.
+    m_conversionFailed = true;
     if (!result)
         return false;
     m_dm.connData2.Close();
@@ -447,6 +452,7 @@ bool TfrmWizardData::ConvertForeign()
     } catch (const EDataError &) {
         return false;
     }
+    m_conversionFailed = false;
     m_link.DataBinding().mstrCurrentMDBFile = target;
     return true;
 }
@@ -456,13 +462,22 @@ void TfrmWizardData::btnNextClick()
     btnPrev->setEnabled(true);
     btnNext->setEnabled(false);
     SetStep(true);
-    if (!mbIsLumitraMDB)
-        ConvertForeign();
-    // From here on the file is a merge-data file, also when the user goes back.
-    mbIsLumitraMDB = true;
+    const bool converted = mbIsLumitraMDB || ConvertForeign();
+    // From here on a converted file is a merge-data file, also when the user
+    // goes back; a conversion declined or failed is offered again.
+    mbIsLumitraMDB = mbIsLumitraMDB || converted;
     const QString file = m_link.DataBinding().mstrCurrentMDBFile;
-    if (file.isEmpty() || !QFileInfo::exists(file)) {
-        MsgError(this, MissingFileText(QFileInfo(mstrConvertFN.isEmpty() ? file : mstrConvertFN).fileName()));
+    if (file.isEmpty()) {
+        // A failed conversion has said why; a declined one is named here,
+        // and nothing is there to place: back to the source.
+        if (!m_conversionFailed)
+            MsgInfo(this, QStringLiteral("자료파일로 변환하지 않아 배치할 필드가 없습니다."));
+        btnPrevClick();
+        return;
+    }
+    if (!QFileInfo::exists(file)) {
+        // The bound file itself, by its own name.
+        MsgError(this, MissingFileText(file));
     } else {
         bool open = SameFile(m_dm.connData1.FileName(), file) && !m_dm.connData1.IsForeign();
         if (!open) {

@@ -94,4 +94,6 @@ private:
     QSqlTableModel *m_members = nullptr;
     QStringList m_readerTables; // reader table names beside lstTable's entries
     bool m_shown = false;
+    // The last conversion failed and told the user why.
+    bool m_conversionFailed = false;
 };

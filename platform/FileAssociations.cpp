@@ -1,5 +1,7 @@
 #include "FileAssociations.h"
 
+#include "PathJoin.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -54,12 +56,12 @@ QStringList DesignFileGlobs()
 
 QString DesktopEntryPath(const QString &dataHome)
 {
-    return dataHome + QStringLiteral("/applications/lumitra-plakato8.desktop");
+    return JoinPath(dataHome, QStringLiteral("applications/lumitra-plakato8.desktop"));
 }
 
 QString MimePackagePath(const QString &dataHome)
 {
-    return dataHome + QStringLiteral("/mime/packages/lumitra-plakato8.xml");
+    return JoinPath(dataHome, QStringLiteral("mime/packages/lumitra-plakato8.xml"));
 }
 
 QByteArray DesktopEntryText(const QString &programPath)
@@ -107,6 +109,6 @@ bool WriteFileAssociations(const QString &dataHome, const QString &programPath, 
     // The database is built from the packages alone; an unchanged package
     // leaves nothing to rebuild.
     if (packageWritten && refresh)
-        refresh(dataHome + QStringLiteral("/mime"));
+        refresh(JoinPath(dataHome, QStringLiteral("mime")));
     return ok;
 }

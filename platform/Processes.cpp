@@ -1,5 +1,7 @@
 #include "Processes.h"
 
+#include "PathJoin.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -15,7 +17,7 @@ namespace {
 // The executable of a process; empty when it cannot be read.
 QString ExecutablePath(const QString &procDir)
 {
-    QString target = QFileInfo(procDir + QStringLiteral("/exe")).symLinkTarget();
+    QString target = QFileInfo(JoinPath(procDir, QStringLiteral("exe"))).symLinkTarget();
     if (target.isEmpty())
         return {};
     const QString deleted = QStringLiteral(" (deleted)");

@@ -1,5 +1,7 @@
 #include "Registry.h"
 
+#include "PathJoin.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -12,13 +14,14 @@ const QString kKeyMarker = QStringLiteral(".key");
 
 QString TRegistry::StorePath(TRootKey root)
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Lumitra";
+    const QString base = JoinPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+                                  QStringLiteral("Lumitra"));
     switch (root) {
-    case TRootKey::HKEY_LOCAL_MACHINE: return base + "/machine.ini";
-    case TRootKey::HKEY_CLASSES_ROOT: return base + "/classes.ini";
+    case TRootKey::HKEY_LOCAL_MACHINE: return JoinPath(base, QStringLiteral("machine.ini"));
+    case TRootKey::HKEY_CLASSES_ROOT: return JoinPath(base, QStringLiteral("classes.ini"));
     case TRootKey::HKEY_CURRENT_USER: break;
     }
-    return base + "/user.ini";
+    return JoinPath(base, QStringLiteral("user.ini"));
 }
 
 TRegistry::TRegistry(TRootKey root)

@@ -1,5 +1,7 @@
 #include "SingleInstance.h"
 
+#include "PathJoin.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -9,7 +11,7 @@ SingleInstanceLock::SingleInstanceLock(const QString &name)
     if (dir.isEmpty())
         dir = QDir::tempPath();
     QDir().mkpath(dir);
-    m_path = dir + "/" + name + ".lock";
+    m_path = JoinPath(dir, name + QStringLiteral(".lock"));
     m_lock = std::make_unique<QLockFile>(m_path);
     m_lock->setStaleLockTime(0); // only a dead owner makes a lock stale
 }

@@ -1,6 +1,7 @@
 #include "Zip.h"
 
 #include "CodePage949.h"
+#include "PathJoin.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,7 +87,7 @@ ZipResult ExtractZip(const QString &zipFile, const QString &targetDir)
     }
     const QString root = QFileInfo(target.absolutePath()).canonicalFilePath();
     for (const Entry &e : entries) {
-        const QString dest = root + "/" + e.path;
+        const QString dest = JoinPath(root, e.path);
         if (e.path.endsWith('/')) {
             if (!QDir().mkpath(dest)) {
                 result.error = QStringLiteral("cannot create %1").arg(dest);

@@ -1,6 +1,7 @@
 #include "SampleDesign.h"
 
 #include "ClipArtCatalog.h"
+#include "PathJoin.h"
 #include "SheetMainLink.h"
 #include "XQDesigner.h"
 #include "XQEditService.h"
@@ -210,7 +211,7 @@ bool ApplySampleDesign(ISheetMainLink &main, Tfrm_SelectSheet *selection, const 
             selection->LocateSheet(page->Sheet().CompName, page->Sheet().TypeName, page->Sheet().CodeName);
     }
     main.ResetToolsAfterOpen();
-    main.SetDocumentName(main.XQDesignDir() + QStringLiteral("새 디자인.dgf"));
+    main.SetDocumentName(JoinPath(main.XQDesignDir(), QStringLiteral("새 디자인.dgf")));
     main.DispCurrentDesingfile();
     main.SetFileMenuEnabled();
     if (TXQDesigner *page = main.Page(main.CurrentPage())) {

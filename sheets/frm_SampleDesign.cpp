@@ -1,6 +1,7 @@
 #include "frm_SampleDesign.h"
 
 #include "ModalRunner.h"
+#include "PathJoin.h"
 #include "Registry.h"
 #include "SheetMainLink.h"
 #include "UpdateDownload.h"
@@ -22,15 +23,6 @@
 #include <climits>
 #include <QTreeWidget>
 
-namespace {
-
-QString WithSlash(const QString &dir)
-{
-    return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
-}
-
-} // namespace
-
 TfrmSampleDesign::TfrmSampleDesign(const QSqlDatabase &db, ISheetMainLink *main, Tfrm_SelectSheet *selection,
                                    QWidget *parent)
     : QDialog(parent), m_db(db), m_main(main), m_selection(selection)
@@ -45,9 +37,9 @@ TfrmSampleDesign::TfrmSampleDesign(const QSqlDatabase &db, ISheetMainLink *main,
         DownloadHostPort = reg.ReadInteger(QStringLiteral("DownloadHostPort"), 0);
         DefaultCode = reg.ReadString(QStringLiteral("SampleDefaultCode")).trimmed();
     }
-    const QString base = WithSlash(GetShellFolderPath(QStringLiteral("Personal"))) + QStringLiteral("Lumitra/Plakato8/");
-    DocumentsPath = base + QStringLiteral("Template/");
-    ZipPath = base + QStringLiteral("Temp/");
+    const QString base = JoinPath(GetShellFolderPath(QStringLiteral("Personal")), QStringLiteral("Lumitra/Plakato8/"));
+    DocumentsPath = JoinPath(base, QStringLiteral("Template/"));
+    ZipPath = JoinPath(base, QStringLiteral("Temp/"));
 
     tv1 = new QTreeWidget(this);
     tv1->setObjectName(QStringLiteral("tv1"));
@@ -200,9 +192,9 @@ void TfrmSampleDesign::LoadPage(const QString &prefix, const QString &code)
 void TfrmSampleDesign::SetPaths(const QString &archive)
 {
     dFileName = archive;
-    mstrTemplatePath = DocumentsPath + CdirCode + QLatin1Char('/');
-    dZipPath = ZipPath + archive;
-    mstrExistFile = mstrTemplatePath + archive.section(QLatin1Char('.'), 0, 0);
+    mstrTemplatePath = WithSeparator(JoinPath(DocumentsPath, CdirCode));
+    dZipPath = JoinPath(ZipPath, archive);
+    mstrExistFile = JoinPath(mstrTemplatePath, archive.section(QLatin1Char('.'), 0, 0));
 }
 
 bool TfrmSampleDesign::DownloadSelected()

@@ -1,5 +1,6 @@
 #include "frm_SelectSheet.h"
 #include "frm_ModifySheet.h"
+#include "PathJoin.h"
 
 #include "DataConnection.h"
 #include "FindCode.h"
@@ -615,7 +616,7 @@ void Tfrm_SelectSheet::btnOKClick()
     MainLink->ClearPage(mnCurrCnt);
     MainLink->SetLandscapeChecked(cbLandScape->isChecked());
     SetSheetToDesign(page);
-    MainLink->SetDocumentName(MainLink->XQDesignDir() + QStringLiteral("새 디자인.dgf"));
+    MainLink->SetDocumentName(JoinPath(MainLink->XQDesignDir(), QStringLiteral("새 디자인.dgf")));
     MainLink->DispCurrentDesingfile();
     MainLink->SyncThumbnail(mnCurrCnt);
     MainLink->SetFileMenuEnabled();

@@ -2,6 +2,7 @@
 
 #include "CodePage949.h"
 #include "Network.h"
+#include "PathJoin.h"
 #include "RoundWindow.h"
 #include "UpdateRun.h"
 
@@ -95,7 +96,7 @@ TLauncherCheck RunLauncherCheck(const TLauncherCheckConfig &config,
     QString server = serverText;
     server.remove('.');
     // 4.
-    const QString ifo = config.programFolder + QStringLiteral("UpDate.ifo");
+    const QString ifo = JoinPath(config.programFolder, QStringLiteral("UpDate.ifo"));
     QFile file(ifo);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return TLauncherCheck::NoIfo;
@@ -128,7 +129,7 @@ bool ReplaceLauncher(const TLauncherCheckConfig &config, TMyStatus *status)
     if (!FetchUpdateManifest(config.updateBase, config.publicKey, manifest))
         return false;
     return InstallVerifiedArchive(config.downloadBase, manifest, QString::fromLatin1(kLauncherArchive),
-                                  QString::fromLatin1(kLauncherProgram), config.programFolder + QStringLiteral("Temp/"),
+                                  QString::fromLatin1(kLauncherProgram), JoinPath(config.programFolder, QStringLiteral("Temp/")),
                                   config.programFolder, status)
            == TArchiveInstall::Installed;
 }
@@ -188,7 +189,7 @@ void TfrmUpdate::FormActivate()
         return;
     m_started = true;
     tpB = false;
-    QDir().mkpath(m_config.programFolder + QStringLiteral("Temp"));
+    QDir().mkpath(JoinPath(m_config.programFolder, QStringLiteral("Temp")));
     TMyStatus status;
     status.log = [this](const QString &line) { Memo1->appendPlainText(line); };
     status.progress = [this](qint64 maximum, qint64 position) {

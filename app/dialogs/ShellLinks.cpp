@@ -1,6 +1,7 @@
 #include "ShellLinks.h"
 
 #include "CodePage949.h"
+#include "PathJoin.h"
 #include "Registry.h"
 #include "frm_SelectSheet.h"
 #include "uCommon.h"
@@ -73,12 +74,8 @@ bool IsServicePath(const QString &path)
 
 QUrl OnlineHelpUrl(const TServiceHosts &hosts)
 {
-    QString folder = hosts.OnlineHelpPath;
-    if (!folder.startsWith('/'))
-        folder.prepend('/');
-    if (!folder.endsWith('/'))
-        folder += '/';
-    return WebPageUrl(hosts, folder + QStringLiteral("onlinehelp_main.htm"));
+    return WebPageUrl(hosts, JoinPath(JoinPath(QStringLiteral("/"), hosts.OnlineHelpPath),
+                                      QStringLiteral("onlinehelp_main.htm")));
 }
 
 QUrl ServiceMailUrl(const TServiceHosts &hosts)

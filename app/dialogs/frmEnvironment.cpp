@@ -2,6 +2,7 @@
 
 #include "MainSettings.h"
 #include "ModalRunner.h"
+#include "PathJoin.h"
 #include "Registry.h"
 #include "ShellLinks.h"
 #include "XQDesigner.h"
@@ -137,7 +138,7 @@ void RepairProgramFolders(TRegistry &reg, const QString &documentsDir)
     const bool keep = reg.ValueExists(QStringLiteral("DriveNameChk")) && reg.ReadBool(QStringLiteral("DriveNameChk"));
     for (const TProgramFolder &f : kProgramFolders) {
         const QString name = QString::fromLatin1(f.name);
-        const QString fallback = documentsDir + QString::fromLatin1(f.suffix);
+        const QString fallback = JoinPath(documentsDir, QString::fromLatin1(f.suffix));
         if (reg.ValueExists(name)) {
             const QString value = reg.ReadString(name);
             const bool fine = value.contains(documentsDir) && QDir(value).exists();
@@ -147,9 +148,9 @@ void RepairProgramFolders(TRegistry &reg, const QString &documentsDir)
             reg.WriteString(name, fallback);
         }
     }
-    QDir().mkpath(documentsDir + QStringLiteral("Lumitra/Plakato8/"));
+    QDir().mkpath(JoinPath(documentsDir, QStringLiteral("Lumitra/Plakato8/")));
     for (const char *sub : {"Lumitra/AppData/Data/", "Lumitra/AppData/Design/", "Lumitra/AppData/Address/"})
-        QDir().mkpath(documentsDir + QString::fromLatin1(sub));
+        QDir().mkpath(JoinPath(documentsDir, QString::fromLatin1(sub)));
 }
 
 // ---------------------------------------------------------------- preview

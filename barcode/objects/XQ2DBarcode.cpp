@@ -342,6 +342,9 @@ void TXQ2DBarcode::Print(TXQPCanvas &Canvas, long double OriginLeft, long double
                          long double ClipAdjY)
 {
     TXQGraphic::Print(Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+    // A field's code is the current record's, announced or not.
+    if (FDataGubun == dgField && !BoundField().isEmpty() && FLink->FieldText(FDataField) != bcBarCode)
+        FieldDataChange();
     PrintBarcodePicture(*this, Canvas, BarcodePrintPlace(*this, OriginLeft, OriginTop, ClipAdjX, ClipAdjY),
                         FPicture);
 }

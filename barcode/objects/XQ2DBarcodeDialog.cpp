@@ -1,6 +1,7 @@
 #include "XQ2DBarcodeDialog.h"
 
 #include "ModalRunner.h"
+#include "PathJoin.h"
 #include "XQ2DBarcode.h"
 #include "XQBarcodeMetafile.h"
 #include "XQColorButton.h"
@@ -278,7 +279,7 @@ Tfrm2DBarcode::Tfrm2DBarcode(QWidget *parent) : QDialog(parent)
     g2->addWidget(targets, 0, 1);
     g2->addWidget(Named(Caption("저장위치 :", GroupBox2), "Label17"), 1, 0);
     FilenameEdit1 = Named(new QLineEdit(GroupBox2), "FilenameEdit1");
-    FilenameEdit1->setText(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/'));
+    FilenameEdit1->setText(WithSeparator(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
     FilenameEdit1->setEnabled(false);
     g2->addWidget(FilenameEdit1, 1, 1);
     btnSave = Button("btnSave", "저장", GroupBox2);

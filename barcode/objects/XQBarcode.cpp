@@ -225,6 +225,9 @@ void TXQBarcode::Print(TXQPCanvas &Canvas, long double OriginLeft, long double O
 {
     TXQGraphic::Print(Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
     const TBarcodePrintPlace at = BarcodePrintPlace(*this, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+    // A field's code is the current record's, announced or not.
+    if (FDataGubun == dgField)
+        FieldDataChange();
     if (FDataGubun == dgSerial) {
         bcBarCode = SerialCode(FCurrentNo);
         UpdateBarcode();

@@ -174,6 +174,8 @@ void TXQZipBarcode::Print(TXQPCanvas &Canvas, long double OriginLeft, long doubl
 {
     TXQGraphic::Print(Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
     const TBarcodePrintPlace at = BarcodePrintPlace(*this, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+    // A field's code is the current record's, announced or not.
+    FieldDataChange();
     Canvas.ZipBarCode(at.X, at.Y, at.X2, at.Y2, FZipCode, FBarColor, FBackColor, FTransparent, at.Outer, at.Inner);
 }
 

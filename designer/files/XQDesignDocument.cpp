@@ -2,6 +2,7 @@
 
 #include "CodePage949.h"
 #include "ModalRunner.h"
+#include "PathJoin.h"
 #include "XQLanguageResource.h"
 #include "uCommon.h"
 
@@ -54,7 +55,7 @@ TXQDesignDocument::~TXQDesignDocument()
 
 QString TXQDesignDocument::XQTempDir() const
 {
-    return FTempDir.isValid() ? FTempDir.path() + QLatin1Char('/') : QString();
+    return FTempDir.isValid() ? WithSeparator(FTempDir.path()) : QString();
 }
 
 std::unique_ptr<TXQDesigner> TXQDesignDocument::MakePage(int i, int V)
@@ -71,7 +72,7 @@ std::unique_ptr<TXQDesigner> TXQDesignDocument::MakePage(int i, int V)
     // Each page gets a folder of its own for its layer files, so pages read
     // apart never overwrite the layers of the pages still open; the folder
     // goes when the page does.
-    page->SetOwnTempDir(XQTempDir() + QStringLiteral("page%1/").arg(++FPageSerial));
+    page->SetOwnTempDir(JoinPath(XQTempDir(), QStringLiteral("page%1/").arg(++FPageSerial)));
     page->DesignerIDX = QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
     page->SetDesignType(dtDGF);
     page->ConvertDesignType = dtDGF;
@@ -339,6 +340,6 @@ QString TXQDesignDocument::SetNewFileVerAutoSave(const QString &FileName, const 
     const int version = static_cast<uint8_t>(head[kHeaderSize]) | (static_cast<uint8_t>(head[kHeaderSize + 1]) << 8);
     if (version > 419)
         return QString();
-    const QString target = XQTempDir() + ExtractFileNameNoExt(mstrRealFileName) + QLatin1Char('.') + ExtName;
+    const QString target = JoinPath(XQTempDir(), ExtractFileNameNoExt(mstrRealFileName) + QLatin1Char('.') + ExtName);
     return SaveToLumitraFile(target) ? target : QString();
 }

@@ -1,6 +1,7 @@
 // One page inside a design container: its sheet record, then either one
 // object list (a page bound to merge data) or one entry per layer file.
 #include "DgnObjectList.h"
+#include "PathJoin.h"
 #include "XQDesigner.h"
 
 #include <QBuffer>
@@ -59,7 +60,7 @@ bool WriteScratch(const QString &name, const QByteArray &bytes, QString &error)
 
 QString TXQDesigner::LayerPath(int Label) const
 {
-    return TempDir + DesignerIDX + QStringLiteral("_%1.$$$").arg(Label, 3, 10, QLatin1Char('0'));
+    return JoinPath(TempDir, DesignerIDX + QStringLiteral("_%1.$$$").arg(Label, 3, 10, QLatin1Char('0')));
 }
 
 QString TXQDesigner::LayerFileName(int Label) const

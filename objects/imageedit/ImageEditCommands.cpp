@@ -1,6 +1,7 @@
 #include "ImageEditCommands.h"
 
 #include "ModalRunner.h"
+#include "PathJoin.h"
 #include "UEditImage.h"
 #include "XQDImage.h"
 
@@ -9,11 +10,6 @@
 #include <QSaveFile>
 
 namespace {
-
-QString Folder(const QString &tempDir)
-{
-    return tempDir.endsWith(QLatin1Char('/')) ? tempDir : tempDir + QLatin1Char('/');
-}
 
 // The unedited picture in its own format, as "$.$$$".
 bool WriteOriginal(const TXQImage &object, const QString &path)
@@ -43,8 +39,8 @@ bool EditPictureObject(TXQImage &object, const QString &tempDir, QWidget *owner)
 {
     if (!object.Picture().HasGraphic())
         return false;
-    TfrmEditImage editor(Folder(tempDir), owner);
-    const QString original = Folder(tempDir) + QStringLiteral("$.$$$");
+    TfrmEditImage editor(WithSeparator(tempDir), owner);
+    const QString original = JoinPath(tempDir, QStringLiteral("$.$$$"));
     if (!WriteOriginal(object, original) || !editor.LoadFromFile(original))
         return false;
     editor.mstrImgOriPath = original;
@@ -66,8 +62,8 @@ bool OneshotPictureObject(TXQImage &object, int menuTag, const QString &tempDir,
 {
     if (!object.Picture().HasGraphic())
         return false;
-    TfrmEditImage editor(Folder(tempDir));
-    const QString original = Folder(tempDir) + QStringLiteral("$.$$$");
+    TfrmEditImage editor(WithSeparator(tempDir));
+    const QString original = JoinPath(tempDir, QStringLiteral("$.$$$"));
     if (!WriteOriginal(object, original) || !editor.LoadFromFile(original))
         return false;
     // The same rule as the window: a metafile comes back as a JPEG.

@@ -3,6 +3,7 @@
 #include "EditDialogs.h"
 #include "ImageView.h"
 #include "ModalRunner.h"
+#include "PathJoin.h"
 #include "XQPicture.h"
 #include "uCommon.h"
 
@@ -102,7 +103,7 @@ static void InitFrameResources()
 std::vector<FrameInform> ReadFramePack(const QString &folder)
 {
     std::vector<FrameInform> frames;
-    QFile f(folder + QStringLiteral("/frames.txt"));
+    QFile f(JoinPath(folder, QStringLiteral("frames.txt")));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return frames;
     QTextStream in(&f);
@@ -160,7 +161,7 @@ QString TfrmEditImage::ExtForKind(int kind)
 
 TfrmEditImage::TfrmEditImage(const QString &tempDir, QWidget *parent)
     : QDialog(parent)
-    , FTempDir(tempDir.endsWith(QLatin1Char('/')) ? tempDir : tempDir + QLatin1Char('/'))
+    , FTempDir(WithSeparator(tempDir))
 {
     InitFrameResources();
     setObjectName(QStringLiteral("frmEditImage"));
@@ -689,7 +690,7 @@ void TfrmEditImage::FillFrameList()
     const QString zub = TempPath(QStringLiteral("zub11.bmp"));
     for (const FrameInform &f : FFrames) {
         TFramePoints points;
-        QString bitmap = FrameFolder + QLatin1Char('/') + f.FileName;
+        QString bitmap = JoinPath(FrameFolder, f.FileName);
         if (QFileInfo(f.FileName).suffix().isEmpty())
             bitmap += QStringLiteral(".bmp");
         const QImage frame(bitmap);

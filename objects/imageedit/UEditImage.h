@@ -6,6 +6,8 @@
 // return to the unedited picture.
 #include "ImageOps.h"
 
+#include "PathJoin.h"
+
 #include <QDialog>
 #include <QString>
 #include <vector>
@@ -114,7 +116,7 @@ private:
     void DestroyEntry(const TUndoInfo &entry);
     void UpdateZoomButtons();
     void SlideFramePanel();
-    QString TempPath(const QString &name) const { return FTempDir + name; }
+    QString TempPath(const QString &name) const { return JoinPath(FTempDir, name); }
 
     QString FTempDir;
     QImage FSource;

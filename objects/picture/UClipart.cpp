@@ -3,6 +3,7 @@
 #include "CheckedDownload.h"
 #include "ClipArtCatalog.h"
 #include "ModalRunner.h"
+#include "PathJoin.h"
 #include "Registry.h"
 #include "uCommon.h"
 #include "uDefine.h"
@@ -354,19 +355,19 @@ void TfrmClipArt::TakeArchiveAnswer(const QString &name)
         return;
     }
     dFileName = name;
-    dLocalPath = folder + QLatin1Char('/') + name;
+    dLocalPath = JoinPath(folder, name);
     QFile::remove(dLocalPath);
     edt3->setText(dLocalPath);
 }
 
 QString TfrmClipArt::CategoryFolder() const
 {
-    return FBaseDir + NoBlanks(edt1->text());
+    return JoinPath(FBaseDir, NoBlanks(edt1->text()));
 }
 
 QString TfrmClipArt::SubCategoryFolder() const
 {
-    return CategoryFolder() + QLatin1Char('/') + NoBlanks(edt2->text());
+    return JoinPath(CategoryFolder(), NoBlanks(edt2->text()));
 }
 
 void TfrmClipArt::ShowPage(const QByteArray &html, const QUrl &from)
@@ -481,7 +482,7 @@ void TfrmClipArt::btn3Click()
         const QFileInfo info(archive);
         QString metafile = archive;
         metafile.replace(metafile.size() - 3, 3, QStringLiteral("wmf"));
-        if (!UnzipToFolder(info.absolutePath() + QLatin1Char('/'), archive)) {
+        if (!UnzipToFolder(WithSeparator(info.absolutePath()), archive)) {
             MsgError(this, TransferErrorText());
             edt3->clear();
         } else {
@@ -566,7 +567,7 @@ void TfrmClipArt::jvpnl5Click()
 QString TfrmClipArt::FileChkReName(const QString &path) const
 {
     const QFileInfo info(path);
-    const QString stem = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('_');
+    const QString stem = JoinPath(info.absolutePath(), info.completeBaseName() + QLatin1Char('_'));
     const QString ext = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     QList<int> free;
     for (int i = 0; i < 1000; ++i)

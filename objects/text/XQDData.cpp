@@ -58,5 +58,12 @@ bool TXQData::ShowPropertyEditor(int Mode)
 void TXQData::Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
                     long double ClipAdjY)
 {
+    // The record the print run stands on, whether or not its move was
+    // announced (a data set whose controls are disabled stays quiet).
+    if (FDataLink.HasField() && FDataLink.Active()) {
+        const QString text = FDataLink.DisplayText();
+        if (text != Caption())
+            SetCaption(text);
+    }
     PrintText(Canvas, GetCaptionText(), OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
 }

@@ -1,5 +1,7 @@
 #include "UntrustedHelper.h"
 
+#include "PathJoin.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
@@ -29,7 +31,7 @@ QString UntrustedHelperPath()
     if (!fromEnv.isEmpty())
         return fromEnv;
     if (QCoreApplication::instance()) {
-        const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kHelperName);
+        const QString beside = JoinPath(QCoreApplication::applicationDirPath(), QLatin1String(kHelperName));
         if (QFileInfo(beside).isExecutable())
             return beside;
     }

@@ -1,6 +1,7 @@
 #include "SheetCatalogue.h"
 
 #include "DataConnection.h"
+#include "PathJoin.h"
 #include "Registry.h"
 #include "uCommon.h"
 
@@ -125,7 +126,7 @@ TCatalogueProduct ProductFromRow(const QSqlRecord &row, const QString &imageDir,
         s.RoundWidth = Len(row, "ROND_WIDT");
         s.RoundHeight = Len(row, "ROND_HIGT");
         if (Int(row, "LABL_TYPE") == 3 && Int(row, "IMAG_GUBN") == 1) {
-            s.ImagePath = imageDir + Text(row, "IMAG_PATH");
+            s.ImagePath = JoinPath(imageDir, Text(row, "IMAG_PATH"));
             p.imageFile = s.ImagePath;
         }
         s.HoleStyle = HoleStyleFromCode(row.value(QStringLiteral("HOLE_TYPE")));

@@ -851,8 +851,9 @@ void RunPreviewWindow(TPrintRoadLink &link, QWidget *owner, bool printCommand, i
                 t->EnableControls();
         }
     } clear{link};
-    if (TXQDataSet *t = link.MemberTable())
-        t->DisableControls();
+    // The member table keeps announcing its moves: the pages' field-bound
+    // objects print each record from them. The main window's grid and its
+    // read-out stand still through mbNowPrinting.
     TfrmPrnPreview window(link, owner);
     window.mnOnlyjPrnPage = printCommand ? startSlot : 0;
     QString message;

@@ -37,6 +37,14 @@ private:
 
 const QString kFailed = QStringLiteral("알수없는 원인으로 인해서 자료변환작업이 실패하였습니다.");
 
+// The one failure message, naming its cause after the failure text.
+void ExpectFailureWithCause(const QStringList &texts, const QString &cause)
+{
+    ASSERT_EQ(texts.size(), 1) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts[0].startsWith(kFailed + QStringLiteral("\r원인: "))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].endsWith(cause)) << texts[0].toStdString();
+}
+
 } // namespace
 
 TEST(ConvertFailure, MidwayLeavesNoTargetOrTheOldTargetAndTheSourceUntouched)
@@ -76,7 +84,7 @@ TEST(ConvertFailure, MidwayLeavesNoTargetOrTheOldTargetAndTheSourceUntouched)
         TAddressDBConverter converter(box.dm);
         EXPECT_FALSE(converter.ConvertAddressDB(box.dm.connData1, box.dm.connData2, src, target, c.kind));
         EXPECT_FALSE(converter.LastError().isEmpty());
-        EXPECT_EQ(box.MessageTexts(), QStringList{kFailed});
+        ExpectFailureWithCause(box.MessageTexts(), converter.LastError());
         EXPECT_FALSE(box.dm.connData2.Connected());
         box.dm.connData1.Close();
         EXPECT_EQ(Sha(src), source);
@@ -185,7 +193,7 @@ TEST(ConvertFields, ChosenFieldsNamesAndReservedColumns)
         box.dm.connData2.Close();
         EXPECT_EQ(ok, !c.columns.isEmpty());
         if (!ok) {
-            EXPECT_EQ(box.MessageTexts(), QStringList{kFailed});
+            ExpectFailureWithCause(box.MessageTexts(), converter.LastError());
             EXPECT_FALSE(QFileInfo::exists(target));
             continue;
         }

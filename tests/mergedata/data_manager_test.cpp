@@ -167,7 +167,11 @@ TEST(DataManagerFiles, EmptyNameAndFailedCreationStayOnThePage)
     e.w->txtDBFileName1_3->setText(QStringLiteral("bad"));
     e.runner.messages.clear();
     e.w->btnCreateSimpleDB1_1Click();
-    EXPECT_EQ(e.Texts(), QStringList{QStringLiteral("자료파일을 만들 수 없습니다.")});
+    // The message names its cause: the column the file cannot have twice.
+    ASSERT_EQ(e.Texts().size(), 1);
+    EXPECT_TRUE(e.Texts()[0].startsWith(QStringLiteral("자료파일을 만들 수 없습니다.\r자료파일의 표를 만들지 못했습니다: ")))
+        << e.Texts()[0].toStdString();
+    EXPECT_TRUE(e.Texts()[0].contains(QStringLiteral("구성원일련번호"))) << e.Texts()[0].toStdString();
     EXPECT_EQ(e.Page(), QStringLiteral("tbData1_3"));
     EXPECT_FALSE(e.w->mbOpenedDB);
     EXPECT_EQ(e.w->CreateNewTable.Count(), 2);

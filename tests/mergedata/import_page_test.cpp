@@ -292,7 +292,7 @@ TEST(ConvertDialog, FailureCancelAndRefusedClose)
     EXPECT_FALSE(convert());
     EXPECT_FALSE(QFileInfo::exists(target));
     ASSERT_EQ(e.Texts().size(), 1);
-    EXPECT_TRUE(e.Texts()[0] == QStringLiteral("알수없는 원인으로 인해서 자료변환작업이 실패하였습니다.")
+    EXPECT_TRUE(e.Texts()[0].startsWith(QStringLiteral("알수없는 원인으로 인해서 자료변환작업이 실패하였습니다.\r원인: "))
                 || e.Texts()[0] == QStringLiteral("원본파일에 암호가 걸려있거나 변환할 수 없는 형식입니다."))
         << e.Texts()[0].toStdString();
     EXPECT_EQ(QDir(e.link.data).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("data.csv")});

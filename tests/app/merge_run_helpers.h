@@ -1,0 +1,452 @@
+#pragma once
+// The real program's pieces for merge-data runs on the main window: the data
+// module over the catalogue the build places beside the program, the main
+// window with the sheet dialog and its wizards, every dialog answered through
+// the modal seam. Printing goes the user's way: the print command, the range
+// dialog by data with all records, the preview window and its print button
+// onto a PDF, which is read back by its words (pdftotext) and its barcodes
+// (zxing-cpp).
+#define ZX_USE_UTF8
+#include <ZXing/ReadBarcode.h>
+
+#include "ActiveMembers.h"
+#include "ConvertDialog.h"
+#include "DataModule.h"
+#include "DataWizard.h"
+#include "MainSheetCommands.h"
+#include "ModalRunner.h"
+#include "PrintItemDialog.h"
+#include "UDataManager.h"
+#include "UPrintRange.h"
+#include "UPrnPreview.h"
+#include "WizardData.h"
+#include "XQBarcode.h"
+#include "XQBarcodeDialog.h"
+#include "XQBarcodeKinds.h"
+#include "XQDData.h"
+#include "XQDesigner.h"
+#include "app_test_helpers.h"
+#include "frm_Main.h"
+#include "frm_SelectSheet.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mergerun {
+
+// The folder of the real program, where the build puts the catalogue and the
+// merge-data template under Lumitra/Plakato8/.
+inline QString ProgramFolder() { return QFileInfo(PLAKATO8_EXE).absolutePath(); }
+inline QString ShippedFolder() { return ProgramFolder() + "/Lumitra/Plakato8/"; }
+
+inline QString Fixture(const char *relative)
+{
+    return QStringLiteral(PLAKATO_FIXTURES_DIR "/") + QString::fromUtf8(relative);
+}
+
+// The twelve people of the address-book fixture, in its order, with their
+// postal codes.
+struct Member {
+    const char *name, *postNo;
+};
+inline const std::vector<Member> &AddressBook()
+{
+    static const std::vector<Member> members = {
+        {"김민준", "06236"}, {"이서연", "48058"}, {"박지호", "34126"}, {"최수아", "61452"},
+        {"정우진", "22382"}, {"강하은", "63122"}, {"조현우", "41911"}, {"윤지민", "44675"},
+        {"장서윤", "30116"}, {"임도윤", "24266"}, {"한예린", "03154"}, {"오시우", "07335"}};
+    return members;
+}
+
+// One SQL answer from a file opened on its own connection.
+inline QString Sql(const QString &file, const QString &query)
+{
+    QString out;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "merge-run-peek");
+        db.setDatabaseName(file);
+        db.setConnectOptions("QSQLITE_OPEN_READONLY");
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(query) && q.next())
+                out = q.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase("merge-run-peek");
+    return out;
+}
+
+struct Word {
+    double x, y; // millimetres from the sheet's top left
+    QString text;
+};
+
+// The words of one page of a PDF with their places, read with pdftotext.
+inline std::vector<Word> WordsOf(const QString &pdf, int page = 1)
+{
+    QProcess p;
+    p.start("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+    std::vector<Word> words;
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return words;
+    static const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re");
+    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        words.push_back({m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72, m.captured(3)});
+    }
+    return words;
+}
+
+// The 3 x 7 product LT3021: labels of 63.5 x 38.1 mm, margins 7.25 and
+// 15.15 mm, 2.5 mm between columns.
+struct LabelBox {
+    double left, top, width = 63.5, height = 38.1;
+};
+inline LabelBox LabelAt(int index)
+{
+    const int row = index / 3, col = index % 3;
+    return {7.25 + col * (63.5 + 2.5), 15.15 + row * 38.1};
+}
+
+inline QStringList WordsInLabel(const std::vector<Word> &words, int index)
+{
+    const LabelBox b = LabelAt(index);
+    QStringList out;
+    for (const Word &w : words)
+        if (w.x >= b.left && w.x < b.left + b.width && w.y >= b.top && w.y < b.top + b.height)
+            out << w.text;
+    return out;
+}
+
+// The member names found in each label of a page, label by label in print
+// order (across first); a label without a name gives an empty entry.
+inline QStringList NamesByLabel(const std::vector<Word> &words, int labels = 21)
+{
+    QStringList out;
+    for (int i = 0; i < labels; ++i) {
+        QStringList names;
+        for (const QString &word : WordsInLabel(words, i))
+            for (const Member &m : AddressBook())
+                if (word == QString::fromUtf8(m.name))
+                    names << word;
+        out << names.join('+');
+    }
+    return out;
+}
+
+// The names the address book puts on the first n labels, and nothing after.
+inline QStringList ExpectedNames(int n, int labels = 21)
+{
+    QStringList out;
+    for (int i = 0; i < labels; ++i)
+        out << (i < n ? QString::fromUtf8(AddressBook()[size_t(i)].name) : QString());
+    return out;
+}
+
+// The first page of a PDF rendered by pdftoppm; a null image when it fails.
+inline QImage Rasterise(const QString &pdf, int ppi)
+{
+    const QString stem = pdf + ".raster";
+    QProcess p;
+    p.start("pdftoppm", {"-r", QString::number(ppi), "-png", "-singlefile", "-f", "1", "-l", "1", pdf, stem});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QImage(stem + ".png");
+}
+
+// The text of the one linear symbol in the image, or the empty text.
+inline QString DecodeLinearSymbol(const QImage &source)
+{
+    const QImage img = source.convertToFormat(QImage::Format_Grayscale8);
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::LinearCodes);
+    hints.setTryHarder(true);
+    const ZXing::ImageView view(img.constBits(), img.width(), img.height(), ZXing::ImageFormat::Lum,
+                                static_cast<int>(img.bytesPerLine()));
+    const ZXing::Result r = ZXing::ReadBarcode(view, hints);
+    return r.isValid() ? QString::fromStdString(r.text()) : QString();
+}
+
+// The code of each label's barcode on the first page, label by label: the
+// part of the label right of x mm (from the label's left) is read.
+inline QStringList BarcodesByLabel(const QString &pdf, int labels, double fromX)
+{
+    const int ppi = 300;
+    const QImage page = Rasterise(pdf, ppi);
+    QStringList out;
+    if (page.isNull())
+        return {QStringLiteral("pdftoppm failed")};
+    const auto px = [ppi](double mm) { return int(mm * ppi / 25.4); };
+    for (int i = 0; i < labels; ++i) {
+        const LabelBox b = LabelAt(i);
+        out << DecodeLinearSymbol(page.copy(px(b.left + fromX), px(b.top), px(b.width - fromX), px(b.height)));
+    }
+    return out;
+}
+
+// Places the fields one by one with ">" in a host's list.
+inline void AddFields(QListWidget *list, QPushButton *addOne, const QStringList &fields)
+{
+    for (const QString &f : fields) {
+        const auto found = list->findItems(f, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << f.toStdString();
+        list->setCurrentItem(found.first());
+        ASSERT_TRUE(addOne->isEnabled());
+        addOne->click();
+    }
+}
+
+// The data module, the main window and the sheet dialog of a program start
+// in a home folder of its own. The data module finds its catalogue beside
+// the program, as on a fresh start; withTemplate also puts the merge-data
+// template into the base folder, as an installer would.
+class MergeRun : public ::testing::Test {
+protected:
+    ScopedTestHome home;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope{runner};
+    QTemporaryDir work;
+    std::unique_ptr<TfrmDM> dm;
+    std::unique_ptr<Tfrm_Main> w;
+    TfrmDM *const oldDM = frmDM;
+    Tfrm_Main *const oldMain = frm_Main;
+
+    void Start(bool withTemplate)
+    {
+        // As the program's start does: the barcode tools place barcodes.
+        RegisterBarcodeObjectKinds();
+        dm = std::make_unique<TfrmDM>(TCatalogueFolders{QString(), QString(), ProgramFolder()});
+        ASSERT_TRUE(dm->connLumitra.Connected());
+        frmDM = dm.get();
+        w = std::make_unique<Tfrm_Main>();
+        frm_Main = w.get();
+        dm->MainWindow = w.get();
+        InstallSheetSelection(*w, *dm);
+        w->resize(1100, 800);
+        if (withTemplate) {
+            ASSERT_TRUE(QFile::copy(ShippedFolder() + "empty.mdb", QDir(w->Settings.XQBaseDir).filePath("empty.mdb")));
+        }
+        runner.messages.clear();
+        runner.onDialog = [this](QDialog &dlg) { return Answer(dlg); };
+        runner.onMessage = [](const MessageRequest &m) { return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrYes); };
+    }
+    void TearDown() override
+    {
+        if (dm)
+            dm->MainWindow = nullptr;
+        w.reset();
+        frm_SelectSheet = nullptr;
+        frmDM = oldDM;
+        frm_Main = oldMain;
+        dm.reset();
+    }
+    QStringList Messages() const
+    {
+        QStringList out;
+        for (const MessageRequest &m : runner.messages)
+            out << m.text;
+        return out;
+    }
+    int GridRows() const { return w->dgActiveMember->model() ? w->dgActiveMember->model()->rowCount() : -1; }
+
+    // ---- the answers of the dialogs
+    enum { SheetOk, DataWizard, DataLinkWizard } sheetAction = SheetOk;
+    int sheetDialogs = 0, placements = 0, wizards = 0, linkWizards = 0, previews = 0, barcodeDialogs = 0;
+    QString openFile, saveFile, pdf;
+    QStringList fields = {"이름", "주소", "우편번호"};
+    std::function<int(TfrmDataManager &)> onDataManager;
+
+    int Answer(QDialog &dlg)
+    {
+        if (auto *sheets = dynamic_cast<Tfrm_SelectSheet *>(&dlg)) {
+            ++sheetDialogs;
+            EXPECT_TRUE(sheets->LocateSheet("Lumitra", "주소용라벨", "LT3021"));
+            if (sheetAction == DataWizard)
+                sheets->btnDataWizard->click();
+            else if (sheetAction == DataLinkWizard)
+                sheets->btnDataLinkWizard->click();
+            else
+                sheets->btnOK->click();
+            return sheets->result();
+        }
+        if (auto *fd = qobject_cast<QFileDialog *>(&dlg)) {
+            const QString chosen = fd->acceptMode() == QFileDialog::AcceptOpen ? openFile : saveFile;
+            if (chosen.isEmpty())
+                return int(QDialog::Rejected);
+            fd->selectFile(chosen);
+            return int(QDialog::Accepted);
+        }
+        if (auto *convert = dynamic_cast<TfrmConvertDB *>(&dlg))
+            return convert->exec();
+        if (auto *fieldsDialog = dynamic_cast<TfrmSetFieldPos *>(&dlg)) {
+            ++placements;
+            fieldsDialog->show();
+            AddFields(fieldsDialog->lstAllField, fieldsDialog->btnAddOne, fields);
+            fieldsDialog->btnOK->click();
+            return fieldsDialog->result();
+        }
+        if (auto *wizard = dynamic_cast<TfrmWizardData *>(&dlg)) {
+            ++wizards;
+            wizard->show();
+            wizard->btnNext->click();
+            AddFields(wizard->lstAllField, wizard->btnAddOne, fields);
+            wizard->btnOk->click();
+            return wizard->result();
+        }
+        if (auto *link = dynamic_cast<TfrmDataWizard *>(&dlg)) {
+            ++linkWizards;
+            link->show();
+            link->btn1->click(); // the workbook through "..."
+            link->btnSelectField->click();
+            AddFields(link->lstAllField, link->btnAddOne, fields);
+            link->btnApply->click();
+            return link->result();
+        }
+        if (auto *manager = dynamic_cast<TfrmDataManager *>(&dlg)) {
+            manager->show();
+            return onDataManager ? onDataManager(*manager) : int(QDialog::Rejected);
+        }
+        if (auto *barcode = dynamic_cast<TfrmBarCode *>(&dlg)) {
+            // "바코드 등록정보": Code 128 of the member's postal code.
+            ++barcodeDialogs;
+            barcode->show();
+            // The symbologies are listed in their catalogue's order.
+            const int code128 = static_cast<int>(TTypBarCode::bcCode128);
+            barcode->cbBarCodeType->setCurrentIndex(code128);
+            emit barcode->cbBarCodeType->activated(code128);
+            barcode->rbField->click();
+            barcode->cbFields->setCurrentText(QStringLiteral("우편번호"));
+            EXPECT_EQ(barcode->cbFields->currentText(), QStringLiteral("우편번호"));
+            barcode->btOk->click();
+            return barcode->result();
+        }
+        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
+            // "인쇄범위설정": by data, every record.
+            range->rbData->click();
+            range->cbAllData->click();
+            range->Button1->click();
+            return range->result();
+        }
+        if (auto *preview = dynamic_cast<TfrmPrnPreview *>(&dlg)) {
+            ++previews;
+            preview->ChoosePrinter(kPdfPrinterName);
+            preview->tbPrint->click();
+            return int(QDialog::Rejected);
+        }
+        return int(QDialog::Rejected);
+    }
+
+    // ---- steps of the user's work
+
+    // A new design on the 3 x 7 address product through the sheet dialog.
+    void NewDesign()
+    {
+        sheetAction = SheetOk;
+        w->Commands().Execute("FileNewCmd", w->Action("FileNewCmd"));
+        ASSERT_NE(w->CurrentDesigner(), nullptr);
+        ASSERT_EQ(w->CurrentDesigner()->Sheet().CodeName, QString("LT3021"));
+    }
+
+    // A copy of the address-book workbook in the work folder.
+    QString Workbook()
+    {
+        const QString source = work.filePath("주소록.xlsx");
+        if (!QFileInfo::exists(source)) {
+            EXPECT_TRUE(QFile::copy(Fixture("foreign/주소록.xlsx"), source));
+        }
+        return source;
+    }
+
+    // In the data manager: the workbook imported on the import page into
+    // target, which the window then shows.
+    void ImportWorkbook(TfrmDataManager &m, const QString &target)
+    {
+        openFile = Workbook();
+        saveFile = target;
+        m.MenuClick(QStringLiteral("lbmLM1_6"));
+        ASSERT_EQ(m.lblDBSavePath1_6->toolTip(), target);
+        m.btnFileConvert1_6->click();
+        EXPECT_TRUE(m.mbOpenedDB) << Messages().join('|').toStdString();
+    }
+
+    // In the data manager: "라벨디자인", the current group, into a new or
+    // into the current design, "적용".
+    static int LeaveForLabelDesign(TfrmDataManager &m, bool newDesign)
+    {
+        m.btnLBLDesign->click();
+        m.radCurrGRMember5_1->setChecked(true);
+        (newDesign ? m.rbNewDesign : m.rbCurrentDesign)->setChecked(true);
+        m.btnLBLDesign5_1->click();
+        return m.result();
+    }
+
+    // A Code 128 barcode on the page, right of the placed fields, bound to
+    // the member's postal code through its dialog.
+    TXQBarcode *BarcodeBoundToPostNo()
+    {
+        TXQDesigner *d = w->CurrentDesigner();
+        d->SetDrawObjectType(otBarcode);
+        w->Commands().Execute("XQBarcodeCmd", w->Action("XQBarcodeCmd"));
+        TXQBarcode *code = nullptr;
+        for (TXQGraphic *o : d->Objects())
+            if (auto *b = dynamic_cast<TXQBarcode *>(o))
+                code = b;
+        EXPECT_NE(code, nullptr);
+        if (!code)
+            return nullptr;
+        EXPECT_EQ(code->bcType, TTypBarCode::bcCode128);
+        EXPECT_EQ(code->DataGubun(), dgField);
+        EXPECT_EQ(code->DataField(), QStringLiteral("우편번호"));
+        code->SetObjectBounds(d->Sheet().LeftMM() + 34, d->Sheet().TopMM() + 17, 27, 19);
+        return code;
+    }
+
+    // The document printed the user's way; the PDF's name.
+    QString PrintThroughTheWindow(const QString &name)
+    {
+        pdf = work.filePath(name);
+        saveFile = pdf;
+        previews = 0;
+        w->Commands().Execute("FilePrnRange", w->Action("FilePrnRange"));
+        EXPECT_EQ(previews, 1) << Messages().join('|').toStdString();
+        EXPECT_TRUE(QFileInfo::exists(pdf)) << Messages().join('|').toStdString();
+        return pdf;
+    }
+
+    // Every member once, in the file's order, on the labels of the first page.
+    void ExpectEveryMemberOnce(const QString &printed, int members = 12, bool barcodes = true)
+    {
+        EXPECT_EQ(NamesByLabel(WordsOf(printed)), ExpectedNames(members));
+        if (!barcodes)
+            return;
+        QStringList codes;
+        for (int i = 0; i < members; ++i)
+            codes << QString::fromUtf8(AddressBook()[size_t(i)].postNo);
+        EXPECT_EQ(BarcodesByLabel(printed, members, 33), codes);
+    }
+};
+
+} // namespace mergerun
