@@ -19,6 +19,7 @@
 #include "app_test_helpers.h"
 #include "frm_Main.h"
 #include "frm_SelectSheet.h"
+#include "merge_run_helpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,59 +43,16 @@
 namespace {
 
 // The catalogue and the merge-data template the build places beside the program.
-QString ShippedFolder() { return QFileInfo(PLAKATO8_EXE).absolutePath() + "/Lumitra/Plakato8/"; }
+using mergerun::Fixture;
+using mergerun::ShippedFolder;
+using mergerun::Sql;
+using mergerun::Word;
+using mergerun::WordsOf;
 
-QString Fixture(const char *relative) { return QStringLiteral(PLAKATO_FIXTURES_DIR "/") + QString::fromUtf8(relative); }
-
-// One SQL answer from a file opened on its own connection.
-QString Sql(const QString &file, const QString &query)
-{
-    QString out;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "wizard-run-peek");
-        db.setDatabaseName(file);
-        db.setConnectOptions("QSQLITE_OPEN_READONLY");
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(query) && q.next())
-                out = q.value(0).toString();
-        }
-    }
-    QSqlDatabase::removeDatabase("wizard-run-peek");
-    return out;
-}
-
-struct Word {
-    double x, y; // millimetres from the sheet's top left
-    QString text;
-};
-
-// The words of a PDF's first page with their places, read with pdftotext.
-std::vector<Word> WordsOf(const QString &pdf)
-{
-    QProcess p;
-    p.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
-    std::vector<Word> words;
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return words;
-    static const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re");
-    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
-        const auto m = it.next();
-        words.push_back({m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72, m.captured(3)});
-    }
-    return words;
-}
-
-// The words printed inside one label of the 3 x 7 sheet (63.5 x 38.1 mm,
-// margins 7.25 and 15.15 mm, 2.5 mm between columns).
+// The words printed inside one label of the 3 x 7 sheet, by row and column.
 QStringList WordsInLabel(const std::vector<Word> &words, int row, int col)
 {
-    const double left = 7.25 + col * (63.5 + 2.5), top = 15.15 + row * 38.1;
-    QStringList out;
-    for (const Word &w : words)
-        if (w.x >= left && w.x < left + 63.5 && w.y >= top && w.y < top + 38.1)
-            out << w.text;
-    return out;
+    return mergerun::WordsInLabel(words, row * 3 + col);
 }
 
 struct Placed {
@@ -134,17 +92,7 @@ void ExpectPlaced(const TXQDesigner &d, const std::vector<Placed> &expected)
     }
 }
 
-// Places the fields one by one with ">" in a host's list.
-void AddFields(QListWidget *list, QPushButton *addOne, const QStringList &fields)
-{
-    for (const QString &f : fields) {
-        const auto found = list->findItems(f, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << f.toStdString();
-        list->setCurrentItem(found.first());
-        ASSERT_TRUE(addOne->isEnabled());
-        addOne->click();
-    }
-}
+using mergerun::AddFields;
 
 // The real program's pieces: the data module over the shipped catalogue, the
 // main window, the sheet dialog with its wizards, in folders of their own.
