@@ -324,6 +324,50 @@ TEST_F(WizardDesignRun, WorkbookThroughTheDataWizardOfTheSheetDialog)
     CheckBoundDesign(target, work.filePath("주소 라벨.dgf"));
 }
 
+// An Access database of many tables through the sheet dialog's data wizard:
+// the table picked is converted and bound, its 91 rows in the file and in the
+// main window's member grid.
+TEST_F(WizardDesignRun, AccessTableThroughTheDataWizardOfTheSheetDialog)
+{
+    source = work.filePath("nwind.mdb");
+    ASSERT_TRUE(QFile::copy(Fixture("access/nwind.mdb"), source));
+    target = work.filePath("customers.mdb");
+    sheetAction = DataWizard;
+    runner.onDialog = [this](QDialog &dlg) {
+        auto *wizard = dynamic_cast<TfrmWizardData *>(&dlg);
+        if (!wizard)
+            return Answer(dlg);
+        ++wizards;
+        wizard->show();
+        QStringList tables;
+        for (int i = 0; i < wizard->lstTable->count(); ++i)
+            tables << wizard->lstTable->item(i)->text();
+        const int customers = static_cast<int>(tables.indexOf("Customers"));
+        EXPECT_GE(customers, 0) << tables.join('|').toStdString();
+        wizard->lstTable->setCurrentRow(customers);
+        wizard->btnNext->click();
+        AddFields(wizard->lstAllField, wizard->btnAddOne, {"CompanyName", "City"});
+        wizard->btnOk->click();
+        return wizard->result();
+    };
+    w->Commands().Execute("FileNewCmd", w->Action("FileNewCmd"));
+    EXPECT_EQ(wizards, 1);
+    EXPECT_EQ(Messages(), (QStringList{"Plakato 자료파일이 아닙니다. 변환 하시겠습니까?",
+                                       "자료변환작업이 성공적으로 완료되었습니다."}));
+    EXPECT_EQ(w->mData.mstrCurrentMDBFile, target);
+    EXPECT_EQ(Sql(target, "SELECT group_concat(그룹이름) FROM 그룹"), QString("Customers"));
+    EXPECT_EQ(Sql(target, "SELECT COUNT(*) FROM 구성원"), QString("91"));
+    EXPECT_TRUE(w->MemberTableOpen());
+    EXPECT_EQ(GridRows(), 91);
+    TXQDesigner *d = w->CurrentDesigner();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->UsedDB);
+    std::vector<QString> fields;
+    for (const Placed &p : DataFields(*d))
+        fields.push_back(p.field);
+    EXPECT_EQ(fields, (std::vector<QString>{"CompanyName", "City"}));
+}
+
 TEST_F(WizardDesignRun, MergeFileThroughTheDataManagerAndThePrintItemDialog)
 {
     RunDataWizard();
