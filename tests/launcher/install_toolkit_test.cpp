@@ -76,3 +76,42 @@ TEST(InstallToolkit, TheSignedListIsFetchedFromTheUpdateHost)
     EXPECT_EQ(manifest.Count(), 0);
     EXPECT_FALSE(FetchUpdateManifest({}, key.PublicKey(), manifest));
 }
+
+// The launcher at close: the host's version page says which version it
+// offers, and only an archive signed for that version and file goes in.
+TEST(InstallToolkit, WithAVersionOnlyTheArchiveSignedForItAndItsFileInstalls)
+{
+    testsupport::LocalHttpServer server;
+    TestKey key;
+    QTemporaryDir tmp;
+    const QString program = tmp.filePath("prog/");
+    QDir().mkpath(program);
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.Port());
+    const QString name = "8.0_PLAKATO_Lu.ZIP";
+    const QByteArray older = MakeZip({{"Plakato8_Launcher", "launcher 8.0.0.1"}});
+    server.Serve(kDownloadPath + name, older);
+    const struct {
+        const char *label;
+        QByteArray statement;
+        TArchiveInstall expected;
+    } cases[] = {
+        {"signed for an older version", StatementText({{"\\", name, "8.0.0.1", older, "Plakato8_Launcher"}}),
+         TArchiveInstall::NotVerified},
+        {"a digest only", Sha256Hex(older) + "  " + name.toUtf8() + "\n", TArchiveInstall::NotVerified},
+        {"signed for another file", StatementText({{"\\", name, "8.0.0.2", older, "Plakato8"}}),
+         TArchiveInstall::NotVerified},
+        {"signed for this version", StatementText({{"\\", name, "8002", older, "Plakato8_Launcher"}}),
+         TArchiveInstall::Installed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteFile(program + "Plakato8_Launcher", "old launcher");
+        TUpdateManifest manifest;
+        ASSERT_TRUE(manifest.Load(c.statement, key.Sign(c.statement), key.PublicKey()));
+        EXPECT_EQ(InstallVerifiedArchive(base, manifest, name, "Plakato8_Launcher", program + "Temp", program, nullptr,
+                                         "8.0.0.2"),
+                  c.expected);
+        EXPECT_EQ(ReadFile(program + "Plakato8_Launcher"),
+                  c.expected == TArchiveInstall::Installed ? QByteArray("launcher 8.0.0.1") : QByteArray("old launcher"));
+    }
+}
