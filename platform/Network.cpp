@@ -114,7 +114,9 @@ HttpReply HttpRequest(const QUrl &url, const QByteArray &body, const QByteArray 
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
         if (result.tooLarge)
             return;
-        const QByteArray chunk = reply->read(std::max<qint64>(0, maxBytes - result.body.size()) + 1);
+        // Never ask for more than has arrived: read() sizes its buffer by the request.
+        const qint64 room = std::max<qint64>(0, maxBytes - result.body.size()) + 1;
+        const QByteArray chunk = reply->read(std::min(reply->bytesAvailable(), room));
         if (result.body.size() + chunk.size() > maxBytes) {
             result.tooLarge = true;
             result.body.clear();

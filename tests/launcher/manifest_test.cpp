@@ -231,3 +231,15 @@ TEST(BoundedRequests, EndlessAndDrippingAnswersStopAtTheCapOrTheDeadline)
     EXPECT_FALSE(DownloadToFile(server.Url("/small"), tmp.filePath("over"), nullptr, 30000, 4095, 1500).ok);
     EXPECT_FALSE(QFile::exists(tmp.filePath("over")));
 }
+
+// A generous cap is a limit, not a size to prepare for: a small answer under
+// a cap of a terabyte arrives whole without reserving the cap.
+TEST(BoundedRequests, AGenerousCapReservesNothing)
+{
+    testsupport::LocalHttpServer server;
+    ASSERT_TRUE(server.IsListening());
+    server.Serve("/page", "a short page");
+    const HttpReply reply = HttpRequest(server.Url("/page"), {}, {}, 30000, qint64(1) << 40, 5000);
+    EXPECT_TRUE(reply.networkOk);
+    EXPECT_EQ(reply.body, "a short page");
+}
