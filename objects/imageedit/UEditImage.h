@@ -69,6 +69,9 @@ public:
     void ProcessImageEffect(int nTag);
     // Runs one command by its code (the rows' Tags).
     void RunCommand(int tag);
+    // A history line for the step, taken with the picture before it; every
+    // command that changes the picture makes one, so Ctrl+Z takes back
+    // exactly the newest line.
     void AddUndo(const QString &caption);
     // Ctrl+Z: the newest step's picture comes back and its entry goes.
     void UndoLast();
@@ -114,6 +117,9 @@ protected:
 private:
     void BuildPane();
     void DestroyEntry(const TUndoInfo &entry);
+    // The command's result becomes the picture as a step of the history
+    // under the command's row caption; no result or no change, no step.
+    void RecordEdit(int tag, const QImage &result);
     void UpdateZoomButtons();
     void SlideFramePanel();
     QString TempPath(const QString &name) const { return JoinPath(FTempDir, name); }
@@ -125,4 +131,7 @@ private:
     std::vector<FrameInform> FFrames;
     std::vector<QImage> FFramed;
     bool FShownOnce = false;
+    // The newest line is the frame list's and no frame has been followed by
+    // another step since.
+    bool FFrameStepOpen = false;
 };
