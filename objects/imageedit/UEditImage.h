@@ -22,11 +22,6 @@ class QToolButton;
 class QWidget;
 class TImageView;
 
-// One history entry: the file that keeps the picture as it was before the step.
-struct TUndoInfo {
-    QString FileName; // "$.001" …
-};
-
 // One frame of the frame pack.
 struct FrameInform {
     QString Caption, FileName, IMG_TL, IMG_TR, IMG_BL, IMG_BR, PhotoStart, PhotoEnd, Draw;
@@ -41,6 +36,13 @@ bool FramePointsOf(const FrameInform &f, TFramePoints &points);
 class TfrmEditImage : public QDialog {
     Q_OBJECT
 public:
+    // One history entry: the file that keeps the picture as it was before the
+    // step. A member type, since the designer's undo entry has the same name
+    // and two classes of one name in one program are one too many.
+    struct TUndoInfo {
+        QString FileName; // "$.001" …
+    };
+
     // tempDir: the program's temporary folder (XQTempDir), ending in a separator.
     explicit TfrmEditImage(const QString &tempDir, QWidget *parent = nullptr);
     ~TfrmEditImage() override;

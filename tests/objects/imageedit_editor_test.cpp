@@ -124,7 +124,7 @@ TEST_F(ImageEditor, HistoryWrapsKeepsEveryCaptionAndCtrlZRestoresPixels)
     EXPECT_EQ(w.UndoList.back().FileName, "$.001");
     EXPECT_EQ(w.lstImgEdit->count(), 51);
     EXPECT_EQ(w.lstImgEdit->item(0)->text(), QString::fromUtf8("색상반전"));
-    for (const TUndoInfo &e : w.UndoList)
+    for (const TfrmEditImage::TUndoInfo &e : w.UndoList)
         EXPECT_TRUE(QFile::exists(Temp(e.FileName))) << e.FileName.toStdString();
     // 51 negatives: the picture is negative; Ctrl+Z brings back the one before.
     EXPECT_EQ(CornerColour(w.Picture(), cTopLeft), 0x00FFFFu);
@@ -299,7 +299,7 @@ TEST_F(ImageEditor, RevertReloadsTheUneditedPictureAndDestructionCleansUp)
         w.RunCommand(8);
         w.RunCommand(12);
         ASSERT_EQ(w.UndoList.size(), 2u);
-        for (const TUndoInfo &e : w.UndoList)
+        for (const TfrmEditImage::TUndoInfo &e : w.UndoList)
             EXPECT_TRUE(QFile::exists(Temp(e.FileName)));
         names = {w.UndoList[0].FileName, w.UndoList[1].FileName};
     }
