@@ -64,6 +64,17 @@ void Click(QWidget *w, QPoint at)
     QApplication::sendEvent(w, &press);
 }
 
+// A pack of one frame: a 30 x 30 brown border, 5 pixels wide, white inside.
+bool WriteBrownFramePack(const QString &folder)
+{
+    QImage frame(30, 30, QImage::Format_RGB32);
+    frame.fill(QColor(90, 60, 30));
+    QPainter(&frame).fillRect(5, 5, 20, 20, Qt::white);
+    QFile idx(folder + "/frames.txt");
+    return frame.save(folder + "/f1.bmp", "BMP") && idx.open(QIODevice::WriteOnly) &&
+           idx.write("2\nBrown/f1/5`5/25`5/5`25/25`25/5`5/25`25/0\n") > 0;
+}
+
 class ImageEditor : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(temp.isValid()); }
@@ -217,13 +228,7 @@ TEST_F(ImageEditor, HistoryAndPictureAgreeAfterEveryEditAndCtrlZ)
     // A frame chosen after another edit is its own line; chosen right after
     // the frame list opened, it belongs to that line.
     QTemporaryDir pack;
-    QImage frame(30, 30, QImage::Format_RGB32);
-    frame.fill(QColor(90, 60, 30));
-    ASSERT_TRUE(frame.save(pack.filePath("f1.bmp"), "BMP"));
-    QFile idx(pack.filePath("frames.txt"));
-    ASSERT_TRUE(idx.open(QIODevice::WriteOnly));
-    idx.write("2\nBrown/f1/5`5/25`5/5`25/25`25/5`5/25`25/0\n");
-    idx.close();
+    ASSERT_TRUE(WriteBrownFramePack(pack.path()));
     TfrmEditImage w(temp.path());
     w.FrameFolder = pack.path();
     w.SetPicture(MarkedCorners(100, 60));
@@ -478,14 +483,7 @@ TEST_F(ImageEditor, SelectionCommandsNeedASelection)
 TEST_F(ImageEditor, FramesFromAPackAndThePanelSlides)
 {
     QTemporaryDir pack;
-    QImage frame(30, 30, QImage::Format_RGB32);
-    frame.fill(QColor(90, 60, 30));
-    QPainter(&frame).fillRect(5, 5, 20, 20, Qt::white);
-    ASSERT_TRUE(frame.save(pack.filePath("f1.bmp"), "BMP"));
-    QFile idx(pack.filePath("frames.txt"));
-    ASSERT_TRUE(idx.open(QIODevice::WriteOnly));
-    idx.write("2\nBrown/f1/5`5/25`5/5`25/25`25/5`5/25`25/0\n");
-    idx.close();
+    ASSERT_TRUE(WriteBrownFramePack(pack.path()));
     TfrmEditImage w(temp.path());
     w.FrameFolder = pack.path();
     w.SetPicture(MarkedCorners(100, 60));
