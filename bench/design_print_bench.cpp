@@ -6,13 +6,14 @@
 // The floor prints the same content with nothing but Qt and libzint: the rows
 // from a plain QSqlQuery, the three texts by QPainter::drawText in the job's
 // font and size, and zint's Code 128 modules (no text line) filled into the
-// job's barcode box. `--ink_check` prints one sheet both ways, renders page 1
-// of each PDF at 150 dpi and compares the ink of every label; it fails when
-// the two differ, so the floor cannot drift away from what the job draws.
+// job's barcode box at the job's module width. `--ink_check` prints one sheet
+// both ways, renders page 1 of each PDF at 150 dpi and compares the ink of
+// every label; it fails when the two differ, so the floor cannot drift away
+// from what the job draws.
 //
 // Each case takes the label count as its argument. Wall time is real time,
 // CPU time the whole process's; peak memory is the process's VmHWM, so run
-// each case alone (--benchmark_filter=BM_DesignPrintToPdf/10000$). Set
+// each case alone (--benchmark_filter=BM_DesignPrintToPdf/10000/). Set
 // PLAKATO_BENCH_KEEP to a folder to keep the PDFs there.
 #include "ActiveMembers.h"
 #include "DataDB.h"
@@ -52,6 +53,9 @@ constexpr double kLeft = 7.25, kTop = 15.15, kLabelW = 63.5, kLabelH = 38.1, kGa
 // Where the design puts its objects inside a label.
 constexpr double kTextX = 4, kTextY = 3, kTextStep = 6, kTextW = 55, kTextH = 6;
 constexpr double kCodeX = 4, kCodeY = 22, kCodeW = 50, kCodeH = 12;
+// The width of the picture a linear symbol is laid out on before it is
+// stretched onto its box (codes of up to 20 characters).
+constexpr int kPictureUnits = 268;
 // The data-field texts' font: the design's default face and size.
 const char *const kFontFamily = "NanumGothic";
 constexpr int kFontPoints = 10;
@@ -165,6 +169,7 @@ bool PrintJob(const QString &merge, const QString &pdf, int labels, int &pages)
         doc.Footer()->SetVisible(false);
         TXQPPdfTarget target(pdf, 210, 297, kPpi);
         doc.SetPrintTarget(&target);
+        doc.BeginStreamedPrint();
         const TXQPrintOutcome out = page.Print(doc, true, false, true, nullptr);
         ok = ok && out.End == TXQPrintEnd::Done && out.Labels == labels;
         ok = doc.DirectPrint() && ok;
@@ -206,11 +211,14 @@ bool PrintFloor(const QString &merge, const QString &pdf)
                 writer.newPage();
             const double x = kLeft + (slot % 3) * (kLabelW + kGapX);
             const double y = kTop + (slot / 3) * kLabelH;
+            // Texts start on whole device pixels, as the job places them.
             for (int f = 0; f < 3; ++f)
-                painter.drawText(QRectF((x + kTextX) * px, (y + kTextY + f * kTextStep) * px, kTextW * px, kTextH * px),
+                painter.drawText(QRectF(std::round((x + kTextX) * px), std::round((y + kTextY + f * kTextStep) * px),
+                                        kTextW * px, kTextH * px),
                                  Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, q.value(f).toString());
             ZBarcode_Clear(symbol);
-            symbol->symbology = BARCODE_CODE128;
+            // The job's symbology writes every character in code set B.
+            symbol->symbology = BARCODE_CODE128B;
             symbol->show_hrt = 0;
             const QByteArray code = q.value(3).toString().toUtf8();
             if (ZBarcode_Encode_and_Buffer_Vector(symbol, reinterpret_cast<const unsigned char *>(code.constData()),
@@ -218,14 +226,17 @@ bool PrintFloor(const QString &merge, const QString &pdf)
                 ok = false;
                 break;
             }
-            // The modules spread over the box as the job spreads them: the
-            // symbol's width is the box's, its height the box's.
-            const QRectF box((x + kCodeX) * px, (y + kCodeY) * px, kCodeW * px, kCodeH * px);
-            const double sx = box.width() / symbol->vector->width;
-            const double sy = box.height() / symbol->vector->height;
-            painter.fillRect(box, Qt::white);
+            // The job lays a symbol out on a picture kPictureUnits wide,
+            // whole units to a module, and stretches the picture onto the box.
+            const int units = kPictureUnits / symbol->width;
+            const double module = units * kCodeW / kPictureUnits * px;
+            const double perModule = static_cast<double>(symbol->vector->width) / symbol->width;
+            const double sy = kCodeH * px / symbol->vector->height;
+            const QPointF at((x + kCodeX) * px, (y + kCodeY) * px);
+            painter.fillRect(QRectF(at.x(), at.y(), symbol->width * module, kCodeH * px), Qt::white);
             for (const zint_vector_rect *r = symbol->vector->rectangles; r; r = r->next)
-                painter.fillRect(QRectF(box.left() + r->x * sx, box.top() + r->y * sy, r->width * sx, r->height * sy),
+                painter.fillRect(QRectF(at.x() + r->x / perModule * module, at.y() + r->y * sy,
+                                        r->width / perModule * module, r->height * sy),
                                  Qt::black);
             ++i;
         }
@@ -335,7 +346,7 @@ int InkCheck()
     }
     // Texts differ only where glyphs land on other pixels; bars are the same
     // modules over the same box. More than this is another content.
-    constexpr double textTolerance = 0.05, barTolerance = 0.05;
+    constexpr double textTolerance = 0.02, barTolerance = 0.04;
     int bad = 0;
     for (int n = 0; n < 21; ++n) {
         const double x = kLeft + (n % 3) * (kLabelW + kGapX), y = kTop + (n / 3) * kLabelH;

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
@@ -48,15 +49,48 @@ QPoint EanRotatePoint(const QPoint &P, const QPoint &C, int angle)
                   C.y() + static_cast<int>(Round(s * -dx + c * dy)));
 }
 
+TBarFill::TBarFill(const QPoint &C, int angle) : m_c(C), m_angle(angle) {}
+
+void TBarFill::Add(int left, int top, int right, int bottom)
+{
+    if (m_angle == 0) {
+        m_rects.append(QRectF(left, top, right - left, bottom - top));
+        return;
+    }
+    QPolygon poly;
+    poly << EanRotatePoint(QPoint(left, top), m_c, m_angle) << EanRotatePoint(QPoint(right, top), m_c, m_angle)
+         << EanRotatePoint(QPoint(right, bottom), m_c, m_angle) << EanRotatePoint(QPoint(left, bottom), m_c, m_angle);
+    m_path.addPolygon(QPolygonF(poly));
+    m_path.closeSubpath();
+}
+
+void TBarFill::Fill(QPainter &canvas)
+{
+    if (m_rects.isEmpty() && m_path.isEmpty())
+        return;
+    // Only the brush fills; a pen would widen every bar by its outline.
+    const bool outlined = canvas.pen().style() != Qt::NoPen;
+    const QPen pen = outlined ? canvas.pen() : QPen(Qt::NoPen);
+    if (outlined)
+        canvas.setPen(Qt::NoPen);
+    if (!m_rects.isEmpty())
+        canvas.drawRects(m_rects.constData(), static_cast<int>(m_rects.size()));
+    if (!m_path.isEmpty()) {
+        // Overlapping bars (bearer bars over the ends of the bars) join.
+        m_path.setFillRule(Qt::WindingFill);
+        canvas.drawPath(m_path);
+    }
+    if (outlined)
+        canvas.setPen(pen);
+    m_rects.clear();
+    m_path = QPainterPath();
+}
+
 void EanFillRotatedRect(QPainter &canvas, int left, int top, int right, int bottom, const QPoint &C, int angle)
 {
-    QPolygon poly;
-    poly << EanRotatePoint(QPoint(left, top), C, angle) << EanRotatePoint(QPoint(right, top), C, angle)
-         << EanRotatePoint(QPoint(right, bottom), C, angle) << EanRotatePoint(QPoint(left, bottom), C, angle);
-    canvas.save();
-    canvas.setPen(Qt::NoPen);
-    canvas.drawPolygon(poly);
-    canvas.restore();
+    TBarFill fill(C, angle);
+    fill.Add(left, top, right, bottom);
+    fill.Fill(canvas);
 }
 
 void EanRotatedTextOut(QPainter &canvas, int x, int y, const QString &text, int angle, const QPoint &C)
@@ -240,7 +274,8 @@ void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, con
     }
     const QColor background = TColorToQColor(ean.FBackGroundColor);
     canvas.setBrush(background);
-    canvas.setPen(background);
+    // Every fill below is the brush alone.
+    canvas.setPen(Qt::NoPen);
 
     TRect B = TRect::FromQRect(Bq);
     if (bars.empty()) {
@@ -267,7 +302,7 @@ void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, con
 
     const QColor lines = TColorToQColor(ean.FLinesColor);
     TEanFont font = ean.FFont;
-    canvas.setPen(QPen(lines, 1));
+    canvas.setPen(Qt::NoPen);
     canvas.setBrush(lines);
 
     const TLabelPositions &L = ean.FLabels;
@@ -298,7 +333,9 @@ void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, con
     canvas.setFont(qf);
     const int th = TextHeight(canvas, qf);
 
-    // Bars: each run of black modules is one filled rectangle.
+    // Bars: each run of black modules is one rectangle, and all of them are
+    // filled at once.
+    TBarFill barFill(C, angle);
     const bool upc = typ == TTypBarCode::bcUPCA || typ == TTypBarCode::bcUPCE0 || typ == TTypBarCode::bcUPCE1;
     const bool interleaved = typ == TTypBarCode::bc25Interleaved || typ == TTypBarCode::bcITF;
     const int boxHeight = B.Bottom - B.Top;
@@ -340,7 +377,7 @@ void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, con
                 ++widened;
             }
         }
-        EanFillRotatedRect(canvas, x0, B.Top + topOffset, x1, B.Bottom - bottomOffset, C, angle);
+        barFill.Add(x0, B.Top + topOffset, x1, B.Bottom - bottomOffset);
         if (firstRun) {
             narrow = run;
             firstRun = false;
@@ -350,10 +387,10 @@ void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, con
     }
 
     if (typ == TTypBarCode::bcITF) {
-        EanFillRotatedRect(canvas, B.Left, B.Top, B.Left + n, B.Top + 2 * narrow, C, angle);
-        EanFillRotatedRect(canvas, B.Left, B.Bottom - lastBottom - 2 * narrow, B.Left + n, B.Bottom - lastBottom, C,
-                           angle);
+        barFill.Add(B.Left, B.Top, B.Left + n, B.Top + 2 * narrow);
+        barFill.Add(B.Left, B.Bottom - lastBottom - 2 * narrow, B.Left + n, B.Bottom - lastBottom);
     }
+    barFill.Fill(canvas);
 
     if (ean.FShowLabels) {
         for (int i = 0; i < labelText.size() && i < ean.FLabelMask.size(); ++i)
