@@ -7,7 +7,6 @@
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
@@ -53,37 +52,29 @@ TBarFill::TBarFill(const QPoint &C, int angle) : m_c(C), m_angle(angle) {}
 
 void TBarFill::Add(int left, int top, int right, int bottom)
 {
-    if (m_angle == 0) {
-        m_rects.append(QRectF(left, top, right - left, bottom - top));
-        return;
-    }
     QPolygon poly;
     poly << EanRotatePoint(QPoint(left, top), m_c, m_angle) << EanRotatePoint(QPoint(right, top), m_c, m_angle)
          << EanRotatePoint(QPoint(right, bottom), m_c, m_angle) << EanRotatePoint(QPoint(left, bottom), m_c, m_angle);
-    m_path.addPolygon(QPolygonF(poly));
-    m_path.closeSubpath();
+    m_bars.append(poly);
 }
 
 void TBarFill::Fill(QPainter &canvas)
 {
-    if (m_rects.isEmpty() && m_path.isEmpty())
+    if (m_bars.isEmpty())
         return;
     // Only the brush fills; a pen would widen every bar by its outline.
     const bool outlined = canvas.pen().style() != Qt::NoPen;
     const QPen pen = outlined ? canvas.pen() : QPen(Qt::NoPen);
     if (outlined)
         canvas.setPen(Qt::NoPen);
-    if (!m_rects.isEmpty())
-        canvas.drawRects(m_rects.constData(), static_cast<int>(m_rects.size()));
-    if (!m_path.isEmpty()) {
-        // Overlapping bars (bearer bars over the ends of the bars) join.
-        m_path.setFillRule(Qt::WindingFill);
-        canvas.drawPath(m_path);
-    }
+    // Each bar stays a fill of its own: PDF viewers and printers snap a
+    // filled rectangle's edges to whole pixels only when it is alone in
+    // its path, and a bar with soft edges reads worse.
+    for (const QPolygon &bar : m_bars)
+        canvas.drawPolygon(bar);
     if (outlined)
         canvas.setPen(pen);
-    m_rects.clear();
-    m_path = QPainterPath();
+    m_bars.clear();
 }
 
 void EanFillRotatedRect(QPainter &canvas, int left, int top, int right, int bottom, const QPoint &C, int angle)

@@ -1,8 +1,8 @@
 #pragma once
 // Painting of a linear barcode control on any QPainter, in device pixels, turned
 // by the control's angle about the centre of the target rectangle.
-#include <QPainterPath>
 #include <QPoint>
+#include <QPolygon>
 #include <QRect>
 #include <QVector>
 #include <QString>
@@ -26,8 +26,8 @@ std::string ScaleBars(TCustomEAN &ean, const std::string &bars, int width, bool 
 
 QPoint EanRotatePoint(const QPoint &P, const QPoint &C, int angle);
 // Rectangles (right and bottom exclusive) turned about C, gathered and then
-// filled in one go with the painter's brush and no outline: upright ones as
-// rectangles, turned ones as one path, so a printer gets one fill a symbol.
+// filled with the painter's brush and no outline, without a painter state
+// saved or a pen changed for each, so a printer gets nothing but the fills.
 class TBarFill {
 public:
     TBarFill(const QPoint &C, int angle);
@@ -38,8 +38,7 @@ public:
 private:
     QPoint m_c;
     int m_angle;
-    QVector<QRectF> m_rects;
-    QPainterPath m_path;
+    QVector<QPolygon> m_bars;
 };
 // Fills the rectangle (right and bottom exclusive) turned about C with the
 // painter's brush and no outline.

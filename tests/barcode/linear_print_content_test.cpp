@@ -1,5 +1,5 @@
-// What a printer receives for a linear symbol: one fill for all its bars,
-// however many there are, upright or turned, in a PDF; and on raster
+// What a printer receives for a linear symbol: its bars as fills and nothing
+// else, however many there are, upright or turned, in a PDF; and on raster
 // printers of 300 and 600 dpi bars on whole pixels that read back.
 #include <gtest/gtest.h>
 
@@ -58,21 +58,21 @@ QImage RasterSymbol(const char *code, int angle, int dpi, double wMm, double hMm
 
 } // namespace
 
-TEST(LinearPrintContent, AllBarsOfASymbolAreOneFillWithoutSavedStates)
+TEST(LinearPrintContent, BarsCostNoSavedStateOrPenChangeEach)
 {
     QTemporaryDir dir;
     for (int angle : {0, 90, 30}) {
         SCOPED_TRACE(angle);
         const auto few = PdfOfSymbol(dir.filePath("few.pdf"), "A1", angle);
         const auto many = PdfOfSymbol(dir.filePath("many.pdf"), "PLAKATO-8-LABEL-2024X", angle);
-        ASSERT_GT(few.value("f") + few.value("f*"), 0) << "no page description found";
-        // A symbol with four times the bars costs no more saved states,
-        // fills or paths.
+        const int fillsFew = few.value("f") + few.value("f*"), fillsMany = many.value("f") + many.value("f*");
+        ASSERT_GT(fillsFew, 0) << "no page description found";
+        EXPECT_GT(fillsMany, 2 * fillsFew);
+        // Four times the bars, and not one saved state, transform or pen
+        // setting more.
         EXPECT_EQ(many.value("q"), few.value("q"));
-        EXPECT_EQ(many.value("f") + many.value("f*"), few.value("f") + few.value("f*"));
-        // The background and the bars.
-        EXPECT_LE(many.value("f") + many.value("f*"), 2);
-        EXPECT_LE(many.value("q"), 4);
+        EXPECT_EQ(many.value("cm"), few.value("cm"));
+        EXPECT_EQ(many.value("w"), few.value("w"));
     }
 }
 
