@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
 #include <algorithm>
@@ -70,8 +71,20 @@ void TBarFill::Fill(QPainter &canvas)
     // Each bar stays a fill of its own: PDF viewers and printers snap a
     // filled rectangle's edges to whole pixels only when it is alone in
     // its path, and a bar with soft edges reads worse.
-    for (const QPolygon &bar : m_bars)
-        canvas.drawPolygon(bar);
+    const QTransform t = canvas.worldTransform();
+    const QPaintEngine *engine = canvas.paintEngine();
+    if (m_angle == 0 && engine && engine->type() == QPaintEngine::Pdf && t.type() <= QTransform::TxScale) {
+        // A PDF writes every corner of a polygon; an upright bar placed in
+        // device space is four numbers.
+        canvas.save();
+        canvas.resetTransform();
+        for (const QPolygon &bar : m_bars)
+            canvas.drawRect(t.mapRect(QRectF(QPointF(bar.at(0)), QPointF(bar.at(2)))));
+        canvas.restore();
+    } else {
+        for (const QPolygon &bar : m_bars)
+            canvas.drawPolygon(bar);
+    }
     if (outlined)
         canvas.setPen(pen);
     m_bars.clear();
