@@ -289,8 +289,10 @@ TEST(UntrustedHelper, LibraryFaultsStayInTheHelper)
     EXPECT_TRUE(workbookRun.Started);
     EXPECT_FALSE(workbookRun.Clean);
 #ifdef TEST_UNDER_ASAN
-    // The sanitizer's report ends it, not our orderly refusal (status 2).
+    // The sanitizer's report ends it, not our orderly refusal (status 2),
+    // and what it found comes with the failure.
     EXPECT_NE(workbookRun.ExitCode, 2) << workbookRun.Why.toStdString();
+    EXPECT_TRUE(workbookRun.Why.contains("SUMMARY: AddressSanitizer")) << workbookRun.Why.toStdString();
 #endif
     QElapsedTimer clock;
     clock.start();
