@@ -200,12 +200,9 @@ TEST(DataWizard, HostileFilesEndWithTheMessageAndWriteNothing)
             ++opened;
             return OpenForeignFileUntrusted(path, error, quick);
         };
-        const QString name = QString::fromUtf8(fixture);
-        QFile original(QStringLiteral(PLAKATO_FIXTURES_DIR "/") + name);
-        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-        const QByteArray hostile = damage(original.readAll());
-        ASSERT_FALSE(hostile.isEmpty());
-        const QString src = t.box.Write(QStringLiteral("hostile.") + QFileInfo(name).suffix(), hostile);
+        QByteArray hostile;
+        const QString src = t.box.WriteDamaged(fixture, damage, &hostile);
+        ASSERT_FALSE(src.isEmpty());
         const QStringList before = t.box.Files();
         t.main.binding.mstrCurrentMDBFile = "before.mdb";
         t.Load(src);
