@@ -19,6 +19,8 @@
 #include "app_test_helpers.h"
 #include "frm_Main.h"
 #include "frm_SelectSheet.h"
+#include "hostile_files.h"
+#include "ForeignReader.h"
 #include "merge_run_helpers.h"
 
 #include <QAction>
@@ -409,6 +411,37 @@ TEST_F(WizardDesignRun, DataLinkWizardLeavesTheDataManagersOpenFileAlone)
     // The file chosen in the data manager is still the one bound.
     EXPECT_EQ(w->mData.mstrCurrentMDBFile, target);
     EXPECT_TRUE(w->MemberTableOpen());
+}
+
+// A workbook made to take FreeXL down (it reads far past a stack buffer),
+// chosen in the data-link wizard of a new design's sheet dialog: the helper
+// program reads it and goes down instead of the program; the user gets the
+// message, nothing is written beside it and nothing is bound.
+TEST_F(WizardDesignRun, HostileWorkbookInTheDataLinkWizardOnlyGivesTheMessage)
+{
+    QFile sound(Fixture("foreign/주소록.xls"));
+    ASSERT_TRUE(sound.open(QIODevice::ReadOnly));
+    const QByteArray hostile = testsupport::WorkbookWithOverlongRootName(sound.readAll());
+    ASSERT_FALSE(hostile.isEmpty());
+    source = work.filePath("hostile.xls");
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(hostile);
+    }
+    const QStringList before = QDir(work.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    sheetAction = DataLinkWizard;
+    runner.onDialog = [this](QDialog &dlg) { return Answer(dlg); };
+    runner.messages.clear();
+    w->Commands().Execute("FileNewCmd", w->Action("FileNewCmd"));
+    EXPECT_EQ(linkWizards, 1);
+    EXPECT_EQ(Messages(), QStringList{ForeignFormatErrorText()});
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
+    QFile after(source);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), hostile);
+    EXPECT_TRUE(w->mData.mstrCurrentMDBFile.isEmpty());
+    EXPECT_FALSE(w->MemberTableOpen());
 }
 
 TEST_F(WizardDesignRun, DISABLED_Screenshots)
