@@ -278,22 +278,13 @@ void BM_QPdfWriterFloor(benchmark::State &state)
     Report(state, pdf);
 }
 
-BENCHMARK(BM_QPdfWriterFloor)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
-BENCHMARK(BM_DesignPrintToPdf)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+// One run at each label count, as whole-process wall and CPU time.
+void LabelCounts(benchmark::internal::Benchmark *b)
+{
+    b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime();
+}
+BENCHMARK(BM_QPdfWriterFloor)->Apply(LabelCounts);
+BENCHMARK(BM_DesignPrintToPdf)->Apply(LabelCounts);
 
 // Page 1 of a PDF in grey at dpi; a null image when poppler fails.
 QImage RenderFirstPage(const QString &pdf, const QString &stem, int dpi)

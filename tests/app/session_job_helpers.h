@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -118,6 +119,20 @@ public:
     }
     // A click on the page's grey beside the sheet: ends in-place editing.
     void ClickBeside() { Drag(vp, {vp->width() - 4, vp->height() - 4}, {vp->width() - 4, vp->height() - 4}); }
+    // Types into the editor the text tool opened in place and ends editing
+    // with a click beside the sheet; false when no editor is open.
+    bool TypeInPlace(const QString &text)
+    {
+        QPlainTextEdit *editor = nullptr;
+        for (QPlainTextEdit *e : d.findChildren<QPlainTextEdit *>())
+            if (e->isVisible())
+                editor = e;
+        if (!editor)
+            return false;
+        editor->setPlainText(text);
+        ClickBeside();
+        return true;
+    }
 
 private:
     TXQDesigner &d;

@@ -161,16 +161,8 @@ TEST(WholeJob, NewDesignPreviewPrintSaveReopenAndPrintAgain)
     pointer.SizeTo(rect, 30, 5);
     auto *text = dynamic_cast<TXQCustomLabel *>(place("XQLabelCmd"));
     ASSERT_NE(text, nullptr);
-    {
-        // The text tool opens its editor in place; a click beside the page ends it.
-        QPlainTextEdit *editor = nullptr;
-        for (QPlainTextEdit *e : d->findChildren<QPlainTextEdit *>())
-            if (e->isVisible())
-                editor = e;
-        ASSERT_NE(editor, nullptr) << "no text editor after the text tool";
-        editor->setPlainText(QStringLiteral("받는분"));
-        pointer.ClickBeside();
-    }
+    // The text tool opens its editor in place; a click beside the page ends it.
+    ASSERT_TRUE(pointer.TypeInPlace(QStringLiteral("받는분"))) << "no text editor after the text tool";
     EXPECT_EQ(text->Caption(), QStringLiteral("받는분"));
     EXPECT_FALSE(d->PropertyEditing());
     pointer.MoveTo(text, 2, 29.5L);

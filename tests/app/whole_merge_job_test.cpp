@@ -90,15 +90,8 @@ TEST_F(WholeMergeJob, AddressBookDesignedMergedPrintedSavedReopenedAndPrintedAga
     pointer.SizeTo(rect, 61, 36);
     auto *text = dynamic_cast<TXQCustomLabel *>(place("XQLabelCmd"));
     ASSERT_NE(text, nullptr);
-    {
-        QPlainTextEdit *editor = nullptr;
-        for (QPlainTextEdit *e : d->findChildren<QPlainTextEdit *>())
-            if (e->isVisible())
-                editor = e;
-        ASSERT_NE(editor, nullptr) << "no text editor after the text tool";
-        editor->setPlainText(QStringLiteral("받는분"));
-        pointer.ClickBeside();
-    }
+    // The text tool opens its editor in place; a click beside the page ends it.
+    ASSERT_TRUE(pointer.TypeInPlace(QStringLiteral("받는분"))) << "no text editor after the text tool";
     EXPECT_EQ(text->Caption(), QStringLiteral("받는분"));
     pointer.MoveTo(text, 36, 3);
     ASSERT_EQ(d->ObjectCount(), 3);
@@ -108,14 +101,8 @@ TEST_F(WholeMergeJob, AddressBookDesignedMergedPrintedSavedReopenedAndPrintedAga
     // workbook on the import page, handed over to this design ("라벨디자인",
     // "적용") with its name, address and postal code placed.
     const QString target = JoinPath(w->Settings.XQDataDir, "주소록.mdb");
-    onDataManager = [this, target](TfrmDataManager &m) {
-        ImportWorkbook(m, target);
-        return LeaveForLabelDesign(m, false);
-    };
-    w->Commands().Execute("DataCreateOpenCmd", w->Action("DataCreateOpenCmd"));
-    EXPECT_EQ(Messages(), QStringList{"자료변환작업이 성공적으로 완료되었습니다."});
+    ImportAndHandOver(target, false);
     ASSERT_EQ(placements, 1);
-    EXPECT_EQ(Sql(target, "SELECT count(*) FROM 구성원"), "12");
     ASSERT_TRUE(w->MemberTableOpen());
     d = w->CurrentDesigner();
     ASSERT_EQ(d->ObjectCount(), 3 + fields.size());
