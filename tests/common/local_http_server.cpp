@@ -78,10 +78,11 @@ void LocalHttpServer::Endless(const QString &path)
     m_routes.insert(path, route);
 }
 
-void LocalHttpServer::Drip(const QString &path, int intervalMs)
+void LocalHttpServer::Drip(const QString &path, int intervalMs, qint64 announced)
 {
     HttpRoute route;
     route.dripMs = intervalMs;
+    route.announced = announced;
     m_routes.insert(path, route);
 }
 
@@ -125,8 +126,9 @@ void LocalHttpServer::OnConnection()
 
             const HttpRoute route = m_routes.value(path, HttpRoute{404, "not found", "text/plain", -1});
             if (route.endless || route.dripMs > 0) {
-                // A terabyte promised; the socket is fed until the client goes.
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 1000000000000\r\n\r\n");
+                // The promised length; the socket is fed until the client goes.
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
+                              + QByteArray::number(route.announced) + "\r\n\r\n");
                 if (route.endless) {
                     const QByteArray chunk(64 * 1024, 'A');
                     QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket, chunk] {

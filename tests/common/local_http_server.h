@@ -29,6 +29,7 @@ struct HttpRoute {
     // The reply headers, then one byte of the body every this many
     // milliseconds: a transfer that never stalls and never ends.
     int dripMs = 0;
+    qint64 announced = 1000000000000; // the length an endless or dripping answer promises
 };
 
 class LocalHttpServer {
@@ -47,7 +48,8 @@ public:
     void Stall(const QString &path, const QByteArray &body, qint64 afterBytes);
     void Cut(const QString &path, const QByteArray &body, qint64 afterBytes);
     void Endless(const QString &path);
-    void Drip(const QString &path, int intervalMs);
+    // One byte each interval, under a promised length (a terabyte unless given).
+    void Drip(const QString &path, int intervalMs, qint64 announced = 1000000000000);
     void Remove(const QString &path);
     void Clear();
 
