@@ -97,7 +97,18 @@ TEST_F(MergePrint, BoundDesignOpenedAgain)
     w->Commands().Execute("FileOpenCmd", w->Action("FileOpenCmd"));
     ASSERT_EQ(w->mstrCurrentDGFFile, openFile);
     ASSERT_TRUE(w->MemberTableOpen());
+    EXPECT_FALSE(w->AnyPageModified());
+    // The toolbar's preview walks every member and changes nothing: Save
+    // stays off and closing would not ask.
+    saveFile = work.filePath("toolbar-preview.pdf");
+    previews = 0;
+    w->Commands().Execute("FilePrnPreviewCmd", w->Action("FilePrnPreviewCmd"));
+    EXPECT_EQ(previews, 1);
+    ExpectEveryMemberOnce(saveFile);
+    EXPECT_FALSE(w->AnyPageModified());
+    EXPECT_FALSE(w->Action("FileSaveCmd")->isEnabled());
     ExpectEveryMemberOnce(PrintThroughTheWindow("reopened.pdf"));
+    EXPECT_FALSE(w->AnyPageModified());
 }
 
 TEST_F(MergePrint, MainWindowDataCommands)

@@ -176,6 +176,7 @@ private:
     // PLAKATO_SESSION_TRACE prints every step as it is issued.
     const bool trace = qEnvironmentVariableIsSet("PLAKATO_SESSION_TRACE");
     QByteArray beforeBytes;
+    bool beforeUnsaved = false;
     struct Baseline {
         QByteArray objects;
         size_t depth = 0;
@@ -369,6 +370,7 @@ private:
         const QVector<TXQGraphic *> objs = d->Objects();
         auto object = [&](int i) -> TXQGraphic * { return objs.isEmpty() ? nullptr : objs[i % objs.size()]; };
         beforeBytes = ShowsOnly(s.op) ? DocumentBytes() : QByteArray();
+        beforeUnsaved = w.AnyPageModified();
         switch (s.op) {
         case Op::Tool: {
             const int before = d->ObjectCount();
@@ -568,6 +570,9 @@ private:
                 return Fail("dialog", QStringLiteral("%1 left open").arg(top->objectName()));
         if (ShowsOnly(s.op) && DocumentBytes() != beforeBytes)
             return Fail("unchanged", QStringLiteral("showing the document changed its saved bytes"));
+        if (ShowsOnly(s.op) && w.AnyPageModified() != beforeUnsaved)
+            return Fail("unchanged", QStringLiteral("showing the document made it %1")
+                                         .arg(beforeUnsaved ? "count as saved" : "count as unsaved"));
         TXQDesigner *d = Page();
         if (!d)
             return;
