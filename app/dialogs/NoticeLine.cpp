@@ -55,7 +55,6 @@ void TNoticeLine::Request(const QString &updateBase, int deadlineMs)
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() == QNetworkReply::NoError && status == 200)
             wb1DocumentComplete(NoticePageText(reply->readAll()));
-        emit Ended();
     });
 }
 

@@ -38,8 +38,6 @@ public:
 
 signals:
     void Completed();
-    // The request has ended, with or without a page.
-    void Ended();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
