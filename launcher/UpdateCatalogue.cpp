@@ -360,11 +360,23 @@ void TVERSION_CLASS::VersionSave(int idx)
         throw CatalogueError("no such entry");
     VERSION_CHK = CHANGELIST2_RECORDS.at(idx).get();
     const TVERSION_RECORD &r = *VERSION_CHK;
-    const QString path = TrimBoth(r.FPATH);
-    const QString name = TrimBoth(r.ZIPNAME);
-    const QString version = TrimBoth(r.FVERSION);
-    const QString date = TrimBoth(r.UDATE);
+    SaveRow(TrimBoth(r.FPATH), TrimBoth(r.ZIPNAME), TrimBoth(r.FVERSION), r.ZIPSIZE, TrimBoth(r.UDATE));
+}
 
+void TVERSION_CLASS::SeedInstalledVersion(const TVERSION_RECORD &entry, int version)
+{
+    if (m_readOnly)
+        throw CatalogueError("the catalogue is read-only");
+    if (version <= InstalledVersion(entry.ZIPNAME))
+        return;
+    // No archive was fetched for this row: its size is unknown.
+    SaveRow(TrimBoth(entry.FPATH), TrimBoth(entry.ZIPNAME), QString::number(version), 0,
+            QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+void TVERSION_CLASS::SaveRow(const QString &path, const QString &name, const QString &version, qint32 size,
+                             const QString &date)
+{
     QSqlDatabase db = Database();
     StartBound();
     db.transaction();
@@ -381,12 +393,12 @@ void TVERSION_CLASS::VersionSave(int idx)
         if (exists) {
             write.prepare(QStringLiteral("UPDATE [UPDate] SET UPATH = ?, UNAME = ?, UVERSION = ?, USIZE = ?, UDATE = ? "
                                          "WHERE UPATH = ? AND UNAME = ?"));
-            for (const QVariant &v : {QVariant(path), QVariant(name), QVariant(version), QVariant(r.ZIPSIZE),
+            for (const QVariant &v : {QVariant(path), QVariant(name), QVariant(version), QVariant(size),
                                       QVariant(date), QVariant(path), QVariant(name)})
                 write.addBindValue(v);
         } else {
             write.prepare(QStringLiteral("INSERT INTO [UPDate] (UPATH,UNAME,UVERSION,USIZE,UDATE) VALUES (?,?,?,?,?)"));
-            for (const QVariant &v : {QVariant(path), QVariant(name), QVariant(version), QVariant(r.ZIPSIZE),
+            for (const QVariant &v : {QVariant(path), QVariant(name), QVariant(version), QVariant(size),
                                       QVariant(date)})
                 write.addBindValue(v);
         }

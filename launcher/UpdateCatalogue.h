@@ -72,6 +72,10 @@ public:
     int InstalledVersion(const QString &zipName);
     // Records entry idx of CHANGELIST2 as installed. Throws CatalogueError.
     void VersionSave(int idx);
+    // Records that the entry's archive is installed at version, found on the
+    // installed files themselves, unless the record already holds that
+    // version or a higher one. Throws CatalogueError.
+    void SeedInstalledVersion(const TVERSION_RECORD &entry, int version);
 
     QString DataFolder() const { return m_dataFolder; }
     QString ProgramFolder() const { return m_programFolder; }
@@ -94,6 +98,7 @@ private:
     QSqlDatabase Database() const;
     void StartBound();
     void Exec(QSqlQuery &query, const char *what);
+    void SaveRow(const QString &path, const QString &name, const QString &version, qint32 size, const QString &date);
 
     QString m_programFolder;
     QString m_dataFolder;

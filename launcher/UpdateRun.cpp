@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <limits>
+
 namespace {
 
 const QString kVersionPath = QStringLiteral("/update/Plakato8/Version/");
@@ -227,7 +229,45 @@ bool TUpdateRun::CheckUpdate()
 {
     m_catalogue = std::make_unique<TVERSION_CLASS>(m_config.programFolder, m_config.dataFolder);
     m_catalogue->ReadVersion(false);
+    if (PFlg)
+        SeedInstalledVersions();
     return m_catalogue->VersionCheck();
+}
+
+int TUpdateRun::CarriedVersion(const TVERSION_RECORD &entry) const
+{
+    const TInstallKind kind = InstallKindOf(entry.FPATH);
+    if (kind == TInstallKind::None || !IsPlainFileName(entry.UNZIPNAME))
+        return -1;
+    const QFileInfo installed(JoinPath(TargetFolder(kind), entry.UNZIPNAME));
+    if (!installed.isFile())
+        return -1;
+    const qint64 version = VersionNumber(GetFileVersionText(installed.filePath()));
+    return version <= std::numeric_limits<int>::max() ? static_cast<int>(version) : -1;
+}
+
+void TUpdateRun::SeedInstalledVersions()
+{
+    // A record that is empty (a new installation) or older than the files in
+    // place is no floor: an older release, genuinely signed and replayed,
+    // would pass for an update. Our programs carry their version, so what
+    // they say is recorded first. Only an archive that the signed statement
+    // names for that very file and folder is credited with it: an unsigned
+    // catalogue could otherwise pin another archive at the programs' version.
+    TVERSION_CLASS &catalogue = *m_catalogue;
+    QVector<std::pair<const TVERSION_RECORD *, int>> found;
+    for (const auto &entry : catalogue.DATALIST_RECORDS) {
+        const int version = CarriedVersion(*entry);
+        if (version >= 0 && version > catalogue.InstalledVersion(entry->ZIPNAME))
+            found.append({entry.get(), version});
+    }
+    if (found.isEmpty() || !LoadManifest())
+        return;
+    for (const auto &[entry, version] : found) {
+        const TSignedEntry *line = m_manifest.Entry(entry->ZIPNAME);
+        if (line && line->IsComplete() && line->folder == entry->FPATH && line->file == entry->UNZIPNAME)
+            catalogue.SeedInstalledVersion(*entry, version);
+    }
 }
 
 bool TUpdateRun::PrepareConfigDatabase()
@@ -247,6 +287,9 @@ bool TUpdateRun::PrepareConfigDatabase()
 
 bool TUpdateRun::LoadManifest()
 {
+    // One statement a run: the one the seeding checked is the one installed by.
+    if (m_manifest.IsVerified())
+        return true;
     return FetchUpdateManifest(m_config.updateBase, m_config.publicKeys, m_manifest, m_config.requestDeadlineMs);
 }
 

@@ -148,6 +148,10 @@ private:
     QString DownloadUrl(const QString &file) const;
     bool PrepareConfigDatabase();
     bool LoadManifest();
+    // The version an installed file of the entry carries, as a number; -1
+    // when it is missing or carries none.
+    int CarriedVersion(const TVERSION_RECORD &entry) const;
+    void SeedInstalledVersions();
     void DownloadAndInstall();
     QString TargetFolder(TInstallKind kind) const;
 

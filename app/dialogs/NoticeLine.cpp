@@ -6,6 +6,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 // The notice page is a few lines; anything far larger is not it.
@@ -22,7 +25,7 @@ TNoticeLine::TNoticeLine(QLabel *text, QWidget *next, QWidget *previous, QObject
     }
 }
 
-void TNoticeLine::Request(const QString &updateBase)
+void TNoticeLine::Request(const QString &updateBase, int deadlineMs)
 {
     if (updateBase.isEmpty())
         return;
@@ -39,12 +42,19 @@ void TNoticeLine::Request(const QString &updateBase)
         if (received > kMaxPageBytes)
             reply->abort();
     });
+    // A host that sends a byte now and then never trips the stall timeout;
+    // the whole request ends here, and an aborted page is no page.
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    deadline->start(std::max(1, deadlineMs));
+    m_pending = true;
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
+        m_pending = false;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status != 200)
-            return;
-        wb1DocumentComplete(NoticePageText(reply->readAll()));
+        if (reply->error() == QNetworkReply::NoError && status == 200)
+            wb1DocumentComplete(NoticePageText(reply->readAll()));
     });
 }
 

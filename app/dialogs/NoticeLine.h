@@ -10,6 +10,10 @@ class QLabel;
 class QNetworkAccessManager;
 class QNetworkReply;
 
+// The whole notice request, however steadily a host sends: the page is a few
+// lines, so a host that has not sent it by then is not going to.
+inline constexpr int kNoticeDeadlineMs = 20000;
+
 class TNoticeLine : public QObject {
     Q_OBJECT
 public:
@@ -17,8 +21,9 @@ public:
 
     TUrlOpener OpenUrl;
     // One asynchronous request of the notice page; the start is not held up,
-    // and without an update host nothing is sent.
-    void Request(const QString &updateBase);
+    // and without an update host nothing is sent. A page not whole within
+    // deadlineMs, or larger than its cap, is dropped and nothing of it shown.
+    void Request(const QString &updateBase, int deadlineMs = kNoticeDeadlineMs);
     // The page has arrived: its text, one notice a line.
     void wb1DocumentComplete(const QString &pageText);
     void jvpnl1Click(); // next notice
@@ -28,6 +33,8 @@ public:
     const TNoticeList &List() const { return m_list; }
     QString edt_addr; // the shown notice's link
     bool Loaded() const { return m_loaded; }
+    // A request is open.
+    bool Pending() const { return m_pending; }
 
 signals:
     void Completed();
@@ -42,4 +49,5 @@ private:
     QNetworkAccessManager *m_net = nullptr;
     TNoticeList m_list;
     bool m_loaded = false;
+    bool m_pending = false;
 };

@@ -71,16 +71,18 @@ void LocalHttpServer::Cut(const QString &path, const QByteArray &body, qint64 af
     m_routes.insert(path, route);
 }
 
-void LocalHttpServer::Endless(const QString &path)
+void LocalHttpServer::Endless(const QString &path, const QByteArray &lead)
 {
     HttpRoute route;
+    route.body = lead;
     route.endless = true;
     m_routes.insert(path, route);
 }
 
-void LocalHttpServer::Drip(const QString &path, int intervalMs, qint64 announced)
+void LocalHttpServer::Drip(const QString &path, int intervalMs, qint64 announced, const QByteArray &lead)
 {
     HttpRoute route;
+    route.body = lead;
     route.dripMs = intervalMs;
     route.announced = announced;
     m_routes.insert(path, route);
@@ -128,7 +130,7 @@ void LocalHttpServer::OnConnection()
             if (route.endless || route.dripMs > 0) {
                 // The promised length; the socket is fed until the client goes.
                 socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
-                              + QByteArray::number(route.announced) + "\r\n\r\n");
+                              + QByteArray::number(route.announced) + "\r\n\r\n" + route.body);
                 if (route.endless) {
                     const QByteArray chunk(64 * 1024, 'A');
                     QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket, chunk] {

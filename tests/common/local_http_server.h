@@ -47,9 +47,10 @@ public:
                const QByteArray &contentType = "application/octet-stream");
     void Stall(const QString &path, const QByteArray &body, qint64 afterBytes);
     void Cut(const QString &path, const QByteArray &body, qint64 afterBytes);
-    void Endless(const QString &path);
+    // Both send lead (whole, at once) before their endless or dripping part.
+    void Endless(const QString &path, const QByteArray &lead = {});
     // One byte each interval, under a promised length (a terabyte unless given).
-    void Drip(const QString &path, int intervalMs, qint64 announced = 1000000000000);
+    void Drip(const QString &path, int intervalMs, qint64 announced = 1000000000000, const QByteArray &lead = {});
     void Remove(const QString &path);
     void Clear();
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -531,5 +532,66 @@ TEST_F(UpdateRunTest, EndlessAndDrippingAnswersEndTheirRequestsAndWriteNothing)
         ExpectOldFiles();
         EXPECT_TRUE(Rows().isEmpty());
         EXPECT_TRUE(QDir(program + "Temp").entryList(QDir::Files).filter("two").isEmpty());
+    }
+}
+
+// A new installation has no record to compare with: what its programs carry is
+// the floor, so a genuinely signed older release replayed by the host is not
+// taken, and the release after the installed one still is.
+TEST_F(UpdateRunTest, AFreshInstallTakesItsFloorFromTheVersionItsProgramCarries)
+{
+    // What a build puts into its executable, assembled here so that this test
+    // program does not carry it itself.
+    const auto carrying = [](const char *version) {
+        return QByteArray("ELF...") + QByteArray("\x01PLKVER") + "INFO\x01" + "FileVersion=" + version + "\x01...";
+    };
+    const QByteArray older = MakeZip({{"Plakato8", carrying("7.9.9.9")}});
+    const QByteArray newer = MakeZip({{"Plakato8", carrying("8.0.0.2")}});
+    struct Case {
+        const char *label;
+        bool keepEmptyRecord; // else no CONFIG.MDB at all
+        Offer signedAs;
+        Offer offeredAs;
+        bool installs;
+        QStringList messages;
+        QStringList rows;
+    };
+    const std::vector<Case> cases = {
+        {"an older release replayed", false, {"\\", "prog.zip", "7999", older, "Plakato8"},
+         {"\\", "prog.zip", "7999", older, "Plakato8"}, false, {}, {"\\|prog.zip|8001"}},
+        {"the installed release offered again", true, {"\\", "prog.zip", "8001", older, "Plakato8"},
+         {"\\", "prog.zip", "8001", older, "Plakato8"}, false, {}, {"\\|prog.zip|8001"}},
+        {"the next release", false, {"\\", "prog.zip", "8002", newer, "Plakato8"},
+         {"\\", "prog.zip", "8002", newer, "Plakato8"}, true, {}, {"\\|prog.zip|8002"}},
+        // Only the signed statement says which archive holds the program.
+        {"a catalogue naming the program for an archive of another file", true,
+         {"\\", "prog.zip", "7999", older, "other.bin"}, {"\\", "prog.zip", "7999", older, "Plakato8"}, false,
+         {kNotSigned + "prog.zip"}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir fresh;
+        MakeFolders(fresh);
+        if (!c.keepEmptyRecord) {
+            ASSERT_TRUE(QFile::remove(data + "CONFIG.MDB"));
+        }
+        const QByteArray installed = carrying("8.0.0.1");
+        ASSERT_TRUE(WriteFile(program + "Plakato8", installed));
+        server.Clear();
+        server.ClearLog();
+        view = FakeView();
+        ServeUpdate(server, {c.offeredAs}, key);
+        ServeStatement(server, StatementText({c.signedAs}), key);
+        EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
+        EXPECT_EQ(view.messages, c.messages);
+        EXPECT_EQ(Rows(), c.rows);
+        if (c.installs) {
+            EXPECT_EQ(view.questions, 1);
+            EXPECT_FALSE(failed);
+            EXPECT_EQ(ReadFile(program + "Plakato8"), carrying("8.0.0.2"));
+        } else {
+            EXPECT_EQ(server.RequestCount(kDownloadPath + "prog.zip"), 0);
+            EXPECT_EQ(ReadFile(program + "Plakato8"), installed);
+        }
     }
 }
