@@ -1,10 +1,13 @@
 #include "session_helpers.h"
 
+#include "merge_run_helpers.h"
+
 #include "MainDocument.h"
 #include "MainObjectState.h"
 #include "ModalRunner.h"
 #include "UPrnPreview.h"
 #include "XQBarcodeKinds.h"
+#include "XQDData.h"
 #include "XQDPvLabel.h"
 #include "XQDesigner.h"
 #include "XQEditService.h"
@@ -47,11 +50,12 @@ const char *const kOpNames[] = {"Tool",   "Click",      "Drag",       "Handle", 
                                 "SelectAll", "Group",   "Ungroup",    "Align",      "Stack",      "LabelClick",
                                 "LabelPaste", "PageAdd", "PageDelete", "PageSwitch", "Zoom",      "Ruler",
                                 "Orientation", "Preview", "Print",     "Save",       "SaveFailing", "Reopen",
-                                "LabelMove"};
+                                "LabelMove", "Bind",     "Record",     "PrintData"};
 static_assert(std::size(kOpNames) == size_t(Op::Count), "every step has a name");
 
 // How often a user issues each step, relative to the others.
-const int kWeights[] = {10, 8, 10, 6, 6, 4, 5, 3, 2, 2, 3, 2, 2, 2, 2, 2, 2, 3, 2, 2, 1, 3, 3, 1, 1, 3, 1, 2, 2, 1, 2};
+const int kWeights[] = {10, 8, 10, 6, 6, 4, 5, 3, 2, 2, 3, 2, 2, 2, 2, 2, 2, 3, 2, 2, 1, 3, 3, 1, 1, 3, 1, 2, 2, 1, 2,
+                        2, 3, 1};
 static_assert(std::size(kWeights) == size_t(Op::Count), "every step has a weight");
 
 const char *const kTools[] = {"XQRectCmd",  "XQCircleCmd",  "XQLineCmd",    "XQRoundRectCmd",
@@ -61,6 +65,8 @@ const char *const kAlign[] = {"tbObjHorzLeft",  "tbObjHorzCenter", "tbObjHorzRig
                               "tbObjAdjustCenter", "tbObjSameLabel"};
 const int kKeys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
 const char *const kZoom[] = {"ViewZinCmd", "ViewZoutCmd", "ViewZrealCmd"};
+const char *const kMemberMoves[] = {"DataFirstCmd", "DataPreCmd", "DataNextCmd", "DataLastCmd"};
+const char *const kFields[] = {"이름", "주소", "우편번호"};
 
 // Steps that only show the document: its saved bytes stay as they were.
 bool ShowsOnly(Op op)
@@ -131,7 +137,12 @@ public:
         QApplication::setActiveWindow(&w);
         w.Commands().Execute("FileNewCmd", &w);
     }
-    ~Session() { w.mstrCurrentDGFFile.clear(); }
+    ~Session()
+    {
+        w.mstrCurrentDGFFile.clear();
+        if (data.module)
+            data.module->MainWindow = nullptr;
+    }
     Session(const Session &) = delete;
     Session &operator=(const Session &) = delete;
 
@@ -154,9 +165,9 @@ public:
             if (failure.isEmpty())
                 Check(steps[i]);
             if (!failure.isEmpty())
-                return {int(i), rule, failure};
+                return {int(i), rule, failure, printsByData};
         }
-        return {};
+        return {-1, {}, {}, printsByData};
     }
 
 private:
@@ -164,6 +175,14 @@ private:
     ScriptedModalRunner runner;
     ScopedModalRunner scope{runner};
     QTemporaryDir work;
+    // The data module, made by the first Bind (sessions without merge data
+    // start as cheaply as before); it outlives the window, which reaches it
+    // through frmDM.
+    struct DataModule {
+        TfrmDM *const previous = frmDM;
+        std::unique_ptr<TfrmDM> module;
+        ~DataModule() { frmDM = previous; }
+    } data;
     Tfrm_Main w;
     QStringList fileAnswers; // what the next file dialogs choose
     std::function<int(QDialog &)> dialogHook;
@@ -171,6 +190,7 @@ private:
     int propertyValue = 0;
     int closeQuestions = 0;
     int folders = 0;
+    int printsByData = 0;
     QString savedPath; // where the document was last saved; empty for a new design
     QString rule, failure;
     // PLAKATO_SESSION_TRACE prints every step as it is issued.
@@ -489,6 +509,9 @@ private:
         case Op::SaveFailing: FailingSave(); break;
         case Op::Reopen: Reopen(); break;
         case Op::LabelMove: DragLabels(s.a, s.b, s.c); break;
+        case Op::Bind: Bind(s); break;
+        case Op::Record: MoveRecord(s); break;
+        case Op::PrintData: PrintByData(s); break;
         case Op::Count: break;
         }
     }
@@ -539,12 +562,285 @@ private:
                                     .arg(w.Action("FileSaveCmd")->isEnabled() ? "on" : "off"));
     }
 
+    // ---- merge data
+
+    QString MergeFile() const { return work.filePath(QStringLiteral("data/주소록.mdb")); }
+
+    bool DataModuleReady()
+    {
+        if (!data.module) {
+            QDir().mkpath(QFileInfo(MergeFile()).path());
+            data.module = std::make_unique<TfrmDM>(TCatalogueFolders{QString(), QString(), mergerun::ProgramFolder()});
+            frmDM = data.module.get();
+            data.module->MainWindow = &w;
+        }
+        return data.module->connLumitra.Connected();
+    }
+
+    // In the data manager: the session's merge file made from the address
+    // book on the import page the first time, later opened again through
+    // the recent list (when it lists the file and a asks for it) or
+    // "자료 열기(mdb)".
+    void OpenMergeFile(TfrmDataManager &m, bool made, bool recent)
+    {
+        if (!made) {
+            m.MenuClick(QStringLiteral("lbmLM1_6"));
+            m.btnFileConvert1_6->click();
+            return;
+        }
+        if (recent) {
+            m.MenuClick(QStringLiteral("lbmLM1_5"));
+            for (int i = 0; i < m.lstMRUData->count(); ++i)
+                if (m.lstMRUData->item(i)->data(Qt::UserRole).toString() == MergeFile()) {
+                    m.lstMRUData->item(i)->setCheckState(Qt::Checked);
+                    m.btnMRUOpen->click();
+                    return;
+                }
+        }
+        m.MenuClick(QStringLiteral("lbmLM1_4"));
+    }
+
+    void Bind(const Step &s)
+    {
+        if (!DataModuleReady())
+            return Fail("bind", QStringLiteral("the data module found no catalogue beside the program"));
+        if (w.MemberTableOpen())
+            Run("DataCloseCmd");
+        const QString workbook = work.filePath(QStringLiteral("주소록.xlsx"));
+        if (!QFileInfo::exists(workbook) && !QFile::copy(mergerun::Fixture("foreign/주소록.xlsx"), workbook))
+            return Fail("bind", QStringLiteral("the address book could not be copied"));
+        const bool made = QFileInfo::exists(MergeFile());
+        QStringList fields;
+        for (int i = 0; i < 3; ++i)
+            if ((s.a % 7 + 1) & (1 << i))
+                fields << QString::fromUtf8(kFields[i]);
+        int managers = 0, placements = 0;
+        QStringList messages;
+        const auto onMessage = runner.onMessage;
+        runner.onMessage = [&](const MessageRequest &m) {
+            messages << m.text;
+            return onMessage(m);
+        };
+        dialogHook = [&](QDialog &dlg) {
+            if (auto *fd = qobject_cast<QFileDialog *>(&dlg)) {
+                fd->selectFile(fd->acceptMode() == QFileDialog::AcceptOpen && !made ? workbook : MergeFile());
+                return int(QDialog::Accepted);
+            }
+            if (auto *convert = dynamic_cast<TfrmConvertDB *>(&dlg))
+                return convert->exec();
+            if (auto *place = dynamic_cast<TfrmSetFieldPos *>(&dlg)) {
+                ++placements;
+                place->show();
+                for (const QString &f : fields)
+                    if (const auto found = place->lstAllField->findItems(f, Qt::MatchExactly); found.size() == 1) {
+                        place->lstAllField->setCurrentItem(found.first());
+                        place->btnAddOne->click();
+                    }
+                place->btnOK->click();
+                return place->result();
+            }
+            if (auto *m = dynamic_cast<TfrmDataManager *>(&dlg)) {
+                ++managers;
+                m->show();
+                OpenMergeFile(*m, made, s.a / 7 % 2);
+                // "라벨디자인": the current group into the design being edited, "적용".
+                m->btnLBLDesign->click();
+                m->radCurrGRMember5_1->setChecked(true);
+                m->rbCurrentDesign->setChecked(true);
+                m->btnLBLDesign5_1->click();
+                return m->result();
+            }
+            return int(QDialog::Rejected);
+        };
+        Run("DataCreateOpenCmd");
+        dialogHook = nullptr;
+        runner.onMessage = onMessage;
+        // Refused (several pages, labels designed one by one): nothing opened.
+        if (!managers)
+            return;
+        if (!w.MemberTableOpen() || w.dsActiveMember->RecordCount() != int(mergerun::AddressBook().size()))
+            return Fail("bind", QStringLiteral("the hand-over bound no member table of 12 (%1)").arg(messages.join('|')));
+        if (placements != 1)
+            return Fail("bind", QStringLiteral("the hand-over placed fields %1 times").arg(placements));
+        ShowsCurrentMember("bind");
+    }
+
+    // Every name and postal-code data text of the page shows the current member.
+    void ShowsCurrentMember(const char *which)
+    {
+        if (!w.MemberTableOpen() || !Page())
+            return;
+        const int at = w.dsActiveMember->RecNo();
+        if (at < 0 || at >= int(mergerun::AddressBook().size()))
+            return Fail(which, QStringLiteral("the bound data stands on member %1").arg(at));
+        const mergerun::Member &m = mergerun::AddressBook()[size_t(at)];
+        for (const TXQGraphic *o : Page()->Objects())
+            if (auto *t = dynamic_cast<const TXQData *>(o)) {
+                const QString want = t->DataField() == QStringLiteral("이름")       ? QString::fromUtf8(m.name)
+                                     : t->DataField() == QStringLiteral("우편번호") ? QString::fromUtf8(m.postNo)
+                                                                                   : QString();
+                if (!want.isEmpty() && t->Caption() != want)
+                    return Fail(which, QStringLiteral("the data text of %1 shows [%2] on member %3 [%4]")
+                                           .arg(t->DataField(), t->Caption())
+                                           .arg(at + 1)
+                                           .arg(want));
+            }
+    }
+
+    // Place and size of every object but the data texts that size themselves
+    // to the member they show.
+    std::vector<long double> FixedPlaces(TXQDesigner &d) const
+    {
+        std::vector<long double> out;
+        for (const TXQGraphic *o : d.Objects()) {
+            if (auto *t = dynamic_cast<const TXQData *>(o); t && t->AutoSize())
+                continue;
+            out.insert(out.end(), {o->LeftMM(), o->TopMM(), o->WidthMM(), o->HeightMM()});
+        }
+        return out;
+    }
+
+    // Another member shown: it may mark the page changed, but the design
+    // saves exactly the bytes it saves with that member shown, whichever way
+    // it got there, and nothing but auto-sized data texts moves.
+    void MoveRecord(const Step &s)
+    {
+        TXQDesigner *d = Page();
+        if (!w.MemberTableOpen() || !d)
+            return;
+        const int from = w.dsActiveMember->RecNo();
+        const QByteArray before = DocumentBytes();
+        const std::vector<long double> places = FixedPlaces(*d);
+        if (!Run(kMemberMoves[s.a % 4]))
+            return;
+        const int to = w.dsActiveMember->RecNo();
+        if (FixedPlaces(*d) != places)
+            return Fail("record", QStringLiteral("member %1 → %2 moved or sized objects").arg(from + 1).arg(to + 1));
+        ShowsCurrentMember("record");
+        const QByteArray shown = DocumentBytes();
+        w.dsActiveMember->SetRecNo(from);
+        if (DocumentBytes() != before)
+            return Fail("record", QStringLiteral("back on member %1 from %2 the design saves other bytes")
+                                      .arg(from + 1)
+                                      .arg(to + 1));
+        w.dsActiveMember->SetRecNo(to);
+        if (DocumentBytes() != shown)
+            Fail("record", QStringLiteral("member %1 shown again saves other bytes").arg(to + 1));
+    }
+
+    // "인쇄범위설정" by data, every record, and the preview window onto a PDF.
+    QString PrintByDataPdf(const QString &name)
+    {
+        const QString pdf = work.filePath(name);
+        QFile::remove(pdf);
+        bool printed = false;
+        dialogHook = [&](QDialog &dlg) {
+            if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
+                range->rbData->click();
+                range->cbAllData->click();
+                range->Button1->click();
+                return range->result();
+            }
+            if (auto *p = qobject_cast<TfrmPrnPreview *>(&dlg)) {
+                p->ChoosePrinter(kPdfPrinterName);
+                p->AskPdfFileName = [pdf] { return pdf; };
+                printed = p->acPrintExecute();
+            }
+            return int(QDialog::Rejected);
+        };
+        Run("FilePrnRange");
+        dialogHook = nullptr;
+        return printed ? pdf : QString();
+    }
+
+    // Every member once, in the file's order, each on its own label: a name
+    // or postal code of the address book is found only on its member's label
+    // and, when any label shows one, on every member's label.
+    QString MembersMisplaced(const QString &pdf) const
+    {
+        const auto &book = mergerun::AddressBook();
+        const std::vector<mergerun::Word> words = mergerun::WordsOf(pdf);
+        const bool portrait = !w.Action("FileSheetScapeCmd")->isChecked();
+        std::vector<std::vector<int>> seen(2, std::vector<int>(book.size(), 0));
+        for (int label = 0; label < 21; ++label) {
+            const QStringList found =
+                portrait ? mergerun::WordsInLabel(words, label) : QStringList();
+            for (size_t m = 0; m < book.size(); ++m)
+                for (int kind = 0; kind < 2; ++kind) {
+                    const int n = int(found.count(QString::fromUtf8(kind ? book[m].postNo : book[m].name)));
+                    if (n && int(m) != label)
+                        return QStringLiteral("member %1 printed on label %2").arg(m + 1).arg(label + 1);
+                    seen[size_t(kind)][m] += n;
+                }
+        }
+        if (!portrait)
+            for (const mergerun::Word &word : words)
+                for (size_t m = 0; m < book.size(); ++m)
+                    for (int kind = 0; kind < 2; ++kind)
+                        seen[size_t(kind)][m] += word.text == QString::fromUtf8(kind ? book[m].postNo : book[m].name);
+        for (int kind = 0; kind < 2; ++kind)
+            for (size_t m = 1; m < book.size(); ++m)
+                if (seen[size_t(kind)][m] != seen[size_t(kind)][0])
+                    return QStringLiteral("member %1's %2 printed %3 times, member 1's %4 times")
+                        .arg(m + 1)
+                        .arg(kind ? "postal code" : "name")
+                        .arg(seen[size_t(kind)][m])
+                        .arg(seen[size_t(kind)][0]);
+        return {};
+    }
+
+    QString PrintByDataChecked(const QString &name)
+    {
+        const QByteArray bytes = DocumentBytes();
+        const bool unsaved = w.AnyPageModified();
+        const QString pdf = PrintByDataPdf(name);
+        if (pdf.isEmpty()) {
+            Fail("print by data", QStringLiteral("printing by data to PDF did not print"));
+            return {};
+        }
+        if (DocumentBytes() != bytes)
+            Fail("unchanged", QStringLiteral("printing by data changed the saved bytes"));
+        else if (w.AnyPageModified() != unsaved)
+            Fail("unchanged", QStringLiteral("printing by data made the design %1").arg(unsaved ? "count as saved" : "count as unsaved"));
+        else if (const QString wrong = MembersMisplaced(pdf); !wrong.isEmpty())
+            Fail("print by data", wrong);
+        else
+            ++printsByData;
+        return failure.isEmpty() ? pdf : QString();
+    }
+
+    void PrintByData(const Step &s)
+    {
+        if (!w.MemberTableOpen())
+            return;
+        const QString first = PrintByDataChecked(QStringLiteral("data-first.pdf"));
+        if (first.isEmpty())
+            return;
+        const jobtest::PdfLook a = jobtest::LookOf(first, 40);
+        ClickLabel(s.b);
+        const int from = w.dsActiveMember->RecNo();
+        Run(kMemberMoves[s.c % 4]);
+        if (w.dsActiveMember->RecNo() == from)
+            Run(from ? "DataFirstCmd" : "DataLastCmd");
+        const QString second = PrintByDataChecked(QStringLiteral("data-second.pdf"));
+        if (second.isEmpty())
+            return;
+        const jobtest::PdfLook b = jobtest::LookOf(second, 40);
+        if (a.text != b.text)
+            Fail("print by data", QStringLiteral("the printout's text depends on the shown member: [%1] / [%2]")
+                                      .arg(a.text.join('|'), b.text.join('|')));
+        else if (a.pages != b.pages)
+            Fail("print by data", QStringLiteral("the printout's pixels depend on the shown member"));
+    }
+
     void Reopen()
     {
         if (!Save())
             return Fail("reopen", QStringLiteral("the save before closing failed"));
         const QString file = w.mstrCurrentDGFFile;
         const QByteArray saved = ReadAll(file);
+        const bool bound = w.MemberTableOpen();
+        const int member = bound ? w.dsActiveMember->RecNo() : -1;
         closeQuestions = 0;
         w.Commands().Execute("FileCloseCmd", &w);
         if (closeQuestions)
@@ -553,6 +849,12 @@ private:
         w.Commands().Execute("FileOpenCmd", &w);
         if (!w.DocumentOpen() || !Page())
             return Fail("reopen", QStringLiteral("the saved file does not open"));
+        if (bound && (!w.MemberTableOpen() || w.mData.mstrCurrentMDBFile != MergeFile()))
+            return Fail("reopen", QStringLiteral("the reopened design did not find its merge file"));
+        if (bound && w.AnyPageModified())
+            return Fail("reopen", QStringLiteral("the reopened bound design counts as unsaved"));
+        if (bound && w.dsActiveMember->RecNo() != member)
+            w.dsActiveMember->SetRecNo(member);
         fileAnswers = QStringList{NewFolderFile()};
         if (!w.FileSaveAsCmdExecute(&w))
             return Fail("reopen", QStringLiteral("the reopened document does not save"));

@@ -42,6 +42,9 @@ enum class Op {
     SaveFailing, // a save whose final write fails
     Reopen,      // save, close, open again and save again
     LabelMove,   // label a marked with Ctrl, label b Shift-dragged onto label c
+    Bind,        // the data manager: the session's merge file handed over to the design with fields (a)
+    Record,      // the first, previous, next or last member (a) of the bound data
+    PrintData,   // printed by data, every record, then again on label b and another member (c)
     Count
 };
 
@@ -61,6 +64,7 @@ struct Finding {
     int step = -1;   // index of the step after which a rule broke
     QString rule;    // which rule
     QString detail;
+    int printsByData = 0; // printouts by data whose every member was checked
     bool failed() const { return step >= 0; }
 };
 
