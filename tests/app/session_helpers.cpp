@@ -55,7 +55,7 @@ static_assert(std::size(kOpNames) == size_t(Op::Count), "every step has a name")
 
 // How often a user issues each step, relative to the others.
 const int kWeights[] = {10, 8, 10, 6, 6, 4, 5, 3, 2, 2, 3, 2, 2, 2, 2, 2, 2, 3, 2, 2, 1, 3, 3, 1, 1, 3, 1, 2, 2, 1, 2,
-                        2, 3, 1};
+                        4, 3, 2};
 static_assert(std::size(kWeights) == size_t(Op::Count), "every step has a weight");
 
 const char *const kTools[] = {"XQRectCmd",  "XQCircleCmd",  "XQLineCmd",    "XQRoundRectCmd",
@@ -314,12 +314,20 @@ private:
         return ok;
     }
 
-    QString PrintPdf(const QString &name)
+    // The preview's print onto a PDF, through the toolbar's preview or, for
+    // "FilePrnRange", "인쇄범위설정" by data with every record first.
+    QString PrintPdf(const QString &name, const char *command = "FilePrnPreviewCmd")
     {
         const QString pdf = work.filePath(name);
         QFile::remove(pdf);
         bool printed = false;
         dialogHook = [&](QDialog &dlg) {
+            if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
+                range->rbData->click();
+                range->cbAllData->click();
+                range->Button1->click();
+                return range->result();
+            }
             if (auto *p = qobject_cast<TfrmPrnPreview *>(&dlg)) {
                 p->ChoosePrinter(kPdfPrinterName);
                 p->AskPdfFileName = [pdf] { return pdf; };
@@ -327,7 +335,7 @@ private:
             }
             return int(QDialog::Rejected);
         };
-        w.Commands().Execute("FilePrnPreviewCmd", w.Action("FilePrnPreviewCmd"));
+        w.Commands().Execute(QString::fromLatin1(command), w.Action(QString::fromLatin1(command)));
         dialogHook = nullptr;
         return printed ? pdf : QString();
     }
@@ -631,11 +639,7 @@ private:
             if (auto *place = dynamic_cast<TfrmSetFieldPos *>(&dlg)) {
                 ++placements;
                 place->show();
-                for (const QString &f : fields)
-                    if (const auto found = place->lstAllField->findItems(f, Qt::MatchExactly); found.size() == 1) {
-                        place->lstAllField->setCurrentItem(found.first());
-                        place->btnAddOne->click();
-                    }
+                mergerun::AddFields(place->lstAllField, place->btnAddOne, fields);
                 place->btnOK->click();
                 return place->result();
             }
@@ -728,31 +732,6 @@ private:
             Fail("record", QStringLiteral("member %1 shown again saves other bytes").arg(to + 1));
     }
 
-    // "인쇄범위설정" by data, every record, and the preview window onto a PDF.
-    QString PrintByDataPdf(const QString &name)
-    {
-        const QString pdf = work.filePath(name);
-        QFile::remove(pdf);
-        bool printed = false;
-        dialogHook = [&](QDialog &dlg) {
-            if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
-                range->rbData->click();
-                range->cbAllData->click();
-                range->Button1->click();
-                return range->result();
-            }
-            if (auto *p = qobject_cast<TfrmPrnPreview *>(&dlg)) {
-                p->ChoosePrinter(kPdfPrinterName);
-                p->AskPdfFileName = [pdf] { return pdf; };
-                printed = p->acPrintExecute();
-            }
-            return int(QDialog::Rejected);
-        };
-        Run("FilePrnRange");
-        dialogHook = nullptr;
-        return printed ? pdf : QString();
-    }
-
     // Every member once, in the file's order, each on its own label: a name
     // or postal code of the address book is found only on its member's label
     // and, when any label shows one, on every member's label.
@@ -793,7 +772,7 @@ private:
     {
         const QByteArray bytes = DocumentBytes();
         const bool unsaved = w.AnyPageModified();
-        const QString pdf = PrintByDataPdf(name);
+        const QString pdf = PrintPdf(name, "FilePrnRange");
         if (pdf.isEmpty()) {
             Fail("print by data", QStringLiteral("printing by data to PDF did not print"));
             return {};
@@ -859,10 +838,18 @@ private:
         if (!w.FileSaveAsCmdExecute(&w))
             return Fail("reopen", QStringLiteral("the reopened document does not save"));
         savedPath = w.mstrCurrentDGFFile;
-        if (ReadAll(w.mstrCurrentDGFFile) != saved)
-            Fail("reopen", QStringLiteral("save, reopen, save: the bytes differ (%1 / %2 bytes)")
+        const QByteArray again = ReadAll(w.mstrCurrentDGFFile);
+        if (again != saved) {
+            qsizetype at = 0;
+            while (at < saved.size() && at < again.size() && saved[at] == again[at])
+                ++at;
+            Fail("reopen", QStringLiteral("save, reopen, save: the bytes differ (%1 / %2 bytes) from byte %3: %4 / %5")
                                .arg(saved.size())
-                               .arg(ReadAll(w.mstrCurrentDGFFile).size()));
+                               .arg(again.size())
+                               .arg(at)
+                               .arg(QString::fromLatin1(saved.mid(at, 16).toHex(' ')),
+                                    QString::fromLatin1(again.mid(at, 16).toHex(' '))));
+        }
     }
 
     void Check(const Step &s)

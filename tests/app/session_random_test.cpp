@@ -20,11 +20,12 @@ int EnvInt(const char *name, int fallback)
 
 } // namespace
 
-// A bounded set of seeds, 150 steps in all (previews and prints dominate:
-// about two minutes in the sanitizer build); scripts/soak runs many more.
+// A bounded set of seeds, 150 steps in all, some binding merge data (prints
+// and the first import dominate: under a minute in the sanitizer build);
+// scripts/soak runs many more.
 TEST(SessionRandom, SeedsKeepEveryRule)
 {
-    const session::SeedRun run = session::RunSeeds(1, 6, 25);
+    const session::SeedRun run = session::RunSeeds(7, 6, 25);
     EXPECT_EQ(run.seeds, 6);
     EXPECT_TRUE(run.findings.isEmpty()) << run.findings.join("\n").toStdString();
 }
