@@ -68,6 +68,15 @@ TEST(SessionRandom, FixedCasesFoundBySeeds)
         // A save failing at its final write marked the edited design saved.
         {"failed save", {{Op::Tool, 0, 300, 200}, {Op::SaveFailing, 0, 0, 0}}},
         {"failed save of a named design", {{Op::Save, 0, 0, 0}, {Op::Tool, 1, 300, 200}, {Op::SaveFailing, 0, 0, 0}}},
+        // Seed 5001: a click that only shows changed the saved bytes: after the
+        // undos the line's handle lay at its centre, and a click on a handle
+        // sized the line from its whole pixels.
+        {"seed 5001",
+         {{Op::Tool, 93, 8878, 2003}, {Op::Key, 3709, 9826, 9056}, {Op::Undo, 3223, 5786, 2331},
+          {Op::Undo, 5045, 86, 9857}, {Op::Click, 4385, 9925, 3034}}},
+        // Seed 5008: undo did not shorten its list: after a preview the main
+        // window stayed inactive, so a text typed in place never ended.
+        {"seed 5008", {{Op::Preview, 3661, 644, 5272}, {Op::Tool, 3098, 2016, 365}, {Op::UndoAll, 6429, 9105, 8518}}},
     };
     for (const auto &c : cases) {
         const session::Finding f = session::Run(c.steps);
