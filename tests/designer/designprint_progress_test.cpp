@@ -16,6 +16,26 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace {
+
+// A shown page of six labels on a small sheet with one object, printing
+// the given number of labels.
+void ShowSixLabelPage(TXQDesigner &page, int labels)
+{
+    TXQSheetInfo s;
+    s.SheetWidth = 130;
+    s.SheetHeight = 100;
+    s.LabelRows = 2;
+    s.LabelCols = 3;
+    s.LeftMargin = s.RightMargin = s.TopMargin = s.BottomMargin = 5;
+    ShowLabel(page, s);
+    page.Content().Add(std::make_unique<ProbeObject>(&page, QString(), true))->SetParented(true);
+    page.PrintLabelCount = labels;
+    page.show();
+}
+
+} // namespace
+
 TEST(DesignPrintProgress, FormTextsAndProgressLines)
 {
     TfrmPrintProg f;
@@ -66,17 +86,8 @@ TEST(DesignPrintProgress, AbortOnceAndNoWayToClose)
 
 TEST(DesignPrintProgress, RunFromThePageIsModalAndStopsWhenAsked)
 {
-    TXQSheetInfo s;
-    s.SheetWidth = 130;
-    s.SheetHeight = 100;
-    s.LabelRows = 2;
-    s.LabelCols = 3;
-    s.LeftMargin = s.RightMargin = s.TopMargin = s.BottomMargin = 5;
     TXQDesigner page;
-    ShowLabel(page, s);
-    page.Content().Add(std::make_unique<ProbeObject>(&page, QString(), true))->SetParented(true);
-    page.PrintLabelCount = 30;
-    page.show();
+    ShowSixLabelPage(page, 30);
 
     QPushButton other("other");
     other.show();
@@ -119,17 +130,8 @@ TEST(DesignPrintProgress, RunFromThePageIsModalAndStopsWhenAsked)
 // on it would move no focus (a text typed in place would never end).
 TEST(DesignPrintProgress, TheWindowWorkedInIsActiveAgainAfterTheRun)
 {
-    TXQSheetInfo s;
-    s.SheetWidth = 130;
-    s.SheetHeight = 100;
-    s.LabelRows = 2;
-    s.LabelCols = 3;
-    s.LeftMargin = s.RightMargin = s.TopMargin = s.BottomMargin = 5;
     TXQDesigner page;
-    ShowLabel(page, s);
-    page.Content().Add(std::make_unique<ProbeObject>(&page, QString(), true))->SetParented(true);
-    page.PrintLabelCount = 6;
-    page.show();
+    ShowSixLabelPage(page, 6);
     page.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
     page.setFocus();
