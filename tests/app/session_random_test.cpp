@@ -77,6 +77,12 @@ TEST(SessionRandom, FixedCasesFoundBySeeds)
         // Seed 5008: undo did not shorten its list: after a preview the main
         // window stayed inactive, so a text typed in place never ended.
         {"seed 5008", {{Op::Preview, 3661, 644, 5272}, {Op::Tool, 3098, 2016, 365}, {Op::UndoAll, 6429, 9105, 8518}}},
+        // Seeds 7030-7039 (the run ended without its summary): undoing the
+        // deletion of a group crashed; the design files' group entries were
+        // destroyed as the merge data's member groups of the same name.
+        {"group deleted and undone",
+         {{Op::Tool, 0, 300, 200}, {Op::Tool, 1, 500, 300}, {Op::SelectAll, 0, 0, 0}, {Op::Group, 0, 0, 0},
+          {Op::Delete, 0, 0, 0}, {Op::Undo, 0, 0, 0}}},
     };
     for (const auto &c : cases) {
         const session::Finding f = session::Run(c.steps);
