@@ -8,7 +8,6 @@
 #include "XQPPreview.h"
 
 #include <QApplication>
-#include <QPointer>
 
 void TXQDesigner::SetDataSource(TXQDataSet *Source)
 {
@@ -54,11 +53,6 @@ TXQPrintOutcome TXQDesigner::Print(TXQPPreview *Preview, bool isDrawSheet, bool 
 {
     if (!Preview)
         return {};
-    // The progress window takes activation from the window the user works
-    // in. Without a window manager to hand it back, that window would stay
-    // inactive after the run: clicks on it would move no focus, so a text
-    // being typed in place would never end and its creation never be undone.
-    const QPointer<QWidget> active = QApplication::activeWindow();
     // Modal to the whole program for the run: the page, its objects and
     // the document must not change while the run walks them.
     std::unique_ptr<TfrmPrintProg> dialog = std::make_unique<TfrmPrintProg>(window());
@@ -67,9 +61,16 @@ TXQPrintOutcome TXQDesigner::Print(TXQPPreview *Preview, bool isDrawSheet, bool 
     dialog->show();
     const TXQPrintOutcome out = Print(Preview->Document(), isDrawSheet, isSinglePage, ApplyMargin, dialog.get());
     dialog.reset();
-    // Activation changes arrive later than this, so it is asked for after
-    // the progress window's own, whatever the window shows now.
-    if (active && active->isVisible())
-        active->activateWindow();
+    // The progress window took activation from the window the user works in:
+    // the preview when one is open, else the page's own window. Without a
+    // window manager to hand it back, that window would stay inactive and
+    // clicks on it would move no focus, so a text typed in place would never
+    // end. Activation changes arrive later, so the one that was active when
+    // the run began may no longer be known: the window is found afresh.
+    QWidget *back = QApplication::activeModalWidget();
+    if (!back)
+        back = window();
+    if (back && back->isVisible())
+        back->activateWindow();
     return out;
 }

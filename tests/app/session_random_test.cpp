@@ -77,6 +77,11 @@ TEST(SessionRandom, FixedCasesFoundBySeeds)
         // Seed 5008: undo did not shorten its list: after a preview the main
         // window stayed inactive, so a text typed in place never ended.
         {"seed 5008", {{Op::Preview, 3661, 644, 5272}, {Op::Tool, 3098, 2016, 365}, {Op::UndoAll, 6429, 9105, 8518}}},
+        // Seed 7049: the same rule after a print to PDF, whose second run
+        // began before the activation the first had asked for arrived.
+        {"seed 7049",
+         {{Op::LabelClick, 3236, 4171, 2049}, {Op::Tool, 1530, 9937, 5397}, {Op::Print, 9805, 5305, 3274},
+          {Op::Tool, 7459, 916, 706}, {Op::UndoAll, 4675, 5121, 6226}}},
         // Seeds 7030-7039 (the run ended without its summary): undoing the
         // deletion of a group crashed; the design files' group entries were
         // destroyed as the merge data's member groups of the same name.
