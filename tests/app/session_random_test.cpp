@@ -68,6 +68,26 @@ TEST(SessionRandom, FixedCasesFoundBySeeds)
         // A save failing at its final write marked the edited design saved.
         {"failed save", {{Op::Tool, 0, 300, 200}, {Op::SaveFailing, 0, 0, 0}}},
         {"failed save of a named design", {{Op::Save, 0, 0, 0}, {Op::Tool, 1, 300, 200}, {Op::SaveFailing, 0, 0, 0}}},
+        // Seed 5001: a click that only shows changed the saved bytes: after the
+        // undos the line's handle lay at its centre, and a click on a handle
+        // sized the line from its whole pixels.
+        {"seed 5001",
+         {{Op::Tool, 93, 8878, 2003}, {Op::Key, 3709, 9826, 9056}, {Op::Undo, 3223, 5786, 2331},
+          {Op::Undo, 5045, 86, 9857}, {Op::Click, 4385, 9925, 3034}}},
+        // Seed 5008: undo did not shorten its list: after a preview the main
+        // window stayed inactive, so a text typed in place never ended.
+        {"seed 5008", {{Op::Preview, 3661, 644, 5272}, {Op::Tool, 3098, 2016, 365}, {Op::UndoAll, 6429, 9105, 8518}}},
+        // Seed 7049: the same rule after a print to PDF, whose second run
+        // began before the activation the first had asked for arrived.
+        {"seed 7049",
+         {{Op::LabelClick, 3236, 4171, 2049}, {Op::Tool, 1530, 9937, 5397}, {Op::Print, 9805, 5305, 3274},
+          {Op::Tool, 7459, 916, 706}, {Op::UndoAll, 4675, 5121, 6226}}},
+        // Seeds 7030-7039 (the run ended without its summary): undoing the
+        // deletion of a group crashed; the design files' group entries were
+        // destroyed as the merge data's member groups of the same name.
+        {"group deleted and undone",
+         {{Op::Tool, 0, 300, 200}, {Op::Tool, 1, 500, 300}, {Op::SelectAll, 0, 0, 0}, {Op::Group, 0, 0, 0},
+          {Op::Delete, 0, 0, 0}, {Op::Undo, 0, 0, 0}}},
     };
     for (const auto &c : cases) {
         const session::Finding f = session::Run(c.steps);
