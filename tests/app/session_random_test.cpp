@@ -88,6 +88,14 @@ TEST(SessionRandom, FixedCasesFoundBySeeds)
         {"group deleted and undone",
          {{Op::Tool, 0, 300, 200}, {Op::Tool, 1, 500, 300}, {Op::SelectAll, 0, 0, 0}, {Op::Group, 0, 0, 0},
           {Op::Delete, 0, 0, 0}, {Op::Undo, 0, 0, 0}}},
+        // Seed 7013: a paste records no undo step, so undo after it reverts
+        // the cut before it; the session's undo baseline must start again.
+        {"seed 7013",
+         {{Op::Tool, 7632, 772, 1201}, {Op::Cut, 848, 1718, 7855}, {Op::Paste, 6512, 6590, 9546},
+          {Op::UndoAll, 6007, 4183, 9452}}},
+        // Seeds 7011 and 7014: the label view's menu kept activation after it
+        // closed, so a text typed in place never ended and could not be undone.
+        {"seed 7011", {{Op::LabelPaste, 2460, 7803, 2969}, {Op::Tool, 4330, 4825, 2088}, {Op::UndoAll, 2623, 7645, 4074}}},
     };
     for (const auto &c : cases) {
         const session::Finding f = session::Run(c.steps);
