@@ -68,6 +68,8 @@ TEST(SessionRandom, FixedCasesFoundBySeeds)
         // A save failing at its final write marked the edited design saved.
         {"failed save", {{Op::Tool, 0, 300, 200}, {Op::SaveFailing, 0, 0, 0}}},
         {"failed save of a named design", {{Op::Save, 0, 0, 0}, {Op::Tool, 1, 300, 200}, {Op::SaveFailing, 0, 0, 0}}},
+        // Seed 5005: a rounded rectangle from the palette saved other bytes after a reopen.
+        {"seed 5005", {{Op::Tool, 6142, 4710, 8315}, {Op::Reopen, 1024, 3806, 8318}}},
     };
     for (const auto &c : cases) {
         const session::Finding f = session::Run(c.steps);
