@@ -70,12 +70,13 @@ bool ShowsOnly(Op op)
 }
 
 // Steps the undo list records, or that change nothing it restores; after any
-// other the undo baseline starts again.
+// other the undo baseline starts again. A paste pushes no undo step: undo
+// cannot take pasted objects away.
 bool KeepsUndoBaseline(Op op)
 {
     switch (op) {
     case Op::Tool: case Op::Click: case Op::Drag: case Op::Handle: case Op::Key: case Op::Undo:
-    case Op::UndoAll: case Op::Cut: case Op::Copy: case Op::Paste: case Op::Delete: case Op::SelectAll:
+    case Op::UndoAll: case Op::Cut: case Op::Copy: case Op::Delete: case Op::SelectAll:
     case Op::Align: case Op::Zoom: case Op::Ruler: case Op::Preview: case Op::Print: case Op::Save:
     case Op::SaveFailing: case Op::PageSwitch:
         return true;

@@ -70,6 +70,10 @@ TEST(SessionRandom, FixedCasesFoundBySeeds)
         {"failed save of a named design", {{Op::Save, 0, 0, 0}, {Op::Tool, 1, 300, 200}, {Op::SaveFailing, 0, 0, 0}}},
         // Seed 5005: a rounded rectangle from the palette saved other bytes after a reopen.
         {"seed 5005", {{Op::Tool, 6142, 4710, 8315}, {Op::Reopen, 1024, 3806, 8318}}},
+        // Seed 8001: undo-all after a paste was expected to take the pasted objects away, though a paste is no undo step.
+        {"seed 8001",
+         {{Op::Tool, 9117, 810, 8619}, {Op::Cut, 4366, 3066, 4488}, {Op::Paste, 6199, 4784, 2264},
+          {Op::UndoAll, 8872, 2053, 6493}}},
     };
     for (const auto &c : cases) {
         const session::Finding f = session::Run(c.steps);
