@@ -4,6 +4,7 @@
 #include "Numbers.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -247,6 +248,30 @@ struct TCanvas::FontEntry {
     {
     }
     bool Matches(const TFont &f) const { return height == f.Height() && style == f.Style() && name == f.Name(); }
+    // A row of text is measured when it is broken, laid out, placed and
+    // drawn, and every measure shapes it again: the last texts' measures are
+    // kept (a bounded few, so a long run of texts does not collect them).
+    int Advance(const QString &text) const
+    {
+        if (const auto it = advances.constFind(text); it != advances.constEnd())
+            return *it;
+        if (advances.size() >= kMeasuresKept)
+            advances.clear();
+        const int w = metrics.horizontalAdvance(text);
+        advances.insert(text, w);
+        return w;
+    }
+    QRect Bounds(const QString &text) const
+    {
+        if (const auto it = bounds.constFind(text); it != bounds.constEnd())
+            return *it;
+        if (bounds.size() >= kMeasuresKept)
+            bounds.clear();
+        const QRect r = metrics.boundingRect(text);
+        bounds.insert(text, r);
+        return r;
+    }
+    static constexpr int kMeasuresKept = 64;
 
     QString name;
     int height;
@@ -255,6 +280,8 @@ struct TCanvas::FontEntry {
     QFontMetrics metrics;
     int ascent;
     int descent;
+    mutable QHash<QString, int> advances;
+    mutable QHash<QString, QRect> bounds;
 };
 
 struct TCanvas::FontCache {
@@ -994,9 +1021,9 @@ void TCanvas::DrawTextLine(int x, int y, const QString &text, const TRect *clip)
     // A clip that holds the whole text, its ink and its cell, cuts nothing
     // off; a vector device would still record it for every line.
     if (clip && upright) {
-        const int advance = f.metrics.horizontalAdvance(text);
+        const int advance = f.Advance(text);
         const QRect cell(x, y, advance, f.ascent + f.descent);
-        const QRect ink = f.metrics.boundingRect(text).translated(x, y + f.ascent);
+        const QRect ink = f.Bounds(text).translated(x, y + f.ascent);
         if (clip->ToQRect().contains(cell | ink))
             clip = nullptr;
     }
@@ -1009,7 +1036,7 @@ void TCanvas::DrawTextLine(int x, int y, const QString &text, const TRect *clip)
         const QPainter::CompositionMode mode = m_painter->compositionMode();
         ApplyMode();
         if (Brush.Style() != bsClear)
-            m_painter->fillRect(QRect(x, y, f.metrics.horizontalAdvance(text), f.ascent + f.descent),
+            m_painter->fillRect(QRect(x, y, f.Advance(text), f.ascent + f.descent),
                                 TColorToQColor(Brush.Color()));
         if (m_held->selectedFont != entry) {
             m_painter->setFont(f.font);
@@ -1057,7 +1084,7 @@ void TCanvas::TextRect(const TRect &r, int x, int y, const QString &text)
 
 int TCanvas::TextWidth(const QString &text) const
 {
-    return CurrentFontEntry().metrics.horizontalAdvance(text);
+    return CurrentFontEntry().Advance(text);
 }
 
 int TCanvas::TextHeight(const QString &text) const
@@ -1069,8 +1096,12 @@ int TCanvas::TextHeight(const QString &text) const
 
 int TCanvas::TextFitCount(const QString &text, int maxWidth) const
 {
-    const QFontMetrics &fm = CurrentFontEntry().metrics;
-    // Widths grow with the prefix, so the count is found by halving.
+    const FontEntry &f = CurrentFontEntry();
+    const QFontMetrics &fm = f.metrics;
+    // Most rows fit whole; widths grow with the prefix, so the count of
+    // the others is found by halving.
+    if (f.Advance(text) <= maxWidth)
+        return static_cast<int>(text.size());
     int lo = 0;
     int hi = text.size();
     while (lo < hi) {
@@ -1121,7 +1152,7 @@ int TCanvas::DrawText(const QString &text, TRect &r, unsigned flags)
     // Width of a piece of text with tabs at every eighth average character.
     auto width = [&](const QString &s) {
         if (!expandTabs || !s.contains(QLatin1Char('\t')))
-            return fm.horizontalAdvance(s);
+            return entry->Advance(s);
         int x = 0;
         const QStringList parts = s.split(QLatin1Char('\t'));
         for (int i = 0; i < parts.size(); ++i) {
