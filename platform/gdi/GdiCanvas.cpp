@@ -253,23 +253,22 @@ struct TCanvas::FontEntry {
     // kept (a bounded few, so a long run of texts does not collect them).
     int Advance(const QString &text) const
     {
-        if (const auto it = advances.constFind(text); it != advances.constEnd())
-            return *it;
-        if (advances.size() >= kMeasuresKept)
-            advances.clear();
-        const int w = metrics.horizontalAdvance(text);
-        advances.insert(text, w);
-        return w;
+        return Kept(advances, text, [this](const QString &t) { return metrics.horizontalAdvance(t); });
     }
     QRect Bounds(const QString &text) const
     {
-        if (const auto it = bounds.constFind(text); it != bounds.constEnd())
+        return Kept(bounds, text, [this](const QString &t) { return metrics.boundingRect(t); });
+    }
+    template <class T, class Measure>
+    static T Kept(QHash<QString, T> &kept, const QString &text, Measure measure)
+    {
+        if (const auto it = kept.constFind(text); it != kept.constEnd())
             return *it;
-        if (bounds.size() >= kMeasuresKept)
-            bounds.clear();
-        const QRect r = metrics.boundingRect(text);
-        bounds.insert(text, r);
-        return r;
+        if (kept.size() >= kMeasuresKept)
+            kept.clear();
+        const T value = measure(text);
+        kept.insert(text, value);
+        return value;
     }
     static constexpr int kMeasuresKept = 64;
 

@@ -651,19 +651,18 @@ TEST_F(MergeDataTest, ABoundPageKeepsItsOneDesign)
 
 namespace {
 
-// A merge file of many members, written out of name order: member i is
-// called "회원 NNNN" with NNNN = (i × 379) mod count, so the name order is
-// not the file's.
+// The merge file of MakeMembers holding many members instead, written out
+// of name order: member i is called "회원 NNNN" with NNNN = (i × 379) mod
+// count, so the name order is not the file's.
 QString MakeManyMembers(const QString &folder, int count)
 {
-    const QString file = folder + "/many.mdb";
+    const QString file = MakeMembers(folder);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "make-many");
         db.setDatabaseName(file);
         EXPECT_TRUE(db.open());
         QSqlQuery q(db);
-        EXPECT_TRUE(q.exec("CREATE TABLE \"구성원\" (\"선택\" BOOLEAN DEFAULT 0, \"구성원일련번호\" INTEGER PRIMARY KEY "
-                           "AUTOINCREMENT, \"그룹일련번호\" INTEGER, \"이름\" TEXT)"));
+        EXPECT_TRUE(q.exec("DELETE FROM \"구성원\""));
         db.transaction();
         q.prepare("INSERT INTO \"구성원\" (\"그룹일련번호\", \"이름\") VALUES (1, ?)");
         for (int i = 0; i < count; ++i) {
