@@ -4,6 +4,7 @@
 #include "DataDB.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 QString TMemberTableModel::orderByClause() const
@@ -37,58 +38,117 @@ QStringList ActiveMemberOrder(const QString &ixField)
 
 TActiveMemberSet::~TActiveMemberSet()
 {
-    delete m_model;
+    // The cursor goes before the model and the connection it reads through.
+    m_cursor.reset();
 }
 
 bool TActiveMemberSet::Open(const QSqlDatabase &db, const QString &filter, const QStringList &order)
 {
     Close();
-    auto *model = new TMemberTableModel(nullptr, db);
+    auto model = std::make_unique<TMemberTableModel>(nullptr, db);
     model->setTable(TableMember);
     model->IndexFields = order;
     model->setFilter(filter);
     model->setEditStrategy(QSqlTableModel::OnRowChange);
-    if (!model->select()) {
-        delete model;
+    m_db = db;
+    m_filter = filter;
+    // The grid reads its rows as it shows them; the count comes from the
+    // table, so nothing here reads every member.
+    const int count = model->select() ? CountRows() : -1;
+    if (count < 0) {
+        m_db = QSqlDatabase();
+        m_filter.clear();
         emit ActiveChange();
         return false;
     }
-    while (model->canFetchMore())
-        model->fetchMore();
-    m_model = model;
+    const QSqlRecord r = model->record();
+    for (int i = 0; i < r.count(); ++i)
+        m_fields << r.fieldName(i);
+    m_model = std::move(model);
+    m_count = count;
     m_row = 0;
     emit ActiveChange();
     Announce();
     return true;
 }
 
+int TActiveMemberSet::CountRows() const
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + QuoteIdent(TableMember);
+    if (!m_filter.isEmpty())
+        sql += QStringLiteral(" WHERE ") + m_filter;
+    if (!q.exec(sql) || !q.next())
+        return -1;
+    return q.value(0).toInt();
+}
+
 void TActiveMemberSet::Close()
 {
     if (!m_model)
         return;
-    delete m_model;
-    m_model = nullptr;
+    m_cursor.reset();
+    m_cursorRow = -1;
+    m_model.reset();
+    m_db = QSqlDatabase();
+    m_filter.clear();
+    m_fields.clear();
+    m_count = 0;
     m_row = 0;
     emit ActiveChange();
 }
 
 QStringList TActiveMemberSet::FieldNames() const
 {
-    QStringList names;
+    return m_fields;
+}
+
+QModelIndex TActiveMemberSet::CurrentModelIndex()
+{
     if (!m_model)
-        return names;
-    const QSqlRecord r = m_model->record();
-    for (int i = 0; i < r.count(); ++i)
-        names << r.fieldName(i);
-    return names;
+        return {};
+    while (m_model->rowCount() <= m_row && m_model->canFetchMore())
+        m_model->fetchMore();
+    return m_model->index(m_row, 0);
+}
+
+bool TActiveMemberSet::SeekCursor(int row) const
+{
+    if (!m_cursor || m_cursorRow > row) {
+        // Rows behind the cursor: the statement starts over.
+        m_cursor = std::make_unique<QSqlQuery>(m_db);
+        m_cursor->setForwardOnly(true);
+        m_cursorRow = -1;
+        if (!m_cursor->exec(m_model->Statement())) {
+            m_cursor.reset();
+            return false;
+        }
+    }
+    while (m_cursorRow < row) {
+        if (!m_cursor->next()) {
+            m_cursor.reset();
+            m_cursorRow = -1;
+            return false;
+        }
+        ++m_cursorRow;
+    }
+    return true;
+}
+
+QVariant TActiveMemberSet::RowValue(int row, int column) const
+{
+    if (row < m_model->rowCount())
+        return m_model->data(m_model->index(row, column));
+    return SeekCursor(row) ? m_cursor->value(column) : QVariant();
 }
 
 QVariant TActiveMemberSet::Value(const QString &field) const
 {
     if (!Active())
         return {};
-    const int col = m_model->record().indexOf(field);
-    return col < 0 ? QVariant() : m_model->data(m_model->index(m_row, col));
+    const int col = m_fields.indexOf(field);
+    return col < 0 ? QVariant() : RowValue(m_row, col);
 }
 
 QString TActiveMemberSet::DisplayText(const QString &field) const
@@ -98,14 +158,14 @@ QString TActiveMemberSet::DisplayText(const QString &field) const
 
 int TActiveMemberSet::RecordCount() const
 {
-    return m_model ? m_model->rowCount() : 0;
+    return m_model ? m_count : 0;
 }
 
 bool TActiveMemberSet::FirstFieldNull() const
 {
     if (!Active())
         return true;
-    return m_model->data(m_model->index(m_row, 0)).isNull();
+    return RowValue(m_row, 0).isNull();
 }
 
 void TActiveMemberSet::SetRecNo(int Value)
@@ -134,20 +194,30 @@ bool TActiveMemberSet::LocatePrefix(const QString &field, const QString &keyword
 {
     if (!Active())
         return false;
-    const int col = m_model->record().indexOf(field);
+    const int col = m_fields.indexOf(field);
     if (col < 0)
         return false;
-    for (int r = 0; r < m_model->rowCount(); ++r)
-        if (m_model->data(m_model->index(r, col)).toString().startsWith(keyword)) {
+    for (int r = 0; r < m_count; ++r) {
+        if (r >= m_model->rowCount() && !SeekCursor(r))
+            break; // the table ended early
+        if (RowValue(r, col).toString().startsWith(keyword)) {
             m_row = -1; // announce even when the row does not change
             SetRecNo(r);
             return true;
         }
+    }
     return false;
 }
 
 void TActiveMemberSet::Post()
 {
-    if (m_model && m_model->isDirty())
-        m_model->submitAll();
+    if (!m_model || !m_model->isDirty())
+        return;
+    // The cursor read the rows before the edit.
+    m_cursor.reset();
+    m_cursorRow = -1;
+    m_model->submitAll();
+    const int count = CountRows();
+    if (count >= 0)
+        m_count = count;
 }

@@ -5,14 +5,19 @@
 // and field-linked barcodes follow.
 #include "XQDataSet.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlTableModel>
 #include <QStringList>
+#include <memory>
 
 // The member table with the index fields as its order.
 class TMemberTableModel : public QSqlTableModel {
 public:
     TMemberTableModel(QObject *parent, const QSqlDatabase &db) : QSqlTableModel(parent, db) {}
     QStringList IndexFields;
+    // The statement the model reads its rows with, filter and order included.
+    QString Statement() const { return selectStatement(); }
 
 protected:
     QString orderByClause() const override;
@@ -41,7 +46,10 @@ public:
     // Opens "구성원" on the database; false (closed) when it cannot be read.
     bool Open(const QSqlDatabase &db, const QString &filter, const QStringList &order);
     void Close();
-    QSqlTableModel *Model() const { return m_model; }
+    // The rows the grid shows: read block by block as the grid asks for them.
+    QSqlTableModel *Model() const { return m_model.get(); }
+    // The current row in the model, read that far when it has not been yet.
+    QModelIndex CurrentModelIndex();
 
     bool Active() const override { return IsOpen() && RecordCount() > 0; }
     QStringList FieldNames() const override;
@@ -62,7 +70,21 @@ public:
 
 private:
     void Announce();
-    TMemberTableModel *m_model = nullptr;
+    // A row's value: the model's while the grid has read the row (with any
+    // edit not yet written), the cursor's past it.
+    QVariant RowValue(int row, int column) const;
+    // Puts the cursor on a row; false when the table has no such row.
+    bool SeekCursor(int row) const;
+    int CountRows() const;
+    std::unique_ptr<TMemberTableModel> m_model;
+    QSqlDatabase m_db;
+    QString m_filter;
+    QStringList m_fields;
+    int m_count = 0;
     int m_row = 0;
     int m_quiet = 0;
+    // Rows past those the grid has read come from a forward-only cursor, so
+    // a print run over every member holds one row at a time.
+    mutable std::unique_ptr<QSqlQuery> m_cursor;
+    mutable int m_cursorRow = -1;
 };

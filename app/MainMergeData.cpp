@@ -7,6 +7,7 @@
 #include "FileChooser.h"
 #include "ModalRunner.h"
 #include "MainDataLink.h"
+#include "MainPrintRoad.h"
 #include "PathJoin.h"
 #include "Progress.h"
 #include "UDataManager.h"
@@ -98,13 +99,15 @@ void Tfrm_Main::dsActiveMemberDataChange()
 {
     // A closed table has no member to show: the line keeps the sheet's
     // information (printing announces the table even when nothing is bound).
-    if (!mbNowPrinting && MemberTableOpen()) {
+    // The road keeps its own print state while it runs: the grid and the
+    // read-out stand still through every record a run walks.
+    if (!mbNowPrinting && !PrintRoadRunning(*this) && MemberTableOpen()) {
         SetDataBtnEnabled();
         lblShowLabelInfo->setText(QString::asprintf("현재 구성원 / 총 구성원 : %d / %d",
                                                     dsActiveMember->RecordCount() ? dsActiveMember->RecNo() + 1 : 0,
                                                     dsActiveMember->RecordCount()));
         if (dsActiveMember->IsOpen() && dsActiveMember->RecordCount() > 0) {
-            const QModelIndex at = dsActiveMember->Model()->index(dsActiveMember->RecNo(), 0);
+            const QModelIndex at = dsActiveMember->CurrentModelIndex();
             if (dgActiveMember->currentIndex().row() != at.row())
                 dgActiveMember->setCurrentIndex(at);
         }

@@ -32,6 +32,14 @@ TPrintRoadState &StoredState(Tfrm_Main &main)
 
 } // namespace
 
+bool PrintRoadRunning(const Tfrm_Main &main)
+{
+    for (QObject *child : main.children())
+        if (auto *store = dynamic_cast<TPrintRoadStore *>(child))
+            return store->state.mbNowPrinting;
+    return false;
+}
+
 TMainPrintRoadLink::TMainPrintRoadLink(Tfrm_Main &main) : m(main), m_state(StoredState(main))
 {
     m_state.mnPrnMode = m.mnPrnMode;

@@ -32,6 +32,9 @@ private:
     TPrintEnvSettings m_env;
 };
 
+// Whether a print or preview command of the window is running its road.
+bool PrintRoadRunning(const Tfrm_Main &main);
+
 // The printer offset dialog of the window's current page, owned by owner
 // (the settings dialog); true when it ended with OK.
 bool ShowPrinterOffsetDialog(Tfrm_Main &main, QWidget *owner);

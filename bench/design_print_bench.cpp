@@ -11,6 +11,10 @@
 // every label; it fails when the two differ, so the floor cannot drift away
 // from what the job draws.
 //
+// BM_DesignPreview records the same job as the print preview does, keeping
+// the sheets in the document, and pages through them; its peak memory is the
+// preview's.
+//
 // Each case takes the label count as its argument. Wall time is real time,
 // CPU time the whole process's; peak memory is the process's VmHWM, so run
 // each case alone (--benchmark_filter=BM_DesignPrintToPdf/10000/). Set
@@ -39,9 +43,11 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -151,8 +157,10 @@ void MakeDesign(TXQDesigner &page)
     page.PrintRepeatGubun = 3;
 }
 
-// The job as the print command runs it; false when it failed.
-bool PrintJob(const QString &merge, const QString &pdf, int labels, int &pages)
+// The job as the print command runs it; false when it failed. Without a
+// PDF the sheets are recorded as the preview window records them, kept in
+// the document, and paged through from the last to the first.
+bool PrintJob(const QString &merge, const QString &pdf, int labels, int &pages, int *livePages = nullptr)
 {
     TXQDesigner page;
     MakeDesign(page);
@@ -167,14 +175,25 @@ bool PrintJob(const QString &merge, const QString &pdf, int labels, int &pages)
         TXQPDocument doc;
         doc.Header()->SetVisible(false);
         doc.Footer()->SetVisible(false);
-        TXQPPdfTarget target(pdf, 210, 297, kPpi);
-        doc.SetPrintTarget(&target);
-        doc.BeginStreamedPrint();
-        const TXQPrintOutcome out = page.Print(doc, true, false, true, nullptr);
+        std::optional<TXQPPdfTarget> target;
+        if (!pdf.isEmpty()) {
+            target.emplace(pdf, 210, 297, kPpi);
+            doc.SetPrintTarget(&*target);
+            doc.BeginStreamedPrint();
+        }
+        const TXQPrintOutcome out = page.Print(doc, true, false, !pdf.isEmpty(), nullptr);
         ok = ok && out.End == TXQPrintEnd::Done && out.Labels == labels;
-        ok = doc.DirectPrint() && ok;
-        doc.SetPrintTarget(nullptr);
+        if (!pdf.isEmpty()) {
+            ok = doc.DirectPrint() && ok;
+            doc.SetPrintTarget(nullptr);
+        } else {
+            doc.LastPage();
+            while (doc.CurrentPage() > 1)
+                doc.SetCurrentPage(std::max(1, doc.CurrentPage() - 97));
+        }
         pages = doc.NumPages();
+        if (livePages)
+            *livePages = doc.LivePages();
         page.SetDataSource(nullptr);
         members.Close();
         db.close();
@@ -266,6 +285,22 @@ void BM_DesignPrintToPdf(benchmark::State &state)
     Report(state, pdf);
 }
 
+// The print preview of the same job: its peak memory shows what the shown
+// document keeps of sheets it does not show.
+void BM_DesignPreview(benchmark::State &state)
+{
+    const int labels = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const QString merge = MakeMergeFile(dir, labels);
+    int pages = 0, live = 0;
+    for (auto _ : state)
+        if (!PrintJob(merge, QString(), labels, pages, &live))
+            state.SkipWithError("preview run failed");
+    state.counters["pages"] = pages;
+    state.counters["live_pages"] = live;
+    state.counters["VmHWM_MB"] = static_cast<double>(PeakKiB()) / 1024;
+}
+
 void BM_QPdfWriterFloor(benchmark::State &state)
 {
     const int labels = static_cast<int>(state.range(0));
@@ -285,6 +320,7 @@ void LabelCounts(benchmark::internal::Benchmark *b)
 }
 BENCHMARK(BM_QPdfWriterFloor)->Apply(LabelCounts);
 BENCHMARK(BM_DesignPrintToPdf)->Apply(LabelCounts);
+BENCHMARK(BM_DesignPreview)->Apply(LabelCounts);
 
 // Page 1 of a PDF in grey at dpi; a null image when poppler fails.
 QImage RenderFirstPage(const QString &pdf, const QString &stem, int dpi)

@@ -333,6 +333,8 @@ void TXQDesigner::GrabMouseDown(int HandlePosition, Qt::MouseButton, Qt::Keyboar
     FKeys = Shift;
     FPointer.isFirst = true;
     FPointer.FSizing = true;
+    FPointer._X1 = X;
+    FPointer._Y1 = Y;
     FPointer.FTempList = GetAllSelectedObject();
     for (TXQGraphic *o : FPointer.FTempList) {
         if (o->GroupID() != 0)
@@ -357,6 +359,15 @@ void TXQDesigner::GrabMouseUp(Qt::MouseButton, Qt::KeyboardModifiers Shift, int 
     if (!FPointer.FSizing)
         return;
     FPointer.FSizing = false;
+    if (X == FPointer._X1 && Y == FPointer._Y1) {
+        // A click on a handle sizes nothing. Sizing would take the geometry
+        // back from the screen's whole pixels and so change millimetres the
+        // user never touched.
+        for (TXQGraphic *o : FPointer.FTempList)
+            o->CancelSizing();
+        FPointer.FTempList.clear();
+        return;
+    }
     if (EditService)
         EditService->AddUndoPosition(FContent.KeysOf(FPointer.FTempList));
     for (TXQGraphic *o : FPointer.FTempList)

@@ -99,11 +99,11 @@ int RewriteField(const QSqlDatabase &db, const QString &field, qlonglong groupId
 
 } // namespace
 
-QList<TGroupEntry> ReadGroups(const QSqlDatabase &db)
+QList<TMemberGroup> ReadGroups(const QSqlDatabase &db)
 {
     QSqlQuery q = Run(db, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
                               .arg(QuoteIdent(FieldGroupNo), QuoteIdent(FieldGroupName), QuoteIdent(TableGroup)));
-    QList<TGroupEntry> groups;
+    QList<TMemberGroup> groups;
     while (q.next())
         groups.push_back({q.value(0).toLongLong(), q.value(1).toString().trimmed()});
     return groups;
@@ -119,7 +119,7 @@ qlonglong AddGroup(const QSqlDatabase &db, const QString &name)
 qlonglong FindGroupByName(const QSqlDatabase &db, const QString &name)
 {
     const QString wanted = name.trimmed();
-    for (const TGroupEntry &g : ReadGroups(db))
+    for (const TMemberGroup &g : ReadGroups(db))
         if (g.name == wanted)
             return g.id;
     return -1;

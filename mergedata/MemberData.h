@@ -15,13 +15,16 @@
 #include <QVariant>
 #include <utility>
 
-struct TGroupEntry {
+// A member group of a merge-data file. Its name differs from the design
+// files' group entry on purpose: two program-wide types of one name break
+// the one-definition rule, and the linker then destroys one as the other.
+struct TMemberGroup {
     qlonglong id = 0;
     QString name; // trimmed
 };
 
 // The groups in table order.
-QList<TGroupEntry> ReadGroups(const QSqlDatabase &db);
+QList<TMemberGroup> ReadGroups(const QSqlDatabase &db);
 // Appends a group and returns its 그룹일련번호.
 qlonglong AddGroup(const QSqlDatabase &db, const QString &name);
 // The first group whose trimmed name equals the trimmed name; -1 when none.

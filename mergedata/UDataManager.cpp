@@ -1101,7 +1101,7 @@ void TfrmDataManager::GroupNamesReload()
     for (QComboBox *c : {cmbGroupName1_1, cmbSrcGoup2_1, cmbSrcGoup2_1_2, cmbTgtGroup2_1, cmbTgtGroup2_1_2})
         c->clear();
     lstGroupName2_1->clear();
-    for (const TGroupEntry &g : ReadGroups(Db())) {
+    for (const TMemberGroup &g : ReadGroups(Db())) {
         for (QComboBox *c : {cmbGroupName1_1, cmbSrcGoup2_1, cmbTgtGroup2_1})
             c->addItem(g.name);
         lstGroupName2_1->addItem(g.name);

@@ -10,6 +10,7 @@
 #include "XQDesignSurface.h"
 
 #include <QString>
+#include <optional>
 
 class TXQPCanvas;
 
@@ -79,6 +80,13 @@ public:
     long double HeightMM() const { return FObjectHeight; }
     long double PenWidthMM() const { return FPenWidth; }
     void SetPenWidthMM(long double mm);
+    // The label-relative position a design file gave the object, which the
+    // millimetres above cannot always give back (see the design-file writer).
+    struct TStoredOffset {
+        long double Left = 0, Top = 0;
+    };
+    const std::optional<TStoredOffset> &StoredOffset() const { return FStoredOffset; }
+    void SetStoredOffset(long double Left, long double Top) { FStoredOffset = TStoredOffset{Left, Top}; }
 
     int Zoom() const { return FZoom; }
     virtual void SetZoom(int Value);
@@ -177,6 +185,7 @@ protected:
     long double FObjectWidth = 0;
     long double FObjectHeight = 0;
     long double FPenWidth = 0;
+    std::optional<TStoredOffset> FStoredOffset;
     TPen FPen;
     TBrush FBrush;
     TFont FFont;

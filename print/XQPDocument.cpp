@@ -116,6 +116,8 @@ void TXQPDocument::ClearPages()
         page.reset();
     }
     FPages.clear();
+    FLive.clear();
+    FStore.Reset();
     FStream.printed = 0;
     FCurrentPage = nullptr;
     FCanvas->ResetLastObject();
@@ -139,8 +141,35 @@ void TXQPDocument::SetCurrentPage(int Value)
     }
     FCurrentPageNum = Value;
     FCurrentPage = FPages[static_cast<size_t>(Value - 1)].get();
+    KeepLive(FCurrentPage);
     ShowCurrentPage(false);
     emit OnPageChange(Value);
+}
+
+void TXQPDocument::PageRestored(TXQPPage &Page)
+{
+    KeepLive(&Page);
+}
+
+void TXQPDocument::KeepLive(TXQPPage *page)
+{
+    FLive.erase(std::remove(FLive.begin(), FLive.end(), page), FLive.end());
+    FLive.push_back(page);
+    while (FLive.size() > kLivePages + 1) {
+        const auto oldest = std::find_if(FLive.begin(), FLive.end(),
+                                         [this, page](TXQPPage *p) { return p != FCurrentPage && p != page; });
+        if (oldest == FLive.end())
+            return;
+        TXQPPage *parked = *oldest;
+        // The canvas's last object goes with its page.
+        if (const TXQPBaseObject *last = FCanvas->LastObject())
+            for (const auto &obj : parked->Objects())
+                if (obj.get() == last)
+                    FCanvas->ResetLastObject();
+        if (!parked->Park(FStore))
+            return; // no store: pages stay in memory
+        FLive.erase(oldest);
+    }
 }
 
 void TXQPDocument::FirstPage()

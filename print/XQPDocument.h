@@ -61,6 +61,9 @@ public:
     int GraphicPrintMode() const override { return FGraphicPrintMode; }
     void SetGraphicPrintMode(int m) { FGraphicPrintMode = m; }
     void CanvasChanged(QObject *Sender) override { emit OnCanvasChange(Sender); }
+    void PageRestored(TXQPPage &Page) override;
+    // Pages holding their objects in memory; the others wait in the page store.
+    int LivePages() const { return static_cast<int>(FLive.size()); }
 
     // ---- page setup
     TXQPHeader *Header() const override { return FHeader.get(); }
@@ -181,6 +184,12 @@ private:
     void ApplyLoaded(TXQPLoadedDocument &doc, bool oldFormat);
     // Renders the current page for the screen and lets the view show it.
     void ShowCurrentPage(bool resize);
+    // A page was made, shown or read back: it is the last one to be parked,
+    // and the page longest unused beyond the few kept goes to the store.
+    void KeepLive(TXQPPage *page);
+
+    // Pages a long document keeps in memory besides the current one.
+    static constexpr size_t kLivePages = 8;
 
     TXQPDocumentView *FView = nullptr;
     QObject *FOwner = nullptr;
@@ -192,7 +201,10 @@ private:
     TXQPPage *FCurrentPage = nullptr;
     int FCurrentPageNum = 1;
     TXQPOrientation FOrientation = XQPPortrait;
+    TXQPPageStore FStore;
     std::vector<std::unique_ptr<TXQPPage>> FPages;
+    // The pages holding their objects, the one used longest ago first.
+    std::vector<TXQPPage *> FLive;
     TXQPPaperSize FPageSize = A4;
     TXQPValue FPageHeight;
     TXQPPagesPerSheet FPagesPerSheet = XQPOnePage;

@@ -2,9 +2,12 @@
 
 #include "Numbers.h"
 #include "XQPPrint.h"
+#include "XQPStream.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryFile>
 
 // ---------------------------------------------------------------- page picture
 
@@ -105,6 +108,64 @@ void TXQPPageMetafile::PlayOnScreen(QPainter &painter, const QRectF &r) const
     painter.restore();
 }
 
+// ---------------------------------------------------------------- page store
+
+TXQPPageStore::TXQPPageStore() = default;
+
+TXQPPageStore::~TXQPPageStore() = default;
+
+TXQPPageStore::Place TXQPPageStore::Put(const std::vector<std::unique_ptr<TXQPBaseObject>> &objects)
+{
+    // A page printed and dropped, or never drawn on, needs no file.
+    if (objects.empty())
+        return Place{0, 0};
+    QByteArray bytes;
+    {
+        QBuffer out(&bytes);
+        out.open(QIODevice::WriteOnly);
+        for (const auto &obj : objects)
+            SaveObjectToStream(*obj, out);
+    }
+    if (!m_file) {
+        auto file = std::make_unique<QTemporaryFile>();
+        if (!file->open())
+            return {};
+        m_file = std::move(file);
+    }
+    Place place;
+    place.at = m_file->size();
+    place.size = bytes.size();
+    if (!m_file->seek(place.at) || m_file->write(bytes) != bytes.size())
+        return {};
+    return place;
+}
+
+std::vector<std::unique_ptr<TXQPBaseObject>> TXQPPageStore::Get(const Place &place)
+{
+    std::vector<std::unique_ptr<TXQPBaseObject>> objects;
+    if (!m_file || !place.Valid() || place.size == 0 || !m_file->seek(place.at))
+        return objects;
+    QByteArray bytes = m_file->read(place.size);
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    TXQPExtValueList v;
+    try {
+        while (!in.atEnd()) {
+            v.LoadFromStream(in);
+            if (auto obj = LoadObjectFromStream(v, in))
+                objects.push_back(std::move(obj));
+        }
+    } catch (const std::exception &) {
+        // What the file gave back is drawn; the rest of the page is lost.
+    }
+    return objects;
+}
+
+void TXQPPageStore::Reset()
+{
+    m_file.reset();
+}
+
 // ---------------------------------------------------------------- page
 
 TXQPPage::TXQPPage(TXQPPageHost *AOwner) : FPreview(AOwner) {}
@@ -113,14 +174,44 @@ TXQPPage::~TXQPPage() = default;
 
 TXQPBaseObject *TXQPPage::AddObject(std::unique_ptr<TXQPBaseObject> Item)
 {
+    Restore();
+    FStored = {};
     FObjects.push_back(std::move(Item));
     return FObjects.back().get();
 }
 
 void TXQPPage::ClearObjects()
 {
+    FParked = false;
+    FStored = {};
     FObjects.clear();
     FObjects.shrink_to_fit();
+}
+
+bool TXQPPage::Park(TXQPPageStore &Store)
+{
+    if (FParked)
+        return true;
+    if (!FStored.Valid() || FStore != &Store) {
+        FStored = Store.Put(FObjects);
+        if (!FStored.Valid())
+            return false;
+        FStore = &Store;
+    }
+    FObjects.clear();
+    FObjects.shrink_to_fit();
+    FMetafile.Clear();
+    FParked = true;
+    return true;
+}
+
+void TXQPPage::Restore() const
+{
+    if (!FParked)
+        return;
+    FParked = false;
+    FObjects = FStore->Get(FStored);
+    FPreview->PageRestored(const_cast<TXQPPage &>(*this));
 }
 
 void TXQPPage::SizeMetafile(TXQPPageMetafile &Metafile, int PPI) const
@@ -132,6 +223,7 @@ void TXQPPage::SizeMetafile(TXQPPageMetafile &Metafile, int PPI) const
 
 void TXQPPage::DrawContent(TCanvas &ACanvas, int PPI, TPoint Offset, bool WithBackground)
 {
+    Restore();
     for (const auto &obj : FObjects) {
         if (!WithBackground && obj->FShapeType == 1)
             continue;

@@ -15,6 +15,7 @@
 
 class QIODevice;
 class QObject;
+class QTemporaryFile;
 class QPainter;
 class TXQPFooter;
 class TXQPHeader;
@@ -50,6 +51,8 @@ public:
     virtual QObject *Owner() = 0;
     // Announces an object the canvas recorded.
     virtual void CanvasChanged(QObject *Sender) = 0;
+    // A page read its objects back from the store it was parked in.
+    virtual void PageRestored(TXQPPage &) {}
 
     // Clip switches every page is drawn with; BackgroundPrint lets direct
     // printing draw the background objects too.
@@ -100,6 +103,32 @@ private:
     int m_ppi = 96;
 };
 
+// Where a long document keeps the pages it does not show: their objects in
+// the preview file's records, in a temporary file, read back when a page is
+// drawn or its objects are asked for. Memory then holds a few pages whatever
+// the length of the document.
+class TXQPPageStore {
+public:
+    struct Place {
+        qint64 at = -1;
+        qint64 size = 0;
+        bool Valid() const { return at >= 0; }
+    };
+    TXQPPageStore();
+    ~TXQPPageStore();
+    TXQPPageStore(const TXQPPageStore &) = delete;
+    TXQPPageStore &operator=(const TXQPPageStore &) = delete;
+    // Writes the objects; an invalid place when the store cannot be written.
+    Place Put(const std::vector<std::unique_ptr<TXQPBaseObject>> &objects);
+    // Reads them back; none when the store cannot be read.
+    std::vector<std::unique_ptr<TXQPBaseObject>> Get(const Place &place);
+    // Forgets every page written.
+    void Reset();
+
+private:
+    std::unique_ptr<QTemporaryFile> m_file;
+};
+
 class TXQPPage {
 public:
     explicit TXQPPage(TXQPPageHost *AOwner);
@@ -125,19 +154,35 @@ public:
     void PrintMetafile(int Position, int PerSheet);
     // Reads the page's objects in the old fixed-layout preview format.
     void LoadFromStreamOld(QIODevice &Stream);
+    // Writes the objects to the store and lets them go, with the rendered
+    // picture; they come back when next asked for. False (the page keeps
+    // them) when the store cannot take them.
+    bool Park(TXQPPageStore &Store);
+    bool Parked() const { return FParked; }
 
     const TXQPPageMetafile &MetaFile() const { return FMetafile; }
     TXQPPageMetafile &MetaFile() { return FMetafile; }
     int PageNum() const { return FPageNum; }
     void SetPageNum(int n) { FPageNum = n; }
-    const std::vector<std::unique_ptr<TXQPBaseObject>> &Objects() const { return FObjects; }
+    const std::vector<std::unique_ptr<TXQPBaseObject>> &Objects() const
+    {
+        Restore();
+        return FObjects;
+    }
     TXQPPageHost *Preview() const { return FPreview; }
 
 private:
+    void Restore() const;
+
     TXQPPageMetafile FMetafile;
-    std::vector<std::unique_ptr<TXQPBaseObject>> FObjects;
+    mutable std::vector<std::unique_ptr<TXQPBaseObject>> FObjects;
     int FPageNum = 0;
     TXQPPageHost *FPreview = nullptr;
+    // Where the objects were written; kept while they stay as written, so a
+    // page shown again and left is not written twice.
+    TXQPPageStore *FStore = nullptr;
+    TXQPPageStore::Place FStored;
+    mutable bool FParked = false;
 };
 
 // Header or footer of every page of a document.

@@ -158,12 +158,9 @@ void ReadBlocks(QIODevice &s, TXQPLoadedDocument &doc)
         case 10: {
             if (doc.pages.empty())
                 throw TXQPFileError(QStringLiteral("An object comes before the first page."));
-            std::unique_ptr<TXQPBaseObject> obj = CreateObjectOfKind(v.FindIntValue(K::Kind));
+            std::unique_ptr<TXQPBaseObject> obj = LoadObjectFromStream(v, s);
             if (!obj)
                 break; // a kind this program does not know
-            LoadObjectFromValues(*obj, v);
-            if (dynamic_cast<TXQPGraphicObject *>(obj.get()))
-                obj = LoadGraphicFromStream(std::move(obj), v, s);
             doc.pages.back().push_back(std::move(obj));
             break;
         }

@@ -1063,6 +1063,17 @@ void LoadObjectFromValues(TXQPBaseObject &obj, const TXQPExtValueList &v)
         c->load(obj, v);
 }
 
+std::unique_ptr<TXQPBaseObject> LoadObjectFromStream(const TXQPExtValueList &AValues, QIODevice &AStream)
+{
+    std::unique_ptr<TXQPBaseObject> obj = CreateObjectOfKind(AValues.FindIntValue(K::Kind));
+    if (!obj)
+        return obj;
+    LoadObjectFromValues(*obj, AValues);
+    if (dynamic_cast<TXQPGraphicObject *>(obj.get()))
+        obj = LoadGraphicFromStream(std::move(obj), AValues, AStream);
+    return obj;
+}
+
 std::unique_ptr<TXQPBaseObject> LoadGraphicFromStream(std::unique_ptr<TXQPBaseObject> obj,
                                                       const TXQPExtValueList &v, QIODevice &AStream)
 {

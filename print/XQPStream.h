@@ -131,5 +131,8 @@ void LoadObjectFromValues(TXQPBaseObject &obj, const TXQPExtValueList &AValues);
 // object (a page picture of our own) that replaces obj.
 std::unique_ptr<TXQPBaseObject> LoadGraphicFromStream(std::unique_ptr<TXQPBaseObject> obj,
                                                       const TXQPExtValueList &AValues, QIODevice &AStream);
+// An object's block already read and the picture after it: the object, or
+// nullptr for a kind this program does not know.
+std::unique_ptr<TXQPBaseObject> LoadObjectFromStream(const TXQPExtValueList &AValues, QIODevice &AStream);
 // The older fixed layout; version decides whether a text has a page number.
 void LoadObjectOld(TXQPBaseObject &obj, QIODevice &AStream, long double version);

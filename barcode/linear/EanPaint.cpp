@@ -40,6 +40,9 @@ bool IsPrinterCanvas(QPainter &canvas)
 
 QPoint EanRotatePoint(const QPoint &P, const QPoint &C, int angle)
 {
+    // Upright symbols are the common case: the point stays where it is.
+    if (angle == 0)
+        return P;
     const long double a = static_cast<long double>(angle) * 2 * kPi / 360;
     const long double c = std::cos(a);
     const long double s = std::sin(a);

@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QSet>
 #include <algorithm>
+#include <optional>
 
 // ---------------------------------------------------------------- registry
 
@@ -190,9 +191,16 @@ const TDgnRecordRegistry &DesignRecordRegistry()
 
 namespace {
 
-// Label-relative position; an edge on the outline's edge is an exact 0.
-long double Relative(long double v, long double origin)
+// Label-relative position; an edge on the outline's edge is an exact 0. The
+// page keeps absolute millimetres, and outline + offset - outline need not
+// give a stored offset back (the sum may lie where extended numbers are
+// coarser, or be the outline itself), so the offset an object was read with
+// is written again while it still reads back as the object's place: an
+// object that did not move keeps its bytes.
+long double Relative(long double v, long double origin, std::optional<long double> stored)
 {
+    if (stored && origin + *stored == v)
+        return *stored;
     return v == origin ? 0.0L : v - origin;
 }
 
@@ -215,8 +223,9 @@ TObjectRecord ObjectToRecord(const TXQGraphic &obj, TOutlineOrigin origin)
     TObjectRecord r;
     r.Tag = obj.ObjectType();
     TObjectHeader &h = r.Header;
-    h.Left = Relative(obj.LeftMM(), origin.Left);
-    h.Top = Relative(obj.TopMM(), origin.Top);
+    const auto &stored = obj.StoredOffset();
+    h.Left = Relative(obj.LeftMM(), origin.Left, stored ? std::optional(stored->Left) : std::nullopt);
+    h.Top = Relative(obj.TopMM(), origin.Top, stored ? std::optional(stored->Top) : std::nullopt);
     h.Width = obj.WidthMM();
     h.Height = obj.HeightMM();
     h.Brush = {obj.Brush().Color(), static_cast<uint8_t>(obj.Brush().Style())};
@@ -239,11 +248,14 @@ std::unique_ptr<TXQGraphic> RecordToObject(const TObjectRecord &rec, TOutlineOri
                               -1);
     const TObjectHeader &h = rec.Header;
     obj->SetObjectBounds(origin.Left + h.Left, origin.Top + h.Top, h.Width, h.Height);
+    obj->SetStoredOffset(h.Left, h.Top);
     obj->Brush().SetColor(h.Brush.Color);
     obj->Brush().SetStyle(static_cast<TBrushStyle>(h.Brush.Style));
     obj->Pen().SetColor(h.Pen.Color);
     obj->Pen().SetStyle(static_cast<TPenStyle>(h.Pen.Style));
-    obj->SetPenWidth(MmToRulerUnit(h.Pen.Width, obj->RulerUnit()));
+    // In millimetres as stored: through an inch page's unit and back the
+    // width could come out a step off.
+    obj->SetPenWidthMM(h.Pen.Width);
     obj->SetMatchBrushColor(h.MatchBrushColor);
     obj->SetGroupID(h.GroupID);
     obj->SetObjectID(h.ObjectID);

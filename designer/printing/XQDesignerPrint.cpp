@@ -7,6 +7,8 @@
 #include "XQDesigner.h"
 #include "XQPPreview.h"
 
+#include <QApplication>
+
 void TXQDesigner::SetDataSource(TXQDataSet *Source)
 {
     FDataSource = Source;
@@ -66,5 +68,16 @@ TXQPrintOutcome TXQDesigner::Print(TXQPPreview *Preview, bool isDrawSheet, bool 
     dialog->show();
     const TXQPrintOutcome out = Print(Preview->Document(), isDrawSheet, isSinglePage, ApplyMargin, dialog.get());
     dialog.reset();
+    // The progress window took activation from the window the user works in:
+    // the preview when one is open, else the page's own window. Without a
+    // window manager to hand it back, that window would stay inactive and
+    // clicks on it would move no focus, so a text typed in place would never
+    // end. Activation changes arrive later, so the one that was active when
+    // the run began may no longer be known: the window is found afresh.
+    QWidget *back = QApplication::activeModalWidget();
+    if (!back)
+        back = window();
+    if (back && back->isVisible())
+        back->activateWindow();
     return out;
 }

@@ -4,6 +4,7 @@
 #include "Numbers.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -247,6 +248,29 @@ struct TCanvas::FontEntry {
     {
     }
     bool Matches(const TFont &f) const { return height == f.Height() && style == f.Style() && name == f.Name(); }
+    // A row of text is measured when it is broken, laid out, placed and
+    // drawn, and every measure shapes it again: the last texts' measures are
+    // kept (a bounded few, so a long run of texts does not collect them).
+    int Advance(const QString &text) const
+    {
+        return Kept(advances, text, [this](const QString &t) { return metrics.horizontalAdvance(t); });
+    }
+    QRect Bounds(const QString &text) const
+    {
+        return Kept(bounds, text, [this](const QString &t) { return metrics.boundingRect(t); });
+    }
+    template <class T, class Measure>
+    static T Kept(QHash<QString, T> &kept, const QString &text, Measure measure)
+    {
+        if (const auto it = kept.constFind(text); it != kept.constEnd())
+            return *it;
+        if (kept.size() >= kMeasuresKept)
+            kept.clear();
+        const T value = measure(text);
+        kept.insert(text, value);
+        return value;
+    }
+    static constexpr int kMeasuresKept = 64;
 
     QString name;
     int height;
@@ -255,6 +279,8 @@ struct TCanvas::FontEntry {
     QFontMetrics metrics;
     int ascent;
     int descent;
+    mutable QHash<QString, int> advances;
+    mutable QHash<QString, QRect> bounds;
 };
 
 struct TCanvas::FontCache {
@@ -994,9 +1020,9 @@ void TCanvas::DrawTextLine(int x, int y, const QString &text, const TRect *clip)
     // A clip that holds the whole text, its ink and its cell, cuts nothing
     // off; a vector device would still record it for every line.
     if (clip && upright) {
-        const int advance = f.metrics.horizontalAdvance(text);
+        const int advance = f.Advance(text);
         const QRect cell(x, y, advance, f.ascent + f.descent);
-        const QRect ink = f.metrics.boundingRect(text).translated(x, y + f.ascent);
+        const QRect ink = f.Bounds(text).translated(x, y + f.ascent);
         if (clip->ToQRect().contains(cell | ink))
             clip = nullptr;
     }
@@ -1009,7 +1035,7 @@ void TCanvas::DrawTextLine(int x, int y, const QString &text, const TRect *clip)
         const QPainter::CompositionMode mode = m_painter->compositionMode();
         ApplyMode();
         if (Brush.Style() != bsClear)
-            m_painter->fillRect(QRect(x, y, f.metrics.horizontalAdvance(text), f.ascent + f.descent),
+            m_painter->fillRect(QRect(x, y, f.Advance(text), f.ascent + f.descent),
                                 TColorToQColor(Brush.Color()));
         if (m_held->selectedFont != entry) {
             m_painter->setFont(f.font);
@@ -1057,7 +1083,7 @@ void TCanvas::TextRect(const TRect &r, int x, int y, const QString &text)
 
 int TCanvas::TextWidth(const QString &text) const
 {
-    return CurrentFontEntry().metrics.horizontalAdvance(text);
+    return CurrentFontEntry().Advance(text);
 }
 
 int TCanvas::TextHeight(const QString &text) const
@@ -1069,8 +1095,12 @@ int TCanvas::TextHeight(const QString &text) const
 
 int TCanvas::TextFitCount(const QString &text, int maxWidth) const
 {
-    const QFontMetrics &fm = CurrentFontEntry().metrics;
-    // Widths grow with the prefix, so the count is found by halving.
+    const FontEntry &f = CurrentFontEntry();
+    const QFontMetrics &fm = f.metrics;
+    // Most rows fit whole; widths grow with the prefix, so the count of
+    // the others is found by halving.
+    if (f.Advance(text) <= maxWidth)
+        return static_cast<int>(text.size());
     int lo = 0;
     int hi = text.size();
     while (lo < hi) {
@@ -1121,7 +1151,7 @@ int TCanvas::DrawText(const QString &text, TRect &r, unsigned flags)
     // Width of a piece of text with tabs at every eighth average character.
     auto width = [&](const QString &s) {
         if (!expandTabs || !s.contains(QLatin1Char('\t')))
-            return fm.horizontalAdvance(s);
+            return entry->Advance(s);
         int x = 0;
         const QStringList parts = s.split(QLatin1Char('\t'));
         for (int i = 0; i < parts.size(); ++i) {

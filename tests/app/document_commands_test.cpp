@@ -1,6 +1,7 @@
 // The document of the main window end to end: new, drawing, save as, close,
 // reopening from the recent list, pages, the save question and write faults.
 #include "DataModule.h"
+#include "DgnObjectList.h"
 #include "DgnPrimitives.h"
 #include "MainSheetCommands.h"
 #include "MainDocument.h"
@@ -31,6 +32,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -172,6 +174,73 @@ TEST_F(DocumentCommandsTest, NewDrawSaveCloseAndReopenFromTheRecentList)
     ASSERT_TRUE(w.FileSaveCmdExecute(&w));
     EXPECT_EQ(ReadAll(file), written);
     EXPECT_EQ(dialogTitles.size(), 1); // a named document saves without the dialog
+}
+
+// Every shape the palette places, dragged about the page, is written again
+// byte for byte after the design is closed and opened. The page keeps
+// absolute millimetres and the file offsets from the label outline, so some
+// of these places do not come back through outline + offset - outline.
+TEST_F(DocumentCommandsTest, PaletteShapesKeepTheirBytesThroughSaveOpenAndSave)
+{
+    Tfrm_Main w;
+    Install(w);
+    w.resize(1000, 700);
+    w.show();
+    w.Commands().Execute("FileNewCmd", w.Action("FileNewCmd"));
+    ASSERT_TRUE(w.CurrentPageShowsOutline());
+    TXQDesigner *d = w.CurrentDesigner();
+    QWidget *vp = d->viewport();
+    auto mouse = [vp](QEvent::Type type, QPoint at) {
+        QMouseEvent e(type, at, vp->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &e);
+    };
+    const char *const tools[] = {"XQRectCmd",  "XQRoundRectCmd", "XQCircleCmd",
+                                 "XQLineCmd",  "XQArrowCmd",     "XQGradRectCmd"};
+    int n = 0;
+    for (const char *tool : tools)
+        for (int i = 0; i < 8; ++i, ++n) {
+            w.Commands().Execute(tool, w.Action(tool));
+            ASSERT_EQ(d->ObjectCount(), n + 1) << tool;
+            const TXQGraphic *o = d->Objects().last();
+            const QPoint from(o->Left() + o->Width() / 2, o->Top() + o->Height() / 2);
+            const QPoint to(60 + n * 61 % 880, 60 + n * 47 % 560);
+            mouse(QEvent::MouseButtonPress, from);
+            mouse(QEvent::MouseMove, (from + to) / 2);
+            mouse(QEvent::MouseMove, to);
+            mouse(QEvent::MouseButtonRelease, to);
+        }
+    const TOutlineOrigin before{d->Sheet().LeftMM(), d->Sheet().TopMM()};
+    QVector<long double> offsets;
+    for (const TXQGraphic *o : d->Objects())
+        offsets << o->LeftMM() - before.Left << o->TopMM() - before.Top;
+
+    const QString first = Path("first.dgf");
+    answers << first;
+    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+    w.Commands().Execute("FileCloseCmd", &w);
+    // Opened in a wider window, the outline lies elsewhere on the page.
+    w.resize(1240, 700);
+    answers << first;
+    w.Commands().Execute("FileOpenCmd", &w);
+    d = w.CurrentDesigner();
+    ASSERT_EQ(d->ObjectCount(), n);
+    const TOutlineOrigin after{d->Sheet().LeftMM(), d->Sheet().TopMM()};
+    // Some offsets do not come back through the new outline by arithmetic.
+    int inexact = 0;
+    for (int i = 0; i < offsets.size(); ++i) {
+        const long double origin = i % 2 ? after.Top : after.Left;
+        inexact += (origin + offsets[i]) - origin != offsets[i];
+    }
+    EXPECT_GT(inexact, 0);
+    const QString second = Path("second.dgf");
+    answers << second;
+    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+    const QByteArray a = ReadAll(first), b = ReadAll(second);
+    ASSERT_FALSE(a.isEmpty());
+    EXPECT_EQ(a.size(), b.size());
+    for (int i = 0; i < std::min(a.size(), b.size()); ++i)
+        ASSERT_EQ(a[i], b[i]) << "first difference at byte " << i;
 }
 
 TEST_F(DocumentCommandsTest, PagesAreAddedToTenDeletedByTagAndSwitchedByTag)

@@ -16,6 +16,8 @@
 #include "pdf_readback.h"
 #include "uCommon.h"
 #include "MainPrintRoad.h"
+#include "UPrintRange.h"
+#include "UPrnPreview.h"
 #include "XQPDocument.h"
 #include "XQPObjects.h"
 #include "XQPPrint.h"
@@ -34,12 +36,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QUrl>
 
 namespace {
@@ -642,4 +647,150 @@ TEST_F(MergeDataTest, ABoundPageKeepsItsOneDesign)
     ASSERT_TRUE(w.LoadFromLumitraFile(saved));
     ASSERT_TRUE(w.CurrentDesigner());
     EXPECT_EQ(Texts(*w.CurrentDesigner()), design);
+}
+
+namespace {
+
+// The merge file of MakeMembers holding many members instead, written out
+// of name order: member i is called "회원 NNNN" with NNNN = (i × 379) mod
+// count, so the name order is not the file's.
+QString MakeManyMembers(const QString &folder, int count)
+{
+    const QString file = MakeMembers(folder);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "make-many");
+        db.setDatabaseName(file);
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec("DELETE FROM \"구성원\""));
+        db.transaction();
+        q.prepare("INSERT INTO \"구성원\" (\"그룹일련번호\", \"이름\") VALUES (1, ?)");
+        for (int i = 0; i < count; ++i) {
+            q.addBindValue(QString("회원 %1").arg(i * 379 % count, 4, 10, QChar('0')));
+            EXPECT_TRUE(q.exec());
+        }
+        db.commit();
+    }
+    QSqlDatabase::removeDatabase("make-many");
+    return file;
+}
+
+QString MemberName(int n)
+{
+    return QString("회원 %1").arg(n, 4, 10, QChar('0'));
+}
+
+// Every text the document recorded, page by page.
+QStringList RecordedTexts(const TXQPDocument &doc)
+{
+    QStringList printed;
+    for (int p = 0; p < doc.NumPages(); ++p)
+        for (const auto &o : doc.Page(p)->Objects())
+            if (const auto *t = dynamic_cast<const TXQPTextObject *>(o.get()))
+                printed << t->FCaption;
+    return printed;
+}
+
+} // namespace
+
+// A long member table is counted, not read: the grid holds the rows it has
+// shown, a print run walks every member in the table's order without taking
+// them into memory, and the navigation and the search still reach the last.
+TEST_F(MergeDataTest, ALongTableIsWalkedInItsOrderWithoutBeingHeld)
+{
+    constexpr int count = 1000;
+    const QString file = MakeManyMembers(data.base.path(), count);
+    ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
+    Tfrm_Main w;
+    TXQDesigner *d = OpenLabelSheet(w, data.base.path() + "/many.dgf");
+    auto text = std::make_unique<TXQData>(d);
+    text->SetDataField("이름");
+    text->SetObjectBounds(d->Sheet().LeftMM() + 2, d->Sheet().TopMM() + 2, 40, 8);
+    d->Content().Add(std::move(text))->SetParented(true);
+    w.OpenActiveMember(0, 0, "이름");
+    ASSERT_TRUE(w.MemberTableOpen());
+    EXPECT_EQ(w.lblShowLabelInfo->text(), QString("현재 구성원 / 총 구성원 : 1 / 1000"));
+    EXPECT_LT(w.dgActiveMember->model()->rowCount(), count);
+    w.Action("DataNextCmd")->trigger();
+    ASSERT_EQ(w.dsActiveMember->DisplayText("이름"), MemberName(1));
+
+    // The print command over every record, onto a PDF: the grid stands
+    // still while the run walks the table.
+    const QString pdf = data.base.path() + "/many.pdf";
+    runner.onDialog = [&pdf](QDialog &dlg) {
+        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
+            range->rbData->click();
+            range->cbAllData->setChecked(true);
+            range->Button1->click();
+            return range->result();
+        }
+        if (auto *preview = dynamic_cast<TfrmPrnPreview *>(&dlg)) {
+            preview->ChoosePrinter(kPdfPrinterName);
+            preview->tbPrint->click();
+            return int(QDialog::Rejected);
+        }
+        if (auto *fd = qobject_cast<QFileDialog *>(&dlg)) {
+            fd->selectFile(pdf);
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    };
+    w.Commands().Execute("FilePrnRange", w.Action("FilePrnRange"));
+    // Every member went onto the sheets: 1000 labels of 21 a sheet.
+    QProcess pdfinfo;
+    pdfinfo.start("pdfinfo", {pdf});
+    ASSERT_TRUE(pdfinfo.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromUtf8(pdfinfo.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+48\\n")));
+    EXPECT_LT(w.dgActiveMember->model()->rowCount(), count);
+
+    struct Case {
+        const char *what;
+        int start, records, copies;
+        bool each;
+        QList<int> names;
+    };
+    const Case cases[] = {
+        {"every member", 0, count, 1, false, {}},
+        {"a range past the grid's rows", 700, 4, 1, false, {699, 700, 701, 702}},
+        {"the range twice as whole sets", 900, 3, 2, true, {899, 900, 901, 899, 900, 901}},
+        {"each member twice", 997, 3, 2, false, {996, 996, 997, 997, 998, 998}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        d->PrintRepeatGubun = 3;
+        d->PrintRepeatDataAll = c.start == 0;
+        d->RepeatDataStartNo = c.start;
+        d->RepeatDataCount = c.records;
+        d->MultipleData = c.copies > 1;
+        d->MultipleCount = c.copies;
+        d->MultipleEach = c.each;
+        TXQPDocument doc;
+        const TXQPrintOutcome out = d->Print(doc, false, false, false, nullptr);
+        ASSERT_EQ(out.End, TXQPrintEnd::Done) << out.Message.toStdString();
+        QStringList expected;
+        if (c.names.isEmpty())
+            for (int n = 0; n < count; ++n)
+                expected << MemberName(n);
+        for (int n : c.names)
+            expected << MemberName(n);
+        EXPECT_EQ(RecordedTexts(doc), expected);
+        // Back on the user's member.
+        EXPECT_EQ(w.dsActiveMember->DisplayText("이름"), MemberName(1));
+    }
+
+    runner.onDialog = [](QDialog &dlg) {
+        auto &s = static_cast<TfrmDataSearch &>(dlg);
+        s.cbFieldName->setCurrentText("이름");
+        s.edKeyword->setText("회원 09");
+        return int(QDialog::Accepted);
+    };
+    w.Action("DataSearchCmd")->trigger();
+    EXPECT_EQ(w.dsActiveMember->DisplayText("이름"), MemberName(900));
+    EXPECT_EQ(w.dgActiveMember->currentIndex().row(), 900);
+    w.Action("DataLastCmd")->trigger();
+    EXPECT_EQ(w.dsActiveMember->DisplayText("이름"), MemberName(999));
+    EXPECT_EQ(w.dgActiveMember->currentIndex().row(), 999);
+    EXPECT_EQ(w.lblShowLabelInfo->text(), QString("현재 구성원 / 총 구성원 : 1000 / 1000"));
+    w.Action("DataPreCmd")->trigger();
+    EXPECT_EQ(w.dsActiveMember->DisplayText("이름"), MemberName(998));
 }

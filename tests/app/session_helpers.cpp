@@ -76,12 +76,13 @@ bool ShowsOnly(Op op)
 }
 
 // Steps the undo list records, or that change nothing it restores; after any
-// other the undo baseline starts again.
+// other the undo baseline starts again. A paste records no undo step, so an
+// undo after it reverts the step before it: the baseline starts again.
 bool KeepsUndoBaseline(Op op)
 {
     switch (op) {
     case Op::Tool: case Op::Click: case Op::Drag: case Op::Handle: case Op::Key: case Op::Undo:
-    case Op::UndoAll: case Op::Cut: case Op::Copy: case Op::Paste: case Op::Delete: case Op::SelectAll:
+    case Op::UndoAll: case Op::Cut: case Op::Copy: case Op::Delete: case Op::SelectAll:
     case Op::Align: case Op::Zoom: case Op::Ruler: case Op::Preview: case Op::Print: case Op::Save:
     case Op::SaveFailing: case Op::PageSwitch:
         return true;
@@ -385,6 +386,10 @@ private:
         if (QAction *a = w.pmEdit->findChild<QAction *>(QString::fromLatin1(item)); a && a->isEnabled())
             a->trigger();
         w.pmEdit->hide();
+        // A popup takes no activation under a window manager; offscreen it
+        // keeps it after hiding, and the page would then take no focus.
+        w.activateWindow();
+        QApplication::processEvents();
     }
 
     void Issue(const Step &s)

@@ -69,6 +69,43 @@ TEST(SessionRandom, FixedCasesFoundBySeeds)
         // A save failing at its final write marked the edited design saved.
         {"failed save", {{Op::Tool, 0, 300, 200}, {Op::SaveFailing, 0, 0, 0}}},
         {"failed save of a named design", {{Op::Save, 0, 0, 0}, {Op::Tool, 1, 300, 200}, {Op::SaveFailing, 0, 0, 0}}},
+        // Seed 5001: a click that only shows changed the saved bytes: after the
+        // undos the line's handle lay at its centre, and a click on a handle
+        // sized the line from its whole pixels.
+        {"seed 5001",
+         {{Op::Tool, 93, 8878, 2003}, {Op::Key, 3709, 9826, 9056}, {Op::Undo, 3223, 5786, 2331},
+          {Op::Undo, 5045, 86, 9857}, {Op::Click, 4385, 9925, 3034}}},
+        // Seed 5008: undo did not shorten its list: after a preview the main
+        // window stayed inactive, so a text typed in place never ended.
+        {"seed 5008", {{Op::Preview, 3661, 644, 5272}, {Op::Tool, 3098, 2016, 365}, {Op::UndoAll, 6429, 9105, 8518}}},
+        // Seed 7049: the same rule after a print to PDF, whose second run
+        // began before the activation the first had asked for arrived.
+        {"seed 7049",
+         {{Op::LabelClick, 3236, 4171, 2049}, {Op::Tool, 1530, 9937, 5397}, {Op::Print, 9805, 5305, 3274},
+          {Op::Tool, 7459, 916, 706}, {Op::UndoAll, 4675, 5121, 6226}}},
+        // Seeds 7030-7039 (the run ended without its summary): undoing the
+        // deletion of a group crashed; the design files' group entries were
+        // destroyed as the merge data's member groups of the same name.
+        {"group deleted and undone",
+         {{Op::Tool, 0, 300, 200}, {Op::Tool, 1, 500, 300}, {Op::SelectAll, 0, 0, 0}, {Op::Group, 0, 0, 0},
+          {Op::Delete, 0, 0, 0}, {Op::Undo, 0, 0, 0}}},
+        // Seed 7013: a paste records no undo step, so undo after it reverts
+        // the cut before it; the session's undo baseline must start again.
+        {"seed 7013",
+         {{Op::Tool, 7632, 772, 1201}, {Op::Cut, 848, 1718, 7855}, {Op::Paste, 6512, 6590, 9546},
+          {Op::UndoAll, 6007, 4183, 9452}}},
+        // Seeds 7011 and 7014: the label view's menu kept activation after it
+        // closed, so a text typed in place never ended and could not be undone.
+        {"seed 7011", {{Op::LabelPaste, 2460, 7803, 2969}, {Op::Tool, 4330, 4825, 2088}, {Op::UndoAll, 2623, 7645, 4074}}},
+        {"seed 8043", {{Op::LabelPaste, 5923, 4132, 8966}, {Op::Tool, 8425, 2812, 7044}, {Op::UndoAll, 1455, 8665, 5140}}},
+        // Seed 8063: a line, an undo and a click on the page: the click landed
+        // on a grab handle and sized the line from its whole pixels.
+        {"seed 8063", {{Op::Tool, 6778, 9758, 7222}, {Op::Undo, 8046, 5565, 2556}, {Op::Click, 7085, 2695, 4980}}},
+        {"seed 8047",
+         {{Op::Tool, 4143, 2574, 5199}, {Op::Copy, 7294, 5091, 7905}, {Op::LabelPaste, 7953, 2837, 8867},
+          {Op::Paste, 2916, 7016, 9542}, {Op::Print, 4249, 6103, 6499}, {Op::UndoAll, 2213, 1789, 3679}}},
+        // Seed 5005: a rounded rectangle from the palette saved other bytes after a reopen.
+        {"seed 5005", {{Op::Tool, 6142, 4710, 8315}, {Op::Reopen, 1024, 3806, 8318}}},
     };
     for (const auto &c : cases) {
         const session::Finding f = session::Run(c.steps);

@@ -237,6 +237,46 @@ TEST(DesignerInput, MovingSizingAndEscape)
     EXPECT_EQ(Bounds(p.a), TRect(40, 40, 120, 60));
 }
 
+// Millimetres off the pixel grid, as a palette placement or an undo leaves
+// them: a press and release on any handle of a rectangle, or of a level line
+// whose middle handles lie on the line itself, keeps them to the last digit.
+TEST(DesignerInput, ClickOnAHandleSizesNothing)
+{
+    Page p;
+    TXQGraphic *line = p.d.AddObject(otLine, TRect(300, 300, 400, 300));
+    ASSERT_NE(line, nullptr);
+    line->SetObjectBounds(52.94375L, 62.46875L, 30, 10);
+    p.a->SetObjectBounds(5.3L, 5.3L, 26.45L, 13.1L);
+    for (TXQGraphic *o : {static_cast<TXQGraphic *>(p.a), line}) {
+        const long double mm[] = {o->LeftMM(), o->TopMM(), o->WidthMM(), o->HeightMM()};
+        for (int pos = 1; pos <= 8; ++pos) {
+            p.select({o});
+            p.d.SetModified(false);
+            p.edits = CountingEditService();
+            const TPoint at = TXQDesigner::HandlePoint(p.d.SelectedObjects()[0].handlesRect, pos);
+            ASSERT_NE(p.d.HandleAt(at.x(), at.y()), 0) << pos;
+            QTest::mouseClick(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(at.x(), at.y()));
+            EXPECT_EQ(o->LeftMM(), mm[0]) << pos;
+            EXPECT_EQ(o->TopMM(), mm[1]) << pos;
+            EXPECT_EQ(o->WidthMM(), mm[2]) << pos;
+            EXPECT_EQ(o->HeightMM(), mm[3]) << pos;
+            EXPECT_EQ(p.edits.positions, 0) << pos;
+            EXPECT_FALSE(p.d.Modified()) << pos;
+            EXPECT_TRUE(p.d.Overlay().isEmpty()) << pos;
+        }
+    }
+    // Dragged away and back to where it started, a handle sizes nothing either.
+    p.select({p.a});
+    const TPoint at = TXQDesigner::HandlePoint(p.d.SelectedObjects()[0].handlesRect, 8);
+    QTest::mousePress(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(at.x(), at.y()));
+    QTest::mouseMove(p.vp(), QPoint(at.x() + 5, at.y() + 5));
+    QTest::mouseMove(p.vp(), QPoint(at.x() + 20, at.y() + 9));
+    QTest::mouseMove(p.vp(), QPoint(at.x(), at.y()));
+    QTest::mouseRelease(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(at.x(), at.y()));
+    EXPECT_EQ(p.a->WidthMM(), 26.45L);
+    EXPECT_TRUE(p.d.Overlay().isEmpty());
+}
+
 TEST(DesignerInput, ObjectFreedWhileButtonDownTakesNoMoreEvents)
 {
     Page p;

@@ -7,6 +7,7 @@
 #include "XQDLine.h"
 #include "XQDShapes.h"
 #include "XQDTable.h"
+#include "XQDesigner.h"
 #include "XQZipBarcode.h"
 
 #include <QBuffer>
@@ -554,6 +555,57 @@ TEST(DesignFileRecords, RegisteredKindsRoundTripThroughObjects)
     const auto onEdge = Shape(otRect);
     const TObjectRecord r = ObjectToRecord(*onEdge, {20.5L, 30.25L});
     EXPECT_EQ(RecordBytes(r).left(20), QByteArray(20, '\0'));
+}
+
+// The page holds absolute millimetres and the file label-relative ones;
+// outline + offset - outline need not give the offset back, yet an object
+// read and written again must keep its bytes wherever the outline lies.
+TEST(DesignFileRecords, StoredOffsetsAreWrittenBackAsRead)
+{
+    const struct {
+        TOutlineOrigin origin;
+        long double left, top;
+    } places[] = {
+        // A rounded rectangle placed from the palette: the sum falls in a
+        // coarser binade than the offset.
+        {{0x8.f67777777777776p+2L, 0xf.ad3333333333332p+2L}, 0xc.62c444444444444p+3L, 0xa.0dddddddddddddep+1L},
+        // Left of and above the outline.
+        {{35.85L, 62.7L}, -0.1L, -5.55L},
+        // Closer to the outline than its position can tell apart.
+        {{35.85L, 62.7L}, 1e-30L, -1e-30L},
+    };
+    for (TObjectType kind : {otRoundRect, otRect, otEllipse, otLine, otArrow, otGradRect, otTable}) {
+        for (const auto &p : places) {
+            SCOPED_TRACE(testing::Message() << int(kind) << " at " << double(p.left) << ", " << double(p.top));
+            TObjectRecord rec = ObjectToRecord(*Shape(kind), {});
+            rec.Header.Left = p.left;
+            rec.Header.Top = p.top;
+            const QByteArray bytes = RecordBytes(rec);
+            const auto back = RecordToObject(ReadBack(bytes, rec.Tag), p.origin, nullptr);
+            EXPECT_EQ(RecordBytes(ObjectToRecord(*back, p.origin)), bytes);
+            // Moved, it is written from where it is now.
+            back->SetObjectBounds(back->LeftMM() + 1, back->TopMM(), back->WidthMM(), back->HeightMM());
+            const TObjectRecord moved = ObjectToRecord(*back, p.origin);
+            EXPECT_EQ(moved.Header.Left, back->LeftMM() - p.origin.Left);
+            EXPECT_EQ(moved.Header.Top, p.top);
+        }
+    }
+}
+
+// A page measuring in inches still keeps the pen width a file gives.
+TEST(DesignFileRecords, PenWidthsReadOnAnInchPageAreKept)
+{
+    TXQDesigner page;
+    page.SetRulerUnit(ruInch);
+    for (long double width : {0.25L, 0.5L, 0.23L, 0.1L}) {
+        SCOPED_TRACE(double(width));
+        TObjectRecord rec = ObjectToRecord(*Shape(otRoundRect), {});
+        rec.Header.Pen.Width = width;
+        const QByteArray bytes = RecordBytes(rec);
+        const auto back = RecordToObject(ReadBack(bytes, rec.Tag), {}, &page);
+        EXPECT_EQ(back->PenWidthMM(), width);
+        EXPECT_EQ(RecordBytes(ObjectToRecord(*back, {})), bytes);
+    }
 }
 
 TEST(DesignFileRecords, KindsWithoutObjectsAreRefusedByName)

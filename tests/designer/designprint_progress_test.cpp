@@ -16,6 +16,26 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace {
+
+// A shown page of six labels on a small sheet with one object, printing
+// the given number of labels.
+void ShowSixLabelPage(TXQDesigner &page, int labels)
+{
+    TXQSheetInfo s;
+    s.SheetWidth = 130;
+    s.SheetHeight = 100;
+    s.LabelRows = 2;
+    s.LabelCols = 3;
+    s.LeftMargin = s.RightMargin = s.TopMargin = s.BottomMargin = 5;
+    ShowLabel(page, s);
+    page.Content().Add(std::make_unique<ProbeObject>(&page, QString(), true))->SetParented(true);
+    page.PrintLabelCount = labels;
+    page.show();
+}
+
+} // namespace
+
 TEST(DesignPrintProgress, FormTextsAndProgressLines)
 {
     TfrmPrintProg f;
@@ -66,17 +86,8 @@ TEST(DesignPrintProgress, AbortOnceAndNoWayToClose)
 
 TEST(DesignPrintProgress, RunFromThePageIsModalAndStopsWhenAsked)
 {
-    TXQSheetInfo s;
-    s.SheetWidth = 130;
-    s.SheetHeight = 100;
-    s.LabelRows = 2;
-    s.LabelCols = 3;
-    s.LeftMargin = s.RightMargin = s.TopMargin = s.BottomMargin = 5;
     TXQDesigner page;
-    ShowLabel(page, s);
-    page.Content().Add(std::make_unique<ProbeObject>(&page, QString(), true))->SetParented(true);
-    page.PrintLabelCount = 30;
-    page.show();
+    ShowSixLabelPage(page, 30);
 
     QPushButton other("other");
     other.show();
@@ -112,4 +123,29 @@ TEST(DesignPrintProgress, RunFromThePageIsModalAndStopsWhenAsked)
     // After the run the other window takes presses again.
     QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, other.rect().center());
     EXPECT_EQ(otherPresses, 1);
+}
+
+// The progress window takes activation while it runs; afterwards the window
+// the user worked in is active again with its focus where it was, or clicks
+// on it would move no focus (a text typed in place would never end).
+TEST(DesignPrintProgress, TheWindowWorkedInIsActiveAgainAfterTheRun)
+{
+    TXQDesigner page;
+    ShowSixLabelPage(page, 6);
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    page.setFocus();
+    ASSERT_TRUE(page.hasFocus());
+
+    TXQPPreview preview;
+    bool progressShown = false;
+    QObject::connect(&preview.Document(), &TXQPDocument::OnNewPage,
+                     [&] { progressShown = progressShown || (frmPrintProg && frmPrintProg->isVisible()); });
+    const TXQPrintOutcome out = page.Print(&preview, true, false, false);
+    EXPECT_NE(out.End, TXQPrintEnd::Aborted);
+    EXPECT_TRUE(progressShown);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &page);
+    EXPECT_TRUE(page.hasFocus());
 }
