@@ -23,6 +23,11 @@
 
 namespace {
 
+QString NoTempFolderText()
+{
+    return QStringLiteral("임시 폴더를 만들 수 없습니다.");
+}
+
 // The selected picture objects of the page, first selected first.
 std::vector<TXQImage *> SelectedPictures(const TXQDesigner *d)
 {
@@ -69,8 +74,13 @@ void Tfrm_Main::BindPictureCommands()
         TXQDesigner *d = CurrentDesigner();
         auto *img = d && !d->SelectedObjects().isEmpty() ? dynamic_cast<TXQImage *>(d->SelectedObjects().first().obj)
                                                         : nullptr;
-        if (img)
-            EditPictureObject(*img, ImageTempDir(), this);
+        if (!img)
+            return;
+        const QString temp = ImageTempDir();
+        if (temp.isEmpty())
+            MsgError(this, NoTempFolderText());
+        else
+            EditPictureObject(*img, temp, this);
     });
     // Sender Tags 50, 51, 63 and 64 stand for the effect codes.
     for (const char *n : {"Image90CWCmd", "mnuS_ImgUC", "ImageHFlipCmd", "ImageVFlipCmd"})
@@ -110,12 +120,17 @@ void Tfrm_Main::PictureEffectClick(QObject *sender)
         targets = SelectedPictures(d);
     else if (auto *img = dynamic_cast<TXQImage *>(d->SelectedObjects().first().obj))
         targets.push_back(img);
+    const QString temp = ImageTempDir();
+    if (temp.isEmpty() && !targets.empty()) {
+        MsgError(this, NoTempFolderText());
+        return;
+    }
     bool replaced = false;
     for (TXQImage *img : targets) {
         // A metafile has no editable pixels here: no result, the picture stays.
         if (img->Picture().Kind() == pcMetafile)
             continue;
-        replaced |= OneshotPictureObject(*img, code, ImageTempDir(), Settings.mnMaxImageUndoLevel);
+        replaced |= OneshotPictureObject(*img, code, temp, Settings.mnMaxImageUndoLevel);
     }
     if (!replaced)
         return;
@@ -169,9 +184,18 @@ void Tfrm_Main::ImageSaveFileCmdExecute()
 QString Tfrm_Main::ImageTempDir() const
 {
     // The pictures in hand-over are the user's work: inside the run's private folder.
-    QString dir = XQTempDir().isEmpty() ? Settings.XQTempDir : JoinPath(XQTempDir(), QStringLiteral("image/"));
-    if (dir.isEmpty())
-        dir = JoinPath(QDir::tempPath(), QStringLiteral("Plakato8-") + qEnvironmentVariable("USER"));
-    QDir().mkpath(dir);
-    return WithSeparator(dir);
+    if (!XQTempDir().isEmpty()) {
+        const QString dir = JoinPath(XQTempDir(), QStringLiteral("image/"));
+        QDir().mkpath(dir);
+        return WithSeparator(dir);
+    }
+    // Without one, a folder of this run's own under the configured or the
+    // system's temporary folder: never a name another user could know and
+    // make first.
+    if (!m_imageTempDir) {
+        const QString parent = Settings.XQTempDir.isEmpty() ? QDir::tempPath() : Settings.XQTempDir;
+        QDir().mkpath(parent);
+        m_imageTempDir = std::make_unique<QTemporaryDir>(JoinPath(parent, QStringLiteral("Plakato8-image-XXXXXX")));
+    }
+    return m_imageTempDir->isValid() ? WithSeparator(m_imageTempDir->path()) : QString();
 }

@@ -208,7 +208,7 @@ void Tfrm_Main::LauncherReplacementCheck()
     config.programFolder = XQProgramDir;
     config.updateBase = HostBaseUrl(QStringLiteral("UpdateHost"), QStringLiteral("UpdateHostPort"));
     config.downloadBase = HostBaseUrl(QStringLiteral("DownloadHost"), QStringLiteral("DownloadHostPort"));
-    config.publicKey = UpdatePublicKey();
+    config.publicKeys = UpdatePublicKeys();
     config.online = [] { return IsInternetAvailable(); };
     LastLauncherCheck = static_cast<int>(RunLauncherCheck(config, [this](const TLauncherCheckConfig &c) {
         TfrmUpdate window(c, this);

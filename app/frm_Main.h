@@ -444,8 +444,10 @@ private:
     void PictureEffectClick(QObject *sender);
     void ImageSaveFileCmdExecute();
     QString m_pictureSaveExt, m_pictureSaveFilter;
-    // The folder the image commands hand pictures through.
+    // The folder the image commands hand pictures through; empty when no
+    // private folder could be made.
     QString ImageTempDir() const;
+    mutable std::unique_ptr<QTemporaryDir> m_imageTempDir;
     TCommandList *m_commands = nullptr;
     // The internal clipboard: one stream shared by the document's pages.
     std::shared_ptr<QByteArray> m_clipboard = std::make_shared<QByteArray>();

@@ -1,41 +1,64 @@
-// Merge printing of a designed page: 10,000 members of an SQLite merge file
-// opened as the main window opens its member table, on a 3 x 7 A4 label with
-// three data-field texts and a Code 128 bound to a field, through the page's
-// Print run and the preview document's PDF target,
-// against the floor of the same rows read with a plain QSqlQuery and the same
-// texts and bars painted straight into a QPdfWriter.
+// Merge printing of a designed page: members of an SQLite merge file opened
+// as the main window opens its member table, on a 3 x 7 A4 label with three
+// data-field texts and a Code 128 bound to a field, through the page's Print
+// run and the preview document's PDF target, as the print command runs it.
 //
-// Peak memory is the process's VmHWM; run each case alone
-// (--benchmark_filter) to read its own peak.
+// The floor prints the same content with nothing but Qt and libzint: the rows
+// from a plain QSqlQuery, the three texts by QPainter::drawText in the job's
+// font and size, and zint's Code 128 modules (no text line) filled into the
+// job's barcode box at the job's module width. `--ink_check` prints one sheet
+// both ways, renders page 1 of each PDF at 150 dpi and compares the ink of
+// every label; it fails when the two differ, so the floor cannot drift away
+// from what the job draws.
+//
+// Each case takes the label count as its argument. Wall time is real time,
+// CPU time the whole process's; peak memory is the process's VmHWM, so run
+// each case alone (--benchmark_filter=BM_DesignPrintToPdf/10000/). Set
+// PLAKATO_BENCH_KEEP to a folder to keep the PDFs there.
 #include "ActiveMembers.h"
 #include "DataDB.h"
-#include "EanKod.h"
 #include "XQBarcode.h"
-#include "XQBarcodePicture.h"
 #include "XQDData.h"
 #include "XQDesigner.h"
 #include "XQPDocument.h"
 #include "XQDataSet.h"
 
 #include <benchmark/benchmark.h>
+#include <zint.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
-constexpr int kMembers = 10000;
 constexpr int kPpi = 600;
 const QStringList kFields = {"이름", "주소", "우편번호", "코드"};
+
+// The sheet: 3 labels across, 7 down on A4, in millimetres.
+constexpr double kLeft = 7.25, kTop = 15.15, kLabelW = 63.5, kLabelH = 38.1, kGapX = 2.5;
+// Where the design puts its objects inside a label.
+constexpr double kTextX = 4, kTextY = 3, kTextStep = 6, kTextW = 55, kTextH = 6;
+constexpr double kCodeX = 4, kCodeY = 22, kCodeW = 50, kCodeH = 12;
+// The width of the picture a linear symbol is laid out on before it is
+// stretched onto its box (codes of up to 20 characters).
+constexpr int kPictureUnits = 268;
+// The data-field texts' font: the design's default face and size.
+const char *const kFontFamily = "NanumGothic";
+constexpr int kFontPoints = 10;
 
 long PeakKiB()
 {
@@ -48,8 +71,16 @@ long PeakKiB()
     return 0;
 }
 
+// Where a case writes its PDF: the keep folder when one is set.
+QString PdfPath(const QTemporaryDir &dir, const char *name, int labels)
+{
+    const QString file = QStringLiteral("%1-%2.pdf").arg(QLatin1String(name)).arg(labels);
+    const QString keep = qEnvironmentVariable("PLAKATO_BENCH_KEEP");
+    return keep.isEmpty() ? dir.filePath(file) : QDir(keep).filePath(file);
+}
+
 // The merge file: the member table as the data manager keeps it.
-QString MakeMergeFile(const QTemporaryDir &dir)
+QString MakeMergeFile(const QTemporaryDir &dir, int members)
 {
     const QString path = dir.filePath(QStringLiteral("members.mdb"));
     {
@@ -61,7 +92,7 @@ QString MakeMergeFile(const QTemporaryDir &dir)
                               "AUTOINCREMENT, \"그룹일련번호\" INTEGER, 이름 TEXT, 주소 TEXT, 우편번호 TEXT, 코드 TEXT)"));
         db.transaction();
         q.prepare(QStringLiteral("INSERT INTO \"구성원\" (\"그룹일련번호\", 이름, 주소, 우편번호, 코드) VALUES (1, ?, ?, ?, ?)"));
-        for (int i = 1; i <= kMembers; ++i) {
+        for (int i = 1; i <= members; ++i) {
             q.addBindValue(QStringLiteral("회원 %1").arg(i));
             q.addBindValue(QStringLiteral("서울시 중구 세종대로 %1길 %2").arg(i % 97).arg(i));
             q.addBindValue(QStringLiteral("%1").arg(10000 + i % 90000, 5, 10, QChar('0')));
@@ -81,30 +112,30 @@ TXQSheetInfo A4x21()
     a4.SheetHeight = 297;
     a4.LabelRows = 3;
     a4.LabelCols = 7;
-    a4.LeftMargin = a4.RightMargin = 7.25L;
-    a4.TopMargin = a4.BottomMargin = 15.15L;
-    a4.DistRows = 2.5L;
+    a4.LeftMargin = a4.RightMargin = static_cast<long double>(kLeft);
+    a4.TopMargin = a4.BottomMargin = static_cast<long double>(kTop);
+    a4.DistRows = static_cast<long double>(kGapX);
     a4.RoundWidth = a4.RoundHeight = 2;
     a4.HoleStyle = hsNone;
     return a4;
 }
 
-void BM_DesignPrintToPdf(benchmark::State &state)
+// The design: three data-field texts and a field-bound Code 128 without its
+// text line, made before the data is bound as in a design loaded first and
+// merged afterwards.
+void MakeDesign(TXQDesigner &page)
 {
-    QTemporaryDir dir;
-    const QString merge = MakeMergeFile(dir);
-    TXQDesigner page;
     page.FSheetInfo = A4x21();
     page.Sheet().SetWidth(page.LabelWidth());
     page.Sheet().SetHeight(page.LabelHeight());
     const TXQSheetGeometry label = page.SheetGeometry();
-    // The program's own data-field texts, made before the data is bound as
-    // in a design loaded first and merged afterwards.
     for (int i = 0; i < 3; ++i) {
         auto text = std::make_unique<TXQData>(&page);
         text->SetDesigner(&page);
         text->SetDataField(kFields[i]);
-        text->SetObjectBounds(label.Left + 4, label.Top + 3 + i * 6, 55, 6);
+        text->SetObjectBounds(label.Left + static_cast<long double>(kTextX),
+                              label.Top + static_cast<long double>(kTextY + i * kTextStep),
+                              static_cast<long double>(kTextW), static_cast<long double>(kTextH));
         page.Content().Add(std::move(text))->SetParented(true);
     }
     auto code = std::make_unique<TXQBarcode>(&page);
@@ -114,106 +145,217 @@ void BM_DesignPrintToPdf(benchmark::State &state)
     code->bcBackgroundColor = clWhite;
     code->SetDataGubun(dgField);
     code->SetDataField(kFields[3]);
-    code->SetObjectBounds(label.Left + 4, label.Top + 22, 50, 12);
+    code->SetObjectBounds(label.Left + static_cast<long double>(kCodeX), label.Top + static_cast<long double>(kCodeY),
+                          static_cast<long double>(kCodeW), static_cast<long double>(kCodeH));
     page.Content().Add(std::move(code))->SetParented(true);
     page.PrintRepeatGubun = 3;
-
-    qint64 bytes = 0;
-    int pages = 0;
-    for (auto _ : state) {
-        {
-            // The member table as the main window opens it and binds it to
-            // its pages.
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("members"));
-            db.setDatabaseName(merge);
-            db.open();
-            TActiveMemberSet members;
-            if (!members.Open(db, ActiveMemberFilter(0, 0), ActiveMemberOrder(FieldMemberNo)))
-                state.SkipWithError("member table not opened");
-            page.SetDataSource(&members);
-            TXQPDocument doc;
-            doc.Header()->SetVisible(false);
-            doc.Footer()->SetVisible(false);
-            const TXQPrintOutcome out = page.Print(doc, true, false, true, nullptr);
-            if (out.End != TXQPrintEnd::Done || out.Labels != kMembers)
-                state.SkipWithError("print run failed");
-            TXQPPdfTarget target(dir.filePath(QStringLiteral("design.pdf")), 210, 297, kPpi);
-            doc.SetPrintTarget(&target);
-            if (!doc.DirectPrint())
-                state.SkipWithError("printing failed");
-            doc.SetPrintTarget(nullptr);
-            pages = doc.NumPages();
-            page.SetDataSource(nullptr);
-            members.Close();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("members"));
-        bytes = QFile(dir.filePath(QStringLiteral("design.pdf"))).size();
-    }
-    state.counters["pages"] = pages;
-    state.counters["pdf_kB"] = static_cast<double>(bytes) / 1024;
-    state.counters["VmHWM_MB"] = static_cast<double>(PeakKiB()) / 1024;
 }
 
-// The floor: the rows straight from a query, the three texts and the bars
-// of the same encoder painted into a PDF at the same places.
-void BM_QPdfWriterFloor(benchmark::State &state)
+// The job as the print command runs it; false when it failed.
+bool PrintJob(const QString &merge, const QString &pdf, int labels, int &pages)
 {
-    QTemporaryDir dir;
-    const QString merge = MakeMergeFile(dir);
-    const TXQSheetInfo s = A4x21();
-    const double W = 63.5, H = 38.1;
-    qint64 bytes = 0;
-    for (auto _ : state) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor"));
+    TXQDesigner page;
+    MakeDesign(page);
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("members"));
         db.setDatabaseName(merge);
         db.open();
-        {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            q.exec(QStringLiteral("SELECT 이름, 주소, 우편번호, 코드 FROM \"구성원\" ORDER BY \"구성원일련번호\""));
-            QPdfWriter writer(dir.filePath(QStringLiteral("floor.pdf")));
-            writer.setResolution(kPpi);
-            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-            QPainter painter(&writer);
-            QFont font(QStringLiteral("Liberation Sans"));
-            font.setPixelSize(9 * kPpi / 72);
-            painter.setFont(font);
-            auto px = [](double mm) { return qRound(mm * kPpi / 25.4); };
-            TEan ean;
-            ean.SetTypBarCode(TTypBarCode::bcCode128);
-            int i = 0;
-            while (q.next()) {
-                const int slot = i % 21;
-                if (slot == 0 && i > 0)
-                    writer.newPage();
-                const double x = static_cast<double>(s.LeftMargin) + (slot % 3) * (W + 2.5);
-                const double y = static_cast<double>(s.TopMargin) + (slot / 3) * H;
-                for (int f = 0; f < 3; ++f)
-                    painter.drawText(QRect(px(x + 4), px(y + 3 + f * 6), px(55), px(6)), Qt::AlignLeft | Qt::AlignTop,
-                                     q.value(f).toString());
-                ean.SetBarCode(q.value(3).toString());
-                const QPicture bars = RenderBarcodePicture(ean);
-                painter.save();
-                painter.translate(px(x + 4), px(y + 22));
-                painter.scale(px(50) / static_cast<double>(bars.boundingRect().width()),
-                              px(12) / static_cast<double>(bars.boundingRect().height()));
-                painter.drawPicture(0, 0, bars);
-                painter.restore();
-                ++i;
-            }
-        }
+        TActiveMemberSet members;
+        ok = members.Open(db, ActiveMemberFilter(0, 0), ActiveMemberOrder(FieldMemberNo));
+        page.SetDataSource(&members);
+        TXQPDocument doc;
+        doc.Header()->SetVisible(false);
+        doc.Footer()->SetVisible(false);
+        TXQPPdfTarget target(pdf, 210, 297, kPpi);
+        doc.SetPrintTarget(&target);
+        doc.BeginStreamedPrint();
+        const TXQPrintOutcome out = page.Print(doc, true, false, true, nullptr);
+        ok = ok && out.End == TXQPrintEnd::Done && out.Labels == labels;
+        ok = doc.DirectPrint() && ok;
+        doc.SetPrintTarget(nullptr);
+        pages = doc.NumPages();
+        page.SetDataSource(nullptr);
+        members.Close();
         db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("floor"));
-        bytes = QFile(dir.filePath(QStringLiteral("floor.pdf"))).size();
     }
-    state.counters["pdf_kB"] = static_cast<double>(bytes) / 1024;
+    QSqlDatabase::removeDatabase(QStringLiteral("members"));
+    return ok;
+}
+
+// The floor: plain Qt and libzint, the same texts and bars at the same places.
+bool PrintFloor(const QString &merge, const QString &pdf)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor"));
+        db.setDatabaseName(merge);
+        ok = db.open();
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        ok = ok && q.exec(QStringLiteral("SELECT 이름, 주소, 우편번호, 코드 FROM \"구성원\" ORDER BY \"구성원일련번호\""));
+        QPdfWriter writer(pdf);
+        writer.setResolution(kPpi);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        QPainter painter(&writer);
+        QFont font(QString::fromLatin1(kFontFamily));
+        font.setPixelSize(static_cast<int>(std::lround(kFontPoints * kPpi / 72.0)));
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        const double px = kPpi / 25.4;
+        zint_symbol *symbol = ZBarcode_Create();
+        int i = 0;
+        while (q.next()) {
+            const int slot = i % 21;
+            if (slot == 0 && i > 0)
+                writer.newPage();
+            const double x = kLeft + (slot % 3) * (kLabelW + kGapX);
+            const double y = kTop + (slot / 3) * kLabelH;
+            // Texts start on whole device pixels, as the job places them.
+            for (int f = 0; f < 3; ++f)
+                painter.drawText(QRectF(std::round((x + kTextX) * px), std::round((y + kTextY + f * kTextStep) * px),
+                                        kTextW * px, kTextH * px),
+                                 Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, q.value(f).toString());
+            ZBarcode_Clear(symbol);
+            // The job's symbology writes every character in code set B.
+            symbol->symbology = BARCODE_CODE128B;
+            symbol->show_hrt = 0;
+            const QByteArray code = q.value(3).toString().toUtf8();
+            if (ZBarcode_Encode_and_Buffer_Vector(symbol, reinterpret_cast<const unsigned char *>(code.constData()),
+                                                  static_cast<int>(code.size()), 0) >= ZINT_ERROR) {
+                ok = false;
+                break;
+            }
+            // The job lays a symbol out on a picture kPictureUnits wide,
+            // whole units to a module, and stretches the picture onto the box.
+            const int units = kPictureUnits / symbol->width;
+            const double module = units * kCodeW / kPictureUnits * px;
+            const double perModule = static_cast<double>(symbol->vector->width) / symbol->width;
+            const double sy = kCodeH * px / symbol->vector->height;
+            const QPointF at((x + kCodeX) * px, (y + kCodeY) * px);
+            painter.fillRect(QRectF(at.x(), at.y(), symbol->width * module, kCodeH * px), Qt::white);
+            for (const zint_vector_rect *r = symbol->vector->rectangles; r; r = r->next)
+                painter.fillRect(QRectF(at.x() + r->x / perModule * module, at.y() + r->y * sy,
+                                        r->width / perModule * module, r->height * sy),
+                                 Qt::black);
+            ++i;
+        }
+        ZBarcode_Delete(symbol);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("floor"));
+    return ok;
+}
+
+void Report(benchmark::State &state, const QString &pdf)
+{
+    state.counters["pdf_kB"] = static_cast<double>(QFile(pdf).size()) / 1024;
     state.counters["VmHWM_MB"] = static_cast<double>(PeakKiB()) / 1024;
 }
 
-BENCHMARK(BM_QPdfWriterFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_DesignPrintToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_DesignPrintToPdf(benchmark::State &state)
+{
+    const int labels = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const QString merge = MakeMergeFile(dir, labels);
+    const QString pdf = PdfPath(dir, "job", labels);
+    int pages = 0;
+    for (auto _ : state)
+        if (!PrintJob(merge, pdf, labels, pages))
+            state.SkipWithError("print run failed");
+    state.counters["pages"] = pages;
+    Report(state, pdf);
+}
+
+void BM_QPdfWriterFloor(benchmark::State &state)
+{
+    const int labels = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const QString merge = MakeMergeFile(dir, labels);
+    const QString pdf = PdfPath(dir, "floor", labels);
+    for (auto _ : state)
+        if (!PrintFloor(merge, pdf))
+            state.SkipWithError("floor failed");
+    Report(state, pdf);
+}
+
+// One run at each label count, as whole-process wall and CPU time.
+void LabelCounts(benchmark::internal::Benchmark *b)
+{
+    b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime();
+}
+BENCHMARK(BM_QPdfWriterFloor)->Apply(LabelCounts);
+BENCHMARK(BM_DesignPrintToPdf)->Apply(LabelCounts);
+
+// Page 1 of a PDF in grey at dpi; a null image when poppler fails.
+QImage RenderFirstPage(const QString &pdf, const QString &stem, int dpi)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
+                                         QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+                                         QStringLiteral("-l"), QStringLiteral("1"), pdf, stem});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return QImage();
+    return QImage(stem + QStringLiteral(".pgm"));
+}
+
+// Ink (dark pixels) in a rectangle given in millimetres.
+long Ink(const QImage &page, double x, double y, double w, double h, int dpi)
+{
+    const double px = dpi / 25.4;
+    const QRect r = QRect(static_cast<int>(x * px), static_cast<int>(y * px), static_cast<int>(w * px),
+                          static_cast<int>(h * px)) &
+                    page.rect();
+    long ink = 0;
+    for (int row = r.top(); row <= r.bottom(); ++row) {
+        const uchar *line = page.constScanLine(row);
+        for (int col = r.left(); col <= r.right(); ++col)
+            ink += line[col] < 128;
+    }
+    return ink;
+}
+
+// One sheet printed both ways; the ink of each label's texts and of its
+// symbol compared. Returns the process's exit code.
+int InkCheck()
+{
+    QTemporaryDir dir;
+    const QString keep = qEnvironmentVariable("PLAKATO_BENCH_KEEP");
+    const QDir out(keep.isEmpty() ? dir.path() : keep);
+    const QString merge = MakeMergeFile(dir, 21);
+    const QString job = out.filePath(QStringLiteral("ink-job.pdf")), floor = out.filePath(QStringLiteral("ink-floor.pdf"));
+    int pages = 0;
+    if (!PrintJob(merge, job, 21, pages) || !PrintFloor(merge, floor)) {
+        std::printf("ink check: printing failed\n");
+        return 1;
+    }
+    constexpr int dpi = 150;
+    const QImage a = RenderFirstPage(job, out.filePath(QStringLiteral("ink-job")), dpi);
+    const QImage b = RenderFirstPage(floor, out.filePath(QStringLiteral("ink-floor")), dpi);
+    if (a.isNull() || b.isNull() || a.size() != b.size()) {
+        std::printf("ink check: pages not rendered alike\n");
+        return 1;
+    }
+    // Texts differ only where glyphs land on other pixels; bars are the same
+    // modules over the same box. More than this is another content.
+    constexpr double textTolerance = 0.02, barTolerance = 0.04;
+    int bad = 0;
+    for (int n = 0; n < 21; ++n) {
+        const double x = kLeft + (n % 3) * (kLabelW + kGapX), y = kTop + (n / 3) * kLabelH;
+        const long textJob = Ink(a, x + kTextX - 1, y + kTextY - 1, kTextW + 2, 3 * kTextStep + 1, dpi);
+        const long textFloor = Ink(b, x + kTextX - 1, y + kTextY - 1, kTextW + 2, 3 * kTextStep + 1, dpi);
+        const long barJob = Ink(a, x + kCodeX - 1, y + kCodeY - 1, kCodeW + 2, kCodeH + 2, dpi);
+        const long barFloor = Ink(b, x + kCodeX - 1, y + kCodeY - 1, kCodeW + 2, kCodeH + 2, dpi);
+        const double dt = std::abs(textJob - textFloor) / static_cast<double>(std::max(1L, textJob));
+        const double db = std::abs(barJob - barFloor) / static_cast<double>(std::max(1L, barJob));
+        const bool ok = textJob > 0 && barJob > 0 && dt <= textTolerance && db <= barTolerance;
+        bad += !ok;
+        std::printf("label %2d  text ink job %6ld floor %6ld (%+.1f%%)  bar ink job %6ld floor %6ld (%+.1f%%)%s\n",
+                    n + 1, textJob, textFloor, 100.0 * (textFloor - textJob) / std::max(1L, textJob), barJob, barFloor,
+                    100.0 * (barFloor - barJob) / std::max(1L, barJob), ok ? "" : "  DIFFERS");
+    }
+    std::printf("ink check: %s\n", bad ? "the floor draws other content" : "the floor draws the job's content");
+    return bad ? 1 : 0;
+}
 
 } // namespace
 
@@ -222,6 +364,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--ink_check") == 0)
+            return InkCheck();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -13,10 +13,14 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSqlError>
+#include <QDateTime>
+#include <QHash>
+#include <QMutex>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 // ---- message boxes ---------------------------------------------------------
@@ -126,6 +130,23 @@ QString GetFileVersionText(const QString &fileName)
         std::reverse(m.begin(), m.end());
         return m;
     }();
+    // Every new document asks for the program's version: a file not changed
+    // since it was last searched is not searched again.
+    struct Found {
+        qint64 size;
+        QDateTime modified;
+        QString text;
+    };
+    static QMutex lock;
+    static QHash<QString, Found> found;
+    const QFileInfo info(fileName);
+    const QString key = info.absoluteFilePath();
+    {
+        QMutexLocker hold(&lock);
+        const auto it = found.constFind(key);
+        if (it != found.cend() && it->size == info.size() && it->modified == info.lastModified())
+            return it->text;
+    }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
         return QStringLiteral("unknown");
@@ -137,14 +158,18 @@ QString GetFileVersionText(const QString &fileName)
         return QStringLiteral("unknown");
     const char *first = reinterpret_cast<const char *>(mapped);
     const char *last = first + file.size();
-    const char *at = std::search(first, last, marker.cbegin(), marker.cend());
-    if (at == last)
-        return QStringLiteral("unknown");
-    const char *start = at + marker.size();
-    const char *end = std::find(start, std::min(last, start + 65), '\x01');
-    if (end == last || end - start > 64 || *end != '\x01')
-        return QStringLiteral("unknown");
-    return QString::fromLatin1(start, static_cast<int>(end - start));
+    const auto *hit = static_cast<const char *>(
+        memmem(first, size_t(file.size()), marker.constData(), size_t(marker.size())));
+    QString text = QStringLiteral("unknown");
+    if (hit) {
+        const char *start = hit + marker.size();
+        const char *end = std::find(start, std::min(last, start + 65), '\x01');
+        if (end != last && end - start <= 64 && *end == '\x01')
+            text = QString::fromLatin1(start, static_cast<int>(end - start));
+    }
+    QMutexLocker hold(&lock);
+    found.insert(key, {info.size(), info.lastModified(), text});
+    return text;
 }
 
 QString ExtractFileExtNoDot(const QString &fileName)

@@ -5,12 +5,16 @@
 #include "uCommon.h"
 
 #include <QAtomicInt>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QVariant>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -60,13 +64,49 @@ bool HasSqliteHeader(const QString &fileName)
     return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16);
 }
 
-void Exec(QSqlQuery &query, const char *what)
-{
-    if (!query.exec())
-        throw CatalogueError(std::string(what) + ": " + query.lastError().text().toStdString());
-}
-
 } // namespace
+
+// The bound of one reading of the database: a budget of SQLite's virtual
+// machine steps and a deadline. The budget stops a statement that would run
+// for ever (or grow without end) long before the deadline on a fast machine;
+// the deadline holds on a slow one.
+struct TCatalogueQueryBound {
+    static constexpr int kStepsPerCall = 1000;
+    static constexpr qint64 kCalls = 5000; // 5 million steps: far beyond any real table
+
+    int deadlineMs = kCatalogueQueryDeadlineMs;
+    QDeadlineTimer deadline;
+    qint64 calls = 0;
+    bool exceeded = false;
+
+    void Start()
+    {
+        deadline = QDeadlineTimer(deadlineMs);
+        calls = 0;
+    }
+
+    static int Check(void *self)
+    {
+        auto *bound = static_cast<TCatalogueQueryBound *>(self);
+        if (++bound->calls > kCalls || bound->deadline.hasExpired())
+            bound->exceeded = true;
+        return bound->exceeded ? 1 : 0;
+    }
+
+    // Attaches the bound to an open connection; false when the driver is not
+    // the SQLite one, whose connection then cannot be bounded.
+    bool Attach(const QSqlDatabase &db)
+    {
+        const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+            return false;
+        sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+        if (!connection)
+            return false;
+        sqlite3_progress_handler(connection, kStepsPerCall, &TCatalogueQueryBound::Check, this);
+        return true;
+    }
+};
 
 QVector<TVERSION_RECORD> ParseVersionInfo(const QByteArray &bytes, const QDate &today)
 {
@@ -115,19 +155,33 @@ QString NewConnectionName()
 
 } // namespace
 
-bool IsUpdateDatabase(const QString &fileName)
+bool IsUpdateDatabase(const QString &fileName, int deadlineMs)
 {
     if (!HasSqliteHeader(fileName))
         return false;
     const QString name = NewConnectionName();
     bool found = false;
     {
+        TCatalogueQueryBound bound;
+        bound.deadlineMs = deadlineMs;
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(fileName);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
+        if (db.open() && bound.Attach(db)) {
+            bound.Start();
+            // A view could compute anything at every reading: only a stored
+            // table is a record of what is installed. Every row is read once,
+            // so that a table too large to read in time is refused here.
+            QSqlQuery kind(db);
+            found = kind.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'UPDate' "
+                                             "COLLATE NOCASE"))
+                    && kind.next();
+            kind.finish();
             QSqlQuery q(db);
-            found = q.exec(QStringLiteral("SELECT UPATH, UNAME, UVERSION, USIZE, UDATE FROM [UPDate] LIMIT 0"));
+            found = found && q.exec(QStringLiteral("SELECT UPATH, UNAME, UVERSION, USIZE, UDATE FROM [UPDate]"));
+            while (found && q.next()) {
+            }
+            found = found && !bound.exceeded && !q.lastError().isValid();
         }
         db.close();
     }
@@ -160,7 +214,8 @@ TVERSION_CLASS::TVERSION_CLASS(const QString &programFolder, const QString &data
                                  ? JoinPath(GetShellFolderPath(QStringLiteral("Personal")), QStringLiteral("Lumitra/Plakato8/"))
                                  : dataFolder)),
       m_connection(NewConnectionName()),
-      m_readOnly(readOnly)
+      m_readOnly(readOnly),
+      m_bound(std::make_unique<TCatalogueQueryBound>())
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     const QString file = JoinPath(m_dataFolder, QStringLiteral("CONFIG.MDB"));
@@ -168,8 +223,37 @@ TVERSION_CLASS::TVERSION_CLASS(const QString &programFolder, const QString &data
     if (QFile::exists(file) && HasSqliteHeader(file)) {
         db.setDatabaseName(file);
         db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY") : QString());
-        ConfigChk = db.open();
+        // An unbounded connection is not used: one view could hold every start.
+        ConfigChk = db.open() && m_bound->Attach(db);
+        if (!ConfigChk)
+            db.close();
     }
+}
+
+bool TVERSION_CLASS::BoundExceeded() const
+{
+    return m_bound->exceeded;
+}
+
+void TVERSION_CLASS::SetQueryDeadline(int milliseconds)
+{
+    m_bound->deadlineMs = milliseconds;
+}
+
+void TVERSION_CLASS::StartBound()
+{
+    if (m_bound->exceeded)
+        throw CatalogueError("CONFIG.MDB could not be read within its bound");
+    m_bound->Start();
+}
+
+void TVERSION_CLASS::Exec(QSqlQuery &query, const char *what)
+{
+    const bool ok = query.exec();
+    if (m_bound->exceeded)
+        throw CatalogueError(std::string(what) + ": CONFIG.MDB could not be read within its bound");
+    if (!ok)
+        throw CatalogueError(std::string(what) + ": " + query.lastError().text().toStdString());
 }
 
 TVERSION_CLASS::~TVERSION_CLASS()
@@ -206,6 +290,7 @@ bool TVERSION_CLASS::VersionCheck()
     CHANGELIST2.clear();
     CHANGELIST2_RECORDS.clear();
     TotalByte = 0;
+    StartBound();
     for (const auto &entry : DATALIST_RECORDS) {
         VERSION_CHK = entry.get();
         QSqlQuery q(Database());
@@ -234,6 +319,8 @@ bool TVERSION_CLASS::VersionCheck()
             if (installed < offered)
                 needed = true;
         }
+        if (m_bound->exceeded)
+            throw CatalogueError("update check: CONFIG.MDB could not be read within its bound");
         if (needed) {
             CHANGELIST1.append(VersionDisplayLine(*entry));
             CHANGELIST2.append(entry->UNZIPNAME);
@@ -242,6 +329,27 @@ bool TVERSION_CLASS::VersionCheck()
         }
     }
     return !CHANGELIST1.isEmpty();
+}
+
+int TVERSION_CLASS::InstalledVersion(const QString &zipName)
+{
+    QSqlQuery q(Database());
+    StartBound();
+    q.prepare(QStringLiteral("SELECT uName, uVersion FROM [UPDate] WHERE uName = ? COLLATE NOCASE"));
+    const QString name = TrimBoth(zipName);
+    q.addBindValue(name);
+    Exec(q, "installed version");
+    int highest = -1;
+    while (q.next()) {
+        if (q.value(0).toString().compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        bool ok = false;
+        const int v = q.value(1).toString().toInt(&ok);
+        highest = std::max(highest, ok ? v : 0);
+    }
+    if (m_bound->exceeded)
+        throw CatalogueError("installed version: CONFIG.MDB could not be read within its bound");
+    return highest;
 }
 
 void TVERSION_CLASS::VersionSave(int idx)
@@ -258,6 +366,7 @@ void TVERSION_CLASS::VersionSave(int idx)
     const QString date = TrimBoth(r.UDATE);
 
     QSqlDatabase db = Database();
+    StartBound();
     db.transaction();
     try {
         QSqlQuery find(db);

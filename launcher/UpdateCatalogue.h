@@ -10,6 +10,8 @@
 #include <stdexcept>
 
 class QSqlDatabase;
+class QSqlQuery;
+struct TCatalogueQueryBound;
 
 // One entry of "version.ifo". Texts hold at most the stated number of bytes
 // in code page 949; a longer value is cut (never inside a character).
@@ -41,8 +43,13 @@ QVector<TVERSION_RECORD> ParseVersionInfo(const QByteArray &bytes, const QDate &
 // The display line of an entry: name padded to 25, size grouped and padded to 12, " Byte".
 QString VersionDisplayLine(const TVERSION_RECORD &record);
 
-// True when the file is an SQLite database holding the table [UPDate].
-bool IsUpdateDatabase(const QString &fileName);
+// How long one reading of "CONFIG.MDB" may take; a database that needs more
+// (a view that never ends, say) is refused.
+inline constexpr int kCatalogueQueryDeadlineMs = 5000;
+
+// True when the file is an SQLite database holding the table [UPDate] (a
+// table, not a view), readable within the bound.
+bool IsUpdateDatabase(const QString &fileName, int deadlineMs = kCatalogueQueryDeadlineMs);
 // Makes an empty "CONFIG.MDB" with its table, for a new installation or a test.
 bool CreateUpdateDatabase(const QString &fileName);
 
@@ -57,8 +64,12 @@ public:
 
     // Appends the entries of "version.ifo" in the program folder; Flg has no effect.
     virtual void ReadVersion(bool Flg);
-    // Rebuilds the change lists; true when an entry needs an update. Throws CatalogueError.
+    // Rebuilds the change lists; true when an entry needs an update. Throws
+    // CatalogueError, also when reading the database passes its bound.
     bool VersionCheck();
+    // The highest version recorded for an archive name under any folder, -1
+    // when none is recorded. Throws CatalogueError.
+    int InstalledVersion(const QString &zipName);
     // Records entry idx of CHANGELIST2 as installed. Throws CatalogueError.
     void VersionSave(int idx);
 
@@ -74,12 +85,19 @@ public:
     PVERSION_RECORD VERSION_CHK = nullptr;
     double TotalByte = 0;
     bool ConfigChk = false;
+    // Set when a reading passed its bound: the database is not to be trusted.
+    bool BoundExceeded() const;
+    // The bound of each later reading, for tests.
+    void SetQueryDeadline(int milliseconds);
 
 private:
     QSqlDatabase Database() const;
+    void StartBound();
+    void Exec(QSqlQuery &query, const char *what);
 
     QString m_programFolder;
     QString m_dataFolder;
     QString m_connection;
     bool m_readOnly;
+    std::unique_ptr<TCatalogueQueryBound> m_bound;
 };

@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
+#include <QTimer>
 
 void TMyStatus::OnProgress(int statusCode, const QString &statusText, qint64 position, qint64 maximum)
 {
@@ -24,7 +25,7 @@ QString TMyStatus::FormatLine(int statusCode, const QString &statusText, qint64 
 }
 
 DownloadResult DownloadToFile(const QUrl &url, const QString &fileName, TMyStatus *status, int stallTimeoutMs,
-                              qint64 maxBytes)
+                              qint64 maxBytes, int deadlineMs)
 {
     DownloadResult result;
     if (!url.isValid() || url.host().isEmpty()) {
@@ -46,6 +47,7 @@ DownloadResult DownloadToFile(const QUrl &url, const QString &fileName, TMyStatu
         status->OnProgress(TMyStatus::BeginDownloadData, text, 0, 0);
     bool writeFailed = false;
     bool tooLarge = false;
+    bool timedOut = false;
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
         const QByteArray chunk = reply->readAll();
         if (result.bytes + chunk.size() > maxBytes) {
@@ -66,13 +68,24 @@ DownloadResult DownloadToFile(const QUrl &url, const QString &fileName, TMyStatu
     });
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply, [&] {
+        timedOut = true;
+        reply->abort();
+    });
+    deadline.start(std::max(1, deadlineMs));
     if (!reply->isFinished())
         loop.exec();
-    const QByteArray rest = reply->readAll();
-    if (!writeFailed && !tooLarge && !rest.isEmpty()) {
-        if (out.write(rest) != rest.size())
+    deadline.stop();
+    const QByteArray rest = writeFailed || tooLarge || timedOut ? QByteArray() : reply->readAll();
+    if (!rest.isEmpty()) {
+        if (result.bytes + rest.size() > maxBytes)
+            tooLarge = true;
+        else if (out.write(rest) != rest.size())
             writeFailed = true;
-        result.bytes += rest.size();
+        else
+            result.bytes += rest.size();
     }
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError)
@@ -81,9 +94,11 @@ DownloadResult DownloadToFile(const QUrl &url, const QString &fileName, TMyStatu
     reply->deleteLater();
     if (tooLarge)
         result.error = QStringLiteral("too large");
+    if (timedOut)
+        result.error = QStringLiteral("deadline passed");
     if (writeFailed)
         result.error = out.errorString();
-    if (!received || writeFailed || tooLarge) {
+    if (!received || writeFailed || tooLarge || timedOut) {
         out.cancelWriting();
         return result;
     }

@@ -27,11 +27,17 @@ struct DownloadResult {
     QString error;
 };
 
+// The longest a download may take as a whole: a host that sends one byte now
+// and then never stalls, so only a total deadline ends it.
+inline constexpr int kDownloadDefaultDeadlineMs = 30 * 60 * 1000;
+
 // Fetches url into fileName (through "<fileName>.part", renamed on success);
-// an HTTP error, a transport failure or a stall longer than stallTimeoutMs
-// leaves no file and answers false. maxBytes bounds what is accepted.
+// an HTTP error, a transport failure, a stall longer than stallTimeoutMs, a
+// body larger than maxBytes or a transfer longer than deadlineMs leaves no
+// file and answers false.
 DownloadResult DownloadToFile(const QUrl &url, const QString &fileName, TMyStatus *status = nullptr,
-                              int stallTimeoutMs = 30000, qint64 maxBytes = 512LL * 1024 * 1024);
+                              int stallTimeoutMs = 30000, qint64 maxBytes = 512LL * 1024 * 1024,
+                              int deadlineMs = kDownloadDefaultDeadlineMs);
 
 // The base of a host setting: "http://<host>[:<port>]", empty when no host is set.
 QString HostBaseUrl(const QString &hostValueName, const QString &portValueName);

@@ -14,15 +14,17 @@
 
 const char *const kReleasePublicKeyBase64 = "FFfocxWffVKCB84SNQEe/ezwrTH/8QSc1oZdd8wwJW4=";
 
-QByteArray UpdatePublicKey()
+QList<QByteArray> UpdatePublicKeys()
 {
+    QList<QByteArray> keys{QByteArray::fromBase64(kReleasePublicKeyBase64)};
     TRegistry reg;
     QString configured;
     if (reg.OpenKeyReadOnly(ProgramRegKey))
         configured = reg.ReadString(QStringLiteral("UpdatePublicKey")).trimmed();
-    const QByteArray key = QByteArray::fromBase64(
-        configured.isEmpty() ? QByteArray(kReleasePublicKeyBase64) : configured.toLatin1());
-    return key;
+    const auto decoded = QByteArray::fromBase64Encoding(configured.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!configured.isEmpty() && decoded && decoded.decoded.size() == 32 && !keys.contains(decoded.decoded))
+        keys.append(decoded.decoded);
+    return keys;
 }
 
 bool VerifyEd25519(const QByteArray &message, const QByteArray &signature, const QByteArray &publicKey)
@@ -56,23 +58,46 @@ QByteArray Sha256OfFile(const QString &fileName)
     return hash.result();
 }
 
-bool TUpdateManifest::Load(const QByteArray &manifest, const QByteArray &signature, const QByteArray &publicKey)
+bool TUpdateManifest::Load(const QByteArray &manifest, const QByteArray &signature,
+                           const QList<QByteArray> &publicKeys)
 {
-    m_digests.clear();
-    m_verified = VerifyEd25519(manifest, signature, publicKey);
+    m_entries.clear();
+    m_verified = false;
+    for (const QByteArray &key : publicKeys)
+        m_verified = m_verified || VerifyEd25519(manifest, signature, key);
     if (m_verified)
         Parse(manifest);
     return m_verified;
 }
 
+const TSignedEntry *TUpdateManifest::Entry(const QString &archiveName) const
+{
+    const auto found = m_entries.constFind(archiveName);
+    return found == m_entries.constEnd() ? nullptr : &found.value();
+}
+
+namespace {
+
+// Digits, and for a version dots between them ("8.0.0.2").
+bool IsNumberText(const QByteArray &text, bool dots)
+{
+    if (text.isEmpty() || text.size() > 18 || text.startsWith('.') || text.endsWith('.'))
+        return false;
+    for (const char c : text)
+        if ((c < '0' || c > '9') && !(dots && c == '.'))
+            return false;
+    return true;
+}
+
+} // namespace
+
 void TUpdateManifest::Parse(const QByteArray &manifest)
 {
-    m_digests.clear();
+    m_entries.clear();
     for (QByteArray line : manifest.split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
-        // "<64 hex digits>" then one blank and a blank or "*" (binary mode), then the name.
-        if (line.size() < 67 || line.at(64) != ' ' || (line.at(65) != ' ' && line.at(65) != '*'))
+        if (line.size() < 66)
             continue;
         const QByteArray hex = line.left(64);
         bool allHex = true;
@@ -80,8 +105,29 @@ void TUpdateManifest::Parse(const QByteArray &manifest)
             allHex = allHex && std::isxdigit(static_cast<unsigned char>(c));
         if (!allHex)
             continue;
-        const QString name = QString::fromUtf8(line.mid(66));
-        if (!name.isEmpty())
-            m_digests.insert(name, QByteArray::fromHex(hex));
+        TSignedEntry entry;
+        entry.digest = QByteArray::fromHex(hex);
+        if (line.at(64) == '\t') {
+            // The full form: every value present, size and version numbers.
+            const QList<QByteArray> values = line.mid(65).split('\t');
+            if (values.size() != 5 || !IsNumberText(values.at(0), false)
+                || !IsNumberText(values.at(1), true))
+                continue;
+            entry.size = values.at(0).toLongLong();
+            entry.version = QString::fromLatin1(values.at(1));
+            entry.folder = QString::fromUtf8(values.at(2));
+            entry.archive = QString::fromUtf8(values.at(3));
+            entry.file = QString::fromUtf8(values.at(4));
+            if (entry.folder.isEmpty() || entry.file.isEmpty())
+                continue;
+        } else {
+            // "<64 hex digits>" then one blank and a blank or "*" (binary mode), then the name.
+            if (line.size() < 67 || line.at(64) != ' ' || (line.at(65) != ' ' && line.at(65) != '*'))
+                continue;
+            entry.archive = QString::fromUtf8(line.mid(66));
+        }
+        // The first line of a name holds: a later one cannot take its place.
+        if (!entry.archive.isEmpty() && !m_entries.contains(entry.archive))
+            m_entries.insert(entry.archive, entry);
     }
 }

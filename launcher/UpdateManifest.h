@@ -1,19 +1,27 @@
 #pragma once
-// The signed digest list of the update host: "version.sha256" holds one line
-// "<SHA-256 hex>  <archive name>" per archive (as sha256sum writes them), and
-// "version.sha256.sig" an Ed25519 signature over the list's bytes. Nothing
-// downloaded is installed unless the list verifies and names its digest.
+// The signed statement of the update host: "version.sha256" holds one line
+// per archive, and "version.sha256.sig" an Ed25519 signature over its bytes.
+// A line names everything that decides what is installed where:
+//   <SHA-256 hex> TAB <archive size> TAB <version> TAB <target folder code>
+//       TAB <archive name> TAB <installed file name>
+// The folder code is the catalogue's ("\..." program folder, "..\..." data
+// folder). A line as sha256sum writes it ("<SHA-256 hex>  <archive name>")
+// still names a digest, but no version or folder: such an archive is never
+// installed by the update run. Nothing downloaded is installed unless the
+// statement verifies and names it.
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 
-// The release public key (raw 32 bytes, base64) that signs the update lists;
-// the setting "UpdatePublicKey" may name another.
+// The release public key (raw 32 bytes, base64) that signs the statements.
 extern const char *const kReleasePublicKeyBase64;
 
-// The public key in force: the setting "UpdatePublicKey" under the program's
-// key when it is set, else the release key. Raw 32 bytes.
-QByteArray UpdatePublicKey();
+// The public keys a statement may be signed by, raw 32 bytes each: the
+// release key always, first; then the key of the setting "UpdatePublicKey"
+// (base64), for a private mirror that signs its own statements. The setting
+// can only add a key: it never takes the release key's place.
+QList<QByteArray> UpdatePublicKeys();
 
 // True only when signature is a valid Ed25519 signature of message under the
 // raw 32-byte public key.
@@ -22,20 +30,40 @@ bool VerifyEd25519(const QByteArray &message, const QByteArray &signature, const
 // SHA-256 of a file's bytes; empty when it cannot be read.
 QByteArray Sha256OfFile(const QString &fileName);
 
+// One archive as the statement names it. A digest-only line leaves size -1
+// and the texts empty.
+struct TSignedEntry {
+    QByteArray digest; // 32 bytes
+    qint64 size = -1;
+    QString version;   // decimal digits, dots allowed between them
+    QString folder;    // folder code as the catalogue writes it
+    QString archive;
+    QString file;      // the file of the archive that is installed
+
+    // True when the line named all six values.
+    bool IsComplete() const { return size >= 0 && !version.isEmpty() && !folder.isEmpty() && !file.isEmpty(); }
+};
+
 class TUpdateManifest {
 public:
-    // Verifies the signature and reads the lines; false (and an empty list)
-    // when the signature does not hold.
-    bool Load(const QByteArray &manifest, const QByteArray &signature, const QByteArray &publicKey);
+    // Verifies the signature under any of the keys and reads the lines; false
+    // (and an empty list) when it holds under none.
+    bool Load(const QByteArray &manifest, const QByteArray &signature, const QList<QByteArray> &publicKeys);
+    bool Load(const QByteArray &manifest, const QByteArray &signature, const QByteArray &publicKey)
+    {
+        return Load(manifest, signature, QList<QByteArray>{publicKey});
+    }
     // Reads the lines without any check, for tests of the format.
     void Parse(const QByteArray &manifest);
 
     bool IsVerified() const { return m_verified; }
     // The 32-byte digest listed for an archive name, empty when not listed.
-    QByteArray Digest(const QString &archiveName) const { return m_digests.value(archiveName); }
-    int Count() const { return static_cast<int>(m_digests.size()); }
+    QByteArray Digest(const QString &archiveName) const { return m_entries.value(archiveName).digest; }
+    // The entry of an archive name; null when not listed.
+    const TSignedEntry *Entry(const QString &archiveName) const;
+    int Count() const { return static_cast<int>(m_entries.size()); }
 
 private:
-    QHash<QString, QByteArray> m_digests;
+    QHash<QString, TSignedEntry> m_entries;
     bool m_verified = false;
 };

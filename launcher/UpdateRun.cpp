@@ -38,24 +38,56 @@ TUpdateRunConfig UpdateRunConfigFromSettings(const QString &programFolder, bool 
     config.dataFolder = JoinPath(GetShellFolderPath(QStringLiteral("Personal")), QStringLiteral("Lumitra/Plakato8/"));
     config.updateBase = HostBaseUrl(QStringLiteral("UpdateHost"), QStringLiteral("UpdateHostPort"));
     config.downloadBase = HostBaseUrl(QStringLiteral("DownloadHost"), QStringLiteral("DownloadHostPort"));
-    config.publicKey = UpdatePublicKey();
+    config.publicKeys = UpdatePublicKeys();
     config.PFlg = PFlg;
     return config;
 }
 
-bool FetchUpdateManifest(const QString &updateBase, const QByteArray &publicKey, TUpdateManifest &manifest)
+bool FetchUpdateManifest(const QString &updateBase, const QList<QByteArray> &publicKeys, TUpdateManifest &manifest,
+                         int deadlineMs)
 {
     manifest = TUpdateManifest();
     if (updateBase.isEmpty())
         return false;
     const QString url = updateBase + kVersionPath + QStringLiteral("version.sha256");
-    const HttpReply list = HttpRequest(QUrl(url));
+    const HttpReply list = HttpRequest(QUrl(url), {}, {}, 30000, kManifestMaxBytes, deadlineMs);
     if (!list.networkOk || list.status != 200)
         return false;
-    const HttpReply signature = HttpRequest(QUrl(url + QStringLiteral(".sig")));
+    const HttpReply signature
+        = HttpRequest(QUrl(url + QStringLiteral(".sig")), {}, {}, 30000, kSignatureMaxBytes, deadlineMs);
     if (!signature.networkOk || signature.status != 200)
         return false;
-    return manifest.Load(list.body, signature.body, publicKey);
+    return manifest.Load(list.body, signature.body, publicKeys);
+}
+
+namespace {
+
+// A version as the statement or the catalogue writes it, dots aside; -1 when
+// it is no number.
+qint64 VersionNumber(QString text)
+{
+    text = TrimBoth(text);
+    text.remove('.');
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok && !text.isEmpty() && value >= 0 ? value : -1;
+}
+
+} // namespace
+
+TSignedCheck CheckSignedEntry(const TUpdateManifest &manifest, const TVERSION_RECORD &record, int installedVersion)
+{
+    const TSignedEntry *entry = manifest.IsVerified() ? manifest.Entry(record.ZIPNAME) : nullptr;
+    if (!entry || !entry->IsComplete() || entry->digest.size() != 32)
+        return TSignedCheck::NotSigned;
+    // The catalogue's values are taken as they stand: a blank more is another value.
+    const qint64 version = VersionNumber(entry->version);
+    if (entry->folder != record.FPATH || entry->file != record.UNZIPNAME || entry->size != record.ZIPSIZE
+        || version < 0 || entry->version != record.FVERSION)
+        return TSignedCheck::NotSigned;
+    if (version <= installedVersion)
+        return TSignedCheck::NotNewer;
+    return TSignedCheck::Matches;
 }
 
 bool ArchiveMatchesManifest(const QString &file, const TUpdateManifest &manifest, const QString &name, qint64 size)
@@ -70,23 +102,29 @@ bool ArchiveMatchesManifest(const QString &file, const TUpdateManifest &manifest
 
 TArchiveInstall InstallVerifiedArchive(const QString &downloadBase, const TUpdateManifest &manifest,
                                        const QString &archiveName, const QString &fileName,
-                                       const QString &tempFolder, const QString &targetFolder, TMyStatus *status)
+                                       const QString &tempFolder, const QString &targetFolder, TMyStatus *status,
+                                       const QString &version)
 {
-    if (!manifest.IsVerified() || manifest.Digest(archiveName).size() != 32 || !IsPlainFileName(archiveName)
-        || !IsPlainFileName(fileName))
+    const TSignedEntry *entry = manifest.IsVerified() ? manifest.Entry(archiveName) : nullptr;
+    if (!entry || entry->digest.size() != 32 || !IsPlainFileName(archiveName) || !IsPlainFileName(fileName))
+        return TArchiveInstall::NotVerified;
+    if (!version.isEmpty()
+        && (!entry->IsComplete() || entry->file != fileName || VersionNumber(entry->version) < 0
+            || VersionNumber(entry->version) != VersionNumber(version)))
         return TArchiveInstall::NotVerified;
     const QString temp = WithSeparator(tempFolder);
     if (downloadBase.isEmpty() || !QDir().mkpath(temp))
         return TArchiveInstall::DownloadFailed;
     const QString archive = JoinPath(temp, archiveName);
     QFile::remove(archive);
-    if (!DownloadToFile(QUrl(downloadBase + kDownloadPath + archiveName), archive, status).ok)
+    const qint64 cap = entry->size >= 0 ? entry->size : kUnsizedArchiveMaxBytes;
+    if (!DownloadToFile(QUrl(downloadBase + kDownloadPath + archiveName), archive, status, 30000, cap).ok)
         return TArchiveInstall::DownloadFailed;
     const auto cleanUp = [&] {
         QFile::remove(archive);
         QFile::remove(JoinPath(temp, fileName));
     };
-    if (!ArchiveMatchesManifest(archive, manifest, archiveName)) {
+    if (!ArchiveMatchesManifest(archive, manifest, archiveName, entry->size)) {
         cleanUp();
         return TArchiveInstall::Damaged;
     }
@@ -164,7 +202,7 @@ int TUpdateRun::HttpGetLines(QStringList &lines, const QString &url)
     lines.clear();
     if (url.isEmpty())
         return -1;
-    const HttpReply reply = HttpRequest(QUrl(url));
+    const HttpReply reply = HttpRequest(QUrl(url), {}, {}, 30000, kCheckPageMaxBytes, m_config.requestDeadlineMs);
     if (!reply.networkOk || reply.status >= 400)
         return -1;
     QString text = QString::fromUtf8(reply.body);
@@ -192,24 +230,24 @@ bool TUpdateRun::CheckUpdate()
     return m_catalogue->VersionCheck();
 }
 
-bool TUpdateRun::FetchConfigDatabase()
+bool TUpdateRun::PrepareConfigDatabase()
 {
+    // The record of what is installed is never taken from a host: a host that
+    // could write it could make genuine updates look installed, or installed
+    // ones missing. A missing record starts empty here, and one that is no
+    // update table that reads within its bound is replaced by an empty one.
     const QString local = JoinPath(m_config.dataFolder, QStringLiteral("CONFIG.MDB"));
-    if (QFile::exists(local))
+    if (QFile::exists(local) && IsUpdateDatabase(local))
         return true;
-    const QString url = DownloadUrl(QStringLiteral("Config.MDB"));
-    if (url.isEmpty() || !QDir().mkpath(m_config.dataFolder))
+    if (!QDir().mkpath(m_config.dataFolder))
         return false;
-    DownloadToFile(QUrl(url), local);
-    // Only a database with the update table may stand as the catalogue.
-    if (QFile::exists(local) && !IsUpdateDatabase(local))
-        QFile::remove(local);
-    return QFile::exists(local);
+    QFile::remove(local);
+    return CreateUpdateDatabase(local);
 }
 
 bool TUpdateRun::LoadManifest()
 {
-    return FetchUpdateManifest(m_config.updateBase, m_config.publicKey, m_manifest);
+    return FetchUpdateManifest(m_config.updateBase, m_config.publicKeys, m_manifest, m_config.requestDeadlineMs);
 }
 
 bool TUpdateRun::DownloadUpdateZip(const QString &name, TMyStatus *status)
@@ -219,9 +257,10 @@ bool TUpdateRun::DownloadUpdateZip(const QString &name, TMyStatus *status)
     const QString target = JoinPath(TempFolder(), name);
     QFile::remove(target);
     const QString url = DownloadUrl(name);
-    if (url.isEmpty())
+    const TSignedEntry *entry = m_manifest.Entry(name);
+    if (url.isEmpty() || !entry || entry->size < 0)
         return false;
-    return DownloadToFile(QUrl(url), target, status).ok;
+    return DownloadToFile(QUrl(url), target, status, 30000, entry->size, m_config.downloadDeadlineMs).ok;
 }
 
 TUpdateRun::End TUpdateRun::Run()
@@ -237,7 +276,10 @@ TUpdateRun::End TUpdateRun::Run()
         return End::Offline;
     }
     const QString checkUrl = UpdateUrl(QStringLiteral("Up_Chk.html"));
-    const HttpReply check = checkUrl.isEmpty() ? HttpReply{} : HttpRequest(QUrl(checkUrl));
+    const HttpReply check = checkUrl.isEmpty()
+                                ? HttpReply{}
+                                : HttpRequest(QUrl(checkUrl), {}, {}, 30000, kCheckPageMaxBytes,
+                                              m_config.requestDeadlineMs);
     if (!check.networkOk || check.status >= 400) {
         ServerReachable = false;
         StartMainProgram();
@@ -245,16 +287,22 @@ TUpdateRun::End TUpdateRun::Run()
     }
     ServerReachable = true;
 
-    FetchConfigDatabase();
+    PrepareConfigDatabase();
     if (!check.body.isEmpty()) {
         DownloadToFile(QUrl(UpdateUrl(QStringLiteral("version.ifo"))),
-                       JoinPath(m_config.programFolder, QStringLiteral("version.ifo")));
+                       JoinPath(m_config.programFolder, QStringLiteral("version.ifo")), nullptr, 30000,
+                       kVersionInfoMaxBytes, m_config.requestDeadlineMs);
         bool pending = false;
         try {
             pending = CheckUpdate();
         } catch (const CatalogueError &) {
-            // A broken catalogue still lets the main program start.
+            // A broken catalogue still lets the main program start; one that
+            // could not be read within its bound is not kept.
             pending = false;
+            if (m_catalogue && m_catalogue->BoundExceeded()) {
+                m_catalogue.reset();
+                QFile::remove(JoinPath(m_config.dataFolder, QStringLiteral("CONFIG.MDB")));
+            }
         }
         if (pending) {
             if (!LoadManifest()) {
@@ -272,6 +320,9 @@ TUpdateRun::End TUpdateRun::Run()
 
 void TUpdateRun::DownloadAndInstall()
 {
+    // Failed until every chosen entry is in place and recorded; without PFlg
+    // nothing is to be installed, so nothing can fail to be.
+    UpdateFailed = PFlg;
     m_processes.EndProcess(MainProgramPath(), m_config.killGraceMs);
 
     TVERSION_CLASS &catalogue = *m_catalogue;
@@ -286,6 +337,8 @@ void TUpdateRun::DownloadAndInstall()
         return;
 
     // Downloads, each checked for size and digest before anything is unpacked.
+    // Any entry not fetched, or not the statement's, keeps every entry out:
+    // a part of an update is not installed.
     bool flag = true;
     QVector<bool> ready(count, false);
     for (int i = 0; i < count; ++i) {
@@ -294,8 +347,20 @@ void TUpdateRun::DownloadAndInstall()
         const bool usable = IsPlainFileName(r.ZIPNAME) && IsPlainFileName(r.UNZIPNAME)
                             && InstallKindOf(r.FPATH) != TInstallKind::None
                             && QFileInfo(r.ZIPNAME).suffix().toUpper() == QLatin1String("ZIP");
-        if (!usable || m_manifest.Digest(r.ZIPNAME).size() != 32) {
+        if (!usable) {
             m_view.ShowMessage(updatetexts::BadFile);
+            continue;
+        }
+        TSignedCheck signedCheck = TSignedCheck::NotSigned;
+        try {
+            signedCheck = CheckSignedEntry(m_manifest, r, catalogue.InstalledVersion(r.ZIPNAME));
+        } catch (const CatalogueError &) {
+            signedCheck = TSignedCheck::NotSigned;
+        }
+        if (signedCheck != TSignedCheck::Matches) {
+            m_view.ShowMessage((signedCheck == TSignedCheck::NotNewer ? updatetexts::NotNewer : updatetexts::NotSigned)
+                               + TrimBoth(r.ZIPNAME));
+            flag = false;
             continue;
         }
         const bool fetched = DownloadUpdateZip(r.ZIPNAME);
@@ -312,7 +377,6 @@ void TUpdateRun::DownloadAndInstall()
             flag = false;
             break;
         }
-        flag = true;
         ready[i] = true;
         m_view.CheckItem(i);
     }
@@ -353,12 +417,14 @@ void TUpdateRun::DownloadAndInstall()
         m_view.ShowMessage(updatetexts::CannotReplace);
         return;
     }
+    bool allRecorded = true;
     const FileInstallResult installed = InstallFilesAtomically(items, [&](int item) {
         const int entry = itemEntry.at(item);
         const TVERSION_RECORD &r = *catalogue.CHANGELIST2_RECORDS.at(entry);
         try {
             catalogue.VersionSave(entry);
         } catch (const CatalogueError &) {
+            allRecorded = false;
             return; // installed but not recorded: offered again next time, its files kept
         }
         QFile::remove(JoinPath(TempFolder(), r.UNZIPNAME));
@@ -366,4 +432,5 @@ void TUpdateRun::DownloadAndInstall()
     });
     if (!installed.ok)
         m_view.ShowMessage(updatetexts::CannotReplace);
+    UpdateFailed = !(installed.ok && allRecorded && items.size() == count);
 }

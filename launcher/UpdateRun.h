@@ -2,6 +2,7 @@
 // The launcher's update run, apart from its window: the online test, the check
 // page, the catalogue, the question, the downloads with their size and signed
 // digest checks, and the atomic installation with its records.
+#include "Network.h"
 #include "PathJoin.h"
 #include "ProcessControl.h"
 #include "UpdateDownload.h"
@@ -31,9 +32,12 @@ struct TUpdateRunConfig {
     QString dataFolder;     // holds "CONFIG.MDB"
     QString updateBase;     // "http://host[:port]" of the update host, empty when not set
     QString downloadBase;   // the same for the download host
-    QByteArray publicKey;   // signs "version.sha256"
+    QList<QByteArray> publicKeys; // any of them may sign "version.sha256"
     bool PFlg = true;       // started without an argument: install and record
     int killGraceMs = 10000;
+    // The longest any one page or list request, and any one archive, may take.
+    int requestDeadlineMs = kHttpDefaultDeadlineMs;
+    int downloadDeadlineMs = kDownloadDefaultDeadlineMs;
     std::function<bool()> ping; // the online test; empty means the update host's reachability
 };
 
@@ -42,9 +46,25 @@ struct TUpdateRunConfig {
 // "UpdatePublicKey", the data folder from the documents folder.
 TUpdateRunConfig UpdateRunConfigFromSettings(const QString &programFolder, bool PFlg);
 
+// What each answer of the update host may hold at most: the check page and
+// "version.ifo" are a few lines, the statement a line per archive, the
+// signature 64 bytes. An archive may hold what its signed entry says.
+inline constexpr qint64 kCheckPageMaxBytes = 64 * 1024;
+inline constexpr qint64 kVersionInfoMaxBytes = 256 * 1024;
+inline constexpr qint64 kManifestMaxBytes = 256 * 1024;
+inline constexpr qint64 kSignatureMaxBytes = 1024;
+// An archive whose statement line gives no size (the launcher's at close).
+inline constexpr qint64 kUnsizedArchiveMaxBytes = 64 * 1024 * 1024;
+
 // Fetches "version.sha256" and its signature from the update host and loads
-// them; false when either is missing or the signature does not hold.
-bool FetchUpdateManifest(const QString &updateBase, const QByteArray &publicKey, TUpdateManifest &manifest);
+// them; false when either is missing, too large, too slow, or the signature
+// holds under none of the keys.
+bool FetchUpdateManifest(const QString &updateBase, const QList<QByteArray> &publicKeys, TUpdateManifest &manifest,
+                         int deadlineMs = kHttpDefaultDeadlineMs);
+inline bool FetchUpdateManifest(const QString &updateBase, const QByteArray &publicKey, TUpdateManifest &manifest)
+{
+    return FetchUpdateManifest(updateBase, QList<QByteArray>{publicKey}, manifest);
+}
 // True when the file's SHA-256 is the digest the verified list gives name
 // (and, with size >= 0, the file has that size).
 bool ArchiveMatchesManifest(const QString &file, const TUpdateManifest &manifest, const QString &name,
@@ -53,11 +73,20 @@ bool ArchiveMatchesManifest(const QString &file, const TUpdateManifest &manifest
 // One archive from the download host into a folder: fetched into tempFolder,
 // checked against the verified list, unpacked there, and the one file
 // fileName of it installed atomically into targetFolder. The steps in order.
+// With a version, the archive's statement line must name all its values, that
+// version (dots aside) and fileName: an archive signed for another version or
+// another file is not installed.
 enum class TArchiveInstall { Installed, NotVerified, DownloadFailed, Damaged, BadArchive, Missing, InstallFailed };
 TArchiveInstall InstallVerifiedArchive(const QString &downloadBase, const TUpdateManifest &manifest,
                                        const QString &archiveName, const QString &fileName,
                                        const QString &tempFolder, const QString &targetFolder,
-                                       TMyStatus *status = nullptr);
+                                       TMyStatus *status = nullptr, const QString &version = {});
+
+// Why a catalogue entry may not be installed under the signed statement:
+// Matches when its archive, folder, version, size and file are the statement's
+// and the version is above the installed one (-1 for none).
+enum class TSignedCheck { Matches, NotSigned, NotNewer };
+TSignedCheck CheckSignedEntry(const TUpdateManifest &manifest, const TVERSION_RECORD &record, int installedVersion);
 
 // True for a name that is one plain file name (no folder part, no "..").
 bool IsPlainFileName(const QString &name);
@@ -76,6 +105,11 @@ inline const QString Damaged = QStringLiteral("수신한 파일에 손상이 있
 inline const QString BadFile = QStringLiteral("다운로드한 파일에 문제가 있습니다. 공급업체에 문의 하십시오.");
 inline const QString CannotReplace
     = QStringLiteral("실행파일이 정상적이지 않습니다. 컴퓨터를 리부팅 후 다시 진행 해주시기 바랍니다.");
+// Followed by the archive name.
+inline const QString NotSigned
+    = QStringLiteral("서명된 업데이트 목록과 맞지 않아 업데이트하지 않았습니다: ");
+inline const QString NotNewer
+    = QStringLiteral("설치된 버전보다 새 버전이 아니어서 업데이트하지 않았습니다: ");
 } // namespace updatetexts
 
 class TUpdateRun {
@@ -95,6 +129,8 @@ public:
     bool UpdateFinished = false;
     bool ServerReachable = true;
     bool PFlg = true;
+    // Set when the user chose to update and not every entry was installed.
+    bool UpdateFailed = false;
 
     // The run's steps, open to tests.
     bool CheckUpdate();
@@ -110,7 +146,7 @@ public:
 private:
     QString UpdateUrl(const QString &file) const;
     QString DownloadUrl(const QString &file) const;
-    bool FetchConfigDatabase();
+    bool PrepareConfigDatabase();
     bool LoadManifest();
     void DownloadAndInstall();
     QString TargetFolder(TInstallKind kind) const;

@@ -2,6 +2,7 @@
 
 #include "DataDB.h"
 #include "ForeignValues.h"
+#include "MemberData.h"
 #include "PartFile.h"
 #include "uCommon.h"
 
@@ -12,11 +13,17 @@
 void SetGridToFieldList(TForeignReader &reader, const QString &table, TXQFieldList &fl)
 {
     fl.Clear();
+    // Target columns are named by the trimmed name and compared without
+    // letter case, so "이름", "이름 " and "NAME"/"name" would collide: a
+    // header that repeats a name gets the next free name, as new fields do.
+    QStringList taken;
     for (const TForeignColumn &col : reader.Columns(table)) {
+        const QString name = col.Name.trimmed();
         PTXQFieldInfo fi = MakeFieldInfo(col.Name, GetForeignColumnToAccessType(col));
-        fi->DisplayName = ForeignTargetColumnName(col.Name);
-        fi->Visible = !IsReservedMemberColumn(col.Name);
+        fi->DisplayName = UniqueFieldName(ForeignTargetColumnName(name), taken);
+        fi->Visible = !IsReservedMemberColumn(name);
         fi->AllowNull = true;
+        taken << fi->DisplayName;
         fl.Add(fi);
     }
 }

@@ -315,14 +315,20 @@ void TConvertDB::ConvertOtherDB()
     const QString textType = QStringLiteral("VARCHAR(255)");
     QStringList targets, definitions;
     std::vector<PTXQFieldInfo> fields;
+    std::vector<int> listIndex; // where each chosen field stands in the list
     for (int i = 0; i < xqFieldList->Count(); ++i) {
         const PTXQFieldInfo &fi = xqFieldList->Infos(i);
         if (!fi->Visible)
             continue;
         const QString name = fi->DisplayName.trimmed();
+        // Column names are compared without letter case.
+        for (const QString &t : targets)
+            if (t.compare(name, Qt::CaseInsensitive) == 0)
+                throw EDataError(QStringLiteral("'%1' 필드 이름이 두 번 쓰였습니다. 필드정보에서 이름을 바꿔 주십시요.").arg(name));
         targets << name;
         definitions << QuoteIdent(name) + QLatin1Char(' ') + textType;
         fields.push_back(fi);
+        listIndex.push_back(i);
     }
     if (fields.empty())
         throw EDataError(QStringLiteral("no field to convert"));
@@ -334,10 +340,15 @@ void TConvertDB::ConvertOtherDB()
         throw EDataError(insert.lastError().text());
     for (const QString &table : FromTables) {
         const std::vector<TForeignColumn> columns = Source().Columns(table);
-        // Where each chosen field sits in the source row.
+        // Where each chosen field sits in the source row: the list holds one
+        // entry per source column in order, so its position names the column
+        // even when the header repeats a name; a list of another layout is
+        // matched by name.
         std::vector<int> at;
-        for (const PTXQFieldInfo &fi : fields) {
-            int found = -1;
+        for (size_t f = 0; f < fields.size(); ++f) {
+            const PTXQFieldInfo &fi = fields[f];
+            const size_t own = static_cast<size_t>(listIndex[f]);
+            int found = own < columns.size() && columns[own].Name == fi->FieldName ? static_cast<int>(own) : -1;
             for (size_t c = 0; c < columns.size() && found < 0; ++c)
                 if (columns[c].Name == fi->FieldName)
                     found = static_cast<int>(c);
@@ -376,7 +387,8 @@ void TConvertDB::CheckSameLayout()
         for (size_t c = 0; same && c < columns.size(); ++c)
             same = columns[c].Name.compare(first[c].Name, Qt::CaseInsensitive) == 0;
         if (!same)
-            throw EDataError(QStringLiteral("'%1' 테이블의 구조가 첫 테이블과 다릅니다.").arg(table));
+            throw EDataError(QStringLiteral("'%1' 테이블의 구조가 첫 테이블과 다릅니다.").arg(table) + QLatin1Char('\r')
+                             + QStringLiteral("테이블 하나를 변환하려면 '엑셀 등 타 프로그램 자료열기'에서 테이블을 골라 주십시요."));
     }
 }
 

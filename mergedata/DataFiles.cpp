@@ -26,11 +26,15 @@ QString NewDataFilePath(const QString &folder, const QString &name)
 QString DatedBackupPath(const QString &path, const QDate &date)
 {
     const QFileInfo fi(path);
-    const QString name = fi.fileName();
-    const int dot = name.indexOf(QLatin1Char('.'));
-    const QString stem = dot < 0 ? name : name.left(dot);
-    const QString ext = dot < 0 ? QString() : name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
-    return JoinPath(fi.absolutePath(), stem + date.toString(QStringLiteral("_yyyyMMdd.")) + ext);
+    // The whole name before the extension: "my.data.mdb" and "my.info.mdb"
+    // must not share one backup.
+    const QString stem = fi.suffix().isEmpty() ? fi.fileName() : fi.completeBaseName();
+    const QString ext = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
+    const QString dated = stem + date.toString(QStringLiteral("_yyyyMMdd"));
+    QString candidate = JoinPath(fi.absolutePath(), dated + ext);
+    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
+        candidate = JoinPath(fi.absolutePath(), dated + QStringLiteral("_%1").arg(n) + ext);
+    return candidate;
 }
 
 QString TRecentDataFiles::RegistryKey()

@@ -11,7 +11,9 @@
 // upper-cased name already holds ".MDB".
 QString NewDataFilePath(const QString &folder, const QString &name);
 // The backup of an existing file before it is replaced: its folder, its name
-// without extension, "_yyyymmdd." and its extension.
+// up to the last dot, "_yyyymmdd", and the extension. When that name is
+// taken, the first free of "_yyyymmdd_2", "_yyyymmdd_3", ... before the
+// extension.
 QString DatedBackupPath(const QString &path, const QDate &date);
 
 // Recently used merge-data files: newest first, each path once, at most 15.

@@ -60,7 +60,7 @@ bool TfrmDataManager::DBGridToExcel(const QString &strFileName)
     progress.Start(QStringLiteral("엑셀파일로 저장"), QStringLiteral("엑셀파일로 변환하여 저장하고 있습니다."), total);
     progress.show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString error;
+    QString error, notice;
     const bool ok = WriteGridXlsx(strFileName, ExtractFileNameNoExt(QFileInfo(strFileName).fileName()), *m_members,
                                   columns,
                                   [&](int done, int all) {
@@ -71,10 +71,12 @@ bool TfrmDataManager::DBGridToExcel(const QString &strFileName)
                                       progress.lbProgress->setText(QStringLiteral("%1/%2").arg(done).arg(all));
                                       QApplication::processEvents();
                                   },
-                                  &error);
+                                  &error, &notice);
     QApplication::restoreOverrideCursor();
     if (!ok)
         MsgError(this, error);
+    else if (!notice.isEmpty())
+        MsgWarning(this, notice);
     return ok;
 }
 

@@ -162,9 +162,10 @@ void TfrmDataManager::btnEtcDBOpen1_6Click()
                           + QStringLiteral("'자료닫기'를 한 후에 다시 사용해 주십시요."));
         return;
     }
-    const QString path = AskOpenFile(QString(), QStringLiteral("All Support Files(*.xls *.xlsx *.db *.dbf *.csv);;"
+    const QString path = AskOpenFile(QString(), QStringLiteral("All Support Files(*.xls *.xlsx *.mdb *.accdb *.db *.dbf *.csv);;"
                                                                "Microsoft Excel Files(*.xls);;"
                                                                "Microsoft Excel 2007 Files(*.xlsx);;"
+                                                               "Microsoft Access Files(*.mdb *.accdb);;"
                                                                "Paradox Data Files(*.db);;"
                                                                "dBase Data Files(*.dbf);;"
                                                                "Formatted Text Files(*.csv)"));

@@ -216,8 +216,10 @@ void TfrmDataWizard::Load()
         MsgError(this, QStringLiteral("'") + path + QStringLiteral("' 파일이 존재하지 않습니다."));
         return;
     }
+    // Through the data module's opener: the file is read by the helper
+    // program, never in this process.
     QString error;
-    m_reader = OpenForeignFile(path, &error);
+    m_reader = m_dm.ForeignOpener ? m_dm.ForeignOpener(path, &error) : nullptr;
     if (!m_reader) {
         MsgError(this, ForeignFormatErrorText());
         return;

@@ -75,13 +75,19 @@ QString ExportValueText(const QVariant &value, const QString &accessType)
         return {};
     if (accessType == QLatin1String("LOGICAL"))
         return value.toInt() != 0 ? QStringLiteral("True") : QStringLiteral("False");
-    if (accessType == QLatin1String("LONG"))
-        return QString::number(value.toLongLong());
-    if (accessType == QLatin1String("DOUBLE"))
+    // A number column keeps what was typed when it is no number (the file
+    // stores it as text): it is exported as the grid shows it.
+    const int type = value.typeId();
+    const bool integer = type == QMetaType::Int || type == QMetaType::UInt || type == QMetaType::LongLong
+                         || type == QMetaType::ULongLong;
+    const bool number = integer || type == QMetaType::Double || type == QMetaType::Float;
+    if (accessType == QLatin1String("LONG") && number)
+        return integer ? QString::number(value.toLongLong()) : QString::number(value.toDouble(), 'g', 15);
+    if (accessType == QLatin1String("DOUBLE") && number)
         return QString::number(value.toDouble(), 'g', 15);
-    if (accessType == QLatin1String("CURRENCY"))
+    if (accessType == QLatin1String("CURRENCY") && number)
         return QString::number(value.toDouble(), 'f', 2);
-    switch (value.typeId()) {
+    switch (type) {
     case QMetaType::QDate:
         return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case QMetaType::QDateTime:
@@ -180,7 +186,8 @@ double ExcelColumnWidth(const QStringList &texts)
 }
 
 bool WriteGridXlsx(const QString &path, const QString &sheetName, const TMemberModel &model,
-                   const QVector<TExportColumn> &columns, const TExportProgress &progress, QString *error)
+                   const QVector<TExportColumn> &columns, const TExportProgress &progress, QString *error,
+                   QString *notice)
 {
     TPartFile part(path);
     const QByteArray file = QFile::encodeName(part.Path());
@@ -211,11 +218,18 @@ bool WriteGridXlsx(const QString &path, const QString &sheetName, const TMemberM
                                     titleFormat) == LXW_NO_ERROR;
         seen[c] << columns[c].Title;
     }
-    int done = 0;
+    int done = 0, cut = 0;
     for (int r = 0; ok && r < rows; ++r) {
         for (int c = 0; ok && c < columns.size(); ++c) {
             const TExportColumn &col = columns[c];
-            const QString text = ExportValueText(model.Value(r, col.Field), col.AccessType);
+            QString text = ExportValueText(model.Value(r, col.Field), col.AccessType);
+            if (text.size() > ExcelCellMaxChars) {
+                // A workbook cell holds no more; the rest of the members
+                // still go into the file.
+                text.truncate(text.at(ExcelCellMaxChars - 1).isHighSurrogate() ? ExcelCellMaxChars - 1 : ExcelCellMaxChars);
+                if (cut++ == 0 && notice)
+                    *notice = QStringLiteral("%1번째 구성원의 '%2' 필드").arg(r + 1).arg(col.Title);
+            }
             // A value of blanks only leaves the cell empty.
             if (!text.trimmed().isEmpty()) {
                 ok = worksheet_write_string(ws, static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c),
@@ -236,6 +250,11 @@ bool WriteGridXlsx(const QString &path, const QString &sheetName, const TMemberM
     if (!ok || closed != LXW_NO_ERROR || !part.MoveTo(path)) {
         SetError(error, NotWritten(path));
         return false;
+    }
+    if (cut > 0 && notice) {
+        *notice = QStringLiteral("엑셀 셀 하나에는 32,767자까지만 들어가므로 %1 등 %2개의 값은 앞의 32,767자만 저장했습니다.")
+                      .arg(*notice)
+                      .arg(cut);
     }
     return true;
 }

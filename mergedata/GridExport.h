@@ -46,8 +46,13 @@ QString ExcelSheetName(const QString &name);
 // double), kept within the workbook's limits.
 double ExcelColumnWidth(const QStringList &texts);
 
+// The most characters one workbook cell holds.
+constexpr int ExcelCellMaxChars = 32767;
+
 // One worksheet named sheetName: row 1 the titles, then one row per member,
 // every cell a text cell; data cells black, size 12, aligned as the grid.
+// A value longer than a cell holds is cut to ExcelCellMaxChars; *notice
+// then tells the user so once, naming the first such member and column.
 bool WriteGridXlsx(const QString &path, const QString &sheetName, const TMemberModel &model,
                    const QVector<TExportColumn> &columns, const TExportProgress &progress = {},
-                   QString *error = nullptr);
+                   QString *error = nullptr, QString *notice = nullptr);

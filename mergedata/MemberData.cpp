@@ -86,7 +86,9 @@ int RewriteField(const QSqlDatabase &db, const QString &field, qlonglong groupId
     if (!write.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(M(), col, QuoteIdent(FieldMemberNo))))
         throw EDataError(write.lastError().text());
     for (const auto &[key, value] : changes) {
-        write.addBindValue(value);
+        // A null QString would be stored as NULL: an emptied value is an
+        // empty text whichever change emptied it.
+        write.addBindValue(value.isNull() ? QStringLiteral("") : value);
         write.addBindValue(key);
         if (!write.exec())
             throw EDataError(write.lastError().text());

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -1592,8 +1593,10 @@ void TfrmDataManager::btnCreateSimpleDB1_1Click()
                                 + QStringLiteral("'예' 를 클릭하시면 기존파일은 '") + QFileInfo(backup).fileName()
                                 + QStringLiteral("' 파일로 변경 보관됩니다.")))
             return;
-        // The old file is kept before anything replaces it.
-        if (!ShellCopyFiles(path, backup, false)) {
+        // The old file is kept before anything replaces it. QFile::copy
+        // never replaces a file: a name taken meanwhile fails the backup
+        // instead of destroying what holds that name.
+        if (!QFile::copy(path, backup)) {
             MsgError(this, QStringLiteral("'") + QFileInfo(backup).fileName() + QStringLiteral("' 파일을 만들 수 없습니다."));
             return;
         }

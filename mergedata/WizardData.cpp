@@ -414,14 +414,14 @@ bool TfrmWizardData::ConvertForeign()
     }
     if (QFileInfo::exists(target) && !MsgYesNo(this, ReplaceQuestion(target)))
         return false;
-    const int kind = mstrEXT == QLatin1String("mdb") || mstrEXT == QLatin1String("accdb") ? 2 : 3;
+    // The table the user picked, of a database as of a workbook: tables of
+    // one database are seldom laid out alike, so they are not run together.
+    const int kind = 3;
     TAddressDBConverter converter(m_dm);
-    if (kind == 3) {
-        const int row = lstTable->currentRow();
-        converter.FromTable = row >= 0 && row < m_readerTables.size() ? m_readerTables[row] : QString();
-        for (int i = 0; i < ConvertFieldList.Count(); ++i)
-            converter.ConvertFieldList.Add(std::make_shared<TXQFieldInfo>(*ConvertFieldList.Infos(i)));
-    }
+    const int row = lstTable->currentRow();
+    converter.FromTable = row >= 0 && row < m_readerTables.size() ? m_readerTables[row] : QString();
+    for (int i = 0; i < ConvertFieldList.Count(); ++i)
+        converter.ConvertFieldList.Add(std::make_shared<TXQFieldInfo>(*ConvertFieldList.Infos(i)));
     // The preview lets go of the source before it is read again.
     dbgList->setModel(nullptr);
     m_preview->Clear();

@@ -105,7 +105,10 @@ bool TXQGradRect::ShowPropertyEditor(int Mode)
     dialog.sePrecision->setValue(FPrecision);
     dialog.cbShowFrame->setChecked(FShowFrame);
     dialog.cmbFrameColor->SetColor(FPen.Color());
-    dialog.seFrameWidth->setValue(static_cast<double>(PenWidth()));
+    // Millimetres on every page unit, as the box's caption says; the box's one
+    // decimal must not change a width the user leaves alone.
+    dialog.seFrameWidth->setValue(static_cast<double>(PenWidthMM()));
+    const double shownWidth = dialog.seFrameWidth->value();
     dialog.cbDirection->setCurrentIndex(FDirection);
     if (ModalRunner::Current().RunDialog(dialog) != QDialog::Accepted)
         return true;
@@ -117,7 +120,8 @@ bool TXQGradRect::ShowPropertyEditor(int Mode)
     FPrecision = dialog.sePrecision->value();
     FShowFrame = dialog.cbShowFrame->isChecked();
     FPen.SetColor(dialog.cmbFrameColor->Color());
-    SetPenWidth(dialog.seFrameWidth->value());
+    if (dialog.seFrameWidth->value() != shownWidth)
+        SetPenWidthMM(dialog.seFrameWidth->value());
     const int direction = dialog.cbDirection->currentIndex();
     if (direction >= gdLeftToRight && direction <= gdBottomToTop)
         FDirection = static_cast<TGradDirection>(direction);

@@ -121,7 +121,12 @@ void TXQGraphic::SetObjectHeight(long double v)
 
 void TXQGraphic::SetPenWidth(long double v)
 {
-    FPenWidth = FromUnit(v);
+    SetPenWidthMM(FromUnit(v));
+}
+
+void TXQGraphic::SetPenWidthMM(long double mm)
+{
+    FPenWidth = mm;
     FPen.SetWidth(MM2Pixel(FPenWidth));
 }
 

@@ -78,6 +78,7 @@ public:
     long double WidthMM() const { return FObjectWidth; }
     long double HeightMM() const { return FObjectHeight; }
     long double PenWidthMM() const { return FPenWidth; }
+    void SetPenWidthMM(long double mm);
 
     int Zoom() const { return FZoom; }
     virtual void SetZoom(int Value);

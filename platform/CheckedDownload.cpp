@@ -15,7 +15,7 @@ constexpr int kTimeoutMs = 30000;
 // Runs one GET, handing each arriving part to sink; false from sink aborts.
 TCheckedDownload Fetch(const QUrl &url, qint64 maxBytes, const std::function<bool(const QByteArray &)> &sink,
                        const TDownloadProgress &progress, const std::function<bool()> &cancelled,
-                       QNetworkAccessManager *net)
+                       QNetworkAccessManager *net, int deadlineMs)
 {
     TCheckedDownload result;
     if (!url.isValid() || url.isEmpty()) {
@@ -55,6 +55,16 @@ TCheckedDownload Fetch(const QUrl &url, qint64 maxBytes, const std::function<boo
             progress(got, total);
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // The stall timeout alone lets a host that sends a byte now and then
+    // hold the transfer open forever.
+    bool late = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        late = true;
+        reply->abort();
+    });
+    deadline.start(deadlineMs);
     QTimer poll;
     if (cancelled) {
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
@@ -68,11 +78,14 @@ TCheckedDownload Fetch(const QUrl &url, qint64 maxBytes, const std::function<boo
     if (!reply->isFinished())
         loop.exec();
     poll.stop();
-    if (!failed && reply->bytesAvailable() > 0)
+    deadline.stop();
+    if (!failed && !late && reply->bytesAvailable() > 0)
         take();
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (reply->error() != QNetworkReply::NoError)
+    if (late)
+        result.error = QStringLiteral("took too long");
+    else if (reply->error() != QNetworkReply::NoError)
         result.error = reply->errorString();
     else if (result.status != 200)
         result.error = QStringLiteral("HTTP %1").arg(result.status);
@@ -80,7 +93,7 @@ TCheckedDownload Fetch(const QUrl &url, qint64 maxBytes, const std::function<boo
         result.error = QStringLiteral("too large");
     else if (announced.isValid() && announced.toLongLong() != received)
         result.error = QStringLiteral("short body");
-    result.ok = result.error.isEmpty() && !failed && !result.cancelled;
+    result.ok = result.error.isEmpty() && !failed && !late && !result.cancelled;
     delete reply;
     return result;
 }
@@ -89,7 +102,7 @@ TCheckedDownload Fetch(const QUrl &url, qint64 maxBytes, const std::function<boo
 
 TCheckedDownload DownloadCheckedFile(const QUrl &url, const QString &file, const QByteArray &sha256, qint64 maxBytes,
                                      const TDownloadProgress &progress, const std::function<bool()> &cancelled,
-                                     QNetworkAccessManager *net)
+                                     QNetworkAccessManager *net, int deadlineMs)
 {
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly)) {
@@ -105,7 +118,7 @@ TCheckedDownload DownloadCheckedFile(const QUrl &url, const QString &file, const
             hash.addData(part);
             return out.write(part) == part.size();
         },
-        progress, cancelled, net);
+        progress, cancelled, net, deadlineMs);
     if (r.ok && !sha256.isEmpty() && hash.result() != sha256) {
         r.ok = false;
         r.error = QStringLiteral("digest differs");
@@ -120,7 +133,8 @@ TCheckedDownload DownloadCheckedFile(const QUrl &url, const QString &file, const
     return r;
 }
 
-TCheckedDownload DownloadCheckedBytes(const QUrl &url, QByteArray &body, qint64 maxBytes, QNetworkAccessManager *net)
+TCheckedDownload DownloadCheckedBytes(const QUrl &url, QByteArray &body, qint64 maxBytes, QNetworkAccessManager *net,
+                                      int deadlineMs)
 {
     body.clear();
     TCheckedDownload r = Fetch(
@@ -129,7 +143,7 @@ TCheckedDownload DownloadCheckedBytes(const QUrl &url, QByteArray &body, qint64 
             body += part;
             return true;
         },
-        {}, {}, net);
+        {}, {}, net, deadlineMs);
     if (!r.ok)
         body.clear();
     return r;

@@ -17,6 +17,10 @@ struct TCheckedDownload {
     QString error;
 };
 
+// A transfer that has not ended by then is stopped, however steadily its
+// bytes trickle in.
+constexpr int kDownloadDeadlineMs = 10 * 60 * 1000;
+
 // Progress of a transfer; total is 0 or less while it is unknown.
 using TDownloadProgress = std::function<void(qint64 received, qint64 total)>;
 
@@ -27,7 +31,7 @@ using TDownloadProgress = std::function<void(qint64 received, qint64 total)>;
 TCheckedDownload DownloadCheckedFile(const QUrl &url, const QString &file, const QByteArray &sha256, qint64 maxBytes,
                                      const TDownloadProgress &progress = {},
                                      const std::function<bool()> &cancelled = {},
-                                     QNetworkAccessManager *net = nullptr);
+                                     QNetworkAccessManager *net = nullptr, int deadlineMs = kDownloadDeadlineMs);
 // The same into memory; body is empty unless the answer passed.
 TCheckedDownload DownloadCheckedBytes(const QUrl &url, QByteArray &body, qint64 maxBytes,
-                                      QNetworkAccessManager *net = nullptr);
+                                      QNetworkAccessManager *net = nullptr, int deadlineMs = kDownloadDeadlineMs);

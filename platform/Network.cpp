@@ -100,7 +100,8 @@ bool IsHostReachable(const QString &host, int port, int timeoutMs)
     return connected;
 }
 
-HttpReply HttpRequest(const QUrl &url, const QByteArray &body, const QByteArray &contentType, int timeoutMs)
+HttpReply HttpRequest(const QUrl &url, const QByteArray &body, const QByteArray &contentType, int timeoutMs,
+                      qint64 maxBytes, int deadlineMs)
 {
     HttpReply result;
     QNetworkAccessManager manager;
@@ -109,16 +110,52 @@ HttpReply HttpRequest(const QUrl &url, const QByteArray &body, const QByteArray 
     if (!contentType.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     QNetworkReply *reply = body.isEmpty() ? manager.get(request) : manager.post(request, body);
+    // Read as it arrives, so that the reply never buffers more than the cap.
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+        if (result.tooLarge)
+            return;
+        // Never ask for more than has arrived: read() sizes its buffer by the request.
+        const qint64 room = std::max<qint64>(0, maxBytes - result.body.size()) + 1;
+        const QByteArray chunk = reply->read(std::min(reply->bytesAvailable(), room));
+        if (result.body.size() + chunk.size() > maxBytes) {
+            result.tooLarge = true;
+            result.body.clear();
+            reply->abort();
+            return;
+        }
+        result.body += chunk;
+    });
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply, [&] {
+        result.timedOut = true;
+        reply->abort();
+    });
+    deadline.start(std::max(1, deadlineMs));
     if (!reply->isFinished())
         loop.exec();
+    deadline.stop();
+    if (!result.tooLarge && !result.timedOut) {
+        const QByteArray rest = reply->readAll();
+        if (result.body.size() + rest.size() > maxBytes)
+            result.tooLarge = true;
+        else
+            result.body += rest;
+    }
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    result.body = reply->readAll();
     result.networkOk = result.status != 0;
     if (reply->error() != QNetworkReply::NoError)
         result.error = reply->errorString();
+    if (result.tooLarge || result.timedOut) {
+        // A cut answer is no answer: nothing of it may be taken for the whole.
+        result.networkOk = false;
+        result.body.clear();
+        result.error = result.tooLarge ? QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes)
+                                       : QStringLiteral("no complete answer within %1 ms").arg(deadlineMs);
+    }
     reply->deleteLater();
     return result;
 }

@@ -15,9 +15,20 @@ struct HttpReply {
     QByteArray contentType;
     QByteArray body;
     QString error;
+    bool tooLarge = false;    // the body passed its cap; body is empty
+    bool timedOut = false;    // the whole exchange passed its deadline; body is empty
 };
 
+// What a request is allowed: a page or a form answer is small, and no host
+// may hold the caller longer than the deadline however slowly it sends.
+inline constexpr qint64 kHttpDefaultMaxBytes = 1024 * 1024;
+inline constexpr int kHttpDefaultDeadlineMs = 120000;
+
 // Sends one request and waits for it with a local event loop (the interface
-// keeps repainting). An empty body makes a GET, otherwise a POST.
+// keeps repainting). An empty body makes a GET, otherwise a POST. The request
+// fails (networkOk false, no body) when no byte arrives for timeoutMs, when
+// the body grows past maxBytes, or when the whole exchange takes longer than
+// deadlineMs.
 HttpReply HttpRequest(const QUrl &url, const QByteArray &body = {}, const QByteArray &contentType = {},
-                      int timeoutMs = 30000);
+                      int timeoutMs = 30000, qint64 maxBytes = kHttpDefaultMaxBytes,
+                      int deadlineMs = kHttpDefaultDeadlineMs);

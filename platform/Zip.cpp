@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 #include <sys/stat.h>
 #include <zip.h>
@@ -53,9 +55,34 @@ QString SafeRelativePath(QString name)
     return parts.join('/') + (name.endsWith('/') ? "/" : "");
 }
 
+// Removes the folders mkpath made for the target when nothing came of them.
+class MadeFolders {
+public:
+    explicit MadeFolders(const QString &target)
+    {
+        for (QFileInfo at(QDir(target).absolutePath()); !at.exists() && !at.isRoot();
+             at = QFileInfo(at.absolutePath()))
+            FMade << at.absoluteFilePath();
+    }
+    void Keep() { FMade.clear(); }
+    ~MadeFolders()
+    {
+        for (const QString &folder : FMade)
+            QDir().rmdir(folder); // only when empty
+    }
+
+private:
+    QStringList FMade;
+};
+
 } // namespace
 
-ZipResult ExtractZip(const QString &zipFile, const QString &targetDir)
+QString ZipTooLargeText()
+{
+    return QStringLiteral("압축 파일이 너무 크게 풀리거나 파일이 너무 많아 풀지 않았습니다.");
+}
+
+ZipResult ExtractZip(const QString &zipFile, const QString &targetDir, const ZipLimits &limits)
 {
     ZipResult result;
     int err = 0;
@@ -64,28 +91,108 @@ ZipResult ExtractZip(const QString &zipFile, const QString &targetDir)
         result.error = QStringLiteral("cannot open archive %1").arg(zipFile);
         return result;
     }
+    auto tooLarge = [&result](const QString &why) {
+        result.tooLarge = true;
+        result.error = why;
+        return result;
+    };
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    struct Entry { zip_uint64_t index; QString path; };
+    if (count > limits.maxEntries)
+        return tooLarge(QStringLiteral("%1 entries").arg(count));
+    struct Entry {
+        zip_uint64_t index;
+        QString path;
+        qint64 size;
+    };
     std::vector<Entry> entries;
+    qint64 claimed = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char *raw = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        const auto index = static_cast<zip_uint64_t>(i);
+        const char *raw = zip_get_name(archive.get(), index, ZIP_FL_ENC_RAW);
         if (!raw)
             continue;
         const QString name = DecodeName(raw);
         const QString rel = SafeRelativePath(name);
-        if (rel.isEmpty() || rel == "/" || IsLink(archive.get(), static_cast<zip_uint64_t>(i))) {
+        if (rel.isEmpty() || rel == "/" || IsLink(archive.get(), index)) {
             result.error = QStringLiteral("refused entry %1").arg(name);
             return result;
         }
-        entries.push_back({static_cast<zip_uint64_t>(i), rel});
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
+            || !(st.valid & ZIP_STAT_COMP_SIZE)) {
+            result.error = QStringLiteral("damaged entry %1").arg(name);
+            return result;
+        }
+        // Sizes past what a signed count holds are as good as endless.
+        const qint64 size = st.size > static_cast<zip_uint64_t>(limits.maxTotalBytes)
+                                ? limits.maxTotalBytes + 1
+                                : static_cast<qint64>(st.size);
+        claimed += size;
+        if (claimed > limits.maxTotalBytes)
+            return tooLarge(QStringLiteral("more than %1 bytes unpacked").arg(limits.maxTotalBytes));
+        if (size > limits.ratioFloorBytes
+            && static_cast<zip_uint64_t>(size) / std::max<zip_uint64_t>(st.comp_size, 1)
+                   >= static_cast<zip_uint64_t>(limits.maxRatio))
+            return tooLarge(QStringLiteral("entry %1 packed %2 to 1").arg(name).arg(size / std::max<zip_uint64_t>(st.comp_size, 1)));
+        entries.push_back({index, rel, size});
     }
 
+    MadeFolders made(targetDir);
     const QDir target(targetDir);
     if (!target.mkpath(".")) {
         result.error = QStringLiteral("cannot create %1").arg(targetDir);
         return result;
     }
     const QString root = QFileInfo(target.absolutePath()).canonicalFilePath();
+    // Everything comes out here first; whatever fails, the folder goes with it.
+    QTemporaryDir staging(JoinPath(root, QStringLiteral(".unzip-XXXXXX")));
+    if (!staging.isValid()) {
+        result.error = QStringLiteral("cannot create a folder in %1").arg(root);
+        return result;
+    }
+    qint64 total = 0;
+    for (const Entry &e : entries) {
+        const QString dest = JoinPath(staging.path(), e.path);
+        if (e.path.endsWith('/')) {
+            if (!QDir().mkpath(dest)) {
+                result.error = QStringLiteral("cannot create %1").arg(e.path);
+                return result;
+            }
+            continue;
+        }
+        if (!QDir().mkpath(QFileInfo(dest).absolutePath())) {
+            result.error = QStringLiteral("cannot create the folder of %1").arg(e.path);
+            return result;
+        }
+        std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(archive.get(), e.index, 0));
+        QFile out(dest);
+        if (!in || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            result.error = QStringLiteral("cannot extract %1").arg(e.path);
+            return result;
+        }
+        char buffer[65536];
+        zip_int64_t n;
+        qint64 written = 0;
+        while ((n = zip_fread(in.get(), buffer, sizeof buffer)) > 0) {
+            written += n;
+            total += n;
+            // The header lied about the size: what it claimed is all we take.
+            if (written > e.size || total > limits.maxTotalBytes)
+                return tooLarge(QStringLiteral("entry %1 unpacks past its stated size").arg(e.path));
+            if (out.write(buffer, n) != n) {
+                result.error = QStringLiteral("cannot write %1").arg(e.path);
+                return result;
+            }
+        }
+        if (n < 0 || !out.flush()) {
+            result.error = QStringLiteral("damaged entry %1").arg(e.path);
+            return result;
+        }
+    }
+
+    // All came out whole: into place.
+    made.Keep();
     for (const Entry &e : entries) {
         const QString dest = JoinPath(root, e.path);
         if (e.path.endsWith('/')) {
@@ -106,24 +213,14 @@ ZipResult ExtractZip(const QString &zipFile, const QString &targetDir)
             result.error = QStringLiteral("refused entry %1").arg(e.path);
             return result;
         }
-        if (QFileInfo(dest).isSymLink())
+        const QString staged = JoinPath(staging.path(), e.path);
+        if (!QFileInfo::exists(staged))
+            continue; // the same name twice: its last copy has been moved already
+        const QFileInfo existing(dest);
+        if (existing.isSymLink() || existing.isFile())
             QFile::remove(dest);
-        std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(archive.get(), e.index, 0));
-        QFile out(dest);
-        if (!in || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            result.error = QStringLiteral("cannot extract %1").arg(e.path);
-            return result;
-        }
-        char buffer[65536];
-        zip_int64_t n;
-        while ((n = zip_fread(in.get(), buffer, sizeof buffer)) > 0) {
-            if (out.write(buffer, n) != n) {
-                result.error = QStringLiteral("cannot write %1").arg(dest);
-                return result;
-            }
-        }
-        if (n < 0) {
-            result.error = QStringLiteral("damaged entry %1").arg(e.path);
+        if (!QFile::rename(staged, dest)) {
+            result.error = QStringLiteral("cannot write %1").arg(dest);
             return result;
         }
         ++result.filesWritten;

@@ -1,14 +1,35 @@
 #pragma once
 // ZIP extraction. Entry names are UTF-8 when they decode as such, else code page 949.
 #include <QString>
+#include <QtGlobal>
+
+// How much one archive may unpack to. An archive is refused when its entry
+// headers claim more, and extraction stops when the bytes that come out go
+// past what the headers claimed or past these bounds.
+struct ZipLimits {
+    qint64 maxTotalBytes = 512ll << 20; // all entries together, unpacked
+    int maxEntries = 4096;
+    // Unpacked to packed size of one entry: deflate of ordinary files stays
+    // far below, a bomb is near 1000. Entries up to ratioFloorBytes are not
+    // held to it (a small picture of one colour is no danger).
+    int maxRatio = 400;
+    qint64 ratioFloorBytes = 4ll << 20;
+};
 
 struct ZipResult {
     bool ok = false;
+    bool tooLarge = false; // refused for one of the limits
     int filesWritten = 0;
-    QString error; // first problem met, for the caller's message
+    QString error; // first problem met, for the log
 };
+
+// The user's message for an archive refused for its size.
+QString ZipTooLargeText();
 
 // Extracts every entry below targetDir, creating sub-folders and overwriting
 // files. An archive with any entry that would land outside targetDir (absolute
-// path, "..", or a link) is refused as a whole and nothing is written.
-ZipResult ExtractZip(const QString &zipFile, const QString &targetDir);
+// path, "..", or a link), or beyond the limits, is refused as a whole: the
+// entries are unpacked into a hidden folder inside targetDir first and moved
+// into place only once all of them came out whole, so a refusal leaves the
+// target as it was.
+ZipResult ExtractZip(const QString &zipFile, const QString &targetDir, const ZipLimits &limits = {});

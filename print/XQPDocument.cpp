@@ -94,6 +94,8 @@ QString TXQPDocument::Tokenize(const QString &text, int pageNum)
 
 void TXQPDocument::NewPage()
 {
+    // In a streamed print every page recorded so far is complete now.
+    StreamFinishedPages();
     auto page = std::make_unique<TXQPPage>(this);
     FUpdating = true;
     // The page left behind is rendered when it is shown again (or by
@@ -114,6 +116,7 @@ void TXQPDocument::ClearPages()
         page.reset();
     }
     FPages.clear();
+    FStream.printed = 0;
     FCurrentPage = nullptr;
     FCanvas->ResetLastObject();
     FUpdating = false;

@@ -114,6 +114,17 @@ public:
     void SetPagesPerSheet(TXQPPagesPerSheet v) { FPagesPerSheet = v; }
     bool DirectPrint();
     bool DirectPrintRange(int AStartPage, int AEndPage);
+    // Printing while recording: until the next DirectPrint, every page that
+    // NewPage leaves behind goes straight to the print target and keeps only
+    // its number, so a run of any length holds one page at a time. DirectPrint
+    // then prints the pages still held and ends the job. A page that shows
+    // the page count ("{NUMPAGES}") and every page after it wait for the end,
+    // and so does everything when more than one copy is asked for.
+    void BeginStreamedPrint();
+    // Gives up a streamed print whose recording failed: a job already begun
+    // is aborted, and nothing more is printed.
+    void AbortStreamedPrint();
+    bool StreamedPrint() const { return FStream.armed; }
     void PrintPageDirect(TXQPPage &Page);
     bool Print();
     bool PrintCurrentPage();
@@ -159,6 +170,13 @@ signals:
 private:
     bool CheckRange(int AStartPage, int AEndPage);
     bool RunPrintJob(bool direct, int AStartPage, int AEndPage);
+    // The job's settings before BeginDoc, and their undoing after the job.
+    void PrepareJob(bool direct, bool turned);
+    void FinishJob(bool turned);
+    // Streamed printing: the pages before the one being recorded go out.
+    void StreamFinishedPages();
+    bool FinishStreamedPrint();
+    bool NeedsPageCount(const TXQPPage &page) const;
     // Puts a fully read document in place of the present one.
     void ApplyLoaded(TXQPLoadedDocument &doc, bool oldFormat);
     // Renders the current page for the screen and lets the view show it.
@@ -192,6 +210,13 @@ private:
     std::unique_ptr<QPrinter> FPrinter;
     std::unique_ptr<TXQPPrinterTarget> FPrinterTarget;
     TXQPPrintTarget *FPrintTarget = nullptr;
+    struct StreamState {
+        bool armed = false;
+        bool begun = false;  // the job has begun (and its settings are made)
+        bool held = false;   // pages wait for the end from here on
+        bool failed = false; // the target refused; pages are dropped unprinted
+        int printed = 0;     // pages gone out from the front of FPages
+    } FStream;
 };
 
 // Sets a state of the document for a scope and puts Idle back however the

@@ -28,6 +28,8 @@ void TXQPDocument::TogglePrinterOrientation()
 
 bool TXQPDocument::DirectPrint()
 {
+    if (FStream.armed)
+        return FinishStreamedPrint();
     return DirectPrintRange(1, NumPages());
 }
 
@@ -51,6 +53,25 @@ bool TXQPDocument::PrintRange(int AStartPage, int AEndPage)
     return RunPrintJob(false, AStartPage, AEndPage);
 }
 
+void TXQPDocument::PrepareJob(bool direct, bool turned)
+{
+    TXQPPrintTarget &t = PrintTarget();
+    emit BeforePrint();
+    t.SetLandscape(FOrientation == XQPLandscape);
+    if (turned)
+        TogglePrinterOrientation();
+    t.SetTitle(FPrintTitle);
+    FDrawState = direct ? dsDirectPrint : dsPrint;
+}
+
+void TXQPDocument::FinishJob(bool turned)
+{
+    FDrawState = dsPreview;
+    if (turned)
+        TogglePrinterOrientation();
+    emit AfterPrint();
+}
+
 bool TXQPDocument::RunPrintJob(bool direct, int AStartPage, int AEndPage)
 {
     if (!CheckRange(AStartPage, AEndPage))
@@ -62,25 +83,13 @@ bool TXQPDocument::RunPrintJob(bool direct, int AStartPage, int AEndPage)
     const int perSheet = direct ? 1 : FPagesPerSheet == XQPTwoPage ? 2 : FPagesPerSheet == XQPFourPage ? 4 : 1;
     const bool turned = perSheet == 2;
 
-    emit BeforePrint();
-    t.SetLandscape(FOrientation == XQPLandscape);
-    if (turned)
-        TogglePrinterOrientation();
-    t.SetTitle(FPrintTitle);
-    FDrawState = direct ? dsDirectPrint : dsPrint;
-
+    PrepareJob(direct, turned);
     // However the run ends, the draw state and the printer's orientation are
     // put back and AfterPrint is fired.
     struct Restore {
         TXQPDocument &p;
         bool turned;
-        ~Restore()
-        {
-            p.SetDrawState(dsPreview);
-            if (turned)
-                p.TogglePrinterOrientation();
-            emit p.AfterPrint();
-        }
+        ~Restore() { p.FinishJob(turned); }
     } restore{*this, turned};
 
     if (!t.BeginDoc())
@@ -124,4 +133,104 @@ bool TXQPDocument::RunPrintJob(bool direct, int AStartPage, int AEndPage)
         throw;
     }
     return t.EndDoc();
+}
+
+// ---------------------------------------------------------------- streamed printing
+
+void TXQPDocument::BeginStreamedPrint()
+{
+    FStream = StreamState();
+    FStream.armed = true;
+}
+
+bool TXQPDocument::NeedsPageCount(const TXQPPage &page) const
+{
+    static const QString token = QStringLiteral("{NUMPAGES}");
+    if ((FHeader->Visible() && FHeader->Caption().contains(token)) ||
+        (FFooter->Visible() && FFooter->Caption().contains(token)))
+        return true;
+    for (const auto &obj : page.Objects())
+        if (const auto *text = dynamic_cast<const TXQPTextObject *>(obj.get()); text && text->FCaption.contains(token))
+            return true;
+    return false;
+}
+
+void TXQPDocument::StreamFinishedPages()
+{
+    if (!FStream.armed || FStream.held)
+        return;
+    // Copies print the whole document again, so its pages must stay.
+    if (FPrintCopies != 1) {
+        FStream.held = true;
+        return;
+    }
+    TXQPPrintTarget &t = PrintTarget();
+    while (FStream.printed < NumPages()) {
+        TXQPPage &page = *FPages[static_cast<size_t>(FStream.printed)];
+        if (NeedsPageCount(page)) {
+            FStream.held = true;
+            return;
+        }
+        if (!FStream.begun) {
+            FStream.begun = true;
+            PrepareJob(true, false);
+            FStream.failed = !t.BeginDoc();
+        }
+        if (!FStream.failed) {
+            // A page that cannot be drawn ends the job; the run that records
+            // learns of it from DirectPrint at its end.
+            try {
+                PrintPageDirect(page);
+                FStream.failed = !t.NewPage();
+            } catch (...) {
+                FStream.failed = true;
+            }
+            if (FStream.failed)
+                t.Abort();
+        }
+        page.ClearObjects();
+        page.MetaFile().Clear();
+        ++FStream.printed;
+        emit OnPrintProgress(FStream.printed, NumPages());
+    }
+}
+
+bool TXQPDocument::FinishStreamedPrint()
+{
+    const StreamState s = FStream;
+    FStream = StreamState();
+    if (!s.begun)
+        return DirectPrintRange(1, NumPages());
+    struct Restore {
+        TXQPDocument &p;
+        ~Restore() { p.FinishJob(false); }
+    } restore{*this};
+    if (s.failed)
+        return false;
+    TXQPPrintTarget &t = PrintTarget();
+    try {
+        for (int j = s.printed + 1; j <= NumPages(); ++j) {
+            PrintPageDirect(*FPages[static_cast<size_t>(j - 1)]);
+            if (j < NumPages() && !t.NewPage()) {
+                t.Abort();
+                return false;
+            }
+            emit OnPrintProgress(j, NumPages());
+        }
+    } catch (...) {
+        t.Abort();
+        throw;
+    }
+    return t.EndDoc();
+}
+
+void TXQPDocument::AbortStreamedPrint()
+{
+    const StreamState s = FStream;
+    FStream = StreamState();
+    if (!s.begun)
+        return;
+    if (!s.failed)
+        PrintTarget().Abort();
+    FinishJob(false);
 }

@@ -244,12 +244,21 @@ void SetupObjectClipping(TCanvas &Canvas, int Ppi, const TXQPBaseObject &Object,
             return EllipticRegion(a.x1, a.y1, a.x2, a.y2);
         return RoundRectRegion(a.x1, a.y1, a.x2, a.y2, 2 * a.rx, 2 * a.ry);
     };
+    const bool outer = UseOuter && (Object.OuterClip.ClipType == ctRectangle || Object.OuterClip.ClipType == ctEllipse);
+    const bool inner = UseInner && Object.InnerClip.ClipType != ctNone;
+    // Neither area applies: the clip would be the whole device, which clips
+    // nothing (and a vector device would still record it).
+    if (!outer && !inner) {
+        if (Canvas.HasClip())
+            Canvas.SelectClipNone();
+        return;
+    }
     // "No clip" is the whole device, however large its resolution makes it.
     const TRect device = Canvas.DeviceRect();
     QPainterPath region = RectRegion(device.Left, device.Top, device.Right, device.Bottom);
-    if (UseOuter && (Object.OuterClip.ClipType == ctRectangle || Object.OuterClip.ClipType == ctEllipse))
+    if (outer)
         region = shape(Object.OuterClip, map(Object.OuterClip));
-    if (UseInner && Object.InnerClip.ClipType != ctNone)
+    if (inner)
         region = region.subtracted(shape(Object.InnerClip, map(Object.InnerClip)));
     Canvas.SelectClipPath(region);
 }

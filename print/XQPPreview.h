@@ -124,6 +124,9 @@ public:
     TXQPPagesPerSheet PagesPerSheet() const { return FDocument->PagesPerSheet(); }
     void SetPagesPerSheet(TXQPPagesPerSheet v) { FDocument->SetPagesPerSheet(v); }
     bool DirectPrint() { return FDocument->DirectPrint(); }
+    void BeginStreamedPrint() { FDocument->BeginStreamedPrint(); }
+    void AbortStreamedPrint() { FDocument->AbortStreamedPrint(); }
+    bool StreamedPrint() const { return FDocument->StreamedPrint(); }
     bool DirectPrintRange(int AStartPage, int AEndPage) { return FDocument->DirectPrintRange(AStartPage, AEndPage); }
     void PrintPageDirect(TXQPPage &Page) { FDocument->PrintPageDirect(Page); }
     bool Print() { return FDocument->Print(); }

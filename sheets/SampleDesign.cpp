@@ -127,7 +127,8 @@ bool IsSampleDesignPath(const QString &path)
     return ext == QLatin1String("dgf") || ext == QLatin1String("dgt");
 }
 
-QString UnpackSampleFile(const QString &archive, const QString &tempDir, const QString &templateDir)
+QString UnpackSampleFile(const QString &archive, const QString &tempDir, const QString &templateDir,
+                         bool *tooLarge)
 {
     const QFileInfo zip(archive);
     const QString stem = zip.fileName().section(QLatin1Char('.'), 0, 0);
@@ -135,7 +136,10 @@ QString UnpackSampleFile(const QString &archive, const QString &tempDir, const Q
     // for the design and everything unpacked goes afterwards.
     const QString work = QDir(tempDir).filePath(QStringLiteral("unpack-") + QUuid::createUuid().toString(QUuid::Id128));
     QString copied;
-    if (QDir().mkpath(work) && ExtractZip(archive, work).ok && !stem.isEmpty()) {
+    const ZipResult unzip = QDir().mkpath(work) ? ExtractZip(archive, work) : ZipResult();
+    if (tooLarge)
+        *tooLarge = unzip.tooLarge;
+    if (unzip.ok && !stem.isEmpty()) {
         QStringList names = QDir(work).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
         QString design;
         for (const QString &n : names)

@@ -62,7 +62,10 @@ TSampleFetch FetchSampleBytes(const QUrl &url, QByteArray &body, qint64 maxBytes
 // copies it into templateDir and removes the archive and everything
 // unpacked. The copied file's path, or empty when there was none (and
 // nothing was copied).
-QString UnpackSampleFile(const QString &archive, const QString &tempDir, const QString &templateDir);
+// tooLarge, when given, tells whether the archive was refused for unpacking
+// to too much.
+QString UnpackSampleFile(const QString &archive, const QString &tempDir, const QString &templateDir,
+                         bool *tooLarge = nullptr);
 
 // The existing design file of an archive in the template folder: ".dgf"
 // first, then ".dgt"; empty when neither exists.

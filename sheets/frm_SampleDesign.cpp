@@ -7,6 +7,7 @@
 #include "UpdateDownload.h"
 #include "frm_SelectSheet.h"
 #include "uCommon.h"
+#include "Zip.h"
 
 #include <QApplication>
 #include <QDir>
@@ -250,10 +251,11 @@ bool TfrmSampleDesign::DownloadSelected()
             MsgError(this, kTransferError);
         return false;
     }
-    const QString design = UnpackSampleFile(dZipPath, ZipPath, mstrTemplatePath);
+    bool tooLarge = false;
+    const QString design = UnpackSampleFile(dZipPath, ZipPath, mstrTemplatePath, &tooLarge);
     if (design.isEmpty()) {
         pnl7->hide();
-        MsgError(this, QStringLiteral("파일이 손상되었습니다."));
+        MsgError(this, tooLarge ? ZipTooLargeText() : QStringLiteral("파일이 손상되었습니다."));
         return false;
     }
     edt3->setText(design);

@@ -24,7 +24,8 @@ const QString kVersionFolder = QStringLiteral("/update/Plakato8/Version/");
 
 bool Fetch(const QString &url, QByteArray &body)
 {
-    const HttpReply reply = HttpRequest(QUrl(url), {}, {}, 15000);
+    // Both pages are a line or a few.
+    const HttpReply reply = HttpRequest(QUrl(url), {}, {}, 15000, kCheckPageMaxBytes);
     if (!reply.networkOk || reply.status != 200)
         return false;
     body = reply.body;
@@ -117,7 +118,9 @@ TLauncherCheck RunLauncherCheck(const TLauncherCheckConfig &config,
         return TLauncherCheck::UpToDate;
     // The version is recorded only once the new launcher is in place, so a
     // failed replacement is tried again at the next close.
-    if (!install || !install(config))
+    TLauncherCheckConfig offered = config;
+    offered.serverVersion = serverText.trimmed();
+    if (!install || !install(offered))
         return TLauncherCheck::Failed;
     WriteIfo(ifo, serverText);
     return TLauncherCheck::Replaced;
@@ -125,12 +128,15 @@ TLauncherCheck RunLauncherCheck(const TLauncherCheckConfig &config,
 
 bool ReplaceLauncher(const TLauncherCheckConfig &config, TMyStatus *status)
 {
+    // Without the offered version an older signed launcher could pass for the new one.
+    if (config.serverVersion.isEmpty())
+        return false;
     TUpdateManifest manifest;
-    if (!FetchUpdateManifest(config.updateBase, config.publicKey, manifest))
+    if (!FetchUpdateManifest(config.updateBase, config.publicKeys, manifest))
         return false;
     return InstallVerifiedArchive(config.downloadBase, manifest, QString::fromLatin1(kLauncherArchive),
                                   QString::fromLatin1(kLauncherProgram), JoinPath(config.programFolder, QStringLiteral("Temp/")),
-                                  config.programFolder, status)
+                                  config.programFolder, status, config.serverVersion)
            == TArchiveInstall::Installed;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -23,8 +24,12 @@ struct TLauncherCheckConfig {
     QString programFolder; // "/"-ended: the launcher and "UpDate.ifo"
     QString updateBase;    // "http://host[:port]"; empty: no check
     QString downloadBase;
-    QByteArray publicKey; // signs the update host's digest list
+    QList<QByteArray> publicKeys; // any of them may sign the update host's statement
     std::function<bool()> online;
+    // The launcher version the host offers, as "UpDate.html" gives it; the
+    // check fills it for the replacement, which installs only an archive
+    // signed for exactly that version.
+    QString serverVersion;
 };
 
 // The local text of step 5: a "UpDate.ifo" not beginning with "8" stands for
@@ -42,8 +47,8 @@ enum class TLauncherCheck { Offline, NoCheckPage, NoVersionPage, NoIfo, NoNumber
 TLauncherCheck RunLauncherCheck(const TLauncherCheckConfig &config,
                                 const std::function<bool(const TLauncherCheckConfig &)> &install);
 
-// Fetches, checks against the signed digest list and installs the launcher
-// archive; true when the new launcher is in place.
+// Fetches, checks against the signed statement and installs the launcher
+// archive signed for config.serverVersion; true when the new launcher is in place.
 bool ReplaceLauncher(const TLauncherCheckConfig &config, TMyStatus *status);
 
 // The borderless progress window of the replacement.

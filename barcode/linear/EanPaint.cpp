@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
 #include <algorithm>
@@ -48,15 +49,52 @@ QPoint EanRotatePoint(const QPoint &P, const QPoint &C, int angle)
                   C.y() + static_cast<int>(Round(s * -dx + c * dy)));
 }
 
-void EanFillRotatedRect(QPainter &canvas, int left, int top, int right, int bottom, const QPoint &C, int angle)
+TBarFill::TBarFill(const QPoint &C, int angle) : m_c(C), m_angle(angle) {}
+
+void TBarFill::Add(int left, int top, int right, int bottom)
 {
     QPolygon poly;
-    poly << EanRotatePoint(QPoint(left, top), C, angle) << EanRotatePoint(QPoint(right, top), C, angle)
-         << EanRotatePoint(QPoint(right, bottom), C, angle) << EanRotatePoint(QPoint(left, bottom), C, angle);
-    canvas.save();
-    canvas.setPen(Qt::NoPen);
-    canvas.drawPolygon(poly);
-    canvas.restore();
+    poly << EanRotatePoint(QPoint(left, top), m_c, m_angle) << EanRotatePoint(QPoint(right, top), m_c, m_angle)
+         << EanRotatePoint(QPoint(right, bottom), m_c, m_angle) << EanRotatePoint(QPoint(left, bottom), m_c, m_angle);
+    m_bars.append(poly);
+}
+
+void TBarFill::Fill(QPainter &canvas)
+{
+    if (m_bars.isEmpty())
+        return;
+    // Only the brush fills; a pen would widen every bar by its outline.
+    const bool outlined = canvas.pen().style() != Qt::NoPen;
+    const QPen pen = outlined ? canvas.pen() : QPen(Qt::NoPen);
+    if (outlined)
+        canvas.setPen(Qt::NoPen);
+    // Each bar stays a fill of its own: PDF viewers and printers snap a
+    // filled rectangle's edges to whole pixels only when it is alone in
+    // its path, and a bar with soft edges reads worse.
+    const QTransform t = canvas.worldTransform();
+    const QPaintEngine *engine = canvas.paintEngine();
+    if (m_angle == 0 && engine && engine->type() == QPaintEngine::Pdf && t.type() <= QTransform::TxScale) {
+        // A PDF writes every corner of a polygon; an upright bar placed in
+        // device space is four numbers.
+        canvas.save();
+        canvas.resetTransform();
+        for (const QPolygon &bar : m_bars)
+            canvas.drawRect(t.mapRect(QRectF(QPointF(bar.at(0)), QPointF(bar.at(2)))));
+        canvas.restore();
+    } else {
+        for (const QPolygon &bar : m_bars)
+            canvas.drawPolygon(bar);
+    }
+    if (outlined)
+        canvas.setPen(pen);
+    m_bars.clear();
+}
+
+void EanFillRotatedRect(QPainter &canvas, int left, int top, int right, int bottom, const QPoint &C, int angle)
+{
+    TBarFill fill(C, angle);
+    fill.Add(left, top, right, bottom);
+    fill.Fill(canvas);
 }
 
 void EanRotatedTextOut(QPainter &canvas, int x, int y, const QString &text, int angle, const QPoint &C)
@@ -240,7 +278,8 @@ void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, con
     }
     const QColor background = TColorToQColor(ean.FBackGroundColor);
     canvas.setBrush(background);
-    canvas.setPen(background);
+    // Every fill below is the brush alone.
+    canvas.setPen(Qt::NoPen);
 
     TRect B = TRect::FromQRect(Bq);
     if (bars.empty()) {
@@ -267,7 +306,7 @@ void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, con
 
     const QColor lines = TColorToQColor(ean.FLinesColor);
     TEanFont font = ean.FFont;
-    canvas.setPen(QPen(lines, 1));
+    canvas.setPen(Qt::NoPen);
     canvas.setBrush(lines);
 
     const TLabelPositions &L = ean.FLabels;
@@ -298,7 +337,9 @@ void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, con
     canvas.setFont(qf);
     const int th = TextHeight(canvas, qf);
 
-    // Bars: each run of black modules is one filled rectangle.
+    // Bars: each run of black modules is one rectangle, and all of them are
+    // filled at once.
+    TBarFill barFill(C, angle);
     const bool upc = typ == TTypBarCode::bcUPCA || typ == TTypBarCode::bcUPCE0 || typ == TTypBarCode::bcUPCE1;
     const bool interleaved = typ == TTypBarCode::bc25Interleaved || typ == TTypBarCode::bcITF;
     const int boxHeight = B.Bottom - B.Top;
@@ -340,7 +381,7 @@ void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, con
                 ++widened;
             }
         }
-        EanFillRotatedRect(canvas, x0, B.Top + topOffset, x1, B.Bottom - bottomOffset, C, angle);
+        barFill.Add(x0, B.Top + topOffset, x1, B.Bottom - bottomOffset);
         if (firstRun) {
             narrow = run;
             firstRun = false;
@@ -350,10 +391,10 @@ void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, con
     }
 
     if (typ == TTypBarCode::bcITF) {
-        EanFillRotatedRect(canvas, B.Left, B.Top, B.Left + n, B.Top + 2 * narrow, C, angle);
-        EanFillRotatedRect(canvas, B.Left, B.Bottom - lastBottom - 2 * narrow, B.Left + n, B.Bottom - lastBottom, C,
-                           angle);
+        barFill.Add(B.Left, B.Top, B.Left + n, B.Top + 2 * narrow);
+        barFill.Add(B.Left, B.Bottom - lastBottom - 2 * narrow, B.Left + n, B.Bottom - lastBottom);
     }
+    barFill.Fill(canvas);
 
     if (ean.FShowLabels) {
         for (int i = 0; i < labelText.size() && i < ean.FLabelMask.size(); ++i)

@@ -2,7 +2,9 @@
 // Painting of a linear barcode control on any QPainter, in device pixels, turned
 // by the control's angle about the centre of the target rectangle.
 #include <QPoint>
+#include <QPolygon>
 #include <QRect>
+#include <QVector>
 #include <QString>
 #include <string>
 
@@ -23,6 +25,21 @@ void DrawSymbol(QPainter &canvas, QRect &B, TCustomEAN &ean, bool captions, cons
 std::string ScaleBars(TCustomEAN &ean, const std::string &bars, int width, bool security);
 
 QPoint EanRotatePoint(const QPoint &P, const QPoint &C, int angle);
+// Rectangles (right and bottom exclusive) turned about C, gathered and then
+// filled with the painter's brush and no outline, without a painter state
+// saved or a pen changed for each, so a printer gets nothing but the fills.
+class TBarFill {
+public:
+    TBarFill(const QPoint &C, int angle);
+    void Add(int left, int top, int right, int bottom);
+    // Fills what was added and starts empty again; the pen is left as it was.
+    void Fill(QPainter &canvas);
+
+private:
+    QPoint m_c;
+    int m_angle;
+    QVector<QPolygon> m_bars;
+};
 // Fills the rectangle (right and bottom exclusive) turned about C with the
 // painter's brush and no outline.
 void EanFillRotatedRect(QPainter &canvas, int left, int top, int right, int bottom, const QPoint &C, int angle);

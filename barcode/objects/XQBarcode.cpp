@@ -9,6 +9,7 @@
 #include "XQBarcodePicture.h"
 #include "XQLanguageResource.h"
 #include "XQPCanvas.h"
+#include "XQSerialNumberEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -148,9 +149,9 @@ bool TXQBarcode::ShowPropertyEditor(int Mode)
     TEan &ean = dlg.eaBarCode->Ean();
     dlg.edPrefix->setText(PrefixStr);
     dlg.edSuffix->setText(SuffixStr);
-    dlg.seStartNo->setValue(static_cast<int>(Trunc(StartNo)));
-    dlg.seEndNo->setValue(static_cast<int>(Trunc(EndNo)));
-    dlg.seStepNo->setValue(static_cast<int>(Trunc(StepNo)));
+    dlg.seStartNo->setValue(StartNo);
+    dlg.seEndNo->setValue(EndNo);
+    dlg.seStepNo->setValue(StepNo);
     dlg.cbPaddingZero->setChecked(PaddingZero);
     dlg.seNumberWidth->setValue(NumberWidth);
     dlg.cbSecurity->setChecked(SecurityMode);

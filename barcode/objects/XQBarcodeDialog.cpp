@@ -10,6 +10,7 @@
 #include "XQBarcodePicture.h"
 #include "XQColorButton.h"
 #include "XQLanguageResource.h"
+#include "XQSerialNumberEdit.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -49,11 +50,9 @@ void Tint(QWidget *w, QColor c)
     w->setAutoFillBackground(true);
 }
 
-QSpinBox *Spin(const char *name, QWidget *parent)
+TXQSerialNumberEdit *Serial(const char *name, QWidget *parent)
 {
-    auto *s = Named(new QSpinBox(parent), name);
-    s->setRange(-999999999, 999999999);
-    return s;
+    return Named(new TXQSerialNumberEdit(parent), name);
 }
 
 } // namespace
@@ -89,11 +88,11 @@ TfrmBarCode::TfrmBarCode(QWidget *parent) : QDialog(parent)
     g3->addWidget(rbSerial, 3, 0);
     edPrefix = Named(new QLineEdit(GroupBox3), "edPrefix");
     edSuffix = Named(new QLineEdit(GroupBox3), "edSuffix");
-    seStartNo = Spin("seStartNo", GroupBox3);
-    seStepNo = Spin("seStepNo", GroupBox3);
-    seEndNo = Spin("seEndNo", GroupBox3);
+    seStartNo = Serial("seStartNo", GroupBox3);
+    seStepNo = Serial("seStepNo", GroupBox3);
+    seEndNo = Serial("seEndNo", GroupBox3);
     seEndNo->hide();
-    seNumberWidth = Spin("seNumberWidth", GroupBox3);
+    seNumberWidth = Named(new QSpinBox(GroupBox3), "seNumberWidth");
     seNumberWidth->setRange(0, 64);
     g3->addWidget(Text(47, "Label4", GroupBox3), 3, 1);
     g3->addWidget(edPrefix, 3, 2);
@@ -215,7 +214,7 @@ TfrmBarCode::TfrmBarCode(QWidget *parent) : QDialog(parent)
     connect(cbPaddingZero, &QCheckBox::clicked, this, [this] { cbPaddingZeroClick(); });
     connect(edPrefix, &QLineEdit::textChanged, this, [this] { edPrefixChange(); });
     connect(edSuffix, &QLineEdit::textChanged, this, [this] { edPrefixChange(); });
-    connect(seStartNo, qOverload<int>(&QSpinBox::valueChanged), this, [this] { edPrefixChange(); });
+    connect(seStartNo, &QLineEdit::textChanged, this, [this] { edPrefixChange(); });
     connect(seNumberWidth, qOverload<int>(&QSpinBox::valueChanged), this, [this] { edPrefixChange(); });
     connect(CheckBox1, &QCheckBox::clicked, this, [this](bool on) { eaBarCode->Ean().SetShowLabels(on); });
     connect(CheckBox2, &QCheckBox::clicked, this, [this](bool on) { eaBarCode->Ean().SetStartStopLines(on); });

@@ -17,6 +17,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class TEanWidget;
+class TXQSerialNumberEdit;
 class TXQColorButton;
 
 class TfrmBarCode : public QDialog {
@@ -51,7 +52,8 @@ public:
     QLineEdit *edBarCode;
     QComboBox *cbFields;
     QLineEdit *edPrefix, *edSuffix;
-    QSpinBox *seStartNo, *seStepNo, *seEndNo, *seNumberWidth;
+    TXQSerialNumberEdit *seStartNo, *seStepNo, *seEndNo;
+    QSpinBox *seNumberWidth;
     QCheckBox *cbPaddingZero;
     QGroupBox *GroupBox1;
     QPushButton *BitBtn3;

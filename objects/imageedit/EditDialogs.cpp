@@ -23,6 +23,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -351,7 +353,18 @@ void TfrmResize::txtHeightChange()
 
 void TfrmResize::SizeEstimate()
 {
-    const QImage work = Resample(viResize, NewWidth(), NewHeight());
+    const long long w = NewWidth(), h = NewHeight();
+    if (!PictureSizeAllowed(w, h)) {
+        // No picture of that size can be made, so it has no size either.
+        lbSize->clear();
+        return;
+    }
+    // A keystroke never makes the whole new picture: past a sample's worth of
+    // pixels the sample is written and its file size scaled by the pixel count.
+    constexpr long double kSamplePixels = 1 << 20;
+    const long double k = std::min(1.0L, std::sqrt(kSamplePixels / (static_cast<long double>(w) * h)));
+    const int sw = std::max(1, static_cast<int>(w * k)), sh = std::max(1, static_cast<int>(h * k));
+    const QImage work = Resample(viResize, sw, sh);
     if (work.isNull() || mstrFilePath.isEmpty())
         return;
     QImageWriter writer(mstrFilePath);
@@ -359,7 +372,21 @@ void TfrmResize::SizeEstimate()
         return; // the estimate stays as it was
     const qint64 size = GetFileSizeByName(mstrFilePath);
     if (size >= 0)
-        lbSize->setText(QString::number(RoundInt(size / 1024.0L)));
+        lbSize->setText(QString::number(qRound64(static_cast<double>(
+            size * (static_cast<long double>(w) * h) / (static_cast<long double>(sw) * sh) / 1024.0L))));
+}
+
+void TfrmResize::done(int r)
+{
+    const int w = NewWidth(), h = NewHeight();
+    if (r == QDialog::Accepted && w > 0 && h > 0 && !PictureSizeAllowed(w, h)) {
+        MsgError(this, QStringLiteral("그림이 너무 큽니다.\n가로와 세로는 %1 픽셀 이하, 가로 × 세로는 %2 픽셀 이하로 "
+                                      "입력하여 주십시오.")
+                           .arg(kMaxPictureSide)
+                           .arg(kMaxPicturePixels));
+        return;
+    }
+    QDialog::done(r);
 }
 
 // ---------------------------------------------------------------- colour

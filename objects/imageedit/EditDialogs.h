@@ -87,6 +87,8 @@ public:
     void SizeEstimate();
     int NewWidth() const;
     int NewHeight() const;
+    // OK with a size no picture can have is refused with a message.
+    void done(int r) override;
 
     QLineEdit *txtOriWidth = nullptr, *txtOriHeight = nullptr, *txtOriSize = nullptr;
     QLineEdit *txtWidth = nullptr, *txtHeight = nullptr;

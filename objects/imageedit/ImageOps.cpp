@@ -122,6 +122,8 @@ QImage Resample(const QImage &src, int w, int h)
         return QImage();
     const QImage in = Rgb(src);
     QImage out(w, h, QImage::Format_RGB32);
+    if (out.isNull() || in.isNull())
+        return QImage();
     for (int y = 0; y < h; ++y) {
         const int sy = static_cast<int>(static_cast<long long>(y) * in.height() / h);
         const auto *from = reinterpret_cast<const QRgb *>(in.constScanLine(sy));
@@ -130,6 +132,11 @@ QImage Resample(const QImage &src, int w, int h)
             to[x] = from[static_cast<long long>(x) * in.width() / w];
     }
     return out;
+}
+
+bool PictureSizeAllowed(long long w, long long h)
+{
+    return w >= 1 && h >= 1 && w <= kMaxPictureSide && h <= kMaxPictureSide && w * h <= kMaxPicturePixels;
 }
 
 QImage Crop(const QImage &src, const QRect &r)

@@ -24,8 +24,15 @@ QImage RotateFree(const QImage &src, double degrees, bool smooth, const QColor &
 // The same turn drawn into a picture of the given size, centre on centre.
 QImage RotateInto(const QImage &src, double degrees, const QSize &size, bool smooth,
                   const QColor &background = Qt::white);
-// Resampled to w x h by nearest pixel (no filter); a side below 1 gives null.
+// Resampled to w x h by nearest pixel (no filter); a side below 1, or a
+// picture that cannot be allocated, gives null.
 QImage Resample(const QImage &src, int w, int h);
+// The largest picture the editor makes: the painter's limit on a side, and the
+// 256 MB of 32-bit pixels that the picture readers load, since every result
+// goes into a file and is read back from it.
+inline constexpr int kMaxPictureSide = 32767;
+inline constexpr long long kMaxPicturePixels = 256LL * 1024 * 1024 / 4;
+bool PictureSizeAllowed(long long w, long long h);
 // The part inside r (clipped to the picture); null when nothing is left.
 QImage Crop(const QImage &src, const QRect &r);
 

@@ -437,6 +437,7 @@ void TfrmEditImage::RunCommand(int tag)
     }
     case 9:
         AddUndo(RowCaption(9));
+        FFrameStepOpen = true;
         if (pnFrame->width() == 0 || pnFrame->width() == 185) {
             FFrameTarget = pnFrame->width() == 0 ? 185 : 0;
             tmrDsp->start();
@@ -449,16 +450,16 @@ void TfrmEditImage::RunCommand(int tag)
     case 18: ievCanvas->SetTool(TImageView::mtPolygon); break;
     case 19: ievCanvas->SetTool(TImageView::mtWand); break;
     case 20: ievCanvas->RemoveSelection(); break;
-    case 26: SetPicture(MirrorLeftRight(p)); break;
-    case 27: SetPicture(MirrorTopBottom(p)); break;
-    case 29: SetPicture(TurnClockwise(p)); break;
-    case 30: SetPicture(TurnCounterClockwise(p)); break;
-    case 31: SetPicture(TurnHalf(p)); break;
+    case 26: RecordEdit(tag, MirrorLeftRight(p)); break;
+    case 27: RecordEdit(tag, MirrorTopBottom(p)); break;
+    case 29: RecordEdit(tag, TurnClockwise(p)); break;
+    case 30: RecordEdit(tag, TurnCounterClockwise(p)); break;
+    case 31: RecordEdit(tag, TurnHalf(p)); break;
     case 32: {
         TfrmRotate dialog(this);
         dialog.Source = p.width() > 280 ? Resample(p, 280, std::max(1, p.height() * 280 / p.width())) : p;
         if (ModalRunner::Current().RunDialog(dialog) == QDialog::Accepted)
-            SetPicture(RotateFree(p, dialog.Angle(), true));
+            RecordEdit(tag, RotateFree(p, dialog.Angle(), true));
         break;
     }
     case 33: {
@@ -473,9 +474,9 @@ void TfrmEditImage::RunCommand(int tag)
         const qint64 size = mstrImgOriPath.isEmpty() ? -1 : GetFileSizeByName(mstrImgOriPath);
         if (size >= 0)
             dialog.txtOriSize->setText(QString::number(qRound64(size / 1024.0)));
-        if (ModalRunner::Current().RunDialog(dialog) == QDialog::Accepted && dialog.NewWidth() > 0 &&
-            dialog.NewHeight() > 0)
-            SetPicture(Resample(p, dialog.NewWidth(), dialog.NewHeight()));
+        if (ModalRunner::Current().RunDialog(dialog) == QDialog::Accepted &&
+            PictureSizeAllowed(dialog.NewWidth(), dialog.NewHeight()))
+            RecordEdit(tag, Resample(p, dialog.NewWidth(), dialog.NewHeight()));
         break;
     }
     case 34: CropToSelection(); break;
@@ -486,7 +487,7 @@ void TfrmEditImage::RunCommand(int tag)
         dialog.Source = p;
         dialog.UpdatePreview();
         if (ModalRunner::Current().RunDialog(dialog) == QDialog::Accepted)
-            SetPicture(dialog.Result());
+            RecordEdit(tag, dialog.Result());
         break;
     }
     case 54:
@@ -499,8 +500,8 @@ void TfrmEditImage::RunCommand(int tag)
         TfrmImageColor dialog(this);
         dialog.mnObjTag = tag;
         dialog.imgBefore = p;
-        if (ModalRunner::Current().RunDialog(dialog) == QDialog::Accepted && !dialog.imgAfter.isNull())
-            SetPicture(dialog.imgAfter);
+        if (ModalRunner::Current().RunDialog(dialog) == QDialog::Accepted)
+            RecordEdit(tag, dialog.imgAfter);
         break;
     }
     case 70: RevertToOriginal(); break;
@@ -513,8 +514,17 @@ void TfrmEditImage::DestroyEntry(const TUndoInfo &entry)
     QFile::remove(TempPath(entry.FileName));
 }
 
+void TfrmEditImage::RecordEdit(int tag, const QImage &result)
+{
+    if (result.isNull() || result == Picture())
+        return;
+    AddUndo(RowCaption(tag));
+    SetPicture(result);
+}
+
 void TfrmEditImage::AddUndo(const QString &caption)
 {
+    FFrameStepOpen = false;
     ++UndoLevel;
     if (UndoLevel > MaxUndoLevel)
         UndoLevel = 1;
@@ -542,6 +552,7 @@ void TfrmEditImage::UndoLast()
     const QImage before = reader.read();
     if (!before.isNull())
         SetPicture(before);
+    FFrameStepOpen = false;
     DestroyEntry(entry);
     UndoList.pop_back();
     UndoLevel = UndoLevel > 1 ? UndoLevel - 1 : (UndoList.empty() ? 0 : MaxUndoLevel);
@@ -556,6 +567,7 @@ void TfrmEditImage::RevertToOriginal()
         DestroyEntry(e);
     UndoList.clear();
     lstImgEdit->clear();
+    FFrameStepOpen = false;
     tbUndo->setEnabled(false);
     if (!mstrImgOriPath.isEmpty())
         LoadFromFile(mstrImgOriPath);
@@ -581,19 +593,31 @@ bool TfrmEditImage::WritePicture(const QString &fileName)
 
 void TfrmEditImage::SaveClick()
 {
-    const QStringList filters = {
-        QStringLiteral("All (*.png *.gif *.jpg *.jpeg *.bmp *.ico *.wmf)"), QStringLiteral("Bitmaps (*.bmp)"),
-        QStringLiteral("JPEG Image File (*.jpg)"),   QStringLiteral("CompuServe GIF Image (*.gif)"),
-        QStringLiteral("Icons (*.ico)"),             QStringLiteral("Portable Network Graphics (*.png)"),
-        QStringLiteral("Metafiles (*.wmf)")};
+    // Only formats that can be written are offered (no GIF writer exists);
+    // each filter with the extension its name takes when typed without one.
+    // A metafile cannot be written either: that filter saves a JPEG.
+    struct TSaveFilter {
+        const char *filter, *ext;
+    };
+    static const TSaveFilter kFilters[] = {
+        {"All (*.png *.jpg *.jpeg *.bmp *.ico *.wmf)", nullptr},
+        {"Bitmaps (*.bmp)", "bmp"},
+        {"JPEG Image File (*.jpg)", "jpg"},
+        {"Icons (*.ico)", "ico"},
+        {"Portable Network Graphics (*.png)", "png"},
+        {"Metafiles (*.wmf)", "jpg"},
+    };
+    QStringList filters;
+    for (const TSaveFilter &f : kFilters)
+        filters << QLatin1String(f.filter);
     QFileDialog dialog(this);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite); // the question below asks
     dialog.setNameFilters(filters);
     dialog.setDirectory(GetShellFolderPath(QStringLiteral("Personal")));
-    static const QStringList byIndex = {QString(), "bmp", "jpg", "gif", "ico", "png", "wmf"};
-    const int index = byIndex.indexOf(ImageExt);
+    static const QStringList byExt = {QString(), "bmp", "jpg", "ico", "png", "wmf"};
+    const int index = byExt.indexOf(ImageExt);
     if (index > 0)
         dialog.selectNameFilter(filters.at(index));
     if (ModalRunner::Current().RunDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -602,11 +626,10 @@ void TfrmEditImage::SaveClick()
     if (QFileInfo(name).fileName().isEmpty())
         return;
     if (QFileInfo(name).suffix().isEmpty()) {
-        // Metafiles cannot be written: that filter adds ".jpg".
-        static const char *const add[] = {"", ".bmp", ".jpg", ".gif", ".ico", ".png", ".jpg"};
+        // Under "All" the picture keeps the kind it came as.
         const int chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
         if (chosen >= 0)
-            name += QLatin1String(add[chosen]);
+            name += QLatin1Char('.') + (kFilters[chosen].ext ? QLatin1String(kFilters[chosen].ext) : ImageExt);
     }
     if (QFile::exists(name) &&
         !MsgYesNo(this, QStringLiteral("이미 '") + QFileInfo(name).fileName() + QStringLiteral("' 파일이 있습니다.  ") +
@@ -679,7 +702,7 @@ void TfrmEditImage::PasteSelection()
         part = FClipboard;
     if (part.isNull())
         return;
-    SetPicture(PasteIntoSelection(Picture(), part, ievCanvas->Selection()));
+    RecordEdit(36, PasteIntoSelection(Picture(), part, ievCanvas->Selection()));
 }
 
 void TfrmEditImage::FillFrameList()
@@ -715,8 +738,15 @@ void TfrmEditImage::ChooseFrame(int index)
     if (index < 0 || index >= imgFrameList->count())
         return;
     const int at = imgFrameList->item(index)->data(Qt::UserRole).toInt();
-    if (at >= 0 && at < static_cast<int>(FFramed.size()))
-        SetPicture(FFramed[static_cast<size_t>(at)]);
+    if (at < 0 || at >= static_cast<int>(FFramed.size()))
+        return;
+    // Chosen right after the list opened, the frame belongs to the line the
+    // list made; after any other step it is a step of its own.
+    if (!FFrameStepOpen) {
+        AddUndo(RowCaption(9));
+        FFrameStepOpen = true;
+    }
+    SetPicture(FFramed[static_cast<size_t>(at)]);
 }
 
 bool TfrmEditImage::FramePanelSliding() const

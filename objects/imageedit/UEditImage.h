@@ -22,11 +22,6 @@ class QToolButton;
 class QWidget;
 class TImageView;
 
-// One history entry: the file that keeps the picture as it was before the step.
-struct TUndoInfo {
-    QString FileName; // "$.001" …
-};
-
 // One frame of the frame pack.
 struct FrameInform {
     QString Caption, FileName, IMG_TL, IMG_TR, IMG_BL, IMG_BR, PhotoStart, PhotoEnd, Draw;
@@ -41,6 +36,13 @@ bool FramePointsOf(const FrameInform &f, TFramePoints &points);
 class TfrmEditImage : public QDialog {
     Q_OBJECT
 public:
+    // One history entry: the file that keeps the picture as it was before the
+    // step. A member type, since the designer's undo entry has the same name
+    // and two classes of one name in one program are one too many.
+    struct TUndoInfo {
+        QString FileName; // "$.001" …
+    };
+
     // tempDir: the program's temporary folder (XQTempDir), ending in a separator.
     explicit TfrmEditImage(const QString &tempDir, QWidget *parent = nullptr);
     ~TfrmEditImage() override;
@@ -69,6 +71,9 @@ public:
     void ProcessImageEffect(int nTag);
     // Runs one command by its code (the rows' Tags).
     void RunCommand(int tag);
+    // A history line for the step, taken with the picture before it; every
+    // command that changes the picture makes one, so Ctrl+Z takes back
+    // exactly the newest line.
     void AddUndo(const QString &caption);
     // Ctrl+Z: the newest step's picture comes back and its entry goes.
     void UndoLast();
@@ -114,6 +119,9 @@ protected:
 private:
     void BuildPane();
     void DestroyEntry(const TUndoInfo &entry);
+    // The command's result becomes the picture as a step of the history
+    // under the command's row caption; no result or no change, no step.
+    void RecordEdit(int tag, const QImage &result);
     void UpdateZoomButtons();
     void SlideFramePanel();
     QString TempPath(const QString &name) const { return JoinPath(FTempDir, name); }
@@ -125,4 +133,7 @@ private:
     std::vector<FrameInform> FFrames;
     std::vector<QImage> FFramed;
     bool FShownOnce = false;
+    // The newest line is the frame list's and no frame has been followed by
+    // another step since.
+    bool FFrameStepOpen = false;
 };

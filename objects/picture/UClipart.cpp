@@ -7,6 +7,7 @@
 #include "Registry.h"
 #include "uCommon.h"
 #include "uDefine.h"
+#include "Zip.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -482,8 +483,11 @@ void TfrmClipArt::btn3Click()
         const QFileInfo info(archive);
         QString metafile = archive;
         metafile.replace(metafile.size() - 3, 3, QStringLiteral("wmf"));
-        if (!UnzipToFolder(WithSeparator(info.absolutePath()), archive)) {
-            MsgError(this, TransferErrorText());
+        const ZipResult unzip = ExtractZip(archive, info.absolutePath());
+        if (!unzip.ok) {
+            // An archive that cannot be unpacked is of no use: it goes too.
+            QFile::remove(archive);
+            MsgError(this, unzip.tooLarge ? ZipTooLargeText() : TransferErrorText());
             edt3->clear();
         } else {
             edt3->setText(metafile);

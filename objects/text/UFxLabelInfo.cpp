@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -87,6 +88,9 @@ TfrmFxLabelInfo::TfrmFxLabelInfo(QWidget *parent)
     lbFuncDesc = TextLabel(pnNormal, "lbFuncDesc", GetLangText(90));
     lblCap = TextLabel(pnNormal, "lblCap", GetLangText(91));
     txtW = WholeNumbers(pnNormal, "txtW");
+    // Each step of the count rewrites the three examples; past what a label
+    // can show the count means nothing and would only freeze the dialog.
+    txtW->setRange(std::numeric_limits<int>::min(), MaxSerialNumberWidth);
     Label5 = TextLabel(pnNormal, "Label5", QStringLiteral("반복횟수:"));
     seFxRepeat = WholeNumbers(pnNormal, "seFxRepeat");
     edTokenStr = new QLineEdit(pnNormal);
@@ -207,7 +211,7 @@ void TfrmFxLabelInfo::btAddClick()
 
 void TfrmFxLabelInfo::txtWChange()
 {
-    const int w = std::max(1, txtW->value());
+    const int w = std::clamp(txtW->value(), 1, MaxSerialNumberWidth);
     QString text = QStringLiteral("일련번호, 예) ");
     for (int n = 1; n <= 3; ++n)
         text += QString::asprintf("%.*d", w, n) + QStringLiteral(", ");

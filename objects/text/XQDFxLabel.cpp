@@ -4,6 +4,9 @@
 #include "XQLanguageResource.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -43,18 +46,24 @@ TXQFxLabel::TXQFxLabel(TXQDesignSurface *AOwner)
     FAlignment = taCenter;
 }
 
-QString TXQFxLabel::Tokenize(const QString &AText, int ANo) const
+QString TXQFxLabel::Tokenize(const QString &AText, long long ANo) const
 {
     return TokenizeTemplate(AText, ANo, FNumberWidth, Clock);
 }
 
-QString TokenizeTemplate(const QString &AText, int ANo, int NumberWidth, const std::function<QDateTime()> &Clock)
+QString TokenizeTemplate(const QString &AText, long long ANo, int NumberWidth,
+                         const std::function<QDateTime()> &Clock)
 {
     // A width of 0 or below reads as one digit.
-    const int width = std::max(1, NumberWidth);
+    const int width = std::clamp(NumberWidth, 1, MaxSerialNumberWidth);
+    // A negative number within the 32-bit range shows its 32-bit two's
+    // complement, as it always did; one stepped beyond it, its 64-bit one.
+    const unsigned long long hex = ANo < 0 && ANo >= std::numeric_limits<int32_t>::min()
+                                       ? static_cast<uint32_t>(ANo)
+                                       : static_cast<unsigned long long>(ANo);
     const std::function<QString()> values[] = {
-        [&] { return QString::asprintf("%.*d", width, ANo); },
-        [&] { return QString::asprintf("%.*X", width, static_cast<unsigned>(ANo)); },
+        [&] { return QString::asprintf("%.*lld", width, ANo); },
+        [&] { return QString::asprintf("%.*llX", width, hex); },
         [&] {
             const QDate d = Clock().date();
             return TwoDigits(d.year() % 100) + '-' + TwoDigits(d.month()) + '-' + TwoDigits(d.day());
@@ -91,6 +100,14 @@ QString TokenizeTemplate(const QString &AText, int ANo, int NumberWidth, const s
         }
     }
     return text;
+}
+
+void TXQFxLabel::StepIt()
+{
+    // Stops at the end of the range rather than wrapping round.
+    long long next = 0;
+    if (!__builtin_add_overflow(FCurrentNo, static_cast<long long>(FStepNo), &next))
+        FCurrentNo = next;
 }
 
 void TXQFxLabel::StartPrint()

@@ -12,8 +12,13 @@
 // English date as "Sun, March 2nd, 2025".
 QString EnglishDate(const QDate &Date);
 // A serial-number template expanded for number ANo with at least
-// NumberWidth digits, the date and time read from Clock for each token.
-QString TokenizeTemplate(const QString &AText, int ANo, int NumberWidth, const std::function<QDateTime()> &Clock);
+// NumberWidth digits (at most MaxSerialNumberWidth), the date and time read
+// from Clock for each token.
+QString TokenizeTemplate(const QString &AText, long long ANo, int NumberWidth,
+                         const std::function<QDateTime()> &Clock);
+// The most digits a serial number is padded to: more than any label can show
+// on one line (a 420 mm line holds about 500 digits of a 4-point font).
+inline constexpr int MaxSerialNumberWidth = 500;
 
 class TXQFxLabel : public TXQCustomLabel, private TXQSerialLink {
 public:
@@ -37,15 +42,16 @@ public:
     void SetIsLabelRepeat(bool v) { FFxLabelRepeat = v; }
     int FxLabelRepeatNo() const override { return FFxLabelRepeatNo; }
     void SetFxLabelRepeatNo(int v) { FFxLabelRepeatNo = v; }
-    int CurrentNo() const { return FCurrentNo; }
+    long long CurrentNo() const { return FCurrentNo; }
 
     // Where the date and time come from; the system clock unless replaced.
     std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
 
     // The template expanded for number ANo, date and time read per token.
-    QString Tokenize(const QString &AText, int ANo) const;
+    QString Tokenize(const QString &AText, long long ANo) const;
     void StartPrint() override;
-    void StepIt() override { FCurrentNo += FStepNo; }
+    // The number counts on past the 32-bit range of the start and the step.
+    void StepIt() override;
     // Print runs count the number on from label to label, and give each
     // number FxLabelRepeatNo consecutive labels while the page repeats them.
     TXQSerialLink *SerialLink() override { return this; }
@@ -67,5 +73,5 @@ private:
     bool FAutoStep = true;
     bool FFxLabelRepeat = false;
     int FFxLabelRepeatNo = 0;
-    int FCurrentNo = 0;
+    long long FCurrentNo = 0;
 };

@@ -1,7 +1,6 @@
 #include "UWordArtInfo.h"
 
 #include "ModalRunner.h"
-#include "Numbers.h"
 #include "XQColorButton.h"
 #include "XQDWordArt.h"
 #include "XQLanguageResource.h"
@@ -19,6 +18,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -125,11 +125,10 @@ TfrmWordArtInfo::TfrmWordArtInfo(QWidget *parent)
     Label6 = Named(new QLabel(this), "Label6");
     seShadowAngle = WholeNumbers(this, "seShadowAngle");
     Label7 = Named(new QLabel(this), "Label7");
-    // Tenths of a millimetre, so a stored 1.5 mm passes through as it is.
+    // Tenths of a millimetre; the range is the page's (LoadShadowDistance).
     seShadowDistance = Named(new QDoubleSpinBox(this), "seShadowDistance");
     seShadowDistance->setDecimals(1);
     seShadowDistance->setSingleStep(0.1);
-    seShadowDistance->setRange(-1e6, 1e6);
     cbShadow3D = Named(new QCheckBox(this), "cbShadow3D");
     Label9 = Named(new QLabel(this), "Label9");
     seTotal3DStep = WholeNumbers(this, "seTotal3DStep");
@@ -267,12 +266,35 @@ void TfrmWordArtInfo::cbShadow3DClick()
     Shade(seTotal3DStep, on);
 }
 
+void TfrmWordArtInfo::LoadShadowDistance(long double mm, long double pageReach)
+{
+    // No farther than across the page: beyond its diagonal the shadow is off
+    // the page whatever the distance, and a longer one only takes longer to draw.
+    const double reach = std::ceil(static_cast<double>(pageReach) * 10) / 10;
+    seShadowDistance->setRange(-reach, reach);
+    LoadedShadowDistance = mm;
+    seShadowDistance->setValue(static_cast<double>(mm));
+    ShownShadowDistance = seShadowDistance->value();
+}
+
 long double TfrmWordArtInfo::ShadowDistanceValue() const
 {
-    const double shown = static_cast<double>(Round(LoadedShadowDistance * 10)) / 10;
-    return seShadowDistance->value() == shown ? LoadedShadowDistance
-                                              : static_cast<long double>(seShadowDistance->value());
+    return seShadowDistance->value() == ShownShadowDistance ? LoadedShadowDistance
+                                                            : static_cast<long double>(seShadowDistance->value());
 }
+
+namespace {
+
+// The page's diagonal in millimetres; a metre without a sheet.
+long double ShadowReach(const TXQDesignSurface *page)
+{
+    if (!page || page->SheetInfo().SheetWidth <= 0 || page->SheetInfo().SheetHeight <= 0)
+        return 1000;
+    const long double w = page->SheetInfo().SheetWidth, h = page->SheetInfo().SheetHeight;
+    return std::sqrt(w * w + h * h);
+}
+
+} // namespace
 
 bool RunWordArtInfoDialog(TXQWordArt &obj, QWidget *owner, bool HalfTurn)
 {
@@ -296,8 +318,7 @@ bool RunWordArtInfoDialog(TXQWordArt &obj, QWidget *owner, bool HalfTurn)
     d.cbShowShadow->setChecked(f.ShowShadow);
     d.btnColor1->SetColor(f.ShadowColor);
     d.seShadowAngle->setValue(f.ShadowAngle);
-    d.LoadedShadowDistance = f.ShadowDistance;
-    d.seShadowDistance->setValue(static_cast<double>(f.ShadowDistance));
+    d.LoadShadowDistance(f.ShadowDistance, ShadowReach(obj.Designer()));
     d.cbShadow3D->setChecked(f.Shadow3D);
     d.btnColor2->SetColor(f.Shadow3DColor);
     d.seTotal3DStep->setValue(f.Total3DStep);

@@ -34,8 +34,11 @@ public:
     bool AssignValue = true;
     // The font the dialog edits (dlgFont's).
     TFont DialogFont;
-    // The shadow distance loaded, kept when the shown value is not changed.
+    // The shadow distance loaded, kept when the shown value is not changed:
+    // the box's one decimal is no reason to change it.
     long double LoadedShadowDistance = 0;
+    double ShownShadowDistance = 0;
+    void LoadShadowDistance(long double mm, long double pageReach);
     long double ShadowDistanceValue() const;
 
     QLabel *Label1 = nullptr;

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 extern "C" {
 #include <paradox.h>
 }
@@ -26,8 +28,19 @@ void CollectError(pxdoc_t *, int level, const char *msg, void *data)
 }
 
 struct PxCloser {
-    void operator()(pxdoc_t *doc) const { PX_delete(doc); } // closes the file too
+    void operator()(pxdoc_t *doc) const { PX_delete(doc); }
 };
+struct FileCloser {
+    void operator()(FILE *f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
+
+// pxlib opens tables and blob files by name for reading and writing; the
+// reader hands it files open for reading only (the helper may open no other).
+FilePtr OpenForReading(const QString &path)
+{
+    return FilePtr(std::fopen(QFile::encodeName(path).constData(), "rb"));
+}
 
 // The data blocks form a chain from the first block; pxlib follows it
 // without looking for loops or blocks past the end of the file.
@@ -97,14 +110,17 @@ std::unique_ptr<TForeignReader> OpenParadoxFile(const QString &path, QString *er
             return fail();
     }
     QStringList errors;
+    // Declared before the document: they are closed after it lets go of them.
+    const FilePtr tableFile = OpenForReading(path);
+    const QString blob = BlobFileOf(path);
+    const FilePtr blobFile = blob.isEmpty() ? FilePtr() : OpenForReading(blob);
     std::unique_ptr<pxdoc_t, PxCloser> doc(PX_new3(CollectError, nullptr, nullptr, nullptr, &errors));
-    if (!doc || PX_open_file(doc.get(), QFile::encodeName(path).constData()) < 0)
+    if (!doc || !tableFile || PX_open_fp(doc.get(), tableFile.get()) < 0)
         return fail();
     pxhead_t *head = doc->px_head;
     if (!head || head->px_encryption != 0 || (head->px_filetype != pxfFileTypIndexDB && head->px_filetype != pxfFileTypNonIndexDB))
         return fail();
-    const QString blob = BlobFileOf(path);
-    const bool hasBlob = !blob.isEmpty() && PX_set_blob_file(doc.get(), QFile::encodeName(blob).constData()) >= 0;
+    const bool hasBlob = blobFile && PX_set_blob_fp(doc.get(), blobFile.get()) >= 0;
     const int codePage = head->px_doscodepage > 0 ? head->px_doscodepage : 949;
 
     const int numFields = PX_get_num_fields(doc.get());

@@ -990,7 +990,17 @@ void TCanvas::DrawTextLine(int x, int y, const QString &text, const TRect *clip)
         return;
     }
     const QColor textColor = TColorToQColor(Font.Color());
-    if (!clip && Font.Escapement() == 0 && m_painter->worldTransform().type() <= QTransform::TxTranslate) {
+    const bool upright = Font.Escapement() == 0 && m_painter->worldTransform().type() <= QTransform::TxTranslate;
+    // A clip that holds the whole text, its ink and its cell, cuts nothing
+    // off; a vector device would still record it for every line.
+    if (clip && upright) {
+        const int advance = f.metrics.horizontalAdvance(text);
+        const QRect cell(x, y, advance, f.ascent + f.descent);
+        const QRect ink = f.metrics.boundingRect(text).translated(x, y + f.ascent);
+        if (clip->ToQRect().contains(cell | ink))
+            clip = nullptr;
+    }
+    if (!clip && upright) {
         // Upright, unclipped text on an unscaled painter lands on the same
         // pixels when placed by its own point, without a transform of its own
         // or a saved painter state (each of which a vector device records).
@@ -1278,6 +1288,10 @@ void TCanvas::StrokeAndFillPath()
 
 void TCanvas::SelectClipPath(const QPainterPath &path)
 {
+    // Objects of one label share their clip; selecting the clip in force
+    // again changes nothing but would still be recorded by a vector device.
+    if (m_painter->hasClipping() && m_painter->clipPath() == path)
+        return;
     m_painter->setClipPath(path, Qt::ReplaceClip);
 }
 

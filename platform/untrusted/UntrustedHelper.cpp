@@ -3,11 +3,15 @@
 #include "PathJoin.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QtEndian>
 
+#include <algorithm>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define PLAKATO_UNDER_ASAN 1
@@ -22,6 +26,87 @@ namespace {
 constexpr const char *kHelperName = "plakato8-helper";
 // An SVG larger than this is not a picture anyone drew.
 constexpr qsizetype kMaxSvg = 64 << 20;
+// How long one wait for output lasts before the diagnostics are read.
+constexpr int kSliceMs = 200;
+
+// The helper's error output. Both ends are non-blocking: a library that
+// writes without end loses lines rather than stopping the helper or growing
+// a buffer here, and only the tail is kept.
+class DiagnosticsPipe {
+public:
+    DiagnosticsPipe()
+    {
+        if (pipe2(FFds, O_CLOEXEC | O_NONBLOCK) != 0) {
+            FFds[0] = FFds[1] = -1;
+            return;
+        }
+        fcntl(FFds[0], F_SETPIPE_SZ, 1 << 20);
+    }
+    ~DiagnosticsPipe()
+    {
+        for (int fd : FFds)
+            if (fd >= 0)
+                close(fd);
+    }
+    DiagnosticsPipe(const DiagnosticsPipe &) = delete;
+    DiagnosticsPipe &operator=(const DiagnosticsPipe &) = delete;
+
+    int WriteEnd() const { return FFds[1]; }
+    // The child has its copy.
+    void Started()
+    {
+        if (FFds[1] >= 0)
+            close(FFds[1]);
+        FFds[1] = -1;
+    }
+    void Drain()
+    {
+        if (FFds[0] < 0)
+            return;
+        char buffer[65536];
+        ssize_t n;
+        while ((n = read(FFds[0], buffer, sizeof buffer)) > 0) {
+            FTail.append(buffer, n);
+            KeepVerdict();
+            if (FTail.size() > kKeep)
+                FTail.remove(0, FTail.size() - kKeep);
+        }
+    }
+    // The last lines, whole.
+    QString LastLines() const
+    {
+        QByteArray tail = FTail;
+        if (FTail.size() >= kKeep) {
+            const qsizetype newline = tail.indexOf('\n');
+            if (newline >= 0)
+                tail.remove(0, newline + 1);
+        }
+        QList<QByteArray> lines = tail.trimmed().split('\n');
+        if (lines.size() > kLines)
+            lines = lines.mid(lines.size() - kLines);
+        if (!FVerdict.isEmpty() && !lines.contains(FVerdict))
+            lines.prepend(FVerdict);
+        return QString::fromUtf8(lines.join('\n')).trimmed();
+    }
+
+private:
+    // A sanitizer's report ends in a legend of its shadow bytes; the line
+    // that says what happened comes before it.
+    void KeepVerdict()
+    {
+        const qsizetype at = FTail.lastIndexOf("SUMMARY: ");
+        if (at < 0)
+            return;
+        const qsizetype end = FTail.indexOf('\n', at);
+        if (end >= 0)
+            FVerdict = FTail.mid(at, std::min<qsizetype>(end - at, 400)).trimmed();
+    }
+
+    static constexpr qsizetype kKeep = 4096;
+    static constexpr int kLines = 12;
+    int FFds[2] = {-1, -1};
+    QByteArray FTail, FVerdict;
+};
 
 } // namespace
 
@@ -68,12 +153,16 @@ TUntrustedRun RunUntrustedHelper(const QStringList &args, const QByteArray &inpu
     const rlim_t addressSpace = static_cast<rlim_t>(limits.AddressSpaceBytes);
 #endif
     p.setProcessEnvironment(env);
-    // What the libraries complain about goes to our own error output, never
-    // into a buffer that grows.
+    // What the libraries complain about comes through a pipe of its own
+    // (our error output may be a file, which the helper may not write).
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    DiagnosticsPipe diagnostics;
+    const int diagnosticsFd = diagnostics.WriteEnd();
     const rlim_t cpu = static_cast<rlim_t>(limits.CpuSeconds);
     // Runs in the child between fork and exec: only system calls.
-    p.setChildProcessModifier([addressSpace, cpu]() {
+    p.setChildProcessModifier([addressSpace, cpu, diagnosticsFd]() {
+        if (diagnosticsFd >= 0)
+            dup2(diagnosticsFd, STDERR_FILENO);
         const rlimit as{addressSpace, addressSpace};
         const rlimit cpuLimit{cpu, cpu + 1};
         const rlimit none{0, 0};
@@ -84,6 +173,7 @@ TUntrustedRun RunUntrustedHelper(const QStringList &args, const QByteArray &inpu
         setrlimit(RLIMIT_FSIZE, &none);
     });
     p.start(QIODevice::ReadWrite);
+    diagnostics.Started();
     if (!p.waitForStarted(10000)) {
         run.Why = p.errorString();
         return run;
@@ -93,17 +183,23 @@ TUntrustedRun RunUntrustedHelper(const QStringList &args, const QByteArray &inpu
         p.write(input);
     p.closeWriteChannel();
     bool timedOut = false;
+    QElapsedTimer quiet;
+    quiet.start();
     for (;;) {
-        const bool ready = p.waitForReadyRead(limits.IdleMs);
+        const bool ready = p.waitForReadyRead(std::min(kSliceMs, limits.IdleMs));
+        diagnostics.Drain();
         const QByteArray out = p.readAllStandardOutput();
-        if (!out.isEmpty() && !onOutput(out)) {
-            run.Stopped = true;
-            break;
+        if (!out.isEmpty()) {
+            quiet.restart();
+            if (!onOutput(out)) {
+                run.Stopped = true;
+                break;
+            }
         }
         if (!ready) {
             if (p.state() == QProcess::NotRunning)
                 break;
-            if (p.error() == QProcess::Timedout) {
+            if (quiet.elapsed() >= limits.IdleMs) {
                 timedOut = true;
                 break;
             }
@@ -125,6 +221,10 @@ TUntrustedRun RunUntrustedHelper(const QStringList &args, const QByteArray &inpu
         run.Why = QStringLiteral("helper crashed");
     else if (p.exitCode() != 0)
         run.Why = QStringLiteral("helper exit code %1").arg(p.exitCode());
+    diagnostics.Drain();
+    run.Diagnostics = diagnostics.LastLines();
+    if (!run.Clean && !run.Diagnostics.isEmpty())
+        run.Why += QStringLiteral("; it said:\n") + run.Diagnostics;
     return run;
 }
 

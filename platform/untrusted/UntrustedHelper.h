@@ -22,7 +22,9 @@ struct TUntrustedRun {
     bool Clean = false;  // ended by itself with exit status 0
     bool Stopped = false; // the caller asked for no more output
     int ExitCode = -1;
-    QString Why;         // what went wrong, for diagnostics
+    QString Why;         // what went wrong, for diagnostics, with the last
+                         // lines the helper wrote to its error output
+    QString Diagnostics; // those last lines alone
 };
 
 // The helper program: $PLAKATO8_HELPER, else beside the running program,
@@ -31,7 +33,8 @@ QString UntrustedHelperPath();
 
 // Runs the helper with args, feeds it input on its standard input and hands
 // its standard output to onOutput as it arrives; onOutput returning false
-// stops the helper (Stopped). Its error output goes to ours.
+// stops the helper (Stopped). Its error output comes through a pipe of its
+// own, whatever ours is (a file, closed), of which the last lines are kept.
 TUntrustedRun RunUntrustedHelper(const QStringList &args, const QByteArray &input,
                                  const std::function<bool(const QByteArray &)> &onOutput,
                                  const TUntrustedLimits &limits = {});

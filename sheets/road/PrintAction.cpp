@@ -110,13 +110,17 @@ bool RunPrintAction(TPrintRoadLink &link, TPrintActionPages &pages, int startSlo
         }
         for (int r = 0; ok && !skip && r < runs; ++r) {
             preview->ClippingEnabled = env.ClippingEnabled;
-            if (!fill(page, *preview, message)) {
-                ok = false;
-                break;
-            }
             preview->SetPrintTarget(&span);
             span.SetPaper(std::min(preview->PageWidth().AsMillimeters(), preview->PageHeight().AsMillimeters()),
                           std::max(preview->PageWidth().AsMillimeters(), preview->PageHeight().AsMillimeters()));
+            // Each sheet goes to the job as soon as the run has recorded it.
+            preview->BeginStreamedPrint();
+            if (!fill(page, *preview, message)) {
+                preview->AbortStreamedPrint();
+                preview->SetPrintTarget(nullptr);
+                ok = false;
+                break;
+            }
             const bool printed = preview->DirectPrint();
             preview->SetPrintTarget(nullptr);
             if (!printed) {

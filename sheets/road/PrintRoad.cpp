@@ -360,23 +360,23 @@ void ApplyPaper(TXQPPreview &preview, const TXQSheetInfo &info, bool landscape)
     TXQPPaperSize size = A4;
     const long double w = std::min(info.SheetWidth, info.SheetHeight);
     const long double h = std::max(info.SheetWidth, info.SheetHeight);
-    if (PaperForCode(info.SheetCode, size)) {
-        bool custom = size == Custom;
-        if (!custom) {
-            preview.SetPaperSize(size);
-            const long double pw = preview.PageWidth().AsMillimeters(), ph = preview.PageHeight().AsMillimeters();
-            // A sheet that is not the paper its code names prints on a page of
-            // its own size, or its labels would slide against the paper.
-            custom = w > 0 && h > 0 && (std::fabs(static_cast<double>(pw - w)) > 0.5 ||
-                                        std::fabs(static_cast<double>(ph - h)) > 0.5);
-        }
-        if (custom && w > 0 && h > 0) {
-            preview.FTjCWidth = w;
-            preview.FTjCHeight = h;
-            preview.SetPaperSize(Custom);
-        }
-    } else {
-        preview.SetPaperSize(A4);
+    // A code the table does not name (a catalogue paper such as the
+    // postcard) is taken as A4, so that a sheet of another size gets a page
+    // of its own size by the rule below.
+    PaperForCode(info.SheetCode, size);
+    bool custom = size == Custom;
+    if (!custom) {
+        preview.SetPaperSize(size);
+        const long double pw = preview.PageWidth().AsMillimeters(), ph = preview.PageHeight().AsMillimeters();
+        // A sheet that is not the paper its code names prints on a page of
+        // its own size, or its labels would slide against the paper.
+        custom = w > 0 && h > 0 && (std::fabs(static_cast<double>(pw - w)) > 0.5 ||
+                                    std::fabs(static_cast<double>(ph - h)) > 0.5);
+    }
+    if (custom && w > 0 && h > 0) {
+        preview.FTjCWidth = w;
+        preview.FTjCHeight = h;
+        preview.SetPaperSize(Custom);
     }
     preview.SetOrientation(landscape ? XQPLandscape : XQPPortrait);
 }

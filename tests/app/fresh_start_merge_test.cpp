@@ -34,14 +34,8 @@ TEST_F(FreshStart, AddressBookImportedHandedOverAndPrintedOnce)
     NewDesign();
     const QString target = JoinPath(w->Settings.XQDataDir, "e2emembers.mdb");
     EXPECT_EQ(target, DataFolder() + "/e2emembers.mdb");
-    onDataManager = [this, target](TfrmDataManager &m) {
-        ImportWorkbook(m, target);
-        return LeaveForLabelDesign(m, false);
-    };
-    w->Commands().Execute("DataCreateOpenCmd", w->Action("DataCreateOpenCmd"));
-    EXPECT_EQ(Messages(), QStringList{"자료변환작업이 성공적으로 완료되었습니다."});
+    ImportAndHandOver(target, false);
     ASSERT_EQ(placements, 1);
-    EXPECT_EQ(Sql(target, "SELECT count(*) FROM 구성원"), "12");
     EXPECT_FALSE(QFileInfo::exists(DataFolder() + "e2emembers.mdb"));
     ASSERT_TRUE(w->MemberTableOpen());
     ASSERT_NE(BarcodeBoundToPostNo(), nullptr);

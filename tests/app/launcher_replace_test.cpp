@@ -35,7 +35,7 @@ protected:
         config.programFolder = program;
         config.updateBase = QString("http://127.0.0.1:%1").arg(server.Port());
         config.downloadBase = config.updateBase;
-        config.publicKey = key.PublicKey();
+        config.publicKeys = {key.PublicKey()};
         config.online = [] { return true; };
         server.Serve(kVersionPath + "Up_Chk.html", "ok", 200, "text/html");
     }
@@ -47,7 +47,7 @@ protected:
         Offer o;
         o.fpath = "\\";
         o.zipName = kLauncherArchive;
-        o.version = "2";
+        o.version = "8.0.0.2";
         o.archive = zip;
         o.unzipName = kLauncherProgram;
         o.listDigest = listed;
@@ -165,6 +165,20 @@ TEST_F(LauncherReplaceTest, AnUnlistedOrIncompleteArchiveLeavesEverythingAsItWas
         EXPECT_EQ(ReadFile(program + kLauncherProgram), QByteArray("old launcher")) << c.name;
         EXPECT_EQ(ReadFile(Ifo()), QByteArray("8.0.0.1\r\n")) << c.name;
     }
+}
+
+// The version page is unsigned: a host that names a higher version than its
+// signed launcher archive was made for replaces nothing and records nothing.
+TEST_F(LauncherReplaceTest, AnOlderSignedLauncherOfferedAsNewerLeavesEverythingAsItWas)
+{
+    OfferLauncher(MakeZip({{kLauncherProgram, "launcher 8.0.0.2"}}));
+    Version("8.0.0.9");
+    ASSERT_TRUE(WriteFile(program + kLauncherProgram, "old launcher"));
+    ASSERT_TRUE(WriteFile(Ifo(), "8.0.0.3\r\n"));
+    EXPECT_EQ(RunLauncherCheck(config, [](const TLauncherCheckConfig &cfg) { return ReplaceLauncher(cfg, nullptr); }),
+              TLauncherCheck::Failed);
+    EXPECT_EQ(ReadFile(program + kLauncherProgram), QByteArray("old launcher"));
+    EXPECT_EQ(ReadFile(Ifo()), QByteArray("8.0.0.3\r\n"));
 }
 
 TEST_F(LauncherReplaceTest, TheMainWindowsCloseRunsTheCheckOnlyWhenTheCloseGoesOn)

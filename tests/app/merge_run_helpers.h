@@ -403,6 +403,21 @@ protected:
         return m.result();
     }
 
+    // "데이터" → the data manager: the workbook imported into target and
+    // handed over with its fields, into a new or the current design; the
+    // file made holds the address book's twelve members.
+    void ImportAndHandOver(const QString &target, bool newDesign)
+    {
+        onDataManager = [this, target, newDesign](TfrmDataManager &m) {
+            ImportWorkbook(m, target);
+            return LeaveForLabelDesign(m, newDesign);
+        };
+        w->Commands().Execute("DataCreateOpenCmd", w->Action("DataCreateOpenCmd"));
+        EXPECT_EQ(Messages(), QStringList{"자료변환작업이 성공적으로 완료되었습니다."});
+        EXPECT_EQ(placements, 1);
+        EXPECT_EQ(Sql(target, "SELECT count(*) FROM 구성원"), "12");
+    }
+
     // A Code 128 barcode on the page, right of the placed fields, bound to
     // the member's postal code through its dialog.
     TXQBarcode *BarcodeBoundToPostNo()

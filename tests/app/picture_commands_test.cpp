@@ -10,6 +10,8 @@
 #include "frm_Main.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -107,4 +109,57 @@ TEST_F(PictureCommandsTest, TheClipArtToolWantsAConnection)
     EXPECT_EQ(runner.messages.last().caption, QString::fromUtf8("확인"));
     EXPECT_EQ(static_cast<int>(d->Objects().size()), before);
     EXPECT_NE(d->DrawObjectType(), otClipArtN);
+}
+
+// When the run's own temporary folder could not be made (an unusable system
+// temporary folder), the image commands hand pictures through a folder of
+// this run's own: never the configured folder itself nor a name another user
+// could know and make first. It goes with the window.
+TEST_F(PictureCommandsTest, WithoutTheRunFolderPicturesPassThroughAPrivateOne)
+{
+    // A file where the temporary folder should be: no folder can be made in it.
+    const QString notAFolder = home.path() + "/not-a-folder";
+    {
+        QFile f(notAFolder);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(notAFolder));
+    auto w = std::make_unique<Tfrm_Main>();
+    if (oldTmp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTmp);
+    ASSERT_TRUE(w->XQTempDir().isEmpty()) << "the run's folder was made after all";
+    TXQDesigner *d = w->CurrentDesigner();
+    w->mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w->SetFileMenuEnabled();
+    d->OnDropFiles(d, MarkedPng(home.path()));
+    ASSERT_NE(OnlyPicture(d), nullptr);
+
+    QStringList folders;
+    runner.onDialog = [&](QDialog &dialog) {
+        if (auto *editor = dynamic_cast<TfrmEditImage *>(&dialog))
+            folders << QFileInfo(editor->mstrImgOriPath).absolutePath();
+        return QDialog::Rejected;
+    };
+    w->Action("ImageEditCmd")->trigger();
+    w->Action("ImageEditCmd")->trigger();
+    ASSERT_EQ(folders.size(), 2);
+    EXPECT_EQ(folders[0], folders[1]); // one a run
+    const QString configured = QDir(w->Settings.XQTempDir).absolutePath();
+    const QFileInfo folder(folders[0]);
+    EXPECT_NE(folder.absoluteFilePath(), configured);
+    EXPECT_NE(folder.absoluteFilePath(), QDir::tempPath() + "/Plakato8-" + qEnvironmentVariable("USER"));
+    EXPECT_EQ(folder.absolutePath(), configured);
+    EXPECT_TRUE(folder.fileName().startsWith("Plakato8-image-")) << folder.fileName().toStdString();
+    EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+    // A turn goes through the same folder and still turns the picture.
+    w->Action("Image90CWCmd")->trigger();
+    EXPECT_EQ(OnlyPicture(d)->Picture().Width(), 80);
+    EXPECT_TRUE(runner.messages.isEmpty());
+    w.reset();
+    EXPECT_FALSE(QFileInfo::exists(folders[0]));
 }

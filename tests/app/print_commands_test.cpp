@@ -215,3 +215,57 @@ TEST(PrintCommands, ThePrintoutDoesNotDependOnTheShownLabel)
     // The page still shows the label the user picked.
     EXPECT_EQ(d.CurrentLabel, 4);
 }
+
+// A product on a paper the preview's table does not name (the catalogue's
+// postcard, 100 x 148 mm) prints on a page of its own size, read back by
+// pdfinfo from the PDF the print action writes.
+TEST(PrintCommands, PostcardPaperPrintsOnItsOwnPageSize)
+{
+    ScopedTestHome home;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    Tfrm_Main w;
+    TXQDesigner &d = *w.CurrentDesigner();
+    TSheetRecord r = labeltest::Sheet("PC-1", 1, 1);
+    r.SheetInfo.SheetCode = QStringLiteral("엽서");
+    r.SheetInfo.SheetWidth = 100;
+    r.SheetInfo.SheetHeight = 148;
+    r.SheetInfo.LeftMargin = r.SheetInfo.RightMargin = r.SheetInfo.TopMargin = r.SheetInfo.BottomMargin = 5;
+    d.ApplySheetRecord(r);
+    d.CreateToDesigner = true;
+    auto *t = static_cast<TXQLabel *>(d.CreateObject(otLabel));
+    t->SetObjectBounds(d.Sheet().LeftMM() + 5, d.Sheet().TopMM() + 5, 60, 10);
+    t->SetCaption(QStringLiteral("POSTCARD"));
+    w.mstrCurrentDGFFile = QStringLiteral("/tmp/postcard.dgf");
+    w.SetFileMenuEnabled();
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("postcard.pdf"));
+    bool printed = false;
+    runner.onDialog = [&](QDialog &dlg) {
+        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
+            range->Button1->click();
+            return range->result();
+        }
+        if (auto *preview = dynamic_cast<TfrmPrnPreview *>(&dlg)) {
+            preview->ChoosePrinter(kPdfPrinterName);
+            preview->AskPdfFileName = [&] { return pdf; };
+            printed = preview->acPrintExecute();
+        }
+        return int(QDialog::Rejected);
+    };
+    EXPECT_TRUE(w.Commands().Execute("FilePrnRange", &w));
+    ASSERT_TRUE(printed);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpression size(QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"));
+    const QRegularExpressionMatch m = size.match(out);
+    ASSERT_TRUE(m.hasMatch()) << out.toStdString();
+    // 100 x 148 mm in points (72 to the inch).
+    EXPECT_NEAR(m.captured(1).toDouble(), 100 * 72 / 25.4, 1.0) << out.toStdString();
+    EXPECT_NEAR(m.captured(2).toDouble(), 148 * 72 / 25.4, 1.0) << out.toStdString();
+    EXPECT_EQ(testsupport::WordsOnFirstPage(pdf), QStringList{QStringLiteral("POSTCARD")});
+}

@@ -32,62 +32,11 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#define ZX_USE_UTF8 1
-#include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
+using namespace jobtest;
+
 namespace {
-
-void Send(QWidget *w, QEvent::Type type, QPoint at)
-{
-    if (type == QEvent::MouseButtonPress)
-        ClickFocus(w);
-    QMouseEvent e(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton),
-                  Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-void Drag(QWidget *w, QPoint from, QPoint to)
-{
-    Send(w, QEvent::MouseButtonPress, from);
-    Send(w, QEvent::MouseMove, (from + to) / 2);
-    Send(w, QEvent::MouseMove, to);
-    Send(w, QEvent::MouseButtonRelease, to);
-}
-
-// Every object's place and size in millimetres from the outline's corner.
-std::vector<long double> Places(TXQDesigner &d)
-{
-    std::vector<long double> out;
-    for (const TXQGraphic *o : d.Objects())
-        out.insert(out.end(), {o->LeftMM() - d.Sheet().LeftMM(), o->TopMM() - d.Sheet().TopMM(), o->WidthMM(),
-                               o->HeightMM()});
-    return out;
-}
-
-// The symbol of one kind in a part of a page; empty when none decodes.
-std::string Decode(const QImage &part, ZXing::BarcodeFormats formats)
-{
-    const QImage grey = part.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::DecodeHints hints;
-    hints.setTryHarder(true);
-    hints.setFormats(formats);
-    const ZXing::Result r = ZXing::ReadBarcode(
-        ZXing::ImageView(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                         int(grey.bytesPerLine())),
-        hints);
-    return r.isValid() ? r.text() : std::string();
-}
-
-// Label n (from 0, across first) of the 3 x 7 A4 sheet on a page rendered at dpi.
-QImage LabelOf(const QImage &page, int n, int dpi)
-{
-    const double px = dpi / 25.4;
-    const int col = n % 3, row = n / 3;
-    return page.copy(QRect(int((7.25 + col * (63.5 + 2.5)) * px), int((15.15 + row * 38.1) * px), int(63.5 * px),
-                           int(38.1 * px)));
-}
 
 QByteArray ReadAll(const QString &path)
 {
@@ -188,37 +137,7 @@ TEST(WholeJob, NewDesignPreviewPrintSaveReopenAndPrintAgain)
     // 2. The palette: a Code 128 and a 2D barcode (each answered in its own
     // dialog), a rectangle and a text typed in place; each dragged by the
     // pointer to its place in label 1 and sized by its corner handle.
-    QWidget *vp = d->viewport();
-    const long double pixel = d->Pixel2Unit(1) + 0.01L;
-    // A point that takes the object: an unfilled rectangle only on its line.
-    auto centre = [](const TXQGraphic *o) {
-        return o->ObjectType() == otRect ? QPoint(o->Left() + o->Width() / 4, o->Top() + 1)
-                                         : QPoint(o->Left() + o->Width() / 2, o->Top() + o->Height() / 2);
-    };
-    auto moveTo = [&](TXQGraphic *o, long double x, long double y) {
-        const QPoint from = centre(o);
-        Drag(vp, from,
-             from + QPoint(d->MMToPixel(d->Sheet().LeftMM() + x) - d->MMToPixel(o->LeftMM()),
-                           d->MMToPixel(d->Sheet().TopMM() + y) - d->MMToPixel(o->TopMM())));
-        EXPECT_NEAR(double(o->LeftMM() - d->Sheet().LeftMM()), double(x), double(pixel)) << o->ObjectType();
-        EXPECT_NEAR(double(o->TopMM() - d->Sheet().TopMM()), double(y), double(pixel)) << o->ObjectType();
-    };
-    auto sizeTo = [&](TXQGraphic *o, long double width, long double height) {
-        Drag(vp, centre(o), centre(o)); // selects it
-        ASSERT_EQ(d->SelectedObjects().size(), 1);
-        const QPoint corner(o->Left() + o->Width(), o->Top() + o->Height());
-        QPoint grip(-1, -1);
-        for (int dy = -3; dy <= 3 && grip.x() < 0; ++dy)
-            for (int dx = -3; dx <= 3 && grip.x() < 0; ++dx)
-                if (d->HandleAt(corner.x() + dx, corner.y() + dy) >= 0)
-                    grip = corner + QPoint(dx, dy);
-        ASSERT_GE(grip.x(), 0) << "no handle at the corner of " << o->ObjectType();
-        Drag(vp, grip,
-             grip + QPoint(d->MMToPixel(o->LeftMM() + width) - d->MMToPixel(o->LeftMM() + o->WidthMM()),
-                           d->MMToPixel(o->TopMM() + height) - d->MMToPixel(o->TopMM() + o->HeightMM())));
-        EXPECT_NEAR(double(o->WidthMM()), double(width), double(2 * pixel)) << o->ObjectType();
-        EXPECT_NEAR(double(o->HeightMM()), double(height), double(2 * pixel)) << o->ObjectType();
-    };
+    Pointer pointer(*d);
     auto place = [&](const char *tool) -> TXQGraphic * {
         const int before = d->ObjectCount();
         w.Commands().Execute(tool, w.Action(tool));
@@ -229,32 +148,24 @@ TEST(WholeJob, NewDesignPreviewPrintSaveReopenAndPrintAgain)
     auto *bar = dynamic_cast<TXQBarcode *>(place("XQBarcodeCmd"));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->bcBarCode, QStringLiteral("PLK-0001"));
-    moveTo(bar, 2, 2);
-    sizeTo(bar, 34, 18);
+    pointer.MoveTo(bar, 2, 2);
+    pointer.SizeTo(bar, 34, 18);
     auto *matrix = dynamic_cast<TXQ2DBarcode *>(place("XQ2DBarCodeCmd"));
     ASSERT_NE(matrix, nullptr);
     EXPECT_EQ(matrix->bcBarCode, QStringLiteral("PLK-QR-0001"));
-    moveTo(matrix, 40, 2);
-    sizeTo(matrix, 20, 20);
+    pointer.MoveTo(matrix, 40, 2);
+    pointer.SizeTo(matrix, 20, 20);
     TXQGraphic *rect = place("XQRectCmd");
     ASSERT_NE(rect, nullptr);
-    moveTo(rect, 2, 23);
-    sizeTo(rect, 30, 5);
+    pointer.MoveTo(rect, 2, 23);
+    pointer.SizeTo(rect, 30, 5);
     auto *text = dynamic_cast<TXQCustomLabel *>(place("XQLabelCmd"));
     ASSERT_NE(text, nullptr);
-    {
-        // The text tool opens its editor in place; a click beside the page ends it.
-        QPlainTextEdit *editor = nullptr;
-        for (QPlainTextEdit *e : d->findChildren<QPlainTextEdit *>())
-            if (e->isVisible())
-                editor = e;
-        ASSERT_NE(editor, nullptr) << "no text editor after the text tool";
-        editor->setPlainText(QStringLiteral("받는분"));
-        Drag(vp, {vp->width() - 4, vp->height() - 4}, {vp->width() - 4, vp->height() - 4});
-    }
+    // The text tool opens its editor in place; a click beside the page ends it.
+    ASSERT_TRUE(pointer.TypeInPlace(QStringLiteral("받는분"))) << "no text editor after the text tool";
     EXPECT_EQ(text->Caption(), QStringLiteral("받는분"));
     EXPECT_FALSE(d->PropertyEditing());
-    moveTo(text, 2, 29.5L);
+    pointer.MoveTo(text, 2, 29.5L);
     ASSERT_EQ(d->ObjectCount(), 4);
     EXPECT_TRUE(w.AnyPageModified());
     saveMatchesState("designed");

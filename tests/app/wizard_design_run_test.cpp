@@ -19,6 +19,8 @@
 #include "app_test_helpers.h"
 #include "frm_Main.h"
 #include "frm_SelectSheet.h"
+#include "hostile_files.h"
+#include "ForeignReader.h"
 #include "merge_run_helpers.h"
 
 #include <QAction>
@@ -324,6 +326,50 @@ TEST_F(WizardDesignRun, WorkbookThroughTheDataWizardOfTheSheetDialog)
     CheckBoundDesign(target, work.filePath("주소 라벨.dgf"));
 }
 
+// An Access database of many tables through the sheet dialog's data wizard:
+// the table picked is converted and bound, its 91 rows in the file and in the
+// main window's member grid.
+TEST_F(WizardDesignRun, AccessTableThroughTheDataWizardOfTheSheetDialog)
+{
+    source = work.filePath("nwind.mdb");
+    ASSERT_TRUE(QFile::copy(Fixture("access/nwind.mdb"), source));
+    target = work.filePath("customers.mdb");
+    sheetAction = DataWizard;
+    runner.onDialog = [this](QDialog &dlg) {
+        auto *wizard = dynamic_cast<TfrmWizardData *>(&dlg);
+        if (!wizard)
+            return Answer(dlg);
+        ++wizards;
+        wizard->show();
+        QStringList tables;
+        for (int i = 0; i < wizard->lstTable->count(); ++i)
+            tables << wizard->lstTable->item(i)->text();
+        const int customers = static_cast<int>(tables.indexOf("Customers"));
+        EXPECT_GE(customers, 0) << tables.join('|').toStdString();
+        wizard->lstTable->setCurrentRow(customers);
+        wizard->btnNext->click();
+        AddFields(wizard->lstAllField, wizard->btnAddOne, {"CompanyName", "City"});
+        wizard->btnOk->click();
+        return wizard->result();
+    };
+    w->Commands().Execute("FileNewCmd", w->Action("FileNewCmd"));
+    EXPECT_EQ(wizards, 1);
+    EXPECT_EQ(Messages(), (QStringList{"Plakato 자료파일이 아닙니다. 변환 하시겠습니까?",
+                                       "자료변환작업이 성공적으로 완료되었습니다."}));
+    EXPECT_EQ(w->mData.mstrCurrentMDBFile, target);
+    EXPECT_EQ(Sql(target, "SELECT group_concat(그룹이름) FROM 그룹"), QString("Customers"));
+    EXPECT_EQ(Sql(target, "SELECT COUNT(*) FROM 구성원"), QString("91"));
+    EXPECT_TRUE(w->MemberTableOpen());
+    EXPECT_EQ(GridRows(), 91);
+    TXQDesigner *d = w->CurrentDesigner();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->UsedDB);
+    std::vector<QString> fields;
+    for (const Placed &p : DataFields(*d))
+        fields.push_back(p.field);
+    EXPECT_EQ(fields, (std::vector<QString>{"CompanyName", "City"}));
+}
+
 TEST_F(WizardDesignRun, MergeFileThroughTheDataManagerAndThePrintItemDialog)
 {
     RunDataWizard();
@@ -365,6 +411,37 @@ TEST_F(WizardDesignRun, DataLinkWizardLeavesTheDataManagersOpenFileAlone)
     // The file chosen in the data manager is still the one bound.
     EXPECT_EQ(w->mData.mstrCurrentMDBFile, target);
     EXPECT_TRUE(w->MemberTableOpen());
+}
+
+// A workbook made to take FreeXL down (it reads far past a stack buffer),
+// chosen in the data-link wizard of a new design's sheet dialog: the helper
+// program reads it and goes down instead of the program; the user gets the
+// message, nothing is written beside it and nothing is bound.
+TEST_F(WizardDesignRun, HostileWorkbookInTheDataLinkWizardOnlyGivesTheMessage)
+{
+    QFile sound(Fixture("foreign/주소록.xls"));
+    ASSERT_TRUE(sound.open(QIODevice::ReadOnly));
+    const QByteArray hostile = testsupport::WorkbookWithOverlongRootName(sound.readAll());
+    ASSERT_FALSE(hostile.isEmpty());
+    source = work.filePath("hostile.xls");
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(hostile);
+    }
+    const QStringList before = QDir(work.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    sheetAction = DataLinkWizard;
+    runner.onDialog = [this](QDialog &dlg) { return Answer(dlg); };
+    runner.messages.clear();
+    w->Commands().Execute("FileNewCmd", w->Action("FileNewCmd"));
+    EXPECT_EQ(linkWizards, 1);
+    EXPECT_EQ(Messages(), QStringList{ForeignFormatErrorText()});
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
+    QFile after(source);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), hostile);
+    EXPECT_TRUE(w->mData.mstrCurrentMDBFile.isEmpty());
+    EXPECT_FALSE(w->MemberTableOpen());
 }
 
 TEST_F(WizardDesignRun, DISABLED_Screenshots)

@@ -13,6 +13,7 @@
 #include "XQBarcodeDialog.h"
 #include "XQBarcodePage.h"
 #include "XQColorButton.h"
+#include "XQSerialNumberEdit.h"
 #include "barcode_page_helpers.h"
 #include "caption_fit.h"
 
@@ -90,7 +91,7 @@ TEST(Barcode1DDialog, EveryCaptionShowsWhole)
         QApplication::processEvents();
         EXPECT_TRUE(testsupport::CutCaptions(d.dlg).isEmpty())
             << angle << ": " << testsupport::CutCaptions(d.dlg).join(QStringLiteral("; ")).toStdString();
-        for (QSpinBox *s : {d.dlg.seStartNo, d.dlg.seStepNo, d.dlg.seNumberWidth})
+        for (QWidget *s : std::initializer_list<QWidget *>{d.dlg.seStartNo, d.dlg.seStepNo, d.dlg.seNumberWidth})
             EXPECT_GE(s->height(), s->minimumSizeHint().height()) << s->objectName().toStdString();
     }
 }
@@ -253,4 +254,66 @@ TEST(Barcode1DDialog, EnterPressesOk)
     EXPECT_EQ(d.runner.dialogCount, 0);
     EXPECT_EQ(d.dlg.result(), int(mrOk));
     EXPECT_FALSE(d.dlg.isVisible());
+}
+
+// Serial numbers keep every digit through the dialog: a 13-digit EAN serial
+// read from a file, a negative one and one with a fraction pass through an
+// untouched OK as they are; typed ones past nine digits arrive whole.
+TEST(Barcode1DDialog, LongSerialNumbersSurviveTheDialog)
+{
+    PageSurface page;
+    OkRunner runner;
+    ScopedModalRunner scope(runner);
+    const struct {
+        long double start, step, end;
+    } cases[] = {
+        {9771210107001.0L, 1, 9771210107999.0L},
+        {-4000000000.0L, 10000000000.0L, 0},
+        {2.5L, 0.5L, 1234567890123.0L},
+    };
+    for (const auto &c : cases) {
+        TXQBarcode serial(&page);
+        serial.SetDesigner(&page);
+        serial.SetDataGubun(dgSerial);
+        serial.bcType = TTypBarCode::bcCode128;
+        serial.StartNo = c.start;
+        serial.StepNo = c.step;
+        serial.EndNo = c.end;
+        serial.InitializeSerial();
+        runner.edit = nullptr;
+        ASSERT_TRUE(serial.ShowPropertyEditor(2));
+        EXPECT_EQ(serial.DataGubun(), dgSerial);
+        EXPECT_EQ(serial.StartNo, c.start) << static_cast<double>(c.start);
+        EXPECT_EQ(serial.StepNo, c.step) << static_cast<double>(c.start);
+        EXPECT_EQ(serial.EndNo, c.end) << static_cast<double>(c.start);
+    }
+
+    // Typed: the code and the printed labels carry all thirteen digits.
+    TXQBarcode typed(&page);
+    typed.SetDesigner(&page);
+    typed.bcBackgroundColor = clWhite;
+    runner.edit = [](QDialog &dialog) {
+        auto &d = dynamic_cast<TfrmBarCode &>(dialog);
+        d.show();
+        d.cbBarCodeType->setCurrentIndex(static_cast<int>(TTypBarCode::bcCode128));
+        d.cbBarCodeTypeChange();
+        d.rbSerial->click();
+        d.seStartNo->setFocus();
+        QTest::keyClick(d.seStartNo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d.seStartNo, QStringLiteral("4006381333931"));
+        d.seStepNo->setFocus();
+        QTest::keyClick(d.seStepNo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d.seStepNo, QStringLiteral("1000000000000"));
+    };
+    ASSERT_TRUE(typed.ShowPropertyEditor(2));
+    EXPECT_EQ(typed.StartNo, 4006381333931.0L);
+    EXPECT_EQ(typed.StepNo, 1000000000000.0L);
+    EXPECT_EQ(typed.bcBarCode, "4006381333931");
+    typed.SetObjectBounds(0, 0, 70, 25);
+    typed.StartPrint();
+    for (const char *expected : {"4006381333931", "5006381333931"}) {
+        Preview doc;
+        typed.Print(doc.Canvas(), 5, 5, 0, 0);
+        EXPECT_EQ(DecodeLinear(PageImage(doc.Page(), 90, 40, 300)), expected);
+    }
 }

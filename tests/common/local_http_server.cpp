@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace testsupport {
 
@@ -70,6 +71,21 @@ void LocalHttpServer::Cut(const QString &path, const QByteArray &body, qint64 af
     m_routes.insert(path, route);
 }
 
+void LocalHttpServer::Endless(const QString &path)
+{
+    HttpRoute route;
+    route.endless = true;
+    m_routes.insert(path, route);
+}
+
+void LocalHttpServer::Drip(const QString &path, int intervalMs, qint64 announced)
+{
+    HttpRoute route;
+    route.dripMs = intervalMs;
+    route.announced = announced;
+    m_routes.insert(path, route);
+}
+
 void LocalHttpServer::Remove(const QString &path)
 {
     m_routes.remove(path);
@@ -109,6 +125,27 @@ void LocalHttpServer::OnConnection()
             buffer->clear();
 
             const HttpRoute route = m_routes.value(path, HttpRoute{404, "not found", "text/plain", -1});
+            if (route.endless || route.dripMs > 0) {
+                // The promised length; the socket is fed until the client goes.
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
+                              + QByteArray::number(route.announced) + "\r\n\r\n");
+                if (route.endless) {
+                    const QByteArray chunk(64 * 1024, 'A');
+                    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket, chunk] {
+                        if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < chunk.size())
+                            socket->write(chunk);
+                    });
+                    socket->write(chunk);
+                } else {
+                    auto *timer = new QTimer(socket);
+                    QObject::connect(timer, &QTimer::timeout, socket, [socket] {
+                        if (socket->state() == QAbstractSocket::ConnectedState)
+                            socket->write("A");
+                    });
+                    timer->start(route.dripMs);
+                }
+                return;
+            }
             QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + ' ' + ReasonPhrase(route.status)
                               + "\r\nContent-Type: " + route.contentType
                               + "\r\nContent-Length: " + QByteArray::number(route.body.size())

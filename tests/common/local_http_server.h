@@ -23,6 +23,13 @@ struct HttpRoute {
     // The reply headers, then this many bytes of the body, then the
     // connection is closed: a cut transfer.
     qint64 cutAfter = -1;
+    // The reply headers promise a body without end, which is then sent as
+    // fast as the client reads it.
+    bool endless = false;
+    // The reply headers, then one byte of the body every this many
+    // milliseconds: a transfer that never stalls and never ends.
+    int dripMs = 0;
+    qint64 announced = 1000000000000; // the length an endless or dripping answer promises
 };
 
 class LocalHttpServer {
@@ -40,6 +47,9 @@ public:
                const QByteArray &contentType = "application/octet-stream");
     void Stall(const QString &path, const QByteArray &body, qint64 afterBytes);
     void Cut(const QString &path, const QByteArray &body, qint64 afterBytes);
+    void Endless(const QString &path);
+    // One byte each interval, under a promised length (a terabyte unless given).
+    void Drip(const QString &path, int intervalMs, qint64 announced = 1000000000000);
     void Remove(const QString &path);
     void Clear();
 

@@ -4,6 +4,8 @@
 #include "XQPDocument.h"
 #include "XQPPrint.h"
 
+#include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -51,6 +53,42 @@ inline QStringList WordsOnFirstPage(const QString &pdf, const QString &prefix = 
     for (const Word &w : words)
         out << w.text;
     return out;
+}
+
+// How often each operator of a PDF's page descriptions occurs: every
+// compressed stream that reads as text and is no character map, split at
+// white space. "q" counts saved graphics states, "W" clip paths, "f" fills.
+inline QHash<QByteArray, int> PdfOperators(const QString &pdf)
+{
+    QFile f(pdf);
+    QHash<QByteArray, int> ops;
+    if (!f.open(QIODevice::ReadOnly))
+        return ops;
+    const QByteArray all = f.readAll();
+    for (qsizetype at = all.indexOf("stream\n"); at >= 0; at = all.indexOf("stream\n", at)) {
+        const qsizetype begin = at + 7;
+        const qsizetype end = all.indexOf("endstream", begin);
+        if (end < 0)
+            break;
+        at = end + 9;
+        const QByteArray dict = all.mid(all.lastIndexOf("<<", begin), begin - all.lastIndexOf("<<", begin));
+        if (!dict.contains("/FlateDecode"))
+            continue;
+        // qUncompress wants the expected size in front; it grows its buffer
+        // when the guess is short.
+        QByteArray packed(4, '\0');
+        const quint32 guess = quint32((end - begin) * 8);
+        for (int i = 0; i < 4; ++i)
+            packed[i] = char(guess >> (24 - 8 * i));
+        packed += all.mid(begin, end - begin);
+        const QByteArray text = qUncompress(packed);
+        if (text.isEmpty() || text.contains("begincmap") ||
+            std::any_of(text.begin(), text.end(), [](char c) { return c != '\n' && c != '\r' && (c < 32 || c > 126); }))
+            continue;
+        for (const QByteArray &token : text.simplified().split(' '))
+            ++ops[token];
+    }
+    return ops;
 }
 
 } // namespace testsupport

@@ -1,13 +1,16 @@
 #pragma once
 // ZIP archives written with libzip for the suites that hand archives to the
 // code under test: names stored byte for byte, an entry marked as a link where
-// asked. Include only from suites that link libzip.
+// asked; and archives of zeros written by hand, whose headers may claim what
+// they like. Include only from suites that link libzip.
 #include <QByteArray>
+#include <QtEndian>
 #include <QFile>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <vector>
 #include <zip.h>
+#include <zlib.h>
 
 namespace testsupport {
 
@@ -37,6 +40,84 @@ inline QByteArray MakeZip(const std::vector<ZipEntry> &entries)
         return {};
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// One entry of mebibytes * 1 MiB zero bytes (none at all for 0), deflated. claimedBytes: the
+// unpacked size its headers state (the true size when negative).
+struct ZeroEntry {
+    QByteArray name;
+    quint32 mebibytes = 1;
+    qint64 claimedBytes = -1;
+};
+
+// The archive's bytes. One mebibyte of zeros is deflated once, flushed to a
+// byte boundary with the window reset, and repeated: about 1 KiB a mebibyte,
+// the ratio of the bombs met in the wild.
+inline QByteArray ZipOfZeros(const std::vector<ZeroEntry> &entries)
+{
+    const QByteArray mebibyte(1 << 20, '\0');
+    QByteArray block(1 << 16, '\0');
+    {
+        z_stream z{};
+        deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(mebibyte.constData()));
+        z.avail_in = static_cast<uInt>(mebibyte.size());
+        z.next_out = reinterpret_cast<Bytef *>(block.data());
+        z.avail_out = static_cast<uInt>(block.size());
+        deflate(&z, Z_FULL_FLUSH);
+        block.truncate(block.size() - static_cast<int>(z.avail_out));
+        deflateEnd(&z);
+    }
+    uLong mebibyteCrc = crc32(0L, reinterpret_cast<const Bytef *>(mebibyte.constData()), 1u << 20);
+    auto le16 = [](QByteArray &out, quint16 v) { char b[2]; qToLittleEndian(v, b); out.append(b, 2); };
+    auto le32 = [](QByteArray &out, quint32 v) { char b[4]; qToLittleEndian(v, b); out.append(b, 4); };
+    QByteArray archive, directory;
+    for (const ZeroEntry &e : entries) {
+        QByteArray data;
+        uLong crc = crc32(0L, Z_NULL, 0);
+        for (quint32 i = 0; i < e.mebibytes; ++i) {
+            data += block;
+            crc = crc32_combine(crc, mebibyteCrc, 1 << 20);
+        }
+        data += QByteArray("\x03\x00", 2); // an empty final block
+        const quint32 size = static_cast<quint32>(e.claimedBytes < 0 ? qint64(e.mebibytes) << 20 : e.claimedBytes);
+        auto common = [&](QByteArray &out) {
+            le16(out, 20); // version needed
+            le16(out, 0);  // flags
+            le16(out, 8);  // deflate
+            le16(out, 0);  // time
+            le16(out, 0x21); // 1980-01-01
+            le32(out, static_cast<quint32>(crc));
+            le32(out, static_cast<quint32>(data.size()));
+            le32(out, size);
+            le16(out, static_cast<quint16>(e.name.size()));
+            le16(out, 0); // extra
+        };
+        const quint32 offset = static_cast<quint32>(archive.size());
+        le32(archive, 0x04034b50);
+        common(archive);
+        archive += e.name + data;
+        le32(directory, 0x02014b50);
+        le16(directory, 20); // made by
+        common(directory);
+        le16(directory, 0); // comment
+        le16(directory, 0); // disk
+        le16(directory, 0); // internal attributes
+        le32(directory, 0); // external attributes
+        le32(directory, offset);
+        directory += e.name;
+    }
+    const quint32 at = static_cast<quint32>(archive.size());
+    archive += directory;
+    le32(archive, 0x06054b50);
+    le16(archive, 0);
+    le16(archive, 0);
+    le16(archive, static_cast<quint16>(entries.size()));
+    le16(archive, static_cast<quint16>(entries.size()));
+    le32(archive, static_cast<quint32>(directory.size()));
+    le32(archive, at);
+    le16(archive, 0);
+    return archive;
 }
 
 } // namespace testsupport

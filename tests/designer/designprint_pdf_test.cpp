@@ -101,3 +101,49 @@ TEST(DesignPrintPdf, SheetOfTwentyOneLabelsWithRecords)
     }
     img.copy(0, 0, img.width(), img.height() / 2).save("/tmp/designprint_sheet.png");
 }
+
+// The same run printed while it records onto raster printers of 300 and
+// 600 dpi (one sheet there, for memory): every label's symbol reads back
+// with its record's value.
+TEST(DesignPrintPdf, EverySymbolReadsBackOnRasterPrinters)
+{
+    TXQDesigner page;
+    ShowLabel(page, A4Labels3x7());
+    const TXQSheetGeometry label = page.SheetGeometry();
+    auto code = std::make_unique<TXQBarcode>(&page);
+    code->SetDesigner(&page);
+    code->bcType = TTypBarCode::bcCode128;
+    code->bcBackgroundColor = clWhite;
+    code->bcLinesColor = clBlack;
+    code->SetDataGubun(dgField);
+    code->SetDataField("코드");
+    code->SetObjectBounds(label.Left + 4, label.Top + 22, 50, 12);
+    page.Content().Add(std::move(code))->SetParented(true);
+    MemoryRecords data;
+    data.Columns = {"코드"};
+    for (int i = 1; i <= 24; ++i)
+        data.Rows.push_back({QString("M%1").arg(i * 7919, 7, 10, QChar('0'))});
+    page.SetDataSource(&data);
+    page.PrintRepeatGubun = 3;
+
+    for (int ppi : {300, 600}) {
+        SCOPED_TRACE(ppi);
+        TXQPDocument doc;
+        doc.Header()->SetVisible(false);
+        doc.Footer()->SetVisible(false);
+        TXQPImageTarget target(Px(210, ppi), Px(297, ppi), ppi);
+        doc.SetPrintTarget(&target);
+        doc.BeginStreamedPrint();
+        const int labels = ppi == 300 ? 24 : 21;
+        EXPECT_EQ(page.Print(doc, true, ppi == 600, true, nullptr).End,
+                  ppi == 600 ? TXQPrintEnd::FirstSheet : TXQPrintEnd::Done);
+        ASSERT_TRUE(doc.DirectPrint());
+        ASSERT_EQ(target.Pages().size(), (labels + 20) / 21);
+        for (int n = 0; n < labels; ++n) {
+            const int r = n % 21 / 3, c = n % 3;
+            const QRect box(Px(7.25L + c * 66, ppi), Px(15.15L + r * 38.1L, ppi), Px(63.5L, ppi), Px(38.1L, ppi));
+            EXPECT_EQ(DecodeLinear(target.Pages()[n / 21].copy(box)), data.Rows[n][0].toStdString())
+                << "label " << n + 1;
+        }
+    }
+}

@@ -135,6 +135,11 @@ TEST(DbaseTables, ReadBackWithCodePageFromTheHeader)
         for (int i : {0, 1, 2, 4, 5})
             EXPECT_TRUE(rows[1][i].isNull()) << i;
         EXPECT_EQ(rows[1][3], QVariant(false));
+
+        // The confined helper may read the memo and code-page files beside the table.
+        auto remote = OpenForeignFileUntrusted(path, &error);
+        ASSERT_TRUE(remote) << error.toStdString();
+        EXPECT_EQ(AllRows(*remote), rows);
     }
 }
 

@@ -292,3 +292,42 @@ TEST_F(CatalogueFolders, DamagedDatabasesAreRefusedOrFailCleanly)
     }
     EXPECT_GT(refused, 0);
 }
+
+// A record of installed versions that is a view computing rows without end:
+// every reading stops at its bound, and the database is refused.
+TEST_F(CatalogueFolders, AnEndlessViewIsRefusedAndEveryReadingOfItStops)
+{
+    Sql("DROP TABLE [UPDate]");
+    Sql("CREATE VIEW [UPDate] AS WITH RECURSIVE r(n) AS (SELECT 1 UNION SELECT n + 1 FROM r) "
+        "SELECT '\\' AS UPATH, 'one' || n AS UNAME, n AS UVERSION, 0 AS USIZE, '' AS UDATE FROM r");
+    Ifo("[\\][a.zip][2][10][a]\r\n");
+    EXPECT_FALSE(IsUpdateDatabase(data + "CONFIG.MDB"));
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "main program" : "launcher");
+        TVERSION_CLASS catalogue(program, data, readOnly);
+        ASSERT_TRUE(catalogue.ConfigChk);
+        catalogue.ReadVersion(false);
+        EXPECT_THROW(catalogue.VersionCheck(), CatalogueError);
+        EXPECT_TRUE(catalogue.BoundExceeded());
+        // Refused once, it stays refused.
+        EXPECT_THROW(catalogue.InstalledVersion("a.zip"), CatalogueError);
+    }
+    // The same view, cut short, is still no table.
+    Sql("DROP VIEW [UPDate]");
+    Sql("CREATE VIEW [UPDate] AS SELECT '\\' AS UPATH, 'a.zip' AS UNAME, '9' AS UVERSION, 0 AS USIZE, '' AS UDATE");
+    EXPECT_FALSE(IsUpdateDatabase(data + "CONFIG.MDB"));
+}
+
+TEST_F(CatalogueFolders, TheInstalledVersionIsTheHighestRowOfTheArchive)
+{
+    Row("\\", "a.zip", "3");
+    Row("..\\", "A.ZIP", "7");
+    Row("\\", "b.zip", "x");
+    Row("\\", "c.zip", "12");
+    TVERSION_CLASS catalogue(program, data);
+    EXPECT_EQ(catalogue.InstalledVersion("a.zip"), 7);
+    EXPECT_EQ(catalogue.InstalledVersion("b.zip"), 0); // no number counts as 0
+    EXPECT_EQ(catalogue.InstalledVersion("d.zip"), -1);
+    EXPECT_TRUE(IsUpdateDatabase(data + "CONFIG.MDB"));
+    EXPECT_FALSE(catalogue.BoundExceeded());
+}

@@ -9,16 +9,26 @@
 
 using namespace launchertest;
 
-// The toolkit the main program replaces the launcher with at close.
-TEST(InstallToolkit, OnlyAVerifiedArchiveReplacesTheFile)
-{
+namespace {
+
+// The toolkit the main program replaces the launcher with at close, against
+// a host on 127.0.0.1 and a program folder of its own.
+class InstallToolkit : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(program)); }
+
     testsupport::LocalHttpServer server;
     TestKey key;
     QTemporaryDir tmp;
     const QString program = tmp.filePath("prog/");
-    QDir().mkpath(program);
     const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.Port());
     const QString name = "8.0_PLAKATO_Lu.ZIP";
+};
+
+} // namespace
+
+TEST_F(InstallToolkit, OnlyAVerifiedArchiveReplacesTheFile)
+{
 
     struct Case {
         const char *label;
@@ -61,13 +71,10 @@ TEST(InstallToolkit, OnlyAVerifiedArchiveReplacesTheFile)
     }
 }
 
-TEST(InstallToolkit, TheSignedListIsFetchedFromTheUpdateHost)
+TEST_F(InstallToolkit, TheSignedListIsFetchedFromTheUpdateHost)
 {
-    testsupport::LocalHttpServer server;
-    TestKey key;
     ServeUpdate(server, {{"\\", "8.0_PLAKATO_Lu.ZIP", "1", MakeZip({{"Plakato8_Launcher", "x"}}), "Plakato8_Launcher"}},
                 key);
-    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.Port());
     TUpdateManifest manifest;
     ASSERT_TRUE(FetchUpdateManifest(base, key.PublicKey(), manifest));
     EXPECT_EQ(manifest.Count(), 1);
@@ -75,4 +82,36 @@ TEST(InstallToolkit, TheSignedListIsFetchedFromTheUpdateHost)
     EXPECT_FALSE(FetchUpdateManifest(base, other.PublicKey(), manifest));
     EXPECT_EQ(manifest.Count(), 0);
     EXPECT_FALSE(FetchUpdateManifest({}, key.PublicKey(), manifest));
+}
+
+// The launcher at close: the host's version page says which version it
+// offers, and only an archive signed for that version and file goes in.
+TEST_F(InstallToolkit, WithAVersionOnlyTheArchiveSignedForItAndItsFileInstalls)
+{
+    const QByteArray older = MakeZip({{"Plakato8_Launcher", "launcher 8.0.0.1"}});
+    server.Serve(kDownloadPath + name, older);
+    const struct {
+        const char *label;
+        QByteArray statement;
+        TArchiveInstall expected;
+    } cases[] = {
+        {"signed for an older version", StatementText({{"\\", name, "8.0.0.1", older, "Plakato8_Launcher"}}),
+         TArchiveInstall::NotVerified},
+        {"a digest only", Sha256Hex(older) + "  " + name.toUtf8() + "\n", TArchiveInstall::NotVerified},
+        {"signed for another file", StatementText({{"\\", name, "8.0.0.2", older, "Plakato8"}}),
+         TArchiveInstall::NotVerified},
+        {"signed for this version", StatementText({{"\\", name, "8002", older, "Plakato8_Launcher"}}),
+         TArchiveInstall::Installed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteFile(program + "Plakato8_Launcher", "old launcher");
+        TUpdateManifest manifest;
+        ASSERT_TRUE(manifest.Load(c.statement, key.Sign(c.statement), key.PublicKey()));
+        EXPECT_EQ(InstallVerifiedArchive(base, manifest, name, "Plakato8_Launcher", program + "Temp", program, nullptr,
+                                         "8.0.0.2"),
+                  c.expected);
+        EXPECT_EQ(ReadFile(program + "Plakato8_Launcher"),
+                  c.expected == TArchiveInstall::Installed ? QByteArray("launcher 8.0.0.1") : QByteArray("old launcher"));
+    }
 }

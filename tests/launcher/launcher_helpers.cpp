@@ -51,23 +51,43 @@ QByteArray Sha256Hex(const QByteArray &data)
     return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
 }
 
-void ServeUpdate(testsupport::LocalHttpServer &server, const QVector<Offer> &offers, const TestKey &key,
-                 const QByteArray &checkPage)
+QByteArray VersionInfoText(const QVector<Offer> &offers)
 {
     QByteArray ifo;
-    QByteArray manifest;
     for (const Offer &o : offers) {
         const qint64 size = o.sizeOverride >= 0 ? o.sizeOverride : o.archive.size();
         ifo += "[" + EncodeCp949(o.fpath) + "][" + EncodeCp949(o.zipName) + "][" + o.version.toLatin1() + "]["
                + QByteArray::number(size) + "][" + EncodeCp949(o.unzipName) + "][0][Y][caption][2026-01-02]\r\n";
-        if (o.listDigest)
-            manifest += Sha256Hex(o.archive) + "  " + o.zipName.toUtf8() + "\n";
-        server.Serve(kDownloadPath + o.zipName, o.archive);
     }
+    return ifo;
+}
+
+QByteArray StatementText(const QVector<Offer> &offers)
+{
+    QByteArray statement;
+    for (const Offer &o : offers) {
+        const qint64 size = o.sizeOverride >= 0 ? o.sizeOverride : o.archive.size();
+        if (o.listDigest)
+            statement += Sha256Hex(o.archive) + '\t' + QByteArray::number(size) + '\t' + o.version.toUtf8() + '\t'
+                         + o.fpath.toUtf8() + '\t' + o.zipName.toUtf8() + '\t' + o.unzipName.toUtf8() + '\n';
+    }
+    return statement;
+}
+
+void ServeStatement(testsupport::LocalHttpServer &server, const QByteArray &statement, const TestKey &key)
+{
+    server.Serve(kVersionPath + "version.sha256", statement);
+    server.Serve(kVersionPath + "version.sha256.sig", key.Sign(statement));
+}
+
+void ServeUpdate(testsupport::LocalHttpServer &server, const QVector<Offer> &offers, const TestKey &key,
+                 const QByteArray &checkPage)
+{
+    for (const Offer &o : offers)
+        server.Serve(kDownloadPath + o.zipName, o.archive);
     server.Serve(kVersionPath + "Up_Chk.html", checkPage, 200, "text/html");
-    server.Serve(kVersionPath + "version.ifo", ifo);
-    server.Serve(kVersionPath + "version.sha256", manifest);
-    server.Serve(kVersionPath + "version.sha256.sig", key.Sign(manifest));
+    server.Serve(kVersionPath + "version.ifo", VersionInfoText(offers));
+    ServeStatement(server, StatementText(offers), key);
 }
 
 TUpdateRunConfig LocalRunConfig(const testsupport::LocalHttpServer &server, const TestKey &key,
@@ -78,7 +98,7 @@ TUpdateRunConfig LocalRunConfig(const testsupport::LocalHttpServer &server, cons
     c.dataFolder = data;
     c.updateBase = QStringLiteral("http://127.0.0.1:%1").arg(server.Port());
     c.downloadBase = c.updateBase;
-    c.publicKey = key.PublicKey();
+    c.publicKeys = {key.PublicKey()};
     c.ping = [] { return true; };
     return c;
 }

@@ -39,10 +39,18 @@ struct Offer {
     QByteArray archive;        // served under the download path
     QString unzipName;
     bool listDigest = true;    // named in version.sha256
-    qint64 sizeOverride = -1;  // ZIPSIZE written in version.ifo, else the archive's size
+    qint64 sizeOverride = -1;  // ZIPSIZE written in version.ifo and signed, else the archive's size
 };
 
-// Serves the check page, version.ifo, the signed digest list and the archives.
+// The catalogue "version.ifo" of the offers, as the update host serves it.
+QByteArray VersionInfoText(const QVector<Offer> &offers);
+// The statement "version.sha256" a release signs: one full line (digest,
+// size, version, folder, archive, file) per offer with listDigest.
+QByteArray StatementText(const QVector<Offer> &offers);
+// Serves a statement with its signature by key.
+void ServeStatement(testsupport::LocalHttpServer &server, const QByteArray &statement, const TestKey &key);
+
+// Serves the check page, version.ifo, the signed statement and the archives.
 void ServeUpdate(testsupport::LocalHttpServer &server, const QVector<Offer> &offers, const TestKey &key,
                  const QByteArray &checkPage = "ok");
 

@@ -38,20 +38,84 @@ TEST(UpdateManifest, SignatureHoldsOnlyForTheSignedBytesAndItsKey)
     EXPECT_TRUE(manifest.Digest("A.ZIP").isEmpty());
 }
 
-TEST(UpdateManifest, TheReleaseKeyIsTheDefaultAndASettingReplacesIt)
+TEST(UpdateManifest, TheReleaseKeyAlwaysVerifiesAndASettingOnlyAddsAKey)
 {
-    EXPECT_EQ(UpdatePublicKey(), QByteArray::fromBase64(kReleasePublicKeyBase64));
-    EXPECT_EQ(UpdatePublicKey().size(), 32);
-    TestKey key;
-    {
-        TRegistry reg;
-        ASSERT_TRUE(reg.OpenKey(ProgramRegKey, true));
-        reg.WriteString("UpdatePublicKey", QString::fromLatin1(key.PublicKey().toBase64()));
+    const QByteArray release = QByteArray::fromBase64(kReleasePublicKeyBase64);
+    ASSERT_EQ(release.size(), 32);
+    EXPECT_EQ(UpdatePublicKeys(), QList<QByteArray>({release}));
+    TestKey mirror;
+    const struct {
+        const char *label;
+        QString setting;
+        QList<QByteArray> keys;
+    } table[] = {
+        {"a mirror's key", QString::fromLatin1(mirror.PublicKey().toBase64()), {release, mirror.PublicKey()}},
+        {"the release key again", QString::fromLatin1(kReleasePublicKeyBase64), {release}},
+        {"not base64", "not a key!", {release}},
+        {"too short", QString::fromLatin1(mirror.PublicKey().left(31).toBase64()), {release}},
+    };
+    for (const auto &t : table) {
+        SCOPED_TRACE(t.label);
+        {
+            TRegistry reg;
+            ASSERT_TRUE(reg.OpenKey(ProgramRegKey, true));
+            reg.WriteString("UpdatePublicKey", t.setting);
+        }
+        EXPECT_EQ(UpdatePublicKeys(), t.keys);
     }
-    EXPECT_EQ(UpdatePublicKey(), key.PublicKey());
     TRegistry reg;
     ASSERT_TRUE(reg.OpenKey(ProgramRegKey, true));
     reg.DeleteValue("UpdatePublicKey");
+
+    // A statement holds under any key of the list, and under none other.
+    TestKey stranger;
+    const QByteArray statement = Sha256Hex("a") + "\t1\t2\t\\\ta.zip\ta\n";
+    TUpdateManifest m;
+    EXPECT_TRUE(m.Load(statement, mirror.Sign(statement), QList<QByteArray>{release, mirror.PublicKey()}));
+    EXPECT_FALSE(m.Load(statement, stranger.Sign(statement), QList<QByteArray>{release, mirror.PublicKey()}));
+    EXPECT_FALSE(m.Load(statement, mirror.Sign(statement), QList<QByteArray>{release}));
+}
+
+TEST(UpdateManifest, ReadsTheFullLinesWithEverySignedValue)
+{
+    const QByteArray a = Sha256Hex("a");
+    const struct {
+        const char *label;
+        QByteArray line;
+        bool read;
+    } table[] = {
+        {"complete", a + "\t1234\t7\t\\\tone.zip\tone.bin", true},
+        {"dotted version", a + "\t1\t8.0.0.2\t\\\tone.zip\tone.bin", true},
+        {"version no number", a + "\t1\t7a\t\\\tone.zip\tone.bin", false},
+        {"version a dot only", a + "\t1\t.\t\\\tone.zip\tone.bin", false},
+        {"size no number", a + "\t-1\t7\t\\\tone.zip\tone.bin", false},
+        {"no folder", a + "\t1\t7\t\tone.zip\tone.bin", false},
+        {"no file", a + "\t1\t7\t\\\tone.zip\t", false},
+        {"a value missing", a + "\t1\t7\tone.zip\tone.bin", false},
+        {"a value more", a + "\t1\t7\t\\\tone.zip\tone.bin\tx", false},
+    };
+    for (const auto &t : table) {
+        SCOPED_TRACE(t.label);
+        TUpdateManifest m;
+        m.Parse(t.line + "\n");
+        const TSignedEntry *e = m.Entry("one.zip");
+        ASSERT_EQ(e != nullptr, t.read);
+        if (!e)
+            continue;
+        EXPECT_TRUE(e->IsComplete());
+        EXPECT_EQ(e->digest.toHex(), a);
+        EXPECT_EQ(e->folder, "\\");
+        EXPECT_EQ(e->file, "one.bin");
+    }
+    // The first line of a name holds; a sha256sum line names a digest only.
+    TUpdateManifest m;
+    m.Parse(a + "\t5\t3\t\\\tone.zip\tone.bin\n" + Sha256Hex("b") + "\t5\t9\t\\\tone.zip\tone.bin\n" + a
+            + "  old.zip\n");
+    ASSERT_NE(m.Entry("one.zip"), nullptr);
+    EXPECT_EQ(m.Entry("one.zip")->version, "3");
+    EXPECT_EQ(m.Entry("one.zip")->size, 5);
+    ASSERT_NE(m.Entry("old.zip"), nullptr);
+    EXPECT_FALSE(m.Entry("old.zip")->IsComplete());
 }
 
 TEST(UpdateManifest, ReadsLinesAsSha256sumWritesThem)
@@ -129,4 +193,53 @@ TEST(UpdateDownload, FetchesToAFileWithProgressAndLeavesNothingOnFailure)
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList({"big.bin", "keep"}));
     EXPECT_EQ(server.RequestCount("/big.bin"), 2);
     EXPECT_FALSE(DownloadToFile(QUrl("http:///nohost"), tmp.filePath("x")).ok);
+}
+
+// Answers without end and answers one byte at a time: neither grows past the
+// request's cap nor holds it past its deadline, and nothing of them is kept.
+TEST(BoundedRequests, EndlessAndDrippingAnswersStopAtTheCapOrTheDeadline)
+{
+    testsupport::LocalHttpServer server;
+    ASSERT_TRUE(server.IsListening());
+    server.Endless("/endless");
+    server.Drip("/drip", 50);
+    server.Serve("/small", QByteArray(4096, 'x'));
+    QTemporaryDir tmp;
+    for (const char *path : {"/endless", "/drip"}) {
+        SCOPED_TRACE(path);
+        const HttpReply reply = HttpRequest(server.Url(path), {}, {}, 30000, 64 * 1024, 1500);
+        EXPECT_FALSE(reply.networkOk);
+        EXPECT_TRUE(reply.body.isEmpty());
+        EXPECT_FALSE(reply.error.isEmpty());
+        EXPECT_EQ(reply.tooLarge, QByteArray(path) == "/endless");
+        EXPECT_EQ(reply.timedOut, QByteArray(path) == "/drip");
+
+        const DownloadResult download
+            = DownloadToFile(server.Url(path), tmp.filePath("out"), nullptr, 30000, 64 * 1024, 1500);
+        EXPECT_FALSE(download.ok);
+        EXPECT_LE(download.bytes, 64 * 1024);
+        EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+    // Within its cap an answer arrives whole; one byte more and it is refused.
+    const HttpReply whole = HttpRequest(server.Url("/small"), {}, {}, 30000, 4096, 1500);
+    EXPECT_TRUE(whole.networkOk);
+    EXPECT_EQ(whole.body, QByteArray(4096, 'x'));
+    const HttpReply over = HttpRequest(server.Url("/small"), {}, {}, 30000, 4095, 1500);
+    EXPECT_FALSE(over.networkOk);
+    EXPECT_TRUE(over.tooLarge);
+    EXPECT_TRUE(DownloadToFile(server.Url("/small"), tmp.filePath("small"), nullptr, 30000, 4096, 1500).ok);
+    EXPECT_FALSE(DownloadToFile(server.Url("/small"), tmp.filePath("over"), nullptr, 30000, 4095, 1500).ok);
+    EXPECT_FALSE(QFile::exists(tmp.filePath("over")));
+}
+
+// A generous cap is a limit, not a size to prepare for: a small answer under
+// a cap of a terabyte arrives whole without reserving the cap.
+TEST(BoundedRequests, AGenerousCapReservesNothing)
+{
+    testsupport::LocalHttpServer server;
+    ASSERT_TRUE(server.IsListening());
+    server.Serve("/page", "a short page");
+    const HttpReply reply = HttpRequest(server.Url("/page"), {}, {}, 30000, qint64(1) << 40, 5000);
+    EXPECT_TRUE(reply.networkOk);
+    EXPECT_EQ(reply.body, "a short page");
 }

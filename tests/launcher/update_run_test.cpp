@@ -64,6 +64,9 @@ public:
 
 const QString kDamaged = "수신한 파일에 손상이 있습니다. 다시 실행하십시오.";
 const QString kBadFile = "다운로드한 파일에 문제가 있습니다. 공급업체에 문의 하십시오.";
+const QString kNotSigned = "서명된 업데이트 목록과 맞지 않아 업데이트하지 않았습니다: ";
+const QString kNotNewer = "설치된 버전보다 새 버전이 아니어서 업데이트하지 않았습니다: ";
+const QString kNotFound = "해당파일을 서버에서 찾을수 없습니다. 나중에 다시 실행하십시오.";
 
 class UpdateRunTest : public ::testing::Test {
 protected:
@@ -105,10 +108,26 @@ protected:
         const TUpdateRun::End end = run.Run();
         finished = run.UpdateFinished;
         reachable = run.ServerReachable;
+        failed = run.UpdateFailed;
         return end;
     }
     TUpdateRun::End RunUpdate() { return RunUpdate(Config()); }
 
+    void AddRow(const QString &path, const QString &name, const QString &version)
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "run-test-add");
+            db.setDatabaseName(data + "CONFIG.MDB");
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            q.prepare("INSERT INTO [UPDate] (UPATH,UNAME,UVERSION,USIZE,UDATE) VALUES (?,?,?,1,'2026-01-01')");
+            q.addBindValue(path);
+            q.addBindValue(name);
+            q.addBindValue(version);
+            ASSERT_TRUE(q.exec());
+        }
+        QSqlDatabase::removeDatabase("run-test-add");
+    }
     QStringList Rows()
     {
         QStringList rows;
@@ -145,7 +164,7 @@ protected:
     QVector<Offer> offers;
     FakeView view;
     FakeProcesses processes;
-    bool finished = false, reachable = false;
+    bool finished = false, reachable = false, failed = false;
 };
 
 } // namespace
@@ -272,7 +291,6 @@ TEST_F(UpdateRunTest, UnusableEntriesArePassedOverAndTheOthersInstalled)
     };
     const std::vector<Case> cases = {
         {"not a ZIP", [](Offer &o) { o.zipName = "two.rar"; }, false},
-        {"no digest", [](Offer &o) { o.listDigest = false; }, false},
         {"entry outside Temp", [](Offer &o) { o.archive = MakeZip({{"../two.dat", "evil"}}); }, true},
         {"link entry", [](Offer &o) { o.archive = MakeZip({{"two.dat", "/etc/passwd", true}}); }, true},
         {"folder neither program nor data", [](Offer &o) { o.fpath = "sub"; }, false},
@@ -336,26 +354,46 @@ TEST_F(UpdateRunTest, WithAnArgumentArchivesAreUnpackedButNothingInstalled)
     EXPECT_TRUE(Rows().isEmpty());
 }
 
-TEST_F(UpdateRunTest, AMissingConfigDatabaseIsFetchedAndOnlyKeptWhenItIsOne)
+TEST_F(UpdateRunTest, TheRecordOfInstalledVersionsIsNeverTakenFromTheHost)
 {
+    // A host's database claiming everything is installed at version 9.
     QTemporaryDir source;
     ASSERT_TRUE(CreateUpdateDatabase(source.filePath("db")));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "hostile-config");
+        db.setDatabaseName(source.filePath("db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const char *name : {"one.zip", "two.zip", "three.zip"})
+            ASSERT_TRUE(q.exec(QString("INSERT INTO [UPDate] VALUES ('\\','%1','9',1,'2026-01-01')").arg(name)));
+    }
+    QSqlDatabase::removeDatabase("hostile-config");
     QFile::remove(data + "CONFIG.MDB");
     ServeUpdate(server, offers, key);
     server.Serve(kDownloadPath + "Config.MDB", ReadFile(source.filePath("db")));
     EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
-    EXPECT_EQ(server.RequestCount(kDownloadPath + "Config.MDB"), 1);
-    EXPECT_EQ(Rows().size(), 3);
+    EXPECT_EQ(server.RequestCount(kDownloadPath + "Config.MDB"), 0);
+    EXPECT_EQ(view.questions, 1);
+    EXPECT_EQ(Rows(), QStringList({"\\|one.zip|2", "..\\sub|two.zip|3", "\\sub|three.zip|4"}));
+}
 
-    // A download that is no update database is removed; the catalogue then
-    // fails, and the run still finishes without a question.
-    QFile::remove(data + "CONFIG.MDB");
-    view = FakeView();
-    server.Serve(kDownloadPath + "Config.MDB", "<html>not found</html>");
+TEST_F(UpdateRunTest, ARecordThatIsAnEndlessViewIsReplacedAndTheRunFinishes)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "view-config");
+        db.setDatabaseName(data + "CONFIG.MDB");
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("DROP TABLE [UPDate]"));
+        ASSERT_TRUE(q.exec("CREATE VIEW [UPDate] AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+                           "SELECT '\\' AS UPATH, 'x' AS UNAME, n AS UVERSION, 0 AS USIZE, '' AS UDATE FROM r"));
+    }
+    QSqlDatabase::removeDatabase("view-config");
+    ServeUpdate(server, offers, key);
     EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
     EXPECT_TRUE(finished);
-    EXPECT_FALSE(QFileInfo::exists(data + "CONFIG.MDB"));
-    EXPECT_EQ(view.questions, 0);
+    EXPECT_TRUE(IsUpdateDatabase(data + "CONFIG.MDB"));
+    EXPECT_EQ(Rows().size(), 3);
 }
 
 TEST_F(UpdateRunTest, ATargetThatCannotBeWrittenInstallsNothingAndRecordsNothing)
@@ -371,4 +409,127 @@ TEST_F(UpdateRunTest, ATargetThatCannotBeWrittenInstallsNothingAndRecordsNothing
     EXPECT_FALSE(QFileInfo::exists(program + "one.bin.new"));
     EXPECT_FALSE(QFileInfo::exists(program + "Plakato8.new"));
     EXPECT_TRUE(Rows().isEmpty());
+}
+
+// A host that serves genuinely signed archives but lies in the unsigned
+// catalogue about which version, folder or file they are.
+TEST_F(UpdateRunTest, ACatalogueThatDiffersFromTheSignedStatementInstallsAndRecordsNothing)
+{
+    const QByteArray release3 = MakeZip({{"one.bin", "release 3"}});
+    const QByteArray release6 = MakeZip({{"one.bin", "release 6"}});
+    const Offer genuineTwo{"..\\", "two.zip", "3", MakeZip({{"two.dat", "new two"}}), "two.dat"};
+    struct Case {
+        const char *label;
+        Offer signedAs;  // what the release signed
+        Offer offeredAs; // what the catalogue claims
+        QString message;
+        bool staleRow;   // a second, older row of the archive under another folder
+    };
+    const std::vector<Case> cases = {
+        {"an older archive offered as newer", {"\\", "one.zip", "3", release3, "one.bin"},
+         {"\\", "one.zip", "9", release3, "one.bin"}, kNotSigned, false},
+        {"a version jump", {"\\", "one.zip", "6", release6, "one.bin"}, {"\\", "one.zip", "9", release6, "one.bin"},
+         kNotSigned, false},
+        {"signed for the other folder", {"\\", "one.zip", "6", release6, "one.bin"},
+         {"..\\", "one.zip", "6", release6, "one.bin"}, kNotSigned, false},
+        {"signed for another file", {"\\", "one.zip", "6", release6, "one.bin"},
+         {"\\", "one.zip", "6", release6, "Plakato8"}, kNotSigned, false},
+        {"another size", {"\\", "one.zip", "6", release6, "one.bin"},
+         {"\\", "one.zip", "6", release6, "one.bin", true, release6.size() + 1}, kNotSigned, false},
+        {"not in the statement", {"\\", "one.zip", "6", release6, "one.bin", false},
+         {"\\", "one.zip", "6", release6, "one.bin"}, kNotSigned, false},
+        {"an older statement replayed", {"\\", "one.zip", "3", release3, "one.bin"},
+         {"\\", "one.zip", "3", release3, "one.bin"}, kNotNewer, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir fresh;
+        MakeFolders(fresh);
+        AddRow("\\", "one.zip", "5");
+        if (c.staleRow)
+            AddRow("\\sub", "one.zip", "1");
+        const QStringList rowsBefore = Rows();
+        server.Clear();
+        server.ClearLog();
+        view = FakeView();
+        ServeUpdate(server, {c.offeredAs, genuineTwo}, key);
+        ServeStatement(server, StatementText({c.signedAs, genuineTwo}), key);
+        EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
+        EXPECT_EQ(view.questions, 1);
+        EXPECT_EQ(view.messages, QStringList({c.message + "one.zip"}));
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(server.RequestCount(kDownloadPath + "one.zip"), 0);
+        ExpectOldFiles();
+        EXPECT_EQ(Rows(), rowsBefore);
+    }
+
+    // The genuine newer release still installs, and its signed version is recorded.
+    QTemporaryDir fresh;
+    MakeFolders(fresh);
+    AddRow("\\", "one.zip", "5");
+    server.Clear();
+    view = FakeView();
+    const Offer six{"\\", "one.zip", "6", release6, "one.bin"};
+    ServeUpdate(server, {six}, key);
+    EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
+    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join('\n').toStdString();
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(ReadFile(program + "one.bin"), "release 6");
+    EXPECT_EQ(Rows(), QStringList({"\\|one.zip|6"}));
+}
+
+TEST_F(UpdateRunTest, AFailedDownloadKeepsEveryEntryOutEvenWhenLaterOnesArrive)
+{
+    ServeUpdate(server, offers, key);
+    server.Remove(kDownloadPath + "one.zip");
+    EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
+    EXPECT_EQ(view.messages, QStringList({kNotFound}));
+    EXPECT_EQ(server.RequestCount(kDownloadPath + "three.zip"), 1);
+    EXPECT_TRUE(failed);
+    ExpectOldFiles();
+    EXPECT_TRUE(Rows().isEmpty());
+}
+
+// Hosts that answer without end, or a byte now and then: each request ends on
+// its own cap or deadline, and the run goes on as after any failed request.
+TEST_F(UpdateRunTest, EndlessAndDrippingAnswersEndTheirRequestsAndWriteNothing)
+{
+    struct Case {
+        const char *label;
+        QString path;
+        bool endless;
+        TUpdateRun::End end;
+        QStringList messages;
+    };
+    const std::vector<Case> cases = {
+        {"endless check page", kVersionPath + "Up_Chk.html", true, TUpdateRun::End::Offline, {}},
+        {"dripping check page", kVersionPath + "Up_Chk.html", false, TUpdateRun::End::Offline, {}},
+        {"endless statement", kVersionPath + "version.sha256", true, TUpdateRun::End::Finished,
+         {"version.sha256" + kDamaged}},
+        {"dripping signature", kVersionPath + "version.sha256.sig", false, TUpdateRun::End::Finished,
+         {"version.sha256" + kDamaged}},
+        {"endless archive", kDownloadPath + "two.zip", true, TUpdateRun::End::Finished, {kNotFound}},
+        {"dripping archive", kDownloadPath + "two.zip", false, TUpdateRun::End::Finished, {kNotFound}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir fresh;
+        MakeFolders(fresh);
+        server.Clear();
+        view = FakeView();
+        processes = FakeProcesses();
+        ServeUpdate(server, offers, key);
+        if (c.endless)
+            server.Endless(c.path);
+        else
+            server.Drip(c.path, 50);
+        TUpdateRunConfig config = Config();
+        config.requestDeadlineMs = 1500;
+        config.downloadDeadlineMs = 1500;
+        EXPECT_EQ(RunUpdate(config), c.end);
+        EXPECT_EQ(view.messages, c.messages);
+        ExpectOldFiles();
+        EXPECT_TRUE(Rows().isEmpty());
+        EXPECT_TRUE(QDir(program + "Temp").entryList(QDir::Files).filter("two").isEmpty());
+    }
 }

@@ -86,6 +86,17 @@ public:
         return f.fileName();
     }
 
+    // A copy of a shared fixture damaged by damage, written to the work
+    // folder as hostile.<its extension>; its bytes in *bytes. Empty when the
+    // fixture is missing or damage found nothing to change.
+    QString WriteDamaged(const char *relative, QByteArray (*damage)(const QByteArray &), QByteArray *bytes)
+    {
+        const QString name = QString::fromUtf8(relative);
+        QFile original(QStringLiteral(PLAKATO_FIXTURES_DIR "/") + name);
+        *bytes = original.open(QIODevice::ReadOnly) ? damage(original.readAll()) : QByteArray();
+        return bytes->isEmpty() ? QString() : Write(QStringLiteral("hostile.") + QFileInfo(name).suffix(), *bytes);
+    }
+
     // Files of the work folder, hidden ones included.
     QStringList Files() const
     {

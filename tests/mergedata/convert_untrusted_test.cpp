@@ -63,12 +63,9 @@ TEST(ConvertUntrusted, SourcesThatBreakTheLibrariesWriteNothing)
         box.dm.ForeignOpener = [&quick](const QString &path, QString *error) {
             return OpenForeignFileUntrusted(path, error, quick);
         };
-        const QString name = QString::fromUtf8(fixture);
-        QFile original(QStringLiteral(PLAKATO_FIXTURES_DIR "/") + name);
-        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-        const QByteArray hostile = damage(original.readAll());
-        ASSERT_FALSE(hostile.isEmpty());
-        const QString src = box.Write(QStringLiteral("hostile.") + QFileInfo(name).suffix(), hostile);
+        QByteArray hostile;
+        const QString src = box.WriteDamaged(fixture, damage, &hostile);
+        ASSERT_FALSE(src.isEmpty());
         const QByteArray source = Sha(src);
         const QStringList before = box.Files();
         const QString target = box.Work("target.mdb");

@@ -23,6 +23,7 @@ TEST(DataFilePaths, NewFileAndBackupNames)
     EXPECT_EQ(NewDataFilePath(QStringLiteral("/d/"), QStringLiteral("a.Mdb")), QStringLiteral("/d/a.Mdb"));
     EXPECT_EQ(NewDataFilePath(QStringLiteral("/d/"), QStringLiteral("a.txt")), QStringLiteral("/d/a.txt.mdb"));
     EXPECT_EQ(DatedBackupPath(QStringLiteral("/d/a.mdb"), QDate(2015, 1, 31)), QStringLiteral("/d/a_20150131.mdb"));
+    EXPECT_EQ(DatedBackupPath(QStringLiteral("/d/my.data.mdb"), QDate(2015, 1, 31)), QStringLiteral("/d/my.data_20150131.mdb"));
 }
 
 TEST(RecentDataFiles, OrderCapDuplicatesAndRestart)

@@ -720,3 +720,48 @@ TEST(DataManagerPostal, TheGeneratedPageFillsPostalInputsAndTheAddressAfterThem)
     EXPECT_TRUE(e.w->txtInputMember[2]->text().startsWith(QStringLiteral("서울 중구 무교동")));
     EXPECT_EQ(e.w->txtInputMember[3]->text(), QString()); // blanks only: emptied
 }
+
+// Creating a file over an existing one keeps the old one; no backup ever
+// replaces another file: two creations of one name on one day and two names
+// sharing their first part leave every earlier file byte for byte.
+TEST(DataManagerFiles, BackupsNeverReplaceEachOther)
+{
+    Env e;
+    e.w->Today = [] { return QDate(2015, 1, 31); };
+    const auto bytes = [&](const QString &name) {
+        QFile f(e.link.data + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    QMap<QString, QByteArray> kept; // backup name -> the file it must hold
+    const auto create = [&](const QString &name, const QString &field, const QString &backup) {
+        SCOPED_TRACE(name.toStdString() + " " + field.toStdString());
+        const QString file = name + QStringLiteral(".mdb");
+        const QByteArray before = bytes(file);
+        e.runner.messages.clear();
+        e.CreateFull(name, {field});
+        ASSERT_TRUE(e.w->mbOpenedDB);
+        e.w->CloseDataFile();
+        if (backup.isEmpty()) {
+            EXPECT_TRUE(e.Texts().isEmpty()) << e.Texts().join('|').toStdString();
+            return;
+        }
+        EXPECT_EQ(e.Texts(), QStringList{QStringLiteral("이미 '") + file
+                                         + QStringLiteral("' 파일이 있습니다.  계속 하시겠습니까?\r\n'예' 를 클릭하시면 기존파일은 '")
+                                         + backup + QStringLiteral("' 파일로 변경 보관됩니다.")});
+        kept[backup] = before;
+    };
+    create(QStringLiteral("my.data"), QStringLiteral("이름"), QString());
+    create(QStringLiteral("my.info"), QStringLiteral("주소"), QString());
+    create(QStringLiteral("my.data"), QStringLiteral("전화"), QStringLiteral("my.data_20150131.mdb"));
+    create(QStringLiteral("my.info"), QStringLiteral("메모"), QStringLiteral("my.info_20150131.mdb"));
+    create(QStringLiteral("my.data"), QStringLiteral("회사"), QStringLiteral("my.data_20150131_2.mdb"));
+    create(QStringLiteral("my.data"), QStringLiteral("직위"), QStringLiteral("my.data_20150131_3.mdb"));
+    ASSERT_EQ(kept.size(), 4);
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        EXPECT_EQ(bytes(it.key()), it.value()) << it.key().toStdString();
+    // Each backup still holds the columns its creation gave it.
+    testsupport::Peek first(e.link.data + QStringLiteral("my.data_20150131.mdb"));
+    EXPECT_EQ(first.Rows(QStringLiteral("SELECT name FROM pragma_table_info('구성원') WHERE cid = 3")), QStringLiteral("이름"));
+    testsupport::Peek second(e.link.data + QStringLiteral("my.data_20150131_2.mdb"));
+    EXPECT_EQ(second.Rows(QStringLiteral("SELECT name FROM pragma_table_info('구성원') WHERE cid = 3")), QStringLiteral("전화"));
+}

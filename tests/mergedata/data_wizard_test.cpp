@@ -2,7 +2,10 @@
 // the data and field pages on real Access files and workbooks, with the
 // working merge-data file checked by SQL.
 #include "DataWizard.h"
+#include "ForeignReader.h"
+#include "UntrustedHelper.h"
 #include "convert_helpers.h"
+#include "hostile_files.h"
 #include "placement_helpers.h"
 
 #include <QLabel>
@@ -174,4 +177,48 @@ TEST(DataWizard, FieldPageBindsTheWorkingFileAndApplyPastes)
     // The document is named, then the buttons for the current and a new data file go off.
     ASSERT_GE(t.main.log.size(), 2);
     EXPECT_EQ(t.main.log.mid(t.main.log.size() - 2), (QStringList{"new from wizard 1", "data file buttons off"}));
+}
+
+// The suite's files that take FreeXL and mdbtools down (a read far past a
+// stack buffer, an endless allocating loop) chosen in the wizard: they are
+// read by the helper program, which is stopped; the user gets the message,
+// nothing is written and nothing is bound, and the wizard goes on.
+TEST(DataWizard, HostileFilesEndWithTheMessageAndWriteNothing)
+{
+    TUntrustedLimits quick;
+    quick.IdleMs = 8000; // long enough for a loaded machine, short for a test
+    const std::pair<const char *, QByteArray (*)(const QByteArray &)> sources[] = {
+        {"foreign/주소록.xls", testsupport::WorkbookWithOverlongRootName},
+        {"access/DateTestDatabase.mdb", testsupport::DatabaseWithEndlessPropertyBlock},
+        {"access/ASampleDatabase.accdb", testsupport::DatabaseWithEndlessPropertyBlock},
+    };
+    for (const auto &[fixture, damage] : sources) {
+        SCOPED_TRACE(fixture);
+        LinkWizard t;
+        int opened = 0;
+        t.box.dm.ForeignOpener = [&quick, &opened](const QString &path, QString *error) {
+            ++opened;
+            return OpenForeignFileUntrusted(path, error, quick);
+        };
+        QByteArray hostile;
+        const QString src = t.box.WriteDamaged(fixture, damage, &hostile);
+        ASSERT_FALSE(src.isEmpty());
+        const QStringList before = t.box.Files();
+        t.main.binding.mstrCurrentMDBFile = "before.mdb";
+        t.Load(src);
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(t.box.MessageTexts(), QStringList{ForeignFormatErrorText()});
+        EXPECT_EQ(t.w->advclmngrd1->columnCount(), 1); // no table listed
+        EXPECT_EQ(t.w->advclmngrd1->item(0, 0), nullptr);
+        EXPECT_TRUE(t.w->edt2->text().isEmpty());
+        EXPECT_EQ(t.main.binding.mstrCurrentMDBFile, QString("before.mdb"));
+        EXPECT_EQ(t.box.Files(), before);
+        QFile after(src);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), hostile);
+        // The wizard is still of use: a sound workbook loads after it.
+        t.box.runner.messages.clear();
+        t.Load(t.box.Fixture("foreign/주소록.xlsx"));
+        EXPECT_EQ(t.Cells(), (QStringList{"주소록", ""}));
+    }
 }

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QTableView>
 
 using namespace dmwin;
@@ -191,4 +194,112 @@ TEST(GridExport, SheetNamesAndColumnWidths)
     EXPECT_DOUBLE_EQ(ExcelColumnWidth({QStringLiteral("서울특별시강남구역삼동"), QStringLiteral("abcdefghijk")}), 24.0);
     EXPECT_DOUBLE_EQ(ExcelColumnWidth({QStringLiteral("서울 강남구"), QStringLiteral("x\nabcdefghijklmnopqrst")}), 22.0);
     EXPECT_DOUBLE_EQ(ExcelColumnWidth({QString(400, QLatin1Char('x'))}), 255.0);
+}
+
+namespace {
+
+// The cells of a workbook's first sheet or of a CSV file, read by Python's
+// zipfile, XML and csv modules: one list of texts per row.
+QList<QStringList> ReadWithPython(const QString &path)
+{
+    static const char *script = R"py(
+import csv, json, re, sys, zipfile
+import xml.etree.ElementTree as ET
+path = sys.argv[1]
+rows = []
+if path.endswith('.csv'):
+    with open(path, newline='', encoding='utf-8-sig') as f:
+        rows = [r for r in csv.reader(f)]
+else:
+    ns = {'m': 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'}
+    z = zipfile.ZipFile(path)
+    shared = []
+    if 'xl/sharedStrings.xml' in z.namelist():
+        for si in ET.fromstring(z.read('xl/sharedStrings.xml')).findall('m:si', ns):
+            shared.append(''.join(t.text or '' for t in si.iter('{%s}t' % ns['m'])))
+    sheet = ET.fromstring(z.read('xl/worksheets/sheet1.xml'))
+    for row in sheet.find('m:sheetData', ns).findall('m:row', ns):
+        cells = {}
+        for c in row.findall('m:c', ns):
+            col = re.match('[A-Z]+', c.get('r')).group(0)
+            index = 0
+            for ch in col:
+                index = index * 26 + ord(ch) - 64
+            v = c.find('m:v', ns)
+            text = '' if v is None else v.text
+            if c.get('t') == 's':
+                text = shared[int(text)]
+            cells[index - 1] = text
+        rows.append([cells.get(i, '') for i in range(max(cells) + 1 if cells else 0)])
+print(json.dumps(rows))
+)py";
+    QProcess p;
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QList<QStringList> rows;
+    for (const QJsonValue &row : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
+        QStringList cells;
+        for (const QJsonValue &cell : row.toArray())
+            cells << cell.toString();
+        rows << cells;
+    }
+    return rows;
+}
+
+} // namespace
+
+// A memo longer than a workbook cell holds and a word typed into a number
+// column: the CSV file keeps both whole, the workbook the word and the first
+// 32,767 characters of the memo, said once; read back by another program.
+TEST(GridExport, LongMemoAndTextInANumberColumn)
+{
+    ExportEnv e;
+    e.w->ShowMenuPage(QStringLiteral("3"));
+    for (const auto &[name, type] : {std::pair{QStringLiteral("이름"), 0}, std::pair{QStringLiteral("나이"), 1},
+                                     std::pair{QStringLiteral("메모"), 5}}) {
+        e.w->cbFieldType1_3->setCurrentIndex(type);
+        e.w->txtFieldName1_3->setText(name);
+        e.w->btnUserAdd1_3Click();
+    }
+    e.w->txtDBFileName1_3->setEnabled(true);
+    e.w->txtDBFileName1_3->setText(QStringLiteral("memo"));
+    e.w->btnCreateSimpleDB1_1Click();
+    ASSERT_TRUE(e.w->mbOpenedDB);
+    QString memo;
+    for (int i = 0; memo.size() < 40000; ++i)
+        memo += QStringLiteral("가나다라마바사아자차카타파하%1.").arg(i);
+    memo.truncate(40000);
+    const qlonglong g = e.w->CurrentGroupId();
+    e.Exec(QStringLiteral("INSERT INTO 구성원 (선택, 그룹일련번호, 이름, 나이, 메모) VALUES (0, ?, '홍길동', '스물', ?)"), {g, memo});
+    e.Exec(QStringLiteral("INSERT INTO 구성원 (선택, 그룹일련번호, 이름, 나이, 메모) VALUES (0, ?, '김철수', 30, ?)"),
+           {g, memo + memo});
+    e.Exec(QStringLiteral("INSERT INTO 구성원 (선택, 그룹일련번호, 이름, 나이, 메모) VALUES (0, ?, '이영희', 41, '짧음')"), {g});
+    ASSERT_EQ(e.Rows(QStringLiteral("SELECT typeof(나이) FROM 구성원 WHERE 이름 = '홍길동'")), QStringLiteral("text"));
+    e.w->MemberModel()->Refresh();
+    e.w->LayoutMemberGrid();
+
+    const QString csv = e.link.data + QStringLiteral("memo.csv");
+    e.Export(csv);
+    EXPECT_EQ(e.Texts(), QStringList{QStringLiteral("memo파일이 정상적으로 변환 저장되었습니다.")});
+    const QList<QStringList> csvRows = ReadWithPython(csv);
+    ASSERT_EQ(csvRows.size(), 4);
+    EXPECT_EQ(csvRows[0], (QStringList{QStringLiteral("선택"), QStringLiteral("이름"), QStringLiteral("나이"), QStringLiteral("메모")}));
+    EXPECT_EQ(csvRows[1].mid(0, 3), (QStringList{QStringLiteral("False"), QStringLiteral("홍길동"), QStringLiteral("스물")}));
+    EXPECT_EQ(csvRows[1].value(3), memo);
+    EXPECT_EQ(csvRows[2].value(3), memo + memo);
+    EXPECT_EQ(csvRows[2].value(2), QStringLiteral("30"));
+
+    const QString xlsx = e.link.data + QStringLiteral("memo.xlsx");
+    e.Export(xlsx);
+    EXPECT_EQ(e.Texts(), (QStringList{QStringLiteral("엑셀 셀 하나에는 32,767자까지만 들어가므로 1번째 구성원의 '메모' 필드 등 "
+                                                     "2개의 값은 앞의 32,767자만 저장했습니다."),
+                                      QStringLiteral("memo파일이 정상적으로 변환 저장되었습니다.")}));
+    const QList<QStringList> cells = ReadWithPython(xlsx);
+    ASSERT_EQ(cells.size(), 4);
+    EXPECT_EQ(cells[1].mid(0, 3), (QStringList{QStringLiteral("False"), QStringLiteral("홍길동"), QStringLiteral("스물")}));
+    EXPECT_EQ(cells[1].value(3), memo.left(32767));
+    EXPECT_EQ(cells[2].value(3), memo.left(32767));
+    EXPECT_EQ(cells[2].value(2), QStringLiteral("30"));
+    EXPECT_EQ(cells[3], (QStringList{QStringLiteral("False"), QStringLiteral("이영희"), QStringLiteral("41"), QStringLiteral("짧음")}));
 }

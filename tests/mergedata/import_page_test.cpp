@@ -297,3 +297,126 @@ TEST(ConvertDialog, FailureCancelAndRefusedClose)
         << e.Texts()[0].toStdString();
     EXPECT_EQ(QDir(e.link.data).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("data.csv")});
 }
+
+namespace {
+
+// A CSV file (UTF-8) or a workbook with one sheet of the header and rows.
+QString WriteTable(const QString &folder, const QString &name, const QStringList &header, const QList<QStringList> &rows)
+{
+    const QString path = folder + name;
+    if (name.endsWith(QStringLiteral(".csv"))) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        QStringList lines{header.join(QLatin1Char(','))};
+        for (const QStringList &r : rows)
+            lines << r.join(QLatin1Char(','));
+        f.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        return path;
+    }
+    lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "Sheet1");
+    QList<QStringList> all{header};
+    all += rows;
+    for (int r = 0; r < all.size(); ++r)
+        for (int c = 0; c < all[r].size(); ++c)
+            worksheet_write_string(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), all[r][c].toUtf8().constData(),
+                                   nullptr);
+    EXPECT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    return path;
+}
+
+} // namespace
+
+// A header that repeats a name (also in another letter case, or with blanks
+// around it) lists the later columns under the next free name; a column the
+// user renames keeps its own values, read back from the converted file.
+TEST(ImportPage, RepeatedHeaderNamesKeepTheirOwnColumns)
+{
+    struct Case {
+        const char *file;
+        QStringList header;
+        QStringList listed;
+        const char *rename; // new name of the third entry, or null
+        const char *query;
+    };
+    const Case cases[] = {
+        {"반복.csv", {"이름", "전화", "이름"}, {"이름", "전화", "이름1"}, "받는이름", "SELECT 이름, 전화, 받는이름 FROM 구성원"},
+        {"반복.xlsx", {"이름", "전화", "이름"}, {"이름", "전화", "이름1"}, "받는이름", "SELECT 이름, 전화, 받는이름 FROM 구성원"},
+        {"대소문자.csv", {"Name", "전화", "name"}, {"Name", "전화", "name1"}, nullptr, "SELECT Name, 전화, name1 FROM 구성원"},
+        {"공백.xlsx", {"이름 ", "전화", "이름"}, {"이름", "전화", "이름1"}, nullptr, "SELECT 이름, 전화, 이름1 FROM 구성원"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        ImportEnv e;
+        e.source = WriteTable(e.link.data, QString::fromUtf8(c.file), c.header,
+                              {{"김철수", "010-1111-2222", "박영희"}, {"이민수", "010-3333-4444", "최지우"}});
+        e.w->MenuClick(QStringLiteral("lbmLM1_6"));
+        ASSERT_EQ(e.Listed(e.w->lstFieldList1_6), c.listed);
+        if (c.rename) {
+            e.w->lstFieldList1_6->setCurrentRow(2);
+            e.w->txtFieldName1_6->setText(QString::fromUtf8(c.rename));
+            e.w->btnApply1_6Click();
+            EXPECT_EQ(e.w->lstFieldList1_6->item(2)->text(), QString::fromUtf8(c.rename));
+        }
+        const QString target = e.w->lblDBSavePath1_6->toolTip();
+        e.runner.messages.clear();
+        e.w->btnFileConvert1_6Click();
+        EXPECT_EQ(e.Texts(), QStringList{QStringLiteral("자료변환작업이 성공적으로 완료되었습니다.")});
+        testsupport::Peek peek(target);
+        EXPECT_EQ(peek.Rows(QString::fromUtf8(c.query)),
+                  QStringLiteral("김철수|010-1111-2222|박영희\n이민수|010-3333-4444|최지우"));
+    }
+}
+
+// An Access database of many tables: "자료 열기(mdb)" cannot run its tables
+// together and says why; the import page takes the one table chosen and
+// binds it, its rows counted by SQL on the converted file.
+TEST(ImportPage, AccessDatabaseTakesTheChosenTable)
+{
+    ImportEnv e;
+    e.source = e.link.data + QStringLiteral("nwind.mdb");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PLAKATO_FIXTURES_DIR "/access/nwind.mdb"), e.source));
+    const QByteArray original = Bytes(e.source);
+
+    e.w->MenuClick(QStringLiteral("lbmLM1_4"));
+    const QStringList said = e.Texts();
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.last().contains(QStringLiteral("테이블의 구조가 첫 테이블과 다릅니다"))) << said.last().toStdString();
+    EXPECT_TRUE(said.last().contains(QStringLiteral("엑셀 등 타 프로그램 자료열기"))) << said.last().toStdString();
+    EXPECT_FALSE(e.w->mbOpenedDB);
+    EXPECT_EQ(QDir(e.link.data).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("nwind.mdb")});
+
+    // The open dialog offers Access files among the files it shows first.
+    QString offered;
+    const auto answer = e.runner.onDialog;
+    e.runner.onDialog = [&](QDialog &d) {
+        if (auto *fd = qobject_cast<QFileDialog *>(&d); fd && fd->acceptMode() == QFileDialog::AcceptOpen)
+            offered = fd->nameFilters().value(0);
+        return answer(d);
+    };
+    e.runner.messages.clear();
+    e.w->MenuClick(QStringLiteral("lbmLM1_6"));
+    EXPECT_TRUE(offered.contains(QStringLiteral("*.mdb")) && offered.contains(QStringLiteral("*.accdb")))
+        << offered.toStdString();
+    EXPECT_TRUE(e.Texts().isEmpty()) << e.Texts().join('|').toStdString();
+    QStringList tables;
+    for (int i = 0; i < e.w->lstTable1_6->count(); ++i)
+        tables << e.w->lstTable1_6->item(i)->text();
+    const int customers = static_cast<int>(tables.indexOf(QStringLiteral("Customers")));
+    ASSERT_GE(customers, 0) << tables.join('|').toStdString();
+    e.w->lstTable1_6->setCurrentRow(customers);
+    e.w->lstTable1_6Click();
+    const QString target = e.link.data + QStringLiteral("nwind_Customers.mdb");
+    EXPECT_EQ(e.w->lblDBSavePath1_6->toolTip(), target);
+    EXPECT_EQ(e.w->dgFrom1_6->model()->rowCount(), 91);
+    e.w->btnFileConvert1_6Click();
+    EXPECT_EQ(e.Texts(), QStringList{QStringLiteral("자료변환작업이 성공적으로 완료되었습니다.")});
+    EXPECT_TRUE(e.w->mbOpenedDB);
+    EXPECT_EQ(e.link.binding.mstrCurrentMDBFile, target);
+    testsupport::Peek peek(target);
+    EXPECT_EQ(peek.Rows(QStringLiteral("SELECT 그룹이름, COUNT(*) FROM 그룹 JOIN 구성원 USING (그룹일련번호)")),
+              QStringLiteral("Customers|91"));
+    EXPECT_EQ(peek.Rows(QStringLiteral("SELECT CompanyName FROM 구성원 WHERE CustomerID = 'ALFKI'")),
+              QStringLiteral("Alfreds Futterkiste"));
+    EXPECT_EQ(Bytes(e.source), original);
+}

@@ -171,6 +171,22 @@ TEST(MemberDataFormats, FileRunInTheGroupAndRefusals)
     EXPECT_THROW(ApplyBatchFormat(f.Db(), QStringLiteral("나이"), f.g1, 5), EDataError);
 }
 
+// A value of blanks only comes out of every cleaning format as the same
+// empty text, never as NULL in one format and '' in another.
+TEST(MemberDataFormats, BlanksOnlyBecomeEmptyTextUnderEveryCleaningFormat)
+{
+    for (int format : {1, 4}) {
+        SCOPED_TRACE(format);
+        Filled f;
+        f.Exec(QStringLiteral("UPDATE 구성원 SET 전화 = '   ' WHERE 이름 = '가'"));
+        f.Exec(QStringLiteral("UPDATE 구성원 SET 전화 = NULL WHERE 이름 = '나'"));
+        ApplyBatchFormat(f.Db(), QStringLiteral("전화"), f.g1, format);
+        EXPECT_EQ(f.Rows(QStringLiteral("SELECT 이름, quote(전화) FROM 구성원 WHERE 이름 IN ('가', '나') ORDER BY 이름"))
+                      .replace('\n', ' '),
+                  QStringLiteral("가|'' 나|NULL"));
+    }
+}
+
 TEST(MemberDataInput, AppendUpdateAndRefusals)
 {
     Filled f;

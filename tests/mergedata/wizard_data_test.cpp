@@ -277,3 +277,35 @@ TEST(WizardData, MissingSourceSaysSo)
     EXPECT_EQ(t.Messages(), QStringList{"'" + t.box.Work("없음.xlsx") + "' 파일이 존재하지 않습니다."});
     EXPECT_EQ(t.w->lstTable->count(), 0);
 }
+
+// An Access database converts the table picked in the source step, not every
+// table at once, and the field step offers that table's fields.
+TEST(WizardData, AccessDatabaseConvertsTheChosenTable)
+{
+    Wizard t;
+    const QString src = t.box.Fixture("access/nwind.mdb");
+    t.Open(src);
+    const int customers = static_cast<int>(t.Tables().indexOf("Customers"));
+    ASSERT_GE(customers, 0) << t.Tables().join("|").toStdString();
+    t.w->lstTable->setCurrentRow(customers);
+    ASSERT_NE(t.w->dbgList->model(), nullptr);
+    EXPECT_EQ(t.w->dbgList->model()->rowCount(), 91);
+    const QString target = t.box.Work("customers.mdb");
+    t.SaveAs(target);
+    t.w->btnNext->click();
+    EXPECT_EQ(t.Messages(), (QStringList{"Plakato 자료파일이 아닙니다. 변환 하시겠습니까?",
+                                         "자료변환작업이 성공적으로 완료되었습니다."}));
+    EXPECT_TRUE(t.w->mbIsLumitraMDB);
+    EXPECT_EQ(t.main.binding.mstrCurrentMDBFile, target);
+    EXPECT_EQ(t.Tables(), QStringList{"Customers"});
+    cvtest::Peek peek(target);
+    EXPECT_EQ(peek.Rows("SELECT 그룹이름, COUNT(*) FROM 그룹 JOIN 구성원 USING (그룹일련번호)"), QString("Customers|91"));
+    QStringList offered;
+    for (int i = 0; i < t.w->lstAllField->count(); ++i)
+        offered << t.w->lstAllField->item(i)->text();
+    EXPECT_EQ(offered.value(0), QString("CustomerID"));
+    t.w->btnAddOne->click();
+    t.w->btnOk->click();
+    EXPECT_EQ(t.w->result(), mrOk);
+    EXPECT_EQ(Fields(*t.main.page), QStringList{"CustomerID"});
+}

@@ -8,6 +8,7 @@
 #include "XQDClipArtN.h"
 #include "local_http_server.h"
 #include "test_support.h"
+#include "Zip.h"
 #include "zip_builder.h"
 #include "objects_test_helpers.h"
 #include "picture_test_helpers.h"
@@ -329,6 +330,25 @@ TEST_F(ClipArtWindow, AnArchiveWithAnEntryOutsideItsFolderIsRefusedOnApply)
     EXPECT_EQ(runner.messages[0].text, TfrmClipArt::TransferErrorText());
     EXPECT_FALSE(QFile::exists(base + QString::fromUtf8("가정/evil.wmf")));
     EXPECT_FALSE(QFile::exists(base + "evil.wmf"));
+}
+
+// An archive of 1 MiB that unpacks to 1 GiB: refused on apply with its own
+// message, and the clip-art folder keeps nothing of it.
+TEST_F(ClipArtWindow, AZipBombIsRefusedOnApplyAndLeavesNothing)
+{
+    const QByteArray bomb = testsupport::ZipOfZeros({{"bear1.wmf", 1024}});
+    ASSERT_LT(bomb.size(), 2 << 20);
+    server.Serve("/update/Plakato8/ClipArt/bear1.zip", bomb, 200);
+    TfrmClipArt w;
+    w.FormShow();
+    w.OpenEntry(0);
+    w.tmr1Timer();
+    ASSERT_TRUE(QFile::exists(SubFolder() + "/bear1.zip"));
+    w.btn3Click();
+    EXPECT_TRUE(w.edt3->text().isEmpty());
+    ASSERT_EQ(runner.messages.size(), 1);
+    EXPECT_EQ(runner.messages[0].text, ZipTooLargeText());
+    EXPECT_TRUE(QDir(SubFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
 TEST_F(ClipArtWindow, AFailedDownloadShowsOnlyTheErrorAndHandsNothingBack)

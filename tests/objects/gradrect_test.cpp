@@ -181,3 +181,41 @@ TEST(GradRect, DialogThroughTheSeam)
     EXPECT_TRUE(grad->ShowPropertyEditor(1));
     EXPECT_EQ(runner.dialogCount, 2);
 }
+
+// The frame width shows in millimetres, as its caption says, on every page
+// unit; OK without touching it keeps the stored width exactly, and a typed
+// width arrives as millimetres.
+TEST(GradRect, FrameWidthPassesThroughOkUnchangedOnMmAndInchPages)
+{
+    const struct {
+        TRulerUnit unit;
+        long double mm;
+    } cases[] = {
+        {ruInch, 0.2L}, {ruInch, 0.35L}, {ruInch, 1.25L}, {ruInch, 0.05L},
+        {ruMM, 0.35L},  {ruMM, 1.25L},   {ruMM, 0.05L},   {ruMM, 2.45L},
+    };
+    for (const auto &c : cases) {
+        FakeSurface page;
+        auto grad = MakeKind<TXQGradRect>(otGradRect, page);
+        grad->SetPenWidth(c.mm);
+        grad->SetRulerUnit(c.unit);
+        ASSERT_EQ(grad->PenWidthMM(), c.mm);
+        ScriptedModalRunner runner;
+        ScopedModalRunner scope(runner);
+        runner.onDialog = [&](QDialog &d) {
+            // One decimal of millimetres.
+            EXPECT_NEAR(static_cast<TfrmGradRectInfo &>(d).seFrameWidth->value(), static_cast<double>(c.mm), 0.05 + 1e-9)
+                << static_cast<double>(c.mm);
+            return int(QDialog::Accepted);
+        };
+        grad->ShowPropertyEditor(2);
+        EXPECT_EQ(grad->PenWidthMM(), c.mm) << c.unit << " " << static_cast<double>(c.mm);
+
+        runner.onDialog = [](QDialog &d) {
+            static_cast<TfrmGradRectInfo &>(d).seFrameWidth->setValue(0.7);
+            return int(QDialog::Accepted);
+        };
+        grad->ShowPropertyEditor(2);
+        EXPECT_NEAR(static_cast<double>(grad->PenWidthMM()), 0.7, 1e-9) << c.unit;
+    }
+}

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -105,6 +106,60 @@ TEST(ImageEditDialogs, ResizeKeepsProportionsAndItsEstimateLivesWithIt)
     Type(z.txtWidth, "10");
     Type(z.txtPerWidth, "30");
     EXPECT_EQ(z.NewWidth(), 0);
+}
+
+// Large sizes are estimated from a sample of bounded size, never from the
+// whole new picture; sizes past what a picture can be (32767 pixels a side,
+// 256 MB of pixels) get no estimate, and OK refuses them with a message.
+TEST(ImageEditDialogs, ResizeEstimatesFromASampleAndRefusesImpossibleSizes)
+{
+    QTemporaryDir temp;
+    const QString estimate = temp.filePath("k.png");
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    TfrmResize d;
+    d.mnOriWidth = 300;
+    d.mnOriHeight = 200;
+    d.mstrFilePath = estimate;
+    d.viResize = MarkedCorners();
+    d.show();
+    Type(d.txtWidth, "8000");
+    EXPECT_EQ(d.txtHeight->text(), "5333");
+    ASSERT_TRUE(QFile::exists(estimate));
+    const QSize sample = QImage(estimate).size();
+    EXPECT_LE(qint64(sample.width()) * sample.height(), 8000LL * 5333 / 8) << "a sample, not the whole picture";
+    EXPECT_NEAR(double(sample.width()) / sample.height(), 1.5, 0.05);
+    EXPECT_GT(d.lbSize->text().toLongLong(), QFile(estimate).size() / 1024) << "scaled up from the sample";
+    EXPECT_TRUE(runner.messages.isEmpty());
+
+    const struct {
+        const char *box, *text;
+        bool byRate;
+    } cases[] = {{"txtWidth", "99999", false}, {"txtHeight", "40000", false}, {"txtPerWidth", "50000", true},
+                 {"txtWidth", "12000", false}};
+    for (const auto &c : cases) {
+        runner.messages.clear();
+        d.cbRate->setChecked(c.byRate);
+        d.cbRateClick();
+        QFile::remove(estimate);
+        d.findChild<QLineEdit *>(QLatin1String(c.box))->setText(QString::fromLatin1(c.text));
+        EXPECT_FALSE(QFile::exists(estimate)) << c.text;
+        EXPECT_TRUE(d.lbSize->text().isEmpty()) << c.text;
+        d.findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+        EXPECT_TRUE(d.isVisible()) << c.text;
+        EXPECT_NE(d.result(), QDialog::Accepted) << c.text;
+        ASSERT_EQ(runner.messages.size(), 1) << c.text;
+        EXPECT_TRUE(runner.messages[0].text.contains("32767")) << c.text;
+    }
+    // A size that fits is taken.
+    runner.messages.clear();
+    d.cbRate->setChecked(false);
+    d.cbRateClick();
+    Type(d.txtWidth, "600");
+    d.findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+    EXPECT_TRUE(runner.messages.isEmpty());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(QSize(d.NewWidth(), d.NewHeight()), QSize(600, 400));
 }
 
 TEST(ImageEditDialogs, RotateTakesWholeDegreesAndPreviewsFromTheSource)

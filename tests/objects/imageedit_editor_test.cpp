@@ -1,6 +1,7 @@
 // The image editor window and the main window's image commands, played by a
 // small caller: one-shot codes, history and Ctrl+Z, revert, zoom, save,
 // close, selections, frames, and the files in the temporary folder.
+#include "EditDialogs.h"
 #include "ImageEditCommands.h"
 #include "ImageView.h"
 #include "ModalRunner.h"
@@ -20,7 +21,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QSlider>
+#include <QTabWidget>
+#include <QSpinBox>
+#include <QCheckBox>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -56,6 +62,17 @@ void Click(QWidget *w, QPoint at)
     QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(w, &press);
+}
+
+// A pack of one frame: a 30 x 30 brown border, 5 pixels wide, white inside.
+bool WriteBrownFramePack(const QString &folder)
+{
+    QImage frame(30, 30, QImage::Format_RGB32);
+    frame.fill(QColor(90, 60, 30));
+    QPainter(&frame).fillRect(5, 5, 20, 20, Qt::white);
+    QFile idx(folder + "/frames.txt");
+    return frame.save(folder + "/f1.bmp", "BMP") && idx.open(QIODevice::WriteOnly) &&
+           idx.write("2\nBrown/f1/5`5/25`5/5`25/25`25/5`5/25`25/0\n") > 0;
 }
 
 class ImageEditor : public ::testing::Test {
@@ -118,7 +135,7 @@ TEST_F(ImageEditor, HistoryWrapsKeepsEveryCaptionAndCtrlZRestoresPixels)
     EXPECT_EQ(w.UndoList.back().FileName, "$.001");
     EXPECT_EQ(w.lstImgEdit->count(), 51);
     EXPECT_EQ(w.lstImgEdit->item(0)->text(), QString::fromUtf8("색상반전"));
-    for (const TUndoInfo &e : w.UndoList)
+    for (const TfrmEditImage::TUndoInfo &e : w.UndoList)
         EXPECT_TRUE(QFile::exists(Temp(e.FileName))) << e.FileName.toStdString();
     // 51 negatives: the picture is negative; Ctrl+Z brings back the one before.
     EXPECT_EQ(CornerColour(w.Picture(), cTopLeft), 0x00FFFFu);
@@ -133,6 +150,133 @@ TEST_F(ImageEditor, HistoryWrapsKeepsEveryCaptionAndCtrlZRestoresPixels)
     // Grey scale names the window.
     w.RunCommand(11);
     EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Lumitra Data - 흑백사진 만들기"));
+}
+
+// Every command that changes the picture is a line of the history, so Ctrl+Z
+// takes back exactly that command: after a negative and then the command,
+// Ctrl+Z leaves the negative and one line; a dialog confirmed without a
+// change adds nothing.
+TEST_F(ImageEditor, HistoryAndPictureAgreeAfterEveryEditAndCtrlZ)
+{
+    const auto rotateBy = [](const char *angle) {
+        return [angle](QDialog &d) {
+            dynamic_cast<TfrmRotate &>(d).Edit1->setText(QString::fromLatin1(angle));
+            return int(QDialog::Accepted);
+        };
+    };
+    const struct {
+        int tag;
+        const char *line; // nullptr: the picture stays and no line is added
+        std::function<int(QDialog &)> dialog;
+    } cases[] = {
+        {26, "좌우 반전(Vertical Flip )", {}},
+        {27, "상하 반전(Horizontal Flip)", {}},
+        {29, "90도 시계 방향", {}},
+        {30, "90도 반시계 방향", {}},
+        {31, "180도 회전", {}},
+        {32, "임의", rotateBy("30")},
+        {32, nullptr, rotateBy("0")},
+        {33, "크기(Resize)...",
+         [](QDialog &d) {
+             auto &r = dynamic_cast<TfrmResize &>(d);
+             r.show();
+             r.txtWidth->setText("150");
+             return int(QDialog::Accepted);
+         }},
+        {36, "붙여넣기", {}},
+        {56, "RGB",
+         [](QDialog &d) {
+             auto &c = dynamic_cast<TfrmImageColor &>(d);
+             c.show();
+             c.tb[0]->setValue(-200);
+             return int(QDialog::Accepted);
+         }},
+        {56, nullptr, [](QDialog &) { return int(QDialog::Accepted); }},
+        {37, "Image Processing",
+         [](QDialog &d) {
+             auto &e = dynamic_cast<TfrmEffects &>(d);
+             e.Pages->setCurrentIndex(e.Pages->count() - 1); // rotate
+             e.rotateAngle->setValue(90);
+             e.UpdatePreview();
+             return int(QDialog::Accepted);
+         }},
+    };
+    for (const auto &c : cases) {
+        TfrmEditImage w(temp.path());
+        w.SetPicture(MarkedCorners());
+        w.ievCanvas->SetSelection(RectangleMask(w.Picture().size(), QRect(0, 0, 20, 20)));
+        Key(&w, Qt::Key_C);
+        w.ievCanvas->SetSelection(RectangleMask(w.Picture().size(), QRect(100, 50, 100, 100)));
+        runner.onDialog = c.dialog;
+        w.RunCommand(10);
+        const QImage negative = w.Picture();
+        w.RunCommand(c.tag);
+        const int lines = c.line ? 2 : 1;
+        ASSERT_EQ(w.lstImgEdit->count(), lines) << c.tag;
+        EXPECT_EQ(w.UndoList.size(), static_cast<size_t>(lines)) << c.tag;
+        if (c.line) {
+            EXPECT_EQ(w.lstImgEdit->item(1)->text(), QString::fromUtf8(c.line));
+            EXPECT_NE(w.Picture(), negative) << c.tag;
+        }
+        EXPECT_EQ(w.Picture() == negative, !c.line) << c.tag;
+        Key(&w, Qt::Key_Z);
+        EXPECT_EQ(w.Picture(), c.line ? negative : MarkedCorners()) << c.tag << ": Ctrl+Z takes back the last line";
+        EXPECT_EQ(w.lstImgEdit->count(), lines - 1) << c.tag;
+        EXPECT_EQ(w.UndoList.size(), static_cast<size_t>(lines - 1)) << c.tag;
+    }
+
+    // A frame chosen after another edit is its own line; chosen right after
+    // the frame list opened, it belongs to that line.
+    QTemporaryDir pack;
+    ASSERT_TRUE(WriteBrownFramePack(pack.path()));
+    TfrmEditImage w(temp.path());
+    w.FrameFolder = pack.path();
+    w.SetPicture(MarkedCorners(100, 60));
+    const QImage original = w.Picture();
+    w.RunCommand(9);
+    w.ChooseFrame(0);
+    EXPECT_EQ(w.lstImgEdit->count(), 1);
+    w.RunCommand(10);
+    const QImage framedNegative = w.Picture();
+    w.ChooseFrame(0);
+    EXPECT_EQ(w.lstImgEdit->count(), 3);
+    Key(&w, Qt::Key_Z);
+    EXPECT_EQ(w.Picture(), framedNegative);
+    Key(&w, Qt::Key_Z);
+    Key(&w, Qt::Key_Z);
+    EXPECT_EQ(w.Picture(), original);
+    EXPECT_EQ(w.lstImgEdit->count(), 0);
+}
+
+// A size the program cannot hold is refused by the resize dialog with a
+// message, and the picture stays as it was.
+TEST_F(ImageEditor, ResizeRefusesSizesBeyondWhatAPictureCanBe)
+{
+    for (const auto &[box, text] : {std::pair{"txtWidth", "99999"}, {"txtPerWidth", "50000"}}) {
+        TfrmEditImage w(temp.path());
+        w.SetPicture(MarkedCorners());
+        runner.messages.clear();
+        bool stayedOpen = false;
+        runner.onDialog = [&, box = box, text = text](QDialog &d) {
+            auto &r = dynamic_cast<TfrmResize &>(d);
+            r.show();
+            if (QLatin1String(box) == QLatin1String("txtPerWidth")) {
+                r.cbRate->setChecked(true);
+                r.cbRateClick();
+            }
+            r.findChild<QLineEdit *>(QLatin1String(box))->setText(QString::fromLatin1(text));
+            r.findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+            stayedOpen = r.isVisible() && r.result() != QDialog::Accepted;
+            // Confirmed all the same: the editor does not take it either.
+            return int(QDialog::Accepted);
+        };
+        w.RunCommand(33);
+        EXPECT_TRUE(stayedOpen) << box;
+        ASSERT_EQ(runner.messages.size(), 1) << box;
+        EXPECT_TRUE(runner.messages[0].text.contains("32767")) << runner.messages[0].text.toStdString();
+        EXPECT_EQ(w.Picture(), MarkedCorners()) << box;
+        EXPECT_EQ(w.lstImgEdit->count(), 0);
+    }
 }
 
 TEST_F(ImageEditor, RevertReloadsTheUneditedPictureAndDestructionCleansUp)
@@ -160,7 +304,7 @@ TEST_F(ImageEditor, RevertReloadsTheUneditedPictureAndDestructionCleansUp)
         w.RunCommand(8);
         w.RunCommand(12);
         ASSERT_EQ(w.UndoList.size(), 2u);
-        for (const TUndoInfo &e : w.UndoList)
+        for (const TfrmEditImage::TUndoInfo &e : w.UndoList)
             EXPECT_TRUE(QFile::exists(Temp(e.FileName)));
         names = {w.UndoList[0].FileName, w.UndoList[1].FileName};
     }
@@ -234,11 +378,42 @@ TEST_F(ImageEditor, SaveAddsTheFilterExtensionAndAsksBeforeReplacing)
     // A metafile name given outright gets the write error.
     runner.messages.clear();
     runner.onMessage = nullptr;
-    answer("All (*.png *.gif *.jpg *.jpeg *.bmp *.ico *.wmf)", Temp("x.wmf"));
+    answer("All (*.png *.jpg *.jpeg *.bmp *.ico *.wmf)", Temp("x.wmf"));
     w.SaveClick();
     ASSERT_EQ(runner.messages.size(), 1);
     EXPECT_TRUE(runner.messages[0].text.startsWith(QString::fromUtf8("그림을 저장할 수 없습니다.")));
     EXPECT_FALSE(QFile::exists(Temp("x.wmf")));
+}
+
+// Every filter the save dialog offers writes a picture that reads back; GIF,
+// which cannot be written, is not offered.
+TEST_F(ImageEditor, SaveOffersOnlyWhatItCanWrite)
+{
+    TfrmEditImage w(temp.path());
+    w.SetPicture(MarkedCorners());
+    QStringList offered;
+    runner.onDialog = [&](QDialog &d) {
+        offered = dynamic_cast<QFileDialog &>(d).nameFilters();
+        return int(QDialog::Rejected);
+    };
+    w.SaveClick();
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_FALSE(offered.join(' ').contains("gif", Qt::CaseInsensitive)) << offered.join(" | ").toStdString();
+    for (int i = 0; i < offered.size(); ++i) {
+        const QString name = Temp(QStringLiteral("saved%1").arg(i));
+        runner.onDialog = [&](QDialog &d) {
+            auto &f = dynamic_cast<QFileDialog &>(d);
+            f.selectNameFilter(offered[i]);
+            f.selectFile(name);
+            return int(QDialog::Accepted);
+        };
+        runner.messages.clear();
+        w.SaveClick();
+        EXPECT_TRUE(runner.messages.isEmpty()) << offered[i].toStdString();
+        const QStringList written = QDir(temp.path()).entryList({QStringLiteral("saved%1*").arg(i)}, QDir::Files);
+        ASSERT_EQ(written.size(), 1) << offered[i].toStdString();
+        EXPECT_FALSE(QImage(Temp(written[0])).isNull()) << written[0].toStdString();
+    }
 }
 
 TEST_F(ImageEditor, CloseAsksYesNoCancel)
@@ -290,7 +465,7 @@ TEST_F(ImageEditor, SelectionCommandsNeedASelection)
     w.RunCommand(34);
     EXPECT_EQ(w.Picture().size(), QSize(100, 100));
     EXPECT_FALSE(w.ievCanvas->HasSelection());
-    EXPECT_EQ(w.lstImgEdit->item(0)->text(), QString::fromUtf8("잘라내기"));
+    EXPECT_EQ(w.lstImgEdit->item(w.lstImgEdit->count() - 1)->text(), QString::fromUtf8("잘라내기"));
 
     // Tools by command; the wand selects by a click.
     w.SetPicture(MarkedCorners());
@@ -308,14 +483,7 @@ TEST_F(ImageEditor, SelectionCommandsNeedASelection)
 TEST_F(ImageEditor, FramesFromAPackAndThePanelSlides)
 {
     QTemporaryDir pack;
-    QImage frame(30, 30, QImage::Format_RGB32);
-    frame.fill(QColor(90, 60, 30));
-    QPainter(&frame).fillRect(5, 5, 20, 20, Qt::white);
-    ASSERT_TRUE(frame.save(pack.filePath("f1.bmp"), "BMP"));
-    QFile idx(pack.filePath("frames.txt"));
-    ASSERT_TRUE(idx.open(QIODevice::WriteOnly));
-    idx.write("2\nBrown/f1/5`5/25`5/5`25/25`25/5`5/25`25/0\n");
-    idx.close();
+    ASSERT_TRUE(WriteBrownFramePack(pack.path()));
     TfrmEditImage w(temp.path());
     w.FrameFolder = pack.path();
     w.SetPicture(MarkedCorners(100, 60));

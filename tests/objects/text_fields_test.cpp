@@ -212,6 +212,48 @@ TEST(TextFx, DialogWritesNumberingTemplateAndThePagesRepeatSwitch)
     }
 }
 
+// The digit count stops at what a label can show (500 digits: a 420 mm line
+// of 4-point digits), typed or stored; the number counts on past the 32-bit
+// range instead of wrapping to negative.
+TEST(TextFx, DigitCountIsBoundedAndTheNumberCountsPastTheIntRange)
+{
+    {
+        TfrmFxLabelInfo f;
+        f.FormShow();
+        ASSERT_EQ(f.txtW->maximum(), 500);
+        f.txtW->setValue(1000000);
+        EXPECT_EQ(f.txtW->value(), 500);
+        EXPECT_TRUE(f.lbFuncDesc->text().startsWith("일련번호, 예) " + QString(499, '0') + "1, "));
+    }
+    FakeSurface page;
+    auto fx = MakeKind<TXQFxLabel>(otFxLabel, page);
+    fx->SetNumberWidth(100000);
+    EXPECT_EQ(fx->Tokenize("{SERIALNO}", 7), QString(499, '0') + "7");
+    EXPECT_EQ(fx->Tokenize("{HEX-SERIALNO}", 255), QString(498, '0') + "FF");
+
+    fx->SetNumberWidth(1);
+    fx->SetTokenStr("{SERIALNO} {HEX-SERIALNO}");
+    const struct {
+        int start, step;
+        std::vector<const char *> labels;
+    } cases[] = {
+        {2147483646, 1, {"2147483646 7FFFFFFE", "2147483647 7FFFFFFF", "2147483648 80000000"}},
+        {2147483647, 2147483647, {"2147483647 7FFFFFFF", "4294967294 FFFFFFFE", "6442450941 17FFFFFFD"}},
+        {-2147483647, -1, {"-2147483647 80000001", "-2147483648 80000000", "-2147483649 FFFFFFFF7FFFFFFF"}},
+    };
+    for (const auto &c : cases) {
+        fx->SetStartNo(c.start);
+        fx->SetStepNo(c.step);
+        fx->SetAutoStep(true);
+        fx->StartPrint();
+        RecordedPage paper;
+        for (size_t i = 0; i < c.labels.size(); ++i)
+            fx->Print(paper.Canvas(), 0, 0, 0, 0);
+        for (size_t i = 0; i < c.labels.size(); ++i)
+            EXPECT_EQ(paper.At<TXQPTextBoxObject>(i)->FCaption, c.labels[i]) << c.start << " label " << i;
+    }
+}
+
 TEST(TextFx, DialogItemsDescriptionsAndVisibility)
 {
     TfrmFxLabelInfo f;

@@ -583,6 +583,46 @@ TEST(WordArt, DialogLoadsWritesBackAndCancels)
     EXPECT_EQ(w->ShadowDistance(), 1.5L);
 }
 
+// An untouched shadow distance comes back from OK as it was stored, whatever
+// the box's one decimal makes of it; a typed one arrives as typed, but no
+// farther than the page reaches (its diagonal: a shadow beyond it is off the
+// page whatever the distance).
+TEST(WordArt, ShadowDistancePassesThroughOkAndStaysWithinThePage)
+{
+    for (TRulerUnit unit : {ruMM, ruInch})
+        for (long double mm : {1.25L, 1.35L, 1.05L, 0.25L, 2.35L, 0.05L, 12.45L}) {
+            ArtSurface page;
+            page.unit = unit;
+            auto w = Art<TXQWordArt>(page, otWordArt);
+            w->SetShowShadow(true);
+            w->SetShadowDistance(mm);
+            ScriptedModalRunner runner;
+            ScopedModalRunner scope(runner);
+            runner.onDialog = [](QDialog &) { return int(QDialog::Accepted); };
+            EXPECT_TRUE(w->ShowPropertyEditor(2));
+            EXPECT_EQ(w->ShadowDistance(), mm) << unit << " " << static_cast<double>(mm);
+        }
+
+    ArtSurface page;
+    page.info.SheetWidth = 210;
+    page.info.SheetHeight = 297;
+    auto w = Art<TXQWordArt>(page, otWordArt);
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    const long double diagonal = std::sqrt(210.0L * 210.0L + 297.0L * 297.0L);
+    for (const auto &[typed, expected] : {std::pair{20000.0, diagonal}, {-20000.0, -diagonal}, {7.3, 7.3L}}) {
+        runner.onDialog = [&, typed = typed](QDialog &d) {
+            auto &dlg = static_cast<TfrmWordArtInfo &>(d);
+            dlg.cbShowShadow->setChecked(true);
+            EXPECT_LE(dlg.seShadowDistance->maximum(), static_cast<double>(diagonal) + 0.1);
+            dlg.seShadowDistance->setValue(typed);
+            return int(QDialog::Accepted);
+        };
+        EXPECT_TRUE(w->ShowPropertyEditor(2));
+        EXPECT_NEAR(static_cast<double>(w->ShadowDistance()), static_cast<double>(expected), 0.1) << typed;
+    }
+}
+
 TEST(WordArt, CustomWordDialogAnglesByQuarterTurnsAndPreview)
 {
     ArtSurface page;

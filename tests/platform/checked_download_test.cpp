@@ -93,3 +93,23 @@ TEST(CheckedDownload, KeepsOnlyAnAnswerThatPassesEveryCheck)
     }
     EXPECT_FALSE(DownloadCheckedFile(QUrl(), file, {}, 10).ok);
 }
+
+// A host that keeps a transfer alive with a byte now and then never trips the
+// stall timeout: the whole transfer has a deadline, and nothing of it is kept.
+TEST(CheckedDownload, ADrippingAnswerEndsAtTheDeadlineAndLeavesNothing)
+{
+    LocalHttpServer server;
+    ASSERT_TRUE(server.IsListening());
+    server.Drip("/drip", 50, 4096); // a size well inside the cap
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("sample.zip");
+    const TCheckedDownload r = DownloadCheckedFile(server.Url("/drip"), file, {}, 1 << 20, {}, {}, nullptr, 1500);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, QStringLiteral("took too long"));
+    EXPECT_FALSE(QFile::exists(file));
+    QByteArray body = "stale";
+    const TCheckedDownload m = DownloadCheckedBytes(server.Url("/drip"), body, 1 << 20, nullptr, 1500);
+    EXPECT_FALSE(m.ok);
+    EXPECT_EQ(m.error, QStringLiteral("took too long"));
+    EXPECT_TRUE(body.isEmpty());
+}

@@ -1,10 +1,13 @@
 #include "CodePage949.h"
 #include "Zip.h"
+#include "zip_builder.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <zip.h>
@@ -105,4 +108,102 @@ TEST(Zip, MissingOrDamagedArchiveFails)
     junk.write("PK\x03\x04 this is not really an archive");
     junk.close();
     EXPECT_FALSE(ExtractZip(junk.fileName(), tmp.filePath("out")).ok);
+}
+
+namespace {
+
+QStringList Everything(const QString &folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << QDir(folder).relativeFilePath(it.next());
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+// Archives that unpack to far more than they weigh: refused from their
+// headers where those tell, stopped while unpacking where they lie, and the
+// target folder is left as it was (nothing of the archive, no hidden folder).
+TEST(Zip, BombsAreRefusedAndLeaveNothingBehind)
+{
+    using testsupport::ZeroEntry;
+    std::vector<ZeroEntry> crowd;
+    for (int i = 0; i < 5000; ++i)
+        crowd.push_back({QByteArray("f") + QByteArray::number(i), 0});
+    std::vector<ZeroEntry> manyHonest;
+    for (int i = 0; i < 600; ++i)
+        manyHonest.push_back({QByteArray("part") + QByteArray::number(i), 1});
+    const struct Case {
+        const char *what;
+        QByteArray archive;
+    } cases[] = {
+        {"1 MB claiming 1 GiB", testsupport::ZipOfZeros({{"bomb.bin", 1024}})},
+        {"claims 1 KiB, unpacks to 1 GiB", testsupport::ZipOfZeros({{"ok.txt", 1}, {"liar.bin", 1024, 1024}})},
+        {"one entry packed 1000 to 1", testsupport::ZipOfZeros({{"dense.bin", 64}})},
+        {"600 small entries, 600 MiB together", testsupport::ZipOfZeros(manyHonest)},
+        {"5000 empty entries", testsupport::ZipOfZeros(crowd)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.archive.isEmpty());
+        ASSERT_LT(c.archive.size(), 2 << 20);
+        QTemporaryDir tmp;
+        const QString archive = tmp.filePath("bomb.zip");
+        {
+            QFile f(archive);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.archive);
+        }
+        // Into a folder with a file of the user's, and into one not yet there.
+        const QString target = tmp.filePath("out");
+        QDir().mkpath(target);
+        {
+            QFile keep(target + "/ok.txt");
+            ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+            keep.write("the user's");
+        }
+        const ZipResult r = ExtractZip(archive, target);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.tooLarge) << r.error.toStdString();
+        EXPECT_EQ(r.filesWritten, 0);
+        EXPECT_EQ(Everything(target), QStringList{"ok.txt"});
+        EXPECT_EQ(ReadAll(target + "/ok.txt"), "the user's");
+
+        const ZipResult fresh = ExtractZip(archive, tmp.filePath("new/deeper"));
+        EXPECT_TRUE(fresh.tooLarge);
+        EXPECT_EQ(Everything(tmp.path()), (QStringList{"bomb.zip", "out", "out/ok.txt"}));
+    }
+    EXPECT_FALSE(ZipTooLargeText().isEmpty());
+}
+
+// What the bounds let through: a few mebibytes of one byte (a plain picture)
+// and an archive within limits the caller chose.
+TEST(Zip, DenseButSmallEntriesAndCallerLimits)
+{
+    QTemporaryDir tmp;
+    const QString archive = tmp.filePath("dense.zip");
+    {
+        QFile f(archive);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(testsupport::ZipOfZeros({{"white.bmp", 3}, {"sub/black.bmp", 2}}));
+    }
+    const ZipResult r = ExtractZip(archive, tmp.filePath("out"));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.filesWritten, 2);
+    EXPECT_EQ(ReadAll(tmp.filePath("out/white.bmp")), QByteArray(3 << 20, '\0'));
+    EXPECT_EQ(QFileInfo(tmp.filePath("out/sub/black.bmp")).size(), 2 << 20);
+    EXPECT_EQ(Everything(tmp.filePath("out")), (QStringList{"sub", "sub/black.bmp", "white.bmp"}));
+
+    ZipLimits tight;
+    tight.maxTotalBytes = 4 << 20;
+    EXPECT_TRUE(ExtractZip(archive, tmp.filePath("tight"), tight).tooLarge);
+    tight.maxTotalBytes = 5 << 20;
+    tight.maxEntries = 1;
+    EXPECT_TRUE(ExtractZip(archive, tmp.filePath("tight"), tight).tooLarge);
+    tight.maxEntries = 2;
+    EXPECT_TRUE(ExtractZip(archive, tmp.filePath("tight"), tight).ok);
 }

@@ -233,7 +233,7 @@ TEST(PrintPreviewRules, PaperOfEverySheetCode)
         {u"LETTER", 215.9L, 279.4L, 215.9L, 279.4L, Letter}, {u"letter", 215.9L, 279.4L, 215.9L, 279.4L, Letter},
         {u"a4", 210, 297, 210, 297, A4},                     {u"사용자 정의", 100, 150, 100, 150, Custom},
         {u"B5", 182, 257, 182, 257, Custom},                 {u"B5", 176, 250, 176, 250, B5},
-        {u"A5", 148, 210, 148, 210, A5},
+        {u"A5", 148, 210, 148, 210, A5},                     {u"엽서", 100, 148, 100, 148, Custom},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.code).toStdString());

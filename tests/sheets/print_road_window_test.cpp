@@ -359,6 +359,43 @@ TEST(PrintAction, OffsetsShiftThePrintNotThePreview)
     }
 }
 
+// A long run does not wait for its end: every sheet is printed and dropped
+// as soon as the run starts the next, and the PDF holds every sheet.
+TEST(PrintAction, SheetsGoToTheJobAsTheRunRecordsThem)
+{
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    NoPrinters none;
+    QTemporaryDir dir;
+    FakeRoadLink link(1, 1, 1);
+    OneLabelPage(*link.Page(0), 10, 10);
+    link.state.isPrintLabelLayout = true;
+    link.Page(0)->PrintRepeatGubun = 2;
+    link.Page(0)->PrintSheetCount = 4;
+    TfrmPrnPreview w(link, nullptr);
+    QString message;
+    ASSERT_TRUE(w.PreparePages(true, message));
+    TXQPPreview *preview = w.CurrentPreview();
+    ASSERT_NE(preview, nullptr);
+    int newPages = 0, held = 0;
+    QObject::connect(preview, &TXQPPreview::OnNewPage, [&] {
+        if (preview->NumPages() < 2)
+            return;
+        ++newPages;
+        for (int i = 0; i + 1 < preview->NumPages(); ++i)
+            held += !preview->Page(i)->Objects().empty();
+    });
+    const QString pdf = dir.filePath("run.pdf");
+    w.AskPdfFileName = [&] { return pdf; };
+    ASSERT_TRUE(w.acPrintExecute());
+    EXPECT_EQ(newPages, 3);
+    EXPECT_EQ(held, 0) << "finished sheets were kept until the end";
+    const QVector<QImage> pages = PdfPages(pdf, 100);
+    ASSERT_EQ(pages.size(), 4);
+    for (const QImage &img : pages)
+        EXPECT_NEAR(FirstDarkInRow(img, Px(25, 100)), Px(10, 100), 2);
+}
+
 TEST(PrintAction, UnwritablePdfIsReportedAndTheWindowStays)
 {
     ScriptedModalRunner runner;

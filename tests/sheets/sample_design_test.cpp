@@ -13,6 +13,7 @@
 #include "local_http_server.h"
 #include "sheets_test_helpers.h"
 #include "test_support.h"
+#include "Zip.h"
 #include "zip_builder.h"
 #include "uCommon.h"
 
@@ -263,6 +264,7 @@ TEST_F(SampleDesign, BadAnswersGiveOneMessageAndWriteNothing)
 {
     const QByteArray escaping = MakeZip({{"../x.dgf", "DGF evil"}, {"ab12.dgf", design}});
     const QByteArray noDesign = MakeZip({{"other.txt", "x"}});
+    const QByteArray bomb = testsupport::ZipOfZeros({{"ab12.dgf", 1024}}); // 1 MiB to 1 GiB
     struct Case {
         const char *name;
         std::function<void()> serve;
@@ -284,6 +286,12 @@ TEST_F(SampleDesign, BadAnswersGiveOneMessageAndWriteNothing)
              server.Serve("/update/Plakato8/SDesign/ab12.zip", noDesign);
          },
          "파일이 손상되었습니다."},
+        {"zip bomb",
+         [&] {
+             server.Serve("/p8/indexs.php?id=addr_AB12", "ab12.zip|s|" + Hex(bomb));
+             server.Serve("/update/Plakato8/SDesign/ab12.zip", bomb);
+         },
+         ZipTooLargeText()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

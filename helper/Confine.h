@@ -1,0 +1,27 @@
+#pragma once
+// The helper's confinement: once it knows which file it was given, it gives
+// up everything else the user could do. Landlock (where the kernel has it)
+// leaves it reading only that file, its companions and the system's shared
+// libraries and data; a seccomp filter refuses sockets, running programs,
+// signalling other processes and every call that changes a file. Both rest on
+// no-new-privileges and need no privilege of their own. The parent's
+// resource limits stay in force whatever of this the kernel offers.
+#include <QString>
+#include <QStringList>
+
+struct THelperConfinement {
+    bool NoNewPrivs = false;
+    int LandlockAbi = 0; // 0: not in force
+    bool Seccomp = false;
+    // "landlock 7, seccomp" and the like, for diagnostics and the tests.
+    QString Describe() const;
+};
+
+// The files the readers may open for a data file: itself and the companions
+// dBase and Paradox keep beside it (memo, code page and blob files).
+QStringList ReadableFilesFor(const QString &dataFile);
+
+// Confines this process for the rest of its life. readable: the files it may
+// read; the folders holding them may be listed (the readers look for
+// companions by name).
+THelperConfinement ConfineHelper(const QStringList &readable);
