@@ -109,9 +109,15 @@ function(plakato_library name)
   plakato_speedups(${name} plakato_pch UNITY UNITY_EXCLUDE ${ARG_UNITY_EXCLUDE})
 endfunction()
 
+# Cases a test program runs in one process: few enough that a group's time
+# stays short beside the others, many enough that starting the program (the
+# sanitizers, Qt and fonts) is paid once for several cases.
+set(PLAKATO_TEST_GROUP_SIZE 40 CACHE STRING "Most test cases one test process runs")
+
 # plakato_tests(<folder> [LIBS <libs...>] [LOCK <name> [LOCK_FILTER <gtest filter>]])
-# One GoogleTest executable per tested folder, from every *_test.cpp in it;
-# each test case becomes its own CTest entry so ctest -j spreads them.
+# One GoogleTest executable per tested folder, from every *_test.cpp in it.
+# Once it is linked its cases are listed and CTest gets one entry per test
+# suite (cmake/PlakatoTestGroups.cmake), so ctest -j spreads the suites.
 # Tests that start, find or end programs by name must not run beside each
 # other (one would end the other's program): LOCK gives them a CTest resource
 # lock, to every case or to those LOCK_FILTER names.
@@ -132,15 +138,34 @@ function(plakato_tests folder)
       PLAKATO_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/data"
       PLAKATO_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   set(env "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1")
-  if(ARG_LOCK AND ARG_LOCK_FILTER)
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_LOCK_FILTER}"
-        PROPERTIES ENVIRONMENT "${env}")
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "${ARG_LOCK_FILTER}"
-        PROPERTIES ENVIRONMENT "${env}" RESOURCE_LOCK ${ARG_LOCK})
-  elseif(ARG_LOCK)
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "${env}" RESOURCE_LOCK ${ARG_LOCK})
-  else()
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
-  endif()
+
+  set(dir ${CMAKE_CURRENT_BINARY_DIR})
+  set(settings ${dir}/${target}_groups_settings.cmake)
+  set(groups ${dir}/${target}_groups.cmake)
+  file(GENERATE OUTPUT ${settings} CONTENT
+"set(exe [=[$<TARGET_FILE:${target}>]=])
+set(out [=[${groups}]=])
+set(prefix [=[${folder}:]=])
+set(workdir [=[${dir}]=])
+set(env [=[${env}]=])
+set(lock [=[${ARG_LOCK}]=])
+set(lock_filter [=[${ARG_LOCK_FILTER}]=])
+set(group_size ${PLAKATO_TEST_GROUP_SIZE})
+set(timeout 1800)
+")
+  add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+              ${CMAKE_COMMAND} -D settings=${settings} -P ${PROJECT_SOURCE_DIR}/cmake/PlakatoTestGroups.cmake
+      BYPRODUCTS ${groups}
+      VERBATIM)
+  # Until the program is built, one failing entry says so.
+  set(include ${dir}/${target}_include.cmake)
+  file(WRITE ${include}
+"if(EXISTS [=[${groups}]=])
+  include([=[${groups}]=])
+else()
+  add_test([=[${folder}:NOT_BUILT]=] [=[${target}_NOT_BUILT]=])
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
