@@ -1,6 +1,6 @@
 # Run after a test program is linked: lists its cases and writes the CTest
-# file that runs them, one entry per test suite (a large suite in parts of at
-# most `group_size` cases). Starting a sanitized Qt test program costs far more
+# file that runs them in groups of at most `group_size` cases, whole suites
+# together where they fit. Starting a sanitized Qt test program costs more
 # than most of its cases, so a process runs a whole group; each entry names its
 # cases exactly, so gtest's report of a failure names the case.
 #
@@ -15,6 +15,7 @@
 #   group_size  most cases in one entry
 #   timeout     seconds an entry may run
 
+cmake_policy(VERSION 3.25)
 include(${settings})
 
 function(plakato_list_cases filter outvar)
@@ -53,23 +54,29 @@ set(script "")
 set(names)
 
 function(plakato_add_groups cases locked)
-  # Cases arrive in the program's order, a suite's cases next to each other.
-  set(current_suite "")
+  # Cases arrive in the program's order, a suite's cases next to each other;
+  # consecutive suites share a process up to group_size cases.
   set(group)
-  set(part 0)
+  set(first "")
+  set(last "")
   foreach(c IN LISTS cases ITEMS "")
     set(suite "")
     if(c MATCHES "^(.*)\\.[^.]*$")
       set(suite ${CMAKE_MATCH_1})
     endif()
     list(LENGTH group n)
-    if(group AND (NOT suite STREQUAL current_suite OR n GREATER_EQUAL group_size))
-      if(NOT suite STREQUAL current_suite AND part EQUAL 0)
-        set(name "${prefix}${current_suite}")
-      else()
-        math(EXPR part "${part} + 1")
-        set(name "${prefix}${current_suite}#${part}")
+    if(group AND (NOT c OR n GREATER_EQUAL group_size))
+      set(name "${prefix}${first}")
+      if(NOT last STREQUAL first)
+        string(APPEND name "..${last}")
       endif()
+      set(base "${name}")
+      set(k 1)
+      while(name IN_LIST names)
+        math(EXPR k "${k} + 1")
+        set(name "${base}#${k}")
+      endwhile()
+      list(APPEND names "${name}")
       list(JOIN group ":" filter)
       string(APPEND script
         "add_test([=[${name}]=] [=[${exe}]=] [=[--gtest_filter=${filter}]=])\n"
@@ -80,16 +87,17 @@ function(plakato_add_groups cases locked)
       endif()
       string(APPEND script ")\n")
       set(group)
-      if(NOT suite STREQUAL current_suite)
-        set(part 0)
-      endif()
     endif()
-    set(current_suite ${suite})
     if(c)
+      if(NOT group)
+        set(first ${suite})
+      endif()
+      set(last ${suite})
       list(APPEND group ${c})
     endif()
   endforeach()
   set(script "${script}" PARENT_SCOPE)
+  set(names "${names}" PARENT_SCOPE)
 endfunction()
 
 if(lock AND lock_filter)
