@@ -116,8 +116,8 @@ set(PLAKATO_TEST_GROUP_SIZE 40 CACHE STRING "Most test cases one test process ru
 
 # plakato_tests(<folder> [LIBS <libs...>] [LOCK <name> [LOCK_FILTER <gtest filter>]])
 # One GoogleTest executable per tested folder, from every *_test.cpp in it.
-# Once it is linked its cases are listed and CTest gets one entry per test
-# suite (cmake/PlakatoTestGroups.cmake), so ctest -j spreads the suites.
+# Once it is linked its cases are listed and CTest gets one entry per group of
+# cases (cmake/PlakatoTestGroups.cmake), so ctest -j spreads the groups.
 # Tests that start, find or end programs by name must not run beside each
 # other (one would end the other's program): LOCK gives them a CTest resource
 # lock, to every case or to those LOCK_FILTER names.
