@@ -77,13 +77,14 @@ bool ShowsOnly(Op op)
 
 // Steps the undo list records, or that change nothing it restores; after any
 // other the undo baseline starts again. A paste records no undo step, so an
-// undo after it reverts the step before it: the baseline starts again.
+// undo after it reverts the step before it: the baseline starts again. A
+// print shows another label between its two runs, as a label click does.
 bool KeepsUndoBaseline(Op op)
 {
     switch (op) {
     case Op::Tool: case Op::Click: case Op::Drag: case Op::Handle: case Op::Key: case Op::Undo:
     case Op::UndoAll: case Op::Cut: case Op::Copy: case Op::Delete: case Op::SelectAll:
-    case Op::Align: case Op::Zoom: case Op::Ruler: case Op::Preview: case Op::Print: case Op::Save:
+    case Op::Align: case Op::Zoom: case Op::Ruler: case Op::Preview: case Op::Save:
     case Op::SaveFailing: case Op::PageSwitch:
         return true;
     default:

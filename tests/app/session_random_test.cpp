@@ -97,10 +97,13 @@ TEST(SessionRandom, FixedCasesFoundBySeeds)
         // Seeds 7011 and 7014: the label view's menu kept activation after it
         // closed, so a text typed in place never ended and could not be undone.
         {"seed 7011", {{Op::LabelPaste, 2460, 7803, 2969}, {Op::Tool, 4330, 4825, 2088}, {Op::UndoAll, 2623, 7645, 4074}}},
+        // Seed 8043: the same, with a text placed after the label view's paste.
         {"seed 8043", {{Op::LabelPaste, 5923, 4132, 8966}, {Op::Tool, 8425, 2812, 7044}, {Op::UndoAll, 1455, 8665, 5140}}},
         // Seed 8063: a line, an undo and a click on the page: the click landed
         // on a grab handle and sized the line from its whole pixels.
         {"seed 8063", {{Op::Tool, 6778, 9758, 7222}, {Op::Undo, 8046, 5565, 2556}, {Op::Click, 7085, 2695, 4980}}},
+        // Seed 8047: the print step shows another label between its runs, so
+        // the undo baseline taken on the label shown before it no longer applies.
         {"seed 8047",
          {{Op::Tool, 4143, 2574, 5199}, {Op::Copy, 7294, 5091, 7905}, {Op::LabelPaste, 7953, 2837, 8867},
           {Op::Paste, 2916, 7016, 9542}, {Op::Print, 4249, 6103, 6499}, {Op::UndoAll, 2213, 1789, 3679}}},
