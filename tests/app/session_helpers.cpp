@@ -115,6 +115,20 @@ QByteArray ReadAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Where two byte strings part: their sizes, the first differing byte and
+// what follows it in each.
+QString Difference(const QByteArray &a, const QByteArray &b)
+{
+    qsizetype at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    return QStringLiteral("%1 / %2 bytes, from byte %3: %4 / %5")
+        .arg(a.size())
+        .arg(b.size())
+        .arg(at)
+        .arg(QString::fromLatin1(a.mid(at, 16).toHex(' ')), QString::fromLatin1(b.mid(at, 16).toHex(' ')));
+}
+
 QPoint CentreOf(const TXQGraphic *o)
 {
     return {o->Left() + o->Width() / 2, o->Top() + o->Height() / 2};
@@ -845,17 +859,8 @@ private:
             return Fail("reopen", QStringLiteral("the reopened document does not save"));
         savedPath = w.mstrCurrentDGFFile;
         const QByteArray again = ReadAll(w.mstrCurrentDGFFile);
-        if (again != saved) {
-            qsizetype at = 0;
-            while (at < saved.size() && at < again.size() && saved[at] == again[at])
-                ++at;
-            Fail("reopen", QStringLiteral("save, reopen, save: the bytes differ (%1 / %2 bytes) from byte %3: %4 / %5")
-                               .arg(saved.size())
-                               .arg(again.size())
-                               .arg(at)
-                               .arg(QString::fromLatin1(saved.mid(at, 16).toHex(' ')),
-                                    QString::fromLatin1(again.mid(at, 16).toHex(' '))));
-        }
+        if (again != saved)
+            Fail("reopen", QStringLiteral("save, reopen, save: the bytes differ (%1)").arg(Difference(saved, again)));
     }
 
     void Check(const Step &s)
@@ -864,7 +869,8 @@ private:
             if (top->isVisible() && (qobject_cast<QDialog *>(top) || qobject_cast<QMenu *>(top)))
                 return Fail("dialog", QStringLiteral("%1 left open").arg(top->objectName()));
         if (ShowsOnly(s.op) && DocumentBytes() != beforeBytes)
-            return Fail("unchanged", QStringLiteral("showing the document changed its saved bytes"));
+            return Fail("unchanged", QStringLiteral("showing the document changed its saved bytes (%1)")
+                                         .arg(Difference(beforeBytes, DocumentBytes())));
         if (ShowsOnly(s.op) && w.AnyPageModified() != beforeUnsaved)
             return Fail("unchanged", QStringLiteral("showing the document made it %1")
                                          .arg(beforeUnsaved ? "count as saved" : "count as unsaved"));
