@@ -864,6 +864,16 @@ void RunPreviewWindow(TPrintRoadLink &link, QWidget *owner, bool printCommand, i
     ModalRunner::Current().RunDialog(window);
 }
 
+// A run over several pages starts from the first; afterwards the user is on
+// the page they printed from, as they left it. A save stores the merge-data
+// binding into the current page, so a page left changed by a print would
+// change what the next save writes.
+void BackToSlot(TPrintRoadLink &link, int slot)
+{
+    if (link.CurrentSlot() != slot && link.Page(slot))
+        link.MakeSlotCurrent(slot);
+}
+
 } // namespace
 
 void FilePrnRangeExecute(TPrintRoadLink &link, QWidget *owner)
@@ -875,6 +885,7 @@ void FilePrnRangeExecute(TPrintRoadLink &link, QWidget *owner)
         link.MakeSlotCurrent(SlotsInUse(link).front());
     SetRepeatCheck(link);
     RunPreviewWindow(link, owner, true, start);
+    BackToSlot(link, start);
 }
 
 void FilePrnPreviewCmdExecute(TPrintRoadLink &link, QWidget *owner)
@@ -882,7 +893,8 @@ void FilePrnPreviewCmdExecute(TPrintRoadLink &link, QWidget *owner)
     TPrintRoadState &st = link.State();
     st.bRepeatCheck = HasRepeatField(link.MemberTable());
     SetRepeatCheck(link);
-    TXQDesigner *cur = link.Page(link.CurrentSlot());
+    const int start = link.CurrentSlot();
+    TXQDesigner *cur = link.Page(start);
     if (!cur)
         return;
     const int pages = static_cast<int>(SlotsInUse(link).size());
@@ -894,4 +906,5 @@ void FilePrnPreviewCmdExecute(TPrintRoadLink &link, QWidget *owner)
         cur->PrintState.DGMPrn = false;
     }
     RunPreviewWindow(link, owner, false, 0);
+    BackToSlot(link, start);
 }

@@ -25,7 +25,7 @@ int EnvInt(const char *name, int fallback)
 // scripts/soak runs many more.
 TEST(SessionRandom, SeedsKeepEveryRule)
 {
-    const session::SeedRun run = session::RunSeeds(7, 6, 25);
+    const session::SeedRun run = session::RunSeeds(1, 6, 25);
     EXPECT_EQ(run.seeds, 6);
     EXPECT_TRUE(run.findings.isEmpty()) << run.findings.join("\n").toStdString();
 }
@@ -107,6 +107,13 @@ TEST(SessionRandom, FixedCasesFoundBySeeds)
         {"seed 8047",
          {{Op::Tool, 4143, 2574, 5199}, {Op::Copy, 7294, 5091, 7905}, {Op::LabelPaste, 7953, 2837, 8867},
           {Op::Paste, 2916, 7016, 9542}, {Op::Print, 4249, 6103, 6499}, {Op::UndoAll, 2213, 1789, 3679}}},
+        // Seed 5 and soak seed 2005 with merge steps: a preview or a print by
+        // data of a bound design with two pages left the first page current,
+        // so the next save stored the binding into another page.
+        {"bound design, two pages, preview",
+         {{Op::Bind, 9794, 4884, 898}, {Op::PageAdd, 8024, 6670, 8704}, {Op::Preview, 3415, 5464, 6087}}},
+        {"bound design, two pages, print by data",
+         {{Op::Bind, 9326, 5674, 2476}, {Op::PageAdd, 2485, 1604, 8283}, {Op::PrintData, 9197, 2326, 3678}}},
         // Seed 5005: a rounded rectangle from the palette saved other bytes after a reopen.
         {"seed 5005", {{Op::Tool, 6142, 4710, 8315}, {Op::Reopen, 1024, 3806, 8318}}},
     };
