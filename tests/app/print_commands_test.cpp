@@ -34,12 +34,7 @@ namespace {
 TXQDesigner &PageWithSheet(Tfrm_Main &w)
 {
     TXQDesigner &d = *w.CurrentDesigner();
-    TXQSheetInfo s;
-    s.SheetWidth = 130;
-    s.SheetHeight = 100;
-    s.LabelRows = 2;
-    s.LabelCols = 3;
-    s.LeftMargin = s.RightMargin = s.TopMargin = s.BottomMargin = 5;
+    TXQSheetInfo s = labeltest::SixLabelSheet();
     s.HoleStyle = hsNone;
     d.FSheetInfo = s;
     d.Sheet().SetWidth(60);

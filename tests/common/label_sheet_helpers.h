@@ -9,6 +9,19 @@
 
 namespace labeltest {
 
+// The small sheet the print suites lay out: 2 x 3 labels on 130 x 100 mm
+// with 5 mm margins.
+inline TXQSheetInfo SixLabelSheet()
+{
+    TXQSheetInfo s;
+    s.SheetWidth = 130;
+    s.SheetHeight = 100;
+    s.LabelRows = 2;
+    s.LabelCols = 3;
+    s.LeftMargin = s.RightMargin = s.TopMargin = s.BottomMargin = 5;
+    return s;
+}
+
 inline TSheetRecord Sheet(const char *code, int rows, int cols)
 {
     TSheetRecord r;

@@ -2,6 +2,7 @@
 // and a real run from the page's Print with the window modal to the program.
 #include "designer_test_helpers.h"
 #include "designprint_helpers.h"
+#include "label_sheet_helpers.h"
 
 #include "UPrintProg.h"
 #include "XQDesigner.h"
@@ -22,13 +23,7 @@ namespace {
 // the given number of labels.
 void ShowSixLabelPage(TXQDesigner &page, int labels)
 {
-    TXQSheetInfo s;
-    s.SheetWidth = 130;
-    s.SheetHeight = 100;
-    s.LabelRows = 2;
-    s.LabelCols = 3;
-    s.LeftMargin = s.RightMargin = s.TopMargin = s.BottomMargin = 5;
-    ShowLabel(page, s);
+    ShowLabel(page, labeltest::SixLabelSheet());
     page.Content().Add(std::make_unique<ProbeObject>(&page, QString(), true))->SetParented(true);
     page.PrintLabelCount = labels;
     page.show();
