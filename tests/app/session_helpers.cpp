@@ -755,15 +755,32 @@ private:
     // Every member once, in the file's order, each on its own label: a name
     // or postal code of the address book is found only on its member's label
     // and, when any label shows one, on every member's label.
+    bool WithinLabel() const
+    {
+        const TXQDesigner *d = Page();
+        if (!d)
+            return false;
+        const long double left = d->Sheet().LeftMM(), top = d->Sheet().TopMM();
+        for (const TXQGraphic *o : d->Objects())
+            if (o->LeftMM() < left || o->TopMM() < top || o->LeftMM() + o->WidthMM() > left + d->LabelWidth() ||
+                o->TopMM() + o->HeightMM() > top + d->LabelHeight())
+                return false;
+        return true;
+    }
+
     QString MembersMisplaced(const QString &pdf) const
     {
         const auto &book = mergerun::AddressBook();
         const std::vector<mergerun::Word> words = mergerun::WordsOf(pdf);
-        const bool portrait = !w.Action("FileSheetScapeCmd")->isChecked();
+        // Words are placed in their labels by position only while every object
+        // lies within the label: one dragged past its edge prints into the
+        // neighbour's area (clipping is off unless asked for), so then only
+        // the counts are compared.
+        const bool byPosition = !w.Action("FileSheetScapeCmd")->isChecked() && WithinLabel();
         std::vector<std::vector<int>> seen(2, std::vector<int>(book.size(), 0));
         for (int label = 0; label < 21; ++label) {
             const QStringList found =
-                portrait ? mergerun::WordsInLabel(words, label) : QStringList();
+                byPosition ? mergerun::WordsInLabel(words, label) : QStringList();
             for (size_t m = 0; m < book.size(); ++m)
                 for (int kind = 0; kind < 2; ++kind) {
                     const int n = int(found.count(QString::fromUtf8(kind ? book[m].postNo : book[m].name)));
@@ -772,7 +789,7 @@ private:
                     seen[size_t(kind)][m] += n;
                 }
         }
-        if (!portrait)
+        if (!byPosition)
             for (const mergerun::Word &word : words)
                 for (size_t m = 0; m < book.size(); ++m)
                     for (int kind = 0; kind < 2; ++kind)

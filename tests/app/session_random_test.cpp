@@ -114,6 +114,9 @@ TEST(SessionRandom, FixedCasesFoundBySeeds)
          {{Op::Bind, 9794, 4884, 898}, {Op::PageAdd, 8024, 6670, 8704}, {Op::Preview, 3415, 5464, 6087}}},
         {"bound design, two pages, print by data",
          {{Op::Bind, 9326, 5674, 2476}, {Op::PageAdd, 2485, 1604, 8283}, {Op::PrintData, 9197, 2326, 3678}}},
+        // Seed 20003: a data text dragged past its label's edge prints into
+        // the neighbour's area; its member is then counted, not placed.
+        {"seed 20003", {{Op::Bind, 8054, 8699, 6458}, {Op::Drag, 455, 9354, 6968}, {Op::PrintData, 2854, 3537, 5838}}},
         // Seed 5005: a rounded rectangle from the palette saved other bytes after a reopen.
         {"seed 5005", {{Op::Tool, 6142, 4710, 8315}, {Op::Reopen, 1024, 3806, 8318}}},
     };
