@@ -772,11 +772,13 @@ private:
     {
         const auto &book = mergerun::AddressBook();
         const std::vector<mergerun::Word> words = mergerun::WordsOf(pdf);
-        // Words are placed in their labels by position only while every object
-        // lies within the label: one dragged past its edge prints into the
-        // neighbour's area (clipping is off unless asked for), so then only
-        // the counts are compared.
-        const bool byPosition = !w.Action("FileSheetScapeCmd")->isChecked() && WithinLabel();
+        // Members are read back only while every object lies within the
+        // label: one dragged past its edge prints into the neighbour's area or
+        // off the page (clipping is off unless asked for), where its words run
+        // into others or are lost.
+        if (!WithinLabel())
+            return {};
+        const bool byPosition = !w.Action("FileSheetScapeCmd")->isChecked();
         std::vector<std::vector<int>> seen(2, std::vector<int>(book.size(), 0));
         for (int label = 0; label < 21; ++label) {
             const QStringList found =

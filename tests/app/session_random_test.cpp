@@ -114,9 +114,14 @@ TEST(SessionRandom, FixedCasesFoundBySeeds)
          {{Op::Bind, 9794, 4884, 898}, {Op::PageAdd, 8024, 6670, 8704}, {Op::Preview, 3415, 5464, 6087}}},
         {"bound design, two pages, print by data",
          {{Op::Bind, 9326, 5674, 2476}, {Op::PageAdd, 2485, 1604, 8283}, {Op::PrintData, 9197, 2326, 3678}}},
-        // Seed 20003: a data text dragged past its label's edge prints into
-        // the neighbour's area; its member is then counted, not placed.
+        // Seeds 20003, 20010 and 20023: an object dragged or placed past the
+        // label's edge prints into the neighbour's area or off the page, where
+        // the members' words cannot be read back one by one.
         {"seed 20003", {{Op::Bind, 8054, 8699, 6458}, {Op::Drag, 455, 9354, 6968}, {Op::PrintData, 2854, 3537, 5838}}},
+        {"seed 20010", {{Op::Bind, 7830, 9420, 8017}, {Op::Tool, 6310, 1124, 4506}, {Op::PrintData, 3358, 6258, 5953}}},
+        {"seed 20023",
+         {{Op::Bind, 5456, 8582, 2075}, {Op::Drag, 386, 2264, 6080}, {Op::Drag, 4706, 937, 7995},
+          {Op::PrintData, 6271, 2865, 1960}}},
         // Seed 5005: a rounded rectangle from the palette saved other bytes after a reopen.
         {"seed 5005", {{Op::Tool, 6142, 4710, 8315}, {Op::Reopen, 1024, 3806, 8318}}},
     };
