@@ -537,7 +537,13 @@ private:
         case Op::SaveFailing: FailingSave(); break;
         case Op::Reopen: Reopen(); break;
         case Op::LabelMove: DragLabels(s.a, s.b, s.c); break;
-        case Op::Bind: Bind(s); break;
+        case Op::Bind:
+            Bind(s);
+            // A window manager gives the main window back its activation when
+            // the data manager closes; offscreen nothing does.
+            w.activateWindow();
+            QApplication::processEvents();
+            break;
         case Op::Record: MoveRecord(s); break;
         case Op::PrintData: PrintByData(s); break;
         case Op::Count: break;

@@ -119,6 +119,10 @@ TEST(SessionRandom, FixedCasesFoundBySeeds)
         // the members' words cannot be read back one by one.
         {"seed 20003", {{Op::Bind, 8054, 8699, 6458}, {Op::Drag, 455, 9354, 6968}, {Op::PrintData, 2854, 3537, 5838}}},
         {"seed 20010", {{Op::Bind, 7830, 9420, 8017}, {Op::Tool, 6310, 1124, 4506}, {Op::PrintData, 3358, 6258, 5953}}},
+        // Seeds 20010 and 20022: after the data manager the window had no
+        // activation on the offscreen platform, so a text typed in place
+        // never ended and could not be undone.
+        {"seed 20022", {{Op::Bind, 6851, 8622, 7660}, {Op::Tool, 6136, 8450, 4985}, {Op::UndoAll, 1469, 952, 5757}}},
         {"seed 20023",
          {{Op::Bind, 5456, 8582, 2075}, {Op::Drag, 386, 2264, 6080}, {Op::Drag, 4706, 937, 7995},
           {Op::PrintData, 6271, 2865, 1960}}},
