@@ -208,14 +208,24 @@ void Tfrm_Main::DataSaveAsCmdExecute()
 
 void Tfrm_Main::StoreBindingIntoPage()
 {
-    TXQDesigner *d = CurrentDesigner();
-    if (!d)
+    TXQDesigner *current = CurrentDesigner();
+    if (!current)
         return;
-    d->CurrentDataMode = mData.mstrDataMode;
-    d->CurrentMDBFile = mData.mstrCurrentMDBFile;
-    d->CurrentSelectMode = mData.mnCurrentSelectMode;
-    d->CurrentIndexField = mData.mstrCurrentIndexField;
-    d->CurrentGroupID = MemberTableOpen() ? dsActiveMember->Value(FieldGroupNo).toInt() : 0;
+    // The window holds one binding, which the pages bound to merge data share.
+    // It goes into those pages only: stamped on whichever page happens to be
+    // shown, a page added after the binding would carry the window's data mode
+    // and group, and the saved file would depend on the page the user looked at.
+    const int group = MemberTableOpen() ? dsActiveMember->Value(FieldGroupNo).toInt() : 0;
+    for (size_t i = 0; i < xqDesigner.size(); ++i) {
+        TXQDesigner *d = xqDesigner[i];
+        if (!d || !(i < xqChkArray.size() && xqChkArray[i]) || !d->UsedDB)
+            continue;
+        d->CurrentDataMode = mData.mstrDataMode;
+        d->CurrentMDBFile = mData.mstrCurrentMDBFile;
+        d->CurrentSelectMode = mData.mnCurrentSelectMode;
+        d->CurrentIndexField = mData.mstrCurrentIndexField;
+        d->CurrentGroupID = group;
+    }
 }
 
 void Tfrm_Main::XQDesignerAfterLoadFromFile(TXQDesigner *page)

@@ -126,6 +126,12 @@ TEST(SessionRandom, FixedCasesFoundBySeeds)
         {"seed 20023",
          {{Op::Bind, 5456, 8582, 2075}, {Op::Drag, 386, 2264, 6080}, {Op::Drag, 4706, 937, 7995},
           {Op::PrintData, 6271, 2865, 1960}}},
+        // Seed 20011: pages added after the binding; every save stamped the
+        // window's binding on the page shown, so a page switch changed the
+        // saved bytes of the page switched to.
+        {"seed 20011",
+         {{Op::Bind, 6421, 7732, 8770}, {Op::PageAdd, 825, 2510, 6040}, {Op::PageAdd, 7087, 967, 5083},
+          {Op::PageSwitch, 7341, 5961, 3996}}},
         // Seed 5005: a rounded rectangle from the palette saved other bytes after a reopen.
         {"seed 5005", {{Op::Tool, 6142, 4710, 8315}, {Op::Reopen, 1024, 3806, 8318}}},
     };
