@@ -125,12 +125,20 @@ void Tfrm_Main::dgActiveMemberExit()
 
 void Tfrm_Main::DataCloseCmdExecute()
 {
-    if (TXQDesigner *d = CurrentDesigner()) {
+    // The pages bound to merge data share the window's one member table; with
+    // it closed none of them is bound any more, also when another page is
+    // shown. A page left marked bound would be saved bound to no file and
+    // read back unbound.
+    for (size_t i = 0; i < xqDesigner.size(); ++i) {
+        TXQDesigner *d = xqDesigner[i];
+        const bool current = static_cast<int>(i) == mnCurrDesigner;
+        if (!d || !(current || (i < xqChkArray.size() && xqChkArray[i] && d->UsedDB)))
+            continue;
         d->UsedDB = false;
         d->CurrentMDBFile.clear();
+        if (i < xqUsedDB.size())
+            xqUsedDB[i] = false;
     }
-    if (mnCurrDesigner >= 0 && mnCurrDesigner < static_cast<int>(xqUsedDB.size()))
-        xqUsedDB[mnCurrDesigner] = false;
     CloseActiveMemberTable();
     if (frmDM && frmDM->connData1.Connected())
         frmDM->connData1.Close();

@@ -178,7 +178,8 @@ bool SkipPage(const TXQDesigner &page, int mode, int slot, int startSlot, const 
 // per-label layers prints its one design where a per-label run would find
 // nothing to print.
 struct TXQPrintOutcome;
-TXQPrintOutcome FillPage(TXQDesigner &page, TXQPPreview &preview, bool singlePage, bool applyMargin);
+TXQPrintOutcome FillPage(const TPrintRoadLink &link, TXQDesigner &page, TXQPPreview &preview, bool singlePage,
+                         bool applyMargin);
 // The preview's clipping for the settings (both areas off means off).
 void ApplyClipping(TXQPPreview &preview, const TPrintEnvSettings &env, bool labelLayout);
 

@@ -440,7 +440,7 @@ bool TfrmPrnPreview::FillSlot(int slot, QString &message)
     preview.setProperty("hiddenPage", false);
     ++Fills;
     m_filling = true;
-    const TXQPrintOutcome out = FillPage(page, preview, m_link.State().isSinglePagePreview, false);
+    const TXQPrintOutcome out = FillPage(m_link, page, preview, m_link.State().isSinglePagePreview, false);
     m_filling = false;
     if (!out.Ok()) {
         message = out.Message;
@@ -708,7 +708,7 @@ bool TfrmPrnPreview::acPrintExecute()
     QString message;
     const TPageFill fill = [this](TXQDesigner &page, TXQPPreview &preview, QString &msg) {
         m_filling = true;
-        const TXQPrintOutcome out = FillPage(page, preview, false, true);
+        const TXQPrintOutcome out = FillPage(m_link, page, preview, false, true);
         m_filling = false;
         if (!out.Ok())
             msg = out.Message;

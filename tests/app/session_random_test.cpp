@@ -132,6 +132,16 @@ TEST(SessionRandom, FixedCasesFoundBySeeds)
         {"seed 20011",
          {{Op::Bind, 6421, 7732, 8770}, {Op::PageAdd, 825, 2510, 6040}, {Op::PageAdd, 7087, 967, 5083},
           {Op::PageSwitch, 7341, 5961, 3996}}},
+        // Seed 31002: the data closed while a page added after the binding was
+        // shown; the bound page was saved bound to no file and read back unbound.
+        {"seed 31002",
+         {{Op::Bind, 402, 3207, 8501}, {Op::PageAdd, 8432, 7153, 6548}, {Op::Bind, 292, 2842, 9876},
+          {Op::Reopen, 902, 1067, 6319}}},
+        // Seed 32006: a print by data of a bound design with a page added
+        // after the binding marked the saved design unsaved.
+        {"seed 32006",
+         {{Op::Bind, 9555, 7026, 4651}, {Op::PageAdd, 7823, 4963, 9580}, {Op::Save, 4773, 1430, 8626},
+          {Op::PrintData, 5633, 2020, 8540}}},
         // Seed 5005: a rounded rectangle from the palette saved other bytes after a reopen.
         {"seed 5005", {{Op::Tool, 6142, 4710, 8315}, {Op::Reopen, 1024, 3806, 8318}}},
     };
