@@ -127,6 +127,8 @@ void TXQEditService::AddUndoPosition(const QVector<TObjectKey> &objects)
         info->ObjTop = obj->TopMM();
         info->ObjWidth = obj->WidthMM();
         info->ObjHeight = obj->HeightMM();
+        if (const auto &stored = obj->StoredOffset())
+            info->StoredOffset = std::make_pair(stored->Left, stored->Top);
         if (auto *line = dynamic_cast<const TXQLine *>(obj))
             info->LineDirection = line->LineDirection();
         AddUndoInfo(*step, std::move(info));
@@ -295,6 +297,9 @@ void TXQEditService::Undo()
             const TUndoInfo &info = **it;
             if (TXQGraphic *obj = content.Find(info.DgnObject)) {
                 obj->SetObjectBounds(info.ObjLeft, info.ObjTop, info.ObjWidth, info.ObjHeight);
+                obj->SetStoredOffset(info.StoredOffset ? std::optional(TXQGraphic::TStoredOffset{
+                                                             info.StoredOffset->first, info.StoredOffset->second})
+                                                       : std::nullopt);
                 if (auto *line = dynamic_cast<TXQLine *>(obj); line && info.LineDirection)
                     line->SetLineDirection(*info.LineDirection);
                 FPage.UpdateSelectedObject(obj);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class TXQDesigner;
@@ -46,6 +47,10 @@ struct TUndoInfo {
     TAlignment Alignment = taLeftJustify;
     // Page millimetres.
     long double ObjLeft = 0, ObjTop = 0, ObjWidth = 0, ObjHeight = 0;
+    // The label-relative place the object was last read with (left, top):
+    // the page millimetres cannot always give it back, so a move undone
+    // would otherwise write other bytes than before the move.
+    std::optional<std::pair<long double, long double>> StoredOffset;
     // A line's starting corner: dragging a handle across the other end
     // turns the line round without changing its box.
     std::optional<TLineDirection> LineDirection;

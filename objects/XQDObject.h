@@ -87,6 +87,7 @@ public:
     };
     const std::optional<TStoredOffset> &StoredOffset() const { return FStoredOffset; }
     void SetStoredOffset(long double Left, long double Top) { FStoredOffset = TStoredOffset{Left, Top}; }
+    void SetStoredOffset(const std::optional<TStoredOffset> &Offset) { FStoredOffset = Offset; }
 
     int Zoom() const { return FZoom; }
     virtual void SetZoom(int Value);

@@ -137,7 +137,7 @@ QPoint CentreOf(const TXQGraphic *o)
 // One session: the window, its answers to dialogs and what the rules keep.
 class Session {
 public:
-    Session()
+    explicit Session(Reach r) : reach(r)
     {
         runner.onMessage = [this](const MessageRequest &m) {
             if (m.text == QStringLiteral("작업한 디자인을 저장 할까요?"))
@@ -207,6 +207,7 @@ private:
     int closeQuestions = 0;
     int folders = 0;
     int printsByData = 0;
+    Reach reach = Reach::User;
     QString savedPath; // where the document was last saved; empty for a new design
     QString rule, failure;
     // PLAKATO_SESSION_TRACE prints every step as it is issued.
@@ -499,8 +500,12 @@ private:
                     return;
                 }
             }
-            if (d->Edits().UndoList().size() == it->second.depth && ObjectsOf(d) != it->second.objects)
-                Fail("undo", QStringLiteral("undo back to the start does not give the starting objects"));
+            if (d->Edits().UndoList().size() == it->second.depth) {
+                const QByteArray now = ObjectsOf(d);
+                if (now != it->second.objects)
+                    Fail("undo", QStringLiteral("undo back to the start does not give the starting objects (%1)")
+                                     .arg(Difference(it->second.objects, now)));
+            }
             break;
         }
         case Op::Cut: Run("EditCutCmd"); break;
@@ -518,12 +523,10 @@ private:
             LabelMenu(s.b, "mnPaste");
             break;
         case Op::PageAdd:
-            if (auto *b = w.pnLeft1->findChild<QToolButton *>("vgmgImage2"))
-                b->click();
+            PageButton("vgmgImage2");
             break;
         case Op::PageDelete:
-            if (auto *b = w.pnLeft1->findChild<QToolButton *>("vgmgImage3"))
-                b->click();
+            PageButton("vgmgImage3");
             break;
         case Op::PageSwitch:
             w.pgDesigner->setCurrentIndex(s.a % std::max(1, w.pgDesigner->count()));
@@ -548,6 +551,21 @@ private:
         case Op::PrintData: PrintByData(s); break;
         case Op::Count: break;
         }
+    }
+
+    // "페이지 추가" and "페이지 삭제" sit in the label-sheet section, which the
+    // user opens by its header first.
+    void PageButton(const char *name)
+    {
+        if (reach == Reach::User) {
+            if (!w.pnLeft1->IsOpen(TLeftFunctionPanel::LabelSheet))
+                w.pnLeft1->HeaderClicked(TLeftFunctionPanel::LabelSheet);
+            if (!w.pnLeft1->IsOpen(TLeftFunctionPanel::LabelSheet) ||
+                (w.pnLeft1->PageUsesData && w.pnLeft1->PageUsesData()))
+                return;
+        }
+        if (auto *b = w.pnLeft1->findChild<QToolButton *>(QString::fromLatin1(name)))
+            b->click();
     }
 
     void PrintTwice(const Step &s)
@@ -978,11 +996,11 @@ QString Describe(const Steps &steps)
     return QStringLiteral("{") + parts.join(QStringLiteral(", ")) + QStringLiteral("}");
 }
 
-Finding Run(const Steps &steps)
+Finding Run(const Steps &steps, Reach reach)
 {
     // As the program's start does, before the window offers its tools.
     RegisterBarcodeObjectKinds();
-    Session s;
+    Session s(reach);
     return s.Run(steps);
 }
 

@@ -68,8 +68,15 @@ struct Finding {
     bool failed() const { return step >= 0; }
 };
 
+// How far the steps reach. A user reaches the page buttons only through the
+// label-sheet section of the left panel, which the binding closes and which
+// refuses to open while the page shown is bound to merge data. The program's
+// own buttons reach further: a fixed case may press them regardless, to keep
+// a fault found that way from coming back.
+enum class Reach { User, PageButtonsWhileBound };
+
 // Runs the steps on a fresh main window with a new 3 x 7 address-label design.
-Finding Run(const Steps &steps);
+Finding Run(const Steps &steps, Reach reach = Reach::User);
 
 // The shortest list found by dropping steps that still breaks the same rule.
 Steps Shrink(Steps steps, const QString &rule);

@@ -61,6 +61,7 @@ TEST(SessionRandom, FixedCasesFoundBySeeds)
     const struct {
         const char *found;
         session::Steps steps;
+        session::Reach reach = session::Reach::User;
     } cases[] = {
         // Seed 3: a preview after placing one object moved the design.
         {"seed 3", {{Op::Tool, 935, 4408, 6948}, {Op::Preview, 239, 7658, 5588}}},
@@ -107,13 +108,17 @@ TEST(SessionRandom, FixedCasesFoundBySeeds)
         {"seed 8047",
          {{Op::Tool, 4143, 2574, 5199}, {Op::Copy, 7294, 5091, 7905}, {Op::LabelPaste, 7953, 2837, 8867},
           {Op::Paste, 2916, 7016, 9542}, {Op::Print, 4249, 6103, 6499}, {Op::UndoAll, 2213, 1789, 3679}}},
+        // The cases on a bound design with a second page press the page button
+        // as the program can, though the user cannot reach it once bound.
         // Seed 5 and soak seed 2005 with merge steps: a preview or a print by
         // data of a bound design with two pages left the first page current,
         // so the next save stored the binding into another page.
         {"bound design, two pages, preview",
-         {{Op::Bind, 9794, 4884, 898}, {Op::PageAdd, 8024, 6670, 8704}, {Op::Preview, 3415, 5464, 6087}}},
+         {{Op::Bind, 9794, 4884, 898}, {Op::PageAdd, 8024, 6670, 8704}, {Op::Preview, 3415, 5464, 6087}},
+         session::Reach::PageButtonsWhileBound},
         {"bound design, two pages, print by data",
-         {{Op::Bind, 9326, 5674, 2476}, {Op::PageAdd, 2485, 1604, 8283}, {Op::PrintData, 9197, 2326, 3678}}},
+         {{Op::Bind, 9326, 5674, 2476}, {Op::PageAdd, 2485, 1604, 8283}, {Op::PrintData, 9197, 2326, 3678}},
+         session::Reach::PageButtonsWhileBound},
         // Seeds 20003, 20010 and 20023: an object dragged or placed past the
         // label's edge prints into the neighbour's area or off the page, where
         // the members' words cannot be read back one by one.
@@ -131,22 +136,41 @@ TEST(SessionRandom, FixedCasesFoundBySeeds)
         // saved bytes of the page switched to.
         {"seed 20011",
          {{Op::Bind, 6421, 7732, 8770}, {Op::PageAdd, 825, 2510, 6040}, {Op::PageAdd, 7087, 967, 5083},
-          {Op::PageSwitch, 7341, 5961, 3996}}},
+          {Op::PageSwitch, 7341, 5961, 3996}},
+         session::Reach::PageButtonsWhileBound},
         // Seed 31002: the data closed while a page added after the binding was
         // shown; the bound page was saved bound to no file and read back unbound.
         {"seed 31002",
          {{Op::Bind, 402, 3207, 8501}, {Op::PageAdd, 8432, 7153, 6548}, {Op::Bind, 292, 2842, 9876},
-          {Op::Reopen, 902, 1067, 6319}}},
+          {Op::Reopen, 902, 1067, 6319}},
+         session::Reach::PageButtonsWhileBound},
         // Seed 32006: a print by data of a bound design with a page added
         // after the binding marked the saved design unsaved.
         {"seed 32006",
          {{Op::Bind, 9555, 7026, 4651}, {Op::PageAdd, 7823, 4963, 9580}, {Op::Save, 4773, 1430, 8626},
-          {Op::PrintData, 5633, 2020, 8540}}},
+          {Op::PrintData, 5633, 2020, 8540}},
+         session::Reach::PageButtonsWhileBound},
+        // Soak seeds 40047, 40081, 43125 and 44009: undoing a move restored the
+        // page millimetres but not the label-relative place the object was
+        // last read with, which the millimetres cannot always give back; the
+        // object was written a last bit off.
+        {"seed 40047",
+         {{Op::Bind, 383, 1776, 3206}, {Op::Tool, 1884, 5313, 8332}, {Op::Delete, 1615, 6100, 3165},
+          {Op::UndoAll, 2937, 9365, 3326}}},
+        {"seed 40081",
+         {{Op::Bind, 9515, 288, 8570}, {Op::Drag, 2125, 504, 7501}, {Op::Cut, 8831, 151, 1240},
+          {Op::UndoAll, 7774, 20, 678}}},
+        {"seed 43125",
+         {{Op::Bind, 3905, 4789, 2731}, {Op::Drag, 6862, 6941, 7425}, {Op::Delete, 1828, 3320, 6821},
+          {Op::UndoAll, 5013, 6338, 2180}}},
+        {"seed 44009",
+         {{Op::Tool, 6612, 4948, 582}, {Op::Bind, 3352, 8436, 9636}, {Op::Drag, 1683, 9032, 3114},
+          {Op::Cut, 7705, 1545, 7274}, {Op::UndoAll, 5481, 3408, 4831}}},
         // Seed 5005: a rounded rectangle from the palette saved other bytes after a reopen.
         {"seed 5005", {{Op::Tool, 6142, 4710, 8315}, {Op::Reopen, 1024, 3806, 8318}}},
     };
     for (const auto &c : cases) {
-        const session::Finding f = session::Run(c.steps);
+        const session::Finding f = session::Run(c.steps, c.reach);
         EXPECT_FALSE(f.failed()) << c.found << ": step " << f.step << ", " << f.rule.toStdString() << ": "
                                  << f.detail.toStdString();
     }
