@@ -208,6 +208,11 @@ int TXQDesignContent::GetUniqueGroupID(int GID)
     auto it = FGroupIDMap.find(GID);
     if (it != FGroupIDMap.end())
         return it.value();
+    if (FKeepFreeGroupIDs && GID > 0 && !FGroups.FindByID(GID) && !FGroupIDMap.key(GID, 0)) {
+        FMaxGroupID = std::max(FMaxGroupID, GID);
+        FGroupIDMap.insert(GID, GID);
+        return GID;
+    }
     const int id = ++FMaxGroupID;
     FGroupIDMap.insert(GID, id);
     return id;

@@ -108,6 +108,9 @@ public:
     // id is seen it gets the next free id, later it gets the same again.
     int GetUniqueGroupID(int GID);
     void ResetGroupIDMap() { FGroupIDMap.clear(); }
+    // While on, a group id no group of the page holds is kept as it was read:
+    // objects put back by undo return under the group ids they were saved with.
+    void SetKeepFreeGroupIDs(bool on) { FKeepFreeGroupIDs = on; }
 
     TXQPrintSettings Print;
 
@@ -123,6 +126,7 @@ private:
     TGroups FGroups;
     int FMaxGroupID = 0;
     QHash<int, int> FGroupIDMap;
+    bool FKeepFreeGroupIDs = false;
     TObjectKey FNextKey = 1;
     TXQDesignContentObserver *FObserver = nullptr;
 };

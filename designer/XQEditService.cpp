@@ -204,8 +204,16 @@ bool TXQEditService::UndoDelete(const TUndoInfo &info)
     QBuffer buf(&bytes);
     buf.open(QIODevice::ReadOnly);
     // A damaged list places nothing, so the page stays as it was.
-    if (!FPage.LoadObject(buf, true))
-        return false;
+    struct KeepGroupIDs {
+        TXQDesignContent &c;
+        explicit KeepGroupIDs(TXQDesignContent &content) : c(content) { c.SetKeepFreeGroupIDs(true); }
+        ~KeepGroupIDs() { c.SetKeepFreeGroupIDs(false); }
+    };
+    {
+        const KeepGroupIDs keep(content);
+        if (!FPage.LoadObject(buf, true))
+            return false;
+    }
     QVector<TObjectKey> copies;
     for (int i = 0; i < content.Count(); ++i) {
         const TObjectKey k = content.KeyOf(content.Item(i));

@@ -166,6 +166,12 @@ TEST(SessionRandom, FixedCasesFoundBySeeds)
         {"seed 44009",
          {{Op::Tool, 6612, 4948, 582}, {Op::Bind, 3352, 8436, 9636}, {Op::Drag, 1683, 9032, 3114},
           {Op::Cut, 7705, 1545, 7274}, {Op::UndoAll, 5481, 3408, 4831}}},
+        // Soak seed 50347: a group cut and put back by undo came back under
+        // the next free group id instead of its own.
+        {"seed 50347",
+         {{Op::Tool, 6381, 9390, 8099}, {Op::Tool, 4351, 6768, 5263}, {Op::Tool, 6019, 9936, 4272},
+          {Op::Click, 3087, 1145, 6239}, {Op::Group, 6580, 136, 4408}, {Op::Cut, 9208, 891, 1705},
+          {Op::UndoAll, 5912, 7999, 2158}}},
         // Seed 5005: a rounded rectangle from the palette saved other bytes after a reopen.
         {"seed 5005", {{Op::Tool, 6142, 4710, 8315}, {Op::Reopen, 1024, 3806, 8318}}},
     };
