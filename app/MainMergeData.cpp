@@ -123,22 +123,33 @@ void Tfrm_Main::dgActiveMemberExit()
         dsActiveMember->Post();
 }
 
+namespace {
+
+// The pages in use that are bound to merge data: they share the window's one
+// member table and its binding, whichever page is shown.
+template <class Fn> void ForEachBoundPage(Tfrm_Main &w, Fn fn)
+{
+    for (size_t i = 0; i < w.xqDesigner.size() && i < w.xqChkArray.size(); ++i)
+        if (TXQDesigner *d = w.xqDesigner[i]; d && w.xqChkArray[i] && d->UsedDB)
+            fn(i, *d);
+}
+
+} // namespace
+
 void Tfrm_Main::DataCloseCmdExecute()
 {
-    // The pages bound to merge data share the window's one member table; with
-    // it closed none of them is bound any more, also when another page is
-    // shown. A page left marked bound would be saved bound to no file and
-    // read back unbound.
-    for (size_t i = 0; i < xqDesigner.size(); ++i) {
-        TXQDesigner *d = xqDesigner[i];
-        const bool current = static_cast<int>(i) == mnCurrDesigner;
-        if (!d || !(current || (i < xqChkArray.size() && xqChkArray[i] && d->UsedDB)))
-            continue;
-        d->UsedDB = false;
-        d->CurrentMDBFile.clear();
-        if (i < xqUsedDB.size())
-            xqUsedDB[i] = false;
-    }
+    // With the member table closed no page is bound any more, also when
+    // another page is shown: a page left marked bound would be saved bound
+    // to no file and read back unbound.
+    auto unbind = [this](size_t slot, TXQDesigner &d) {
+        d.UsedDB = false;
+        d.CurrentMDBFile.clear();
+        if (slot < xqUsedDB.size())
+            xqUsedDB[slot] = false;
+    };
+    if (TXQDesigner *d = CurrentDesigner())
+        unbind(static_cast<size_t>(mnCurrDesigner), *d);
+    ForEachBoundPage(*this, unbind);
     CloseActiveMemberTable();
     if (frmDM && frmDM->connData1.Connected())
         frmDM->connData1.Close();
@@ -216,24 +227,18 @@ void Tfrm_Main::DataSaveAsCmdExecute()
 
 void Tfrm_Main::StoreBindingIntoPage()
 {
-    TXQDesigner *current = CurrentDesigner();
-    if (!current)
-        return;
-    // The window holds one binding, which the pages bound to merge data share.
-    // It goes into those pages only: stamped on whichever page happens to be
-    // shown, a page added after the binding would carry the window's data mode
-    // and group, and the saved file would depend on the page the user looked at.
+    // The binding goes into the bound pages only: stamped on whichever page
+    // happens to be shown, a page added after the binding would carry the
+    // window's data mode and group, and the saved file would depend on the
+    // page the user looked at.
     const int group = MemberTableOpen() ? dsActiveMember->Value(FieldGroupNo).toInt() : 0;
-    for (size_t i = 0; i < xqDesigner.size(); ++i) {
-        TXQDesigner *d = xqDesigner[i];
-        if (!d || !(i < xqChkArray.size() && xqChkArray[i]) || !d->UsedDB)
-            continue;
-        d->CurrentDataMode = mData.mstrDataMode;
-        d->CurrentMDBFile = mData.mstrCurrentMDBFile;
-        d->CurrentSelectMode = mData.mnCurrentSelectMode;
-        d->CurrentIndexField = mData.mstrCurrentIndexField;
-        d->CurrentGroupID = group;
-    }
+    ForEachBoundPage(*this, [&](size_t, TXQDesigner &d) {
+        d.CurrentDataMode = mData.mstrDataMode;
+        d.CurrentMDBFile = mData.mstrCurrentMDBFile;
+        d.CurrentSelectMode = mData.mnCurrentSelectMode;
+        d.CurrentIndexField = mData.mstrCurrentIndexField;
+        d.CurrentGroupID = group;
+    });
 }
 
 void Tfrm_Main::XQDesignerAfterLoadFromFile(TXQDesigner *page)

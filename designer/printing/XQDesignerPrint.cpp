@@ -46,14 +46,7 @@ TXQPrintOutcome TXQDesigner::Print(TXQPDocument &Document, bool isDrawSheet, boo
 {
     TXQPrintJob job = PrintJob();
     job.Progress = Progress;
-    // Walking the records makes the data-field texts show each one in turn,
-    // which counts as a text change; a print or preview is not an edit, so the
-    // page is left as saved or unsaved as it was.
-    const bool unsaved = Modified();
-    TXQPrintOutcome out = RunDesignPrint(Document, job, isDrawSheet, isSinglePage, ApplyMargin);
-    if (Modified() != unsaved)
-        SetModified(unsaved);
-    return out;
+    return RunDesignPrint(Document, job, isDrawSheet, isSinglePage, ApplyMargin);
 }
 
 TXQPrintOutcome TXQDesigner::Print(TXQPPreview *Preview, bool isDrawSheet, bool isSinglePage, bool ApplyMargin)
