@@ -612,7 +612,7 @@ void AppendCode128(char *&out, int value, bool guard)
     out += 11;
 }
 
-std::string EncodeCode128(const QString &code, TTypBarCode typ, bool autoCheck, TLabelPositions &pos)
+std::string EncodeCode128(const QString &code, TTypBarCode typ, TLabelPositions &pos)
 {
     const int n = code.size();
     const ushort *chars = code.utf16();
@@ -651,12 +651,12 @@ std::string EncodeCode128(const QString &code, TTypBarCode typ, bool autoCheck, 
                 values[count++] = chars[i] - 32;
         }
     }
-    if (autoCheck) {
-        long sum = start;
-        for (int i = 0; i < count; ++i)
-            sum += static_cast<long>(values[i]) * (i + 1);
-        values[count++] = static_cast<int>(sum % 103);
-    }
+    // The modulo-103 check symbol belongs to every Code 128 symbol: no reader
+    // takes one without it, whatever the check-digit option says.
+    long sum = start;
+    for (int i = 0; i < count; ++i)
+        sum += static_cast<long>(values[i]) * (i + 1);
+    values[count++] = static_cast<int>(sum % 103);
     std::string out(static_cast<size_t>(11 + count * 11 + 13), '0');
     char *p = &out[0];
     AppendCode128(p, start, true);
@@ -1193,7 +1193,7 @@ std::string GetBars(TTypBarCode typ, const QString &code, const TBarsOptions &op
     case TTypBarCode::bcCode93Standard: return EncodeCode93(code, pos);
     case TTypBarCode::bcCode93Full: return EncodeCode93Full(code, pos);
     case TTypBarCode::bcCode128:
-    case TTypBarCode::bcEan128: return EncodeCode128(code, typ, options.AutoCheckDigit, pos);
+    case TTypBarCode::bcEan128: return EncodeCode128(code, typ, pos);
     case TTypBarCode::bc25Datalogic:
     case TTypBarCode::bc25Matrix:
     case TTypBarCode::bc25Industrial:

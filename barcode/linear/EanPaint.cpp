@@ -230,6 +230,32 @@ QRect UnturnedBox(const TRect &R, int angle, QPoint &C)
 
 } // namespace
 
+TQuietZones MissingQuietZones(TTypBarCode typ, const std::string &bars)
+{
+    TQuietZones need{10, 10};
+    switch (typ) {
+    case TTypBarCode::bcEan13:
+    case TTypBarCode::bcJAN13:
+    case TTypBarCode::bcISBN:
+    case TTypBarCode::bcISSN:
+    case TTypBarCode::bcISMN: need = {11, 7}; break;
+    case TTypBarCode::bcEan8:
+    case TTypBarCode::bcJAN8: need = {7, 7}; break;
+    case TTypBarCode::bcUPCA: need = {9, 9}; break;
+    case TTypBarCode::bcUPCE0:
+    case TTypBarCode::bcUPCE1: need = {9, 7}; break;
+    default: break;
+    }
+    auto light = [](char m) { return m == '0' || m == ' '; };
+    const int n = static_cast<int>(bars.size());
+    int before = 0, after = 0;
+    while (before < n && light(bars[static_cast<size_t>(before)]))
+        ++before;
+    while (after < n - before && light(bars[static_cast<size_t>(n - 1 - after)]))
+        ++after;
+    return {std::max(0, need.Before - before), std::max(0, need.After - after)};
+}
+
 bool DrawsAlikeOnEveryDevice(TCustomEAN &ean, const QRect &R)
 {
     if (ean.FBarCode.isEmpty())

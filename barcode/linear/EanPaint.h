@@ -6,11 +6,13 @@
 #include <QRect>
 #include <QVector>
 #include <QString>
+#include <cstdint>
 #include <string>
 
 class QFont;
 class QPainter;
 class TCustomEAN;
+enum class TTypBarCode : uint8_t;
 
 // The whole symbol in R (right and bottom exclusive): captions, bars, text,
 // bearer bars and horizontal lines, or the red error box.
@@ -20,6 +22,14 @@ void DrawBarcode(QPainter &canvas, const QRect &R, TCustomEAN &ean);
 bool DrawsAlikeOnEveryDevice(TCustomEAN &ean, const QRect &R);
 // The symbol in the unturned box B, which the captions shrink.
 void DrawSymbol(QPainter &canvas, QRect &B, TCustomEAN &ean, bool captions, const QPoint &C, const QString &code);
+// The light margins a reader needs before and after the bars, in modules,
+// that the module string does not carry itself: each symbology's own (EAN-13
+// 11 and 7, EAN-8 7, UPC-A 9, UPC-E 9 and 7, every other 10), less the blanks
+// the string already has at that end.
+struct TQuietZones {
+    int Before = 0, After = 0;
+};
+TQuietZones MissingQuietZones(TTypBarCode typ, const std::string &bars);
 // The module string spread over `width` pixels, one character per pixel column;
 // the control's label positions are turned into pixel offsets on the way.
 std::string ScaleBars(TCustomEAN &ean, const std::string &bars, int width, bool security);

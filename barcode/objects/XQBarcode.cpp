@@ -157,6 +157,8 @@ bool TXQBarcode::ShowPropertyEditor(int Mode)
     dlg.cbSecurity->setChecked(SecurityMode);
     if (Mode == 2)
         ApplyTo(ean);
+    const TXQBarcodeLink *link = FLink.get();
+    dlg.SetFieldText([link](const QString &field) { return link->FieldText(field); });
     dlg.SetFieldList(FLink->FieldList(), FDataField, FDataGubun, Mode);
     if (Mode == 1) {
         // Everything else stays as the page's last use of the dialog left it.

@@ -28,6 +28,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -209,6 +210,7 @@ TfrmBarCode::TfrmBarCode(QWidget *parent) : QDialog(parent)
     eaBarCode->Ean().OnChangeBarCode = [this](TCustomEAN &) { eaBarCodeChangeBarCode(); };
     connect(cbBarCodeType, qOverload<int>(&QComboBox::activated), this, [this] { cbBarCodeTypeChange(); });
     connect(edBarCode, &QLineEdit::textChanged, this, [this] { edBarCodeChange(); });
+    connect(cbFields, &QComboBox::currentTextChanged, this, [this] { cbFieldsChange(); });
     for (QRadioButton *r : {rbFixed, rbField, rbSerial})
         connect(r, &QRadioButton::clicked, this, [this] { RadioClick(); });
     connect(cbPaddingZero, &QCheckBox::clicked, this, [this] { cbPaddingZeroClick(); });
@@ -301,9 +303,22 @@ void TfrmBarCode::edBarCodeChange()
         eaBarCode->Ean().SetBarCode(edBarCode->text());
 }
 
+void TfrmBarCode::cbFieldsChange()
+{
+    if (rbField->isChecked() && FFieldText && !cbFields->currentText().isEmpty())
+        eaBarCode->Ean().SetBarCode(FFieldText(cbFields->currentText()));
+}
+
 void TfrmBarCode::SetFieldList(const TXQBarcodeFieldList &ds, const QString &fn, TXQDataGubun dg, int)
 {
-    ApplyFieldList(ds, fn, dg, cbFields, rbFixed, rbField, rbSerial);
+    if (!ds.Active)
+        FFieldText = nullptr;
+    {
+        // Filling the list is no choice of the user's: the preview keeps its
+        // code until the content choice below is applied.
+        const QSignalBlocker quiet(cbFields);
+        ApplyFieldList(ds, fn, dg, cbFields, rbFixed, rbField, rbSerial);
+    }
     RadioClick();
     if (ds.HasDataSet && !ds.Active && dg == dgField)
         cbFields->setEnabled(false);
@@ -319,6 +334,8 @@ void TfrmBarCode::RadioClick()
     seNumberWidth->setEnabled(serial && cbPaddingZero->isChecked());
     if (fixed)
         edBarCodeChange();
+    else if (field)
+        cbFieldsChange();
     else if (serial)
         edPrefixChange();
 }

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -38,6 +40,11 @@ public:
     void cmbBarRotChange();
     void cbBarCodeTypeChange();
     void edBarCodeChange();
+    // The preview shows the chosen column's value in the current record.
+    void cbFieldsChange();
+    // Where the preview finds a column's value in the current record; none
+    // without open data. Set before SetFieldList.
+    void SetFieldText(std::function<QString(const QString &)> text) { FFieldText = std::move(text); }
     void cbPaddingZeroClick();
     void edPrefixChange();
     void BitBtn3Click();
@@ -76,6 +83,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    std::function<QString(const QString &)> FFieldText;
     QGridLayout *FLayout = nullptr;
     QWidget *FContent = nullptr;
 };

@@ -317,3 +317,37 @@ TEST(Barcode1DDialog, LongSerialNumbersSurviveTheDialog)
         EXPECT_EQ(DecodeLinear(PageImage(doc.Page(), 90, 40, 300)), expected);
     }
 }
+
+// Choosing a column shows its value in the preview at once, as the object
+// will print it; going back to typed content shows the typed code again.
+TEST(Barcode1DDialog, PreviewFollowsTheFieldChoice)
+{
+    PageSurface page;
+    FakeRecords records;
+    records.names = {QStringLiteral("코드"), QStringLiteral("우편")};
+    records.rows = {{QStringLiteral("12345"), QStringLiteral("06236")}};
+    SetBarcodeDataSource(&page, &records);
+    TXQBarcode code(&page);
+    code.SetDesigner(&page);
+    code.bcType = TTypBarCode::bcCode128;
+    code.bcBarCode = QStringLiteral("ABC-12345");
+    QStringList shown;
+    OkRunner runner([&shown](QDialog &dialog) {
+        auto &d = dynamic_cast<TfrmBarCode &>(dialog);
+        d.show();
+        TEan &ean = d.eaBarCode->Ean();
+        shown << ean.BarCode();
+        d.rbField->click();
+        shown << ean.BarCode();
+        d.cbFields->setCurrentText(QStringLiteral("우편"));
+        shown << ean.BarCode();
+        d.rbFixed->click();
+        shown << ean.BarCode();
+        d.rbField->click();
+    });
+    ScopedModalRunner scope(runner);
+    ASSERT_TRUE(code.ShowPropertyEditor(2));
+    EXPECT_EQ(shown, QStringList({"ABC-12345", "12345", "06236", "ABC-12345"}));
+    EXPECT_EQ(code.DataField(), QStringLiteral("우편"));
+    EXPECT_EQ(code.bcBarCode, "06236");
+}

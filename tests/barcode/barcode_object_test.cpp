@@ -11,6 +11,7 @@
 #include "XQBarcode.h"
 #include "XQBarcodeKinds.h"
 #include "XQBarcodePage.h"
+#include "EanEncoders.h"
 #include "XQDShapes.h"
 #include "barcode_page_helpers.h"
 #include "test_support.h"
@@ -240,4 +241,73 @@ TEST(BarcodeObject, FieldBoundCodesFollowTheRecord)
     SetBarcodeDataSource(&page, nullptr);
     code.SetDataField(QStringLiteral("코드"));
     EXPECT_EQ(code.bcBarCode, "x");
+}
+
+// The object's box is the symbol with its quiet zones: printed, the bars
+// start and end that many modules inside the box, for a code typed and for
+// the shorter code of a field bound afterwards, upright and turned.
+TEST(BarcodeObject, BoxIsTheSymbolWithItsQuietZones)
+{
+    PageSurface page;
+    FakeRecords records;
+    records.names = {QStringLiteral("코드")};
+    records.rows = {{QStringLiteral("12345")}};
+    SetBarcodeDataSource(&page, &records);
+    const struct {
+        TTypBarCode type;
+        const char *code;
+        bool bind;
+        int angle;
+        int before, after;
+    } cases[] = {
+        {TTypBarCode::bcCode128, "ABC-12345", false, 0, 10, 10}, {TTypBarCode::bcCode128, "ABC-12345", true, 0, 10, 10},
+        {TTypBarCode::bcCode128, "ABC-12345", true, 90, 10, 10}, {TTypBarCode::bcEan13, "9771210107001", false, 0, 11, 7},
+        {TTypBarCode::bcEan13, "9771210107001", false, 180, 11, 7},
+    };
+    const int ppi = 600;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.code << (c.bind ? " bound" : "") << " at " << c.angle);
+        TXQBarcode code(&page);
+        code.SetDesigner(&page);
+        code.bcType = c.type;
+        code.bcBackgroundColor = clWhite;
+        code.bcLinesColor = clBlack;
+        code.bcAngle = c.angle;
+        code.bcBarCode = QString::fromLatin1(c.code);
+        const bool turned = c.angle % 180 != 0;
+        code.SetObjectBounds(0, 0, turned ? 12 : 40, turned ? 40 : 12);
+        code.UpdateBarcode();
+        if (c.bind) {
+            code.SetDataGubun(dgField);
+            code.SetDataField(QStringLiteral("코드"));
+            ASSERT_EQ(code.bcBarCode, "12345");
+        }
+        TLabelPositions pos;
+        const int modules =
+            static_cast<int>(GetBars(c.type, code.bcBarCode, TBarsOptions{true, false}, pos).size());
+        Preview doc;
+        code.Print(doc.Canvas(), 5, 5, 0, 0);
+        const QImage img = PageImage(doc.Page(), 60, 60, ppi);
+        // Along the symbol's run through the middle of the box.
+        const int from = static_cast<int>(5 * ppi / 25.4L), length = static_cast<int>(40 * ppi / 25.4L);
+        const int middle = static_cast<int>(11 * ppi / 25.4L);
+        int first = -1, last = -1;
+        for (int a = 0; a < length; ++a) {
+            const bool dark = qGray(turned ? img.pixel(middle, from + a) : img.pixel(from + a, middle)) < 128;
+            if (dark) {
+                first = first < 0 ? a : first;
+                last = a;
+            }
+        }
+        ASSERT_GE(first, 0);
+        const double module = double(last + 1 - first) / modules;
+        // The symbol starts on the left upright, on the right turned half
+        // round, at the bottom turned a quarter counter-clockwise.
+        const bool reversed = c.angle == 90 || c.angle == 180;
+        const double lead = (reversed ? length - 1 - last : first) / module;
+        const double tail = (reversed ? first : length - 1 - last) / module;
+        EXPECT_NEAR(lead, c.before, 0.75);
+        EXPECT_NEAR(tail, c.after, 0.75);
+        EXPECT_EQ(DecodeLinear(img), code.bcBarCode.toStdString());
+    }
 }

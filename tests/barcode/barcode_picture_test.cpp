@@ -74,14 +74,18 @@ TEST(BarcodePicture, OwnSettingsOnly)
     shared.SetBarCode(QStringLiteral("PLAKATO-8-LABEL-2024X"));
     shared.SetAngle(180);
     const QPicture wide = RenderBarcodePicture(shared);
-    EXPECT_EQ(wide.boundingRect().size(), QSize(654, 135));
+    // The symbol with its quiet zones in whole pixels a module: 266 modules
+    // and 2 x 10 light ones, two pixels each within the wide rule's 654.
+    EXPECT_EQ(wide.boundingRect().size(), QSize(572, 135));
     EXPECT_EQ(DecodeLinear(Rendered(wide)), "PLAKATO-8-LABEL-2024X");
 
     shared.SetTypBarCode(TTypBarCode::bcEan13);
     shared.SetBarCode(QStringLiteral("977121010700"));
     shared.SetAngle(0);
     const QPicture after = RenderBarcodePicture(shared);
-    EXPECT_EQ(after.boundingRect().size(), QSize(268, 135));
+    // 103 modules (the leading digit's 8 blanks among them), 3 + 7 more for
+    // the quiet zones, two pixels each within 268.
+    EXPECT_EQ(after.boundingRect().size(), QSize(226, 135));
     EXPECT_EQ(QByteArray(after.data(), static_cast<int>(after.size())),
               QByteArray(alone.data(), static_cast<int>(alone.size())));
     EXPECT_EQ(DecodeLinear(Rendered(after)), "9771210107001");

@@ -244,14 +244,17 @@ TEST(LinearDecodeAddOn, UpcShippingAddOnIsItsOwnSymbolAfterTheMain)
     EXPECT_EQ(bars.substr(x + 1, 13), std::string(9, ' ') + "1010");
 }
 
-// A reader takes a Code 93 symbol only with both check characters, so the
-// symbol must read the same with the check-digit option off.
+// A reader takes a Code 93 symbol only with both check characters, and a
+// Code 128 symbol only with its modulo-103 check symbol, so each must read
+// the same with the check-digit option off.
 TEST(LinearDecodeCode93, ReadsWithTheCheckDigitOptionOff)
 {
     const struct {
         TTypBarCode typ;
         const char *code;
-    } cases[] = {{T::bcCode93Standard, "MORVA"}, {T::bcCode93Standard, "TEST-93.$/+%"}, {T::bcCode93Full, "Lumitra 8"}};
+    } cases[] = {{T::bcCode93Standard, "MORVA"}, {T::bcCode93Standard, "TEST-93.$/+%"}, {T::bcCode93Full, "Lumitra 8"},
+                 {T::bcCode128, "ABC-12345"},    {T::bcCode128, "06236"},           {T::bcCode128, "123456"},
+                 {T::bcEan128, "0112345678901231"}};
     for (const auto &c : cases) {
         TEan ean;
         ean.SetStartStopLines(false);

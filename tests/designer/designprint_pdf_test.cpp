@@ -147,3 +147,81 @@ TEST(DesignPrintPdf, EverySymbolReadsBackOnRasterPrinters)
         }
     }
 }
+
+namespace {
+
+// The GS1 check digit of twelve digits, for the EAN-13 the reader reports.
+QString WithGs1Check(const QString &digits)
+{
+    int sum = 0;
+    for (int i = 0; i < digits.size(); ++i)
+        sum += (digits[digits.size() - 1 - i].digitValue()) * (i % 2 == 0 ? 3 : 1);
+    return digits + QString::number((10 - sum % 10) % 10);
+}
+
+} // namespace
+
+// A dark shape under the end of each symbol's box, as a frame or a coloured
+// band beside a barcode: the symbol keeps its quiet zones light, so every
+// merged label still reads at 300 dpi.
+TEST(DesignPrintPdf, SymbolsBesideADarkShapeKeepTheirQuietZones)
+{
+    TXQDesigner page;
+    ShowLabel(page, A4Labels3x7());
+    const TXQSheetGeometry label = page.SheetGeometry();
+    // Under everything, from the last quarter of each box to the label's edge.
+    auto band = CreateDesignObject(otRect, &page);
+    band->SetObjectBounds(label.Left + 32, label.Top + 1, 31, 36);
+    band->Brush().SetColor(clBlack);
+    band->Brush().SetStyle(bsSolid);
+    page.Content().Add(std::move(band))->SetParented(true);
+    const struct {
+        TTypBarCode type;
+        const char *field;
+        long double top;
+    } symbols[] = {{TTypBarCode::bcCode128, "코드", 2}, {TTypBarCode::bcEan13, "상품", 14}, {TTypBarCode::bcCode128, "우편", 26}};
+    for (const auto &s : symbols) {
+        auto code = std::make_unique<TXQBarcode>(&page);
+        code->SetDesigner(&page);
+        code->bcType = s.type;
+        code->bcBackgroundColor = clWhite;
+        code->bcLinesColor = clBlack;
+        code->SetDataGubun(dgField);
+        code->SetDataField(QString::fromUtf8(s.field));
+        code->SetObjectBounds(label.Left + 2, label.Top + s.top, 40, 10);
+        page.Content().Add(std::move(code))->SetParented(true);
+    }
+    MemoryRecords data;
+    data.Columns = {"코드", "상품", "우편"};
+    for (int i = 1; i <= 21; ++i)
+        data.Rows.push_back({QString("ABC-%1").arg(i * 4409, 5, 10, QChar('0')),
+                             QString("880%1").arg(i * 31337, 9, 10, QChar('0')),
+                             QString("%1").arg(i * 3571, 5, 10, QChar('0'))});
+    page.SetDataSource(&data);
+    page.PrintRepeatGubun = 3;
+
+    TXQPDocument doc;
+    doc.Header()->SetVisible(false);
+    doc.Footer()->SetVisible(false);
+    ASSERT_EQ(page.Print(doc, true, false, false, nullptr).End, TXQPrintEnd::Done);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath("dark.pdf");
+    ASSERT_TRUE(PrintA4Pdf(doc, pdf));
+    const QImage img = Rasterise(pdf, dir.filePath("dark"), 300);
+    ASSERT_FALSE(img.isNull());
+    int read = 0;
+    for (int n = 0; n < 21; ++n) {
+        const int r = n / 3, c = n % 3;
+        for (int k = 0; k < 3; ++k) {
+            const QRect box(Px(7.25L + c * 66, 300), Px(15.15L + r * 38.1L + symbols[k].top - 1, 300), Px(63.5L, 300),
+                            Px(12, 300));
+            const std::string want =
+                (k == 1 ? WithGs1Check(data.Rows[n][1]) : data.Rows[n][k]).toStdString();
+            const std::string got = DecodeLinear(img.copy(box));
+            EXPECT_EQ(got, want) << "label " << n + 1 << ", symbol " << k + 1;
+            read += got == want;
+        }
+    }
+    EXPECT_EQ(read, 63);
+}
