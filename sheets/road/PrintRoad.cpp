@@ -378,7 +378,11 @@ void ApplyPaper(TXQPPreview &preview, const TXQSheetInfo &info, bool landscape)
         preview.FTjCHeight = h;
         preview.SetPaperSize(Custom);
     }
-    preview.SetOrientation(landscape ? XQPLandscape : XQPPortrait);
+    // The page is the sheet as it lies: SheetWidth across and SheetHeight
+    // down, or the other way round when landscape printing turns the sheet a
+    // quarter. A sheet wider than tall therefore needs a page lying on its side.
+    const bool wide = info.SheetWidth > info.SheetHeight && info.SheetHeight > 0;
+    preview.SetOrientation(landscape != wide ? XQPLandscape : XQPPortrait);
 }
 
 QString SheetStatus(const TXQDesigner &page)

@@ -249,6 +249,35 @@ TEST(PrintPreviewRules, PaperOfEverySheetCode)
     }
 }
 
+// The page is the sheet as it lies, SheetWidth across: a sheet wider than
+// tall gets a page on its side, and landscape printing, which turns the
+// sheet a quarter, turns the page with it.
+TEST(PrintPreviewRules, PageIsTheSheetAsItLies)
+{
+    struct {
+        const char16_t *code;
+        long double w, h;
+        bool landscape;
+        long double pw, ph;
+    } cases[] = {
+        {u"사용자 정의", 180, 120, false, 180, 120}, {u"사용자 정의", 180, 120, true, 120, 180},
+        {u"사용자 정의", 120, 180, false, 120, 180}, {u"사용자 정의", 120, 180, true, 180, 120},
+        {u"A4", 297, 210, false, 297, 210},          {u"A4", 210, 297, true, 297, 210},
+        {u"A4", 210, 297, false, 210, 297},          {u"사용자 정의", 150, 150, false, 150, 150},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << double(c.w) << " x " << double(c.h) << (c.landscape ? " turned" : ""));
+        TXQPPreview preview;
+        TXQSheetInfo info;
+        info.SheetCode = QString::fromUtf16(c.code);
+        info.SheetWidth = c.w;
+        info.SheetHeight = c.h;
+        ApplyPaper(preview, info, c.landscape);
+        EXPECT_NEAR(double(preview.PageWidth().AsMillimeters()), double(c.pw), 0.2);
+        EXPECT_NEAR(double(preview.PageHeight().AsMillimeters()), double(c.ph), 0.2);
+    }
+}
+
 TEST(PrintPreviewRules, SkipRuleStatusAndTotalLine)
 {
     FakeRoadLink link(3);

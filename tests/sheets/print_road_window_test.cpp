@@ -10,6 +10,8 @@
 #include "UPrintMargin.h"
 #include "UPrintRange.h"
 #include "UPrnPreview.h"
+#include "XQDCustomLabel.h"
+#include "XQDObjectFactory.h"
 #include "XQDPvSheet.h"
 #include "XQPPreview.h"
 #include "XQPPrint.h"
@@ -355,6 +357,49 @@ TEST(PrintAction, OffsetsShiftThePrintNotThePreview)
             // horizontal one up the paper.
             EXPECT_NEAR(xb - xa, 3 * ppi / 25.4, tol);
             EXPECT_NEAR(yb - ya, -2 * ppi / 25.4, tol);
+        }
+    }
+}
+
+// A sheet wider than tall prints on a page of its own shape, SheetWidth
+// across, so a text near its right edge is on paper; printed landscape the
+// sheet turns a quarter and the page with it, its width running down.
+TEST(PrintAction, WideSheetPrintsOnAWidePage)
+{
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    NoPrinters none;
+    QTemporaryDir dir;
+    const int ppi = 100;
+    for (bool landscape : {false, true}) {
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        FakeRoadLink link(1, 1, 1);
+        TXQDesigner &page = *link.Page(0);
+        page.FSheetInfo.SheetCode = QStringLiteral("사용자 정의");
+        page.FSheetInfo.SheetWidth = 180;
+        page.FSheetInfo.SheetHeight = 120;
+        page.FSheetInfo.LeftMargin = page.FSheetInfo.TopMargin = 5;
+        page.FSheetInfo.RightMargin = page.FSheetInfo.BottomMargin = 5;
+        page.Sheet().SetWidth(170);
+        page.Sheet().SetHeight(110);
+        page.SetPrinterOrientation(landscape ? 1 : 0);
+        auto text = CreateDesignObject(otLabel, &page);
+        static_cast<TXQCustomLabel &>(*text).SetCaption(QStringLiteral("EDGE155"));
+        // 150 mm into the label is 155 mm from the sheet's left edge.
+        text->SetObjectBounds(page.SheetGeometry().Left + 150, page.SheetGeometry().Top + 50, 20, 8);
+        page.Content().Add(std::move(text))->SetParented(true);
+        TfrmPrnPreview w(link, nullptr);
+        QString message;
+        ASSERT_TRUE(w.PreparePages(true, message));
+        const QString pdf = dir.filePath(QStringLiteral("wide%1.pdf").arg(landscape));
+        w.AskPdfFileName = [&] { return pdf; };
+        ASSERT_TRUE(w.acPrintExecute());
+        const QVector<QImage> pages = PdfPages(pdf, ppi);
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_NEAR(pages[0].width(), Px(landscape ? 120 : 180, ppi), 2);
+        EXPECT_NEAR(pages[0].height(), Px(landscape ? 180 : 120, ppi), 2);
+        if (!landscape) {
+            EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("EDGE155"))) << PdfText(pdf).toStdString();
         }
     }
 }
