@@ -206,7 +206,10 @@ TRecordAdapter WordArtRecordAdapter()
                 f.ShowShadow = b.ShowShadow;
                 f.ShadowColor = b.ShadowColor;
                 f.ShadowAngle = b.ShadowAngle;
-                f.ShadowDistance = b.ShadowDistance;
+                // Bounded as the dialog bounds it: past the page's diagonal a
+                // shadow only costs drawing time.
+                const long double reach = WordArtShadowReach(w.Designer());
+                f.ShadowDistance = std::clamp(b.ShadowDistance, -reach, reach);
                 f.Shadow3D = b.Shadow3D;
                 f.Shadow3DColor = b.Shadow3DColor;
                 f.Total3DStep = b.Total3DStep;

@@ -283,19 +283,6 @@ long double TfrmWordArtInfo::ShadowDistanceValue() const
                                                             : static_cast<long double>(seShadowDistance->value());
 }
 
-namespace {
-
-// The page's diagonal in millimetres; a metre without a sheet.
-long double ShadowReach(const TXQDesignSurface *page)
-{
-    if (!page || page->SheetInfo().SheetWidth <= 0 || page->SheetInfo().SheetHeight <= 0)
-        return 1000;
-    const long double w = page->SheetInfo().SheetWidth, h = page->SheetInfo().SheetHeight;
-    return std::sqrt(w * w + h * h);
-}
-
-} // namespace
-
 bool RunWordArtInfoDialog(TXQWordArt &obj, QWidget *owner, bool HalfTurn)
 {
     TfrmWordArtInfo frmWordArtInfo(owner);
@@ -318,7 +305,7 @@ bool RunWordArtInfoDialog(TXQWordArt &obj, QWidget *owner, bool HalfTurn)
     d.cbShowShadow->setChecked(f.ShowShadow);
     d.btnColor1->SetColor(f.ShadowColor);
     d.seShadowAngle->setValue(f.ShadowAngle);
-    d.LoadShadowDistance(f.ShadowDistance, ShadowReach(obj.Designer()));
+    d.LoadShadowDistance(f.ShadowDistance, WordArtShadowReach(obj.Designer()));
     d.cbShadow3D->setChecked(f.Shadow3D);
     d.btnColor2->SetColor(f.Shadow3DColor);
     d.seTotal3DStep->setValue(f.Total3DStep);

@@ -4,6 +4,7 @@
 #include "UWordArtInfo.h"
 #include "XQDRoutines.h"
 #include "XQDShapes.h"
+#include "XQDesignSurface.h"
 #include "XQLanguageResource.h"
 #include "XQPCanvas.h"
 #include "uCW.h"
@@ -357,6 +358,14 @@ void TXQWordArt::SetShadowAngle(int Value)
         FShadowAngle = Value;
         Repaint();
     }
+}
+
+long double WordArtShadowReach(const TXQDesignSurface *page)
+{
+    if (!page || page->SheetInfo().SheetWidth <= 0 || page->SheetInfo().SheetHeight <= 0)
+        return 1000;
+    const long double w = page->SheetInfo().SheetWidth, h = page->SheetInfo().SheetHeight;
+    return std::sqrt(w * w + h * h);
 }
 
 void TXQWordArt::SetShadowDistance(long double Value)

@@ -67,6 +67,11 @@ protected:
     bool FShowGuide = false;
 };
 
+// How far a shadow may fall on a page: its diagonal in millimetres (a metre
+// without a sheet). Beyond it the shadow is off the page whatever the
+// distance, and a longer one only takes longer to draw.
+long double WordArtShadowReach(const TXQDesignSurface *page);
+
 class TXQWordArt : public TXQPathText {
 public:
     explicit TXQWordArt(TXQDesignSurface *AOwner);

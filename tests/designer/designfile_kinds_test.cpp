@@ -16,6 +16,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -343,6 +344,35 @@ TEST(DesignFileKinds, SerialDataWordArtClipArtAnd2DObjectsRoundTrip)
 // A 2D barcode bound to a field shows "x" after reading while no data is
 // open, as the symbol is made from the record; a serial text whose width is
 // 0 still counts in one digit.
+// A shadow distance read from a file is held to the page's diagonal, as the
+// dialog holds it: a far one would only cost drawing time. A distance within
+// the page reads back to the same bytes.
+TEST(DesignFileKinds, WordArtShadowDistanceIsBoundedWhereItIsRead)
+{
+    TXQDesigner page;
+    const TXQSheetInfo sheet = A4Labels3x7();
+    ShowLabel(page, sheet);
+    const long double diagonal = std::sqrt(sheet.SheetWidth * sheet.SheetWidth + sheet.SheetHeight * sheet.SheetHeight);
+    const TOutlineOrigin origin{0, 0};
+    const struct {
+        long double stored, read;
+    } cases[] = {{20000, diagonal}, {-20000, -diagonal}, {10.05L, 10.05L}, {-2.25L, -2.25L}, {363, 363}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(static_cast<double>(c.stored));
+        const auto obj = Made(otWordArt, &page);
+        auto &w = static_cast<TXQWordArt &>(*obj);
+        TXQWordArt::TFields f = w.Fields();
+        f.ShadowDistance = c.stored;
+        w.SetFields(f);
+        const QByteArray bytes = RecordBytes(ObjectToRecord(*obj, origin));
+        const auto back = RecordToObject(ReadBack(bytes, otWordArt), origin, &page);
+        EXPECT_EQ(static_cast<const TXQWordArt &>(*back).ShadowDistance(), c.read);
+        if (c.read == c.stored) {
+            EXPECT_EQ(RecordBytes(ObjectToRecord(*back, origin)), bytes);
+        }
+    }
+}
+
 TEST(DesignFileKinds, ReadersRenderFromTheObjectsOwnState)
 {
     TXQDesigner page;
