@@ -10,18 +10,25 @@ struct Substitution {
     const char16_t *family;
 };
 
-// Gothic (sans) faces go to Nanum Gothic, serif Myeongjo faces to Nanum Myeongjo,
-// fixed-width faces to Nanum Gothic Coding; Latin faces to their metric twins.
+// Gothic (sans) faces go to Nanum Barun Gothic, serif Myeongjo faces to Nanum
+// Myeongjo, fixed-width faces to Noto Sans Mono CJK KR; Latin faces to their
+// metric twins. Nanum Gothic and Nanum Gothic Coding are not used: their
+// character maps give the space glyph to control characters too, and a PDF
+// made with them names every space as one of those, so its text has no word
+// breaks for search or copying.
 constexpr Substitution kTable[] = {
-    {u"굴림", u"NanumGothic"},       {u"굴림체", u"NanumGothicCoding"}, {u"돋움", u"NanumGothic"},
-    {u"돋움체", u"NanumGothicCoding"}, {u"바탕", u"NanumMyeongjo"},     {u"바탕체", u"NanumMyeongjo"},
-    {u"궁서", u"NanumMyeongjo"},     {u"궁서체", u"NanumMyeongjo"},     {u"맑은 고딕", u"NanumGothic"},
-    {u"Gulim", u"NanumGothic"},      {u"GulimChe", u"NanumGothicCoding"}, {u"Dotum", u"NanumGothic"},
-    {u"DotumChe", u"NanumGothicCoding"}, {u"Batang", u"NanumMyeongjo"}, {u"BatangChe", u"NanumMyeongjo"},
-    {u"Malgun Gothic", u"NanumGothic"}, {u"Arial", u"Liberation Sans"}, {u"Helvetica", u"Liberation Sans"},
-    {u"Tahoma", u"Liberation Sans"}, {u"Verdana", u"Liberation Sans"},  {u"MS Sans Serif", u"Liberation Sans"},
-    {u"Times New Roman", u"Liberation Serif"}, {u"Courier New", u"Liberation Mono"},
-    {u"Courier", u"Liberation Mono"},
+    {u"굴림", u"NanumBarunGothic"},       {u"굴림체", u"Noto Sans Mono CJK KR"},
+    {u"돋움", u"NanumBarunGothic"},       {u"돋움체", u"Noto Sans Mono CJK KR"},
+    {u"바탕", u"NanumMyeongjo"},          {u"바탕체", u"NanumMyeongjo"},
+    {u"궁서", u"NanumMyeongjo"},          {u"궁서체", u"NanumMyeongjo"},
+    {u"맑은 고딕", u"NanumBarunGothic"},  {u"Gulim", u"NanumBarunGothic"},
+    {u"GulimChe", u"Noto Sans Mono CJK KR"}, {u"Dotum", u"NanumBarunGothic"},
+    {u"DotumChe", u"Noto Sans Mono CJK KR"}, {u"Batang", u"NanumMyeongjo"},
+    {u"BatangChe", u"NanumMyeongjo"},     {u"Malgun Gothic", u"NanumBarunGothic"},
+    {u"Arial", u"Liberation Sans"},       {u"Helvetica", u"Liberation Sans"},
+    {u"Tahoma", u"Liberation Sans"},      {u"Verdana", u"Liberation Sans"},
+    {u"MS Sans Serif", u"Liberation Sans"}, {u"Times New Roman", u"Liberation Serif"},
+    {u"Courier New", u"Liberation Mono"}, {u"Courier", u"Liberation Mono"},
 };
 
 } // namespace
@@ -46,10 +53,10 @@ void InstallFontSubstitutions()
 {
     for (const Substitution &s : kTable) {
         const QString family = QString::fromUtf16(s.family);
-        // Hangul falls back to Nanum Gothic from any Latin face.
+        // Hangul falls back to Nanum Barun Gothic from any Latin face.
         QStringList list{family};
-        if (!family.startsWith(QLatin1String("Nanum")))
-            list << QStringLiteral("NanumGothic");
+        if (family.startsWith(QLatin1String("Liberation")))
+            list << QStringLiteral("NanumBarunGothic");
         QFont::insertSubstitutions(QString::fromUtf16(s.face), list);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Windows face names that designs carry ("굴림", "Arial", ...) are drawn with
-// the Nanum and Liberation faces installed here; the names themselves stay.
+// the Nanum, Noto and Liberation faces installed here; the names themselves stay.
 #include <QString>
 #include <QStringList>
 

@@ -225,3 +225,38 @@ TEST(DesignPrintPdf, SymbolsBesideADarkShapeKeepTheirQuietZones)
     }
     EXPECT_EQ(read, 63);
 }
+
+// Printed names and addresses keep their word spaces in the PDF's text, in
+// the Korean faces labels are made with, so a member can be searched for.
+TEST(DesignPrintPdf, PrintedTextKeepsItsWordSpaces)
+{
+    TXQDesigner page;
+    ShowLabel(page, A4Labels3x7());
+    const TXQSheetGeometry label = page.SheetGeometry();
+    const char16_t *faces[] = {u"굴림", u"굴림체", u"돋움", u"바탕"};
+    long double top = 2;
+    for (const char16_t *face : faces) {
+        auto text = CreateDesignObject(otLabel, &page);
+        auto &t = static_cast<TXQCustomLabel &>(*text);
+        t.SetCaption(QStringLiteral("KIM MINJUN 서울특별시 강남구 테헤란로 152"));
+        t.SetFontName(QString::fromUtf16(face));
+        t.SetFontSize(7);
+        text->SetObjectBounds(label.Left + 2, label.Top + top, 60, 6);
+        page.Content().Add(std::move(text))->SetParented(true);
+        top += 8;
+    }
+    page.PrintRepeatGubun = 2;
+    TXQPDocument doc;
+    doc.Header()->SetVisible(false);
+    doc.Footer()->SetVisible(false);
+    ASSERT_EQ(page.Print(doc, true, true, false, nullptr).End, TXQPrintEnd::Done);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath("spaces.pdf");
+    ASSERT_TRUE(PrintA4Pdf(doc, pdf));
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString all = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_EQ(all.count(QStringLiteral("KIM MINJUN 서울특별시 강남구 테헤란로 152")), 4 * 21) << all.left(400).toStdString();
+}

@@ -1,5 +1,8 @@
 #include "FontSubstitution.h"
 
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
@@ -35,7 +38,7 @@ TEST(FontSubstitution, WindowsFacesResolveToInstalledFaces)
 {
     InstallFontSubstitutions();
     struct { const char16_t *face; const char *family; } cases[] = {
-        {u"굴림", "NanumGothic"}, {u"굴림체", "NanumGothicCoding"}, {u"돋움", "NanumGothic"},
+        {u"굴림", "NanumBarunGothic"}, {u"굴림체", "Noto Sans Mono CJK KR"}, {u"돋움", "NanumBarunGothic"},
         {u"바탕", "NanumMyeongjo"}, {u"Arial", "Liberation Sans"}, {u"Times New Roman", "Liberation Serif"},
         {u"Courier New", "Liberation Mono"},
     };
@@ -62,4 +65,39 @@ TEST(FontSubstitution, HangulDrawsAsRealGlyphsNotBoxes)
         EXPECT_NE(ga, hih);
         EXPECT_NE(ga, box);
     }
+}
+
+// Text printed into a PDF in every face the table knows keeps its word
+// spaces for pdftotext, so a name can be searched for and copied.
+TEST(FontSubstitution, EveryFaceKeepsItsSpacesInAPdf)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("faces.pdf"));
+    const QStringList faces = SubstitutedFaceNames();
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(300);
+        QPainter p(&writer);
+        int y = 100;
+        for (const QString &face : faces) {
+            for (bool bold : {false, true}) {
+                QFont font(SubstitutedFamily(face));
+                font.setPointSize(10);
+                font.setBold(bold);
+                p.setFont(font);
+                p.drawText(100, y, QStringLiteral("KIM MINJUN 서울특별시 강남구 테헤란로 152"));
+                y += 60;
+            }
+        }
+    }
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QStringList lines = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n'));
+    QStringList kept;
+    for (const QString &line : lines)
+        if (line.contains(QStringLiteral("KIM MINJUN 서울특별시 강남구 테헤란로 152")))
+            kept << line;
+    EXPECT_EQ(kept.size(), 2 * faces.size()) << lines.join(QLatin1Char('|')).toStdString();
 }
