@@ -200,14 +200,16 @@ TEST(WholeJob, NewDesignPreviewPrintSaveReopenAndPrintAgain)
         w.Commands().Execute("FilePrnRange", w.Action("FilePrnRange"));
         pdfName.clear();
         EXPECT_TRUE(printed) << qPrintable(name);
-        return jobtest::LookOf(files.filePath(name), 150);
+        // 200 dpi: the 34 mm Code 128 with its quiet zones has modules of
+        // 0.24 mm, under the 1.5 pixels a reader wants at 150 dpi.
+        return jobtest::LookOf(files.filePath(name), 200);
     };
     const jobtest::PdfLook first = print("first.pdf");
     samePlaces("print");
     EXPECT_EQ(first.text.count(QStringLiteral("받는분")), 21) << first.text.join(' ').toStdString();
     ASSERT_EQ(first.pages.size(), 1u);
     for (int n = 0; n < 21; ++n) {
-        const QImage label = LabelOf(first.pages[0], n, 150);
+        const QImage label = LabelOf(first.pages[0], n, 200);
         EXPECT_EQ(Decode(label, ZXing::BarcodeFormat::Code128), "PLK-0001") << "label " << n + 1;
         EXPECT_EQ(Decode(label, ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::DataMatrix), "PLK-QR-0001")
             << "label " << n + 1;
