@@ -255,6 +255,14 @@ TEST(MatrixQr, PenaltyRules)
     for (int x = 0; x < 9; ++x)
         f.Point2D(x, 0, row[x]);
     EXPECT_EQ(qr.MaskPenalty(f), 40 + 10 * (std::abs(56 - 50) / 5));
+    // 2x2 blocks of alternating colour: runs of two, no finder, half dark;
+    // the four aligned blocks score 3 each and no window across them does.
+    TpsMatrix b;
+    b.InitializeWH(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            b.Point2D(x, y, ((x / 2 + y / 2) % 2) ? '0' : '1');
+    EXPECT_EQ(qr.MaskPenalty(b), 4 * 3);
 }
 
 TEST(MatrixQr, ParameterWriters)

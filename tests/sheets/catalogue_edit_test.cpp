@@ -238,4 +238,17 @@ TEST(CatalogueEdit, LabelsOffTheirSheetAreRefusedAndNothingIsWritten)
     // The values of the shipped products themselves pass.
     EXPECT_EQ(CheckProductEdit(Lt2016()), "");
     EXPECT_EQ(CheckProductEdit(MixedFromCatalogue(*cat)), "");
+    // A part that ends exactly on the sheet's right or bottom edge lies on
+    // the sheet; a hundredth of a millimetre further does not.
+    for (bool across : {true, false}) {
+        TProductEdit e = MixedFromCatalogue(*cat);
+        const QString &sizes = across ? e.parts.Width : e.parts.Height;
+        const long double size = sizes.split('/').value(2).toDouble();
+        const long double edge = across ? e.sheetWidth : e.sheetHeight;
+        QString &start = across ? e.parts.Left : e.parts.Top;
+        start = ReplaceToken(2, start, QString::number(double(edge - size)), '/');
+        EXPECT_EQ(CheckProductEdit(e), "") << (across ? "right edge" : "bottom edge");
+        start = ReplaceToken(2, start, QString::number(double(edge - size + 0.01L)), '/');
+        EXPECT_EQ(CheckProductEdit(e), kLabelOffSheet) << (across ? "right edge" : "bottom edge");
+    }
 }
