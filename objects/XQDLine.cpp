@@ -379,7 +379,10 @@ bool TXQLine::ShowPropertyEditor(int Mode)
     QString caption = FObjectName + GetLangText(15);
     if (FStartArrowStyle != asNone || FEndArrowStyle != asNone)
         caption = GetLangText(25);
-    const auto fill = [this](TfrmShapeInfo &d) {
+    // The boxes show one decimal: a size the user leaves as shown is written
+    // back as stored, not as the box rounded it.
+    double shownStart = 0, shownEnd = 0;
+    const auto fill = [this, &shownStart, &shownEnd](TfrmShapeInfo &d) {
         d.cbStartArrowStyle->setEnabled(true);
         d.seStartArrowSize->setEnabled(true);
         d.cbEndArrowStyle->setEnabled(true);
@@ -388,16 +391,21 @@ bool TXQLine::ShowPropertyEditor(int Mode)
         d.seStartArrowSize->setValue(static_cast<double>(FStartArrowSize));
         d.cbEndArrowStyle->SetArrowStyle(FEndArrowStyle);
         d.seEndArrowSize->setValue(static_cast<double>(FEndArrowSize));
+        shownStart = d.seStartArrowSize->value();
+        shownEnd = d.seEndArrowSize->value();
     };
-    const auto apply = [this](TfrmShapeInfo &d) {
+    const auto apply = [this, &shownStart, &shownEnd](TfrmShapeInfo &d) {
         // A head the pickers do not offer (read from a file) stays unless the
         // user picked another one.
         const auto kept = [](const TArrowStyleComboBox *box, TArrowStyle stored) {
             const bool offered = box->ArrowStyles() & ArrowStyleBit(stored);
             return offered || box->UserPicked() ? box->ArrowStyle() : stored;
         };
-        SetArrow(kept(d.cbStartArrowStyle, FStartArrowStyle), d.seStartArrowSize->value(),
-                 kept(d.cbEndArrowStyle, FEndArrowStyle), d.seEndArrowSize->value());
+        const auto size = [](const QDoubleSpinBox *box, double shown, long double stored) {
+            return box->value() == shown ? stored : static_cast<long double>(box->value());
+        };
+        SetArrow(kept(d.cbStartArrowStyle, FStartArrowStyle), size(d.seStartArrowSize, shownStart, FStartArrowSize),
+                 kept(d.cbEndArrowStyle, FEndArrowStyle), size(d.seEndArrowSize, shownEnd, FEndArrowSize));
     };
     if (RunShapeDialog(*this, caption, fill, apply) && FDesigner) {
         FDesigner->SetModified(true);

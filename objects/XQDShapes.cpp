@@ -141,15 +141,21 @@ bool TXQRect::ShowPropertyEditor(int Mode)
     QString caption = FObjectName + GetLangText(15);
     if (FRoundWidth > 0 && FRoundHeight > 0)
         caption = GetLangText(21);
-    const auto fill = [this](TfrmShapeInfo &d) {
+    // A corner the user leaves as shown is written back as stored.
+    double shownWidth = 0, shownHeight = 0;
+    const auto fill = [this, &shownWidth, &shownHeight](TfrmShapeInfo &d) {
         d.seRoundWidth->setEnabled(true);
         d.seRoundHeight->setEnabled(true);
         d.seRoundWidth->setValue(static_cast<double>(FRoundWidth));
         d.seRoundHeight->setValue(static_cast<double>(FRoundHeight));
+        shownWidth = d.seRoundWidth->value();
+        shownHeight = d.seRoundHeight->value();
     };
-    const auto apply = [this](TfrmShapeInfo &d) {
-        FRoundWidth = d.seRoundWidth->value();
-        FRoundHeight = d.seRoundHeight->value();
+    const auto apply = [this, &shownWidth, &shownHeight](TfrmShapeInfo &d) {
+        if (d.seRoundWidth->value() != shownWidth)
+            FRoundWidth = d.seRoundWidth->value();
+        if (d.seRoundHeight->value() != shownHeight)
+            FRoundHeight = d.seRoundHeight->value();
     };
     if (RunShapeDialog(*this, caption, fill, apply)) {
         Repaint();

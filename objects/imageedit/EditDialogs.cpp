@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -50,9 +51,16 @@ QLineEdit *DigitsBox(QWidget *parent, const QString &name)
     return e;
 }
 
+// Whole numbers past an int's range (a width of 999999 on a picture one
+// pixel wide and 30000 high) stay at its ends instead of wrapping round.
 int RoundInt(long double v)
 {
-    return static_cast<int>(Round(v));
+    const long double r = Round(v);
+    if (!(r >= std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (r > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(r);
 }
 
 } // namespace
@@ -380,13 +388,18 @@ void TfrmResize::done(int r)
 {
     const int w = NewWidth(), h = NewHeight();
     if (r == QDialog::Accepted && w > 0 && h > 0 && !PictureSizeAllowed(w, h)) {
-        MsgError(this, QStringLiteral("그림이 너무 큽니다.\n가로와 세로는 %1 픽셀 이하, 가로 × 세로는 %2 픽셀 이하로 "
-                                      "입력하여 주십시오.")
-                           .arg(kMaxPictureSide)
-                           .arg(kMaxPicturePixels));
+        ShowPictureTooLarge(this);
         return;
     }
     QDialog::done(r);
+}
+
+void ShowPictureTooLarge(QWidget *parent)
+{
+    MsgError(parent, QStringLiteral("그림이 너무 큽니다.\n가로와 세로는 %1 픽셀 이하, 가로 × 세로는 %2 픽셀 이하로 "
+                                    "입력하여 주십시오.")
+                         .arg(kMaxPictureSide)
+                         .arg(kMaxPicturePixels));
 }
 
 // ---------------------------------------------------------------- colour

@@ -40,6 +40,9 @@ private:
     QPoint FStart;
 };
 
+// The message that refuses a picture larger than the editor makes.
+void ShowPictureTooLarge(QWidget *parent);
+
 class TfrmRotate : public QDialog {
     Q_OBJECT
 public:

@@ -110,10 +110,20 @@ QImage RotateFree(const QImage &src, double degrees, bool smooth, const QColor &
         return TurnClockwise(src);
     if (a == 180 || a == -180)
         return TurnHalf(src);
+    return RotateInto(src, a, RotatedSize(src.size(), a), smooth, background);
+}
+
+QSize RotatedSize(const QSize &size, double degrees)
+{
+    const double a = std::fmod(degrees, 360.0);
+    if (a == 90 || a == -90 || a == 270 || a == -270)
+        return size.transposed();
     const double t = a * M_PI / 180, c = std::abs(std::cos(t)), s = std::abs(std::sin(t));
-    const int w = static_cast<int>(std::ceil(src.width() * c + src.height() * s - 1e-9));
-    const int h = static_cast<int>(std::ceil(src.width() * s + src.height() * c - 1e-9));
-    return RotateInto(src, a, QSize(std::max(w, 1), std::max(h, 1)), smooth, background);
+    // Past any picture's side the sizes only need to say so.
+    const double w = std::ceil(size.width() * c + size.height() * s - 1e-9);
+    const double h = std::ceil(size.width() * s + size.height() * c - 1e-9);
+    constexpr double kFar = 1 << 30;
+    return QSize(static_cast<int>(std::clamp(w, 1.0, kFar)), static_cast<int>(std::clamp(h, 1.0, kFar)));
 }
 
 QImage Resample(const QImage &src, int w, int h)

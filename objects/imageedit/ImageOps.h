@@ -33,6 +33,8 @@ QImage Resample(const QImage &src, int w, int h);
 inline constexpr int kMaxPictureSide = 32767;
 inline constexpr long long kMaxPicturePixels = 256LL * 1024 * 1024 / 4;
 bool PictureSizeAllowed(long long w, long long h);
+// The size of the picture RotateFree makes of one of the given size.
+QSize RotatedSize(const QSize &size, double degrees);
 // The part inside r (clipped to the picture); null when nothing is left.
 QImage Crop(const QImage &src, const QRect &r);
 

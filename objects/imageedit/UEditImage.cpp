@@ -458,7 +458,12 @@ void TfrmEditImage::RunCommand(int tag)
     case 32: {
         TfrmRotate dialog(this);
         dialog.Source = p.width() > 280 ? Resample(p, 280, std::max(1, p.height() * 280 / p.width())) : p;
-        if (ModalRunner::Current().RunDialog(dialog) == QDialog::Accepted)
+        if (ModalRunner::Current().RunDialog(dialog) != QDialog::Accepted)
+            break;
+        // Turned, a long picture needs its diagonal both ways: refused before it is made.
+        if (const QSize turned = RotatedSize(p.size(), dialog.Angle()); !PictureSizeAllowed(turned.width(), turned.height()))
+            ShowPictureTooLarge(this);
+        else
             RecordEdit(tag, RotateFree(p, dialog.Angle(), true));
         break;
     }
@@ -516,6 +521,10 @@ void TfrmEditImage::DestroyEntry(const TUndoInfo &entry)
 
 void TfrmEditImage::RecordEdit(int tag, const QImage &result)
 {
+    if (!result.isNull() && !PictureSizeAllowed(result.width(), result.height())) {
+        ShowPictureTooLarge(this);
+        return;
+    }
     if (result.isNull() || result == Picture())
         return;
     AddUndo(RowCaption(tag));

@@ -65,6 +65,11 @@ void TXQImage::SetTransparent(bool v)
 
 void TXQImage::SetObjectBounds(TRect ARect)
 {
+    TXQGraphic::SetObjectBounds(FittedRect(ARect));
+}
+
+TRect TXQImage::FittedRect(TRect ARect) const
+{
     const int64_t gw = FPicture.Width(), gh = FPicture.Height();
     if (FPicture.HasGraphic()) {
         if (FImageAlign == iaNatural) {
@@ -82,7 +87,7 @@ void TXQImage::SetObjectBounds(TRect ARect)
             ARect.Bottom = ARect.Top + static_cast<int>(h);
         }
     }
-    TXQGraphic::SetObjectBounds(ARect);
+    return ARect;
 }
 
 void TXQImage::SetObjectBounds2(TRect ARect)
@@ -284,9 +289,13 @@ void TXQImage::BringOntoLabel()
     TXQGraphic::SetObjectBounds(g.Left, g.Top, w, h);
 }
 
-void TXQImage::Refit()
+void TXQImage::Refit(bool follow)
 {
-    SetObjectBounds(TRect(Left(), Top(), Left() + Width(), Top() + Height()));
+    // Bounds the rule leaves as they are keep their millimetres: set again
+    // from screen pixels they would move to the pixel grid.
+    const TRect now(Left(), Top(), Left() + Width(), Top() + Height());
+    if (follow && !(FittedRect(now) == now))
+        SetObjectBounds(now);
     if (FDesigner) {
         FDesigner->UpdateSelectedObject(this);
         FDesigner->SetModified(true);
@@ -330,11 +339,15 @@ void TXQImage::FillDialog(TfrmImageInfo &dialog)
     dialog.SetAlignIndex(FImageAlign);
 }
 
-void TXQImage::TakeFromDialog(const TfrmImageInfo &dialog, bool takeAlign)
+void TXQImage::TakeFromDialog(const TfrmImageInfo &dialog, bool takeAlign, bool fresh)
 {
     BringOntoLabel();
     if (FDesigner)
         FDesigner->SetModified(true);
+    // The box follows the rule again only for another picture or alignment;
+    // left as they were, its millimetres stay as stored.
+    const QByteArray shownBytes = FPicture.Bytes();
+    const int shownAlign = FImageAlign;
     FPicture = dialog.Preview;
     if (!dialog.OpenPictureFile.isEmpty())
         strSrcName = dialog.OpenPictureFile;
@@ -348,7 +361,7 @@ void TXQImage::TakeFromDialog(const TfrmImageInfo &dialog, bool takeAlign)
     if (takeAlign && dialog.AlignIndex() >= iaNatural)
         FImageAlign = dialog.AlignIndex();
     Repaint();
-    Refit();
+    Refit(fresh || FPicture.Bytes() != shownBytes || FImageAlign != shownAlign);
 }
 
 bool TXQImage::PictureDialog(int Mode)
@@ -361,7 +374,7 @@ bool TXQImage::PictureDialog(int Mode)
     FillDialog(dialog);
     if (ModalRunner::Current().RunDialog(dialog) != QDialog::Accepted)
         return Mode == 2; // nothing changes
-    TakeFromDialog(dialog, true);
+    TakeFromDialog(dialog, true, Mode == 3);
     return true;
 }
 
@@ -381,7 +394,7 @@ bool TXQImage::ShowPropertyEditor2(TRect &rTemp, const QString &FileName)
     // The dialog is filled and read back unseen: the picture's own values pass through.
     TfrmImageInfo dialog(FDesigner ? FDesigner->DialogOwner() : nullptr);
     FillDialog(dialog);
-    TakeFromDialog(dialog, false);
+    TakeFromDialog(dialog, false, true);
     rTemp = TRect(Left(), Top(), FPicture.Width(), FPicture.Height());
     return true;
 }

@@ -32,6 +32,8 @@ public:
     QString strSrcName;
 
     void SetObjectBounds(TRect ARect) override;
+    // ARect (pixels) as the alignment rule has the picture take it.
+    TRect FittedRect(TRect ARect) const;
     void SetObjectBounds2(TRect ARect) override;
     void SetObjectBounds(long double ALeft, long double ATop, long double AWidth, long double AHeight) override;
     bool ShowPropertyEditor(int Mode) override;
@@ -60,8 +62,9 @@ private:
     void StretchPicture(TCanvas &Canvas, const TRect &r) const;
 
 protected:
-    // The box refitted by the rule and the designer told.
-    void Refit();
+    // The box fitted to the picture by the alignment rule (only when follow), then
+    // the page told of the change.
+    void Refit(bool follow = true);
     // Moves an object lying left of the visible area onto the label first.
     void BringOntoLabel();
     // Runs the file dialog; the chosen path or empty.
@@ -74,7 +77,8 @@ private:
     void FillDialog(TfrmImageInfo &dialog);
     // What OK does: the preview picture, its JPEG settings and, when told,
     // the rule, then the box refitted.
-    void TakeFromDialog(const TfrmImageInfo &dialog, bool takeAlign);
+    // fresh: a picture just loaded, whose box always follows the rule.
+    void TakeFromDialog(const TfrmImageInfo &dialog, bool takeAlign, bool fresh);
 
     TXQPicture FPicture;
     int FImageAlign = iaProportional;

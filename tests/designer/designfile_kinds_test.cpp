@@ -9,6 +9,9 @@
 #include "XQDFxLabel.h"
 #include "XQDImage.h"
 #include "XQDLabel.h"
+#include "ModalRunner.h"
+#include "XQDShapes.h"
+#include "XQDLine.h"
 #include "XQDWordArt.h"
 #include "XQDObjectFactory.h"
 #include "XQDesigner.h"
@@ -16,6 +19,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QDialog>
+#include <QPushButton>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -369,6 +374,80 @@ TEST(DesignFileKinds, WordArtShadowDistanceIsBoundedWhereItIsRead)
         EXPECT_EQ(static_cast<const TXQWordArt &>(*back).ShadowDistance(), c.read);
         if (c.read == c.stored) {
             EXPECT_EQ(RecordBytes(ObjectToRecord(*back, origin)), bytes);
+        }
+    }
+}
+
+namespace {
+
+// Presses the dialog's own OK, as a user who changed nothing does.
+struct PressOk : ScriptedModalRunner {
+    PressOk()
+    {
+        onDialog = [](QDialog &d) {
+            d.show();
+            for (QPushButton *b : d.findChildren<QPushButton *>())
+                if (b->text() == QStringLiteral("확인") || b->objectName().compare("btOK", Qt::CaseInsensitive) == 0 ||
+                    b->objectName().compare("btnOk", Qt::CaseInsensitive) == 0) {
+                    b->click();
+                    return d.result();
+                }
+            d.accept();
+            return d.result();
+        };
+    }
+};
+
+} // namespace
+
+// A property dialog confirmed without a change writes every value back as
+// it was stored, whatever its boxes' decimals or the screen's pixel grid:
+// each kind with values at x.x5 millimetres, on a millimetre and an inch page.
+TEST(DesignFileKinds, UntouchedOkKeepsTheBytesOfEveryKind)
+{
+    const TOutlineOrigin origin{0, 0};
+    const TObjectType kinds[] = {otLine, otArrow, otRect, otRoundRect, otEllipse, otGradRect, otImage, otWordArt};
+    for (TRulerUnit unit : {ruMM, ruInch}) {
+        TXQDesigner page;
+        ShowLabel(page, A4Labels3x7());
+        page.SetRulerUnit(unit);
+        for (TObjectType kind : kinds) {
+            for (int variant = 0; variant < (kind == otImage ? 2 : 1); ++variant) {
+                SCOPED_TRACE(testing::Message() << "kind " << int(kind) << (unit == ruInch ? " on inches" : " on mm")
+                                                << " variant " << variant);
+                auto obj = CreateDesignObject(kind, &page);
+                ASSERT_NE(obj, nullptr);
+                obj->SetDesigner(&page);
+                obj->SetRulerUnit(unit);
+                const TXQSheetGeometry label = page.SheetGeometry();
+                obj->SetObjectBounds(label.Left + 2.25L, label.Top + 3.05L, 30.25L, kind == otLine ? 0 : 20.05L);
+                obj->SetPenWidthMM(0.35L);
+                if (auto *line = dynamic_cast<TXQLine *>(obj.get()))
+                    line->SetArrow(kind == otArrow ? asArrow : asNone, 2.25L, kind == otArrow ? asDiamond : asNone,
+                                   0.05L);
+                if (auto *rect = dynamic_cast<TXQRect *>(obj.get())) {
+                    rect->SetRoundWidth(kind == otRoundRect ? 1.25L : 0);
+                    rect->SetRoundHeight(kind == otRoundRect ? 2.05L : 0);
+                }
+                if (auto *image = dynamic_cast<TXQImage *>(obj.get())) {
+                    TXQPicture p;
+                    p.Assign(pcJpeg, Encoded("JPG", 80), {1, 2, 1, 1, 0});
+                    image->SetPicture(p);
+                    image->SetImageAlign(variant == 0 ? TXQImage::iaStretch : TXQImage::iaProportional);
+                    image->SetObjectBounds(label.Left + 2.25L, label.Top + 3.05L, 30.25L, 20.05L);
+                }
+                if (auto *w = dynamic_cast<TXQWordArt *>(obj.get())) {
+                    TXQWordArt::TFields f = w->Fields();
+                    f.ShowShadow = true;
+                    f.ShadowDistance = 1.25L;
+                    w->SetFields(f);
+                }
+                const QByteArray before = RecordBytes(ObjectToRecord(*obj, origin));
+                PressOk ok;
+                ScopedModalRunner scope(ok);
+                obj->ShowPropertyEditor(2);
+                EXPECT_EQ(RecordBytes(ObjectToRecord(*obj, origin)).toHex().toStdString(), before.toHex().toStdString());
+            }
         }
     }
 }

@@ -162,6 +162,27 @@ TEST(ImageEditDialogs, ResizeEstimatesFromASampleAndRefusesImpossibleSizes)
     EXPECT_EQ(QSize(d.NewWidth(), d.NewHeight()), QSize(600, 400));
 }
 
+// A width far past any picture on a picture one pixel wide keeps its height
+// a size (never wrapped round to a negative number), and OK says why it
+// cannot be taken.
+TEST(ImageEditDialogs, ResizeOfAThinPictureNeverShowsANegativeSize)
+{
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    TfrmResize d;
+    d.mnOriWidth = 1;
+    d.mnOriHeight = 30000;
+    d.show();
+    d.cbRate->setChecked(true);
+    d.cbRateClick();
+    d.txtWidth->setText(QStringLiteral("999999"));
+    EXPECT_GE(d.txtHeight->text().toLongLong(), 30000) << d.txtHeight->text().toStdString();
+    d.findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    ASSERT_EQ(runner.messages.size(), 1);
+    EXPECT_TRUE(runner.messages[0].text.contains("32767"));
+}
+
 TEST(ImageEditDialogs, RotateTakesWholeDegreesAndPreviewsFromTheSource)
 {
     TfrmRotate d;

@@ -279,6 +279,35 @@ TEST_F(ImageEditor, ResizeRefusesSizesBeyondWhatAPictureCanBe)
     }
 }
 
+// Free rotation is held to the resize dialog's limit: a long picture turned
+// by 45 degrees would need its diagonal both ways, so it is refused with the
+// same message before anything is made; a quarter turn of it is taken.
+TEST_F(ImageEditor, FreeRotationRefusesPicturesBeyondTheLimit)
+{
+    QImage longOne(12000, 600, QImage::Format_RGB32);
+    longOne.fill(kBlue);
+    for (const auto &[angle, taken] : {std::pair{45, false}, {90, true}}) {
+        TfrmEditImage w(temp.path());
+        w.SetPicture(longOne);
+        runner.messages.clear();
+        runner.onDialog = [angle = angle](QDialog &d) {
+            dynamic_cast<TfrmRotate &>(d).Edit1->setText(QString::number(angle));
+            return int(QDialog::Accepted);
+        };
+        w.RunCommand(32);
+        if (taken) {
+            EXPECT_TRUE(runner.messages.isEmpty());
+            EXPECT_EQ(w.Picture().size(), QSize(600, 12000));
+            EXPECT_EQ(w.lstImgEdit->count(), 1);
+        } else {
+            ASSERT_EQ(runner.messages.size(), 1);
+            EXPECT_TRUE(runner.messages[0].text.contains("32767")) << runner.messages[0].text.toStdString();
+            EXPECT_EQ(w.Picture().size(), longOne.size());
+            EXPECT_EQ(w.lstImgEdit->count(), 0);
+        }
+    }
+}
+
 TEST_F(ImageEditor, RevertReloadsTheUneditedPictureAndDestructionCleansUp)
 {
     const QString original = Temp("$.$$$");
