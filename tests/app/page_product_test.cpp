@@ -261,6 +261,11 @@ TEST_F(PageProductTest, UndoAfterAProductChangeGivesBackThePlaceOnTheLabel)
     ASSERT_NE(Page().Sheet().LeftMM(), 0); // the outline moved with the product
     EXPECT_NEAR(double(OnLabel().first), double(moved.first), 1e-9);
     EXPECT_NEAR(double(OnLabel().second), double(moved.second), 1e-9);
+    // The handles the user grabs went along with the object.
+    const TXQGraphic *o = Page().Objects().value(0);
+    ASSERT_NE(o, nullptr);
+    EXPECT_NE(Page().HandleAt(o->Left(), o->Top()), 0);
+    EXPECT_NE(Page().HandleAt(o->Left() + o->Width(), o->Top() + o->Height()), 0);
     w->Commands().Execute("EditCancelCmd", w->Action("EditCancelCmd"));
     w->Commands().Execute("EditCancelCmd", w->Action("EditCancelCmd"));
     EXPECT_NEAR(double(OnLabel().first), double(start.first), 1e-9);
@@ -334,4 +339,20 @@ TEST_F(PageProductTest, TheOrientationCommandTurnsThePageAndASaveKeepsIt)
     EXPECT_TRUE(w->Action("FileSheetScapeCmd")->isChecked());
     EXPECT_FALSE(w->Action("FileSaveCmd")->isEnabled());
     EXPECT_EQ(SaveAs(QStringLiteral("again.dgf")), landscape);
+}
+
+// The sheet dialog's landscape box is the user's choice for a new design:
+// switching between the pages of a landscape design does not tick it again.
+TEST_F(PageProductTest, ANewPortraitDesignAfterALandscapeOneIsPortrait)
+{
+    New(Choice{kLT3021.type, kLT3021.code, true});
+    w->AddPageClick();
+    w->SelectPageAt(0);
+    w->SelectPageAt(1);
+    ASSERT_EQ(Page().PrinterOrientation(), 1);
+    questionAnswers << mrNo; // not saved
+    New(kLT3021);
+    EXPECT_EQ(Page().PrinterOrientation(), 0);
+    EXPECT_NEAR(double(Page().Sheet().WidthMM()), 63.5, 1e-9);
+    EXPECT_FALSE(w->Action("FileSheetScapeCmd")->isChecked());
 }
