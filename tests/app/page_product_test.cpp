@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -176,6 +177,10 @@ TEST_F(PageProductTest, ZoomOnAnEmptyLabelKeepsTheProductOfAnOpenedDesign)
     New(kLT3021);
     Open(QStringLiteral("lb2010.dgf"));
     ASSERT_EQ(Page().Sheet().CodeName, QStringLiteral("LB2010"));
+    // The dialog stands on the opened product: the line shows its label size.
+    EXPECT_EQ(selection->Catalogue().LablName(), QStringLiteral("LB2010"));
+    EXPECT_TRUE(w->lblShowLabelInfo->text().contains(QStringLiteral("Size: 90.00 x 50.00 mm")))
+        << w->lblShowLabelInfo->text().toStdString();
     ShowLabel(2);
     ASSERT_EQ(Page().ObjectCount(), 0);
     for (const char *zoom : {"ViewZinCmd", "ViewZinCmd", "ViewZoutCmd", "ViewZrealCmd"}) {
