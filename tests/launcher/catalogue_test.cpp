@@ -267,6 +267,10 @@ TEST_F(CatalogueFolders, DamagedDatabasesAreRefusedOrFailCleanly)
 {
     Row("\\", "a.zip", "1");
     Ifo("[\\][a.zip][2][10][a]\r\n");
+    {
+        TVERSION_CLASS record(program, data);
+        record.RecordSequence(77);
+    }
     QFile::copy(data + "CONFIG.MDB", tmp.filePath("good.db"));
     const QByteArray good = launchertest::ReadFile(tmp.filePath("good.db"));
     ASSERT_GT(good.size(), 1000);
@@ -287,6 +291,10 @@ TEST_F(CatalogueFolders, DamagedDatabasesAreRefusedOrFailCleanly)
         catalogue.ReadVersion(false);
         try {
             catalogue.VersionCheck();
+        } catch (const CatalogueError &) {
+        }
+        try {
+            EXPECT_GE(catalogue.RecordedSequence(), 0);
         } catch (const CatalogueError &) {
         }
     }
