@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -468,10 +469,7 @@ void TVERSION_CLASS::RecordSequence(qint64 sequence)
         throw CatalogueError("the catalogue is read-only");
     if (sequence <= RecordedSequence())
         return;
-    QSqlDatabase db = Database();
-    StartBound();
-    db.transaction();
-    try {
+    InTransaction([&](QSqlDatabase &db) {
         QSqlQuery make(db);
         make.prepare(QStringLiteral("CREATE TABLE IF NOT EXISTS [UPDateSequence] (USEQUENCE INTEGER)"));
         Exec(make, "statement sequence table");
@@ -482,6 +480,16 @@ void TVERSION_CLASS::RecordSequence(qint64 sequence)
         write.prepare(QStringLiteral("INSERT INTO [UPDateSequence] (USEQUENCE) VALUES (?)"));
         write.addBindValue(sequence);
         Exec(write, "statement sequence");
+    });
+}
+
+void TVERSION_CLASS::InTransaction(const std::function<void(QSqlDatabase &)> &work)
+{
+    QSqlDatabase db = Database();
+    StartBound();
+    db.transaction();
+    try {
+        work(db);
         if (!db.commit())
             throw CatalogueError("commit: " + db.lastError().text().toStdString());
     } catch (...) {
@@ -493,10 +501,7 @@ void TVERSION_CLASS::RecordSequence(qint64 sequence)
 void TVERSION_CLASS::SaveRow(const QString &path, const QString &name, const QString &version, qint32 size,
                              const QString &date)
 {
-    QSqlDatabase db = Database();
-    StartBound();
-    db.transaction();
-    try {
+    InTransaction([&](QSqlDatabase &db) {
         QSqlQuery find(db);
         find.prepare(QStringLiteral("SELECT 1 FROM [UPDate] WHERE UPATH = ? AND UNAME = ?"));
         find.addBindValue(path);
@@ -541,10 +546,5 @@ void TVERSION_CLASS::SaveRow(const QString &path, const QString &name, const QSt
                 Exec(up, "raise older row");
             }
         }
-        if (!db.commit())
-            throw CatalogueError("commit: " + db.lastError().text().toStdString());
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+    });
 }

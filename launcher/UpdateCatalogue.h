@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -117,6 +118,8 @@ private:
     QSqlDatabase Database() const;
     void StartBound();
     void Exec(QSqlQuery &query, const char *what);
+    // Runs work in one transaction under the bound; a failure rolls it back and reaches the caller.
+    void InTransaction(const std::function<void(QSqlDatabase &)> &work);
     void SaveRow(const QString &path, const QString &name, const QString &version, qint32 size, const QString &date);
 
     QString m_programFolder;
