@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kVersionFolder = QStringLiteral("/update/Plakato8/Version/");
@@ -144,8 +146,20 @@ bool ReplaceLauncher(const TLauncherCheckConfig &config, TMyStatus *status)
     if (config.serverVersion.isEmpty())
         return false;
     TUpdateManifest manifest;
-    if (!FetchUpdateManifest(config.updateBase, config.publicKeys, manifest)
-        || manifest.Sequence() < config.statementFloor)
+    if (!FetchUpdateManifest(config.updateBase, config.publicKeys, manifest))
+        return false;
+    // The statement may be no older than the release, nor than the newest the
+    // launcher has taken; only read here, the launcher alone records it.
+    qint64 floor = config.statementFloor;
+    TVERSION_CLASS record(config.programFolder, config.dataFolder, true);
+    if (record.ConfigChk) {
+        try {
+            floor = std::max(floor, record.RecordedSequence());
+        } catch (const CatalogueError &) {
+            return false;
+        }
+    }
+    if (manifest.Sequence() < floor)
         return false;
     return InstallVerifiedArchive(config.downloadBase, manifest, QString::fromLatin1(kLauncherArchive),
                                   QString::fromLatin1(kLauncherProgram), JoinPath(config.programFolder, QStringLiteral("Temp/")),

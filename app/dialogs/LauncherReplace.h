@@ -31,8 +31,11 @@ struct TLauncherCheckConfig {
     // check fills it for the replacement, which installs only an archive
     // signed for exactly that version.
     QString serverVersion;
-    // No statement below this sequence is taken.
+    // No statement below this sequence is taken, nor below the one the
+    // launcher recorded in "CONFIG.MDB" of dataFolder (empty: the documents
+    // folder's, as the launcher keeps it).
     qint64 statementFloor = kStatementSequenceFloor;
+    QString dataFolder;
 };
 
 // The local text of step 5: a "UpDate.ifo" not beginning with "8" stands for

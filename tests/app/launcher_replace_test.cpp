@@ -261,8 +261,16 @@ TEST_F(LauncherReplaceTest, AnOlderOrTheSameLauncherByNumberReplacesNothing)
         {"8.0.0.9 over 8.0.0.10", "8.0.0.9", 5, TLauncherCheck::UpToDate},
         {"the installed 8.0.0.10 again", "8.0.0.10", 5, TLauncherCheck::UpToDate},
         {"8.0.0.11 under a statement older than the release", "8.0.0.11", 4, TLauncherCheck::Failed},
+        {"8.0.0.11 under a statement older than the launcher took", "8.0.0.11", 6, TLauncherCheck::Failed},
     };
     config.statementFloor = 5;
+    config.dataFolder = dir.path() + "/data/";
+    ASSERT_TRUE(QDir().mkpath(config.dataFolder));
+    ASSERT_TRUE(CreateUpdateDatabase(config.dataFolder + "CONFIG.MDB"));
+    {
+        TVERSION_CLASS record(program, config.dataFolder);
+        record.RecordSequence(7);
+    }
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         offer(c.offered, c.sequence);
@@ -276,7 +284,7 @@ TEST_F(LauncherReplaceTest, AnOlderOrTheSameLauncherByNumberReplacesNothing)
             EXPECT_EQ(server.RequestCount(kDownloadPath + kLauncherArchive), 0);
         }
     }
-    offer("8.0.0.11", 5);
+    offer("8.0.0.11", 7);
     EXPECT_EQ(RunLauncherCheck(config, [](const TLauncherCheckConfig &cfg) { return ReplaceLauncher(cfg, nullptr); }),
               TLauncherCheck::Replaced);
     EXPECT_EQ(ReadFile(program + kLauncherProgram), QByteArray("launcher 8.0.0.11"));
