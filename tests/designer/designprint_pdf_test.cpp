@@ -150,6 +150,16 @@ TEST(DesignPrintPdf, EverySymbolReadsBackOnRasterPrinters)
 
 namespace {
 
+// The page's whole run (or its first sheet) printed into an A4 PDF, without
+// the document's header and footer lines.
+bool PrintedToPdf(TXQDesigner &page, bool firstSheet, const QString &pdf)
+{
+    TXQPDocument doc;
+    doc.Header()->SetVisible(false);
+    doc.Footer()->SetVisible(false);
+    return page.Print(doc, true, firstSheet, false, nullptr).End == TXQPrintEnd::Done && PrintA4Pdf(doc, pdf);
+}
+
 // The GS1 check digit of twelve digits, for the EAN-13 the reader reports.
 QString WithGs1Check(const QString &digits)
 {
@@ -200,14 +210,9 @@ TEST(DesignPrintPdf, SymbolsBesideADarkShapeKeepTheirQuietZones)
     page.SetDataSource(&data);
     page.PrintRepeatGubun = 3;
 
-    TXQPDocument doc;
-    doc.Header()->SetVisible(false);
-    doc.Footer()->SetVisible(false);
-    ASSERT_EQ(page.Print(doc, true, false, false, nullptr).End, TXQPrintEnd::Done);
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     const QString pdf = dir.filePath("dark.pdf");
-    ASSERT_TRUE(PrintA4Pdf(doc, pdf));
+    ASSERT_TRUE(PrintedToPdf(page, false, pdf));
     const QImage img = Rasterise(pdf, dir.filePath("dark"), 300);
     ASSERT_FALSE(img.isNull());
     int read = 0;
@@ -246,14 +251,9 @@ TEST(DesignPrintPdf, PrintedTextKeepsItsWordSpaces)
         top += 8;
     }
     page.PrintRepeatGubun = 2;
-    TXQPDocument doc;
-    doc.Header()->SetVisible(false);
-    doc.Footer()->SetVisible(false);
-    ASSERT_EQ(page.Print(doc, true, true, false, nullptr).End, TXQPrintEnd::Done);
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     const QString pdf = dir.filePath("spaces.pdf");
-    ASSERT_TRUE(PrintA4Pdf(doc, pdf));
+    ASSERT_TRUE(PrintedToPdf(page, true, pdf));
     QProcess text;
     text.start("pdftotext", {pdf, "-"});
     ASSERT_TRUE(text.waitForFinished(60000));
