@@ -11,7 +11,6 @@
 
 #include <QImage>
 #include <QPointer>
-#include <QProcess>
 #include <QStringList>
 #include <QVector>
 #include <algorithm>
@@ -93,15 +92,5 @@ public:
 
 // Millimetres to pixels at a resolution.
 inline int Px(long double mm, int ppi) { return static_cast<int>(mm * ppi / 25.4L); }
-
-// The first page of a PDF rendered by pdftoppm; a null image when it fails.
-inline QImage Rasterise(const QString &pdf, const QString &stem, int ppi)
-{
-    QProcess p;
-    p.start("pdftoppm", {"-r", QString::number(ppi), "-png", "-singlefile", pdf, stem});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QImage(stem + ".png");
-}
 
 using testsupport::PrintA4Pdf;

@@ -3,10 +3,10 @@
 #include "ReportDraw.h"
 #include "XQPDocument.h"
 #include "XQPPrint.h"
+#include "pdf_tools.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -62,16 +62,14 @@ struct Report {
     }
 };
 
-QString PdfText(TXQPDocument &doc, const QString &pdf)
+// The document printed onto A4 into a PDF and its text read back.
+QString PrintedText(TXQPDocument &doc, const QString &pdf)
 {
     TXQPPdfTarget target(pdf, 210, 297, 300);
     doc.SetPrintTarget(&target);
     EXPECT_TRUE(doc.DirectPrint());
     doc.SetPrintTarget(nullptr);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return testsupport::PdfText(pdf);
 }
 
 } // namespace
@@ -90,7 +88,7 @@ TEST(ReportDraw, PagesHeadingBandsCutColumnAndEveryMemberOnceInThePdf)
     EXPECT_GT(run.lastRowHeight, 2);
 
     QTemporaryDir dir;
-    const QString text = PdfText(doc, qEnvironmentVariableIsSet("REPORT_PDF") ? qEnvironmentVariable("REPORT_PDF") : dir.filePath(QStringLiteral("report.pdf")));
+    const QString text = PrintedText(doc, qEnvironmentVariableIsSet("REPORT_PDF") ? qEnvironmentVariable("REPORT_PDF") : dir.filePath(QStringLiteral("report.pdf")));
     const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), run.pages);
     for (int p = 0; p < pages.size(); ++p) {

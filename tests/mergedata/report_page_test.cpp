@@ -7,6 +7,7 @@
 #include "ReportPreview.h"
 #include "XQPPreview.h"
 #include "datamanager_window.h"
+#include "pdf_tools.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -20,7 +21,6 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QListWidget>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QToolButton>
@@ -35,14 +35,6 @@ QStringList Items(const QListWidget *l)
     for (int i = 0; i < l->count(); ++i)
         t << l->item(i)->text();
     return t;
-}
-
-QString RunTool(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // A file with 이름, 주소, 나이; group 1 "주소록" holds n members 회원001... of
@@ -540,7 +532,7 @@ TEST(ReportPage, PreviewWindowShowsPagesAndPrintsEveryMemberIntoAPdf)
     EXPECT_EQ(singlePages, 1);
     EXPECT_EQ(int(p.PreviewInfo3_4.RowHeight), rowHeightBefore) << "the setting is not overwritten by the last row";
 
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = testsupport::PdfText(pdf);
     const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 3);
     static const QRegularExpression blanks(QStringLiteral("[\\s\\x01]"));
@@ -555,6 +547,6 @@ TEST(ReportPage, PreviewWindowShowsPagesAndPrintsEveryMemberIntoAPdf)
     for (int m = 1; m <= 150; ++m)
         EXPECT_EQ(text.count(QStringLiteral("회원%1").arg(m, 3, 10, QLatin1Char('0'))), 1) << m;
     EXPECT_FALSE(text.contains(QStringLiteral("다른사람"))) << "another group's member";
-    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = testsupport::PdfInfo(pdf);
     EXPECT_TRUE(info.contains(QStringLiteral("Lumitra Report [Lumitra Report]"))) << info.toStdString();
 }
