@@ -6,6 +6,7 @@
 
 #include "ModalRunner.h"
 #include "PrintAction.h"
+#include "RoadWidgets.h"
 #include "Registry.h"
 #include "UPrintMargin.h"
 #include "UPrintRange.h"
@@ -17,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -595,4 +597,32 @@ TEST(PrintSettingsPanel, ApplyWritesSixKeysOnlyWithChanges)
     ASSERT_TRUE(w.Balloon);
     EXPECT_EQ(w.Balloon->width(), 295);
     EXPECT_TRUE(w.Balloon->findChild<QLabel *>()->text().startsWith(QStringLiteral("그림 인쇄시")));
+}
+
+// The PDF's name is asked for in the user's documents folder, whatever the
+// program's working folder or the folder another dialog used.
+TEST(PrintPreviewWindow, PdfNameIsAskedForInTheDocumentsFolder)
+{
+    const QString documents = GetShellFolderPath(QStringLiteral("Personal"));
+    ASSERT_FALSE(documents.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(documents));
+    QTemporaryDir elsewhere;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    QStringList folders;
+    runner.onDialog = [&](QDialog &d) {
+        auto *f = dynamic_cast<QFileDialog *>(&d);
+        EXPECT_TRUE(f);
+        if (f)
+            folders << QFileInfo(f->directory().absolutePath()).canonicalFilePath();
+        return int(QDialog::Rejected);
+    };
+    // Another dialog went elsewhere first.
+    QFileDialog other(nullptr, QString(), elsewhere.path());
+    other.setOption(QFileDialog::DontUseNativeDialog);
+    EXPECT_TRUE(AskPdfFileNameDialog(nullptr).isEmpty());
+    QDir::setCurrent(before);
+    EXPECT_EQ(folders, QStringList{QFileInfo(documents).canonicalFilePath()});
 }
