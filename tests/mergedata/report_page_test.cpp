@@ -8,6 +8,7 @@
 #include "XQPPreview.h"
 #include "datamanager_window.h"
 #include "pdf_tools.h"
+#include "uCommon.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -365,6 +366,20 @@ TEST(ReportPage, TemplatesSaveAndLoadThroughTheFileDialogs)
     EXPECT_TRUE(bytes.contains("\r\nColumnWidth=70\r\n"));
     EXPECT_TRUE(bytes.contains("\r\nHeaderCaption=\xB0\xED\xB0\xB4 \xB8\xF1\xB7\xCF\r\n")) << "code page 949 text";
 
+    // A column whose field name the file cannot hold is named, and the file
+    // keeps the others.
+    p.lstColumnList3_4.push_back(DefaultColumnInfo(QStringLiteral("이름\r\n(한글)")));
+    e.runner.messages.clear();
+    chosen = dir.filePath(QStringLiteral("lost.dgp"));
+    p.btnFSave->click();
+    ASSERT_EQ(e.runner.messages.size(), 1);
+    EXPECT_TRUE(e.runner.messages[0].text.startsWith(QStringLiteral("'이름  (한글)' 필드는")))
+        << e.runner.messages[0].text.toStdString();
+    QFile lost(chosen);
+    ASSERT_TRUE(lost.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lost.readAll(), bytes);
+    p.lstColumnList3_4.pop_back();
+
     // A template with a fractional width: the box shows it rounded, and only a
     // change in the box writes its whole number back.
     const QString other = dir.filePath(QStringLiteral("other.dgp"));
@@ -549,4 +564,26 @@ TEST(ReportPage, PreviewWindowShowsPagesAndPrintsEveryMemberIntoAPdf)
     EXPECT_FALSE(text.contains(QStringLiteral("다른사람"))) << "another group's member";
     const QString info = testsupport::PdfInfo(pdf);
     EXPECT_TRUE(info.contains(QStringLiteral("Lumitra Report [Lumitra Report]"))) << info.toStdString();
+}
+
+// The report's PDF name is asked for in the user's documents folder, not in
+// the folder a dialog used last.
+TEST(ReportPreview, PdfNameIsAskedForInTheDocumentsFolder)
+{
+    const QString documents = GetShellFolderPath(QStringLiteral("Personal"));
+    ASSERT_TRUE(QDir().mkpath(documents));
+    QTemporaryDir elsewhere;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    QStringList folders;
+    runner.onDialog = [&](QDialog &d) {
+        if (auto *f = dynamic_cast<QFileDialog *>(&d))
+            folders << QFileInfo(f->directory().absolutePath()).canonicalFilePath();
+        return int(QDialog::Rejected);
+    };
+    QFileDialog other(nullptr, QString(), elsewhere.path()); // another dialog went elsewhere first
+    TfrmDataPreview preview;
+    ASSERT_TRUE(preview.AskPdfFileName);
+    EXPECT_TRUE(preview.AskPdfFileName().isEmpty());
+    EXPECT_EQ(folders, QStringList{QFileInfo(documents).canonicalFilePath()});
 }
