@@ -23,7 +23,7 @@ public:
     bool Open = true;
     int Current = 0;
     int Announced = 0;
-    bool Quiet = false;
+    int Quiet = 0; // nested disables, as the member table counts them
 
     bool Active() const override { return Open && !Rows.isEmpty(); }
     bool IsOpen() const override { return Open; }
@@ -41,17 +41,17 @@ public:
         Current = Rows.isEmpty() ? 0 : std::clamp(v, 0, static_cast<int>(Rows.size()) - 1);
         Announce();
     }
-    void DisableControls() override { Quiet = true; }
+    void DisableControls() override { ++Quiet; }
     void EnableControls() override
     {
-        Quiet = false;
-        Announce();
+        if (Quiet > 0 && --Quiet == 0)
+            Announce();
     }
 
 private:
     void Announce()
     {
-        if (Quiet)
+        if (Quiet > 0)
             return;
         ++Announced;
         emit DataChange();
