@@ -62,6 +62,11 @@ TEST(MergeFileGuard, SchemaWithTriggersViewsOrVirtualTablesIsRefused)
         s.Members(g, {QStringLiteral("이름")}, {{QStringLiteral("가")}, {QStringLiteral("나")}});
         s.dm->connData1.Close();
         Add(path, QString::fromUtf8(c.sql));
+        {
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly))
+                testsupport::FuzzSeed("fuzz_mergedata", f.readAll());
+        }
         const QByteArray before = Sha(path);
         const qint64 size = QFileInfo(path).size();
 
@@ -90,6 +95,11 @@ TEST(MergeFileGuard, OwnFilesOpenAndEndlessStatementsAreStopped)
     const qlonglong g = s.Group(QStringLiteral("g"));
     s.Members(g, {QStringLiteral("이름")}, {{QStringLiteral("가")}});
     s.dm->connData1.Close();
+    {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            testsupport::FuzzSeed("fuzz_mergedata", f.readAll());
+    }
     ASSERT_TRUE(s.dm->OpenADOConnection(s.dm->connData1, path));
     ASSERT_TRUE(s.dm->connData1.Connected());
     EXPECT_EQ(s.Rows(QStringLiteral("SELECT 이름 FROM 구성원")), QStringLiteral("가"));
