@@ -128,12 +128,11 @@ bool DataConnection::GuardSqlite(QSqlDatabase &db, QString *refusal)
         return false;
     }
     int applied = 0;
-    // No writing into the schema by hand, no schema functions or virtual
-    // tables that are not harmless, no triggers or views run.
+    // No writing into the schema by hand, no functions in the schema or
+    // virtual tables that are not harmless, no extensions loaded. (A file
+    // holding triggers or views is refused below, before any runs.)
     bool ok = sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, &applied) == SQLITE_OK && applied == 1;
     ok = ok && sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &applied) == SQLITE_OK && applied == 0;
-    ok = ok && sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &applied) == SQLITE_OK && applied == 0;
-    ok = ok && sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_VIEW, 0, &applied) == SQLITE_OK && applied == 0;
     ok = ok && sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, &applied) == SQLITE_OK &&
          applied == 0;
     if (!ok) {

@@ -86,6 +86,20 @@ TEST(MergeFileGuard, SchemaWithTriggersViewsOrVirtualTablesIsRefused)
     }
 }
 
+// The kept file of that attack (20 KB; it grew to 700 MB in 30 s before):
+// refused on opening in the data module, as it is in the data manager.
+TEST(MergeFileGuard, KeptTriggerFileIsRefused)
+{
+    dmgr::Sandbox s;
+    const QString path = s.Data() + QStringLiteral("trigger-grows-members.mdb");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PLAKATO_FIXTURES_DIR "/merge/trigger-grows-members.mdb"), path));
+    QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray before = Sha(path);
+    EXPECT_THROW(s.dm->OpenADOConnection(s.dm->connData1, path), EDataError);
+    EXPECT_FALSE(s.dm->connData1.Connected());
+    EXPECT_EQ(Sha(path), before);
+}
+
 // The program's own files still open, and a statement that would run without
 // end on one (a recursive query) is stopped and fails instead of hanging.
 TEST(MergeFileGuard, OwnFilesOpenAndEndlessStatementsAreStopped)
