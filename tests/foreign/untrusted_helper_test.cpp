@@ -407,6 +407,21 @@ TEST(UntrustedHelper, RunsWithLimitsAndOnlyItsPipes)
     EXPECT_EQ(lines[2], "0");
 }
 
+// The confinement check's answer: "what: allowed|denied" a try, and what
+// confinement was in force.
+static QMap<QString, QString> Tries(const QByteArray &out, QString &inForce)
+{
+    QMap<QString, QString> tried;
+    for (const QString &line : QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts)) {
+        const QString what = line.section(": ", 0, 0), result = line.section(": ", 1);
+        if (what == "in force")
+            inForce = result;
+        else
+            tried[what] = result;
+    }
+    return tried;
+}
+
 // The helper confines itself before a reader sees the file: asked to try
 // what a reader turned hostile would, it can read the file it was given and
 // nothing else of the user's, change no file, open no socket and start no
@@ -424,15 +439,8 @@ TEST(HelperConfinement, ReadsOnlyTheGivenFileAndReachesNothingElse)
         return true;
     });
     ASSERT_TRUE(run.Clean) << run.Why.toStdString();
-    QMap<QString, QString> tried;
     QString inForce;
-    for (const QString &line : QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts)) {
-        const QString what = line.section(": ", 0, 0), result = line.section(": ", 1);
-        if (what == "in force")
-            inForce = result;
-        else
-            tried[what] = result;
-    }
+    const QMap<QString, QString> tried = Tries(out, inForce);
     RecordProperty("confinement", inForce.toStdString());
     std::cout << "[ confinement in force: " << inForce.toStdString() << " ]" << std::endl;
     const bool landlock = inForce.contains("landlock"), seccomp = inForce.contains("seccomp");
@@ -550,15 +558,8 @@ TEST_P(HelperConfinementInside, NoSocketWriteListingOrSignalEscapes)
     const QByteArray out = helper.readAllStandardOutput();
     ASSERT_EQ(helper.exitCode(), 0) << out.toStdString() << helper.readAllStandardError().toStdString();
 
-    QMap<QString, QString> tried;
     QString inForce;
-    for (const QString &line : QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts)) {
-        const QString what = line.section(": ", 0, 0), result = line.section(": ", 1);
-        if (what == "in force")
-            inForce = result;
-        else
-            tried[what] = result;
-    }
+    const QMap<QString, QString> tried = Tries(out, inForce);
     std::cout << "[ confinement in force: " << inForce.toStdString() << " ]" << std::endl;
     if (!inForce.contains("seccomp"))
         GTEST_SKIP() << "the kernel offers no seccomp filter: " << inForce.toStdString();

@@ -157,6 +157,30 @@ QByteArray NestedRow(int depth)
     return payload;
 }
 
+// Stands in for the helper, answering the list of tables and the rows with
+// the bytes given, for the life of the object.
+class AnsweringHelper {
+public:
+    AnsweringHelper(const QTemporaryDir &dir, const QByteArray &tables, const QByteArray &rows)
+        : m_standIn(dir, Script(dir, tables, rows))
+    {
+    }
+
+private:
+    static QByteArray Script(const QTemporaryDir &dir, const QByteArray &tables, const QByteArray &rows)
+    {
+        const QString tablesFile = dir.filePath("tables.bin"), rowsFile = dir.filePath("rows.bin");
+        for (const auto &[file, bytes] : {std::pair<QString, QByteArray>{tablesFile, tables}, {rowsFile, rows}}) {
+            QFile f(file);
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                f.write(bytes);
+        }
+        return "if [ \"$1\" = tables ]; then exec cat '" + QFile::encodeName(tablesFile) + "'; fi\nexec cat '" +
+               QFile::encodeName(rowsFile) + "'\n";
+    }
+    testsupport::HelperStandIn m_standIn;
+};
+
 } // namespace
 
 // The helper reads hostile files, so its answers are hostile too: rows nested
@@ -199,14 +223,7 @@ TEST(ConvertUntrusted, HostileHelperAnswersWriteNothing)
         box.dm.ForeignOpener = [](const QString &path, QString *error) {
             return OpenForeignFileUntrusted(path, error);
         };
-        const QString tables = scripts.filePath("tables.bin"), rows = scripts.filePath("rows.bin");
-        for (const auto &[file, bytes] : {std::pair<QString, QByteArray>{tables, c.tables}, {rows, c.rows}}) {
-            QFile f(file);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(bytes);
-        }
-        testsupport::HelperStandIn standIn(scripts, "if [ \"$1\" = tables ]; then exec cat '" + QFile::encodeName(tables) +
-                                                        "'; fi\nexec cat '" + QFile::encodeName(rows) + "'\n");
+        const AnsweringHelper standIn(scripts, c.tables, c.rows);
         const QString src = box.Write("answers.csv", "a,b\n1,2\n");
         const QStringList before = box.Files();
         const QString target = box.Work("target.mdb");
@@ -230,17 +247,9 @@ TEST(ConvertUntrusted, WellFormedStandInAnswersConvert)
     QTemporaryDir scripts;
     Sandbox box;
     box.dm.ForeignOpener = [](const QString &path, QString *error) { return OpenForeignFileUntrusted(path, error); };
-    const QString tables = scripts.filePath("tables.bin"), rows = scripts.filePath("rows.bin");
-    for (const auto &[file, bytes] :
-         {std::pair<QString, QByteArray>{tables, Frames({TableFrame(QStringLiteral("Sheet1$"), 2), End()})},
-          {rows, Frames({foreign::wire::EncodeRow({QStringLiteral("a"), QStringLiteral("b")}),
-                         foreign::wire::EncodeRow({QStringLiteral("c")}), End()})}}) {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
-    testsupport::HelperStandIn standIn(scripts, "if [ \"$1\" = tables ]; then exec cat '" + QFile::encodeName(tables) +
-                                                    "'; fi\nexec cat '" + QFile::encodeName(rows) + "'\n");
+    const AnsweringHelper standIn(scripts, Frames({TableFrame(QStringLiteral("Sheet1$"), 2), End()}),
+                                  Frames({foreign::wire::EncodeRow({QStringLiteral("a"), QStringLiteral("b")}),
+                                          foreign::wire::EncodeRow({QStringLiteral("c")}), End()}));
     const QString src = box.Write("answers.csv", "a,b\n1,2\n");
     const QString target = box.Work("target.mdb");
     TAddressDBConverter converter(box.dm);
