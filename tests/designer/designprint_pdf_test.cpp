@@ -206,7 +206,7 @@ TEST(DesignPrintPdf, SymbolsBesideADarkShapeKeepTheirQuietZones)
     QTemporaryDir dir;
     const QString pdf = dir.filePath("dark.pdf");
     ASSERT_TRUE(PrintedToPdf(page, false, pdf));
-    const QImage img = Rasterise(pdf, dir.filePath("dark"), 300);
+    const QImage img = testsupport::RenderPdfPage(pdf, 300);
     ASSERT_FALSE(img.isNull());
     int read = 0;
     for (int n = 0; n < 21; ++n) {
@@ -216,7 +216,7 @@ TEST(DesignPrintPdf, SymbolsBesideADarkShapeKeepTheirQuietZones)
                             Px(12, 300));
             const std::string want =
                 (k == 1 ? WithGs1Check(data.Rows[n][1]) : data.Rows[n][k]).toStdString();
-            const std::string got = DecodeLinear(img.copy(box));
+            const std::string got = testsupport::DecodeLinear(img.copy(box));
             EXPECT_EQ(got, want) << "label " << n + 1 << ", symbol " << k + 1;
             read += got == want;
         }
@@ -247,9 +247,6 @@ TEST(DesignPrintPdf, PrintedTextKeepsItsWordSpaces)
     QTemporaryDir dir;
     const QString pdf = dir.filePath("spaces.pdf");
     ASSERT_TRUE(PrintedToPdf(page, true, pdf));
-    QProcess text;
-    text.start("pdftotext", {pdf, "-"});
-    ASSERT_TRUE(text.waitForFinished(60000));
-    const QString all = QString::fromUtf8(text.readAllStandardOutput());
+    const QString all = testsupport::PdfText(pdf);
     EXPECT_EQ(all.count(QStringLiteral("KIM MINJUN 서울특별시 강남구 테헤란로 152")), 4 * 21) << all.left(400).toStdString();
 }

@@ -396,7 +396,7 @@ TEST(PrintAction, WideSheetPrintsOnAWidePage)
         const QString pdf = dir.filePath(QStringLiteral("wide%1.pdf").arg(landscape));
         w.AskPdfFileName = [&] { return pdf; };
         ASSERT_TRUE(w.acPrintExecute());
-        const QVector<QImage> pages = PdfPages(pdf, ppi);
+        const std::vector<QImage> pages = RenderPdfPages(pdf, ppi);
         ASSERT_EQ(pages.size(), 1);
         EXPECT_NEAR(pages[0].width(), Px(landscape ? 120 : 180, ppi), 2);
         EXPECT_NEAR(pages[0].height(), Px(landscape ? 180 : 120, ppi), 2);
