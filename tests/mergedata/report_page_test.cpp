@@ -5,12 +5,16 @@
 #include "DataManagerReport.h"
 #include "ReportMembers.h"
 #include "ReportPreview.h"
+#include "XQPDocument.h"
 #include "XQPPreview.h"
+#include "XQPPrint.h"
 #include "datamanager_window.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -557,4 +561,85 @@ TEST(ReportPage, PreviewWindowShowsPagesAndPrintsEveryMemberIntoAPdf)
     EXPECT_FALSE(text.contains(QStringLiteral("다른사람"))) << "another group's member";
     const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QStringLiteral("Lumitra Report [Lumitra Report]"))) << info.toStdString();
+}
+
+namespace {
+
+// Every page of a PDF rendered at 150 dpi in grey.
+QList<QImage> RenderPdf(const QString &pdf, const QString &stem)
+{
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-gray"), pdf, stem});
+    QList<QImage> pages;
+    const QFileInfo base(stem);
+    QStringList files = QDir(base.path()).entryList({base.fileName() + QStringLiteral("-*.pgm")}, QDir::Files, QDir::Name);
+    for (const QString &f : files)
+        pages << QImage(QDir(base.path()).filePath(f));
+    return pages;
+}
+
+} // namespace
+
+// The report's print sends each page to the job while the next is built,
+// and the job holds what the whole recorded report prints: the same text and
+// the same pixels.
+TEST(ReportPage, PrintSendsPagesWhileBuildingAndMatchesTheRecordedReport)
+{
+    ReportEnv e;
+    e.Make(150);
+    TDataReportPage &p = *e.page;
+    e.Add(QStringLiteral("이름"));
+    e.Add(QStringLiteral("주소"));
+    p.radCurrGRMember3_4->setChecked(true);
+    p.txtHeaderCaption3_4->setText(QStringLiteral("고객목록"));
+    p.txtFooterCaption3_4->setText(QStringLiteral("Page {PAGE}"));
+    e.PinFonts();
+
+    QTemporaryDir dir;
+    const QString streamed = dir.filePath(QStringLiteral("streamed.pdf"));
+    const QString recorded = dir.filePath(QStringLiteral("recorded.pdf"));
+    int pagesOutDuringBuild = 0, lastRowsPages = 0;
+    e.runner.onDialog = [&](QDialog &d) {
+        auto *pv = dynamic_cast<TfrmDataPreview *>(&d);
+        if (!pv)
+            return int(QDialog::Rejected);
+        pv->show();
+        TXQPDocument &doc = pv->xqDataPreview->Document();
+        int printed = 0;
+        QObject::connect(&doc, &TXQPDocument::OnPrintProgress, pv, [&printed](int n, int) { printed = n; });
+        p.OnProgress = [&](TfrmDataPrintProg &prog) {
+            pagesOutDuringBuild = printed;
+            lastRowsPages = prog.lbProgress->text().section(QLatin1Char(','), 0, 0).section(QLatin1Char(' '), 1).toInt();
+        };
+        pv->ppPrinters->actions().last()->trigger();
+        pv->AskPdfFileName = [&] { return streamed; };
+        pv->tbPrint->click();
+        EXPECT_TRUE(pv->Printed);
+        p.OnProgress = nullptr;
+        return pv->result();
+    };
+    p.btnPreview3_4->click();
+    ASSERT_GE(lastRowsPages, 3);
+    EXPECT_EQ(pagesOutDuringBuild, lastRowsPages - 1) << "every finished page went out before the build ended";
+
+    // The same report recorded whole and printed afterwards.
+    TXQPPreview whole;
+    e.w->DrawReport(whole, false);
+    ASSERT_EQ(whole.NumPages(), lastRowsPages);
+    {
+        const long double w = whole.PageWidth().AsMillimeters(), h = whole.PageHeight().AsMillimeters();
+        TXQPPdfTarget target(recorded, std::min(w, h), std::max(w, h));
+        whole.SetPrintTarget(&target);
+        ASSERT_TRUE(whole.DirectPrint());
+        whole.SetPrintTarget(nullptr);
+    }
+    const QString a = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), streamed, QStringLiteral("-")});
+    const QString b = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), recorded, QStringLiteral("-")});
+    EXPECT_TRUE(a.contains(QStringLiteral("회원150")));
+    EXPECT_EQ(a, b);
+    const QList<QImage> pa = RenderPdf(streamed, dir.filePath(QStringLiteral("s")));
+    const QList<QImage> pb = RenderPdf(recorded, dir.filePath(QStringLiteral("r")));
+    ASSERT_EQ(pa.size(), lastRowsPages);
+    ASSERT_EQ(pa.size(), pb.size());
+    for (int i = 0; i < pa.size(); ++i)
+        EXPECT_TRUE(pa[i] == pb[i]) << "page " << i + 1;
 }
