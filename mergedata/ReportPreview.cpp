@@ -4,6 +4,7 @@
 #include "XQPDocument.h"
 #include "XQPPreview.h"
 #include "XQPPrint.h"
+#include "uCommon.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -139,7 +140,7 @@ TfrmDataPreview::TfrmDataPreview(QWidget *owner) : QDialog(owner)
     connect(tbClose, &QToolButton::clicked, this, [this] { tbCloseClick(); });
 
     AskPdfFileName = [this] {
-        QFileDialog dlg(this, QString(), QString(), QStringLiteral("PDF Files(*.pdf)"));
+        QFileDialog dlg(this, QString(), GetShellFolderPath(QStringLiteral("Personal")), QStringLiteral("PDF Files(*.pdf)"));
         dlg.setOption(QFileDialog::DontUseNativeDialog);
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setDefaultSuffix(QStringLiteral("pdf"));

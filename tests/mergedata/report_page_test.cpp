@@ -9,6 +9,8 @@
 #include "XQPPreview.h"
 #include "XQPPrint.h"
 #include "datamanager_window.h"
+#include "pdf_tools.h"
+#include "uCommon.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -24,7 +26,6 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QListWidget>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QToolButton>
@@ -39,14 +40,6 @@ QStringList Items(const QListWidget *l)
     for (int i = 0; i < l->count(); ++i)
         t << l->item(i)->text();
     return t;
-}
-
-QString RunTool(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // A file with 이름, 주소, 나이; group 1 "주소록" holds n members 회원001... of
@@ -377,6 +370,20 @@ TEST(ReportPage, TemplatesSaveAndLoadThroughTheFileDialogs)
     EXPECT_TRUE(bytes.contains("\r\nColumnWidth=70\r\n"));
     EXPECT_TRUE(bytes.contains("\r\nHeaderCaption=\xB0\xED\xB0\xB4 \xB8\xF1\xB7\xCF\r\n")) << "code page 949 text";
 
+    // A column whose field name the file cannot hold is named, and the file
+    // keeps the others.
+    p.lstColumnList3_4.push_back(DefaultColumnInfo(QStringLiteral("이름\r\n(한글)")));
+    e.runner.messages.clear();
+    chosen = dir.filePath(QStringLiteral("lost.dgp"));
+    p.btnFSave->click();
+    ASSERT_EQ(e.runner.messages.size(), 1);
+    EXPECT_TRUE(e.runner.messages[0].text.startsWith(QStringLiteral("'이름  (한글)' 필드는")))
+        << e.runner.messages[0].text.toStdString();
+    QFile lost(chosen);
+    ASSERT_TRUE(lost.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lost.readAll(), bytes);
+    p.lstColumnList3_4.pop_back();
+
     // A template with a fractional width: the box shows it rounded, and only a
     // change in the box writes its whole number back.
     const QString other = dir.filePath(QStringLiteral("other.dgp"));
@@ -544,7 +551,7 @@ TEST(ReportPage, PreviewWindowShowsPagesAndPrintsEveryMemberIntoAPdf)
     EXPECT_EQ(singlePages, 1);
     EXPECT_EQ(int(p.PreviewInfo3_4.RowHeight), rowHeightBefore) << "the setting is not overwritten by the last row";
 
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = testsupport::PdfText(pdf);
     const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 3);
     static const QRegularExpression blanks(QStringLiteral("[\\s\\x01]"));
@@ -559,25 +566,9 @@ TEST(ReportPage, PreviewWindowShowsPagesAndPrintsEveryMemberIntoAPdf)
     for (int m = 1; m <= 150; ++m)
         EXPECT_EQ(text.count(QStringLiteral("회원%1").arg(m, 3, 10, QLatin1Char('0'))), 1) << m;
     EXPECT_FALSE(text.contains(QStringLiteral("다른사람"))) << "another group's member";
-    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = testsupport::PdfInfo(pdf);
     EXPECT_TRUE(info.contains(QStringLiteral("Lumitra Report [Lumitra Report]"))) << info.toStdString();
 }
-
-namespace {
-
-// Every page of a PDF rendered at 150 dpi in grey.
-QList<QImage> RenderPdf(const QString &pdf, const QString &stem)
-{
-    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-gray"), pdf, stem});
-    QList<QImage> pages;
-    const QFileInfo base(stem);
-    QStringList files = QDir(base.path()).entryList({base.fileName() + QStringLiteral("-*.pgm")}, QDir::Files, QDir::Name);
-    for (const QString &f : files)
-        pages << QImage(QDir(base.path()).filePath(f));
-    return pages;
-}
-
-} // namespace
 
 // The report's print sends each page to the job while the next is built,
 // and the job holds what the whole recorded report prints: the same text and
@@ -632,14 +623,36 @@ TEST(ReportPage, PrintSendsPagesWhileBuildingAndMatchesTheRecordedReport)
         ASSERT_TRUE(whole.DirectPrint());
         whole.SetPrintTarget(nullptr);
     }
-    const QString a = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), streamed, QStringLiteral("-")});
-    const QString b = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), recorded, QStringLiteral("-")});
+    const QString a = testsupport::PdfText(streamed);
+    const QString b = testsupport::PdfText(recorded);
     EXPECT_TRUE(a.contains(QStringLiteral("회원150")));
     EXPECT_EQ(a, b);
-    const QList<QImage> pa = RenderPdf(streamed, dir.filePath(QStringLiteral("s")));
-    const QList<QImage> pb = RenderPdf(recorded, dir.filePath(QStringLiteral("r")));
-    ASSERT_EQ(pa.size(), lastRowsPages);
+    const std::vector<QImage> pa = testsupport::RenderPdfPages(streamed, 150);
+    const std::vector<QImage> pb = testsupport::RenderPdfPages(recorded, 150);
+    ASSERT_EQ(int(pa.size()), lastRowsPages);
     ASSERT_EQ(pa.size(), pb.size());
-    for (int i = 0; i < pa.size(); ++i)
+    for (size_t i = 0; i < pa.size(); ++i)
         EXPECT_TRUE(pa[i] == pb[i]) << "page " << i + 1;
+}
+
+// The report's PDF name is asked for in the user's documents folder, not in
+// the folder a dialog used last.
+TEST(ReportPreview, PdfNameIsAskedForInTheDocumentsFolder)
+{
+    const QString documents = GetShellFolderPath(QStringLiteral("Personal"));
+    ASSERT_TRUE(QDir().mkpath(documents));
+    QTemporaryDir elsewhere;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    QStringList folders;
+    runner.onDialog = [&](QDialog &d) {
+        if (auto *f = dynamic_cast<QFileDialog *>(&d))
+            folders << QFileInfo(f->directory().absolutePath()).canonicalFilePath();
+        return int(QDialog::Rejected);
+    };
+    QFileDialog other(nullptr, QString(), elsewhere.path()); // another dialog went elsewhere first
+    TfrmDataPreview preview;
+    ASSERT_TRUE(preview.AskPdfFileName);
+    EXPECT_TRUE(preview.AskPdfFileName().isEmpty());
+    EXPECT_EQ(folders, QStringList{QFileInfo(documents).canonicalFilePath()});
 }
