@@ -690,6 +690,7 @@ Tfrm_Main::Tfrm_Main(const QStringList &arguments, QWidget *parent) : QMainWindo
     // The window previews every key, as its commands' shortcuts do.
     qApp->installEventFilter(this);
     FormCreate(arguments);
+    ApplyToolButtonStyle();
 }
 
 Tfrm_Main::~Tfrm_Main()
@@ -874,9 +875,15 @@ void Tfrm_Main::BuildToolBars()
                                 {"DataCreateOpenCmd", "DataCurrentCmd", "", "DataFirstCmd", "DataPreCmd",
                                  "DataSearchCmd", "DataNextCmd", "DataLastCmd", "", "DataSearchPostNoCmd"});
 
+}
+
+void Tfrm_Main::ApplyToolButtonStyle()
+{
     // Hovered buttons of the band take one style; each rests in its own.
     // A resting button looks as its style says; every hovered one takes the
-    // hover style "vgbtmpbtnBitmapButton1".
+    // hover style "vgbtmpbtnBitmapButton1". The sheet is set once the window
+    // holds all its widgets: set earlier, every widget added afterwards would
+    // be styled again each time it moves into its place.
     QString sheet = QStringLiteral("QToolBar{spacing:0px;} QToolButton{padding:0px;border:1px solid transparent;}");
     const QStringList tinted = {"tbBold1Style1", "tbFontColor1Style1", "vgbtmpbtnBitmapButton2Style1"};
     for (const QString &style : tinted)

@@ -399,6 +399,7 @@ protected:
 private:
     void BuildMenus();
     void BuildToolBars();
+    void ApplyToolButtonStyle();
     void BuildClientArea();
     void BindCommands();
     void GetReginfo();

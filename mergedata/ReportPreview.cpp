@@ -1,6 +1,7 @@
 #include "ReportPreview.h"
 
 #include "ModalRunner.h"
+#include "XQPDocument.h"
 #include "XQPPreview.h"
 #include "XQPPrint.h"
 #include "uCommon.h"
@@ -263,24 +264,43 @@ void TfrmDataPreview::acPrintExecute()
 {
     hide();
     Printed = false;
-    if (RebuildAll)
-        RebuildAll(*xqDataPreview);
-    xqDataPreview->SetTitle(QStringLiteral("Lumitra Report [") + xqDataPreview->Title() + QLatin1Char(']'));
     if (BeforePrint)
         BeforePrint();
+    TXQPDocument &doc = xqDataPreview->Document();
+    // Every page goes to the job as soon as the build has finished it, so
+    // the file is asked for before the build.
+    std::unique_ptr<TXQPPdfTarget> pdf;
     if (PrinterName == PdfEntry) {
         const QString file = AskPdfFileName ? AskPdfFileName() : QString();
-        if (!file.isEmpty()) {
-            const long double w = xqDataPreview->PageWidth().AsMillimeters();
-            const long double h = xqDataPreview->PageHeight().AsMillimeters();
-            TXQPPdfTarget target(file, std::min(w, h), std::max(w, h));
-            xqDataPreview->SetPrintTarget(&target);
-            Printed = xqDataPreview->DirectPrint();
-            xqDataPreview->SetPrintTarget(nullptr);
+        if (file.isEmpty()) {
+            done(QDialog::Rejected);
+            return;
         }
-    } else {
-        Printed = xqDataPreview->DirectPrint();
+        const long double w = xqDataPreview->PageWidth().AsMillimeters();
+        const long double h = xqDataPreview->PageHeight().AsMillimeters();
+        pdf = std::make_unique<TXQPPdfTarget>(file, std::min(w, h), std::max(w, h));
+        doc.SetPrintTarget(pdf.get());
     }
+    // The build sets the report's own title; the job is named after it when
+    // it starts.
+    const QMetaObject::Connection titled = connect(&doc, &TXQPDocument::BeforePrint, this, [this] {
+        xqDataPreview->SetTitle(QStringLiteral("Lumitra Report [") + xqDataPreview->Title() + QLatin1Char(']'));
+    });
+    struct Restore {
+        TXQPDocument &doc;
+        const QMetaObject::Connection &titled;
+        ~Restore()
+        {
+            if (doc.StreamedPrint())
+                doc.AbortStreamedPrint();
+            QObject::disconnect(titled);
+            doc.SetPrintTarget(nullptr);
+        }
+    } restore{doc, titled};
+    doc.BeginStreamedPrint();
+    if (RebuildAll)
+        RebuildAll(*xqDataPreview);
+    Printed = doc.DirectPrint();
     done(Printed ? QDialog::Accepted : QDialog::Rejected);
 }
 

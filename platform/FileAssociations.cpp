@@ -4,9 +4,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -94,9 +100,30 @@ QByteArray MimePackageText()
 void RefreshMimeDatabase(const QString &mimeDir)
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
-    // The refresh runs on its own so a slow one never holds up the start.
-    if (!tool.isEmpty())
-        QProcess::startDetached(tool, {mimeDir});
+    if (tool.isEmpty())
+        return;
+    // The refresh runs on its own so a slow one never holds up the start. It
+    // is spawned, not forked: a fork would copy this process's page tables
+    // and make every page it writes afterwards a copy.
+    const QByteArray program = QFile::encodeName(tool);
+    const QByteArray dir = QFile::encodeName(mimeDir);
+    char *const argv[] = {const_cast<char *>(program.constData()), const_cast<char *>(dir.constData()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed)
+        return;
+    // Its end is collected aside, so it never lingers as a zombie.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
 }
 
 bool WriteFileAssociations(const QString &dataHome, const QString &programPath, const TMimeRefresh &refresh)

@@ -35,8 +35,9 @@ constexpr Substitution kTable[] = {
 
 QString SubstitutedFamily(const QString &faceName)
 {
+    // Asked for each font a barcode or text builds, so the table is read in place.
     for (const Substitution &s : kTable)
-        if (faceName.compare(QString::fromUtf16(s.face), Qt::CaseInsensitive) == 0)
+        if (faceName.compare(QStringView(s.face), Qt::CaseInsensitive) == 0)
             return QString::fromUtf16(s.family);
     return faceName;
 }

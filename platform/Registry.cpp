@@ -63,8 +63,9 @@ bool TRegistry::OpenKey(const QString &key, bool CanCreate)
     if (!KeyExists("\\" + path)) {
         if (!CanCreate)
             return false;
+        // Written out with the rest when the registry closes; until then
+        // every registry of this process on the same store sees it.
         m_store->setValue(path + "/" + kKeyMarker, 1);
-        m_store->sync();
     }
     m_path = path;
     m_open = true;

@@ -531,33 +531,34 @@ long double TXQPCanvas::TextBox(long double X, long double Y, long double X2, lo
 {
     const TXQPClipInfo none;
     return DoTextBox(TextBoxKind::Short, X, Y, X2, Y2, AText, Alignment, tlTop, true, Draw, true, 1, 0, AUnits, none,
-                     none, xqpfsNone);
+                     none, xqpfsNone, true);
 }
 
 long double TXQPCanvas::TextBox(long double X, long double Y, long double X2, long double Y2, const QString &AText,
                                 TAlignment Alignment, TTextLayout ALayout, bool isWordBreak, bool Draw,
                                 bool AWordWrapGubun, int AWordWrapBase, long double ARowDist, TXQPMeasurement AUnits,
-                                const TXQPClipInfo &OuterClip, const TXQPClipInfo &InnerClip, TXQPFontStyle ExPFS)
+                                const TXQPClipInfo &OuterClip, const TXQPClipInfo &InnerClip, TXQPFontStyle ExPFS,
+                                bool Measure)
 {
     return DoTextBox(TextBoxKind::Long, X, Y, X2, Y2, AText, Alignment, ALayout, isWordBreak, Draw, AWordWrapGubun,
-                     AWordWrapBase, ARowDist, AUnits, OuterClip, InnerClip, ExPFS);
+                     AWordWrapBase, ARowDist, AUnits, OuterClip, InnerClip, ExPFS, Measure);
 }
 
 long double TXQPCanvas::RichTextBox(long double X, long double Y, long double X2, long double Y2, const QString &AText,
                                     TAlignment Alignment, TTextLayout ALayout, bool isWordBreak, bool Draw,
                                     bool AWordWrapGubun, int AWordWrapBase, long double ARowDist,
                                     TXQPMeasurement AUnits, const TXQPClipInfo &OuterClip,
-                                    const TXQPClipInfo &InnerClip, TXQPFontStyle ExPFS)
+                                    const TXQPClipInfo &InnerClip, TXQPFontStyle ExPFS, bool Measure)
 {
     return DoTextBox(TextBoxKind::Rich, X, Y, X2, Y2, AText, Alignment, ALayout, isWordBreak, Draw, AWordWrapGubun,
-                     AWordWrapBase, ARowDist, AUnits, OuterClip, InnerClip, ExPFS);
+                     AWordWrapBase, ARowDist, AUnits, OuterClip, InnerClip, ExPFS, Measure);
 }
 
 long double TXQPCanvas::DoTextBox(TextBoxKind kind, long double X, long double Y, long double X2, long double Y2,
                                   const QString &AText, TAlignment Alignment, TTextLayout ALayout, bool isWordBreak,
                                   bool Draw, bool AWordWrapGubun, int AWordWrapBase, long double ARowDist,
                                   TXQPMeasurement AUnits, const TXQPClipInfo &OuterClip,
-                                  const TXQPClipInfo &InnerClip, TXQPFontStyle ExPFS)
+                                  const TXQPClipInfo &InnerClip, TXQPFontStyle ExPFS, bool Measure)
 {
     auto owned = std::make_unique<TXQPTextBoxObject>();
     TXQPTextBoxObject *obj = owned.get();
@@ -602,6 +603,8 @@ long double TXQPCanvas::DoTextBox(TextBoxKind kind, long double X, long double Y
         }
         Commit(std::move(owned));
     }
+    if (!Measure)
+        return 0;
 
     // Measured at screen resolution, without token replacement.
     TRect r(UnitsToScreenPixels(obj->FX, FScreenPpi), UnitsToScreenPixels(obj->FY, FScreenPpi),

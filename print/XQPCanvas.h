@@ -130,11 +130,14 @@ public:
     long double TextBox(long double X, long double Y, long double X2, long double Y2, const QString &AText,
                         TAlignment Alignment, TTextLayout ALayout, bool isWordBreak, bool Draw, bool AWordWrapGubun,
                         int AWordWrapBase, long double ARowDist, TXQPMeasurement AUnits, const TXQPClipInfo &OuterClip,
-                        const TXQPClipInfo &InnerClip, TXQPFontStyle ExPFS);
+                        const TXQPClipInfo &InnerClip, TXQPFontStyle ExPFS, bool Measure = true);
+    // Measure false records the box alone and returns 0: the height takes a
+    // layout of the text at screen resolution that a printed label never uses.
     long double RichTextBox(long double X, long double Y, long double X2, long double Y2, const QString &AText,
                             TAlignment Alignment, TTextLayout ALayout, bool isWordBreak, bool Draw,
                             bool AWordWrapGubun, int AWordWrapBase, long double ARowDist, TXQPMeasurement AUnits,
-                            const TXQPClipInfo &OuterClip, const TXQPClipInfo &InnerClip, TXQPFontStyle ExPFS);
+                            const TXQPClipInfo &OuterClip, const TXQPClipInfo &InnerClip, TXQPFontStyle ExPFS,
+                            bool Measure = true);
     void WordArt(long double X, long double Y, long double X2, long double Y2, const QString &AText,
                  TWordArtType WordArtType, int Angle, int RotateAngle, TArcDirection ArcDirection, bool AShowShadow,
                  TColor AShadowColor, int AShadowAngle, long double AShadowDistance, bool AShadow3D,
@@ -152,7 +155,8 @@ private:
     long double DoTextBox(TextBoxKind kind, long double X, long double Y, long double X2, long double Y2,
                           const QString &AText, TAlignment Alignment, TTextLayout ALayout, bool isWordBreak, bool Draw,
                           bool AWordWrapGubun, int AWordWrapBase, long double ARowDist, TXQPMeasurement AUnits,
-                          const TXQPClipInfo &OuterClip, const TXQPClipInfo &InnerClip, TXQPFontStyle ExPFS);
+                          const TXQPClipInfo &OuterClip, const TXQPClipInfo &InnerClip, TXQPFontStyle ExPFS,
+                          bool Measure);
     void StretchDrawImpl(bool longForm, long double X, long double Y, long double X2, long double Y2,
                          const TGraphic &AGraphic, TXQPMeasurement AUnits, const TXQPClipInfo *OuterClip,
                          const TXQPClipInfo *InnerClip, int AShapeType);

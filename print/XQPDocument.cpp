@@ -17,8 +17,6 @@ TXQPDocument::TXQPDocument()
     FFooter = std::make_unique<TXQPFooter>(this);
     FHeader = std::make_unique<TXQPHeader>(this);
     FPrintBorder.SetAsUnits(1200);
-    FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    FPrinterTarget = std::make_unique<TXQPPrinterTarget>(*FPrinter);
     FOrientation = XQPPortrait;
     SetPaperSize(A4);
     FTextFileFont.SetName(QStringLiteral("Arial"));
@@ -142,7 +140,10 @@ void TXQPDocument::SetCurrentPage(int Value)
     FCurrentPageNum = Value;
     FCurrentPage = FPages[static_cast<size_t>(Value - 1)].get();
     KeepLive(FCurrentPage);
-    ShowCurrentPage(false);
+    // A print run's pages are drawn for the job alone; the view catches up
+    // when the run ends.
+    if (!FStream.armed)
+        ShowCurrentPage(false);
     emit OnPageChange(Value);
 }
 
@@ -314,7 +315,7 @@ QStringList TXQPDocument::Printers() const
 
 int TXQPDocument::PrinterIndex() const
 {
-    return static_cast<int>(Printers().indexOf(FPrinter->printerName()));
+    return static_cast<int>(Printers().indexOf(OwnPrinter().printerName()));
 }
 
 void TXQPDocument::SetPrinterIndex(int Value)
@@ -324,7 +325,7 @@ void TXQPDocument::SetPrinterIndex(int Value)
         ShowPreviewError(Owner(), QStringLiteral("Printer index is out of range."));
         return;
     }
-    FPrinter->setPrinterName(names[Value]);
+    OwnPrinter().setPrinterName(names[Value]);
     emit OnChangePrinter();
     UpdatePreview();
 }
@@ -336,7 +337,7 @@ QStringList TXQPDocument::PrinterBins()
                                         "Tractor", "Small format", "Large format", "Large capacity", "Cassette",
                                         "Form source", "Max", "Custom"};
     FBins.clear();
-    const int src = static_cast<int>(FPrinter->paperSource());
+    const int src = static_cast<int>(OwnPrinter().paperSource());
     if (src >= 0 && src < static_cast<int>(sizeof names / sizeof names[0]))
         FBins << QString::fromLatin1(names[src]);
     return FBins;
@@ -344,17 +345,31 @@ QStringList TXQPDocument::PrinterBins()
 
 int TXQPDocument::PrinterBinIndex() const
 {
-    return static_cast<int>(FPrinter->paperSource());
+    return static_cast<int>(OwnPrinter().paperSource());
 }
 
 void TXQPDocument::SetPrinterBinIndex(int Value)
 {
-    FPrinter->setPaperSource(static_cast<QPrinter::PaperSource>(Value));
+    OwnPrinter().setPaperSource(static_cast<QPrinter::PaperSource>(Value));
+}
+
+QPrinter &TXQPDocument::OwnPrinter() const
+{
+    // The system's printer is set up when it is first asked for: a document
+    // printed into a target of its own, or never printed, needs none.
+    if (!FPrinter) {
+        FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        FPrinterTarget = std::make_unique<TXQPPrinterTarget>(*FPrinter);
+    }
+    return *FPrinter;
 }
 
 TXQPPrintTarget &TXQPDocument::PrintTarget()
 {
-    return FPrintTarget ? *FPrintTarget : *FPrinterTarget;
+    if (FPrintTarget)
+        return *FPrintTarget;
+    OwnPrinter();
+    return *FPrinterTarget;
 }
 
 void TXQPDocument::UsePrinterPageSize()

@@ -102,7 +102,7 @@ public:
     int PrinterBinIndex() const;
     void SetPrinterBinIndex(int Value);
     void UsePrinterPageSize();
-    QPrinter &Printer() { return *FPrinter; }
+    QPrinter &Printer() { return OwnPrinter(); }
     // Where printing goes: the document's own printer unless another is set
     // (not owned; nullptr goes back to the printer).
     void SetPrintTarget(TXQPPrintTarget *target) { FPrintTarget = target; }
@@ -179,6 +179,8 @@ private:
     // Streamed printing: the pages before the one being recorded go out.
     void StreamFinishedPages();
     bool FinishStreamedPrint();
+    // The page a streamed run left current, drawn for the view it skipped.
+    void ShowPageAfterRun();
     bool NeedsPageCount(const TXQPPage &page) const;
     // Puts a fully read document in place of the present one.
     void ApplyLoaded(TXQPLoadedDocument &doc, bool oldFormat);
@@ -219,8 +221,9 @@ private:
     TDrawState FDrawState = dsPreview;
     int FGraphicPrintMode = 0;
     QStringList FBins;
-    std::unique_ptr<QPrinter> FPrinter;
-    std::unique_ptr<TXQPPrinterTarget> FPrinterTarget;
+    QPrinter &OwnPrinter() const;
+    mutable std::unique_ptr<QPrinter> FPrinter;
+    mutable std::unique_ptr<TXQPPrinterTarget> FPrinterTarget;
     TXQPPrintTarget *FPrintTarget = nullptr;
     struct StreamState {
         bool armed = false;

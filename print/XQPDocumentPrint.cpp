@@ -195,10 +195,17 @@ void TXQPDocument::StreamFinishedPages()
     }
 }
 
+void TXQPDocument::ShowPageAfterRun()
+{
+    if (FCurrentPage)
+        ShowCurrentPage(false);
+}
+
 bool TXQPDocument::FinishStreamedPrint()
 {
     const StreamState s = FStream;
     FStream = StreamState();
+    ShowPageAfterRun();
     if (!s.begun)
         return DirectPrintRange(1, NumPages());
     struct Restore {
@@ -228,6 +235,7 @@ void TXQPDocument::AbortStreamedPrint()
 {
     const StreamState s = FStream;
     FStream = StreamState();
+    ShowPageAfterRun();
     if (!s.begun)
         return;
     if (!s.failed)

@@ -170,6 +170,16 @@ TXQPrintOutcome DesignPrintRun::OneDesign(bool downFirst)
     bool repeatByF = false;
     int userRec = 0, startRec = 0, runRecords = 0;
     const bool multiple = records && S.MultipleData && S.MultipleCount > 0;
+    // The run's moves go unannounced: every object prints the record the run
+    // stands on, and whatever shows the data follows once, when it ends.
+    struct QuietData {
+        TXQDataSet *data = nullptr;
+        ~QuietData()
+        {
+            if (data)
+                data->EnableControls();
+        }
+    } quiet;
     const int copies = multiple ? S.MultipleCount : 1;
     if (mode == 1) {
         N = S.PrintLabelCount;
@@ -207,6 +217,7 @@ TXQPrintOutcome DesignPrintRun::OneDesign(bool downFirst)
         startRec = start;
         repeatByF = St.mbRepeatByF && !St.mstRFieldName.isEmpty();
         data->DisableControls();
+        quiet.data = data;
         if (repeatByF) {
             // The run counts its own labels over its own records, by the rule
             // the main window counts them with.
@@ -216,7 +227,6 @@ TXQPrintOutcome DesignPrintRun::OneDesign(bool downFirst)
             }
         }
         data->SetRecNo(start);
-        data->EnableControls();
         if (!repeatByF)
             N = static_cast<long long>(runRecords) * copies;
     }

@@ -330,10 +330,10 @@ bool TXQCustomLabel::SetProperty(TXQGraphic *obj, int cmd)
 
 void TXQCustomLabel::Rewrap()
 {
-    // Rows never measured are measured when first asked for: a text made for
-    // a stored design gets its own caption, font and bounds before then.
-    if (FWrapped)
-        StripWordWrapText();
+    // Rows are measured when they are next asked for: a text made for a
+    // stored design gets its own caption, font and bounds before then, and a
+    // data-field text printed record after record is never shown between.
+    FWrapped = false;
 }
 
 void TXQCustomLabel::StripWordWrapText() const
@@ -637,8 +637,8 @@ void TXQCustomLabel::PrintText(TXQPCanvas &Canvas, const QString &Text, long dou
         effect = xqpfsShade;
     if (Rich)
         Canvas.RichTextBox(p.X, p.Y, p.X2, p.Y2, Text, FAlignment, FLayout, FWordWrap, true, FWordWrapGubun,
-                           FWordWrapBase, FRowDist, XQPMillimeters, p.outer, p.inner, effect);
+                           FWordWrapBase, FRowDist, XQPMillimeters, p.outer, p.inner, effect, false);
     else
         Canvas.TextBox(p.X, p.Y, p.X2, p.Y2, Text, FAlignment, FLayout, FWordWrap, true, FWordWrapGubun,
-                       FWordWrapBase, FRowDist, XQPMillimeters, p.outer, p.inner, effect);
+                       FWordWrapBase, FRowDist, XQPMillimeters, p.outer, p.inner, effect, false);
 }

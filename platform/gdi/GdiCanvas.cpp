@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QRawFont>
 #include <QTransform>
 #include <QtMath>
 #include <algorithm>
@@ -246,6 +247,56 @@ struct TCanvas::FontEntry {
         : name(f.Name()), height(f.Height()), style(f.Style()), font(f.ToQFont()), metrics(font),
           ascent(metrics.ascent()), descent(metrics.descent())
     {
+        MeasureReach();
+    }
+    // Whether the ink of text drawn at (x, y) with the given advance surely
+    // lies inside box, judged from the face's own bounding box of all its
+    // glyphs instead of a layout of the text. False when it cannot be told
+    // so: a glyph from another face, a slanted or emboldened face, a line.
+    bool InkSurelyInside(const QRect &box, int x, int y, int advance, const QString &text) const
+    {
+        if (!reachKnown)
+            return false;
+        const QRect reach(QPoint(x + reachLeft, y + ascent - reachUp), QPoint(x + advance + reachRight, y + ascent + reachDown));
+        if (!box.contains(reach))
+            return false;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            uint code = text.at(i).unicode();
+            if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+                ++i;
+            }
+            if (!raw.supportsCharacter(code))
+                return false;
+        }
+        return true;
+    }
+    void MeasureReach()
+    {
+        // Slanted, emboldened or lined text reaches past the glyphs' boxes.
+        if (style & (fsBold | fsItalic | fsUnderline | fsStrikeOut))
+            return;
+        raw = QRawFont::fromFont(font);
+        const QByteArray head = raw.isValid() ? raw.fontTable("head") : QByteArray();
+        if (head.size() < 54)
+            return;
+        const auto u16 = [&head](int at) {
+            return static_cast<int>((static_cast<uchar>(head[at]) << 8) | static_cast<uchar>(head[at + 1]));
+        };
+        const auto s16 = [&u16](int at) { return static_cast<int>(static_cast<int16_t>(u16(at))); };
+        const int unitsPerEm = u16(18);
+        if (unitsPerEm <= 0)
+            return;
+        const qreal scale = raw.pixelSize() / unitsPerEm;
+        // A pixel more for hinting and rounding, except left of the pen for
+        // a face none of whose glyphs starts there: text set at a box's left
+        // edge is the usual case.
+        const int xMin = s16(36);
+        reachLeft = xMin >= 0 ? 0 : static_cast<int>(std::floor(xMin * scale)) - 1;
+        reachDown = static_cast<int>(std::ceil(std::max(0, -s16(38)) * scale)) + 1;
+        reachRight = static_cast<int>(std::ceil(std::max(0, s16(40)) * scale)) + 1;
+        reachUp = static_cast<int>(std::ceil(std::max(0, s16(42)) * scale)) + 1;
+        reachKnown = true;
     }
     bool Matches(const TFont &f) const { return height == f.Height() && style == f.Style() && name == f.Name(); }
     // A row of text is measured when it is broken, laid out, placed and
@@ -281,6 +332,11 @@ struct TCanvas::FontEntry {
     int descent;
     mutable QHash<QString, int> advances;
     mutable QHash<QString, QRect> bounds;
+    // The face's glyphs reach this far from the pen on the baseline: left
+    // and right of the text's advance, up and down.
+    QRawFont raw;
+    bool reachKnown = false;
+    int reachLeft = 0, reachRight = 0, reachUp = 0, reachDown = 0;
 };
 
 struct TCanvas::FontCache {
@@ -1022,8 +1078,11 @@ void TCanvas::DrawTextLine(int x, int y, const QString &text, const TRect *clip)
     if (clip && upright) {
         const int advance = f.Advance(text);
         const QRect cell(x, y, advance, f.ascent + f.descent);
-        const QRect ink = f.Bounds(text).translated(x, y + f.ascent);
-        if (clip->ToQRect().contains(cell | ink))
+        // The ink is measured only for a cell that fits and only when the
+        // face's own reach does not settle it: it takes a layout of its own.
+        const QRect box = clip->ToQRect();
+        if (box.contains(cell) && (f.InkSurelyInside(box, x, y, advance, text) ||
+                                   box.contains(cell | f.Bounds(text).translated(x, y + f.ascent))))
             clip = nullptr;
     }
     if (!clip && upright) {

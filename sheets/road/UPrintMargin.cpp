@@ -240,13 +240,15 @@ bool TfrmSetMargin::btTestPrintClick()
     const double h = (two ? seMargin21 : seMargin11)->value();
     const double v = (two ? seMargin22 : seMargin12)->value();
     const TXQDesigner *page = m_link.Page(m_link.CurrentSlot());
-    TXQPPreview preview;
-    DrawMarginTestPage(preview, h, v, page ? page->LabelOutlineWidth : 0.1L);
     std::unique_ptr<QPrinter> printer;
     const std::unique_ptr<TXQPPrintTarget> target = MakePrintTarget(PrinterName, AskPdfFileName, printer);
     if (!target)
         return false;
+    // The page goes to the job as every print does, while it is recorded.
+    TXQPPreview preview;
     preview.SetPrintTarget(target.get());
+    preview.BeginStreamedPrint();
+    DrawMarginTestPage(preview, h, v, page ? page->LabelOutlineWidth : 0.1L);
     const bool ok = preview.DirectPrint();
     preview.SetPrintTarget(nullptr);
     if (!ok) {

@@ -5,7 +5,9 @@
 #include "DataManagerReport.h"
 #include "ReportMembers.h"
 #include "ReportPreview.h"
+#include "XQPDocument.h"
 #include "XQPPreview.h"
+#include "XQPPrint.h"
 #include "datamanager_window.h"
 #include "pdf_tools.h"
 #include "uCommon.h"
@@ -13,6 +15,8 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -564,6 +568,71 @@ TEST(ReportPage, PreviewWindowShowsPagesAndPrintsEveryMemberIntoAPdf)
     EXPECT_FALSE(text.contains(QStringLiteral("다른사람"))) << "another group's member";
     const QString info = testsupport::PdfInfo(pdf);
     EXPECT_TRUE(info.contains(QStringLiteral("Lumitra Report [Lumitra Report]"))) << info.toStdString();
+}
+
+// The report's print sends each page to the job while the next is built,
+// and the job holds what the whole recorded report prints: the same text and
+// the same pixels.
+TEST(ReportPage, PrintSendsPagesWhileBuildingAndMatchesTheRecordedReport)
+{
+    ReportEnv e;
+    e.Make(150);
+    TDataReportPage &p = *e.page;
+    e.Add(QStringLiteral("이름"));
+    e.Add(QStringLiteral("주소"));
+    p.radCurrGRMember3_4->setChecked(true);
+    p.txtHeaderCaption3_4->setText(QStringLiteral("고객목록"));
+    p.txtFooterCaption3_4->setText(QStringLiteral("Page {PAGE}"));
+    e.PinFonts();
+
+    QTemporaryDir dir;
+    const QString streamed = dir.filePath(QStringLiteral("streamed.pdf"));
+    const QString recorded = dir.filePath(QStringLiteral("recorded.pdf"));
+    int pagesOutDuringBuild = 0, lastRowsPages = 0;
+    e.runner.onDialog = [&](QDialog &d) {
+        auto *pv = dynamic_cast<TfrmDataPreview *>(&d);
+        if (!pv)
+            return int(QDialog::Rejected);
+        pv->show();
+        TXQPDocument &doc = pv->xqDataPreview->Document();
+        int printed = 0;
+        QObject::connect(&doc, &TXQPDocument::OnPrintProgress, pv, [&printed](int n, int) { printed = n; });
+        p.OnProgress = [&](TfrmDataPrintProg &prog) {
+            pagesOutDuringBuild = printed;
+            lastRowsPages = prog.lbProgress->text().section(QLatin1Char(','), 0, 0).section(QLatin1Char(' '), 1).toInt();
+        };
+        pv->ppPrinters->actions().last()->trigger();
+        pv->AskPdfFileName = [&] { return streamed; };
+        pv->tbPrint->click();
+        EXPECT_TRUE(pv->Printed);
+        p.OnProgress = nullptr;
+        return pv->result();
+    };
+    p.btnPreview3_4->click();
+    ASSERT_GE(lastRowsPages, 3);
+    EXPECT_EQ(pagesOutDuringBuild, lastRowsPages - 1) << "every finished page went out before the build ended";
+
+    // The same report recorded whole and printed afterwards.
+    TXQPPreview whole;
+    e.w->DrawReport(whole, false);
+    ASSERT_EQ(whole.NumPages(), lastRowsPages);
+    {
+        const long double w = whole.PageWidth().AsMillimeters(), h = whole.PageHeight().AsMillimeters();
+        TXQPPdfTarget target(recorded, std::min(w, h), std::max(w, h));
+        whole.SetPrintTarget(&target);
+        ASSERT_TRUE(whole.DirectPrint());
+        whole.SetPrintTarget(nullptr);
+    }
+    const QString a = testsupport::PdfText(streamed);
+    const QString b = testsupport::PdfText(recorded);
+    EXPECT_TRUE(a.contains(QStringLiteral("회원150")));
+    EXPECT_EQ(a, b);
+    const std::vector<QImage> pa = testsupport::RenderPdfPages(streamed, 150);
+    const std::vector<QImage> pb = testsupport::RenderPdfPages(recorded, 150);
+    ASSERT_EQ(int(pa.size()), lastRowsPages);
+    ASSERT_EQ(pa.size(), pb.size());
+    for (size_t i = 0; i < pa.size(); ++i)
+        EXPECT_TRUE(pa[i] == pb[i]) << "page " << i + 1;
 }
 
 // The report's PDF name is asked for in the user's documents folder, not in

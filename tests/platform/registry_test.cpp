@@ -40,6 +40,23 @@ TEST_F(RegistryTest, ValuesPersistAcrossInstancesUnderTheirKeyPath)
     EXPECT_FALSE(other.ValueExists("BaseDirectory"));
 }
 
+// A key made by one registry is there for another of the same store before
+// the first has closed, and it reaches the file when the first closes.
+TEST_F(RegistryTest, AKeyMadeIsSeenByOtherRegistriesAndWrittenOnClose)
+{
+    const QString path = TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER);
+    {
+        TRegistry maker;
+        ASSERT_TRUE(maker.OpenKey("\\Software\\Lumitra\\Fresh", true));
+        TRegistry reader;
+        EXPECT_TRUE(reader.KeyExists("\\Software\\Lumitra\\Fresh"));
+        EXPECT_TRUE(reader.OpenKey("\\Software\\Lumitra\\Fresh", false));
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Fresh")) << "the key reached the store's file";
+}
+
 TEST_F(RegistryTest, ReadOnlyKeyRefusesWrites)
 {
     {

@@ -1,0 +1,114 @@
+// The data manager's data-list report printed from its preview window into
+// a PDF, as the window's print command runs it: every page built again and
+// sent to the job. Two columns (name and address) of a member list of the
+// argument's length, in the report's default layout with a footer that
+// names the page.
+//
+// Wall time is real time, CPU time the whole process's; peak memory is the
+// process's VmHWM, so run each case alone
+// (--benchmark_filter=BM_ReportPrint/20000/). Set PLAKATO_BENCH_KEEP to a
+// folder to keep the PDFs there (report-<rows>.pdf).
+#include "ReportDraw.h"
+#include "ReportPreview.h"
+#include "XQPPreview.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstring>
+
+namespace {
+
+long PeakKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+class Members : public IReportRows {
+public:
+    explicit Members(int n) : m_n(n) {}
+    int Count() const override { return m_n; }
+    bool HasField(const QString &field) const override
+    {
+        return field == QStringLiteral("이름") || field == QStringLiteral("주소");
+    }
+    QString Value(int row, const QString &field) const override
+    {
+        if (field == QStringLiteral("이름"))
+            return QStringLiteral("회원 %1").arg(row + 1);
+        return QStringLiteral("서울시 중구 세종대로 %1길 %2").arg(row % 97).arg(row + 1);
+    }
+
+private:
+    int m_n;
+};
+
+// Prints the report of rows members into pdf; false when it failed.
+bool PrintReport(int rows, const QString &pdf, int &pages)
+{
+    TXQPreviewInfo info;
+    info.FooterCaption = QStringLiteral("Page {PAGE}");
+    info.HeaderFont.Name = info.ColumnHeaderFont.Name = info.FooterFont.Name = QStringLiteral("NanumGothic");
+    TReportColumns columns;
+    for (const QString &field : {QStringLiteral("이름"), QStringLiteral("주소")}) {
+        TXQColumnInfo c = DefaultColumnInfo(field);
+        c.ColumnHeaderName = field;
+        c.Font.Name = QStringLiteral("NanumGothic");
+        c.ColumnWidth = field == QStringLiteral("주소") ? 90 : 40;
+        columns.push_back(c);
+    }
+    const Members members(rows);
+    TfrmDataPreview preview;
+    preview.RebuildAll = [&](TXQPPreview &p) { DrawReport(p.Document(), info, columns, members, false); };
+    preview.PrinterName = TfrmDataPreview::PdfEntry;
+    preview.AskPdfFileName = [&pdf] { return pdf; };
+    preview.acPrintExecute();
+    pages = preview.xqDataPreview->NumPages();
+    return preview.Printed;
+}
+
+void BM_ReportPrint(benchmark::State &state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const QString keep = qEnvironmentVariable("PLAKATO_BENCH_KEEP");
+    const QString file = QStringLiteral("report-%1.pdf").arg(rows);
+    const QString pdf = keep.isEmpty() ? dir.filePath(file) : QDir(keep).filePath(file);
+    int pages = 0;
+    for (auto _ : state)
+        if (!PrintReport(rows, pdf, pages))
+            state.SkipWithError("report print failed");
+    state.counters["pages"] = pages;
+    state.counters["pdf_kB"] = static_cast<double>(QFile(pdf).size()) / 1024;
+    state.counters["VmHWM_MB"] = static_cast<double>(PeakKiB()) / 1024;
+}
+BENCHMARK(BM_ReportPrint)
+    ->Arg(1000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
