@@ -59,8 +59,6 @@ const std::vector<TCommandDef> kCommands = {
     {"ViewDataCmd", u"데이터 창(&U)", nullptr, nullptr, 0, true, true},
     {"mnuS_tRuler", u"눈금자(&T)", nullptr, nullptr, 0, true, true},
     {"R1", u"눈금자", nullptr, nullptr, 0, true, true},
-    {"RulerUnitMMCmd", u"밀리미터(&MM)", nullptr, nullptr, 0, true, true},
-    {"RulerUnitInchCmd", u"인치(&Inch)", nullptr, nullptr, 0, true, false},
     {"ViewRulerCmd", u"눈금자", nullptr, nullptr, 0, true, true},
     {"ViewStatusCmd", u"상태 표시줄", nullptr, nullptr, 0, true, true},
     {"ViewEditToolCmd", u"편집 도구모음", nullptr, nullptr, 0, true, true},

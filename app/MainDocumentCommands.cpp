@@ -148,7 +148,7 @@ void Tfrm_Main::CreateXQDesigner(int nValue, int nVer)
     grid->addWidget(top, 0, 0, 1, 2);
     grid->addWidget(left, 1, 0);
     grid->addWidget(d, 1, 1);
-    d->SetRulerUnit(Action("RulerUnitInchCmd") && Action("RulerUnitInchCmd")->isChecked() ? ruInch : ruMM);
+    // Every page works in millimetres; nothing switches a page to inches.
     top->SetRulerUnit(d->RulerUnit());
     left->SetRulerUnit(d->RulerUnit());
     d->SetTopRuler(top);
@@ -256,6 +256,9 @@ void Tfrm_Main::SelectPageAt(int tabIndex)
         // of the page left behind.
         d->DoSelectedChange();
         m_commands->SetEnabled("EditCancelCmd", d->Edits().UndoList().size() > 0);
+        // The command shows the page's orientation; the sheet dialog's box
+        // is the user's choice for the next product and stays as it is.
+        Action("FileSheetScapeCmd")->setChecked(d->PrinterOrientation() == 1);
     }
     if (TXQPvLabel *v = CurrentLabelView())
         v->MultiSelectInitialize();
@@ -273,8 +276,18 @@ void Tfrm_Main::SetDesignToDesign(int nOrg, int nNew)
     d->SetDesignType(org->DesignType());
     d->SetDrawObjectType(org->DrawObjectType());
     d->ConvertDesignType = org->ConvertDesignType;
-    ShowSheetOnPage(*d, SheetRecordOf(*org));
+    // The outline centres itself in the page's size: a page not laid out yet
+    // takes the size its first page has, which is the size it will show at.
+    if (d->size() != org->size())
+        d->resize(org->size());
+    const TSheetRecord sheet = SheetRecordOf(*org);
+    ShowSheetOnPage(*d, sheet);
+    d->Sheet().SetMixLBLCount(sheet.SheetInfo.MixLBLCnt);
+    d->Sheet().SetMixLBLInfo(sheet.SheetInfo.MixLBLInfo);
+    if (sheet.SheetInfo.MixLBLCnt > 0)
+        d->SetMixLblNo(1);
     d->SetPrintDirection(org->PrintDirection());
+    d->SetPrinterOrientation(org->PrinterOrientation());
     d->setFocus();
 }
 
@@ -284,8 +297,8 @@ void Tfrm_Main::ZoomState()
     if (!d || d->Zoom() == mnStateZoom)
         return;
     d->SetZoom(mnStateZoom);
-    if (d->ObjectCount() == 0 && ReapplySheet)
-        ReapplySheet();
+    if (d->ObjectCount() == 0)
+        ReapplyOwnSheet(*d);
 }
 
 void Tfrm_Main::AddPageClick()
@@ -823,7 +836,9 @@ void Tfrm_Main::AfterDocumentOpened()
         }
     pnLeft1->pnPreImg->setVisible(!CurrentPageShowsOutline());
     pnLeft1->pgPrvSheet->setVisible(CurrentPageShowsOutline());
-    // 4.2
+    // 4.2 The landscape command and the sheet dialog show the page's own orientation.
+    if (TXQDesigner *d = CurrentDesigner())
+        ShowPageOrientation(d->PrinterOrientation() == 1);
     DispCurrentDesingfile();
     mbModifyFlag = !AnyPageModified(); // forces the Save command to follow
     XQDesignerChangeModified(nullptr);
@@ -867,9 +882,48 @@ void Tfrm_Main::MRUListClick(const QString &fileName)
     AfterDocumentOpened();
 }
 
+bool Tfrm_Main::DropLabelsBeyond(int count)
+{
+    if (count <= 0)
+        return true;
+    const auto pages = [this](auto each) {
+        for (int i = 0; i < mnDesignerCnt; ++i)
+            if (xqChkArray[i] && xqDesigner[i])
+                each(i, *xqDesigner[i]);
+    };
+    const auto beyond = [count](const TXQDesigner &d) {
+        return std::max(count, std::min(LabelCountOf(d), TXQDesigner::kMaxLabel));
+    };
+    bool designed = false;
+    pages([&](int, TXQDesigner &d) {
+        for (int n = count + 1; n <= beyond(d) && !designed; ++n)
+            designed = d.LabelDesigned(n);
+    });
+    if (!designed)
+        return true;
+    // The labels the new product lacks would silently vanish at the next
+    // save: the user decides, and No keeps the product and every label.
+    if (!MsgYesNo(this, GetLangText(36)))
+        return false;
+    pages([&](int i, TXQDesigner &d) {
+        if (d.CurrentLabel > count)
+            if (TXQPvLabel *v = i < static_cast<int>(xqPrvLabel.size()) ? xqPrvLabel[i].data() : nullptr)
+                v->SelectLabel(1);
+        for (int n = count + 1; n <= beyond(d); ++n) {
+            if (d.Labels[static_cast<size_t>(n)])
+                QFile::remove(d.LayerFileName(n));
+            d.Labels[static_cast<size_t>(n)] = false;
+            d.LabelImage[static_cast<size_t>(n)] = QImage();
+        }
+    });
+    return true;
+}
+
 void Tfrm_Main::FileSheetChangeCmdExecute()
 {
     if (!m_showSheetDialog || m_showSheetDialog() != mrOk)
+        return;
+    if (!DropLabelsBeyond(ChosenSheetLabelCount ? ChosenSheetLabelCount() : 0))
         return;
     mbSelectChagne = true;
     for (int i = 0; i < mnDesignerCnt; ++i) {

@@ -49,6 +49,21 @@ void ShowSheetOnPage(TXQDesigner &d, const TSheetRecord &r)
     d.SetShowSheet(shown);
 }
 
+void ReapplyOwnSheet(TXQDesigner &d)
+{
+    const TXQSheetInfo &info = d.SheetInfo();
+    if (info.LabelRows == 0 || info.LabelCols == 0)
+        return;
+    // The page's own product, orientation and mixed slot: a zoom or a page
+    // switch lays the outline out again, it never chooses another product.
+    const int orientation = d.PrinterOrientation();
+    const int mixedSlot = d.MixLblNo();
+    ShowSheetOnPage(d, SheetRecordOf(d));
+    if (info.MixLBLCnt > 0 && d.ObjectCount() == 0)
+        d.SetMixLblNo(mixedSlot);
+    d.SetPrinterOrientation(orientation);
+}
+
 namespace {
 
 // Lends the pages in use to the container for one write: it never frees

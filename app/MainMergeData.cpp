@@ -142,6 +142,10 @@ void Tfrm_Main::DataCloseCmdExecute()
     // another page is shown: a page left marked bound would be saved bound
     // to no file and read back unbound.
     auto unbind = [this](size_t slot, TXQDesigner &d) {
+        // A page that names its data file is written without it from now
+        // on: its saved file no longer holds what a save would write.
+        if (!d.CurrentMDBFile.isEmpty())
+            d.SetModified(true);
         d.UsedDB = false;
         d.CurrentMDBFile.clear();
         if (slot < xqUsedDB.size())
@@ -155,6 +159,7 @@ void Tfrm_Main::DataCloseCmdExecute()
         frmDM->connData1.Close();
     mData.mstrCurrentMDBFile.clear();
     SetDataBtnEnabled();
+    SetFileMenuEnabled();
     lblShowLabelInfo->clear();
 }
 

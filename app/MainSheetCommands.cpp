@@ -9,6 +9,7 @@
 #include "frm_SelectSheet.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDesktopServices>
 
 TMainSheetLink::TMainSheetLink(Tfrm_Main &main) : QObject(&main), m_main(main) {}
@@ -139,7 +140,13 @@ Tfrm_SelectSheet *InstallSheetSelection(Tfrm_Main &main, TfrmDM &dm)
         });
         return found;
     };
-    main.ReapplySheet = [&main, dialog] { dialog->Guarded([&] { dialog->SetSheetToDesign(main.CurrentDesigner()); }); };
+    main.SetSheetDialogLandscape = [dialog](bool landscape) { dialog->cbLandScape->setChecked(landscape); };
+    main.ChosenSheetLabelCount = [dialog] {
+        if (!dialog->Catalogue().HasProduct())
+            return 0;
+        const TXQSheetInfo &info = dialog->SheetPreview->SheetInfo();
+        return info.MixLBLCnt > 0 ? info.MixLBLCnt : info.LabelRows * info.LabelCols;
+    };
     // New and the sheet change show the dialog and hand its product to the pages.
     main.InstallSheetDialog([dialog] { return dialog->ShowModal(); },
                             [dialog](TXQDesigner *d) { dialog->Guarded([&] { dialog->SetSheetToDesign(d); }); });

@@ -4,6 +4,7 @@
 #include "MainIcons.h"
 #include "MainToolBand.h"
 #include "MainDataLink.h"
+#include "MainDocument.h"
 #include "PathJoin.h"
 #include "Processes.h"
 #include "Registry.h"
@@ -752,9 +753,6 @@ void Tfrm_Main::BuildMenus()
     view->setObjectName(QStringLiteral("mnuView"));
     add(view, {"ViewBasicToolCmd", "ViewFontToolCmd", "ViewImageToolCmd", "ViewDataToolCmd", "",
                "ViewLeftToolCmd", "mnuS_tFuncHold", "", "ViewDataCmd", "mnuS_tRuler"});
-    QMenu *units = view->addMenu(T(u"눈금자 단위"));
-    units->setObjectName(QStringLiteral("mnuRulerUnit"));
-    add(units, {"RulerUnitMMCmd", "RulerUnitInchCmd"});
     add(view, {"", "ViewZinCmd", "ViewZoutCmd", "ViewZrealCmd"});
     c["ViewDataCmd"]->setProperty("menuItem", "mnuS_tDataUnit");
     pmView = new QMenu(this);
@@ -994,8 +992,6 @@ void Tfrm_Main::BindCommands()
     c.Bind("ViewDataCmd", [this](QObject *) { ViewDataCmdExecute(); });
     c.Bind("mnuS_tRuler", [this](QObject *) { RulerItemClick("mnuS_tRuler"); });
     c.Bind("R1", [this](QObject *) { RulerItemClick("R1"); });
-    for (const char *n : {"RulerUnitMMCmd", "RulerUnitInchCmd"})
-        c.Bind(n, [this, n](QObject *) { RulerUnitClick(n); });
     // These hold their state only, so that the close writes back what was read.
     for (const char *n : {"ViewRulerCmd", "ViewStatusCmd", "ViewEditToolCmd", "ViewTipCmd"})
         c.Bind(n, [](QObject *) {});
@@ -1072,9 +1068,6 @@ void Tfrm_Main::FormCreate(const QStringList &arguments)
     mbDirectOpen = cl.mbDirectOpen;
     if (mbDirectOpen)
         mstrCurrentDGFFile = mstrRealFileName = cl.documentName;
-    // 12.
-    if (TXQDesigner *d = CurrentDesigner())
-        Action(d->RulerUnit() == ruInch ? "RulerUnitInchCmd" : "RulerUnitMMCmd")->setChecked(true);
     // 15. The state without a document.
     SetFileMenuEnabled();
     pnLeft1->CollapseLowerSections();
@@ -1345,21 +1338,6 @@ void Tfrm_Main::RulerItemClick(const QString &item)
             xqDesigner[i]->SetShowRuler(own->isChecked());
 }
 
-void Tfrm_Main::RulerUnitClick(const QString &item)
-{
-    const bool inch = item == QLatin1String("RulerUnitInchCmd");
-    Action("RulerUnitInchCmd")->setChecked(inch);
-    Action("RulerUnitMMCmd")->setChecked(!inch);
-    for (int i = 0; i < mnDesignerCnt; ++i)
-        if (xqChkArray[i] && xqDesigner[i]) {
-            TXQDesigner *d = xqDesigner[i];
-            d->SetRulerUnit(inch ? ruInch : ruMM);
-            for (TXQRuler *r : {d->TopRuler(), d->LeftRuler()})
-                if (r)
-                    r->SetRulerUnit(d->RulerUnit());
-        }
-}
-
 namespace {
 
 // Both scroll positions at 0 and the old size held while the zoom changes.
@@ -1386,8 +1364,8 @@ void Tfrm_Main::ViewZinCmdExecute()
         Action("ViewZinCmd")->setEnabled(s.zoomInEnabled);
         ApplyZoom(CurrentDesigner(), s.zoom);
         mnStateZoom = s.zoom;
-        if (CurrentDesigner()->ObjectCount() == 0 && ReapplySheet)
-            ReapplySheet();
+        if (CurrentDesigner()->ObjectCount() == 0)
+            ReapplyOwnSheet(*CurrentDesigner());
     } catch (const std::exception &) {
         MsgError(this, T(u"오류"));
     }
@@ -1402,8 +1380,8 @@ void Tfrm_Main::ViewZoutCmdExecute()
     Action("ViewZoutCmd")->setEnabled(s.zoomOutEnabled);
     ApplyZoom(CurrentDesigner(), s.zoom);
     mnStateZoom = s.zoom;
-    if (CurrentDesigner()->ObjectCount() == 0 && ReapplySheet)
-        ReapplySheet();
+    if (CurrentDesigner()->ObjectCount() == 0)
+        ReapplyOwnSheet(*CurrentDesigner());
 }
 
 void Tfrm_Main::ViewZrealCmdExecute()
@@ -1415,8 +1393,8 @@ void Tfrm_Main::ViewZrealCmdExecute()
     Action("ViewZoutCmd")->setEnabled(true);
     ApplyZoom(CurrentDesigner(), s.zoom);
     mnStateZoom = s.zoom;
-    if (CurrentDesigner()->ObjectCount() == 0 && ReapplySheet)
-        ReapplySheet();
+    if (CurrentDesigner()->ObjectCount() == 0)
+        ReapplyOwnSheet(*CurrentDesigner());
 }
 
 void Tfrm_Main::FileSheetScapeCmdExecute(QObject *)
@@ -1427,9 +1405,18 @@ void Tfrm_Main::FileSheetScapeCmdExecute(QObject *)
     // Button and menu item are one action: its mark is the pressed state.
     QAction *a = Action("FileSheetScapeCmd");
     a->setChecked(!a->isChecked());
-    CurrentDesigner()->SetPrintDirection(a->isChecked() ? 1 : 0);
+    // The orientation is the page's own, kept in its design file.
+    CurrentDesigner()->SetPrinterOrientation(a->isChecked() ? 1 : 0);
+    ShowPageOrientation(a->isChecked());
     CurrentDesigner()->SetModified(true);
     mbScapeChange = false;
+}
+
+void Tfrm_Main::ShowPageOrientation(bool landscape)
+{
+    Action("FileSheetScapeCmd")->setChecked(landscape);
+    if (SetSheetDialogLandscape)
+        SetSheetDialogLandscape(landscape);
 }
 
 void Tfrm_Main::ClearRecentFiles()

@@ -168,6 +168,8 @@ public:
     std::function<void()> ShowSelectSheetRequest; // WM_SHOWSELECTSHEET to frm_SelectSheet
     std::function<void()> OpenDocumentRequest;    // FileOpenCmdExecute with no sender
     std::function<bool()> ApplyDefaultSheet;      // SetSheetToDesign with the default names
+    std::function<void(bool)> SetSheetDialogLandscape; // the sheet dialog's landscape box
+    std::function<int()> ChosenSheetLabelCount;        // labels of the product the sheet dialog shows
     TStartupChoice LastStartupChoice() const { return m_startupChoice; }
     int StartupRequestsRun() const { return m_startupRuns; }
 
@@ -359,17 +361,22 @@ public:
     void ViewLeftToolCmdExecute();
     void ViewDataCmdExecute();
     void RulerItemClick(const QString &item);
-    void RulerUnitClick(const QString &item);
     void ViewZinCmdExecute();
     void ViewZoutCmdExecute();
     void ViewZrealCmdExecute();
     void FileSheetScapeCmdExecute(QObject *sender);
+    // Before a product of Count labels replaces the pages' product: asks when
+    // a label beyond Count has a design, and on Yes removes those designs;
+    // False when the user keeps them.
+    bool DropLabelsBeyond(int Count);
+    // The landscape command (menu item and tool button) and the sheet
+    // dialog's landscape box show an orientation.
+    void ShowPageOrientation(bool landscape);
     void ClearRecentFiles();
     void PrepareFileMenu();
     void ShowLabelInfo();
     void SetPanelSide(bool left);
     bool PanelOnLeft() const { return m_panelOnLeft; }
-    std::function<void()> ReapplySheet; // the sheet dialog's SetSheetToDesign for the current page
     std::function<void(TXQDesigner *)> SetSheetToDesign; // the product the sheet dialog shows, onto a page
 
     // ---- controls reached by name

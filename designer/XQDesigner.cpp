@@ -1083,15 +1083,11 @@ void TXQDesigner::FollowOutline(long double FromLeft, long double FromTop)
     const long double toLeft = FSheet->LeftMM(), toTop = FSheet->TopMM();
     if (FromLeft == toLeft && FromTop == toTop)
         return;
-    // The same subtraction the file writer makes, then the new origin added.
-    const auto follow = [](long double v, long double from, long double to) {
-        return v == from ? to : to + (v - from);
-    };
     for (TXQGraphic *o : FContent.List()) {
         if (FromTop != toTop)
-            o->SetObjectTop(MmToRulerUnit(follow(o->TopMM(), FromTop, toTop), FRulerUnit));
+            o->SetObjectTop(MmToRulerUnit(FollowedPlace(o->TopMM(), FromTop, toTop), FRulerUnit));
         if (FromLeft != toLeft)
-            o->SetObjectLeft(MmToRulerUnit(follow(o->LeftMM(), FromLeft, toLeft), FRulerUnit));
+            o->SetObjectLeft(MmToRulerUnit(FollowedPlace(o->LeftMM(), FromLeft, toLeft), FRulerUnit));
     }
 }
 

@@ -324,6 +324,15 @@ public:
     // design file stores it, so re-centring the outline and back (a zoom step
     // and its reverse) gives the same file.
     void FollowOutline(long double FromLeft, long double FromTop);
+    // Where a page position v, taken while the outline edge stood at From,
+    // lies once that edge is at To: the same label position.
+    static long double FollowedPlace(long double v, long double From, long double To)
+    {
+        // The same subtraction the file writer makes, then the new origin added.
+        if (From == To)
+            return v;
+        return v == From ? To : To + (v - From);
+    }
 
     // ---- editing through the services
     void Undo();

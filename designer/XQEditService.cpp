@@ -127,6 +127,8 @@ void TXQEditService::AddUndoPosition(const QVector<TObjectKey> &objects)
         info->ObjTop = obj->TopMM();
         info->ObjWidth = obj->WidthMM();
         info->ObjHeight = obj->HeightMM();
+        info->SheetLeft = FPage.Sheet().LeftMM();
+        info->SheetTop = FPage.Sheet().TopMM();
         if (const auto &stored = obj->StoredOffset())
             info->StoredOffset = std::make_pair(stored->Left, stored->Top);
         if (auto *line = dynamic_cast<const TXQLine *>(obj))
@@ -304,7 +306,10 @@ void TXQEditService::Undo()
         for (auto it = step.UndoInfoList.rbegin(); it != step.UndoInfoList.rend(); ++it) {
             const TUndoInfo &info = **it;
             if (TXQGraphic *obj = content.Find(info.DgnObject)) {
-                obj->SetObjectBounds(info.ObjLeft, info.ObjTop, info.ObjWidth, info.ObjHeight);
+                const TXQSheet &outline = FPage.Sheet();
+                obj->SetObjectBounds(TXQDesigner::FollowedPlace(info.ObjLeft, info.SheetLeft, outline.LeftMM()),
+                                     TXQDesigner::FollowedPlace(info.ObjTop, info.SheetTop, outline.TopMM()),
+                                     info.ObjWidth, info.ObjHeight);
                 obj->SetStoredOffset(info.StoredOffset ? std::optional(TXQGraphic::TStoredOffset{
                                                              info.StoredOffset->first, info.StoredOffset->second})
                                                        : std::nullopt);

@@ -47,6 +47,9 @@ struct TUndoInfo {
     TAlignment Alignment = taLeftJustify;
     // Page millimetres.
     long double ObjLeft = 0, ObjTop = 0, ObjWidth = 0, ObjHeight = 0;
+    // Where the outline's edges stood then: a step undone after the outline
+    // moved (another product, a zoom) gives back the place on the label.
+    long double SheetLeft = 0, SheetTop = 0;
     // The label-relative place the object was last read with (left, top):
     // the page millimetres cannot always give it back, so a move undone
     // would otherwise write other bytes than before the move.

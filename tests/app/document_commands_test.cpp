@@ -690,13 +690,12 @@ TEST_F(DocumentCommandsTest, PagesCarryRulersThatFollowTheViewItems)
     EXPECT_FALSE(w.Action("R1")->isChecked());
     w.Commands().Execute("R1", &w);
     EXPECT_TRUE(d->ShowRuler());
-    w.Commands().Execute("RulerUnitInchCmd", &w);
-    EXPECT_EQ(d->RulerUnit(), ruInch);
-    EXPECT_EQ(d->TopRuler()->RulerUnit(), ruInch);
-    EXPECT_TRUE(w.Action("RulerUnitInchCmd")->isChecked());
-    EXPECT_FALSE(w.Action("RulerUnitMMCmd")->isChecked());
-    w.Commands().Execute("RulerUnitMMCmd", &w);
+    // Every page works in millimetres: the window offers no unit switch.
+    EXPECT_EQ(d->RulerUnit(), ruMM);
+    EXPECT_EQ(d->TopRuler()->RulerUnit(), ruMM);
     EXPECT_EQ(d->LeftRuler()->RulerUnit(), ruMM);
+    EXPECT_EQ(w.Action("RulerUnitInchCmd"), nullptr);
+    EXPECT_EQ(w.findChild<QMenu *>(QStringLiteral("mnuRulerUnit")), nullptr);
 }
 
 // The rulers count from the label's edges on a design made with the product

@@ -52,7 +52,7 @@ const QSet<QString> kOwnCommands = {
     "ViewBasicToolCmd", "ViewFontToolCmd", "ViewImageToolCmd", "ViewDataToolCmd", "ViewLeftToolCmd",
     "ViewDataCmd", "mnuS_tRuler", "R1", "ViewRulerCmd", "ViewStatusCmd", "ViewEditToolCmd", "ViewTipCmd",
     "ViewZinCmd", "ViewZoutCmd", "ViewZrealCmd", "FileSheetScapeCmd", "mnuClearRecentFiles", "FileExitCmd",
-    "mnuS_tFuncHold", "RulerUnitMMCmd", "RulerUnitInchCmd", "FileOpenCmd", "FileRecentCmd", "FileCloseCmd",
+    "mnuS_tFuncHold", "FileOpenCmd", "FileRecentCmd", "FileCloseCmd",
     "FileSaveCmd", "FileSaveAsCmd", "FileFileToClip", "FileClipToFile"};
 
 // The page's preview and print.
@@ -537,11 +537,12 @@ TEST_F(MainWindowTest, LandscapeButtonTurnsThePageOnlyWithAnOutline)
     d->Sheet().SetVisible(true);
     w.Commands().Execute("FileSheetScapeCmd", &w);
     EXPECT_TRUE(w.Action("FileSheetScapeCmd")->isChecked());
-    EXPECT_EQ(d->PrintDirection(), 1);
+    EXPECT_EQ(d->PrinterOrientation(), 1);
     EXPECT_TRUE(d->Modified());
     EXPECT_FALSE(w.mbScapeChange);
     w.Commands().Execute("FileSheetScapeCmd", &w);
-    EXPECT_EQ(d->PrintDirection(), 0);
+    EXPECT_EQ(d->PrinterOrientation(), 0);
+    EXPECT_EQ(d->PrintDirection(), 1); // the print order stays
 }
 
 TEST_F(MainWindowTest, CloseAsksToSaveOnlyWithAModifiedDocument)

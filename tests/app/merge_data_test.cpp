@@ -343,7 +343,14 @@ TEST_F(MergeDataTest, TheBindingIsSavedWithTheDesignAndAMovedFileIsReported)
         EXPECT_EQ(w.mData.mstrCurrentMDBFile, file);
         EXPECT_EQ(w.CurrentDesigner()->DataSource(), w.dsActiveMember);
         EXPECT_FALSE(w.CurrentDesigner()->Modified());
+        // Closing the data unbinds the design: its file no longer holds what
+        // a save would write, so the design counts as unsaved.
+        w.mstrCurrentDGFFile = w.mstrRealFileName = design;
+        w.SetFileMenuEnabled();
+        ASSERT_FALSE(w.Action("FileSaveCmd")->isEnabled());
         w.Action("DataCloseCmd")->trigger();
+        EXPECT_TRUE(w.AnyPageModified());
+        EXPECT_TRUE(w.Action("FileSaveCmd")->isEnabled());
     }
     const QString moved = data.base.path() + "/moved.mdb";
     ASSERT_TRUE(QFile::rename(file, moved));

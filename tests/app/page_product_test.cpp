@@ -1,0 +1,337 @@
+// The product of each page while the user views and changes it, on the real
+// main window with the real sheet dialog over the shipped catalogue: a zoom or
+// a page tab never gives a page another product, an added page keeps the
+// orientation, undo after a product change gives back the place on the label,
+// labels a new product lacks are not dropped without a word, and the
+// orientation is what a save keeps.
+#include "DataModule.h"
+#include "MainSheetCommands.h"
+#include "ModalRunner.h"
+#include "XQDPvLabel.h"
+#include "XQDesigner.h"
+#include "XQLanguageResource.h"
+#include "app_test_helpers.h"
+#include "frm_Main.h"
+#include "frm_SelectSheet.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A product as the user picks it in the sheet dialog: its type and code under
+// the maker "Lumitra", the landscape box, and OK or 취소.
+struct Choice {
+    QString type, code;
+    bool landscape = false;
+    bool ok = true;
+};
+
+const Choice kLT3021{QStringLiteral("주소용라벨"), QStringLiteral("LT3021")};
+const Choice kLT2016{QStringLiteral("주소용라벨"), QStringLiteral("LT2016")};
+const Choice kLB2010{QStringLiteral("명함용지"), QStringLiteral("LB2010")};
+const Choice kLM1005{QStringLiteral("스페셜라벨"), QStringLiteral("LM1005")};
+
+class PageProductTest : public ::testing::Test {
+protected:
+    ScopedTestHome home;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope{runner};
+    QTemporaryDir files;
+    std::unique_ptr<TfrmDM> dm;
+    std::unique_ptr<Tfrm_Main> w;
+    Tfrm_SelectSheet *selection = nullptr;
+    QList<Choice> choices;      // the sheet dialog's answers, in order
+    QStringList answers;        // files the file dialogs choose, in order
+    QList<int> questionAnswers; // answers to yes/no questions; empty: Yes
+
+    void SetUp() override
+    {
+        const QString built = QFileInfo(QStringLiteral(PLAKATO8_EXE)).absolutePath() + "/Lumitra/Plakato8/Lumitra.mdb";
+        ASSERT_TRUE(QFile::copy(built, files.filePath("Lumitra.mdb")));
+        dm = std::make_unique<TfrmDM>(TCatalogueFolders{files.path(), files.path(), files.path()});
+        ASSERT_TRUE(dm->connLumitra.Connected());
+        w = std::make_unique<Tfrm_Main>();
+        w->resize(1000, 700);
+        w->show();
+        selection = InstallSheetSelection(*w, *dm);
+        runner.onDialog = [this](QDialog &dlg) {
+            if (&dlg == selection) {
+                if (choices.isEmpty())
+                    return int(mrCancel);
+                const Choice c = choices.takeFirst();
+                EXPECT_TRUE(selection->LocateSheet(QStringLiteral("Lumitra"), c.type, c.code)) << c.code.toStdString();
+                selection->cbLandScape->setChecked(c.landscape);
+                (c.ok ? selection->btnOK : selection->btn5)->click();
+                return selection->result();
+            }
+            auto *fd = qobject_cast<QFileDialog *>(&dlg);
+            if (!fd || answers.isEmpty())
+                return int(QDialog::Rejected);
+            fd->selectFile(answers.takeFirst());
+            return int(QDialog::Accepted);
+        };
+        runner.onMessage = [this](const MessageRequest &m) {
+            const bool question = m.buttons == TMsgButtons::YesNo || m.buttons == TMsgButtons::YesNoCancel;
+            if (!question)
+                return int(mrOk);
+            return questionAnswers.isEmpty() ? int(mrYes) : questionAnswers.takeFirst();
+        };
+    }
+
+    void TearDown() override
+    {
+        w.reset();
+        frm_SelectSheet = nullptr;
+    }
+
+    QString Path(const QString &name) const { return files.filePath(name); }
+    TXQDesigner &Page() { return *w->CurrentDesigner(); }
+
+    void New(const Choice &c)
+    {
+        choices << c;
+        w->Commands().Execute("FileNewCmd", w->Action("FileNewCmd"));
+        ASSERT_TRUE(w->CurrentPageShowsOutline());
+        ASSERT_EQ(Page().Sheet().CodeName, c.code);
+    }
+    void Rectangle() { w->Commands().Execute("XQRectCmd", w->Action("XQRectCmd")); }
+    QByteArray SaveAs(const QString &name)
+    {
+        answers << Path(name);
+        EXPECT_TRUE(w->FileSaveAsCmdExecute(w.get()));
+        return ReadAll(Path(name));
+    }
+    void Open(const QString &name)
+    {
+        answers << Path(name);
+        w->Commands().Execute("FileOpenCmd", w->Action("FileOpenCmd"));
+        ASSERT_EQ(w->mstrCurrentDGFFile, Path(name));
+    }
+    void ShowLabel(int n)
+    {
+        TXQPvLabel *v = w->CurrentLabelView();
+        ASSERT_NE(v, nullptr);
+        v->SelectLabel(n);
+        ASSERT_EQ(Page().CurrentLabel, n);
+    }
+    void Key(int key, Qt::KeyboardModifiers mods)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(&Page(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, mods);
+        QApplication::sendEvent(&Page(), &release);
+    }
+    // Where the first object lies on its label.
+    std::pair<long double, long double> OnLabel()
+    {
+        const TXQGraphic *o = Page().Objects().value(0);
+        EXPECT_NE(o, nullptr);
+        if (!o)
+            return {0, 0};
+        return {o->LeftMM() - Page().Sheet().LeftMM(), o->TopMM() - Page().Sheet().TopMM()};
+    }
+    // The product the page shows and what a save would write, against the file.
+    void ExpectUnchanged(const QString &file, const QString &code, int rows, int cols, const char *when)
+    {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(Page().Sheet().CodeName, code);
+        EXPECT_EQ(Page().SheetInfo().LabelName, code);
+        EXPECT_EQ(Page().SheetInfo().LabelRows, rows);
+        EXPECT_EQ(Page().SheetInfo().LabelCols, cols);
+        EXPECT_FALSE(w->AnyPageModified());
+        EXPECT_FALSE(w->Action("FileSaveCmd")->isEnabled());
+        const QByteArray before = ReadAll(Path(file));
+        EXPECT_EQ(SaveAs(QStringLiteral("check.dgf")), before);
+    }
+};
+
+} // namespace
+
+// A design of one product opened after a new design of another: the sheet
+// dialog still shows the other product, and a zoom on a label that shows no
+// objects lays out the page's own product again.
+TEST_F(PageProductTest, ZoomOnAnEmptyLabelKeepsTheProductOfAnOpenedDesign)
+{
+    New(kLB2010);
+    Rectangle();
+    const QByteArray saved = SaveAs(QStringLiteral("lb2010.dgf"));
+    New(kLT3021);
+    Open(QStringLiteral("lb2010.dgf"));
+    ASSERT_EQ(Page().Sheet().CodeName, QStringLiteral("LB2010"));
+    ShowLabel(2);
+    ASSERT_EQ(Page().ObjectCount(), 0);
+    for (const char *zoom : {"ViewZinCmd", "ViewZinCmd", "ViewZoutCmd", "ViewZrealCmd"}) {
+        w->Commands().Execute(zoom, w->Action(zoom));
+        ExpectUnchanged(QStringLiteral("lb2010.dgf"), QStringLiteral("LB2010"), 2, 5, zoom);
+        // The save above made check.dgf the document: back to the opened file.
+        Open(QStringLiteral("lb2010.dgf"));
+        ShowLabel(2);
+    }
+    EXPECT_EQ(ReadAll(Path(QStringLiteral("lb2010.dgf"))), saved);
+}
+
+// A product picked and then cancelled in the dialog stays the dialog's row;
+// neither a zoom nor a page added at another zoom takes it.
+TEST_F(PageProductTest, AProductCancelledInTheDialogNeverReachesThePage)
+{
+    New(kLT3021);
+    Rectangle();
+    SaveAs(QStringLiteral("lt3021.dgf"));
+    choices << Choice{kLT2016.type, kLT2016.code, false, false};
+    w->Commands().Execute("FileSheetChangeCmd", w->Action("FileSheetChangeCmd"));
+    ShowLabel(5);
+    w->Commands().Execute("ViewZinCmd", w->Action("ViewZinCmd"));
+    ExpectUnchanged(QStringLiteral("lt3021.dgf"), QStringLiteral("LT3021"), 3, 7, "zoom");
+
+    // A new page while the remembered zoom differs from the page's.
+    w->Commands().Execute("ViewZrealCmd", w->Action("ViewZrealCmd"));
+    w->mnStateZoom = 160;
+    w->AddPageClick();
+    ASSERT_EQ(w->mnDesignerCnt, 2);
+    for (int slot = 0; slot < 2; ++slot) {
+        EXPECT_EQ(w->xqDesigner[slot]->Sheet().CodeName, QStringLiteral("LT3021")) << slot;
+        EXPECT_EQ(w->xqDesigner[slot]->SheetInfo().LabelRows, 3) << slot;
+        EXPECT_EQ(w->xqDesigner[slot]->SheetInfo().LabelCols, 7) << slot;
+    }
+}
+
+// A landscape design: the added page takes the orientation and its outline
+// lies centred where the first page's does; both survive a save and reopen.
+TEST_F(PageProductTest, AnAddedPageKeepsALandscapeDesignAndIsCentred)
+{
+    New(Choice{kLT3021.type, kLT3021.code, true});
+    TXQDesigner *first = &Page();
+    ASSERT_EQ(first->PrinterOrientation(), 1);
+    ASSERT_NEAR(double(first->Sheet().WidthMM()), 38.1, 1e-9);
+    ASSERT_NEAR(double(first->Sheet().HeightMM()), 63.5, 1e-9);
+    w->AddPageClick();
+    ASSERT_EQ(w->mnDesignerCnt, 2);
+    QApplication::processEvents();
+    TXQDesigner *added = w->xqDesigner[1];
+    EXPECT_EQ(added->PrinterOrientation(), 1);
+    EXPECT_NEAR(double(added->Sheet().WidthMM()), 38.1, 1e-9);
+    EXPECT_NEAR(double(added->Sheet().HeightMM()), 63.5, 1e-9);
+    EXPECT_NEAR(double(added->Sheet().LeftMM()), double(first->Sheet().LeftMM()), 1e-9);
+    EXPECT_NEAR(double(added->Sheet().TopMM()), double(first->Sheet().TopMM()), 1e-9);
+    EXPECT_TRUE(w->Action("FileSheetScapeCmd")->isChecked());
+
+    SaveAs(QStringLiteral("landscape.dgf"));
+    w->Commands().Execute("FileCloseCmd", w.get());
+    Open(QStringLiteral("landscape.dgf"));
+    ASSERT_EQ(w->mnDesignerCnt, 2);
+    for (int slot = 0; slot < 2; ++slot)
+        EXPECT_EQ(w->xqDesigner[slot]->PrinterOrientation(), 1) << slot;
+    EXPECT_TRUE(w->Action("FileSheetScapeCmd")->isChecked());
+    EXPECT_TRUE(selection->cbLandScape->isChecked());
+}
+
+// Moves undone after a product change give back the place on the label, not
+// the old place on the page.
+TEST_F(PageProductTest, UndoAfterAProductChangeGivesBackThePlaceOnTheLabel)
+{
+    New(kLT3021);
+    Rectangle();
+    ASSERT_EQ(Page().ObjectCount(), 1);
+    const auto start = OnLabel();
+    Key(Qt::Key_Right, Qt::ControlModifier);
+    Key(Qt::Key_Right, Qt::ControlModifier);
+    const auto moved = OnLabel();
+    ASSERT_GT(moved.first, start.first);
+    choices << kLB2010;
+    w->Commands().Execute("FileSheetChangeCmd", w->Action("FileSheetChangeCmd"));
+    ASSERT_EQ(Page().Sheet().CodeName, QStringLiteral("LB2010"));
+    ASSERT_NE(Page().Sheet().LeftMM(), 0); // the outline moved with the product
+    EXPECT_NEAR(double(OnLabel().first), double(moved.first), 1e-9);
+    EXPECT_NEAR(double(OnLabel().second), double(moved.second), 1e-9);
+    w->Commands().Execute("EditCancelCmd", w->Action("EditCancelCmd"));
+    w->Commands().Execute("EditCancelCmd", w->Action("EditCancelCmd"));
+    EXPECT_NEAR(double(OnLabel().first), double(start.first), 1e-9);
+    EXPECT_NEAR(double(OnLabel().second), double(start.second), 1e-9);
+}
+
+// A product of fewer labels while a higher label holds a design: the user is
+// asked; No keeps product and design, Yes drops the labels the product lacks.
+TEST_F(PageProductTest, FewerLabelsAskBeforeALabelsDesignIsDropped)
+{
+    New(kLT3021);
+    ShowLabel(7);
+    Rectangle();
+    ASSERT_EQ(Page().ObjectCount(), 1);
+    const QString question = GetLangText(36);
+
+    questionAnswers << mrNo;
+    choices << kLM1005;
+    w->Commands().Execute("FileSheetChangeCmd", w->Action("FileSheetChangeCmd"));
+    ASSERT_EQ(runner.messages.size(), 1);
+    EXPECT_EQ(runner.messages[0].text, question);
+    EXPECT_EQ(Page().Sheet().CodeName, QStringLiteral("LT3021"));
+    EXPECT_EQ(Page().CurrentLabel, 7);
+    EXPECT_EQ(Page().ObjectCount(), 1);
+    SaveAs(QStringLiteral("kept.dgf"));
+    w->Commands().Execute("FileCloseCmd", w.get());
+    Open(QStringLiteral("kept.dgf"));
+    EXPECT_TRUE(Page().LabelDesigned(7));
+
+    questionAnswers << mrYes;
+    choices << kLM1005;
+    runner.messages.clear();
+    w->Commands().Execute("FileSheetChangeCmd", w->Action("FileSheetChangeCmd"));
+    ASSERT_EQ(runner.messages.size(), 1);
+    EXPECT_EQ(Page().Sheet().CodeName, QStringLiteral("LM1005"));
+    EXPECT_LE(Page().CurrentLabel, 5);
+    EXPECT_FALSE(Page().LabelDesigned(7));
+
+    // Back to more labels: the dropped design does not come back, and a
+    // change that drops nothing asks nothing.
+    runner.messages.clear();
+    choices << kLT3021;
+    w->Commands().Execute("FileSheetChangeCmd", w->Action("FileSheetChangeCmd"));
+    EXPECT_TRUE(runner.messages.isEmpty());
+    EXPECT_EQ(Page().Sheet().CodeName, QStringLiteral("LT3021"));
+    for (int n = 1; n <= 21; ++n)
+        EXPECT_FALSE(Page().LabelDesigned(n)) << n;
+}
+
+// 가로용지 turns the page, counts as an edit, and a save keeps it: the file
+// differs from the portrait one and opens landscape with the command pressed.
+TEST_F(PageProductTest, TheOrientationCommandTurnsThePageAndASaveKeepsIt)
+{
+    New(kLT3021);
+    Rectangle();
+    const QByteArray portrait = SaveAs(QStringLiteral("turned.dgf"));
+    const int direction = Page().PrintDirection();
+    w->Commands().Execute("FileSheetScapeCmd", w.get());
+    EXPECT_EQ(Page().PrinterOrientation(), 1);
+    EXPECT_EQ(Page().PrintDirection(), direction); // the print order is not the orientation
+    EXPECT_NEAR(double(Page().Sheet().WidthMM()), 38.1, 1e-9);
+    EXPECT_TRUE(w->Action("FileSaveCmd")->isEnabled());
+    EXPECT_TRUE(selection->cbLandScape->isChecked());
+    ASSERT_TRUE(w->FileSaveCmdExecute(w.get()));
+    const QByteArray landscape = ReadAll(Path(QStringLiteral("turned.dgf")));
+    EXPECT_NE(landscape, portrait);
+    w->Commands().Execute("FileCloseCmd", w.get());
+    EXPECT_FALSE(w->Action("FileSheetScapeCmd")->isChecked());
+    Open(QStringLiteral("turned.dgf"));
+    EXPECT_EQ(Page().PrinterOrientation(), 1);
+    EXPECT_TRUE(w->Action("FileSheetScapeCmd")->isChecked());
+    EXPECT_FALSE(w->Action("FileSaveCmd")->isEnabled());
+    EXPECT_EQ(SaveAs(QStringLiteral("again.dgf")), landscape);
+}
