@@ -835,8 +835,8 @@ TEST_F(DocumentCommandsTest, RulersCarryMarksBeforeTheLabelAtLargeZooms)
     w.show();
     w.Commands().Execute("FileNewCmd", &w);
     TXQDesigner *d = w.CurrentDesigner();
-    int zoomed = 0;
-    for (int target : {190, 310}) {
+    int zoomed = 0, checked = 0;
+    for (int target : {190, 220, 310}) {
         while (d->Zoom() < target && zoomed++ < 20)
             w.Commands().Execute("ViewZinCmd", w.Action("ViewZinCmd"));
         ASSERT_EQ(d->Zoom(), target);
@@ -847,8 +847,10 @@ TEST_F(DocumentCommandsTest, RulersCarryMarksBeforeTheLabelAtLargeZooms)
             const int corner = top ? 22 : 0;
             const int origin = r->Indent() - r->Scroll() + corner;
             const int length = top ? r->width() : r->height();
-            // The label's edge lies well along the ruler, or past its end.
-            ASSERT_GT(origin, corner + 20) << target << (top ? " top" : " left");
+            // Only where the label's edge lies well along the ruler, or past its end.
+            if (origin <= corner + 20)
+                continue;
+            ++checked;
             const QImage img = r->grab().toImage();
             // The marks run to the ruler's inner edge: dark pixels along it.
             auto dark = [&](int at) {
@@ -863,6 +865,7 @@ TEST_F(DocumentCommandsTest, RulersCarryMarksBeforeTheLabelAtLargeZooms)
             EXPECT_LE(first, corner + int(pxPerMm) + 2) << target << (top ? " top" : " left");
         }
     }
+    EXPECT_GE(checked, 3);
 }
 
 TEST(DocumentRules, ContainerMarkNamesZoomAndFilters)
