@@ -180,6 +180,21 @@ const FixedCase kFixedCases[] = {
          {{Op::Tool, 6381, 9390, 8099}, {Op::Tool, 4351, 6768, 5263}, {Op::Tool, 6019, 9936, 4272},
           {Op::Click, 3087, 1145, 6239}, {Op::Group, 6580, 136, 4408}, {Op::Cut, 9208, 891, 1705},
           {Op::UndoAll, 5912, 7999, 2158}}},
+        // Seed 1 with the product dialog: 용지변경 to another product left with
+        // 취소, then a zoom on the empty page: the page took the dialog's row.
+        {"ProductCancelledThenZoom", "seed 1", {{Op::SheetChange, 3, 0, 0}, {Op::Zoom, 0, 0, 0}}},
+        // A design of another product opened, an empty label shown, a zoom.
+        {"OtherProductOpenedThenZoomOnAnEmptyLabel", "other product opened",
+         {{Op::OpenOther, 0, 0, 0}, {Op::LabelClick, 1, 0, 0}, {Op::Zoom, 0, 0, 0}, {Op::PageSwitch, 0, 0, 0}}},
+        // A move undone after a product change comes back to its place on the label.
+        {"MoveUndoneAfterAProductChange", "undo after a product change",
+         {{Op::Tool, 0, 300, 200}, {Op::Key, 1, 0, 0}, {Op::Key, 1, 0, 0}, {Op::SheetChange, 1, 0, 1}, {Op::Undo, 0, 0, 0},
+          {Op::Undo, 0, 0, 0}}},
+        // 가로용지 on a saved design changes what a save writes.
+        {"LandscapeOnASavedDesign", "orientation", {{Op::Save, 0, 0, 0}, {Op::Orientation, 0, 0, 0}}},
+        // 자료닫기 on a saved bound design: it counts as unsaved.
+        {"DataClosedOnASavedBoundDesign", "data closed",
+         {{Op::Bind, 6, 0, 0}, {Op::Save, 0, 0, 0}, {Op::DataClose, 0, 0, 0}}},
         // Seed 5005: a rounded rectangle from the palette saved other bytes after a reopen.
         {"Seed5005", "seed 5005", {{Op::Tool, 6142, 4710, 8315}, {Op::Reopen, 1024, 3806, 8318}}},
 };
