@@ -836,9 +836,14 @@ void Tfrm_Main::AfterDocumentOpened()
         }
     pnLeft1->pnPreImg->setVisible(!CurrentPageShowsOutline());
     pnLeft1->pgPrvSheet->setVisible(CurrentPageShowsOutline());
-    // 4.2 The landscape command and the sheet dialog show the page's own orientation.
-    if (TXQDesigner *d = CurrentDesigner())
+    // 4.2 The landscape command and the sheet dialog show the page's own
+    // orientation, and the dialog stands on the page's product, whose
+    // catalogue label size the information line shows.
+    if (TXQDesigner *d = CurrentDesigner()) {
         ShowPageOrientation(d->PrinterOrientation() == 1);
+        if (LocateSheetRequest)
+            LocateSheetRequest(d->Sheet().CompName, d->Sheet().TypeName, d->Sheet().CodeName);
+    }
     DispCurrentDesingfile();
     mbModifyFlag = !AnyPageModified(); // forces the Save command to follow
     XQDesignerChangeModified(nullptr);

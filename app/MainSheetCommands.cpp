@@ -141,6 +141,9 @@ Tfrm_SelectSheet *InstallSheetSelection(Tfrm_Main &main, TfrmDM &dm)
         return found;
     };
     main.SetSheetDialogLandscape = [dialog](bool landscape) { dialog->cbLandScape->setChecked(landscape); };
+    main.LocateSheetRequest = [dialog](const QString &comp, const QString &type, const QString &code) {
+        dialog->Guarded([&] { dialog->LocateSheet(comp, type, code); });
+    };
     main.ChosenSheetLabelCount = [dialog] {
         if (!dialog->Catalogue().HasProduct())
             return 0;

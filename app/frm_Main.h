@@ -170,6 +170,7 @@ public:
     std::function<bool()> ApplyDefaultSheet;      // SetSheetToDesign with the default names
     std::function<void(bool)> SetSheetDialogLandscape; // the sheet dialog's landscape box
     std::function<int()> ChosenSheetLabelCount;        // labels of the product the sheet dialog shows
+    std::function<void(const QString &, const QString &, const QString &)> LocateSheetRequest; // LocateSheet
     TStartupChoice LastStartupChoice() const { return m_startupChoice; }
     int StartupRequestsRun() const { return m_startupRuns; }
 

@@ -1089,6 +1089,8 @@ void TXQDesigner::FollowOutline(long double FromLeft, long double FromTop)
         if (FromLeft != toLeft)
             o->SetObjectLeft(MmToRulerUnit(FollowedPlace(o->LeftMM(), FromLeft, toLeft), FRulerUnit));
     }
+    // The grab handles go with their objects.
+    ReplaceAllHandles();
 }
 
 // ---------------------------------------------------------------- services

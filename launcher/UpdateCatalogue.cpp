@@ -16,6 +16,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 // Cuts a text to at most maxBytes bytes of code page 949, at a character edge.
@@ -64,7 +67,66 @@ bool HasSqliteHeader(const QString &fileName)
     return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16);
 }
 
+// The numbers of a version, each without its leading zeros; false when the
+// text is no version.
+bool VersionParts(const QString &text, QStringList &parts)
+{
+    const QString trimmed = text.trimmed();
+    // Far longer than any version: a text this long is no version.
+    if (trimmed.isEmpty() || trimmed.size() > 64)
+        return false;
+    parts = trimmed.split(QLatin1Char('.'));
+    for (QString &part : parts) {
+        if (part.isEmpty())
+            return false;
+        for (const QChar c : part)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        int zeros = 0;
+        while (zeros + 1 < part.size() && part.at(zeros) == QLatin1Char('0'))
+            ++zeros;
+        part.remove(0, zeros);
+    }
+    return true;
+}
+
 } // namespace
+
+bool CompareVersions(const QString &a, const QString &b, int &order)
+{
+    QStringList left, right;
+    if (!VersionParts(a, left) || !VersionParts(b, right))
+        return false;
+    const QString zero = QStringLiteral("0");
+    for (int i = 0; i < std::max(left.size(), right.size()); ++i) {
+        const QString &l = i < left.size() ? left.at(i) : zero;
+        const QString &r = i < right.size() ? right.at(i) : zero;
+        // Without leading zeros the longer number is the greater.
+        if (l.size() != r.size()) {
+            order = l.size() < r.size() ? -1 : 1;
+            return true;
+        }
+        const int c = QString::compare(l, r);
+        if (c != 0) {
+            order = c < 0 ? -1 : 1;
+            return true;
+        }
+    }
+    order = 0;
+    return true;
+}
+
+bool IsVersionText(const QString &text)
+{
+    QStringList parts;
+    return VersionParts(text, parts);
+}
+
+bool IsHigherVersion(const QString &a, const QString &b)
+{
+    int order = 0;
+    return CompareVersions(a, b, order) && order > 0;
+}
 
 // The bound of one reading of the database: a budget of SQLite's virtual
 // machine steps and a deadline. The budget stops a statement that would run
@@ -308,15 +370,12 @@ bool TVERSION_CLASS::VersionCheck()
             if (!anyRow)
                 needed = false;
             anyRow = true;
-            bool ok = false;
-            const int offered = entry->FVERSION.toInt(&ok);
-            if (!ok)
+            if (!IsVersionText(entry->FVERSION))
                 throw CatalogueError("version of " + entry->ZIPNAME.toStdString() + " is no number");
-            bool installedOk = false;
-            int installed = q.value(1).toString().toInt(&installedOk);
-            if (!installedOk)
-                installed = 0;
-            if (installed < offered)
+            QString installed = q.value(1).toString();
+            if (!IsVersionText(installed))
+                installed = QStringLiteral("0");
+            if (IsHigherVersion(entry->FVERSION, installed))
                 needed = true;
         }
         if (m_bound->exceeded)
@@ -331,7 +390,7 @@ bool TVERSION_CLASS::VersionCheck()
     return !CHANGELIST1.isEmpty();
 }
 
-int TVERSION_CLASS::InstalledVersion(const QString &zipName)
+QString TVERSION_CLASS::InstalledVersion(const QString &zipName)
 {
     QSqlQuery q(Database());
     StartBound();
@@ -339,13 +398,15 @@ int TVERSION_CLASS::InstalledVersion(const QString &zipName)
     const QString name = TrimBoth(zipName);
     q.addBindValue(name);
     Exec(q, "installed version");
-    int highest = -1;
+    QString highest;
     while (q.next()) {
         if (q.value(0).toString().compare(name, Qt::CaseInsensitive) != 0)
             continue;
-        bool ok = false;
-        const int v = q.value(1).toString().toInt(&ok);
-        highest = std::max(highest, ok ? v : 0);
+        QString v = q.value(1).toString().trimmed();
+        if (!IsVersionText(v))
+            v = QStringLiteral("0");
+        if (highest.isEmpty() || IsHigherVersion(v, highest))
+            highest = v;
     }
     if (m_bound->exceeded)
         throw CatalogueError("installed version: CONFIG.MDB could not be read within its bound");
@@ -363,24 +424,84 @@ void TVERSION_CLASS::VersionSave(int idx)
     SaveRow(TrimBoth(r.FPATH), TrimBoth(r.ZIPNAME), TrimBoth(r.FVERSION), r.ZIPSIZE, TrimBoth(r.UDATE));
 }
 
-void TVERSION_CLASS::SeedInstalledVersion(const TVERSION_RECORD &entry, int version)
+void TVERSION_CLASS::SeedInstalledVersion(const TVERSION_RECORD &entry, const QString &version)
 {
     if (m_readOnly)
         throw CatalogueError("the catalogue is read-only");
-    if (version <= InstalledVersion(entry.ZIPNAME))
+    const QString installed = InstalledVersion(entry.ZIPNAME);
+    if (!IsVersionText(version) || (!installed.isEmpty() && !IsHigherVersion(version, installed)))
         return;
     // No archive was fetched for this row: its size is unknown.
-    SaveRow(TrimBoth(entry.FPATH), TrimBoth(entry.ZIPNAME), QString::number(version), 0,
+    SaveRow(TrimBoth(entry.FPATH), TrimBoth(entry.ZIPNAME), version.trimmed(), 0,
             QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
 }
 
-void TVERSION_CLASS::SaveRow(const QString &path, const QString &name, const QString &version, qint32 size,
-                             const QString &date)
+qint64 TVERSION_CLASS::RecordedSequence()
+{
+    QSqlDatabase db = Database();
+    StartBound();
+    // A record from before sequences has no table for them: nothing was taken.
+    QSqlQuery kind(db);
+    kind.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'UPDateSequence' "
+                                "COLLATE NOCASE"));
+    Exec(kind, "statement sequence");
+    if (!kind.next())
+        return 0;
+    kind.finish();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT USEQUENCE FROM [UPDateSequence]"));
+    Exec(q, "statement sequence");
+    qint64 highest = 0;
+    while (q.next()) {
+        bool ok = false;
+        const qint64 v = q.value(0).toLongLong(&ok);
+        if (ok)
+            highest = std::max(highest, v);
+    }
+    if (m_bound->exceeded)
+        throw CatalogueError("statement sequence: CONFIG.MDB could not be read within its bound");
+    return highest;
+}
+
+void TVERSION_CLASS::RecordSequence(qint64 sequence)
+{
+    if (m_readOnly)
+        throw CatalogueError("the catalogue is read-only");
+    if (sequence <= RecordedSequence())
+        return;
+    InTransaction([&](QSqlDatabase &db) {
+        QSqlQuery make(db);
+        make.prepare(QStringLiteral("CREATE TABLE IF NOT EXISTS [UPDateSequence] (USEQUENCE INTEGER)"));
+        Exec(make, "statement sequence table");
+        QSqlQuery clear(db);
+        clear.prepare(QStringLiteral("DELETE FROM [UPDateSequence]"));
+        Exec(clear, "statement sequence");
+        QSqlQuery write(db);
+        write.prepare(QStringLiteral("INSERT INTO [UPDateSequence] (USEQUENCE) VALUES (?)"));
+        write.addBindValue(sequence);
+        Exec(write, "statement sequence");
+    });
+}
+
+void TVERSION_CLASS::InTransaction(const std::function<void(QSqlDatabase &)> &work)
 {
     QSqlDatabase db = Database();
     StartBound();
     db.transaction();
     try {
+        work(db);
+        if (!db.commit())
+            throw CatalogueError("commit: " + db.lastError().text().toStdString());
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
+
+void TVERSION_CLASS::SaveRow(const QString &path, const QString &name, const QString &version, qint32 size,
+                             const QString &date)
+{
+    InTransaction([&](QSqlDatabase &db) {
         QSqlQuery find(db);
         find.prepare(QStringLiteral("SELECT 1 FROM [UPDate] WHERE UPATH = ? AND UNAME = ?"));
         find.addBindValue(path);
@@ -406,18 +527,14 @@ void TVERSION_CLASS::SaveRow(const QString &path, const QString &name, const QSt
 
         // Rows of the same archive under another folder would otherwise stay
         // older and offer the archive again at every run.
-        bool ok = false;
-        const int saved = version.toInt(&ok);
-        if (ok) {
+        if (IsVersionText(version)) {
             QSqlQuery older(db);
             older.prepare(QStringLiteral("SELECT rowid, UVERSION FROM [UPDate] WHERE UNAME = ? COLLATE NOCASE"));
             older.addBindValue(name);
             Exec(older, "older rows");
             QVector<qint64> raise;
             while (older.next()) {
-                bool rowOk = false;
-                const int v = older.value(1).toString().toInt(&rowOk);
-                if (!rowOk || v < saved)
+                if (IsHigherVersion(version, older.value(1).toString()) || !IsVersionText(older.value(1).toString()))
                     raise.append(older.value(0).toLongLong());
             }
             older.finish();
@@ -429,10 +546,5 @@ void TVERSION_CLASS::SaveRow(const QString &path, const QString &name, const QSt
                 Exec(up, "raise older row");
             }
         }
-        if (!db.commit())
-            throw CatalogueError("commit: " + db.lastError().text().toStdString());
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+    });
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -35,6 +36,16 @@ class CatalogueError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A version is one or more decimal numbers joined by dots ("7", "8002",
+// "8.0.0.10"). Two versions compare number by number from the left, each as
+// a number of any length; a missing part counts as 0, so "8.1" and "8.1.0"
+// are one version. Blanks and line breaks around the text do not count.
+// False when either text is no version; order is then left as it was.
+bool CompareVersions(const QString &a, const QString &b, int &order);
+bool IsVersionText(const QString &text);
+// True only when both are versions and a is the higher one.
+bool IsHigherVersion(const QString &a, const QString &b);
 
 // Parses the text of "version.ifo" (code page 949, CR LF or LF); reading ends
 // at the first empty line. Today's date fills a missing UDATE.
@@ -67,15 +78,24 @@ public:
     // Rebuilds the change lists; true when an entry needs an update. Throws
     // CatalogueError, also when reading the database passes its bound.
     bool VersionCheck();
-    // The highest version recorded for an archive name under any folder, -1
-    // when none is recorded. Throws CatalogueError.
-    int InstalledVersion(const QString &zipName);
+    // The highest version recorded for an archive name under any folder
+    // ("0" for a row whose version is no version), empty when none is
+    // recorded. Throws CatalogueError.
+    QString InstalledVersion(const QString &zipName);
     // Records entry idx of CHANGELIST2 as installed. Throws CatalogueError.
     void VersionSave(int idx);
     // Records that the entry's archive is installed at version, found on the
     // installed files themselves, unless the record already holds that
     // version or a higher one. Throws CatalogueError.
-    void SeedInstalledVersion(const TVERSION_RECORD &entry, int version);
+    void SeedInstalledVersion(const TVERSION_RECORD &entry, const QString &version);
+
+    // The highest sequence of a signed statement the launcher has taken, 0
+    // when none is recorded (also in a record made before sequences were).
+    // Throws CatalogueError.
+    qint64 RecordedSequence();
+    // Records a statement's sequence unless a higher one is recorded. Throws
+    // CatalogueError.
+    void RecordSequence(qint64 sequence);
 
     QString DataFolder() const { return m_dataFolder; }
     QString ProgramFolder() const { return m_programFolder; }
@@ -98,6 +118,8 @@ private:
     QSqlDatabase Database() const;
     void StartBound();
     void Exec(QSqlQuery &query, const char *what);
+    // Runs work in one transaction under the bound; a failure rolls it back and reaches the caller.
+    void InTransaction(const std::function<void(QSqlDatabase &)> &work);
     void SaveRow(const QString &path, const QString &name, const QString &version, qint32 size, const QString &date);
 
     QString m_programFolder;

@@ -3,6 +3,7 @@
 #include "Registry.h"
 #include "uCommon.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -25,7 +26,7 @@ QString TMyStatus::FormatLine(int statusCode, const QString &statusText, qint64 
 }
 
 DownloadResult DownloadToFile(const QUrl &url, const QString &fileName, TMyStatus *status, int stallTimeoutMs,
-                              qint64 maxBytes, int deadlineMs)
+                              qint64 maxBytes, int deadlineMs, const TransferRate &rate)
 {
     DownloadResult result;
     if (!url.isValid() || url.host().isEmpty()) {
@@ -75,10 +76,23 @@ DownloadResult DownloadToFile(const QUrl &url, const QString &fileName, TMyStatu
         reply->abort();
     });
     deadline.start(std::max(1, deadlineMs));
+    bool tooSlow = false;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer pace;
+    QObject::connect(&pace, &QTimer::timeout, reply, [&] {
+        if (!writeFailed && !tooLarge && !timedOut
+            && rate.TooSlow(result.bytes + reply->bytesAvailable(), clock.elapsed())) {
+            tooSlow = true;
+            reply->abort();
+        }
+    });
+    pace.start(kTransferPaceCheckMs);
     if (!reply->isFinished())
         loop.exec();
     deadline.stop();
-    const QByteArray rest = writeFailed || tooLarge || timedOut ? QByteArray() : reply->readAll();
+    pace.stop();
+    const QByteArray rest = writeFailed || tooLarge || timedOut || tooSlow ? QByteArray() : reply->readAll();
     if (!rest.isEmpty()) {
         if (result.bytes + rest.size() > maxBytes)
             tooLarge = true;
@@ -96,9 +110,11 @@ DownloadResult DownloadToFile(const QUrl &url, const QString &fileName, TMyStatu
         result.error = QStringLiteral("too large");
     if (timedOut)
         result.error = QStringLiteral("deadline passed");
+    if (tooSlow)
+        result.error = QStringLiteral("slower than %1 bytes a second").arg(rate.minBytesPerSecond);
     if (writeFailed)
         result.error = out.errorString();
-    if (!received || writeFailed || tooLarge || timedOut) {
+    if (!received || writeFailed || tooLarge || timedOut || tooSlow) {
         out.cancelWriting();
         return result;
     }

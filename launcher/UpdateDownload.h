@@ -2,6 +2,8 @@
 // URL download to a file with progress reports, waited on with a local event
 // loop so that windows stay live; and the progress reporter both programs'
 // download windows share.
+#include "Network.h"
+
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -27,17 +29,16 @@ struct DownloadResult {
     QString error;
 };
 
-// The longest a download may take as a whole: a host that sends one byte now
-// and then never stalls, so only a total deadline ends it.
+// The longest a download may take as a whole, however it keeps its pace.
 inline constexpr int kDownloadDefaultDeadlineMs = 30 * 60 * 1000;
 
 // Fetches url into fileName (through "<fileName>.part", renamed on success);
 // an HTTP error, a transport failure, a stall longer than stallTimeoutMs, a
-// body larger than maxBytes or a transfer longer than deadlineMs leaves no
-// file and answers false.
+// body larger than maxBytes, a transfer that falls behind rate or one longer
+// than deadlineMs leaves no file and answers false.
 DownloadResult DownloadToFile(const QUrl &url, const QString &fileName, TMyStatus *status = nullptr,
                               int stallTimeoutMs = 30000, qint64 maxBytes = 512LL * 1024 * 1024,
-                              int deadlineMs = kDownloadDefaultDeadlineMs);
+                              int deadlineMs = kDownloadDefaultDeadlineMs, const TransferRate &rate = {});
 
 // The base of a host setting: "http://<host>[:<port>]", empty when no host is set.
 QString HostBaseUrl(const QString &hostValueName, const QString &portValueName);

@@ -67,6 +67,11 @@ bool TUpdateManifest::Load(const QByteArray &manifest, const QByteArray &signatu
         m_verified = m_verified || VerifyEd25519(manifest, signature, key);
     if (m_verified)
         Parse(manifest);
+    if (m_sequenceDamaged) {
+        // Which of two numbers was meant cannot be told: the statement is not taken.
+        m_entries.clear();
+        m_verified = false;
+    }
     return m_verified;
 }
 
@@ -94,9 +99,20 @@ bool IsNumberText(const QByteArray &text, bool dots)
 void TUpdateManifest::Parse(const QByteArray &manifest)
 {
     m_entries.clear();
+    m_sequence = 0;
+    m_sequenceDamaged = false;
+    bool sequenceSeen = false;
+    static const QByteArray kSequenceKey = QByteArrayLiteral("sequence\t");
     for (QByteArray line : manifest.split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
+        if (line.startsWith(kSequenceKey)) {
+            const QByteArray number = line.mid(kSequenceKey.size());
+            m_sequenceDamaged = m_sequenceDamaged || sequenceSeen || !IsNumberText(number, false);
+            sequenceSeen = true;
+            m_sequence = m_sequenceDamaged ? 0 : number.toLongLong();
+            continue;
+        }
         if (line.size() < 66)
             continue;
         const QByteArray hex = line.left(64);

@@ -9,10 +9,24 @@
 // still names a digest, but no version or folder: such an archive is never
 // installed by the update run. Nothing downloaded is installed unless the
 // statement verifies and names it.
+// One line "sequence" TAB <number> numbers the statement: each release signs
+// a higher one, and a statement below what a launcher has taken, or below the
+// release the launcher belongs to, is old and refused. Launchers that came
+// before the line pass over it like any line that is no digest; a statement
+// without it counts as sequence 0, so every statement signed before the line
+// existed is old.
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
+
+#ifndef PLAKATO_UPDATE_SEQUENCE_FLOOR
+#define PLAKATO_UPDATE_SEQUENCE_FLOOR 1LL
+#endif
+// The lowest statement sequence this build takes: the sequence of the
+// statement its release was signed with. Above 0, so that no statement
+// without a sequence is taken.
+inline constexpr qint64 kStatementSequenceFloor = PLAKATO_UPDATE_SEQUENCE_FLOOR;
 
 // The release public key (raw 32 bytes, base64) that signs the statements.
 extern const char *const kReleasePublicKeyBase64;
@@ -47,7 +61,8 @@ struct TSignedEntry {
 class TUpdateManifest {
 public:
     // Verifies the signature under any of the keys and reads the lines; false
-    // (and an empty list) when it holds under none.
+    // (and an empty list) when it holds under none, or the statement's
+    // sequence line is damaged or given twice.
     bool Load(const QByteArray &manifest, const QByteArray &signature, const QList<QByteArray> &publicKeys);
     bool Load(const QByteArray &manifest, const QByteArray &signature, const QByteArray &publicKey)
     {
@@ -62,8 +77,14 @@ public:
     // The entry of an archive name; null when not listed.
     const TSignedEntry *Entry(const QString &archiveName) const;
     int Count() const { return static_cast<int>(m_entries.size()); }
+    // The statement's sequence, 0 when it has none.
+    qint64 Sequence() const { return m_sequence; }
+    // True when a sequence line was damaged or there was more than one.
+    bool SequenceDamaged() const { return m_sequenceDamaged; }
 
 private:
     QHash<QString, TSignedEntry> m_entries;
     bool m_verified = false;
+    qint64 m_sequence = 0;
+    bool m_sequenceDamaged = false;
 };

@@ -11,9 +11,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 
-#include <limits>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -46,48 +49,34 @@ TUpdateRunConfig UpdateRunConfigFromSettings(const QString &programFolder, bool 
 }
 
 bool FetchUpdateManifest(const QString &updateBase, const QList<QByteArray> &publicKeys, TUpdateManifest &manifest,
-                         int deadlineMs)
+                         int deadlineMs, const TransferRate &rate)
 {
     manifest = TUpdateManifest();
     if (updateBase.isEmpty())
         return false;
     const QString url = updateBase + kVersionPath + QStringLiteral("version.sha256");
-    const HttpReply list = HttpRequest(QUrl(url), {}, {}, 30000, kManifestMaxBytes, deadlineMs);
+    const HttpReply list = HttpRequest(QUrl(url), {}, {}, 30000, kManifestMaxBytes, deadlineMs, rate);
     if (!list.networkOk || list.status != 200)
         return false;
     const HttpReply signature
-        = HttpRequest(QUrl(url + QStringLiteral(".sig")), {}, {}, 30000, kSignatureMaxBytes, deadlineMs);
+        = HttpRequest(QUrl(url + QStringLiteral(".sig")), {}, {}, 30000, kSignatureMaxBytes, deadlineMs, rate);
     if (!signature.networkOk || signature.status != 200)
         return false;
     return manifest.Load(list.body, signature.body, publicKeys);
 }
 
-namespace {
-
-// A version as the statement or the catalogue writes it, dots aside; -1 when
-// it is no number.
-qint64 VersionNumber(QString text)
-{
-    text = TrimBoth(text);
-    text.remove('.');
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    return ok && !text.isEmpty() && value >= 0 ? value : -1;
-}
-
-} // namespace
-
-TSignedCheck CheckSignedEntry(const TUpdateManifest &manifest, const TVERSION_RECORD &record, int installedVersion)
+TSignedCheck CheckSignedEntry(const TUpdateManifest &manifest, const TVERSION_RECORD &record,
+                              const QString &installedVersion)
 {
     const TSignedEntry *entry = manifest.IsVerified() ? manifest.Entry(record.ZIPNAME) : nullptr;
     if (!entry || !entry->IsComplete() || entry->digest.size() != 32)
         return TSignedCheck::NotSigned;
     // The catalogue's values are taken as they stand: a blank more is another value.
-    const qint64 version = VersionNumber(entry->version);
     if (entry->folder != record.FPATH || entry->file != record.UNZIPNAME || entry->size != record.ZIPSIZE
-        || version < 0 || entry->version != record.FVERSION)
+        || !IsVersionText(entry->version) || entry->version != record.FVERSION)
         return TSignedCheck::NotSigned;
-    if (version <= installedVersion)
+    // The signed version decides, and only a higher one than is installed.
+    if (!installedVersion.isEmpty() && !IsHigherVersion(entry->version, installedVersion))
         return TSignedCheck::NotNewer;
     return TSignedCheck::Matches;
 }
@@ -110,39 +99,39 @@ TArchiveInstall InstallVerifiedArchive(const QString &downloadBase, const TUpdat
     const TSignedEntry *entry = manifest.IsVerified() ? manifest.Entry(archiveName) : nullptr;
     if (!entry || entry->digest.size() != 32 || !IsPlainFileName(archiveName) || !IsPlainFileName(fileName))
         return TArchiveInstall::NotVerified;
+    int order = 1;
     if (!version.isEmpty()
-        && (!entry->IsComplete() || entry->file != fileName || VersionNumber(entry->version) < 0
-            || VersionNumber(entry->version) != VersionNumber(version)))
+        && (!entry->IsComplete() || entry->file != fileName || !CompareVersions(entry->version, version, order)
+            || order != 0))
         return TArchiveInstall::NotVerified;
-    const QString temp = WithSeparator(tempFolder);
-    if (downloadBase.isEmpty() || !QDir().mkpath(temp))
+    if (downloadBase.isEmpty() || !QDir().mkpath(tempFolder))
         return TArchiveInstall::DownloadFailed;
-    const QString archive = JoinPath(temp, archiveName);
-    QFile::remove(archive);
+    // A folder of this archive alone, gone with whatever it holds when done.
+    const QTemporaryDir own(JoinPath(tempFolder, QStringLiteral("archive-XXXXXX")));
+    const QString unpacked = JoinPath(own.path(), QStringLiteral("files/"));
+    if (!own.isValid() || !QDir().mkpath(unpacked))
+        return TArchiveInstall::DownloadFailed;
+    const QString archive = JoinPath(own.path(), archiveName);
     const qint64 cap = entry->size >= 0 ? entry->size : kUnsizedArchiveMaxBytes;
     if (!DownloadToFile(QUrl(downloadBase + kDownloadPath + archiveName), archive, status, 30000, cap).ok)
         return TArchiveInstall::DownloadFailed;
-    const auto cleanUp = [&] {
-        QFile::remove(archive);
-        QFile::remove(JoinPath(temp, fileName));
-    };
-    if (!ArchiveMatchesManifest(archive, manifest, archiveName, entry->size)) {
-        cleanUp();
+    if (!ArchiveMatchesManifest(archive, manifest, archiveName, entry->size))
         return TArchiveInstall::Damaged;
-    }
-    QFile::remove(JoinPath(temp, fileName));
-    if (!ExtractZip(archive, temp).ok) {
-        cleanUp();
+    if (!ExtractZip(archive, unpacked).ok)
         return TArchiveInstall::BadArchive;
-    }
-    const QFileInfo extracted(JoinPath(temp, fileName));
-    if (!extracted.isFile() || extracted.isSymLink()) {
-        cleanUp();
+    const QFileInfo extracted(JoinPath(unpacked, fileName));
+    if (!extracted.isFile() || extracted.isSymLink())
         return TArchiveInstall::Missing;
-    }
-    const FileInstallResult result = InstallFilesAtomically({{JoinPath(temp, fileName), JoinPath(targetFolder, fileName)}});
-    cleanUp();
+    const FileInstallResult result
+        = InstallFilesAtomically({{extracted.filePath(), JoinPath(targetFolder, fileName)}});
     return result.ok ? TArchiveInstall::Installed : TArchiveInstall::InstallFailed;
+}
+
+QString UpdateRunMessage(const QStringList &refusals)
+{
+    if (refusals.size() <= 1)
+        return refusals.value(0);
+    return refusals.first() + QLatin1Char('\n') + updatetexts::MoreNotUpdated.arg(refusals.size() - 1);
 }
 
 bool IsPlainFileName(const QString &name)
@@ -204,7 +193,8 @@ int TUpdateRun::HttpGetLines(QStringList &lines, const QString &url)
     lines.clear();
     if (url.isEmpty())
         return -1;
-    const HttpReply reply = HttpRequest(QUrl(url), {}, {}, 30000, kCheckPageMaxBytes, m_config.requestDeadlineMs);
+    const HttpReply reply = HttpRequest(QUrl(url), {}, {}, 30000, kCheckPageMaxBytes, m_config.requestDeadlineMs,
+                                        m_config.transferRate);
     if (!reply.networkOk || reply.status >= 400)
         return -1;
     QString text = QString::fromUtf8(reply.body);
@@ -234,16 +224,20 @@ bool TUpdateRun::CheckUpdate()
     return m_catalogue->VersionCheck();
 }
 
-int TUpdateRun::CarriedVersion(const TVERSION_RECORD &entry) const
+QString TUpdateRun::CarriedVersion(const TVERSION_RECORD &entry) const
 {
     const TInstallKind kind = InstallKindOf(entry.FPATH);
     if (kind == TInstallKind::None || !IsPlainFileName(entry.UNZIPNAME))
-        return -1;
+        return {};
     const QFileInfo installed(JoinPath(TargetFolder(kind), entry.UNZIPNAME));
     if (!installed.isFile())
-        return -1;
-    const qint64 version = VersionNumber(GetFileVersionText(installed.filePath()));
-    return version <= std::numeric_limits<int>::max() ? static_cast<int>(version) : -1;
+        return {};
+    // Program archives are numbered by their file version without the dots.
+    QString version = GetFileVersionText(installed.filePath()).trimmed();
+    if (!IsVersionText(version))
+        return {};
+    version.remove(QLatin1Char('.'));
+    return version;
 }
 
 void TUpdateRun::SeedInstalledVersions()
@@ -255,10 +249,13 @@ void TUpdateRun::SeedInstalledVersions()
     // names for that very file and folder is credited with it: an unsigned
     // catalogue could otherwise pin another archive at the programs' version.
     TVERSION_CLASS &catalogue = *m_catalogue;
-    QVector<std::pair<const TVERSION_RECORD *, int>> found;
+    QVector<std::pair<const TVERSION_RECORD *, QString>> found;
     for (const auto &entry : catalogue.DATALIST_RECORDS) {
-        const int version = CarriedVersion(*entry);
-        if (version >= 0 && version > catalogue.InstalledVersion(entry->ZIPNAME))
+        const QString version = CarriedVersion(*entry);
+        if (version.isEmpty())
+            continue;
+        const QString recorded = catalogue.InstalledVersion(entry->ZIPNAME);
+        if (recorded.isEmpty() || IsHigherVersion(version, recorded))
             found.append({entry.get(), version});
     }
     if (found.isEmpty() || !LoadManifest())
@@ -290,20 +287,49 @@ bool TUpdateRun::LoadManifest()
     // One statement a run: the one the seeding checked is the one installed by.
     if (m_manifest.IsVerified())
         return true;
-    return FetchUpdateManifest(m_config.updateBase, m_config.publicKeys, m_manifest, m_config.requestDeadlineMs);
+    if (m_statementOld)
+        return false;
+    TUpdateManifest fetched;
+    if (!FetchUpdateManifest(m_config.updateBase, m_config.publicKeys, fetched, m_config.requestDeadlineMs,
+                             m_config.transferRate))
+        return false;
+    // Every statement ever signed verifies: only its sequence tells an old one
+    // replayed by a host. None below the release this launcher belongs to is
+    // taken, nor below the newest one taken before; a record that cannot be
+    // read takes none.
+    qint64 floor = m_config.statementFloor;
+    try {
+        if (m_catalogue)
+            floor = std::max(floor, m_catalogue->RecordedSequence());
+    } catch (const CatalogueError &) {
+        return false;
+    }
+    if (fetched.Sequence() < floor) {
+        m_statementOld = true;
+        return false;
+    }
+    if (PFlg && m_catalogue) {
+        try {
+            m_catalogue->RecordSequence(fetched.Sequence());
+        } catch (const CatalogueError &) {
+            // Not recorded: the release floor still holds, and the next run records it.
+        }
+    }
+    m_manifest = fetched;
+    return true;
 }
 
-bool TUpdateRun::DownloadUpdateZip(const QString &name, TMyStatus *status)
+bool TUpdateRun::DownloadUpdateZip(const QString &name, const QString &folder, TMyStatus *status)
 {
-    if (!QDir().mkpath(TempFolder()))
-        return false;
-    const QString target = JoinPath(TempFolder(), name);
+    const QString target = JoinPath(folder, name);
     QFile::remove(target);
     const QString url = DownloadUrl(name);
     const TSignedEntry *entry = m_manifest.Entry(name);
     if (url.isEmpty() || !entry || entry->size < 0)
         return false;
-    return DownloadToFile(QUrl(url), target, status, 30000, entry->size, m_config.downloadDeadlineMs).ok;
+    return DownloadToFile(QUrl(url), target, status, 30000, entry->size, m_config.downloadDeadlineMs,
+                          m_config.transferRate)
+        .ok;
 }
 
 TUpdateRun::End TUpdateRun::Run()
@@ -322,7 +348,7 @@ TUpdateRun::End TUpdateRun::Run()
     const HttpReply check = checkUrl.isEmpty()
                                 ? HttpReply{}
                                 : HttpRequest(QUrl(checkUrl), {}, {}, 30000, kCheckPageMaxBytes,
-                                              m_config.requestDeadlineMs);
+                                              m_config.requestDeadlineMs, m_config.transferRate);
     if (!check.networkOk || check.status >= 400) {
         ServerReachable = false;
         StartMainProgram();
@@ -334,7 +360,7 @@ TUpdateRun::End TUpdateRun::Run()
     if (!check.body.isEmpty()) {
         DownloadToFile(QUrl(UpdateUrl(QStringLiteral("version.ifo"))),
                        JoinPath(m_config.programFolder, QStringLiteral("version.ifo")), nullptr, 30000,
-                       kVersionInfoMaxBytes, m_config.requestDeadlineMs);
+                       kVersionInfoMaxBytes, m_config.requestDeadlineMs, m_config.transferRate);
         bool pending = false;
         try {
             pending = CheckUpdate();
@@ -349,8 +375,9 @@ TUpdateRun::End TUpdateRun::Run()
         }
         if (pending) {
             if (!LoadManifest()) {
-                // An unverified digest list: nothing is offered, nothing fetched.
-                m_view.ShowMessage(QStringLiteral("version.sha256") + updatetexts::Damaged);
+                // An unverified or old statement: nothing is offered, nothing fetched.
+                m_view.ShowMessage(m_statementOld ? updatetexts::NotNewer + QStringLiteral("version.sha256")
+                                                  : QStringLiteral("version.sha256") + updatetexts::Damaged);
             } else if (m_view.AskUpdate(updatetexts::Question)) {
                 DownloadAndInstall();
             }
@@ -362,6 +389,15 @@ TUpdateRun::End TUpdateRun::Run()
 }
 
 void TUpdateRun::DownloadAndInstall()
+{
+    // However many entries are refused, the run says so once.
+    QStringList refusals;
+    InstallChosenEntries(refusals);
+    if (!refusals.isEmpty())
+        m_view.ShowMessage(UpdateRunMessage(refusals));
+}
+
+void TUpdateRun::InstallChosenEntries(QStringList &refusals)
 {
     // Failed until every chosen entry is in place and recorded; without PFlg
     // nothing is to be installed, so nothing can fail to be.
@@ -379,6 +415,13 @@ void TUpdateRun::DownloadAndInstall()
     if (HttpGetLines(lines, UpdateUrl(QStringLiteral("Up_Chk.html"))) <= 0)
         return;
 
+    // Each archive has a folder of its own in Temp, so that no file of one
+    // archive is taken for another's; every one is removed when the run is
+    // done with it, whatever the outcome.
+    if (!QDir().mkpath(TempFolder()))
+        return;
+    std::vector<std::unique_ptr<QTemporaryDir>> own(static_cast<size_t>(count));
+
     // Downloads, each checked for size and digest before anything is unpacked.
     // Any entry not fetched, or not the statement's, keeps every entry out:
     // a part of an update is not installed.
@@ -391,7 +434,7 @@ void TUpdateRun::DownloadAndInstall()
                             && InstallKindOf(r.FPATH) != TInstallKind::None
                             && QFileInfo(r.ZIPNAME).suffix().toUpper() == QLatin1String("ZIP");
         if (!usable) {
-            m_view.ShowMessage(updatetexts::BadFile);
+            refusals << updatetexts::BadFile;
             continue;
         }
         TSignedCheck signedCheck = TSignedCheck::NotSigned;
@@ -401,25 +444,26 @@ void TUpdateRun::DownloadAndInstall()
             signedCheck = TSignedCheck::NotSigned;
         }
         if (signedCheck != TSignedCheck::Matches) {
-            m_view.ShowMessage((signedCheck == TSignedCheck::NotNewer ? updatetexts::NotNewer : updatetexts::NotSigned)
-                               + TrimBoth(r.ZIPNAME));
+            refusals << (signedCheck == TSignedCheck::NotNewer ? updatetexts::NotNewer : updatetexts::NotSigned)
+                            + TrimBoth(r.ZIPNAME);
             flag = false;
             continue;
         }
-        const bool fetched = DownloadUpdateZip(r.ZIPNAME);
+        auto folder = std::make_unique<QTemporaryDir>(JoinPath(TempFolder(), QStringLiteral("archive-XXXXXX")));
+        const bool fetched = folder->isValid() && DownloadUpdateZip(r.ZIPNAME, folder->path());
         m_view.ProcessMessages();
         if (!fetched) {
-            m_view.ShowMessage(updatetexts::NotFound);
+            refusals << updatetexts::NotFound;
             flag = false;
             continue;
         }
-        const QString archive = JoinPath(TempFolder(), r.ZIPNAME);
+        const QString archive = JoinPath(folder->path(), r.ZIPNAME);
         if (!ArchiveMatchesManifest(archive, m_manifest, r.ZIPNAME, r.ZIPSIZE)) {
-            m_view.ShowMessage(r.ZIPNAME + updatetexts::Damaged);
-            QFile::remove(archive);
+            refusals << r.ZIPNAME + updatetexts::Damaged;
             flag = false;
             break;
         }
+        own[static_cast<size_t>(i)] = std::move(folder);
         ready[i] = true;
         m_view.CheckItem(i);
     }
@@ -427,28 +471,41 @@ void TUpdateRun::DownloadAndInstall()
     if (!flag)
         return;
 
-    // Unpacking into Temp; an archive with an entry outside it is refused whole.
+    // Unpacking, each archive into its own folder; an archive with an entry
+    // outside it is refused whole.
     QVector<FileInstallItem> items;
     QVector<int> itemEntry;
     for (int i = 0; i < count; ++i) {
         if (!ready.at(i))
             continue;
         const TVERSION_RECORD &r = *catalogue.CHANGELIST2_RECORDS.at(i);
-        const QString extracted = JoinPath(TempFolder(), r.UNZIPNAME);
-        QFile::remove(extracted);
-        const ZipResult unzip = ExtractZip(JoinPath(TempFolder(), r.ZIPNAME), TempFolder());
+        const QString folder = own[static_cast<size_t>(i)]->path();
+        const QString unpacked = JoinPath(folder, QStringLiteral("files/"));
+        const ZipResult unzip = QDir().mkpath(unpacked) ? ExtractZip(JoinPath(folder, r.ZIPNAME), unpacked)
+                                                        : ZipResult{};
         m_view.ProcessMessages();
         m_view.ProcessMessages();
         if (!unzip.ok) {
-            m_view.ShowMessage(updatetexts::BadFile);
+            refusals << updatetexts::BadFile;
             continue;
         }
-        const QFileInfo info(extracted);
+        const QFileInfo info(JoinPath(unpacked, r.UNZIPNAME));
         if (!PFlg || !info.isFile() || info.isSymLink())
             continue;
-        const QString folder = TargetFolder(InstallKindOf(r.FPATH));
-        QDir().mkpath(folder);
-        items.append({extracted, JoinPath(folder, r.UNZIPNAME)});
+        const TInstallKind kind = InstallKindOf(r.FPATH);
+        const QString target = JoinPath(TargetFolder(kind), r.UNZIPNAME);
+        // A program carries its version: whatever the archive is numbered,
+        // none replaces a program that carries the same or a higher one.
+        if (kind == TInstallKind::Program && QFileInfo(target).isFile()) {
+            const QString installed = GetFileVersionText(target);
+            const QString offered = GetFileVersionText(info.filePath());
+            if (IsVersionText(installed) && IsVersionText(offered) && !IsHigherVersion(offered, installed)) {
+                refusals << updatetexts::NotNewer + TrimBoth(r.ZIPNAME);
+                return;
+            }
+        }
+        QDir().mkpath(TargetFolder(kind));
+        items.append({info.filePath(), target});
         itemEntry.append(i);
     }
     if (items.isEmpty())
@@ -457,23 +514,18 @@ void TUpdateRun::DownloadAndInstall()
     // Nothing is replaced under a running main program.
     if (m_processes.FindProcess(MainProgramPath()) >= 0
         && !m_processes.EndProcess(MainProgramPath(), m_config.killGraceMs)) {
-        m_view.ShowMessage(updatetexts::CannotReplace);
+        refusals << updatetexts::CannotReplace;
         return;
     }
     bool allRecorded = true;
     const FileInstallResult installed = InstallFilesAtomically(items, [&](int item) {
-        const int entry = itemEntry.at(item);
-        const TVERSION_RECORD &r = *catalogue.CHANGELIST2_RECORDS.at(entry);
         try {
-            catalogue.VersionSave(entry);
+            catalogue.VersionSave(itemEntry.at(item));
         } catch (const CatalogueError &) {
-            allRecorded = false;
-            return; // installed but not recorded: offered again next time, its files kept
+            allRecorded = false; // installed but not recorded: offered again next time
         }
-        QFile::remove(JoinPath(TempFolder(), r.UNZIPNAME));
-        QFile::remove(JoinPath(TempFolder(), r.ZIPNAME));
     });
     if (!installed.ok)
-        m_view.ShowMessage(updatetexts::CannotReplace);
+        refusals << updatetexts::CannotReplace;
     UpdateFailed = !(installed.ok && allRecorded && items.size() == count);
 }

@@ -38,6 +38,10 @@ struct TUpdateRunConfig {
     // The longest any one page or list request, and any one archive, may take.
     int requestDeadlineMs = kHttpDefaultDeadlineMs;
     int downloadDeadlineMs = kDownloadDefaultDeadlineMs;
+    // The least pace of every request and download.
+    TransferRate transferRate;
+    // No statement below this sequence is taken, nor below the one recorded.
+    qint64 statementFloor = kStatementSequenceFloor;
     std::function<bool()> ping; // the online test; empty means the update host's reachability
 };
 
@@ -60,7 +64,7 @@ inline constexpr qint64 kUnsizedArchiveMaxBytes = 64 * 1024 * 1024;
 // them; false when either is missing, too large, too slow, or the signature
 // holds under none of the keys.
 bool FetchUpdateManifest(const QString &updateBase, const QList<QByteArray> &publicKeys, TUpdateManifest &manifest,
-                         int deadlineMs = kHttpDefaultDeadlineMs);
+                         int deadlineMs = kHttpDefaultDeadlineMs, const TransferRate &rate = {});
 inline bool FetchUpdateManifest(const QString &updateBase, const QByteArray &publicKey, TUpdateManifest &manifest)
 {
     return FetchUpdateManifest(updateBase, QList<QByteArray>{publicKey}, manifest);
@@ -70,9 +74,11 @@ inline bool FetchUpdateManifest(const QString &updateBase, const QByteArray &pub
 bool ArchiveMatchesManifest(const QString &file, const TUpdateManifest &manifest, const QString &name,
                             qint64 size = -1);
 
-// One archive from the download host into a folder: fetched into tempFolder,
-// checked against the verified list, unpacked there, and the one file
-// fileName of it installed atomically into targetFolder. The steps in order.
+// One archive from the download host into a folder: fetched into a private
+// folder of its own under tempFolder, checked against the verified list,
+// unpacked there, and the one file fileName of it installed atomically into
+// targetFolder; the private folder is removed whatever the outcome. The steps
+// in order.
 // With a version, the archive's statement line must name all its values, that
 // version (dots aside) and fileName: an archive signed for another version or
 // another file is not installed.
@@ -84,9 +90,10 @@ TArchiveInstall InstallVerifiedArchive(const QString &downloadBase, const TUpdat
 
 // Why a catalogue entry may not be installed under the signed statement:
 // Matches when its archive, folder, version, size and file are the statement's
-// and the version is above the installed one (-1 for none).
+// and the version is above the installed one (empty for none).
 enum class TSignedCheck { Matches, NotSigned, NotNewer };
-TSignedCheck CheckSignedEntry(const TUpdateManifest &manifest, const TVERSION_RECORD &record, int installedVersion);
+TSignedCheck CheckSignedEntry(const TUpdateManifest &manifest, const TVERSION_RECORD &record,
+                              const QString &installedVersion);
 
 // True for a name that is one plain file name (no folder part, no "..").
 bool IsPlainFileName(const QString &name);
@@ -110,7 +117,13 @@ inline const QString NotSigned
     = QStringLiteral("서명된 업데이트 목록과 맞지 않아 업데이트하지 않았습니다: ");
 inline const QString NotNewer
     = QStringLiteral("설치된 버전보다 새 버전이 아니어서 업데이트하지 않았습니다: ");
+// Added to the run's one message when more entries were not updated; %1 is their count.
+inline const QString MoreNotUpdated = QStringLiteral("이 밖에 %1개 항목도 업데이트하지 않았습니다.");
 } // namespace updatetexts
+
+// The one message of a run from the refusals of its entries, in order: the
+// first in full, the others counted.
+QString UpdateRunMessage(const QStringList &refusals);
 
 class TUpdateRun {
 public:
@@ -136,7 +149,8 @@ public:
     bool CheckUpdate();
     // The line count of the page, -1 when the request fails.
     int HttpGetLines(QStringList &lines, const QString &url);
-    bool DownloadUpdateZip(const QString &name, TMyStatus *status = nullptr);
+    // Fetches the archive name into folder, checked for its signed size.
+    bool DownloadUpdateZip(const QString &name, const QString &folder, TMyStatus *status = nullptr);
     static qint64 FileSizeOf(const QString &path, bool inMegabytes);
 
     TVERSION_CLASS *Catalogue() const { return m_catalogue.get(); }
@@ -147,12 +161,17 @@ private:
     QString UpdateUrl(const QString &file) const;
     QString DownloadUrl(const QString &file) const;
     bool PrepareConfigDatabase();
+    // The statement of the run, verified and not older than the floor; false
+    // when there is none such, with StatementIsOld telling an old one.
     bool LoadManifest();
-    // The version an installed file of the entry carries, as a number; -1
-    // when it is missing or carries none.
-    int CarriedVersion(const TVERSION_RECORD &entry) const;
+    bool StatementIsOld() const { return m_statementOld; }
+    // The version an installed file of the entry carries, written as its
+    // archive is numbered; empty when it is missing or carries none.
+    QString CarriedVersion(const TVERSION_RECORD &entry) const;
     void SeedInstalledVersions();
     void DownloadAndInstall();
+    // The work of DownloadAndInstall; what is not updated goes to refusals.
+    void InstallChosenEntries(QStringList &refusals);
     QString TargetFolder(TInstallKind kind) const;
 
     TUpdateRunConfig m_config;
@@ -160,4 +179,5 @@ private:
     TProcessOps &m_processes;
     std::unique_ptr<TVERSION_CLASS> m_catalogue;
     TUpdateManifest m_manifest;
+    bool m_statementOld = false;
 };

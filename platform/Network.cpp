@@ -1,6 +1,7 @@
 #include "Network.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QHostInfo>
@@ -101,7 +102,7 @@ bool IsHostReachable(const QString &host, int port, int timeoutMs)
 }
 
 HttpReply HttpRequest(const QUrl &url, const QByteArray &body, const QByteArray &contentType, int timeoutMs,
-                      qint64 maxBytes, int deadlineMs)
+                      qint64 maxBytes, int deadlineMs, const TransferRate &rate)
 {
     HttpReply result;
     QNetworkAccessManager manager;
@@ -134,10 +135,21 @@ HttpReply HttpRequest(const QUrl &url, const QByteArray &body, const QByteArray 
         reply->abort();
     });
     deadline.start(std::max(1, deadlineMs));
+    QElapsedTimer clock;
+    clock.start();
+    QTimer pace;
+    QObject::connect(&pace, &QTimer::timeout, reply, [&] {
+        if (!result.tooLarge && rate.TooSlow(result.body.size() + reply->bytesAvailable(), clock.elapsed())) {
+            result.tooSlow = true;
+            reply->abort();
+        }
+    });
+    pace.start(kTransferPaceCheckMs);
     if (!reply->isFinished())
         loop.exec();
     deadline.stop();
-    if (!result.tooLarge && !result.timedOut) {
+    pace.stop();
+    if (!result.tooLarge && !result.timedOut && !result.tooSlow) {
         const QByteArray rest = reply->readAll();
         if (result.body.size() + rest.size() > maxBytes)
             result.tooLarge = true;
@@ -149,12 +161,14 @@ HttpReply HttpRequest(const QUrl &url, const QByteArray &body, const QByteArray 
     result.networkOk = result.status != 0;
     if (reply->error() != QNetworkReply::NoError)
         result.error = reply->errorString();
-    if (result.tooLarge || result.timedOut) {
+    if (result.tooLarge || result.timedOut || result.tooSlow) {
         // A cut answer is no answer: nothing of it may be taken for the whole.
         result.networkOk = false;
         result.body.clear();
-        result.error = result.tooLarge ? QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes)
-                                       : QStringLiteral("no complete answer within %1 ms").arg(deadlineMs);
+        result.error = result.tooLarge  ? QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes)
+                       : result.tooSlow ? QStringLiteral("the answer came slower than %1 bytes a second")
+                                              .arg(rate.minBytesPerSecond)
+                                        : QStringLiteral("no complete answer within %1 ms").arg(deadlineMs);
     }
     reply->deleteLater();
     return result;

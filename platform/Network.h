@@ -17,6 +17,7 @@ struct HttpReply {
     QString error;
     bool tooLarge = false;    // the body passed its cap; body is empty
     bool timedOut = false;    // the whole exchange passed its deadline; body is empty
+    bool tooSlow = false;     // the body fell behind the least rate; body is empty
 };
 
 // What a request is allowed: a page or a form answer is small, and no host
@@ -24,11 +25,28 @@ struct HttpReply {
 inline constexpr qint64 kHttpDefaultMaxBytes = 1024 * 1024;
 inline constexpr int kHttpDefaultDeadlineMs = 120000;
 
+// The least a transfer must keep up on average: after a first stretch of
+// grace (time to answer at all), the bytes received must keep pace with
+// minBytesPerSecond over the time since. A host that sends a byte a second is
+// dropped soon after the grace, long before any deadline.
+struct TransferRate {
+    qint64 minBytesPerSecond = 1024;
+    int graceMs = 30000;
+
+    // True when bytes, received in elapsedMs, fall behind the pace.
+    bool TooSlow(qint64 bytes, qint64 elapsedMs) const
+    {
+        return elapsedMs > graceMs && bytes * 1000 < minBytesPerSecond * (elapsedMs - graceMs);
+    }
+};
+// How often a transfer is held against its rate.
+inline constexpr int kTransferPaceCheckMs = 250;
+
 // Sends one request and waits for it with a local event loop (the interface
 // keeps repainting). An empty body makes a GET, otherwise a POST. The request
 // fails (networkOk false, no body) when no byte arrives for timeoutMs, when
-// the body grows past maxBytes, or when the whole exchange takes longer than
-// deadlineMs.
+// the body grows past maxBytes, when the body falls behind rate, or when the
+// whole exchange takes longer than deadlineMs.
 HttpReply HttpRequest(const QUrl &url, const QByteArray &body = {}, const QByteArray &contentType = {},
                       int timeoutMs = 30000, qint64 maxBytes = kHttpDefaultMaxBytes,
-                      int deadlineMs = kHttpDefaultDeadlineMs);
+                      int deadlineMs = kHttpDefaultDeadlineMs, const TransferRate &rate = {});

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kVersionFolder = QStringLiteral("/update/Plakato8/Version/");
@@ -64,20 +66,34 @@ QPixmap UpdateSplash()
 
 } // namespace
 
-bool LauncherLocalFallback(const QString &serverDigits, QString &local)
+bool LauncherLocalFallback(const QString &server, QString &local)
 {
-    bool ok = false;
-    const qlonglong n = serverDigits.trimmed().toLongLong(&ok);
-    if (!ok)
+    // One below the server's version in its own form: a single number less
+    // one, or the last part above 0 lowered by one ("8.0.1.0" gives "8.0.0.0").
+    QStringList parts = server.trimmed().split(QLatin1Char('.'));
+    if (!IsVersionText(server))
         return false;
-    local = QString::number(n - 1);
-    return true;
+    for (int i = static_cast<int>(parts.size()) - 1; i >= 0; --i) {
+        QString digits = parts.at(i);
+        if (digits.count(QLatin1Char('0')) == digits.size())
+            continue;
+        // Digit by digit from the right, borrowing through the zeros.
+        int j = static_cast<int>(digits.size()) - 1;
+        while (digits.at(j) == QLatin1Char('0'))
+            digits[j--] = QLatin1Char('9');
+        digits[j] = QChar(digits.at(j).unicode() - 1);
+        while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+            digits.remove(0, 1);
+        parts[i] = digits;
+        local = parts.join(QLatin1Char('.'));
+        return true;
+    }
+    return false;
 }
 
 bool LauncherServerIsGreater(const QString &server, const QString &local)
 {
-    // QString's order is by UTF-16 code unit, a prefix before the longer text.
-    return QString::compare(server, local, Qt::CaseSensitive) > 0;
+    return IsHigherVersion(server, local);
 }
 
 TLauncherCheck RunLauncherCheck(const TLauncherCheckConfig &config,
@@ -94,8 +110,6 @@ TLauncherCheck RunLauncherCheck(const TLauncherCheckConfig &config,
     if (!Fetch(config.updateBase + kVersionFolder + QStringLiteral("UpDate.html"), body))
         return TLauncherCheck::NoVersionPage;
     const QString serverText = DecodeCp949(body);
-    QString server = serverText;
-    server.remove('.');
     // 4.
     const QString ifo = JoinPath(config.programFolder, QStringLiteral("UpDate.ifo"));
     QFile file(ifo);
@@ -103,18 +117,18 @@ TLauncherCheck RunLauncherCheck(const TLauncherCheckConfig &config,
         return TLauncherCheck::NoIfo;
     QString local = DecodeCp949(file.readAll());
     file.close();
-    local.remove('.');
     // 5.
-    if (!local.startsWith('8')) {
-        if (!LauncherLocalFallback(server, local))
+    if (!QString(local).remove(QLatin1Char('.')).startsWith(QLatin1Char('8'))) {
+        if (!LauncherLocalFallback(serverText, local))
             return TLauncherCheck::NoNumber;
         WriteIfo(ifo, local);
     }
     // 6.
-    if (server.isEmpty() || local.isEmpty())
+    if (serverText.trimmed().isEmpty() || local.trimmed().isEmpty())
         return TLauncherCheck::Empty;
-    // 7.
-    if (!LauncherServerIsGreater(server, local))
+    // 7. By number, part by part: "8.0.0.9" is below "8.0.0.10", and the
+    // installed version itself is no update.
+    if (!LauncherServerIsGreater(serverText, local))
         return TLauncherCheck::UpToDate;
     // The version is recorded only once the new launcher is in place, so a
     // failed replacement is tried again at the next close.
@@ -133,6 +147,19 @@ bool ReplaceLauncher(const TLauncherCheckConfig &config, TMyStatus *status)
         return false;
     TUpdateManifest manifest;
     if (!FetchUpdateManifest(config.updateBase, config.publicKeys, manifest))
+        return false;
+    // The statement may be no older than the release, nor than the newest the
+    // launcher has taken; only read here, the launcher alone records it.
+    qint64 floor = config.statementFloor;
+    TVERSION_CLASS record(config.programFolder, config.dataFolder, true);
+    if (record.ConfigChk) {
+        try {
+            floor = std::max(floor, record.RecordedSequence());
+        } catch (const CatalogueError &) {
+            return false;
+        }
+    }
+    if (manifest.Sequence() < floor)
         return false;
     return InstallVerifiedArchive(config.downloadBase, manifest, QString::fromLatin1(kLauncherArchive),
                                   QString::fromLatin1(kLauncherProgram), JoinPath(config.programFolder, QStringLiteral("Temp/")),

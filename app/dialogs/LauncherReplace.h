@@ -4,6 +4,7 @@
 // server's is greater, the download window that fetches, checks and installs
 // the new launcher beside the old one.
 #include "UpdateDownload.h"
+#include "UpdateManifest.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -30,13 +31,19 @@ struct TLauncherCheckConfig {
     // check fills it for the replacement, which installs only an archive
     // signed for exactly that version.
     QString serverVersion;
+    // No statement below this sequence is taken, nor below the one the
+    // launcher recorded in "CONFIG.MDB" of dataFolder (empty: the documents
+    // folder's, as the launcher keeps it).
+    qint64 statementFloor = kStatementSequenceFloor;
+    QString dataFolder;
 };
 
 // The local text of step 5: a "UpDate.ifo" not beginning with "8" stands for
-// the server number minus 1; false when the server text is no integer.
-bool LauncherLocalFallback(const QString &serverDigits, QString &local);
-// Server greater than local, compared as texts by code unit; a text that
-// begins another is the smaller.
+// a version just below the server's; false when the server text is no version
+// or has none below it.
+bool LauncherLocalFallback(const QString &server, QString &local);
+// Server greater than local, both versions compared as numbers part by part
+// (blanks and line breaks around them aside); false when either is no version.
 bool LauncherServerIsGreater(const QString &server, const QString &local);
 
 enum class TLauncherCheck { Offline, NoCheckPage, NoVersionPage, NoIfo, NoNumber, Empty, UpToDate, Replaced, Failed };

@@ -65,17 +65,34 @@ protected:
 
 } // namespace
 
-TEST(LauncherVersions, ComparedAsTextByCodeUnit)
+TEST(LauncherVersions, ComparedAsNumbersPartByPart)
 {
-    EXPECT_FALSE(LauncherServerIsGreater("8001", "8001\r\n")); // the local line break makes it the greater
+    EXPECT_FALSE(LauncherServerIsGreater("8001", "8001\r\n")); // the line break is no part of the version
     EXPECT_TRUE(LauncherServerIsGreater("8002", "8001\r\n"));
-    EXPECT_TRUE(LauncherServerIsGreater("81", "80015"));     // shorter but greater at its first difference
+    EXPECT_FALSE(LauncherServerIsGreater("81", "80015"));    // 81 is the smaller number
     EXPECT_FALSE(LauncherServerIsGreater("8001", "8001"));
-    EXPECT_TRUE(LauncherServerIsGreater("80010", "8001"));   // the prefix is the smaller
-    QString local;
-    EXPECT_TRUE(LauncherLocalFallback("8002", local));
-    EXPECT_EQ(local, QString("8001"));
-    EXPECT_FALSE(LauncherLocalFallback("8.x", local));
+    EXPECT_TRUE(LauncherServerIsGreater("80010", "8001"));
+    EXPECT_FALSE(LauncherServerIsGreater("8.0.0.9", "8.0.0.10\r\n"));
+    EXPECT_FALSE(LauncherServerIsGreater("8.0.0.10", "8.0.0.10\r\n"));
+    EXPECT_TRUE(LauncherServerIsGreater("8.0.0.11", "8.0.0.10\r\n"));
+    EXPECT_TRUE(LauncherServerIsGreater("8.0.1", "8.0.0.10"));
+    EXPECT_FALSE(LauncherServerIsGreater("abc", "8001"));
+    const struct {
+        const char *server;
+        const char *local; // null: none
+    } fallbacks[] = {
+        {"8002", "8001"}, {"8000", "7999"}, {"8.0.0.2", "8.0.0.1"}, {"8.0.1.0", "8.0.0.0"},
+        {"8.0.0.10\r\n", "8.0.0.9"}, {"8.x", nullptr}, {"0.0", nullptr}, {"", nullptr},
+    };
+    for (const auto &f : fallbacks) {
+        SCOPED_TRACE(f.server);
+        QString local;
+        EXPECT_EQ(LauncherLocalFallback(f.server, local), f.local != nullptr);
+        if (!f.local)
+            continue;
+        EXPECT_EQ(local, QString(f.local));
+        EXPECT_TRUE(LauncherServerIsGreater(f.server, local));
+    }
 }
 
 TEST_F(LauncherReplaceTest, ThePartsTableOfVersionsAndFiles)
@@ -220,4 +237,57 @@ TEST_F(LauncherReplaceTest, TheMainWindowsCloseRunsTheCheckOnlyWhenTheCloseGoesO
     EXPECT_EQ(ReadFile(program + kLauncherProgram), QByteArray(300000, 'x'));
     EXPECT_EQ(ReadFile(Ifo()), QByteArray("8.0.0.2\r\n"));
     EXPECT_GT(maximum, 0);
+}
+
+// A genuinely signed older launcher offered over a newer installed one, or the
+// installed one offered again, replaces nothing and records nothing; nor does
+// a statement older than the release; the next launcher still goes in.
+TEST_F(LauncherReplaceTest, AnOlderOrTheSameLauncherByNumberReplacesNothing)
+{
+    const auto offer = [&](const char *version, qint64 sequence) {
+        server.Clear();
+        server.Serve(kVersionPath + "Up_Chk.html", "ok", 200, "text/html");
+        Offer o{"\\", kLauncherArchive, version, MakeZip({{kLauncherProgram, QByteArray("launcher ") + version}}),
+                kLauncherProgram};
+        ServeUpdate(server, {o}, key, "ok", sequence);
+        Version(version);
+    };
+    const struct {
+        const char *label;
+        const char *offered;
+        qint64 sequence;
+        TLauncherCheck result;
+    } cases[] = {
+        {"8.0.0.9 over 8.0.0.10", "8.0.0.9", 5, TLauncherCheck::UpToDate},
+        {"the installed 8.0.0.10 again", "8.0.0.10", 5, TLauncherCheck::UpToDate},
+        {"8.0.0.11 under a statement older than the release", "8.0.0.11", 4, TLauncherCheck::Failed},
+        {"8.0.0.11 under a statement older than the launcher took", "8.0.0.11", 6, TLauncherCheck::Failed},
+    };
+    config.statementFloor = 5;
+    config.dataFolder = dir.path() + "/data/";
+    ASSERT_TRUE(QDir().mkpath(config.dataFolder));
+    ASSERT_TRUE(CreateUpdateDatabase(config.dataFolder + "CONFIG.MDB"));
+    {
+        TVERSION_CLASS record(program, config.dataFolder);
+        record.RecordSequence(7);
+    }
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        offer(c.offered, c.sequence);
+        ASSERT_TRUE(WriteFile(program + kLauncherProgram, "launcher 8.0.0.10"));
+        ASSERT_TRUE(WriteFile(Ifo(), "8.0.0.10\r\n"));
+        EXPECT_EQ(RunLauncherCheck(config, [](const TLauncherCheckConfig &cfg) { return ReplaceLauncher(cfg, nullptr); }),
+                  c.result);
+        EXPECT_EQ(ReadFile(program + kLauncherProgram), QByteArray("launcher 8.0.0.10"));
+        EXPECT_EQ(ReadFile(Ifo()), QByteArray("8.0.0.10\r\n"));
+        if (c.result == TLauncherCheck::UpToDate) {
+            EXPECT_EQ(server.RequestCount(kDownloadPath + kLauncherArchive), 0);
+        }
+    }
+    offer("8.0.0.11", 7);
+    EXPECT_EQ(RunLauncherCheck(config, [](const TLauncherCheckConfig &cfg) { return ReplaceLauncher(cfg, nullptr); }),
+              TLauncherCheck::Replaced);
+    EXPECT_EQ(ReadFile(program + kLauncherProgram), QByteArray("launcher 8.0.0.11"));
+    EXPECT_EQ(ReadFile(Ifo()), QByteArray("8.0.0.11\r\n"));
+    EXPECT_TRUE(QDir(program + "Temp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }

@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -176,6 +177,10 @@ TEST_F(PageProductTest, ZoomOnAnEmptyLabelKeepsTheProductOfAnOpenedDesign)
     New(kLT3021);
     Open(QStringLiteral("lb2010.dgf"));
     ASSERT_EQ(Page().Sheet().CodeName, QStringLiteral("LB2010"));
+    // The dialog stands on the opened product: the line shows its label size.
+    EXPECT_EQ(selection->Catalogue().LablName(), QStringLiteral("LB2010"));
+    EXPECT_TRUE(w->lblShowLabelInfo->text().contains(QStringLiteral("Size: 90.00 x 50.00 mm")))
+        << w->lblShowLabelInfo->text().toStdString();
     ShowLabel(2);
     ASSERT_EQ(Page().ObjectCount(), 0);
     for (const char *zoom : {"ViewZinCmd", "ViewZinCmd", "ViewZoutCmd", "ViewZrealCmd"}) {
@@ -261,6 +266,11 @@ TEST_F(PageProductTest, UndoAfterAProductChangeGivesBackThePlaceOnTheLabel)
     ASSERT_NE(Page().Sheet().LeftMM(), 0); // the outline moved with the product
     EXPECT_NEAR(double(OnLabel().first), double(moved.first), 1e-9);
     EXPECT_NEAR(double(OnLabel().second), double(moved.second), 1e-9);
+    // The handles the user grabs went along with the object.
+    const TXQGraphic *o = Page().Objects().value(0);
+    ASSERT_NE(o, nullptr);
+    EXPECT_NE(Page().HandleAt(o->Left(), o->Top()), 0);
+    EXPECT_NE(Page().HandleAt(o->Left() + o->Width(), o->Top() + o->Height()), 0);
     w->Commands().Execute("EditCancelCmd", w->Action("EditCancelCmd"));
     w->Commands().Execute("EditCancelCmd", w->Action("EditCancelCmd"));
     EXPECT_NEAR(double(OnLabel().first), double(start.first), 1e-9);
@@ -334,4 +344,20 @@ TEST_F(PageProductTest, TheOrientationCommandTurnsThePageAndASaveKeepsIt)
     EXPECT_TRUE(w->Action("FileSheetScapeCmd")->isChecked());
     EXPECT_FALSE(w->Action("FileSaveCmd")->isEnabled());
     EXPECT_EQ(SaveAs(QStringLiteral("again.dgf")), landscape);
+}
+
+// The sheet dialog's landscape box is the user's choice for a new design:
+// switching between the pages of a landscape design does not tick it again.
+TEST_F(PageProductTest, ANewPortraitDesignAfterALandscapeOneIsPortrait)
+{
+    New(Choice{kLT3021.type, kLT3021.code, true});
+    w->AddPageClick();
+    w->SelectPageAt(0);
+    w->SelectPageAt(1);
+    ASSERT_EQ(Page().PrinterOrientation(), 1);
+    questionAnswers << mrNo; // not saved
+    New(kLT3021);
+    EXPECT_EQ(Page().PrinterOrientation(), 0);
+    EXPECT_NEAR(double(Page().Sheet().WidthMM()), 63.5, 1e-9);
+    EXPECT_FALSE(w->Action("FileSheetScapeCmd")->isChecked());
 }

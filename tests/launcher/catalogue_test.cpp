@@ -267,6 +267,10 @@ TEST_F(CatalogueFolders, DamagedDatabasesAreRefusedOrFailCleanly)
 {
     Row("\\", "a.zip", "1");
     Ifo("[\\][a.zip][2][10][a]\r\n");
+    {
+        TVERSION_CLASS record(program, data);
+        record.RecordSequence(77);
+    }
     QFile::copy(data + "CONFIG.MDB", tmp.filePath("good.db"));
     const QByteArray good = launchertest::ReadFile(tmp.filePath("good.db"));
     ASSERT_GT(good.size(), 1000);
@@ -287,6 +291,10 @@ TEST_F(CatalogueFolders, DamagedDatabasesAreRefusedOrFailCleanly)
         catalogue.ReadVersion(false);
         try {
             catalogue.VersionCheck();
+        } catch (const CatalogueError &) {
+        }
+        try {
+            EXPECT_GE(catalogue.RecordedSequence(), 0);
         } catch (const CatalogueError &) {
         }
     }
@@ -325,9 +333,88 @@ TEST_F(CatalogueFolders, TheInstalledVersionIsTheHighestRowOfTheArchive)
     Row("\\", "b.zip", "x");
     Row("\\", "c.zip", "12");
     TVERSION_CLASS catalogue(program, data);
-    EXPECT_EQ(catalogue.InstalledVersion("a.zip"), 7);
-    EXPECT_EQ(catalogue.InstalledVersion("b.zip"), 0); // no number counts as 0
-    EXPECT_EQ(catalogue.InstalledVersion("d.zip"), -1);
+    EXPECT_EQ(catalogue.InstalledVersion("a.zip"), "7");
+    EXPECT_EQ(catalogue.InstalledVersion("b.zip"), "0"); // no number counts as 0
+    EXPECT_EQ(catalogue.InstalledVersion("c.zip"), "12");
+    EXPECT_EQ(catalogue.InstalledVersion("d.zip"), "");
     EXPECT_TRUE(IsUpdateDatabase(data + "CONFIG.MDB"));
     EXPECT_FALSE(catalogue.BoundExceeded());
+}
+
+TEST(Versions, CompareNumberByNumberFromTheLeft)
+{
+    const struct {
+        const char *a;
+        const char *b;
+        int order; // 2: not comparable
+    } table[] = {
+        {"8.0.0.9", "8.0.0.10", -1},
+        {"8.0.0.10", "8.0.0.10", 0},
+        {"8.0.1.0", "8.0.0.10", 1},
+        {"8.1", "8.0.0.15", 1},
+        {"8.1", "8.1.0", 0},
+        {"8.1.0.1", "8.1", 1},
+        {"7", "12", -1},
+        {"81", "80015", -1},
+        {"0012", "12", 0},
+        {"123456789012345678901234", "123456789012345678901235", -1},
+        {" 8002\r\n", "8002", 0},
+        {"8001\r\n", "8002", -1},
+        {"", "1", 2},
+        {"8..1", "8", 2},
+        {".8", "8", 2},
+        {"8.", "8", 2},
+        {"8.0a", "8", 2},
+        {"-1", "1", 2},
+        {"8 1", "8", 2},
+    };
+    for (const auto &t : table) {
+        SCOPED_TRACE(std::string(t.a) + " : " + t.b);
+        int order = 5;
+        const bool comparable = CompareVersions(t.a, t.b, order);
+        EXPECT_EQ(comparable, t.order != 2);
+        if (!comparable)
+            continue;
+        EXPECT_EQ(order, t.order);
+        int reverse = 5;
+        ASSERT_TRUE(CompareVersions(t.b, t.a, reverse));
+        EXPECT_EQ(reverse, -t.order);
+        EXPECT_EQ(IsHigherVersion(t.a, t.b), t.order > 0);
+    }
+}
+
+// Dotted versions in the catalogue and the record compare part by part too:
+// neither a text order nor the digits without their dots decide.
+TEST_F(CatalogueFolders, DottedVersionsAreNewerOnlyWhenHigherPartByPart)
+{
+    Ifo("[\\][older.zip][8.0.9][1][o]\r\n"
+        "[\\][same.zip][8.0.10][2][s]\r\n"
+        "[\\][newer.zip][8.1.0][4][n]\r\n"
+        "[\\][digits.zip][80.0.1][8][d]\r\n");
+    Row("\\", "older.zip", "8.0.10");
+    Row("\\", "same.zip", "8.0.10");
+    Row("\\", "newer.zip", "8.0.10");
+    Row("\\", "digits.zip", "8.0.0.1");
+    TVERSION_CLASS catalogue(program, data);
+    catalogue.ReadVersion(false);
+    ASSERT_TRUE(catalogue.VersionCheck());
+    EXPECT_EQ(catalogue.CHANGELIST2, QStringList({"n", "d"}));
+    EXPECT_EQ(catalogue.InstalledVersion("older.zip"), "8.0.10");
+    // A save raises the archive's other rows only when they are lower.
+    Row("..\\", "newer.zip", "8.2");
+    catalogue.VersionSave(0);
+    QStringList rows;
+    Sql("SELECT UPATH, UNAME, UVERSION, USIZE, UDATE FROM [UPDate] WHERE UNAME = 'newer.zip' ORDER BY rowid", &rows);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(rows.at(0).startsWith("\\|newer.zip|8.1.0|")) << rows.at(0).toStdString();
+    EXPECT_TRUE(rows.at(1).startsWith("..\\|newer.zip|8.2|")) << rows.at(1).toStdString();
+    // The statement's sequence is recorded apart and only ever raised.
+    EXPECT_EQ(catalogue.RecordedSequence(), 0);
+    catalogue.RecordSequence(20261215);
+    catalogue.RecordSequence(20261214);
+    EXPECT_EQ(catalogue.RecordedSequence(), 20261215);
+    TVERSION_CLASS reopened(program, data, true);
+    EXPECT_EQ(reopened.RecordedSequence(), 20261215);
+    EXPECT_THROW(reopened.RecordSequence(20261216), CatalogueError);
+    EXPECT_TRUE(IsUpdateDatabase(data + "CONFIG.MDB"));
 }

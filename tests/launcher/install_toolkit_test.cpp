@@ -68,6 +68,8 @@ TEST_F(InstallToolkit, OnlyAVerifiedArchiveReplacesTheFile)
         }
         EXPECT_FALSE(QFileInfo::exists(program + "Temp/" + name));
         EXPECT_FALSE(QFileInfo::exists(tmp.filePath("Plakato8_Launcher")));
+        // The archive's own folder is gone, whatever became of the archive.
+        EXPECT_TRUE(QDir(program + "Temp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     }
 }
 
@@ -100,7 +102,12 @@ TEST_F(InstallToolkit, WithAVersionOnlyTheArchiveSignedForItAndItsFileInstalls)
         {"a digest only", Sha256Hex(older) + "  " + name.toUtf8() + "\n", TArchiveInstall::NotVerified},
         {"signed for another file", StatementText({{"\\", name, "8.0.0.2", older, "Plakato8"}}),
          TArchiveInstall::NotVerified},
-        {"signed for this version", StatementText({{"\\", name, "8002", older, "Plakato8_Launcher"}}),
+        // Only the signed version itself: the same digits without their dots are another version.
+        {"signed for the digits without dots", StatementText({{"\\", name, "8002", older, "Plakato8_Launcher"}}),
+         TArchiveInstall::NotVerified},
+        {"signed for 8.0.0.20", StatementText({{"\\", name, "8.0.0.20", older, "Plakato8_Launcher"}}),
+         TArchiveInstall::NotVerified},
+        {"signed for this version", StatementText({{"\\", name, "8.0.0.2", older, "Plakato8_Launcher"}}),
          TArchiveInstall::Installed},
     };
     for (const auto &c : cases) {

@@ -62,9 +62,9 @@ QByteArray VersionInfoText(const QVector<Offer> &offers)
     return ifo;
 }
 
-QByteArray StatementText(const QVector<Offer> &offers)
+QByteArray StatementText(const QVector<Offer> &offers, qint64 sequence)
 {
-    QByteArray statement;
+    QByteArray statement = sequence > 0 ? "sequence\t" + QByteArray::number(sequence) + "\n" : QByteArray();
     for (const Offer &o : offers) {
         const qint64 size = o.sizeOverride >= 0 ? o.sizeOverride : o.archive.size();
         if (o.listDigest)
@@ -81,13 +81,13 @@ void ServeStatement(testsupport::LocalHttpServer &server, const QByteArray &stat
 }
 
 void ServeUpdate(testsupport::LocalHttpServer &server, const QVector<Offer> &offers, const TestKey &key,
-                 const QByteArray &checkPage)
+                 const QByteArray &checkPage, qint64 sequence)
 {
     for (const Offer &o : offers)
         server.Serve(kDownloadPath + o.zipName, o.archive);
     server.Serve(kVersionPath + "Up_Chk.html", checkPage, 200, "text/html");
     server.Serve(kVersionPath + "version.ifo", VersionInfoText(offers));
-    ServeStatement(server, StatementText(offers), key);
+    ServeStatement(server, StatementText(offers, sequence), key);
 }
 
 TUpdateRunConfig LocalRunConfig(const testsupport::LocalHttpServer &server, const TestKey &key,

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -130,9 +131,61 @@ TEST(UpdateManifest, ReadsLinesAsSha256sumWritesThem)
     EXPECT_EQ(m.Digest("name with blanks.zip").toHex(), c);
 }
 
+// The shortest name a line can give is one character, in either mode.
+TEST(UpdateManifest, AOneCharacterNameIsAName)
+{
+    const QByteArray a = Sha256Hex("a"), b = Sha256Hex("b");
+    for (const QByteArray &separator : {QByteArray("  "), QByteArray(" *")}) {
+        SCOPED_TRACE(separator.constData());
+        TUpdateManifest m;
+        m.Parse(a + separator + "a\n" + b + separator + "\n");
+        EXPECT_EQ(m.Count(), 1);
+        EXPECT_EQ(m.Digest("a").toHex(), a);
+    }
+    TUpdateManifest full;
+    full.Parse(a + "\t1\t7\t\\\ta\tb\n");
+    ASSERT_NE(full.Entry("a"), nullptr);
+    EXPECT_EQ(full.Entry("a")->file, "b");
+}
+
+// The sequence line: one number, at most once; a statement whose line is
+// damaged or doubled is not taken even when its signature holds.
+TEST(UpdateManifest, TheSequenceLineNumbersTheStatement)
+{
+    const QByteArray line = Sha256Hex("a") + "\t1\t7\t\\\tone.zip\tone.bin\n";
+    const struct {
+        const char *label;
+        QByteArray head;
+        bool taken;
+        qint64 sequence;
+    } table[] = {
+        {"none: signed before sequences", "", true, 0},
+        {"a number", "sequence\t20261215093000\n", true, 20261215093000},
+        {"after the lines", QByteArray(), true, 12},
+        {"with CR LF", "sequence\t7\r\n", true, 7},
+        {"empty", "sequence\t\n", false, 0},
+        {"negative", "sequence\t-3\n", false, 0},
+        {"not a number", "sequence\t7x\n", false, 0},
+        {"too long for a number", "sequence\t" + QByteArray(19, '9') + "\n", false, 0},
+        {"twice", "sequence\t7\nsequence\t9\n", false, 0},
+    };
+    TestKey key;
+    for (const auto &t : table) {
+        SCOPED_TRACE(t.label);
+        const QByteArray statement
+            = QByteArray(t.label) == "after the lines" ? line + "sequence\t12\n" : t.head + line;
+        TUpdateManifest m;
+        EXPECT_EQ(m.Load(statement, key.Sign(statement), key.PublicKey()), t.taken);
+        EXPECT_EQ(m.IsVerified(), t.taken);
+        EXPECT_EQ(m.Entry("one.zip") != nullptr, t.taken);
+        EXPECT_EQ(m.Sequence(), t.sequence);
+    }
+}
+
 TEST(UpdateManifest, DamagedListsNeverYieldMalformedDigests)
 {
-    const QByteArray good = Sha256Hex("one") + "  one.zip\n" + Sha256Hex("two") + "  two.zip\n";
+    const QByteArray good
+        = "sequence\t42\n" + Sha256Hex("one") + "  one.zip\n" + Sha256Hex("two") + "  two.zip\n";
     QRandomGenerator rng(8);
     for (int round = 0; round < 300; ++round) {
         QByteArray bytes = good;
@@ -144,6 +197,8 @@ TEST(UpdateManifest, DamagedListsNeverYieldMalformedDigests)
         TUpdateManifest m;
         m.Parse(bytes);
         EXPECT_LE(m.Count(), 2);
+        EXPECT_TRUE(m.Sequence() == 0 || m.Sequence() == 42 || bytes.contains("sequence\t")) << m.Sequence();
+        EXPECT_GE(m.Sequence(), 0);
         for (const char *name : {"one.zip", "two.zip"}) {
             const QByteArray d = m.Digest(name);
             EXPECT_TRUE(d.isEmpty() || d.size() == 32);
@@ -230,6 +285,38 @@ TEST(BoundedRequests, EndlessAndDrippingAnswersStopAtTheCapOrTheDeadline)
     EXPECT_TRUE(DownloadToFile(server.Url("/small"), tmp.filePath("small"), nullptr, 30000, 4096, 1500).ok);
     EXPECT_FALSE(DownloadToFile(server.Url("/small"), tmp.filePath("over"), nullptr, 30000, 4095, 1500).ok);
     EXPECT_FALSE(QFile::exists(tmp.filePath("over")));
+}
+
+// A host that keeps a transfer alive with a trickle: once the grace has
+// passed, a transfer behind the least pace is dropped long before its
+// deadline, and nothing of it is kept; one that keeps the pace arrives whole.
+TEST(BoundedRequests, ATrickleBehindTheLeastPaceIsDropped)
+{
+    testsupport::LocalHttpServer server;
+    ASSERT_TRUE(server.IsListening());
+    server.Drip("/drip", 20, 1000000, QByteArray(100, 'x'));
+    server.Serve("/page", QByteArray(50000, 'p'));
+    const TransferRate rate{2000, 300}; // 2000 bytes a second after 0.3 s
+    QTemporaryDir tmp;
+    QElapsedTimer clock;
+    clock.start();
+    const HttpReply reply = HttpRequest(server.Url("/drip"), {}, {}, 30000, 1 << 20, 60000, rate);
+    EXPECT_FALSE(reply.networkOk);
+    EXPECT_TRUE(reply.tooSlow);
+    EXPECT_FALSE(reply.timedOut);
+    EXPECT_TRUE(reply.body.isEmpty());
+    const DownloadResult download = DownloadToFile(server.Url("/drip"), tmp.filePath("out"), nullptr, 30000,
+                                                   1 << 20, 60000, rate);
+    EXPECT_FALSE(download.ok);
+    EXPECT_TRUE(download.error.startsWith("slower than")) << download.error.toStdString();
+    EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // Both ended on the pace, far inside their deadline of a minute each.
+    EXPECT_LT(clock.elapsed(), 30000);
+
+    const HttpReply page = HttpRequest(server.Url("/page"), {}, {}, 30000, 1 << 20, 60000, rate);
+    EXPECT_TRUE(page.networkOk);
+    EXPECT_EQ(page.body.size(), 50000);
+    EXPECT_TRUE(DownloadToFile(server.Url("/page"), tmp.filePath("page"), nullptr, 30000, 1 << 20, 60000, rate).ok);
 }
 
 // A generous cap is a limit, not a size to prepare for: a small answer under

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -151,6 +152,11 @@ protected:
             n += r.startsWith(kDownloadPath) ? 1 : 0;
         return n;
     }
+    // Everything in Temp, folders and hidden files too.
+    QStringList TempEntries() const
+    {
+        return QDir(program + "Temp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
     void ExpectOldFiles()
     {
         EXPECT_EQ(ReadFile(program + "one.bin"), "old one");
@@ -234,8 +240,8 @@ TEST_F(UpdateRunTest, ThreeEntriesInstallWithTheirRowsAndTempIsCleaned)
     EXPECT_FALSE(QFileInfo::exists(data + "sub"));
     EXPECT_FALSE(QFileInfo::exists(program + "sub"));
     EXPECT_EQ(Rows(), QStringList({"\\|one.zip|2", "..\\sub|two.zip|3", "\\sub|three.zip|4"}));
-    // Only the extra file of an archive stays behind in Temp.
-    EXPECT_EQ(QDir(program + "Temp").entryList(QDir::Files), QStringList({"readme.txt"}));
+    // Nothing of the archives stays behind in Temp, their extra files neither.
+    EXPECT_EQ(TempEntries(), QStringList());
 
     // A second run finds everything current: no question, nothing fetched.
     server.ClearLog();
@@ -316,6 +322,7 @@ TEST_F(UpdateRunTest, UnusableEntriesArePassedOverAndTheOthersInstalled)
         EXPECT_EQ(ReadFile(data + "two.dat"), "old two");
         EXPECT_FALSE(QFileInfo::exists(program + "two.dat"));
         EXPECT_EQ(Rows().size(), 2);
+        EXPECT_EQ(TempEntries(), QStringList());
     }
 }
 
@@ -350,7 +357,7 @@ TEST_F(UpdateRunTest, WithAnArgumentArchivesAreUnpackedButNothingInstalled)
     c.PFlg = false;
     EXPECT_EQ(RunUpdate(c), TUpdateRun::End::Finished);
     EXPECT_EQ(ArchiveRequests(), 3);
-    EXPECT_EQ(ReadFile(program + "Temp/one.bin"), "new one");
+    EXPECT_EQ(TempEntries(), QStringList());
     ExpectOldFiles();
     EXPECT_TRUE(Rows().isEmpty());
 }
@@ -441,6 +448,9 @@ TEST_F(UpdateRunTest, ACatalogueThatDiffersFromTheSignedStatementInstallsAndReco
          {"\\", "one.zip", "6", release6, "one.bin"}, kNotSigned, false},
         {"an older statement replayed", {"\\", "one.zip", "3", release3, "one.bin"},
          {"\\", "one.zip", "3", release3, "one.bin"}, kNotNewer, true},
+        // The installed version itself is no update, though a stale row asks for one.
+        {"the installed version offered again", {"\\", "one.zip", "5", release6, "one.bin"},
+         {"\\", "one.zip", "5", release6, "one.bin"}, kNotNewer, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -531,7 +541,7 @@ TEST_F(UpdateRunTest, EndlessAndDrippingAnswersEndTheirRequestsAndWriteNothing)
         EXPECT_EQ(view.messages, c.messages);
         ExpectOldFiles();
         EXPECT_TRUE(Rows().isEmpty());
-        EXPECT_TRUE(QDir(program + "Temp").entryList(QDir::Files).filter("two").isEmpty());
+        EXPECT_EQ(TempEntries(), QStringList());
     }
 }
 
@@ -594,4 +604,155 @@ TEST_F(UpdateRunTest, AFreshInstallTakesItsFloorFromTheVersionItsProgramCarries)
             EXPECT_EQ(ReadFile(program + "Plakato8"), installed);
         }
     }
+}
+
+// Two genuinely signed archives where the second also holds a file named as
+// the first one installs: each archive's file comes from that archive, and
+// nothing of either, nor of a refused one, stays in Temp.
+TEST_F(UpdateRunTest, ArchivesSharingAFileNameInstallEachTheirOwn)
+{
+    offers[1].archive = MakeZip({{"two.dat", "new two"}, {"one.bin", "one.bin planted by two.zip"}});
+    offers[2].archive = MakeZip({{"Plakato8", "new program"}, {"one.bin", "one.bin planted by three.zip"}});
+    ServeUpdate(server, offers, key);
+    EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
+    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join('\n').toStdString();
+    EXPECT_EQ(ReadFile(program + "one.bin"), "new one");
+    EXPECT_EQ(ReadFile(data + "two.dat"), "new two");
+    EXPECT_EQ(ReadFile(program + "Plakato8"), "new program");
+    EXPECT_EQ(Rows().size(), 3);
+    EXPECT_EQ(TempEntries(), QStringList());
+
+    // An archive refused while unpacking leaves nothing of itself behind either.
+    QTemporaryDir fresh;
+    MakeFolders(fresh);
+    server.Clear();
+    view = FakeView();
+    offers[1].archive = MakeZip({{"two.dat", "new two"}, {"../escape.bin", "evil"}});
+    ServeUpdate(server, offers, key);
+    EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
+    EXPECT_EQ(view.messages, QStringList({kBadFile}));
+    EXPECT_EQ(ReadFile(data + "two.dat"), "old two");
+    EXPECT_EQ(TempEntries(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(program + "escape.bin"));
+}
+
+// A catalogue of thousands of entries that no statement signed: the run
+// says so once, fetches nothing and records nothing; the genuine update
+// after it still installs.
+TEST_F(UpdateRunTest, NineThousandUnsignedEntriesMakeOneMessage)
+{
+    ServeUpdate(server, offers, key);
+    QByteArray ifo;
+    for (int i = 0; i < 9000; ++i)
+        ifo += "[\\][u" + QByteArray::number(i) + (i % 3 == 2 ? ".rar" : ".zip") + "][2][1][b]\r\n";
+    ASSERT_LT(ifo.size(), kVersionInfoMaxBytes);
+    server.Serve(kVersionPath + "version.ifo", ifo);
+    EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
+    EXPECT_EQ(view.questions, 1);
+    ASSERT_EQ(view.messages.size(), 1);
+    EXPECT_EQ(view.messages.first(), kNotSigned + "u0.zip\n" + "이 밖에 8999개 항목도 업데이트하지 않았습니다.");
+    EXPECT_EQ(ArchiveRequests(), 0);
+    EXPECT_TRUE(failed);
+    ExpectOldFiles();
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_EQ(TempEntries(), QStringList());
+
+    view = FakeView();
+    ServeUpdate(server, offers, key);
+    EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
+    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join('\n').toStdString();
+    EXPECT_EQ(ReadFile(data + "two.dat"), "new two");
+    EXPECT_EQ(Rows().size(), 3);
+}
+
+// Statements signed long ago still verify. A new installation has no record
+// of what it took: the release the launcher belongs to is the floor, and a
+// statement below it (or below one taken before) installs nothing and records
+// nothing, with one message. The current statement still installs.
+TEST_F(UpdateRunTest, AReplayedOldStatementInstallsAndRecordsNothing)
+{
+    const Offer olderData{"..\\", "data.zip", "2", MakeZip({{"two.dat", "data release 2"}}), "two.dat"};
+    const Offer droppedData{"..\\", "gone.zip", "1", MakeZip({{"gone.dat", "withdrawn"}}), "gone.dat"};
+    const Offer currentData{"..\\", "data.zip", "3", MakeZip({{"two.dat", "data release 3"}}), "two.dat"};
+    struct Case {
+        const char *label;
+        qint64 recorded; // -1: no CONFIG.MDB at all
+        qint64 floor;
+        Offer offer;
+        qint64 sequence; // 0: the statement has no sequence line
+    };
+    const std::vector<Case> cases = {
+        {"signed before statements had a sequence, fresh install", -1, kStatementSequenceFloor, olderData, 0},
+        {"older than the launcher's release, fresh install", -1, 20261201, olderData, 20261101},
+        {"older than the statement taken before", 20261210, 1, droppedData, 20261209},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir fresh;
+        MakeFolders(fresh);
+        if (c.recorded < 0) {
+            ASSERT_TRUE(QFile::remove(data + "CONFIG.MDB"));
+        } else {
+            TVERSION_CLASS record(program, data);
+            record.RecordSequence(c.recorded);
+        }
+        server.Clear();
+        view = FakeView();
+        ServeUpdate(server, {c.offer}, key, "ok", c.sequence);
+        TUpdateRunConfig config = Config();
+        config.statementFloor = c.floor;
+        EXPECT_EQ(RunUpdate(config), TUpdateRun::End::Finished);
+        EXPECT_EQ(view.messages, QStringList({kNotNewer + "version.sha256"}));
+        EXPECT_EQ(view.questions, 0);
+        EXPECT_EQ(ArchiveRequests(), 0);
+        ExpectOldFiles();
+        EXPECT_FALSE(QFileInfo::exists(data + "gone.dat"));
+        EXPECT_TRUE(Rows().isEmpty());
+        TVERSION_CLASS after(program, data, true);
+        EXPECT_EQ(after.RecordedSequence(), std::max<qint64>(c.recorded, 0));
+        EXPECT_TRUE(processes.ended.isEmpty());
+    }
+
+    // The statement of the release itself, and a later one, install and are recorded.
+    QTemporaryDir fresh;
+    MakeFolders(fresh);
+    ASSERT_TRUE(QFile::remove(data + "CONFIG.MDB"));
+    for (const qint64 sequence : {20261201, 20261215}) {
+        SCOPED_TRACE(sequence);
+        server.Clear();
+        view = FakeView();
+        Offer offer = currentData;
+        offer.version = sequence == 20261201 ? "3" : "4";
+        ServeUpdate(server, {offer}, key, "ok", sequence);
+        TUpdateRunConfig config = Config();
+        config.statementFloor = 20261201;
+        EXPECT_EQ(RunUpdate(config), TUpdateRun::End::Finished);
+        EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join('\n').toStdString();
+        EXPECT_FALSE(failed);
+        EXPECT_EQ(ReadFile(data + "two.dat"), "data release 3");
+        EXPECT_EQ(Rows(), QStringList({"..\\|data.zip|" + offer.version}));
+        TVERSION_CLASS after(program, data, true);
+        EXPECT_EQ(after.RecordedSequence(), sequence);
+    }
+}
+
+// A host that sends an archive a byte a second is dropped within a minute, by
+// the least pace and not by the half hour an archive may take; nothing of it
+// is installed or recorded.
+TEST_F(UpdateRunTest, AnArchiveSentAByteASecondIsDroppedWithinAMinute)
+{
+    ServeUpdate(server, offers, key);
+    server.Drip(kDownloadPath + "two.zip", 1000, offers[1].archive.size());
+    TUpdateRunConfig config = Config();
+    // Ninety seconds: without a pace the run would take them all.
+    config.downloadDeadlineMs = 90000;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(RunUpdate(config), TUpdateRun::End::Finished);
+    EXPECT_LT(clock.elapsed(), 60000);
+    EXPECT_EQ(view.messages, QStringList({kNotFound}));
+    EXPECT_TRUE(failed);
+    ExpectOldFiles();
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_EQ(TempEntries(), QStringList());
 }
