@@ -1194,6 +1194,10 @@ private:
                 // compare with for any single one of them.
                 stack.push_back(now == was + 1 ? before->second.objects : QByteArray());
                 stack.resize(now);
+            } else if (now < was && s.op != Op::Undo && s.op != Op::UndoAll) {
+                // The list emptied by the program (a product change starts it
+                // again): no step of it is there to be undone.
+                stack.assign(now, QByteArray());
             } else if (now < was) {
                 const QByteArray want = stack[now];
                 stack.resize(now);
