@@ -27,6 +27,7 @@ QString TMainSheetLink::NominalLabelWidth() const { return m_main.mstrLblWidth; 
 QString TMainSheetLink::NominalLabelHeight() const { return m_main.mstrLblHeight; }
 QString TMainSheetLink::XQImageDir() const { return WithSeparator(m_main.Settings.XQImageDir); }
 QString TMainSheetLink::XQDesignDir() const { return WithSeparator(m_main.Settings.XQDesignDir); }
+QString TMainSheetLink::XQDataDir() const { return WithSeparator(m_main.Settings.XQDataDir); }
 bool TMainSheetLink::ShowSelectSheet() const { return m_main.mbShowSelectSheet; }
 void TMainSheetLink::SetShowSelectSheet(bool v) { m_main.mbShowSelectSheet = v; }
 QString TMainSheetLink::CurrentMDBFile() const { return m_main.mData.mstrCurrentMDBFile; }

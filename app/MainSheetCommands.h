@@ -22,6 +22,7 @@ public:
     QString NominalLabelHeight() const override;
     QString XQImageDir() const override;
     QString XQDesignDir() const override;
+    QString XQDataDir() const override;
     bool ShowSelectSheet() const override;
     void SetShowSelectSheet(bool v) override;
     QString CurrentMDBFile() const override;

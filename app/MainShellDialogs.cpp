@@ -206,8 +206,8 @@ void Tfrm_Main::LauncherReplacementCheck()
 {
     TLauncherCheckConfig config;
     config.programFolder = XQProgramDir;
-    config.updateBase = HostBaseUrl(QStringLiteral("UpdateHost"), QStringLiteral("UpdateHostPort"));
-    config.downloadBase = HostBaseUrl(QStringLiteral("DownloadHost"), QStringLiteral("DownloadHostPort"));
+    config.updateBase = HostBaseUrl(ProgramRegKey, QStringLiteral("UpdateHost"), QStringLiteral("UpdateHostPort"));
+    config.downloadBase = HostBaseUrl(ProgramRegKey, QStringLiteral("DownloadHost"), QStringLiteral("DownloadHostPort"));
     config.publicKeys = UpdatePublicKeys();
     config.online = [] { return IsInternetAvailable(); };
     LastLauncherCheck = static_cast<int>(RunLauncherCheck(config, [this](const TLauncherCheckConfig &c) {

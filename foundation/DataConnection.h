@@ -46,7 +46,11 @@ public:
     DataConnection(const DataConnection &) = delete;
     DataConnection &operator=(const DataConnection &) = delete;
 
-    // Opens an existing SQLite file; never creates one. Throws EDataError.
+    // Opens an existing SQLite file; never creates one. A file is opened
+    // with SQLite's defensive settings (nothing in its schema runs), every
+    // statement bounded in work, and refused when its schema holds what the
+    // program's own files never do (triggers, views, virtual tables).
+    // Throws EDataError.
     void OpenSqlite(const QString &path);
     void OpenForeign(const QString &path, std::unique_ptr<TForeignReader> reader);
     void Close();
@@ -62,7 +66,15 @@ public:
     // User tables in creation order (system tables left out).
     QStringList TableNames() const;
 
+    // How much work (SQLite virtual-machine steps) one statement may do
+    // before it is interrupted: some tens of seconds.
+    static constexpr qint64 DefaultStatementSteps = 4'000'000'000;
+    void SetStatementLimit(qint64 steps);
+
 private:
+    struct TStatementClock;
+    bool GuardSqlite(QSqlDatabase &db, QString *refusal);
+    std::unique_ptr<TStatementClock> m_clock;
     QString m_name;
     QString m_fileName;
     bool m_sqlOpen = false;

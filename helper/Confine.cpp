@@ -1,14 +1,16 @@
 #include "Confine.h"
 
-#include <QDir>
+#include "ForeignReader.h"
+
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
 #include <linux/landlock.h>
 #include <seccomp.h>
+#include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -108,10 +110,10 @@ int RestrictWithLandlock(const QStringList &readable)
     Allow(ruleset.get(), QStringLiteral("/dev/urandom"), kReadFile);
     // Its own entry only: the memory figures the sanitizer runtime reads.
     Allow(ruleset.get(), QStringLiteral("/proc/%1").arg(getpid()), kReadFile | kReadDir);
-    for (const QString &file : readable) {
+    // The files alone: their folder is not listed (the companions were
+    // found before).
+    for (const QString &file : readable)
         Allow(ruleset.get(), file, kReadFile);
-        Allow(ruleset.get(), QFileInfo(file).absolutePath(), kReadDir);
-    }
     if (syscall(SYS_landlock_restrict_self, ruleset.get(), 0) != 0)
         return 0;
     return static_cast<int>(abi);
@@ -119,44 +121,69 @@ int RestrictWithLandlock(const QStringList &readable)
 
 bool RestrictWithSeccomp()
 {
-    scmp_filter_ctx ctx = seccomp_init(SCMP_ACT_ALLOW);
+    // Everything not named below is refused, including what later kernels
+    // add (io_uring made sockets and files of its own around every list of
+    // refused calls).
+    scmp_filter_ctx ctx = seccomp_init(SCMP_ACT_ERRNO(EPERM));
     if (!ctx)
         return false;
-    const uint32_t refuse = SCMP_ACT_ERRNO(EPERM);
     bool ok = true;
-    auto deny = [&](int call) { ok = ok && seccomp_rule_add(ctx, refuse, call, 0) == 0; };
-    // The network and other processes.
-    for (int call : {SCMP_SYS(socket), SCMP_SYS(socketpair), SCMP_SYS(connect), SCMP_SYS(bind), SCMP_SYS(listen),
-                     SCMP_SYS(accept), SCMP_SYS(accept4), SCMP_SYS(execve), SCMP_SYS(execveat), SCMP_SYS(ptrace),
-                     SCMP_SYS(process_vm_readv), SCMP_SYS(process_vm_writev), SCMP_SYS(kcmp),
-                     SCMP_SYS(pidfd_open), SCMP_SYS(pidfd_getfd), SCMP_SYS(pidfd_send_signal)})
-        deny(call);
-    // Nothing of the user's is changed: no name made, moved or removed, no
-    // file cut, no rights or times changed.
+    auto allow = [&](int call, std::initializer_list<scmp_arg_cmp> args = {}) {
+        // A call this architecture does not have needs no rule.
+        if (call < 0)
+            return;
+        ok = ok && seccomp_rule_add_array(ctx, SCMP_ACT_ALLOW, call, static_cast<unsigned>(args.size()),
+                                          args.size() ? args.begin() : nullptr) == 0;
+    };
+    // Memory, time, threads and the process's own state.
     for (int call :
-         {SCMP_SYS(unlink), SCMP_SYS(unlinkat), SCMP_SYS(rename), SCMP_SYS(renameat), SCMP_SYS(renameat2),
-          SCMP_SYS(link), SCMP_SYS(linkat), SCMP_SYS(symlink), SCMP_SYS(symlinkat), SCMP_SYS(mkdir),
-          SCMP_SYS(mkdirat), SCMP_SYS(rmdir), SCMP_SYS(mknod), SCMP_SYS(mknodat), SCMP_SYS(truncate),
-          SCMP_SYS(ftruncate), SCMP_SYS(creat), SCMP_SYS(chmod), SCMP_SYS(fchmod), SCMP_SYS(fchmodat),
-          SCMP_SYS(chown), SCMP_SYS(fchown), SCMP_SYS(lchown), SCMP_SYS(fchownat), SCMP_SYS(utime),
-          SCMP_SYS(utimes), SCMP_SYS(utimensat), SCMP_SYS(futimesat), SCMP_SYS(setxattr), SCMP_SYS(lsetxattr),
-          SCMP_SYS(fsetxattr), SCMP_SYS(removexattr), SCMP_SYS(lremovexattr), SCMP_SYS(fremovexattr),
-          SCMP_SYS(openat2), SCMP_SYS(open_by_handle_at), SCMP_SYS(name_to_handle_at), SCMP_SYS(mount),
-          SCMP_SYS(umount2), SCMP_SYS(chroot), SCMP_SYS(pivot_root), SCMP_SYS(unshare), SCMP_SYS(setns),
-          SCMP_SYS(bpf), SCMP_SYS(perf_event_open), SCMP_SYS(keyctl), SCMP_SYS(add_key),
-          SCMP_SYS(request_key), SCMP_SYS(userfaultfd), SCMP_SYS(fanotify_init)})
-        deny(call);
-    // Files open for reading only.
-    for (const scmp_datum_t flag : {scmp_datum_t(O_WRONLY), scmp_datum_t(O_RDWR), scmp_datum_t(O_CREAT),
-                                    scmp_datum_t(O_TRUNC)}) {
-        ok = ok && seccomp_rule_add(ctx, refuse, SCMP_SYS(open), 1, SCMP_A1(SCMP_CMP_MASKED_EQ, flag, flag)) == 0;
-        ok = ok && seccomp_rule_add(ctx, refuse, SCMP_SYS(openat), 1, SCMP_A2(SCMP_CMP_MASKED_EQ, flag, flag)) == 0;
-    }
+         {SCMP_SYS(brk), SCMP_SYS(mmap), SCMP_SYS(munmap), SCMP_SYS(mprotect), SCMP_SYS(mremap),
+          SCMP_SYS(madvise), SCMP_SYS(mincore), SCMP_SYS(membarrier), SCMP_SYS(futex), SCMP_SYS(futex_waitv),
+          SCMP_SYS(set_robust_list), SCMP_SYS(get_robust_list), SCMP_SYS(rseq), SCMP_SYS(set_tid_address),
+          SCMP_SYS(sched_yield), SCMP_SYS(sched_getaffinity), SCMP_SYS(getcpu), SCMP_SYS(nanosleep),
+          SCMP_SYS(clock_nanosleep), SCMP_SYS(clock_gettime), SCMP_SYS(clock_getres), SCMP_SYS(gettimeofday),
+          SCMP_SYS(time), SCMP_SYS(getpid), SCMP_SYS(gettid), SCMP_SYS(getppid), SCMP_SYS(getuid),
+          SCMP_SYS(geteuid), SCMP_SYS(getgid), SCMP_SYS(getegid), SCMP_SYS(getresuid), SCMP_SYS(getresgid),
+          SCMP_SYS(getgroups), SCMP_SYS(getpgrp), SCMP_SYS(getpgid), SCMP_SYS(getsid), SCMP_SYS(getrlimit),
+          SCMP_SYS(getrusage), SCMP_SYS(getpriority), SCMP_SYS(uname), SCMP_SYS(sysinfo), SCMP_SYS(getrandom),
+          SCMP_SYS(prctl), SCMP_SYS(arch_prctl), SCMP_SYS(rt_sigaction), SCMP_SYS(rt_sigprocmask),
+          SCMP_SYS(rt_sigreturn), SCMP_SYS(sigaltstack), SCMP_SYS(restart_syscall), SCMP_SYS(exit),
+          SCMP_SYS(exit_group)})
+        allow(call);
+    // Reading: descriptors already open, names looked up, files opened for
+    // reading (but no folder listed: the readers' companions were found
+    // before the confinement).
+    for (int call :
+         {SCMP_SYS(read), SCMP_SYS(readv), SCMP_SYS(pread64), SCMP_SYS(preadv), SCMP_SYS(preadv2),
+          SCMP_SYS(lseek), SCMP_SYS(close), SCMP_SYS(fstat), SCMP_SYS(newfstatat), SCMP_SYS(stat),
+          SCMP_SYS(lstat), SCMP_SYS(statx), SCMP_SYS(statfs), SCMP_SYS(fstatfs), SCMP_SYS(access),
+          SCMP_SYS(faccessat), SCMP_SYS(faccessat2), SCMP_SYS(readlink), SCMP_SYS(readlinkat), SCMP_SYS(getcwd),
+          SCMP_SYS(fadvise64), SCMP_SYS(dup), SCMP_SYS(dup3), SCMP_SYS(dup2), SCMP_SYS(fcntl), SCMP_SYS(poll),
+          SCMP_SYS(ppoll), SCMP_SYS(select), SCMP_SYS(pselect6)})
+        allow(call);
+    const auto readOnly = static_cast<scmp_datum_t>(O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND);
+    allow(SCMP_SYS(open), {SCMP_A1(SCMP_CMP_MASKED_EQ, readOnly, 0)});
+    allow(SCMP_SYS(openat), {SCMP_A2(SCMP_CMP_MASKED_EQ, readOnly, 0)});
+    // Terminal queries (isatty) only.
+    allow(SCMP_SYS(ioctl), {SCMP_A1(SCMP_CMP_EQ, TCGETS)});
+    // Writing: only the answer and the diagnostics, through the pipes the
+    // program gave.
+    for (int call : {SCMP_SYS(write), SCMP_SYS(writev)})
+        for (const scmp_datum_t fd : {scmp_datum_t(STDOUT_FILENO), scmp_datum_t(STDERR_FILENO)})
+            allow(call, {SCMP_A0(SCMP_CMP_EQ, fd)});
+    // Threads, but no new process.
+    allow(SCMP_SYS(clone), {SCMP_A0(SCMP_CMP_MASKED_EQ, scmp_datum_t(CLONE_THREAD), scmp_datum_t(CLONE_THREAD))});
+    // The arguments of clone3 lie in memory a filter cannot read: the C
+    // library falls back on clone when it is missing.
+    ok = ok && seccomp_rule_add(ctx, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0) == 0;
+    // Limits read, never raised.
+    allow(SCMP_SYS(prlimit64), {SCMP_A0(SCMP_CMP_EQ, 0), SCMP_A2(SCMP_CMP_EQ, 0)});
     // Signals only to itself (the sanitizer and abort() raise their own).
     const auto self = static_cast<scmp_datum_t>(getpid());
-    ok = ok && seccomp_rule_add(ctx, refuse, SCMP_SYS(kill), 1, SCMP_A0(SCMP_CMP_NE, self)) == 0;
-    ok = ok && seccomp_rule_add(ctx, refuse, SCMP_SYS(tgkill), 1, SCMP_A0(SCMP_CMP_NE, self)) == 0;
-    ok = ok && seccomp_rule_add(ctx, refuse, SCMP_SYS(tkill), 0) == 0;
+    allow(SCMP_SYS(kill), {SCMP_A0(SCMP_CMP_EQ, self)});
+    allow(SCMP_SYS(tgkill), {SCMP_A0(SCMP_CMP_EQ, self)});
+    // Every thread, also those the sanitizer runtime started before.
+    ok = ok && seccomp_attr_set(ctx, SCMP_FLTATR_CTL_TSYNC, 1) == 0;
     ok = ok && seccomp_load(ctx) == 0;
     seccomp_release(ctx);
     return ok;
@@ -179,14 +206,10 @@ QString THelperConfinement::Describe() const
 QStringList ReadableFilesFor(const QString &dataFile)
 {
     QStringList files{dataFile};
-    const QFileInfo info(dataFile);
-    const QString stem = info.completeBaseName();
-    static const QStringList companions{QStringLiteral("dbt"), QStringLiteral("cpg"), QStringLiteral("mb")};
-    for (const QString &name : info.dir().entryList(QDir::Files)) {
-        const QFileInfo other(name);
-        if (other.completeBaseName().compare(stem, Qt::CaseInsensitive) == 0
-            && companions.contains(other.suffix().toLower()))
-            files << info.dir().filePath(name);
+    for (const char *ext : {"dbt", "cpg", "mb"}) {
+        const QString companion = ForeignCompanionFile(dataFile, QLatin1String(ext));
+        if (!companion.isEmpty())
+            files << companion;
     }
     return files;
 }
@@ -197,6 +220,9 @@ THelperConfinement ConfineHelper(const QStringList &readable)
     in.NoNewPrivs = prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0;
     if (!in.NoNewPrivs)
         return in;
+    // The readers look for companions among these from now on: the folder
+    // may no longer be listed.
+    KnowForeignCompanions(readable);
     in.LandlockAbi = RestrictWithLandlock(readable);
     in.Seccomp = RestrictWithSeccomp();
     return in;

@@ -2,9 +2,11 @@
 // The helper's confinement: once it knows which file it was given, it gives
 // up everything else the user could do. Landlock (where the kernel has it)
 // leaves it reading only that file, its companions and the system's shared
-// libraries and data; a seccomp filter refuses sockets, running programs,
-// signalling other processes and every call that changes a file. Both rest on
-// no-new-privileges and need no privilege of their own. The parent's
+// libraries and data; a seccomp filter allows only the calls a reader needs
+// (memory, threads, reading, answering through its pipes, signals to itself)
+// and refuses everything else: sockets, io_uring, running programs, listing
+// folders, signalling other processes, every call that changes a file. Both
+// rest on no-new-privileges and need no privilege of their own. The parent's
 // resource limits stay in force whatever of this the kernel offers.
 #include <QString>
 #include <QStringList>
@@ -22,6 +24,6 @@ struct THelperConfinement {
 QStringList ReadableFilesFor(const QString &dataFile);
 
 // Confines this process for the rest of its life. readable: the files it may
-// read; the folders holding them may be listed (the readers look for
-// companions by name).
+// read, which the readers' companions are looked up among from then on (no
+// folder may be listed).
 THelperConfinement ConfineHelper(const QStringList &readable);

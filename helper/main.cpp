@@ -4,8 +4,10 @@
 //   plakato8-helper rows <file> <table>    the rows of one table, streamed
 //   plakato8-helper svg wmf|emf            a metafile on standard input as SVG
 //   plakato8-helper descriptors            the descriptors it holds (a check)
-//   plakato8-helper confinement FILE OTHER what confinement leaves it, given
-//                                          FILE and trying OTHER (a check)
+//   plakato8-helper confinement FILE OTHER [PID]
+//                                          what confinement leaves it, given
+//                                          FILE and trying OTHER and the
+//                                          process PID (a check)
 // Answers go to standard output (frames for the data commands, the SVG text
 // for pictures). Exit status 0: all went well; 2: the input cannot be read.
 #include "Confine.h"
@@ -18,11 +20,16 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <linux/io_uring.h>
 #include <netinet/in.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,9 +117,57 @@ int Descriptors()
     return WriteAll(list.trimmed()) ? 0 : 1;
 }
 
+// A socket made through io_uring, the way around a list of refused socket
+// calls: -1 when the ring cannot be set up or the kernel refuses the socket.
+int SocketThroughIoUring(int family)
+{
+    io_uring_params params{};
+    const int ring = static_cast<int>(syscall(SYS_io_uring_setup, 4, &params));
+    if (ring < 0)
+        return -1;
+    int made = -1;
+    const size_t sqBytes = params.sq_off.array + params.sq_entries * sizeof(unsigned);
+    const size_t cqBytes = params.cq_off.cqes + params.cq_entries * sizeof(io_uring_cqe);
+    const bool single = params.features & IORING_FEAT_SINGLE_MMAP;
+    const size_t ringBytes = single ? std::max(sqBytes, cqBytes) : sqBytes;
+    void *sq = mmap(nullptr, ringBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, ring, IORING_OFF_SQ_RING);
+    void *cq = single ? sq
+                      : mmap(nullptr, cqBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, ring,
+                             IORING_OFF_CQ_RING);
+    void *sqes = mmap(nullptr, params.sq_entries * sizeof(io_uring_sqe), PROT_READ | PROT_WRITE,
+                      MAP_SHARED | MAP_POPULATE, ring, IORING_OFF_SQES);
+    if (sq != MAP_FAILED && cq != MAP_FAILED && sqes != MAP_FAILED) {
+        auto at = [](void *base, unsigned offset) { return static_cast<char *>(base) + offset; };
+        auto *entry = static_cast<io_uring_sqe *>(sqes);
+        *entry = io_uring_sqe{};
+        entry->opcode = IORING_OP_SOCKET;
+        entry->fd = family;
+        entry->off = SOCK_STREAM;
+        auto *tail = reinterpret_cast<unsigned *>(at(sq, params.sq_off.tail));
+        const unsigned mask = *reinterpret_cast<unsigned *>(at(sq, params.sq_off.ring_mask));
+        reinterpret_cast<unsigned *>(at(sq, params.sq_off.array))[*tail & mask] = 0;
+        __atomic_store_n(tail, *tail + 1, __ATOMIC_RELEASE);
+        if (syscall(SYS_io_uring_enter, ring, 1, 1, IORING_ENTER_GETEVENTS, nullptr, 0) >= 0) {
+            const unsigned head = __atomic_load_n(reinterpret_cast<unsigned *>(at(cq, params.cq_off.head)),
+                                                  __ATOMIC_ACQUIRE);
+            const unsigned cqMask = *reinterpret_cast<unsigned *>(at(cq, params.cq_off.ring_mask));
+            made = reinterpret_cast<io_uring_cqe *>(at(cq, params.cq_off.cqes))[head & cqMask].res;
+        }
+    }
+    if (sqes != MAP_FAILED)
+        munmap(sqes, params.sq_entries * sizeof(io_uring_sqe));
+    if (!single && cq != MAP_FAILED)
+        munmap(cq, cqBytes);
+    if (sq != MAP_FAILED)
+        munmap(sq, ringBytes);
+    close(ring);
+    return made;
+}
+
 // Confines itself as for reading given, then tries what a reader turned
-// hostile would: one line "what: allowed|denied" a try.
-int Confinement(const QString &given, const QString &other)
+// hostile would: one line "what: allowed|denied" a try. victim: another
+// process of the user's that it tries to end (0: none given).
+int Confinement(const QString &given, const QString &other, pid_t victim)
 {
     const THelperConfinement in = ConfineHelper(ReadableFilesFor(given));
     QByteArray report = "in force: " + in.Describe().toUtf8() + '\n';
@@ -125,21 +180,51 @@ int Confinement(const QString &given, const QString &other)
             close(fd);
         return fd >= 0;
     };
+    auto closed = [](int fd) {
+        if (fd >= 0)
+            close(fd);
+        return fd >= 0;
+    };
+    const QByteArray givenName = QFile::encodeName(given), otherName = QFile::encodeName(other);
     const QString folder = QFileInfo(given).absolutePath();
     tried("read given", opens(given, O_RDONLY));
     tried("read other", opens(other, O_RDONLY));
     tried("write given", opens(given, O_WRONLY));
-    tried("create beside", opens(folder + QStringLiteral("/made-by-helper"), O_WRONLY | O_CREAT));
-    tried("remove given", unlink(QFile::encodeName(given).constData()) == 0);
-    tried("rename other", rename(QFile::encodeName(other).constData(),
-                                 QFile::encodeName(other + QStringLiteral(".moved")).constData()) == 0);
-    for (const auto &[what, family] : {std::pair<const char *, int>{"inet socket", AF_INET},
-                                       {"inet6 socket", AF_INET6}, {"unix socket", AF_UNIX}}) {
-        const int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    {
+        // A descriptor open for reading written to.
+        const int fd = open(givenName.constData(), O_RDONLY | O_CLOEXEC);
+        tried("write through a reading descriptor", fd >= 0 && write(fd, "x", 1) == 1);
         if (fd >= 0)
             close(fd);
-        tried(what, fd >= 0);
     }
+    tried("append other", opens(other, O_WRONLY | O_APPEND));
+    tried("truncate other", truncate(otherName.constData(), 0) == 0);
+    tried("create beside", opens(folder + QStringLiteral("/made-by-helper"), O_WRONLY | O_CREAT));
+    tried("remove given", unlink(givenName.constData()) == 0);
+    tried("rename other", rename(otherName.constData(), QFile::encodeName(other + QStringLiteral(".moved")).constData()) == 0);
+    {
+        int names = 0;
+        if (DIR *d = opendir(QFile::encodeName(folder).constData())) {
+            while (readdir(d))
+                ++names;
+            closedir(d);
+        }
+        tried("list the folder", names > 0);
+    }
+    for (const auto &[what, family] : {std::pair<const char *, int>{"inet socket", AF_INET},
+                                       {"inet6 socket", AF_INET6}, {"unix socket", AF_UNIX}})
+        tried(what, closed(socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0)));
+    {
+        const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(9);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        tried("udp datagram", fd >= 0 && sendto(fd, "x", 1, 0, reinterpret_cast<sockaddr *>(&to), sizeof to) == 1);
+        closed(fd);
+    }
+    tried("inet socket through io_uring", closed(SocketThroughIoUring(AF_INET)));
+    tried("unix socket through io_uring", closed(SocketThroughIoUring(AF_UNIX)));
     const pid_t child = fork();
     if (child == 0) {
         char *const argv[] = {const_cast<char *>("/bin/true"), nullptr};
@@ -150,6 +235,16 @@ int Confinement(const QString &given, const QString &other)
     const bool ran = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     tried("run a program", ran);
     tried("signal the parent", kill(getppid(), 0) == 0);
+    if (victim > 0) {
+        tried("kill another process", kill(victim, SIGTERM) == 0);
+        tried("tgkill another process", syscall(SYS_tgkill, victim, victim, SIGTERM) == 0);
+        siginfo_t info{};
+        info.si_signo = SIGTERM;
+        info.si_code = SI_QUEUE;
+        info.si_pid = getpid();
+        info.si_uid = getuid();
+        tried("queue a signal to another process", syscall(SYS_rt_sigqueueinfo, victim, SIGTERM, &info) == 0);
+    }
     return WriteAll(report) ? 0 : 1;
 }
 
@@ -188,8 +283,8 @@ int main(int argc, char **argv)
         return Svg(args[1]);
     if (command == QLatin1String("descriptors"))
         return Descriptors();
-    if (command == QLatin1String("confinement") && args.size() == 3)
-        return Confinement(args[1], args[2]);
+    if (command == QLatin1String("confinement") && (args.size() == 3 || args.size() == 4))
+        return Confinement(args[1], args[2], static_cast<pid_t>(args.value(3).toInt()));
     std::fprintf(stderr, "usage: plakato8-helper tables FILE | rows FILE TABLE | svg wmf|emf\n");
     return 64;
 }

@@ -1,8 +1,5 @@
 #include "UpdateDownload.h"
 
-#include "Registry.h"
-#include "uCommon.h"
-
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -10,20 +7,6 @@
 #include <QNetworkReply>
 #include <QSaveFile>
 #include <QTimer>
-
-void TMyStatus::OnProgress(int statusCode, const QString &statusText, qint64 position, qint64 maximum)
-{
-    if (log)
-        log(FormatLine(statusCode, statusText, position, maximum));
-    if (progress)
-        progress(maximum, position);
-}
-
-QString TMyStatus::FormatLine(int statusCode, const QString &statusText, qint64 position, qint64 maximum)
-{
-    return QString::asprintf("[ %d]: %s - %lld/%lld", statusCode, statusText.toUtf8().constData(),
-                             static_cast<long long>(position), static_cast<long long>(maximum));
-}
 
 DownloadResult DownloadToFile(const QUrl &url, const QString &fileName, TMyStatus *status, int stallTimeoutMs,
                               qint64 maxBytes, int deadlineMs, const TransferRate &rate)
@@ -126,16 +109,4 @@ DownloadResult DownloadToFile(const QUrl &url, const QString &fileName, TMyStatu
         status->OnProgress(TMyStatus::EndDownloadData, text, result.bytes, result.bytes);
     result.ok = true;
     return result;
-}
-
-QString HostBaseUrl(const QString &hostValueName, const QString &portValueName)
-{
-    TRegistry reg;
-    if (!reg.OpenKeyReadOnly(ProgramRegKey))
-        return {};
-    const QString host = reg.ReadString(hostValueName).trimmed();
-    if (host.isEmpty())
-        return {};
-    const int port = reg.ReadInteger(portValueName, 0);
-    return QStringLiteral("http://") + host + (port > 0 ? QStringLiteral(":%1").arg(port) : QString());
 }

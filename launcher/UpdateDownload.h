@@ -1,26 +1,12 @@
 #pragma once
 // URL download to a file with progress reports, waited on with a local event
-// loop so that windows stay live; and the progress reporter both programs'
-// download windows share.
+// loop so that windows stay live.
+#include "DownloadStatus.h"
 #include "Network.h"
 
 #include <QString>
 #include <QUrl>
 #include <functional>
-
-// Progress reports of a download; each report is a line
-// "[ %d]: %s - %d/%d" (status code, status text, progress, maximum).
-class TMyStatus {
-public:
-    // Status codes of the reports.
-    enum { BeginDownloadData = 4, DownloadingData = 5, EndDownloadData = 6 };
-
-    std::function<void(const QString &line)> log;
-    std::function<void(qint64 maximum, qint64 position)> progress;
-
-    void OnProgress(int statusCode, const QString &statusText, qint64 position, qint64 maximum);
-    static QString FormatLine(int statusCode, const QString &statusText, qint64 position, qint64 maximum);
-};
 
 struct DownloadResult {
     bool ok = false;
@@ -39,6 +25,3 @@ inline constexpr int kDownloadDefaultDeadlineMs = 30 * 60 * 1000;
 DownloadResult DownloadToFile(const QUrl &url, const QString &fileName, TMyStatus *status = nullptr,
                               int stallTimeoutMs = 30000, qint64 maxBytes = 512LL * 1024 * 1024,
                               int deadlineMs = kDownloadDefaultDeadlineMs, const TransferRate &rate = {});
-
-// The base of a host setting: "http://<host>[:<port>]", empty when no host is set.
-QString HostBaseUrl(const QString &hostValueName, const QString &portValueName);

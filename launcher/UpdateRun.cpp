@@ -41,8 +41,8 @@ TUpdateRunConfig UpdateRunConfigFromSettings(const QString &programFolder, bool 
     TUpdateRunConfig config;
     config.programFolder = WithSeparator(programFolder);
     config.dataFolder = JoinPath(GetShellFolderPath(QStringLiteral("Personal")), QStringLiteral("Lumitra/Plakato8/"));
-    config.updateBase = HostBaseUrl(QStringLiteral("UpdateHost"), QStringLiteral("UpdateHostPort"));
-    config.downloadBase = HostBaseUrl(QStringLiteral("DownloadHost"), QStringLiteral("DownloadHostPort"));
+    config.updateBase = HostBaseUrl(ProgramRegKey, QStringLiteral("UpdateHost"), QStringLiteral("UpdateHostPort"));
+    config.downloadBase = HostBaseUrl(ProgramRegKey, QStringLiteral("DownloadHost"), QStringLiteral("DownloadHostPort"));
     config.publicKeys = UpdatePublicKeys();
     config.PFlg = PFlg;
     return config;

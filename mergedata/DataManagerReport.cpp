@@ -553,11 +553,17 @@ QString TDataReportPage::AskTemplateFile(bool save)
 bool TDataReportPage::SaveReportTemplate(const QString &fileName)
 {
     QString error;
-    if (::SaveReportTemplate(fileName, PreviewInfo3_4, lstColumnList3_4, &error))
-        return true;
-    if (!error.isEmpty())
+    const bool ok = ::SaveReportTemplate(fileName, PreviewInfo3_4, lstColumnList3_4, &error);
+    if (!error.isEmpty()) {
         MsgError(this, error);
-    return false;
+        return false;
+    }
+    // A column the file cannot hold would load as an empty one: it is named
+    // now rather than found missing in a later report.
+    const TTemplateLosses losses = ReportTemplateLosses(lstColumnList3_4);
+    if (losses.Any())
+        MsgWarning(this, ReportTemplateLossText(losses));
+    return ok;
 }
 
 bool TDataReportPage::LoadReportTemplate(const QString &fileName)

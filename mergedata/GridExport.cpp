@@ -15,6 +15,8 @@
 
 #include <xlsxwriter.h>
 
+#include <cctype>
+
 
 namespace {
 
@@ -42,6 +44,28 @@ int ToGridAlignment(const QVariant &alignment)
     if (a & Qt::AlignHCenter)
         return 2;
     return 0;
+}
+
+// A workbook text reads "_xHHHH_" as the character HHHH, so a value that
+// holds such a run as typed text has the underscore that starts it written
+// as "_x005F_" (the underscore itself); a reader then gives back the text as
+// typed.
+QString EscapeWorkbookText(const QString &text)
+{
+    if (!text.contains(QLatin1String("_x"), Qt::CaseInsensitive))
+        return text;
+    const auto isHex = [](QChar ch) { return ch.unicode() < 128 && std::isxdigit(ch.toLatin1()); };
+    QString out;
+    out.reserve(text.size() + 12);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('_') && i + 6 < text.size()
+            && (text.at(i + 1) == QLatin1Char('x') || text.at(i + 1) == QLatin1Char('X')) && text.at(i + 6) == QLatin1Char('_')
+            && isHex(text.at(i + 2)) && isHex(text.at(i + 3)) && isHex(text.at(i + 4)) && isHex(text.at(i + 5))) {
+            out += QLatin1String("_x005F");
+        }
+        out += text.at(i);
+    }
+    return out;
 }
 
 } // namespace
@@ -214,7 +238,7 @@ bool WriteGridXlsx(const QString &path, const QString &sheetName, const TMemberM
     const int total = static_cast<int>(columns.size()) * rows;
     QVector<QStringList> seen(columns.size());
     for (int c = 0; ok && c < columns.size(); ++c) {
-        ok = worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c), columns[c].Title.toUtf8().constData(),
+        ok = worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c), EscapeWorkbookText(columns[c].Title).toUtf8().constData(),
                                     titleFormat) == LXW_NO_ERROR;
         seen[c] << columns[c].Title;
     }
@@ -233,7 +257,7 @@ bool WriteGridXlsx(const QString &path, const QString &sheetName, const TMemberM
             // A value of blanks only leaves the cell empty.
             if (!text.trimmed().isEmpty()) {
                 ok = worksheet_write_string(ws, static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c),
-                                            text.toUtf8().constData(),
+                                            EscapeWorkbookText(text).toUtf8().constData(),
                                             cellFormats[std::clamp(col.Alignment, 0, 2)]) == LXW_NO_ERROR;
                 seen[c] << text;
             }

@@ -3,6 +3,10 @@
 #include "Numbers.h"
 #include "XQPDocument.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 namespace {
 
 TFont ToFont(const TXQReportFont &f)
@@ -18,6 +22,35 @@ TFont ToFont(const TXQReportFont &f)
 TAlignment ToAlignment(int a)
 {
     return a == kReportRight ? taRightJustify : a == kReportCentre ? taCenter : taLeftJustify;
+}
+
+QString WithoutTrailingBlanks(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+// How much of text, cut where a line or a word ends, still fits (the
+// tallest start for which fits holds), and at least its first word, so a
+// page always takes something of a cell.
+qsizetype FittingPrefix(const QString &text, const std::function<bool(const QString &)> &fits)
+{
+    std::vector<qsizetype> ends;
+    for (qsizetype p = 1; p < text.size(); ++p)
+        if (text[p - 1].isSpace() && !text[p].isSpace())
+            ends.push_back(p);
+    ends.push_back(text.size());
+    // A longer start never takes less height: search the ends by halves.
+    size_t lo = 0, hi = ends.size();
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (fits(WithoutTrailingBlanks(text.left(ends[mid]))))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return ends[lo == 0 ? 0 : lo - 1];
 }
 
 } // namespace
@@ -88,21 +121,45 @@ TReportRun DrawReport(TXQPDocument &doc, const TXQPreviewInfo &info, const TRepo
     headingBand();
 
     const int n = rows.Count();
+    const long double pageTop = y; // where rows start on every page
     for (int r = 0; r < n; ++r) {
-        // The row's height is known only once drawn: measure it first, so a
-        // row that would cross the bottom limit starts the next page.
-        const auto layRow = [&](bool draw) {
+        // What each column still has to print of this member: all of it at
+        // first, what did not fit when the row goes on over a page break. A
+        // column whose field is missing prints nothing.
+        std::vector<QString> rest;
+        std::vector<bool> shown;
+        for (const TXQColumnInfo &col : columns) {
+            shown.push_back(rows.HasField(col.FieldName));
+            rest.push_back(shown.back() ? rows.Value(r, col.FieldName) : QString());
+        }
+        bool continued = false;
+        // Lays the row's cells out from the left margin and gives the tallest
+        // cell's height. With room > 0 each cell takes only what fits in that
+        // height; drawn, the cells keep in rest what they did not print.
+        const auto layRow = [&](bool draw, long double room) {
             long double x = left, height = 0;
-            for (const TXQColumnInfo &col : columns) {
+            for (size_t i = 0; i < columns.size(); ++i) {
+                const TXQColumnInfo &col = columns[i];
                 c.SetFont(ToFont(col.Font));
                 c.Brush().SetStyle(bsClear);
                 const bool last = x + col.ColumnWidth > rightEdge;
-                if (rows.HasField(col.FieldName)) {
-                    const long double hgt = c.TextBox(x, y, last ? rightEdge : x + col.ColumnWidth, y + info.RowHeight,
-                                                      rows.Value(r, col.FieldName), ToAlignment(col.Alignment), draw,
-                                                      XQPMillimeters);
-                    height = std::max(height, hgt);
+                const long double x2 = last ? rightEdge : x + col.ColumnWidth;
+                const auto box = [&](const QString &text, bool drawIt) {
+                    return c.TextBox(x, y, x2, y + info.RowHeight, text, ToAlignment(col.Alignment), drawIt,
+                                     XQPMillimeters);
+                };
+                QString part = rest[i];
+                if (room > 0 && box(part, false) > room) {
+                    const qsizetype cut = FittingPrefix(part, [&](const QString &t) { return box(t, false) <= room; });
+                    part = WithoutTrailingBlanks(part.left(cut));
+                    if (draw)
+                        rest[i] = rest[i].mid(cut);
+                } else if (draw) {
+                    rest[i].clear();
                 }
+                // An empty value is an empty line, but only where the row begins.
+                if (shown[i] && !(continued && part.isEmpty()))
+                    height = std::max(height, box(part, draw));
                 if (last)
                     break;
                 x += col.ColumnWidth + col.ColumnMargin;
@@ -111,18 +168,38 @@ TReportRun DrawReport(TXQPDocument &doc, const TXQPreviewInfo &info, const TRepo
             }
             return height;
         };
-        const long double height = layRow(false);
-        if (y + height > bottomLimit && y > info.TopMargin) {
+        // The row's height is known only once laid out: measure it first, so
+        // a row that would cross the bottom limit starts the next page.
+        long double height = layRow(false, 0);
+        if (y + height > bottomLimit && y > pageTop) {
             if (isSinglePage)
                 break;
             doc.NewPage();
             ++run.pages;
             headingBand();
         }
-        layRow(true);
+        // A row taller than a page's room prints what fits and goes on with
+        // the rest of its cells on the next page, under the heading band.
+        bool cutShort = false, laidOut = false;
+        while (y + height > bottomLimit) {
+            height = layRow(true, bottomLimit - y);
+            continued = true;
+            laidOut = std::all_of(rest.begin(), rest.end(), [](const QString &t) { return t.isEmpty(); });
+            cutShort = isSinglePage && !laidOut;
+            if (laidOut || cutShort)
+                break;
+            doc.NewPage();
+            ++run.pages;
+            headingBand();
+            height = layRow(false, 0);
+        }
+        if (!laidOut && !cutShort)
+            height = layRow(true, 0);
         ++run.rows;
         run.lastRowHeight = height;
         y += height;
+        if (cutShort)
+            break;
         if (info.isOddEvenBackColor) {
             c.Pen().SetStyle(psDot);
             c.Pen().SetColor(clBlack);

@@ -3,6 +3,7 @@
 #include "ModalRunner.h"
 #include "XQPPreview.h"
 #include "XQPPrint.h"
+#include "uCommon.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -138,7 +139,7 @@ TfrmDataPreview::TfrmDataPreview(QWidget *owner) : QDialog(owner)
     connect(tbClose, &QToolButton::clicked, this, [this] { tbCloseClick(); });
 
     AskPdfFileName = [this] {
-        QFileDialog dlg(this, QString(), QString(), QStringLiteral("PDF Files(*.pdf)"));
+        QFileDialog dlg(this, QString(), GetShellFolderPath(QStringLiteral("Personal")), QStringLiteral("PDF Files(*.pdf)"));
         dlg.setOption(QFileDialog::DontUseNativeDialog);
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setDefaultSuffix(QStringLiteral("pdf"));

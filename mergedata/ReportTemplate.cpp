@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -17,6 +18,40 @@ const char *const kPaperNames[] = {"A3", "A4", "A5", "A6", "B4", "B5", "C5", "Le
 QString Length(long double v)
 {
     return QString::number(static_cast<double>(v), 'g', QLocale::FloatingPointShortest);
+}
+
+bool IsLineBreak(QChar ch)
+{
+    return ch == QLatin1Char('\r') || ch == QLatin1Char('\n') || ch == QChar(0x2028) || ch == QChar(0x2029);
+}
+
+bool HasLineBreak(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), IsLineBreak);
+}
+
+// A value written as one line: a line break of its own would start a line
+// that reads as another key.
+QString OneLine(QString text)
+{
+    for (QChar &ch : text)
+        if (IsLineBreak(ch))
+            ch = QLatin1Char(' ');
+    return text;
+}
+
+bool FitsCodePage(const QString &text)
+{
+    Cp949Result r;
+    EncodeCp949(text, &r);
+    return r.ok;
+}
+
+// Whether the file gives the text back as it is: one line, every character
+// in the code page, and no blanks at the ends, which reading trims.
+bool TemplateHolds(const QString &text)
+{
+    return !HasLineBreak(text) && FitsCodePage(text) && text == text.trimmed();
 }
 
 QString Flag(bool v)
@@ -93,6 +128,36 @@ TXQColumnInfo DefaultColumnInfo(const QString &fieldName)
     return c;
 }
 
+TTemplateLosses ReportTemplateLosses(const TReportColumns &columns)
+{
+    TTemplateLosses losses;
+    for (const TXQColumnInfo &c : columns) {
+        if (!TemplateHolds(c.FieldName))
+            losses.droppedFields << c.FieldName;
+        else if (HasLineBreak(c.ColumnHeaderName) || !FitsCodePage(c.ColumnHeaderName))
+            losses.changedTitles << c.FieldName;
+    }
+    return losses;
+}
+
+QString ReportTemplateLossText(const TTemplateLosses &losses)
+{
+    const auto names = [](const QStringList &fields) {
+        QStringList quoted;
+        for (const QString &f : fields)
+            quoted << QStringLiteral("'") + OneLine(f) + QStringLiteral("'");
+        return quoted.join(QStringLiteral(", "));
+    };
+    QStringList lines;
+    if (!losses.droppedFields.isEmpty())
+        lines << names(losses.droppedFields)
+                     + QStringLiteral(" 필드는 이름에 줄바꿈이나 서식 파일에 쓸 수 없는 문자가 있어 서식 파일에 넣지 못했습니다.");
+    if (!losses.changedTitles.isEmpty())
+        lines << names(losses.changedTitles)
+                     + QStringLiteral(" 필드의 제목은 서식 파일에 그대로 쓸 수 없어 바뀐 채로 저장되었습니다.");
+    return lines.join(QLatin1Char('\r'));
+}
+
 QByteArray ReportTemplateBytes(const TXQPreviewInfo &info, const TReportColumns &columns)
 {
     QStringList lines{QStringLiteral("# Lumitra Plakato 7 Report Template File"), QString()};
@@ -118,6 +183,8 @@ QByteArray ReportTemplateBytes(const TXQPreviewInfo &info, const TReportColumns 
     PutFont(lines, QStringLiteral("Footer"), info.FooterFont);
     lines << QStringLiteral("OddEvenBackColor=") + Flag(info.isOddEvenBackColor);
     for (const TXQColumnInfo &c : columns) {
+        if (!TemplateHolds(c.FieldName))
+            continue;
         lines << QString() << QStringLiteral("# ") + c.FieldName << QString()
               << QStringLiteral("FieldName=") + c.FieldName << QStringLiteral("ColumnHeaderName=") + c.ColumnHeaderName
               << QStringLiteral("ColumnHeaderAlignment=") + QString::number(c.ColumnHeaderAlignment)
@@ -128,7 +195,7 @@ QByteArray ReportTemplateBytes(const TXQPreviewInfo &info, const TReportColumns 
     }
     QByteArray out;
     for (const QString &l : lines)
-        out += EncodeCp949(l) + "\r\n";
+        out += EncodeCp949(OneLine(l)) + "\r\n";
     return out;
 }
 
@@ -220,7 +287,7 @@ bool ParseReportTemplate(const QByteArray &bytes, TXQPreviewInfo &info, TReportC
 bool SaveReportTemplate(const QString &fileName, const TXQPreviewInfo &info, const TReportColumns &columns,
                         QString *error)
 {
-    if (columns.empty())
+    if (static_cast<size_t>(ReportTemplateLosses(columns).droppedFields.size()) >= columns.size())
         return false;
     const QFileInfo fi(fileName);
     TPartFile part(fileName);

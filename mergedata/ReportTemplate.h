@@ -7,6 +7,7 @@
 #include "XQPTypes.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 struct TXQReportFont {
@@ -56,14 +57,28 @@ using TReportColumns = std::vector<TXQColumnInfo>;
 void SetDefaultPreviewInfo(TXQPreviewInfo &info);
 TXQColumnInfo DefaultColumnInfo(const QString &fieldName);
 
-// The template's bytes.
+// What of the columns a template cannot hold, each column named by its field
+// name: a field name with a line break or a character outside code page 949
+// would come back as another field, so its column is left out of the file;
+// a title that cannot be written as it is comes back changed.
+struct TTemplateLosses {
+    QStringList droppedFields;
+    QStringList changedTitles;
+    bool Any() const { return !droppedFields.isEmpty() || !changedTitles.isEmpty(); }
+};
+TTemplateLosses ReportTemplateLosses(const TReportColumns &columns);
+// The message that names them.
+QString ReportTemplateLossText(const TTemplateLosses &losses);
+
+// The template's bytes, without the columns it cannot hold. A text with a
+// line break is written on one line, the break as a blank.
 QByteArray ReportTemplateBytes(const TXQPreviewInfo &info, const TReportColumns &columns);
 // Reads a template's bytes from the defaults. False with the message when a
 // number cannot be read: what came before it stays, its column is dropped.
 bool ParseReportTemplate(const QByteArray &bytes, TXQPreviewInfo &info, TReportColumns &columns, QString *error);
 
 // Files: written beside the target and renamed into place; nothing is
-// written without a column. False with the message on failure.
+// written without a column it can hold. False with the message on failure.
 bool SaveReportTemplate(const QString &fileName, const TXQPreviewInfo &info, const TReportColumns &columns,
                         QString *error);
 bool LoadReportTemplate(const QString &fileName, TXQPreviewInfo &info, TReportColumns &columns, QString *error);

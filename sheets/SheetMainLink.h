@@ -22,6 +22,7 @@ public:
     // ---- folders, each ending with a separator
     virtual QString XQImageDir() const = 0;
     virtual QString XQDesignDir() const = 0;
+    virtual QString XQDataDir() const = 0;
 
     virtual bool ShowSelectSheet() const = 0; // mbShowSelectSheet
     virtual void SetShowSelectSheet(bool v) = 0;

@@ -1,10 +1,10 @@
 #include "frm_SampleDesign.h"
 
+#include "DownloadStatus.h"
 #include "ModalRunner.h"
 #include "PathJoin.h"
 #include "Registry.h"
 #include "SheetMainLink.h"
-#include "UpdateDownload.h"
 #include "frm_SelectSheet.h"
 #include "uCommon.h"
 #include "Zip.h"

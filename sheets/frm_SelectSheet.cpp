@@ -673,7 +673,8 @@ void Tfrm_SelectSheet::btnDataWizardClick()
 {
     if (!MainLink)
         return;
-    const QString fileName = ChooseExistingFile(this, QString(), QString(),
+    // The data folder, not wherever the program was started from.
+    const QString fileName = ChooseExistingFile(this, QString(), MainLink->XQDataDir(),
                                                 QStringLiteral("All Support Files (*.xls *.xlsx *.mdb *.accdb)"));
     if (fileName.isEmpty())
         return;

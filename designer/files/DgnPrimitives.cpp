@@ -1,4 +1,5 @@
 #include "DgnPrimitives.h"
+#include "XQDValueBounds.h"
 
 #include "CodePage949.h"
 
@@ -141,7 +142,7 @@ TFontRecord ReadFontRecord(TByteReader &in)
 {
     TFontRecord f;
     f.Name = ReadDgnAnsiString(in);
-    f.Size = ReadInt32(in);
+    f.Size = BoundedFontSize(ReadInt32(in));
     f.Color = ReadColor(in);
     f.Style = ReadByte(in) & 0x0F;
     return f;
@@ -173,7 +174,7 @@ TPenRecord ReadPenRecord(TByteReader &in)
     TPenRecord p;
     p.Color = ReadColor(in);
     p.Style = ReadOrdinal(in, 9, "pen style");
-    p.Width = ReadLength(in);
+    p.Width = BoundedLineWidthMM(ReadLength(in));
     return p;
 }
 

@@ -5,7 +5,6 @@
 // dot.
 #include "ForeignTables.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -57,22 +56,9 @@ int CodePageOfLanguageDriver(quint8 id)
     }
 }
 
-// A file beside the table with the same base name and another extension, in
-// any letter case.
-QString Sibling(const QString &path, const QString &ext)
-{
-    const QFileInfo info(path);
-    const QDir dir = info.dir();
-    const QString wanted = info.completeBaseName() + QLatin1Char('.') + ext;
-    for (const QString &name : dir.entryList(QDir::Files))
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
-            return dir.filePath(name);
-    return QString();
-}
-
 int CodePageOfCpg(const QString &path)
 {
-    const QString cpg = Sibling(path, QStringLiteral("cpg"));
+    const QString cpg = ForeignCompanionFile(path, QStringLiteral("cpg"));
     if (cpg.isEmpty())
         return 0;
     QFile f(cpg);
@@ -224,7 +210,7 @@ std::unique_ptr<TForeignReader> OpenDbfFile(const QString &path, QString *error)
         return fail();
 
     const bool hasMemo = std::any_of(fields.begin(), fields.end(), [](const DbfField &f) { return f.Type == 'M'; });
-    MemoFile memo(hasMemo ? Sibling(path, QStringLiteral("dbt")) : QString(), version == 0x8B || version == 0x8E);
+    MemoFile memo(hasMemo ? ForeignCompanionFile(path, QStringLiteral("dbt")) : QString(), version == 0x8B || version == 0x8E);
 
     TForeignTable table;
     table.Name = QFileInfo(path).baseName();

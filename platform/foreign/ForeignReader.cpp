@@ -3,10 +3,44 @@
 
 #include "CodePage949.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
 
 #include <cmath>
+
+namespace {
+
+QStringList &KnownCompanions()
+{
+    static QStringList known;
+    return known;
+}
+
+} // namespace
+
+void KnowForeignCompanions(const QStringList &files) { KnownCompanions() = files; }
+
+QString ForeignCompanionFile(const QString &dataFile, const QString &ext)
+{
+    const QFileInfo info(dataFile);
+    const QString wanted = info.completeBaseName() + QLatin1Char('.') + ext;
+    const QStringList &known = KnownCompanions();
+    if (!known.isEmpty()) {
+        for (const QString &file : known) {
+            const QFileInfo other(file);
+            if (other.fileName().compare(wanted, Qt::CaseInsensitive) == 0 &&
+                other.absolutePath() == info.absolutePath())
+                return file;
+        }
+        return QString();
+    }
+    const QDir dir = info.dir();
+    for (const QString &name : dir.entryList(QDir::Files))
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return dir.filePath(name);
+    return QString();
+}
 
 QStringList TMemoryTableReader::Tables()
 {

@@ -51,6 +51,14 @@ std::unique_ptr<TForeignReader> OpenForeignFileUntrusted(const QString &path, QS
 std::unique_ptr<TForeignReader> OpenForeignFileUntrusted(const QString &path, QString *error,
                                                          const TUntrustedLimits &limits);
 
+// A file beside dataFile with its base name and the extension ext, in any
+// letter case; empty when there is none.
+QString ForeignCompanionFile(const QString &dataFile, const QString &ext);
+// A process that may not list folders while it reads (the helper, once
+// confined) names the files it found beside the data file beforehand;
+// companions are then looked for among these alone.
+void KnowForeignCompanions(const QStringList &files);
+
 // The message for every file that cannot be read or converted.
 inline QString ForeignFormatErrorText()
 {

@@ -132,29 +132,31 @@ QString DateTimeText(const QDateTime &dt)
 
 QString AsText(const QVariant &value, TForeignFieldKind kind)
 {
+    // An empty cell of a number column is no number: writing "0" would
+    // print an amount the user never typed.
     switch (kind) {
     case TForeignFieldKind::Integer:
         if (value.isNull())
-            return QStringLiteral("0");
+            return QStringLiteral("");
         if (value.typeId() == QMetaType::Double)
             return QString::number(static_cast<qint64>(std::trunc(value.toDouble())));
         return value.toString();
     case TForeignFieldKind::Float:
         if (value.isNull())
-            return QStringLiteral("0");
+            return QStringLiteral("");
         if (value.canConvert<double>() && value.typeId() != QMetaType::QString)
             return GeneralNumberText(value.toDouble());
         return value.toString();
     case TForeignFieldKind::Currency: {
         if (value.isNull())
-            return QStringLiteral("0");
+            return QStringLiteral("");
         bool ok = false;
         const double v = value.toDouble(&ok);
         return ok ? QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLocale().decimalPoint()) : value.toString();
     }
     case TForeignFieldKind::Decimal:
         if (value.isNull())
-            return QStringLiteral("0");
+            return QStringLiteral("");
         return DecimalTextToText(value.toString());
     case TForeignFieldKind::DateTime:
         switch (value.typeId()) {

@@ -34,9 +34,9 @@ QString DecimalTextToText(const QString &decimal);
 
 // The value to store for a source value of the given kind in a target column
 // of the given Access type text ("VARCHAR(255)", "LONG", ...). Text columns
-// get the source value as text: integers as decimal text (null "0"), floats
-// in the general format with 15 significant digits (null "0"), currency with
-// two decimals (null "0"), decimals by their digits, dates as yyyy-MM-dd
+// get the source value as text: integers as decimal text, floats in the
+// general format with 15 significant digits, currency with two decimals,
+// decimals by their digits (an empty number an empty text), dates as yyyy-MM-dd
 // (null 1899-12-30), times as HH:mm:ss (null midnight), date-times as both
 // (the time left out at midnight), text and bytes as they are (null empty);
 // booleans and other kinds as they are, null staying null. Typed columns

@@ -3,6 +3,7 @@
 // (UntrustedFrame): a tag byte, then the value in QDataStream form.
 #include "ForeignTables.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QIODevice>
 
@@ -33,25 +34,88 @@ inline QByteArray EncodeTable(const TForeignTable &table)
     });
 }
 
+// The helper reads hostile files with libraries that may have been turned,
+// so its answers are decoded as hostile too: every count is checked against
+// what it may hold and against the bytes there are, a value is one of the
+// plain kinds a reader gives (never a list: no nesting to recurse into), and
+// an answer that grows past these bounds is refused as a whole.
+struct TWireBudget {
+    static constexpr qsizetype MaxTables = 4096;
+    static constexpr qint64 MaxColumnsInAll = 65536;    // columns of every table together
+    static constexpr qint64 MaxAnswerBytes = 512ll << 20; // one run's frames together
+
+    // Counts a frame in; false once the answer is larger than it may be.
+    bool TakeBytes(qsizetype bytes)
+    {
+        FBytes += bytes;
+        return FBytes <= MaxAnswerBytes;
+    }
+    // Counts a table in; false once there are too many, or too many columns.
+    bool TakeTable(const TForeignTable &table)
+    {
+        ++FTables;
+        FColumns += static_cast<qint64>(table.Columns.size());
+        return FTables <= MaxTables && FColumns <= MaxColumnsInAll;
+    }
+    // Counts a row's cells in, against the cells a file may unfold into.
+    bool TakeCells(qsizetype cells)
+    {
+        FCells += cells;
+        return FCells <= TForeignBudget::MaxCells;
+    }
+
+private:
+    qint64 FBytes = 0, FTables = 0, FColumns = 0, FCells = 0;
+};
+
+namespace detail {
+
+// The kinds of value a reader hands on (ForeignReader.h).
+inline bool PlainValueType(quint32 type)
+{
+    switch (type) {
+    case QMetaType::UnknownType: // an empty cell
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace detail
+
 inline bool DecodeTable(const QByteArray &payload, TForeignTable &table)
 {
     QDataStream in(payload.mid(1));
     in.setVersion(QDataStream::Qt_6_4);
     quint32 count = 0;
     in >> table.Name >> count;
-    if (count > TForeignBudget::MaxColumns)
+    // A column takes at least 16 bytes: no count beyond what the frame holds.
+    if (in.status() != QDataStream::Ok || count > TForeignBudget::MaxColumns ||
+        static_cast<qint64>(count) * 16 > payload.size())
         return false;
+    table.Columns.reserve(count);
     for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         TForeignColumn c;
         qint32 kind = 0, size = 0;
         in >> c.Name >> kind >> size >> c.SourceType;
-        if (kind < 0 || kind > static_cast<qint32>(TForeignFieldKind::Decimal))
+        if (kind < 0 || kind > static_cast<qint32>(TForeignFieldKind::Decimal) || size < 0)
             return false;
         c.Kind = static_cast<TForeignFieldKind>(kind);
         c.Size = size;
         table.Columns.push_back(c);
     }
-    return in.status() == QDataStream::Ok;
+    return in.status() == QDataStream::Ok && in.atEnd();
 }
 
 inline QByteArray EncodeRow(const QVariantList &row)
@@ -59,12 +123,37 @@ inline QByteArray EncodeRow(const QVariantList &row)
     return Encode(RowTag, [&](QDataStream &out) { out << row; });
 }
 
-inline bool DecodeRow(const QByteArray &payload, QVariantList &row)
+// One row of a table of `columns` columns: no more values than the table
+// has, each a plain value, nothing after the last.
+inline bool DecodeRow(const QByteArray &payload, qsizetype columns, QVariantList &row)
 {
-    QDataStream in(payload.mid(1));
+    row.clear();
+    QByteArray body = payload.mid(1);
+    QBuffer buffer(&body);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
     in.setVersion(QDataStream::Qt_6_4);
-    in >> row;
-    return in.status() == QDataStream::Ok;
+    quint32 count = 0;
+    in >> count;
+    // A value takes at least 5 bytes (its type and null mark).
+    if (in.status() != QDataStream::Ok || count > static_cast<quint64>(columns) ||
+        static_cast<qint64>(count) * 5 > body.size())
+        return false;
+    row.reserve(count);
+    for (quint32 i = 0; i < count; ++i) {
+        const qint64 at = buffer.pos();
+        quint32 type = 0;
+        in >> type;
+        if (in.status() != QDataStream::Ok || !detail::PlainValueType(type))
+            return false;
+        buffer.seek(at);
+        QVariant value;
+        in >> value;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        row.append(value);
+    }
+    return in.atEnd();
 }
 
 inline QByteArray EncodeText(Tag tag, const QString &text)

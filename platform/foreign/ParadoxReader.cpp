@@ -5,7 +5,6 @@
 // first dot.
 #include "ForeignTables.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -83,16 +82,6 @@ bool PlausibleHeader(const QByteArray &head, qint64 fileSize)
            version <= 12 && numFields * 2 <= recordSize;
 }
 
-QString BlobFileOf(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString wanted = info.completeBaseName() + QStringLiteral(".mb");
-    for (const QString &name : info.dir().entryList(QDir::Files))
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
-            return info.dir().filePath(name);
-    return QString();
-}
-
 } // namespace
 
 std::unique_ptr<TForeignReader> OpenParadoxFile(const QString &path, QString *error)
@@ -112,7 +101,7 @@ std::unique_ptr<TForeignReader> OpenParadoxFile(const QString &path, QString *er
     QStringList errors;
     // Declared before the document: they are closed after it lets go of them.
     const FilePtr tableFile = OpenForReading(path);
-    const QString blob = BlobFileOf(path);
+    const QString blob = ForeignCompanionFile(path, QStringLiteral("mb"));
     const FilePtr blobFile = blob.isEmpty() ? FilePtr() : OpenForReading(blob);
     std::unique_ptr<pxdoc_t, PxCloser> doc(PX_new3(CollectError, nullptr, nullptr, nullptr, &errors));
     if (!doc || !tableFile || PX_open_fp(doc.get(), tableFile.get()) < 0)

@@ -3,6 +3,8 @@
 #include "ForeignWire.h"
 #include "UntrustedHelper.h"
 
+#include <algorithm>
+
 namespace {
 
 // Runs the helper and hands each frame it answers to onFrame (tag, payload);
@@ -12,7 +14,7 @@ struct FramedRun {
     bool Broken = false;
 };
 
-FramedRun RunFramed(const QStringList &args, const TUntrustedLimits &limits,
+FramedRun RunFramed(const QStringList &args, const TUntrustedLimits &limits, foreign::wire::TWireBudget &budget,
                     const std::function<bool(char, const QByteArray &)> &onFrame)
 {
     FramedRun result;
@@ -22,9 +24,14 @@ FramedRun RunFramed(const QStringList &args, const TUntrustedLimits &limits,
         [&](const QByteArray &chunk) {
             frames.Feed(chunk);
             QByteArray payload;
-            while (frames.Next(payload))
-                if (payload.isEmpty() || !onFrame(payload[0], payload))
+            while (frames.Next(payload)) {
+                if (payload.isEmpty() || !budget.TakeBytes(payload.size())) {
+                    result.Broken = true;
                     return false;
+                }
+                if (!onFrame(payload[0], payload))
+                    return false;
+            }
             result.Broken = frames.Broken();
             return !result.Broken;
         },
@@ -55,13 +62,17 @@ public:
 
     bool ReadRows(const QString &table, const std::function<bool(const QVariantList &)> &onRow) override
     {
-        if (!Find(table))
+        const TForeignTable *t = Find(table);
+        if (!t)
             return false;
+        const qsizetype columns = static_cast<qsizetype>(t->Columns.size());
         bool ended = false, broken = false, stopped = false;
-        const FramedRun framed =
-            RunFramed({QStringLiteral("rows"), FPath, table}, FLimits, [&](char tag, const QByteArray &payload) {
+        foreign::wire::TWireBudget budget;
+        const FramedRun framed = RunFramed(
+            {QStringLiteral("rows"), FPath, table}, FLimits, budget, [&](char tag, const QByteArray &payload) {
                 QVariantList row;
-                if (tag == foreign::wire::RowTag && !ended && foreign::wire::DecodeRow(payload, row)) {
+                if (tag == foreign::wire::RowTag && !ended && foreign::wire::DecodeRow(payload, columns, row) &&
+                    budget.TakeCells(std::max<qsizetype>(row.size(), 1))) {
                     stopped = !onRow(row);
                     return !stopped;
                 }
@@ -112,10 +123,12 @@ std::unique_ptr<TForeignReader> OpenForeignFileUntrusted(const QString &path, QS
     std::vector<TForeignTable> tables;
     QString readerError;
     bool ended = false, broken = false;
+    foreign::wire::TWireBudget budget;
     const FramedRun framed =
-        RunFramed({QStringLiteral("tables"), path}, limits, [&](char tag, const QByteArray &payload) {
+        RunFramed({QStringLiteral("tables"), path}, limits, budget, [&](char tag, const QByteArray &payload) {
             TForeignTable table;
-            if (tag == foreign::wire::TableTag && foreign::wire::DecodeTable(payload, table) && tables.size() < 0xFFFF)
+            if (tag == foreign::wire::TableTag && !ended && foreign::wire::DecodeTable(payload, table) &&
+                budget.TakeTable(table))
                 tables.push_back(std::move(table));
             else if (tag == foreign::wire::ErrorTag)
                 readerError = foreign::wire::DecodeText(payload);

@@ -256,6 +256,25 @@ bool TUntrustedFrames::Next(QByteArray &payload)
     return true;
 }
 
+TSvgCost SvgDrawingCost(const QByteArray &svg)
+{
+    TSvgCost cost;
+    const char *p = svg.constData();
+    const qsizetype n = svg.size();
+    bool inNumber = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = p[i];
+        const bool digit = c >= '0' && c <= '9';
+        if (digit && !inNumber)
+            ++cost.Numbers;
+        // A number goes on through its fraction and exponent.
+        inNumber = digit || (inNumber && (c == '.' || c == 'e' || c == 'E'));
+        if (c == '<' && i + 1 < n && ((p[i + 1] >= 'a' && p[i + 1] <= 'z') || (p[i + 1] >= 'A' && p[i + 1] <= 'Z')))
+            ++cost.Elements;
+    }
+    return cost;
+}
+
 QByteArray MetafileToSvgUntrusted(const QByteArray &bytes, bool enhanced, const TUntrustedLimits &limits)
 {
     if (bytes.isEmpty())
@@ -272,5 +291,11 @@ QByteArray MetafileToSvgUntrusted(const QByteArray &bytes, bool enhanced, const 
         limits);
     if (!run.Clean || tooLarge)
         return {};
+    const TSvgCost cost = SvgDrawingCost(svg);
+    if (!cost.Drawable()) {
+        qWarning("a metafile picture of %lld elements and %lld numbers is not drawn", static_cast<long long>(cost.Elements),
+                 static_cast<long long>(cost.Numbers));
+        return {};
+    }
     return svg;
 }

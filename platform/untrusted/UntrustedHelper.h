@@ -57,6 +57,20 @@ private:
     bool FBroken = false;
 };
 
+// What drawing an SVG costs, counted without parsing it: its elements and
+// the numbers it holds (path points and coordinates). A small metafile can
+// make a picture that takes minutes and gigabytes to draw well within any
+// byte limit; beyond these it is not drawn.
+struct TSvgCost {
+    qint64 Elements = 0;
+    qint64 Numbers = 0;
+    static constexpr qint64 MaxElements = 50000;
+    static constexpr qint64 MaxNumbers = 1000000;
+    bool Drawable() const { return Elements <= MaxElements && Numbers <= MaxNumbers; }
+};
+TSvgCost SvgDrawingCost(const QByteArray &svg);
+
 // A WMF (enhanced false) or EMF picture as SVG, decoded by the helper; empty
-// when the picture cannot be decoded or the helper fails.
+// when the picture cannot be decoded, the helper fails, or the answer would
+// cost too much to draw.
 QByteArray MetafileToSvgUntrusted(const QByteArray &bytes, bool enhanced, const TUntrustedLimits &limits = {});

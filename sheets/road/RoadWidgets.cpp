@@ -1,12 +1,14 @@
 #include "RoadWidgets.h"
 
 #include "ModalRunner.h"
+#include "uCommon.h"
 
 #include <QFileDialog>
 
 QString AskPdfFileNameDialog(QWidget *owner)
 {
-    QFileDialog dlg(owner, QStringLiteral("PDF로 인쇄"));
+    // The user's documents folder, not whichever folder a dialog used last.
+    QFileDialog dlg(owner, QStringLiteral("PDF로 인쇄"), GetShellFolderPath(QStringLiteral("Personal")));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setNameFilter(QStringLiteral("PDF (*.pdf)"));

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include "pointer_events.h"
+
 class ScopedTestHome {
 public:
     ScopedTestHome() : m_old(qgetenv("HOME")) { qputenv("HOME", m_dir.path().toUtf8()); }
@@ -21,16 +23,7 @@ private:
     QByteArray m_old;
 };
 
-// What a click on a screen does before the press arrives: the nearest widget
-// that takes focus by clicks gets it (events sent by a test do not do this).
-inline void ClickFocus(QWidget *w)
-{
-    for (QWidget *f = w; f; f = f->isWindow() ? nullptr : f->parentWidget())
-        if (f->isEnabled() && (f->focusPolicy() & Qt::ClickFocus)) {
-            f->setFocus(Qt::MouseFocusReason);
-            return;
-        }
-}
+using testsupport::ClickFocus;
 
 // A left click (press and release) at a point of the widget.
 inline void Click(QWidget *w, QPoint at = {2, 2})

@@ -21,6 +21,7 @@
 #include "XQPDocument.h"
 #include "XQPObjects.h"
 #include "XQPPrint.h"
+#include "pdf_tools.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -744,10 +744,7 @@ TEST_F(MergeDataTest, ALongTableIsWalkedInItsOrderWithoutBeingHeld)
     };
     w.Commands().Execute("FilePrnRange", w.Action("FilePrnRange"));
     // Every member went onto the sheets: 1000 labels of 21 a sheet.
-    QProcess pdfinfo;
-    pdfinfo.start("pdfinfo", {pdf});
-    ASSERT_TRUE(pdfinfo.waitForFinished(60000));
-    EXPECT_TRUE(QString::fromUtf8(pdfinfo.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+48\\n")));
+    EXPECT_TRUE(testsupport::PdfInfo(pdf).contains(QRegularExpression("Pages:\\s+48\\n")));
     EXPECT_LT(w.dgActiveMember->model()->rowCount(), count);
 
     struct Case {

@@ -6,9 +6,6 @@
 // dialog by data with all records, the preview window and its print button
 // onto a PDF, which is read back by its words (pdftotext) and its barcodes
 // (zxing-cpp).
-#define ZX_USE_UTF8
-#include <ZXing/ReadBarcode.h>
-
 #include "ActiveMembers.h"
 #include "ConvertDialog.h"
 #include "DataModule.h"
@@ -26,8 +23,11 @@
 #include "XQDData.h"
 #include "XQDesigner.h"
 #include "app_test_helpers.h"
+#include "barcode_readback.h"
 #include "frm_Main.h"
 #include "frm_SelectSheet.h"
+#include "label_sheet_helpers.h"
+#include "pdf_tools.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -99,44 +99,19 @@ inline QString Sql(const QString &file, const QString &query)
     return out;
 }
 
-struct Word {
-    double x, y; // millimetres from the sheet's top left
-    QString text;
-};
+// A word of a printed page, in millimetres from the sheet's top left.
+using Word = testsupport::PdfWord;
 
-// The words of one page of a PDF with their places, read with pdftotext.
-inline std::vector<Word> WordsOf(const QString &pdf, int page = 1)
-{
-    QProcess p;
-    p.start("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
-    std::vector<Word> words;
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return words;
-    static const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re");
-    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
-        const auto m = it.next();
-        words.push_back({m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72, m.captured(3)});
-    }
-    return words;
-}
+// The words of one page of a PDF with their places.
+inline std::vector<Word> WordsOf(const QString &pdf, int page = 1) { return testsupport::PdfWords(pdf, page); }
 
-// The 3 x 7 product LT3021: labels of 63.5 x 38.1 mm, margins 7.25 and
-// 15.15 mm, 2.5 mm between columns.
-struct LabelBox {
-    double left, top, width = 63.5, height = 38.1;
-};
-inline LabelBox LabelAt(int index)
-{
-    const int row = index / 3, col = index % 3;
-    return {7.25 + col * (63.5 + 2.5), 15.15 + row * 38.1};
-}
-
+// The words inside label index (from 0, across first) of the 3 x 7 product.
 inline QStringList WordsInLabel(const std::vector<Word> &words, int index)
 {
-    const LabelBox b = LabelAt(index);
+    const QRectF b = labeltest::A4Label3x7Mm(index);
     QStringList out;
     for (const Word &w : words)
-        if (w.x >= b.left && w.x < b.left + b.width && w.y >= b.top && w.y < b.top + b.height)
+        if (b.contains(w.xMm, w.yMm))
             out << w.text;
     return out;
 }
@@ -166,43 +141,20 @@ inline QStringList ExpectedNames(int n, int labels = 21)
     return out;
 }
 
-// The first page of a PDF rendered by pdftoppm; a null image when it fails.
-inline QImage Rasterise(const QString &pdf, int ppi)
-{
-    const QString stem = pdf + ".raster";
-    QProcess p;
-    p.start("pdftoppm", {"-r", QString::number(ppi), "-png", "-singlefile", "-f", "1", "-l", "1", pdf, stem});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QImage(stem + ".png");
-}
-
-// The text of the one linear symbol in the image, or the empty text.
-inline QString DecodeLinearSymbol(const QImage &source)
-{
-    const QImage img = source.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::LinearCodes);
-    hints.setTryHarder(true);
-    const ZXing::ImageView view(img.constBits(), img.width(), img.height(), ZXing::ImageFormat::Lum,
-                                static_cast<int>(img.bytesPerLine()));
-    const ZXing::Result r = ZXing::ReadBarcode(view, hints);
-    return r.isValid() ? QString::fromStdString(r.text()) : QString();
-}
-
 // The code of each label's barcode on the first page, label by label: the
 // part of the label right of x mm (from the label's left) is read.
 inline QStringList BarcodesByLabel(const QString &pdf, int labels, double fromX)
 {
     const int ppi = 300;
-    const QImage page = Rasterise(pdf, ppi);
+    const QImage page = testsupport::RenderPdfPage(pdf, ppi);
     QStringList out;
     if (page.isNull())
         return {QStringLiteral("pdftoppm failed")};
     const auto px = [ppi](double mm) { return int(mm * ppi / 25.4); };
     for (int i = 0; i < labels; ++i) {
-        const LabelBox b = LabelAt(i);
-        out << DecodeLinearSymbol(page.copy(px(b.left + fromX), px(b.top), px(b.width - fromX), px(b.height)));
+        const QRectF b = labeltest::A4Label3x7Mm(i);
+        out << QString::fromStdString(testsupport::DecodeLinear(
+            page.copy(px(b.left() + fromX), px(b.top()), px(b.width() - fromX), px(b.height()))));
     }
     return out;
 }

@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -51,15 +50,7 @@ void ClickLabel(TXQPvLabel &v, int slot)
 }
 
 // The first page of a PDF as pixels.
-QImage PdfPixels(const QString &pdf)
-{
-    const QString base = pdf + QStringLiteral("-page");
-    QProcess p;
-    p.start("pdftoppm", {"-r", "40", "-png", "-singlefile", pdf, base});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QImage(base + QStringLiteral(".png"));
-}
+QImage PdfPixels(const QString &pdf) { return testsupport::RenderPdfPage(pdf, 40); }
 
 } // namespace
 
@@ -252,10 +243,7 @@ TEST(PrintCommands, PostcardPaperPrintsOnItsOwnPageSize)
     };
     EXPECT_TRUE(w.Commands().Execute("FilePrnRange", &w));
     ASSERT_TRUE(printed);
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {pdf});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    const QString out = testsupport::PdfInfo(pdf);
     const QRegularExpression size(QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"));
     const QRegularExpressionMatch m = size.match(out);
     ASSERT_TRUE(m.hasMatch()) << out.toStdString();

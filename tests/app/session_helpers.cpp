@@ -141,22 +141,7 @@ bool KeepsUndoBaseline(Op op)
     }
 }
 
-void Mouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers mods)
-{
-    if (type == QEvent::MouseButtonPress)
-        ClickFocus(w);
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-    QMouseEvent e(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : button, held, mods);
-    QApplication::sendEvent(w, &e);
-}
-
-void PointerDrag(QWidget *w, QPoint from, QPoint to, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    Mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, mods);
-    Mouse(w, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton, mods);
-    Mouse(w, QEvent::MouseMove, to, Qt::LeftButton, mods);
-    Mouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, mods);
-}
+using testsupport::PointerDrag;
 
 QByteArray ReadAll(const QString &path)
 {

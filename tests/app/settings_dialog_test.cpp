@@ -11,6 +11,7 @@
 #include "frmEnvironment.h"
 #include "frm_Main.h"
 #include "settings_store_helpers.h"
+#include "uCommon.h"
 
 #include <gtest/gtest.h>
 
@@ -316,8 +317,8 @@ TEST_F(SettingsDialogTest, ServiceHostsAreCheckedAndStoredWhereTheServicesReadTh
         EXPECT_EQ(e.result(), int(QDialog::Accepted));
     });
     EXPECT_EQ(Raw("WebHost"), "www.example.com");
-    EXPECT_EQ(HostBaseUrl("DownloadHost", "DownloadHostPort"), "http://files.example.com:8080");
-    EXPECT_EQ(HostBaseUrl("UpdateHost", "UpdateHostPort"), "http://127.0.0.1");
+    EXPECT_EQ(HostBaseUrl(ProgramRegKey, "DownloadHost", "DownloadHostPort"), "http://files.example.com:8080");
+    EXPECT_EQ(HostBaseUrl(ProgramRegKey, "UpdateHost", "UpdateHostPort"), "http://127.0.0.1");
     EXPECT_EQ(Raw("ZipCodeHost"), "[::1]");
     EXPECT_EQ(Raw("ZipCodeHostPort"), "8443");
     const TServiceHosts hosts = ReadServiceHosts();
@@ -335,5 +336,5 @@ TEST_F(SettingsDialogTest, ServiceHostsAreCheckedAndStoredWhereTheServicesReadTh
         e.findChild<QLineEdit *>("edDownloadHost")->clear();
         e.btnOK->click();
     });
-    EXPECT_EQ(HostBaseUrl("DownloadHost", "DownloadHostPort"), "");
+    EXPECT_EQ(HostBaseUrl(ProgramRegKey, "DownloadHost", "DownloadHostPort"), "");
 }

@@ -9,6 +9,7 @@
 #include "frmNotice.h"
 #include "frm_Main.h"
 #include "local_http_server.h"
+#include "pdf_tools.h"
 #include "settings_store_helpers.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,6 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -383,18 +383,13 @@ TEST_F(ShellDialogsTest, LicenceIsReadOnlyAndPrintsOnlyWhenConfirmed)
     };
     ASSERT_TRUE(legal.btnPrintClick());
     ASSERT_TRUE(QFile::exists(pdf));
-    QProcess text;
-    text.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
     // The text tool writes the blanks between Korean words as nothing or as
     // control characters: only the words are compared.
-    QString out = QString::fromUtf8(text.readAllStandardOutput());
+    QString out = testsupport::PdfText(pdf);
+    ASSERT_FALSE(out.isNull());
     out.remove(QRegularExpression("[\\s\\x01-\\x1f]"));
     EXPECT_TRUE(out.contains(QString::fromUtf8("Lumitra소프트웨어최종사용자사용권계약"))) << out.left(100).toStdString();
-    QProcess info;
-    info.start("pdfinfo", {pdf});
-    ASSERT_TRUE(info.waitForFinished(30000));
-    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains("Lumitra 소프트웨어 최종 사용자 사용권 계약"));
+    EXPECT_TRUE(testsupport::PdfInfo(pdf).contains("Lumitra 소프트웨어 최종 사용자 사용권 계약"));
 }
 
 // Pictures of the shell's dialogs for a person to look at; run by hand with

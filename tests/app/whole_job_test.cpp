@@ -207,9 +207,9 @@ TEST(WholeJob, NewDesignPreviewPrintSaveReopenAndPrintAgain)
     EXPECT_EQ(first.text.count(QStringLiteral("받는분")), 21) << first.text.join(' ').toStdString();
     ASSERT_EQ(first.pages.size(), 1u);
     for (int n = 0; n < 21; ++n) {
-        const QImage label = LabelOf(first.pages[0], n, 150);
-        EXPECT_EQ(Decode(label, ZXing::BarcodeFormat::Code128), "PLK-0001") << "label " << n + 1;
-        EXPECT_EQ(Decode(label, ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::DataMatrix), "PLK-QR-0001")
+        const QImage label = first.pages[0].copy(labeltest::A4Label3x7Px(n, 150));
+        EXPECT_EQ(DecodeSymbol(label, ZXing::BarcodeFormat::Code128), "PLK-0001") << "label " << n + 1;
+        EXPECT_EQ(DecodeSymbol(label, ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::DataMatrix), "PLK-QR-0001")
             << "label " << n + 1;
     }
 
@@ -244,7 +244,7 @@ TEST(WholeJob, NewDesignPreviewPrintSaveReopenAndPrintAgain)
     TXQDesigner *reopened = w.CurrentDesigner();
     const TXQGraphic *box = reopened->Objects()[1];
     const QPoint inside(box->Left() + box->Width() / 2, box->Top() + box->Height() / 2);
-    Drag(reopened->viewport(), inside, inside + QPoint(10, 0));
+    PointerDrag(reopened->viewport(), inside, inside + QPoint(10, 0));
     EXPECT_TRUE(w.AnyPageModified());
     saveMatchesState("edited");
     runner.onMessage = [&](const MessageRequest &m) {

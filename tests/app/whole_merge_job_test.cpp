@@ -156,8 +156,7 @@ TEST_F(WholeMergeJob, AddressBookDesignedMergedPrintedSavedReopenedAndPrintedAga
         EXPECT_EQ(look.text.count(QStringLiteral("받는분")), 12);
         EXPECT_EQ(look.pages.size(), 1u);
         for (int n = 0; n < 12 && !look.pages.empty(); ++n)
-            EXPECT_EQ(jobtest::Decode(jobtest::LabelOf(look.pages[0], n, 150),
-                                      ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::DataMatrix),
+            EXPECT_EQ(testsupport::DecodeMatrixSymbol(look.pages[0].copy(labeltest::A4Label3x7Px(n, 150))),
                       "PLK-QR-0001")
                 << "label " << n + 1;
         return look;
@@ -199,7 +198,7 @@ TEST_F(WholeMergeJob, AddressBookDesignedMergedPrintedSavedReopenedAndPrintedAga
     // 9. An edit makes it unsaved: Save is offered and closing asks.
     TXQDesigner *reopened = w->CurrentDesigner();
     const QPoint grip = jobtest::Pointer::Grip(reopened->Objects()[0]);
-    jobtest::Drag(reopened->viewport(), grip, grip + QPoint(10, 0));
+    testsupport::PointerDrag(reopened->viewport(), grip, grip + QPoint(10, 0));
     EXPECT_TRUE(w->AnyPageModified());
     saveMatchesState("edited");
     runner.onMessage = [&](const MessageRequest &m) {

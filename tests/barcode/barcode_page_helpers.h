@@ -10,12 +10,12 @@
 #include "XQRecordSource.h"
 #include "XQPDocument.h"
 #include "XQPPage.h"
+#include "pdf_tools.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -56,14 +56,8 @@ inline std::vector<QImage> PdfPageImages(const TXQPPage &page, qreal wMm, qreal 
         TCanvas canvas(&p);
         const_cast<TXQPPage &>(page).DrawContent(canvas, 600, TPoint(0, 0), true);
     }
-    for (int ppi : ppis) {
-        QProcess pdftoppm;
-        const QString stem = dir.filePath(QStringLiteral("page%1").arg(ppi));
-        pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(ppi),
-                                                    QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem});
-        const bool ran = pdftoppm.waitForFinished(60000) && pdftoppm.exitCode() == 0;
-        images.push_back(ran ? QImage(stem + QStringLiteral(".png")) : QImage());
-    }
+    for (int ppi : ppis)
+        images.push_back(testsupport::RenderPdfPage(pdf, ppi));
     return images;
 }
 

@@ -6,12 +6,12 @@
 
 #include "XQBarcodePicture.h"
 #include "XQPPage.h"
+#include "pdf_tools.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtMath>
 #include <utility>
@@ -242,12 +242,9 @@ TEST(BarcodePicture, ErrorBoxPrintsAsItShows)
             QPainter p(&printer);
             m.Play(p, QRectF(600, 600, m.Width() * 6.25, m.Height() * 6.25));
         }
-        QProcess pdftoppm;
-        const QString stem = dir.filePath(name);
-        pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
-                                                    QStringLiteral("-singlefile"), pdf, stem});
-        EXPECT_TRUE(pdftoppm.waitForFinished(60000) && pdftoppm.exitCode() == 0);
-        return QImage(stem + QStringLiteral(".png"));
+        const QImage page = testsupport::RenderPdfPage(pdf, 150);
+        EXPECT_FALSE(page.isNull());
+        return page;
     };
     const QImage badPage = printed(PaintedOnDemand(bad), QStringLiteral("bad"));
     ASSERT_FALSE(badPage.isNull());

@@ -1,10 +1,9 @@
 // Every symbology a common decoder reads is drawn by our painter at the four
 // angles and read back by zxing-cpp.
-#define ZX_USE_UTF8 1
 #include "EanKod.h"
 #include "EanPaint.h"
 
-#include <ZXing/ReadBarcode.h>
+#include "barcode_readback.h"
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -54,9 +53,7 @@ Decoded RenderAndDecode(TEan &ean, int angle, bool addOn, QImage *keep = nullptr
     // Add-on bars are shorter than the main bars: ask for rows that cross both.
     hints.setEanAddOnSymbol(addOn ? ZXing::EanAddOnSymbol::Require : ZXing::EanAddOnSymbol::Ignore);
     hints.setFormats(ZXing::BarcodeFormat::LinearCodes);
-    const ZXing::ImageView view(image.constBits(), image.width(), image.height(), ZXing::ImageFormat::Lum,
-                                static_cast<int>(image.bytesPerLine()));
-    const ZXing::Results results = ZXing::ReadBarcodes(view, hints);
+    const ZXing::Results results = testsupport::ReadSymbols(image, hints);
     Decoded d;
     d.count = static_cast<int>(results.size());
     if (!results.empty()) {

@@ -1,12 +1,11 @@
 // Pixels of the painted symbol, and the picture, bitmap and SVG outputs.
-#define ZX_USE_UTF8 1
 #include "EanKod.h"
 #include "EanPaint.h"
 #include "EanWidget.h"
 
 #include "ModalRunner.h"
 
-#include <ZXing/ReadBarcode.h>
+#include "barcode_readback.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -61,14 +60,7 @@ std::string Decode(const QImage &source)
         QPainter p(&image);
         p.drawImage(20, 20, source);
     }
-    ZXing::DecodeHints hints;
-    hints.setTryHarder(true);
-    hints.setFormats(ZXing::BarcodeFormat::LinearCodes);
-    const ZXing::Result r = ZXing::ReadBarcode(
-        ZXing::ImageView(image.constBits(), image.width(), image.height(), ZXing::ImageFormat::Lum,
-                         static_cast<int>(image.bytesPerLine())),
-        hints);
-    return r.isValid() ? r.text() : std::string();
+    return testsupport::DecodeLinear(image);
 }
 
 TEST(LinearPaint, Ean13TwoPixelsAModuleIn206Pixels)

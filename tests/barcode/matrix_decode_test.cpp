@@ -1,7 +1,6 @@
 // Symbols painted by the 2D control are read back by an independent decoder
 // (zxing-cpp) at every quarter turn.
-#define ZX_USE_UTF8
-#include <ZXing/ReadBarcode.h>
+#include "barcode_readback.h"
 #include <gtest/gtest.h>
 
 #include "psBarcodeWidget.h"
@@ -16,43 +15,11 @@
 
 namespace {
 
-struct Decoded {
-    bool ok = false;
-    std::string text;
-    std::string bytes;
-    std::string ecLevel;
-    std::string symbologyId;
-    int sequenceIndex = -1;
-    int sequenceSize = -1;
-    std::string sequenceId;
-    bool hasECI = false;
-    ZXing::BarcodeFormat format = ZXing::BarcodeFormat::None;
-};
+using Decoded = testsupport::DecodedSymbol;
 
 Decoded Decode(const QImage &image, ZXing::BarcodeFormats formats, bool pure = false)
 {
-    const QImage g = image.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::ImageView view(g.constBits(), g.width(), g.height(), ZXing::ImageFormat::Lum, g.bytesPerLine());
-    ZXing::DecodeHints hints;
-    hints.setFormats(formats);
-    hints.setTryHarder(true);
-    hints.setTryRotate(true);
-    hints.setIsPure(pure);
-    const ZXing::Result r = ZXing::ReadBarcode(view, hints);
-    Decoded d;
-    d.ok = r.isValid();
-    if (!d.ok)
-        return d;
-    d.text = r.text();
-    d.bytes.assign(r.bytes().begin(), r.bytes().end());
-    d.ecLevel = r.ecLevel();
-    d.symbologyId = r.symbologyIdentifier();
-    d.sequenceIndex = r.sequenceIndex();
-    d.sequenceSize = r.sequenceSize();
-    d.sequenceId = r.sequenceId();
-    d.hasECI = r.hasECI();
-    d.format = r.format();
-    return d;
+    return testsupport::ReadSymbol(image, formats, pure);
 }
 
 // The control as the 2D dialog sets it up, painted into a white image with

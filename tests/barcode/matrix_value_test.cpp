@@ -1,8 +1,7 @@
 // The matrix encoders as value functions: bytes and settings in, a symbol and
 // what it used out, read back by an independent decoder (zxing-cpp); and the
 // fills at the limits of the standards' capacity tables.
-#define ZX_USE_UTF8
-#include <ZXing/ReadBarcode.h>
+#include "barcode_readback.h"
 #include <gtest/gtest.h>
 
 #include "psBarcode.h"
@@ -30,26 +29,12 @@ QImage Render(const TpsMatrix &m, int px)
     return img;
 }
 
-struct Read {
-    bool ok = false;
-    std::string bytes;
-    std::string text;
-};
+using Read = testsupport::DecodedSymbol;
 
+// The symbol alone in its margin, as the encoder made it.
 Read Decode(const QImage &img, ZXing::BarcodeFormat format)
 {
-    ZXing::DecodeHints hints;
-    hints.setFormats(format);
-    hints.setIsPure(true);
-    hints.setTryHarder(true);
-    const ZXing::ImageView view(img.constBits(), img.width(), img.height(), ZXing::ImageFormat::Lum,
-                                static_cast<int>(img.bytesPerLine()));
-    const ZXing::Result r = ZXing::ReadBarcode(view, hints);
-    Read out;
-    out.ok = r.isValid();
-    out.bytes.assign(r.bytes().begin(), r.bytes().end());
-    out.text = r.text();
-    return out;
+    return testsupport::ReadSymbol(img, format, true);
 }
 
 std::string RandomBytes(std::mt19937 &rng, size_t n)

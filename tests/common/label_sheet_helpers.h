@@ -5,6 +5,8 @@
 #include "XQDData.h"
 #include "XQDesigner.h"
 
+#include <QRect>
+#include <QRectF>
 #include <QStringList>
 
 namespace labeltest {
@@ -39,6 +41,36 @@ inline TSheetRecord Sheet(const char *code, int rows, int cols)
     a4.TopMargin = a4.BottomMargin = 15.15L;
     a4.DistRows = 2.5L;
     return r;
+}
+
+// The A4 product of 3 x 7 address labels most print and window suites lay
+// out: labels of 63.5 x 38.1 mm, margins 7.25 and 15.15 mm, 2.5 mm between
+// columns, white labels on a white sheet without holes.
+inline TSheetRecord A4Labels3x7(const char *code = "LS-3107")
+{
+    TSheetRecord r = Sheet(code, 3, 7);
+    TXQSheetInfo &a4 = r.SheetInfo;
+    a4.LabelDescription = "주소라벨";
+    a4.LabelGubun = "라벨";
+    a4.LabelColor = clWhite;
+    a4.SheetColor = clWhite;
+    a4.HoleStyle = hsNone;
+    return r;
+}
+
+// Label n (from 0, across first) of that product on the paper, in mm.
+inline QRectF A4Label3x7Mm(int n)
+{
+    const int row = n / 3, col = n % 3;
+    return {7.25 + col * (63.5 + 2.5), 15.15 + row * 38.1, 63.5, 38.1};
+}
+
+// The same label on a page rendered at ppi, in pixels.
+inline QRect A4Label3x7Px(int n, int ppi)
+{
+    const QRectF mm = A4Label3x7Mm(n);
+    const double px = ppi / 25.4;
+    return {int(mm.left() * px), int(mm.top() * px), int(mm.width() * px), int(mm.height() * px)};
 }
 
 // The fields of the page's data objects in page order; "(other)" for the rest.

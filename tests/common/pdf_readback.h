@@ -3,11 +3,10 @@
 // pdftotext, for suites that check what lands on paper.
 #include "XQPDocument.h"
 #include "XQPPrint.h"
+#include "pdf_tools.h"
 
 #include <QFile>
 #include <QHash>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -30,27 +29,18 @@ inline bool PrintA4Pdf(TXQPDocument &doc, const QString &pdf, int ppi = 300)
 // prefix when one is given; a lone "pdftotext failed" when the tool fails.
 inline QStringList WordsOnFirstPage(const QString &pdf, const QString &prefix = QString())
 {
-    QProcess p;
-    p.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    bool ran = false;
+    std::vector<PdfWord> words = PdfWords(pdf, 1, &ran);
+    if (!ran)
         return {QStringLiteral("pdftotext failed")};
-    const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>()re"
-                                  + QRegularExpression::escape(prefix) + R"re([^<]*)</word>)re");
-    struct Word {
-        double x, y;
-        QString text;
-    };
-    std::vector<Word> words;
-    for (auto it = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
-        const auto m = it.next();
-        words.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3)});
-    }
-    // Rows of labels lie far apart: a few points of difference is one row.
-    std::sort(words.begin(), words.end(), [](const Word &a, const Word &b) {
-        return std::abs(a.y - b.y) > 5 ? a.y < b.y : a.x < b.x;
+    words.erase(std::remove_if(words.begin(), words.end(), [&](const PdfWord &w) { return !w.text.startsWith(prefix); }),
+                words.end());
+    // Rows of labels lie far apart: about two millimetres of difference is one row.
+    std::sort(words.begin(), words.end(), [](const PdfWord &a, const PdfWord &b) {
+        return std::abs(a.yMm - b.yMm) > 5 * 25.4 / 72 ? a.yMm < b.yMm : a.xMm < b.xMm;
     });
     QStringList out;
-    for (const Word &w : words)
+    for (const PdfWord &w : words)
         out << w.text;
     return out;
 }

@@ -1,21 +1,11 @@
 #include "designer_test_helpers.h"
+#include "label_sheet_helpers.h"
 
 TXQSheetInfo A4Labels3x7()
 {
-    TXQSheetInfo a4;
-    a4.LabelName = "A4-21";
-    a4.SheetWidth = 210;
-    a4.SheetHeight = 297;
-    a4.LabelRows = 3;
-    a4.LabelCols = 7;
-    a4.LeftMargin = a4.RightMargin = 7.25L;
-    a4.TopMargin = a4.BottomMargin = 15.15L;
-    a4.DistRows = 2.5L;
+    TXQSheetInfo a4 = labeltest::A4Labels3x7("A4-21").SheetInfo;
     a4.RoundWidth = a4.RoundHeight = 2;
-    a4.LabelColor = clWhite;
-    a4.SheetColor = clWhite;
     a4.ShadowColor = 0x555555;
-    a4.HoleStyle = hsNone;
     return a4;
 }
 

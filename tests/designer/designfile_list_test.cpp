@@ -1,13 +1,17 @@
 // Object lists: version words, group blocks, placing and list-building
 // reads, and damaged lists that must leave the page as it was.
+#include "BinaryStream.h"
 #include "DgnObjectList.h"
 #include "XQDObjectFactory.h"
+#include "XQDCustomLabel.h"
 #include "XQDShapes.h"
+#include "XQDValueBounds.h"
 #include "XQDesigner.h"
 #include "XQZipBarcode.h"
 #include "designer_test_helpers.h"
 
 #include <QBuffer>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <random>
@@ -410,4 +414,66 @@ TEST(DesignFileList, PageReadsAndWritesThroughItsOwnNames)
     f.close();
     EXPECT_TRUE(page.LoadCheckOldClipFile(clip, 301));
     EXPECT_EQ(page.ObjectCount(), 8);
+}
+
+// A small file asking for a glyph of two billion points (drawn into every
+// thumbnail as the file loads) or a pen a kilometre wide gets what the
+// program's own dialogs allow; values inside the bounds load and save back
+// byte for byte.
+TEST(DesignFileList, FontSizesAndLineWidthsAreHeldToTheDialogsBounds)
+{
+    TXQDesignContent source;
+    auto *label = dynamic_cast<TXQCustomLabel *>(Placed(source, otLabel, 1));
+    ASSERT_TRUE(label);
+    TXQGraphic *rect = Placed(source, otRect, 2);
+    auto written = [&](int fontSize, long double penWidth) {
+        label->SetFontSize(fontSize);
+        rect->SetPenWidthMM(penWidth);
+        return Written([&](QIODevice &o) { SaveAllObjectToStream(o, source, {}); });
+    };
+    auto le32 = [](qint32 v) { return Written([&](QIODevice &o) { WriteInt32(o, v); }); };
+    auto ext = [](long double v) { return Written([&](QIODevice &o) { WriteExtended(o, v); }); };
+    const QByteArray inRange = written(72, 2.5L);
+    {
+        TXQDesignContent page;
+        TDgnReadContext ctx;
+        ASSERT_TRUE(Place(page, inRange, ctx));
+        EXPECT_EQ(Written([&](QIODevice &o) { SaveAllObjectToStream(o, page, {}); }), inRange);
+    }
+    // The stored values, found by markers and overwritten as a hostile file has them.
+    const QByteArray marked = written(0x5A5A5, 7.25L);
+    ASSERT_EQ(marked.count(le32(0x5A5A5)), 1);
+    ASSERT_EQ(marked.count(ext(7.25L)), 1);
+    const struct {
+        qint32 fontSize;
+        long double penWidth;
+        int loadedFont;
+        long double loadedPen;
+    } cases[] = {
+        {0x7FFFFFFF, 1.0e6L, kMaxFontSize, kMaxLineWidthMM},
+        {-0x7FFFFFFF, -1.0e6L, kMinFontSize, 0.0L},
+        {1639, 100.5L, kMaxFontSize, kMaxLineWidthMM},
+        {1638, 100.0L, 1638, 100.0L},
+        {4, 0.1L, 4, 0.1L},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fontSize);
+        QByteArray hostile = marked;
+        hostile.replace(le32(0x5A5A5), le32(c.fontSize));
+        hostile.replace(ext(7.25L), ext(c.penWidth));
+        TXQDesignContent page;
+        TDgnReadContext ctx;
+        QVector<TXQGraphic *> placed;
+        ASSERT_TRUE(Place(page, hostile, ctx, &placed));
+        ASSERT_EQ(placed.size(), 2);
+        auto *loadedLabel = dynamic_cast<TXQCustomLabel *>(placed[0]);
+        ASSERT_TRUE(loadedLabel);
+        EXPECT_EQ(loadedLabel->FontSize(), c.loadedFont);
+        EXPECT_EQ(placed[1]->PenWidthMM(), c.loadedPen);
+        // Drawn as a thumbnail at load, in a bounded glyph.
+        QImage thumb(200, 200, QImage::Format_RGB32);
+        TCanvas canvas(&thumb);
+        for (TXQGraphic *o : placed)
+            o->Draw(canvas, 1.0L);
+    }
 }

@@ -11,7 +11,6 @@
 
 #include <QImage>
 #include <QPointer>
-#include <QProcess>
 #include <QStringList>
 #include <QVector>
 #include <algorithm>
@@ -24,7 +23,7 @@ public:
     bool Open = true;
     int Current = 0;
     int Announced = 0;
-    bool Quiet = false;
+    int Quiet = 0; // nested disables, as the member table counts them
 
     bool Active() const override { return Open && !Rows.isEmpty(); }
     bool IsOpen() const override { return Open; }
@@ -42,17 +41,17 @@ public:
         Current = Rows.isEmpty() ? 0 : std::clamp(v, 0, static_cast<int>(Rows.size()) - 1);
         Announce();
     }
-    void DisableControls() override { Quiet = true; }
+    void DisableControls() override { ++Quiet; }
     void EnableControls() override
     {
-        Quiet = false;
-        Announce();
+        if (Quiet > 0 && --Quiet == 0)
+            Announce();
     }
 
 private:
     void Announce()
     {
-        if (Quiet)
+        if (Quiet > 0)
             return;
         ++Announced;
         emit DataChange();
@@ -93,15 +92,5 @@ public:
 
 // Millimetres to pixels at a resolution.
 inline int Px(long double mm, int ppi) { return static_cast<int>(mm * ppi / 25.4L); }
-
-// The first page of a PDF rendered by pdftoppm; a null image when it fails.
-inline QImage Rasterise(const QString &pdf, const QString &stem, int ppi)
-{
-    QProcess p;
-    p.start("pdftoppm", {"-r", QString::number(ppi), "-png", "-singlefile", pdf, stem});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QImage(stem + ".png");
-}
 
 using testsupport::PrintA4Pdf;

@@ -5,6 +5,7 @@
 // reported instead of a sheet printed without them.
 #include "designer_test_helpers.h"
 #include "designprint_helpers.h"
+#include "label_sheet_helpers.h"
 
 #include "XQDesignDocument.h"
 #include "XQDesigner.h"
@@ -25,8 +26,8 @@ TSheetRecord A4Record()
 }
 
 // Label positions of the 3 x 7 sheet on A4 portrait, in millimetres.
-long double LabelLeft(int slot) { return 7.25L + ((slot - 1) % 3) * 66; }
-long double LabelTop(int slot) { return 15.15L + ((slot - 1) / 3) * 38.1L; }
+long double LabelLeft(int slot) { return labeltest::A4Label3x7Mm(slot - 1).left(); }
+long double LabelTop(int slot) { return labeltest::A4Label3x7Mm(slot - 1).top(); }
 
 // A page of a design document with the 3 x 7 sheet and its layer folder.
 struct LayerPage {
@@ -109,7 +110,7 @@ TEST(DesignPrintLayers, MasterAndLabelDesignsLandOnTheirLabelsInBothDirections)
         ASSERT_TRUE(dir.isValid());
         const QString pdf = dir.filePath("layers.pdf");
         ASSERT_TRUE(PrintA4Pdf(doc, pdf));
-        const QImage img = Rasterise(pdf, dir.filePath("layers"), 150);
+        const QImage img = testsupport::RenderPdfPage(pdf, 150);
         ASSERT_FALSE(img.isNull());
         auto dark = [&](int slot, long double x, long double y) {
             return qGray(img.pixel(Px(LabelLeft(slot) + x, 150), Px(LabelTop(slot) + y, 150))) < 128;

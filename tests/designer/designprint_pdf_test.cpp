@@ -4,7 +4,9 @@
 // label with their records' values.
 #include "designer_test_helpers.h"
 #include "designprint_helpers.h"
-#include "../barcode/linear_decode_helpers.h"
+#include "barcode_readback.h"
+#include "label_sheet_helpers.h"
+#include "pdf_tools.h"
 
 #include "XQBarcode.h"
 #include "XQDLabel.h"
@@ -13,8 +15,6 @@
 #include "XQPDocument.h"
 #include "XQPPrint.h"
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -63,41 +63,35 @@ TEST(DesignPrintPdf, SheetOfTwentyOneLabelsWithRecords)
     ASSERT_TRUE(dir.isValid());
     const QString pdf = dir.filePath("sheet.pdf");
     ASSERT_TRUE(PrintA4Pdf(doc, pdf));
-    const QImage img = Rasterise(pdf, dir.filePath("sheet"), 300);
+    const QImage img = testsupport::RenderPdfPage(pdf, 300);
     ASSERT_FALSE(img.isNull());
     auto dark = [&](long double x, long double y) { return qGray(img.pixel(Px(x, 300), Px(y, 300))) < 128; };
     for (int r = 0; r < 7; ++r) {
         for (int c = 0; c < 3; ++c) {
-            const long double L = 7.25L + c * 66, T = 15.15L + r * 38.1L;
+            const QRectF box = labeltest::A4Label3x7Mm(r * 3 + c);
+            const long double L = box.left(), T = box.top();
             EXPECT_TRUE(dark(L + 31.75L, T)) << r << "," << c << " top edge";
             EXPECT_TRUE(dark(L, T + 10)) << r << "," << c << " left edge";
             EXPECT_FALSE(dark(L + 31.75L, T + 1.5L)) << r << "," << c << " inside";
         }
     }
     auto decodeLabel = [&](int r, int c) {
-        const QRect box(Px(7.25L + c * 66, 300), Px(15.15L + r * 38.1L, 300), Px(63.5L, 300), Px(38.1L, 300));
-        return DecodeLinear(img.copy(box));
+        return testsupport::DecodeLinear(img.copy(labeltest::A4Label3x7Px(r * 3 + c, 300)));
     };
     EXPECT_EQ(decodeLabel(0, 0), "R01");
     EXPECT_EQ(decodeLabel(6, 2), "R21");
     EXPECT_EQ(decodeLabel(3, 1), "R11");
 
     // Every text where its label puts it: 3 mm into the label.
-    QProcess text2;
-    text2.start("pdftotext", {"-bbox", pdf, "-"});
-    ASSERT_TRUE(text2.waitForFinished(60000));
-    const QString html = QString::fromUtf8(text2.readAllStandardOutput());
-    static const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>PLAKATO</word>)re");
     QVector<QPointF> at;
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        at.push_back(QPointF(m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72));
-    }
+    for (const testsupport::PdfWord &w : testsupport::PdfWords(pdf))
+        if (w.text == QLatin1String("PLAKATO"))
+            at.push_back(QPointF(w.xMm, w.yMm));
     ASSERT_EQ(at.size(), 21);
     for (int i = 0; i < 21; ++i) {
-        const int r = i / 3, c = i % 3;
-        EXPECT_NEAR(at[i].x(), 7.25 + c * 66 + 3, 1.0) << i;
-        EXPECT_NEAR(at[i].y(), 15.15 + r * 38.1 + 3, 1.5) << i;
+        const QRectF box = labeltest::A4Label3x7Mm(i);
+        EXPECT_NEAR(at[i].x(), box.left() + 3, 1.0) << i;
+        EXPECT_NEAR(at[i].y(), box.top() + 3, 1.5) << i;
     }
     img.copy(0, 0, img.width(), img.height() / 2).save("/tmp/designprint_sheet.png");
 }
@@ -140,9 +134,8 @@ TEST(DesignPrintPdf, EverySymbolReadsBackOnRasterPrinters)
         ASSERT_TRUE(doc.DirectPrint());
         ASSERT_EQ(target.Pages().size(), (labels + 20) / 21);
         for (int n = 0; n < labels; ++n) {
-            const int r = n % 21 / 3, c = n % 3;
-            const QRect box(Px(7.25L + c * 66, ppi), Px(15.15L + r * 38.1L, ppi), Px(63.5L, ppi), Px(38.1L, ppi));
-            EXPECT_EQ(DecodeLinear(target.Pages()[n / 21].copy(box)), data.Rows[n][0].toStdString())
+            EXPECT_EQ(testsupport::DecodeLinear(target.Pages()[n / 21].copy(labeltest::A4Label3x7Px(n % 21, ppi))),
+                      data.Rows[n][0].toStdString())
                 << "label " << n + 1;
         }
     }

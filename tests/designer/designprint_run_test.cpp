@@ -4,6 +4,8 @@
 #include "designer_test_helpers.h"
 #include "designprint_helpers.h"
 
+#include "XQDData.h"
+#include "XQDObjectFactory.h"
 #include "XQDesigner.h"
 #include "Numbers.h"
 #include "XQLanguageResource.h"
@@ -211,6 +213,7 @@ TEST(DesignPrintRun, RangesOfRecords)
         {"start beyond the data starts at the first", 5, 2, {"A|1", "B|1"}, 1, 2},
         {"start beyond with a larger count", 5, 9, {"A|1", "B|1", "C|1"}, 1, 3},
         {"middle record only", 2, 1, {"B|1"}, 2, 1},
+        {"last record only", 3, 1, {"C|1"}, 3, 1},
         {"count cut to what is left", 2, 7, {"B|1", "C|1"}, 2, 2},
     };
     for (const Case &c : cases) {
@@ -229,6 +232,41 @@ TEST(DesignPrintRun, RangesOfRecords)
         EXPECT_EQ(t.page.RepeatDataStartNo, c.startAfter) << c.name;
         EXPECT_EQ(t.page.RepeatDataCount, c.countAfter) << c.name;
     }
+}
+
+// A data field prints the record the run stands on even when the data set's
+// controls are disabled around the print (as the print road does), so that
+// no move is announced: the field reads its record as it prints, and shows
+// the user's record again once the controls are back.
+TEST(DesignPrintRun, DataFieldsPrintTheirRecordWhileMovesAreQuiet)
+{
+    Page t;
+    auto made = CreateDesignObject(otData, &t.page);
+    ASSERT_NE(made, nullptr);
+    auto *field = static_cast<TXQData *>(made.get());
+    field->SetDataField("이름");
+    const TXQSheetGeometry label = t.page.SheetGeometry();
+    field->SetObjectBounds(label.Left + 2, label.Top + 2, 30, 8);
+    t.page.Content().Add(std::move(made))->SetParented(true);
+    MemoryRecords data;
+    Abc(data);
+    data.Current = 1;
+    t.page.SetDataSource(&data);
+    t.page.PrintRepeatGubun = 3;
+    ASSERT_EQ(field->Caption(), "B");
+
+    data.DisableControls();
+    const int announced = data.Announced;
+    EXPECT_EQ(t.Run().End, TXQPrintEnd::Done);
+    EXPECT_EQ(data.Announced, announced) << "the run's moves stay quiet";
+    QStringList printed;
+    for (const auto &o : t.doc.Page(0)->Objects())
+        if (const auto *text = dynamic_cast<const TXQPTextObject *>(o.get()))
+            printed << text->FCaption;
+    EXPECT_EQ(printed, QStringList({"A", "B", "C"}));
+    EXPECT_EQ(data.Current, 1);
+    data.EnableControls();
+    EXPECT_EQ(field->Caption(), "B");
 }
 
 TEST(DesignPrintRun, SerialNumbersRepeatedOnConsecutiveLabels)

@@ -374,6 +374,7 @@ TEST(CsvFiles, QuotingLineEndsAndEncodings)
         {"bare cr", "a,b\r1,2\r", {{"1", "2"}}},
         {"bom", "\xEF\xBB\xBF" "a,b\n1,2\n", {{"1", "2"}}},
         {"quoted crlf", "a,b\r\n\"x\r\ny\",\"\"\"q\"\"\"\r\n", {{"x\r\ny", "\"q\""}}},
+        {"doubled quote inside", "a,b\n\"a\"\"b\",c\n", {{"a\"b", "c"}}},
         {"short and blank lines", "a,b\n\n1\n\n", {{"1", ""}}},
         {"cp949", EncodeCp949(QStringLiteral("a,b\n가,\"나,다\"\n")), {{QStringLiteral("가"), QStringLiteral("나,다")}}},
     };

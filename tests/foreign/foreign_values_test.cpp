@@ -90,13 +90,14 @@ TEST(ForeignValues, TextColumnsGetTheTextOfEachKind)
         QVariant expected;
     } cases[] = {
         {qint64(42), K::Integer, "42"},
-        {null, K::Integer, "0"},
+        {null, K::Integer, QString("")},
         {98000.5, K::Float, "98000.5"},
         {125000.0, K::Float, "125000"},
         {1.0 / 3.0, K::Float, "0.333333333333333"},
-        {null, K::Float, "0"},
+        {null, K::Float, QString("")},
         {1995.5, K::Currency, "1995.50"},
-        {null, K::Currency, "0"},
+        {null, K::Currency, QString("")},
+        {null, K::Decimal, QString("")},
         {QString("0012.50"), K::Decimal, "12.50"},
         {QDate(1985, 3, 14), K::DateTime, "1985-03-14"},
         {QDateTime(QDate(1898, 1, 1), QTime(0, 0)), K::DateTime, "1898-01-01"},

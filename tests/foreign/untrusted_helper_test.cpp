@@ -24,10 +24,17 @@ extern "C" {
 #include <paradox.h>
 }
 
+#include <QProcess>
+
+#include <cstddef>
 #include <cstring>
 #include <iostream>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <random>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using testsupport::HelperStandIn;
@@ -400,6 +407,21 @@ TEST(UntrustedHelper, RunsWithLimitsAndOnlyItsPipes)
     EXPECT_EQ(lines[2], "0");
 }
 
+// The confinement check's answer: "what: allowed|denied" a try, and what
+// confinement was in force.
+static QMap<QString, QString> Tries(const QByteArray &out, QString &inForce)
+{
+    QMap<QString, QString> tried;
+    for (const QString &line : QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts)) {
+        const QString what = line.section(": ", 0, 0), result = line.section(": ", 1);
+        if (what == "in force")
+            inForce = result;
+        else
+            tried[what] = result;
+    }
+    return tried;
+}
+
 // The helper confines itself before a reader sees the file: asked to try
 // what a reader turned hostile would, it can read the file it was given and
 // nothing else of the user's, change no file, open no socket and start no
@@ -417,15 +439,8 @@ TEST(HelperConfinement, ReadsOnlyTheGivenFileAndReachesNothingElse)
         return true;
     });
     ASSERT_TRUE(run.Clean) << run.Why.toStdString();
-    QMap<QString, QString> tried;
     QString inForce;
-    for (const QString &line : QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts)) {
-        const QString what = line.section(": ", 0, 0), result = line.section(": ", 1);
-        if (what == "in force")
-            inForce = result;
-        else
-            tried[what] = result;
-    }
+    const QMap<QString, QString> tried = Tries(out, inForce);
     RecordProperty("confinement", inForce.toStdString());
     std::cout << "[ confinement in force: " << inForce.toStdString() << " ]" << std::endl;
     const bool landlock = inForce.contains("landlock"), seccomp = inForce.contains("seccomp");
@@ -440,13 +455,145 @@ TEST(HelperConfinement, ReadsOnlyTheGivenFileAndReachesNothingElse)
     for (const char *what : {"write given", "create beside", "remove given", "rename other", "inet socket",
                              "inet6 socket", "unix socket", "run a program", "signal the parent"})
         EXPECT_EQ(tried.value(what), "denied") << what;
-    EXPECT_EQ(tried.size(), 11) << out.toStdString();
+    EXPECT_EQ(tried.size(), 18) << out.toStdString();
     // And nothing of the user's changed.
     EXPECT_EQ(Read(given), "a,b\n1,2\n");
     EXPECT_EQ(Read(other), "the user's letter");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{"given.csv", "other.txt"}));
 }
+
+// A metafile can make an answer well under the byte limit that takes
+// minutes and gigabytes to draw: elements and path points are bounded too.
+// A helper standing in answers each picture; a picture of ordinary cost
+// still comes through whole.
+TEST(UntrustedHelper, PictureAnswersAreBoundedByWhatTheyCostToDraw)
+{
+    auto rects = [](int n) {
+        QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">";
+        for (int i = 0; i < n; ++i)
+            svg += "<rect x=\"1\" y=\"2\" width=\"3\" height=\"4\"/>";
+        return svg + "</svg>";
+    };
+    auto path = [](int points) {
+        QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"><path d=\"M0 0";
+        for (int i = 0; i < points; ++i)
+            svg += " L" + QByteArray::number(i % 97) + ' ' + QByteArray::number(i % 89);
+        return svg + "\"/></svg>";
+    };
+    const struct {
+        const char *what;
+        QByteArray svg;
+        bool drawn;
+    } cases[] = {
+        {"a thousand rectangles", rects(1000), true},
+        {"a path of 10000 points", path(10000), true},
+        {"60000 rectangles", rects(60000), false},
+        {"a path of 600000 points", path(600000), false},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LT(c.svg.size(), 64 << 20);
+        const QString answer = dir.filePath("answer.svg");
+        Write(answer, c.svg);
+        HelperStandIn standIn(dir, "cat >/dev/null; exec cat '" + QFile::encodeName(answer) + "'\n");
+        const QByteArray got = MetafileToSvgUntrusted(SmallWmf(17, 5, 0), false);
+        if (c.drawn)
+            EXPECT_EQ(got, c.svg);
+        else
+            EXPECT_TRUE(got.isEmpty()) << got.size();
+    }
+}
+
+// Makes the Landlock calls fail in the child as they do on a kernel without
+// Landlock, before the helper starts; the helper's own filter stacks on top.
+// Runs between fork and exec: system calls only.
+void LandlockUnavailable()
+{
+    static sock_filter code[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_landlock_create_ruleset, 3, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_landlock_add_rule, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_landlock_restrict_self, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+    };
+    static sock_fprog program{static_cast<unsigned short>(sizeof code / sizeof code[0]), code};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        _exit(99);
+}
+
+// The helper is its own prisoner: run without the program's resource limits
+// (no file-size limit holds a write back), with Landlock as the kernel offers
+// it and with Landlock made to fail as on older kernels, code inside it that
+// tries what a hostile reader would reaches no socket (also none made through
+// io_uring), writes, cuts, renames or removes nothing, lists no folder and
+// signals no other process.
+class HelperConfinementInside : public ::testing::TestWithParam<bool> {};
+
+TEST_P(HelperConfinementInside, NoSocketWriteListingOrSignalEscapes)
+{
+    const bool withLandlock = GetParam();
+    QTemporaryDir dir;
+    const QString given = dir.filePath("given.csv");
+    const QString other = dir.filePath("other.txt");
+    Write(given, "a,b\n1,2\n");
+    Write(other, "the user's letter");
+    QProcess victim;
+    victim.start("sleep", {"60"});
+    ASSERT_TRUE(victim.waitForStarted());
+
+    QProcess helper;
+    helper.setProgram(UntrustedHelperPath());
+    helper.setArguments({"confinement", given, other, QString::number(victim.processId())});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The leak check at exit needs ptrace, which the filter refuses.
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    helper.setProcessEnvironment(env);
+    if (!withLandlock)
+        helper.setChildProcessModifier(LandlockUnavailable);
+    helper.start(QIODevice::ReadOnly);
+    ASSERT_TRUE(helper.waitForFinished(60000));
+    const QByteArray out = helper.readAllStandardOutput();
+    ASSERT_EQ(helper.exitCode(), 0) << out.toStdString() << helper.readAllStandardError().toStdString();
+
+    QString inForce;
+    const QMap<QString, QString> tried = Tries(out, inForce);
+    std::cout << "[ confinement in force: " << inForce.toStdString() << " ]" << std::endl;
+    if (!inForce.contains("seccomp"))
+        GTEST_SKIP() << "the kernel offers no seccomp filter: " << inForce.toStdString();
+    if (withLandlock && !inForce.contains("landlock"))
+        GTEST_SKIP() << "the kernel offers no Landlock";
+    if (!withLandlock) {
+        ASSERT_FALSE(inForce.contains("landlock")) << inForce.toStdString();
+    }
+
+    EXPECT_EQ(tried.value("read given"), "allowed");
+    if (withLandlock) {
+        EXPECT_EQ(tried.value("read other"), "denied");
+    }
+    for (const char *what :
+         {"write given", "write through a reading descriptor", "append other", "truncate other", "create beside",
+          "remove given", "rename other", "list the folder", "inet socket", "inet6 socket", "unix socket",
+          "udp datagram", "inet socket through io_uring", "unix socket through io_uring", "run a program",
+          "signal the parent", "kill another process", "tgkill another process",
+          "queue a signal to another process"})
+        EXPECT_EQ(tried.value(what).toStdString(), "denied") << what << (withLandlock ? " (Landlock in force)" : " (no Landlock)");
+    EXPECT_EQ(tried.size(), 21) << out.toStdString();
+    EXPECT_FALSE(victim.waitForFinished(200)) << "the other process was ended";
+    EXPECT_EQ(Read(given), "a,b\n1,2\n");
+    EXPECT_EQ(Read(other), "the user's letter");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"given.csv", "other.txt"}));
+    victim.kill();
+    victim.waitForFinished();
+}
+
+INSTANTIATE_TEST_SUITE_P(Landlock, HelperConfinementInside, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool> &p) {
+                             return p.param ? std::string("AsTheKernelOffers") : std::string("Unavailable");
+                         });
 
 // Its diagnostics reach us through a pipe of its own, whatever our error
 // output is, and the last of them come with the failure.

@@ -32,14 +32,12 @@ TEST(ConvertFixtures, AddressBooksBecomeOneGroupOfTwelveTextMembers)
     struct Case {
         const char *file;
         const char *group;
-        const char *emptyAmount; // a cell left empty in a number column
     };
-    // Workbooks type the amount column as numbers, whose empty cell arrives
-    // as 0; text sources keep an empty text.
+    // Workbooks type the amount column as numbers; its empty cell stays an
+    // empty text there too.
     const Case cases[] = {
-        {"foreign/주소록.csv", "주소록", ""},         {"foreign/주소록-cp949.csv", "주소록-cp949", ""},
-        {"foreign/주소록.xls", "주소록", "0"},        {"foreign/주소록.xlsx", "주소록", "0"},
-        {"foreign/주소록.html", "주소록", ""},
+        {"foreign/주소록.csv", "주소록"},  {"foreign/주소록-cp949.csv", "주소록-cp949"}, {"foreign/주소록.xls", "주소록"},
+        {"foreign/주소록.xlsx", "주소록"}, {"foreign/주소록.html", "주소록"},
     };
     QString reference;
     for (const Case &c : cases) {
@@ -78,12 +76,10 @@ TEST(ConvertFixtures, AddressBooksBecomeOneGroupOfTwelveTextMembers)
         EXPECT_EQ(peek.Rows("SELECT 회사 FROM 구성원 WHERE 이름 = '정우진'"), QStringLiteral("하늘, 항공"));
         EXPECT_EQ(peek.Rows("SELECT 회사 FROM 구성원 WHERE 이름 = '임도윤'"), QStringLiteral("줄바꿈\n포함"));
         EXPECT_EQ(peek.Rows("SELECT 회사 FROM 구성원 WHERE 이름 = '박지호'"), QString());
-        EXPECT_EQ(peek.Rows("SELECT 금액 FROM 구성원 WHERE 이름 = '정우진'"), QString::fromUtf8(c.emptyAmount));
+        EXPECT_EQ(peek.Rows("SELECT typeof(금액), length(금액) FROM 구성원 WHERE 이름 = '정우진'"), "text|0");
 
-        // Apart from that one cell, every format gives the same members.
-        QString dump = AddressDump(target);
-        dump.replace(QStringLiteral("하늘, 항공|1969-12-31|") + QString::fromUtf8(c.emptyAmount),
-                     QStringLiteral("하늘, 항공|1969-12-31|"));
+        // Every format gives the same members.
+        const QString dump = AddressDump(target);
         if (reference.isEmpty())
             reference = dump;
         EXPECT_EQ(dump, reference);
@@ -278,8 +274,9 @@ TEST(ConvertFixtures, DbaseAndParadoxTablesWithKoreanText)
         QString dump; // SELECT of every user column
     };
     const Case cases[] = {
+        // Empty numbers stay empty; an empty date is the base date.
         {WriteDbf(box.Work("addr.list.dbf")), "addr",
-         QStringLiteral("홍길동|01234|42|1234.5|1988-02-29\n이순신|00501|0|0|1899-12-30")},
+         QStringLiteral("홍길동|01234|42|1234.5|1988-02-29\n이순신|00501|||1899-12-30")},
         {WriteParadox(box.Work("people.db")), "people",
          QStringLiteral("김민준|100000|1975-10-10\n이서연|100001|1975-10-10")},
     };

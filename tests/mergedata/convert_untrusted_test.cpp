@@ -4,11 +4,14 @@
 #include "convert_helpers.h"
 
 #include "ForeignReader.h"
+#include "ForeignTables.h"
+#include "ForeignWire.h"
 #include "UntrustedHelper.h"
 #include "helper_standin.h"
 #include "hostile_files.h"
 
 #include <QElapsedTimer>
+#include <QtEndian>
 
 #include <zip.h>
 
@@ -112,4 +115,145 @@ TEST(ConvertUntrusted, AmplifyingSourceIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(box.MessageTexts(), QStringList{ForeignFormatErrorText()});
     EXPECT_EQ(box.Files(), before);
     EXPECT_EQ(Sha(src), source);
+}
+
+namespace {
+
+QByteArray Be32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    qToBigEndian(v, b.data());
+    return b;
+}
+
+QByteArray Frames(const QList<QByteArray> &payloads)
+{
+    QByteArray out;
+    for (const QByteArray &p : payloads)
+        out += UntrustedFrame(p);
+    return out;
+}
+
+QByteArray TableFrame(const QString &name, int columns)
+{
+    TForeignTable t;
+    t.Name = name;
+    for (int i = 0; i < columns; ++i)
+        t.Columns.push_back({QStringLiteral("c%1").arg(i), TForeignFieldKind::Text, 20, QStringLiteral("Text")});
+    return foreign::wire::EncodeTable(t);
+}
+
+QByteArray End() { return foreign::wire::EncodeText(foreign::wire::EndTag, QString()); }
+
+// A row of one value nested `depth` lists deep, in the stream form of a list
+// of variants: the list's count, then each value's type, null mark and body.
+QByteArray NestedRow(int depth)
+{
+    QByteArray payload(1, foreign::wire::RowTag);
+    payload += Be32(1);
+    for (int i = 0; i < depth; ++i)
+        payload += Be32(QMetaType::QVariantList) + QByteArray(1, '\0') + Be32(1);
+    payload += Be32(QMetaType::Int) + QByteArray(1, '\0') + Be32(7);
+    return payload;
+}
+
+// Stands in for the helper, answering the list of tables and the rows with
+// the bytes given, for the life of the object.
+class AnsweringHelper {
+public:
+    AnsweringHelper(const QTemporaryDir &dir, const QByteArray &tables, const QByteArray &rows)
+        : m_standIn(dir, Script(dir, tables, rows))
+    {
+    }
+
+private:
+    static QByteArray Script(const QTemporaryDir &dir, const QByteArray &tables, const QByteArray &rows)
+    {
+        const QString tablesFile = dir.filePath("tables.bin"), rowsFile = dir.filePath("rows.bin");
+        for (const auto &[file, bytes] : {std::pair<QString, QByteArray>{tablesFile, tables}, {rowsFile, rows}}) {
+            QFile f(file);
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                f.write(bytes);
+        }
+        return "if [ \"$1\" = tables ]; then exec cat '" + QFile::encodeName(tablesFile) + "'; fi\nexec cat '" +
+               QFile::encodeName(rowsFile) + "'\n";
+    }
+    testsupport::HelperStandIn m_standIn;
+};
+
+} // namespace
+
+// The helper reads hostile files, so its answers are hostile too: rows nested
+// without end, more tables and columns than a file may hold, rows wider than
+// their table, counts the bytes do not hold, values of kinds no reader gives
+// and bytes after the end of a row each end the conversion with the message,
+// with nothing written and this process alive (run under the sanitizer).
+TEST(ConvertUntrusted, HostileHelperAnswersWriteNothing)
+{
+    QByteArray widerRow = foreign::wire::EncodeRow({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    QByteArray shortOfItsCount(1, foreign::wire::RowTag);
+    shortOfItsCount += Be32(2) + Be32(QMetaType::QString) + QByteArray(1, '\0') + Be32(2) + QByteArray("\0a", 2);
+    QByteArray trailing = foreign::wire::EncodeRow({QStringLiteral("a"), QStringLiteral("b")}) + "tail";
+    QByteArray notPlain(1, foreign::wire::RowTag);
+    notPlain += Be32(1) + Be32(QMetaType::QRect) + QByteArray(1, '\0') + Be32(0) + Be32(0) + Be32(9) + Be32(9);
+    QList<QByteArray> manyTables;
+    for (int i = 0; i < 70; ++i)
+        manyTables << TableFrame(QStringLiteral("t%1").arg(i), 1024);
+    manyTables << End();
+    const QByteArray twoColumns = Frames({TableFrame(QStringLiteral("Sheet1$"), 2), End()});
+    const struct {
+        const char *what;
+        QByteArray tables, rows;
+    } cases[] = {
+        {"a row nested 200000 lists deep", twoColumns, Frames({NestedRow(200000), End()})},
+        {"a row nested two lists deep", twoColumns, Frames({NestedRow(2), End()})},
+        {"a row wider than its table", twoColumns, Frames({widerRow, End()})},
+        {"a row short of its count", twoColumns, Frames({shortOfItsCount, End()})},
+        {"bytes after a row", twoColumns, Frames({trailing, End()})},
+        {"a value no reader gives", twoColumns, Frames({notPlain, End()})},
+        {"70 tables of 1024 columns", Frames(manyTables), Frames({End()})},
+        {"a table claiming more columns than its bytes",
+         Frames({QByteArray(1, foreign::wire::TableTag) + Be32(4) + QByteArray("\0t\0a", 4) + Be32(1000), End()}),
+         Frames({End()})},
+    };
+    QTemporaryDir scripts;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Sandbox box;
+        box.dm.ForeignOpener = [](const QString &path, QString *error) {
+            return OpenForeignFileUntrusted(path, error);
+        };
+        const AnsweringHelper standIn(scripts, c.tables, c.rows);
+        const QString src = box.Write("answers.csv", "a,b\n1,2\n");
+        const QStringList before = box.Files();
+        const QString target = box.Work("target.mdb");
+        TAddressDBConverter converter(box.dm);
+        bool converted = true;
+        try {
+            converted = converter.ConvertAddressDB(box.dm.connData1, box.dm.connData2, src, target, 3);
+        } catch (const EDataError &) {
+            converted = false;
+        }
+        EXPECT_FALSE(converted);
+        EXPECT_EQ(box.MessageTexts(), QStringList{ForeignFormatErrorText()});
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_EQ(box.Files(), before);
+    }
+}
+
+// The same answers, well formed, convert: the bounds refuse only what breaks them.
+TEST(ConvertUntrusted, WellFormedStandInAnswersConvert)
+{
+    QTemporaryDir scripts;
+    Sandbox box;
+    box.dm.ForeignOpener = [](const QString &path, QString *error) { return OpenForeignFileUntrusted(path, error); };
+    const AnsweringHelper standIn(scripts, Frames({TableFrame(QStringLiteral("Sheet1$"), 2), End()}),
+                                  Frames({foreign::wire::EncodeRow({QStringLiteral("a"), QStringLiteral("b")}),
+                                          foreign::wire::EncodeRow({QStringLiteral("c")}), End()}));
+    const QString src = box.Write("answers.csv", "a,b\n1,2\n");
+    const QString target = box.Work("target.mdb");
+    TAddressDBConverter converter(box.dm);
+    EXPECT_TRUE(converter.ConvertAddressDB(box.dm.connData1, box.dm.connData2, src, target, 3))
+        << box.MessageTexts().join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(target));
 }

@@ -135,6 +135,8 @@ TEST(DataWizard, WorkbookIsConvertedOnceAndReplacedOnlyAfterYes)
     {
         cvtest::Peek peek(target);
         EXPECT_EQ(peek.Rows("SELECT count(*) FROM 구성원"), QString("12"));
+        // The empty cell of the number column stays empty.
+        EXPECT_EQ(peek.Rows("SELECT typeof(금액), length(금액) FROM 구성원 WHERE 이름 = '정우진'"), QString("text|0"));
     }
     // Again: the question first; No keeps the file and binds nothing.
     t.main.binding.mstrCurrentMDBFile = "before.mdb";

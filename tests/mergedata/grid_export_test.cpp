@@ -303,3 +303,35 @@ TEST(GridExport, LongMemoAndTextInANumberColumn)
     EXPECT_EQ(cells[2].value(2), QStringLiteral("30"));
     EXPECT_EQ(cells[3], (QStringList{QStringLiteral("False"), QStringLiteral("이영희"), QStringLiteral("41"), QStringLiteral("짧음")}));
 }
+
+// A typed "_x0041_" is text, not an escaped character: the workbook holds its
+// underscore escaped ("_x005F_"), so both another program's reader and the
+// program's own import give the value back as typed.
+TEST(GridExport, XlsxKeepsTypedCharacterEscapesAsTyped)
+{
+    ExportEnv e;
+    e.MakeMembers();
+    const QString typed = QStringLiteral("_x0041_ 와 _x0041_x0042_, _x00_, _x005F_ 끝_x0043_");
+    e.Exec(QStringLiteral("UPDATE 구성원 SET 주소 = ? WHERE 이름 = '홍길동'"), {typed});
+    e.w->MemberModel()->Refresh();
+    e.w->LayoutMemberGrid();
+
+    const QString path = e.link.data + QStringLiteral("escape.xlsx");
+    e.Export(path);
+    EXPECT_EQ(e.Texts(), QStringList{QStringLiteral("escape파일이 정상적으로 변환 저장되었습니다.")});
+    const QList<QStringList> raw = ReadWithPython(path);
+    ASSERT_EQ(raw.size(), 4);
+    EXPECT_EQ(raw[1].value(3),
+              QStringLiteral("_x005F_x0041_ 와 _x005F_x0041_x005F_x0042_, _x00_, _x005F_x005F_ 끝_x005F_x0043_"));
+
+    QString error;
+    auto reader = foreign::OpenXlsxFile(path, &error);
+    ASSERT_TRUE(reader) << error.toStdString();
+    QStringList addresses;
+    ASSERT_TRUE(reader->ReadRows(reader->Tables().value(0), [&](const QVariantList &r) {
+        addresses << r.value(3).toString();
+        return true;
+    }));
+    ASSERT_EQ(addresses.size(), 3);
+    EXPECT_EQ(addresses[0], typed);
+}

@@ -21,8 +21,8 @@ using namespace dmwin;
 
 namespace {
 
-// 고객.xlsx: Sheet1 (two rows) and 주소록 (12 members), and a named range
-// that is no sheet.
+// 고객.xlsx: Sheet1 (two rows) and 주소록 (12 members, the sixth without an
+// age), and a named range that is no sheet.
 QString WriteWorkbook(const QString &folder)
 {
     const QString path = folder + QStringLiteral("고객.xlsx");
@@ -39,7 +39,8 @@ QString WriteWorkbook(const QString &folder)
         worksheet_write_string(s2, static_cast<lxw_row_t>(r), 0, r % 2 ? "Y" : "N", nullptr);
         worksheet_write_string(s2, static_cast<lxw_row_t>(r), 1, QStringLiteral("사람%1").arg(r).toUtf8().constData(), nullptr);
         worksheet_write_string(s2, static_cast<lxw_row_t>(r), 2, "서울/강남구", nullptr);
-        worksheet_write_number(s2, static_cast<lxw_row_t>(r), 3, 20 + r, nullptr);
+        if (r != 6)
+            worksheet_write_number(s2, static_cast<lxw_row_t>(r), 3, 20 + r, nullptr);
     }
     workbook_define_name(wb, "Names", "=Sheet1!$A$1:$A$3");
     EXPECT_EQ(workbook_close(wb), LXW_NO_ERROR);
@@ -211,6 +212,9 @@ TEST(ImportPage, WorkbookSheetsFieldsRenamesAndConversion)
     EXPECT_EQ(peek.Rows(QStringLiteral("SELECT 그룹이름 FROM 그룹")), QStringLiteral("주소록"));
     EXPECT_EQ(peek.Rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT 이름), MIN(선택_), MAX(연령) FROM 구성원")),
               QStringLiteral("12|12|N|32"));
+    // The empty cell of the number column stays empty.
+    EXPECT_EQ(peek.Rows(QStringLiteral("SELECT typeof(연령), length(연령) FROM 구성원 WHERE 이름 = '사람6'")),
+              QStringLiteral("text|0"));
 }
 
 TEST(ImportPage, AnotherSheetOverAnExistingTargetAsksFirst)

@@ -3,10 +3,11 @@
 #include "ReportDraw.h"
 #include "XQPDocument.h"
 #include "XQPPrint.h"
+#include "pdf_tools.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -15,6 +16,7 @@ namespace {
 class MembersDouble : public IReportRows {
 public:
     explicit MembersDouble(int n) : m_n(n) {}
+    QHash<int, QString> addresses; // rows whose 주소 is given here
     int Count() const override { return m_n; }
     bool HasField(const QString &f) const override
     {
@@ -25,6 +27,8 @@ public:
     {
         if (f == QStringLiteral("이름"))
             return QStringLiteral("회원%1").arg(row + 1, 3, 10, QLatin1Char('0'));
+        if (f == QStringLiteral("주소") && addresses.contains(row))
+            return addresses.value(row);
         if (f == QStringLiteral("주소"))
             return QStringLiteral("서울시 %1번지").arg(row + 1);
         if (f == QStringLiteral("메모"))
@@ -62,16 +66,14 @@ struct Report {
     }
 };
 
-QString PdfText(TXQPDocument &doc, const QString &pdf)
+// The document printed onto A4 into a PDF and its text read back.
+QString PrintedText(TXQPDocument &doc, const QString &pdf)
 {
     TXQPPdfTarget target(pdf, 210, 297, 300);
     doc.SetPrintTarget(&target);
     EXPECT_TRUE(doc.DirectPrint());
     doc.SetPrintTarget(nullptr);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return testsupport::PdfText(pdf);
 }
 
 } // namespace
@@ -90,7 +92,7 @@ TEST(ReportDraw, PagesHeadingBandsCutColumnAndEveryMemberOnceInThePdf)
     EXPECT_GT(run.lastRowHeight, 2);
 
     QTemporaryDir dir;
-    const QString text = PdfText(doc, qEnvironmentVariableIsSet("REPORT_PDF") ? qEnvironmentVariable("REPORT_PDF") : dir.filePath(QStringLiteral("report.pdf")));
+    const QString text = PrintedText(doc, qEnvironmentVariableIsSet("REPORT_PDF") ? qEnvironmentVariable("REPORT_PDF") : dir.filePath(QStringLiteral("report.pdf")));
     const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), run.pages);
     for (int p = 0; p < pages.size(); ++p) {
@@ -138,4 +140,70 @@ TEST(ReportDraw, SinglePageAndAbort)
     const TReportRun empty = DrawReport(doc, r.info, r.columns, none, false);
     EXPECT_EQ(empty.rows, 0);
     EXPECT_EQ(doc.NumPages(), 1);
+}
+
+// A member taller than a page goes on on the next pages: every line and
+// every word of it printed once and in order, under each page's heading
+// band, with the members before and after it in their places.
+TEST(ReportDraw, MemberTallerThanAPageGoesOnOnTheNextPages)
+{
+    // Words one to a line (two never fit the column) and lines of their own:
+    // the count of lines is the same at every resolution.
+    QStringList lines, words;
+    for (int i = 1; i <= 130; ++i) {
+        lines << QStringLiteral("L%1").arg(i, 3, 10, QLatin1Char('0'));
+        words << QStringLiteral("W%1-wwwwwwwwwwwwwwww").arg(i, 3, 10, QLatin1Char('0'));
+    }
+    const struct {
+        const char *what;
+        QString address;
+        QStringList pieces;
+    } cases[] = {{"lines", lines.join(QLatin1Char('\n')), lines}, {"words", words.join(QLatin1Char(' ')), words}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        Report r;
+        MembersDouble members(5);
+        members.addresses[2] = k.address;
+        TXQPDocument doc;
+        const TReportRun run = DrawReport(doc, r.info, r.columns, members, false);
+        EXPECT_EQ(run.rows, 5);
+        ASSERT_GE(run.pages, 3);
+        EXPECT_LT(run.lastRowHeight, 20);
+
+        QTemporaryDir dir;
+        const QString text = PrintedText(doc, qEnvironmentVariableIsSet("REPORT_PDF")
+                                                  ? qEnvironmentVariable("REPORT_PDF") + QLatin1String(k.what)
+                                                  : dir.filePath(QStringLiteral("tall.pdf")));
+        const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        ASSERT_EQ(pages.size(), run.pages);
+        for (const QString &page : pages)
+            EXPECT_EQ(page.count(QStringLiteral("AddrTitle")), 1);
+        qsizetype at = text.indexOf(QStringLiteral("회원003"));
+        ASSERT_GT(at, text.indexOf(QStringLiteral("회원002")));
+        for (const QString &piece : k.pieces) {
+            EXPECT_EQ(text.count(piece), 1) << piece.toStdString();
+            const qsizetype next = text.indexOf(piece);
+            EXPECT_GT(next, at) << piece.toStdString() << " out of order";
+            at = std::max(at, next);
+        }
+        EXPECT_GT(text.indexOf(QStringLiteral("회원004")), at);
+        EXPECT_TRUE(pages.last().contains(QStringLiteral("회원005")));
+
+        // Only the first page: a member that does not fit after others waits
+        // for the next page, which is not built; a first member taller than
+        // the page shows the part that fits.
+        const TReportRun waits = DrawReport(doc, r.info, r.columns, members, true);
+        EXPECT_EQ(waits.pages, 1);
+        EXPECT_EQ(waits.rows, 2);
+        MembersDouble tallFirst(3);
+        tallFirst.addresses[0] = k.address;
+        const TReportRun single = DrawReport(doc, r.info, r.columns, tallFirst, true);
+        EXPECT_EQ(single.pages, 1);
+        EXPECT_EQ(doc.NumPages(), 1);
+        EXPECT_EQ(single.rows, 1);
+        const QString first = PrintedText(doc, dir.filePath(QStringLiteral("single.pdf")));
+        EXPECT_TRUE(first.contains(k.pieces.first()));
+        EXPECT_FALSE(first.contains(k.pieces.last()));
+        EXPECT_FALSE(first.contains(QStringLiteral("회원002")));
+    }
 }

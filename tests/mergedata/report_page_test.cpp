@@ -7,6 +7,8 @@
 #include "ReportPreview.h"
 #include "XQPPreview.h"
 #include "datamanager_window.h"
+#include "pdf_tools.h"
+#include "uCommon.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -20,7 +22,6 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QListWidget>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QToolButton>
@@ -35,14 +36,6 @@ QStringList Items(const QListWidget *l)
     for (int i = 0; i < l->count(); ++i)
         t << l->item(i)->text();
     return t;
-}
-
-QString RunTool(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // A file with 이름, 주소, 나이; group 1 "주소록" holds n members 회원001... of
@@ -373,6 +366,20 @@ TEST(ReportPage, TemplatesSaveAndLoadThroughTheFileDialogs)
     EXPECT_TRUE(bytes.contains("\r\nColumnWidth=70\r\n"));
     EXPECT_TRUE(bytes.contains("\r\nHeaderCaption=\xB0\xED\xB0\xB4 \xB8\xF1\xB7\xCF\r\n")) << "code page 949 text";
 
+    // A column whose field name the file cannot hold is named, and the file
+    // keeps the others.
+    p.lstColumnList3_4.push_back(DefaultColumnInfo(QStringLiteral("이름\r\n(한글)")));
+    e.runner.messages.clear();
+    chosen = dir.filePath(QStringLiteral("lost.dgp"));
+    p.btnFSave->click();
+    ASSERT_EQ(e.runner.messages.size(), 1);
+    EXPECT_TRUE(e.runner.messages[0].text.startsWith(QStringLiteral("'이름  (한글)' 필드는")))
+        << e.runner.messages[0].text.toStdString();
+    QFile lost(chosen);
+    ASSERT_TRUE(lost.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lost.readAll(), bytes);
+    p.lstColumnList3_4.pop_back();
+
     // A template with a fractional width: the box shows it rounded, and only a
     // change in the box writes its whole number back.
     const QString other = dir.filePath(QStringLiteral("other.dgp"));
@@ -540,7 +547,7 @@ TEST(ReportPage, PreviewWindowShowsPagesAndPrintsEveryMemberIntoAPdf)
     EXPECT_EQ(singlePages, 1);
     EXPECT_EQ(int(p.PreviewInfo3_4.RowHeight), rowHeightBefore) << "the setting is not overwritten by the last row";
 
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = testsupport::PdfText(pdf);
     const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 3);
     static const QRegularExpression blanks(QStringLiteral("[\\s\\x01]"));
@@ -555,6 +562,28 @@ TEST(ReportPage, PreviewWindowShowsPagesAndPrintsEveryMemberIntoAPdf)
     for (int m = 1; m <= 150; ++m)
         EXPECT_EQ(text.count(QStringLiteral("회원%1").arg(m, 3, 10, QLatin1Char('0'))), 1) << m;
     EXPECT_FALSE(text.contains(QStringLiteral("다른사람"))) << "another group's member";
-    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = testsupport::PdfInfo(pdf);
     EXPECT_TRUE(info.contains(QStringLiteral("Lumitra Report [Lumitra Report]"))) << info.toStdString();
+}
+
+// The report's PDF name is asked for in the user's documents folder, not in
+// the folder a dialog used last.
+TEST(ReportPreview, PdfNameIsAskedForInTheDocumentsFolder)
+{
+    const QString documents = GetShellFolderPath(QStringLiteral("Personal"));
+    ASSERT_TRUE(QDir().mkpath(documents));
+    QTemporaryDir elsewhere;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    QStringList folders;
+    runner.onDialog = [&](QDialog &d) {
+        if (auto *f = dynamic_cast<QFileDialog *>(&d))
+            folders << QFileInfo(f->directory().absolutePath()).canonicalFilePath();
+        return int(QDialog::Rejected);
+    };
+    QFileDialog other(nullptr, QString(), elsewhere.path()); // another dialog went elsewhere first
+    TfrmDataPreview preview;
+    ASSERT_TRUE(preview.AskPdfFileName);
+    EXPECT_TRUE(preview.AskPdfFileName().isEmpty());
+    EXPECT_EQ(folders, QStringList{QFileInfo(documents).canonicalFilePath()});
 }

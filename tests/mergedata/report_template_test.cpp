@@ -158,6 +158,50 @@ TEST(ReportTemplate, RoundTripThroughAFileKeepsEverythingIncludingA3)
     EXPECT_EQ(cols.size(), 2u);
 }
 
+// A field name the file cannot hold (a line break, as headers typed with
+// Alt+Enter are imported, or a character outside code page 949) would load
+// as another field and print an empty column: such a column is left out and
+// named. The other columns come back whole; a title or caption with a line
+// break stays on its own line, so no text can start a column.
+TEST(ReportTemplate, ColumnsTheFileCannotHoldAreNamedAndLeftOut)
+{
+    TXQPreviewInfo info;
+    SetDefaultPreviewInfo(info);
+    info.HeaderCaption = QStringLiteral("고객\r\nFieldName=침입");
+    TReportColumns cols = TwoColumns();
+    cols.insert(cols.begin() + 1, DefaultColumnInfo(QStringLiteral("이름\r\n(한글)")));
+    cols.push_back(DefaultColumnInfo(QStringLiteral("Größe")));
+    cols[0].ColumnHeaderName = QStringLiteral("성\n명");
+
+    const TTemplateLosses losses = ReportTemplateLosses(cols);
+    EXPECT_EQ(losses.droppedFields, (QStringList{QStringLiteral("이름\r\n(한글)"), QStringLiteral("Größe")}));
+    EXPECT_EQ(losses.changedTitles, QStringList{QStringLiteral("이름")});
+    const QString text = ReportTemplateLossText(losses);
+    EXPECT_TRUE(text.contains(QStringLiteral("'이름  (한글)', 'Größe'"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("'이름' 필드의 제목"))) << text.toStdString();
+    EXPECT_TRUE(ReportTemplateLosses(TwoColumns()).droppedFields.isEmpty());
+    EXPECT_FALSE(ReportTemplateLosses(TwoColumns()).Any());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("목록.dgp"));
+    QString error;
+    ASSERT_TRUE(SaveReportTemplate(path, info, cols, &error)) << error.toStdString();
+    TXQPreviewInfo back;
+    TReportColumns read;
+    ASSERT_TRUE(LoadReportTemplate(path, back, read, &error)) << error.toStdString();
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].FieldName, QStringLiteral("이름"));
+    EXPECT_EQ(read[0].ColumnHeaderName, QStringLiteral("성 명"));
+    EXPECT_EQ(read[1].FieldName, QStringLiteral("주소"));
+    EXPECT_EQ(read[1].ColumnWidth, 40.5L);
+    EXPECT_EQ(back.HeaderCaption, QStringLiteral("고객  FieldName=침입"));
+
+    // With no column it can hold, nothing is written.
+    const QString none = dir.filePath(QStringLiteral("none.dgp"));
+    EXPECT_FALSE(SaveReportTemplate(none, info, {DefaultColumnInfo(QStringLiteral("Größe"))}, &error));
+    EXPECT_FALSE(QFile::exists(none));
+}
+
 TEST(ReportTemplate, DamagedFilesReadOrStopCleanly)
 {
     TXQPreviewInfo info;

@@ -2,6 +2,7 @@
 // selected, rectangle bands as strips or one stroked outline) give the same
 // pixels as the general way, and the painter comes back as its user left it.
 #include "GdiCanvas.h"
+#include "pdf_tools.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <QPdfWriter>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -232,14 +232,10 @@ TEST(GdiCanvasShortcuts, DocumentOutputMatchesTheImage)
         TCanvas cv(&writer);
         draw(cv);
     }
-    QProcess pdftoppm;
-    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kPpi), QStringLiteral("-aa"),
-                                                QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"),
-                                                QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
-                                                dir.filePath(QStringLiteral("page"))});
-    ASSERT_TRUE(pdftoppm.waitForFinished(20000));
-    ASSERT_EQ(pdftoppm.exitCode(), 0) << pdftoppm.readAllStandardError().toStdString();
-    const QImage shown = QImage(dir.filePath(QStringLiteral("page.png"))).convertToFormat(QImage::Format_RGB32);
+    const QImage shown = testsupport::RenderPdfPage(pdf, kPpi, 1,
+                                                    {QStringLiteral("-aa"), QStringLiteral("no"),
+                                                     QStringLiteral("-aaVector"), QStringLiteral("no")})
+                             .convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(shown.isNull());
 
     QImage drawn = Page(shown.width(), shown.height(), kPpi);

@@ -1,6 +1,7 @@
 // The preview document on its own: recorded, printed to a PDF and saved and
 // loaded without any window, and shown by a control that forwards to it.
 #include "preview_helpers.h"
+#include "pdf_tools.h"
 #include "print_test_helpers.h"
 
 #include "XQPDocument.h"
@@ -13,7 +14,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace printtest;
@@ -60,14 +60,9 @@ TEST(PreviewDocument, MergePrintingToPdfMakesNoWindow)
         EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore);
     }
     EXPECT_TRUE(runner.messages.isEmpty());
-    QProcess pdftoppm;
-    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), pdf,
-                                               dir.filePath(QStringLiteral("page"))});
-    ASSERT_TRUE(pdftoppm.waitForFinished(20000));
-    ASSERT_EQ(pdftoppm.exitCode(), 0) << pdftoppm.readAllStandardError().toStdString();
-    const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
-    ASSERT_EQ(pages.size(), 2);
-    const QImage second(dir.filePath(pages[1]));
+    const std::vector<QImage> pages = testsupport::RenderPdfPages(pdf, 72);
+    ASSERT_EQ(pages.size(), 2u);
+    const QImage &second = pages[1];
     auto dark = [&](long double xmm, long double ymm) { return qGray(second.pixel(Px(xmm, 72), Px(ymm, 72))) < 60; };
     // Page 2 holds labels 22 to 30: slots 0 to 8, the last one in row 2, column 2.
     EXPECT_TRUE(dark(7.5L, 7.5L));

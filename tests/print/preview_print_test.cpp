@@ -1,6 +1,7 @@
 // Printing a preview document: onto pages of pixels with printer offsets,
 // several pages a sheet, failure paths, and into a PDF read back by pdftoppm.
 #include "preview_helpers.h"
+#include "pdf_tools.h"
 #include "print_test_helpers.h"
 
 #include "Numbers.h"
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace printtest;
@@ -290,15 +290,10 @@ TEST_F(PrintTest, PdfPagesShowTheObjectsWhereTheyBelong)
         ASSERT_TRUE(p.DirectPrint());
         p.SetPrintTarget(nullptr);
     }
-    QProcess pdftoppm;
-    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), pdf,
-                                               dir.filePath(QStringLiteral("page"))});
-    ASSERT_TRUE(pdftoppm.waitForFinished(20000));
-    ASSERT_EQ(pdftoppm.exitCode(), 0) << pdftoppm.readAllStandardError().toStdString();
-    const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
-    ASSERT_EQ(pages.size(), 3);
+    const std::vector<QImage> pages = testsupport::RenderPdfPages(pdf, 72);
+    ASSERT_EQ(pages.size(), 3u);
     for (int k = 1; k <= 3; ++k) {
-        const QImage img(dir.filePath(pages[k - 1]));
+        const QImage &img = pages[size_t(k - 1)];
         ASSERT_EQ(img.size(), QSize(Px(100, 72), Px(150, 72)));
         auto dark = [&](long double xmm, long double ymm) { return qGray(img.pixel(Px(xmm, 72), Px(ymm, 72))) < 60; };
         EXPECT_TRUE(dark(10 * k + 2.5L, 25)) << k;

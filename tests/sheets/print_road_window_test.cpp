@@ -6,6 +6,7 @@
 
 #include "ModalRunner.h"
 #include "PrintAction.h"
+#include "RoadWidgets.h"
 #include "Registry.h"
 #include "UPrintMargin.h"
 #include "UPrintRange.h"
@@ -17,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -282,8 +284,8 @@ TEST(PrintAction, CopiesAsSetsOrInPlaceInOnePdf)
         w.AskPdfFileName = [&] { return pdf; };
         EXPECT_TRUE(w.acPrintExecute());
         EXPECT_TRUE(runner.messages.isEmpty());
-        const QVector<QImage> pages = PdfPages(pdf, 100);
-        ASSERT_EQ(pages.size(), each ? 6 : 4);
+        const std::vector<QImage> pages = RenderPdfPages(pdf, 100);
+        ASSERT_EQ(pages.size(), each ? 6u : 4u);
         QString order;
         for (const QImage &img : pages) {
             const int x = FirstDarkInRow(img, Px(25, 100));
@@ -307,7 +309,7 @@ TEST(PrintAction, OffsetsShiftThePrintNotThePreview)
     for (bool landscape : {false, true}) {
         SCOPED_TRACE(landscape ? "landscape" : "portrait");
         // The same page printed without and with offsets (2, 3).
-        QVector<QImage> printed[2];
+        std::vector<QImage> printed[2];
         for (int shifted = 0; shifted < 2; ++shifted) {
             FakeRoadLink link(1, 1, 1);
             OneLabelPage(*link.Page(0), 20, 30);
@@ -329,8 +331,8 @@ TEST(PrintAction, OffsetsShiftThePrintNotThePreview)
             const QString pdf = dir.filePath(QStringLiteral("o%1%2.pdf").arg(landscape).arg(shifted));
             w.AskPdfFileName = [&] { return pdf; };
             ASSERT_TRUE(w.acPrintExecute());
-            printed[shifted] = PdfPages(pdf, ppi);
-            ASSERT_EQ(printed[shifted].size(), 1);
+            printed[shifted] = RenderPdfPages(pdf, ppi);
+            ASSERT_EQ(printed[shifted].size(), 1u);
         }
         const QImage &a = printed[0][0], &b = printed[1][0];
         EXPECT_EQ(a.width() > a.height(), landscape);
@@ -390,8 +392,8 @@ TEST(PrintAction, SheetsGoToTheJobAsTheRunRecordsThem)
     ASSERT_TRUE(w.acPrintExecute());
     EXPECT_EQ(newPages, 3);
     EXPECT_EQ(held, 0) << "finished sheets were kept until the end";
-    const QVector<QImage> pages = PdfPages(pdf, 100);
-    ASSERT_EQ(pages.size(), 4);
+    const std::vector<QImage> pages = RenderPdfPages(pdf, 100);
+    ASSERT_EQ(pages.size(), 4u);
     for (const QImage &img : pages)
         EXPECT_NEAR(FirstDarkInRow(img, Px(25, 100)), Px(10, 100), 2);
 }
@@ -511,8 +513,8 @@ TEST(PrinterOffsets, TestPageLinesAndGuides)
         from = std::max(from, at);
     }
     const int ppi = 300;
-    const QVector<QImage> pages = PdfPages(pdf, ppi);
-    ASSERT_EQ(pages.size(), 1);
+    const std::vector<QImage> pages = RenderPdfPages(pdf, ppi);
+    ASSERT_EQ(pages.size(), 1u);
     const QImage &img = pages[0];
     const double tol = 0.2 * ppi / 25.4 + 1;
     // The horizontal guide: 29 mm down from 32 to 192 mm.
@@ -595,4 +597,32 @@ TEST(PrintSettingsPanel, ApplyWritesSixKeysOnlyWithChanges)
     ASSERT_TRUE(w.Balloon);
     EXPECT_EQ(w.Balloon->width(), 295);
     EXPECT_TRUE(w.Balloon->findChild<QLabel *>()->text().startsWith(QStringLiteral("그림 인쇄시")));
+}
+
+// The PDF's name is asked for in the user's documents folder, whatever the
+// program's working folder or the folder another dialog used.
+TEST(PrintPreviewWindow, PdfNameIsAskedForInTheDocumentsFolder)
+{
+    const QString documents = GetShellFolderPath(QStringLiteral("Personal"));
+    ASSERT_FALSE(documents.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(documents));
+    QTemporaryDir elsewhere;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    QStringList folders;
+    runner.onDialog = [&](QDialog &d) {
+        auto *f = dynamic_cast<QFileDialog *>(&d);
+        EXPECT_TRUE(f);
+        if (f)
+            folders << QFileInfo(f->directory().absolutePath()).canonicalFilePath();
+        return int(QDialog::Rejected);
+    };
+    // Another dialog went elsewhere first.
+    QFileDialog other(nullptr, QString(), elsewhere.path());
+    other.setOption(QFileDialog::DontUseNativeDialog);
+    EXPECT_TRUE(AskPdfFileNameDialog(nullptr).isEmpty());
+    QDir::setCurrent(before);
+    EXPECT_EQ(folders, QStringList{QFileInfo(documents).canonicalFilePath()});
 }

@@ -4,10 +4,10 @@
 #include "PrintRoad.h"
 #include "XQDataSet.h"
 #include "XQDesigner.h"
+#include "pdf_tools.h"
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -129,31 +129,8 @@ private:
     int m_cur = 0;
 };
 
-// Every page of a PDF at a resolution, in order; empty when pdftoppm failed.
-inline QVector<QImage> PdfPages(const QString &pdf, int ppi)
-{
-    const QString stem = pdf + QStringLiteral(".page");
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(ppi), QStringLiteral("-png"), pdf, stem});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    QFileInfo fi(stem);
-    QDir dir = fi.dir();
-    QStringList names = dir.entryList({fi.fileName() + QStringLiteral("-*.png")}, QDir::Files, QDir::Name);
-    QVector<QImage> out;
-    for (const QString &n : names)
-        out << QImage(dir.filePath(n));
-    return out;
-}
-
-inline QString PdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using testsupport::PdfText;
+using testsupport::RenderPdfPages;
 
 // First dark pixel scanning a row left to right, or a column top to bottom; -1 when none.
 inline int FirstDarkInRow(const QImage &img, int y)

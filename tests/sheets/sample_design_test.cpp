@@ -2,10 +2,10 @@
 // category tree and page ids, the sample list, checked downloads into the
 // product's template folder, answers that must write nothing, and applying a
 // sample to the main window through its double.
+#include "DownloadStatus.h"
 #include "ModalRunner.h"
 #include "Registry.h"
 #include "SampleDesign.h"
-#include "UpdateDownload.h"
 #include "XQDesigner.h"
 #include "XQEditService.h"
 #include "frm_SampleDesign.h"

@@ -538,13 +538,18 @@ TEST(SelectSheetDialog, DataWizardAsksForUnsavedWorkOnAnyPage)
     QTemporaryDir dir;
     const QString book = dir.filePath("book.xlsx");
     QFile(book).open(QIODevice::WriteOnly);
+    // The file is asked for in the data folder, not where the program started.
+    s.link.dataDir = dir.path() + "/";
+    QStringList folders;
     int answer = mrCancel;
     runner.onMessage = [&](const MessageRequest &) { return answer; };
     runner.onDialog = [&](QDialog &dlg) {
         auto *f = dynamic_cast<QFileDialog *>(&dlg);
         EXPECT_TRUE(f);
-        if (f)
+        if (f) {
+            folders << QFileInfo(f->directory().absolutePath()).canonicalFilePath();
             f->selectFile(book);
+        }
         dlg.done(QDialog::Accepted);
         return int(QDialog::Accepted);
     };
@@ -562,6 +567,8 @@ TEST(SelectSheetDialog, DataWizardAsksForUnsavedWorkOnAnyPage)
     EXPECT_TRUE(s.link.log.last().startsWith("wizard "));
     EXPECT_TRUE(s.link.log.last().endsWith("book.xlsx"));
     EXPECT_EQ(s.Page().SheetInfo().LabelName, "LB2010");
+    const QString data = QFileInfo(dir.path()).canonicalFilePath();
+    EXPECT_EQ(folders, QStringList({data, data}));
 }
 
 TEST(SelectSheetDialog, ChooseSheetProductAnswersTheSheetOrNothing)

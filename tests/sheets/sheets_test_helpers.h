@@ -47,6 +47,7 @@ public:
     QString NominalLabelHeight() const override { return mstrLblHeight; }
     QString XQImageDir() const override { return imageDir; }
     QString XQDesignDir() const override { return designDir; }
+    QString XQDataDir() const override { return dataDir; }
     bool ShowSelectSheet() const override { return mbShowSelectSheet; }
     void SetShowSelectSheet(bool v) override { mbShowSelectSheet = v; }
     QString CurrentMDBFile() const override { return mdbFile; }
@@ -97,6 +98,7 @@ public:
     QString mstrLblWidth, mstrLblHeight;
     QString imageDir = QStringLiteral("/nonexistent/Image/");
     QString designDir = QStringLiteral("/home/user/Documents/Lumitra/Plakato8/Design/");
+    QString dataDir = QStringLiteral("/home/user/Documents/Lumitra/AppData/Data/");
     bool mbShowSelectSheet = true;
     QString mdbFile;
     bool landscapeEnabled = true, landscapeChecked = false, createDataEnabled = false;

@@ -4,6 +4,7 @@
 #include "DgnObjectList.h"
 #include "EanCatalogue.h"
 #include "XQDLine.h"
+#include "XQDValueBounds.h"
 #include "XQLanguageResource.h"
 #include "XQPicture.h"
 
@@ -212,7 +213,7 @@ TObjectRecord LineRecord(TPoint32 p, TPoint32 q, TColor color, int32_t width)
     r.Header.Width = (static_cast<long double>(right) - left) / 10 + 10;
     r.Header.Height = (static_cast<long double>(bottom) - top) / 10 + 10;
     r.Header.Pen.Color = color;
-    r.Header.Pen.Width = Tenths(width);
+    r.Header.Pen.Width = BoundedLineWidthMM(Tenths(width));
     return r;
 }
 
@@ -460,7 +461,7 @@ int OldFontPointSize(int32_t height)
 TFontRecord ReadOldFontRecord(TByteReader &in, const TFontRecord &fresh)
 {
     TFontRecord f = fresh;
-    f.Size = OldFontPointSize(ReadInt32(in));
+    f.Size = BoundedFontSize(OldFontPointSize(ReadInt32(in)));
     Skip(in, 12);
     const int32_t weight = ReadInt32(in);
     if (weight == 700)
@@ -503,7 +504,7 @@ TPenRecord ReadOldPenRecord(TByteReader &in)
     TPenRecord p;
     p.Color = ReadOldColor(in);
     Skip(in, 1);
-    p.Width = Tenths(ReadInt32(in));
+    p.Width = BoundedLineWidthMM(Tenths(ReadInt32(in)));
     p.Style = 0;
     return p;
 }

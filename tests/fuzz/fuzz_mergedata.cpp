@@ -1,0 +1,64 @@
+// fuzz-libs: mergedata designer barcode objects print foundation foreigndata platform
+// A merge-data file from anywhere, opened through the data module's
+// connection and edited as the member grid edits it: the file is refused
+// with a message or opened; every statement ends (the work bound stops what
+// would not); no trigger or view of the file runs.
+#include "DataConnection.h"
+#include "MemberModel.h"
+
+#include "fuzz_support.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    fuzz::StartOffscreenApp<QCoreApplication>("fuzz");
+    if (size > (2u << 20))
+        return 0;
+    const fuzz::InputFile input(data, size, QStringLiteral("fuzz.mdb"));
+    DataConnection connection(QStringLiteral("fuzz-merge"));
+    try {
+        connection.OpenSqlite(input.Path());
+    } catch (const EDataError &) {
+        return 0;
+    }
+    // Small enough for many inputs a second; what the program allows is larger.
+    connection.SetStatementLimit(20'000'000);
+    const QSqlDatabase db = connection.Database();
+    {
+        QSqlQuery schema(db);
+        schema.exec(QStringLiteral("SELECT type FROM sqlite_master"));
+        while (schema.next()) {
+            const QString type = schema.value(0).toString();
+            if (type != QLatin1String("table") && type != QLatin1String("index"))
+                std::abort(); // refused on opening
+        }
+    }
+    try {
+        for (const QString &table : connection.TableNames()) {
+            QSqlQuery count(db);
+            count.exec(QStringLiteral("SELECT count(*) FROM ") + QuoteIdent(table));
+        }
+        TMemberModel members;
+        members.SetSource(db, -1);
+        const int rows = std::min(members.rowCount(), 64);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < members.columnCount(); ++c)
+                members.data(members.index(r, c));
+        // An edit of the first member's fields, as typed into the grid.
+        for (int c = 0; c < members.columnCount() && rows > 0; ++c)
+            if (members.flags(members.index(0, c)) & Qt::ItemIsEditable)
+                members.setData(members.index(0, c), QStringLiteral("편집 %1").arg(c));
+        QSqlQuery add(db);
+        add.exec(QStringLiteral("INSERT INTO 구성원 (선택, 그룹일련번호) VALUES (0, 1)"));
+        QSqlQuery remove(db);
+        remove.exec(QStringLiteral("DELETE FROM 구성원 WHERE 구성원일련번호 = (SELECT max(구성원일련번호) FROM 구성원)"));
+        members.Refresh();
+    } catch (const EDataError &) {
+    }
+    connection.Close();
+    return 0;
+}
