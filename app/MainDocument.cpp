@@ -10,6 +10,11 @@ bool HasContainerHeader(const QByteArray &head)
     return head.left(32) == DesignContainerMark();
 }
 
+bool IsDesignFileHead(const QByteArray &head)
+{
+    return head.left(7).toUpper() == "LUMITRA";
+}
+
 QString DgfNameOf(const QString &fileName)
 {
     return fileName.left(qMax(0, int(fileName.size()) - 4)) + QStringLiteral(".dgf");

@@ -11,6 +11,9 @@ QByteArray DesignContainerMark();
 // A ".dgt" or ".dgo" file is read as a container when its first 32 bytes are
 // the container mark.
 bool HasContainerHeader(const QByteArray &head);
+// Every design file of every generation, container or page, begins with the
+// maker's name in any case; the readers refuse anything else.
+bool IsDesignFileHead(const QByteArray &head);
 // The document name of an opened older file: its last four characters become ".dgf".
 QString DgfNameOf(const QString &fileName);
 // Only names ending "DGF" (any case) enter the recent lists.

@@ -502,7 +502,7 @@ void Tfrm_Main::SetFileMenuEnabled()
     for (const char *n :
          {"FileCloseCmd", "FileSaveAsCmd", "FilePrintCmd", "FilePrnPreviewCmd", "FilePrnRange", "FileFileToClip",
           "ViewZinCmd", "ViewZoutCmd", "ViewZrealCmd", "ImageSaveFileCmd", "mnuS_ImgUC", "XQLabelCmd",
-          "XqRichLabelcmd", "XQMemoCmd", "XQFxLabelCmd", "XQLineCmd", "XQArrowCmd", "XQRectCmd", "XQRoundRectCmd",
+          "XQVLabelCmd", "XqRichLabelcmd", "XQMemoCmd", "XQFxLabelCmd", "XQLineCmd", "XQArrowCmd", "XQRectCmd", "XQRoundRectCmd",
           "XQCircleCmd", "XQ2DBarCodeCmd", "XQBarcodeCmd", "XQZipBarcodeCmd", "XQWordartCmd", "XQClipArtCmd",
           "XQImageCmd", "XQGradRectCmd", "XQTableCmd", "XQReadMP3Cmd"})
         c.SetEnabled(n, e.docCommands);
@@ -773,6 +773,15 @@ void Tfrm_Main::FileOpenCmdExecute(QObject *)
                            QStringLiteral("dgf"), Settings.XQDesignDir, mstrCurrentDGFFile);
         if (fn.isEmpty() || !QFileInfo(fn).isFile())
             return;
+        // A file no reader takes leaves the open document as it is: it is
+        // refused before anything closes, with the readers' own message.
+        {
+            QFile f(fn);
+            if (f.open(QIODevice::ReadOnly) && !IsDesignFileHead(f.read(7))) {
+                ShowMessageBox(this, GetLangText(4), GetLangText(5), TMsgButtons::OK, TMsgIcon::Information);
+                return;
+            }
+        }
         // 2.1 Cancel in the save question keeps the open document.
         if (DocumentOpen() && !FileCloseCmdExecute(nullptr))
             return;

@@ -23,7 +23,21 @@ const char *const kDrawCommands[] = {
     "XQNoSelectCmd", "XQDataCmd",  "XQLabelCmd",     "XQFxLabelCmd", "XqRichLabelcmd", "XQVLabelCmd",
     "XQ2DBarCodeCmd", "XQBarcodeCmd", "XQZipBarcodeCmd", "XQLineCmd",  "XQArrowCmd",     "XQRectCmd",
     "XQRoundRectCmd", "XQCircleCmd", "XQTableCmd",   "XQGradRectCmd", "XQWordartCmd",  "XQClipArtCmd",
-    "XQImageCmd",     "XQReadMP3Cmd", "XQDspDirFileCmd"};
+    "XQImageCmd",     "XQReadMP3Cmd", "XQDspDirFileCmd", "XQMemoCmd"};
+
+// The kind a drawing command or tool button draws: its Tag names it, and the
+// memo command, whose Tag names none, draws memos.
+bool CommandDrawKind(const QObject *sender, TObjectType &kind)
+{
+    if (!sender)
+        return false;
+    if (sender->objectName() == QLatin1String("XQMemoCmd")) {
+        kind = otMemo;
+        return true;
+    }
+    const auto *action = qobject_cast<const QAction *>(sender);
+    return Tfrm_Main::DrawToolKind(action ? action->data().toInt() : sender->property("Tag").toInt(), kind);
+}
 
 // Two or more of the page's label marks, from 0 to its label count, are set.
 bool LabelsDesignedOneByOne(const TXQDesigner &d)
@@ -72,7 +86,7 @@ void Tfrm_Main::BindDrawAndDataCommands()
     for (const char *name : kDrawCommands) {
         QAction *a = c.Action(QString::fromLatin1(name));
         TObjectType kind;
-        if (!a || !DrawToolKind(a->data().toInt(), kind))
+        if (!a || !CommandDrawKind(a, kind))
             continue;
         if (kind != otNone && !ObjectKindBuilt(kind))
             continue;
@@ -96,10 +110,8 @@ void Tfrm_Main::DrawToolSelected(QObject *sender)
     if (mbChangeDesignerDrawObjectType && sender) {
         // The clip-art tool would ask for an internet connection here; its
         // kind is not built, so its command never reaches this point.
-        const auto *action = qobject_cast<const QAction *>(sender);
-        const int tag = action ? action->data().toInt() : sender->property("Tag").toInt();
         TObjectType kind;
-        if (DrawToolKind(tag, kind))
+        if (CommandDrawKind(sender, kind))
             d->SetDrawObjectType(kind);
     }
     const TObjectType kind = d->DrawObjectType();
@@ -158,21 +170,28 @@ void Tfrm_Main::XQDesignerAfterDrawObjectTypeChange(TXQDesigner *, TObjectType k
 
 // ---------------------------------------------------------------- merge data
 
-void Tfrm_Main::DataCreateOpenCmdExecute()
+bool Tfrm_Main::DataFunctionRefused()
 {
     TXQDesigner *d = CurrentDesigner();
     if (d && d->SheetInfo().MixLBLCnt >= 1) {
         MsgInfo(this, QStringLiteral("복합칼선 제품은 데이터 기능을 제공하지 않습니다."));
-        return;
+        return true;
     }
     if (pgDesigner->count() >= 2) {
         MsgInfo(this, QStringLiteral("복수 페이지를 이용한 라벨 편집잡업은 데이터 기능을 제공하지 않습니다."));
-        return;
+        return true;
     }
     if (d && LabelsDesignedOneByOne(*d)) {
         MsgInfo(this, QStringLiteral("복수 라벨 편집작업은 데이터 기능을 제공하지 않습니다."));
-        return;
+        return true;
     }
+    return false;
+}
+
+void Tfrm_Main::DataCreateOpenCmdExecute()
+{
+    if (DataFunctionRefused())
+        return;
     if (!frmDM)
         return;
     isEditingOnly = false;
@@ -211,6 +230,9 @@ void Tfrm_Main::SetDataBtnEnabled()
     if (inUse && d && d->SheetInfo().MixLBLCnt >= 1)
         manage = false;
     m_commands->SetEnabled("DataCreateOpenCmd", manage);
+    // The sample designs replace the page the data is bound to: offered only
+    // without merge data, on the tool bar as in the File menu.
+    m_commands->SetEnabled("FileSampleDesignCmd", !open);
     if (!inUse || !d) {
         dgActiveMember->hide();
         spActiveMember->hide();

@@ -128,7 +128,9 @@ void InstallDataWizards(Tfrm_Main &main, TfrmDM &dm, Tfrm_SelectSheet &dialog, T
     };
     dialog.DataLinkWizard = [&main, &dm, placement](Tfrm_SelectSheet &sheets) {
         TXQDesigner *page = main.CurrentDesigner();
-        if (!page)
+        // The wizard binds the page as the data manager does: a page that
+        // cannot keep its design once bound is refused the same way.
+        if (!page || main.DataFunctionRefused())
             return int(mrCancel);
         // The product shown becomes the current page's label, as OK would make it.
         sheets.Guarded([&] { sheets.SetSheetToDesign(page); });

@@ -297,6 +297,9 @@ public:
     int mnMouseWheelDown = 0, mnMouseWheelUp = 0;
 
     // ---- merge data
+    // A page the data functions cannot bind (a mixed product, several pages,
+    // labels designed one by one): told to the user, true.
+    bool DataFunctionRefused();
     void DataCreateOpenCmdExecute();
     void DataSearchPostNoCmdExecute();
     void SetDataBtnEnabled();

@@ -30,9 +30,17 @@ std::vector<TRulerMark> RulerMarks(TRulerKind kind, TRulerUnit unit, int zoom, i
     }
     const int k = band == bandLow ? 5 : band == bandMiddle ? 2 : 1;
     const int corner = kind == rkTop ? RulerCornerOffset : 0;
+    // The scale runs both ways from the origin: forward while the previous
+    // mark lay before the end, back while a mark still fits before the
+    // origin. Each side ends by itself; the outline's edge can lie nearer
+    // either end of the ruler.
     int p = 0;
-    for (int i = 0; p < length; ++i) {
+    for (int i = 0;; ++i) {
         const int d = static_cast<int>(Round(s * k * i));
+        const bool forward = p < length;
+        const bool back = indent - d > 0;
+        if (!forward && !back)
+            break;
         p = indent + d - scroll + corner;
         TRulerMark m;
         switch (band) {
@@ -51,11 +59,11 @@ std::vector<TRulerMark> RulerMarks(TRulerKind kind, TRulerUnit unit, int zoom, i
         }
         if (m.Kind != TRulerMark::mkLabel)
             m.Number = 0;
-        if (d >= scroll) {
+        if (forward && d >= scroll) {
             m.Pos = p;
             marks.push_back(m);
         }
-        if (d > 0 && indent - d > 0) {
+        if (d > 0 && back) {
             m.Pos = indent - d + corner;
             marks.push_back(m);
         }

@@ -743,8 +743,140 @@ TEST_F(DocumentCommandsTest, RulersCountFromTheLabelOnNewAndReopenedDesigns)
     check("reopened");
 }
 
+// The text tools are document commands: with no document, and after 닫기,
+// none is offered and none places anything; with one, "세로 문자열" is
+// offered as "문자열" is and "여러 줄 문자열" places a memo. The folder
+// listing comes only with the file it was read from: no tool offers it.
+TEST_F(DocumentCommandsTest, TextToolsFollowTheDocument)
+{
+    Tfrm_Main w;
+    Install(w);
+    w.resize(1000, 700);
+    w.show();
+    const char *const tools[] = {"XQLabelCmd", "XQVLabelCmd", "XQMemoCmd"};
+    const auto offered = [&w](const char *name) { return w.Action(QString::fromLatin1(name))->isEnabled(); };
+    const auto nothingPlaced = [&w](const char *when) {
+        for (size_t i = 0; i < w.xqDesigner.size(); ++i)
+            if (w.xqDesigner[i]) {
+                EXPECT_EQ(w.xqDesigner[i]->ObjectCount(), 0) << when;
+                EXPECT_FALSE(w.xqDesigner[i]->Modified()) << when;
+            }
+    };
+    for (const char *t : tools) {
+        EXPECT_FALSE(offered(t)) << t << " without a document";
+        w.Action(QString::fromLatin1(t))->trigger();
+    }
+    nothingPlaced("without a document");
+    EXPECT_FALSE(offered("XQDspDirFileCmd"));
+
+    w.Commands().Execute("FileNewCmd", &w);
+    for (const char *t : tools)
+        EXPECT_TRUE(offered(t)) << t << " with a document";
+    EXPECT_FALSE(offered("XQDspDirFileCmd"));
+    w.Action("XQMemoCmd")->trigger();
+    TXQDesigner *d = w.CurrentDesigner();
+    ASSERT_EQ(d->ObjectCount(), 1);
+    const TXQGraphic *memo = d->Objects().first();
+    EXPECT_EQ(memo->ObjectType(), otMemo);
+    EXPECT_NEAR(double(memo->WidthMM()), 30, 0.01);
+    EXPECT_NEAR(double(memo->HeightMM()), 20, 0.01);
+    EXPECT_TRUE(w.AnyPageModified());
+    EXPECT_TRUE(w.Action("FileSaveCmd")->isEnabled());
+
+    runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+    w.Commands().Execute("FileCloseCmd", &w);
+    ASSERT_FALSE(w.DocumentOpen());
+    for (const char *t : tools) {
+        EXPECT_FALSE(offered(t)) << t << " after 닫기";
+        w.Action(QString::fromLatin1(t))->trigger();
+    }
+    nothingPlaced("after 닫기");
+    EXPECT_FALSE(w.Action("FileSaveCmd")->isEnabled());
+}
+
+// A file that is no design is refused with the readers' message before the
+// open document is touched: no save question, the work and its name kept.
+TEST_F(DocumentCommandsTest, AFileThatIsNoDesignLeavesTheOpenDocumentAlone)
+{
+    Tfrm_Main w;
+    Install(w);
+    NewWithTwoShapes(w);
+    const QString title = w.windowTitle();
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } notDesigns[] = {{"note.dgf", "a shopping list, not a design"}, {"old.dgn", "PK\x03\x04 zip"}, {"empty.dgt", ""},
+                 {"short.dgf", "Lumi"}};
+    for (const auto &f : notDesigns) {
+        QFile out(Path(f.name));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(f.bytes);
+        out.close();
+        runner.messages.clear();
+        answers << Path(f.name);
+        w.Commands().Execute("FileOpenCmd", &w);
+        ASSERT_EQ(runner.messages.size(), 1) << f.name;
+        EXPECT_EQ(runner.messages[0].text, QStringLiteral("Lumitra 디자인 파일이 아닙니다.")) << f.name;
+        ASSERT_TRUE(w.DocumentOpen()) << f.name;
+        EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2) << f.name;
+        EXPECT_TRUE(w.AnyPageModified()) << f.name;
+        EXPECT_TRUE(w.Action("FileSaveCmd")->isEnabled()) << f.name;
+        EXPECT_EQ(w.windowTitle(), title) << f.name;
+    }
+}
+
+// At a large zoom the outline's edge lies far along the rulers: their scales
+// still run back from it to the rulers' start, left of and above the label.
+TEST_F(DocumentCommandsTest, RulersCarryMarksBeforeTheLabelAtLargeZooms)
+{
+    Tfrm_Main w;
+    Install(w);
+    w.resize(1000, 700);
+    w.show();
+    w.Commands().Execute("FileNewCmd", &w);
+    TXQDesigner *d = w.CurrentDesigner();
+    int zoomed = 0, checked = 0;
+    for (int target : {190, 220, 310}) {
+        while (d->Zoom() < target && zoomed++ < 20)
+            w.Commands().Execute("ViewZinCmd", w.Action("ViewZinCmd"));
+        ASSERT_EQ(d->Zoom(), target);
+        QApplication::processEvents();
+        const double pxPerMm = d->MMToPixel(100) / 100.0;
+        for (TXQRuler *r : {d->TopRuler(), d->LeftRuler()}) {
+            const bool top = r->RulerKind() == rkTop;
+            const int corner = top ? 22 : 0;
+            const int origin = r->Indent() - r->Scroll() + corner;
+            const int length = top ? r->width() : r->height();
+            // Only where the label's edge lies well along the ruler, or past its end.
+            if (origin <= corner + 20)
+                continue;
+            ++checked;
+            const QImage img = r->grab().toImage();
+            // The marks run to the ruler's inner edge: dark pixels along it.
+            auto dark = [&](int at) {
+                const QColor c = top ? img.pixelColor(at, img.height() - 2) : img.pixelColor(img.width() - 2, at);
+                return qGray(c.rgb()) < 160;
+            };
+            int first = -1;
+            for (int at = corner; at < std::min(origin, length) && first < 0; ++at)
+                if (dark(at))
+                    first = at;
+            EXPECT_GE(first, corner) << target << (top ? " top" : " left") << ": no mark before the label";
+            EXPECT_LE(first, corner + int(pxPerMm) + 2) << target << (top ? " top" : " left");
+        }
+    }
+    EXPECT_GE(checked, 3);
+}
+
 TEST(DocumentRules, ContainerMarkNamesZoomAndFilters)
 {
+    EXPECT_TRUE(IsDesignFileHead("Lumitra Plakato 7 Design File"));
+    EXPECT_TRUE(IsDesignFileHead("LUMITRA"));
+    EXPECT_TRUE(IsDesignFileHead("lumitra design"));
+    EXPECT_FALSE(IsDesignFileHead("Lumitr"));
+    EXPECT_FALSE(IsDesignFileHead(""));
+    EXPECT_FALSE(IsDesignFileHead(" Lumitra"));
+    EXPECT_FALSE(IsDesignFileHead(QByteArray("PK\x03\x04", 4)));
     EXPECT_TRUE(HasContainerHeader(QByteArray("Lumitra Plakato 7 Design File   ") + "              \r\n"));
     EXPECT_FALSE(HasContainerHeader("Lumitra Plakato 7 Design File"));            // too short
     EXPECT_FALSE(HasContainerHeader("Lumitra Plakato 7 Design FileX              ")); // not blanks

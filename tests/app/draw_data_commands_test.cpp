@@ -82,8 +82,9 @@ TEST_F(DrawDataCommandsTest, ToolsAreOfferedExactlyForTheKindsTheFactoryBuilds)
         EXPECT_TRUE(w.Action(name)->isEnabled()) << name;
     // Clip art has its class: its tool is offered (it asks for a connection when used).
     EXPECT_TRUE(w.Action("XQClipArtCmd")->isEnabled());
-    // A kind without a class stays off however the state rules ask.
-    EXPECT_FALSE(w.Action("XQMemoCmd")->isEnabled());
+    // The memo tool, whose Tag names no kind, places memos.
+    EXPECT_TRUE(w.Action("XQMemoCmd")->isEnabled());
+    EXPECT_TRUE(w.Commands().HasHandler("XQMemoCmd"));
 }
 
 TEST_F(DrawDataCommandsTest, ToolCommandPlacesItsKindAndSingleDrawReturnsToSelection)

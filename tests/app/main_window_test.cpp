@@ -86,8 +86,9 @@ TEST_F(MainWindowTest, EveryCommandOfALaterPartIsDisabledWithoutHandler)
         names << name;
         EXPECT_FALSE(a->text().isEmpty()) << name.toStdString();
         TObjectType kind;
-        const bool wiredTool = Tfrm_Main::DrawToolKind(a->data().toInt(), kind) && name.startsWith("XQ", Qt::CaseInsensitive)
-                               && (kind == otNone || ObjectKindBuilt(kind)) && kind != otDF;
+        const bool wiredTool = (Tfrm_Main::DrawToolKind(a->data().toInt(), kind) && name.startsWith("XQ", Qt::CaseInsensitive)
+                                && (kind == otNone || ObjectKindBuilt(kind)) && kind != otDF)
+                               || name == "XQMemoCmd";
         const bool editCommand = name.startsWith("Edit") && name != "EditPropertyCmd";
         const bool pictureCommand =
             QStringList{"ImageEditCmd", "Image90CWCmd", "mnuS_ImgUC", "ImageHFlipCmd", "ImageVFlipCmd"}.contains(name);

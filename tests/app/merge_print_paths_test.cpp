@@ -7,11 +7,20 @@
 // every barcode bound to the postal code reading that member's code.
 #include "merge_run_helpers.h"
 
+#include "XQDPvLabel.h"
+#include "XQDesignDocument.h"
+
 #include <QLineEdit>
 
 using namespace mergerun;
 
 namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 class MergePrint : public MergeRun {
 protected:
@@ -164,4 +173,100 @@ TEST_F(MergePrint, SimpleAddressFileHandOver)
     ASSERT_EQ(GridRows(), 4);
     EXPECT_TRUE(QFileInfo::exists(QDir(w->Settings.XQDataDir).filePath("쉬운주소.mdb")));
     ExpectEveryMemberOnce(PrintThroughTheWindow("simple.pdf"), 4, false);
+}
+
+// The sample designs replace the page the data is bound to: the command is
+// off while merge data is open, on the tool bar as in the menu, and on again
+// once the data is closed, without the File menu ever opening.
+TEST_F(MergePrint, SampleDesignCommandFollowsTheMergeData)
+{
+    NewDesign();
+    QAction *sample = w->Action("FileSampleDesignCmd");
+    QList<QToolButton *> buttons;
+    for (QToolButton *b : w->findChildren<QToolButton *>())
+        if (b->defaultAction() == sample)
+            buttons << b;
+    ASSERT_FALSE(buttons.isEmpty());
+    const auto offered = [&](const char *when) {
+        for (QToolButton *b : buttons)
+            EXPECT_EQ(b->isEnabled(), sample->isEnabled()) << when << " " << b->objectName().toStdString();
+        return sample->isEnabled();
+    };
+    EXPECT_TRUE(offered("before the data"));
+    HandOver(false);
+    EXPECT_FALSE(offered("with the data open"));
+    w->Commands().Execute("DataCloseCmd", w->Action("DataCloseCmd"));
+    ASSERT_FALSE(w->MemberTableOpen());
+    EXPECT_TRUE(offered("after 자료닫기"));
+}
+
+// The sheet dialog's "자료연동 마법사" binds the current page as the data
+// manager does: with two labels designed one by one it is refused with the
+// data manager's words, and the design saves the bytes it saved before.
+TEST_F(MergePrint, DataLinkWizardRefusesLabelsDesignedOneByOne)
+{
+    NewDesign();
+    TXQDesigner *d = w->CurrentDesigner();
+    TXQPvLabel &labels = *w->CurrentLabelView();
+    const auto clickLabel = [&labels](int slot) {
+        const int across = labels.SheetInfo().LabelRows;
+        const TRect b = labels.CellBox(labels.SheetRect(), (slot - 1) % across, (slot - 1) / across);
+        Click(&labels, QPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+    };
+    w->Commands().Execute("XQRectCmd", w->Action("XQRectCmd"));
+    clickLabel(3);
+    ASSERT_EQ(d->CurrentLabel, 3);
+    w->Commands().Execute("XQCircleCmd", w->Action("XQCircleCmd"));
+    saveFile = work.filePath("two-labels.dgf");
+    ASSERT_TRUE(w->FileSaveAsCmdExecute(w.get()));
+    const QByteArray before = ReadAll(saveFile);
+
+    runner.messages.clear();
+    openFile = Workbook();
+    // The wizard's button, then, the dialog still open, 취소.
+    const auto answer = runner.onDialog;
+    runner.onDialog = [&](QDialog &dlg) {
+        auto *sheets = dynamic_cast<Tfrm_SelectSheet *>(&dlg);
+        if (!sheets)
+            return answer(dlg);
+        EXPECT_TRUE(sheets->LocateSheet("Lumitra", "주소용라벨", "LT3021"));
+        sheets->btnDataLinkWizard->click();
+        sheets->btn5->click();
+        return sheets->result();
+    };
+    w->Commands().Execute("FileSheetChangeCmd", w->Action("FileSheetChangeCmd"));
+    runner.onDialog = answer;
+    EXPECT_EQ(linkWizards, 0);
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("복수 라벨 편집작업은 데이터 기능을 제공하지 않습니다.")});
+    EXPECT_FALSE(w->MemberTableOpen());
+    EXPECT_FALSE(d->UsedDB);
+    EXPECT_FALSE(w->AnyPageModified());
+    saveFile = work.filePath("after.dgf");
+    ASSERT_TRUE(w->FileSaveAsCmdExecute(w.get()));
+    EXPECT_EQ(ReadAll(saveFile), before);
+}
+
+// A save stores the binding into the bound page only: a page added after
+// the binding is saved unbound, whichever page is shown at the save.
+TEST_F(MergePrint, APageAddedAfterTheBindingIsSavedUnbound)
+{
+    NewDesign();
+    HandOver(false);
+    // The program's page button; the user reaches it only before binding.
+    w->pnLeft1->findChild<QToolButton *>(QStringLiteral("vgmgImage2"))->click();
+    ASSERT_EQ(w->pgDesigner->count(), 2);
+    for (int shown : {1, 0}) {
+        w->pgDesigner->setCurrentIndex(shown);
+        saveFile = work.filePath(QStringLiteral("two-pages-%1.dgf").arg(shown));
+        ASSERT_TRUE(w->FileSaveAsCmdExecute(w.get()));
+        TXQDesignDocument doc;
+        ASSERT_TRUE(doc.LoadFromLumitraFile(saveFile)) << doc.LastError().toStdString();
+        ASSERT_EQ(doc.PageCount(), 2);
+        EXPECT_EQ(doc.Page(0)->CurrentMDBFile, Target()) << shown;
+        EXPECT_FALSE(doc.Page(0)->CurrentDataMode.isEmpty()) << shown;
+        EXPECT_TRUE(doc.Page(1)->CurrentMDBFile.isEmpty()) << shown;
+        EXPECT_TRUE(doc.Page(1)->CurrentDataMode.isEmpty()) << shown;
+        EXPECT_TRUE(doc.Page(1)->CurrentIndexField.isEmpty()) << shown;
+        EXPECT_EQ(doc.Page(1)->CurrentGroupID, 0) << shown;
+    }
 }

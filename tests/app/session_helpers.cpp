@@ -11,12 +11,16 @@
 #include "XQDPvLabel.h"
 #include "XQDesigner.h"
 #include "XQEditService.h"
+#include "MainSheetCommands.h"
 #include "app_test_helpers.h"
 #include "file_size_limit.h"
+#include "frmEnvironment.h"
 #include "frm_Main.h"
+#include "frm_SelectSheet.h"
 #include "session_job_helpers.h"
 
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QApplication>
 #include <QBuffer>
 #include <QDialog>
@@ -37,6 +41,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -50,12 +55,13 @@ const char *const kOpNames[] = {"Tool",   "Click",      "Drag",       "Handle", 
                                 "SelectAll", "Group",   "Ungroup",    "Align",      "Stack",      "LabelClick",
                                 "LabelPaste", "PageAdd", "PageDelete", "PageSwitch", "Zoom",      "Ruler",
                                 "Orientation", "Preview", "Print",     "Save",       "SaveFailing", "Reopen",
-                                "LabelMove", "Bind",     "Record",     "PrintData"};
+                                "LabelMove", "Bind",     "Record",     "PrintData",  "SheetChange", "OpenOther",
+                                "PasteAll",  "DataClose", "Settings"};
 static_assert(std::size(kOpNames) == size_t(Op::Count), "every step has a name");
 
 // How often a user issues each step, relative to the others.
-const int kWeights[] = {10, 8, 10, 6, 6, 4, 5, 3, 2, 2, 3, 2, 2, 2, 2, 2, 2, 3, 2, 2, 1, 3, 3, 1, 1, 3, 1, 2, 2, 1, 2,
-                        4, 3, 2};
+const int kWeights[] = {10, 8, 10, 6, 6, 4, 5, 3, 2, 2, 3, 2, 2, 2, 2, 2, 2, 3, 2, 2, 1, 3, 3, 1, 2, 3, 1, 2, 2, 1, 2,
+                        4, 3, 2, 4, 2, 2, 2, 1};
 static_assert(std::size(kWeights) == size_t(Op::Count), "every step has a weight");
 
 const char *const kTools[] = {"XQRectCmd",  "XQCircleCmd",  "XQLineCmd",    "XQRoundRectCmd",
@@ -68,11 +74,54 @@ const char *const kZoom[] = {"ViewZinCmd", "ViewZoutCmd", "ViewZrealCmd"};
 const char *const kMemberMoves[] = {"DataFirstCmd", "DataPreCmd", "DataNextCmd", "DataLastCmd"};
 const char *const kFields[] = {"이름", "주소", "우편번호"};
 
-// Steps that only show the document: its saved bytes stay as they were.
-bool ShowsOnly(Op op)
+// Products of the shipped catalogue the product dialog is answered with:
+// the session's own, fewer and more labels, another maker's letter sheet
+// and a mixed die-cut product.
+struct Product {
+    const char *maker, *type, *code;
+};
+const Product kProducts[] = {{"Lumitra", "주소용라벨", "LT3021"},     {"Lumitra", "명함용지", "LB2010"},
+                             {"Lumitra", "주소용라벨", "LT2016"},     {"Lumitra", "분류표기용라벨", "LT5065"},
+                             {"Lumitra", "스페셜라벨", "LM1005"},     {"Papyrix", "Letter 주소라벨", "PX3030"}};
+
+// Design files of other products the sessions open: a product, landscape
+// or not, with a rectangle or with empty labels.
+struct OtherDesign {
+    Product product;
+    bool landscape, object;
+};
+const OtherDesign kOtherDesigns[] = {{kProducts[1], false, true}, {kProducts[5], true, true}, {kProducts[3], false, false}};
+
+const QString kSaveQuestionText = QStringLiteral("작업한 디자인을 저장 할까요?");
+
+// Steps that only show the document: its saved bytes stay as they were. A
+// product change left with 취소 and the settings confirmed change no design.
+bool ShowsOnly(const Step &s)
 {
-    return op == Op::Zoom || op == Op::Ruler || op == Op::Preview || op == Op::Print || op == Op::PageSwitch ||
-           op == Op::LabelClick || op == Op::Click || op == Op::SelectAll || op == Op::Copy;
+    switch (s.op) {
+    case Op::Zoom: case Op::Ruler: case Op::Preview: case Op::Print: case Op::PageSwitch: case Op::LabelClick:
+    case Op::Click: case Op::SelectAll: case Op::Copy: case Op::Settings:
+        return true;
+    case Op::SheetChange:
+        return s.c % 3 == 0;
+    default:
+        return false;
+    }
+}
+
+// Steps after which every object keeps its place on its label (while the
+// page shows the same label): they show, store, or change the product,
+// orientation, binding or settings around the objects.
+bool KeepsPlaces(Op op)
+{
+    switch (op) {
+    case Op::Zoom: case Op::Ruler: case Op::Preview: case Op::Print: case Op::PageSwitch: case Op::Click:
+    case Op::SelectAll: case Op::Copy: case Op::Save: case Op::SaveFailing: case Op::PageAdd: case Op::SheetChange:
+    case Op::Orientation: case Op::DataClose: case Op::Settings:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Steps the undo list records, or that change nothing it restores; after any
@@ -85,7 +134,7 @@ bool KeepsUndoBaseline(Op op)
     case Op::Tool: case Op::Click: case Op::Drag: case Op::Handle: case Op::Key: case Op::Undo:
     case Op::UndoAll: case Op::Cut: case Op::Copy: case Op::Delete: case Op::SelectAll:
     case Op::Align: case Op::Zoom: case Op::Ruler: case Op::Preview: case Op::Save:
-    case Op::SaveFailing: case Op::PageSwitch:
+    case Op::SaveFailing: case Op::PageSwitch: case Op::SheetChange: case Op::Orientation: case Op::Settings:
         return true;
     default:
         return false;
@@ -125,17 +174,25 @@ public:
     explicit Session(Reach r) : reach(r)
     {
         runner.onMessage = [this](const MessageRequest &m) {
-            if (m.text == QStringLiteral("작업한 디자인을 저장 할까요?"))
+            if (m.text == kSaveQuestionText) {
                 closeQuestions++;
+                if (discardOnQuestion)
+                    return int(mrNo);
+            }
             return int(m.buttons == TMsgButtons::OK ? mrOk : mrYes);
         };
         runner.onDialog = [this](QDialog &dlg) { return Answer(dlg); };
-        w.InstallSheetDialog([] { return int(mrOk); },
-                             [](TXQDesigner *d) { ShowSheetOnPage(*d, labeltest::A4Labels3x7()); });
+        // The real product dialog over the shipped catalogue: New, 용지변경
+        // and the re-application of a page's product go through it.
+        if (DataModuleReady())
+            InstallSheetSelection(w, *data.module);
         w.resize(1000, 700);
         w.show();
         // Active, as on screen: focus moves on clicks, which ends text editing.
         QApplication::setActiveWindow(&w);
+        // What the start posts (the product dialog) comes before the session.
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
         w.Commands().Execute("FileNewCmd", &w);
     }
     ~Session()
@@ -156,11 +213,13 @@ public:
             failure = {};
             QElapsedTimer clock;
             clock.start();
+            Before(steps[i]);
             Issue(steps[i]);
             QApplication::processEvents();
             if (trace)
-                std::fprintf(stderr, "step %d %s: %d objects on page %d%s, %lld ms\n", int(i),
-                             kOpNames[int(steps[i].op)], Page() ? Page()->ObjectCount() : -1, w.mnCurrDesigner,
+                std::fprintf(stderr, "step %d %s: %d objects on label %d of page %d%s, %lld ms\n", int(i),
+                             kOpNames[int(steps[i].op)], Page() ? Page()->ObjectCount() : -1,
+                             Page() ? Page()->CurrentLabel : -1, w.mnCurrDesigner,
                              Page() && Page()->PropertyEditing() ? " (editing a text)" : "",
                              qint64(clock.elapsed()));
             if (failure.isEmpty())
@@ -186,6 +245,7 @@ private:
     } data;
     Tfrm_Main w;
     QStringList fileAnswers; // what the next file dialogs choose
+    bool discardOnQuestion = false; // the save question answered No
     std::function<int(QDialog &)> dialogHook;
     int propertyAnswer = QDialog::Rejected;
     int propertyValue = 0;
@@ -204,6 +264,17 @@ private:
         size_t depth = 0;
     };
     std::map<TXQDesigner *, Baseline> baselines;
+    // Per page, the objects from before each step its undo list holds (empty
+    // where unknown), the list's length and objects before the step, and the
+    // label-relative places of its objects with the label they are on.
+    std::map<TXQDesigner *, std::vector<QByteArray>> undoObjects;
+    struct PageBefore {
+        size_t depth = 0;
+        QByteArray objects;
+        int label = 0;
+        std::vector<long double> places;
+    };
+    std::map<TXQDesigner *, PageBefore> pagesBefore;
 
     void Fail(const char *which, const QString &detail)
     {
@@ -227,6 +298,10 @@ private:
         }
         if (qobject_cast<TfrmPrnPreview *>(&dlg))
             return int(QDialog::Rejected);
+        // The product dialog the program shows at start is left with 취소:
+        // the session begins with 새로 만들기. New: the session's product, portrait.
+        if (auto *sheet = dynamic_cast<Tfrm_SelectSheet *>(&dlg))
+            return AnswerSheetDialog(*sheet, kProducts[0], false, sheet->mbFstShow);
         // A property dialog: one of its number fields set, then OK or Cancel.
         const auto spins = dlg.findChildren<QAbstractSpinBox *>();
         if (propertyAnswer == QDialog::Accepted && !spins.isEmpty()) {
@@ -403,7 +478,7 @@ private:
         QWidget *vp = d->viewport();
         const QVector<TXQGraphic *> objs = d->Objects();
         auto object = [&](int i) -> TXQGraphic * { return objs.isEmpty() ? nullptr : objs[i % objs.size()]; };
-        beforeBytes = ShowsOnly(s.op) ? DocumentBytes() : QByteArray();
+        beforeBytes = ShowsOnly(s) ? DocumentBytes() : QByteArray();
         beforeUnsaved = w.AnyPageModified();
         switch (s.op) {
         case Op::Tool: {
@@ -534,8 +609,126 @@ private:
             break;
         case Op::Record: MoveRecord(s); break;
         case Op::PrintData: PrintByData(s); break;
+        case Op::SheetChange: ChangeProduct(s); break;
+        case Op::OpenOther: OpenOtherProduct(s); break;
+        case Op::PasteAll: LabelMenu(s.a, s.b % 2 ? "mnPasteAll" : "mnCurrPasteAll"); break;
+        case Op::DataClose: Run("DataCloseCmd"); break;
+        case Op::Settings: ConfirmSettings(); break;
         case Op::Count: break;
         }
+    }
+
+    // ---- the product dialog, other products' files and the settings
+
+    // The product dialog as the user answers it: the product located in its
+    // lists, the 가로용지 box set where it is offered, then OK or 취소.
+    int AnswerSheetDialog(Tfrm_SelectSheet &sheet, const Product &p, bool landscape, bool cancel)
+    {
+        if (!sheet.LocateSheet(QString::fromUtf8(p.maker), QString::fromUtf8(p.type), QString::fromUtf8(p.code))) {
+            Fail("product dialog", QStringLiteral("the dialog does not list %1").arg(QString::fromUtf8(p.code)));
+            cancel = true;
+        }
+        if (sheet.cbLandScape->isEnabled())
+            sheet.cbLandScape->setChecked(landscape);
+        (cancel ? sheet.btn5 : sheet.btnOK)->click();
+        return sheet.result();
+    }
+
+    void ChangeProduct(const Step &s)
+    {
+        const Product &p = kProducts[size_t(s.a) % std::size(kProducts)];
+        dialogHook = [&](QDialog &dlg) {
+            if (auto *sheet = dynamic_cast<Tfrm_SelectSheet *>(&dlg))
+                return AnswerSheetDialog(*sheet, p, s.b % 2, s.c % 3 == 0);
+            return int(QDialog::Rejected);
+        };
+        Run("FileSheetChangeCmd");
+        dialogHook = nullptr;
+    }
+
+    // The design files of other products, made once for the whole run in a
+    // window of their own through the same product dialog, so the session's
+    // window and dialog stay as the user left them.
+    QStringList OtherProductFiles()
+    {
+        static QTemporaryDir folder;
+        static QStringList files;
+        if (!files.isEmpty() || !folder.isValid() || !DataModuleReady())
+            return files;
+        Tfrm_SelectSheet *const shown = frm_SelectSheet;
+        QStringList made;
+        {
+            Tfrm_Main maker;
+            maker.resize(1000, 700);
+            maker.show();
+            InstallSheetSelection(maker, *data.module);
+            dialogHook = [&](QDialog &dlg) {
+                if (auto *sheet = dynamic_cast<Tfrm_SelectSheet *>(&dlg))
+                    return AnswerSheetDialog(*sheet, kProducts[0], false, true);
+                return int(QDialog::Rejected);
+            };
+            for (int k = 0; k < 3; ++k)
+                QApplication::processEvents();
+            for (size_t i = 0; i < std::size(kOtherDesigns); ++i) {
+                const OtherDesign &o = kOtherDesigns[i];
+                const QString file = folder.filePath(QStringLiteral("%1%2.dgf").arg(QString::fromUtf8(o.product.code)).arg(i));
+                dialogHook = [&](QDialog &dlg) {
+                    if (auto *sheet = dynamic_cast<Tfrm_SelectSheet *>(&dlg))
+                        return AnswerSheetDialog(*sheet, o.product, o.landscape, sheet->mbFstShow);
+                    if (auto *fd = qobject_cast<QFileDialog *>(&dlg)) {
+                        fd->selectFile(file);
+                        return int(QDialog::Accepted);
+                    }
+                    return int(QDialog::Rejected);
+                };
+                maker.Commands().Execute("FileNewCmd", &maker);
+                if (o.object)
+                    maker.Commands().Execute("XQRectCmd", maker.Action("XQRectCmd"));
+                if (maker.FileSaveAsCmdExecute(&maker))
+                    made << file;
+            }
+            dialogHook = nullptr;
+            maker.mstrCurrentDGFFile.clear();
+        }
+        frm_SelectSheet = shown;
+        if (made.size() == int(std::size(kOtherDesigns)))
+            files = made;
+        QApplication::setActiveWindow(&w);
+        w.activateWindow();
+        return files;
+    }
+
+    // "열기" of a copy of another product's design; the open design is
+    // left unsaved when the program asks.
+    void OpenOtherProduct(const Step &s)
+    {
+        const QStringList files = OtherProductFiles();
+        if (files.isEmpty())
+            return Fail("open", QStringLiteral("the designs of other products could not be made"));
+        const QString copy = NewFolderFile();
+        if (!QFile::copy(files[s.a % files.size()], copy))
+            return Fail("open", QStringLiteral("the design of another product could not be copied"));
+        fileAnswers = QStringList{copy};
+        discardOnQuestion = true;
+        Run("FileOpenCmd");
+        discardOnQuestion = false;
+        fileAnswers.clear();
+        if (!w.DocumentOpen() || w.mstrCurrentDGFFile != copy)
+            return Fail("open", QStringLiteral("the design of another product did not open"));
+        savedPath = copy;
+    }
+
+    void ConfirmSettings()
+    {
+        dialogHook = [](QDialog &dlg) {
+            if (auto *env = dynamic_cast<TfrmEnvironment *>(&dlg)) {
+                env->btnOK->click();
+                return env->result();
+            }
+            return int(QDialog::Rejected);
+        };
+        Run("FileEnvironmentCmd");
+        dialogHook = nullptr;
     }
 
     // "페이지 추가" and "페이지 삭제" sit in the label-sheet section, which the
@@ -720,15 +913,16 @@ private:
             }
     }
 
-    // Place and size of every object but the data texts that size themselves
-    // to the member they show.
-    std::vector<long double> FixedPlaces(TXQDesigner &d) const
+    // Place on its label and size of every object but the data texts that
+    // size themselves to the member they show.
+    static std::vector<long double> FixedPlaces(const TXQDesigner &d)
     {
         std::vector<long double> out;
+        const long double left = d.Sheet().LeftMM(), top = d.Sheet().TopMM();
         for (const TXQGraphic *o : d.Objects()) {
             if (auto *t = dynamic_cast<const TXQData *>(o); t && t->AutoSize())
                 continue;
-            out.insert(out.end(), {o->LeftMM(), o->TopMM(), o->WidthMM(), o->HeightMM()});
+            out.insert(out.end(), {o->LeftMM() - left, o->TopMM() - top, o->WidthMM(), o->HeightMM()});
         }
         return out;
     }
@@ -785,7 +979,7 @@ private:
         // label: one dragged past its edge prints into the neighbour's area or
         // off the page (clipping is off unless asked for), where its words run
         // into others or are lost.
-        if (!WithinLabel())
+        if (!WithinLabel() || Page()->Sheet().CodeName != QLatin1String(kProducts[0].code))
             return {};
         const bool byPosition = !w.Action("FileSheetScapeCmd")->isChecked();
         std::vector<std::vector<int>> seen(2, std::vector<int>(book.size(), 0));
@@ -891,17 +1085,137 @@ private:
             Fail("reopen", QStringLiteral("save, reopen, save: the bytes differ (%1)").arg(Difference(saved, again)));
     }
 
+    std::vector<TXQDesigner *> PagesInUse() const
+    {
+        std::vector<TXQDesigner *> out;
+        for (size_t i = 0; i < w.xqDesigner.size() && i < w.xqChkArray.size(); ++i)
+            if (w.xqChkArray[i] && w.xqDesigner[i])
+                out.push_back(w.xqDesigner[i]);
+        return out;
+    }
+
+    // What every page holds before a step: what the rules after it compare.
+    void Before(const Step &s)
+    {
+        pagesBefore.clear();
+        for (TXQDesigner *p : PagesInUse())
+            pagesBefore[p] = {p->Edits().UndoList().size(), ObjectsOf(p), p->CurrentLabel,
+                              KeepsPlaces(s.op) ? FixedPlaces(*p) : std::vector<long double>()};
+    }
+
+    // Save is offered exactly while the design counts as unsaved; a design
+    // that counts as saved writes the bytes its file holds; a step that
+    // marks a saved design unsaved by its orientation or data changes them.
+    void CheckSavedState(const Step &s)
+    {
+        if (!w.DocumentOpen())
+            return;
+        const bool unsaved = w.AnyPageModified();
+        if (w.Action("FileSaveCmd")->isEnabled() != unsaved)
+            return Fail("saved state", QStringLiteral("Save is %1 while the design counts as %2")
+                                           .arg(unsaved ? "off" : "on", unsaved ? "unsaved" : "saved"));
+        const QFileInfo file(w.mstrCurrentDGFFile);
+        if (file.completeBaseName() == QStringLiteral("새 디자인") || !file.isFile())
+            return;
+        const bool marked = unsaved && !beforeUnsaved && (s.op == Op::Orientation || s.op == Op::DataClose);
+        if (unsaved && !marked)
+            return;
+        const QByteArray now = DocumentBytes(), held = ReadAll(file.filePath());
+        if (!unsaved && now != held)
+            Fail("saved state", QStringLiteral("the design counts as saved, but a save would write other bytes than "
+                                               "its file holds (%1)")
+                                    .arg(Difference(held, now)));
+        else if (marked && now == held)
+            Fail("saved state", QStringLiteral("the step marked the design unsaved, but a save would write the bytes "
+                                               "its file holds"));
+    }
+
+    // Steps that leave the objects alone leave each on its place on its label.
+    void CheckPlaces(const Step &s)
+    {
+        if (!KeepsPlaces(s.op))
+            return;
+        const std::vector<TXQDesigner *> pages = PagesInUse();
+        for (size_t i = 0; i < pages.size(); ++i) {
+            const auto before = pagesBefore.find(pages[i]);
+            if (before == pagesBefore.end() || before->second.label != pages[i]->CurrentLabel)
+                continue;
+            const std::vector<long double> now = FixedPlaces(*pages[i]), &was = before->second.places;
+            for (size_t k = 0; k < std::max(now.size(), was.size()); ++k)
+                if (k >= now.size() || k >= was.size() || std::fabs(double(now[k] - was[k])) > 1e-6)
+                    return Fail("places", QStringLiteral("object %1 of page %2 left its place on label %3: %4 → %5 mm")
+                                              .arg(k / 4 + 1)
+                                              .arg(i + 1)
+                                              .arg(pages[i]->CurrentLabel)
+                                              .arg(k < was.size() ? double(was[k]) : -1.0)
+                                              .arg(k < now.size() ? double(now[k]) : -1.0));
+        }
+    }
+
+    // Undo gives back the objects from before the step that made the undo
+    // step, also across steps that keep the list (a product change, a zoom).
+    void CheckUndoSteps(const Step &s)
+    {
+        if (!KeepsUndoBaseline(s.op)) {
+            undoObjects.clear();
+            return;
+        }
+        for (TXQDesigner *p : PagesInUse()) {
+            const auto before = pagesBefore.find(p);
+            if (before == pagesBefore.end()) {
+                undoObjects.erase(p);
+                continue;
+            }
+            std::vector<QByteArray> &stack = undoObjects[p];
+            const size_t was = before->second.depth, now = p->Edits().UndoList().size();
+            const size_t most = size_t(std::max(1, p->Edits().MaxUndoLevel()));
+            stack.resize(was);
+            if (was >= most || now >= most) {
+                stack.assign(now, QByteArray()); // the oldest steps drop off: positions unknown
+                continue;
+            }
+            if (now > was) {
+                // A step that made several undo steps gives no objects to
+                // compare with for any single one of them.
+                stack.push_back(now == was + 1 ? before->second.objects : QByteArray());
+                stack.resize(now);
+            } else if (now < was && s.op != Op::Undo && s.op != Op::UndoAll) {
+                // The list emptied by the program (a product change starts it
+                // again): no step of it is there to be undone.
+                stack.assign(now, QByteArray());
+            } else if (now < was) {
+                const QByteArray want = stack[now];
+                stack.resize(now);
+                if (!want.isEmpty() && ObjectsOf(p) != want)
+                    return Fail("undo", QStringLiteral("undo to %1 steps does not give back the objects from before "
+                                                       "the step that made step %2 (%3)")
+                                            .arg(now)
+                                            .arg(now + 1)
+                                            .arg(Difference(want, ObjectsOf(p))));
+            }
+        }
+    }
+
     void Check(const Step &s)
     {
         for (QWidget *top : QApplication::topLevelWidgets())
             if (top->isVisible() && (qobject_cast<QDialog *>(top) || qobject_cast<QMenu *>(top)))
                 return Fail("dialog", QStringLiteral("%1 left open").arg(top->objectName()));
-        if (ShowsOnly(s.op) && DocumentBytes() != beforeBytes)
+        if (ShowsOnly(s) && DocumentBytes() != beforeBytes)
             return Fail("unchanged", QStringLiteral("showing the document changed its saved bytes (%1)")
                                          .arg(Difference(beforeBytes, DocumentBytes())));
-        if (ShowsOnly(s.op) && w.AnyPageModified() != beforeUnsaved)
+        if (ShowsOnly(s) && w.AnyPageModified() != beforeUnsaved)
             return Fail("unchanged", QStringLiteral("showing the document made it %1")
                                          .arg(beforeUnsaved ? "count as saved" : "count as unsaved"));
+        CheckSavedState(s);
+        if (!failure.isEmpty())
+            return;
+        CheckPlaces(s);
+        if (!failure.isEmpty())
+            return;
+        CheckUndoSteps(s);
+        if (!failure.isEmpty())
+            return;
         TXQDesigner *d = Page();
         if (!d)
             return;
@@ -973,6 +1287,11 @@ Steps RandomSteps(std::uint32_t seed, int count)
     return out;
 }
 
+const char *OpName(Op op)
+{
+    return size_t(op) < std::size(kOpNames) ? kOpNames[size_t(op)] : "?";
+}
+
 QString Describe(const Steps &steps)
 {
     QStringList parts;
@@ -1025,6 +1344,8 @@ SeedRun RunSeeds(std::uint32_t first, int seeds, int stepsPerSeed)
         const Finding f = Run(steps);
         out.seeds++;
         out.steps += f.failed() ? f.step + 1 : stepsPerSeed;
+        for (size_t k = 0; k < steps.size() && (!f.failed() || int(k) <= f.step); ++k)
+            out.issued[size_t(steps[k].op)]++;
         if (!f.failed())
             continue;
         const Steps shortest = Shrink(steps, f.rule);

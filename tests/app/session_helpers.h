@@ -45,6 +45,11 @@ enum class Op {
     Bind,        // the data manager: the session's merge file handed over to the design with fields (a)
     Record,      // the first, previous, next or last member (a) of the bound data
     PrintData,   // printed by data, every record, then again on label b and another member (c)
+    SheetChange, // "용지변경" through the product dialog: product a, 가로용지 when b is odd, 취소 when c % 3 == 0
+    OpenOther,   // "열기" of a design file of another product (a), the open design not saved
+    PasteAll,    // label a's design pasted onto every label of this page (b even) or of every page
+    DataClose,   // "자료닫기"
+    Settings,    // "환경설정" answered with OK
     Count
 };
 
@@ -85,7 +90,11 @@ Steps Shrink(Steps steps, const QString &rule);
 struct SeedRun {
     int seeds = 0, steps = 0;
     QStringList findings;
+    std::vector<int> issued = std::vector<int>(size_t(Op::Count), 0); // steps issued, by kind
 };
+
+// The name of a kind of step, as Describe writes it.
+const char *OpName(Op op);
 SeedRun RunSeeds(std::uint32_t first, int seeds, int stepsPerSeed);
 
 } // namespace session

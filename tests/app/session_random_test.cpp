@@ -39,6 +39,8 @@ TEST(SessionRandom, Soak)
     const session::SeedRun run = session::RunSeeds(std::uint32_t(EnvInt("PLAKATO_SESSION_FIRST_SEED", 1000)), count,
                                                    EnvInt("PLAKATO_SESSION_STEPS", 60));
     std::printf("soak: %d seeds, %d steps, %d findings\n", run.seeds, run.steps, int(run.findings.size()));
+    for (size_t op = 0; op < run.issued.size(); ++op)
+        std::printf("soak step %s %d\n", session::OpName(session::Op(op)), run.issued[op]);
     for (const QString &f : run.findings)
         std::printf("FINDING %s\n", qPrintable(f));
     EXPECT_TRUE(run.findings.isEmpty());
@@ -55,57 +57,63 @@ TEST(SessionRandom, StepsAreSeededAndDescribedAsCode)
 }
 
 // Shrunk step lists the random sessions found, kept as fixed cases: each
-// names the rule it broke.
-TEST(SessionRandom, FixedCasesFoundBySeeds)
+// names the rule it broke, and runs as a row of its own.
+struct FixedCase {
+    const char *name;  // the row's name
+    const char *found; // where it was found
+    session::Steps steps;
+    session::Reach reach = session::Reach::User;
+};
+
+void PrintTo(const FixedCase &c, std::ostream *os)
 {
-    const struct {
-        const char *found;
-        session::Steps steps;
-        session::Reach reach = session::Reach::User;
-    } cases[] = {
+    *os << c.found << ": " << session::Describe(c.steps).toStdString();
+}
+
+const FixedCase kFixedCases[] = {
         // Seed 3: a preview after placing one object moved the design.
-        {"seed 3", {{Op::Tool, 935, 4408, 6948}, {Op::Preview, 239, 7658, 5588}}},
+        {"Seed3", "seed 3", {{Op::Tool, 935, 4408, 6948}, {Op::Preview, 239, 7658, 5588}}},
         // Seed 5: printing to PDF moved the design.
-        {"seed 5", {{Op::Tool, 8707, 8313, 2067}, {Op::Print, 9794, 4884, 898}}},
+        {"Seed5", "seed 5", {{Op::Tool, 8707, 8313, 2067}, {Op::Print, 9794, 4884, 898}}},
         // A save failing at its final write marked the edited design saved.
-        {"failed save", {{Op::Tool, 0, 300, 200}, {Op::SaveFailing, 0, 0, 0}}},
-        {"failed save of a named design", {{Op::Save, 0, 0, 0}, {Op::Tool, 1, 300, 200}, {Op::SaveFailing, 0, 0, 0}}},
+        {"FailedSave", "failed save", {{Op::Tool, 0, 300, 200}, {Op::SaveFailing, 0, 0, 0}}},
+        {"FailedSaveOfANamedDesign", "failed save of a named design", {{Op::Save, 0, 0, 0}, {Op::Tool, 1, 300, 200}, {Op::SaveFailing, 0, 0, 0}}},
         // Seed 5001: a click that only shows changed the saved bytes: after the
         // undos the line's handle lay at its centre, and a click on a handle
         // sized the line from its whole pixels.
-        {"seed 5001",
+        {"Seed5001", "seed 5001",
          {{Op::Tool, 93, 8878, 2003}, {Op::Key, 3709, 9826, 9056}, {Op::Undo, 3223, 5786, 2331},
           {Op::Undo, 5045, 86, 9857}, {Op::Click, 4385, 9925, 3034}}},
         // Seed 5008: undo did not shorten its list: after a preview the main
         // window stayed inactive, so a text typed in place never ended.
-        {"seed 5008", {{Op::Preview, 3661, 644, 5272}, {Op::Tool, 3098, 2016, 365}, {Op::UndoAll, 6429, 9105, 8518}}},
+        {"Seed5008", "seed 5008", {{Op::Preview, 3661, 644, 5272}, {Op::Tool, 3098, 2016, 365}, {Op::UndoAll, 6429, 9105, 8518}}},
         // Seed 7049: the same rule after a print to PDF, whose second run
         // began before the activation the first had asked for arrived.
-        {"seed 7049",
+        {"Seed7049", "seed 7049",
          {{Op::LabelClick, 3236, 4171, 2049}, {Op::Tool, 1530, 9937, 5397}, {Op::Print, 9805, 5305, 3274},
           {Op::Tool, 7459, 916, 706}, {Op::UndoAll, 4675, 5121, 6226}}},
         // Seeds 7030-7039 (the run ended without its summary): undoing the
         // deletion of a group crashed; the design files' group entries were
         // destroyed as the merge data's member groups of the same name.
-        {"group deleted and undone",
+        {"GroupDeletedAndUndone", "group deleted and undone",
          {{Op::Tool, 0, 300, 200}, {Op::Tool, 1, 500, 300}, {Op::SelectAll, 0, 0, 0}, {Op::Group, 0, 0, 0},
           {Op::Delete, 0, 0, 0}, {Op::Undo, 0, 0, 0}}},
         // Seed 7013: a paste records no undo step, so undo after it reverts
         // the cut before it; the session's undo baseline must start again.
-        {"seed 7013",
+        {"Seed7013", "seed 7013",
          {{Op::Tool, 7632, 772, 1201}, {Op::Cut, 848, 1718, 7855}, {Op::Paste, 6512, 6590, 9546},
           {Op::UndoAll, 6007, 4183, 9452}}},
         // Seeds 7011 and 7014: the label view's menu kept activation after it
         // closed, so a text typed in place never ended and could not be undone.
-        {"seed 7011", {{Op::LabelPaste, 2460, 7803, 2969}, {Op::Tool, 4330, 4825, 2088}, {Op::UndoAll, 2623, 7645, 4074}}},
+        {"Seed7011", "seed 7011", {{Op::LabelPaste, 2460, 7803, 2969}, {Op::Tool, 4330, 4825, 2088}, {Op::UndoAll, 2623, 7645, 4074}}},
         // Seed 8043: the same, with a text placed after the label view's paste.
-        {"seed 8043", {{Op::LabelPaste, 5923, 4132, 8966}, {Op::Tool, 8425, 2812, 7044}, {Op::UndoAll, 1455, 8665, 5140}}},
+        {"Seed8043", "seed 8043", {{Op::LabelPaste, 5923, 4132, 8966}, {Op::Tool, 8425, 2812, 7044}, {Op::UndoAll, 1455, 8665, 5140}}},
         // Seed 8063: a line, an undo and a click on the page: the click landed
         // on a grab handle and sized the line from its whole pixels.
-        {"seed 8063", {{Op::Tool, 6778, 9758, 7222}, {Op::Undo, 8046, 5565, 2556}, {Op::Click, 7085, 2695, 4980}}},
+        {"Seed8063", "seed 8063", {{Op::Tool, 6778, 9758, 7222}, {Op::Undo, 8046, 5565, 2556}, {Op::Click, 7085, 2695, 4980}}},
         // Seed 8047: the print step shows another label between its runs, so
         // the undo baseline taken on the label shown before it no longer applies.
-        {"seed 8047",
+        {"Seed8047", "seed 8047",
          {{Op::Tool, 4143, 2574, 5199}, {Op::Copy, 7294, 5091, 7905}, {Op::LabelPaste, 7953, 2837, 8867},
           {Op::Paste, 2916, 7016, 9542}, {Op::Print, 4249, 6103, 6499}, {Op::UndoAll, 2213, 1789, 3679}}},
         // The cases on a bound design with a second page press the page button
@@ -113,40 +121,40 @@ TEST(SessionRandom, FixedCasesFoundBySeeds)
         // Seed 5 and soak seed 2005 with merge steps: a preview or a print by
         // data of a bound design with two pages left the first page current,
         // so the next save stored the binding into another page.
-        {"bound design, two pages, preview",
+        {"BoundDesignTwoPagesPreview", "bound design, two pages, preview",
          {{Op::Bind, 9794, 4884, 898}, {Op::PageAdd, 8024, 6670, 8704}, {Op::Preview, 3415, 5464, 6087}},
          session::Reach::PageButtonsWhileBound},
-        {"bound design, two pages, print by data",
+        {"BoundDesignTwoPagesPrintByData", "bound design, two pages, print by data",
          {{Op::Bind, 9326, 5674, 2476}, {Op::PageAdd, 2485, 1604, 8283}, {Op::PrintData, 9197, 2326, 3678}},
          session::Reach::PageButtonsWhileBound},
         // Seeds 20003, 20010 and 20023: an object dragged or placed past the
         // label's edge prints into the neighbour's area or off the page, where
         // the members' words cannot be read back one by one.
-        {"seed 20003", {{Op::Bind, 8054, 8699, 6458}, {Op::Drag, 455, 9354, 6968}, {Op::PrintData, 2854, 3537, 5838}}},
-        {"seed 20010", {{Op::Bind, 7830, 9420, 8017}, {Op::Tool, 6310, 1124, 4506}, {Op::PrintData, 3358, 6258, 5953}}},
+        {"Seed20003", "seed 20003", {{Op::Bind, 8054, 8699, 6458}, {Op::Drag, 455, 9354, 6968}, {Op::PrintData, 2854, 3537, 5838}}},
+        {"Seed20010", "seed 20010", {{Op::Bind, 7830, 9420, 8017}, {Op::Tool, 6310, 1124, 4506}, {Op::PrintData, 3358, 6258, 5953}}},
         // Seeds 20010 and 20022: after the data manager the window had no
         // activation on the offscreen platform, so a text typed in place
         // never ended and could not be undone.
-        {"seed 20022", {{Op::Bind, 6851, 8622, 7660}, {Op::Tool, 6136, 8450, 4985}, {Op::UndoAll, 1469, 952, 5757}}},
-        {"seed 20023",
+        {"Seed20022", "seed 20022", {{Op::Bind, 6851, 8622, 7660}, {Op::Tool, 6136, 8450, 4985}, {Op::UndoAll, 1469, 952, 5757}}},
+        {"Seed20023", "seed 20023",
          {{Op::Bind, 5456, 8582, 2075}, {Op::Drag, 386, 2264, 6080}, {Op::Drag, 4706, 937, 7995},
           {Op::PrintData, 6271, 2865, 1960}}},
         // Seed 20011: pages added after the binding; every save stamped the
         // window's binding on the page shown, so a page switch changed the
         // saved bytes of the page switched to.
-        {"seed 20011",
+        {"Seed20011", "seed 20011",
          {{Op::Bind, 6421, 7732, 8770}, {Op::PageAdd, 825, 2510, 6040}, {Op::PageAdd, 7087, 967, 5083},
           {Op::PageSwitch, 7341, 5961, 3996}},
          session::Reach::PageButtonsWhileBound},
         // Seed 31002: the data closed while a page added after the binding was
         // shown; the bound page was saved bound to no file and read back unbound.
-        {"seed 31002",
+        {"Seed31002", "seed 31002",
          {{Op::Bind, 402, 3207, 8501}, {Op::PageAdd, 8432, 7153, 6548}, {Op::Bind, 292, 2842, 9876},
           {Op::Reopen, 902, 1067, 6319}},
          session::Reach::PageButtonsWhileBound},
         // Seed 32006: a print by data of a bound design with a page added
         // after the binding marked the saved design unsaved.
-        {"seed 32006",
+        {"Seed32006", "seed 32006",
          {{Op::Bind, 9555, 7026, 4651}, {Op::PageAdd, 7823, 4963, 9580}, {Op::Save, 4773, 1430, 8626},
           {Op::PrintData, 5633, 2020, 8540}},
          session::Reach::PageButtonsWhileBound},
@@ -154,33 +162,55 @@ TEST(SessionRandom, FixedCasesFoundBySeeds)
         // page millimetres but not the label-relative place the object was
         // last read with, which the millimetres cannot always give back; the
         // object was written a last bit off.
-        {"seed 40047",
+        {"Seed40047", "seed 40047",
          {{Op::Bind, 383, 1776, 3206}, {Op::Tool, 1884, 5313, 8332}, {Op::Delete, 1615, 6100, 3165},
           {Op::UndoAll, 2937, 9365, 3326}}},
-        {"seed 40081",
+        {"Seed40081", "seed 40081",
          {{Op::Bind, 9515, 288, 8570}, {Op::Drag, 2125, 504, 7501}, {Op::Cut, 8831, 151, 1240},
           {Op::UndoAll, 7774, 20, 678}}},
-        {"seed 43125",
+        {"Seed43125", "seed 43125",
          {{Op::Bind, 3905, 4789, 2731}, {Op::Drag, 6862, 6941, 7425}, {Op::Delete, 1828, 3320, 6821},
           {Op::UndoAll, 5013, 6338, 2180}}},
-        {"seed 44009",
+        {"Seed44009", "seed 44009",
          {{Op::Tool, 6612, 4948, 582}, {Op::Bind, 3352, 8436, 9636}, {Op::Drag, 1683, 9032, 3114},
           {Op::Cut, 7705, 1545, 7274}, {Op::UndoAll, 5481, 3408, 4831}}},
         // Soak seed 50347: a group cut and put back by undo came back under
         // the next free group id instead of its own.
-        {"seed 50347",
+        {"Seed50347", "seed 50347",
          {{Op::Tool, 6381, 9390, 8099}, {Op::Tool, 4351, 6768, 5263}, {Op::Tool, 6019, 9936, 4272},
           {Op::Click, 3087, 1145, 6239}, {Op::Group, 6580, 136, 4408}, {Op::Cut, 9208, 891, 1705},
           {Op::UndoAll, 5912, 7999, 2158}}},
+        // Seed 1 with the product dialog: 용지변경 to another product left with
+        // 취소, then a zoom on the empty page: the page took the dialog's row.
+        {"ProductCancelledThenZoom", "seed 1", {{Op::SheetChange, 3, 0, 0}, {Op::Zoom, 0, 0, 0}}},
+        // A design of another product opened, an empty label shown, a zoom.
+        {"OtherProductOpenedThenZoomOnAnEmptyLabel", "other product opened",
+         {{Op::OpenOther, 0, 0, 0}, {Op::LabelClick, 1, 0, 0}, {Op::Zoom, 0, 0, 0}, {Op::PageSwitch, 0, 0, 0}}},
+        // A move undone after a product change comes back to its place on the label.
+        {"MoveUndoneAfterAProductChange", "undo after a product change",
+         {{Op::Tool, 0, 300, 200}, {Op::Key, 1, 0, 0}, {Op::Key, 1, 0, 0}, {Op::SheetChange, 1, 0, 1}, {Op::Undo, 0, 0, 0},
+          {Op::Undo, 0, 0, 0}}},
+        // 가로용지 on a saved design changes what a save writes.
+        {"LandscapeOnASavedDesign", "orientation", {{Op::Save, 0, 0, 0}, {Op::Orientation, 0, 0, 0}}},
+        // 자료닫기 on a saved bound design: it counts as unsaved.
+        {"DataClosedOnASavedBoundDesign", "data closed",
+         {{Op::Bind, 6, 0, 0}, {Op::Save, 0, 0, 0}, {Op::DataClose, 0, 0, 0}}},
         // Seed 5005: a rounded rectangle from the palette saved other bytes after a reopen.
-        {"seed 5005", {{Op::Tool, 6142, 4710, 8315}, {Op::Reopen, 1024, 3806, 8318}}},
-    };
-    for (const auto &c : cases) {
-        const session::Finding f = session::Run(c.steps, c.reach);
-        EXPECT_FALSE(f.failed()) << c.found << ": step " << f.step << ", " << f.rule.toStdString() << ": "
-                                 << f.detail.toStdString();
-    }
+        {"Seed5005", "seed 5005", {{Op::Tool, 6142, 4710, 8315}, {Op::Reopen, 1024, 3806, 8318}}},
+};
+
+class SessionFixedCase : public ::testing::TestWithParam<FixedCase> {};
+
+TEST_P(SessionFixedCase, KeepsEveryRule)
+{
+    const FixedCase &c = GetParam();
+    const session::Finding f = session::Run(c.steps, c.reach);
+    EXPECT_FALSE(f.failed()) << c.found << ": step " << f.step << ", " << f.rule.toStdString() << ": "
+                             << f.detail.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(SessionRandom, SessionFixedCase, ::testing::ValuesIn(kFixedCases),
+                         [](const ::testing::TestParamInfo<FixedCase> &row) { return std::string(row.param.name); });
 
 // The merge steps on a design bound to the address book: both ways of
 // opening the file again, every member move, prints by data before and after

@@ -4,6 +4,8 @@
 #include "XQSheetRecords.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <cmath>
 #include <QImage>
 #include <QPaintEvent>
 #include <gtest/gtest.h>
@@ -132,6 +134,39 @@ TEST(PageViewRulerMarks, MirroredBeforeTheOriginAndHiddenBelowTheScroll)
     // 28 mm = 105.8 -> 106 pixels is the first mark at or past 100.
     EXPECT_EQ(scrolled[0].Pos, 106 - 100);
     EXPECT_EQ(scrolled[0].Kind, M::mkShort);
+}
+
+// The scale runs back from the origin to the ruler's start also when the
+// forward side reaches the ruler's end first: an outline edge far along a
+// short ruler, as at a large zoom.
+TEST(PageViewRulerMarks, MirroredMarksReachTheStartWhenTheForwardSideEndsFirst)
+{
+    const struct {
+        TRulerKind kind;
+        int zoom, indent, length;
+    } rows[] = {
+        {rkTop, 190, 600, 700}, {rkLeft, 190, 600, 700}, {rkTop, 310, 900, 1000},
+        {rkLeft, 310, 450, 480}, {rkLeft, 100, 150, 160},
+    };
+    for (const auto &r : rows) {
+        const auto marks = RulerMarks(r.kind, ruMM, r.zoom, r.indent, 0, r.length, 96);
+        const int corner = r.kind == rkTop ? 22 : 0;
+        // One step of the band: a millimetre above zoom 149, 2 mm below.
+        const double step = 96 / 25.4 * r.zoom / 100 * (r.zoom > 149 ? 1 : 2);
+        int lowest = r.indent + corner;
+        for (const TRulerMark &m : marks)
+            lowest = std::min(lowest, m.Pos);
+        EXPECT_LE(lowest, corner + int(step) + 1) << r.zoom << " " << r.indent;
+        EXPECT_GT(lowest, corner) << r.zoom << " " << r.indent;
+        // Every mirrored mark is the forward mark of the same distance.
+        const TRulerMark *zero = At(marks, r.indent + corner);
+        ASSERT_NE(zero, nullptr);
+        EXPECT_EQ(zero->Kind, M::mkLabel);
+        const TRulerMark *back1 = At(marks, r.indent + corner - int(std::nearbyint(step * (r.zoom > 149 ? 10 : 5))));
+        ASSERT_NE(back1, nullptr) << r.zoom;
+        EXPECT_EQ(back1->Kind, M::mkLabel);
+        EXPECT_EQ(back1->Number, 1);
+    }
 }
 
 TEST(PageViewRulerMarks, ZoomBelowOneGivesNoMarks)
