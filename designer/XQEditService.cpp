@@ -307,12 +307,30 @@ void TXQEditService::Undo()
             const TUndoInfo &info = **it;
             if (TXQGraphic *obj = content.Find(info.DgnObject)) {
                 const TXQSheet &outline = FPage.Sheet();
-                obj->SetObjectBounds(TXQDesigner::FollowedPlace(info.ObjLeft, info.SheetLeft, outline.LeftMM()),
-                                     TXQDesigner::FollowedPlace(info.ObjTop, info.SheetTop, outline.TopMM()),
-                                     info.ObjWidth, info.ObjHeight);
-                obj->SetStoredOffset(info.StoredOffset ? std::optional(TXQGraphic::TStoredOffset{
-                                                             info.StoredOffset->first, info.StoredOffset->second})
-                                                       : std::nullopt);
+                if (outline.LeftMM() == info.SheetLeft && outline.TopMM() == info.SheetTop) {
+                    obj->SetObjectBounds(info.ObjLeft, info.ObjTop, info.ObjWidth, info.ObjHeight);
+                    obj->SetStoredOffset(info.StoredOffset ? std::optional(TXQGraphic::TStoredOffset{
+                                                                 info.StoredOffset->first, info.StoredOffset->second})
+                                                           : std::nullopt);
+                } else {
+                    // The outline moved since (another product, a zoom): the
+                    // object goes back to the label place a save wrote then,
+                    // so it is written with the same bytes again.
+                    const auto written = [](long double v, long double origin, std::optional<long double> stored) {
+                        if (stored && origin + *stored == v)
+                            return *stored;
+                        return v == origin ? 0.0L : v - origin;
+                    };
+                    const long double left = written(info.ObjLeft, info.SheetLeft,
+                                                     info.StoredOffset ? std::optional(info.StoredOffset->first)
+                                                                       : std::nullopt);
+                    const long double top = written(info.ObjTop, info.SheetTop,
+                                                    info.StoredOffset ? std::optional(info.StoredOffset->second)
+                                                                      : std::nullopt);
+                    obj->SetObjectBounds(outline.LeftMM() + left, outline.TopMM() + top, info.ObjWidth,
+                                         info.ObjHeight);
+                    obj->SetStoredOffset(TXQGraphic::TStoredOffset{left, top});
+                }
                 if (auto *line = dynamic_cast<TXQLine *>(obj); line && info.LineDirection)
                     line->SetLineDirection(*info.LineDirection);
                 FPage.UpdateSelectedObject(obj);

@@ -195,6 +195,11 @@ const FixedCase kFixedCases[] = {
         // 자료닫기 on a saved bound design: it counts as unsaved.
         {"DataClosedOnASavedBoundDesign", "data closed",
          {{Op::Bind, 6, 0, 0}, {Op::Save, 0, 0, 0}, {Op::DataClose, 0, 0, 0}}},
+        // Soak seed 70012: a resize undone after two product changes came back
+        // a last bit away from the label place it was saved at.
+        {"Seed70012", "seed 70012",
+         {{Op::Bind, 1166, 500, 9407}, {Op::Drag, 9290, 575, 411}, {Op::SheetChange, 805, 1231, 1039},
+          {Op::Handle, 2482, 249, 5194}, {Op::SheetChange, 5649, 4768, 5596}, {Op::Undo, 4296, 2368, 5634}}},
         // Seed 5005: a rounded rectangle from the palette saved other bytes after a reopen.
         {"Seed5005", "seed 5005", {{Op::Tool, 6142, 4710, 8315}, {Op::Reopen, 1024, 3806, 8318}}},
 };
