@@ -145,7 +145,9 @@ void Tfrm_Main::PasteCurrentPageAllClick()
 {
     TXQPvLabel *v = CurrentLabelView();
     TXQDesigner *d = CurrentDesigner();
-    if (mnDesignerCnt == 0 || !v || !d || !CurrentPageShowsOutline())
+    // A bound page takes no label copies (its thumbnail refuses them), and
+    // reading its label back from the layer files would undo what it shows.
+    if (mnDesignerCnt == 0 || !v || !d || !CurrentPageShowsOutline() || d->UsedDB)
         return;
     if (v->MixedLabelCnt() > 0) {
         MsgInfo(this, QStringLiteral("복합라벨은 전체 붙여넣기 기능을 지원하지 않습니다."));
@@ -162,8 +164,9 @@ void Tfrm_Main::PastePageAllClick()
 {
     TXQPvLabel *sv = CurrentLabelView();
     TXQDesigner *src = CurrentDesigner();
-    // 1.
-    if (mnDesignerCnt == 0 || !sv || !src || !CurrentPageShowsOutline())
+    // 1. A page bound to merge data is one design for every member: its
+    // labels take no copies, here as in its thumbnail's own commands.
+    if (mnDesignerCnt == 0 || !sv || !src || !CurrentPageShowsOutline() || src->UsedDB)
         return;
     if (sv->MixedLabelCnt() > 0 || src->SheetInfo().MixLBLCnt > 0) {
         MsgInfo(this, QStringLiteral("복합라벨은 전체 붙여넣기 기능을 지원하지 않습니다."));
@@ -179,6 +182,8 @@ void Tfrm_Main::PastePageAllClick()
     if (L < 0 || L > TXQDesigner::kMaxLabel)
         return;
     sv->ApplyAll(false);
+    if (!src->Labels[L])
+        src->SetModified(true); // the label's own-design mark is written with the page
     src->Labels[L] = true;
     src->CurrentLabelFromTempClipFile(true, src->IncludeMaster);
     sv->SyncFromDesigner();

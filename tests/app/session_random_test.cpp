@@ -200,6 +200,12 @@ const FixedCase kFixedCases[] = {
         {"Seed70012", "seed 70012",
          {{Op::Bind, 1166, 500, 9407}, {Op::Drag, 9290, 575, 411}, {Op::SheetChange, 805, 1231, 1039},
           {Op::Handle, 2482, 249, 5194}, {Op::SheetChange, 5649, 4768, 5596}, {Op::Undo, 4296, 2368, 5634}}},
+        // Soak seed 90039: "현재 페이지에만 전체 붙여넣기" on a saved bound design
+        // read the label back from its layer file, moving what the user had
+        // dragged, without counting as an edit.
+        {"Seed90039", "seed 90039",
+         {{Op::Bind, 1245, 2645, 4136}, {Op::Drag, 6587, 9127, 819}, {Op::Save, 2374, 2466, 3968},
+          {Op::PasteAll, 3255, 6910, 6705}}},
         // Seed 5005: a rounded rectangle from the palette saved other bytes after a reopen.
         {"Seed5005", "seed 5005", {{Op::Tool, 6142, 4710, 8315}, {Op::Reopen, 1024, 3806, 8318}}},
 };
