@@ -5,6 +5,7 @@
 // Each label holds one Code 128 bound to a code column and one QR Code bound
 // to a web-address column; the record moves for every label (the objects
 // regenerate their pictures), 21 labels (3 x 7) on an A4 page: 477 pages.
+#include "bench_support.h"
 #include "EanKod.h"
 #include "EanPaint.h"
 #include "XQ2DBarcode.h"
@@ -152,11 +153,5 @@ BENCHMARK(BM_QPdfWriterFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Rep
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

@@ -19,6 +19,7 @@
 // CPU time the whole process's; peak memory is the process's VmHWM, so run
 // each case alone (--benchmark_filter=BM_DesignPrintToPdf/10000/). Set
 // PLAKATO_BENCH_KEEP to a folder to keep the PDFs there.
+#include "bench_support.h"
 #include "ActiveMembers.h"
 #include "DataDB.h"
 #include "XQBarcode.h"
@@ -65,17 +66,6 @@ constexpr int kPictureUnits = 268;
 // The data-field texts' font: the design's default face and size.
 const char *const kFontFamily = "NanumGothic";
 constexpr int kFontPoints = 10;
-
-long PeakKiB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
 
 // Where a case writes its PDF: the keep folder when one is set.
 QString PdfPath(const QTemporaryDir &dir, const char *name, int labels)

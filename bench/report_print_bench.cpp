@@ -8,6 +8,7 @@
 // process's VmHWM, so run each case alone
 // (--benchmark_filter=BM_ReportPrint/20000/). Set PLAKATO_BENCH_KEEP to a
 // folder to keep the PDFs there (report-<rows>.pdf).
+#include "bench_support.h"
 #include "ReportDraw.h"
 #include "ReportPreview.h"
 #include "XQPPreview.h"
@@ -22,17 +23,6 @@
 #include <cstring>
 
 namespace {
-
-long PeakKiB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
 
 class Members : public IReportRows {
 public:
@@ -104,11 +94,5 @@ BENCHMARK(BM_ReportPrint)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }
