@@ -911,9 +911,13 @@ bool Tfrm_Main::DropLabelsBeyond(int count)
     if (!MsgYesNo(this, GetLangText(36)))
         return false;
     pages([&](int i, TXQDesigner &d) {
-        if (d.CurrentLabel > count)
+        if (d.CurrentLabel > count) {
             if (TXQPvLabel *v = i < static_cast<int>(xqPrvLabel.size()) ? xqPrvLabel[i].data() : nullptr)
                 v->SelectLabel(1);
+            // The steps recorded on the dropped label name objects the page
+            // no longer shows.
+            d.Edits().ClearUndo();
+        }
         for (int n = count + 1; n <= beyond(d); ++n) {
             if (d.Labels[static_cast<size_t>(n)])
                 QFile::remove(d.LayerFileName(n));
@@ -921,6 +925,8 @@ bool Tfrm_Main::DropLabelsBeyond(int count)
             d.LabelImage[static_cast<size_t>(n)] = QImage();
         }
     });
+    if (TXQDesigner *d = CurrentDesigner())
+        m_commands->SetEnabled("EditCancelCmd", !d->Edits().UndoList().empty());
     return true;
 }
 
