@@ -1083,11 +1083,17 @@ void TXQDesigner::FollowOutline(long double FromLeft, long double FromTop)
     const long double toLeft = FSheet->LeftMM(), toTop = FSheet->TopMM();
     if (FromLeft == toLeft && FromTop == toTop)
         return;
+    // Each object goes to the new origin plus the offset a save wrote before
+    // the move, and keeps that offset, so the file's bytes do not change.
     for (TXQGraphic *o : FContent.List()) {
+        const auto &stored = o->StoredOffset();
+        const long double left = WrittenOffset(o->LeftMM(), FromLeft, stored ? std::optional(stored->Left) : std::nullopt);
+        const long double top = WrittenOffset(o->TopMM(), FromTop, stored ? std::optional(stored->Top) : std::nullopt);
         if (FromTop != toTop)
-            o->SetObjectTop(MmToRulerUnit(FollowedPlace(o->TopMM(), FromTop, toTop), FRulerUnit));
+            o->SetObjectTop(MmToRulerUnit(toTop + top, FRulerUnit));
         if (FromLeft != toLeft)
-            o->SetObjectLeft(MmToRulerUnit(FollowedPlace(o->LeftMM(), FromLeft, toLeft), FRulerUnit));
+            o->SetObjectLeft(MmToRulerUnit(toLeft + left, FRulerUnit));
+        o->SetStoredOffset(left, top);
     }
     // The grab handles go with their objects.
     ReplaceAllHandles();

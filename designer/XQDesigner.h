@@ -14,6 +14,7 @@
 #include "XQSheet.h"
 #include "DgnPrimitives.h"
 
+#include <optional>
 #include <QAbstractScrollArea>
 #include <QHash>
 #include <QImage>
@@ -324,14 +325,14 @@ public:
     // design file stores it, so re-centring the outline and back (a zoom step
     // and its reverse) gives the same file.
     void FollowOutline(long double FromLeft, long double FromTop);
-    // Where a page position v, taken while the outline edge stood at From,
-    // lies once that edge is at To: the same label position.
-    static long double FollowedPlace(long double v, long double From, long double To)
+    // The label offset a design file gets for page position v with the
+    // outline edge at Origin: the offset the object was read with while it
+    // still gives v back exactly, else the difference.
+    static long double WrittenOffset(long double v, long double Origin, std::optional<long double> Stored)
     {
-        // The same subtraction the file writer makes, then the new origin added.
-        if (From == To)
-            return v;
-        return v == From ? To : To + (v - From);
+        if (Stored && Origin + *Stored == v)
+            return *Stored;
+        return v == Origin ? 0.0L : v - Origin;
     }
 
     // ---- editing through the services

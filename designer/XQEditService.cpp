@@ -316,11 +316,7 @@ void TXQEditService::Undo()
                     // The outline moved since (another product, a zoom): the
                     // object goes back to the label place a save wrote then,
                     // so it is written with the same bytes again.
-                    const auto written = [](long double v, long double origin, std::optional<long double> stored) {
-                        if (stored && origin + *stored == v)
-                            return *stored;
-                        return v == origin ? 0.0L : v - origin;
-                    };
+                    const auto written = &TXQDesigner::WrittenOffset;
                     const long double left = written(info.ObjLeft, info.SheetLeft,
                                                      info.StoredOffset ? std::optional(info.StoredOffset->first)
                                                                        : std::nullopt);

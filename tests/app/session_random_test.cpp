@@ -206,6 +206,11 @@ const FixedCase kFixedCases[] = {
         {"Seed90039", "seed 90039",
          {{Op::Bind, 1245, 2645, 4136}, {Op::Drag, 6587, 9127, 819}, {Op::Save, 2374, 2466, 3968},
           {Op::PasteAll, 3255, 6910, 6705}}},
+        // Soak seed 90164: an opened design turned landscape wrote its objects'
+        // label places a last bit away from what the file holds.
+        {"Seed90164", "seed 90164",
+         {{Op::OpenOther, 9601, 4244, 9727}, {Op::Bind, 2778, 555, 3921}, {Op::Orientation, 1135, 3542, 3217},
+          {Op::UndoAll, 5686, 4791, 4797}}},
         // Seed 5005: a rounded rectangle from the palette saved other bytes after a reopen.
         {"Seed5005", "seed 5005", {{Op::Tool, 6142, 4710, 8315}, {Op::Reopen, 1024, 3806, 8318}}},
 };
