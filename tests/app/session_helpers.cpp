@@ -259,6 +259,7 @@ private:
     const bool trace = qEnvironmentVariableIsSet("PLAKATO_SESSION_TRACE");
     QByteArray beforeBytes;
     bool beforeUnsaved = false;
+    int beforeLabel = -1; // the label the page showed before the step
     struct Baseline {
         QByteArray objects;
         size_t depth = 0;
@@ -480,6 +481,7 @@ private:
         auto object = [&](int i) -> TXQGraphic * { return objs.isEmpty() ? nullptr : objs[i % objs.size()]; };
         beforeBytes = ShowsOnly(s) ? DocumentBytes() : QByteArray();
         beforeUnsaved = w.AnyPageModified();
+        beforeLabel = d->CurrentLabel;
         switch (s.op) {
         case Op::Tool: {
             const int before = d->ObjectCount();
@@ -1220,7 +1222,9 @@ private:
         if (!d)
             return;
         CheckCommandState(*d);
-        if (!KeepsUndoBaseline(s.op)) {
+        // A step that shows another label (a product change that drops the
+        // shown one) starts again, as a label click does.
+        if (!KeepsUndoBaseline(s.op) || d->CurrentLabel != beforeLabel) {
             ResetBaselines();
             return;
         }

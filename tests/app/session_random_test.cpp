@@ -211,6 +211,17 @@ const FixedCase kFixedCases[] = {
         {"Seed90164", "seed 90164",
          {{Op::OpenOther, 9601, 4244, 9727}, {Op::Bind, 2778, 555, 3921}, {Op::Orientation, 1135, 3542, 3217},
           {Op::UndoAll, 5686, 4791, 4797}}},
+        // Soak seed 90123: a product of fewer labels dropped the label shown,
+        // which left undo steps naming objects of that label.
+        {"Seed90123", "seed 90123",
+         {{Op::Tool, 5247, 4873, 9320}, {Op::LabelPaste, 6406, 921, 7051}, {Op::Tool, 5898, 1909, 3809},
+          {Op::SheetChange, 1676, 1335, 4010}, {Op::UndoAll, 2067, 3378, 6454}}},
+        // Soak seed 90131: a move undone after a product change and 가로용지
+        // came back a last bit away from its label place.
+        {"Seed90131", "seed 90131",
+         {{Op::Bind, 6760, 7944, 6135}, {Op::Drag, 8155, 4365, 4386}, {Op::Drag, 2052, 1933, 5156},
+          {Op::Drag, 9057, 7841, 8198}, {Op::SheetChange, 7181, 4435, 9959}, {Op::Orientation, 3839, 4449, 2467},
+          {Op::Undo, 476, 1021, 5692}}},
         // Seed 5005: a rounded rectangle from the palette saved other bytes after a reopen.
         {"Seed5005", "seed 5005", {{Op::Tool, 6142, 4710, 8315}, {Op::Reopen, 1024, 3806, 8318}}},
 };
