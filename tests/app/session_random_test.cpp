@@ -222,6 +222,11 @@ const FixedCase kFixedCases[] = {
          {{Op::Bind, 6760, 7944, 6135}, {Op::Drag, 8155, 4365, 4386}, {Op::Drag, 2052, 1933, 5156},
           {Op::Drag, 9057, 7841, 8198}, {Op::SheetChange, 7181, 4435, 9959}, {Op::Orientation, 3839, 4449, 2467},
           {Op::Undo, 476, 1021, 5692}}},
+        // Soak seed 90264: pasted copies undone after a product change.
+        {"Seed90264", "seed 90264",
+         {{Op::Tool, 7549, 8570, 8371}, {Op::Copy, 1188, 303, 7494}, {Op::Paste, 4879, 8132, 3938},
+          {Op::Print, 4835, 7709, 1844}, {Op::Paste, 3851, 5121, 209}, {Op::SheetChange, 7528, 2699, 9358},
+          {Op::UndoAll, 6278, 9185, 4071}}},
         // Seed 5005: a rounded rectangle from the palette saved other bytes after a reopen.
         {"Seed5005", "seed 5005", {{Op::Tool, 6142, 4710, 8315}, {Op::Reopen, 1024, 3806, 8318}}},
 };
