@@ -2,12 +2,15 @@
 
 #include "Numbers.h"
 #include "RtfDraw.h"
+#include "TextBoxDraw.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLocale>
 #include <QPainterPath>
+
+#include <cmath>
 
 // ---------------------------------------------------------------- pictures
 
@@ -105,6 +108,14 @@ TXQPCanvas::TXQPCanvas(TXQPPageHost *AOwner) : FPreview(AOwner)
     FBrush.OnChange = [this] { FCanvas->Brush.Assign(FBrush); };
     FFont.OnChange = [this] { FCanvas->Font.Assign(FFont); };
     FPen.OnChange = [this] { FCanvas->Pen.Assign(FPen); };
+}
+
+TXQPCanvas::TPrinterStandIn::TPrinterStandIn(int ppi) : Device(1, 1, QImage::Format_ARGB32_Premultiplied)
+{
+    const int dpm = static_cast<int>(Round(ppi / 0.0254L));
+    Device.setDotsPerMeterX(dpm);
+    Device.setDotsPerMeterY(dpm);
+    Canvas = std::make_unique<TCanvas>(&Device);
 }
 
 TXQPCanvas::~TXQPCanvas()
@@ -645,6 +656,32 @@ long double TXQPCanvas::DoTextBox(TextBoxKind kind, long double X, long double Y
     if (Y2 == 0)
         obj->FY2 = bottom;
     return result; // without Draw, `owned` frees the object here
+}
+
+long double TXQPCanvas::TextBoxHeightAt(long double X, long double X2, const QString &AText, int ppi,
+                                        TXQPMeasurement AUnits)
+{
+    if (ppi <= 0 || AText.isEmpty())
+        return 0;
+    TXQPTextBoxObject obj;
+    obj.FX = UnitsToValue(X, AUnits);
+    obj.FX2 = UnitsToValue(X2, AUnits);
+    obj.FCaption = AText;
+    StoreFont(FFont, obj.FFont);
+    obj.FWordBreak = true;
+    obj.FPreviewPage = CurrentPageNum();
+    std::unique_ptr<TPrinterStandIn> &standIn = FPrinterStandIns[ppi];
+    if (!standIn)
+        standIn = std::make_unique<TPrinterStandIn>(ppi);
+    const int px = TextBoxRowsHeight(obj, *standIn->Canvas, ppi, FPreview);
+    // Rounded up, so the box holds every row at that resolution.
+    const int height = static_cast<int>(std::ceil(static_cast<long double>(px) * 2540 / ppi));
+    switch (AUnits) {
+    case XQPMillimeters: return UnitsToMillimeters(height);
+    case XQPCentimeters: return UnitsToCentimeters(height);
+    case XQPInches: return UnitsToInches(height);
+    default: return height;
+    }
 }
 
 void TXQPCanvas::WordArt(long double X, long double Y, long double X2, long double Y2, const QString &AText,

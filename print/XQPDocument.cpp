@@ -372,6 +372,13 @@ TXQPPrintTarget &TXQPDocument::PrintTarget()
     return *FPrinterTarget;
 }
 
+int TXQPDocument::PrintPixelsPerInch() const
+{
+    if (FPrintTarget)
+        return FPrintTarget->PixelsPerInch();
+    return FPrinterTarget ? FPrinterTarget->PixelsPerInch() : 0;
+}
+
 void TXQPDocument::UsePrinterPageSize()
 {
     TXQPPrintTarget &t = PrintTarget();

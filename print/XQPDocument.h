@@ -107,6 +107,9 @@ public:
     // (not owned; nullptr goes back to the printer).
     void SetPrintTarget(TXQPPrintTarget *target) { FPrintTarget = target; }
     TXQPPrintTarget &PrintTarget() override;
+    // The resolution printing goes out at, when a target is set or the
+    // document's printer is in use already; 0 otherwise (none is made).
+    int PrintPixelsPerInch() const;
 
     // ---- printing; each returns false when nothing or not all was printed
     QString Title() const override { return FPrintTitle; }

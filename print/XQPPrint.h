@@ -117,8 +117,9 @@ private:
 // unprintable border unless asked.
 class TXQPPdfTarget : public TXQPPrinterTarget {
 public:
+    static constexpr int DefaultPpi = 600;
     // paper in millimetres, portrait; resolution in pixels per inch
-    TXQPPdfTarget(const QString &fileName, long double widthMm = 210, long double heightMm = 297, int ppi = 600,
+    TXQPPdfTarget(const QString &fileName, long double widthMm = 210, long double heightMm = 297, int ppi = DefaultPpi,
                   long double marginMm = 0);
     ~TXQPPdfTarget() override;
 

@@ -108,6 +108,32 @@ std::vector<TTextBoxRow> TextBoxRowLayout(int Top, int Bottom, int H, int D, int
     return rows;
 }
 
+namespace {
+
+QStringList BoxRows(const TXQPTextBoxObject &obj, const QString &caption, const TCanvas &ACanvas, int width)
+{
+    QStringList rows;
+    BreakTextLines(SplitSourceLines(caption), rows, ACanvas, width, obj.FWordWrapGubun);
+    return rows;
+}
+
+} // namespace
+
+int TextBoxRowsHeight(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, TXQPPreviewServices *FPreview)
+{
+    if (obj.FCaption.contains(QLatin1String("{\\rtf")))
+        return 0;
+    ACanvas.Font.SetPixelsPerInch(Ppi);
+    ApplyFont(ACanvas.Font, obj.FFont);
+    const int width = UnitsToDevice(obj.FX2, Ppi) - UnitsToDevice(obj.FX, Ppi);
+    const int n = static_cast<int>(BoxRows(obj, Resolve(FPreview, obj.FCaption, obj.FPreviewPage), ACanvas, width).size());
+    if (n == 0)
+        return 0;
+    const int H = ACanvas.TextHeight(QStringLiteral("M"));
+    const int D = MmToDevicePixels(ACanvas, obj.FRowDist);
+    return obj.FWordWrapBase == 1 ? n * H + (n - 1) * D : H + (n - 1) * D;
+}
+
 void DrawTextObject(const TXQPTextObject &obj, TCanvas &ACanvas, int Ppi, TPoint Offset,
                     TXQPPreviewServices *FPreview)
 {
@@ -159,8 +185,7 @@ void DrawTextBoxObject(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, 
         return;
     }
 
-    QStringList rows;
-    BreakTextLines(SplitSourceLines(caption), rows, ACanvas, R - L, obj.FWordWrapGubun);
+    const QStringList rows = BoxRows(obj, caption, ACanvas, R - L);
     const int D = MmToDevicePixels(ACanvas, obj.FRowDist);
     const std::vector<TTextBoxRow> layout =
         TextBoxRowLayout(T, B, H, D, static_cast<int>(rows.size()), obj.FWordWrapBase, obj.FLayout);

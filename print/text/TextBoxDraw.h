@@ -37,6 +37,11 @@ struct TTextBoxRow {
 std::vector<TTextBoxRow> TextBoxRowLayout(int Top, int Bottom, int H, int D, int n, int WordWrapBase,
                                           TTextLayout Layout);
 
+// The height in device pixels that the rows of a text box take, each row
+// whole, when the box is drawn at Ppi: rows break anew at every resolution.
+// 0 for rich text, which lays itself out.
+int TextBoxRowsHeight(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, TXQPPreviewServices *FPreview);
+
 // The Draw of the print objects, for their classes to call.
 void DrawTextObject(const TXQPTextObject &obj, TCanvas &ACanvas, int Ppi, TPoint Offset,
                     TXQPPreviewServices *FPreview);

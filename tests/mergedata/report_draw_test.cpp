@@ -207,3 +207,63 @@ TEST(ReportDraw, MemberTallerThanAPageGoesOnOnTheNextPages)
         EXPECT_FALSE(first.contains(QStringLiteral("회원002")));
     }
 }
+
+namespace {
+
+// Members whose 주소 holds 3 to 11 words of Hangul and digits, each word
+// once in the whole report.
+class WordyMembers : public IReportRows {
+public:
+    int Count() const override { return 40; }
+    bool HasField(const QString &) const override { return true; }
+    QString Value(int row, const QString &f) const override
+    {
+        if (f == QStringLiteral("이름"))
+            return QStringLiteral("N%1").arg(row);
+        QStringList w;
+        for (int i = 0; i < 3 + row % 9; ++i)
+            w << QStringLiteral("%1광역시%2").arg(QChar(u'a' + (row + i) % 26)).arg(row * 100 + i);
+        return w.join(QLatin1Char(' '));
+    }
+};
+
+} // namespace
+
+// The rows of a cell break again at the printer's resolution, where the
+// words fall otherwise than on the screen: each cell is as tall as its
+// printed rows, so every word of every member is on paper once. The report
+// is built with the print target set, as its print command does, at the
+// default column width and another one.
+class ReportDrawPrinted : public testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(ReportDrawPrinted, EveryWordOfACellIsOnPaper)
+{
+    const auto [ppi, widthMm] = GetParam();
+    Report r;
+    r.columns = {DefaultColumnInfo(QStringLiteral("이름")), DefaultColumnInfo(QStringLiteral("주소"))};
+    r.columns[1].ColumnWidth = widthMm;
+    const WordyMembers members;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("cells.pdf"));
+    TXQPDocument doc;
+    TXQPPdfTarget target(pdf, 210, 297, ppi);
+    doc.SetPrintTarget(&target);
+    const TReportRun run = DrawReport(doc, r.info, r.columns, members, false);
+    ASSERT_EQ(run.rows, members.Count());
+    ASSERT_TRUE(doc.DirectPrint());
+    doc.SetPrintTarget(nullptr);
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList printed = testsupport::PdfText(pdf).split(blanks, Qt::SkipEmptyParts);
+    ASSERT_FALSE(printed.isEmpty());
+    int missing = 0;
+    for (int row = 0; row < members.Count(); ++row)
+        for (const QString &word : members.Value(row, QStringLiteral("주소")).split(QLatin1Char(' ')))
+            if (const auto times = printed.count(word); times != 1) {
+                ++missing;
+                ADD_FAILURE() << "N" << row << ": " << word.toStdString() << " printed " << times << " times";
+            }
+    EXPECT_EQ(missing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, ReportDrawPrinted,
+                         testing::Combine(testing::Values(300, 600), testing::Values(32, 36)));

@@ -635,6 +635,49 @@ TEST(ReportPage, PrintSendsPagesWhileBuildingAndMatchesTheRecordedReport)
         EXPECT_TRUE(pa[i] == pb[i]) << "page " << i + 1;
 }
 
+// Long addresses in the default column width, printed to a PDF from the
+// preview window: the rows of each cell break otherwise on paper than on the
+// screen, and every word still reaches the paper once.
+TEST(ReportPage, PrintedPdfHoldsEveryWordOfLongCells)
+{
+    ReportEnv e;
+    e.Make(40);
+    QStringList words;
+    for (int m = 1; m <= 40; ++m) {
+        QStringList address;
+        for (int i = 0; i < 3 + m % 9; ++i)
+            address << QStringLiteral("%1광역시%2").arg(QChar(u'a' + (m + i) % 26)).arg(m * 100 + i);
+        words << address;
+        e.Exec(QStringLiteral("UPDATE 구성원 SET 주소 = ? WHERE 이름 = ?"),
+               {address.join(QLatin1Char(' ')), QStringLiteral("회원%1").arg(m, 3, 10, QLatin1Char('0'))});
+    }
+    e.w->MemberModel()->Refresh();
+    TDataReportPage &p = *e.page;
+    e.Add(QStringLiteral("이름"));
+    e.Add(QStringLiteral("주소"));
+    p.radCurrGRMember3_4->setChecked(true);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+    e.runner.onDialog = [&](QDialog &d) {
+        auto *pv = dynamic_cast<TfrmDataPreview *>(&d);
+        if (!pv)
+            return int(QDialog::Rejected);
+        pv->show();
+        pv->ppPrinters->actions().last()->trigger();
+        pv->AskPdfFileName = [&] { return pdf; };
+        pv->tbPrint->click();
+        EXPECT_TRUE(pv->Printed);
+        return pv->result();
+    };
+    p.btnPreview3_4->click();
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList printed = testsupport::PdfText(pdf).split(blanks, Qt::SkipEmptyParts);
+    ASSERT_TRUE(printed.contains(QStringLiteral("회원040")));
+    for (const QString &word : words)
+        EXPECT_EQ(printed.count(word), 1) << word.toStdString();
+}
+
 // The report's PDF name is asked for in the user's documents folder, not in
 // the folder a dialog used last.
 TEST(ReportPreview, PdfNameIsAskedForInTheDocumentsFolder)
