@@ -276,7 +276,7 @@ void TXQCustomLabel::WriteTextSettings(const TTextDialogSettings &s, bool WithLa
     if (WithLayout)
         SetLayout(s.Layout);
     SetTransparent(s.Transparent);
-    FWordWrap = !FAutoSize;
+    // Word wrap has no box in the dialogs: it stays as the design holds it.
     FWordWrapGubun = s.WordWrapGubun;
     FWordWrapBase = s.WordWrapBase;
     FRowDist = s.RowDist;

@@ -600,6 +600,60 @@ TEST_F(MergeDataTest, PrintingMergesTheMembersOfTheTableAndReturnsToTheUsersMemb
     EXPECT_EQ(doc.Page(0)->Objects().size(), size_t(3));
 }
 
+// A field text of a design that sizes itself and wraps its words, its
+// properties opened from the window and confirmed without a change: the
+// design saves the same bytes, and opened again its text still wraps.
+TEST_F(MergeDataTest, AnUntouchedFieldDialogSavesTheSameDesign)
+{
+    const QString file = MakeMembers(data.base.path());
+    ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
+    const QString before = home.path() + "/before.dgf", after = home.path() + "/after.dgf";
+    {
+        Tfrm_Main w;
+        TXQDesigner *d = w.CurrentDesigner();
+        d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
+        w.mData.mstrDataMode = "DM_DATA";
+        w.mData.mstrCurrentMDBFile = file;
+        w.mData.mnCurrentSelectMode = 1;
+        w.OpenActiveMember(1, 0, QString());
+        d->UsedDB = true;
+        auto text = std::make_unique<TXQData>(d);
+        text->SetDataField("주소");
+        text->SetObjectBounds(d->LabelLeft() + 2, d->LabelTop() + 2, 40, 8);
+        auto *field = static_cast<TXQData *>(d->Content().Add(std::move(text)));
+        field->SetParented(true);
+        field->SetWordWrap(true);
+        field->SetAutoSize(true);
+        d->UnselectAll();
+        d->AddSelectedObject(field);
+        ASSERT_TRUE(w.SaveToLumitraFile(before));
+        int confirmed = 0;
+        runner.onDialog = [&](QDialog &dialog) {
+            dialog.show();
+            for (QPushButton *b : dialog.findChildren<QPushButton *>())
+                if (b->text() == QStringLiteral("확인")) {
+                    ++confirmed;
+                    b->click();
+                    break;
+                }
+            return dialog.result();
+        };
+        w.Action("EditPropertyCmd")->trigger();
+        ASSERT_EQ(confirmed, 1);
+        EXPECT_TRUE(field->WordWrap());
+        EXPECT_TRUE(field->AutoSize());
+        ASSERT_TRUE(w.SaveToLumitraFile(after));
+        w.Action("DataCloseCmd")->trigger();
+    }
+    EXPECT_EQ(Bytes(after).toHex().toStdString(), Bytes(before).toHex().toStdString());
+    Tfrm_Main w;
+    runner.onDialog = nullptr;
+    ASSERT_TRUE(w.LoadFromLumitraFile(after));
+    const TXQData *field = DataObject(*w.CurrentDesigner(), "주소");
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->WordWrap());
+}
+
 // A page bound to merge data is saved as one object list, so it keeps one
 // design: binding is refused while more than one label has a design (the
 // shown one counted by what the page holds), and the bound page does not

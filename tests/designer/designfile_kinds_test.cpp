@@ -406,13 +406,15 @@ struct PressOk : ScriptedModalRunner {
 TEST(DesignFileKinds, UntouchedOkKeepsTheBytesOfEveryKind)
 {
     const TOutlineOrigin origin{0, 0};
-    const TObjectType kinds[] = {otLine, otArrow, otRect, otRoundRect, otEllipse, otGradRect, otImage, otWordArt};
+    const TObjectType kinds[] = {otLine,  otArrow,   otRect,  otRoundRect, otEllipse, otGradRect,
+                                 otImage, otWordArt, otLabel, otVLabel,    otFxLabel};
     for (TRulerUnit unit : {ruMM, ruInch}) {
         TXQDesigner page;
         ShowLabel(page, A4Labels3x7());
         page.SetRulerUnit(unit);
         for (TObjectType kind : kinds) {
-            for (int variant = 0; variant < (kind == otImage ? 2 : 1); ++variant) {
+            const bool text = kind == otLabel || kind == otVLabel || kind == otFxLabel;
+            for (int variant = 0; variant < (kind == otImage || text ? 2 : 1); ++variant) {
                 SCOPED_TRACE(testing::Message() << "kind " << int(kind) << (unit == ruInch ? " on inches" : " on mm")
                                                 << " variant " << variant);
                 auto obj = CreateDesignObject(kind, &page);
@@ -441,6 +443,12 @@ TEST(DesignFileKinds, UntouchedOkKeepsTheBytesOfEveryKind)
                     f.ShowShadow = true;
                     f.ShadowDistance = 1.25L;
                     w->SetFields(f);
+                }
+                if (auto *t = dynamic_cast<TXQCustomLabel *>(obj.get())) {
+                    // Automatic size and word wrap both on, then both off.
+                    t->SetWordWrap(variant == 0);
+                    t->SetAutoSize(variant == 0);
+                    t->SetRowDist(1.25L);
                 }
                 const QByteArray before = RecordBytes(ObjectToRecord(*obj, origin));
                 PressOk ok;

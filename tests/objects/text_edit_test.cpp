@@ -220,7 +220,8 @@ TEST(TextEdit, LabelDialogRoundTripsEveryAlignmentAndSetting)
             EXPECT_EQ(label->WordWrapBase(), 1);
             // Shown with its tenth and kept as it was.
             EXPECT_EQ(label->RowDist(), 1.5L);
-            EXPECT_TRUE(label->WordWrap());
+            // The dialog has no box for word wrap: it stays off as it was.
+            EXPECT_FALSE(label->WordWrap());
             EXPECT_TRUE(page.modified);
             EXPECT_EQ(page.labelImages, images + 1);
         }

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
 
@@ -473,4 +474,46 @@ TEST(TextFx, DISABLED_Screenshots)
     fx->ShowPropertyEditor(2);
     auto data = MakeKind<TXQData>(otData, page);
     data->ShowPropertyEditor(1);
+}
+
+// ---------------------------------------------------------------- text dialogs confirmed untouched
+
+// Automatic size and word wrap have no box in the text dialogs: confirmed
+// without a change, each dialog leaves both as they were, in every pairing
+// a stored design can hold.
+TEST(TextDialogs, UntouchedOkKeepsAutoSizeAndWordWrap)
+{
+    OpenMembers m;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    int confirmed = 0;
+    runner.onDialog = [&](QDialog &d) {
+        d.show();
+        for (QPushButton *b : d.findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("확인")) {
+                ++confirmed;
+                b->click();
+                break;
+            }
+        return d.result();
+    };
+    for (TObjectType kind : {otLabel, otVLabel, otFxLabel, otData})
+        for (const bool autoSize : {false, true})
+            for (const bool wordWrap : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " auto size " << autoSize << " word wrap "
+                                                << wordWrap);
+                auto text = MakeKind<TXQCustomLabel>(kind, m.page);
+                if (auto *data = dynamic_cast<TXQData *>(text.get()))
+                    data->SetDataField("주소");
+                text->SetObjectBounds(TRect(10, 10, 130, 60));
+                text->SetWordWrap(wordWrap);
+                text->SetAutoSize(autoSize);
+                const TRect bounds = text->BoundsRect();
+                const int before = confirmed;
+                text->ShowPropertyEditor(2);
+                EXPECT_EQ(confirmed, before + 1) << "the dialog's own OK was pressed";
+                EXPECT_EQ(text->WordWrap(), wordWrap);
+                EXPECT_EQ(text->AutoSize(), autoSize);
+                EXPECT_TRUE(text->BoundsRect() == bounds);
+            }
 }
