@@ -10,12 +10,17 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QTimer>
 #include <QTranslator>
+#include <fontconfig/fontconfig.h>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 QTranslator *InstallQtTranslations()
 {
@@ -26,6 +31,67 @@ QTranslator *InstallQtTranslations()
     QCoreApplication::installTranslator(translator.get());
     return translator.release(); // the application owns it
 }
+
+namespace {
+
+// Reads the font configuration on a thread of its own at once, and lists the
+// installed fonts into the application's font database once told that the
+// application exists. The database has its own lock: the first text laid out
+// meanwhile waits for the list. Only one reader of the configuration must run:
+// a second one would read it all again, so the window is built only once the
+// configuration is in.
+class TFontsAhead {
+public:
+    TFontsAhead() : m_worker([this] { Work(); }) {}
+    ~TFontsAhead() { Finish(); }
+    TFontsAhead(const TFontsAhead &) = delete;
+    TFontsAhead &operator=(const TFontsAhead &) = delete;
+
+    void ListFonts() { Tell(Order::List); }
+    void WaitConfiguration()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_configured; });
+    }
+    void Finish()
+    {
+        Tell(Order::Stop);
+        if (m_worker.joinable())
+            m_worker.join();
+    }
+
+private:
+    enum class Order { None, List, Stop };
+    void Tell(Order order)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_order == Order::None)
+                m_order = order;
+        }
+        m_changed.notify_all();
+    }
+    void Work()
+    {
+        FcInit();
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_configured = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_order != Order::None; });
+        const bool list = m_order == Order::List;
+        lock.unlock();
+        if (list)
+            QFontDatabase::families();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    Order m_order = Order::None;
+    bool m_configured = false;
+    std::thread m_worker; // last: it starts once the members above exist
+};
+
+} // namespace
 
 void PrepareApplication()
 {
@@ -46,8 +112,18 @@ int RunPlakato8(int argc, char **argv)
     if (!mutex.TryAcquire())
         return 0;
 
+    // The font configuration is read, and the installed fonts listed, beside
+    // the rest of the start: together the largest cost of it, and the window
+    // needs them only for its first text.
+    TFontsAhead fonts;
+
     QApplication app(argc, argv);
     PrepareApplication();
+    fonts.ListFonts();
+    struct FontsDone {
+        TFontsAhead &fonts;
+        ~FontsDone() { fonts.Finish(); } // before the application goes
+    } fontsDone{fonts};
     // Asked to end (log-out, kill), the program closes its window as the
     // close command does, so a cancelled save question keeps it running. A
     // request that comes while the window is built waits for the event loop.
@@ -78,12 +154,15 @@ int RunPlakato8(int argc, char **argv)
         return 1;
     frmDM = dataModule.get();
 
+    fonts.WaitConfiguration();
     auto mainWindow = std::make_unique<Tfrm_Main>(QApplication::arguments().mid(1));
     frm_Main = mainWindow.get();
     dataModule->MainWindow = mainWindow.get();
-    InstallSheetSelection(*mainWindow, *dataModule);
     window = mainWindow.get();
     mainWindow->showMaximized();
+    // The product dialog is built once the window is on its way to the
+    // screen; nothing reaches it before the event loop turns.
+    InstallSheetSelection(*mainWindow, *dataModule);
     if (closeRequested)
         QTimer::singleShot(0, mainWindow.get(), [&mainWindow] { mainWindow->close(); });
     const int rc = app.exec();

@@ -176,13 +176,20 @@ StartResult TimeStart(const std::string &program)
     if (!home)
         return r;
     const std::string homeDir = home;
+    // A login session's runtime folder (/run/user/<uid>) lives in memory; on
+    // disk, the single-instance lock file's flush would cost each start what
+    // no user pays.
+    std::string runtimeDir = homeDir;
+    char runtimeTemplate[] = "/dev/shm/plakato-run-XXXXXX";
+    if (const char *run = mkdtemp(runtimeTemplate))
+        runtimeDir = run;
     const auto t0 = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("DISPLAY", display.c_str(), 1);
         setenv("HOME", homeDir.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (homeDir + "/.config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", homeDir.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
@@ -216,6 +223,7 @@ StartResult TimeStart(const std::string &program)
     }
     std::error_code ec;
     fs::remove_all(homeDir, ec);
+    fs::remove_all(runtimeDir, ec);
     return r;
 }
 

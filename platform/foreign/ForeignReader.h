@@ -38,7 +38,8 @@ public:
 
 // The reader for the file's extension (mdb, accdb, xls, xlsx, csv, dbf, db,
 // htm, html), or null with error set when the extension is unknown or the
-// file cannot be read (encrypted, damaged).
+// file cannot be read (encrypted, damaged). The readers run in the helper
+// program; this is in the foreignreaders library, which only it links.
 std::unique_ptr<TForeignReader> OpenForeignFile(const QString &path, QString *error = nullptr);
 
 // The same reader, with the file read by the helper program (see

@@ -190,6 +190,40 @@ TEST_F(MainWindowTest, ToolBarsKeepTheirOrderWhenOneHidesAndReturns)
     }
 }
 
+// The band's buttons rest in their own tint and light up under the mouse;
+// buttons elsewhere in the window keep the plain look.
+TEST_F(MainWindowTest, BandButtonsRestInTheirTintAndLightUpUnderTheMouse)
+{
+    Tfrm_Main w;
+    w.resize(1280, 800);
+    w.show();
+    Settle();
+    // The colour inside the one-pixel border, away from the picture.
+    const auto inner = [](QWidget *b) { return b->grab().toImage().pixelColor(2, 2).name().toStdString(); };
+    const auto hover = [&](QWidget *b) {
+        b->setAttribute(Qt::WA_UnderMouse, true);
+        const QImage img = b->grab().toImage();
+        b->setAttribute(Qt::WA_UnderMouse, false);
+        return std::make_pair(img.pixelColor(0, img.height() / 2).name().toStdString(),
+                              img.pixelColor(2, 2).name().toStdString());
+    };
+    QWidget *bold = w.findChild<QWidget *>("vgbtmpbtnBold");
+    QWidget *open = w.findChild<QWidget *>("vgbtmpbtnOpen");
+    ASSERT_TRUE(bold && open);
+    EXPECT_EQ(inner(bold), "#f3f5f9");
+    EXPECT_NE(inner(open), "#f3f5f9");
+    EXPECT_EQ(hover(open), std::make_pair(std::string("#7a8fb0"), std::string("#dbe6f6")));
+    // A button outside the band: the left panel's.
+    QToolButton *side = nullptr;
+    for (QToolButton *b : w.pnLeft1->findChildren<QToolButton *>())
+        if (b->isVisible() && b->width() > 4 && b->height() > 4) {
+            side = b;
+            break;
+        }
+    ASSERT_NE(side, nullptr);
+    EXPECT_NE(hover(side).second, "#dbe6f6");
+}
+
 TEST_F(MainWindowTest, ZoomStepsOnlyOnAPageShowingItsOutline)
 {
     Tfrm_Main w;

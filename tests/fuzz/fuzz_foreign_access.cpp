@@ -1,4 +1,4 @@
-// fuzz-libs: foreigndata platform
+// fuzz-libs: foreignreaders foreigndata platform
 // Foreign data files: Access databases (mdbtools). The library is known to
 // hang on some damaged catalogues; the program reads them only in the helper
 // process, under its time limit.

@@ -1,4 +1,4 @@
-// fuzz-libs: foreigndata platform
+// fuzz-libs: foreignreaders foreigndata platform
 // Foreign data files: Paradox tables.
 #include "fuzz_foreign.h"
 

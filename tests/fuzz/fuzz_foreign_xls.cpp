@@ -1,4 +1,4 @@
-// fuzz-libs: foreigndata platform
+// fuzz-libs: foreignreaders foreigndata platform
 // Foreign data files: Excel 97 workbooks (FreeXL).
 #include "fuzz_foreign.h"
 

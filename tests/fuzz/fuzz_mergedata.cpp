@@ -1,4 +1,4 @@
-// fuzz-libs: mergedata designer barcode objects print foundation foreigndata platform
+// fuzz-libs: mergedata designer barcode objects print foundation foreignreaders foreigndata platform
 // A merge-data file from anywhere, opened through the data module's
 // connection and edited as the member grid edits it: the file is refused
 // with a message or opened; every statement ends (the work bound stops what

@@ -1,4 +1,4 @@
-// fuzz-libs: mergedata print foundation foreigndata platform
+// fuzz-libs: mergedata print foundation foreignreaders foreigndata platform
 // Report templates (".dgp") a user opens on the data-list report page.
 #include "ReportTemplate.h"
 #include "fuzz_support.h"
