@@ -155,8 +155,13 @@ void Tfrm_Main::DataCloseCmdExecute()
         unbind(static_cast<size_t>(mnCurrDesigner), *d);
     ForEachBoundPage(*this, unbind);
     CloseActiveMemberTable();
-    if (frmDM && frmDM->connData1.Connected())
+    if (frmDM && frmDM->connData1.Connected()) {
         frmDM->connData1.Close();
+        // The data manager shows these tables: nothing of the closed file
+        // may stay in them.
+        frmDM->tbGroup->clear();
+        frmDM->tbMember->clear();
+    }
     mData.mstrCurrentMDBFile.clear();
     SetDataBtnEnabled();
     SetFileMenuEnabled();

@@ -9,6 +9,7 @@
 #include "XQDData.h"
 #include "XQDLabel.h"
 #include "XQDPvLabel.h"
+#include "UDataManager.h"
 #include "XQDesigner.h"
 #include "app_test_helpers.h"
 #include "frm_Main.h"
@@ -652,6 +653,62 @@ TEST_F(MergeDataTest, AnUntouchedFieldDialogSavesTheSameDesign)
     const TXQData *field = DataObject(*w.CurrentDesigner(), "주소");
     ASSERT_NE(field, nullptr);
     EXPECT_TRUE(field->WordWrap());
+}
+
+// Data closed from the main window leaves nothing of the file in the data
+// manager: opened again, it lists no group of the closed file.
+TEST_F(MergeDataTest, DataClosedInTheWindowLeavesTheDataManagerEmpty)
+{
+    // The template of new data files, where the program keeps it.
+    const QString shipped = QFileInfo(QStringLiteral(PLAKATO8_EXE)).absolutePath() + "/Lumitra/Plakato8/empty.mdb";
+    ASSERT_TRUE(QDir().mkpath(data.base.filePath("Lumitra/Plakato8")));
+    ASSERT_TRUE(QFile::copy(shipped, data.base.filePath("Lumitra/Plakato8/empty.mdb")));
+    Tfrm_Main w;
+    w.CurrentDesigner()->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
+    int groupsShown = -1, managers = 0;
+    runner.onDialog = [&](QDialog &dialog) {
+        auto *dm = dynamic_cast<TfrmDataManager *>(&dialog);
+        if (!dm)
+            return int(QDialog::Rejected);
+        if (managers++ == 0) {
+            // A new data file made on the data manager's own page.
+            dm->ShowMenuPage(QStringLiteral("3"));
+            dm->txtFieldName1_3->setText(QStringLiteral("이름"));
+            dm->btnUserAdd1_3Click();
+            dm->txtDBFileName1_3->setEnabled(true);
+            dm->txtDBFileName1_3->setText(QStringLiteral("members"));
+            dm->btnCreateSimpleDB1_1Click();
+            groupsShown = dm->dgGroup->model() ? dm->dgGroup->model()->rowCount() : 0;
+            // Left towards label design with the group.
+            dm->mnSelectMode = 2;
+            dm->mnGroupID = dm->CurrentGroupId();
+            w.mData.mnDataFormExitState = 1;
+            return int(QDialog::Accepted);
+        }
+        groupsShown = dm->dgGroup->model() ? dm->dgGroup->model()->rowCount() : 0;
+        return int(QDialog::Rejected);
+    };
+    w.Action("DataCreateOpenCmd")->trigger();
+    ASSERT_EQ(managers, 1);
+    ASSERT_GT(groupsShown, 0) << "the new file's group is listed";
+    ASSERT_TRUE(w.MemberTableOpen());
+    const QString file = frmDM->connData1.FileName();
+    w.Action("DataCloseCmd")->trigger();
+    ASSERT_FALSE(frmDM->connData1.Connected());
+    w.Action("DataCreateOpenCmd")->trigger();
+    ASSERT_EQ(managers, 2);
+    EXPECT_EQ(groupsShown, 0);
+    // The file opened again lists its group again.
+    int reopened = -1;
+    runner.onDialog = [&](QDialog &dialog) {
+        if (auto *dm = dynamic_cast<TfrmDataManager *>(&dialog)) {
+            dm->OpenDataFile(file);
+            reopened = dm->dgGroup->model() ? dm->dgGroup->model()->rowCount() : 0;
+        }
+        return int(QDialog::Rejected);
+    };
+    w.Action("DataCreateOpenCmd")->trigger();
+    EXPECT_EQ(reopened, 1);
 }
 
 // A page bound to merge data is saved as one object list, so it keeps one
