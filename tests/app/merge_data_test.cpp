@@ -12,6 +12,7 @@
 #include "UDataManager.h"
 #include "XQDesigner.h"
 #include "app_test_helpers.h"
+#include "dialog_ok.h"
 #include "frm_Main.h"
 #include "label_sheet_helpers.h"
 #include "pdf_readback.h"
@@ -630,13 +631,7 @@ TEST_F(MergeDataTest, AnUntouchedFieldDialogSavesTheSameDesign)
         ASSERT_TRUE(w.SaveToLumitraFile(before));
         int confirmed = 0;
         runner.onDialog = [&](QDialog &dialog) {
-            dialog.show();
-            for (QPushButton *b : dialog.findChildren<QPushButton *>())
-                if (b->text() == QStringLiteral("확인")) {
-                    ++confirmed;
-                    b->click();
-                    break;
-                }
+            confirmed += testsupport::ClickOk(dialog);
             return dialog.result();
         };
         w.Action("EditPropertyCmd")->trigger();

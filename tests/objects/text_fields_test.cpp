@@ -7,6 +7,7 @@
 #include "XQDData.h"
 #include "XQDFxLabel.h"
 #include "XQRecordSource.h"
+#include "dialog_ok.h"
 #include "objects_test_helpers.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
 
@@ -488,13 +488,7 @@ TEST(TextDialogs, UntouchedOkKeepsAutoSizeAndWordWrap)
     ScopedModalRunner scope(runner);
     int confirmed = 0;
     runner.onDialog = [&](QDialog &d) {
-        d.show();
-        for (QPushButton *b : d.findChildren<QPushButton *>())
-            if (b->text() == QStringLiteral("확인")) {
-                ++confirmed;
-                b->click();
-                break;
-            }
+        confirmed += testsupport::ClickOk(d);
         return d.result();
     };
     for (TObjectType kind : {otLabel, otVLabel, otFxLabel, otData})
