@@ -208,3 +208,38 @@ TEST(TextBoxDraw, RowsOutlinesAndRichText)
     EXPECT_LE(richInk.left(), 4);
     EXPECT_GT(centredInk.left(), 100);
 }
+
+// The height the rows of a box take at a resolution holds every row there:
+// a box of that height draws the same ink as one far taller, in both
+// row-distance modes, with a line break and a forced break among the words.
+TEST(TextBoxDraw, RowsHeightHoldsEveryRowAtItsResolution)
+{
+    const QString text = QStringLiteral("서울특별시 강남구 테헤란로 152 KIM MINJUN|둘째\n셋째 줄 word word word");
+    for (const int ppi : {96, 300, 600})
+        for (const int base : {1, 2})
+            for (const int width : {2500, 3200, 4700}) {
+                SCOPED_TRACE(testing::Message() << ppi << " ppi, mode " << base << ", width " << width);
+                TXQPTextBoxObject o;
+                Box(o, text, width, 0);
+                o.FFont.Size = 9;
+                o.FWordWrapBase = base;
+                o.FRowDist = base == 1 ? 0.5L : 5;
+                QImage probe = White(1, 1);
+                TCanvas measuring(&probe);
+                const int px = TextBoxRowsHeight(o, measuring, ppi, nullptr);
+                ASSERT_GT(px, 0);
+                const auto drawn = [&](int heightUnits) {
+                    o.FY2 = heightUnits;
+                    QImage image = White(width * ppi / 2540 + 20, 3 * px + 40);
+                    TCanvas canvas(&image);
+                    DrawTextBoxObject(o, canvas, ppi, TPoint(0, 0), nullptr);
+                    return image;
+                };
+                const int fitted = (px * 2540 + ppi - 1) / ppi;
+                const QImage held = drawn(fitted);
+                EXPECT_GT(DarkCount(held), 0);
+                EXPECT_EQ(DarkCount(held), DarkCount(drawn(3 * fitted)));
+                // Half the height holds fewer of the three or more rows.
+                EXPECT_LT(DarkCount(drawn(fitted / 2)), DarkCount(held));
+            }
+}
