@@ -881,17 +881,15 @@ void Tfrm_Main::ApplyToolButtonStyle()
 {
     // Hovered buttons of the band take one style; each rests in its own.
     // A resting button looks as its style says; every hovered one takes the
-    // hover style "vgbtmpbtnBitmapButton1". The sheet is set on the band's
-    // bars alone, once they hold all their buttons: set on the window, every
-    // widget and dialog under it would be styled through the sheet, which
-    // costs the start and every dialog's first showing.
+    // hover style "vgbtmpbtnBitmapButton1". The sheet is set once the window
+    // holds all its widgets: set earlier, every widget added afterwards would
+    // be styled again each time it moves into its place.
     QString sheet = QStringLiteral("QToolBar{spacing:0px;} QToolButton{padding:0px;border:1px solid transparent;}");
     const QStringList tinted = {"tbBold1Style1", "tbFontColor1Style1", "vgbtmpbtnBitmapButton2Style1"};
     for (const QString &style : tinted)
         sheet += QStringLiteral("QToolButton[restingStyle=\"%1\"]{background:#f3f5f9;}").arg(style);
     sheet += QStringLiteral("QToolButton:hover{border:1px solid #7a8fb0;background:#dbe6f6;}");
-    for (QToolBar *bar : {vgpnlBasic, vgpnlFontTool, vgpnlImageTool, vgpnlDataTool})
-        bar->setStyleSheet(sheet);
+    setStyleSheet(sheet);
 }
 
 void Tfrm_Main::BuildClientArea()

@@ -190,9 +190,9 @@ TEST_F(MainWindowTest, ToolBarsKeepTheirOrderWhenOneHidesAndReturns)
     }
 }
 
-// The band's buttons rest in their own tint and light up under the mouse;
-// buttons elsewhere in the window keep the plain look.
-TEST_F(MainWindowTest, BandButtonsRestInTheirTintAndLightUpUnderTheMouse)
+// The band's buttons rest in their own tint and light up under the mouse, and
+// so do the flat buttons of the left panel.
+TEST_F(MainWindowTest, ToolButtonsRestInTheirTintAndLightUpUnderTheMouse)
 {
     Tfrm_Main w;
     w.resize(1280, 800);
@@ -207,21 +207,24 @@ TEST_F(MainWindowTest, BandButtonsRestInTheirTintAndLightUpUnderTheMouse)
         return std::make_pair(img.pixelColor(0, img.height() / 2).name().toStdString(),
                               img.pixelColor(2, 2).name().toStdString());
     };
+    const auto lit = std::make_pair(std::string("#7a8fb0"), std::string("#dbe6f6"));
     QWidget *bold = w.findChild<QWidget *>("vgbtmpbtnBold");
     QWidget *open = w.findChild<QWidget *>("vgbtmpbtnOpen");
     ASSERT_TRUE(bold && open);
     EXPECT_EQ(inner(bold), "#f3f5f9");
     EXPECT_NE(inner(open), "#f3f5f9");
-    EXPECT_EQ(hover(open), std::make_pair(std::string("#7a8fb0"), std::string("#dbe6f6")));
-    // A button outside the band: the left panel's.
+    EXPECT_EQ(hover(open), lit);
+    // The left panel's page buttons rest flat on the panel and light up alike.
     QToolButton *side = nullptr;
     for (QToolButton *b : w.pnLeft1->findChildren<QToolButton *>())
-        if (b->isVisible() && b->width() > 4 && b->height() > 4) {
+        if (b->isVisible() && b->isEnabled() && b->width() > 4 && b->height() > 4) {
             side = b;
             break;
         }
     ASSERT_NE(side, nullptr);
-    EXPECT_NE(hover(side).second, "#dbe6f6");
+    const QImage rest = side->grab().toImage();
+    EXPECT_EQ(rest.pixelColor(0, rest.height() / 2), side->parentWidget()->grab().toImage().pixelColor(side->pos().x(), side->pos().y() + rest.height() / 2));
+    EXPECT_EQ(hover(side), lit);
 }
 
 TEST_F(MainWindowTest, ZoomStepsOnlyOnAPageShowingItsOutline)
