@@ -1090,9 +1090,13 @@ void Tfrm_Main::FormCreate(const QStringList &arguments)
 
 void Tfrm_Main::GetReginfo()
 {
-    // The associations are rewritten before any setting is read.
+    // The associations are rewritten before any setting is read. The MIME
+    // database is rebuilt once the event loop turns: starting the tool waits
+    // for its exec, which the window need not.
     WriteFileAssociations(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-                          QApplication::applicationFilePath());
+                          QApplication::applicationFilePath(), [](const QString &mimeDir) {
+                              QTimer::singleShot(0, qApp, [mimeDir] { RefreshMimeDatabase(mimeDir); });
+                          });
     TSettingsEnvironment env;
     env.programDir = WithSeparator(QApplication::applicationDirPath());
     env.documentsDir = XQMyDocumentsDir;

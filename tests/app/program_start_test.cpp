@@ -108,4 +108,11 @@ TEST(ProgramStart, TerminationClosesTheWindowAsItsCloseCommandDoes)
     const QByteArray package = mime.readAll();
     for (const char *glob : {"*.dgf", "*.dgn", "*.dgm", "*.dgt", "*.dgo"})
         EXPECT_TRUE(package.contains(QByteArray("<glob pattern=\"") + glob + "\"/>")) << glob;
+    // The MIME database was built from the package once the window was up.
+    const QString globs = env.filePath("data/mime/globs2");
+    for (int i = 0; i < 200 && !QFile::exists(globs); ++i)
+        QThread::msleep(50);
+    QFile built(globs);
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(built.readAll().contains("application/x-lumitra-plakato:*.dgf"));
 }
