@@ -312,8 +312,14 @@ TEST(UntrustedHelper, LibraryFaultsStayInTheHelper)
     EXPECT_NE(databaseRun.ExitCode, 2) << databaseRun.Why.toStdString();
     EXPECT_LT(clock.elapsed(), 60000);
 
+    // A workbook libFuzzer made, on which FreeXL's text conversion reads
+    // before the start of a buffer of its own.
+    const QString fuzzed = Fixture("hostile/damaged-codepage-name.xls");
+    const QByteArray fuzzedBytes = Read(fuzzed);
+    ASSERT_FALSE(fuzzedBytes.isEmpty());
+
     // Through the reader: the message, and this process goes on.
-    for (const QString &path : {xls, mdb}) {
+    for (const QString &path : {xls, mdb, fuzzed}) {
         SCOPED_TRACE(path.toStdString());
         QString error;
         EXPECT_FALSE(OpenForeignFileUntrusted(path, &error, quick));
@@ -321,6 +327,7 @@ TEST(UntrustedHelper, LibraryFaultsStayInTheHelper)
     }
     EXPECT_EQ(Read(xls), badWorkbook);
     EXPECT_EQ(Read(mdb), badDatabase);
+    EXPECT_EQ(Read(fuzzed), fuzzedBytes);
 }
 
 TEST(UntrustedHelper, CrashesHangsAndStopsGiveTheMessage)
