@@ -2,7 +2,9 @@
 // MapNotify of the main window on a virtual display without a window manager,
 // each run from a fresh home folder as a new user starts it.
 //
-// The display is a private Xvfb the benchmark starts itself. The waiter asks
+// The display is a private Xvfb the benchmark starts itself, beside a private
+// session bus: a desktop session always has one, and without it Qt's first
+// menu bar tries to launch a bus of its own, a cost no user pays. The waiter asks
 // the root window for its children's map events before the process exists,
 // so no map is missed and no polling step hides part of the time. CPU time is
 // the started process's own (user + system) up to the map, peak memory its
@@ -100,6 +102,55 @@ VirtualDisplay &Display()
     return display;
 }
 
+// A private session bus for the whole benchmark run; its address is empty
+// when dbus-daemon is missing, and the programs then start without a bus.
+class SessionBus {
+public:
+    SessionBus()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(fds[0]);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            const std::string fd = "--print-address=" + std::to_string(fds[1]);
+            execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--nopidfile", fd.c_str(),
+                   static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char c;
+        pollfd p{fds[0], POLLIN, 0};
+        while (poll(&p, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            m_address += c;
+        close(fds[0]);
+    }
+    ~SessionBus()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    SessionBus(const SessionBus &) = delete;
+    SessionBus &operator=(const SessionBus &) = delete;
+    const std::string &Address() const { return m_address; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_address;
+};
+
+const std::string &BusAddress()
+{
+    static SessionBus bus;
+    return bus.Address();
+}
+
 fs::path BenchFolder()
 {
     return fs::canonical("/proc/self/exe").parent_path();
@@ -159,6 +210,7 @@ StartResult TimeStart(const std::string &program)
     const std::string display = Display().Name();
     if (display.empty())
         return r;
+    const std::string &bus = BusAddress();
     // One connection for the whole run, listening before any program starts.
     static ::Display *dpy = [&display] {
         ::Display *d = XOpenDisplay(display.c_str());
@@ -191,6 +243,10 @@ StartResult TimeStart(const std::string &program)
         setenv("XDG_CONFIG_HOME", (homeDir + "/.config").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+        if (bus.empty())
+            unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        else
+            setenv("DBUS_SESSION_BUS_ADDRESS", bus.c_str(), 1);
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
