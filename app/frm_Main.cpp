@@ -1,4 +1,5 @@
 #include "frm_Main.h"
+#include "FlatToolButtonStyle.h"
 
 #include "FileAssociations.h"
 #include "MainIcons.h"
@@ -552,8 +553,11 @@ void TLeftFunctionPanel::SetOpen(Section s, bool open, int openHeight)
 {
     m_sections[s]->setFixedHeight(open ? (openHeight > 0 ? openHeight : OpenHeight(s)) : kClosedHeight);
     // A closed section shows its title strip only.
+    // Shown only when it was hidden: showing a widget lays it out at once,
+    // which before the window is shown is work thrown away.
     if (QWidget *body = m_sections[s]->findChild<QWidget *>(m_sections[s]->objectName() + QStringLiteral("_Body")))
-        body->setVisible(open);
+        if (body->isVisibleTo(m_sections[s]) != open)
+            body->setVisible(open);
     m_headers[s]->setProperty("picture", open ? "img_leftPrvOn" : "img_leftPrvOff");
     m_headers[s]->setText((open ? QStringLiteral("▼ ") : QStringLiteral("▶ ")) + T(kSections[s].caption));
 }
@@ -683,6 +687,8 @@ Tfrm_Main::Tfrm_Main(const QStringList &arguments, QWidget *parent) : QMainWindo
     m_commands = new TCommandList(this);
     m_commands->CreateAll();
     m_dataManagerLink = std::make_unique<TMainDataManagerLink>(*this);
+    // Before the first widget, so none is styled twice.
+    ApplyToolButtonStyle();
     BuildMenus();
     BuildToolBars();
     BuildClientArea();
@@ -690,7 +696,6 @@ Tfrm_Main::Tfrm_Main(const QStringList &arguments, QWidget *parent) : QMainWindo
     // The window previews every key, as its commands' shortcuts do.
     qApp->installEventFilter(this);
     FormCreate(arguments);
-    ApplyToolButtonStyle();
 }
 
 Tfrm_Main::~Tfrm_Main()
@@ -881,15 +886,10 @@ void Tfrm_Main::ApplyToolButtonStyle()
 {
     // Hovered buttons of the band take one style; each rests in its own.
     // A resting button looks as its style says; every hovered one takes the
-    // hover style "vgbtmpbtnBitmapButton1". The sheet is set once the window
-    // holds all its widgets: set earlier, every widget added afterwards would
-    // be styled again each time it moves into its place.
-    QString sheet = QStringLiteral("QToolBar{spacing:0px;} QToolButton{padding:0px;border:1px solid transparent;}");
-    const QStringList tinted = {"tbBold1Style1", "tbFontColor1Style1", "vgbtmpbtnBitmapButton2Style1"};
-    for (const QString &style : tinted)
-        sheet += QStringLiteral("QToolButton[restingStyle=\"%1\"]{background:#f3f5f9;}").arg(style);
-    sheet += QStringLiteral("QToolButton:hover{border:1px solid #7a8fb0;background:#dbe6f6;}");
-    setStyleSheet(sheet);
+    // hover style "vgbtmpbtnBitmapButton1". The look reaches the dialogs the
+    // window owns as well.
+    TFlatToolButtonStyle::Install();
+    TFlatToolButtonStyle::SetFlat(this);
 }
 
 void Tfrm_Main::BuildClientArea()
