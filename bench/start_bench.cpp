@@ -31,6 +31,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <poll.h>
 #include <sstream>
@@ -49,10 +50,11 @@ struct StartResult {
     double wallMs = 0, cpuMs = 0, peakMb = 0;
 };
 
-// A private virtual display for the whole benchmark run.
-class VirtualDisplay {
+// A server started for the whole benchmark run that tells, on a descriptor
+// named on its command line, one line: its display number or bus address.
+class ServerProcess {
 public:
-    VirtualDisplay()
+    explicit ServerProcess(const std::function<std::vector<std::string>(const std::string &fd)> &arguments)
     {
         int fds[2];
         if (pipe(fds) != 0)
@@ -63,92 +65,58 @@ public:
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, 1);
             dup2(null, 2);
-            const std::string fd = std::to_string(fds[1]);
-            // -noreset: the server is not set up again each time its last
-            // client (a started program) leaves.
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
-                   "-noreset", static_cast<char *>(nullptr));
+            const std::vector<std::string> args = arguments(std::to_string(fds[1]));
+            std::vector<char *> argv;
+            for (const std::string &a : args)
+                argv.push_back(const_cast<char *>(a.c_str()));
+            argv.push_back(nullptr);
+            execvp(argv[0], argv.data());
             _exit(127);
         }
         close(fds[1]);
-        std::string number;
         char c;
         pollfd p{fds[0], POLLIN, 0};
         while (poll(&p, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
+            m_line += c;
         close(fds[0]);
-        if (!number.empty())
-            m_name = ":" + number;
     }
-    ~VirtualDisplay()
+    ~ServerProcess()
     {
         if (m_pid > 0) {
             kill(m_pid, SIGTERM);
             waitpid(m_pid, nullptr, 0);
         }
     }
-    VirtualDisplay(const VirtualDisplay &) = delete;
-    VirtualDisplay &operator=(const VirtualDisplay &) = delete;
-    const std::string &Name() const { return m_name; }
+    ServerProcess(const ServerProcess &) = delete;
+    ServerProcess &operator=(const ServerProcess &) = delete;
+    const std::string &Line() const { return m_line; }
 
 private:
     pid_t m_pid = -1;
-    std::string m_name;
+    std::string m_line;
 };
 
-VirtualDisplay &Display()
+// The private virtual display's name, ":<n>"; empty when Xvfb did not start.
+// -noreset: the server is not set up again each time its last client (a
+// started program) leaves.
+const std::string &DisplayName()
 {
-    static VirtualDisplay display;
-    return display;
+    static const ServerProcess display([](const std::string &fd) {
+        return std::vector<std::string>{"Xvfb", "-displayfd", fd, "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
+                                        "-noreset"};
+    });
+    static const std::string name = display.Line().empty() ? std::string() : ":" + display.Line();
+    return name;
 }
 
-// A private session bus for the whole benchmark run; its address is empty
-// when dbus-daemon is missing, and the programs then start without a bus.
-class SessionBus {
-public:
-    SessionBus()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(fds[0]);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            const std::string fd = "--print-address=" + std::to_string(fds[1]);
-            execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--nopidfile", fd.c_str(),
-                   static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char c;
-        pollfd p{fds[0], POLLIN, 0};
-        while (poll(&p, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            m_address += c;
-        close(fds[0]);
-    }
-    ~SessionBus()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    SessionBus(const SessionBus &) = delete;
-    SessionBus &operator=(const SessionBus &) = delete;
-    const std::string &Address() const { return m_address; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_address;
-};
-
+// The private session bus's address; empty when dbus-daemon is missing, and
+// the programs then start without a bus.
 const std::string &BusAddress()
 {
-    static SessionBus bus;
-    return bus.Address();
+    static const ServerProcess bus([](const std::string &fd) {
+        return std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=" + fd};
+    });
+    return bus.Line();
 }
 
 fs::path BenchFolder()
@@ -207,7 +175,7 @@ bool OrdinaryWindow(::Display *dpy, Window w)
 StartResult TimeStart(const std::string &program)
 {
     StartResult r;
-    const std::string display = Display().Name();
+    const std::string display = DisplayName();
     if (display.empty())
         return r;
     const std::string &bus = BusAddress();
