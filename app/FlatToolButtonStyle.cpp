@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QStyleFactory>
 #include <QStyleOptionToolButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -27,7 +28,7 @@ const QColor kHoverFrame(0x7a, 0x8f, 0xb0);
 
 } // namespace
 
-TFlatToolButtonStyle::TFlatToolButtonStyle() = default;
+TFlatToolButtonStyle::TFlatToolButtonStyle(QStyle *base) : QProxyStyle(base) {}
 
 void TFlatToolButtonStyle::SetFlat(QWidget *window, bool on)
 {
@@ -44,8 +45,11 @@ bool TFlatToolButtonStyle::IsFlat(const QWidget *widget)
 
 void TFlatToolButtonStyle::Install()
 {
-    if (!dynamic_cast<TFlatToolButtonStyle *>(QApplication::style()))
-        QApplication::setStyle(new TFlatToolButtonStyle);
+    // Over the style the application runs in, the user's choice included
+    // (-style, QT_STYLE_OVERRIDE), not over the desktop's default.
+    QStyle *current = QApplication::style();
+    if (!dynamic_cast<TFlatToolButtonStyle *>(current))
+        QApplication::setStyle(new TFlatToolButtonStyle(QStyleFactory::create(current->name())));
 }
 
 int TFlatToolButtonStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const

@@ -11,7 +11,8 @@ class QWidget;
 // the window and its dialogs on each start.
 class TFlatToolButtonStyle : public QProxyStyle {
 public:
-    TFlatToolButtonStyle();
+    // Takes base, as QProxyStyle does; without one, the desktop's style.
+    explicit TFlatToolButtonStyle(QStyle *base = nullptr);
 
     // Marks a window whose tool buttons, and those of every widget and dialog
     // below it, take the flat look.

@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -148,4 +150,18 @@ TEST_F(ToolButtonLook, ButtonsOutsideTheWindowKeepTheDesktopLook)
     EXPECT_EQ(inside->grab().toImage().pixelColor(2, 2).name(), QStringLiteral("#f3f5f9"));
     EXPECT_NE(outside->grab().toImage().pixelColor(2, 2).name(), QStringLiteral("#f3f5f9"));
     EXPECT_NE(inside->sizeHint(), outside->sizeHint());
+}
+
+// The look is laid over the style the program runs in, as chosen by the user.
+TEST_F(ToolButtonLook, TheUsersStyleStaysUnderneath)
+{
+    const QString before = QApplication::style()->name();
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    {
+        Tfrm_Main w;
+        auto *style = dynamic_cast<QProxyStyle *>(QApplication::style());
+        ASSERT_NE(style, nullptr);
+        EXPECT_EQ(style->baseStyle()->name(), QStringLiteral("windows"));
+    }
+    QApplication::setStyle(QStyleFactory::create(before));
 }
