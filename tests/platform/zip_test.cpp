@@ -1,4 +1,5 @@
 #include "CodePage949.h"
+#include "LazyLibrary.h"
 #include "Zip.h"
 #include "zip_builder.h"
 
@@ -124,6 +125,37 @@ QStringList Everything(const QString &folder)
 }
 
 } // namespace
+
+// When libzip cannot be opened, a sound archive fails as an unreadable one
+// does, and the target keeps what it had.
+TEST(Zip, WithoutItsLibraryAnArchiveIsUnreadableAndTheTargetStays)
+{
+    QTemporaryDir tmp;
+    const QString archive = tmp.filePath("a.zip");
+    MakeArchive(archive, {{"top.txt", "new"}, {"sub/file.txt", "more"}});
+    const QString target = tmp.filePath("out");
+    QDir().mkpath(target);
+    QFile kept(target + "/top.txt");
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("old");
+    kept.close();
+
+    TLazyLibrary missing("libzip-not-here.so.4");
+    const ZipResult r = ExtractZip(archive, target, {}, missing);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.tooLarge);
+    EXPECT_EQ(r.filesWritten, 0);
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("cannot open archive ") + archive)) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(QStringLiteral("libzip-not-here.so.4"))) << r.error.toStdString();
+    EXPECT_EQ(Everything(target), QStringList{"top.txt"});
+    EXPECT_EQ(ReadAll(target + "/top.txt"), "old");
+
+    // The same archive comes out whole through the program's own libzip.
+    const ZipResult whole = ExtractZip(archive, target, {}, LibZip());
+    ASSERT_TRUE(whole.ok) << whole.error.toStdString();
+    EXPECT_EQ(ReadAll(target + "/top.txt"), "new");
+    EXPECT_EQ(ReadAll(target + "/sub/file.txt"), "more");
+}
 
 // Archives that unpack to far more than they weigh: refused from their
 // headers where those tell, stopped while unpacking where they lie, and the
