@@ -58,7 +58,8 @@ bool VerifyEd25519(const QByteArray &message, const QByteArray &signature, const
     if (!evp.Complete())
         return false;
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
-        evp.NewRawPublicKey(EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char *>(publicKey.constData()), 32),
+        evp.NewRawPublicKey(EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char *>(publicKey.constData()),
+                            32),
         evp.FreeKey);
     if (!key)
         return false;

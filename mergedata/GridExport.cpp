@@ -266,8 +266,8 @@ bool WriteGridXlsx(TLazyLibrary &xlsxwriter, const QString &path, const QString 
     const int total = static_cast<int>(columns.size()) * rows;
     QVector<QStringList> seen(columns.size());
     for (int c = 0; ok && c < columns.size(); ++c) {
-        ok = xlsx.WriteString(ws, 0, static_cast<lxw_col_t>(c), EscapeWorkbookText(columns[c].Title).toUtf8().constData(),
-                                    titleFormat) == LXW_NO_ERROR;
+        ok = xlsx.WriteString(ws, 0, static_cast<lxw_col_t>(c),
+                              EscapeWorkbookText(columns[c].Title).toUtf8().constData(), titleFormat) == LXW_NO_ERROR;
         seen[c] << columns[c].Title;
     }
     int done = 0, cut = 0;
@@ -285,8 +285,8 @@ bool WriteGridXlsx(TLazyLibrary &xlsxwriter, const QString &path, const QString 
             // A value of blanks only leaves the cell empty.
             if (!text.trimmed().isEmpty()) {
                 ok = xlsx.WriteString(ws, static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c),
-                                            EscapeWorkbookText(text).toUtf8().constData(),
-                                            cellFormats[std::clamp(col.Alignment, 0, 2)]) == LXW_NO_ERROR;
+                                      EscapeWorkbookText(text).toUtf8().constData(),
+                                      cellFormats[std::clamp(col.Alignment, 0, 2)]) == LXW_NO_ERROR;
                 seen[c] << text;
             }
             ++done;
@@ -296,7 +296,7 @@ bool WriteGridXlsx(TLazyLibrary &xlsxwriter, const QString &path, const QString 
     }
     for (int c = 0; ok && c < columns.size(); ++c)
         ok = xlsx.SetColumn(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), ExcelColumnWidth(seen[c]),
-                                  nullptr) == LXW_NO_ERROR;
+                            nullptr) == LXW_NO_ERROR;
     // The workbook is written (and freed) by close, whatever happened before.
     const lxw_error closed = xlsx.CloseWorkbook(wb);
     if (!ok || closed != LXW_NO_ERROR || !part.MoveTo(path)) {

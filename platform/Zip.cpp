@@ -24,7 +24,8 @@ struct TZipCalls : TLibraryCalls {
     decltype(&zip_discard) Discard = PLAKATO_LAZY_CALL(zip_discard);
     decltype(&zip_get_num_entries) NumEntries = PLAKATO_LAZY_CALL(zip_get_num_entries);
     decltype(&zip_get_name) GetName = PLAKATO_LAZY_CALL(zip_get_name);
-    decltype(&zip_file_get_external_attributes) ExternalAttributes = PLAKATO_LAZY_CALL(zip_file_get_external_attributes);
+    decltype(&zip_file_get_external_attributes) ExternalAttributes =
+        PLAKATO_LAZY_CALL(zip_file_get_external_attributes);
     decltype(&zip_stat_init) StatInit = PLAKATO_LAZY_CALL(zip_stat_init);
     decltype(&zip_stat_index) StatIndex = PLAKATO_LAZY_CALL(zip_stat_index);
     decltype(&zip_fopen_index) OpenIndex = PLAKATO_LAZY_CALL(zip_fopen_index);
@@ -101,7 +102,8 @@ ZipResult ExtractZip(const QString &zipFile, const QString &targetDir, const Zip
     ZipResult result;
     const TZipCalls zip(libzip);
     if (!zip.Complete()) {
-        result.error = QStringLiteral("cannot open archive %1 (%2)").arg(zipFile, QString::fromStdString(zip.Missing()));
+        result.error =
+            QStringLiteral("cannot open archive %1 (%2)").arg(zipFile, QString::fromStdString(zip.Missing()));
         return result;
     }
     int err = 0;
