@@ -38,6 +38,15 @@ void MakeArchive(const QString &path, const std::vector<Entry> &entries)
     ASSERT_EQ(zip_close(z), 0);
 }
 
+// A file with the given bytes, its folder made first.
+void PutFile(const QString &path, const QByteArray &bytes)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
 QByteArray ReadAll(const QString &path)
 {
     QFile f(path);
@@ -59,11 +68,7 @@ TEST(Zip, ExtractsNestedFoldersAndKoreanNames)
         {"win\\style\\path.txt", "backslashes"},
     });
     const QString target = tmp.filePath("out");
-    QDir().mkpath(target);
-    QFile stale(target + "/top.txt");
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.write("old content that is longer");
-    stale.close();
+    PutFile(target + "/top.txt", "old content that is longer");
 
     const ZipResult r = ExtractZip(archive, target);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
@@ -134,11 +139,7 @@ TEST(Zip, WithoutItsLibraryAnArchiveIsUnreadableAndTheTargetStays)
     const QString archive = tmp.filePath("a.zip");
     MakeArchive(archive, {{"top.txt", "new"}, {"sub/file.txt", "more"}});
     const QString target = tmp.filePath("out");
-    QDir().mkpath(target);
-    QFile kept(target + "/top.txt");
-    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
-    kept.write("old");
-    kept.close();
+    PutFile(target + "/top.txt", "old");
 
     TLazyLibrary missing("libzip-not-here.so.4");
     const ZipResult r = ExtractZip(archive, target, {}, missing);
