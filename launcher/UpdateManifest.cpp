@@ -1,5 +1,6 @@
 #include "UpdateManifest.h"
 
+#include "LazyLibrary.h"
 #include "Registry.h"
 #include "uCommon.h"
 
@@ -27,23 +28,48 @@ QList<QByteArray> UpdatePublicKeys()
     return keys;
 }
 
+namespace {
+
+// libcrypto's functions the check calls.
+struct TEd25519Calls : TLibraryCalls {
+    using TLibraryCalls::TLibraryCalls;
+    decltype(&EVP_PKEY_new_raw_public_key) NewRawPublicKey = PLAKATO_LAZY_CALL(EVP_PKEY_new_raw_public_key);
+    decltype(&EVP_PKEY_free) FreeKey = PLAKATO_LAZY_CALL(EVP_PKEY_free);
+    decltype(&EVP_MD_CTX_new) NewContext = PLAKATO_LAZY_CALL(EVP_MD_CTX_new);
+    decltype(&EVP_MD_CTX_free) FreeContext = PLAKATO_LAZY_CALL(EVP_MD_CTX_free);
+    decltype(&EVP_DigestVerifyInit) VerifyInit = PLAKATO_LAZY_CALL(EVP_DigestVerifyInit);
+    decltype(&EVP_DigestVerify) Verify = PLAKATO_LAZY_CALL(EVP_DigestVerify);
+};
+
+} // namespace
+
 bool VerifyEd25519(const QByteArray &message, const QByteArray &signature, const QByteArray &publicKey)
+{
+    return VerifyEd25519(message, signature, publicKey, LibCrypto());
+}
+
+bool VerifyEd25519(const QByteArray &message, const QByteArray &signature, const QByteArray &publicKey,
+                   TLazyLibrary &libcrypto)
 {
     if (publicKey.size() != 32 || signature.size() != 64)
         return false;
+    // Without the library nothing is verified, so nothing is taken.
+    const TEd25519Calls evp(libcrypto);
+    if (!evp.Complete())
+        return false;
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
-        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                    reinterpret_cast<const unsigned char *>(publicKey.constData()), 32),
-        &EVP_PKEY_free);
+        evp.NewRawPublicKey(EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char *>(publicKey.constData()),
+                            32),
+        evp.FreeKey);
     if (!key)
         return false;
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(evp.NewContext(), evp.FreeContext);
+    if (!ctx || evp.VerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
         return false;
-    return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
-                            static_cast<size_t>(signature.size()),
-                            reinterpret_cast<const unsigned char *>(message.constData()),
-                            static_cast<size_t>(message.size()))
+    return evp.Verify(ctx.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
+                      static_cast<size_t>(signature.size()),
+                      reinterpret_cast<const unsigned char *>(message.constData()),
+                      static_cast<size_t>(message.size()))
            == 1;
 }
 

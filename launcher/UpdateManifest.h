@@ -20,6 +20,8 @@
 #include <QList>
 #include <QString>
 
+class TLazyLibrary;
+
 #ifndef PLAKATO_UPDATE_SEQUENCE_FLOOR
 #define PLAKATO_UPDATE_SEQUENCE_FLOOR 1LL
 #endif
@@ -40,6 +42,10 @@ QList<QByteArray> UpdatePublicKeys();
 // True only when signature is a valid Ed25519 signature of message under the
 // raw 32-byte public key.
 bool VerifyEd25519(const QByteArray &message, const QByteArray &signature, const QByteArray &publicKey);
+// The same with libcrypto taken from the given library instead of the
+// program's own: false when it cannot be loaded.
+bool VerifyEd25519(const QByteArray &message, const QByteArray &signature, const QByteArray &publicKey,
+                   TLazyLibrary &libcrypto);
 
 // SHA-256 of a file's bytes; empty when it cannot be read.
 QByteArray Sha256OfFile(const QString &fileName);

@@ -2,6 +2,7 @@
 
 #include "DataConnection.h"
 #include "DataDB.h"
+#include "LazyLibrary.h"
 #include "MemberModel.h"
 #include "PartFile.h"
 
@@ -19,6 +20,21 @@
 
 
 namespace {
+
+// libxlsxwriter's functions the export calls.
+struct TXlsxCalls : TLibraryCalls {
+    using TLibraryCalls::TLibraryCalls;
+    decltype(&workbook_new) NewWorkbook = PLAKATO_LAZY_CALL(workbook_new);
+    decltype(&workbook_add_worksheet) AddWorksheet = PLAKATO_LAZY_CALL(workbook_add_worksheet);
+    decltype(&workbook_add_format) AddFormat = PLAKATO_LAZY_CALL(workbook_add_format);
+    decltype(&workbook_close) CloseWorkbook = PLAKATO_LAZY_CALL(workbook_close);
+    decltype(&format_set_num_format) SetNumFormat = PLAKATO_LAZY_CALL(format_set_num_format);
+    decltype(&format_set_font_color) SetFontColor = PLAKATO_LAZY_CALL(format_set_font_color);
+    decltype(&format_set_font_size) SetFontSize = PLAKATO_LAZY_CALL(format_set_font_size);
+    decltype(&format_set_align) SetAlign = PLAKATO_LAZY_CALL(format_set_align);
+    decltype(&worksheet_write_string) WriteString = PLAKATO_LAZY_CALL(worksheet_write_string);
+    decltype(&worksheet_set_column) SetColumn = PLAKATO_LAZY_CALL(worksheet_set_column);
+};
 
 bool IsTextType(const QString &accessType)
 {
@@ -213,33 +229,45 @@ bool WriteGridXlsx(const QString &path, const QString &sheetName, const TMemberM
                    const QVector<TExportColumn> &columns, const TExportProgress &progress, QString *error,
                    QString *notice)
 {
+    return WriteGridXlsx(LibXlsxWriter(), path, sheetName, model, columns, progress, error, notice);
+}
+
+bool WriteGridXlsx(TLazyLibrary &xlsxwriter, const QString &path, const QString &sheetName, const TMemberModel &model,
+                   const QVector<TExportColumn> &columns, const TExportProgress &progress, QString *error,
+                   QString *notice)
+{
+    const TXlsxCalls xlsx(xlsxwriter);
+    if (!xlsx.Complete()) {
+        SetError(error, NotWritten(path));
+        return false;
+    }
     TPartFile part(path);
     const QByteArray file = QFile::encodeName(part.Path());
-    lxw_workbook *wb = workbook_new(file.constData());
+    lxw_workbook *wb = xlsx.NewWorkbook(file.constData());
     if (!wb) {
         SetError(error, NotWritten(path));
         return false;
     }
     bool ok = true;
-    lxw_worksheet *ws = workbook_add_worksheet(wb, ExcelSheetName(sheetName).toUtf8().constData());
-    lxw_format *titleFormat = workbook_add_format(wb);
-    format_set_num_format(titleFormat, "@");
+    lxw_worksheet *ws = xlsx.AddWorksheet(wb, ExcelSheetName(sheetName).toUtf8().constData());
+    lxw_format *titleFormat = xlsx.AddFormat(wb);
+    xlsx.SetNumFormat(titleFormat, "@");
     lxw_format *cellFormats[3];
     const uint8_t aligns[3] = {LXW_ALIGN_LEFT, LXW_ALIGN_RIGHT, LXW_ALIGN_CENTER};
     for (int a = 0; a < 3; ++a) {
-        cellFormats[a] = workbook_add_format(wb);
-        format_set_num_format(cellFormats[a], "@");
-        format_set_font_color(cellFormats[a], LXW_COLOR_BLACK);
-        format_set_font_size(cellFormats[a], 12);
-        format_set_align(cellFormats[a], aligns[a]);
+        cellFormats[a] = xlsx.AddFormat(wb);
+        xlsx.SetNumFormat(cellFormats[a], "@");
+        xlsx.SetFontColor(cellFormats[a], LXW_COLOR_BLACK);
+        xlsx.SetFontSize(cellFormats[a], 12);
+        xlsx.SetAlign(cellFormats[a], aligns[a]);
     }
     ok = ws != nullptr;
     const int rows = model.rowCount();
     const int total = static_cast<int>(columns.size()) * rows;
     QVector<QStringList> seen(columns.size());
     for (int c = 0; ok && c < columns.size(); ++c) {
-        ok = worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c), EscapeWorkbookText(columns[c].Title).toUtf8().constData(),
-                                    titleFormat) == LXW_NO_ERROR;
+        ok = xlsx.WriteString(ws, 0, static_cast<lxw_col_t>(c),
+                              EscapeWorkbookText(columns[c].Title).toUtf8().constData(), titleFormat) == LXW_NO_ERROR;
         seen[c] << columns[c].Title;
     }
     int done = 0, cut = 0;
@@ -256,9 +284,9 @@ bool WriteGridXlsx(const QString &path, const QString &sheetName, const TMemberM
             }
             // A value of blanks only leaves the cell empty.
             if (!text.trimmed().isEmpty()) {
-                ok = worksheet_write_string(ws, static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c),
-                                            EscapeWorkbookText(text).toUtf8().constData(),
-                                            cellFormats[std::clamp(col.Alignment, 0, 2)]) == LXW_NO_ERROR;
+                ok = xlsx.WriteString(ws, static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c),
+                                      EscapeWorkbookText(text).toUtf8().constData(),
+                                      cellFormats[std::clamp(col.Alignment, 0, 2)]) == LXW_NO_ERROR;
                 seen[c] << text;
             }
             ++done;
@@ -267,10 +295,10 @@ bool WriteGridXlsx(const QString &path, const QString &sheetName, const TMemberM
         }
     }
     for (int c = 0; ok && c < columns.size(); ++c)
-        ok = worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), ExcelColumnWidth(seen[c]),
-                                  nullptr) == LXW_NO_ERROR;
+        ok = xlsx.SetColumn(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), ExcelColumnWidth(seen[c]),
+                            nullptr) == LXW_NO_ERROR;
     // The workbook is written (and freed) by close, whatever happened before.
-    const lxw_error closed = workbook_close(wb);
+    const lxw_error closed = xlsx.CloseWorkbook(wb);
     if (!ok || closed != LXW_NO_ERROR || !part.MoveTo(path)) {
         SetError(error, NotWritten(path));
         return false;

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QTableView;
+class TLazyLibrary;
 class TMemberModel;
 
 struct TExportColumn {
@@ -54,5 +55,11 @@ constexpr int ExcelCellMaxChars = 32767;
 // A value longer than a cell holds is cut to ExcelCellMaxChars; *notice
 // then tells the user so once, naming the first such member and column.
 bool WriteGridXlsx(const QString &path, const QString &sheetName, const TMemberModel &model,
+                   const QVector<TExportColumn> &columns, const TExportProgress &progress = {},
+                   QString *error = nullptr, QString *notice = nullptr);
+// The same with libxlsxwriter taken from the given library instead of the
+// program's own: the export fails as for an unwritable file when it cannot
+// be loaded.
+bool WriteGridXlsx(TLazyLibrary &xlsxwriter, const QString &path, const QString &sheetName, const TMemberModel &model,
                    const QVector<TExportColumn> &columns, const TExportProgress &progress = {},
                    QString *error = nullptr, QString *notice = nullptr);

@@ -1,6 +1,7 @@
 #include "Zip.h"
 
 #include "CodePage949.h"
+#include "LazyLibrary.h"
 #include "PathJoin.h"
 
 #include <QDir>
@@ -16,11 +17,20 @@
 
 namespace {
 
-struct ZipCloser {
-    void operator()(zip_t *z) const { zip_discard(z); }
-};
-struct ZipFileCloser {
-    void operator()(zip_file_t *f) const { zip_fclose(f); }
+// libzip's functions the reader calls.
+struct TZipCalls : TLibraryCalls {
+    using TLibraryCalls::TLibraryCalls;
+    decltype(&zip_open) Open = PLAKATO_LAZY_CALL(zip_open);
+    decltype(&zip_discard) Discard = PLAKATO_LAZY_CALL(zip_discard);
+    decltype(&zip_get_num_entries) NumEntries = PLAKATO_LAZY_CALL(zip_get_num_entries);
+    decltype(&zip_get_name) GetName = PLAKATO_LAZY_CALL(zip_get_name);
+    decltype(&zip_file_get_external_attributes) ExternalAttributes =
+        PLAKATO_LAZY_CALL(zip_file_get_external_attributes);
+    decltype(&zip_stat_init) StatInit = PLAKATO_LAZY_CALL(zip_stat_init);
+    decltype(&zip_stat_index) StatIndex = PLAKATO_LAZY_CALL(zip_stat_index);
+    decltype(&zip_fopen_index) OpenIndex = PLAKATO_LAZY_CALL(zip_fopen_index);
+    decltype(&zip_fread) Read = PLAKATO_LAZY_CALL(zip_fread);
+    decltype(&zip_fclose) Close = PLAKATO_LAZY_CALL(zip_fclose);
 };
 
 QString DecodeName(const char *raw)
@@ -33,11 +43,11 @@ QString DecodeName(const char *raw)
     return DecodeCp949(bytes);
 }
 
-bool IsLink(zip_t *z, zip_uint64_t index)
+bool IsLink(const TZipCalls &zip, zip_t *z, zip_uint64_t index)
 {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(z, index, 0, &system, &attributes) != 0)
+    if (zip.ExternalAttributes(z, index, 0, &system, &attributes) != 0)
         return false;
     return system == ZIP_OPSYS_UNIX && S_ISLNK(attributes >> 16);
 }
@@ -84,9 +94,21 @@ QString ZipTooLargeText()
 
 ZipResult ExtractZip(const QString &zipFile, const QString &targetDir, const ZipLimits &limits)
 {
+    return ExtractZip(zipFile, targetDir, limits, LibZip());
+}
+
+ZipResult ExtractZip(const QString &zipFile, const QString &targetDir, const ZipLimits &limits, TLazyLibrary &libzip)
+{
     ZipResult result;
+    const TZipCalls zip(libzip);
+    if (!zip.Complete()) {
+        result.error =
+            QStringLiteral("cannot open archive %1 (%2)").arg(zipFile, QString::fromStdString(zip.Missing()));
+        return result;
+    }
     int err = 0;
-    std::unique_ptr<zip_t, ZipCloser> archive(zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY, &err));
+    std::unique_ptr<zip_t, decltype(&zip_discard)> archive(
+        zip.Open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY, &err), zip.Discard);
     if (!archive) {
         result.error = QStringLiteral("cannot open archive %1").arg(zipFile);
         return result;
@@ -96,7 +118,7 @@ ZipResult ExtractZip(const QString &zipFile, const QString &targetDir, const Zip
         result.error = why;
         return result;
     };
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    const zip_int64_t count = zip.NumEntries(archive.get(), 0);
     if (count > limits.maxEntries)
         return tooLarge(QStringLiteral("%1 entries").arg(count));
     struct Entry {
@@ -108,18 +130,18 @@ ZipResult ExtractZip(const QString &zipFile, const QString &targetDir, const Zip
     qint64 claimed = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
-        const char *raw = zip_get_name(archive.get(), index, ZIP_FL_ENC_RAW);
+        const char *raw = zip.GetName(archive.get(), index, ZIP_FL_ENC_RAW);
         if (!raw)
             continue;
         const QString name = DecodeName(raw);
         const QString rel = SafeRelativePath(name);
-        if (rel.isEmpty() || rel == "/" || IsLink(archive.get(), index)) {
+        if (rel.isEmpty() || rel == "/" || IsLink(zip, archive.get(), index)) {
             result.error = QStringLiteral("refused entry %1").arg(name);
             return result;
         }
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(archive.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
+        zip.StatInit(&st);
+        if (zip.StatIndex(archive.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
             || !(st.valid & ZIP_STAT_COMP_SIZE)) {
             result.error = QStringLiteral("damaged entry %1").arg(name);
             return result;
@@ -165,7 +187,7 @@ ZipResult ExtractZip(const QString &zipFile, const QString &targetDir, const Zip
             result.error = QStringLiteral("cannot create the folder of %1").arg(e.path);
             return result;
         }
-        std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(archive.get(), e.index, 0));
+        std::unique_ptr<zip_file_t, decltype(&zip_fclose)> in(zip.OpenIndex(archive.get(), e.index, 0), zip.Close);
         QFile out(dest);
         if (!in || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             result.error = QStringLiteral("cannot extract %1").arg(e.path);
@@ -174,7 +196,7 @@ ZipResult ExtractZip(const QString &zipFile, const QString &targetDir, const Zip
         char buffer[65536];
         zip_int64_t n;
         qint64 written = 0;
-        while ((n = zip_fread(in.get(), buffer, sizeof buffer)) > 0) {
+        while ((n = zip.Read(in.get(), buffer, sizeof buffer)) > 0) {
             written += n;
             total += n;
             // The header lied about the size: what it claimed is all we take.

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class TLazyLibrary;
+
 // How much one archive may unpack to. An archive is refused when its entry
 // headers claim more, and extraction stops when the bytes that come out go
 // past what the headers claimed or past these bounds.
@@ -33,3 +35,6 @@ QString ZipTooLargeText();
 // into place only once all of them came out whole, so a refusal leaves the
 // target as it was.
 ZipResult ExtractZip(const QString &zipFile, const QString &targetDir, const ZipLimits &limits = {});
+// The same with libzip taken from the given library instead of the program's
+// own; an archive counts as unreadable when the library cannot be loaded.
+ZipResult ExtractZip(const QString &zipFile, const QString &targetDir, const ZipLimits &limits, TLazyLibrary &libzip);

@@ -1,3 +1,4 @@
+#include "LazyLibrary.h"
 #include "Registry.h"
 #include "UpdateDownload.h"
 #include "uCommon.h"
@@ -37,6 +38,17 @@ TEST(UpdateManifest, SignatureHoldsOnlyForTheSignedBytesAndItsKey)
     ASSERT_TRUE(manifest.Load(list, sig, key.PublicKey()));
     EXPECT_EQ(manifest.Digest("a.zip").toHex(), Sha256Hex("archive"));
     EXPECT_TRUE(manifest.Digest("A.ZIP").isEmpty());
+}
+
+// Without libcrypto no signature holds, so no statement is ever taken unchecked.
+TEST(UpdateManifest, WithoutItsLibraryNoSignatureHolds)
+{
+    TestKey key;
+    const QByteArray list = Sha256Hex("archive") + "  a.zip\n";
+    const QByteArray sig = key.Sign(list);
+    TLazyLibrary missing("libcrypto-not-here.so.3");
+    EXPECT_FALSE(VerifyEd25519(list, sig, key.PublicKey(), missing));
+    EXPECT_TRUE(VerifyEd25519(list, sig, key.PublicKey(), LibCrypto()));
 }
 
 TEST(UpdateManifest, TheReleaseKeyAlwaysVerifiesAndASettingOnlyAddsAKey)

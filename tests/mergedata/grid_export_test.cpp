@@ -2,6 +2,7 @@
 // byte for byte (CSV) and through the program's own foreign-file readers.
 #include "ForeignTables.h"
 #include "GridExport.h"
+#include "LazyLibrary.h"
 #include "MemberModel.h"
 #include "datamanager_window.h"
 
@@ -172,6 +173,37 @@ TEST(GridExport, RefusalsAndFailuresLeaveNothingBehind)
         EXPECT_TRUE(QFileInfo(path + QStringLiteral("/inside")).isDir());
         EXPECT_EQ(QDir(e.link.data).entryList({QStringLiteral("*.part-*")}, QDir::Files | QDir::Hidden), QStringList());
     }
+}
+
+// Without libxlsxwriter the workbook export fails as for a target it cannot
+// write: the same message, and the file already there keeps its bytes.
+TEST(GridExport, WithoutItsLibraryTheWorkbookExportFailsAndWritesNothing)
+{
+    ExportEnv e;
+    e.MakeMembers();
+    const QString path = e.link.data + QStringLiteral("명단.xlsx");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old bytes");
+    }
+    const QVector<TExportColumn> columns = GridExportColumns(*e.w->dgMember, *e.w->MemberModel(), e.Db());
+    TLazyLibrary missing("libxlsxwriter-not-here.so.4");
+    QString error;
+    int steps = 0;
+    EXPECT_FALSE(WriteGridXlsx(missing, path, QStringLiteral("명단"), *e.w->MemberModel(), columns,
+                               [&steps](int, int) { ++steps; }, &error));
+    EXPECT_EQ(error, QStringLiteral("'명단.xlsx' 파일로 저장할 수 없습니다."));
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(ReadAll(path), "old bytes");
+    EXPECT_EQ(QDir(e.link.data).entryList({QStringLiteral("*.part-*")}, QDir::Files | QDir::Hidden), QStringList());
+
+    // The same call through the program's own library writes the workbook.
+    ASSERT_TRUE(WriteGridXlsx(LibXlsxWriter(), path, QStringLiteral("명단"), *e.w->MemberModel(), columns, {}, &error))
+        << error.toStdString();
+    auto reader = foreign::OpenXlsxFile(path, &error);
+    ASSERT_TRUE(reader) << error.toStdString();
+    EXPECT_EQ(reader->Tables(), QStringList{QStringLiteral("명단$")});
 }
 
 TEST(GridExport, SheetNamesAndColumnWidths)

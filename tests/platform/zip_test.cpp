@@ -1,4 +1,5 @@
 #include "CodePage949.h"
+#include "LazyLibrary.h"
 #include "Zip.h"
 #include "zip_builder.h"
 
@@ -37,6 +38,15 @@ void MakeArchive(const QString &path, const std::vector<Entry> &entries)
     ASSERT_EQ(zip_close(z), 0);
 }
 
+// A file with the given bytes, its folder made first.
+void PutFile(const QString &path, const QByteArray &bytes)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
 QByteArray ReadAll(const QString &path)
 {
     QFile f(path);
@@ -58,11 +68,7 @@ TEST(Zip, ExtractsNestedFoldersAndKoreanNames)
         {"win\\style\\path.txt", "backslashes"},
     });
     const QString target = tmp.filePath("out");
-    QDir().mkpath(target);
-    QFile stale(target + "/top.txt");
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.write("old content that is longer");
-    stale.close();
+    PutFile(target + "/top.txt", "old content that is longer");
 
     const ZipResult r = ExtractZip(archive, target);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
@@ -124,6 +130,33 @@ QStringList Everything(const QString &folder)
 }
 
 } // namespace
+
+// When libzip cannot be opened, a sound archive fails as an unreadable one
+// does, and the target keeps what it had.
+TEST(Zip, WithoutItsLibraryAnArchiveIsUnreadableAndTheTargetStays)
+{
+    QTemporaryDir tmp;
+    const QString archive = tmp.filePath("a.zip");
+    MakeArchive(archive, {{"top.txt", "new"}, {"sub/file.txt", "more"}});
+    const QString target = tmp.filePath("out");
+    PutFile(target + "/top.txt", "old");
+
+    TLazyLibrary missing("libzip-not-here.so.4");
+    const ZipResult r = ExtractZip(archive, target, {}, missing);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.tooLarge);
+    EXPECT_EQ(r.filesWritten, 0);
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("cannot open archive ") + archive)) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(QStringLiteral("libzip-not-here.so.4"))) << r.error.toStdString();
+    EXPECT_EQ(Everything(target), QStringList{"top.txt"});
+    EXPECT_EQ(ReadAll(target + "/top.txt"), "old");
+
+    // The same archive comes out whole through the program's own libzip.
+    const ZipResult whole = ExtractZip(archive, target, {}, LibZip());
+    ASSERT_TRUE(whole.ok) << whole.error.toStdString();
+    EXPECT_EQ(ReadAll(target + "/top.txt"), "new");
+    EXPECT_EQ(ReadAll(target + "/sub/file.txt"), "more");
+}
 
 // Archives that unpack to far more than they weigh: refused from their
 // headers where those tell, stopped while unpacking where they lie, and the
