@@ -148,7 +148,14 @@ void TRegistry::WriteString(const QString &name, const QString &value)
 {
     if (!m_open || m_readOnly)
         return;
-    m_store->setValue(FullName(name), value);
+    const QString key = FullName(name);
+    // A value written back as it stands leaves the store alone: the program
+    // writes its settings back at every start, and each rewrite of the file
+    // waits for the disk.
+    const QVariant stored = m_store->value(key);
+    if (stored.typeId() == QMetaType::QString && stored.toString() == value)
+        return;
+    m_store->setValue(key, value);
 }
 
 int TRegistry::ReadInteger(const QString &name, int fallback) const

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override { QFile::remove(TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER)); }
@@ -55,6 +57,36 @@ TEST_F(RegistryTest, AKeyMadeIsSeenByOtherRegistriesAndWrittenOnClose)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("Fresh")) << "the key reached the store's file";
+}
+
+// Writing back what the store holds leaves its file as it is (a rewrite
+// replaces the file, and waits for the disk); a changed value is written.
+TEST_F(RegistryTest, ValuesWrittenBackUnchangedLeaveTheFileAlone)
+{
+    const QString path = TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER);
+    const auto write = [](const QString &base) {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Lumitra\\Plakato8", true));
+        reg.WriteString("BaseDirectory", base);
+        reg.WriteInteger("MaxImageUndoLevel", 50);
+        reg.WriteBool("ShowRuler", true);
+        reg.WriteFloat("Offset", 0.25);
+    };
+    const auto inode = [&path] {
+        struct stat st {};
+        return ::stat(path.toLocal8Bit().constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    write(QString::fromUtf16(u"/home/사용자/라벨/"));
+    const ino_t first = inode();
+    ASSERT_NE(first, ino_t(0));
+    write(QString::fromUtf16(u"/home/사용자/라벨/"));
+    EXPECT_EQ(inode(), first);
+    write(QStringLiteral("/elsewhere/"));
+    EXPECT_NE(inode(), first);
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Lumitra\\Plakato8", false));
+    EXPECT_EQ(reg.ReadString("BaseDirectory"), "/elsewhere/");
+    EXPECT_EQ(reg.ReadInteger("MaxImageUndoLevel"), 50);
 }
 
 TEST_F(RegistryTest, ReadOnlyKeyRefusesWrites)
