@@ -7,24 +7,18 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <climits>
 #include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-// The executable of a process; empty when it cannot be read.
-QString ExecutablePath(const QString &procDir)
-{
-    QString target = QFileInfo(JoinPath(procDir, QStringLiteral("exe"))).symLinkTarget();
-    if (target.isEmpty())
-        return {};
-    const QString deleted = QStringLiteral(" (deleted)");
-    if (target.endsWith(deleted))
-        target.chop(deleted.size());
-    return target;
-}
 
 bool ProcessGone(pid_t pid)
 {
@@ -59,21 +53,35 @@ pid_t GetPIDfromExeName(const QString &name)
         const QFileInfo info(name);
         wanted = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
     }
+    const QByteArray wantedName = QFile::encodeName(wanted);
     const pid_t self = ::getpid();
     const uid_t uid = ::getuid();
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        bool ok = false;
-        const pid_t pid = static_cast<pid_t>(entry.toInt(&ok));
-        if (!ok || pid <= 0 || pid == self)
+    // The program looks for its launcher at every start, among all processes
+    // of the machine: read straight from /proc, without sorting or decoding
+    // the names of processes that are not the user's.
+    const std::unique_ptr<DIR, int (*)(DIR *)> proc(::opendir("/proc"), ::closedir);
+    if (!proc)
+        return -1;
+    const int procFd = ::dirfd(proc.get());
+    while (const dirent *entry = ::readdir(proc.get())) {
+        char *end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (*end != '\0' || end == entry->d_name || pid <= 0 || pid == self)
             continue;
-        const QString dir = QStringLiteral("/proc/") + entry;
         struct stat st {};
-        if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || st.st_uid != uid)
+        if (::fstatat(procFd, entry->d_name, &st, 0) != 0 || st.st_uid != uid)
             continue;
-        const QString exe = ExecutablePath(dir);
-        if (!exe.isEmpty() && (wholePath ? exe : QFileInfo(exe).fileName()) == wanted)
-            return pid;
+        const std::string link = std::string(entry->d_name) + "/exe";
+        char target[PATH_MAX];
+        const ssize_t n = ::readlinkat(procFd, link.c_str(), target, sizeof target);
+        if (n <= 0 || n == static_cast<ssize_t>(sizeof target))
+            continue;
+        QByteArray exe(target, static_cast<int>(n));
+        if (exe.endsWith(" (deleted)"))
+            exe.chop(10);
+        const QByteArray compared = wholePath ? exe : exe.mid(exe.lastIndexOf('/') + 1);
+        if (compared == wantedName)
+            return static_cast<pid_t>(pid);
     }
     return -1;
 }

@@ -55,6 +55,21 @@ TEST(KillProcess, EndsTheProgramOfThatExactNameAndNoOther)
     lookalike.waitForFinished(5000);
 }
 
+// An update replaces the launcher's file while an old copy still runs: the
+// running copy is found by the name its file had.
+TEST(KillProcess, FindsAProgramWhoseFileWasReplaced)
+{
+    QTemporaryDir dir;
+    QProcess old;
+    const QString path = CopyOfSleep(dir, "Plakato8_Launcher");
+    old.start(path, {"60"});
+    ASSERT_TRUE(old.waitForStarted(5000));
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(GetPIDfromExeName(path), static_cast<pid_t>(old.processId()));
+    EXPECT_TRUE(KillProcess(path));
+    ASSERT_TRUE(old.waitForFinished(5000));
+}
+
 TEST(KillProcess, ForcesAProgramThatIgnoresTheRequestToEnd)
 {
     QTemporaryDir dir;
