@@ -1,6 +1,7 @@
 #include "FlatToolButtonStyle.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionToolButton>
@@ -94,4 +95,16 @@ void TFlatToolButtonStyle::drawComplexControl(ComplexControl control, const QSty
     QStyleOptionToolButton label(*button);
     label.rect = r.adjusted(1, 1, -1, -1);
     proxy()->drawControl(CE_ToolButtonLabel, &label, painter, widget);
+}
+
+QIcon TFlatToolButtonStyle::standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const
+{
+    if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
+        return QProxyStyle::standardIcon(icon, option, widget);
+    const bool rtl = (option ? option->direction : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
+    const auto key = std::make_pair(int(icon), rtl);
+    auto it = m_extensionIcons.find(key);
+    if (it == m_extensionIcons.end())
+        it = m_extensionIcons.emplace(key, QProxyStyle::standardIcon(icon, option, widget)).first;
+    return it->second;
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QIcon>
 #include <QProxyStyle>
+
+#include <map>
+#include <utility>
 
 class QWidget;
 
@@ -27,4 +31,11 @@ public:
                            const QWidget *widget) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                             const QWidget *widget = nullptr) const override;
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option = nullptr,
+                       const QWidget *widget = nullptr) const override;
+
+private:
+    // The menu bar and every tool bar ask for the same arrow of their
+    // overflow button; the style reads its pictures from files each time.
+    mutable std::map<std::pair<int, bool>, QIcon> m_extensionIcons;
 };

@@ -165,3 +165,22 @@ TEST_F(ToolButtonLook, TheUsersStyleStaysUnderneath)
     }
     QApplication::setStyle(QStyleFactory::create(before));
 }
+
+// The overflow arrows, kept once for every bar, are the ones the style under
+// the look draws, in either direction of writing.
+TEST_F(ToolButtonLook, OverflowArrowsAreTheStylesOwn)
+{
+    Tfrm_Main w;
+    auto *style = dynamic_cast<QProxyStyle *>(QApplication::style());
+    ASSERT_NE(style, nullptr);
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(style->baseStyle()->name()));
+    for (const auto pixmap : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton})
+        for (const auto direction : {Qt::LeftToRight, Qt::RightToLeft, Qt::LeftToRight}) {
+            QStyleOption option;
+            option.direction = direction;
+            const QImage kept = style->standardIcon(pixmap, &option).pixmap(QSize(16, 16)).toImage();
+            const QImage own = plain->standardIcon(pixmap, &option).pixmap(QSize(16, 16)).toImage();
+            EXPECT_FALSE(kept.isNull());
+            EXPECT_TRUE(kept == own) << int(pixmap) << " " << int(direction);
+        }
+}
