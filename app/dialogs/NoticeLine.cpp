@@ -1,14 +1,10 @@
 #include "NoticeLine.h"
 
+#include "Network.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
-
-#include <algorithm>
 
 namespace {
 // The notice page is a few lines; anything far larger is not it.
@@ -32,29 +28,21 @@ void TNoticeLine::Request(const QString &updateBase, int deadlineMs)
     const QUrl url(updateBase + QStringLiteral("/update/Plakato8/Notice/notice.html"));
     if (!url.isValid())
         return;
-    if (!m_net)
-        m_net = new QNetworkAccessManager(this);
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setTransferTimeout(15000);
-    QNetworkReply *reply = m_net->get(request);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kMaxPageBytes)
-            reply->abort();
-    });
+    THttpRequest request;
+    request.url = url;
+    request.alwaysNetwork = true;
+    request.timeoutMs = 15000;
+    request.maxBytes = kMaxPageBytes;
     // A host that sends a byte now and then never trips the stall timeout;
     // the whole request ends here, and an aborted page is no page.
-    auto *deadline = new QTimer(reply);
-    deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
-    deadline->start(std::max(1, deadlineMs));
+    request.deadlineMs = deadlineMs;
+    // Only the deadline bounds the page: no pace is asked of it.
+    request.rate.minBytesPerSecond = 0;
     m_pending = true;
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        reply->deleteLater();
+    HttpRequestAsync(request, this, [this](const HttpReply &reply) {
         m_pending = false;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() == QNetworkReply::NoError && status == 200)
-            wb1DocumentComplete(NoticePageText(reply->readAll()));
+        if (reply.networkOk && reply.status == 200 && reply.error.isEmpty())
+            wb1DocumentComplete(NoticePageText(reply.body));
     });
 }
 

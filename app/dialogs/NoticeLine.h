@@ -7,8 +7,6 @@
 #include <QObject>
 
 class QLabel;
-class QNetworkAccessManager;
-class QNetworkReply;
 
 // The whole notice request, however steadily a host sends: the page is a few
 // lines, so a host that has not sent it by then is not going to.
@@ -46,7 +44,6 @@ private:
     void ShowRow();
     QLabel *lbl1;
     QWidget *jvpnl1, *jvpnl2;
-    QNetworkAccessManager *m_net = nullptr;
     TNoticeList m_list;
     bool m_loaded = false;
     bool m_pending = false;

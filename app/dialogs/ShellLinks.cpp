@@ -8,9 +8,10 @@
 
 #include <QDesktopServices>
 #include <QRegularExpression>
-#include <QHostAddress>
 #include <QStringDecoder>
 #include <QTextDocument>
+
+#include <arpa/inet.h>
 
 TServiceHosts ReadServiceHosts()
 {
@@ -34,14 +35,35 @@ QUrl WebPageUrl(const TServiceHosts &hosts, const QString &path)
     return SheetWebUrl(hosts.WebHost, path, QString());
 }
 
+namespace {
+
+// 4 or 6 when text is a literal address of that version, else 0. Addresses
+// are read as Qt's own parser reads them: outer blanks dropped, the short and
+// the hexadecimal or octal forms of IPv4, a zone after % in IPv6.
+int AddressLiteralVersion(const QString &text)
+{
+    const QString a = text.simplified();
+    if (a.isEmpty() || a.contains(QLatin1Char(' ')))
+        return 0;
+    if (a.contains(QLatin1Char(':'))) {
+        const qsizetype zone = a.lastIndexOf(QLatin1Char('%'));
+        const QByteArray ip6 = (zone >= 0 ? a.left(zone) : a).toUtf8();
+        in6_addr v6{};
+        return inet_pton(AF_INET6, ip6.constData(), &v6) == 1 ? 6 : 0;
+    }
+    const QByteArray ip4 = a.toUtf8();
+    in_addr v4{};
+    return inet_aton(ip4.constData(), &v4) != 0 ? 4 : 0;
+}
+
+} // namespace
+
 bool IsServiceHostName(const QString &host)
 {
-    QHostAddress address;
     if (host.startsWith('[') && host.endsWith(']'))
-        return address.setAddress(host.mid(1, host.size() - 2))
-               && address.protocol() == QAbstractSocket::IPv6Protocol;
-    if (address.setAddress(host))
-        return address.protocol() == QAbstractSocket::IPv4Protocol;
+        return AddressLiteralVersion(host.mid(1, host.size() - 2)) == 6;
+    if (const int version = AddressLiteralVersion(host))
+        return version == 4;
     // Names in other scripts are checked in the form they travel in.
     const QString ace = QString::fromLatin1(QUrl::toAce(host));
     if (ace.isEmpty() || ace.size() > 253)
