@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace {
 // The notice page is a few lines; anything far larger is not it.
@@ -39,10 +40,14 @@ void TNoticeLine::Request(const QString &updateBase, int deadlineMs)
     // Only the deadline bounds the page: no pace is asked of it.
     request.rate.minBytesPerSecond = 0;
     m_pending = true;
-    HttpRequestAsync(request, this, [this](const HttpReply &reply) {
-        m_pending = false;
-        if (reply.networkOk && reply.status == 200 && reply.error.isEmpty())
-            wb1DocumentComplete(NoticePageText(reply.body));
+    // Sent from the event loop: the first request opens the network library,
+    // which the window's first showing need not wait for.
+    QTimer::singleShot(0, this, [this, request] {
+        HttpRequestAsync(request, this, [this](const HttpReply &reply) {
+            m_pending = false;
+            if (reply.networkOk && reply.status == 200 && reply.error.isEmpty())
+                wb1DocumentComplete(NoticePageText(reply.body));
+        });
     });
 }
 
