@@ -37,23 +37,43 @@ QUrl WebPageUrl(const TServiceHosts &hosts, const QString &path)
 
 namespace {
 
+// The address with what Qt's parser lets stand before a number taken out: a
+// blank, then a plus sign, at the start of each part.
+QByteArray WithoutNumberLeads(const QString &address)
+{
+    QByteArray out;
+    bool partStart = true;
+    for (const QChar c : address) {
+        if (partStart && c == QLatin1Char(' '))
+            continue;
+        if (partStart && c == QLatin1Char('+')) {
+            partStart = false;
+            continue;
+        }
+        partStart = c == QLatin1Char('.') || c == QLatin1Char(':');
+        out += c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '\x7f';
+    }
+    return out;
+}
+
 // 4 or 6 when text is a literal address of that version, else 0. Addresses
 // are read as Qt's own parser reads them: outer blanks dropped, the short and
 // the hexadecimal or octal forms of IPv4, a zone after % in IPv6.
 int AddressLiteralVersion(const QString &text)
 {
     const QString a = text.simplified();
-    if (a.isEmpty() || a.contains(QLatin1Char(' ')))
+    if (a.isEmpty())
         return 0;
     if (a.contains(QLatin1Char(':'))) {
         const qsizetype zone = a.lastIndexOf(QLatin1Char('%'));
-        const QByteArray ip6 = (zone >= 0 ? a.left(zone) : a).toUtf8();
+        const QByteArray ip6 = WithoutNumberLeads(zone >= 0 ? a.left(zone) : a);
         in6_addr v6{};
-        return inet_pton(AF_INET6, ip6.constData(), &v6) == 1 ? 6 : 0;
+        return !ip6.contains(' ') && inet_pton(AF_INET6, ip6.constData(), &v6) == 1 ? 6 : 0;
     }
-    const QByteArray ip4 = a.toUtf8();
+    // The system's reader would take a blank for the end of the address.
+    const QByteArray ip4 = WithoutNumberLeads(a);
     in_addr v4{};
-    return inet_aton(ip4.constData(), &v4) != 0 ? 4 : 0;
+    return !ip4.contains(' ') && inet_aton(ip4.constData(), &v4) != 0 ? 4 : 0;
 }
 
 } // namespace

@@ -121,6 +121,11 @@ TEST(ShellLinks, AddressHostsReadAsQtReadsThem)
         {"[::ffff:01.2.3.4]", false},  {"[::1::2]", false},       {"[12345::1]", false},
         {"[1:2:3:4:5:6:7:8]", true},   {"[1:2:3:4:5:6:7:8:9]", false}, {"[ ::1 ]", true},
         {"[]", false},                 {"[:]", false},            {"[::]", true},
+        {"+1.2.3.4", true},            {"1. 2.3.4", true},        {"1 .2.3.4", false},
+        {"1.2.+3.4", true},            {"1.2.+ 3.4", false},      {"1.2.++3.4", false},
+        {"1.2.3.4%eth0", false},       {"0.0.0.0x1", true},       {"4294967295", true},
+        {"4294967296", false},         {"1.2.3.4 x", false},      {"1.2.3.4\t", true},
+        {"[::1%]", true},              {"[1:2:3:4:5:6:7::]", true}, {"[::ffff:1.2]", false},
     };
     for (const auto &c : cases) {
         const QString host = QString::fromLatin1(c.host);
