@@ -10,6 +10,8 @@
 namespace {
 // The notice page is a few lines; anything far larger is not it.
 constexpr qint64 kMaxPageBytes = 256 * 1024;
+// The longest a shown line waits for its first paint before sending.
+constexpr int kLatestSendMs = 1000;
 } // namespace
 
 TNoticeLine::TNoticeLine(QLabel *text, QWidget *next, QWidget *previous, QObject *parent)
@@ -40,15 +42,30 @@ void TNoticeLine::Request(const QString &updateBase, int deadlineMs)
     // Only the deadline bounds the page: no pace is asked of it.
     request.rate.minBytesPerSecond = 0;
     m_pending = true;
-    // Sent from the event loop: the first request opens the network library,
-    // which the window's first showing need not wait for.
-    QTimer::singleShot(0, this, [this, request] {
+    m_unsent.push_back([this, request] {
         HttpRequestAsync(request, this, [this](const HttpReply &reply) {
             m_pending = false;
             if (reply.networkOk && reply.status == 200 && reply.error.isEmpty())
                 wb1DocumentComplete(NoticePageText(reply.body));
         });
     });
+    // The first request opens the network library, which the window's first
+    // showing need not wait for: a line on screen sends once it has been
+    // painted (or a while later, should no paint come).
+    QTimer::singleShot(0, this, [this] {
+        if (lbl1->isVisible() && !m_painted)
+            QTimer::singleShot(kLatestSendMs, this, &TNoticeLine::SendUnsent);
+        else
+            SendUnsent();
+    });
+}
+
+void TNoticeLine::SendUnsent()
+{
+    std::vector<std::function<void()>> unsent;
+    unsent.swap(m_unsent);
+    for (const auto &send : unsent)
+        send();
 }
 
 void TNoticeLine::wb1DocumentComplete(const QString &pageText)
@@ -93,6 +110,11 @@ void TNoticeLine::lbl1Click()
 
 bool TNoticeLine::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == lbl1 && event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        if (!m_unsent.empty())
+            QTimer::singleShot(0, this, &TNoticeLine::SendUnsent);
+    }
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == jvpnl1)
             jvpnl1Click();

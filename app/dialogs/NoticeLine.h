@@ -6,6 +6,9 @@
 
 #include <QObject>
 
+#include <functional>
+#include <vector>
+
 class QLabel;
 
 // The whole notice request, however steadily a host sends: the page is a few
@@ -42,9 +45,13 @@ protected:
 
 private:
     void ShowRow();
+    void SendUnsent();
     QLabel *lbl1;
     QWidget *jvpnl1, *jvpnl2;
     TNoticeList m_list;
     bool m_loaded = false;
     bool m_pending = false;
+    bool m_painted = false;
+    // Requests waiting for the line's first paint.
+    std::vector<std::function<void()>> m_unsent;
 };
