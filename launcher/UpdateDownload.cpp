@@ -1,10 +1,10 @@
 #include "UpdateDownload.h"
 
+#include "NetReply.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QSaveFile>
 #include <QTimer>
 
@@ -21,18 +21,19 @@ DownloadResult DownloadToFile(const QUrl &url, const QString &fileName, TMyStatu
         result.error = out.errorString();
         return result;
     }
-    QNetworkAccessManager manager;
-    QNetworkRequest request(url);
-    request.setTransferTimeout(stallTimeoutMs);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    QNetworkReply *reply = manager.get(request);
+    TNetSession manager;
+    TNetRequest request;
+    request.url = url;
+    request.transferTimeoutMs = stallTimeoutMs;
+    request.alwaysNetwork = true;
+    TNetReply *reply = manager.Start(request);
     const QString text = url.toString();
     if (status)
         status->OnProgress(TMyStatus::BeginDownloadData, text, 0, 0);
     bool writeFailed = false;
     bool tooLarge = false;
     bool timedOut = false;
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+    QObject::connect(reply, &TNetReply::readyRead, reply, [&] {
         const QByteArray chunk = reply->readAll();
         if (result.bytes + chunk.size() > maxBytes) {
             tooLarge = true;
@@ -46,12 +47,12 @@ DownloadResult DownloadToFile(const QUrl &url, const QString &fileName, TMyStatu
         }
         result.bytes += chunk.size();
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 received, qint64 total) {
+    QObject::connect(reply, &TNetReply::downloadProgress, reply, [&](qint64 received, qint64 total) {
         if (status)
             status->OnProgress(TMyStatus::DownloadingData, text, received, total < 0 ? 0 : total);
     });
     QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &TNetReply::finished, &loop, &QEventLoop::quit);
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, reply, [&] {
@@ -84,10 +85,10 @@ DownloadResult DownloadToFile(const QUrl &url, const QString &fileName, TMyStatu
         else
             result.bytes += rest.size();
     }
-    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError)
+    result.status = reply->Status();
+    if (reply->Failed())
         result.error = reply->errorString();
-    const bool received = reply->error() == QNetworkReply::NoError && result.status == 200;
+    const bool received = !reply->Failed() && result.status == 200;
     reply->deleteLater();
     if (tooLarge)
         result.error = QStringLiteral("too large");

@@ -1,9 +1,9 @@
 #include "CheckedDownload.h"
 
+#include "NetReply.h"
+
 #include <QCryptographicHash>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QSaveFile>
 #include <QTimer>
 #include <memory>
@@ -15,24 +15,25 @@ constexpr int kTimeoutMs = 30000;
 // Runs one GET, handing each arriving part to sink; false from sink aborts.
 TCheckedDownload Fetch(const QUrl &url, qint64 maxBytes, const std::function<bool(const QByteArray &)> &sink,
                        const TDownloadProgress &progress, const std::function<bool()> &cancelled,
-                       QNetworkAccessManager *net, int deadlineMs)
+                       TNetSession *net, int deadlineMs)
 {
     TCheckedDownload result;
     if (!url.isValid() || url.isEmpty()) {
         result.error = QStringLiteral("no host");
         return result;
     }
-    std::unique_ptr<QNetworkAccessManager> own;
+    std::unique_ptr<TNetSession> own;
     if (!net) {
-        own = std::make_unique<QNetworkAccessManager>();
+        own = std::make_unique<TNetSession>();
         net = own.get();
     }
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    TNetRequest request;
+    request.url = url;
+    request.redirect = TNetRedirect::NoLessSafe;
     // The URL's cached copy never stands in for the file.
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setTransferTimeout(kTimeoutMs);
-    QNetworkReply *reply = net->get(request);
+    request.alwaysNetwork = true;
+    request.transferTimeoutMs = kTimeoutMs;
+    TNetReply *reply = net->Start(request);
     qint64 received = 0;
     bool failed = false;
     QEventLoop loop;
@@ -44,8 +45,8 @@ TCheckedDownload Fetch(const QUrl &url, qint64 maxBytes, const std::function<boo
             reply->abort();
         }
     };
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, take);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 got, qint64 total) {
+    QObject::connect(reply, &TNetReply::readyRead, &loop, take);
+    QObject::connect(reply, &TNetReply::downloadProgress, &loop, [&](qint64 got, qint64 total) {
         if (total > maxBytes) {
             failed = true;
             reply->abort();
@@ -54,7 +55,7 @@ TCheckedDownload Fetch(const QUrl &url, qint64 maxBytes, const std::function<boo
         if (progress)
             progress(got, total);
     });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &TNetReply::finished, &loop, &QEventLoop::quit);
     // The stall timeout alone lets a host that sends a byte now and then
     // hold the transfer open forever.
     bool late = false;
@@ -81,17 +82,17 @@ TCheckedDownload Fetch(const QUrl &url, qint64 maxBytes, const std::function<boo
     deadline.stop();
     if (!failed && !late && reply->bytesAvailable() > 0)
         take();
-    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    result.status = reply->Status();
+    const qint64 announced = reply->ContentLength();
     if (late)
         result.error = QStringLiteral("took too long");
-    else if (reply->error() != QNetworkReply::NoError)
+    else if (reply->Failed())
         result.error = reply->errorString();
     else if (result.status != 200)
         result.error = QStringLiteral("HTTP %1").arg(result.status);
     else if (failed)
         result.error = QStringLiteral("too large");
-    else if (announced.isValid() && announced.toLongLong() != received)
+    else if (announced >= 0 && announced != received)
         result.error = QStringLiteral("short body");
     result.ok = result.error.isEmpty() && !failed && !late && !result.cancelled;
     delete reply;
@@ -102,7 +103,7 @@ TCheckedDownload Fetch(const QUrl &url, qint64 maxBytes, const std::function<boo
 
 TCheckedDownload DownloadCheckedFile(const QUrl &url, const QString &file, const QByteArray &sha256, qint64 maxBytes,
                                      const TDownloadProgress &progress, const std::function<bool()> &cancelled,
-                                     QNetworkAccessManager *net, int deadlineMs)
+                                     TNetSession *net, int deadlineMs)
 {
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly)) {
@@ -133,7 +134,7 @@ TCheckedDownload DownloadCheckedFile(const QUrl &url, const QString &file, const
     return r;
 }
 
-TCheckedDownload DownloadCheckedBytes(const QUrl &url, QByteArray &body, qint64 maxBytes, QNetworkAccessManager *net,
+TCheckedDownload DownloadCheckedBytes(const QUrl &url, QByteArray &body, qint64 maxBytes, TNetSession *net,
                                       int deadlineMs)
 {
     body.clear();

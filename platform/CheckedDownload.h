@@ -8,7 +8,7 @@
 #include <QUrl>
 #include <functional>
 
-class QNetworkAccessManager;
+class TNetSession;
 
 struct TCheckedDownload {
     bool ok = false;
@@ -31,7 +31,7 @@ using TDownloadProgress = std::function<void(qint64 received, qint64 total)>;
 TCheckedDownload DownloadCheckedFile(const QUrl &url, const QString &file, const QByteArray &sha256, qint64 maxBytes,
                                      const TDownloadProgress &progress = {},
                                      const std::function<bool()> &cancelled = {},
-                                     QNetworkAccessManager *net = nullptr, int deadlineMs = kDownloadDeadlineMs);
+                                     TNetSession *net = nullptr, int deadlineMs = kDownloadDeadlineMs);
 // The same into memory; body is empty unless the answer passed.
 TCheckedDownload DownloadCheckedBytes(const QUrl &url, QByteArray &body, qint64 maxBytes,
-                                      QNetworkAccessManager *net = nullptr, int deadlineMs = kDownloadDeadlineMs);
+                                      TNetSession *net = nullptr, int deadlineMs = kDownloadDeadlineMs);

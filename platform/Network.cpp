@@ -1,83 +1,110 @@
 #include "Network.h"
 
-#include <QDeadlineTimer>
+#include "NetReply.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QHostAddress>
-#include <QHostInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QTcpSocket>
+#include <QPointer>
 #include <QTimer>
-
-#include <arpa/inet.h>
-#include <cerrno>
-#include <netinet/in.h>
-#include <netinet/ip_icmp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
-// Resolves with a deadline: a slow resolver must not stretch the test.
-QHostAddress Resolve(const QString &host, QDeadlineTimer deadline)
-{
-    QHostAddress direct;
-    if (direct.setAddress(host))
-        return direct;
-    QEventLoop loop;
-    QHostAddress found;
-    bool done = false;
-    const int id = QHostInfo::lookupHost(host, &loop, [&](const QHostInfo &info) {
-        for (const QHostAddress &a : info.addresses())
-            if (a.protocol() == QAbstractSocket::IPv4Protocol) {
-                found = a;
-                break;
+// One request under its limits, alive until its answer is handed on or its
+// context goes.
+class THttpExchange : public QObject {
+public:
+    THttpExchange(const THttpRequest &request, QObject *context, std::function<void(const HttpReply &)> done,
+                  TNetSession *session)
+        : QObject(context), FRequest(request), FDone(std::move(done))
+    {
+        if (!session)
+            session = new TNetSession(this);
+        TNetRequest r;
+        r.url = request.url;
+        r.post = !request.body.isEmpty();
+        r.body = request.body;
+        r.contentType = request.contentType;
+        r.alwaysNetwork = request.alwaysNetwork;
+        r.transferTimeoutMs = request.timeoutMs;
+        FReply = session->Start(r);
+        // Ours, whoever's session it went through.
+        FReply->setParent(this);
+        // Read as it arrives, so that the reply never buffers more than the cap.
+        connect(FReply, &TNetReply::readyRead, this, [this] {
+            if (FResult.tooLarge)
+                return;
+            // Never ask for more than has arrived: read() sizes its buffer by the request.
+            const qint64 room = std::max<qint64>(0, FRequest.maxBytes - FResult.body.size()) + 1;
+            const QByteArray chunk = FReply->read(std::min(FReply->bytesAvailable(), room));
+            if (FResult.body.size() + chunk.size() > FRequest.maxBytes) {
+                FResult.tooLarge = true;
+                FResult.body.clear();
+                FReply->abort();
+                return;
             }
-        done = true;
-        loop.quit();
-    });
-    QTimer::singleShot(std::max<qint64>(0, deadline.remainingTime()), &loop, &QEventLoop::quit);
-    if (!done)
-        loop.exec();
-    if (!done)
-        QHostInfo::abortHostLookup(id);
-    return found;
-}
-
-// 1 reply, 0 no reply, -1 the system does not allow unprivileged ICMP.
-int IcmpEcho(const QHostAddress &address, QDeadlineTimer deadline)
-{
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_ICMP);
-    if (fd < 0)
-        return -1;
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(address.toIPv4Address());
-    // 8-byte header and 16 bytes of zeros: a 24-byte packet.
-    unsigned char packet[24] = {};
-    packet[0] = ICMP_ECHO;
-    int result = 0;
-    if (::sendto(fd, packet, sizeof packet, 0, reinterpret_cast<sockaddr *>(&to), sizeof to) == sizeof packet) {
-        for (;;) {
-            const qint64 left = deadline.remainingTime();
-            if (left <= 0)
-                break;
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(left)) <= 0)
-                break;
-            unsigned char reply[1500];
-            const ssize_t n = ::recv(fd, reply, sizeof reply, 0);
-            if (n >= 8 && reply[0] == ICMP_ECHOREPLY) {
-                result = 1;
-                break;
+            FResult.body += chunk;
+        });
+        connect(FReply, &TNetReply::finished, this, &THttpExchange::Finished);
+        FDeadline.setSingleShot(true);
+        connect(&FDeadline, &QTimer::timeout, this, [this] {
+            FResult.timedOut = true;
+            FReply->abort();
+        });
+        FDeadline.start(std::max(1, request.deadlineMs));
+        FClock.start();
+        connect(&FPace, &QTimer::timeout, this, [this] {
+            if (!FResult.tooLarge
+                && FRequest.rate.TooSlow(FResult.body.size() + FReply->bytesAvailable(), FClock.elapsed())) {
+                FResult.tooSlow = true;
+                FReply->abort();
             }
-        }
+        });
+        FPace.start(kTransferPaceCheckMs);
     }
-    ::close(fd);
-    return result;
-}
+
+private:
+    void Finished()
+    {
+        if (!FDone)
+            return;
+        FDeadline.stop();
+        FPace.stop();
+        HttpReply &result = FResult;
+        if (!result.tooLarge && !result.timedOut && !result.tooSlow) {
+            const QByteArray rest = FReply->readAll();
+            if (result.body.size() + rest.size() > FRequest.maxBytes)
+                result.tooLarge = true;
+            else
+                result.body += rest;
+        }
+        result.status = FReply->Status();
+        result.contentType = FReply->ContentType();
+        result.networkOk = result.status != 0;
+        if (FReply->Failed())
+            result.error = FReply->errorString();
+        if (result.tooLarge || result.timedOut || result.tooSlow) {
+            // A cut answer is no answer: nothing of it may be taken for the whole.
+            result.networkOk = false;
+            result.body.clear();
+            result.error = result.tooLarge ? QStringLiteral("the answer is larger than %1 bytes").arg(FRequest.maxBytes)
+                           : result.tooSlow
+                               ? QStringLiteral("the answer came slower than %1 bytes a second")
+                                     .arg(FRequest.rate.minBytesPerSecond)
+                               : QStringLiteral("no complete answer within %1 ms").arg(FRequest.deadlineMs);
+        }
+        const std::function<void(const HttpReply &)> done = std::move(FDone);
+        FDone = nullptr;
+        deleteLater();
+        done(result);
+    }
+
+    THttpRequest FRequest;
+    std::function<void(const HttpReply &)> FDone;
+    TNetReply *FReply = nullptr;
+    HttpReply FResult;
+    QTimer FDeadline, FPace;
+    QElapsedTimer FClock;
+};
 
 } // namespace
 
@@ -85,91 +112,40 @@ bool IsHostReachable(const QString &host, int port, int timeoutMs)
 {
     if (host.trimmed().isEmpty())
         return false;
-    const QDeadlineTimer deadline(timeoutMs);
-    const QHostAddress address = Resolve(host.trimmed(), deadline);
-    if (address.isNull() || deadline.hasExpired())
-        return false;
-    if (port == 0) {
-        const int echo = IcmpEcho(address, deadline);
-        if (echo >= 0)
-            return echo == 1;
-    }
-    QTcpSocket socket;
-    socket.connectToHost(address, static_cast<quint16>(port == 0 ? 80 : port));
-    const bool connected = socket.waitForConnected(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
-    socket.abort();
-    return connected;
+    INetModule *net = NetModule().Get();
+    return net && net->IsHostReachable(host.trimmed(), port, timeoutMs);
+}
+
+void HttpRequestAsync(const THttpRequest &request, QObject *context, std::function<void(const HttpReply &)> done,
+                      TNetSession *session)
+{
+    new THttpExchange(request, context, std::move(done), session);
 }
 
 HttpReply HttpRequest(const QUrl &url, const QByteArray &body, const QByteArray &contentType, int timeoutMs,
-                      qint64 maxBytes, int deadlineMs, const TransferRate &rate)
+                      qint64 maxBytes, int deadlineMs, const TransferRate &rate, TNetSession *session)
 {
+    THttpRequest request;
+    request.url = url;
+    request.body = body;
+    request.contentType = contentType;
+    request.timeoutMs = timeoutMs;
+    request.maxBytes = maxBytes;
+    request.deadlineMs = deadlineMs;
+    request.rate = rate;
     HttpReply result;
-    QNetworkAccessManager manager;
-    QNetworkRequest request(url);
-    request.setTransferTimeout(timeoutMs);
-    if (!contentType.isEmpty())
-        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-    QNetworkReply *reply = body.isEmpty() ? manager.get(request) : manager.post(request, body);
-    // Read as it arrives, so that the reply never buffers more than the cap.
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
-        if (result.tooLarge)
-            return;
-        // Never ask for more than has arrived: read() sizes its buffer by the request.
-        const qint64 room = std::max<qint64>(0, maxBytes - result.body.size()) + 1;
-        const QByteArray chunk = reply->read(std::min(reply->bytesAvailable(), room));
-        if (result.body.size() + chunk.size() > maxBytes) {
-            result.tooLarge = true;
-            result.body.clear();
-            reply->abort();
-            return;
-        }
-        result.body += chunk;
-    });
+    bool done = false;
     QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply, [&] {
-        result.timedOut = true;
-        reply->abort();
-    });
-    deadline.start(std::max(1, deadlineMs));
-    QElapsedTimer clock;
-    clock.start();
-    QTimer pace;
-    QObject::connect(&pace, &QTimer::timeout, reply, [&] {
-        if (!result.tooLarge && rate.TooSlow(result.body.size() + reply->bytesAvailable(), clock.elapsed())) {
-            result.tooSlow = true;
-            reply->abort();
-        }
-    });
-    pace.start(kTransferPaceCheckMs);
-    if (!reply->isFinished())
+    QObject context;
+    HttpRequestAsync(
+        request, &context,
+        [&](const HttpReply &reply) {
+            result = reply;
+            done = true;
+            loop.quit();
+        },
+        session);
+    if (!done)
         loop.exec();
-    deadline.stop();
-    pace.stop();
-    if (!result.tooLarge && !result.timedOut && !result.tooSlow) {
-        const QByteArray rest = reply->readAll();
-        if (result.body.size() + rest.size() > maxBytes)
-            result.tooLarge = true;
-        else
-            result.body += rest;
-    }
-    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    result.networkOk = result.status != 0;
-    if (reply->error() != QNetworkReply::NoError)
-        result.error = reply->errorString();
-    if (result.tooLarge || result.timedOut || result.tooSlow) {
-        // A cut answer is no answer: nothing of it may be taken for the whole.
-        result.networkOk = false;
-        result.body.clear();
-        result.error = result.tooLarge  ? QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes)
-                       : result.tooSlow ? QStringLiteral("the answer came slower than %1 bytes a second")
-                                              .arg(rate.minBytesPerSecond)
-                                        : QStringLiteral("no complete answer within %1 ms").arg(deadlineMs);
-    }
-    reply->deleteLater();
     return result;
 }

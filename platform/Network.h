@@ -4,6 +4,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 // ICMP echo (unprivileged socket) when port is 0 and the system allows it,
 // otherwise a TCP connection to host:port (80 when port is 0). The whole test,
 // name lookup included, ends within timeoutMs.
@@ -42,6 +44,29 @@ struct TransferRate {
 // How often a transfer is held against its rate.
 inline constexpr int kTransferPaceCheckMs = 250;
 
+class QObject;
+class TNetSession;
+
+// One request and what it is allowed.
+struct THttpRequest {
+    QUrl url;
+    QByteArray body; // empty: a GET, else a POST
+    QByteArray contentType;
+    int timeoutMs = 30000; // longest pause between bytes
+    qint64 maxBytes = kHttpDefaultMaxBytes;
+    int deadlineMs = kHttpDefaultDeadlineMs;
+    TransferRate rate;
+    // The cached copy of the URL never stands in for the answer.
+    bool alwaysNetwork = false;
+};
+
+// Sends the request and returns at once; done is called once, on a later turn
+// of the event loop, with the answer under the same checks as HttpRequest's
+// (a failure included) — unless context is destroyed first, which ends the
+// request. The request goes through session when given (its cookies).
+void HttpRequestAsync(const THttpRequest &request, QObject *context, std::function<void(const HttpReply &)> done,
+                      TNetSession *session = nullptr);
+
 // Sends one request and waits for it with a local event loop (the interface
 // keeps repainting). An empty body makes a GET, otherwise a POST. The request
 // fails (networkOk false, no body) when no byte arrives for timeoutMs, when
@@ -49,4 +74,5 @@ inline constexpr int kTransferPaceCheckMs = 250;
 // whole exchange takes longer than deadlineMs.
 HttpReply HttpRequest(const QUrl &url, const QByteArray &body = {}, const QByteArray &contentType = {},
                       int timeoutMs = 30000, qint64 maxBytes = kHttpDefaultMaxBytes,
-                      int deadlineMs = kHttpDefaultDeadlineMs, const TransferRate &rate = {});
+                      int deadlineMs = kHttpDefaultDeadlineMs, const TransferRate &rate = {},
+                      TNetSession *session = nullptr);

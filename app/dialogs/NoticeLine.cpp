@@ -1,18 +1,17 @@
 #include "NoticeLine.h"
 
+#include "Network.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTimer>
-
-#include <algorithm>
 
 namespace {
 // The notice page is a few lines; anything far larger is not it.
 constexpr qint64 kMaxPageBytes = 256 * 1024;
+// The longest a shown line waits for its first paint before sending.
+constexpr int kLatestSendMs = 1000;
 } // namespace
 
 TNoticeLine::TNoticeLine(QLabel *text, QWidget *next, QWidget *previous, QObject *parent)
@@ -32,30 +31,41 @@ void TNoticeLine::Request(const QString &updateBase, int deadlineMs)
     const QUrl url(updateBase + QStringLiteral("/update/Plakato8/Notice/notice.html"));
     if (!url.isValid())
         return;
-    if (!m_net)
-        m_net = new QNetworkAccessManager(this);
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setTransferTimeout(15000);
-    QNetworkReply *reply = m_net->get(request);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kMaxPageBytes)
-            reply->abort();
-    });
+    THttpRequest request;
+    request.url = url;
+    request.alwaysNetwork = true;
+    request.timeoutMs = 15000;
+    request.maxBytes = kMaxPageBytes;
     // A host that sends a byte now and then never trips the stall timeout;
     // the whole request ends here, and an aborted page is no page.
-    auto *deadline = new QTimer(reply);
-    deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
-    deadline->start(std::max(1, deadlineMs));
+    request.deadlineMs = deadlineMs;
+    // Only the deadline bounds the page: no pace is asked of it.
+    request.rate.minBytesPerSecond = 0;
     m_pending = true;
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        reply->deleteLater();
-        m_pending = false;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() == QNetworkReply::NoError && status == 200)
-            wb1DocumentComplete(NoticePageText(reply->readAll()));
+    m_unsent.push_back([this, request] {
+        HttpRequestAsync(request, this, [this](const HttpReply &reply) {
+            m_pending = false;
+            if (reply.networkOk && reply.status == 200 && reply.error.isEmpty())
+                wb1DocumentComplete(NoticePageText(reply.body));
+        });
     });
+    // The first request opens the network library, which the window's first
+    // showing need not wait for: a line on screen sends once it has been
+    // painted (or a while later, should no paint come).
+    QTimer::singleShot(0, this, [this] {
+        if (lbl1->isVisible() && !m_painted)
+            QTimer::singleShot(kLatestSendMs, this, &TNoticeLine::SendUnsent);
+        else
+            SendUnsent();
+    });
+}
+
+void TNoticeLine::SendUnsent()
+{
+    std::vector<std::function<void()>> unsent;
+    unsent.swap(m_unsent);
+    for (const auto &send : unsent)
+        send();
 }
 
 void TNoticeLine::wb1DocumentComplete(const QString &pageText)
@@ -100,6 +110,11 @@ void TNoticeLine::lbl1Click()
 
 bool TNoticeLine::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == lbl1 && event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        if (!m_unsent.empty())
+            QTimer::singleShot(0, this, &TNoticeLine::SendUnsent);
+    }
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == jvpnl1)
             jvpnl1Click();

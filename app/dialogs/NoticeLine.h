@@ -6,9 +6,10 @@
 
 #include <QObject>
 
+#include <functional>
+#include <vector>
+
 class QLabel;
-class QNetworkAccessManager;
-class QNetworkReply;
 
 // The whole notice request, however steadily a host sends: the page is a few
 // lines, so a host that has not sent it by then is not going to.
@@ -44,10 +45,13 @@ protected:
 
 private:
     void ShowRow();
+    void SendUnsent();
     QLabel *lbl1;
     QWidget *jvpnl1, *jvpnl2;
-    QNetworkAccessManager *m_net = nullptr;
     TNoticeList m_list;
     bool m_loaded = false;
     bool m_pending = false;
+    bool m_painted = false;
+    // Requests waiting for the line's first paint.
+    std::vector<std::function<void()>> m_unsent;
 };

@@ -8,9 +8,10 @@
 
 #include <QDesktopServices>
 #include <QRegularExpression>
-#include <QHostAddress>
 #include <QStringDecoder>
 #include <QTextDocument>
+
+#include <arpa/inet.h>
 
 TServiceHosts ReadServiceHosts()
 {
@@ -34,14 +35,55 @@ QUrl WebPageUrl(const TServiceHosts &hosts, const QString &path)
     return SheetWebUrl(hosts.WebHost, path, QString());
 }
 
+namespace {
+
+// The address with what Qt's parser lets stand before a number taken out: a
+// blank, then a plus sign, at the start of each part.
+QByteArray WithoutNumberLeads(const QString &address)
+{
+    QByteArray out;
+    bool partStart = true;
+    for (const QChar c : address) {
+        if (partStart && c == QLatin1Char(' '))
+            continue;
+        if (partStart && c == QLatin1Char('+')) {
+            partStart = false;
+            continue;
+        }
+        partStart = c == QLatin1Char('.') || c == QLatin1Char(':');
+        out += c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '\x7f';
+    }
+    return out;
+}
+
+// 4 or 6 when text is a literal address of that version, else 0. Addresses
+// are read as Qt's own parser reads them: outer blanks dropped, the short and
+// the hexadecimal or octal forms of IPv4, a zone after % in IPv6.
+int AddressLiteralVersion(const QString &text)
+{
+    const QString a = text.simplified();
+    if (a.isEmpty())
+        return 0;
+    if (a.contains(QLatin1Char(':'))) {
+        const qsizetype zone = a.lastIndexOf(QLatin1Char('%'));
+        const QByteArray ip6 = WithoutNumberLeads(zone >= 0 ? a.left(zone) : a);
+        in6_addr v6{};
+        return !ip6.contains(' ') && inet_pton(AF_INET6, ip6.constData(), &v6) == 1 ? 6 : 0;
+    }
+    // The system's reader would take a blank for the end of the address.
+    const QByteArray ip4 = WithoutNumberLeads(a);
+    in_addr v4{};
+    return !ip4.contains(' ') && inet_aton(ip4.constData(), &v4) != 0 ? 4 : 0;
+}
+
+} // namespace
+
 bool IsServiceHostName(const QString &host)
 {
-    QHostAddress address;
     if (host.startsWith('[') && host.endsWith(']'))
-        return address.setAddress(host.mid(1, host.size() - 2))
-               && address.protocol() == QAbstractSocket::IPv6Protocol;
-    if (address.setAddress(host))
-        return address.protocol() == QAbstractSocket::IPv4Protocol;
+        return AddressLiteralVersion(host.mid(1, host.size() - 2)) == 6;
+    if (const int version = AddressLiteralVersion(host))
+        return version == 4;
     // Names in other scripts are checked in the form they travel in.
     const QString ace = QString::fromLatin1(QUrl::toAce(host));
     if (ace.isEmpty() || ace.size() > 253)

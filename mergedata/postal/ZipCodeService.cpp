@@ -1,12 +1,10 @@
 #include "ZipCodeService.h"
 
+#include "NetReply.h"
 #include "Registry.h"
 #include "uCommon.h"
 
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QStringDecoder>
 #include <QTimer>
@@ -78,12 +76,15 @@ TPostReply PostZipCodeForm(const TZipCodeServer &server, const QString &path, co
     QByteArray contentType;
     const QByteArray body = BuildFormPart(field, entry, contentType);
 
-    QNetworkAccessManager manager;
-    QNetworkRequest request(server.Url(path));
-    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray("a"));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    QNetworkReply *reply = manager.post(request, body);
+    TNetSession manager;
+    TNetRequest request;
+    request.url = server.Url(path);
+    request.post = true;
+    request.body = body;
+    request.userAgent = "a";
+    request.contentType = contentType;
+    request.redirect = TNetRedirect::Manual;
+    TNetReply *reply = manager.Start(request);
 
     enum class Stop { None, Deadline, Cap, Cancel } stop = Stop::None;
     QEventLoop loop;
@@ -92,8 +93,8 @@ TPostReply PostZipCodeForm(const TZipCodeServer &server, const QString &path, co
             stop = why;
         reply->abort();
     };
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
+    QObject::connect(reply, &TNetReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &TNetReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
         if (received > options.replyCap || total > options.replyCap)
             abortWith(Stop::Cap);
     });
@@ -114,9 +115,9 @@ TPostReply PostZipCodeForm(const TZipCodeServer &server, const QString &path, co
     deadline.stop();
     poll.stop();
 
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const int status = reply->Status();
     const QByteArray raw = stop == Stop::None ? reply->readAll() : QByteArray();
-    const QNetworkReply::NetworkError error = reply->error();
+    const bool error = reply->Failed();
     const QString errorText = reply->errorString();
     delete reply;
 
@@ -134,7 +135,7 @@ TPostReply PostZipCodeForm(const TZipCodeServer &server, const QString &path, co
     case Stop::None:
         break;
     }
-    if (error != QNetworkReply::NoError) {
+    if (error) {
         result.error = errorText;
         return result;
     }

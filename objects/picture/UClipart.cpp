@@ -3,6 +3,7 @@
 #include "CheckedDownload.h"
 #include "ClipArtCatalog.h"
 #include "ModalRunner.h"
+#include "NetReply.h"
 #include "PathJoin.h"
 #include "Registry.h"
 #include "uCommon.h"
@@ -19,8 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -86,7 +85,7 @@ TfrmClipArt::TfrmClipArt(QWidget *parent)
     setObjectName(QStringLiteral("frmClipArt"));
     setWindowTitle(QStringLiteral("클립아트"));
     resize(900, 620);
-    FNet = new QNetworkAccessManager(this);
+    FNet = new TNetSession(this);
     OpenUrl = [](const QUrl &u) { QDesktopServices::openUrl(u); };
 
     auto *outer = new QVBoxLayout(this);
@@ -407,23 +406,24 @@ void TfrmClipArt::OpenEntry(int row)
 bool TfrmClipArt::Fetch(const QUrl &url, QByteArray &body, QString *error)
 {
     body.clear();
-    QNetworkRequest request(url);
-    request.setRawHeader("Accept", "text/html, */*");
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(kTimeoutMs);
-    QNetworkReply *reply = FNet->get(request);
+    TNetRequest request;
+    request.url = url;
+    request.accept = "text/html, */*";
+    request.redirect = TNetRedirect::NoLessSafe;
+    request.transferTimeoutMs = kTimeoutMs;
+    TNetReply *reply = FNet->Start(request);
     bool tooLarge = false;
     QEventLoop loop;
-    connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 got, qint64) {
+    connect(reply, &TNetReply::downloadProgress, &loop, [&](qint64 got, qint64) {
         if (got > kMaxPage && !tooLarge) {
             tooLarge = true;
             reply->abort();
         }
     });
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    connect(reply, &TNetReply::finished, &loop, &QEventLoop::quit);
     loop.exec();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool ok = !tooLarge && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+    const int status = reply->Status();
+    const bool ok = !tooLarge && !reply->Failed() && status >= 200 && status < 300;
     if (ok)
         body = reply->readAll();
     else if (error)

@@ -109,7 +109,7 @@ private:
     QUrl FService;
     QUrl FMember;
     bool FShown = false;
-    class QNetworkAccessManager *FNet = nullptr;
+    class TNetSession *FNet = nullptr;
 };
 
 // The window's result for the placing object: the metafile path or empty.

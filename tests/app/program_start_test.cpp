@@ -118,21 +118,29 @@ TEST(ProgramStart, TerminationClosesTheWindowAsItsCloseCommandDoes)
     EXPECT_TRUE(built.readAll().contains("application/x-lumitra-plakato:*.dgf"));
 }
 
-// The libraries of rare actions (archives, workbooks, signatures) are opened
-// at their first use, so the dynamic loader does not load them at the start.
-TEST(ProgramFile, NeedsNoArchiveWorkbookOrCryptoLibraryToStart)
+// The libraries of rare actions (archives, workbooks, signatures, requests)
+// are opened at their first use, so the dynamic loader does not load them at
+// the start of either program.
+TEST(ProgramFile, NeedsNoArchiveWorkbookCryptoOrNetworkLibraryToStart)
 {
-    QProcess readelf;
-    readelf.start(QStringLiteral("readelf"), {QStringLiteral("--dynamic"), QStringLiteral("--wide"), QStringLiteral(PLAKATO8_EXE)});
-    ASSERT_TRUE(readelf.waitForFinished(60000));
-    ASSERT_EQ(readelf.exitCode(), 0) << readelf.readAllStandardError().toStdString();
-    const QString dynamic = QString::fromLocal8Bit(readelf.readAllStandardOutput());
-    QStringList needed;
-    static const QRegularExpression entry(QStringLiteral("\\(NEEDED\\)\\s+Shared library: \\[([^\\]]+)\\]"));
-    for (auto it = entry.globalMatch(dynamic); it.hasNext();)
-        needed << it.next().captured(1);
-    // The list was read at all: the program does need Qt.
-    ASSERT_FALSE(needed.filter(QRegularExpression(QStringLiteral("^libQt6Core\\.so"))).isEmpty()) << dynamic.toStdString();
-    const QStringList lazy = needed.filter(QRegularExpression(QStringLiteral("^lib(zip|xlsxwriter|crypto)\\.so")));
-    EXPECT_TRUE(lazy.isEmpty()) << lazy.join(QLatin1Char(' ')).toStdString();
+    const QString folder = QFileInfo(QStringLiteral(PLAKATO8_EXE)).absolutePath();
+    for (const QString &program : {QStringLiteral("Plakato8"), QStringLiteral("Plakato8_Launcher")}) {
+        SCOPED_TRACE(program.toStdString());
+        QProcess readelf;
+        readelf.start(QStringLiteral("readelf"),
+                      {QStringLiteral("--dynamic"), QStringLiteral("--wide"), folder + QLatin1Char('/') + program});
+        ASSERT_TRUE(readelf.waitForFinished(60000));
+        ASSERT_EQ(readelf.exitCode(), 0) << readelf.readAllStandardError().toStdString();
+        const QString dynamic = QString::fromLocal8Bit(readelf.readAllStandardOutput());
+        QStringList needed;
+        static const QRegularExpression entry(QStringLiteral("\\(NEEDED\\)\\s+Shared library: \\[([^\\]]+)\\]"));
+        for (auto it = entry.globalMatch(dynamic); it.hasNext();)
+            needed << it.next().captured(1);
+        // The list was read at all: the program does need Qt.
+        ASSERT_FALSE(needed.filter(QRegularExpression(QStringLiteral("^libQt6Core\\.so"))).isEmpty())
+            << dynamic.toStdString();
+        const QStringList lazy
+            = needed.filter(QRegularExpression(QStringLiteral("^lib(zip|xlsxwriter|crypto|Qt6Network)\\.so")));
+        EXPECT_TRUE(lazy.isEmpty()) << lazy.join(QLatin1Char(' ')).toStdString();
+    }
 }

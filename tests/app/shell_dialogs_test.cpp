@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHostAddress>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -98,6 +99,50 @@ TEST(NoticeList, HtmlPagesAreReducedToTheirLines)
     EXPECT_EQ(list.rows[0].text, QString("새 제품"));
     EXPECT_EQ(list.rows[1].text, QString("행사 & 안내"));
     EXPECT_EQ(list.rows[1].link, QString("http://x.example/b"));
+}
+
+// A host given as an address is taken when it is IPv4, or IPv6 in brackets,
+// in every form Qt's address parser reads; the verdict is checked against that
+// parser itself, so the program's own reading cannot drift from it.
+TEST(ShellLinks, AddressHostsReadAsQtReadsThem)
+{
+    const struct {
+        const char *host;
+        bool taken;
+    } cases[] = {
+        {"127.0.0.1", true},           {"10.1.2.3", true},        {" 192.168.0.1 ", true},
+        {"127.1", true},               {"10.1.2", true},          {"2130706433", true},
+        {"0x7f.1", true},              {"0x7F000001", true},      {"010.0.0.1", true},
+        {"0.0.0.0", true},             {"255.255.255.255", true}, {"256.1.1.1", false},
+        {"1.2.3.4.5", false},          {"1.2.3.", false},         {"1..2.3", false},
+        {"08.1.1.1", false},           {"0x100.1.1.1", false},    {"1.2.65536", false},
+        {"::1", false},                {"[::1]", true},           {"[fe80::1%eth0]", true},
+        {"[2001:db8::8a2e:370:7334]", true}, {"[::ffff:1.2.3.4]", true}, {"[1.2.3.4]", false},
+        {"[::ffff:01.2.3.4]", false},  {"[::1::2]", false},       {"[12345::1]", false},
+        {"[1:2:3:4:5:6:7:8]", true},   {"[1:2:3:4:5:6:7:8:9]", false}, {"[ ::1 ]", true},
+        {"[]", false},                 {"[:]", false},            {"[::]", true},
+        {"+1.2.3.4", true},            {"1. 2.3.4", true},        {"1 .2.3.4", false},
+        {"1.2.+3.4", true},            {"1.2.+ 3.4", false},      {"1.2.++3.4", false},
+        {"1.2.3.4%eth0", false},       {"0.0.0.0x1", true},       {"4294967295", true},
+        {"4294967296", false},         {"1.2.3.4 x", false},      {"1.2.3.4\t", true},
+        {"[::1%]", true},              {"[1:2:3:4:5:6:7::]", true}, {"[::ffff:1.2]", false},
+    };
+    for (const auto &c : cases) {
+        const QString host = QString::fromLatin1(c.host);
+        SCOPED_TRACE(c.host);
+        EXPECT_EQ(IsServiceHostName(host), c.taken);
+        // What the address parser makes of it, as the check once asked it.
+        QHostAddress address;
+        const bool bracketed = host.startsWith('[') && host.endsWith(']');
+        if (bracketed)
+            EXPECT_EQ(address.setAddress(host.mid(1, host.size() - 2))
+                          && address.protocol() == QAbstractSocket::IPv6Protocol,
+                      c.taken);
+        else if (address.setAddress(host))
+            EXPECT_EQ(address.protocol() == QAbstractSocket::IPv4Protocol, c.taken);
+        else
+            EXPECT_FALSE(c.taken); // not an address; a name of digits only is refused
+    }
 }
 
 TEST(ShellLinks, OnlyWebAndConfiguredMailAddressesOpen)

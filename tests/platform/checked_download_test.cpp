@@ -2,13 +2,13 @@
 // when an answer passes, and that a failing answer leaves the target as it
 // was, whichever check it failed.
 #include "CheckedDownload.h"
+#include "NetReply.h"
 #include "local_http_server.h"
 
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 
 using testsupport::LocalHttpServer;
@@ -86,7 +86,7 @@ TEST(CheckedDownload, KeepsOnlyAnAnswerThatPassesEveryCheck)
             continue; // the memory form cannot be stopped: a stall would run into the timeout
         // Through a manager the caller owns, as a window with a log-in does.
         QByteArray bytes = "stale";
-        QNetworkAccessManager shared;
+        TNetSession shared;
         const TCheckedDownload m = DownloadCheckedBytes(server.Url("/f"), bytes, c.maxBytes, &shared);
         EXPECT_EQ(m.ok, c.bytesOk) << m.error.toStdString();
         EXPECT_EQ(bytes, c.bytesOk ? body : QByteArray());
