@@ -1,12 +1,17 @@
 #include "FlatToolButtonStyle.h"
 
 #include <QApplication>
+#include <QIconEngine>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionToolButton>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -26,6 +31,55 @@ bool RestsOnTint(const QWidget *w)
 const QColor kTint(0xf3, 0xf5, 0xf9);
 const QColor kHoverFill(0xdb, 0xe6, 0xf6);
 const QColor kHoverFrame(0x7a, 0x8f, 0xb0);
+
+// An icon whose pictures are made at its first drawing or measuring; every
+// copy shares them.
+class TDeferredIconEngine : public QIconEngine {
+public:
+    explicit TDeferredIconEngine(std::function<QIcon()> make)
+        : m_pictures(std::make_shared<Pictures>(Pictures{std::move(make), {}}))
+    {
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return Icon().pixmap(size / scale, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().availableSizes(mode, state);
+    }
+    QString iconName() override { return Icon().name(); }
+    bool isNull() override { return Icon().isNull(); }
+    QString key() const override { return QStringLiteral("TDeferredIconEngine"); }
+    QIconEngine *clone() const override { return new TDeferredIconEngine(*this); }
+
+private:
+    struct Pictures {
+        std::function<QIcon()> make;
+        QIcon icon;
+    };
+    const QIcon &Icon()
+    {
+        if (m_pictures->make) {
+            m_pictures->icon = m_pictures->make();
+            m_pictures->make = nullptr;
+        }
+        return m_pictures->icon;
+    }
+    std::shared_ptr<Pictures> m_pictures;
+};
 
 } // namespace
 
@@ -101,10 +155,22 @@ QIcon TFlatToolButtonStyle::standardIcon(StandardPixmap icon, const QStyleOption
 {
     if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
         return QProxyStyle::standardIcon(icon, option, widget);
-    const bool rtl = (option ? option->direction : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
-    const auto key = std::make_pair(int(icon), rtl);
+    const Qt::LayoutDirection direction = option ? option->direction : QGuiApplication::layoutDirection();
+    const auto key = std::make_pair(int(icon), direction == Qt::RightToLeft);
     auto it = m_extensionIcons.find(key);
-    if (it == m_extensionIcons.end())
-        it = m_extensionIcons.emplace(key, QProxyStyle::standardIcon(icon, option, widget)).first;
+    if (it == m_extensionIcons.end()) {
+        // The arrow shows only on a bar too narrow for its buttons: its
+        // pictures are read when it is first drawn. Drawn after this style is
+        // gone, it comes from a style of the same kind.
+        auto make = [base = QPointer<QStyle>(baseStyle()), name = baseStyle()->name(), icon, direction] {
+            QStyleOption arrow;
+            arrow.direction = direction;
+            if (base)
+                return base->standardIcon(icon, &arrow);
+            const std::unique_ptr<QStyle> same(QStyleFactory::create(name));
+            return same ? same->standardIcon(icon, &arrow) : QIcon();
+        };
+        it = m_extensionIcons.emplace(key, QIcon(new TDeferredIconEngine(std::move(make)))).first;
+    }
     return it->second;
 }

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -166,21 +167,46 @@ TEST_F(ToolButtonLook, TheUsersStyleStaysUnderneath)
     QApplication::setStyle(QStyleFactory::create(before));
 }
 
-// The overflow arrows, kept once for every bar, are the ones the style under
-// the look draws, in either direction of writing.
+// The overflow arrows, kept once for every bar and read at their first
+// drawing, are the ones the style under the look draws, in either direction
+// of writing, also when drawn after the look's style was replaced.
 TEST_F(ToolButtonLook, OverflowArrowsAreTheStylesOwn)
 {
-    Tfrm_Main w;
-    auto *style = dynamic_cast<QProxyStyle *>(QApplication::style());
-    ASSERT_NE(style, nullptr);
-    std::unique_ptr<QStyle> plain(QStyleFactory::create(style->baseStyle()->name()));
-    for (const auto pixmap : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton})
-        for (const auto direction : {Qt::LeftToRight, Qt::RightToLeft, Qt::LeftToRight}) {
-            QStyleOption option;
-            option.direction = direction;
-            const QImage kept = style->standardIcon(pixmap, &option).pixmap(QSize(16, 16)).toImage();
-            const QImage own = plain->standardIcon(pixmap, &option).pixmap(QSize(16, 16)).toImage();
-            EXPECT_FALSE(kept.isNull());
-            EXPECT_TRUE(kept == own) << int(pixmap) << " " << int(direction);
-        }
+    const auto painted = [](const QIcon &icon) {
+        QImage image(24, 20, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        icon.paint(&painter, image.rect());
+        return image;
+    };
+    QIcon late;
+    QImage lateOwn;
+    {
+        Tfrm_Main w;
+        auto *style = dynamic_cast<QProxyStyle *>(QApplication::style());
+        ASSERT_NE(style, nullptr);
+        std::unique_ptr<QStyle> plain(QStyleFactory::create(style->baseStyle()->name()));
+        for (const auto pixmap : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton})
+            for (const auto direction : {Qt::LeftToRight, Qt::RightToLeft, Qt::LeftToRight}) {
+                QStyleOption option;
+                option.direction = direction;
+                const QIcon kept = style->standardIcon(pixmap, &option);
+                const QIcon own = plain->standardIcon(pixmap, &option);
+                const QImage keptImage = kept.pixmap(QSize(16, 16)).toImage();
+                EXPECT_FALSE(kept.isNull());
+                EXPECT_FALSE(keptImage.isNull());
+                EXPECT_TRUE(keptImage == own.pixmap(QSize(16, 16)).toImage()) << int(pixmap) << " " << int(direction);
+                EXPECT_TRUE(painted(kept) == painted(own)) << int(pixmap) << " " << int(direction);
+            }
+        // A new look's style hands out an arrow not yet drawn, and goes.
+        const QString base = style->baseStyle()->name();
+        auto *fresh = new TFlatToolButtonStyle(QStyleFactory::create(base));
+        QApplication::setStyle(fresh);
+        QStyleOption rtl;
+        rtl.direction = Qt::RightToLeft;
+        late = fresh->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton, &rtl);
+        lateOwn = painted(plain->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton, &rtl));
+        QApplication::setStyle(QStyleFactory::create(base));
+    }
+    EXPECT_TRUE(painted(late) == lateOwn);
 }
