@@ -47,3 +47,15 @@ TLazyLibrary &LibCrypto()
     static TLazyLibrary library(PLAKATO_LIBCRYPTO_SONAME);
     return library;
 }
+
+TLazyLibrary &LibXml2()
+{
+    static TLazyLibrary library(PLAKATO_LIBXML2_SONAME);
+    return library;
+}
+
+TLazyLibrary &LibJpeg()
+{
+    static TLazyLibrary library(PLAKATO_LIBJPEG_SONAME);
+    return library;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Libraries the program needs only for rare actions (unpacking archives,
-// writing workbooks, checking the signatures of updates) are opened at their
+// writing workbooks, checking the signatures of updates, reading clip-art
+// pages, decoding JPEG pictures) are opened at their
 // first use instead of at every start. Callers keep the libraries' own headers
 // for types and declarations and call through pointers of the declared types,
 // so the compiler checks every call as before.
@@ -74,3 +75,5 @@ private:
 TLazyLibrary &LibZip();        // archives: clip art, sample designs, updates
 TLazyLibrary &LibXlsxWriter(); // export of member lists to workbooks
 TLazyLibrary &LibCrypto();     // signatures of update statements
+TLazyLibrary &LibXml2();       // pages of the clip-art service
+TLazyLibrary &LibJpeg();       // JPEG pictures with their own decoding settings

@@ -1,12 +1,38 @@
 #include "ClipArtCatalog.h"
 
+#include "LazyLibrary.h"
+
 #include <libxml/HTMLparser.h>
+#include <libxml/globals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
 #include <memory>
 
 namespace {
+
+// libxml2's functions the page reader calls.
+struct TXml2Calls : TLibraryCalls {
+    using TLibraryCalls::TLibraryCalls;
+    decltype(&htmlReadMemory) ReadMemory = PLAKATO_LAZY_CALL(htmlReadMemory);
+    decltype(&xmlFreeDoc) FreeDoc = PLAKATO_LAZY_CALL(xmlFreeDoc);
+    decltype(&xmlSetGenericErrorFunc) SetGenericErrorFunc = PLAKATO_LAZY_CALL(xmlSetGenericErrorFunc);
+    decltype(&xmlDocGetRootElement) DocGetRootElement = PLAKATO_LAZY_CALL(xmlDocGetRootElement);
+    decltype(&xmlGetProp) GetProp = PLAKATO_LAZY_CALL(xmlGetProp);
+    decltype(&xmlNodeGetContent) NodeGetContent = PLAKATO_LAZY_CALL(xmlNodeGetContent);
+    decltype(&xmlStrcasecmp) Strcasecmp = PLAKATO_LAZY_CALL(xmlStrcasecmp);
+#if defined(LIBXML_THREAD_ENABLED) && defined(LIBXML_THREAD_ALLOC_ENABLED)
+    // The header's xmlFree stands for *__xmlFree(): the calling thread's own
+    // freeing function.
+    decltype(&__xmlFree) FreeFunction = PLAKATO_LAZY_CALL(__xmlFree);
+    void Free(void *p) const { (*FreeFunction())(p); }
+#else
+    // The header's xmlFree is the library's variable holding the freeing
+    // function.
+    xmlFreeFunc *FreeFunction = Find<xmlFreeFunc>("xmlFree");
+    void Free(void *p) const { (*FreeFunction)(p); }
+#endif
+};
 
 QString NoBlanks(QString s)
 {
@@ -21,44 +47,48 @@ QString NoBlanks(QString s)
 void Quiet(void *, const char *, ...) {}
 
 struct DocFree {
-    void operator()(xmlDoc *d) const { xmlFreeDoc(d); }
+    decltype(&xmlFreeDoc) free;
+    void operator()(xmlDoc *d) const { free(d); }
 };
 using Doc = std::unique_ptr<xmlDoc, DocFree>;
 
-Doc ParseHtml(const QByteArray &html)
+// Without its library no page is readable, as a damaged one is not.
+Doc ParseHtml(const TXml2Calls &xml, const QByteArray &html)
 {
-    if (html.isEmpty() || html.size() > 8 * 1024 * 1024)
-        return nullptr;
-    xmlSetGenericErrorFunc(nullptr, Quiet);
+    if (!xml.Complete() || html.isEmpty() || html.size() > 8 * 1024 * 1024)
+        return Doc(nullptr, DocFree{nullptr});
+    xml.SetGenericErrorFunc(nullptr, Quiet);
     const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
                         HTML_PARSE_COMPACT;
     // The service writes UTF-8; anything else decodes as well as it can.
-    return Doc(htmlReadMemory(html.constData(), static_cast<int>(html.size()), nullptr, "UTF-8", options));
+    return Doc(xml.ReadMemory(html.constData(), static_cast<int>(html.size()), nullptr, "UTF-8", options),
+               DocFree{xml.FreeDoc});
 }
 
-QString Prop(xmlNode *n, const char *name)
+QString Prop(const TXml2Calls &xml, xmlNode *n, const char *name)
 {
-    xmlChar *v = xmlGetProp(n, reinterpret_cast<const xmlChar *>(name));
+    xmlChar *v = xml.GetProp(n, reinterpret_cast<const xmlChar *>(name));
     if (!v)
         return QString();
     const QString s = QString::fromUtf8(reinterpret_cast<const char *>(v));
-    xmlFree(v);
+    xml.Free(v);
     return s.trimmed();
 }
 
-QString NodeText(xmlNode *n)
+QString NodeText(const TXml2Calls &xml, xmlNode *n)
 {
-    xmlChar *v = xmlNodeGetContent(n);
+    xmlChar *v = xml.NodeGetContent(n);
     if (!v)
         return QString();
     const QString s = QString::fromUtf8(reinterpret_cast<const char *>(v));
-    xmlFree(v);
+    xml.Free(v);
     return s.simplified();
 }
 
-bool Named(xmlNode *n, const char *name)
+bool Named(const TXml2Calls &xml, xmlNode *n, const char *name)
 {
-    return n->type == XML_ELEMENT_NODE && n->name && xmlStrcasecmp(n->name, reinterpret_cast<const xmlChar *>(name)) == 0;
+    return n->type == XML_ELEMENT_NODE && n->name &&
+           xml.Strcasecmp(n->name, reinterpret_cast<const xmlChar *>(name)) == 0;
 }
 
 // Calls visit on the elements under n (siblings of n included) in document
@@ -79,13 +109,13 @@ template <typename Visit, typename Stop> void Walk(xmlNode *n, Visit visit, Stop
     }
 }
 
-xmlNode *FindElement(xmlNode *n, const char *name)
+xmlNode *FindElement(const TXml2Calls &xml, xmlNode *n, const char *name)
 {
     xmlNode *found = nullptr;
     Walk(
         n,
         [&](xmlNode *c) {
-            if (Named(c, name))
+            if (Named(xml, c, name))
                 found = c;
             return true;
         },
@@ -212,40 +242,47 @@ void ClipArtCodes(const QString &edt1, const QString &edt2, QString &code1, QStr
 
 QString ClipArtBodyText(const QByteArray &html)
 {
-    const Doc doc = ParseHtml(html);
+    const TXml2Calls xml(LibXml2());
+    const Doc doc = ParseHtml(xml, html);
     if (!doc)
         return QString();
-    xmlNode *root = xmlDocGetRootElement(doc.get());
-    xmlNode *body = root ? FindElement(root, "body") : nullptr;
-    return body ? NodeText(body) : (root ? NodeText(root) : QString());
+    xmlNode *root = xml.DocGetRootElement(doc.get());
+    xmlNode *body = root ? FindElement(xml, root, "body") : nullptr;
+    return body ? NodeText(xml, body) : (root ? NodeText(xml, root) : QString());
 }
 
 std::vector<TClipArtEntry> ClipArtListEntries(const QByteArray &html, const QUrl &base)
 {
+    return ClipArtListEntries(html, base, LibXml2());
+}
+
+std::vector<TClipArtEntry> ClipArtListEntries(const QByteArray &html, const QUrl &base, TLazyLibrary &libxml2)
+{
     std::vector<TClipArtEntry> out;
-    const Doc doc = ParseHtml(html);
-    xmlNode *root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    const TXml2Calls xml(libxml2);
+    const Doc doc = ParseHtml(xml, html);
+    xmlNode *root = doc ? xml.DocGetRootElement(doc.get()) : nullptr;
     if (!root)
         return out;
     Walk(
         root,
         [&](xmlNode *c) {
-            if (!Named(c, "a"))
+            if (!Named(xml, c, "a"))
                 return true;
-            const QString href = Prop(c, "href");
+            const QString href = Prop(xml, c, "href");
             const QUrl link = base.resolved(QUrl(href));
             if (href.isEmpty() || !WebUrl(link))
                 return false;
             TClipArtEntry e;
             e.link = link;
-            e.text = NodeText(c);
-            if (xmlNode *img = c->children ? FindElement(c->children, "img") : nullptr) {
-                const QString src = Prop(img, "src");
+            e.text = NodeText(xml, c);
+            if (xmlNode *img = c->children ? FindElement(xml, c->children, "img") : nullptr) {
+                const QString src = Prop(xml, img, "src");
                 const QUrl url = base.resolved(QUrl(src));
                 if (!src.isEmpty() && WebUrl(url))
                     e.image = url;
                 if (e.text.isEmpty())
-                    e.text = Prop(img, "alt");
+                    e.text = Prop(xml, img, "alt");
             }
             if (e.text.isEmpty())
                 e.text = link.fileName();

@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <vector>
 
+class TLazyLibrary;
+
 struct TClipArtSubCategory {
     QString caption;
     QString code;
@@ -37,6 +39,9 @@ QString ClipArtBodyText(const QByteArray &html);
 // The links of a list page, resolved against base, at most 500 of them.
 // Only http and https links are kept.
 std::vector<TClipArtEntry> ClipArtListEntries(const QByteArray &html, const QUrl &base);
+// The same with libxml2 taken from the given library instead of the program's
+// own; no page has links when the library cannot be loaded.
+std::vector<TClipArtEntry> ClipArtListEntries(const QByteArray &html, const QUrl &base, TLazyLibrary &libxml2);
 
 // A page whose body text holds "zip" is the service's answer naming an archive.
 bool IsArchiveAnswer(const QString &bodyText);

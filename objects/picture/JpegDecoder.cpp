@@ -1,5 +1,7 @@
 #include "JpegDecoder.h"
 
+#include "LazyLibrary.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -7,6 +9,23 @@
 #include <jpeglib.h>
 
 namespace {
+
+// libjpeg's functions the decoder calls.
+struct TJpegCalls : TLibraryCalls {
+    using TLibraryCalls::TLibraryCalls;
+    decltype(&jpeg_std_error) StdError = PLAKATO_LAZY_CALL(jpeg_std_error);
+    // jpeg_create_decompress is a macro over this, with the version and size
+    // of the structure the header describes.
+    decltype(&jpeg_CreateDecompress) CreateDecompress = PLAKATO_LAZY_CALL(jpeg_CreateDecompress);
+    decltype(&jpeg_mem_src) MemSrc = PLAKATO_LAZY_CALL(jpeg_mem_src);
+    decltype(&jpeg_read_header) ReadHeader = PLAKATO_LAZY_CALL(jpeg_read_header);
+    decltype(&jpeg_has_multiple_scans) HasMultipleScans = PLAKATO_LAZY_CALL(jpeg_has_multiple_scans);
+    decltype(&jpeg_calc_output_dimensions) CalcOutputDimensions = PLAKATO_LAZY_CALL(jpeg_calc_output_dimensions);
+    decltype(&jpeg_start_decompress) StartDecompress = PLAKATO_LAZY_CALL(jpeg_start_decompress);
+    decltype(&jpeg_read_scanlines) ReadScanlines = PLAKATO_LAZY_CALL(jpeg_read_scanlines);
+    decltype(&jpeg_finish_decompress) FinishDecompress = PLAKATO_LAZY_CALL(jpeg_finish_decompress);
+    decltype(&jpeg_destroy_decompress) DestroyDecompress = PLAKATO_LAZY_CALL(jpeg_destroy_decompress);
+};
 
 struct ErrorManager {
     jpeg_error_mgr pub;
@@ -31,25 +50,29 @@ struct Decoded {
 };
 
 // Nothing with a destructor is created between the jump point and a jump, so
-// an error leaves only the caller's objects, which clean up normally.
-bool Run(const QByteArray &bytes, const TJpegDecodeOptions *options, Decoded &out)
+// an error leaves only the caller's objects, which clean up normally. Without
+// its library every picture is unreadable, as a damaged one is.
+bool Run(const QByteArray &bytes, const TJpegDecodeOptions *options, Decoded &out, TLazyLibrary &libjpeg)
 {
+    const TJpegCalls jpeg(libjpeg);
+    if (!jpeg.Complete())
+        return false;
     jpeg_decompress_struct cinfo;
     ErrorManager err;
-    cinfo.err = jpeg_std_error(&err.pub);
+    cinfo.err = jpeg.StdError(&err.pub);
     err.pub.error_exit = ErrorExit;
     err.pub.emit_message = Quiet;
     if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&cinfo);
+        jpeg.DestroyDecompress(&cinfo);
         return false;
     }
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(bytes.constData()),
+    jpeg.CreateDecompress(&cinfo, JPEG_LIB_VERSION, sizeof cinfo);
+    jpeg.MemSrc(&cinfo, reinterpret_cast<const unsigned char *>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&cinfo, TRUE);
-    out.progressive = jpeg_has_multiple_scans(&cinfo);
+    jpeg.ReadHeader(&cinfo, TRUE);
+    out.progressive = jpeg.HasMultipleScans(&cinfo);
     if (!options) {
-        jpeg_destroy_decompress(&cinfo);
+        jpeg.DestroyDecompress(&cinfo);
         return true;
     }
     cinfo.scale_num = 1;
@@ -66,12 +89,12 @@ bool Run(const QByteArray &bytes, const TJpegDecodeOptions *options, Decoded &ou
         cinfo.quantize_colors = TRUE;
         cinfo.desired_number_of_colors = 256;
     }
-    jpeg_calc_output_dimensions(&cinfo);
+    jpeg.CalcOutputDimensions(&cinfo);
     if (static_cast<long long>(cinfo.output_width) * cinfo.output_height > options->MaxPixels) {
-        jpeg_destroy_decompress(&cinfo);
+        jpeg.DestroyDecompress(&cinfo);
         return false;
     }
-    jpeg_start_decompress(&cinfo);
+    jpeg.StartDecompress(&cinfo);
     out.width = static_cast<int>(cinfo.output_width);
     out.height = static_cast<int>(cinfo.output_height);
     out.components = cinfo.quantize_colors ? 1 : cinfo.output_components;
@@ -79,7 +102,7 @@ bool Run(const QByteArray &bytes, const TJpegDecodeOptions *options, Decoded &ou
     out.pixels.resize(stride * static_cast<size_t>(out.height));
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW row = out.pixels.data() + stride * cinfo.output_scanline;
-        jpeg_read_scanlines(&cinfo, &row, 1);
+        jpeg.ReadScanlines(&cinfo, &row, 1);
     }
     if (cinfo.quantize_colors) {
         out.palette.resize(static_cast<size_t>(cinfo.actual_number_of_colors));
@@ -87,8 +110,8 @@ bool Run(const QByteArray &bytes, const TJpegDecodeOptions *options, Decoded &ou
             out.palette[static_cast<size_t>(i)] =
                 qRgb(cinfo.colormap[0][i], cinfo.colormap[1][i], cinfo.colormap[2][i]);
     }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
+    jpeg.FinishDecompress(&cinfo);
+    jpeg.DestroyDecompress(&cinfo);
     return true;
 }
 
@@ -96,11 +119,16 @@ bool Run(const QByteArray &bytes, const TJpegDecodeOptions *options, Decoded &ou
 
 QImage DecodeJpeg(const QByteArray &bytes, const TJpegDecodeOptions &options)
 {
+    return DecodeJpeg(bytes, options, LibJpeg());
+}
+
+QImage DecodeJpeg(const QByteArray &bytes, const TJpegDecodeOptions &options, TLazyLibrary &libjpeg)
+{
     TJpegDecodeOptions o = options;
     if (o.ScaleDenom != 2 && o.ScaleDenom != 4 && o.ScaleDenom != 8)
         o.ScaleDenom = 1;
     Decoded d;
-    if (bytes.isEmpty() || !Run(bytes, &o, d) || d.width <= 0 || d.height <= 0)
+    if (bytes.isEmpty() || !Run(bytes, &o, d, libjpeg) || d.width <= 0 || d.height <= 0)
         return QImage();
     QImage img;
     const int w = d.width, h = d.height;
@@ -135,5 +163,5 @@ QImage DecodeJpeg(const QByteArray &bytes, const TJpegDecodeOptions &options)
 bool JpegIsProgressive(const QByteArray &bytes)
 {
     Decoded d;
-    return !bytes.isEmpty() && Run(bytes, nullptr, d) && d.progressive;
+    return !bytes.isEmpty() && Run(bytes, nullptr, d, LibJpeg()) && d.progressive;
 }

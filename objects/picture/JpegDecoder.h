@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QImage>
 
+class TLazyLibrary;
+
 struct TJpegDecodeOptions {
     int ScaleDenom = 1; // 1, 2, 4 or 8
     bool Grayscale = false;
@@ -18,5 +20,8 @@ struct TJpegDecodeOptions {
 
 // The decoded picture; a null image when the bytes are no readable JPEG.
 QImage DecodeJpeg(const QByteArray &bytes, const TJpegDecodeOptions &options);
+// The same with libjpeg taken from the given library instead of the program's
+// own; every picture is unreadable when the library cannot be loaded.
+QImage DecodeJpeg(const QByteArray &bytes, const TJpegDecodeOptions &options, TLazyLibrary &libjpeg);
 // True when the bytes are a progressively encoded JPEG (more than one scan).
 bool JpegIsProgressive(const QByteArray &bytes);

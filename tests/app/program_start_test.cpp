@@ -118,10 +118,10 @@ TEST(ProgramStart, TerminationClosesTheWindowAsItsCloseCommandDoes)
     EXPECT_TRUE(built.readAll().contains("application/x-lumitra-plakato:*.dgf"));
 }
 
-// The libraries of rare actions (archives, workbooks, signatures, requests)
-// are opened at their first use, so the dynamic loader does not load them at
-// the start of either program.
-TEST(ProgramFile, NeedsNoArchiveWorkbookCryptoOrNetworkLibraryToStart)
+// The libraries of rare actions (archives, workbooks, signatures, requests,
+// clip-art pages, JPEG pictures) are opened at their first use, so the dynamic
+// loader does not load them at the start of either program.
+TEST(ProgramFile, NeedsNoArchiveWorkbookCryptoNetworkXmlOrJpegLibraryToStart)
 {
     const QString folder = QFileInfo(QStringLiteral(PLAKATO8_EXE)).absolutePath();
     for (const QString &program : {QStringLiteral("Plakato8"), QStringLiteral("Plakato8_Launcher")}) {
@@ -140,7 +140,7 @@ TEST(ProgramFile, NeedsNoArchiveWorkbookCryptoOrNetworkLibraryToStart)
         ASSERT_FALSE(needed.filter(QRegularExpression(QStringLiteral("^libQt6Core\\.so"))).isEmpty())
             << dynamic.toStdString();
         const QStringList lazy
-            = needed.filter(QRegularExpression(QStringLiteral("^lib(zip|xlsxwriter|crypto|Qt6Network)\\.so")));
+            = needed.filter(QRegularExpression(QStringLiteral("^lib(zip|xlsxwriter|crypto|Qt6Network|xml2|jpeg)\\.so")));
         EXPECT_TRUE(lazy.isEmpty()) << lazy.join(QLatin1Char(' ')).toStdString();
     }
 }

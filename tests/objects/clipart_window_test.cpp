@@ -2,6 +2,7 @@
 // category codes, list pages, archive answers, downloads, "적용", log-in, and
 // answers that try to write or delete outside the clip-art folder.
 #include "ClipArtCatalog.h"
+#include "LazyLibrary.h"
 #include "ModalRunner.h"
 #include "Registry.h"
 #include "UClipart.h"
@@ -146,6 +147,19 @@ TEST(ClipArtCatalog, ListPageLinksResolveAndKeepTheirPictures)
     EXPECT_EQ(entries[0].text, QString::fromUtf8("곰"));
     EXPECT_EQ(entries[1].text, QString::fromUtf8("밖"));
     EXPECT_EQ(ClipArtBodyText(Page("  bear1.zip \n")), "bear1.zip");
+}
+
+// When libxml2 cannot be opened, a list page yields no entries, as an
+// unreadable page does; the program's own libxml2 reads the same page.
+TEST(ClipArtCatalog, WithoutItsLibraryAListPageHasNoEntries)
+{
+    const QByteArray page = Page("<a href='pick.php?c=1'><img src='t/1.png'></a>");
+    const QUrl base("http://127.0.0.1/p8/");
+    TLazyLibrary missing("libxml2-not-here.so.2");
+    EXPECT_TRUE(ClipArtListEntries(page, base, missing).empty());
+    const auto entries = ClipArtListEntries(page, base, LibXml2());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].image.toString(), "http://127.0.0.1/p8/t/1.png");
 }
 
 TEST(ClipArtCatalog, DamagedPagesNeverCrashTheReaders)

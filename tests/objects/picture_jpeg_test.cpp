@@ -1,4 +1,5 @@
 #include "JpegDecoder.h"
+#include "LazyLibrary.h"
 #include "XQPicture.h"
 #include "picture_test_helpers.h"
 
@@ -144,4 +145,21 @@ TEST(PictureJpeg, DamagedDataNeverCrashes)
     EXPECT_TRUE(DecodeJpeg(good, small).isNull());
     small.ScaleDenom = 2;
     EXPECT_EQ(DecodeJpeg(good, small).width(), 24);
+}
+
+// When libjpeg cannot be opened, a sound picture is refused as a damaged one
+// is, and the program's own libjpeg decodes the same bytes.
+TEST(PictureJpeg, WithoutItsLibraryASoundPictureIsUnreadable)
+{
+    const QImage rainbow = Rainbow(40, 24);
+    const QByteArray bytes = Encode(rainbow, "JPEG");
+    TLazyLibrary missing("libjpeg-not-here.so.62");
+    EXPECT_TRUE(DecodeJpeg(bytes, {}, missing).isNull());
+
+    const QImage img = DecodeJpeg(bytes, {}, LibJpeg());
+    ASSERT_EQ(img.size(), rainbow.size());
+    const QRgb was = rainbow.pixel(20, 12), got = img.pixel(20, 12);
+    EXPECT_NEAR(qRed(got), qRed(was), 12);
+    EXPECT_NEAR(qGreen(got), qGreen(was), 12);
+    EXPECT_NEAR(qBlue(got), qBlue(was), 12);
 }
