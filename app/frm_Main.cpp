@@ -1,4 +1,6 @@
 #include "frm_Main.h"
+
+#include "AfterFirstPaint.h"
 #include "FlatToolButtonStyle.h"
 
 #include "FileAssociations.h"
@@ -42,6 +44,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 Tfrm_Main *frm_Main = nullptr;
 
@@ -1088,15 +1091,24 @@ void Tfrm_Main::FormCreate(const QStringList &arguments)
     DispCurrentDesingfile();
 }
 
-void Tfrm_Main::GetReginfo()
+void Tfrm_Main::WriteAssociations()
 {
-    // The associations are rewritten before any setting is read. The MIME
-    // database is rebuilt once the event loop turns: starting the tool waits
-    // for its exec, which the window need not.
+    if (!std::exchange(m_associationsDue, false))
+        return;
     WriteFileAssociations(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
                           QApplication::applicationFilePath(), [](const QString &mimeDir) {
                               QTimer::singleShot(0, qApp, [mimeDir] { RefreshMimeDatabase(mimeDir); });
                           });
+}
+
+void Tfrm_Main::GetReginfo()
+{
+    // The associations are rewritten once the window has been painted: each
+    // file written waits for the disk, which the window's first showing need
+    // not. The MIME database is rebuilt after them: starting the tool waits
+    // for its exec.
+    m_associationsDue = true;
+    AfterFirstPaint(this, [this] { WriteAssociations(); });
     TSettingsEnvironment env;
     env.programDir = WithSeparator(QApplication::applicationDirPath());
     env.documentsDir = XQMyDocumentsDir;
@@ -1289,6 +1301,8 @@ void Tfrm_Main::closeEvent(QCloseEvent *event)
 
 void Tfrm_Main::FormDestroy()
 {
+    // A window closed before its first paint still leaves its associations.
+    WriteAssociations();
     try {
         TRegistry reg;
         MRUList.Save(reg, ProgramRegKey);
