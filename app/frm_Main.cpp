@@ -4,12 +4,12 @@
 #include "FlatToolButtonStyle.h"
 
 #include "FileAssociations.h"
+#include "LauncherEnding.h"
 #include "MainIcons.h"
 #include "MainToolBand.h"
 #include "MainDataLink.h"
 #include "MainDocument.h"
 #include "PathJoin.h"
-#include "Processes.h"
 #include "Registry.h"
 #include "XQDesignDocument.h"
 #include "XQDesigner.h"
@@ -135,24 +135,6 @@ const char *const kViewToolBars[][2] = {
     {"ViewImageToolCmd", "vgpnlImageTool"},
     {"ViewDataToolCmd", "vgpnlDataTool"},
 };
-
-// A launcher of another login of the same user (another runtime folder, as
-// the single-instance locks use) is that session's business.
-void EndLauncherOfThisSession(const QString &launcherPath)
-{
-    const pid_t pid = GetPIDfromExeName(launcherPath);
-    if (pid <= 0)
-        return;
-    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
-    if (!environ.open(QIODevice::ReadOnly))
-        return;
-    QByteArray runtime;
-    for (const QByteArray &entry : environ.readAll().split('\0'))
-        if (entry.startsWith("XDG_RUNTIME_DIR="))
-            runtime = entry.mid(16);
-    if (runtime == qgetenv("XDG_RUNTIME_DIR"))
-        KillProcess(launcherPath);
-}
 
 } // namespace
 
@@ -1037,7 +1019,7 @@ void Tfrm_Main::FormCreate(const QStringList &arguments)
 {
     // 1. A running launcher ends before this program reads or writes anything it
     // shares: the one installed beside this program, in this session.
-    EndLauncherOfThisSession(JoinPath(QApplication::applicationDirPath(), QStringLiteral("Plakato8_Launcher")));
+    TLauncherEnding::EndRunningLauncher(JoinPath(QApplication::applicationDirPath(), QStringLiteral("Plakato8_Launcher")));
     // 2. The menu bar is part of the window; nothing to remove.
     // 3.
     StartNoticeLine();
