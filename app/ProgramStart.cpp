@@ -1,8 +1,11 @@
 #include "ProgramStart.h"
 
+#include "AfterFirstPaint.h"
 #include "DataModule.h"
 #include "FontSubstitution.h"
+#include "LauncherEnding.h"
 #include "MainSheetCommands.h"
+#include "Registry.h"
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
 #include "XQBarcodeKinds.h"
@@ -113,6 +116,10 @@ int RunPlakato8(int argc, char **argv)
     if (!mutex.TryAcquire())
         return 0;
 
+    // A launcher of this session is looked for, and ended, beside the rest
+    // of the start; the window waits for it before it reads any setting.
+    TLauncherEnding launcherEnding;
+
     // The font configuration is read, and the installed fonts listed, beside
     // the rest of the start: together the largest cost of it, and the window
     // needs them only for its first text.
@@ -155,6 +162,10 @@ int RunPlakato8(int argc, char **argv)
         ~SignalsReset() { OnTerminationSignals(nullptr); }
     } signalsReset;
 
+    // A first start stores its settings as it reads them; the file is written
+    // once the window has been painted (or as the program ends, whichever
+    // comes first).
+    auto settingsHold = std::make_unique<TRegistryWriteHold>();
     // The data module comes before every window; without the sheet catalogue
     // it has said so, and the program ends here.
     auto dataModule = std::make_unique<TfrmDM>();
@@ -168,6 +179,7 @@ int RunPlakato8(int argc, char **argv)
     dataModule->MainWindow = mainWindow.get();
     window = mainWindow.get();
     mainWindow->showMaximized();
+    AfterFirstPaint(mainWindow.get(), [&settingsHold] { settingsHold.reset(); });
     // The product dialog is built once the window is on its way to the
     // screen; nothing reaches it before the event loop turns.
     InstallSheetSelection(*mainWindow, *dataModule);

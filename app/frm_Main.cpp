@@ -1,13 +1,15 @@
 #include "frm_Main.h"
+
+#include "AfterFirstPaint.h"
 #include "FlatToolButtonStyle.h"
 
 #include "FileAssociations.h"
+#include "LauncherEnding.h"
 #include "MainIcons.h"
 #include "MainToolBand.h"
 #include "MainDataLink.h"
 #include "MainDocument.h"
 #include "PathJoin.h"
-#include "Processes.h"
 #include "Registry.h"
 #include "XQDesignDocument.h"
 #include "XQDesigner.h"
@@ -42,6 +44,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 Tfrm_Main *frm_Main = nullptr;
 
@@ -132,24 +135,6 @@ const char *const kViewToolBars[][2] = {
     {"ViewImageToolCmd", "vgpnlImageTool"},
     {"ViewDataToolCmd", "vgpnlDataTool"},
 };
-
-// A launcher of another login of the same user (another runtime folder, as
-// the single-instance locks use) is that session's business.
-void EndLauncherOfThisSession(const QString &launcherPath)
-{
-    const pid_t pid = GetPIDfromExeName(launcherPath);
-    if (pid <= 0)
-        return;
-    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
-    if (!environ.open(QIODevice::ReadOnly))
-        return;
-    QByteArray runtime;
-    for (const QByteArray &entry : environ.readAll().split('\0'))
-        if (entry.startsWith("XDG_RUNTIME_DIR="))
-            runtime = entry.mid(16);
-    if (runtime == qgetenv("XDG_RUNTIME_DIR"))
-        KillProcess(launcherPath);
-}
 
 } // namespace
 
@@ -1034,7 +1019,7 @@ void Tfrm_Main::FormCreate(const QStringList &arguments)
 {
     // 1. A running launcher ends before this program reads or writes anything it
     // shares: the one installed beside this program, in this session.
-    EndLauncherOfThisSession(JoinPath(QApplication::applicationDirPath(), QStringLiteral("Plakato8_Launcher")));
+    TLauncherEnding::EndRunningLauncher(JoinPath(QApplication::applicationDirPath(), QStringLiteral("Plakato8_Launcher")));
     // 2. The menu bar is part of the window; nothing to remove.
     // 3.
     StartNoticeLine();
@@ -1088,15 +1073,24 @@ void Tfrm_Main::FormCreate(const QStringList &arguments)
     DispCurrentDesingfile();
 }
 
-void Tfrm_Main::GetReginfo()
+void Tfrm_Main::WriteAssociations()
 {
-    // The associations are rewritten before any setting is read. The MIME
-    // database is rebuilt once the event loop turns: starting the tool waits
-    // for its exec, which the window need not.
+    if (!std::exchange(m_associationsDue, false))
+        return;
     WriteFileAssociations(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
                           QApplication::applicationFilePath(), [](const QString &mimeDir) {
                               QTimer::singleShot(0, qApp, [mimeDir] { RefreshMimeDatabase(mimeDir); });
                           });
+}
+
+void Tfrm_Main::GetReginfo()
+{
+    // The associations are rewritten once the window has been painted: each
+    // file written waits for the disk, which the window's first showing need
+    // not. The MIME database is rebuilt after them: starting the tool waits
+    // for its exec.
+    m_associationsDue = true;
+    AfterFirstPaint(this, [this] { WriteAssociations(); });
     TSettingsEnvironment env;
     env.programDir = WithSeparator(QApplication::applicationDirPath());
     env.documentsDir = XQMyDocumentsDir;
@@ -1289,6 +1283,8 @@ void Tfrm_Main::closeEvent(QCloseEvent *event)
 
 void Tfrm_Main::FormDestroy()
 {
+    // A window closed before its first paint still leaves its associations.
+    WriteAssociations();
     try {
         TRegistry reg;
         MRUList.Save(reg, ProgramRegKey);

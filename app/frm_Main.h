@@ -406,6 +406,7 @@ private:
     void BuildClientArea();
     void BindCommands();
     void GetReginfo();
+    void WriteAssociations();
     void ApplyViewSettings();
     void LayOutClientRow();
     void RefreshRecentMenus();
@@ -468,6 +469,7 @@ private:
     bool m_shown = false;
     bool m_panelOnLeft = true;
     bool m_closing = false;
+    bool m_associationsDue = false; // written after the first paint
     TStartupChoice m_startupChoice = TStartupChoice::Nothing;
     int m_startupRuns = 0;
 };

@@ -3,14 +3,61 @@
 #include "PathJoin.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QStandardPaths>
+#include <map>
 
 namespace {
 
 // Sub-keys live as groups; a key with no values yet is marked by this entry.
 const QString kKeyMarker = QStringLiteral(".key");
 
+// A store writes itself out when the event loop turns; while held, it waits.
+class TUpdateHold : public QObject {
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::UpdateRequest; }
+};
+
+// A held store is one object per thread: the stores of one file share their
+// unwritten values, but each new one writes them out as it opens.
+struct THeldStores {
+    int holds = 0;
+    std::unique_ptr<TUpdateHold> updates; // while holds > 0
+    std::map<QString, std::shared_ptr<QSettings>> stores; // by file
+};
+thread_local THeldStores held;
+
+std::shared_ptr<QSettings> OpenStore(const QString &path)
+{
+    if (held.holds == 0)
+        return std::make_shared<QSettings>(path, QSettings::IniFormat);
+    std::shared_ptr<QSettings> &store = held.stores[path];
+    if (!store) {
+        store = std::make_shared<QSettings>(path, QSettings::IniFormat);
+        store->installEventFilter(held.updates.get());
+    }
+    return store;
+}
+
 } // namespace
+
+TRegistryWriteHold::TRegistryWriteHold()
+{
+    if (held.holds++ == 0)
+        held.updates = std::make_unique<TUpdateHold>();
+}
+
+TRegistryWriteHold::~TRegistryWriteHold()
+{
+    if (--held.holds > 0)
+        return;
+    for (auto &entry : held.stores) {
+        entry.second->removeEventFilter(held.updates.get());
+        entry.second->sync();
+    }
+    held.stores.clear();
+    held.updates.reset();
+}
 
 QString TRegistry::StorePath(TRootKey root)
 {
@@ -24,13 +71,20 @@ QString TRegistry::StorePath(TRootKey root)
     return JoinPath(base, QStringLiteral("user.ini"));
 }
 
-TRegistry::TRegistry(TRootKey root)
-    : m_root(root), m_store(std::make_unique<QSettings>(StorePath(root), QSettings::IniFormat))
+TRegistry::TRegistry(TRootKey root) : m_root(root), m_store(OpenStore(StorePath(root)))
 {
 }
 
 TRegistry::~TRegistry()
 {
+    WriteBack();
+}
+
+void TRegistry::WriteBack()
+{
+    for (const auto &entry : held.stores)
+        if (entry.second == m_store)
+            return; // the hold writes it
     m_store->sync();
 }
 
@@ -83,7 +137,7 @@ bool TRegistry::OpenKeyReadOnly(const QString &key)
 
 void TRegistry::CloseKey()
 {
-    m_store->sync();
+    WriteBack();
     m_path.clear();
     m_open = false;
     m_readOnly = false;
@@ -122,7 +176,7 @@ bool TRegistry::DeleteValue(const QString &name)
     if (!m_open || m_readOnly || !ValueExists(name))
         return false;
     m_store->remove(FullName(name));
-    m_store->sync();
+    WriteBack();
     return true;
 }
 
@@ -133,7 +187,7 @@ bool TRegistry::DeleteKey(const QString &key)
     if (!KeyExists("\\" + path))
         return false;
     m_store->remove(path);
-    m_store->sync();
+    WriteBack();
     return true;
 }
 

@@ -47,10 +47,24 @@ public:
 private:
     QString FullName(const QString &name) const;
     static QString Normalise(const QString &key);
+    void WriteBack();
 
     TRootKey m_root;
-    std::unique_ptr<QSettings> m_store;
+    std::shared_ptr<QSettings> m_store;
     QString m_path; // "Software/Lumitra/Plakato8", empty when no key is open
     bool m_open = false;
     bool m_readOnly = false;
+};
+
+// While a hold lives, the registries its thread opens share one store per
+// root, and what they write reaches the file when the last hold ends. A first
+// start stores a dozen settings from several places; held, it writes the file
+// once, after the window is up, instead of waiting for the disk each time.
+// Every registry of the thread reads what the others wrote meanwhile.
+class TRegistryWriteHold {
+public:
+    TRegistryWriteHold();
+    ~TRegistryWriteHold();
+    TRegistryWriteHold(const TRegistryWriteHold &) = delete;
+    TRegistryWriteHold &operator=(const TRegistryWriteHold &) = delete;
 };

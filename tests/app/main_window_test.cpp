@@ -350,7 +350,10 @@ TEST_F(MainWindowTest, CreationMakesPrivateTempFolderAndDesktopFiles)
     EXPECT_FALSE(w.Settings.XQDesignDir.contains(QString::fromUtf16(u"내 문서")));
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     ASSERT_TRUE(data.startsWith(home.path()));
+    // A window not on screen writes the desktop's files when the event loop turns.
     QFile desktop(data + "/applications/lumitra-plakato8.desktop");
+    EXPECT_FALSE(desktop.exists());
+    QApplication::processEvents();
     ASSERT_TRUE(desktop.open(QIODevice::ReadOnly));
     EXPECT_TRUE(desktop.readAll().contains(QFile::encodeName(QApplication::applicationFilePath())));
     EXPECT_EQ(w.pgDesigner->count(), 1);
@@ -358,6 +361,16 @@ TEST_F(MainWindowTest, CreationMakesPrivateTempFolderAndDesktopFiles)
     EXPECT_TRUE(w.lbl2->text().startsWith("Build: "));
     EXPECT_TRUE(w.lbl2->text().endsWith("   "));
     EXPECT_EQ(w.windowTitle(), "Lumitra Plakato 8");
+}
+
+// A window gone before the event loop turned still leaves the desktop's files.
+TEST_F(MainWindowTest, AWindowClosedAtOnceStillWritesTheDesktopFiles)
+{
+    const QString entry = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                          + "/applications/lumitra-plakato8.desktop";
+    ASSERT_TRUE(entry.startsWith(home.path()));
+    std::make_unique<Tfrm_Main>().reset();
+    EXPECT_TRUE(QFile::exists(entry));
 }
 
 TEST_F(MainWindowTest, RecentListClearsOnlyWhenItHoldsEntries)

@@ -84,11 +84,17 @@ TEST(ProgramStart, TerminationClosesTheWindowAsItsCloseCommandDoes)
     run.process.start();
     ASSERT_TRUE(run.process.waitForStarted(10000));
     const QString settings = env.filePath("config/Lumitra/user.ini");
-    // The desktop files are written as the window is created, just before the settings are read.
+    // A first start stores its settings, and the desktop's files, once its
+    // window has been painted: while it runs on, not only as it ends.
     const QString desktopFile = env.filePath("data/applications/lumitra-plakato8.desktop");
-    for (int i = 0; i < 1200 && !QFile::exists(desktopFile); ++i)
+    const auto stored = [&] {
+        QFile ini(settings);
+        return ini.open(QIODevice::ReadOnly) && ini.readAll().contains("BaseDirectory=") && QFile::exists(desktopFile);
+    };
+    for (int i = 0; i < 1200 && !stored(); ++i)
         QThread::msleep(50);
-    ASSERT_TRUE(QFile::exists(desktopFile));
+    ASSERT_TRUE(stored());
+    EXPECT_EQ(run.process.state(), QProcess::Running);
     QThread::msleep(500);
     ::kill(static_cast<pid_t>(run.process.processId()), SIGTERM);
     ASSERT_TRUE(run.process.waitForFinished(60000));

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -87,6 +89,65 @@ TEST_F(RegistryTest, ValuesWrittenBackUnchangedLeaveTheFileAlone)
     ASSERT_TRUE(reg.OpenKey("\\Software\\Lumitra\\Plakato8", false));
     EXPECT_EQ(reg.ReadString("BaseDirectory"), "/elsewhere/");
     EXPECT_EQ(reg.ReadInteger("MaxImageUndoLevel"), 50);
+}
+
+// Under a hold the registries of the thread share what they write, and the
+// file is written when the last hold ends: not when a registry closes or a
+// new one opens (which writes a store's file out otherwise), nor when the
+// event loop turns.
+TEST_F(RegistryTest, HeldValuesReachTheFileWhenTheLastHoldEnds)
+{
+    const QString path = TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER);
+    {
+        TRegistryWriteHold outer;
+        {
+            TRegistryWriteHold inner;
+            TRegistry maker;
+            ASSERT_TRUE(maker.OpenKey("\\Software\\Lumitra\\Plakato8", true));
+            maker.WriteString("BaseDirectory", "/held/");
+            maker.WriteString("Gone", "x");
+            maker.CloseKey();
+        }
+        TRegistry reader;
+        ASSERT_TRUE(reader.OpenKey("\\Software\\Lumitra\\Plakato8", false));
+        EXPECT_EQ(reader.ReadString("BaseDirectory"), "/held/");
+        EXPECT_TRUE(reader.DeleteValue("Gone"));
+        reader.WriteInteger("MaxImageUndoLevel", 50);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(QFile::exists(path)) << "written before the hold ended";
+    }
+    const auto read = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray text = read();
+    EXPECT_TRUE(text.contains("BaseDirectory=/held/")) << text.constData();
+    EXPECT_TRUE(text.contains("MaxImageUndoLevel=50")) << text.constData();
+    EXPECT_FALSE(text.contains("Gone")) << text.constData();
+
+    // Without a hold a registry writes its file as it closes.
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Lumitra\\Plakato8", false));
+        reg.WriteString("BaseDirectory", "/free/");
+    }
+    EXPECT_TRUE(read().contains("BaseDirectory=/free/"));
+}
+
+// A hold keeps back its own thread's writes only.
+TEST_F(RegistryTest, AHoldLeavesOtherThreadsWriting)
+{
+    const QString path = TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER);
+    TRegistryWriteHold hold;
+    std::thread([] {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Lumitra\\Worker", true));
+        reg.WriteString("Value", "w");
+    }).join();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Value=w"));
 }
 
 TEST_F(RegistryTest, ReadOnlyKeyRefusesWrites)
