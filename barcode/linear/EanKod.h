@@ -19,6 +19,8 @@
 
 class QPainter;
 class TCustomEAN;
+class QSize;
+struct TLinearLayout;
 
 // A font as the class library describes one: a face name, a height in pixels
 // (negative: the character height without internal leading) and a style.
@@ -236,7 +238,8 @@ public:
 
 protected:
     friend void DrawBarcode(QPainter &canvas, const QRect &R, TCustomEAN &ean);
-    friend bool DrawsAlikeOnEveryDevice(TCustomEAN &ean, const QRect &R);
+    friend bool DrawsAlikeOnEveryDevice(TCustomEAN &ean, const TLinearLayout &layout);
+    friend TLinearLayout LayOutLinearSymbol(TCustomEAN &ean, const QSize &rule);
     friend void DrawSymbol(QPainter &canvas, QRect &B, TCustomEAN &ean, bool captions, const QPoint &C,
                            const QString &code);
     friend std::string ScaleBars(TCustomEAN &ean, const std::string &bars, int width, bool security);

@@ -190,7 +190,7 @@ void TBarcodeCaption::DrawCaption(QPainter &canvas, QRect &Bq, bool top, const Q
 namespace {
 
 // Pixels the scaled modules take along the box: interleaved symbols widen
-// each wide bar by one more pixel as they are drawn.
+// each wide bar by one more pixel as they are drawn, past the box's end.
 int SymbolSpan(TTypBarCode typ, const std::string &bars)
 {
     int span = static_cast<int>(bars.size());
@@ -207,6 +207,18 @@ int SymbolSpan(TTypBarCode typ, const std::string &bars)
     }
     return span;
 }
+
+// The span of the modules at k pixels each.
+int SymbolSpan(TTypBarCode typ, const std::string &bars, int k)
+{
+    std::string scaled;
+    scaled.reserve(bars.size() * static_cast<size_t>(k));
+    for (char m : bars)
+        scaled.append(static_cast<size_t>(k), m);
+    return SymbolSpan(typ, scaled);
+}
+
+int QuarterTurn(int angle) { return ((angle / 90) * 90 % 360 + 360) % 360; }
 
 // The unturned box whose turned image fills R, turned about C.
 QRect UnturnedBox(const TRect &R, int angle, QPoint &C)
@@ -244,6 +256,13 @@ TQuietZones MissingQuietZones(TTypBarCode typ, const std::string &bars)
     case TTypBarCode::bcUPCA: need = {9, 9}; break;
     case TTypBarCode::bcUPCE0:
     case TTypBarCode::bcUPCE1: need = {9, 7}; break;
+    // Interleaved 2 of 5 wants its ten modules beside the stop pattern
+    // measured against that pattern's own bars, which the painter widens and
+    // print thickens: one module more keeps it above ten.
+    case TTypBarCode::bc25Interleaved:
+    case TTypBarCode::bcITF:
+    case TTypBarCode::bcUPCShipping:
+    case TTypBarCode::bcOPC: need = {11, 11}; break;
     default: break;
     }
     auto light = [](char m) { return m == '0' || m == ' '; };
@@ -256,31 +275,93 @@ TQuietZones MissingQuietZones(TTypBarCode typ, const std::string &bars)
     return {std::max(0, need.Before - before), std::max(0, need.After - after)};
 }
 
-bool DrawsAlikeOnEveryDevice(TCustomEAN &ean, const QRect &R)
+TLinearLayout LayOutLinearSymbol(TCustomEAN &ean, const QSize &rule)
+{
+    const int a = QuarterTurn(ean.FAngle);
+    const bool turned = a == 90 || a == 270;
+    const int along = turned ? rule.height() : rule.width();
+    const int across = turned ? rule.width() : rule.height();
+    TLinearLayout layout;
+    const std::string bars = ean.FBarCode.isEmpty() ? std::string() : ean.GetBars(ean.FBarCode);
+    ean.FLastPaintError = TLastPaintError::erOK;
+    if (bars.empty()) {
+        // Nothing to lay out: the error box fills the rule's picture.
+        layout.Size = rule;
+        layout.Box = UnturnedBox(TRect(0, 0, rule.width(), rule.height()), ean.FAngle, layout.Centre);
+        return layout;
+    }
+    const TQuietZones q = MissingQuietZones(ean.FTypBarCode, bars);
+    const int n = static_cast<int>(bars.size());
+    int k = std::max(1, along / (n + q.Before + q.After));
+    auto length = [&](int kk) { return (q.Before + q.After) * kk + SymbolSpan(ean.FTypBarCode, bars, kk); };
+    while (k > 1 && length(k) > along)
+        --k;
+    const int T = length(k);
+    layout.Module = k;
+    layout.Size = turned ? QSize(across, T) : QSize(T, across);
+    // The unturned run [ox, ox + T) x [0, rows) and a whole-pixel centre that
+    // turns it exactly onto the picture. Along the run: the quiet zone, the
+    // box of n * k pixels and whatever the painter widens beyond it, the
+    // other quiet zone. Across, the bars take an even number of rows, as a
+    // box centred on a whole pixel does, and an odd picture keeps its last
+    // row light.
+    const int rows = across - across % 2;
+    const int ox = (a == 90 || a == 180) ? T % 2 : 0;
+    switch (a) {
+    case 90: // x' = C.x + y - C.y, y' = C.y - x + C.x
+        layout.Centre = QPoint((ox + T) / 2, (ox + T) / 2);
+        break;
+    case 180: // x' = 2 C.x - x, y' = 2 C.y - y
+        layout.Centre = QPoint((ox + T) / 2, rows / 2);
+        break;
+    case 270: // x' = C.x - y + C.y, y' = C.y + x - C.x
+        layout.Centre = QPoint(rows / 2, rows / 2);
+        break;
+    default: layout.Centre = QPoint(T / 2, rows / 2); break;
+    }
+    const int left = ox + q.Before * k;
+    layout.Box = TRect(left, 0, left + n * k, rows).ToQRect();
+    return layout;
+}
+
+bool DrawsAlikeOnEveryDevice(TCustomEAN &ean, const TLinearLayout &layout)
 {
     if (ean.FBarCode.isEmpty())
         return true;
-    QPoint C;
-    const QRect B = UnturnedBox(TRect::FromQRect(R), ean.FAngle, C);
     const std::string bars = ean.GetBars(ean.FBarCode);
     ean.FLastPaintError = TLastPaintError::erOK;
-    return !bars.empty() && B.width() >= static_cast<int>(bars.size());
+    return !bars.empty() && layout.Box.width() >= static_cast<int>(bars.size());
 }
 
-void DrawBarcode(QPainter &canvas, const QRect &Rq, TCustomEAN &ean)
-{
-    if (ean.FBarCode.isEmpty())
-        return;
-    QPoint C;
-    QRect B = UnturnedBox(TRect::FromQRect(Rq), ean.FAngle, C);
+namespace {
 
+void PaintUnturnedBox(QPainter &canvas, QRect B, const QPoint &C, TCustomEAN &ean, const QRect &R)
+{
+    const QString code = ean.BarCode();
+    if (code.isEmpty())
+        return;
     canvas.save();
     canvas.setRenderHint(QPainter::Antialiasing, false);
     canvas.setRenderHint(QPainter::TextAntialiasing, true);
-    DrawSymbol(canvas, B, ean, true, C, ean.FBarCode);
+    DrawSymbol(canvas, B, ean, true, C, code);
     canvas.restore();
     if (ean.OnPaint)
-        ean.OnPaint(ean, Rq, ean.FBarCode);
+        ean.OnPaint(ean, R, code);
+}
+
+} // namespace
+
+void DrawBarcode(QPainter &canvas, const QRect &Rq, TCustomEAN &ean)
+{
+    QPoint C;
+    const QRect B = UnturnedBox(TRect::FromQRect(Rq), ean.Angle(), C);
+    PaintUnturnedBox(canvas, B, C, ean, Rq);
+}
+
+void DrawBarcode(QPainter &canvas, const TLinearLayout &layout, const QPoint &origin, TCustomEAN &ean)
+{
+    PaintUnturnedBox(canvas, layout.Box.translated(origin), layout.Centre + origin, ean,
+                     QRect(origin, layout.Size));
 }
 
 void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, const QPoint &C, const QString &code)

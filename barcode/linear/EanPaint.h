@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QPolygon>
 #include <QRect>
+#include <QSize>
 #include <QVector>
 #include <QString>
 #include <cstdint>
@@ -14,22 +15,39 @@ class QPainter;
 class TCustomEAN;
 enum class TTypBarCode : uint8_t;
 
-// The whole symbol in R (right and bottom exclusive): captions, bars, text,
-// bearer bars and horizontal lines, or the red error box.
-void DrawBarcode(QPainter &canvas, const QRect &R, TCustomEAN &ean);
-// False when DrawBarcode would draw the red error box in R, which a printer
-// leaves out and every other device shows.
-bool DrawsAlikeOnEveryDevice(TCustomEAN &ean, const QRect &R);
-// The symbol in the unturned box B, which the captions shrink.
-void DrawSymbol(QPainter &canvas, QRect &B, TCustomEAN &ean, bool captions, const QPoint &C, const QString &code);
 // The light margins a reader needs before and after the bars, in modules,
 // that the module string does not carry itself: each symbology's own (EAN-13
-// 11 and 7, EAN-8 7, UPC-A 9, UPC-E 9 and 7, every other 10), less the blanks
+// 11 and 7, EAN-8 7, UPC-A 9, UPC-E 9 and 7, the interleaved 2 of 5 family
+// (2/5 Interleaved, ITF, UPC-Shipping, OPC) 11, every other 10), less the blanks
 // the string already has at that end.
 struct TQuietZones {
     int Before = 0, After = 0;
 };
 TQuietZones MissingQuietZones(TTypBarCode typ, const std::string &bars);
+// A picture that is the symbol and its quiet zones and nothing more, made
+// for every symbology and turn alike: whole pixels a module, as many as fit
+// the rule's run (`rule` is the picture turned with the control), and along
+// the run the quiet zone, the modules with whatever the painter widens past
+// them, the other quiet zone; no spare pixel falls inside the symbol, with
+// or without Security. A code that cannot be drawn keeps the rule's size.
+struct TLinearLayout {
+    QSize Size;     // the picture, turned as the control is
+    QRect Box;      // the unturned box the modules fill
+    QPoint Centre;  // what Box is turned about to land on the picture
+    int Module = 0; // pixels a module; 0 for a code that cannot be drawn
+};
+TLinearLayout LayOutLinearSymbol(TCustomEAN &ean, const QSize &rule);
+
+// The whole symbol in R (right and bottom exclusive): captions, bars, text,
+// bearer bars and horizontal lines, or the red error box.
+void DrawBarcode(QPainter &canvas, const QRect &R, TCustomEAN &ean);
+// The same, laid out by LayOutLinearSymbol with the picture's corner at origin.
+void DrawBarcode(QPainter &canvas, const TLinearLayout &layout, const QPoint &origin, TCustomEAN &ean);
+// False when DrawBarcode would draw the red error box, which a printer
+// leaves out and every other device shows.
+bool DrawsAlikeOnEveryDevice(TCustomEAN &ean, const TLinearLayout &layout);
+// The symbol in the unturned box B, which the captions shrink.
+void DrawSymbol(QPainter &canvas, QRect &B, TCustomEAN &ean, bool captions, const QPoint &C, const QString &code);
 // The module string spread over `width` pixels, one character per pixel column;
 // the control's label positions are turned into pixel offsets on the way.
 std::string ScaleBars(TCustomEAN &ean, const std::string &bars, int width, bool security);

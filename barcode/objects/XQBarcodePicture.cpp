@@ -38,53 +38,23 @@ QSize BarcodePictureSize(const QString &symbologyName, const QString &code, int 
 
 namespace {
 
-// Where the symbol lies in its picture and how big the picture is.
-struct TLinearPictureLayout {
-    QSize size;
-    QRect symbol;
-};
+// The light box under the symbol and its quiet zones, then the symbol.
+void PaintLinearPicture(QPainter &painter, const QPoint &origin, const TLinearLayout &layout, TEan &ean)
+{
+    if (!ean.Transparent() && layout.Module > 0)
+        painter.fillRect(QRect(origin, layout.Size), TColorToQColor(ean.BackgroundColor()));
+    DrawBarcode(painter, layout, origin, ean);
+}
 
 // The picture is the symbol with its quiet zones and nothing more, so the
 // object's box, which the picture fills, is what prints and what a reader
-// needs: the picture rule's run divided into whole pixels a module, the
-// modules the symbol lacks at either end added as light margins.
-TLinearPictureLayout LinearPictureLayout(TEan &ean)
+// needs. Sizes the control to the symbol's box and gives the layout.
+TLinearLayout SizeForSymbol(TEan &ean)
 {
-    const QSize rule = BarcodePictureSize(BarCodeInfo(ean.TypBarCode()).Name, ean.BarCode(), ean.Angle());
-    const std::string bars = ean.BarCode().isEmpty() ? std::string() : ean.GetBars(ean.BarCode());
-    if (bars.empty())
-        return {rule, QRect(QPoint(0, 0), rule)};
-    const int a = ((ean.Angle() / 90) * 90 % 360 + 360) % 360;
-    const bool turned = a == 90 || a == 270;
-    const int along = turned ? rule.height() : rule.width();
-    const int across = turned ? rule.width() : rule.height();
-    const TQuietZones q = MissingQuietZones(ean.TypBarCode(), bars);
-    const int n = static_cast<int>(bars.size());
-    const int k = std::max(1, along / (n + q.Before + q.After));
-    // The painter centres its box on whole pixels: an even run keeps every one.
-    const int span = n * k + (n * k) % 2;
-    const int total = (q.Before + q.After) * k + span;
-    // The symbol's start lies left upright, right at 180 degrees, at the
-    // bottom at 90 and at the top at 270.
-    const int start = (a == 0 || a == 270) ? q.Before * k : q.After * k;
-    if (turned)
-        return {QSize(across, total), QRect(0, start, across, span)};
-    return {QSize(total, across), QRect(start, 0, span, across)};
-}
-
-// The light box under the symbol and its quiet zones, then the symbol.
-void PaintLinearPicture(QPainter &painter, const QRect &box, const QRect &symbol, TEan &ean)
-{
-    if (!ean.Transparent() && symbol != box)
-        painter.fillRect(box, TColorToQColor(ean.BackgroundColor()));
-    DrawBarcode(painter, symbol, ean);
-}
-
-// Sizes the control to its symbol's box; gives the layout.
-TLinearPictureLayout SizeForSymbol(TEan &ean)
-{
-    const TLinearPictureLayout layout = LinearPictureLayout(ean);
-    ean.SetBounds(ean.Left(), ean.Top(), layout.symbol.width(), layout.symbol.height());
+    const TLinearLayout layout =
+        LayOutLinearSymbol(ean, BarcodePictureSize(BarCodeInfo(ean.TypBarCode()).Name, ean.BarCode(), ean.Angle()));
+    const QSize box = ean.Angle() % 180 != 0 ? layout.Box.size().transposed() : layout.Box.size();
+    ean.SetBounds(ean.Left(), ean.Top(), box.width(), box.height());
     return layout;
 }
 
@@ -92,13 +62,13 @@ TLinearPictureLayout SizeForSymbol(TEan &ean)
 
 QPicture RenderBarcodePicture(TEan &ean)
 {
-    const TLinearPictureLayout layout = SizeForSymbol(ean);
+    const TLinearLayout layout = SizeForSymbol(ean);
     QPicture picture;
     {
         QPainter p(&picture);
-        PaintLinearPicture(p, QRect(QPoint(0, 0), layout.size), layout.symbol, ean);
+        PaintLinearPicture(p, QPoint(0, 0), layout, ean);
     }
-    picture.setBoundingRect(QRect(QPoint(0, 0), layout.size));
+    picture.setBoundingRect(QRect(QPoint(0, 0), layout.Size));
     return picture;
 }
 
@@ -106,29 +76,32 @@ namespace {
 
 class TLinearSymbolPicture : public TXQPPictureSource {
 public:
-    TLinearSymbolPicture(std::unique_ptr<TEan> ean, const QRect &symbol) : m_ean(std::move(ean)), m_symbol(symbol) {}
-    // Painting lays the bars out for the box it is given, the picture's own.
+    TLinearSymbolPicture(std::unique_ptr<TEan> ean, const TLinearLayout &layout)
+        : m_ean(std::move(ean)), m_layout(layout)
+    {
+    }
+    // The box it is given is the picture's own.
     void Paint(QPainter &painter, const QRect &box) const override
     {
-        PaintLinearPicture(painter, box, m_symbol.translated(box.topLeft()), *m_ean);
+        PaintLinearPicture(painter, box.topLeft(), m_layout, *m_ean);
     }
 
 private:
     std::unique_ptr<TEan> m_ean;
-    QRect m_symbol;
+    TLinearLayout m_layout;
 };
 
 } // namespace
 
 void RenderBarcodePicture(std::unique_ptr<TEan> ean, TXQPPageMetafile &picture)
 {
-    const TLinearPictureLayout layout = SizeForSymbol(*ean);
+    const TLinearLayout layout = SizeForSymbol(*ean);
     // A code that cannot be drawn shows the error box on screen, which a
     // printer would leave out: recorded, it prints as it shows.
-    const bool alike = DrawsAlikeOnEveryDevice(*ean, layout.symbol);
+    const bool alike = DrawsAlikeOnEveryDevice(*ean, layout);
     picture.Clear();
-    picture.SetSize(layout.size.width(), layout.size.height(), 96);
-    picture.SetSource(std::make_shared<TLinearSymbolPicture>(std::move(ean), layout.symbol));
+    picture.SetSize(layout.Size.width(), layout.Size.height(), 96);
+    picture.SetSource(std::make_shared<TLinearSymbolPicture>(std::move(ean), layout));
     if (!alike)
         picture.Picture(); // records it and drops the source
 }

@@ -7,10 +7,14 @@
 // every barcode bound to the postal code reading that member's code.
 #include "merge_run_helpers.h"
 
+#include "XQDObjectFactory.h"
 #include "XQDPvLabel.h"
 #include "XQDesignDocument.h"
+#include "XQSerialNumberEdit.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QSpinBox>
 
 using namespace mergerun;
 
@@ -269,4 +273,77 @@ TEST_F(MergePrint, APageAddedAfterTheBindingIsSavedUnbound)
         EXPECT_TRUE(doc.Page(1)->CurrentIndexField.isEmpty()) << shown;
         EXPECT_EQ(doc.Page(1)->CurrentGroupID, 0) << shown;
     }
+}
+
+// Two barcodes set up in their dialog with a black rectangle sent behind the
+// right half of each box: a Code 128 of the postal code with "보안모드" off
+// and a 2/5 Interleaved numbering the labels. Printed by data, every merged
+// label reads both.
+TEST_F(MergePrint, BarcodesBesideABlackRectangleReadOnEveryMergedLabel)
+{
+    NewDesign();
+    HandOver(false);
+    TXQDesigner *d = w->CurrentDesigner();
+    runner.onDialog = [this](QDialog &dlg) {
+        if (auto *barcode = dynamic_cast<TfrmBarCode *>(&dlg))
+            barcode->cbSecurity->setChecked(false);
+        return Answer(dlg);
+    };
+    TXQBarcode *post = BarcodeBoundToPostNo();
+    ASSERT_NE(post, nullptr);
+    EXPECT_FALSE(post->SecurityMode);
+
+    runner.onDialog = [this](QDialog &dlg) {
+        auto *barcode = dynamic_cast<TfrmBarCode *>(&dlg);
+        if (!barcode)
+            return Answer(dlg);
+        barcode->show();
+        const int interleaved = static_cast<int>(TTypBarCode::bc25Interleaved);
+        barcode->cbBarCodeType->setCurrentIndex(interleaved);
+        emit barcode->cbBarCodeType->activated(interleaved);
+        barcode->rbSerial->click();
+        barcode->seStartNo->setValue(1);
+        barcode->seStepNo->setValue(1);
+        barcode->cbPaddingZero->setChecked(true);
+        barcode->seNumberWidth->setValue(6);
+        barcode->btOk->click();
+        return barcode->result();
+    };
+    d->SetDrawObjectType(otBarcode);
+    w->Commands().Execute("XQBarcodeCmd", w->Action("XQBarcodeCmd"));
+    runner.onDialog = [this](QDialog &dlg) { return Answer(dlg); };
+    auto *serial = dynamic_cast<TXQBarcode *>(d->Objects().back());
+    ASSERT_NE(serial, nullptr);
+    ASSERT_EQ(serial->bcType, TTypBarCode::bc25Interleaved);
+    ASSERT_EQ(serial->DataGubun(), dgSerial);
+    const long double left = d->Sheet().LeftMM(), top = d->Sheet().TopMM();
+    serial->SetObjectBounds(left + 2, top + 25, 28, 11);
+
+    for (TXQBarcode *code : {post, serial}) {
+        auto shape = CreateDesignObject(otRect, d);
+        shape->Brush().SetColor(clBlack);
+        shape->Brush().SetStyle(bsSolid);
+        shape->SetObjectBounds(code->LeftMM() + code->WidthMM() / 2, code->TopMM(), code->WidthMM() / 2 + 1.5L,
+                               code->HeightMM());
+        TXQGraphic *placed = d->Content().Add(std::move(shape));
+        placed->SetParented(true);
+        d->Content().SendToBack({placed});
+    }
+
+    const QString printed = PrintThroughTheWindow("beside-black.pdf");
+    QStringList posts, serials, wantPosts, wantSerials;
+    for (int i = 0; i < 12; ++i) {
+        wantPosts << QString::fromUtf8(AddressBook()[size_t(i)].postNo);
+        wantSerials << QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0'));
+    }
+    EXPECT_EQ(BarcodesByLabel(printed, 12, 33), wantPosts);
+    const QImage page = testsupport::RenderPdfPage(printed, 300);
+    ASSERT_FALSE(page.isNull());
+    for (int i = 0; i < 12; ++i) {
+        const QRectF b = labeltest::A4Label3x7Mm(i);
+        const auto px = [](double mm) { return int(mm * 300 / 25.4); };
+        serials << QString::fromStdString(testsupport::DecodeLinear(
+            page.copy(px(b.left()), px(b.top() + 22), px(33), px(b.height() - 22))));
+    }
+    EXPECT_EQ(serials, wantSerials);
 }

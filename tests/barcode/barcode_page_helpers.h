@@ -12,6 +12,7 @@
 #include "XQPPage.h"
 #include "pdf_tools.h"
 
+#include <QDialog>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
