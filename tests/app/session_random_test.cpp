@@ -240,6 +240,14 @@ const FixedCase kFixedCases[] = {
          {{Op::Bind, 9882, 4204, 4326}, {Op::Drag, 6954, 8122, 258}, {Op::Click, 1177, 4981, 5411},
           {Op::Group, 8040, 6167, 9465}, {Op::Ungroup, 5881, 4100, 544}, {Op::Group, 1411, 6047, 4976},
           {Op::Reopen, 3320, 8147, 7130}}},
+        // Every road that opens a design (열기, a recent entry, a drop) with
+        // unsaved work: a design cut short and a newer one answered No leave
+        // it as it was; a newer one answered Yes and a whole one open.
+        {"OpenRoads", "roads that open a design",
+         {{Op::Tool, 0, 300, 200}, {Op::OpenRoad, 0, 0, 4}, {Op::OpenRoad, 1, 1, 0}, {Op::OpenRoad, 2, 0, 8},
+          {Op::OpenRoad, 3, 0, 0}, {Op::OpenRoad, 4, 1, 0}, {Op::OpenRoad, 5, 1, 0}, {Op::OpenRoad, 0, 2, 0},
+          {Op::Tool, 1, 400, 300}, {Op::OpenRoad, 1, 3, 0}, {Op::Tool, 2, 300, 300}, {Op::OpenRoad, 2, 2, 0},
+          {Op::Tool, 0, 200, 200}, {Op::OpenRoad, 4, 2, 0}, {Op::Tool, 0, 250, 200}, {Op::OpenRoad, 5, 3, 0}}},
 };
 
 class SessionFixedCase : public ::testing::TestWithParam<FixedCase> {};
