@@ -923,7 +923,8 @@ const char *RoadName(Road r)
 // design whose question is answered No, an unreadable page file. The save
 // question is never asked, the work, its name and its unsaved mark stay, and
 // the user sees the Korean message alone. A newer design answered Yes opens
-// after one version question and then the save question.
+// after one version question and then the save question; a whole design
+// dropped on the page opens after the save question.
 TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedLeavesTheUnsavedDesignOnEveryRoad)
 {
     Tfrm_Main w;
@@ -945,7 +946,7 @@ TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedLeavesTheUnsavedDesignOnEver
         const char *name;
         QByteArray bytes;
         int versionAnswer; // 0: the file asks no version question
-        QString message;   // the one message; empty: the file opens
+        QString message;   // the one message; empty: the version question alone, or the file opens
     } rows[] = {
         {Road::Dialog, "cut.dgf", good.left(good.size() / 2), 0, damaged},
         {Road::Dialog, "cut.dgf", good.left(good.size() - 10), 0, damaged},
@@ -959,6 +960,7 @@ TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedLeavesTheUnsavedDesignOnEver
         {Road::Drop, "cut.dgt", good.left(good.size() - 10), 0, damaged},
         {Road::Dialog, "newer.dgf", newer, mrYes, {}},
         {Road::Recent, "newer.dgf", newer, mrYes, {}},
+        {Road::Drop, "good.dgt", good, 0, {}},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(std::string(RoadName(r.road)) + " " + r.name + " " + std::to_string(r.versionAnswer));
@@ -1000,17 +1002,9 @@ TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedLeavesTheUnsavedDesignOnEver
             entry->trigger();
             break;
         }
-        case Road::Drop: {
-            QMimeData mime;
-            mime.setUrls({QUrl::fromLocalFile(file)});
-            QWidget *vp = w.CurrentDesigner()->viewport();
-            const QPoint at(vp->width() / 2, vp->height() / 2);
-            QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(vp, &enter);
-            QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(vp, &drop);
+        case Road::Drop:
+            DropFile(w.CurrentDesigner()->viewport(), file);
             break;
-        }
         }
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
@@ -1019,10 +1013,10 @@ TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedLeavesTheUnsavedDesignOnEver
             shown << m.text;
         const int versionQuestions = int(std::count_if(runner.messages.begin(), runner.messages.end(), isVersionQuestion));
         EXPECT_EQ(versionQuestions, r.versionAnswer ? 1 : 0) << shown.join(" | ").toStdString();
-        if (r.versionAnswer == mrYes) {
+        if (r.message.isEmpty() && r.versionAnswer != mrNo) {
             // The version question first, then the save question, then the file.
-            ASSERT_EQ(runner.messages.size(), 2) << shown.join(" | ").toStdString();
-            EXPECT_EQ(runner.messages[1].text, kSaveQuestion);
+            ASSERT_EQ(runner.messages.size(), versionQuestions + 1) << shown.join(" | ").toStdString();
+            EXPECT_EQ(runner.messages.last().text, kSaveQuestion);
             ASSERT_TRUE(w.DocumentOpen());
             EXPECT_EQ(w.mstrCurrentDGFFile, file);
             EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
@@ -1042,33 +1036,4 @@ TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedLeavesTheUnsavedDesignOnEver
         EXPECT_EQ(w.windowTitle(), title);
         EXPECT_EQ(QFileInfo(w.mstrCurrentDGFFile).completeBaseName(), QStringLiteral("새 디자인"));
     }
-}
-
-// A design dropped on the page opens as the document, as File Open opens it:
-// a good file behind the drop, after the save question.
-TEST_F(DocumentCommandsTest, ADroppedDesignOpensAfterTheSaveQuestion)
-{
-    Tfrm_Main w;
-    Install(w);
-    w.resize(1000, 700);
-    w.show();
-    NewSavedAs(w, "good.dgf", true);
-    ASSERT_TRUE(QFile::copy(Path("good.dgf"), Path("good.dgt")));
-    w.Commands().Execute("FileCloseCmd", &w);
-    w.Commands().Execute("FileNewCmd", w.Action("FileNewCmd"));
-    w.Commands().Execute("XQRectCmd", w.Action("XQRectCmd"));
-    runner.messages.clear();
-    runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(Path("good.dgt"))});
-    QWidget *vp = w.CurrentDesigner()->viewport();
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(vp, &enter);
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(vp, &drop);
-    QApplication::processEvents();
-    EXPECT_EQ(Count(runner.messages, kSaveQuestion), 1);
-    ASSERT_TRUE(w.DocumentOpen());
-    EXPECT_EQ(w.mstrCurrentDGFFile, Path("good.dgt"));
-    EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
 }

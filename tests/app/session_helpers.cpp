@@ -33,7 +33,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -41,7 +40,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -763,13 +761,7 @@ private:
         } else if (road == 1) {
             w.MRUListClick(file);
         } else {
-            QMimeData mime;
-            mime.setUrls({QUrl::fromLocalFile(file)});
-            QWidget *vp = Page()->viewport();
-            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(vp, &enter);
-            QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(vp, &drop);
+            DropFile(Page()->viewport(), file);
             QApplication::processEvents();
         }
         discardOnQuestion = false;

@@ -128,6 +128,15 @@ TXQDesigner *LogoAndTextPage(TXQDesignDocument &doc, int index = 0)
     return page;
 }
 
+// The one-page logo-and-text document saved at path, and its bytes.
+QByteArray SavedLogoAndText(const QString &path)
+{
+    TXQDesignDocument doc;
+    LogoAndTextPage(doc);
+    EXPECT_TRUE(doc.SaveToLumitraFile(path)) << doc.LastError().toStdString();
+    return FileBytes(path);
+}
+
 // A larger document for saves that die: the 2 x 5 page with twenty texts on
 // each label, so that every layer file stays small beside the container.
 void FillEveryLabel(TXQDesigner &page)
@@ -464,12 +473,7 @@ TEST(DesignFileContainer, NewerVersionsAskAndHeadersAreChecked)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.dgf"));
-    {
-        TXQDesignDocument doc;
-        LogoAndTextPage(doc);
-        ASSERT_TRUE(doc.SaveToLumitraFile(path));
-    }
-    QByteArray bytes = FileBytes(path);
+    QByteArray bytes = SavedLogoAndText(path);
     QByteArray newer = bytes;
     newer[48] = char(0xA5); // 421
     const QString newerPath = dir.filePath(QStringLiteral("newer.dgf"));
@@ -529,12 +533,7 @@ TEST(DesignFileContainer, DamagedFilesLeaveTheOpenDocument)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("small.dgf"));
-    {
-        TXQDesignDocument doc;
-        LogoAndTextPage(doc);
-        ASSERT_TRUE(doc.SaveToLumitraFile(path));
-    }
-    const QByteArray good = FileBytes(path);
+    const QByteArray good = SavedLogoAndText(path);
     const int n = static_cast<uint8_t>(good[50]);
     const int countAt = 54 + n, pageAt = 58 + n;
 
@@ -935,12 +934,7 @@ TEST(DesignFileHead, TheCheckReadsTheWholeFileAndAsksOnce)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.dgf"));
-    {
-        TXQDesignDocument doc;
-        LogoAndTextPage(doc);
-        ASSERT_TRUE(doc.SaveToLumitraFile(path));
-    }
-    const QByteArray good = FileBytes(path);
+    const QByteArray good = SavedLogoAndText(path);
     QByteArray newer = good;
     newer[48] = char(0xA5); // 421
     Old6Writer previous(231);
