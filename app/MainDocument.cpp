@@ -1,20 +1,5 @@
 #include "MainDocument.h"
 
-QByteArray DesignContainerMark()
-{
-    return QByteArrayLiteral("Lumitra Plakato 7 Design File").leftJustified(32, ' ');
-}
-
-bool HasContainerHeader(const QByteArray &head)
-{
-    return head.left(32) == DesignContainerMark();
-}
-
-bool IsDesignFileHead(const QByteArray &head)
-{
-    return head.left(7).toUpper() == "LUMITRA";
-}
-
 QString DgfNameOf(const QString &fileName)
 {
     return fileName.left(qMax(0, int(fileName.size()) - 4)) + QStringLiteral(".dgf");

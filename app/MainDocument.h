@@ -1,19 +1,10 @@
 #pragma once
-// Rules of the document commands that need no window: the container test of
-// templates, names, the zoom kept on opening, and which file commands a
-// state enables.
+// Rules of the document commands that need no window: names, the zoom kept
+// on opening, and which file commands a state enables.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-// The first 32 characters of a container: the header text padded with blanks.
-QByteArray DesignContainerMark();
-// A ".dgt" or ".dgo" file is read as a container when its first 32 bytes are
-// the container mark.
-bool HasContainerHeader(const QByteArray &head);
-// Every design file of every generation, container or page, begins with the
-// maker's name in any case; the readers refuse anything else.
-bool IsDesignFileHead(const QByteArray &head);
 // The document name of an opened older file: its last four characters become ".dgf".
 QString DgfNameOf(const QString &fileName);
 // Only names ending "DGF" (any case) enter the recent lists.

@@ -4,6 +4,7 @@
 // document name, the recent lists and the enabling of the file commands.
 #include "ActiveMembers.h"
 #include "DataModule.h"
+#include "DesignFileHead.h"
 #include "DgnPrimitives.h"
 #include "MainDocument.h"
 #include "ModalRunner.h"
@@ -378,17 +379,9 @@ void Tfrm_Main::XQDesignerOnDropFiles(TXQDesigner *sender, const QString &fileNa
 {
     const QString ext = Upper3Ext(fileName);
     if (ext == QLatin1String("DGN") || ext == QLatin1String("DGT")) {
-        if (!AskSaveBeforeLeaving(sender))
-            return;
-        const bool ok = sender->LoadFromFile(fileName);
-        mstrCurrentDGFFile = ok ? fileName : QString();
-        mstrRealFileName = ok ? fileName : mstrRealFileName;
-        DispCurrentDesingfile();
-        if (DocumentOpen()) {
-            SetFileMenuEnabled();
-            sender->Edits().ClearUndo();
-            sender->SetDrawObjectType(otNone);
-        }
+        // Opened as every design is; after the drop has returned, as the
+        // page it fell on goes when the open document closes.
+        QTimer::singleShot(0, this, [this, fileName] { OpenDesignDocument(fileName, nullptr, true); });
         return;
     }
     if (!DocumentOpen()) {
@@ -752,6 +745,7 @@ bool Tfrm_Main::LoadPageFile(const QString &FileName)
     TXQDesigner *d = CurrentDesigner();
     if (Upper3Ext(FileName) == QLatin1String("DGO"))
         d->DesignFileType = dftDGO;
+    d->NewerVersionAccepted = TakeCheckedFile(FileName);
     if (!d->LoadFromFile(FileName)) {
         mstrCurrentDGFFile.clear();
         return false;
@@ -766,50 +760,63 @@ bool Tfrm_Main::LoadPageFile(const QString &FileName)
 
 void Tfrm_Main::FileOpenCmdExecute(QObject *)
 {
-    QString fn;
-    if (!mbDirectOpen) {
-        // 2.
-        fn = RunFileDialog(this, false, QStringLiteral("디자인 파일 열기"), kDesignOpenFilter,
-                           QStringLiteral("dgf"), Settings.XQDesignDir, mstrCurrentDGFFile);
-        if (fn.isEmpty() || !QFileInfo(fn).isFile())
-            return;
-        // A file no reader takes leaves the open document as it is: it is
-        // refused before anything closes, with the readers' own message.
-        {
-            QFile f(fn);
-            if (f.open(QIODevice::ReadOnly) && !IsDesignFileHead(f.read(7))) {
-                ShowMessageBox(this, GetLangText(4), GetLangText(5), TMsgButtons::OK, TMsgIcon::Information);
-                return;
-            }
-        }
-        // 2.1 Cancel in the save question keeps the open document.
-        if (DocumentOpen() && !FileCloseCmdExecute(nullptr))
-            return;
-    } else {
-        // 3. The command line is taken once.
+    if (mbDirectOpen) {
+        // 3. The command line is taken once; no document is open yet.
         mbDirectOpen = false;
-        fn = mstrCurrentDGFFile;
+        OpenDesignDocument(mstrCurrentDGFFile, nullptr, false);
+        return;
+    }
+    // 2.
+    const QString fn = RunFileDialog(this, false, QStringLiteral("디자인 파일 열기"), kDesignOpenFilter,
+                                     QStringLiteral("dgf"), Settings.XQDesignDir, mstrCurrentDGFFile);
+    if (fn.isEmpty() || !QFileInfo(fn).isFile())
+        return;
+    OpenDesignDocument(fn, nullptr, true);
+}
+
+bool Tfrm_Main::CheckDesignFileBeforeLeaving(const QString &fileName)
+{
+    mstrCheckedFile.clear();
+    if (!CheckDesignFile(fileName, this).Ok)
+        return false;
+    mstrCheckedFile = fileName;
+    return true;
+}
+
+bool Tfrm_Main::TakeCheckedFile(const QString &fileName)
+{
+    return std::exchange(mstrCheckedFile, QString()) == fileName && !fileName.isEmpty();
+}
+
+bool Tfrm_Main::OpenDesignDocument(const QString &fn, QObject *sender, bool closeOpen)
+{
+    // The whole file is read apart first, its version question included: a
+    // file that cannot be opened leaves the open document as it was.
+    if (!CheckDesignFileBeforeLeaving(fn)) {
+        if (!closeOpen)
+            FileCloseCmdExecute(nullptr);
+        return false;
+    }
+    // 2.1 Cancel in the save question keeps the open document.
+    if (closeOpen && DocumentOpen() && !FileCloseCmdExecute(sender)) {
+        mstrCheckedFile.clear();
+        return false;
     }
     mstrRealFileName = fn;
     mbODOpend = false;
-    const QString ext = Upper3Ext(fn);
-    bool asContainer = ext == QLatin1String("DGF");
-    if (!asContainer && (ext == QLatin1String("DGO") || ext == QLatin1String("DGT"))) {
-        QFile f(fn);
-        asContainer = f.open(QIODevice::ReadOnly) && HasContainerHeader(f.read(46));
-    }
-    if (asContainer) {
+    if (ReadsAsContainer(ReadDesignFileHeadOf(fn), fn)) {
         FreePages();
         mstrCurrentDGFFile = fn;
         LoadFromLumitraFile(fn);
     } else {
         LoadPageFile(fn);
     }
+    mstrCheckedFile.clear();
     DispCurrentDesingfile();
     if (!DocumentOpen()) {
         // 5.
         FileCloseCmdExecute(nullptr);
-        return;
+        return false;
     }
     AfterDocumentOpened();
     // 4.3
@@ -820,6 +827,7 @@ void Tfrm_Main::FileOpenCmdExecute(QObject *)
         ZoomState();
     else
         mnStateZoom = 100;
+    return true;
 }
 
 void Tfrm_Main::AfterDocumentOpened()
@@ -863,28 +871,7 @@ void Tfrm_Main::MRUListClick(const QString &fileName)
         MsgInfo(this, QStringLiteral("해당 디자인 파일을 찾을 수 없습니다."));
         return;
     }
-    // One question for every modified page in use; Cancel stops.
-    if (!AskSaveBeforeLeaving(nullptr))
-        return;
-    if (mnDesignerCnt > 0) {
-        // Answered above: what is left unsaved was refused.
-        for (int i = 0; i < mnDesignerCnt; ++i)
-            if (xqChkArray[i] && xqDesigner[i])
-                xqDesigner[i]->SetModified(false);
-        FileCloseCmdExecute(nullptr);
-    }
-    mbODOpend = false;
-    if (IsRecentDesignName(fileName)) {
-        mstrCurrentDGFFile = mstrRealFileName = fileName;
-        LoadFromLumitraFile(fileName);
-        if (DocumentOpen())
-            AddRecentFile(fileName, true);
-    }
-    if (!DocumentOpen()) {
-        FileCloseCmdExecute(nullptr);
-        return;
-    }
-    AfterDocumentOpened();
+    OpenDesignDocument(fileName, nullptr, true);
 }
 
 bool Tfrm_Main::DropLabelsBeyond(int count)

@@ -2,6 +2,7 @@
 // pages to the container writer, and the reader builds its pages through the
 // window's own page creation, which the window keeps when the whole file was
 // read.
+#include "DesignFileHead.h"
 #include "DgnPrimitives.h"
 #include "MainDocument.h"
 #include "XQDesignDocument.h"
@@ -125,16 +126,14 @@ bool Tfrm_Main::LoadFromLumitraFile(const QString &FileName)
     // Files of the older generations carry a design name too; the page reads
     // them, as it does under their own names. The document stays unread, as
     // after any older file: the window goes on by the document name.
-    {
-        QFile f(FileName);
-        if (f.open(QIODevice::ReadOnly) && TXQDesignDocument::IsOlderGenerationFile(f.read(46))) {
-            f.close();
-            LoadPageFile(FileName);
-            DispCurrentDesingfile();
-            return false;
-        }
+    const TDesignFileKind kind = ReadDesignFileHeadOf(FileName).Kind;
+    if (kind == TDesignFileKind::Previous || kind == TDesignFileKind::Oldest) {
+        LoadPageFile(FileName);
+        DispCurrentDesingfile();
+        return false;
     }
     TXQDesignDocument &doc = *m_document;
+    doc.NewerVersionAccepted = TakeCheckedFile(FileName);
     const int before = mnDesignerCnt;
     // Pages are made in the window; the container owns them until it has read
     // the whole file, and frees them when it has not.

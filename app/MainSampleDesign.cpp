@@ -16,6 +16,11 @@ bool TMainSheetLink::FileCloseCommand()
     return m_main.FileCloseCmdExecute(&m_main);
 }
 
+bool TMainSheetLink::CheckDesignFile(const QString &file)
+{
+    return m_main.CheckDesignFileBeforeLeaving(file);
+}
+
 void TMainSheetLink::SetODOpened(bool v) { m_main.mbODOpend = v; }
 
 bool TMainSheetLink::LoadFromLumitraFile(const QString &file)

@@ -47,6 +47,7 @@ public:
     void OpenUrl(const QUrl &url) override;
     // Opening a sample design (MainSampleDesign.cpp).
     bool FileCloseCommand() override;
+    bool CheckDesignFile(const QString &file) override;
     void SetODOpened(bool v) override;
     bool LoadFromLumitraFile(const QString &file) override;
     QString SetNewFileVerAutoSave(const QString &file, const QString &kind) override;

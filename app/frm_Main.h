@@ -142,6 +142,9 @@ public:
     bool mbCreating = false, mbModifyFlag = false, mbPGDel = false, mbPrvClicked = false, mbSelectChagne = false,
          mbScapeChange = false, mbChangeDesignerDrawObjectType = true;
     QString mstrCurrentDGFFile, mstrRealFileName;
+    // The file the open road has read through whole, until it is read for
+    // the document: its version question is answered.
+    QString mstrCheckedFile;
     bool mbExcept = false, mbODOpend = false;
     // A downloaded sample design has been opened as the document.
     bool Flag_Sample = false;
@@ -212,6 +215,16 @@ public:
     bool FileSaveCmdExecute(QObject *sender);
     bool FileSaveAsCmdExecute(QObject *sender);
     void MRUListClick(const QString &fileName);
+    // The one road by which a design file becomes the document: File Open,
+    // the command line, the recent lists and a dropped design. The whole file
+    // is read apart and checked first (kind, version question, structure);
+    // only a file that passes closes the open document, with its save
+    // question when closeOpen. False when nothing was opened.
+    bool OpenDesignDocument(const QString &fileName, QObject *sender, bool closeOpen);
+    // That road's check alone, for the sample designs, which leave the open
+    // document their own way: the next read of the same file then asks no
+    // version question again.
+    bool CheckDesignFileBeforeLeaving(const QString &fileName);
     void FileSheetChangeCmdExecute();
     void FileFileToClipExecute();
     void FileClipToFileExecute();
@@ -233,6 +246,8 @@ public:
     // A single-page file or one of an older generation read onto the current
     // page (made when there is none); True when the page read it.
     bool LoadPageFile(const QString &FileName);
+    // Whether FileName is the file the open road checked; forgets it.
+    bool TakeCheckedFile(const QString &FileName);
     // The open document, read from a file of an older generation, saved as
     // a current container in the temporary folder under the real file's name
     // with the extension ExtName; its path, or empty when the file is

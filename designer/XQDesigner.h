@@ -470,6 +470,10 @@ public:
     // converted only up to a record that could not be read.
     virtual bool LoadFromFile(const QString &FileName);
     bool LoadWasPartial() const { return FLoadPartial; }
+    // Set by a caller that has read the file through CheckDesignFile: the
+    // next LoadFromFile goes on without asking the version question again,
+    // and clears it.
+    bool NewerVersionAccepted = false;
     // The previous generation's files and the oldest ones; both keep the
     // page as it was when the version question is declined.
     bool ConvertOld6VersionDgnFile(const QString &FileName);

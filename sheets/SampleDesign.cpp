@@ -175,12 +175,16 @@ bool ApplySampleDesign(ISheetMainLink &main, Tfrm_SelectSheet *selection, const 
 {
     if (!IsSampleDesignPath(file))
         return false;
-    // The close question cancelled: the open document stays as it was.
-    if (!main.FileCloseCommand())
-        return false;
     if (!QFileInfo(file).isFile())
         return false;
     const bool mixed = selection && selection->SheetPreview && selection->SheetPreview->SheetInfo().MixLBLCnt >= 1;
+    // Only the current form is read for a mixed product.
+    if (mixed && QFileInfo(file).suffix().compare(QLatin1String("dgf"), Qt::CaseInsensitive) != 0)
+        return false;
+    // A sample that cannot be read, or the close question cancelled: the
+    // open document stays as it was.
+    if (!main.CheckDesignFile(file) || !main.FileCloseCommand())
+        return false;
     if (!main.DocumentName().isEmpty())
         main.OnlyFileClose();
     if (!main.PageInUse(main.CurrentPage()) || !main.Page(main.CurrentPage()))
@@ -193,9 +197,6 @@ bool ApplySampleDesign(ISheetMainLink &main, Tfrm_SelectSheet *selection, const 
         if (selection && selection->cbLandScape)
             main.SetLandscapeChecked(selection->cbLandScape->isChecked());
     } else {
-        // Only the current form is read for a mixed product.
-        if (QFileInfo(file).suffix().compare(QLatin1String("dgf"), Qt::CaseInsensitive) != 0)
-            return false;
         main.SetDocumentName(file);
         open = main.LoadFromLumitraFile(file);
         if (open) {

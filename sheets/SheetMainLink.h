@@ -59,6 +59,9 @@ public:
     virtual void OnlyFileClose() = 0;
 
     // ---- opening a sample design as the new document
+    // Reads the whole file apart, with its version question, and tells the
+    // user when it cannot be opened; false then, and nothing may close.
+    virtual bool CheckDesignFile(const QString &) { return true; }
     // The close-document command, asking about unsaved changes; false when
     // the user cancelled and the document stays open.
     virtual bool FileCloseCommand()

@@ -1,6 +1,7 @@
 #include "XQDesignDocument.h"
 
 #include "CodePage949.h"
+#include "DesignFileHead.h"
 #include "ModalRunner.h"
 #include "PathJoin.h"
 #include "XQLanguageResource.h"
@@ -10,8 +11,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-
-const char *const kContainerHeader = "Lumitra Plakato 7 Design File";
 
 namespace {
 
@@ -24,20 +23,8 @@ constexpr int kSmallestContainer = kHeaderSize + 2 + 4 + 4 + kIndexSize;
 
 const QString kNewerQuestion = QStringLiteral("해당 디자인파일은 더 최신의 플라카토 프로그램으로 제작된 것입니다.\r"
                                               "계속 진행하면 치명적인 오류가 발생할 수도 있습니다.\r계속 진행할까요?");
-const QString kDamaged = QStringLiteral("디자인 파일이 손상되어 열 수 없습니다.");
 const QString kNotSaved = QStringLiteral("디자인 파일을 저장할 수 없습니다.");
 const QString kOlder = QStringLiteral("이전 버전의 디자인 파일은 아직 열 수 없습니다.");
-
-QString HeaderText(const QByteArray &file)
-{
-    return DecodeCp949(file.left(kHeaderTextSize));
-}
-
-bool IsOlderGeneration(const QString &header)
-{
-    return header.startsWith(QLatin1String("LumitraPlakato 5.0 Design File"))
-           || header.toUpper().startsWith(QLatin1String("LUMITRA PLAKATO 6 DESIGN FILE"));
-}
 
 } // namespace
 
@@ -127,9 +114,9 @@ void TXQDesignDocument::Close()
     mnDesignerCnt = 0;
 }
 
-bool TXQDesignDocument::Fail(const QString &text)
+bool TXQDesignDocument::Fail(const QString &text, const QString &cause)
 {
-    FLastError = text;
+    FLastError = cause.isEmpty() ? text : text + QLatin1Char('\n') + cause;
     ShowMessageBox(MessageOwner, text, GetLangText(5), TMsgButtons::OK, TMsgIcon::Warning);
     return false;
 }
@@ -151,8 +138,7 @@ bool TXQDesignDocument::SaveToLumitraFile(const QString &FileName)
     const bool saved = SaveWholeFile(
         FileName,
         [&](QIODevice &f) {
-            QByteArray header = EncodeCp949(QLatin1String(kContainerHeader));
-            header.append(QByteArray(kHeaderTextSize - header.size(), ' '));
+            QByteArray header = DesignContainerMark().leftJustified(kHeaderTextSize, ' ');
             header.append("\r\n");
             WriteBytes(f, header);
             WriteUInt16(f, kCurrentDgnRecordVer);
@@ -215,28 +201,26 @@ bool TXQDesignDocument::ParseContainerIndex(const QString &Index, int Count, QVe
     return true;
 }
 
-bool TXQDesignDocument::IsOlderGenerationFile(const QByteArray &Head)
-{
-    return IsOlderGeneration(HeaderText(Head));
-}
-
 bool TXQDesignDocument::LoadFromLumitraFile(const QString &FileName)
 {
     FLastError.clear();
+    const bool newerAccepted = std::exchange(NewerVersionAccepted, false);
     QFile f(FileName);
     if (!f.open(QIODevice::ReadOnly))
-        return Fail(kDamaged + QLatin1Char('\n') + f.errorString());
+        return Fail(DamagedDesignFileText(), f.errorString());
     const QByteArray file = f.readAll();
     f.close();
-    const QString header = HeaderText(file);
-    if (header.left(7).toUpper() != QLatin1String("LUMITRA")) {
+    const TDesignFileKind kind = ReadDesignFileHead(file.left(kDesignFileHeadSize)).Kind;
+    if (kind == TDesignFileKind::NotDesign) {
         FLastError = GetLangText(4);
         ShowMessageBox(MessageOwner, GetLangText(4), GetLangText(5), TMsgButtons::OK, TMsgIcon::Information);
         return false;
     }
-    if (IsOlderGeneration(header)) {
+    if (kind == TDesignFileKind::Previous || kind == TDesignFileKind::Oldest) {
         // The page's own reader takes files of the older generations.
         TXQDesigner *page = CurrentPage();
+        if (page)
+            page->NewerVersionAccepted = newerAccepted;
         if (!page || !page->LoadFromFile(FileName)) {
             mstrCurrentDGFFile.clear();
             return Fail(page && !page->LastFileError().isEmpty() ? page->LastFileError() : kOlder);
@@ -245,13 +229,13 @@ bool TXQDesignDocument::LoadFromLumitraFile(const QString &FileName)
         mstrCurrentDGFFile = FileName.left(FileName.size() - 4) + QStringLiteral(".dgf");
         return false;
     }
-    return ReadContainer(file, FileName);
+    return ReadContainer(file, FileName, newerAccepted);
 }
 
-bool TXQDesignDocument::ReadContainer(const QByteArray &file, const QString &FileName)
+bool TXQDesignDocument::ReadContainer(const QByteArray &file, const QString &FileName, bool newerAccepted)
 {
     if (file.size() < kSmallestContainer)
-        return Fail(kDamaged + QStringLiteral("\n파일이 너무 짧습니다."));
+        return Fail(DamagedDesignFileText(), QStringLiteral("the file is shorter than an empty container"));
     QBuffer in;
     in.setData(file);
     in.open(QIODevice::ReadOnly);
@@ -263,7 +247,7 @@ bool TXQDesignDocument::ReadContainer(const QByteArray &file, const QString &Fil
         // Below 100 the two bytes are no version: reading starts at 48.
         if (V < 100)
             in.seek(kHeaderSize);
-        if (V > kCurrentDgnRecordVer) {
+        if (V > kCurrentDgnRecordVer && !newerAccepted) {
             const int answer = ShowMessageBox(MessageOwner, kNewerQuestion, QStringLiteral("질의"), TMsgButtons::YesNo,
                                               TMsgIcon::Question);
             if (answer != mrYes) {
@@ -311,7 +295,7 @@ bool TXQDesignDocument::ReadContainer(const QByteArray &file, const QString &Fil
         }
     } catch (const std::exception &e) {
         // The pages built apart go; the open document stays as it was.
-        return Fail(kDamaged + QLatin1Char('\n') + QString::fromStdString(e.what()));
+        return Fail(DamagedDesignFileText(), QString::fromStdString(e.what()));
     }
     Close();
     for (size_t i = 0; i < pages.size(); ++i) {
@@ -330,15 +314,8 @@ bool TXQDesignDocument::ReadContainer(const QByteArray &file, const QString &Fil
 
 QString TXQDesignDocument::SetNewFileVerAutoSave(const QString &FileName, const QString &ExtName)
 {
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray head = f.read(kHeaderSize + 2);
-    f.close();
-    if (head.size() < kHeaderSize + 2)
-        return QString();
-    const int version = static_cast<uint8_t>(head[kHeaderSize]) | (static_cast<uint8_t>(head[kHeaderSize + 1]) << 8);
-    if (version > 419)
+    const TDesignFileHead head = ReadDesignFileHeadOf(FileName);
+    if (head.Version < 0 || head.Version > 419)
         return QString();
     const QString target = JoinPath(XQTempDir(), ExtractFileNameNoExt(mstrRealFileName) + QLatin1Char('.') + ExtName);
     return SaveToLumitraFile(target) ? target : QString();

@@ -56,12 +56,13 @@ public:
     // entry is missing or is not two numbers.
     static bool ParseContainerIndex(const QString &Index, int Count, QVector<qint64> &Offsets,
                                     QVector<qint64> &Lengths);
-    // Whether a file beginning with these bytes is of one of the two older
-    // generations, which the page's own reader takes.
-    static bool IsOlderGenerationFile(const QByteArray &Head);
     QString LastError() const { return FLastError; }
     // Owner of the messages shown.
     QWidget *MessageOwner = nullptr;
+    // Set by a caller that has read the file through CheckDesignFile: the
+    // next read goes on without asking the version question again. Every
+    // read clears it.
+    bool NewerVersionAccepted = false;
 
     // ---- state the window reads and writes
     QVector<bool> xqChkArray;
@@ -78,14 +79,12 @@ public:
 
 private:
     std::unique_ptr<TXQDesigner> MakePage(int i, int V);
-    bool Fail(const QString &text);
-    bool ReadContainer(const QByteArray &file, const QString &FileName);
+    // Shows text; LastError holds it with the cause.
+    bool Fail(const QString &text, const QString &cause = {});
+    bool ReadContainer(const QByteArray &file, const QString &FileName, bool newerAccepted);
 
     QTemporaryDir FTempDir;
     int FPageSerial = 0;
     QString FLastError;
     QString FProgramVersion;
 };
-
-// The header text every container starts with.
-extern const char *const kContainerHeader;

@@ -4,8 +4,11 @@
 // parallel test processes never share them.
 #include <QApplication>
 #include <QByteArray>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QWidget>
 
 #include "pointer_events.h"
@@ -34,4 +37,15 @@ inline void Click(QWidget *w, QPoint at = {2, 2})
     QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(w, &release);
+}
+
+// A file dragged from the desktop onto a widget and dropped at a point.
+inline void DropFile(QWidget *w, const QString &file, QPoint at = {5, 5})
+{
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(file)});
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &drop);
 }

@@ -1,6 +1,7 @@
 // The document of the main window end to end: new, drawing, save as, close,
 // reopening from the recent list, pages, the save question and write faults.
 #include "DataModule.h"
+#include "DesignFileHead.h"
 #include "DgnObjectList.h"
 #include "DgnPrimitives.h"
 #include "MainSheetCommands.h"
@@ -27,11 +28,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QUrl>
 #include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
@@ -137,7 +140,7 @@ TEST_F(DocumentCommandsTest, NewDrawSaveCloseAndReopenFromTheRecentList)
     EXPECT_FALSE(w.Action("FileSaveCmd")->isEnabled());
     EXPECT_EQ(w.MRUList.Items().value(0), file);
     const QByteArray written = ReadAll(file);
-    EXPECT_TRUE(HasContainerHeader(written.left(46)));
+    EXPECT_EQ(ReadDesignFileHead(written).Kind, TDesignFileKind::Container);
 
     w.Commands().Execute("FileCloseCmd", &w);
     EXPECT_EQ(w.mnDesignerCnt, 0);
@@ -868,18 +871,8 @@ TEST_F(DocumentCommandsTest, RulersCarryMarksBeforeTheLabelAtLargeZooms)
     EXPECT_GE(checked, 3);
 }
 
-TEST(DocumentRules, ContainerMarkNamesZoomAndFilters)
+TEST(DocumentRules, NamesZoomAndFilters)
 {
-    EXPECT_TRUE(IsDesignFileHead("Lumitra Plakato 7 Design File"));
-    EXPECT_TRUE(IsDesignFileHead("LUMITRA"));
-    EXPECT_TRUE(IsDesignFileHead("lumitra design"));
-    EXPECT_FALSE(IsDesignFileHead("Lumitr"));
-    EXPECT_FALSE(IsDesignFileHead(""));
-    EXPECT_FALSE(IsDesignFileHead(" Lumitra"));
-    EXPECT_FALSE(IsDesignFileHead(QByteArray("PK\x03\x04", 4)));
-    EXPECT_TRUE(HasContainerHeader(QByteArray("Lumitra Plakato 7 Design File   ") + "              \r\n"));
-    EXPECT_FALSE(HasContainerHeader("Lumitra Plakato 7 Design File"));            // too short
-    EXPECT_FALSE(HasContainerHeader("Lumitra Plakato 7 Design FileX              ")); // not blanks
     EXPECT_EQ(DgfNameOf("/a/b/old.dgn"), QStringLiteral("/a/b/old.dgf"));
     EXPECT_TRUE(IsRecentDesignName("x.DgF"));
     EXPECT_FALSE(IsRecentDesignName("x.dgt"));
@@ -910,5 +903,137 @@ TEST(DocumentRules, FileMenuEnabledTable)
         EXPECT_EQ(e.landscape, rows[i].landscape) << i;
         EXPECT_EQ(e.docCommands, rows[i].doc) << i;
         EXPECT_EQ(e.fieldInsert, rows[i].field) << i;
+    }
+}
+
+namespace {
+
+// How a design file reaches the open road in the window.
+enum class Road { Dialog, Recent, Drop };
+
+const char *RoadName(Road r)
+{
+    return r == Road::Dialog ? "열기" : r == Road::Recent ? "최근 파일" : "끌어 놓기";
+}
+
+} // namespace
+
+// A file that cannot be opened is found so before anything of the open
+// document changes, whichever road brought it: a design cut short, a newer
+// design whose question is answered No, an unreadable page file. The save
+// question is never asked, the work, its name and its unsaved mark stay, and
+// the user sees the Korean message alone. A newer design answered Yes opens
+// after one version question and then the save question; a whole design
+// dropped on the page opens after the save question.
+TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedLeavesTheUnsavedDesignOnEveryRoad)
+{
+    Tfrm_Main w;
+    Install(w);
+    w.resize(1000, 700);
+    w.show();
+    NewSavedAs(w, "good.dgf", true);
+    const QByteArray good = ReadAll(Path("good.dgf"));
+    QByteArray newer = good;
+    newer[48] = char(421 & 0xFF);
+    newer[49] = char(421 >> 8);
+    // A current single-page file whose page ends inside its sheet record.
+    const QByteArray page = QByteArray("Lumitra design page").leftJustified(46, ' ') + "\r\n"
+                            + QByteArray("\xa4\x01\x01", 3) + QByteArray(7, '\0');
+    const QString damaged = QStringLiteral("디자인 파일이 손상되어 열 수 없습니다.");
+    const auto isVersionQuestion = [](const MessageRequest &m) { return m.text.contains(QStringLiteral("더 최신의")); };
+    const struct {
+        Road road;
+        const char *name;
+        QByteArray bytes;
+        int versionAnswer; // 0: the file asks no version question
+        QString message;   // the one message; empty: the version question alone, or the file opens
+    } rows[] = {
+        {Road::Dialog, "cut.dgf", good.left(good.size() / 2), 0, damaged},
+        {Road::Dialog, "cut.dgf", good.left(good.size() - 10), 0, damaged},
+        {Road::Dialog, "newer.dgf", newer, mrNo, {}},
+        {Road::Dialog, "page.dgn", page, 0, damaged},
+        {Road::Recent, "cut.dgf", good.left(good.size() - 10), 0, damaged},
+        {Road::Recent, "note.dgf", "no longer a design", 0, QStringLiteral("Lumitra 디자인 파일이 아닙니다.")},
+        {Road::Recent, "newer.dgf", newer, mrNo, {}},
+        {Road::Drop, "page.dgn", page, 0, damaged},
+        {Road::Drop, "note.dgn", "not a design", 0, QStringLiteral("Lumitra 디자인 파일이 아닙니다.")},
+        {Road::Drop, "cut.dgt", good.left(good.size() - 10), 0, damaged},
+        {Road::Dialog, "newer.dgf", newer, mrYes, {}},
+        {Road::Recent, "newer.dgf", newer, mrYes, {}},
+        {Road::Drop, "good.dgt", good, 0, {}},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(std::string(RoadName(r.road)) + " " + r.name + " " + std::to_string(r.versionAnswer));
+        // The file is first a design of the recent list, then becomes the row's.
+        const QString file = Path(r.name);
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::copy(Path("good.dgf"), file));
+        if (r.road == Road::Recent) {
+            answers << file;
+            w.Commands().Execute("FileOpenCmd", &w);
+            ASSERT_EQ(w.MRUList.Items().value(0), file);
+        }
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(r.bytes);
+        }
+        // Unsaved work: a new design with two shapes.
+        runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+        if (w.DocumentOpen())
+            w.Commands().Execute("FileCloseCmd", &w);
+        NewWithTwoShapes(w);
+        const QString title = w.windowTitle();
+        runner.messages.clear();
+        runner.onMessage = [&](const MessageRequest &m) {
+            return isVersionQuestion(m) ? r.versionAnswer : m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrNo);
+        };
+        switch (r.road) {
+        case Road::Dialog:
+            answers << file;
+            w.Commands().Execute("FileOpenCmd", &w);
+            break;
+        case Road::Recent: {
+            QAction *entry = nullptr;
+            for (QAction *a : w.mnuRecent->actions())
+                if (a->objectName() == QLatin1String("recentEntry") && a->text() == QDir::toNativeSeparators(file))
+                    entry = a;
+            ASSERT_NE(entry, nullptr);
+            entry->trigger();
+            break;
+        }
+        case Road::Drop:
+            DropFile(w.CurrentDesigner()->viewport(), file);
+            break;
+        }
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        QStringList shown;
+        for (const MessageRequest &m : runner.messages)
+            shown << m.text;
+        const int versionQuestions = int(std::count_if(runner.messages.begin(), runner.messages.end(), isVersionQuestion));
+        EXPECT_EQ(versionQuestions, r.versionAnswer ? 1 : 0) << shown.join(" | ").toStdString();
+        if (r.message.isEmpty() && r.versionAnswer != mrNo) {
+            // The version question first, then the save question, then the file.
+            ASSERT_EQ(runner.messages.size(), versionQuestions + 1) << shown.join(" | ").toStdString();
+            EXPECT_EQ(runner.messages.last().text, kSaveQuestion);
+            ASSERT_TRUE(w.DocumentOpen());
+            EXPECT_EQ(w.mstrCurrentDGFFile, file);
+            EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
+            EXPECT_FALSE(w.AnyPageModified());
+            continue;
+        }
+        EXPECT_EQ(Count(runner.messages, kSaveQuestion), 0) << shown.join(" | ").toStdString();
+        EXPECT_EQ(runner.messages.size(), 1) << shown.join(" | ").toStdString();
+        if (!r.message.isEmpty()) {
+            EXPECT_EQ(shown.value(0), r.message);
+        }
+        ASSERT_TRUE(w.DocumentOpen());
+        ASSERT_NE(w.CurrentDesigner(), nullptr);
+        EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
+        EXPECT_TRUE(w.AnyPageModified());
+        EXPECT_TRUE(w.Action("FileSaveCmd")->isEnabled());
+        EXPECT_EQ(w.windowTitle(), title);
+        EXPECT_EQ(QFileInfo(w.mstrCurrentDGFFile).completeBaseName(), QStringLiteral("새 디자인"));
     }
 }

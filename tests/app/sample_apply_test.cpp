@@ -89,14 +89,33 @@ TEST(SampleApply, SampleBecomesTheNewUnnamedDocument)
     EXPECT_TRUE(w.Flag_Sample);
     EXPECT_FALSE(w.AnyPageModified());
 
-    // A file that is no design: the document is closed and nothing applied.
-    const QString bad = files.filePath("bad.dgf");
-    QFile f(bad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("not a design");
-    f.close();
-    EXPECT_FALSE(ApplySampleDesign(link, nullptr, bad));
-    EXPECT_FALSE(w.DocumentOpen());
+    // A file that is no design, or a design cut short: refused with the
+    // readers' message before anything of the open document changes, even
+    // with the save question answered No.
+    w.CurrentDesigner()->SetModified(true);
+    const QByteArray good = [&] {
+        QFile s(sample);
+        return s.open(QIODevice::ReadOnly) ? s.readAll() : QByteArray();
+    }();
+    const struct {
+        QByteArray bytes;
+        QString message;
+    } bad[] = {{"not a design", QStringLiteral("Lumitra 디자인 파일이 아닙니다.")},
+               {good.left(good.size() - 300), QStringLiteral("디자인 파일이 손상되어 열 수 없습니다.")}};
+    for (const auto &b : bad) {
+        const QString file = files.filePath("bad.dgf");
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b.bytes);
+        f.close();
+        runner.messages.clear();
+        EXPECT_FALSE(ApplySampleDesign(link, nullptr, file));
+        ASSERT_EQ(runner.messages.size(), 1);
+        EXPECT_EQ(runner.messages[0].text, b.message);
+        EXPECT_TRUE(w.DocumentOpen());
+        EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
+        EXPECT_TRUE(w.AnyPageModified());
+    }
 }
 
 namespace {

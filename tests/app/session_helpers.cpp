@@ -56,12 +56,12 @@ const char *const kOpNames[] = {"Tool",   "Click",      "Drag",       "Handle", 
                                 "LabelPaste", "PageAdd", "PageDelete", "PageSwitch", "Zoom",      "Ruler",
                                 "Orientation", "Preview", "Print",     "Save",       "SaveFailing", "Reopen",
                                 "LabelMove", "Bind",     "Record",     "PrintData",  "SheetChange", "OpenOther",
-                                "PasteAll",  "DataClose", "Settings"};
+                                "PasteAll",  "DataClose", "Settings", "OpenRoad"};
 static_assert(std::size(kOpNames) == size_t(Op::Count), "every step has a name");
 
 // How often a user issues each step, relative to the others.
 const int kWeights[] = {10, 8, 10, 6, 6, 4, 5, 3, 2, 2, 3, 2, 2, 2, 2, 2, 2, 3, 2, 2, 1, 3, 3, 1, 2, 3, 1, 2, 2, 1, 2,
-                        4, 3, 2, 4, 2, 2, 2, 1};
+                        4, 3, 2, 4, 2, 2, 2, 1, 2};
 static_assert(std::size(kWeights) == size_t(Op::Count), "every step has a weight");
 
 const char *const kTools[] = {"XQRectCmd",  "XQCircleCmd",  "XQLineCmd",    "XQRoundRectCmd",
@@ -104,6 +104,8 @@ bool ShowsOnly(const Step &s)
         return true;
     case Op::SheetChange:
         return s.c % 3 == 0;
+    case Op::OpenRoad:
+        return s.b % 4 < 2; // a file that cannot be opened changes nothing
     default:
         return false;
     }
@@ -179,6 +181,8 @@ public:
                 if (discardOnQuestion)
                     return int(mrNo);
             }
+            if (m.text.contains(QStringLiteral("더 최신의")))
+                return versionAnswer;
             return int(m.buttons == TMsgButtons::OK ? mrOk : mrYes);
         };
         runner.onDialog = [this](QDialog &dlg) { return Answer(dlg); };
@@ -246,6 +250,7 @@ private:
     Tfrm_Main w;
     QStringList fileAnswers; // what the next file dialogs choose
     bool discardOnQuestion = false; // the save question answered No
+    int versionAnswer = mrYes;      // the answer to a newer design's question
     std::function<int(QDialog &)> dialogHook;
     int propertyAnswer = QDialog::Rejected;
     int propertyValue = 0;
@@ -616,6 +621,7 @@ private:
         case Op::PasteAll: LabelMenu(s.a, s.b % 2 ? "mnPasteAll" : "mnCurrPasteAll"); break;
         case Op::DataClose: Run("DataCloseCmd"); break;
         case Op::Settings: ConfirmSettings(); break;
+        case Op::OpenRoad: OpenByRoad(s); break;
         case Op::Count: break;
         }
     }
@@ -718,6 +724,63 @@ private:
         if (!w.DocumentOpen() || w.mstrCurrentDGFFile != copy)
             return Fail("open", QStringLiteral("the design of another product did not open"));
         savedPath = copy;
+    }
+
+    // A design of another product, whole or spoilt, brought by one of the
+    // roads that open a design; one that cannot be opened changes nothing
+    // and asks nothing (the rules after a step that only shows check the
+    // bytes and the unsaved mark).
+    void OpenByRoad(const Step &s)
+    {
+        const QStringList files = OtherProductFiles();
+        if (files.isEmpty())
+            return Fail("open", QStringLiteral("the designs of other products could not be made"));
+        QByteArray bytes = ReadAll(files[s.a % files.size()]);
+        const int kind = s.b % 4, road = s.a % 3;
+        if (kind == 0)
+            bytes.truncate(bytes.size() * (s.c % 9 + 1) / 10);
+        if (kind == 1 || kind == 2) {
+            bytes[48] = char(421 & 0xFF);
+            bytes[49] = char(421 >> 8);
+        }
+        // A drop takes page files and templates only.
+        QString file = NewFolderFile();
+        if (road == 2)
+            file.replace(QStringLiteral(".dgf"), QStringLiteral(".dgt"));
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return Fail("open", QStringLiteral("the design could not be written"));
+        f.close();
+        const QString name = w.mstrCurrentDGFFile;
+        closeQuestions = 0;
+        discardOnQuestion = true;
+        versionAnswer = kind == 1 ? mrNo : mrYes;
+        if (road == 0) {
+            fileAnswers = QStringList{file};
+            Run("FileOpenCmd");
+        } else if (road == 1) {
+            w.MRUListClick(file);
+        } else {
+            DropFile(Page()->viewport(), file);
+            QApplication::processEvents();
+        }
+        discardOnQuestion = false;
+        versionAnswer = mrYes;
+        fileAnswers.clear();
+        if (kind < 2) {
+            if (closeQuestions)
+                return Fail("open", QStringLiteral("a design that cannot be opened asked to save the open one"));
+            if (w.mstrCurrentDGFFile != name || !Page())
+                return Fail("open", QStringLiteral("a design that cannot be opened closed the open one"));
+            return;
+        }
+        if (!w.DocumentOpen() || w.mstrCurrentDGFFile != file)
+            return Fail("open", QStringLiteral("a design brought by road %1 did not open").arg(road));
+        savedPath = file;
+        // A newer design read as the current one writes the current version:
+        // saved at once, as a user keeps it.
+        if (kind == 2 && !Save())
+            Fail("open", QStringLiteral("the newer design, opened, does not save"));
     }
 
     void ConfirmSettings()
@@ -1083,8 +1146,23 @@ private:
             return Fail("reopen", QStringLiteral("the reopened document does not save"));
         savedPath = w.mstrCurrentDGFFile;
         const QByteArray again = ReadAll(w.mstrCurrentDGFFile);
-        if (again != saved)
-            Fail("reopen", QStringLiteral("save, reopen, save: the bytes differ (%1)").arg(Difference(saved, again)));
+        if (again == saved)
+            return;
+        // A read renumbers the groups from the page's highest id: what a save
+        // writes once the file has been read back must then hold, a second
+        // round giving the same bytes.
+        const QString second = w.mstrCurrentDGFFile;
+        w.Commands().Execute("FileCloseCmd", &w);
+        fileAnswers = QStringList{second};
+        w.Commands().Execute("FileOpenCmd", &w);
+        fileAnswers = QStringList{NewFolderFile()};
+        if (!w.DocumentOpen() || !w.FileSaveAsCmdExecute(&w))
+            return Fail("reopen", QStringLiteral("the twice reopened document does not save"));
+        savedPath = w.mstrCurrentDGFFile;
+        const QByteArray third = ReadAll(w.mstrCurrentDGFFile);
+        if (third != again)
+            Fail("reopen", QStringLiteral("save, open, save, open, save: the last two differ (%1)")
+                               .arg(Difference(again, third)));
     }
 
     std::vector<TXQDesigner *> PagesInUse() const

@@ -50,6 +50,8 @@ enum class Op {
     PasteAll,    // label a's design pasted onto every label of this page (b even) or of every page
     DataClose,   // "자료닫기"
     Settings,    // "환경설정" answered with OK
+    OpenRoad,    // "열기", a recent entry or a drop (a % 3) of a design cut short, newer answered No, newer answered
+                 // Yes or whole (b % 4), the open design not saved
     Count
 };
 

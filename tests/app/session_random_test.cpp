@@ -229,6 +229,25 @@ const FixedCase kFixedCases[] = {
           {Op::UndoAll, 6278, 9185, 4071}}},
         // Seed 5005: a rounded rectangle from the palette saved other bytes after a reopen.
         {"Seed5005", "seed 5005", {{Op::Tool, 6142, 4710, 8315}, {Op::Reopen, 1024, 3806, 8318}}},
+        // Seeds 300544 and 500140: group, ungroup, group, reopen. A read
+        // renumbers the groups from the page's highest id, so the stored id
+        // 2 comes back as 1: the second save after a read must equal the first.
+        {"Seed300544", "seed 300544",
+         {{Op::Tool, 8002, 1965, 4799}, {Op::Bind, 7287, 1527, 1561}, {Op::SelectAll, 484, 253, 1603},
+          {Op::Group, 4251, 5741, 5237}, {Op::Ungroup, 5633, 8159, 5345}, {Op::Group, 7048, 7397, 2153},
+          {Op::Reopen, 9560, 9146, 2054}}},
+        {"Seed500140", "seed 500140",
+         {{Op::Bind, 9882, 4204, 4326}, {Op::Drag, 6954, 8122, 258}, {Op::Click, 1177, 4981, 5411},
+          {Op::Group, 8040, 6167, 9465}, {Op::Ungroup, 5881, 4100, 544}, {Op::Group, 1411, 6047, 4976},
+          {Op::Reopen, 3320, 8147, 7130}}},
+        // Every road that opens a design (열기, a recent entry, a drop) with
+        // unsaved work: a design cut short and a newer one answered No leave
+        // it as it was; a newer one answered Yes and a whole one open.
+        {"OpenRoads", "roads that open a design",
+         {{Op::Tool, 0, 300, 200}, {Op::OpenRoad, 0, 0, 4}, {Op::OpenRoad, 1, 1, 0}, {Op::OpenRoad, 2, 0, 8},
+          {Op::OpenRoad, 3, 0, 0}, {Op::OpenRoad, 4, 1, 0}, {Op::OpenRoad, 5, 1, 0}, {Op::OpenRoad, 0, 2, 0},
+          {Op::Tool, 1, 400, 300}, {Op::OpenRoad, 1, 3, 0}, {Op::Tool, 2, 300, 300}, {Op::OpenRoad, 2, 2, 0},
+          {Op::Tool, 0, 200, 200}, {Op::OpenRoad, 4, 2, 0}, {Op::Tool, 0, 250, 200}, {Op::OpenRoad, 5, 3, 0}}},
 };
 
 class SessionFixedCase : public ::testing::TestWithParam<FixedCase> {};

@@ -2,6 +2,7 @@
 // bytes as laid out, round trips byte for byte, older layer lists brought to
 // the current version, and damaged or declined files that leave the open
 // document as it was.
+#include "DesignFileHead.h"
 #include "DgnObjectList.h"
 #include "ModalRunner.h"
 #include "XQDLabel.h"
@@ -11,6 +12,7 @@
 #include "XQEditService.h"
 #include "designer_test_helpers.h"
 #include "file_size_limit.h"
+#include "old_design_fixtures.h"
 #include "older_container.h"
 #include "test_support.h"
 
@@ -124,6 +126,15 @@ TXQDesigner *LogoAndTextPage(TXQDesignDocument &doc, int index = 0)
     page->CurrentLabel = 3;
     AddText(*page, QStringLiteral("셋째 라벨"), 4);
     return page;
+}
+
+// The one-page logo-and-text document saved at path, and its bytes.
+QByteArray SavedLogoAndText(const QString &path)
+{
+    TXQDesignDocument doc;
+    LogoAndTextPage(doc);
+    EXPECT_TRUE(doc.SaveToLumitraFile(path)) << doc.LastError().toStdString();
+    return FileBytes(path);
 }
 
 // A larger document for saves that die: the 2 x 5 page with twenty texts on
@@ -462,12 +473,7 @@ TEST(DesignFileContainer, NewerVersionsAskAndHeadersAreChecked)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.dgf"));
-    {
-        TXQDesignDocument doc;
-        LogoAndTextPage(doc);
-        ASSERT_TRUE(doc.SaveToLumitraFile(path));
-    }
-    QByteArray bytes = FileBytes(path);
+    QByteArray bytes = SavedLogoAndText(path);
     QByteArray newer = bytes;
     newer[48] = char(0xA5); // 421
     const QString newerPath = dir.filePath(QStringLiteral("newer.dgf"));
@@ -527,12 +533,7 @@ TEST(DesignFileContainer, DamagedFilesLeaveTheOpenDocument)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("small.dgf"));
-    {
-        TXQDesignDocument doc;
-        LogoAndTextPage(doc);
-        ASSERT_TRUE(doc.SaveToLumitraFile(path));
-    }
-    const QByteArray good = FileBytes(path);
+    const QByteArray good = SavedLogoAndText(path);
     const int n = static_cast<uint8_t>(good[50]);
     const int countAt = 54 + n, pageAt = 58 + n;
 
@@ -548,6 +549,11 @@ TEST(DesignFileContainer, DamagedFilesLeaveTheOpenDocument)
         if (loaded)
             return false;
         EXPECT_EQ(ok.runner.messages.size(), 1);
+        // The user reads the Korean message alone; the cause is kept for a log.
+        const QString shown = ok.runner.messages.value(0).text;
+        EXPECT_TRUE(shown == QStringLiteral("디자인 파일이 손상되어 열 수 없습니다.")
+                    || shown == QStringLiteral("Lumitra 디자인 파일이 아닙니다."))
+            << shown.toStdString();
         EXPECT_FALSE(doc.LastError().isEmpty());
         EXPECT_EQ(doc.CurrentPage(), open);
         EXPECT_EQ(doc.PageCount(), 1);
@@ -877,4 +883,122 @@ TEST(DesignFileContainer, PageStreamsFireTheirEventOnceAndClearTheMark)
     EXPECT_EQ(fired, 1);
     EXPECT_FALSE(page->Modified());
     EXPECT_EQ(page->ObjectCount(), 0);
+}
+
+// ---------------------------------------------------------------- the check before an open
+
+TEST(DesignFileHead, KindAndVersionFromTheHead)
+{
+    const QByteArray mark = DesignContainerMark();
+    const QByteArray container = mark.leftJustified(46, ' ') + "\r\n" + Hex("A401");
+    const struct {
+        QByteArray head;
+        TDesignFileKind kind;
+        int version;
+    } rows[] = {
+        {container, TDesignFileKind::Container, 420},
+        {container.left(49), TDesignFileKind::Container, -1},
+        {QByteArray("lumitra Plakato 7 Design File").leftJustified(48, ' ') + Hex("A501"), TDesignFileKind::Page, 421},
+        {QByteArray("Lumitra Plakato 7 Design FileX").leftJustified(48, ' ') + Hex("A401"), TDesignFileKind::Page, 420},
+        {"LUMITRA", TDesignFileKind::Page, -1},
+        {QByteArray("LUMITRA PLAKATO 6 DESIGN FILE").leftJustified(48, ' ') + Hex("DE00"), TDesignFileKind::Previous, 222},
+        {"Lumitra Plakato 6 design file", TDesignFileKind::Previous, -1},
+        {"LumitraPlakato 5.0 Design File", TDesignFileKind::Oldest, -1},
+        {"Lumitr", TDesignFileKind::NotDesign, -1},
+        {" Lumitra", TDesignFileKind::NotDesign, -1},
+        {"", TDesignFileKind::NotDesign, -1},
+        {QByteArray("PK\x03\x04", 4), TDesignFileKind::NotDesign, -1},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.head.toStdString());
+        const TDesignFileHead h = ReadDesignFileHead(r.head);
+        EXPECT_EQ(h.Kind, r.kind);
+        EXPECT_EQ(h.Version, r.version);
+    }
+    EXPECT_EQ(mark, QByteArray("Lumitra Plakato 7 Design File   "));
+    // Read as a whole container: the mark, or a current file named ".dgf".
+    const TDesignFileHead page{TDesignFileKind::Page, 420}, withMark{TDesignFileKind::Container, 420},
+        previous{TDesignFileKind::Previous, 222};
+    EXPECT_TRUE(ReadsAsContainer(withMark, "a.dgt"));
+    EXPECT_TRUE(ReadsAsContainer(withMark, "a.dgn"));
+    EXPECT_TRUE(ReadsAsContainer(page, "a.DGF"));
+    EXPECT_FALSE(ReadsAsContainer(page, "a.dgt"));
+    EXPECT_FALSE(ReadsAsContainer(previous, "a.dgf"));
+}
+
+// The whole file is read apart from every open page: a container cut
+// anywhere, a newer container or older file answered No or Yes, a damaged
+// page file. One message each, in Korean alone; a file that passes asks its
+// version question once, and the read that follows asks none.
+TEST(DesignFileHead, TheCheckReadsTheWholeFileAndAsksOnce)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.dgf"));
+    const QByteArray good = SavedLogoAndText(path);
+    QByteArray newer = good;
+    newer[48] = char(0xA5); // 421
+    Old6Writer previous(231);
+    previous.FileHead(1);
+    previous.Sheet(SheetOf(A4Labels3x7()));
+    previous.Word(222);
+    previous.Tag(otLabel);
+    previous.LabelRecord(QStringLiteral("이전것"));
+    Old6Writer current6(222);
+    current6.FileHead(1);
+    current6.Sheet(SheetOf(A4Labels3x7()));
+    const QString damaged = QStringLiteral("디자인 파일이 손상되어 열 수 없습니다.");
+    const QString notDesign = QStringLiteral("Lumitra 디자인 파일이 아닙니다.");
+    const struct {
+        const char *what, *name;
+        QByteArray bytes;
+        int answer;
+        bool ok;
+        QString message; // empty: the version question
+    } rows[] = {
+        {"whole", "a.dgf", good, mrYes, true, {}},
+        {"cut in the index", "a.dgf", good.left(good.size() - 10), mrYes, false, damaged},
+        {"cut in the page", "a.dgf", good.left(good.size() / 2), mrYes, false, damaged},
+        {"cut in the header", "a.dgf", good.left(20), mrYes, false, damaged},
+        {"newer, No", "a.dgf", newer, mrNo, false, {}},
+        {"newer, Yes", "a.dgf", newer, mrYes, true, {}},
+        {"newer template, No", "a.dgt", newer, mrNo, false, {}},
+        {"previous newer, No", "p.dgn", previous.Bytes(), mrNo, false, {}},
+        {"previous newer, Yes", "p.dgn", previous.Bytes(), mrYes, true, {}},
+        {"previous cut", "p.dgn", current6.Bytes().left(60), mrYes, false, damaged},
+        {"page cut", "p.dgn", QByteArray("Lumitra page").leftJustified(48, ' ') + Hex("A40101"), mrYes, false, damaged},
+        {"no design", "n.dgf", "a shopping list", mrYes, false, notDesign},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        const QString file = dir.filePath(QString::fromLatin1(r.name));
+        WriteFile(file, r.bytes);
+        Answering answering(r.answer);
+        const TDesignFileCheck check = CheckDesignFile(file, nullptr);
+        EXPECT_EQ(check.Ok, r.ok) << check.Error.toStdString();
+        const bool asks = r.message.isEmpty() && r.bytes != good;
+        ASSERT_EQ(answering.runner.messages.size(), r.ok && !asks ? 0 : 1);
+        if (!answering.runner.messages.isEmpty()) {
+            const MessageRequest &m = answering.runner.messages[0];
+            if (asks)
+                EXPECT_EQ(m.buttons, TMsgButtons::YesNo);
+            else
+                EXPECT_EQ(m.text, r.message);
+        }
+        if (!check.Ok)
+            continue;
+        // The read for the document, told the check passed: no question.
+        answering.runner.messages.clear();
+        TXQDesignDocument doc;
+        TXQDesigner *page = doc.CreateXQDesigner(0, 420);
+        if (check.AsContainer) {
+            doc.NewerVersionAccepted = true;
+            EXPECT_TRUE(doc.LoadFromLumitraFile(file));
+            EXPECT_FALSE(doc.NewerVersionAccepted);
+        } else {
+            page->NewerVersionAccepted = true;
+            EXPECT_TRUE(page->LoadFromFile(file));
+            EXPECT_FALSE(page->NewerVersionAccepted);
+        }
+        EXPECT_TRUE(answering.runner.messages.isEmpty());
+    }
 }

@@ -1,7 +1,10 @@
-// Feeds arbitrary bytes to the design container reader and to a page's
-// stream reader. Any input must load or be refused with False; nothing may
-// crash, hang or leak, and a refused container leaves the open document.
+// Feeds arbitrary bytes to the design container reader, to a page's stream
+// reader and to the check every open makes first (the head, then the whole
+// file under a name the first byte picks). Any input must load or be refused
+// with False; nothing may crash, hang or leak, and a refused container
+// leaves the open document.
 // fuzz-libs: designer barcode objects print foundation platform
+#include "DesignFileHead.h"
 #include "ModalRunner.h"
 #include "XQDesignDocument.h"
 #include "fuzz_support.h"
@@ -36,12 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         doc.Page(0)->LoadFromXQStream(b, versions[(data[0] >> 1) % 7], (data[0] & 0x80) && bytes.size() > 260);
         return 0;
     }
-    const QString path = dir.filePath(QStringLiteral("f.dgf"));
+    static const char *const names[] = {"f.dgf", "f.dgn", "f.dgt", "f.dgo"};
+    const QString path = dir.filePath(QString::fromLatin1(names[(data[0] >> 1) % 4]));
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return 0;
     f.write(bytes);
     f.close();
-    doc.LoadFromLumitraFile(path);
+    if (data[0] & 0x80)
+        CheckDesignFile(path, nullptr);
+    else
+        doc.LoadFromLumitraFile(path);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Standalone design files on a page: the header text tells the oldest
 // files, the previous generation's and current single-page files apart;
 // older files are converted into current lists as they are read.
+#include "DesignFileHead.h"
 #include "DgnObjectList.h"
 #include "DgnOld6List.h"
 #include "DgnOldestFile.h"
@@ -10,11 +11,10 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QScopeGuard>
 
 namespace {
 
-const char *const kOld6Header = "LUMITRA PLAKATO 6 DESIGN FILE";
-constexpr int kHeaderLength = 46;
 constexpr int kNewestSinglePageVer = 420;
 
 // Runs a read that throws on damage; the reason goes to error.
@@ -48,30 +48,33 @@ bool ConvertOld6List(const TXQDesigner &page, TByteReader &Stream, TOld6Reader r
 
 bool TXQDesigner::AskNewerVersion()
 {
+    if (NewerVersionAccepted)
+        return true;
     return ShowMessageBox(this, GetLangText(2), GetLangText(3), TMsgButtons::YesNo, TMsgIcon::Question) == mrYes;
 }
 
 bool TXQDesigner::LoadFromFile(const QString &FileName)
 {
+    // An answer given before this read holds for this read only.
+    const auto answered = qScopeGuard([this] { NewerVersionAccepted = false; });
     FisOld6DgnFile = false;
     FLoadPartial = false;
     FLastFileError.clear();
-    QByteArray head;
+    TDesignFileKind kind = TDesignFileKind::NotDesign;
     {
         QFile f(FileName);
         if (!f.open(QIODevice::ReadOnly)) {
             FLastFileError = f.errorString();
             return false;
         }
-        head = f.read(kHeaderLength);
+        kind = ReadDesignFileHead(f.read(kDesignFileHeadSize)).Kind;
     }
-    const QString H = QString::fromLatin1(head);
-    if (H.left(7).toUpper() != QLatin1String("LUMITRA")) {
+    if (kind == TDesignFileKind::NotDesign) {
         ShowMessageBox(this, GetLangText(4), GetLangText(5), TMsgButtons::OK, TMsgIcon::Information);
         FLastFileError = GetLangText(4);
         return false;
     }
-    if (H.startsWith(QLatin1String(kOldestDesignHeader))) {
+    if (kind == TDesignFileKind::Oldest) {
         const bool ok = ConvertOldVersionDgnFile(FileName);
         if (ok) {
             FisOldDgnFile = true;
@@ -80,7 +83,7 @@ bool TXQDesigner::LoadFromFile(const QString &FileName)
         }
         return ok;
     }
-    if (H.toUpper().startsWith(QLatin1String(kOld6Header))) {
+    if (kind == TDesignFileKind::Previous) {
         FisOld6DgnFile = true;
         // The converter tells the page's owner once, whatever its result.
         return ConvertOld6VersionDgnFile(FileName);

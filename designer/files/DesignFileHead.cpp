@@ -1,0 +1,89 @@
+#include "DesignFileHead.h"
+
+#include "DgnPrimitives.h"
+#include "ModalRunner.h"
+#include "XQDesignDocument.h"
+#include "XQLanguageResource.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kHeaderSize = 48;
+constexpr int kMarkSize = 32;
+
+} // namespace
+
+QByteArray DesignContainerMark()
+{
+    return QByteArrayLiteral("Lumitra Plakato 7 Design File").leftJustified(kMarkSize, ' ');
+}
+
+QString DamagedDesignFileText()
+{
+    return QStringLiteral("디자인 파일이 손상되어 열 수 없습니다.");
+}
+
+TDesignFileHead ReadDesignFileHead(const QByteArray &head)
+{
+    TDesignFileHead h;
+    // Every generation begins with the maker's name, in any case.
+    if (head.left(7).toUpper() != "LUMITRA")
+        return h;
+    if (head.startsWith("LumitraPlakato 5.0 Design File"))
+        h.Kind = TDesignFileKind::Oldest;
+    else if (head.toUpper().startsWith("LUMITRA PLAKATO 6 DESIGN FILE"))
+        h.Kind = TDesignFileKind::Previous;
+    else
+        h.Kind = head.left(kMarkSize) == DesignContainerMark() ? TDesignFileKind::Container : TDesignFileKind::Page;
+    if (head.size() >= kHeaderSize + 2)
+        h.Version = static_cast<uint8_t>(head[kHeaderSize]) | (static_cast<uint8_t>(head[kHeaderSize + 1]) << 8);
+    return h;
+}
+
+TDesignFileHead ReadDesignFileHeadOf(const QString &fileName)
+{
+    QFile f(fileName);
+    return f.open(QIODevice::ReadOnly) ? ReadDesignFileHead(f.read(kDesignFileHeadSize)) : TDesignFileHead{};
+}
+
+bool ReadsAsContainer(const TDesignFileHead &head, const QString &fileName)
+{
+    if (head.Kind == TDesignFileKind::Container)
+        return true;
+    return head.Kind == TDesignFileKind::Page
+           && QFileInfo(fileName).suffix().left(3).compare(QLatin1String("DGF"), Qt::CaseInsensitive) == 0;
+}
+
+TDesignFileCheck CheckDesignFile(const QString &fileName, QWidget *messageOwner)
+{
+    TDesignFileCheck check;
+    check.Head = ReadDesignFileHeadOf(fileName);
+    if (check.Head.Kind == TDesignFileKind::NotDesign) {
+        check.Error = GetLangText(4);
+        ShowMessageBox(messageOwner, GetLangText(4), GetLangText(5), TMsgButtons::OK, TMsgIcon::Information);
+        return check;
+    }
+    check.AsContainer = ReadsAsContainer(check.Head, fileName);
+    // Pages of their own, in a folder of their own: nothing the window shows
+    // or keeps on disk is touched by this read.
+    TXQDesignDocument apart;
+    apart.MessageOwner = messageOwner;
+    if (check.AsContainer) {
+        check.Ok = apart.LoadFromLumitraFile(fileName);
+        check.Error = apart.LastError();
+        return check;
+    }
+    TXQDesigner *page = apart.CreateXQDesigner(0, kCurrentDgnRecordVer);
+    page->CurrentDgnFileVer = 0; // as the window's own pages start
+    if (QFileInfo(fileName).suffix().left(3).compare(QLatin1String("DGO"), Qt::CaseInsensitive) == 0)
+        page->DesignFileType = dftDGO;
+    check.Ok = page->LoadFromFile(fileName);
+    check.Error = page->LastFileError();
+    // The page reader tells no damage itself; a declined version question
+    // was the user's own answer and needs no message.
+    if (!check.Ok && check.Error != GetLangText(2))
+        ShowMessageBox(messageOwner, DamagedDesignFileText(), GetLangText(5), TMsgButtons::OK, TMsgIcon::Warning);
+    return check;
+}

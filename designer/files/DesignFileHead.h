@@ -1,0 +1,55 @@
+#pragma once
+// What the head of a design file tells: which generation and kind of file it
+// is and the record version it was written at. Every reader and every road
+// that opens a design asks here, so they cannot come to different answers.
+#include <QByteArray>
+#include <QString>
+
+class QWidget;
+
+enum class TDesignFileKind {
+    NotDesign, // no maker's name at the start: no reader takes it
+    Container, // the current container: the container mark, then the version
+    Page,      // a current single-page file (or a container without the mark)
+    Previous,  // the previous generation's file
+    Oldest,    // the oldest generation's file
+};
+
+struct TDesignFileHead {
+    TDesignFileKind Kind = TDesignFileKind::NotDesign;
+    // The word stored after the 48 bytes of the header: the record version
+    // of a current file; -1 when the file is too short to hold one.
+    int Version = -1;
+};
+
+// The bytes read to tell a file's kind and version.
+constexpr int kDesignFileHeadSize = 50;
+
+// The first 32 characters of a container: the header text padded with blanks.
+QByteArray DesignContainerMark();
+// The message of a design file that cannot be read: the user is told no
+// reader's cause, which LastError keeps.
+QString DamagedDesignFileText();
+
+TDesignFileHead ReadDesignFileHead(const QByteArray &head);
+// The head of the file on disk; NotDesign when it cannot be read.
+TDesignFileHead ReadDesignFileHeadOf(const QString &fileName);
+
+// Whether a file with this head and extension is read as a whole container
+// (its pages replace the document) rather than into one page: ".dgf" files
+// of the current generation, and any file that carries the container mark.
+bool ReadsAsContainer(const TDesignFileHead &head, const QString &fileName);
+
+// The outcome of reading a whole file apart from every open page.
+struct TDesignFileCheck {
+    bool Ok = false;
+    bool AsContainer = false;
+    TDesignFileHead Head;
+    QString Error; // why it failed, for a log; the user saw the readers' message
+};
+
+// Reads the whole file into pages of its own, with the version question a
+// newer file asks, and shows the readers' message when it fails: the one
+// check every road makes before anything of the open document changes. A
+// file that passes has had its version question answered Yes, if it had one.
+TDesignFileCheck CheckDesignFile(const QString &fileName, QWidget *messageOwner);
