@@ -4,6 +4,10 @@
 // argument's length, in the report's default layout with a footer that
 // names the page.
 //
+// Besides the size of the PDF, the number of drawing operators a page
+// (every operator of the pages' content streams: paths, fills, strokes,
+// colours, states, text) tells how heavily the job draws.
+//
 // Wall time is real time, CPU time the whole process's; peak memory is the
 // process's VmHWM, so run each case alone
 // (--benchmark_filter=BM_ReportPrint/20000/). Set PLAKATO_BENCH_KEEP to a
@@ -12,6 +16,7 @@
 #include "ReportDraw.h"
 #include "ReportPreview.h"
 #include "XQPPreview.h"
+#include "pdf_readback.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +25,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -80,6 +87,18 @@ void BM_ReportPrint(benchmark::State &state)
             state.SkipWithError("report print failed");
     state.counters["pages"] = pages;
     state.counters["pdf_kB"] = static_cast<double>(QFile(pdf).size()) / 1024;
+    // Operators are the tokens of a content stream that are words: not
+    // numbers, names, strings or arrays.
+    const QHash<QByteArray, int> tokens = testsupport::PdfOperators(pdf);
+    double ops = 0, rects = 0;
+    for (auto it = tokens.begin(); it != tokens.end(); ++it) {
+        const QByteArray &t = it.key();
+        if (!t.isEmpty() && std::all_of(t.begin(), t.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '*'; }))
+            ops += it.value();
+    }
+    rects = tokens.value("re");
+    state.counters["ops_per_page"] = pages > 0 ? ops / pages : 0;
+    state.counters["rects_per_page"] = pages > 0 ? rects / pages : 0;
     state.counters["VmHWM_MB"] = static_cast<double>(PeakKiB()) / 1024;
 }
 BENCHMARK(BM_ReportPrint)

@@ -60,8 +60,21 @@ void TXQPDocument::NotifyThumbNails(int w)
 void TXQPDocument::ShowCurrentPage(bool resize)
 {
     FCurrentPage->Draw(FCurrentPage->MetaFile(), ScreenPixelsPerInch());
-    if (FView)
+    ShowCurrentPageOnView(resize);
+}
+
+void TXQPDocument::ShowCurrentPageOnView(bool resize)
+{
+    if (!FView || !FCurrentPage)
+        return;
+    const int ppi = FView->PagePixelsPerInch();
+    if (ppi <= ScreenPixelsPerInch()) {
         FView->ShowPage(FCurrentPage->MetaFile(), resize);
+        return;
+    }
+    TXQPPageMetafile enlarged;
+    enlarged.SetPixels(PagePixels(FCurrentPage, ppi), ppi);
+    FView->ShowPage(enlarged, resize);
 }
 
 // ---------------------------------------------------------------- tokens
@@ -213,8 +226,7 @@ void TXQPDocument::RenderAllPages()
 {
     for (auto &page : FPages)
         page->Draw(page->MetaFile(), ScreenPixelsPerInch());
-    if (FCurrentPage && FView)
-        FView->ShowPage(FCurrentPage->MetaFile(), false);
+    ShowCurrentPageOnView(false);
 }
 
 void TXQPDocument::LayoutPages()
@@ -239,9 +251,15 @@ void TXQPDocument::UpdatePreview()
 
 QImage TXQPDocument::RenderPageImage(int pageNum, int ppi)
 {
-    TXQPPage *page = GetPageByNumber(this, pageNum);
+    return PagePixels(GetPageByNumber(this, pageNum), ppi);
+}
+
+QImage TXQPDocument::PagePixels(TXQPPage *page, int ppi)
+{
     QImage img(static_cast<int>(Round(FPageWidth.AsInches() * ppi)), static_cast<int>(Round(FPageHeight.AsInches() * ppi)),
                QImage::Format_RGB32);
+    // The canvas measures what the objects size by their device (table
+    // lines, text rows) at the resolution the page is drawn at.
     const int dpm = static_cast<int>(Round(ppi / 0.0254L));
     img.setDotsPerMeterX(dpm);
     img.setDotsPerMeterY(dpm);

@@ -26,6 +26,11 @@ public:
     // The current page was rendered for the screen; Resize also fits the
     // page image to the page size and zoom.
     virtual void ShowPage(const TXQPPageMetafile &Page, bool Resize) = 0;
+    // The resolution the view shows pages at: the screen's, or more for a
+    // page enlarged beyond its size, which is then drawn at that resolution
+    // as a printer draws it at its own, never a recording stretched (whose
+    // texts would not follow).
+    virtual int PagePixelsPerInch() const = 0;
     virtual void NotifyThumbNails(int w) = 0;
     // The drop shadow the pages are shown with.
     virtual TXQPShadow *Shadow() = 0;
@@ -156,6 +161,10 @@ public:
     void ClearPages();
     void LayoutPages();
     void RenderAllPages();
+    // Hands the current page's rendering to the view (again after its zoom
+    // changed), drawn again first when the view shows pages beyond the
+    // screen's resolution.
+    void ShowCurrentPageOnView(bool resize);
 
 signals:
     void AfterPrint();
@@ -189,6 +198,8 @@ private:
     void ApplyLoaded(TXQPLoadedDocument &doc, bool oldFormat);
     // Renders the current page for the screen and lets the view show it.
     void ShowCurrentPage(bool resize);
+    // A page (none: a blank one) drawn into pixels of that resolution.
+    QImage PagePixels(TXQPPage *page, int ppi);
     // A page was made, shown or read back: it is the last one to be parked,
     // and the page longest unused beyond the few kept goes to the store.
     void KeepLive(TXQPPage *page);

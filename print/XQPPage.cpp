@@ -26,6 +26,27 @@ void TXQPPageMetafile::SetSource(std::shared_ptr<const TXQPPictureSource> source
     m_source = std::move(source);
 }
 
+namespace {
+
+class TPixelSource : public TXQPPictureSource {
+public:
+    explicit TPixelSource(QImage pixels) : m_pixels(std::move(pixels)) {}
+    void Paint(QPainter &painter, const QRect &box) const override { painter.drawImage(box, m_pixels); }
+
+private:
+    QImage m_pixels;
+};
+
+} // namespace
+
+void TXQPPageMetafile::SetPixels(const QImage &pixels, int ppi)
+{
+    SetSize(pixels.width(), pixels.height(), ppi);
+    SetSource(std::make_shared<TPixelSource>(pixels));
+    // The screen shows these very pixels (shared, not copied).
+    m_screenPixels = pixels;
+}
+
 const QPicture &TXQPPageMetafile::Picture() const
 {
     if (m_source && m_picture.isNull()) {

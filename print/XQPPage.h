@@ -81,6 +81,9 @@ public:
     // Content painted on demand instead of recorded; the recording is made
     // only when someone asks for it. Set the size first.
     void SetSource(std::shared_ptr<const TXQPPictureSource> source);
+    // A page drawn straight into pixels at the resolution it is shown at: the
+    // pixels are the content, sized and shown as they are.
+    void SetPixels(const QImage &pixels, int ppi);
     int Width() const { return m_size.width(); }
     int Height() const { return m_size.height(); }
     int Ppi() const { return m_ppi; }

@@ -64,6 +64,14 @@ void TXQPPreview::ShowPage(const TXQPPageMetafile &Page, bool Resize)
     FPaintBox->SetMetafile(Page);
 }
 
+int TXQPPreview::PagePixelsPerInch() const
+{
+    // Rounded up, so the page drawn is never smaller than its image and is
+    // only ever shrunk (by a few pixels) to fit.
+    const int ppi = ScreenPixelsPerInch();
+    return FZoom <= 100 ? ppi : (ppi * FZoom + 99) / 100;
+}
+
 void TXQPPreview::RenderAllPages()
 {
     FDocument->RenderAllPages();
@@ -105,8 +113,11 @@ void TXQPPreview::SetZoom(int Value)
     hb->setValue(static_cast<int>(Round(hb->maximum() * relX)));
     vb->setValue(static_cast<int>(Round(vb->maximum() * relY)));
     const int old = FZoom;
+    const int oldPpi = PagePixelsPerInch();
     emit OnZoom(old, z);
     FZoom = z;
+    if (PagePixelsPerInch() != oldPpi)
+        FDocument->ShowCurrentPageOnView(false);
     FPaintBox->update();
 }
 

@@ -197,6 +197,7 @@ private:
                      TXQPUnits UY) override;
     // The document's view.
     void ShowPage(const TXQPPageMetafile &Page, bool Resize) override;
+    int PagePixelsPerInch() const override;
 
     void SizePageImage(int z);
 

@@ -698,6 +698,43 @@ void TCanvas::StrokePixelLine(TPoint a, TPoint b, bool includeLast, int *phase)
         return;
     }
     const bool opaqueGaps = Brush.Style() == bsSolid;
+    if (minor == 0) {
+        // Along an axis the pattern's runs are whole pixels of one row (or
+        // column): one stroke with the pattern as its dashes lands on exactly
+        // those pixels, and a printer gets one path instead of a mark a pixel.
+        // The stroke runs along the middle of the row from the outer edge of
+        // its lower pixel to that of its upper one; a line drawn the other way
+        // reads its pattern backwards from there.
+        QVector<int> runs = pattern;
+        int at = static_cast<int>((start + k0) % period);
+        // The same runs begun one run later: the gaps become the dashes.
+        auto shifted = [period](QVector<int> &r, int &offset) {
+            r << r.first();
+            r.removeFirst();
+            offset = (offset - r.last() + period) % period;
+        };
+        if (majorStep < 0) {
+            std::reverse(runs.begin(), runs.end());
+            at = period - 1 - static_cast<int>((start + k1) % period);
+            shifted(runs, at);
+        }
+        const QPoint low = pixel(majorStep > 0 ? k0 : k1), high = pixel(majorStep > 0 ? k1 : k0);
+        const QPointF half = xMajor ? QPointF(0.5, 0) : QPointF(0, 0.5);
+        QPainterPath line(QPointF(low) + QPointF(0.5, 0.5) - half);
+        line.lineTo(QPointF(high) + QPointF(0.5, 0.5) + half);
+        auto stroke = [&](const QVector<int> &dashes, int offset, const QColor &color) {
+            QPen pen(color, 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+            pen.setDashPattern(QVector<qreal>(dashes.begin(), dashes.end()));
+            pen.setDashOffset(offset);
+            m_painter->strokePath(line, pen);
+        };
+        stroke(runs, at, penColor);
+        if (opaqueGaps) {
+            shifted(runs, at);
+            stroke(runs, at, TColorToQColor(Brush.Color()));
+        }
+        return;
+    }
     QVector<QPoint> on;
     QVector<QPoint> off;
     on.reserve(static_cast<int>(k1 - k0 + 1));

@@ -3,6 +3,7 @@
 #include "ReportDraw.h"
 #include "XQPDocument.h"
 #include "XQPPrint.h"
+#include "pdf_readback.h"
 #include "pdf_tools.h"
 
 #include <gtest/gtest.h>
@@ -267,3 +268,89 @@ TEST_P(ReportDrawPrinted, EveryWordOfACellIsOnPaper)
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, ReportDrawPrinted,
                          testing::Combine(testing::Values(300, 600), testing::Values(32, 36)));
+
+// The dotted line under each member is one dashed stroke on paper, not a
+// mark for each of its dots: a page holds a stroke a line and no rectangles.
+// It draws what the dots drawn one by one drew: at the printer's resolution
+// the dots of three pixels and gaps of three along the row, and at 150 ppi
+// (edges hard, as those one-pixel marks were) an unbroken row from the left
+// margin to the right, nothing else of the page changed.
+TEST(ReportDraw, DottedLinesAreOneDashedStrokeWithTheirDotsOnPaper)
+{
+    Report r;
+    r.columns.resize(2);
+    MembersDouble members(60);
+    QTemporaryDir dir;
+    auto print = [&](bool dotted, const QString &name) {
+        r.info.isOddEvenBackColor = dotted;
+        TXQPDocument doc;
+        DrawReport(doc, r.info, r.columns, members, false);
+        const QString pdf = dir.filePath(name);
+        TXQPPdfTarget target(pdf, 210, 297, 600);
+        doc.SetPrintTarget(&target);
+        EXPECT_TRUE(doc.DirectPrint());
+        doc.SetPrintTarget(nullptr);
+        return pdf;
+    };
+    const QString dotted = print(true, QStringLiteral("dotted.pdf")), plain = print(false, QStringLiteral("plain.pdf"));
+
+    const std::vector<QImage> withDots = testsupport::RenderPdfPages(dotted, 150, {"-gray", "-aaVector", "no"}, 1, 1);
+    const std::vector<QImage> without = testsupport::RenderPdfPages(plain, 150, {"-gray", "-aaVector", "no"}, 1, 1);
+    ASSERT_EQ(withDots.size(), 1u);
+    ASSERT_EQ(without.size(), 1u);
+    const QImage &a = withDots[0], &b = without[0];
+    ASSERT_EQ(a.size(), b.size());
+    const int left = qRound(15 * 150 / 25.4), right = qRound(195 * 150 / 25.4);
+    std::vector<int> lineRows;
+    for (int y = 0; y < a.height(); ++y) {
+        int first = -1, last = -1;
+        for (int x = 0; x < a.width(); ++x)
+            if (qGray(a.pixel(x, y)) != qGray(b.pixel(x, y))) {
+                EXPECT_EQ(qGray(a.pixel(x, y)), 0) << x << "," << y;
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        if (first < 0)
+            continue;
+        lineRows.push_back(y);
+        // A dot's end may round to the pixel beside.
+        EXPECT_NEAR(first, left, 1) << "row " << y;
+        EXPECT_NEAR(last, right, 2) << "row " << y;
+    }
+    const int rowsOnPage = static_cast<int>(lineRows.size());
+    EXPECT_GE(rowsOnPage, 20) << "a line under every member of the first page";
+    // Each line is one row of pixels.
+    for (size_t i = 1; i < lineRows.size(); ++i)
+        EXPECT_GT(lineRows[i] - lineRows[i - 1], 4);
+
+    // At the printer's resolution, the dots themselves along the first line.
+    const int y600 = lineRows.front() * 4;
+    const std::vector<QImage> strip = testsupport::RenderPdfPages(
+        dotted, 600,
+        {"-gray", "-aa", "no", "-aaVector", "no", "-x", "0", "-y", QString::number(y600 - 4), "-W", "1300", "-H", "9"}, 1, 1);
+    ASSERT_EQ(strip.size(), 1u);
+    int row = -1;
+    for (int y = 0; y < strip[0].height() && row < 0; ++y)
+        if (qGray(strip[0].pixel(left * 4 + 20, y)) < 128 || qGray(strip[0].pixel(left * 4 + 23, y)) < 128)
+            row = y;
+    ASSERT_GE(row, 0);
+    int start = 0;
+    while (qGray(strip[0].pixel(start, row)) > 128)
+        ++start;
+    QString seen, want;
+    for (int x = start; x < start + 60; ++x) {
+        seen += qGray(strip[0].pixel(x, row)) < 128 ? '#' : '.';
+        want += (x - start) % 6 < 3 ? '#' : '.';
+    }
+    EXPECT_EQ(seen, want);
+
+    // One stroke a line, with the dot pattern as its dashes; no rectangles.
+    const QHash<QByteArray, int> ops = testsupport::PdfOperators(dotted);
+    const QHash<QByteArray, int> plainOps = testsupport::PdfOperators(plain);
+    EXPECT_EQ(ops.value("re"), plainOps.value("re"));
+    EXPECT_EQ(ops.value("f"), plainOps.value("f"));
+    EXPECT_GE(ops.value("S") - plainOps.value("S"), members.Count());
+    EXPECT_LE(ops.value("S") - plainOps.value("S"), members.Count());
+    EXPECT_GE(QFile(dotted).size(), QFile(plain).size());
+    EXPECT_LT(QFile(dotted).size(), QFile(plain).size() + 20 * 1024) << "a few bytes a line";
+}

@@ -133,3 +133,62 @@ TEST(GdiStrokeClip, StrokesStayInsideTheClip)
     for (int x = 0; x < 100; ++x)
         EXPECT_EQ(img.pixel(x, 30) == qRgb(0, 0, 0), x >= 20 && x < 40) << x;
 }
+
+// A styled line along an axis is drawn as one dashed stroke; it covers the
+// very pixels that walking the line pixel by pixel covered, for every
+// pattern, both axes and directions, lines that begin off the page (the
+// pattern picked up where the page begins), and gaps filled by an opaque
+// brush.
+TEST(GdiStrokeClip, StyledAxisLinesKeepTheirPixelsAsOneStroke)
+{
+    auto runs = [](TPenStyle style) -> QVector<int> {
+        switch (style) {
+        case psDash: return {18, 6};
+        case psDot: return {3, 3};
+        case psDashDot: return {9, 6, 3, 6};
+        case psDashDotDot: return {9, 3, 3, 3, 3, 3};
+        default: return {1, 1};
+        }
+    };
+    std::mt19937 rng(73);
+    std::uniform_int_distribution<int> coord(-10, 110);
+    for (TPenStyle style : {psDash, psDot, psDashDot, psDashDotDot, psAlternate}) {
+        const QVector<int> pattern = runs(style);
+        int period = 0;
+        for (int v : pattern)
+            period += v;
+        for (const bool opaque : {false, true}) {
+            for (int n = 0; n < 40; ++n) {
+                // Segments along alternating axes, each from where the last ended.
+                QVector<TPoint> pts{TPoint(coord(rng), coord(rng))};
+                for (int i = 0; i < 4; ++i)
+                    pts << ((i + n) % 2 ? TPoint(pts.last().x(), coord(rng)) : TPoint(coord(rng), pts.last().y()));
+                QImage drawn = Page(100, 100);
+                {
+                    TCanvas cv(&drawn);
+                    cv.Brush.SetColor(clYellow);
+                    cv.Brush.SetStyle(opaque ? bsSolid : bsClear);
+                    cv.Pen.SetStyle(style);
+                    cv.Polyline(pts);
+                }
+                // The walk: every pixel of a segment but its last, each
+                // segment beginning the pattern afresh.
+                QImage walked = Page(100, 100);
+                for (int i = 0; i + 1 < pts.size(); ++i) {
+                    const TPoint a = pts[i], b = pts[i + 1];
+                    const int steps = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+                    for (int k = 0, at = 0; k < steps; ++k, ++at) {
+                        const QPoint p(a.x() + (b.x() > a.x() ? k : b.x() < a.x() ? -k : 0),
+                                       a.y() + (b.y() > a.y() ? k : b.y() < a.y() ? -k : 0));
+                        int pos = at % period, run = 0;
+                        while (pos >= pattern[run])
+                            pos -= pattern[run++];
+                        if (walked.valid(p) && (run % 2 == 0 || opaque))
+                            walked.setPixel(p, run % 2 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 0));
+                    }
+                }
+                ASSERT_EQ(drawn, walked) << int(style) << (opaque ? " opaque #" : " #") << n;
+            }
+        }
+    }
+}

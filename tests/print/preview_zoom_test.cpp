@@ -1,0 +1,200 @@
+// The preview shows what prints at every zoom: each kind of drawing object,
+// alone on a page of its own, shows about the ink on screen that its page
+// holds in the PDF printed from the preview, from the smallest zoom to the
+// largest, on a portrait and on a landscape page.
+#include "pdf_tools.h"
+#include "preview_helpers.h"
+#include "print_test_helpers.h"
+
+#include "XQPPageImage.h"
+#include "XQPPrint.h"
+#include "XQPTableList.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <functional>
+
+using namespace printtest;
+using namespace previewtest;
+
+namespace {
+
+constexpr long double kPageW = 50, kPageH = 34;
+
+struct Kind {
+    const char *name;
+    // Draws the object into the box (x1, y1)-(x2, y2) in mm.
+    std::function<void(TXQPCanvas &, long double, long double, long double, long double)> draw;
+};
+
+const std::vector<Kind> &Kinds()
+{
+    static const TXQPClipInfo none;
+    static const std::vector<Kind> kinds{
+        // Texts alone on a page, without a ground of their own.
+        {"text", [](TXQPCanvas &c, long double x, long double y, long double, long double) {
+             c.Brush().SetStyle(bsClear);
+             c.Font().SetName(QStringLiteral("Arial"));
+             c.Font().SetSize(20);
+             c.TextOut(x, y, QStringLiteral("TXT"), XQPMillimeters);
+         }},
+        {"Korean text", [](TXQPCanvas &c, long double x, long double y, long double, long double) {
+             c.Brush().SetStyle(bsClear);
+             c.TextOut(x, y, QStringLiteral("글자 인쇄"), XQPMillimeters);
+         }},
+        {"text box", [](TXQPCanvas &c, long double x, long double y, long double x2, long double y2) {
+             c.Brush().SetStyle(bsClear);
+             c.TextBox(x, y, x2, y2, QStringLiteral("상자 글 BOX wraps over rows"), taLeftJustify, true, XQPMillimeters);
+         }},
+        {"text on a ground", [](TXQPCanvas &c, long double x, long double y, long double, long double) {
+             c.TextOut(x, y, QStringLiteral("TXT 글"), XQPMillimeters);
+         }},
+        {"word art", [](TXQPCanvas &c, long double x, long double y, long double x2, long double y2) {
+             c.WordArt(x, y, x2, y2, QStringLiteral("Art"), wtArc, 0, 0, adCCW, false, clGray, 45, 1, false, clSilver,
+                       3, XQPMillimeters, none, none);
+         }},
+        {"line", [](TXQPCanvas &c, long double x, long double y, long double x2, long double y2) {
+             c.Line(x, y, x2, y2, XQPMillimeters);
+         }},
+        {"arrow", [](TXQPCanvas &c, long double x, long double y, long double x2, long double y2) {
+             c.Arrow(x, y, x2, y2, XQPMillimeters, asSolidArrow, 4, asDiamond, 3, ldLBRT, none, none);
+         }},
+        {"ellipse", [](TXQPCanvas &c, long double x, long double y, long double x2, long double y2) {
+             c.Ellipse(x, y, x2, y2, XQPMillimeters);
+         }},
+        {"rectangle", [](TXQPCanvas &c, long double x, long double y, long double x2, long double y2) {
+             c.Rectangle(x, y, x2, y2, XQPMillimeters);
+         }},
+        {"round rectangle", [](TXQPCanvas &c, long double x, long double y, long double x2, long double y2) {
+             c.RoundRect(x, y, x2, y2, 6, 4, XQPMillimeters, 0);
+         }},
+        {"gradient", [](TXQPCanvas &c, long double x, long double y, long double x2, long double y2) {
+             c.GradRect(x, y, x2, y2, XQPMillimeters, clRed, clBlue, gdTopToBottom, 32, true, none, none);
+         }},
+        {"table", [](TXQPCanvas &c, long double x, long double y, long double x2, long double y2) {
+             TXQPTableList table;
+             table.SetRowCount(3);
+             table.SetColCount(2);
+             c.Table(x, y, x2, y2, table, XQPMillimeters, none, none);
+         }},
+        {"postal bars", [](TXQPCanvas &c, long double x, long double y, long double x2, long double) {
+             c.ZipBarCode(x, y, x2, y + 8, QStringLiteral("04524"), clBlack, clWhite, false, none, none);
+         }},
+        {"picture", [](TXQPCanvas &c, long double x, long double y, long double x2, long double y2) {
+             QImage bmp(20, 10, QImage::Format_ARGB32);
+             bmp.fill(Qt::darkGreen);
+             c.StretchDraw(x, y, x2, y2, TGraphic(bmp), XQPMillimeters);
+         }},
+        {"polygon", [](TXQPCanvas &c, long double x, long double y, long double x2, long double y2) {
+             c.Polygon({{x, y2}, {x2, y2}, {(x + x2) / 2, y}}, XQPMillimeters);
+         }},
+    };
+    return kinds;
+}
+
+// One page for each kind, so that a page holds nothing but that object: the
+// object in the middle of the page, a few millimetres from its edges.
+void DrawKinds(TXQPPreview &p)
+{
+    TXQPCanvas &c = *p.Canvas();
+    c.SetPenWidth(0.3L);
+    c.Pen().SetColor(clNavy);
+    c.Brush().SetColor(clYellow);
+    c.Font().SetName(QStringLiteral("굴림"));
+    c.Font().SetSize(10);
+    const long double w = p.PageWidth().AsMillimeters(), h = p.PageHeight().AsMillimeters();
+    for (size_t i = 0; i < Kinds().size(); ++i) {
+        if (i > 0)
+            p.NewPage();
+        c.Brush().SetStyle(bsSolid);
+        c.Font().SetName(QStringLiteral("굴림"));
+        c.Font().SetSize(10);
+        Kinds()[i].draw(c, 6, 6, w - 6, h - 6);
+    }
+}
+
+// Mean darkness (0 white .. 1 black) of the part of img a rectangle in mm
+// covers, mapped by scale pixels a mm from origin, inset by 3 mm (clear of
+// the page's outline on screen, however small).
+double Darkness(const QImage &img, QPointF origin, double scale, const QRectF &mm)
+{
+    const QRectF inner = mm.adjusted(3, 3, -3, -3);
+    const QRect px(QPoint(static_cast<int>(origin.x() + inner.left() * scale), static_cast<int>(origin.y() + inner.top() * scale)),
+                   QPoint(static_cast<int>(origin.x() + inner.right() * scale), static_cast<int>(origin.y() + inner.bottom() * scale)));
+    const QRect r = px & img.rect();
+    if (r.isEmpty())
+        return 0;
+    double sum = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            sum += 255 - qGray(img.pixel(x, y));
+    return sum / 255 / (static_cast<double>(r.width()) * r.height());
+}
+
+} // namespace
+
+TEST(PreviewZoom, EveryKindShowsItsPrintedInkAtEveryZoom)
+{
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    QTemporaryDir dir;
+    for (const TXQPOrientation orientation : {XQPPortrait, XQPLandscape}) {
+        SCOPED_TRACE(orientation == XQPPortrait ? "portrait" : "landscape");
+        TXQPPreview p;
+        p.Header()->SetVisible(false);
+        p.Footer()->SetVisible(false);
+        p.Margins()->SetVisible(false);
+        p.SetMinZoom(20);
+        p.SetMaxZoom(400);
+        p.SetPageSize(kPageH, kPageW, XQPMillimeters);
+        p.SetOrientation(orientation);
+        p.resize(400, 300);
+        p.show();
+        DrawKinds(p);
+        const QRectF page(0, 0, static_cast<double>(p.PageWidth().AsMillimeters()),
+                          static_cast<double>(p.PageHeight().AsMillimeters()));
+
+        // The preview is looked at first, as the window opens it: nothing
+        // printed yet. ink[k][s]: page k at zoom step s.
+        std::vector<int> zooms;
+        for (int z = p.MinZoom(); z <= p.MaxZoom(); z += p.ZoomIncrement())
+            zooms.push_back(z);
+        std::vector<std::vector<double>> ink(Kinds().size());
+        for (size_t k = 0; k < Kinds().size(); ++k) {
+            p.SetCurrentPage(static_cast<int>(k) + 1);
+            for (const int z : zooms) {
+                p.SetZoom(z);
+                QApplication::processEvents();
+                TXQPPageImage &image = *p.PageImage();
+                const int g = image.Gutter() + 1;
+                const double scale = (image.width() - image.Shadow()->Width() - 2.0 * g) / page.width();
+                ink[k].push_back(Darkness(image.grab().toImage(), QPointF(g, g), scale, page));
+            }
+        }
+
+        const QString pdf = dir.filePath(QStringLiteral("kinds%1.pdf").arg(orientation));
+        {
+            TXQPPdfTarget target(pdf, kPageH, kPageW, 600); // the job turns it for a landscape page
+            p.SetPrintTarget(&target);
+            ASSERT_TRUE(p.DirectPrint());
+            p.SetPrintTarget(nullptr);
+        }
+        constexpr int kPdfPpi = 200;
+        const std::vector<QImage> printed = testsupport::RenderPdfPages(pdf, kPdfPpi);
+        ASSERT_EQ(printed.size(), Kinds().size());
+        for (size_t k = 0; k < Kinds().size(); ++k) {
+            const double want = Darkness(printed[k], {0, 0}, kPdfPpi / 25.4, page);
+            ASSERT_GT(want, 0.001) << Kinds()[k].name << " prints";
+            // The screen draws at its own resolution (a thin pen one pixel
+            // wide, edges on whole pixels): about the same ink, never none
+            // where the paper has some.
+            for (size_t s = 0; s < zooms.size(); ++s) {
+                EXPECT_GE(ink[k][s], want * 0.45 - 0.002) << Kinds()[k].name << " at " << zooms[s] << " %";
+                EXPECT_LE(ink[k][s], want * 1.8 + 0.002) << Kinds()[k].name << " at " << zooms[s] << " %";
+            }
+        }
+    }
+}
