@@ -339,7 +339,13 @@ void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, con
     canvas.setBrush(lines);
 
     const TLabelPositions &L = ean.FLabels;
-    if (ean.FFontAutoSize) {
+    const bool upc = typ == TTypBarCode::bcUPCA || typ == TTypBarCode::bcUPCE0 || typ == TTypBarCode::bcUPCE1;
+    // The text line's font is fitted to the symbol only when something uses
+    // its size: the line itself, an add-on text above the bars or UPC's
+    // shortened bars; fitting measures the text, a layout of its own.
+    const bool textSized = ean.FShowLabels || (ean.FEan13AddUp && bars.find('X') != std::string::npos) ||
+                           (upc && ean.FStartStopLines);
+    if (ean.FFontAutoSize && textSized) {
         QString ref;
         switch (typ) {
         case TTypBarCode::bcEan8:
@@ -369,7 +375,6 @@ void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, con
     // Bars: each run of black modules is one rectangle, and all of them are
     // filled at once.
     TBarFill barFill(C, angle);
-    const bool upc = typ == TTypBarCode::bcUPCA || typ == TTypBarCode::bcUPCE0 || typ == TTypBarCode::bcUPCE1;
     const bool interleaved = typ == TTypBarCode::bc25Interleaved || typ == TTypBarCode::bcITF;
     const int boxHeight = B.Bottom - B.Top;
     bool addOn = false;
