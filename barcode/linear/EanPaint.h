@@ -5,6 +5,7 @@
 #include <QPolygon>
 #include <QRect>
 #include <QVector>
+#include <array>
 #include <QString>
 #include <cstdint>
 #include <string>
@@ -48,7 +49,8 @@ public:
 private:
     QPoint m_c;
     int m_angle;
-    QVector<QPolygon> m_bars;
+    // Each bar's corners, turned; a symbol has a few dozen bars.
+    std::vector<std::array<QPoint, 4>> m_bars;
 };
 // Fills the rectangle (right and bottom exclusive) turned about C with the
 // painter's brush and no outline.
