@@ -358,14 +358,15 @@ struct TCanvas::FontEntry {
         return s;
     }
     // Plain text in a plain face draws the same from its glyphs as from the
-    // painter's own layout; tabs, line separators and lines across the text
-    // are left to the painter.
+    // painter's own layout; tabs, line separators, soft hyphens, object
+    // marks and lines across the text are left to the painter.
     bool DrawnFromGlyphs(const QString &text) const
     {
         if (style & (fsUnderline | fsStrikeOut))
             return false;
         for (const QChar c : text)
-            if (c.unicode() < 0x20 || c.unicode() == 0x9c || c.category() == QChar::Separator_Line ||
+            if (c.unicode() < 0x20 || c.unicode() == 0x9c || c.unicode() == 0xad || c.unicode() == 0xfffc ||
+                c.category() == QChar::Separator_Line ||
                 c.category() == QChar::Separator_Paragraph || c.direction() == QChar::DirR ||
                 c.direction() == QChar::DirAL)
                 return false;

@@ -282,10 +282,11 @@ TEST(GdiCanvasShortcuts, DocumentTextIsThePaintersOwnLayout)
                           {"돋움", 9, fsBold}, {"Arial", 10, fsUnderline}};
     const QStringList texts = {QStringLiteral("회원 1234"), QStringLiteral("서울시 중구 세종대로 7길 12"),
                                QStringLiteral("AVAWAT To. ffi"), QStringLiteral("끝에 빈칸  "),
-                               QStringLiteral("01234-56789"), QStringLiteral("漢字 mixed 한글 €")};
+                               QStringLiteral("01234-56789"), QStringLiteral("漢字 mixed 한글 €"),
+                               QStringLiteral("soft\u00adhyphen\u00ad"), QStringLiteral("tab\there")};
     // Each row at (x, y): unclipped, in a clip that holds it, in a clip that
     // cuts it through the middle.
-    auto rowTop = [](int face, int text) { return 200 + (face * 6 + text) * 170; };
+    auto rowTop = [&texts](int face, int text) { return 200 + (face * static_cast<int>(texts.size()) + text) * 170; };
     QTemporaryDir dir;
     const QString viaCanvas = dir.filePath(QStringLiteral("canvas.pdf"));
     const QString viaPainter = dir.filePath(QStringLiteral("painter.pdf"));
