@@ -283,7 +283,8 @@ TEST(GdiCanvasShortcuts, DocumentTextIsThePaintersOwnLayout)
     const QStringList texts = {QStringLiteral("회원 1234"), QStringLiteral("서울시 중구 세종대로 7길 12"),
                                QStringLiteral("AVAWAT To. ffi"), QStringLiteral("끝에 빈칸  "),
                                QStringLiteral("01234-56789"), QStringLiteral("漢字 mixed 한글 €"),
-                               QStringLiteral("soft\u00adhyphen\u00ad"), QStringLiteral("tab\there")};
+                               QStringLiteral("soft\u00adhyphen\u00ad"), QStringLiteral("tab\there"),
+                               QStringLiteral("cafe\u0301 \U0001F600 \u200d"), QStringLiteral("مرحبا abc")};
     // Each row at (x, y): unclipped, in a clip that holds it, in a clip that
     // cuts it through the middle.
     auto rowTop = [&texts](int face, int text) { return 200 + (face * static_cast<int>(texts.size()) + text) * 170; };
