@@ -6,7 +6,8 @@
 // The floor prints the same content with nothing but Qt and libzint: the rows
 // from a plain QSqlQuery, the three texts by QPainter::drawText in the job's
 // font and size, and zint's Code 128 modules (no text line) filled into the
-// job's barcode box at the job's module width. `--ink_check` prints one sheet
+// job's barcode box at the job's module width, between the quiet zones the
+// job keeps light inside that box. `--ink_check` prints one sheet
 // both ways, renders page 1 of each PDF at 150 dpi and compares the ink of
 // every label; it fails when the two differ, so the floor cannot drift away
 // from what the job draws.
@@ -61,10 +62,13 @@ constexpr double kLeft = 7.25, kTop = 15.15, kLabelW = 63.5, kLabelH = 38.1, kGa
 constexpr double kTextX = 4, kTextY = 3, kTextStep = 6, kTextW = 55, kTextH = 6;
 constexpr double kCodeX = 4, kCodeY = 22, kCodeW = 50, kCodeH = 12;
 // The width of the picture a linear symbol is laid out on before it is
-// stretched onto its box (codes of up to 20 characters).
+// stretched onto its box (codes of up to 20 characters), and Code 128's
+// quiet zone at either end, in modules.
 constexpr int kPictureUnits = 268;
-// The data-field texts' font: the design's default face and size.
-const char *const kFontFamily = "NanumGothic";
+constexpr int kQuietModules = 10;
+// The data-field texts' font: the face the design's default face prints in,
+// and its size.
+const char *const kFontFamily = "NanumBarunGothic";
 constexpr int kFontPoints = 10;
 
 // Where a case writes its PDF: the keep folder when one is set.
@@ -235,14 +239,17 @@ bool PrintFloor(const QString &merge, const QString &pdf)
                 ok = false;
                 break;
             }
-            // The job lays a symbol out on a picture kPictureUnits wide,
-            // whole units to a module, and stretches the picture onto the box.
-            const int units = kPictureUnits / symbol->width;
-            const double module = units * kCodeW / kPictureUnits * px;
+            // The job lays a symbol and its quiet zones out on a picture of
+            // at most kPictureUnits, whole units to a module, the symbol's
+            // run made even, and stretches the picture onto the box.
+            const int units = kPictureUnits / (symbol->width + 2 * kQuietModules);
+            const int run = symbol->width * units + (symbol->width * units) % 2;
+            const int picture = 2 * kQuietModules * units + run;
+            const double module = units * kCodeW / picture * px;
             const double perModule = static_cast<double>(symbol->vector->width) / symbol->width;
             const double sy = kCodeH * px / symbol->vector->height;
-            const QPointF at((x + kCodeX) * px, (y + kCodeY) * px);
-            painter.fillRect(QRectF(at.x(), at.y(), symbol->width * module, kCodeH * px), Qt::white);
+            const QPointF at((x + kCodeX) * px + kQuietModules * module, (y + kCodeY) * px);
+            painter.fillRect(QRectF((x + kCodeX) * px, at.y(), kCodeW * px, kCodeH * px), Qt::white);
             for (const zint_vector_rect *r = symbol->vector->rectangles; r; r = r->next)
                 painter.fillRect(QRectF(at.x() + r->x / perModule * module, at.y() + r->y * sy,
                                         r->width / perModule * module, r->height * sy),

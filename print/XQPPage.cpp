@@ -13,15 +13,16 @@
 
 void TXQPPageMetafile::Clear()
 {
-    m_picture = QPicture();
+    m_picture.reset();
+    m_emptyRect.reset();
     m_source.reset();
     m_screenPixels = QImage();
 }
 
 void TXQPPageMetafile::SetSource(std::shared_ptr<const TXQPPictureSource> source)
 {
-    m_picture = QPicture();
-    m_picture.setBoundingRect(QRect(QPoint(0, 0), m_size));
+    m_picture.reset();
+    m_emptyRect = QRect(QPoint(0, 0), m_size);
     m_screenPixels = QImage();
     m_source = std::move(source);
 }
@@ -47,16 +48,27 @@ void TXQPPageMetafile::SetPixels(const QImage &pixels, int ppi)
     m_screenPixels = pixels;
 }
 
+QPicture &TXQPPageMetafile::Recording() const
+{
+    if (!m_picture) {
+        m_picture.emplace();
+        if (m_emptyRect)
+            m_picture->setBoundingRect(*m_emptyRect);
+    }
+    return *m_picture;
+}
+
 const QPicture &TXQPPageMetafile::Picture() const
 {
-    if (m_source && m_picture.isNull()) {
+    QPicture &picture = Recording();
+    if (m_source && picture.isNull()) {
         {
-            QPainter p(&m_picture);
+            QPainter p(&picture);
             m_source->Paint(p, QRect(QPoint(0, 0), m_size));
         }
-        m_picture.setBoundingRect(QRect(QPoint(0, 0), m_size));
+        picture.setBoundingRect(QRect(QPoint(0, 0), m_size));
     }
-    return m_picture;
+    return picture;
 }
 
 QPicture &TXQPPageMetafile::Picture()
@@ -65,7 +77,7 @@ QPicture &TXQPPageMetafile::Picture()
     static_cast<const TXQPPageMetafile &>(*this).Picture();
     m_source.reset();
     m_screenPixels = QImage();
-    return m_picture;
+    return *m_picture;
 }
 
 void TXQPPageMetafile::SetSize(int w, int h, int ppi)
@@ -73,7 +85,10 @@ void TXQPPageMetafile::SetSize(int w, int h, int ppi)
     m_screenPixels = QImage();
     m_size = QSize(w, h);
     m_ppi = ppi;
-    m_picture.setBoundingRect(QRect(0, 0, w, h));
+    if (m_picture)
+        m_picture->setBoundingRect(QRect(0, 0, w, h));
+    else
+        m_emptyRect = QRect(0, 0, w, h);
 }
 
 void TXQPPageMetafile::Play(QPainter &painter, const QRectF &r) const
@@ -97,12 +112,12 @@ void TXQPPageMetafile::Play(QPainter &painter, const QRectF &r) const
     // A picture plays at its own resolution scaled to the device's; undo
     // that, since the picture was drawn in device pixels at m_ppi already.
     if (const QPaintDevice *dev = painter.device()) {
-        sx *= static_cast<qreal>(m_picture.logicalDpiX()) / dev->logicalDpiX();
-        sy *= static_cast<qreal>(m_picture.logicalDpiY()) / dev->logicalDpiY();
+        sx *= static_cast<qreal>(Recording().logicalDpiX()) / dev->logicalDpiX();
+        sy *= static_cast<qreal>(Recording().logicalDpiY()) / dev->logicalDpiY();
     }
     painter.setClipRect(QRectF(0, 0, r.width(), r.height()), painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     painter.scale(sx, sy);
-    painter.drawPicture(0, 0, m_picture);
+    painter.drawPicture(0, 0, Recording());
     painter.restore();
 }
 

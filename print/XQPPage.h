@@ -11,6 +11,7 @@
 #include <QRectF>
 #include <QSize>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QIODevice;
@@ -87,7 +88,7 @@ public:
     int Width() const { return m_size.width(); }
     int Height() const { return m_size.height(); }
     int Ppi() const { return m_ppi; }
-    bool IsEmpty() const { return m_picture.isNull() && !m_source; }
+    bool IsEmpty() const { return (!m_picture || m_picture->isNull()) && !m_source; }
     // Whoever asks for the picture to change it makes the screen pixels stale.
     QPicture &Picture();
     const QPicture &Picture() const;
@@ -99,7 +100,13 @@ public:
     void PlayOnScreen(QPainter &painter, const QRectF &r) const;
 
 private:
-    mutable QPicture m_picture;
+    QPicture &Recording() const;
+
+    // The recording is made when it is first needed: a page printed and let
+    // go, or a symbol painted from its source, never holds one.
+    mutable std::optional<QPicture> m_picture;
+    // The bounding rectangle the recording carries while it is still empty.
+    std::optional<QRect> m_emptyRect;
     std::shared_ptr<const TXQPPictureSource> m_source;
     mutable QImage m_screenPixels;
     QSize m_size;

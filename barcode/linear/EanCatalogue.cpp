@@ -69,9 +69,18 @@ const char *const kSymbols[kBarcodeTypeCount] = {
 QString Ascii(ushort from, ushort to)
 {
     QString s;
+    s.reserve(to - from + 2);
     for (ushort c = from; c <= to; ++c)
         s.append(QChar(c));
     return s;
+}
+
+// A symbol asks for its catalogue entry whenever it is laid out, once a
+// record in a merge: the printable sets are built once and shared.
+const QString &PrintableAscii()
+{
+    static const QString chars = Ascii(0x20, 0x7E);
+    return chars;
 }
 
 QString CharsOf(CharSet set)
@@ -83,8 +92,11 @@ QString CharsOf(CharSet set)
     case ABCCODABAR: return QString::fromLatin1(eanchars::kCodabar) + QLatin1Char(' ');
     case CODE39: return QString::fromLatin1(eanchars::kCode39);
     case CODE93: return QString::fromLatin1(eanchars::kCode93);
-    case ASCII95: return Ascii(0x20, 0x7E);
-    case ASCII39: return Ascii(0x20, 0x7E) + QChar(0x80);
+    case ASCII95: return PrintableAscii();
+    case ASCII39: {
+        static const QString chars = PrintableAscii() + QChar(0x80);
+        return chars;
+    }
     case CODE11: return QString::fromLatin1(eanchars::kCode11);
     }
     return {};

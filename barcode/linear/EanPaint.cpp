@@ -56,15 +56,14 @@ TBarFill::TBarFill(const QPoint &C, int angle) : m_c(C), m_angle(angle) {}
 
 void TBarFill::Add(int left, int top, int right, int bottom)
 {
-    QPolygon poly;
-    poly << EanRotatePoint(QPoint(left, top), m_c, m_angle) << EanRotatePoint(QPoint(right, top), m_c, m_angle)
-         << EanRotatePoint(QPoint(right, bottom), m_c, m_angle) << EanRotatePoint(QPoint(left, bottom), m_c, m_angle);
-    m_bars.append(poly);
+    m_bars.push_back({EanRotatePoint(QPoint(left, top), m_c, m_angle), EanRotatePoint(QPoint(right, top), m_c, m_angle),
+                      EanRotatePoint(QPoint(right, bottom), m_c, m_angle),
+                      EanRotatePoint(QPoint(left, bottom), m_c, m_angle)});
 }
 
 void TBarFill::Fill(QPainter &canvas)
 {
-    if (m_bars.isEmpty())
+    if (m_bars.empty())
         return;
     // Only the brush fills; a pen would widen every bar by its outline.
     const bool outlined = canvas.pen().style() != Qt::NoPen;
@@ -81,12 +80,12 @@ void TBarFill::Fill(QPainter &canvas)
         // device space is four numbers.
         canvas.save();
         canvas.resetTransform();
-        for (const QPolygon &bar : m_bars)
-            canvas.drawRect(t.mapRect(QRectF(QPointF(bar.at(0)), QPointF(bar.at(2)))));
+        for (const auto &bar : m_bars)
+            canvas.drawRect(t.mapRect(QRectF(QPointF(bar[0]), QPointF(bar[2]))));
         canvas.restore();
     } else {
-        for (const QPolygon &bar : m_bars)
-            canvas.drawPolygon(bar);
+        for (const auto &bar : m_bars)
+            canvas.drawPolygon(bar.data(), static_cast<int>(bar.size()));
     }
     if (outlined)
         canvas.setPen(pen);
@@ -420,7 +419,13 @@ void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, con
     canvas.setBrush(lines);
 
     const TLabelPositions &L = ean.FLabels;
-    if (ean.FFontAutoSize) {
+    const bool upc = typ == TTypBarCode::bcUPCA || typ == TTypBarCode::bcUPCE0 || typ == TTypBarCode::bcUPCE1;
+    // The text line's font is fitted to the symbol only when something uses
+    // its size: the line itself, an add-on text above the bars or UPC's
+    // shortened bars; fitting measures the text, a layout of its own.
+    const bool textSized = ean.FShowLabels || (ean.FEan13AddUp && bars.find('X') != std::string::npos) ||
+                           (upc && ean.FStartStopLines);
+    if (ean.FFontAutoSize && textSized) {
         QString ref;
         switch (typ) {
         case TTypBarCode::bcEan8:
@@ -443,14 +448,16 @@ void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, con
             font.SetSize(static_cast<int>(Round(static_cast<long double>(
                 Trunc(static_cast<long double>(font.Size()) * 0.9L * (L.LabelLeftEnd - L.LabelLeftStart) / tw)))));
     }
-    QFont qf = font.ToQFont();
-    canvas.setFont(qf);
-    const int th = TextHeight(canvas, qf);
+    int th = 0;
+    if (textSized) {
+        const QFont qf = font.ToQFont();
+        canvas.setFont(qf);
+        th = TextHeight(canvas, qf);
+    }
 
     // Bars: each run of black modules is one rectangle, and all of them are
     // filled at once.
     TBarFill barFill(C, angle);
-    const bool upc = typ == TTypBarCode::bcUPCA || typ == TTypBarCode::bcUPCE0 || typ == TTypBarCode::bcUPCE1;
     const bool interleaved = typ == TTypBarCode::bc25Interleaved || typ == TTypBarCode::bcITF;
     const int boxHeight = B.Bottom - B.Top;
     bool addOn = false;

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QSize>
 #include <QVector>
+#include <array>
 #include <QString>
 #include <cstdint>
 #include <string>
@@ -66,7 +67,8 @@ public:
 private:
     QPoint m_c;
     int m_angle;
-    QVector<QPolygon> m_bars;
+    // Each bar's corners, turned; a symbol has a few dozen bars.
+    std::vector<std::array<QPoint, 4>> m_bars;
 };
 // Fills the rectangle (right and bottom exclusive) turned about C with the
 // painter's brush and no outline.

@@ -4,11 +4,13 @@
 #include "Numbers.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QRawFont>
+#include <QTextLayout>
 #include <QTransform>
 #include <QtMath>
 #include <algorithm>
@@ -300,16 +302,77 @@ struct TCanvas::FontEntry {
     }
     bool Matches(const TFont &f) const { return height == f.Height() && style == f.Style() && name == f.Name(); }
     // A row of text is measured when it is broken, laid out, placed and
-    // drawn, and every measure shapes it again: the last texts' measures are
+    // drawn. It is shaped once, and its advance, the reach of its ink and
+    // its drawing all come from that one layout; the last texts' layouts are
     // kept (a bounded few, so a long run of texts does not collect them).
-    int Advance(const QString &text) const
+    struct Shaped {
+        int advance = 0;
+        // The glyphs with their places from the pen, baseline at `baseline`;
+        // none when the painter lays the text out itself.
+        QList<QGlyphRun> runs;
+        qreal baseline = 0;
+        // The ink from the pen on the baseline, a pixel more on every side;
+        // empty when the glyphs are not at hand.
+        QRect ink;
+    };
+    Shaped Shape(const QString &text) const
     {
-        return Kept(advances, text, [this](const QString &t) { return metrics.horizontalAdvance(t); });
+        return Kept(shaped, text, [this](const QString &t) { return ShapeAnew(t); });
     }
-    QRect Bounds(const QString &text) const
+    int Advance(const QString &text) const { return Shape(text).advance; }
+    Shaped ShapeAnew(const QString &text) const
     {
-        return Kept(bounds, text, [this](const QString &t) { return metrics.boundingRect(t); });
+        Shaped s;
+        if (DrawnFromGlyphs(text)) {
+            QTextLayout layout(text, font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::NoWrap);
+            layout.setTextOption(option);
+            // The glyphs are read after the layout: kept, they are not shaped again.
+            layout.setCacheEnabled(true);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            const bool one = line.isValid();
+            layout.endLayout();
+            if (one && layout.lineCount() == 1 && line.textLength() == text.size()) {
+                s.advance = qRound(line.horizontalAdvance());
+                s.runs = line.glyphRuns();
+                s.baseline = line.ascent();
+                QRectF ink;
+                for (const QGlyphRun &run : std::as_const(s.runs)) {
+                    const QRawFont face = run.rawFont();
+                    const QList<quint32> glyphs = run.glyphIndexes();
+                    const QList<QPointF> places = run.positions();
+                    for (qsizetype i = 0; i < glyphs.size() && i < places.size(); ++i)
+                        ink |= face.boundingRect(glyphs.at(i)).translated(places.at(i));
+                }
+                ink.translate(0, -s.baseline);
+                // Hinting and rounding may move an edge by a pixel.
+                s.ink = QRect(QPoint(static_cast<int>(std::floor(ink.left())) - 1, static_cast<int>(std::floor(ink.top())) - 1),
+                              QPoint(static_cast<int>(std::ceil(ink.right())) + 1, static_cast<int>(std::ceil(ink.bottom())) + 1));
+                return s;
+            }
+            s.runs.clear();
+        }
+        s.advance = metrics.horizontalAdvance(text);
+        return s;
     }
+    // Plain text in a plain face draws the same from its glyphs as from the
+    // painter's own layout; tabs, line separators, soft hyphens, object
+    // marks and lines across the text are left to the painter.
+    bool DrawnFromGlyphs(const QString &text) const
+    {
+        if (style & (fsUnderline | fsStrikeOut))
+            return false;
+        for (const QChar c : text)
+            if (c.unicode() < 0x20 || c.unicode() == 0x9c || c.unicode() == 0xad || c.unicode() == 0xfffc ||
+                c.category() == QChar::Separator_Line ||
+                c.category() == QChar::Separator_Paragraph || c.direction() == QChar::DirR ||
+                c.direction() == QChar::DirAL)
+                return false;
+        return true;
+    }
+    QRect Bounds(const QString &text) const { return metrics.boundingRect(text); }
     template <class T, class Measure>
     static T Kept(QHash<QString, T> &kept, const QString &text, Measure measure)
     {
@@ -330,8 +393,7 @@ struct TCanvas::FontEntry {
     QFontMetrics metrics;
     int ascent;
     int descent;
-    mutable QHash<QString, int> advances;
-    mutable QHash<QString, QRect> bounds;
+    mutable QHash<QString, Shaped> shaped;
     // The face's glyphs reach this far from the pen on the baseline: left
     // and right of the text's advance, up and down.
     QRawFont raw;
@@ -1110,16 +1172,32 @@ void TCanvas::DrawTextLine(int x, int y, const QString &text, const TRect *clip)
     }
     const QColor textColor = TColorToQColor(Font.Color());
     const bool upright = Font.Escapement() == 0 && m_painter->worldTransform().type() <= QTransform::TxTranslate;
+    const FontEntry::Shaped shaped = f.Shape(text);
+    // A PDF page takes the glyphs as they were shaped for measuring, as it
+    // would take the painter's own layout of the text; a recording or a
+    // raster keeps the painter's layout, which it stores or renders its own way.
+    const QPaintEngine *engine = m_painter->paintEngine();
+    const bool fromGlyphs = upright && !shaped.runs.isEmpty() && engine && engine->type() == QPaintEngine::Pdf;
+    // Draws the text with its baseline's start at (x, y).
+    auto draw = [&](qreal left, qreal baseline) {
+        if (!fromGlyphs) {
+            m_painter->drawText(QPointF(left, baseline), text);
+            return;
+        }
+        for (const QGlyphRun &run : shaped.runs)
+            m_painter->drawGlyphRun(QPointF(left, baseline - shaped.baseline), run);
+    };
     // A clip that holds the whole text, its ink and its cell, cuts nothing
     // off; a vector device would still record it for every line.
     if (clip && upright) {
-        const int advance = f.Advance(text);
-        const QRect cell(x, y, advance, f.ascent + f.descent);
+        const QRect cell(x, y, shaped.advance, f.ascent + f.descent);
         // The ink is measured only for a cell that fits and only when the
-        // face's own reach does not settle it: it takes a layout of its own.
+        // face's own reach or the glyphs' boxes do not settle it.
         const QRect box = clip->ToQRect();
-        if (box.contains(cell) && (f.InkSurelyInside(box, x, y, advance, text) ||
-                                   box.contains(cell | f.Bounds(text).translated(x, y + f.ascent))))
+        if (box.contains(cell) &&
+            (f.InkSurelyInside(box, x, y, shaped.advance, text) ||
+             (!shaped.ink.isEmpty() && box.contains(shaped.ink.translated(x, y + f.ascent))) ||
+             (shaped.ink.isEmpty() && box.contains(cell | f.Bounds(text).translated(x, y + f.ascent)))))
             clip = nullptr;
     }
     if (!clip && upright) {
@@ -1131,8 +1209,7 @@ void TCanvas::DrawTextLine(int x, int y, const QString &text, const TRect *clip)
         const QPainter::CompositionMode mode = m_painter->compositionMode();
         ApplyMode();
         if (Brush.Style() != bsClear)
-            m_painter->fillRect(QRect(x, y, f.Advance(text), f.ascent + f.descent),
-                                TColorToQColor(Brush.Color()));
+            m_painter->fillRect(QRect(x, y, shaped.advance, f.ascent + f.descent), TColorToQColor(Brush.Color()));
         if (m_held->selectedFont != entry) {
             m_painter->setFont(f.font);
             m_held->selectedFont = entry;
@@ -1142,7 +1219,7 @@ void TCanvas::DrawTextLine(int x, int y, const QString &text, const TRect *clip)
         const QPen &pen = m_painter->pen();
         if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern || pen.color() != textColor)
             m_painter->setPen(textColor);
-        m_painter->drawText(QPointF(x, y + f.ascent), text);
+        draw(x, y + f.ascent);
         m_painter->setCompositionMode(mode);
         return;
     }
@@ -1155,11 +1232,10 @@ void TCanvas::DrawTextLine(int x, int y, const QString &text, const TRect *clip)
     ApplyMode();
     m_painter->setTransform(t, true);
     if (Brush.Style() != bsClear)
-        m_painter->fillRect(QRect(0, 0, f.metrics.horizontalAdvance(text), f.ascent + f.descent),
-                            TColorToQColor(Brush.Color()));
+        m_painter->fillRect(QRect(0, 0, shaped.advance, f.ascent + f.descent), TColorToQColor(Brush.Color()));
     m_painter->setFont(f.font);
     m_painter->setPen(textColor);
-    m_painter->drawText(QPointF(0, f.ascent), text);
+    draw(0, f.ascent);
     m_painter->restore();
 }
 

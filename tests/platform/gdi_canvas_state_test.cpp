@@ -265,3 +265,76 @@ TEST(GdiCanvasShortcuts, DocumentOutputMatchesTheImage)
     EXPECT_GT(textInk, 200);
     EXPECT_NEAR(shownInk, textInk, textInk / 5);
 }
+
+// On a document the canvas draws a text from the glyphs it shaped to measure
+// it: the page shows the same pixels and the same text as the painter's own
+// layout of it, the measures are the painter's, and a clip is left out only
+// where it cuts nothing.
+TEST(GdiCanvasShortcuts, DocumentTextIsThePaintersOwnLayout)
+{
+    constexpr int kPpi = 600;
+    struct Face {
+        const char *name;
+        int size;
+        TFontStyles style;
+    };
+    const Face faces[] = {{"굴림", 10, 0}, {"Arial", 12, 0}, {"Times New Roman", 11, fsItalic},
+                          {"돋움", 9, fsBold}, {"Arial", 10, fsUnderline}};
+    const QStringList texts = {QStringLiteral("회원 1234"), QStringLiteral("서울시 중구 세종대로 7길 12"),
+                               QStringLiteral("AVAWAT To. ffi"), QStringLiteral("끝에 빈칸  "),
+                               QStringLiteral("01234-56789"), QStringLiteral("漢字 mixed 한글 €"),
+                               QStringLiteral("soft\u00adhyphen\u00ad"), QStringLiteral("tab\there"),
+                               QStringLiteral("cafe\u0301 \U0001F600 \u200d"), QStringLiteral("مرحبا abc")};
+    // Each row at (x, y): unclipped, in a clip that holds it, in a clip that
+    // cuts it through the middle.
+    auto rowTop = [&texts](int face, int text) { return 200 + (face * static_cast<int>(texts.size()) + text) * 170; };
+    QTemporaryDir dir;
+    const QString viaCanvas = dir.filePath(QStringLiteral("canvas.pdf"));
+    const QString viaPainter = dir.filePath(QStringLiteral("painter.pdf"));
+    for (const QString &pdf : {viaCanvas, viaPainter}) {
+        QPdfWriter writer(pdf);
+        writer.setResolution(kPpi);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Portrait, QMarginsF()));
+        QPainter p(&writer);
+        TCanvas cv(&p);
+        cv.Brush.SetStyle(bsClear);
+        for (int f = 0; f < static_cast<int>(std::size(faces)); ++f) {
+            cv.Font.SetName(QString::fromUtf8(faces[f].name));
+            cv.Font.SetSize(faces[f].size);
+            cv.Font.SetStyle(faces[f].style);
+            cv.Font.SetColor(clBlack);
+            const QFont font = cv.Font.ToQFont();
+            const QFontMetrics fm(font);
+            for (int t = 0; t < texts.size(); ++t) {
+                const QString &text = texts.at(t);
+                const int y = rowTop(f, t);
+                EXPECT_EQ(cv.TextWidth(text), fm.horizontalAdvance(text)) << faces[f].name << " " << qPrintable(text);
+                const int half = fm.horizontalAdvance(text) / 2;
+                if (pdf == viaCanvas) {
+                    cv.TextOut(100, y, text);
+                    cv.TextRect(TRect(1950, y - 60, 4000, y + 160), 2000, y, text);
+                    cv.TextRect(TRect(4100, y - 60, 5000 + half, y + 160), 5000, y, text);
+                    continue;
+                }
+                p.setFont(font);
+                p.setPen(Qt::black);
+                p.drawText(QPointF(100, y + fm.ascent()), text);
+                p.drawText(QPointF(2000, y + fm.ascent()), text);
+                p.save();
+                p.setClipRect(QRect(QPoint(4100, y - 60), QPoint(5000 + half - 1, y + 159)));
+                // A clipped text is drawn from its own origin (synthesised
+                // slants lean from there).
+                p.translate(5000, y);
+                p.drawText(QPointF(0, fm.ascent()), text);
+                p.restore();
+            }
+        }
+    }
+    EXPECT_EQ(testsupport::PdfText(viaCanvas), testsupport::PdfText(viaPainter));
+    const QImage a = testsupport::RenderPdfPage(viaCanvas, 150);
+    const QImage b = testsupport::RenderPdfPage(viaPainter, 150);
+    ASSERT_FALSE(a.isNull());
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(Differences(a.convertToFormat(QImage::Format_RGB32), b.convertToFormat(QImage::Format_RGB32)), 0);
+    EXPECT_GT(Dark(a.convertToFormat(QImage::Format_RGB32)), 20000);
+}
