@@ -136,7 +136,7 @@ template <class Fn> void ForEachBoundPage(Tfrm_Main &w, Fn fn)
 
 } // namespace
 
-void Tfrm_Main::DataCloseCmdExecute()
+void Tfrm_Main::DisconnectMergeData()
 {
     // With the member table closed no page is bound any more, also when
     // another page is shown: a page left marked bound would be saved bound
@@ -163,9 +163,15 @@ void Tfrm_Main::DataCloseCmdExecute()
         frmDM->tbMember->clear();
     }
     mData.mstrCurrentMDBFile.clear();
-    SetDataBtnEnabled();
-    SetFileMenuEnabled();
+    mData.mbSimpleData = false;
     lblShowLabelInfo->clear();
+    SetDataBtnEnabled();
+}
+
+void Tfrm_Main::DataCloseCmdExecute()
+{
+    DisconnectMergeData();
+    SetFileMenuEnabled();
 }
 
 void Tfrm_Main::DataSearchCmdExecute()

@@ -601,7 +601,7 @@ void Tfrm_SelectSheet::reject()
 
 void Tfrm_SelectSheet::btnOKClick()
 {
-    if (MainLink && !MainLink->CurrentMDBFile().isEmpty() && SheetPreview->SheetInfo().MixLBLCnt > 0) {
+    if (MainLink && MainLink->MergeDataBound() && SheetPreview->SheetInfo().MixLBLCnt > 0) {
         MsgInfo(this, QStringLiteral("데이터베이스가 연결된 상태에서는 복합칼선 제품을 사용할 수 없습니다."));
         return;
     }

@@ -275,14 +275,14 @@ TEST(SelectSheetDialog, OkRulesForMixedProductsAndFirstShow)
 
     // Mixed product with merge data bound: refused, the dialog stays.
     ASSERT_TRUE(s.Locate("Lumitra", "스페셜라벨", "LM1005"));
-    s.link.mdbFile = "/tmp/data.mdb";
+    s.link.dataBound = true;
     d.setResult(-1);
     d.btnOKClick();
     ASSERT_EQ(runner.messages.size(), 1);
     EXPECT_EQ(runner.messages[0].text, "데이터베이스가 연결된 상태에서는 복합칼선 제품을 사용할 수 없습니다.");
     EXPECT_EQ(runner.messages[0].caption, "안내");
     EXPECT_EQ(d.result(), -1);
-    s.link.mdbFile.clear();
+    s.link.dataBound = false;
     d.btnOKClick();
     EXPECT_EQ(d.result(), int(mrOk));
 
