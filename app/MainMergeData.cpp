@@ -247,6 +247,11 @@ void Tfrm_Main::StoreBindingIntoPage()
     // happens to be shown, a page added after the binding would carry the
     // window's data mode and group, and the saved file would depend on the
     // page the user looked at.
+    // Without a data file in the window a page keeps the binding it was read
+    // with: a design whose data file moved, its re-selection declined, is
+    // written as it was read, bound to the file it names.
+    if (mData.mstrCurrentMDBFile.isEmpty())
+        return;
     const int group = MemberTableOpen() ? dsActiveMember->Value(FieldGroupNo).toInt() : 0;
     ForEachBoundPage(*this, [&](size_t, TXQDesigner &d) {
         d.CurrentDataMode = mData.mstrDataMode;
@@ -284,7 +289,8 @@ void Tfrm_Main::XQDesignerAfterLoadFromFile(TXQDesigner *page)
             mData.mstrCurrentMDBFile.isEmpty() ? Settings.XQDataDir : QFileInfo(mData.mstrCurrentMDBFile).path(),
             QStringLiteral("MDB Files(*.mdb)"), address ? QStringLiteral("odAddress") : QStringLiteral("odData"));
         if (file.isEmpty() || !QFileInfo(file).isFile()) {
-            // Declined: the design stays as loaded, unbound in the window.
+            // Declined: no data in the window, and the page keeps the
+            // binding it was read with, which a save writes back unchanged.
             mbODOpend = true;
             if (slot < static_cast<int>(xqUsedDB.size()))
                 xqUsedDB[slot] = false;

@@ -12,6 +12,12 @@ using namespace mergerun;
 
 namespace {
 
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 const QString kSaveQuestion = QStringLiteral("작업한 디자인을 저장 할까요?");
 const QString kMixedRefused = QStringLiteral("데이터베이스가 연결된 상태에서는 복합칼선 제품을 사용할 수 없습니다.");
 const QString kSectionRefused = QStringLiteral("데이터베이스가 연결된 상태에서는 사용할 수 없는 메뉴입니다.");
@@ -190,4 +196,42 @@ TEST_F(NewDesignData, NewCancelledAtTheSaveQuestionChangesNothing)
         EXPECT_EQ(w->mnDesignerCnt, 1);
         EXPECT_FALSE(Page().TakesLabelCopies());
     }
+}
+
+// A bound design whose data file moved, the new place not chosen: it opens
+// unmodified, and what a save writes is the file it was read from, binding
+// and all, also after an edit.
+TEST_F(NewDesignData, AMovedDataFileDeclinedKeepsTheBindingInWhatASaveWrites)
+{
+    const QString design = BoundDesign("bound.dgf");
+    const QByteArray saved = ReadAll(design);
+    const QString data = DataFile(design);
+    ASSERT_TRUE(saved.contains(data.toLocal8Bit())) << data.toStdString();
+    w->FileCloseCmdExecute(nullptr);
+    ASSERT_TRUE(QFile::rename(data, data + ".away"));
+
+    openFile = design;
+    w->Commands().Execute("FileOpenCmd", w->Action("FileOpenCmd"));
+    ASSERT_EQ(w->mstrCurrentDGFFile, design);
+    EXPECT_EQ(dataDialogTitle, QStringLiteral("자료 열기"));
+    EXPECT_FALSE(w->MemberTableOpen());
+    EXPECT_FALSE(w->AnyPageModified());
+    EXPECT_FALSE(On("FileSaveCmd"));
+    EXPECT_TRUE(Page().UsedDB);
+    EXPECT_FALSE(Page().TakesLabelCopies());
+
+    saveFile = work.filePath("again.dgf");
+    ASSERT_TRUE(w->FileSaveAsCmdExecute(w.get()));
+    EXPECT_EQ(ReadAll(saveFile), saved);
+    // An edit and a save keep the binding too.
+    w->Commands().Execute("XQRectCmd", w->Action("XQRectCmd"));
+    ASSERT_TRUE(w->FileSaveCmdExecute(w.get()));
+    const QByteArray edited = ReadAll(saveFile);
+    EXPECT_GT(edited.size(), saved.size());
+    w->FileCloseCmdExecute(nullptr);
+    ASSERT_TRUE(QFile::rename(data + ".away", data));
+    openFile = saveFile;
+    w->Commands().Execute("FileOpenCmd", w->Action("FileOpenCmd"));
+    EXPECT_TRUE(w->MemberTableOpen());
+    EXPECT_EQ(w->mData.mstrCurrentMDBFile, data);
 }
