@@ -50,6 +50,9 @@ enum class Op {
     PasteAll,    // label a's design pasted onto every label of this page (b even) or of every page
     DataClose,   // "자료닫기"
     Settings,    // "환경설정" answered with OK
+    New,         // Ctrl+N, the session's product, 가로용지 as the dialog shows it; unsaved work (a odd) answered No
+    NewCancelled, // 새로 만들기 on unsaved work, the save question answered 취소
+    DataMoved,   // a bound design saved, its data file moved away, reopened, the new place not chosen
     Count
 };
 

@@ -229,6 +229,18 @@ const FixedCase kFixedCases[] = {
           {Op::UndoAll, 6278, 9185, 4071}}},
         // Seed 5005: a rounded rectangle from the palette saved other bytes after a reopen.
         {"Seed5005", "seed 5005", {{Op::Tool, 6142, 4710, 8315}, {Op::Reopen, 1024, 3806, 8318}}},
+        // New from a bound landscape design, saved and not; New cancelled on
+        // a bound design; a bound design whose data file moved, edited and saved.
+        {"NewFromABoundLandscapeDesign", "new",
+         {{Op::Bind, 6, 0, 0}, {Op::Orientation, 0, 0, 0}, {Op::Save, 0, 0, 0}, {Op::New, 0, 0, 0},
+          {Op::Bind, 6, 0, 0}, {Op::Orientation, 0, 0, 0}, {Op::New, 1, 0, 0}}},
+        // Seed 4: New after a tool left the selection commands of the old
+        // page's selected object on.
+        {"Seed4", "seed 4", {{Op::New, 6041, 1638, 3917}}},
+        {"NewCancelledOnABoundDesign", "new cancelled", {{Op::Bind, 6, 0, 0}, {Op::NewCancelled, 0, 0, 0}}},
+        {"ABoundDesignWhoseDataMoved", "data moved",
+         {{Op::Bind, 6, 0, 0}, {Op::DataMoved, 0, 0, 0}, {Op::Tool, 0, 300, 200}, {Op::Save, 0, 0, 0},
+          {Op::Reopen, 0, 0, 0}}},
 };
 
 class SessionFixedCase : public ::testing::TestWithParam<FixedCase> {};
