@@ -542,10 +542,16 @@ int Tfrm_SelectSheet::ShowModal()
     if (MainLink)
         chk_ShowSelectSheet->setChecked(MainLink->ShowSelectSheet());
     mbShown = true;
+    // 가로용지 is part of the answer: left with 취소, the box shows again what
+    // it showed, and the next New or product change does not take it.
+    const bool landscape = cbLandScape->isChecked();
     const int r = ModalRunner::Current().RunDialog(*this);
     if (mbShown) // answered without closing the window
         CloseRules();
-    return r == QDialog::Rejected ? int(mrCancel) : r;
+    const int answer = r == QDialog::Rejected ? int(mrCancel) : r;
+    if (answer == mrCancel)
+        cbLandScape->setChecked(landscape);
+    return answer;
 }
 
 void Tfrm_SelectSheet::PostShowSelectSheet()

@@ -237,6 +237,9 @@ const FixedCase kFixedCases[] = {
         // Seed 4: New after a tool left the selection commands of the old
         // page's selected object on.
         {"Seed4", "seed 4", {{Op::New, 6041, 1638, 3917}}},
+        // Soak seed 700040: 가로용지 ticked in a product change left with 취소
+        // stayed ticked, and the next New made a landscape design.
+        {"Seed700040", "seed 700040", {{Op::SheetChange, 2101, 4555, 171}, {Op::New, 6704, 9249, 1825}}},
         {"NewCancelledOnABoundDesign", "new cancelled", {{Op::Bind, 6, 0, 0}, {Op::NewCancelled, 0, 0, 0}}},
         {"ABoundDesignWhoseDataMoved", "data moved",
          {{Op::Bind, 6, 0, 0}, {Op::DataMoved, 0, 0, 0}, {Op::Tool, 0, 300, 200}, {Op::Save, 0, 0, 0},

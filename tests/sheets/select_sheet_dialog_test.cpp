@@ -352,6 +352,37 @@ TEST(SelectSheetDialog, EveryCloseMirrorsTheShowBox)
     }
 }
 
+// 가로용지 ticked or cleared and then 취소, Escape or the close box: the box
+// shows again what it showed, so the next New does not take it; OK keeps it.
+TEST(SelectSheetDialog, EveryCancelGivesBackTheLandscapeBox)
+{
+    TDialogSetup s;
+    Tfrm_SelectSheet &d = *s.dlg;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    ASSERT_TRUE(s.Locate("Lumitra", "주소용라벨", "LT3021"));
+    for (const char *how : {"cancel", "escape", "close", "ok"})
+        for (const bool before : {false, true}) {
+            d.cbLandScape->setChecked(before);
+            runner.onDialog = [&](QDialog &) {
+                QTest::mouseClick(d.cbLandScape, Qt::LeftButton, {}, QPoint(4, d.cbLandScape->height() / 2));
+                EXPECT_NE(d.cbLandScape->isChecked(), before);
+                const QString h = how;
+                if (h == "cancel")
+                    QTest::mouseClick(d.btn5, Qt::LeftButton);
+                else if (h == "escape")
+                    QTest::keyClick(&d, Qt::Key_Escape);
+                else if (h == "close")
+                    d.close();
+                else
+                    QTest::mouseClick(d.btnOK, Qt::LeftButton);
+                return d.result();
+            };
+            d.ShowModal();
+            EXPECT_EQ(d.cbLandScape->isChecked(), QString(how) == "ok" ? !before : before) << how << before;
+        }
+}
+
 TEST(SelectSheetDialog, HandOverToARealPage)
 {
     TDialogSetup s;
