@@ -305,7 +305,7 @@ public:
     void SetDataBtnEnabled();
     // The window's merge-data state, in one place: a merge-data file is bound
     // while its members are open in the member table. The data commands, the
-    // sheet dialog's refusal of mixed products and a save's binding read it.
+    // field tool and the sheet dialog's refusal of mixed products read it.
     bool MemberTableOpen() const;
     // Ends the binding: the member table and the data module's connection
     // close, no file is named and no page is bound any more. The data close,

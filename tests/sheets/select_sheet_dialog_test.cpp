@@ -51,6 +51,21 @@ QString CurrentText(QTableWidget *g)
     return g->currentRow() >= 0 ? g->item(g->currentRow(), 0)->text() : QString();
 }
 
+// The dialog answered as the user leaves it: 취소, Escape, the close box or
+// OK; its result.
+int Leave(Tfrm_SelectSheet &d, const QString &how)
+{
+    if (how == "cancel")
+        QTest::mouseClick(d.btn5, Qt::LeftButton);
+    else if (how == "escape")
+        QTest::keyClick(&d, Qt::Key_Escape);
+    else if (how == "close")
+        d.close();
+    else
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    return d.result();
+}
+
 } // namespace
 
 TEST(SelectSheetDialog, WindowControlsAndCaptions)
@@ -321,65 +336,34 @@ TEST(SelectSheetDialog, OkRulesForMixedProductsAndFirstShow)
     EXPECT_TRUE(s.link.log.isEmpty());
 }
 
+// Every close copies the start-up box to the main window. 가로용지 ticked or
+// cleared and then 취소, Escape or the close box shows again what it showed,
+// so the next New does not take it; OK keeps it.
 TEST(SelectSheetDialog, EveryCloseMirrorsTheShowBox)
 {
     TDialogSetup s;
     Tfrm_SelectSheet &d = *s.dlg;
     ScriptedModalRunner runner;
     ScopedModalRunner scope(runner);
+    ASSERT_TRUE(s.Locate("Lumitra", "주소용라벨", "LT3021"));
     const struct { const char *how; bool box; int result; } cases[] = {
         {"cancel", false, mrCancel}, {"escape", true, mrCancel}, {"close", false, mrCancel}, {"ok", true, mrOk}};
-    for (const auto &c : cases) {
-        s.link.mbShowSelectSheet = !c.box;
-        runner.onDialog = [&](QDialog &) {
-            EXPECT_EQ(d.chk_ShowSelectSheet->isChecked(), !c.box); // taken from the main window
-            d.chk_ShowSelectSheet->setChecked(c.box);
-            s.link.mbShowSelectSheet = !c.box; // only a close copies it now
-            const QString how = c.how;
-            if (how == "cancel")
-                QTest::mouseClick(d.btn5, Qt::LeftButton);
-            else if (how == "escape")
-                QTest::keyClick(&d, Qt::Key_Escape);
-            else if (how == "close")
-                d.close();
-            else
-                QTest::mouseClick(d.btnOK, Qt::LeftButton);
-            return d.result();
-        };
-        EXPECT_EQ(d.ShowModal(), c.result) << c.how;
-        EXPECT_EQ(s.link.mbShowSelectSheet, c.box) << c.how;
-        EXPECT_FALSE(d.mbShown) << c.how;
-    }
-}
-
-// 가로용지 ticked or cleared and then 취소, Escape or the close box: the box
-// shows again what it showed, so the next New does not take it; OK keeps it.
-TEST(SelectSheetDialog, EveryCancelGivesBackTheLandscapeBox)
-{
-    TDialogSetup s;
-    Tfrm_SelectSheet &d = *s.dlg;
-    ScriptedModalRunner runner;
-    ScopedModalRunner scope(runner);
-    ASSERT_TRUE(s.Locate("Lumitra", "주소용라벨", "LT3021"));
-    for (const char *how : {"cancel", "escape", "close", "ok"})
-        for (const bool before : {false, true}) {
-            d.cbLandScape->setChecked(before);
+    for (const auto &c : cases)
+        for (const bool landscape : {false, true}) {
+            s.link.mbShowSelectSheet = !c.box;
+            d.cbLandScape->setChecked(landscape);
             runner.onDialog = [&](QDialog &) {
+                EXPECT_EQ(d.chk_ShowSelectSheet->isChecked(), !c.box); // taken from the main window
+                d.chk_ShowSelectSheet->setChecked(c.box);
+                s.link.mbShowSelectSheet = !c.box; // only a close copies it now
                 QTest::mouseClick(d.cbLandScape, Qt::LeftButton, {}, QPoint(4, d.cbLandScape->height() / 2));
-                EXPECT_NE(d.cbLandScape->isChecked(), before);
-                const QString h = how;
-                if (h == "cancel")
-                    QTest::mouseClick(d.btn5, Qt::LeftButton);
-                else if (h == "escape")
-                    QTest::keyClick(&d, Qt::Key_Escape);
-                else if (h == "close")
-                    d.close();
-                else
-                    QTest::mouseClick(d.btnOK, Qt::LeftButton);
-                return d.result();
+                EXPECT_NE(d.cbLandScape->isChecked(), landscape);
+                return Leave(d, c.how);
             };
-            d.ShowModal();
-            EXPECT_EQ(d.cbLandScape->isChecked(), QString(how) == "ok" ? !before : before) << how << before;
+            EXPECT_EQ(d.ShowModal(), c.result) << c.how;
+            EXPECT_EQ(s.link.mbShowSelectSheet, c.box) << c.how;
+            EXPECT_FALSE(d.mbShown) << c.how;
+            EXPECT_EQ(d.cbLandScape->isChecked(), c.result == mrOk ? !landscape : landscape) << c.how << landscape;
         }
 }
 
