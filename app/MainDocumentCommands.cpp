@@ -607,8 +607,11 @@ void Tfrm_Main::FileNewCmdExecute(QObject *sender)
         d->DesignFileType = dftNone;
         if (SetSheetToDesign)
             SetSheetToDesign(d);
-        // 2.7
+        // 2.7 The label sheet of the new design shows, also where a bound
+        // design had folded it away.
         ShowNewDesign();
+        if (!pnLeft1->IsOpen(TLeftFunctionPanel::LabelSheet))
+            pnLeft1->Expand(TLeftFunctionPanel::LabelSheet);
     }
     // 4.
     mbNowPrinting = false;

@@ -89,6 +89,7 @@ public:
     void FontColourButton();
     void CollapseLowerSections();
     void Collapse(Section s) { SetOpen(s, false); }
+    void Expand(Section s) { SetOpen(s, true); }
     bool mbFuncLock = false;
     std::function<bool()> PageUsesData; // the current page is bound to merge data
 

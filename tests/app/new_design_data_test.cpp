@@ -120,6 +120,8 @@ TEST_F(NewDesignData, NewFromABoundDesignDisconnectsTheData)
         ASSERT_EQ(Page().Sheet().CodeName, QStringLiteral("LT3021"));
         EXPECT_EQ(w->mData.mstrCurrentMDBFile, QString());
         ExpectNoDataOpen("after New");
+        // The label sheet the binding folded away shows again.
+        EXPECT_TRUE(w->pnLeft1->IsOpen(TLeftFunctionPanel::LabelSheet));
         ExpectMixedProductTaken();
         type = QStringLiteral("주소용라벨");
         product = QStringLiteral("LT3021");
