@@ -581,14 +581,15 @@ void Tfrm_Main::FileNewCmdExecute(QObject *sender)
     // 1.
     const int result = m_showSheetDialog();
     if (result == mrOk) {
-        // 2.1
-        if (mnCurrDesigner < static_cast<int>(xqUsedDB.size()))
-            xqUsedDB[mnCurrDesigner] = false;
-        // 2.3 The question comes before anything of the old document changes.
+        // 2.3 The question comes before anything of the old document changes:
+        // Cancel leaves it whole, bound and turned as it was.
         if (DocumentOpen() && AnyPageModified() && !FileCloseCmdExecute(sender))
             return;
-        // 2.2
-        Action("FileSheetScapeCmd")->setChecked(false);
+        // 2.1 The new design starts without merge data, also when the old
+        // one needed no question.
+        DisconnectMergeData();
+        // 2.2 Before the product is applied: a new design is portrait.
+        ReleaseLandscape();
         // 2.4-2.5
         FreePages();
         EmptyRunTempDir();
@@ -599,8 +600,11 @@ void Tfrm_Main::FileNewCmdExecute(QObject *sender)
         d->DesignFileType = dftNone;
         if (SetSheetToDesign)
             SetSheetToDesign(d);
-        // 2.7
+        // 2.7 The label sheet of the new design shows, also where a bound
+        // design had folded it away.
         ShowNewDesign();
+        if (!pnLeft1->IsOpen(TLeftFunctionPanel::LabelSheet))
+            pnLeft1->Expand(TLeftFunctionPanel::LabelSheet);
     }
     // 4.
     mbNowPrinting = false;
@@ -617,6 +621,10 @@ void Tfrm_Main::ShowNewDesign()
     DispCurrentDesingfile();
     SetFileMenuEnabled();
     SetDataBtnEnabled();
+    // The page left behind may have had a selection: the object commands
+    // follow the new page's, which is empty.
+    if (TXQDesigner *d = CurrentDesigner())
+        d->DoSelectedChange();
     mnPrnMode = -1;
 }
 
@@ -634,20 +642,13 @@ bool Tfrm_Main::FileCloseCmdExecute(QObject *sender)
     mbExcept = false;
     // 4.-6. The design's member table goes with it: the grid and the data
     // commands would otherwise go on showing a file no page is bound to.
-    if (TXQDesigner *d = CurrentDesigner()) {
+    if (TXQDesigner *d = CurrentDesigner())
         d->SetDrawObjectType(otNone);
-        d->UsedDB = false;
-    }
-    CloseActiveMemberTable();
-    if (frmDM && frmDM->connData1.Connected())
-        frmDM->connData1.Close();
-    mData.mbSimpleData = false;
-    Action("FileSheetScapeCmd")->setChecked(false);
+    DisconnectMergeData();
+    ReleaseLandscape();
     // 7.
     FreePages();
     // 8.
-    mData.mstrCurrentMDBFile.clear();
-    lblShowLabelInfo->clear();
     SetDataBtnEnabled();
     m_commands->SetEnabled("EditCancelCmd", false);
     mstrCurrentDGFFile.clear();

@@ -147,7 +147,7 @@ void Tfrm_Main::PasteCurrentPageAllClick()
     TXQDesigner *d = CurrentDesigner();
     // A bound page takes no label copies (its thumbnail refuses them), and
     // reading its label back from the layer files would undo what it shows.
-    if (mnDesignerCnt == 0 || !v || !d || !CurrentPageShowsOutline() || d->UsedDB)
+    if (mnDesignerCnt == 0 || !v || !d || !CurrentPageShowsOutline() || !d->TakesLabelCopies())
         return;
     if (v->MixedLabelCnt() > 0) {
         MsgInfo(this, QStringLiteral("복합라벨은 전체 붙여넣기 기능을 지원하지 않습니다."));
@@ -166,7 +166,7 @@ void Tfrm_Main::PastePageAllClick()
     TXQDesigner *src = CurrentDesigner();
     // 1. A page bound to merge data is one design for every member: its
     // labels take no copies, here as in its thumbnail's own commands.
-    if (mnDesignerCnt == 0 || !sv || !src || !CurrentPageShowsOutline() || src->UsedDB)
+    if (mnDesignerCnt == 0 || !sv || !src || !CurrentPageShowsOutline() || !src->TakesLabelCopies())
         return;
     if (sv->MixedLabelCnt() > 0 || src->SheetInfo().MixLBLCnt > 0) {
         MsgInfo(this, QStringLiteral("복합라벨은 전체 붙여넣기 기능을 지원하지 않습니다."));

@@ -136,7 +136,7 @@ template <class Fn> void ForEachBoundPage(Tfrm_Main &w, Fn fn)
 
 } // namespace
 
-void Tfrm_Main::DataCloseCmdExecute()
+void Tfrm_Main::DisconnectMergeData()
 {
     // With the member table closed no page is bound any more, also when
     // another page is shown: a page left marked bound would be saved bound
@@ -163,9 +163,15 @@ void Tfrm_Main::DataCloseCmdExecute()
         frmDM->tbMember->clear();
     }
     mData.mstrCurrentMDBFile.clear();
-    SetDataBtnEnabled();
-    SetFileMenuEnabled();
+    mData.mbSimpleData = false;
     lblShowLabelInfo->clear();
+    SetDataBtnEnabled();
+}
+
+void Tfrm_Main::DataCloseCmdExecute()
+{
+    DisconnectMergeData();
+    SetFileMenuEnabled();
 }
 
 void Tfrm_Main::DataSearchCmdExecute()
@@ -241,6 +247,11 @@ void Tfrm_Main::StoreBindingIntoPage()
     // happens to be shown, a page added after the binding would carry the
     // window's data mode and group, and the saved file would depend on the
     // page the user looked at.
+    // Without a data file in the window a page keeps the binding it was read
+    // with: a design whose data file moved, its re-selection declined, is
+    // written as it was read, bound to the file it names.
+    if (mData.mstrCurrentMDBFile.isEmpty())
+        return;
     const int group = MemberTableOpen() ? dsActiveMember->Value(FieldGroupNo).toInt() : 0;
     ForEachBoundPage(*this, [&](size_t, TXQDesigner &d) {
         d.CurrentDataMode = mData.mstrDataMode;
@@ -278,7 +289,8 @@ void Tfrm_Main::XQDesignerAfterLoadFromFile(TXQDesigner *page)
             mData.mstrCurrentMDBFile.isEmpty() ? Settings.XQDataDir : QFileInfo(mData.mstrCurrentMDBFile).path(),
             QStringLiteral("MDB Files(*.mdb)"), address ? QStringLiteral("odAddress") : QStringLiteral("odData"));
         if (file.isEmpty() || !QFileInfo(file).isFile()) {
-            // Declined: the design stays as loaded, unbound in the window.
+            // Declined: no data in the window, and the page keeps the
+            // binding it was read with, which a save writes back unchanged.
             mbODOpend = true;
             if (slot < static_cast<int>(xqUsedDB.size()))
                 xqUsedDB[slot] = false;

@@ -30,7 +30,7 @@ QString TMainSheetLink::XQDesignDir() const { return WithSeparator(m_main.Settin
 QString TMainSheetLink::XQDataDir() const { return WithSeparator(m_main.Settings.XQDataDir); }
 bool TMainSheetLink::ShowSelectSheet() const { return m_main.mbShowSelectSheet; }
 void TMainSheetLink::SetShowSelectSheet(bool v) { m_main.mbShowSelectSheet = v; }
-QString TMainSheetLink::CurrentMDBFile() const { return m_main.mData.mstrCurrentMDBFile; }
+bool TMainSheetLink::MergeDataBound() const { return m_main.MemberTableOpen(); }
 
 void TMainSheetLink::SetLandscapeEnabled(bool enabled)
 {

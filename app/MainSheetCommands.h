@@ -25,7 +25,7 @@ public:
     QString XQDataDir() const override;
     bool ShowSelectSheet() const override;
     void SetShowSelectSheet(bool v) override;
-    QString CurrentMDBFile() const override;
+    bool MergeDataBound() const override;
     void SetLandscapeEnabled(bool enabled) override;
     void SetLandscapeChecked(bool checked) override;
     void SetCreateDataEnabled(bool enabled) override;

@@ -1426,6 +1426,13 @@ void Tfrm_Main::ShowPageOrientation(bool landscape)
         SetSheetDialogLandscape(landscape);
 }
 
+void Tfrm_Main::ReleaseLandscape()
+{
+    // The pages go right after: only the command and the box need turning.
+    if (Action("FileSheetScapeCmd")->isChecked())
+        ShowPageOrientation(false);
+}
+
 void Tfrm_Main::ClearRecentFiles()
 {
     if (MRUList.Clear())

@@ -89,6 +89,7 @@ public:
     void FontColourButton();
     void CollapseLowerSections();
     void Collapse(Section s) { SetOpen(s, false); }
+    void Expand(Section s) { SetOpen(s, true); }
     bool mbFuncLock = false;
     std::function<bool()> PageUsesData; // the current page is bound to merge data
 
@@ -318,7 +319,14 @@ public:
     void DataCreateOpenCmdExecute();
     void DataSearchPostNoCmdExecute();
     void SetDataBtnEnabled();
+    // The window's merge-data state, in one place: a merge-data file is bound
+    // while its members are open in the member table. The data commands, the
+    // field tool and the sheet dialog's refusal of mixed products read it.
     bool MemberTableOpen() const;
+    // Ends the binding: the member table and the data module's connection
+    // close, no file is named and no page is bound any more. The data close,
+    // the document's close and New go this one way.
+    void DisconnectMergeData();
     // ---- the member records of the labels (MainMergeData.cpp)
     class TActiveMemberSet *dsActiveMember = nullptr;
     void CloseActiveMemberTable();
@@ -388,6 +396,9 @@ public:
     // The landscape command (menu item and tool button) and the sheet
     // dialog's landscape box show an orientation.
     void ShowPageOrientation(bool landscape);
+    // A pressed landscape command is released and the sheet dialog's box
+    // cleared, so that the next product is laid portrait (close and New).
+    void ReleaseLandscape();
     void ClearRecentFiles();
     void PrepareFileMenu();
     void ShowLabelInfo();

@@ -365,6 +365,11 @@ public:
     int PrinterOrientation() const { return FPrinterOrientation; }
     void SetPrinterOrientation(int Value);
     bool UsedDB = false;
+    // A page bound to merge data is one design for every member, saved as one
+    // object list without per-label layers: none of its labels shows, takes or
+    // gives a design of its own. Every road that copies, moves, pastes,
+    // deletes or switches labels asks the page this.
+    bool TakesLabelCopies() const { return !UsedDB; }
     QString CurrentDataMode;
     QString CurrentMDBFile;
     int CurrentSelectMode = 0;

@@ -26,8 +26,9 @@ public:
 
     virtual bool ShowSelectSheet() const = 0; // mbShowSelectSheet
     virtual void SetShowSelectSheet(bool v) = 0;
-    // A merge-data file is bound when this is not empty (mstrCurrentMDBFile).
-    virtual QString CurrentMDBFile() const = 0;
+    // A merge-data file is bound to the design: the main window's one answer,
+    // which its data commands show too.
+    virtual bool MergeDataBound() const = 0;
 
     // ---- controls of the main window
     // The landscape menu item subMnu_LandsScape and tool button vgbtmpbtnLandscape.

@@ -542,10 +542,16 @@ int Tfrm_SelectSheet::ShowModal()
     if (MainLink)
         chk_ShowSelectSheet->setChecked(MainLink->ShowSelectSheet());
     mbShown = true;
+    // 가로용지 is part of the answer: left with 취소, the box shows again what
+    // it showed, and the next New or product change does not take it.
+    const bool landscape = cbLandScape->isChecked();
     const int r = ModalRunner::Current().RunDialog(*this);
     if (mbShown) // answered without closing the window
         CloseRules();
-    return r == QDialog::Rejected ? int(mrCancel) : r;
+    const int answer = r == QDialog::Rejected ? int(mrCancel) : r;
+    if (answer == mrCancel)
+        cbLandScape->setChecked(landscape);
+    return answer;
 }
 
 void Tfrm_SelectSheet::PostShowSelectSheet()
@@ -601,7 +607,7 @@ void Tfrm_SelectSheet::reject()
 
 void Tfrm_SelectSheet::btnOKClick()
 {
-    if (MainLink && !MainLink->CurrentMDBFile().isEmpty() && SheetPreview->SheetInfo().MixLBLCnt > 0) {
+    if (MainLink && MainLink->MergeDataBound() && SheetPreview->SheetInfo().MixLBLCnt > 0) {
         MsgInfo(this, QStringLiteral("데이터베이스가 연결된 상태에서는 복합칼선 제품을 사용할 수 없습니다."));
         return;
     }

@@ -139,7 +139,7 @@ void TXQPvLabel::MultiSelectInitialize()
 
 bool TXQPvLabel::Bound() const
 {
-    return FDesigner && FDesigner->UsedDB;
+    return FDesigner && !FDesigner->TakesLabelCopies();
 }
 
 void TXQPvLabel::SelectLabel(int LabelNo)

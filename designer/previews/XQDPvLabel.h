@@ -133,8 +133,7 @@ protected:
 
 private:
     bool Mixed() const { return FSheetInfo.MixLBLCnt > 0; }
-    // A page bound to merge data keeps one design, saved as one object list
-    // (no per-label layers): it neither shows nor takes another label's.
+    // The page has no labels of its own to show or take (TakesLabelCopies).
     bool Bound() const;
     bool HasDesign(int slot) const;
     void Mark(int slot, bool on = true);

@@ -43,6 +43,7 @@ struct Choice {
     QString type, code;
     bool landscape = false;
     bool ok = true;
+    bool boxAsShown = false; // the landscape box left as the dialog shows it
 };
 
 const Choice kLT3021{QStringLiteral("주소용라벨"), QStringLiteral("LT3021")};
@@ -79,7 +80,8 @@ protected:
                     return int(mrCancel);
                 const Choice c = choices.takeFirst();
                 EXPECT_TRUE(selection->LocateSheet(QStringLiteral("Lumitra"), c.type, c.code)) << c.code.toStdString();
-                selection->cbLandScape->setChecked(c.landscape);
+                if (!c.boxAsShown)
+                    selection->cbLandScape->setChecked(c.landscape);
                 (c.ok ? selection->btnOK : selection->btn5)->click();
                 return selection->result();
             }
@@ -360,4 +362,45 @@ TEST_F(PageProductTest, ANewPortraitDesignAfterALandscapeOneIsPortrait)
     EXPECT_EQ(Page().PrinterOrientation(), 0);
     EXPECT_NEAR(double(Page().Sheet().WidthMM()), 63.5, 1e-9);
     EXPECT_FALSE(w->Action("FileSheetScapeCmd")->isChecked());
+}
+
+// New from a landscape design, the dialog's box left as it shows: the new
+// design is portrait, with or without the save question before it.
+TEST_F(PageProductTest, NewAfterALandscapeDesignIsPortraitAsTheDialogShows)
+{
+    for (const bool modified : {false, true}) {
+        SCOPED_TRACE(modified ? "modified, not saved" : "saved");
+        New(Choice{kLT3021.type, kLT3021.code, true});
+        Rectangle();
+        if (!modified)
+            SaveAs(QStringLiteral("landscape.dgf"));
+        ASSERT_EQ(Page().PrinterOrientation(), 1);
+        ASSERT_TRUE(selection->cbLandScape->isChecked());
+        if (modified)
+            questionAnswers << mrNo;
+        New(Choice{kLT3021.type, kLT3021.code, false, true, true});
+        EXPECT_EQ(Page().PrinterOrientation(), 0);
+        EXPECT_NEAR(double(Page().Sheet().WidthMM()), 63.5, 1e-9);
+        EXPECT_NEAR(double(Page().Sheet().HeightMM()), 38.1, 1e-9);
+        EXPECT_FALSE(w->Action("FileSheetScapeCmd")->isChecked());
+        EXPECT_FALSE(selection->cbLandScape->isChecked());
+    }
+}
+
+// The last label of the sheet holds the only design: a product of fewer
+// labels asks before it drops it, and No keeps it.
+TEST_F(PageProductTest, TheLastLabelsDesignIsNotDroppedWithoutTheQuestion)
+{
+    New(kLT3021);
+    ShowLabel(21);
+    Rectangle();
+    ShowLabel(1);
+    ASSERT_TRUE(Page().LabelDesigned(21));
+    questionAnswers << mrNo;
+    choices << kLT2016;
+    w->Commands().Execute("FileSheetChangeCmd", w->Action("FileSheetChangeCmd"));
+    ASSERT_EQ(runner.messages.size(), 1);
+    EXPECT_EQ(runner.messages[0].text, GetLangText(36));
+    EXPECT_EQ(Page().Sheet().CodeName, QStringLiteral("LT3021"));
+    EXPECT_TRUE(Page().LabelDesigned(21));
 }

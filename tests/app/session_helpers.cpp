@@ -12,6 +12,7 @@
 #include "XQDesigner.h"
 #include "XQEditService.h"
 #include "MainSheetCommands.h"
+#include "PathJoin.h"
 #include "app_test_helpers.h"
 #include "file_size_limit.h"
 #include "frmEnvironment.h"
@@ -56,12 +57,13 @@ const char *const kOpNames[] = {"Tool",   "Click",      "Drag",       "Handle", 
                                 "LabelPaste", "PageAdd", "PageDelete", "PageSwitch", "Zoom",      "Ruler",
                                 "Orientation", "Preview", "Print",     "Save",       "SaveFailing", "Reopen",
                                 "LabelMove", "Bind",     "Record",     "PrintData",  "SheetChange", "OpenOther",
-                                "PasteAll",  "DataClose", "Settings", "OpenRoad"};
+                                "PasteAll",  "DataClose", "Settings", "OpenRoad",  "New",       "NewCancelled",
+                                "DataMoved"};
 static_assert(std::size(kOpNames) == size_t(Op::Count), "every step has a name");
 
 // How often a user issues each step, relative to the others.
 const int kWeights[] = {10, 8, 10, 6, 6, 4, 5, 3, 2, 2, 3, 2, 2, 2, 2, 2, 2, 3, 2, 2, 1, 3, 3, 1, 2, 3, 1, 2, 2, 1, 2,
-                        4, 3, 2, 4, 2, 2, 2, 1, 2};
+                        4, 3, 2, 4, 2, 2, 2, 1, 2, 2, 1, 1};
 static_assert(std::size(kWeights) == size_t(Op::Count), "every step has a weight");
 
 const char *const kTools[] = {"XQRectCmd",  "XQCircleCmd",  "XQLineCmd",    "XQRoundRectCmd",
@@ -178,6 +180,8 @@ public:
         runner.onMessage = [this](const MessageRequest &m) {
             if (m.text == kSaveQuestionText) {
                 closeQuestions++;
+                if (cancelOnQuestion)
+                    return int(mrCancel);
                 if (discardOnQuestion)
                     return int(mrNo);
             }
@@ -251,6 +255,7 @@ private:
     QStringList fileAnswers; // what the next file dialogs choose
     bool discardOnQuestion = false; // the save question answered No
     int versionAnswer = mrYes;      // the answer to a newer design's question
+    bool cancelOnQuestion = false;  // the save question answered 취소
     std::function<int(QDialog &)> dialogHook;
     int propertyAnswer = QDialog::Rejected;
     int propertyValue = 0;
@@ -622,6 +627,9 @@ private:
         case Op::DataClose: Run("DataCloseCmd"); break;
         case Op::Settings: ConfirmSettings(); break;
         case Op::OpenRoad: OpenByRoad(s); break;
+        case Op::New: NewDesign(s); break;
+        case Op::NewCancelled: NewCancelled(); break;
+        case Op::DataMoved: DataFileMoved(); break;
         case Op::Count: break;
         }
     }
@@ -781,6 +789,96 @@ private:
         // saved at once, as a user keeps it.
         if (kind == 2 && !Save())
             Fail("open", QStringLiteral("the newer design, opened, does not save"));
+    // ---- New and a data file that moved
+
+    // Ctrl+N: the session's product, the 가로용지 box left as the dialog shows
+    // it. The new design is portrait and has no merge data, whatever the old
+    // one had.
+    void NewDesign(const Step &s)
+    {
+        if (s.a % 2 && !w.AnyPageModified())
+            Run("XQRectCmd");
+        dialogHook = [](QDialog &dlg) {
+            auto *sheet = dynamic_cast<Tfrm_SelectSheet *>(&dlg);
+            if (!sheet)
+                return int(QDialog::Rejected);
+            const Product &p = kProducts[0];
+            sheet->LocateSheet(QString::fromUtf8(p.maker), QString::fromUtf8(p.type), QString::fromUtf8(p.code));
+            sheet->btnOK->click();
+            return sheet->result();
+        };
+        discardOnQuestion = true;
+        w.FormKeyUp(Qt::Key_N, Qt::ControlModifier);
+        discardOnQuestion = false;
+        dialogHook = nullptr;
+        savedPath.clear();
+        if (!Page() || w.mstrCurrentDGFFile != JoinPath(w.Settings.XQDesignDir, QStringLiteral("새 디자인.dgf")))
+            return Fail("new", QStringLiteral("새로 만들기 made no new design"));
+        if (Page()->PrinterOrientation() != 0 || w.Action("FileSheetScapeCmd")->isChecked())
+            return Fail("new", QStringLiteral("the new design is landscape"));
+        if (w.MemberTableOpen() || Page()->UsedDB || w.Action("DataCloseCmd")->isEnabled()
+            || !w.Action("DataCreateOpenCmd")->isEnabled() || (data.module && data.module->connData1.Connected()))
+            Fail("new", QStringLiteral("the new design starts with the old one's merge data"));
+    }
+
+    // 새로 만들기 on unsaved work, 취소 at the save question: nothing changes.
+    void NewCancelled()
+    {
+        if (!w.AnyPageModified())
+            Run("XQRectCmd");
+        TXQDesigner *const page = Page();
+        const QByteArray bytes = DocumentBytes();
+        const auto state = [this] {
+            return QStringLiteral("%1%2%3%4%5")
+                .arg(w.MemberTableOpen())
+                .arg(Page() && Page()->UsedDB)
+                .arg(w.pnLeft1->PageUsesData())
+                .arg(w.Action("FileSheetScapeCmd")->isChecked())
+                .arg(w.Action("DataCloseCmd")->isEnabled());
+        };
+        const QString before = state();
+        dialogHook = [this](QDialog &dlg) {
+            auto *sheet = dynamic_cast<Tfrm_SelectSheet *>(&dlg);
+            return sheet ? AnswerSheetDialog(*sheet, kProducts[1], false, false) : int(QDialog::Rejected);
+        };
+        cancelOnQuestion = true;
+        Run("FileNewCmd");
+        cancelOnQuestion = false;
+        dialogHook = nullptr;
+        if (Page() != page || !w.AnyPageModified() || DocumentBytes() != bytes || state() != before)
+            Fail("new cancelled", QStringLiteral("취소 at the save question changed the design (%1 → %2)")
+                                      .arg(before, state()));
+    }
+
+    // A bound design saved and closed, its data file moved away, opened
+    // again with the new place not chosen: it counts as saved, and the rule
+    // of the saved state then holds that a save writes the file's bytes.
+    void DataFileMoved()
+    {
+        if (!w.MemberTableOpen() || !Save())
+            return;
+        const QString file = w.mstrCurrentDGFFile, away = MergeFile() + ".away";
+        w.Commands().Execute("FileCloseCmd", &w);
+        if (!QFile::rename(MergeFile(), away))
+            return Fail("data moved", QStringLiteral("the merge file could not be moved"));
+        QString asked;
+        dialogHook = [&](QDialog &dlg) {
+            auto *fd = qobject_cast<QFileDialog *>(&dlg);
+            if (!fd || fd->objectName() == QLatin1String("odData") || fd->objectName() == QLatin1String("odAddress")) {
+                asked = dlg.windowTitle();
+                return int(QDialog::Rejected);
+            }
+            fd->selectFile(file);
+            return int(QDialog::Accepted);
+        };
+        w.Commands().Execute("FileOpenCmd", &w);
+        dialogHook = nullptr;
+        QFile::rename(away, MergeFile());
+        if (!w.DocumentOpen() || w.mstrCurrentDGFFile != file || asked.isEmpty())
+            return Fail("data moved", QStringLiteral("the design did not open or asked for no data file"));
+        if (w.MemberTableOpen() || w.AnyPageModified())
+            Fail("data moved", QStringLiteral("the design without its data file has data or counts as unsaved"));
+        savedPath = file;
     }
 
     void ConfirmSettings()

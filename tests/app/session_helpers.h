@@ -52,6 +52,9 @@ enum class Op {
     Settings,    // "환경설정" answered with OK
     OpenRoad,    // "열기", a recent entry or a drop (a % 3) of a design cut short, newer answered No, newer answered
                  // Yes or whole (b % 4), the open design not saved
+    New,         // Ctrl+N, the session's product, 가로용지 as the dialog shows it; unsaved work (a odd) answered No
+    NewCancelled, // 새로 만들기 on unsaved work, the save question answered 취소
+    DataMoved,   // a bound design saved, its data file moved away, reopened, the new place not chosen
     Count
 };
 

@@ -248,6 +248,21 @@ const FixedCase kFixedCases[] = {
           {Op::OpenRoad, 3, 0, 0}, {Op::OpenRoad, 4, 1, 0}, {Op::OpenRoad, 5, 1, 0}, {Op::OpenRoad, 0, 2, 0},
           {Op::Tool, 1, 400, 300}, {Op::OpenRoad, 1, 3, 0}, {Op::Tool, 2, 300, 300}, {Op::OpenRoad, 2, 2, 0},
           {Op::Tool, 0, 200, 200}, {Op::OpenRoad, 4, 2, 0}, {Op::Tool, 0, 250, 200}, {Op::OpenRoad, 5, 3, 0}}},
+        // New from a bound landscape design, saved and not; New cancelled on
+        // a bound design; a bound design whose data file moved, edited and saved.
+        {"NewFromABoundLandscapeDesign", "new",
+         {{Op::Bind, 6, 0, 0}, {Op::Orientation, 0, 0, 0}, {Op::Save, 0, 0, 0}, {Op::New, 0, 0, 0},
+          {Op::Bind, 6, 0, 0}, {Op::Orientation, 0, 0, 0}, {Op::New, 1, 0, 0}}},
+        // Seed 4: New after a tool left the selection commands of the old
+        // page's selected object on.
+        {"Seed4", "seed 4", {{Op::New, 6041, 1638, 3917}}},
+        // Soak seed 700040: 가로용지 ticked in a product change left with 취소
+        // stayed ticked, and the next New made a landscape design.
+        {"Seed700040", "seed 700040", {{Op::SheetChange, 2101, 4555, 171}, {Op::New, 6704, 9249, 1825}}},
+        {"NewCancelledOnABoundDesign", "new cancelled", {{Op::Bind, 6, 0, 0}, {Op::NewCancelled, 0, 0, 0}}},
+        {"ABoundDesignWhoseDataMoved", "data moved",
+         {{Op::Bind, 6, 0, 0}, {Op::DataMoved, 0, 0, 0}, {Op::Tool, 0, 300, 200}, {Op::Save, 0, 0, 0},
+          {Op::Reopen, 0, 0, 0}}},
 };
 
 class SessionFixedCase : public ::testing::TestWithParam<FixedCase> {};

@@ -174,10 +174,11 @@ TEST_F(WindowStateTest, BoundPageDataWindowSplitterPanelAndSampleCommand)
         ~Restore() { frmDM = old; }
     } restore{oldDm};
     runner.messages.clear();
-    ASSERT_TRUE(dm.OpenADOConnection(dm.connData1, MakeMembers(dataDir.path())));
 
     Tfrm_Main w;
     NewA4(w);
+    // Connected after New, which starts a design without merge data.
+    ASSERT_TRUE(dm.OpenADOConnection(dm.connData1, MakeMembers(dataDir.path())));
     w.Commands().Bind("FileSampleDesignCmd", [](QObject *) {});
     emit w.mnuFile->aboutToShow();
     EXPECT_TRUE(w.Action("FileSampleDesignCmd")->isEnabled());

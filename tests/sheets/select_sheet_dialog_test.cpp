@@ -51,6 +51,21 @@ QString CurrentText(QTableWidget *g)
     return g->currentRow() >= 0 ? g->item(g->currentRow(), 0)->text() : QString();
 }
 
+// The dialog answered as the user leaves it: 취소, Escape, the close box or
+// OK; its result.
+int Leave(Tfrm_SelectSheet &d, const QString &how)
+{
+    if (how == "cancel")
+        QTest::mouseClick(d.btn5, Qt::LeftButton);
+    else if (how == "escape")
+        QTest::keyClick(&d, Qt::Key_Escape);
+    else if (how == "close")
+        d.close();
+    else
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    return d.result();
+}
+
 } // namespace
 
 TEST(SelectSheetDialog, WindowControlsAndCaptions)
@@ -275,14 +290,14 @@ TEST(SelectSheetDialog, OkRulesForMixedProductsAndFirstShow)
 
     // Mixed product with merge data bound: refused, the dialog stays.
     ASSERT_TRUE(s.Locate("Lumitra", "스페셜라벨", "LM1005"));
-    s.link.mdbFile = "/tmp/data.mdb";
+    s.link.dataBound = true;
     d.setResult(-1);
     d.btnOKClick();
     ASSERT_EQ(runner.messages.size(), 1);
     EXPECT_EQ(runner.messages[0].text, "데이터베이스가 연결된 상태에서는 복합칼선 제품을 사용할 수 없습니다.");
     EXPECT_EQ(runner.messages[0].caption, "안내");
     EXPECT_EQ(d.result(), -1);
-    s.link.mdbFile.clear();
+    s.link.dataBound = false;
     d.btnOKClick();
     EXPECT_EQ(d.result(), int(mrOk));
 
@@ -321,35 +336,35 @@ TEST(SelectSheetDialog, OkRulesForMixedProductsAndFirstShow)
     EXPECT_TRUE(s.link.log.isEmpty());
 }
 
+// Every close copies the start-up box to the main window. 가로용지 ticked or
+// cleared and then 취소, Escape or the close box shows again what it showed,
+// so the next New does not take it; OK keeps it.
 TEST(SelectSheetDialog, EveryCloseMirrorsTheShowBox)
 {
     TDialogSetup s;
     Tfrm_SelectSheet &d = *s.dlg;
     ScriptedModalRunner runner;
     ScopedModalRunner scope(runner);
+    ASSERT_TRUE(s.Locate("Lumitra", "주소용라벨", "LT3021"));
     const struct { const char *how; bool box; int result; } cases[] = {
         {"cancel", false, mrCancel}, {"escape", true, mrCancel}, {"close", false, mrCancel}, {"ok", true, mrOk}};
-    for (const auto &c : cases) {
-        s.link.mbShowSelectSheet = !c.box;
-        runner.onDialog = [&](QDialog &) {
-            EXPECT_EQ(d.chk_ShowSelectSheet->isChecked(), !c.box); // taken from the main window
-            d.chk_ShowSelectSheet->setChecked(c.box);
-            s.link.mbShowSelectSheet = !c.box; // only a close copies it now
-            const QString how = c.how;
-            if (how == "cancel")
-                QTest::mouseClick(d.btn5, Qt::LeftButton);
-            else if (how == "escape")
-                QTest::keyClick(&d, Qt::Key_Escape);
-            else if (how == "close")
-                d.close();
-            else
-                QTest::mouseClick(d.btnOK, Qt::LeftButton);
-            return d.result();
-        };
-        EXPECT_EQ(d.ShowModal(), c.result) << c.how;
-        EXPECT_EQ(s.link.mbShowSelectSheet, c.box) << c.how;
-        EXPECT_FALSE(d.mbShown) << c.how;
-    }
+    for (const auto &c : cases)
+        for (const bool landscape : {false, true}) {
+            s.link.mbShowSelectSheet = !c.box;
+            d.cbLandScape->setChecked(landscape);
+            runner.onDialog = [&](QDialog &) {
+                EXPECT_EQ(d.chk_ShowSelectSheet->isChecked(), !c.box); // taken from the main window
+                d.chk_ShowSelectSheet->setChecked(c.box);
+                s.link.mbShowSelectSheet = !c.box; // only a close copies it now
+                QTest::mouseClick(d.cbLandScape, Qt::LeftButton, {}, QPoint(4, d.cbLandScape->height() / 2));
+                EXPECT_NE(d.cbLandScape->isChecked(), landscape);
+                return Leave(d, c.how);
+            };
+            EXPECT_EQ(d.ShowModal(), c.result) << c.how;
+            EXPECT_EQ(s.link.mbShowSelectSheet, c.box) << c.how;
+            EXPECT_FALSE(d.mbShown) << c.how;
+            EXPECT_EQ(d.cbLandScape->isChecked(), c.result == mrOk ? !landscape : landscape) << c.how << landscape;
+        }
 }
 
 TEST(SelectSheetDialog, HandOverToARealPage)

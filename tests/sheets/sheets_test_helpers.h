@@ -50,7 +50,7 @@ public:
     QString XQDataDir() const override { return dataDir; }
     bool ShowSelectSheet() const override { return mbShowSelectSheet; }
     void SetShowSelectSheet(bool v) override { mbShowSelectSheet = v; }
-    QString CurrentMDBFile() const override { return mdbFile; }
+    bool MergeDataBound() const override { return dataBound; }
     void SetLandscapeEnabled(bool enabled) override { landscapeEnabled = enabled; }
     void SetLandscapeChecked(bool checked) override { landscapeChecked = checked; }
     void SetCreateDataEnabled(bool enabled) override { createDataEnabled = enabled; }
@@ -100,7 +100,7 @@ public:
     QString designDir = QStringLiteral("/home/user/Documents/Lumitra/Plakato8/Design/");
     QString dataDir = QStringLiteral("/home/user/Documents/Lumitra/AppData/Data/");
     bool mbShowSelectSheet = true;
-    QString mdbFile;
+    bool dataBound = false;
     bool landscapeEnabled = true, landscapeChecked = false, createDataEnabled = false;
     int current = 0;
     QString documentName;
