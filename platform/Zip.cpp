@@ -153,9 +153,9 @@ ZipResult ExtractZip(const QString &zipFile, const QString &targetDir, const Zip
         claimed += size;
         if (claimed > limits.maxTotalBytes)
             return tooLarge(QStringLiteral("more than %1 bytes unpacked").arg(limits.maxTotalBytes));
-        if (size > limits.ratioFloorBytes
-            && static_cast<zip_uint64_t>(size) / std::max<zip_uint64_t>(st.comp_size, 1)
-                   >= static_cast<zip_uint64_t>(limits.maxRatio))
+        // Whole quotients: size / packed >= ratio exactly when size >= ratio * packed.
+        if (static_cast<zip_uint64_t>(size) / std::max<zip_uint64_t>(st.comp_size, 1)
+            >= static_cast<zip_uint64_t>(limits.maxRatio))
             return tooLarge(QStringLiteral("entry %1 packed %2 to 1").arg(name).arg(size / std::max<zip_uint64_t>(st.comp_size, 1)));
         entries.push_back({index, rel, size});
     }

@@ -11,11 +11,11 @@ class TLazyLibrary;
 struct ZipLimits {
     qint64 maxTotalBytes = 512ll << 20; // all entries together, unpacked
     int maxEntries = 4096;
-    // Unpacked to packed size of one entry: deflate of ordinary files stays
-    // far below, a bomb is near 1000. Entries up to ratioFloorBytes are not
-    // held to it (a small picture of one colour is no danger).
+    // Unpacked to packed size of one entry, held to every entry whatever
+    // its size (many small dense entries add up as one large one does): an
+    // entry at the ratio or past it is refused. Deflate of ordinary files
+    // stays far below, a bomb is near 1000.
     int maxRatio = 400;
-    qint64 ratioFloorBytes = 4ll << 20;
 };
 
 struct ZipResult {
