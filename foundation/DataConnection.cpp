@@ -181,7 +181,6 @@ bool DataConnection::SchemaIsOwn(QSqlDatabase &db, QString *refusal)
         *refusal = QStringLiteral("자료파일에 없는 '%1'이(가) 들어 있습니다.").arg(name);
         return false;
     };
-    QStringList indexes;
     QSqlQuery schema(db);
     if (!schema.exec(QStringLiteral("SELECT type, name FROM main.sqlite_schema"))) {
         *refusal = schema.lastError().text();
@@ -194,55 +193,28 @@ bool DataConnection::SchemaIsOwn(QSqlDatabase &db, QString *refusal)
             *refusal = QStringLiteral("자료파일에 없는 트리거나 뷰('%1')가 들어 있습니다.").arg(name);
             return false;
         }
-        if (type == QLatin1String("index"))
-            indexes << name;
-        else if (type != QLatin1String("table"))
+        if (type != QLatin1String("table") && type != QLatin1String("index"))
             return refuse(name);
     }
-    // Virtual tables and the shadow tables they keep are no plain tables.
-    QStringList tables;
-    QSqlQuery list(db);
-    if (!list.exec(QStringLiteral("SELECT name, type FROM pragma_table_list WHERE schema = 'main'"))) {
-        *refusal = list.lastError().text();
-        return false;
-    }
-    while (list.next()) {
-        if (list.value(1).toString() != QLatin1String("table"))
-            return refuse(list.value(0).toString());
-        tables << list.value(0).toString();
-    }
-    // Columns computed from expressions, and indexes on expressions or on a
-    // part of the rows, run what the file wrote on every change.
-    for (const QString &table : tables) {
-        QSqlQuery columns(db);
-        columns.prepare(QStringLiteral("SELECT count(*) FROM pragma_table_xinfo(?) WHERE hidden NOT IN (0, 1)"));
-        columns.addBindValue(table);
-        if (!columns.exec() || !columns.next()) {
-            *refusal = columns.lastError().text();
+    // Each names what it finds: tables that are not plain (virtual ones and
+    // the shadow tables they keep), columns computed from expressions, and
+    // indexes on expressions or on a part of the rows, which run what the
+    // file wrote on every change.
+    static const char *const foreign[] = {
+        "SELECT name FROM pragma_table_list WHERE schema = 'main' AND type <> 'table'",
+        "SELECT t.name FROM pragma_table_list t, pragma_table_xinfo(t.name) c "
+        "WHERE t.schema = 'main' AND c.hidden NOT IN (0, 1)",
+        "SELECT i.name FROM main.sqlite_schema s, pragma_index_list(s.name) i WHERE s.type = 'table' AND i.partial",
+        "SELECT s.name FROM main.sqlite_schema s, pragma_index_xinfo(s.name) c WHERE s.type = 'index' AND c.cid = -2",
+    };
+    for (const char *sql : foreign) {
+        QSqlQuery found(db);
+        if (!found.exec(QString::fromLatin1(sql))) {
+            *refusal = found.lastError().text();
             return false;
         }
-        if (columns.value(0).toLongLong() != 0)
-            return refuse(table);
-        QSqlQuery partial(db);
-        partial.prepare(QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE partial <> 0"));
-        partial.addBindValue(table);
-        if (!partial.exec()) {
-            *refusal = partial.lastError().text();
-            return false;
-        }
-        if (partial.next())
-            return refuse(partial.value(0).toString());
-    }
-    for (const QString &index : indexes) {
-        QSqlQuery columns(db);
-        columns.prepare(QStringLiteral("SELECT count(*) FROM pragma_index_xinfo(?) WHERE cid = -2"));
-        columns.addBindValue(index);
-        if (!columns.exec() || !columns.next()) {
-            *refusal = columns.lastError().text();
-            return false;
-        }
-        if (columns.value(0).toLongLong() != 0)
-            return refuse(index);
+        if (found.next())
+            return refuse(found.value(0).toString());
     }
     return true;
 }
