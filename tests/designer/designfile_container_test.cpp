@@ -350,7 +350,7 @@ TEST(DesignFileContainer, LongTextsAtTheLargestSizeOpenInBoundedTime)
             t->SetCaption(text);
             ASSERT_TRUE(doc.SaveToLumitraFile(path)) << doc.LastError().toStdString();
         }
-        EXPECT_LT(QFileInfo(path).size(), 64 << 10);
+        EXPECT_LT(FileBytes(path).size(), 64 << 10);
 
         QElapsedTimer clock;
         clock.start();
