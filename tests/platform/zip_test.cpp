@@ -70,10 +70,10 @@ TEST(Zip, ExtractsNestedFoldersAndKoreanNames)
     const QString target = tmp.filePath("out");
     PutFile(target + "/top.txt", "old content that is longer");
 
-    const ZipResult r = ExtractZip(archive, target);
+    const ZipResult r = ExtractZip(archive, target, {}, [](const QString &) { return true; });
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.filesWritten, 5);
-    EXPECT_EQ(ReadAll(target + "/top.txt"), "top"); // overwritten, not appended
+    EXPECT_EQ(ReadAll(target + "/top.txt"), "top"); // replaced as allowed, not appended
     EXPECT_EQ(ReadAll(target + "/sub/deeper/file.bin"), QByteArray("\x00\x01\x02", 3));
     EXPECT_EQ(ReadAll(target + QString::fromUtf16(u"/클립아트/주소.txt")), "cp949 name");
     EXPECT_EQ(ReadAll(target + QString::fromUtf16(u"/유니코드.txt")), "utf8 name");
@@ -152,7 +152,7 @@ TEST(Zip, WithoutItsLibraryAnArchiveIsUnreadableAndTheTargetStays)
     EXPECT_EQ(ReadAll(target + "/top.txt"), "old");
 
     // The same archive comes out whole through the program's own libzip.
-    const ZipResult whole = ExtractZip(archive, target, {}, LibZip());
+    const ZipResult whole = ExtractZip(archive, target, {}, LibZip(), [](const QString &) { return true; });
     ASSERT_TRUE(whole.ok) << whole.error.toStdString();
     EXPECT_EQ(ReadAll(target + "/top.txt"), "new");
     EXPECT_EQ(ReadAll(target + "/sub/file.txt"), "more");
@@ -264,4 +264,48 @@ TEST(Zip, DenseButSmallEntriesAndCallerLimits)
     EXPECT_TRUE(ExtractZip(archive, tmp.filePath("tight"), tight).tooLarge);
     tight.maxEntries = 2;
     EXPECT_TRUE(ExtractZip(archive, tmp.filePath("tight"), tight).ok);
+}
+
+// A file already in the target is the user's until the caller's question says
+// otherwise: asked about before anything moves, and kept (with nothing of the
+// archive moved in) when there is no question or the answer is No.
+TEST(Zip, ExistingFilesAreReplacedOnlyWhenAllowed)
+{
+    const QByteArray archive =
+        testsupport::MakeZip({{"new.txt", "from the archive"}, {"sub/mine.txt", "from the archive"}});
+    const struct {
+        const char *what;
+        bool ask, answer;
+    } cases[] = {{"no question", false, false}, {"answered no", true, false}, {"answered yes", true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir tmp;
+        const QString zip = tmp.filePath("a.zip");
+        {
+            QFile f(zip);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(archive);
+        }
+        const QString target = tmp.filePath("out");
+        QDir().mkpath(target + "/sub");
+        {
+            QFile keep(target + "/sub/mine.txt");
+            ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+            keep.write("the user's");
+        }
+        QStringList asked;
+        ZipMayReplace question;
+        if (c.ask)
+            question = [&](const QString &existing) {
+                asked << QDir(target).relativeFilePath(existing);
+                return c.answer;
+            };
+        const ZipResult r = ExtractZip(zip, target, {}, question);
+        EXPECT_EQ(r.ok, c.answer);
+        EXPECT_EQ(r.kept, !c.answer);
+        EXPECT_EQ(asked, c.ask ? QStringList{"sub/mine.txt"} : QStringList());
+        EXPECT_EQ(ReadAll(target + "/sub/mine.txt"), c.answer ? QByteArray("from the archive") : QByteArray("the user's"));
+        EXPECT_EQ(Everything(target), c.answer ? (QStringList{"new.txt", "sub", "sub/mine.txt"})
+                                               : (QStringList{"sub", "sub/mine.txt"}));
+    }
 }
