@@ -105,8 +105,9 @@ inline QByteArray RawZip(const std::vector<RawEntry> &entries)
     return archive;
 }
 
-// Raw deflate of the data at the best compression.
-inline QByteArray Deflated(const QByteArray &data)
+// Raw deflate of the data at the best compression, ended as flush says
+// (Z_FINISH: a whole stream; Z_FULL_FLUSH: a block that can be repeated).
+inline QByteArray Deflated(const QByteArray &data, int flush = Z_FINISH)
 {
     QByteArray out(static_cast<int>(compressBound(static_cast<uLong>(data.size()))) + 64, '\0');
     z_stream z{};
@@ -115,7 +116,7 @@ inline QByteArray Deflated(const QByteArray &data)
     z.avail_in = static_cast<uInt>(data.size());
     z.next_out = reinterpret_cast<Bytef *>(out.data());
     z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
+    deflate(&z, flush);
     out.truncate(out.size() - static_cast<int>(z.avail_out));
     deflateEnd(&z);
     return out;
@@ -162,18 +163,7 @@ inline QByteArray DataPackedAt(int ratio, int offset)
 inline QByteArray ZipOfZeros(const std::vector<ZeroEntry> &entries)
 {
     const QByteArray mebibyte(1 << 20, '\0');
-    QByteArray block(1 << 16, '\0');
-    {
-        z_stream z{};
-        deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
-        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(mebibyte.constData()));
-        z.avail_in = static_cast<uInt>(mebibyte.size());
-        z.next_out = reinterpret_cast<Bytef *>(block.data());
-        z.avail_out = static_cast<uInt>(block.size());
-        deflate(&z, Z_FULL_FLUSH);
-        block.truncate(block.size() - static_cast<int>(z.avail_out));
-        deflateEnd(&z);
-    }
+    const QByteArray block = Deflated(mebibyte, Z_FULL_FLUSH);
     uLong mebibyteCrc = crc32(0L, reinterpret_cast<const Bytef *>(mebibyte.constData()), 1u << 20);
     std::vector<RawEntry> raw;
     for (const ZeroEntry &e : entries) {
