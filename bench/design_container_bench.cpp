@@ -2,7 +2,9 @@
 // tables and texts), saved and loaded with thumbnails off, against the floor
 // of QDataStream writing and reading the same counts of integers, doubles
 // and strings to and from a file. Load with thumbnails on and the file size
-// are reported too.
+// are reported too. A file of one label whose text of n characters is set
+// at the largest size a file may give is opened and its rows wrapped, at
+// three lengths: the time a character stays the same as n grows.
 #include "XQDLabel.h"
 #include "XQDesignDocument.h"
 
@@ -153,6 +155,42 @@ void BM_FloorRead(benchmark::State &state)
     }
 }
 
+// One label of state.range(0) characters at 1,638 pt, wrapped by character.
+void BM_OpenLongLargeText(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.dgf"));
+    const QString text = QStringLiteral("가").repeated(static_cast<int>(state.range(0)));
+    {
+        TXQDesignDocument doc;
+        TXQDesigner *page = doc.CreateXQDesigner(0, 420);
+        TSheetRecord rec;
+        rec.CodeName = QStringLiteral("A4-30");
+        rec.SheetInfo = Sheet3x10();
+        page->ApplySheetRecord(rec);
+        page->SetCurrentLayer(1);
+        page->CreateToDesigner = true;
+        auto *t = static_cast<TXQLabel *>(page->CreateObject(otLabel));
+        t->SetObjectBounds(page->Sheet().LeftMM(), page->Sheet().TopMM(), 12, 6);
+        t->SetWordWrap(true);
+        t->SetFontSize(1638);
+        t->SetCaption(text);
+        doc.SaveToLumitraFile(path);
+    }
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        TXQDesignDocument doc;
+        doc.LoadFromLumitraFile(path);
+        for (TXQGraphic *o : doc.CurrentPage()->Objects())
+            if (auto *t = dynamic_cast<TXQCustomLabel *>(o))
+                rows = t->Rows().size();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["seconds_per_char"] = benchmark::Counter(static_cast<double>(state.range(0)),
+                                                       benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+}
+
 } // namespace
 
 BENCHMARK(BM_FloorWrite)->Unit(benchmark::kMillisecond);
@@ -160,6 +198,7 @@ BENCHMARK(BM_SaveContainer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadContainer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadContainerWithThumbnails)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLongLargeText)->Arg(1500)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -1,6 +1,7 @@
 #include "DataConnection.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -21,28 +22,47 @@ sqlite3 *SqliteHandle(const QSqlDatabase &db)
 
 } // namespace
 
-// Each statement's work is counted in virtual-machine steps from its start;
-// one that goes on past the limit (a query that never ends, a join that
-// multiplies without end) is interrupted and fails as any failed statement
-// does. Steps, not time: a query a model reads row by row while the user
-// looks stays open for as long as it likes.
+// Each statement's work is counted in virtual-machine steps from its start,
+// and the time it keeps SQLite busy; one that goes on past either limit (a
+// query that never ends, a join that multiplies without end, an index whose
+// every entry is made slowly) is interrupted and fails as any failed
+// statement does. Only the time between close progress calls counts: a
+// query a model reads row by row while the user looks stays open for as
+// long as it likes. A single step cannot take long, as no value grows past
+// the connection's length limit.
 struct DataConnection::TStatementClock {
     static constexpr int StepsPerCall = 10000;
+    // A gap longer than this between two progress calls is a pause between
+    // fetched rows, not work.
+    static constexpr qint64 PauseNanos = 500'000'000;
     qint64 Calls = 0;
     qint64 LimitSteps = DataConnection::DefaultStatementSteps;
+    qint64 BusyNanos = 0;
+    qint64 LimitNanos = DataConnection::DefaultStatementMillis * 1'000'000;
+    QElapsedTimer Since;
 
     static int OnStatement(unsigned, void *self, void *, void *sql)
     {
         // Statements that triggers run report themselves as comments.
         const char *text = static_cast<const char *>(sql);
-        if (!text || qstrncmp(text, "--", 2) != 0)
-            static_cast<TStatementClock *>(self)->Calls = 0;
+        if (!text || qstrncmp(text, "--", 2) != 0) {
+            auto *clock = static_cast<TStatementClock *>(self);
+            clock->Calls = 0;
+            clock->BusyNanos = 0;
+            clock->Since.start();
+        }
         return 0;
     }
     static int OnProgress(void *self)
     {
         auto *clock = static_cast<TStatementClock *>(self);
-        return ++clock->Calls * StepsPerCall > clock->LimitSteps ? 1 : 0;
+        if (clock->Since.isValid()) {
+            const qint64 gap = clock->Since.nsecsElapsed();
+            if (gap < PauseNanos)
+                clock->BusyNanos += gap;
+        }
+        clock->Since.start();
+        return ++clock->Calls * StepsPerCall > clock->LimitSteps || clock->BusyNanos > clock->LimitNanos ? 1 : 0;
     }
 };
 
@@ -85,7 +105,7 @@ QSqlDatabase DataConnection::Database() const
     return QSqlDatabase::database(m_name, false);
 }
 
-void DataConnection::OpenSqlite(const QString &path)
+void DataConnection::OpenSqlite(const QString &path, TOpenMode mode)
 {
     Close();
     if (DetectDataFileKind(path) == TDataFileKind::Missing)
@@ -94,7 +114,7 @@ void DataConnection::OpenSqlite(const QString &path)
     // A URI with mode=rw opens only a file that exists: nothing is ever created
     // empty in its place.
     const QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
-                        + QStringLiteral("?mode=rw");
+                        + (mode == TOpenMode::ReadOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw"));
     db.setDatabaseName(uri);
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=3000"));
     if (!db.open())
@@ -115,7 +135,8 @@ void DataConnection::OpenSqlite(const QString &path)
         db.close();
         throw EDataError(QStringLiteral("'%1' 파일에 연결할 수 없습니다. ").arg(QFileInfo(path).fileName()) + refusal);
     }
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    if (mode == TOpenMode::ReadWrite)
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
     m_sqlOpen = true;
     m_fileName = path;
 }
@@ -139,27 +160,61 @@ bool DataConnection::GuardSqlite(QSqlDatabase &db, QString *refusal)
         *refusal = QStringLiteral("SQLite의 보호 설정을 켤 수 없습니다.");
         return false;
     }
+    // No value larger than a member's field could ever be, and no more
+    // memory for SQLite in the whole program than a few files need.
+    sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, ValueBytesLimit);
+    const sqlite3_int64 heap = sqlite3_hard_heap_limit64(-1);
+    if (heap == 0 || heap > SqliteHeapLimit)
+        sqlite3_hard_heap_limit64(SqliteHeapLimit);
     m_clock = std::make_unique<TStatementClock>();
     sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &TStatementClock::OnStatement, m_clock.get());
     sqlite3_progress_handler(handle, TStatementClock::StepsPerCall, &TStatementClock::OnProgress, m_clock.get());
-    // What the program's own files hold: tables and their indexes.
+    return SchemaIsOwn(db, refusal);
+}
+
+// What the program's own files hold: tables and plain indexes on their
+// columns. Told by what SQLite itself makes of the schema, never by the
+// schema's text.
+bool DataConnection::SchemaIsOwn(QSqlDatabase &db, QString *refusal)
+{
+    const auto refuse = [refusal](const QString &name) {
+        *refusal = QStringLiteral("자료파일에 없는 '%1'이(가) 들어 있습니다.").arg(name);
+        return false;
+    };
     QSqlQuery schema(db);
-    if (!schema.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master"))) {
+    if (!schema.exec(QStringLiteral("SELECT type, name FROM main.sqlite_schema"))) {
         *refusal = schema.lastError().text();
         return false;
     }
     while (schema.next()) {
         const QString type = schema.value(0).toString();
-        const QString sql = schema.value(2).toString().simplified();
+        const QString name = schema.value(1).toString();
         if (type == QLatin1String("trigger") || type == QLatin1String("view")) {
-            *refusal = QStringLiteral("자료파일에 없는 트리거나 뷰('%1')가 들어 있습니다.").arg(schema.value(1).toString());
+            *refusal = QStringLiteral("자료파일에 없는 트리거나 뷰('%1')가 들어 있습니다.").arg(name);
             return false;
         }
-        if ((type != QLatin1String("table") && type != QLatin1String("index")) ||
-            sql.startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive)) {
-            *refusal = QStringLiteral("자료파일에 없는 '%1'이(가) 들어 있습니다.").arg(schema.value(1).toString());
+        if (type != QLatin1String("table") && type != QLatin1String("index"))
+            return refuse(name);
+    }
+    // Each names what it finds: tables that are not plain (virtual ones and
+    // the shadow tables they keep), columns computed from expressions, and
+    // indexes on expressions or on a part of the rows, which run what the
+    // file wrote on every change.
+    static const char *const foreign[] = {
+        "SELECT name FROM pragma_table_list WHERE schema = 'main' AND type <> 'table'",
+        "SELECT t.name FROM pragma_table_list t, pragma_table_xinfo(t.name) c "
+        "WHERE t.schema = 'main' AND c.hidden NOT IN (0, 1)",
+        "SELECT i.name FROM main.sqlite_schema s, pragma_index_list(s.name) i WHERE s.type = 'table' AND i.partial",
+        "SELECT s.name FROM main.sqlite_schema s, pragma_index_xinfo(s.name) c WHERE s.type = 'index' AND c.cid = -2",
+    };
+    for (const char *sql : foreign) {
+        QSqlQuery found(db);
+        if (!found.exec(QString::fromLatin1(sql))) {
+            *refusal = found.lastError().text();
             return false;
         }
+        if (found.next())
+            return refuse(found.value(0).toString());
     }
     return true;
 }
@@ -168,6 +223,12 @@ void DataConnection::SetStatementLimit(qint64 steps)
 {
     if (m_clock)
         m_clock->LimitSteps = steps;
+}
+
+void DataConnection::SetStatementTimeLimit(qint64 millis)
+{
+    if (m_clock)
+        m_clock->LimitNanos = millis * 1'000'000;
 }
 
 void DataConnection::OpenForeign(const QString &path, std::unique_ptr<TForeignReader> reader)

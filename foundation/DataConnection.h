@@ -48,10 +48,12 @@ public:
 
     // Opens an existing SQLite file; never creates one. A file is opened
     // with SQLite's defensive settings (nothing in its schema runs), every
-    // statement bounded in work, and refused when its schema holds what the
-    // program's own files never do (triggers, views, virtual tables).
+    // statement bounded in work, time and size, and refused when its schema
+    // holds what the program's own files never do (triggers, views, virtual
+    // tables, indexes on expressions). The one road to any merge-data file.
     // Throws EDataError.
-    void OpenSqlite(const QString &path);
+    enum class TOpenMode { ReadWrite, ReadOnly };
+    void OpenSqlite(const QString &path, TOpenMode mode = TOpenMode::ReadWrite);
     void OpenForeign(const QString &path, std::unique_ptr<TForeignReader> reader);
     void Close();
 
@@ -70,10 +72,19 @@ public:
     // before it is interrupted: some tens of seconds.
     static constexpr qint64 DefaultStatementSteps = 4'000'000'000;
     void SetStatementLimit(qint64 steps);
+    // How long one statement may keep SQLite busy (pauses between the rows a
+    // model fetches do not count), and the largest string or blob a
+    // statement may make: one value of a member is far smaller.
+    static constexpr qint64 DefaultStatementMillis = 30'000;
+    void SetStatementTimeLimit(qint64 millis);
+    static constexpr int ValueBytesLimit = 16 << 20;
+    // What SQLite may hold in the whole program at once.
+    static constexpr qint64 SqliteHeapLimit = qint64(512) << 20;
 
 private:
     struct TStatementClock;
     bool GuardSqlite(QSqlDatabase &db, QString *refusal);
+    static bool SchemaIsOwn(QSqlDatabase &db, QString *refusal);
     std::unique_ptr<TStatementClock> m_clock;
     QString m_name;
     QString m_fileName;

@@ -55,6 +55,12 @@ bool MsgYesNo(QWidget *owner, const QString &text)
     return ShowMessageBox(owner, text, QStringLiteral("질의"), TMsgButtons::YesNo, TMsgIcon::Question) == mrYes;
 }
 
+QString ReplaceFileQuestion(const QString &fileName)
+{
+    return QStringLiteral("이미 '") + fileName + QStringLiteral("' 파일이 있습니다.  ")
+           + QStringLiteral("기존 파일을 이 파일로 바꾸시겠습니까?");
+}
+
 int MsgYesNoCancel(QWidget *owner, const QString &text)
 {
     switch (ShowMessageBox(owner, text, QStringLiteral("질의"), TMsgButtons::YesNoCancel, TMsgIcon::Question)) {

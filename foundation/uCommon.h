@@ -21,6 +21,9 @@ void MsgWarning(const QString &text);
 void MsgError(QWidget *owner, const QString &text);
 bool MsgYesNo(QWidget *owner, const QString &text);
 int MsgYesNoCancel(QWidget *owner, const QString &text);
+// The question asked before an existing file (named without its folder) is
+// replaced.
+QString ReplaceFileQuestion(const QString &fileName);
 
 // Folders, files and versions. Folder texts end with a path separator.
 QString GetBaseDirectory(const QString &productKey);

@@ -88,7 +88,8 @@ void TRecentDataFiles::Save() const
 
 namespace {
 
-// Writes a consistent copy of source into a new hidden file beside target.
+// Writes a consistent copy of source into a new hidden file beside target,
+// read through the data module's guarded opening like every merge-data file.
 QString VacuumBeside(const QString &source, const QString &target, QString *error)
 {
     const QFileInfo t(target);
@@ -97,17 +98,14 @@ QString VacuumBeside(const QString &source, const QString &target, QString *erro
     static QAtomicInt serial;
     const QString name = QStringLiteral("plakato_vacuum_%1").arg(serial.fetchAndAddRelaxed(1));
     bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(source);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (DetectDataFileKind(source) != TDataFileKind::SQLite) {
-            if (error)
-                *error = QStringLiteral("not a data file");
-        } else if (!db.open()) {
-            if (error)
-                *error = db.lastError().text();
-        } else {
+    if (DetectDataFileKind(source) != TDataFileKind::SQLite) {
+        if (error)
+            *error = QStringLiteral("not a data file");
+    } else {
+        DataConnection connection(name);
+        try {
+            connection.OpenSqlite(source, DataConnection::TOpenMode::ReadOnly);
+            const QSqlDatabase db = connection.Database();
             // A damaged source copies its damage: refused before anything is written.
             QSqlQuery check(db);
             if (!check.exec(QStringLiteral("PRAGMA integrity_check")) || !check.next()
@@ -125,10 +123,11 @@ QString VacuumBeside(const QString &source, const QString &target, QString *erro
                 q.finish();
             }
             check.finish();
-            db.close();
+        } catch (const EDataError &e) {
+            if (error)
+                *error = e.Message;
         }
     }
-    QSqlDatabase::removeDatabase(name);
     if (!ok) {
         QFile::remove(temp);
         return {};

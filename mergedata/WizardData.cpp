@@ -33,8 +33,7 @@ const QString kSaveFirst =
 
 QString ReplaceQuestion(const QString &name)
 {
-    return QStringLiteral("이미 '") + name + QStringLiteral("' 파일이 있습니다.  ")
-           + QStringLiteral("기존 파일을 이 파일로 바꾸시겠습니까?");
+    return ReplaceFileQuestion(name);
 }
 
 QString MissingFileText(const QString &name)

@@ -92,12 +92,14 @@ QString ZipTooLargeText()
     return QStringLiteral("압축 파일이 너무 크게 풀리거나 파일이 너무 많아 풀지 않았습니다.");
 }
 
-ZipResult ExtractZip(const QString &zipFile, const QString &targetDir, const ZipLimits &limits)
+ZipResult ExtractZip(const QString &zipFile, const QString &targetDir, const ZipLimits &limits,
+                     const ZipMayReplace &mayReplace)
 {
-    return ExtractZip(zipFile, targetDir, limits, LibZip());
+    return ExtractZip(zipFile, targetDir, limits, LibZip(), mayReplace);
 }
 
-ZipResult ExtractZip(const QString &zipFile, const QString &targetDir, const ZipLimits &limits, TLazyLibrary &libzip)
+ZipResult ExtractZip(const QString &zipFile, const QString &targetDir, const ZipLimits &limits, TLazyLibrary &libzip,
+                     const ZipMayReplace &mayReplace)
 {
     ZipResult result;
     const TZipCalls zip(libzip);
@@ -153,9 +155,9 @@ ZipResult ExtractZip(const QString &zipFile, const QString &targetDir, const Zip
         claimed += size;
         if (claimed > limits.maxTotalBytes)
             return tooLarge(QStringLiteral("more than %1 bytes unpacked").arg(limits.maxTotalBytes));
-        if (size > limits.ratioFloorBytes
-            && static_cast<zip_uint64_t>(size) / std::max<zip_uint64_t>(st.comp_size, 1)
-                   >= static_cast<zip_uint64_t>(limits.maxRatio))
+        // Whole quotients: size / packed >= ratio exactly when size >= ratio * packed.
+        if (static_cast<zip_uint64_t>(size) / std::max<zip_uint64_t>(st.comp_size, 1)
+            >= static_cast<zip_uint64_t>(limits.maxRatio))
             return tooLarge(QStringLiteral("entry %1 packed %2 to 1").arg(name).arg(size / std::max<zip_uint64_t>(st.comp_size, 1)));
         entries.push_back({index, rel, size});
     }
@@ -209,6 +211,19 @@ ZipResult ExtractZip(const QString &zipFile, const QString &targetDir, const Zip
         }
         if (n < 0 || !out.flush()) {
             result.error = QStringLiteral("damaged entry %1").arg(e.path);
+            return result;
+        }
+    }
+
+    // What is in the target already may be the user's own: each such file
+    // is asked about before anything moves.
+    for (const Entry &e : entries) {
+        const QFileInfo existing(JoinPath(root, e.path));
+        if (e.path.endsWith('/') || !(existing.exists() || existing.isSymLink()) || existing.isDir())
+            continue;
+        if (!mayReplace || !mayReplace(existing.filePath())) {
+            result.kept = true;
+            result.error = QStringLiteral("kept %1").arg(e.path);
             return result;
         }
     }

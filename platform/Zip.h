@@ -2,6 +2,7 @@
 // ZIP extraction. Entry names are UTF-8 when they decode as such, else code page 949.
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 class TLazyLibrary;
 
@@ -11,16 +12,17 @@ class TLazyLibrary;
 struct ZipLimits {
     qint64 maxTotalBytes = 512ll << 20; // all entries together, unpacked
     int maxEntries = 4096;
-    // Unpacked to packed size of one entry: deflate of ordinary files stays
-    // far below, a bomb is near 1000. Entries up to ratioFloorBytes are not
-    // held to it (a small picture of one colour is no danger).
+    // Unpacked to packed size of one entry, held to every entry whatever
+    // its size (many small dense entries add up as one large one does): an
+    // entry at the ratio or past it is refused. Deflate of ordinary files
+    // stays far below, a bomb is near 1000.
     int maxRatio = 400;
-    qint64 ratioFloorBytes = 4ll << 20;
 };
 
 struct ZipResult {
     bool ok = false;
     bool tooLarge = false; // refused for one of the limits
+    bool kept = false;     // a file already in the target was not to be replaced
     int filesWritten = 0;
     QString error; // first problem met, for the log
 };
@@ -28,13 +30,20 @@ struct ZipResult {
 // The user's message for an archive refused for its size.
 QString ZipTooLargeText();
 
-// Extracts every entry below targetDir, creating sub-folders and overwriting
-// files. An archive with any entry that would land outside targetDir (absolute
-// path, "..", or a link), or beyond the limits, is refused as a whole: the
-// entries are unpacked into a hidden folder inside targetDir first and moved
-// into place only once all of them came out whole, so a refusal leaves the
-// target as it was.
-ZipResult ExtractZip(const QString &zipFile, const QString &targetDir, const ZipLimits &limits = {});
+// Asked, with its path, whether a file already in the target may be replaced.
+using ZipMayReplace = std::function<bool(const QString &existing)>;
+
+// Extracts every entry below targetDir, creating sub-folders. An archive with
+// any entry that would land outside targetDir (absolute path, "..", or a
+// link), or beyond the limits, is refused as a whole: the entries are
+// unpacked into a hidden folder inside targetDir first and moved into place
+// only once all of them came out whole, so a refusal leaves the target as it
+// was. A file already in the target is replaced only when mayReplace,
+// asked for each such file before anything is moved, answers true for
+// every one (never without it); otherwise nothing is moved.
+ZipResult ExtractZip(const QString &zipFile, const QString &targetDir, const ZipLimits &limits = {},
+                     const ZipMayReplace &mayReplace = {});
 // The same with libzip taken from the given library instead of the program's
 // own; an archive counts as unreadable when the library cannot be loaded.
-ZipResult ExtractZip(const QString &zipFile, const QString &targetDir, const ZipLimits &limits, TLazyLibrary &libzip);
+ZipResult ExtractZip(const QString &zipFile, const QString &targetDir, const ZipLimits &limits, TLazyLibrary &libzip,
+                     const ZipMayReplace &mayReplace = {});

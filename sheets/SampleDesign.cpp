@@ -127,18 +127,17 @@ bool IsSampleDesignPath(const QString &path)
     return ext == QLatin1String("dgf") || ext == QLatin1String("dgt");
 }
 
-QString UnpackSampleFile(const QString &archive, const QString &tempDir, const QString &templateDir,
-                         bool *tooLarge)
+TSampleUnpack UnpackSampleFile(const QString &archive, const QString &tempDir, const QString &templateDir,
+                               const std::function<bool(const QString &existing)> &mayReplace)
 {
     const QFileInfo zip(archive);
     const QString stem = zip.fileName().section(QLatin1Char('.'), 0, 0);
     // A folder of its own, so that nothing else in the temp folder is taken
     // for the design and everything unpacked goes afterwards.
     const QString work = QDir(tempDir).filePath(QStringLiteral("unpack-") + QUuid::createUuid().toString(QUuid::Id128));
-    QString copied;
+    TSampleUnpack result;
     const ZipResult unzip = QDir().mkpath(work) ? ExtractZip(archive, work) : ZipResult();
-    if (tooLarge)
-        *tooLarge = unzip.tooLarge;
+    result.tooLarge = unzip.tooLarge;
     if (unzip.ok && !stem.isEmpty()) {
         QStringList names = QDir(work).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
         QString design;
@@ -148,14 +147,21 @@ QString UnpackSampleFile(const QString &archive, const QString &tempDir, const Q
                 design = n;
         if (!design.isEmpty() && QDir().mkpath(templateDir)) {
             const QString target = QDir(templateDir).filePath(design);
-            QFile::remove(target);
-            if (QFile::copy(QDir(work).filePath(design), target))
-                copied = target;
+            const QFileInfo existing(target);
+            // What is in the user's folder under that name may be the user's
+            // own work, whatever the archive is called.
+            if ((existing.exists() || existing.isSymLink()) && !(mayReplace && mayReplace(target))) {
+                result.kept = true;
+            } else {
+                QFile::remove(target);
+                if (QFile::copy(QDir(work).filePath(design), target))
+                    result.design = target;
+            }
         }
     }
     QDir(work).removeRecursively();
     QFile::remove(archive);
-    return copied;
+    return result;
 }
 
 QString ExistingSampleFile(const QString &templateDir, const QString &archive)

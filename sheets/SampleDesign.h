@@ -60,12 +60,15 @@ TSampleFetch FetchSampleBytes(const QUrl &url, QByteArray &body, qint64 maxBytes
 // tempDir, takes the design file (the last file in name order whose name
 // holds the archive's name up to its first dot, ending in .dgf or .dgt),
 // copies it into templateDir and removes the archive and everything
-// unpacked. The copied file's path, or empty when there was none (and
-// nothing was copied).
-// tooLarge, when given, tells whether the archive was refused for unpacking
-// to too much.
-QString UnpackSampleFile(const QString &archive, const QString &tempDir, const QString &templateDir,
-                         bool *tooLarge = nullptr);
+// unpacked. A file of that name already in templateDir is replaced only when
+// mayReplace, given its path, answers true (never without it).
+struct TSampleUnpack {
+    QString design;        // the copied file's path; empty when nothing was copied
+    bool tooLarge = false; // the archive was refused for unpacking to too much
+    bool kept = false;     // an existing file was not to be replaced
+};
+TSampleUnpack UnpackSampleFile(const QString &archive, const QString &tempDir, const QString &templateDir,
+                               const std::function<bool(const QString &existing)> &mayReplace = {});
 
 // The existing design file of an archive in the template folder: ".dgf"
 // first, then ".dgt"; empty when neither exists.

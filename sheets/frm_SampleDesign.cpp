@@ -251,14 +251,21 @@ bool TfrmSampleDesign::DownloadSelected()
             MsgError(this, kTransferError);
         return false;
     }
-    bool tooLarge = false;
-    const QString design = UnpackSampleFile(dZipPath, ZipPath, mstrTemplatePath, &tooLarge);
-    if (design.isEmpty()) {
+    // The file the user already agreed to fetch again is not asked about twice.
+    const TSampleUnpack unpacked =
+        UnpackSampleFile(dZipPath, ZipPath, mstrTemplatePath, [this, &existing](const QString &target) {
+            return SameFile(target, existing) || MsgYesNo(this, ReplaceFileQuestion(QFileInfo(target).fileName()));
+        });
+    if (unpacked.kept) {
         pnl7->hide();
-        MsgError(this, tooLarge ? ZipTooLargeText() : QStringLiteral("파일이 손상되었습니다."));
         return false;
     }
-    edt3->setText(design);
+    if (unpacked.design.isEmpty()) {
+        pnl7->hide();
+        MsgError(this, unpacked.tooLarge ? ZipTooLargeText() : QStringLiteral("파일이 손상되었습니다."));
+        return false;
+    }
+    edt3->setText(unpacked.design);
     lbl2->setText(QStringLiteral("파일 내려받기가 완료되었습니다. 하단 적용 버튼을 선택 해 주세요."));
     QTimer::singleShot(700, pnl7, [this] { pnl7->hide(); });
     return true;

@@ -483,8 +483,15 @@ void TfrmClipArt::btn3Click()
         const QFileInfo info(archive);
         QString metafile = archive;
         metafile.replace(metafile.size() - 3, 3, QStringLiteral("wmf"));
-        const ZipResult unzip = ExtractZip(archive, info.absolutePath());
-        if (!unzip.ok) {
+        // The folder may hold the user's own pictures: none is replaced
+        // unless the user says so.
+        const ZipResult unzip = ExtractZip(archive, info.absolutePath(), {}, [this](const QString &existing) {
+            return MsgYesNo(this, ReplaceFileQuestion(QFileInfo(existing).fileName()));
+        });
+        if (unzip.kept) {
+            QFile::remove(archive);
+            edt3->clear();
+        } else if (!unzip.ok) {
             // An archive that cannot be unpacked is of no use: it goes too.
             QFile::remove(archive);
             MsgError(this, unzip.tooLarge ? ZipTooLargeText() : TransferErrorText());

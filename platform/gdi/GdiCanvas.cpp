@@ -1265,27 +1265,62 @@ int TCanvas::TextHeight(const QString &text) const
     return f.ascent + f.descent;
 }
 
+namespace {
+
+// The longest prefix, of 0 to size characters, for which fits holds, fits
+// holding for every prefix up to some length and for none past it. Prefixes
+// are tried at lengths doubling from one, then halved between the last two:
+// what is measured adds up to a few times the answer, however long the text
+// (a whole-text measure every row would make a long text's wrap grow with
+// the square of its length).
+// Texts up to this long are measured whole first: most rows fit whole, and
+// their measure is kept.
+constexpr int kWholeFirst = 256;
+
+template <class Fits>
+int LongestFittingPrefix(int size, Fits fits)
+{
+    if (size <= kWholeFirst && fits(size))
+        return size;
+    int lo = 0;        // fits
+    int hi = size + 1; // does not fit
+    for (int probe = 1;; probe *= 2) {
+        if (probe >= size) {
+            if (fits(size))
+                return size;
+            hi = size;
+            break;
+        }
+        if (!fits(probe)) {
+            hi = probe;
+            break;
+        }
+        lo = probe;
+    }
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+} // namespace
+
 int TCanvas::TextFitCount(const QString &text, int maxWidth) const
 {
     const FontEntry &f = CurrentFontEntry();
     const QFontMetrics &fm = f.metrics;
-    // Most rows fit whole; widths grow with the prefix, so the count of
-    // the others is found by halving.
-    if (f.Advance(text) <= maxWidth)
-        return static_cast<int>(text.size());
-    int lo = 0;
-    int hi = text.size();
-    while (lo < hi) {
-        const int mid = (lo + hi + 1) / 2;
-        if (fm.horizontalAdvance(text.left(mid)) <= maxWidth)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
+    const int size = static_cast<int>(text.size());
+    int fit = LongestFittingPrefix(size, [&](int n) {
+        return n == size ? f.Advance(text) <= maxWidth : fm.horizontalAdvance(text.left(n)) <= maxWidth;
+    });
     // Never end inside a surrogate pair.
-    if (lo > 0 && lo < text.size() && text.at(lo - 1).isHighSurrogate())
-        --lo;
-    return lo;
+    if (fit > 0 && fit < size && text.at(fit - 1).isHighSurrogate())
+        --fit;
+    return fit;
 }
 
 namespace {
@@ -1354,16 +1389,20 @@ int TCanvas::DrawText(const QString &text, TRect &r, unsigned flags)
             rows << src;
             continue;
         }
-        // Break at blanks; a word wider than the box keeps its own row.
+        // Break at the last blank before which the row fits; a word wider
+        // than the box keeps its own row.
         QString rest = src;
         while (true) {
-            if (width(rest) <= maxWidth) {
+            const int size = static_cast<int>(rest.size());
+            const int fit = LongestFittingPrefix(
+                size, [&](int n) { return (n == size ? width(rest) : width(rest.left(n))) <= maxWidth; });
+            if (fit == size) {
                 rows << rest;
                 break;
             }
             int cut = -1;
-            for (int i = 1; i < rest.size(); ++i)
-                if (rest.at(i) == QLatin1Char(' ') && width(rest.left(i)) <= maxWidth)
+            for (int i = std::min(fit, size - 1); i >= 1 && cut < 0; --i)
+                if (rest.at(i) == QLatin1Char(' '))
                     cut = i;
             if (cut < 0) {
                 int i = 0;

@@ -200,7 +200,11 @@ TEST_F(LauncherReplaceTest, AnOlderSignedLauncherOfferedAsNewerLeavesEverythingA
 
 TEST_F(LauncherReplaceTest, TheMainWindowsCloseRunsTheCheckOnlyWhenTheCloseGoesOn)
 {
-    OfferLauncher(MakeZip({{kLauncherProgram, QByteArray(300000, 'x')}}));
+    // A program's bytes pack a few to one, far from what a bomb packs.
+    QByteArray launcher;
+    for (int i = 0; launcher.size() < 300000; ++i)
+        launcher += QByteArray::number(i * 7919 % 100003) + ' ';
+    OfferLauncher(MakeZip({{kLauncherProgram, launcher}}));
     ASSERT_TRUE(WriteFile(program + kLauncherProgram, "old launcher"));
     ASSERT_TRUE(WriteFile(Ifo(), "8.0.0.1\r\n"));
     {
@@ -234,7 +238,7 @@ TEST_F(LauncherReplaceTest, TheMainWindowsCloseRunsTheCheckOnlyWhenTheCloseGoesO
     EXPECT_TRUE(w.close());
     EXPECT_EQ(windows, 1);
     EXPECT_EQ(w.LastLauncherCheck, static_cast<int>(TLauncherCheck::Replaced));
-    EXPECT_EQ(ReadFile(program + kLauncherProgram), QByteArray(300000, 'x'));
+    EXPECT_EQ(ReadFile(program + kLauncherProgram), launcher);
     EXPECT_EQ(ReadFile(Ifo()), QByteArray("8.0.0.2\r\n"));
     EXPECT_GT(maximum, 0);
 }

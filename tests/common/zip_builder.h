@@ -7,6 +7,7 @@
 #include <QtEndian>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <sys/stat.h>
 #include <vector>
 #include <zip.h>
@@ -50,53 +51,37 @@ struct ZeroEntry {
     qint64 claimedBytes = -1;
 };
 
-// The archive's bytes. One mebibyte of zeros is deflated once, flushed to a
-// byte boundary with the window reset, and repeated: about 1 KiB a mebibyte,
-// the ratio of the bombs met in the wild.
-inline QByteArray ZipOfZeros(const std::vector<ZeroEntry> &entries)
+// An entry written by hand: its deflated bytes and what its headers state.
+struct RawEntry {
+    QByteArray name;
+    QByteArray deflated;
+    quint32 crc = 0;
+    quint32 size = 0;
+};
+
+// The archive's bytes, headers as given.
+inline QByteArray RawZip(const std::vector<RawEntry> &entries)
 {
-    const QByteArray mebibyte(1 << 20, '\0');
-    QByteArray block(1 << 16, '\0');
-    {
-        z_stream z{};
-        deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
-        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(mebibyte.constData()));
-        z.avail_in = static_cast<uInt>(mebibyte.size());
-        z.next_out = reinterpret_cast<Bytef *>(block.data());
-        z.avail_out = static_cast<uInt>(block.size());
-        deflate(&z, Z_FULL_FLUSH);
-        block.truncate(block.size() - static_cast<int>(z.avail_out));
-        deflateEnd(&z);
-    }
-    uLong mebibyteCrc = crc32(0L, reinterpret_cast<const Bytef *>(mebibyte.constData()), 1u << 20);
     auto le16 = [](QByteArray &out, quint16 v) { char b[2]; qToLittleEndian(v, b); out.append(b, 2); };
     auto le32 = [](QByteArray &out, quint32 v) { char b[4]; qToLittleEndian(v, b); out.append(b, 4); };
     QByteArray archive, directory;
-    for (const ZeroEntry &e : entries) {
-        QByteArray data;
-        uLong crc = crc32(0L, Z_NULL, 0);
-        for (quint32 i = 0; i < e.mebibytes; ++i) {
-            data += block;
-            crc = crc32_combine(crc, mebibyteCrc, 1 << 20);
-        }
-        data += QByteArray("\x03\x00", 2); // an empty final block
-        const quint32 size = static_cast<quint32>(e.claimedBytes < 0 ? qint64(e.mebibytes) << 20 : e.claimedBytes);
+    for (const RawEntry &e : entries) {
         auto common = [&](QByteArray &out) {
             le16(out, 20); // version needed
             le16(out, 0);  // flags
             le16(out, 8);  // deflate
             le16(out, 0);  // time
             le16(out, 0x21); // 1980-01-01
-            le32(out, static_cast<quint32>(crc));
-            le32(out, static_cast<quint32>(data.size()));
-            le32(out, size);
+            le32(out, e.crc);
+            le32(out, static_cast<quint32>(e.deflated.size()));
+            le32(out, e.size);
             le16(out, static_cast<quint16>(e.name.size()));
             le16(out, 0); // extra
         };
         const quint32 offset = static_cast<quint32>(archive.size());
         le32(archive, 0x04034b50);
         common(archive);
-        archive += e.name + data;
+        archive += e.name + e.deflated;
         le32(directory, 0x02014b50);
         le16(directory, 20); // made by
         common(directory);
@@ -118,6 +103,81 @@ inline QByteArray ZipOfZeros(const std::vector<ZeroEntry> &entries)
     le32(archive, at);
     le16(archive, 0);
     return archive;
+}
+
+// Raw deflate of the data at the best compression, ended as flush says
+// (Z_FINISH: a whole stream; Z_FULL_FLUSH: a block that can be repeated).
+inline QByteArray Deflated(const QByteArray &data, int flush = Z_FINISH)
+{
+    QByteArray out(static_cast<int>(compressBound(static_cast<uLong>(data.size()))) + 64, '\0');
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, flush);
+    out.truncate(out.size() - static_cast<int>(z.avail_out));
+    deflateEnd(&z);
+    return out;
+}
+
+inline RawEntry DeflatedEntry(const QByteArray &name, const QByteArray &data)
+{
+    return {name, Deflated(data),
+            static_cast<quint32>(crc32(0L, reinterpret_cast<const Bytef *>(data.constData()), static_cast<uInt>(data.size()))),
+            static_cast<quint32>(data.size())};
+}
+
+// Data whose deflated size, times ratio, plus offset is exactly its own size:
+// a few hundred bytes of noise, then zeros. Empty when no such length is
+// found near where the ratio is met.
+inline QByteArray DataPackedAt(int ratio, int offset)
+{
+    QByteArray noise(300, '\0');
+    quint32 x = 12345;
+    for (char &c : noise) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>(x >> 24);
+    }
+    auto packed = [&noise](int zeros) { return Deflated(noise + QByteArray(zeros, '\0')).size(); };
+    // For each packed size c, the one length that would be exactly at the
+    // ratio; its packed size falls behind c by about one every other step,
+    // so it meets c.
+    for (int c = packed(0); c < packed(0) + 100000; ++c) {
+        const int zeros = ratio * c + offset - static_cast<int>(noise.size());
+        if (zeros < 0)
+            continue;
+        const int got = packed(zeros);
+        if (got == c)
+            return noise + QByteArray(zeros, '\0');
+        if (got < c - 2)
+            break;
+    }
+    return {};
+}
+
+// The archive's bytes. One mebibyte of zeros is deflated once, flushed to a
+// byte boundary with the window reset, and repeated: about 1 KiB a mebibyte,
+// the ratio of the bombs met in the wild.
+inline QByteArray ZipOfZeros(const std::vector<ZeroEntry> &entries)
+{
+    const QByteArray mebibyte(1 << 20, '\0');
+    const QByteArray block = Deflated(mebibyte, Z_FULL_FLUSH);
+    uLong mebibyteCrc = crc32(0L, reinterpret_cast<const Bytef *>(mebibyte.constData()), 1u << 20);
+    std::vector<RawEntry> raw;
+    for (const ZeroEntry &e : entries) {
+        QByteArray data;
+        uLong crc = crc32(0L, Z_NULL, 0);
+        for (quint32 i = 0; i < e.mebibytes; ++i) {
+            data += block;
+            crc = crc32_combine(crc, mebibyteCrc, 1 << 20);
+        }
+        data += QByteArray("\x03\x00", 2); // an empty final block
+        const quint32 size = static_cast<quint32>(e.claimedBytes < 0 ? qint64(e.mebibytes) << 20 : e.claimedBytes);
+        raw.push_back({e.name, data, static_cast<quint32>(crc), size});
+    }
+    return RawZip(raw);
 }
 
 } // namespace testsupport

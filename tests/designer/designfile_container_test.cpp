@@ -19,6 +19,8 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -333,6 +335,54 @@ TEST(DesignFileContainer, BytesOfAOnePageDocument)
     const QString again = dir.filePath(QStringLiteral("again.dgf"));
     ASSERT_TRUE(back.SaveToLumitraFile(again));
     EXPECT_EQ(FileBytes(again), bytes);
+}
+
+// A label of 6,000 characters at the largest size a file may give (1,638
+// pt), wrapped by character and by word, automatically sized: a 13.5 KB file
+// that took half a minute to open when each row measured the rest of the
+// text. It opens, its rows each hold what fits, and it draws, in bounded
+// time.
+TEST(DesignFileContainer, LongTextsAtTheLargestSizeOpenInBoundedTime)
+{
+    for (const bool byWord : {false, true}) {
+        SCOPED_TRACE(byWord ? "by word" : "by character");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("long.dgf"));
+        const QString text = (byWord ? QStringLiteral("가 나 ") : QStringLiteral("가나다")).repeated(2000);
+        {
+            TXQDesignDocument doc;
+            TXQDesigner *page = doc.CreateXQDesigner(0, 420);
+            page->ApplySheetRecord(SheetOf(A4Labels2x5()));
+            page->SetCurrentLayer(1);
+            TXQLabel *t = AddText(*page, QStringLiteral("짧게"), 1);
+            t->SetWordWrap(true);
+            t->SetWordWrapGubun(byWord);
+            t->SetFontSize(1638);
+            t->SetCaption(text);
+            ASSERT_TRUE(doc.SaveToLumitraFile(path)) << doc.LastError().toStdString();
+        }
+        EXPECT_LT(FileBytes(path).size(), 64 << 10);
+
+        QElapsedTimer clock;
+        clock.start();
+        TXQDesignDocument back;
+        ASSERT_TRUE(back.LoadFromLumitraFile(path)) << back.LastError().toStdString();
+        TXQLabel *t = nullptr;
+        for (TXQGraphic *o : back.CurrentPage()->Objects())
+            if (auto *l = dynamic_cast<TXQLabel *>(o))
+                t = l;
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(t->Caption(), text);
+        ASSERT_EQ(t->FontSize(), 1638);
+        const QStringList rows = t->Rows();
+        QImage img(400, 400, QImage::Format_ARGB32);
+        TCanvas canvas(&img);
+        t->Draw(canvas, 1);
+        EXPECT_LT(clock.elapsed(), 15000);
+        // One character a row at that size; every character is in a row.
+        EXPECT_EQ(rows.join(QString()), QString(text).remove(QLatin1Char(' ')));
+        EXPECT_GE(rows.size(), 2000);
+    }
 }
 
 TEST(DesignFileContainer, DataBoundPagesAndTenPages)

@@ -2,12 +2,16 @@
 // reader and to the check every open makes first (the head, then the whole
 // file under a name the first byte picks). Any input must load or be refused
 // with False; nothing may crash, hang or leak, and a refused container
-// leaves the open document.
+// leaves the open document. What loads has its texts wrapped and drawn, as
+// opening shows them, and each input stays within a time and memory budget.
 // fuzz-libs: designer barcode objects print foundation platform
 #include "DesignFileHead.h"
 #include "ModalRunner.h"
+#include "XQDCustomLabel.h"
 #include "XQDesignDocument.h"
 #include "fuzz_support.h"
+
+#include <QImage>
 
 #include <QApplication>
 #include <QBuffer>
@@ -27,6 +31,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static TXQDesignDocument doc;
     if (size < 1)
         return 0;
+    const fuzz::InputBudget budget(5000, 512);
+    // Every text of the page as the surface shows it: rows wrapped, drawn.
+    auto show = [](TXQDesigner *page) {
+        if (!page)
+            return;
+        QImage img(64, 64, QImage::Format_ARGB32);
+        TCanvas canvas(&img);
+        for (TXQGraphic *o : page->Objects())
+            if (auto *t = dynamic_cast<TXQCustomLabel *>(o)) {
+                (void)t->Rows();
+                t->Draw(canvas, 1);
+            }
+    };
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), static_cast<int>(size - 1));
     if (data[0] & 1) {
         // One page stream, at a version the first byte picks.
@@ -37,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         b.setData(bytes);
         b.open(QIODevice::ReadOnly);
         doc.Page(0)->LoadFromXQStream(b, versions[(data[0] >> 1) % 7], (data[0] & 0x80) && bytes.size() > 260);
+        show(doc.Page(0));
         return 0;
     }
     static const char *const names[] = {"f.dgf", "f.dgn", "f.dgt", "f.dgo"};
@@ -48,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     f.close();
     if (data[0] & 0x80)
         CheckDesignFile(path, nullptr);
-    else
-        doc.LoadFromLumitraFile(path);
+    else if (doc.LoadFromLumitraFile(path))
+        show(doc.CurrentPage());
     return 0;
 }

@@ -1,9 +1,12 @@
 // Feeds arbitrary bytes to the design-file readers: the sheet record, every
 // object record codec, and both object-list readers. Any input must load or
 // be refused with StreamReadError; nothing else may escape, crash or leak.
+// The texts of a list read have their rows wrapped, as opening does, and
+// each input stays within a time and memory budget.
 #include "DgnObjectList.h"
 #include "DgnObjectRecords.h"
 #include "DgnPrimitives.h"
+#include "XQDCustomLabel.h"
 #include "XQDObject.h"
 #include "fuzz_support.h"
 
@@ -17,6 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::StartOffscreenApp<QGuiApplication>("fuzz_designfile");
     if (size < 2)
         return 0;
+    const fuzz::InputBudget budget(5000, 512);
+    auto wrap = [](TXQGraphic *o) {
+        if (auto *t = dynamic_cast<TXQCustomLabel *>(o))
+            (void)t->Rows();
+    };
     // The first byte picks the versions the read follows.
     const uint8_t mode = data[0];
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), static_cast<int>(size - 1));
@@ -46,12 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         case 2: {
             TByteReader b(bytes);
             TXQDesignContent content;
-            LoadObject(b, content, ctx, TListReadOptions());
+            for (TXQGraphic *o : LoadObject(b, content, ctx, TListReadOptions()))
+                wrap(o);
             break;
         }
         default: {
             TByteReader b(bytes);
-            LoadObjectList(b, ctx, TListReadOptions());
+            for (const auto &o : LoadObjectList(b, ctx, TListReadOptions()))
+                wrap(o.get());
             break;
         }
         }

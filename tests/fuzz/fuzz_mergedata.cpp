@@ -1,8 +1,10 @@
 // fuzz-libs: mergedata designer barcode objects print foundation foreignreaders foreigndata platform
 // A merge-data file from anywhere, opened through the data module's
 // connection and edited as the member grid edits it: the file is refused
-// with a message or opened; every statement ends (the work bound stops what
-// would not); no trigger or view of the file runs.
+// with a message or opened; what the guard lets through holds tables and
+// plain indexes alone, as SQLite itself reports them; every statement ends
+// (the work, time and size bounds stop what would not); no trigger or view
+// of the file runs; and each input stays within a time and memory budget.
 #include "DataConnection.h"
 #include "MemberModel.h"
 
@@ -12,6 +14,7 @@
 #include <QSqlQuery>
 #include <cstdint>
 #include <cstdlib>
+#include <sqlite3.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -19,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size > (2u << 20))
         return 0;
     const fuzz::InputFile input(data, size, QStringLiteral("fuzz.mdb"));
+    const fuzz::InputBudget budget(10000, 512);
+    sqlite3_int64 used = 0, peak = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &used, &peak, 1);
     DataConnection connection(QStringLiteral("fuzz-merge"));
     try {
         connection.OpenSqlite(input.Path());
@@ -27,14 +33,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     // Small enough for many inputs a second; what the program allows is larger.
     connection.SetStatementLimit(20'000'000);
+    connection.SetStatementTimeLimit(2000);
     const QSqlDatabase db = connection.Database();
     {
+        // Refused on opening: anything but tables and indexes, tables that
+        // are not plain (virtual, shadow), computed columns, and indexes on
+        // expressions or on part of the rows.
         QSqlQuery schema(db);
-        schema.exec(QStringLiteral("SELECT type FROM sqlite_master"));
+        schema.exec(QStringLiteral("SELECT type FROM sqlite_schema"));
         while (schema.next()) {
             const QString type = schema.value(0).toString();
             if (type != QLatin1String("table") && type != QLatin1String("index"))
-                std::abort(); // refused on opening
+                std::abort();
+        }
+        const char *const kinds[] = {
+            "SELECT count(*) FROM pragma_table_list WHERE schema = 'main' AND type <> 'table'",
+            "SELECT count(*) FROM pragma_table_list t, pragma_table_xinfo(t.name) c WHERE t.schema = 'main' "
+            "AND c.hidden NOT IN (0, 1)",
+            "SELECT count(*) FROM sqlite_schema s, pragma_index_xinfo(s.name) c WHERE s.type = 'index' AND c.cid = -2",
+            "SELECT count(*) FROM sqlite_schema s, pragma_index_list(s.name) i WHERE s.type = 'table' AND i.partial",
+        };
+        for (const char *kind : kinds) {
+            QSqlQuery found(db);
+            if (found.exec(QString::fromLatin1(kind)) && found.next() && found.value(0).toLongLong() != 0)
+                std::abort();
         }
     }
     try {
@@ -60,5 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const EDataError &) {
     }
     connection.Close();
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &used, &peak, 0);
+    if (peak > (qint64(128) << 20))
+        std::abort(); // more than any statement on a value of a member needs
     return 0;
 }

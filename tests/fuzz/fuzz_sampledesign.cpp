@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
         f.write(bytes);
     }
-    const QString got = UnpackSampleFile(temp + QStringLiteral("s.zip"), temp, templ);
+    const QString got = UnpackSampleFile(temp + QStringLiteral("s.zip"), temp, templ).design;
     if (!QDir(temp).isEmpty() || (!got.isEmpty() && !got.startsWith(templ)))
         std::abort();
     if (!got.isEmpty())

@@ -5,8 +5,13 @@
 #include <QFile>
 #include <QString>
 
+#include <QElapsedTimer>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace fuzz {
@@ -49,6 +54,59 @@ public:
 
 private:
     QString m_path;
+};
+
+// What one input may cost: the time it takes and the memory it adds to the
+// process's peak, checked when it is done. libFuzzer's own bounds (-timeout,
+// -rss_limit_mb) are far looser than what the program promises for a file
+// of the inputs' size, and the peak only tells of an input that sets a new
+// one.
+class InputBudget {
+public:
+    InputBudget(qint64 millis, qint64 mebibytes) : m_millis(millis), m_mebibytes(mebibytes)
+    {
+        m_peakBefore = PeakKiB();
+        m_before = CurrentKiB();
+        m_clock.start();
+    }
+    ~InputBudget()
+    {
+        const qint64 took = m_clock.elapsed();
+        if (took > m_millis) {
+            std::fprintf(stderr, "input took %lld ms, more than %lld\n", static_cast<long long>(took),
+                         static_cast<long long>(m_millis));
+            std::abort();
+        }
+        const qint64 peak = PeakKiB();
+        if (peak > m_peakBefore && peak - m_before > m_mebibytes * 1024) {
+            std::fprintf(stderr, "input grew the process by %lld KiB, more than %lld MiB\n",
+                         static_cast<long long>(peak - m_before), static_cast<long long>(m_mebibytes));
+            std::abort();
+        }
+    }
+    InputBudget(const InputBudget &) = delete;
+    InputBudget &operator=(const InputBudget &) = delete;
+
+    static qint64 PeakKiB()
+    {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return u.ru_maxrss;
+    }
+    static qint64 CurrentKiB()
+    {
+        long pages = 0, resident = 0;
+        if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+                resident = 0;
+            std::fclose(f);
+        }
+        return static_cast<qint64>(resident) * (sysconf(_SC_PAGESIZE) / 1024);
+    }
+
+private:
+    qint64 m_millis, m_mebibytes, m_peakBefore, m_before;
+    QElapsedTimer m_clock;
 };
 
 } // namespace fuzz

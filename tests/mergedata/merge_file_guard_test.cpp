@@ -1,15 +1,20 @@
 // A merge-data file comes from anywhere: one whose schema holds what the
-// program's own files never do (a trigger, a view, a virtual table) is
-// refused with a message before anything runs, and every statement on an
-// opened file is bounded in work.
+// program's own files never do (a trigger, a view, a virtual table, an index
+// on an expression) is refused with a message before anything runs, on every
+// road that opens one, and every statement on an opened file is bounded in
+// work, time and size.
 #include "DataFiles.h"
 #include "datamanager_helpers.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -20,7 +25,7 @@ QByteArray Sha(const QString &path)
 }
 
 // Adds to the file what the data module never writes, through a connection
-// of its own.
+// of its own: statements parted by ";;".
 void Add(const QString &path, const QString &sql)
 {
     const QString name = QStringLiteral("guard-add");
@@ -28,20 +33,44 @@ void Add(const QString &path, const QString &sql)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-        q.finish();
+        for (const QString &one : sql.split(QStringLiteral(";;"))) {
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(one)) << q.lastError().text().toStdString();
+            q.finish();
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+QStringList SchemaTypes(const QString &path)
+{
+    const QString name = QStringLiteral("guard-peek");
+    QStringList types;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SELECT DISTINCT type FROM sqlite_master ORDER BY type"));
+            while (q.next())
+                types << q.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return types;
 }
 
 } // namespace
 
 // The file that hung the program: a trigger on the member table that inserts
 // into it again, so the first member edit never returns and the file grows
-// without end. It, a view and a virtual table are each refused on opening,
-// with the message naming what was found, and the file stays as it was.
+// without end. It, a view, a virtual table (also behind a comment, also as
+// the member table itself), a computed column and an index on an expression
+// or on part of the rows (ticking one member made 400 MB values) are each
+// refused on opening, with the message naming what was found, and by
+// compaction and copying, which leave the file as it was and write nothing.
 TEST(MergeFileGuard, SchemaWithTriggersViewsOrVirtualTablesIsRefused)
 {
     const struct {
@@ -53,6 +82,15 @@ TEST(MergeFileGuard, SchemaWithTriggersViewsOrVirtualTablesIsRefused)
          "grow"},
         {"view", "CREATE VIEW 모두 AS SELECT * FROM 구성원 a, 구성원 b, 구성원 c", "모두"},
         {"virtual table", "CREATE VIRTUAL TABLE 찾기 USING fts5(이름)", "찾기"},
+        {"virtual table behind a comment", "create /*x*/ virtual table 찾기 using fts4(이름)", "찾기"},
+        {"member table as a virtual table",
+         "DROP TABLE 구성원;;create/**/virtual table 구성원 using fts4(선택, 그룹일련번호, 구성원일련번호, 이름)", "구성원"},
+        {"index on an expression",
+         "DELETE FROM 구성원;;CREATE INDEX 무거운 ON 구성원(length(hex(zeroblob(200000000 + 선택))))", "무거운"},
+        {"partial index", "DELETE FROM 구성원;;CREATE INDEX 일부 ON 구성원(이름) WHERE length(hex(zeroblob(200000000 + 선택))) > 0",
+         "일부"},
+        {"computed column", "ALTER TABLE 구성원 ADD COLUMN 계산 AS (length(hex(zeroblob(200000000 + 선택))))",
+         "구성원"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -83,6 +121,15 @@ TEST(MergeFileGuard, SchemaWithTriggersViewsOrVirtualTablesIsRefused)
         EXPECT_LT(clock.elapsed(), 10000);
         EXPECT_EQ(Sha(path), before);
         EXPECT_EQ(QFileInfo(path).size(), size);
+
+        const QString copy = s.Data() + QStringLiteral("copy.mdb");
+        QString error;
+        EXPECT_FALSE(CompactDataFile(path, &error)) << SchemaTypes(path).join(' ').toStdString();
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(CopyDataFile(path, copy, &error));
+        EXPECT_FALSE(QFileInfo::exists(copy)) << SchemaTypes(copy).join(' ').toStdString();
+        EXPECT_EQ(Sha(path), before);
+        EXPECT_EQ(QDir(s.Data()).entryList(QDir::Files | QDir::Hidden), QStringList({"guard.mdb"}));
     }
 }
 
@@ -134,4 +181,56 @@ TEST(MergeFileGuard, OwnFilesOpenAndEndlessStatementsAreStopped)
     QSqlQuery schema(s.Db());
     schema.exec(QStringLiteral("PRAGMA writable_schema = ON"));
     EXPECT_FALSE(schema.exec(QStringLiteral("UPDATE sqlite_master SET sql = sql WHERE 0")));
+}
+
+// A statement that makes a value larger than any field (the expression of
+// the index above, typed as a query) fails at once instead of growing
+// SQLite by hundreds of megabytes; and one that keeps SQLite busy past its
+// time is stopped, while the pauses between the rows a model fetches do not
+// count against it.
+TEST(MergeFileGuard, StatementsAreBoundedInSizeAndTime)
+{
+    dmgr::Sandbox s;
+    const QString path = s.MakeFile(QStringLiteral("own.mdb"), {QStringLiteral("이름")});
+    const qlonglong g = s.Group(QStringLiteral("g"));
+    s.Members(g, {QStringLiteral("이름")}, {{QStringLiteral("가")}});
+    s.dm->connData1.Close();
+    ASSERT_TRUE(s.dm->OpenADOConnection(s.dm->connData1, path));
+
+    sqlite3_int64 current = 0, peak = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &peak, 1);
+    QSqlQuery huge(s.Db());
+    EXPECT_FALSE(huge.exec(QStringLiteral("SELECT length(hex(zeroblob(200000000 + 선택))) FROM 구성원")));
+    huge.finish();
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &peak, 0);
+    EXPECT_LT(peak, qint64(64) << 20);
+    // A value of a member's size is made.
+    QSqlQuery fits(s.Db());
+    ASSERT_TRUE(fits.exec(QStringLiteral("SELECT length(hex(zeroblob(1000000)))")));
+    ASSERT_TRUE(fits.next());
+    EXPECT_EQ(fits.value(0).toInt(), 2000000);
+    fits.finish();
+
+    s.dm->connData1.SetStatementTimeLimit(1000);
+    QElapsedTimer clock;
+    clock.start();
+    QSqlQuery endless(s.Db());
+    EXPECT_FALSE(endless.exec(QStringLiteral(
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT count(*) FROM n")));
+    EXPECT_LT(clock.elapsed(), 20000);
+    endless.finish();
+
+    QSqlQuery rows(s.Db());
+    rows.setForwardOnly(true);
+    // Each row is some work, so SQLite reports progress while each is made.
+    ASSERT_TRUE(rows.exec(QStringLiteral(
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n LIMIT 3) SELECT x, (WITH RECURSIVE "
+        "m(y) AS (SELECT 1 UNION ALL SELECT y + 1 FROM m LIMIT 100000) SELECT count(*) FROM m) FROM n")));
+    int seen = 0;
+    while (rows.next()) {
+        ++seen;
+        QThread::msleep(700);
+    }
+    EXPECT_EQ(seen, 3);
+    EXPECT_FALSE(rows.lastError().isValid()) << rows.lastError().text().toStdString();
 }

@@ -365,6 +365,40 @@ TEST_F(ClipArtWindow, AZipBombIsRefusedOnApplyAndLeavesNothing)
     EXPECT_TRUE(QDir(SubFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
+// The category folder lies in the user's documents and may hold the user's
+// own pictures: one of the archive's names already there is replaced only
+// when the user answers Yes; No keeps it, unpacks nothing and hands nothing
+// back.
+TEST_F(ClipArtWindow, AnExistingPictureIsReplacedOnlyWhenTheUserSaysSo)
+{
+    for (const int said : {int(mrNo), int(mrYes)}) {
+        SCOPED_TRACE(said == mrYes ? "yes" : "no");
+        QDir().mkpath(SubFolder());
+        {
+            QFile own(SubFolder() + "/bear1.wmf");
+            ASSERT_TRUE(own.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            own.write("the user's own picture");
+        }
+        runner.messages.clear();
+        runner.onMessage = [said](const MessageRequest &) { return said; };
+        TfrmClipArt w;
+        w.FormShow();
+        w.OpenEntry(0);
+        w.tmr1Timer();
+        w.btn3Click();
+        ASSERT_EQ(runner.messages.size(), 1);
+        EXPECT_EQ(runner.messages[0].text,
+                  QString::fromUtf8("이미 'bear1.wmf' 파일이 있습니다.  기존 파일을 이 파일로 바꾸시겠습니까?"));
+        QFile got(SubFolder() + "/bear1.wmf");
+        ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+        EXPECT_EQ(got.readAll(), said == mrYes ? RedBlueWmf() : QByteArray("the user's own picture"));
+        EXPECT_EQ(w.edt3->text(), said == mrYes ? SubFolder() + "/bear1.wmf" : QString());
+        // The archive stays beside what it unpacked, as after any apply.
+        EXPECT_EQ(QDir(SubFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  said == mrYes ? (QStringList{"bear1.wmf", "bear1.zip"}) : QStringList{"bear1.wmf"});
+    }
+}
+
 TEST_F(ClipArtWindow, AFailedDownloadShowsOnlyTheErrorAndHandsNothingBack)
 {
     server.Remove("/update/Plakato8/ClipArt/bear1.zip"); // 404

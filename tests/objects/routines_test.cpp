@@ -197,3 +197,106 @@ TEST(DesignRoutines, WrapTextLines)
     WrapTextLine("xyz", rows, canvas, true, 1); // nothing fits: one character a row
     EXPECT_EQ(rows, QStringList({"x", "y", "z"}));
 }
+
+namespace {
+
+// How many characters of the text fit, found as the wrap always found it:
+// the whole text measured, then halving between none and all.
+int FitByHalving(const TCanvas &canvas, const QString &text, int maxWidth)
+{
+    if (canvas.TextWidth(text) <= maxWidth)
+        return int(text.size());
+    int lo = 0, hi = int(text.size());
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (canvas.TextWidth(text.left(mid)) <= maxWidth)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    if (lo > 0 && lo < text.size() && text.at(lo - 1).isHighSurrogate())
+        --lo;
+    return lo;
+}
+
+// The rows of a DT_WORDBREAK text without tabs, found as they always were:
+// each blank tried in turn.
+QStringList RowsByEveryBlank(const TCanvas &canvas, const QString &src, int maxWidth)
+{
+    QStringList rows;
+    QString rest = src;
+    while (true) {
+        if (canvas.TextWidth(rest) <= maxWidth) {
+            rows << rest;
+            break;
+        }
+        int cut = -1;
+        for (int i = 1; i < rest.size(); ++i)
+            if (rest.at(i) == QLatin1Char(' ') && canvas.TextWidth(rest.left(i)) <= maxWidth)
+                cut = i;
+        if (cut < 0) {
+            int i = 0;
+            while (i < rest.size() && rest.at(i) == QLatin1Char(' '))
+                ++i;
+            cut = int(rest.indexOf(QLatin1Char(' '), i));
+            if (cut < 0) {
+                rows << rest;
+                break;
+            }
+        }
+        int end = cut;
+        while (end > 0 && rest.at(end - 1) == QLatin1Char(' '))
+            --end;
+        rows << rest.left(end);
+        while (cut < rest.size() && rest.at(cut) == QLatin1Char(' '))
+            ++cut;
+        rest = rest.mid(cut);
+        if (rest.isEmpty())
+            break;
+    }
+    return rows;
+}
+
+} // namespace
+
+// Ordinary texts break where they always broke, by character and by word,
+// in Korean and Latin faces at small and large sizes and at every width from
+// less than a character to more than the text, also past the length below
+// which a text is measured whole first.
+TEST(DesignRoutines, WrapBreaksWhereItAlwaysDid)
+{
+    const QString korean = QStringLiteral("서울특별시 강남구 테헤란로 123 루미트라빌딩 5층 홍길동 귀하 (우편번호 06234) ");
+    const QString latin = QStringLiteral("The quick brown fox jumps over the lazy dog, 0123456789 times; Wi-Fi AVA To. ");
+    const QStringList texts = {
+        korean, latin, korean.repeated(3) + latin.repeated(2), QStringLiteral("가나다라마바사아자차카타파하").repeated(15),
+        QStringLiteral("a \U0001F600 b \U0001F600\U0001F600 c ").repeated(20), QStringLiteral("   앞뒤 공백   "),
+    };
+    const struct {
+        const char *face;
+        int height;
+    } fonts[] = {{"NanumGothic", -13}, {"Liberation Sans", -16}, {"Liberation Serif", -96}, {"NanumGothic", -300}};
+    QImage img(10, 10, QImage::Format_ARGB32);
+    TCanvas canvas(&img);
+    int compared = 0;
+    for (const auto &f : fonts) {
+        canvas.Font.SetName(QString::fromUtf8(f.face));
+        canvas.Font.SetHeight(f.height);
+        for (const QString &text : texts) {
+            const int whole = canvas.TextWidth(text);
+            for (int w = 1; w <= whole + 10; w += std::max(1, whole / 41)) {
+                SCOPED_TRACE(QStringLiteral("%1 %2 width %3: %4").arg(f.face).arg(f.height).arg(w).arg(text.left(20)).toStdString());
+                ASSERT_EQ(canvas.TextFitCount(text, w), FitByHalving(canvas, text, w));
+                TRect r(0, 0, w, 10);
+                canvas.DrawText(text, r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+                const QStringList rows = RowsByEveryBlank(canvas, text, w);
+                int widest = 0;
+                for (const QString &row : rows)
+                    widest = std::max(widest, canvas.TextWidth(row));
+                ASSERT_EQ(r.Bottom, canvas.TextHeight(text) * int(rows.size()));
+                ASSERT_EQ(r.Right, widest);
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 500);
+}

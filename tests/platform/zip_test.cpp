@@ -70,10 +70,10 @@ TEST(Zip, ExtractsNestedFoldersAndKoreanNames)
     const QString target = tmp.filePath("out");
     PutFile(target + "/top.txt", "old content that is longer");
 
-    const ZipResult r = ExtractZip(archive, target);
+    const ZipResult r = ExtractZip(archive, target, {}, [](const QString &) { return true; });
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.filesWritten, 5);
-    EXPECT_EQ(ReadAll(target + "/top.txt"), "top"); // overwritten, not appended
+    EXPECT_EQ(ReadAll(target + "/top.txt"), "top"); // replaced as allowed, not appended
     EXPECT_EQ(ReadAll(target + "/sub/deeper/file.bin"), QByteArray("\x00\x01\x02", 3));
     EXPECT_EQ(ReadAll(target + QString::fromUtf16(u"/클립아트/주소.txt")), "cp949 name");
     EXPECT_EQ(ReadAll(target + QString::fromUtf16(u"/유니코드.txt")), "utf8 name");
@@ -152,7 +152,7 @@ TEST(Zip, WithoutItsLibraryAnArchiveIsUnreadableAndTheTargetStays)
     EXPECT_EQ(ReadAll(target + "/top.txt"), "old");
 
     // The same archive comes out whole through the program's own libzip.
-    const ZipResult whole = ExtractZip(archive, target, {}, LibZip());
+    const ZipResult whole = ExtractZip(archive, target, {}, LibZip(), [](const QString &) { return true; });
     ASSERT_TRUE(whole.ok) << whole.error.toStdString();
     EXPECT_EQ(ReadAll(target + "/top.txt"), "new");
     EXPECT_EQ(ReadAll(target + "/sub/file.txt"), "more");
@@ -170,6 +170,12 @@ TEST(Zip, BombsAreRefusedAndLeaveNothingBehind)
     std::vector<ZeroEntry> manyHonest;
     for (int i = 0; i < 600; ++i)
         manyHonest.push_back({QByteArray("part") + QByteArray::number(i), 1});
+    // Each below any size a floor would have let pass; 127 of them unpacked
+    // to 508 MiB, within the total, before anything stopped them.
+    std::vector<ZeroEntry> manySmallDense;
+    for (int i = 0; i < 127; ++i)
+        manySmallDense.push_back({QByteArray("LT3021-") + QByteArray::number(i) + ".dgf", 4});
+    const QByteArray atLimit = testsupport::DataPackedAt(400, 0);
     const struct Case {
         const char *what;
         QByteArray archive;
@@ -179,7 +185,14 @@ TEST(Zip, BombsAreRefusedAndLeaveNothingBehind)
         {"one entry packed 1000 to 1", testsupport::ZipOfZeros({{"dense.bin", 64}})},
         {"600 small entries, 600 MiB together", testsupport::ZipOfZeros(manyHonest)},
         {"5000 empty entries", testsupport::ZipOfZeros(crowd)},
+        {"127 entries of 4 MiB, 500 KB together", testsupport::ZipOfZeros(manySmallDense)},
+        {"one small entry packed 1000 to 1", testsupport::ZipOfZeros({{"small.bmp", 1}})},
+        {"an entry packed exactly at the limit",
+         testsupport::RawZip({testsupport::DeflatedEntry("ok.txt", "fine"),
+                              testsupport::DeflatedEntry("edge.bin", atLimit)})},
     };
+    ASSERT_FALSE(atLimit.isEmpty());
+    ASSERT_EQ(atLimit.size(), 400 * testsupport::Deflated(atLimit).size());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_FALSE(c.archive.isEmpty());
@@ -213,30 +226,86 @@ TEST(Zip, BombsAreRefusedAndLeaveNothingBehind)
     EXPECT_FALSE(ZipTooLargeText().isEmpty());
 }
 
-// What the bounds let through: a few mebibytes of one byte (a plain picture)
-// and an archive within limits the caller chose.
+// What the bounds let through: entries packed just below the ratio (one
+// byte short of it), whatever their size, and an archive within limits the
+// caller chose.
 TEST(Zip, DenseButSmallEntriesAndCallerLimits)
 {
+    const QByteArray belowLimit = testsupport::DataPackedAt(400, -1);
+    ASSERT_FALSE(belowLimit.isEmpty());
+    ASSERT_EQ(belowLimit.size(), 400 * testsupport::Deflated(belowLimit).size() - 1);
     QTemporaryDir tmp;
     const QString archive = tmp.filePath("dense.zip");
     {
         QFile f(archive);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(testsupport::ZipOfZeros({{"white.bmp", 3}, {"sub/black.bmp", 2}}));
+        // A few mebibytes of noise and one colour, packed far below the ratio.
+        QByteArray noisy(3 << 20, '\0');
+        quint32 x = 7;
+        for (int i = 0; i < noisy.size(); i += 64) {
+            x = x * 1103515245u + 12345u;
+            noisy[i] = char(x >> 24);
+        }
+        f.write(testsupport::RawZip({testsupport::DeflatedEntry("white.bmp", noisy),
+                                     testsupport::DeflatedEntry("sub/black.bmp", belowLimit)}));
     }
     const ZipResult r = ExtractZip(archive, tmp.filePath("out"));
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.filesWritten, 2);
-    EXPECT_EQ(ReadAll(tmp.filePath("out/white.bmp")), QByteArray(3 << 20, '\0'));
-    EXPECT_EQ(QFileInfo(tmp.filePath("out/sub/black.bmp")).size(), 2 << 20);
+    EXPECT_EQ(QFileInfo(tmp.filePath("out/white.bmp")).size(), 3 << 20);
+    EXPECT_EQ(ReadAll(tmp.filePath("out/sub/black.bmp")), belowLimit);
     EXPECT_EQ(Everything(tmp.filePath("out")), (QStringList{"sub", "sub/black.bmp", "white.bmp"}));
 
     ZipLimits tight;
-    tight.maxTotalBytes = 4 << 20;
+    tight.maxTotalBytes = 3 << 20;
     EXPECT_TRUE(ExtractZip(archive, tmp.filePath("tight"), tight).tooLarge);
-    tight.maxTotalBytes = 5 << 20;
+    tight.maxTotalBytes = 4 << 20;
     tight.maxEntries = 1;
     EXPECT_TRUE(ExtractZip(archive, tmp.filePath("tight"), tight).tooLarge);
     tight.maxEntries = 2;
     EXPECT_TRUE(ExtractZip(archive, tmp.filePath("tight"), tight).ok);
+}
+
+// A file already in the target is the user's until the caller's question says
+// otherwise: asked about before anything moves, and kept (with nothing of the
+// archive moved in) when there is no question or the answer is No.
+TEST(Zip, ExistingFilesAreReplacedOnlyWhenAllowed)
+{
+    const QByteArray archive =
+        testsupport::MakeZip({{"new.txt", "from the archive"}, {"sub/mine.txt", "from the archive"}});
+    const struct {
+        const char *what;
+        bool ask, answer;
+    } cases[] = {{"no question", false, false}, {"answered no", true, false}, {"answered yes", true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir tmp;
+        const QString zip = tmp.filePath("a.zip");
+        {
+            QFile f(zip);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(archive);
+        }
+        const QString target = tmp.filePath("out");
+        QDir().mkpath(target + "/sub");
+        {
+            QFile keep(target + "/sub/mine.txt");
+            ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+            keep.write("the user's");
+        }
+        QStringList asked;
+        ZipMayReplace question;
+        if (c.ask)
+            question = [&](const QString &existing) {
+                asked << QDir(target).relativeFilePath(existing);
+                return c.answer;
+            };
+        const ZipResult r = ExtractZip(zip, target, {}, question);
+        EXPECT_EQ(r.ok, c.answer);
+        EXPECT_EQ(r.kept, !c.answer);
+        EXPECT_EQ(asked, c.ask ? QStringList{"sub/mine.txt"} : QStringList());
+        EXPECT_EQ(ReadAll(target + "/sub/mine.txt"), c.answer ? QByteArray("from the archive") : QByteArray("the user's"));
+        EXPECT_EQ(Everything(target), c.answer ? (QStringList{"new.txt", "sub", "sub/mine.txt"})
+                                               : (QStringList{"sub", "sub/mine.txt"}));
+    }
 }

@@ -260,6 +260,60 @@ TEST_F(SampleDesign, DownloadLandsInTheTemplateFolderAndEmptiesTemp)
     EXPECT_TRUE(server.Requests().isEmpty());
 }
 
+// A file already in the product's template folder under the name of an
+// archive's design is the user's: never replaced without the question, and
+// No keeps it and takes nothing. The file the user agreed to fetch again
+// is not asked about a second time.
+TEST_F(SampleDesign, ExistingFilesAreReplacedOnlyWhenTheUserSaysSo)
+{
+    const QByteArray mine = MakeZip({{"ab12-mine.dgf", design}});
+    server.Serve("/p8/indexs.php?id=addr_AB12", "ab12.zip|s|" + Hex(mine));
+    server.Serve("/update/Plakato8/SDesign/ab12.zip", mine);
+    const QString target = base + "Template/AB12/ab12-mine.dgf";
+    QDir().mkpath(base + "Template/AB12");
+    auto own = [&] {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("the user's own design");
+    };
+    auto content = [&] {
+        QFile f(target);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString question = "이미 'ab12-mine.dgf' 파일이 있습니다.  기존 파일을 이 파일로 바꾸시겠습니까?";
+    for (const int said : {int(mrNo), int(mrYes)}) {
+        SCOPED_TRACE(said == mrYes ? "yes" : "no");
+        own();
+        messages.clear();
+        answer = said;
+        auto w = Window();
+        EXPECT_EQ(w->DownloadSelected(), said == mrYes);
+        EXPECT_EQ(messages, QStringList{question});
+        EXPECT_EQ(content(), said == mrYes ? design : QByteArray("the user's own design"));
+        EXPECT_EQ(w->edt3->text(), said == mrYes ? target : QString());
+        EXPECT_TRUE(FilesBelow(Temp()).isEmpty());
+        EXPECT_EQ(FilesBelow(base + "Template"), QStringList{"AB12/ab12-mine.dgf"});
+    }
+
+    // The archive's own name: asked once, before the download.
+    server.Serve("/p8/indexs.php?id=addr_AB12", "ab12.zip|s|" + Hex(archive));
+    server.Serve("/update/Plakato8/SDesign/ab12.zip", archive);
+    QFile::remove(target);
+    {
+        QFile f(base + "Template/AB12/ab12.dgf");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("an older sample");
+    }
+    messages.clear();
+    answer = mrYes;
+    auto w = Window();
+    ASSERT_TRUE(w->DownloadSelected());
+    EXPECT_EQ(messages, QStringList{"이미 다운받은 파일이 있습니다. 다시 받으시겠습니까?"});
+    QFile f(base + "Template/AB12/ab12.dgf");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), design);
+}
+
 TEST_F(SampleDesign, BadAnswersGiveOneMessageAndWriteNothing)
 {
     const QByteArray escaping = MakeZip({{"../x.dgf", "DGF evil"}, {"ab12.dgf", design}});
@@ -460,7 +514,7 @@ TEST_F(SampleDesign, CorruptionSweep)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(z);
         out.close();
-        const QString got = UnpackSampleFile(temp + "ab12.zip", temp, templ);
+        const QString got = UnpackSampleFile(temp + "ab12.zip", temp, templ).design;
         EXPECT_TRUE(FilesBelow(temp).isEmpty());
         if (!got.isEmpty()) {
             EXPECT_EQ(QFileInfo(got).absolutePath() + '/', templ);
