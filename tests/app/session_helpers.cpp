@@ -789,6 +789,8 @@ private:
         // saved at once, as a user keeps it.
         if (kind == 2 && !Save())
             Fail("open", QStringLiteral("the newer design, opened, does not save"));
+    }
+
     // ---- New and a data file that moved
 
     // Ctrl+N: the session's product, the 가로용지 box left as the dialog shows
