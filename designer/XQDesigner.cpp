@@ -1080,21 +1080,13 @@ void TXQDesigner::ObjResizeAdjust()
 
 void TXQDesigner::FollowOutline(long double FromLeft, long double FromTop)
 {
-    const long double toLeft = FSheet->LeftMM(), toTop = FSheet->TopMM();
-    if (FromLeft == toLeft && FromTop == toTop)
+    const TOutlineOrigin from{FromLeft, FromTop}, to = OutlineOrigin();
+    if (from.Left == to.Left && from.Top == to.Top)
         return;
-    // Each object goes to the new origin plus the offset a save wrote before
-    // the move, and keeps that offset, so the file's bytes do not change.
-    for (TXQGraphic *o : FContent.List()) {
-        const auto &stored = o->StoredOffset();
-        const long double left = WrittenOffset(o->LeftMM(), FromLeft, stored ? std::optional(stored->Left) : std::nullopt);
-        const long double top = WrittenOffset(o->TopMM(), FromTop, stored ? std::optional(stored->Top) : std::nullopt);
-        if (FromTop != toTop)
-            o->SetObjectTop(MmToRulerUnit(toTop + top, FRulerUnit));
-        if (FromLeft != toLeft)
-            o->SetObjectLeft(MmToRulerUnit(toLeft + left, FRulerUnit));
-        o->SetStoredOffset(left, top);
-    }
+    // Each object keeps the place on the label a save wrote before the move,
+    // so the file's bytes do not change.
+    for (TXQGraphic *o : FContent.List())
+        PutAtPlace(*o, PlaceOf(*o, from), to);
     // The grab handles go with their objects.
     ReplaceAllHandles();
 }

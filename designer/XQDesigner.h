@@ -12,9 +12,9 @@
 #include "XQDataSet.h"
 #include "XQGroups.h"
 #include "XQSheet.h"
+#include "DgnObjectList.h"
 #include "DgnPrimitives.h"
 
-#include <optional>
 #include <QAbstractScrollArea>
 #include <QHash>
 #include <QImage>
@@ -138,6 +138,9 @@ public:
     // ---- document
     TXQSheet &Sheet() { return *FSheet; }
     const TXQSheet &Sheet() const { return *FSheet; }
+    // The outline's top-left in page millimetres: what object lists and undo
+    // steps place objects against.
+    TOutlineOrigin OutlineOrigin() const { return {FSheet->LeftMM(), FSheet->TopMM()}; }
     TXQSheetInfo FSheetInfo;
     const TXQSheetInfo &SheetInfo() const override { return FSheetInfo; }
     TXQSheetGeometry SheetGeometry() const override;
@@ -325,15 +328,6 @@ public:
     // design file stores it, so re-centring the outline and back (a zoom step
     // and its reverse) gives the same file.
     void FollowOutline(long double FromLeft, long double FromTop);
-    // The label offset a design file gets for page position v with the
-    // outline edge at Origin: the offset the object was read with while it
-    // still gives v back exactly, else the difference.
-    static long double WrittenOffset(long double v, long double Origin, std::optional<long double> Stored)
-    {
-        if (Stored && Origin + *Stored == v)
-            return *Stored;
-        return v == Origin ? 0.0L : v - Origin;
-    }
 
     // ---- editing through the services
     void Undo();
