@@ -353,6 +353,19 @@ public:
     bool LoadCheckOldClipFile(const QString &FileName, int wVer);
     QString LastFileError() const { return FLastFileError; }
 
+    // ---- the page's sheet product
+    // Puts a sheet product on the page in one step: the product, the
+    // outline's names, shape, colours, corners and hole, the first print
+    // position back on the first label, and the outline laid out where the
+    // page's size centres it, turned as Product.PrinterOrientation says and,
+    // for a mixed product, on part MixSlot. A product without labels leaves
+    // the outline hidden. The binding fields of Product are not read.
+    void PutSheet(const TSheetRecord &Product, int MixSlot);
+    // Lays the page's own product out again, in its orientation and on its
+    // mixed part, as a zoom or a page switch needs; a page without a product
+    // is left alone.
+    void LayOutOwnSheet();
+
     // ---- sheet record and merge-data binding
     // Landscape turns the outline a quarter: its width becomes the label's
     // height, the hole turns with it.

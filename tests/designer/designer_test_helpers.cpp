@@ -11,25 +11,9 @@ TXQSheetInfo A4Labels3x7()
 
 void ShowLabel(TXQDesigner &page, const TXQSheetInfo &info)
 {
-    page.FSheetInfo = info;
-    TXQSheet &s = page.Sheet();
-    s.SetStyle(info.LabelStyle);
-    TBrush b;
-    b.SetColor(info.LabelColor);
-    s.SetBrush(b);
-    s.SetShadowColor(info.ShadowColor);
-    s.SetRoundWidth(info.RoundWidth);
-    s.SetRoundHeight(info.RoundHeight);
-    s.FHoleLeft = info.HoleLeft;
-    s.FHoleTop = info.HoleTop;
-    s.FHoleWidth = info.HoleWidth;
-    s.FHoleHeight = info.HoleHeight;
-    s.FHoleRoundWidth = info.HoleRoundWidth;
-    s.FHoleRoundHeight = info.HoleRoundHeight;
-    s.SetWidth(page.LabelWidth());
-    s.SetHeight(page.LabelHeight());
-    s.SetVisible(true);
-    page.SetShowSheet(true);
+    TSheetRecord product;
+    product.SheetInfo = info;
+    page.PutSheet(product, 1);
 }
 
 TXQRect *PlaceRect(TXQDesigner &page, TRect r, bool solid)
