@@ -534,6 +534,11 @@ void TXQDesigner::scrollContentsBy(int, int)
 void TXQDesigner::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    // A page is laid out at the size it has when its product comes, which for
+    // a page made hidden (a page read from a file, an added page) is not the
+    // size it shows at: the outline goes where the page's size centres it.
+    if (FSheet->Visible() && event->size() != event->oldSize())
+        FSheet->CentreInPage();
     UpdateScrollRange();
     if (OnResize)
         OnResize(this);
