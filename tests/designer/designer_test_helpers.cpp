@@ -1,6 +1,8 @@
 #include "designer_test_helpers.h"
 #include "label_sheet_helpers.h"
 
+#include <QBuffer>
+
 TXQSheetInfo A4Labels3x7()
 {
     TXQSheetInfo a4 = labeltest::A4Labels3x7("A4-21").SheetInfo;
@@ -29,4 +31,16 @@ TXQRect *PlaceRect(TXQDesigner &page, TRect r, bool solid)
 TRect Bounds(const TXQGraphic *o)
 {
     return TRect(o->Left(), o->Top(), o->Width(), o->Height());
+}
+
+QByteArray ListBytes(TXQDesigner &page, bool selectedOnly)
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    if (selectedOnly)
+        page.SaveSelectedObjectToStream(buf);
+    else
+        page.SaveAllObjectToStream(buf);
+    return bytes;
 }

@@ -16,24 +16,6 @@
 
 namespace {
 
-QByteArray AllBytes(TXQDesigner &d)
-{
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    d.SaveAllObjectToStream(buf);
-    return bytes;
-}
-
-QByteArray SelectedBytes(TXQDesigner &d)
-{
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    d.SaveSelectedObjectToStream(buf);
-    return bytes;
-}
-
 void Read(TXQDesigner &d, QByteArray bytes)
 {
     QBuffer buf(&bytes);
@@ -75,7 +57,7 @@ struct Fixture {
         page.PutSheet(product, 1);
         PlaceRect(page, TRect(40, 40, 121, 93));
         PlaceRect(page, TRect(150, 61, 203, 100));
-        const QByteArray list = AllBytes(page);
+        const QByteArray list = ListBytes(page);
         page.DeleteAll();
         Read(page, list);
         page.Edits().SetMaxUndoLevel(100);
@@ -125,19 +107,19 @@ const Edit kEdits[] = {
      [](Fixture &f, QByteArray &afterUndo) {
          f.Select({f.a, f.b});
          f.page.BindGroup();
-         afterUndo = AllBytes(f.page);
+         afterUndo = ListBytes(f.page);
          f.Key(Qt::Key_Down, Qt::ControlModifier);
      }},
     {"paste, then move the copy",
      [](Fixture &f, QByteArray &afterUndo) {
          // The clipboard was filled where the outline stood at first: the
          // copy lands on the label place of its original, in its bytes.
-         const QByteArray before = AllBytes(f.page);
+         const QByteArray before = ListBytes(f.page);
          f.Select({f.a});
-         const QByteArray recordOfA = SelectedBytes(f.page).mid(2);
+         const QByteArray recordOfA = ListBytes(f.page, true).mid(2);
          *f.page.Edits().XQMS() = f.clipOfA;
          f.page.PasteFromClipboard(true);
-         afterUndo = AllBytes(f.page);
+         afterUndo = ListBytes(f.page);
          EXPECT_EQ(afterUndo.toHex().toStdString(), (before + recordOfA).toHex().toStdString());
          f.Key(Qt::Key_Left, Qt::ControlModifier);
      }},
@@ -156,31 +138,31 @@ TEST(OutlineMoves, EveryEditAndItsUndoKeepTheBytesWhereverTheOutlineMoved)
             {
                 SCOPED_TRACE("edit, outline move, undo");
                 Fixture f(move.product());
-                QByteArray afterUndo = AllBytes(f.page);
+                QByteArray afterUndo = ListBytes(f.page);
                 edit.act(f, afterUndo);
-                const QByteArray edited = AllBytes(f.page);
+                const QByteArray edited = ListBytes(f.page);
                 ASSERT_NE(edited, afterUndo);
                 const TOutlineOrigin was = f.page.OutlineOrigin();
                 move.apply(f.page);
                 QApplication::processEvents();
                 ASSERT_TRUE(f.page.OutlineOrigin().Left != was.Left || f.page.OutlineOrigin().Top != was.Top)
                     << "the outline did not move";
-                EXPECT_EQ(AllBytes(f.page).toHex().toStdString(), edited.toHex().toStdString());
+                EXPECT_EQ(ListBytes(f.page).toHex().toStdString(), edited.toHex().toStdString());
                 f.page.Undo();
-                EXPECT_EQ(AllBytes(f.page).toHex().toStdString(), afterUndo.toHex().toStdString());
+                EXPECT_EQ(ListBytes(f.page).toHex().toStdString(), afterUndo.toHex().toStdString());
             }
             {
                 SCOPED_TRACE("outline move, edit, undo");
                 Fixture f(move.product());
-                const QByteArray read = AllBytes(f.page);
+                const QByteArray read = ListBytes(f.page);
                 move.apply(f.page);
                 QApplication::processEvents();
-                EXPECT_EQ(AllBytes(f.page).toHex().toStdString(), read.toHex().toStdString());
+                EXPECT_EQ(ListBytes(f.page).toHex().toStdString(), read.toHex().toStdString());
                 QByteArray afterUndo = read;
                 edit.act(f, afterUndo);
-                ASSERT_NE(AllBytes(f.page), afterUndo);
+                ASSERT_NE(ListBytes(f.page), afterUndo);
                 f.page.Undo();
-                EXPECT_EQ(AllBytes(f.page).toHex().toStdString(), afterUndo.toHex().toStdString());
+                EXPECT_EQ(ListBytes(f.page).toHex().toStdString(), afterUndo.toHex().toStdString());
             }
         }
     }
@@ -191,7 +173,7 @@ TEST(OutlineMoves, EveryEditAndItsUndoKeepTheBytesWhereverTheOutlineMoved)
 TEST(OutlineMoves, MovesUndoneAfterAnOutlineMovedOnOneAxisGoBackOnTheLabel)
 {
     Fixture f(LT2016());
-    const QByteArray read = AllBytes(f.page);
+    const QByteArray read = ListBytes(f.page);
     const long double left = f.a->LeftMM() - f.page.Sheet().LeftMM();
     const long double top = f.a->TopMM() - f.page.Sheet().TopMM();
     f.Key(Qt::Key_Right, Qt::ControlModifier);
@@ -204,7 +186,7 @@ TEST(OutlineMoves, MovesUndoneAfterAnOutlineMovedOnOneAxisGoBackOnTheLabel)
     f.page.Undo();
     EXPECT_NEAR(double(f.a->LeftMM() - f.page.Sheet().LeftMM()), double(left), 1e-9);
     EXPECT_NEAR(double(f.a->TopMM() - f.page.Sheet().TopMM()), double(top), 1e-9);
-    EXPECT_EQ(AllBytes(f.page).toHex().toStdString(), read.toHex().toStdString());
+    EXPECT_EQ(ListBytes(f.page).toHex().toStdString(), read.toHex().toStdString());
 }
 
 // A page read while it is hidden is laid out at the size it has then; once
@@ -234,7 +216,7 @@ TEST(OutlineMoves, APageReadWhileHiddenIsCentredOnceItShows)
         EXPECT_EQ(hidden.Objects()[i]->LeftMM(), shown.page.Objects()[i]->LeftMM()) << i;
         EXPECT_EQ(hidden.Objects()[i]->TopMM(), shown.page.Objects()[i]->TopMM()) << i;
     }
-    EXPECT_EQ(AllBytes(hidden).toHex().toStdString(), AllBytes(shown.page).toHex().toStdString());
+    EXPECT_EQ(ListBytes(hidden).toHex().toStdString(), ListBytes(shown.page).toHex().toStdString());
 }
 
 // Laying the page's own product out again (a zoom or a page switch on an
