@@ -537,8 +537,13 @@ void TXQDesigner::resizeEvent(QResizeEvent *event)
     // A page is laid out at the size it has when its product comes, which for
     // a page made hidden (a page read from a file, an added page) is not the
     // size it shows at: the outline goes where the page's size centres it.
-    if (FSheet->Visible() && event->size() != event->oldSize())
-        FSheet->CentreInPage();
+    // The viewport's own resizes (a scroll bar coming or going) arrive here
+    // too; they leave the outline where it is.
+    if (size() != FLaidOutSize) {
+        FLaidOutSize = size();
+        if (FSheet->Visible())
+            FSheet->CentreInPage();
+    }
     UpdateScrollRange();
     if (OnResize)
         OnResize(this);

@@ -603,6 +603,8 @@ private:
     Qt::KeyboardModifiers FKeys = Qt::NoModifier;
 
     TXQPointerState FPointer;
+    // The page's size when its outline was last centred on a resize.
+    QSize FLaidOutSize;
     QString FLastFileError;
     std::unique_ptr<TXQEditService> FEdits;
     QPointer<TXQDataSet> FDataSource;

@@ -263,3 +263,19 @@ TEST(OutlineMoves, LayingTheOwnProductOutAgainKeepsOrientationAndMixedPart)
         EXPECT_EQ(page.Sheet().HeightMM(), orientation ? 50 : 25);
     }
 }
+
+// A zoom leaves the outline of a page with objects where it is, also when
+// the zoom brings the scroll bars (the viewport, not the page, resizes).
+TEST(OutlineMoves, AZoomThatBringsScrollBarsLeavesTheOutlineInPlace)
+{
+    Fixture f(LT3021());
+    const TOutlineOrigin was = f.page.OutlineOrigin();
+    const QByteArray read = ListBytes(f.page);
+    const int viewportWidth = f.page.viewport()->width();
+    f.page.SetZoom(300);
+    QApplication::processEvents();
+    ASSERT_NE(f.page.viewport()->width(), viewportWidth) << "no scroll bar came";
+    EXPECT_EQ(f.page.OutlineOrigin().Left, was.Left);
+    EXPECT_EQ(f.page.OutlineOrigin().Top, was.Top);
+    EXPECT_EQ(ListBytes(f.page).toHex().toStdString(), read.toHex().toStdString());
+}
