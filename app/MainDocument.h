@@ -30,15 +30,6 @@ struct TFileMenuEnabled {
 };
 TFileMenuEnabled FileMenuEnabled(const TFileMenuState &s);
 
-class TXQDesigner;
-struct TSheetRecord;
-// A page's product as the design file stores it, and back: the outline laid
-// out as the sheet hand-over lays it.
-TSheetRecord SheetRecordOf(const TXQDesigner &d);
-void ShowSheetOnPage(TXQDesigner &d, const TSheetRecord &r);
-// Lays the page's own product out again (its orientation and mixed slot too),
-// as a zoom or a page switch needs; a page without a product is left alone.
-void ReapplyOwnSheet(TXQDesigner &d);
 // A filter of the Windows form ("text|patterns|text|patterns") as Qt's name
 // filters; patterns split by ";" become blank-separated.
 QStringList QtNameFilters(const QString &filter);

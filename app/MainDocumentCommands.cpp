@@ -281,14 +281,9 @@ void Tfrm_Main::SetDesignToDesign(int nOrg, int nNew)
     // takes the size its first page has, which is the size it will show at.
     if (d->size() != org->size())
         d->resize(org->size());
-    const TSheetRecord sheet = SheetRecordOf(*org);
-    ShowSheetOnPage(*d, sheet);
-    d->Sheet().SetMixLBLCount(sheet.SheetInfo.MixLBLCnt);
-    d->Sheet().SetMixLBLInfo(sheet.SheetInfo.MixLBLInfo);
-    if (sheet.SheetInfo.MixLBLCnt > 0)
-        d->SetMixLblNo(1);
+    // Page 0's product and orientation, on the first mixed part.
+    d->PutSheet(org->SheetRecord(), 1);
     d->SetPrintDirection(org->PrintDirection());
-    d->SetPrinterOrientation(org->PrinterOrientation());
     d->setFocus();
 }
 
@@ -299,7 +294,7 @@ void Tfrm_Main::ZoomState()
         return;
     d->SetZoom(mnStateZoom);
     if (d->ObjectCount() == 0)
-        ReapplyOwnSheet(*d);
+        d->LayOutOwnSheet();
 }
 
 void Tfrm_Main::AddPageClick()

@@ -12,59 +12,6 @@
 #include <QFile>
 #include <QTabWidget>
 
-TSheetRecord SheetRecordOf(const TXQDesigner &d)
-{
-    TSheetRecord r;
-    r.CompName = d.Sheet().CompName;
-    r.TypeName = d.Sheet().TypeName;
-    r.CodeName = d.Sheet().CodeName;
-    r.SheetInfo = d.SheetInfo();
-    return r;
-}
-
-void ShowSheetOnPage(TXQDesigner &d, const TSheetRecord &r)
-{
-    d.FSheetInfo = r.SheetInfo;
-    const TXQSheetInfo &info = d.FSheetInfo;
-    TXQSheet &s = d.Sheet();
-    s.SetStyle(info.LabelStyle);
-    TBrush brush;
-    brush.SetColor(info.LabelColor);
-    s.SetBrush(brush);
-    s.SetShadowColor(info.ShadowColor);
-    s.SetRoundWidth(info.RoundWidth);
-    s.SetRoundHeight(info.RoundHeight);
-    s.FHoleLeft = info.HoleLeft;
-    s.FHoleTop = info.HoleTop;
-    s.FHoleWidth = info.HoleWidth;
-    s.FHoleHeight = info.HoleHeight;
-    s.FHoleRoundWidth = info.HoleRoundWidth;
-    s.FHoleRoundHeight = info.HoleRoundHeight;
-    s.SetLabelCode(r.CompName, r.TypeName, r.CodeName);
-    s.SetWidth(d.LabelWidth());
-    s.SetHeight(d.LabelHeight());
-    d.FirstLabelRow = 0;
-    d.FirstLabelCol = 0;
-    const bool shown = info.LabelRows > 0 && info.LabelCols > 0;
-    s.SetVisible(shown);
-    d.SetShowSheet(shown);
-}
-
-void ReapplyOwnSheet(TXQDesigner &d)
-{
-    const TXQSheetInfo &info = d.SheetInfo();
-    if (info.LabelRows == 0 || info.LabelCols == 0)
-        return;
-    // The page's own product, orientation and mixed slot: a zoom or a page
-    // switch lays the outline out again, it never chooses another product.
-    const int orientation = d.PrinterOrientation();
-    const int mixedSlot = d.MixLblNo();
-    ShowSheetOnPage(d, SheetRecordOf(d));
-    if (info.MixLBLCnt > 0 && d.ObjectCount() == 0)
-        d.SetMixLblNo(mixedSlot);
-    d.SetPrinterOrientation(orientation);
-}
-
 namespace {
 
 // Lends the pages in use to the container for one write: it never frees

@@ -1372,7 +1372,7 @@ void Tfrm_Main::ViewZinCmdExecute()
         ApplyZoom(CurrentDesigner(), s.zoom);
         mnStateZoom = s.zoom;
         if (CurrentDesigner()->ObjectCount() == 0)
-            ReapplyOwnSheet(*CurrentDesigner());
+            CurrentDesigner()->LayOutOwnSheet();
     } catch (const std::exception &) {
         MsgError(this, T(u"오류"));
     }
@@ -1388,7 +1388,7 @@ void Tfrm_Main::ViewZoutCmdExecute()
     ApplyZoom(CurrentDesigner(), s.zoom);
     mnStateZoom = s.zoom;
     if (CurrentDesigner()->ObjectCount() == 0)
-        ReapplyOwnSheet(*CurrentDesigner());
+        CurrentDesigner()->LayOutOwnSheet();
 }
 
 void Tfrm_Main::ViewZrealCmdExecute()
@@ -1401,7 +1401,7 @@ void Tfrm_Main::ViewZrealCmdExecute()
     ApplyZoom(CurrentDesigner(), s.zoom);
     mnStateZoom = s.zoom;
     if (CurrentDesigner()->ObjectCount() == 0)
-        ReapplyOwnSheet(*CurrentDesigner());
+        CurrentDesigner()->LayOutOwnSheet();
 }
 
 void Tfrm_Main::FileSheetScapeCmdExecute(QObject *)

@@ -534,6 +534,16 @@ void TXQDesigner::scrollContentsBy(int, int)
 void TXQDesigner::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    // A page is laid out at the size it has when its product comes, which for
+    // a page made hidden (a page read from a file, an added page) is not the
+    // size it shows at: the outline goes where the page's size centres it.
+    // The viewport's own resizes (a scroll bar coming or going) arrive here
+    // too; they leave the outline where it is.
+    if (size() != FLaidOutSize) {
+        FLaidOutSize = size();
+        if (FSheet->Visible())
+            FSheet->CentreInPage();
+    }
     UpdateScrollRange();
     if (OnResize)
         OnResize(this);
@@ -1080,21 +1090,13 @@ void TXQDesigner::ObjResizeAdjust()
 
 void TXQDesigner::FollowOutline(long double FromLeft, long double FromTop)
 {
-    const long double toLeft = FSheet->LeftMM(), toTop = FSheet->TopMM();
-    if (FromLeft == toLeft && FromTop == toTop)
+    const TOutlineOrigin from{FromLeft, FromTop}, to = OutlineOrigin();
+    if (from.Left == to.Left && from.Top == to.Top)
         return;
-    // Each object goes to the new origin plus the offset a save wrote before
-    // the move, and keeps that offset, so the file's bytes do not change.
-    for (TXQGraphic *o : FContent.List()) {
-        const auto &stored = o->StoredOffset();
-        const long double left = WrittenOffset(o->LeftMM(), FromLeft, stored ? std::optional(stored->Left) : std::nullopt);
-        const long double top = WrittenOffset(o->TopMM(), FromTop, stored ? std::optional(stored->Top) : std::nullopt);
-        if (FromTop != toTop)
-            o->SetObjectTop(MmToRulerUnit(toTop + top, FRulerUnit));
-        if (FromLeft != toLeft)
-            o->SetObjectLeft(MmToRulerUnit(toLeft + left, FRulerUnit));
-        o->SetStoredOffset(left, top);
-    }
+    // Each object keeps the place on the label a save wrote before the move,
+    // so the file's bytes do not change.
+    for (TXQGraphic *o : FContent.List())
+        PutAtPlace(*o, PlaceOf(*o, from), to);
     // The grab handles go with their objects.
     ReplaceAllHandles();
 }

@@ -12,9 +12,9 @@
 #include "XQDataSet.h"
 #include "XQGroups.h"
 #include "XQSheet.h"
+#include "DgnObjectList.h"
 #include "DgnPrimitives.h"
 
-#include <optional>
 #include <QAbstractScrollArea>
 #include <QHash>
 #include <QImage>
@@ -138,6 +138,9 @@ public:
     // ---- document
     TXQSheet &Sheet() { return *FSheet; }
     const TXQSheet &Sheet() const { return *FSheet; }
+    // The outline's top-left in page millimetres: what object lists and undo
+    // steps place objects against.
+    TOutlineOrigin OutlineOrigin() const { return {FSheet->LeftMM(), FSheet->TopMM()}; }
     TXQSheetInfo FSheetInfo;
     const TXQSheetInfo &SheetInfo() const override { return FSheetInfo; }
     TXQSheetGeometry SheetGeometry() const override;
@@ -325,15 +328,6 @@ public:
     // design file stores it, so re-centring the outline and back (a zoom step
     // and its reverse) gives the same file.
     void FollowOutline(long double FromLeft, long double FromTop);
-    // The label offset a design file gets for page position v with the
-    // outline edge at Origin: the offset the object was read with while it
-    // still gives v back exactly, else the difference.
-    static long double WrittenOffset(long double v, long double Origin, std::optional<long double> Stored)
-    {
-        if (Stored && Origin + *Stored == v)
-            return *Stored;
-        return v == Origin ? 0.0L : v - Origin;
-    }
 
     // ---- editing through the services
     void Undo();
@@ -358,6 +352,19 @@ public:
     // A clip file of an older version: its records follow wVer.
     bool LoadCheckOldClipFile(const QString &FileName, int wVer);
     QString LastFileError() const { return FLastFileError; }
+
+    // ---- the page's sheet product
+    // Puts a sheet product on the page in one step: the product, the
+    // outline's names, shape, colours, corners and hole, the first print
+    // position back on the first label, and the outline laid out where the
+    // page's size centres it, turned as Product.PrinterOrientation says and,
+    // for a mixed product, on part MixSlot. A product without labels leaves
+    // the outline hidden. The binding fields of Product are not read.
+    void PutSheet(const TSheetRecord &Product, int MixSlot);
+    // Lays the page's own product out again, in its orientation and on its
+    // mixed part, as a zoom or a page switch needs; a page without a product
+    // is left alone.
+    void LayOutOwnSheet();
 
     // ---- sheet record and merge-data binding
     // Landscape turns the outline a quarter: its width becomes the label's
@@ -605,6 +612,8 @@ private:
     Qt::KeyboardModifiers FKeys = Qt::NoModifier;
 
     TXQPointerState FPointer;
+    // The page's size when its outline was last centred on a resize.
+    QSize FLaidOutSize;
     QString FLastFileError;
     std::unique_ptr<TXQEditService> FEdits;
     QPointer<TXQDataSet> FDataSource;

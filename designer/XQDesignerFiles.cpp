@@ -7,19 +7,10 @@
 #include <QBuffer>
 #include <QFile>
 
-namespace {
-
-TOutlineOrigin OriginOf(const TXQSheet &sheet)
-{
-    return {sheet.LeftMM(), sheet.TopMM()};
-}
-
-} // namespace
-
 void TXQDesigner::SaveAllObjectToStream(QIODevice &Stream)
 {
     DgnRecordVer = kCurrentDgnRecordVer;
-    ::SaveAllObjectToStream(Stream, FContent, OriginOf(*FSheet));
+    ::SaveAllObjectToStream(Stream, FContent, OutlineOrigin());
 }
 
 void TXQDesigner::SaveSelectedObjectToStream(QIODevice &Stream)
@@ -28,19 +19,19 @@ void TXQDesigner::SaveSelectedObjectToStream(QIODevice &Stream)
     for (const TXQSelEntry &e : fSelectedObjects)
         selection.append(TGroupInfo::Member{e.obj, e.group});
     DgnRecordVer = kCurrentDgnRecordVer;
-    ::SaveSelectedObjectToStream(Stream, FContent, selection, OriginOf(*FSheet));
+    ::SaveSelectedObjectToStream(Stream, FContent, selection, OutlineOrigin());
 }
 
 void TXQDesigner::SaveLayerToStream(QIODevice &Stream, int Layer)
 {
     DgnRecordVer = kCurrentDgnRecordVer;
-    ::SaveLayerToStream(Stream, FContent, Layer, OriginOf(*FSheet));
+    ::SaveLayerToStream(Stream, FContent, Layer, OutlineOrigin());
 }
 
 TListReadOptions TXQDesigner::ListReadOptions()
 {
     TListReadOptions o;
-    o.Origin = OriginOf(*FSheet);
+    o.Origin = OutlineOrigin();
     o.Surface = this;
     o.Zoom = FZoom;
     o.CurrentLayer = FCurrentLayer;

@@ -123,14 +123,7 @@ void TXQEditService::AddUndoPosition(const QVector<TObjectKey> &objects)
             continue;
         auto info = CreateUndoInfo();
         info->DgnObject = key;
-        info->ObjLeft = obj->LeftMM();
-        info->ObjTop = obj->TopMM();
-        info->ObjWidth = obj->WidthMM();
-        info->ObjHeight = obj->HeightMM();
-        info->SheetLeft = FPage.Sheet().LeftMM();
-        info->SheetTop = FPage.Sheet().TopMM();
-        if (const auto &stored = obj->StoredOffset())
-            info->StoredOffset = std::make_pair(stored->Left, stored->Top);
+        info->Place = PlaceOf(*obj, FPage.OutlineOrigin());
         if (auto *line = dynamic_cast<const TXQLine *>(obj))
             info->LineDirection = line->LineDirection();
         AddUndoInfo(*step, std::move(info));
@@ -306,27 +299,7 @@ void TXQEditService::Undo()
         for (auto it = step.UndoInfoList.rbegin(); it != step.UndoInfoList.rend(); ++it) {
             const TUndoInfo &info = **it;
             if (TXQGraphic *obj = content.Find(info.DgnObject)) {
-                const TXQSheet &outline = FPage.Sheet();
-                if (outline.LeftMM() == info.SheetLeft && outline.TopMM() == info.SheetTop) {
-                    obj->SetObjectBounds(info.ObjLeft, info.ObjTop, info.ObjWidth, info.ObjHeight);
-                    obj->SetStoredOffset(info.StoredOffset ? std::optional(TXQGraphic::TStoredOffset{
-                                                                 info.StoredOffset->first, info.StoredOffset->second})
-                                                           : std::nullopt);
-                } else {
-                    // The outline moved since (another product, a zoom): the
-                    // object goes back to the label place a save wrote then,
-                    // so it is written with the same bytes again.
-                    const auto written = &TXQDesigner::WrittenOffset;
-                    const long double left = written(info.ObjLeft, info.SheetLeft,
-                                                     info.StoredOffset ? std::optional(info.StoredOffset->first)
-                                                                       : std::nullopt);
-                    const long double top = written(info.ObjTop, info.SheetTop,
-                                                    info.StoredOffset ? std::optional(info.StoredOffset->second)
-                                                                      : std::nullopt);
-                    obj->SetObjectBounds(outline.LeftMM() + left, outline.TopMM() + top, info.ObjWidth,
-                                         info.ObjHeight);
-                    obj->SetStoredOffset(TXQGraphic::TStoredOffset{left, top});
-                }
+                PutAtPlace(*obj, info.Place, FPage.OutlineOrigin());
                 if (auto *line = dynamic_cast<TXQLine *>(obj); line && info.LineDirection)
                     line->SetLineDirection(*info.LineDirection);
                 FPage.UpdateSelectedObject(obj);

@@ -2,6 +2,7 @@
 // The page's undo steps and its side of the internal clipboard. Steps keep
 // object keys, never addresses: a step whose object has since been freed
 // finds nothing and restores nothing for it. There is no redo.
+#include "DgnObjectList.h"
 #include "GdiCanvas.h"
 #include "GdiTypes.h"
 #include "XQDesignerServices.h"
@@ -13,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
 class TXQDesigner;
@@ -45,15 +45,10 @@ struct TUndoInfo {
     TColor PenColor = 0;
     TTextLayout Layout = tlTop;
     TAlignment Alignment = taLeftJustify;
-    // Page millimetres.
-    long double ObjLeft = 0, ObjTop = 0, ObjWidth = 0, ObjHeight = 0;
-    // Where the outline's edges stood then: a step undone after the outline
-    // moved (another product, a zoom) gives back the place on the label.
-    long double SheetLeft = 0, SheetTop = 0;
-    // The label-relative place the object was last read with (left, top):
-    // the page millimetres cannot always give it back, so a move undone
-    // would otherwise write other bytes than before the move.
-    std::optional<std::pair<long double, long double>> StoredOffset;
+    // uoPosition: the object's place with the outline's origin then; a step
+    // undone after the outline moved (another product, a zoom, a page laid
+    // out at its size) gives back the place on the label, in the same bytes.
+    TObjectPlace Place;
     // A line's starting corner: dragging a handle across the other end
     // turns the line round without changing its box.
     std::optional<TLineDirection> LineDirection;

@@ -44,17 +44,34 @@ void TXQSheet::SetTop(long double v)
     Repaint();
 }
 
-void TXQSheet::SetWidth(long double v)
+void TXQSheet::CentreAcross()
 {
-    FWidth = FromUnit(v);
-    FPaintBox.setWidth(FParent->Unit2Pixel(Width()) + (FStyle == stImage ? 0 : 3));
-    const long double old = mfLValue, oldLeft = FLeft;
+    const long double old = mfLValue;
     const int W = FParent->mnSetWidth != 0 ? FParent->mnSetWidth : FParent->width();
     mfLValue = (FParent->Pixel2Unit(W) - Width()) / 2;
     if (mfLValue < 0)
         mfLValue = 0;
     SetLeft(mfLValue);
     ObjX = old - mfLValue;
+}
+
+void TXQSheet::CentreDown()
+{
+    const long double old = mfTValue;
+    const int H = FParent->mnSetHeight != 0 ? FParent->mnSetHeight : FParent->height();
+    mfTValue = (FParent->Pixel2Unit(H) - Height()) / 2;
+    if (mfTValue < 0)
+        mfTValue = 0;
+    SetTop(mfTValue);
+    objY = old - mfTValue;
+}
+
+void TXQSheet::SetWidth(long double v)
+{
+    FWidth = FromUnit(v);
+    FPaintBox.setWidth(FParent->Unit2Pixel(Width()) + (FStyle == stImage ? 0 : 3));
+    const long double oldLeft = FLeft;
+    CentreAcross();
     FParent->FollowOutline(oldLeft, FTop);
 }
 
@@ -62,14 +79,17 @@ void TXQSheet::SetHeight(long double v)
 {
     FHeight = FromUnit(v);
     FPaintBox.setHeight(FParent->Unit2Pixel(Height()) + (FStyle == stImage ? 0 : 3));
-    const long double old = mfTValue, oldTop = FTop;
-    const int H = FParent->mnSetHeight != 0 ? FParent->mnSetHeight : FParent->height();
-    mfTValue = (FParent->Pixel2Unit(H) - Height()) / 2;
-    if (mfTValue < 0)
-        mfTValue = 0;
-    SetTop(mfTValue);
-    objY = old - mfTValue;
+    const long double oldTop = FTop;
+    CentreDown();
     FParent->FollowOutline(FLeft, oldTop);
+}
+
+void TXQSheet::CentreInPage()
+{
+    const long double oldLeft = FLeft, oldTop = FTop;
+    CentreAcross();
+    CentreDown();
+    FParent->FollowOutline(oldLeft, oldTop);
 }
 
 void TXQSheet::SetRoundWidth(long double v)

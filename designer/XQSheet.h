@@ -28,6 +28,9 @@ public:
     // Stores the size and centres the outline in the visible page.
     void SetWidth(long double v);
     void SetHeight(long double v);
+    // Centres the outline, as it is, in the page's present size; the objects
+    // follow it.
+    void CentreInPage();
     void SetRoundWidth(long double v);
     void SetRoundHeight(long double v);
 
@@ -91,6 +94,9 @@ private:
     long double FromUnit(long double v) const;
     void Repaint();
     void PlacePaintBox();
+    // Left (top) where the page's width (height) centres the outline.
+    void CentreAcross();
+    void CentreDown();
 
     TXQDesigner *FParent;
     long double FLeft = 0, FTop = 0;

@@ -7,7 +7,6 @@
 #include "FileChooser.h"
 #include "ModalRunner.h"
 #include "Numbers.h"
-#include "PageOrientation.h"
 #include "Registry.h"
 #include "frm_SampleDesign.h"
 #include "XQDesigner.h"
@@ -460,51 +459,38 @@ void Tfrm_SelectSheet::ProductChanged()
 
 // ---------------------------------------------------------------- hand-over
 
-void Tfrm_SelectSheet::CopyProductToPage(TXQDesigner &page)
+TSheetRecord Tfrm_SelectSheet::ShownProduct() const
 {
-    page.FSheetInfo = SheetPreview->SheetInfo();
-    page.FirstLabelRow = 0;
-    page.FirstLabelCol = 0;
-    TXQSheet &outline = page.Sheet();
-    outline.SetStyle(page.FSheetInfo.LabelStyle);
-    outline.SetVisible(true);
-    outline.Brush().SetColor(page.FSheetInfo.LabelColor);
+    TSheetRecord product;
+    product.SheetInfo = SheetPreview->SheetInfo();
+    product.CompName = m_catalogue.CompName();
+    product.TypeName = m_catalogue.TypeName();
+    product.CodeName = m_catalogue.LablName();
+    product.PrinterOrientation = cbLandScape->isChecked() ? 1 : 0;
+    return product;
 }
 
 void Tfrm_SelectSheet::SetSheetToDesign(TXQDesigner *Designer)
 {
     if (!Designer)
         return;
-    TXQSheet &outline = Designer->Sheet();
     if (!m_catalogue.HasProduct()) {
-        outline.SetVisible(false);
+        Designer->Sheet().SetVisible(false);
         return;
     }
-    CopyProductToPage(*Designer);
-    if (SheetPreview->SheetInfo().MixLBLCnt >= 1) {
-        outline.SetMixLBLCount(Designer->FSheetInfo.MixLBLCnt);
-        outline.SetMixLBLInfo(Designer->FSheetInfo.MixLBLInfo);
-        Designer->SetMixLblNo(1);
-        cbLandScape->setEnabled(false);
-        if (MainLink)
-            MainLink->SetLandscapeEnabled(false);
-    } else {
-        Designer->FSheetInfo.MixLBLCnt = 0;
-        Designer->FSheetInfo.MixLBLInfo = TXQMixLBLInfo();
-        outline.SetMixLBLCount(0);
-        outline.SetMixLBLInfo(TXQMixLBLInfo());
+    const bool mixed = SheetPreview->SheetInfo().MixLBLCnt >= 1;
+    if (!mixed) {
         TXQSheetInfo shown = SheetPreview->SheetInfo();
         shown.MixLBLCnt = 0;
         shown.MixLBLInfo = TXQMixLBLInfo();
         SheetPreview->SetSheetInfo(shown);
-        cbLandScape->setEnabled(true);
-        if (MainLink)
-            MainLink->SetLandscapeEnabled(true);
     }
-    outline.SetLabelCode(m_catalogue.CompName(), m_catalogue.TypeName(), m_catalogue.LablName());
-    ApplyPrinterOrientation(*Designer, cbLandScape->isChecked() ? poLandscape : poPortrait);
-    if (MainLink)
+    Designer->PutSheet(ShownProduct(), 1);
+    cbLandScape->setEnabled(!mixed);
+    if (MainLink) {
+        MainLink->SetLandscapeEnabled(!mixed);
         MainLink->SetLandscapeChecked(cbLandScape->isChecked());
+    }
 }
 
 bool Tfrm_SelectSheet::SetSheetToDesign(TXQDesigner *Designer, const QString &lbComp, const QString &lbType,
@@ -512,15 +498,12 @@ bool Tfrm_SelectSheet::SetSheetToDesign(TXQDesigner *Designer, const QString &lb
 {
     if (!Designer)
         return false;
-    TXQSheet &outline = Designer->Sheet();
     if (!LocateSheet(lbComp, lbType, lbCode)) {
-        outline.SetLabelCode(QString(), QString(), QString());
-        outline.SetVisible(false);
+        Designer->Sheet().SetLabelCode(QString(), QString(), QString());
+        Designer->Sheet().SetVisible(false);
         return false;
     }
-    CopyProductToPage(*Designer);
-    ApplyPrinterOrientation(*Designer, cbLandScape->isChecked() ? poLandscape : poPortrait);
-    outline.SetLabelCode(m_catalogue.CompName(), m_catalogue.TypeName(), m_catalogue.LablName());
+    Designer->PutSheet(ShownProduct(), Designer->MixLblNo());
     return true;
 }
 

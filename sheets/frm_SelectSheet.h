@@ -12,6 +12,8 @@
 #include "SheetMainLink.h"
 #include "XQDPvSheet.h"
 
+struct TSheetRecord;
+
 #include <QDialog>
 #include <functional>
 #include <optional>
@@ -140,8 +142,8 @@ private:
     void ProductChanged();
     void SyncLists();
     void CloseRules();
-    // The product's record, first print position, shape, visibility and colour.
-    void CopyProductToPage(TXQDesigner &page);
+    // The product the dialog shows, turned as its landscape box says.
+    TSheetRecord ShownProduct() const;
     TSheetCatalogue m_catalogue;
     QSqlDatabase m_db;
     bool m_syncing = false;

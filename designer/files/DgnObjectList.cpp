@@ -187,22 +187,42 @@ const TDgnRecordRegistry &DesignRecordRegistry()
     return registry;
 }
 
-// ---------------------------------------------------------------- objects and records
+// ---------------------------------------------------------------- places
 
-namespace {
-
-// Label-relative position; an edge on the outline's edge is an exact 0. The
-// page keeps absolute millimetres, and outline + offset - outline need not
-// give a stored offset back (the sum may lie where extended numbers are
-// coarser, or be the outline itself), so the offset an object was read with
-// is written again while it still reads back as the object's place: an
-// object that did not move keeps its bytes.
-long double Relative(long double v, long double origin, std::optional<long double> stored)
+long double WrittenOffset(long double v, long double origin, std::optional<long double> stored)
 {
     if (stored && origin + *stored == v)
         return *stored;
     return v == origin ? 0.0L : v - origin;
 }
+
+TObjectPlace PlaceOf(const TXQGraphic &obj, TOutlineOrigin origin)
+{
+    return TObjectPlace{obj.LeftMM(), obj.TopMM(), obj.WidthMM(), obj.HeightMM(), origin, obj.StoredOffset()};
+}
+
+TXQGraphic::TStoredOffset WrittenOffsets(const TObjectPlace &place)
+{
+    const auto &s = place.Stored;
+    return {WrittenOffset(place.Left, place.Origin.Left, s ? std::optional(s->Left) : std::nullopt),
+            WrittenOffset(place.Top, place.Origin.Top, s ? std::optional(s->Top) : std::nullopt)};
+}
+
+void PutAtPlace(TXQGraphic &obj, const TObjectPlace &place, TOutlineOrigin origin)
+{
+    const TXQGraphic::TStoredOffset written = WrittenOffsets(place);
+    const long double left = origin.Left == place.Origin.Left ? place.Left : origin.Left + written.Left;
+    const long double top = origin.Top == place.Origin.Top ? place.Top : origin.Top + written.Top;
+    obj.SetObjectBounds(left, top, place.Width, place.Height);
+    // Read back from here, these offsets give the same bytes (WrittenOffset
+    // keeps them exactly where the page place is origin + offset, and
+    // computes them again where it is not).
+    obj.SetStoredOffset(written.Left, written.Top);
+}
+
+// ---------------------------------------------------------------- objects and records
+
+namespace {
 
 const TRecordAdapter &AdapterFor(int tag, qint64 offset)
 {
@@ -223,9 +243,9 @@ TObjectRecord ObjectToRecord(const TXQGraphic &obj, TOutlineOrigin origin)
     TObjectRecord r;
     r.Tag = obj.ObjectType();
     TObjectHeader &h = r.Header;
-    const auto &stored = obj.StoredOffset();
-    h.Left = Relative(obj.LeftMM(), origin.Left, stored ? std::optional(stored->Left) : std::nullopt);
-    h.Top = Relative(obj.TopMM(), origin.Top, stored ? std::optional(stored->Top) : std::nullopt);
+    const TXQGraphic::TStoredOffset at = WrittenOffsets(PlaceOf(obj, origin));
+    h.Left = at.Left;
+    h.Top = at.Top;
     h.Width = obj.WidthMM();
     h.Height = obj.HeightMM();
     h.Brush = {obj.Brush().Color(), static_cast<uint8_t>(obj.Brush().Style())};

@@ -30,28 +30,45 @@ TSheetRecord TXQDesigner::SheetRecord() const
     return r;
 }
 
-void TXQDesigner::ApplySheetRecord(const TSheetRecord &Record)
+void TXQDesigner::PutSheet(const TSheetRecord &Product, int MixSlot)
 {
-    FSheet->CompName = Record.CompName;
-    FSheet->TypeName = Record.TypeName;
-    FSheet->CodeName = Record.CodeName;
-    FSheetInfo = Record.SheetInfo;
-    FileLabelCode = Record.CodeName;
-    FileLabelComp = Record.CompName;
-    FSheet->SetMixLBLCount(FSheetInfo.MixLBLCnt);
-    FSheet->SetMixLBLInfo(FSheetInfo.MixLBLInfo);
-    FSheet->SetStyle(FSheetInfo.LabelStyle);
-    FSheet->SetWidth(LabelWidth());
-    FSheet->SetHeight(LabelHeight());
-    TBrush b = FSheet->Brush();
+    FSheetInfo = Product.SheetInfo;
+    TXQSheet &s = *FSheet;
+    s.SetLabelCode(Product.CompName, Product.TypeName, Product.CodeName);
+    s.SetMixLBLCount(FSheetInfo.MixLBLCnt);
+    s.SetMixLBLInfo(FSheetInfo.MixLBLInfo);
+    s.SetStyle(FSheetInfo.LabelStyle);
+    TBrush b = s.Brush();
     b.SetColor(FSheetInfo.LabelColor);
-    FSheet->SetBrush(b);
-    FSheet->SetShadowColor(FSheetInfo.ShadowColor);
-    FSheet->SetVisible(true);
-    SetShowSheet(true);
-    SetPrinterOrientation(Record.PrinterOrientation);
+    s.SetBrush(b);
+    s.SetShadowColor(FSheetInfo.ShadowColor);
     FirstLabelRow = 0;
     FirstLabelCol = 0;
+    if (FSheetInfo.MixLBLCnt > 0)
+        FMixLblNo = MixSlot;
+    const bool shown = FSheetInfo.LabelRows > 0 && FSheetInfo.LabelCols > 0;
+    s.SetVisible(shown);
+    SetShowSheet(shown);
+    // The orientation lays out size, corners, hole and picture of the
+    // product or of its mixed part.
+    SetPrinterOrientation(Product.PrinterOrientation);
+}
+
+void TXQDesigner::LayOutOwnSheet()
+{
+    if (FSheetInfo.LabelRows == 0 || FSheetInfo.LabelCols == 0)
+        return;
+    PutSheet(SheetRecord(), FMixLblNo);
+}
+
+void TXQDesigner::ApplySheetRecord(const TSheetRecord &Record)
+{
+    FileLabelCode = Record.CodeName;
+    FileLabelComp = Record.CompName;
+    PutSheet(Record, FMixLblNo);
+    // A stored page shows its outline whatever its grid says.
+    FSheet->SetVisible(true);
+    SetShowSheet(true);
     CurrentDataMode = Record.CurrentDataMode;
     CurrentMDBFile = Record.CurrentMDBFile;
     CurrentSelectMode = Record.CurrentSelectMode;

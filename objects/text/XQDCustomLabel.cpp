@@ -276,7 +276,9 @@ void TXQCustomLabel::WriteTextSettings(const TTextDialogSettings &s, bool WithLa
     if (WithLayout)
         SetLayout(s.Layout);
     SetTransparent(s.Transparent);
-    // Word wrap has no box in the dialogs: it stays as the design holds it.
+    // Word wrap has no box: it follows automatic size, so a text the fit
+    // command stopped sizing wraps inside its box from the next OK on.
+    FWordWrap = !FAutoSize;
     FWordWrapGubun = s.WordWrapGubun;
     FWordWrapBase = s.WordWrapBase;
     FRowDist = s.RowDist;

@@ -92,7 +92,7 @@ protected:
         const bool landscape = GetParam();
         w.InstallSheetDialog([] { return int(mrOk); },
                              [this, landscape](TXQDesigner *d) {
-                                 ShowSheetOnPage(*d, sheet);
+                                 d->PutSheet(sheet, 1);
                                  if (landscape)
                                      d->SetPrinterOrientation(1);
                              });

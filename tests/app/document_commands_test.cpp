@@ -87,7 +87,7 @@ protected:
     void Install(Tfrm_Main &w)
     {
         w.InstallSheetDialog([this] { ++sheetDialogs; return sheetResult; },
-                             [](TXQDesigner *d) { ShowSheetOnPage(*d, A4Labels3x7()); });
+                             [](TXQDesigner *d) { d->PutSheet(A4Labels3x7(), 1); });
     }
 
     QString Path(const QString &name) const { return files.filePath(name); }

@@ -602,7 +602,7 @@ TEST_F(MergeDataTest, PrintingMergesTheMembersOfTheTableAndReturnsToTheUsersMemb
     EXPECT_EQ(doc.Page(0)->Objects().size(), size_t(3));
 }
 
-// A field text of a design that sizes itself and wraps its words, its
+// A field text of a design that wraps its words in a box of its own, its
 // properties opened from the window and confirmed without a change: the
 // design saves the same bytes, and opened again its text still wraps.
 TEST_F(MergeDataTest, AnUntouchedFieldDialogSavesTheSameDesign)
@@ -625,7 +625,7 @@ TEST_F(MergeDataTest, AnUntouchedFieldDialogSavesTheSameDesign)
         auto *field = static_cast<TXQData *>(d->Content().Add(std::move(text)));
         field->SetParented(true);
         field->SetWordWrap(true);
-        field->SetAutoSize(true);
+        field->SetAutoSize(false);
         d->UnselectAll();
         d->AddSelectedObject(field);
         ASSERT_TRUE(w.SaveToLumitraFile(before));
@@ -637,7 +637,7 @@ TEST_F(MergeDataTest, AnUntouchedFieldDialogSavesTheSameDesign)
         w.Action("EditPropertyCmd")->trigger();
         ASSERT_EQ(confirmed, 1);
         EXPECT_TRUE(field->WordWrap());
-        EXPECT_TRUE(field->AutoSize());
+        EXPECT_FALSE(field->AutoSize());
         ASSERT_TRUE(w.SaveToLumitraFile(after));
         w.Action("DataCloseCmd")->trigger();
     }

@@ -617,7 +617,7 @@ void ShowOneLabelSheet(TXQDesigner &d)
     si.LeftMargin = si.RightMargin = si.TopMargin = si.BottomMargin = 10;
     si.LabelColor = si.SheetColor = clWhite;
     si.HoleStyle = hsNone;
-    ShowSheetOnPage(d, r);
+    d.PutSheet(r, 1);
 }
 
 // How many pixels of the rendered page are close to the colour.

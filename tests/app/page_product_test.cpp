@@ -151,6 +151,13 @@ protected:
             return {0, 0};
         return {o->LeftMM() - Page().Sheet().LeftMM(), o->TopMM() - Page().Sheet().TopMM()};
     }
+    // The outline lies centred in the page's own size, as it shows.
+    static void ExpectCentred(const TXQDesigner &d, const char *which)
+    {
+        SCOPED_TRACE(which);
+        EXPECT_NEAR(double(d.Sheet().LeftMM()), double((d.Pixel2Unit(d.width()) - d.Sheet().WidthMM()) / 2), 1e-9);
+        EXPECT_NEAR(double(d.Sheet().TopMM()), double((d.Pixel2Unit(d.height()) - d.Sheet().HeightMM()) / 2), 1e-9);
+    }
     // The product the page shows and what a save would write, against the file.
     void ExpectUnchanged(const QString &file, const QString &code, int rows, int cols, const char *when)
     {
@@ -236,6 +243,11 @@ TEST_F(PageProductTest, AnAddedPageKeepsALandscapeDesignAndIsCentred)
     EXPECT_EQ(added->PrinterOrientation(), 1);
     EXPECT_NEAR(double(added->Sheet().WidthMM()), 38.1, 1e-9);
     EXPECT_NEAR(double(added->Sheet().HeightMM()), 63.5, 1e-9);
+    ExpectCentred(*added, "added");
+    // Back on the first page, which shows at the size the added one has.
+    w->SelectPageAt(0);
+    QApplication::processEvents();
+    ASSERT_EQ(first->size(), added->size());
     EXPECT_NEAR(double(added->Sheet().LeftMM()), double(first->Sheet().LeftMM()), 1e-9);
     EXPECT_NEAR(double(added->Sheet().TopMM()), double(first->Sheet().TopMM()), 1e-9);
     EXPECT_TRUE(w->Action("FileSheetScapeCmd")->isChecked());
@@ -248,6 +260,83 @@ TEST_F(PageProductTest, AnAddedPageKeepsALandscapeDesignAndIsCentred)
         EXPECT_EQ(w->xqDesigner[slot]->PrinterOrientation(), 1) << slot;
     EXPECT_TRUE(w->Action("FileSheetScapeCmd")->isChecked());
     EXPECT_TRUE(selection->cbLandScape->isChecked());
+}
+
+// A zoom on an empty landscape label lays the page's own product out again,
+// still turned: the outline stays 38.1 x 63.5 and centred.
+TEST_F(PageProductTest, AZoomOnAnEmptyLandscapeLabelKeepsItTurned)
+{
+    New(Choice{kLT3021.type, kLT3021.code, true});
+    ASSERT_EQ(Page().ObjectCount(), 0);
+    for (const char *zoom : {"ViewZinCmd", "ViewZoutCmd", "ViewZoutCmd", "ViewZrealCmd"}) {
+        SCOPED_TRACE(zoom);
+        w->Commands().Execute(zoom, w->Action(zoom));
+        EXPECT_EQ(Page().PrinterOrientation(), 1);
+        EXPECT_NEAR(double(Page().Sheet().WidthMM()), 38.1, 1e-9);
+        EXPECT_NEAR(double(Page().Sheet().HeightMM()), 63.5, 1e-9);
+        ExpectCentred(Page(), zoom);
+    }
+}
+
+// Two empty pages, one zoomed: the other, shown by its tab, takes the zoom
+// and lies centred where the zoomed one does.
+TEST_F(PageProductTest, AnEmptyPageShownAtAnotherZoomLiesWhereTheZoomedOneDoes)
+{
+    New(kLT3021);
+    w->AddPageClick();
+    ASSERT_EQ(w->mnDesignerCnt, 2);
+    QApplication::processEvents();
+    TXQDesigner *first = w->xqDesigner[0], *second = w->xqDesigner[1];
+    // Each page has been shown once, so both have the size they show at.
+    w->SelectPageAt(0);
+    QApplication::processEvents();
+    w->SelectPageAt(1);
+    QApplication::processEvents();
+    ASSERT_EQ(&Page(), second);
+    ASSERT_EQ(first->size(), second->size());
+    // Smaller, so that no scroll bar comes or goes with the zoom.
+    w->Commands().Execute("ViewZoutCmd", w->Action("ViewZoutCmd"));
+    w->Commands().Execute("ViewZoutCmd", w->Action("ViewZoutCmd"));
+    ASSERT_LT(second->Zoom(), 100);
+    w->SelectPageAt(0);
+
+    QApplication::processEvents();
+    ASSERT_EQ(&Page(), first);
+    EXPECT_EQ(first->Zoom(), second->Zoom());
+    ExpectCentred(*first, "shown by its tab");
+    EXPECT_NEAR(double(first->Sheet().LeftMM()), double(second->Sheet().LeftMM()), 1e-9);
+    EXPECT_NEAR(double(first->Sheet().TopMM()), double(second->Sheet().TopMM()), 1e-9);
+}
+
+// A reopened design of two pages: the second page, laid out while it was
+// hidden, shows its outline centred as the first page does, and a drawing
+// tool places its 20 mm object in the middle of the 63.5 mm label.
+TEST_F(PageProductTest, PageTwoOfAReopenedDesignIsCentredAndDrawsOnItsLabel)
+{
+    New(kLT3021);
+    w->AddPageClick();
+    ASSERT_EQ(w->mnDesignerCnt, 2);
+    SaveAs(QStringLiteral("two.dgf"));
+    w->Commands().Execute("FileCloseCmd", w.get());
+    Open(QStringLiteral("two.dgf"));
+    ASSERT_EQ(w->mnDesignerCnt, 2);
+    TXQDesigner *first = w->xqDesigner[0], *second = w->xqDesigner[1];
+    QApplication::processEvents();
+    ExpectCentred(*first, "page 1");
+    w->SelectPageAt(1);
+    QApplication::processEvents();
+    ASSERT_EQ(&Page(), second);
+    ASSERT_EQ(second->size(), first->size());
+    ExpectCentred(*second, "page 2");
+    EXPECT_NEAR(double(second->Sheet().LeftMM()), double(first->Sheet().LeftMM()), 1e-9);
+    EXPECT_NEAR(double(second->Sheet().TopMM()), double(first->Sheet().TopMM()), 1e-9);
+    Rectangle();
+    ASSERT_EQ(second->ObjectCount(), 1);
+    const auto at = OnLabel();
+    const long double pixel = second->Pixel2Unit(1);
+    EXPECT_NEAR(double(at.first), (63.5 - 20) / 2, double(pixel));
+    EXPECT_GT(double(at.second), 0.0);
+    EXPECT_LT(double(at.second + 20), 38.1);
 }
 
 // Moves undone after a product change give back the place on the label, not

@@ -60,7 +60,7 @@ TEST(SampleApply, SampleBecomesTheNewUnnamedDocument)
                              r.SheetInfo.SheetHeight = 297;
                              r.SheetInfo.LabelRows = 2;
                              r.SheetInfo.LabelCols = 5;
-                             ShowSheetOnPage(*d, r);
+                             d->PutSheet(r, 1);
                          });
     w.resize(1000, 700);
     w.show();

@@ -72,7 +72,7 @@ protected:
     // New with an A4 sheet of 3 x 7 labels, as the sheet dialog hands it over.
     static void NewA4(Tfrm_Main &w)
     {
-        w.InstallSheetDialog([] { return int(mrOk); }, [](TXQDesigner *d) { ShowSheetOnPage(*d, A4Labels3x7()); });
+        w.InstallSheetDialog([] { return int(mrOk); }, [](TXQDesigner *d) { d->PutSheet(A4Labels3x7(), 1); });
         w.Commands().Execute("FileNewCmd", w.Action("FileNewCmd"));
         ASSERT_TRUE(w.CurrentPageShowsOutline());
     }

@@ -1,6 +1,8 @@
 #include "designer_test_helpers.h"
 #include "label_sheet_helpers.h"
 
+#include <QBuffer>
+
 TXQSheetInfo A4Labels3x7()
 {
     TXQSheetInfo a4 = labeltest::A4Labels3x7("A4-21").SheetInfo;
@@ -11,25 +13,9 @@ TXQSheetInfo A4Labels3x7()
 
 void ShowLabel(TXQDesigner &page, const TXQSheetInfo &info)
 {
-    page.FSheetInfo = info;
-    TXQSheet &s = page.Sheet();
-    s.SetStyle(info.LabelStyle);
-    TBrush b;
-    b.SetColor(info.LabelColor);
-    s.SetBrush(b);
-    s.SetShadowColor(info.ShadowColor);
-    s.SetRoundWidth(info.RoundWidth);
-    s.SetRoundHeight(info.RoundHeight);
-    s.FHoleLeft = info.HoleLeft;
-    s.FHoleTop = info.HoleTop;
-    s.FHoleWidth = info.HoleWidth;
-    s.FHoleHeight = info.HoleHeight;
-    s.FHoleRoundWidth = info.HoleRoundWidth;
-    s.FHoleRoundHeight = info.HoleRoundHeight;
-    s.SetWidth(page.LabelWidth());
-    s.SetHeight(page.LabelHeight());
-    s.SetVisible(true);
-    page.SetShowSheet(true);
+    TSheetRecord product;
+    product.SheetInfo = info;
+    page.PutSheet(product, 1);
 }
 
 TXQRect *PlaceRect(TXQDesigner &page, TRect r, bool solid)
@@ -45,4 +31,16 @@ TXQRect *PlaceRect(TXQDesigner &page, TRect r, bool solid)
 TRect Bounds(const TXQGraphic *o)
 {
     return TRect(o->Left(), o->Top(), o->Width(), o->Height());
+}
+
+QByteArray ListBytes(TXQDesigner &page, bool selectedOnly)
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    if (selectedOnly)
+        page.SaveSelectedObjectToStream(buf);
+    else
+        page.SaveAllObjectToStream(buf);
+    return bytes;
 }

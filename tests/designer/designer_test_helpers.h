@@ -29,5 +29,8 @@ public:
     void PasteFromClipboard(bool) override { ++pastes; }
 };
 
+// The object list the page writes: all its objects, or the selected ones.
+QByteArray ListBytes(TXQDesigner &page, bool selectedOnly = false);
+
 // Left, top, width, height of an object's bounds.
 TRect Bounds(const TXQGraphic *o);

@@ -414,7 +414,7 @@ TEST(DesignFileKinds, UntouchedOkKeepsTheBytesOfEveryKind)
         page.SetRulerUnit(unit);
         for (TObjectType kind : kinds) {
             const bool text = kind == otLabel || kind == otVLabel || kind == otFxLabel;
-            for (int variant = 0; variant < (kind == otImage || text ? 2 : 1); ++variant) {
+            for (int variant = 0; variant < (kind == otImage || kind == otRoundRect || text ? 2 : 1); ++variant) {
                 SCOPED_TRACE(testing::Message() << "kind " << int(kind) << (unit == ruInch ? " on inches" : " on mm")
                                                 << " variant " << variant);
                 auto obj = CreateDesignObject(kind, &page);
@@ -428,8 +428,9 @@ TEST(DesignFileKinds, UntouchedOkKeepsTheBytesOfEveryKind)
                     line->SetArrow(kind == otArrow ? asArrow : asNone, 2.25L, kind == otArrow ? asDiamond : asNone,
                                    0.05L);
                 if (auto *rect = dynamic_cast<TXQRect *>(obj.get())) {
-                    rect->SetRoundWidth(kind == otRoundRect ? 1.25L : 0);
-                    rect->SetRoundHeight(kind == otRoundRect ? 2.05L : 0);
+                    // Corners a double holds exactly and corners it does not, each way round.
+                    rect->SetRoundWidth(kind == otRoundRect ? (variant == 0 ? 1.25L : 1.05L) : 0);
+                    rect->SetRoundHeight(kind == otRoundRect ? (variant == 0 ? 2.05L : 1.25L) : 0);
                 }
                 if (auto *image = dynamic_cast<TXQImage *>(obj.get())) {
                     TXQPicture p;
@@ -445,8 +446,9 @@ TEST(DesignFileKinds, UntouchedOkKeepsTheBytesOfEveryKind)
                     w->SetFields(f);
                 }
                 if (auto *t = dynamic_cast<TXQCustomLabel *>(obj.get())) {
-                    // Automatic size and word wrap both on, then both off.
-                    t->SetWordWrap(variant == 0);
+                    // Sized automatically without wrap, then wrapping in a box
+                    // of its own: OK sets word wrap to the opposite of auto size.
+                    t->SetWordWrap(variant != 0);
                     t->SetAutoSize(variant == 0);
                     t->SetRowDist(1.25L);
                 }

@@ -14,15 +14,6 @@
 
 namespace {
 
-QByteArray AllBytes(TXQDesigner &d)
-{
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    d.SaveAllObjectToStream(buf);
-    return bytes;
-}
-
 // A page with three solid rectangles, nothing selected, a deep undo list.
 struct Page {
     TXQDesigner d;
@@ -105,14 +96,14 @@ TEST(UndoList, EmptyListAndEmptyStep)
 TEST(UndoList, DeleteThroughKeysAndUndoRestoresTheListBytes)
 {
     Page p;
-    const QByteArray before = AllBytes(p.d);
+    const QByteArray before = ListBytes(p.d);
     const TObjectKey kb = p.d.Content().KeyOf(p.b);
     p.select({p.b});
     // An older move of the object about to be deleted.
     p.e().AddUndoPosition({});
     const long double oldLeft = p.b->LeftMM();
     p.b->SetObjectBounds(oldLeft + 3, p.b->TopMM(), p.b->WidthMM(), p.b->HeightMM());
-    const QByteArray moved = AllBytes(p.d);
+    const QByteArray moved = ListBytes(p.d);
     p.d.setFocus();
     QTest::keyClick(&p.d, Qt::Key_Delete);
     EXPECT_EQ(p.d.ObjectCount(), 2);
@@ -120,14 +111,14 @@ TEST(UndoList, DeleteThroughKeysAndUndoRestoresTheListBytes)
     ASSERT_EQ(p.e().UndoList().size(), 2u);
     QTest::keyClick(&p.d, Qt::Key_Z, Qt::ControlModifier);
     // Recreated in its old place in the stacking order, selected.
-    EXPECT_EQ(AllBytes(p.d), moved);
+    EXPECT_EQ(ListBytes(p.d), moved);
     ASSERT_EQ(p.d.SelectedObjects().size(), 1);
     TXQGraphic *copy = p.d.Content().Item(1);
     EXPECT_EQ(p.d.SelectedObjects()[0].obj, copy);
     // The older move step now moves the copy.
     p.e().Undo();
     EXPECT_EQ(copy->LeftMM(), oldLeft);
-    EXPECT_EQ(AllBytes(p.d), before);
+    EXPECT_EQ(ListBytes(p.d), before);
 }
 
 TEST(UndoList, GroupedPairComesBackAsOneGroup)
@@ -166,16 +157,16 @@ TEST(UndoList, UndoingCreationFreesThroughThePageAndLeavesNoDanglingMember)
     EXPECT_EQ(p.d.Groups().Count(), 0);
     p.d.SelectAll();
     (void)p.d.RenderPage();
-    EXPECT_FALSE(AllBytes(p.d).isEmpty());
+    EXPECT_FALSE(ListBytes(p.d).isEmpty());
     // A step naming an object that is gone does nothing.
     const TObjectKey kx = p.d.Content().KeyOf(x);
     p.e().AddUndoPosition({kx});
     p.d.FreeObject(x);
     p.e().AddUndoCreate(kx);
-    const QByteArray before = AllBytes(p.d);
+    const QByteArray before = ListBytes(p.d);
     p.e().Undo();
     p.e().Undo();
-    EXPECT_EQ(AllBytes(p.d), before);
+    EXPECT_EQ(ListBytes(p.d), before);
 }
 
 TEST(UndoList, PropertyStepsRestoreBrushAndPenByTag)
@@ -298,7 +289,7 @@ TEST(Clipboard, CopyOnOnePagePasteOnAnother)
     // Stored relative to the outline: the same places on the other page's label.
     EXPECT_NEAR(static_cast<double>(d2.Objects()[0]->LeftMM()), static_cast<double>(p1.a->LeftMM()), 1e-9);
     EXPECT_NEAR(static_cast<double>(d2.Objects()[1]->TopMM()), static_cast<double>(p1.b->TopMM()), 1e-9);
-    EXPECT_EQ(AllBytes(d2), *shared);
+    EXPECT_EQ(ListBytes(d2), *shared);
     const int firstId = d2.Groups().Item(0)->FGroupID;
     d2.Edits().PasteFromClipboard(true);
     ASSERT_EQ(d2.Groups().Count(), 2);
@@ -339,22 +330,22 @@ TEST(Clipboard, DamagedStreamChangesNothing)
     p.select({p.a, p.b});
     p.e().CopyToClipboard();
     const QByteArray good = *p.e().XQMS();
-    const QByteArray before = AllBytes(p.d);
+    const QByteArray before = ListBytes(p.d);
     for (int cut : {1, 3, static_cast<int>(good.size()) / 2, static_cast<int>(good.size()) - 1}) {
         *p.e().XQMS() = good.left(cut);
         p.d.SetModified(false);
         p.e().PasteFromClipboard(true);
-        EXPECT_EQ(AllBytes(p.d), before) << cut;
+        EXPECT_EQ(ListBytes(p.d), before) << cut;
         EXPECT_FALSE(p.d.Modified()) << cut;
     }
     // A deletion step whose list is damaged stays and leaves the page alone.
     p.select({p.c});
     p.d.RemoveSelectedObject();
-    const QByteArray afterDelete = AllBytes(p.d);
+    const QByteArray afterDelete = ListBytes(p.d);
     auto &info = *const_cast<TUndoSteps &>(p.e().UndoList()).back()->UndoInfoList.front();
     info.ObjectStream.chop(3);
     p.e().Undo();
-    EXPECT_EQ(AllBytes(p.d), afterDelete);
+    EXPECT_EQ(ListBytes(p.d), afterDelete);
     EXPECT_EQ(p.e().UndoList().size(), 1u);
 }
 

@@ -28,6 +28,9 @@ TEST(DesignRoutines, NearLine)
         {a, b, {-4, 0}, false},
         {{0, 0}, {100, 100}, {52, 50}, true},
         {{0, 0}, {100, 100}, {60, 50}, false},
+        // A slanted line: exactly the tolerance away is a hit, a step further is not.
+        {{0, 0}, {30, 40}, {5, 0}, true},
+        {{0, 0}, {30, 40}, {6, 0}, false},
         // A line without length is hit close to its point, not near the top of the page.
         {{200, 300}, {200, 300}, {201, 301}, true},
         {{200, 300}, {200, 300}, {201, 0}, false},

@@ -478,17 +478,23 @@ TEST(TextFx, DISABLED_Screenshots)
 
 // ---------------------------------------------------------------- text dialogs confirmed untouched
 
-// Automatic size and word wrap have no box in the text dialogs: confirmed
-// without a change, each dialog leaves both as they were, in every pairing
-// a stored design can hold.
-TEST(TextDialogs, UntouchedOkKeepsAutoSizeAndWordWrap)
+// Word wrap has no box in the text dialogs: OK sets it to the opposite of
+// automatic size, which each dialog leaves as it was, in every pairing a
+// stored design can hold; a text already in that pairing keeps its box.
+TEST(TextDialogs, UntouchedOkKeepsAutoSizeAndWrapsExactlyWhenNotAutoSized)
 {
     OpenMembers m;
     ScriptedModalRunner runner;
     ScopedModalRunner scope(runner);
     int confirmed = 0;
     runner.onDialog = [&](QDialog &d) {
-        confirmed += testsupport::ClickOk(d);
+        d.show();
+        for (QPushButton *b : d.findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("확인")) {
+                ++confirmed;
+                b->click();
+                break;
+            }
         return d.result();
     };
     for (TObjectType kind : {otLabel, otVLabel, otFxLabel, otData})
@@ -506,8 +512,10 @@ TEST(TextDialogs, UntouchedOkKeepsAutoSizeAndWordWrap)
                 const int before = confirmed;
                 text->ShowPropertyEditor(2);
                 EXPECT_EQ(confirmed, before + 1) << "the dialog's own OK was pressed";
-                EXPECT_EQ(text->WordWrap(), wordWrap);
+                EXPECT_EQ(text->WordWrap(), !autoSize);
                 EXPECT_EQ(text->AutoSize(), autoSize);
-                EXPECT_TRUE(text->BoundsRect() == bounds);
+                if (wordWrap != autoSize) {
+                    EXPECT_TRUE(text->BoundsRect() == bounds);
+                }
             }
 }

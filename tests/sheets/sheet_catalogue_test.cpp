@@ -103,6 +103,9 @@ TEST(SheetCatalogue, RowCodesMapExplicitlyAndListsUseDotsInEveryLocale)
     sql += "INSERT INTO TA131 VALUES (9, 26, 3, 0.25, 1, 20, 30, 1, 2, 0, 0, 0, 0, 0, 0, 0);"
            "INSERT INTO TA131 VALUES (7, 26, 1, 10, 1, 20, 30, 1, 2, 3, 1, 2, 3, 4, 0.5, 0.5);"
            "INSERT INTO TA131 VALUES (8, 26, 2, 105.5, 1, 20, 30.125, 1, 2, 1, 0, 0, 0, 0, 0, 0);";
+    // A mixed product of one part.
+    sql += Product(27, "M1", {{"LABL_MIXE", "1"}});
+    sql += "INSERT INTO TA131 VALUES (11, 27, 2, 12.5, 7, 40, 25, 3, 4, 3, 1, 2, 5, 6, 0, 0);";
     auto cat = TTestCatalogue::FromSql(sql);
     ASSERT_TRUE(cat);
 
@@ -117,7 +120,7 @@ TEST(SheetCatalogue, RowCodesMapExplicitlyAndListsUseDotsInEveryLocale)
         TSheetCatalogue c(cat->Db());
         c.ImageDir = "/img/";
         c.Open();
-        ASSERT_EQ(c.Products().size(), 13);
+        ASSERT_EQ(c.Products().size(), 14);
         for (const auto &h : holes) {
             c.SetProductRow(RowOf(c, h.code));
             EXPECT_EQ(c.Current().info.HoleStyle, h.expected) << h.code;
@@ -176,6 +179,19 @@ TEST(SheetCatalogue, RowCodesMapExplicitlyAndListsUseDotsInEveryLocale)
         EXPECT_EQ(m.MixLBLInfo.HoleStyle, "3/1/0/");
         EXPECT_EQ(m.MixLBLInfo.HoleWRound, "0.5/0/0/");
         EXPECT_EQ(c.Current().lblWidth, "");
+
+        // A single part is a mixed product too: its shape comes with it.
+        c.SetProductRow(RowOf(c, "M1"));
+        const TXQSheetInfo &one = c.Current().info;
+        EXPECT_EQ(one.MixLBLCnt, 1);
+        EXPECT_EQ(c.mstrMixdNoxx, "11/");
+        EXPECT_EQ(one.MixLBLInfo.Style, "2/");
+        EXPECT_EQ(one.MixLBLInfo.Left, "12.5/");
+        EXPECT_EQ(one.MixLBLInfo.Width, "40/");
+        EXPECT_EQ(one.MixLBLInfo.Height, "25/");
+        EXPECT_EQ(one.MixLBLInfo.WRound, "3/");
+        EXPECT_EQ(one.MixLBLInfo.HoleStyle, "3/");
+        EXPECT_EQ(one.MixLBLInfo.HoleHeight, "6/");
 
         // A quote in the code is a character like any other; a nominal size
         // that is no number counts as empty.
