@@ -154,7 +154,7 @@ bool ReplaceLauncher(const TLauncherCheckConfig &config, TMyStatus *status)
     TVERSION_CLASS record(config.programFolder, config.dataFolder, true);
     if (record.ConfigChk) {
         try {
-            floor = std::max(floor, record.RecordedSequence());
+            floor = std::max(floor, record.RecordedSequence(manifest.Signer()));
         } catch (const CatalogueError &) {
             return false;
         }

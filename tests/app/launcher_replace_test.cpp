@@ -269,7 +269,7 @@ TEST_F(LauncherReplaceTest, AnOlderOrTheSameLauncherByNumberReplacesNothing)
     ASSERT_TRUE(CreateUpdateDatabase(config.dataFolder + "CONFIG.MDB"));
     {
         TVERSION_CLASS record(program, config.dataFolder);
-        record.RecordSequence(7);
+        record.RecordSequence(key.PublicKey(), 7);
     }
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
