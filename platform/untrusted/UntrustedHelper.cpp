@@ -1,5 +1,7 @@
 #include "UntrustedHelper.h"
 
+#include "BuildFolderPaths.h"
+
 #include "PathJoin.h"
 
 #include <QCoreApplication>
@@ -120,11 +122,7 @@ QString UntrustedHelperPath()
         if (QFileInfo(beside).isExecutable())
             return beside;
     }
-#ifdef PLAKATO_HELPER_BUILD_PATH
-    return QStringLiteral(PLAKATO_HELPER_BUILD_PATH);
-#else
-    return QString();
-#endif
+    return &PlakatoBuildHelperPath ? QString::fromUtf8(PlakatoBuildHelperPath) : QString();
 }
 
 TUntrustedRun RunUntrustedHelper(const QStringList &args, const QByteArray &input,

@@ -27,8 +27,8 @@ struct TUntrustedRun {
     QString Diagnostics; // those last lines alone
 };
 
-// The helper program: $PLAKATO8_HELPER, else beside the running program,
-// else where the build put it.
+// The helper program: $PLAKATO8_HELPER, else beside the running program;
+// a test or benchmark program also finds it where the build put it.
 QString UntrustedHelperPath();
 
 // Runs the helper with args, feeds it input on its standard input and hands
