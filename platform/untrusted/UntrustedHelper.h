@@ -13,6 +13,7 @@
 
 struct TUntrustedLimits {
     int IdleMs = 30000;                      // no output for this long: a hang
+    int DeadlineMs = 120000;                 // the whole run, however it keeps talking
     int CpuSeconds = 300;                    // processor time of the whole run
     qint64 AddressSpaceBytes = 3072ll << 20; // virtual memory of the child
 };
