@@ -535,6 +535,21 @@ void LandlockUnavailable()
         _exit(99);
 }
 
+// Starts the real helper with args, without the program's limits, and with
+// Landlock as the kernel offers it or made to fail as on older kernels.
+void StartHelper(QProcess &helper, const QStringList &args, bool withLandlock)
+{
+    helper.setProgram(UntrustedHelperPath());
+    helper.setArguments(args);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The leak check at exit needs ptrace, which the filter refuses.
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    helper.setProcessEnvironment(env);
+    if (!withLandlock)
+        helper.setChildProcessModifier(LandlockUnavailable);
+    helper.start(QIODevice::ReadOnly);
+}
+
 // The helper is its own prisoner: run without the program's resource limits
 // (no file-size limit holds a write back), with Landlock as the kernel offers
 // it and with Landlock made to fail as on older kernels, code inside it that
@@ -558,15 +573,7 @@ TEST_P(HelperConfinementInside, NoSocketWriteListingOrSignalEscapes)
     ASSERT_TRUE(victim.waitForStarted());
 
     QProcess helper;
-    helper.setProgram(UntrustedHelperPath());
-    helper.setArguments({"confinement", given, other, QString::number(victim.processId())});
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // The leak check at exit needs ptrace, which the filter refuses.
-    env.insert("ASAN_OPTIONS", "detect_leaks=0");
-    helper.setProcessEnvironment(env);
-    if (!withLandlock)
-        helper.setChildProcessModifier(LandlockUnavailable);
-    helper.start(QIODevice::ReadOnly);
+    StartHelper(helper, {"confinement", given, other, QString::number(victim.processId())}, withLandlock);
     ASSERT_TRUE(helper.waitForFinished(60000));
     const QByteArray out = helper.readAllStandardOutput();
     ASSERT_EQ(helper.exitCode(), 0) << out.toStdString() << helper.readAllStandardError().toStdString();
@@ -759,14 +766,7 @@ TEST(HelperConfinement, ReadersReadAlikeWithOpensAnsweredByTheHelper)
 {
     const auto run = [](const QStringList &args, bool withLandlock) {
         QProcess helper;
-        helper.setProgram(UntrustedHelperPath());
-        helper.setArguments(args);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ASAN_OPTIONS", "detect_leaks=0");
-        helper.setProcessEnvironment(env);
-        if (!withLandlock)
-            helper.setChildProcessModifier(LandlockUnavailable);
-        helper.start(QIODevice::ReadOnly);
+        StartHelper(helper, args, withLandlock);
         EXPECT_TRUE(helper.waitForFinished(60000));
         EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
         return helper.readAllStandardOutput();

@@ -98,6 +98,17 @@ protected:
         WriteFile(program + "Plakato8", "old program");
     }
 
+    // A case of its own: fresh folders, a server with nothing served or
+    // logged, a window and processes that saw nothing.
+    void Afresh(const QTemporaryDir &dir)
+    {
+        MakeFolders(dir);
+        server.Clear();
+        server.ClearLog();
+        view = FakeView();
+        processes = FakeProcesses();
+    }
+
     TUpdateRunConfig Config() const
     {
         TUpdateRunConfig c = LocalRunConfig(server, key, program, data);
@@ -309,10 +320,7 @@ TEST_F(UpdateRunTest, UnusableEntriesArePassedOverAndTheOthersInstalled)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         QTemporaryDir fresh;
-        MakeFolders(fresh);
-        server.Clear();
-        server.ClearLog();
-        view = FakeView();
+        Afresh(fresh);
         QVector<Offer> list = offers;
         c.spoil(list[1]);
         ServeUpdate(server, list, key);
@@ -527,10 +535,7 @@ TEST_F(UpdateRunTest, EndlessAndDrippingAnswersEndTheirRequestsAndWriteNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         QTemporaryDir fresh;
-        MakeFolders(fresh);
-        server.Clear();
-        view = FakeView();
-        processes = FakeProcesses();
+        Afresh(fresh);
         ServeUpdate(server, offers, key);
         if (c.endless)
             server.Endless(c.path);
@@ -638,9 +643,7 @@ TEST_F(UpdateRunTest, ArchivesSharingAFileNameInstallEachTheirOwn)
     for (const auto &r : refused) {
         SCOPED_TRACE(r.label);
         QTemporaryDir fresh;
-        MakeFolders(fresh);
-        server.Clear();
-        view = FakeView();
+        Afresh(fresh);
         offers[1].archive = r.archive;
         ServeUpdate(server, offers, key);
         EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
@@ -840,9 +843,7 @@ TEST_F(UpdateRunTest, ASequenceIsRecordedOnlyForAnInstalledReleaseUnderItsOwnKey
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         QTemporaryDir fresh;
-        MakeFolders(fresh);
-        server.Clear();
-        view = FakeView();
+        Afresh(fresh);
         view.answer = c.answer;
         ServeUpdate(server, {release3}, mirror, "ok", highest);
         if (c.damaged)
@@ -870,9 +871,7 @@ TEST_F(UpdateRunTest, ASequenceIsRecordedOnlyForAnInstalledReleaseUnderItsOwnKey
 
     // Installed under the mirror's key, the sequence is the mirror's alone.
     QTemporaryDir fresh;
-    MakeFolders(fresh);
-    server.Clear();
-    view = FakeView();
+    Afresh(fresh);
     ServeUpdate(server, {release3}, mirror, "ok", highest);
     TUpdateRunConfig config = Config();
     config.publicKeys = {key.PublicKey(), mirror.PublicKey()};
