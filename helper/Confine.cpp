@@ -136,14 +136,15 @@ struct TrappedFile {
     char path[4096];
     int fd;
 };
-constexpr int kMaxTrappedNames = 16;
+constexpr int kMaxTrappedNames = 64;
 TrappedFile g_trapped[kMaxTrappedNames];
 int g_trappedCount = 0;
 
 void KeepForTrappedOpens(const QString &file, int fd)
 {
     // The name as given, and as an absolute path, either of which a reader may use.
-    for (const QString &name : {file, QFileInfo(file).absoluteFilePath()}) {
+    const QString absolute = QFileInfo(file).absoluteFilePath();
+    for (const QString &name : absolute == file ? QStringList{file} : QStringList{file, absolute}) {
         const QByteArray bytes = QFile::encodeName(name);
         if (g_trappedCount >= kMaxTrappedNames || bytes.size() >= static_cast<int>(sizeof g_trapped[0].path))
             return;

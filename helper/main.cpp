@@ -272,7 +272,7 @@ int Confinement(const QString &given, const QString &other, pid_t victim)
 
 int Svg(const QString &kind)
 {
-    ConfineHelper({});
+    ConfineHelper(kind == QLatin1String("emf") ? QStringList() : MetafileFontFiles());
     const QByteArray in = ReadAllInput();
     const QByteArray svg = kind == QLatin1String("emf") ? DecodeEmfToSvg(in) : DecodeWmfToSvg(in);
     if (svg.isEmpty())

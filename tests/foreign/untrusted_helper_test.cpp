@@ -537,7 +537,7 @@ void LandlockUnavailable()
 
 // Starts the real helper with args, without the program's limits, and with
 // Landlock as the kernel offers it or made to fail as on older kernels.
-void StartHelper(QProcess &helper, const QStringList &args, bool withLandlock)
+void StartHelper(QProcess &helper, const QStringList &args, bool withLandlock, const QByteArray &input = {})
 {
     helper.setProgram(UntrustedHelperPath());
     helper.setArguments(args);
@@ -547,7 +547,9 @@ void StartHelper(QProcess &helper, const QStringList &args, bool withLandlock)
     helper.setProcessEnvironment(env);
     if (!withLandlock)
         helper.setChildProcessModifier(LandlockUnavailable);
-    helper.start(QIODevice::ReadOnly);
+    helper.start(QIODevice::ReadWrite);
+    helper.write(input);
+    helper.closeWriteChannel();
 }
 
 // The helper is its own prisoner: run without the program's resource limits
@@ -764,9 +766,9 @@ TEST(UntrustedHelper, ZonesLongNamesAndDripsInAnswersAreRefused)
 // file as they do where Landlock holds, byte for byte of the answer.
 TEST(HelperConfinement, ReadersReadAlikeWithOpensAnsweredByTheHelper)
 {
-    const auto run = [](const QStringList &args, bool withLandlock) {
+    const auto run = [](const QStringList &args, bool withLandlock, const QByteArray &input = {}) {
         QProcess helper;
-        StartHelper(helper, args, withLandlock);
+        StartHelper(helper, args, withLandlock, input);
         EXPECT_TRUE(helper.waitForFinished(60000));
         EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
         return helper.readAllStandardOutput();
@@ -784,4 +786,15 @@ TEST(HelperConfinement, ReadersReadAlikeWithOpensAnsweredByTheHelper)
         ASSERT_GT(rows.size(), 8);
         EXPECT_EQ(run({"rows", file, local->Tables().value(0)}, false), rows);
     }
+    // A picture with text: the converter reads its fonts as it draws.
+    QByteArray wmf = Le16(1) + Le16(9) + Le16(0x300) + Le32(0) + Le16(0) + Le32(9) + Le16(0);
+    wmf += Le32(5) + Le16(0x020C) + Le16(100) + Le16(200);                        // window extent
+    wmf += Le32(5) + Le16(0x0213) + Le16(90) + Le16(190);                         // LineTo
+    wmf += Le32(9) + Le16(0x0521) + Le16(5) + QByteArray("Hello", 5) + QByteArray(1, '\0') + Le16(40)
+           + Le16(20);                                                            // TextOut
+    wmf += Le32(3) + Le16(0);
+    wmf.replace(6, 4, Le32(static_cast<quint32>(wmf.size() / 2)));
+    const QByteArray svg = run({"svg", "wmf"}, true, wmf);
+    ASSERT_TRUE(svg.contains("Hello")) << svg.toStdString();
+    EXPECT_EQ(run({"svg", "wmf"}, false, wmf), svg);
 }
