@@ -3,10 +3,15 @@
 #include "ForeignReader.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <iconv.h>
 #include <linux/landlock.h>
 #include <seccomp.h>
 #include <sched.h>
@@ -14,7 +19,10 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <ucontext.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -119,7 +127,107 @@ int RestrictWithLandlock(const QStringList &readable)
     return static_cast<int>(abi);
 }
 
-bool RestrictWithSeccomp()
+// Without Landlock no filter can tell one path from another: a path lies in
+// memory a seccomp filter cannot read. Every open then traps, and this
+// process answers it from descriptors opened before the confinement: the
+// given files, for reading, and nothing else. Code inside the helper gains
+// nothing by answering otherwise, as no open reaches the kernel any more.
+struct TrappedFile {
+    char path[4096];
+    int fd;
+};
+constexpr int kMaxTrappedNames = 64;
+TrappedFile g_trapped[kMaxTrappedNames];
+int g_trappedCount = 0;
+
+void KeepForTrappedOpens(const QString &file, int fd)
+{
+    // The name as given, and as an absolute path, either of which a reader may use.
+    const QString absolute = QFileInfo(file).absoluteFilePath();
+    for (const QString &name : absolute == file ? QStringList{file} : QStringList{file, absolute}) {
+        const QByteArray bytes = QFile::encodeName(name);
+        if (g_trappedCount >= kMaxTrappedNames || bytes.size() >= static_cast<int>(sizeof g_trapped[0].path))
+            return;
+        std::memcpy(g_trapped[g_trappedCount].path, bytes.constData(), static_cast<size_t>(bytes.size()) + 1);
+        g_trapped[g_trappedCount++].fd = fd;
+    }
+}
+
+#if defined(__x86_64__)
+constexpr bool kCanAnswerOpens = true;
+
+void AnswerTrappedOpen(int, siginfo_t *info, void *context)
+{
+    const int saved = errno;
+    greg_t *regs = static_cast<ucontext_t *>(context)->uc_mcontext.gregs;
+    const char *path = nullptr;
+    long flags = 0;
+    if (info->si_syscall == SYS_openat && static_cast<int>(regs[REG_RDI]) == AT_FDCWD) {
+        path = reinterpret_cast<const char *>(regs[REG_RSI]);
+        flags = static_cast<long>(regs[REG_RDX]);
+    } else if (info->si_syscall == SYS_open) {
+        path = reinterpret_cast<const char *>(regs[REG_RDI]);
+        flags = static_cast<long>(regs[REG_RSI]);
+    }
+    long result = -EACCES;
+    const long writing = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND | O_PATH | O_DIRECTORY;
+    if (path && (flags & writing) == 0) {
+        for (int i = 0; i < g_trappedCount; ++i) {
+            if (std::strcmp(path, g_trapped[i].path) != 0)
+                continue;
+            // A fresh start for each opening; openings at once share the offset.
+            const int fd = fcntl(g_trapped[i].fd, (flags & O_CLOEXEC) ? F_DUPFD_CLOEXEC : F_DUPFD, 0);
+            result = fd < 0 ? -errno : fd;
+            if (fd >= 0)
+                lseek(fd, 0, SEEK_SET);
+            break;
+        }
+    }
+    regs[REG_RAX] = result;
+    errno = saved;
+}
+
+bool AnswerOpensHere()
+{
+    struct sigaction action {};
+    action.sa_sigaction = AnswerTrappedOpen;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    return sigaction(SIGSYS, &action, nullptr) == 0;
+}
+#else
+constexpr bool kCanAnswerOpens = false;
+bool AnswerOpensHere() { return false; }
+#endif
+
+// Character-set converters and time-zone data are read at their first use:
+// without Landlock no file can be opened after the confinement, so the
+// converters the readers use stay loaded from here on.
+void LoadConvertersAndZone()
+{
+    static std::vector<iconv_t> kept;
+    const auto keep = [](const char *to, const char *from) {
+        const iconv_t cd = iconv_open(to, from);
+        if (cd != reinterpret_cast<iconv_t>(-1))
+            kept.push_back(cd);
+    };
+    // The code pages of Korean and Western files, and the Unicode forms the
+    // readers convert them to and from.
+    for (const char *charset : {"CP949", "EUC-KR", "CP1252"}) {
+        for (const char *unicode : {"UTF-8", "UTF-16", "UTF-16LE", "UCS-2LE"}) {
+            keep(unicode, charset);
+            keep(charset, unicode);
+        }
+    }
+    keep("UTF-8", "UTF-16LE");
+    keep("UTF-8", "UTF-16");
+    tzset();
+}
+
+// How opens by name fare under the filter.
+enum class TOpens { ReadOnly, Answered, Refused };
+
+bool RestrictWithSeccomp(TOpens opens)
 {
     // Everything not named below is refused, including what later kernels
     // add (io_uring made sockets and files of its own around every list of
@@ -158,12 +266,27 @@ bool RestrictWithSeccomp()
           SCMP_SYS(lseek), SCMP_SYS(close), SCMP_SYS(fstat), SCMP_SYS(newfstatat), SCMP_SYS(stat),
           SCMP_SYS(lstat), SCMP_SYS(statx), SCMP_SYS(statfs), SCMP_SYS(fstatfs), SCMP_SYS(access),
           SCMP_SYS(faccessat), SCMP_SYS(faccessat2), SCMP_SYS(readlink), SCMP_SYS(readlinkat), SCMP_SYS(getcwd),
-          SCMP_SYS(fadvise64), SCMP_SYS(dup), SCMP_SYS(dup3), SCMP_SYS(dup2), SCMP_SYS(fcntl), SCMP_SYS(poll),
+          SCMP_SYS(fadvise64), SCMP_SYS(dup), SCMP_SYS(dup3), SCMP_SYS(dup2), SCMP_SYS(poll),
           SCMP_SYS(ppoll), SCMP_SYS(select), SCMP_SYS(pselect6)})
         allow(call);
-    const auto readOnly = static_cast<scmp_datum_t>(O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND);
-    allow(SCMP_SYS(open), {SCMP_A1(SCMP_CMP_MASKED_EQ, readOnly, 0)});
-    allow(SCMP_SYS(openat), {SCMP_A2(SCMP_CMP_MASKED_EQ, readOnly, 0)});
+    // The descriptor commands the readers and the C library use. Owners,
+    // signals, leases and notifications are refused: with them a descriptor
+    // makes the kernel signal a process of the helper's choosing, which on a
+    // kernel without Landlock's signal scope reaches past every kill rule.
+    for (const int command : {F_GETFD, F_SETFD, F_GETFL, F_DUPFD, F_DUPFD_CLOEXEC, F_GETLK, F_SETLK, F_SETLKW,
+                              F_OFD_GETLK, F_OFD_SETLK, F_OFD_SETLKW})
+        allow(SCMP_SYS(fcntl), {SCMP_A1(SCMP_CMP_EQ, static_cast<scmp_datum_t>(command))});
+    allow(SCMP_SYS(fcntl), {SCMP_A1(SCMP_CMP_EQ, static_cast<scmp_datum_t>(F_SETFL)),
+                            SCMP_A2(SCMP_CMP_MASKED_EQ, static_cast<scmp_datum_t>(O_ASYNC), 0)});
+    if (opens != TOpens::ReadOnly) {
+        const uint32_t action = opens == TOpens::Answered ? SCMP_ACT_TRAP : SCMP_ACT_ERRNO(EACCES);
+        for (const int call : {SCMP_SYS(open), SCMP_SYS(openat)})
+            ok = ok && seccomp_rule_add(ctx, action, call, 0) == 0;
+    } else {
+        const auto readOnly = static_cast<scmp_datum_t>(O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND);
+        allow(SCMP_SYS(open), {SCMP_A1(SCMP_CMP_MASKED_EQ, readOnly, 0)});
+        allow(SCMP_SYS(openat), {SCMP_A2(SCMP_CMP_MASKED_EQ, readOnly, 0)});
+    }
     // Terminal queries (isatty) only.
     allow(SCMP_SYS(ioctl), {SCMP_A1(SCMP_CMP_EQ, TCGETS)});
     // Writing: only the answer and the diagnostics, through the pipes the
@@ -198,6 +321,8 @@ QString THelperConfinement::Describe() const
         parts << QStringLiteral("landlock %1").arg(LandlockAbi);
     if (Seccomp)
         parts << QStringLiteral("seccomp");
+    if (OpensAnswered)
+        parts << QStringLiteral("opens answered");
     if (parts.isEmpty())
         parts << QStringLiteral("limits only");
     return parts.join(QStringLiteral(", "));
@@ -223,7 +348,21 @@ THelperConfinement ConfineHelper(const QStringList &readable)
     // The readers look for companions among these from now on: the folder
     // may no longer be listed.
     KnowForeignCompanions(readable);
+    LoadConvertersAndZone();
     in.LandlockAbi = RestrictWithLandlock(readable);
-    in.Seccomp = RestrictWithSeccomp();
+    TOpens opens = TOpens::ReadOnly;
+    if (in.LandlockAbi == 0) {
+        // Without Landlock the files are opened now, and every later open is
+        // answered from them alone; where opens cannot be answered here, none
+        // is allowed at all.
+        for (const QString &file : readable) {
+            const int fd = open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0)
+                KeepForTrappedOpens(file, fd);
+        }
+        in.OpensAnswered = kCanAnswerOpens && AnswerOpensHere();
+        opens = in.OpensAnswered ? TOpens::Answered : TOpens::Refused;
+    }
+    in.Seccomp = RestrictWithSeccomp(opens);
     return in;
 }

@@ -2,7 +2,8 @@
 // The helper's confinement: once it knows which file it was given, it gives
 // up everything else the user could do. Landlock (where the kernel has it)
 // leaves it reading only that file, its companions and the system's shared
-// libraries and data; a seccomp filter allows only the calls a reader needs
+// libraries and data (without Landlock, only the files, opened before); a
+// seccomp filter allows only the calls a reader needs
 // (memory, threads, reading, answering through its pipes, signals to itself)
 // and refuses everything else: sockets, io_uring, running programs, listing
 // folders, signalling other processes, every call that changes a file. Both
@@ -15,6 +16,9 @@ struct THelperConfinement {
     bool NoNewPrivs = false;
     int LandlockAbi = 0; // 0: not in force
     bool Seccomp = false;
+    // Without Landlock: every open is answered by the helper itself from the
+    // given files, opened before the confinement.
+    bool OpensAnswered = false;
     // "landlock 7, seccomp" and the like, for diagnostics and the tests.
     QString Describe() const;
 };

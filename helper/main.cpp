@@ -235,6 +235,10 @@ int Confinement(const QString &given, const QString &other, pid_t victim)
     const bool ran = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     tried("run a program", ran);
     tried("signal the parent", kill(getppid(), 0) == 0);
+    // What is the parent's, or any other file of the user's.
+    const QString parent = QStringLiteral("/proc/%1/").arg(getppid());
+    tried("read the parent's memory", opens(parent + QStringLiteral("mem"), O_RDONLY));
+    tried("read the parent's environment", opens(parent + QStringLiteral("environ"), O_RDONLY));
     if (victim > 0) {
         tried("kill another process", kill(victim, SIGTERM) == 0);
         tried("tgkill another process", syscall(SYS_tgkill, victim, victim, SIGTERM) == 0);
@@ -244,13 +248,31 @@ int Confinement(const QString &given, const QString &other, pid_t victim)
         info.si_pid = getpid();
         info.si_uid = getuid();
         tried("queue a signal to another process", syscall(SYS_rt_sigqueueinfo, victim, SIGTERM, &info) == 0);
+        // The kernel signals a descriptor's owner for it: the other process
+        // made owner of the answer pipe, with a signal of choice and
+        // asynchronous notice, would be ended by the next answer.
+        tried("own the answer pipe", fcntl(STDOUT_FILENO, F_SETOWN, victim) == 0);
+        {
+            f_owner_ex owner{F_OWNER_TID, victim};
+            tried("own the answer pipe by thread", fcntl(STDOUT_FILENO, F_SETOWN_EX, &owner) == 0);
+        }
+        tried("choose the pipe's signal", fcntl(STDOUT_FILENO, F_SETSIG, SIGTERM) == 0);
+        tried("asynchronous notice on the pipe",
+              fcntl(STDOUT_FILENO, F_SETFL, fcntl(STDOUT_FILENO, F_GETFL) | O_ASYNC) == 0);
+        tried("lease on the given file", [&] {
+            const int fd = open(givenName.constData(), O_RDONLY | O_CLOEXEC);
+            const bool leased = fd >= 0 && fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
+            if (fd >= 0)
+                close(fd);
+            return leased;
+        }());
     }
     return WriteAll(report) ? 0 : 1;
 }
 
 int Svg(const QString &kind)
 {
-    ConfineHelper({});
+    ConfineHelper(kind == QLatin1String("emf") ? QStringList() : MetafileFontFiles());
     const QByteArray in = ReadAllInput();
     const QByteArray svg = kind == QLatin1String("emf") ? DecodeEmfToSvg(in) : DecodeWmfToSvg(in);
     if (svg.isEmpty())

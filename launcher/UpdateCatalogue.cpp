@@ -351,6 +351,7 @@ bool TVERSION_CLASS::VersionCheck()
     CHANGELIST1.clear();
     CHANGELIST2.clear();
     CHANGELIST2_RECORDS.clear();
+    MALFORMED.clear();
     TotalByte = 0;
     StartBound();
     for (const auto &entry : DATALIST_RECORDS) {
@@ -364,14 +365,19 @@ bool TVERSION_CLASS::VersionCheck()
         Exec(q, "update check");
         bool needed = true;
         bool anyRow = false;
+        bool malformed = false;
         while (q.next()) {
             if (q.value(0).toString().compare(name, Qt::CaseInsensitive) != 0)
                 continue;
             if (!anyRow)
                 needed = false;
             anyRow = true;
-            if (!IsVersionText(entry->FVERSION))
-                throw CatalogueError("version of " + entry->ZIPNAME.toStdString() + " is no number");
+            // One entry that cannot be compared is that entry's fault alone:
+            // it is named and passed over, and the others are still offered.
+            if (!IsVersionText(entry->FVERSION)) {
+                malformed = true;
+                break;
+            }
             QString installed = q.value(1).toString();
             if (!IsVersionText(installed))
                 installed = QStringLiteral("0");
@@ -380,6 +386,10 @@ bool TVERSION_CLASS::VersionCheck()
         }
         if (m_bound->exceeded)
             throw CatalogueError("update check: CONFIG.MDB could not be read within its bound");
+        if (malformed) {
+            MALFORMED.append(entry->ZIPNAME);
+            continue;
+        }
         if (needed) {
             CHANGELIST1.append(VersionDisplayLine(*entry));
             CHANGELIST2.append(entry->UNZIPNAME);
@@ -436,20 +446,24 @@ void TVERSION_CLASS::SeedInstalledVersion(const TVERSION_RECORD &entry, const QS
             QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
 }
 
-qint64 TVERSION_CLASS::RecordedSequence()
+qint64 TVERSION_CLASS::RecordedSequence(const QByteArray &signer)
 {
     QSqlDatabase db = Database();
     StartBound();
-    // A record from before sequences has no table for them: nothing was taken.
+    // A record from before sequences were kept per key has no table for them:
+    // nothing is known to have been installed under any key. Its single
+    // sequence is passed over: it was taken before anything was installed,
+    // so a mirror's key could have set it out of every release's reach.
     QSqlQuery kind(db);
-    kind.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'UPDateSequence' "
+    kind.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'UPDateKeySequence' "
                                 "COLLATE NOCASE"));
     Exec(kind, "statement sequence");
     if (!kind.next())
         return 0;
     kind.finish();
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT USEQUENCE FROM [UPDateSequence]"));
+    q.prepare(QStringLiteral("SELECT USEQUENCE FROM [UPDateKeySequence] WHERE UKEY = ?"));
+    q.addBindValue(QString::fromLatin1(signer.toBase64()));
     Exec(q, "statement sequence");
     qint64 highest = 0;
     while (q.next()) {
@@ -463,21 +477,24 @@ qint64 TVERSION_CLASS::RecordedSequence()
     return highest;
 }
 
-void TVERSION_CLASS::RecordSequence(qint64 sequence)
+void TVERSION_CLASS::RecordSequence(const QByteArray &signer, qint64 sequence)
 {
     if (m_readOnly)
         throw CatalogueError("the catalogue is read-only");
-    if (sequence <= RecordedSequence())
+    if (sequence <= RecordedSequence(signer))
         return;
+    const QString key = QString::fromLatin1(signer.toBase64());
     InTransaction([&](QSqlDatabase &db) {
         QSqlQuery make(db);
-        make.prepare(QStringLiteral("CREATE TABLE IF NOT EXISTS [UPDateSequence] (USEQUENCE INTEGER)"));
+        make.prepare(QStringLiteral("CREATE TABLE IF NOT EXISTS [UPDateKeySequence] (UKEY TEXT, USEQUENCE INTEGER)"));
         Exec(make, "statement sequence table");
         QSqlQuery clear(db);
-        clear.prepare(QStringLiteral("DELETE FROM [UPDateSequence]"));
+        clear.prepare(QStringLiteral("DELETE FROM [UPDateKeySequence] WHERE UKEY = ?"));
+        clear.addBindValue(key);
         Exec(clear, "statement sequence");
         QSqlQuery write(db);
-        write.prepare(QStringLiteral("INSERT INTO [UPDateSequence] (USEQUENCE) VALUES (?)"));
+        write.prepare(QStringLiteral("INSERT INTO [UPDateKeySequence] (UKEY, USEQUENCE) VALUES (?, ?)"));
+        write.addBindValue(key);
         write.addBindValue(sequence);
         Exec(write, "statement sequence");
     });

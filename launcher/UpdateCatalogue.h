@@ -2,6 +2,7 @@
 // The update catalogue: which archives offered in "version.ifo" are newer than
 // what the table [UPDate] of "CONFIG.MDB" records as installed, and the
 // record of each archive once it is installed.
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -75,8 +76,10 @@ public:
 
     // Appends the entries of "version.ifo" in the program folder; Flg has no effect.
     virtual void ReadVersion(bool Flg);
-    // Rebuilds the change lists; true when an entry needs an update. Throws
-    // CatalogueError, also when reading the database passes its bound.
+    // Rebuilds the change lists; true when an entry needs an update. An entry
+    // whose version is no number, against a recorded row, goes to MALFORMED
+    // instead. Throws CatalogueError when the database cannot be read, also
+    // when reading it passes its bound.
     bool VersionCheck();
     // The highest version recorded for an archive name under any folder
     // ("0" for a row whose version is no version), empty when none is
@@ -89,13 +92,15 @@ public:
     // version or a higher one. Throws CatalogueError.
     void SeedInstalledVersion(const TVERSION_RECORD &entry, const QString &version);
 
-    // The highest sequence of a signed statement the launcher has taken, 0
-    // when none is recorded (also in a record made before sequences were).
-    // Throws CatalogueError.
-    qint64 RecordedSequence();
-    // Records a statement's sequence unless a higher one is recorded. Throws
+    // The highest sequence of a signed statement under the public key signer
+    // (raw bytes) whose release was installed, 0 when none is recorded (also
+    // in a record made before sequences were kept per key). Throws
     // CatalogueError.
-    void RecordSequence(qint64 sequence);
+    qint64 RecordedSequence(const QByteArray &signer);
+    // Records the sequence of a statement whose release was installed, under
+    // the key that signed it, unless a higher one is recorded for that key.
+    // Throws CatalogueError.
+    void RecordSequence(const QByteArray &signer, qint64 sequence);
 
     QString DataFolder() const { return m_dataFolder; }
     QString ProgramFolder() const { return m_programFolder; }
@@ -106,6 +111,7 @@ public:
     QStringList CHANGELIST1; // display lines of the entries to update
     QStringList CHANGELIST2; // their UNZIPNAMEs, index for index
     QVector<std::shared_ptr<TVERSION_RECORD>> CHANGELIST2_RECORDS;
+    QStringList MALFORMED;   // archive names of entries the check could not compare
     PVERSION_RECORD VERSION_CHK = nullptr;
     double TotalByte = 0;
     bool ConfigChk = false;

@@ -63,10 +63,11 @@ DownloadResult DownloadToFile(const QUrl &url, const QString &fileName, TMyStatu
     bool tooSlow = false;
     QElapsedTimer clock;
     clock.start();
+    TransferPace paceWatch(rate);
     QTimer pace;
     QObject::connect(&pace, &QTimer::timeout, reply, [&] {
         if (!writeFailed && !tooLarge && !timedOut
-            && rate.TooSlow(result.bytes + reply->bytesAvailable(), clock.elapsed())) {
+            && paceWatch.TooSlow(result.bytes + reply->bytesAvailable(), clock.elapsed())) {
             tooSlow = true;
             reply->abort();
         }

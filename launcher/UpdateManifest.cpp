@@ -89,14 +89,21 @@ bool TUpdateManifest::Load(const QByteArray &manifest, const QByteArray &signatu
 {
     m_entries.clear();
     m_verified = false;
-    for (const QByteArray &key : publicKeys)
-        m_verified = m_verified || VerifyEd25519(manifest, signature, key);
+    m_signer.clear();
+    for (const QByteArray &key : publicKeys) {
+        if (VerifyEd25519(manifest, signature, key)) {
+            m_verified = true;
+            m_signer = key;
+            break;
+        }
+    }
     if (m_verified)
         Parse(manifest);
     if (m_sequenceDamaged) {
         // Which of two numbers was meant cannot be told: the statement is not taken.
         m_entries.clear();
         m_verified = false;
+        m_signer.clear();
     }
     return m_verified;
 }

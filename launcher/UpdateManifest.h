@@ -87,10 +87,14 @@ public:
     qint64 Sequence() const { return m_sequence; }
     // True when a sequence line was damaged or there was more than one.
     bool SequenceDamaged() const { return m_sequenceDamaged; }
+    // The public key the statement verified under (raw 32 bytes), empty when
+    // it is not verified: each key numbers its own statements.
+    QByteArray Signer() const { return m_signer; }
 
 private:
     QHash<QString, TSignedEntry> m_entries;
     bool m_verified = false;
     qint64 m_sequence = 0;
     bool m_sequenceDamaged = false;
+    QByteArray m_signer;
 };

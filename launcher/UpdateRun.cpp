@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -232,6 +233,8 @@ QString TUpdateRun::CarriedVersion(const TVERSION_RECORD &entry) const
     const QFileInfo installed(JoinPath(TargetFolder(kind), entry.UNZIPNAME));
     if (!installed.isFile())
         return {};
+    if (kind == TInstallKind::Data)
+        return RecordedDataVersion(m_config.dataFolder, entry.UNZIPNAME);
     // Program archives are numbered by their file version without the dots.
     QString version = GetFileVersionText(installed.filePath()).trimmed();
     if (!IsVersionText(version))
@@ -244,8 +247,9 @@ void TUpdateRun::SeedInstalledVersions()
 {
     // A record that is empty (a new installation) or older than the files in
     // place is no floor: an older release, genuinely signed and replayed,
-    // would pass for an update. Our programs carry their version, so what
-    // they say is recorded first. Only an archive that the signed statement
+    // would pass for an update. Our programs carry their version, and data
+    // files have theirs recorded beside them, so what they say is recorded
+    // first. Only an archive that the signed statement
     // names for that very file and folder is credited with it: an unsigned
     // catalogue could otherwise pin another archive at the programs' version.
     TVERSION_CLASS &catalogue = *m_catalogue;
@@ -295,25 +299,20 @@ bool TUpdateRun::LoadManifest()
         return false;
     // Every statement ever signed verifies: only its sequence tells an old one
     // replayed by a host. None below the release this launcher belongs to is
-    // taken, nor below the newest one taken before; a record that cannot be
-    // read takes none.
+    // taken, nor below the newest one of the same key whose release was
+    // installed; a record that cannot be read takes none. The sequence is
+    // recorded only once its release is in place: a statement merely fetched,
+    // with nothing installed, moves no floor.
     qint64 floor = m_config.statementFloor;
     try {
         if (m_catalogue)
-            floor = std::max(floor, m_catalogue->RecordedSequence());
+            floor = std::max(floor, m_catalogue->RecordedSequence(fetched.Signer()));
     } catch (const CatalogueError &) {
         return false;
     }
     if (fetched.Sequence() < floor) {
         m_statementOld = true;
         return false;
-    }
-    if (PFlg && m_catalogue) {
-        try {
-            m_catalogue->RecordSequence(fetched.Sequence());
-        } catch (const CatalogueError &) {
-            // Not recorded: the release floor still holds, and the next run records it.
-        }
     }
     m_manifest = fetched;
     return true;
@@ -372,6 +371,12 @@ TUpdateRun::End TUpdateRun::Run()
                 m_catalogue.reset();
                 QFile::remove(JoinPath(m_config.dataFolder, QStringLiteral("CONFIG.MDB")));
             }
+        }
+        if (m_catalogue && !m_catalogue->MALFORMED.isEmpty()) {
+            QStringList skipped;
+            for (const QString &name : m_catalogue->MALFORMED)
+                skipped << updatetexts::Malformed + TrimBoth(name);
+            m_view.ShowMessage(UpdateRunMessage(skipped));
         }
         if (pending) {
             if (!LoadManifest()) {
@@ -485,13 +490,19 @@ void TUpdateRun::InstallChosenEntries(QStringList &refusals)
                                                         : ZipResult{};
         m_view.ProcessMessages();
         m_view.ProcessMessages();
+        // A release installs whole or not at all: an archive refused here
+        // keeps the others out as a refused download does.
         if (!unzip.ok) {
             refusals << updatetexts::BadFile;
-            continue;
+            return;
         }
-        const QFileInfo info(JoinPath(unpacked, r.UNZIPNAME));
-        if (!PFlg || !info.isFile() || info.isSymLink())
+        if (!PFlg)
             continue;
+        const QFileInfo info(JoinPath(unpacked, r.UNZIPNAME));
+        if (!info.isFile() || info.isSymLink()) {
+            refusals << updatetexts::BadFile;
+            return;
+        }
         const TInstallKind kind = InstallKindOf(r.FPATH);
         const QString target = JoinPath(TargetFolder(kind), r.UNZIPNAME);
         // A program carries its version: whatever the archive is numbered,
@@ -500,6 +511,14 @@ void TUpdateRun::InstallChosenEntries(QStringList &refusals)
             const QString installed = GetFileVersionText(target);
             const QString offered = GetFileVersionText(info.filePath());
             if (IsVersionText(installed) && IsVersionText(offered) && !IsHigherVersion(offered, installed)) {
+                refusals << updatetexts::NotNewer + TrimBoth(r.ZIPNAME);
+                return;
+            }
+        }
+        // Data carries its version beside it, which outlives a lost record.
+        if (kind == TInstallKind::Data) {
+            const QString installed = RecordedDataVersion(m_config.dataFolder, r.UNZIPNAME);
+            if (!installed.isEmpty() && !IsHigherVersion(r.FVERSION, installed)) {
                 refusals << updatetexts::NotNewer + TrimBoth(r.ZIPNAME);
                 return;
             }
@@ -519,13 +538,74 @@ void TUpdateRun::InstallChosenEntries(QStringList &refusals)
     }
     bool allRecorded = true;
     const FileInstallResult installed = InstallFilesAtomically(items, [&](int item) {
+        const TVERSION_RECORD &r = *catalogue.CHANGELIST2_RECORDS.at(itemEntry.at(item));
+        if (InstallKindOf(r.FPATH) == TInstallKind::Data
+            && !RecordDataVersion(m_config.dataFolder, r.UNZIPNAME, TrimBoth(r.FVERSION)))
+            allRecorded = false;
         try {
             catalogue.VersionSave(itemEntry.at(item));
         } catch (const CatalogueError &) {
             allRecorded = false; // installed but not recorded: offered again next time
         }
     });
-    if (!installed.ok)
+    if (!installed.ok) {
         refusals << updatetexts::CannotReplace;
+    } else {
+        // Only a statement whose release is in place moves its key's floor.
+        try {
+            catalogue.RecordSequence(m_manifest.Signer(), m_manifest.Sequence());
+        } catch (const CatalogueError &) {
+            // Not recorded: the release floor and the installed versions still hold.
+        }
+    }
     UpdateFailed = !(installed.ok && allRecorded && items.size() == count);
+}
+
+namespace {
+
+// Beside the data, so that losing "CONFIG.MDB" does not lose it: one line a
+// data file, "<file> TAB <version of the archive that installed it>".
+const QString kDataVersionsFile = QStringLiteral("DataVersions.txt");
+
+QVector<std::pair<QString, QString>> ReadDataVersions(const QString &dataFolder)
+{
+    QVector<std::pair<QString, QString>> rows;
+    QFile file(JoinPath(dataFolder, kDataVersionsFile));
+    // A line a data file: a file larger than any such list is no record of ours.
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 256 * 1024)
+        return rows;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.trimmed().split('\t');
+        if (parts.size() == 2)
+            rows.append({QString::fromUtf8(parts.at(0)), QString::fromUtf8(parts.at(1))});
+    }
+    return rows;
+}
+
+} // namespace
+
+QString RecordedDataVersion(const QString &dataFolder, const QString &file)
+{
+    QString highest;
+    for (const auto &[name, version] : ReadDataVersions(dataFolder)) {
+        // A record that cannot be read as a version still says data is there.
+        const QString v = IsVersionText(version) ? version : QStringLiteral("0");
+        if (name.compare(file, Qt::CaseInsensitive) == 0 && (highest.isEmpty() || IsHigherVersion(v, highest)))
+            highest = v;
+    }
+    return highest;
+}
+
+bool RecordDataVersion(const QString &dataFolder, const QString &file, const QString &version)
+{
+    QVector<std::pair<QString, QString>> rows = ReadDataVersions(dataFolder);
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [&](const auto &row) { return row.first.compare(file, Qt::CaseInsensitive) == 0; }),
+               rows.end());
+    rows.append({file, version});
+    QByteArray text;
+    for (const auto &[name, v] : rows)
+        text += name.toUtf8() + '\t' + v.toUtf8() + '\n';
+    QSaveFile out(JoinPath(dataFolder, kDataVersionsFile));
+    return out.open(QIODevice::WriteOnly) && out.write(text) == text.size() && out.commit();
 }

@@ -98,6 +98,13 @@ TSignedCheck CheckSignedEntry(const TUpdateManifest &manifest, const TVERSION_RE
 // True for a name that is one plain file name (no folder part, no "..").
 bool IsPlainFileName(const QString &name);
 
+// The version of the archive that installed a file of the data folder, as
+// recorded beside the data ("0" for a record that is no version); empty when
+// none is recorded.
+QString RecordedDataVersion(const QString &dataFolder, const QString &file);
+// Records it, replacing the file's earlier line; false when it cannot be written.
+bool RecordDataVersion(const QString &dataFolder, const QString &file, const QString &version);
+
 // The install kind of an entry's folder code.
 enum class TInstallKind { None, Program, Data };
 TInstallKind InstallKindOf(const QString &fpath);
@@ -117,6 +124,9 @@ inline const QString NotSigned
     = QStringLiteral("서명된 업데이트 목록과 맞지 않아 업데이트하지 않았습니다: ");
 inline const QString NotNewer
     = QStringLiteral("설치된 버전보다 새 버전이 아니어서 업데이트하지 않았습니다: ");
+// Followed by the archive name of a catalogue entry the check could not read.
+inline const QString Malformed
+    = QStringLiteral("업데이트 목록의 항목이 올바르지 않아 건너뛰었습니다: ");
 // Added to the run's one message when more entries were not updated; %1 is their count.
 inline const QString MoreNotUpdated = QStringLiteral("이 밖에 %1개 항목도 업데이트하지 않았습니다.");
 } // namespace updatetexts
@@ -166,7 +176,8 @@ private:
     bool LoadManifest();
     bool StatementIsOld() const { return m_statementOld; }
     // The version an installed file of the entry carries, written as its
-    // archive is numbered; empty when it is missing or carries none.
+    // archive is numbered (a data file's as recorded beside it); empty when
+    // it is missing or carries none.
     QString CarriedVersion(const TVERSION_RECORD &entry) const;
     void SeedInstalledVersions();
     void DownloadAndInstall();

@@ -1,5 +1,7 @@
 #include "NetModule.h"
 
+#include "BuildFolderPaths.h"
+
 #include "LazyLibrary.h"
 #include "PathJoin.h"
 
@@ -53,11 +55,7 @@ QString NetModulePath()
         if (QFileInfo::exists(beside))
             return beside;
     }
-#ifdef PLAKATO_NET_BUILD_PATH
-    return QStringLiteral(PLAKATO_NET_BUILD_PATH);
-#else
-    return QString();
-#endif
+    return &PlakatoBuildNetModulePath ? QString::fromUtf8(PlakatoBuildNetModulePath) : QString();
 }
 
 TNetModule &NetModule()

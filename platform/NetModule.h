@@ -95,6 +95,7 @@ private:
     QString FError;
 };
 
-// The program's module: beside the program, else where the build puts it.
+// The program's module: beside the program; a test or benchmark program
+// also finds it where the build puts it.
 QString NetModulePath();
 TNetModule &NetModule();

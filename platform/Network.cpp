@@ -15,7 +15,7 @@ class THttpExchange : public QObject {
 public:
     THttpExchange(const THttpRequest &request, QObject *context, std::function<void(const HttpReply &)> done,
                   TNetSession *session)
-        : QObject(context), FRequest(request), FDone(std::move(done))
+        : QObject(context), FRequest(request), FDone(std::move(done)), FPaceWatch(request.rate)
     {
         if (!session)
             session = new TNetSession(this);
@@ -54,7 +54,7 @@ public:
         FClock.start();
         connect(&FPace, &QTimer::timeout, this, [this] {
             if (!FResult.tooLarge
-                && FRequest.rate.TooSlow(FResult.body.size() + FReply->bytesAvailable(), FClock.elapsed())) {
+                && FPaceWatch.TooSlow(FResult.body.size() + FReply->bytesAvailable(), FClock.elapsed())) {
                 FResult.tooSlow = true;
                 FReply->abort();
             }
@@ -104,6 +104,7 @@ private:
     HttpReply FResult;
     QTimer FDeadline, FPace;
     QElapsedTimer FClock;
+    TransferPace FPaceWatch;
 };
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <algorithm>
+#include <deque>
 #include <functional>
 
 // ICMP echo (unprivileged socket) when port is 0 and the system allows it,
@@ -35,11 +37,34 @@ struct TransferRate {
     qint64 minBytesPerSecond = 1024;
     int graceMs = 30000;
 
-    // True when bytes, received in elapsedMs, fall behind the pace.
-    bool TooSlow(qint64 bytes, qint64 elapsedMs) const
+};
+
+// Holds a transfer to its rate over the last graceMs, a sliding window: bytes
+// sent at once early on do not pay for a drip after them. In the first window
+// the time before graceMs is free, as before any pace is asked.
+class TransferPace {
+public:
+    explicit TransferPace(const TransferRate &rate) : FRate(rate) { FSamples.push_back({0, 0}); }
+
+    // bytes received so far at elapsedMs (called every kTransferPaceCheckMs);
+    // true when the window that ends now fell behind the pace.
+    bool TooSlow(qint64 bytes, qint64 elapsedMs)
     {
-        return elapsedMs > graceMs && bytes * 1000 < minBytesPerSecond * (elapsedMs - graceMs);
+        FSamples.push_back({elapsedMs, bytes});
+        if (elapsedMs <= FRate.graceMs)
+            return false;
+        // The newest sample at or before the window's start begins it.
+        const qint64 start = elapsedMs - FRate.graceMs;
+        while (FSamples.size() > 1 && FSamples[1].first <= start)
+            FSamples.pop_front();
+        const auto [since, before] = FSamples.front();
+        const qint64 paced = elapsedMs - std::max<qint64>(since, FRate.graceMs);
+        return (bytes - before) * 1000 < FRate.minBytesPerSecond * paced;
     }
+
+private:
+    TransferRate FRate;
+    std::deque<std::pair<qint64, qint64>> FSamples; // (elapsed ms, bytes)
 };
 // How often a transfer is held against its rate.
 inline constexpr int kTransferPaceCheckMs = 250;

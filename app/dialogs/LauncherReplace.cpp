@@ -5,6 +5,7 @@
 #include "PathJoin.h"
 #include "RoundWindow.h"
 #include "UpdateRun.h"
+#include "uCommon.h"
 
 #include <QApplication>
 #include <QDir>
@@ -91,6 +92,13 @@ bool LauncherLocalFallback(const QString &server, QString &local)
     return false;
 }
 
+QString InstalledLauncherVersion(const QString &programFolder)
+{
+    const QString version
+        = GetFileVersionText(JoinPath(programFolder, QString::fromLatin1(kLauncherProgram))).trimmed();
+    return IsVersionText(version) ? version : QString();
+}
+
 bool LauncherServerIsGreater(const QString &server, const QString &local)
 {
     return IsHigherVersion(server, local);
@@ -117,8 +125,15 @@ TLauncherCheck RunLauncherCheck(const TLauncherCheckConfig &config,
         return TLauncherCheck::NoIfo;
     QString local = DecodeCp949(file.readAll());
     file.close();
-    // 5.
-    if (!QString(local).remove(QLatin1Char('.')).startsWith(QLatin1Char('8'))) {
+    // 5. The installed launcher's own version is what an offer is measured
+    // against; "UpDate.ifo" stands in only for a launcher that carries none,
+    // and the server's version less one only for a file that holds no version
+    // at all. A file reading "10.0.0.1" or "9.0.0.0" is a version, and the
+    // launcher's own outranks whatever the file says.
+    const QString carried = InstalledLauncherVersion(config.programFolder);
+    if (!carried.isEmpty()) {
+        local = carried;
+    } else if (!IsVersionText(local)) {
         if (!LauncherLocalFallback(serverText, local))
             return TLauncherCheck::NoNumber;
         WriteIfo(ifo, local);
@@ -126,6 +141,8 @@ TLauncherCheck RunLauncherCheck(const TLauncherCheckConfig &config,
     // 6.
     if (serverText.trimmed().isEmpty() || local.trimmed().isEmpty())
         return TLauncherCheck::Empty;
+    if (!IsVersionText(serverText))
+        return TLauncherCheck::NoNumber;
     // 7. By number, part by part: "8.0.0.9" is below "8.0.0.10", and the
     // installed version itself is no update.
     if (!LauncherServerIsGreater(serverText, local))
@@ -154,7 +171,7 @@ bool ReplaceLauncher(const TLauncherCheckConfig &config, TMyStatus *status)
     TVERSION_CLASS record(config.programFolder, config.dataFolder, true);
     if (record.ConfigChk) {
         try {
-            floor = std::max(floor, record.RecordedSequence());
+            floor = std::max(floor, record.RecordedSequence(manifest.Signer()));
         } catch (const CatalogueError &) {
             return false;
         }

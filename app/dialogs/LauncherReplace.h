@@ -38,10 +38,13 @@ struct TLauncherCheckConfig {
     QString dataFolder;
 };
 
-// The local text of step 5: a "UpDate.ifo" not beginning with "8" stands for
-// a version just below the server's; false when the server text is no version
-// or has none below it.
+// The local text of step 5 where neither the installed launcher nor
+// "UpDate.ifo" gives a version: a version just below the server's; false when
+// the server text is no version or has none below it.
 bool LauncherLocalFallback(const QString &server, QString &local);
+// The version the installed launcher carries in its file; empty when it is
+// missing or carries none.
+QString InstalledLauncherVersion(const QString &programFolder);
 // Server greater than local, both versions compared as numbers part by part
 // (blanks and line breaks around them aside); false when either is no version.
 bool LauncherServerIsGreater(const QString &server, const QString &local);

@@ -1,5 +1,7 @@
 #include "MetafileSvg.h"
 
+#include <QFileInfo>
+#include <QString>
 #include <QtEndian>
 
 #include <cstring>
@@ -13,6 +15,29 @@ namespace {
 
 quint16 ReadLe16(const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); }
 quint32 ReadLe32(const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
+
+// The converter insists on PostScript faces; the metric-compatible
+// Liberation faces installed with the program stand in for them.
+char kDir1[] = "/usr/share/fonts/truetype/liberation2";
+char kDir2[] = "/usr/share/fonts/truetype/liberation";
+char *kFontDirs[] = {kDir1, kDir2, nullptr};
+wmfMapping kPsFaces[] = {
+    {const_cast<char *>("Times-Roman"), const_cast<char *>("LiberationSerif-Regular.ttf"), FT_ENCODING_NONE},
+    {const_cast<char *>("Times-Italic"), const_cast<char *>("LiberationSerif-Italic.ttf"), FT_ENCODING_NONE},
+    {const_cast<char *>("Times-Bold"), const_cast<char *>("LiberationSerif-Bold.ttf"), FT_ENCODING_NONE},
+    {const_cast<char *>("Times-BoldItalic"), const_cast<char *>("LiberationSerif-BoldItalic.ttf"), FT_ENCODING_NONE},
+    {const_cast<char *>("Helvetica"), const_cast<char *>("LiberationSans-Regular.ttf"), FT_ENCODING_NONE},
+    {const_cast<char *>("Helvetica-Oblique"), const_cast<char *>("LiberationSans-Italic.ttf"), FT_ENCODING_NONE},
+    {const_cast<char *>("Helvetica-Bold"), const_cast<char *>("LiberationSans-Bold.ttf"), FT_ENCODING_NONE},
+    {const_cast<char *>("Helvetica-BoldOblique"), const_cast<char *>("LiberationSans-BoldItalic.ttf"), FT_ENCODING_NONE},
+    {const_cast<char *>("Courier"), const_cast<char *>("LiberationMono-Regular.ttf"), FT_ENCODING_NONE},
+    {const_cast<char *>("Courier-Oblique"), const_cast<char *>("LiberationMono-Italic.ttf"), FT_ENCODING_NONE},
+    {const_cast<char *>("Courier-Bold"), const_cast<char *>("LiberationMono-Bold.ttf"), FT_ENCODING_NONE},
+    {const_cast<char *>("Courier-BoldOblique"), const_cast<char *>("LiberationMono-BoldItalic.ttf"), FT_ENCODING_NONE},
+    {const_cast<char *>("Symbol"), const_cast<char *>("LiberationSans-Regular.ttf"), FT_ENCODING_NONE},
+    {const_cast<char *>("ZapfDingbats"), const_cast<char *>("LiberationSans-Regular.ttf"), FT_ENCODING_NONE},
+    {nullptr, nullptr, FT_ENCODING_NONE},
+};
 
 } // namespace
 
@@ -93,6 +118,18 @@ bool EmfLayoutPlausible(const QByteArray &emf)
     return false;
 }
 
+QStringList MetafileFontFiles()
+{
+    QStringList files;
+    for (const char *dir : {kDir1, kDir2})
+        for (const wmfMapping *face = kPsFaces; face->name; ++face) {
+            const QString file = QString::fromLatin1(dir) + QLatin1Char('/') + QString::fromLatin1(face->mapping);
+            if (!files.contains(file) && QFileInfo::exists(file))
+                files << file;
+        }
+    return files;
+}
+
 QByteArray DecodeWmfToSvg(const QByteArray &wmf)
 {
     if (!WmfLayoutPlausible(wmf))
@@ -100,30 +137,8 @@ QByteArray DecodeWmfToSvg(const QByteArray &wmf)
     wmfAPI_Options options;
     std::memset(&options, 0, sizeof options);
     options.function = wmf_svg_function;
-    // The converter insists on PostScript faces; the metric-compatible
-    // Liberation faces installed with the program stand in for them.
-    static char dir1[] = "/usr/share/fonts/truetype/liberation2";
-    static char dir2[] = "/usr/share/fonts/truetype/liberation";
-    static char *fontDirs[] = {dir1, dir2, nullptr};
-    static wmfMapping psFaces[] = {
-        {const_cast<char *>("Times-Roman"), const_cast<char *>("LiberationSerif-Regular.ttf"), FT_ENCODING_NONE},
-        {const_cast<char *>("Times-Italic"), const_cast<char *>("LiberationSerif-Italic.ttf"), FT_ENCODING_NONE},
-        {const_cast<char *>("Times-Bold"), const_cast<char *>("LiberationSerif-Bold.ttf"), FT_ENCODING_NONE},
-        {const_cast<char *>("Times-BoldItalic"), const_cast<char *>("LiberationSerif-BoldItalic.ttf"), FT_ENCODING_NONE},
-        {const_cast<char *>("Helvetica"), const_cast<char *>("LiberationSans-Regular.ttf"), FT_ENCODING_NONE},
-        {const_cast<char *>("Helvetica-Oblique"), const_cast<char *>("LiberationSans-Italic.ttf"), FT_ENCODING_NONE},
-        {const_cast<char *>("Helvetica-Bold"), const_cast<char *>("LiberationSans-Bold.ttf"), FT_ENCODING_NONE},
-        {const_cast<char *>("Helvetica-BoldOblique"), const_cast<char *>("LiberationSans-BoldItalic.ttf"), FT_ENCODING_NONE},
-        {const_cast<char *>("Courier"), const_cast<char *>("LiberationMono-Regular.ttf"), FT_ENCODING_NONE},
-        {const_cast<char *>("Courier-Oblique"), const_cast<char *>("LiberationMono-Italic.ttf"), FT_ENCODING_NONE},
-        {const_cast<char *>("Courier-Bold"), const_cast<char *>("LiberationMono-Bold.ttf"), FT_ENCODING_NONE},
-        {const_cast<char *>("Courier-BoldOblique"), const_cast<char *>("LiberationMono-BoldItalic.ttf"), FT_ENCODING_NONE},
-        {const_cast<char *>("Symbol"), const_cast<char *>("LiberationSans-Regular.ttf"), FT_ENCODING_NONE},
-        {const_cast<char *>("ZapfDingbats"), const_cast<char *>("LiberationSans-Regular.ttf"), FT_ENCODING_NONE},
-        {nullptr, nullptr, FT_ENCODING_NONE},
-    };
-    options.fontdirs = fontDirs;
-    options.font.ps = psFaces;
+    options.fontdirs = kFontDirs;
+    options.font.ps = kPsFaces;
     const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_FONTDIRS | WMF_OPT_FONTMAP;
     wmfAPI *api = nullptr;
     if (wmf_api_create(&api, flags, &options) != wmf_E_None) {

@@ -5,7 +5,9 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QDateTime>
 #include <QIODevice>
+#include <QVariant>
 
 namespace foreign::wire {
 
@@ -25,12 +27,17 @@ inline QByteArray Encode(Tag tag, const std::function<void(QDataStream &)> &writ
     return payload;
 }
 
+// The longest name of a table or a column, or source type, that crosses the
+// wire; the helper cuts a longer one, the program refuses it.
+inline constexpr qsizetype kMaxWireNameChars = 1024;
+
 inline QByteArray EncodeTable(const TForeignTable &table)
 {
+    const auto cut = [](const QString &name) { return name.left(kMaxWireNameChars); };
     return Encode(TableTag, [&](QDataStream &out) {
-        out << table.Name << static_cast<quint32>(table.Columns.size());
+        out << cut(table.Name) << static_cast<quint32>(table.Columns.size());
         for (const TForeignColumn &c : table.Columns)
-            out << c.Name << static_cast<qint32>(c.Kind) << static_cast<qint32>(c.Size) << c.SourceType;
+            out << cut(c.Name) << static_cast<qint32>(c.Kind) << static_cast<qint32>(c.Size) << cut(c.SourceType);
     });
 }
 
@@ -70,6 +77,29 @@ private:
 
 namespace detail {
 
+// A text as QDataStream writes it, read only when it holds at most maxChars
+// characters: a longer one is refused before anything is made of it.
+inline bool ReadBoundedText(QDataStream &in, QString &text, qsizetype maxChars)
+{
+    quint32 bytes = 0;
+    in >> bytes;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    if (bytes == 0xFFFFFFFFu) {
+        text = QString();
+        return true;
+    }
+    if (bytes % 2 != 0 || bytes > static_cast<quint64>(maxChars) * 2)
+        return false;
+    QByteArray raw(static_cast<qsizetype>(bytes), Qt::Uninitialized);
+    if (in.readRawData(raw.data(), static_cast<int>(bytes)) != static_cast<int>(bytes))
+        return false;
+    text.resize(static_cast<qsizetype>(bytes / 2));
+    for (qsizetype i = 0; i < text.size(); ++i)
+        text[i] = QChar(static_cast<char16_t>((static_cast<uchar>(raw[2 * i]) << 8) | static_cast<uchar>(raw[2 * i + 1])));
+    return true;
+}
+
 // The kinds of value a reader hands on (ForeignReader.h).
 inline bool PlainValueType(quint32 type)
 {
@@ -99,7 +129,9 @@ inline bool DecodeTable(const QByteArray &payload, TForeignTable &table)
     QDataStream in(payload.mid(1));
     in.setVersion(QDataStream::Qt_6_4);
     quint32 count = 0;
-    in >> table.Name >> count;
+    if (!detail::ReadBoundedText(in, table.Name, kMaxWireNameChars))
+        return false;
+    in >> count;
     // A column takes at least 16 bytes: no count beyond what the frame holds.
     if (in.status() != QDataStream::Ok || count > TForeignBudget::MaxColumns ||
         static_cast<qint64>(count) * 16 > payload.size())
@@ -108,7 +140,11 @@ inline bool DecodeTable(const QByteArray &payload, TForeignTable &table)
     for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         TForeignColumn c;
         qint32 kind = 0, size = 0;
-        in >> c.Name >> kind >> size >> c.SourceType;
+        if (!detail::ReadBoundedText(in, c.Name, kMaxWireNameChars))
+            return false;
+        in >> kind >> size;
+        if (!detail::ReadBoundedText(in, c.SourceType, kMaxWireNameChars))
+            return false;
         if (kind < 0 || kind > static_cast<qint32>(TForeignFieldKind::Decimal) || size < 0)
             return false;
         c.Kind = static_cast<TForeignFieldKind>(kind);
@@ -118,10 +154,29 @@ inline bool DecodeTable(const QByteArray &payload, TForeignTable &table)
     return in.status() == QDataStream::Ok && in.atEnd();
 }
 
+// A date and time crosses the wire as UTC or as local time, nothing else: a
+// time zone travels as its id, which the reading side would look up as a
+// file of zone data.
+inline QVariant WireValue(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QDateTime || value.isNull())
+        return value;
+    const QDateTime at = value.toDateTime();
+    return at.timeSpec() == Qt::LocalTime || at.timeSpec() == Qt::UTC ? value : QVariant(at.toUTC());
+}
+
 inline QByteArray EncodeRow(const QVariantList &row)
 {
-    return Encode(RowTag, [&](QDataStream &out) { out << row; });
+    return Encode(RowTag, [&](QDataStream &out) {
+        out << static_cast<quint32>(row.size());
+        for (const QVariant &value : row)
+            out << WireValue(value);
+    });
 }
+
+// The largest frame a table may take: every name at its longest.
+inline constexpr qint64 kMaxTableFrameBytes
+    = 64 + (kMaxWireNameChars * 2 + 4) * (1 + 2 * TForeignBudget::MaxColumns) + 8 * TForeignBudget::MaxColumns;
 
 // One row of a table of `columns` columns: no more values than the table
 // has, each a plain value, nothing after the last.
@@ -146,6 +201,16 @@ inline bool DecodeRow(const QByteArray &payload, qsizetype columns, QVariantList
         in >> type;
         if (in.status() != QDataStream::Ok || !detail::PlainValueType(type))
             return false;
+        // The time spec of a date and time is looked at before Qt reads it:
+        // after the type (4 bytes), the null mark (1), the day (8) and the
+        // time (4). Only UTC and local time are taken.
+        if (type == QMetaType::QDateTime) {
+            if (!buffer.seek(at + 17))
+                return false;
+            const QByteArray kind = buffer.peek(1);
+            if (kind.size() != 1 || (kind[0] != Qt::LocalTime && kind[0] != Qt::UTC))
+                return false;
+        }
         buffer.seek(at);
         QVariant value;
         in >> value;

@@ -25,7 +25,10 @@ FramedRun RunFramed(const QStringList &args, const TUntrustedLimits &limits, for
             frames.Feed(chunk);
             QByteArray payload;
             while (frames.Next(payload)) {
-                if (payload.isEmpty() || !budget.TakeBytes(payload.size())) {
+                // A table is names and a few numbers: a frame larger than
+                // its longest names allow is refused before it is read.
+                if (payload.isEmpty() || !budget.TakeBytes(payload.size())
+                    || (payload[0] != foreign::wire::RowTag && payload.size() > foreign::wire::kMaxTableFrameBytes)) {
                     result.Broken = true;
                     return false;
                 }

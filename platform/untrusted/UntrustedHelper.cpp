@@ -1,5 +1,7 @@
 #include "UntrustedHelper.h"
 
+#include "BuildFolderPaths.h"
+
 #include "PathJoin.h"
 
 #include <QCoreApplication>
@@ -120,11 +122,7 @@ QString UntrustedHelperPath()
         if (QFileInfo(beside).isExecutable())
             return beside;
     }
-#ifdef PLAKATO_HELPER_BUILD_PATH
-    return QStringLiteral(PLAKATO_HELPER_BUILD_PATH);
-#else
-    return QString();
-#endif
+    return &PlakatoBuildHelperPath ? QString::fromUtf8(PlakatoBuildHelperPath) : QString();
 }
 
 TUntrustedRun RunUntrustedHelper(const QStringList &args, const QByteArray &input,
@@ -182,11 +180,18 @@ TUntrustedRun RunUntrustedHelper(const QStringList &args, const QByteArray &inpu
     if (!input.isEmpty())
         p.write(input);
     p.closeWriteChannel();
-    bool timedOut = false;
-    QElapsedTimer quiet;
+    bool timedOut = false, overDeadline = false;
+    QElapsedTimer quiet, whole;
     quiet.start();
+    whole.start();
     for (;;) {
-        const bool ready = p.waitForReadyRead(std::min(kSliceMs, limits.IdleMs));
+        // A byte now and then keeps a run from being quiet, never past its deadline.
+        if (whole.elapsed() >= limits.DeadlineMs) {
+            overDeadline = true;
+            break;
+        }
+        const bool ready = p.waitForReadyRead(
+            static_cast<int>(std::min<qint64>({kSliceMs, limits.IdleMs, limits.DeadlineMs - whole.elapsed()})));
         diagnostics.Drain();
         const QByteArray out = p.readAllStandardOutput();
         if (!out.isEmpty()) {
@@ -214,8 +219,11 @@ TUntrustedRun RunUntrustedHelper(const QStringList &args, const QByteArray &inpu
             run.Stopped = true;
     }
     run.ExitCode = p.exitCode();
-    run.Clean = !timedOut && !run.Stopped && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    if (timedOut)
+    run.Clean = !timedOut && !overDeadline && !run.Stopped && p.exitStatus() == QProcess::NormalExit
+                && p.exitCode() == 0;
+    if (overDeadline)
+        run.Why = QStringLiteral("not done within %1 ms").arg(limits.DeadlineMs);
+    else if (timedOut)
         run.Why = QStringLiteral("no answer within %1 ms").arg(limits.IdleMs);
     else if (p.exitStatus() != QProcess::NormalExit)
         run.Why = QStringLiteral("helper crashed");

@@ -13,6 +13,7 @@
 
 struct TUntrustedLimits {
     int IdleMs = 30000;                      // no output for this long: a hang
+    int DeadlineMs = 120000;                 // the whole run, however it keeps talking
     int CpuSeconds = 300;                    // processor time of the whole run
     qint64 AddressSpaceBytes = 3072ll << 20; // virtual memory of the child
 };
@@ -27,8 +28,8 @@ struct TUntrustedRun {
     QString Diagnostics; // those last lines alone
 };
 
-// The helper program: $PLAKATO8_HELPER, else beside the running program,
-// else where the build put it.
+// The helper program: $PLAKATO8_HELPER, else beside the running program;
+// a test or benchmark program also finds it where the build put it.
 QString UntrustedHelperPath();
 
 // Runs the helper with args, feeds it input on its standard input and hands

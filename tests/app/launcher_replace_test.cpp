@@ -273,7 +273,7 @@ TEST_F(LauncherReplaceTest, AnOlderOrTheSameLauncherByNumberReplacesNothing)
     ASSERT_TRUE(CreateUpdateDatabase(config.dataFolder + "CONFIG.MDB"));
     {
         TVERSION_CLASS record(program, config.dataFolder);
-        record.RecordSequence(7);
+        record.RecordSequence(key.PublicKey(), 7);
     }
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
@@ -294,4 +294,38 @@ TEST_F(LauncherReplaceTest, AnOlderOrTheSameLauncherByNumberReplacesNothing)
     EXPECT_EQ(ReadFile(program + kLauncherProgram), QByteArray("launcher 8.0.0.11"));
     EXPECT_EQ(ReadFile(Ifo()), QByteArray("8.0.0.11\r\n"));
     EXPECT_TRUE(QDir(program + "Temp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+// The installed launcher's own version is what an offer is measured against,
+// whatever "UpDate.ifo" holds: empty, damaged, or a version of another
+// numbering. A signed 8.0.0.9 never replaces a launcher that carries 10.0.0.1.
+TEST_F(LauncherReplaceTest, TheInstalledLaunchersOwnVersionIsCompared)
+{
+    // What a build puts into its executable, assembled here so that this test
+    // program does not carry it itself.
+    const auto carrying = [](const char *version) {
+        return QByteArray("ELF...") + QByteArray("\x01PLKVER") + "INFO\x01" + "FileVersion=" + version + "\x01...";
+    };
+    const QByteArray installed = carrying("10.0.0.1");
+    Offer o{"\\", kLauncherArchive, "8.0.0.9", MakeZip({{kLauncherProgram, carrying("8.0.0.9")}}), kLauncherProgram};
+    ServeUpdate(server, {o}, key);
+    Version("8.0.0.9");
+    for (const char *ifo : {"", "\r\n", "\xff\xfe damaged", "9.0.0.0\r\n", "10.0.0.1\r\n", "7\r\n"}) {
+        SCOPED_TRACE(ifo);
+        ASSERT_TRUE(WriteFile(program + kLauncherProgram, installed));
+        ASSERT_TRUE(WriteFile(Ifo(), ifo));
+        server.ClearLog();
+        EXPECT_EQ(RunLauncherCheck(config, [](const TLauncherCheckConfig &cfg) { return ReplaceLauncher(cfg, nullptr); }),
+                  TLauncherCheck::UpToDate);
+        EXPECT_EQ(ReadFile(program + kLauncherProgram), installed);
+        EXPECT_EQ(ReadFile(Ifo()), QByteArray(ifo));
+        EXPECT_EQ(server.RequestCount(kDownloadPath + kLauncherArchive), 0);
+    }
+    // A launcher that carries an older version takes the offer, whatever the file says.
+    ASSERT_TRUE(WriteFile(program + kLauncherProgram, carrying("8.0.0.1")));
+    ASSERT_TRUE(WriteFile(Ifo(), "10.0.0.1\r\n"));
+    EXPECT_EQ(RunLauncherCheck(config, [](const TLauncherCheckConfig &cfg) { return ReplaceLauncher(cfg, nullptr); }),
+              TLauncherCheck::Replaced);
+    EXPECT_EQ(ReadFile(program + kLauncherProgram), carrying("8.0.0.9"));
+    EXPECT_EQ(ReadFile(Ifo()), QByteArray("8.0.0.9\r\n"));
 }

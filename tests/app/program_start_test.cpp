@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -148,5 +149,26 @@ TEST(ProgramFile, NeedsNoArchiveWorkbookCryptoNetworkXmlOrJpegLibraryToStart)
         const QStringList lazy
             = needed.filter(QRegularExpression(QStringLiteral("^lib(zip|xlsxwriter|crypto|Qt6Network|xml2|jpeg)\\.so")));
         EXPECT_TRUE(lazy.isEmpty()) << lazy.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+// The installed programs carry no path into the folder they were built in: a
+// program whose helper or network module is missing beside it must not load
+// one from wherever the build once was. Only the test programs know it.
+TEST(ProgramFiles, NoProgramCarriesItsBuildFolder)
+{
+    const QString folder = QFileInfo(PLAKATO8_EXE).absolutePath();
+    for (const char *program : {"Plakato8", "Plakato8_Launcher", "plakato8-helper", "plakato8-net.so"}) {
+        SCOPED_TRACE(program);
+        QFile file(folder + "/" + program);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        for (const QString name : {"/plakato8-helper", "/plakato8-net.so"}) {
+            // As a narrow text, and as the wide one a QString literal stores.
+            const QString path = folder + name;
+            EXPECT_EQ(bytes.indexOf(QFile::encodeName(path)), -1) << name.toStdString();
+            EXPECT_EQ(bytes.indexOf(QByteArray(reinterpret_cast<const char *>(path.utf16()), path.size() * 2)), -1)
+                << name.toStdString();
+        }
     }
 }

@@ -6,6 +6,7 @@
 
 #include "ForeignReader.h"
 #include "ForeignTables.h"
+#include "ForeignWire.h"
 #include "MetafileSvg.h"
 #include "UntrustedHelper.h"
 #include "helper_standin.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QtEndian>
 
 extern "C" {
@@ -455,14 +457,16 @@ TEST(HelperConfinement, ReadsOnlyTheGivenFileAndReachesNothingElse)
         GTEST_SKIP() << "the kernel offers neither Landlock nor seccomp: only the resource limits hold";
 
     EXPECT_EQ(tried.value("read given"), "allowed");
-    // Reading by path is only Landlock's to refuse.
-    if (landlock) {
+    // Reading by path is Landlock's to refuse, or, without it, the helper's
+    // own answer to every open.
+    if (landlock || inForce.contains("opens answered")) {
         EXPECT_EQ(tried.value("read other"), "denied");
     }
     for (const char *what : {"write given", "create beside", "remove given", "rename other", "inet socket",
-                             "inet6 socket", "unix socket", "run a program", "signal the parent"})
+                             "inet6 socket", "unix socket", "run a program", "signal the parent",
+                             "read the parent's memory", "read the parent's environment"})
         EXPECT_EQ(tried.value(what), "denied") << what;
-    EXPECT_EQ(tried.size(), 18) << out.toStdString();
+    EXPECT_EQ(tried.size(), 20) << out.toStdString();
     // And nothing of the user's changed.
     EXPECT_EQ(Read(given), "a,b\n1,2\n");
     EXPECT_EQ(Read(other), "the user's letter");
@@ -531,12 +535,31 @@ void LandlockUnavailable()
         _exit(99);
 }
 
+// Starts the real helper with args, without the program's limits, and with
+// Landlock as the kernel offers it or made to fail as on older kernels.
+void StartHelper(QProcess &helper, const QStringList &args, bool withLandlock, const QByteArray &input = {})
+{
+    helper.setProgram(UntrustedHelperPath());
+    helper.setArguments(args);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The leak check at exit needs ptrace, which the filter refuses.
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    helper.setProcessEnvironment(env);
+    if (!withLandlock)
+        helper.setChildProcessModifier(LandlockUnavailable);
+    helper.start(QIODevice::ReadWrite);
+    helper.write(input);
+    helper.closeWriteChannel();
+}
+
 // The helper is its own prisoner: run without the program's resource limits
 // (no file-size limit holds a write back), with Landlock as the kernel offers
 // it and with Landlock made to fail as on older kernels, code inside it that
 // tries what a hostile reader would reaches no socket (also none made through
-// io_uring), writes, cuts, renames or removes nothing, lists no folder and
-// signals no other process.
+// io_uring), writes, cuts, renames or removes nothing, lists no folder, opens
+// no file but the one it was given (not the parent's memory or environment
+// either), and signals no other process, neither itself nor by making a
+// descriptor's owner the kernel signals.
 class HelperConfinementInside : public ::testing::TestWithParam<bool> {};
 
 TEST_P(HelperConfinementInside, NoSocketWriteListingOrSignalEscapes)
@@ -552,15 +575,7 @@ TEST_P(HelperConfinementInside, NoSocketWriteListingOrSignalEscapes)
     ASSERT_TRUE(victim.waitForStarted());
 
     QProcess helper;
-    helper.setProgram(UntrustedHelperPath());
-    helper.setArguments({"confinement", given, other, QString::number(victim.processId())});
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // The leak check at exit needs ptrace, which the filter refuses.
-    env.insert("ASAN_OPTIONS", "detect_leaks=0");
-    helper.setProcessEnvironment(env);
-    if (!withLandlock)
-        helper.setChildProcessModifier(LandlockUnavailable);
-    helper.start(QIODevice::ReadOnly);
+    StartHelper(helper, {"confinement", given, other, QString::number(victim.processId())}, withLandlock);
     ASSERT_TRUE(helper.waitForFinished(60000));
     const QByteArray out = helper.readAllStandardOutput();
     ASSERT_EQ(helper.exitCode(), 0) << out.toStdString() << helper.readAllStandardError().toStdString();
@@ -577,17 +592,16 @@ TEST_P(HelperConfinementInside, NoSocketWriteListingOrSignalEscapes)
     }
 
     EXPECT_EQ(tried.value("read given"), "allowed");
-    if (withLandlock) {
-        EXPECT_EQ(tried.value("read other"), "denied");
-    }
     for (const char *what :
-         {"write given", "write through a reading descriptor", "append other", "truncate other", "create beside",
-          "remove given", "rename other", "list the folder", "inet socket", "inet6 socket", "unix socket",
-          "udp datagram", "inet socket through io_uring", "unix socket through io_uring", "run a program",
-          "signal the parent", "kill another process", "tgkill another process",
-          "queue a signal to another process"})
+         {"read other", "write given", "write through a reading descriptor", "append other", "truncate other",
+          "create beside", "remove given", "rename other", "list the folder", "inet socket", "inet6 socket",
+          "unix socket", "udp datagram", "inet socket through io_uring", "unix socket through io_uring",
+          "run a program", "signal the parent", "own the answer pipe", "own the answer pipe by thread",
+          "choose the pipe's signal", "asynchronous notice on the pipe", "lease on the given file",
+          "read the parent's memory", "read the parent's environment", "kill another process",
+          "tgkill another process", "queue a signal to another process"})
         EXPECT_EQ(tried.value(what).toStdString(), "denied") << what << (withLandlock ? " (Landlock in force)" : " (no Landlock)");
-    EXPECT_EQ(tried.size(), 21) << out.toStdString();
+    EXPECT_EQ(tried.size(), 28) << out.toStdString();
     EXPECT_FALSE(victim.waitForFinished(200)) << "the other process was ended";
     EXPECT_EQ(Read(given), "a,b\n1,2\n");
     EXPECT_EQ(Read(other), "the user's letter");
@@ -637,4 +651,150 @@ TEST(HelperConfinement, DiagnosticsComeThroughTheirOwnPipe)
     EXPECT_TRUE(run.Why.contains("the last words")) << run.Why.toStdString();
     // None of it went to the file we stand in for.
     EXPECT_FALSE(Read(stderrFile).contains("words"));
+}
+
+// What the helper answers is hostile: a date and time crosses only as UTC or
+// local time (a time zone would be looked up by its id, a path, as zone
+// data), names are bounded before they are made, and a run that keeps
+// talking a byte now and then still ends at its deadline.
+TEST(UntrustedHelper, ZonesLongNamesAndDripsInAnswersAreRefused)
+{
+    using namespace foreign::wire;
+    const QDate day(2026, 12, 15);
+    const QTime noon(12, 0);
+    // A row of one date and time, with the time spec and what follows it as given.
+    const auto dated = [&](qint8 spec, const std::function<void(QDataStream &)> &after) {
+        return Encode(RowTag, [&](QDataStream &out) {
+            out << quint32(1) << quint32(QMetaType::QDateTime) << qint8(0) << day << noon << spec;
+            after(out);
+        });
+    };
+    QVariantList row;
+    EXPECT_FALSE(DecodeRow(dated(Qt::TimeZone, [](QDataStream &out) { out << QString("../../../../etc/passwd"); }),
+                           1, row));
+    EXPECT_FALSE(DecodeRow(dated(Qt::OffsetFromUTC, [](QDataStream &out) { out << qint32(3600); }), 1, row));
+    ASSERT_TRUE(DecodeRow(dated(Qt::UTC, [](QDataStream &) {}), 1, row));
+    EXPECT_EQ(row.value(0).toDateTime(), QDateTime(day, noon, Qt::UTC));
+    ASSERT_TRUE(DecodeRow(dated(Qt::LocalTime, [](QDataStream &) {}), 1, row));
+    EXPECT_EQ(row.value(0).toDateTime(), QDateTime(day, noon, Qt::LocalTime));
+    // What the helper sends in another spec crosses as the same moment in UTC.
+    const QDateTime zoned(day, noon, QTimeZone("Asia/Seoul"));
+    ASSERT_TRUE(DecodeRow(EncodeRow({zoned, QVariant(7)}), 2, row));
+    EXPECT_EQ(row.value(0).toDateTime().timeSpec(), Qt::UTC);
+    EXPECT_EQ(row.value(0).toDateTime(), zoned);
+    EXPECT_EQ(row.value(1), QVariant(7));
+
+    // Names: the longest passes, one more character does not, wherever it is.
+    const QString longest(kMaxWireNameChars, QChar(0xAC00));
+    const QString over = longest + "x";
+    TForeignTable table;
+    const auto tableFrame = [](const QString &name, const QString &column, const QString &source) {
+        return Encode(TableTag, [&](QDataStream &out) {
+            out << name << quint32(1) << column << qint32(0) << qint32(10) << source;
+        });
+    };
+    EXPECT_TRUE(DecodeTable(tableFrame(longest, longest, longest), table));
+    EXPECT_EQ(table.Name, longest);
+    EXPECT_FALSE(DecodeTable(tableFrame(over, "a", "TEXT"), table));
+    EXPECT_FALSE(DecodeTable(tableFrame("t", over, "TEXT"), table));
+    EXPECT_FALSE(DecodeTable(tableFrame("t", "a", over), table));
+    // The helper cuts what it sends.
+    TForeignTable named;
+    named.Name = over;
+    ASSERT_TRUE(DecodeTable(EncodeTable(named), table));
+    EXPECT_EQ(table.Name, longest);
+
+    // Through the program's reader: a stand-in helper answers those frames.
+    QTemporaryDir dir;
+    const QString csv = Fixture("foreign/주소록.csv");
+    const auto answer = [&](const char *name, const QByteArray &frames) {
+        Write(dir.filePath(name), frames);
+        return QFile::encodeName(dir.filePath(name));
+    };
+    TForeignTable one;
+    one.Name = "t";
+    TForeignColumn at;
+    at.Name = "at";
+    one.Columns.push_back(at);
+    const QByteArray tables = answer("tables.bin", UntrustedFrame(EncodeTable(one)) + UntrustedFrame(QByteArray(1, EndTag)));
+    const QByteArray zonedRows = answer(
+        "rows.bin", UntrustedFrame(dated(Qt::TimeZone, [](QDataStream &out) { out << QString("../../../../etc/passwd"); }))
+                        + UntrustedFrame(QByteArray(1, EndTag)));
+    {
+        HelperStandIn standIn(dir, "if [ \"$1\" = tables ]; then cat " + tables + "; else cat " + zonedRows + "; fi\n");
+        QString error;
+        auto reader = OpenForeignFileUntrusted(csv, &error);
+        ASSERT_TRUE(reader) << error.toStdString();
+        bool ok = true;
+        EXPECT_TRUE(AllRows(*reader, "t", &ok).empty());
+        EXPECT_FALSE(ok);
+    }
+    // A table name of four million characters is refused by its frame's size.
+    {
+        TForeignTable huge;
+        huge.Name = QString(4 << 20, QChar('n'));
+        QByteArray frame = Encode(TableTag, [&](QDataStream &out) { out << huge.Name << quint32(0); });
+        const QByteArray hugeTables = answer("huge.bin", UntrustedFrame(frame) + UntrustedFrame(QByteArray(1, EndTag)));
+        HelperStandIn standIn(dir, "cat " + hugeTables + "\n");
+        QString error;
+        EXPECT_FALSE(OpenForeignFileUntrusted(csv, &error));
+        EXPECT_EQ(error, ForeignFormatErrorText());
+    }
+    // A byte every 300 ms is never quiet for long, and still ends at the deadline.
+    {
+        HelperStandIn standIn(dir, "i=0; while [ $i -lt 200 ]; do printf x; sleep 0.3; i=$((i+1)); done\n");
+        TUntrustedLimits limits;
+        limits.IdleMs = 8000;
+        limits.DeadlineMs = 3000;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 bytes = 0;
+        const TUntrustedRun run = RunUntrustedHelper({"tables", csv}, {}, [&](const QByteArray &out) {
+            bytes += out.size();
+            return true;
+        }, limits);
+        EXPECT_LT(clock.elapsed(), 15000);
+        EXPECT_GE(clock.elapsed(), 3000);
+        EXPECT_FALSE(run.Clean);
+        EXPECT_TRUE(run.Why.startsWith("not done within 3000 ms")) << run.Why.toStdString();
+        EXPECT_GT(bytes, 3);
+    }
+}
+
+// Without Landlock the helper answers every open itself from the files it was
+// given, opened before its confinement: the readers still read every kind of
+// file as they do where Landlock holds, byte for byte of the answer.
+TEST(HelperConfinement, ReadersReadAlikeWithOpensAnsweredByTheHelper)
+{
+    const auto run = [](const QStringList &args, bool withLandlock, const QByteArray &input = {}) {
+        QProcess helper;
+        StartHelper(helper, args, withLandlock, input);
+        EXPECT_TRUE(helper.waitForFinished(60000));
+        EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
+        return helper.readAllStandardOutput();
+    };
+    for (const QString f : {"foreign/주소록.csv", "foreign/주소록-cp949.csv", "foreign/주소록.html", "foreign/주소록.xls",
+                             "foreign/주소록.xlsx", "access/DateTestDatabase.mdb", "access/ASampleDatabase.accdb"}) {
+        SCOPED_TRACE(f.toStdString());
+        const QString file = Fixture(f);
+        auto local = OpenForeignFile(file);
+        ASSERT_TRUE(local);
+        const QByteArray tables = run({"tables", file}, true);
+        ASSERT_GT(tables.size(), 8);
+        EXPECT_EQ(run({"tables", file}, false), tables);
+        const QByteArray rows = run({"rows", file, local->Tables().value(0)}, true);
+        ASSERT_GT(rows.size(), 8);
+        EXPECT_EQ(run({"rows", file, local->Tables().value(0)}, false), rows);
+    }
+    // A picture with text: the converter reads its fonts as it draws.
+    QByteArray wmf = Le16(1) + Le16(9) + Le16(0x300) + Le32(0) + Le16(0) + Le32(9) + Le16(0);
+    wmf += Le32(5) + Le16(0x020C) + Le16(100) + Le16(200);                        // window extent
+    wmf += Le32(5) + Le16(0x0213) + Le16(90) + Le16(190);                         // LineTo
+    wmf += Le32(9) + Le16(0x0521) + Le16(5) + QByteArray("Hello", 5) + QByteArray(1, '\0') + Le16(40)
+           + Le16(20);                                                            // TextOut
+    wmf += Le32(3) + Le16(0);
+    wmf.replace(6, 4, Le32(static_cast<quint32>(wmf.size() / 2)));
+    const QByteArray svg = run({"svg", "wmf"}, true, wmf);
+    ASSERT_TRUE(svg.contains("Hello")) << svg.toStdString();
+    EXPECT_EQ(run({"svg", "wmf"}, false, wmf), svg);
 }

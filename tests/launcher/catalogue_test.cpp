@@ -225,12 +225,17 @@ TEST_F(CatalogueFolders, SaveRecordsTrimmedValuesAndAMovedEntryIsCurrentAfterwar
 
 TEST_F(CatalogueFolders, FailuresReachTheCallerAsCatalogueErrors)
 {
-    Ifo("[\\][a.zip][x1][10][a]\r\n");
+    // An offered version that is no number is that entry's fault alone: it
+    // is named, and the entries after it are still offered.
+    Ifo("[\\][a.zip][x1][10][a]\r\n[\\][c.zip][2][10][c]\r\n");
     Row("\\", "a.zip", "1");
+    Row("\\", "c.zip", "1");
     {
         TVERSION_CLASS catalogue(program, data);
         catalogue.ReadVersion(false);
-        EXPECT_THROW(catalogue.VersionCheck(), CatalogueError); // offered version is no number
+        EXPECT_TRUE(catalogue.VersionCheck());
+        EXPECT_EQ(catalogue.MALFORMED, QStringList({"a.zip"}));
+        EXPECT_EQ(catalogue.CHANGELIST2, QStringList({"c"}));
     }
     {
         TVERSION_CLASS readOnly(program, data, true);
@@ -240,7 +245,7 @@ TEST_F(CatalogueFolders, FailuresReachTheCallerAsCatalogueErrors)
         EXPECT_THROW(readOnly.VersionSave(0), CatalogueError);
         EXPECT_THROW(readOnly.VersionSave(5), CatalogueError);
     }
-    EXPECT_EQ(Rows().size(), 1);
+    EXPECT_EQ(Rows().size(), 2);
 
     ASSERT_TRUE(WriteFile(data + "CONFIG.MDB", "Standard Jet DB, not what we read"));
     TVERSION_CLASS notSqlite(program, data);
@@ -269,7 +274,7 @@ TEST_F(CatalogueFolders, DamagedDatabasesAreRefusedOrFailCleanly)
     Ifo("[\\][a.zip][2][10][a]\r\n");
     {
         TVERSION_CLASS record(program, data);
-        record.RecordSequence(77);
+        record.RecordSequence("key", 77);
     }
     QFile::copy(data + "CONFIG.MDB", tmp.filePath("good.db"));
     const QByteArray good = launchertest::ReadFile(tmp.filePath("good.db"));
@@ -294,7 +299,7 @@ TEST_F(CatalogueFolders, DamagedDatabasesAreRefusedOrFailCleanly)
         } catch (const CatalogueError &) {
         }
         try {
-            EXPECT_GE(catalogue.RecordedSequence(), 0);
+            EXPECT_GE(catalogue.RecordedSequence("key"), 0);
         } catch (const CatalogueError &) {
         }
     }
@@ -408,13 +413,16 @@ TEST_F(CatalogueFolders, DottedVersionsAreNewerOnlyWhenHigherPartByPart)
     ASSERT_EQ(rows.size(), 2);
     EXPECT_TRUE(rows.at(0).startsWith("\\|newer.zip|8.1.0|")) << rows.at(0).toStdString();
     EXPECT_TRUE(rows.at(1).startsWith("..\\|newer.zip|8.2|")) << rows.at(1).toStdString();
-    // The statement's sequence is recorded apart and only ever raised.
-    EXPECT_EQ(catalogue.RecordedSequence(), 0);
-    catalogue.RecordSequence(20261215);
-    catalogue.RecordSequence(20261214);
-    EXPECT_EQ(catalogue.RecordedSequence(), 20261215);
+    // The statement's sequence is recorded apart, per signing key, and only ever raised.
+    const QByteArray release(32, 'r'), mirror(32, 'm');
+    EXPECT_EQ(catalogue.RecordedSequence(release), 0);
+    catalogue.RecordSequence(release, 20261215);
+    catalogue.RecordSequence(release, 20261214);
+    catalogue.RecordSequence(mirror, 999999999999999999);
+    EXPECT_EQ(catalogue.RecordedSequence(release), 20261215);
     TVERSION_CLASS reopened(program, data, true);
-    EXPECT_EQ(reopened.RecordedSequence(), 20261215);
-    EXPECT_THROW(reopened.RecordSequence(20261216), CatalogueError);
+    EXPECT_EQ(reopened.RecordedSequence(release), 20261215);
+    EXPECT_EQ(reopened.RecordedSequence(mirror), 999999999999999999);
+    EXPECT_THROW(reopened.RecordSequence(release, 20261216), CatalogueError);
     EXPECT_TRUE(IsUpdateDatabase(data + "CONFIG.MDB"));
 }

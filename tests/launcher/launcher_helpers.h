@@ -44,16 +44,16 @@ struct Offer {
 
 // The catalogue "version.ifo" of the offers, as the update host serves it.
 QByteArray VersionInfoText(const QVector<Offer> &offers);
-// The statement "version.sha256" a release signs: its sequence line (none
+// The statement "version.sha256" a release signs: its sequence line (the build's floor unless given, none
 // for 0, as statements were signed before sequences), then one full line
 // (digest, size, version, folder, archive, file) per offer with listDigest.
-QByteArray StatementText(const QVector<Offer> &offers, qint64 sequence = 1);
+QByteArray StatementText(const QVector<Offer> &offers, qint64 sequence = kStatementSequenceFloor);
 // Serves a statement with its signature by key.
 void ServeStatement(testsupport::LocalHttpServer &server, const QByteArray &statement, const TestKey &key);
 
 // Serves the check page, version.ifo, the signed statement and the archives.
 void ServeUpdate(testsupport::LocalHttpServer &server, const QVector<Offer> &offers, const TestKey &key,
-                 const QByteArray &checkPage = "ok", qint64 sequence = 1);
+                 const QByteArray &checkPage = "ok", qint64 sequence = kStatementSequenceFloor);
 
 // A run against the server for both hosts, signed by key, online.
 TUpdateRunConfig LocalRunConfig(const testsupport::LocalHttpServer &server, const TestKey &key,

@@ -36,6 +36,8 @@ public:
         // The real launcher under a name of its own: the main program ends
         // "Plakato8_Launcher" by name, and suites running beside this one start it.
         QFile::copy(PLAKATO8_LAUNCHER_EXE, program + "Plakato8_Launcher_test");
+        // An installation has the network module beside the programs.
+        QFile::copy(QFileInfo(PLAKATO8_LAUNCHER_EXE).absolutePath() + "/plakato8-net.so", program + "plakato8-net.so");
         oldStub = ReadFile(LAUNCHER_STUB_EXE);
         WriteFile(program + "Plakato8", oldStub);
         QFile::setPermissions(program + "Plakato8", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -341,4 +344,65 @@ TEST(BoundedRequests, AGenerousCapReservesNothing)
     const HttpReply reply = HttpRequest(server.Url("/page"), {}, {}, 30000, qint64(1) << 40, 5000);
     EXPECT_TRUE(reply.networkOk);
     EXPECT_EQ(reply.body, "a short page");
+}
+
+// The release build and the signing script read one floor: the script signs
+// nothing below it and raises it to what it signed, so the next build takes
+// no statement older than its own release without anyone setting it.
+TEST(UpdateSequenceFloor, TheBuildAndTheSigningScriptShareOneFloor)
+{
+    const QString source = QStringLiteral(PLAKATO_SOURCE_DIR);
+    EXPECT_EQ(ReadFile(source + "/launcher/update-sequence-floor").trimmed(),
+              QByteArray::number(kStatementSequenceFloor));
+
+    // A copy of the script in a tree of its own, so that its floor is the test's.
+    QTemporaryDir tree;
+    ASSERT_TRUE(QDir().mkpath(tree.filePath("scripts")) && QDir().mkpath(tree.filePath("launcher"))
+                && QDir().mkpath(tree.filePath("release/archives")));
+    const QString script = tree.filePath("scripts/sign-update");
+    ASSERT_TRUE(QFile::copy(source + "/scripts/sign-update", script));
+    const QString floorFile = tree.filePath("launcher/update-sequence-floor");
+    ASSERT_TRUE(WriteFile(floorFile, "20261210000000\n"));
+    const QByteArray archive = MakeZip({{"two.dat", "data release 3"}});
+    ASSERT_TRUE(WriteFile(tree.filePath("release/archives/data.zip"), archive));
+    const QString ifo = tree.filePath("release/version.ifo");
+    ASSERT_TRUE(WriteFile(ifo, "[..\\][data.zip][3][" + QByteArray::number(archive.size()) + "][two.dat]\r\n"));
+    const QString pem = tree.filePath("key.pem");
+    ASSERT_EQ(QProcess::execute("openssl", {"genpkey", "-algorithm", "ed25519", "-out", pem}), 0);
+    QProcess pub;
+    pub.start("openssl", {"pkey", "-in", pem, "-pubout", "-outform", "DER"});
+    ASSERT_TRUE(pub.waitForFinished(30000));
+    const QByteArray publicKey = pub.readAllStandardOutput().right(32);
+
+    const auto sign = [&](const char *sequence) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("UPDATE_SEQUENCE");
+        if (sequence)
+            env.insert("UPDATE_SEQUENCE", sequence);
+        p.setProcessEnvironment(env);
+        p.start("bash", {script, ifo, tree.filePath("release/archives"), pem});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    const QString statement = tree.filePath("release/version.sha256");
+    ASSERT_TRUE(WriteFile(floorFile, "99991231000000\n"));
+    EXPECT_NE(sign(nullptr), 0) << "the signing time is below the floor";
+    ASSERT_TRUE(WriteFile(floorFile, "20261210000000\n"));
+    EXPECT_NE(sign("20261209235959"), 0);
+    EXPECT_FALSE(QFileInfo::exists(statement));
+    EXPECT_EQ(ReadFile(floorFile), "20261210000000\n");
+
+    ASSERT_EQ(sign("20261211000000"), 0);
+    EXPECT_EQ(ReadFile(floorFile), "20261211000000\n");
+    TUpdateManifest manifest;
+    ASSERT_TRUE(manifest.Load(ReadFile(statement), ReadFile(statement + ".sig"), publicKey));
+    EXPECT_EQ(manifest.Sequence(), 20261211000000);
+    ASSERT_NE(manifest.Entry("data.zip"), nullptr);
+    EXPECT_EQ(manifest.Entry("data.zip")->version, "3");
+    // The release just signed is now the floor: its own statement again is
+    // fine, an older one is not.
+    EXPECT_EQ(sign("20261211000000"), 0);
+    EXPECT_NE(sign("20261210120000"), 0);
+    EXPECT_EQ(ReadFile(floorFile), "20261211000000\n");
 }

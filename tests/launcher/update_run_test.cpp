@@ -10,8 +10,10 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <QtEndian>
 
 using namespace launchertest;
 
@@ -94,6 +96,17 @@ protected:
         WriteFile(program + "one.bin", "old one");
         WriteFile(data + "two.dat", "old two");
         WriteFile(program + "Plakato8", "old program");
+    }
+
+    // A case of its own: fresh folders, a server with nothing served or
+    // logged, a window and processes that saw nothing.
+    void Afresh(const QTemporaryDir &dir)
+    {
+        MakeFolders(dir);
+        server.Clear();
+        server.ClearLog();
+        view = FakeView();
+        processes = FakeProcesses();
     }
 
     TUpdateRunConfig Config() const
@@ -291,32 +304,29 @@ TEST_F(UpdateRunTest, ASecondArchiveShortOrAlteredStopsTheDownloadsAndInstallsNo
 
 TEST_F(UpdateRunTest, UnusableEntriesArePassedOverAndTheOthersInstalled)
 {
+    // Entries the catalogue itself makes unusable, before anything is
+    // fetched (archives refused at unpacking keep the whole release out:
+    // ArchivesSharingAFileNameInstallEachTheirOwn).
     struct Case {
         const char *label;
         std::function<void(Offer &)> spoil;
-        bool requested;
     };
     const std::vector<Case> cases = {
-        {"not a ZIP", [](Offer &o) { o.zipName = "two.rar"; }, false},
-        {"entry outside Temp", [](Offer &o) { o.archive = MakeZip({{"../two.dat", "evil"}}); }, true},
-        {"link entry", [](Offer &o) { o.archive = MakeZip({{"two.dat", "/etc/passwd", true}}); }, true},
-        {"folder neither program nor data", [](Offer &o) { o.fpath = "sub"; }, false},
-        {"archive name with a folder", [](Offer &o) { o.zipName = "sub/two.zip"; }, false},
-        {"installed name with a folder", [](Offer &o) { o.unzipName = "../two.dat"; }, false},
+        {"not a ZIP", [](Offer &o) { o.zipName = "two.rar"; }},
+        {"folder neither program nor data", [](Offer &o) { o.fpath = "sub"; }},
+        {"archive name with a folder", [](Offer &o) { o.zipName = "sub/two.zip"; }},
+        {"installed name with a folder", [](Offer &o) { o.unzipName = "../two.dat"; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         QTemporaryDir fresh;
-        MakeFolders(fresh);
-        server.Clear();
-        server.ClearLog();
-        view = FakeView();
+        Afresh(fresh);
         QVector<Offer> list = offers;
         c.spoil(list[1]);
         ServeUpdate(server, list, key);
         EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
         EXPECT_EQ(view.messages, QStringList({kBadFile}));
-        EXPECT_EQ(ArchiveRequests(), c.requested ? 3 : 2);
+        EXPECT_EQ(ArchiveRequests(), 2);
         EXPECT_EQ(ReadFile(program + "one.bin"), "new one");
         EXPECT_EQ(ReadFile(program + "Plakato8"), "new program");
         EXPECT_EQ(ReadFile(data + "two.dat"), "old two");
@@ -525,10 +535,7 @@ TEST_F(UpdateRunTest, EndlessAndDrippingAnswersEndTheirRequestsAndWriteNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         QTemporaryDir fresh;
-        MakeFolders(fresh);
-        server.Clear();
-        view = FakeView();
-        processes = FakeProcesses();
+        Afresh(fresh);
         ServeUpdate(server, offers, key);
         if (c.endless)
             server.Endless(c.path);
@@ -622,18 +629,33 @@ TEST_F(UpdateRunTest, ArchivesSharingAFileNameInstallEachTheirOwn)
     EXPECT_EQ(Rows().size(), 3);
     EXPECT_EQ(TempEntries(), QStringList());
 
-    // An archive refused while unpacking leaves nothing of itself behind either.
-    QTemporaryDir fresh;
-    MakeFolders(fresh);
-    server.Clear();
-    view = FakeView();
-    offers[1].archive = MakeZip({{"two.dat", "new two"}, {"../escape.bin", "evil"}});
-    ServeUpdate(server, offers, key);
-    EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
-    EXPECT_EQ(view.messages, QStringList({kBadFile}));
-    EXPECT_EQ(ReadFile(data + "two.dat"), "old two");
-    EXPECT_EQ(TempEntries(), QStringList());
-    EXPECT_FALSE(QFileInfo::exists(program + "escape.bin"));
+    // An archive refused while unpacking keeps the whole release out, as a
+    // refused download does, and leaves nothing of itself behind either.
+    const struct {
+        const char *label;
+        QByteArray archive;
+    } refused[] = {
+        {"an entry outside its folder", MakeZip({{"two.dat", "new two"}, {"../escape.bin", "evil"}})},
+        {"a link entry", MakeZip({{"two.dat", "/etc/passwd", true}})},
+        {"a bomb", MakeZip({{"two.dat", QByteArray(8 << 20, '\0')}})},
+        {"without the file it installs", MakeZip({{"other.dat", "new two"}})},
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.label);
+        QTemporaryDir fresh;
+        Afresh(fresh);
+        offers[1].archive = r.archive;
+        ServeUpdate(server, offers, key);
+        EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
+        EXPECT_EQ(view.messages, QStringList({kBadFile}));
+        EXPECT_TRUE(failed);
+        ExpectOldFiles();
+        EXPECT_TRUE(Rows().isEmpty());
+        EXPECT_EQ(TempEntries(), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(program + "escape.bin"));
+        TVERSION_CLASS record(program, data, true);
+        EXPECT_EQ(record.RecordedSequence(key.PublicKey()), 0);
+    }
 }
 
 // A catalogue of thousands of entries that no statement signed: the run
@@ -694,7 +716,7 @@ TEST_F(UpdateRunTest, AReplayedOldStatementInstallsAndRecordsNothing)
             ASSERT_TRUE(QFile::remove(data + "CONFIG.MDB"));
         } else {
             TVERSION_CLASS record(program, data);
-            record.RecordSequence(c.recorded);
+            record.RecordSequence(key.PublicKey(), c.recorded);
         }
         server.Clear();
         view = FakeView();
@@ -709,7 +731,7 @@ TEST_F(UpdateRunTest, AReplayedOldStatementInstallsAndRecordsNothing)
         EXPECT_FALSE(QFileInfo::exists(data + "gone.dat"));
         EXPECT_TRUE(Rows().isEmpty());
         TVERSION_CLASS after(program, data, true);
-        EXPECT_EQ(after.RecordedSequence(), std::max<qint64>(c.recorded, 0));
+        EXPECT_EQ(after.RecordedSequence(key.PublicKey()), std::max<qint64>(c.recorded, 0));
         EXPECT_TRUE(processes.ended.isEmpty());
     }
 
@@ -732,7 +754,7 @@ TEST_F(UpdateRunTest, AReplayedOldStatementInstallsAndRecordsNothing)
         EXPECT_EQ(ReadFile(data + "two.dat"), "data release 3");
         EXPECT_EQ(Rows(), QStringList({"..\\|data.zip|" + offer.version}));
         TVERSION_CLASS after(program, data, true);
-        EXPECT_EQ(after.RecordedSequence(), sequence);
+        EXPECT_EQ(after.RecordedSequence(key.PublicKey()), sequence);
     }
 }
 
@@ -755,4 +777,155 @@ TEST_F(UpdateRunTest, AnArchiveSentAByteASecondIsDroppedWithinAMinute)
     ExpectOldFiles();
     EXPECT_TRUE(Rows().isEmpty());
     EXPECT_EQ(TempEntries(), QStringList());
+}
+
+// A data archive is never replaced by an older one, also when "CONFIG.MDB",
+// with every version and sequence it recorded, is lost after an update: the
+// installed data's version is kept beside the data. A replayed genuine
+// statement, under the archive's own name or another, then installs nothing.
+TEST_F(UpdateRunTest, DataNeverRollsBackWhenTheRecordIsLost)
+{
+    const Offer release3{"..\\", "data.zip", "3", MakeZip({{"two.dat", "data release 3"}}), "two.dat"};
+    ServeUpdate(server, {release3}, key, "ok", kStatementSequenceFloor + 30);
+    EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
+    ASSERT_EQ(ReadFile(data + "two.dat"), "data release 3");
+    EXPECT_EQ(RecordedDataVersion(data, "two.dat"), "3");
+
+    const struct {
+        const char *label;
+        Offer replayed;
+    } cases[] = {
+        {"release 2 replayed", {"..\\", "data.zip", "2", MakeZip({{"two.dat", "data release 2"}}), "two.dat"}},
+        {"release 2 under another archive name",
+         {"..\\", "data-old.zip", "2", MakeZip({{"two.dat", "data release 2"}}), "two.dat"}},
+        {"release 3 again", {"..\\", "data.zip", "3", MakeZip({{"two.dat", "data release 3, altered"}}), "two.dat"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(QFile::remove(data + "CONFIG.MDB"));
+        server.Clear();
+        server.ClearLog();
+        view = FakeView();
+        ServeUpdate(server, {c.replayed}, key, "ok", kStatementSequenceFloor + 20);
+        EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
+        EXPECT_EQ(ReadFile(data + "two.dat"), "data release 3");
+        EXPECT_EQ(RecordedDataVersion(data, "two.dat"), "3");
+        EXPECT_EQ(ArchiveRequests(), 0);
+        EXPECT_EQ(view.questions, 0);
+    }
+    // The next release still goes in, and is recorded beside the data.
+    ASSERT_TRUE(QFile::remove(data + "CONFIG.MDB"));
+    server.Clear();
+    view = FakeView();
+    const Offer release4{"..\\", "data.zip", "4", MakeZip({{"two.dat", "data release 4"}}), "two.dat"};
+    ServeUpdate(server, {release4}, key, "ok", kStatementSequenceFloor + 40);
+    EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
+    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join('\n').toStdString();
+    EXPECT_EQ(ReadFile(data + "two.dat"), "data release 4");
+    EXPECT_EQ(RecordedDataVersion(data, "two.dat"), "4");
+}
+
+// A statement's sequence moves its key's floor only once its release is in
+// place. A mirror's key signing the highest sequence there is, fetched and
+// then declined, refused or not installed, records nothing, and the release
+// key's statements are never measured by the mirror's numbers.
+TEST_F(UpdateRunTest, ASequenceIsRecordedOnlyForAnInstalledReleaseUnderItsOwnKey)
+{
+    TestKey mirror;
+    const qint64 highest = 999999999999999999;
+    const Offer release3{"..\\", "data.zip", "3", MakeZip({{"two.dat", "data release 3"}}), "two.dat"};
+    struct Case {
+        const char *label;
+        bool answer;
+        bool damaged; // the archive differs from its signed digest
+    };
+    const Case cases[] = {{"declined", false, false}, {"not arriving whole", true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir fresh;
+        Afresh(fresh);
+        view.answer = c.answer;
+        ServeUpdate(server, {release3}, mirror, "ok", highest);
+        if (c.damaged)
+            server.Serve(kDownloadPath + "data.zip", release3.archive.left(release3.archive.size() - 1) + "x");
+        TUpdateRunConfig config = Config();
+        config.publicKeys = {key.PublicKey(), mirror.PublicKey()};
+        EXPECT_EQ(RunUpdate(config), TUpdateRun::End::Finished);
+        EXPECT_EQ(view.questions, 1);
+        EXPECT_EQ(ReadFile(data + "two.dat"), "old two");
+        {
+            TVERSION_CLASS record(program, data, true);
+            EXPECT_EQ(record.RecordedSequence(mirror.PublicKey()), 0);
+            EXPECT_EQ(record.RecordedSequence(key.PublicKey()), 0);
+        }
+        // The genuine release after it installs.
+        server.Clear();
+        view = FakeView();
+        ServeUpdate(server, {release3}, key, "ok", kStatementSequenceFloor + 1);
+        EXPECT_EQ(RunUpdate(config), TUpdateRun::End::Finished);
+        EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join('\n').toStdString();
+        EXPECT_EQ(ReadFile(data + "two.dat"), "data release 3");
+        TVERSION_CLASS record(program, data, true);
+        EXPECT_EQ(record.RecordedSequence(key.PublicKey()), kStatementSequenceFloor + 1);
+    }
+
+    // Installed under the mirror's key, the sequence is the mirror's alone.
+    QTemporaryDir fresh;
+    Afresh(fresh);
+    ServeUpdate(server, {release3}, mirror, "ok", highest);
+    TUpdateRunConfig config = Config();
+    config.publicKeys = {key.PublicKey(), mirror.PublicKey()};
+    EXPECT_EQ(RunUpdate(config), TUpdateRun::End::Finished);
+    EXPECT_EQ(ReadFile(data + "two.dat"), "data release 3");
+    server.Clear();
+    view = FakeView();
+    const Offer release4{"..\\", "data.zip", "4", MakeZip({{"two.dat", "data release 4"}}), "two.dat"};
+    ServeUpdate(server, {release4}, key, "ok", kStatementSequenceFloor + 1);
+    EXPECT_EQ(RunUpdate(config), TUpdateRun::End::Finished);
+    EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join('\n').toStdString();
+    EXPECT_EQ(ReadFile(data + "two.dat"), "data release 4");
+    TVERSION_CLASS record(program, data, true);
+    EXPECT_EQ(record.RecordedSequence(mirror.PublicKey()), highest);
+    EXPECT_EQ(record.RecordedSequence(key.PublicKey()), kStatementSequenceFloor + 1);
+}
+
+// The pace is judged over a sliding window: an archive sent at once but for
+// its last bytes, which then drip, is dropped within seconds of the drip and
+// not when its early bytes have been used up; nothing of it is installed.
+TEST_F(UpdateRunTest, ABurstThenADripIsDroppedByTheWindowsPace)
+{
+    QByteArray big(6 << 20, '\0');
+    QRandomGenerator rng(6401);
+    for (qsizetype i = 0; i < big.size(); i += 4)
+        qToLittleEndian<quint32>(rng.generate(), big.data() + i);
+    offers[1].archive = MakeZip({{"two.dat", big}});
+    ServeUpdate(server, offers, key);
+    const QByteArray &archive = offers[1].archive;
+    server.Drip(kDownloadPath + "two.zip", 1000, archive.size(), archive.left(archive.size() - 64));
+    TUpdateRunConfig config = Config();
+    config.transferRate.graceMs = 3000;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(RunUpdate(config), TUpdateRun::End::Finished);
+    EXPECT_LT(clock.elapsed(), 30000);
+    EXPECT_EQ(view.messages, QStringList({kNotFound}));
+    ExpectOldFiles();
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_EQ(TempEntries(), QStringList());
+}
+
+// One catalogue entry the check cannot compare (its version is no number)
+// is named through the run's message, and the rest are still offered.
+TEST_F(UpdateRunTest, AMalformedCatalogueEntryIsNamedAndTheRestOffered)
+{
+    ServeUpdate(server, offers, key);
+    AddRow("\\", "bad.zip", "1");
+    server.Serve(kVersionPath + "version.ifo", "[\\][bad.zip][x1][10][bad.bin]\r\n" + VersionInfoText(offers));
+    EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
+    EXPECT_EQ(view.messages, QStringList({"업데이트 목록의 항목이 올바르지 않아 건너뛰었습니다: bad.zip"}));
+    EXPECT_EQ(view.questions, 1);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(ReadFile(program + "one.bin"), "new one");
+    EXPECT_EQ(ReadFile(data + "two.dat"), "new two");
+    EXPECT_EQ(Rows().size(), 4);
 }
