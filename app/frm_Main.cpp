@@ -1429,8 +1429,9 @@ void Tfrm_Main::ShowPageOrientation(bool landscape)
 void Tfrm_Main::ReleaseLandscape()
 {
     // The pages go right after: only the command and the box need turning.
-    if (Action("FileSheetScapeCmd")->isChecked())
-        ShowPageOrientation(false);
+    // Both, whatever the command shows: a mixed product greys the box with
+    // its mark left on while the command shows the page's portrait.
+    ShowPageOrientation(false);
 }
 
 void Tfrm_Main::ClearRecentFiles()

@@ -259,6 +259,10 @@ const FixedCase kFixedCases[] = {
         // Soak seed 700040: 가로용지 ticked in a product change left with 취소
         // stayed ticked, and the next New made a landscape design.
         {"Seed700040", "seed 700040", {{Op::SheetChange, 2101, 4555, 171}, {Op::New, 6704, 9249, 1825}}},
+        // Soak seed 800191: a landscape design changed to a mixed product,
+        // whose dialog greys its 가로용지 box, made the next New landscape.
+        {"Seed800191", "seed 800191",
+         {{Op::Orientation, 6174, 809, 7486}, {Op::SheetChange, 4468, 9537, 1801}, {Op::New, 5696, 4017, 6835}}},
         {"NewCancelledOnABoundDesign", "new cancelled", {{Op::Bind, 6, 0, 0}, {Op::NewCancelled, 0, 0, 0}}},
         {"ABoundDesignWhoseDataMoved", "data moved",
          {{Op::Bind, 6, 0, 0}, {Op::DataMoved, 0, 0, 0}, {Op::Tool, 0, 300, 200}, {Op::Save, 0, 0, 0},
