@@ -263,6 +263,9 @@ const FixedCase kFixedCases[] = {
         // whose dialog greys its 가로용지 box, made the next New landscape.
         {"Seed800191", "seed 800191",
          {{Op::Orientation, 6174, 809, 7486}, {Op::SheetChange, 4468, 9537, 1801}, {Op::New, 5696, 4017, 6835}}},
+        // Soak seed 800338: the same after a landscape design was opened.
+        {"Seed800338", "seed 800338",
+         {{Op::OpenRoad, 172, 9250, 6017}, {Op::SheetChange, 1156, 3452, 3776}, {Op::New, 5776, 8567, 7145}}},
         {"NewCancelledOnABoundDesign", "new cancelled", {{Op::Bind, 6, 0, 0}, {Op::NewCancelled, 0, 0, 0}}},
         {"ABoundDesignWhoseDataMoved", "data moved",
          {{Op::Bind, 6, 0, 0}, {Op::DataMoved, 0, 0, 0}, {Op::Tool, 0, 300, 200}, {Op::Save, 0, 0, 0},
