@@ -3,7 +3,6 @@
 #include "AfterFirstPaint.h"
 #include "DataModule.h"
 #include "FontSubstitution.h"
-#include "LauncherEnding.h"
 #include "MainSheetCommands.h"
 #include "Registry.h"
 #include "SingleInstance.h"
@@ -115,10 +114,6 @@ int RunPlakato8(int argc, char **argv)
     SingleInstanceLock mutex(QStringLiteral("Plakato 8"));
     if (!mutex.TryAcquire())
         return 0;
-
-    // A launcher of this session is looked for, and ended, beside the rest
-    // of the start; the window waits for it before it reads any setting.
-    TLauncherEnding launcherEnding;
 
     // The font configuration is read, and the installed fonts listed, beside
     // the rest of the start: together the largest cost of it, and the window

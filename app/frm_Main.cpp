@@ -1019,7 +1019,7 @@ void Tfrm_Main::FormCreate(const QStringList &arguments)
 {
     // 1. A running launcher ends before this program reads or writes anything it
     // shares: the one installed beside this program, in this session.
-    TLauncherEnding::EndRunningLauncher(JoinPath(QApplication::applicationDirPath(), QStringLiteral("Plakato8_Launcher")));
+    EndRunningLauncher(JoinPath(QApplication::applicationDirPath(), QStringLiteral("Plakato8_Launcher")));
     // 2. The menu bar is part of the window; nothing to remove.
     // 3.
     StartNoticeLine();
