@@ -1165,8 +1165,10 @@ void Tfrm_Main::FormShow()
     if (const QScreen *sc = screen())
         setGeometry(sc->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
-    // The request runs once the window is on screen and the event loop turns.
-    QTimer::singleShot(0, this, [this] { PostStartupRequest(m_startupChoice); });
+    // The request (a dialog of its own) runs once the window has been painted,
+    // so the window is seen first and the dialog's building does not hold up
+    // its first paint.
+    AfterFirstPaint(this, [this] { PostStartupRequest(m_startupChoice); });
 }
 
 void Tfrm_Main::PostStartupRequest(TStartupChoice choice)
