@@ -173,11 +173,9 @@ int RunPlakato8(int argc, char **argv)
     frm_Main = mainWindow.get();
     dataModule->MainWindow = mainWindow.get();
     window = mainWindow.get();
+    InstallSheetSelectionAfterFirstPaint(*mainWindow, *dataModule);
     mainWindow->showMaximized();
     AfterFirstPaint(mainWindow.get(), [&settingsHold] { settingsHold.reset(); });
-    // The product dialog is built once the window is on its way to the
-    // screen; nothing reaches it before the event loop turns.
-    InstallSheetSelection(*mainWindow, *dataModule);
     if (closeRequested)
         QTimer::singleShot(0, mainWindow.get(), [&mainWindow] { mainWindow->close(); });
     const int rc = app.exec();

@@ -1168,7 +1168,11 @@ void Tfrm_Main::FormShow()
     // The request (a dialog of its own) runs once the window has been painted,
     // so the window is seen first and the dialog's building does not hold up
     // its first paint.
-    AfterFirstPaint(this, [this] { PostStartupRequest(m_startupChoice); });
+    AfterFirstPaint(this, [this] {
+        if (PrepareStartupWindows)
+            PrepareStartupWindows();
+        PostStartupRequest(m_startupChoice);
+    });
 }
 
 void Tfrm_Main::PostStartupRequest(TStartupChoice choice)
