@@ -1,5 +1,6 @@
 #include "MainIcons.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QIconEngine>
 #include <QImage>
@@ -139,28 +140,58 @@ void Badge(QPainter &p, QPointF c, const QColor &colour, bool plus)
         Minus(p, c, 2.8, kPaper, 1.8);
 }
 
-void Glyph(QPainter &p, const QRectF &r, const QString &text, qreal pixels, bool bold, const QColor &c,
-           bool italic = false, bool underline = false)
+// A text's outline at one large size with what centring it needs. Drawn as
+// text, each pixel size, weight and slant would load a font of its own, the
+// larger part of drawing every picture at start; so each weight and slant is
+// taken once at this size and scaled.
+struct TOutline {
+    static constexpr int kPixels = 64;
+    QPainterPath path; // baseline at 0, starting at x 0
+    qreal ascent = 0, descent = 0, advance = 0;
+};
+
+const TOutline &Outline(const QFont &base, const QString &text, bool bold, bool italic)
 {
-    QFont f = p.font();
-    f.setPixelSize(qRound(pixels));
+    static QHash<QString, TOutline> outlines; // pictures are drawn on the window thread
+    QFont f = base;
+    f.setPixelSize(TOutline::kPixels);
     f.setBold(bold);
     f.setItalic(italic);
-    f.setUnderline(underline);
-    p.setFont(f);
-    p.setPen(c);
-    p.drawText(r, Qt::AlignCenter, text);
+    const QString key = f.key() + QLatin1Char('\n') + text;
+    auto it = outlines.find(key);
+    if (it == outlines.end()) {
+        TOutline o;
+        o.path.addText(0, 0, f, text);
+        const QFontMetricsF m(f);
+        o.ascent = m.ascent();
+        o.descent = m.descent();
+        o.advance = m.horizontalAdvance(text);
+        it = outlines.insert(key, o);
+    }
+    return *it;
+}
+
+// The text centred in r as one line of the given pixel size.
+void Glyph(QPainter &p, const QRectF &r, const QString &text, qreal pixels, bool bold, const QColor &c,
+           bool italic = false)
+{
+    const TOutline &o = Outline(p.font(), text, bold, italic);
+    const qreal s = qreal(qRound(pixels)) / TOutline::kPixels;
+    p.save();
+    p.translate(r.left() + (r.width() - o.advance * s) / 2,
+                r.top() + (r.height() - (o.ascent + o.descent) * s) / 2 + o.ascent * s);
+    p.scale(s, s);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawPath(o.path);
+    p.restore();
 }
 
 // The outline of a bold letter, to be filled and stroked as a shape.
 QPainterPath Letter(const QPainter &p, const QString &letter, int pixels)
 {
-    QFont f = p.font();
-    f.setPixelSize(pixels);
-    f.setBold(true);
-    QPainterPath path;
-    path.addText(0, 0, f, letter);
-    return path;
+    const qreal s = qreal(pixels) / TOutline::kPixels;
+    return QTransform::fromScale(s, s).map(Outline(p.font(), letter, true, false).path);
 }
 
 void Folder(QPainter &p, const QRectF &r, bool open)

@@ -49,9 +49,10 @@ void TMainSheetLink::ShowFirstPage() { m_main.SelectPageAt(0); }
 
 void TMainSheetLink::SetSampleFlag(bool v) { m_main.Flag_Sample = v; }
 
-void InstallSampleDesignCommand(Tfrm_Main &main, Tfrm_SelectSheet &selection)
+void InstallSampleDesignCommand(Tfrm_Main &main, std::function<Tfrm_SelectSheet &()> sheets)
 {
-    main.Commands().Bind(QStringLiteral("FileSampleDesignCmd"), [&main, &selection](QObject *) {
+    main.Commands().Bind(QStringLiteral("FileSampleDesignCmd"), [&main, sheets](QObject *) {
+        Tfrm_SelectSheet &selection = sheets();
         if (!selection.InternetAvailable || !selection.InternetAvailable()) {
             ShowMessageBox(&main, QStringLiteral("인터넷 연결 후 사용해주세요."), QStringLiteral("확인"), TMsgButtons::OK,
                            TMsgIcon::None);

@@ -11,6 +11,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QPointer>
+
+#include <memory>
 
 TMainSheetLink::TMainSheetLink(Tfrm_Main &main) : QObject(&main), m_main(main) {}
 
@@ -124,39 +127,68 @@ void TMainSheetLink::OpenUrl(const QUrl &url)
         QDesktopServices::openUrl(url);
 }
 
-Tfrm_SelectSheet *InstallSheetSelection(Tfrm_Main &main, TfrmDM &dm)
+namespace {
+
+// Wires the main window to frm_SelectSheet; the dialog itself is built at the
+// first call of the answered function, by whichever road needs it first.
+std::function<Tfrm_SelectSheet &()> WireSheetSelection(Tfrm_Main &main, TfrmDM &dm)
 {
     auto *link = new TMainSheetLink(main);
-    auto *dialog = new Tfrm_SelectSheet(dm.connLumitra.Database(), link, &main);
-    frm_SelectSheet = dialog;
+    auto built = std::make_shared<QPointer<Tfrm_SelectSheet>>();
+    const std::function<Tfrm_SelectSheet &()> sheets = [&main, &dm, link, built]() -> Tfrm_SelectSheet & {
+        if (!*built) {
+            auto *dialog = new Tfrm_SelectSheet(dm.connLumitra.Database(), link, &main);
+            *built = dialog;
+            frm_SelectSheet = dialog;
+            InstallDataWizards(main, dm, *dialog, *link);
+        }
+        return **built;
+    };
 
-    main.ShowSelectSheetRequest = [dialog] { dialog->PostShowSelectSheet(); };
+    main.ShowSelectSheetRequest = [sheets] { sheets().PostShowSelectSheet(); };
     // The notice window shown at start hands over to the sheet choice when it closes.
     main.ShowNoticeRequest = [&main] { main.ShowNoticeWindow(); };
-    main.ApplyDefaultSheet = [&main, dialog] {
+    main.ApplyDefaultSheet = [&main, sheets] {
+        Tfrm_SelectSheet &dialog = sheets();
         bool found = false;
-        dialog->Guarded([&] {
-            found = dialog->SetSheetToDesign(main.CurrentDesigner(), main.Settings.mstrDefaultSheetComp,
-                                             main.Settings.mstrDefaultSheetType, main.Settings.mstrDefaultSheetCode);
+        dialog.Guarded([&] {
+            found = dialog.SetSheetToDesign(main.CurrentDesigner(), main.Settings.mstrDefaultSheetComp,
+                                            main.Settings.mstrDefaultSheetType, main.Settings.mstrDefaultSheetCode);
         });
         return found;
     };
-    main.SetSheetDialogLandscape = [dialog](bool landscape) { dialog->cbLandScape->setChecked(landscape); };
-    main.LocateSheetRequest = [dialog](const QString &comp, const QString &type, const QString &code) {
-        dialog->Guarded([&] { dialog->LocateSheet(comp, type, code); });
+    main.SetSheetDialogLandscape = [sheets](bool landscape) { sheets().cbLandScape->setChecked(landscape); };
+    main.LocateSheetRequest = [sheets](const QString &comp, const QString &type, const QString &code) {
+        Tfrm_SelectSheet &dialog = sheets();
+        dialog.Guarded([&] { dialog.LocateSheet(comp, type, code); });
     };
-    main.ChosenSheetLabelCount = [dialog] {
-        if (!dialog->Catalogue().HasProduct())
+    main.ChosenSheetLabelCount = [sheets] {
+        Tfrm_SelectSheet &dialog = sheets();
+        if (!dialog.Catalogue().HasProduct())
             return 0;
-        const TXQSheetInfo &info = dialog->SheetPreview->SheetInfo();
+        const TXQSheetInfo &info = dialog.SheetPreview->SheetInfo();
         return info.MixLBLCnt > 0 ? info.MixLBLCnt : info.LabelRows * info.LabelCols;
     };
     // New and the sheet change show the dialog and hand its product to the pages.
-    main.InstallSheetDialog([dialog] { return dialog->ShowModal(); },
-                            [dialog](TXQDesigner *d) { dialog->Guarded([&] { dialog->SetSheetToDesign(d); }); });
+    main.InstallSheetDialog([sheets] { return sheets().ShowModal(); },
+                            [sheets](TXQDesigner *d) {
+                                Tfrm_SelectSheet &dialog = sheets();
+                                dialog.Guarded([&] { dialog.SetSheetToDesign(d); });
+                            });
     link->Save = [&main] { return main.FileSaveCmdExecute(&main); };
     link->CloseDocument = [&main] { main.OnlyFileClose(); };
-    InstallSampleDesignCommand(main, *dialog);
-    InstallDataWizards(main, dm, *dialog, *link);
-    return dialog;
+    InstallSampleDesignCommand(main, sheets);
+    return sheets;
+}
+
+} // namespace
+
+Tfrm_SelectSheet *InstallSheetSelection(Tfrm_Main &main, TfrmDM &dm)
+{
+    return &WireSheetSelection(main, dm)();
+}
+
+void InstallSheetSelectionAfterFirstPaint(Tfrm_Main &main, TfrmDM &dm)
+{
+    main.PrepareStartupWindows = WireSheetSelection(main, dm);
 }

@@ -69,7 +69,12 @@ private:
 // main window, and wires the start-up request, the default sheet, the sheet
 // re-application and the sheet-change command to it.
 Tfrm_SelectSheet *InstallSheetSelection(Tfrm_Main &main, TfrmDM &dm);
+// The same wiring for the program's start: the dialog is built once the main
+// window has been painted, before the start's request runs (or earlier, by a
+// command that needs it first), so building it does not hold up the window.
+void InstallSheetSelectionAfterFirstPaint(Tfrm_Main &main, TfrmDM &dm);
 
 // Binds the sample-design command of the main window to the sample window,
-// asked for the current page's product (MainSampleDesign.cpp).
-void InstallSampleDesignCommand(Tfrm_Main &main, Tfrm_SelectSheet &selection);
+// asked for the current page's product (MainSampleDesign.cpp); sheets
+// answers the sheet dialog.
+void InstallSampleDesignCommand(Tfrm_Main &main, std::function<Tfrm_SelectSheet &()> sheets);

@@ -3,7 +3,6 @@
 #include "AfterFirstPaint.h"
 #include "DataModule.h"
 #include "FontSubstitution.h"
-#include "LauncherEnding.h"
 #include "MainSheetCommands.h"
 #include "Registry.h"
 #include "SingleInstance.h"
@@ -116,10 +115,6 @@ int RunPlakato8(int argc, char **argv)
     if (!mutex.TryAcquire())
         return 0;
 
-    // A launcher of this session is looked for, and ended, beside the rest
-    // of the start; the window waits for it before it reads any setting.
-    TLauncherEnding launcherEnding;
-
     // The font configuration is read, and the installed fonts listed, beside
     // the rest of the start: together the largest cost of it, and the window
     // needs them only for its first text.
@@ -178,11 +173,9 @@ int RunPlakato8(int argc, char **argv)
     frm_Main = mainWindow.get();
     dataModule->MainWindow = mainWindow.get();
     window = mainWindow.get();
+    InstallSheetSelectionAfterFirstPaint(*mainWindow, *dataModule);
     mainWindow->showMaximized();
     AfterFirstPaint(mainWindow.get(), [&settingsHold] { settingsHold.reset(); });
-    // The product dialog is built once the window is on its way to the
-    // screen; nothing reaches it before the event loop turns.
-    InstallSheetSelection(*mainWindow, *dataModule);
     if (closeRequested)
         QTimer::singleShot(0, mainWindow.get(), [&mainWindow] { mainWindow->close(); });
     const int rc = app.exec();

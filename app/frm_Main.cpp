@@ -1019,7 +1019,7 @@ void Tfrm_Main::FormCreate(const QStringList &arguments)
 {
     // 1. A running launcher ends before this program reads or writes anything it
     // shares: the one installed beside this program, in this session.
-    TLauncherEnding::EndRunningLauncher(JoinPath(QApplication::applicationDirPath(), QStringLiteral("Plakato8_Launcher")));
+    EndRunningLauncher(JoinPath(QApplication::applicationDirPath(), QStringLiteral("Plakato8_Launcher")));
     // 2. The menu bar is part of the window; nothing to remove.
     // 3.
     StartNoticeLine();
@@ -1165,8 +1165,14 @@ void Tfrm_Main::FormShow()
     if (const QScreen *sc = screen())
         setGeometry(sc->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
-    // The request runs once the window is on screen and the event loop turns.
-    QTimer::singleShot(0, this, [this] { PostStartupRequest(m_startupChoice); });
+    // The request (a dialog of its own) runs once the window has been painted,
+    // so the window is seen first and the dialog's building does not hold up
+    // its first paint.
+    AfterFirstPaint(this, [this] {
+        if (PrepareStartupWindows)
+            PrepareStartupWindows();
+        PostStartupRequest(m_startupChoice);
+    });
 }
 
 void Tfrm_Main::PostStartupRequest(TStartupChoice choice)

@@ -175,6 +175,9 @@ public:
     std::function<void(bool)> SetSheetDialogLandscape; // the sheet dialog's landscape box
     std::function<int()> ChosenSheetLabelCount;        // labels of the product the sheet dialog shows
     std::function<void(const QString &, const QString &, const QString &)> LocateSheetRequest; // LocateSheet
+    // Builds the windows a request may open; runs once the window has been
+    // painted, just before the start's request.
+    std::function<void()> PrepareStartupWindows;
     TStartupChoice LastStartupChoice() const { return m_startupChoice; }
     int StartupRequestsRun() const { return m_startupRuns; }
 

@@ -1,26 +1,34 @@
 // The program's start against the smallest Qt window: from exec to the
-// MapNotify of the main window on a virtual display without a window manager,
-// each run from a fresh home folder as a new user starts it.
+// MapNotify of the main window, and on to its first paint, on a virtual
+// display without a window manager.
+//
+// A first start runs from a fresh home folder, as a new user starts it; a
+// repeat start runs from a home that earlier starts have used and left the
+// way a user leaves the program (asked to end, so it closes as the close
+// command does and stores its settings), as every later day's start is.
 //
 // The display is a private Xvfb the benchmark starts itself, beside a private
 // session bus: a desktop session always has one, and without it Qt's first
 // menu bar tries to launch a bus of its own, a cost no user pays. The waiter asks
-// the root window for its children's map events before the process exists,
-// so no map is missed and no polling step hides part of the time. CPU time is
-// the started process's own (user + system) up to the map, peak memory its
-// VmHWM at that moment.
+// the root window for its children's create and map events before the process
+// exists, so no map is missed and no polling step hides part of the time. Each
+// new top-level window gets a damage record as it is created, so the first
+// rendering into the mapped main window (its first paint) is reported by the
+// server itself. CPU time is the started process's own (user + system) up to
+// the map, peak memory its VmHWM at that moment.
 //
 // BM_BareWindowStart and BM_ProgramStart time the two alone (manual time, one
-// start per iteration); BM_StartPaired starts them in turn, pair after pair,
-// so load from other work on the machine falls on both, and reports the
-// ratios of the medians. The program is the build's app/Plakato8 unless
-// PLAKATO_START_PROGRAM names another (to measure an older build), the bare
-// window bench/minimal_qt_window beside this benchmark. PLAKATO_START_PAIRS
-// sets the number of pairs (10).
+// start per iteration); BM_StartPaired and BM_RepeatStartPaired start them in
+// turn, pair after pair, so load from other work on the machine falls on both,
+// and report the ratios of the medians, to the map and to the first paint. The
+// program is the build's app/Plakato8 unless PLAKATO_START_PROGRAM names
+// another (to measure an older build), the bare window bench/minimal_qt_window
+// beside this benchmark. PLAKATO_START_PAIRS sets the number of pairs (10).
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -47,7 +55,7 @@ using Clock = std::chrono::steady_clock;
 
 struct StartResult {
     bool ok = false;
-    double wallMs = 0, cpuMs = 0, peakMb = 0;
+    double wallMs = 0, paintMs = 0, cpuMs = 0, peakMb = 0;
 };
 
 // A server started for the whole benchmark run that tells, on a descriptor
@@ -170,39 +178,110 @@ bool OrdinaryWindow(::Display *dpy, Window w)
     return XGetWindowAttributes(dpy, w, &a) && !a.override_redirect;
 }
 
-// Starts program with a fresh home and waits for its first ordinary top-level
-// window to be mapped; the process is ended afterwards.
-StartResult TimeStart(const std::string &program)
+// The display connection of the whole run, listening to the root window's
+// children before any program starts; null without a display.
+struct Watcher {
+    ::Display *dpy = nullptr;
+    int damageEvent = 0; // the damage extension's first event; 0 without it
+};
+
+int IgnoreXError(::Display *, XErrorEvent *)
+{
+    return 0; // a window or damage record that went with its program
+}
+
+const Watcher &TheWatcher()
+{
+    static const Watcher watcher = [] {
+        Watcher w;
+        const std::string display = DisplayName();
+        if (display.empty())
+            return w;
+        w.dpy = XOpenDisplay(display.c_str());
+        if (!w.dpy)
+            return w;
+        XSetErrorHandler(IgnoreXError);
+        int damageError = 0;
+        if (!XDamageQueryExtension(w.dpy, &w.damageEvent, &damageError))
+            w.damageEvent = 0;
+        XSelectInput(w.dpy, DefaultRootWindow(w.dpy), SubstructureNotifyMask);
+        return w;
+    }();
+    return watcher;
+}
+
+// A home folder and a runtime folder in memory: a login session's runtime
+// folder (/run/user/<uid>) lives in memory, and on disk the single-instance
+// lock file's flush would cost each start what no user pays.
+class StartHome {
+public:
+    StartHome()
+    {
+        char homeTemplate[] = "/tmp/plakato-start-XXXXXX";
+        if (const char *home = mkdtemp(homeTemplate))
+            m_home = home;
+        char runtimeTemplate[] = "/dev/shm/plakato-run-XXXXXX";
+        if (const char *run = mkdtemp(runtimeTemplate))
+            m_runtime = run;
+        else
+            m_runtime = m_home;
+    }
+    ~StartHome()
+    {
+        std::error_code ec;
+        if (!m_home.empty())
+            fs::remove_all(m_home, ec);
+        if (!m_runtime.empty())
+            fs::remove_all(m_runtime, ec);
+    }
+    StartHome(const StartHome &) = delete;
+    StartHome &operator=(const StartHome &) = delete;
+    bool Valid() const { return !m_home.empty(); }
+    const std::string &Home() const { return m_home; }
+    const std::string &Runtime() const { return m_runtime; }
+
+private:
+    std::string m_home, m_runtime;
+};
+
+// How a timed start ends: killed (its fresh home is thrown away), or asked to
+// end as a user's log-out does, so that it stores what it stores at close for
+// the next start from the same home.
+enum class Ending { Kill, AsUser };
+
+void EndProcess(pid_t pid, Ending ending)
+{
+    if (pid <= 0)
+        return;
+    if (ending == Ending::AsUser) {
+        kill(pid, SIGTERM);
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (Clock::now() < deadline) {
+            if (waitpid(pid, nullptr, WNOHANG) == pid)
+                return;
+            usleep(2000);
+        }
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+// Starts program in home and waits for its first ordinary top-level window to
+// be mapped and then painted; the process is ended afterwards as ending says.
+StartResult TimeStart(const std::string &program, const StartHome &home, Ending ending)
 {
     StartResult r;
+    const Watcher &watcher = TheWatcher();
+    ::Display *dpy = watcher.dpy;
+    if (!dpy || !home.Valid())
+        return r;
     const std::string display = DisplayName();
-    if (display.empty())
-        return r;
     const std::string &bus = BusAddress();
-    // One connection for the whole run, listening before any program starts.
-    static ::Display *dpy = [&display] {
-        ::Display *d = XOpenDisplay(display.c_str());
-        if (d)
-            XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
-        return d;
-    }();
-    if (!dpy)
-        return r;
     // Events of the programs started before are dropped.
     XSync(dpy, True);
 
-    char homeTemplate[] = "/tmp/plakato-start-XXXXXX";
-    const char *home = mkdtemp(homeTemplate);
-    if (!home)
-        return r;
-    const std::string homeDir = home;
-    // A login session's runtime folder (/run/user/<uid>) lives in memory; on
-    // disk, the single-instance lock file's flush would cost each start what
-    // no user pays.
-    std::string runtimeDir = homeDir;
-    char runtimeTemplate[] = "/dev/shm/plakato-run-XXXXXX";
-    if (const char *run = mkdtemp(runtimeTemplate))
-        runtimeDir = run;
+    const std::string homeDir = home.Home();
+    const std::string runtimeDir = home.Runtime();
     const auto t0 = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -223,32 +302,51 @@ StartResult TimeStart(const std::string &program)
     }
     const int xfd = ConnectionNumber(dpy);
     const auto deadline = t0 + std::chrono::seconds(60);
-    while (pid > 0 && !r.ok && Clock::now() < deadline) {
-        while (XPending(dpy)) {
+    const auto sinceStart = [t0] { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); };
+    Window mapped = 0;
+    bool mappedSeen = false, painted = false;
+    std::vector<Damage> damages;
+    while (pid > 0 && !painted && Clock::now() < deadline) {
+        while (XPending(dpy) && !painted) {
             XEvent e;
             XNextEvent(dpy, &e);
-            if (e.type == MapNotify && !e.xmap.override_redirect && OrdinaryWindow(dpy, e.xmap.window)) {
-                r.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            if (e.type == CreateNotify && !e.xcreatewindow.override_redirect && watcher.damageEvent)
+                damages.push_back(XDamageCreate(dpy, e.xcreatewindow.window, XDamageReportNonEmpty));
+            else if (!mappedSeen && e.type == MapNotify && !e.xmap.override_redirect &&
+                     OrdinaryWindow(dpy, e.xmap.window)) {
+                r.wallMs = sinceStart();
                 ReadProcess(pid, r);
-                r.ok = true;
-                break;
+                mapped = e.xmap.window;
+                mappedSeen = true;
+                // Without the damage extension only the map is timed.
+                painted = watcher.damageEvent == 0;
+            } else if (mappedSeen && watcher.damageEvent && e.type == watcher.damageEvent + XDamageNotify &&
+                       reinterpret_cast<XDamageNotifyEvent &>(e).drawable == mapped) {
+                r.paintMs = sinceStart();
+                painted = true;
             }
         }
-        if (r.ok)
+        if (painted)
             break;
         if (waitpid(pid, nullptr, WNOHANG) == pid)
             break; // ended before it showed a window
+        XFlush(dpy);
         pollfd p{xfd, POLLIN, 0};
         poll(&p, 1, 50);
     }
-    if (pid > 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-    std::error_code ec;
-    fs::remove_all(homeDir, ec);
-    fs::remove_all(runtimeDir, ec);
+    r.ok = painted;
+    for (Damage d : damages)
+        XDamageDestroy(dpy, d);
+    XSync(dpy, True);
+    EndProcess(pid, ending);
     return r;
+}
+
+// A fresh home for each start: a new user's first start.
+StartResult TimeFirstStart(const std::string &program)
+{
+    const StartHome home;
+    return TimeStart(program, home, Ending::Kill);
 }
 
 double Median(std::vector<double> v)
@@ -261,19 +359,21 @@ double Median(std::vector<double> v)
 
 void TimeAlone(benchmark::State &state, const std::string &program)
 {
-    std::vector<double> cpu, peak;
+    std::vector<double> cpu, peak, paint;
     for (auto _ : state) {
-        const StartResult r = TimeStart(program);
+        const StartResult r = TimeFirstStart(program);
         if (!r.ok) {
-            state.SkipWithError(("no window mapped: " + program).c_str());
+            state.SkipWithError(("no window mapped and painted: " + program).c_str());
             return;
         }
         state.SetIterationTime(r.wallMs / 1000.0);
         cpu.push_back(r.cpuMs);
         peak.push_back(r.peakMb);
+        paint.push_back(r.paintMs);
     }
     state.counters["cpu_ms"] = Median(cpu);
     state.counters["VmHWM_MB"] = Median(peak);
+    state.counters["paint_ms"] = Median(paint);
 }
 
 void BM_BareWindowStart(benchmark::State &state)
@@ -286,23 +386,32 @@ void BM_ProgramStart(benchmark::State &state)
     TimeAlone(state, ProgramPath());
 }
 
-void BM_StartPaired(benchmark::State &state)
+long PairsAsked(const benchmark::State &state)
 {
-    std::vector<double> bareWall, bareCpu, barePeak, wall, cpu, peak;
     const char *asked = std::getenv("PLAKATO_START_PAIRS");
-    const long pairs = asked && std::atol(asked) > 0 ? std::atol(asked) : state.range(0);
+    return asked && std::atol(asked) > 0 ? std::atol(asked) : state.range(0);
+}
+
+// Starts the bare window and the program in turn, pairs times; start times
+// one start of the given program.
+void TimePairs(benchmark::State &state, const std::function<StartResult(const std::string &)> &start)
+{
+    std::vector<double> bareWall, barePaint, bareCpu, barePeak, wall, paint, cpu, peak;
+    const long pairs = PairsAsked(state);
     for (auto _ : state) {
         for (long pair = 0; pair < pairs; ++pair) {
-            const StartResult b = TimeStart(BareWindowPath());
-            const StartResult p = TimeStart(ProgramPath());
+            const StartResult b = start(BareWindowPath());
+            const StartResult p = start(ProgramPath());
             if (!b.ok || !p.ok) {
-                state.SkipWithError("no window mapped");
+                state.SkipWithError("no window mapped and painted");
                 return;
             }
             bareWall.push_back(b.wallMs);
+            barePaint.push_back(b.paintMs);
             bareCpu.push_back(b.cpuMs);
             barePeak.push_back(b.peakMb);
             wall.push_back(p.wallMs);
+            paint.push_back(p.paintMs);
             cpu.push_back(p.cpuMs);
             peak.push_back(p.peakMb);
         }
@@ -310,13 +419,38 @@ void BM_StartPaired(benchmark::State &state)
     state.counters["bare_ms"] = Median(bareWall);
     state.counters["program_ms"] = Median(wall);
     state.counters["wall_ratio"] = Median(wall) / Median(bareWall);
+    state.counters["bare_paint_ms"] = Median(barePaint);
+    state.counters["program_paint_ms"] = Median(paint);
+    state.counters["paint_ratio"] = Median(paint) / Median(barePaint);
     state.counters["cpu_ratio"] = Median(cpu) / Median(bareCpu);
     state.counters["mem_ratio"] = Median(peak) / Median(barePeak);
+}
+
+void BM_StartPaired(benchmark::State &state)
+{
+    TimePairs(state, TimeFirstStart);
+}
+
+// Each program keeps one home for the whole run, used once before timing so
+// that every timed start finds what a start and a close leave behind.
+void BM_RepeatStartPaired(benchmark::State &state)
+{
+    const StartHome bareHome, programHome;
+    const auto homeOf = [&](const std::string &program) -> const StartHome & {
+        return program == BareWindowPath() ? bareHome : programHome;
+    };
+    for (const std::string &program : {BareWindowPath(), ProgramPath()})
+        if (!TimeStart(program, homeOf(program), Ending::AsUser).ok) {
+            state.SkipWithError(("no window mapped and painted: " + program).c_str());
+            return;
+        }
+    TimePairs(state, [&](const std::string &program) { return TimeStart(program, homeOf(program), Ending::AsUser); });
 }
 
 BENCHMARK(BM_BareWindowStart)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProgramStart)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartPaired)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepeatStartPaired)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -285,7 +285,7 @@ TEST_F(MainWindowTest, StoredViewSettingsAreAppliedAndWrittenBackAtClose)
     EXPECT_EQ(Raw("ShowLeftToolbar"), "0"); // never written back
 }
 
-TEST_F(MainWindowTest, StartupRequestRunsOnceAfterShowing)
+TEST_F(MainWindowTest, StartupRequestRunsOnceAfterTheFirstPaint)
 {
     const struct {
         const char *notice, *sheet;
@@ -300,9 +300,19 @@ TEST_F(MainWindowTest, StartupRequestRunsOnceAfterShowing)
         Store("ShowMOVNoticeWindow", c.notice);
         Store("ShowSelectSheetWindow", c.sheet);
         Tfrm_Main w;
+        // The dialog a request opens comes after the window's first paint.
+        struct PaintCount : QObject {
+            int paints = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                paints += e->type() == QEvent::Paint;
+                return false;
+            }
+        } painted;
+        w.installEventFilter(&painted);
         int notices = 0, sheets = 0;
-        w.ShowNoticeRequest = [&] { ++notices; EXPECT_TRUE(w.isVisible()); };
-        w.ShowSelectSheetRequest = [&] { ++sheets; EXPECT_TRUE(w.isVisible()); };
+        w.ShowNoticeRequest = [&] { ++notices; EXPECT_TRUE(w.isVisible()); EXPECT_GT(painted.paints, 0); };
+        w.ShowSelectSheetRequest = [&] { ++sheets; EXPECT_TRUE(w.isVisible()); EXPECT_GT(painted.paints, 0); };
         Settle();
         EXPECT_EQ(notices + sheets, 0); // nothing before the window is shown
         w.show();

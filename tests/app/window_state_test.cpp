@@ -142,6 +142,47 @@ TEST_F(WindowStateTest, StartWithADefaultSheetOpensTheDocumentAsNewDoes)
 }
 
 // A preview of a page without merge data leaves the sheet's line under the page.
+// At start the product dialog is built only once the window has been painted,
+// yet before the start's request, whatever the request is; the window shows
+// "새로 만들기" offered from its first paint on.
+TEST_F(WindowStateTest, StartBuildsTheProductDialogAfterTheFirstPaintAndBeforeItsRequest)
+{
+    Catalogue catalogue;
+    for (const bool defaultSheet : {false, true}) {
+        SCOPED_TRACE(defaultSheet ? "default sheet" : "nothing asked");
+        ScopedTestHome own;
+        Store("ShowMOVNoticeWindow", "0");
+        Store("ShowSelectSheetWindow", "0");
+        Store("DefaultSheetComp", defaultSheet ? "Lumitra" : "");
+        Store("DefaultSheetType", "주소용라벨");
+        Store("DefaultSheetCode", "LT3021");
+        Tfrm_Main w;
+        InstallSheetSelectionAfterFirstPaint(w, *catalogue.dm);
+        struct FirstPaint : QObject {
+            int paints = 0;
+            bool dialogAtFirstPaint = false;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint && paints++ == 0)
+                    dialogAtFirstPaint = frm_SelectSheet != nullptr;
+                return false;
+            }
+        } painted;
+        w.installEventFilter(&painted);
+        EXPECT_TRUE(w.Action("FileNewCmd")->isEnabled());
+        EXPECT_EQ(frm_SelectSheet, nullptr);
+        w.show();
+        Settle();
+        ASSERT_GT(painted.paints, 0);
+        EXPECT_FALSE(painted.dialogAtFirstPaint);
+        ASSERT_NE(frm_SelectSheet, nullptr);
+        EXPECT_EQ(frm_SelectSheet->parent(), &w);
+        EXPECT_EQ(w.LastStartupChoice(), defaultSheet ? TStartupChoice::ApplyDefaultSheet : TStartupChoice::Nothing);
+        EXPECT_EQ(w.CurrentPageShowsOutline(), defaultSheet);
+    }
+    EXPECT_EQ(frm_SelectSheet, nullptr); // went with its window
+}
+
 TEST_F(WindowStateTest, PreviewWithoutMergeDataKeepsTheLabelInformation)
 {
     Tfrm_Main w;
