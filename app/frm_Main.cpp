@@ -1435,9 +1435,11 @@ void Tfrm_Main::ShowPageOrientation(bool landscape)
 void Tfrm_Main::ReleaseLandscape()
 {
     // The pages go right after: only the command and the box need turning.
-    // Both, whatever the command shows: a mixed product greys the box with
-    // its mark left on while the command shows the page's portrait.
-    ShowPageOrientation(false);
+    // A turned page counts as pressed: on a mixed product the file commands
+    // release the greyed command while the page and the box stay turned.
+    const TXQDesigner *d = CurrentDesigner();
+    if (Action("FileSheetScapeCmd")->isChecked() || (d && d->PrinterOrientation() == 1))
+        ShowPageOrientation(false);
 }
 
 void Tfrm_Main::ClearRecentFiles()
