@@ -1435,10 +1435,13 @@ void Tfrm_Main::ShowPageOrientation(bool landscape)
 void Tfrm_Main::ReleaseLandscape()
 {
     // The pages go right after: only the command and the box need turning.
-    // A turned page counts as pressed: on a mixed product the file commands
-    // release the greyed command while the page and the box stay turned.
-    const TXQDesigner *d = CurrentDesigner();
-    if (Action("FileSheetScapeCmd")->isChecked() || (d && d->PrinterOrientation() == 1))
+    // Any turned page counts as pressed: the command shows the current page
+    // only, and on a mixed product the file commands release it while the
+    // page and the box stay turned.
+    bool turned = Action("FileSheetScapeCmd")->isChecked();
+    for (int i = 0; i < mnDesignerCnt && !turned; ++i)
+        turned = xqChkArray[i] && xqDesigner[i] && xqDesigner[i]->PrinterOrientation() == 1;
+    if (turned)
         ShowPageOrientation(false);
 }
 

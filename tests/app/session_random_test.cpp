@@ -266,6 +266,11 @@ const FixedCase kFixedCases[] = {
         // Soak seed 800338: the same after a landscape design was opened.
         {"Seed800338", "seed 800338",
          {{Op::OpenRoad, 172, 9250, 6017}, {Op::SheetChange, 1156, 3452, 3776}, {Op::New, 5776, 8567, 7145}}},
+        // Soak seed 820112: page 2 turned, page 3 added and shown upright:
+        // the command showed page 3, so New kept the box of page 2's turn.
+        {"Seed820112", "seed 820112",
+         {{Op::PageAdd, 5994, 2039, 4752}, {Op::Orientation, 5418, 2035, 4219}, {Op::PageAdd, 858, 8665, 673},
+          {Op::New, 550, 8419, 1730}}},
         {"NewCancelledOnABoundDesign", "new cancelled", {{Op::Bind, 6, 0, 0}, {Op::NewCancelled, 0, 0, 0}}},
         {"ABoundDesignWhoseDataMoved", "data moved",
          {{Op::Bind, 6, 0, 0}, {Op::DataMoved, 0, 0, 0}, {Op::Tool, 0, 300, 200}, {Op::Save, 0, 0, 0},
