@@ -77,12 +77,13 @@ void TBarFill::Fill(QPainter &canvas)
     const QPaintEngine *engine = canvas.paintEngine();
     if (m_angle == 0 && engine && engine->type() == QPaintEngine::Pdf && t.type() <= QTransform::TxScale) {
         // A PDF writes every corner of a polygon; an upright bar placed in
-        // device space is four numbers.
-        canvas.save();
-        canvas.resetTransform();
+        // device space is four numbers. The transform is put back without a
+        // saved state: saving and restoring each writes the page's state
+        // again, though nothing is drawn in between.
+        canvas.setWorldTransform(QTransform());
         for (const auto &bar : m_bars)
             canvas.drawRect(t.mapRect(QRectF(QPointF(bar[0]), QPointF(bar[2]))));
-        canvas.restore();
+        canvas.setWorldTransform(t);
     } else {
         for (const auto &bar : m_bars)
             canvas.drawPolygon(bar.data(), static_cast<int>(bar.size()));
