@@ -333,6 +333,15 @@ bool DrawsAlikeOnEveryDevice(TCustomEAN &ean, const TLinearLayout &layout)
     return !bars.empty() && layout.Box.width() >= static_cast<int>(bars.size());
 }
 
+bool DrawsBarsOnly(const TCustomEAN &ean)
+{
+    const auto shows = [](const TBarcodeCaption &c) { return c.Visible() && !c.Text().isEmpty(); };
+    const TTypBarCode typ = ean.FTypBarCode;
+    return ean.FAngle == 0 && !ean.FShowLabels && !shows(*ean.FCaption) &&
+           !shows(*ean.FCaptionBottom) && ean.FHorzLines->LinesCount() == 0 && !ean.OnPaint &&
+           typ != TTypBarCode::bc25Interleaved && typ != TTypBarCode::bcITF;
+}
+
 namespace {
 
 void PaintUnturnedBox(QPainter &canvas, QRect B, const QPoint &C, TCustomEAN &ean, const QRect &R)
