@@ -344,16 +344,52 @@ bool DrawsBarsOnly(const TCustomEAN &ean)
 
 namespace {
 
+// Puts back what drawing a symbol changes, and only that: a vector page
+// writes its whole state again at every save and restore of the painter.
+class TSymbolStateKeeper {
+public:
+    explicit TSymbolStateKeeper(QPainter &canvas)
+        : m_canvas(canvas), m_pen(canvas.pen()), m_brush(canvas.brush()), m_font(canvas.font()),
+          m_mode(canvas.backgroundMode()), m_hints(canvas.renderHints())
+    {
+    }
+    TSymbolStateKeeper(const TSymbolStateKeeper &) = delete;
+    TSymbolStateKeeper &operator=(const TSymbolStateKeeper &) = delete;
+    ~TSymbolStateKeeper()
+    {
+        if (m_canvas.pen() != m_pen)
+            m_canvas.setPen(m_pen);
+        if (m_canvas.brush() != m_brush)
+            m_canvas.setBrush(m_brush);
+        if (m_canvas.font() != m_font)
+            m_canvas.setFont(m_font);
+        if (m_canvas.backgroundMode() != m_mode)
+            m_canvas.setBackgroundMode(m_mode);
+        for (const QPainter::RenderHint hint : {QPainter::Antialiasing, QPainter::TextAntialiasing})
+            if (m_canvas.testRenderHint(hint) != m_hints.testFlag(hint))
+                m_canvas.setRenderHint(hint, m_hints.testFlag(hint));
+    }
+
+private:
+    QPainter &m_canvas;
+    const QPen m_pen;
+    const QBrush m_brush;
+    const QFont m_font;
+    const Qt::BGMode m_mode;
+    const QPainter::RenderHints m_hints;
+};
+
 void PaintUnturnedBox(QPainter &canvas, QRect B, const QPoint &C, TCustomEAN &ean, const QRect &R)
 {
     const QString code = ean.BarCode();
     if (code.isEmpty())
         return;
-    canvas.save();
-    canvas.setRenderHint(QPainter::Antialiasing, false);
-    canvas.setRenderHint(QPainter::TextAntialiasing, true);
-    DrawSymbol(canvas, B, ean, true, C, code);
-    canvas.restore();
+    {
+        const TSymbolStateKeeper kept(canvas);
+        canvas.setRenderHint(QPainter::Antialiasing, false);
+        canvas.setRenderHint(QPainter::TextAntialiasing, true);
+        DrawSymbol(canvas, B, ean, true, C, code);
+    }
     if (ean.OnPaint)
         ean.OnPaint(ean, R, code);
 }
