@@ -98,8 +98,9 @@ void TXQPPageMetafile::Play(QPainter &painter, const QRectF &r) const
     if (m_source) {
         painter.save();
         painter.translate(r.topLeft());
-        painter.setClipRect(QRectF(0, 0, r.width(), r.height()),
-                            painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        if (!m_source->PaintsInsideBox())
+            painter.setClipRect(QRectF(0, 0, r.width(), r.height()),
+                                painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
         painter.scale(r.width() / m_size.width(), r.height() / m_size.height());
         m_source->Paint(painter, QRect(QPoint(0, 0), m_size));
         painter.restore();

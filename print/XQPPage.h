@@ -72,6 +72,9 @@ public:
     virtual ~TXQPPictureSource() = default;
     // Paints into box, the picture's own pixel rectangle.
     virtual void Paint(QPainter &painter, const QRect &box) const = 0;
+    // True when nothing it paints falls outside box, so playing it needs no
+    // clip (a clip costs a vector page a path and its state written twice).
+    virtual bool PaintsInsideBox() const { return false; }
 };
 
 class TXQPPageMetafile {

@@ -239,6 +239,7 @@ public:
 protected:
     friend void DrawBarcode(QPainter &canvas, const QRect &R, TCustomEAN &ean);
     friend bool DrawsAlikeOnEveryDevice(TCustomEAN &ean, const TLinearLayout &layout);
+    friend bool DrawsBarsOnly(const TCustomEAN &ean);
     friend TLinearLayout LayOutLinearSymbol(TCustomEAN &ean, const QSize &rule);
     friend void DrawSymbol(QPainter &canvas, QRect &B, TCustomEAN &ean, bool captions, const QPoint &C,
                            const QString &code);

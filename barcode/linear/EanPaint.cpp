@@ -77,12 +77,13 @@ void TBarFill::Fill(QPainter &canvas)
     const QPaintEngine *engine = canvas.paintEngine();
     if (m_angle == 0 && engine && engine->type() == QPaintEngine::Pdf && t.type() <= QTransform::TxScale) {
         // A PDF writes every corner of a polygon; an upright bar placed in
-        // device space is four numbers.
-        canvas.save();
-        canvas.resetTransform();
+        // device space is four numbers. The transform is put back without a
+        // saved state: saving and restoring each writes the page's state
+        // again, though nothing is drawn in between.
+        canvas.setWorldTransform(QTransform());
         for (const auto &bar : m_bars)
             canvas.drawRect(t.mapRect(QRectF(QPointF(bar[0]), QPointF(bar[2]))));
-        canvas.restore();
+        canvas.setWorldTransform(t);
     } else {
         for (const auto &bar : m_bars)
             canvas.drawPolygon(bar.data(), static_cast<int>(bar.size()));
@@ -332,18 +333,63 @@ bool DrawsAlikeOnEveryDevice(TCustomEAN &ean, const TLinearLayout &layout)
     return !bars.empty() && layout.Box.width() >= static_cast<int>(bars.size());
 }
 
+bool DrawsBarsOnly(const TCustomEAN &ean)
+{
+    const auto shows = [](const TBarcodeCaption &c) { return c.Visible() && !c.Text().isEmpty(); };
+    const TTypBarCode typ = ean.FTypBarCode;
+    return ean.FAngle == 0 && !ean.FShowLabels && !shows(*ean.FCaption) &&
+           !shows(*ean.FCaptionBottom) && ean.FHorzLines->LinesCount() == 0 && !ean.OnPaint &&
+           typ != TTypBarCode::bc25Interleaved && typ != TTypBarCode::bcITF;
+}
+
 namespace {
+
+// Puts back what drawing a symbol changes, and only that: a vector page
+// writes its whole state again at every save and restore of the painter.
+class TSymbolStateKeeper {
+public:
+    explicit TSymbolStateKeeper(QPainter &canvas)
+        : m_canvas(canvas), m_pen(canvas.pen()), m_brush(canvas.brush()), m_font(canvas.font()),
+          m_mode(canvas.backgroundMode()), m_hints(canvas.renderHints())
+    {
+    }
+    TSymbolStateKeeper(const TSymbolStateKeeper &) = delete;
+    TSymbolStateKeeper &operator=(const TSymbolStateKeeper &) = delete;
+    ~TSymbolStateKeeper()
+    {
+        if (m_canvas.pen() != m_pen)
+            m_canvas.setPen(m_pen);
+        if (m_canvas.brush() != m_brush)
+            m_canvas.setBrush(m_brush);
+        if (m_canvas.font() != m_font)
+            m_canvas.setFont(m_font);
+        if (m_canvas.backgroundMode() != m_mode)
+            m_canvas.setBackgroundMode(m_mode);
+        for (const QPainter::RenderHint hint : {QPainter::Antialiasing, QPainter::TextAntialiasing})
+            if (m_canvas.testRenderHint(hint) != m_hints.testFlag(hint))
+                m_canvas.setRenderHint(hint, m_hints.testFlag(hint));
+    }
+
+private:
+    QPainter &m_canvas;
+    const QPen m_pen;
+    const QBrush m_brush;
+    const QFont m_font;
+    const Qt::BGMode m_mode;
+    const QPainter::RenderHints m_hints;
+};
 
 void PaintUnturnedBox(QPainter &canvas, QRect B, const QPoint &C, TCustomEAN &ean, const QRect &R)
 {
     const QString code = ean.BarCode();
     if (code.isEmpty())
         return;
-    canvas.save();
-    canvas.setRenderHint(QPainter::Antialiasing, false);
-    canvas.setRenderHint(QPainter::TextAntialiasing, true);
-    DrawSymbol(canvas, B, ean, true, C, code);
-    canvas.restore();
+    {
+        const TSymbolStateKeeper kept(canvas);
+        canvas.setRenderHint(QPainter::Antialiasing, false);
+        canvas.setRenderHint(QPainter::TextAntialiasing, true);
+        DrawSymbol(canvas, B, ean, true, C, code);
+    }
     if (ean.OnPaint)
         ean.OnPaint(ean, R, code);
 }

@@ -47,6 +47,10 @@ void DrawBarcode(QPainter &canvas, const TLinearLayout &layout, const QPoint &or
 // False when DrawBarcode would draw the red error box, which a printer
 // leaves out and every other device shows.
 bool DrawsAlikeOnEveryDevice(TCustomEAN &ean, const TLinearLayout &layout);
+// True when DrawBarcode fills bars and the light box alone, all inside the
+// layout's box: upright, no text line, captions, horizontal lines or widened
+// interleaved bars (whole-module bars of a security symbol stay inside).
+bool DrawsBarsOnly(const TCustomEAN &ean);
 // The symbol in the unturned box B, which the captions shrink.
 void DrawSymbol(QPainter &canvas, QRect &B, TCustomEAN &ean, bool captions, const QPoint &C, const QString &code);
 // The module string spread over `width` pixels, one character per pixel column;

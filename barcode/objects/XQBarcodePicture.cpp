@@ -85,6 +85,7 @@ public:
     {
         PaintLinearPicture(painter, box.topLeft(), m_layout, *m_ean);
     }
+    bool PaintsInsideBox() const override { return DrawsBarsOnly(*m_ean); }
 
 private:
     std::unique_ptr<TEan> m_ean;

@@ -291,6 +291,70 @@ TEST(LinearPaint, LabelMaskReplacesTheSixthCharacter)
     EXPECT_GT(minY, 50);
 }
 
+// A symbol said to draw its bars only is played without a clip, so painted
+// unclipped on a larger image it leaves everything outside its picture as it
+// was; what may reach further (a text line, a caption, lines, a turn, widened
+// interleaved bars) is not said to.
+TEST(LinearPaint, BarsOnlySymbolsPaintInsideTheirPicture)
+{
+    struct Case {
+        const char *name;
+        T type;
+        const char *code;
+        bool labels, security, caption, lines;
+        int angle;
+        bool barsOnly;
+    };
+    const Case cases[] = {
+        {"Code 128", T::bcCode128, "M0000001", false, false, false, false, 0, true},
+        {"Code 128 security", T::bcCode128, "M0000001", false, true, false, false, 0, true},
+        {"EAN-13", T::bcEan13, "9771210107001", false, true, false, false, 0, true},
+        {"UPC-A", T::bcUPCA, "01234567890", false, false, false, false, 0, true},
+        {"PostNet", T::bcPostNet, "12345", false, true, false, false, 0, true},
+        {"text line", T::bcCode128, "M0000001", true, true, false, false, 0, false},
+        {"caption", T::bcCode128, "M0000001", false, true, true, false, 0, false},
+        {"lines", T::bcCode128, "M0000001", false, true, false, true, 0, false},
+        {"turned", T::bcCode128, "M0000001", false, true, false, false, 90, false},
+        {"ITF", T::bcITF, "12345678", false, true, false, false, 0, false},
+    };
+    const QRgb beneath = qRgb(128, 128, 128);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TEan ean;
+        ean.SetTypBarCode(c.type);
+        ean.SetBarCode(QString::fromLatin1(c.code));
+        ean.SetShowLabels(c.labels);
+        ean.SetSecurity(c.security);
+        ean.SetAngle(c.angle);
+        if (c.caption)
+            ean.Caption().SetText(QStringLiteral("TOP"));
+        if (c.lines)
+            ean.HorzLines().SetLinesCount(2);
+        EXPECT_EQ(DrawsBarsOnly(ean), c.barsOnly);
+        if (!c.barsOnly)
+            continue;
+        const TLinearLayout layout = LayOutLinearSymbol(ean, QSize(268, 135));
+        ASSERT_GT(layout.Module, 0);
+        const int margin = 30;
+        QImage image(layout.Size + QSize(2 * margin, 2 * margin), QImage::Format_RGB32);
+        image.fill(beneath);
+        {
+            QPainter p(&image);
+            DrawBarcode(p, layout, QPoint(margin, margin), ean);
+        }
+        const QRect picture(QPoint(margin, margin), layout.Size);
+        int outside = 0, bars = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const bool painted = image.pixel(x, y) != beneath;
+                outside += painted && !picture.contains(x, y);
+                bars += Black(image, x, y);
+            }
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(bars, 0);
+    }
+}
+
 TEST(LinearPaint, HorizontalLinesStayUnturned)
 {
     TEan ean;
