@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QTime>
 #include <algorithm>
+#include <cmath>
 
 TXQPDocument::TXQPDocument()
 {
@@ -67,7 +68,14 @@ void TXQPDocument::ShowCurrentPageOnView(bool resize)
 {
     if (!FView || !FCurrentPage)
         return;
-    const int ppi = FView->PagePixelsPerInch();
+    int ppi = FView->PagePixelsPerInch();
+    // An enlarged page is drawn at most at the resolution that keeps it
+    // within 64 M pixels (an A3 page at 400 % takes 29 M); past that the
+    // view stretches these pixels rather than the recording.
+    const long double inches = FPageWidth.AsInches() * FPageHeight.AsInches();
+    constexpr long double kMaxPixels = 64.0L * 1024 * 1024;
+    if (inches > 0 && inches * ppi * ppi > kMaxPixels)
+        ppi = std::max(ScreenPixelsPerInch(), static_cast<int>(std::sqrt(static_cast<double>(kMaxPixels / inches))));
     if (ppi <= ScreenPixelsPerInch()) {
         FView->ShowPage(FCurrentPage->MetaFile(), resize);
         return;

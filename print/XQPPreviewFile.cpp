@@ -93,8 +93,8 @@ void ReadOld(QIODevice &s, long double version, TXQPLoadedDocument &doc)
 {
     doc.setup = true;
     doc.orientation = StreamReadByte(s) ? XQPLandscape : XQPPortrait;
-    doc.pageHeight = InFileRange(ReadInt32(s), 0, XQPFileLimits::Length);
-    doc.pageWidth = InFileRange(ReadInt32(s), 0, XQPFileLimits::Length);
+    doc.pageHeight = InFileRange(ReadInt32(s), 0, XQPFileLimits::PageLength);
+    doc.pageWidth = InFileRange(ReadInt32(s), 0, XQPFileLimits::PageLength);
     doc.paperSize = -1;
     ReadOldHeaderFooter(s, doc.header);
     ReadOldHeaderFooter(s, doc.footer);
@@ -130,8 +130,8 @@ void ReadBlocks(QIODevice &s, TXQPLoadedDocument &doc)
             break;
         case 2:
             doc.setup = true;
-            doc.pageWidth = v.FindIntValue(K::PageWidth, 0, XQPFileLimits::Length);
-            doc.pageHeight = v.FindIntValue(K::PageHeight, 0, XQPFileLimits::Length);
+            doc.pageWidth = v.FindIntValue(K::PageWidth, 0, XQPFileLimits::PageLength);
+            doc.pageHeight = v.FindIntValue(K::PageHeight, 0, XQPFileLimits::PageLength);
             doc.paperSize = v.FindIntValue(K::PaperSize);
             doc.orientation = v.FindIntValue(K::Orientation);
             break;

@@ -27,6 +27,7 @@ public:
 // and refuses the file, before a drawing could take it.
 namespace XQPFileLimits {
 constexpr int Length = 10000000;      // 1/100 mm: 100 m
+constexpr int PageLength = 200000;    // 1/100 mm: 2 m, past every sheet the catalogue holds
 constexpr int PenWidth = 10000;       // pixels
 constexpr int FontSize = 2000;        // points, either sign
 constexpr int TableLines = 1000;      // rows or columns

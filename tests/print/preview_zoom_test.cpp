@@ -198,3 +198,31 @@ TEST(PreviewZoom, EveryKindShowsItsPrintedInkAtEveryZoom)
         }
     }
 }
+
+// The largest page a file may hold, enlarged to the largest zoom, is drawn
+// into at most 64 M pixels: the view stretches those rather than asking for
+// gigabytes, and an A4 page still gets the zoom's own resolution.
+TEST(PreviewZoom, AnEnlargedPageStaysWithinItsPixelBudget)
+{
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    const struct {
+        long double w, h;
+        bool fullResolution;
+    } cases[] = {{2000, 2000, false}, {210, 297, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(static_cast<double>(c.w));
+        TXQPPreview p;
+        p.SetMaxZoom(400);
+        p.SetPageSize(c.w, c.h, XQPMillimeters);
+        p.resize(400, 300);
+        p.show();
+        p.Canvas()->TextOut(10, 10, QStringLiteral("TXT"), XQPMillimeters);
+        p.SetZoom(400);
+        QApplication::processEvents();
+        const TXQPPageMetafile &shown = p.PageImage()->PageImage();
+        EXPECT_LE(static_cast<long long>(shown.Width()) * shown.Height(), 64LL * 1024 * 1024);
+        // 400 % of the screen's 96 ppi.
+        EXPECT_EQ(shown.Ppi() == 384, c.fullResolution) << shown.Ppi();
+    }
+}

@@ -477,6 +477,17 @@ TEST_F(FileTest, OutOfRangeValuesAreRefusedAtLoad)
              v.AddIntVal("10.00", 2);
              v.AddIntVal("2.01", 2000000000);
          })},
+        // A page past 2 m would be drawn into pixels of gigabytes.
+        {"page width past 2 m", objectFile([](TXQPExtValueList &v) {
+             v.AddIntVal("10.00", 2);
+             v.AddIntVal("2.01", 200001);
+             v.AddIntVal("2.02", 29700);
+         })},
+        {"page height past 2 m", objectFile([](TXQPExtValueList &v) {
+             v.AddIntVal("10.00", 2);
+             v.AddIntVal("2.01", 21000);
+             v.AddIntVal("2.02", 200001);
+         })},
         {"page count", objectFile([](TXQPExtValueList &v) {
              v.AddIntVal("10.00", 5);
              v.AddIntVal("5.02", -4);
@@ -495,6 +506,15 @@ TEST_F(FileTest, OutOfRangeValuesAreRefusedAtLoad)
     TXQPDocument d;
     ASSERT_TRUE(d.LoadFromFile(Path("range.xqp")));
     EXPECT_EQ(dynamic_cast<TXQPTableShape &>(*d.CurrentPageObject()->Objects().at(0)).RowCount(), 3);
+    // A page of 2 m by 2 m is the largest that loads.
+    WriteAll(Path("range.xqp"), objectFile([](TXQPExtValueList &v) {
+                 v.AddIntVal("10.00", 2);
+                 v.AddIntVal("2.01", 200000);
+                 v.AddIntVal("2.02", 200000);
+             }));
+    TXQPDocument large;
+    ASSERT_TRUE(large.LoadFromFile(Path("range.xqp")));
+    EXPECT_EQ(large.PageWidth().AsUnits(), 200000);
 }
 
 // A page count of 0 given after the pages still reports progress without
