@@ -573,7 +573,11 @@ void Tfrm_Main::FileNewCmdExecute(QObject *sender)
 {
     if (!m_showSheetDialog)
         return;
-    // 1.
+    // 1. The box shows whether the design left behind is turned: a tick
+    // that a deleted page or a cancelled choice left is no choice made for
+    // the new design, which is portrait unless ticked here.
+    if (SetSheetDialogLandscape)
+        SetSheetDialogLandscape(Action("FileSheetScapeCmd")->isChecked() || AnyPageTurned());
     const int result = m_showSheetDialog();
     if (result == mrOk) {
         // 2.3 The question comes before anything of the old document changes:

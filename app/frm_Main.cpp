@@ -1438,11 +1438,16 @@ void Tfrm_Main::ReleaseLandscape()
     // Any turned page counts as pressed: the command shows the current page
     // only, and on a mixed product the file commands release it while the
     // page and the box stay turned.
-    bool turned = Action("FileSheetScapeCmd")->isChecked();
-    for (int i = 0; i < mnDesignerCnt && !turned; ++i)
-        turned = xqChkArray[i] && xqDesigner[i] && xqDesigner[i]->PrinterOrientation() == 1;
-    if (turned)
+    if (Action("FileSheetScapeCmd")->isChecked() || AnyPageTurned())
         ShowPageOrientation(false);
+}
+
+bool Tfrm_Main::AnyPageTurned() const
+{
+    for (int i = 0; i < mnDesignerCnt; ++i)
+        if (xqChkArray[i] && xqDesigner[i] && xqDesigner[i]->PrinterOrientation() == 1)
+            return true;
+    return false;
 }
 
 void Tfrm_Main::ClearRecentFiles()

@@ -402,6 +402,8 @@ public:
     // A pressed landscape command is released and the sheet dialog's box
     // cleared, so that the next product is laid portrait (close and New).
     void ReleaseLandscape();
+    // Whether any page of the design in use is turned (landscape).
+    bool AnyPageTurned() const;
     void ClearRecentFiles();
     void PrepareFileMenu();
     void ShowLabelInfo();

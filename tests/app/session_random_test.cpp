@@ -271,6 +271,11 @@ const FixedCase kFixedCases[] = {
         {"Seed820112", "seed 820112",
          {{Op::PageAdd, 5994, 2039, 4752}, {Op::Orientation, 5418, 2035, 4219}, {Op::PageAdd, 858, 8665, 673},
           {Op::New, 550, 8419, 1730}}},
+        // Soak seed 850158: the turned page deleted, its tick stayed in the
+        // product dialog, and New made a landscape design from it.
+        {"Seed850158", "seed 850158",
+         {{Op::PageAdd, 2808, 5802, 1914}, {Op::Orientation, 2720, 4579, 4230}, {Op::PageDelete, 3769, 8591, 5022},
+          {Op::New, 3572, 2434, 2599}}},
         {"NewCancelledOnABoundDesign", "new cancelled", {{Op::Bind, 6, 0, 0}, {Op::NewCancelled, 0, 0, 0}}},
         {"ABoundDesignWhoseDataMoved", "data moved",
          {{Op::Bind, 6, 0, 0}, {Op::DataMoved, 0, 0, 0}, {Op::Tool, 0, 300, 200}, {Op::Save, 0, 0, 0},
