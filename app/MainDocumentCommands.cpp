@@ -577,7 +577,7 @@ void Tfrm_Main::FileNewCmdExecute(QObject *sender)
     // that a deleted page or a cancelled choice left is no choice made for
     // the new design, which is portrait unless ticked here.
     if (SetSheetDialogLandscape)
-        SetSheetDialogLandscape(Action("FileSheetScapeCmd")->isChecked() || AnyPageTurned());
+        SetSheetDialogLandscape(DesignTurned());
     const int result = m_showSheetDialog();
     if (result == mrOk) {
         // 2.3 The question comes before anything of the old document changes:

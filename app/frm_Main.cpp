@@ -1438,12 +1438,14 @@ void Tfrm_Main::ReleaseLandscape()
     // Any turned page counts as pressed: the command shows the current page
     // only, and on a mixed product the file commands release it while the
     // page and the box stay turned.
-    if (Action("FileSheetScapeCmd")->isChecked() || AnyPageTurned())
+    if (DesignTurned())
         ShowPageOrientation(false);
 }
 
-bool Tfrm_Main::AnyPageTurned() const
+bool Tfrm_Main::DesignTurned() const
 {
+    if (Action("FileSheetScapeCmd")->isChecked())
+        return true;
     for (int i = 0; i < mnDesignerCnt; ++i)
         if (xqChkArray[i] && xqDesigner[i] && xqDesigner[i]->PrinterOrientation() == 1)
             return true;

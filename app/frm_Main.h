@@ -402,8 +402,9 @@ public:
     // A pressed landscape command is released and the sheet dialog's box
     // cleared, so that the next product is laid portrait (close and New).
     void ReleaseLandscape();
-    // Whether any page of the design in use is turned (landscape).
-    bool AnyPageTurned() const;
+    // Whether the design in use is turned: its landscape command is pressed
+    // or any of its pages is landscape.
+    bool DesignTurned() const;
     void ClearRecentFiles();
     void PrepareFileMenu();
     void ShowLabelInfo();
