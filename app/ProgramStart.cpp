@@ -103,6 +103,7 @@ void PrepareApplication()
     QApplication::setApplicationDisplayName(QStringLiteral("Plakato 8"));
     InstallQtTranslations();
     InstallFontSubstitutions();
+    ApplyInterfaceFont();
     RegisterBarcodeObjectKinds();
 }
 

@@ -1,6 +1,7 @@
 #include "FontSubstitution.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QHash>
 
 namespace {
@@ -60,4 +61,11 @@ void InstallFontSubstitutions()
             list << QStringLiteral("NanumBarunGothic");
         QFont::insertSubstitutions(QString::fromUtf16(s.face), list);
     }
+}
+
+void ApplyInterfaceFont()
+{
+    QFont font = QGuiApplication::font();
+    font.setFamilies({SubstitutedFamily(QStringLiteral("굴림"))});
+    QGuiApplication::setFont(font);
 }

@@ -5,6 +5,10 @@
 #include <QStringList>
 
 void InstallFontSubstitutions();
+// The interface's texts are Korean: they take the face 굴림 is drawn with, at
+// the desktop's size and weight, so no caption is split between a Latin face
+// and a fallback for its Hangul (each face loaded costs the start its time).
+void ApplyInterfaceFont();
 // The installed family drawn for a face name (the name itself when it has no entry).
 QString SubstitutedFamily(const QString &faceName);
 // The face names the table knows, in table order.

@@ -237,6 +237,7 @@ int RunPlakato8Launcher(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Plakato8"));
     QApplication::setApplicationDisplayName(QStringLiteral("Plakato 8"));
     InstallFontSubstitutions();
+    ApplyInterfaceFont();
     QuitApplicationOnTerminationSignals();
 
     // Unattended runs (installers, tests) may answer the boxes beforehand.

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QImage>
 #include <QPainter>
 
@@ -100,4 +104,33 @@ TEST(FontSubstitution, EveryFaceKeepsItsSpacesInAPdf)
         if (line.contains(QStringLiteral("KIM MINJUN 서울특별시 강남구 테헤란로 152")))
             kept << line;
     EXPECT_EQ(kept.size(), 2 * faces.size()) << lines.join(QLatin1Char('|')).toStdString();
+}
+
+// A caption mixing Hangul, Latin and digits is laid out in one face, the
+// desktop's size and boldness kept; a caption split between a Latin face and
+// a fallback for its Hangul loads two faces for every size and weight shown.
+TEST(FontSubstitution, InterfaceCaptionsTakeOneKoreanFace)
+{
+    const QFont before = QGuiApplication::font();
+    InstallFontSubstitutions();
+    ApplyInterfaceFont();
+    const QFont ui = QGuiApplication::font();
+    const std::string korean = SubstitutedFamily(QStringLiteral("굴림")).toStdString();
+    EXPECT_EQ(QFontInfo(ui).family().toStdString(), korean);
+    EXPECT_EQ(ui.pointSizeF(), before.pointSizeF());
+    EXPECT_EQ(ui.weight(), before.weight());
+    for (const bool bold : {false, true}) {
+        QFont f = ui;
+        f.setBold(bold);
+        QTextLayout layout(QString::fromUtf16(u"파일(&F) 편집 Build: 8.0.0.1 라벨용지 1 Page"), f);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QStringList faces;
+        for (const QGlyphRun &run : layout.glyphRuns())
+            if (!faces.contains(run.rawFont().familyName()))
+                faces << run.rawFont().familyName();
+        EXPECT_EQ(faces.join(QLatin1String(", ")).toStdString(), korean) << bold;
+    }
+    QGuiApplication::setFont(before);
 }
