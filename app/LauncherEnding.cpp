@@ -1,23 +1,16 @@
 #include "LauncherEnding.h"
 
+#include "LauncherInstance.h"
 #include "Processes.h"
-
-#include <QFile>
+#include "SingleInstance.h"
 
 void EndRunningLauncher(const QString &launcherPath)
 {
-    const pid_t pid = GetPIDfromExeName(launcherPath);
-    if (pid <= 0)
-        return;
-    // A launcher of another login of the same user (another runtime folder, as
-    // the single-instance locks use) is that session's business.
-    QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
-    if (!environ.open(QIODevice::ReadOnly))
-        return;
-    QByteArray runtime;
-    for (const QByteArray &entry : environ.readAll().split('\0'))
-        if (entry.startsWith("XDG_RUNTIME_DIR="))
-            runtime = entry.mid(16);
-    if (runtime == qgetenv("XDG_RUNTIME_DIR"))
-        KillProcess(launcherPath);
+    // A launcher of another login of the same user holds its lock in that
+    // login's runtime folder: it is that session's business. The holder is
+    // checked to run the launcher, since a lock left by a launcher that died
+    // may name a process id since given to another program.
+    const pid_t pid = SingleInstanceHolder(QString::fromLatin1(kLauncherInstanceName));
+    if (ProcessRunsExecutable(pid, launcherPath))
+        EndProcess(pid);
 }

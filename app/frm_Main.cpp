@@ -1024,7 +1024,7 @@ void Tfrm_Main::FormCreate(const QStringList &arguments)
     // 3.
     StartNoticeLine();
     // 4.
-    lbl2->setText(QStringLiteral("Build: ") + GetFileVersionText(QApplication::applicationFilePath())
+    lbl2->setText(QStringLiteral("Build: ") + ProgramFileVersionText()
                   + QStringLiteral("   "));
     // 5.
     msBuffer = std::make_unique<QBuffer>();
@@ -1094,7 +1094,7 @@ void Tfrm_Main::GetReginfo()
     TSettingsEnvironment env;
     env.programDir = WithSeparator(QApplication::applicationDirPath());
     env.documentsDir = XQMyDocumentsDir;
-    env.buildText = GetFileVersionText(QApplication::applicationFilePath());
+    env.buildText = ProgramFileVersionText();
     env.mnPGUpdate = mnPGUpdate;
     const QString baseDir = Settings.XQBaseDir;
     {

@@ -127,15 +127,51 @@ QString GetShellFolderPath(const QString &valueName)
     return {};
 }
 
-QString GetFileVersionText(const QString &fileName)
+namespace {
+
+// Our programs carry their version as a marked string (see FileVersion.h);
+// the marker is kept reversed here so this code does not match itself.
+const QByteArray &VersionMarker()
 {
-    // Our programs carry their version as a marked string (see FileVersion.h);
-    // the marker is kept reversed here so this code does not match itself.
     static const QByteArray marker = [] {
         QByteArray m("=noisreVeliF\x01OFNIREVKLP\x01");
         std::reverse(m.begin(), m.end());
         return m;
     }();
+    return marker;
+}
+
+// The version that starts at start, up to its closing mark, within last.
+QString VersionAfterMarker(const char *start, const char *last)
+{
+    const char *end = std::find(start, std::min(last, start + 65), '\x01');
+    if (end != last && end - start <= 64 && *end == '\x01')
+        return QString::fromLatin1(start, static_cast<int>(end - start));
+    return QStringLiteral("unknown");
+}
+
+} // namespace
+
+// Defined by the program's main source (FileVersion.h); absent from programs
+// that carry no version, such as the tests.
+extern "C" __attribute__((weak)) const char plakato_file_version_resource[];
+
+QString ProgramFileVersionText()
+{
+    // The running program holds its version in its own memory: read there, its
+    // file (megabytes of code before the string) is not searched at each start.
+    if (const char *resource = plakato_file_version_resource) {
+        const QByteArray &marker = VersionMarker();
+        const size_t length = std::strlen(resource);
+        if (length >= size_t(marker.size()) && std::memcmp(resource, marker.constData(), size_t(marker.size())) == 0)
+            return VersionAfterMarker(resource + marker.size(), resource + length + 1);
+    }
+    return GetFileVersionText(QCoreApplication::applicationFilePath());
+}
+
+QString GetFileVersionText(const QString &fileName)
+{
+    const QByteArray &marker = VersionMarker();
     // Every new document asks for the program's version: a file not changed
     // since it was last searched is not searched again.
     struct Found {
@@ -166,13 +202,7 @@ QString GetFileVersionText(const QString &fileName)
     const char *last = first + file.size();
     const auto *hit = static_cast<const char *>(
         memmem(first, size_t(file.size()), marker.constData(), size_t(marker.size())));
-    QString text = QStringLiteral("unknown");
-    if (hit) {
-        const char *start = hit + marker.size();
-        const char *end = std::find(start, std::min(last, start + 65), '\x01');
-        if (end != last && end - start <= 64 && *end == '\x01')
-            text = QString::fromLatin1(start, static_cast<int>(end - start));
-    }
+    const QString text = hit ? VersionAfterMarker(hit + VersionMarker().size(), last) : QStringLiteral("unknown");
     QMutexLocker hold(&lock);
     found.insert(key, {info.size(), info.lastModified(), text});
     return text;

@@ -29,6 +29,9 @@ QString ReplaceFileQuestion(const QString &fileName);
 QString GetBaseDirectory(const QString &productKey);
 QString GetShellFolderPath(const QString &valueName);
 QString GetFileVersionText(const QString &fileName);
+// The version of the running program, as GetFileVersionText gives it for the
+// program's own file.
+QString ProgramFileVersionText();
 QString ExtractFileExtNoDot(const QString &fileName);
 QString ExtractFileNameNoExt(const QString &fileName);
 QString GetFileDir(const QString &fileName);

@@ -41,24 +41,47 @@ bool ProcessGone(pid_t pid)
 
 } // namespace
 
+namespace {
+
+// What a process's executable is compared with: the resolved file for a name
+// with a folder (the link target is the resolved path), else the bare name.
+struct TWantedExecutable {
+    explicit TWantedExecutable(const QString &name) : wholePath(name.contains('/'))
+    {
+        QString wanted = name;
+        if (wholePath) {
+            const QFileInfo info(name);
+            wanted = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+        }
+        encoded = QFile::encodeName(wanted);
+    }
+    // linkName is the process's "exe" entry relative to dirFd.
+    bool MatchedBy(int dirFd, const char *linkName) const
+    {
+        char target[PATH_MAX];
+        const ssize_t n = ::readlinkat(dirFd, linkName, target, sizeof target);
+        if (n <= 0 || n == static_cast<ssize_t>(sizeof target))
+            return false;
+        QByteArray exe(target, static_cast<int>(n));
+        if (exe.endsWith(" (deleted)"))
+            exe.chop(10);
+        return (wholePath ? exe : exe.mid(exe.lastIndexOf('/') + 1)) == encoded;
+    }
+    bool wholePath;
+    QByteArray encoded;
+};
+
+} // namespace
+
 pid_t GetPIDfromExeName(const QString &name)
 {
     if (name.isEmpty())
         return -1;
-    // A name with a folder picks one installed copy: the link target is the
-    // resolved path, so the name is resolved too.
-    const bool wholePath = name.contains('/');
-    QString wanted = name;
-    if (wholePath) {
-        const QFileInfo info(name);
-        wanted = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
-    }
-    const QByteArray wantedName = QFile::encodeName(wanted);
+    const TWantedExecutable wanted(name);
     const pid_t self = ::getpid();
     const uid_t uid = ::getuid();
-    // The program looks for its launcher at every start, among all processes
-    // of the machine: read straight from /proc, without sorting or decoding
-    // the names of processes that are not the user's.
+    // Read straight from /proc, without sorting or decoding the names of
+    // processes that are not the user's.
     const std::unique_ptr<DIR, int (*)(DIR *)> proc(::opendir("/proc"), ::closedir);
     if (!proc)
         return -1;
@@ -72,23 +95,30 @@ pid_t GetPIDfromExeName(const QString &name)
         if (::fstatat(procFd, entry->d_name, &st, 0) != 0 || st.st_uid != uid)
             continue;
         const std::string link = std::string(entry->d_name) + "/exe";
-        char target[PATH_MAX];
-        const ssize_t n = ::readlinkat(procFd, link.c_str(), target, sizeof target);
-        if (n <= 0 || n == static_cast<ssize_t>(sizeof target))
-            continue;
-        QByteArray exe(target, static_cast<int>(n));
-        if (exe.endsWith(" (deleted)"))
-            exe.chop(10);
-        const QByteArray compared = wholePath ? exe : exe.mid(exe.lastIndexOf('/') + 1);
-        if (compared == wantedName)
+        if (wanted.MatchedBy(procFd, link.c_str()))
             return static_cast<pid_t>(pid);
     }
     return -1;
 }
 
+bool ProcessRunsExecutable(pid_t pid, const QString &name)
+{
+    if (pid <= 0 || pid == ::getpid() || name.isEmpty())
+        return false;
+    const std::string dir = "/proc/" + std::to_string(pid);
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0 || st.st_uid != ::getuid())
+        return false;
+    return TWantedExecutable(name).MatchedBy(AT_FDCWD, (dir + "/exe").c_str());
+}
+
 bool KillProcess(const QString &name, int graceMs)
 {
-    const pid_t pid = GetPIDfromExeName(name);
+    return EndProcess(GetPIDfromExeName(name), graceMs);
+}
+
+bool EndProcess(pid_t pid, int graceMs)
+{
     if (pid <= 0)
         return false;
     if (::kill(pid, SIGTERM) != 0)

@@ -8,6 +8,14 @@
 // executable is exactly that file; -1 when there is none.
 pid_t GetPIDfromExeName(const QString &name);
 
+// Whether process pid of the current user runs the executable `name`, as
+// GetPIDfromExeName compares it.
+bool ProcessRunsExecutable(pid_t pid, const QString &name);
+
+// Asks process pid to end (SIGTERM) and, when it is still there after
+// `graceMs`, ends it (SIGKILL). True when it has gone.
+bool EndProcess(pid_t pid, int graceMs = 2000);
+
 // Asks that process to end (SIGTERM) and, when it is still there after
 // `graceMs`, ends it (SIGKILL). True when a process was found and has gone.
 bool KillProcess(const QString &name, int graceMs = 2000);

@@ -4,6 +4,11 @@
 #include <QLockFile>
 #include <QString>
 #include <memory>
+#include <sys/types.h>
+
+// The process holding the lock named name in this session's runtime folder;
+// -1 when none holds it (no lock file, or one left by a process that died).
+pid_t SingleInstanceHolder(const QString &name);
 
 class SingleInstanceLock {
 public:

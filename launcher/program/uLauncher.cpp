@@ -2,6 +2,7 @@
 
 #include "Colors.h"
 #include "FontSubstitution.h"
+#include "LauncherInstance.h"
 #include "ModalRunner.h"
 #include "QuitOnSignal.h"
 #include "RoundWindow.h"
@@ -101,7 +102,7 @@ TfrmUpdate::TfrmUpdate(TUpdateRunConfig config, TProcessOps *processes, QWidget 
     lbl_fileload->adjustSize();
 
     lbl_Version = WhiteLabel(this, QStringLiteral("Build : ")
-                                       + GetFileVersionText(QCoreApplication::applicationFilePath()));
+                                       + ProgramFileVersionText());
     lbl_Version->setObjectName(QStringLiteral("lbl_Version"));
     lbl_Version->move(384, 327);
     lbl_Version->adjustSize();
@@ -229,7 +230,7 @@ void TfrmUpdate::keyPressEvent(QKeyEvent *event)
 int RunPlakato8Launcher(int argc, char **argv)
 {
     // A second launcher ends at once, before any window exists.
-    SingleInstanceLock mutex(QStringLiteral("Plakato 8L"));
+    SingleInstanceLock mutex(QString::fromLatin1(kLauncherInstanceName));
     if (!mutex.TryAcquire())
         return 0;
     QApplication app(argc, argv);

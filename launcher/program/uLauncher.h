@@ -56,5 +56,5 @@ private:
     bool m_activated = false;
 };
 
-// The program body: single-instance lock "Plakato 8L", window, message loop.
+// The program body: single-instance lock (kLauncherInstanceName), window, message loop.
 int RunPlakato8Launcher(int argc, char **argv);

@@ -1,4 +1,5 @@
 #include "BinaryStream.h"
+#include "FileVersion.h"
 #include "ModalRunner.h"
 #include "Registry.h"
 #include "test_support.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -174,6 +176,17 @@ TEST(HttpPost, FormBodyAndReplyDecoding)
     const quint16 port = server.serverPort();
     server.close();
     EXPECT_THROW(HttpPostForm(QStringLiteral("http://127.0.0.1:%1/").arg(port), {"q"}), std::runtime_error);
+}
+
+// This test program carries a version as the programs do.
+PLAKATO_FILE_VERSION("8.0.0.7")
+
+// The running program reads its version in its own memory and gets what its
+// file carries.
+TEST(Files, TheRunningProgramsVersionIsTheOneItsFileCarries)
+{
+    EXPECT_EQ(ProgramFileVersionText(), "8.0.0.7");
+    EXPECT_EQ(GetFileVersionText(QCoreApplication::applicationFilePath()), "8.0.0.7");
 }
 
 TEST(Files, SizesCopiesVersionsAndUnzip)
