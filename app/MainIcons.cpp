@@ -1,5 +1,6 @@
 #include "MainIcons.h"
 
+#include "PrerenderedPictures.h"
 #include "ToolPictures.h"
 
 #include <QIconEngine>
@@ -22,10 +23,11 @@ void Fade(QImage &image)
     }
 }
 
-// Paints its picture at each asked size.
+// Paints its picture at each asked size: as the build rendered it where it
+// did, else drawn.
 class TDrawnIconEngine : public QIconEngine {
 public:
-    explicit TDrawnIconEngine(QString name) : m_name(std::move(name)) {}
+    explicit TDrawnIconEngine(QString name) : m_name(std::move(name)), m_prerendered(PrerenderedIndex(m_name)) {}
 
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
     {
@@ -41,7 +43,11 @@ public:
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State, qreal scale) override
     {
         const int side = qMax(1, qRound(qMin(size.width(), size.height()) * scale));
-        QImage image = DrawToolPicture(m_name, side);
+        // A drawing depends on its side in pixels alone, so a rendering of
+        // that side serves at any scale.
+        QImage image = PrerenderedPicture(m_prerendered, side);
+        if (image.isNull())
+            image = DrawToolPicture(m_name, side);
         if (mode == QIcon::Disabled)
             Fade(image);
         QPixmap pm = QPixmap::fromImage(image);
@@ -58,11 +64,12 @@ public:
         painter->drawPixmap(target, scaledPixmap(side, mode, state, scale));
     }
 
-    QIconEngine *clone() const override { return new TDrawnIconEngine(m_name); }
+    QIconEngine *clone() const override { return new TDrawnIconEngine(*this); }
     QString key() const override { return QStringLiteral("plakato-drawn"); }
 
 private:
     QString m_name;
+    int m_prerendered;
 };
 
 } // namespace
