@@ -1,7 +1,8 @@
 #pragma once
 // The pictures of the main window's tool buttons. They are drawn with
 // QPainter at whatever size a button asks for, so they stay sharp on any
-// screen and need no picture files.
+// screen and need no picture files; the sides the window asks for at start
+// were drawn by the build (PrerenderedPictures.h).
 #include <QIcon>
 #include <QString>
 #include <QStringList>

@@ -1,12 +1,16 @@
+#include "FontSubstitution.h"
 #include "MainIcons.h"
 #include "MainToolBand.h"
 #include "MainShell.h"
+#include "PrerenderedPictures.h"
+#include "ToolPictures.h"
 #include "app_test_helpers.h"
 #include "frm_Main.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -64,6 +68,49 @@ private:
     QSize m_hint;
 };
 
+// The program's fonts as it lays them on before its first window (the build
+// renders the pictures under them), put back afterwards.
+class TInterfaceFont {
+public:
+    TInterfaceFont()
+    {
+        for (const QString &face : SubstitutedFaceNames())
+            m_substitutes.insert(face, QFont::substitutes(face));
+        InstallFontSubstitutions();
+        ApplyInterfaceFont();
+    }
+    ~TInterfaceFont()
+    {
+        QGuiApplication::setFont(m_font);
+        for (auto it = m_substitutes.cbegin(); it != m_substitutes.cend(); ++it) {
+            QFont::removeSubstitutions(it.key());
+            QFont::insertSubstitutions(it.key(), it.value());
+        }
+    }
+
+private:
+    QFont m_font = QGuiApplication::font();
+    QHash<QString, QStringList> m_substitutes;
+};
+
+// A disabled button's picture, from the picture as drawn: grey, at two
+// fifths of its opacity.
+QImage Faded(QImage image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = qUnpremultiply(image.pixel(x, y));
+            const int grey = qGray(c);
+            image.setPixel(x, y, qPremultiply(qRgba(grey, grey, grey, qAlpha(c) * 2 / 5)));
+        }
+    return image;
+}
+
+std::string Where(const QString &name, int side)
+{
+    return name.toStdString() + " at " + std::to_string(side);
+}
+
 class ToolPicturesTest : public ::testing::Test {
 protected:
     ScopedTestHome home;
@@ -109,6 +156,61 @@ TEST_F(ToolPicturesTest, EveryPictureDrawsSomethingOfItsOwnAndFadesWhenDisabled)
         const QImage large = Render(icon, QIcon::Normal, 48);
         ASSERT_EQ(large.size(), QSize(48, 48)) << name.toStdString();
         EXPECT_NEAR(InkedPixels(large) / 4.0, inked, inked * 0.35 + 8) << name.toStdString();
+    }
+}
+
+TEST_F(ToolPicturesTest, RenderedSidesShowTheBuildsPixelsExactlyAsDrawingWould)
+{
+    TInterfaceFont font;
+    const QStringList names = CommandIconNames();
+    ASSERT_EQ(names, ToolPictureNames());
+    QSet<int> places;
+    for (const QString &name : names) {
+        const int index = PrerenderedIndex(name);
+        ASSERT_GE(index, 0) << name.toStdString();
+        places.insert(index);
+        const QIcon icon = CommandIcon(name);
+        for (const int side : kPrerenderedSides) {
+            const QImage drawn = DrawToolPicture(name, side);
+            ASSERT_EQ(drawn.size(), QSize(side, side)) << Where(name, side);
+            const QImage normal = icon.pixmap(QSize(side, side), QIcon::Normal).toImage();
+            EXPECT_EQ(normal, drawn) << Where(name, side);
+            // Shown from where the build left the pixels, with no copy made.
+            EXPECT_EQ(normal.constBits(), PrerenderedPicture(index, side).constBits()) << Where(name, side);
+            EXPECT_EQ(icon.pixmap(QSize(side, side), QIcon::Disabled).toImage(), Faded(drawn)) << Where(name, side);
+        }
+    }
+    EXPECT_EQ(places.size(), names.size());
+    for (const char *none : {"", "AAA", "NoSuchCmd", "vgmgImage6", "zzz"})
+        EXPECT_EQ(PrerenderedIndex(QString::fromLatin1(none)), -1) << none;
+    EXPECT_TRUE(PrerenderedPicture(-1, 24).isNull());
+    EXPECT_TRUE(PrerenderedPicture(names.size(), 24).isNull());
+    EXPECT_TRUE(PrerenderedPicture(0, 22).isNull());
+}
+
+TEST_F(ToolPicturesTest, ButtonsPaintRenderedAndDrawnSidesAlikeAtAnyScale)
+{
+    TInterfaceFont font;
+    // Logical side and scale: 24 device pixels are rendered ahead, 22 and 32
+    // are drawn when asked.
+    const struct {
+        int side;
+        qreal scale;
+    } cases[] = {{18, 1}, {24, 1}, {22, 1}, {32, 1}, {12, 2}, {11, 2}, {16, 1.5}};
+    for (const auto &c : cases) {
+        const int pixels = qRound(c.side * c.scale);
+        for (const QString &name : CommandIconNames()) {
+            QImage target(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+            target.fill(Qt::transparent);
+            target.setDevicePixelRatio(c.scale);
+            {
+                QPainter p(&target);
+                CommandIcon(name).paint(&p, QRect(0, 0, c.side, c.side));
+            }
+            target.setDevicePixelRatio(1);
+            const QImage drawn = DrawToolPicture(name, pixels);
+            EXPECT_EQ(target, drawn) << Where(name, c.side) << " scale " << c.scale;
+        }
     }
 }
 

@@ -1,0 +1,10 @@
+#pragma once
+// What plakato8-tool-pictures writes, for PrerenderedPictures.cpp to read.
+#include <QtGlobal>
+
+extern const int kPrerenderedCount;
+// The pictures' names, sorted.
+extern const char *const kPrerenderedNames[];
+// For each side of kPrerenderedSides, in its order: every picture's pixels in
+// the order of the names, a side * side square each, row after row.
+extern const quint32 *const kPrerenderedPixels[];

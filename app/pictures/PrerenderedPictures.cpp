@@ -1,0 +1,32 @@
+#include "PrerenderedPictures.h"
+
+#include "PrerenderedPictureData.h"
+
+#include <algorithm>
+#include <iterator>
+
+int PrerenderedIndex(const QString &name)
+{
+    const char *const *begin = kPrerenderedNames;
+    const char *const *end = begin + kPrerenderedCount;
+    const auto it = std::lower_bound(begin, end, name, [](const char *entry, const QString &wanted) {
+        return wanted.compare(QLatin1String(entry)) > 0;
+    });
+    if (it == end || name != QLatin1String(*it))
+        return -1;
+    return int(it - begin);
+}
+
+QImage PrerenderedPicture(int index, int side)
+{
+    if (index < 0 || index >= kPrerenderedCount)
+        return {};
+    for (std::size_t k = 0; k < std::size(kPrerenderedSides); ++k) {
+        if (kPrerenderedSides[k] != side)
+            continue;
+        const quint32 *pixels = kPrerenderedPixels[k] + std::size_t(index) * std::size_t(side * side);
+        return QImage(reinterpret_cast<const uchar *>(pixels), side, side, side * 4,
+                      QImage::Format_ARGB32_Premultiplied);
+    }
+    return {};
+}

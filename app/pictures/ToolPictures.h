@@ -1,0 +1,16 @@
+#pragma once
+// The pictures of the main window's tool buttons, drawn with QPainter on a
+// 24 x 24 grid scaled to the asked size, so they need no picture files. Kept
+// apart from the window so the build can render them ahead (see
+// PrerenderedPictures.h).
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+// Every picture's name, sorted.
+QStringList ToolPictureNames();
+bool HasToolPicture(const QString &name);
+// The named picture drawn in a square of side pixels, premultiplied ARGB32;
+// null when there is no such picture. Its letters take the painter's font,
+// the application's, so they follow the interface face.
+QImage DrawToolPicture(const QString &name, int side);
