@@ -4,6 +4,7 @@
 // the whole selection, applied to the first selected object and handed on to
 // the others through their property copy.
 #include "MainObjectState.h"
+#include "PlainColours.h"
 #include "XQBarcode.h"
 #include "XQDCustomLabel.h"
 #include "XQDesigner.h"
@@ -259,8 +260,7 @@ void Tfrm_Main::ShowPanelColor(TColor color)
 {
     m_panelColor = color;
     if (auto *swatch = findChild<QWidget *>(QStringLiteral("pnSelectedColor")))
-        swatch->setStyleSheet(QStringLiteral("background:%1; border:1px solid #555;")
-                                  .arg(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF).name()));
+        SetPlainColours(swatch, QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF), QColor(0x55, 0x55, 0x55));
 }
 
 void Tfrm_Main::ColorPanelChange(TColor color)
@@ -412,6 +412,7 @@ void Tfrm_Main::BindFormatCommands()
     // The colour section: the colour picked on the panel, a swatch of it, the modes.
     auto *swatch = new QFrame(pnLeft1->pnColorSelect->parentWidget());
     swatch->setObjectName(QStringLiteral("pnSelectedColor"));
+    swatch->setFrameStyle(QFrame::Box | QFrame::Plain);
     swatch->setFixedHeight(18);
     if (auto *column = pnLeft1->pnColorSelect->parentWidget()->layout())
         column->addWidget(swatch);

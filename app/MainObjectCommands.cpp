@@ -3,6 +3,7 @@
 // groups, alignment against the first object, centring and fitting on the
 // label, and the designer's two pop-up menus.
 #include "MainObjectState.h"
+#include "PlainColours.h"
 #include "XQBarcode.h"
 #include "XQDCustomLabel.h"
 #include "XQDImage.h"
@@ -85,7 +86,12 @@ void Tfrm_Main::ApplyObjectCommandState(const TObjectCommandState &s)
     }
     if (s.nameBoxColor)
         if (auto *box = findChild<QComboBox *>(QStringLiteral("CBFontName")))
-            box->setStyleSheet(*s.nameBoxColor == clSilver ? QStringLiteral("color:silver;") : QString());
+        {
+            if (*s.nameBoxColor == clSilver)
+                SetPlainColours(box, QColor(), QColor(0xc0, 0xc0, 0xc0));
+            else
+                ClearPlainColours(box);
+        }
     // The control-less command FontCmd holds the format-controls flag.
     if (QAction *flag = c.Action(QStringLiteral("FontCmd")); flag && flag->isEnabled() != s.formatActive)
         c.SetEnabled(QStringLiteral("FontCmd"), s.formatActive);

@@ -10,6 +10,7 @@
 #include "MainDataLink.h"
 #include "MainDocument.h"
 #include "PathJoin.h"
+#include "PlainColours.h"
 #include "Registry.h"
 #include "XQDesignDocument.h"
 #include "XQDesigner.h"
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -49,6 +51,28 @@
 Tfrm_Main *frm_Main = nullptr;
 
 namespace {
+
+// The colour panel: the hues left to right across the whole panel, where a
+// click picks the colour under the pointer.
+class TSpectrumFrame : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        {
+            QPainter p(this);
+            QLinearGradient hues(0, 0, width(), 0);
+            const QColor stops[] = {Qt::red, Qt::yellow, Qt::green, Qt::cyan, Qt::blue, Qt::magenta, Qt::red};
+            const qreal at[] = {0, 0.17, 0.33, 0.5, 0.67, 0.83, 1};
+            for (int i = 0; i < 7; ++i)
+                hues.setColorAt(at[i], stops[i]);
+            p.fillRect(rect(), hues);
+        }
+        QFrame::paintEvent(event);
+    }
+};
 
 QString T(const char16_t *text)
 {
@@ -148,7 +172,7 @@ TToolPalette::TToolPalette(Tfrm_Main *owner, TCommandList &commands) : QFrame(ow
     pnl_ToolPa_Top->setObjectName(QStringLiteral("pnl_ToolPa_Top"));
     img_ToolPa_Top = new QLabel(pnl_ToolPa_Top);
     img_ToolPa_Top->setObjectName(QStringLiteral("img_ToolPa_Top"));
-    img_ToolPa_Top->setStyleSheet(QStringLiteral("background:#5a6b82;"));
+    SetPlainColours(img_ToolPa_Top, QColor(0x5a, 0x6b, 0x82));
     img_ToolPa_Top->setCursor(Qt::SizeAllCursor);
     img_ToolPa_Top->installEventFilter(this);
 
@@ -348,7 +372,7 @@ TLeftFunctionPanel::TLeftFunctionPanel(Tfrm_Main *owner, TCommandList &commands)
     img6->setObjectName(QStringLiteral("img6"));
     img6->setFixedHeight(16);
     img6->setProperty("Tag", 1);
-    img6->setStyleSheet(QStringLiteral("background:#5a6b82;"));
+    SetPlainColours(img6, QColor(0x5a, 0x6b, 0x82));
     img6->setCursor(Qt::PointingHandCursor);
     img6->installEventFilter(this);
     outer->addWidget(img6);
@@ -377,7 +401,10 @@ TLeftFunctionPanel::TLeftFunctionPanel(Tfrm_Main *owner, TCommandList &commands)
         header->setFixedHeight(kClosedHeight);
         header->setIndent(8);
         header->setProperty("picture", "img_leftPrvOn");
-        header->setStyleSheet(QStringLiteral("background:#dfe5ee; font-weight:bold;"));
+        SetPlainColours(header, QColor(0xdf, 0xe5, 0xee));
+        QFont bold = header->font();
+        bold.setBold(true);
+        header->setFont(bold);
         header->setCursor(Qt::PointingHandCursor);
         header->installEventFilter(this);
         v->addWidget(header);
@@ -399,7 +426,7 @@ TLeftFunctionPanel::TLeftFunctionPanel(Tfrm_Main *owner, TCommandList &commands)
             pnPreImg->setObjectName(QStringLiteral("pnPreImg"));
             pnPreImg->setAlignment(Qt::AlignCenter);
             pnPreImg->setMinimumHeight(256);
-            pnPreImg->setStyleSheet(QStringLiteral("background:white; color:gray;"));
+            SetPlainColours(pnPreImg, Qt::white, QColor(0x80, 0x80, 0x80));
             g->addWidget(pnPreImg, 1);
             g->addWidget(pgPrvSheet);
             pgPrvSheet->hide();
@@ -500,13 +527,10 @@ TLeftFunctionPanel::TLeftFunctionPanel(Tfrm_Main *owner, TCommandList &commands)
                 modes->addWidget(*r.button);
             }
             g->addLayout(modes);
-            pnColorSelect = new QFrame(body);
+            pnColorSelect = new TSpectrumFrame(body);
             pnColorSelect->setObjectName(QStringLiteral("pnColorSelect"));
             pnColorSelect->setFrameShape(QFrame::Box);
             pnColorSelect->setMinimumHeight(180);
-            pnColorSelect->setStyleSheet(QStringLiteral(
-                "#pnColorSelect{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #ff0000,stop:0.17 #ffff00,"
-                "stop:0.33 #00ff00,stop:0.5 #00ffff,stop:0.67 #0000ff,stop:0.83 #ff00ff,stop:1 #ff0000);}"));
             g->addWidget(pnColorSelect, 1);
         }
     }

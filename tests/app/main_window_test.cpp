@@ -524,6 +524,54 @@ TEST_F(MainWindowTest, LeftPanelSectionsLockAndSide)
         EXPECT_NE(panel->findChild<QWidget *>(n), nullptr) << n;
 }
 
+// The panels show their flat colours without style sheets: a style sheet on
+// any widget of the window draws it, and each widget later placed in it,
+// through the slower style sheet machinery at every start.
+TEST_F(MainWindowTest, PanelsShowTheirColoursWithoutStyleSheets)
+{
+    Tfrm_Main w;
+    w.resize(1280, 800);
+    w.show();
+    Settle();
+    QStringList styled;
+    for (QWidget *child : w.findChildren<QWidget *>())
+        if (!child->styleSheet().isEmpty())
+            styled << child->objectName();
+    EXPECT_TRUE(styled.isEmpty()) << styled.join(QLatin1String(", ")).toStdString();
+
+    const auto colourAt = [](QWidget *widget, double fx, double fy) {
+        const QImage image = widget->grab().toImage();
+        return QColor(image.pixel(int(fx * (image.width() - 1)), int(fy * (image.height() - 1))));
+    };
+    TLeftFunctionPanel *panel = w.pnLeft1;
+    EXPECT_EQ(colourAt(panel->img6, 0.5, 0.5), QColor(0x5a, 0x6b, 0x82));
+    EXPECT_EQ(colourAt(w.pnl_ToolPa->img_ToolPa_Top, 0.5, 0.5), QColor(0x5a, 0x6b, 0x82));
+    auto *header = panel->findChild<QLabel *>(QStringLiteral("img_pnLM11"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(colourAt(header, 0.98, 0.5), QColor(0xdf, 0xe5, 0xee));
+    EXPECT_TRUE(header->font().bold());
+    EXPECT_EQ(colourAt(panel->pnPreImg, 0.05, 0.05), QColor(Qt::white));
+    EXPECT_EQ(panel->pnPreImg->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
+
+    // The colour panel runs through the hues from left to right.
+    panel->pnColorSelect->resize(301, 180);
+    const struct {
+        double at;
+        QColor hue;
+    } hues[] = {{0.01, Qt::red}, {0.17, Qt::yellow}, {0.33, Qt::green}, {0.5, Qt::cyan}, {0.67, Qt::blue}, {0.83, Qt::magenta}};
+    for (const auto &h : hues) {
+        const QColor c = colourAt(panel->pnColorSelect, h.at, 0.5);
+        EXPECT_LE(std::abs(c.red() - h.hue.red()) + std::abs(c.green() - h.hue.green()) + std::abs(c.blue() - h.hue.blue()),
+                  24)
+            << h.at << " " << c.name().toStdString();
+    }
+    // A picked colour shows in the swatch under the panel.
+    w.ColorPanelChange(0x00FF00);
+    auto *swatch = w.findChild<QWidget *>(QStringLiteral("pnSelectedColor"));
+    ASSERT_NE(swatch, nullptr);
+    EXPECT_EQ(colourAt(swatch, 0.5, 0.5), QColor(0x00, 0xFF, 0x00));
+}
+
 // Saves pictures of the window to look at; run by hand with --gtest_also_run_disabled_tests.
 TEST_F(MainWindowTest, DISABLED_Screenshots)
 {
