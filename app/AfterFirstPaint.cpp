@@ -1,10 +1,26 @@
 #include "AfterFirstPaint.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace {
+
+// Returns once the X server has handled every request sent so far, the
+// painted window among them. On one processor the server draws only when this
+// process gives way; work started at once would hold the picture back until
+// the work blocks.
+void WaitForDisplayServer()
+{
+    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (xcb_connection_t *connection = x11 ? x11->connection() : nullptr)
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
 
 // Owned by the widget: work left when the widget goes is dropped with it.
 class TFirstPaintWatch : public QObject {
@@ -39,6 +55,7 @@ private:
         const std::function<void()> work = std::move(m_work);
         m_work = nullptr;
         deleteLater();
+        WaitForDisplayServer();
         work();
     }
 
