@@ -11,7 +11,6 @@
 #include "frm_Main.h"
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <QDialog>
 #include <QFontDatabase>
 #include <QLibraryInfo>
@@ -122,13 +121,6 @@ int RunPlakato8(int argc, char **argv)
     TFontsAhead fonts;
 
     QApplication app(argc, argv);
-    // The window's menu bar asks the session bus whether the desktop shows
-    // the menus itself; the connection to the bus is made beside the rest.
-    std::thread busAhead([] { QDBusConnection::sessionBus(); });
-    struct BusJoined {
-        std::thread &thread;
-        ~BusJoined() { thread.join(); }
-    } busJoined{busAhead};
     PrepareApplication();
     fonts.ListFonts();
     struct FontsDone {
