@@ -202,7 +202,7 @@ QString GetFileVersionText(const QString &fileName)
     const char *last = first + file.size();
     const auto *hit = static_cast<const char *>(
         memmem(first, size_t(file.size()), marker.constData(), size_t(marker.size())));
-    const QString text = hit ? VersionAfterMarker(hit + VersionMarker().size(), last) : QStringLiteral("unknown");
+    const QString text = hit ? VersionAfterMarker(hit + marker.size(), last) : QStringLiteral("unknown");
     QMutexLocker hold(&lock);
     found.insert(key, {info.size(), info.lastModified(), text});
     return text;

@@ -39,10 +39,6 @@ bool ProcessGone(pid_t pid)
     return state == 'Z' || state == 'X';
 }
 
-} // namespace
-
-namespace {
-
 // What a process's executable is compared with: the resolved file for a name
 // with a folder (the link target is the resolved path), else the bare name.
 struct TWantedExecutable {

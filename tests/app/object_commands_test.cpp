@@ -294,6 +294,28 @@ TEST_F(ObjectCommandsTest, SelectionSwitchesTheWindowsCommands)
     EXPECT_FALSE(w.Action("ObjLockCmd")->isChecked());
 }
 
+// The font-name box greys its text for a rich label, whose faces live in its
+// text, and gives it back as the selection moves on, both ways and repeatedly.
+TEST_F(ObjectCommandsTest, TheFontNameBoxGreysOnlyWhileARichLabelIsSelected)
+{
+    Tfrm_Main w;
+    OpenDocument(w);
+    TXQDesigner *d = w.CurrentDesigner();
+    auto *box = w.findChild<QComboBox *>("CBFontName");
+    ASSERT_NE(box, nullptr);
+    const QColor plain = QComboBox().palette().color(QPalette::Text);
+    const QColor silver(0xc0, 0xc0, 0xc0);
+    auto *label = Place<TXQGraphic>(d, otLabel, 20, 40, 30, 8);
+    auto *rich = Place<TXQGraphic>(d, otRichLabel, 20, 60, 30, 8);
+    for (int round = 0; round < 2; ++round) {
+        Select(d, {rich});
+        EXPECT_EQ(box->palette().color(QPalette::Text), silver) << round;
+        Select(d, {label});
+        EXPECT_EQ(box->palette().color(QPalette::Text), plain) << round;
+        EXPECT_TRUE(box->styleSheet().isEmpty());
+    }
+}
+
 TEST_F(ObjectCommandsTest, EditCommandsWaitWhileAPropertyIsEdited)
 {
     Tfrm_Main w;
