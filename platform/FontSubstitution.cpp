@@ -67,5 +67,9 @@ void ApplyInterfaceFont()
 {
     QFont font = QGuiApplication::font();
     font.setFamilies({SubstitutedFamily(QStringLiteral("굴림"))});
+    // Captions are drawn from the face's outlines: fitting each Hangul glyph
+    // to the pixel grid runs the auto-hinter over it, first over the whole
+    // face, which was the largest single cost of the window's first picture.
+    font.setHintingPreference(QFont::PreferNoHinting);
     QGuiApplication::setFont(font);
 }

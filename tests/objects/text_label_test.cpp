@@ -5,7 +5,9 @@
 #include "objects_test_helpers.h"
 
 #include "Numbers.h"
+#include "RtfDraw.h"
 
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 #include <functional>
 #include <map>
@@ -526,4 +528,55 @@ TEST(TextLabel, PrintRecordsATextBoxAndMemosPrintNothing)
     label->Print(paper.Canvas(), 5, 7, 0, 0);
     ASSERT_EQ(paper.Objects().size(), 3u);
     EXPECT_EQ(paper.At<TXQPTextBoxObject>(2)->FBrush.Style, bsClear);
+}
+
+// The interface's captions are drawn in a face and manner of their own; a
+// design's text must measure and draw alike whatever the window's font, or
+// a label would wrap and print otherwise in the program than in its tests.
+TEST(TextLabel, DesignTextIgnoresTheInterfaceFont)
+{
+    TextSurface page;
+    const QString caption = QString::fromUtf16(u"라벨 인쇄 Label 123 가나다라마바사");
+    auto draw = [&] {
+        std::vector<QImage> shots;
+        std::vector<int> widths;
+        for (const QString &face : {QStringLiteral("굴림"), QStringLiteral("Arial")})
+            for (const int size : {8, 10, 14}) {
+                auto label = MakeLabel(page, caption, face, size);
+                label->SetWordWrap(true);
+                shots.push_back(RenderObject(*label, 120, 60));
+                Metrics m(face, size);
+                widths.push_back(m.W(caption));
+            }
+        // Rich text, in a face of its own and in the canvas's.
+        QImage rich(240, 80, QImage::Format_RGB32);
+        rich.fill(Qt::white);
+        TCanvas canvas(&rich);
+        canvas.Font.SetPixelsPerInch(96);
+        canvas.Font.SetName(QStringLiteral("굴림"));
+        canvas.Font.SetSize(11);
+        TRect box(2, 2, 238, 78);
+        DrawRtf(canvas, box,
+                QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Rich \\b bold\\b0\\par }"), 100,
+                {rtfWordBreak});
+        TRect below(2, 40, 238, 78);
+        DrawRtf(canvas, below, caption, 100, {rtfWordBreak});
+        shots.push_back(rich);
+        return std::make_pair(shots, widths);
+    };
+    const QFont before = QGuiApplication::font();
+    const auto plain = draw();
+    for (const QImage &shot : plain.first)
+        ASSERT_GE(InkRuns(shot).size(), 1u);
+    QFont ui = before;
+    ui.setFamilies({QStringLiteral("NanumBarunGothic")});
+    for (const auto hinting : {QFont::PreferNoHinting, QFont::PreferFullHinting, QFont::PreferVerticalHinting}) {
+        ui.setHintingPreference(hinting);
+        QGuiApplication::setFont(ui);
+        const auto shown = draw();
+        EXPECT_EQ(shown.second, plain.second) << hinting;
+        for (size_t i = 0; i < plain.first.size(); ++i)
+            EXPECT_TRUE(shown.first[i] == plain.first[i]) << hinting << " case " << i;
+    }
+    QGuiApplication::setFont(before);
 }

@@ -119,6 +119,9 @@ TEST(FontSubstitution, InterfaceCaptionsTakeOneKoreanFace)
     EXPECT_EQ(QFontInfo(ui).family().toStdString(), korean);
     EXPECT_EQ(ui.pointSizeF(), before.pointSizeF());
     EXPECT_EQ(ui.weight(), before.weight());
+    // Drawn from the outlines: the auto-hinter's pass over a Hangul face cost
+    // more than the rest of the window's first picture.
+    EXPECT_EQ(ui.hintingPreference(), QFont::PreferNoHinting);
     for (const bool bold : {false, true}) {
         QFont f = ui;
         f.setBold(bold);
