@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // ---------------------------------------------------------------- tools
@@ -1175,32 +1176,39 @@ void TCanvas::DrawTextLine(int x, int y, const QString &text, const TRect *clip)
     }
     const QColor textColor = TColorToQColor(Font.Color());
     const bool upright = Font.Escapement() == 0 && m_painter->worldTransform().type() <= QTransform::TxTranslate;
-    const FontEntry::Shaped shaped = f.Shape(text);
+    // Shaped only when its glyphs or its width are wanted: a raster draws
+    // unclipped text on a clear ground through the painter's own layout.
+    std::optional<FontEntry::Shaped> shapedOnce;
+    auto shaped = [&]() -> const FontEntry::Shaped & {
+        if (!shapedOnce)
+            shapedOnce = f.Shape(text);
+        return *shapedOnce;
+    };
     // A PDF page takes the glyphs as they were shaped for measuring, as it
     // would take the painter's own layout of the text; a recording or a
     // raster keeps the painter's layout, which it stores or renders its own way.
     const QPaintEngine *engine = m_painter->paintEngine();
-    const bool fromGlyphs = upright && !shaped.runs.isEmpty() && engine && engine->type() == QPaintEngine::Pdf;
+    const bool fromGlyphs = upright && engine && engine->type() == QPaintEngine::Pdf && !shaped().runs.isEmpty();
     // Draws the text with its baseline's start at (x, y).
     auto draw = [&](qreal left, qreal baseline) {
         if (!fromGlyphs) {
             m_painter->drawText(QPointF(left, baseline), text);
             return;
         }
-        for (const QGlyphRun &run : shaped.runs)
-            m_painter->drawGlyphRun(QPointF(left, baseline - shaped.baseline), run);
+        for (const QGlyphRun &run : shaped().runs)
+            m_painter->drawGlyphRun(QPointF(left, baseline - shaped().baseline), run);
     };
     // A clip that holds the whole text, its ink and its cell, cuts nothing
     // off; a vector device would still record it for every line.
     if (clip && upright) {
-        const QRect cell(x, y, shaped.advance, f.ascent + f.descent);
+        const QRect cell(x, y, shaped().advance, f.ascent + f.descent);
         // The ink is measured only for a cell that fits and only when the
         // face's own reach or the glyphs' boxes do not settle it.
         const QRect box = clip->ToQRect();
         if (box.contains(cell) &&
-            (f.InkSurelyInside(box, x, y, shaped.advance, text) ||
-             (!shaped.ink.isEmpty() && box.contains(shaped.ink.translated(x, y + f.ascent))) ||
-             (shaped.ink.isEmpty() && box.contains(cell | f.Bounds(text).translated(x, y + f.ascent)))))
+            (f.InkSurelyInside(box, x, y, shaped().advance, text) ||
+             (!shaped().ink.isEmpty() && box.contains(shaped().ink.translated(x, y + f.ascent))) ||
+             (shaped().ink.isEmpty() && box.contains(cell | f.Bounds(text).translated(x, y + f.ascent)))))
             clip = nullptr;
     }
     if (!clip && upright) {
@@ -1212,7 +1220,7 @@ void TCanvas::DrawTextLine(int x, int y, const QString &text, const TRect *clip)
         const QPainter::CompositionMode mode = m_painter->compositionMode();
         ApplyMode();
         if (Brush.Style() != bsClear)
-            m_painter->fillRect(QRect(x, y, shaped.advance, f.ascent + f.descent), TColorToQColor(Brush.Color()));
+            m_painter->fillRect(QRect(x, y, shaped().advance, f.ascent + f.descent), TColorToQColor(Brush.Color()));
         if (m_held->selectedFont != entry) {
             m_painter->setFont(f.font);
             m_held->selectedFont = entry;
@@ -1235,7 +1243,7 @@ void TCanvas::DrawTextLine(int x, int y, const QString &text, const TRect *clip)
     ApplyMode();
     m_painter->setTransform(t, true);
     if (Brush.Style() != bsClear)
-        m_painter->fillRect(QRect(0, 0, shaped.advance, f.ascent + f.descent), TColorToQColor(Brush.Color()));
+        m_painter->fillRect(QRect(0, 0, shaped().advance, f.ascent + f.descent), TColorToQColor(Brush.Color()));
     m_painter->setFont(f.font);
     m_painter->setPen(textColor);
     draw(0, f.ascent);
