@@ -33,6 +33,9 @@ TXQDesigner::TXQDesigner(QWidget *parent)
     verticalScrollBar()->setTracking(true);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
+    // The page paints every pixel of the view, so the window need not fill
+    // the largest part of itself first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);

@@ -73,6 +73,7 @@ std::vector<TRulerMark> RulerMarks(TRulerKind kind, TRulerUnit unit, int zoom, i
 
 TXQRuler::TXQRuler(QWidget *parent) : QWidget(parent)
 {
+    setAttribute(Qt::WA_OpaquePaintEvent); // the scale fills its whole strip
     resize(200, 20);
     update();
 }

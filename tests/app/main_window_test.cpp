@@ -524,6 +524,34 @@ TEST_F(MainWindowTest, LeftPanelSectionsLockAndSide)
         EXPECT_NE(panel->findChild<QWidget *>(n), nullptr) << n;
 }
 
+// A widget that says it paints all of itself is not painted under: each one
+// of the window's, on a ground no paint would leave, must cover it all.
+TEST_F(MainWindowTest, WidgetsThatPaintAllOfThemselvesLeaveNoPixelUnpainted)
+{
+    Tfrm_Main w;
+    w.resize(1280, 800);
+    w.show();
+    Settle();
+    const QRgb ground = qRgb(1, 254, 3);
+    QStringList opaque;
+    for (QWidget *child : w.findChildren<QWidget *>()) {
+        if (!child->isVisible() || !child->testAttribute(Qt::WA_OpaquePaintEvent) || child->size().isEmpty())
+            continue;
+        opaque << child->metaObject()->className();
+        QImage image(child->size(), QImage::Format_RGB32);
+        image.fill(ground);
+        child->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        int left = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                left += image.pixel(x, y) == ground;
+        EXPECT_EQ(left, 0) << child->metaObject()->className() << " " << child->objectName().toStdString();
+    }
+    // The page's view and both rulers are among them.
+    EXPECT_GE(opaque.count(QStringLiteral("TXQRuler")), 2) << opaque.join(QLatin1String(", ")).toStdString();
+    EXPECT_TRUE(w.CurrentDesigner() && w.CurrentDesigner()->viewport()->testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
 // The panels show their flat colours without style sheets: a style sheet on
 // any widget of the window draws it, and each widget later placed in it,
 // through the slower style sheet machinery at every start.
