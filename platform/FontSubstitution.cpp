@@ -73,3 +73,9 @@ void ApplyInterfaceFont()
     font.setHintingPreference(QFont::PreferNoHinting);
     QGuiApplication::setFont(font);
 }
+
+void KeepPlatformHinting(QFont &font)
+{
+    if (!(font.resolveMask() & QFont::HintingPreferenceResolved))
+        font.setHintingPreference(QFont::PreferDefaultHinting);
+}

@@ -5,6 +5,7 @@
 #include "XQPDocument.h"
 
 #include "CodePage949.h"
+#include "FontSubstitution.h"
 #include "Numbers.h"
 #include "RtfReader.h"
 #include "XQPStream.h"
@@ -49,6 +50,9 @@ void TXQPDocument::LoadRtfFromRichEdit(QTextDocument &ARichEdit, bool IsRichText
         doc->setDefaultFont(FTextFileFont.ToQFont());
         doc->setPlainText(ARichEdit.toPlainText());
     }
+    QFont font = doc->defaultFont();
+    KeepPlatformHinting(font);
+    doc->setDefaultFont(font);
 
     Clear();
 

@@ -27,6 +27,7 @@ QFont TEanFont::ToQFont() const
     f.setItalic(Italic);
     f.setUnderline(Underline);
     f.setStrikeOut(StrikeOut);
+    KeepPlatformHinting(f);
     return f;
 }
 

@@ -17,6 +17,7 @@ TpsBarcodeComponent::TpsBarcodeComponent()
       FPixels(std::make_unique<TpsMatrix>()), FErrorInfo(std::make_unique<TpsBarcodeError>(this)),
       FFont(SubstitutedFamily(QStringLiteral("Arial")), 16)
 {
+    KeepPlatformHinting(FFont);
     FBarCode = QStringLiteral("9771210107001");
 }
 
@@ -109,9 +110,11 @@ void TpsBarcodeComponent::SetOptions(TpsBarcodeOptions value)
 
 void TpsBarcodeComponent::SetFont(const QFont &value)
 {
-    if (value == FFont)
+    QFont font = value;
+    KeepPlatformHinting(font);
+    if (font == FFont)
         return;
-    FFont = value;
+    FFont = font;
     DoUpdate();
 }
 

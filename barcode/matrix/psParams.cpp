@@ -14,6 +14,7 @@
 TpsBarcodeCaption::TpsBarcodeCaption(TpsBarcodeOwner *owner, TpsCaptionPosition position)
     : FParentBarcode(owner), FFont(QStringLiteral("Arial"), 10), FPosition(position)
 {
+    KeepPlatformHinting(FFont);
 }
 
 void TpsBarcodeCaption::SetVisible(bool v)
@@ -73,6 +74,7 @@ void TpsBarcodeCaption::SetText(const QStringList &lines)
 void TpsBarcodeCaption::SetFont(const QFont &font)
 {
     FFont = font;
+    KeepPlatformHinting(FFont);
     NotifyOwner(FParentBarcode);
 }
 

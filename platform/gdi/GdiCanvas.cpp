@@ -192,9 +192,7 @@ QFont TFont::ToQFont() const
 {
     QFont font(DrawnFace(m_name));
     font.setStyleStrategy(QFont::PreferDefault);
-    // Set, so a design's text is drawn as the platform draws text and not as
-    // the interface's captions are, which a painter would otherwise lend it.
-    font.setHintingPreference(QFont::PreferDefaultHinting);
+    KeepPlatformHinting(font);
     const int h = m_height == 0 ? 16 : std::abs(m_height);
     font.setPixelSize(std::max(1, h));
     if (m_height > 0) {

@@ -6,6 +6,7 @@
 #include "ModalRunner.h"
 
 #include "barcode_readback.h"
+#include "interface_fonts.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -394,6 +395,25 @@ TEST(LinearPaint, CaptionsTakeBandsAboveAndBelow)
     EXPECT_TRUE(Black(captioned, x, 100 - 18));
     EXPECT_FALSE(Black(captioned, x, 100 - 17));
     EXPECT_EQ(Decode(captioned), "9771210107001");
+}
+
+// The digits under the bars and the captions are the design's own text.
+TEST(LinearPaint, TextDrawsAlikeWhateverTheInterfaceFont)
+{
+    const auto shots = testsupport::UnderInterfaceFonts([] {
+        std::vector<QImage> images;
+        for (const int angle : {0, 90}) {
+            TEan ean;
+            ean.SetAngle(angle);
+            ean.Caption().SetText(QString::fromUtf16(u"위 캡션 Top 12"));
+            ean.CaptionBottom().SetText(QString::fromUtf16(u"아래 Bottom"));
+            images.push_back(angle ? Paint(ean, 120, 260) : Paint(ean, 260, 120));
+        }
+        return images;
+    });
+    for (size_t run = 1; run < shots.size(); ++run)
+        for (size_t i = 0; i < shots[0].size(); ++i)
+            EXPECT_TRUE(shots[run][i] == shots[0][i]) << "interface font " << run << ", angle case " << i;
 }
 
 TEST(LinearOutput, PictureBitmapAndSvgShowTheSymbol)

@@ -6,11 +6,13 @@
 #include "Numbers.h"
 #include "psBarcodeWidget.h"
 #include "psGS1.h"
+#include "interface_fonts.h"
 
 #include <QImage>
 #include <QPainter>
 
 #include <algorithm>
+#include <vector>
 #include <random>
 
 namespace {
@@ -250,6 +252,25 @@ TEST(MatrixPainter, ColoursOptionsAndQuarterTurns)
         EXPECT_EQ(turned.pixel(x, 99), qRgb(0, 0, 255)) << x;
     EXPECT_EQ(SymbolRectFor(QRect(0, 0, 117, 116), 90), QRect(0, 0, 116, 116));
     EXPECT_EQ(SymbolRectFor(QRect(0, 0, 117, 116), 0), QRect(0, 0, 116, 116));
+}
+
+// The captions and the error text are the design's own text.
+TEST(MatrixControl, TextDrawsAlikeWhateverTheInterfaceFont)
+{
+    const auto shots = testsupport::UnderInterfaceFonts([] {
+        std::vector<QImage> images;
+        for (const QString &value : {QStringLiteral("first"), QString()}) {
+            TpsBarcodeComponent c;
+            c.CaptionUpper().SetText({QString::fromUtf16(u"위 캡션 Upper 12")});
+            c.CaptionBottom().SetText({QString::fromUtf16(u"아래 Bottom")});
+            c.SetBarCode(value);
+            images.push_back(Render(c, QSize(240, 240)));
+        }
+        return images;
+    });
+    for (size_t run = 1; run < shots.size(); ++run)
+        for (size_t i = 0; i < shots[0].size(); ++i)
+            EXPECT_TRUE(shots[run][i] == shots[0][i]) << "interface font " << run << ", case " << i;
 }
 
 TEST(MatrixControl, ErrorGraphicInsteadOfOldSymbols)

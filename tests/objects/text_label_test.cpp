@@ -6,8 +6,8 @@
 
 #include "Numbers.h"
 #include "RtfDraw.h"
+#include "interface_fonts.h"
 
-#include <QGuiApplication>
 #include <gtest/gtest.h>
 #include <functional>
 #include <map>
@@ -564,19 +564,12 @@ TEST(TextLabel, DesignTextIgnoresTheInterfaceFont)
         shots.push_back(rich);
         return std::make_pair(shots, widths);
     };
-    const QFont before = QGuiApplication::font();
-    const auto plain = draw();
-    for (const QImage &shot : plain.first)
+    const auto runs = testsupport::UnderInterfaceFonts(draw);
+    for (const QImage &shot : runs[0].first)
         ASSERT_GE(InkRuns(shot).size(), 1u);
-    QFont ui = before;
-    ui.setFamilies({QStringLiteral("NanumBarunGothic")});
-    for (const auto hinting : {QFont::PreferNoHinting, QFont::PreferFullHinting, QFont::PreferVerticalHinting}) {
-        ui.setHintingPreference(hinting);
-        QGuiApplication::setFont(ui);
-        const auto shown = draw();
-        EXPECT_EQ(shown.second, plain.second) << hinting;
-        for (size_t i = 0; i < plain.first.size(); ++i)
-            EXPECT_TRUE(shown.first[i] == plain.first[i]) << hinting << " case " << i;
+    for (size_t run = 1; run < runs.size(); ++run) {
+        EXPECT_EQ(runs[run].second, runs[0].second) << run;
+        for (size_t i = 0; i < runs[0].first.size(); ++i)
+            EXPECT_TRUE(runs[run].first[i] == runs[0].first[i]) << "interface font " << run << ", case " << i;
     }
-    QGuiApplication::setFont(before);
 }

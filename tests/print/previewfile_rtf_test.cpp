@@ -4,6 +4,8 @@
 
 #include "Numbers.h"
 #include "XQPStream.h"
+#include "RtfReader.h"
+#include "interface_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,28 @@ TEST_F(RtfTest, RtfFileIsReadWithItsFormatting)
     EXPECT_FALSE(red.isEmpty());
     EXPECT_GT(red.height(), 14) << "24 points";
     EXPECT_THROW(p.LoadRtfFromFile(dir.filePath(QStringLiteral("missing.rtf"))), TXQPFileError);
+}
+
+// A text document laid over pages is the user's own text, rich or plain.
+TEST_F(RtfTest, PagesDrawAlikeWhateverTheInterfaceFont)
+{
+    const QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Rich \\b bold\\b0\\par}");
+    const auto pages = testsupport::UnderInterfaceFonts([&] {
+        std::vector<QImage> images;
+        for (const bool rich : {true, false}) {
+            QTextDocument doc;
+            if (rich)
+                RtfToDocument(rtf, doc);
+            else
+                doc.setPlainText(QString::fromUtf16(u"일반 글 Plain text 123"));
+            p.LoadRtfFromRichEdit(doc, rich);
+            images.push_back(p.RenderPageImage(1, 96));
+        }
+        return images;
+    });
+    for (size_t run = 1; run < pages.size(); ++run)
+        for (size_t i = 0; i < pages[0].size(); ++i)
+            EXPECT_TRUE(pages[run][i] == pages[0][i]) << "interface font " << run << ", rich " << (i == 0);
 }
 
 } // namespace
