@@ -11,6 +11,7 @@
 #include "XQDPvLabel.h"
 #include "XQDesigner.h"
 #include "XQEditService.h"
+#include "FontSubstitution.h"
 #include "MainSheetCommands.h"
 #include "PathJoin.h"
 #include "app_test_helpers.h"
@@ -1484,8 +1485,19 @@ QString Describe(const Steps &steps)
 
 Finding Run(const Steps &steps, Reach reach)
 {
-    // As the program's start does, before the window offers its tools.
+    // As the program's start does, before the window offers its tools: the
+    // kinds of barcode, and the interface's own font, in which the window's
+    // captions are drawn while the design's text keeps its own.
     RegisterBarcodeObjectKinds();
+    struct InterfaceFont {
+        const QFont before = QGuiApplication::font();
+        InterfaceFont()
+        {
+            InstallFontSubstitutions();
+            ApplyInterfaceFont();
+        }
+        ~InterfaceFont() { QGuiApplication::setFont(before); }
+    } interfaceFont;
     Session s(reach);
     return s.Run(steps);
 }
