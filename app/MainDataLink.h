@@ -26,7 +26,8 @@ public:
     int mnCurrDesigner() const override;
     int mnDesignerCnt() const override;
     void CreateFirstPage() override;
-    void SetPageUsedDB(int slot, bool value) override;
+    void BindPage(int slot) override;
+    void CloseData() override;
     void SetDataBtnEnabled() override;
     void SetDataGridColumnWidths(int width) override;
     void CloseActiveMember() override;

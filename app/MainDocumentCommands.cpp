@@ -44,7 +44,6 @@ namespace {
 
 const QString kSaveQuestion = QStringLiteral("작업한 디자인을 저장 할까요?");
 const QString kSaveError = QStringLiteral("디자인 파일을 저장 하는중 에러가 발생했습니다.");
-const QString kNewDesign = QStringLiteral("새 디자인");
 const QString kDesignSaveFilter =
     QStringLiteral("Lumitra Design File(*.dgf)|*.dgf|Lumitra Design Template File(*.dgt)|*.dgt");
 const QString kDesignOpenFilter =
@@ -109,7 +108,6 @@ void Tfrm_Main::CreateXQDesigner(int nValue, int nVer)
     ++mnDesignerCnt;
     xqDesigner.resize(mnDesignerCnt, nullptr);
     xqChkArray.resize(mnDesignerCnt, false);
-    xqUsedDB.resize(mnDesignerCnt, false);
     tbDesigner.resize(mnDesignerCnt, nullptr);
     tbPrvLabel.resize(mnDesignerCnt, nullptr);
     // 2. Tabs carry their slot; a position is never a slot.
@@ -299,8 +297,9 @@ void Tfrm_Main::ZoomState()
 
 void Tfrm_Main::AddPageClick()
 {
-    // 1.
-    if (mnDesignerCnt == 0 || !CurrentPageShowsOutline())
+    // 1. A bound page is one design for every member: a page beside it
+    // would make a document the data commands refuse.
+    if (mnDesignerCnt == 0 || !CurrentPageShowsOutline() || pnLeft1->LabelSheetRefused())
         return;
     // 2.
     if (pnLeft1->pgPrvSheet->count() >= kMaxPages) {
@@ -328,7 +327,7 @@ void Tfrm_Main::AddPageClick()
 void Tfrm_Main::DeletePageClick()
 {
     // 1.
-    if (mnDesignerCnt == 0 || !CurrentPageShowsOutline())
+    if (mnDesignerCnt == 0 || !CurrentPageShowsOutline() || pnLeft1->LabelSheetRefused())
         return;
     const QWidget *active = pnLeft1->pgPrvSheet->currentWidget();
     const int slot = active ? active->property("Tag").toInt() : 0;
@@ -434,14 +433,12 @@ void Tfrm_Main::FreePages(bool removeFiles)
             continue;
         if (TXQDesigner *d = xqDesigner[i]; d && removeFiles)
             RemovePageTempFiles(dir, *d, i, LabelCountOf(*d));
-        xqUsedDB[i] = false;
         xqChkArray[i] = false;
         delete tbPrvLabel[i];
         delete tbDesigner[i];
     }
     xqDesigner.clear();
     xqChkArray.clear();
-    xqUsedDB.clear();
     tbDesigner.clear();
     tbPrvLabel.clear();
     xqPrvLabel.clear();
@@ -558,12 +555,16 @@ void Tfrm_Main::BindDocumentCommands()
     }
 }
 
-bool Tfrm_Main::AskSaveBeforeLeaving(QObject *sender)
+bool Tfrm_Main::AskSaveBeforeLeaving(QObject *sender, const QString &question)
 {
     if (!DocumentOpen() || !AnyPageModified())
         return true;
-    switch (MsgYesNoCancel(this, kSaveQuestion)) {
-    case 1: return FileSaveCmdExecute(sender);
+    switch (MsgYesNoCancel(this, question.isEmpty() ? kSaveQuestion : question)) {
+    case 1:
+        // The save command as the user gives it; whatever it did, the work
+        // is safe only when nothing is left unsaved.
+        m_commands->Execute("FileSaveCmd", sender);
+        return !AnyPageModified();
     case 2: return true;
     default: return false; // Cancel keeps the work, whoever asked
     }
@@ -573,13 +574,13 @@ void Tfrm_Main::FileNewCmdExecute(QObject *sender)
 {
     if (!m_showSheetDialog)
         return;
-    // 1. The box shows whether the design left behind is turned: a tick
-    // that a deleted page or a cancelled choice left is no choice made for
-    // the new design, which is portrait unless ticked here.
-    if (SetSheetDialogLandscape)
-        SetSheetDialogLandscape(DesignTurned());
-    const int result = m_showSheetDialog();
+    // 1. The box shows cleared: a new design is portrait unless ticked here,
+    // whatever the design left behind is.
+    const int result = ShowSheetDialog(false);
     if (result == mrOk) {
+        // The orientation is part of the answer: the close below clears the
+        // box, and the user's tick must survive it.
+        const bool landscape = SheetDialogLandscape && SheetDialogLandscape();
         // 2.3 The question comes before anything of the old document changes:
         // Cancel leaves it whole, bound and turned as it was.
         if (DocumentOpen() && AnyPageModified() && !FileCloseCmdExecute(sender))
@@ -587,7 +588,8 @@ void Tfrm_Main::FileNewCmdExecute(QObject *sender)
         // 2.1 The new design starts without merge data, also when the old
         // one needed no question.
         DisconnectMergeData();
-        // 2.2 Before the product is applied: a new design is portrait.
+        // 2.2 Before the product is applied: nothing of the old design's turn
+        // is left; the new page takes the orientation the dialog answered.
         ReleaseLandscape();
         // 2.4-2.5
         FreePages();
@@ -597,8 +599,11 @@ void Tfrm_Main::FileNewCmdExecute(QObject *sender)
         TXQDesigner *d = CurrentDesigner();
         d->SetDesignType(dtDGF);
         d->DesignFileType = dftNone;
+        if (SetSheetDialogLandscape)
+            SetSheetDialogLandscape(landscape);
         if (SetSheetToDesign)
             SetSheetToDesign(d);
+        ShowPageOrientation(d->PrinterOrientation() == 1);
         // 2.7 The label sheet of the new design shows, also where a bound
         // design had folded it away.
         ShowNewDesign();
@@ -616,7 +621,7 @@ void Tfrm_Main::ShowNewDesign()
     const bool outline = CurrentPageShowsOutline();
     pnLeft1->pnPreImg->setVisible(!outline);
     pnLeft1->pgPrvSheet->setVisible(outline);
-    mstrCurrentDGFFile = mstrRealFileName = JoinPath(Settings.XQDesignDir, kNewDesign + ".dgf");
+    mstrCurrentDGFFile = mstrRealFileName = NewDesignFileName(Settings.XQDesignDir);
     DispCurrentDesingfile();
     SetFileMenuEnabled();
     SetDataBtnEnabled();
@@ -679,7 +684,7 @@ bool Tfrm_Main::FileSaveCmdExecute(QObject *sender)
     if (!DocumentOpen() || mnDesignerCnt == 0)
         return false;
     bool ok;
-    if (QFileInfo(mstrCurrentDGFFile).completeBaseName() == kNewDesign) {
+    if (IsNewDesignName(mstrCurrentDGFFile)) {
         ok = FileSaveAsCmdExecute(sender);
     } else {
         ok = SaveToLumitraFile(mstrCurrentDGFFile);
@@ -919,7 +924,7 @@ bool Tfrm_Main::DropLabelsBeyond(int count)
 
 void Tfrm_Main::FileSheetChangeCmdExecute()
 {
-    if (!m_showSheetDialog || m_showSheetDialog() != mrOk)
+    if (ShowSheetDialog() != mrOk)
         return;
     if (!DropLabelsBeyond(ChosenSheetLabelCount ? ChosenSheetLabelCount() : 0))
         return;

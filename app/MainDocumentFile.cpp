@@ -105,7 +105,6 @@ bool Tfrm_Main::LoadFromLumitraFile(const QString &FileName)
         }
         xqDesigner.resize(before);
         xqChkArray.resize(before);
-        xqUsedDB.resize(before);
         tbDesigner.resize(before);
         tbPrvLabel.resize(before);
         mnDesignerCnt = before;

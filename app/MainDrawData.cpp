@@ -238,8 +238,9 @@ void Tfrm_Main::SetDataBtnEnabled()
         spActiveMember->hide();
         return;
     }
-    if (xqUsedDB[mnCurrDesigner]) {
-        if (dgActiveMember->isHidden() && Action("ViewDataToolCmd")->isChecked()) {
+    if (d->UsedDB()) {
+        // A binding kept while its file is away has no members to show.
+        if (dgActiveMember->isHidden() && Action("ViewDataToolCmd")->isChecked() && open) {
             dgActiveMember->show();
             spActiveMember->show();
         }
@@ -280,15 +281,13 @@ void TMainDataManagerLink::CreateFirstPage()
         m.CreateXQDesigner(0, 0);
 }
 
-void TMainDataManagerLink::SetPageUsedDB(int slot, bool value)
+void TMainDataManagerLink::BindPage(int slot)
 {
-    if (slot >= 0 && slot < static_cast<int>(m.xqUsedDB.size()))
-        m.xqUsedDB[slot] = value;
-    // The page's own mark is the one its design file keeps.
-    if (slot >= 0 && slot < static_cast<int>(m.xqDesigner.size()) && slot < static_cast<int>(m.xqChkArray.size())
-        && m.xqChkArray[slot] && m.xqDesigner[slot])
-        m.xqDesigner[slot]->UsedDB = value;
+    m.BindPage(slot);
+    // The grid, the print unit and the label sheet follow the binding.
+    m.SetDataBtnEnabled();
 }
+void TMainDataManagerLink::CloseData() { m.DataCloseCmdExecute(); }
 
 void TMainDataManagerLink::SetDataBtnEnabled() { m.SetDataBtnEnabled(); }
 

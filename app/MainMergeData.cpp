@@ -123,37 +123,14 @@ void Tfrm_Main::dgActiveMemberExit()
         dsActiveMember->Post();
 }
 
-namespace {
-
-// The pages in use that are bound to merge data: they share the window's one
-// member table and its binding, whichever page is shown.
-template <class Fn> void ForEachBoundPage(Tfrm_Main &w, Fn fn)
-{
-    for (size_t i = 0; i < w.xqDesigner.size() && i < w.xqChkArray.size(); ++i)
-        if (TXQDesigner *d = w.xqDesigner[i]; d && w.xqChkArray[i] && d->UsedDB)
-            fn(i, *d);
-}
-
-} // namespace
-
 void Tfrm_Main::DisconnectMergeData()
 {
     // With the member table closed no page is bound any more, also when
-    // another page is shown: a page left marked bound would be saved bound
-    // to no file and read back unbound.
-    auto unbind = [this](size_t slot, TXQDesigner &d) {
-        // A page that names its data file is written without it from now
-        // on: its saved file no longer holds what a save would write.
-        if (!d.CurrentMDBFile.isEmpty())
-            d.SetModified(true);
-        d.UsedDB = false;
-        d.CurrentMDBFile.clear();
-        if (slot < xqUsedDB.size())
-            xqUsedDB[slot] = false;
-    };
-    if (TXQDesigner *d = CurrentDesigner())
-        unbind(static_cast<size_t>(mnCurrDesigner), *d);
-    ForEachBoundPage(*this, unbind);
+    // another page is shown or the page kept a binding whose file was not
+    // there: a page left bound would be saved bound to a closed file.
+    for (int i = 0; i < mnDesignerCnt; ++i)
+        if (TXQDesigner *d = Page(i))
+            d->CloseData();
     CloseActiveMemberTable();
     if (frmDM && frmDM->connData1.Connected()) {
         frmDM->connData1.Close();
@@ -213,16 +190,15 @@ void Tfrm_Main::DataSaveAsCmdExecute()
         return;
     }
     // The group of the current member, which the rebinding shows again.
-    StoreBindingIntoPage();
-    const int group = d->CurrentGroupID;
+    const int group = CurrentMemberGroup();
     if (!ShellCopyFiles(source, target, false)) {
         MsgError(this, QStringLiteral("'") + QFileInfo(target).fileName()
                            + QStringLiteral("' 파일로 복사하지 못했습니다."));
         return;
     }
     // The copy becomes the page's data file, bound as after loading.
-    d->CurrentMDBFile = target;
     mData.mstrCurrentMDBFile = target;
+    BindPage(mnCurrDesigner);
     CloseActiveMemberTable();
     bool bound = false;
     if (frmDM) {
@@ -241,6 +217,31 @@ void Tfrm_Main::DataSaveAsCmdExecute()
 
 // ---------------------------------------------------------------- the binding in the design file
 
+int Tfrm_Main::CurrentMemberGroup() const
+{
+    return MemberTableOpen() ? dsActiveMember->Value(FieldGroupNo).toInt() : 0;
+}
+
+TXQDesigner *Tfrm_Main::Page(int slot) const
+{
+    if (slot < 0 || slot >= mnDesignerCnt || slot >= static_cast<int>(xqChkArray.size()) || !xqChkArray[slot])
+        return nullptr;
+    return xqDesigner[slot];
+}
+
+bool Tfrm_Main::PageBound(int slot) const
+{
+    const TXQDesigner *d = Page(slot);
+    return d && d->UsedDB();
+}
+
+void Tfrm_Main::BindPage(int slot)
+{
+    if (TXQDesigner *d = Page(slot))
+        d->BindData({mData.mstrDataMode, mData.mstrCurrentMDBFile, mData.mnCurrentSelectMode, CurrentMemberGroup(),
+                     mData.mstrCurrentIndexField});
+}
+
 void Tfrm_Main::StoreBindingIntoPage()
 {
     // The binding goes into the bound pages only: stamped on whichever page
@@ -252,23 +253,18 @@ void Tfrm_Main::StoreBindingIntoPage()
     // written as it was read, bound to the file it names.
     if (mData.mstrCurrentMDBFile.isEmpty())
         return;
-    const int group = MemberTableOpen() ? dsActiveMember->Value(FieldGroupNo).toInt() : 0;
-    ForEachBoundPage(*this, [&](size_t, TXQDesigner &d) {
-        d.CurrentDataMode = mData.mstrDataMode;
-        d.CurrentMDBFile = mData.mstrCurrentMDBFile;
-        d.CurrentSelectMode = mData.mnCurrentSelectMode;
-        d.CurrentIndexField = mData.mstrCurrentIndexField;
-        d.CurrentGroupID = group;
-    });
+    for (int i = 0; i < mnDesignerCnt; ++i)
+        if (PageBound(i))
+            BindPage(i);
 }
 
 void Tfrm_Main::XQDesignerAfterLoadFromFile(TXQDesigner *page)
 {
     if (!page)
         return;
-    const int slot = static_cast<int>(std::find(xqDesigner.begin(), xqDesigner.end(), page) - xqDesigner.begin());
+    const TXQDataBinding stored = page->Binding();
     // 1.
-    if (page->CurrentMDBFile.isEmpty()) {
+    if (!page->UsedDB()) {
         page->SetModified(false);
         return;
     }
@@ -279,48 +275,46 @@ void Tfrm_Main::XQDesignerAfterLoadFromFile(TXQDesigner *page)
     }
     // 3.
     bool rechosen = false;
-    if (!QFileInfo::exists(page->CurrentMDBFile)) {
-        MsgInfo(this, QStringLiteral("연결된 '") + QFileInfo(page->CurrentMDBFile).fileName()
+    if (!QFileInfo::exists(stored.CurrentMDBFile)) {
+        MsgInfo(this, QStringLiteral("연결된 '") + QFileInfo(stored.CurrentMDBFile).fileName()
                           + QStringLiteral("' 파일위치가 변경되어 열 수 없습니다.  자료파일을 다시 선택하세요.")
-                          + QStringLiteral("\nDB원본 위치 : ") + page->CurrentMDBFile);
-        const bool address = page->CurrentDataMode == QLatin1String("DM_ADDRESS");
+                          + QStringLiteral("\nDB원본 위치 : ") + stored.CurrentMDBFile);
+        const bool address = stored.CurrentDataMode == QLatin1String("DM_ADDRESS");
         const QString file = ChooseExistingFile(
             this, address ? QStringLiteral("주소록 열기") : QStringLiteral("자료 열기"),
             mData.mstrCurrentMDBFile.isEmpty() ? Settings.XQDataDir : QFileInfo(mData.mstrCurrentMDBFile).path(),
             QStringLiteral("MDB Files(*.mdb)"), address ? QStringLiteral("odAddress") : QStringLiteral("odData"));
         if (file.isEmpty() || !QFileInfo(file).isFile()) {
             // Declined: no data in the window, and the page keeps the
-            // binding it was read with, which a save writes back unchanged.
+            // binding it was read with, which a save writes back unchanged;
+            // every road asks the page, so it stays one design for all labels.
             mbODOpend = true;
-            if (slot < static_cast<int>(xqUsedDB.size()))
-                xqUsedDB[slot] = false;
             page->SetModified(false);
             SetDataBtnEnabled();
             return;
         }
-        page->CurrentMDBFile = file;
+        TXQDataBinding moved = stored;
+        moved.CurrentMDBFile = file;
+        page->BindData(moved);
         rechosen = true;
     }
+    const TXQDataBinding &b = page->Binding();
     // 4.
-    mData.mstrDataMode = page->CurrentDataMode;
-    mData.mstrCurrentMDBFile = page->CurrentMDBFile;
-    mData.mnCurrentSelectMode = page->CurrentSelectMode;
-    mData.mstrCurrentIndexField = page->CurrentIndexField;
+    mData.mstrDataMode = b.CurrentDataMode;
+    mData.mstrCurrentMDBFile = b.CurrentMDBFile;
+    mData.mnCurrentSelectMode = b.CurrentSelectMode;
+    mData.mstrCurrentIndexField = b.CurrentIndexField;
     // 5.
     bool bound = false;
     if (frmDM) {
         try {
-            bound = frmDM->OpenADOConnection(frmDM->connData1, page->CurrentMDBFile);
+            bound = frmDM->OpenADOConnection(frmDM->connData1, b.CurrentMDBFile);
         } catch (const EDataError &e) {
             MsgError(this, e.Message);
         }
     }
-    if (bound) {
-        page->UsedDB = true;
-        if (slot < static_cast<int>(xqUsedDB.size()))
-            xqUsedDB[slot] = true;
-        OpenActiveMember(page->CurrentSelectMode, page->CurrentGroupID, page->CurrentIndexField);
-    }
+    if (bound)
+        OpenActiveMember(b.CurrentSelectMode, b.CurrentGroupID, b.CurrentIndexField);
     // 6.
     SetDataBtnEnabled();
     page->SetModified(rechosen);
@@ -380,9 +374,7 @@ int Tfrm_Main::AddSimpleObject()
     if (!d)
         return 0;
     // 1.
-    d->UsedDB = true;
-    if (mnCurrDesigner < static_cast<int>(xqUsedDB.size()))
-        xqUsedDB[mnCurrDesigner] = true;
+    BindPage(mnCurrDesigner);
     SetDataBtnEnabled();
     // 2. The data module's member table gives the fields, reserved ones left out.
     if (!frmDM || !frmDM->tbMember || !frmDM->connData1.Connected())
@@ -433,7 +425,7 @@ int Tfrm_Main::AddSimpleObject()
 
 void Tfrm_Main::FileNewFromWizard(int Gubun)
 {
-    const QString name = JoinPath(Settings.XQDesignDir, QStringLiteral("새 디자인.dgf"));
+    const QString name = NewDesignFileName(Settings.XQDesignDir);
     if (Gubun == 1) {
         if (mstrCurrentDGFFile.isEmpty())
             mstrCurrentDGFFile = mstrRealFileName = name;
@@ -447,7 +439,7 @@ void Tfrm_Main::FileNewFromWizard(int Gubun)
 
 bool Tfrm_Main::SimpleDataHandOver(int slot, bool newDesign)
 {
-    const auto sheetChosen = [this] { return m_showSheetDialog && m_showSheetDialog() == mrOk; };
+    const auto sheetChosen = [this] { return ShowSheetDialog() == mrOk; };
     const auto pageAt = [this](int s) -> TXQDesigner * {
         return s >= 0 && s < static_cast<int>(xqDesigner.size()) && xqChkArray[s] ? xqDesigner[s] : nullptr;
     };
@@ -467,11 +459,9 @@ bool Tfrm_Main::SimpleDataHandOver(int slot, bool newDesign)
     }
     if (newDesign) {
         if (d->Modified()) {
-            const int answer = MsgYesNoCancel(
-                this, QStringLiteral("작업중이던 디자인파일이 변경된 후 저장되지 않았습니다.\r\n먼저 저장하시겠습니까?"));
-            if (answer == 1)
-                FileSaveCmdExecute(this);
-            else if (answer != 2)
+            // A save that did not happen keeps the work: stop as on Cancel.
+            if (!AskSaveBeforeLeaving(this, QStringLiteral("작업중이던 디자인파일이 변경된 후 저장되지 않았습니다.\r\n"
+                                                           "먼저 저장하시겠습니까?")))
                 return false;
             d->Clear();
         }

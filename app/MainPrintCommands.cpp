@@ -133,7 +133,7 @@ TXQDataSet *TMainPrintRoadLink::MemberTable() const
 
 bool TMainPrintRoadLink::PageUsedDB(int slot) const
 {
-    return slot >= 0 && slot < static_cast<int>(m.xqUsedDB.size()) && m.xqUsedDB[size_t(slot)];
+    return m.PageBound(slot);
 }
 
 QString TMainPrintRoadLink::DesignFileName() const

@@ -108,6 +108,7 @@ bool TMainSheetLink::DocumentModified() const
 }
 
 bool TMainSheetLink::SaveDocument() { return Save ? Save() : false; }
+bool TMainSheetLink::LeaveDocument(const QString &question) { return m_main.AskSaveBeforeLeaving(&m_main, question); }
 
 void TMainSheetLink::OnlyFileClose()
 {
@@ -158,6 +159,7 @@ std::function<Tfrm_SelectSheet &()> WireSheetSelection(Tfrm_Main &main, TfrmDM &
         return found;
     };
     main.SetSheetDialogLandscape = [sheets](bool landscape) { sheets().cbLandScape->setChecked(landscape); };
+    main.SheetDialogLandscape = [sheets] { return sheets().cbLandScape->isChecked(); };
     main.LocateSheetRequest = [sheets](const QString &comp, const QString &type, const QString &code) {
         Tfrm_SelectSheet &dialog = sheets();
         dialog.Guarded([&] { dialog.LocateSheet(comp, type, code); });

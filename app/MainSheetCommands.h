@@ -58,6 +58,7 @@ public:
     // Document operations of the main window that other parts provide; unset
     // ones do nothing (save answers false).
     std::function<bool()> Save;
+    bool LeaveDocument(const QString &question) override;
     std::function<void()> CloseDocument;
     std::function<void(const QString &)> DataWizard;
 

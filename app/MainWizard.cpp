@@ -28,12 +28,8 @@ void TMainPlacementLink::OpenActiveMember(int Mode, int GroupID, const QString &
 {
     m.OpenActiveMember(Mode, GroupID, ixField);
 }
-void TMainPlacementLink::SetPageUsedDB(int slot, bool value)
-{
-    m.DataManagerLink().SetPageUsedDB(slot, value);
-    if (TXQDesigner *d = Page(slot))
-        d->UsedDB = value;
-}
+void TMainPlacementLink::BindPage(int slot) { m.DataManagerLink().BindPage(slot); }
+bool TMainPlacementLink::LeaveDocument(const QString &question) { return m.AskSaveBeforeLeaving(&m, question); }
 void TMainPlacementLink::SetDataBtnEnabled() { m.SetDataBtnEnabled(); }
 
 void TMainPlacementLink::DisableDataFileButtons()

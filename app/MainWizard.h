@@ -25,7 +25,8 @@ public:
     void FileNewFromWizard(int Gubun) override;
     int ShowSheetDialog() override;
     void SetSheetToDesign(TXQDesigner *page) override;
-    void SetPageUsedDB(int slot, bool value) override;
+    void BindPage(int slot) override;
+    bool LeaveDocument(const QString &question) override;
     void SetDataBtnEnabled() override;
     void DisableDataFileButtons() override;
     void SetDataGridColumnWidths(int width) override;

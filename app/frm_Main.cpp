@@ -602,13 +602,19 @@ void TLeftFunctionPanel::UpdateHeaderWidths(Section clicked)
     }
 }
 
+bool TLeftFunctionPanel::LabelSheetRefused()
+{
+    if (!PageUsesData || !PageUsesData())
+        return false;
+    MsgInfo(m_owner, T(u"데이터베이스가 연결된 상태에서는 사용할 수 없는 메뉴입니다."));
+    SetOpen(LabelSheet, false);
+    return true;
+}
+
 void TLeftFunctionPanel::HeaderClicked(Section s)
 {
-    if (s == LabelSheet && PageUsesData && PageUsesData()) {
-        MsgInfo(m_owner, T(u"데이터베이스가 연결된 상태에서는 사용할 수 없는 메뉴입니다."));
-        SetOpen(LabelSheet, false);
+    if (s == LabelSheet && LabelSheetRefused())
         return;
-    }
     const bool opening = !IsOpen(s);
     if (opening && mbFuncLock) {
         for (int i = 0; i < 3; ++i)
@@ -1022,9 +1028,7 @@ void Tfrm_Main::BindCommands()
         a->setChecked(!a->isChecked());
         pnLeft1->SetLock(a->isChecked());
     });
-    pnLeft1->PageUsesData = [this] {
-        return mnCurrDesigner < static_cast<int>(xqUsedDB.size()) && xqUsedDB[mnCurrDesigner];
-    };
+    pnLeft1->PageUsesData = [this] { return PageBound(mnCurrDesigner); };
     BindDrawAndDataCommands();
     BindEditCommands();
     BindPictureCommands();
@@ -1287,24 +1291,10 @@ void Tfrm_Main::closeEvent(QCloseEvent *event)
         TRegistry reg;
         WriteCloseSettings(reg, v);
     }
-    // 2.
-    bool modified = false;
-    for (size_t i = 0; i < xqDesigner.size(); ++i)
-        if (xqChkArray[i] && xqDesigner[i] && xqDesigner[i]->Modified())
-            modified = true;
-    if (!mstrCurrentDGFFile.isEmpty() && modified) {
-        const int answer = MsgYesNoCancel(this, T(u"작업한 디자인을 저장 할까요?"));
-        // A save that is cancelled or fails keeps the window and the work.
-        if (answer == 1) {
-            m_commands->Execute("FileSaveCmd", this);
-            if (AnyPageModified()) {
-                event->ignore();
-                return;
-            }
-        } else if (answer != 2) {
-            event->ignore();
-            return;
-        }
+    // 2. A save that is cancelled or fails keeps the window and the work.
+    if (!AskSaveBeforeLeaving(this)) {
+        event->ignore();
+        return;
     }
     // 3.
     LauncherReplacementCheck();
@@ -1459,17 +1449,20 @@ void Tfrm_Main::ShowPageOrientation(bool landscape)
 void Tfrm_Main::ReleaseLandscape()
 {
     // The pages go right after: only the command and the box need turning.
-    // Any turned page counts as pressed: the command shows the current page
-    // only, and on a mixed product the file commands release it while the
-    // page and the box stay turned.
-    if (DesignTurned())
-        ShowPageOrientation(false);
+    ShowPageOrientation(false);
+}
+
+int Tfrm_Main::ShowSheetDialog(bool landscape)
+{
+    if (!m_showSheetDialog)
+        return mrCancel;
+    if (SetSheetDialogLandscape)
+        SetSheetDialogLandscape(landscape);
+    return m_showSheetDialog();
 }
 
 bool Tfrm_Main::DesignTurned() const
 {
-    if (Action("FileSheetScapeCmd")->isChecked())
-        return true;
     for (int i = 0; i < mnDesignerCnt; ++i)
         if (xqChkArray[i] && xqDesigner[i] && xqDesigner[i]->PrinterOrientation() == 1)
             return true;

@@ -92,6 +92,9 @@ public:
     void Expand(Section s) { SetOpen(s, true); }
     bool mbFuncLock = false;
     std::function<bool()> PageUsesData; // the current page is bound to merge data
+    // The label sheet and its page commands on a page bound to merge data:
+    // told to the user and folded away; true when refused.
+    bool LabelSheetRefused();
 
     QLabel *img6 = nullptr;
     QScrollArea *scrLeft1 = nullptr;
@@ -173,6 +176,7 @@ public:
     std::function<void()> OpenDocumentRequest;    // FileOpenCmdExecute with no sender
     std::function<bool()> ApplyDefaultSheet;      // SetSheetToDesign with the default names
     std::function<void(bool)> SetSheetDialogLandscape; // the sheet dialog's landscape box
+    std::function<bool()> SheetDialogLandscape;        // what that box shows
     std::function<int()> ChosenSheetLabelCount;        // labels of the product the sheet dialog shows
     std::function<void(const QString &, const QString &, const QString &)> LocateSheetRequest; // LocateSheet
     // Builds the windows a request may open; runs once the window has been
@@ -201,7 +205,11 @@ public:
     // page. New and the sheet change are offered once it is installed.
     void InstallSheetDialog(std::function<int()> showModal, std::function<void(TXQDesigner *)> setSheetToDesign);
     // The installed sheet dialog, modal; Cancel (2) while none is installed.
-    int ShowSheetDialog() { return m_showSheetDialog ? m_showSheetDialog() : 2; }
+    // The product dialog, its 가로용지 box showing an orientation first so
+    // that no tick of an earlier use is taken for a choice; the dialog's
+    // answer (mrOk, mrCancel, mrNo). Without an orientation: the design's turn.
+    int ShowSheetDialog(bool landscape);
+    int ShowSheetDialog() { return ShowSheetDialog(DesignTurned()); }
     bool DocumentOpen() const { return !mstrCurrentDGFFile.isEmpty(); }
     bool AnyPageModified() const;
     // The folder this run keeps its page and exchange files in; made inside
@@ -345,6 +353,20 @@ public:
     // binding comes back, its data file re-chosen when it has moved.
     void StoreBindingIntoPage();
     void XQDesignerAfterLoadFromFile(TXQDesigner *page);
+    // The one question before the open document is left (New, Open, Close,
+    // exit, samples, the data hand-overs): Yes saves, No discards, Cancel
+    // stays. True when the work is safe to leave: nothing unsaved, saved, or
+    // given up by the user; false on Cancel or a save that did not happen.
+    bool AskSaveBeforeLeaving(QObject *sender, const QString &question = QString());
+    // The page of a slot in use; nullptr for a slot out of use or none.
+    TXQDesigner *Page(int slot) const;
+    // Whether a page is bound to merge data: the page's own binding, which
+    // every road asks (its data file need not be open in the window).
+    bool PageBound(int slot) const;
+    // Binds a page to the data open in the window, the current member's
+    // group with it.
+    void BindPage(int slot);
+    int CurrentMemberGroup() const;
     // One data-field object for each field of the simple address layout on
     // the current page, stopping at the first it has no place for; the count.
     int AddSimpleObject();
@@ -352,7 +374,6 @@ public:
     // The label-design step of the data manager's close for a simple address
     // file; false when it ended early and nothing is bound.
     bool SimpleDataHandOver(int slot, bool newDesign);
-    std::vector<bool> xqUsedDB;                   // per page slot: bound to merge data
     int mbRepeatByField = 0;
     TMainDataManagerLink &DataManagerLink() { return *m_dataManagerLink; }
 
@@ -402,8 +423,9 @@ public:
     // A pressed landscape command is released and the sheet dialog's box
     // cleared, so that the next product is laid portrait (close and New).
     void ReleaseLandscape();
-    // Whether the design in use is turned: its landscape command is pressed
-    // or any of its pages is landscape.
+    // Whether the design in use is turned: any of its pages is landscape.
+    // The landscape command and the product dialog's box are set from the
+    // pages, never read back as the design's state.
     bool DesignTurned() const;
     void ClearRecentFiles();
     void PrepareFileMenu();
@@ -451,7 +473,6 @@ private:
     void StartNoticeLine();
     void BindDocumentCommands();
     void AttachPageEvents(TXQDesigner *d);
-    bool AskSaveBeforeLeaving(QObject *sender);
     void EmptyRunTempDir();
     // Frees every page in use; its temporary files too unless told otherwise.
     void FreePages(bool removeFiles = true);

@@ -32,6 +32,24 @@ class TXQPPreview;
 
 class TXQEditService;
 struct TListReadOptions;
+
+// What binds a page to merge data, as its design file keeps it: the data
+// mode ("DM_DATA" or the older "DM_ADDRESS"), the data file, which members
+// (1 marked, 2 one group, else all), the group and the member order.
+struct TXQDataBinding {
+    QString CurrentDataMode;
+    QString CurrentMDBFile;
+    int CurrentSelectMode = 0;
+    int CurrentGroupID = 0;
+    QString CurrentIndexField;
+    bool operator==(const TXQDataBinding &o) const
+    {
+        return CurrentDataMode == o.CurrentDataMode && CurrentMDBFile == o.CurrentMDBFile
+               && CurrentSelectMode == o.CurrentSelectMode && CurrentGroupID == o.CurrentGroupID
+               && CurrentIndexField == o.CurrentIndexField;
+    }
+    bool operator!=(const TXQDataBinding &o) const { return !(*this == o); }
+};
 struct TDgnReadContext;
 
 // One entry of the selection: a design object outside any group, or an
@@ -371,23 +389,29 @@ public:
     // height, the hole turns with it.
     int PrinterOrientation() const { return FPrinterOrientation; }
     void SetPrinterOrientation(int Value);
-    bool UsedDB = false;
+    // The page's binding to merge data, one value that only the operations
+    // below change. A page is bound exactly while it names its data file,
+    // whether or not the window has that file open: the design file stores
+    // the data-bound form for such a page and no file for any other.
+    const TXQDataBinding &Binding() const { return FBinding; }
+    bool UsedDB() const { return !FBinding.CurrentMDBFile.isEmpty(); }
     // A page bound to merge data is one design for every member, saved as one
     // object list without per-label layers: none of its labels shows, takes or
     // gives a design of its own. Every road that copies, moves, pastes,
     // deletes or switches labels asks the page this.
-    bool TakesLabelCopies() const { return !UsedDB; }
-    QString CurrentDataMode;
-    QString CurrentMDBFile;
-    int CurrentSelectMode = 0;
-    int CurrentGroupID = 0;
-    QString CurrentIndexField;
+    bool TakesLabelCopies() const { return !UsedDB(); }
+    // Binds the page (again) to the data the binding names; a binding
+    // without a data file binds nothing.
+    void BindData(const TXQDataBinding &Binding);
+    // The data closed under the page: unbound, no data file. A page that
+    // named one is written without it from now on, so it counts as changed.
+    void CloseData();
     QString FileLabelComp;
     QString FileLabelCode;
     // The page's sheet, outline names, orientation and binding as stored.
     TSheetRecord SheetRecord() const;
     // Takes a stored sheet record: the sheet product, the outline (shown),
-    // the orientation and the binding; an empty data file keeps UsedDB.
+    // the orientation and the binding it was stored with.
     void ApplySheetRecord(const TSheetRecord &Record);
 
     // ---- per-label layers and thumbnails
@@ -617,6 +641,7 @@ private:
     QString FLastFileError;
     std::unique_ptr<TXQEditService> FEdits;
     QPointer<TXQDataSet> FDataSource;
+    TXQDataBinding FBinding;
 };
 
 // Turns a picture by Angle degrees about (CenterX, CenterY) (-1 for the

@@ -61,6 +61,16 @@ QString ReplaceFileQuestion(const QString &fileName)
            + QStringLiteral("기존 파일을 이 파일로 바꾸시겠습니까?");
 }
 
+QString NewDesignFileName(const QString &designDir)
+{
+    return JoinPath(designDir, QStringLiteral("새 디자인.dgf"));
+}
+
+bool IsNewDesignName(const QString &fileName)
+{
+    return QFileInfo(fileName).completeBaseName() == QFileInfo(NewDesignFileName(QString())).completeBaseName();
+}
+
 int MsgYesNoCancel(QWidget *owner, const QString &text)
 {
     switch (ShowMessageBox(owner, text, QStringLiteral("질의"), TMsgButtons::YesNoCancel, TMsgIcon::Question)) {

@@ -25,6 +25,11 @@ int MsgYesNoCancel(QWidget *owner, const QString &text);
 // replaced.
 QString ReplaceFileQuestion(const QString &fileName);
 
+// The name of a design not saved yet, in the design folder; a design of that
+// name is saved through Save As.
+QString NewDesignFileName(const QString &designDir);
+bool IsNewDesignName(const QString &fileName);
+
 // Folders, files and versions. Folder texts end with a path separator.
 QString GetBaseDirectory(const QString &productKey);
 QString GetShellFolderPath(const QString &valueName);

@@ -19,8 +19,11 @@ public:
     virtual int mnDesignerCnt() const = 0;
     // Creates design page 0 when the main window has no page.
     virtual void CreateFirstPage() = 0;
-    // UsedDB of the designer of page slot.
-    virtual void SetPageUsedDB(int slot, bool value) = 0;
+    // Binds the designer of page slot to the data open in the window.
+    virtual void BindPage(int slot) = 0;
+    // The data close: no page stays bound, the member table and the data
+    // connection close and no data file is named, whichever road closes.
+    virtual void CloseData() = 0;
     virtual void SetDataBtnEnabled() = 0;
     // Every column of the main window's data grid gets this width.
     virtual void SetDataGridColumnWidths(int width) = 0;

@@ -355,7 +355,7 @@ void TfrmDataWizard::FieldStep()
         if (b.mstrCurrentIndexField.isEmpty())
             b.mstrCurrentIndexField = m_dm.tbMemberIndexFieldNames();
         m_link.OpenActiveMember(b.mnCurrentSelectMode, group, b.mstrCurrentIndexField);
-        m_link.SetPageUsedDB(mnCurrCnt, true);
+        m_link.BindPage(mnCurrCnt);
         m_link.SetDataBtnEnabled();
     }
     confirm_field = true;

@@ -34,9 +34,7 @@ void CopyLabelSetUp(TXQDesigner &from, TXQDesigner &to)
     r.CurrentSelectMode = own.CurrentSelectMode;
     r.CurrentGroupID = own.CurrentGroupID;
     r.CurrentIndexField = own.CurrentIndexField;
-    const bool usedDB = to.UsedDB;
     to.ApplySheetRecord(r);
-    to.UsedDB = usedDB;
     to.Sheet().SetStyle(from.Sheet().Style());
     TBrush b = to.Sheet().Brush();
     b.SetColor(from.Sheet().LabelColor());

@@ -26,6 +26,9 @@ public:
     virtual std::shared_ptr<QByteArray> ClipboardStream() = 0;
     // The save command; False when nothing was saved (cancelled or failed).
     virtual bool SaveDocument() = 0;
+    // The question before the open document is replaced: Yes saves, No
+    // discards, Cancel stays; False when the work is not safe to replace.
+    virtual bool LeaveDocument(const QString &question) = 0;
     virtual QString DocumentName() const = 0; // mstrCurrentDGFFile
     // Closes the document without asking.
     virtual void CloseDocument() = 0;
@@ -38,8 +41,8 @@ public:
     virtual int ShowSheetDialog() = 0;
     // The product the sheet dialog shows, onto a page.
     virtual void SetSheetToDesign(TXQDesigner *page) = 0;
-    // UsedDB of the page of slot (the designer's and the window's mark).
-    virtual void SetPageUsedDB(int slot, bool value) = 0;
+    // Binds the page of slot to the data open in the window.
+    virtual void BindPage(int slot) = 0;
     virtual void SetDataBtnEnabled() = 0;
     // Turns off the buttons for the current data file and for a new one: the
     // data-link wizard has just bound its own working file.

@@ -138,17 +138,10 @@ void TfrmSetFieldPos::DecideApplyGubun()
 bool TfrmSetFieldPos::SaveBeforeReplace()
 {
     TXQDesigner *page = MainPage();
-    if (ApplyGubun != 1 || !page || !page->Modified())
+    if (ApplyGubun != 1 || !page)
         return true;
-    switch (MsgYesNoCancel(this, kSaveFirst)) {
-    case 1:
-        // A save that did not happen keeps the work: stop as on Cancel.
-        return m_link.SaveDocument();
-    case 2:
-        return true;
-    default:
-        return false;
-    }
+    // A save that did not happen keeps the work: stop as on Cancel.
+    return m_link.LeaveDocument(kSaveFirst);
 }
 
 void TfrmSetFieldPos::btnSelectSheetClick()

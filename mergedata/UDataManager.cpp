@@ -1468,8 +1468,7 @@ void TfrmDataManager::OpenDataFile(const QString &path)
 
 void TfrmDataManager::CloseDataFile()
 {
-    m_main.SetPageUsedDB(mnCurrCnt, false);
-    m_main.CloseActiveMember();
+    m_main.CloseData();
     m_members->Clear();
     m_dm.tbGroup->clear();
     m_dm.tbMember->clear();
@@ -2434,7 +2433,7 @@ bool TfrmDataManager::FormCloseQuery()
         const int answer = MsgYesNoCancel(this, QStringLiteral("라벨 작업을 하지 않고 자료입력창을 종료하시겠습니까?"));
         if (answer == 1) {
             b.mnDataFormExitState = 0;
-            m_main.CloseActiveMember();
+            m_main.CloseData();
             return true;
         }
         if (answer != 2)
@@ -2457,10 +2456,10 @@ bool TfrmDataManager::FormCloseQuery()
         hide();
         const bool carriedOn = m_main.LabelDesignHandOver(mnCurrCnt, b.mbSimpleData, rbNewDesign->isChecked());
         if (mnExitState == 1 && carriedOn) {
-            m_main.SetPageUsedDB(mnCurrCnt, true);
             b.mnCurrentSelectMode = mnSelectMode;
             b.mstrCurrentIndexField = m_dm.tbMemberIndexFieldNames();
             m_main.OpenActiveMember(mnSelectMode, mnGroupID, b.mstrCurrentIndexField);
+            m_main.BindPage(mnCurrCnt);
         }
     }
     m_main.SetDataGridColumnWidths(80);

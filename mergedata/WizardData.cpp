@@ -518,23 +518,20 @@ void TfrmWizardData::btnOkClick()
     TXQDesigner *page = m_link.Page(mnCurrCnt);
     if (!page)
         return;
-    if (page->Modified()) {
-        const int answer = MsgYesNoCancel(this, kSaveFirst);
-        // A save that did not happen keeps the work: stop as on Cancel.
-        if (answer == 3 || (answer == 1 && !m_link.SaveDocument()))
-            return;
-    }
+    // A save that did not happen keeps the work: stop as on Cancel.
+    if (!m_link.LeaveDocument(kSaveFirst))
+        return;
     page->Clear();
     m_link.ClearDocumentName();
     SyncDesignerToMain();
     m_place->HandOver(*page, m_link.ClipboardStream());
     m_link.FileNewFromWizard(1);
-    m_link.SetPageUsedDB(mnCurrCnt, true);
     TMainDataBinding &b = m_link.DataBinding();
     b.mnCurrentSelectMode = 2;
     b.mstrCurrentIndexField = m_dm.tbMemberIndexFieldNames();
     // The group the user looked at, which need not be the first one made.
     m_link.OpenActiveMember(2, static_cast<int>(CurrentGroupNo()), b.mstrCurrentIndexField);
+    m_link.BindPage(mnCurrCnt);
     m_link.SetDataGridColumnWidths(80);
     done(mrOk);
 }

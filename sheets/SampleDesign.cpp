@@ -8,6 +8,7 @@
 #include "XQSheet.h"
 #include "Zip.h"
 #include "frm_SelectSheet.h"
+#include "uCommon.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -222,7 +223,7 @@ bool ApplySampleDesign(ISheetMainLink &main, Tfrm_SelectSheet *selection, const 
             selection->LocateSheet(page->Sheet().CompName, page->Sheet().TypeName, page->Sheet().CodeName);
     }
     main.ResetToolsAfterOpen();
-    main.SetDocumentName(JoinPath(main.XQDesignDir(), QStringLiteral("새 디자인.dgf")));
+    main.SetDocumentName(NewDesignFileName(main.XQDesignDir()));
     main.DispCurrentDesingfile();
     main.SetFileMenuEnabled();
     if (TXQDesigner *page = main.Page(main.CurrentPage())) {

@@ -56,6 +56,9 @@ public:
     virtual bool DocumentModified() const = 0;
     // The save command; false when nothing was saved.
     virtual bool SaveDocument() = 0;
+    // The question before the open document is replaced (Yes saves, No
+    // discards, Cancel stays); false when the work is not safe to replace.
+    virtual bool LeaveDocument(const QString &question) = 0;
     // Closes the document without asking.
     virtual void OnlyFileClose() = 0;
 

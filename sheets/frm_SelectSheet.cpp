@@ -605,7 +605,7 @@ void Tfrm_SelectSheet::btnOKClick()
     MainLink->ClearPage(mnCurrCnt);
     MainLink->SetLandscapeChecked(cbLandScape->isChecked());
     SetSheetToDesign(page);
-    MainLink->SetDocumentName(JoinPath(MainLink->XQDesignDir(), QStringLiteral("새 디자인.dgf")));
+    MainLink->SetDocumentName(NewDesignFileName(MainLink->XQDesignDir()));
     MainLink->DispCurrentDesingfile();
     MainLink->SyncThumbnail(mnCurrCnt);
     MainLink->SetFileMenuEnabled();
@@ -668,14 +668,9 @@ void Tfrm_SelectSheet::btnDataWizardClick()
     if (fileName.isEmpty())
         return;
     // Every page in use counts: unsaved work on any of them would be lost.
-    if (MainLink->DocumentModified()) {
-        const int answer = MsgYesNoCancel(
-            this, QStringLiteral("작업중이던 디자인파일이 변경된 후 저장되지 않았습니다.\n먼저 저장하시겠습니까?"));
-        if (answer == 3)
-            return;
-        if (answer == 1 && !MainLink->SaveDocument())
-            return;
-    }
+    if (!MainLink->LeaveDocument(
+            QStringLiteral("작업중이던 디자인파일이 변경된 후 저장되지 않았습니다.\n먼저 저장하시겠습니까?")))
+        return;
     MainLink->ClearPage(mnCurrCnt);
     if (!MainLink->DocumentName().isEmpty())
         MainLink->OnlyFileClose();

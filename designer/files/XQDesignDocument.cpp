@@ -150,13 +150,11 @@ bool TXQDesignDocument::SaveToLumitraFile(const QString &FileName)
             // document of several pages keeps its real count, each page with
             // its own form byte.
             const TXQDesigner *current = CurrentPage();
-            const bool dataBound = pages.size() == 1 && current && !current->CurrentMDBFile.isEmpty();
+            const bool dataBound = pages.size() == 1 && current && current->UsedDB();
             WriteInt32(f, dataBound ? kDataBoundCount : static_cast<int32_t>(pages.size()));
             QString index;
             for (TXQDesigner *page : pages) {
                 const qint64 p = f.pos();
-                if (!page->CurrentMDBFile.isEmpty())
-                    page->UsedDB = true;
                 if (!page->SaveToXQStream(f))
                     throw std::runtime_error(page->LastFileError().toStdString());
                 index += QStringLiteral("%1,%2/").arg(p).arg(f.pos() - p);

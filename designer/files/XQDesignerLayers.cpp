@@ -22,11 +22,11 @@ TSheetRecord TXQDesigner::SheetRecord() const
     r.CodeName = FSheet->CodeName;
     r.SheetInfo = FSheetInfo;
     r.PrinterOrientation = static_cast<uint8_t>(FPrinterOrientation);
-    r.CurrentDataMode = CurrentDataMode;
-    r.CurrentMDBFile = CurrentMDBFile;
-    r.CurrentSelectMode = CurrentSelectMode;
-    r.CurrentGroupID = CurrentGroupID;
-    r.CurrentIndexField = CurrentIndexField;
+    r.CurrentDataMode = FBinding.CurrentDataMode;
+    r.CurrentMDBFile = FBinding.CurrentMDBFile;
+    r.CurrentSelectMode = FBinding.CurrentSelectMode;
+    r.CurrentGroupID = FBinding.CurrentGroupID;
+    r.CurrentIndexField = FBinding.CurrentIndexField;
     return r;
 }
 
@@ -69,14 +69,25 @@ void TXQDesigner::ApplySheetRecord(const TSheetRecord &Record)
     // A stored page shows its outline whatever its grid says.
     FSheet->SetVisible(true);
     SetShowSheet(true);
-    CurrentDataMode = Record.CurrentDataMode;
-    CurrentMDBFile = Record.CurrentMDBFile;
-    CurrentSelectMode = Record.CurrentSelectMode;
-    CurrentGroupID = Record.CurrentGroupID;
-    CurrentIndexField = Record.CurrentIndexField;
-    if (!CurrentMDBFile.isEmpty())
-        UsedDB = true;
+    // The stored binding is kept as read, whether or not its file is there.
+    FBinding = {Record.CurrentDataMode, Record.CurrentMDBFile, Record.CurrentSelectMode, Record.CurrentGroupID,
+                Record.CurrentIndexField};
     viewport()->update();
+}
+
+void TXQDesigner::BindData(const TXQDataBinding &Binding)
+{
+    if (Binding.CurrentMDBFile.isEmpty())
+        return;
+    FBinding = Binding;
+}
+
+void TXQDesigner::CloseData()
+{
+    if (!UsedDB())
+        return;
+    FBinding.CurrentMDBFile.clear();
+    SetModified(true);
 }
 
 void TXQDesigner::SetPrinterOrientation(int Value)
@@ -383,7 +394,7 @@ void TXQDesigner::DrawThumbnail(int LabelIndex, const QVector<const TXQGraphic *
 
 void TXQDesigner::CurrentLabelToLabelImage()
 {
-    if (UsedDB || DesignType() == dtDGN || !CreateLabelImage)
+    if (UsedDB() || DesignType() == dtDGN || !CreateLabelImage)
         return;
     if (CurrentLabel < 0 || CurrentLabel > kMaxLabel)
         return;
@@ -411,7 +422,7 @@ void TXQDesigner::LabelToLabelImage(int LabelIndex, bool IsMasterInclude)
 
 void TXQDesigner::AllLabelToLabelImage()
 {
-    if (UsedDB || DesignType() == dtDGN || !CreateLabelImage)
+    if (UsedDB() || DesignType() == dtDGN || !CreateLabelImage)
         return;
     CurrentLabelToLabelImage();
     const int64_t n = FSheetInfo.MixLBLCnt > 0

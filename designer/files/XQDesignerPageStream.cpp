@@ -136,14 +136,14 @@ bool TXQDesigner::SaveToXQStream(QIODevice &Stream)
 {
     DgnRecordVer = kCurrentDgnRecordVer;
     const TDgnWriteContext ctx;
-    if (UsedDB) {
+    if (UsedDB()) {
         WriteByte(Stream, kDataBoundForm);
-        WriteSheetInfo(Stream, SheetRecord(), UsedDB, ctx);
+        WriteSheetInfo(Stream, SheetRecord(), UsedDB(), ctx);
         SaveAllObjectToStream(Stream);
         return true;
     }
     WriteByte(Stream, static_cast<uint8_t>(DesignType()));
-    WriteSheetInfo(Stream, SheetRecord(), UsedDB, ctx);
+    WriteSheetInfo(Stream, SheetRecord(), UsedDB(), ctx);
     // The layer files must hold what the page shows.
     if (!CurrentLabelToTempClipFile())
         return false;

@@ -294,11 +294,12 @@ TEST_F(MergeDataTest, SimplePlacementPutsFieldsAtTheTablesMillimetresAndStopsAtT
                                                                     "\"우편번호\" TEXT");
     ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
     Tfrm_Main w;
+    w.mData.mstrCurrentMDBFile = file; // as the data module names the file it opened
     TXQDesigner *d = w.CurrentDesigner();
     d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
     ASSERT_TRUE(d->Sheet().Visible());
     EXPECT_EQ(w.AddSimpleObject(), 2);
-    EXPECT_TRUE(d->UsedDB);
+    EXPECT_TRUE(d->UsedDB());
     const TXQSheetGeometry outline = d->SheetGeometry();
     const long double L = outline.Left, T = outline.Top, W = outline.Width;
     ASSERT_NEAR(double(W), 63.5, 0.01);
@@ -333,7 +334,7 @@ TEST_F(MergeDataTest, TheBindingIsSavedWithTheDesignAndAMovedFileIsReported)
         w.mData.mstrCurrentMDBFile = file;
         w.mData.mnCurrentSelectMode = 1;
         w.OpenActiveMember(1, 0, QString());
-        d->UsedDB = true;
+        w.BindPage(0);
         ASSERT_TRUE(w.SaveToLumitraFile(design));
         w.Action("DataCloseCmd")->trigger();
     }
@@ -440,9 +441,8 @@ TEST_F(MergeDataTest, DataSaveAsCopiesTheFileAndBindsThePageToTheCopy)
         w.mData.mstrDataMode = "DM_DATA";
         w.mData.mstrCurrentMDBFile = file;
         w.mData.mnCurrentSelectMode = 2;
-        d->CurrentMDBFile = file;
-        d->UsedDB = true;
         w.OpenActiveMember(2, 7, QString());
+        w.BindPage(0);
         w.Action("DataNextCmd")->trigger(); // 박민수 of group 7
         d->SetModified(false);
         ASSERT_TRUE(w.Action("DataSaveAsCmd")->isEnabled());
@@ -466,7 +466,7 @@ TEST_F(MergeDataTest, DataSaveAsCopiesTheFileAndBindsThePageToTheCopy)
         EXPECT_EQ(shown, c.message);
 
         const bool rebound = c.boundAfter != file;
-        EXPECT_EQ(d->CurrentMDBFile, c.boundAfter);
+        EXPECT_EQ(d->Binding().CurrentMDBFile, c.boundAfter);
         EXPECT_EQ(w.mData.mstrCurrentMDBFile, c.boundAfter);
         EXPECT_EQ(d->Modified(), rebound);
         ASSERT_TRUE(w.MemberTableOpen());
@@ -516,6 +516,7 @@ TEST_F(MergeDataTest, TheMembersRepeatFieldDrivesTheBoundPagesPrinting)
     TXQDesigner *d = w.CurrentDesigner();
     d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
     w.mData.mnCurrentSelectMode = 0;
+    w.mData.mstrCurrentMDBFile = file;
     w.OpenActiveMember(0, 0, "구성원일련번호");
     ASSERT_EQ(w.AddSimpleObject(), 1); // 이름; 반복횟수 has no place
     ASSERT_EQ(d->PrintRepeatGubun, 3); // a bound page prints by records
@@ -618,7 +619,7 @@ TEST_F(MergeDataTest, AnUntouchedFieldDialogSavesTheSameDesign)
         w.mData.mstrCurrentMDBFile = file;
         w.mData.mnCurrentSelectMode = 1;
         w.OpenActiveMember(1, 0, QString());
-        d->UsedDB = true;
+        w.BindPage(0);
         auto text = std::make_unique<TXQData>(d);
         text->SetDataField("주소");
         text->SetObjectBounds(d->LabelLeft() + 2, d->LabelTop() + 2, 40, 8);
@@ -732,7 +733,7 @@ TEST_F(MergeDataTest, ABoundPageKeepsItsOneDesign)
         for (const MessageRequest &m : runner.messages)
             said << m.text;
         EXPECT_EQ(said, QStringList{QStringLiteral("복수 라벨 편집작업은 데이터 기능을 제공하지 않습니다.")});
-        EXPECT_FALSE(d->UsedDB);
+        EXPECT_FALSE(d->UsedDB());
         runner.onDialog = nullptr;
     }
 
@@ -745,9 +746,10 @@ TEST_F(MergeDataTest, ABoundPageKeepsItsOneDesign)
         TXQPvLabel &v = *w.xqPrvLabel[0];
         PlaceText(*d, "하나");
         w.mData.mnCurrentSelectMode = 0;
+        w.mData.mstrCurrentMDBFile = file;
         w.OpenActiveMember(0, 0, "구성원일련번호");
         ASSERT_GE(w.AddSimpleObject(), 1);
-        ASSERT_TRUE(d->UsedDB);
+        ASSERT_TRUE(d->UsedDB());
         v.SyncFromDesigner();
         design = Texts(*d);
         ASSERT_TRUE(design.contains("하나"));

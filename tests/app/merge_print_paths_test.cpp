@@ -243,36 +243,31 @@ TEST_F(MergePrint, DataLinkWizardRefusesLabelsDesignedOneByOne)
     EXPECT_EQ(linkWizards, 0);
     EXPECT_EQ(Messages(), QStringList{QStringLiteral("복수 라벨 편집작업은 데이터 기능을 제공하지 않습니다.")});
     EXPECT_FALSE(w->MemberTableOpen());
-    EXPECT_FALSE(d->UsedDB);
+    EXPECT_FALSE(d->UsedDB());
     EXPECT_FALSE(w->AnyPageModified());
     saveFile = work.filePath("after.dgf");
     ASSERT_TRUE(w->FileSaveAsCmdExecute(w.get()));
     EXPECT_EQ(ReadAll(saveFile), before);
 }
 
-// A save stores the binding into the bound page only: a page added after
-// the binding is saved unbound, whichever page is shown at the save.
-TEST_F(MergePrint, APageAddedAfterTheBindingIsSavedUnbound)
+// A bound page is one design for every member: no page is added beside it,
+// so no road makes a bound design of several pages, which the data commands
+// refuse. A save writes the one bound page, whatever was shown.
+TEST_F(MergePrint, NoPageIsAddedBesideABoundPage)
 {
     NewDesign();
     HandOver(false);
-    // The program's page button; the user reaches it only before binding.
+    runner.messages.clear();
     w->pnLeft1->findChild<QToolButton *>(QStringLiteral("vgmgImage2"))->click();
-    ASSERT_EQ(w->pgDesigner->count(), 2);
-    for (int shown : {1, 0}) {
-        w->pgDesigner->setCurrentIndex(shown);
-        saveFile = work.filePath(QStringLiteral("two-pages-%1.dgf").arg(shown));
-        ASSERT_TRUE(w->FileSaveAsCmdExecute(w.get()));
-        TXQDesignDocument doc;
-        ASSERT_TRUE(doc.LoadFromLumitraFile(saveFile)) << doc.LastError().toStdString();
-        ASSERT_EQ(doc.PageCount(), 2);
-        EXPECT_EQ(doc.Page(0)->CurrentMDBFile, Target()) << shown;
-        EXPECT_FALSE(doc.Page(0)->CurrentDataMode.isEmpty()) << shown;
-        EXPECT_TRUE(doc.Page(1)->CurrentMDBFile.isEmpty()) << shown;
-        EXPECT_TRUE(doc.Page(1)->CurrentDataMode.isEmpty()) << shown;
-        EXPECT_TRUE(doc.Page(1)->CurrentIndexField.isEmpty()) << shown;
-        EXPECT_EQ(doc.Page(1)->CurrentGroupID, 0) << shown;
-    }
+    ASSERT_EQ(w->pgDesigner->count(), 1);
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("데이터베이스가 연결된 상태에서는 사용할 수 없는 메뉴입니다.")});
+    saveFile = work.filePath(QStringLiteral("bound.dgf"));
+    ASSERT_TRUE(w->FileSaveAsCmdExecute(w.get()));
+    TXQDesignDocument doc;
+    ASSERT_TRUE(doc.LoadFromLumitraFile(saveFile)) << doc.LastError().toStdString();
+    ASSERT_EQ(doc.PageCount(), 1);
+    EXPECT_EQ(doc.Page(0)->Binding().CurrentMDBFile, Target());
+    EXPECT_FALSE(doc.Page(0)->Binding().CurrentDataMode.isEmpty());
 }
 
 // Two barcodes set up in their dialog with a black rectangle sent behind the

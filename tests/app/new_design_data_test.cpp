@@ -5,7 +5,13 @@
 #include "merge_run_helpers.h"
 
 #include "PathJoin.h"
+#include "MainDataLink.h"
+#include "MainPrintRoad.h"
 #include "XQDPvLabel.h"
+#include "XQDesignDocument.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
 
 
 using namespace mergerun;
@@ -70,7 +76,7 @@ protected:
         runner.messages.clear();
         ImportAndHandOver(DataFile(name), false);
         EXPECT_TRUE(w->MemberTableOpen());
-        EXPECT_TRUE(Page().UsedDB);
+        EXPECT_TRUE(Page().UsedDB());
         saveFile = work.filePath(name);
         EXPECT_TRUE(w->FileSaveAsCmdExecute(w.get()));
         runner.messages.clear();
@@ -88,7 +94,7 @@ protected:
             EXPECT_FALSE(On(c)) << c;
         EXPECT_TRUE(w->dgActiveMember->isHidden());
         EXPECT_FALSE(frmDM->connData1.Connected());
-        EXPECT_FALSE(Page().UsedDB);
+        EXPECT_FALSE(Page().UsedDB());
         EXPECT_FALSE(w->pnLeft1->PageUsesData());
     }
 
@@ -149,7 +155,7 @@ TEST_F(NewDesignData, TheDataManagerLeftWithoutLabelWorkBindsNothing)
     EXPECT_FALSE(w->MemberTableOpen());
     EXPECT_TRUE(On("DataCreateOpenCmd"));
     EXPECT_FALSE(On("DataCloseCmd"));
-    EXPECT_FALSE(Page().UsedDB);
+    EXPECT_FALSE(Page().UsedDB());
     ExpectMixedProductTaken();
     // And while a file is bound the same dialog refuses it.
     type = QStringLiteral("주소용라벨");
@@ -186,7 +192,7 @@ TEST_F(NewDesignData, NewCancelledAtTheSaveQuestionChangesNothing)
         w->Commands().Execute("FileNewCmd", sender);
         ASSERT_EQ(&Page(), before);
         EXPECT_TRUE(Page().Modified());
-        EXPECT_TRUE(Page().UsedDB);
+        EXPECT_TRUE(Page().UsedDB());
         EXPECT_TRUE(w->MemberTableOpen());
         EXPECT_TRUE(On("DataCloseCmd"));
         EXPECT_FALSE(On("DataCreateOpenCmd"));
@@ -219,7 +225,7 @@ TEST_F(NewDesignData, AMovedDataFileDeclinedKeepsTheBindingInWhatASaveWrites)
     EXPECT_FALSE(w->MemberTableOpen());
     EXPECT_FALSE(w->AnyPageModified());
     EXPECT_FALSE(On("FileSaveCmd"));
-    EXPECT_TRUE(Page().UsedDB);
+    EXPECT_TRUE(Page().UsedDB());
     EXPECT_FALSE(Page().TakesLabelCopies());
 
     saveFile = work.filePath("again.dgf");
@@ -236,4 +242,252 @@ TEST_F(NewDesignData, AMovedDataFileDeclinedKeepsTheBindingInWhatASaveWrites)
     w->Commands().Execute("FileOpenCmd", w->Action("FileOpenCmd"));
     EXPECT_TRUE(w->MemberTableOpen());
     EXPECT_EQ(w->mData.mstrCurrentMDBFile, data);
+}
+
+namespace {
+
+// Clicks a label of the page's label view, as the user picks the label to edit.
+void ClickLabel(TXQPvLabel &v, int slot)
+{
+    const int across = v.SheetInfo().LabelRows;
+    const TRect b = v.CellBox(v.SheetRect(), (slot - 1) % across, (slot - 1) / across);
+    Click(&v, QPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+}
+
+class DocumentState : public NewDesignData {
+protected:
+    QStringList awayFiles; // data files moved away, put back at the end
+
+    void TearDown() override
+    {
+        for (const QString &f : awayFiles)
+            QFile::rename(f + ".away", f);
+        NewDesignData::TearDown();
+    }
+
+    // A bound design, saved, closed and opened again once its data file has
+    // moved; the new place is not chosen.
+    QString DeclinedBinding(const QString &name)
+    {
+        const QString design = BoundDesign(name);
+        w->FileCloseCmdExecute(nullptr);
+        const QString data = DataFile(design);
+        EXPECT_TRUE(QFile::rename(data, data + ".away"));
+        awayFiles << data;
+        dataDialogTitle.clear();
+        openFile = design;
+        w->Commands().Execute("FileOpenCmd", w->Action("FileOpenCmd"));
+        EXPECT_EQ(dataDialogTitle, QStringLiteral("자료 열기"));
+        EXPECT_FALSE(w->MemberTableOpen());
+        return design;
+    }
+
+    // 자료관리 → 자료닫기 → 자료관리 창 닫기.
+    void DataManagersDataClose()
+    {
+        onDataManager = [](TfrmDataManager &m) {
+            m.MenuClick(QStringLiteral("lblLM1__9"));
+            m.MenuClick(QStringLiteral("lbmLM1_9"));
+            return m.result();
+        };
+        w->Commands().Execute("DataCreateOpenCmd", w->Action("DataCreateOpenCmd"));
+        onDataManager = nullptr;
+    }
+
+    // Whether a design file reads back bound to merge data.
+    static bool SavedBound(const QString &file)
+    {
+        TXQDesignDocument doc;
+        EXPECT_TRUE(doc.LoadFromLumitraFile(file)) << doc.LastError().toStdString();
+        return doc.PageCount() == 1 && doc.Page(0)->UsedDB();
+    }
+};
+
+} // namespace
+
+// The page's binding is one value that every road asks: whatever state a
+// design is in, the label copies, the label-sheet section, the page buttons,
+// the print road and what a save writes all agree on it.
+TEST_F(DocumentState, EveryRoadAsksThePagesOneBinding)
+{
+    const struct {
+        const char *name;
+        std::function<void()> make;
+        bool bound;
+    } cases[] = {
+        {"unbound", [this] { NewDesign(); }, false},
+        {"bound, data open", [this] { BoundDesign("open.dgf"); }, true},
+        {"bound, file moved, not chosen again", [this] { DeclinedBinding("declined.dgf"); }, true},
+        {"closed by 자료닫기",
+         [this] {
+             BoundDesign("closed.dgf");
+             w->Commands().Execute("DataCloseCmd", w->Action("DataCloseCmd"));
+         },
+         false},
+        {"declined, then closed in the data manager",
+         [this] {
+             DeclinedBinding("managed.dgf");
+             DataManagersDataClose();
+         },
+         false},
+        {"closed by New",
+         [this] {
+             BoundDesign("renewed.dgf");
+             ASSERT_TRUE(w->FormKeyUp(Qt::Key_N, Qt::ControlModifier));
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        ASSERT_EQ(w->mnDesignerCnt, 1);
+        EXPECT_EQ(Page().UsedDB(), c.bound);
+        EXPECT_EQ(Page().TakesLabelCopies(), !c.bound);
+        {
+            TMainPrintRoadLink road(*w);
+            EXPECT_EQ(road.PageUsedDB(0), c.bound);
+        }
+        saveFile = work.filePath(QStringLiteral("saved-%1.dgf").arg(&c - cases));
+        ASSERT_TRUE(w->FileSaveAsCmdExecute(w.get()));
+        EXPECT_EQ(SavedBound(saveFile), c.bound);
+        EXPECT_FALSE(w->AnyPageModified());
+
+        runner.messages.clear();
+        w->pnLeft1->Collapse(TLeftFunctionPanel::LabelSheet);
+        w->pnLeft1->HeaderClicked(TLeftFunctionPanel::LabelSheet);
+        EXPECT_EQ(Messages().contains(kSectionRefused), c.bound);
+        EXPECT_EQ(w->pnLeft1->IsOpen(TLeftFunctionPanel::LabelSheet), !c.bound);
+        runner.messages.clear();
+        w->pnLeft1->findChild<QToolButton *>(QStringLiteral("vgmgImage2"))->click();
+        EXPECT_EQ(w->pgDesigner->count(), c.bound ? 1 : 2);
+        EXPECT_EQ(Messages().contains(kSectionRefused), c.bound);
+        saveAnswer = mrNo;
+        w->FileCloseCmdExecute(nullptr);
+    }
+}
+
+// A declined binding closed by the data manager's own 자료닫기: the page
+// takes label designs again, and a save keeps them, unbound.
+TEST_F(DocumentState, TheDataManagersDataCloseEndsADeclinedBinding)
+{
+    const QString design = DeclinedBinding("bound.dgf");
+    DataManagersDataClose();
+    ASSERT_FALSE(Page().UsedDB());
+    EXPECT_TRUE(w->AnyPageModified()) << "the file names a data file the page no longer has";
+    ClickLabel(*w->xqPrvLabel[0], 3);
+    ASSERT_EQ(Page().CurrentLabel, 3);
+    Page().SetDrawObjectType(otRect);
+    w->Commands().Execute("XQRectCmd", w->Action("XQRectCmd"));
+    ASSERT_EQ(Page().ObjectCount() > 0, true);
+    ASSERT_TRUE(w->FileSaveCmdExecute(w.get()));
+    ASSERT_EQ(w->mstrCurrentDGFFile, design);
+    TXQDesignDocument doc;
+    ASSERT_TRUE(doc.LoadFromLumitraFile(design)) << doc.LastError().toStdString();
+    EXPECT_FALSE(doc.Page(0)->UsedDB());
+    EXPECT_TRUE(doc.Page(0)->LabelDesigned(3));
+}
+
+// The simple address hand-over into a new design, "먼저 저장하시겠습니까?"
+// answered 예 and the save dialog cancelled: the unsaved design stays, at the
+// hand-over's own layer and through the data manager.
+TEST_F(DocumentState, ASimpleHandOverStopsWhenTheSaveDidNotHappen)
+{
+    const QString question = QStringLiteral("작업중이던 디자인파일이 변경된 후 저장되지 않았습니다.\r\n먼저 저장하시겠습니까?");
+    runner.onMessage = [](const MessageRequest &m) {
+        return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrYes);
+    };
+    saveFile.clear(); // the save dialog is cancelled
+    NewDesign();
+    w->Commands().Execute("XQRectCmd", w->Action("XQRectCmd"));
+    const int objects = Page().ObjectCount();
+    ASSERT_GT(objects, 0);
+    TXQDesigner *const page = &Page();
+    const int dialogsBefore = sheetDialogs;
+    runner.messages.clear();
+    EXPECT_FALSE(w->DataManagerLink().LabelDesignHandOver(0, true, true));
+    EXPECT_TRUE(Messages().contains(question));
+    EXPECT_EQ(sheetDialogs, dialogsBefore);
+    ASSERT_EQ(&Page(), page);
+    EXPECT_EQ(Page().ObjectCount(), objects);
+    EXPECT_TRUE(Page().Modified());
+
+    // The same through 쉬운 주소 자료 → 라벨디자인 → 새 디자인 → 적용.
+    onDataManager = [this](TfrmDataManager &m) {
+        m.MenuClick(QStringLiteral("lbmLM1_1"));
+        m.txtDBFileName1_1->setText(QStringLiteral("쉬운주소"));
+        m.btnCreateSimpleDB1_1->click();
+        EXPECT_TRUE(m.mbOpenedDB) << Messages().join('|').toStdString();
+        m.txtName1_1->setText(QStringLiteral("김민준"));
+        m.btnAppend1_1->click();
+        saveFile.clear();
+        return LeaveForLabelDesign(m, true);
+    };
+    runner.messages.clear();
+    w->Commands().Execute("DataCreateOpenCmd", w->Action("DataCreateOpenCmd"));
+    EXPECT_TRUE(Messages().contains(question));
+    ASSERT_EQ(&Page(), page);
+    EXPECT_EQ(Page().ObjectCount(), objects);
+    EXPECT_TRUE(Page().Modified());
+    EXPECT_FALSE(Page().UsedDB());
+}
+
+// New shows 가로용지 cleared whatever the design it leaves is, and a tick
+// made there is the user's choice for the new design; Close and the product
+// change show the design's own turn.
+TEST_F(DocumentState, NewShowsTheLandscapeBoxClearedAndTakesATickMadeThere)
+{
+    const struct {
+        const char *name;
+        std::function<void()> turn;
+    } designs[] = {
+        {"portrait", [] {}},
+        {"turned", [this] { w->Commands().Execute("FileSheetScapeCmd", w.get()); }},
+        {"page 2 alone turned",
+         [this] {
+             w->pnLeft1->findChild<QToolButton *>(QStringLiteral("vgmgImage2"))->click();
+             ASSERT_EQ(w->mnCurrDesigner, 1);
+             w->Commands().Execute("FileSheetScapeCmd", w.get());
+             w->pgDesigner->setCurrentIndex(0);
+         }},
+    };
+    bool tick = false, shown = true;
+    runner.onDialog = [&](QDialog &dlg) {
+        if (auto *sheets = dynamic_cast<Tfrm_SelectSheet *>(&dlg)) {
+            shown = sheets->cbLandScape->isChecked();
+            EXPECT_TRUE(sheets->LocateSheet("Lumitra", type, product));
+            sheets->cbLandScape->setChecked(tick);
+            sheets->btnOK->click();
+            return sheets->result();
+        }
+        return Answer(dlg);
+    };
+    for (const auto &d : designs)
+        for (const bool ticked : {false, true})
+            for (const bool modified : {false, true}) {
+                SCOPED_TRACE(std::string(d.name) + (ticked ? ", ticked" : "") + (modified ? ", modified" : ""));
+                tick = false;
+                NewDesign();
+                d.turn();
+                if (!modified)
+                    for (int i = 0; i < w->mnDesignerCnt; ++i)
+                        if (TXQDesigner *p = w->Page(i))
+                            p->SetModified(false);
+                tick = ticked;
+                shown = true;
+                w->Commands().Execute("FileNewCmd", w->Action("FileNewCmd"));
+                EXPECT_FALSE(shown) << "the box shows cleared";
+                ASSERT_EQ(w->mnDesignerCnt, 1);
+                EXPECT_EQ(Page().PrinterOrientation(), ticked ? 1 : 0);
+                EXPECT_EQ(w->Action("FileSheetScapeCmd")->isChecked(), ticked);
+                EXPECT_EQ(w->DesignTurned(), ticked);
+                // The product change shows the design's turn and keeps it.
+                tick = ticked;
+                shown = !ticked;
+                w->Commands().Execute("FileSheetChangeCmd", w->Action("FileSheetChangeCmd"));
+                EXPECT_EQ(shown, ticked);
+                EXPECT_EQ(Page().PrinterOrientation(), ticked ? 1 : 0);
+                w->FileCloseCmdExecute(nullptr);
+                EXPECT_FALSE(w->Action("FileSheetScapeCmd")->isChecked());
+                EXPECT_FALSE(w->DesignTurned());
+            }
 }

@@ -116,7 +116,8 @@ TEST(PrintCommands, PrintGoesThroughTheRangeDialogToThePreviewWindow)
     // A records run without merge data is refused with text 7 and no window.
     d.PrintRepeatGubun = 3;
     d.PrintState.DGMPrn = false;
-    w.xqUsedDB.assign(w.xqDesigner.size(), true);
+    // Bound to a data file that is not open, as a design whose file moved.
+    d.BindData({"DM_DATA", "gone.mdb", 0, 0, {}});
     seen.clear();
     EXPECT_TRUE(w.Commands().Execute("FilePrnPreviewCmd", &w));
     EXPECT_TRUE(seen.isEmpty());

@@ -20,6 +20,7 @@
 #include "frm_Main.h"
 #include "frm_SelectSheet.h"
 #include "session_job_helpers.h"
+#include "uCommon.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -59,12 +60,12 @@ const char *const kOpNames[] = {"Tool",   "Click",      "Drag",       "Handle", 
                                 "Orientation", "Preview", "Print",     "Save",       "SaveFailing", "Reopen",
                                 "LabelMove", "Bind",     "Record",     "PrintData",  "SheetChange", "OpenOther",
                                 "PasteAll",  "DataClose", "Settings", "OpenRoad",  "New",       "NewCancelled",
-                                "DataMoved"};
+                                "DataMoved", "DataManagerClose", "HandOverUnsaved"};
 static_assert(std::size(kOpNames) == size_t(Op::Count), "every step has a name");
 
 // How often a user issues each step, relative to the others.
 const int kWeights[] = {10, 8, 10, 6, 6, 4, 5, 3, 2, 2, 3, 2, 2, 2, 2, 2, 2, 3, 2, 2, 1, 3, 3, 1, 2, 3, 1, 2, 2, 1, 2,
-                        4, 3, 2, 4, 2, 2, 2, 1, 2, 2, 1, 1};
+                        4, 3, 2, 4, 2, 2, 2, 1, 2, 2, 1, 1, 1, 1};
 static_assert(std::size(kWeights) == size_t(Op::Count), "every step has a weight");
 
 const char *const kTools[] = {"XQRectCmd",  "XQCircleCmd",  "XQLineCmd",    "XQRoundRectCmd",
@@ -631,6 +632,8 @@ private:
         case Op::New: NewDesign(s); break;
         case Op::NewCancelled: NewCancelled(); break;
         case Op::DataMoved: DataFileMoved(); break;
+        case Op::DataManagerClose: DataManagerClose(); break;
+        case Op::HandOverUnsaved: HandOverUnsaved(s); break;
         case Op::Count: break;
         }
     }
@@ -819,7 +822,7 @@ private:
             return Fail("new", QStringLiteral("새로 만들기 made no new design"));
         if (Page()->PrinterOrientation() != 0 || w.Action("FileSheetScapeCmd")->isChecked())
             return Fail("new", QStringLiteral("the new design is landscape"));
-        if (w.MemberTableOpen() || Page()->UsedDB || w.Action("DataCloseCmd")->isEnabled()
+        if (w.MemberTableOpen() || Page()->UsedDB() || w.Action("DataCloseCmd")->isEnabled()
             || !w.Action("DataCreateOpenCmd")->isEnabled() || (data.module && data.module->connData1.Connected()))
             Fail("new", QStringLiteral("the new design starts with the old one's merge data"));
     }
@@ -834,7 +837,7 @@ private:
         const auto state = [this] {
             return QStringLiteral("%1%2%3%4%5")
                 .arg(w.MemberTableOpen())
-                .arg(Page() && Page()->UsedDB)
+                .arg(Page() && Page()->UsedDB())
                 .arg(w.pnLeft1->PageUsesData())
                 .arg(w.Action("FileSheetScapeCmd")->isChecked())
                 .arg(w.Action("DataCloseCmd")->isEnabled());
@@ -882,6 +885,88 @@ private:
         if (w.MemberTableOpen() || w.AnyPageModified())
             Fail("data moved", QStringLiteral("the design without its data file has data or counts as unsaved"));
         savedPath = file;
+    }
+
+    // 자료관리 → 자료닫기 → 자료관리 창 닫기: whatever the design was bound
+    // to, also a binding kept while its file was away, nothing stays bound.
+    void DataManagerClose()
+    {
+        int managers = 0;
+        dialogHook = [&](QDialog &dlg) {
+            auto *m = dynamic_cast<TfrmDataManager *>(&dlg);
+            if (!m)
+                return int(QDialog::Rejected);
+            ++managers;
+            m->show();
+            m->MenuClick(QStringLiteral("lblLM1__9"));
+            m->MenuClick(QStringLiteral("lbmLM1_9"));
+            return m->result();
+        };
+        Run("DataCreateOpenCmd");
+        dialogHook = nullptr;
+        if (!managers)
+            return;
+        if (w.MemberTableOpen() || (Page() && Page()->UsedDB()) || w.pnLeft1->PageUsesData())
+            Fail("data manager close", QStringLiteral("a page stayed bound after the data manager's 자료닫기"));
+    }
+
+    // The data manager's hand-over on unsaved work: the field placement into
+    // a new design (a odd) or the current one, "먼저 저장하시겠습니까?"
+    // answered 예 and the save dialog cancelled, then the product dialog
+    // cancelled. A design that was not saved is not replaced.
+    void HandOverUnsaved(const Step &s)
+    {
+        if (!w.DocumentOpen() || !DataModuleReady())
+            return;
+        if (w.MemberTableOpen())
+            Run("DataCloseCmd");
+        if (!w.AnyPageModified())
+            Run("XQRectCmd");
+        const bool unnamed = IsNewDesignName(w.mstrCurrentDGFFile);
+        const QByteArray before = DocumentBytes();
+        const QString workbook = work.filePath(QStringLiteral("주소록.xlsx"));
+        if (!QFileInfo::exists(workbook) && !QFile::copy(mergerun::Fixture("foreign/주소록.xlsx"), workbook))
+            return Fail("hand-over", QStringLiteral("the address book could not be copied"));
+        const bool made = QFileInfo::exists(MergeFile());
+        int managers = 0;
+        bool asked = false;
+        const auto onMessage = runner.onMessage;
+        runner.onMessage = [&](const MessageRequest &m) {
+            if (m.text.endsWith(QStringLiteral("먼저 저장하시겠습니까?"))) {
+                asked = true;
+                return int(mrYes);
+            }
+            return onMessage(m);
+        };
+        dialogHook = [&](QDialog &dlg) {
+            if (auto *fd = qobject_cast<QFileDialog *>(&dlg)) {
+                if (fd->acceptMode() == QFileDialog::AcceptSave)
+                    return int(QDialog::Rejected);
+                fd->selectFile(made ? MergeFile() : workbook);
+                return int(QDialog::Accepted);
+            }
+            if (auto *convert = dynamic_cast<TfrmConvertDB *>(&dlg))
+                return convert->exec();
+            if (auto *place = dynamic_cast<TfrmSetFieldPos *>(&dlg)) {
+                place->show();
+                (s.a % 2 ? place->rbNewDesign : place->rbCurrentDesign)->setChecked(true);
+                place->btnSelectSheet->click();
+                place->btnCancel->click();
+                return place->result();
+            }
+            if (auto *m = dynamic_cast<TfrmDataManager *>(&dlg)) {
+                ++managers;
+                return HandOverFrom(*m, made, false, s.a % 2);
+            }
+            return int(QDialog::Rejected);
+        };
+        Run("DataCreateOpenCmd");
+        dialogHook = nullptr;
+        runner.onMessage = onMessage;
+        if (!managers)
+            return;
+        if (unnamed && asked && DocumentBytes() != before)
+            Fail("hand-over", QStringLiteral("unsaved work was replaced although its save did not happen"));
     }
 
     void ConfirmSettings()
@@ -996,6 +1081,20 @@ private:
         m.MenuClick(QStringLiteral("lbmLM1_4"));
     }
 
+    // The data manager shown with the session's merge file, then
+    // "라벨디자인": the current group into a new design or the one being
+    // edited, "적용".
+    int HandOverFrom(TfrmDataManager &m, bool made, bool recent, bool newDesign)
+    {
+        m.show();
+        OpenMergeFile(m, made, recent);
+        m.btnLBLDesign->click();
+        m.radCurrGRMember5_1->setChecked(true);
+        (newDesign ? m.rbNewDesign : m.rbCurrentDesign)->setChecked(true);
+        m.btnLBLDesign5_1->click();
+        return m.result();
+    }
+
     void Bind(const Step &s)
     {
         if (!DataModuleReady())
@@ -1033,14 +1132,7 @@ private:
             }
             if (auto *m = dynamic_cast<TfrmDataManager *>(&dlg)) {
                 ++managers;
-                m->show();
-                OpenMergeFile(*m, made, s.a / 7 % 2);
-                // "라벨디자인": the current group into the design being edited, "적용".
-                m->btnLBLDesign->click();
-                m->radCurrGRMember5_1->setChecked(true);
-                m->rbCurrentDesign->setChecked(true);
-                m->btnLBLDesign5_1->click();
-                return m->result();
+                return HandOverFrom(*m, made, s.a / 7 % 2, false);
             }
             return int(QDialog::Rejected);
         };

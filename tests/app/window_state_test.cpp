@@ -219,14 +219,17 @@ TEST_F(WindowStateTest, BoundPageDataWindowSplitterPanelAndSampleCommand)
     Tfrm_Main w;
     NewA4(w);
     // Connected after New, which starts a design without merge data.
-    ASSERT_TRUE(dm.OpenADOConnection(dm.connData1, MakeMembers(dataDir.path())));
+    const QString members = MakeMembers(dataDir.path());
+    ASSERT_TRUE(dm.OpenADOConnection(dm.connData1, members));
     w.Commands().Bind("FileSampleDesignCmd", [](QObject *) {});
     emit w.mnuFile->aboutToShow();
     EXPECT_TRUE(w.Action("FileSampleDesignCmd")->isEnabled());
     ASSERT_TRUE(w.pnLeft1->IsOpen(TLeftFunctionPanel::LabelSheet));
 
-    w.xqUsedDB[w.mnCurrDesigner] = true;
     w.OpenActiveMember(0, 0, QString());
+    w.mData.mstrCurrentMDBFile = members;
+    w.BindPage(w.mnCurrDesigner);
+    w.SetDataBtnEnabled();
     ASSERT_TRUE(w.MemberTableOpen());
     EXPECT_FALSE(w.dgActiveMember->isHidden());
     EXPECT_FALSE(w.spActiveMember->isHidden());

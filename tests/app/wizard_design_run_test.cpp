@@ -173,7 +173,7 @@ protected:
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->Sheet().CodeName, QString("LT3021"));
         ExpectPlaced(*d, kThreeFields);
-        EXPECT_TRUE(d->UsedDB);
+        EXPECT_TRUE(d->UsedDB());
         EXPECT_EQ(d->PrintRepeatGubun, 3);
         EXPECT_EQ(w->mstrCurrentDGFFile, w->Settings.XQDesignDir + "새 디자인.dgf");
         EXPECT_EQ(GridRows(), 12);
@@ -213,7 +213,7 @@ protected:
         EXPECT_TRUE(w->MemberTableOpen());
         EXPECT_EQ(GridRows(), 12);
         ExpectPlaced(*d, kThreeFields);
-        EXPECT_TRUE(d->UsedDB);
+        EXPECT_TRUE(d->UsedDB());
         EXPECT_FALSE(d->Modified());
         EXPECT_EQ(d->DataSource()->DisplayText("주소"), QString("서울특별시 강남구 테헤란로 152"));
     }
@@ -363,7 +363,7 @@ TEST_F(WizardDesignRun, AccessTableThroughTheDataWizardOfTheSheetDialog)
     EXPECT_EQ(GridRows(), 91);
     TXQDesigner *d = w->CurrentDesigner();
     ASSERT_NE(d, nullptr);
-    EXPECT_TRUE(d->UsedDB);
+    EXPECT_TRUE(d->UsedDB());
     std::vector<QString> fields;
     for (const Placed &p : DataFields(*d))
         fields.push_back(p.field);

@@ -291,7 +291,7 @@ TEST(DesignFileLayers, ThumbnailScaleSizeAndPixels)
     EXPECT_EQ(page->Sheet().WidthMM(), page->LabelHeight());
 
     // A data-bound page draws none.
-    page->UsedDB = true;
+    page->BindData({"DM_DATA", "members.mdb", 0, 0, {}});
     page->LabelImage[1] = QImage();
     page->CurrentLabelToLabelImage();
     EXPECT_TRUE(page->LabelImage[1].isNull());
@@ -395,7 +395,7 @@ TEST(DesignFileContainer, DataBoundPagesAndTenPages)
         TSheetRecord rec = SheetOf(A4Labels3x7());
         rec.CurrentMDBFile = QStringLiteral("주소록.db");
         page->ApplySheetRecord(rec);
-        ASSERT_TRUE(page->UsedDB);
+        ASSERT_TRUE(page->UsedDB());
         const QString path = dir.filePath(QStringLiteral("bound.dgf"));
         ASSERT_TRUE(doc.SaveToLumitraFile(path));
         const QByteArray bytes = FileBytes(path);
@@ -405,7 +405,7 @@ TEST(DesignFileContainer, DataBoundPagesAndTenPages)
         EXPECT_EQ(bytes.mid(bytes.size() - 262, 2), Hex("A401"));
         TXQDesignDocument back;
         ASSERT_TRUE(back.LoadFromLumitraFile(path)) << back.LastError().toStdString();
-        EXPECT_EQ(back.CurrentPage()->CurrentMDBFile, QStringLiteral("주소록.db"));
+        EXPECT_EQ(back.CurrentPage()->Binding().CurrentMDBFile, QStringLiteral("주소록.db"));
         EXPECT_EQ(back.CurrentPage()->ObjectCount(), 0);
         const QString again = dir.filePath(QStringLiteral("bound2.dgf"));
         ASSERT_TRUE(back.SaveToLumitraFile(again));
@@ -447,7 +447,7 @@ TEST(DesignFileContainer, DataBoundPagesAndTenPages)
         TXQDesignDocument back;
         ASSERT_TRUE(back.LoadFromLumitraFile(path)) << back.LastError().toStdString();
         ASSERT_EQ(back.PageCount(), 10);
-        EXPECT_TRUE(back.Page(4)->UsedDB);
+        EXPECT_TRUE(back.Page(4)->UsedDB());
         EXPECT_EQ(Captions(*back.Page(4)), QStringLiteral("페이지 5"));
         EXPECT_EQ(Flagged(*back.Page(7)), (QVector<int>{8}));
         const QString again = dir.filePath(QStringLiteral("ten2.dgf"));

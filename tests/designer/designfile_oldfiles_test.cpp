@@ -423,8 +423,8 @@ TEST(OldDesignFiles, OldestSheetAndRecordsBecomeObjects)
     EXPECT_EQ(s.LabelColor, 0x4080FFu);
     EXPECT_EQ(s.ProtectCode, QStringLiteral("0000000000"));
     EXPECT_EQ(p.page.Sheet().CompName, QStringLiteral("Lumitra"));
-    EXPECT_EQ(p.page.CurrentMDBFile, QStringLiteral("주소록.mdb"));
-    EXPECT_EQ(p.page.CurrentDataMode, GetLangText(33));
+    EXPECT_EQ(p.page.Binding().CurrentMDBFile, QStringLiteral("주소록.mdb"));
+    EXPECT_EQ(p.page.Binding().CurrentDataMode, GetLangText(33));
 
     const QVector<TXQGraphic *> o = p.page.Objects();
     ASSERT_EQ(o.size(), 1 + 1 + 2 + 1 + 1 + 1 + (dataTexts ? 1 : 0));

@@ -195,7 +195,7 @@ TEST(OutlineMoves, MovesUndoneAfterAnOutlineMovedOnOneAxisGoBackOnTheLabel)
 TEST(OutlineMoves, APageReadWhileHiddenIsCentredOnceItShows)
 {
     Fixture shown(LT3021());
-    shown.page.UsedDB = true; // one object list, no layer files
+    shown.page.BindData({"DM_DATA", "members.mdb", 0, 0, {}}); // one object list, no layer files
     QBuffer stream;
     stream.open(QIODevice::WriteOnly);
     ASSERT_TRUE(shown.page.SaveToXQStream(stream));

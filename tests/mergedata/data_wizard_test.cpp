@@ -168,7 +168,7 @@ TEST(DataWizard, FieldPageBindsTheWorkingFileAndApplyPastes)
     ASSERT_GE(t.w->lstAllField->count(), 3);
     EXPECT_EQ(t.w->lstAllField->item(0)->text(), QString("이름"));
     EXPECT_TRUE(t.main.log.contains("bind 0 1 구성원일련번호")) << t.main.log.join("|").toStdString();
-    EXPECT_TRUE(t.main.log.contains("used 0 1"));
+    EXPECT_TRUE(t.main.log.contains("bound 0"));
     EXPECT_TRUE(t.w->btnAddOne->isEnabled());
     t.w->btnAddOne->click();
     t.w->btnAddOne->click();

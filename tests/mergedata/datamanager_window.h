@@ -46,7 +46,13 @@ struct MainLink : IDataManagerMainLink {
         ++firstPages;
         designerCount = 1;
     }
-    void SetPageUsedDB(int slot, bool v) override { usedDB[slot] = v; }
+    void BindPage(int slot) override { usedDB[slot] = true; }
+    void CloseData() override
+    {
+        for (auto &u : usedDB)
+            u.second = false;
+        ++closes;
+    }
     void SetDataBtnEnabled() override { ++btnRefresh; }
     void SetDataGridColumnWidths(int w) override { gridWidth = w; }
     void CloseActiveMember() override { ++closes; }

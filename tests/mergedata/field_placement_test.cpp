@@ -293,26 +293,24 @@ TEST(FieldPlacement, SyncCopiesTheLabelSetUpBothWays)
     TSheetRecord r = placementtest::Sheet("LS-3107", 3, 7);
     r.PrinterOrientation = 0;
     main.ApplySheetRecord(r);
-    main.CurrentMDBFile = "main.mdb";
+    main.BindData({"DM_DATA", "main.mdb", 0, 0, {}});
     main.FirstLabelRow = 2;
     Page pg;
     pg.designer.Sheet().SetVisible(false);
-    pg.designer.CurrentMDBFile = "";
-    pg.designer.UsedDB = false;
     pg.p.SyncMainToDesigner(main);
     EXPECT_TRUE(pg.designer.Sheet().Visible());
     EXPECT_EQ(pg.designer.Sheet().CodeName, QString("LS-3107"));
     EXPECT_EQ(pg.designer.SheetInfo().LabelCols, 7);
-    EXPECT_TRUE(pg.designer.CurrentMDBFile.isEmpty());
-    EXPECT_FALSE(pg.designer.UsedDB);
+    EXPECT_TRUE(pg.designer.Binding().CurrentMDBFile.isEmpty());
+    EXPECT_FALSE(pg.designer.UsedDB());
 
     TXQDesigner other;
-    other.CurrentMDBFile = "other.mdb";
+    other.BindData({"DM_DATA", "other.mdb", 0, 0, {}});
     other.FirstLabelRow = 3;
     other.FirstLabelCol = 1;
     pg.p.SyncDesignerToMain(other);
     EXPECT_EQ(other.Sheet().CodeName, QString("LS-3107"));
-    EXPECT_EQ(other.CurrentMDBFile, QString("other.mdb"));
+    EXPECT_EQ(other.Binding().CurrentMDBFile, QString("other.mdb"));
     EXPECT_EQ(other.FirstLabelRow, 0);
     EXPECT_EQ(other.FirstLabelCol, 0);
 }

@@ -5,6 +5,7 @@
 #include "ModalRunner.h"
 #include "XQDesigner.h"
 #include "XQEditService.h"
+#include "uCommon.h"
 #include "label_sheet_helpers.h"
 
 #include <QStringList>
@@ -40,13 +41,24 @@ struct FakeMain : IFieldPlacementMainLink {
     {
         log << QString("bind %1 %2 %3").arg(Mode).arg(GroupID).arg(ix);
     }
-    void SetPageUsedDB(int slot, bool value) override { log << QString("used %1 %2").arg(slot).arg(value); }
+    void BindPage(int slot) override { log << QString("bound %1").arg(slot); }
     void SetDataBtnEnabled() override {}
     void DisableDataFileButtons() override { log << "data file buttons off"; }
     void SetDataGridColumnWidths(int w) override { log << QString("widths %1").arg(w); }
     int CurrentPage() const override { return 0; }
     TXQDesigner *Page(int slot) override { return slot == 0 ? page.get() : nullptr; }
     std::shared_ptr<QByteArray> ClipboardStream() override { return clip; }
+    // As the window asks: only unsaved work is asked about.
+    bool LeaveDocument(const QString &question) override
+    {
+        if (!page || !page->Modified())
+            return true;
+        switch (MsgYesNoCancel(nullptr, question)) {
+        case 1: return SaveDocument();
+        case 2: return true;
+        default: return false;
+        }
+    }
     bool SaveDocument() override
     {
         log << "save";

@@ -178,8 +178,8 @@ TEST(WizardData, ApplyBindsTheGroupShownAndPastesThePlacedFields)
     t.w->btnOk->click();
     EXPECT_EQ(t.w->result(), mrOk);
     EXPECT_EQ(Fields(*t.main.page), (QStringList{"이름", "주소"}));
-    EXPECT_EQ(t.main.log, (QStringList{"clear name", "new from wizard 1", "used 0 1", "bind 2 2 구성원일련번호",
-                                       "widths 80"}));
+    EXPECT_EQ(t.main.log, (QStringList{"clear name", "new from wizard 1", "bind 2 2 구성원일련번호",
+                                       "bound 0", "widths 80"}));
     EXPECT_EQ(t.main.page->Sheet().CodeName, QString("LS-3208"));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Catalogue files built by the tests, and a main window double for the sheet dialogs.
 #include "SheetMainLink.h"
+#include "uCommon.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -67,6 +68,17 @@ public:
     void SetFileMenuEnabled() override { log << QStringLiteral("filemenu"); }
     bool DocumentModified() const override;
     bool SaveDocument() override { log << QStringLiteral("save"); return true; }
+    // As the window asks: only unsaved work is asked about.
+    bool LeaveDocument(const QString &question) override
+    {
+        if (!DocumentModified())
+            return true;
+        switch (MsgYesNoCancel(nullptr, question)) {
+        case 1: return SaveDocument();
+        case 2: return true;
+        default: return false;
+        }
+    }
     void OnlyFileClose() override;
     void RunDataWizard(const QString &fileName) override { log << "wizard " + fileName; }
     void OpenUrl(const QUrl &url) override { urls << url; }
