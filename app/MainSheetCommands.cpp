@@ -70,8 +70,7 @@ void TMainSheetLink::ClearPage(int slot)
 {
     if (TXQDesigner *d = Page(slot)) {
         d->DeleteAll();
-        d->FSheetInfo.MixLBLCnt = 0;
-        d->Sheet().SetVisible(false);
+        d->RemoveSheet();
         d->SetModified(false);
     }
 }

@@ -379,6 +379,9 @@ public:
     // for a mixed product, on part MixSlot. A product without labels leaves
     // the outline hidden. The binding fields of Product are not read.
     void PutSheet(const TSheetRecord &Product, int MixSlot);
+    // Takes the product off the page: no outline, no product names, no
+    // mixed parts. The page's objects are the caller's to clear.
+    void RemoveSheet();
     // Lays the page's own product out again, in its orientation and on its
     // mixed part, as a zoom or a page switch needs; a page without a product
     // is left alone.

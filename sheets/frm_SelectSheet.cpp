@@ -475,7 +475,7 @@ void Tfrm_SelectSheet::SetSheetToDesign(TXQDesigner *Designer)
     if (!Designer)
         return;
     if (!m_catalogue.HasProduct()) {
-        Designer->Sheet().SetVisible(false);
+        Designer->RemoveSheet();
         return;
     }
     const bool mixed = SheetPreview->SheetInfo().MixLBLCnt >= 1;
@@ -499,8 +499,7 @@ bool Tfrm_SelectSheet::SetSheetToDesign(TXQDesigner *Designer, const QString &lb
     if (!Designer)
         return false;
     if (!LocateSheet(lbComp, lbType, lbCode)) {
-        Designer->Sheet().SetLabelCode(QString(), QString(), QString());
-        Designer->Sheet().SetVisible(false);
+        Designer->RemoveSheet();
         return false;
     }
     Designer->PutSheet(ShownProduct(), Designer->MixLblNo());

@@ -54,6 +54,13 @@ void TXQDesigner::PutSheet(const TSheetRecord &Product, int MixSlot)
     SetPrinterOrientation(Product.PrinterOrientation);
 }
 
+void TXQDesigner::RemoveSheet()
+{
+    FSheetInfo.MixLBLCnt = 0;
+    FSheet->SetLabelCode(QString(), QString(), QString());
+    FSheet->SetVisible(false);
+}
+
 void TXQDesigner::LayOutOwnSheet()
 {
     if (FSheetInfo.LabelRows == 0 || FSheetInfo.LabelCols == 0)

@@ -940,9 +940,11 @@ private:
         };
         dialogHook = [&](QDialog &dlg) {
             if (auto *fd = qobject_cast<QFileDialog *>(&dlg)) {
-                if (fd->acceptMode() == QFileDialog::AcceptSave)
+                // The design's save dialog is cancelled; the conversion's
+                // target is the session's merge file.
+                if (fd->objectName() == QLatin1String("sdDesign"))
                     return int(QDialog::Rejected);
-                fd->selectFile(made ? MergeFile() : workbook);
+                fd->selectFile(fd->acceptMode() == QFileDialog::AcceptOpen && !made ? workbook : MergeFile());
                 return int(QDialog::Accepted);
             }
             if (auto *convert = dynamic_cast<TfrmConvertDB *>(&dlg))
