@@ -201,8 +201,13 @@ bool ApplySampleDesign(ISheetMainLink &main, Tfrm_SelectSheet *selection, const 
     if (!mixed) {
         main.SetDocumentName(file);
         open = main.LoadFromLumitraFile(file);
-        if (selection && selection->cbLandScape)
+        // The box shows the sample's own turn, and the command takes it: a
+        // tick left from an earlier use is no orientation of this design.
+        if (selection && selection->cbLandScape) {
+            if (TXQDesigner *page = open ? main.Page(main.CurrentPage()) : nullptr)
+                selection->cbLandScape->setChecked(page->PrinterOrientation() == 1);
             main.SetLandscapeChecked(selection->cbLandScape->isChecked());
+        }
     } else {
         main.SetDocumentName(file);
         open = main.LoadFromLumitraFile(file);

@@ -7,6 +7,7 @@
 #include "PathJoin.h"
 #include "MainDataLink.h"
 #include "MainPrintRoad.h"
+#include "SampleDesign.h"
 #include "XQDPvLabel.h"
 #include "XQDesignDocument.h"
 
@@ -490,4 +491,35 @@ TEST_F(DocumentState, NewShowsTheLandscapeBoxClearedAndTakesATickMadeThere)
                 EXPECT_FALSE(w->Action("FileSheetScapeCmd")->isChecked());
                 EXPECT_FALSE(w->DesignTurned());
             }
+}
+
+// A sample opened over a design: the landscape command and the product
+// dialog's box show the sample's own turn, whatever either showed before.
+TEST_F(DocumentState, ASampleShowsItsOwnTurn)
+{
+    runner.onMessage = [](const MessageRequest &m) { return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrNo); };
+    QStringList samples;
+    for (const bool turned : {false, true}) {
+        NewDesign();
+        if (turned)
+            w->Commands().Execute("FileSheetScapeCmd", w.get());
+        w->Commands().Execute("XQRectCmd", w->Action("XQRectCmd"));
+        saveFile = work.filePath(turned ? "turned-sample.dgf" : "upright-sample.dgf");
+        ASSERT_TRUE(w->FileSaveAsCmdExecute(w.get()));
+        samples << saveFile;
+    }
+    ASSERT_NE(frm_SelectSheet, nullptr);
+    TMainSheetLink link(*w);
+    for (int i = 0; i < 2; ++i)
+        for (const bool shownBefore : {false, true}) {
+            const bool turned = i == 1;
+            SCOPED_TRACE(samples[i].toStdString() + (shownBefore ? ", box ticked before" : ""));
+            frm_SelectSheet->cbLandScape->setChecked(shownBefore);
+            w->Action("FileSheetScapeCmd")->setChecked(shownBefore);
+            ASSERT_TRUE(ApplySampleDesign(link, frm_SelectSheet, samples[i]));
+            EXPECT_EQ(Page().PrinterOrientation(), turned ? 1 : 0);
+            EXPECT_EQ(w->DesignTurned(), turned);
+            EXPECT_EQ(w->Action("FileSheetScapeCmd")->isChecked(), turned);
+            EXPECT_EQ(frm_SelectSheet->cbLandScape->isChecked(), turned);
+        }
 }
