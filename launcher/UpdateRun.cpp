@@ -298,19 +298,19 @@ bool TUpdateRun::LoadManifest()
                              m_config.transferRate))
         return false;
     // Every statement ever signed verifies: only its sequence tells an old one
-    // replayed by a host. None below the release this launcher belongs to is
-    // taken, nor below the newest one of the same key whose release was
+    // replayed by a host. None of the releases before this launcher's own is
+    // taken, nor one below the newest of the same key whose release was
     // installed; a record that cannot be read takes none. The sequence is
     // recorded only once its release is in place: a statement merely fetched,
     // with nothing installed, moves no floor.
-    qint64 floor = m_config.statementFloor;
+    qint64 recorded = 0;
     try {
         if (m_catalogue)
-            floor = std::max(floor, m_catalogue->RecordedSequence(fetched.Signer()));
+            recorded = m_catalogue->RecordedSequence(fetched.Signer());
     } catch (const CatalogueError &) {
         return false;
     }
-    if (fetched.Sequence() < floor) {
+    if (::StatementIsOld(fetched.Sequence(), m_config.statementFloor, recorded)) {
         m_statementOld = true;
         return false;
     }

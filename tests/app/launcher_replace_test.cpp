@@ -245,7 +245,8 @@ TEST_F(LauncherReplaceTest, TheMainWindowsCloseRunsTheCheckOnlyWhenTheCloseGoesO
 
 // A genuinely signed older launcher offered over a newer installed one, or the
 // installed one offered again, replaces nothing and records nothing; nor does
-// a statement older than the release; the next launcher still goes in.
+// a statement of a release before this one, or below the sequence this
+// launcher recorded; the next launcher still goes in.
 TEST_F(LauncherReplaceTest, AnOlderOrTheSameLauncherByNumberReplacesNothing)
 {
     const auto offer = [&](const char *version, qint64 sequence) {
@@ -265,6 +266,7 @@ TEST_F(LauncherReplaceTest, AnOlderOrTheSameLauncherByNumberReplacesNothing)
         {"8.0.0.9 over 8.0.0.10", "8.0.0.9", 5, TLauncherCheck::UpToDate},
         {"the installed 8.0.0.10 again", "8.0.0.10", 5, TLauncherCheck::UpToDate},
         {"8.0.0.11 under a statement older than the release", "8.0.0.11", 4, TLauncherCheck::Failed},
+        {"8.0.0.11 under the statement of the release before", "8.0.0.11", 5, TLauncherCheck::Failed},
         {"8.0.0.11 under a statement older than the launcher took", "8.0.0.11", 6, TLauncherCheck::Failed},
     };
     config.statementFloor = 5;

@@ -707,6 +707,8 @@ TEST_F(UpdateRunTest, AReplayedOldStatementInstallsAndRecordsNothing)
         {"signed before statements had a sequence, fresh install", -1, kStatementSequenceFloor, olderData, 0},
         {"older than the launcher's release, fresh install", -1, 20261201, olderData, 20261101},
         {"older than the statement taken before", 20261210, 1, droppedData, 20261209},
+        {"the release before's statement, at the floor, fresh install", -1, 20261201, olderData, 20261201},
+        {"the release before's statement, at the floor, record kept", 0, 20261201, olderData, 20261201},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -735,16 +737,17 @@ TEST_F(UpdateRunTest, AReplayedOldStatementInstallsAndRecordsNothing)
         EXPECT_TRUE(processes.ended.isEmpty());
     }
 
-    // The statement of the release itself, and a later one, install and are recorded.
+    // The statement of the release itself, above the release before, and a
+    // later one, install and are recorded.
     QTemporaryDir fresh;
     MakeFolders(fresh);
     ASSERT_TRUE(QFile::remove(data + "CONFIG.MDB"));
-    for (const qint64 sequence : {20261201, 20261215}) {
+    for (const qint64 sequence : {20261202, 20261215}) {
         SCOPED_TRACE(sequence);
         server.Clear();
         view = FakeView();
         Offer offer = currentData;
-        offer.version = sequence == 20261201 ? "3" : "4";
+        offer.version = sequence == 20261202 ? "3" : "4";
         ServeUpdate(server, {offer}, key, "ok", sequence);
         TUpdateRunConfig config = Config();
         config.statementFloor = 20261201;
