@@ -828,6 +828,56 @@ TEST_F(UpdateRunTest, DataNeverRollsBackWhenTheRecordIsLost)
     EXPECT_EQ(RecordedDataVersion(data, "two.dat"), "4");
 }
 
+// A record made by the launcher before sequences were kept per key holds one
+// sequence (table UPDateSequence) for whatever it installed: it is the floor
+// of every key, so a statement below it, under the release key or a mirror's,
+// installs nothing; the statement it recorded, or a later one, installs.
+TEST_F(UpdateRunTest, TheEarlierLaunchersSequenceIsTheFloorOfEveryKey)
+{
+    TestKey mirror;
+    const Offer release3{"..\\", "data.zip", "3", MakeZip({{"two.dat", "data release 3"}}), "two.dat"};
+    const struct {
+        const char *label;
+        bool byMirror;
+        qint64 sequence;
+        bool installs;
+    } cases[] = {
+        {"release key below the record", false, 20261240, false},
+        {"mirror's key below the record", true, 20261240, false},
+        {"release key at the record", false, 20261250, true},
+        {"mirror's key above the record", true, 20261251, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir fresh;
+        Afresh(fresh);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "run-test-old-sequence");
+            db.setDatabaseName(data + "CONFIG.MDB");
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec("CREATE TABLE [UPDateSequence] (USEQUENCE INTEGER)"));
+            ASSERT_TRUE(q.exec("INSERT INTO [UPDateSequence] (USEQUENCE) VALUES (20261250)"));
+        }
+        QSqlDatabase::removeDatabase("run-test-old-sequence");
+        {
+            TVERSION_CLASS record(program, data, true);
+            EXPECT_EQ(record.RecordedSequence(key.PublicKey()), 20261250);
+            EXPECT_EQ(record.RecordedSequence(mirror.PublicKey()), 20261250);
+        }
+        ServeUpdate(server, {release3}, c.byMirror ? mirror : key, "ok", c.sequence);
+        TUpdateRunConfig config = Config();
+        config.statementFloor = 20261201;
+        config.publicKeys = {key.PublicKey(), mirror.PublicKey()};
+        EXPECT_EQ(RunUpdate(config), TUpdateRun::End::Finished);
+        EXPECT_EQ(ReadFile(data + "two.dat"), c.installs ? "data release 3" : "old two");
+        EXPECT_EQ(ArchiveRequests() > 0, c.installs);
+        if (!c.installs) {
+            EXPECT_EQ(view.messages, QStringList({kNotNewer + "version.sha256"}));
+        }
+    }
+}
+
 // A statement's sequence moves its key's floor only once its release is in
 // place. A mirror's key signing the highest sequence there is, fetched and
 // then declined, refused or not installed, records nothing, and the release
