@@ -391,3 +391,29 @@ TEST(MergeFileGuard, LongOperationsCountAgainstTheStatementsTime)
         "AND (WITH RECURSIVE m(y) AS (SELECT x UNION ALL SELECT y + 1 FROM m LIMIT 2000) SELECT count(*) FROM m) > 0")));
     EXPECT_TRUE(slow.lastError().text().contains(QStringLiteral("interrupt"))) << slow.lastError().text().toStdString();
 }
+
+// SQLite's memory in the whole program is capped once a merge-data file is
+// opened: where no cap was set, and where a larger one was, the program's
+// own; a smaller one set before stays.
+TEST(MergeFileGuard, OpeningAFileCapsSqlitesHeap)
+{
+    const sqlite3_int64 before = sqlite3_hard_heap_limit64(-1);
+    const struct {
+        sqlite3_int64 set, expected;
+    } cases[] = {
+        {0, DataConnection::SqliteHeapLimit},
+        {DataConnection::SqliteHeapLimit * 2, DataConnection::SqliteHeapLimit},
+        {DataConnection::SqliteHeapLimit / 2, DataConnection::SqliteHeapLimit / 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.set);
+        dmgr::Sandbox s;
+        const QString path = s.MakeFile(QStringLiteral("own.mdb"), {QStringLiteral("이름")});
+        s.dm->connData1.Close();
+        sqlite3_hard_heap_limit64(c.set);
+        ASSERT_EQ(sqlite3_hard_heap_limit64(-1), c.set);
+        ASSERT_TRUE(s.dm->OpenADOConnection(s.dm->connData1, path));
+        EXPECT_EQ(sqlite3_hard_heap_limit64(-1), c.expected);
+    }
+    sqlite3_hard_heap_limit64(before);
+}
