@@ -29,6 +29,8 @@ namespace {
 constexpr const char *kHelperName = "plakato8-helper";
 // An SVG larger than this is not a picture anyone drew.
 constexpr qsizetype kMaxSvg = 64 << 20;
+thread_local bool t_lastRunCancelled = false;
+
 // How long one wait for output lasts before the diagnostics are read, and
 // before the thread's waiter keeps its window alive.
 constexpr int kSliceMs = 200;
@@ -257,11 +259,17 @@ TUntrustedRun RunUntrustedHelper(const QStringList &args, const QByteArray &inpu
         run.Why = QStringLiteral("helper crashed");
     else if (p.exitCode() != 0)
         run.Why = QStringLiteral("helper exit code %1").arg(p.exitCode());
+    t_lastRunCancelled = run.Cancelled;
     diagnostics.Drain();
     run.Diagnostics = diagnostics.LastLines();
     if (!run.Clean && !run.Diagnostics.isEmpty())
         run.Why += QStringLiteral("; it said:\n") + run.Diagnostics;
     return run;
+}
+
+bool LastUntrustedRunCancelled()
+{
+    return t_lastRunCancelled;
 }
 
 QByteArray UntrustedFrame(const QByteArray &payload)

@@ -43,6 +43,11 @@ TUntrustedRun RunUntrustedHelper(const QStringList &args, const QByteArray &inpu
                                  const std::function<bool(const QByteArray &)> &onOutput,
                                  const TUntrustedLimits &limits = {});
 
+// Whether the calling thread's latest helper run was ended by its waiter: a
+// road that would report the helper's failure says nothing then, as the user
+// asked for it.
+bool LastUntrustedRunCancelled();
+
 // The helper's answers come in frames: a 32-bit little-endian length, then
 // the payload.
 QByteArray UntrustedFrame(const QByteArray &payload);

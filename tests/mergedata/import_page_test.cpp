@@ -4,6 +4,7 @@
 #include "ConvertDialog.h"
 #include "ForeignReader.h"
 #include "UntrustedHelper.h"
+#include "UntrustedWait.h"
 #include "helper_standin.h"
 #include "caption_fit.h"
 #include "datamanager_window.h"
@@ -354,6 +355,50 @@ TEST(ConvertDialog, CancelEndsAStalledHelperAndTheWindowLives)
     EXPECT_EQ(Bytes(src), source);
     ASSERT_FALSE(helperPid.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(helperPid)));
+}
+
+// Opening a foreign file on the import page while its helper stalls, in the
+// list of its tables or in the rows the page previews: the window's wait
+// window comes up, its "취소" ends the helper, and the page says nothing of a
+// file that cannot be converted, as the user stopped it.
+TEST(ImportPage, StoppingAStalledHelperIsNoFailureToTell)
+{
+    for (const char *stalled : {"tables", "rows"}) {
+        SCOPED_TRACE(stalled);
+        ImportEnv e;
+        e.source = e.link.data + QStringLiteral("주소록.csv");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PLAKATO_FIXTURES_DIR "/foreign/주소록.csv"), e.source));
+        QTemporaryDir scripts;
+        ASSERT_TRUE(QDir().mkpath(scripts.filePath("pids")));
+        const QByteArray real = QFile::encodeName(UntrustedHelperPath());
+        testsupport::HelperStandIn standIn(scripts, QByteArray("if [ \"$1\" = ") + stalled + " ]; then mkdir \""
+                                                        + QFile::encodeName(scripts.filePath("pids"))
+                                                        + "/$$\"; exec sleep 10; fi\nexec \"" + real + "\" \"$@\"\n");
+        SetUntrustedWaiter(MakeWindowUntrustedWaiter());
+        int ticks = 0;
+        bool cancelled = false;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            ++ticks;
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *cancel = w->findChild<QPushButton *>(QStringLiteral("btnCancel"));
+                if (!cancelled && w->objectName() == QLatin1String("frmUntrustedWait") && w->isVisible() && cancel) {
+                    cancelled = true;
+                    cancel->click();
+                }
+            }
+        });
+        timer.start(20);
+        e.w->btnEtcDBOpen1_6Click();
+        timer.stop();
+        SetUntrustedWaiter(nullptr);
+        EXPECT_TRUE(cancelled);
+        EXPECT_GT(ticks, 0);
+        EXPECT_TRUE(e.Texts().isEmpty()) << e.Texts().join('\n').toStdString();
+        const QStringList pids = QDir(scripts.filePath("pids")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        ASSERT_EQ(pids.size(), 1);
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(pids.first())));
+    }
 }
 
 namespace {
