@@ -44,6 +44,14 @@ void Add(const QString &path, const QString &sql)
     QSqlDatabase::removeDatabase(name);
 }
 
+// The file goes to the merge-data fuzz target's seeds.
+void SeedFuzzer(const QString &path)
+{
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly))
+        testsupport::FuzzSeed("fuzz_mergedata", f.readAll());
+}
+
 QStringList SchemaTypes(const QString &path)
 {
     const QString name = QStringLiteral("guard-peek");
@@ -101,11 +109,7 @@ TEST(MergeFileGuard, SchemaWithTriggersViewsOrVirtualTablesIsRefused)
         s.Members(g, {QStringLiteral("이름")}, {{QStringLiteral("가")}, {QStringLiteral("나")}});
         s.dm->connData1.Close();
         Add(path, QString::fromUtf8(c.sql));
-        {
-            QFile f(path);
-            if (f.open(QIODevice::ReadOnly))
-                testsupport::FuzzSeed("fuzz_mergedata", f.readAll());
-        }
+        SeedFuzzer(path);
         const QByteArray before = Sha(path);
         const qint64 size = QFileInfo(path).size();
 
@@ -157,11 +161,7 @@ TEST(MergeFileGuard, OwnFilesOpenAndEndlessStatementsAreStopped)
     const qlonglong g = s.Group(QStringLiteral("g"));
     s.Members(g, {QStringLiteral("이름")}, {{QStringLiteral("가")}});
     s.dm->connData1.Close();
-    {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            testsupport::FuzzSeed("fuzz_mergedata", f.readAll());
-    }
+    SeedFuzzer(path);
     ASSERT_TRUE(s.dm->OpenADOConnection(s.dm->connData1, path));
     ASSERT_TRUE(s.dm->connData1.Connected());
     EXPECT_EQ(s.Rows(QStringLiteral("SELECT 이름 FROM 구성원")), QStringLiteral("가"));
@@ -282,11 +282,7 @@ TEST(MergeFileGuard, ChecksOfAFileNeverRun)
         s.Members(g, {QStringLiteral("이름")}, {{QStringLiteral("가")}, {QStringLiteral("나")}});
         s.dm->connData1.Close();
         RebuildMembers(path, {}, QString::fromUtf8(c.check));
-        {
-            QFile f(path);
-            if (f.open(QIODevice::ReadOnly))
-                testsupport::FuzzSeed("fuzz_mergedata", f.readAll());
-        }
+        SeedFuzzer(path);
         ASSERT_TRUE(s.dm->OpenADOConnection(s.dm->connData1, path));
 
         sqlite3_int64 current = 0, peak = 0;
@@ -347,11 +343,8 @@ TEST(MergeFileGuard, DefaultsThatAreExpressionsAreRefused)
         const QString path = s.MakeFile(QStringLiteral("default.mdb"), {QStringLiteral("이름")});
         s.dm->connData1.Close();
         RebuildMembers(path, QStringLiteral(" ") + QString::fromUtf8(c.suffix), {});
-        {
-            QFile f(path);
-            if (!c.opens && f.open(QIODevice::ReadOnly))
-                testsupport::FuzzSeed("fuzz_mergedata", f.readAll());
-        }
+        if (!c.opens)
+            SeedFuzzer(path);
         const QByteArray before = Sha(path);
         try {
             EXPECT_TRUE(s.dm->OpenADOConnection(s.dm->connData1, path));
