@@ -7,6 +7,7 @@
 #include "Registry.h"
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
+#include "UntrustedWait.h"
 #include "XQBarcodeKinds.h"
 #include "frm_Main.h"
 
@@ -122,6 +123,12 @@ int RunPlakato8(int argc, char **argv)
 
     QApplication app(argc, argv);
     PrepareApplication();
+    // A conversion or a picture that the helper reads keeps the window alive
+    // and can be stopped.
+    SetUntrustedWaiter(MakeWindowUntrustedWaiter());
+    struct WaiterReset {
+        ~WaiterReset() { SetUntrustedWaiter(nullptr); }
+    } waiterReset;
     fonts.ListFonts();
     struct FontsDone {
         TFontsAhead &fonts;

@@ -6,6 +6,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -26,42 +27,50 @@ sqlite3 *SqliteHandle(const QSqlDatabase &db)
 // and the time it keeps SQLite busy; one that goes on past either limit (a
 // query that never ends, a join that multiplies without end, an index whose
 // every entry is made slowly) is interrupted and fails as any failed
-// statement does. Only the time between close progress calls counts: a
-// query a model reads row by row while the user looks stays open for as
-// long as it likes. A single step cannot take long, as no value grows past
-// the connection's length limit.
+// statement does. A step runs from the statement's start, or from the first
+// progress call after a row was handed out, until the next row or the
+// statement's end: every moment inside a step counts, however long one of
+// its operations took, and only the time a model leaves a query open
+// between the rows it fetches does not.
 struct DataConnection::TStatementClock {
-    static constexpr int StepsPerCall = 10000;
-    // A gap longer than this between two progress calls is a pause between
-    // fetched rows, not work.
-    static constexpr qint64 PauseNanos = 500'000'000;
+    static constexpr int StepsPerCall = 1000;
     qint64 Calls = 0;
     qint64 LimitSteps = DataConnection::DefaultStatementSteps;
     qint64 BusyNanos = 0;
     qint64 LimitNanos = DataConnection::DefaultStatementMillis * 1'000'000;
+    bool InStep = false;
     QElapsedTimer Since;
 
-    static int OnStatement(unsigned, void *self, void *, void *sql)
+    void Count()
     {
-        // Statements that triggers run report themselves as comments.
-        const char *text = static_cast<const char *>(sql);
-        if (!text || qstrncmp(text, "--", 2) != 0) {
-            auto *clock = static_cast<TStatementClock *>(self);
+        if (InStep && Since.isValid())
+            BusyNanos += Since.nsecsElapsed();
+        Since.start();
+    }
+    static int OnTrace(unsigned event, void *self, void *, void *detail)
+    {
+        auto *clock = static_cast<TStatementClock *>(self);
+        if (event == SQLITE_TRACE_STMT) {
+            // Statements that triggers run report themselves as comments.
+            const char *text = static_cast<const char *>(detail);
+            if (text && qstrncmp(text, "--", 2) == 0)
+                return 0;
             clock->Calls = 0;
             clock->BusyNanos = 0;
+            clock->InStep = true;
             clock->Since.start();
+        } else {
+            // A row handed out or the statement ended: SQLite waits for the caller.
+            clock->Count();
+            clock->InStep = false;
         }
         return 0;
     }
     static int OnProgress(void *self)
     {
         auto *clock = static_cast<TStatementClock *>(self);
-        if (clock->Since.isValid()) {
-            const qint64 gap = clock->Since.nsecsElapsed();
-            if (gap < PauseNanos)
-                clock->BusyNanos += gap;
-        }
-        clock->Since.start();
+        clock->Count();
+        clock->InStep = true;
         return ++clock->Calls * StepsPerCall > clock->LimitSteps || clock->BusyNanos > clock->LimitNanos ? 1 : 0;
     }
 };
@@ -156,6 +165,16 @@ bool DataConnection::GuardSqlite(QSqlDatabase &db, QString *refusal)
     ok = ok && sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &applied) == SQLITE_OK && applied == 0;
     ok = ok && sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, &applied) == SQLITE_OK &&
          applied == 0;
+    // A CHECK of the file's tables is an expression the file wrote, which
+    // every change of a row would run (one of them can keep a single step
+    // busy for minutes, out of reach of any bound): none is ever evaluated.
+    // The program's own files carry none.
+    if (ok) {
+        QSqlQuery checks(db);
+        ok = checks.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"))
+             && checks.exec(QStringLiteral("PRAGMA ignore_check_constraints")) && checks.next()
+             && checks.value(0).toInt() == 1;
+    }
     if (!ok) {
         *refusal = QStringLiteral("SQLite의 보호 설정을 켤 수 없습니다.");
         return false;
@@ -167,7 +186,8 @@ bool DataConnection::GuardSqlite(QSqlDatabase &db, QString *refusal)
     if (heap == 0 || heap > SqliteHeapLimit)
         sqlite3_hard_heap_limit64(SqliteHeapLimit);
     m_clock = std::make_unique<TStatementClock>();
-    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &TStatementClock::OnStatement, m_clock.get());
+    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE, &TStatementClock::OnTrace,
+                     m_clock.get());
     sqlite3_progress_handler(handle, TStatementClock::StepsPerCall, &TStatementClock::OnProgress, m_clock.get());
     return SchemaIsOwn(db, refusal);
 }
@@ -216,7 +236,29 @@ bool DataConnection::SchemaIsOwn(QSqlDatabase &db, QString *refusal)
         if (found.next())
             return refuse(found.value(0).toString());
     }
+    // A column's default that is an expression runs at every member added;
+    // the program's own columns default to plain values.
+    QSqlQuery defaults(db);
+    if (!defaults.exec(QStringLiteral("SELECT t.name, c.dflt_value FROM pragma_table_list t, "
+                                      "pragma_table_xinfo(t.name) c WHERE t.schema = 'main' "
+                                      "AND c.dflt_value IS NOT NULL"))) {
+        *refusal = defaults.lastError().text();
+        return false;
+    }
+    while (defaults.next())
+        if (!IsLiteralDefault(defaults.value(1).toString()))
+            return refuse(defaults.value(0).toString());
     return true;
+}
+
+bool IsLiteralDefault(const QString &text)
+{
+    // As SQLite reports a default: the literal as the schema wrote it. A
+    // parenthesis, a name or an operator makes an expression.
+    static const QRegularExpression literal(QStringLiteral(
+        "\\A(?:[+-]?(?:\\d+(?:\\.\\d*)?(?:[eE][+-]?\\d+)?|\\.\\d+(?:[eE][+-]?\\d+)?|0[xX][0-9a-fA-F]+)"
+        "|'(?:[^']|'')*'|[xX]'(?:[0-9a-fA-F]{2})*'|(?i:null|true|false|current_time|current_date|current_timestamp))\\z"));
+    return literal.match(text.trimmed()).hasMatch();
 }
 
 void DataConnection::SetStatementLimit(qint64 steps)

@@ -32,6 +32,11 @@ TDataFileKind DetectDataFileKind(const QString &path);
 // Identifier quoting for SQL built from names: "a""b".
 QString QuoteIdent(const QString &name);
 
+// True for a column default as SQLite reports it (pragma table_xinfo) that is
+// a plain value: a number, a text or blob literal, NULL, TRUE, FALSE or one
+// of the CURRENT_ keywords. Anything else is an expression.
+bool IsLiteralDefault(const QString &text);
+
 // User tables of an open SQLite database in creation order, system tables
 // left out. Throws EDataError.
 QStringList SqliteUserTables(const QSqlDatabase &db);
@@ -47,10 +52,11 @@ public:
     DataConnection &operator=(const DataConnection &) = delete;
 
     // Opens an existing SQLite file; never creates one. A file is opened
-    // with SQLite's defensive settings (nothing in its schema runs), every
-    // statement bounded in work, time and size, and refused when its schema
-    // holds what the program's own files never do (triggers, views, virtual
-    // tables, indexes on expressions). The one road to any merge-data file.
+    // with SQLite's defensive settings (nothing in its schema runs, CHECK
+    // constraints included), every statement bounded in work, time and size,
+    // and refused when its schema holds what the program's own files never do
+    // (triggers, views, virtual tables, indexes on expressions, defaults that
+    // are expressions). The one road to any merge-data file.
     // Throws EDataError.
     enum class TOpenMode { ReadWrite, ReadOnly };
     void OpenSqlite(const QString &path, TOpenMode mode = TOpenMode::ReadWrite);

@@ -6,6 +6,7 @@
 #include "FileChooser.h"
 #include "ModalRunner.h"
 #include "PathJoin.h"
+#include "UntrustedHelper.h"
 #include "uCommon.h"
 
 #include <QFileInfo>
@@ -47,7 +48,9 @@ bool TfrmDM::OpenADOConnection(DataConnection &ac, const QString &fn)
     QString error;
     std::unique_ptr<TForeignReader> reader = ForeignOpener ? ForeignOpener(fn, &error) : nullptr;
     if (!reader) {
-        MsgError(nullptr, ForeignFormatErrorText());
+        // A reading the user stopped is no failure to tell.
+        if (!LastUntrustedRunCancelled())
+            MsgError(nullptr, ForeignFormatErrorText());
         throw EDataError(error.isEmpty() ? ForeignFormatErrorText() : error);
     }
     ac.OpenForeign(fn, std::move(reader));

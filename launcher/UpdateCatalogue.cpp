@@ -450,27 +450,39 @@ qint64 TVERSION_CLASS::RecordedSequence(const QByteArray &signer)
 {
     QSqlDatabase db = Database();
     StartBound();
-    // A record from before sequences were kept per key has no table for them:
-    // nothing is known to have been installed under any key. Its single
-    // sequence is passed over: it was taken before anything was installed,
-    // so a mirror's key could have set it out of every release's reach.
-    QSqlQuery kind(db);
-    kind.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'UPDateKeySequence' "
-                                "COLLATE NOCASE"));
-    Exec(kind, "statement sequence");
-    if (!kind.next())
-        return 0;
-    kind.finish();
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT USEQUENCE FROM [UPDateKeySequence] WHERE UKEY = ?"));
-    q.addBindValue(QString::fromLatin1(signer.toBase64()));
-    Exec(q, "statement sequence");
+    // Launchers before sequences were kept per key recorded one sequence for
+    // every statement they installed by (table UPDateSequence): whichever key
+    // signed it, no statement below it is newer than what is installed, so it
+    // is the floor of every key.
+    const auto hasTable = [&](const QString &name) {
+        QSqlQuery kind(db);
+        kind.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+        kind.addBindValue(name);
+        Exec(kind, "statement sequence");
+        return kind.next();
+    };
+    const auto highestOf = [&](QSqlQuery &q) {
+        Exec(q, "statement sequence");
+        qint64 highest = 0;
+        while (q.next()) {
+            bool ok = false;
+            const qint64 v = q.value(0).toLongLong(&ok);
+            if (ok)
+                highest = std::max(highest, v);
+        }
+        return highest;
+    };
     qint64 highest = 0;
-    while (q.next()) {
-        bool ok = false;
-        const qint64 v = q.value(0).toLongLong(&ok);
-        if (ok)
-            highest = std::max(highest, v);
+    if (hasTable(QStringLiteral("UPDateSequence"))) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT USEQUENCE FROM [UPDateSequence]"));
+        highest = highestOf(q);
+    }
+    if (hasTable(QStringLiteral("UPDateKeySequence"))) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT USEQUENCE FROM [UPDateKeySequence] WHERE UKEY = ?"));
+        q.addBindValue(QString::fromLatin1(signer.toBase64()));
+        highest = std::max(highest, highestOf(q));
     }
     if (m_bound->exceeded)
         throw CatalogueError("statement sequence: CONFIG.MDB could not be read within its bound");

@@ -93,8 +93,8 @@ public:
     void SeedInstalledVersion(const TVERSION_RECORD &entry, const QString &version);
 
     // The highest sequence of a signed statement under the public key signer
-    // (raw bytes) whose release was installed, 0 when none is recorded (also
-    // in a record made before sequences were kept per key). Throws
+    // (raw bytes) whose release was installed, and at least the one sequence
+    // an earlier launcher recorded for every key; 0 when none is recorded. Throws
     // CatalogueError.
     qint64 RecordedSequence(const QByteArray &signer);
     // Records the sequence of a statement whose release was installed, under

@@ -10,8 +10,8 @@
 // installed by the update run. Nothing downloaded is installed unless the
 // statement verifies and names it.
 // One line "sequence" TAB <number> numbers the statement: each release signs
-// a higher one, and a statement below what a launcher has taken, or below the
-// release the launcher belongs to, is old and refused. Launchers that came
+// a higher one, and a statement below what a launcher has taken, or not above
+// the releases before the launcher's own, is old and refused. Launchers that came
 // before the line pass over it like any line that is no digest; a statement
 // without it counts as sequence 0, so every statement signed before the line
 // existed is old.
@@ -25,10 +25,21 @@ class TLazyLibrary;
 #ifndef PLAKATO_UPDATE_SEQUENCE_FLOOR
 #define PLAKATO_UPDATE_SEQUENCE_FLOOR 1LL
 #endif
-// The lowest statement sequence this build takes: the sequence of the
-// statement its release was signed with. Above 0, so that no statement
-// without a sequence is taken.
+// The release floor of this build: the highest sequence signed for the
+// releases before its own, which scripts/sign-update keeps in
+// launcher/update-sequence-floor. Only a statement above it is taken, so a
+// replayed statement of an earlier release never is, whether the release was
+// built before or after its own statement was signed. Above 0, so that no
+// statement without a sequence is taken.
 inline constexpr qint64 kStatementSequenceFloor = PLAKATO_UPDATE_SEQUENCE_FLOOR;
+
+// Whether a statement of the given sequence is old: at or below the release
+// floor, or below the sequence recorded for its key when its release was
+// installed (that same statement may be taken again).
+inline bool StatementIsOld(qint64 sequence, qint64 releaseFloor, qint64 recorded)
+{
+    return sequence <= releaseFloor || sequence < recorded;
+}
 
 // The release public key (raw 32 bytes, base64) that signs the statements.
 extern const char *const kReleasePublicKeyBase64;

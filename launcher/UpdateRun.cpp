@@ -234,7 +234,7 @@ QString TUpdateRun::CarriedVersion(const TVERSION_RECORD &entry) const
     if (!installed.isFile())
         return {};
     if (kind == TInstallKind::Data)
-        return RecordedDataVersion(m_config.dataFolder, entry.UNZIPNAME);
+        return RecordedDataVersion(m_config.dataFolder, entry.UNZIPNAME).version;
     // Program archives are numbered by their file version without the dots.
     QString version = GetFileVersionText(installed.filePath()).trimmed();
     if (!IsVersionText(version))
@@ -298,19 +298,19 @@ bool TUpdateRun::LoadManifest()
                              m_config.transferRate))
         return false;
     // Every statement ever signed verifies: only its sequence tells an old one
-    // replayed by a host. None below the release this launcher belongs to is
-    // taken, nor below the newest one of the same key whose release was
+    // replayed by a host. None of the releases before this launcher's own is
+    // taken, nor one below the newest of the same key whose release was
     // installed; a record that cannot be read takes none. The sequence is
     // recorded only once its release is in place: a statement merely fetched,
     // with nothing installed, moves no floor.
-    qint64 floor = m_config.statementFloor;
+    qint64 recorded = 0;
     try {
         if (m_catalogue)
-            floor = std::max(floor, m_catalogue->RecordedSequence(fetched.Signer()));
+            recorded = m_catalogue->RecordedSequence(fetched.Signer());
     } catch (const CatalogueError &) {
         return false;
     }
-    if (fetched.Sequence() < floor) {
+    if (::StatementIsOld(fetched.Sequence(), m_config.statementFloor, recorded)) {
         m_statementOld = true;
         return false;
     }
@@ -517,8 +517,10 @@ void TUpdateRun::InstallChosenEntries(QStringList &refusals)
         }
         // Data carries its version beside it, which outlives a lost record.
         if (kind == TInstallKind::Data) {
-            const QString installed = RecordedDataVersion(m_config.dataFolder, r.UNZIPNAME);
-            if (!installed.isEmpty() && !IsHigherVersion(r.FVERSION, installed)) {
+            // Data whose record is lost or damaged counts as at the floor,
+            // which the statement in hand is above.
+            const TDataVersion installed = RecordedDataVersion(m_config.dataFolder, r.UNZIPNAME);
+            if (installed.kind == TDataVersion::Kind::Known && !IsHigherVersion(r.FVERSION, installed.version)) {
                 refusals << updatetexts::NotNewer + TrimBoth(r.ZIPNAME);
                 return;
             }
@@ -566,43 +568,78 @@ namespace {
 // Beside the data, so that losing "CONFIG.MDB" does not lose it: one line a
 // data file, "<file> TAB <version of the archive that installed it>".
 const QString kDataVersionsFile = QStringLiteral("DataVersions.txt");
+// A line a data file: a file larger than any such list is no record of ours.
+constexpr qint64 kDataVersionsMaxBytes = 256 * 1024;
 
-QVector<std::pair<QString, QString>> ReadDataVersions(const QString &dataFolder)
+struct TDataVersionRows {
+    QVector<std::pair<QString, QString>> rows; // the lines that read as a file and its version
+    bool damaged = false;                      // the record exists but not every line of it reads
+};
+
+TDataVersionRows ReadDataVersions(const QString &dataFolder)
 {
-    QVector<std::pair<QString, QString>> rows;
+    TDataVersionRows found;
     QFile file(JoinPath(dataFolder, kDataVersionsFile));
-    // A line a data file: a file larger than any such list is no record of ours.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 256 * 1024)
-        return rows;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QList<QByteArray> parts = line.trimmed().split('\t');
-        if (parts.size() == 2)
-            rows.append({QString::fromUtf8(parts.at(0)), QString::fromUtf8(parts.at(1))});
+    if (!file.exists())
+        return found;
+    if (file.size() > kDataVersionsMaxBytes || !file.open(QIODevice::ReadOnly)) {
+        found.damaged = true;
+        return found;
     }
-    return rows;
+    const QByteArray text = file.read(kDataVersionsMaxBytes + 1);
+    if (text.size() > kDataVersionsMaxBytes) {
+        found.damaged = true;
+        return found;
+    }
+    for (const QByteArray &line : text.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        const QList<QByteArray> parts = trimmed.split('\t');
+        const QString name = parts.size() == 2 ? QString::fromUtf8(parts.at(0)) : QString();
+        const QString version = parts.size() == 2 ? QString::fromUtf8(parts.at(1)) : QString();
+        if (IsPlainFileName(name) && IsVersionText(version))
+            found.rows.append({name, version});
+        else
+            found.damaged = true;
+    }
+    return found;
 }
 
 } // namespace
 
-QString RecordedDataVersion(const QString &dataFolder, const QString &file)
+TDataVersion RecordedDataVersion(const QString &dataFolder, const QString &file)
 {
-    QString highest;
-    for (const auto &[name, version] : ReadDataVersions(dataFolder)) {
-        // A record that cannot be read as a version still says data is there.
-        const QString v = IsVersionText(version) ? version : QStringLiteral("0");
-        if (name.compare(file, Qt::CaseInsensitive) == 0 && (highest.isEmpty() || IsHigherVersion(v, highest)))
-            highest = v;
+    const TDataVersionRows record = ReadDataVersions(dataFolder);
+    TDataVersion recorded;
+    for (const auto &[name, version] : record.rows) {
+        if (name.compare(file, Qt::CaseInsensitive) == 0
+            && (recorded.version.isEmpty() || IsHigherVersion(version, recorded.version))) {
+            recorded.kind = TDataVersion::Kind::Known;
+            recorded.version = version;
+        }
     }
-    return highest;
+    // Data in place whose record is lost or cannot be read (a line of it may
+    // have been this file's) is as new as anything the floor lets in: it is
+    // never taken for version 0, which any archive would pass.
+    if (recorded.kind == TDataVersion::Kind::None && QFileInfo::exists(JoinPath(dataFolder, file)))
+        recorded.kind = TDataVersion::Kind::AtFloor;
+    return recorded;
 }
 
 bool RecordDataVersion(const QString &dataFolder, const QString &file, const QString &version)
 {
-    QVector<std::pair<QString, QString>> rows = ReadDataVersions(dataFolder);
+    // The lines that read are kept; a file's version is never written lower
+    // than it was recorded.
+    QVector<std::pair<QString, QString>> rows = ReadDataVersions(dataFolder).rows;
+    QString highest = version;
+    for (const auto &[name, v] : rows)
+        if (name.compare(file, Qt::CaseInsensitive) == 0 && IsHigherVersion(v, highest))
+            highest = v;
     rows.erase(std::remove_if(rows.begin(), rows.end(),
                               [&](const auto &row) { return row.first.compare(file, Qt::CaseInsensitive) == 0; }),
                rows.end());
-    rows.append({file, version});
+    rows.append({file, highest});
     QByteArray text;
     for (const auto &[name, v] : rows)
         text += name.toUtf8() + '\t' + v.toUtf8() + '\n';

@@ -99,10 +99,19 @@ TSignedCheck CheckSignedEntry(const TUpdateManifest &manifest, const TVERSION_RE
 bool IsPlainFileName(const QString &name);
 
 // The version of the archive that installed a file of the data folder, as
-// recorded beside the data ("0" for a record that is no version); empty when
-// none is recorded.
-QString RecordedDataVersion(const QString &dataFolder, const QString &file);
-// Records it, replacing the file's earlier line; false when it cannot be written.
+// recorded beside the data. A file in place whose record is missing, larger
+// than any such record, or has a line that does not read as a file and its
+// version, counts as at the release floor: only a statement above the floor
+// replaces it, and never as if it were version 0.
+struct TDataVersion {
+    enum class Kind { None, Known, AtFloor };
+    Kind kind = Kind::None;
+    QString version; // for Known
+};
+TDataVersion RecordedDataVersion(const QString &dataFolder, const QString &file);
+// Records it, replacing the file's earlier line (a higher version recorded
+// stays) and keeping the lines of others that read; false when it cannot be
+// written.
 bool RecordDataVersion(const QString &dataFolder, const QString &file, const QString &version);
 
 // The install kind of an entry's folder code.

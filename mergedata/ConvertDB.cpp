@@ -196,6 +196,9 @@ void TConvertDB::ForEachRow(const QString &table, const std::function<void(const
     });
     if (failure)
         std::rethrow_exception(failure);
+    // Stopped by the user while the helper read the source: no failure to report.
+    if (!ok && Progress && Progress->Cancelled())
+        throw EAbort();
     if (!ok) {
         // A source that turned out unreadable midway (its reader gave up, or
         // the helper reading it crashed or hit its limits) is reported as a

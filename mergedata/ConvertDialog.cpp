@@ -1,4 +1,5 @@
 #include "ConvertDialog.h"
+#include "UntrustedWait.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -114,6 +115,21 @@ void TfrmConvertDB::showEvent(QShowEvent *event)
 
 void TfrmConvertDB::Run()
 {
+    // While the helper reads the source, the dialog goes on showing its
+    // rows, and its "취소" ends the helper.
+    struct Waiter : TUntrustedWaiter {
+        TfrmConvertDB &dialog;
+        explicit Waiter(TfrmConvertDB &d) : dialog(d) {}
+        void Begin() override {}
+        void End() override {}
+        bool Continue() override
+        {
+            // The dialog is modal: only its own button can be reached meanwhile.
+            QApplication::processEvents();
+            return !dialog.m_cancel;
+        }
+    } waiter(*this);
+    const TUntrustedWaitScope scope(waiter);
     m_running = true;
     ConvertResult = Work ? Work(*this) : false;
     m_running = false;

@@ -11,6 +11,7 @@
 #include "MemberData.h"
 #include "ModalRunner.h"
 #include "PathJoin.h"
+#include "UntrustedHelper.h"
 #include "uCommon.h"
 
 #include <QComboBox>
@@ -136,7 +137,9 @@ bool TfrmDataManager::LoadImportTable()
     SetGridToFieldList(*reader, table, m_converter.ConvertFieldList);
     if (!m_fromModel->SetTable(*reader, table, &m_converter.ConvertFieldList)) {
         m_converter.ConvertFieldList.Clear();
-        MsgError(this, ForeignFormatErrorText());
+        // A reading the user stopped is no failure to tell.
+        if (!LastUntrustedRunCancelled())
+            MsgError(this, ForeignFormatErrorText());
         return false;
     }
     m_converter.FromTable = table;

@@ -11,6 +11,7 @@
 #include "XQDesigner.h"
 #include "XQEditService.h"
 #include "uCommon.h"
+#include "UntrustedHelper.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -221,7 +222,9 @@ void TfrmDataWizard::Load()
     QString error;
     m_reader = m_dm.ForeignOpener ? m_dm.ForeignOpener(path, &error) : nullptr;
     if (!m_reader) {
-        MsgError(this, ForeignFormatErrorText());
+        // A reading the user stopped is no failure to tell.
+        if (!LastUntrustedRunCancelled())
+            MsgError(this, ForeignFormatErrorText());
         return;
     }
     const QStringList readerTables = m_reader->Tables();

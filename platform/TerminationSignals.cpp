@@ -25,7 +25,9 @@ void OnSignal(int)
 void OnTerminationSignals(std::function<void()> handler)
 {
     g_handler = std::move(handler);
-    if (g_pipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, g_pipe) != 0)
+    // Closed on exec: a program started from here (the helper, a browser)
+    // could otherwise wake the event loop as a signal does.
+    if (g_pipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0)
         return;
     // Before the application object exists a request waits in the pipe until
     // a later call, made with the application, starts listening.

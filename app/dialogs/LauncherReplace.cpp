@@ -167,16 +167,16 @@ bool ReplaceLauncher(const TLauncherCheckConfig &config, TMyStatus *status)
         return false;
     // The statement may be no older than the release, nor than the newest the
     // launcher has taken; only read here, the launcher alone records it.
-    qint64 floor = config.statementFloor;
+    qint64 recorded = 0;
     TVERSION_CLASS record(config.programFolder, config.dataFolder, true);
     if (record.ConfigChk) {
         try {
-            floor = std::max(floor, record.RecordedSequence(manifest.Signer()));
+            recorded = record.RecordedSequence(manifest.Signer());
         } catch (const CatalogueError &) {
             return false;
         }
     }
-    if (manifest.Sequence() < floor)
+    if (StatementIsOld(manifest.Sequence(), config.statementFloor, recorded))
         return false;
     return InstallVerifiedArchive(config.downloadBase, manifest, QString::fromLatin1(kLauncherArchive),
                                   QString::fromLatin1(kLauncherProgram), JoinPath(config.programFolder, QStringLiteral("Temp/")),

@@ -3,6 +3,7 @@
 #include "BuildFolderPaths.h"
 
 #include "PathJoin.h"
+#include "UntrustedWait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -28,8 +29,12 @@ namespace {
 constexpr const char *kHelperName = "plakato8-helper";
 // An SVG larger than this is not a picture anyone drew.
 constexpr qsizetype kMaxSvg = 64 << 20;
-// How long one wait for output lasts before the diagnostics are read.
+thread_local bool t_lastRunCancelled = false;
+
+// How long one wait for output lasts before the diagnostics are read, and
+// before the thread's waiter keeps its window alive.
 constexpr int kSliceMs = 200;
+constexpr int kWaiterSliceMs = 25;
 
 // The helper's error output. Both ends are non-blocking: a library that
 // writes without end loses lines rather than stopping the helper or growing
@@ -184,14 +189,37 @@ TUntrustedRun RunUntrustedHelper(const QStringList &args, const QByteArray &inpu
     QElapsedTimer quiet, whole;
     quiet.start();
     whole.start();
+    TUntrustedWaiter *const waiter = UntrustedWaiter();
+    struct WaitScope {
+        TUntrustedWaiter *waiter;
+        explicit WaitScope(TUntrustedWaiter *w) : waiter(w)
+        {
+            if (waiter)
+                waiter->Begin();
+        }
+        ~WaitScope()
+        {
+            if (waiter)
+                waiter->End();
+        }
+    } waitScope(waiter);
+    const qint64 slice = waiter ? kWaiterSliceMs : kSliceMs;
     for (;;) {
         // A byte now and then keeps a run from being quiet, never past its deadline.
         if (whole.elapsed() >= limits.DeadlineMs) {
             overDeadline = true;
             break;
         }
-        const bool ready = p.waitForReadyRead(
-            static_cast<int>(std::min<qint64>({kSliceMs, limits.IdleMs, limits.DeadlineMs - whole.elapsed()})));
+        bool ready = p.waitForReadyRead(
+            static_cast<int>(std::min<qint64>({slice, limits.IdleMs, limits.DeadlineMs - whole.elapsed()})));
+        if (waiter) {
+            if (!waiter->Continue()) {
+                run.Cancelled = true;
+                break;
+            }
+            // Output the waiter's events read into the process's buffer counts as arrived.
+            ready = ready || p.bytesAvailable() > 0;
+        }
         diagnostics.Drain();
         const QByteArray out = p.readAllStandardOutput();
         if (!out.isEmpty()) {
@@ -213,15 +241,17 @@ TUntrustedRun RunUntrustedHelper(const QStringList &args, const QByteArray &inpu
     if (p.state() != QProcess::NotRunning) {
         p.kill();
         p.waitForFinished(5000);
-    } else if (!run.Stopped) {
+    } else if (!run.Stopped && !run.Cancelled) {
         const QByteArray rest = p.readAllStandardOutput();
         if (!rest.isEmpty() && !onOutput(rest))
             run.Stopped = true;
     }
     run.ExitCode = p.exitCode();
-    run.Clean = !timedOut && !overDeadline && !run.Stopped && p.exitStatus() == QProcess::NormalExit
-                && p.exitCode() == 0;
-    if (overDeadline)
+    run.Clean = !timedOut && !overDeadline && !run.Stopped && !run.Cancelled
+                && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (run.Cancelled)
+        run.Why = QStringLiteral("stopped by the user");
+    else if (overDeadline)
         run.Why = QStringLiteral("not done within %1 ms").arg(limits.DeadlineMs);
     else if (timedOut)
         run.Why = QStringLiteral("no answer within %1 ms").arg(limits.IdleMs);
@@ -229,11 +259,17 @@ TUntrustedRun RunUntrustedHelper(const QStringList &args, const QByteArray &inpu
         run.Why = QStringLiteral("helper crashed");
     else if (p.exitCode() != 0)
         run.Why = QStringLiteral("helper exit code %1").arg(p.exitCode());
+    t_lastRunCancelled = run.Cancelled;
     diagnostics.Drain();
     run.Diagnostics = diagnostics.LastLines();
     if (!run.Clean && !run.Diagnostics.isEmpty())
         run.Why += QStringLiteral("; it said:\n") + run.Diagnostics;
     return run;
+}
+
+bool LastUntrustedRunCancelled()
+{
+    return t_lastRunCancelled;
 }
 
 QByteArray UntrustedFrame(const QByteArray &payload)

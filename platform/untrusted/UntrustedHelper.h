@@ -22,6 +22,7 @@ struct TUntrustedRun {
     bool Started = false;
     bool Clean = false;  // ended by itself with exit status 0
     bool Stopped = false; // the caller asked for no more output
+    bool Cancelled = false; // the thread's waiter asked to stop (UntrustedWait.h)
     int ExitCode = -1;
     QString Why;         // what went wrong, for diagnostics, with the last
                          // lines the helper wrote to its error output
@@ -36,9 +37,16 @@ QString UntrustedHelperPath();
 // its standard output to onOutput as it arrives; onOutput returning false
 // stops the helper (Stopped). Its error output comes through a pipe of its
 // own, whatever ours is (a file, closed), of which the last lines are kept.
+// While it waits, the thread's waiter (UntrustedWait.h) is called every few
+// tens of milliseconds; when it asks to stop, the helper is ended (Cancelled).
 TUntrustedRun RunUntrustedHelper(const QStringList &args, const QByteArray &input,
                                  const std::function<bool(const QByteArray &)> &onOutput,
                                  const TUntrustedLimits &limits = {});
+
+// Whether the calling thread's latest helper run was ended by its waiter: a
+// road that would report the helper's failure says nothing then, as the user
+// asked for it.
+bool LastUntrustedRunCancelled();
 
 // The helper's answers come in frames: a 32-bit little-endian length, then
 // the payload.

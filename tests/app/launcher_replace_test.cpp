@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 using namespace launchertest;
@@ -245,7 +247,9 @@ TEST_F(LauncherReplaceTest, TheMainWindowsCloseRunsTheCheckOnlyWhenTheCloseGoesO
 
 // A genuinely signed older launcher offered over a newer installed one, or the
 // installed one offered again, replaces nothing and records nothing; nor does
-// a statement older than the release; the next launcher still goes in.
+// a statement of a release before this one, or below a sequence recorded by
+// this launcher or by one from before sequences were kept per key; the next
+// launcher still goes in.
 TEST_F(LauncherReplaceTest, AnOlderOrTheSameLauncherByNumberReplacesNothing)
 {
     const auto offer = [&](const char *version, qint64 sequence) {
@@ -265,7 +269,9 @@ TEST_F(LauncherReplaceTest, AnOlderOrTheSameLauncherByNumberReplacesNothing)
         {"8.0.0.9 over 8.0.0.10", "8.0.0.9", 5, TLauncherCheck::UpToDate},
         {"the installed 8.0.0.10 again", "8.0.0.10", 5, TLauncherCheck::UpToDate},
         {"8.0.0.11 under a statement older than the release", "8.0.0.11", 4, TLauncherCheck::Failed},
+        {"8.0.0.11 under the statement of the release before", "8.0.0.11", 5, TLauncherCheck::Failed},
         {"8.0.0.11 under a statement older than the launcher took", "8.0.0.11", 6, TLauncherCheck::Failed},
+        {"8.0.0.11 under a statement older than an earlier launcher took", "8.0.0.11", 8, TLauncherCheck::Failed},
     };
     config.statementFloor = 5;
     config.dataFolder = dir.path() + "/data/";
@@ -275,6 +281,16 @@ TEST_F(LauncherReplaceTest, AnOlderOrTheSameLauncherByNumberReplacesNothing)
         TVERSION_CLASS record(program, config.dataFolder);
         record.RecordSequence(key.PublicKey(), 7);
     }
+    // The one sequence of a launcher from before sequences were kept per key.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "replace-old-sequence");
+        db.setDatabaseName(config.dataFolder + "CONFIG.MDB");
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("CREATE TABLE [UPDateSequence] (USEQUENCE INTEGER)"));
+        ASSERT_TRUE(q.exec("INSERT INTO [UPDateSequence] (USEQUENCE) VALUES (9)"));
+    }
+    QSqlDatabase::removeDatabase("replace-old-sequence");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         offer(c.offered, c.sequence);
@@ -288,7 +304,7 @@ TEST_F(LauncherReplaceTest, AnOlderOrTheSameLauncherByNumberReplacesNothing)
             EXPECT_EQ(server.RequestCount(kDownloadPath + kLauncherArchive), 0);
         }
     }
-    offer("8.0.0.11", 7);
+    offer("8.0.0.11", 9);
     EXPECT_EQ(RunLauncherCheck(config, [](const TLauncherCheckConfig &cfg) { return ReplaceLauncher(cfg, nullptr); }),
               TLauncherCheck::Replaced);
     EXPECT_EQ(ReadFile(program + kLauncherProgram), QByteArray("launcher 8.0.0.11"));

@@ -3,8 +3,9 @@
 // connection and edited as the member grid edits it: the file is refused
 // with a message or opened; what the guard lets through holds tables and
 // plain indexes alone, as SQLite itself reports them; every statement ends
-// (the work, time and size bounds stop what would not); no trigger or view
-// of the file runs; and each input stays within a time and memory budget.
+// (the work, time and size bounds stop what would not); no trigger, view,
+// CHECK or default expression of the file runs; and each input stays within
+// a time and memory budget.
 #include "DataConnection.h"
 #include "MemberModel.h"
 
@@ -58,6 +59,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (found.exec(QString::fromLatin1(kind)) && found.next() && found.value(0).toLongLong() != 0)
                 std::abort();
         }
+        // No CHECK of the file is evaluated, and no default is an expression.
+        QSqlQuery checks(db);
+        if (!checks.exec(QStringLiteral("PRAGMA ignore_check_constraints")) || !checks.next()
+            || checks.value(0).toInt() != 1)
+            std::abort();
+        QSqlQuery defaults(db);
+        defaults.exec(QStringLiteral("SELECT c.dflt_value FROM pragma_table_list t, pragma_table_xinfo(t.name) c "
+                                     "WHERE t.schema = 'main' AND c.dflt_value IS NOT NULL"));
+        while (defaults.next())
+            if (!IsLiteralDefault(defaults.value(0).toString()))
+                std::abort();
     }
     try {
         for (const QString &table : connection.TableNames()) {

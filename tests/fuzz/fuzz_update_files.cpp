@@ -1,12 +1,17 @@
 // fuzz-libs: launcher foundation platform
 // The update host's two text files as the launcher reads them: "version.ifo"
 // and the digest list "version.sha256" with its sequence line, and the
-// versions they name compared. The first byte picks the reader.
+// versions they name compared; and the record of the data's versions,
+// "DataVersions.txt", however damaged. The first byte picks the reader.
 #include "UpdateCatalogue.h"
 #include "UpdateManifest.h"
+#include "UpdateRun.h"
+
+#include "fuzz_support.h"
 
 #include <QByteArray>
 #include <QDate>
+#include <QFileInfo>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -14,6 +19,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), static_cast<int>(size - 1));
+    if (data[0] & 2) {
+        // Data in place is never without a version, whatever its record
+        // holds, and recording one never lowers it.
+        const fuzz::InputFile record(data + 1, size - 1, QStringLiteral("DataVersions.txt"));
+        const QString folder = QFileInfo(record.Path()).absolutePath() + QLatin1Char('/');
+        const fuzz::InputFile present(data, 0, QStringLiteral("two.dat"));
+        const TDataVersion before = RecordedDataVersion(folder, QStringLiteral("two.dat"));
+        if (before.kind == TDataVersion::Kind::None || (before.kind == TDataVersion::Kind::Known && !IsVersionText(before.version)))
+            __builtin_trap();
+        if (!RecordDataVersion(folder, QStringLiteral("two.dat"), QStringLiteral("5")))
+            return 0;
+        const TDataVersion after = RecordedDataVersion(folder, QStringLiteral("two.dat"));
+        if (after.kind != TDataVersion::Kind::Known || IsHigherVersion(QStringLiteral("5"), after.version)
+            || (before.kind == TDataVersion::Kind::Known && IsHigherVersion(before.version, after.version)))
+            __builtin_trap();
+        return 0;
+    }
     if (data[0] & 1) {
         TUpdateManifest manifest;
         manifest.Parse(bytes);

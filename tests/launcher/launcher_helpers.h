@@ -44,16 +44,17 @@ struct Offer {
 
 // The catalogue "version.ifo" of the offers, as the update host serves it.
 QByteArray VersionInfoText(const QVector<Offer> &offers);
-// The statement "version.sha256" a release signs: its sequence line (the build's floor unless given, none
+// The statement "version.sha256" a release signs: its sequence line (the first above the build's floor
+// unless given, none
 // for 0, as statements were signed before sequences), then one full line
 // (digest, size, version, folder, archive, file) per offer with listDigest.
-QByteArray StatementText(const QVector<Offer> &offers, qint64 sequence = kStatementSequenceFloor);
+QByteArray StatementText(const QVector<Offer> &offers, qint64 sequence = kStatementSequenceFloor + 1);
 // Serves a statement with its signature by key.
 void ServeStatement(testsupport::LocalHttpServer &server, const QByteArray &statement, const TestKey &key);
 
 // Serves the check page, version.ifo, the signed statement and the archives.
 void ServeUpdate(testsupport::LocalHttpServer &server, const QVector<Offer> &offers, const TestKey &key,
-                 const QByteArray &checkPage = "ok", qint64 sequence = kStatementSequenceFloor);
+                 const QByteArray &checkPage = "ok", qint64 sequence = kStatementSequenceFloor + 1);
 
 // A run against the server for both hosts, signed by key, online.
 TUpdateRunConfig LocalRunConfig(const testsupport::LocalHttpServer &server, const TestKey &key,

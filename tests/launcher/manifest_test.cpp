@@ -346,23 +346,45 @@ TEST(BoundedRequests, AGenerousCapReservesNothing)
     EXPECT_EQ(reply.body, "a short page");
 }
 
-// The release build and the signing script read one floor: the script signs
-// nothing below it and raises it to what it signed, so the next build takes
-// no statement older than its own release without anyone setting it.
+namespace {
+
+// The floor a build of the tree takes, as its CMake configuration reads it:
+// "<version> <floor> <own>".
+QList<QByteArray> BuildFloor(const QString &tree)
+{
+    QProcess p;
+    p.start("cmake", {"-DSOURCE_DIR=" + tree, "-P", QStringLiteral(PLAKATO_SOURCE_DIR "/cmake/UpdateSequenceFloor.cmake")});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return p.readAllStandardOutput().trimmed().split(' ');
+}
+
+} // namespace
+
+// The release build and the signing script read one floor: the script records
+// each sequence it signs for the tree's program version, signs nothing at or
+// below an earlier release's, and a build of a version takes only statements
+// above the earlier releases'. Whether a release is built before its own
+// statement is signed or after, that statement passes and the statement of
+// the release before it, replayed, does not.
 TEST(UpdateSequenceFloor, TheBuildAndTheSigningScriptShareOneFloor)
 {
     const QString source = QStringLiteral(PLAKATO_SOURCE_DIR);
-    EXPECT_EQ(ReadFile(source + "/launcher/update-sequence-floor").trimmed(),
-              QByteArray::number(kStatementSequenceFloor));
+    EXPECT_EQ(BuildFloor(source).value(1), QByteArray::number(kStatementSequenceFloor));
 
     // A copy of the script in a tree of its own, so that its floor is the test's.
     QTemporaryDir tree;
     ASSERT_TRUE(QDir().mkpath(tree.filePath("scripts")) && QDir().mkpath(tree.filePath("launcher"))
-                && QDir().mkpath(tree.filePath("release/archives")));
+                && QDir().mkpath(tree.filePath("cmake")) && QDir().mkpath(tree.filePath("release/archives")));
     const QString script = tree.filePath("scripts/sign-update");
     ASSERT_TRUE(QFile::copy(source + "/scripts/sign-update", script));
+    ASSERT_TRUE(QFile::copy(source + "/cmake/UpdateSequenceFloor.cmake", tree.filePath("cmake/UpdateSequenceFloor.cmake")));
+    const auto setVersion = [&](const char *version) {
+        ASSERT_TRUE(WriteFile(tree.filePath("CMakeLists.txt"),
+                              QByteArray("cmake_minimum_required(VERSION 3.25)\nproject(Plakato8 VERSION ") + version
+                                  + " LANGUAGES C CXX)\n"));
+    };
     const QString floorFile = tree.filePath("launcher/update-sequence-floor");
-    ASSERT_TRUE(WriteFile(floorFile, "20261210000000\n"));
     const QByteArray archive = MakeZip({{"two.dat", "data release 3"}});
     ASSERT_TRUE(WriteFile(tree.filePath("release/archives/data.zip"), archive));
     const QString ifo = tree.filePath("release/version.ifo");
@@ -374,7 +396,9 @@ TEST(UpdateSequenceFloor, TheBuildAndTheSigningScriptShareOneFloor)
     ASSERT_TRUE(pub.waitForFinished(30000));
     const QByteArray publicKey = pub.readAllStandardOutput().right(32);
 
+    const QString statement = tree.filePath("release/version.sha256");
     const auto sign = [&](const char *sequence) {
+        QFile::remove(statement);
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("UPDATE_SEQUENCE");
@@ -385,24 +409,65 @@ TEST(UpdateSequenceFloor, TheBuildAndTheSigningScriptShareOneFloor)
         EXPECT_TRUE(p.waitForFinished(30000));
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     };
-    const QString statement = tree.filePath("release/version.sha256");
+    const auto signedSequence = [&] {
+        TUpdateManifest manifest;
+        EXPECT_TRUE(manifest.Load(ReadFile(statement), ReadFile(statement + ".sig"), publicKey));
+        EXPECT_NE(manifest.Entry("data.zip"), nullptr);
+        return manifest.Sequence();
+    };
+    const auto buildFloor = [&] { return BuildFloor(tree.path()).value(1).toLongLong(); };
+
+    // A floor file from before its lines named their release: an earlier release.
+    setVersion("8.0.1");
+    ASSERT_TRUE(WriteFile(floorFile, "20261210000000\n"));
+    EXPECT_NE(sign("20261209235959"), 0);
+    EXPECT_NE(sign("20261210000000"), 0) << "the earlier release's own sequence";
     ASSERT_TRUE(WriteFile(floorFile, "99991231000000\n"));
     EXPECT_NE(sign(nullptr), 0) << "the signing time is below the floor";
     ASSERT_TRUE(WriteFile(floorFile, "20261210000000\n"));
-    EXPECT_NE(sign("20261209235959"), 0);
     EXPECT_FALSE(QFileInfo::exists(statement));
     EXPECT_EQ(ReadFile(floorFile), "20261210000000\n");
 
+    // Built, then signed: the build's floor is the release before.
+    const qint64 builtBefore = buildFloor();
+    EXPECT_EQ(builtBefore, 20261210000000);
     ASSERT_EQ(sign("20261211000000"), 0);
-    EXPECT_EQ(ReadFile(floorFile), "20261211000000\n");
-    TUpdateManifest manifest;
-    ASSERT_TRUE(manifest.Load(ReadFile(statement), ReadFile(statement + ".sig"), publicKey));
-    EXPECT_EQ(manifest.Sequence(), 20261211000000);
-    ASSERT_NE(manifest.Entry("data.zip"), nullptr);
-    EXPECT_EQ(manifest.Entry("data.zip")->version, "3");
-    // The release just signed is now the floor: its own statement again is
-    // fine, an older one is not.
+    EXPECT_EQ(ReadFile(floorFile), "20261210000000\n8.0.1\t20261211000000\n");
+    EXPECT_EQ(signedSequence(), 20261211000000);
+    EXPECT_FALSE(StatementIsOld(20261211000000, builtBefore, 0));
+    EXPECT_TRUE(StatementIsOld(20261210000000, builtBefore, 0)) << "the release before, replayed";
+    // Built again after the signing: the same floor.
+    EXPECT_EQ(buildFloor(), builtBefore);
+    // Signed again for the same release: its own sequence again, or a later one, not an earlier.
     EXPECT_EQ(sign("20261211000000"), 0);
     EXPECT_NE(sign("20261210120000"), 0);
-    EXPECT_EQ(ReadFile(floorFile), "20261211000000\n");
+    EXPECT_EQ(ReadFile(floorFile), "20261210000000\n8.0.1\t20261211000000\n");
+
+    // The next release signed first, then built.
+    setVersion("8.0.2");
+    EXPECT_NE(sign("20261211000000"), 0) << "the release before's sequence";
+    ASSERT_EQ(sign("20261212000000"), 0);
+    EXPECT_EQ(ReadFile(floorFile), "20261210000000\n8.0.1\t20261211000000\n8.0.2\t20261212000000\n");
+    const qint64 builtAfter = buildFloor();
+    EXPECT_EQ(builtAfter, 20261211000000);
+    EXPECT_FALSE(StatementIsOld(signedSequence(), builtAfter, 0));
+    EXPECT_TRUE(StatementIsOld(20261211000000, builtAfter, 0)) << "the release before, replayed";
+    EXPECT_TRUE(StatementIsOld(20261210000000, builtAfter, 0));
+}
+
+// A statement is old at or below the release floor, and below the sequence
+// recorded for its key; the recorded one itself may be taken again.
+TEST(UpdateSequenceFloor, AStatementIsTakenAboveTheFloorAndFromTheRecordedOn)
+{
+    const struct {
+        qint64 sequence, floor, recorded;
+        bool old;
+    } cases[] = {
+        {100, 100, 0, true},   {101, 100, 0, false}, {99, 100, 0, true},   {150, 100, 150, false},
+        {149, 100, 150, true}, {151, 100, 150, false}, {0, 1, 0, true},    {100, 100, 100, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sequence << " floor " << c.floor << " recorded " << c.recorded);
+        EXPECT_EQ(StatementIsOld(c.sequence, c.floor, c.recorded), c.old);
+    }
 }

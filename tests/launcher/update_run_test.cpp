@@ -707,6 +707,8 @@ TEST_F(UpdateRunTest, AReplayedOldStatementInstallsAndRecordsNothing)
         {"signed before statements had a sequence, fresh install", -1, kStatementSequenceFloor, olderData, 0},
         {"older than the launcher's release, fresh install", -1, 20261201, olderData, 20261101},
         {"older than the statement taken before", 20261210, 1, droppedData, 20261209},
+        {"the release before's statement, at the floor, fresh install", -1, 20261201, olderData, 20261201},
+        {"the release before's statement, at the floor, record kept", 0, 20261201, olderData, 20261201},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -735,16 +737,17 @@ TEST_F(UpdateRunTest, AReplayedOldStatementInstallsAndRecordsNothing)
         EXPECT_TRUE(processes.ended.isEmpty());
     }
 
-    // The statement of the release itself, and a later one, install and are recorded.
+    // The statement of the release itself, above the release before, and a
+    // later one, install and are recorded.
     QTemporaryDir fresh;
     MakeFolders(fresh);
     ASSERT_TRUE(QFile::remove(data + "CONFIG.MDB"));
-    for (const qint64 sequence : {20261201, 20261215}) {
+    for (const qint64 sequence : {20261202, 20261215}) {
         SCOPED_TRACE(sequence);
         server.Clear();
         view = FakeView();
         Offer offer = currentData;
-        offer.version = sequence == 20261201 ? "3" : "4";
+        offer.version = sequence == 20261202 ? "3" : "4";
         ServeUpdate(server, {offer}, key, "ok", sequence);
         TUpdateRunConfig config = Config();
         config.statementFloor = 20261201;
@@ -789,7 +792,7 @@ TEST_F(UpdateRunTest, DataNeverRollsBackWhenTheRecordIsLost)
     ServeUpdate(server, {release3}, key, "ok", kStatementSequenceFloor + 30);
     EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
     ASSERT_EQ(ReadFile(data + "two.dat"), "data release 3");
-    EXPECT_EQ(RecordedDataVersion(data, "two.dat"), "3");
+    EXPECT_EQ(RecordedDataVersion(data, "two.dat").version, "3");
 
     const struct {
         const char *label;
@@ -809,7 +812,7 @@ TEST_F(UpdateRunTest, DataNeverRollsBackWhenTheRecordIsLost)
         ServeUpdate(server, {c.replayed}, key, "ok", kStatementSequenceFloor + 20);
         EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
         EXPECT_EQ(ReadFile(data + "two.dat"), "data release 3");
-        EXPECT_EQ(RecordedDataVersion(data, "two.dat"), "3");
+        EXPECT_EQ(RecordedDataVersion(data, "two.dat").version, "3");
         EXPECT_EQ(ArchiveRequests(), 0);
         EXPECT_EQ(view.questions, 0);
     }
@@ -822,7 +825,150 @@ TEST_F(UpdateRunTest, DataNeverRollsBackWhenTheRecordIsLost)
     EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
     EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join('\n').toStdString();
     EXPECT_EQ(ReadFile(data + "two.dat"), "data release 4");
-    EXPECT_EQ(RecordedDataVersion(data, "two.dat"), "4");
+    EXPECT_EQ(RecordedDataVersion(data, "two.dat").version, "4");
+}
+
+// The record of the data's versions lost or damaged with "CONFIG.MDB" gone:
+// removed, garbled, padded past any such record, or written with a blank for
+// its tab. The data in place then counts as at the release floor, never as
+// version 0: the statement of the release before, replayed, installs nothing
+// and leaves the record as it is, and the next release goes in and is
+// recorded, keeping the other lines that read.
+TEST_F(UpdateRunTest, DamagedDataVersionsCountAsTheFloor)
+{
+    const Offer release3{"..\\", "data.zip", "3", MakeZip({{"two.dat", "data release 3"}}), "two.dat"};
+    const Offer release2{"..\\", "data.zip", "2", MakeZip({{"two.dat", "data release 2"}}), "two.dat"};
+    const Offer release4{"..\\", "data.zip", "4", MakeZip({{"two.dat", "data release 4"}}), "two.dat"};
+    const struct {
+        const char *label;
+        bool present; // DataVersions.txt is there at all
+        QByteArray record;
+        QByteArray kept; // what the next release's record keeps of it besides its own line
+    } cases[] = {
+        {"removed", false, "", ""},
+        {"garbled", true, "\xff\xfe two.dat\x01\x02", ""},
+        {"padded past 256 KiB", true, "two.dat\t3\n" + QByteArray(256 * 1024, ' ') + "\n", ""},
+        {"a blank for its tab", true, "two.dat 3\nother.dat\t7\n", "other.dat\t7\n"},
+        {"no version", true, "two.dat\tthree\n", ""},
+        {"empty", true, "", ""},
+    };
+    const auto floorConfig = [&] {
+        TUpdateRunConfig config = Config();
+        config.statementFloor = 20261201;
+        return config;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir fresh;
+        Afresh(fresh);
+        ServeUpdate(server, {release3}, key, "ok", 20261202);
+        EXPECT_EQ(RunUpdate(floorConfig()), TUpdateRun::End::Finished);
+        ASSERT_EQ(ReadFile(data + "two.dat"), "data release 3");
+
+        ASSERT_TRUE(QFile::remove(data + "CONFIG.MDB"));
+        QFile::remove(data + "DataVersions.txt");
+        if (c.present) {
+            ASSERT_TRUE(WriteFile(data + "DataVersions.txt", c.record));
+        }
+        EXPECT_EQ(RecordedDataVersion(data, "two.dat").kind, TDataVersion::Kind::AtFloor);
+        EXPECT_EQ(RecordedDataVersion(data, "missing.dat").kind, TDataVersion::Kind::None);
+
+        server.Clear();
+        server.ClearLog();
+        view = FakeView();
+        ServeUpdate(server, {release2}, key, "ok", 20261201);
+        EXPECT_EQ(RunUpdate(floorConfig()), TUpdateRun::End::Finished);
+        EXPECT_EQ(ReadFile(data + "two.dat"), "data release 3");
+        EXPECT_EQ(ArchiveRequests(), 0);
+        EXPECT_EQ(QFileInfo::exists(data + "DataVersions.txt"), c.present);
+        if (c.present) {
+            EXPECT_EQ(ReadFile(data + "DataVersions.txt"), c.record);
+        }
+
+        server.Clear();
+        view = FakeView();
+        ServeUpdate(server, {release4}, key, "ok", 20261203);
+        EXPECT_EQ(RunUpdate(floorConfig()), TUpdateRun::End::Finished);
+        EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join('\n').toStdString();
+        EXPECT_EQ(ReadFile(data + "two.dat"), "data release 4");
+        EXPECT_EQ(ReadFile(data + "DataVersions.txt"), c.kept + "two.dat\t4\n");
+    }
+}
+
+// The record beside the data is never written lower than it holds: a lower
+// version for a file keeps the higher one, and the lines of other files that
+// read are kept.
+TEST(DataVersionRecord, IsNeverWrittenLower)
+{
+    const struct {
+        QByteArray before;
+        const char *version;
+        QByteArray after;
+    } cases[] = {
+        {"two.dat\t5\n", "4", "two.dat\t5\n"},
+        {"two.dat\t5\n", "5.0.1", "two.dat\t5.0.1\n"},
+        {"TWO.DAT\t8.0.0.10\nother.dat\t2\n", "8.0.0.9", "other.dat\t2\ntwo.dat\t8.0.0.10\n"},
+        {"other.dat\t2\ngarbled\n", "1", "other.dat\t2\ntwo.dat\t1\n"},
+        {"", "1", "two.dat\t1\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.before.toStdString() + " with " + c.version);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/";
+        ASSERT_TRUE(WriteFile(folder + "DataVersions.txt", c.before));
+        ASSERT_TRUE(RecordDataVersion(folder, "two.dat", c.version));
+        EXPECT_EQ(ReadFile(folder + "DataVersions.txt"), c.after);
+    }
+}
+
+// A record made by the launcher before sequences were kept per key holds one
+// sequence (table UPDateSequence) for whatever it installed: it is the floor
+// of every key, so a statement below it, under the release key or a mirror's,
+// installs nothing; the statement it recorded, or a later one, installs.
+TEST_F(UpdateRunTest, TheEarlierLaunchersSequenceIsTheFloorOfEveryKey)
+{
+    TestKey mirror;
+    const Offer release3{"..\\", "data.zip", "3", MakeZip({{"two.dat", "data release 3"}}), "two.dat"};
+    const struct {
+        const char *label;
+        bool byMirror;
+        qint64 sequence;
+        bool installs;
+    } cases[] = {
+        {"release key below the record", false, 20261240, false},
+        {"mirror's key below the record", true, 20261240, false},
+        {"release key at the record", false, 20261250, true},
+        {"mirror's key above the record", true, 20261251, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir fresh;
+        Afresh(fresh);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "run-test-old-sequence");
+            db.setDatabaseName(data + "CONFIG.MDB");
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec("CREATE TABLE [UPDateSequence] (USEQUENCE INTEGER)"));
+            ASSERT_TRUE(q.exec("INSERT INTO [UPDateSequence] (USEQUENCE) VALUES (20261250)"));
+        }
+        QSqlDatabase::removeDatabase("run-test-old-sequence");
+        {
+            TVERSION_CLASS record(program, data, true);
+            EXPECT_EQ(record.RecordedSequence(key.PublicKey()), 20261250);
+            EXPECT_EQ(record.RecordedSequence(mirror.PublicKey()), 20261250);
+        }
+        ServeUpdate(server, {release3}, c.byMirror ? mirror : key, "ok", c.sequence);
+        TUpdateRunConfig config = Config();
+        config.statementFloor = 20261201;
+        config.publicKeys = {key.PublicKey(), mirror.PublicKey()};
+        EXPECT_EQ(RunUpdate(config), TUpdateRun::End::Finished);
+        EXPECT_EQ(ReadFile(data + "two.dat"), c.installs ? "data release 3" : "old two");
+        EXPECT_EQ(ArchiveRequests() > 0, c.installs);
+        if (!c.installs) {
+            EXPECT_EQ(view.messages, QStringList({kNotNewer + "version.sha256"}));
+        }
+    }
 }
 
 // A statement's sequence moves its key's floor only once its release is in

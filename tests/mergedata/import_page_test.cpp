@@ -2,6 +2,10 @@
 // libxlsxwriter and on a reader double that can fail or be stopped midway;
 // results are read from the converted file with SQL.
 #include "ConvertDialog.h"
+#include "ForeignReader.h"
+#include "UntrustedHelper.h"
+#include "UntrustedWait.h"
+#include "helper_standin.h"
 #include "caption_fit.h"
 #include "datamanager_window.h"
 
@@ -14,6 +18,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <xlsxwriter.h>
 
@@ -300,6 +306,99 @@ TEST(ConvertDialog, FailureCancelAndRefusedClose)
                 || e.Texts()[0] == QStringLiteral("원본파일에 암호가 걸려있거나 변환할 수 없는 형식입니다."))
         << e.Texts()[0].toStdString();
     EXPECT_EQ(QDir(e.link.data).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("data.csv")});
+}
+
+// The helper that reads the source stalls midway through its rows: the
+// dialog and the window behind it go on living (their timers run) and the
+// dialog's "취소" ends the helper; the conversion then ends as any cancelled
+// one, with no message and no target, the source as it was.
+TEST(ConvertDialog, CancelEndsAStalledHelperAndTheWindowLives)
+{
+    ImportEnv e;
+    const QString src = e.link.data + QStringLiteral("주소록.csv");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PLAKATO_FIXTURES_DIR "/foreign/주소록.csv"), src));
+    const QByteArray source = Bytes(src);
+    QTemporaryDir scripts;
+    ASSERT_TRUE(QDir().mkpath(scripts.filePath("pids")));
+    const QByteArray real = QFile::encodeName(UntrustedHelperPath());
+    testsupport::HelperStandIn standIn(scripts, "if [ \"$1\" = rows ]; then mkdir \"" + QFile::encodeName(scripts.filePath("pids"))
+                                                    + "/$$\"; \"" + real + "\" \"$@\" | head -c 300; exec sleep 10; fi\nexec \""
+                                                    + real + "\" \"$@\"\n");
+    e.dm->ForeignOpener = [](const QString &path, QString *error) { return OpenForeignFileUntrusted(path, error); };
+    const QString target = e.link.data + QStringLiteral("주소록.mdb");
+    int ticks = 0;
+    bool cancelled = false;
+    QString helperPid;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        const QStringList pids = QDir(scripts.filePath("pids")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        if (cancelled || ticks < 20 || pids.isEmpty())
+            return;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *convert = dynamic_cast<TfrmConvertDB *>(w);
+            if (convert && convert->isVisible() && convert->Running()) {
+                helperPid = pids.first();
+                EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(helperPid)));
+                cancelled = true;
+                convert->btnCancel->click();
+            }
+        }
+    });
+    timer.start(20);
+    EXPECT_FALSE(e.w->ConvertAddressDB(e.dm->connData1, e.dm->connData2, src, target, 3));
+    timer.stop();
+    EXPECT_TRUE(cancelled);
+    EXPECT_GE(ticks, 20);
+    EXPECT_TRUE(e.Texts().isEmpty()) << e.Texts().join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(Bytes(src), source);
+    ASSERT_FALSE(helperPid.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(helperPid)));
+}
+
+// Opening a foreign file on the import page while its helper stalls, in the
+// list of its tables or in the rows the page previews: the window's wait
+// window comes up, its "취소" ends the helper, and the page says nothing of a
+// file that cannot be converted, as the user stopped it.
+TEST(ImportPage, StoppingAStalledHelperIsNoFailureToTell)
+{
+    for (const char *stalled : {"tables", "rows"}) {
+        SCOPED_TRACE(stalled);
+        ImportEnv e;
+        e.source = e.link.data + QStringLiteral("주소록.csv");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PLAKATO_FIXTURES_DIR "/foreign/주소록.csv"), e.source));
+        QTemporaryDir scripts;
+        ASSERT_TRUE(QDir().mkpath(scripts.filePath("pids")));
+        const QByteArray real = QFile::encodeName(UntrustedHelperPath());
+        testsupport::HelperStandIn standIn(scripts, QByteArray("if [ \"$1\" = ") + stalled + " ]; then mkdir \""
+                                                        + QFile::encodeName(scripts.filePath("pids"))
+                                                        + "/$$\"; exec sleep 10; fi\nexec \"" + real + "\" \"$@\"\n");
+        SetUntrustedWaiter(MakeWindowUntrustedWaiter());
+        int ticks = 0;
+        bool cancelled = false;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            ++ticks;
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *cancel = w->findChild<QPushButton *>(QStringLiteral("btnCancel"));
+                if (!cancelled && w->objectName() == QLatin1String("frmUntrustedWait") && w->isVisible() && cancel) {
+                    cancelled = true;
+                    cancel->click();
+                }
+            }
+        });
+        timer.start(20);
+        e.w->btnEtcDBOpen1_6Click();
+        timer.stop();
+        SetUntrustedWaiter(nullptr);
+        EXPECT_TRUE(cancelled);
+        EXPECT_GT(ticks, 0);
+        EXPECT_TRUE(e.Texts().isEmpty()) << e.Texts().join('\n').toStdString();
+        const QStringList pids = QDir(scripts.filePath("pids")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        ASSERT_EQ(pids.size(), 1);
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(pids.first())));
+    }
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // road that opens one, and every statement on an opened file is bounded in
 // work, time and size.
 #include "DataFiles.h"
+#include "MemberData.h"
 #include "datamanager_helpers.h"
 
 #include <QCryptographicHash>
@@ -41,6 +42,14 @@ void Add(const QString &path, const QString &sql)
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+// The file goes to the merge-data fuzz target's seeds.
+void SeedFuzzer(const QString &path)
+{
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly))
+        testsupport::FuzzSeed("fuzz_mergedata", f.readAll());
 }
 
 QStringList SchemaTypes(const QString &path)
@@ -100,11 +109,7 @@ TEST(MergeFileGuard, SchemaWithTriggersViewsOrVirtualTablesIsRefused)
         s.Members(g, {QStringLiteral("이름")}, {{QStringLiteral("가")}, {QStringLiteral("나")}});
         s.dm->connData1.Close();
         Add(path, QString::fromUtf8(c.sql));
-        {
-            QFile f(path);
-            if (f.open(QIODevice::ReadOnly))
-                testsupport::FuzzSeed("fuzz_mergedata", f.readAll());
-        }
+        SeedFuzzer(path);
         const QByteArray before = Sha(path);
         const qint64 size = QFileInfo(path).size();
 
@@ -156,11 +161,7 @@ TEST(MergeFileGuard, OwnFilesOpenAndEndlessStatementsAreStopped)
     const qlonglong g = s.Group(QStringLiteral("g"));
     s.Members(g, {QStringLiteral("이름")}, {{QStringLiteral("가")}});
     s.dm->connData1.Close();
-    {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            testsupport::FuzzSeed("fuzz_mergedata", f.readAll());
-    }
+    SeedFuzzer(path);
     ASSERT_TRUE(s.dm->OpenADOConnection(s.dm->connData1, path));
     ASSERT_TRUE(s.dm->connData1.Connected());
     EXPECT_EQ(s.Rows(QStringLiteral("SELECT 이름 FROM 구성원")), QStringLiteral("가"));
@@ -233,4 +234,179 @@ TEST(MergeFileGuard, StatementsAreBoundedInSizeAndTime)
     }
     EXPECT_EQ(seen, 3);
     EXPECT_FALSE(rows.lastError().isValid()) << rows.lastError().text().toStdString();
+}
+
+namespace {
+
+// Rebuilds the member table of a file with a column suffix on 이름 (a
+// default) and a table constraint (a check), its rows kept.
+void RebuildMembers(const QString &path, const QString &nameSuffix, const QString &constraint)
+{
+    Add(path, QStringLiteral("ALTER TABLE 구성원 RENAME TO 옛;;"
+                             "CREATE TABLE 구성원 (선택 BOOLEAN DEFAULT 0, 구성원일련번호 INTEGER PRIMARY KEY "
+                             "AUTOINCREMENT, 그룹일련번호 INTEGER NOT NULL REFERENCES 그룹(그룹일련번호), "
+                             "이름 VARCHAR(50) %1%2);;"
+                             "INSERT INTO 구성원 (선택, 구성원일련번호, 그룹일련번호, 이름) "
+                             "SELECT 선택, 구성원일련번호, 그룹일련번호, 이름 FROM 옛;;DROP TABLE 옛")
+                  .arg(nameSuffix, constraint.isEmpty() ? QString() : QStringLiteral(", ") + constraint));
+}
+
+} // namespace
+
+// A CHECK is the file's own expression, run at every change of a member: one
+// that makes a long text and matches a long pattern kept a tick busy for half
+// a minute in a single step, and one over values of the largest size took
+// half a gigabyte. No CHECK of a file is evaluated: each of these would
+// fail as soon as it ran, yet every tick, reversal, added and changed member
+// goes through, and SQLite's memory stays far below what one evaluation
+// takes. The program's own files carry none, so nothing they hold changes.
+TEST(MergeFileGuard, ChecksOfAFileNeverRun)
+{
+    const struct {
+        const char *what, *check;
+    } cases[] = {
+        {"a plain rule", "CHECK (선택 IS NULL OR 선택 = 0)"},
+        {"a long match in one step",
+         "CHECK (선택 = 0 OR hex(zeroblob(200000 + 선택)) LIKE '%' || hex(zeroblob(2000)) || '1')"},
+        {"a long match on the member's text",
+         "CHECK (이름 = '가' OR 이름 = '나' OR hex(zeroblob(200000)) || 이름 LIKE '%' || hex(zeroblob(2000)) || '1')"},
+        {"values of the largest size",
+         "CHECK (선택 = 0 OR max(zeroblob(16000000 + 선택), zeroblob(16000001), zeroblob(16000002), "
+         "zeroblob(16000003)) IS NULL)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        dmgr::Sandbox s;
+        const QString path = s.MakeFile(QStringLiteral("check.mdb"), {QStringLiteral("이름")});
+        const qlonglong g = s.Group(QStringLiteral("g"));
+        s.Members(g, {QStringLiteral("이름")}, {{QStringLiteral("가")}, {QStringLiteral("나")}});
+        s.dm->connData1.Close();
+        RebuildMembers(path, {}, QString::fromUtf8(c.check));
+        SeedFuzzer(path);
+        ASSERT_TRUE(s.dm->OpenADOConnection(s.dm->connData1, path));
+
+        sqlite3_int64 current = 0, peak = 0;
+        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &peak, 1);
+        try {
+            SetSelection(s.Db(), g, true);
+            EXPECT_EQ(s.Rows(QStringLiteral("SELECT group_concat(선택) FROM 구성원")), QStringLiteral("1,1"));
+            InvertSelection(s.Db(), g);
+            InvertSelection(s.Db(), g);
+            const qlonglong added = AppendMember(s.Db(), g, {{QStringLiteral("이름"), QStringLiteral("다")}});
+            ToggleSelection(s.Db(), added);
+            UpdateMember(s.Db(), added, {{QStringLiteral("이름"), QStringLiteral("라")}});
+        } catch (const EDataError &e) {
+            ADD_FAILURE() << e.Message.toStdString();
+        }
+        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &peak, 0);
+        EXPECT_LT(peak, qint64(64) << 20);
+        EXPECT_EQ(s.Rows(QStringLiteral("SELECT group_concat(선택 || 이름, ' ') FROM 구성원")),
+                  QStringLiteral("1가 1나 1라"));
+    }
+}
+
+// A default is run at every member added: a file whose columns default to an
+// expression is refused on opening, with the table named, on every road that
+// opens one; plain values as the program and other SQLite programs write
+// them open.
+TEST(MergeFileGuard, DefaultsThatAreExpressionsAreRefused)
+{
+    const struct {
+        const char *suffix;
+        bool opens;
+    } cases[] = {
+        {"DEFAULT ''", true},
+        {"DEFAULT 'it''s (a) text'", true},
+        {"DEFAULT 0", true},
+        {"DEFAULT -1.5e3", true},
+        {"DEFAULT +7", true},
+        {"DEFAULT 0x1F", true},
+        {"DEFAULT .5", true},
+        {"DEFAULT NULL", true},
+        {"DEFAULT false", true},
+        {"DEFAULT TRUE", true},
+        {"DEFAULT X'00ff'", true},
+        {"DEFAULT CURRENT_TIMESTAMP", true},
+        {"DEFAULT current_date", true},
+        // SQLite reports a value in one pair of parentheses as the value itself.
+        {"DEFAULT (0)", true},
+        {"DEFAULT ('x')", true},
+        {"DEFAULT ((0))", false},
+        {"DEFAULT (1 + 1)", false},
+        {"DEFAULT (random())", false},
+        {"DEFAULT (hex(zeroblob(200000)) LIKE '%' || hex(zeroblob(2000)) || '1')", false},
+        {"DEFAULT ('a' || 'b')", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.suffix);
+        dmgr::Sandbox s;
+        const QString path = s.MakeFile(QStringLiteral("default.mdb"), {QStringLiteral("이름")});
+        s.dm->connData1.Close();
+        RebuildMembers(path, QStringLiteral(" ") + QString::fromUtf8(c.suffix), {});
+        if (!c.opens)
+            SeedFuzzer(path);
+        const QByteArray before = Sha(path);
+        try {
+            EXPECT_TRUE(s.dm->OpenADOConnection(s.dm->connData1, path));
+            EXPECT_TRUE(c.opens) << "opened";
+            const qlonglong g = s.Group(QStringLiteral("g"));
+            EXPECT_GT(AppendMember(s.Db(), g, {}), 0);
+        } catch (const EDataError &e) {
+            EXPECT_FALSE(c.opens) << e.Message.toStdString();
+            EXPECT_TRUE(e.Message.contains(QStringLiteral("구성원"))) << e.Message.toStdString();
+            EXPECT_EQ(Sha(path), before);
+        }
+        EXPECT_EQ(s.dm->connData1.Connected(), c.opens);
+        if (!c.opens) {
+            QString error;
+            EXPECT_FALSE(CompactDataFile(path, &error));
+            EXPECT_FALSE(CopyDataFile(path, s.Data() + QStringLiteral("copy.mdb"), &error));
+            EXPECT_EQ(Sha(path), before);
+        }
+    }
+}
+
+// Time inside a statement counts whatever its steps do: each row here runs
+// one long match, a single operation of SQLite that gives no progress call
+// while it lasts, and the statement is stopped at its bound instead of
+// counting every such gap as a pause between fetched rows.
+TEST(MergeFileGuard, LongOperationsCountAgainstTheStatementsTime)
+{
+    dmgr::Sandbox s;
+    const QString path = s.MakeFile(QStringLiteral("own.mdb"), {QStringLiteral("이름")});
+    s.dm->connData1.Close();
+    ASSERT_TRUE(s.dm->OpenADOConnection(s.dm->connData1, path));
+    s.dm->connData1.SetStatementTimeLimit(200);
+    QSqlQuery slow(s.Db());
+    EXPECT_FALSE(slow.exec(QStringLiteral(
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n LIMIT 6) SELECT count(*) FROM n "
+        "WHERE (hex(zeroblob(200000 + x)) LIKE '%' || hex(zeroblob(2000)) || '1') = 0 "
+        "AND (WITH RECURSIVE m(y) AS (SELECT x UNION ALL SELECT y + 1 FROM m LIMIT 2000) SELECT count(*) FROM m) > 0")));
+    EXPECT_TRUE(slow.lastError().text().contains(QStringLiteral("interrupt"))) << slow.lastError().text().toStdString();
+}
+
+// SQLite's memory in the whole program is capped once a merge-data file is
+// opened: where no cap was set, and where a larger one was, the program's
+// own; a smaller one set before stays.
+TEST(MergeFileGuard, OpeningAFileCapsSqlitesHeap)
+{
+    const sqlite3_int64 before = sqlite3_hard_heap_limit64(-1);
+    const struct {
+        sqlite3_int64 set, expected;
+    } cases[] = {
+        {0, DataConnection::SqliteHeapLimit},
+        {DataConnection::SqliteHeapLimit * 2, DataConnection::SqliteHeapLimit},
+        {DataConnection::SqliteHeapLimit / 2, DataConnection::SqliteHeapLimit / 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.set);
+        dmgr::Sandbox s;
+        const QString path = s.MakeFile(QStringLiteral("own.mdb"), {QStringLiteral("이름")});
+        s.dm->connData1.Close();
+        sqlite3_hard_heap_limit64(c.set);
+        ASSERT_EQ(sqlite3_hard_heap_limit64(-1), c.set);
+        ASSERT_TRUE(s.dm->OpenADOConnection(s.dm->connData1, path));
+        EXPECT_EQ(sqlite3_hard_heap_limit64(-1), c.expected);
+    }
+    sqlite3_hard_heap_limit64(before);
 }

@@ -268,7 +268,8 @@ TEST(Zip, DenseButSmallEntriesAndCallerLimits)
 
 // A file already in the target is the user's until the caller's question says
 // otherwise: asked about before anything moves, and kept (with nothing of the
-// archive moved in) when there is no question or the answer is No.
+// archive moved in) when there is no question or the answer is No. A symbolic
+// link in its place is the user's as much, also one that leads nowhere.
 TEST(Zip, ExistingFilesAreReplacedOnlyWhenAllowed)
 {
     const QByteArray archive =
@@ -277,35 +278,47 @@ TEST(Zip, ExistingFilesAreReplacedOnlyWhenAllowed)
         const char *what;
         bool ask, answer;
     } cases[] = {{"no question", false, false}, {"answered no", true, false}, {"answered yes", true, true}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        QTemporaryDir tmp;
-        const QString zip = tmp.filePath("a.zip");
-        {
-            QFile f(zip);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(archive);
+    for (const bool danglingLink : {false, true}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (danglingLink ? ", a link to nothing in place" : ", a file in place"));
+            QTemporaryDir tmp;
+            const QString zip = tmp.filePath("a.zip");
+            {
+                QFile f(zip);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(archive);
+            }
+            const QString target = tmp.filePath("out");
+            QDir().mkpath(target + "/sub");
+            const QString nowhere = tmp.filePath("gone/nothing.txt");
+            if (danglingLink) {
+                ASSERT_TRUE(QFile::link(nowhere, target + "/sub/mine.txt"));
+            } else {
+                QFile keep(target + "/sub/mine.txt");
+                ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+                keep.write("the user's");
+            }
+            QStringList asked;
+            ZipMayReplace question;
+            if (c.ask)
+                question = [&](const QString &existing) {
+                    asked << QDir(target).relativeFilePath(existing);
+                    return c.answer;
+                };
+            const ZipResult r = ExtractZip(zip, target, {}, question);
+            EXPECT_EQ(r.ok, c.answer);
+            EXPECT_EQ(r.kept, !c.answer);
+            EXPECT_EQ(asked, c.ask ? QStringList{"sub/mine.txt"} : QStringList());
+            if (c.answer) {
+                EXPECT_EQ(ReadAll(target + "/sub/mine.txt"), QByteArray("from the archive"));
+            } else if (danglingLink) {
+                EXPECT_EQ(QFileInfo(target + "/sub/mine.txt").symLinkTarget(), nowhere);
+            } else {
+                EXPECT_EQ(ReadAll(target + "/sub/mine.txt"), QByteArray("the user's"));
+            }
+            EXPECT_FALSE(QFileInfo::exists(nowhere));
+            EXPECT_EQ(Everything(target), c.answer ? (QStringList{"new.txt", "sub", "sub/mine.txt"})
+                                                   : (QStringList{"sub", "sub/mine.txt"}));
         }
-        const QString target = tmp.filePath("out");
-        QDir().mkpath(target + "/sub");
-        {
-            QFile keep(target + "/sub/mine.txt");
-            ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
-            keep.write("the user's");
-        }
-        QStringList asked;
-        ZipMayReplace question;
-        if (c.ask)
-            question = [&](const QString &existing) {
-                asked << QDir(target).relativeFilePath(existing);
-                return c.answer;
-            };
-        const ZipResult r = ExtractZip(zip, target, {}, question);
-        EXPECT_EQ(r.ok, c.answer);
-        EXPECT_EQ(r.kept, !c.answer);
-        EXPECT_EQ(asked, c.ask ? QStringList{"sub/mine.txt"} : QStringList());
-        EXPECT_EQ(ReadAll(target + "/sub/mine.txt"), c.answer ? QByteArray("from the archive") : QByteArray("the user's"));
-        EXPECT_EQ(Everything(target), c.answer ? (QStringList{"new.txt", "sub", "sub/mine.txt"})
-                                               : (QStringList{"sub", "sub/mine.txt"}));
     }
 }

@@ -1,0 +1,178 @@
+// A helper run on the window's thread keeps the window alive: its timers run
+// and it repaints while the helper works, a window with "취소" comes up, and
+// cancelling ends the helper at once, on every road that runs one (the
+// tables and the rows of a foreign file, a metafile picture). Without a
+// waiter, and while a widget paints, a run only waits.
+#include <gtest/gtest.h>
+
+#include "ForeignReader.h"
+#include "UntrustedHelper.h"
+#include "UntrustedWait.h"
+#include "helper_standin.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace {
+
+using testsupport::HelperStandIn;
+
+// A helper that names its process in a folder (it may write no file) and
+// then works for ten seconds without a word.
+QByteArray SlowHelper(const QTemporaryDir &dir, int seconds = 10)
+{
+    return "mkdir \"" + QFile::encodeName(dir.filePath("pids")) + "/$$\"\nexec sleep " + QByteArray::number(seconds)
+           + "\n";
+}
+
+QDialog *WaitWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmUntrustedWait") && w->isVisible())
+            return qobject_cast<QDialog *>(w);
+    return nullptr;
+}
+
+// The helper processes that the stand-in started and that still run.
+int LiveHelpers(const QTemporaryDir &dir)
+{
+    int live = 0;
+    for (const QString &pid : QDir(dir.filePath("pids")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        // A zombie is ended; only a running or sleeping one counts.
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QByteArray text = stat.readAll();
+            const qsizetype close = text.lastIndexOf(')');
+            if (close > 0 && text.size() > close + 2 && text.at(close + 2) != 'Z')
+                ++live;
+        }
+    }
+    return live;
+}
+
+struct WaiterInPlace {
+    WaiterInPlace() { SetUntrustedWaiter(MakeWindowUntrustedWaiter()); }
+    ~WaiterInPlace() { SetUntrustedWaiter(nullptr); }
+};
+
+} // namespace
+
+TEST(UntrustedWait, AHelperRunKeepsTheWindowAliveAndCancelEndsTheHelper)
+{
+    const QString csv = QStringLiteral(PLAKATO_FIXTURES_DIR "/foreign/주소록.csv");
+    const struct {
+        const char *road;
+        std::function<bool()> run; // true when the road gave a result
+    } roads[] = {
+        {"a helper run", [] { return RunUntrustedHelper({"tables", "x"}, {}, [](const QByteArray &) { return true; }).Clean; }},
+        {"a foreign file's tables",
+         [csv] {
+             QString error;
+             return OpenForeignFileUntrusted(csv, &error) != nullptr;
+         }},
+        {"a metafile picture",
+         [] { return !MetafileToSvgUntrusted(QByteArray("any picture's bytes"), false).isEmpty(); }},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.road);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir().mkpath(dir.filePath("pids")));
+        HelperStandIn standIn(dir, SlowHelper(dir));
+        WaiterInPlace waiter;
+        QWidget window;
+        window.resize(200, 100);
+        window.show();
+        int ticks = 0, windowsSeen = 0, liveWhenCancelled = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            ++ticks;
+            window.update();
+            QDialog *wait = WaitWindow();
+            // Cancelled once the wait window has shown and the window has lived a while.
+            if (wait && ticks >= 20 && windowsSeen++ == 0) {
+                EXPECT_TRUE(wait->isModal());
+                EXPECT_EQ(wait->windowTitle(), QStringLiteral("처리중..."));
+                EXPECT_NE(QApplication::overrideCursor(), nullptr);
+                liveWhenCancelled = LiveHelpers(dir);
+                auto *cancel = wait->findChild<QPushButton *>(QStringLiteral("btnCancel"));
+                ASSERT_NE(cancel, nullptr);
+                EXPECT_EQ(cancel->text(), QStringLiteral("취소"));
+                cancel->click();
+            }
+        });
+        timer.start(20);
+        EXPECT_FALSE(road.run());
+        timer.stop();
+        EXPECT_GE(ticks, 20);
+        EXPECT_EQ(windowsSeen, 1);
+        EXPECT_EQ(liveWhenCancelled, 1);
+        EXPECT_EQ(LiveHelpers(dir), 0);
+        EXPECT_EQ(QDir(dir.filePath("pids")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+        QApplication::processEvents();
+        EXPECT_EQ(WaitWindow(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+// The switch's other side, and the one place it must not act: without a
+// waiter, and for a run that starts while a widget paints, no event is
+// handled until the helper is done, and the run ends by itself.
+TEST(UntrustedWait, WithoutAWaiterOrWhilePaintingARunOnlyWaits)
+{
+    const struct {
+        const char *what;
+        bool waiter;
+        bool fromPaint;
+    } cases[] = {{"no waiter", false, false}, {"from a paint", true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir().mkpath(dir.filePath("pids")));
+        HelperStandIn standIn(dir, SlowHelper(dir, 1));
+        std::unique_ptr<WaiterInPlace> waiter = c.waiter ? std::make_unique<WaiterInPlace>() : nullptr;
+        bool clean = false;
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        const auto run = [&] {
+            timer.start(20);
+            clean = RunUntrustedHelper({"tables", "x"}, {}, [](const QByteArray &) { return true; }).Clean;
+            timer.stop();
+        };
+        struct Painting : QWidget {
+            std::function<void()> onPaint;
+            void paintEvent(QPaintEvent *) override
+            {
+                QPainter painter(this);
+                if (onPaint)
+                    std::exchange(onPaint, nullptr)();
+            }
+        } widget;
+        if (c.fromPaint) {
+            widget.onPaint = run;
+            widget.resize(100, 100);
+            widget.show();
+            // The widget paints once the platform has shown it.
+            for (int i = 0; i < 500 && widget.onPaint; ++i) {
+                QApplication::processEvents();
+                QThread::msleep(2);
+            }
+            ASSERT_FALSE(widget.onPaint) << "never painted";
+        } else {
+            run();
+        }
+        EXPECT_TRUE(clean);
+        EXPECT_EQ(ticks, 0);
+        EXPECT_EQ(WaitWindow(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
