@@ -64,6 +64,7 @@ public:
     QString Tokenize(const QString &AText, TXQPPage *APage) override;
     QString Tokenize(const QString &text, int pageNum) override;
     int GraphicPrintMode() const override { return FGraphicPrintMode; }
+    bool Printing() const override { return FDrawState != dsPreview; }
     void SetGraphicPrintMode(int m) { FGraphicPrintMode = m; }
     void CanvasChanged(QObject *Sender) override { emit OnCanvasChange(Sender); }
     void PageRestored(TXQPPage &Page) override;

@@ -9,6 +9,7 @@
 #include "linear_decode_helpers.h"
 
 #include "EanKod.h"
+#include "EanPaint.h"
 #include "XQ2DBarcode.h"
 #include "XQBarcode.h"
 #include "XQBarcodePicture.h"
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -416,6 +418,178 @@ TEST(BarcodePrintTable, EverySymbologyReadsAndKeepsItsQuietZonesBesideADarkShape
             }
         }
         EXPECT_GT(read, 0);
+    }
+}
+
+namespace {
+
+// The widths of the module string's elements between its first bar and its
+// last; a symbology of narrow and wide elements has two, 1 and 2 or 1 and 3.
+std::set<int> ElementWidths(const std::string &bars)
+{
+    std::set<int> widths;
+    size_t first = 0, last = bars.size();
+    while (first < last && !Dark(bars[first]))
+        ++first;
+    while (last > first && !Dark(bars[last - 1]))
+        --last;
+    int run = 0;
+    for (size_t i = first; i < last; ++i) {
+        ++run;
+        if (i + 1 == last || Dark(bars[i]) != Dark(bars[i + 1])) {
+            widths.insert(run);
+            run = 0;
+        }
+    }
+    return widths;
+}
+
+} // namespace
+
+// The symbologies of two element widths at the narrowest module, one pixel of
+// the barcode picture (0.2646 mm), printed to PDF at 300 and 600 ppi and
+// rasterised at the same resolution: every element is a whole number of the
+// printer's pixels a module, one width for narrow elements and one for wide,
+// at every turn with Security on and off, and the symbol reads.
+TEST(BarcodePrintTable, TwoWidthSymbolsAtTheNarrowestModuleKeepTheirRatioOnThePrintersPixels)
+{
+    constexpr double kModuleMm = 25.4 / 96, kAcrossMm = 12;
+    PageSurface surface;
+    Preview doc;
+    struct Label {
+        Placed at;
+        int module = 0; // picture pixels a module
+        bool widens = false;
+    };
+    std::vector<Label> labels;
+    std::set<int> kinds;
+    int page = 0;
+    for (bool turned : {false, true}) {
+        // Upright two labels a row; turned eleven a row, two rows a page.
+        const int cols = turned ? 11 : 2, rows = turned ? 2 : 16;
+        const double pitchAlong = 100, pitchAcross = 17;
+        int slot = 0;
+        for (const TableRow &row : kRows)
+            for (bool security : {true, false})
+                for (int angle : turned ? std::vector<int>{90, 270} : std::vector<int>{0, 180}) {
+                    TEan ean;
+                    ean.SetTypBarCode(row.type);
+                    ean.SetBarCode(QString::fromLatin1(row.code));
+                    ean.SetAngle(angle);
+                    ean.SetSecurity(security);
+                    const std::string bars = ean.GetBars(ean.BarCode());
+                    const std::set<int> widths = ElementWidths(bars);
+                    if (widths != std::set<int>{1, 2} && widths != std::set<int>{1, 3})
+                        continue;
+                    kinds.insert(static_cast<int>(row.type));
+                    const TLinearLayout layout = LayOutLinearSymbol(
+                        ean, BarcodePictureSize(BarCodeInfo(row.type).Name, ean.BarCode(), angle));
+                    ASSERT_GT(layout.Module, 0);
+                    if (slot == cols * rows) {
+                        doc.doc.NewPage();
+                        ++page;
+                        slot = 0;
+                    }
+                    Label l;
+                    l.module = layout.Module;
+                    l.widens = row.type == T::bc25Interleaved || row.type == T::bcITF;
+                    Placed &p = l.at;
+                    p.row = &row;
+                    p.security = security;
+                    p.angle = angle;
+                    p.page = page;
+                    p.bars = bars;
+                    const int run = turned ? layout.Size.height() : layout.Size.width();
+                    const double along = run * kModuleMm / layout.Module;
+                    const double x = 5 + (slot % cols) * (turned ? pitchAcross : pitchAlong);
+                    const double y = 5 + (slot / cols) * (turned ? pitchAlong : pitchAcross);
+                    p.box = turned ? QRectF(x, y, kAcrossMm, along) : QRectF(x, y, along, kAcrossMm);
+                    ++slot;
+                    TXQBarcode code(&surface);
+                    code.SetDesigner(&surface);
+                    code.bcType = row.type;
+                    code.bcBarCode = QString::fromLatin1(row.code);
+                    code.bcDispBarCode = true;
+                    code.bcBackgroundColor = clWhite;
+                    code.bcLinesColor = clBlack;
+                    code.bcAngle = angle;
+                    code.SecurityMode = security;
+                    code.SetObjectBounds(p.box.left(), p.box.top(), p.box.width(), p.box.height());
+                    code.UpdateBarcode();
+                    code.Print(doc.Canvas(), 0, 0, 0, 0);
+                    labels.push_back(l);
+                }
+        doc.doc.NewPage();
+        ++page;
+    }
+    // Codabar, ABC Codabar, Code 39 and its Extended form, the 2 of 5 kinds
+    // and ITF at least.
+    ASSERT_GE(kinds.size(), 10u);
+
+    QImageReader::setAllocationLimit(0);
+    QTemporaryDir dir;
+    for (int ppi : {300, 600}) {
+        SCOPED_TRACE(testing::Message() << ppi << " ppi");
+        const QString pdf = dir.filePath(QStringLiteral("narrowest%1.pdf").arg(ppi));
+        ASSERT_TRUE(testsupport::PrintA4Pdf(doc.doc, pdf, ppi));
+        const std::vector<QImage> pages = testsupport::RenderPdfPages(pdf, ppi, {QStringLiteral("-gray")});
+        ASSERT_GE(static_cast<int>(pages.size()), page);
+        for (const Label &l : labels) {
+            const Placed &p = l.at;
+            SCOPED_TRACE(testing::Message() << TypBarCodeSymbol(p.row->type).toStdString() << " \"" << p.row->code
+                                            << "\" (" << p.bars.size() << " modules), Security "
+                                            << (p.security ? "on" : "off") << ", " << p.angle << " degrees");
+            const QImage &img = pages[static_cast<size_t>(p.page)];
+            const std::vector<int> line = RunThroughBox(img, p, ppi, 0.4).grey;
+            // Runs of dark and light pixels from the first bar to the last,
+            // against the module string's elements.
+            std::vector<int> runs;
+            size_t first = 0, last = line.size();
+            while (first < last && line[first] >= 128)
+                ++first;
+            while (last > first && line[last - 1] >= 128)
+                --last;
+            for (size_t i = first; i < last; ++i) {
+                if (i == first || (line[i] < 128) != (line[i - 1] < 128))
+                    runs.push_back(0);
+                ++runs.back();
+            }
+            std::vector<int> want;
+            for (size_t i = 0; i < p.bars.size(); ++i) {
+                if (want.empty() && !Dark(p.bars[i]))
+                    continue;
+                if (want.empty() || Dark(p.bars[i]) != Dark(p.bars[i - 1]))
+                    want.push_back(0);
+                ++want.back();
+            }
+            if (!Dark(p.bars.back()))
+                want.pop_back();
+            ASSERT_EQ(runs.size(), want.size());
+            // Each element as many of the printer's pixels as the picture's
+            // pixels give it, at one scale for the whole symbol: interleaved
+            // bars wider than three of the picture's pixels are one of its
+            // pixels wider still.
+            auto picture = [&](size_t i) {
+                const bool bar = i % 2 == 0;
+                return want[i] * l.module + (bar && l.widens && want[i] * l.module > 3 ? 1 : 0);
+            };
+            for (size_t i = 0; i < want.size(); ++i)
+                EXPECT_EQ(runs[i] * picture(0), runs[0] * picture(i))
+                    << (i % 2 ? "space " : "bar ") << i / 2 << " of " << want[i] << " modules is " << runs[i]
+                    << " px, the first bar of " << want[0] << " modules " << runs[0] << " px";
+            // Scaled down by less than a third of a module.
+            EXPECT_GE(3 * runs[0] * l.module, 2 * picture(0) * ppi / 96);
+            if (p.row->reads) {
+                const QRect crop(Px(p.box.left() - 2, ppi), Px(p.box.top() - 2, ppi), Px(p.box.width() + 4, ppi),
+                                 Px(p.box.height() + 4, ppi));
+                EXPECT_EQ(DecodeSymbol(img.copy(crop), ZXing::BarcodeFormat::LinearCodes), p.row->reads);
+            } else {
+                EXPECT_EQ(ModuleMismatch(std::vector<int>(line.begin() + static_cast<long>(first) - 1,
+                                                          line.begin() + static_cast<long>(last) + 1),
+                                         p.bars),
+                          "");
+            }
+        }
     }
 }
 
