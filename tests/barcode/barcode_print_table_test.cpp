@@ -223,6 +223,66 @@ double SpaceModule(const std::vector<int> &line, const std::string &bars)
     return light > 0 ? pixels / light : 0;
 }
 
+// Lengths of the runs of dark and light pixels along a line.
+std::vector<int> PixelRuns(std::vector<int>::const_iterator from, std::vector<int>::const_iterator to)
+{
+    std::vector<int> runs;
+    for (auto i = from; i != to; ++i) {
+        if (i == from || (*i < 128) != (*(i - 1) < 128))
+            runs.push_back(0);
+        ++runs.back();
+    }
+    return runs;
+}
+
+// Modules of each bar and space from the first bar to the last.
+std::vector<int> ElementModules(const std::string &bars)
+{
+    std::vector<int> want;
+    for (size_t i = 0; i < bars.size(); ++i) {
+        if (want.empty() && !Dark(bars[i]))
+            continue;
+        if (want.empty() || Dark(bars[i]) != Dark(bars[i - 1]))
+            want.push_back(0);
+        ++want.back();
+    }
+    if (!want.empty() && !Dark(bars.back()))
+        want.pop_back();
+    return want;
+}
+
+testing::Message Describe(const Placed &p)
+{
+    return testing::Message() << TypBarCodeSymbol(p.row->type).toStdString() << " \"" << p.row->code << "\" ("
+                              << p.bars.size() << " modules), Security " << (p.security ? "on" : "off") << ", "
+                              << p.angle << " degrees";
+}
+
+// The barcode object of the label printed through its own print road.
+void PrintSymbol(PageSurface &surface, Preview &doc, const Placed &p)
+{
+    TXQBarcode code(&surface);
+    code.SetDesigner(&surface);
+    code.bcType = p.row->type;
+    code.bcBarCode = QString::fromLatin1(p.row->code);
+    code.bcDispBarCode = true;
+    code.bcBackgroundColor = clWhite;
+    code.bcLinesColor = clBlack;
+    code.bcAngle = p.angle;
+    code.SecurityMode = p.security;
+    code.SetObjectBounds(p.box.left(), p.box.top(), p.box.width(), p.box.height());
+    code.UpdateBarcode();
+    code.Print(doc.Canvas(), 0, 0, 0, 0);
+}
+
+// What zxing-cpp reads in the label's box and 2 mm round it.
+std::string ReadSymbol(const QImage &page, const Placed &p, int ppi)
+{
+    const QRect crop(Px(p.box.left() - 2, ppi), Px(p.box.top() - 2, ppi), Px(p.box.width() + 4, ppi),
+                     Px(p.box.height() + 4, ppi));
+    return DecodeSymbol(page.copy(crop), ZXing::BarcodeFormat::LinearCodes);
+}
+
 } // namespace
 
 // The picture every printed symbol is stretched from, drawn pixel for pixel:
@@ -260,22 +320,8 @@ TEST(BarcodePrintTable, PicturesLayTheModulesOutInWholePixelsBetweenTheirQuietZo
                 ASSERT_EQ(static_cast<int>(line.size()), angle % 180 ? box.height() : box.width());
                 // Runs of dark and light pixels from the start, against the
                 // module string's runs.
-                std::vector<int> runs;
-                for (size_t i = 0; i < line.size(); ++i) {
-                    if (i == 0 || (line[i] < 128) != (line[i - 1] < 128))
-                        runs.push_back(0);
-                    ++runs.back();
-                }
-                std::vector<int> want;
-                for (size_t i = 0; i < bars.size(); ++i) {
-                    if (i == 0 || Dark(bars[i]) != Dark(bars[i - 1]))
-                        want.push_back(0);
-                    ++want.back();
-                }
-                if (!Dark(bars.front()))
-                    want.erase(want.begin());
-                if (!Dark(bars.back()))
-                    want.pop_back();
+                const std::vector<int> runs = PixelRuns(line.begin(), line.end());
+                const std::vector<int> want = ElementModules(bars);
                 ASSERT_EQ(runs.size(), want.size() + 2) << "the line starts and ends light";
                 const int k = runs[2] / want[1];
                 ASSERT_GT(k, 0);
@@ -340,22 +386,11 @@ TEST(BarcodePrintTable, EverySymbologyReadsAndKeepsItsQuietZonesBesideADarkShape
                         shape.SetObjectBounds(p.box.left() + kAlong / 2, p.box.top() - 1, kAlong / 2 + 4, kAcross + 2);
                     shape.Print(doc.Canvas(), 0, 0, 0, 0);
 
-                    TXQBarcode code(&surface);
-                    code.SetDesigner(&surface);
-                    code.bcType = row.type;
-                    code.bcBarCode = QString::fromLatin1(row.code);
-                    code.bcDispBarCode = true;
-                    code.bcBackgroundColor = clWhite;
-                    code.bcLinesColor = clBlack;
-                    code.bcAngle = angle;
-                    code.SecurityMode = security;
-                    code.SetObjectBounds(p.box.left(), p.box.top(), p.box.width(), p.box.height());
-                    code.UpdateBarcode();
-                    code.Print(doc.Canvas(), 0, 0, 0, 0);
                     TEan ean;
                     ean.SetTypBarCode(row.type);
-                    ean.SetBarCode(code.bcBarCode);
+                    ean.SetBarCode(QString::fromLatin1(row.code));
                     p.bars = ean.GetBars(ean.BarCode());
+                    PrintSymbol(surface, doc, p);
                     placed.push_back(p);
                 }
         doc.doc.NewPage();
@@ -375,9 +410,7 @@ TEST(BarcodePrintTable, EverySymbologyReadsAndKeepsItsQuietZonesBesideADarkShape
             ASSERT_FALSE(img.isNull());
         int read = 0;
         for (const Placed &p : placed) {
-            SCOPED_TRACE(testing::Message() << TypBarCodeSymbol(p.row->type).toStdString() << " \"" << p.row->code
-                                            << "\" (" << p.bars.size() << " modules), Security "
-                                            << (p.security ? "on" : "off") << ", " << p.angle << " degrees");
+            SCOPED_TRACE(Describe(p));
             const QImage &img = pages[static_cast<size_t>(p.page)];
             const BoxLine run = RunThroughBox(img, p, ppi, p.row->type == T::bcPostNet ? 0.75 : 0.4);
             const std::vector<int> &line = run.grey;
@@ -407,9 +440,7 @@ TEST(BarcodePrintTable, EverySymbologyReadsAndKeepsItsQuietZonesBesideADarkShape
             EXPECT_GE(before, need.before - 0.5) << "a module " << module << " px";
             EXPECT_GE(after, need.after - 0.5) << "a module " << module << " px";
             if (p.row->reads) {
-                const QRect crop(Px(p.box.left() - 2, ppi), Px(p.box.top() - 2, ppi), Px(p.box.width() + 4, ppi),
-                                 Px(p.box.height() + 4, ppi));
-                const std::string got = DecodeSymbol(img.copy(crop), ZXing::BarcodeFormat::LinearCodes);
+                const std::string got = ReadSymbol(img, p, ppi);
                 EXPECT_EQ(got, p.row->reads);
                 read += got == p.row->reads;
             } else {
@@ -505,18 +536,7 @@ TEST(BarcodePrintTable, TwoWidthSymbolsAtTheNarrowestModuleKeepTheirRatioOnThePr
                     const double y = 5 + (slot / cols) * (turned ? pitchAlong : pitchAcross);
                     p.box = turned ? QRectF(x, y, kAcrossMm, along) : QRectF(x, y, along, kAcrossMm);
                     ++slot;
-                    TXQBarcode code(&surface);
-                    code.SetDesigner(&surface);
-                    code.bcType = row.type;
-                    code.bcBarCode = QString::fromLatin1(row.code);
-                    code.bcDispBarCode = true;
-                    code.bcBackgroundColor = clWhite;
-                    code.bcLinesColor = clBlack;
-                    code.bcAngle = angle;
-                    code.SecurityMode = security;
-                    code.SetObjectBounds(p.box.left(), p.box.top(), p.box.width(), p.box.height());
-                    code.UpdateBarcode();
-                    code.Print(doc.Canvas(), 0, 0, 0, 0);
+                    PrintSymbol(surface, doc, p);
                     labels.push_back(l);
                 }
         doc.doc.NewPage();
@@ -536,34 +556,19 @@ TEST(BarcodePrintTable, TwoWidthSymbolsAtTheNarrowestModuleKeepTheirRatioOnThePr
         ASSERT_GE(static_cast<int>(pages.size()), page);
         for (const Label &l : labels) {
             const Placed &p = l.at;
-            SCOPED_TRACE(testing::Message() << TypBarCodeSymbol(p.row->type).toStdString() << " \"" << p.row->code
-                                            << "\" (" << p.bars.size() << " modules), Security "
-                                            << (p.security ? "on" : "off") << ", " << p.angle << " degrees");
+            SCOPED_TRACE(Describe(p));
             const QImage &img = pages[static_cast<size_t>(p.page)];
             const std::vector<int> line = RunThroughBox(img, p, ppi, 0.4).grey;
             // Runs of dark and light pixels from the first bar to the last,
             // against the module string's elements.
-            std::vector<int> runs;
             size_t first = 0, last = line.size();
             while (first < last && line[first] >= 128)
                 ++first;
             while (last > first && line[last - 1] >= 128)
                 --last;
-            for (size_t i = first; i < last; ++i) {
-                if (i == first || (line[i] < 128) != (line[i - 1] < 128))
-                    runs.push_back(0);
-                ++runs.back();
-            }
-            std::vector<int> want;
-            for (size_t i = 0; i < p.bars.size(); ++i) {
-                if (want.empty() && !Dark(p.bars[i]))
-                    continue;
-                if (want.empty() || Dark(p.bars[i]) != Dark(p.bars[i - 1]))
-                    want.push_back(0);
-                ++want.back();
-            }
-            if (!Dark(p.bars.back()))
-                want.pop_back();
+            const std::vector<int> runs =
+                PixelRuns(line.begin() + static_cast<long>(first), line.begin() + static_cast<long>(last));
+            const std::vector<int> want = ElementModules(p.bars);
             ASSERT_EQ(runs.size(), want.size());
             // Each element as many of the printer's pixels as the picture's
             // pixels give it, at one scale for the whole symbol: interleaved
@@ -580,9 +585,7 @@ TEST(BarcodePrintTable, TwoWidthSymbolsAtTheNarrowestModuleKeepTheirRatioOnThePr
             // Scaled down by less than a third of a module.
             EXPECT_GE(3 * runs[0] * l.module, 2 * picture(0) * ppi / 96);
             if (p.row->reads) {
-                const QRect crop(Px(p.box.left() - 2, ppi), Px(p.box.top() - 2, ppi), Px(p.box.width() + 4, ppi),
-                                 Px(p.box.height() + 4, ppi));
-                EXPECT_EQ(DecodeSymbol(img.copy(crop), ZXing::BarcodeFormat::LinearCodes), p.row->reads);
+                EXPECT_EQ(ReadSymbol(img, p, ppi), p.row->reads);
             } else {
                 EXPECT_EQ(ModuleMismatch(std::vector<int>(line.begin() + static_cast<long>(first) - 1,
                                                           line.begin() + static_cast<long>(last) + 1),
