@@ -8,6 +8,8 @@
 #include <QTime>
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <utility>
 #include <cmath>
 
 TXQPDocument::TXQPDocument()
@@ -91,31 +93,37 @@ public:
         if (want.isEmpty())
             return;
         // Tiles of a few hundred pixels: a scroll of a few pixels draws its
-        // strip's objects once for the next scrolls too.
+        // strip's objects once for the next scrolls too. Each tile is an
+        // image of its own: rows of one image as wide as the page would
+        // spread a small part over much memory.
         constexpr int kTile = 256;
-        const QRect tiles = QRect(QPoint(want.left() / kTile * kTile, want.top() / kTile * kTile),
-                                  QPoint((want.right() / kTile + 1) * kTile - 1, (want.bottom() / kTile + 1) * kTile - 1)) &
-                            box;
-        if (m_pixels.size() != box.size()) {
-            // Only the parts drawn ever take memory.
-            m_pixels = QImage(box.size(), QImage::Format_RGB32);
-            m_drawn = QRegion();
+        const int c0 = want.left() / kTile, c1 = want.right() / kTile;
+        const int r0 = want.top() / kTile, r1 = want.bottom() / kTile;
+        auto tileRect = [&box](int c, int r) { return QRect(c * kTile, r * kTile, kTile, kTile) & box; };
+        QRect missing;
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                if (!m_tiles.count({c, r}))
+                    missing |= tileRect(c, r);
+        if (!missing.isEmpty()) {
+            // The missing tiles drawn at once: each object is drawn once.
+            QImage part(missing.size(), QImage::Format_RGB32);
+            m_draw(part, missing.topLeft());
+            for (int r = r0; r <= r1; ++r)
+                for (int c = c0; c <= c1; ++c)
+                    if (!m_tiles.count({c, r}))
+                        m_tiles.emplace(std::make_pair(c, r), part.copy(tileRect(c, r).translated(-missing.topLeft())));
         }
-        for (const QRect &part : QRegion(tiles) - m_drawn) {
-            QImage into(m_pixels.bits() + static_cast<qsizetype>(part.top()) * m_pixels.bytesPerLine() + part.left() * 4,
-                        part.width(), part.height(), m_pixels.bytesPerLine(), QImage::Format_RGB32);
-            m_draw(into, part.topLeft());
-        }
-        m_drawn += tiles;
-        painter.drawImage(want, m_pixels, want);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                painter.drawImage(tileRect(c, r).topLeft(), m_tiles.at({c, r}));
     }
     bool PaintsInsideBox() const override { return true; }
 
 private:
     Draw m_draw;
     std::weak_ptr<const bool> m_alive;
-    mutable QImage m_pixels;
-    mutable QRegion m_drawn;
+    mutable std::map<std::pair<int, int>, QImage> m_tiles;
 };
 
 } // namespace
