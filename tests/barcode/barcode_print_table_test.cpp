@@ -275,6 +275,21 @@ void PrintSymbol(PageSurface &surface, Preview &doc, const Placed &p)
     code.Print(doc.Canvas(), 0, 0, 0, 0);
 }
 
+// The document printed into a PDF at ppi and its pages rasterised at the
+// same resolution, in grey; none when either fails.
+std::vector<QImage> PrintedPages(Preview &doc, const QString &pdf, int ppi)
+{
+    // A4 at 600 ppi is more than Qt reads by default.
+    QImageReader::setAllocationLimit(0);
+    if (!testsupport::PrintA4Pdf(doc.doc, pdf, ppi))
+        return {};
+    std::vector<QImage> pages = testsupport::RenderPdfPages(pdf, ppi, {QStringLiteral("-gray")});
+    for (const QImage &img : pages)
+        if (img.isNull())
+            return {};
+    return pages;
+}
+
 // What zxing-cpp reads in the label's box and 2 mm round it.
 std::string ReadSymbol(const QImage &page, const Placed &p, int ppi)
 {
@@ -397,17 +412,12 @@ TEST(BarcodePrintTable, EverySymbologyReadsAndKeepsItsQuietZonesBesideADarkShape
         ++page;
     }
 
-    // A4 at 600 ppi is more than Qt reads by default.
-    QImageReader::setAllocationLimit(0);
     QTemporaryDir dir;
     for (int ppi : {300, 600}) {
         SCOPED_TRACE(testing::Message() << ppi << " ppi");
-        const QString pdf = dir.filePath(QStringLiteral("table%1.pdf").arg(ppi));
-        ASSERT_TRUE(testsupport::PrintA4Pdf(doc.doc, pdf, ppi));
-        const std::vector<QImage> pages = testsupport::RenderPdfPages(pdf, ppi, {QStringLiteral("-gray")});
+        const std::vector<QImage> pages =
+            PrintedPages(doc, dir.filePath(QStringLiteral("table%1.pdf").arg(ppi)), ppi);
         ASSERT_GE(static_cast<int>(pages.size()), page);
-        for (const QImage &img : pages)
-            ASSERT_FALSE(img.isNull());
         int read = 0;
         for (const Placed &p : placed) {
             SCOPED_TRACE(Describe(p));
@@ -546,13 +556,11 @@ TEST(BarcodePrintTable, TwoWidthSymbolsAtTheNarrowestModuleKeepTheirRatioOnThePr
     // and ITF at least.
     ASSERT_GE(kinds.size(), 10u);
 
-    QImageReader::setAllocationLimit(0);
     QTemporaryDir dir;
     for (int ppi : {300, 600}) {
         SCOPED_TRACE(testing::Message() << ppi << " ppi");
-        const QString pdf = dir.filePath(QStringLiteral("narrowest%1.pdf").arg(ppi));
-        ASSERT_TRUE(testsupport::PrintA4Pdf(doc.doc, pdf, ppi));
-        const std::vector<QImage> pages = testsupport::RenderPdfPages(pdf, ppi, {QStringLiteral("-gray")});
+        const std::vector<QImage> pages =
+            PrintedPages(doc, dir.filePath(QStringLiteral("narrowest%1.pdf").arg(ppi)), ppi);
         ASSERT_GE(static_cast<int>(pages.size()), page);
         for (const Label &l : labels) {
             const Placed &p = l.at;
