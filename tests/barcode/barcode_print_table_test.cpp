@@ -468,21 +468,8 @@ namespace {
 // last; a symbology of narrow and wide elements has two, 1 and 2 or 1 and 3.
 std::set<int> ElementWidths(const std::string &bars)
 {
-    std::set<int> widths;
-    size_t first = 0, last = bars.size();
-    while (first < last && !Dark(bars[first]))
-        ++first;
-    while (last > first && !Dark(bars[last - 1]))
-        --last;
-    int run = 0;
-    for (size_t i = first; i < last; ++i) {
-        ++run;
-        if (i + 1 == last || Dark(bars[i]) != Dark(bars[i + 1])) {
-            widths.insert(run);
-            run = 0;
-        }
-    }
-    return widths;
+    const std::vector<int> modules = ElementModules(bars);
+    return std::set<int>(modules.begin(), modules.end());
 }
 
 } // namespace
