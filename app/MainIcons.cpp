@@ -24,7 +24,7 @@ void Fade(QImage &image)
 }
 
 // Paints its picture at each asked size: as the build rendered it where it
-// did, else drawn.
+// did in the face the application draws in, else drawn.
 class TDrawnIconEngine : public QIconEngine {
 public:
     explicit TDrawnIconEngine(QString name) : m_name(std::move(name)), m_prerendered(PrerenderedIndex(m_name)) {}
@@ -43,9 +43,10 @@ public:
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State, qreal scale) override
     {
         const int side = qMax(1, qRound(qMin(size.width(), size.height()) * scale));
-        // A drawing depends on its side in pixels alone, so a rendering of
-        // that side serves at any scale.
-        QImage image = PrerenderedPicture(m_prerendered, side);
+        // A drawing depends on its side in pixels and the face of its
+        // letters alone, so a rendering of that side in the application's
+        // face serves at any scale.
+        QImage image = PrerenderedForApplicationFont() ? PrerenderedPicture(m_prerendered, side) : QImage();
         if (image.isNull())
             image = DrawToolPicture(m_name, side);
         if (mode == QIcon::Disabled)

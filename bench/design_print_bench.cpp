@@ -6,8 +6,8 @@
 // The floor prints the same content with nothing but Qt and libzint: the rows
 // from a plain QSqlQuery, the three texts by QPainter::drawText in the job's
 // font and size, and zint's Code 128 modules (no text line) filled into the
-// job's barcode box at the job's module width, between the quiet zones the
-// job keeps light inside that box. `--ink_check` prints one sheet
+// job's barcode box at the job's module width in whole device pixels, between
+// the quiet zones the job keeps light inside that box. `--ink_check` prints one sheet
 // both ways, renders page 1 of each PDF at 150 dpi and compares the ink of
 // every label; it fails when the two differ, so the floor cannot drift away
 // from what the job draws.
@@ -245,10 +245,16 @@ bool PrintFloor(const QString &merge, const QString &pdf)
             const int units = kPictureUnits / (symbol->width + 2 * kQuietModules);
             const int run = symbol->width * units + (symbol->width * units) % 2;
             const int picture = 2 * kQuietModules * units + run;
-            const double module = units * kCodeW / picture * px;
+            // A printer takes whole pixels a module: the picture shrinks to
+            // them about the box's centre, its first bar on a whole pixel.
+            const double stretched = units * kCodeW / picture * px;
+            const double module = std::floor(stretched + 1e-9);
+            const double shrink = module / stretched;
             const double perModule = static_cast<double>(symbol->vector->width) / symbol->width;
-            const double sy = kCodeH * px / symbol->vector->height;
-            const QPointF at((x + kCodeX) * px + kQuietModules * module, (y + kCodeY) * px);
+            const double sy = kCodeH * px * shrink / symbol->vector->height;
+            const double left = (x + kCodeX + kCodeW * (1 - shrink) / 2) * px;
+            const QPointF at(std::round(left + kQuietModules * module),
+                             std::round((y + kCodeY + kCodeH * (1 - shrink) / 2) * px));
             painter.fillRect(QRectF((x + kCodeX) * px, at.y(), kCodeW * px, kCodeH * px), Qt::white);
             for (const zint_vector_rect *r = symbol->vector->rectangles; r; r = r->next)
                 painter.fillRect(QRectF(at.x() + r->x / perModule * module, at.y() + r->y * sy,

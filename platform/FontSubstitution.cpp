@@ -66,11 +66,9 @@ void InstallFontSubstitutions()
 void ApplyInterfaceFont()
 {
     QFont font = QGuiApplication::font();
+    // The desktop's hinting stays: captions unhinted lose solid pixels and
+    // Hangul goes soft at interface sizes.
     font.setFamilies({SubstitutedFamily(QStringLiteral("굴림"))});
-    // Captions are drawn from the face's outlines: fitting each Hangul glyph
-    // to the pixel grid runs the auto-hinter over it, first over the whole
-    // face, which was the largest single cost of the window's first picture.
-    font.setHintingPreference(QFont::PreferNoHinting);
     QGuiApplication::setFont(font);
 }
 

@@ -80,10 +80,10 @@ TXQPPagePictureObject::TXQPPagePictureObject()
     FType = gtMetafile;
 }
 
-void TXQPPagePictureObject::Draw(TCanvas &ACanvas, int Ppi, TPoint Offset, TXQPPreviewServices *)
+void TXQPPagePictureObject::Draw(TCanvas &ACanvas, int Ppi, TPoint Offset, TXQPPreviewServices *FPreview)
 {
     const TRect r(DevX(FX, Ppi, Offset), DevY(FY, Ppi, Offset), DevX(FX2, Ppi, Offset), DevY(FY2, Ppi, Offset));
-    FPicture.Play(ACanvas.Painter(), QRectF(r.Left, r.Top, r.Width(), r.Height()));
+    FPicture.Play(ACanvas.Painter(), QRectF(r.Left, r.Top, r.Width(), r.Height()), FPreview && FPreview->Printing());
     ACanvas.Font.SetColor(clBlack);
     ACanvas.Brush.SetStyle(bsClear);
 }

@@ -7,6 +7,9 @@
 #include <QPrinter>
 #include <QTime>
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <utility>
 #include <cmath>
 
 TXQPDocument::TXQPDocument()
@@ -60,28 +63,88 @@ void TXQPDocument::NotifyThumbNails(int w)
 
 void TXQPDocument::ShowCurrentPage(bool resize)
 {
-    FCurrentPage->Draw(FCurrentPage->MetaFile(), ScreenPixelsPerInch());
+    // An enlarged view draws the page at its own resolution: a recording
+    // for the screen's would be made for nothing. It is made when the view
+    // comes back to the screen's.
+    if (FView && FView->PagePixelsPerInch() > ScreenPixelsPerInch())
+        FCurrentPage->MetaFile().Clear();
+    else
+        FCurrentPage->Draw(FCurrentPage->MetaFile(), ScreenPixelsPerInch());
     ShowCurrentPageOnView(resize);
 }
+
+namespace {
+
+// An enlarged page drawn where the view shows it, and kept: each part the
+// view's painter leaves unclipped is drawn once, in whole tiles, so a scroll
+// draws the strip it uncovers and an expose draws nothing.
+class TEnlargedPage : public TXQPPictureSource {
+public:
+    using Draw = std::function<void(QImage &into, QPoint at)>;
+    TEnlargedPage(Draw draw, std::weak_ptr<const bool> alive) : m_draw(std::move(draw)), m_alive(std::move(alive)) {}
+    void Paint(QPainter &painter, const QRect &box) const override
+    {
+        // The page went with its document's pages.
+        if (m_alive.expired())
+            return;
+        QRect want = box;
+        if (painter.hasClipping())
+            want &= painter.clipBoundingRect().toAlignedRect();
+        if (want.isEmpty())
+            return;
+        // Tiles of a few hundred pixels: a scroll of a few pixels draws its
+        // strip's objects once for the next scrolls too. Each tile is an
+        // image of its own: rows of one image as wide as the page would
+        // spread a small part over much memory.
+        constexpr int kTile = 256;
+        const int c0 = want.left() / kTile, c1 = want.right() / kTile;
+        const int r0 = want.top() / kTile, r1 = want.bottom() / kTile;
+        auto tileRect = [&box](int c, int r) { return QRect(c * kTile, r * kTile, kTile, kTile) & box; };
+        QRect missing;
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                if (!m_tiles.count({c, r}))
+                    missing |= tileRect(c, r);
+        if (!missing.isEmpty()) {
+            // The missing tiles drawn at once: each object is drawn once.
+            QImage part(missing.size(), QImage::Format_RGB32);
+            m_draw(part, missing.topLeft());
+            for (int r = r0; r <= r1; ++r)
+                for (int c = c0; c <= c1; ++c)
+                    if (!m_tiles.count({c, r}))
+                        m_tiles.emplace(std::make_pair(c, r), part.copy(tileRect(c, r).translated(-missing.topLeft())));
+        }
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                painter.drawImage(tileRect(c, r).topLeft(), m_tiles.at({c, r}));
+    }
+    bool PaintsInsideBox() const override { return true; }
+
+private:
+    Draw m_draw;
+    std::weak_ptr<const bool> m_alive;
+    mutable std::map<std::pair<int, int>, QImage> m_tiles;
+};
+
+} // namespace
 
 void TXQPDocument::ShowCurrentPageOnView(bool resize)
 {
     if (!FView || !FCurrentPage)
         return;
-    int ppi = FView->PagePixelsPerInch();
-    // An enlarged page is drawn at most at the resolution that keeps it
-    // within 64 M pixels (an A3 page at 400 % takes 29 M); past that the
-    // view stretches these pixels rather than the recording.
-    const long double inches = FPageWidth.AsInches() * FPageHeight.AsInches();
-    constexpr long double kMaxPixels = 64.0L * 1024 * 1024;
-    if (inches > 0 && inches * ppi * ppi > kMaxPixels)
-        ppi = std::max(ScreenPixelsPerInch(), static_cast<int>(std::sqrt(static_cast<double>(kMaxPixels / inches))));
+    const int ppi = FView->PagePixelsPerInch();
     if (ppi <= ScreenPixelsPerInch()) {
+        if (FCurrentPage->MetaFile().IsEmpty())
+            FCurrentPage->Draw(FCurrentPage->MetaFile(), ScreenPixelsPerInch());
         FView->ShowPage(FCurrentPage->MetaFile(), resize);
         return;
     }
     TXQPPageMetafile enlarged;
-    enlarged.SetPixels(PagePixels(FCurrentPage, ppi), ppi);
+    const QSize size = PagePixelSize(ppi);
+    enlarged.SetSize(size.width(), size.height(), ppi);
+    TXQPPage *page = FCurrentPage;
+    enlarged.SetSource(std::make_shared<TEnlargedPage>(
+        [this, page, ppi](QImage &into, QPoint at) { DrawPagePart(into, page, ppi, at); }, FPagesAlive));
     FView->ShowPage(enlarged, resize);
 }
 
@@ -135,6 +198,7 @@ void TXQPDocument::ClearPages()
         page.reset();
     }
     FPages.clear();
+    FPagesAlive = std::make_shared<const bool>(true);
     FLive.clear();
     FStore.Reset();
     FStream.printed = 0;
@@ -262,21 +326,30 @@ QImage TXQPDocument::RenderPageImage(int pageNum, int ppi)
     return PagePixels(GetPageByNumber(this, pageNum), ppi);
 }
 
+QSize TXQPDocument::PagePixelSize(int ppi) const
+{
+    return QSize(static_cast<int>(Round(FPageWidth.AsInches() * ppi)), static_cast<int>(Round(FPageHeight.AsInches() * ppi)));
+}
+
 QImage TXQPDocument::PagePixels(TXQPPage *page, int ppi)
 {
-    QImage img(static_cast<int>(Round(FPageWidth.AsInches() * ppi)), static_cast<int>(Round(FPageHeight.AsInches() * ppi)),
-               QImage::Format_RGB32);
+    QImage img(PagePixelSize(ppi), QImage::Format_RGB32);
+    DrawPagePart(img, page, ppi, QPoint(0, 0));
+    return img;
+}
+
+void TXQPDocument::DrawPagePart(QImage &into, TXQPPage *page, int ppi, QPoint at)
+{
     // The canvas measures what the objects size by their device (table
     // lines, text rows) at the resolution the page is drawn at.
     const int dpm = static_cast<int>(Round(ppi / 0.0254L));
-    img.setDotsPerMeterX(dpm);
-    img.setDotsPerMeterY(dpm);
-    img.fill(Qt::white);
+    into.setDotsPerMeterX(dpm);
+    into.setDotsPerMeterY(dpm);
+    into.fill(Qt::white);
     if (page) {
-        TCanvas canvas(&img);
-        page->DrawContent(canvas, ppi, TPoint(0, 0), true);
+        TCanvas canvas(&into);
+        page->DrawContent(canvas, ppi, TPoint(at.x(), at.y()), true);
     }
-    return img;
 }
 
 // ---------------------------------------------------------------- paper

@@ -64,6 +64,7 @@ public:
     QString Tokenize(const QString &AText, TXQPPage *APage) override;
     QString Tokenize(const QString &text, int pageNum) override;
     int GraphicPrintMode() const override { return FGraphicPrintMode; }
+    bool Printing() const override { return FDrawState != dsPreview; }
     void SetGraphicPrintMode(int m) { FGraphicPrintMode = m; }
     void CanvasChanged(QObject *Sender) override { emit OnCanvasChange(Sender); }
     void PageRestored(TXQPPage &Page) override;
@@ -156,6 +157,8 @@ public:
 
     // Renders a page at ppi into an image of the paper (for checks and thumbnails).
     QImage RenderPageImage(int pageNum, int ppi);
+    // The pixels a page takes at ppi.
+    QSize PagePixelSize(int ppi) const;
 
     // internal
     void ClearPages();
@@ -200,6 +203,8 @@ private:
     void ShowCurrentPage(bool resize);
     // A page (none: a blank one) drawn into pixels of that resolution.
     QImage PagePixels(TXQPPage *page, int ppi);
+    // The part of such pixels that starts at `at`, drawn into `into`.
+    void DrawPagePart(QImage &into, TXQPPage *page, int ppi, QPoint at);
     // A page was made, shown or read back: it is the last one to be parked,
     // and the page longest unused beyond the few kept goes to the store.
     void KeepLive(TXQPPage *page);
@@ -219,6 +224,9 @@ private:
     TXQPOrientation FOrientation = XQPPortrait;
     TXQPPageStore FStore;
     std::vector<std::unique_ptr<TXQPPage>> FPages;
+    // Replaced whenever pages are let go, so a view still drawing one of
+    // them finds it gone.
+    std::shared_ptr<const bool> FPagesAlive = std::make_shared<const bool>(true);
     // The pages holding their objects, the one used longest ago first.
     std::vector<TXQPPage *> FLive;
     TXQPPaperSize FPageSize = A4;

@@ -22,6 +22,8 @@ public:
     virtual int GraphicPrintMode() const = 0;
     // The text with "{DATE}", "{TIME}", "{PAGE}" and "{NUMPAGES}" resolved for a page.
     virtual QString Tokenize(const QString &text, int pageNum) = 0;
+    // True while a print job draws pages at its target's resolution.
+    virtual bool Printing() const { return false; }
 };
 
 using PointArray = QVector<TPoint>;

@@ -91,7 +91,7 @@ void TXQPPageMetafile::SetSize(int w, int h, int ppi)
         m_emptyRect = QRect(0, 0, w, h);
 }
 
-void TXQPPageMetafile::Play(QPainter &painter, const QRectF &r) const
+void TXQPPageMetafile::Play(QPainter &painter, const QRectF &r, bool printing) const
 {
     if (IsEmpty() || m_size.isEmpty())
         return;
@@ -102,7 +102,10 @@ void TXQPPageMetafile::Play(QPainter &painter, const QRectF &r) const
             painter.setClipRect(QRectF(0, 0, r.width(), r.height()),
                                 painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
         painter.scale(r.width() / m_size.width(), r.height() / m_size.height());
-        m_source->Paint(painter, QRect(QPoint(0, 0), m_size));
+        if (printing)
+            m_source->PaintForPrinter(painter, QRect(QPoint(0, 0), m_size));
+        else
+            m_source->Paint(painter, QRect(QPoint(0, 0), m_size));
         painter.restore();
         return;
     }

@@ -72,6 +72,9 @@ public:
     virtual ~TXQPPictureSource() = default;
     // Paints into box, the picture's own pixel rectangle.
     virtual void Paint(QPainter &painter, const QRect &box) const = 0;
+    // The same for a print job: the painter maps box to the printer's own
+    // pixels, which content of whole-pixel elements may fit itself to.
+    virtual void PaintForPrinter(QPainter &painter, const QRect &box) const { Paint(painter, box); }
     // True when nothing it paints falls outside box, so playing it needs no
     // clip (a clip costs a vector page a path and its state written twice).
     virtual bool PaintsInsideBox() const { return false; }
@@ -95,8 +98,9 @@ public:
     // Whoever asks for the picture to change it makes the screen pixels stale.
     QPicture &Picture();
     const QPicture &Picture() const;
-    // Stretches the whole picture into r of the painter's coordinates.
-    void Play(QPainter &painter, const QRectF &r) const;
+    // Stretches the whole picture into r of the painter's coordinates; a
+    // print job's painter gets a source's printer painting.
+    void Play(QPainter &painter, const QRectF &r, bool printing = false) const;
     // The same for a screen: shrunk pictures are drawn as pixels first and
     // then scaled smoothly, since one-pixel outlines would otherwise break up.
     // The pixels are kept for the next paint until the picture changes.

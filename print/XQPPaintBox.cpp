@@ -3,6 +3,7 @@
 #include "GdiCanvas.h"
 #include "Numbers.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 // Margins and shadow repaint the page that shows them.
@@ -64,7 +65,7 @@ int TXQPCustomPage::Zoom() const
     return FPreview ? FPreview->Zoom() : 100;
 }
 
-void TXQPCustomPage::paintEvent(QPaintEvent *)
+void TXQPCustomPage::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     TCanvas c(&painter);
@@ -83,7 +84,10 @@ void TXQPCustomPage::paintEvent(QPaintEvent *)
     c.Rectangle(R.Left + G, R.Top + G, R.Right - 1 - G, R.Bottom - 1 - G);
 
     R = TRect(R.Left + G + 1, R.Top + G + 1, R.Right - G - 1, R.Bottom - G - 1);
+    // The page draws no more than the part exposed.
+    painter.setClipRegion(event->region());
     FPageImage.PlayOnScreen(painter, QRectF(R.Left, R.Top, R.Width(), R.Height()));
+    painter.setClipping(false);
 
     if (FMargins && FMargins->Visible()) {
         const int b = static_cast<int>(Round(FMargins->Bottom().AsScreenPixels() * Z / 100));

@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 
 TXQPPreview::TXQPPreview(QWidget *AOwner)
     : QScrollArea(AOwner), FDocument(std::make_unique<TXQPDocument>()), FTjCHeight(FDocument->FTjCHeight),
@@ -66,10 +67,27 @@ void TXQPPreview::ShowPage(const TXQPPageMetafile &Page, bool Resize)
 
 int TXQPPreview::PagePixelsPerInch() const
 {
-    // Rounded up, so the page drawn is never smaller than its image and is
-    // only ever shrunk (by a few pixels) to fit.
+    return PixelsPerInchAt(FZoom);
+}
+
+int TXQPPreview::EnlargedPixelsPerInch(int z)
+{
+    // Rounded up, so the page never shows smaller than the zoom asks.
     const int ppi = ScreenPixelsPerInch();
-    return FZoom <= 100 ? ppi : (ppi * FZoom + 99) / 100;
+    return z <= 100 ? ppi : (ppi * z + 99) / 100;
+}
+
+int TXQPPreview::PixelsPerInchAt(int z) const
+{
+    const int ppi = EnlargedPixelsPerInch(z);
+    // An enlarged page is drawn at most at the resolution that keeps it
+    // within 64 M pixels (an A3 page at 400 % takes 29 M); past that the
+    // view stretches these pixels.
+    const long double inches = PageWidth().AsInches() * PageHeight().AsInches();
+    constexpr long double kMaxPixels = 64.0L * 1024 * 1024;
+    if (inches > 0 && inches * ppi * ppi > kMaxPixels)
+        return std::max(ScreenPixelsPerInch(), static_cast<int>(std::sqrt(static_cast<double>(kMaxPixels / inches))));
+    return ppi;
 }
 
 void TXQPPreview::RenderAllPages()
@@ -84,8 +102,17 @@ void TXQPPreview::SizePageImage(int z)
 {
     const int ppi = ScreenPixelsPerInch();
     const int S = FPaintBox->Shadow()->Width();
-    const int w = S + static_cast<int>(Round(PageWidth().AsInches() * ppi * z / 100 + 40));
-    const int h = S + static_cast<int>(Round(PageHeight().AsInches() * ppi * z / 100 + 40));
+    int w = S + static_cast<int>(Round(PageWidth().AsInches() * ppi * z / 100 + 40));
+    int h = S + static_cast<int>(Round(PageHeight().AsInches() * ppi * z / 100 + 40));
+    // An enlarged page is shown at exactly the pixels it is drawn in, inside
+    // the one-pixel outline, so none is resampled; only a page too large for
+    // its pixel budget is stretched.
+    const int drawn = PixelsPerInchAt(z);
+    if (z > 100 && drawn == EnlargedPixelsPerInch(z)) {
+        const QSize page = FDocument->PagePixelSize(drawn);
+        w = S + page.width() + 2 * FPaintBox->Gutter() + 2;
+        h = S + page.height() + 2 * FPaintBox->Gutter() + 2;
+    }
     const QSize old = FPaintBox->size();
     FPaintBox->resize(w, h);
     // The scroll ranges follow the image at once, shown or not.

@@ -88,6 +88,9 @@ public:
     void FitWholePage();
     int CalcFitWidthZoom() const;
     int CalcFitHeightZoom() const;
+    // The resolution the page is drawn at for a zoom: the screen's up to
+    // 100 %, above it the zoom's rounded up within the page's pixel budget.
+    int PixelsPerInchAt(int z) const;
     TXQPPageImage *PageImage() const { return FPaintBox; }
 
     // ---- state
@@ -198,6 +201,8 @@ private:
     // The document's view.
     void ShowPage(const TXQPPageMetafile &Page, bool Resize) override;
     int PagePixelsPerInch() const override;
+    // A zoom's resolution above 100 %, rounded up, before any budget.
+    static int EnlargedPixelsPerInch(int z);
 
     void SizePageImage(int z);
 

@@ -3,6 +3,9 @@
 #include <QtGlobal>
 
 extern const int kPrerenderedCount;
+// ToolPictureFace of the face the pictures' letters were drawn in; empty
+// with no pictures.
+extern const char kPrerenderedFace[];
 // The pictures' names, sorted.
 extern const char *const kPrerenderedNames[];
 // For each side of kPrerenderedSides, in its order: every picture's pixels in

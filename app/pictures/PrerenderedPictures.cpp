@@ -2,8 +2,32 @@
 
 #include "PrerenderedPictureData.h"
 
+#include "ToolPictures.h"
+
+#include <QGuiApplication>
 #include <algorithm>
 #include <iterator>
+
+QString PrerenderedFace()
+{
+    return QString::fromUtf8(kPrerenderedFace);
+}
+
+bool PrerenderedForApplicationFont()
+{
+    // Asked at every button's paint: the face is looked up when the
+    // application's font changes.
+    static QFont asked;
+    static bool same = false;
+    static bool known = false;
+    const QFont font = QGuiApplication::font();
+    if (!known || !(font == asked) || font.families() != asked.families()) {
+        asked = font;
+        same = !PrerenderedFace().isEmpty() && ToolPictureFace(font) == PrerenderedFace();
+        known = true;
+    }
+    return same;
+}
 
 int PrerenderedIndex(const QString &name)
 {

@@ -1,6 +1,9 @@
 // plakato8-tool-pictures OUTPUT: renders every tool picture at each side of
 // kPrerenderedSides and writes them into OUTPUT as C++ source, the data
-// PrerenderedPictures.cpp reads. Run by the build, never installed.
+// PrerenderedPictures.cpp reads, with the face their letters were drawn in.
+// Where fontconfig gives the interface's font a face other than the one 굴림
+// is drawn with, it renders none: the program draws them in its own face.
+// Run by the build, never installed.
 #include "PrerenderedPictures.h"
 #include "ToolPictures.h"
 
@@ -24,12 +27,30 @@ int main(int argc, char **argv)
     InstallFontSubstitutions();
     ApplyInterfaceFont();
 
+    const QString face = ToolPictureFace(QGuiApplication::font());
+    const QString family = SubstitutedFamily(QStringLiteral("굴림"));
+    if (!face.startsWith(family + QLatin1Char('/'))) {
+        std::fprintf(stderr, "plakato8-tool-pictures: %s is drawn in %s, not %s; no pictures rendered\n",
+                     "the interface font", qPrintable(face.section(QLatin1Char('/'), 0, 0)), qPrintable(family));
+        const QByteArray none = "// Written by plakato8-tool-pictures at build time: the interface face is\n"
+                                "// not installed, so the program draws every picture.\n"
+                                "#include \"PrerenderedPictureData.h\"\n\n"
+                                "extern const int kPrerenderedCount = 0;\n"
+                                "extern const char kPrerenderedFace[] = \"\";\n"
+                                "extern const char *const kPrerenderedNames[] = {nullptr};\n"
+                                "extern const quint32 *const kPrerenderedPixels[] = {nullptr, nullptr, nullptr, nullptr};\n";
+        QSaveFile file(QString::fromLocal8Bit(argv[1]));
+        return file.open(QIODevice::WriteOnly) && file.write(none) == none.size() && file.commit() ? 0 : 1;
+    }
+
     const QStringList names = ToolPictureNames();
     const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
     QByteArray out;
     out += "// Written by plakato8-tool-pictures at build time.\n"
            "#include \"PrerenderedPictureData.h\"\n\n";
-    out += "extern const int kPrerenderedCount = " + QByteArray::number(names.size()) + ";\n\n";
+    out += "extern const int kPrerenderedCount = " + QByteArray::number(names.size()) + ";\n";
+    out += "extern const char kPrerenderedFace[] = \"" + face.toUtf8().replace('\\', "\\\\").replace('"', "\\\"") +
+           "\";\n\n";
     out += "extern const char *const kPrerenderedNames[] = {\n";
     for (const QString &name : names) {
         if (!plain.match(name).hasMatch()) {

@@ -1,6 +1,7 @@
 #include "ToolPictures.h"
 
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
@@ -888,4 +889,16 @@ QImage DrawToolPicture(const QString &name, int side)
     p.scale(side / 24.0, side / 24.0);
     (*it)(p);
     return image;
+}
+
+QString ToolPictureFace(const QFont &font)
+{
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid())
+        return {};
+    // The head table's revision (bytes 4 to 7) and whole-file checksum
+    // adjustment (8 to 11) change with every release of a face.
+    const QByteArray head = raw.fontTable("head");
+    return raw.familyName() + QLatin1Char('/') + raw.styleName() + QLatin1Char('/') +
+           QString::fromLatin1(head.mid(4, 8).toHex());
 }

@@ -3,6 +3,7 @@
 // 24 x 24 grid scaled to the asked size, so they need no picture files. Kept
 // apart from the window so the build can render them ahead (see
 // PrerenderedPictures.h).
+#include <QFont>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -14,3 +15,7 @@ bool HasToolPicture(const QString &name);
 // null when there is no such picture. Its letters take the painter's font,
 // the application's, so they follow the interface face.
 QImage DrawToolPicture(const QString &name, int side);
+// What tells the face a font is drawn with from any other, an update of the
+// same family included: family, style, and the revision and checksum its
+// file carries. Empty when the font resolves to no face.
+QString ToolPictureFace(const QFont &font);

@@ -298,6 +298,7 @@ TLinearLayout LayOutLinearSymbol(TCustomEAN &ean, const QSize &rule)
         --k;
     const int T = length(k);
     layout.Module = k;
+    layout.Widened = SymbolSpan(ean.FTypBarCode, bars, k) > n * k;
     layout.Size = turned ? QSize(across, T) : QSize(T, across);
     // The unturned run [ox, ox + T) x [0, rows) and a whole-pixel centre that
     // turns it exactly onto the picture. Along the run: the quiet zone, the
@@ -322,6 +323,52 @@ TLinearLayout LayOutLinearSymbol(TCustomEAN &ean, const QSize &rule)
     const int left = ox + q.Before * k;
     layout.Box = TRect(left, 0, left + n * k, rows).ToQRect();
     return layout;
+}
+
+std::optional<QTransform> LinearOnDeviceGrid(const TLinearLayout &layout, int angle, const QTransform &toDevice)
+{
+    if (layout.Module <= 0 || layout.Size.isEmpty() || toDevice.type() > QTransform::TxScale)
+        return std::nullopt;
+    const int a = QuarterTurn(angle);
+    const bool turned = a == 90 || a == 270;
+    const long double sx = toDevice.m11(), sy = toDevice.m22();
+    if (!(sx > 0 && sy > 0))
+        return std::nullopt;
+    const long double along = turned ? sy : sx;
+    int64_t m = Trunc(along * layout.Module + 1e-9L);
+    if (layout.Widened && along >= 1)
+        m = Trunc(along + 1e-9L) * layout.Module;
+    if (m < 1)
+        return std::nullopt;
+    // One factor for both axes keeps the text and the bars' height in
+    // proportion to the bars' run.
+    const long double f = static_cast<long double>(m) / layout.Module / along;
+    const long double nx = sx * f, ny = sy * f;
+    // The first module edge along the run, in the picture's pixels: the
+    // unturned box's left edge, wherever the turn about the centre puts it.
+    const QPoint C = layout.Centre;
+    const int left = layout.Box.left();
+    int edge = left;
+    switch (a) {
+    case 90: edge = C.y() + C.x() - left; break;
+    case 180: edge = 2 * C.x() - left; break;
+    case 270: edge = C.y() - C.x() + left; break;
+    default: break;
+    }
+    // Centred where the whole picture was, then moved by under a pixel so
+    // that the edge, and every edge a whole module from it, is on the grid.
+    const QRectF was = toDevice.mapRect(QRectF(QPointF(0, 0), QSizeF(layout.Size)));
+    long double tx = was.center().x() - nx * layout.Size.width() / 2;
+    long double ty = was.center().y() - ny * layout.Size.height() / 2;
+    if (turned) {
+        ty = Round(ty + ny * edge) - ny * edge;
+        tx = Round(tx);
+    } else {
+        tx = Round(tx + nx * edge) - nx * edge;
+        ty = Round(ty);
+    }
+    return QTransform(static_cast<qreal>(nx), 0, 0, static_cast<qreal>(ny), static_cast<qreal>(tx),
+                      static_cast<qreal>(ty));
 }
 
 bool DrawsAlikeOnEveryDevice(TCustomEAN &ean, const TLinearLayout &layout)

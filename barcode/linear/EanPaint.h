@@ -8,6 +8,8 @@
 #include <QVector>
 #include <array>
 #include <QString>
+#include <QTransform>
+#include <optional>
 #include <cstdint>
 #include <string>
 
@@ -36,8 +38,18 @@ struct TLinearLayout {
     QRect Box;      // the unturned box the modules fill
     QPoint Centre;  // what Box is turned about to land on the picture
     int Module = 0; // pixels a module; 0 for a code that cannot be drawn
+    bool Widened = false; // the painter draws some bars a pixel past their modules
 };
 TLinearLayout LayOutLinearSymbol(TCustomEAN &ean, const QSize &rule);
+// Where such a picture, turned by `angle` and drawn with `toDevice` (its own
+// pixels to the device's), lands with every module the same whole number of
+// device pixels: scaled down to the most device pixels a module that fit,
+// centred on where it was, each module edge on the device's pixel grid; a
+// symbol whose bars the painter widens by a pixel keeps a whole number of
+// device pixels to the picture's pixel, so the widening stays on the grid.
+// Empty when the transform turns or shears the picture, or a module would
+// be narrower than a device pixel.
+std::optional<QTransform> LinearOnDeviceGrid(const TLinearLayout &layout, int angle, const QTransform &toDevice);
 
 // The whole symbol in R (right and bottom exclusive): captions, bars, text,
 // bearer bars and horizontal lines, or the red error box.

@@ -85,6 +85,27 @@ public:
     {
         PaintLinearPicture(painter, box.topLeft(), m_layout, *m_ean);
     }
+    // A printer gets each module in whole pixels of its own: a picture's
+    // pixel stretched to 3.125 of them would make elements of one kind 3 or
+    // 4 pixels wide, and lose the ratio of wide to narrow that readers of
+    // two-width codes go by.
+    void PaintForPrinter(QPainter &painter, const QRect &box) const override
+    {
+        const QTransform world = painter.worldTransform();
+        const std::optional<QTransform> grid = LinearOnDeviceGrid(
+            m_layout, m_ean->Angle(), QTransform::fromTranslate(box.left(), box.top()) * painter.deviceTransform());
+        if (!grid) {
+            Paint(painter, box);
+            return;
+        }
+        // The light ground keeps the whole box; the symbol shrinks within it.
+        if (!m_ean->Transparent())
+            painter.fillRect(box, TColorToQColor(m_ean->BackgroundColor()));
+        const QTransform deviceOnly = world.inverted() * painter.deviceTransform();
+        painter.setWorldTransform(*grid * deviceOnly.inverted());
+        DrawBarcode(painter, m_layout, QPoint(0, 0), *m_ean);
+        painter.setWorldTransform(world);
+    }
     bool PaintsInsideBox() const override { return DrawsBarsOnly(*m_ean); }
 
 private:

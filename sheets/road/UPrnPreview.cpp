@@ -35,6 +35,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
@@ -789,10 +790,10 @@ void TfrmPrnPreview::showEvent(QShowEvent *e)
     if (m_shown)
         return;
     m_shown = true;
-    if (const QScreen *s = screen()) {
-        const QRect work = s->availableGeometry();
-        setGeometry(work);
-    }
+    FitFrameToWorkArea();
+    // A window manager frames the window after it is mapped and may report
+    // the frame's size only then, without moving it.
+    QTimer::singleShot(200, this, [this] { FitFrameToWorkArea(); });
     cbPrnLine->setChecked(m_link.State().isPrintLabelLayout);
     cbClipInner->setEnabled(cbClipping->isChecked());
     cbClipOuter->setEnabled(cbClipping->isChecked());
@@ -804,6 +805,28 @@ void TfrmPrnPreview::showEvent(QShowEvent *e)
     }
     mbActivate = true;
     NavigationUpdate();
+}
+
+void TfrmPrnPreview::FitFrameToWorkArea()
+{
+    const QScreen *s = screen();
+    if (!s)
+        return;
+    const QRect frame = frameGeometry(), client = geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                           frame.bottom() - client.bottom());
+    if (m_fittedFrame == margins)
+        return;
+    m_fittedFrame = margins;
+    setGeometry(s->availableGeometry().marginsRemoved(margins));
+}
+
+void TfrmPrnPreview::moveEvent(QMoveEvent *e)
+{
+    QDialog::moveEvent(e);
+    // Framing moves the client area: the frame's size is known from then.
+    if (m_fittedFrame)
+        FitFrameToWorkArea();
 }
 
 void TfrmPrnPreview::resizeEvent(QResizeEvent *e)

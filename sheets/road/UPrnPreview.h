@@ -5,8 +5,10 @@
 #include "PrintRoad.h"
 
 #include <QDialog>
+#include <QMargins>
 #include <QPointer>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -99,6 +101,7 @@ public:
 protected:
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -116,9 +119,14 @@ private:
     int LastSlotInUse() const;
     void RenderIfNeeded(int slot);
     void OnPreviewPageChange();
+    // Places the window's frame, title bar and borders included, on the
+    // work area, once the frame's size is known.
+    void FitFrameToWorkArea();
     TPrintRoadLink &m_link;
     bool m_filling = false;
     bool m_shown = false;
+    // The frame the window was last fitted with; none until it is shown.
+    std::optional<QMargins> m_fittedFrame;
     int m_mode = 0;
     QString m_fillError;
 };

@@ -78,6 +78,7 @@ public:
             m_substitutes.insert(face, QFont::substitutes(face));
         InstallFontSubstitutions();
         ApplyInterfaceFont();
+        m_interface = QGuiApplication::font();
     }
     ~TInterfaceFont()
     {
@@ -88,9 +89,13 @@ public:
         }
     }
 
+    // The interface's font, as laid.
+    const QFont &Font() const { return m_interface; }
+
 private:
     QFont m_font = QGuiApplication::font();
     QHash<QString, QStringList> m_substitutes;
+    QFont m_interface;
 };
 
 // A disabled button's picture, from the picture as drawn: grey, at two
@@ -186,6 +191,38 @@ TEST_F(ToolPicturesTest, RenderedSidesShowTheBuildsPixelsExactlyAsDrawingWould)
     EXPECT_TRUE(PrerenderedPicture(-1, 24).isNull());
     EXPECT_TRUE(PrerenderedPicture(names.size(), 24).isNull());
     EXPECT_TRUE(PrerenderedPicture(0, 22).isNull());
+}
+
+// The build's pixels were drawn in the interface's face and serve that face
+// alone: under another face, as after an update of the face, every picture
+// is drawn again in the face the application draws in.
+TEST_F(ToolPicturesTest, RenderedPixelsServeTheFaceTheyWereDrawnInAlone)
+{
+    TInterfaceFont font;
+    const QString face = ToolPictureFace(QGuiApplication::font());
+    ASSERT_TRUE(face.startsWith(SubstitutedFamily(QStringLiteral("굴림")) + QLatin1Char('/'))) << face.toStdString();
+    EXPECT_EQ(PrerenderedFace(), face);
+    EXPECT_TRUE(PrerenderedForApplicationFont());
+    QFont other = QGuiApplication::font();
+    other.setFamilies({QStringLiteral("DejaVu Sans")});
+    QGuiApplication::setFont(other);
+    ASSERT_NE(ToolPictureFace(other), face);
+    EXPECT_FALSE(PrerenderedForApplicationFont());
+    int lettered = 0;
+    for (const QString &name : CommandIconNames()) {
+        const QIcon icon = CommandIcon(name);
+        for (const int side : kPrerenderedSides) {
+            const QImage drawn = DrawToolPicture(name, side);
+            const QImage shown = icon.pixmap(QSize(side, side), QIcon::Normal).toImage();
+            EXPECT_EQ(shown, drawn) << Where(name, side);
+            EXPECT_NE(shown.constBits(), PrerenderedPicture(PrerenderedIndex(name), side).constBits()) << Where(name, side);
+            lettered += side == 24 && drawn != PrerenderedPicture(PrerenderedIndex(name), side);
+        }
+    }
+    // Pictures with letters differ from the build's in another face.
+    EXPECT_GT(lettered, 0);
+    QGuiApplication::setFont(font.Font());
+    EXPECT_TRUE(PrerenderedForApplicationFont());
 }
 
 TEST_F(ToolPicturesTest, ButtonsPaintRenderedAndDrawnSidesAlikeAtAnyScale)

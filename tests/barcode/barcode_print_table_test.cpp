@@ -9,6 +9,7 @@
 #include "linear_decode_helpers.h"
 
 #include "EanKod.h"
+#include "EanPaint.h"
 #include "XQ2DBarcode.h"
 #include "XQBarcode.h"
 #include "XQBarcodePicture.h"
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -221,6 +223,81 @@ double SpaceModule(const std::vector<int> &line, const std::string &bars)
     return light > 0 ? pixels / light : 0;
 }
 
+// Lengths of the runs of dark and light pixels along a line.
+std::vector<int> PixelRuns(std::vector<int>::const_iterator from, std::vector<int>::const_iterator to)
+{
+    std::vector<int> runs;
+    for (auto i = from; i != to; ++i) {
+        if (i == from || (*i < 128) != (*(i - 1) < 128))
+            runs.push_back(0);
+        ++runs.back();
+    }
+    return runs;
+}
+
+// Modules of each bar and space from the first bar to the last.
+std::vector<int> ElementModules(const std::string &bars)
+{
+    std::vector<int> want;
+    for (size_t i = 0; i < bars.size(); ++i) {
+        if (want.empty() && !Dark(bars[i]))
+            continue;
+        if (want.empty() || Dark(bars[i]) != Dark(bars[i - 1]))
+            want.push_back(0);
+        ++want.back();
+    }
+    if (!want.empty() && !Dark(bars.back()))
+        want.pop_back();
+    return want;
+}
+
+testing::Message Describe(const Placed &p)
+{
+    return testing::Message() << TypBarCodeSymbol(p.row->type).toStdString() << " \"" << p.row->code << "\" ("
+                              << p.bars.size() << " modules), Security " << (p.security ? "on" : "off") << ", "
+                              << p.angle << " degrees";
+}
+
+// The barcode object of the label printed through its own print road.
+void PrintSymbol(PageSurface &surface, Preview &doc, const Placed &p)
+{
+    TXQBarcode code(&surface);
+    code.SetDesigner(&surface);
+    code.bcType = p.row->type;
+    code.bcBarCode = QString::fromLatin1(p.row->code);
+    code.bcDispBarCode = true;
+    code.bcBackgroundColor = clWhite;
+    code.bcLinesColor = clBlack;
+    code.bcAngle = p.angle;
+    code.SecurityMode = p.security;
+    code.SetObjectBounds(p.box.left(), p.box.top(), p.box.width(), p.box.height());
+    code.UpdateBarcode();
+    code.Print(doc.Canvas(), 0, 0, 0, 0);
+}
+
+// The document printed into a PDF at ppi and its pages rasterised at the
+// same resolution, in grey; none when either fails.
+std::vector<QImage> PrintedPages(Preview &doc, const QString &pdf, int ppi)
+{
+    // A4 at 600 ppi is more than Qt reads by default.
+    QImageReader::setAllocationLimit(0);
+    if (!testsupport::PrintA4Pdf(doc.doc, pdf, ppi))
+        return {};
+    std::vector<QImage> pages = testsupport::RenderPdfPages(pdf, ppi, {QStringLiteral("-gray")});
+    for (const QImage &img : pages)
+        if (img.isNull())
+            return {};
+    return pages;
+}
+
+// What zxing-cpp reads in the label's box and 2 mm round it.
+std::string ReadSymbol(const QImage &page, const Placed &p, int ppi)
+{
+    const QRect crop(Px(p.box.left() - 2, ppi), Px(p.box.top() - 2, ppi), Px(p.box.width() + 4, ppi),
+                     Px(p.box.height() + 4, ppi));
+    return DecodeSymbol(page.copy(crop), ZXing::BarcodeFormat::LinearCodes);
+}
+
 } // namespace
 
 // The picture every printed symbol is stretched from, drawn pixel for pixel:
@@ -258,22 +335,8 @@ TEST(BarcodePrintTable, PicturesLayTheModulesOutInWholePixelsBetweenTheirQuietZo
                 ASSERT_EQ(static_cast<int>(line.size()), angle % 180 ? box.height() : box.width());
                 // Runs of dark and light pixels from the start, against the
                 // module string's runs.
-                std::vector<int> runs;
-                for (size_t i = 0; i < line.size(); ++i) {
-                    if (i == 0 || (line[i] < 128) != (line[i - 1] < 128))
-                        runs.push_back(0);
-                    ++runs.back();
-                }
-                std::vector<int> want;
-                for (size_t i = 0; i < bars.size(); ++i) {
-                    if (i == 0 || Dark(bars[i]) != Dark(bars[i - 1]))
-                        want.push_back(0);
-                    ++want.back();
-                }
-                if (!Dark(bars.front()))
-                    want.erase(want.begin());
-                if (!Dark(bars.back()))
-                    want.pop_back();
+                const std::vector<int> runs = PixelRuns(line.begin(), line.end());
+                const std::vector<int> want = ElementModules(bars);
                 ASSERT_EQ(runs.size(), want.size() + 2) << "the line starts and ends light";
                 const int k = runs[2] / want[1];
                 ASSERT_GT(k, 0);
@@ -338,44 +401,26 @@ TEST(BarcodePrintTable, EverySymbologyReadsAndKeepsItsQuietZonesBesideADarkShape
                         shape.SetObjectBounds(p.box.left() + kAlong / 2, p.box.top() - 1, kAlong / 2 + 4, kAcross + 2);
                     shape.Print(doc.Canvas(), 0, 0, 0, 0);
 
-                    TXQBarcode code(&surface);
-                    code.SetDesigner(&surface);
-                    code.bcType = row.type;
-                    code.bcBarCode = QString::fromLatin1(row.code);
-                    code.bcDispBarCode = true;
-                    code.bcBackgroundColor = clWhite;
-                    code.bcLinesColor = clBlack;
-                    code.bcAngle = angle;
-                    code.SecurityMode = security;
-                    code.SetObjectBounds(p.box.left(), p.box.top(), p.box.width(), p.box.height());
-                    code.UpdateBarcode();
-                    code.Print(doc.Canvas(), 0, 0, 0, 0);
                     TEan ean;
                     ean.SetTypBarCode(row.type);
-                    ean.SetBarCode(code.bcBarCode);
+                    ean.SetBarCode(QString::fromLatin1(row.code));
                     p.bars = ean.GetBars(ean.BarCode());
+                    PrintSymbol(surface, doc, p);
                     placed.push_back(p);
                 }
         doc.doc.NewPage();
         ++page;
     }
 
-    // A4 at 600 ppi is more than Qt reads by default.
-    QImageReader::setAllocationLimit(0);
     QTemporaryDir dir;
     for (int ppi : {300, 600}) {
         SCOPED_TRACE(testing::Message() << ppi << " ppi");
-        const QString pdf = dir.filePath(QStringLiteral("table%1.pdf").arg(ppi));
-        ASSERT_TRUE(testsupport::PrintA4Pdf(doc.doc, pdf, ppi));
-        const std::vector<QImage> pages = testsupport::RenderPdfPages(pdf, ppi, {QStringLiteral("-gray")});
+        const std::vector<QImage> pages =
+            PrintedPages(doc, dir.filePath(QStringLiteral("table%1.pdf").arg(ppi)), ppi);
         ASSERT_GE(static_cast<int>(pages.size()), page);
-        for (const QImage &img : pages)
-            ASSERT_FALSE(img.isNull());
         int read = 0;
         for (const Placed &p : placed) {
-            SCOPED_TRACE(testing::Message() << TypBarCodeSymbol(p.row->type).toStdString() << " \"" << p.row->code
-                                            << "\" (" << p.bars.size() << " modules), Security "
-                                            << (p.security ? "on" : "off") << ", " << p.angle << " degrees");
+            SCOPED_TRACE(Describe(p));
             const QImage &img = pages[static_cast<size_t>(p.page)];
             const BoxLine run = RunThroughBox(img, p, ppi, p.row->type == T::bcPostNet ? 0.75 : 0.4);
             const std::vector<int> &line = run.grey;
@@ -405,9 +450,7 @@ TEST(BarcodePrintTable, EverySymbologyReadsAndKeepsItsQuietZonesBesideADarkShape
             EXPECT_GE(before, need.before - 0.5) << "a module " << module << " px";
             EXPECT_GE(after, need.after - 0.5) << "a module " << module << " px";
             if (p.row->reads) {
-                const QRect crop(Px(p.box.left() - 2, ppi), Px(p.box.top() - 2, ppi), Px(p.box.width() + 4, ppi),
-                                 Px(p.box.height() + 4, ppi));
-                const std::string got = DecodeSymbol(img.copy(crop), ZXing::BarcodeFormat::LinearCodes);
+                const std::string got = ReadSymbol(img, p, ppi);
                 EXPECT_EQ(got, p.row->reads);
                 read += got == p.row->reads;
             } else {
@@ -416,6 +459,135 @@ TEST(BarcodePrintTable, EverySymbologyReadsAndKeepsItsQuietZonesBesideADarkShape
             }
         }
         EXPECT_GT(read, 0);
+    }
+}
+
+namespace {
+
+// The widths of the module string's elements between its first bar and its
+// last; a symbology of narrow and wide elements has two, 1 and 2 or 1 and 3.
+std::set<int> ElementWidths(const std::string &bars)
+{
+    const std::vector<int> modules = ElementModules(bars);
+    return std::set<int>(modules.begin(), modules.end());
+}
+
+} // namespace
+
+// The symbologies of two element widths at the narrowest module, one pixel of
+// the barcode picture (0.2646 mm), printed to PDF at 300 and 600 ppi and
+// rasterised at the same resolution: every element is a whole number of the
+// printer's pixels a module, one width for narrow elements and one for wide,
+// at every turn with Security on and off, and the symbol reads.
+TEST(BarcodePrintTable, TwoWidthSymbolsAtTheNarrowestModuleKeepTheirRatioOnThePrintersPixels)
+{
+    constexpr double kModuleMm = 25.4 / 96, kAcrossMm = 12;
+    PageSurface surface;
+    Preview doc;
+    struct Label {
+        Placed at;
+        int module = 0; // picture pixels a module
+        bool widens = false;
+    };
+    std::vector<Label> labels;
+    std::set<int> kinds;
+    int page = 0;
+    for (bool turned : {false, true}) {
+        // Upright two labels a row; turned eleven a row, two rows a page.
+        const int cols = turned ? 11 : 2, rows = turned ? 2 : 16;
+        const double pitchAlong = 100, pitchAcross = 17;
+        int slot = 0;
+        for (const TableRow &row : kRows)
+            for (bool security : {true, false})
+                for (int angle : turned ? std::vector<int>{90, 270} : std::vector<int>{0, 180}) {
+                    TEan ean;
+                    ean.SetTypBarCode(row.type);
+                    ean.SetBarCode(QString::fromLatin1(row.code));
+                    ean.SetAngle(angle);
+                    ean.SetSecurity(security);
+                    const std::string bars = ean.GetBars(ean.BarCode());
+                    const std::set<int> widths = ElementWidths(bars);
+                    if (widths != std::set<int>{1, 2} && widths != std::set<int>{1, 3})
+                        continue;
+                    kinds.insert(static_cast<int>(row.type));
+                    const TLinearLayout layout = LayOutLinearSymbol(
+                        ean, BarcodePictureSize(BarCodeInfo(row.type).Name, ean.BarCode(), angle));
+                    ASSERT_GT(layout.Module, 0);
+                    if (slot == cols * rows) {
+                        doc.doc.NewPage();
+                        ++page;
+                        slot = 0;
+                    }
+                    Label l;
+                    l.module = layout.Module;
+                    l.widens = row.type == T::bc25Interleaved || row.type == T::bcITF;
+                    Placed &p = l.at;
+                    p.row = &row;
+                    p.security = security;
+                    p.angle = angle;
+                    p.page = page;
+                    p.bars = bars;
+                    const int run = turned ? layout.Size.height() : layout.Size.width();
+                    const double along = run * kModuleMm / layout.Module;
+                    const double x = 5 + (slot % cols) * (turned ? pitchAcross : pitchAlong);
+                    const double y = 5 + (slot / cols) * (turned ? pitchAlong : pitchAcross);
+                    p.box = turned ? QRectF(x, y, kAcrossMm, along) : QRectF(x, y, along, kAcrossMm);
+                    ++slot;
+                    PrintSymbol(surface, doc, p);
+                    labels.push_back(l);
+                }
+        doc.doc.NewPage();
+        ++page;
+    }
+    // Codabar, ABC Codabar, Code 39 and its Extended form, the 2 of 5 kinds
+    // and ITF at least.
+    ASSERT_GE(kinds.size(), 10u);
+
+    QTemporaryDir dir;
+    for (int ppi : {300, 600}) {
+        SCOPED_TRACE(testing::Message() << ppi << " ppi");
+        const std::vector<QImage> pages =
+            PrintedPages(doc, dir.filePath(QStringLiteral("narrowest%1.pdf").arg(ppi)), ppi);
+        ASSERT_GE(static_cast<int>(pages.size()), page);
+        for (const Label &l : labels) {
+            const Placed &p = l.at;
+            SCOPED_TRACE(Describe(p));
+            const QImage &img = pages[static_cast<size_t>(p.page)];
+            const std::vector<int> line = RunThroughBox(img, p, ppi, 0.4).grey;
+            // Runs of dark and light pixels from the first bar to the last,
+            // against the module string's elements.
+            size_t first = 0, last = line.size();
+            while (first < last && line[first] >= 128)
+                ++first;
+            while (last > first && line[last - 1] >= 128)
+                --last;
+            const std::vector<int> runs =
+                PixelRuns(line.begin() + static_cast<long>(first), line.begin() + static_cast<long>(last));
+            const std::vector<int> want = ElementModules(p.bars);
+            ASSERT_EQ(runs.size(), want.size());
+            // Each element as many of the printer's pixels as the picture's
+            // pixels give it, at one scale for the whole symbol: interleaved
+            // bars wider than three of the picture's pixels are one of its
+            // pixels wider still.
+            auto picture = [&](size_t i) {
+                const bool bar = i % 2 == 0;
+                return want[i] * l.module + (bar && l.widens && want[i] * l.module > 3 ? 1 : 0);
+            };
+            for (size_t i = 0; i < want.size(); ++i)
+                EXPECT_EQ(runs[i] * picture(0), runs[0] * picture(i))
+                    << (i % 2 ? "space " : "bar ") << i / 2 << " of " << want[i] << " modules is " << runs[i]
+                    << " px, the first bar of " << want[0] << " modules " << runs[0] << " px";
+            // Scaled down by less than a third of a module.
+            EXPECT_GE(3 * runs[0] * l.module, 2 * picture(0) * ppi / 96);
+            if (p.row->reads) {
+                EXPECT_EQ(ReadSymbol(img, p, ppi), p.row->reads);
+            } else {
+                EXPECT_EQ(ModuleMismatch(std::vector<int>(line.begin() + static_cast<long>(first) - 1,
+                                                          line.begin() + static_cast<long>(last) + 1),
+                                         p.bars),
+                          "");
+            }
+        }
     }
 }
 

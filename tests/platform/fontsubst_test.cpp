@@ -119,9 +119,24 @@ TEST(FontSubstitution, InterfaceCaptionsTakeOneKoreanFace)
     EXPECT_EQ(QFontInfo(ui).family().toStdString(), korean);
     EXPECT_EQ(ui.pointSizeF(), before.pointSizeF());
     EXPECT_EQ(ui.weight(), before.weight());
-    // Drawn from the outlines: the auto-hinter's pass over a Hangul face cost
-    // more than the rest of the window's first picture.
-    EXPECT_EQ(ui.hintingPreference(), QFont::PreferNoHinting);
+    // Hinted as the desktop asks: a caption draws the very pixels the face
+    // gives at the desktop's hinting.
+    EXPECT_EQ(ui.hintingPreference(), before.hintingPreference());
+    QFont desktop = before;
+    desktop.setFamilies({SubstitutedFamily(QStringLiteral("굴림"))});
+    for (const qreal points : {8.0, 9.0, 10.0, 12.0}) {
+        auto caption = [points](QFont f) {
+            f.setPointSizeF(points);
+            QImage img(220, 30, QImage::Format_RGB32);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            p.setFont(f);
+            p.setPen(Qt::black);
+            p.drawText(QPoint(2, 22), QString::fromUtf16(u"라벨용지 인쇄 미리보기 Page"));
+            return img;
+        };
+        EXPECT_EQ(caption(ui), caption(desktop)) << points << " pt";
+    }
     for (const bool bold : {false, true}) {
         QFont f = ui;
         f.setBold(bold);

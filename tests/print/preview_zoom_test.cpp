@@ -1,7 +1,8 @@
 // The preview shows what prints at every zoom: each kind of drawing object,
 // alone on a page of its own, shows about the ink on screen that its page
 // holds in the PDF printed from the preview, from the smallest zoom to the
-// largest, on a portrait and on a landscape page.
+// largest, on a portrait and on a landscape page; above 100 % the page shows
+// the very pixels it is drawn in, and draws only what shows.
 #include "pdf_tools.h"
 #include "preview_helpers.h"
 #include "print_test_helpers.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPainter>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -224,5 +227,140 @@ TEST(PreviewZoom, AnEnlargedPageStaysWithinItsPixelBudget)
         EXPECT_LE(static_cast<long long>(shown.Width()) * shown.Height(), 64LL * 1024 * 1024);
         // 400 % of the screen's 96 ppi.
         EXPECT_EQ(shown.Ppi() == 384, c.fullResolution) << shown.Ppi();
+    }
+}
+
+namespace {
+
+// Vertical bar lines a third of a millimetre wide across the page, and a text
+// over them, as an enlarged label sheet shows.
+void DrawBarLines(TXQPPreview &p)
+{
+    TXQPCanvas &c = *p.Canvas();
+    c.Pen().SetStyle(psClear);
+    c.Brush().SetStyle(bsSolid);
+    c.Brush().SetColor(clBlack);
+    const long double w = p.PageWidth().AsMillimeters(), h = p.PageHeight().AsMillimeters();
+    for (long double x = 10; x < w - 10; x += 1.7L)
+        c.Rectangle(x, 10, x + 0.33L, h / 2, XQPMillimeters);
+    c.Brush().SetStyle(bsClear);
+    c.Font().SetName(QStringLiteral("굴림"));
+    c.Font().SetSize(14);
+    c.TextOut(20, h / 2 + 5, QStringLiteral("확대 미리보기 BARS 0123"), XQPMillimeters);
+}
+
+// What a page's own picture was asked to draw: pixels of the devices it
+// drew into, and recordings made of it.
+class DrawnArea : public TXQPPictureSource {
+public:
+    mutable long long pixels = 0;
+    mutable int recordings = 0;
+    void Paint(QPainter &p, const QRect &box) const override
+    {
+        if (p.device()->devType() == QInternal::Picture)
+            ++recordings;
+        else
+            pixels += static_cast<long long>(p.device()->width()) * p.device()->height();
+        p.fillRect(box, Qt::lightGray);
+    }
+};
+
+} // namespace
+
+// Above 100 % the paper inside the outline is, pixel for pixel, the page drawn
+// at the zoom's resolution rounded up (A4 at 130 % is drawn at 125 ppi and
+// shown 1033 pixels wide): nothing is shrunk to fit a smaller rectangle.
+TEST(PreviewZoom, AnEnlargedPageShowsExactlyThePixelsItIsDrawnIn)
+{
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    TXQPPreview p;
+    p.Header()->SetVisible(false);
+    p.Footer()->SetVisible(false);
+    p.Margins()->SetVisible(false);
+    p.SetMaxZoom(400);
+    p.SetPaperSize(A4);
+    p.resize(400, 300);
+    p.show();
+    DrawBarLines(p);
+    p.UpdatePreview();
+    const int screen = ScreenPixelsPerInch();
+    for (const int z : {110, 120, 130, 150, 170, 200, 250, 400}) {
+        SCOPED_TRACE(testing::Message() << z << " %");
+        p.SetZoom(z);
+        QApplication::processEvents();
+        const int ppi = (screen * z + 99) / 100;
+        if (screen == 96 && z == 130) {
+            EXPECT_EQ(ppi, 125);
+        }
+        const QImage want = p.Document().RenderPageImage(1, ppi).convertToFormat(QImage::Format_RGB32);
+        TXQPPageImage &image = *p.PageImage();
+        const int g = image.Gutter() + 1;
+        ASSERT_EQ(image.width() - image.Shadow()->Width() - 2 * g, want.width());
+        ASSERT_EQ(image.height() - image.Shadow()->Width() - 2 * g, want.height());
+        if (screen == 96 && z == 130) {
+            EXPECT_EQ(want.width(), 1033);
+        }
+        const QImage shown = image.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(g, g, want.width(), want.height());
+        long long differ = 0;
+        for (int y = 0; y < want.height(); ++y) {
+            const auto *a = reinterpret_cast<const QRgb *>(want.constScanLine(y));
+            const auto *b = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
+            for (int x = 0; x < want.width(); ++x)
+                differ += a[x] != b[x];
+        }
+        EXPECT_EQ(differ, 0) << "pixels of the page shown otherwise than drawn";
+    }
+}
+
+// An enlarged A3 page draws the part that shows and keeps it: no recording at
+// the screen's resolution, an expose draws nothing again, a scroll only what
+// it uncovers, and a scroll back nothing.
+TEST(PreviewZoom, AnEnlargedPageDrawsWhatShowsOnce)
+{
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    TXQPPreview p;
+    p.Header()->SetVisible(false);
+    p.Footer()->SetVisible(false);
+    p.SetMaxZoom(400);
+    p.SetPaperSize(A3);
+    p.SetOrientation(XQPLandscape);
+    p.resize(400, 300);
+    p.show();
+    auto area = std::make_shared<DrawnArea>();
+    TXQPPageMetafile picture;
+    picture.SetSize(100, 100, 96);
+    picture.SetSource(area);
+    const long double w = p.PageWidth().AsMillimeters(), h = p.PageHeight().AsMillimeters();
+    p.Canvas()->StretchDraw(0, 0, w, h, TGraphic(picture), XQPMillimeters);
+    p.UpdatePreview();
+    QApplication::processEvents();
+    const long long viewport = static_cast<long long>(p.viewport()->width()) * p.viewport()->height();
+    for (const int z : {110, 200, 400}) {
+        SCOPED_TRACE(testing::Message() << z << " %");
+        area->pixels = 0;
+        area->recordings = 0;
+        p.SetZoom(z);
+        QApplication::processEvents();
+        EXPECT_EQ(area->recordings, 0);
+        // Whole tiles of 256 pixels round the view up.
+        EXPECT_GT(area->pixels, 0);
+        EXPECT_LE(area->pixels, viewport + 2LL * 256 * (p.viewport()->width() + p.viewport()->height() + 512));
+        const long long shown = area->pixels;
+        p.PageImage()->repaint();
+        p.viewport()->repaint();
+        QApplication::processEvents();
+        EXPECT_EQ(area->pixels, shown) << "an expose drew again";
+        QScrollBar *hb = p.horizontalScrollBar();
+        const int at = hb->value();
+        hb->setValue(at + 300);
+        QApplication::processEvents();
+        const long long scrolled = area->pixels;
+        EXPECT_GT(scrolled, shown);
+        EXPECT_LE(scrolled - shown, 2LL * 512 * (p.viewport()->height() + 512));
+        hb->setValue(at);
+        QApplication::processEvents();
+        EXPECT_EQ(area->pixels, scrolled) << "a scroll back drew again";
     }
 }

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QRegularExpression>
@@ -178,6 +179,40 @@ TEST(PrintPreviewWindow, CurrentPageOnlyAndItsStatus)
     EXPECT_EQ(w.tbClose->text(), QStringLiteral("닫 기"));
     EXPECT_EQ(w.pnLeft->width(), 250);
     w.grab().save(QStringLiteral("/tmp/road_preview_window.png"));
+}
+
+// The window's frame, title bar and borders included, fills the work area, so
+// the status line at the bottom of its client area is on the screen.
+TEST(PrintPreviewWindow, FrameFillsTheWorkAreaWithTheStatusLineOnScreen)
+{
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    FakeRoadLink link(1, 3, 7);
+    link.Page(0)->PrintState.DGMPrn = true;
+    link.state.mnAryRepeatCnt = {1};
+    link.current = 0;
+    TfrmPrnPreview w(link, nullptr);
+    QString message;
+    ASSERT_TRUE(w.PreparePages(true, message)) << message.toStdString();
+    w.show();
+    QApplication::processEvents();
+    const QRect work = w.screen()->availableGeometry();
+    // The platform frames a top-level window, or this case proves nothing.
+    ASSERT_NE(w.frameGeometry(), w.geometry());
+    // Across, the window is no narrower than its tool bar, which the test
+    // platform's small screen may not hold.
+    const QRect frame = w.frameGeometry();
+    EXPECT_EQ(frame.top(), work.top());
+    EXPECT_EQ(frame.left(), work.left());
+    EXPECT_EQ(frame.bottom(), work.bottom());
+    if (w.minimumSizeHint().width() + frame.width() - w.width() <= work.width()) {
+        EXPECT_EQ(frame.right(), work.right());
+    }
+    const QRect status(w.lblStatus->mapToGlobal(QPoint(0, 0)), w.lblStatus->size());
+    EXPECT_TRUE(w.lblStatus->isVisible());
+    EXPECT_GE(status.top(), work.top());
+    EXPECT_LE(status.bottom(), work.bottom());
+    EXPECT_TRUE(w.lblStatus->text().startsWith(QStringLiteral("페이지: 1 of 1 [")));
 }
 
 TEST(PrintPreviewWindow, PageMovesSkipHiddenPages)
