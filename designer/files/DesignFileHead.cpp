@@ -42,6 +42,11 @@ TDesignFileHead ReadDesignFileHead(const QByteArray &head)
     return h;
 }
 
+int TDesignFileHead::BodyAt() const
+{
+    return Version >= 100 ? kHeaderSize + 2 : kHeaderSize;
+}
+
 TDesignFileHead ReadDesignFileHeadOf(const QString &fileName)
 {
     QFile f(fileName);

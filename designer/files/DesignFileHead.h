@@ -20,6 +20,9 @@ struct TDesignFileHead {
     // The word stored after the 48 bytes of the header: the record version
     // of a current file; -1 when the file is too short to hold one.
     int Version = -1;
+    // Where the body starts: after the word, or at it when the word is below
+    // 100 (files written before there was one start their body there).
+    int BodyAt() const;
 };
 
 // The bytes read to tell a file's kind and version.

@@ -242,11 +242,9 @@ bool TXQDesignDocument::ReadContainer(const QByteArray &file, const QString &Fil
     std::vector<std::unique_ptr<TXQDesigner>> pages;
     int count = 0;
     try {
-        in.seek(kHeaderSize);
-        int V = ReadUInt16(in);
-        // Below 100 the two bytes are no version: reading starts at 48.
-        if (V < 100)
-            in.seek(kHeaderSize);
+        const TDesignFileHead head = ReadDesignFileHead(file.left(kDesignFileHeadSize));
+        const int V = head.Version;
+        in.seek(head.BodyAt());
         if (V > kCurrentDgnRecordVer && !newerAccepted) {
             const int answer = ShowMessageBox(MessageOwner, kNewerQuestion, QStringLiteral("질의"), TMsgButtons::YesNo,
                                               TMsgIcon::Question);

@@ -97,17 +97,14 @@ bool TXQDesigner::LoadFromFile(const QString &FileName)
 
 bool TXQDesigner::LoadSinglePageFile(TByteReader &Stream)
 {
-    int version = 0;
-    const bool headRead = ReadGuarded(FLastFileError, [&] {
-        if (!Stream.seek(48))
-            throw StreamReadError("stream read error: file shorter than its header");
-        version = ReadUInt16(Stream);
-        if (version < 100 && !Stream.seek(48))
-            throw StreamReadError("stream read error: cannot step back");
-        return true;
-    });
-    if (!headRead)
+    Stream.seek(0);
+    const TDesignFileHead head = ReadDesignFileHead(Stream.peek(kDesignFileHeadSize));
+    if (head.Version < 0) {
+        FLastFileError = QStringLiteral("stream read error: file shorter than its header");
         return false;
+    }
+    const int version = head.Version;
+    Stream.seek(head.BodyAt());
     // Asked before anything changes: No keeps the page as it was.
     if (version > kNewestSinglePageVer && !AskNewerVersion()) {
         FLastFileError = GetLangText(2);
