@@ -738,21 +738,20 @@ void Tfrm_Main::AddRecentFile(const QString &fileName, bool store)
     RefreshRecentMenus();
 }
 
-bool Tfrm_Main::LoadPageFile(const QString &FileName)
+bool Tfrm_Main::LoadPageFile(const TDesignFileCheck &Checked)
 {
     if (mnDesignerCnt == 0 || !xqChkArray[mnCurrDesigner])
         CreateXQDesigner(mnDesignerCnt, 0);
     TXQDesigner *d = CurrentDesigner();
-    if (Upper3Ext(FileName) == QLatin1String("DGO"))
+    if (Upper3Ext(Checked.FileName) == QLatin1String("DGO"))
         d->DesignFileType = dftDGO;
-    d->NewerVersionAccepted = TakeCheckedFile(FileName);
-    if (!d->LoadFromFile(FileName)) {
+    if (!d->LoadFromBytes(Checked.Bytes, Checked.Ok)) {
         mstrCurrentDGFFile.clear();
         return false;
     }
     d->SetModified(true);
-    mstrCurrentDGFFile = DgfNameOf(FileName);
-    // An older file read only up to a damaged or unknown record.
+    mstrCurrentDGFFile = DgfNameOf(Checked.FileName);
+    // An older file read only up to a record this version cannot make.
     if (d->LoadWasPartial())
         MsgWarning(this, QStringLiteral("디자인 파일의 일부만 변환되었습니다.\r\n") + d->LastFileError());
     return true;
@@ -774,44 +773,29 @@ void Tfrm_Main::FileOpenCmdExecute(QObject *)
     OpenDesignDocument(fn, nullptr, true);
 }
 
-bool Tfrm_Main::CheckDesignFileBeforeLeaving(const QString &fileName)
-{
-    mstrCheckedFile.clear();
-    if (!CheckDesignFile(fileName, this).Ok)
-        return false;
-    mstrCheckedFile = fileName;
-    return true;
-}
-
-bool Tfrm_Main::TakeCheckedFile(const QString &fileName)
-{
-    return std::exchange(mstrCheckedFile, QString()) == fileName && !fileName.isEmpty();
-}
-
 bool Tfrm_Main::OpenDesignDocument(const QString &fn, QObject *sender, bool closeOpen)
 {
     // The whole file is read apart first, its version question included: a
-    // file that cannot be opened leaves the open document as it was.
-    if (!CheckDesignFileBeforeLeaving(fn)) {
+    // file that cannot be opened leaves the open document as it was. What
+    // opens is what this read found, whatever the file becomes meanwhile.
+    const TDesignFileCheck checked = CheckDesignFile(fn, this);
+    if (!checked.Ok) {
         if (!closeOpen)
             FileCloseCmdExecute(nullptr);
         return false;
     }
     // 2.1 Cancel in the save question keeps the open document.
-    if (closeOpen && DocumentOpen() && !FileCloseCmdExecute(sender)) {
-        mstrCheckedFile.clear();
+    if (closeOpen && DocumentOpen() && !FileCloseCmdExecute(sender))
         return false;
-    }
     mstrRealFileName = fn;
     mbODOpend = false;
-    if (ReadsAsContainer(ReadDesignFileHeadOf(fn), fn)) {
+    if (checked.AsContainer) {
         FreePages();
         mstrCurrentDGFFile = fn;
-        LoadFromLumitraFile(fn);
+        LoadFromLumitraFile(checked);
     } else {
-        LoadPageFile(fn);
+        LoadPageFile(checked);
     }
-    mstrCheckedFile.clear();
     DispCurrentDesingfile();
     if (!DocumentOpen()) {
         // 5.
@@ -823,7 +807,7 @@ bool Tfrm_Main::OpenDesignDocument(const QString &fn, QObject *sender, bool clos
     if (IsRecentDesignName(mstrCurrentDGFFile))
         AddRecentFile(mstrCurrentDGFFile, true);
     // 4.5
-    if (KeepsZoomOnOpen(QFileInfo(mstrCurrentDGFFile).size()))
+    if (KeepsZoomOnOpen(checked.Bytes.size()))
         ZoomState();
     else
         mnStateZoom = 100;

@@ -189,7 +189,8 @@ bool ApplySampleDesign(ISheetMainLink &main, Tfrm_SelectSheet *selection, const 
         return false;
     // A sample that cannot be read, or the close question cancelled: the
     // open document stays as it was.
-    if (!main.CheckDesignFile(file) || !main.FileCloseCommand())
+    const TDesignFileCheck checked = main.CheckDesignFile(file);
+    if (!checked.Ok || !main.FileCloseCommand())
         return false;
     if (!main.DocumentName().isEmpty())
         main.OnlyFileClose();
@@ -199,12 +200,12 @@ bool ApplySampleDesign(ISheetMainLink &main, Tfrm_SelectSheet *selection, const 
     bool open = false;
     if (!mixed) {
         main.SetDocumentName(file);
-        open = main.LoadFromLumitraFile(file);
+        open = main.LoadCheckedDesign(checked);
         if (selection && selection->cbLandScape)
             main.SetLandscapeChecked(selection->cbLandScape->isChecked());
     } else {
         main.SetDocumentName(file);
-        open = main.LoadFromLumitraFile(file);
+        open = main.LoadCheckedDesign(checked);
         if (open) {
             const QString converted = main.SetNewFileVerAutoSave(file, QStringLiteral("DGF"));
             if (!converted.isEmpty())

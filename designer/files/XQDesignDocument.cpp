@@ -204,12 +204,16 @@ bool TXQDesignDocument::ParseContainerIndex(const QString &Index, int Count, QVe
 bool TXQDesignDocument::LoadFromLumitraFile(const QString &FileName)
 {
     FLastError.clear();
-    const bool newerAccepted = std::exchange(NewerVersionAccepted, false);
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return Fail(DamagedDesignFileText(), f.errorString());
-    const QByteArray file = f.readAll();
-    f.close();
+    QByteArray file;
+    QString why;
+    if (!ReadWholeFile(FileName, file, why))
+        return Fail(DamagedDesignFileText(), why);
+    return LoadFromLumitraBytes(file, FileName, false);
+}
+
+bool TXQDesignDocument::LoadFromLumitraBytes(const QByteArray &file, const QString &FileName, bool newerAccepted)
+{
+    FLastError.clear();
     const TDesignFileKind kind = ReadDesignFileHead(file.left(kDesignFileHeadSize)).Kind;
     if (kind == TDesignFileKind::NotDesign) {
         FLastError = GetLangText(4);
@@ -219,9 +223,7 @@ bool TXQDesignDocument::LoadFromLumitraFile(const QString &FileName)
     if (kind == TDesignFileKind::Previous || kind == TDesignFileKind::Oldest) {
         // The page's own reader takes files of the older generations.
         TXQDesigner *page = CurrentPage();
-        if (page)
-            page->NewerVersionAccepted = newerAccepted;
-        if (!page || !page->LoadFromFile(FileName)) {
+        if (!page || !page->LoadFromBytes(file, newerAccepted)) {
             mstrCurrentDGFFile.clear();
             return Fail(page && !page->LastFileError().isEmpty() ? page->LastFileError() : kOlder);
         }

@@ -1037,3 +1037,84 @@ TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedLeavesTheUnsavedDesignOnEver
         EXPECT_EQ(QFileInfo(w.mstrCurrentDGFFile).completeBaseName(), QStringLiteral("새 디자인"));
     }
 }
+
+namespace {
+
+void WriteFileBytes(const QString &file, const QByteArray &bytes)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
+
+// A design file that changes while the save question is open: the document
+// opened is the one the check read, on every road; a file gone, cut or
+// replaced by another design meanwhile changes nothing of it.
+TEST_F(DocumentCommandsTest, TheDesignOpenedIsTheOneCheckedWhenTheFileChangesDuringTheQuestion)
+{
+    Tfrm_Main w;
+    Install(w);
+    w.resize(1000, 700);
+    w.show();
+    NewSavedAs(w, "checked.dgf", true);
+    const QByteArray checked = ReadAll(Path("checked.dgf"));
+    NewSavedAs(w, "other.dgf", false);
+    const QByteArray other = ReadAll(Path("other.dgf"));
+    const struct {
+        Road road;
+        const char *name;
+        int change; // 0 removed, 1 cut, 2 another design
+    } rows[] = {
+        {Road::Dialog, "a.dgf", 0}, {Road::Dialog, "a.dgf", 1}, {Road::Dialog, "a.dgf", 2},
+        {Road::Recent, "a.dgf", 0}, {Road::Recent, "a.dgf", 2},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(std::string(RoadName(r.road)) + " " + std::to_string(r.change));
+        const QString file = Path(r.name);
+        WriteFileBytes(file, checked);
+        runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+        if (r.road == Road::Recent) {
+            answers << file;
+            w.Commands().Execute("FileOpenCmd", &w);
+            ASSERT_EQ(w.MRUList.Items().value(0), file);
+        }
+        if (w.DocumentOpen())
+            w.Commands().Execute("FileCloseCmd", &w);
+        w.Commands().Execute("FileNewCmd", w.Action("FileNewCmd"));
+        w.Commands().Execute("XQRectCmd", w.Action("XQRectCmd"));
+        runner.messages.clear();
+        int questions = 0;
+        runner.onMessage = [&](const MessageRequest &m) {
+            if (m.text == kSaveQuestion) {
+                ++questions;
+                if (r.change == 0)
+                    QFile::remove(file);
+                else
+                    WriteFileBytes(file, r.change == 1 ? checked.left(checked.size() / 2) : other);
+            }
+            return int(mrNo);
+        };
+        switch (r.road) {
+        case Road::Dialog:
+            answers << file;
+            w.Commands().Execute("FileOpenCmd", &w);
+            break;
+        case Road::Recent:
+            w.MRUListClick(file);
+            break;
+        case Road::Drop:
+            DropFile(w.CurrentDesigner()->viewport(), file);
+            QApplication::processEvents();
+            break;
+        }
+        EXPECT_EQ(questions, 1);
+        EXPECT_EQ(runner.messages.size(), 1) << runner.messages.value(1).text.toStdString();
+        ASSERT_TRUE(w.DocumentOpen());
+        ASSERT_EQ(w.mnDesignerCnt, 1);
+        EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
+        EXPECT_EQ(w.mstrCurrentDGFFile, r.road == Road::Drop ? DgfNameOf(file) : file);
+        runner.onMessage = nullptr;
+    }
+}
