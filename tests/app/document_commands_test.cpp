@@ -924,7 +924,8 @@ const char *RoadName(Road r)
 // question is never asked, the work, its name and its unsaved mark stay, and
 // the user sees the Korean message alone. A newer design answered Yes opens
 // after one version question and then the save question; a whole design
-// dropped on the page opens after the save question.
+// dropped on the page opens after the save question. A design bound to merge
+// data, cut short, is refused as any other.
 TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedLeavesTheUnsavedDesignOnEveryRoad)
 {
     Tfrm_Main w;
@@ -940,6 +941,8 @@ TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedLeavesTheUnsavedDesignOnEver
     const QByteArray page = QByteArray("Lumitra design page").leftJustified(46, ' ') + "\r\n"
                             + QByteArray("\xa4\x01\x01", 3) + QByteArray(7, '\0');
     const QString damaged = QStringLiteral("디자인 파일이 손상되어 열 수 없습니다.");
+    const QByteArray bound = BoundDesignBytes(Path("bound source.dgf"), 12);
+    ASSERT_FALSE(bound.isEmpty());
     const auto isVersionQuestion = [](const MessageRequest &m) { return m.text.contains(QStringLiteral("더 최신의")); };
     const struct {
         Road road;
@@ -958,6 +961,9 @@ TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedLeavesTheUnsavedDesignOnEver
         {Road::Drop, "page.dgn", page, 0, damaged},
         {Road::Drop, "note.dgn", "not a design", 0, QStringLiteral("Lumitra 디자인 파일이 아닙니다.")},
         {Road::Drop, "cut.dgt", good.left(good.size() - 10), 0, damaged},
+        {Road::Dialog, "bound.dgf", bound.left(bound.size() * 3 / 4), 0, damaged},
+        {Road::Recent, "bound.dgf", bound.left(bound.size() - 1), 0, damaged},
+        {Road::Drop, "bound.dgt", bound.left(bound.size() / 2), 0, damaged},
         {Road::Dialog, "newer.dgf", newer, mrYes, {}},
         {Road::Recent, "newer.dgf", newer, mrYes, {}},
         {Road::Drop, "good.dgt", good, 0, {}},
@@ -1117,4 +1123,83 @@ TEST_F(DocumentCommandsTest, TheDesignOpenedIsTheOneCheckedWhenTheFileChangesDur
         EXPECT_EQ(w.mstrCurrentDGFFile, r.road == Road::Drop ? DgfNameOf(file) : file);
         runner.onMessage = nullptr;
     }
+}
+
+// A design cut short, bound to merge data or not, of one page or three, is
+// refused on every road before anything of the open design changes: one
+// message, no save question, and a save then writes the same bytes.
+TEST_F(DocumentCommandsTest, ADesignCutShortIsRefusedOnEveryRoadAndTheOpenDesignKeepsItsBytes)
+{
+    Tfrm_Main w;
+    Install(w);
+    w.resize(1000, 700);
+    w.show();
+    const QByteArray bound = BoundDesignBytes(Path("bound.dgf"), 12);
+    ASSERT_FALSE(bound.isEmpty());
+    NewWithTwoShapes(w);
+    w.AddPageClick();
+    w.AddPageClick();
+    answers << Path("three.dgf");
+    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+    const QByteArray three = ReadAll(Path("three.dgf"));
+    NewSavedAs(w, "work.dgf", true);
+    const QByteArray work = ReadAll(Path("work.dgf"));
+    const QString damaged = QStringLiteral("디자인 파일이 손상되어 열 수 없습니다.");
+    struct Kind {
+        const char *name;
+        QByteArray bytes;
+    };
+    for (const Kind &k : {Kind{"bound", bound}, Kind{"three pages", three}}) {
+        for (int i = 1; i < 24; ++i) {
+            const int cut = int(k.bytes.size()) * (i < 20 ? 40 + 3 * i : 100 - (24 - i)) / 100;
+            const Road road = Road(i % 3);
+            SCOPED_TRACE(std::string(k.name) + " " + RoadName(road) + " cut at " + std::to_string(cut));
+            const QString file = Path(road == Road::Drop ? "cut.dgt" : "cut.dgf");
+            WriteFileBytes(file, k.bytes);
+            if (road == Road::Recent) {
+                // Known to the recent list while it was whole.
+                runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+                answers << file;
+                w.Commands().Execute("FileOpenCmd", &w);
+                answers << Path("work.dgf");
+                w.Commands().Execute("FileOpenCmd", &w);
+                ASSERT_EQ(w.mstrCurrentDGFFile, Path("work.dgf"));
+            }
+            WriteFileBytes(file, k.bytes.left(cut));
+            runner.messages.clear();
+            runner.onMessage = [](const MessageRequest &m) { return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrNo); };
+            switch (road) {
+            case Road::Dialog:
+                answers << file;
+                w.Commands().Execute("FileOpenCmd", &w);
+                break;
+            case Road::Recent:
+                w.MRUListClick(file);
+                break;
+            case Road::Drop:
+                DropFile(w.CurrentDesigner()->viewport(), file);
+                QApplication::processEvents();
+                break;
+            }
+            ASSERT_EQ(runner.messages.size(), 1);
+            EXPECT_EQ(runner.messages[0].text, damaged);
+            ASSERT_TRUE(w.DocumentOpen());
+            EXPECT_EQ(w.mstrCurrentDGFFile, Path("work.dgf"));
+            EXPECT_FALSE(w.AnyPageModified());
+            runner.messages.clear();
+            w.FileSaveCmdExecute(&w);
+            EXPECT_TRUE(runner.messages.isEmpty());
+            EXPECT_EQ(ReadAll(Path("work.dgf")), work);
+        }
+    }
+    // From the command line, with no design open: the message, and no design.
+    WriteFileBytes(Path("cut.dgf"), bound.left(bound.size() - 1));
+    Tfrm_Main start({Path("cut.dgf")});
+    Install(start);
+    runner.messages.clear();
+    start.FileOpenCmdExecute(nullptr);
+    ASSERT_EQ(runner.messages.size(), 1);
+    EXPECT_EQ(runner.messages[0].text, damaged);
+    EXPECT_FALSE(start.DocumentOpen());
+    runner.onMessage = nullptr;
 }
