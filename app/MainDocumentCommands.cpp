@@ -18,6 +18,7 @@
 #include "XQLanguageResource.h"
 #include "frm_Main.h"
 #include "uCommon.h"
+#include "uDefine.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -446,6 +447,7 @@ void Tfrm_Main::FreePages(bool removeFiles)
     tbPrvLabel.clear();
     xqPrvLabel.clear();
     mnCurrDesigner = mnDesignerCnt = nPrnLabels = 0;
+    mstrReadOrSavedFile.clear();
 }
 
 void Tfrm_Main::DispCurrentDesingfile()
@@ -679,7 +681,7 @@ bool Tfrm_Main::FileSaveCmdExecute(QObject *sender)
     if (!DocumentOpen() || mnDesignerCnt == 0)
         return false;
     bool ok;
-    if (QFileInfo(mstrCurrentDGFFile).completeBaseName() == kNewDesign) {
+    if (QFileInfo(mstrCurrentDGFFile).completeBaseName() == kNewDesign || !MayReplaceOnSave(mstrCurrentDGFFile)) {
         ok = FileSaveAsCmdExecute(sender);
     } else {
         ok = SaveToLumitraFile(mstrCurrentDGFFile);
@@ -738,6 +740,13 @@ void Tfrm_Main::AddRecentFile(const QString &fileName, bool store)
     RefreshRecentMenus();
 }
 
+bool Tfrm_Main::MayReplaceOnSave(const QString &FileName)
+{
+    if (!QFileInfo::exists(FileName) || SameFile(FileName, mstrReadOrSavedFile))
+        return true;
+    return AskYesNo(this, ReplaceExistingFileQuestion(FileName));
+}
+
 bool Tfrm_Main::LoadPageFile(const TDesignFileCheck &Checked)
 {
     if (mnDesignerCnt == 0 || !xqChkArray[mnCurrDesigner])
@@ -745,6 +754,8 @@ bool Tfrm_Main::LoadPageFile(const TDesignFileCheck &Checked)
     TXQDesigner *d = CurrentDesigner();
     if (Upper3Ext(Checked.FileName) == QLatin1String("DGO"))
         d->DesignFileType = dftDGO;
+    // The page's design comes from no file on disk under the document's name.
+    mstrReadOrSavedFile.clear();
     if (!d->LoadFromBytes(Checked.Bytes, Checked.Ok)) {
         mstrCurrentDGFFile.clear();
         return false;
@@ -792,7 +803,14 @@ bool Tfrm_Main::OpenDesignDocument(const QString &fn, QObject *sender, bool clos
     if (checked.AsContainer) {
         FreePages();
         mstrCurrentDGFFile = fn;
-        LoadFromLumitraFile(checked);
+        // A whole document under a page file's name is named as any design
+        // read from such a file: a save never writes a document under it.
+        if (LoadFromLumitraFile(checked) && Upper3Ext(fn) == QLatin1String("DGN")) {
+            mstrCurrentDGFFile = DgfNameOf(fn);
+            mstrReadOrSavedFile.clear();
+            if (TXQDesigner *d = CurrentDesigner())
+                d->SetModified(true);
+        }
     } else {
         LoadPageFile(checked);
     }

@@ -50,6 +50,7 @@ bool Tfrm_Main::SaveToLumitraFile(const QString &FileName)
     if (TXQDesigner *d = CurrentDesigner())
         d->SetModified(false);
     mbModifyFlag = false;
+    mstrReadOrSavedFile = FileName;
     return true;
 }
 
@@ -128,6 +129,7 @@ bool Tfrm_Main::LoadFromLumitraFile(const TDesignFileCheck &Checked)
             xqDesigner[i]->SetModified(false);
     mnCurrDesigner = before;
     mstrCurrentDGFFile = Checked.FileName;
+    mstrReadOrSavedFile = Checked.FileName;
     mbModifyFlag = false;
     XQDesignerAfterLoadFromFile(CurrentDesigner());
     return true;

@@ -144,6 +144,9 @@ public:
     bool mbCreating = false, mbModifyFlag = false, mbPGDel = false, mbPrvClicked = false, mbSelectChagne = false,
          mbScapeChange = false, mbChangeDesignerDrawObjectType = true;
     QString mstrCurrentDGFFile, mstrRealFileName;
+    // The file the document was last read from or written to; empty when it
+    // came from nowhere on disk (new, or converted from an older file).
+    QString mstrReadOrSavedFile;
     bool mbExcept = false, mbODOpend = false;
     // A downloaded sample design has been opened as the document.
     bool Flag_Sample = false;
@@ -223,6 +226,10 @@ public:
     // only a file that passes closes the open document, with its save
     // question when closeOpen. False when nothing was opened.
     bool OpenDesignDocument(const QString &fileName, QObject *sender, bool closeOpen);
+    // Whether a save may write to FileName: a file there that the document
+    // was never read from or written to is the user's own, and is replaced
+    // only when they say so.
+    bool MayReplaceOnSave(const QString &FileName);
     void FileSheetChangeCmdExecute();
     void FileFileToClipExecute();
     void FileClipToFileExecute();

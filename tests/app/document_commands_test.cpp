@@ -11,6 +11,7 @@
 #include "XQDRuler.h"
 #include "XQDLabel.h"
 #include "XQDesigner.h"
+#include "XQDesignDocument.h"
 #include "../designer/old_design_fixtures.h"
 #include "app_test_helpers.h"
 #include "file_size_limit.h"
@@ -1202,4 +1203,105 @@ TEST_F(DocumentCommandsTest, ADesignCutShortIsRefusedOnEveryRoadAndTheOpenDesign
     EXPECT_EQ(runner.messages[0].text, damaged);
     EXPECT_FALSE(start.DocumentOpen());
     runner.onMessage = nullptr;
+}
+
+namespace {
+
+// A page file of the previous generation: one text on the 3 x 7 sheet.
+QByteArray PreviousPageFile(const QString &caption)
+{
+    Old6Writer previous(222);
+    previous.FileHead(1);
+    previous.Sheet(A4Labels3x7());
+    previous.Word(222);
+    previous.Tag(otLabel);
+    previous.LabelRecord(caption);
+    return previous.Bytes();
+}
+
+QStringList CaptionsOf(const TXQDesigner *d)
+{
+    QStringList captions;
+    if (d)
+        for (TXQGraphic *o : d->Objects())
+            if (auto *t = dynamic_cast<TXQCustomLabel *>(o))
+                captions << t->Caption();
+    return captions;
+}
+
+} // namespace
+
+// An older page file opened beside a design of the name it is given: the
+// first save asks before it replaces the user's file, whichever road opened
+// the page; No leads to Save As, and the file stays as it was; Yes replaces
+// it, and the document is then its own file: later saves ask nothing.
+TEST_F(DocumentCommandsTest, AnOlderPageOpenedBesideADesignOfItsNameAsksBeforeReplacingIt)
+{
+    const QString replaceQuestion = QStringLiteral("이미 'x.dgf' 파일이 있습니다.  기존 파일을 이 파일로 바꾸시겠습니까?");
+    // Container: a whole document kept under the page file's name, opened.
+    enum class By { Dialog, CommandLine, Drop, Container };
+    for (By by : {By::Dialog, By::CommandLine, By::Drop, By::Container}) {
+        SCOPED_TRACE(by == By::Dialog ? "열기" : by == By::CommandLine ? "command line" : by == By::Drop ? "drop" : "container");
+        QDir(files.path()).removeRecursively();
+        QDir().mkpath(files.path());
+        // The user's own design x.dgf, and an older page x.dgn beside it.
+        {
+            Tfrm_Main other;
+            Install(other);
+            NewSavedAs(other, "x.dgf", true);
+            NewSavedAs(other, "empty.dgf", false);
+        }
+        const QByteArray users = ReadAll(Path("x.dgf"));
+        ASSERT_FALSE(users.isEmpty());
+        WriteFileBytes(Path("x.dgn"),
+                       by == By::Container ? ReadAll(Path("empty.dgf")) : PreviousPageFile(QStringLiteral("이전것")));
+        Tfrm_Main w(by == By::CommandLine ? QStringList{Path("x.dgn")} : QStringList{});
+        Install(w);
+        w.resize(1000, 700);
+        w.show();
+        runner.messages.clear();
+        if (by == By::Dialog || by == By::Container) {
+            answers << Path("x.dgn");
+            w.Commands().Execute("FileOpenCmd", &w);
+        } else if (by == By::CommandLine) {
+            w.FileOpenCmdExecute(nullptr);
+        } else {
+            NewSavedAs(w, "work.dgf", false);
+            DropFile(w.CurrentDesigner()->viewport(), Path("x.dgn"));
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(w.DocumentOpen());
+        EXPECT_EQ(w.mstrCurrentDGFFile, Path("x.dgf"));
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Lumitra Plakato 8 [x.dgn]"));
+        if (by == By::Container)
+            EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 0);
+        else
+            EXPECT_EQ(CaptionsOf(w.CurrentDesigner()), QStringList{QStringLiteral("이전것")});
+        EXPECT_TRUE(w.AnyPageModified());
+        // Save: the question; No leads to Save As, which is cancelled here.
+        runner.messages.clear();
+        dialogTitles.clear();
+        runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+        w.Commands().Execute("FileSaveCmd", &w);
+        ASSERT_EQ(runner.messages.size(), 1);
+        EXPECT_EQ(runner.messages[0].text, replaceQuestion);
+        EXPECT_EQ(dialogTitles, QStringList{QStringLiteral("디자인 파일 저장")});
+        EXPECT_EQ(ReadAll(Path("x.dgf")), users);
+        EXPECT_TRUE(w.AnyPageModified());
+        // Yes: replaced.
+        runner.messages.clear();
+        runner.onMessage = [](const MessageRequest &) { return int(mrYes); };
+        w.Commands().Execute("FileSaveCmd", &w);
+        ASSERT_EQ(runner.messages.size(), 1);
+        EXPECT_EQ(runner.messages[0].text, replaceQuestion);
+        EXPECT_NE(ReadAll(Path("x.dgf")), users);
+        EXPECT_FALSE(w.AnyPageModified());
+        // Written once, the file is the document's own.
+        runner.messages.clear();
+        w.Commands().Execute("XQRectCmd", w.Action("XQRectCmd"));
+        w.Commands().Execute("FileSaveCmd", &w);
+        EXPECT_TRUE(runner.messages.isEmpty());
+        EXPECT_FALSE(w.AnyPageModified());
+        runner.onMessage = nullptr;
+    }
 }
