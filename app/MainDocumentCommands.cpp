@@ -375,9 +375,8 @@ void Tfrm_Main::XQDesignerOnDropFiles(TXQDesigner *sender, const QString &fileNa
 {
     const QString ext = Upper3Ext(fileName);
     if (ext == QLatin1String("DGN") || ext == QLatin1String("DGT")) {
-        // Opened as every design is; after the drop has returned, as the
-        // page it fell on goes when the open document closes.
-        QTimer::singleShot(0, this, [this, fileName] { OpenDesignDocument(fileName, nullptr, true); });
+        // After the drop has returned: the save question is a dialog of its own.
+        QTimer::singleShot(0, this, [this, fileName] { ReadDroppedDesign(fileName); });
         return;
     }
     if (!DocumentOpen()) {
@@ -832,6 +831,51 @@ bool Tfrm_Main::OpenDesignDocument(const QString &fn, QObject *sender, bool clos
     return true;
 }
 
+void Tfrm_Main::ReadDroppedDesign(const QString &fileName)
+{
+    TXQDesigner *page = CurrentDesigner();
+    if (!page)
+        return;
+    // Checked first, as on every road: a file that cannot be read asks
+    // nothing and leaves the page as it was.
+    const TDesignFileCheck checked = CheckDesignFile(fileName, this);
+    if (!checked.Ok)
+        return;
+    // The file takes the current page alone: its own changes are the ones
+    // asked about, and the work is kept unless saved or given up.
+    if (page->Modified()) {
+        const int answer = MsgYesNoCancel(this, kSaveQuestion);
+        if (answer == 1 ? !FileSaveCmdExecute(nullptr) : answer != 2)
+            return;
+    }
+    page = CurrentDesigner();
+    if (!page)
+        return;
+    bool read = false;
+    if (checked.AsContainer) {
+        // A whole document dropped on a page gives the page its first page,
+        // through the page stream both are written in.
+        TXQDesignDocument apart;
+        apart.MessageOwner = this;
+        QBuffer stream;
+        stream.open(QIODevice::ReadWrite);
+        if (apart.LoadFromLumitraBytes(checked.Bytes, fileName, true) && apart.Page(0)
+            && apart.Page(0)->SaveToXQStream(stream)) {
+            stream.seek(0);
+            read = page->LoadFromXQStream(stream, kCurrentDgnRecordVer);
+        }
+        page->SetModified(read);
+        mstrReadOrSavedFile.clear();
+        mstrCurrentDGFFile = read ? DgfNameOf(fileName) : QString();
+    } else {
+        read = LoadPageFile(checked);
+    }
+    mstrRealFileName = read ? fileName : QString();
+    DispCurrentDesingfile();
+    if (DocumentOpen())
+        ShowReadPage();
+}
+
 void Tfrm_Main::AfterDocumentOpened()
 {
     // 4.1
@@ -846,6 +890,13 @@ void Tfrm_Main::AfterDocumentOpened()
         }
     pnLeft1->pnPreImg->setVisible(!CurrentPageShowsOutline());
     pnLeft1->pgPrvSheet->setVisible(CurrentPageShowsOutline());
+    ShowReadPage();
+    // 4.4
+    mnPrnMode = -1;
+}
+
+void Tfrm_Main::ShowReadPage()
+{
     // 4.2 The landscape command and the sheet dialog show the page's own
     // orientation, and the dialog stands on the page's product, whose
     // catalogue label size the information line shows.
@@ -861,8 +912,6 @@ void Tfrm_Main::AfterDocumentOpened()
     if (TXQDesigner *d = CurrentDesigner())
         d->Edits().ClearUndo();
     m_commands->SetEnabled("EditCancelCmd", false);
-    // 4.4
-    mnPrnMode = -1;
     if (TXQDesigner *d = CurrentDesigner())
         d->SetDrawObjectType(otNone);
 }

@@ -459,6 +459,12 @@ private:
     // Frees every page in use; its temporary files too unless told otherwise.
     void FreePages(bool removeFiles = true);
     void AfterDocumentOpened();
+    // The commands and views after a file was read onto the current page:
+    // its orientation, its product in the sheet dialog, the name, the file
+    // commands, no undo steps, the select tool.
+    void ShowReadPage();
+    // A dropped design read onto the current page alone.
+    void ReadDroppedDesign(const QString &fileName);
     void AddRecentFile(const QString &fileName, bool store);
     std::function<int()> m_showSheetDialog;
     // The document's container reader and writer and this run's temporary folder.

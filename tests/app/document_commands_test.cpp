@@ -925,8 +925,8 @@ const char *RoadName(Road r)
 // question is never asked, the work, its name and its unsaved mark stay, and
 // the user sees the Korean message alone. A newer design answered Yes opens
 // after one version question and then the save question; a whole design
-// dropped on the page opens after the save question. A design bound to merge
-// data, cut short, is refused as any other.
+// dropped on the page is read into it after the save question. A design
+// bound to merge data, cut short, is refused as any other.
 TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedLeavesTheUnsavedDesignOnEveryRoad)
 {
     Tfrm_Main w;
@@ -1025,9 +1025,10 @@ TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedLeavesTheUnsavedDesignOnEver
             ASSERT_EQ(runner.messages.size(), versionQuestions + 1) << shown.join(" | ").toStdString();
             EXPECT_EQ(runner.messages.last().text, kSaveQuestion);
             ASSERT_TRUE(w.DocumentOpen());
-            EXPECT_EQ(w.mstrCurrentDGFFile, file);
+            // A drop reads the design into the page, under the design's name.
+            EXPECT_EQ(w.mstrCurrentDGFFile, r.road == Road::Drop ? DgfNameOf(file) : file);
             EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
-            EXPECT_FALSE(w.AnyPageModified());
+            EXPECT_EQ(w.AnyPageModified(), r.road == Road::Drop);
             continue;
         }
         EXPECT_EQ(Count(runner.messages, kSaveQuestion), 0) << shown.join(" | ").toStdString();
@@ -1075,7 +1076,8 @@ TEST_F(DocumentCommandsTest, TheDesignOpenedIsTheOneCheckedWhenTheFileChangesDur
         int change; // 0 removed, 1 cut, 2 another design
     } rows[] = {
         {Road::Dialog, "a.dgf", 0}, {Road::Dialog, "a.dgf", 1}, {Road::Dialog, "a.dgf", 2},
-        {Road::Recent, "a.dgf", 0}, {Road::Recent, "a.dgf", 2},
+        {Road::Recent, "a.dgf", 0}, {Road::Recent, "a.dgf", 2}, {Road::Drop, "a.dgt", 1},
+        {Road::Drop, "a.dgt", 2},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(std::string(RoadName(r.road)) + " " + std::to_string(r.change));
@@ -1304,4 +1306,67 @@ TEST_F(DocumentCommandsTest, AnOlderPageOpenedBesideADesignOfItsNameAsksBeforeRe
         EXPECT_FALSE(w.AnyPageModified());
         runner.onMessage = nullptr;
     }
+}
+
+// A design dropped on a page of several is read into that page alone, after
+// the page's save question: the other pages keep their designs, the
+// document is named as the dropped file with ".dgf", and Cancel keeps
+// everything. A whole document dropped gives the page its first page.
+TEST_F(DocumentCommandsTest, ADroppedDesignTakesTheCurrentPageAlone)
+{
+    Tfrm_Main w;
+    Install(w);
+    w.resize(1000, 700);
+    w.show();
+    {
+        Tfrm_Main other;
+        Install(other);
+        NewSavedAs(other, "whole.dgf", true);
+    }
+    ASSERT_TRUE(QFile::copy(Path("whole.dgf"), Path("whole.dgt")));
+    WriteFileBytes(Path("page.dgn"), PreviousPageFile(QStringLiteral("끌어 놓은 것")));
+    const struct {
+        const char *file;
+        int answer; // to the page's save question
+        bool read;
+        int objects;
+    } rows[] = {
+        {"page.dgn", mrCancel, false, 0},
+        {"page.dgn", mrNo, true, 1},
+        {"whole.dgt", mrNo, true, 2},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(std::string(r.file) + " " + std::to_string(r.answer));
+        runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+        if (w.DocumentOpen())
+            w.Commands().Execute("FileCloseCmd", &w);
+        // Three pages: one rectangle on the first, two on the second, three on the third.
+        w.Commands().Execute("FileNewCmd", w.Action("FileNewCmd"));
+        w.AddPageClick();
+        w.AddPageClick();
+        ASSERT_EQ(w.pgDesigner->count(), 3);
+        for (int tab = 0; tab < 3; ++tab) {
+            w.SelectPageAt(tab);
+            for (int i = 0; i <= tab; ++i)
+                w.Commands().Execute("XQRectCmd", w.Action("XQRectCmd"));
+        }
+        w.SelectPageAt(1);
+        const QString name = w.mstrCurrentDGFFile;
+        runner.messages.clear();
+        runner.onMessage = [&](const MessageRequest &) { return r.answer; };
+        DropFile(w.CurrentDesigner()->viewport(), Path(r.file));
+        QApplication::processEvents();
+        ASSERT_EQ(runner.messages.size(), 1);
+        EXPECT_EQ(runner.messages[0].text, kSaveQuestion);
+        ASSERT_EQ(w.pgDesigner->count(), 3);
+        std::vector<int> counts;
+        for (int tab = 0; tab < 3; ++tab)
+            counts.push_back(w.xqDesigner[size_t(w.pgDesigner->widget(tab)->property("Tag").toInt())]->ObjectCount());
+        EXPECT_EQ(counts, (std::vector<int>{1, r.read ? r.objects : 2, 3}));
+        EXPECT_EQ(w.mnCurrDesigner, 1);
+        EXPECT_TRUE(w.DocumentOpen());
+        EXPECT_EQ(w.mstrCurrentDGFFile, r.read ? DgfNameOf(Path(r.file)) : name);
+        EXPECT_TRUE(w.AnyPageModified());
+    }
+    runner.onMessage = nullptr;
 }

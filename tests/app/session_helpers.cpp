@@ -783,9 +783,11 @@ private:
                 return Fail("open", QStringLiteral("a design that cannot be opened closed the open one"));
             return;
         }
-        if (!w.DocumentOpen() || w.mstrCurrentDGFFile != file)
+        // A drop reads the file into the page shown, under the name it would have as a design.
+        const QString opened = road == 2 ? DgfNameOf(file) : file;
+        if (!w.DocumentOpen() || w.mstrCurrentDGFFile != opened)
             return Fail("open", QStringLiteral("a design brought by road %1 did not open").arg(road));
-        savedPath = file;
+        savedPath = opened;
         // A newer design read as the current one writes the current version:
         // saved at once, as a user keeps it.
         if (kind == 2 && !Save())
