@@ -55,6 +55,9 @@ enum class Op {
     New,         // Ctrl+N, the session's product, 가로용지 as the dialog shows it; unsaved work (a odd) answered No
     NewCancelled, // 새로 만들기 on unsaved work, the save question answered 취소
     DataMoved,   // a bound design saved, its data file moved away, reopened, the new place not chosen
+    OpenBeside,  // a design under a ".dgn" name opened (a even) or dropped on the page shown beside the user's
+                 // design of its name (another product's, c), then 저장 answered 예 (b odd) or 아니요
+    OpenBoundCut, // "열기", a recent entry or a drop (a % 3) of a design bound to merge data cut to (40 + b % 60) %
     Count
 };
 
