@@ -93,6 +93,22 @@ protected:
 
     QString Path(const QString &name) const { return files.filePath(name); }
 
+    // The window as a user sees it, with the scripted sheet.
+    void ShowInstalled(Tfrm_Main &w)
+    {
+        Install(w);
+        w.resize(1000, 700);
+        w.show();
+    }
+
+    // A design saved by another window of its own: the user's file.
+    void SavedElsewhere(const QString &name, bool shapes)
+    {
+        Tfrm_Main other;
+        Install(other);
+        NewSavedAs(other, name, shapes);
+    }
+
     // New with the scripted sheet, one rectangle and one ellipse placed by their tools.
     void NewWithTwoShapes(Tfrm_Main &w)
     {
@@ -1063,9 +1079,7 @@ void WriteFileBytes(const QString &file, const QByteArray &bytes)
 TEST_F(DocumentCommandsTest, TheDesignOpenedIsTheOneCheckedWhenTheFileChangesDuringTheQuestion)
 {
     Tfrm_Main w;
-    Install(w);
-    w.resize(1000, 700);
-    w.show();
+    ShowInstalled(w);
     NewSavedAs(w, "checked.dgf", true);
     const QByteArray checked = ReadAll(Path("checked.dgf"));
     NewSavedAs(w, "other.dgf", false);
@@ -1134,9 +1148,7 @@ TEST_F(DocumentCommandsTest, TheDesignOpenedIsTheOneCheckedWhenTheFileChangesDur
 TEST_F(DocumentCommandsTest, ADesignCutShortIsRefusedOnEveryRoadAndTheOpenDesignKeepsItsBytes)
 {
     Tfrm_Main w;
-    Install(w);
-    w.resize(1000, 700);
-    w.show();
+    ShowInstalled(w);
     const QByteArray bound = BoundDesignBytes(Path("bound.dgf"), 12);
     ASSERT_FALSE(bound.isEmpty());
     NewWithTwoShapes(w);
@@ -1247,20 +1259,14 @@ TEST_F(DocumentCommandsTest, AnOlderPageOpenedBesideADesignOfItsNameAsksBeforeRe
         QDir(files.path()).removeRecursively();
         QDir().mkpath(files.path());
         // The user's own design x.dgf, and an older page x.dgn beside it.
-        {
-            Tfrm_Main other;
-            Install(other);
-            NewSavedAs(other, "x.dgf", true);
-            NewSavedAs(other, "empty.dgf", false);
-        }
+        SavedElsewhere("x.dgf", true);
+        SavedElsewhere("empty.dgf", false);
         const QByteArray users = ReadAll(Path("x.dgf"));
         ASSERT_FALSE(users.isEmpty());
         WriteFileBytes(Path("x.dgn"),
                        by == By::Container ? ReadAll(Path("empty.dgf")) : PreviousPageFile(QStringLiteral("이전것")));
         Tfrm_Main w(by == By::CommandLine ? QStringList{Path("x.dgn")} : QStringList{});
-        Install(w);
-        w.resize(1000, 700);
-        w.show();
+        ShowInstalled(w);
         runner.messages.clear();
         if (by == By::Dialog || by == By::Container) {
             answers << Path("x.dgn");
@@ -1315,14 +1321,8 @@ TEST_F(DocumentCommandsTest, AnOlderPageOpenedBesideADesignOfItsNameAsksBeforeRe
 TEST_F(DocumentCommandsTest, ADroppedDesignTakesTheCurrentPageAlone)
 {
     Tfrm_Main w;
-    Install(w);
-    w.resize(1000, 700);
-    w.show();
-    {
-        Tfrm_Main other;
-        Install(other);
-        NewSavedAs(other, "whole.dgf", true);
-    }
+    ShowInstalled(w);
+    SavedElsewhere("whole.dgf", true);
     ASSERT_TRUE(QFile::copy(Path("whole.dgf"), Path("whole.dgt")));
     WriteFileBytes(Path("page.dgn"), PreviousPageFile(QStringLiteral("끌어 놓은 것")));
     const struct {
