@@ -933,6 +933,25 @@ const char *RoadName(Road r)
     return r == Road::Dialog ? "열기" : r == Road::Recent ? "최근 파일" : "끌어 놓기";
 }
 
+// Brings a design file to the window by a road: 열기 with the file as the
+// dialog's answer, the recent list's entry for it, or a drop on the page shown.
+void OpenByRoad(Tfrm_Main &w, Road road, const QString &file, QStringList &answers)
+{
+    switch (road) {
+    case Road::Dialog:
+        answers << file;
+        w.Commands().Execute("FileOpenCmd", &w);
+        break;
+    case Road::Recent:
+        w.MRUListClick(file);
+        break;
+    case Road::Drop:
+        DropFile(w.CurrentDesigner()->viewport(), file);
+        QApplication::processEvents();
+        break;
+    }
+}
+
 } // namespace
 
 // A file that cannot be opened is found so before anything of the open
@@ -1119,19 +1138,7 @@ TEST_F(DocumentCommandsTest, TheDesignOpenedIsTheOneCheckedWhenTheFileChangesDur
             }
             return int(mrNo);
         };
-        switch (r.road) {
-        case Road::Dialog:
-            answers << file;
-            w.Commands().Execute("FileOpenCmd", &w);
-            break;
-        case Road::Recent:
-            w.MRUListClick(file);
-            break;
-        case Road::Drop:
-            DropFile(w.CurrentDesigner()->viewport(), file);
-            QApplication::processEvents();
-            break;
-        }
+        OpenByRoad(w, r.road, file, answers);
         EXPECT_EQ(questions, 1);
         EXPECT_EQ(runner.messages.size(), 1) << runner.messages.value(1).text.toStdString();
         ASSERT_TRUE(w.DocumentOpen());
@@ -1183,19 +1190,7 @@ TEST_F(DocumentCommandsTest, ADesignCutShortIsRefusedOnEveryRoadAndTheOpenDesign
             WriteFileBytes(file, k.bytes.left(cut));
             runner.messages.clear();
             runner.onMessage = [](const MessageRequest &m) { return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrNo); };
-            switch (road) {
-            case Road::Dialog:
-                answers << file;
-                w.Commands().Execute("FileOpenCmd", &w);
-                break;
-            case Road::Recent:
-                w.MRUListClick(file);
-                break;
-            case Road::Drop:
-                DropFile(w.CurrentDesigner()->viewport(), file);
-                QApplication::processEvents();
-                break;
-            }
+            OpenByRoad(w, road, file, answers);
             ASSERT_EQ(runner.messages.size(), 1);
             EXPECT_EQ(runner.messages[0].text, damaged);
             ASSERT_TRUE(w.DocumentOpen());
