@@ -1,8 +1,16 @@
 #include "MainDocument.h"
 
+#include <QFileInfo>
+
 QString DgfNameOf(const QString &fileName)
 {
     return fileName.left(qMax(0, int(fileName.size()) - 4)) + QStringLiteral(".dgf");
+}
+
+QString ReplaceExistingFileQuestion(const QString &fileName)
+{
+    return QStringLiteral("이미 '") + QFileInfo(fileName).fileName() + QStringLiteral("' 파일이 있습니다.  ")
+           + QStringLiteral("기존 파일을 이 파일로 바꾸시겠습니까?");
 }
 
 bool IsRecentDesignName(const QString &fileName)

@@ -7,6 +7,8 @@
 
 // The document name of an opened older file: its last four characters become ".dgf".
 QString DgfNameOf(const QString &fileName);
+// The question asked before a file the user has is replaced by one we write.
+QString ReplaceExistingFileQuestion(const QString &fileName);
 // Only names ending "DGF" (any case) enter the recent lists.
 bool IsRecentDesignName(const QString &fileName);
 // Files of 2048000 bytes and more open at zoom 100; smaller ones keep the

@@ -18,6 +18,7 @@
 #include "XQLanguageResource.h"
 #include "frm_Main.h"
 #include "uCommon.h"
+#include "uDefine.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -373,9 +374,8 @@ void Tfrm_Main::XQDesignerOnDropFiles(TXQDesigner *sender, const QString &fileNa
 {
     const QString ext = Upper3Ext(fileName);
     if (ext == QLatin1String("DGN") || ext == QLatin1String("DGT")) {
-        // Opened as every design is; after the drop has returned, as the
-        // page it fell on goes when the open document closes.
-        QTimer::singleShot(0, this, [this, fileName] { OpenDesignDocument(fileName, nullptr, true); });
+        // After the drop has returned: the save question is a dialog of its own.
+        QTimer::singleShot(0, this, [this, fileName] { ReadDroppedDesign(fileName); });
         return;
     }
     if (!DocumentOpen()) {
@@ -443,6 +443,7 @@ void Tfrm_Main::FreePages(bool removeFiles)
     tbPrvLabel.clear();
     xqPrvLabel.clear();
     mnCurrDesigner = mnDesignerCnt = nPrnLabels = 0;
+    mstrReadOrSavedFile.clear();
 }
 
 void Tfrm_Main::DispCurrentDesingfile()
@@ -684,7 +685,7 @@ bool Tfrm_Main::FileSaveCmdExecute(QObject *sender)
     if (!DocumentOpen() || mnDesignerCnt == 0)
         return false;
     bool ok;
-    if (IsNewDesignName(mstrCurrentDGFFile)) {
+    if (IsNewDesignName(mstrCurrentDGFFile) || !MayReplaceOnSave(mstrCurrentDGFFile)) {
         ok = FileSaveAsCmdExecute(sender);
     } else {
         ok = SaveToLumitraFile(mstrCurrentDGFFile);
@@ -743,21 +744,29 @@ void Tfrm_Main::AddRecentFile(const QString &fileName, bool store)
     RefreshRecentMenus();
 }
 
-bool Tfrm_Main::LoadPageFile(const QString &FileName)
+bool Tfrm_Main::MayReplaceOnSave(const QString &FileName)
+{
+    if (!QFileInfo::exists(FileName) || SameFile(FileName, mstrReadOrSavedFile))
+        return true;
+    return AskYesNo(this, ReplaceExistingFileQuestion(FileName));
+}
+
+bool Tfrm_Main::LoadPageFile(const TDesignFileCheck &Checked)
 {
     if (mnDesignerCnt == 0 || !xqChkArray[mnCurrDesigner])
         CreateXQDesigner(mnDesignerCnt, 0);
     TXQDesigner *d = CurrentDesigner();
-    if (Upper3Ext(FileName) == QLatin1String("DGO"))
+    if (Upper3Ext(Checked.FileName) == QLatin1String("DGO"))
         d->DesignFileType = dftDGO;
-    d->NewerVersionAccepted = TakeCheckedFile(FileName);
-    if (!d->LoadFromFile(FileName)) {
+    // The page's design comes from no file on disk under the document's name.
+    mstrReadOrSavedFile.clear();
+    if (!d->LoadFromBytes(Checked.Bytes, Checked.Ok)) {
         mstrCurrentDGFFile.clear();
         return false;
     }
     d->SetModified(true);
-    mstrCurrentDGFFile = DgfNameOf(FileName);
-    // An older file read only up to a damaged or unknown record.
+    mstrCurrentDGFFile = DgfNameOf(Checked.FileName);
+    // An older file read only up to a record this version cannot make.
     if (d->LoadWasPartial())
         MsgWarning(this, QStringLiteral("디자인 파일의 일부만 변환되었습니다.\r\n") + d->LastFileError());
     return true;
@@ -779,44 +788,36 @@ void Tfrm_Main::FileOpenCmdExecute(QObject *)
     OpenDesignDocument(fn, nullptr, true);
 }
 
-bool Tfrm_Main::CheckDesignFileBeforeLeaving(const QString &fileName)
-{
-    mstrCheckedFile.clear();
-    if (!CheckDesignFile(fileName, this).Ok)
-        return false;
-    mstrCheckedFile = fileName;
-    return true;
-}
-
-bool Tfrm_Main::TakeCheckedFile(const QString &fileName)
-{
-    return std::exchange(mstrCheckedFile, QString()) == fileName && !fileName.isEmpty();
-}
-
 bool Tfrm_Main::OpenDesignDocument(const QString &fn, QObject *sender, bool closeOpen)
 {
     // The whole file is read apart first, its version question included: a
-    // file that cannot be opened leaves the open document as it was.
-    if (!CheckDesignFileBeforeLeaving(fn)) {
+    // file that cannot be opened leaves the open document as it was. What
+    // opens is what this read found, whatever the file becomes meanwhile.
+    const TDesignFileCheck checked = CheckDesignFile(fn, this);
+    if (!checked.Ok) {
         if (!closeOpen)
             FileCloseCmdExecute(nullptr);
         return false;
     }
     // 2.1 Cancel in the save question keeps the open document.
-    if (closeOpen && DocumentOpen() && !FileCloseCmdExecute(sender)) {
-        mstrCheckedFile.clear();
+    if (closeOpen && DocumentOpen() && !FileCloseCmdExecute(sender))
         return false;
-    }
     mstrRealFileName = fn;
     mbODOpend = false;
-    if (ReadsAsContainer(ReadDesignFileHeadOf(fn), fn)) {
+    if (checked.AsContainer) {
         FreePages();
         mstrCurrentDGFFile = fn;
-        LoadFromLumitraFile(fn);
+        // A whole document under a page file's name is named as any design
+        // read from such a file: a save never writes a document under it.
+        if (LoadFromLumitraFile(checked) && Upper3Ext(fn) == QLatin1String("DGN")) {
+            mstrCurrentDGFFile = DgfNameOf(fn);
+            mstrReadOrSavedFile.clear();
+            if (TXQDesigner *d = CurrentDesigner())
+                d->SetModified(true);
+        }
     } else {
-        LoadPageFile(fn);
+        LoadPageFile(checked);
     }
-    mstrCheckedFile.clear();
     DispCurrentDesingfile();
     if (!DocumentOpen()) {
         // 5.
@@ -828,11 +829,56 @@ bool Tfrm_Main::OpenDesignDocument(const QString &fn, QObject *sender, bool clos
     if (IsRecentDesignName(mstrCurrentDGFFile))
         AddRecentFile(mstrCurrentDGFFile, true);
     // 4.5
-    if (KeepsZoomOnOpen(QFileInfo(mstrCurrentDGFFile).size()))
+    if (KeepsZoomOnOpen(checked.Bytes.size()))
         ZoomState();
     else
         mnStateZoom = 100;
     return true;
+}
+
+void Tfrm_Main::ReadDroppedDesign(const QString &fileName)
+{
+    TXQDesigner *page = CurrentDesigner();
+    if (!page)
+        return;
+    // Checked first, as on every road: a file that cannot be read asks
+    // nothing and leaves the page as it was.
+    const TDesignFileCheck checked = CheckDesignFile(fileName, this);
+    if (!checked.Ok)
+        return;
+    // The file takes the current page alone: its own changes are the ones
+    // asked about, and the work is kept unless saved or given up.
+    if (page->Modified()) {
+        const int answer = MsgYesNoCancel(this, kSaveQuestion);
+        if (answer == 1 ? !FileSaveCmdExecute(nullptr) : answer != 2)
+            return;
+    }
+    page = CurrentDesigner();
+    if (!page)
+        return;
+    bool read = false;
+    if (checked.AsContainer) {
+        // A whole document dropped on a page gives the page its first page,
+        // through the page stream both are written in.
+        TXQDesignDocument apart;
+        apart.MessageOwner = this;
+        QBuffer stream;
+        stream.open(QIODevice::ReadWrite);
+        if (apart.LoadFromLumitraBytes(checked.Bytes, fileName, true) && apart.Page(0)
+            && apart.Page(0)->SaveToXQStream(stream)) {
+            stream.seek(0);
+            read = page->LoadFromXQStream(stream, kCurrentDgnRecordVer);
+        }
+        page->SetModified(read);
+        mstrReadOrSavedFile.clear();
+        mstrCurrentDGFFile = read ? DgfNameOf(fileName) : QString();
+    } else {
+        read = LoadPageFile(checked);
+    }
+    mstrRealFileName = read ? fileName : QString();
+    DispCurrentDesingfile();
+    if (DocumentOpen())
+        ShowReadPage();
 }
 
 void Tfrm_Main::AfterDocumentOpened()
@@ -849,6 +895,13 @@ void Tfrm_Main::AfterDocumentOpened()
         }
     pnLeft1->pnPreImg->setVisible(!CurrentPageShowsOutline());
     pnLeft1->pgPrvSheet->setVisible(CurrentPageShowsOutline());
+    ShowReadPage();
+    // 4.4
+    mnPrnMode = -1;
+}
+
+void Tfrm_Main::ShowReadPage()
+{
     // 4.2 The landscape command and the sheet dialog show the page's own
     // orientation, and the dialog stands on the page's product, whose
     // catalogue label size the information line shows.
@@ -864,8 +917,6 @@ void Tfrm_Main::AfterDocumentOpened()
     if (TXQDesigner *d = CurrentDesigner())
         d->Edits().ClearUndo();
     m_commands->SetEnabled("EditCancelCmd", false);
-    // 4.4
-    mnPrnMode = -1;
     if (TXQDesigner *d = CurrentDesigner())
         d->SetDrawObjectType(otNone);
 }

@@ -50,6 +50,7 @@ bool Tfrm_Main::SaveToLumitraFile(const QString &FileName)
     if (TXQDesigner *d = CurrentDesigner())
         d->SetModified(false);
     mbModifyFlag = false;
+    mstrReadOrSavedFile = FileName;
     return true;
 }
 
@@ -70,17 +71,27 @@ QString Tfrm_Main::SetNewFileVerAutoSave(const QString &FileName, const QString 
 
 bool Tfrm_Main::LoadFromLumitraFile(const QString &FileName)
 {
+    // Read as it lies now: a version question is asked here.
+    TDesignFileCheck unchecked;
+    unchecked.FileName = FileName;
+    QString why;
+    ReadWholeFile(FileName, unchecked.Bytes, why);
+    unchecked.Head = ReadDesignFileHead(unchecked.Bytes.left(kDesignFileHeadSize));
+    return LoadFromLumitraFile(unchecked);
+}
+
+bool Tfrm_Main::LoadFromLumitraFile(const TDesignFileCheck &Checked)
+{
     // Files of the older generations carry a design name too; the page reads
     // them, as it does under their own names. The document stays unread, as
     // after any older file: the window goes on by the document name.
-    const TDesignFileKind kind = ReadDesignFileHeadOf(FileName).Kind;
+    const TDesignFileKind kind = Checked.Head.Kind;
     if (kind == TDesignFileKind::Previous || kind == TDesignFileKind::Oldest) {
-        LoadPageFile(FileName);
+        LoadPageFile(Checked);
         DispCurrentDesingfile();
         return false;
     }
     TXQDesignDocument &doc = *m_document;
-    doc.NewerVersionAccepted = TakeCheckedFile(FileName);
     const int before = mnDesignerCnt;
     // Pages are made in the window; the container owns them until it has read
     // the whole file, and frees them when it has not.
@@ -89,7 +100,7 @@ bool Tfrm_Main::LoadFromLumitraFile(const QString &FileName)
         return std::unique_ptr<TXQDesigner>(xqDesigner[mnDesignerCnt - 1]);
     };
     mbCreating = true;
-    const bool ok = doc.LoadFromLumitraFile(FileName);
+    const bool ok = doc.LoadFromLumitraBytes(Checked.Bytes, Checked.FileName, Checked.Ok);
     mbCreating = false;
     doc.OnCreatePage = nullptr;
     for (int i = 0; i < TXQDesignDocument::kMaxPages; ++i) {
@@ -116,7 +127,8 @@ bool Tfrm_Main::LoadFromLumitraFile(const QString &FileName)
         if (xqDesigner[i])
             xqDesigner[i]->SetModified(false);
     mnCurrDesigner = before;
-    mstrCurrentDGFFile = FileName;
+    mstrCurrentDGFFile = Checked.FileName;
+    mstrReadOrSavedFile = Checked.FileName;
     mbModifyFlag = false;
     XQDesignerAfterLoadFromFile(CurrentDesigner());
     return true;

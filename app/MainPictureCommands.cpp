@@ -171,8 +171,7 @@ void Tfrm_Main::ImageSaveFileCmdExecute()
     if (file.isEmpty() || QFileInfo(file).isDir())
         return;
     if (QFileInfo::exists(file)
-        && !AskYesNo(this, QStringLiteral("이미 '") + QFileInfo(file).fileName() + QStringLiteral("' 파일이 있습니다.  ")
-                               + QStringLiteral("기존 파일을 이 파일로 바꾸시겠습니까?")))
+        && !AskYesNo(this, ReplaceExistingFileQuestion(file)))
         return;
     // The picture in its own format, as its stored bytes.
     QSaveFile out(file);

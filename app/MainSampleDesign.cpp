@@ -2,6 +2,7 @@
 // the document, and the sample-design command.
 #include "MainSheetCommands.h"
 
+#include "DesignFileHead.h"
 #include "ModalRunner.h"
 #include "XQDesigner.h"
 #include "XQSheet.h"
@@ -16,9 +17,9 @@ bool TMainSheetLink::FileCloseCommand()
     return m_main.FileCloseCmdExecute(&m_main);
 }
 
-bool TMainSheetLink::CheckDesignFile(const QString &file)
+TDesignFileCheck TMainSheetLink::CheckDesignFile(const QString &file)
 {
-    return m_main.CheckDesignFileBeforeLeaving(file);
+    return ::CheckDesignFile(file, &m_main);
 }
 
 void TMainSheetLink::SetODOpened(bool v) { m_main.mbODOpend = v; }
@@ -30,6 +31,13 @@ bool TMainSheetLink::LoadFromLumitraFile(const QString &file)
     if (m_main.mnDesignerCnt > 0)
         m_main.OnlyFileClose();
     return m_main.LoadFromLumitraFile(file) && m_main.DocumentOpen();
+}
+
+bool TMainSheetLink::LoadCheckedDesign(const TDesignFileCheck &checked)
+{
+    if (m_main.mnDesignerCnt > 0)
+        m_main.OnlyFileClose();
+    return m_main.LoadFromLumitraFile(checked) && m_main.DocumentOpen();
 }
 
 QString TMainSheetLink::SetNewFileVerAutoSave(const QString &file, const QString &kind)

@@ -47,9 +47,10 @@ public:
     void OpenUrl(const QUrl &url) override;
     // Opening a sample design (MainSampleDesign.cpp).
     bool FileCloseCommand() override;
-    bool CheckDesignFile(const QString &file) override;
+    TDesignFileCheck CheckDesignFile(const QString &file) override;
     void SetODOpened(bool v) override;
     bool LoadFromLumitraFile(const QString &file) override;
+    bool LoadCheckedDesign(const TDesignFileCheck &checked) override;
     QString SetNewFileVerAutoSave(const QString &file, const QString &kind) override;
     void ResetToolsAfterOpen() override;
     void ShowFirstPage() override;

@@ -30,6 +30,7 @@ class QDoubleSpinBox;
 class QLineEdit;
 struct TXQSelEntry;
 struct TObjectCommandState;
+struct TDesignFileCheck;
 class TXQDesigner;
 class TXQGraphic;
 class TXQPvLabel;
@@ -146,9 +147,9 @@ public:
     bool mbCreating = false, mbModifyFlag = false, mbPGDel = false, mbPrvClicked = false, mbSelectChagne = false,
          mbScapeChange = false, mbChangeDesignerDrawObjectType = true;
     QString mstrCurrentDGFFile, mstrRealFileName;
-    // The file the open road has read through whole, until it is read for
-    // the document: its version question is answered.
-    QString mstrCheckedFile;
+    // The file the document was last read from or written to; empty when it
+    // came from nowhere on disk (new, or converted from an older file).
+    QString mstrReadOrSavedFile;
     bool mbExcept = false, mbODOpend = false;
     // A downloaded sample design has been opened as the document.
     bool Flag_Sample = false;
@@ -233,10 +234,10 @@ public:
     // only a file that passes closes the open document, with its save
     // question when closeOpen. False when nothing was opened.
     bool OpenDesignDocument(const QString &fileName, QObject *sender, bool closeOpen);
-    // That road's check alone, for the sample designs, which leave the open
-    // document their own way: the next read of the same file then asks no
-    // version question again.
-    bool CheckDesignFileBeforeLeaving(const QString &fileName);
+    // Whether a save may write to FileName: a file there that the document
+    // was never read from or written to is the user's own, and is replaced
+    // only when they say so.
+    bool MayReplaceOnSave(const QString &FileName);
     void FileSheetChangeCmdExecute();
     void FileFileToClipExecute();
     void FileClipToFileExecute();
@@ -255,11 +256,13 @@ public:
     // The document file (MainDocumentFile.cpp): all pages in use.
     bool SaveToLumitraFile(const QString &FileName);
     bool LoadFromLumitraFile(const QString &FileName);
-    // A single-page file or one of an older generation read onto the current
-    // page (made when there is none); True when the page read it.
-    bool LoadPageFile(const QString &FileName);
-    // Whether FileName is the file the open road checked; forgets it.
-    bool TakeCheckedFile(const QString &FileName);
+    // The same from the bytes a check read: the document is the one checked,
+    // and a version question answered there is not asked again.
+    bool LoadFromLumitraFile(const TDesignFileCheck &Checked);
+    // A single-page file or one of an older generation, as a check read it,
+    // read onto the current page (made when there is none); True when the
+    // page read it.
+    bool LoadPageFile(const TDesignFileCheck &Checked);
     // The open document, read from a file of an older generation, saved as
     // a current container in the temporary folder under the real file's name
     // with the extension ExtName; its path, or empty when the file is
@@ -477,6 +480,12 @@ private:
     // Frees every page in use; its temporary files too unless told otherwise.
     void FreePages(bool removeFiles = true);
     void AfterDocumentOpened();
+    // The commands and views after a file was read onto the current page:
+    // its orientation, its product in the sheet dialog, the name, the file
+    // commands, no undo steps, the select tool.
+    void ShowReadPage();
+    // A dropped design read onto the current page alone.
+    void ReadDroppedDesign(const QString &fileName);
     void AddRecentFile(const QString &fileName, bool store);
     std::function<int()> m_showSheetDialog;
     // The document's container reader and writer and this run's temporary folder.

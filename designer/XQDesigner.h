@@ -508,11 +508,10 @@ public:
     // reading failed; True with LoadWasPartial() when an older file was
     // converted only up to a record that could not be read.
     virtual bool LoadFromFile(const QString &FileName);
+    // The same read from a file's bytes already in memory. NewerAccepted: the
+    // version question was answered Yes for these bytes, and is not asked.
+    bool LoadFromBytes(const QByteArray &Bytes, bool NewerAccepted);
     bool LoadWasPartial() const { return FLoadPartial; }
-    // Set by a caller that has read the file through CheckDesignFile: the
-    // next LoadFromFile goes on without asking the version question again,
-    // and clears it.
-    bool NewerVersionAccepted = false;
     // The previous generation's files and the oldest ones; both keep the
     // page as it was when the version question is declined.
     bool ConvertOld6VersionDgnFile(const QString &FileName);
@@ -585,6 +584,10 @@ private:
     // cleared, no undo steps, not modified, AfterLoadFromFile told.
     void EndFileLoad();
     bool AskNewerVersion();
+    bool ConvertOld6Bytes(const QByteArray &bytes);
+    bool ConvertOldestBytes(const QByteArray &bytes);
+    // The version question was answered for the bytes being read.
+    bool FNewerAccepted = false;
     bool FLoadPartial = false;
 
     std::unique_ptr<TXQSheet> FSheet;

@@ -190,7 +190,8 @@ bool ApplySampleDesign(ISheetMainLink &main, Tfrm_SelectSheet *selection, const 
         return false;
     // A sample that cannot be read, or the close question cancelled: the
     // open document stays as it was.
-    if (!main.CheckDesignFile(file) || !main.FileCloseCommand())
+    const TDesignFileCheck checked = main.CheckDesignFile(file);
+    if (!checked.Ok || !main.FileCloseCommand())
         return false;
     if (!main.DocumentName().isEmpty())
         main.OnlyFileClose();
@@ -200,7 +201,7 @@ bool ApplySampleDesign(ISheetMainLink &main, Tfrm_SelectSheet *selection, const 
     bool open = false;
     if (!mixed) {
         main.SetDocumentName(file);
-        open = main.LoadFromLumitraFile(file);
+        open = main.LoadCheckedDesign(checked);
         // The box shows the sample's own turn, and the command takes it: a
         // tick left from an earlier use is no orientation of this design.
         if (selection && selection->cbLandScape) {
@@ -210,7 +211,7 @@ bool ApplySampleDesign(ISheetMainLink &main, Tfrm_SelectSheet *selection, const 
         }
     } else {
         main.SetDocumentName(file);
-        open = main.LoadFromLumitraFile(file);
+        open = main.LoadCheckedDesign(checked);
         if (open) {
             const QString converted = main.SetNewFileVerAutoSave(file, QStringLiteral("DGF"));
             if (!converted.isEmpty())

@@ -2,6 +2,8 @@
 // What the sheet dialogs use of the main window: its shared state and the few
 // page and document operations they call. The main window implements it;
 // tests use a double.
+#include "DesignFileHead.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -64,8 +66,14 @@ public:
 
     // ---- opening a sample design as the new document
     // Reads the whole file apart, with its version question, and tells the
-    // user when it cannot be opened; false then, and nothing may close.
-    virtual bool CheckDesignFile(const QString &) { return true; }
+    // user when it cannot be opened; not Ok then, and nothing may close.
+    virtual TDesignFileCheck CheckDesignFile(const QString &file)
+    {
+        TDesignFileCheck passed;
+        passed.Ok = true;
+        passed.FileName = file;
+        return passed;
+    }
     // The close-document command, asking about unsaved changes; false when
     // the user cancelled and the document stays open.
     virtual bool FileCloseCommand()
@@ -76,6 +84,9 @@ public:
     virtual void SetODOpened(bool) {} // mbODOpend
     // The container reader; true when a document is open afterwards.
     virtual bool LoadFromLumitraFile(const QString &) { return false; }
+    // The same over the bytes a check read: the document opened is the one
+    // checked.
+    virtual bool LoadCheckedDesign(const TDesignFileCheck &checked) { return LoadFromLumitraFile(checked.FileName); }
     // The version converter; the converted file's name, or empty.
     virtual QString SetNewFileVerAutoSave(const QString &, const QString &) { return {}; }
     // Selection tool on, object position fields zeroed and disabled, align

@@ -42,6 +42,11 @@ TDesignFileHead ReadDesignFileHead(const QByteArray &head)
     return h;
 }
 
+int TDesignFileHead::BodyAt() const
+{
+    return Version >= 100 ? kHeaderSize + 2 : kHeaderSize;
+}
+
 TDesignFileHead ReadDesignFileHeadOf(const QString &fileName)
 {
     QFile f(fileName);
@@ -59,7 +64,11 @@ bool ReadsAsContainer(const TDesignFileHead &head, const QString &fileName)
 TDesignFileCheck CheckDesignFile(const QString &fileName, QWidget *messageOwner)
 {
     TDesignFileCheck check;
-    check.Head = ReadDesignFileHeadOf(fileName);
+    check.FileName = fileName;
+    QString why;
+    if (!ReadWholeFile(fileName, check.Bytes, why))
+        check.Bytes.clear();
+    check.Head = ReadDesignFileHead(check.Bytes.left(kDesignFileHeadSize));
     if (check.Head.Kind == TDesignFileKind::NotDesign) {
         check.Error = GetLangText(4);
         ShowMessageBox(messageOwner, GetLangText(4), GetLangText(5), TMsgButtons::OK, TMsgIcon::Information);
@@ -71,7 +80,7 @@ TDesignFileCheck CheckDesignFile(const QString &fileName, QWidget *messageOwner)
     TXQDesignDocument apart;
     apart.MessageOwner = messageOwner;
     if (check.AsContainer) {
-        check.Ok = apart.LoadFromLumitraFile(fileName);
+        check.Ok = apart.LoadFromLumitraBytes(check.Bytes, fileName, false);
         check.Error = apart.LastError();
         return check;
     }
@@ -79,7 +88,7 @@ TDesignFileCheck CheckDesignFile(const QString &fileName, QWidget *messageOwner)
     page->CurrentDgnFileVer = 0; // as the window's own pages start
     if (QFileInfo(fileName).suffix().left(3).compare(QLatin1String("DGO"), Qt::CaseInsensitive) == 0)
         page->DesignFileType = dftDGO;
-    check.Ok = page->LoadFromFile(fileName);
+    check.Ok = page->LoadFromBytes(check.Bytes, false);
     check.Error = page->LastFileError();
     // The page reader tells no damage itself; a declined version question
     // was the user's own answer and needs no message.

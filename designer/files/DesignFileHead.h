@@ -20,6 +20,9 @@ struct TDesignFileHead {
     // The word stored after the 48 bytes of the header: the record version
     // of a current file; -1 when the file is too short to hold one.
     int Version = -1;
+    // Where the body starts: after the word, or at it when the word is below
+    // 100 (files written before there was one start their body there).
+    int BodyAt() const;
 };
 
 // The bytes read to tell a file's kind and version.
@@ -40,16 +43,20 @@ TDesignFileHead ReadDesignFileHeadOf(const QString &fileName);
 // of the current generation, and any file that carries the container mark.
 bool ReadsAsContainer(const TDesignFileHead &head, const QString &fileName);
 
-// The outcome of reading a whole file apart from every open page.
+// The outcome of reading a whole file apart from every open page: the bytes
+// read, which an open then parses, so the document opened is the one checked
+// even when the file changes on disk after the check.
 struct TDesignFileCheck {
     bool Ok = false;
     bool AsContainer = false;
     TDesignFileHead Head;
+    QString FileName;
+    QByteArray Bytes;
     QString Error; // why it failed, for a log; the user saw the readers' message
 };
 
-// Reads the whole file into pages of its own, with the version question a
-// newer file asks, and shows the readers' message when it fails: the one
+// Reads the whole file once into pages of its own, with the version question
+// a newer file asks, and shows the readers' message when it fails: the one
 // check every road makes before anything of the open document changes. A
 // file that passes has had its version question answered Yes, if it had one.
 TDesignFileCheck CheckDesignFile(const QString &fileName, QWidget *messageOwner);

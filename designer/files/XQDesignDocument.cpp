@@ -26,6 +26,31 @@ const QString kNewerQuestion = QStringLiteral("해당 디자인파일은 더 최
 const QString kNotSaved = QStringLiteral("디자인 파일을 저장할 수 없습니다.");
 const QString kOlder = QStringLiteral("이전 버전의 디자인 파일은 아직 열 수 없습니다.");
 
+// The position index fills the last bytes of every container: its byte
+// count, then one entry a page stream, the streams lying end to end from
+// the first up to the index. A file cut short anywhere no longer ends in
+// such an index, which is the one sign left of a cut through the object list
+// of a page bound to merge data: that list runs up to the index.
+QVector<qint64> PageStreamLengths(const QByteArray &file, int streams, qint64 first)
+{
+    const qint64 indexAt = file.size() - kIndexSize;
+    TByteReader count(file.mid(indexAt, 4));
+    if (ReadInt32(count) != kIndexTextSize)
+        throw DesignFileError(QStringLiteral("the position index is missing"), indexAt);
+    QVector<qint64> offsets, lengths;
+    if (!TXQDesignDocument::ParseContainerIndex(DecodeCp949(file.right(kIndexTextSize)), streams, offsets, lengths))
+        throw DesignFileError(QStringLiteral("the position index does not parse"), indexAt);
+    qint64 p = first;
+    for (int i = 0; i < streams; ++i) {
+        if (offsets[i] != p || lengths[i] > indexAt - p)
+            throw DesignFileError(QStringLiteral("page %1 does not lie where the index says").arg(i + 1), p);
+        p += lengths[i];
+    }
+    if (p != indexAt)
+        throw DesignFileError(QStringLiteral("the page streams end before the index"), p);
+    return lengths;
+}
+
 } // namespace
 
 TXQDesignDocument::TXQDesignDocument()
@@ -202,12 +227,16 @@ bool TXQDesignDocument::ParseContainerIndex(const QString &Index, int Count, QVe
 bool TXQDesignDocument::LoadFromLumitraFile(const QString &FileName)
 {
     FLastError.clear();
-    const bool newerAccepted = std::exchange(NewerVersionAccepted, false);
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return Fail(DamagedDesignFileText(), f.errorString());
-    const QByteArray file = f.readAll();
-    f.close();
+    QByteArray file;
+    QString why;
+    if (!ReadWholeFile(FileName, file, why))
+        return Fail(DamagedDesignFileText(), why);
+    return LoadFromLumitraBytes(file, FileName, false);
+}
+
+bool TXQDesignDocument::LoadFromLumitraBytes(const QByteArray &file, const QString &FileName, bool newerAccepted)
+{
+    FLastError.clear();
     const TDesignFileKind kind = ReadDesignFileHead(file.left(kDesignFileHeadSize)).Kind;
     if (kind == TDesignFileKind::NotDesign) {
         FLastError = GetLangText(4);
@@ -217,9 +246,7 @@ bool TXQDesignDocument::LoadFromLumitraFile(const QString &FileName)
     if (kind == TDesignFileKind::Previous || kind == TDesignFileKind::Oldest) {
         // The page's own reader takes files of the older generations.
         TXQDesigner *page = CurrentPage();
-        if (page)
-            page->NewerVersionAccepted = newerAccepted;
-        if (!page || !page->LoadFromFile(FileName)) {
+        if (!page || !page->LoadFromBytes(file, newerAccepted)) {
             mstrCurrentDGFFile.clear();
             return Fail(page && !page->LastFileError().isEmpty() ? page->LastFileError() : kOlder);
         }
@@ -240,11 +267,18 @@ bool TXQDesignDocument::ReadContainer(const QByteArray &file, const QString &Fil
     std::vector<std::unique_ptr<TXQDesigner>> pages;
     int count = 0;
     try {
-        in.seek(kHeaderSize);
-        int V = ReadUInt16(in);
-        // Below 100 the two bytes are no version: reading starts at 48.
-        if (V < 100)
-            in.seek(kHeaderSize);
+        const TDesignFileHead head = ReadDesignFileHead(file.left(kDesignFileHeadSize));
+        const int V = head.Version;
+        in.seek(head.BodyAt());
+        QString programVersion;
+        ReadAnsiString(in, programVersion);
+        count = ReadInt32(in);
+        if (in.pos() > file.size() - kIndexSize)
+            throw DesignFileError(QStringLiteral("the page streams overlap the index"), in.pos());
+        if (count != kDataBoundCount && (count < 1 || count > kMaxPages))
+            throw DesignFileError(QStringLiteral("page count %1 is impossible").arg(count), in.pos() - 4);
+        const QVector<qint64> lengths = PageStreamLengths(file, count == kDataBoundCount ? 1 : count, in.pos());
+        // A damaged file is told as such before a newer one asks its question.
         if (V > kCurrentDgnRecordVer && !newerAccepted) {
             const int answer = ShowMessageBox(MessageOwner, kNewerQuestion, QStringLiteral("질의"), TMsgButtons::YesNo,
                                               TMsgIcon::Question);
@@ -256,29 +290,15 @@ bool TXQDesignDocument::ReadContainer(const QByteArray &file, const QString &Fil
                 return false;
             }
         }
-        QString programVersion;
-        ReadAnsiString(in, programVersion);
-        count = ReadInt32(in);
-        const qint64 indexAt = file.size() - kIndexSize;
-        if (in.pos() > indexAt)
-            throw DesignFileError(QStringLiteral("the page streams overlap the index"), in.pos());
         if (count == kDataBoundCount) {
             auto page = MakePage(0, V);
             if (!page->LoadFromXQStream(in, V, true))
                 throw DesignFileError(page->LastFileError(), in.pos());
             pages.push_back(std::move(page));
         } else {
-            if (count < 1 || count > kMaxPages)
-                throw DesignFileError(QStringLiteral("page count %1 is impossible").arg(count), in.pos() - 4);
-            QVector<qint64> offsets, lengths;
-            const QString index = DecodeCp949(file.right(kIndexTextSize));
-            if (!ParseContainerIndex(index, count, offsets, lengths))
-                throw DesignFileError(QStringLiteral("the position index does not parse"), indexAt);
             // The streams follow one another; each is as long as its entry says.
             qint64 p = in.pos();
             for (int i = 0; i < count; ++i) {
-                if (lengths[i] > indexAt - p)
-                    throw DesignFileError(QStringLiteral("page %1 runs past the index").arg(i + 1), p);
                 QBuffer stream;
                 stream.setData(file.mid(p, lengths[i]));
                 stream.open(QIODevice::ReadOnly);

@@ -48,6 +48,10 @@ public:
     // ---- files
     bool SaveToLumitraFile(const QString &FileName);
     bool LoadFromLumitraFile(const QString &FileName);
+    // The same read from the file's bytes already in memory, FileName naming
+    // the document. NewerAccepted: the version question was answered Yes for
+    // these bytes, and is not asked.
+    bool LoadFromLumitraBytes(const QByteArray &Bytes, const QString &FileName, bool NewerAccepted);
     // Saves the open document, read from an older file, as a current
     // container in the temporary folder and gives its path; empty when the
     // file is current already or the save failed.
@@ -59,10 +63,6 @@ public:
     QString LastError() const { return FLastError; }
     // Owner of the messages shown.
     QWidget *MessageOwner = nullptr;
-    // Set by a caller that has read the file through CheckDesignFile: the
-    // next read goes on without asking the version question again. Every
-    // read clears it.
-    bool NewerVersionAccepted = false;
 
     // ---- state the window reads and writes
     QVector<bool> xqChkArray;

@@ -11,6 +11,7 @@
 #include "XQDRuler.h"
 #include "XQDLabel.h"
 #include "XQDesigner.h"
+#include "XQDesignDocument.h"
 #include "../designer/old_design_fixtures.h"
 #include "app_test_helpers.h"
 #include "file_size_limit.h"
@@ -91,6 +92,22 @@ protected:
     }
 
     QString Path(const QString &name) const { return files.filePath(name); }
+
+    // The window as a user sees it, with the scripted sheet.
+    void ShowInstalled(Tfrm_Main &w)
+    {
+        Install(w);
+        w.resize(1000, 700);
+        w.show();
+    }
+
+    // A design saved by another window of its own: the user's file.
+    void SavedElsewhere(const QString &name, bool shapes)
+    {
+        Tfrm_Main other;
+        Install(other);
+        NewSavedAs(other, name, shapes);
+    }
 
     // New with the scripted sheet, one rectangle and one ellipse placed by their tools.
     void NewWithTwoShapes(Tfrm_Main &w)
@@ -916,6 +933,25 @@ const char *RoadName(Road r)
     return r == Road::Dialog ? "열기" : r == Road::Recent ? "최근 파일" : "끌어 놓기";
 }
 
+// Brings a design file to the window by a road: 열기 with the file as the
+// dialog's answer, the recent list's entry for it, or a drop on the page shown.
+void OpenByRoad(Tfrm_Main &w, Road road, const QString &file, QStringList &answers)
+{
+    switch (road) {
+    case Road::Dialog:
+        answers << file;
+        w.Commands().Execute("FileOpenCmd", &w);
+        break;
+    case Road::Recent:
+        w.MRUListClick(file);
+        break;
+    case Road::Drop:
+        DropFile(w.CurrentDesigner()->viewport(), file);
+        QApplication::processEvents();
+        break;
+    }
+}
+
 } // namespace
 
 // A file that cannot be opened is found so before anything of the open
@@ -924,7 +960,8 @@ const char *RoadName(Road r)
 // question is never asked, the work, its name and its unsaved mark stay, and
 // the user sees the Korean message alone. A newer design answered Yes opens
 // after one version question and then the save question; a whole design
-// dropped on the page opens after the save question.
+// dropped on the page is read into it after the save question. A design
+// bound to merge data, cut short, is refused as any other.
 TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedLeavesTheUnsavedDesignOnEveryRoad)
 {
     Tfrm_Main w;
@@ -940,6 +977,8 @@ TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedLeavesTheUnsavedDesignOnEver
     const QByteArray page = QByteArray("Lumitra design page").leftJustified(46, ' ') + "\r\n"
                             + QByteArray("\xa4\x01\x01", 3) + QByteArray(7, '\0');
     const QString damaged = QStringLiteral("디자인 파일이 손상되어 열 수 없습니다.");
+    const QByteArray bound = BoundDesignBytes(Path("bound source.dgf"), 12);
+    ASSERT_FALSE(bound.isEmpty());
     const auto isVersionQuestion = [](const MessageRequest &m) { return m.text.contains(QStringLiteral("더 최신의")); };
     const struct {
         Road road;
@@ -958,6 +997,9 @@ TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedLeavesTheUnsavedDesignOnEver
         {Road::Drop, "page.dgn", page, 0, damaged},
         {Road::Drop, "note.dgn", "not a design", 0, QStringLiteral("Lumitra 디자인 파일이 아닙니다.")},
         {Road::Drop, "cut.dgt", good.left(good.size() - 10), 0, damaged},
+        {Road::Dialog, "bound.dgf", bound.left(bound.size() * 3 / 4), 0, damaged},
+        {Road::Recent, "bound.dgf", bound.left(bound.size() - 1), 0, damaged},
+        {Road::Drop, "bound.dgt", bound.left(bound.size() / 2), 0, damaged},
         {Road::Dialog, "newer.dgf", newer, mrYes, {}},
         {Road::Recent, "newer.dgf", newer, mrYes, {}},
         {Road::Drop, "good.dgt", good, 0, {}},
@@ -1018,9 +1060,10 @@ TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedLeavesTheUnsavedDesignOnEver
             ASSERT_EQ(runner.messages.size(), versionQuestions + 1) << shown.join(" | ").toStdString();
             EXPECT_EQ(runner.messages.last().text, kSaveQuestion);
             ASSERT_TRUE(w.DocumentOpen());
-            EXPECT_EQ(w.mstrCurrentDGFFile, file);
+            // A drop reads the design into the page, under the design's name.
+            EXPECT_EQ(w.mstrCurrentDGFFile, r.road == Road::Drop ? DgfNameOf(file) : file);
             EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
-            EXPECT_FALSE(w.AnyPageModified());
+            EXPECT_EQ(w.AnyPageModified(), r.road == Road::Drop);
             continue;
         }
         EXPECT_EQ(Count(runner.messages, kSaveQuestion), 0) << shown.join(" | ").toStdString();
@@ -1036,4 +1079,289 @@ TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedLeavesTheUnsavedDesignOnEver
         EXPECT_EQ(w.windowTitle(), title);
         EXPECT_EQ(QFileInfo(w.mstrCurrentDGFFile).completeBaseName(), QStringLiteral("새 디자인"));
     }
+}
+
+namespace {
+
+void WriteFileBytes(const QString &file, const QByteArray &bytes)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
+
+// A design file that changes while the save question is open: the document
+// opened is the one the check read, on every road; a file gone, cut or
+// replaced by another design meanwhile changes nothing of it.
+TEST_F(DocumentCommandsTest, TheDesignOpenedIsTheOneCheckedWhenTheFileChangesDuringTheQuestion)
+{
+    Tfrm_Main w;
+    ShowInstalled(w);
+    NewSavedAs(w, "checked.dgf", true);
+    const QByteArray checked = ReadAll(Path("checked.dgf"));
+    NewSavedAs(w, "other.dgf", false);
+    const QByteArray other = ReadAll(Path("other.dgf"));
+    const struct {
+        Road road;
+        const char *name;
+        int change; // 0 removed, 1 cut, 2 another design
+    } rows[] = {
+        {Road::Dialog, "a.dgf", 0}, {Road::Dialog, "a.dgf", 1}, {Road::Dialog, "a.dgf", 2},
+        {Road::Recent, "a.dgf", 0}, {Road::Recent, "a.dgf", 2}, {Road::Drop, "a.dgt", 1},
+        {Road::Drop, "a.dgt", 2},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(std::string(RoadName(r.road)) + " " + std::to_string(r.change));
+        const QString file = Path(r.name);
+        WriteFileBytes(file, checked);
+        runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+        if (r.road == Road::Recent) {
+            answers << file;
+            w.Commands().Execute("FileOpenCmd", &w);
+            ASSERT_EQ(w.MRUList.Items().value(0), file);
+        }
+        if (w.DocumentOpen())
+            w.Commands().Execute("FileCloseCmd", &w);
+        w.Commands().Execute("FileNewCmd", w.Action("FileNewCmd"));
+        w.Commands().Execute("XQRectCmd", w.Action("XQRectCmd"));
+        runner.messages.clear();
+        int questions = 0;
+        runner.onMessage = [&](const MessageRequest &m) {
+            if (m.text == kSaveQuestion) {
+                ++questions;
+                if (r.change == 0)
+                    QFile::remove(file);
+                else
+                    WriteFileBytes(file, r.change == 1 ? checked.left(checked.size() / 2) : other);
+            }
+            return int(mrNo);
+        };
+        OpenByRoad(w, r.road, file, answers);
+        EXPECT_EQ(questions, 1);
+        EXPECT_EQ(runner.messages.size(), 1) << runner.messages.value(1).text.toStdString();
+        ASSERT_TRUE(w.DocumentOpen());
+        ASSERT_EQ(w.mnDesignerCnt, 1);
+        EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
+        EXPECT_EQ(w.mstrCurrentDGFFile, r.road == Road::Drop ? DgfNameOf(file) : file);
+        runner.onMessage = nullptr;
+    }
+}
+
+// A design cut short, bound to merge data or not, of one page or three, is
+// refused on every road before anything of the open design changes: one
+// message, no save question, and a save then writes the same bytes.
+TEST_F(DocumentCommandsTest, ADesignCutShortIsRefusedOnEveryRoadAndTheOpenDesignKeepsItsBytes)
+{
+    Tfrm_Main w;
+    ShowInstalled(w);
+    const QByteArray bound = BoundDesignBytes(Path("bound.dgf"), 12);
+    ASSERT_FALSE(bound.isEmpty());
+    NewWithTwoShapes(w);
+    w.AddPageClick();
+    w.AddPageClick();
+    answers << Path("three.dgf");
+    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+    const QByteArray three = ReadAll(Path("three.dgf"));
+    NewSavedAs(w, "work.dgf", true);
+    const QByteArray work = ReadAll(Path("work.dgf"));
+    const QString damaged = QStringLiteral("디자인 파일이 손상되어 열 수 없습니다.");
+    struct Kind {
+        const char *name;
+        QByteArray bytes;
+    };
+    for (const Kind &k : {Kind{"bound", bound}, Kind{"three pages", three}}) {
+        for (int i = 1; i < 24; ++i) {
+            const int cut = int(k.bytes.size()) * (i < 20 ? 40 + 3 * i : 100 - (24 - i)) / 100;
+            const Road road = Road(i % 3);
+            SCOPED_TRACE(std::string(k.name) + " " + RoadName(road) + " cut at " + std::to_string(cut));
+            const QString file = Path(road == Road::Drop ? "cut.dgt" : "cut.dgf");
+            WriteFileBytes(file, k.bytes);
+            if (road == Road::Recent) {
+                // Known to the recent list while it was whole.
+                runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+                answers << file;
+                w.Commands().Execute("FileOpenCmd", &w);
+                answers << Path("work.dgf");
+                w.Commands().Execute("FileOpenCmd", &w);
+                ASSERT_EQ(w.mstrCurrentDGFFile, Path("work.dgf"));
+            }
+            WriteFileBytes(file, k.bytes.left(cut));
+            runner.messages.clear();
+            runner.onMessage = [](const MessageRequest &m) { return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrNo); };
+            OpenByRoad(w, road, file, answers);
+            ASSERT_EQ(runner.messages.size(), 1);
+            EXPECT_EQ(runner.messages[0].text, damaged);
+            ASSERT_TRUE(w.DocumentOpen());
+            EXPECT_EQ(w.mstrCurrentDGFFile, Path("work.dgf"));
+            EXPECT_FALSE(w.AnyPageModified());
+            runner.messages.clear();
+            w.FileSaveCmdExecute(&w);
+            EXPECT_TRUE(runner.messages.isEmpty());
+            EXPECT_EQ(ReadAll(Path("work.dgf")), work);
+        }
+    }
+    // From the command line, with no design open: the message, and no design.
+    WriteFileBytes(Path("cut.dgf"), bound.left(bound.size() - 1));
+    Tfrm_Main start({Path("cut.dgf")});
+    Install(start);
+    runner.messages.clear();
+    start.FileOpenCmdExecute(nullptr);
+    ASSERT_EQ(runner.messages.size(), 1);
+    EXPECT_EQ(runner.messages[0].text, damaged);
+    EXPECT_FALSE(start.DocumentOpen());
+    runner.onMessage = nullptr;
+}
+
+namespace {
+
+// A page file of the previous generation: one text on the 3 x 7 sheet.
+QByteArray PreviousPageFile(const QString &caption)
+{
+    Old6Writer previous(222);
+    previous.FileHead(1);
+    previous.Sheet(A4Labels3x7());
+    previous.Word(222);
+    previous.Tag(otLabel);
+    previous.LabelRecord(caption);
+    return previous.Bytes();
+}
+
+QStringList CaptionsOf(const TXQDesigner *d)
+{
+    QStringList captions;
+    if (d)
+        for (TXQGraphic *o : d->Objects())
+            if (auto *t = dynamic_cast<TXQCustomLabel *>(o))
+                captions << t->Caption();
+    return captions;
+}
+
+} // namespace
+
+// An older page file opened beside a design of the name it is given: the
+// first save asks before it replaces the user's file, whichever road opened
+// the page; No leads to Save As, and the file stays as it was; Yes replaces
+// it, and the document is then its own file: later saves ask nothing.
+TEST_F(DocumentCommandsTest, AnOlderPageOpenedBesideADesignOfItsNameAsksBeforeReplacingIt)
+{
+    const QString replaceQuestion = QStringLiteral("이미 'x.dgf' 파일이 있습니다.  기존 파일을 이 파일로 바꾸시겠습니까?");
+    // Container: a whole document kept under the page file's name, opened.
+    enum class By { Dialog, CommandLine, Drop, Container };
+    for (By by : {By::Dialog, By::CommandLine, By::Drop, By::Container}) {
+        SCOPED_TRACE(by == By::Dialog ? "열기" : by == By::CommandLine ? "command line" : by == By::Drop ? "drop" : "container");
+        QDir(files.path()).removeRecursively();
+        QDir().mkpath(files.path());
+        // The user's own design x.dgf, and an older page x.dgn beside it.
+        SavedElsewhere("x.dgf", true);
+        SavedElsewhere("empty.dgf", false);
+        const QByteArray users = ReadAll(Path("x.dgf"));
+        ASSERT_FALSE(users.isEmpty());
+        WriteFileBytes(Path("x.dgn"),
+                       by == By::Container ? ReadAll(Path("empty.dgf")) : PreviousPageFile(QStringLiteral("이전것")));
+        Tfrm_Main w(by == By::CommandLine ? QStringList{Path("x.dgn")} : QStringList{});
+        ShowInstalled(w);
+        runner.messages.clear();
+        if (by == By::Dialog || by == By::Container) {
+            answers << Path("x.dgn");
+            w.Commands().Execute("FileOpenCmd", &w);
+        } else if (by == By::CommandLine) {
+            w.FileOpenCmdExecute(nullptr);
+        } else {
+            NewSavedAs(w, "work.dgf", false);
+            DropFile(w.CurrentDesigner()->viewport(), Path("x.dgn"));
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(w.DocumentOpen());
+        EXPECT_EQ(w.mstrCurrentDGFFile, Path("x.dgf"));
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Lumitra Plakato 8 [x.dgn]"));
+        if (by == By::Container)
+            EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 0);
+        else
+            EXPECT_EQ(CaptionsOf(w.CurrentDesigner()), QStringList{QStringLiteral("이전것")});
+        EXPECT_TRUE(w.AnyPageModified());
+        // Save: the question; No leads to Save As, which is cancelled here.
+        runner.messages.clear();
+        dialogTitles.clear();
+        runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+        w.Commands().Execute("FileSaveCmd", &w);
+        ASSERT_EQ(runner.messages.size(), 1);
+        EXPECT_EQ(runner.messages[0].text, replaceQuestion);
+        EXPECT_EQ(dialogTitles, QStringList{QStringLiteral("디자인 파일 저장")});
+        EXPECT_EQ(ReadAll(Path("x.dgf")), users);
+        EXPECT_TRUE(w.AnyPageModified());
+        // Yes: replaced.
+        runner.messages.clear();
+        runner.onMessage = [](const MessageRequest &) { return int(mrYes); };
+        w.Commands().Execute("FileSaveCmd", &w);
+        ASSERT_EQ(runner.messages.size(), 1);
+        EXPECT_EQ(runner.messages[0].text, replaceQuestion);
+        EXPECT_NE(ReadAll(Path("x.dgf")), users);
+        EXPECT_FALSE(w.AnyPageModified());
+        // Written once, the file is the document's own.
+        runner.messages.clear();
+        w.Commands().Execute("XQRectCmd", w.Action("XQRectCmd"));
+        w.Commands().Execute("FileSaveCmd", &w);
+        EXPECT_TRUE(runner.messages.isEmpty());
+        EXPECT_FALSE(w.AnyPageModified());
+        runner.onMessage = nullptr;
+    }
+}
+
+// A design dropped on a page of several is read into that page alone, after
+// the page's save question: the other pages keep their designs, the
+// document is named as the dropped file with ".dgf", and Cancel keeps
+// everything. A whole document dropped gives the page its first page.
+TEST_F(DocumentCommandsTest, ADroppedDesignTakesTheCurrentPageAlone)
+{
+    Tfrm_Main w;
+    ShowInstalled(w);
+    SavedElsewhere("whole.dgf", true);
+    ASSERT_TRUE(QFile::copy(Path("whole.dgf"), Path("whole.dgt")));
+    WriteFileBytes(Path("page.dgn"), PreviousPageFile(QStringLiteral("끌어 놓은 것")));
+    const struct {
+        const char *file;
+        int answer; // to the page's save question
+        bool read;
+        int objects;
+    } rows[] = {
+        {"page.dgn", mrCancel, false, 0},
+        {"page.dgn", mrNo, true, 1},
+        {"whole.dgt", mrNo, true, 2},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(std::string(r.file) + " " + std::to_string(r.answer));
+        runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+        if (w.DocumentOpen())
+            w.Commands().Execute("FileCloseCmd", &w);
+        // Three pages: one rectangle on the first, two on the second, three on the third.
+        w.Commands().Execute("FileNewCmd", w.Action("FileNewCmd"));
+        w.AddPageClick();
+        w.AddPageClick();
+        ASSERT_EQ(w.pgDesigner->count(), 3);
+        for (int tab = 0; tab < 3; ++tab) {
+            w.SelectPageAt(tab);
+            for (int i = 0; i <= tab; ++i)
+                w.Commands().Execute("XQRectCmd", w.Action("XQRectCmd"));
+        }
+        w.SelectPageAt(1);
+        const QString name = w.mstrCurrentDGFFile;
+        runner.messages.clear();
+        runner.onMessage = [&](const MessageRequest &) { return r.answer; };
+        DropFile(w.CurrentDesigner()->viewport(), Path(r.file));
+        QApplication::processEvents();
+        ASSERT_EQ(runner.messages.size(), 1);
+        EXPECT_EQ(runner.messages[0].text, kSaveQuestion);
+        ASSERT_EQ(w.pgDesigner->count(), 3);
+        std::vector<int> counts;
+        for (int tab = 0; tab < 3; ++tab)
+            counts.push_back(w.xqDesigner[size_t(w.pgDesigner->widget(tab)->property("Tag").toInt())]->ObjectCount());
+        EXPECT_EQ(counts, (std::vector<int>{1, r.read ? r.objects : 2, 3}));
+        EXPECT_EQ(w.mnCurrDesigner, 1);
+        EXPECT_TRUE(w.DocumentOpen());
+        EXPECT_EQ(w.mstrCurrentDGFFile, r.read ? DgfNameOf(Path(r.file)) : name);
+        EXPECT_TRUE(w.AnyPageModified());
+    }
+    runner.onMessage = nullptr;
 }

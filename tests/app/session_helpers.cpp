@@ -21,6 +21,7 @@
 #include "frm_SelectSheet.h"
 #include "session_job_helpers.h"
 #include "uCommon.h"
+#include "sheet_record_helpers.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -60,12 +61,13 @@ const char *const kOpNames[] = {"Tool",   "Click",      "Drag",       "Handle", 
                                 "Orientation", "Preview", "Print",     "Save",       "SaveFailing", "Reopen",
                                 "LabelMove", "Bind",     "Record",     "PrintData",  "SheetChange", "OpenOther",
                                 "PasteAll",  "DataClose", "Settings", "OpenRoad",  "New",       "NewCancelled",
-                                "DataMoved", "DataManagerClose", "HandOverUnsaved"};
+                                "DataMoved", "DataManagerClose", "HandOverUnsaved", "OpenBeside",
+                                "OpenBoundCut"};
 static_assert(std::size(kOpNames) == size_t(Op::Count), "every step has a name");
 
 // How often a user issues each step, relative to the others.
 const int kWeights[] = {10, 8, 10, 6, 6, 4, 5, 3, 2, 2, 3, 2, 2, 2, 2, 2, 2, 3, 2, 2, 1, 3, 3, 1, 2, 3, 1, 2, 2, 1, 2,
-                        4, 3, 2, 4, 2, 2, 2, 1, 2, 2, 1, 1, 1, 1};
+                        4, 3, 2, 4, 2, 2, 2, 1, 2, 2, 1, 1, 1, 1, 1, 1};
 static_assert(std::size(kWeights) == size_t(Op::Count), "every step has a weight");
 
 const char *const kTools[] = {"XQRectCmd",  "XQCircleCmd",  "XQLineCmd",    "XQRoundRectCmd",
@@ -110,6 +112,8 @@ bool ShowsOnly(const Step &s)
         return s.c % 3 == 0;
     case Op::OpenRoad:
         return s.b % 4 < 2; // a file that cannot be opened changes nothing
+    case Op::OpenBoundCut:
+        return true;
     default:
         return false;
     }
@@ -189,6 +193,10 @@ public:
             }
             if (m.text.contains(QStringLiteral("더 최신의")))
                 return versionAnswer;
+            if (m.text.endsWith(QStringLiteral("기존 파일을 이 파일로 바꾸시겠습니까?"))) {
+                replaceQuestions++;
+                return replaceAnswer;
+            }
             return int(m.buttons == TMsgButtons::OK ? mrOk : mrYes);
         };
         runner.onDialog = [this](QDialog &dlg) { return Answer(dlg); };
@@ -256,6 +264,8 @@ private:
     Tfrm_Main w;
     QStringList fileAnswers; // what the next file dialogs choose
     bool discardOnQuestion = false; // the save question answered No
+    int replaceQuestions = 0;       // asked before a save replaces a file not the document's own
+    int replaceAnswer = mrYes;
     int versionAnswer = mrYes;      // the answer to a newer design's question
     bool cancelOnQuestion = false;  // the save question answered 취소
     std::function<int(QDialog &)> dialogHook;
@@ -634,6 +644,8 @@ private:
         case Op::DataMoved: DataFileMoved(); break;
         case Op::DataManagerClose: DataManagerClose(); break;
         case Op::HandOverUnsaved: HandOverUnsaved(s); break;
+        case Op::OpenBeside: OpenBeside(s); break;
+        case Op::OpenBoundCut: OpenBoundCut(s); break;
         case Op::Count: break;
         }
     }
@@ -786,13 +798,95 @@ private:
                 return Fail("open", QStringLiteral("a design that cannot be opened closed the open one"));
             return;
         }
-        if (!w.DocumentOpen() || w.mstrCurrentDGFFile != file)
+        // A drop reads the file into the page shown, under the name it would have as a design.
+        const QString opened = road == 2 ? DgfNameOf(file) : file;
+        if (!w.DocumentOpen() || w.mstrCurrentDGFFile != opened)
             return Fail("open", QStringLiteral("a design brought by road %1 did not open").arg(road));
-        savedPath = file;
+        savedPath = opened;
         // A newer design read as the current one writes the current version:
         // saved at once, as a user keeps it.
         if (kind == 2 && !Save())
             Fail("open", QStringLiteral("the newer design, opened, does not save"));
+    }
+
+    // A design under a ".dgn" name, opened or dropped on the page shown,
+    // beside the user's design of the name it takes: 저장 asks before it
+    // replaces that design, and 아니요 leaves it as it was (Save As then
+    // cancelled). A drop keeps the other pages.
+    void OpenBeside(const Step &s)
+    {
+        const QStringList files = OtherProductFiles();
+        if (files.isEmpty())
+            return Fail("open beside", QStringLiteral("the designs of other products could not be made"));
+        const QString dgf = NewFolderFile();
+        const QString dgn = dgf.left(dgf.size() - 4) + QStringLiteral(".dgn");
+        if (!QFile::copy(files[s.c % files.size()], dgf) || !QFile::copy(files[(s.c + 1) % files.size()], dgn))
+            return Fail("open beside", QStringLiteral("the designs could not be copied"));
+        const QByteArray users = ReadAll(dgf);
+        const int pages = w.pgDesigner->count();
+        const bool drop = s.a % 2;
+        discardOnQuestion = true;
+        if (drop) {
+            DropFile(Page()->viewport(), dgn);
+            QApplication::processEvents();
+        } else {
+            fileAnswers = QStringList{dgn};
+            Run("FileOpenCmd");
+            fileAnswers.clear();
+        }
+        discardOnQuestion = false;
+        if (!w.DocumentOpen() || w.mstrCurrentDGFFile != dgf)
+            return Fail("open beside", QStringLiteral("the design opened beside %1 is not named after it").arg(dgf));
+        if (drop && w.pgDesigner->count() != pages)
+            return Fail("open beside", QStringLiteral("a drop changed the pages from %1 to %2").arg(pages).arg(w.pgDesigner->count()));
+        savedPath = dgf;
+        replaceQuestions = 0;
+        replaceAnswer = s.b % 2 ? mrYes : mrNo;
+        const bool saved = w.FileSaveCmdExecute(&w);
+        replaceAnswer = mrYes;
+        if (replaceQuestions != 1)
+            return Fail("open beside", QStringLiteral("저장 over the user's design asked %1 times").arg(replaceQuestions));
+        if (s.b % 2 && (!saved || ReadAll(dgf) == users))
+            return Fail("open beside", QStringLiteral("예 did not save over the user's design"));
+        if (!(s.b % 2) && ReadAll(dgf) != users)
+            Fail("open beside", QStringLiteral("아니요 replaced the user's design"));
+    }
+
+    // A design bound to merge data, cut short, brought by a road that opens
+    // designs: refused with its message alone; the rules after a step that
+    // only shows check that the open design kept its bytes.
+    void OpenBoundCut(const Step &s)
+    {
+        QString file = NewFolderFile();
+        const QByteArray bound = BoundDesignBytes(file, 6 + s.c % 10);
+        if (bound.isEmpty())
+            return Fail("open cut", QStringLiteral("the bound design could not be written"));
+        const int road = s.a % 3;
+        if (road == 2) {
+            QFile::remove(file);
+            file.replace(QStringLiteral(".dgf"), QStringLiteral(".dgt"));
+        }
+        QFile f(file);
+        const QByteArray cut = bound.left(bound.size() * (40 + s.b % 60) / 100);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(cut) != cut.size())
+            return Fail("open cut", QStringLiteral("the cut design could not be written"));
+        f.close();
+        const QString name = w.mstrCurrentDGFFile;
+        closeQuestions = 0;
+        if (road == 0) {
+            fileAnswers = QStringList{file};
+            Run("FileOpenCmd");
+            fileAnswers.clear();
+        } else if (road == 1) {
+            w.MRUListClick(file);
+        } else {
+            DropFile(Page()->viewport(), file);
+            QApplication::processEvents();
+        }
+        if (closeQuestions)
+            return Fail("open cut", QStringLiteral("a bound design cut short asked to save the open one"));
+        if (w.mstrCurrentDGFFile != name || !Page())
+            return Fail("open cut", QStringLiteral("a bound design cut short closed the open one"));
     }
 
     // ---- New and a data file that moved

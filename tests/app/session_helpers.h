@@ -57,6 +57,9 @@ enum class Op {
     DataMoved,   // a bound design saved, its data file moved away, reopened, the new place not chosen
     DataManagerClose, // 자료관리 → 자료닫기 → 자료관리 창 닫기
     HandOverUnsaved,  // the data manager's hand-over into a new design (a odd) on unsaved work, 예 and the save dialog cancelled
+    OpenBeside,  // a design under a ".dgn" name opened (a even) or dropped on the page shown beside the user's
+                 // design of its name (another product's, c), then 저장 answered 예 (b odd) or 아니요
+    OpenBoundCut, // "열기", a recent entry or a drop (a % 3) of a design bound to merge data cut to (40 + b % 60) %
     Count
 };
 

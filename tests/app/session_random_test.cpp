@@ -277,6 +277,19 @@ const FixedCase kFixedCases[] = {
          {{Op::PageAdd, 2808, 5802, 1914}, {Op::Orientation, 2720, 4579, 4230}, {Op::PageDelete, 3769, 8591, 5022},
           {Op::New, 3572, 2434, 2599}}},
         {"NewCancelledOnABoundDesign", "new cancelled", {{Op::Bind, 6, 0, 0}, {Op::NewCancelled, 0, 0, 0}}},
+        // A design under a ".dgn" name beside the user's design of its name:
+        // opened and saved with 아니요 then 예; dropped on page 2 of three.
+        {"OpenedBesideADesignOfItsName", "open beside",
+         {{Op::Tool, 0, 300, 200}, {Op::OpenBeside, 0, 0, 0}, {Op::Tool, 1, 320, 220}, {Op::Save, 0, 0, 0},
+          {Op::OpenBeside, 2, 1, 1}, {Op::Reopen, 0, 0, 0}}},
+        {"DroppedOnPage2BesideADesignOfItsName", "drop beside",
+         {{Op::Tool, 0, 300, 200}, {Op::PageAdd, 0, 0, 0}, {Op::PageAdd, 0, 0, 0}, {Op::PageSwitch, 1, 0, 0},
+          {Op::Tool, 1, 320, 220}, {Op::OpenBeside, 1, 1, 0}, {Op::PageSwitch, 2, 0, 0}, {Op::OpenBeside, 3, 0, 2},
+          {Op::Save, 0, 0, 0}, {Op::Reopen, 0, 0, 0}}},
+        // Bound designs cut short, on each road, over unsaved and bound work.
+        {"BoundDesignsCutShort", "bound cut",
+         {{Op::Tool, 0, 300, 200}, {Op::OpenBoundCut, 0, 0, 3}, {Op::OpenBoundCut, 1, 37, 0},
+          {Op::OpenBoundCut, 2, 59, 9}, {Op::Bind, 6, 0, 0}, {Op::OpenBoundCut, 0, 20, 4}, {Op::OpenBoundCut, 2, 45, 1}}},
         {"ABoundDesignWhoseDataMoved", "data moved",
          {{Op::Bind, 6, 0, 0}, {Op::DataMoved, 0, 0, 0}, {Op::Tool, 0, 300, 200}, {Op::Save, 0, 0, 0},
           {Op::Reopen, 0, 0, 0}}},

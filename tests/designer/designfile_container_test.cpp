@@ -1036,19 +1036,23 @@ TEST(DesignFileHead, TheCheckReadsTheWholeFileAndAsksOnce)
         }
         if (!check.Ok)
             continue;
-        // The read for the document, told the check passed: no question.
+        // The read for the document parses the bytes the check read, told
+        // the check passed: no question, and the file on disk no longer counts.
+        EXPECT_EQ(check.Bytes, r.bytes);
+        ASSERT_TRUE(QFile::remove(file));
         answering.runner.messages.clear();
         TXQDesignDocument doc;
         TXQDesigner *page = doc.CreateXQDesigner(0, 420);
-        if (check.AsContainer) {
-            doc.NewerVersionAccepted = true;
-            EXPECT_TRUE(doc.LoadFromLumitraFile(file));
-            EXPECT_FALSE(doc.NewerVersionAccepted);
-        } else {
-            page->NewerVersionAccepted = true;
-            EXPECT_TRUE(page->LoadFromFile(file));
-            EXPECT_FALSE(page->NewerVersionAccepted);
-        }
+        if (check.AsContainer)
+            EXPECT_TRUE(doc.LoadFromLumitraBytes(check.Bytes, file, true)) << doc.LastError().toStdString();
+        else
+            EXPECT_TRUE(page->LoadFromBytes(check.Bytes, true)) << page->LastFileError().toStdString();
         EXPECT_TRUE(answering.runner.messages.isEmpty());
+        // An answer holds for the read it was given to only.
+        if (check.AsContainer)
+            EXPECT_TRUE(doc.LoadFromLumitraBytes(check.Bytes, file, false));
+        else
+            EXPECT_TRUE(page->LoadFromBytes(check.Bytes, false));
+        EXPECT_EQ(answering.runner.messages.size(), asks ? 1 : 0);
     }
 }

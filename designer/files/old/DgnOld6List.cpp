@@ -1,5 +1,7 @@
 #include "DgnOld6List.h"
 
+#include "DesignFileHead.h"
+
 #include "DgnOld6Records.h"
 
 #include <QBuffer>
@@ -189,12 +191,13 @@ void ReadOld6SheetInfo(TByteReader &in, TSheetRecord &rec, int ver)
 TOld6FileHead ReadOld6FileHead(TByteReader &in)
 {
     TOld6FileHead h;
-    if (!in.seek(48))
+    in.seek(0);
+    const TDesignFileHead head = ReadDesignFileHead(in.peek(kDesignFileHeadSize));
+    if (head.Version < 0)
         throw StreamReadError("stream read error: file shorter than its header");
-    h.Version = ReadUInt16(in);
-    // Files before the version word start their sheet record here.
-    if (h.Version < 100 && !in.seek(48))
-        throw StreamReadError("stream read error: cannot step back");
+    h.Version = head.Version;
+    // Files before the version word start their sheet record at it.
+    in.seek(head.BodyAt());
     h.Type = h.Version >= 200 ? ReadByte(in) : 1;
     h.BodyAt = in.pos();
     return h;

@@ -589,94 +589,90 @@ TOldestConversion ConvertOldestFile(TByteReader &in, const TSheetRecord &start)
 
     std::vector<TObjectRecord> records;
     TGroupBuilder groups(records);
+    // A record that cannot be read whole is a damaged file, not an older
+    // record this version cannot make: the error ends the conversion.
     while (!in.atEnd()) {
         const qint64 at = in.pos();
-        try {
-            TRecordHead head;
-            head.Left = ReadInt32(in);
-            head.Top = ReadInt32(in);
-            head.Right = ReadInt32(in);
-            head.Bottom = ReadInt32(in);
-            head.Type = ReadInt32(in);
-            TConverted made;
-            switch (head.Type) {
-            case 1:
-                made.Objects.push_back(FieldRecord(in, head));
-                break;
-            case 2:
-                made.Objects.push_back(TextRecord(in, head));
-                break;
-            case 3:
-                made.Objects.push_back(FixedBarcodeRecord(in, head));
-                break;
-            case 4:
-                made = PolyRecord(in, false);
-                break;
-            case 5: {
-                Skip(in, 8);
-                const int32_t n = ReadBoundedCount(in, 8, "curve point");
-                Skip(in, 8 * static_cast<qint64>(n) + 4);
-                break;
-            }
-            case 6:
-                made.Objects.push_back(ShapeRecord(in, head, otRect, false));
-                break;
-            case 7:
-                made.Objects.push_back(ShapeRecord(in, head, otRect, true));
-                break;
-            case 8:
-                made.Objects.push_back(ShapeRecord(in, head, otEllipse, false));
-                break;
-            case 9:
-                made = PolyRecord(in, true);
-                break;
-            case 10:
-                made.Objects.push_back(ImageRecord(in, head));
-                break;
-            case 99: {
-                Skip(in, 8);
-                const int32_t count = ReadInt32(in);
-                // Ten levels are kept; a group of nothing holds nothing.
-                if (count >= 1 && groups.Depth() + 1 < kMaxGroupDepth)
-                    groups.Open(count);
-                ++c.Records;
-                continue;
-            }
-            default:
-                c.Partial = true;
-                c.Why = QStringLiteral("record type %1 at offset %2 is unknown").arg(head.Type).arg(at);
-                break;
-            }
-            for (const TObjectRecord &r : made.Objects)
-                if (!DesignRecordRegistry().Find(r.Tag) && !c.Partial) {
-                    // Ends here like an unknown record: what came before stays.
-                    c.Partial = true;
-                    c.Why = QStringLiteral("%1 objects at offset %2 cannot be made in this version")
-                                .arg(RecordKindName(r.Tag))
-                                .arg(at);
-                }
-            if (c.Partial)
-                break;
-            std::vector<TGroupBuilder::Member> members;
-            const int first = static_cast<int>(records.size());
-            for (TObjectRecord &r : made.Objects)
-                records.push_back(std::move(r));
-            if (made.Grouped) {
-                std::vector<TGroupBuilder::Member> lines;
-                for (int i = first; i < static_cast<int>(records.size()); ++i)
-                    lines.push_back({i, 0});
-                members.push_back({-1, groups.MakeGroup(lines)});
-            } else {
-                for (int i = first; i < static_cast<int>(records.size()); ++i)
-                    members.push_back({i, 0});
-            }
-            groups.Add(members);
-            ++c.Records;
-        } catch (const StreamReadError &e) {
-            c.Partial = true;
-            c.Why = QString::fromStdString(e.what());
+        TRecordHead head;
+        head.Left = ReadInt32(in);
+        head.Top = ReadInt32(in);
+        head.Right = ReadInt32(in);
+        head.Bottom = ReadInt32(in);
+        head.Type = ReadInt32(in);
+        TConverted made;
+        switch (head.Type) {
+        case 1:
+            made.Objects.push_back(FieldRecord(in, head));
+            break;
+        case 2:
+            made.Objects.push_back(TextRecord(in, head));
+            break;
+        case 3:
+            made.Objects.push_back(FixedBarcodeRecord(in, head));
+            break;
+        case 4:
+            made = PolyRecord(in, false);
+            break;
+        case 5: {
+            Skip(in, 8);
+            const int32_t n = ReadBoundedCount(in, 8, "curve point");
+            Skip(in, 8 * static_cast<qint64>(n) + 4);
             break;
         }
+        case 6:
+            made.Objects.push_back(ShapeRecord(in, head, otRect, false));
+            break;
+        case 7:
+            made.Objects.push_back(ShapeRecord(in, head, otRect, true));
+            break;
+        case 8:
+            made.Objects.push_back(ShapeRecord(in, head, otEllipse, false));
+            break;
+        case 9:
+            made = PolyRecord(in, true);
+            break;
+        case 10:
+            made.Objects.push_back(ImageRecord(in, head));
+            break;
+        case 99: {
+            Skip(in, 8);
+            const int32_t count = ReadInt32(in);
+            // Ten levels are kept; a group of nothing holds nothing.
+            if (count >= 1 && groups.Depth() + 1 < kMaxGroupDepth)
+                groups.Open(count);
+            ++c.Records;
+            continue;
+        }
+        default:
+            c.Partial = true;
+            c.Why = QStringLiteral("record type %1 at offset %2 is unknown").arg(head.Type).arg(at);
+            break;
+        }
+        for (const TObjectRecord &r : made.Objects)
+            if (!DesignRecordRegistry().Find(r.Tag) && !c.Partial) {
+                // Ends here like an unknown record: what came before stays.
+                c.Partial = true;
+                c.Why = QStringLiteral("%1 objects at offset %2 cannot be made in this version")
+                            .arg(RecordKindName(r.Tag))
+                            .arg(at);
+            }
+        if (c.Partial)
+            break;
+        std::vector<TGroupBuilder::Member> members;
+        const int first = static_cast<int>(records.size());
+        for (TObjectRecord &r : made.Objects)
+            records.push_back(std::move(r));
+        if (made.Grouped) {
+            std::vector<TGroupBuilder::Member> lines;
+            for (int i = first; i < static_cast<int>(records.size()); ++i)
+                lines.push_back({i, 0});
+            members.push_back({-1, groups.MakeGroup(lines)});
+        } else {
+            for (int i = first; i < static_cast<int>(records.size()); ++i)
+                members.push_back({i, 0});
+        }
+        groups.Add(members);
+        ++c.Records;
     }
     // Groups whose members were not all read are not made: their objects
     // keep no group, and groups made inside them stand alone.

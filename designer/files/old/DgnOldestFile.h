@@ -31,13 +31,16 @@ struct TOldestConversion {
     TSheetRecord Sheet;
     // The objects as a current list; their positions are page positions.
     QByteArray List;
-    // Records converted, and whether reading stopped before the end, why.
+    // Records converted, and whether reading stopped at a record it cannot
+    // make, why.
     int Records = 0;
     bool Partial = false;
     QString Why;
 };
 
-// Converts a whole oldest file. A damaged sheet header throws
-// StreamReadError; a damaged or unknown record ends the reading with what
+// Converts a whole oldest file. A record that cannot be read whole (the
+// file cut short or damaged) or a damaged sheet header throws
+// StreamReadError; a record of a kind
+// unknown here, or one this version cannot make, ends the reading with what
 // was converted before it (Partial).
 TOldestConversion ConvertOldestFile(TByteReader &in, const TSheetRecord &start);

@@ -48,34 +48,36 @@ bool ConvertOld6List(const TXQDesigner &page, TByteReader &Stream, TOld6Reader r
 
 bool TXQDesigner::AskNewerVersion()
 {
-    if (NewerVersionAccepted)
+    if (FNewerAccepted)
         return true;
     return ShowMessageBox(this, GetLangText(2), GetLangText(3), TMsgButtons::YesNo, TMsgIcon::Question) == mrYes;
 }
 
 bool TXQDesigner::LoadFromFile(const QString &FileName)
 {
+    QByteArray bytes;
+    FLoadPartial = false;
+    if (!ReadWholeFile(FileName, bytes, FLastFileError))
+        return false;
+    return LoadFromBytes(bytes, false);
+}
+
+bool TXQDesigner::LoadFromBytes(const QByteArray &Bytes, bool NewerAccepted)
+{
     // An answer given before this read holds for this read only.
-    const auto answered = qScopeGuard([this] { NewerVersionAccepted = false; });
+    FNewerAccepted = NewerAccepted;
+    const auto answered = qScopeGuard([this] { FNewerAccepted = false; });
     FisOld6DgnFile = false;
     FLoadPartial = false;
     FLastFileError.clear();
-    TDesignFileKind kind = TDesignFileKind::NotDesign;
-    {
-        QFile f(FileName);
-        if (!f.open(QIODevice::ReadOnly)) {
-            FLastFileError = f.errorString();
-            return false;
-        }
-        kind = ReadDesignFileHead(f.read(kDesignFileHeadSize)).Kind;
-    }
+    const TDesignFileKind kind = ReadDesignFileHead(Bytes.left(kDesignFileHeadSize)).Kind;
     if (kind == TDesignFileKind::NotDesign) {
         ShowMessageBox(this, GetLangText(4), GetLangText(5), TMsgButtons::OK, TMsgIcon::Information);
         FLastFileError = GetLangText(4);
         return false;
     }
     if (kind == TDesignFileKind::Oldest) {
-        const bool ok = ConvertOldVersionDgnFile(FileName);
+        const bool ok = ConvertOldestBytes(Bytes);
         if (ok) {
             FisOldDgnFile = true;
             if (AfterLoadFromFile)
@@ -86,28 +88,22 @@ bool TXQDesigner::LoadFromFile(const QString &FileName)
     if (kind == TDesignFileKind::Previous) {
         FisOld6DgnFile = true;
         // The converter tells the page's owner once, whatever its result.
-        return ConvertOld6VersionDgnFile(FileName);
+        return ConvertOld6Bytes(Bytes);
     }
-    QByteArray bytes;
-    if (!ReadWholeFile(FileName, bytes, FLastFileError))
-        return false;
-    TByteReader in(bytes);
+    TByteReader in(Bytes);
     return LoadSinglePageFile(in);
 }
 
 bool TXQDesigner::LoadSinglePageFile(TByteReader &Stream)
 {
-    int version = 0;
-    const bool headRead = ReadGuarded(FLastFileError, [&] {
-        if (!Stream.seek(48))
-            throw StreamReadError("stream read error: file shorter than its header");
-        version = ReadUInt16(Stream);
-        if (version < 100 && !Stream.seek(48))
-            throw StreamReadError("stream read error: cannot step back");
-        return true;
-    });
-    if (!headRead)
+    Stream.seek(0);
+    const TDesignFileHead head = ReadDesignFileHead(Stream.peek(kDesignFileHeadSize));
+    if (head.Version < 0) {
+        FLastFileError = QStringLiteral("stream read error: file shorter than its header");
         return false;
+    }
+    const int version = head.Version;
+    Stream.seek(head.BodyAt());
     // Asked before anything changes: No keeps the page as it was.
     if (version > kNewestSinglePageVer && !AskNewerVersion()) {
         FLastFileError = GetLangText(2);
@@ -133,13 +129,18 @@ bool TXQDesigner::LoadSinglePageFile(TByteReader &Stream)
 
 bool TXQDesigner::ConvertOld6VersionDgnFile(const QString &FileName)
 {
-    FLoadPartial = false;
     QByteArray bytes;
-    TOld6FileHead head;
     if (!ReadWholeFile(FileName, bytes, FLastFileError)) {
         FisOld6DgnFile = false;
         return false;
     }
+    return ConvertOld6Bytes(bytes);
+}
+
+bool TXQDesigner::ConvertOld6Bytes(const QByteArray &bytes)
+{
+    FLoadPartial = false;
+    TOld6FileHead head;
     TByteReader f(bytes);
     if (!ReadGuarded(FLastFileError, [&] { return head = ReadOld6FileHead(f), true; })) {
         FisOld6DgnFile = false;
@@ -201,10 +202,15 @@ bool TXQDesigner::ConvertOld6VersionDgnFile(const QString &FileName)
 
 bool TXQDesigner::ConvertOldVersionDgnFile(const QString &FileName)
 {
-    FLoadPartial = false;
     QByteArray bytes;
     if (!ReadWholeFile(FileName, bytes, FLastFileError))
         return false;
+    return ConvertOldestBytes(bytes);
+}
+
+bool TXQDesigner::ConvertOldestBytes(const QByteArray &bytes)
+{
+    FLoadPartial = false;
     TByteReader f(bytes);
     CreateToDesigner = true;
     TOldestConversion c;
