@@ -244,7 +244,8 @@ void Tfrm_Main::SetDataBtnEnabled()
             dgActiveMember->show();
             spActiveMember->show();
         }
-        d->PrintRepeatGubun = 3;
+        // By records while the members are there to print.
+        d->PrintRepeatGubun = open ? 3 : 1;
         // The sheet cannot change under bound labels: its section folds away.
         if (pnLeft1->IsOpen(TLeftFunctionPanel::LabelSheet))
             pnLeft1->Collapse(TLeftFunctionPanel::LabelSheet);

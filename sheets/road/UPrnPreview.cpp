@@ -407,7 +407,10 @@ void TfrmPrnPreview::PrepareSlot(int slot, bool printCommand, bool rebuild, bool
     const bool dataOnly = m_link.PageUsedDB(slot) && pages == 1 && !perLabel && !IsMixed(page);
     if (!printCommand && !rebuild) {
         if (dataOnly) {
-            page.PrintRepeatGubun = puRecords;
+            // A bound page is one design; its members print only while its
+            // data is open, else the design goes on every label.
+            const TXQDataSet *table = m_link.MemberTable();
+            page.PrintRepeatGubun = table && table->IsOpen() ? puRecords : puLabels;
             page.PrintState.DGMPrn = false;
         } else if (perLabelOrMore) {
             page.PrintState.DGMPrn = true;

@@ -113,16 +113,17 @@ TEST(PrintCommands, PrintGoesThroughTheRangeDialogToThePreviewWindow)
     EXPECT_EQ(pages, 2);
     EXPECT_TRUE(runner.messages.isEmpty());
 
-    // A records run without merge data is refused with text 7 and no window.
+    // Bound to a data file that is not open, as a design whose file moved
+    // and was not chosen again: no records to print, so its one design goes
+    // on every label instead of a refusal.
     d.PrintRepeatGubun = 3;
     d.PrintState.DGMPrn = false;
-    // Bound to a data file that is not open, as a design whose file moved.
     d.BindData({"DM_DATA", "gone.mdb", 0, 0, {}});
     seen.clear();
     EXPECT_TRUE(w.Commands().Execute("FilePrnPreviewCmd", &w));
-    EXPECT_TRUE(seen.isEmpty());
-    ASSERT_EQ(runner.messages.size(), 1);
-    EXPECT_TRUE(runner.messages[0].text.contains(GetLangText(7)));
+    EXPECT_EQ(seen, QStringList{"frmPrnPreview"});
+    EXPECT_TRUE(runner.messages.isEmpty());
+    EXPECT_EQ(d.PrintRepeatGubun, 1);
 }
 
 TEST(PrintCommands, OffsetDialogForTheSettingsDialogStoresIntoTheWindow)

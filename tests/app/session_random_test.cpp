@@ -165,6 +165,11 @@ const FixedCase kFixedCases[] = {
         {"Seed40047", "seed 40047",
          {{Op::Bind, 383, 1776, 3206}, {Op::Tool, 1884, 5313, 8332}, {Op::Delete, 1615, 6100, 3165},
           {Op::UndoAll, 2937, 9365, 3326}}},
+        // Soak seed 1300079: a bound design whose data file moved and was not
+        // chosen again previewed by records it had no data for; its one
+        // design now prints on every label.
+        {"Seed1300079", "seed 1300079",
+         {{Op::Bind, 5941, 1783, 8561}, {Op::DataMoved, 1201, 9336, 494}, {Op::Print, 5449, 135, 5896}}},
         {"Seed40081", "seed 40081",
          {{Op::Bind, 9515, 288, 8570}, {Op::Drag, 2125, 504, 7501}, {Op::Cut, 8831, 151, 1240},
           {Op::UndoAll, 7774, 20, 678}}},
