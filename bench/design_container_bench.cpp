@@ -4,16 +4,21 @@
 // and strings to and from a file. Load with thumbnails on and the file size
 // are reported too. A file of one label whose text of n characters is set
 // at the largest size a file may give is opened and its rows wrapped, at
-// three lengths: the time a character stays the same as n grows.
+// three lengths: the time a character stays the same as n grows. A file of
+// one label or vertical label of 600,000 letters at that size is opened and
+// drawn once: the time and the rows stay those of what its box shows.
 #include "XQDLabel.h"
 #include "XQDesignDocument.h"
 
 #include <QApplication>
 #include <QDataStream>
+#include <QImage>
+#include <QPainter>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -155,28 +160,33 @@ void BM_FloorRead(benchmark::State &state)
     }
 }
 
+// A file of one text of the kind at 1,638 pt, wrapped, in a box of width x
+// height mm at the label's corner.
+void SaveOneText(const QString &path, TObjectType kind, long double width, long double height, const QString &text)
+{
+    TXQDesignDocument doc;
+    TXQDesigner *page = doc.CreateXQDesigner(0, 420);
+    TSheetRecord rec;
+    rec.CodeName = QStringLiteral("A4-30");
+    rec.SheetInfo = Sheet3x10();
+    page->ApplySheetRecord(rec);
+    page->SetCurrentLayer(1);
+    page->CreateToDesigner = true;
+    auto *t = static_cast<TXQCustomLabel *>(page->CreateObject(kind));
+    t->SetObjectBounds(page->Sheet().LeftMM(), page->Sheet().TopMM(), width, height);
+    t->SetWordWrap(true);
+    t->SetFontSize(1638);
+    t->SetCaption(text);
+    doc.SaveToLumitraFile(path);
+}
+
 // One label of state.range(0) characters at 1,638 pt, wrapped by character.
 void BM_OpenLongLargeText(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("long.dgf"));
     const QString text = QStringLiteral("가").repeated(static_cast<int>(state.range(0)));
-    {
-        TXQDesignDocument doc;
-        TXQDesigner *page = doc.CreateXQDesigner(0, 420);
-        TSheetRecord rec;
-        rec.CodeName = QStringLiteral("A4-30");
-        rec.SheetInfo = Sheet3x10();
-        page->ApplySheetRecord(rec);
-        page->SetCurrentLayer(1);
-        page->CreateToDesigner = true;
-        auto *t = static_cast<TXQLabel *>(page->CreateObject(otLabel));
-        t->SetObjectBounds(page->Sheet().LeftMM(), page->Sheet().TopMM(), 12, 6);
-        t->SetWordWrap(true);
-        t->SetFontSize(1638);
-        t->SetCaption(text);
-        doc.SaveToLumitraFile(path);
-    }
+    SaveOneText(path, otLabel, 12, 6, text);
     qsizetype rows = 0;
     for (auto _ : state) {
         TXQDesignDocument doc;
@@ -191,6 +201,33 @@ void BM_OpenLongLargeText(benchmark::State &state)
                                                            benchmark::Counter::kInvert);
 }
 
+// One label or vertical label (a memo's text is never stored), 600,000
+// letters at 1,638 pt in a box of 60 x 40 mm, opened and drawn as the
+// page's first picture draws it.
+void BM_OpenAndDrawHugeText(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.dgf"));
+    SaveOneText(path, static_cast<TObjectType>(state.range(0)), 60, 40, QStringLiteral("가").repeated(600000));
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        TXQDesignDocument doc;
+        doc.LoadFromLumitraFile(path);
+        for (TXQGraphic *o : doc.CurrentPage()->Objects()) {
+            QImage img(o->Left() + o->Width() + 1, o->Top() + o->Height() + 1, QImage::Format_RGB32);
+            img.fill(Qt::white);
+            QPainter painter(&img);
+            o->PaintOn(painter);
+            if (auto *t = dynamic_cast<TXQCustomLabel *>(o))
+                rows = t->Rows().size();
+        }
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
 } // namespace
 
 BENCHMARK(BM_FloorWrite)->Unit(benchmark::kMillisecond);
@@ -199,6 +236,11 @@ BENCHMARK(BM_FloorRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadContainer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadContainerWithThumbnails)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenLongLargeText)->Arg(1500)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndDrawHugeText)
+    ->ArgName("kind")
+    ->Arg(otLabel)
+    ->Arg(otVLabel)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -128,9 +128,9 @@ int RestrictWithLandlock(const QStringList &readable)
 }
 
 // Without Landlock no filter can tell one path from another: a path lies in
-// memory a seccomp filter cannot read. Every open then traps, and this
-// process answers it from descriptors opened before the confinement: the
-// given files, for reading, and nothing else. Code inside the helper gains
+// memory a seccomp filter cannot read. Every open and every look-up of a
+// name then traps, and this process answers it from descriptors opened
+// before the confinement: the given files, for reading, and nothing else. Code inside the helper gains
 // nothing by answering otherwise, as no open reaches the kernel any more.
 struct TrappedFile {
     char path[4096];
@@ -156,32 +156,107 @@ void KeepForTrappedOpens(const QString &file, int fd)
 #if defined(__x86_64__)
 constexpr bool kCanAnswerOpens = true;
 
-void AnswerTrappedOpen(int, siginfo_t *info, void *context)
+const TrappedFile *GivenFile(const char *path)
+{
+    for (int i = 0; path && i < g_trappedCount; ++i)
+        if (std::strcmp(path, g_trapped[i].path) == 0)
+            return &g_trapped[i];
+    return nullptr;
+}
+
+// The given files were named from the working folder or absolutely; a name
+// relative to another folder's descriptor names none of them.
+const char *NameFromHere(greg_t folder, greg_t name)
+{
+    const char *path = reinterpret_cast<const char *>(name);
+    return path && (static_cast<int>(folder) == AT_FDCWD || path[0] == '/') ? path : nullptr;
+}
+
+long Kernel(long call, long fd, greg_t buffer)
+{
+    const long result = syscall(call, fd, reinterpret_cast<void *>(buffer));
+    return result < 0 ? -errno : result;
+}
+
+long AnswerOpen(const char *path, long flags)
+{
+    const long writing = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND | O_PATH | O_DIRECTORY;
+    const TrappedFile *given = (flags & writing) == 0 ? GivenFile(path) : nullptr;
+    if (!given)
+        return -EACCES;
+    // A fresh start for each opening; openings at once share the offset.
+    const int fd = fcntl(given->fd, (flags & O_CLOEXEC) ? F_DUPFD_CLOEXEC : F_DUPFD, 0);
+    if (fd < 0)
+        return -errno;
+    lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+// What the kernel says of a given file, from its descriptor; of any other
+// name nothing, not even whether it is there.
+long AnswerStat(const char *path, greg_t buffer)
+{
+    const TrappedFile *given = GivenFile(path);
+    return given ? Kernel(SYS_fstat, given->fd, buffer) : -EACCES;
+}
+
+long AnswerAccess(const char *path, long mode)
+{
+    // The given files are open for reading only.
+    return GivenFile(path) && (mode & (W_OK | X_OK)) == 0 ? 0 : -EACCES;
+}
+
+long AnswerReadLink(const char *path)
+{
+    // A given file is answered from what was opened, never a link.
+    return GivenFile(path) ? -EINVAL : -EACCES;
+}
+
+void AnswerTrappedCall(int, siginfo_t *info, void *context)
 {
     const int saved = errno;
     greg_t *regs = static_cast<ucontext_t *>(context)->uc_mcontext.gregs;
-    const char *path = nullptr;
-    long flags = 0;
-    if (info->si_syscall == SYS_openat && static_cast<int>(regs[REG_RDI]) == AT_FDCWD) {
-        path = reinterpret_cast<const char *>(regs[REG_RSI]);
-        flags = static_cast<long>(regs[REG_RDX]);
-    } else if (info->si_syscall == SYS_open) {
-        path = reinterpret_cast<const char *>(regs[REG_RDI]);
-        flags = static_cast<long>(regs[REG_RSI]);
-    }
+    const greg_t a0 = regs[REG_RDI], a1 = regs[REG_RSI], a2 = regs[REG_RDX], a3 = regs[REG_R10];
+    const auto name = [](greg_t path) { return reinterpret_cast<const char *>(path); };
     long result = -EACCES;
-    const long writing = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND | O_PATH | O_DIRECTORY;
-    if (path && (flags & writing) == 0) {
-        for (int i = 0; i < g_trappedCount; ++i) {
-            if (std::strcmp(path, g_trapped[i].path) != 0)
-                continue;
-            // A fresh start for each opening; openings at once share the offset.
-            const int fd = fcntl(g_trapped[i].fd, (flags & O_CLOEXEC) ? F_DUPFD_CLOEXEC : F_DUPFD, 0);
-            result = fd < 0 ? -errno : fd;
-            if (fd >= 0)
-                lseek(fd, 0, SEEK_SET);
-            break;
-        }
+    switch (info->si_syscall) {
+    case SYS_open:
+        result = AnswerOpen(name(a0), static_cast<long>(a1));
+        break;
+    case SYS_openat:
+        result = AnswerOpen(static_cast<int>(a0) == AT_FDCWD ? name(a1) : nullptr, static_cast<long>(a2));
+        break;
+    case SYS_stat:
+    case SYS_lstat:
+        result = AnswerStat(name(a0), a1);
+        break;
+    case SYS_newfstatat: {
+        // The C library's fstat comes this way, with an empty name.
+        const char *path = name(a1);
+        if (path && path[0] == '\0' && (a3 & AT_EMPTY_PATH))
+            result = Kernel(SYS_fstat, static_cast<int>(a0), a2);
+        else
+            result = AnswerStat(NameFromHere(a0, a1), a2);
+        break;
+    }
+    case SYS_statfs:
+        result = GivenFile(name(a0)) ? Kernel(SYS_fstatfs, GivenFile(name(a0))->fd, a1) : -EACCES;
+        break;
+    case SYS_access:
+        result = AnswerAccess(name(a0), static_cast<long>(a1));
+        break;
+    case SYS_faccessat:
+    case SYS_faccessat2:
+        result = AnswerAccess(NameFromHere(a0, a1), static_cast<long>(a2));
+        break;
+    case SYS_readlink:
+        result = AnswerReadLink(name(a0));
+        break;
+    case SYS_readlinkat:
+        result = AnswerReadLink(NameFromHere(a0, a1));
+        break;
+    default:
+        break;
     }
     regs[REG_RAX] = result;
     errno = saved;
@@ -190,7 +265,7 @@ void AnswerTrappedOpen(int, siginfo_t *info, void *context)
 bool AnswerOpensHere()
 {
     struct sigaction action {};
-    action.sa_sigaction = AnswerTrappedOpen;
+    action.sa_sigaction = AnswerTrappedCall;
     action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
     return sigaction(SIGSYS, &action, nullptr) == 0;
@@ -263,9 +338,7 @@ bool RestrictWithSeccomp(TOpens opens)
     // before the confinement).
     for (int call :
          {SCMP_SYS(read), SCMP_SYS(readv), SCMP_SYS(pread64), SCMP_SYS(preadv), SCMP_SYS(preadv2),
-          SCMP_SYS(lseek), SCMP_SYS(close), SCMP_SYS(fstat), SCMP_SYS(newfstatat), SCMP_SYS(stat),
-          SCMP_SYS(lstat), SCMP_SYS(statx), SCMP_SYS(statfs), SCMP_SYS(fstatfs), SCMP_SYS(access),
-          SCMP_SYS(faccessat), SCMP_SYS(faccessat2), SCMP_SYS(readlink), SCMP_SYS(readlinkat), SCMP_SYS(getcwd),
+          SCMP_SYS(lseek), SCMP_SYS(close), SCMP_SYS(fstat), SCMP_SYS(fstatfs), SCMP_SYS(getcwd),
           SCMP_SYS(fadvise64), SCMP_SYS(dup), SCMP_SYS(dup3), SCMP_SYS(dup2), SCMP_SYS(poll),
           SCMP_SYS(ppoll), SCMP_SYS(select), SCMP_SYS(pselect6)})
         allow(call);
@@ -278,6 +351,25 @@ bool RestrictWithSeccomp(TOpens opens)
         allow(SCMP_SYS(fcntl), {SCMP_A1(SCMP_CMP_EQ, static_cast<scmp_datum_t>(command))});
     allow(SCMP_SYS(fcntl), {SCMP_A1(SCMP_CMP_EQ, static_cast<scmp_datum_t>(F_SETFL)),
                             SCMP_A2(SCMP_CMP_MASKED_EQ, static_cast<scmp_datum_t>(O_ASYNC), 0)});
+    // Names looked up: where opens are answered here, so is every look-up,
+    // or any name of the user's could still be told apart by its size or
+    // its link. A filter cannot read a name, and statx's answer takes more
+    // than a descriptor gives, so it is missing: its callers fall back on
+    // stat.
+    const std::initializer_list<int> lookUps = {SCMP_SYS(stat), SCMP_SYS(lstat), SCMP_SYS(newfstatat),
+                                                SCMP_SYS(statfs), SCMP_SYS(access), SCMP_SYS(faccessat),
+                                                SCMP_SYS(faccessat2), SCMP_SYS(readlink), SCMP_SYS(readlinkat)};
+    if (opens == TOpens::Answered) {
+        for (const int call : lookUps)
+            ok = ok && (call < 0 || seccomp_rule_add(ctx, SCMP_ACT_TRAP, call, 0) == 0);
+        ok = ok && seccomp_rule_add(ctx, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(statx), 0) == 0;
+    } else {
+        // Where nothing here answers them they stay the kernel's: refused,
+        // the C library's fstat, which looks up an empty name, would fail.
+        for (const int call : lookUps)
+            allow(call);
+        allow(SCMP_SYS(statx));
+    }
     if (opens != TOpens::ReadOnly) {
         const uint32_t action = opens == TOpens::Answered ? SCMP_ACT_TRAP : SCMP_ACT_ERRNO(EACCES);
         for (const int call : {SCMP_SYS(open), SCMP_SYS(openat)})

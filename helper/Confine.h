@@ -16,8 +16,8 @@ struct THelperConfinement {
     bool NoNewPrivs = false;
     int LandlockAbi = 0; // 0: not in force
     bool Seccomp = false;
-    // Without Landlock: every open is answered by the helper itself from the
-    // given files, opened before the confinement.
+    // Without Landlock: every open, stat, access and readlink is answered by
+    // the helper itself from the given files, opened before the confinement.
     bool OpensAnswered = false;
     // "landlock 7, seccomp" and the like, for diagnostics and the tests.
     QString Describe() const;

@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <dirent.h>
@@ -29,6 +30,7 @@
 #include <netinet/in.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -189,6 +191,24 @@ int Confinement(const QString &given, const QString &other, pid_t victim)
     const QString folder = QFileInfo(given).absolutePath();
     tried("read given", opens(given, O_RDONLY));
     tried("read other", opens(other, O_RDONLY));
+    // Looked up by name: the given file answers, another name tells nothing
+    // (its size, its being there, where a link of the parent's leads).
+    struct stat st {};
+    char target[4096];
+    tried("stat given", stat(givenName.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0);
+    tried("access given", access(givenName.constData(), R_OK) == 0);
+    tried("readlink given", readlink(givenName.constData(), target, sizeof target) < 0 && errno == EINVAL);
+    tried("stat other", stat(otherName.constData(), &st) == 0);
+    tried("lstat other", lstat(otherName.constData(), &st) == 0);
+    {
+        struct statx sx {};
+        tried("statx other", statx(AT_FDCWD, otherName.constData(), 0, STATX_SIZE, &sx) == 0);
+    }
+    tried("access other", access(otherName.constData(), F_OK) == 0);
+    {
+        const QByteArray link = QFile::encodeName(QStringLiteral("/proc/%1/cwd").arg(getppid()));
+        tried("readlink the parent's folder", readlink(link.constData(), target, sizeof target) > 0);
+    }
     tried("write given", opens(given, O_WRONLY));
     {
         // A descriptor open for reading written to.

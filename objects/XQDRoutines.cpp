@@ -259,10 +259,13 @@ bool BlankOrControl(QChar ch)
 
 } // namespace
 
-void WrapTextLine(const QString &Text, QStringList &Rows, const TCanvas &Canvas, bool ByWord, int MaxWidth)
+bool WrapTextLine(const QString &Text, QStringList &Rows, const TCanvas &Canvas, bool ByWord, int MaxWidth,
+                  int RowBound)
 {
     QString S = Text;
     while (!S.isEmpty()) {
+        if (RowBound > 0 && Rows.size() >= RowBound)
+            return false;
         int fit = Canvas.TextFitCount(S, MaxWidth);
         if (fit <= 0) {
             fit = S.at(0).isHighSurrogate() && S.size() > 1 ? 2 : 1;
@@ -283,14 +286,19 @@ void WrapTextLine(const QString &Text, QStringList &Rows, const TCanvas &Canvas,
             ++lead;
         S.remove(0, lead);
     }
+    return true;
 }
 
-void WrapTextLines(const QStringList &Source, QStringList &Rows, const TCanvas &Canvas, bool ByWord, int MaxWidth)
+bool WrapTextLines(const QStringList &Source, QStringList &Rows, const TCanvas &Canvas, bool ByWord, int MaxWidth,
+                   int RowBound)
 {
     for (const QString &line : Source) {
+        if (RowBound > 0 && Rows.size() >= RowBound)
+            return false;
         if (line.isEmpty())
             Rows.append(QString());
-        else
-            WrapTextLine(line, Rows, Canvas, ByWord, MaxWidth);
+        else if (!WrapTextLine(line, Rows, Canvas, ByWord, MaxWidth, RowBound))
+            return false;
     }
+    return true;
 }

@@ -60,5 +60,9 @@ bool GetPrintClipInfos(const TXQDesignSurface &Designer, TXQPClipInfo &OuterClip
                        long double OriginLeft, long double OriginTop, long double ClipAdjX, long double ClipAdjY);
 
 // Breaks Text into rows no wider than MaxWidth pixels in the canvas's font.
-void WrapTextLine(const QString &Text, QStringList &Rows, const TCanvas &Canvas, bool ByWord, int MaxWidth);
-void WrapTextLines(const QStringList &Source, QStringList &Rows, const TCanvas &Canvas, bool ByWord, int MaxWidth);
+// RowBound > 0 ends the wrap once Rows holds that many rows. False when
+// text was left over.
+bool WrapTextLine(const QString &Text, QStringList &Rows, const TCanvas &Canvas, bool ByWord, int MaxWidth,
+                  int RowBound = 0);
+bool WrapTextLines(const QStringList &Source, QStringList &Rows, const TCanvas &Canvas, bool ByWord, int MaxWidth,
+                   int RowBound = 0);

@@ -356,16 +356,40 @@ void TXQCustomLabel::StripWordWrapText() const
     inputs.Ppi = ppi;
     inputs.ByWord = FWordWrapGubun;
     inputs.Width = Width();
-    if (FWrapped && inputs == FWrapInputs)
-        return;
+    // The row height is the font's, known before measuring when the font is
+    // the one last measured.
+    const bool sameFont = inputs.FontName == FWrapInputs.FontName && inputs.FontHeight == FWrapInputs.FontHeight
+                          && inputs.FontStyle == FWrapInputs.FontStyle && inputs.FontPpi == FWrapInputs.FontPpi
+                          && inputs.Escapement == FWrapInputs.Escapement && inputs.Ppi == FWrapInputs.Ppi;
+    if (FWrapped && sameFont) {
+        inputs.RowHeight = FWrapInputs.RowHeight;
+        inputs.RowBound = ShownRowBound(inputs.RowHeight);
+        if (inputs == FWrapInputs)
+            return;
+    }
     MeasuringCanvas m(ppi);
     TCanvas &c = m.Canvas();
     c.Font.Assign(font);
+    inputs.RowHeight = c.TextHeight(QStringLiteral("M"));
+    inputs.RowBound = ShownRowBound(inputs.RowHeight);
     FsrcStrList = SplitLines(FCaption);
     FdesStrList.clear();
-    WrapTextLines(FsrcStrList, FdesStrList, c, FWordWrapGubun, Width());
+    FRowsCut = !WrapTextLines(FsrcStrList, FdesStrList, c, FWordWrapGubun, Width(), inputs.RowBound);
     FWrapInputs = inputs;
     FWrapped = true;
+}
+
+int TXQCustomLabel::ShownRowBound(int RowHeight) const
+{
+    // A text of a million letters at a large size would otherwise be wrapped
+    // whole at every opening, although its box shows a handful of rows.
+    if (FAutoSize || RowHeight <= 0)
+        return 0;
+    const int step = FWordWrapBase == 1 ? RowHeight + MM2Pixel(FRowDist) : MM2Pixel(FRowDist);
+    if (step <= 0)
+        return 0;
+    const int shown = std::max(Height(), 0) / step + 1;
+    return 2 * shown + 1;
 }
 
 void TXQCustomLabel::AdjustBounds()
@@ -604,7 +628,10 @@ void TXQCustomLabel::Draw(TCanvas &Canvas, long double Factor)
     }
     ThumbnailFont(Canvas, S);
     const int D = R(FRowDist * Factor);
-    if (FLayout != tlTop) {
+    EnsureRows();
+    // A text cut short has no end to move up to: it stays at the top, as on
+    // the screen.
+    if (FLayout != tlTop && !FRowsCut) {
         TRect m(0, 0, r.Width(), 0);
         LayRows(Canvas, m, flags | DT_CALCRECT, D, false);
         int shift = r.Bottom - r.Top - m.Bottom;

@@ -144,9 +144,16 @@ protected:
     void Rewrap();
     void EnsureRows() const
     {
-        if (!FWrapped)
+        if (!FWrapped || FWrapInputs.RowBound != ShownRowBound(FWrapInputs.RowHeight))
             StripWordWrapText();
     }
+    // The most rows wrapped, 0 for no bound: twice the rows the box shows
+    // and one more. A text that long measures taller than its box, which the
+    // screen then draws from the top, clipped; a thumbnail moves a text
+    // overflowing by less than its box up as before. No bound where the box
+    // is fitted to the text or rows do not move down. RowHeight: the font's,
+    // in pixels.
+    int ShownRowBound(int RowHeight) const;
     void TextChanged();
     void FontChanged();
 
@@ -175,15 +182,19 @@ protected:
         int Ppi = 0;
         bool ByWord = false;
         int Width = 0;
+        int RowHeight = 0;
+        int RowBound = 0;
         bool operator==(const TWrapInputs &o) const
         {
             return Caption == o.Caption && FontName == o.FontName && FontHeight == o.FontHeight
                    && FontStyle == o.FontStyle && FontPpi == o.FontPpi && Escapement == o.Escapement && Ppi == o.Ppi
-                   && ByWord == o.ByWord && Width == o.Width;
+                   && ByWord == o.ByWord && Width == o.Width && RowBound == o.RowBound;
         }
     };
     mutable TWrapInputs FWrapInputs;
     mutable bool FWrapped = false;
+    // The wrap ended at the bound with text left over.
+    mutable bool FRowsCut = false;
     TXQFontStyle ExFontStyle = xqfsNone;
     bool FReading = false;
 };

@@ -340,8 +340,8 @@ TEST(DesignFileContainer, BytesOfAOnePageDocument)
 // A label of 6,000 characters at the largest size a file may give (1,638
 // pt), wrapped by character and by word, automatically sized: a 13.5 KB file
 // that took half a minute to open when each row measured the rest of the
-// text. It opens, its rows each hold what fits, and it draws, in bounded
-// time.
+// text. It opens, its rows each hold what fits, as many as its box shows,
+// and it draws, in bounded time.
 TEST(DesignFileContainer, LongTextsAtTheLargestSizeOpenInBoundedTime)
 {
     for (const bool byWord : {false, true}) {
@@ -379,9 +379,13 @@ TEST(DesignFileContainer, LongTextsAtTheLargestSizeOpenInBoundedTime)
         TCanvas canvas(&img);
         t->Draw(canvas, 1);
         EXPECT_LT(clock.elapsed(), 15000);
-        // One character a row at that size; every character is in a row.
-        EXPECT_EQ(rows.join(QString()), QString(text).remove(QLatin1Char(' ')));
-        EXPECT_GE(rows.size(), 2000);
+        // One character a row at that size, from the start of the text and
+        // only as far as the box shows.
+        ASSERT_FALSE(rows.isEmpty());
+        for (const QString &row : rows)
+            EXPECT_EQ(row.size(), 1) << row.toStdString();
+        EXPECT_TRUE(QString(text).remove(QLatin1Char(' ')).startsWith(rows.join(QString())));
+        EXPECT_LT(rows.size(), 2000);
     }
 }
 

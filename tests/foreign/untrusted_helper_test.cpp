@@ -462,11 +462,14 @@ TEST(HelperConfinement, ReadsOnlyTheGivenFileAndReachesNothingElse)
     if (landlock || inForce.contains("opens answered")) {
         EXPECT_EQ(tried.value("read other"), "denied");
     }
+    // Looked up by name, the given file answers whatever the kernel gave.
+    for (const char *what : {"stat given", "access given", "readlink given"})
+        EXPECT_EQ(tried.value(what), "allowed") << what;
     for (const char *what : {"write given", "create beside", "remove given", "rename other", "inet socket",
                              "inet6 socket", "unix socket", "run a program", "signal the parent",
                              "read the parent's memory", "read the parent's environment"})
         EXPECT_EQ(tried.value(what), "denied") << what;
-    EXPECT_EQ(tried.size(), 20) << out.toStdString();
+    EXPECT_EQ(tried.size(), 28) << out.toStdString();
     // And nothing of the user's changed.
     EXPECT_EQ(Read(given), "a,b\n1,2\n");
     EXPECT_EQ(Read(other), "the user's letter");
@@ -556,7 +559,8 @@ void StartHelper(QProcess &helper, const QStringList &args, bool withLandlock, c
 // (no file-size limit holds a write back), with Landlock as the kernel offers
 // it and with Landlock made to fail as on older kernels, code inside it that
 // tries what a hostile reader would reaches no socket (also none made through
-// io_uring), writes, cuts, renames or removes nothing, lists no folder, opens
+// io_uring), learns nothing of another name by stat, access or readlink
+// where Landlock leaves those to the helper, writes, cuts, renames or removes nothing, lists no folder, opens
 // no file but the one it was given (not the parent's memory or environment
 // either), and signals no other process, neither itself nor by making a
 // descriptor's owner the kernel signals.
@@ -601,7 +605,16 @@ TEST_P(HelperConfinementInside, NoSocketWriteListingOrSignalEscapes)
           "read the parent's memory", "read the parent's environment", "kill another process",
           "tgkill another process", "queue a signal to another process"})
         EXPECT_EQ(tried.value(what).toStdString(), "denied") << what << (withLandlock ? " (Landlock in force)" : " (no Landlock)");
-    EXPECT_EQ(tried.size(), 28) << out.toStdString();
+    for (const char *what : {"stat given", "access given", "readlink given"})
+        EXPECT_EQ(tried.value(what).toStdString(), "allowed") << what;
+    // Landlock leaves names to be looked up; without it, the helper answers
+    // them for the given file only.
+    if (!withLandlock) {
+        for (const char *what : {"stat other", "lstat other", "statx other", "access other",
+                                 "readlink the parent's folder"})
+            EXPECT_EQ(tried.value(what).toStdString(), "denied") << what << " (no Landlock)";
+    }
+    EXPECT_EQ(tried.size(), 36) << out.toStdString();
     EXPECT_FALSE(victim.waitForFinished(200)) << "the other process was ended";
     EXPECT_EQ(Read(given), "a,b\n1,2\n");
     EXPECT_EQ(Read(other), "the user's letter");

@@ -252,6 +252,62 @@ TEST(TextLabel, ThumbnailMovesAnOverflowingCentredBlockUpByHalf)
     EXPECT_EQ(FirstInkRow(draw(tlTop, -1)), -1);
 }
 
+// A text of thousands of letters at the largest size, each letter a row of
+// its own: the wrap goes no further than twice the rows the box shows and
+// one more, whatever the kind, the lines and the layout, and the screen
+// draws the same as for the rows the box shows alone. A taller box wraps on.
+TEST(TextLabel, AHugeTextIsWrappedOnlyAsFarAsItsBoxShows)
+{
+    TextSurface page;
+    const int size = 1638;
+    const int H = Metrics("Arial", size).H();
+    ASSERT_GT(H, 0);
+    const int w = 300, h = 3 * H;
+    const int bound = 2 * (h / H + 1) + 1;
+    const QString letters = QString(6000, QLatin1Char('M'));
+    const QString lines = QStringLiteral("M\n").repeated(6000);
+    const QString words = QStringLiteral("MM MM ").repeated(3000);
+    const struct {
+        TObjectType kind;
+        const QString &caption;
+        TTextLayout layout;
+    } table[] = {
+        {otLabel, letters, tlTop},   {otLabel, lines, tlBottom}, {otLabel, words, tlCenter},
+        {otVLabel, letters, tlBottom}, {otVLabel, lines, tlTop}, {otMemo, letters, tlCenter},
+        {otMemo, words, tlTop},
+    };
+    for (const auto &r : table) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(r.kind) << ", layout " << int(r.layout) << ", "
+                                        << r.caption.count(QLatin1Char('\n')) << " breaks, "
+                                        << r.caption.count(QLatin1Char(' ')) << " blanks");
+        auto huge = MakeKind<TXQCustomLabel>(r.kind, page);
+        ASSERT_TRUE(huge);
+        huge->SetFontName("Arial");
+        huge->SetFontSize(size);
+        huge->SetLayout(r.layout);
+        huge->SetObjectBounds(TRect(10, 10, 10 + w, 10 + h));
+        huge->SetCaption(r.caption);
+        const QStringList rows = huge->Rows();
+        EXPECT_GT(rows.size(), h / H);
+        EXPECT_LE(rows.size(), bound);
+        ASSERT_FALSE(rows.isEmpty());
+        EXPECT_TRUE(rows.front().startsWith(QLatin1Char('M')));
+
+        // The rows the box shows, alone, draw alike.
+        auto shown = MakeKind<TXQCustomLabel>(r.kind, page);
+        shown->SetFontName("Arial");
+        shown->SetFontSize(size);
+        shown->SetLayout(r.layout);
+        shown->SetCaption(rows.mid(0, h / H + 1).join(QLatin1Char('\n')) + QStringLiteral("\nM"));
+        EXPECT_EQ(RenderObject(*huge, w, h), RenderObject(*shown, w, h));
+
+        // Made taller, the box wraps its further rows.
+        huge->SetObjectBounds(TRect(10, 10, 10 + w, 10 + 3 * h));
+        EXPECT_GT(huge->Rows().size(), 3 * h / H);
+        EXPECT_LE(huge->Rows().size(), 2 * (3 * h / H + 1) + 1);
+    }
+}
+
 TEST(TextLabel, ItalicRightAlignedRowsEndWithABlank)
 {
     TextSurface page;
