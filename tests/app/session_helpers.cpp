@@ -642,8 +642,17 @@ private:
         case Op::New: NewDesign(s); break;
         case Op::NewCancelled: NewCancelled(); break;
         case Op::DataMoved: DataFileMoved(); break;
-        case Op::DataManagerClose: DataManagerClose(); break;
-        case Op::HandOverUnsaved: HandOverUnsaved(s); break;
+        case Op::DataManagerClose:
+        case Op::HandOverUnsaved:
+            if (s.op == Op::DataManagerClose)
+                DataManagerClose();
+            else
+                HandOverUnsaved(s);
+            // As after the data manager of Bind: offscreen nothing gives the
+            // main window its activation back.
+            w.activateWindow();
+            QApplication::processEvents();
+            break;
         case Op::OpenBeside: OpenBeside(s); break;
         case Op::OpenBoundCut: OpenBoundCut(s); break;
         case Op::Count: break;
@@ -955,7 +964,9 @@ private:
     // of the saved state then holds that a save writes the file's bytes.
     void DataFileMoved()
     {
-        if (!w.MemberTableOpen() || !Save())
+        // A design dropped on the bound page took the dropped file's own
+        // binding: the data may be open with no page bound to it.
+        if (!w.MemberTableOpen() || !Page() || !Page()->UsedDB() || !Save())
             return;
         const QString file = w.mstrCurrentDGFFile, away = MergeFile() + ".away";
         w.Commands().Execute("FileCloseCmd", &w);

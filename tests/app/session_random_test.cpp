@@ -170,6 +170,14 @@ const FixedCase kFixedCases[] = {
         // design now prints on every label.
         {"Seed1300079", "seed 1300079",
          {{Op::Bind, 5941, 1783, 8561}, {Op::DataMoved, 1201, 9336, 494}, {Op::Print, 5449, 135, 5896}}},
+        // Soak seed 1400032: a text placed after the data manager's 자료닫기,
+        // then undone.
+        {"Seed1400032", "seed 1400032",
+         {{Op::DataManagerClose, 8473, 3985, 3418}, {Op::Tool, 8446, 4932, 2145}, {Op::UndoAll, 1880, 7081, 8095}}},
+        // Soak seed 1400050: an unbound design dropped on a bound page takes
+        // the page, its binding included, while the data stays open.
+        {"Seed1400050", "seed 1400050",
+         {{Op::Bind, 381, 4878, 8687}, {Op::OpenRoad, 2897, 7110, 7105}, {Op::DataMoved, 9981, 5111, 8433}}},
         {"Seed40081", "seed 40081",
          {{Op::Bind, 9515, 288, 8570}, {Op::Drag, 2125, 504, 7501}, {Op::Cut, 8831, 151, 1240},
           {Op::UndoAll, 7774, 20, 678}}},
