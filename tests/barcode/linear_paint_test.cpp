@@ -356,6 +356,40 @@ TEST(LinearPaint, BarsOnlySymbolsPaintInsideTheirPicture)
     }
 }
 
+// A rule exactly as long as a symbol's modules and quiet zones at k pixels a
+// module holds that symbol at k pixels a module, at every turn, widened or not.
+TEST(LinearPaint, ASymbolThatExactlyFillsTheRunKeepsItsModule)
+{
+    struct Case {
+        const char *name;
+        T type;
+        const char *code;
+        bool security;
+    };
+    const Case cases[] = {
+        {"Code 128", T::bcCode128, "M0000001", false},
+        {"EAN-13", T::bcEan13, "9771210107001", true},
+        {"PostNet", T::bcPostNet, "12345", false},
+        {"2 of 5 interleaved", T::bc25Interleaved, "12345678", true},
+    };
+    for (const Case &c : cases)
+        for (const int angle : {0, 90, 180, 270}) {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << angle);
+            TEan ean;
+            ean.SetTypBarCode(c.type);
+            ean.SetBarCode(QString::fromLatin1(c.code));
+            ean.SetSecurity(c.security);
+            ean.SetAngle(angle);
+            const bool turned = angle == 90 || angle == 270;
+            const QSize wide = turned ? QSize(135, 700) : QSize(700, 135);
+            const TLinearLayout roomy = LayOutLinearSymbol(ean, wide);
+            ASSERT_GE(roomy.Module, 2);
+            const TLinearLayout exact = LayOutLinearSymbol(ean, roomy.Size);
+            EXPECT_EQ(exact.Module, roomy.Module);
+            EXPECT_EQ(exact.Size, roomy.Size);
+        }
+}
+
 TEST(LinearPaint, HorizontalLinesStayUnturned)
 {
     TEan ean;
