@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace dmui;
 
@@ -236,7 +237,14 @@ void TDataReportPage::BuildControls()
     // ---- handlers
     connect(lstAllField3_4, &QListWidget::itemClicked, this, [this] { lstAllField3_4Click(); });
     connect(lstAllField3_4, &QListWidget::currentRowChanged, this, [this] { UpdateReportPageButtons(); });
-    connect(lstAllField3_4, &QListWidget::itemDoubleClicked, this, [this] { btnAddField3_4Click(); });
+    // A double click is easily given twice; the field under the pointer
+    // becomes a column once. ">" may still add a field a second time.
+    connect(lstAllField3_4, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+        const bool chosen = std::any_of(lstColumnList3_4.begin(), lstColumnList3_4.end(),
+                                        [item](const TXQColumnInfo &c) { return c.FieldName == item->text(); });
+        if (!chosen)
+            btnAddField3_4Click();
+    });
     connect(btnAddField3_4, &QPushButton::clicked, this, [this] { btnAddField3_4Click(); });
     connect(lstSelectedField3_4, &QListWidget::itemClicked, this, [this] { lstSelectedField3_4Click(); });
     connect(lstSelectedField3_4, &QListWidget::itemDoubleClicked, this, [this] { btnRemoveField3_4Click(); });

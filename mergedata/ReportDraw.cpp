@@ -79,6 +79,11 @@ void ApplyReportPageSetup(TXQPDocument &doc, const TXQPreviewInfo &info)
     f->SetFont(ToFont(info.FooterFont));
 }
 
+namespace {
+// In millimetres: one and a half pixels on the screen, four or more on paper.
+constexpr long double kRowLineClearance = 0.4L;
+} // namespace
+
 TReportRun DrawReport(TXQPDocument &doc, const TXQPreviewInfo &info, const TReportColumns &columns, const IReportRows &rows,
                       bool isSinglePage, const TReportStep &step)
 {
@@ -213,6 +218,10 @@ TReportRun DrawReport(TXQPDocument &doc, const TXQPreviewInfo &info, const TRepo
         y += height;
         if (cutShort)
             break;
+        // A cell's box ends at its letters' lowest ink and the next one
+        // begins at its highest: the row line, drawn or not, keeps paper on
+        // either side, and the rows stand alike with and without it.
+        y += kRowLineClearance;
         if (info.isOddEvenBackColor) {
             c.Pen().SetStyle(psDot);
             c.Pen().SetColor(clBlack);
@@ -220,6 +229,7 @@ TReportRun DrawReport(TXQPDocument &doc, const TXQPreviewInfo &info, const TRepo
             c.SetPenWidth(1 / PixelsPerMm(96));
             c.Line(left, y, rightEdge, y, XQPMillimeters);
         }
+        y += kRowLineClearance;
         if (step && step(doc.CurrentPage(), run.rows, n)) {
             run.aborted = true;
             break;

@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPicture>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -354,6 +356,101 @@ TEST(LinearPaint, BarsOnlySymbolsPaintInsideTheirPicture)
         EXPECT_EQ(outside, 0);
         EXPECT_GT(bars, 0);
     }
+}
+
+// A rule exactly as long as a symbol's modules and quiet zones at k pixels a
+// module holds that symbol at k pixels a module, at every turn, widened or not.
+TEST(LinearPaint, ASymbolThatExactlyFillsTheRunKeepsItsModule)
+{
+    struct Case {
+        const char *name;
+        T type;
+        const char *code;
+        bool security;
+    };
+    const Case cases[] = {
+        {"Code 128", T::bcCode128, "M0000001", false},
+        {"EAN-13", T::bcEan13, "9771210107001", true},
+        {"PostNet", T::bcPostNet, "12345", false},
+        {"2 of 5 interleaved", T::bc25Interleaved, "12345678", true},
+    };
+    for (const Case &c : cases)
+        for (const int angle : {0, 90, 180, 270}) {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << angle);
+            TEan ean;
+            ean.SetTypBarCode(c.type);
+            ean.SetBarCode(QString::fromLatin1(c.code));
+            ean.SetSecurity(c.security);
+            ean.SetAngle(angle);
+            const bool turned = angle == 90 || angle == 270;
+            const QSize wide = turned ? QSize(135, 700) : QSize(700, 135);
+            const TLinearLayout roomy = LayOutLinearSymbol(ean, wide);
+            ASSERT_GE(roomy.Module, 2);
+            const TLinearLayout exact = LayOutLinearSymbol(ean, roomy.Size);
+            EXPECT_EQ(exact.Module, roomy.Module);
+            EXPECT_EQ(exact.Size, roomy.Size);
+        }
+}
+
+// Drawing a symbol leaves the painter as the page had it, whatever road the
+// symbol takes and whatever the device: the objects drawn after it on the
+// same page keep their own pen, brush, font, background, placement and hints.
+TEST(LinearPaint, DrawingASymbolLeavesThePainterAsItWas)
+{
+    struct Road {
+        const char *name;
+        bool labels, layout;
+        int angle;
+    };
+    const Road roads[] = {
+        {"bars only", false, true, 0},
+        {"text line", true, false, 0},
+        {"turned", true, false, 90},
+    };
+    for (const bool pdf : {false, true})
+        for (const Road &road : roads) {
+            SCOPED_TRACE(testing::Message() << road.name << (pdf ? " on a PDF" : " on pixels"));
+            TEan ean;
+            ean.SetTypBarCode(T::bcCode128);
+            ean.SetBarCode(QStringLiteral("M0000001"));
+            ean.SetShowLabels(road.labels);
+            ean.SetSecurity(true);
+            ean.SetAngle(road.angle);
+            ASSERT_EQ(DrawsBarsOnly(ean), road.layout);
+            QBuffer bytes;
+            bytes.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&bytes);
+            QImage image(600, 600, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter p;
+            ASSERT_TRUE(pdf ? p.begin(&writer) : p.begin(&image));
+            const QPen pen(QColor(10, 200, 30), 3, Qt::DashLine);
+            const QBrush brush(QColor(200, 20, 90), Qt::Dense4Pattern);
+            QFont font(QStringLiteral("Noto Sans"));
+            font.setPixelSize(23);
+            font.setItalic(true);
+            const QTransform placed = QTransform::fromTranslate(17, 29).scale(1.5, 1.25);
+            const QPainter::RenderHints hints = QPainter::Antialiasing | QPainter::SmoothPixmapTransform;
+            p.setPen(pen);
+            p.setBrush(brush);
+            p.setFont(font);
+            p.setBackgroundMode(Qt::OpaqueMode);
+            p.setTransform(placed);
+            p.setRenderHints(p.renderHints(), false);
+            p.setRenderHints(hints);
+            if (road.layout)
+                DrawBarcode(p, LayOutLinearSymbol(ean, QSize(268, 135)), QPoint(5, 7), ean);
+            else
+                DrawBarcode(p, road.angle ? QRect(5, 7, 135, 268) : QRect(5, 7, 268, 135), ean);
+            EXPECT_EQ(ean.LastPaintError(), TLastPaintError::erOK);
+            EXPECT_EQ(p.pen(), pen);
+            EXPECT_EQ(p.brush(), brush);
+            EXPECT_EQ(p.font(), font);
+            EXPECT_EQ(p.backgroundMode(), Qt::OpaqueMode);
+            EXPECT_EQ(p.transform(), placed);
+            EXPECT_EQ(p.renderHints(), hints);
+            p.end();
+        }
 }
 
 TEST(LinearPaint, HorizontalLinesStayUnturned)

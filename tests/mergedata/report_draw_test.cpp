@@ -354,3 +354,47 @@ TEST(ReportDraw, DottedLinesAreOneDashedStrokeWithTheirDotsOnPaper)
     EXPECT_GE(QFile(dotted).size(), QFile(plain).size());
     EXPECT_LT(QFile(dotted).size(), QFile(plain).size() + 20 * 1024) << "a few bytes a line";
 }
+
+// Between the dotted line under a member and the letters of the members
+// above and below it there is paper, on the screen and on paper alike.
+TEST(ReportDraw, DottedLinesKeepClearOfTheLettersAroundThem)
+{
+    Report r;
+    r.columns.resize(2);
+    // The columns' own face, as a new column has it.
+    for (TXQColumnInfo &col : r.columns)
+        col.Font = DefaultColumnInfo(col.FieldName).Font;
+    MembersDouble members(40);
+    for (const int ppi : {96, 150, 300}) {
+        SCOPED_TRACE(testing::Message() << ppi << " ppi");
+        auto render = [&](bool dotted) {
+            r.info.isOddEvenBackColor = dotted;
+            TXQPDocument doc;
+            DrawReport(doc, r.info, r.columns, members, false);
+            return doc.RenderPageImage(1, ppi).convertToFormat(QImage::Format_Grayscale8);
+        };
+        const QImage dots = render(true), plain = render(false);
+        ASSERT_EQ(dots.size(), plain.size());
+        const auto inked = [&plain](int y) {
+            for (int x = 0; x < plain.width(); ++x)
+                if (qGray(plain.pixel(x, y)) < 192)
+                    return true;
+            return false;
+        };
+        int lines = 0;
+        for (int y = 1; y + 1 < dots.height(); ++y) {
+            int changed = 0;
+            for (int x = 0; x < dots.width(); ++x)
+                changed += qGray(dots.pixel(x, y)) < qGray(plain.pixel(x, y));
+            // A dotted line changes every other stretch of the row.
+            if (changed < dots.width() / 4)
+                continue;
+            ++lines;
+            // At least a screen pixel's worth of paper above and below.
+            const int clear = std::max(1, ppi / 96);
+            for (int d = -clear; d <= clear; ++d)
+                EXPECT_FALSE(inked(y + d)) << "the line at pixel row " << y << ", ink at " << d;
+        }
+        EXPECT_GE(lines, 20);
+    }
+}

@@ -12,6 +12,7 @@
 #include "pdf_tools.h"
 #include "uCommon.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -28,6 +29,7 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QMouseEvent>
 #include <QToolButton>
 
 using namespace dmwin;
@@ -249,6 +251,39 @@ TEST(ReportPage, ColumnsAreAddedEditedAndRemovedByPosition)
     EXPECT_FALSE(p.txtHeaderName3_4->isEnabled());
     EXPECT_FALSE(p.btnPreview3_4->isEnabled());
     EXPECT_FALSE(p.btnFSave->isEnabled());
+}
+
+// A double click chooses the field under the pointer once: clicked on again,
+// a field already among the columns is not added a second time.
+TEST(ReportPage, ADoubleClickChoosesAFieldOnce)
+{
+    ReportEnv e;
+    e.Make(3);
+    TDataReportPage &p = *e.page;
+    e.w->show();
+    QListWidget &all = *p.lstAllField3_4;
+    const auto doubleClick = [&all](const QString &field) {
+        const QList<QListWidgetItem *> found = all.findItems(field, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        all.scrollToItem(found.front());
+        // As the window system delivers it: a click, then the second press
+        // as a double click.
+        const QPointF at = all.visualItemRect(found.front()).center();
+        for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                     QEvent::MouseButtonRelease}) {
+            QMouseEvent event(t, at, all.viewport()->mapToGlobal(at), Qt::LeftButton,
+                              t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(all.viewport(), &event);
+        }
+    };
+    for (int i = 0; i < 3; ++i)
+        doubleClick(QStringLiteral("주소"));
+    doubleClick(QStringLiteral("이름"));
+    doubleClick(QStringLiteral("주소"));
+    EXPECT_EQ(Items(p.lstSelectedField3_4), (QStringList{QStringLiteral("주소"), QStringLiteral("이름")}));
+    EXPECT_EQ(p.lstColumnList3_4.size(), 2u);
+    EXPECT_EQ(Items(&all), (QStringList{QStringLiteral("이름"), QStringLiteral("주소"), QStringLiteral("나이")}))
+        << "a chosen field stays in the list of all fields";
 }
 
 TEST(ReportPage, PageSettingsFollowTheirControls)

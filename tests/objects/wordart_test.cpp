@@ -480,6 +480,16 @@ TEST(WordArt, HitTestsFollowTheCoveredArea)
         EXPECT_TRUE(PtInArcWedge(r, tw2, probe(deg), 60, th)) << deg;
     for (int deg : {320, 350})
         EXPECT_FALSE(PtInArcWedge(r, tw2, probe(deg), 60, th)) << deg;
+    // A quarter of the ring ending at exactly 90: the top left quarter, not
+    // the top right one beside it.
+    const int tw3 = static_cast<int>(Round(90 * C / 360));
+    const TArcTextSpan span3 = ArcTextSpan(100, tw3, th, 45);
+    ASSERT_EQ(span3.E, 90);
+    ASSERT_EQ(span3.S, 180);
+    for (int deg : {95, 135, 175})
+        EXPECT_TRUE(PtInArcWedge(r, tw3, probe(deg), 45, th)) << deg;
+    for (int deg : {0, 10, 45, 80, 190, 270})
+        EXPECT_FALSE(PtInArcWedge(r, tw3, probe(deg), 45, th)) << deg;
 }
 
 TEST(WordArt, BandSelectionAndMoveOutlines)
