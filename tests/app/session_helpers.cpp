@@ -1425,7 +1425,9 @@ private:
             return Fail("reopen", QStringLiteral("the save before closing failed"));
         const QString file = w.mstrCurrentDGFFile;
         const QByteArray saved = ReadAll(file);
-        const bool bound = w.MemberTableOpen();
+        // Data open with the page unbound (a design dropped on the bound
+        // page) reopens without it: the page is what the file binds.
+        const bool bound = w.MemberTableOpen() && Page() && Page()->UsedDB();
         const int member = bound ? w.dsActiveMember->RecNo() : -1;
         closeQuestions = 0;
         w.Commands().Execute("FileCloseCmd", &w);

@@ -178,6 +178,8 @@ const FixedCase kFixedCases[] = {
         // the page, its binding included, while the data stays open.
         {"Seed1400050", "seed 1400050",
          {{Op::Bind, 381, 4878, 8687}, {Op::OpenRoad, 2897, 7110, 7105}, {Op::DataMoved, 9981, 5111, 8433}}},
+        {"Seed1500143", "seed 1500143",
+         {{Op::Bind, 2460, 1834, 417}, {Op::OpenRoad, 6536, 2574, 477}, {Op::Reopen, 2607, 3366, 6958}}},
         {"Seed40081", "seed 40081",
          {{Op::Bind, 9515, 288, 8570}, {Op::Drag, 2125, 504, 7501}, {Op::Cut, 8831, 151, 1240},
           {Op::UndoAll, 7774, 20, 678}}},
