@@ -625,7 +625,14 @@ private:
         case Op::Reopen: Reopen(); break;
         case Op::LabelMove: DragLabels(s.a, s.b, s.c); break;
         case Op::Bind:
-            Bind(s);
+        case Op::DataManagerClose:
+        case Op::HandOverUnsaved:
+            if (s.op == Op::Bind)
+                Bind(s);
+            else if (s.op == Op::DataManagerClose)
+                DataManagerClose();
+            else
+                HandOverUnsaved(s);
             // A window manager gives the main window back its activation when
             // the data manager closes; offscreen nothing does.
             w.activateWindow();
@@ -642,17 +649,6 @@ private:
         case Op::New: NewDesign(s); break;
         case Op::NewCancelled: NewCancelled(); break;
         case Op::DataMoved: DataFileMoved(); break;
-        case Op::DataManagerClose:
-        case Op::HandOverUnsaved:
-            if (s.op == Op::DataManagerClose)
-                DataManagerClose();
-            else
-                HandOverUnsaved(s);
-            // As after the data manager of Bind: offscreen nothing gives the
-            // main window its activation back.
-            w.activateWindow();
-            QApplication::processEvents();
-            break;
         case Op::OpenBeside: OpenBeside(s); break;
         case Op::OpenBoundCut: OpenBoundCut(s); break;
         case Op::Count: break;
