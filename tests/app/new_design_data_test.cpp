@@ -523,3 +523,104 @@ TEST_F(DocumentState, ASampleShowsItsOwnTurn)
             EXPECT_EQ(frm_SelectSheet->cbLandScape->isChecked(), turned);
         }
 }
+
+// Every road that turns or unturns a design, then every road that reads the
+// turn: New shows the box cleared, the product change shows whether any page
+// of the design is turned, and Close releases the command.
+TEST_F(DocumentState, TheTurnIsReadFromThePagesWhateverRoadSetIt)
+{
+    runner.onMessage = [](const MessageRequest &m) {
+        // Deleting a page is answered Yes; unsaved work is given up.
+        return m.buttons == TMsgButtons::OK ? int(mrOk) : m.text.contains(QStringLiteral("삭제")) ? int(mrYes) : int(mrNo);
+    };
+    // A turned design saved once, for the open road.
+    NewDesign();
+    w->Commands().Execute("FileSheetScapeCmd", w.get());
+    saveFile = work.filePath("turned.dgf");
+    ASSERT_TRUE(w->FileSaveAsCmdExecute(w.get()));
+    const QString turnedFile = saveFile;
+    w->FileCloseCmdExecute(nullptr);
+
+    bool tick = false, shown = false, cancel = false;
+    runner.onDialog = [&](QDialog &dlg) {
+        if (auto *sheets = dynamic_cast<Tfrm_SelectSheet *>(&dlg)) {
+            shown = sheets->cbLandScape->isChecked();
+            EXPECT_TRUE(sheets->LocateSheet("Lumitra", type, product));
+            sheets->cbLandScape->setChecked(tick);
+            if (cancel) {
+                sheets->btn5->click();
+                return int(mrCancel);
+            }
+            sheets->btnOK->click();
+            return sheets->result();
+        }
+        return Answer(dlg);
+    };
+    const auto addPage = [this] {
+        w->pnLeft1->findChild<QToolButton *>(QStringLiteral("vgmgImage2"))->click();
+    };
+    const struct {
+        const char *name;
+        std::function<void()> road;
+        bool turned;
+    } roads[] = {
+        {"the command", [this] { w->Commands().Execute("FileSheetScapeCmd", w.get()); }, true},
+        {"the command twice",
+         [this] {
+             w->Commands().Execute("FileSheetScapeCmd", w.get());
+             w->Commands().Execute("FileSheetScapeCmd", w.get());
+         },
+         false},
+        {"a page added to a turned page",
+         [&, this] {
+             w->Commands().Execute("FileSheetScapeCmd", w.get());
+             addPage();
+         },
+         true},
+        {"the turned page 2 deleted",
+         [&, this] {
+             addPage();
+             w->Commands().Execute("FileSheetScapeCmd", w.get());
+             w->pnLeft1->findChild<QToolButton *>(QStringLiteral("vgmgImage3"))->click();
+         },
+         false},
+        {"a turned design opened",
+         [&, this] {
+             openFile = turnedFile;
+             w->Commands().Execute("FileOpenCmd", w->Action("FileOpenCmd"));
+         },
+         true},
+        {"New cancelled with 가로용지 ticked",
+         [&] {
+             tick = true;
+             cancel = true;
+             w->Commands().Execute("FileNewCmd", w->Action("FileNewCmd"));
+             cancel = false;
+             tick = false;
+         },
+         false},
+    };
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.name);
+        tick = false;
+        NewDesign();
+        r.road();
+        ASSERT_TRUE(w->DocumentOpen());
+        EXPECT_EQ(w->DesignTurned(), r.turned);
+        // The product change shows the design's turn and keeps it.
+        tick = r.turned;
+        shown = !r.turned;
+        w->Commands().Execute("FileSheetChangeCmd", w->Action("FileSheetChangeCmd"));
+        EXPECT_EQ(shown, r.turned);
+        EXPECT_EQ(w->DesignTurned(), r.turned);
+        // New shows the box cleared and makes a portrait page.
+        tick = false;
+        shown = true;
+        w->Commands().Execute("FileNewCmd", w->Action("FileNewCmd"));
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(Page().PrinterOrientation(), 0);
+        EXPECT_FALSE(w->Action("FileSheetScapeCmd")->isChecked());
+        w->FileCloseCmdExecute(nullptr);
+        EXPECT_FALSE(w->Action("FileSheetScapeCmd")->isChecked());
+    }
+}
