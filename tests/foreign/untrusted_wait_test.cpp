@@ -97,8 +97,10 @@ TEST(UntrustedWait, AHelperRunKeepsTheWindowAliveAndCancelEndsTheHelper)
             ++ticks;
             window.update();
             QDialog *wait = WaitWindow();
-            // Cancelled once the wait window has shown and the window has lived a while.
-            if (wait && ticks >= 20 && windowsSeen++ == 0) {
+            // Cancelled once the wait window has shown, the window has lived
+            // a while and the helper has begun, however loaded the machine.
+            if (wait && ticks >= 20 && !QDir(dir.filePath("pids")).isEmpty(QDir::Dirs | QDir::NoDotAndDotDot)
+                && windowsSeen++ == 0) {
                 EXPECT_TRUE(wait->isModal());
                 EXPECT_EQ(wait->windowTitle(), QStringLiteral("처리중..."));
                 EXPECT_NE(QApplication::overrideCursor(), nullptr);

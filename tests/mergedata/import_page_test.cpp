@@ -380,9 +380,14 @@ TEST(ImportPage, StoppingAStalledHelperIsNoFailureToTell)
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, [&] {
             ++ticks;
+            // Cancelled once the stalled helper has begun, however long a
+            // loaded machine takes to start it.
+            const bool begun =
+                !QDir(scripts.filePath("pids")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty();
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 auto *cancel = w->findChild<QPushButton *>(QStringLiteral("btnCancel"));
-                if (!cancelled && w->objectName() == QLatin1String("frmUntrustedWait") && w->isVisible() && cancel) {
+                if (!cancelled && begun && w->objectName() == QLatin1String("frmUntrustedWait") && w->isVisible()
+                    && cancel) {
                     cancelled = true;
                     cancel->click();
                 }
