@@ -1025,11 +1025,6 @@ private:
             Run("XQRectCmd");
         const bool unnamed = IsNewDesignName(w.mstrCurrentDGFFile);
         const QByteArray before = DocumentBytes();
-        const QString workbook = work.filePath(QStringLiteral("주소록.xlsx"));
-        if (!QFileInfo::exists(workbook) && !QFile::copy(mergerun::Fixture("foreign/주소록.xlsx"), workbook))
-            return Fail("hand-over", QStringLiteral("the address book could not be copied"));
-        const bool made = QFileInfo::exists(MergeFile());
-        int managers = 0;
         bool asked = false;
         const auto onMessage = runner.onMessage;
         runner.onMessage = [&](const MessageRequest &m) {
@@ -1039,34 +1034,14 @@ private:
             }
             return onMessage(m);
         };
-        dialogHook = [&](QDialog &dlg) {
-            if (auto *fd = qobject_cast<QFileDialog *>(&dlg)) {
-                // The design's save dialog is cancelled; the conversion's
-                // target is the session's merge file.
-                if (fd->objectName() == QLatin1String("sdDesign"))
-                    return int(QDialog::Rejected);
-                fd->selectFile(fd->acceptMode() == QFileDialog::AcceptOpen && !made ? workbook : MergeFile());
-                return int(QDialog::Accepted);
-            }
-            if (auto *convert = dynamic_cast<TfrmConvertDB *>(&dlg))
-                return convert->exec();
-            if (auto *place = dynamic_cast<TfrmSetFieldPos *>(&dlg)) {
-                place->show();
-                (s.a % 2 ? place->rbNewDesign : place->rbCurrentDesign)->setChecked(true);
-                place->btnSelectSheet->click();
-                place->btnCancel->click();
-                return place->result();
-            }
-            if (auto *m = dynamic_cast<TfrmDataManager *>(&dlg)) {
-                ++managers;
-                return HandOverFrom(*m, made, false, s.a % 2);
-            }
-            return int(QDialog::Rejected);
-        };
-        Run("DataCreateOpenCmd");
-        dialogHook = nullptr;
+        const int managers = ThroughDataManager("hand-over", false, s.a % 2, [&](TfrmSetFieldPos &place) {
+            (s.a % 2 ? place.rbNewDesign : place.rbCurrentDesign)->setChecked(true);
+            place.btnSelectSheet->click();
+            place.btnCancel->click();
+            return place.result();
+        });
         runner.onMessage = onMessage;
-        if (!managers)
+        if (managers <= 0)
             return;
         if (unnamed && asked && DocumentBytes() != before)
             Fail("hand-over", QStringLiteral("unsaved work was replaced although its save did not happen"));
@@ -1184,18 +1159,50 @@ private:
         m.MenuClick(QStringLiteral("lbmLM1_4"));
     }
 
-    // The data manager shown with the session's merge file, then
+    // "자료 관리" with the session's merge file (the address book imported
+    // into it the first time, from the recent list when recent), then
     // "라벨디자인": the current group into a new design or the one being
-    // edited, "적용".
-    int HandOverFrom(TfrmDataManager &m, bool made, bool recent, bool newDesign)
+    // edited, "적용"; place answers the field placement. A design's own
+    // save dialog is cancelled. The data managers shown: 0 when the command
+    // refused, -1 with a finding when the address book was not there.
+    int ThroughDataManager(const char *step, bool recent, bool newDesign,
+                           const std::function<int(TfrmSetFieldPos &)> &place)
     {
-        m.show();
-        OpenMergeFile(m, made, recent);
-        m.btnLBLDesign->click();
-        m.radCurrGRMember5_1->setChecked(true);
-        (newDesign ? m.rbNewDesign : m.rbCurrentDesign)->setChecked(true);
-        m.btnLBLDesign5_1->click();
-        return m.result();
+        const QString workbook = work.filePath(QStringLiteral("주소록.xlsx"));
+        if (!QFileInfo::exists(workbook) && !QFile::copy(mergerun::Fixture("foreign/주소록.xlsx"), workbook)) {
+            Fail(step, QStringLiteral("the address book could not be copied"));
+            return -1;
+        }
+        const bool made = QFileInfo::exists(MergeFile());
+        int managers = 0;
+        dialogHook = [&](QDialog &dlg) {
+            if (auto *fd = qobject_cast<QFileDialog *>(&dlg)) {
+                if (fd->objectName() == QLatin1String("sdDesign"))
+                    return int(QDialog::Rejected);
+                fd->selectFile(fd->acceptMode() == QFileDialog::AcceptOpen && !made ? workbook : MergeFile());
+                return int(QDialog::Accepted);
+            }
+            if (auto *convert = dynamic_cast<TfrmConvertDB *>(&dlg))
+                return convert->exec();
+            if (auto *p = dynamic_cast<TfrmSetFieldPos *>(&dlg)) {
+                p->show();
+                return place(*p);
+            }
+            if (auto *m = dynamic_cast<TfrmDataManager *>(&dlg)) {
+                ++managers;
+                m->show();
+                OpenMergeFile(*m, made, recent);
+                m->btnLBLDesign->click();
+                m->radCurrGRMember5_1->setChecked(true);
+                (newDesign ? m->rbNewDesign : m->rbCurrentDesign)->setChecked(true);
+                m->btnLBLDesign5_1->click();
+                return m->result();
+            }
+            return int(QDialog::Rejected);
+        };
+        Run("DataCreateOpenCmd");
+        dialogHook = nullptr;
+        return managers;
     }
 
     void Bind(const Step &s)
@@ -1204,46 +1211,27 @@ private:
             return Fail("bind", QStringLiteral("the data module found no catalogue beside the program"));
         if (w.MemberTableOpen())
             Run("DataCloseCmd");
-        const QString workbook = work.filePath(QStringLiteral("주소록.xlsx"));
-        if (!QFileInfo::exists(workbook) && !QFile::copy(mergerun::Fixture("foreign/주소록.xlsx"), workbook))
-            return Fail("bind", QStringLiteral("the address book could not be copied"));
-        const bool made = QFileInfo::exists(MergeFile());
         QStringList fields;
         for (int i = 0; i < 3; ++i)
             if ((s.a % 7 + 1) & (1 << i))
                 fields << QString::fromUtf8(kFields[i]);
-        int managers = 0, placements = 0;
+        int placements = 0;
         QStringList messages;
         const auto onMessage = runner.onMessage;
         runner.onMessage = [&](const MessageRequest &m) {
             messages << m.text;
             return onMessage(m);
         };
-        dialogHook = [&](QDialog &dlg) {
-            if (auto *fd = qobject_cast<QFileDialog *>(&dlg)) {
-                fd->selectFile(fd->acceptMode() == QFileDialog::AcceptOpen && !made ? workbook : MergeFile());
-                return int(QDialog::Accepted);
-            }
-            if (auto *convert = dynamic_cast<TfrmConvertDB *>(&dlg))
-                return convert->exec();
-            if (auto *place = dynamic_cast<TfrmSetFieldPos *>(&dlg)) {
-                ++placements;
-                place->show();
-                mergerun::AddFields(place->lstAllField, place->btnAddOne, fields);
-                place->btnOK->click();
-                return place->result();
-            }
-            if (auto *m = dynamic_cast<TfrmDataManager *>(&dlg)) {
-                ++managers;
-                return HandOverFrom(*m, made, s.a / 7 % 2, false);
-            }
-            return int(QDialog::Rejected);
-        };
-        Run("DataCreateOpenCmd");
-        dialogHook = nullptr;
+        // "라벨디자인": the current group into the design being edited, "적용".
+        const int managers = ThroughDataManager("bind", s.a / 7 % 2, false, [&](TfrmSetFieldPos &place) {
+            ++placements;
+            mergerun::AddFields(place.lstAllField, place.btnAddOne, fields);
+            place.btnOK->click();
+            return place.result();
+        });
         runner.onMessage = onMessage;
         // Refused (several pages, labels designed one by one): nothing opened.
-        if (!managers)
+        if (managers <= 0)
             return;
         if (!w.MemberTableOpen() || w.dsActiveMember->RecordCount() != int(mergerun::AddressBook().size()))
             return Fail("bind", QStringLiteral("the hand-over bound no member table of 12 (%1)").arg(messages.join('|')));
