@@ -416,6 +416,10 @@ public:
     // Takes a stored sheet record: the sheet product, the outline (shown),
     // the orientation and the binding it was stored with.
     void ApplySheetRecord(const TSheetRecord &Record);
+    // Takes another page's label set-up: its product, outline names, shape,
+    // outline look and visibility and its orientation. The binding stays
+    // this page's own: a private page handing its fields over binds nothing.
+    void TakeLabelSetUp(const TXQDesigner &From);
 
     // ---- per-label layers and thumbnails
     // Layer 1..10000 is the master layer shown on every label; above 10000

@@ -24,25 +24,6 @@ QStringList OfferedFields(const QStringList &fields, const QString &dataMode)
     return offered;
 }
 
-void CopyLabelSetUp(TXQDesigner &from, TXQDesigner &to)
-{
-    TSheetRecord r = from.SheetRecord();
-    // The binding stays the target's own.
-    const TSheetRecord own = to.SheetRecord();
-    r.CurrentDataMode = own.CurrentDataMode;
-    r.CurrentMDBFile = own.CurrentMDBFile;
-    r.CurrentSelectMode = own.CurrentSelectMode;
-    r.CurrentGroupID = own.CurrentGroupID;
-    r.CurrentIndexField = own.CurrentIndexField;
-    to.ApplySheetRecord(r);
-    to.Sheet().SetStyle(from.Sheet().Style());
-    TBrush b = to.Sheet().Brush();
-    b.SetColor(from.Sheet().LabelColor());
-    to.Sheet().SetBrush(b);
-    to.Sheet().SetVisible(from.Sheet().Visible());
-    to.SetShowSheet(from.Sheet().Visible());
-}
-
 TFieldPlacement::TFieldPlacement(TXQDesigner &designer, QListWidget &list) : DesignerField(designer), lstAllField(list)
 {
 }
@@ -163,11 +144,11 @@ void TFieldPlacement::SetAddFieldBtnEnabled()
         btnOK->setEnabled(deleteAll);
 }
 
-void TFieldPlacement::SyncMainToDesigner(TXQDesigner &main) { CopyLabelSetUp(main, DesignerField); }
+void TFieldPlacement::SyncMainToDesigner(TXQDesigner &main) { DesignerField.TakeLabelSetUp(main); }
 
 void TFieldPlacement::SyncDesignerToMain(TXQDesigner &main)
 {
-    CopyLabelSetUp(DesignerField, main);
+    main.TakeLabelSetUp(DesignerField);
     main.FirstLabelRow = 0;
     main.FirstLabelCol = 0;
 }

@@ -56,11 +56,6 @@ public:
 // but the three reserved ones.
 QStringList OfferedFields(const QStringList &fields, const QString &dataMode);
 
-// Copies the label set-up (sheet description, outline style, visibility and
-// colour, printer orientation, product names) from one page to another; the
-// target keeps its objects and its data binding.
-void CopyLabelSetUp(TXQDesigner &from, TXQDesigner &to);
-
 class TFieldPlacement {
 public:
     TFieldPlacement(TXQDesigner &designer, QListWidget &list);

@@ -82,6 +82,25 @@ void TXQDesigner::ApplySheetRecord(const TSheetRecord &Record)
     viewport()->update();
 }
 
+void TXQDesigner::TakeLabelSetUp(const TXQDesigner &From)
+{
+    TSheetRecord r = From.SheetRecord();
+    r.CurrentDataMode = FBinding.CurrentDataMode;
+    r.CurrentMDBFile = FBinding.CurrentMDBFile;
+    r.CurrentSelectMode = FBinding.CurrentSelectMode;
+    r.CurrentGroupID = FBinding.CurrentGroupID;
+    r.CurrentIndexField = FBinding.CurrentIndexField;
+    ApplySheetRecord(r);
+    // The outline as the other page draws it, which its record need not say:
+    // a page without a product hides it.
+    FSheet->SetStyle(From.Sheet().Style());
+    TBrush b = FSheet->Brush();
+    b.SetColor(From.Sheet().LabelColor());
+    FSheet->SetBrush(b);
+    FSheet->SetVisible(From.Sheet().Visible());
+    SetShowSheet(From.Sheet().Visible());
+}
+
 void TXQDesigner::BindData(const TXQDataBinding &Binding)
 {
     if (Binding.CurrentMDBFile.isEmpty())
