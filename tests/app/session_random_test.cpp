@@ -178,6 +178,12 @@ const FixedCase kFixedCases[] = {
         // the page, its binding included, while the data stays open.
         {"Seed1400050", "seed 1400050",
          {{Op::Bind, 381, 4878, 8687}, {Op::OpenRoad, 2897, 7110, 7105}, {Op::DataMoved, 9981, 5111, 8433}}},
+        // Soak seed 1600086: a design dropped on a bound page, printed with
+        // another label shown; the window's layout resized the page between
+        // sheets, and the first label's design read for the run stayed where
+        // the outline had been.
+        {"Seed1600086", "seed 1600086",
+         {{Op::Bind, 8284, 1883, 3949}, {Op::OpenBeside, 645, 6836, 9539}, {Op::PrintData, 3766, 3963, 6168}}},
         {"Seed1500143", "seed 1500143",
          {{Op::Bind, 2460, 1834, 417}, {Op::OpenRoad, 6536, 2574, 477}, {Op::Reopen, 2607, 3366, 6958}}},
         {"Seed40081", "seed 40081",

@@ -10,7 +10,9 @@
 #include "XQDesignDocument.h"
 #include "XQDesigner.h"
 #include "XQPDocument.h"
+#include "XQPObjects.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -186,4 +188,68 @@ TEST(DesignPrintLayers, OnlyTheFirstLabelDesignedPrintsThatDesignOverEverySheet)
     EXPECT_EQ(out.Labels, 21 + 2); // the master on every label, then labels 1 and 4
     EXPECT_EQ(doc.NumPages(), 1);
     EXPECT_EQ(doc.PrintCopies(), 2);
+}
+
+// A run lets the window's pending messages through between sheets, and one
+// of them may resize the page, which centres its outline again. The design a
+// run repeats, read from the first label's layer while another label shows,
+// moves with the outline as the page's own objects do: what is printed does
+// not depend on the label shown or on the window's layout.
+TEST(DesignPrintLayers, TheRepeatedDesignStaysOnItsLabelWhenThePageIsResizedDuringTheRun)
+{
+    struct Resizing : TXQPrintProgress {
+        TXQDesigner *page = nullptr;
+        bool resize = false;
+        void SetProgress(int, int, int) override {}
+        void SetProgress(int, int) override {}
+        bool ProcessMessagesAborted() override
+        {
+            if (resize) {
+                resize = false;
+                page->resize(page->width() + 240, page->height() + 320);
+                QApplication::processEvents();
+            }
+            return false;
+        }
+    };
+    // Every rectangle of every sheet, as recorded.
+    const auto boxes = [](const TXQPDocument &doc) {
+        QStringList out;
+        for (int p = 0; p < doc.NumPages(); ++p)
+            for (const auto &o : doc.Page(p)->Objects()) {
+                if (const auto *r = dynamic_cast<const TXQPRectangleShape *>(o.get()))
+                    out << QStringLiteral("%1:%2,%3").arg(p).arg(r->FX).arg(r->FY);
+            }
+        return out;
+    };
+    QStringList expected;
+    for (int shown : {1, 4}) {
+        for (bool resize : {false, true}) {
+            LayerPage t;
+            t.page->resize(640, 480);
+            t.page->show();
+            t.Design({1});
+            if (shown != 1)
+                t.Show(shown);
+            t.page->PrintState.DGMPrn = true;
+            t.page->PrintRepeatGubun = 2;
+            t.page->PrintSheetCount = 2;
+            Resizing progress;
+            progress.page = t.page;
+            progress.resize = resize;
+            const TOutlineOrigin before = t.page->OutlineOrigin();
+            TXQPDocument doc;
+            const TXQPrintOutcome out = t.page->Print(doc, false, false, false, &progress);
+            ASSERT_EQ(out.End, TXQPrintEnd::Done) << out.Message.toStdString();
+            ASSERT_EQ(doc.NumPages(), 2);
+            if (resize) {
+                ASSERT_NE(t.page->OutlineOrigin().Top, before.Top) << "the resize did not move the outline";
+            }
+            const QStringList got = boxes(doc);
+            ASSERT_EQ(got.size(), 2 * 2 * 21);
+            if (expected.isEmpty())
+                expected = got;
+            EXPECT_EQ(got, expected) << "label " << shown << (resize ? ", resized" : "");
+        }
+    }
 }

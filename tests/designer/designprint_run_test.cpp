@@ -450,6 +450,7 @@ struct MemoryLayers : TXQLabelLayers {
         }
         return out;
     }
+    void KeepOnLabel(const QVector<TXQGraphic *> &) override {}
 };
 
 } // namespace
