@@ -459,6 +459,14 @@ void Tfrm_SelectSheet::ProductChanged()
 
 // ---------------------------------------------------------------- hand-over
 
+bool Tfrm_SelectSheet::ShownLandscape() const
+{
+    // A mixed product offers no landscape choice: a tick the box kept from an
+    // ordinary product would lay out a turned page whose turn no command can
+    // take back, as the landscape command is off for it too.
+    return cbLandScape->isChecked() && SheetPreview->SheetInfo().MixLBLCnt <= 0;
+}
+
 TSheetRecord Tfrm_SelectSheet::ShownProduct() const
 {
     TSheetRecord product;
@@ -466,7 +474,7 @@ TSheetRecord Tfrm_SelectSheet::ShownProduct() const
     product.CompName = m_catalogue.CompName();
     product.TypeName = m_catalogue.TypeName();
     product.CodeName = m_catalogue.LablName();
-    product.PrinterOrientation = cbLandScape->isChecked() ? 1 : 0;
+    product.PrinterOrientation = ShownLandscape() ? 1 : 0;
     return product;
 }
 
@@ -489,7 +497,7 @@ void Tfrm_SelectSheet::SetSheetToDesign(TXQDesigner *Designer)
     cbLandScape->setEnabled(!mixed);
     if (MainLink) {
         MainLink->SetLandscapeEnabled(!mixed);
-        MainLink->SetLandscapeChecked(cbLandScape->isChecked());
+        MainLink->SetLandscapeChecked(ShownLandscape());
     }
 }
 

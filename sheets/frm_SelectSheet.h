@@ -142,8 +142,10 @@ private:
     void ProductChanged();
     void SyncLists();
     void CloseRules();
-    // The product the dialog shows, turned as its landscape box says.
+    // The product the dialog shows, turned as its landscape box says where
+    // the product offers the choice.
     TSheetRecord ShownProduct() const;
+    bool ShownLandscape() const;
     TSheetCatalogue m_catalogue;
     QSqlDatabase m_db;
     bool m_syncing = false;

@@ -525,8 +525,9 @@ TEST_F(DocumentState, ASampleShowsItsOwnTurn)
 }
 
 // Every road that turns or unturns a design, then every road that reads the
-// turn: New shows the box cleared, the product change shows whether any page
-// of the design is turned, and Close releases the command.
+// turn: the product change shows whether any page of the design is turned, a
+// sample shows its own, New shows the box cleared, and Close releases the
+// command.
 TEST_F(DocumentState, TheTurnIsReadFromThePagesWhateverRoadSetIt)
 {
     runner.onMessage = [](const MessageRequest &m) {
@@ -539,14 +540,25 @@ TEST_F(DocumentState, TheTurnIsReadFromThePagesWhateverRoadSetIt)
     saveFile = work.filePath("turned.dgf");
     ASSERT_TRUE(w->FileSaveAsCmdExecute(w.get()));
     const QString turnedFile = saveFile;
+    // An upright sample with a rectangle, for the sample road.
+    NewDesign();
+    w->Commands().Execute("XQRectCmd", w->Action("XQRectCmd"));
+    saveFile = work.filePath("upright-sample.dgf");
+    ASSERT_TRUE(w->FileSaveAsCmdExecute(w.get()));
+    const QString sample = saveFile;
     w->FileCloseCmdExecute(nullptr);
+    ASSERT_NE(frm_SelectSheet, nullptr);
+    TMainSheetLink link(*w);
 
     bool tick = false, shown = false, cancel = false;
+    QString chosenType = type, chosenCode = product;
     runner.onDialog = [&](QDialog &dlg) {
         if (auto *sheets = dynamic_cast<Tfrm_SelectSheet *>(&dlg)) {
             shown = sheets->cbLandScape->isChecked();
-            EXPECT_TRUE(sheets->LocateSheet("Lumitra", type, product));
-            sheets->cbLandScape->setChecked(tick);
+            EXPECT_TRUE(sheets->LocateSheet("Lumitra", chosenType, chosenCode));
+            // A mixed product offers no landscape choice.
+            if (sheets->cbLandScape->isEnabled())
+                sheets->cbLandScape->setChecked(tick);
             if (cancel) {
                 sheets->btn5->click();
                 return int(mrCancel);
@@ -590,6 +602,19 @@ TEST_F(DocumentState, TheTurnIsReadFromThePagesWhateverRoadSetIt)
              w->Commands().Execute("FileOpenCmd", w->Action("FileOpenCmd"));
          },
          true},
+        {"a turned design given a mixed product",
+         [&, this] {
+             w->Commands().Execute("FileSheetScapeCmd", w.get());
+             chosenType = QStringLiteral("스페셜라벨");
+             chosenCode = QStringLiteral("LM1005");
+             tick = true;
+             w->Commands().Execute("FileSheetChangeCmd", w->Action("FileSheetChangeCmd"));
+             ASSERT_GT(Page().SheetInfo().MixLBLCnt, 0);
+             chosenType = type;
+             chosenCode = product;
+             tick = false;
+         },
+         false},
         {"New cancelled with 가로용지 ticked",
          [&] {
              tick = true;
@@ -613,6 +638,11 @@ TEST_F(DocumentState, TheTurnIsReadFromThePagesWhateverRoadSetIt)
         w->Commands().Execute("FileSheetChangeCmd", w->Action("FileSheetChangeCmd"));
         EXPECT_EQ(shown, r.turned);
         EXPECT_EQ(w->DesignTurned(), r.turned);
+        // A sample shows its own turn, in the command and the dialog's box.
+        ASSERT_TRUE(ApplySampleDesign(link, frm_SelectSheet, sample));
+        EXPECT_FALSE(w->DesignTurned());
+        EXPECT_FALSE(w->Action("FileSheetScapeCmd")->isChecked());
+        EXPECT_FALSE(frm_SelectSheet->cbLandScape->isChecked());
         // New shows the box cleared and makes a portrait page.
         tick = false;
         shown = true;

@@ -391,9 +391,13 @@ TEST(SelectSheetDialog, HandOverToARealPage)
     EXPECT_NEAR(double(page.Sheet().FHoleTop), 5, 1e-9);
     EXPECT_FALSE(s.link.landscapeChecked);
 
-    // Mixed: part 1 on the outline, landscape off everywhere.
+    // Mixed: part 1 on the outline, landscape off everywhere, upright even
+    // with the box still ticked from an ordinary product.
     ASSERT_TRUE(s.Locate("Lumitra", "스페셜라벨", "LM1005"));
+    d.cbLandScape->setChecked(true);
     d.SetSheetToDesign(&page);
+    EXPECT_EQ(page.PrinterOrientation(), 0);
+    EXPECT_FALSE(s.link.landscapeChecked);
     EXPECT_EQ(page.MixLblNo(), 1);
     EXPECT_EQ(page.SheetInfo().MixLBLCnt, 5);
     EXPECT_EQ(page.Sheet().Style(), stFree);
@@ -401,6 +405,7 @@ TEST(SelectSheetDialog, HandOverToARealPage)
     EXPECT_NEAR(double(page.Sheet().HeightMM()), 100, 1e-9);
     EXPECT_FALSE(d.cbLandScape->isEnabled());
     EXPECT_FALSE(s.link.landscapeEnabled);
+    d.cbLandScape->setChecked(false);
 
     // An ordinary product after it: landscape back, no mixed lists left.
     ASSERT_TRUE(s.Locate("Lumitra", "주소용라벨", "LT2016"));
