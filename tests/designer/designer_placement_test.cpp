@@ -1,13 +1,18 @@
 #include "designer_test_helpers.h"
 
 #include "ModalRunner.h"
+#include "XQBarcodeKinds.h"
 #include "XQDLine.h"
 #include "XQDTable.h"
 #include "XQTableInfoDialog.h"
+#include "pointer_events.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QImage>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // A table whose dialog ends with fixed rows or columns is remembered by the
@@ -81,4 +86,69 @@ TEST(DesignerPlacement, ClickedLineKeepsItsEndsInsideItsBounds)
         EXPECT_NEAR(to.x() - from.x(), page.MMToPixel(20), 1); // whole pixels of 30 mm less two margins
         EXPECT_EQ(line->Left() + from.x(), 100);
     }
+}
+
+namespace {
+
+// Page pixels at 100 % to millimetres, from the screen's resolution alone.
+long double PixelsToMM(const TXQDesigner &page, int px)
+{
+    return px * 25.4L / page.PixelsPerInch();
+}
+
+} // namespace
+
+// A drag with any drawing tool places the new object in the box the pointer
+// drew, after whatever create-time dialog the kind asks, and hands the tool back.
+TEST(DesignerPlacement, EveryToolDraggedPlacesItsObjectInTheDraggedBox)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString picture = dir.filePath(QStringLiteral("그림.png"));
+    QImage wide(16, 8, QImage::Format_RGB32); // of the dragged box's proportions, which a picture keeps
+    wide.fill(Qt::red);
+    ASSERT_TRUE(wide.save(picture));
+    RegisterBarcodeObjectKinds(); // as the program start does
+
+    const TObjectType tools[] = {otLabel,   otVLabel,     otMemo,    otFxLabel, otRichLabel,  otWordArt,
+                                 otCustomWord, otRect,    otRoundRect, otEllipse, otGradRect, otTable,
+                                 otBarcode, ot2DBarcode,  otZipBarcode, otImage, otLine,      otArrow};
+    const QPoint from(130, 90), to(290, 170);
+    // An ASSERT ends its case alone.
+    auto place = [&](TObjectType tool) {
+        SCOPED_TRACE(::testing::Message() << "tool " << int(tool));
+        TXQDesigner page;
+        page.resize(600, 400);
+        ShowLabel(page, A4Labels3x7());
+        ScriptedModalRunner runner;
+        ScopedModalRunner scope(runner);
+        // Every create-time dialog ends with OK as it stands; the picture
+        // chooser is given the one picture there is.
+        runner.onDialog = [&picture](QDialog &d) {
+            if (auto *files = qobject_cast<QFileDialog *>(&d))
+                files->selectFile(picture);
+            return int(QDialog::Accepted);
+        };
+
+        page.SetDrawObjectType(tool);
+        testsupport::PointerDrag(page.viewport(), from, to);
+        ASSERT_EQ(page.ObjectCount(), 1);
+        TXQGraphic *o = page.Objects().back();
+        EXPECT_EQ(page.DrawObjectType(), otNone);
+        ASSERT_EQ(page.SelectedObjects().size(), 1);
+        EXPECT_EQ(page.SelectedObjects()[0].obj, o);
+        long double x1 = o->LeftMM(), y1 = o->TopMM(), x2 = x1 + o->WidthMM(), y2 = y1 + o->HeightMM();
+        if (auto *line = dynamic_cast<TXQLine *>(o)) {
+            // A line runs from the press to the release, inside its margin.
+            x2 = x1 + line->ToPointMM().X, y2 = y1 + line->ToPointMM().Y;
+            x1 += line->FromPointMM().X, y1 += line->FromPointMM().Y;
+        }
+        const long double pixel = PixelsToMM(page, 1);
+        EXPECT_NEAR(double(x1), double(PixelsToMM(page, from.x())), double(pixel));
+        EXPECT_NEAR(double(y1), double(PixelsToMM(page, from.y())), double(pixel));
+        EXPECT_NEAR(double(x2), double(PixelsToMM(page, to.x())), double(pixel));
+        EXPECT_NEAR(double(y2), double(PixelsToMM(page, to.y())), double(pixel));
+    };
+    for (TObjectType tool : tools)
+        place(tool);
 }
