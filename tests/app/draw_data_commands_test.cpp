@@ -3,17 +3,27 @@
 #include "DataModule.h"
 #include "ModalRunner.h"
 #include "UDataManager.h"
+#include "XQBarcodeKinds.h"
+#include "XQDCustomLabel.h"
+#include "XQDLine.h"
 #include "XQDObjectFactory.h"
 #include "XQDesigner.h"
 #include "app_test_helpers.h"
 #include "frm_Main.h"
+#include "pointer_events.h"
+#include "sheet_record_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QFileDialog>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -272,4 +282,145 @@ TEST_F(DrawDataCommandsTest, PostalCodeSearchShowsTheSearchDialogForOneUse)
     EXPECT_TRUE(seen.endsWith(QStringLiteral("frmZipCode"))) << seen.toStdString();
     EXPECT_EQ(owner, &w);
     EXPECT_TRUE(runner.messages.isEmpty());
+}
+
+namespace {
+
+// A shown window with the 3 x 7 address sheet on its page, which keeps the
+// tool it is given when told to.
+struct LabelWindow {
+    Tfrm_Main w;
+    TXQDesigner *d = nullptr;
+    explicit LabelWindow(bool keepTool = false)
+    {
+        w.resize(1200, 800);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        OpenUntitledDocument(w);
+        d = w.CurrentDesigner();
+        if (!d)
+            return;
+        d->PutSheet(A4Labels3x7(), 1);
+        d->SingleDrawMode = !keepTool;
+    }
+    // A point of the page's view, in pixels from the label's top-left corner.
+    QPoint OnLabel(int x, int y) const
+    {
+        return d->Sheet().PaintBoxRect().topLeft() - QPoint(d->HorzScrollPosition(), d->VertScrollPosition())
+               + QPoint(x, y);
+    }
+};
+
+} // namespace
+
+// Every tool that places by dragging, chosen by the window's own command on a
+// page that keeps its tool: a drag on the label puts a second object in the
+// drawn box, in millimetres from the label's corner, whatever dialog the kind
+// asks on the way.
+TEST_F(DrawDataCommandsTest, AKeptToolPlacesWhatIsDraggedOnTheLabel)
+{
+    RegisterBarcodeObjectKinds(); // as the program start does
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString picture = dir.filePath(QStringLiteral("그림.png"));
+    QImage wide(16, 8, QImage::Format_RGB32); // of the dragged box's proportions, which a picture keeps
+    wide.fill(Qt::blue);
+    ASSERT_TRUE(wide.save(picture));
+    runner.onDialog = [picture](QDialog &d) {
+        if (auto *files = qobject_cast<QFileDialog *>(&d))
+            files->selectFile(picture);
+        return int(QDialog::Accepted);
+    };
+    const struct {
+        const char *command;
+        TObjectType kind;
+    } cases[] = {{"XQLabelCmd", otLabel},         {"XQVLabelCmd", otVLabel},     {"XQMemoCmd", otMemo},
+                 {"XQFxLabelCmd", otFxLabel},     {"XQWordartCmd", otWordArt},   {"XQBarcodeCmd", otBarcode},
+                 {"XQ2DBarCodeCmd", ot2DBarcode}, {"XQZipBarcodeCmd", otZipBarcode}, {"XQRectCmd", otRect},
+                 {"XQRoundRectCmd", otRect},      {"XQCircleCmd", otEllipse},    {"XQGradRectCmd", otGradRect},
+                 {"XQTableCmd", otTable},         {"XQImageCmd", otImage},       {"XQLineCmd", otLine},
+                 {"XQArrowCmd", otLine}};
+    // One window a case; an ASSERT ends its case alone.
+    auto place = [&](const auto &c) {
+        SCOPED_TRACE(c.command);
+        LabelWindow lw(true);
+        TXQDesigner *d = lw.d;
+        ASSERT_NE(d, nullptr);
+        lw.w.Action(c.command)->trigger();
+        ASSERT_NE(d->DrawObjectType(), otNone);
+        ASSERT_EQ(d->ObjectCount(), 1);
+
+        testsupport::PointerDrag(d->viewport(), lw.OnLabel(20, 15), lw.OnLabel(140, 75));
+        ASSERT_EQ(d->ObjectCount(), 2);
+        TXQGraphic *o = d->Objects().last();
+        EXPECT_EQ(o->ObjectType(), c.kind);
+        const long double px = 25.4L / d->PixelsPerInch(); // one pixel at 100 %
+        long double x1 = o->LeftMM(), y1 = o->TopMM(), x2 = x1 + o->WidthMM(), y2 = y1 + o->HeightMM();
+        if (auto *line = dynamic_cast<TXQLine *>(o)) {
+            // A line runs from the press to the release, inside its margin.
+            x2 = x1 + line->ToPointMM().X, y2 = y1 + line->ToPointMM().Y;
+            x1 += line->FromPointMM().X, y1 += line->FromPointMM().Y;
+        }
+        EXPECT_NEAR(double(x1 - d->Sheet().LeftMM()), double(20 * px), double(px));
+        EXPECT_NEAR(double(y1 - d->Sheet().TopMM()), double(15 * px), double(px));
+        EXPECT_NEAR(double(x2 - d->Sheet().LeftMM()), double(140 * px), double(px));
+        EXPECT_NEAR(double(y2 - d->Sheet().TopMM()), double(75 * px), double(px));
+    };
+    for (const auto &c : cases)
+        place(c);
+}
+
+// A new text opens in place with its whole placeholder selected, so the first
+// keys typed replace it, on every road that opens it: the text tools' command,
+// a click or a drag with a tool the page keeps, and a double click on a text
+// still showing it. The vertical text's command places it without an editor.
+TEST_F(DrawDataCommandsTest, TheFirstKeysTypedReplaceANewTextsPlaceholder)
+{
+    enum Road { Command, Click, Drag, DoubleClick };
+    const struct {
+        const char *command;
+        Road road;
+        bool editor;
+    } cases[] = {{"XQLabelCmd", Command, true},      {"XQLabelCmd", Click, true}, {"XQLabelCmd", Drag, true},
+                 {"XQLabelCmd", DoubleClick, true},  {"XQVLabelCmd", Command, false},
+                 {"XQVLabelCmd", Click, true},       {"XQVLabelCmd", Drag, true},
+                 {"XQVLabelCmd", DoubleClick, true}};
+    // An ASSERT ends its case alone.
+    auto type = [&](const auto &c) {
+        SCOPED_TRACE(::testing::Message() << c.command << ", road " << c.road);
+        LabelWindow lw(c.road == Click || c.road == Drag);
+        TXQDesigner *d = lw.d;
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&lw.w));
+        lw.w.Action(c.command)->trigger();
+        ASSERT_EQ(d->ObjectCount(), 1);
+        auto *text = dynamic_cast<TXQCustomLabel *>(d->Objects().last());
+        ASSERT_NE(text, nullptr);
+        if (c.road == Click || c.road == Drag) {
+            // The command's own text is left as it is; the next one is typed.
+            const QPoint from = lw.OnLabel(30, 60);
+            testsupport::PointerDrag(d->viewport(), from, c.road == Drag ? lw.OnLabel(150, 90) : from);
+            ASSERT_EQ(d->ObjectCount(), 2);
+            text = dynamic_cast<TXQCustomLabel *>(d->Objects().last());
+            ASSERT_NE(text, nullptr);
+        } else if (c.road == DoubleClick) {
+            if (QApplication::focusWidget() != d)
+                testsupport::PointerDrag(d->viewport(), lw.OnLabel(200, 100), lw.OnLabel(200, 100)); // ends the typing
+            ASSERT_EQ(text->Caption(), QStringLiteral("내용을 입력하세요"));
+            const QPoint at(text->Left() + 3, text->Top() + 3);
+            QCursor::setPos(d->viewport()->mapToGlobal(at)); // where the page looks for the double click
+            QTest::mouseDClick(d->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        }
+        auto *editor = qobject_cast<QPlainTextEdit *>(QApplication::focusWidget());
+        if (!c.editor) {
+            EXPECT_EQ(editor, nullptr);
+            return;
+        }
+        ASSERT_NE(editor, nullptr) << "the keys would reach no text editor";
+        EXPECT_EQ(editor->textCursor().selectedText(), QStringLiteral("내용을 입력하세요"));
+        QTest::keyClicks(editor, QStringLiteral("Ab"));
+        EXPECT_EQ(text->Caption(), QStringLiteral("Ab"));
+    };
+    for (const auto &c : cases)
+        type(c);
 }
