@@ -9,6 +9,7 @@
 #include "XQDObjectFactory.h"
 #include "XQDesigner.h"
 #include "app_test_helpers.h"
+#include "creation_dialogs.h"
 #include "frm_Main.h"
 #include "pointer_events.h"
 #include "sheet_record_helpers.h"
@@ -17,8 +18,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QFileDialog>
-#include <QImage>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -322,15 +321,10 @@ TEST_F(DrawDataCommandsTest, AKeptToolPlacesWhatIsDraggedOnTheLabel)
     RegisterBarcodeObjectKinds(); // as the program start does
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    // Of the dragged box's proportions, which a picture keeps.
     const QString picture = dir.filePath(QStringLiteral("그림.png"));
-    QImage wide(16, 8, QImage::Format_RGB32); // of the dragged box's proportions, which a picture keeps
-    wide.fill(Qt::blue);
-    ASSERT_TRUE(wide.save(picture));
-    runner.onDialog = [picture](QDialog &d) {
-        if (auto *files = qobject_cast<QFileDialog *>(&d))
-            files->selectFile(picture);
-        return int(QDialog::Accepted);
-    };
+    ASSERT_TRUE(testsupport::WriteWidePicture(picture));
+    runner.onDialog = testsupport::ConfirmEveryDialog(picture);
     const struct {
         const char *command;
         TObjectType kind;

@@ -5,12 +5,11 @@
 #include "XQDLine.h"
 #include "XQDTable.h"
 #include "XQTableInfoDialog.h"
+#include "creation_dialogs.h"
 #include "pointer_events.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
-#include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -104,10 +103,9 @@ TEST(DesignerPlacement, EveryToolDraggedPlacesItsObjectInTheDraggedBox)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    // Of the dragged box's proportions, which a picture keeps.
     const QString picture = dir.filePath(QStringLiteral("그림.png"));
-    QImage wide(16, 8, QImage::Format_RGB32); // of the dragged box's proportions, which a picture keeps
-    wide.fill(Qt::red);
-    ASSERT_TRUE(wide.save(picture));
+    ASSERT_TRUE(testsupport::WriteWidePicture(picture));
     RegisterBarcodeObjectKinds(); // as the program start does
 
     const TObjectType tools[] = {otLabel,   otVLabel,     otMemo,    otFxLabel, otRichLabel,  otWordArt,
@@ -122,13 +120,7 @@ TEST(DesignerPlacement, EveryToolDraggedPlacesItsObjectInTheDraggedBox)
         ShowLabel(page, A4Labels3x7());
         ScriptedModalRunner runner;
         ScopedModalRunner scope(runner);
-        // Every create-time dialog ends with OK as it stands; the picture
-        // chooser is given the one picture there is.
-        runner.onDialog = [&picture](QDialog &d) {
-            if (auto *files = qobject_cast<QFileDialog *>(&d))
-                files->selectFile(picture);
-            return int(QDialog::Accepted);
-        };
+        runner.onDialog = testsupport::ConfirmEveryDialog(picture);
 
         page.SetDrawObjectType(tool);
         testsupport::PointerDrag(page.viewport(), from, to);
