@@ -14,3 +14,7 @@ inline int BoundedFontSize(int points) { return std::clamp(points, kMinFontSize,
 // width of a gradient rectangle).
 constexpr long double kMaxLineWidthMM = 100.0L;
 inline long double BoundedLineWidthMM(long double mm) { return std::clamp(mm, 0.0L, kMaxLineWidthMM); }
+
+// The longest paper a page prints on (A3): a box fitted to its text shows no
+// more of it than a page that long could.
+constexpr long double kLongestPaperMM = 420.0L;

@@ -2,8 +2,10 @@
 
 #include "Numbers.h"
 #include "RtfDraw.h"
+#include "ShownText.h"
 #include "XQDRoutines.h"
 #include "XQDShapes.h"
+#include "XQDValueBounds.h"
 #include "XQLanguageResource.h"
 #include "XQPCanvas.h"
 
@@ -382,14 +384,13 @@ void TXQCustomLabel::StripWordWrapText() const
 int TXQCustomLabel::ShownRowBound(int RowHeight) const
 {
     // A text of a million letters at a large size would otherwise be wrapped
-    // whole at every opening, although its box shows a handful of rows.
-    if (FAutoSize || RowHeight <= 0)
+    // whole at every opening, although its box shows a handful of rows. A
+    // box fitted to its text grows with it, but no further than a page could
+    // show.
+    if (RowHeight <= 0)
         return 0;
     const int step = FWordWrapBase == 1 ? RowHeight + MM2Pixel(FRowDist) : MM2Pixel(FRowDist);
-    if (step <= 0)
-        return 0;
-    const int shown = std::max(Height(), 0) / step + 1;
-    return 2 * shown + 1;
+    return ::ShownRowBound(FAutoSize ? MM2Pixel(kLongestPaperMM) : Height(), step);
 }
 
 void TXQCustomLabel::AdjustBounds()

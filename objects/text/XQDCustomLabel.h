@@ -147,12 +147,11 @@ protected:
         if (!FWrapped || FWrapInputs.RowBound != ShownRowBound(FWrapInputs.RowHeight))
             StripWordWrapText();
     }
-    // The most rows wrapped, 0 for no bound: twice the rows the box shows
-    // and one more. A text that long measures taller than its box, which the
-    // screen then draws from the top, clipped; a thumbnail moves a text
-    // overflowing by less than its box up as before. No bound where the box
-    // is fitted to the text or rows do not move down. RowHeight: the font's,
-    // in pixels.
+    // The most rows wrapped, 0 for no bound: as many as the box lays out
+    // (ShownText.h), a box fitted to its text counting as tall as the longest
+    // page. A text that long measures taller than its box, which the screen
+    // then draws from the top, clipped; a thumbnail moves a text overflowing
+    // by less than its box up as before. RowHeight: the font's, in pixels.
     int ShownRowBound(int RowHeight) const;
     void TextChanged();
     void FontChanged();

@@ -1,0 +1,29 @@
+#pragma once
+// How much of a text a box lays out. A design file may hold a text of a
+// million letters at the largest size in a box that shows a handful of rows;
+// laying out the whole text at every opening, drawing and printing would cost
+// the text's length, not the box's. A box lays its text out twice as deep as
+// it is and a row or two further: a text cut there still reaches past the
+// box, so it is placed and clipped as the whole text would be, and a box made
+// taller lays out further when it is next drawn.
+#include <algorithm>
+
+// Texts up to this many characters are laid out whole, whatever their box:
+// an ordinary text draws exactly as it always has.
+constexpr int kShownWholeUpTo = 1024;
+
+// The depth in pixels down (or along) to which a box of Extent pixels lays
+// its text out.
+inline int ShownTextDepth(int Extent)
+{
+    return 2 * std::max(Extent, 0);
+}
+
+// The most rows a box of BoxHeight pixels lays out, its rows RowStep pixels
+// apart: those starting within the depth, and two more. Rows that do not
+// move down lie on one another, every one of them in the box: as many are
+// laid out as of rows a pixel apart.
+inline int ShownRowBound(int BoxHeight, int RowStep)
+{
+    return ShownTextDepth(BoxHeight) / std::max(RowStep, 1) + 3;
+}
