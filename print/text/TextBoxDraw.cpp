@@ -1,6 +1,7 @@
 #include "TextBoxDraw.h"
 
 #include "RtfDraw.h"
+#include "ShownText.h"
 #include "XQPTypes.h"
 
 namespace {
@@ -20,10 +21,13 @@ QString Resolve(TXQPPreviewServices *preview, const QString &text, int page)
 
 } // namespace
 
-void BreakTextLine(const QString &Text, QStringList &Rows, const TCanvas &Canvas, int MaxWidth, bool ByWord)
+void BreakTextLine(const QString &Text, QStringList &Rows, const TCanvas &Canvas, int MaxWidth, bool ByWord,
+                   int RowBound)
 {
     QString s = Text;
     while (!s.isEmpty()) {
+        if (RowBound > 0 && Rows.size() >= RowBound)
+            return;
         int fit = Canvas.TextFitCount(s, MaxWidth);
         if (fit <= 0) {
             fit = (s.size() >= 2 && s.at(0).isHighSurrogate() && s.at(1).isLowSurrogate()) ? 2 : 1;
@@ -51,13 +55,16 @@ void BreakTextLine(const QString &Text, QStringList &Rows, const TCanvas &Canvas
     }
 }
 
-void BreakTextLines(const QStringList &Source, QStringList &Rows, const TCanvas &Canvas, int MaxWidth, bool ByWord)
+void BreakTextLines(const QStringList &Source, QStringList &Rows, const TCanvas &Canvas, int MaxWidth, bool ByWord,
+                    int RowBound)
 {
     for (const QString &line : Source) {
+        if (RowBound > 0 && Rows.size() >= RowBound)
+            return;
         if (line.isEmpty())
             Rows << QString();
         else
-            BreakTextLine(line, Rows, Canvas, MaxWidth, ByWord);
+            BreakTextLine(line, Rows, Canvas, MaxWidth, ByWord, RowBound);
     }
 }
 
@@ -110,14 +117,25 @@ std::vector<TTextBoxRow> TextBoxRowLayout(int Top, int Bottom, int H, int D, int
 
 namespace {
 
-QStringList BoxRows(const TXQPTextBoxObject &obj, const QString &caption, const TCanvas &ACanvas, int width)
+QStringList BoxRows(const TXQPTextBoxObject &obj, const QString &caption, const TCanvas &ACanvas, int width,
+                    int rowBound = 0)
 {
     QStringList rows;
-    BreakTextLines(SplitSourceLines(caption), rows, ACanvas, width, obj.FWordWrapGubun);
+    BreakTextLines(SplitSourceLines(caption), rows, ACanvas, width, obj.FWordWrapGubun, rowBound);
     return rows;
 }
 
 } // namespace
+
+QStringList TextBoxRows(const TXQPTextBoxObject &obj, const QString &caption, const TCanvas &ACanvas, int Width,
+                        int Height)
+{
+    // Rows past the box are not drawn; a text of a million letters is broken
+    // only as far as its box lays it out, at every resolution.
+    const int H = ACanvas.TextHeight(QStringLiteral("M"));
+    const int D = MmToDevicePixels(ACanvas, obj.FRowDist);
+    return BoxRows(obj, caption, ACanvas, Width, ShownRowBound(Height, obj.FWordWrapBase == 1 ? H + D : D));
+}
 
 int TextBoxRowsHeight(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, TXQPPreviewServices *FPreview)
 {
@@ -185,7 +203,7 @@ void DrawTextBoxObject(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, 
         return;
     }
 
-    const QStringList rows = BoxRows(obj, caption, ACanvas, R - L);
+    const QStringList rows = TextBoxRows(obj, caption, ACanvas, R - L, B - T);
     const int D = MmToDevicePixels(ACanvas, obj.FRowDist);
     const std::vector<TTextBoxRow> layout =
         TextBoxRowLayout(T, B, H, D, static_cast<int>(rows.size()), obj.FWordWrapBase, obj.FLayout);

@@ -17,9 +17,12 @@
 // without one is cut); otherwise after the last character that fits. A row
 // takes at least one character (a surrogate pair stays whole); "|" forces a
 // break; trailing blanks of a row and leading blanks of the next are dropped.
-void BreakTextLine(const QString &Text, QStringList &Rows, const TCanvas &Canvas, int MaxWidth, bool ByWord);
+// RowBound > 0 ends the breaking once Rows holds that many rows.
+void BreakTextLine(const QString &Text, QStringList &Rows, const TCanvas &Canvas, int MaxWidth, bool ByWord,
+                   int RowBound = 0);
 // Every source line in order; an empty line gives one empty row.
-void BreakTextLines(const QStringList &Source, QStringList &Rows, const TCanvas &Canvas, int MaxWidth, bool ByWord);
+void BreakTextLines(const QStringList &Source, QStringList &Rows, const TCanvas &Canvas, int MaxWidth, bool ByWord,
+                    int RowBound = 0);
 // Source lines at CR LF, LF or CR; a break at the very end adds no empty line.
 QStringList SplitSourceLines(const QString &text);
 
@@ -36,6 +39,11 @@ struct TTextBoxRow {
 // it fits. The last row reaches down to the box's bottom.
 std::vector<TTextBoxRow> TextBoxRowLayout(int Top, int Bottom, int H, int D, int n, int WordWrapBase,
                                           TTextLayout Layout);
+
+// The rows of a text box Width x Height device pixels large in the canvas's
+// font: as many as the box lays out (ShownText.h), from the caption's start.
+QStringList TextBoxRows(const TXQPTextBoxObject &obj, const QString &caption, const TCanvas &ACanvas, int Width,
+                        int Height);
 
 // The height in device pixels that the rows of a text box take, each row
 // whole, when the box is drawn at Ppi: rows break anew at every resolution.

@@ -3,8 +3,10 @@
 #include "GdiCanvas.h"
 #include "TextBoxDraw.h"
 #include "XQPObjects.h"
+#include "XQPTypes.h"
 
 #include <QImage>
+#include <cmath>
 
 namespace {
 
@@ -241,5 +243,44 @@ TEST(TextBoxDraw, RowsHeightHoldsEveryRowAtItsResolution)
                 EXPECT_EQ(DarkCount(held), DarkCount(drawn(3 * fitted)));
                 // Half the height holds fewer of the three or more rows.
                 EXPECT_LT(DarkCount(drawn(fitted / 2)), DarkCount(held));
+            }
+}
+
+// A box breaks a text of thousands of letters at the largest size only as
+// far as twice its height and a row or two further, at every resolution and
+// in both spacing modes, the rows being those the whole text begins with; a
+// box that holds its text breaks all of it.
+TEST(TextBoxDraw, AHugeTextBreaksOnlyAsFarAsItsBox)
+{
+    const QString letters(6000, QLatin1Char('M'));
+    const QString lines = QStringLiteral("M\n").repeated(6000);
+    for (const int ppi : {96, 300, 600})
+        for (const int base : {1, 2})
+            for (const QString *text : {&letters, &lines}) {
+                SCOPED_TRACE(testing::Message() << ppi << " ppi, mode " << base << ", "
+                                                << text->count(QLatin1Char('\n')) << " breaks");
+                TXQPTextBoxObject o;
+                Box(o, *text, 6000, 4000);
+                o.FFont.Size = 1638;
+                o.FWordWrapBase = base;
+                o.FRowDist = base == 1 ? 0 : 10;
+                QImage probe = White(1, 1);
+                probe.setDotsPerMeterX(static_cast<int>(std::lround(ppi / 0.0254)));
+                probe.setDotsPerMeterY(static_cast<int>(std::lround(ppi / 0.0254)));
+                TCanvas canvas(&probe);
+                canvas.Font.SetPixelsPerInch(ppi);
+                ApplyFont(canvas.Font, o.FFont);
+                const int width = 6000 * ppi / 2540, height = 4000 * ppi / 2540;
+                const int step = base == 1 ? canvas.TextHeight("M") : static_cast<int>(10 / 25.4 * ppi);
+                const QStringList rows = TextBoxRows(o, *text, canvas, width, height);
+                EXPECT_GT(rows.size(), height / step);
+                EXPECT_LE(rows.size(), 2 * height / step + 3);
+                QStringList whole;
+                BreakTextLines(SplitSourceLines(*text), whole, canvas, width, o.FWordWrapGubun);
+                EXPECT_EQ(rows, whole.mid(0, rows.size()));
+
+                // A box as deep as the whole text breaks it whole.
+                const int deep = whole.size() * step;
+                EXPECT_EQ(TextBoxRows(o, *text, canvas, width, deep).size(), whole.size());
             }
 }
