@@ -4,11 +4,14 @@
 #include "Colors.h"
 #include "FontSubstitution.h"
 #include "RtfReader.h"
+#include "ShownText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextOption>
 
 #include <cmath>
@@ -36,37 +39,95 @@ int ZoomedPixels(qreal length, qreal zoom)
 }
 
 // The text laid out for one device: content width and height in device
-// pixels at true size (before zoom).
+// pixels at true size (before zoom). Cut: only the text's beginning is laid
+// out, as deep as its box lays text out (ShownText.h).
 struct RtfLayout {
     QTextDocument doc;
     qreal width = 0;
     qreal height = 0;
+    bool cut = false;
 };
 
-void LayOut(RtfLayout &layout, QPaintDevice *device, const TRect &rect, const QString &text, qreal zoom,
-            TRtfTextFormat format, const QFont &defaultFont, const QByteArray *rtfBytes)
+void Prepare(QTextDocument &doc, QPaintDevice *device, const QFont &defaultFont)
 {
-    EnsureFontSubstitutions();
-    QTextDocument &doc = layout.doc;
     if (device)
         doc.documentLayout()->setPaintDevice(device);
-    const qreal dpi = device ? device->logicalDpiX() : 96;
     doc.setDocumentMargin(0);
     doc.setDefaultFont(defaultFont);
+}
+
+void Fill(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes, qreal dpi)
+{
     if (rtfBytes)
         RtfToDocument(*rtfBytes, doc, dpi);
     else if (IsRtfText(text))
         RtfToDocument(text, doc, dpi);
     else
         doc.setPlainText(text);
+}
 
+void Wrap(QTextDocument &doc, qreal width)
+{
     QTextOption option = doc.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    doc.setDefaultTextOption(option);
+    doc.setTextWidth(std::max(0.0, width));
+}
+
+// A wrapped text of a million letters in a box that shows a few rows: its
+// beginning is laid out, longer and longer, until it reaches deeper than
+// Depth (true-size pixels); the whole text when it never does. Characters
+// are copied with their formats, as a document copies itself.
+bool LayOutBeginning(RtfLayout &layout, QPaintDevice *device, const QString &text, const QByteArray *rtfBytes,
+                     qreal dpi, const QFont &defaultFont, qreal width, qreal depth)
+{
+    QTextDocument whole;
+    whole.setUndoRedoEnabled(false);
+    whole.setDefaultFont(defaultFont);
+    Fill(whole, text, rtfBytes, dpi);
+    const int total = whole.characterCount();
+    for (int keep = kShownWholeUpTo; keep < total - 1; keep *= 4) {
+        int end = keep;
+        if (whole.characterAt(end - 1).isHighSurrogate())
+            --end;
+        QTextCursor part(&whole);
+        part.setPosition(end, QTextCursor::KeepAnchor);
+        layout.doc.clear();
+        Prepare(layout.doc, device, defaultFont);
+        QTextCursor(&layout.doc).insertFragment(QTextDocumentFragment(part));
+        Wrap(layout.doc, width);
+        if (layout.doc.size().height() > depth)
+            return true;
+    }
+    return false;
+}
+
+void LayOut(RtfLayout &layout, QPaintDevice *device, const TRect &rect, const QString &text, qreal zoom,
+            TRtfTextFormat format, const QFont &defaultFont, const QByteArray *rtfBytes)
+{
+    EnsureFontSubstitutions();
+    QTextDocument &doc = layout.doc;
+    const qreal dpi = device ? device->logicalDpiX() : 96;
     if (format.Contains(rtfWordBreak)) {
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        doc.setDefaultTextOption(option);
-        doc.setTextWidth(std::max(0.0, rect.Width() / zoom));
+        // Every character of a document takes one of its source at least.
+        const qsizetype length = rtfBytes ? rtfBytes->size() : text.size();
         layout.width = rect.Width() / zoom;
+        if (rect.Height() > 0 && length > kShownWholeUpTo &&
+            LayOutBeginning(layout, device, text, rtfBytes, dpi, defaultFont, layout.width,
+                            ShownTextDepth(rect.Height()) / zoom)) {
+            layout.cut = true;
+            layout.height = doc.size().height();
+            return;
+        }
+        if (!doc.isEmpty())
+            doc.clear();
+        Prepare(doc, device, defaultFont);
+        Fill(doc, text, rtfBytes, dpi);
+        Wrap(doc, layout.width);
     } else {
+        Prepare(doc, device, defaultFont);
+        Fill(doc, text, rtfBytes, dpi);
+        QTextOption option = doc.defaultTextOption();
         option.setWrapMode(QTextOption::NoWrap);
         doc.setDefaultTextOption(option);
         doc.setTextWidth(-1);
@@ -87,10 +148,11 @@ void DrawLaidOut(QPainter &painter, RtfLayout &layout, const TRect &rect, qreal 
         left = rect.Right - width;
     else if (format.Contains(rtfCenter))
         left = (rect.Left + rect.Right - width) / 2;
+    // A text cut short has no end to move up to: it stays at the top.
     int top = rect.Top;
-    if (format.Contains(rtfBottom))
+    if (!layout.cut && format.Contains(rtfBottom))
         top = rect.Bottom - height;
-    else if (format.Contains(rtfVerticalCenter))
+    else if (!layout.cut && format.Contains(rtfVerticalCenter))
         top = (rect.Top + rect.Bottom - height) / 2;
 
     painter.save();
