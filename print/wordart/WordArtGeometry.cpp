@@ -2,6 +2,7 @@
 
 #include "GdiCanvas.h"
 #include "Numbers.h"
+#include "ShownText.h"
 #include "XQPObjects.h"
 
 #include <cmath>
@@ -62,16 +63,64 @@ void SteppedShadow(const TWordArtSettings &s, long double sa, TPoint &Last, cons
     }
 }
 
+// The part of a line of text that its box lays out: the characters reaching
+// within Reach pixels of the text's middle, and how far along the line the
+// first of them starts. The whole text when it is no longer than that.
+struct TLineRun {
+    QString Text;
+    int Along = 0;
+};
+TLineRun ShownLineRun(const QString &text, const TWordArtMetrics &m, long double Reach)
+{
+    const long double half = m.TextWidth / 2.0L;
+    if (text.size() <= kShownWholeUpTo || half <= Reach || !m.CharWidth)
+        return {text, 0};
+    qsizetype begin = -1, end = text.size();
+    long double at = 0;
+    int along = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype len =
+            (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
+        if (at > half + Reach) {
+            end = i;
+            break;
+        }
+        const int w = m.CharWidth(text.mid(i, len));
+        if (begin < 0 && at + w >= half - Reach) {
+            begin = i;
+            along = ClampToInt(static_cast<int64_t>(at));
+        }
+        at += w;
+        i += len;
+    }
+    if (begin < 0)
+        return {};
+    return {text.mid(begin, end - begin), along};
+}
+
 void LineForm(const TWordArtSettings &s, const TWordArtMetrics &m, std::vector<TWordArtPlacement> &out)
 {
     const TRect &r = s.Box;
     const int angle = Turn(s.Angle);
     const long double a = angle * kPi / 180;
     const long double tw = m.TextWidth, th = m.TextHeight;
-    const int x0 = static_cast<int>(Trunc(((r.Right - r.Left) - tw * std::cos(a) - th * std::sin(a)) / 2));
-    const int y0 = static_cast<int>(Trunc(((r.Bottom - r.Top) - th * std::cos(a) + tw * std::sin(a)) / 2));
+    int x0 = static_cast<int>(Trunc(((r.Right - r.Left) - tw * std::cos(a) - th * std::sin(a)) / 2));
+    int y0 = static_cast<int>(Trunc(((r.Bottom - r.Top) - th * std::cos(a) + tw * std::sin(a)) / 2));
     const int esc = angle * 10;
     const long double sa = (angle + Turn(s.ShadowAngle)) * kPi / 180;
+    // A character farther from the text's middle than the box's diagonal, a
+    // cell's height and the shadow's distance never reaches into the box.
+    const long double diagonal = std::hypot(static_cast<long double>(r.Right - r.Left), r.Bottom - r.Top);
+    long double reach = ShownTextDepth(ClampToInt(diagonal)) / 2.0L + th;
+    if (s.ShowShadow) {
+        const TPoint o = Offset(s, s.ShadowDistance, sa);
+        reach += std::abs(o.x()) + std::abs(o.y());
+    }
+    const TLineRun run = ShownLineRun(s.Caption, m, reach);
+    if (run.Text.isEmpty())
+        return;
+    x0 += Rnd(run.Along * std::cos(a));
+    y0 -= Rnd(run.Along * std::sin(a));
     if (s.ShowShadow) {
         if (s.Shadow3D) {
             const int n = s.Total3DStep - 1;
@@ -79,15 +128,15 @@ void LineForm(const TWordArtSettings &s, const TWordArtMetrics &m, std::vector<T
             SteppedShadow(
                 s, sa, last, [&](TPoint o) { return TPoint(o.x() + x0, y0 - o.y()); },
                 [&](int step, TPoint d) {
-                    out.push_back({s.Caption, TPoint(r.Left + d.x(), r.Top + d.y()), esc,
+                    out.push_back({run.Text, TPoint(r.Left + d.x(), r.Top + d.y()), esc,
                                    BlendColors(s.Shadow3DColor, s.ShadowColor, n, step), true});
                 });
         } else {
             const TPoint o = Offset(s, s.ShadowDistance, sa);
-            out.push_back({s.Caption, TPoint(r.Left + o.x() + x0, r.Top + y0 - o.y()), esc, s.ShadowColor, true});
+            out.push_back({run.Text, TPoint(r.Left + o.x() + x0, r.Top + y0 - o.y()), esc, s.ShadowColor, true});
         }
     }
-    out.push_back({s.Caption, TPoint(r.Left + x0, r.Top + y0), esc, s.TextColor, true});
+    out.push_back({run.Text, TPoint(r.Left + x0, r.Top + y0), esc, s.TextColor, true});
 }
 
 void ArcForm(const TWordArtSettings &s, const TWordArtMetrics &m, std::vector<TWordArtPlacement> &out)
@@ -99,7 +148,21 @@ void ArcForm(const TWordArtSettings &s, const TWordArtMetrics &m, std::vector<TW
     // A circle no larger than the text height has no band to run the text along.
     if (c <= 0)
         return;
-    const QStringList chars = WordArtCharacters(s.Caption);
+    QStringList chars = WordArtCharacters(s.Caption);
+    // Past two turns a text runs over itself again and again: only so far
+    // is it laid out, from its first character reading clockwise, from its
+    // last the other way. Characters too narrow to move on pile up where
+    // they are; no more of them are taken than of a pixel each.
+    if (chars.size() > kShownWholeUpTo) {
+        const int turns = ShownTextDepth(ClampToInt(std::ceil(c)));
+        const bool cw = s.ArcDirection == adCW;
+        long double along = 0;
+        int taken = 0;
+        for (; taken < chars.size() && taken < turns && along <= turns; ++taken)
+            along += m.CharWidth ? m.CharWidth(chars.at(cw ? taken : chars.size() - 1 - taken)) : 0;
+        if (taken < chars.size())
+            chars = cw ? chars.mid(0, taken) : chars.mid(chars.size() - taken);
+    }
     int p = Rnd(m.TextWidth * 3600.0L / c / 2) + 900 + Turn(s.RotateAngle) * 10;
     const TPoint centre(r.Left + radius, r.Top + radius);
     TPoint last(0, 0); // position of the last 3D copy, carried from character to character
@@ -176,9 +239,16 @@ std::vector<TWordArtPlacement> WordArtPlacements(const TWordArtSettings &s, cons
 void DrawWordArtText(TCanvas &canvas, const TWordArtSettings &s)
 {
     TWordArtMetrics m;
-    m.TextWidth = canvas.TextWidth(s.Caption);
     m.TextHeight = canvas.TextHeight(s.Caption);
     m.CharWidth = [&canvas](const QString &ch) { return canvas.TextWidth(ch); };
+    if (s.Caption.size() <= kShownWholeUpTo) {
+        m.TextWidth = canvas.TextWidth(s.Caption);
+    } else {
+        long double sum = 0;
+        for (const QString &ch : WordArtCharacters(s.Caption))
+            sum += m.CharWidth(ch);
+        m.TextWidth = ClampToInt(static_cast<int64_t>(sum));
+    }
     const std::vector<TWordArtPlacement> placements = WordArtPlacements(s, m);
     const int escapement = canvas.Font.Escapement();
     const TColor color = canvas.Font.Color();

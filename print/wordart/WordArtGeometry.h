@@ -57,9 +57,15 @@ struct TWordArtPlacement {
 };
 
 // Nothing for a caption of blanks, nor for a circle too small for the text height.
+// A long text is placed only as far as its box lays it out (ShownText.h): on
+// a line, the characters within twice the box's diagonal of the text's
+// middle, the run starting where its letters' widths put its first one;
+// round a circle, two turns of it.
 std::vector<TWordArtPlacement> WordArtPlacements(const TWordArtSettings &s, const TWordArtMetrics &m);
 
-// Measures with the canvas's current font and writes the placements; the
+// Measures with the canvas's current font and writes the placements (a long
+// text's width is its letters' widths added up, not the shaping of a
+// million letters at once); the
 // canvas gets back its font escapement and colour. The caller sets the font,
 // its resolution and a clear brush first.
 void DrawWordArtText(TCanvas &canvas, const TWordArtSettings &s);
