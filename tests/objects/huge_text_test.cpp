@@ -1,0 +1,207 @@
+// Texts of thousands of letters at the largest size, of every kind a design
+// holds, drawn on the page, into the label thumbnail, onto a preview page and
+// into a PDF: what each road hands to the painter or writes into the PDF
+// stays what the box shows, however long the text, and a text a box shows
+// whole is drawn whole.
+#include "XQDRichLabel.h"
+#include "XQDWordArt.h"
+#include "objects_test_helpers.h"
+#include "pdf_readback.h"
+
+#include <QPaintEngine>
+#include <QTemporaryDir>
+#include <climits>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Paints nothing; counts the letters of the texts handed to it.
+class LetterCountingEngine : public QPaintEngine {
+public:
+    LetterCountingEngine()
+        : QPaintEngine(QPaintEngine::AllFeatures)
+    {
+    }
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawPath(const QPainterPath &) override {}
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawTextItem(const QPointF &, const QTextItem &item) override { letters += item.text().size(); }
+    Type type() const override { return QPaintEngine::User; }
+    qsizetype letters = 0;
+};
+
+class LetterCounter : public QPaintDevice {
+public:
+    LetterCounter(int w, int h, int ppi)
+        : m_w(w)
+        , m_h(h)
+        , m_ppi(ppi)
+    {
+    }
+    ~LetterCounter() override = default;
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    qsizetype Letters() const { return m_engine.letters; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return m_w;
+        case PdmHeight: return m_h;
+        case PdmWidthMM: return static_cast<int>(m_w * 25.4 / m_ppi);
+        case PdmHeightMM: return static_cast<int>(m_h * 25.4 / m_ppi);
+        case PdmNumColors: return INT_MAX;
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return m_ppi;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    int m_w, m_h, m_ppi;
+    mutable LetterCountingEngine m_engine;
+};
+
+class HugeSurface : public FakeSurface {
+public:
+    HugeSurface()
+    {
+        info.SheetWidth = 80;
+        info.SheetHeight = 60;
+    }
+    int CalcLabelImageFactor() const override { return 160; }
+};
+
+enum Kind { kLabel, kVLabel, kMemo, kAutoLabel, kRich, kWordArtLine, kWordArtArc };
+
+const char *Name(Kind k)
+{
+    static const char *names[] = {"label", "vertical label", "memo", "auto-sized label", "rich text",
+                                  "word art on a line", "word art round a circle"};
+    return names[k];
+}
+
+// The kind with a caption of `letters` letters M, at the largest size (word
+// art round a circle at a size it can run round with) or at `size`, in a box
+// of 60 x 40 mm (40 x 40 round a circle).
+std::unique_ptr<TXQCustomLabel> Make(Kind k, HugeSurface &page, int letters, int size = 0)
+{
+    static const TObjectType types[] = {otLabel, otVLabel, otMemo, otLabel, otRichLabel, otWordArt, otWordArt};
+    auto t = MakeKind<TXQCustomLabel>(types[k], page);
+    const QString text(letters, QLatin1Char('M'));
+    t->SetFontName(QStringLiteral("Arial"));
+    t->SetFontSize(size > 0 ? size : k == kWordArtArc ? 10 : 1638);
+    t->SetObjectBounds(10, 20, k == kWordArtArc ? 40 : 60, 40);
+    t->SetWordWrap(true);
+    if (k == kRich)
+        t->SetCaption(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs3276 ") + text +
+                      QStringLiteral("\\par}"));
+    else
+        t->SetCaption(text);
+    if (k == kAutoLabel)
+        t->SetAutoSize(true);
+    if (k == kWordArtArc)
+        static_cast<TXQWordArt *>(t.get())->SetWordartType(wtArc);
+    return t;
+}
+
+enum Road { kDesigner, kThumbnail, kPreviewPage, kPdf };
+
+const char *Name(Road r)
+{
+    static const char *names[] = {"designer", "thumbnail", "preview page", "PDF at 300 ppi"};
+    return names[r];
+}
+
+// The letters the road draws of the object.
+qsizetype LettersDrawn(TXQCustomLabel &t, Road road)
+{
+    if (road == kDesigner) {
+        LetterCounter device(t.Left() + t.Width() + 1, t.Top() + t.Height() + 1, 96);
+        QPainter painter(&device);
+        t.PaintOn(painter);
+        painter.end();
+        return device.Letters();
+    }
+    if (road == kThumbnail) {
+        LetterCounter device(400, 300, 96);
+        {
+            TCanvas canvas(&device);
+            t.Draw(canvas, 2);
+        }
+        return device.Letters();
+    }
+    TXQPDocument doc;
+    doc.Clear();
+    doc.Header()->SetVisible(false);
+    doc.Footer()->SetVisible(false);
+    t.Print(*doc.Canvas(), 0, 0, 0, 0);
+    if (road == kPreviewPage) {
+        LetterCounter device(2000, 2000, 96);
+        {
+            TCanvas canvas(&device);
+            for (const auto &o : doc.CurrentPageObject()->Objects())
+                o->Draw(canvas, 96, TPoint(0, 0), nullptr);
+        }
+        return device.Letters();
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("huge.pdf"));
+    if (!testsupport::PrintA4Pdf(doc, pdf, 300))
+        return -1;
+    // The PDF shows each glyph of a text on its own (a reader drops those
+    // off the page, which a glyph of 1,638 pt mostly is).
+    return testsupport::PdfOperators(pdf).value("Tj");
+}
+
+} // namespace
+
+// Every kind on every road: doubling a text the box cannot show whole draws
+// no more letters, and what is drawn is a small part of the text. A memo
+// never reaches paper.
+TEST(HugeText, EveryKindDrawsOnEveryRoadWhatItsBoxShows)
+{
+    HugeSurface page;
+    const int n = 12000;
+    for (const Kind k : {kLabel, kVLabel, kMemo, kAutoLabel, kRich, kWordArtLine, kWordArtArc}) {
+        auto text = Make(k, page, n);
+        auto twice = Make(k, page, 2 * n);
+        for (const Road road : {kDesigner, kThumbnail, kPreviewPage, kPdf}) {
+            SCOPED_TRACE(testing::Message() << Name(k) << " on the " << Name(road));
+            const qsizetype once = LettersDrawn(*text, road);
+            const qsizetype doubled = LettersDrawn(*twice, road);
+            ASSERT_GE(once, 0);
+            EXPECT_NEAR(static_cast<double>(doubled), static_cast<double>(once), 2);
+            EXPECT_LT(once, n / 4);
+            if (k == kMemo && road >= kPreviewPage)
+                EXPECT_EQ(once, 0);
+            else
+                EXPECT_GT(once, 0);
+        }
+    }
+}
+
+// A text its box shows whole is drawn whole on every road. (A box fitted
+// to its text is fitted at the screen's resolution, where paper at 300 ppi
+// may break its last letter onto a row below it.)
+TEST(HugeText, AShortTextIsDrawnWholeOnEveryRoad)
+{
+    HugeSurface page;
+    for (const Kind k : {kLabel, kVLabel, kMemo, kAutoLabel, kRich, kWordArtLine, kWordArtArc}) {
+        auto text = Make(k, page, 5, 10);
+        for (const Road road : {kDesigner, kThumbnail, kPreviewPage, kPdf}) {
+            if (k == kAutoLabel && road == kPdf)
+                continue;
+            SCOPED_TRACE(testing::Message() << Name(k) << " on the " << Name(road));
+            EXPECT_EQ(LettersDrawn(*text, road), k == kMemo && road >= kPreviewPage ? 0 : 5);
+        }
+    }
+}
