@@ -5,10 +5,13 @@
 // are reported too. A file of one label whose text of n characters is set
 // at the largest size a file may give is opened and its rows wrapped, at
 // three lengths: the time a character stays the same as n grows. A file of
-// one label or vertical label of 600,000 letters at that size is opened and
-// drawn once: the time and the rows stay those of what its box shows.
+// one text of 600,000 letters at that size, of every kind a file stores, is
+// opened and drawn once, and printed into a PDF: the time and the rows stay
+// those of what its box shows.
 #include "XQDLabel.h"
 #include "XQDesignDocument.h"
+#include "XQPDocument.h"
+#include "XQPPrint.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -162,7 +165,8 @@ void BM_FloorRead(benchmark::State &state)
 
 // A file of one text of the kind at 1,638 pt, wrapped, in a box of width x
 // height mm at the label's corner.
-void SaveOneText(const QString &path, TObjectType kind, long double width, long double height, const QString &text)
+void SaveOneText(const QString &path, TObjectType kind, long double width, long double height, const QString &text,
+                 bool autoSize = false)
 {
     TXQDesignDocument doc;
     TXQDesigner *page = doc.CreateXQDesigner(0, 420);
@@ -177,6 +181,7 @@ void SaveOneText(const QString &path, TObjectType kind, long double width, long 
     t->SetWordWrap(true);
     t->SetFontSize(1638);
     t->SetCaption(text);
+    t->SetAutoSize(autoSize);
     doc.SaveToLumitraFile(path);
 }
 
@@ -201,14 +206,39 @@ void BM_OpenLongLargeText(benchmark::State &state)
                                                            benchmark::Counter::kInvert);
 }
 
-// One label or vertical label (a memo's text is never stored), 600,000
-// letters at 1,638 pt in a box of 60 x 40 mm, opened and drawn as the
-// page's first picture draws it.
+// The huge texts of every kind a file stores: a label, a vertical label, a
+// label fitted to its text (a memo's text is never stored), a rich text and
+// word art, of 600,000 letters at 1,638 pt in a box of 60 x 40 mm.
+enum HugeKind : int64_t { hugeLabel, hugeVLabel, hugeAutoLabel, hugeRich, hugeWordArt };
+
+void SaveHugeText(const QString &path, int64_t kind)
+{
+    const int letters = 600000;
+    switch (kind) {
+    case hugeLabel:
+    case hugeVLabel:
+    case hugeAutoLabel:
+        SaveOneText(path, kind == hugeVLabel ? otVLabel : otLabel, 60, 40, QStringLiteral("가").repeated(letters),
+                    kind == hugeAutoLabel);
+        break;
+    case hugeRich:
+        SaveOneText(path, otRichLabel, 60, 40,
+                    QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs3276 ") +
+                        QString(letters, QLatin1Char('M')) + QStringLiteral("\\par}"));
+        break;
+    default:
+        SaveOneText(path, otWordArt, 60, 40, QString(letters, QLatin1Char('M')));
+        break;
+    }
+}
+
+// One huge text opened and drawn once, as the page's first picture draws it:
+// the time and the rows stay those of what its box shows.
 void BM_OpenAndDrawHugeText(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("huge.dgf"));
-    SaveOneText(path, static_cast<TObjectType>(state.range(0)), 60, 40, QStringLiteral("가").repeated(600000));
+    SaveHugeText(path, state.range(0));
     qsizetype rows = 0;
     for (auto _ : state) {
         TXQDesignDocument doc;
@@ -228,6 +258,43 @@ void BM_OpenAndDrawHugeText(benchmark::State &state)
     state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
+// The same texts, opened once, printed onto a page and that page into a PDF
+// at 300 pixels per inch, where the print side lays each text out again.
+void BM_PrintHugeText(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.dgf"));
+    SaveHugeText(path, state.range(0));
+    TXQDesignDocument doc;
+    doc.LoadFromLumitraFile(path);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        TXQPDocument preview;
+        preview.Header()->SetVisible(false);
+        preview.Footer()->SetVisible(false);
+        for (TXQGraphic *o : doc.CurrentPage()->Objects())
+            o->Print(*preview.Canvas(), 10, 10, 0, 0);
+        TXQPPdfTarget target(dir.filePath(QStringLiteral("huge.pdf")), 210, 297, 300);
+        preview.SetPrintTarget(&target);
+        if (!preview.DirectPrint())
+            state.SkipWithError("printing failed");
+        preview.SetPrintTarget(nullptr);
+        bytes = QFile(dir.filePath(QStringLiteral("huge.pdf"))).size();
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["pdf_kB"] = static_cast<double>(bytes) / 1024;
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+void HugeKinds(benchmark::internal::Benchmark *b)
+{
+    b->ArgName("kind");
+    for (const int64_t k : {hugeLabel, hugeVLabel, hugeAutoLabel, hugeRich, hugeWordArt})
+        b->Arg(k);
+    b->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
 BENCHMARK(BM_FloorWrite)->Unit(benchmark::kMillisecond);
@@ -236,11 +303,8 @@ BENCHMARK(BM_FloorRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadContainer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadContainerWithThumbnails)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenLongLargeText)->Arg(1500)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenAndDrawHugeText)
-    ->ArgName("kind")
-    ->Arg(otLabel)
-    ->Arg(otVLabel)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndDrawHugeText)->Apply(HugeKinds);
+BENCHMARK(BM_PrintHugeText)->Apply(HugeKinds);
 
 int main(int argc, char **argv)
 {
