@@ -6,6 +6,7 @@
 #include "XQDRichLabel.h"
 #include "XQDWordArt.h"
 #include "objects_test_helpers.h"
+#include "ShownText.h"
 #include "pdf_readback.h"
 
 #include <QPaintEngine>
@@ -203,5 +204,92 @@ TEST(HugeText, AShortTextIsDrawnWholeOnEveryRoad)
             SCOPED_TRACE(testing::Message() << Name(k) << " on the " << Name(road));
             EXPECT_EQ(LettersDrawn(*text, road), k == kMemo && road >= kPreviewPage ? 0 : 5);
         }
+    }
+}
+
+namespace {
+
+QImage OnThePage(TXQCustomLabel &t)
+{
+    QImage img(t.Width() + 20, t.Height() + 20, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    painter.translate(10 - t.Left(), 10 - t.Top());
+    t.PaintOn(painter);
+    return img;
+}
+
+QString Rtf(const QString &align, int letters)
+{
+    return QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard%1\\f0\\fs144 ").arg(align) +
+           QStringLiteral("MW").repeated(letters / 2) + QStringLiteral("\\par}");
+}
+
+} // namespace
+
+// A rich text cut short keeps the paragraph's alignment and letters: its
+// box shows what the box of a text short enough to be laid out whole shows
+// from the top, and with the layout at the middle or the bottom it stays at
+// the top, having no end to move up to.
+TEST(HugeText, ARichTextCutShortDrawsItsBeginningAsAWholeTextDoes)
+{
+    HugeSurface page;
+    for (const char *align : {"\\ql", "\\qc", "\\qr"}) {
+        SCOPED_TRACE(align);
+        auto rich = [&](int letters, TTextLayout layout) {
+            auto t = MakeKind<TXQCustomLabel>(otRichLabel, page);
+            t->SetObjectBounds(10, 20, 60, 40);
+            t->SetCaption(Rtf(QString::fromLatin1(align), letters));
+            t->SetLayout(layout);
+            return OnThePage(*t);
+        };
+        const QImage huge = rich(20000, tlTop);
+        EXPECT_EQ(huge, rich(200, tlTop));
+        EXPECT_EQ(huge, rich(20000, tlBottom));
+        EXPECT_EQ(huge, rich(20000, tlCenter));
+        EXPECT_NE(huge, rich(200, tlBottom));
+    }
+}
+
+// Word art on a line cut to its middle puts its letters where the whole text
+// puts them: the middle of a long text, marked, looks as the middle of one
+// just short enough to be drawn whole, but for a pixel of rounding of
+// letters measured one by one.
+TEST(HugeText, WordArtCutToItsMiddleDrawsItAsTheWholeText)
+{
+    HugeSurface page;
+    for (const int angle : {0, 30, 90, 200}) {
+        SCOPED_TRACE(testing::Message() << angle << " degrees");
+        auto art = [&](int side) {
+            auto t = MakeKind<TXQWordArt>(otWordArt, page);
+            t->SetFontName(QStringLiteral("Arial"));
+            t->SetFontSize(72);
+            t->SetObjectBounds(10, 20, 60, 40);
+            t->SetAngle(angle);
+            const QString half(side, QLatin1Char('M'));
+            t->SetCaption(half + QStringLiteral("IHI") + half);
+            return OnThePage(*t);
+        };
+        const QImage whole = art((kShownWholeUpTo - 3) / 2);
+        const QImage cut = art(2 * kShownWholeUpTo);
+        ASSERT_EQ(cut.size(), whole.size());
+        // The pictures alike within a shift of two pixels either way, each
+        // letter's edges a pixel apart at the most: a letter misplaced by
+        // its width or more would change a third of the ink.
+        int ink = 0, differ = INT_MAX;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                int n = 0, d = 0;
+                for (int y = 2; y < whole.height() - 2; ++y)
+                    for (int x = 2; x < whole.width() - 2; ++x) {
+                        const bool a = qGray(whole.pixel(x, y)) < 128, b = qGray(cut.pixel(x + dx, y + dy)) < 128;
+                        n += a;
+                        d += a != b;
+                    }
+                ink = std::max(ink, n);
+                differ = std::min(differ, d);
+            }
+        EXPECT_GT(ink, 1000);
+        EXPECT_LE(differ, ink / 10);
     }
 }
