@@ -291,9 +291,7 @@ void Tfrm_Main::ZoomState()
     TXQDesigner *d = CurrentDesigner();
     if (!d || d->Zoom() == mnStateZoom)
         return;
-    d->SetZoom(mnStateZoom);
-    if (d->ObjectCount() == 0)
-        d->LayOutOwnSheet();
+    d->ZoomTo(mnStateZoom);
 }
 
 void Tfrm_Main::AddPageClick()

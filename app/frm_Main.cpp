@@ -35,7 +35,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
@@ -1365,22 +1364,6 @@ void Tfrm_Main::RulerItemClick(const QString &item)
             xqDesigner[i]->SetShowRuler(own->isChecked());
 }
 
-namespace {
-
-// Both scroll positions at 0 and the old size held while the zoom changes.
-void ApplyZoom(TXQDesigner *d, int zoom)
-{
-    d->horizontalScrollBar()->setValue(0);
-    d->verticalScrollBar()->setValue(0);
-    d->mnSetWidth = d->width();
-    d->mnSetHeight = d->height();
-    d->SetZoom(zoom);
-    d->mnSetWidth = 0;
-    d->mnSetHeight = 0;
-}
-
-} // namespace
-
 void Tfrm_Main::ViewZinCmdExecute()
 {
     if (!CurrentPageShowsOutline())
@@ -1389,10 +1372,8 @@ void Tfrm_Main::ViewZinCmdExecute()
         const TZoomStep s = ZoomInStep(CurrentDesigner()->Zoom());
         Action("ViewZoutCmd")->setEnabled(true);
         Action("ViewZinCmd")->setEnabled(s.zoomInEnabled);
-        ApplyZoom(CurrentDesigner(), s.zoom);
+        CurrentDesigner()->ZoomTo(s.zoom);
         mnStateZoom = s.zoom;
-        if (CurrentDesigner()->ObjectCount() == 0)
-            CurrentDesigner()->LayOutOwnSheet();
     } catch (const std::exception &) {
         MsgError(this, T(u"오류"));
     }
@@ -1405,10 +1386,8 @@ void Tfrm_Main::ViewZoutCmdExecute()
     const TZoomStep s = ZoomOutStep(CurrentDesigner()->Zoom());
     Action("ViewZinCmd")->setEnabled(true);
     Action("ViewZoutCmd")->setEnabled(s.zoomOutEnabled);
-    ApplyZoom(CurrentDesigner(), s.zoom);
+    CurrentDesigner()->ZoomTo(s.zoom);
     mnStateZoom = s.zoom;
-    if (CurrentDesigner()->ObjectCount() == 0)
-        CurrentDesigner()->LayOutOwnSheet();
 }
 
 void Tfrm_Main::ViewZrealCmdExecute()
@@ -1418,10 +1397,8 @@ void Tfrm_Main::ViewZrealCmdExecute()
     const TZoomStep s = ZoomRealStep();
     Action("ViewZinCmd")->setEnabled(true);
     Action("ViewZoutCmd")->setEnabled(true);
-    ApplyZoom(CurrentDesigner(), s.zoom);
+    CurrentDesigner()->ZoomTo(s.zoom);
     mnStateZoom = s.zoom;
-    if (CurrentDesigner()->ObjectCount() == 0)
-        CurrentDesigner()->LayOutOwnSheet();
 }
 
 void Tfrm_Main::FileSheetScapeCmdExecute(QObject *)

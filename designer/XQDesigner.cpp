@@ -151,6 +151,19 @@ void TXQDesigner::SetZoom(int z)
     viewport()->update();
 }
 
+void TXQDesigner::ZoomTo(int z)
+{
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    mnSetWidth = width();
+    mnSetHeight = height();
+    SetZoom(z);
+    mnSetWidth = 0;
+    mnSetHeight = 0;
+    if (ObjectCount() == 0)
+        LayOutOwnSheet();
+}
+
 void TXQDesigner::SetClipping(bool v)
 {
     if (SetIfChanged(FClipping, v))

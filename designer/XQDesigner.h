@@ -104,6 +104,11 @@ public:
     int Zoom() const override { return FZoom; }
     // Zoom below 1 is refused; the rulers follow.
     void SetZoom(int z);
+    // The zoom the window's commands and page switches apply: from the
+    // page's top-left corner, its size held while the zoom changes, and an
+    // empty page's product laid out again so its outline is centred at the
+    // new zoom. A page with objects keeps its outline where the objects are.
+    void ZoomTo(int z);
     // Rulers are owned by the main window; a freed ruler is forgotten.
     TXQRuler *TopRuler() const { return FTopRuler; }
     TXQRuler *LeftRuler() const { return FLeftRuler; }
