@@ -1,0 +1,345 @@
+// The canvas's text: lines drawn from their shaped glyphs, measures, and
+// text broken and placed in a rectangle by the DrawText flags.
+#include "GdiCanvas.h"
+#include "GdiCanvasState.h"
+
+#include "Numbers.h"
+
+#include <QGlyphRun>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QTextLayout>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+void TCanvas::DrawTextLine(int x, int y, const QString &text, const TRect *clip)
+{
+    const std::shared_ptr<const FontEntry> entry = m_fonts->Get(Font);
+    const FontEntry &f = *entry;
+    const qreal angle = Font.Escapement() / 10.0;
+    if (m_pathOpen) {
+        QTransform t;
+        t.translate(x, y);
+        t.rotate(-angle);
+        QPainterPath glyphs;
+        glyphs.addText(QPointF(0, f.ascent), f.font, text);
+        m_path.addPath(t.map(glyphs));
+        return;
+    }
+    const QColor textColor = TColorToQColor(Font.Color());
+    const bool upright = Font.Escapement() == 0 && m_painter->worldTransform().type() <= QTransform::TxTranslate;
+    // Shaped only when its glyphs or its width are wanted: a raster draws
+    // unclipped text on a clear ground through the painter's own layout.
+    std::optional<FontEntry::Shaped> shapedOnce;
+    auto shaped = [&]() -> const FontEntry::Shaped & {
+        if (!shapedOnce)
+            shapedOnce = f.Shape(text);
+        return *shapedOnce;
+    };
+    // A PDF page takes the glyphs as they were shaped for measuring, as it
+    // would take the painter's own layout of the text; a recording or a
+    // raster keeps the painter's layout, which it stores or renders its own way.
+    const QPaintEngine *engine = m_painter->paintEngine();
+    const bool fromGlyphs = upright && engine && engine->type() == QPaintEngine::Pdf && !shaped().runs.isEmpty();
+    // Draws the text with its baseline's start at (x, y).
+    auto draw = [&](qreal left, qreal baseline) {
+        if (!fromGlyphs) {
+            m_painter->drawText(QPointF(left, baseline), text);
+            return;
+        }
+        for (const QGlyphRun &run : shaped().runs)
+            m_painter->drawGlyphRun(QPointF(left, baseline - shaped().baseline), run);
+    };
+    // A clip that holds the whole text, its ink and its cell, cuts nothing
+    // off; a vector device would still record it for every line.
+    if (clip && upright) {
+        const QRect cell(x, y, shaped().advance, f.ascent + f.descent);
+        // The ink is measured only for a cell that fits and only when the
+        // face's own reach or the glyphs' boxes do not settle it.
+        const QRect box = clip->ToQRect();
+        if (box.contains(cell) &&
+            (f.InkSurelyInside(box, x, y, shaped().advance, text) ||
+             (!shaped().ink.isEmpty() && box.contains(shaped().ink.translated(x, y + f.ascent))) ||
+             (shaped().ink.isEmpty() && box.contains(cell | f.Bounds(text).translated(x, y + f.ascent)))))
+            clip = nullptr;
+    }
+    if (!clip && upright) {
+        // Upright, unclipped text on an unscaled painter lands on the same
+        // pixels when placed by its own point, without a transform of its own
+        // or a saved painter state (each of which a vector device records).
+        // The font and pen stay selected for the next text.
+        HoldPainterState();
+        const QPainter::CompositionMode mode = m_painter->compositionMode();
+        ApplyMode();
+        if (Brush.Style() != bsClear)
+            m_painter->fillRect(QRect(x, y, shaped().advance, f.ascent + f.descent), TColorToQColor(Brush.Color()));
+        if (m_held->selectedFont != entry) {
+            m_painter->setFont(f.font);
+            m_held->selectedFont = entry;
+        }
+        // Text takes only the colour of the pen, so a solid pen of that colour
+        // already selected (whatever its width) is kept.
+        const QPen &pen = m_painter->pen();
+        if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern || pen.color() != textColor)
+            m_painter->setPen(textColor);
+        draw(x, y + f.ascent);
+        m_painter->setCompositionMode(mode);
+        return;
+    }
+    QTransform t;
+    t.translate(x, y);
+    t.rotate(-angle);
+    m_painter->save();
+    if (clip)
+        m_painter->setClipRect(clip->ToQRect(), m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    ApplyMode();
+    m_painter->setTransform(t, true);
+    if (Brush.Style() != bsClear)
+        m_painter->fillRect(QRect(0, 0, shaped().advance, f.ascent + f.descent), TColorToQColor(Brush.Color()));
+    m_painter->setFont(f.font);
+    m_painter->setPen(textColor);
+    draw(0, f.ascent);
+    m_painter->restore();
+}
+
+void TCanvas::TextOut(int x, int y, const QString &text)
+{
+    DrawTextLine(x, y, text, nullptr);
+    // The pen moves by the text's width, measured when the position is read.
+    m_penPos = TPoint(x, y);
+    m_penAdvanceFont = m_fonts->Get(Font);
+    m_penAdvanceText = text;
+}
+
+void TCanvas::TextRect(const TRect &r, int x, int y, const QString &text)
+{
+    DrawTextLine(x, y, text, &r);
+}
+
+int TCanvas::TextWidth(const QString &text) const
+{
+    return CurrentFontEntry().Advance(text);
+}
+
+int TCanvas::TextHeight(const QString &text) const
+{
+    Q_UNUSED(text);
+    const FontEntry &f = CurrentFontEntry();
+    return f.ascent + f.descent;
+}
+
+namespace {
+
+// The longest prefix, of 0 to size characters, for which fits holds, fits
+// holding for every prefix up to some length and for none past it. Prefixes
+// are tried at lengths doubling from one, then halved between the last two:
+// what is measured adds up to a few times the answer, however long the text
+// (a whole-text measure every row would make a long text's wrap grow with
+// the square of its length).
+// Texts up to this long are measured whole first: most rows fit whole, and
+// their measure is kept.
+constexpr int kWholeFirst = 256;
+
+template <class Fits>
+int LongestFittingPrefix(int size, Fits fits)
+{
+    if (size <= kWholeFirst && fits(size))
+        return size;
+    int lo = 0;        // fits
+    int hi = size + 1; // does not fit
+    for (int probe = 1;; probe *= 2) {
+        if (probe >= size) {
+            if (fits(size))
+                return size;
+            hi = size;
+            break;
+        }
+        if (!fits(probe)) {
+            hi = probe;
+            break;
+        }
+        lo = probe;
+    }
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+} // namespace
+
+int TCanvas::TextFitCount(const QString &text, int maxWidth) const
+{
+    const FontEntry &f = CurrentFontEntry();
+    const QFontMetrics &fm = f.metrics;
+    const int size = static_cast<int>(text.size());
+    int fit = LongestFittingPrefix(size, [&](int n) {
+        return n == size ? f.Advance(text) <= maxWidth : fm.horizontalAdvance(text.left(n)) <= maxWidth;
+    });
+    // Never end inside a surrogate pair.
+    if (fit > 0 && fit < size && text.at(fit - 1).isHighSurrogate())
+        --fit;
+    return fit;
+}
+
+namespace {
+
+struct TextRow {
+    QString text;
+    int underline = -1; // index of the prefixed character, -1 for none
+};
+
+// Removes the prefix marks: "&x" underlines x, "&&" is one ampersand.
+TextRow StripPrefix(const QString &s)
+{
+    TextRow row;
+    for (int i = 0; i < s.size(); ++i) {
+        if (s.at(i) == QLatin1Char('&') && i + 1 < s.size()) {
+            ++i;
+            if (s.at(i) != QLatin1Char('&') && row.underline < 0)
+                row.underline = row.text.size();
+        }
+        row.text += s.at(i);
+    }
+    return row;
+}
+
+} // namespace
+
+int TCanvas::DrawText(const QString &text, TRect &r, unsigned flags)
+{
+    const std::shared_ptr<const FontEntry> entry = m_fonts->Get(Font);
+    const QFontMetrics &fm = entry->metrics;
+    const int lineHeight = entry->ascent + entry->descent;
+    const int tabWidth = 8 * std::max(1, fm.averageCharWidth());
+    const bool expandTabs = flags & DT_EXPANDTABS;
+
+    // Width of a piece of text with tabs at every eighth average character.
+    auto width = [&](const QString &s) {
+        if (!expandTabs || !s.contains(QLatin1Char('\t')))
+            return entry->Advance(s);
+        int x = 0;
+        const QStringList parts = s.split(QLatin1Char('\t'));
+        for (int i = 0; i < parts.size(); ++i) {
+            x += fm.horizontalAdvance(parts[i]);
+            if (i + 1 < parts.size())
+                x = (x / tabWidth + 1) * tabWidth;
+        }
+        return x;
+    };
+
+    QStringList sources;
+    if (flags & DT_SINGLELINE) {
+        QString s = text;
+        s.remove(QLatin1Char('\r'));
+        s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        sources << s;
+    } else {
+        QString s = text;
+        s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        sources = s.split(QLatin1Char('\n'));
+    }
+
+    QStringList rows;
+    const int maxWidth = r.Width();
+    for (const QString &src : sources) {
+        if (!(flags & DT_WORDBREAK) || (flags & DT_SINGLELINE)) {
+            rows << src;
+            continue;
+        }
+        // Break at the last blank before which the row fits; a word wider
+        // than the box keeps its own row.
+        QString rest = src;
+        while (true) {
+            const int size = static_cast<int>(rest.size());
+            const int fit = LongestFittingPrefix(
+                size, [&](int n) { return (n == size ? width(rest) : width(rest.left(n))) <= maxWidth; });
+            if (fit == size) {
+                rows << rest;
+                break;
+            }
+            int cut = -1;
+            for (int i = std::min(fit, size - 1); i >= 1 && cut < 0; --i)
+                if (rest.at(i) == QLatin1Char(' '))
+                    cut = i;
+            if (cut < 0) {
+                int i = 0;
+                while (i < rest.size() && rest.at(i) == QLatin1Char(' '))
+                    ++i;
+                cut = rest.indexOf(QLatin1Char(' '), i);
+                if (cut < 0) {
+                    rows << rest;
+                    break;
+                }
+            }
+            int end = cut;
+            while (end > 0 && rest.at(end - 1) == QLatin1Char(' '))
+                --end;
+            rows << rest.left(end);
+            while (cut < rest.size() && rest.at(cut) == QLatin1Char(' '))
+                ++cut;
+            rest = rest.mid(cut);
+            if (rest.isEmpty())
+                break;
+        }
+    }
+
+    QVector<TextRow> laid;
+    int widest = 0;
+    for (const QString &row : rows) {
+        TextRow tr = (flags & DT_NOPREFIX) ? TextRow{row, -1} : StripPrefix(row);
+        widest = std::max(widest, width(tr.text));
+        laid << tr;
+    }
+    const int height = lineHeight * laid.size();
+
+    if (flags & DT_CALCRECT) {
+        r.Right = r.Left + widest;
+        r.Bottom = r.Top + height;
+        return height;
+    }
+
+    int top = r.Top;
+    if (flags & DT_SINGLELINE) {
+        if (flags & DT_VCENTER)
+            top = r.Top + (r.Height() - lineHeight) / 2;
+        else if (flags & DT_BOTTOM)
+            top = r.Bottom - lineHeight;
+    }
+    const TRect *clip = (flags & DT_NOCLIP) ? nullptr : &r;
+    for (int i = 0; i < laid.size(); ++i) {
+        const TextRow &row = laid[i];
+        const int w = width(row.text);
+        int x = r.Left;
+        if (flags & DT_CENTER)
+            x = r.Left + (r.Width() - w) / 2;
+        else if (flags & DT_RIGHT)
+            x = r.Right - w;
+        const int y = top + i * lineHeight;
+        if (expandTabs && row.text.contains(QLatin1Char('\t'))) {
+            const QStringList parts = row.text.split(QLatin1Char('\t'));
+            int px = x;
+            for (int k = 0; k < parts.size(); ++k) {
+                DrawTextLine(px, y, parts[k], clip);
+                px += fm.horizontalAdvance(parts[k]);
+                if (k + 1 < parts.size())
+                    px = x + ((px - x) / tabWidth + 1) * tabWidth;
+            }
+        } else {
+            DrawTextLine(x, y, row.text, clip);
+        }
+        if (row.underline >= 0 && !m_pathOpen) {
+            const int ux = x + fm.horizontalAdvance(row.text.left(row.underline));
+            const int uw = fm.horizontalAdvance(row.text.mid(row.underline, 1));
+            m_painter->fillRect(QRect(ux, y + fm.ascent() + 1, uw, 1), TColorToQColor(Font.Color()));
+        }
+    }
+    return height;
+}
