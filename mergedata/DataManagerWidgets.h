@@ -9,6 +9,10 @@
 
 namespace dmui {
 
+// The pages' own height above the member grids; the import page's preview
+// grid grows past it.
+constexpr int PageHeight = 300;
+
 template <class W>
 W *Named(W *w, const char *name)
 {
