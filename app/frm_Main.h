@@ -462,6 +462,7 @@ private:
     void ApplyToolButtonStyle();
     void BuildClientArea();
     void BindCommands();
+    void BindViewCommands();
     void GetReginfo();
     void WriteAssociations();
     void ApplyViewSettings();
