@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kHeaderSize = 48;
 constexpr int kMarkSize = 32;
 
 } // namespace
@@ -37,14 +36,15 @@ TDesignFileHead ReadDesignFileHead(const QByteArray &head)
         h.Kind = TDesignFileKind::Previous;
     else
         h.Kind = head.left(kMarkSize) == DesignContainerMark() ? TDesignFileKind::Container : TDesignFileKind::Page;
-    if (head.size() >= kHeaderSize + 2)
-        h.Version = static_cast<uint8_t>(head[kHeaderSize]) | (static_cast<uint8_t>(head[kHeaderSize + 1]) << 8);
+    if (head.size() >= kDesignFileHeadSize)
+        h.Version = static_cast<uint8_t>(head[kDesignFileHeaderSize])
+                    | (static_cast<uint8_t>(head[kDesignFileHeaderSize + 1]) << 8);
     return h;
 }
 
 int TDesignFileHead::BodyAt() const
 {
-    return Version >= 100 ? kHeaderSize + 2 : kHeaderSize;
+    return Version >= 100 ? kDesignFileHeadSize : kDesignFileHeaderSize;
 }
 
 TDesignFileHead ReadDesignFileHeadOf(const QString &fileName)

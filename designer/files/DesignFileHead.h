@@ -25,8 +25,10 @@ struct TDesignFileHead {
     int BodyAt() const;
 };
 
+// The header: the maker's text and its padding, before the version word.
+constexpr int kDesignFileHeaderSize = 48;
 // The bytes read to tell a file's kind and version.
-constexpr int kDesignFileHeadSize = 50;
+constexpr int kDesignFileHeadSize = kDesignFileHeaderSize + 2;
 
 // The first 32 characters of a container: the header text padded with blanks.
 QByteArray DesignContainerMark();

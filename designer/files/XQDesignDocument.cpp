@@ -15,11 +15,10 @@
 namespace {
 
 constexpr int kHeaderTextSize = 46;
-constexpr int kHeaderSize = 48;
 constexpr int kIndexTextSize = 256;
 constexpr int kIndexSize = 4 + kIndexTextSize;
 // Header, version word, an empty program version, the page count and the index.
-constexpr int kSmallestContainer = kHeaderSize + 2 + 4 + 4 + kIndexSize;
+constexpr int kSmallestContainer = kDesignFileHeadSize + 4 + 4 + kIndexSize;
 
 const QString kNewerQuestion = QStringLiteral("해당 디자인파일은 더 최신의 플라카토 프로그램으로 제작된 것입니다.\r"
                                               "계속 진행하면 치명적인 오류가 발생할 수도 있습니다.\r계속 진행할까요?");
