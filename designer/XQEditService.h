@@ -2,11 +2,12 @@
 // The page's undo steps and its side of the internal clipboard. Steps keep
 // object keys, never addresses: a step whose object has since been freed
 // finds nothing and restores nothing for it. There is no redo.
-#include "DgnObjectList.h"
 #include "GdiCanvas.h"
 #include "GdiTypes.h"
+#include "XQDesignContent.h"
 #include "XQDesignerServices.h"
 #include "XQPTypes.h"
+#include "XQPageGeometry.h"
 
 #include <QByteArray>
 #include <QString>
