@@ -1,0 +1,313 @@
+// The page's sheet product: the product put on the page or taken off, its
+// outline laid out in the page's orientation (a mixed product on one of its
+// parts), the region that clips the outline and the objects, and the record
+// and merge-data binding a design file stores with the page.
+#include "DgnPrimitives.h"
+#include "XQDesigner.h"
+#include "uCommon.h"
+
+#include <QFileInfo>
+
+// ---------------------------------------------------------------- outline
+
+TXQSheetGeometry TXQDesigner::SheetGeometry() const
+{
+    TXQSheetGeometry g;
+    g.Left = FSheet->LeftMM();
+    g.Top = FSheet->TopMM();
+    g.Width = FSheet->WidthMM();
+    g.Height = FSheet->HeightMM();
+    g.RoundWidth = FSheet->RoundWidthMM();
+    g.RoundHeight = FSheet->RoundHeightMM();
+    g.HoleLeft = FSheet->FHoleLeft;
+    g.HoleTop = FSheet->FHoleTop;
+    g.HoleWidth = FSheet->FHoleWidth;
+    g.HoleHeight = FSheet->FHoleHeight;
+    g.HoleRoundWidth = FSheet->FHoleRoundWidth;
+    g.HoleRoundHeight = FSheet->FHoleRoundHeight;
+    return g;
+}
+
+TXQMixLBLInfo TXQDesigner::SetOneMixLblInfo(int Value) const
+{
+    return ::SetOneMixLblInfo(FSheetInfo.MixLBLInfo, Value);
+}
+
+namespace {
+
+long double Num(const QString &item)
+{
+    long double v = 0;
+    MixItemToNumber(item, v);
+    return v;
+}
+
+} // namespace
+
+void TXQDesigner::SetMixLblNo(int n)
+{
+    FMixLblNo = n;
+    const TXQMixLBLInfo one = SetOneMixLblInfo(n);
+    if (one.Left == kMixLabelFailed)
+        return;
+    const long double k = MmToRulerUnit(1, FRulerUnit);
+    FSheet->SetWidth(Num(one.Height) * k);
+    FSheet->SetHeight(Num(one.Width) * k);
+    FSheet->SetRoundWidth(Num(one.HRound) * k);
+    FSheet->SetRoundHeight(Num(one.WRound) * k);
+    FSheet->FHoleLeft = Num(one.HoleTop);
+    FSheet->FHoleTop = Num(one.HoleLeft);
+    FSheet->FHoleWidth = Num(one.HoleHeight);
+    FSheet->FHoleHeight = Num(one.HoleWidth);
+    UpdateClipRgn();
+}
+
+void TXQDesigner::ApplyMixLabelPortrait(int n)
+{
+    FMixLblNo = n;
+    const TXQMixLBLInfo one = SetOneMixLblInfo(n);
+    if (one.Left == kMixLabelFailed)
+        return;
+    const long double k = MmToRulerUnit(1, FRulerUnit);
+    FSheet->SetWidth(Num(one.Width) * k);
+    FSheet->SetHeight(Num(one.Height) * k);
+    FSheet->SetRoundWidth(Num(one.WRound) * k);
+    FSheet->SetRoundHeight(Num(one.HRound) * k);
+    FSheet->FHoleLeft = Num(one.HoleLeft);
+    FSheet->FHoleTop = Num(one.HoleTop);
+    FSheet->FHoleWidth = Num(one.HoleWidth);
+    FSheet->FHoleHeight = Num(one.HoleHeight);
+    FSheet->FHoleRoundWidth = Num(one.HoleWRound);
+    FSheet->FHoleRoundHeight = Num(one.HoleHRound);
+    UpdateClipRgn();
+}
+
+void TXQDesigner::UpdateClipRgn()
+{
+    FClipRgn = QPainterPath();
+    if (!FSheet || !FSheet->Visible())
+        return;
+    const int hs = HorzScrollPosition(), vs = VertScrollPosition();
+    const int L = MMToPixel(FSheet->LeftMM()) - hs, T = MMToPixel(FSheet->TopMM()) - vs;
+    const int W = MMToPixel(FSheet->WidthMM()), H = MMToPixel(FSheet->HeightMM());
+    auto px = [this](long double mm) { return MMToPixel(mm); };
+    auto hole = [&](long double l, long double t, long double w, long double h) {
+        return TRect(px(FSheet->LeftMM() + l) - hs, px(FSheet->TopMM() + t) - vs,
+                     px(FSheet->LeftMM() + l) - hs + px(w), px(FSheet->TopMM() + t) - vs + px(h));
+    };
+    // Outlines the records cannot describe (CD, free, unknown mixed styles)
+    // clip to the label's box rather than to a stale outline.
+    QPainterPath outline = RectRegion(L, T, L + W, T + H);
+    QPainterPath holeRgn;
+    if (FSheetInfo.MixLBLCnt <= 0) {
+        const TRect h = hole(FSheet->FHoleLeft, FSheet->FHoleTop, FSheet->FHoleWidth, FSheet->FHoleHeight);
+        if (FSheetInfo.HoleStyle == hsRectangle)
+            holeRgn = RoundRectRegion(h.Left, h.Top, h.Right, h.Bottom, px(2 * FSheet->FHoleRoundWidth),
+                                      px(2 * FSheet->FHoleRoundHeight));
+        else if (FSheetInfo.HoleStyle == hsEllipse)
+            holeRgn = EllipticRegion(h.Left, h.Top, h.Right, h.Bottom);
+        switch (FSheet->Style()) {
+        case stRectangle:
+            outline = RoundRectRegion(L, T, L + W, T + H, px(2 * FSheet->RoundWidthMM()),
+                                      px(2 * FSheet->RoundHeightMM()));
+            break;
+        case stEllipse:
+            outline = EllipticRegion(L, T, L + W, T + H);
+            break;
+        default:
+            break;
+        }
+    } else {
+        const TXQMixLBLInfo one = SetOneMixLblInfo(FMixLblNo);
+        FnMixLblStyle = 0;
+        if (one.Left != kMixLabelFailed) {
+            const TRect h = hole(FSheet->FHoleLeft, FSheet->FHoleTop, FSheet->FHoleWidth, FSheet->FHoleHeight);
+            if (one.HoleStyle == QLatin1String("3"))
+                holeRgn = EllipticRegion(h.Left, h.Top, h.Right, h.Bottom);
+            else if (one.HoleStyle != QLatin1String("0"))
+                holeRgn = RoundRectRegion(h.Left, h.Top, h.Right, h.Bottom, px(2 * Num(one.HoleWRound)),
+                                          px(2 * Num(one.HoleHRound)));
+            if (one.Style == QLatin1String("3")) {
+                outline = EllipticRegion(L, T, L + W, T + H);
+                FnMixLblStyle = 1;
+            } else if (one.Style == QLatin1String("1") || one.Style == QLatin1String("2")) {
+                outline = RoundRectRegion(L, T, L + W, T + H, px(2 * FSheet->RoundWidthMM()),
+                                          px(2 * FSheet->RoundHeightMM()));
+                FnMixLblStyle = 2;
+            }
+        }
+    }
+    FClipRgn = holeRgn.isEmpty() ? outline : outline.subtracted(holeRgn);
+}
+
+// ---------------------------------------------------------------- sheet record
+
+TSheetRecord TXQDesigner::SheetRecord() const
+{
+    TSheetRecord r;
+    r.CompName = FSheet->CompName;
+    r.TypeName = FSheet->TypeName;
+    r.CodeName = FSheet->CodeName;
+    r.SheetInfo = FSheetInfo;
+    r.PrinterOrientation = static_cast<uint8_t>(FPrinterOrientation);
+    r.CurrentDataMode = FBinding.CurrentDataMode;
+    r.CurrentMDBFile = FBinding.CurrentMDBFile;
+    r.CurrentSelectMode = FBinding.CurrentSelectMode;
+    r.CurrentGroupID = FBinding.CurrentGroupID;
+    r.CurrentIndexField = FBinding.CurrentIndexField;
+    return r;
+}
+
+void TXQDesigner::PutSheet(const TSheetRecord &Product, int MixSlot)
+{
+    FSheetInfo = Product.SheetInfo;
+    TXQSheet &s = *FSheet;
+    s.SetLabelCode(Product.CompName, Product.TypeName, Product.CodeName);
+    s.SetMixLBLCount(FSheetInfo.MixLBLCnt);
+    s.SetMixLBLInfo(FSheetInfo.MixLBLInfo);
+    s.SetStyle(FSheetInfo.LabelStyle);
+    TBrush b = s.Brush();
+    b.SetColor(FSheetInfo.LabelColor);
+    s.SetBrush(b);
+    s.SetShadowColor(FSheetInfo.ShadowColor);
+    FirstLabelRow = 0;
+    FirstLabelCol = 0;
+    if (FSheetInfo.MixLBLCnt > 0)
+        FMixLblNo = MixSlot;
+    const bool shown = FSheetInfo.LabelRows > 0 && FSheetInfo.LabelCols > 0;
+    s.SetVisible(shown);
+    SetShowSheet(shown);
+    // The orientation lays out size, corners, hole and picture of the
+    // product or of its mixed part.
+    SetPrinterOrientation(Product.PrinterOrientation);
+}
+
+void TXQDesigner::RemoveSheet()
+{
+    FSheetInfo.MixLBLCnt = 0;
+    FSheet->SetLabelCode(QString(), QString(), QString());
+    FSheet->SetVisible(false);
+}
+
+void TXQDesigner::LayOutOwnSheet()
+{
+    if (FSheetInfo.LabelRows == 0 || FSheetInfo.LabelCols == 0)
+        return;
+    PutSheet(SheetRecord(), FMixLblNo);
+}
+
+void TXQDesigner::ApplySheetRecord(const TSheetRecord &Record)
+{
+    FileLabelCode = Record.CodeName;
+    FileLabelComp = Record.CompName;
+    PutSheet(Record, FMixLblNo);
+    // A stored page shows its outline whatever its grid says.
+    FSheet->SetVisible(true);
+    SetShowSheet(true);
+    // The stored binding is kept as read, whether or not its file is there.
+    FBinding = {Record.CurrentDataMode, Record.CurrentMDBFile, Record.CurrentSelectMode, Record.CurrentGroupID,
+                Record.CurrentIndexField};
+    viewport()->update();
+}
+
+void TXQDesigner::TakeLabelSetUp(const TXQDesigner &From)
+{
+    TSheetRecord r = From.SheetRecord();
+    r.CurrentDataMode = FBinding.CurrentDataMode;
+    r.CurrentMDBFile = FBinding.CurrentMDBFile;
+    r.CurrentSelectMode = FBinding.CurrentSelectMode;
+    r.CurrentGroupID = FBinding.CurrentGroupID;
+    r.CurrentIndexField = FBinding.CurrentIndexField;
+    ApplySheetRecord(r);
+    // The outline as the other page draws it, which its record need not say:
+    // a page without a product hides it.
+    FSheet->SetStyle(From.Sheet().Style());
+    TBrush b = FSheet->Brush();
+    b.SetColor(From.Sheet().LabelColor());
+    FSheet->SetBrush(b);
+    FSheet->SetVisible(From.Sheet().Visible());
+    SetShowSheet(From.Sheet().Visible());
+}
+
+void TXQDesigner::BindData(const TXQDataBinding &Binding)
+{
+    if (Binding.CurrentMDBFile.isEmpty())
+        return;
+    FBinding = Binding;
+}
+
+void TXQDesigner::CloseData()
+{
+    if (!UsedDB())
+        return;
+    FBinding.CurrentMDBFile.clear();
+    SetModified(true);
+}
+
+void TXQDesigner::SetPrinterOrientation(int Value)
+{
+    // A mixed label that cannot be shown leaves the page as it is, turned
+    // or not, instead of an outline half built from unreadable items.
+    if (FSheetInfo.MixLBLCnt > 0 && SetOneMixLblInfo(FMixLblNo).Left == kMixLabelFailed) {
+        MsgError(this, QStringLiteral("%1번 라벨의 복합라벨 정보가 올바르지 않습니다.").arg(FMixLblNo));
+        return;
+    }
+    FPrinterOrientation = Value ? 1 : 0;
+    const bool landscape = FPrinterOrientation == 1;
+    // The sheet picture and its landscape twin ("name_.ext") when they exist.
+    QString P = FSheetInfo.ImagePath.trimmed();
+    QString L;
+    if (!P.isEmpty() && QFileInfo::exists(P)) {
+        L = P.left(P.size() - 4) + QLatin1Char('_') + P.right(4);
+        if (!QFileInfo::exists(L))
+            L.clear();
+    } else {
+        P.clear();
+    }
+    const bool mixed = FSheetInfo.MixLBLCnt > 0;
+    TXQSheet &s = *FSheet;
+    // The outline takes lengths in the ruler unit.
+    const long double k = MmToRulerUnit(1, RulerUnit());
+    if (landscape) {
+        if (!mixed) {
+            s.SetWidth(LabelHeight() * k);
+            s.SetHeight(LabelWidth() * k);
+            s.SetRoundWidth(FSheetInfo.RoundHeight * k);
+            s.SetRoundHeight(FSheetInfo.RoundWidth * k);
+            s.FHoleLeft = FSheetInfo.HoleTop;
+            s.FHoleTop = s.HeightMM() - FSheetInfo.HoleLeft - FSheetInfo.HoleWidth;
+            s.FHoleWidth = FSheetInfo.HoleHeight;
+            s.FHoleHeight = FSheetInfo.HoleWidth;
+            s.FHoleRoundWidth = FSheetInfo.HoleRoundHeight;
+            s.FHoleRoundHeight = FSheetInfo.HoleRoundWidth;
+        } else {
+            SetMixLblNo(FMixLblNo);
+        }
+        s.SetPictureLandscape(true);
+        const QString from = !L.isEmpty() ? L : P;
+        s.SetPicture_L(s.Style() == stImage && !from.isEmpty() ? QImage(from) : QImage());
+    } else {
+        if (!mixed) {
+            s.SetWidth(LabelWidth() * k);
+            s.SetHeight(LabelHeight() * k);
+            s.SetRoundWidth(FSheetInfo.RoundWidth * k);
+            s.SetRoundHeight(FSheetInfo.RoundHeight * k);
+            s.FHoleLeft = FSheetInfo.HoleLeft;
+            s.FHoleTop = FSheetInfo.HoleTop;
+            s.FHoleWidth = FSheetInfo.HoleWidth;
+            s.FHoleHeight = FSheetInfo.HoleHeight;
+            s.FHoleRoundWidth = FSheetInfo.HoleRoundWidth;
+            s.FHoleRoundHeight = FSheetInfo.HoleRoundHeight;
+        } else {
+            ApplyMixLabelPortrait(FMixLblNo);
+        }
+        s.SetPictureLandscape(false);
+        if (s.Style() != stImage)
+            s.SetPicture_P(QImage());
+        else if (!P.isEmpty())
+            s.SetPicture_P(QImage(P));
+    }
+    UpdateClipRgn();
+    AllLabelToLabelImage();
+    viewport()->update();
+}
