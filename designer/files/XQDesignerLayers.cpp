@@ -1,14 +1,11 @@
 // The page's per-label layers: the objects of labels not shown lie in layer
 // files in the page's temporary folder, one object list per label and one
-// for the master layer, and each label has a thumbnail drawn from them.
+// for the master layer.
 #include "DgnObjectList.h"
-#include "Numbers.h"
 #include "XQDesigner.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 // ---------------------------------------------------------------- layer files
 
@@ -179,108 +176,4 @@ void TXQDesigner::Clear()
     Labels.fill(false);
     for (QImage &i : LabelImage)
         i = QImage();
-}
-
-// ---------------------------------------------------------------- thumbnails
-
-int TXQDesigner::CalcLabelImageFactor() const
-{
-    // No outline, or a sheet without a size, keeps the factor it had.
-    if (!FSheet->Visible() || FSheetInfo.SheetWidth <= 0 || FSheetInfo.SheetHeight <= 0)
-        return -1;
-    int64_t w = Trunc(PvSheetHeight * FSheetInfo.SheetWidth / FSheetInfo.SheetHeight);
-    if (w > PvSheetWidth)
-        w = PvSheetWidth;
-    LabelImageFactor = w / FSheetInfo.SheetWidth;
-    return static_cast<int>(w);
-}
-
-void TXQDesigner::SetPreviewLabelSheetSize(int Width, int Height)
-{
-    PvSheetWidth = Width;
-    PvSheetHeight = Height;
-    const long double before = LabelImageFactor;
-    CalcLabelImageFactor();
-    if (DesignType() == dtDGM || DesignType() == dtDGO || DesignType() == dtDGD
-        || (DesignType() == dtDGF && CreateLabelImage && before != LabelImageFactor))
-        AllLabelToLabelImage();
-}
-
-void TXQDesigner::DrawThumbnail(int LabelIndex, const QVector<const TXQGraphic *> &Objects)
-{
-    CalcLabelImageFactor();
-    const long double f = LabelImageFactor;
-    long double w = LabelWidth(), h = LabelHeight();
-    if (FSheetInfo.MixLBLCnt > 0) {
-        const TXQMixLBLInfo slot = ::SetOneMixLblInfo(FSheetInfo.MixLBLInfo, LabelIndex);
-        if (slot.Left == kMixLabelFailed)
-            return;
-        if (!MixItemToNumber(slot.Width, w) || !MixItemToNumber(slot.Height, h))
-            return;
-    }
-    const int W = static_cast<int>(Round(w * f)), H = static_cast<int>(Round(h * f));
-    if (W <= 0 || H <= 0 || W > 20000 || H > 20000)
-        return;
-    const bool landscape = FPrinterOrientation == 1;
-    QImage img(landscape ? H : W, landscape ? W : H, QImage::Format_RGB32);
-    {
-        TCanvas canvas(&img);
-        const TRect all(0, 0, img.width(), img.height());
-        if (FSheetInfo.LabelStyle == stImage && FSheet->Picture() && !FSheet->Picture()->isNull()) {
-            canvas.StretchDraw(all, *FSheet->Picture(), true);
-        } else {
-            canvas.Brush.SetStyle(bsSolid);
-            canvas.Brush.SetColor(FSheetInfo.SheetColor);
-            canvas.FillRect(all);
-        }
-        for (const TXQGraphic *o : Objects)
-            const_cast<TXQGraphic *>(o)->Draw(canvas, f);
-    }
-    if (landscape) {
-        QImage turned;
-        RotateBitmap90(img, turned);
-        img = turned;
-    }
-    LabelImage[LabelIndex] = img;
-}
-
-void TXQDesigner::CurrentLabelToLabelImage()
-{
-    if (UsedDB() || DesignType() == dtDGN || !CreateLabelImage)
-        return;
-    if (CurrentLabel < 0 || CurrentLabel > kMaxLabel)
-        return;
-    if (!Labels[CurrentLabel]) {
-        CurrentLabelToTempClipFile();
-        if (!Labels[CurrentLabel])
-            return;
-    }
-    QVector<const TXQGraphic *> objects;
-    for (const TXQGraphic *o : Objects())
-        objects.append(o);
-    DrawThumbnail(CurrentLabel, objects);
-}
-
-void TXQDesigner::LabelToLabelImage(int LabelIndex, bool IsMasterInclude)
-{
-    std::vector<std::unique_ptr<TXQGraphic>> list;
-    if (!ListFromTempClipFile(list, LabelIndex, IsMasterInclude))
-        return;
-    QVector<const TXQGraphic *> objects;
-    for (const auto &o : list)
-        objects.append(o.get());
-    DrawThumbnail(LabelIndex, objects);
-}
-
-void TXQDesigner::AllLabelToLabelImage()
-{
-    if (UsedDB() || DesignType() == dtDGN || !CreateLabelImage)
-        return;
-    CurrentLabelToLabelImage();
-    const int64_t n = FSheetInfo.MixLBLCnt > 0
-                          ? FSheetInfo.MixLBLCnt
-                          : static_cast<int64_t>(FSheetInfo.LabelRows) * FSheetInfo.LabelCols;
-    for (int i = 1; i <= std::min<int64_t>(n, kMaxLabel); ++i)
-        if (Labels[i] && i != CurrentLabel)
-            LabelToLabelImage(i, IncludeMaster);
 }
