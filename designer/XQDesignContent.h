@@ -6,8 +6,10 @@
 #include "Colors.h"
 #include "GdiTypes.h"
 #include "XQGroups.h"
+#include "XQPTypes.h"
 
 #include <QHash>
+#include <QString>
 #include <QVector>
 #include <cstdint>
 #include <memory>
@@ -43,6 +45,21 @@ struct TXQPrintSettings {
     long double LabelOutlineWidth = 0;
     TColor LabelOutlineColor = 0;
     int MaxUndoLevel = 0;
+};
+
+// A page's state for its print runs, kept beside its print settings: what
+// the main window prepares for a run and what the run writes back.
+struct TXQDesignPrintState {
+    bool DGMPrn = false;       // print the per-label layers
+    bool UsedDB = false;       // the page is bound to merge data
+    bool mbRepeatByF = false;  // records run: each record as often as its repeat field says
+    int mnAllCnt = 0;          // labels of a repeat-by-field run as the main window counted them
+    QString mstRFieldName;     // the repeat field
+    int mnPrnMode = -1;
+    bool IsFXLabelRepeat = false; // each serial number on mnFxLabelRepeatNo consecutive labels
+    int mnFxLabelRepeatNo = 1;
+    bool fPrintAborted = false; // outcome of the last per-label run
+    TXQPOrientation PrinterOrientation = XQPPortrait;
 };
 
 // Told of objects and groups before they leave the page, so that whoever

@@ -5,6 +5,7 @@
 #include "XQDObjectFactory.h"
 #include "XQDCustomLabel.h"
 #include "XQDImage.h"
+#include "XQDPrintRun.h"
 #include "XQDRoutines.h"
 #include "XQDRuler.h"
 #include "XQDTable.h"
@@ -28,6 +29,8 @@ TXQDesigner::TXQDesigner(QWidget *parent)
     FContent.SetObserver(this);
     FEdits = std::make_unique<TXQEditService>(*this);
     EditService = FEdits.get();
+    FPageLayers = NewPageLayers(*this);
+    LabelLayers = FPageLayers.get();
     resize(400, 250);
     horizontalScrollBar()->setTracking(true);
     verticalScrollBar()->setTracking(true);

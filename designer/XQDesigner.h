@@ -8,12 +8,10 @@
 #include "XQDesignSurface.h"
 #include "XQDRuler.h"
 #include "XQDesignerServices.h"
-#include "XQDPrintRun.h"
 #include "XQDataSet.h"
 #include "XQGroups.h"
+#include "XQPageGeometry.h"
 #include "XQSheet.h"
-#include "DgnObjectList.h"
-#include "DgnPrimitives.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -28,10 +26,19 @@
 class QIODevice;
 class TByteReader;
 class QMenu;
+class TXQPDocument;
 class TXQPPreview;
 
 class TXQEditService;
+// The design-file format and the print run, which the page's operations
+// use but its declaration need not see.
+struct TDgnReadContext;
 struct TListReadOptions;
+struct TSheetRecord;
+class TXQLabelLayers;
+class TXQPrintProgress;
+struct TXQPrintJob;
+struct TXQPrintOutcome;
 
 // What binds a page to merge data, as its design file keeps it: the data
 // mode ("DM_DATA" or the older "DM_ADDRESS"), the data file, which members
@@ -50,7 +57,6 @@ struct TXQDataBinding {
     }
     bool operator!=(const TXQDataBinding &o) const { return !(*this == o); }
 };
-struct TDgnReadContext;
 
 // One entry of the selection: a design object outside any group, or an
 // outermost group.
@@ -254,8 +260,8 @@ public:
     void SetDataSource(TXQDataSet *Source);
     // The page's per-label layers: its own layer files unless another
     // source is put in their place; nullptr prints no per-label layers.
-    std::unique_ptr<TXQLabelLayers> FPageLayers = NewPageLayers(*this);
-    TXQLabelLayers *LabelLayers = FPageLayers.get();
+    std::unique_ptr<TXQLabelLayers> FPageLayers;
+    TXQLabelLayers *LabelLayers = nullptr;
     // Records the page's labels into the preview, one page per sheet, with
     // the progress dialog shown; refusals (no data open, nothing to print)
     // come back as an Error outcome with the message to show.

@@ -1,4 +1,5 @@
 #include "frm_SelectSheet.h"
+#include "DgnPrimitives.h"
 #include "frm_ModifySheet.h"
 #include "PathJoin.h"
 

@@ -1,8 +1,8 @@
 // The per-label layers of a page as a print run reads them: the flags and
 // the layer files the page keeps while labels are edited one at a time.
 #include "XQDPrintRun.h"
-#include "DgnObjectList.h"
 #include "XQDesigner.h"
+#include "XQPageGeometry.h"
 
 #include <stdexcept>
 

@@ -18,21 +18,6 @@ class TXQGraphic;
 class TXQPDocument;
 class TXQDataSet;
 
-// The run's state fields of a page that the main window prepares and the run
-// reads or writes.
-struct TXQDesignPrintState {
-    bool DGMPrn = false;       // print the per-label layers
-    bool UsedDB = false;       // the page is bound to merge data
-    bool mbRepeatByF = false;  // records run: each record as often as its repeat field says
-    int mnAllCnt = 0;          // labels of a repeat-by-field run as the main window counted them
-    QString mstRFieldName;     // the repeat field
-    int mnPrnMode = -1;
-    bool IsFXLabelRepeat = false; // each serial number on mnFxLabelRepeatNo consecutive labels
-    int mnFxLabelRepeatNo = 1;
-    bool fPrintAborted = false; // outcome of the last per-label run
-    TXQPOrientation PrinterOrientation = XQPPortrait;
-};
-
 // Where a run reports how far it came, and where it lets pending window
 // messages run and hears of an abort.
 class TXQPrintProgress {

@@ -6,6 +6,7 @@
 #include "XQDPrintGeometry.h"
 #include "XQDataSet.h"
 #include "XQDesigner.h"
+#include "XQDPrintRun.h"
 #include "XQPCanvas.h"
 #include "XQPPreview.h"
 #include "uCommon.h"

@@ -10,6 +10,7 @@
 #include "XQDImage.h"
 #include "XQDataSet.h"
 #include "XQDesigner.h"
+#include "XQDPrintRun.h"
 #include "XQPPreview.h"
 #include "XQPPrint.h"
 #include "Registry.h"
