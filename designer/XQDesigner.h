@@ -11,6 +11,7 @@
 #include "XQDataSet.h"
 #include "XQGroups.h"
 #include "XQPageGeometry.h"
+#include "XQPageSheetRecord.h"
 #include "XQSheet.h"
 
 #include <QAbstractScrollArea>
@@ -34,7 +35,6 @@ class TXQEditService;
 // use but its declaration need not see.
 struct TDgnReadContext;
 struct TListReadOptions;
-struct TSheetRecord;
 class TXQLabelLayers;
 class TXQPrintProgress;
 struct TXQPrintJob;

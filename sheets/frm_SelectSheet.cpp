@@ -1,5 +1,4 @@
 #include "frm_SelectSheet.h"
-#include "DgnPrimitives.h"
 #include "frm_ModifySheet.h"
 #include "PathJoin.h"
 

@@ -5,7 +5,7 @@
 // code page 949 text. Nothing here opens files or touches a page.
 #include "BinaryStream.h"
 #include "Colors.h"
-#include "XQSheetRecords.h"
+#include "XQPageSheetRecord.h"
 
 #include <QIODevice>
 #include <QString>
@@ -113,21 +113,6 @@ void WriteBrushRecord(QIODevice &out, const TBrushRecord &b);
 TBrushRecord ReadBrushRecord(TByteReader &in);
 void WritePenRecord(QIODevice &out, const TPenRecord &p);
 TPenRecord ReadPenRecord(TByteReader &in);
-
-// The sheet record at the head of a page stream: the page's label stock,
-// its outline names, orientation and merge-data binding.
-struct TSheetRecord {
-    QString CompName;
-    QString TypeName;
-    QString CodeName;
-    TXQSheetInfo SheetInfo;
-    uint8_t PrinterOrientation = 0; // 0 portrait, 1 landscape
-    QString CurrentDataMode;
-    QString CurrentMDBFile;
-    int32_t CurrentSelectMode = 0;
-    int32_t CurrentGroupID = 0;
-    QString CurrentIndexField;
-};
 
 // The product code as the record stores it: a code that names the old maker
 // loses its first 8 characters and the blanks around the rest.
