@@ -26,6 +26,7 @@
 #include "XQBarcode.h"
 #include "XQDData.h"
 #include "XQDesigner.h"
+#include "XQDPrintRun.h"
 #include "XQPDocument.h"
 #include "XQDataSet.h"
 

@@ -8,6 +8,7 @@
 #include "Progress.h"
 #include "XQDData.h"
 #include "XQDLabel.h"
+#include "XQDPrintRun.h"
 #include "XQDPvLabel.h"
 #include "UDataManager.h"
 #include "XQDesigner.h"

@@ -14,6 +14,7 @@
 #include "WizardData.h"
 #include "XQDData.h"
 #include "XQDesigner.h"
+#include "XQDPrintRun.h"
 #include "XQPDocument.h"
 #include "XQPPrint.h"
 #include "app_test_helpers.h"

@@ -4,6 +4,7 @@
 // record and serial number, so runs are read back from the recorded pages.
 #include "XQDObject.h"
 #include "XQDataSet.h"
+#include "XQDPrintRun.h"
 #include "XQPCanvas.h"
 #include "XQPDocument.h"
 #include "XQPPrint.h"

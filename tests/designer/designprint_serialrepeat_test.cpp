@@ -10,6 +10,7 @@
 #include "XQDFxLabel.h"
 #include "XQDObjectFactory.h"
 #include "XQDesigner.h"
+#include "XQDPrintRun.h"
 #include "XQPDocument.h"
 #include "XQPPrint.h"
 
