@@ -142,6 +142,20 @@ void TXQDesigner::UpdateClipRgn()
 
 // ---------------------------------------------------------------- sheet record
 
+namespace {
+
+// The record carries the binding it is stored with.
+void StampBinding(TSheetRecord &r, const TXQDataBinding &b)
+{
+    r.CurrentDataMode = b.CurrentDataMode;
+    r.CurrentMDBFile = b.CurrentMDBFile;
+    r.CurrentSelectMode = b.CurrentSelectMode;
+    r.CurrentGroupID = b.CurrentGroupID;
+    r.CurrentIndexField = b.CurrentIndexField;
+}
+
+} // namespace
+
 TSheetRecord TXQDesigner::SheetRecord() const
 {
     TSheetRecord r;
@@ -150,11 +164,7 @@ TSheetRecord TXQDesigner::SheetRecord() const
     r.CodeName = FSheet->CodeName;
     r.SheetInfo = FSheetInfo;
     r.PrinterOrientation = static_cast<uint8_t>(FPrinterOrientation);
-    r.CurrentDataMode = FBinding.CurrentDataMode;
-    r.CurrentMDBFile = FBinding.CurrentMDBFile;
-    r.CurrentSelectMode = FBinding.CurrentSelectMode;
-    r.CurrentGroupID = FBinding.CurrentGroupID;
-    r.CurrentIndexField = FBinding.CurrentIndexField;
+    StampBinding(r, FBinding);
     return r;
 }
 
@@ -213,11 +223,7 @@ void TXQDesigner::ApplySheetRecord(const TSheetRecord &Record)
 void TXQDesigner::TakeLabelSetUp(const TXQDesigner &From)
 {
     TSheetRecord r = From.SheetRecord();
-    r.CurrentDataMode = FBinding.CurrentDataMode;
-    r.CurrentMDBFile = FBinding.CurrentMDBFile;
-    r.CurrentSelectMode = FBinding.CurrentSelectMode;
-    r.CurrentGroupID = FBinding.CurrentGroupID;
-    r.CurrentIndexField = FBinding.CurrentIndexField;
+    StampBinding(r, FBinding);
     ApplySheetRecord(r);
     // The outline as the other page draws it, which its record need not say:
     // a page without a product hides it.
