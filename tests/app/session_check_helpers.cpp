@@ -1,0 +1,187 @@
+#include "session_runner.h"
+
+namespace session::detail {
+
+std::vector<TXQDesigner *> Session::PagesInUse() const
+{
+    std::vector<TXQDesigner *> out;
+    for (size_t i = 0; i < w.xqDesigner.size() && i < w.xqChkArray.size(); ++i)
+        if (w.xqChkArray[i] && w.xqDesigner[i])
+            out.push_back(w.xqDesigner[i]);
+    return out;
+}
+
+void Session::Before(const Step &s)
+{
+    pagesBefore.clear();
+    for (TXQDesigner *p : PagesInUse())
+        pagesBefore[p] = {p->Edits().UndoList().size(), ObjectsOf(p), p->CurrentLabel,
+                          KeepsPlaces(s.op) ? FixedPlaces(*p) : std::vector<long double>()};
+}
+
+void Session::CheckSavedState(const Step &s)
+{
+    if (!w.DocumentOpen())
+        return;
+    const bool unsaved = w.AnyPageModified();
+    if (w.Action("FileSaveCmd")->isEnabled() != unsaved)
+        return Fail("saved state", QStringLiteral("Save is %1 while the design counts as %2")
+                                       .arg(unsaved ? "off" : "on", unsaved ? "unsaved" : "saved"));
+    const QFileInfo file(w.mstrCurrentDGFFile);
+    if (file.completeBaseName() == QStringLiteral("새 디자인") || !file.isFile())
+        return;
+    const bool marked = unsaved && !beforeUnsaved && (s.op == Op::Orientation || s.op == Op::DataClose);
+    if (unsaved && !marked)
+        return;
+    const QByteArray now = DocumentBytes(), held = ReadAll(file.filePath());
+    if (!unsaved && now != held)
+        Fail("saved state", QStringLiteral("the design counts as saved, but a save would write other bytes than "
+                                           "its file holds (%1)")
+                                .arg(Difference(held, now)));
+    else if (marked && now == held)
+        Fail("saved state", QStringLiteral("the step marked the design unsaved, but a save would write the bytes "
+                                           "its file holds"));
+}
+
+void Session::CheckPlaces(const Step &s)
+{
+    if (!KeepsPlaces(s.op))
+        return;
+    const std::vector<TXQDesigner *> pages = PagesInUse();
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const auto before = pagesBefore.find(pages[i]);
+        if (before == pagesBefore.end() || before->second.label != pages[i]->CurrentLabel)
+            continue;
+        const std::vector<long double> now = FixedPlaces(*pages[i]), &was = before->second.places;
+        for (size_t k = 0; k < std::max(now.size(), was.size()); ++k)
+            if (k >= now.size() || k >= was.size() || std::fabs(double(now[k] - was[k])) > 1e-6)
+                return Fail("places", QStringLiteral("object %1 of page %2 left its place on label %3: %4 → %5 mm")
+                                          .arg(k / 4 + 1)
+                                          .arg(i + 1)
+                                          .arg(pages[i]->CurrentLabel)
+                                          .arg(k < was.size() ? double(was[k]) : -1.0)
+                                          .arg(k < now.size() ? double(now[k]) : -1.0));
+    }
+}
+
+void Session::CheckUndoSteps(const Step &s)
+{
+    if (!KeepsUndoBaseline(s.op)) {
+        undoObjects.clear();
+        return;
+    }
+    for (TXQDesigner *p : PagesInUse()) {
+        const auto before = pagesBefore.find(p);
+        if (before == pagesBefore.end()) {
+            undoObjects.erase(p);
+            continue;
+        }
+        std::vector<QByteArray> &stack = undoObjects[p];
+        const size_t was = before->second.depth, now = p->Edits().UndoList().size();
+        const size_t most = size_t(std::max(1, p->Edits().MaxUndoLevel()));
+        stack.resize(was);
+        if (was >= most || now >= most) {
+            stack.assign(now, QByteArray()); // the oldest steps drop off: positions unknown
+            continue;
+        }
+        if (now > was) {
+            // A step that made several undo steps gives no objects to
+            // compare with for any single one of them.
+            stack.push_back(now == was + 1 ? before->second.objects : QByteArray());
+            stack.resize(now);
+        } else if (now < was && s.op != Op::Undo && s.op != Op::UndoAll) {
+            // The list emptied by the program (a product change starts it
+            // again): no step of it is there to be undone.
+            stack.assign(now, QByteArray());
+        } else if (now < was) {
+            const QByteArray want = stack[now];
+            stack.resize(now);
+            if (!want.isEmpty() && ObjectsOf(p) != want)
+                return Fail("undo", QStringLiteral("undo to %1 steps does not give back the objects from before "
+                                                   "the step that made step %2 (%3)")
+                                        .arg(now)
+                                        .arg(now + 1)
+                                        .arg(Difference(want, ObjectsOf(p))));
+        }
+    }
+}
+
+void Session::Check(const Step &s)
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && (qobject_cast<QDialog *>(top) || qobject_cast<QMenu *>(top)))
+            return Fail("dialog", QStringLiteral("%1 left open").arg(top->objectName()));
+    if (ShowsOnly(s) && DocumentBytes() != beforeBytes)
+        return Fail("unchanged", QStringLiteral("showing the document changed its saved bytes (%1)")
+                                     .arg(Difference(beforeBytes, DocumentBytes())));
+    if (ShowsOnly(s) && w.AnyPageModified() != beforeUnsaved)
+        return Fail("unchanged", QStringLiteral("showing the document made it %1")
+                                     .arg(beforeUnsaved ? "count as saved" : "count as unsaved"));
+    CheckSavedState(s);
+    if (!failure.isEmpty())
+        return;
+    CheckPlaces(s);
+    if (!failure.isEmpty())
+        return;
+    CheckUndoSteps(s);
+    if (!failure.isEmpty())
+        return;
+    TXQDesigner *d = Page();
+    if (!d)
+        return;
+    CheckCommandState(*d);
+    // A step that shows another label (a product change that drops the
+    // shown one) starts again, as a label click does.
+    if (!KeepsUndoBaseline(s.op) || d->CurrentLabel != beforeLabel) {
+        ResetBaselines();
+        return;
+    }
+    // A baseline past the end of the list (undone below it, or trimmed)
+    // can no longer be reached: it starts again here.
+    for (size_t i = 0; i < w.xqDesigner.size(); ++i) {
+        TXQDesigner *p = w.xqChkArray[i] ? w.xqDesigner[i] : nullptr;
+        if (!p)
+            continue;
+        auto it = baselines.find(p);
+        const size_t depth = p->Edits().UndoList().size();
+        if (it == baselines.end() || depth < it->second.depth || int(depth) >= p->Edits().MaxUndoLevel())
+            baselines[p] = {ObjectsOf(p), depth};
+    }
+}
+
+void Session::CheckCommandState(TXQDesigner &d)
+{
+    if (!w.DocumentOpen() || d.DrawObjectType() != otNone)
+        return;
+    const auto &sel = d.SelectedObjects();
+    const int count = int(sel.size());
+    const TXQGraphic *first = count ? sel[0].obj : nullptr;
+    auto enabled = [&](const char *name) {
+        if (QAction *a = w.Action(QString::fromLatin1(name)))
+            return a->isEnabled();
+        QWidget *c = w.findChild<QWidget *>(QString::fromLatin1(name));
+        return c && c->isEnabled();
+    };
+    const struct {
+        const char *name;
+        bool want;
+    } rows[] = {
+        {"EditPropertyCmd", first != nullptr},
+        {"ObjLockCmd", first != nullptr},
+        {"tbBringToFront", first != nullptr},
+        {"tbObjBind", count >= 2},
+        {"tbObjRelease", !first && count == 1},
+        {"tbObjHorzLeft", first && count >= 2},
+        {"tBObjVertEqual", first && count >= 3},
+        {"ImageEditCmd", first && ObjectKinds::IsPictureEdit(first->ObjectType())},
+        {"seLeft", first && count == 1},
+    };
+    for (const auto &r : rows)
+        if (enabled(r.name) != r.want)
+            return Fail("command state", QStringLiteral("%1 is %2 for %3 selected (first %4)")
+                                             .arg(r.name, enabled(r.name) ? "enabled" : "disabled")
+                                             .arg(count)
+                                             .arg(first ? "an object" : "a group or none"));
+}
+
+} // namespace session::detail
