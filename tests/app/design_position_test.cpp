@@ -9,6 +9,7 @@
 #include "app_test_helpers.h"
 #include "frm_Main.h"
 #include "label_sheet_helpers.h"
+#include "test_support.h"
 
 #include <QDialog>
 #include <QFileDialog>
@@ -53,11 +54,7 @@ void ExpectSame(const QVector<Place> &a, const QVector<Place> &b, const std::str
     }
 }
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::ReadAll;
 
 class DesignPositionTest : public ::testing::TestWithParam<bool> {
 protected:

@@ -19,6 +19,7 @@
 #include "frm_Main.h"
 #include "frm_SelectSheet.h"
 #include "sheet_record_helpers.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -44,11 +45,8 @@
 
 namespace {
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::ReadAll;
+using testsupport::WriteAll;
 
 int Count(const QVector<MessageRequest> &messages, const QString &text)
 {
@@ -1083,13 +1081,6 @@ TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedLeavesTheUnsavedDesignOnEver
 
 namespace {
 
-void WriteFileBytes(const QString &file, const QByteArray &bytes)
-{
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 } // namespace
 
 // A design file that changes while the save question is open: the document
@@ -1115,7 +1106,7 @@ TEST_F(DocumentCommandsTest, TheDesignOpenedIsTheOneCheckedWhenTheFileChangesDur
     for (const auto &r : rows) {
         SCOPED_TRACE(std::string(RoadName(r.road)) + " " + std::to_string(r.change));
         const QString file = Path(r.name);
-        WriteFileBytes(file, checked);
+        WriteAll(file, checked);
         runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
         if (r.road == Road::Recent) {
             answers << file;
@@ -1134,7 +1125,7 @@ TEST_F(DocumentCommandsTest, TheDesignOpenedIsTheOneCheckedWhenTheFileChangesDur
                 if (r.change == 0)
                     QFile::remove(file);
                 else
-                    WriteFileBytes(file, r.change == 1 ? checked.left(checked.size() / 2) : other);
+                    WriteAll(file, r.change == 1 ? checked.left(checked.size() / 2) : other);
             }
             return int(mrNo);
         };
@@ -1177,7 +1168,7 @@ TEST_F(DocumentCommandsTest, ADesignCutShortIsRefusedOnEveryRoadAndTheOpenDesign
             const Road road = Road(i % 3);
             SCOPED_TRACE(std::string(k.name) + " " + RoadName(road) + " cut at " + std::to_string(cut));
             const QString file = Path(road == Road::Drop ? "cut.dgt" : "cut.dgf");
-            WriteFileBytes(file, k.bytes);
+            WriteAll(file, k.bytes);
             if (road == Road::Recent) {
                 // Known to the recent list while it was whole.
                 runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
@@ -1187,7 +1178,7 @@ TEST_F(DocumentCommandsTest, ADesignCutShortIsRefusedOnEveryRoadAndTheOpenDesign
                 w.Commands().Execute("FileOpenCmd", &w);
                 ASSERT_EQ(w.mstrCurrentDGFFile, Path("work.dgf"));
             }
-            WriteFileBytes(file, k.bytes.left(cut));
+            WriteAll(file, k.bytes.left(cut));
             runner.messages.clear();
             runner.onMessage = [](const MessageRequest &m) { return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrNo); };
             OpenByRoad(w, road, file, answers);
@@ -1203,7 +1194,7 @@ TEST_F(DocumentCommandsTest, ADesignCutShortIsRefusedOnEveryRoadAndTheOpenDesign
         }
     }
     // From the command line, with no design open: the message, and no design.
-    WriteFileBytes(Path("cut.dgf"), bound.left(bound.size() - 1));
+    WriteAll(Path("cut.dgf"), bound.left(bound.size() - 1));
     Tfrm_Main start({Path("cut.dgf")});
     Install(start);
     runner.messages.clear();
@@ -1258,7 +1249,7 @@ TEST_F(DocumentCommandsTest, AnOlderPageOpenedBesideADesignOfItsNameAsksBeforeRe
         SavedElsewhere("empty.dgf", false);
         const QByteArray users = ReadAll(Path("x.dgf"));
         ASSERT_FALSE(users.isEmpty());
-        WriteFileBytes(Path("x.dgn"),
+        WriteAll(Path("x.dgn"),
                        by == By::Container ? ReadAll(Path("empty.dgf")) : PreviousPageFile(QStringLiteral("이전것")));
         Tfrm_Main w(by == By::CommandLine ? QStringList{Path("x.dgn")} : QStringList{});
         ShowInstalled(w);
@@ -1319,7 +1310,7 @@ TEST_F(DocumentCommandsTest, ADroppedDesignTakesTheCurrentPageAlone)
     ShowInstalled(w);
     SavedElsewhere("whole.dgf", true);
     ASSERT_TRUE(QFile::copy(Path("whole.dgf"), Path("whole.dgt")));
-    WriteFileBytes(Path("page.dgn"), PreviousPageFile(QStringLiteral("끌어 놓은 것")));
+    WriteAll(Path("page.dgn"), PreviousPageFile(QStringLiteral("끌어 놓은 것")));
     const struct {
         const char *file;
         int answer; // to the page's save question

@@ -117,7 +117,7 @@ TEST_F(LauncherReplaceTest, ThePartsTableOfVersionsAndFiles)
     for (const auto &t : table) {
         QFile::remove(Ifo());
         if (t.ifo) {
-            ASSERT_TRUE(WriteFile(Ifo(), t.ifo));
+            ASSERT_TRUE(WriteAll(Ifo(), t.ifo));
         }
         Version(t.server);
         server.ClearLog();
@@ -129,16 +129,16 @@ TEST_F(LauncherReplaceTest, ThePartsTableOfVersionsAndFiles)
         EXPECT_EQ(r, t.result) << t.name;
         EXPECT_EQ(installs, t.installs ? 1 : 0) << t.name;
         const QByteArray expected = t.ifoAfter ? QByteArray(t.ifoAfter) : t.ifo ? QByteArray(t.ifo) : "<missing>";
-        EXPECT_EQ(ReadFile(Ifo()), expected) << t.name;
+        EXPECT_EQ(ReadAll(Ifo()), expected) << t.name;
         EXPECT_EQ(server.Requests(),
                   QStringList({kVersionPath + "Up_Chk.html", kVersionPath + "UpDate.html"}))
             << t.name;
     }
     // A failed replacement records nothing, so the next close tries again.
-    ASSERT_TRUE(WriteFile(Ifo(), "8.0.0.1\r\n"));
+    ASSERT_TRUE(WriteAll(Ifo(), "8.0.0.1\r\n"));
     Version("8.0.0.2");
     EXPECT_EQ(RunLauncherCheck(config, [](const TLauncherCheckConfig &) { return false; }), TLauncherCheck::Failed);
-    EXPECT_EQ(ReadFile(Ifo()), QByteArray("8.0.0.1\r\n"));
+    EXPECT_EQ(ReadAll(Ifo()), QByteArray("8.0.0.1\r\n"));
     // An empty check page ends the check before the version page.
     server.Serve(kVersionPath + "Up_Chk.html", "", 200, "text/html");
     server.ClearLog();
@@ -150,14 +150,14 @@ TEST_F(LauncherReplaceTest, ASignedArchiveReplacesTheLauncherByteForByte)
 {
     const QByteArray fresh = "#!/bin/sh\necho new launcher\n";
     OfferLauncher(MakeZip({{kLauncherProgram, fresh}}));
-    ASSERT_TRUE(WriteFile(program + kLauncherProgram, "old launcher"));
-    ASSERT_TRUE(WriteFile(Ifo(), "8.0.0.1\r\n"));
+    ASSERT_TRUE(WriteAll(program + kLauncherProgram, "old launcher"));
+    ASSERT_TRUE(WriteAll(Ifo(), "8.0.0.1\r\n"));
     const TLauncherCheck r =
         RunLauncherCheck(config, [](const TLauncherCheckConfig &c) { return ReplaceLauncher(c, nullptr); });
     EXPECT_EQ(r, TLauncherCheck::Replaced);
-    EXPECT_EQ(ReadFile(program + kLauncherProgram), fresh);
+    EXPECT_EQ(ReadAll(program + kLauncherProgram), fresh);
     EXPECT_TRUE(QFileInfo(program + kLauncherProgram).permissions() & QFile::ExeOwner);
-    EXPECT_EQ(ReadFile(Ifo()), QByteArray("8.0.0.2\r\n"));
+    EXPECT_EQ(ReadAll(Ifo()), QByteArray("8.0.0.2\r\n"));
     EXPECT_FALSE(QFile::exists(program + "Temp/" + kLauncherArchive));
 }
 
@@ -176,13 +176,13 @@ TEST_F(LauncherReplaceTest, AnUnlistedOrIncompleteArchiveLeavesEverythingAsItWas
         server.Clear();
         server.Serve(kVersionPath + "Up_Chk.html", "ok", 200, "text/html");
         OfferLauncher(c.zip, c.listed);
-        ASSERT_TRUE(WriteFile(program + kLauncherProgram, "old launcher"));
-        ASSERT_TRUE(WriteFile(Ifo(), "8.0.0.1\r\n"));
+        ASSERT_TRUE(WriteAll(program + kLauncherProgram, "old launcher"));
+        ASSERT_TRUE(WriteAll(Ifo(), "8.0.0.1\r\n"));
         EXPECT_EQ(RunLauncherCheck(config, [](const TLauncherCheckConfig &cfg) { return ReplaceLauncher(cfg, nullptr); }),
                   TLauncherCheck::Failed)
             << c.name;
-        EXPECT_EQ(ReadFile(program + kLauncherProgram), QByteArray("old launcher")) << c.name;
-        EXPECT_EQ(ReadFile(Ifo()), QByteArray("8.0.0.1\r\n")) << c.name;
+        EXPECT_EQ(ReadAll(program + kLauncherProgram), QByteArray("old launcher")) << c.name;
+        EXPECT_EQ(ReadAll(Ifo()), QByteArray("8.0.0.1\r\n")) << c.name;
     }
 }
 
@@ -192,12 +192,12 @@ TEST_F(LauncherReplaceTest, AnOlderSignedLauncherOfferedAsNewerLeavesEverythingA
 {
     OfferLauncher(MakeZip({{kLauncherProgram, "launcher 8.0.0.2"}}));
     Version("8.0.0.9");
-    ASSERT_TRUE(WriteFile(program + kLauncherProgram, "old launcher"));
-    ASSERT_TRUE(WriteFile(Ifo(), "8.0.0.3\r\n"));
+    ASSERT_TRUE(WriteAll(program + kLauncherProgram, "old launcher"));
+    ASSERT_TRUE(WriteAll(Ifo(), "8.0.0.3\r\n"));
     EXPECT_EQ(RunLauncherCheck(config, [](const TLauncherCheckConfig &cfg) { return ReplaceLauncher(cfg, nullptr); }),
               TLauncherCheck::Failed);
-    EXPECT_EQ(ReadFile(program + kLauncherProgram), QByteArray("old launcher"));
-    EXPECT_EQ(ReadFile(Ifo()), QByteArray("8.0.0.3\r\n"));
+    EXPECT_EQ(ReadAll(program + kLauncherProgram), QByteArray("old launcher"));
+    EXPECT_EQ(ReadAll(Ifo()), QByteArray("8.0.0.3\r\n"));
 }
 
 TEST_F(LauncherReplaceTest, TheMainWindowsCloseRunsTheCheckOnlyWhenTheCloseGoesOn)
@@ -207,8 +207,8 @@ TEST_F(LauncherReplaceTest, TheMainWindowsCloseRunsTheCheckOnlyWhenTheCloseGoesO
     for (int i = 0; launcher.size() < 300000; ++i)
         launcher += QByteArray::number(i * 7919 % 100003) + ' ';
     OfferLauncher(MakeZip({{kLauncherProgram, launcher}}));
-    ASSERT_TRUE(WriteFile(program + kLauncherProgram, "old launcher"));
-    ASSERT_TRUE(WriteFile(Ifo(), "8.0.0.1\r\n"));
+    ASSERT_TRUE(WriteAll(program + kLauncherProgram, "old launcher"));
+    ASSERT_TRUE(WriteAll(Ifo(), "8.0.0.1\r\n"));
     {
         TRegistry reg;
         reg.OpenKey(kKey, true);
@@ -240,8 +240,8 @@ TEST_F(LauncherReplaceTest, TheMainWindowsCloseRunsTheCheckOnlyWhenTheCloseGoesO
     EXPECT_TRUE(w.close());
     EXPECT_EQ(windows, 1);
     EXPECT_EQ(w.LastLauncherCheck, static_cast<int>(TLauncherCheck::Replaced));
-    EXPECT_EQ(ReadFile(program + kLauncherProgram), launcher);
-    EXPECT_EQ(ReadFile(Ifo()), QByteArray("8.0.0.2\r\n"));
+    EXPECT_EQ(ReadAll(program + kLauncherProgram), launcher);
+    EXPECT_EQ(ReadAll(Ifo()), QByteArray("8.0.0.2\r\n"));
     EXPECT_GT(maximum, 0);
 }
 
@@ -294,12 +294,12 @@ TEST_F(LauncherReplaceTest, AnOlderOrTheSameLauncherByNumberReplacesNothing)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         offer(c.offered, c.sequence);
-        ASSERT_TRUE(WriteFile(program + kLauncherProgram, "launcher 8.0.0.10"));
-        ASSERT_TRUE(WriteFile(Ifo(), "8.0.0.10\r\n"));
+        ASSERT_TRUE(WriteAll(program + kLauncherProgram, "launcher 8.0.0.10"));
+        ASSERT_TRUE(WriteAll(Ifo(), "8.0.0.10\r\n"));
         EXPECT_EQ(RunLauncherCheck(config, [](const TLauncherCheckConfig &cfg) { return ReplaceLauncher(cfg, nullptr); }),
                   c.result);
-        EXPECT_EQ(ReadFile(program + kLauncherProgram), QByteArray("launcher 8.0.0.10"));
-        EXPECT_EQ(ReadFile(Ifo()), QByteArray("8.0.0.10\r\n"));
+        EXPECT_EQ(ReadAll(program + kLauncherProgram), QByteArray("launcher 8.0.0.10"));
+        EXPECT_EQ(ReadAll(Ifo()), QByteArray("8.0.0.10\r\n"));
         if (c.result == TLauncherCheck::UpToDate) {
             EXPECT_EQ(server.RequestCount(kDownloadPath + kLauncherArchive), 0);
         }
@@ -307,8 +307,8 @@ TEST_F(LauncherReplaceTest, AnOlderOrTheSameLauncherByNumberReplacesNothing)
     offer("8.0.0.11", 9);
     EXPECT_EQ(RunLauncherCheck(config, [](const TLauncherCheckConfig &cfg) { return ReplaceLauncher(cfg, nullptr); }),
               TLauncherCheck::Replaced);
-    EXPECT_EQ(ReadFile(program + kLauncherProgram), QByteArray("launcher 8.0.0.11"));
-    EXPECT_EQ(ReadFile(Ifo()), QByteArray("8.0.0.11\r\n"));
+    EXPECT_EQ(ReadAll(program + kLauncherProgram), QByteArray("launcher 8.0.0.11"));
+    EXPECT_EQ(ReadAll(Ifo()), QByteArray("8.0.0.11\r\n"));
     EXPECT_TRUE(QDir(program + "Temp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
@@ -328,20 +328,20 @@ TEST_F(LauncherReplaceTest, TheInstalledLaunchersOwnVersionIsCompared)
     Version("8.0.0.9");
     for (const char *ifo : {"", "\r\n", "\xff\xfe damaged", "9.0.0.0\r\n", "10.0.0.1\r\n", "7\r\n"}) {
         SCOPED_TRACE(ifo);
-        ASSERT_TRUE(WriteFile(program + kLauncherProgram, installed));
-        ASSERT_TRUE(WriteFile(Ifo(), ifo));
+        ASSERT_TRUE(WriteAll(program + kLauncherProgram, installed));
+        ASSERT_TRUE(WriteAll(Ifo(), ifo));
         server.ClearLog();
         EXPECT_EQ(RunLauncherCheck(config, [](const TLauncherCheckConfig &cfg) { return ReplaceLauncher(cfg, nullptr); }),
                   TLauncherCheck::UpToDate);
-        EXPECT_EQ(ReadFile(program + kLauncherProgram), installed);
-        EXPECT_EQ(ReadFile(Ifo()), QByteArray(ifo));
+        EXPECT_EQ(ReadAll(program + kLauncherProgram), installed);
+        EXPECT_EQ(ReadAll(Ifo()), QByteArray(ifo));
         EXPECT_EQ(server.RequestCount(kDownloadPath + kLauncherArchive), 0);
     }
     // A launcher that carries an older version takes the offer, whatever the file says.
-    ASSERT_TRUE(WriteFile(program + kLauncherProgram, carrying("8.0.0.1")));
-    ASSERT_TRUE(WriteFile(Ifo(), "10.0.0.1\r\n"));
+    ASSERT_TRUE(WriteAll(program + kLauncherProgram, carrying("8.0.0.1")));
+    ASSERT_TRUE(WriteAll(Ifo(), "10.0.0.1\r\n"));
     EXPECT_EQ(RunLauncherCheck(config, [](const TLauncherCheckConfig &cfg) { return ReplaceLauncher(cfg, nullptr); }),
               TLauncherCheck::Replaced);
-    EXPECT_EQ(ReadFile(program + kLauncherProgram), carrying("8.0.0.9"));
-    EXPECT_EQ(ReadFile(Ifo()), QByteArray("8.0.0.9\r\n"));
+    EXPECT_EQ(ReadAll(program + kLauncherProgram), carrying("8.0.0.9"));
+    EXPECT_EQ(ReadAll(Ifo()), QByteArray("8.0.0.9\r\n"));
 }

@@ -25,6 +25,7 @@
 #include "XQPObjects.h"
 #include "XQPPrint.h"
 #include "pdf_tools.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -377,11 +378,7 @@ TEST_F(MergeDataTest, TheBindingIsSavedWithTheDesignAndAMovedFileIsReported)
 
 namespace {
 
-QByteArray Bytes(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::ReadAll;
 
 // The members' names in a data file, read with SQL apart from the program.
 QStringList NamesIn(const QString &file)
@@ -406,12 +403,12 @@ QStringList NamesIn(const QString &file)
 TEST_F(MergeDataTest, DataSaveAsCopiesTheFileAndBindsThePageToTheCopy)
 {
     const QString file = MakeMembers(data.base.path());
-    const QByteArray original = Bytes(file);
+    const QByteArray original = ReadAll(file);
     const QStringList allNames = {"김철수", "이영희", "박민수", "최지우", "정다은"};
     ASSERT_TRUE(QFile::link(file, data.base.path() + "/alias.mdb"));
     // Another merge-data file that must survive a refused overwrite.
     const QString other = MakeTable(data.base.path() + "/other.mdb", "\"이름\" TEXT");
-    const QByteArray otherBytes = Bytes(other);
+    const QByteArray otherBytes = ReadAll(other);
 
     const struct {
         const char *name;
@@ -480,12 +477,12 @@ TEST_F(MergeDataTest, DataSaveAsCopiesTheFileAndBindsThePageToTheCopy)
 
         // The bound file never changes; the target holds its members only
         // when it was written.
-        EXPECT_EQ(Bytes(file), original);
+        EXPECT_EQ(ReadAll(file), original);
         if (rebound) {
             EXPECT_EQ(NamesIn(c.boundAfter), allNames);
         }
         if (c.answer == mrNo) {
-            EXPECT_EQ(Bytes(other), otherBytes);
+            EXPECT_EQ(ReadAll(other), otherBytes);
         }
     }
     EXPECT_FALSE(QFileInfo::exists(data.base.path() + "/sub/members.mdb"));
@@ -643,7 +640,7 @@ TEST_F(MergeDataTest, AnUntouchedFieldDialogSavesTheSameDesign)
         ASSERT_TRUE(w.SaveToLumitraFile(after));
         w.Action("DataCloseCmd")->trigger();
     }
-    EXPECT_EQ(Bytes(after).toHex().toStdString(), Bytes(before).toHex().toStdString());
+    EXPECT_EQ(ReadAll(after).toHex().toStdString(), ReadAll(before).toHex().toStdString());
     Tfrm_Main w;
     runner.onDialog = nullptr;
     ASSERT_TRUE(w.LoadFromLumitraFile(after));

@@ -11,6 +11,7 @@
 #include "XQDPvLabel.h"
 #include "XQDesignDocument.h"
 #include "XQSerialNumberEdit.h"
+#include "test_support.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -20,11 +21,7 @@ using namespace mergerun;
 
 namespace {
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::ReadAll;
 
 class MergePrint : public MergeRun {
 protected:

@@ -10,6 +10,7 @@
 #include "SampleDesign.h"
 #include "XQDPvLabel.h"
 #include "XQDesignDocument.h"
+#include "test_support.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -19,11 +20,7 @@ using namespace mergerun;
 
 namespace {
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::ReadAll;
 
 const QString kSaveQuestion = QStringLiteral("작업한 디자인을 저장 할까요?");
 const QString kMixedRefused = QStringLiteral("데이터베이스가 연결된 상태에서는 복합칼선 제품을 사용할 수 없습니다.");

@@ -13,6 +13,7 @@
 #include "app_test_helpers.h"
 #include "frm_Main.h"
 #include "frm_SelectSheet.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +32,7 @@
 
 namespace {
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::ReadAll;
 
 // A product as the user picks it in the sheet dialog: its type and code under
 // the maker "Lumitra", the landscape box, and OK or 취소.

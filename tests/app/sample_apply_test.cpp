@@ -16,6 +16,7 @@
 #include "XQEditService.h"
 #include "XQSheet.h"
 #include "XQDPvSheet.h"
+#include "test_support.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -93,10 +94,7 @@ TEST(SampleApply, SampleBecomesTheNewUnnamedDocument)
     // readers' message before anything of the open document changes, even
     // with the save question answered No.
     w.CurrentDesigner()->SetModified(true);
-    const QByteArray good = [&] {
-        QFile s(sample);
-        return s.open(QIODevice::ReadOnly) ? s.readAll() : QByteArray();
-    }();
+    const QByteArray good = testsupport::ReadAll(sample);
     const struct {
         QByteArray bytes;
         QString message;
@@ -199,11 +197,7 @@ TEST(SampleApply, OlderMixedSampleIsConvertedAndOpensAsTheOnlyPage)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(OlderMixedContainer(*src));
     }
-    const QByteArray sampleBytes = [&] {
-        QFile f(sample);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }();
+    const QByteArray sampleBytes = testsupport::ReadAll(sample);
 
     ASSERT_TRUE(ApplySampleDesign(*selection->MainLink, selection, sample)) << messages.join('|').toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();

@@ -29,6 +29,7 @@
 #include "session_job_helpers.h"
 #include "uCommon.h"
 #include "sheet_record_helpers.h"
+#include "test_support.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -159,11 +160,7 @@ inline bool KeepsUndoBaseline(Op op)
 
 using testsupport::PointerDrag;
 
-inline QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::ReadAll;
 
 // Where two byte strings part: their sizes, the first differing byte and
 // what follows it in each.

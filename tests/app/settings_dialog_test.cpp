@@ -12,6 +12,7 @@
 #include "frm_Main.h"
 #include "settings_store_helpers.h"
 #include "uCommon.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,7 @@ using storetest::kKey;
 
 QByteArray SettingsBytes(const QString &)
 {
-    QFile f(TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    return testsupport::ReadAll(TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER));
 }
 
 class SettingsDialogTest : public ::testing::Test {

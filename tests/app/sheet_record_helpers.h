@@ -6,6 +6,7 @@
 #include "XQDesignDocument.h"
 #include "XQDesigner.h"
 #include "label_sheet_helpers.h"
+#include "test_support.h"
 
 #include <QFile>
 
@@ -23,6 +24,5 @@ inline QByteArray BoundDesignBytes(const QString &file, int n)
     page->CreateToDesigner = true;
     for (int i = 0; i < n; ++i)
         page->CreateObject(i % 2 ? otRect : otEllipse)->SetObjectBounds(page->Sheet().LeftMM() + i, 10, 8, 5);
-    QFile f(file);
-    return doc.SaveToLumitraFile(file) && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return doc.SaveToLumitraFile(file) ? testsupport::ReadAll(file) : QByteArray();
 }

@@ -19,6 +19,7 @@
 #include "frm_Main.h"
 #include "frm_SelectSheet.h"
 #include "session_job_helpers.h"
+#include "test_support.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -38,11 +39,7 @@ using namespace jobtest;
 
 namespace {
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::ReadAll;
 
 struct DataModuleScope {
     TfrmDM *const old = frmDM;

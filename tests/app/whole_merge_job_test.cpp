@@ -12,6 +12,7 @@
 #include "XQ2DBarcode.h"
 #include "XQ2DBarcodeDialog.h"
 #include "XQDCustomLabel.h"
+#include "test_support.h"
 
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -20,11 +21,7 @@ using namespace mergerun;
 
 namespace {
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::ReadAll;
 
 class WholeMergeJob : public MergeRun {};
 

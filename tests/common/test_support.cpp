@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <gtest/gtest.h>
+
 namespace testsupport {
 
 QString Hex(const QByteArray &bytes)
@@ -16,6 +18,21 @@ QString Hex(const QByteArray &bytes)
 QByteArray FromHex(const char *text)
 {
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    const bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    if (!written)
+        ADD_FAILURE() << "could not write " << path.toStdString() << ": " << f.errorString().toStdString();
+    return written;
 }
 
 void FuzzSeed(const char *target, const QByteArray &bytes)

@@ -10,6 +10,12 @@ QString Hex(const QByteArray &bytes);
 // Bytes from a hex text such as "03 00 00 00"; blanks are ignored.
 QByteArray FromHex(const char *text);
 
+// The whole of a file; empty when it cannot be read.
+QByteArray ReadAll(const QString &path);
+// Makes bytes the whole of a file; a failure of the calling test, and false,
+// when they cannot all be written.
+bool WriteAll(const QString &path, const QByteArray &bytes);
+
 // Keeps bytes a test built as a seed of the named fuzz target (tests/fuzz),
 // when PLAKATO_FUZZ_SEEDS names a folder; does nothing otherwise.
 void FuzzSeed(const char *target, const QByteArray &bytes);

@@ -13,6 +13,8 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include "test_support.h"
+
 namespace testsupport {
 
 struct ZipEntry {
@@ -39,8 +41,7 @@ inline QByteArray MakeZip(const std::vector<ZipEntry> &entries)
     }
     if (zip_close(z) != 0)
         return {};
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return ReadAll(path);
 }
 
 // One entry of mebibytes * 1 MiB zero bytes (none at all for 0), deflated. claimedBytes: the

@@ -39,20 +39,14 @@ QByteArray Hex(const char *text)
 
 QByteArray FileBytes(const QString &path)
 {
-    QFile f(path);
-    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const QByteArray bytes = testsupport::ReadAll(path);
     // Every container a test makes is a seed of the container reader's fuzzing.
     if (bytes.startsWith("Lumitra") || bytes.startsWith("lumitra"))
         testsupport::FuzzSeed("fuzz_designcontainer", QByteArray(1, 0) + bytes);
     return bytes;
 }
 
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using testsupport::WriteAll;
 
 // A sheet of 2 x 5 labels on A4.
 TXQSheetInfo A4Labels2x5()
@@ -244,7 +238,7 @@ TEST(DesignFileLayers, DamagedLayerFileLeavesLayerAndMarkAsTheyWere)
     TXQDesignDocument doc;
     TXQDesigner *page = LogoAndTextPage(doc);
     ASSERT_TRUE(page->CurrentLabelToTempClipFile());
-    WriteFile(page->LayerFileName(3), FileBytes(page->LayerFileName(3)).left(30));
+    WriteAll(page->LayerFileName(3), FileBytes(page->LayerFileName(3)).left(30));
     page->SetModified(true);
     page->SetCurrentLayer(10001);
     EXPECT_FALSE(page->CurrentLabelFromTempClipFile(true, true));
@@ -501,7 +495,7 @@ TEST(DesignFileContainer, OlderLayersAreSavedAtTheCurrentVersion)
     WriteInt32(page, word303.size());
     WriteBytes(page, word303);
     const QString path = dir.filePath(QStringLiteral("old.dgf"));
-    WriteFile(path, OnePageContainer410(page.data()));
+    WriteAll(path, OnePageContainer410(page.data()));
 
     TXQDesignDocument doc;
     ASSERT_TRUE(doc.LoadFromLumitraFile(path)) << doc.LastError().toStdString();
@@ -531,7 +525,7 @@ TEST(DesignFileContainer, NewerVersionsAskAndHeadersAreChecked)
     QByteArray newer = bytes;
     newer[48] = char(0xA5); // 421
     const QString newerPath = dir.filePath(QStringLiteral("newer.dgf"));
-    WriteFile(newerPath, newer);
+    WriteAll(newerPath, newer);
 
     TXQDesignDocument doc;
     TXQDesigner *open = LogoAndTextPage(doc);
@@ -554,12 +548,12 @@ TEST(DesignFileContainer, NewerVersionsAskAndHeadersAreChecked)
     // The maker word in small letters passes the first check.
     QByteArray lower = bytes;
     lower.replace(0, 7, "lumitra");
-    WriteFile(path, lower);
+    WriteAll(path, lower);
     EXPECT_TRUE(doc.LoadFromLumitraFile(path)) << doc.LastError().toStdString();
     // Anything else is no design file: text 4, caption 5.
     QByteArray other = bytes;
     other.replace(0, 7, "LUMINOX");
-    WriteFile(path, other);
+    WriteAll(path, other);
     Answering ok;
     TXQDesigner *before = doc.CurrentPage();
     EXPECT_FALSE(doc.LoadFromLumitraFile(path));
@@ -597,7 +591,7 @@ TEST(DesignFileContainer, DamagedFilesLeaveTheOpenDocument)
     const QString bad = dir.filePath(QStringLiteral("bad.dgf"));
     Answering ok;
     auto refused = [&](const QByteArray &bytes) {
-        WriteFile(bad, bytes);
+        WriteAll(bad, bytes);
         ok.runner.messages.clear();
         const bool loaded = doc.LoadFromLumitraFile(bad);
         if (loaded)
@@ -662,7 +656,7 @@ TEST(DesignFileContainer, DamagedFilesLeaveTheOpenDocument)
         QByteArray b = good;
         const int at = pageAt + static_cast<int>(rng() % (good.size() - 260 - pageAt));
         b[at] = static_cast<char>(rng());
-        WriteFile(bad, b);
+        WriteAll(bad, b);
         ok.runner.messages.clear();
         if (doc.LoadFromLumitraFile(bad)) {
             // Something else loaded: start again from the open document.
@@ -709,12 +703,12 @@ TEST(DesignFileContainer, LoadedLayersReachTheirFilesWhenAsked)
              EXPECT_EQ(FileBytes(p.LayerFileName(0)), master);
              EXPECT_EQ(FileBytes(p.LayerFileName(3)), three);
              // Asking again leaves a file that is there alone.
-             WriteFile(p.LayerFileName(3), three);
+             WriteAll(p.LayerFileName(3), three);
              EXPECT_EQ(FileBytes(p.LayerFileName(3)), three);
          },
          SameBytes, "#4|셋째 라벨"},
         {"file deleted", [](TXQDesigner &p) { ASSERT_TRUE(QFile::remove(p.LayerFileName(3))); }, Fails, "#4"},
-        {"file cut", [&](TXQDesigner &p) { WriteFile(p.LayerFileName(3), three.left(30)); }, OtherBytes, nullptr},
+        {"file cut", [&](TXQDesigner &p) { WriteAll(p.LayerFileName(3), three.left(30)); }, OtherBytes, nullptr},
         {"folder moved", [](TXQDesigner &p) { p.TempDir += QStringLiteral("gone/"); }, Fails, ""},
     };
     Answering ok;
@@ -783,7 +777,7 @@ TEST(DesignFileContainer, ReplacedPagesTakeTheirFoldersAlong)
     ASSERT_TRUE(TXQDesignDocument::ParseContainerIndex(QString::fromLatin1(bytes.right(256)), 2, offsets, lengths));
     bytes[static_cast<int>(58 + n + lengths[0])] = char(0x77);
     const QString bad = dir.filePath(QStringLiteral("bad.dgf"));
-    WriteFile(bad, bytes);
+    WriteAll(bad, bytes);
     Answering ok;
     const QStringList before = folders();
     EXPECT_FALSE(doc.LoadFromLumitraFile(bad));
@@ -1025,7 +1019,7 @@ TEST(DesignFileHead, TheCheckReadsTheWholeFileAndAsksOnce)
     for (const auto &r : rows) {
         SCOPED_TRACE(r.what);
         const QString file = dir.filePath(QString::fromLatin1(r.name));
-        WriteFile(file, r.bytes);
+        WriteAll(file, r.bytes);
         Answering answering(r.answer);
         const TDesignFileCheck check = CheckDesignFile(file, nullptr);
         EXPECT_EQ(check.Ok, r.ok) << check.Error.toStdString();

@@ -12,6 +12,7 @@
 #include "XQDesignDocument.h"
 #include "designer_test_helpers.h"
 #include "old_design_fixtures.h"
+#include "test_support.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -69,8 +70,7 @@ QByteArray Container(const QString &dir, bool bound, int pages)
     }
     const QString path = dir + QStringLiteral("/c.dgf");
     EXPECT_TRUE(doc.SaveToLumitraFile(path)) << doc.LastError().toStdString();
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return testsupport::ReadAll(path);
 }
 
 // A current single-page file: one object list (bound) or label blocks.

@@ -8,6 +8,7 @@
 #include "XQDesignDocument.h"
 #include "XQLanguageResource.h"
 #include "designer_test_helpers.h"
+#include "test_support.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,11 +50,7 @@ TSheetRecord SheetOf(const TXQSheetInfo &info)
     return r;
 }
 
-QByteArray FileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::ReadAll;
 
 // The texts among the objects.
 QStringList Captions(const std::vector<std::unique_ptr<TXQGraphic>> &objs)
@@ -352,7 +349,7 @@ TEST(LabelView, CtrlDragCopiesAndAPlainDragMovesWithTheCurrentLabelFollowing)
     f.Design(1, QStringLiteral("하나"));
     f.Drag(1, 6, Qt::ControlModifier);
     EXPECT_EQ(Flagged(*f.page), (QVector<int>{1, 6}));
-    EXPECT_EQ(FileBytes(f.page->LayerFileName(6)), FileBytes(f.page->LayerFileName(1)));
+    EXPECT_EQ(ReadAll(f.page->LayerFileName(6)), ReadAll(f.page->LayerFileName(1)));
     EXPECT_EQ(f.LabelCaptions(6), (QStringList{QStringLiteral("하나")}));
     EXPECT_TRUE(f.runner.messages.isEmpty());
 
@@ -487,7 +484,7 @@ TEST(LabelViewOperations, CutPasteThenPasteAgainCopies)
 {
     Fixture f;
     f.Design(2, QStringLiteral("둘"));
-    const QByteArray two = FileBytes(f.page->LayerFileName(2));
+    const QByteArray two = ReadAll(f.page->LayerFileName(2));
     const QImage thumb = f.page->LabelImage[2];
     f.RightClick(2);
     f.view.Cut();
@@ -496,7 +493,7 @@ TEST(LabelViewOperations, CutPasteThenPasteAgainCopies)
     f.view.Paste();
     EXPECT_TRUE(f.runner.messages.isEmpty());
     EXPECT_EQ(Flagged(*f.page), (QVector<int>{5}));
-    EXPECT_EQ(FileBytes(f.page->LayerFileName(5)), two);
+    EXPECT_EQ(ReadAll(f.page->LayerFileName(5)), two);
     EXPECT_EQ(f.page->LabelImage[5], thumb);
     EXPECT_EQ(f.page->CurrentLabel, 5);
     EXPECT_EQ(PageCaptions(*f.page), (QStringList{QStringLiteral("둘")}));
@@ -514,7 +511,7 @@ TEST(LabelViewOperations, PastingOnADesignAsksAndNoKeepsIt)
     Fixture f;
     f.Design(3, QStringLiteral("셋"));
     f.Design(4, QStringLiteral("넷"));
-    const QByteArray four = FileBytes(f.page->LayerFileName(4));
+    const QByteArray four = ReadAll(f.page->LayerFileName(4));
     f.RightClick(3);
     f.view.Copy();
     f.RightClick(4);
@@ -526,7 +523,7 @@ TEST(LabelViewOperations, PastingOnADesignAsksAndNoKeepsIt)
     EXPECT_EQ(q.caption, QStringLiteral("질의"));
     EXPECT_EQ(q.buttons, TMsgButtons::YesNo);
     EXPECT_EQ(q.icon, TMsgIcon::Question);
-    EXPECT_EQ(FileBytes(f.page->LayerFileName(4)), four);
+    EXPECT_EQ(ReadAll(f.page->LayerFileName(4)), four);
     EXPECT_EQ(f.LabelCaptions(4), (QStringList{QStringLiteral("넷")}));
     f.answer = mrYes;
     f.view.Paste();
@@ -605,7 +602,7 @@ TEST(LabelViewOperations, ApplyAllAndDelete)
     // object twice on every label.
     EXPECT_EQ(Flagged(*f.page), (QVector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
     for (int t = 1; t <= 8; ++t)
-        EXPECT_EQ(FileBytes(f.page->LayerFileName(t)), FileBytes(f.page->LayerFileName(3))) << t;
+        EXPECT_EQ(ReadAll(f.page->LayerFileName(t)), ReadAll(f.page->LayerFileName(3))) << t;
     EXPECT_FALSE(QFile::exists(f.page->LayerFileName(0)));
     f.view.SelectLabel(5);
     EXPECT_EQ(f.page->ObjectCount(), 1);
@@ -684,7 +681,7 @@ TEST(LabelViewOperations, AFailedCopyLeavesTheTargetAsItWas)
     Fixture f;
     f.Design(2, QStringLiteral("둘"));
     f.Design(4, QStringLiteral("넷"));
-    const QByteArray four = FileBytes(f.page->LayerFileName(4));
+    const QByteArray four = ReadAll(f.page->LayerFileName(4));
     const QImage thumb4 = f.page->LabelImage[4];
     // The target's name is taken by a folder: the copy cannot land.
     f.Design(6, QStringLiteral("여섯"));
@@ -700,7 +697,7 @@ TEST(LabelViewOperations, AFailedCopyLeavesTheTargetAsItWas)
     EXPECT_EQ(f.runner.messages[0].icon, TMsgIcon::Error);
     EXPECT_FALSE(f.page->MoveLabel(2, 6, true));
     EXPECT_FALSE(f.page->Labels[6]);
-    EXPECT_EQ(FileBytes(f.page->LayerFileName(4)), four);
+    EXPECT_EQ(ReadAll(f.page->LayerFileName(4)), four);
     EXPECT_EQ(f.page->LabelImage[4], thumb4);
 }
 

@@ -21,12 +21,7 @@
 
 namespace {
 
-void Write(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using testsupport::WriteAll;
 
 QByteArray Le16(int v)
 {
@@ -90,8 +85,7 @@ QByteArray Workbook(const QByteArray &sheetXml)
         "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
     add("xl/worksheets/sheet1.xml", sheetXml);
     zip_close(z);
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return testsupport::ReadAll(path);
 }
 
 QByteArray CornerCells(int lastRow, const char *lastColumn)
@@ -183,9 +177,9 @@ TEST(ForeignBudget, AmplifyingFilesAreRefusedInModestMemory)
     };
     for (const Case &c : cases) {
         const QString path = dir.filePath(QString::fromLatin1(c.name));
-        Write(path, c.bytes);
+        WriteAll(path, c.bytes);
         if (!c.memo.isEmpty())
-            Write(dir.filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".dbt")), c.memo);
+            WriteAll(dir.filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".dbt")), c.memo);
         testsupport::FuzzSeed(QStringLiteral("fuzz_foreign_%1").arg(QFileInfo(path).suffix()).toLatin1().constData(),
                               c.bytes);
         const Outcome o = OpenInChild(path);
@@ -201,8 +195,8 @@ TEST(ForeignBudget, MemoBlocksSharedByManyRowsAreReadOnce)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("shared.dbf"));
-    Write(path, MemoTable(3600, [](int) { return 1u; }));
-    Write(dir.filePath(QStringLiteral("shared.dbt")), EndlessMemo());
+    WriteAll(path, MemoTable(3600, [](int) { return 1u; }));
+    WriteAll(dir.filePath(QStringLiteral("shared.dbt")), EndlessMemo());
     const Outcome o = OpenInChild(path);
     EXPECT_TRUE(o.opened) << o.error.toStdString();
     EXPECT_EQ(o.rows, 3600);
@@ -215,7 +209,7 @@ TEST(ForeignBudget, MemoBlocksSharedByManyRowsAreReadOnce)
     // Within the budget a table is read whole: a sheet 1000 columns wide and
     // 2000 rows long (two million cells).
     const QString sheet = dir.filePath(QStringLiteral("within.xlsx"));
-    Write(sheet, Workbook(CornerCells(2000, "ALL")));
+    WriteAll(sheet, Workbook(CornerCells(2000, "ALL")));
     const Outcome w = OpenInChild(sheet);
     EXPECT_TRUE(w.opened) << w.error.toStdString();
     EXPECT_EQ(w.rows, 1999);

@@ -68,18 +68,8 @@ std::vector<QVariantList> AllRows(TForeignReader &reader, const QString &table, 
     return rows;
 }
 
-void Write(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray Read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::ReadAll;
+using testsupport::WriteAll;
 
 QByteArray Le16(quint16 v)
 {
@@ -216,7 +206,7 @@ TEST(UntrustedHelper, HostileLibraryInputsAreStoppedBeforeOrInTheHelper)
     // pxlib: a number field longer than a double is not handed to the typed getter.
     QTemporaryDir dir;
     const QString table = OverlongNumberTable(QDir(dir.path()));
-    testsupport::FuzzSeed("fuzz_foreign_db", Read(table));
+    testsupport::FuzzSeed("fuzz_foreign_db", ReadAll(table));
     QString error;
     if (auto local = OpenForeignFile(table, &error)) {
         const auto rows = AllRows(*local, local->Tables().value(0));
@@ -242,7 +232,7 @@ TEST(UntrustedHelper, DamagedWorkbooksAndDatabasesThroughTheHelper)
     std::mt19937 rng(20261213);
     QTemporaryDir dir;
     for (const char *name : {"foreign/주소록.xls", "access/DateTestDatabase.mdb"}) {
-        const QByteArray original = Read(Fixture(QString::fromUtf8(name)));
+        const QByteArray original = ReadAll(Fixture(QString::fromUtf8(name)));
         ASSERT_FALSE(original.isEmpty()) << name;
         int refused = 0, read = 0;
         for (int n = 0; n < 12; ++n) {
@@ -253,7 +243,7 @@ TEST(UntrustedHelper, DamagedWorkbooksAndDatabasesThroughTheHelper)
             if (n % 3 == 2)
                 damaged.truncate(at(rng));
             const QString path = dir.filePath(QStringLiteral("damaged%1.%2").arg(n).arg(QFileInfo(name).suffix()));
-            Write(path, damaged);
+            WriteAll(path, damaged);
             QString error;
             auto reader = OpenForeignFileUntrusted(path, &error, limits);
             if (!reader) {
@@ -282,16 +272,16 @@ TEST(UntrustedHelper, LibraryFaultsStayInTheHelper)
     QTemporaryDir dir;
     TUntrustedLimits quick;
     quick.IdleMs = 6000;
-    const QByteArray workbook = Read(Fixture("foreign/주소록.xls"));
-    const QByteArray database = Read(Fixture("access/DateTestDatabase.mdb"));
+    const QByteArray workbook = ReadAll(Fixture("foreign/주소록.xls"));
+    const QByteArray database = ReadAll(Fixture("access/DateTestDatabase.mdb"));
     const QByteArray badWorkbook = testsupport::WorkbookWithOverlongRootName(workbook);
     const QByteArray badDatabase = testsupport::DatabaseWithEndlessPropertyBlock(database);
     ASSERT_EQ(badWorkbook.size(), workbook.size());
     ASSERT_EQ(badDatabase.size(), database.size());
     const QString xls = dir.filePath(QStringLiteral("overlong-name.xls"));
     const QString mdb = dir.filePath(QStringLiteral("endless-properties.mdb"));
-    Write(xls, badWorkbook);
-    Write(mdb, badDatabase);
+    WriteAll(xls, badWorkbook);
+    WriteAll(mdb, badDatabase);
 
     auto tables = [&quick](const QString &path) {
         return RunUntrustedHelper({QStringLiteral("tables"), path}, {}, [](const QByteArray &) { return true; }, quick);
@@ -317,7 +307,7 @@ TEST(UntrustedHelper, LibraryFaultsStayInTheHelper)
     // A workbook libFuzzer made, on which FreeXL's text conversion reads
     // before the start of a buffer of its own.
     const QString fuzzed = Fixture("hostile/damaged-codepage-name.xls");
-    const QByteArray fuzzedBytes = Read(fuzzed);
+    const QByteArray fuzzedBytes = ReadAll(fuzzed);
     ASSERT_FALSE(fuzzedBytes.isEmpty());
 
     // Through the reader: the message, and this process goes on.
@@ -327,9 +317,9 @@ TEST(UntrustedHelper, LibraryFaultsStayInTheHelper)
         EXPECT_FALSE(OpenForeignFileUntrusted(path, &error, quick));
         EXPECT_EQ(error, ForeignFormatErrorText());
     }
-    EXPECT_EQ(Read(xls), badWorkbook);
-    EXPECT_EQ(Read(mdb), badDatabase);
-    EXPECT_EQ(Read(fuzzed), fuzzedBytes);
+    EXPECT_EQ(ReadAll(xls), badWorkbook);
+    EXPECT_EQ(ReadAll(mdb), badDatabase);
+    EXPECT_EQ(ReadAll(fuzzed), fuzzedBytes);
 }
 
 TEST(UntrustedHelper, CrashesHangsAndStopsGiveTheMessage)
@@ -440,8 +430,8 @@ TEST(HelperConfinement, ReadsOnlyTheGivenFileAndReachesNothingElse)
     QTemporaryDir dir;
     const QString given = dir.filePath("given.csv");
     const QString other = dir.filePath("other.txt");
-    Write(given, "a,b\n1,2\n");
-    Write(other, "the user's letter");
+    WriteAll(given, "a,b\n1,2\n");
+    WriteAll(other, "the user's letter");
     QByteArray out;
     const TUntrustedRun run = RunUntrustedHelper({"confinement", given, other}, {}, [&out](const QByteArray &b) {
         out += b;
@@ -471,8 +461,8 @@ TEST(HelperConfinement, ReadsOnlyTheGivenFileAndReachesNothingElse)
         EXPECT_EQ(tried.value(what), "denied") << what;
     EXPECT_EQ(tried.size(), 28) << out.toStdString();
     // And nothing of the user's changed.
-    EXPECT_EQ(Read(given), "a,b\n1,2\n");
-    EXPECT_EQ(Read(other), "the user's letter");
+    EXPECT_EQ(ReadAll(given), "a,b\n1,2\n");
+    EXPECT_EQ(ReadAll(other), "the user's letter");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{"given.csv", "other.txt"}));
 }
@@ -510,7 +500,7 @@ TEST(UntrustedHelper, PictureAnswersAreBoundedByWhatTheyCostToDraw)
         SCOPED_TRACE(c.what);
         ASSERT_LT(c.svg.size(), 64 << 20);
         const QString answer = dir.filePath("answer.svg");
-        Write(answer, c.svg);
+        WriteAll(answer, c.svg);
         HelperStandIn standIn(dir, "cat >/dev/null; exec cat '" + QFile::encodeName(answer) + "'\n");
         const QByteArray got = MetafileToSvgUntrusted(SmallWmf(17, 5, 0), false);
         if (c.drawn)
@@ -572,8 +562,8 @@ TEST_P(HelperConfinementInside, NoSocketWriteListingOrSignalEscapes)
     QTemporaryDir dir;
     const QString given = dir.filePath("given.csv");
     const QString other = dir.filePath("other.txt");
-    Write(given, "a,b\n1,2\n");
-    Write(other, "the user's letter");
+    WriteAll(given, "a,b\n1,2\n");
+    WriteAll(other, "the user's letter");
     QProcess victim;
     victim.start("sleep", {"60"});
     ASSERT_TRUE(victim.waitForStarted());
@@ -616,8 +606,8 @@ TEST_P(HelperConfinementInside, NoSocketWriteListingOrSignalEscapes)
     }
     EXPECT_EQ(tried.size(), 36) << out.toStdString();
     EXPECT_FALSE(victim.waitForFinished(200)) << "the other process was ended";
-    EXPECT_EQ(Read(given), "a,b\n1,2\n");
-    EXPECT_EQ(Read(other), "the user's letter");
+    EXPECT_EQ(ReadAll(given), "a,b\n1,2\n");
+    EXPECT_EQ(ReadAll(other), "the user's letter");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{"given.csv", "other.txt"}));
     victim.kill();
@@ -643,7 +633,7 @@ TEST(HelperConfinement, DiagnosticsComeThroughTheirOwnPipe)
         dup2(f.handle(), STDERR_FILENO);
     }
     const QString script = dir.filePath("noisy.sh");
-    Write(script, "#!/bin/sh\necho first words >&2\ni=0\nwhile [ $i -lt 3000 ]; do echo noise $i >&2; i=$((i+1)); done\n"
+    WriteAll(script, "#!/bin/sh\necho first words >&2\ni=0\nwhile [ $i -lt 3000 ]; do echo noise $i >&2; i=$((i+1)); done\n"
                   "echo the last words >&2\nexit 3\n");
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray old = qgetenv("PLAKATO8_HELPER");
@@ -663,7 +653,7 @@ TEST(HelperConfinement, DiagnosticsComeThroughTheirOwnPipe)
     EXPECT_LE(run.Diagnostics.count('\n'), 12);
     EXPECT_TRUE(run.Why.contains("the last words")) << run.Why.toStdString();
     // None of it went to the file we stand in for.
-    EXPECT_FALSE(Read(stderrFile).contains("words"));
+    EXPECT_FALSE(ReadAll(stderrFile).contains("words"));
 }
 
 // What the helper answers is hostile: a date and time crosses only as UTC or
@@ -721,7 +711,7 @@ TEST(UntrustedHelper, ZonesLongNamesAndDripsInAnswersAreRefused)
     QTemporaryDir dir;
     const QString csv = Fixture("foreign/주소록.csv");
     const auto answer = [&](const char *name, const QByteArray &frames) {
-        Write(dir.filePath(name), frames);
+        WriteAll(dir.filePath(name), frames);
         return QFile::encodeName(dir.filePath(name));
     };
     TForeignTable one;

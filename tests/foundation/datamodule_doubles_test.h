@@ -159,10 +159,6 @@ inline PTXQFieldInfo Field(const QString &name, const QString &type, int size = 
     return fi;
 }
 
-inline QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::ReadAll;
 
 } // namespace dmtest

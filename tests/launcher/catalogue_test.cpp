@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
-using launchertest::WriteFile;
+using launchertest::WriteAll;
 
 namespace {
 
@@ -136,7 +136,7 @@ protected:
         QDir().mkpath(data);
         ASSERT_TRUE(CreateUpdateDatabase(data + "CONFIG.MDB"));
     }
-    void Ifo(const QByteArray &text) { ASSERT_TRUE(WriteFile(program + "version.ifo", text)); }
+    void Ifo(const QByteArray &text) { ASSERT_TRUE(WriteAll(program + "version.ifo", text)); }
     void Row(const QString &path, const QString &name, const QString &version)
     {
         Sql("INSERT INTO [UPDate] (UPATH,UNAME,UVERSION,USIZE,UDATE) VALUES ('" + path + "','" + name + "','"
@@ -247,7 +247,7 @@ TEST_F(CatalogueFolders, FailuresReachTheCallerAsCatalogueErrors)
     }
     EXPECT_EQ(Rows().size(), 2);
 
-    ASSERT_TRUE(WriteFile(data + "CONFIG.MDB", "Standard Jet DB, not what we read"));
+    ASSERT_TRUE(WriteAll(data + "CONFIG.MDB", "Standard Jet DB, not what we read"));
     TVERSION_CLASS notSqlite(program, data);
     EXPECT_FALSE(notSqlite.ConfigChk);
     notSqlite.ReadVersion(false);
@@ -277,7 +277,7 @@ TEST_F(CatalogueFolders, DamagedDatabasesAreRefusedOrFailCleanly)
         record.RecordSequence("key", 77);
     }
     QFile::copy(data + "CONFIG.MDB", tmp.filePath("good.db"));
-    const QByteArray good = launchertest::ReadFile(tmp.filePath("good.db"));
+    const QByteArray good = launchertest::ReadAll(tmp.filePath("good.db"));
     ASSERT_GT(good.size(), 1000);
     QRandomGenerator rng(3541);
     int refused = 0;
@@ -289,7 +289,7 @@ TEST_F(CatalogueFolders, DamagedDatabasesAreRefusedOrFailCleanly)
             for (int k = 0; k < 8; ++k)
                 bytes[rng.bounded(bytes.size())] = static_cast<char>(rng.bounded(256));
         }
-        ASSERT_TRUE(WriteFile(data + "CONFIG.MDB", bytes));
+        ASSERT_TRUE(WriteAll(data + "CONFIG.MDB", bytes));
         refused += IsUpdateDatabase(data + "CONFIG.MDB") ? 0 : 1;
         // Whatever the damage, the check answers or throws its own error.
         TVERSION_CLASS catalogue(program, data);

@@ -51,7 +51,7 @@ TEST_F(InstallToolkit, OnlyAVerifiedArchiveReplacesTheFile)
     TestKey stranger;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
-        WriteFile(program + "Plakato8_Launcher", "old launcher");
+        WriteAll(program + "Plakato8_Launcher", "old launcher");
         QFile::setPermissions(program + "Plakato8_Launcher", QFile::ReadOwner | QFile::WriteOwner);
         const QByteArray listed = c.listed.isEmpty() && c.expected != TArchiveInstall::NotVerified ? c.served : c.listed;
         const QByteArray list = listed.isEmpty() ? QByteArray() : Sha256Hex(listed) + "  " + name.toUtf8() + "\n";
@@ -61,10 +61,10 @@ TEST_F(InstallToolkit, OnlyAVerifiedArchiveReplacesTheFile)
         EXPECT_EQ(InstallVerifiedArchive(base, manifest, name, "Plakato8_Launcher", program + "Temp", program),
                   c.expected);
         if (c.expected == TArchiveInstall::Installed) {
-            EXPECT_EQ(ReadFile(program + "Plakato8_Launcher"), "new launcher");
+            EXPECT_EQ(ReadAll(program + "Plakato8_Launcher"), "new launcher");
             EXPECT_TRUE(QFileInfo(program + "Plakato8_Launcher").isExecutable());
         } else {
-            EXPECT_EQ(ReadFile(program + "Plakato8_Launcher"), "old launcher");
+            EXPECT_EQ(ReadAll(program + "Plakato8_Launcher"), "old launcher");
         }
         EXPECT_FALSE(QFileInfo::exists(program + "Temp/" + name));
         EXPECT_FALSE(QFileInfo::exists(tmp.filePath("Plakato8_Launcher")));
@@ -112,13 +112,13 @@ TEST_F(InstallToolkit, WithAVersionOnlyTheArchiveSignedForItAndItsFileInstalls)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
-        WriteFile(program + "Plakato8_Launcher", "old launcher");
+        WriteAll(program + "Plakato8_Launcher", "old launcher");
         TUpdateManifest manifest;
         ASSERT_TRUE(manifest.Load(c.statement, key.Sign(c.statement), key.PublicKey()));
         EXPECT_EQ(InstallVerifiedArchive(base, manifest, name, "Plakato8_Launcher", program + "Temp", program, nullptr,
                                          "8.0.0.2"),
                   c.expected);
-        EXPECT_EQ(ReadFile(program + "Plakato8_Launcher"),
+        EXPECT_EQ(ReadAll(program + "Plakato8_Launcher"),
                   c.expected == TArchiveInstall::Installed ? QByteArray("launcher 8.0.0.1") : QByteArray("old launcher"));
     }
 }

@@ -4,6 +4,7 @@
 #include "UpdateRun.h"
 #include "local_http_server.h"
 #include "zip_builder.h"
+#include "test_support.h"
 
 #include <QByteArray>
 #include <QString>
@@ -60,8 +61,8 @@ void ServeUpdate(testsupport::LocalHttpServer &server, const QVector<Offer> &off
 TUpdateRunConfig LocalRunConfig(const testsupport::LocalHttpServer &server, const TestKey &key,
                                 const QString &program, const QString &data);
 
-QByteArray ReadFile(const QString &path);
-bool WriteFile(const QString &path, const QByteArray &data);
+using testsupport::ReadAll;
+using testsupport::WriteAll;
 
 inline const QString kVersionPath = QStringLiteral("/update/Plakato8/Version/");
 inline const QString kDownloadPath = QStringLiteral("/download/update/Plakato8/PG/");

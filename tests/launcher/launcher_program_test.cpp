@@ -38,8 +38,8 @@ public:
         QFile::copy(PLAKATO8_LAUNCHER_EXE, program + "Plakato8_Launcher_test");
         // An installation has the network module beside the programs.
         QFile::copy(QFileInfo(PLAKATO8_LAUNCHER_EXE).absolutePath() + "/plakato8-net.so", program + "plakato8-net.so");
-        oldStub = ReadFile(LAUNCHER_STUB_EXE);
-        WriteFile(program + "Plakato8", oldStub);
+        oldStub = ReadAll(LAUNCHER_STUB_EXE);
+        WriteAll(program + "Plakato8", oldStub);
         QFile::setPermissions(program + "Plakato8", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         CreateUpdateDatabase(data + "CONFIG.MDB");
 
@@ -115,13 +115,13 @@ TEST(LauncherProgram, InstallsANewerMainProgramAndStartsIt)
     ASSERT_TRUE(InstalledLauncher::WaitForEnd(launcher, 60000)) << server.Requests().join(' ').toStdString();
     EXPECT_EQ(launcher.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(launcher.exitCode(), 0) << launcher.readAllStandardError().toStdString();
-    EXPECT_EQ(ReadFile(installed.program + "Plakato8"), newer);
+    EXPECT_EQ(ReadAll(installed.program + "Plakato8"), newer);
     EXPECT_TRUE(QFileInfo(installed.program + "Plakato8").isExecutable());
     EXPECT_EQ(server.RequestCount(kDownloadPath + "main.zip"), 1);
     // The new program was started with "zub" alone.
     const QString started = installed.program + "started.txt";
-    EXPECT_TRUE(InstalledLauncher::WaitFor([&] { return ReadFile(started) == "zub\n"; }, 10000))
-        << ReadFile(started).toStdString();
+    EXPECT_TRUE(InstalledLauncher::WaitFor([&] { return ReadAll(started) == "zub\n"; }, 10000))
+        << ReadAll(started).toStdString();
     EXPECT_FALSE(QFileInfo::exists(installed.program + "Temp/main.zip"));
 }
 
@@ -152,7 +152,7 @@ TEST(LauncherProgram, KilledDuringTheDownloadsItLeavesTheOldProgramRunnable)
     ::kill(static_cast<pid_t>(launcher.processId()), SIGKILL);
     ASSERT_TRUE(InstalledLauncher::WaitForEnd(launcher, 10000));
     EXPECT_EQ(launcher.exitStatus(), QProcess::CrashExit);
-    EXPECT_EQ(ReadFile(installed.program + "Plakato8"), installed.oldStub);
+    EXPECT_EQ(ReadAll(installed.program + "Plakato8"), installed.oldStub);
     EXPECT_FALSE(QFileInfo::exists(installed.program + "Plakato8.new"));
     EXPECT_TRUE(Runs(installed.program + "Plakato8"));
 }

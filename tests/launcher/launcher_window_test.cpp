@@ -91,8 +91,8 @@ TEST(LauncherWindow, RunsOnceShownThenStartsTheMainProgramAndCloses)
     EXPECT_EQ(frmUpdate.Listbox2->item(0)->checkState(), Qt::Checked);
     EXPECT_EQ(frmUpdate.Listbox2->item(1)->checkState(), Qt::Checked);
     EXPECT_EQ(frmUpdate.pbTotal->value(), 2);
-    EXPECT_EQ(ReadFile(program + "one.bin"), "new");
-    EXPECT_EQ(ReadFile(data + "two.bin"), "new");
+    EXPECT_EQ(ReadAll(program + "one.bin"), "new");
+    EXPECT_EQ(ReadAll(data + "two.bin"), "new");
     frmUpdate.grab().save("/tmp/launcher_panel.png");
 
     // Ctrl+S hides and shows the panel; Ctrl+Shift+S does nothing.

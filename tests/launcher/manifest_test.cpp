@@ -243,7 +243,7 @@ TEST(UpdateDownload, FetchesToAFileWithProgressAndLeavesNothingOnFailure)
     };
     const DownloadResult ok = DownloadToFile(server.Url("/big.bin"), tmp.filePath("big.bin"), &status);
     ASSERT_TRUE(ok.ok) << ok.error.toStdString();
-    EXPECT_EQ(ReadFile(tmp.filePath("big.bin")), body);
+    EXPECT_EQ(ReadAll(tmp.filePath("big.bin")), body);
     ASSERT_GE(lines.size(), 2);
     const QString url = server.Url("/big.bin").toString();
     EXPECT_EQ(lines.first(), "[ 4]: " + url + " - 0/0");
@@ -254,12 +254,12 @@ TEST(UpdateDownload, FetchesToAFileWithProgressAndLeavesNothingOnFailure)
 
     // An error status, a missing path, an oversize body and a stall leave no
     // file behind, and an older file of the same name untouched.
-    ASSERT_TRUE(WriteFile(tmp.filePath("keep"), "old"));
+    ASSERT_TRUE(WriteAll(tmp.filePath("keep"), "old"));
     EXPECT_FALSE(DownloadToFile(server.Url("/broken"), tmp.filePath("keep")).ok);
     EXPECT_FALSE(DownloadToFile(server.Url("/missing"), tmp.filePath("keep")).ok);
     EXPECT_FALSE(DownloadToFile(server.Url("/big.bin"), tmp.filePath("keep"), nullptr, 30000, 1000).ok);
     EXPECT_FALSE(DownloadToFile(server.Url("/stall"), tmp.filePath("keep"), nullptr, 500).ok);
-    EXPECT_EQ(ReadFile(tmp.filePath("keep")), "old");
+    EXPECT_EQ(ReadAll(tmp.filePath("keep")), "old");
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList({"big.bin", "keep"}));
     EXPECT_EQ(server.RequestCount("/big.bin"), 2);
     EXPECT_FALSE(DownloadToFile(QUrl("http:///nohost"), tmp.filePath("x")).ok);
@@ -380,15 +380,15 @@ TEST(UpdateSequenceFloor, TheBuildAndTheSigningScriptShareOneFloor)
     ASSERT_TRUE(QFile::copy(source + "/scripts/sign-update", script));
     ASSERT_TRUE(QFile::copy(source + "/cmake/UpdateSequenceFloor.cmake", tree.filePath("cmake/UpdateSequenceFloor.cmake")));
     const auto setVersion = [&](const char *version) {
-        ASSERT_TRUE(WriteFile(tree.filePath("CMakeLists.txt"),
+        ASSERT_TRUE(WriteAll(tree.filePath("CMakeLists.txt"),
                               QByteArray("cmake_minimum_required(VERSION 3.25)\nproject(Plakato8 VERSION ") + version
                                   + " LANGUAGES C CXX)\n"));
     };
     const QString floorFile = tree.filePath("launcher/update-sequence-floor");
     const QByteArray archive = MakeZip({{"two.dat", "data release 3"}});
-    ASSERT_TRUE(WriteFile(tree.filePath("release/archives/data.zip"), archive));
+    ASSERT_TRUE(WriteAll(tree.filePath("release/archives/data.zip"), archive));
     const QString ifo = tree.filePath("release/version.ifo");
-    ASSERT_TRUE(WriteFile(ifo, "[..\\][data.zip][3][" + QByteArray::number(archive.size()) + "][two.dat]\r\n"));
+    ASSERT_TRUE(WriteAll(ifo, "[..\\][data.zip][3][" + QByteArray::number(archive.size()) + "][two.dat]\r\n"));
     const QString pem = tree.filePath("key.pem");
     ASSERT_EQ(QProcess::execute("openssl", {"genpkey", "-algorithm", "ed25519", "-out", pem}), 0);
     QProcess pub;
@@ -411,7 +411,7 @@ TEST(UpdateSequenceFloor, TheBuildAndTheSigningScriptShareOneFloor)
     };
     const auto signedSequence = [&] {
         TUpdateManifest manifest;
-        EXPECT_TRUE(manifest.Load(ReadFile(statement), ReadFile(statement + ".sig"), publicKey));
+        EXPECT_TRUE(manifest.Load(ReadAll(statement), ReadAll(statement + ".sig"), publicKey));
         EXPECT_NE(manifest.Entry("data.zip"), nullptr);
         return manifest.Sequence();
     };
@@ -419,20 +419,20 @@ TEST(UpdateSequenceFloor, TheBuildAndTheSigningScriptShareOneFloor)
 
     // A floor file from before its lines named their release: an earlier release.
     setVersion("8.0.1");
-    ASSERT_TRUE(WriteFile(floorFile, "20261210000000\n"));
+    ASSERT_TRUE(WriteAll(floorFile, "20261210000000\n"));
     EXPECT_NE(sign("20261209235959"), 0);
     EXPECT_NE(sign("20261210000000"), 0) << "the earlier release's own sequence";
-    ASSERT_TRUE(WriteFile(floorFile, "99991231000000\n"));
+    ASSERT_TRUE(WriteAll(floorFile, "99991231000000\n"));
     EXPECT_NE(sign(nullptr), 0) << "the signing time is below the floor";
-    ASSERT_TRUE(WriteFile(floorFile, "20261210000000\n"));
+    ASSERT_TRUE(WriteAll(floorFile, "20261210000000\n"));
     EXPECT_FALSE(QFileInfo::exists(statement));
-    EXPECT_EQ(ReadFile(floorFile), "20261210000000\n");
+    EXPECT_EQ(ReadAll(floorFile), "20261210000000\n");
 
     // Built, then signed: the build's floor is the release before.
     const qint64 builtBefore = buildFloor();
     EXPECT_EQ(builtBefore, 20261210000000);
     ASSERT_EQ(sign("20261211000000"), 0);
-    EXPECT_EQ(ReadFile(floorFile), "20261210000000\n8.0.1\t20261211000000\n");
+    EXPECT_EQ(ReadAll(floorFile), "20261210000000\n8.0.1\t20261211000000\n");
     EXPECT_EQ(signedSequence(), 20261211000000);
     EXPECT_FALSE(StatementIsOld(20261211000000, builtBefore, 0));
     EXPECT_TRUE(StatementIsOld(20261210000000, builtBefore, 0)) << "the release before, replayed";
@@ -441,13 +441,13 @@ TEST(UpdateSequenceFloor, TheBuildAndTheSigningScriptShareOneFloor)
     // Signed again for the same release: its own sequence again, or a later one, not an earlier.
     EXPECT_EQ(sign("20261211000000"), 0);
     EXPECT_NE(sign("20261210120000"), 0);
-    EXPECT_EQ(ReadFile(floorFile), "20261210000000\n8.0.1\t20261211000000\n");
+    EXPECT_EQ(ReadAll(floorFile), "20261210000000\n8.0.1\t20261211000000\n");
 
     // The next release signed first, then built.
     setVersion("8.0.2");
     EXPECT_NE(sign("20261211000000"), 0) << "the release before's sequence";
     ASSERT_EQ(sign("20261212000000"), 0);
-    EXPECT_EQ(ReadFile(floorFile), "20261210000000\n8.0.1\t20261211000000\n8.0.2\t20261212000000\n");
+    EXPECT_EQ(ReadAll(floorFile), "20261210000000\n8.0.1\t20261211000000\n8.0.2\t20261212000000\n");
     const qint64 builtAfter = buildFloor();
     EXPECT_EQ(builtAfter, 20261211000000);
     EXPECT_FALSE(StatementIsOld(signedSequence(), builtAfter, 0));

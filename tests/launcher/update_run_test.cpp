@@ -93,9 +93,9 @@ protected:
         QDir().mkpath(program);
         QDir().mkpath(data);
         ASSERT_TRUE(CreateUpdateDatabase(data + "CONFIG.MDB"));
-        WriteFile(program + "one.bin", "old one");
-        WriteFile(data + "two.dat", "old two");
-        WriteFile(program + "Plakato8", "old program");
+        WriteAll(program + "one.bin", "old one");
+        WriteAll(data + "two.dat", "old two");
+        WriteAll(program + "Plakato8", "old program");
     }
 
     // A case of its own: fresh folders, a server with nothing served or
@@ -172,9 +172,9 @@ protected:
     }
     void ExpectOldFiles()
     {
-        EXPECT_EQ(ReadFile(program + "one.bin"), "old one");
-        EXPECT_EQ(ReadFile(data + "two.dat"), "old two");
-        EXPECT_EQ(ReadFile(program + "Plakato8"), "old program");
+        EXPECT_EQ(ReadAll(program + "one.bin"), "old one");
+        EXPECT_EQ(ReadAll(data + "two.dat"), "old two");
+        EXPECT_EQ(ReadAll(program + "Plakato8"), "old program");
     }
 
     testsupport::LocalHttpServer server;
@@ -246,9 +246,9 @@ TEST_F(UpdateRunTest, ThreeEntriesInstallWithTheirRowsAndTempIsCleaned)
     EXPECT_EQ(view.checked, QVector<int>({0, 1, 2}));
 
     // "..\sub" is the data folder itself and "\sub" the program folder itself.
-    EXPECT_EQ(ReadFile(program + "one.bin"), "new one");
-    EXPECT_EQ(ReadFile(data + "two.dat"), "new two");
-    EXPECT_EQ(ReadFile(program + "Plakato8"), "new program");
+    EXPECT_EQ(ReadAll(program + "one.bin"), "new one");
+    EXPECT_EQ(ReadAll(data + "two.dat"), "new two");
+    EXPECT_EQ(ReadAll(program + "Plakato8"), "new program");
     EXPECT_TRUE(QFileInfo(program + "Plakato8").isExecutable());
     EXPECT_FALSE(QFileInfo::exists(data + "sub"));
     EXPECT_FALSE(QFileInfo::exists(program + "sub"));
@@ -327,9 +327,9 @@ TEST_F(UpdateRunTest, UnusableEntriesArePassedOverAndTheOthersInstalled)
         EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
         EXPECT_EQ(view.messages, QStringList({kBadFile}));
         EXPECT_EQ(ArchiveRequests(), 2);
-        EXPECT_EQ(ReadFile(program + "one.bin"), "new one");
-        EXPECT_EQ(ReadFile(program + "Plakato8"), "new program");
-        EXPECT_EQ(ReadFile(data + "two.dat"), "old two");
+        EXPECT_EQ(ReadAll(program + "one.bin"), "new one");
+        EXPECT_EQ(ReadAll(program + "Plakato8"), "new program");
+        EXPECT_EQ(ReadAll(data + "two.dat"), "old two");
         EXPECT_FALSE(QFileInfo::exists(program + "two.dat"));
         EXPECT_EQ(Rows().size(), 2);
         EXPECT_EQ(TempEntries(), QStringList());
@@ -388,7 +388,7 @@ TEST_F(UpdateRunTest, TheRecordOfInstalledVersionsIsNeverTakenFromTheHost)
     QSqlDatabase::removeDatabase("hostile-config");
     QFile::remove(data + "CONFIG.MDB");
     ServeUpdate(server, offers, key);
-    server.Serve(kDownloadPath + "Config.MDB", ReadFile(source.filePath("db")));
+    server.Serve(kDownloadPath + "Config.MDB", ReadAll(source.filePath("db")));
     EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
     EXPECT_EQ(server.RequestCount(kDownloadPath + "Config.MDB"), 0);
     EXPECT_EQ(view.questions, 1);
@@ -495,7 +495,7 @@ TEST_F(UpdateRunTest, ACatalogueThatDiffersFromTheSignedStatementInstallsAndReco
     EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
     EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join('\n').toStdString();
     EXPECT_FALSE(failed);
-    EXPECT_EQ(ReadFile(program + "one.bin"), "release 6");
+    EXPECT_EQ(ReadAll(program + "one.bin"), "release 6");
     EXPECT_EQ(Rows(), QStringList({"\\|one.zip|6"}));
 }
 
@@ -593,7 +593,7 @@ TEST_F(UpdateRunTest, AFreshInstallTakesItsFloorFromTheVersionItsProgramCarries)
             ASSERT_TRUE(QFile::remove(data + "CONFIG.MDB"));
         }
         const QByteArray installed = carrying("8.0.0.1");
-        ASSERT_TRUE(WriteFile(program + "Plakato8", installed));
+        ASSERT_TRUE(WriteAll(program + "Plakato8", installed));
         server.Clear();
         server.ClearLog();
         view = FakeView();
@@ -605,10 +605,10 @@ TEST_F(UpdateRunTest, AFreshInstallTakesItsFloorFromTheVersionItsProgramCarries)
         if (c.installs) {
             EXPECT_EQ(view.questions, 1);
             EXPECT_FALSE(failed);
-            EXPECT_EQ(ReadFile(program + "Plakato8"), carrying("8.0.0.2"));
+            EXPECT_EQ(ReadAll(program + "Plakato8"), carrying("8.0.0.2"));
         } else {
             EXPECT_EQ(server.RequestCount(kDownloadPath + "prog.zip"), 0);
-            EXPECT_EQ(ReadFile(program + "Plakato8"), installed);
+            EXPECT_EQ(ReadAll(program + "Plakato8"), installed);
         }
     }
 }
@@ -623,9 +623,9 @@ TEST_F(UpdateRunTest, ArchivesSharingAFileNameInstallEachTheirOwn)
     ServeUpdate(server, offers, key);
     EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
     EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join('\n').toStdString();
-    EXPECT_EQ(ReadFile(program + "one.bin"), "new one");
-    EXPECT_EQ(ReadFile(data + "two.dat"), "new two");
-    EXPECT_EQ(ReadFile(program + "Plakato8"), "new program");
+    EXPECT_EQ(ReadAll(program + "one.bin"), "new one");
+    EXPECT_EQ(ReadAll(data + "two.dat"), "new two");
+    EXPECT_EQ(ReadAll(program + "Plakato8"), "new program");
     EXPECT_EQ(Rows().size(), 3);
     EXPECT_EQ(TempEntries(), QStringList());
 
@@ -683,7 +683,7 @@ TEST_F(UpdateRunTest, NineThousandUnsignedEntriesMakeOneMessage)
     ServeUpdate(server, offers, key);
     EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
     EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join('\n').toStdString();
-    EXPECT_EQ(ReadFile(data + "two.dat"), "new two");
+    EXPECT_EQ(ReadAll(data + "two.dat"), "new two");
     EXPECT_EQ(Rows().size(), 3);
 }
 
@@ -754,7 +754,7 @@ TEST_F(UpdateRunTest, AReplayedOldStatementInstallsAndRecordsNothing)
         EXPECT_EQ(RunUpdate(config), TUpdateRun::End::Finished);
         EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join('\n').toStdString();
         EXPECT_FALSE(failed);
-        EXPECT_EQ(ReadFile(data + "two.dat"), "data release 3");
+        EXPECT_EQ(ReadAll(data + "two.dat"), "data release 3");
         EXPECT_EQ(Rows(), QStringList({"..\\|data.zip|" + offer.version}));
         TVERSION_CLASS after(program, data, true);
         EXPECT_EQ(after.RecordedSequence(key.PublicKey()), sequence);
@@ -791,7 +791,7 @@ TEST_F(UpdateRunTest, DataNeverRollsBackWhenTheRecordIsLost)
     const Offer release3{"..\\", "data.zip", "3", MakeZip({{"two.dat", "data release 3"}}), "two.dat"};
     ServeUpdate(server, {release3}, key, "ok", kStatementSequenceFloor + 30);
     EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
-    ASSERT_EQ(ReadFile(data + "two.dat"), "data release 3");
+    ASSERT_EQ(ReadAll(data + "two.dat"), "data release 3");
     EXPECT_EQ(RecordedDataVersion(data, "two.dat").version, "3");
 
     const struct {
@@ -811,7 +811,7 @@ TEST_F(UpdateRunTest, DataNeverRollsBackWhenTheRecordIsLost)
         view = FakeView();
         ServeUpdate(server, {c.replayed}, key, "ok", kStatementSequenceFloor + 20);
         EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
-        EXPECT_EQ(ReadFile(data + "two.dat"), "data release 3");
+        EXPECT_EQ(ReadAll(data + "two.dat"), "data release 3");
         EXPECT_EQ(RecordedDataVersion(data, "two.dat").version, "3");
         EXPECT_EQ(ArchiveRequests(), 0);
         EXPECT_EQ(view.questions, 0);
@@ -824,7 +824,7 @@ TEST_F(UpdateRunTest, DataNeverRollsBackWhenTheRecordIsLost)
     ServeUpdate(server, {release4}, key, "ok", kStatementSequenceFloor + 40);
     EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
     EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join('\n').toStdString();
-    EXPECT_EQ(ReadFile(data + "two.dat"), "data release 4");
+    EXPECT_EQ(ReadAll(data + "two.dat"), "data release 4");
     EXPECT_EQ(RecordedDataVersion(data, "two.dat").version, "4");
 }
 
@@ -863,12 +863,12 @@ TEST_F(UpdateRunTest, DamagedDataVersionsCountAsTheFloor)
         Afresh(fresh);
         ServeUpdate(server, {release3}, key, "ok", 20261202);
         EXPECT_EQ(RunUpdate(floorConfig()), TUpdateRun::End::Finished);
-        ASSERT_EQ(ReadFile(data + "two.dat"), "data release 3");
+        ASSERT_EQ(ReadAll(data + "two.dat"), "data release 3");
 
         ASSERT_TRUE(QFile::remove(data + "CONFIG.MDB"));
         QFile::remove(data + "DataVersions.txt");
         if (c.present) {
-            ASSERT_TRUE(WriteFile(data + "DataVersions.txt", c.record));
+            ASSERT_TRUE(WriteAll(data + "DataVersions.txt", c.record));
         }
         EXPECT_EQ(RecordedDataVersion(data, "two.dat").kind, TDataVersion::Kind::AtFloor);
         EXPECT_EQ(RecordedDataVersion(data, "missing.dat").kind, TDataVersion::Kind::None);
@@ -878,11 +878,11 @@ TEST_F(UpdateRunTest, DamagedDataVersionsCountAsTheFloor)
         view = FakeView();
         ServeUpdate(server, {release2}, key, "ok", 20261201);
         EXPECT_EQ(RunUpdate(floorConfig()), TUpdateRun::End::Finished);
-        EXPECT_EQ(ReadFile(data + "two.dat"), "data release 3");
+        EXPECT_EQ(ReadAll(data + "two.dat"), "data release 3");
         EXPECT_EQ(ArchiveRequests(), 0);
         EXPECT_EQ(QFileInfo::exists(data + "DataVersions.txt"), c.present);
         if (c.present) {
-            EXPECT_EQ(ReadFile(data + "DataVersions.txt"), c.record);
+            EXPECT_EQ(ReadAll(data + "DataVersions.txt"), c.record);
         }
 
         server.Clear();
@@ -890,8 +890,8 @@ TEST_F(UpdateRunTest, DamagedDataVersionsCountAsTheFloor)
         ServeUpdate(server, {release4}, key, "ok", 20261203);
         EXPECT_EQ(RunUpdate(floorConfig()), TUpdateRun::End::Finished);
         EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join('\n').toStdString();
-        EXPECT_EQ(ReadFile(data + "two.dat"), "data release 4");
-        EXPECT_EQ(ReadFile(data + "DataVersions.txt"), c.kept + "two.dat\t4\n");
+        EXPECT_EQ(ReadAll(data + "two.dat"), "data release 4");
+        EXPECT_EQ(ReadAll(data + "DataVersions.txt"), c.kept + "two.dat\t4\n");
     }
 }
 
@@ -915,9 +915,9 @@ TEST(DataVersionRecord, IsNeverWrittenLower)
         SCOPED_TRACE(c.before.toStdString() + " with " + c.version);
         QTemporaryDir dir;
         const QString folder = dir.path() + "/";
-        ASSERT_TRUE(WriteFile(folder + "DataVersions.txt", c.before));
+        ASSERT_TRUE(WriteAll(folder + "DataVersions.txt", c.before));
         ASSERT_TRUE(RecordDataVersion(folder, "two.dat", c.version));
-        EXPECT_EQ(ReadFile(folder + "DataVersions.txt"), c.after);
+        EXPECT_EQ(ReadAll(folder + "DataVersions.txt"), c.after);
     }
 }
 
@@ -963,7 +963,7 @@ TEST_F(UpdateRunTest, TheEarlierLaunchersSequenceIsTheFloorOfEveryKey)
         config.statementFloor = 20261201;
         config.publicKeys = {key.PublicKey(), mirror.PublicKey()};
         EXPECT_EQ(RunUpdate(config), TUpdateRun::End::Finished);
-        EXPECT_EQ(ReadFile(data + "two.dat"), c.installs ? "data release 3" : "old two");
+        EXPECT_EQ(ReadAll(data + "two.dat"), c.installs ? "data release 3" : "old two");
         EXPECT_EQ(ArchiveRequests() > 0, c.installs);
         if (!c.installs) {
             EXPECT_EQ(view.messages, QStringList({kNotNewer + "version.sha256"}));
@@ -998,7 +998,7 @@ TEST_F(UpdateRunTest, ASequenceIsRecordedOnlyForAnInstalledReleaseUnderItsOwnKey
         config.publicKeys = {key.PublicKey(), mirror.PublicKey()};
         EXPECT_EQ(RunUpdate(config), TUpdateRun::End::Finished);
         EXPECT_EQ(view.questions, 1);
-        EXPECT_EQ(ReadFile(data + "two.dat"), "old two");
+        EXPECT_EQ(ReadAll(data + "two.dat"), "old two");
         {
             TVERSION_CLASS record(program, data, true);
             EXPECT_EQ(record.RecordedSequence(mirror.PublicKey()), 0);
@@ -1010,7 +1010,7 @@ TEST_F(UpdateRunTest, ASequenceIsRecordedOnlyForAnInstalledReleaseUnderItsOwnKey
         ServeUpdate(server, {release3}, key, "ok", kStatementSequenceFloor + 1);
         EXPECT_EQ(RunUpdate(config), TUpdateRun::End::Finished);
         EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join('\n').toStdString();
-        EXPECT_EQ(ReadFile(data + "two.dat"), "data release 3");
+        EXPECT_EQ(ReadAll(data + "two.dat"), "data release 3");
         TVERSION_CLASS record(program, data, true);
         EXPECT_EQ(record.RecordedSequence(key.PublicKey()), kStatementSequenceFloor + 1);
     }
@@ -1022,14 +1022,14 @@ TEST_F(UpdateRunTest, ASequenceIsRecordedOnlyForAnInstalledReleaseUnderItsOwnKey
     TUpdateRunConfig config = Config();
     config.publicKeys = {key.PublicKey(), mirror.PublicKey()};
     EXPECT_EQ(RunUpdate(config), TUpdateRun::End::Finished);
-    EXPECT_EQ(ReadFile(data + "two.dat"), "data release 3");
+    EXPECT_EQ(ReadAll(data + "two.dat"), "data release 3");
     server.Clear();
     view = FakeView();
     const Offer release4{"..\\", "data.zip", "4", MakeZip({{"two.dat", "data release 4"}}), "two.dat"};
     ServeUpdate(server, {release4}, key, "ok", kStatementSequenceFloor + 1);
     EXPECT_EQ(RunUpdate(config), TUpdateRun::End::Finished);
     EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join('\n').toStdString();
-    EXPECT_EQ(ReadFile(data + "two.dat"), "data release 4");
+    EXPECT_EQ(ReadAll(data + "two.dat"), "data release 4");
     TVERSION_CLASS record(program, data, true);
     EXPECT_EQ(record.RecordedSequence(mirror.PublicKey()), highest);
     EXPECT_EQ(record.RecordedSequence(key.PublicKey()), kStatementSequenceFloor + 1);
@@ -1071,7 +1071,7 @@ TEST_F(UpdateRunTest, AMalformedCatalogueEntryIsNamedAndTheRestOffered)
     EXPECT_EQ(view.messages, QStringList({"업데이트 목록의 항목이 올바르지 않아 건너뛰었습니다: bad.zip"}));
     EXPECT_EQ(view.questions, 1);
     EXPECT_FALSE(failed);
-    EXPECT_EQ(ReadFile(program + "one.bin"), "new one");
-    EXPECT_EQ(ReadFile(data + "two.dat"), "new two");
+    EXPECT_EQ(ReadAll(program + "one.bin"), "new one");
+    EXPECT_EQ(ReadAll(data + "two.dat"), "new two");
     EXPECT_EQ(Rows().size(), 4);
 }

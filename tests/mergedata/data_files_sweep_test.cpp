@@ -5,24 +5,15 @@
 #include "DataFiles.h"
 #include "MemberModel.h"
 #include "datamanager_helpers.h"
+#include "test_support.h"
 
 #include <QSqlDatabase>
 #include <random>
 
 namespace {
 
-QByteArray Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Write(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+using testsupport::ReadAll;
+using testsupport::WriteAll;
 
 } // namespace
 
@@ -35,7 +26,7 @@ TEST(DataFileSweep, CompactionAndModelOnDamagedFiles)
         s.Exec(QStringLiteral("INSERT INTO 구성원 (선택, 그룹일련번호, 이름, 주소) VALUES (0, ?, ?, ?)"),
                {g, QStringLiteral("이름%1").arg(i), QStringLiteral("주소 %1").arg(i)});
     s.dm->connData1.Close();
-    const QByteArray good = Bytes(path);
+    const QByteArray good = ReadAll(path);
     ASSERT_GT(good.size(), 4096);
 
     std::mt19937 rng(20150131);
@@ -50,7 +41,7 @@ TEST(DataFileSweep, CompactionAndModelOnDamagedFiles)
             for (int i = 0; i < 32 && at + i < bytes.size(); ++i)
                 bytes[at + i] = static_cast<char>(rng() & 0xff);
         }
-        Write(damaged, bytes);
+        WriteAll(damaged, bytes);
         QString error;
         if (CompactDataFile(damaged, &error)) {
             ++compacted;
@@ -58,12 +49,12 @@ TEST(DataFileSweep, CompactionAndModelOnDamagedFiles)
             EXPECT_EQ(peek.Rows(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok")) << n << " at " << at;
         } else {
             ++refused;
-            EXPECT_EQ(Bytes(damaged), bytes) << n << " at " << at;
+            EXPECT_EQ(ReadAll(damaged), bytes) << n << " at " << at;
         }
         // Nothing but the damaged file is left in the folder.
         EXPECT_EQ(QDir(s.Data()).entryList(QDir::Files | QDir::Hidden).size(), 2) << n;
 
-        Write(damaged, bytes);
+        WriteAll(damaged, bytes);
         const QString name = QStringLiteral("sweep-%1").arg(n);
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);

@@ -3,17 +3,15 @@
 #include "DataFiles.h"
 #include "Registry.h"
 #include "datamanager_helpers.h"
+#include "test_support.h"
 
 #include <QCryptographicHash>
 
 using dmgr::Sandbox;
 
 namespace {
-QByteArray Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::ReadAll;
+
 } // namespace
 
 TEST(DataFilePaths, NewFileAndBackupNames)
@@ -87,16 +85,16 @@ TEST(DataFileCompaction, FailureLeavesTheSourceByteIdentical)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray("SQLite format 3") + QByteArray(1, '\0') + QByteArray(400, '\x5a'));
     }
-    const QByteArray bytes = Bytes(junk);
+    const QByteArray bytes = ReadAll(junk);
     QString error;
     EXPECT_FALSE(CompactDataFile(junk, &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(Bytes(junk), bytes);
+    EXPECT_EQ(ReadAll(junk), bytes);
     // A user's own "New" + name file is never touched.
     const QString user = s.Data() + QStringLiteral("Newjunk.mdb");
     QFile::copy(junk, user);
     EXPECT_FALSE(CompactDataFile(junk));
-    EXPECT_EQ(Bytes(user), bytes);
+    EXPECT_EQ(ReadAll(user), bytes);
     EXPECT_EQ(QDir(s.Data()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
@@ -106,11 +104,11 @@ TEST(DataFileCopy, OpenFileCopiedConsistentlyAndSelfRefused)
     const QString path = s.MakeFile(QStringLiteral("src.mdb"), {QStringLiteral("이름")});
     const qlonglong g = s.Group(QStringLiteral("g"));
     s.Exec(QStringLiteral("INSERT INTO 구성원 (선택, 그룹일련번호, 이름) VALUES (0, ?, '가')"), {g});
-    const QByteArray src = Bytes(path);
+    const QByteArray src = ReadAll(path);
     // The open file under another spelling is the same file.
     QString error;
     EXPECT_FALSE(CopyDataFile(path, s.Data() + QStringLiteral("./src.mdb"), &error));
-    EXPECT_EQ(Bytes(path), src);
+    EXPECT_EQ(ReadAll(path), src);
     const QString target = s.Data() + QStringLiteral("copy.mdb");
     {
         QFile f(target);
@@ -120,5 +118,5 @@ TEST(DataFileCopy, OpenFileCopiedConsistentlyAndSelfRefused)
     EXPECT_TRUE(CopyDataFile(path, target, &error)) << error.toStdString();
     testsupport::Peek peek(target);
     EXPECT_EQ(peek.Rows(QStringLiteral("SELECT 이름 FROM 구성원")), QStringLiteral("가"));
-    EXPECT_EQ(Bytes(path), src);
+    EXPECT_EQ(ReadAll(path), src);
 }

@@ -8,6 +8,7 @@
 #include "UDataManager.h"
 #include "ZipCodeDialog.h"
 #include "datamanager_window.h"
+#include "test_support.h"
 
 #include <QComboBox>
 #include <QCheckBox>
@@ -728,10 +729,7 @@ TEST(DataManagerFiles, BackupsNeverReplaceEachOther)
 {
     Env e;
     e.w->Today = [] { return QDate(2015, 1, 31); };
-    const auto bytes = [&](const QString &name) {
-        QFile f(e.link.data + name);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    };
+    const auto bytes = [&](const QString &name) { return testsupport::ReadAll(e.link.data + name); };
     QMap<QString, QByteArray> kept; // backup name -> the file it must hold
     const auto create = [&](const QString &name, const QString &field, const QString &backup) {
         SCOPED_TRACE(name.toStdString() + " " + field.toStdString());

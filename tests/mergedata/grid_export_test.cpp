@@ -5,6 +5,7 @@
 #include "LazyLibrary.h"
 #include "MemberModel.h"
 #include "datamanager_window.h"
+#include "test_support.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -19,11 +20,7 @@ using namespace dmwin;
 
 namespace {
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using testsupport::ReadAll;
 
 struct ExportEnv : Env {
     QString chosen;

@@ -8,6 +8,7 @@
 #include "helper_standin.h"
 #include "caption_fit.h"
 #include "datamanager_window.h"
+#include "test_support.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -120,11 +121,7 @@ struct ImportEnv : Env {
     }
 };
 
-QByteArray Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using testsupport::ReadAll;
 
 } // namespace
 
@@ -242,7 +239,7 @@ TEST(ImportPage, AnotherSheetOverAnExistingTargetAsksFirst)
     EXPECT_EQ(e.w->lstTable1_6->currentRow(), 0);
     EXPECT_EQ(e.w->lblDBSavePath1_6->toolTip(), e.link.data + QStringLiteral("고객_Sheet1.mdb"));
     EXPECT_EQ(e.w->Converter().FromTable, QStringLiteral("Sheet1$"));
-    EXPECT_EQ(Bytes(existing), QByteArray("keep me"));
+    EXPECT_EQ(ReadAll(existing), QByteArray("keep me"));
 }
 
 TEST(ConvertDialog, FailureCancelAndRefusedClose)
@@ -281,7 +278,7 @@ TEST(ConvertDialog, FailureCancelAndRefusedClose)
     EXPECT_EQ(e.counts.last(), QStringLiteral("12/12"));
     EXPECT_EQ(e.Texts(), QStringList{QStringLiteral("자료변환작업이 성공적으로 완료되었습니다.")});
     e.dm->connData2.Close();
-    const QByteArray good = Bytes(target);
+    const QByteArray good = ReadAll(target);
 
     // "취소" after row 5: no message, the existing target byte-identical.
     e.onRow = [](TfrmConvertDB &d, int position) {
@@ -291,7 +288,7 @@ TEST(ConvertDialog, FailureCancelAndRefusedClose)
     EXPECT_FALSE(convert());
     EXPECT_TRUE(e.Texts().isEmpty());
     EXPECT_EQ(e.counts.last(), QStringLiteral("5/12"));
-    EXPECT_EQ(Bytes(target), good);
+    EXPECT_EQ(ReadAll(target), good);
     QFile::remove(target);
     EXPECT_FALSE(convert());
     EXPECT_FALSE(QFileInfo::exists(target));
@@ -317,7 +314,7 @@ TEST(ConvertDialog, CancelEndsAStalledHelperAndTheWindowLives)
     ImportEnv e;
     const QString src = e.link.data + QStringLiteral("주소록.csv");
     ASSERT_TRUE(QFile::copy(QStringLiteral(PLAKATO_FIXTURES_DIR "/foreign/주소록.csv"), src));
-    const QByteArray source = Bytes(src);
+    const QByteArray source = ReadAll(src);
     QTemporaryDir scripts;
     ASSERT_TRUE(QDir().mkpath(scripts.filePath("pids")));
     const QByteArray real = QFile::encodeName(UntrustedHelperPath());
@@ -352,7 +349,7 @@ TEST(ConvertDialog, CancelEndsAStalledHelperAndTheWindowLives)
     EXPECT_GE(ticks, 20);
     EXPECT_TRUE(e.Texts().isEmpty()) << e.Texts().join('\n').toStdString();
     EXPECT_FALSE(QFileInfo::exists(target));
-    EXPECT_EQ(Bytes(src), source);
+    EXPECT_EQ(ReadAll(src), source);
     ASSERT_FALSE(helperPid.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(helperPid)));
 }
@@ -484,7 +481,7 @@ TEST(ImportPage, AccessDatabaseTakesTheChosenTable)
     ImportEnv e;
     e.source = e.link.data + QStringLiteral("nwind.mdb");
     ASSERT_TRUE(QFile::copy(QStringLiteral(PLAKATO_FIXTURES_DIR "/access/nwind.mdb"), e.source));
-    const QByteArray original = Bytes(e.source);
+    const QByteArray original = ReadAll(e.source);
 
     e.w->MenuClick(QStringLiteral("lbmLM1_4"));
     const QStringList said = e.Texts();
@@ -526,5 +523,5 @@ TEST(ImportPage, AccessDatabaseTakesTheChosenTable)
               QStringLiteral("Customers|91"));
     EXPECT_EQ(peek.Rows(QStringLiteral("SELECT CompanyName FROM 구성원 WHERE CustomerID = 'ALFKI'")),
               QStringLiteral("Alfreds Futterkiste"));
-    EXPECT_EQ(Bytes(e.source), original);
+    EXPECT_EQ(ReadAll(e.source), original);
 }

@@ -3,6 +3,7 @@
 // the candidate pop-up, stopping, cancelling and the write-back by key.
 #include "PostNoAuto.h"
 #include "datamanager_window.h"
+#include "test_support.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -98,11 +99,7 @@ struct PostEnv : Env {
     }
 };
 
-QByteArray FileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::ReadAll;
 
 } // namespace
 
@@ -177,7 +174,7 @@ TEST(PostNoAuto, StopAtRecordFiveWritesNothingAfterItAndCancelChangesNothing)
 
     // A run cancelled from its own close box, and Cancel: the file byte-identical.
     const QString file = e.dm->connData1.FileName();
-    const QByteArray before = FileBytes(file);
+    const QByteArray before = ReadAll(file);
     e.script = [&](TfrmPostNoAuto &d) {
         e.road->onCall = [&](int call) {
             if (call == 3)
@@ -196,7 +193,7 @@ TEST(PostNoAuto, StopAtRecordFiveWritesNothingAfterItAndCancelChangesNothing)
         d.btnCancel->click();
     };
     e.w->MenuClick(QStringLiteral("lbmLM3_5"));
-    EXPECT_EQ(FileBytes(file), before);
+    EXPECT_EQ(ReadAll(file), before);
 }
 
 TEST(PostNoAuto, NoServerSendsNothingAndSaysSo)

@@ -9,6 +9,7 @@
 #include "XQPObjects.h"
 #include "mp3_test_helpers.h"
 #include "objects_test_helpers.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -44,20 +45,15 @@ public:
     void SetDrawObjectType(TObjectType t) override { tool = t; }
 };
 
-void Write(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using testsupport::WriteAll;
 
 // Three tracks: two named by their files, one by its tag.
 void MakeAlbum(const QTemporaryDir &dir)
 {
-    Write(dir.filePath("01 Intro.mp3"), Cbr128(383));                          // 10.005 s
-    Write(dir.filePath("02 Song.MP3"), Cbr128(100) + Id3v1("Second", "Band")); // 2.612 s
-    Write(dir.filePath("Best.Of.Song.mp3"), Cbr128(38));
-    Write(dir.filePath("notes.txt"), "not a track");
+    WriteAll(dir.filePath("01 Intro.mp3"), Cbr128(383));                          // 10.005 s
+    WriteAll(dir.filePath("02 Song.MP3"), Cbr128(100) + Id3v1("Second", "Band")); // 2.612 s
+    WriteAll(dir.filePath("Best.Of.Song.mp3"), Cbr128(38));
+    WriteAll(dir.filePath("notes.txt"), "not a track");
 }
 
 void SetSavedFolder(bool save, const QString &path)
@@ -222,7 +218,7 @@ TEST(TrackListObject, DialogMessagesKeepItUsable)
 {
     QTemporaryDir album, empty;
     MakeAlbum(album);
-    Write(empty.filePath("readme.txt"), "no tracks here");
+    WriteAll(empty.filePath("readme.txt"), "no tracks here");
     TrackSurface page;
     auto cd = MakeKind<TXQAutoCD>(otAutoCD, page);
     Mp3Script s;
@@ -314,7 +310,7 @@ TEST(TrackListObject, AVanishedOrUnreadableFileIsNamedAndTheReadEndsCleanly)
         EXPECT_EQ(frm.ggProcess->value(), 0);
         EXPECT_FALSE(frm.bMP3Create);
         // A file shorter than a tag is a track named by its file.
-        Write(dir.filePath("02 Song.MP3"), "xyz");
+        WriteAll(dir.filePath("02 Song.MP3"), "xyz");
         frm.btnReadMP3->click();
         EXPECT_EQ(frm.ListLines().size(), 7);
         EXPECT_EQ(frm.MP3C.value(1).Song_Title, QStringLiteral("02 Song"));
@@ -333,7 +329,7 @@ TEST(TrackListObject, ProgressStaysInRangeOverAHundredAndTwentyFiles)
     QTemporaryDir dir;
     const QByteArray track = Cbr128(3);
     for (int i = 0; i < 120; ++i)
-        Write(dir.filePath(QStringLiteral("t%1.mp3").arg(i, 3, 10, QLatin1Char('0'))), track);
+        WriteAll(dir.filePath(QStringLiteral("t%1.mp3").arg(i, 3, 10, QLatin1Char('0'))), track);
     SetSavedFolder(false, QString());
     TrackSurface page;
     auto cd = MakeKind<TXQAutoCD>(otAutoCD, page);

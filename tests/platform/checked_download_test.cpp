@@ -4,6 +4,7 @@
 #include "CheckedDownload.h"
 #include "NetReply.h"
 #include "local_http_server.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,7 @@ using testsupport::LocalHttpServer;
 
 namespace {
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using testsupport::ReadAll;
 
 QByteArray Sha256(const QByteArray &bytes)
 {

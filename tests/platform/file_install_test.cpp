@@ -1,4 +1,5 @@
 #include "FileInstall.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +11,8 @@
 
 namespace {
 
-QByteArray Read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void Write(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
+using testsupport::ReadAll;
+using testsupport::WriteAll;
 
 unsigned Mode(const QString &path)
 {
@@ -37,11 +28,11 @@ TEST(FileInstall, ReplacesEachTargetByteForByteWithItsMode)
     const QString src = tmp.filePath("src/"), dst = tmp.filePath("dst/");
     QDir().mkpath(src);
     QDir().mkpath(dst);
-    Write(src + "Plakato8", "new program");
-    Write(src + "notes.txt", "new notes");
-    Write(src + "fresh.dat", "fresh");
-    Write(dst + "Plakato8", "old program");
-    Write(dst + "notes.txt", "old notes");
+    WriteAll(src + "Plakato8", "new program");
+    WriteAll(src + "notes.txt", "new notes");
+    WriteAll(src + "fresh.dat", "fresh");
+    WriteAll(dst + "Plakato8", "old program");
+    WriteAll(dst + "notes.txt", "old notes");
     QFile::setPermissions(dst + "Plakato8", QFile::ReadOwner | QFile::WriteOwner);
     ::chmod(QFile::encodeName(dst + "notes.txt").constData(), 0600);
 
@@ -53,11 +44,11 @@ TEST(FileInstall, ReplacesEachTargetByteForByteWithItsMode)
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.installed, 3);
     EXPECT_EQ(recorded, QVector<int>({0, 1, 2}));
-    EXPECT_EQ(Read(dst + "Plakato8"), "new program");
+    EXPECT_EQ(ReadAll(dst + "Plakato8"), "new program");
     EXPECT_EQ(Mode(dst + "Plakato8"), 0755u);
-    EXPECT_EQ(Read(dst + "notes.txt"), "new notes");
+    EXPECT_EQ(ReadAll(dst + "notes.txt"), "new notes");
     EXPECT_EQ(Mode(dst + "notes.txt"), 0600u);
-    EXPECT_EQ(Read(dst + "fresh.dat"), "fresh");
+    EXPECT_EQ(ReadAll(dst + "fresh.dat"), "fresh");
     EXPECT_EQ(Mode(dst + "fresh.dat"), 0644u);
     QStringList files = QDir(dst).entryList(QDir::Files);
     files.sort();
@@ -70,10 +61,10 @@ TEST(FileInstall, AStagingFailureChangesNoTargetAndLeavesNoStagedFile)
     const QString src = tmp.filePath("src/"), one = tmp.filePath("one/"), locked = tmp.filePath("locked/");
     for (const QString &d : {src, one, locked})
         QDir().mkpath(d);
-    Write(src + "a", "new a");
-    Write(src + "b", "new b");
-    Write(one + "a", "old a");
-    Write(locked + "b", "old b");
+    WriteAll(src + "a", "new a");
+    WriteAll(src + "b", "new b");
+    WriteAll(one + "a", "old a");
+    WriteAll(locked + "b", "old b");
     // The second target cannot be written beside: a read-only folder, or for
     // the superuser, whom permissions do not stop, a folder that is a file.
     ::chmod(QFile::encodeName(locked).constData(), 0500);
@@ -86,13 +77,13 @@ TEST(FileInstall, AStagingFailureChangesNoTargetAndLeavesNoStagedFile)
     EXPECT_EQ(r.failedItem, 1);
     EXPECT_EQ(r.installed, 0);
     EXPECT_TRUE(recorded.isEmpty());
-    EXPECT_EQ(Read(one + "a"), "old a");
-    EXPECT_EQ(Read(locked + "b"), "old b");
+    EXPECT_EQ(ReadAll(one + "a"), "old a");
+    EXPECT_EQ(ReadAll(locked + "b"), "old b");
     EXPECT_EQ(QDir(one).entryList(QDir::Files), QStringList({"a"}));
 
     // A missing source fails the same way.
     const FileInstallResult missing = InstallFilesAtomically({{src + "a", one + "a"}, {src + "nope", one + "b"}});
     EXPECT_FALSE(missing.ok);
-    EXPECT_EQ(Read(one + "a"), "old a");
+    EXPECT_EQ(ReadAll(one + "a"), "old a");
     EXPECT_EQ(QDir(one).entryList(QDir::Files), QStringList({"a"}));
 }

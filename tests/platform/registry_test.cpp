@@ -1,5 +1,6 @@
 #include "ModalRunner.h"
 #include "Registry.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -117,10 +118,7 @@ TEST_F(RegistryTest, HeldValuesReachTheFileWhenTheLastHoldEnds)
         QCoreApplication::processEvents();
         EXPECT_FALSE(QFile::exists(path)) << "written before the hold ended";
     }
-    const auto read = [&path] {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
+    const auto read = [&path] { return testsupport::ReadAll(path); };
     const QByteArray text = read();
     EXPECT_TRUE(text.contains("BaseDirectory=/held/")) << text.constData();
     EXPECT_TRUE(text.contains("MaxImageUndoLevel=50")) << text.constData();

@@ -2,6 +2,7 @@
 #include "LazyLibrary.h"
 #include "Zip.h"
 #include "zip_builder.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -42,16 +43,10 @@ void MakeArchive(const QString &path, const std::vector<Entry> &entries)
 void PutFile(const QString &path, const QByteArray &bytes)
 {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
+    testsupport::WriteAll(path, bytes);
 }
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using testsupport::ReadAll;
 
 } // namespace
 

@@ -276,10 +276,7 @@ TEST_F(SampleDesign, ExistingFilesAreReplacedOnlyWhenTheUserSaysSo)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("the user's own design");
     };
-    auto content = [&] {
-        QFile f(target);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
+    auto content = [&] { return testsupport::ReadAll(target); };
     const QString question = "이미 'ab12-mine.dgf' 파일이 있습니다.  기존 파일을 이 파일로 바꾸시겠습니까?";
     for (const int said : {int(mrNo), int(mrYes)}) {
         SCOPED_TRACE(said == mrYes ? "yes" : "no");
