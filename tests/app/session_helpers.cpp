@@ -289,15 +289,7 @@ Finding Run(const Steps &steps, Reach reach)
     // kinds of barcode, and the interface's own font, in which the window's
     // captions are drawn while the design's text keeps its own.
     RegisterBarcodeObjectKinds();
-    struct InterfaceFont {
-        const QFont before = QGuiApplication::font();
-        InterfaceFont()
-        {
-            InstallFontSubstitutions();
-            ApplyInterfaceFont();
-        }
-        ~InterfaceFont() { QGuiApplication::setFont(before); }
-    } interfaceFont;
+    const testsupport::ScopedInterfaceFont interfaceFont;
     Session s(reach);
     return s.Run(steps);
 }

@@ -26,6 +26,7 @@
 #include "frmEnvironment.h"
 #include "frm_Main.h"
 #include "frm_SelectSheet.h"
+#include "interface_fonts.h"
 #include "session_job_helpers.h"
 #include "uCommon.h"
 #include "sheet_record_helpers.h"

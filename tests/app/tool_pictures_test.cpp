@@ -6,6 +6,7 @@
 #include "ToolPictures.h"
 #include "app_test_helpers.h"
 #include "frm_Main.h"
+#include "interface_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -66,36 +67,6 @@ public:
 
 private:
     QSize m_hint;
-};
-
-// The program's fonts as it lays them on before its first window (the build
-// renders the pictures under them), put back afterwards.
-class TInterfaceFont {
-public:
-    TInterfaceFont()
-    {
-        for (const QString &face : SubstitutedFaceNames())
-            m_substitutes.insert(face, QFont::substitutes(face));
-        InstallFontSubstitutions();
-        ApplyInterfaceFont();
-        m_interface = QGuiApplication::font();
-    }
-    ~TInterfaceFont()
-    {
-        QGuiApplication::setFont(m_font);
-        for (auto it = m_substitutes.cbegin(); it != m_substitutes.cend(); ++it) {
-            QFont::removeSubstitutions(it.key());
-            QFont::insertSubstitutions(it.key(), it.value());
-        }
-    }
-
-    // The interface's font, as laid.
-    const QFont &Font() const { return m_interface; }
-
-private:
-    QFont m_font = QGuiApplication::font();
-    QHash<QString, QStringList> m_substitutes;
-    QFont m_interface;
 };
 
 // A disabled button's picture, from the picture as drawn: grey, at two
@@ -166,7 +137,7 @@ TEST_F(ToolPicturesTest, EveryPictureDrawsSomethingOfItsOwnAndFadesWhenDisabled)
 
 TEST_F(ToolPicturesTest, RenderedSidesShowTheBuildsPixelsExactlyAsDrawingWould)
 {
-    TInterfaceFont font;
+    const testsupport::ScopedInterfaceFont font;
     const QStringList names = CommandIconNames();
     ASSERT_EQ(names, ToolPictureNames());
     QSet<int> places;
@@ -198,7 +169,7 @@ TEST_F(ToolPicturesTest, RenderedSidesShowTheBuildsPixelsExactlyAsDrawingWould)
 // is drawn again in the face the application draws in.
 TEST_F(ToolPicturesTest, RenderedPixelsServeTheFaceTheyWereDrawnInAlone)
 {
-    TInterfaceFont font;
+    const testsupport::ScopedInterfaceFont font;
     const QString face = ToolPictureFace(QGuiApplication::font());
     ASSERT_TRUE(face.startsWith(SubstitutedFamily(QStringLiteral("굴림")) + QLatin1Char('/'))) << face.toStdString();
     EXPECT_EQ(PrerenderedFace(), face);
@@ -227,7 +198,7 @@ TEST_F(ToolPicturesTest, RenderedPixelsServeTheFaceTheyWereDrawnInAlone)
 
 TEST_F(ToolPicturesTest, ButtonsPaintRenderedAndDrawnSidesAlikeAtAnyScale)
 {
-    TInterfaceFont font;
+    const testsupport::ScopedInterfaceFont font;
     // Logical side and scale: 24 device pixels are rendered ahead, 22 and 32
     // are drawn when asked.
     const struct {

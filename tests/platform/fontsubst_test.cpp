@@ -1,4 +1,5 @@
 #include "FontSubstitution.h"
+#include "interface_fonts.h"
 
 #include <QPdfWriter>
 #include <QProcess>
@@ -112,8 +113,7 @@ TEST(FontSubstitution, EveryFaceKeepsItsSpacesInAPdf)
 TEST(FontSubstitution, InterfaceCaptionsTakeOneKoreanFace)
 {
     const QFont before = QGuiApplication::font();
-    InstallFontSubstitutions();
-    ApplyInterfaceFont();
+    const testsupport::ScopedInterfaceFont scope;
     const QFont ui = QGuiApplication::font();
     const std::string korean = SubstitutedFamily(QStringLiteral("굴림")).toStdString();
     EXPECT_EQ(QFontInfo(ui).family().toStdString(), korean);
@@ -150,5 +150,36 @@ TEST(FontSubstitution, InterfaceCaptionsTakeOneKoreanFace)
                 faces << run.rawFont().familyName();
         EXPECT_EQ(faces.join(QLatin1String(", ")).toStdString(), korean) << bold;
     }
-    QGuiApplication::setFont(before);
+}
+
+// The tests' scope of the program's fonts lays them on as the start does and
+// leaves the application's font and every face name's substitutions as it
+// found them, also those a case had set on its own: the later cases of the
+// process draw as they would alone.
+TEST(FontSubstitution, TheInterfaceFontScopePutsEverythingBack)
+{
+    // The outer scope keeps what the process had before this case.
+    const testsupport::ScopedInterfaceFont process;
+    for (const QString &face : SubstitutedFaceNames())
+        QFont::removeSubstitutions(face);
+    const QStringList own{QStringLiteral("DejaVu Sans")};
+    QFont::insertSubstitutions(QStringLiteral("Arial"), own);
+    QFont plain = QGuiApplication::font();
+    plain.setFamilies({QStringLiteral("DejaVu Sans")});
+    QGuiApplication::setFont(plain);
+    {
+        const testsupport::ScopedInterfaceFont scope;
+        EXPECT_EQ(QFont::substitutes(QStringLiteral("Arial")),
+                  (QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("NanumBarunGothic")}));
+        EXPECT_EQ(QFont::substitutes(QString::fromUtf16(u"굴림")), QStringList{QStringLiteral("NanumBarunGothic")});
+        EXPECT_EQ(QGuiApplication::font().families(), QStringList{QStringLiteral("NanumBarunGothic")});
+        EXPECT_EQ(scope.Font(), QGuiApplication::font());
+    }
+    EXPECT_EQ(QFont::substitutes(QStringLiteral("Arial")), own);
+    for (const QString &face : SubstitutedFaceNames()) {
+        if (face != QLatin1String("Arial")) {
+            EXPECT_TRUE(QFont::substitutes(face).isEmpty()) << face.toStdString();
+        }
+    }
+    EXPECT_EQ(QGuiApplication::font(), plain);
 }
