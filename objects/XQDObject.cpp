@@ -1,6 +1,7 @@
 #include "XQDObject.h"
 
 #include "Numbers.h"
+#include "XQDLabelPlace.h"
 #include "XQDRoutines.h"
 #include "XQLanguageResource.h"
 #include "XQPCanvas.h"
@@ -583,4 +584,10 @@ TRect TXQGraphic::ScreenInset(const TCanvas &Canvas) const
         --r.Bottom;
     }
     return r;
+}
+
+TLabelPlace PlaceOnLabel(const TXQGraphic &obj)
+{
+    const TXQSheetGeometry g = obj.Designer() ? obj.Designer()->SheetGeometry() : TXQSheetGeometry();
+    return {obj.LeftMM() - g.Left, obj.TopMM() - g.Top};
 }

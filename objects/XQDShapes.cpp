@@ -2,6 +2,7 @@
 
 #include "ModalRunner.h"
 #include "Numbers.h"
+#include "XQDLabelPlace.h"
 #include "XQDRoutines.h"
 #include "XQLanguageResource.h"
 #include "XQPCanvas.h"
@@ -17,9 +18,9 @@ TShapePrintPlace PrepareShapePrint(TXQGraphic &obj, TXQPCanvas &Canvas, long dou
     TShapePrintPlace p;
     if (obj.Designer())
         GetPrintClipInfos(*obj.Designer(), p.outer, p.inner, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
-    const TXQSheetGeometry g = obj.Designer() ? obj.Designer()->SheetGeometry() : TXQSheetGeometry();
-    p.X = OriginLeft + obj.LeftMM() - g.Left;
-    p.Y = OriginTop + obj.TopMM() - g.Top;
+    const TLabelPlace at = PlaceOnLabel(obj);
+    p.X = OriginLeft + at.Left;
+    p.Y = OriginTop + at.Top;
     p.X2 = p.X + obj.WidthMM();
     p.Y2 = p.Y + obj.HeightMM();
     return p;

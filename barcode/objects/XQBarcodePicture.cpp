@@ -2,6 +2,7 @@
 
 #include "Colors.h"
 #include "EanPaint.h"
+#include "XQDLabelPlace.h"
 #include "XQDObject.h"
 #include "XQDRoutines.h"
 #include "Numbers.h"
@@ -132,13 +133,11 @@ TBarcodePrintPlace BarcodePrintPlace(TXQGraphic &Obj, long double OriginLeft, lo
                                      long double ClipAdjX, long double ClipAdjY)
 {
     TBarcodePrintPlace place;
-    TXQSheetGeometry g;
-    if (Obj.Designer()) {
+    if (Obj.Designer())
         GetPrintClipInfos(*Obj.Designer(), place.Outer, place.Inner, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
-        g = Obj.Designer()->SheetGeometry();
-    }
-    place.X = OriginLeft + Obj.LeftMM() - g.Left;
-    place.Y = OriginTop + Obj.TopMM() - g.Top;
+    const TLabelPlace at = PlaceOnLabel(Obj);
+    place.X = OriginLeft + at.Left;
+    place.Y = OriginTop + at.Top;
     place.X2 = place.X + Obj.WidthMM();
     place.Y2 = place.Y + Obj.HeightMM();
     return place;
@@ -163,9 +162,9 @@ void DrawBarcodePicture(TXQGraphic &Obj, TCanvas &Canvas, long double Factor, co
     Canvas.Pen.SetWidth(static_cast<int>(Round(Factor * Obj.PenWidthMM())));
     long double L = Obj.LeftMM(), T = Obj.TopMM();
     if (Obj.Designer() && (Obj.Designer()->DesignType() == dtDGO || Obj.Designer()->DesignType() == dtDGF)) {
-        const TXQSheetGeometry g = Obj.Designer()->SheetGeometry();
-        L -= g.Left;
-        T -= g.Top;
+        const TLabelPlace at = PlaceOnLabel(Obj);
+        L = at.Left;
+        T = at.Top;
     }
     if (Picture.IsEmpty())
         return;

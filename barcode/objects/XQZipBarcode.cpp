@@ -5,6 +5,7 @@
 #include "XQBarcodePage.h"
 #include "XQBarcodePicture.h"
 #include "XQColorButton.h"
+#include "XQDLabelPlace.h"
 #include "XQDRoutines.h"
 #include "XQLanguageResource.h"
 #include "XQPCanvas.h"
@@ -151,9 +152,9 @@ void TXQZipBarcode::Draw(TCanvas &Canvas, long double Factor)
 {
     long double L = LeftMM(), T = TopMM();
     if (Designer() && (Designer()->DesignType() == dtDGO || Designer()->DesignType() == dtDGF)) {
-        const TXQSheetGeometry g = Designer()->SheetGeometry();
-        L -= g.Left;
-        T -= g.Top;
+        const TLabelPlace at = PlaceOnLabel(*this);
+        L = at.Left;
+        T = at.Top;
     }
     Canvas.Pen.SetWidth(0);
     Canvas.Pen.SetStyle(psSolid);

@@ -8,6 +8,7 @@
 #include "XQDesigner.h"
 #include "app_test_helpers.h"
 #include "frm_Main.h"
+#include "label_places.h"
 #include "label_sheet_helpers.h"
 #include "test_support.h"
 
@@ -35,11 +36,10 @@ QVector<Place> Absolute(const TXQDesigner &d)
 
 QVector<Place> OnLabel(const TXQDesigner &d)
 {
-    QVector<Place> out = Absolute(d);
-    for (Place &p : out) {
-        p.left -= d.Sheet().LeftMM();
-        p.top -= d.Sheet().TopMM();
-    }
+    const std::vector<long double> places = testsupport::PlacesOnLabel(d);
+    QVector<Place> out;
+    for (size_t i = 0; i + 3 < places.size(); i += 4)
+        out.push_back({places[i], places[i + 1], places[i + 2], places[i + 3]});
     return out;
 }
 

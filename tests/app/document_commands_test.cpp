@@ -15,6 +15,7 @@
 #include "../designer/old_design_fixtures.h"
 #include "app_test_helpers.h"
 #include "file_size_limit.h"
+#include "label_places.h"
 #include "XQSheet.h"
 #include "frm_Main.h"
 #include "frm_SelectSheet.h"
@@ -140,10 +141,7 @@ TEST_F(DocumentCommandsTest, NewDrawSaveCloseAndReopenFromTheRecentList)
     NewWithTwoShapes(w);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Lumitra Plakato 8 [새 디자인.dgf]"));
     EXPECT_TRUE(w.Action("FileSaveCmd")->isEnabled());
-    QVector<long double> where;
-    for (const TXQGraphic *o : w.CurrentDesigner()->Objects())
-        where << o->LeftMM() - w.CurrentDesigner()->Sheet().LeftMM() << o->TopMM() - w.CurrentDesigner()->Sheet().TopMM()
-              << o->WidthMM() << o->HeightMM();
+    const std::vector<long double> where = testsupport::PlacesOnLabel(*w.CurrentDesigner());
 
     // Ctrl+S on the new design asks for a name first.
     const QString file = Path("label.dgf");
@@ -175,11 +173,9 @@ TEST_F(DocumentCommandsTest, NewDrawSaveCloseAndReopenFromTheRecentList)
     EXPECT_EQ(d->SheetInfo().LabelRows, 3);
     EXPECT_EQ(d->SheetInfo().LabelCols, 7);
     ASSERT_EQ(d->ObjectCount(), 2);
-    QVector<long double> back;
-    for (const TXQGraphic *o : d->Objects())
-        back << o->LeftMM() - d->Sheet().LeftMM() << o->TopMM() - d->Sheet().TopMM() << o->WidthMM() << o->HeightMM();
+    const std::vector<long double> back = testsupport::PlacesOnLabel(*d);
     ASSERT_EQ(back.size(), where.size());
-    for (int i = 0; i < back.size(); ++i)
+    for (size_t i = 0; i < back.size(); ++i)
         EXPECT_NEAR(double(back[i]), double(where[i]), 1e-6) << i;
     EXPECT_EQ(d->Objects()[0]->ObjectType(), otRect);
     EXPECT_EQ(d->Objects()[1]->ObjectType(), otEllipse);

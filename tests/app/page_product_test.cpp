@@ -7,6 +7,7 @@
 #include "DataModule.h"
 #include "MainSheetCommands.h"
 #include "ModalRunner.h"
+#include "XQDLabelPlace.h"
 #include "XQDPvLabel.h"
 #include "XQDesigner.h"
 #include "XQLanguageResource.h"
@@ -146,7 +147,7 @@ protected:
         EXPECT_NE(o, nullptr);
         if (!o)
             return {0, 0};
-        return {o->LeftMM() - Page().Sheet().LeftMM(), o->TopMM() - Page().Sheet().TopMM()};
+        return {PlaceOnLabel(*o).Left, PlaceOnLabel(*o).Top};
     }
     // The outline lies centred in the page's own size, as it shows.
     static void ExpectCentred(const TXQDesigner &d, const char *which)

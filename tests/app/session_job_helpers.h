@@ -4,9 +4,11 @@
 #include "XQDesigner.h"
 #include "app_test_helpers.h"
 #include "barcode_readback.h"
+#include "label_places.h"
 #include "label_sheet_helpers.h"
 #include "pdf_tools.h"
 #include "pointer_events.h"
+#include "XQDLabelPlace.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -23,17 +25,8 @@
 namespace jobtest {
 
 using testsupport::DecodeSymbol;
+using testsupport::PlacesOnLabel;
 using testsupport::PointerDrag;
-
-// Every object's place and size in millimetres from the outline's corner.
-inline std::vector<long double> Places(TXQDesigner &d)
-{
-    std::vector<long double> out;
-    for (const TXQGraphic *o : d.Objects())
-        out.insert(out.end(), {o->LeftMM() - d.Sheet().LeftMM(), o->TopMM() - d.Sheet().TopMM(), o->WidthMM(),
-                               o->HeightMM()});
-    return out;
-}
 
 // The pointer on a design page: objects taken at a point that takes them,
 // dragged to a place in millimetres from the outline's corner, and sized by
@@ -54,8 +47,8 @@ public:
         PointerDrag(vp, from,
              from + QPoint(d.MMToPixel(d.Sheet().LeftMM() + x) - d.MMToPixel(o->LeftMM()),
                            d.MMToPixel(d.Sheet().TopMM() + y) - d.MMToPixel(o->TopMM())));
-        EXPECT_NEAR(double(o->LeftMM() - d.Sheet().LeftMM()), double(x), double(pixel)) << o->ObjectType();
-        EXPECT_NEAR(double(o->TopMM() - d.Sheet().TopMM()), double(y), double(pixel)) << o->ObjectType();
+        EXPECT_NEAR(double(PlaceOnLabel(*o).Left), double(x), double(pixel)) << o->ObjectType();
+        EXPECT_NEAR(double(PlaceOnLabel(*o).Top), double(y), double(pixel)) << o->ObjectType();
     }
     void SizeTo(TXQGraphic *o, long double width, long double height)
     {

@@ -130,14 +130,10 @@ void Session::ShowsCurrentMember(const char *which)
 
 std::vector<long double> Session::FixedPlaces(const TXQDesigner &d)
 {
-    std::vector<long double> out;
-    const long double left = d.Sheet().LeftMM(), top = d.Sheet().TopMM();
-    for (const TXQGraphic *o : d.Objects()) {
-        if (auto *t = dynamic_cast<const TXQData *>(o); t && t->AutoSize())
-            continue;
-        out.insert(out.end(), {o->LeftMM() - left, o->TopMM() - top, o->WidthMM(), o->HeightMM()});
-    }
-    return out;
+    return testsupport::PlacesOnLabel(d, [](const TXQGraphic &o) {
+        auto *t = dynamic_cast<const TXQData *>(&o);
+        return !t || !t->AutoSize();
+    });
 }
 
 void Session::MoveRecord(const Step &s)

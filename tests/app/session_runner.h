@@ -27,6 +27,7 @@
 #include "frm_Main.h"
 #include "frm_SelectSheet.h"
 #include "interface_fonts.h"
+#include "label_places.h"
 #include "session_job_helpers.h"
 #include "uCommon.h"
 #include "sheet_record_helpers.h"

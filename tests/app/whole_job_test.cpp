@@ -166,12 +166,12 @@ TEST(WholeJob, NewDesignPreviewPrintSaveReopenAndPrintAgain)
     ASSERT_EQ(d->ObjectCount(), 4);
     EXPECT_TRUE(w.AnyPageModified());
     saveMatchesState("designed");
-    const std::vector<long double> designed = Places(*d);
+    const std::vector<long double> designed = PlacesOnLabel(*d);
 
     // 3. Two previews, zoom in and out, the thumbnail page tab and back: the
     // design stays where it is, to the last digit.
     auto samePlaces = [&](const char *step) {
-        const std::vector<long double> now = Places(*w.CurrentDesigner());
+        const std::vector<long double> now = PlacesOnLabel(*w.CurrentDesigner());
         ASSERT_EQ(now.size(), designed.size()) << step;
         for (size_t i = 0; i < now.size(); ++i)
             EXPECT_NEAR(double(now[i]), double(designed[i]), 1e-9) << step << ", value " << i;

@@ -114,10 +114,10 @@ TEST_F(WholeMergeJob, AddressBookDesignedMergedPrintedSavedReopenedAndPrintedAga
     jobtest::Pointer(*d).MoveTo(code, 34, 17);
     jobtest::Pointer(*d).SizeTo(code, 27, 19);
     saveMatchesState("bound");
-    const std::vector<long double> designed = jobtest::Places(*d);
+    const std::vector<long double> designed = jobtest::PlacesOnLabel(*d);
     auto samePlaces = [&](const char *step) {
         ASSERT_NE(w->CurrentDesigner(), nullptr) << step;
-        const std::vector<long double> now = jobtest::Places(*w->CurrentDesigner());
+        const std::vector<long double> now = jobtest::PlacesOnLabel(*w->CurrentDesigner());
         ASSERT_EQ(now.size(), designed.size()) << step;
         for (size_t i = 0; i < now.size(); ++i)
             EXPECT_NEAR(double(now[i]), double(designed[i]), 1e-9) << step << ", value " << i;

@@ -14,6 +14,7 @@
 #include "WizardData.h"
 #include "XQDData.h"
 #include "XQDesigner.h"
+#include "XQDLabelPlace.h"
 #include "XQDPrintRun.h"
 #include "XQPDocument.h"
 #include "XQPPrint.h"
@@ -69,8 +70,8 @@ std::vector<Placed> DataFields(const TXQDesigner &d)
     std::vector<Placed> out;
     for (const TXQGraphic *o : d.Objects())
         if (auto *data = dynamic_cast<const TXQData *>(o))
-            out.push_back({data->DataField(), data->ObjectLeft() - d.Sheet().LeftMM(),
-                           data->ObjectTop() - d.Sheet().TopMM(), data->ObjectWidth(), data->ObjectHeight()});
+            out.push_back({data->DataField(), PlaceOnLabel(*data).Left, PlaceOnLabel(*data).Top,
+                           data->ObjectWidth(), data->ObjectHeight()});
     return out;
 }
 

@@ -4,6 +4,9 @@
 // on their label places. And every road that puts a product on a page lays
 // it out alike: in the page's orientation, on its mixed part, centred in the
 // size the page shows at.
+#include "DgnObjectList.h"
+#include "XQDLabelPlace.h"
+#include "XQDObjectFactory.h"
 #include "XQEditService.h"
 #include "designer_test_helpers.h"
 #include "label_sheet_helpers.h"
@@ -174,8 +177,8 @@ TEST(OutlineMoves, MovesUndoneAfterAnOutlineMovedOnOneAxisGoBackOnTheLabel)
 {
     Fixture f(LT2016());
     const QByteArray read = ListBytes(f.page);
-    const long double left = f.a->LeftMM() - f.page.Sheet().LeftMM();
-    const long double top = f.a->TopMM() - f.page.Sheet().TopMM();
+    const long double left = PlaceOnLabel(*f.a).Left;
+    const long double top = PlaceOnLabel(*f.a).Top;
     f.Key(Qt::Key_Right, Qt::ControlModifier);
     f.Key(Qt::Key_Down, Qt::ControlModifier);
     const TOutlineOrigin was = f.page.OutlineOrigin();
@@ -184,8 +187,8 @@ TEST(OutlineMoves, MovesUndoneAfterAnOutlineMovedOnOneAxisGoBackOnTheLabel)
     ASSERT_NE(f.page.OutlineOrigin().Top, was.Top);
     f.page.Undo();
     f.page.Undo();
-    EXPECT_NEAR(double(f.a->LeftMM() - f.page.Sheet().LeftMM()), double(left), 1e-9);
-    EXPECT_NEAR(double(f.a->TopMM() - f.page.Sheet().TopMM()), double(top), 1e-9);
+    EXPECT_NEAR(double(PlaceOnLabel(*f.a).Left), double(left), 1e-9);
+    EXPECT_NEAR(double(PlaceOnLabel(*f.a).Top), double(top), 1e-9);
     EXPECT_EQ(ListBytes(f.page).toHex().toStdString(), read.toHex().toStdString());
 }
 
@@ -278,4 +281,28 @@ TEST(OutlineMoves, AZoomThatBringsScrollBarsLeavesTheOutlineInPlace)
     EXPECT_EQ(f.page.OutlineOrigin().Left, was.Left);
     EXPECT_EQ(f.page.OutlineOrigin().Top, was.Top);
     EXPECT_EQ(ListBytes(f.page).toHex().toStdString(), read.toHex().toStdString());
+}
+
+// An object's place on its label is where a save records it, on every
+// product the outline moves to; off a page it is its place on the paper.
+TEST(OutlineMoves, AnObjectsPlaceOnItsLabelIsWhereASaveRecordsIt)
+{
+    Fixture f(LT3021());
+    for (const TSheetRecord &product : {LT2016(), LT2014(), LT3021()}) {
+        SCOPED_TRACE(product.CodeName.toStdString());
+        f.page.PutSheet(product, 1);
+        for (const TXQGraphic *o : {f.a, f.b}) {
+            const TObjectHeader saved = ObjectToRecord(*o, f.page.OutlineOrigin()).Header;
+            // The record keeps the offset the object was read with, which the
+            // page's millimetres give back to within their last bit.
+            EXPECT_NEAR(double(PlaceOnLabel(*o).Left), double(saved.Left), 1e-12);
+            EXPECT_NEAR(double(PlaceOnLabel(*o).Top), double(saved.Top), 1e-12);
+            EXPECT_GT(saved.Left, 0);
+            EXPECT_GT(saved.Top, 0);
+        }
+    }
+    const std::unique_ptr<TXQGraphic> loose = CreateDesignObject(otRect, nullptr);
+    loose->SetObjectBounds(12.5L, 7.25L, 10, 5);
+    EXPECT_EQ(PlaceOnLabel(*loose).Left, 12.5L);
+    EXPECT_EQ(PlaceOnLabel(*loose).Top, 7.25L);
 }
