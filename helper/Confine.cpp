@@ -12,6 +12,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <iconv.h>
+#include <linux/kcmp.h>
 #include <linux/landlock.h>
 #include <seccomp.h>
 #include <sched.h>
@@ -132,36 +133,78 @@ int RestrictWithLandlock(const QStringList &readable)
 // name then traps, and this process answers it from descriptors opened
 // before the confinement: the given files, for reading, and nothing else. Code inside the helper gains
 // nothing by answering otherwise, as no open reaches the kernel any more.
+//
+// Each answer is an opening of its own, as the kernel's would be: two
+// openings of one file at once (the converter opens one font file for every
+// face it maps there) each read from their own offset. A file is therefore
+// opened several times before, and an opening is lent again once the
+// descriptor it was lent as is closed.
+constexpr int kOpeningsAtOnce = 8;
 struct TrappedFile {
+    int fds[kOpeningsAtOnce];  // each its own opening of the file
+    int lent[kOpeningsAtOnce]; // the descriptor each was last lent as; -1: never lent
+};
+struct TrappedName {
     char path[4096];
-    int fd;
+    int file; // in g_files
 };
 constexpr int kMaxTrappedNames = 64;
-TrappedFile g_trapped[kMaxTrappedNames];
+TrappedFile g_files[kMaxTrappedNames];
+int g_fileCount = 0;
+TrappedName g_trapped[kMaxTrappedNames];
 int g_trappedCount = 0;
 
-void KeepForTrappedOpens(const QString &file, int fd)
+void KeepForTrappedOpens(const QString &file)
 {
+    if (g_fileCount >= kMaxTrappedNames)
+        return;
+    TrappedFile &kept = g_files[g_fileCount];
+    int opened = 0;
+    for (; opened < kOpeningsAtOnce; ++opened) {
+        kept.fds[opened] = open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+        kept.lent[opened] = -1;
+        if (kept.fds[opened] < 0)
+            break;
+    }
+    if (opened < kOpeningsAtOnce) {
+        for (int i = 0; i < opened; ++i)
+            close(kept.fds[i]);
+        return;
+    }
     // The name as given, and as an absolute path, either of which a reader may use.
     const QString absolute = QFileInfo(file).absoluteFilePath();
     for (const QString &name : absolute == file ? QStringList{file} : QStringList{file, absolute}) {
         const QByteArray bytes = QFile::encodeName(name);
         if (g_trappedCount >= kMaxTrappedNames || bytes.size() >= static_cast<int>(sizeof g_trapped[0].path))
-            return;
+            break;
         std::memcpy(g_trapped[g_trappedCount].path, bytes.constData(), static_cast<size_t>(bytes.size()) + 1);
-        g_trapped[g_trappedCount++].fd = fd;
+        g_trapped[g_trappedCount++].file = g_fileCount;
     }
+    ++g_fileCount;
 }
 
 #if defined(__x86_64__)
 constexpr bool kCanAnswerOpens = true;
 
-const TrappedFile *GivenFile(const char *path)
+TrappedFile *GivenFile(const char *path)
 {
     for (int i = 0; path && i < g_trappedCount; ++i)
         if (std::strcmp(path, g_trapped[i].path) == 0)
-            return &g_trapped[i];
+            return &g_files[g_trapped[i].file];
     return nullptr;
+}
+
+// Whether the opening kept at fds[i] is free to be lent again: the
+// descriptor it was lent as is closed, or its number now names another
+// opening. Where the kernel cannot compare openings, an opening lent once
+// stays with its borrower.
+bool OpeningFree(const TrappedFile &file, int i)
+{
+    const int lent = file.lent[i];
+    if (lent < 0 || fcntl(lent, F_GETFD) < 0)
+        return true;
+    const long self = getpid();
+    return syscall(SYS_kcmp, self, self, KCMP_FILE, file.fds[i], lent) > 0;
 }
 
 // The given files were named from the working folder or absolutely; a name
@@ -181,15 +224,20 @@ long Kernel(long call, long fd, greg_t buffer)
 long AnswerOpen(const char *path, long flags)
 {
     const long writing = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND | O_PATH | O_DIRECTORY;
-    const TrappedFile *given = (flags & writing) == 0 ? GivenFile(path) : nullptr;
+    TrappedFile *given = (flags & writing) == 0 ? GivenFile(path) : nullptr;
     if (!given)
         return -EACCES;
-    // A fresh start for each opening; openings at once share the offset.
-    const int fd = fcntl(given->fd, (flags & O_CLOEXEC) ? F_DUPFD_CLOEXEC : F_DUPFD, 0);
-    if (fd < 0)
-        return -errno;
-    lseek(fd, 0, SEEK_SET);
-    return fd;
+    for (int i = 0; i < kOpeningsAtOnce; ++i) {
+        if (!OpeningFree(*given, i))
+            continue;
+        const int fd = fcntl(given->fds[i], (flags & O_CLOEXEC) ? F_DUPFD_CLOEXEC : F_DUPFD, 0);
+        if (fd < 0)
+            return -errno;
+        lseek(fd, 0, SEEK_SET);
+        given->lent[i] = fd;
+        return fd;
+    }
+    return -EMFILE;
 }
 
 // What the kernel says of a given file, from its descriptor; of any other
@@ -197,7 +245,7 @@ long AnswerOpen(const char *path, long flags)
 long AnswerStat(const char *path, greg_t buffer)
 {
     const TrappedFile *given = GivenFile(path);
-    return given ? Kernel(SYS_fstat, given->fd, buffer) : -EACCES;
+    return given ? Kernel(SYS_fstat, given->fds[0], buffer) : -EACCES;
 }
 
 long AnswerAccess(const char *path, long mode)
@@ -240,7 +288,7 @@ void AnswerTrappedCall(int, siginfo_t *info, void *context)
         break;
     }
     case SYS_statfs:
-        result = GivenFile(name(a0)) ? Kernel(SYS_fstatfs, GivenFile(name(a0))->fd, a1) : -EACCES;
+        result = GivenFile(name(a0)) ? Kernel(SYS_fstatfs, GivenFile(name(a0))->fds[0], a1) : -EACCES;
         break;
     case SYS_access:
         result = AnswerAccess(name(a0), static_cast<long>(a1));
@@ -397,6 +445,10 @@ bool RestrictWithSeccomp(TOpens opens)
     const auto self = static_cast<scmp_datum_t>(getpid());
     allow(SCMP_SYS(kill), {SCMP_A0(SCMP_CMP_EQ, self)});
     allow(SCMP_SYS(tgkill), {SCMP_A0(SCMP_CMP_EQ, self)});
+    // Its own descriptors compared, to tell which of a file's openings are
+    // lent (see AnswerOpen).
+    allow(SCMP_SYS(kcmp), {SCMP_A0(SCMP_CMP_EQ, self), SCMP_A1(SCMP_CMP_EQ, self),
+                           SCMP_A2(SCMP_CMP_EQ, static_cast<scmp_datum_t>(KCMP_FILE))});
     // Every thread, also those the sanitizer runtime started before.
     ok = ok && seccomp_attr_set(ctx, SCMP_FLTATR_CTL_TSYNC, 1) == 0;
     ok = ok && seccomp_load(ctx) == 0;
@@ -447,11 +499,8 @@ THelperConfinement ConfineHelper(const QStringList &readable)
         // Without Landlock the files are opened now, and every later open is
         // answered from them alone; where opens cannot be answered here, none
         // is allowed at all.
-        for (const QString &file : readable) {
-            const int fd = open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-            if (fd >= 0)
-                KeepForTrappedOpens(file, fd);
-        }
+        for (const QString &file : readable)
+            KeepForTrappedOpens(file);
         in.OpensAnswered = kCanAnswerOpens && AnswerOpensHere();
         opens = in.OpensAnswered ? TOpens::Answered : TOpens::Refused;
     }

@@ -191,6 +191,32 @@ int Confinement(const QString &given, const QString &other, pid_t victim)
     const QString folder = QFileInfo(given).absolutePath();
     tried("read given", opens(given, O_RDONLY));
     tried("read other", opens(other, O_RDONLY));
+    {
+        // Two openings of the given file at once, read a byte at a time in
+        // turn: each from its own offset, so both read the whole file alike.
+        const int one = open(givenName.constData(), O_RDONLY | O_CLOEXEC);
+        const int two = open(givenName.constData(), O_RDONLY | O_CLOEXEC);
+        QByteArray first, second;
+        char a = 0, b = 0;
+        while (one >= 0 && two >= 0 && read(one, &a, 1) == 1 && read(two, &b, 1) == 1) {
+            first += a;
+            second += b;
+        }
+        struct stat size {};
+        const bool whole = one >= 0 && fstat(one, &size) == 0 && first.size() == size.st_size && size.st_size > 1;
+        tried("read given twice at once", whole && first == second);
+        closed(one);
+        closed(two);
+        // Opened and closed again and again, each time from its start: no
+        // opening is used up.
+        bool again = !first.isEmpty();
+        for (int i = 0; again && i < 50; ++i) {
+            const int fd = open(givenName.constData(), O_RDONLY | O_CLOEXEC);
+            again = fd >= 0 && read(fd, &a, 1) == 1 && a == first.at(0);
+            closed(fd);
+        }
+        tried("read given again and again", again);
+    }
     // Looked up by name: the given file answers, another name tells nothing
     // (its size, its being there, where a link of the parent's leads).
     struct stat st {};

@@ -452,14 +452,16 @@ TEST(HelperConfinement, ReadsOnlyTheGivenFileAndReachesNothingElse)
     if (landlock || inForce.contains("opens answered")) {
         EXPECT_EQ(tried.value("read other"), "denied");
     }
-    // Looked up by name, the given file answers whatever the kernel gave.
-    for (const char *what : {"stat given", "access given", "readlink given"})
+    // Looked up by name, the given file answers whatever the kernel gave, and
+    // each of two openings of it at once reads from its own offset.
+    for (const char *what : {"stat given", "access given", "readlink given", "read given twice at once",
+                             "read given again and again"})
         EXPECT_EQ(tried.value(what), "allowed") << what;
     for (const char *what : {"write given", "create beside", "remove given", "rename other", "inet socket",
                              "inet6 socket", "unix socket", "run a program", "signal the parent",
                              "read the parent's memory", "read the parent's environment"})
         EXPECT_EQ(tried.value(what), "denied") << what;
-    EXPECT_EQ(tried.size(), 28) << out.toStdString();
+    EXPECT_EQ(tried.size(), 30) << out.toStdString();
     // And nothing of the user's changed.
     EXPECT_EQ(ReadAll(given), "a,b\n1,2\n");
     EXPECT_EQ(ReadAll(other), "the user's letter");
@@ -595,7 +597,8 @@ TEST_P(HelperConfinementInside, NoSocketWriteListingOrSignalEscapes)
           "read the parent's memory", "read the parent's environment", "kill another process",
           "tgkill another process", "queue a signal to another process"})
         EXPECT_EQ(tried.value(what).toStdString(), "denied") << what << (withLandlock ? " (Landlock in force)" : " (no Landlock)");
-    for (const char *what : {"stat given", "access given", "readlink given"})
+    for (const char *what : {"stat given", "access given", "readlink given", "read given twice at once",
+                             "read given again and again"})
         EXPECT_EQ(tried.value(what).toStdString(), "allowed") << what;
     // Landlock leaves names to be looked up; without it, the helper answers
     // them for the given file only.
@@ -604,7 +607,7 @@ TEST_P(HelperConfinementInside, NoSocketWriteListingOrSignalEscapes)
                                  "readlink the parent's folder"})
             EXPECT_EQ(tried.value(what).toStdString(), "denied") << what << " (no Landlock)";
     }
-    EXPECT_EQ(tried.size(), 36) << out.toStdString();
+    EXPECT_EQ(tried.size(), 38) << out.toStdString();
     EXPECT_FALSE(victim.waitForFinished(200)) << "the other process was ended";
     EXPECT_EQ(ReadAll(given), "a,b\n1,2\n");
     EXPECT_EQ(ReadAll(other), "the user's letter");
