@@ -21,6 +21,7 @@
 #include <QSysInfo>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 // ---- message boxes ---------------------------------------------------------
@@ -151,12 +152,31 @@ const QByteArray &VersionMarker()
     return marker;
 }
 
-// The version that starts at start, up to its closing mark, within last.
-QString VersionAfterMarker(const char *start, const char *last)
+// The version that starts at start, up to its closing mark, within last; none
+// where what follows a marker is no version (a value that never ends, is
+// empty, too long or not text), as where a program carries the marker among
+// its own texts besides its version.
+std::optional<QString> VersionAfterMarker(const char *start, const char *last)
 {
-    const char *end = std::find(start, std::min(last, start + 65), '\x01');
-    if (end != last && end - start <= 64 && *end == '\x01')
-        return QString::fromLatin1(start, static_cast<int>(end - start));
+    const char *end = std::find_if(start, std::min(last, start + 65), [](char c) { return c < 0x20 || c > 0x7E; });
+    if (end == start || end == last || end - start > 64 || *end != '\x01')
+        return std::nullopt;
+    return QString::fromLatin1(start, static_cast<int>(end - start));
+}
+
+// The first version a marker in [first, last) carries.
+QString VersionAmong(const char *first, const char *last)
+{
+    const QByteArray &marker = VersionMarker();
+    for (const char *at = first; at < last;) {
+        const auto *hit = static_cast<const char *>(
+            memmem(at, size_t(last - at), marker.constData(), size_t(marker.size())));
+        if (!hit)
+            break;
+        if (const std::optional<QString> version = VersionAfterMarker(hit + marker.size(), last))
+            return *version;
+        at = hit + 1;
+    }
     return QStringLiteral("unknown");
 }
 
@@ -171,17 +191,15 @@ QString ProgramFileVersionText()
     // The running program holds its version in its own memory: read there, its
     // file (megabytes of code before the string) is not searched at each start.
     if (const char *resource = plakato_file_version_resource) {
-        const QByteArray &marker = VersionMarker();
-        const size_t length = std::strlen(resource);
-        if (length >= size_t(marker.size()) && std::memcmp(resource, marker.constData(), size_t(marker.size())) == 0)
-            return VersionAfterMarker(resource + marker.size(), resource + length + 1);
+        const QString version = VersionAmong(resource, resource + std::strlen(resource) + 1);
+        if (version != QLatin1String("unknown"))
+            return version;
     }
     return GetFileVersionText(QCoreApplication::applicationFilePath());
 }
 
 QString GetFileVersionText(const QString &fileName)
 {
-    const QByteArray &marker = VersionMarker();
     // Every new document asks for the program's version: a file not changed
     // since it was last searched is not searched again.
     struct Found {
@@ -209,10 +227,7 @@ QString GetFileVersionText(const QString &fileName)
     if (!mapped)
         return QStringLiteral("unknown");
     const char *first = reinterpret_cast<const char *>(mapped);
-    const char *last = first + file.size();
-    const auto *hit = static_cast<const char *>(
-        memmem(first, size_t(file.size()), marker.constData(), size_t(marker.size())));
-    const QString text = hit ? VersionAfterMarker(hit + marker.size(), last) : QStringLiteral("unknown");
+    const QString text = VersionAmong(first, first + file.size());
     QMutexLocker hold(&lock);
     found.insert(key, {info.size(), info.lastModified(), text});
     return text;

@@ -181,12 +181,59 @@ TEST(HttpPost, FormBodyAndReplyDecoding)
 // This test program carries a version as the programs do.
 PLAKATO_FILE_VERSION("8.0.0.7")
 
+namespace {
+
+// The marker a version follows, made as the test runs: this program's file
+// carries it only in its own version.
+QByteArray VersionMarked(const QByteArray &value)
+{
+    return QByteArray("\x01PLKVER") + "INFO\x01" + "FileVersion=" + value;
+}
+
+} // namespace
+
 // The running program reads its version in its own memory and gets what its
-// file carries.
+// file carries, whatever else its file holds and however it was built.
 TEST(Files, TheRunningProgramsVersionIsTheOneItsFileCarries)
 {
     EXPECT_EQ(ProgramFileVersionText(), "8.0.0.7");
     EXPECT_EQ(GetFileVersionText(QCoreApplication::applicationFilePath()), "8.0.0.7");
+}
+
+// A file may carry the marker more than once (a program holding it among its
+// own texts, a copy of the string cut short): the version read is the first
+// that is one.
+TEST(Files, TheVersionIsTheFirstMarkedValueThatIsAVersion)
+{
+    const QByteArray longest(64, '9');
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QByteArray version;
+    } cases[] = {
+        {"one version", "ELF" + VersionMarked("8.0.0.3\x01") + " more", "8.0.0.3"},
+        {"a marker with nothing after it first",
+         VersionMarked(QByteArray()) + QByteArray(80, '\0') + VersionMarked("8.0.0.4\x01"), "8.0.0.4"},
+        {"an empty value first", VersionMarked("\x01") + VersionMarked("8.0.0.5\x01"), "8.0.0.5"},
+        {"a value that is no text first", VersionMarked(QByteArray("8\0\x01", 3)) + VersionMarked("8.0.0.6\x01"),
+         "8.0.0.6"},
+        {"a value too long first", VersionMarked(QByteArray(65, '9') + "\x01") + VersionMarked("8.0.0.8\x01"),
+         "8.0.0.8"},
+        {"the longest value", VersionMarked(longest + "\x01"), longest},
+        {"an empty file", QByteArray(), "unknown"},
+        {"a value that never ends", VersionMarked("8.0.0.3"), "unknown"},
+        {"only a value too long", VersionMarked(QByteArray(65, '9') + "\x01"), "unknown"},
+        {"only an empty value", VersionMarked("\x01"), "unknown"},
+    };
+    QTemporaryDir tmp;
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // A file of its own each: a file read before is not read again.
+        const QString file = tmp.filePath(QStringLiteral("prog%1").arg(++n));
+        ASSERT_TRUE(testsupport::WriteAll(file, c.bytes));
+        EXPECT_EQ(GetFileVersionText(file).toLatin1(), c.version);
+    }
 }
 
 TEST(Files, SizesCopiesVersionsAndUnzip)
@@ -206,19 +253,6 @@ TEST(Files, SizesCopiesVersionsAndUnzip)
 
     EXPECT_EQ(GetFileVersionText(f.fileName()), "unknown");
     EXPECT_EQ(GetFileVersionText(tmp.filePath("none")), "unknown");
-    QFile marked(tmp.filePath("prog"));
-    ASSERT_TRUE(marked.open(QIODevice::WriteOnly));
-    marked.write(QByteArray("\x7F" "ELF....\x01PLKVERINFO\x01" "FileVersion=8.0.0.3\x01 more"));
-    marked.close();
-    EXPECT_EQ(GetFileVersionText(marked.fileName()), "8.0.0.3");
-    // An empty file, a value that never ends and one too long to be a version.
-    for (const QByteArray &bytes : {QByteArray(), QByteArray("\x01PLKVERINFO\x01" "FileVersion=8.0.0.3"),
-                                    QByteArray("\x01PLKVERINFO\x01" "FileVersion=") + QByteArray(65, '9') + "\x01"}) {
-        ASSERT_TRUE(marked.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        marked.write(bytes);
-        marked.close();
-        EXPECT_EQ(GetFileVersionText(marked.fileName()), "unknown") << bytes.size();
-    }
 
     EXPECT_FALSE(UnzipToTemp(tmp.path(), tmp.filePath("none.zip")));
     EXPECT_EQ(GetWindowsVersionFlags() & wvNT, wvNT);
