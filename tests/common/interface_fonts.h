@@ -21,8 +21,12 @@ class ScopedInterfaceFont {
 public:
     ScopedInterfaceFont()
     {
-        for (const QString &face : SubstitutedFaceNames())
+        // Laid on as at the start, where no face name has any: the table's
+        // entries are added to what a name already has.
+        for (const QString &face : SubstitutedFaceNames()) {
             m_substitutes.insert(face, QFont::substitutes(face));
+            QFont::removeSubstitutions(face);
+        }
         InstallFontSubstitutions();
         ApplyInterfaceFont();
         m_interface = QGuiApplication::font();

@@ -158,24 +158,24 @@ TEST(FontSubstitution, InterfaceCaptionsTakeOneKoreanFace)
 // process draw as they would alone.
 TEST(FontSubstitution, TheInterfaceFontScopePutsEverythingBack)
 {
+    // Font names are kept in lower case.
+    const auto substitutes = [](const char16_t *face) { return QFont::substitutes(QString::fromUtf16(face)).join('|'); };
     // The outer scope keeps what the process had before this case.
     const testsupport::ScopedInterfaceFont process;
     for (const QString &face : SubstitutedFaceNames())
         QFont::removeSubstitutions(face);
-    const QStringList own{QStringLiteral("DejaVu Sans")};
-    QFont::insertSubstitutions(QStringLiteral("Arial"), own);
+    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("DejaVu Sans")});
     QFont plain = QGuiApplication::font();
     plain.setFamilies({QStringLiteral("DejaVu Sans")});
     QGuiApplication::setFont(plain);
     {
         const testsupport::ScopedInterfaceFont scope;
-        EXPECT_EQ(QFont::substitutes(QStringLiteral("Arial")),
-                  (QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("NanumBarunGothic")}));
-        EXPECT_EQ(QFont::substitutes(QString::fromUtf16(u"굴림")), QStringList{QStringLiteral("NanumBarunGothic")});
+        EXPECT_EQ(substitutes(u"Arial"), "liberation sans|nanumbarungothic");
+        EXPECT_EQ(substitutes(u"굴림"), "nanumbarungothic");
         EXPECT_EQ(QGuiApplication::font().families(), QStringList{QStringLiteral("NanumBarunGothic")});
         EXPECT_EQ(scope.Font(), QGuiApplication::font());
     }
-    EXPECT_EQ(QFont::substitutes(QStringLiteral("Arial")), own);
+    EXPECT_EQ(substitutes(u"Arial"), "dejavu sans");
     for (const QString &face : SubstitutedFaceNames()) {
         if (face != QLatin1String("Arial")) {
             EXPECT_TRUE(QFont::substitutes(face).isEmpty()) << face.toStdString();
