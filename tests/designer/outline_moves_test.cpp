@@ -291,14 +291,16 @@ TEST(OutlineMoves, AnObjectsPlaceOnItsLabelIsWhereASaveRecordsIt)
     for (const TSheetRecord &product : {LT2016(), LT2014(), LT3021()}) {
         SCOPED_TRACE(product.CodeName.toStdString());
         f.page.PutSheet(product, 1);
+        // The outline lies away from the page's corner: a place on the label
+        // is not the place on the page.
+        ASSERT_GT(f.page.OutlineOrigin().Left, 0);
+        ASSERT_GT(f.page.OutlineOrigin().Top, 0);
         for (const TXQGraphic *o : {f.a, f.b}) {
             const TObjectHeader saved = ObjectToRecord(*o, f.page.OutlineOrigin()).Header;
             // The record keeps the offset the object was read with, which the
             // page's millimetres give back to within their last bit.
             EXPECT_NEAR(double(PlaceOnLabel(*o).Left), double(saved.Left), 1e-12);
             EXPECT_NEAR(double(PlaceOnLabel(*o).Top), double(saved.Top), 1e-12);
-            EXPECT_GT(saved.Left, 0);
-            EXPECT_GT(saved.Top, 0);
         }
     }
     const std::unique_ptr<TXQGraphic> loose = CreateDesignObject(otRect, nullptr);
