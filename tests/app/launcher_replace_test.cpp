@@ -128,8 +128,12 @@ TEST_F(LauncherReplaceTest, ThePartsTableOfVersionsAndFiles)
         });
         EXPECT_EQ(r, t.result) << t.name;
         EXPECT_EQ(installs, t.installs ? 1 : 0) << t.name;
-        const QByteArray expected = t.ifoAfter ? QByteArray(t.ifoAfter) : t.ifo ? QByteArray(t.ifo) : "<missing>";
-        EXPECT_EQ(ReadAll(Ifo()), expected) << t.name;
+        // Written anew, kept, or still not there.
+        if (t.ifoAfter || t.ifo) {
+            EXPECT_EQ(ReadAll(Ifo()), QByteArray(t.ifoAfter ? t.ifoAfter : t.ifo)) << t.name;
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(Ifo())) << t.name;
+        }
         EXPECT_EQ(server.Requests(),
                   QStringList({kVersionPath + "Up_Chk.html", kVersionPath + "UpDate.html"}))
             << t.name;

@@ -76,7 +76,7 @@ TEST_F(SettingsDialogTest, OkUntouchedWritesNothingAndCancelNeverWrites)
 {
     Tfrm_Main w;
     const QByteArray before = SettingsBytes(home.path());
-    ASSERT_NE(before, QByteArray("<none>"));
+    ASSERT_FALSE(before.isEmpty()) << "the settings were not stored";
     Run(w, [](TfrmEnvironment &e) {
         EXPECT_EQ(e.windowTitle(), QString("환경설정"));
         EXPECT_FALSE(e.Modified);
