@@ -105,6 +105,59 @@ int LabelCountOf(const TXQDesigner &d)
 
 void Tfrm_Main::CreateXQDesigner(int nValue, int nVer)
 {
+    QWidget *panel = MakeSlotTabs(nValue);
+    // 5.
+    auto *d = new TXQDesigner(panel);
+    SeatPage(nValue, d);
+    // 8.
+    d->SetZoom(100);
+    d->CurrentDgnFileVer = nVer;
+    // 9.
+    d->SetDesignType(dtDGF);
+    d->ConvertDesignType = dtDGF;
+    d->DesignerIDX = PageNumberText(nValue);
+    d->TempDir = JoinPath(XQTempDir(), QStringLiteral("slot%1/").arg(nValue));
+    QDir().mkpath(d->TempDir);
+    SetPagePrinterMargins(*d);
+    CreateLabelView(nValue, tbPrvLabel[nValue], d);
+}
+
+TXQDesigner *Tfrm_Main::SeatReadPage(int nValue, std::unique_ptr<TXQDesigner> page)
+{
+    if (!page)
+        return nullptr;
+    TXQDesigner *old = nValue < mnDesignerCnt && xqChkArray[nValue] ? xqDesigner[nValue] : nullptr;
+    QWidget *panel = old ? old->parentWidget() : MakeSlotTabs(nValue);
+    // The page goes on in the document's folder, not in the one it was read in.
+    m_document->AdoptPage(*page, nValue);
+    TXQDesigner *d = page.release();
+    d->setParent(panel);
+    SeatPage(nValue, d);
+    if (!old) {
+        SetPagePrinterMargins(*d);
+        CreateLabelView(nValue, tbPrvLabel[nValue], d);
+    } else {
+        // The page it replaces gives its place and the offsets it printed with.
+        d->setGeometry(old->geometry());
+        d->LeftMargin = old->LeftMargin;
+        d->TopMargin = old->TopMargin;
+        if (TXQPvLabel *v = nValue < static_cast<int>(xqPrvLabel.size()) ? xqPrvLabel[nValue].data() : nullptr) {
+            v->SetDesigner(d);
+            d->SetPreviewLabelSheetSize(v->width() - 3, v->height() - 3);
+            v->SyncFromDesigner();
+        }
+        RemovePageTempFiles(XQTempDir(), *old, nValue, LabelCountOf(*old));
+        delete old;
+    }
+    d->show();
+    // The page was read before the window listened: the object commands
+    // learn its selection, which is empty, now.
+    d->DoSelectedChange();
+    return d;
+}
+
+QWidget *Tfrm_Main::MakeSlotTabs(int nValue)
+{
     // 1.
     ++mnDesignerCnt;
     xqDesigner.resize(mnDesignerCnt, nullptr);
@@ -140,50 +193,52 @@ void Tfrm_Main::CreateXQDesigner(int nValue, int nVer)
         r->SetColor(0xECE4DD);
         return r;
     };
-    TXQRuler *top = makeRuler(rkTop), *left = makeRuler(rkLeft);
-    // 5.
-    auto *d = new TXQDesigner(panel);
+    grid->addWidget(makeRuler(rkTop), 0, 0, 1, 2);
+    grid->addWidget(makeRuler(rkLeft), 1, 0);
+    tbDesigner[nValue] = tab;
+    tbPrvLabel[nValue] = thumbTab;
+    return panel;
+}
+
+void Tfrm_Main::SeatPage(int nValue, TXQDesigner *d)
+{
+    QWidget *panel = d->parentWidget();
     d->setObjectName(QStringLiteral("xqDesigner%1").arg(nValue));
     d->SetColor(0xCCCCCC);
-    grid->addWidget(top, 0, 0, 1, 2);
-    grid->addWidget(left, 1, 0);
-    grid->addWidget(d, 1, 1);
+    static_cast<QGridLayout *>(panel->layout())->addWidget(d, 1, 1);
     // Every page works in millimetres; nothing switches a page to inches.
-    top->SetRulerUnit(d->RulerUnit());
-    left->SetRulerUnit(d->RulerUnit());
-    d->SetTopRuler(top);
-    d->SetLeftRuler(left);
+    for (TXQRuler *r : {panel->findChild<TXQRuler *>(QStringLiteral("TopRuler%1").arg(nValue)),
+                        panel->findChild<TXQRuler *>(QStringLiteral("LeftRuler%1").arg(nValue))})
+        r->SetRulerUnit(d->RulerUnit());
+    d->SetTopRuler(panel->findChild<TXQRuler *>(QStringLiteral("TopRuler%1").arg(nValue)));
+    d->SetLeftRuler(panel->findChild<TXQRuler *>(QStringLiteral("LeftRuler%1").arg(nValue)));
     d->SetShowRuler(Action("mnuS_tRuler")->isChecked());
     d->SetDrawObjectType(otNone);
     // Every page shows the current member of the member table.
     d->SetDataSource(dsActiveMember);
-    pgDesigner->addTab(tab, QStringLiteral("%1 Page").arg(nValue + 1));
-    pnLeft1->pgPrvSheet->addTab(thumbTab, QStringLiteral("%1P").arg(nValue + 1));
+    // A new slot's tabs go up with its page in them: a page made in a panel
+    // already shown would stay hidden.
+    if (pgDesigner->indexOf(tbDesigner[nValue]) < 0) {
+        pgDesigner->addTab(tbDesigner[nValue], QStringLiteral("%1 Page").arg(nValue + 1));
+        pnLeft1->pgPrvSheet->addTab(tbPrvLabel[nValue], QStringLiteral("%1P").arg(nValue + 1));
+    }
     // 7.
     AttachPageEvents(d);
-    // 8.
     d->MaxUndoLevel = mnMaxUndoLevel;
-    d->SetZoom(100);
-    d->CurrentDgnFileVer = nVer;
-    // 9.
     xqDesigner[nValue] = d;
-    tbDesigner[nValue] = tab;
-    tbPrvLabel[nValue] = thumbTab;
     xqChkArray[nValue] = true;
     mnCurrDesigner = nValue;
     d->setAcceptDrops(true);
-    d->SetDesignType(dtDGF);
-    d->ConvertDesignType = dtDGF;
     d->CreateLabelImage = true;
     d->setProperty("Tag", mnDesignerCnt);
-    d->DesignerIDX = QStringLiteral("%1").arg(nValue + 1, 2, 10, QChar('0'));
-    d->TempDir = JoinPath(XQTempDir(), QStringLiteral("slot%1/").arg(nValue));
-    QDir().mkpath(d->TempDir);
+}
+
+void Tfrm_Main::SetPagePrinterMargins(TXQDesigner &d)
+{
     // 10. A landscape page takes the second printer slot.
     const bool landscape = Action("FileSheetScapeCmd")->isChecked();
-    d->LeftMargin = landscape ? Settings.XQPrinter2_LeftMargin : Settings.XQPrinter1_LeftMargin;
-    d->TopMargin = landscape ? Settings.XQPrinter2_TopMargin : Settings.XQPrinter1_TopMargin;
-    CreateLabelView(nValue, thumbTab, d);
+    d.LeftMargin = landscape ? Settings.XQPrinter2_LeftMargin : Settings.XQPrinter1_LeftMargin;
+    d.TopMargin = landscape ? Settings.XQPrinter2_TopMargin : Settings.XQPrinter1_TopMargin;
 }
 
 void Tfrm_Main::AttachPageEvents(TXQDesigner *d)
@@ -749,19 +804,22 @@ bool Tfrm_Main::MayReplaceOnSave(const QString &FileName)
     return AskYesNo(this, ReplaceExistingFileQuestion(FileName));
 }
 
-bool Tfrm_Main::LoadPageFile(const TDesignFileCheck &Checked)
+bool Tfrm_Main::LoadPageFile(TDesignFileCheck &Checked)
 {
-    if (mnDesignerCnt == 0 || !xqChkArray[mnCurrDesigner])
-        CreateXQDesigner(mnDesignerCnt, 0);
-    TXQDesigner *d = CurrentDesigner();
-    if (Upper3Ext(Checked.FileName) == QLatin1String("DGO"))
-        d->DesignFileType = dftDGO;
     // The page's design comes from no file on disk under the document's name.
     mstrReadOrSavedFile.clear();
-    if (!d->LoadFromBytes(Checked.Bytes, Checked.Ok)) {
+    std::vector<std::unique_ptr<TXQDesigner>> pages;
+    if (Checked.Ok && Checked.Read)
+        pages = Checked.Read->TakePages();
+    if (pages.empty()) {
         mstrCurrentDGFFile.clear();
         return false;
     }
+    // The page read takes the current slot, or the first when none is in use.
+    const int slot = mnDesignerCnt == 0 || !xqChkArray[mnCurrDesigner] ? mnDesignerCnt : mnCurrDesigner;
+    mbCreating = true;
+    TXQDesigner *d = SeatReadPage(slot, std::move(pages.front()));
+    mbCreating = false;
     d->SetModified(true);
     mstrCurrentDGFFile = DgfNameOf(Checked.FileName);
     // An older file read only up to a record this version cannot make.
@@ -791,7 +849,7 @@ bool Tfrm_Main::OpenDesignDocument(const QString &fn, QObject *sender, bool clos
     // The whole file is read apart first, its version question included: a
     // file that cannot be opened leaves the open document as it was. What
     // opens is what this read found, whatever the file becomes meanwhile.
-    const TDesignFileCheck checked = CheckDesignFile(fn, this);
+    TDesignFileCheck checked = CheckDesignFile(fn, this);
     if (!checked.Ok) {
         if (!closeOpen)
             FileCloseCmdExecute(nullptr);
@@ -841,7 +899,7 @@ void Tfrm_Main::ReadDroppedDesign(const QString &fileName)
         return;
     // Checked first, as on every road: a file that cannot be read asks
     // nothing and leaves the page as it was.
-    const TDesignFileCheck checked = CheckDesignFile(fileName, this);
+    TDesignFileCheck checked = CheckDesignFile(fileName, this);
     if (!checked.Ok)
         return;
     // The file takes the current page alone: its own changes are the ones
@@ -851,28 +909,10 @@ void Tfrm_Main::ReadDroppedDesign(const QString &fileName)
         if (answer == 1 ? !FileSaveCmdExecute(nullptr) : answer != 2)
             return;
     }
-    page = CurrentDesigner();
-    if (!page)
+    if (!CurrentDesigner())
         return;
-    bool read = false;
-    if (checked.AsContainer) {
-        // A whole document dropped on a page gives the page its first page,
-        // through the page stream both are written in.
-        TXQDesignDocument apart;
-        apart.MessageOwner = this;
-        QBuffer stream;
-        stream.open(QIODevice::ReadWrite);
-        if (apart.LoadFromLumitraBytes(checked.Bytes, fileName, true) && apart.Page(0)
-            && apart.Page(0)->SaveToXQStream(stream)) {
-            stream.seek(0);
-            read = page->LoadFromXQStream(stream, kCurrentDgnRecordVer);
-        }
-        page->SetModified(read);
-        mstrReadOrSavedFile.clear();
-        mstrCurrentDGFFile = read ? DgfNameOf(fileName) : QString();
-    } else {
-        read = LoadPageFile(checked);
-    }
+    // A whole document dropped on a page gives the page its first page.
+    const bool read = LoadPageFile(checked);
     mstrRealFileName = read ? fileName : QString();
     DispCurrentDesingfile();
     if (DocumentOpen())

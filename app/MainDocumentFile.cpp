@@ -1,7 +1,6 @@
 // The document file goes through the design container: the window lends its
-// pages to the container writer, and the reader builds its pages through the
-// window's own page creation, which the window keeps when the whole file was
-// read.
+// pages to the container writer, and takes over the pages a check read
+// apart when the whole file was read.
 #include "DesignFileHead.h"
 #include "DgnPrimitives.h"
 #include "MainDocument.h"
@@ -72,15 +71,11 @@ QString Tfrm_Main::SetNewFileVerAutoSave(const QString &FileName, const QString 
 bool Tfrm_Main::LoadFromLumitraFile(const QString &FileName)
 {
     // Read as it lies now: a version question is asked here.
-    TDesignFileCheck unchecked;
-    unchecked.FileName = FileName;
-    QString why;
-    ReadWholeFile(FileName, unchecked.Bytes, why);
-    unchecked.Head = ReadDesignFileHead(unchecked.Bytes.left(kDesignFileHeadSize));
-    return LoadFromLumitraFile(unchecked);
+    TDesignFileCheck checked = CheckDesignFile(FileName, this);
+    return LoadFromLumitraFile(checked);
 }
 
-bool Tfrm_Main::LoadFromLumitraFile(const TDesignFileCheck &Checked)
+bool Tfrm_Main::LoadFromLumitraFile(TDesignFileCheck &Checked)
 {
     // Files of the older generations carry a design name too; the page reads
     // them, as it does under their own names. The document stays unread, as
@@ -91,38 +86,19 @@ bool Tfrm_Main::LoadFromLumitraFile(const TDesignFileCheck &Checked)
         DispCurrentDesingfile();
         return false;
     }
-    TXQDesignDocument &doc = *m_document;
-    const int before = mnDesignerCnt;
-    // Pages are made in the window; the container owns them until it has read
-    // the whole file, and frees them when it has not.
-    doc.OnCreatePage = [this](int, int V) {
-        CreateXQDesigner(mnDesignerCnt, V);
-        return std::unique_ptr<TXQDesigner>(xqDesigner[mnDesignerCnt - 1]);
-    };
-    mbCreating = true;
-    const bool ok = doc.LoadFromLumitraBytes(Checked.Bytes, Checked.FileName, Checked.Ok);
-    mbCreating = false;
-    doc.OnCreatePage = nullptr;
-    for (int i = 0; i < TXQDesignDocument::kMaxPages; ++i) {
-        doc.xqDesigner[i] = nullptr;
-        doc.xqChkArray[i] = false;
-    }
-    doc.mnDesignerCnt = 0;
-    if (!ok) {
-        // The pages made for the file are gone: their tabs go too.
-        for (int i = before; i < mnDesignerCnt; ++i) {
-            delete tbPrvLabel[i];
-            delete tbDesigner[i];
-        }
-        xqDesigner.resize(before);
-        xqChkArray.resize(before);
-        tbDesigner.resize(before);
-        tbPrvLabel.resize(before);
-        mnDesignerCnt = before;
-        mnCurrDesigner = 0;
+    // The pages the check read become the window's: nothing is read again.
+    std::vector<std::unique_ptr<TXQDesigner>> pages;
+    if (Checked.Ok && Checked.AsContainer && Checked.Read)
+        pages = Checked.Read->TakePages();
+    if (pages.empty()) {
         mstrCurrentDGFFile.clear();
         return false;
     }
+    const int before = mnDesignerCnt;
+    mbCreating = true;
+    for (std::unique_ptr<TXQDesigner> &page : pages)
+        SeatReadPage(mnDesignerCnt, std::move(page));
+    mbCreating = false;
     for (int i = before; i < mnDesignerCnt; ++i)
         if (xqDesigner[i])
             xqDesigner[i]->SetModified(false);

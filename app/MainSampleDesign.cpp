@@ -33,7 +33,7 @@ bool TMainSheetLink::LoadFromLumitraFile(const QString &file)
     return m_main.LoadFromLumitraFile(file) && m_main.DocumentOpen();
 }
 
-bool TMainSheetLink::LoadCheckedDesign(const TDesignFileCheck &checked)
+bool TMainSheetLink::LoadCheckedDesign(TDesignFileCheck &checked)
 {
     if (m_main.mnDesignerCnt > 0)
         m_main.OnlyFileClose();

@@ -50,7 +50,7 @@ public:
     TDesignFileCheck CheckDesignFile(const QString &file) override;
     void SetODOpened(bool v) override;
     bool LoadFromLumitraFile(const QString &file) override;
-    bool LoadCheckedDesign(const TDesignFileCheck &checked) override;
+    bool LoadCheckedDesign(TDesignFileCheck &checked) override;
     QString SetNewFileVerAutoSave(const QString &file, const QString &kind) override;
     void ResetToolsAfterOpen() override;
     void ShowFirstPage() override;

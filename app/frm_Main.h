@@ -196,6 +196,9 @@ public:
 
     // ---- pages
     void CreateXQDesigner(int nValue, int nVer);
+    // A page a check read takes slot nValue: a new slot, or in place of the
+    // page in use there, whose place, offsets and label view it takes over.
+    TXQDesigner *SeatReadPage(int nValue, std::unique_ptr<TXQDesigner> page);
     TXQDesigner *CurrentDesigner() const;
     bool CurrentPageShowsOutline() const;
 
@@ -256,13 +259,13 @@ public:
     // The document file (MainDocumentFile.cpp): all pages in use.
     bool SaveToLumitraFile(const QString &FileName);
     bool LoadFromLumitraFile(const QString &FileName);
-    // The same from the bytes a check read: the document is the one checked,
-    // and a version question answered there is not asked again.
-    bool LoadFromLumitraFile(const TDesignFileCheck &Checked);
-    // A single-page file or one of an older generation, as a check read it,
-    // read onto the current page (made when there is none); True when the
-    // page read it.
-    bool LoadPageFile(const TDesignFileCheck &Checked);
+    // The document a check read becomes the window's, its pages taken over
+    // as they were read: nothing is read or parsed again.
+    bool LoadFromLumitraFile(TDesignFileCheck &Checked);
+    // The first page a check read (a single-page file, one of an older
+    // generation, or a container's first page) takes the current slot, or
+    // the first when there is none; True when there was one.
+    bool LoadPageFile(TDesignFileCheck &Checked);
     // The open document, read from a file of an older generation, saved as
     // a current container in the temporary folder under the real file's name
     // with the extension ExtName; its path, or empty when the file is
@@ -457,6 +460,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The parts of a page slot: its two tabs with the panel and rulers; a
+    // page seated in the panel and wired to the window; the printer offsets
+    // of the orientation shown.
+    QWidget *MakeSlotTabs(int nValue);
+    void SeatPage(int nValue, TXQDesigner *d);
+    void SetPagePrinterMargins(TXQDesigner &d);
     void BuildMenus();
     void BuildToolBars();
     void ApplyToolButtonStyle();

@@ -462,6 +462,11 @@ public:
     // separator), made when a file first goes into it and removed with
     // everything in it when the page goes.
     void SetOwnTempDir(const QString &Dir);
+    // Moves that folder, with the layer files in it and those still to be
+    // written, to Dir, the files named after the page number Idx: a page
+    // read apart goes on in the folder of the document and the slot that
+    // take it over.
+    void MoveLayers(const QString &Dir, const QString &Idx);
     // Stores the page's objects into the layer files and sets the flags;
     // False (with LastFileError) when a layer file could not be written.
     bool CurrentLabelToTempClipFile();
@@ -523,9 +528,8 @@ public:
     // reading failed; True with LoadWasPartial() when an older file was
     // converted only up to a record that could not be read.
     virtual bool LoadFromFile(const QString &FileName);
-    // The same read from a file's bytes already in memory. NewerAccepted: the
-    // version question was answered Yes for these bytes, and is not asked.
-    bool LoadFromBytes(const QByteArray &Bytes, bool NewerAccepted);
+    // The same read from a file's bytes already in memory.
+    bool LoadFromBytes(const QByteArray &Bytes);
     bool LoadWasPartial() const { return FLoadPartial; }
     // The previous generation's files and the oldest ones; both keep the
     // page as it was when the version question is declined.
@@ -602,7 +606,6 @@ private:
     bool ConvertOld6Bytes(const QByteArray &bytes);
     bool ConvertOldestBytes(const QByteArray &bytes);
     // The version question was answered for the bytes being read.
-    bool FNewerAccepted = false;
     bool FLoadPartial = false;
 
     std::unique_ptr<TXQSheet> FSheet;

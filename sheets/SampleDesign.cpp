@@ -190,7 +190,7 @@ bool ApplySampleDesign(ISheetMainLink &main, Tfrm_SelectSheet *selection, const 
         return false;
     // A sample that cannot be read, or the close question cancelled: the
     // open document stays as it was.
-    const TDesignFileCheck checked = main.CheckDesignFile(file);
+    TDesignFileCheck checked = main.CheckDesignFile(file);
     if (!checked.Ok || !main.FileCloseCommand())
         return false;
     if (!main.DocumentName().isEmpty())

@@ -84,9 +84,8 @@ public:
     virtual void SetODOpened(bool) {} // mbODOpend
     // The container reader; true when a document is open afterwards.
     virtual bool LoadFromLumitraFile(const QString &) { return false; }
-    // The same over the bytes a check read: the document opened is the one
-    // checked.
-    virtual bool LoadCheckedDesign(const TDesignFileCheck &checked) { return LoadFromLumitraFile(checked.FileName); }
+    // The document a check read becomes the open one, as it was read.
+    virtual bool LoadCheckedDesign(TDesignFileCheck &checked) { return LoadFromLumitraFile(checked.FileName); }
     // The version converter; the converted file's name, or empty.
     virtual QString SetNewFileVerAutoSave(const QString &, const QString &) { return {}; }
     // Selection tool on, object position fields zeroed and disabled, align

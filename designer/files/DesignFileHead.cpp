@@ -61,6 +61,11 @@ bool ReadsAsContainer(const TDesignFileHead &head, const QString &fileName)
            && QFileInfo(fileName).suffix().left(3).compare(QLatin1String("DGF"), Qt::CaseInsensitive) == 0;
 }
 
+TDesignFileCheck::TDesignFileCheck() = default;
+TDesignFileCheck::~TDesignFileCheck() = default;
+TDesignFileCheck::TDesignFileCheck(TDesignFileCheck &&) noexcept = default;
+TDesignFileCheck &TDesignFileCheck::operator=(TDesignFileCheck &&) noexcept = default;
+
 TDesignFileCheck CheckDesignFile(const QString &fileName, QWidget *messageOwner)
 {
     TDesignFileCheck check;
@@ -77,22 +82,24 @@ TDesignFileCheck CheckDesignFile(const QString &fileName, QWidget *messageOwner)
     check.AsContainer = ReadsAsContainer(check.Head, fileName);
     // Pages of their own, in a folder of their own: nothing the window shows
     // or keeps on disk is touched by this read.
-    TXQDesignDocument apart;
-    apart.MessageOwner = messageOwner;
+    auto apart = std::make_unique<TXQDesignDocument>();
+    apart->MessageOwner = messageOwner;
     if (check.AsContainer) {
-        check.Ok = apart.LoadFromLumitraBytes(check.Bytes, fileName, false);
-        check.Error = apart.LastError();
-        return check;
+        check.Ok = apart->LoadFromLumitraBytes(check.Bytes, fileName);
+        check.Error = apart->LastError();
+    } else {
+        TXQDesigner *page = apart->CreateXQDesigner(0, kCurrentDgnRecordVer);
+        page->CurrentDgnFileVer = 0; // as the window's own pages start
+        if (QFileInfo(fileName).suffix().left(3).compare(QLatin1String("DGO"), Qt::CaseInsensitive) == 0)
+            page->DesignFileType = dftDGO;
+        check.Ok = page->LoadFromBytes(check.Bytes);
+        check.Error = page->LastFileError();
+        // The page reader tells no damage itself; a declined version question
+        // was the user's own answer and needs no message.
+        if (!check.Ok && check.Error != GetLangText(2))
+            ShowMessageBox(messageOwner, DamagedDesignFileText(), GetLangText(5), TMsgButtons::OK, TMsgIcon::Warning);
     }
-    TXQDesigner *page = apart.CreateXQDesigner(0, kCurrentDgnRecordVer);
-    page->CurrentDgnFileVer = 0; // as the window's own pages start
-    if (QFileInfo(fileName).suffix().left(3).compare(QLatin1String("DGO"), Qt::CaseInsensitive) == 0)
-        page->DesignFileType = dftDGO;
-    check.Ok = page->LoadFromBytes(check.Bytes, false);
-    check.Error = page->LastFileError();
-    // The page reader tells no damage itself; a declined version question
-    // was the user's own answer and needs no message.
-    if (!check.Ok && check.Error != GetLangText(2))
-        ShowMessageBox(messageOwner, DamagedDesignFileText(), GetLangText(5), TMsgButtons::OK, TMsgIcon::Warning);
+    if (check.Ok)
+        check.Read = std::move(apart);
     return check;
 }

@@ -4,8 +4,10 @@
 // that opens a design asks here, so they cannot come to different answers.
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 class QWidget;
+class TXQDesignDocument;
 
 enum class TDesignFileKind {
     NotDesign, // no maker's name at the start: no reader takes it
@@ -45,16 +47,25 @@ TDesignFileHead ReadDesignFileHeadOf(const QString &fileName);
 // of the current generation, and any file that carries the container mark.
 bool ReadsAsContainer(const TDesignFileHead &head, const QString &fileName);
 
-// The outcome of reading a whole file apart from every open page: the bytes
-// read, which an open then parses, so the document opened is the one checked
-// even when the file changes on disk after the check.
+// The outcome of reading a whole file apart from every open page: the
+// document it became, which an open takes over as it is, so what opens is
+// what was checked, read once and parsed once, whatever the file becomes
+// after the check.
 struct TDesignFileCheck {
+    TDesignFileCheck();
+    ~TDesignFileCheck();
+    TDesignFileCheck(TDesignFileCheck &&) noexcept;
+    TDesignFileCheck &operator=(TDesignFileCheck &&) noexcept;
+
     bool Ok = false;
     bool AsContainer = false;
     TDesignFileHead Head;
     QString FileName;
     QByteArray Bytes;
     QString Error; // why it failed, for a log; the user saw the readers' message
+    // The pages read: a container's pages in order, or the one page a page
+    // file or an older generation's file became. Empty unless Ok.
+    std::unique_ptr<TXQDesignDocument> Read;
 };
 
 // Reads the whole file once into pages of its own, with the version question

@@ -52,6 +52,11 @@ QVector<qint64> PageStreamLengths(const QByteArray &file, int streams, qint64 fi
 
 } // namespace
 
+QString PageNumberText(int Index)
+{
+    return QStringLiteral("%1").arg(Index + 1, 2, 10, QLatin1Char('0'));
+}
+
 TXQDesignDocument::TXQDesignDocument()
     : xqChkArray(kMaxPages, false)
     , xqDesigner(kMaxPages)
@@ -84,7 +89,7 @@ std::unique_ptr<TXQDesigner> TXQDesignDocument::MakePage(int i, int V)
     // apart never overwrite the layers of the pages still open; the folder
     // goes when the page does.
     page->SetOwnTempDir(JoinPath(XQTempDir(), QStringLiteral("page%1/").arg(++FPageSerial)));
-    page->DesignerIDX = QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+    page->DesignerIDX = PageNumberText(i);
     page->SetDesignType(dtDGF);
     page->ConvertDesignType = dtDGF;
     page->CurrentDgnFileVer = V;
@@ -136,6 +141,27 @@ void TXQDesignDocument::Close()
     }
     mnCurrDesigner = 0;
     mnDesignerCnt = 0;
+}
+
+std::vector<std::unique_ptr<TXQDesigner>> TXQDesignDocument::TakePages()
+{
+    std::vector<std::unique_ptr<TXQDesigner>> pages;
+    for (int i = 0; i < kMaxPages; ++i) {
+        if (xqChkArray[i] && xqDesigner[i])
+            pages.emplace_back(xqDesigner[i].data());
+        else
+            delete xqDesigner[i].data();
+        xqDesigner[i] = nullptr;
+        xqChkArray[i] = false;
+    }
+    mnCurrDesigner = 0;
+    mnDesignerCnt = 0;
+    return pages;
+}
+
+void TXQDesignDocument::AdoptPage(TXQDesigner &Page, int Index)
+{
+    Page.MoveLayers(JoinPath(XQTempDir(), QStringLiteral("page%1/").arg(++FPageSerial)), PageNumberText(Index));
 }
 
 bool TXQDesignDocument::Fail(const QString &text, const QString &cause)
@@ -230,10 +256,10 @@ bool TXQDesignDocument::LoadFromLumitraFile(const QString &FileName)
     QString why;
     if (!ReadWholeFile(FileName, file, why))
         return Fail(DamagedDesignFileText(), why);
-    return LoadFromLumitraBytes(file, FileName, false);
+    return LoadFromLumitraBytes(file, FileName);
 }
 
-bool TXQDesignDocument::LoadFromLumitraBytes(const QByteArray &file, const QString &FileName, bool newerAccepted)
+bool TXQDesignDocument::LoadFromLumitraBytes(const QByteArray &file, const QString &FileName)
 {
     FLastError.clear();
     const TDesignFileKind kind = ReadDesignFileHead(file.left(kDesignFileHeadSize)).Kind;
@@ -245,7 +271,7 @@ bool TXQDesignDocument::LoadFromLumitraBytes(const QByteArray &file, const QStri
     if (kind == TDesignFileKind::Previous || kind == TDesignFileKind::Oldest) {
         // The page's own reader takes files of the older generations.
         TXQDesigner *page = CurrentPage();
-        if (!page || !page->LoadFromBytes(file, newerAccepted)) {
+        if (!page || !page->LoadFromBytes(file)) {
             mstrCurrentDGFFile.clear();
             return Fail(page && !page->LastFileError().isEmpty() ? page->LastFileError() : kOlder);
         }
@@ -253,10 +279,10 @@ bool TXQDesignDocument::LoadFromLumitraBytes(const QByteArray &file, const QStri
         mstrCurrentDGFFile = FileName.left(FileName.size() - 4) + QStringLiteral(".dgf");
         return false;
     }
-    return ReadContainer(file, FileName, newerAccepted);
+    return ReadContainer(file, FileName);
 }
 
-bool TXQDesignDocument::ReadContainer(const QByteArray &file, const QString &FileName, bool newerAccepted)
+bool TXQDesignDocument::ReadContainer(const QByteArray &file, const QString &FileName)
 {
     if (file.size() < kSmallestContainer)
         return Fail(DamagedDesignFileText(), QStringLiteral("the file is shorter than an empty container"));
@@ -278,7 +304,7 @@ bool TXQDesignDocument::ReadContainer(const QByteArray &file, const QString &Fil
             throw DesignFileError(QStringLiteral("page count %1 is impossible").arg(count), in.pos() - 4);
         const QVector<qint64> lengths = PageStreamLengths(file, count == kDataBoundCount ? 1 : count, in.pos());
         // A damaged file is told as such before a newer one asks its question.
-        if (V > kCurrentDgnRecordVer && !newerAccepted) {
+        if (V > kCurrentDgnRecordVer) {
             const int answer = ShowMessageBox(MessageOwner, kNewerQuestion, QStringLiteral("질의"), TMsgButtons::YesNo,
                                               TMsgIcon::Question);
             if (answer != mrYes) {

@@ -16,6 +16,10 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <vector>
+
+// A page's number in its layer files' names: "01" for the first slot.
+QString PageNumberText(int Index);
 
 class TXQDesignDocument {
 public:
@@ -44,14 +48,20 @@ public:
     TXQDesigner *CurrentPage() const;
     // Frees every page: an empty document.
     void Close();
+    // Hands over the pages in use, in order, leaving the document empty.
+    // Their layer folders still lie in this document's folder: the taker
+    // adopts each before this document goes.
+    std::vector<std::unique_ptr<TXQDesigner>> TakePages();
+    // Moves a page's layer folder, taken from another document, into this
+    // document's folder under a new name, the page numbered as page Index.
+    void AdoptPage(TXQDesigner &Page, int Index);
 
     // ---- files
     bool SaveToLumitraFile(const QString &FileName);
     bool LoadFromLumitraFile(const QString &FileName);
     // The same read from the file's bytes already in memory, FileName naming
-    // the document. NewerAccepted: the version question was answered Yes for
-    // these bytes, and is not asked.
-    bool LoadFromLumitraBytes(const QByteArray &Bytes, const QString &FileName, bool NewerAccepted);
+    // the document.
+    bool LoadFromLumitraBytes(const QByteArray &Bytes, const QString &FileName);
     // Saves the open document, read from an older file, as a current
     // container in the temporary folder and gives its path; empty when the
     // file is current already or the save failed.
@@ -81,7 +91,7 @@ private:
     std::unique_ptr<TXQDesigner> MakePage(int i, int V);
     // Shows text; LastError holds it with the cause.
     bool Fail(const QString &text, const QString &cause = {});
-    bool ReadContainer(const QByteArray &file, const QString &FileName, bool newerAccepted);
+    bool ReadContainer(const QByteArray &file, const QString &FileName);
 
     QTemporaryDir FTempDir;
     int FPageSerial = 0;

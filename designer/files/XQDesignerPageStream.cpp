@@ -86,6 +86,44 @@ void TXQDesigner::SetOwnTempDir(const QString &Dir)
     FOwnTempDirMade = false;
 }
 
+void TXQDesigner::MoveLayers(const QString &Dir, const QString &Idx)
+{
+    const QString from = FOwnTempDir;
+    // Only a page working in its own folder takes its files along.
+    const bool working = !from.isEmpty() && TempDir == from;
+    std::vector<int> held;
+    for (const auto &[label, layer] : FUnwrittenLayers)
+        if (layer.Path == LayerPath(label))
+            held.push_back(label);
+    if (working && QFileInfo(from).isDir()) {
+        const QString src = QDir::cleanPath(from), dst = QDir::cleanPath(Dir);
+        QDir().mkpath(QFileInfo(dst).path());
+        // Another file system takes the files one by one.
+        if (!QDir().rename(src, dst)) {
+            QDir().mkpath(dst);
+            for (const QFileInfo &fi : QDir(src).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+                QFile::copy(fi.absoluteFilePath(), JoinPath(Dir, fi.fileName()));
+            QDir(src).removeRecursively();
+        }
+        // The files are named after the page's number.
+        const QString prefix = DesignerIDX + QLatin1Char('_');
+        if (Idx != DesignerIDX)
+            for (const QString &name : QDir(Dir).entryList({prefix + QStringLiteral("*.$$$")}, QDir::Files))
+                QFile::rename(JoinPath(Dir, name), JoinPath(Dir, Idx + name.mid(DesignerIDX.size())));
+    }
+    DesignerIDX = Idx;
+    if (!working) {
+        FOwnTempDir = Dir;
+        FOwnTempDirMade = false;
+        return;
+    }
+    SetOwnTempDir(Dir);
+    FOwnTempDirMade = QFileInfo(Dir).isDir();
+    // Layers still held in memory are written where the page now works.
+    for (int label : held)
+        FUnwrittenLayers[label].Path = LayerPath(label);
+}
+
 void TXQDesigner::MakeOwnTempDir() const
 {
     // A folder the page was moved away from is not made again.

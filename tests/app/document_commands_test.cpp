@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -1077,32 +1078,72 @@ TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedLeavesTheUnsavedDesignOnEver
 
 namespace {
 
+QByteArray PreviousPageFile(const QString &caption);
+QStringList CaptionsOf(const TXQDesigner *d);
+
+// The pages alive now, held so that a page freed later never matches a new
+// one made at its address.
+std::vector<QPointer<TXQDesigner>> PagesAlive()
+{
+    std::vector<QPointer<TXQDesigner>> alive;
+    for (QWidget *widget : QApplication::allWidgets())
+        if (auto *d = qobject_cast<TXQDesigner *>(widget))
+            alive.emplace_back(d);
+    return alive;
+}
+
+// Whether a page is one the check made: alive at the question, and none of
+// the pages there were before the file was chosen.
+bool ReadByTheCheck(const TXQDesigner *page, const std::vector<QPointer<TXQDesigner>> &atQuestion,
+                    const std::vector<QPointer<TXQDesigner>> &before)
+{
+    const auto same = [page](const QPointer<TXQDesigner> &p) { return p && p.data() == page; };
+    return page && std::any_of(atQuestion.begin(), atQuestion.end(), same)
+           && std::none_of(before.begin(), before.end(), same);
+}
+
 } // namespace
 
 // A design file that changes while the save question is open: the document
-// opened is the one the check read, on every road; a file gone, cut or
-// replaced by another design meanwhile changes nothing of it.
+// opened is the one the check read, on every road and for every kind of
+// file; a file gone, cut or replaced by another design meanwhile changes
+// nothing of it. The file is parsed once, before the question: every page
+// the window then shows was made by then.
 TEST_F(DocumentCommandsTest, TheDesignOpenedIsTheOneCheckedWhenTheFileChangesDuringTheQuestion)
 {
     Tfrm_Main w;
     ShowInstalled(w);
     NewSavedAs(w, "checked.dgf", true);
     const QByteArray checked = ReadAll(Path("checked.dgf"));
+    NewWithTwoShapes(w);
+    w.AddPageClick();
+    w.AddPageClick();
+    answers << Path("three.dgf");
+    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+    const QByteArray three = ReadAll(Path("three.dgf"));
     NewSavedAs(w, "other.dgf", false);
     const QByteArray other = ReadAll(Path("other.dgf"));
+    const QByteArray previous = PreviousPageFile(QStringLiteral("이전것"));
+    enum Kind { OnePage, ThreePages, PreviousPage };
     const struct {
         Road road;
         const char *name;
+        Kind kind;
         int change; // 0 removed, 1 cut, 2 another design
     } rows[] = {
-        {Road::Dialog, "a.dgf", 0}, {Road::Dialog, "a.dgf", 1}, {Road::Dialog, "a.dgf", 2},
-        {Road::Recent, "a.dgf", 0}, {Road::Recent, "a.dgf", 2}, {Road::Drop, "a.dgt", 1},
-        {Road::Drop, "a.dgt", 2},
+        {Road::Dialog, "a.dgf", OnePage, 0},      {Road::Dialog, "a.dgf", OnePage, 1},
+        {Road::Dialog, "a.dgf", OnePage, 2},      {Road::Dialog, "a.dgf", ThreePages, 2},
+        {Road::Dialog, "a.dgn", PreviousPage, 2}, {Road::Recent, "a.dgf", OnePage, 0},
+        {Road::Recent, "a.dgf", OnePage, 2},      {Road::Recent, "a.dgf", ThreePages, 1},
+        {Road::Drop, "a.dgt", OnePage, 1},        {Road::Drop, "a.dgt", OnePage, 2},
+        {Road::Drop, "a.dgt", ThreePages, 2},     {Road::Drop, "a.dgn", PreviousPage, 0},
     };
     for (const auto &r : rows) {
-        SCOPED_TRACE(std::string(RoadName(r.road)) + " " + std::to_string(r.change));
+        SCOPED_TRACE(std::string(RoadName(r.road)) + " " + r.name + " " + std::to_string(r.kind) + " "
+                     + std::to_string(r.change));
         const QString file = Path(r.name);
-        WriteAll(file, checked);
+        const QByteArray bytes = r.kind == OnePage ? checked : r.kind == ThreePages ? three : previous;
+        WriteAll(file, bytes);
         runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
         if (r.road == Road::Recent) {
             answers << file;
@@ -1115,13 +1156,16 @@ TEST_F(DocumentCommandsTest, TheDesignOpenedIsTheOneCheckedWhenTheFileChangesDur
         w.Commands().Execute("XQRectCmd", w.Action("XQRectCmd"));
         runner.messages.clear();
         int questions = 0;
+        std::vector<QPointer<TXQDesigner>> atQuestion;
+        const std::vector<QPointer<TXQDesigner>> before = PagesAlive();
         runner.onMessage = [&](const MessageRequest &m) {
             if (m.text == kSaveQuestion) {
                 ++questions;
+                atQuestion = PagesAlive();
                 if (r.change == 0)
                     QFile::remove(file);
                 else
-                    WriteAll(file, r.change == 1 ? checked.left(checked.size() / 2) : other);
+                    WriteAll(file, r.change == 1 ? bytes.left(bytes.size() / 2) : other);
             }
             return int(mrNo);
         };
@@ -1129,9 +1173,15 @@ TEST_F(DocumentCommandsTest, TheDesignOpenedIsTheOneCheckedWhenTheFileChangesDur
         EXPECT_EQ(questions, 1);
         EXPECT_EQ(runner.messages.size(), 1) << runner.messages.value(1).text.toStdString();
         ASSERT_TRUE(w.DocumentOpen());
-        ASSERT_EQ(w.mnDesignerCnt, 1);
-        EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
-        EXPECT_EQ(w.mstrCurrentDGFFile, r.road == Road::Drop ? DgfNameOf(file) : file);
+        // A drop gives the current page the file's first page.
+        ASSERT_EQ(w.mnDesignerCnt, r.kind == ThreePages && r.road != Road::Drop ? 3 : 1);
+        if (r.kind == PreviousPage)
+            EXPECT_EQ(CaptionsOf(w.CurrentDesigner()), QStringList{QStringLiteral("이전것")});
+        else
+            EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
+        for (int i = 0; i < w.mnDesignerCnt; ++i)
+            EXPECT_TRUE(ReadByTheCheck(w.xqDesigner[size_t(i)], atQuestion, before)) << "page " << i;
+        EXPECT_EQ(w.mstrCurrentDGFFile, r.road == Road::Drop || r.kind == PreviousPage ? DgfNameOf(file) : file);
         runner.onMessage = nullptr;
     }
 }
@@ -1335,9 +1385,16 @@ TEST_F(DocumentCommandsTest, ADroppedDesignTakesTheCurrentPageAlone)
         w.SelectPageAt(1);
         const QString name = w.mstrCurrentDGFFile;
         runner.messages.clear();
-        runner.onMessage = [&](const MessageRequest &) { return r.answer; };
+        std::vector<QPointer<TXQDesigner>> atQuestion;
+        const std::vector<QPointer<TXQDesigner>> before = PagesAlive();
+        runner.onMessage = [&](const MessageRequest &) {
+            atQuestion = PagesAlive();
+            return r.answer;
+        };
         DropFile(w.CurrentDesigner()->viewport(), Path(r.file));
         QApplication::processEvents();
+        // The page shown is the one the check read before the question.
+        EXPECT_EQ(ReadByTheCheck(w.CurrentDesigner(), atQuestion, before), r.read);
         ASSERT_EQ(runner.messages.size(), 1);
         EXPECT_EQ(runner.messages[0].text, kSaveQuestion);
         ASSERT_EQ(w.pgDesigner->count(), 3);

@@ -1032,25 +1032,70 @@ TEST(DesignFileHead, TheCheckReadsTheWholeFileAndAsksOnce)
             else
                 EXPECT_EQ(m.text, r.message);
         }
-        if (!check.Ok)
+        if (!check.Ok) {
+            EXPECT_FALSE(check.Read);
             continue;
-        // The read for the document parses the bytes the check read, told
-        // the check passed: no question, and the file on disk no longer counts.
+        }
+        // What the check read is the document: its pages, as they were read.
         EXPECT_EQ(check.Bytes, r.bytes);
-        ASSERT_TRUE(QFile::remove(file));
-        answering.runner.messages.clear();
-        TXQDesignDocument doc;
-        TXQDesigner *page = doc.CreateXQDesigner(0, 420);
-        if (check.AsContainer)
-            EXPECT_TRUE(doc.LoadFromLumitraBytes(check.Bytes, file, true)) << doc.LastError().toStdString();
-        else
-            EXPECT_TRUE(page->LoadFromBytes(check.Bytes, true)) << page->LastFileError().toStdString();
-        EXPECT_TRUE(answering.runner.messages.isEmpty());
-        // An answer holds for the read it was given to only.
-        if (check.AsContainer)
-            EXPECT_TRUE(doc.LoadFromLumitraBytes(check.Bytes, file, false));
-        else
-            EXPECT_TRUE(page->LoadFromBytes(check.Bytes, false));
-        EXPECT_EQ(answering.runner.messages.size(), asks ? 1 : 0);
+        ASSERT_TRUE(check.Read);
+        EXPECT_GE(check.Read->PageCount(), 1);
+        EXPECT_TRUE(answering.runner.messages.size() <= 1);
     }
+}
+
+// The pages a check read go on in the document that takes them over, at
+// the page number it gives them: their label layers, held in memory or
+// already written to the check's folder, move along and outlive the check,
+// and the document saves the bytes it was read from.
+TEST(DesignFileHead, PagesTheCheckReadGoOnInTheDocumentThatTakesThem)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("two.dgf"));
+    {
+        TXQDesignDocument doc;
+        LogoAndTextPage(doc, 0);
+        LogoAndTextPage(doc, 1);
+        ASSERT_TRUE(doc.SaveToLumitraFile(path));
+    }
+    const QByteArray saved = FileBytes(path);
+    for (const bool written : {false, true})
+        for (const int shift : {0, 2}) {
+            SCOPED_TRACE(testing::Message() << (written ? "layers written" : "layers held") << ", pages moved by "
+                                            << shift);
+            TDesignFileCheck check = CheckDesignFile(path, nullptr);
+            ASSERT_TRUE(check.Ok && check.Read);
+            const QString checkFolder = check.Read->XQTempDir();
+            for (int i = 0; i < 2 && written; ++i)
+                ASSERT_TRUE(QFile::exists(check.Read->Page(i)->LayerFileName(3)));
+            std::vector<std::unique_ptr<TXQDesigner>> pages = check.Read->TakePages();
+            ASSERT_EQ(pages.size(), 2u);
+            EXPECT_EQ(check.Read->PageCount(), 0);
+            TXQDesignDocument taker;
+            for (int i = 0; i < 2; ++i) {
+                const int slot = i + shift;
+                taker.AdoptPage(*pages[size_t(i)], slot);
+                taker.xqDesigner[slot] = pages[size_t(i)].release();
+                taker.xqChkArray[slot] = true;
+                taker.mnDesignerCnt = slot + 1;
+            }
+            taker.mnCurrDesigner = shift;
+            check = TDesignFileCheck();
+            EXPECT_FALSE(QFileInfo::exists(checkFolder));
+            for (int i = 0; i < 2; ++i) {
+                TXQDesigner &page = *taker.Page(i + shift);
+                const QFileInfo layer(page.LayerFileName(3));
+                EXPECT_TRUE(layer.exists());
+                EXPECT_TRUE(layer.absoluteFilePath().startsWith(taker.XQTempDir()));
+                EXPECT_TRUE(layer.fileName().startsWith(PageNumberText(i + shift) + QLatin1Char('_')));
+            }
+            const QString again = dir.filePath(QStringLiteral("again.dgf"));
+            QFile::remove(again);
+            ASSERT_TRUE(taker.SaveToLumitraFile(again)) << taker.LastError().toStdString();
+            EXPECT_EQ(FileBytes(again), saved);
+            TXQDesigner &second = *taker.Page(1 + shift);
+            second.CurrentLabel = 3;
+            ASSERT_TRUE(second.CurrentLabelFromTempClipFile(true, true));
+            EXPECT_EQ(Captions(second), QStringLiteral("#4|셋째 라벨"));
+        }
 }

@@ -222,15 +222,8 @@ TEST(DesignFileCuts, EveryKindCutShortIsRefusedByTheCheck)
             const TDesignFileCheck whole = CheckDesignFile(file, nullptr);
             ASSERT_TRUE(whole.Ok) << whole.Error.toStdString();
             EXPECT_TRUE(runner.messages.isEmpty());
-            TXQDesignDocument doc;
-            TXQDesigner *page = doc.CreateXQDesigner(0, kCurrentDgnRecordVer);
-            page->CurrentDgnFileVer = 0;
-            if (whole.AsContainer)
-                ASSERT_TRUE(doc.LoadFromLumitraBytes(whole.Bytes, file, true));
-            else
-                ASSERT_TRUE(page->LoadFromBytes(whole.Bytes, true));
-            ASSERT_TRUE(doc.Page(0));
-            EXPECT_EQ(doc.Page(0)->ObjectCount(), k.objects);
+            ASSERT_TRUE(whole.Read && whole.Read->Page(0));
+            EXPECT_EQ(whole.Read->Page(0)->ObjectCount(), k.objects);
         }
         std::set<int> lengths;
         for (int n = 0; n < std::min<int>(k.bytes.size(), 400); ++n)

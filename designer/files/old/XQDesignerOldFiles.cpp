@@ -11,7 +11,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QScopeGuard>
 
 namespace {
 
@@ -48,8 +47,6 @@ bool ConvertOld6List(const TXQDesigner &page, TByteReader &Stream, TOld6Reader r
 
 bool TXQDesigner::AskNewerVersion()
 {
-    if (FNewerAccepted)
-        return true;
     return ShowMessageBox(this, GetLangText(2), GetLangText(3), TMsgButtons::YesNo, TMsgIcon::Question) == mrYes;
 }
 
@@ -59,14 +56,11 @@ bool TXQDesigner::LoadFromFile(const QString &FileName)
     FLoadPartial = false;
     if (!ReadWholeFile(FileName, bytes, FLastFileError))
         return false;
-    return LoadFromBytes(bytes, false);
+    return LoadFromBytes(bytes);
 }
 
-bool TXQDesigner::LoadFromBytes(const QByteArray &Bytes, bool NewerAccepted)
+bool TXQDesigner::LoadFromBytes(const QByteArray &Bytes)
 {
-    // An answer given before this read holds for this read only.
-    FNewerAccepted = NewerAccepted;
-    const auto answered = qScopeGuard([this] { FNewerAccepted = false; });
     FisOld6DgnFile = false;
     FLoadPartial = false;
     FLastFileError.clear();
