@@ -58,7 +58,7 @@ void Tfrm_Main::OpenActiveMember(int Mode, int GroupID, const QString &ixField)
         return;
     // 1.-4. A select mode other than 1 or 2 binds every member.
     const QString filter = ActiveMemberFilter(Mode, GroupID);
-    if (!frmDM || !frmDM->connData1.Connected()
+    if (!frmDM || !frmDM->DataFileOpen()
         || !dsActiveMember->Open(frmDM->connData1.Database(), filter, ActiveMemberOrder(ixField))) {
         dsActiveMember->Close();
         dgActiveMember->setModel(nullptr);
@@ -132,7 +132,8 @@ void Tfrm_Main::DisconnectMergeData()
         if (TXQDesigner *d = Page(i))
             d->CloseData();
     CloseActiveMemberTable();
-    if (frmDM && frmDM->connData1.Connected()) {
+    if (frmDM) {
+        // Whatever the connection holds goes: a foreign source included.
         frmDM->connData1.Close();
         // The data manager shows these tables: nothing of the closed file
         // may stay in them.
@@ -377,7 +378,7 @@ int Tfrm_Main::AddSimpleObject()
     BindPage(mnCurrDesigner);
     SetDataBtnEnabled();
     // 2. The data module's member table gives the fields, reserved ones left out.
-    if (!frmDM || !frmDM->tbMember || !frmDM->connData1.Connected())
+    if (!frmDM || !frmDM->tbMember || !frmDM->DataFileOpen())
         return 0;
     QStringList fields;
     const QSqlRecord rec = frmDM->connData1.Database().record(TableMember);

@@ -111,6 +111,11 @@ bool FieldPlacementHandOver(Tfrm_Main &main, int slot, bool newDesign)
     return true;
 }
 
+bool DataManagerHasOpenFile()
+{
+    return frmDataManager && frmDataManager->mbOpenedDB();
+}
+
 void InstallDataWizards(Tfrm_Main &main, TfrmDM &dm, Tfrm_SelectSheet &dialog, TMainSheetLink &link)
 {
     auto placement = std::make_shared<TMainPlacementLink>(main);
@@ -131,9 +136,7 @@ void InstallDataWizards(Tfrm_Main &main, TfrmDM &dm, Tfrm_SelectSheet &dialog, T
         // The product shown becomes the current page's label, as OK would make it.
         sheets.Guarded([&] { sheets.SetSheetToDesign(page); });
         TfrmDataWizard wizard(*placement, dm, &main);
-        // Reached from the data manager's hand-over, its file is still open
-        // and a workbook must not be converted under it.
-        wizard.DataManagerHasOpenFile = [] { return frmDataManager && frmDataManager->mbOpenedDB; };
+        wizard.DataManagerHasOpenFile = DataManagerHasOpenFile;
         return ModalRunner::Current().RunDialog(wizard);
     };
 }

@@ -44,6 +44,10 @@ class TfrmDM;
 class Tfrm_SelectSheet;
 class TMainSheetLink;
 
+// The data manager exists with a data file open: reached from its hand-over,
+// the data-link wizard converts no workbook under that file.
+bool DataManagerHasOpenFile();
+
 // The sheet dialog's two wizard buttons: the data wizard on the chosen file
 // and the data-link wizard, both for the main window's current page.
 void InstallDataWizards(Tfrm_Main &main, TfrmDM &dm, Tfrm_SelectSheet &dialog, TMainSheetLink &link);

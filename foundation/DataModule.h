@@ -191,6 +191,10 @@ public:
     void CreateDefaultAddressDB(DataConnection &ac);
     bool ModifyDB(const TXQFieldList &flAdd, const TXQFieldList &flDrop);
     bool isOldAddressDB(DataConnection &ac, const QString &fn = QString());
+    // A merge-data file is open: the connection holds a file of our own with
+    // its group and member tables. Every window that asks whether data is
+    // open asks this; nothing keeps the answer apart from the connection.
+    bool DataFileOpen() const;
     bool GetDBMode();
     void OpenDataDB(const QString &fn, const TDataHandOver &handOver = {});
     void NewAddressDB(const QString &) {}

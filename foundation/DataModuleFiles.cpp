@@ -315,14 +315,34 @@ bool TfrmDM::ModifyDB(const TXQFieldList &flAdd, const TXQFieldList &flDrop)
     return true;
 }
 
-bool TfrmDM::isOldAddressDB(DataConnection &ac, const QString &)
+// Both merge-data tables, 그룹 and 구성원, are among the tables.
+static bool HasMergeTables(const QStringList &tables)
 {
     bool group = false, member = false;
-    for (const QString &t : ac.TableNames()) {
+    for (const QString &t : tables) {
         group = group || t.compare(TableGroup, Qt::CaseInsensitive) == 0;
         member = member || t.compare(TableMember, Qt::CaseInsensitive) == 0;
     }
-    return !(group && member);
+    return group && member;
+}
+
+bool TfrmDM::isOldAddressDB(DataConnection &ac, const QString &)
+{
+    return !HasMergeTables(ac.TableNames());
+}
+
+bool TfrmDM::DataFileOpen() const
+{
+    // A foreign file on the connection is a source being read for a
+    // conversion, and a file of ours without both tables is one whose
+    // conversion was declined or whose creation failed: neither is data.
+    if (!connData1.Connected() || connData1.IsForeign())
+        return false;
+    try {
+        return HasMergeTables(connData1.TableNames());
+    } catch (const EDataError &) {
+        return false;
+    }
 }
 
 bool TfrmDM::GetDBMode()
@@ -348,7 +368,7 @@ void TfrmDM::OpenDataDB(const QString &fn, const TDataHandOver &handOver)
     const QString ext = QFileInfo(fn).suffix().toLower();
     if (!OpenADOConnection(connData1, fn))
         return;
-    if (!connData1.IsForeign() && !isOldAddressDB(connData1, fn)) {
+    if (DataFileOpen()) {
         if (MainWindow)
             MainWindow->DataBinding().mstrCurrentMDBFile = fn;
     } else {

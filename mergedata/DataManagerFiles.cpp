@@ -57,8 +57,7 @@ void TfrmDataManager::OpenDataFile(const QString &path)
         MsgError(this, e.Message);
         return;
     }
-    if (b.mstrCurrentMDBFile.isEmpty() || b.mstrCurrentMDBFile == before || !m_dm.connData1.Connected()
-        || m_dm.connData1.IsForeign())
+    if (b.mstrCurrentMDBFile.isEmpty() || b.mstrCurrentMDBFile == before || !m_dm.DataFileOpen())
         return;
     MRUData.Add(b.mstrCurrentMDBFile);
     MRUData.Save();
@@ -82,7 +81,6 @@ void TfrmDataManager::CloseDataFile()
     m_dm.tbGroup->clear();
     m_dm.tbMember->clear();
     m_dm.connData1.Close();
-    mbOpenedDB = false;
     SetNavigatorEnabled(false);
     mnExitState = 0;
     qDeleteAll(lblInputMember);
@@ -123,7 +121,7 @@ void TfrmDataManager::CloseDataFile()
 
 void TfrmDataManager::CompactDataFile(const QString &path)
 {
-    const bool open = mbOpenedDB && SameFile(m_dm.connData1.FileName(), path);
+    const bool open = mbOpenedDB() && SameFile(m_dm.connData1.FileName(), path);
     bool ok = false;
     RunWithProgress(QString(), QString(), 100, [&] {
         if (open) {
@@ -180,7 +178,7 @@ static QString CreateFailedText(const QString &reason)
 
 void TfrmDataManager::btnCreateSimpleDB1_1Click()
 {
-    if (mbOpenedDB) {
+    if (mbOpenedDB()) {
         MsgInfo(this, QStringLiteral("이미 데이터베이스가 연결된 상태입니다.") + QLatin1Char('\r')
                           + QStringLiteral("'자료닫기'를 한 후에 다시 사용해 주십시요."));
         return;
@@ -366,7 +364,7 @@ void TfrmDataManager::FillRecentPage()
 
 void TfrmDataManager::btnMRUOpenClick()
 {
-    if (mbOpenedDB) {
+    if (mbOpenedDB()) {
         MsgInfo(this, QStringLiteral("이미 데이터베이스가 열려진 상태입니다. 자료를 닫은 후 다시 이용해 주십시요"));
         return;
     }
@@ -409,7 +407,7 @@ void TfrmDataManager::btnMRUClearClick()
 
 void TfrmDataManager::lbmLM1_7Click()
 {
-    if (!mbOpenedDB) {
+    if (!mbOpenedDB()) {
         MsgInfo(this, QStringLiteral("데이터베이스가 연결된 상태에서 가능한 기능입니다."));
         return;
     }
@@ -442,6 +440,9 @@ void TfrmDataManager::lbmLM1_7Click()
         m_dm.OpenADOConnection(m_dm.connData1, target);
     } catch (const EDataError &e) {
         MsgError(this, e.Message);
+        // The open file was let go for the target: the window and the
+        // labels go back to having no data, as "자료닫기" leaves them.
+        CloseDataFile();
         return;
     }
     b.mstrCurrentMDBFile = target;

@@ -160,7 +160,7 @@ bool TfrmDataManager::LoadImportTable()
 
 void TfrmDataManager::btnEtcDBOpen1_6Click()
 {
-    if (mbOpenedDB) {
+    if (mbOpenedDB()) {
         MsgInfo(this, QStringLiteral("이미 데이터베이스가 연결된 상태입니다.") + QLatin1Char('\r')
                           + QStringLiteral("'자료닫기'를 한 후에 다시 사용해 주십시요."));
         return;
@@ -186,7 +186,7 @@ void TfrmDataManager::btnEtcDBOpen1_6Click()
             // The data module has told the user.
             return;
         }
-        if (!m_dm.connData1.IsForeign() && !m_dm.isOldAddressDB(m_dm.connData1, path)) {
+        if (m_dm.DataFileOpen()) {
             // A merge-data file after all: it is simply shown.
             m_main.DataBinding().mstrCurrentMDBFile = path;
             m_main.DataBinding().mstrDataMode = DataModeData;
@@ -377,7 +377,7 @@ bool TfrmDataManager::ConvertAddressDB(DataConnection &FromAc, DataConnection &T
 
 void TfrmDataManager::btnFileConvert1_6Click()
 {
-    if (mbOpenedDB) {
+    if (mbOpenedDB()) {
         MsgInfo(this, QStringLiteral("이미 데이터베이스가 연결된 상태입니다.") + QLatin1Char('\r')
                           + QStringLiteral("'자료닫기'를 한 후에 다시 사용해 주십시요."));
         return;

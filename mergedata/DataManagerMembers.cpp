@@ -338,7 +338,7 @@ void TfrmDataManager::btnUpdate2_2Click()
 
 void TfrmDataManager::LoadMember(int row)
 {
-    if (!mbOpenedDB)
+    if (!mbOpenedDB())
         return;
     if (row < 0 || row >= m_members->rowCount()) {
         ReturnToAddMode();

@@ -116,29 +116,29 @@ QWidget *TfrmDataManager::BuildGrids()
     lay->addLayout(status);
 
     connect(dgGroup->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (mbOpenedDB)
+        if (mbOpenedDB())
             GroupChanged();
     });
     connect(dgMember->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { MemberRowChanged(); });
     connect(dgGroup, &QTableView::pressed, this, [this] {
-        if (!mbOpenedDB)
+        if (!mbOpenedDB())
             return;
         mnGroupID = static_cast<int>(CurrentGroupId());
         mstrCaption = QStringLiteral("자료관리 - 그룹 관리");
         ShowMenuPage(QStringLiteral("7"));
     });
     connect(dgMember, &QTableView::clicked, this, [this](const QModelIndex &ix) {
-        if (mbOpenedDB && ix.column() != m_members->FieldIndex(FieldSelect))
+        if (mbOpenedDB() && ix.column() != m_members->FieldIndex(FieldSelect))
             LoadMember(ix.row());
     });
     connect(dgMember, &QTableView::doubleClicked, this, [this](const QModelIndex &ix) { MemberGridPostNo(ix); });
     connect(dgMember->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         // A copy: sorting replaces the model's field list the name lives in.
-        if (mbOpenedDB && section >= 0 && section < m_members->Fields().size())
+        if (mbOpenedDB() && section >= 0 && section < m_members->Fields().size())
             SortBy(QString(m_members->Fields()[section]));
     });
     connect(btnSort, &QPushButton::clicked, this, [this] {
-        if (!mbOpenedDB)
+        if (!mbOpenedDB())
             return;
         if (btnSort->property("tag").toInt() == 2) {
             SetSortState(false);
@@ -717,7 +717,7 @@ QWidget *TfrmDataManager::BuildPage3_4()
     m_report->Folder = m_main.XQDataDir();
     m_report->MakeRows = [this](int range, const QStringList &wanted) -> std::unique_ptr<IReportRows> {
         auto rows = std::make_unique<TReportMembers>();
-        if (!mbOpenedDB || !rows->Open(Db(), range, CurrentGroupId(), m_members->OrderField(), wanted))
+        if (!mbOpenedDB() || !rows->Open(Db(), range, CurrentGroupId(), m_members->OrderField(), wanted))
             return nullptr;
         return rows;
     };

@@ -87,7 +87,7 @@ void TfrmDataManager::SearchPostNoForInputs()
 
 void TfrmDataManager::MemberGridPostNo(const QModelIndex &index)
 {
-    if (!mbOpenedDB || !index.isValid())
+    if (!mbOpenedDB() || !index.isValid())
         return;
     const QStringList &fields = m_members->Fields();
     QStringList shown; // the grid's data columns, in order

@@ -86,7 +86,7 @@ void TfrmSetFieldPos::UseMemberTable()
 {
     SourceOpen = false;
     SourceFields.clear();
-    if (!frmDM || !frmDM->connData1.Connected())
+    if (!frmDM || !frmDM->DataFileOpen())
         return;
     const QSqlRecord rec = frmDM->connData1.Database().record(TableMember);
     if (rec.isEmpty())

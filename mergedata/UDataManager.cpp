@@ -171,7 +171,7 @@ void TfrmDataManager::BuildMenu(QWidget *host)
         QFrame *panel = panels[p];
         connect(title, &QPushButton::clicked, this, [this, panel] {
             const bool folded = panel->maximumHeight() <= 32;
-            if (folded && panel == pnLM2 && !mbOpenedDB) {
+            if (folded && panel == pnLM2 && !mbOpenedDB()) {
                 MsgInfo(this, kNeedFile);
                 return;
             }
@@ -253,7 +253,7 @@ bool TfrmDataManager::eventFilter(QObject *watched, QEvent *event)
         }
     }
     // The wheel moves one member and loads it, as a click on it would.
-    if (dgMember && watched == dgMember->viewport() && event->type() == QEvent::Wheel && mbOpenedDB) {
+    if (dgMember && watched == dgMember->viewport() && event->type() == QEvent::Wheel && mbOpenedDB()) {
         const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
         const int row = std::clamp(CurrentMemberRow() + (delta < 0 ? 1 : -1), 0, std::max(0, m_members->rowCount() - 1));
         if (m_members->rowCount() > 0) {
@@ -291,7 +291,7 @@ QSqlDatabase TfrmDataManager::Db() const
 
 bool TfrmDataManager::NeedsFile()
 {
-    if (mbOpenedDB)
+    if (mbOpenedDB())
         return true;
     MsgInfo(this, kNeedFile);
     return false;
@@ -335,7 +335,7 @@ void TfrmDataManager::RunWithProgress(const QString &title, const QString &group
 qlonglong TfrmDataManager::CurrentGroupId() const
 {
     const QModelIndex ix = dgGroup->currentIndex();
-    if (!mbOpenedDB && !m_members->Active())
+    if (!mbOpenedDB() && !m_members->Active())
         return -1;
     if (!ix.isValid())
         return -1;
@@ -444,7 +444,6 @@ void TfrmDataManager::DBConnectAndDisp()
                 row = r;
                 break;
             }
-    mbOpenedDB = true;
     if (dgGroup->currentIndex().row() == row)
         GroupChanged();
     else
@@ -609,14 +608,14 @@ void TfrmDataManager::ShowMenuPage(const QString &key)
             SetSimpleAddMode();
         } else {
             ShowPage(tbData2_2);
-            if (!mbCreateMemberInput && mbOpenedDB)
+            if (!mbCreateMemberInput && mbOpenedDB())
                 CreateMemberInputControls();
         }
         return;
     case 9:
     case 10:
     case 11:
-        if (!mbOpenedDB) {
+        if (!mbOpenedDB()) {
             MsgInfo(this, kNeedFile);
             return;
         }
@@ -674,7 +673,7 @@ void TfrmDataManager::MenuClick(const QString &entry)
     if (key.isEmpty())
         return;
     const int k = key.toInt();
-    if (mbOpenedDB && k >= 1 && k <= 6) {
+    if (mbOpenedDB() && k >= 1 && k <= 6) {
         MsgInfo(this, kAlreadyOpen);
         return;
     }
@@ -725,13 +724,11 @@ void TfrmDataManager::MenuClick(const QString &entry)
 
 void TfrmDataManager::btnLBLDesign5_1Click()
 {
-    if (!mbOpenedDB) {
-        if (!m_members->Active()) {
-            MsgInfo(this, kNeedFile);
-            return;
-        }
-        mbOpenedDB = true;
-        SetNavigatorEnabled(true);
+    // The member grid's table lives on the connection: without a data file
+    // it is closed too.
+    if (!mbOpenedDB()) {
+        MsgInfo(this, kNeedFile);
+        return;
     }
     mnExitState = 1;
     m_main.SetRepeatByField(HasMemberField(Db(), FieldRepeat) ? 1 : 0);
@@ -741,7 +738,7 @@ void TfrmDataManager::btnLBLDesign5_1Click()
 bool TfrmDataManager::FormCloseQuery()
 {
     TMainDataBinding &b = m_main.DataBinding();
-    if (!mbOpenedDB) {
+    if (!mbOpenedDB()) {
         b.mnDataFormExitState = mnExitState;
         return true;
     }
@@ -786,8 +783,7 @@ void TfrmDataManager::done(int r)
 {
     if (!FormCloseQuery())
         return;
-    // FormClose
-    mbOpenedDB = false;
+    // FormClose: the file stays open for the labels it was handed to.
     SetNavigatorEnabled(false);
     m_main.SetEditingOnly(false);
     m_main.SetShow(0);
@@ -819,7 +815,7 @@ void TfrmDataManager::FormShow()
         rbNewDesign->setEnabled(false);
         rbCurrentDesign->setEnabled(false);
         btnAddMember->show();
-        if (mbOpenedDB) {
+        if (mbOpenedDB()) {
             if (m_main.DataBinding().mbSimpleData) {
                 ShowPage(tbData1_1);
                 SetSimpleCreationEnabled(false);

@@ -45,7 +45,10 @@ public:
     int mnSelectMode = 0;
     int mnGroupID = -1;
     bool mbShowDataRangeForm = false;
-    bool mbOpenedDB = false;
+    // A merge-data file is connected and shown: asked of the data module's
+    // connection each time, so that no close or failed open elsewhere can
+    // leave the window believing in a file that is gone.
+    bool mbOpenedDB() const { return m_dm.DataFileOpen(); }
     bool mbGroupDel = false;
     int mnCurrCnt = 0;
     int mnApplyGubun = 1;

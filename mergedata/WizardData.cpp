@@ -252,16 +252,7 @@ void TfrmWizardData::OpenSource()
     } catch (const EDataError &) {
         return; // the data module has told the user
     }
-    QStringList tables;
-    try {
-        tables = m_dm.connData1.TableNames();
-    } catch (const EDataError &) {
-        return;
-    }
-    const auto has = [&tables](const QString &name) {
-        return tables.contains(name, Qt::CaseInsensitive);
-    };
-    if (!m_dm.connData1.IsForeign() && has(TableGroup) && has(TableMember)) {
+    if (m_dm.DataFileOpen()) {
         mbIsLumitraMDB = true;
         m_link.DataBinding().mstrCurrentMDBFile = path;
         ListGroups();
@@ -377,7 +368,7 @@ void TfrmWizardData::ShowTable()
 QStringList TfrmWizardData::ShownFields() const
 {
     QStringList fields;
-    if (!m_dm.connData1.Connected() || m_dm.connData1.IsForeign())
+    if (!m_dm.DataFileOpen())
         return fields;
     const QSqlRecord rec = m_dm.connData1.Database().record(TableMember);
     for (int i = 0; i < rec.count(); ++i)
@@ -478,7 +469,7 @@ void TfrmWizardData::btnNextClick()
         // The bound file itself, by its own name.
         MsgError(this, MissingFileText(file));
     } else {
-        bool open = SameFile(m_dm.connData1.FileName(), file) && !m_dm.connData1.IsForeign();
+        bool open = m_dm.DataFileOpen() && SameFile(m_dm.connData1.FileName(), file);
         if (!open) {
             try {
                 open = m_dm.OpenADOConnection(m_dm.connData1, file);

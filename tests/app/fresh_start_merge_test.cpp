@@ -50,7 +50,7 @@ TEST_F(FreshStart, EasyAddressFileIsMadeInTheDataFolder)
         m.MenuClick(QStringLiteral("lbmLM1_1"));
         m.txtDBFileName1_1->setText(QStringLiteral("e2emembers"));
         m.btnCreateSimpleDB1_1->click();
-        EXPECT_TRUE(m.mbOpenedDB);
+        EXPECT_TRUE(m.mbOpenedDB());
         return int(QDialog::Rejected);
     };
     w->Commands().Execute("DataCreateOpenCmd", w->Action("DataCreateOpenCmd"));
@@ -100,7 +100,7 @@ TEST_F(FreshStart, EveryFailedCreationOrConversionSaysItsCause)
         saveFile = target;
         m.MenuClick(QStringLiteral("lbmLM1_6"));
         m.btnFileConvert1_6->click();
-        EXPECT_FALSE(m.mbOpenedDB);
+        EXPECT_FALSE(m.mbOpenedDB());
         return int(QDialog::Rejected);
     };
     w->Commands().Execute("DataCreateOpenCmd", w->Action("DataCreateOpenCmd"));
@@ -167,7 +167,7 @@ TEST_P(FolderSettings, JoinsDoNotDependOnTheFinalSeparator)
         m.MenuClick(QStringLiteral("lbmLM1_1"));
         m.txtDBFileName1_1->setText(QStringLiteral("e2emembers"));
         m.btnCreateSimpleDB1_1->click();
-        EXPECT_TRUE(m.mbOpenedDB);
+        EXPECT_TRUE(m.mbOpenedDB());
         m.txtName1_1->setText(QStringLiteral("김민준"));
         m.btnAppend1_1->click();
         return LeaveForLabelDesign(m, true);

@@ -131,7 +131,7 @@ TEST_F(MergePrint, MainWindowDataCommands)
     int managers = 0;
     onDataManager = [&managers](TfrmDataManager &m) {
         ++managers;
-        EXPECT_TRUE(m.mbOpenedDB);
+        EXPECT_TRUE(m.mbOpenedDB());
         return LeaveForLabelDesign(m, false);
     };
     w->Commands().Execute("DataCurrentCmd", w->Action("DataCurrentCmd"));
@@ -159,7 +159,7 @@ TEST_F(MergePrint, SimpleAddressFileHandOver)
         m.MenuClick(QStringLiteral("lbmLM1_1"));
         m.txtDBFileName1_1->setText(QStringLiteral("쉬운주소"));
         m.btnCreateSimpleDB1_1->click();
-        EXPECT_TRUE(m.mbOpenedDB) << Messages().join('|').toStdString();
+        EXPECT_TRUE(m.mbOpenedDB()) << Messages().join('|').toStdString();
         for (int i = 0; i < 4; ++i) {
             m.txtName1_1->setText(QString::fromUtf8(AddressBook()[size_t(i)].name));
             m.txtPostNo1_1->setText(QString::fromUtf8(AddressBook()[size_t(i)].postNo));

@@ -341,7 +341,7 @@ protected:
         m.MenuClick(QStringLiteral("lbmLM1_6"));
         ASSERT_EQ(m.lblDBSavePath1_6->toolTip(), target);
         m.btnFileConvert1_6->click();
-        EXPECT_TRUE(m.mbOpenedDB) << Messages().join('|').toStdString();
+        EXPECT_TRUE(m.mbOpenedDB()) << Messages().join('|').toStdString();
     }
 
     // In the data manager: "라벨디자인", the current group, into a new or

@@ -414,7 +414,7 @@ TEST_F(DocumentState, ASimpleHandOverStopsWhenTheSaveDidNotHappen)
         m.MenuClick(QStringLiteral("lbmLM1_1"));
         m.txtDBFileName1_1->setText(QStringLiteral("쉬운주소"));
         m.btnCreateSimpleDB1_1->click();
-        EXPECT_TRUE(m.mbOpenedDB) << Messages().join('|').toStdString();
+        EXPECT_TRUE(m.mbOpenedDB()) << Messages().join('|').toStdString();
         m.txtName1_1->setText(QStringLiteral("김민준"));
         m.btnAppend1_1->click();
         saveFile.clear();

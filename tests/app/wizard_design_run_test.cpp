@@ -289,7 +289,7 @@ protected:
             auto *manager = dynamic_cast<TfrmDataManager *>(&dlg);
             manager->show();
             manager->OpenDataFile(target);
-            EXPECT_TRUE(manager->mbOpenedDB);
+            EXPECT_TRUE(manager->mbOpenedDB());
             manager->btnLBLDesign->click();
             manager->radCurrGRMember5_1->setChecked(true);
             manager->rbNewDesign->setChecked(true);

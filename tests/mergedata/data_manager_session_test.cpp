@@ -153,7 +153,7 @@ public:
         };
         e.CreateFull(QStringLiteral("session"), fields);
         path = e.link.data + QStringLiteral("session.mdb");
-        if (!e.w->mbOpenedDB)
+        if (!e.w->mbOpenedDB())
             return "the session's file was not made";
         groups = {e.w->CurrentGroupId()};
         std::string broken = Check("start");
@@ -319,7 +319,7 @@ private:
         for (const MessageRequest &m : env->runner.messages)
             if (m.icon == TMsgIcon::Error || m.icon == TMsgIcon::Warning)
                 return "the window reported \"" + m.text.toStdString() + "\"";
-        if (!W().mbOpenedDB)
+        if (!W().mbOpenedDB())
             return "the file is no longer open in the window";
         testsupport::Peek peek(path);
         if (peek.Rows(QStringLiteral("PRAGMA integrity_check")) != QStringLiteral("ok"))

@@ -69,7 +69,7 @@ TEST(DataManagerPages, KeysWithAFile)
 {
     Env e;
     e.CreateFull(QStringLiteral("a"), {QStringLiteral("이름"), QStringLiteral("주소")});
-    ASSERT_TRUE(e.w->mbOpenedDB);
+    ASSERT_TRUE(e.w->mbOpenedDB());
     EXPECT_EQ(e.Page(), QStringLiteral("tbData2_2"));
     e.runner.messages.clear();
     for (const char *entry : {"lbmLM1_1", "lbmLM1_3", "lbmLM1_4", "lbmLM1_5", "lbmLM1_6"}) {
@@ -137,7 +137,7 @@ TEST(DataManagerFiles, NameEndingAndDatedBackup)
     e.runner.messages.clear();
     e.runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
     e.CreateFull(QStringLiteral("a"), {QStringLiteral("이름")});
-    EXPECT_FALSE(e.w->mbOpenedDB);
+    EXPECT_FALSE(e.w->mbOpenedDB());
     ASSERT_EQ(e.Texts().size(), 1);
     EXPECT_EQ(e.Texts()[0], QStringLiteral("이미 'a.mdb' 파일이 있습니다.  계속 하시겠습니까?\r\n'예' 를 클릭하시면 기존파일은 "
                                            "'a_20150131.mdb' 파일로 변경 보관됩니다."));
@@ -147,7 +147,7 @@ TEST(DataManagerFiles, NameEndingAndDatedBackup)
     QFile backup(e.link.data + QStringLiteral("a_20150131.mdb"));
     ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
     EXPECT_EQ(backup.readAll(), QByteArray("the user's old file"));
-    EXPECT_TRUE(e.w->mbOpenedDB);
+    EXPECT_TRUE(e.w->mbOpenedDB());
 }
 
 TEST(DataManagerFiles, EmptyNameAndFailedCreationStayOnThePage)
@@ -174,12 +174,12 @@ TEST(DataManagerFiles, EmptyNameAndFailedCreationStayOnThePage)
         << e.Texts()[0].toStdString();
     EXPECT_TRUE(e.Texts()[0].contains(QStringLiteral("구성원일련번호"))) << e.Texts()[0].toStdString();
     EXPECT_EQ(e.Page(), QStringLiteral("tbData1_3"));
-    EXPECT_FALSE(e.w->mbOpenedDB);
+    EXPECT_FALSE(e.w->mbOpenedDB());
     EXPECT_EQ(e.w->CreateNewTable.Count(), 2);
     e.w->CreateNewTable.Delete(1);
     delete e.w->lstNewTable1_3->takeItem(1);
     e.w->btnCreateSimpleDB1_1Click();
-    ASSERT_TRUE(e.w->mbOpenedDB);
+    ASSERT_TRUE(e.w->mbOpenedDB());
     EXPECT_EQ(MemberUserFields(e.Db()), (QStringList{QStringLiteral("이름"), QStringLiteral("반복횟수")}));
     EXPECT_EQ(e.link.repeat, 1);
 }
@@ -206,7 +206,7 @@ TEST(DataManagerFiles, RecentListSurvivesARestartAndDropsVanishedFiles)
     e.w->ShowMenuPage(QStringLiteral("5"));
     e.w->lstMRUData->item(0)->setCheckState(Qt::Checked);
     e.w->btnMRUOpenClick();
-    EXPECT_TRUE(e.w->mbOpenedDB);
+    EXPECT_TRUE(e.w->mbOpenedDB());
     EXPECT_EQ(e.Page(), QStringLiteral("tbData2_2"));
 }
 
@@ -332,7 +332,7 @@ TEST(DataManagerMembers, SimplePageChecksOrderAndWrites)
     e.w->txtDBFileName1_1->setText(QStringLiteral("s"));
     e.w->cmbGroupName1_1->setEditText(QStringLiteral("가족"));
     e.w->btnCreateSimpleDB1_1Click();
-    ASSERT_TRUE(e.w->mbOpenedDB);
+    ASSERT_TRUE(e.w->mbOpenedDB());
     EXPECT_TRUE(e.link.binding.mbSimpleData);
     EXPECT_EQ(e.Rows(QStringLiteral("SELECT 그룹이름 FROM 그룹")), QStringLiteral("가족"));
     EXPECT_TRUE(e.w->txtName1_1->isEnabled());
@@ -548,13 +548,13 @@ TEST(DataManagerFiles, SaveAsAndCompactionOfTheOpenFile)
     EXPECT_EQ(e.link.binding.mstrCurrentMDBFile, target);
     EXPECT_EQ(e.dm->connData1.FileName(), target);
     EXPECT_EQ(e.Rows(QStringLiteral("SELECT 이름 FROM 구성원")), QStringLiteral("가나"));
-    EXPECT_TRUE(e.w->mbOpenedDB);
+    EXPECT_TRUE(e.w->mbOpenedDB());
     // Compaction of the open file: closed, compacted, shown again.
     target = e.link.data + QStringLiteral("copy.mdb");
     e.runner.messages.clear();
     e.w->MenuClick(QStringLiteral("lbmLM3_3"));
     EXPECT_EQ(e.Texts(), QStringList{QStringLiteral("데이터 베이스 압축을 성공적으로 수행했습니다")});
-    EXPECT_TRUE(e.w->mbOpenedDB);
+    EXPECT_TRUE(e.w->mbOpenedDB());
     EXPECT_EQ(e.w->MemberModel()->rowCount(), 1);
     EXPECT_EQ(QDir(e.link.data).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
@@ -662,7 +662,7 @@ TEST(DataManagerPostal, F2OnTheSimplePageAndTheGridDoubleClickFillCodeAndAddress
     e.w->txtDBFileName1_1->setText(QStringLiteral("s"));
     e.w->cmbGroupName1_1->setEditText(QStringLiteral("가족"));
     e.w->btnCreateSimpleDB1_1Click();
-    ASSERT_TRUE(e.w->mbOpenedDB);
+    ASSERT_TRUE(e.w->mbOpenedDB());
     EXPECT_TRUE(e.w->btnSearchPostNo1_1->isEnabled());
     int shown = 0;
     AnswerPostNo(e, QStringLiteral("무교"), false, &shown);
@@ -704,7 +704,7 @@ TEST(DataManagerPostal, TheGeneratedPageFillsPostalInputsAndTheAddressAfterThem)
     Env e;
     dmgr::PutTazip(*e.dm);
     e.CreateFull(QStringLiteral("g"), {QStringLiteral("이름"), QStringLiteral("우편번호"), QStringLiteral("주소"), QStringLiteral("상세주소")});
-    ASSERT_TRUE(e.w->mbOpenedDB);
+    ASSERT_TRUE(e.w->mbOpenedDB());
     e.w->ShowMenuPage(QStringLiteral("8"));
     ASSERT_EQ(e.w->txtInputMember.size(), 4);
     EXPECT_FALSE(e.w->btnSearchPostNo2_2->isHidden());
@@ -737,7 +737,7 @@ TEST(DataManagerFiles, BackupsNeverReplaceEachOther)
         const QByteArray before = bytes(file);
         e.runner.messages.clear();
         e.CreateFull(name, {field});
-        ASSERT_TRUE(e.w->mbOpenedDB);
+        ASSERT_TRUE(e.w->mbOpenedDB());
         e.w->CloseDataFile();
         if (backup.isEmpty()) {
             EXPECT_TRUE(e.Texts().isEmpty()) << e.Texts().join('|').toStdString();

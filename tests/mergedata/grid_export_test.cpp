@@ -46,7 +46,7 @@ struct ExportEnv : Env {
         w->txtDBFileName1_3->setEnabled(true);
         w->txtDBFileName1_3->setText(QStringLiteral("members"));
         w->btnCreateSimpleDB1_1Click();
-        ASSERT_TRUE(w->mbOpenedDB);
+        ASSERT_TRUE(w->mbOpenedDB());
         const qlonglong g = w->CurrentGroupId();
         Exec(QStringLiteral("INSERT INTO 구성원 (선택, 그룹일련번호, 이름, 나이, 주소) VALUES (0, ?, '홍길동', 30, '서울/강남구')"), {g});
         Exec(QStringLiteral("INSERT INTO 구성원 (선택, 그룹일련번호, 이름, 나이, 주소) VALUES (1, ?, ?, NULL, '00123')"),
@@ -294,7 +294,7 @@ TEST(GridExport, LongMemoAndTextInANumberColumn)
     e.w->txtDBFileName1_3->setEnabled(true);
     e.w->txtDBFileName1_3->setText(QStringLiteral("memo"));
     e.w->btnCreateSimpleDB1_1Click();
-    ASSERT_TRUE(e.w->mbOpenedDB);
+    ASSERT_TRUE(e.w->mbOpenedDB());
     QString memo;
     for (int i = 0; memo.size() < 40000; ++i)
         memo += QStringLiteral("가나다라마바사아자차카타파하%1.").arg(i);

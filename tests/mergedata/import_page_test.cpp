@@ -208,7 +208,7 @@ TEST(ImportPage, WorkbookSheetsFieldsRenamesAndConversion)
     EXPECT_EQ(e.group1.value(0), QStringLiteral("그룹[주소록]"));
     EXPECT_EQ(e.counts.value(0), QStringLiteral("1/12"));
     EXPECT_EQ(e.counts.last(), QStringLiteral("12/12"));
-    EXPECT_TRUE(e.w->mbOpenedDB);
+    EXPECT_TRUE(e.w->mbOpenedDB());
     EXPECT_EQ(e.link.binding.mstrCurrentMDBFile, target);
     EXPECT_EQ(e.Page(), QStringLiteral("tbData2_2"));
     testsupport::Peek peek(target);
@@ -488,7 +488,7 @@ TEST(ImportPage, AccessDatabaseTakesTheChosenTable)
     ASSERT_FALSE(said.isEmpty());
     EXPECT_TRUE(said.last().contains(QStringLiteral("테이블의 구조가 첫 테이블과 다릅니다"))) << said.last().toStdString();
     EXPECT_TRUE(said.last().contains(QStringLiteral("엑셀 등 타 프로그램 자료열기"))) << said.last().toStdString();
-    EXPECT_FALSE(e.w->mbOpenedDB);
+    EXPECT_FALSE(e.w->mbOpenedDB());
     EXPECT_EQ(QDir(e.link.data).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("nwind.mdb")});
 
     // The open dialog offers Access files among the files it shows first.
@@ -516,7 +516,7 @@ TEST(ImportPage, AccessDatabaseTakesTheChosenTable)
     EXPECT_EQ(e.w->dgFrom1_6->model()->rowCount(), 91);
     e.w->btnFileConvert1_6Click();
     EXPECT_EQ(e.Texts(), QStringList{QStringLiteral("자료변환작업이 성공적으로 완료되었습니다.")});
-    EXPECT_TRUE(e.w->mbOpenedDB);
+    EXPECT_TRUE(e.w->mbOpenedDB());
     EXPECT_EQ(e.link.binding.mstrCurrentMDBFile, target);
     testsupport::Peek peek(target);
     EXPECT_EQ(peek.Rows(QStringLiteral("SELECT 그룹이름, COUNT(*) FROM 그룹 JOIN 구성원 USING (그룹일련번호)")),

@@ -52,7 +52,7 @@ struct ReportEnv : Env {
     void Make(int n)
     {
         CreateFull(QStringLiteral("report"), {QStringLiteral("이름"), QStringLiteral("주소"), QStringLiteral("나이")});
-        ASSERT_TRUE(w->mbOpenedDB);
+        ASSERT_TRUE(w->mbOpenedDB());
         group1 = w->CurrentGroupId();
         for (int i = 1; i <= n; ++i)
             Exec(QStringLiteral("INSERT INTO 구성원 (선택, 그룹일련번호, 이름, 주소, 나이) VALUES (?, ?, ?, ?, ?)"),
