@@ -21,6 +21,7 @@ TEST(ActiveMemberSet, RowsPastWhatTheGridFetchedGiveTheirOwnValues)
         db.setDatabaseName(dir.filePath(QStringLiteral("members.mdb")));
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE 그룹 (그룹일련번호 INTEGER PRIMARY KEY, 그룹이름 TEXT)")));
         ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE 구성원 (선택 LOGICAL, 구성원일련번호 INTEGER PRIMARY KEY, "
                                           "그룹일련번호 INTEGER, 이름 VARCHAR(50))")));
         ASSERT_TRUE(db.transaction());

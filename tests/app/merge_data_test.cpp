@@ -70,6 +70,8 @@ QString MakeMembers(const QString &folder)
         db.setDatabaseName(file);
         EXPECT_TRUE(db.open());
         QSqlQuery q(db);
+        // A merge-data file has its group table beside the members.
+        EXPECT_TRUE(q.exec("CREATE TABLE \"그룹\" (\"그룹일련번호\" INTEGER PRIMARY KEY AUTOINCREMENT, \"그룹이름\" TEXT)"));
         EXPECT_TRUE(q.exec("CREATE TABLE \"구성원\" (\"선택\" BOOLEAN DEFAULT 0, \"구성원일련번호\" INTEGER PRIMARY KEY "
                            "AUTOINCREMENT, \"그룹일련번호\" INTEGER, \"이름\" TEXT, \"주소\" TEXT)"))
             << q.lastError().text().toStdString();
@@ -272,6 +274,8 @@ QString MakeTable(const QString &file, const QString &columns)
         db.setDatabaseName(file);
         EXPECT_TRUE(db.open());
         QSqlQuery q(db);
+        // A merge-data file has its group table beside the members.
+        EXPECT_TRUE(q.exec("CREATE TABLE \"그룹\" (\"그룹일련번호\" INTEGER PRIMARY KEY AUTOINCREMENT, \"그룹이름\" TEXT)"));
         EXPECT_TRUE(q.exec("CREATE TABLE \"구성원\" (\"선택\" BOOLEAN DEFAULT 0, \"구성원일련번호\" INTEGER PRIMARY KEY "
                            "AUTOINCREMENT, \"그룹일련번호\" INTEGER, "
                            + columns + ")"));

@@ -87,6 +87,7 @@ QString MakeMembers(const QString &folder)
         db.setDatabaseName(file);
         EXPECT_TRUE(db.open());
         QSqlQuery q(db);
+        EXPECT_TRUE(q.exec("CREATE TABLE \"그룹\" (\"그룹일련번호\" INTEGER PRIMARY KEY AUTOINCREMENT, \"그룹이름\" TEXT)"));
         EXPECT_TRUE(q.exec("CREATE TABLE \"구성원\" (\"선택\" BOOLEAN DEFAULT 0, \"구성원일련번호\" INTEGER PRIMARY KEY "
                            "AUTOINCREMENT, \"그룹일련번호\" INTEGER, \"이름\" TEXT)"));
         for (const char *name : {"김철수", "이영희", "박민수"})
