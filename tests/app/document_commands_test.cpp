@@ -129,6 +129,17 @@ protected:
         answers << Path(name);
         ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
     }
+
+    // Three pages, the two shapes on the first, saved as "three.dgf": its bytes.
+    QByteArray ThreePagesSaved(Tfrm_Main &w)
+    {
+        NewWithTwoShapes(w);
+        w.AddPageClick();
+        w.AddPageClick();
+        answers << Path("three.dgf");
+        EXPECT_TRUE(w.FileSaveAsCmdExecute(&w));
+        return ReadAll(Path("three.dgf"));
+    }
 };
 
 } // namespace
@@ -1115,12 +1126,7 @@ TEST_F(DocumentCommandsTest, TheDesignOpenedIsTheOneCheckedWhenTheFileChangesDur
     ShowInstalled(w);
     NewSavedAs(w, "checked.dgf", true);
     const QByteArray checked = ReadAll(Path("checked.dgf"));
-    NewWithTwoShapes(w);
-    w.AddPageClick();
-    w.AddPageClick();
-    answers << Path("three.dgf");
-    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
-    const QByteArray three = ReadAll(Path("three.dgf"));
+    const QByteArray three = ThreePagesSaved(w);
     NewSavedAs(w, "other.dgf", false);
     const QByteArray other = ReadAll(Path("other.dgf"));
     const QByteArray previous = PreviousPageFile(QStringLiteral("이전것"));
@@ -1195,12 +1201,7 @@ TEST_F(DocumentCommandsTest, ADesignCutShortIsRefusedOnEveryRoadAndTheOpenDesign
     ShowInstalled(w);
     const QByteArray bound = BoundDesignBytes(Path("bound.dgf"), 12);
     ASSERT_FALSE(bound.isEmpty());
-    NewWithTwoShapes(w);
-    w.AddPageClick();
-    w.AddPageClick();
-    answers << Path("three.dgf");
-    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
-    const QByteArray three = ReadAll(Path("three.dgf"));
+    const QByteArray three = ThreePagesSaved(w);
     NewSavedAs(w, "work.dgf", true);
     const QByteArray work = ReadAll(Path("work.dgf"));
     const QString damaged = QStringLiteral("디자인 파일이 손상되어 열 수 없습니다.");
