@@ -668,7 +668,59 @@ void TXQCustomLabel::PrintText(TXQPCanvas &Canvas, const QString &Text, long dou
     if (Rich)
         Canvas.RichTextBox(p.X, p.Y, p.X2, p.Y2, Text, FAlignment, FLayout, FWordWrap, true, FWordWrapGubun,
                            FWordWrapBase, FRowDist, XQPMillimeters, p.outer, p.inner, effect, false);
+    else if (FAutoSize)
+        PrintFittedText(Canvas, p, Text, effect);
     else
         Canvas.TextBox(p.X, p.Y, p.X2, p.Y2, Text, FAlignment, FLayout, FWordWrap, true, FWordWrapGubun,
                        FWordWrapBase, FRowDist, XQPMillimeters, p.outer, p.inner, effect, false);
+}
+
+QStringList TXQCustomLabel::RowsOf(const QString &Text) const
+{
+    if (Text == FCaption)
+        return Rows();
+    const int ppi = PixelsPerInch();
+    MeasuringCanvas m(ppi);
+    TCanvas &c = m.Canvas();
+    c.Font.Assign(ZoomedTextFont(FFont, ppi, FZoom));
+    QStringList rows;
+    WrapTextLines(SplitLines(Text), rows, c, FWordWrapGubun, Width(), ShownRowBound(c.TextHeight(QStringLiteral("M"))));
+    return rows;
+}
+
+void TXQCustomLabel::PrintFittedText(TXQPCanvas &Canvas, const TShapePrintPlace &p, const QString &Text,
+                                     TXQPFontStyle effect)
+{
+    // The box was fitted to the text's rows as the screen measures them.
+    // Paper lays a text box out again at its own resolution, where the same
+    // letters may take a little more room than the box has: a row would
+    // break once more and its end fall below the box, unprinted. So the rows
+    // go to paper as they are, each a line of its own, in a box grown by as
+    // much again on the sides the alignment and the layout let the text grow
+    // to; what the text lies on stays where it was.
+    const long double w = p.X2 - p.X, h = p.Y2 - p.Y;
+    long double x = p.X, x2 = p.X2, y = p.Y, y2 = p.Y2;
+    switch (FAlignment) {
+    case taRightJustify: x -= w; break;
+    case taCenter: x -= w / 2; x2 += w / 2; break;
+    default: x2 += w; break;
+    }
+    switch (FLayout) {
+    case tlBottom: y -= h; break;
+    case tlCenter: y -= h / 2; y2 += h / 2; break;
+    default: y2 += h; break;
+    }
+    if (!FTransparent) {
+        // The background is the box's own, framed in its own colour as a
+        // text box frames it.
+        TPen pen;
+        pen.Assign(Canvas.Pen());
+        Canvas.Pen().SetColor(FColor);
+        Canvas.Pen().SetStyle(psSolid);
+        Canvas.Rectangle(p.X, p.Y, p.X2, p.Y2, XQPMillimeters, p.outer, p.inner);
+        Canvas.Pen().Assign(pen);
+        Canvas.Brush().SetStyle(bsClear);
+    }
+    Canvas.TextBox(x, y, x2, y2, RowsOf(Text).join(QLatin1Char('\n')), FAlignment, FLayout, FWordWrap, true,
+                   FWordWrapGubun, FWordWrapBase, FRowDist, XQPMillimeters, p.outer, p.inner, effect, false);
 }

@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+struct TShapePrintPlace;
+
 enum TXQFontStyle : uint8_t { xqfsNone, xqfsOutLine, xqfsShade };
 
 // The font a text object draws with on a canvas of PixelsPerInch: Font's
@@ -119,6 +121,11 @@ protected:
     // text goes to the page as rich text.
     void PrintText(TXQPCanvas &Canvas, const QString &Text, long double OriginLeft, long double OriginTop,
                    long double ClipAdjX, long double ClipAdjY, bool Rich = false);
+    // A text whose box follows it, on paper.
+    void PrintFittedText(TXQPCanvas &Canvas, const TShapePrintPlace &p, const QString &Text, TXQPFontStyle effect);
+    // The rows Text takes in this box as the screen wraps it: the caption's
+    // own rows, or those of a text printed in its place.
+    QStringList RowsOf(const QString &Text) const;
     unsigned AlignmentFlags() const;
     // The page's text-border marks, when it shows them.
     void DrawTextBorder(TCanvas &Canvas);

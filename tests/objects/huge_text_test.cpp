@@ -190,17 +190,14 @@ TEST(HugeText, EveryKindDrawsOnEveryRoadWhatItsBoxShows)
     }
 }
 
-// A text its box shows whole is drawn whole on every road. (A box fitted
-// to its text is fitted at the screen's resolution, where paper at 300 ppi
-// may break its last letter onto a row below it.)
+// A text its box shows whole is drawn whole on every road, a box fitted to
+// its text at the screen's resolution on paper of 300 ppi too.
 TEST(HugeText, AShortTextIsDrawnWholeOnEveryRoad)
 {
     HugeSurface page;
     for (const Kind k : {kLabel, kVLabel, kMemo, kAutoLabel, kRich, kWordArtLine, kWordArtArc}) {
         auto text = Make(k, page, 5, 10);
         for (const Road road : {kDesigner, kThumbnail, kPreviewPage, kPdf}) {
-            if (k == kAutoLabel && road == kPdf)
-                continue;
             SCOPED_TRACE(testing::Message() << Name(k) << " on the " << Name(road));
             EXPECT_EQ(LettersDrawn(*text, road), k == kMemo && road >= kPreviewPage ? 0 : 5);
         }
