@@ -607,7 +607,10 @@ bool TXQCustomLabel::ThumbnailDivisor(long double Factor, long double &S) const
 void TXQCustomLabel::Draw(TCanvas &Canvas, long double Factor)
 {
     TRect r = ThumbnailRect(Factor);
-    const unsigned flags = DT_EXPANDTABS | DT_NOPREFIX | AlignmentFlags();
+    // A box fitted to its rows on the screen is fitted to them in the
+    // thumbnail's whole points and pixels only roughly: its rows are drawn
+    // whole, not cut where the thumbnail's box ends.
+    const unsigned flags = DT_EXPANDTABS | DT_NOPREFIX | AlignmentFlags() | (FAutoSize ? DT_NOCLIP : 0u);
     ThumbnailTools(Canvas, *this, Factor);
     if (!FTransparent) {
         Canvas.Brush.SetColor(FColor);
