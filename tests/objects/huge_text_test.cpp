@@ -10,6 +10,7 @@
 #include "pdf_readback.h"
 
 #include <QPaintEngine>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <climits>
 #include <gtest/gtest.h>
@@ -29,9 +30,15 @@ public:
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
     void drawPath(const QPainterPath &) override {}
     void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-    void drawTextItem(const QPointF &, const QTextItem &item) override { letters += item.text().size(); }
+    void drawTextItem(const QPointF &, const QTextItem &item) override
+    {
+        letters += item.text().size();
+        for (const QChar c : item.text())
+            inked += !c.isSpace();
+    }
     Type type() const override { return QPaintEngine::User; }
     qsizetype letters = 0;
+    qsizetype inked = 0; // of them, those that are no blank
 };
 
 class LetterCounter : public QPaintDevice {
@@ -45,6 +52,7 @@ public:
     ~LetterCounter() override = default;
     QPaintEngine *paintEngine() const override { return &m_engine; }
     qsizetype Letters() const { return m_engine.letters; }
+    qsizetype InkedLetters() const { return m_engine.inked; }
 
 protected:
     int metric(PaintDeviceMetric m) const override
@@ -202,6 +210,141 @@ TEST(HugeText, AShortTextIsDrawnWholeOnEveryRoad)
             EXPECT_EQ(LettersDrawn(*text, road), k == kMemo && road >= kPreviewPage ? 0 : 5);
         }
     }
+}
+
+namespace {
+
+// The text's page recorded as printing records it.
+std::unique_ptr<TXQPDocument> Printed(TXQCustomLabel &t)
+{
+    auto doc = std::make_unique<TXQPDocument>();
+    doc->Clear();
+    doc->Header()->SetVisible(false);
+    doc->Footer()->SetVisible(false);
+    t.Print(*doc->Canvas(), 0, 0, 0, 0);
+    return doc;
+}
+
+// The page drawn as a device of ppi pixels an inch draws it (a printer, or
+// the preview at that zoom): its picture of 100 x 80 mm, or the letters that
+// are no blank of the texts handed to the painter.
+QImage PaperAt(TXQPDocument &doc, int ppi)
+{
+    QImage img(100 * ppi * 10 / 254, 80 * ppi * 10 / 254, QImage::Format_RGB32);
+    img.setDotsPerMeterX(static_cast<int>(ppi / 0.0254 + 0.5));
+    img.setDotsPerMeterY(img.dotsPerMeterX());
+    img.fill(Qt::white);
+    TCanvas canvas(&img);
+    for (const auto &o : doc.CurrentPageObject()->Objects())
+        o->Draw(canvas, ppi, TPoint(0, 0), nullptr);
+    return img;
+}
+
+// The label thumbnail the text draws itself into, at 2 pixels a millimetre.
+QImage Thumbnail(TXQCustomLabel &t)
+{
+    QImage img(200, 160, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    TCanvas canvas(&img);
+    t.Draw(canvas, 2);
+    return img;
+}
+
+// Every dark pixel of b is dark in a: nothing b shows is cut from a.
+bool Covers(const QImage &a, const QImage &b)
+{
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if (Dark(b, x, y) && !Dark(a, x, y))
+                return false;
+    return true;
+}
+
+qsizetype InkedLettersAt(TXQPDocument &doc, int ppi)
+{
+    LetterCounter device(300 * ppi / 25, 300 * ppi / 25, ppi);
+    {
+        TCanvas canvas(&device);
+        for (const auto &o : doc.CurrentPageObject()->Objects())
+            o->Draw(canvas, ppi, TPoint(0, 0), nullptr);
+    }
+    return device.InkedLetters();
+}
+
+} // namespace
+
+// A text sized to its rows is fitted where the screen measures them; drawn
+// at another resolution its letters take a little more or less room, and
+// still every one of them reaches the output, whole: in faces, sizes and
+// scripts that grow or shrink there, on its own lines or in rows its box
+// was fitted to, aligned either way, in the label thumbnail, on the preview
+// page and paper of 96 to 600 ppi and in the PDF, as a label and as a
+// vertical label.
+TEST(HugeText, AnAutoSizedTextIsDrawnWholeAtEveryResolution)
+{
+    HugeSurface page;
+    const QString texts[] = {
+        QStringLiteral("MMMMM"),
+        QStringLiteral("라벨인쇄기"),
+        QStringLiteral("0123456789"),
+        QStringLiteral("Jump\nover the\nlazy dog WWW"),
+        // Wider than the box it is fitted in: rows broken by word.
+        QStringLiteral("서울특별시 강남구 테헤란로 152 KIM MINJUN 귀하"),
+    };
+    const TAlignment aligns[] = {taLeftJustify, taCenter, taRightJustify};
+    int n = 0;
+    for (const TObjectType kind : {otLabel, otVLabel})
+        for (const char *face : {"Arial", "굴림", "바탕"})
+            for (const int size : {7, 10, 11, 16})
+                for (const QString &text : texts) {
+                    const TAlignment align = aligns[n++ % 3];
+                    SCOPED_TRACE(testing::Message() << (kind == otLabel ? "label" : "vertical label") << ", " << face
+                                                    << " " << size << " pt, aligned " << static_cast<int>(align) << ": "
+                                                    << text.toStdString());
+                    auto t = MakeKind<TXQCustomLabel>(kind, page);
+                    t->SetFontName(QString::fromUtf8(face));
+                    t->SetFontSize(size);
+                    t->SetObjectBounds(10, 20, 30, 40);
+                    t->SetAlignment(align);
+                    t->SetCaption(text);
+                    t->SetAutoSize(true);
+                    // The rows it was fitted to hold the whole text.
+                    const QStringList rows = t->Rows();
+                    const QRegularExpression blanks(QStringLiteral("\\s+"));
+                    EXPECT_EQ(rows.join(QString()).remove(blanks), QString(text).remove(blanks));
+                    qsizetype inked = 0;
+                    for (const QChar c : text)
+                        inked += !c.isSpace();
+                    const auto doc = Printed(*t);
+
+                    // The same rows in a box far larger than they are, where
+                    // nothing breaks at any resolution, nor is cut at the
+                    // right or the bottom.
+                    auto roomy = MakeKind<TXQCustomLabel>(otLabel, page);
+                    roomy->SetFontName(QString::fromUtf8(face));
+                    roomy->SetFontSize(size);
+                    roomy->SetObjectBounds(t->LeftMM(), t->TopMM(), 80, 60);
+                    roomy->SetCaption(rows.join(QLatin1Char('\n')));
+                    const auto whole = Printed(*roomy);
+
+                    if (align == taLeftJustify) {
+                        EXPECT_TRUE(Covers(Thumbnail(*t), Thumbnail(*roomy)));
+                    }
+                    for (const int ppi : {96, 150, 300, 600}) {
+                        SCOPED_TRACE(testing::Message() << ppi << " ppi");
+                        EXPECT_EQ(InkedLettersAt(*doc, ppi), inked);
+                        if (align == taLeftJustify) {
+                            EXPECT_TRUE(PaperAt(*doc, ppi) == PaperAt(*whole, ppi));
+                        }
+                    }
+                    if (kind == otLabel) {
+                        QTemporaryDir dir;
+                        const QString pdf = dir.filePath(QStringLiteral("fitted.pdf"));
+                        ASSERT_TRUE(testsupport::PrintA4Pdf(*doc, pdf, 300));
+                        EXPECT_EQ(testsupport::WordsOnFirstPage(pdf),
+                                  rows.join(QLatin1Char(' ')).split(blanks, Qt::SkipEmptyParts));
+                    }
+                }
 }
 
 namespace {
