@@ -714,14 +714,18 @@ void TXQCustomLabel::PrintFittedText(TXQPCanvas &Canvas, const TShapePrintPlace 
     default: y2 += h; break;
     }
     if (!FTransparent) {
-        // The background is the box's own, framed in its own colour as a
-        // text box frames it.
+        // The background is the box's own, framed in its own colour by the
+        // thinnest line the device has, as a text box frames it in a text
+        // object's pen.
         TPen pen;
         pen.Assign(Canvas.Pen());
+        const long double penWidth = Canvas.PenWidth();
         Canvas.Pen().SetColor(FColor);
         Canvas.Pen().SetStyle(psSolid);
+        Canvas.SetPenWidth(0);
         Canvas.Rectangle(p.X, p.Y, p.X2, p.Y2, XQPMillimeters, p.outer, p.inner);
         Canvas.Pen().Assign(pen);
+        Canvas.SetPenWidth(penWidth);
         Canvas.Brush().SetStyle(bsClear);
     }
     Canvas.TextBox(x, y, x2, y2, RowsOf(Text).join(QLatin1Char('\n')), FAlignment, FLayout, FWordWrap, true,

@@ -586,6 +586,55 @@ TEST(TextLabel, PrintRecordsATextBoxAndMemosPrintNothing)
     EXPECT_EQ(paper.At<TXQPTextBoxObject>(2)->FBrush.Style, bsClear);
 }
 
+// An opaque text sized to its rows has on paper the background of its box,
+// as a text of that box not sized to its rows has, however it is aligned
+// and laid out, at every resolution.
+TEST(TextLabel, AnAutoSizedTextsBackgroundOnPaperIsItsBox)
+{
+    TextSurface page;
+    const auto yellowArea = [](TXQCustomLabel &o, int ppi) {
+        RecordedPage paper;
+        o.Print(paper.Canvas(), 0, 0, 0, 0);
+        QImage img(100 * ppi * 10 / 254, 80 * ppi * 10 / 254, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            TCanvas canvas(&img);
+            for (const auto &obj : paper.Objects())
+                obj->Draw(canvas, ppi, TPoint(0, 0), nullptr);
+        }
+        QRect area;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb c = img.pixel(x, y);
+                if (qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) < 100)
+                    area |= QRect(x, y, 1, 1);
+            }
+        return area;
+    };
+    for (const TAlignment align : {taLeftJustify, taCenter, taRightJustify})
+        for (const TTextLayout layout : {tlTop, tlCenter, tlBottom}) {
+            SCOPED_TRACE(testing::Message() << "alignment " << static_cast<int>(align) << ", layout "
+                                            << static_cast<int>(layout));
+            auto fitted = MakeLabel(page, "MMMMM 라벨\n0123", "Arial", 10);
+            auto plain = MakeLabel(page, "MMMMM 라벨\n0123", "Arial", 10);
+            for (TXQLabel *o : {fitted.get(), plain.get()}) {
+                o->SetObjectBounds(10, 20, 60, 40);
+                o->SetAlignment(align);
+                o->SetLayout(layout);
+                o->SetColor(0x00FFFF);
+                o->SetTransparent(false);
+            }
+            fitted->SetAutoSize(true);
+            plain->SetObjectBounds(fitted->LeftMM(), fitted->TopMM(), fitted->WidthMM(), fitted->HeightMM());
+            for (const int ppi : {96, 300, 600}) {
+                SCOPED_TRACE(testing::Message() << ppi << " ppi");
+                const QRect area = yellowArea(*fitted, ppi);
+                EXPECT_GT(area.width(), 0);
+                EXPECT_EQ(area, yellowArea(*plain, ppi));
+            }
+        }
+}
+
 // The interface's captions are drawn in a face and manner of their own; a
 // design's text must measure and draw alike whatever the window's font, or
 // a label would wrap and print otherwise in the program than in its tests.
