@@ -3,6 +3,7 @@
 // into a PDF: what each road hands to the painter or writes into the PDF
 // stays what the box shows, however long the text, and a text a box shows
 // whole is drawn whole.
+#include "XQDFxLabel.h"
 #include "XQDRichLabel.h"
 #include "XQDWordArt.h"
 #include "objects_test_helpers.h"
@@ -278,8 +279,8 @@ qsizetype InkedLettersAt(TXQPDocument &doc, int ppi)
 // still every one of them reaches the output, whole: in faces, sizes and
 // scripts that grow or shrink there, on its own lines or in rows its box
 // was fitted to, aligned either way, in the label thumbnail, on the preview
-// page and paper of 96 to 600 ppi and in the PDF, as a label and as a
-// vertical label.
+// page and paper of 96 to 600 ppi and in the PDF, of every text kind that
+// sizes itself to its rows.
 TEST(HugeText, AnAutoSizedTextIsDrawnWholeAtEveryResolution)
 {
     HugeSurface page;
@@ -292,59 +293,68 @@ TEST(HugeText, AnAutoSizedTextIsDrawnWholeAtEveryResolution)
         QStringLiteral("서울특별시 강남구 테헤란로 152 KIM MINJUN 귀하"),
     };
     const TAlignment aligns[] = {taLeftJustify, taCenter, taRightJustify};
+    const TObjectType kinds[] = {otLabel, otVLabel, otData, otFxLabel, otDF};
     int n = 0;
-    for (const TObjectType kind : {otLabel, otVLabel})
-        for (const char *face : {"Arial", "굴림", "바탕"})
-            for (const int size : {7, 10, 11, 16})
-                for (const QString &text : texts) {
-                    const TAlignment align = aligns[n++ % 3];
-                    SCOPED_TRACE(testing::Message() << (kind == otLabel ? "label" : "vertical label") << ", " << face
-                                                    << " " << size << " pt, aligned " << static_cast<int>(align) << ": "
-                                                    << text.toStdString());
-                    auto t = MakeKind<TXQCustomLabel>(kind, page);
-                    t->SetFontName(QString::fromUtf8(face));
-                    t->SetFontSize(size);
-                    t->SetObjectBounds(10, 20, 30, 40);
-                    t->SetAlignment(align);
+    for (const char *face : {"Arial", "굴림", "바탕"})
+        for (const int size : {7, 10, 11, 16})
+            for (const QString &text : texts) {
+                // Every kind meets every text, and the alignments in turn.
+                const TAlignment align = aligns[n % 3];
+                const TObjectType kind = kinds[(n + n / 5) % 5];
+                ++n;
+                SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << ", " << face << " " << size << " pt, aligned "
+                                                << static_cast<int>(align) << ": " << text.toStdString());
+                auto t = MakeKind<TXQCustomLabel>(kind, page);
+                t->SetFontName(QString::fromUtf8(face));
+                t->SetFontSize(size);
+                t->SetObjectBounds(10, 20, 30, 40);
+                t->SetAlignment(align);
+                if (kind == otFxLabel) {
+                    // A serial text prints its template, here one without tokens.
+                    auto &serial = static_cast<TXQFxLabel &>(*t);
+                    serial.SetTokenStr(text);
+                    serial.SetCaption(serial.Tokenize(text, serial.StartNo()));
+                } else {
                     t->SetCaption(text);
-                    t->SetAutoSize(true);
-                    // The rows it was fitted to hold the whole text.
-                    const QStringList rows = t->Rows();
-                    const QRegularExpression blanks(QStringLiteral("\\s+"));
-                    EXPECT_EQ(rows.join(QString()).remove(blanks), QString(text).remove(blanks));
-                    qsizetype inked = 0;
-                    for (const QChar c : text)
-                        inked += !c.isSpace();
-                    const auto doc = Printed(*t);
+                }
+                t->SetAutoSize(true);
+                // The rows it was fitted to hold the whole text.
+                const QStringList rows = t->Rows();
+                const QRegularExpression blanks(QStringLiteral("\\s+"));
+                EXPECT_EQ(rows.join(QString()).remove(blanks), QString(text).remove(blanks));
+                qsizetype inked = 0;
+                for (const QChar c : text)
+                    inked += !c.isSpace();
+                const auto doc = Printed(*t);
 
-                    // The same rows in a box far larger than they are, where
-                    // nothing breaks at any resolution, nor is cut at the
-                    // right or the bottom.
-                    auto roomy = MakeKind<TXQCustomLabel>(otLabel, page);
-                    roomy->SetFontName(QString::fromUtf8(face));
-                    roomy->SetFontSize(size);
-                    roomy->SetObjectBounds(t->LeftMM(), t->TopMM(), 80, 60);
-                    roomy->SetCaption(rows.join(QLatin1Char('\n')));
-                    const auto whole = Printed(*roomy);
+                // The same rows in a box far larger than they are, where
+                // nothing breaks at any resolution, nor is cut at the
+                // right or the bottom.
+                auto roomy = MakeKind<TXQCustomLabel>(otLabel, page);
+                roomy->SetFontName(QString::fromUtf8(face));
+                roomy->SetFontSize(size);
+                roomy->SetObjectBounds(t->LeftMM(), t->TopMM(), 80, 60);
+                roomy->SetCaption(rows.join(QLatin1Char('\n')));
+                const auto whole = Printed(*roomy);
 
+                if (align == taLeftJustify) {
+                    EXPECT_TRUE(Covers(Thumbnail(*t), Thumbnail(*roomy)));
+                }
+                for (const int ppi : {96, 150, 300, 600}) {
+                    SCOPED_TRACE(testing::Message() << ppi << " ppi");
+                    EXPECT_EQ(InkedLettersAt(*doc, ppi), inked);
                     if (align == taLeftJustify) {
-                        EXPECT_TRUE(Covers(Thumbnail(*t), Thumbnail(*roomy)));
-                    }
-                    for (const int ppi : {96, 150, 300, 600}) {
-                        SCOPED_TRACE(testing::Message() << ppi << " ppi");
-                        EXPECT_EQ(InkedLettersAt(*doc, ppi), inked);
-                        if (align == taLeftJustify) {
-                            EXPECT_TRUE(PaperAt(*doc, ppi) == PaperAt(*whole, ppi));
-                        }
-                    }
-                    if (kind == otLabel) {
-                        QTemporaryDir dir;
-                        const QString pdf = dir.filePath(QStringLiteral("fitted.pdf"));
-                        ASSERT_TRUE(testsupport::PrintA4Pdf(*doc, pdf, 300));
-                        EXPECT_EQ(testsupport::WordsOnFirstPage(pdf),
-                                  rows.join(QLatin1Char(' ')).split(blanks, Qt::SkipEmptyParts));
+                        EXPECT_TRUE(PaperAt(*doc, ppi) == PaperAt(*whole, ppi));
                     }
                 }
+                {
+                    QTemporaryDir dir;
+                    const QString pdf = dir.filePath(QStringLiteral("fitted.pdf"));
+                    ASSERT_TRUE(testsupport::PrintA4Pdf(*doc, pdf, 300));
+                    EXPECT_EQ(testsupport::WordsOnFirstPage(pdf),
+                              rows.join(QLatin1Char(' ')).split(blanks, Qt::SkipEmptyParts));
+                }
+            }
 }
 
 namespace {
