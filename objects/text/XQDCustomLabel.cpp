@@ -704,14 +704,28 @@ void TXQCustomLabel::PrintFittedText(TXQPCanvas &Canvas, const TShapePrintPlace 
     const long double w = p.X2 - p.X, h = p.Y2 - p.Y;
     long double x = p.X, x2 = p.X2, y = p.Y, y2 = p.Y2;
     switch (FAlignment) {
-    case taRightJustify: x -= w; break;
-    case taCenter: x -= w / 2; x2 += w / 2; break;
-    default: x2 += w; break;
+    case taRightJustify:
+        x -= w;
+        break;
+    case taCenter:
+        x -= w / 2;
+        x2 += w / 2;
+        break;
+    default:
+        x2 += w;
+        break;
     }
     switch (FLayout) {
-    case tlBottom: y -= h; break;
-    case tlCenter: y -= h / 2; y2 += h / 2; break;
-    default: y2 += h; break;
+    case tlBottom:
+        y -= h;
+        break;
+    case tlCenter:
+        y -= h / 2;
+        y2 += h / 2;
+        break;
+    default:
+        y2 += h;
+        break;
     }
     if (!FTransparent) {
         // The background is the box's own, framed in its own colour by the

@@ -302,8 +302,9 @@ TEST(HugeText, AnAutoSizedTextIsDrawnWholeAtEveryResolution)
                 const TAlignment align = aligns[n % 3];
                 const TObjectType kind = kinds[(n + n / 5) % 5];
                 ++n;
-                SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << ", " << face << " " << size << " pt, aligned "
-                                                << static_cast<int>(align) << ": " << text.toStdString());
+                SCOPED_TRACE(testing::Message()
+                             << "kind " << static_cast<int>(kind) << ", " << face << " " << size << " pt, aligned "
+                             << static_cast<int>(align) << ": " << text.toStdString());
                 auto t = MakeKind<TXQCustomLabel>(kind, page);
                 t->SetFontName(QString::fromUtf8(face));
                 t->SetFontSize(size);

@@ -613,8 +613,8 @@ TEST(TextLabel, AnAutoSizedTextsBackgroundOnPaperIsItsBox)
     };
     for (const TAlignment align : {taLeftJustify, taCenter, taRightJustify})
         for (const TTextLayout layout : {tlTop, tlCenter, tlBottom}) {
-            SCOPED_TRACE(testing::Message() << "alignment " << static_cast<int>(align) << ", layout "
-                                            << static_cast<int>(layout));
+            SCOPED_TRACE(testing::Message()
+                         << "alignment " << static_cast<int>(align) << ", layout " << static_cast<int>(layout));
             auto fitted = MakeLabel(page, "MMMMM 라벨\n0123", "Arial", 10);
             auto plain = MakeLabel(page, "MMMMM 라벨\n0123", "Arial", 10);
             for (TXQLabel *o : {fitted.get(), plain.get()}) {
