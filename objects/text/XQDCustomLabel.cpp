@@ -66,6 +66,20 @@ TRtfTextFormat RichFormat(TTextLayout Layout)
     return f;
 }
 
+// Where a text keeps its place in a span when it grows: at the span's start,
+// its middle or its end.
+enum TKeep { kKeepStart, kKeepMiddle, kKeepEnd };
+
+// The span [Lo, Hi] grown by its own length on the sides a text kept there
+// grows to.
+void GrowSpan(long double &Lo, long double &Hi, TKeep Keep)
+{
+    const long double length = Hi - Lo;
+    const long double before = Keep == kKeepEnd ? length : Keep == kKeepMiddle ? length / 2 : 0;
+    Lo -= before;
+    Hi += length - before;
+}
+
 } // namespace
 
 TFont ZoomedTextFont(const TFont &Font, int PixelsPerInch, int Zoom)
@@ -701,32 +715,9 @@ void TXQCustomLabel::PrintFittedText(TXQPCanvas &Canvas, const TShapePrintPlace 
     // go to paper as they are, each a line of its own, in a box grown by as
     // much again on the sides the alignment and the layout let the text grow
     // to; what the text lies on stays where it was.
-    const long double w = p.X2 - p.X, h = p.Y2 - p.Y;
     long double x = p.X, x2 = p.X2, y = p.Y, y2 = p.Y2;
-    switch (FAlignment) {
-    case taRightJustify:
-        x -= w;
-        break;
-    case taCenter:
-        x -= w / 2;
-        x2 += w / 2;
-        break;
-    default:
-        x2 += w;
-        break;
-    }
-    switch (FLayout) {
-    case tlBottom:
-        y -= h;
-        break;
-    case tlCenter:
-        y -= h / 2;
-        y2 += h / 2;
-        break;
-    default:
-        y2 += h;
-        break;
-    }
+    GrowSpan(x, x2, FAlignment == taRightJustify ? kKeepEnd : FAlignment == taCenter ? kKeepMiddle : kKeepStart);
+    GrowSpan(y, y2, FLayout == tlBottom ? kKeepEnd : FLayout == tlCenter ? kKeepMiddle : kKeepStart);
     if (!FTransparent) {
         // The background is the box's own, framed in its own colour by the
         // thinnest line the device has, as a text box frames it in a text
