@@ -278,9 +278,9 @@ qsizetype InkedLettersAt(TXQPDocument &doc, int ppi)
 // at another resolution its letters take a little more or less room, and
 // still every one of them reaches the output, whole: in faces, sizes and
 // scripts that grow or shrink there, on its own lines or in rows its box
-// was fitted to, aligned either way, in the label thumbnail, on the preview
-// page and paper of 96 to 600 ppi and in the PDF, of every text kind that
-// sizes itself to its rows.
+// was fitted to, aligned and laid out any way, in the label thumbnail, on
+// the preview page and paper of 96 to 600 ppi and in the PDF, of every text
+// kind that sizes itself to its rows.
 TEST(HugeText, AnAutoSizedTextIsDrawnWholeAtEveryResolution)
 {
     HugeSurface page;
@@ -293,23 +293,28 @@ TEST(HugeText, AnAutoSizedTextIsDrawnWholeAtEveryResolution)
         QStringLiteral("서울특별시 강남구 테헤란로 152 KIM MINJUN 귀하"),
     };
     const TAlignment aligns[] = {taLeftJustify, taCenter, taRightJustify};
+    const TTextLayout layouts[] = {tlTop, tlCenter, tlBottom};
     const TObjectType kinds[] = {otLabel, otVLabel, otData, otFxLabel, otDF};
     int n = 0;
     for (const char *face : {"Arial", "굴림", "바탕"})
         for (const int size : {7, 10, 11, 16})
             for (const QString &text : texts) {
-                // Every kind meets every text, and the alignments in turn.
+                // Every kind meets every text, and the alignments and
+                // layouts in turn.
                 const TAlignment align = aligns[n % 3];
+                const TTextLayout layout = layouts[n / 3 % 3];
                 const TObjectType kind = kinds[(n + n / 5) % 5];
                 ++n;
                 SCOPED_TRACE(testing::Message()
                              << "kind " << static_cast<int>(kind) << ", " << face << " " << size << " pt, aligned "
-                             << static_cast<int>(align) << ": " << text.toStdString());
+                             << static_cast<int>(align) << ", layout " << static_cast<int>(layout) << ": "
+                             << text.toStdString());
                 auto t = MakeKind<TXQCustomLabel>(kind, page);
                 t->SetFontName(QString::fromUtf8(face));
                 t->SetFontSize(size);
                 t->SetObjectBounds(10, 20, 30, 40);
                 t->SetAlignment(align);
+                t->SetLayout(layout);
                 if (kind == otFxLabel) {
                     // A serial text prints its template, here one without tokens.
                     auto &serial = static_cast<TXQFxLabel &>(*t);
@@ -338,13 +343,14 @@ TEST(HugeText, AnAutoSizedTextIsDrawnWholeAtEveryResolution)
                 roomy->SetCaption(rows.join(QLatin1Char('\n')));
                 const auto whole = Printed(*roomy);
 
-                if (align == taLeftJustify) {
+                const bool asRoomy = align == taLeftJustify && layout == tlTop;
+                if (asRoomy) {
                     EXPECT_TRUE(Covers(Thumbnail(*t), Thumbnail(*roomy)));
                 }
                 for (const int ppi : {96, 150, 300, 600}) {
                     SCOPED_TRACE(testing::Message() << ppi << " ppi");
                     EXPECT_EQ(InkedLettersAt(*doc, ppi), inked);
-                    if (align == taLeftJustify) {
+                    if (asRoomy) {
                         EXPECT_TRUE(PaperAt(*doc, ppi) == PaperAt(*whole, ppi));
                     }
                 }
