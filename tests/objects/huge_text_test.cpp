@@ -299,16 +299,17 @@ TEST(HugeText, AnAutoSizedTextIsDrawnWholeAtEveryResolution)
     for (const char *face : {"Arial", "굴림", "바탕"})
         for (const int size : {7, 10, 11, 16})
             for (const QString &text : texts) {
-                // Every kind meets every text, and the alignments and
-                // layouts in turn.
+                // Every kind meets every text, and the alignments in turn;
+                // a text aligned to the left stays at the top, where it is
+                // drawn as the roomy box below draws it, and the others take
+                // the layouts in turn.
                 const TAlignment align = aligns[n % 3];
-                const TTextLayout layout = layouts[n / 3 % 3];
+                const TTextLayout layout = align == taLeftJustify ? tlTop : layouts[n / 3 % 3];
                 const TObjectType kind = kinds[(n + n / 5) % 5];
                 ++n;
-                SCOPED_TRACE(testing::Message()
-                             << "kind " << static_cast<int>(kind) << ", " << face << " " << size << " pt, aligned "
-                             << static_cast<int>(align) << ", layout " << static_cast<int>(layout) << ": "
-                             << text.toStdString());
+                SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << ", " << face << " " << size
+                                                << " pt, aligned " << static_cast<int>(align) << ", layout "
+                                                << static_cast<int>(layout) << ": " << text.toStdString());
                 auto t = MakeKind<TXQCustomLabel>(kind, page);
                 t->SetFontName(QString::fromUtf8(face));
                 t->SetFontSize(size);
@@ -343,14 +344,13 @@ TEST(HugeText, AnAutoSizedTextIsDrawnWholeAtEveryResolution)
                 roomy->SetCaption(rows.join(QLatin1Char('\n')));
                 const auto whole = Printed(*roomy);
 
-                const bool asRoomy = align == taLeftJustify && layout == tlTop;
-                if (asRoomy) {
+                if (align == taLeftJustify) {
                     EXPECT_TRUE(Covers(Thumbnail(*t), Thumbnail(*roomy)));
                 }
                 for (const int ppi : {96, 150, 300, 600}) {
                     SCOPED_TRACE(testing::Message() << ppi << " ppi");
                     EXPECT_EQ(InkedLettersAt(*doc, ppi), inked);
-                    if (asRoomy) {
+                    if (align == taLeftJustify) {
                         EXPECT_TRUE(PaperAt(*doc, ppi) == PaperAt(*whole, ppi));
                     }
                 }
