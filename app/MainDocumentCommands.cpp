@@ -206,12 +206,13 @@ void Tfrm_Main::SeatPage(int nValue, TXQDesigner *d)
     d->setObjectName(QStringLiteral("xqDesigner%1").arg(nValue));
     d->SetColor(0xCCCCCC);
     static_cast<QGridLayout *>(panel->layout())->addWidget(d, 1, 1);
+    TXQRuler *top = panel->findChild<TXQRuler *>(QStringLiteral("TopRuler%1").arg(nValue));
+    TXQRuler *left = panel->findChild<TXQRuler *>(QStringLiteral("LeftRuler%1").arg(nValue));
     // Every page works in millimetres; nothing switches a page to inches.
-    for (TXQRuler *r : {panel->findChild<TXQRuler *>(QStringLiteral("TopRuler%1").arg(nValue)),
-                        panel->findChild<TXQRuler *>(QStringLiteral("LeftRuler%1").arg(nValue))})
-        r->SetRulerUnit(d->RulerUnit());
-    d->SetTopRuler(panel->findChild<TXQRuler *>(QStringLiteral("TopRuler%1").arg(nValue)));
-    d->SetLeftRuler(panel->findChild<TXQRuler *>(QStringLiteral("LeftRuler%1").arg(nValue)));
+    top->SetRulerUnit(d->RulerUnit());
+    left->SetRulerUnit(d->RulerUnit());
+    d->SetTopRuler(top);
+    d->SetLeftRuler(left);
     d->SetShowRuler(Action("mnuS_tRuler")->isChecked());
     d->SetDrawObjectType(otNone);
     // Every page shows the current member of the member table.

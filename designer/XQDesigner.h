@@ -563,6 +563,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // Mixed label n on the outline, with the landscape mapping when turned.
+    void ApplyMixLabel(int n, bool turned);
     friend class TXQSheet;
     void PaintPage(QPainter &painter);
     void PaintOutline(QPainter &painter);

@@ -7,6 +7,7 @@
 #include "uCommon.h"
 
 #include <QFileInfo>
+#include <utility>
 
 // ---------------------------------------------------------------- outline
 
@@ -46,39 +47,44 @@ long double Num(const QString &item)
 
 void TXQDesigner::SetMixLblNo(int n)
 {
-    FMixLblNo = n;
-    const TXQMixLBLInfo one = SetOneMixLblInfo(n);
-    if (one.Left == kMixLabelFailed)
-        return;
-    const long double k = MmToRulerUnit(1, FRulerUnit);
-    FSheet->SetWidth(Num(one.Height) * k);
-    FSheet->SetHeight(Num(one.Width) * k);
-    FSheet->SetRoundWidth(Num(one.HRound) * k);
-    FSheet->SetRoundHeight(Num(one.WRound) * k);
-    FSheet->FHoleLeft = Num(one.HoleTop);
-    FSheet->FHoleTop = Num(one.HoleLeft);
-    FSheet->FHoleWidth = Num(one.HoleHeight);
-    FSheet->FHoleHeight = Num(one.HoleWidth);
-    UpdateClipRgn();
+    ApplyMixLabel(n, true);
 }
 
 void TXQDesigner::ApplyMixLabelPortrait(int n)
+{
+    ApplyMixLabel(n, false);
+}
+
+void TXQDesigner::ApplyMixLabel(int n, bool turned)
 {
     FMixLblNo = n;
     const TXQMixLBLInfo one = SetOneMixLblInfo(n);
     if (one.Left == kMixLabelFailed)
         return;
+    // The landscape mapping reads every length along the other axis.
+    long double w = Num(one.Width), h = Num(one.Height), wRound = Num(one.WRound), hRound = Num(one.HRound);
+    long double holeLeft = Num(one.HoleLeft), holeTop = Num(one.HoleTop);
+    long double holeWidth = Num(one.HoleWidth), holeHeight = Num(one.HoleHeight);
+    if (turned) {
+        std::swap(w, h);
+        std::swap(wRound, hRound);
+        std::swap(holeLeft, holeTop);
+        std::swap(holeWidth, holeHeight);
+    }
     const long double k = MmToRulerUnit(1, FRulerUnit);
-    FSheet->SetWidth(Num(one.Width) * k);
-    FSheet->SetHeight(Num(one.Height) * k);
-    FSheet->SetRoundWidth(Num(one.WRound) * k);
-    FSheet->SetRoundHeight(Num(one.HRound) * k);
-    FSheet->FHoleLeft = Num(one.HoleLeft);
-    FSheet->FHoleTop = Num(one.HoleTop);
-    FSheet->FHoleWidth = Num(one.HoleWidth);
-    FSheet->FHoleHeight = Num(one.HoleHeight);
-    FSheet->FHoleRoundWidth = Num(one.HoleWRound);
-    FSheet->FHoleRoundHeight = Num(one.HoleHRound);
+    FSheet->SetWidth(w * k);
+    FSheet->SetHeight(h * k);
+    FSheet->SetRoundWidth(wRound * k);
+    FSheet->SetRoundHeight(hRound * k);
+    FSheet->FHoleLeft = holeLeft;
+    FSheet->FHoleTop = holeTop;
+    FSheet->FHoleWidth = holeWidth;
+    FSheet->FHoleHeight = holeHeight;
+    // Only the straight mapping gives the hole its radii.
+    if (!turned) {
+        FSheet->FHoleRoundWidth = Num(one.HoleWRound);
+        FSheet->FHoleRoundHeight = Num(one.HoleHRound);
+    }
     UpdateClipRgn();
 }
 
