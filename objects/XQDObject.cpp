@@ -6,8 +6,7 @@
 #include "XQLanguageResource.h"
 #include "XQPCanvas.h"
 
-TXQGraphic::TXQGraphic(TXQDesignSurface *AOwner)
-    : FOwner(AOwner)
+TXQGraphic::TXQGraphic(TXQDesignSurface *AOwner) : FOwner(AOwner)
 {
     FPen.OnChange = [this] { StyleChanged(); };
     FBrush.OnChange = [this] { StyleChanged(); };

@@ -44,13 +44,14 @@ bool PtNearLine(TPoint P1, TPoint P2, TPoint Pt, int Tolerance)
         const long double A = y2 - y1, B = x1 - x2, C = y1 * x2 - x1 * y2;
         d = std::fabs(A * x0 + B * y0 + C) / std::sqrt(A * A + B * B);
     }
-    return d <= Tolerance && std::min(x1, x2) < x0 + Tolerance && x0 - Tolerance < std::max(x1, x2)
-           && std::min(y1, y2) < y0 + Tolerance && y0 - Tolerance < std::max(y1, y2);
+    return d <= Tolerance && std::min(x1, x2) < x0 + Tolerance && x0 - Tolerance < std::max(x1, x2) &&
+           std::min(y1, y2) < y0 + Tolerance && y0 - Tolerance < std::max(y1, y2);
 }
 
 bool PtInEllipseRing(TPoint P1, TPoint P2, TPoint Pt, int Tolerance, bool OutlineOnly)
 {
-    QPainterPath region = EllipticRegion(P1.x() - Tolerance, P1.y() - Tolerance, P2.x() + Tolerance, P2.y() + Tolerance);
+    QPainterPath region =
+        EllipticRegion(P1.x() - Tolerance, P1.y() - Tolerance, P2.x() + Tolerance, P2.y() + Tolerance);
     if (OutlineOnly)
         region = region.subtracted(
             EllipticRegion(P1.x() + Tolerance, P1.y() + Tolerance, P2.x() - Tolerance, P2.y() - Tolerance));

@@ -24,8 +24,7 @@ int R(long double v)
 // of the same resolution measure alike because fonts are sized in pixels.
 class MeasuringCanvas {
 public:
-    explicit MeasuringCanvas(int ppi)
-        : m_image(1, 1, QImage::Format_RGB32)
+    explicit MeasuringCanvas(int ppi) : m_image(1, 1, QImage::Format_RGB32)
     {
         const int dpm = R(ppi / 0.0254L);
         m_image.setDotsPerMeterX(dpm);
@@ -91,8 +90,7 @@ TFont ZoomedTextFont(const TFont &Font, int PixelsPerInch, int Zoom)
     return f;
 }
 
-TXQCustomLabel::TXQCustomLabel(TXQDesignSurface *AOwner)
-    : TXQGraphic(AOwner)
+TXQCustomLabel::TXQCustomLabel(TXQDesignSurface *AOwner) : TXQGraphic(AOwner)
 {
     SetBounds(0, 0, 70, 17);
     FBrush.SetStyle(bsClear);
@@ -374,9 +372,9 @@ void TXQCustomLabel::StripWordWrapText() const
     inputs.Width = Width();
     // The row height is the font's, known before measuring when the font is
     // the one last measured.
-    const bool sameFont = inputs.FontName == FWrapInputs.FontName && inputs.FontHeight == FWrapInputs.FontHeight
-                          && inputs.FontStyle == FWrapInputs.FontStyle && inputs.FontPpi == FWrapInputs.FontPpi
-                          && inputs.Escapement == FWrapInputs.Escapement && inputs.Ppi == FWrapInputs.Ppi;
+    const bool sameFont = inputs.FontName == FWrapInputs.FontName && inputs.FontHeight == FWrapInputs.FontHeight &&
+                          inputs.FontStyle == FWrapInputs.FontStyle && inputs.FontPpi == FWrapInputs.FontPpi &&
+                          inputs.Escapement == FWrapInputs.Escapement && inputs.Ppi == FWrapInputs.Ppi;
     if (FWrapped && sameFont) {
         inputs.RowHeight = FWrapInputs.RowHeight;
         inputs.RowBound = ShownRowBound(inputs.RowHeight);
@@ -688,8 +686,8 @@ void TXQCustomLabel::PrintText(TXQPCanvas &Canvas, const QString &Text, long dou
     else if (FAutoSize)
         PrintFittedText(Canvas, p, Text, effect);
     else
-        Canvas.TextBox(p.X, p.Y, p.X2, p.Y2, Text, FAlignment, FLayout, FWordWrap, true, FWordWrapGubun,
-                       FWordWrapBase, FRowDist, XQPMillimeters, p.outer, p.inner, effect, false);
+        Canvas.TextBox(p.X, p.Y, p.X2, p.Y2, Text, FAlignment, FLayout, FWordWrap, true, FWordWrapGubun, FWordWrapBase,
+                       FRowDist, XQPMillimeters, p.outer, p.inner, effect, false);
 }
 
 QStringList TXQCustomLabel::RowsOf(const QString &Text) const

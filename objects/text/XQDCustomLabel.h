@@ -137,7 +137,8 @@ protected:
     bool IsRichCaption() const;
     void MarkModified();
     // A setting stored only when it differs, marking the page and repainting.
-    template <class T> void StoreSetting(T &Field, T Value)
+    template <class T>
+    void StoreSetting(T &Field, T Value)
     {
         if (Value == Field)
             return;
@@ -192,9 +193,9 @@ protected:
         int RowBound = 0;
         bool operator==(const TWrapInputs &o) const
         {
-            return Caption == o.Caption && FontName == o.FontName && FontHeight == o.FontHeight
-                   && FontStyle == o.FontStyle && FontPpi == o.FontPpi && Escapement == o.Escapement && Ppi == o.Ppi
-                   && ByWord == o.ByWord && Width == o.Width && RowBound == o.RowBound;
+            return Caption == o.Caption && FontName == o.FontName && FontHeight == o.FontHeight &&
+                   FontStyle == o.FontStyle && FontPpi == o.FontPpi && Escapement == o.Escapement && Ppi == o.Ppi &&
+                   ByWord == o.ByWord && Width == o.Width && RowBound == o.RowBound;
         }
     };
     mutable TWrapInputs FWrapInputs;

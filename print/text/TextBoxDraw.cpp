@@ -144,7 +144,8 @@ int TextBoxRowsHeight(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, T
     ACanvas.Font.SetPixelsPerInch(Ppi);
     ApplyFont(ACanvas.Font, obj.FFont);
     const int width = UnitsToDevice(obj.FX2, Ppi) - UnitsToDevice(obj.FX, Ppi);
-    const int n = static_cast<int>(BoxRows(obj, Resolve(FPreview, obj.FCaption, obj.FPreviewPage), ACanvas, width).size());
+    const int n =
+        static_cast<int>(BoxRows(obj, Resolve(FPreview, obj.FCaption, obj.FPreviewPage), ACanvas, width).size());
     if (n == 0)
         return 0;
     const int H = ACanvas.TextHeight(QStringLiteral("M"));
@@ -152,8 +153,7 @@ int TextBoxRowsHeight(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, T
     return obj.FWordWrapBase == 1 ? n * H + (n - 1) * D : H + (n - 1) * D;
 }
 
-void DrawTextObject(const TXQPTextObject &obj, TCanvas &ACanvas, int Ppi, TPoint Offset,
-                    TXQPPreviewServices *FPreview)
+void DrawTextObject(const TXQPTextObject &obj, TCanvas &ACanvas, int Ppi, TPoint Offset, TXQPPreviewServices *FPreview)
 {
     // "{PAGE}" shows the page the text lies on; texts recorded without one count as page 1.
     const QString text = Resolve(FPreview, obj.FCaption, obj.FPreviewPage >= 1 ? obj.FPreviewPage : 1);
@@ -196,8 +196,8 @@ void DrawTextBoxObject(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, 
     if (obj.FCaption.contains(QLatin1String("{\\rtf"))) {
         // The RTF's own paragraph alignment applies; the text is kept in Unicode.
         TRtfTextFormat format{rtfLeft, rtfWordBreak};
-        format = format.With(obj.FLayout == tlCenter ? rtfVerticalCenter
-                                                     : (obj.FLayout == tlBottom ? rtfBottom : rtfTop));
+        format =
+            format.With(obj.FLayout == tlCenter ? rtfVerticalCenter : (obj.FLayout == tlBottom ? rtfBottom : rtfTop));
         TRect r(L, T, R, B);
         DrawRtf(ACanvas, r, caption, 100, format);
         return;

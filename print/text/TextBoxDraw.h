@@ -51,7 +51,6 @@ QStringList TextBoxRows(const TXQPTextBoxObject &obj, const QString &caption, co
 int TextBoxRowsHeight(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, TXQPPreviewServices *FPreview);
 
 // The Draw of the print objects, for their classes to call.
-void DrawTextObject(const TXQPTextObject &obj, TCanvas &ACanvas, int Ppi, TPoint Offset,
-                    TXQPPreviewServices *FPreview);
+void DrawTextObject(const TXQPTextObject &obj, TCanvas &ACanvas, int Ppi, TPoint Offset, TXQPPreviewServices *FPreview);
 void DrawTextBoxObject(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, TPoint Offset,
                        TXQPPreviewServices *FPreview);

@@ -103,16 +103,36 @@ void Session::Issue(const Step &s)
         }
         break;
     }
-    case Op::Cut: Run("EditCutCmd"); break;
-    case Op::Copy: Run("EditCopyCmd"); break;
-    case Op::Paste: Run("EditPasteCmd"); break;
-    case Op::Delete: Run("EditDeleteCmd"); break;
-    case Op::SelectAll: Run("EditSelectAllCmd"); break;
-    case Op::Group: Button("tbObjBind"); break;
-    case Op::Ungroup: Button("tbObjRelease"); break;
-    case Op::Align: Button(kAlign[s.a % std::size(kAlign)]); break;
-    case Op::Stack: Button(s.a % 2 ? "tbSendToBack" : "tbBringToFront"); break;
-    case Op::LabelClick: ClickLabel(s.a); break;
+    case Op::Cut:
+        Run("EditCutCmd");
+        break;
+    case Op::Copy:
+        Run("EditCopyCmd");
+        break;
+    case Op::Paste:
+        Run("EditPasteCmd");
+        break;
+    case Op::Delete:
+        Run("EditDeleteCmd");
+        break;
+    case Op::SelectAll:
+        Run("EditSelectAllCmd");
+        break;
+    case Op::Group:
+        Button("tbObjBind");
+        break;
+    case Op::Ungroup:
+        Button("tbObjRelease");
+        break;
+    case Op::Align:
+        Button(kAlign[s.a % std::size(kAlign)]);
+        break;
+    case Op::Stack:
+        Button(s.a % 2 ? "tbSendToBack" : "tbBringToFront");
+        break;
+    case Op::LabelClick:
+        ClickLabel(s.a);
+        break;
     case Op::LabelPaste:
         LabelMenu(s.a, "mnCopy");
         LabelMenu(s.b, "mnPaste");
@@ -126,15 +146,33 @@ void Session::Issue(const Step &s)
     case Op::PageSwitch:
         w.pgDesigner->setCurrentIndex(s.a % std::max(1, w.pgDesigner->count()));
         break;
-    case Op::Zoom: Run(kZoom[s.a % 3]); break;
-    case Op::Ruler: Run("mnuS_tRuler"); break;
-    case Op::Orientation: Run("FileSheetScapeCmd"); break;
-    case Op::Preview: Run("FilePrnPreviewCmd"); break;
-    case Op::Print: PrintTwice(s); break;
-    case Op::Save: SaveStep(); break;
-    case Op::SaveFailing: FailingSave(); break;
-    case Op::Reopen: Reopen(); break;
-    case Op::LabelMove: DragLabels(s.a, s.b, s.c); break;
+    case Op::Zoom:
+        Run(kZoom[s.a % 3]);
+        break;
+    case Op::Ruler:
+        Run("mnuS_tRuler");
+        break;
+    case Op::Orientation:
+        Run("FileSheetScapeCmd");
+        break;
+    case Op::Preview:
+        Run("FilePrnPreviewCmd");
+        break;
+    case Op::Print:
+        PrintTwice(s);
+        break;
+    case Op::Save:
+        SaveStep();
+        break;
+    case Op::SaveFailing:
+        FailingSave();
+        break;
+    case Op::Reopen:
+        Reopen();
+        break;
+    case Op::LabelMove:
+        DragLabels(s.a, s.b, s.c);
+        break;
     case Op::Bind:
     case Op::DataManagerClose:
     case Op::HandOverUnsaved:
@@ -149,20 +187,47 @@ void Session::Issue(const Step &s)
         w.activateWindow();
         QApplication::processEvents();
         break;
-    case Op::Record: MoveRecord(s); break;
-    case Op::PrintData: PrintByData(s); break;
-    case Op::SheetChange: ChangeProduct(s); break;
-    case Op::OpenOther: OpenOtherProduct(s); break;
-    case Op::PasteAll: LabelMenu(s.a, s.b % 2 ? "mnPasteAll" : "mnCurrPasteAll"); break;
-    case Op::DataClose: Run("DataCloseCmd"); break;
-    case Op::Settings: ConfirmSettings(); break;
-    case Op::OpenRoad: OpenByRoad(s); break;
-    case Op::New: NewDesign(s); break;
-    case Op::NewCancelled: NewCancelled(); break;
-    case Op::DataMoved: DataFileMoved(); break;
-    case Op::OpenBeside: OpenBeside(s); break;
-    case Op::OpenBoundCut: OpenBoundCut(s); break;
-    case Op::Count: break;
+    case Op::Record:
+        MoveRecord(s);
+        break;
+    case Op::PrintData:
+        PrintByData(s);
+        break;
+    case Op::SheetChange:
+        ChangeProduct(s);
+        break;
+    case Op::OpenOther:
+        OpenOtherProduct(s);
+        break;
+    case Op::PasteAll:
+        LabelMenu(s.a, s.b % 2 ? "mnPasteAll" : "mnCurrPasteAll");
+        break;
+    case Op::DataClose:
+        Run("DataCloseCmd");
+        break;
+    case Op::Settings:
+        ConfirmSettings();
+        break;
+    case Op::OpenRoad:
+        OpenByRoad(s);
+        break;
+    case Op::New:
+        NewDesign(s);
+        break;
+    case Op::NewCancelled:
+        NewCancelled();
+        break;
+    case Op::DataMoved:
+        DataFileMoved();
+        break;
+    case Op::OpenBeside:
+        OpenBeside(s);
+        break;
+    case Op::OpenBoundCut:
+        OpenBoundCut(s);
+        break;
+    case Op::Count:
+        break;
     }
 }
 

@@ -272,8 +272,8 @@ TEST(TextLabel, AHugeTextIsWrappedOnlyAsFarAsItsBoxShows)
         const QString &caption;
         TTextLayout layout;
     } table[] = {
-        {otLabel, letters, tlTop},   {otLabel, lines, tlBottom}, {otLabel, words, tlCenter},
-        {otVLabel, letters, tlBottom}, {otVLabel, lines, tlTop}, {otMemo, letters, tlCenter},
+        {otLabel, letters, tlTop},     {otLabel, lines, tlBottom}, {otLabel, words, tlCenter},
+        {otVLabel, letters, tlBottom}, {otVLabel, lines, tlTop},   {otMemo, letters, tlCenter},
         {otMemo, words, tlTop},
     };
     for (const auto &r : table) {
@@ -501,10 +501,14 @@ TEST(TextLabel, SettersMarkThePageOnlyOnChange)
     TextSurface page;
     auto label = MakeLabel(page, "M");
     const std::function<void(TXQCustomLabel &)> same[] = {
-        [](TXQCustomLabel &o) { o.SetAlignment(taLeftJustify); }, [](TXQCustomLabel &o) { o.SetLayout(tlTop); },
-        [](TXQCustomLabel &o) { o.SetTransparent(true); },       [](TXQCustomLabel &o) { o.SetRowDist(0); },
-        [](TXQCustomLabel &o) { o.SetWordWrap(false); },         [](TXQCustomLabel &o) { o.SetAutoSize(false); },
-        [](TXQCustomLabel &o) { o.SetWordWrapBase(1); },         [](TXQCustomLabel &o) { o.SetWordWrapGubun(true); },
+        [](TXQCustomLabel &o) { o.SetAlignment(taLeftJustify); },
+        [](TXQCustomLabel &o) { o.SetLayout(tlTop); },
+        [](TXQCustomLabel &o) { o.SetTransparent(true); },
+        [](TXQCustomLabel &o) { o.SetRowDist(0); },
+        [](TXQCustomLabel &o) { o.SetWordWrap(false); },
+        [](TXQCustomLabel &o) { o.SetAutoSize(false); },
+        [](TXQCustomLabel &o) { o.SetWordWrapBase(1); },
+        [](TXQCustomLabel &o) { o.SetWordWrapGubun(true); },
         [](TXQCustomLabel &o) { o.SetCaption("M"); },
     };
     for (const auto &f : same) {
@@ -661,8 +665,7 @@ TEST(TextLabel, DesignTextIgnoresTheInterfaceFont)
         canvas.Font.SetName(QStringLiteral("굴림"));
         canvas.Font.SetSize(11);
         TRect box(2, 2, 238, 78);
-        DrawRtf(canvas, box,
-                QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Rich \\b bold\\b0\\par }"), 100,
+        DrawRtf(canvas, box, QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Rich \\b bold\\b0\\par }"), 100,
                 {rtfWordBreak});
         TRect below(2, 40, 238, 78);
         DrawRtf(canvas, below, caption, 100, {rtfWordBreak});

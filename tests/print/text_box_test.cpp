@@ -99,7 +99,11 @@ TEST(TextBoxBreak, RowsTable)
         {"  lead", 1000, true, {"  lead"}},
         {"ab   cd", chars4, false, {"ab", "cd"}},
         {"ab", 0, true, {"a", "b"}},
-        {"\xF0\x9F\x98\x80" "a", 0, false, {"\xF0\x9F\x98\x80", "a"}},
+        {"\xF0\x9F\x98\x80"
+         "a",
+         0,
+         false,
+         {"\xF0\x9F\x98\x80", "a"}},
         {"x|y z", chars3, true, {"x", "y z"}},
     };
     for (const Case &c : cases) {
@@ -257,8 +261,8 @@ TEST(TextBoxDraw, AHugeTextBreaksOnlyAsFarAsItsBox)
     for (const int ppi : {96, 300, 600})
         for (const int base : {1, 2})
             for (const QString *text : {&letters, &lines}) {
-                SCOPED_TRACE(testing::Message() << ppi << " ppi, mode " << base << ", "
-                                                << text->count(QLatin1Char('\n')) << " breaks");
+                SCOPED_TRACE(testing::Message()
+                             << ppi << " ppi, mode " << base << ", " << text->count(QLatin1Char('\n')) << " breaks");
                 TXQPTextBoxObject o;
                 Box(o, *text, 6000, 4000);
                 o.FFont.Size = 1638;
