@@ -152,7 +152,8 @@ void TXQGraphic::PaintOn(QPainter &painter)
         return;
     painter.save();
     // Like a control, the object paints only inside its bounds...
-    QPainterPath clip = RectRegion(FLeft, FTop, FLeft + FWidth, FTop + FHeight);
+    const int over = PaintOverhang();
+    QPainterPath clip = RectRegion(FLeft - over, FTop - over, FLeft + FWidth + over, FTop + FHeight + over);
     // ...and, while the page clips, only on the label.
     if (FDesigner && FDesigner->Clipping()) {
         const QPainterPath label = FDesigner->ClipRgn();
@@ -213,8 +214,13 @@ void TXQGraphic::SetObjectBounds(TRect ARect)
     OrderRect(ARect);
     FObjectLeft = Pixel2MM(HorzScroll() + ARect.Left);
     FObjectTop = Pixel2MM(VertScroll() + ARect.Top);
-    FObjectWidth = Pixel2MM(ARect.Right - ARect.Left);
-    FObjectHeight = Pixel2MM(ARect.Bottom - ARect.Top);
+    // The pixels stand for a length only roughly: a side whose pixels did
+    // not change (a move) keeps its length, so moving an object never resizes
+    // it, nor breaks a text's rows anew.
+    if (ARect.Right - ARect.Left != MM2Pixel(FObjectWidth))
+        FObjectWidth = Pixel2MM(ARect.Right - ARect.Left);
+    if (ARect.Bottom - ARect.Top != MM2Pixel(FObjectHeight))
+        FObjectHeight = Pixel2MM(ARect.Bottom - ARect.Top);
     SetObjectBoundsToBounds();
 }
 

@@ -151,6 +151,9 @@ public:
 protected:
     // Screen drawing of the kind, in the object's client pixels.
     virtual void Paint(TCanvas &Canvas);
+    // How far past its bounds the object may paint, in pixels: none but for
+    // what draws whole past its box (a text's rows, as on paper).
+    virtual int PaintOverhang() const { return 0; }
     // Base of every kind's Print: brush, pen and pen width into the canvas.
     void PrintTools(TXQPCanvas &Canvas);
     void StyleChanged();

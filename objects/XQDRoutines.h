@@ -1,7 +1,7 @@
 #pragma once
-// Routines the design-object kinds share: padding, rectangle order, hit tests,
-// the print clip areas of a label, and line breaking by measured width. The
-// colour blend and the banded gradient are the print layer's (XQPObjects.h):
+// Routines the design-object kinds share: padding, rectangle order, hit tests
+// and the print clip areas of a label. The rows of a text, the colour blend
+// and the banded gradient are the print layer's (TextRows.h, XQPObjects.h):
 // one implementation serves both.
 #include "GdiCanvas.h"
 #include "XQPObjects.h"
@@ -58,11 +58,3 @@ bool PtInArcWedge(const TRect &R, int TextWidth, TPoint Pt, int Angle, int TextH
 // usable entry: both clips are then ctNone.
 bool GetPrintClipInfos(const TXQDesignSurface &Designer, TXQPClipInfo &OuterClip, TXQPClipInfo &InnerClip,
                        long double OriginLeft, long double OriginTop, long double ClipAdjX, long double ClipAdjY);
-
-// Breaks Text into rows no wider than MaxWidth pixels in the canvas's font.
-// RowBound > 0 ends the wrap once Rows holds that many rows. False when
-// text was left over.
-bool WrapTextLine(const QString &Text, QStringList &Rows, const TCanvas &Canvas, bool ByWord, int MaxWidth,
-                  int RowBound = 0);
-bool WrapTextLines(const QStringList &Source, QStringList &Rows, const TCanvas &Canvas, bool ByWord, int MaxWidth,
-                   int RowBound = 0);

@@ -2,53 +2,22 @@
 
 #include "Numbers.h"
 #include "RtfDraw.h"
-#include "ShownText.h"
+#include "TextRows.h"
 #include "XQDRoutines.h"
 #include "XQDShapes.h"
 #include "XQDValueBounds.h"
 #include "XQLanguageResource.h"
 #include "XQPCanvas.h"
 
-#include <QImage>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 int R(long double v)
 {
     return static_cast<int>(Round(v));
-}
-
-// A canvas that only measures, at a given resolution; a widget and an image
-// of the same resolution measure alike because fonts are sized in pixels.
-class MeasuringCanvas {
-public:
-    explicit MeasuringCanvas(int ppi) : m_image(1, 1, QImage::Format_RGB32)
-    {
-        const int dpm = R(ppi / 0.0254L);
-        m_image.setDotsPerMeterX(dpm);
-        m_image.setDotsPerMeterY(dpm);
-        m_canvas = std::make_unique<TCanvas>(&m_image);
-    }
-    TCanvas &Canvas() { return *m_canvas; }
-
-private:
-    QImage m_image;
-    std::unique_ptr<TCanvas> m_canvas;
-};
-
-// A caption's lines as a string list holds them: a break at the very end
-// starts no further line, and an empty caption has none.
-QStringList SplitLines(const QString &Text)
-{
-    if (Text.isEmpty())
-        return {};
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = Text.split(breaks);
-    if (lines.size() > 1 && lines.back().isEmpty())
-        lines.removeLast();
-    return lines;
 }
 
 TRtfTextFormat RichFormat(TTextLayout Layout)
@@ -63,20 +32,6 @@ TRtfTextFormat RichFormat(TTextLayout Layout)
         return f.With(rtfBottom);
     }
     return f;
-}
-
-// Where a text keeps its place in a span when it grows: at the span's start,
-// its middle or its end.
-enum TKeep { kKeepStart, kKeepMiddle, kKeepEnd };
-
-// The span [Lo, Hi] grown by its own length on the sides a text kept there
-// grows to.
-void GrowSpan(long double &Lo, long double &Hi, TKeep Keep)
-{
-    const long double length = Hi - Lo;
-    const long double before = Keep == kKeepEnd ? length : Keep == kKeepMiddle ? length / 2 : 0;
-    Lo -= before;
-    Hi += length - before;
 }
 
 } // namespace
@@ -358,73 +313,75 @@ void TXQCustomLabel::StripWordWrapText() const
     // the rows are measured once, when the last of them is in place.
     if (FReading)
         return;
-    const int ppi = PixelsPerInch();
-    const TFont font = ZoomedTextFont(FFont, ppi, FZoom);
     TWrapInputs inputs;
     inputs.Caption = FCaption;
-    inputs.FontName = font.Name();
-    inputs.FontHeight = font.Height();
-    inputs.FontStyle = font.Style();
-    inputs.FontPpi = font.PixelsPerInch();
-    inputs.Escapement = font.Escapement();
-    inputs.Ppi = ppi;
+    inputs.FontName = FFont.Name();
+    inputs.FontSize = FFont.Size();
+    inputs.FontStyle = FFont.Style();
     inputs.ByWord = FWordWrapGubun;
-    inputs.Width = Width();
-    // The row height is the font's, known before measuring when the font is
-    // the one last measured.
-    const bool sameFont = inputs.FontName == FWrapInputs.FontName && inputs.FontHeight == FWrapInputs.FontHeight &&
-                          inputs.FontStyle == FWrapInputs.FontStyle && inputs.FontPpi == FWrapInputs.FontPpi &&
-                          inputs.Escapement == FWrapInputs.Escapement && inputs.Ppi == FWrapInputs.Ppi;
-    if (FWrapped && sameFont) {
-        inputs.RowHeight = FWrapInputs.RowHeight;
-        inputs.RowBound = ShownRowBound(inputs.RowHeight);
-        if (inputs == FWrapInputs)
-            return;
-    }
-    MeasuringCanvas m(ppi);
-    TCanvas &c = m.Canvas();
-    c.Font.Assign(font);
-    inputs.RowHeight = c.TextHeight(QStringLiteral("M"));
-    inputs.RowBound = ShownRowBound(inputs.RowHeight);
-    FsrcStrList = SplitLines(FCaption);
+    inputs.Width = BoxWidthUnits();
+    inputs.RowBound = RowBound();
+    if (FWrapped && inputs == FWrapInputs)
+        return;
+    const TTextRowMeasure m = RowMeasure();
+    FsrcStrList = SplitSourceLines(FCaption);
     FdesStrList.clear();
-    FRowsCut = !WrapTextLines(FsrcStrList, FdesStrList, c, FWordWrapGubun, Width(), inputs.RowBound);
+    FRowsCut = !BreakTextLines(FsrcStrList, FdesStrList, m, inputs.Width, FWordWrapGubun, inputs.RowBound);
     FWrapInputs = inputs;
     FWrapped = true;
 }
 
-int TXQCustomLabel::ShownRowBound(int RowHeight) const
+TTextRowMeasure TXQCustomLabel::RowMeasure() const
 {
-    // A text of a million letters at a large size would otherwise be wrapped
+    return TTextRowMeasure(FFont.Name(), FFont.Size(), FFont.Style());
+}
+
+int TXQCustomLabel::BoxWidthUnits() const
+{
+    // Paper gets the box's width in whole hundredths of a millimetre (see
+    // PrintText), and the page breaks the rows at that very width.
+    const long double mm = WidthMM() > 0 ? WidthMM() : Pixel2MM(Width());
+    return static_cast<int>(Round(mm * 100));
+}
+
+int TXQCustomLabel::RowBound() const
+{
+    // A text of a million letters at a large size would otherwise be broken
     // whole at every opening, although its box shows a handful of rows. A
     // box fitted to its text grows with it, but no further than a page could
     // show.
-    if (RowHeight <= 0)
-        return 0;
-    const int step = FWordWrapBase == 1 ? RowHeight + MM2Pixel(FRowDist) : MM2Pixel(FRowDist);
-    return ::ShownRowBound(FAutoSize ? MM2Pixel(kLongestPaperMM) : Height(), step);
+    const qreal D = RowDistUnits(FRowDist);
+    const long double height = FAutoSize ? kLongestPaperMM : HeightMM();
+    return TextRowBound(static_cast<qreal>(height * 100), FWordWrapBase == 1 ? RowHeightUnits() + D : D);
+}
+
+qreal TXQCustomLabel::RowHeightUnits() const
+{
+    const QString key = FFont.Name() + QLatin1Char('/') + QString::number(FFont.Size()) + QLatin1Char('/') +
+                        QString::number(FFont.Style());
+    if (key != FRowHeightFont) {
+        FRowHeight = RowMeasure().RowHeight();
+        FRowHeightFont = key;
+    }
+    return FRowHeight;
 }
 
 void TXQCustomLabel::AdjustBounds()
 {
     if (FReading || !FAutoSize)
         return;
-    TRect r(0, 0, Width(), Height());
     EnsureRows();
-    {
-        MeasuringCanvas m(PixelsPerInch());
-        DrawLines(m.Canvas(), r, DT_CALCRECT | DT_EXPANDTABS | (FWordWrap ? DT_WORDBREAK : 0u));
-    }
-    int x = Left();
+    // The box is fitted to the rows as the one layout measures them, in
+    // whole hundredths of a millimetre rounded up: the rows broken again at
+    // that width, on the page or on paper, after a reopen or a label switch,
+    // are these very rows.
+    const TTextBlockSize block = MeasureTextBlock(FdesStrList, RowMeasure(), RowDistUnits(FRowDist), FWordWrapBase);
+    const long double width = block.Width > 0 ? std::ceil(block.Width - 1e-6) / 100.0L : WidthMM();
+    const long double height = std::ceil(block.Height - 1e-6) / 100.0L;
+    long double left = LeftMM();
     if (FAlignment == taRightJustify)
-        x += Width() - r.Right;
-    SetBounds(x, Top(), r.Right, r.Bottom);
-    TRect b(x, Top(), x + r.Right, Top() + r.Bottom);
-    OrderRect(b);
-    FObjectLeft = Pixel2MM(HorzScroll() + b.Left);
-    FObjectTop = Pixel2MM(VertScroll() + b.Top);
-    FObjectWidth = Pixel2MM(b.Width());
-    FObjectHeight = Pixel2MM(b.Height());
+        left += WidthMM() - width;
+    TXQGraphic::SetObjectBounds(left, TopMM(), width, height);
 }
 
 void TXQCustomLabel::Sized(int x, int y)
@@ -497,26 +454,43 @@ void TXQCustomLabel::LayRows(TCanvas &Canvas, TRect &Rect, unsigned Flags, int D
         }
         return;
     }
+    // Which rows show is the one layout's to say, as on paper; a row is
+    // already broken and is drawn whole, not broken again at this canvas's
+    // resolution.
+    const std::vector<TTextRowPlace> places = ShownRows();
+    Flags &= ~static_cast<unsigned>(DT_WORDBREAK);
     const bool blank = (Canvas.Font.Style() & fsItalic) && FAlignment == taRightJustify;
-    for (QString row : FdesStrList) {
+    for (int i = 0; i < n; ++i) {
+        QString row = FdesStrList.at(i);
         // A slanted last letter would be cut at the right edge.
         if (blank)
             row += QLatin1Char(' ');
-        TRect r = Rect;
-        if (ExFontStyle == xqfsOutLine) {
-            Canvas.Brush.SetStyle(bsClear);
-            Canvas.BeginPath();
-            Canvas.DrawText(row, r, Flags);
-            Canvas.EndPath();
-            Canvas.Pen.SetColor(Canvas.Font.Color());
-            Canvas.Pen.SetStyle(psSolid);
-            Canvas.Pen.SetWidth(1);
-            Canvas.StrokePath();
-        } else {
-            Canvas.DrawText(row, r, Flags);
+        const TTextRowPlace &place = places[static_cast<size_t>(i)];
+        if (place.Shown) {
+            const unsigned rowFlags = place.Whole ? Flags | DT_NOCLIP : Flags;
+            TRect r = RowRect(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom, Canvas.TextWidth(row), H, FAlignment);
+            if (ExFontStyle == xqfsOutLine) {
+                Canvas.Brush.SetStyle(bsClear);
+                Canvas.BeginPath();
+                Canvas.DrawText(row, r, rowFlags);
+                Canvas.EndPath();
+                Canvas.Pen.SetColor(Canvas.Font.Color());
+                Canvas.Pen.SetStyle(psSolid);
+                Canvas.Pen.SetWidth(1);
+                Canvas.StrokePath();
+            } else {
+                Canvas.DrawText(row, r, rowFlags);
+            }
         }
         Rect.Top += FWordWrapBase == 1 ? H + D : D;
     }
+}
+
+std::vector<TTextRowPlace> TXQCustomLabel::ShownRows() const
+{
+    EnsureRows();
+    return PlaceTextRows(static_cast<int>(FdesStrList.size()), static_cast<qreal>(HeightMM() * 100), RowHeightUnits(),
+                         RowDistUnits(FRowDist), FWordWrapBase, FLayout);
 }
 
 void TXQCustomLabel::DrawLines(TCanvas &Canvas, TRect &Rect, unsigned Flags)
@@ -564,6 +538,16 @@ void TXQCustomLabel::Paint(TCanvas &Canvas)
     }
     DrawLines(Canvas, r, flags);
     DrawTextBorder(Canvas);
+}
+
+int TXQCustomLabel::PaintOverhang() const
+{
+    // A row that lies whole in the box is drawn whole, though the screen's
+    // letters at this zoom come out a little wider or taller than the
+    // design's: by less than a row's height.
+    if (IsRichCaption())
+        return 0;
+    return MM2Pixel(static_cast<long double>(RowHeightUnits()) / 100) + 1;
 }
 
 void TXQCustomLabel::DrawTextBorder(TCanvas &Canvas)
@@ -680,57 +664,15 @@ void TXQCustomLabel::PrintText(TXQPCanvas &Canvas, const QString &Text, long dou
         effect = xqpfsOutLine;
     else if (ExFontStyle == xqfsShade)
         effect = xqpfsShade;
-    if (Rich)
+    if (Rich) {
         Canvas.RichTextBox(p.X, p.Y, p.X2, p.Y2, Text, FAlignment, FLayout, FWordWrap, true, FWordWrapGubun,
                            FWordWrapBase, FRowDist, XQPMillimeters, p.outer, p.inner, effect, false);
-    else if (FAutoSize)
-        PrintFittedText(Canvas, p, Text, effect);
-    else
-        Canvas.TextBox(p.X, p.Y, p.X2, p.Y2, Text, FAlignment, FLayout, FWordWrap, true, FWordWrapGubun, FWordWrapBase,
-                       FRowDist, XQPMillimeters, p.outer, p.inner, effect, false);
-}
-
-QStringList TXQCustomLabel::RowsOf(const QString &Text) const
-{
-    if (Text == FCaption)
-        return Rows();
-    const int ppi = PixelsPerInch();
-    MeasuringCanvas m(ppi);
-    TCanvas &c = m.Canvas();
-    c.Font.Assign(ZoomedTextFont(FFont, ppi, FZoom));
-    QStringList rows;
-    WrapTextLines(SplitLines(Text), rows, c, FWordWrapGubun, Width(), ShownRowBound(c.TextHeight(QStringLiteral("M"))));
-    return rows;
-}
-
-void TXQCustomLabel::PrintFittedText(TXQPCanvas &Canvas, const TShapePrintPlace &p, const QString &Text,
-                                     TXQPFontStyle effect)
-{
-    // The box was fitted to the text's rows as the screen measures them.
-    // Paper lays a text box out again at its own resolution, where the same
-    // letters may take a little more room than the box has: a row would
-    // break once more and its end fall below the box, unprinted. So the rows
-    // go to paper as they are, each a line of its own, in a box grown by as
-    // much again on the sides the alignment and the layout let the text grow
-    // to; what the text lies on stays where it was.
-    long double x = p.X, x2 = p.X2, y = p.Y, y2 = p.Y2;
-    GrowSpan(x, x2, FAlignment == taRightJustify ? kKeepEnd : FAlignment == taCenter ? kKeepMiddle : kKeepStart);
-    GrowSpan(y, y2, FLayout == tlBottom ? kKeepEnd : FLayout == tlCenter ? kKeepMiddle : kKeepStart);
-    if (!FTransparent) {
-        // The background is the box's own, framed in its own colour by the
-        // thinnest line the device has, as a text box frames it in a text
-        // object's pen.
-        TPen pen;
-        pen.Assign(Canvas.Pen());
-        const long double penWidth = Canvas.PenWidth();
-        Canvas.Pen().SetColor(FColor);
-        Canvas.Pen().SetStyle(psSolid);
-        Canvas.SetPenWidth(0);
-        Canvas.Rectangle(p.X, p.Y, p.X2, p.Y2, XQPMillimeters, p.outer, p.inner);
-        Canvas.Pen().Assign(pen);
-        Canvas.SetPenWidth(penWidth);
-        Canvas.Brush().SetStyle(bsClear);
+        return;
     }
-    Canvas.TextBox(x, y, x2, y2, RowsOf(Text).join(QLatin1Char('\n')), FAlignment, FLayout, FWordWrap, true,
-                   FWordWrapGubun, FWordWrapBase, FRowDist, XQPMillimeters, p.outer, p.inner, effect, false);
+    // The box's right edge is recorded in whole hundredths of a millimetre as
+    // its left edge is; wherever the label lies, paper gets the width the
+    // page broke the rows at.
+    const long double x2 = (Round(p.X * 100) + BoxWidthUnits()) / 100.0L;
+    Canvas.TextBox(p.X, p.Y, x2, p.Y2, Text, FAlignment, FLayout, FWordWrap, true, FWordWrapGubun, FWordWrapBase,
+                   FRowDist, XQPMillimeters, p.outer, p.inner, effect, false);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The base of every text object on a label: a caption in a font, aligned and
-// laid out in the object's box, wrapped once per change into rows that the
-// screen, the thumbnail and the measuring all reuse, and recorded on a print
-// page as a text box that the print side lays out again at its resolution.
+// laid out in the object's box, broken once per change into rows that the
+// screen at every zoom, the thumbnail, the measuring and paper all share
+// (TextRows.h), and recorded on a print page as a text box of the width the
+// rows were broken at.
 #include "XQDObject.h"
+#include "TextRows.h"
 #include "XQPTypes.h"
 
 #include <QStringList>
@@ -109,6 +111,7 @@ public:
 
 protected:
     void Paint(TCanvas &Canvas) override;
+    int PaintOverhang() const override;
     // Measures (DT_CALCRECT in Flags) or draws the wrapped rows in Rect.
     virtual void DrawLines(TCanvas &Canvas, TRect &Rect, unsigned Flags);
     virtual void DrawRichCaption(TCanvas &Canvas, TRect &Rect);
@@ -121,11 +124,6 @@ protected:
     // text goes to the page as rich text.
     void PrintText(TXQPCanvas &Canvas, const QString &Text, long double OriginLeft, long double OriginTop,
                    long double ClipAdjX, long double ClipAdjY, bool Rich = false);
-    // A text whose box follows it, on paper.
-    void PrintFittedText(TXQPCanvas &Canvas, const TShapePrintPlace &p, const QString &Text, TXQPFontStyle effect);
-    // The rows Text takes in this box as the screen wraps it: the caption's
-    // own rows, or those of a text printed in its place.
-    QStringList RowsOf(const QString &Text) const;
     unsigned AlignmentFlags() const;
     // The page's text-border marks, when it shows them.
     void DrawTextBorder(TCanvas &Canvas);
@@ -150,17 +148,20 @@ protected:
     bool RewrapOnPage();
     // The rows again after a change, once they have been measured at all.
     void Rewrap();
-    void EnsureRows() const
-    {
-        if (!FWrapped || FWrapInputs.RowBound != ShownRowBound(FWrapInputs.RowHeight))
-            StripWordWrapText();
-    }
-    // The most rows wrapped, 0 for no bound: as many as the box lays out
-    // (ShownText.h), a box fitted to its text counting as tall as the longest
-    // page. A text that long measures taller than its box, which the screen
-    // then draws from the top, clipped; a thumbnail moves a text overflowing
-    // by less than its box up as before. RowHeight: the font's, in pixels.
-    int ShownRowBound(int RowHeight) const;
+    void EnsureRows() const { StripWordWrapText(); }
+    // The face and size the rows are measured in.
+    TTextRowMeasure RowMeasure() const;
+    // The box's width in whole hundredths of a millimetre, where its rows break.
+    int BoxWidthUnits() const;
+    // The most rows broken, 0 for no bound: as many as the box lays out, a
+    // box fitted to its text counting as tall as the longest page. A text
+    // that long measures taller than its box, which the screen then draws
+    // from the top, clipped.
+    int RowBound() const;
+    // The design height of a row, 1/100 mm.
+    qreal RowHeightUnits() const;
+    // Where the rows lie in the box and which of them show, as on paper.
+    std::vector<TTextRowPlace> ShownRows() const;
     void TextChanged();
     void FontChanged();
 
@@ -176,30 +177,28 @@ protected:
     int FWordWrapBase = 1;
     mutable QStringList FsrcStrList;
     mutable QStringList FdesStrList;
-    // What the rows were last measured with: reading a text sets its bounds,
-    // font, caption and zoom one after another, and each would measure the
-    // same rows again.
+    // What the rows were last broken with: reading a text sets its bounds,
+    // font and caption one after another, and each would break the same rows
+    // again.
     struct TWrapInputs {
         QString Caption;
         QString FontName;
-        int FontHeight = 0;
+        int FontSize = 0;
         TFontStyles FontStyle = 0;
-        int FontPpi = 0;
-        int Escapement = 0;
-        int Ppi = 0;
         bool ByWord = false;
         int Width = 0;
-        int RowHeight = 0;
         int RowBound = 0;
         bool operator==(const TWrapInputs &o) const
         {
-            return Caption == o.Caption && FontName == o.FontName && FontHeight == o.FontHeight &&
-                   FontStyle == o.FontStyle && FontPpi == o.FontPpi && Escapement == o.Escapement && Ppi == o.Ppi &&
-                   ByWord == o.ByWord && Width == o.Width && RowBound == o.RowBound;
+            return Caption == o.Caption && FontName == o.FontName && FontSize == o.FontSize &&
+                   FontStyle == o.FontStyle && ByWord == o.ByWord && Width == o.Width && RowBound == o.RowBound;
         }
     };
     mutable TWrapInputs FWrapInputs;
     mutable bool FWrapped = false;
+    // The design height of a row in the font last asked for, 1/100 mm.
+    mutable qreal FRowHeight = 0;
+    mutable QString FRowHeightFont;
     // The wrap ended at the bound with text left over.
     mutable bool FRowsCut = false;
     TXQFontStyle ExFontStyle = xqfsNone;

@@ -1,18 +1,12 @@
 #include "TextBoxDraw.h"
 
 #include "RtfDraw.h"
-#include "ShownText.h"
 #include "XQPTypes.h"
 
-namespace {
+#include <algorithm>
+#include <cmath>
 
-QString TrimRight(const QString &s)
-{
-    qsizetype end = s.size();
-    while (end > 0 && s.at(end - 1) == u' ')
-        --end;
-    return s.left(end);
-}
+namespace {
 
 QString Resolve(TXQPPreviewServices *preview, const QString &text, int page)
 {
@@ -20,65 +14,6 @@ QString Resolve(TXQPPreviewServices *preview, const QString &text, int page)
 }
 
 } // namespace
-
-void BreakTextLine(const QString &Text, QStringList &Rows, const TCanvas &Canvas, int MaxWidth, bool ByWord,
-                   int RowBound)
-{
-    QString s = Text;
-    while (!s.isEmpty()) {
-        if (RowBound > 0 && Rows.size() >= RowBound)
-            return;
-        int fit = Canvas.TextFitCount(s, MaxWidth);
-        if (fit <= 0) {
-            fit = (s.size() >= 2 && s.at(0).isHighSurrogate() && s.at(1).isLowSurrogate()) ? 2 : 1;
-        } else if (ByWord && fit < s.size()) {
-            // Back to the last blank that fits; the blank stays on this row.
-            for (int pos = fit; pos >= 1; --pos) {
-                if (s.at(pos - 1) == u' ') {
-                    fit = pos;
-                    break;
-                }
-            }
-        }
-        QString piece = s.left(fit);
-        const qsizetype bar = piece.indexOf(u'|');
-        if (bar >= 0) {
-            fit = static_cast<int>(bar) + 1; // the bar goes with this row, unprinted
-            piece = piece.left(bar);
-        }
-        Rows << TrimRight(piece);
-        s.remove(0, fit);
-        qsizetype lead = 0;
-        while (lead < s.size() && s.at(lead) == u' ')
-            ++lead;
-        s.remove(0, lead);
-    }
-}
-
-void BreakTextLines(const QStringList &Source, QStringList &Rows, const TCanvas &Canvas, int MaxWidth, bool ByWord,
-                    int RowBound)
-{
-    for (const QString &line : Source) {
-        if (RowBound > 0 && Rows.size() >= RowBound)
-            return;
-        if (line.isEmpty())
-            Rows << QString();
-        else
-            BreakTextLine(line, Rows, Canvas, MaxWidth, ByWord, RowBound);
-    }
-}
-
-QStringList SplitSourceLines(const QString &text)
-{
-    QString s = text;
-    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    s.replace(u'\r', u'\n');
-    if (s.isEmpty())
-        return {};
-    if (s.endsWith(u'\n'))
-        s.chop(1);
-    return s.split(u'\n');
-}
 
 std::vector<TTextBoxRow> TextBoxRowLayout(int Top, int Bottom, int H, int D, int n, int WordWrapBase,
                                           TTextLayout Layout)
@@ -108,7 +43,6 @@ std::vector<TTextBoxRow> TextBoxRowLayout(int Top, int Bottom, int H, int D, int
             row.Top = t;
             row.Bottom = Bottom;
         }
-        row.Drawn = row.Top < Bottom - 5;
         t = row.Top;
         rows.push_back(row);
     }
@@ -117,24 +51,31 @@ std::vector<TTextBoxRow> TextBoxRowLayout(int Top, int Bottom, int H, int D, int
 
 namespace {
 
-QStringList BoxRows(const TXQPTextBoxObject &obj, const QString &caption, const TCanvas &ACanvas, int width,
-                    int rowBound = 0)
+TTextRowMeasure MeasureOf(const TXQPTextBoxObject &obj)
+{
+    return TTextRowMeasure(obj.FFont.Name, obj.FFont.Size, obj.FFont.Style);
+}
+
+QStringList BoxRows(const TXQPTextBoxObject &obj, const QString &caption, const TTextRowMeasure &m, int rowBound)
 {
     QStringList rows;
-    BreakTextLines(SplitSourceLines(caption), rows, ACanvas, width, obj.FWordWrapGubun, rowBound);
+    BreakTextLines(SplitSourceLines(caption), rows, m, obj.FX2 - obj.FX, obj.FWordWrapGubun, rowBound);
     return rows;
+}
+
+// Rows past the box are not drawn; a text of a million letters is broken
+// only as far as its box lays it out.
+QStringList ShownBoxRows(const TXQPTextBoxObject &obj, const QString &caption, const TTextRowMeasure &m)
+{
+    const qreal D = RowDistUnits(obj.FRowDist);
+    return BoxRows(obj, caption, m, TextRowBound(obj.FY2 - obj.FY, obj.FWordWrapBase == 1 ? m.RowHeight() + D : D));
 }
 
 } // namespace
 
-QStringList TextBoxRows(const TXQPTextBoxObject &obj, const QString &caption, const TCanvas &ACanvas, int Width,
-                        int Height)
+QStringList TextBoxRows(const TXQPTextBoxObject &obj, const QString &caption)
 {
-    // Rows past the box are not drawn; a text of a million letters is broken
-    // only as far as its box lays it out, at every resolution.
-    const int H = ACanvas.TextHeight(QStringLiteral("M"));
-    const int D = MmToDevicePixels(ACanvas, obj.FRowDist);
-    return BoxRows(obj, caption, ACanvas, Width, ShownRowBound(Height, obj.FWordWrapBase == 1 ? H + D : D));
+    return ShownBoxRows(obj, caption, MeasureOf(obj));
 }
 
 int TextBoxRowsHeight(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, TXQPPreviewServices *FPreview)
@@ -143,14 +84,18 @@ int TextBoxRowsHeight(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, T
         return 0;
     ACanvas.Font.SetPixelsPerInch(Ppi);
     ApplyFont(ACanvas.Font, obj.FFont);
-    const int width = UnitsToDevice(obj.FX2, Ppi) - UnitsToDevice(obj.FX, Ppi);
-    const int n =
-        static_cast<int>(BoxRows(obj, Resolve(FPreview, obj.FCaption, obj.FPreviewPage), ACanvas, width).size());
+    const TTextRowMeasure m = MeasureOf(obj);
+    const QStringList rows = BoxRows(obj, Resolve(FPreview, obj.FCaption, obj.FPreviewPage), m, 0);
+    const int n = static_cast<int>(rows.size());
     if (n == 0)
         return 0;
     const int H = ACanvas.TextHeight(QStringLiteral("M"));
     const int D = MmToDevicePixels(ACanvas, obj.FRowDist);
-    return obj.FWordWrapBase == 1 ? n * H + (n - 1) * D : H + (n - 1) * D;
+    const int device = obj.FWordWrapBase == 1 ? n * H + (n - 1) * D : H + (n - 1) * D;
+    // The box also holds the rows as the one layout places them, which
+    // decides the rows every device shows.
+    const qreal design = MeasureTextBlock(rows, m, RowDistUnits(obj.FRowDist), obj.FWordWrapBase).Height;
+    return std::max(device, static_cast<int>(std::ceil(design * Ppi / 2540)));
 }
 
 void DrawTextObject(const TXQPTextObject &obj, TCanvas &ACanvas, int Ppi, TPoint Offset, TXQPPreviewServices *FPreview)
@@ -166,13 +111,13 @@ void DrawTextObject(const TXQPTextObject &obj, TCanvas &ACanvas, int Ppi, TPoint
 void DrawTextBoxObject(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, TPoint Offset,
                        TXQPPreviewServices *FPreview)
 {
+    // A row is already broken: it is not broken again at this device's
+    // resolution, where its letters may measure a little wider.
     unsigned flags = DT_EXPANDTABS | DT_NOPREFIX;
     if (obj.FAlignment == taRightJustify)
         flags |= DT_RIGHT;
     else if (obj.FAlignment == taCenter)
         flags |= DT_CENTER;
-    if (obj.FWordBreak)
-        flags |= DT_WORDBREAK;
 
     ACanvas.Font.SetPixelsPerInch(Ppi);
     ApplyBrush(ACanvas.Brush, obj.FBrush);
@@ -203,29 +148,36 @@ void DrawTextBoxObject(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, 
         return;
     }
 
-    const QStringList rows = TextBoxRows(obj, caption, ACanvas, R - L, B - T);
+    const TTextRowMeasure measure = MeasureOf(obj);
+    const QStringList rows = ShownBoxRows(obj, caption, measure);
+    const int n = static_cast<int>(rows.size());
     const int D = MmToDevicePixels(ACanvas, obj.FRowDist);
-    const std::vector<TTextBoxRow> layout =
-        TextBoxRowLayout(T, B, H, D, static_cast<int>(rows.size()), obj.FWordWrapBase, obj.FLayout);
+    const std::vector<TTextBoxRow> layout = TextBoxRowLayout(T, B, H, D, n, obj.FWordWrapBase, obj.FLayout);
+    const std::vector<TTextRowPlace> places = PlaceTextRows(n, obj.FY2 - obj.FY, measure.RowHeight(),
+                                                            RowDistUnits(obj.FRowDist), obj.FWordWrapBase, obj.FLayout);
 
-    for (int i = 0; i < rows.size(); ++i) {
-        const TTextBoxRow &row = layout[static_cast<size_t>(i)];
-        if (!row.Drawn)
+    for (int i = 0; i < n; ++i) {
+        const TTextRowPlace &place = places[static_cast<size_t>(i)];
+        if (!place.Shown)
             continue;
+        const TTextBoxRow &row = layout[static_cast<size_t>(i)];
+        // A row that lies whole in the box is drawn whole, though this
+        // device's letters come out a little larger than the design's.
+        const unsigned rowFlags = place.Whole ? flags | DT_NOCLIP : flags;
         QString text = Resolve(FPreview, rows.at(i), obj.FPreviewPage);
         // An italic row leans past its right edge; one blank keeps it inside.
         if ((ACanvas.Font.Style() & fsItalic) && obj.FAlignment == taRightJustify)
             text += u' ';
-        TRect r(L, row.Top, R, row.Bottom);
+        TRect r = RowRect(L, row.Top, R, row.Bottom, ACanvas.TextWidth(text), H, obj.FAlignment);
         if (obj.FExPFontStyle == xqpfsOutLine) {
             ACanvas.Brush.SetStyle(bsClear);
             ACanvas.Pen.SetColor(ACanvas.Font.Color());
             ACanvas.BeginPath();
-            ACanvas.DrawText(text, r, flags);
+            ACanvas.DrawText(text, r, rowFlags);
             ACanvas.EndPath();
             ACanvas.StrokePath();
         } else {
-            ACanvas.DrawText(text, r, flags);
+            ACanvas.DrawText(text, r, rowFlags);
         }
     }
 }

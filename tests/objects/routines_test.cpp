@@ -21,10 +21,7 @@ TEST(DesignRoutines, PaddingAndOrder)
 TEST(DesignRoutines, NearLine)
 {
     const TPoint a(0, 0), b(100, 0);
-    struct {
-        TPoint p1, p2, pt;
-        bool hit;
-    } cases[] = {
+    struct { TPoint p1, p2, pt; bool hit; } cases[] = {
         {a, b, {50, 3}, true},
         {a, b, {50, 4}, false}, // distance equals the tolerance, but the box test is strict
         {a, b, {-3, 0}, true},
@@ -46,27 +43,20 @@ TEST(DesignRoutines, NearLine)
 TEST(DesignRoutines, RingHitTests)
 {
     const TPoint p1(100, 100), p2(200, 160);
-    struct {
-        TPoint pt;
-        bool ring, filled;
-    } ellipse[] = {
-        {{150, 130}, false, true},  // centre
-        {{150, 101}, true, true},   // on the top rim
-        {{150, 97}, true, true},    // 3 outside
-        {{150, 94}, false, false},  // 6 outside
+    struct { TPoint pt; bool ring, filled; } ellipse[] = {
+        {{150, 130}, false, true}, // centre
+        {{150, 101}, true, true},  // on the top rim
+        {{150, 97}, true, true},   // 3 outside
+        {{150, 94}, false, false}, // 6 outside
         {{101, 101}, false, false}, // box corner lies outside an ellipse
     };
     for (const auto &c : ellipse) {
         EXPECT_EQ(PtInEllipseRing(p1, p2, c.pt, 4, true), c.ring) << c.pt.x() << "," << c.pt.y();
         EXPECT_EQ(PtInEllipseRing(p1, p2, c.pt, 4, false), c.filled) << c.pt.x() << "," << c.pt.y();
     }
-    struct {
-        TPoint pt;
-        int corner;
-        bool ring;
-    } rect[] = {
-        {{150, 130}, 0, false}, {{150, 102}, 0, true}, {{97, 130}, 0, true},
-        {{98, 98}, 0, true},    {{98, 98}, 40, false}, // the rounded corner leaves its box corner empty
+    struct { TPoint pt; int corner; bool ring; } rect[] = {
+        {{150, 130}, 0, false}, {{150, 102}, 0, true}, {{97, 130}, 0, true}, {{98, 98}, 0, true},
+        {{98, 98}, 40, false}, // the rounded corner leaves its box corner empty
     };
     for (const auto &c : rect)
         EXPECT_EQ(PtInRoundRectRing(p1, p2, c.corner, c.corner, c.pt, 4, true), c.ring)
@@ -189,28 +179,6 @@ TEST(DesignRoutines, PrintClipInfos)
     EXPECT_EQ(inner.ClipType, ctNone);
 }
 
-TEST(DesignRoutines, WrapTextLines)
-{
-    QImage img(10, 10, QImage::Format_ARGB32);
-    TCanvas canvas(&img);
-    canvas.Font.SetName("Liberation Mono");
-    canvas.Font.SetHeight(-20);
-    const int w = canvas.TextWidth("abcd");
-    ASSERT_GT(w, 0);
-
-    QStringList rows;
-    WrapTextLines({"ab cd efgh", "", "abcdefghij"}, rows, canvas, true, w);
-    EXPECT_EQ(rows, QStringList({"ab", "cd", "efgh", "", "abcd", "efgh", "ij"}));
-
-    rows.clear();
-    WrapTextLines({"ab cd efgh"}, rows, canvas, false, w);
-    EXPECT_EQ(rows, QStringList({"ab c", "d ef", "gh"}));
-
-    rows.clear();
-    WrapTextLine("xyz", rows, canvas, true, 1); // nothing fits: one character a row
-    EXPECT_EQ(rows, QStringList({"x", "y", "z"}));
-}
-
 namespace {
 
 // How many characters of the text fit, found as the wrap always found it:
@@ -278,17 +246,11 @@ QStringList RowsByEveryBlank(const TCanvas &canvas, const QString &src, int maxW
 // which a text is measured whole first.
 TEST(DesignRoutines, WrapBreaksWhereItAlwaysDid)
 {
-    const QString korean =
-        QStringLiteral("서울특별시 강남구 테헤란로 123 루미트라빌딩 5층 홍길동 귀하 (우편번호 06234) ");
-    const QString latin =
-        QStringLiteral("The quick brown fox jumps over the lazy dog, 0123456789 times; Wi-Fi AVA To. ");
+    const QString korean = QStringLiteral("서울특별시 강남구 테헤란로 123 루미트라빌딩 5층 홍길동 귀하 (우편번호 06234) ");
+    const QString latin = QStringLiteral("The quick brown fox jumps over the lazy dog, 0123456789 times; Wi-Fi AVA To. ");
     const QStringList texts = {
-        korean,
-        latin,
-        korean.repeated(3) + latin.repeated(2),
-        QStringLiteral("가나다라마바사아자차카타파하").repeated(15),
-        QStringLiteral("a \U0001F600 b \U0001F600\U0001F600 c ").repeated(20),
-        QStringLiteral("   앞뒤 공백   "),
+        korean, latin, korean.repeated(3) + latin.repeated(2), QStringLiteral("가나다라마바사아자차카타파하").repeated(15),
+        QStringLiteral("a \U0001F600 b \U0001F600\U0001F600 c ").repeated(20), QStringLiteral("   앞뒤 공백   "),
     };
     const struct {
         const char *face;
@@ -303,12 +265,7 @@ TEST(DesignRoutines, WrapBreaksWhereItAlwaysDid)
         for (const QString &text : texts) {
             const int whole = canvas.TextWidth(text);
             for (int w = 1; w <= whole + 10; w += std::max(1, whole / 41)) {
-                SCOPED_TRACE(QStringLiteral("%1 %2 width %3: %4")
-                                 .arg(f.face)
-                                 .arg(f.height)
-                                 .arg(w)
-                                 .arg(text.left(20))
-                                 .toStdString());
+                SCOPED_TRACE(QStringLiteral("%1 %2 width %3: %4").arg(f.face).arg(f.height).arg(w).arg(text.left(20)).toStdString());
                 ASSERT_EQ(canvas.TextFitCount(text, w), FitByHalving(canvas, text, w));
                 TRect r(0, 0, w, 10);
                 canvas.DrawText(text, r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);

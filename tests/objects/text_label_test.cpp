@@ -8,6 +8,10 @@
 #include "RtfDraw.h"
 #include "interface_fonts.h"
 
+#include "TextRows.h"
+#include "Numbers.h"
+
+#include <cmath>
 #include <gtest/gtest.h>
 #include <functional>
 #include <map>
@@ -71,6 +75,12 @@ int LastInkColumn(const QImage &img)
 }
 
 // Text height and widths of the face as the platform's canvas measures them.
+// A length in whole hundredths of a millimetre.
+qreal Hundredths(long double mm)
+{
+    return static_cast<qreal>(Round(mm * 100));
+}
+
 struct Metrics {
     explicit Metrics(const QString &face, int size = 10, TFontStyles style = 0)
         : img(1, 1, QImage::Format_RGB32), canvas(&img)
@@ -148,20 +158,23 @@ TEST(TextLabel, RowsWrapByWordOrCharacterAtTheObjectWidth)
     }
 }
 
+// An auto-sized box is fitted to its rows as the one layout measures them,
+// in whole hundredths of a millimetre rounded up.
 TEST(TextLabel, MeasuredHeightOfTwoRowsInBothSpacingModes)
 {
     TextSurface page;
-    Metrics m("Arial");
-    const int H = m.H();
-    const int D = 8; // 2 mm at 96 pixels per inch
+    const TTextRowMeasure m(QStringLiteral("Arial"), 10, 0);
+    const qreal H = m.RowHeight();
+    const qreal D = 200; // 2 mm
     for (int base : {1, 2}) {
         auto label = MakeLabel(page, "M\nM");
         label->SetObjectBounds(TRect(20, 20, 220, 30));
         label->SetRowDist(2);
         label->SetWordWrapBase(base);
         label->SetAutoSize(true);
-        EXPECT_EQ(label->Height(), base == 1 ? 2 * H + D : H + D) << base;
-        EXPECT_EQ(label->Width(), m.W("M"));
+        EXPECT_EQ(Hundredths(label->HeightMM()), std::ceil(base == 1 ? 2 * H + D : H + D)) << base;
+        EXPECT_EQ(Hundredths(label->WidthMM()), std::ceil(m.Width("M")));
+        EXPECT_EQ(label->Height(), label->MM2Pixel(label->HeightMM()));
     }
 }
 
@@ -337,20 +350,20 @@ TEST(TextLabel, ItalicRightAlignedRowsEndWithABlank)
 TEST(TextLabel, AutoSizeKeepsTheRightEdgeAndMeasuresTheNewText)
 {
     TextSurface page;
-    Metrics m("Arial");
+    const TTextRowMeasure m(QStringLiteral("Arial"), 10, 0);
     auto label = MakeLabel(page, "MMMM");
     label->SetObjectBounds(TRect(100, 20, 300, 40));
     label->SetAlignment(taRightJustify);
     label->SetAutoSize(true);
-    EXPECT_EQ(label->Width(), m.W("MMMM"));
-    const int right = label->Left() + label->Width();
+    EXPECT_EQ(Hundredths(label->WidthMM()), std::ceil(m.Width("MMMM")));
+    const long double right = label->LeftMM() + label->WidthMM();
     label->SetCaption("MM");
-    EXPECT_EQ(label->Width(), m.W("MM"));
-    EXPECT_EQ(label->Left() + label->Width(), right);
-    EXPECT_EQ(label->Height(), m.H());
-    // The millimetres follow the pixels.
-    EXPECT_EQ(label->MM2Pixel(label->WidthMM()), m.W("MM"));
-    EXPECT_EQ(label->MM2Pixel(label->LeftMM()), label->Left());
+    EXPECT_EQ(Hundredths(label->WidthMM()), std::ceil(m.Width("MM")));
+    EXPECT_NEAR(static_cast<double>(label->LeftMM() + label->WidthMM()), static_cast<double>(right), 1e-9);
+    EXPECT_EQ(Hundredths(label->HeightMM()), std::ceil(m.RowHeight()));
+    // The pixels follow the millimetres.
+    EXPECT_EQ(label->Width(), label->MM2Pixel(label->WidthMM()));
+    EXPECT_EQ(label->Left(), label->MM2Pixel(label->LeftMM()));
     EXPECT_TRUE(page.modified);
 }
 

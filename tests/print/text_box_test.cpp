@@ -75,40 +75,51 @@ void Box(TXQPTextBoxObject &o, const QString &caption, int x2 = 8000, int y2 = 3
 
 } // namespace
 
+// One breaker makes the rows of every text, in widths of 1/100 mm that no
+// device's resolution enters.
 TEST(TextBoxBreak, RowsTable)
 {
-    QImage image = White(10, 10);
-    TCanvas canvas(&image);
-    canvas.Font.SetName("Liberation Mono");
-    canvas.Font.SetHeight(-20);
-    ASSERT_EQ(canvas.TextWidth("abcdefghij"), 120) << "12 pixels a character";
-    const int chars6 = 6 * 12 + 6, chars4 = 4 * 12 + 6, chars3 = 3 * 12 + 6;
+    const TTextRowMeasure mono(QStringLiteral("Liberation Mono"), 10, 0);
+    const qreal cw = mono.Width(QStringLiteral("a"));
+    ASSERT_GT(cw, 150) << "about 2 mm a character";
+    ASSERT_NEAR(mono.Width(QStringLiteral("abcdefghij")), 10 * cw, 0.01);
+    const auto chars = [cw](qreal k) { return static_cast<int>(k * cw + cw / 2); };
     struct Case {
         const char *text;
         int width;
         bool byWord;
         QStringList rows;
     } cases[] = {
-        {"A|B", 1000, true, {"A", "B"}},
-        {"A|", 1000, true, {"A"}},
-        {"|", 1000, true, {""}},
-        {"aaa bbb", chars6, true, {"aaa", "bbb"}},
-        {"aaa bbb", chars6, false, {"aaa bb", "b"}},
-        {"abcdefghij", chars4, true, {"abcd", "efgh", "ij"}},
-        {" long", chars3, true, {"", "lon", "g"}},
-        {"  lead", 1000, true, {"  lead"}},
-        {"ab   cd", chars4, false, {"ab", "cd"}},
+        {"A|B", 100000, true, {"A", "B"}},
+        {"A|", 100000, true, {"A"}},
+        {"|", 100000, true, {""}},
+        {"aaa bbb", chars(6), true, {"aaa", "bbb"}},
+        {"aaa bbb", chars(6), false, {"aaa bb", "b"}},
+        {"abcdefghij", chars(4), true, {"abcd", "efgh", "ij"}},
+        {" long", chars(3), true, {"", "lon", "g"}},
+        {"  lead", 100000, true, {"  lead"}},
+        {"ab   cd", chars(4), false, {"ab", "cd"}},
+        {"ab \t cd", chars(3), true, {"ab", "cd"}},
+        {"ab cd efgh", chars(4), true, {"ab", "cd", "efgh"}},
+        {"ab cd efgh", chars(4), false, {"ab c", "d ef", "gh"}},
         {"ab", 0, true, {"a", "b"}},
+        {"xyz", 1, true, {"x", "y", "z"}},
         {"\xF0\x9F\x98\x80"
          "a",
          0,
          false,
          {"\xF0\x9F\x98\x80", "a"}},
-        {"x|y z", chars3, true, {"x", "y z"}},
+        {"x|y z", chars(3), true, {"x", "y z"}},
+        // A word ending where the room does stays on its row.
+        {"aaa bbb ccc", chars(7) - static_cast<int>(cw / 2), true, {"aaa bbb", "ccc"}},
+        {"aaa bbb|ccc", chars(7) - static_cast<int>(cw / 2), true, {"aaa bbb", "ccc"}},
+        // A row exactly as wide as the box fits it.
+        {"abcd", static_cast<int>(std::ceil(4 * cw)), true, {"abcd"}},
+        {"abcd", static_cast<int>(std::ceil(4 * cw)) - 1, true, {"abc", "d"}},
     };
     for (const Case &c : cases) {
         QStringList rows;
-        BreakTextLine(QString::fromUtf8(c.text), rows, canvas, c.width, c.byWord);
+        BreakTextLines({QString::fromUtf8(c.text)}, rows, mono, c.width, c.byWord);
         QStringList want;
         for (const QString &r : c.rows)
             want << QString::fromUtf8(r.toUtf8());
@@ -116,11 +127,31 @@ TEST(TextBoxBreak, RowsTable)
     }
 
     QStringList rows;
-    BreakTextLines({"x", "", "y"}, rows, canvas, 1000, true);
+    BreakTextLines({"x", "", "y"}, rows, mono, 1000, true);
     EXPECT_EQ(rows, QStringList({"x", "", "y"}));
+    rows.clear();
+    EXPECT_FALSE(BreakTextLines({"aaaa", "bbbb", "cccc"}, rows, mono, chars(2), true, 3));
+    EXPECT_EQ(rows, QStringList({"aa", "aa", "bb"}));
     EXPECT_EQ(SplitSourceLines("a\r\nb\rc\nd\n"), QStringList({"a", "b", "c", "d"}));
     EXPECT_EQ(SplitSourceLines("a\n\nb"), QStringList({"a", "", "b"}));
     EXPECT_TRUE(SplitSourceLines("").isEmpty());
+}
+
+// The design measure is the face's, not a device's: the same at any size
+// but for its scale, where a device's whole pixels make a row a few per cent
+// wider or narrower.
+TEST(TextBoxBreak, RowsMeasureTheSameWhateverTheSize)
+{
+    const QString text = QStringLiteral("Jump over the lazy dog 라벨인쇄 0123456789");
+    for (const char *face : {"Arial", "굴림", "바탕"}) {
+        SCOPED_TRACE(face);
+        const qreal at10 = TTextRowMeasure(QString::fromUtf8(face), 10, 0).Width(text);
+        for (const int size : {7, 13, 16, 72}) {
+            const TTextRowMeasure m(QString::fromUtf8(face), size, 0);
+            EXPECT_NEAR(m.Width(text) / size, at10 / 10, at10 / 10 * 0.002) << size << " pt";
+            EXPECT_GT(m.RowHeight(), size * 2540.0 / 72) << "a row is taller than the em";
+        }
+    }
 }
 
 TEST(TextBoxLayout, RowTopsAndPlacement)
@@ -129,7 +160,7 @@ TEST(TextBoxLayout, RowTopsAndPlacement)
     auto tops = [](int base, TTextLayout layout, int n = 3) {
         std::vector<int> out;
         for (const TTextBoxRow &r : TextBoxRowLayout(0, 200, 20, 19, n, base, layout))
-            out.push_back(r.Drawn ? r.Top : -1);
+            out.push_back(r.Top);
         return out;
     };
     EXPECT_EQ(tops(1, tlTop), (std::vector<int>{0, 39, 78}));
@@ -137,9 +168,8 @@ TEST(TextBoxLayout, RowTopsAndPlacement)
     EXPECT_EQ(tops(1, tlBottom), (std::vector<int>{102, 141, 180})); // total 98
     EXPECT_EQ(tops(2, tlBottom), (std::vector<int>{142, 161, 180})); // total 58
     EXPECT_EQ(tops(1, tlCenter), (std::vector<int>{51, 90, 129}));
-    // A block taller than the box stays at the top; rows near or past the bottom are skipped.
-    const auto tall = tops(1, tlCenter, 6);
-    EXPECT_EQ(tall, (std::vector<int>{0, 39, 78, 117, 156, -1})); // 195 is not above 200 - 5
+    // A block taller than the box stays at the top.
+    EXPECT_EQ(tops(1, tlCenter, 6), (std::vector<int>{0, 39, 78, 117, 156, 195}));
 
     const auto rows = TextBoxRowLayout(10, 200, 20, 19, 3, 1, tlTop);
     EXPECT_EQ(rows[0].Bottom, 30);
@@ -148,8 +178,28 @@ TEST(TextBoxLayout, RowTopsAndPlacement)
     ASSERT_EQ(single.size(), 1u);
     EXPECT_EQ(single[0].Top, 180);
     EXPECT_EQ(single[0].Bottom, 200);
-    // A box of 5 pixels or less draws nothing.
-    EXPECT_FALSE(TextBoxRowLayout(0, 5, 20, 0, 1, 1, tlTop)[0].Drawn);
+}
+
+// Which rows a box shows is decided once, in the box's own units, by the
+// same arithmetic: rows starting near the bottom or below it are left out.
+TEST(TextBoxLayout, ShownRowsInTheBoxsOwnUnits)
+{
+    auto shown = [](int base, TTextLayout layout, int n = 3, qreal height = 200) {
+        std::vector<int> out;
+        for (const TTextRowPlace &r : PlaceTextRows(n, height, 20, 19, base, layout))
+            out.push_back(r.Shown ? static_cast<int>(r.Top) : -1);
+        return out;
+    };
+    EXPECT_EQ(shown(1, tlTop), (std::vector<int>{0, 39, 78}));
+    EXPECT_EQ(shown(2, tlTop), (std::vector<int>{0, 19, 38}));
+    // A last row no taller than the margin, at the bottom, starts within it.
+    EXPECT_EQ(shown(1, tlBottom), (std::vector<int>{102, 141, -1}));
+    EXPECT_EQ(shown(1, tlBottom, 3, 300), (std::vector<int>{202, 241, -1}));
+    EXPECT_EQ(shown(1, tlCenter, 3, 300), (std::vector<int>{101, 140, 179}));
+    // 195 lies within the margin above 200; 156 does not.
+    EXPECT_EQ(shown(1, tlCenter, 6), (std::vector<int>{0, 39, 78, 117, 156, -1}));
+    EXPECT_EQ(shown(1, tlTop, 1, kRowShownMargin), (std::vector<int>{-1}));
+    EXPECT_EQ(shown(1, tlTop, 1, kRowShownMargin + 1), (std::vector<int>{0}));
 }
 
 TEST(TextBoxDraw, PageTokensUseTheObjectsPage)
@@ -251,40 +301,32 @@ TEST(TextBoxDraw, RowsHeightHoldsEveryRowAtItsResolution)
 }
 
 // A box breaks a text of thousands of letters at the largest size only as
-// far as twice its height and a row or two further, at every resolution and
-// in both spacing modes, the rows being those the whole text begins with; a
-// box that holds its text breaks all of it.
+// far as twice its height and a row or two further, in both spacing modes,
+// the rows being those the whole text begins with; a box that holds its text
+// breaks all of it.
 TEST(TextBoxDraw, AHugeTextBreaksOnlyAsFarAsItsBox)
 {
     const QString letters(6000, QLatin1Char('M'));
     const QString lines = QStringLiteral("M\n").repeated(6000);
-    for (const int ppi : {96, 300, 600})
-        for (const int base : {1, 2})
-            for (const QString *text : {&letters, &lines}) {
-                SCOPED_TRACE(testing::Message()
-                             << ppi << " ppi, mode " << base << ", " << text->count(QLatin1Char('\n')) << " breaks");
-                TXQPTextBoxObject o;
-                Box(o, *text, 6000, 4000);
-                o.FFont.Size = 1638;
-                o.FWordWrapBase = base;
-                o.FRowDist = base == 1 ? 0 : 10;
-                QImage probe = White(1, 1);
-                probe.setDotsPerMeterX(static_cast<int>(std::lround(ppi / 0.0254)));
-                probe.setDotsPerMeterY(static_cast<int>(std::lround(ppi / 0.0254)));
-                TCanvas canvas(&probe);
-                canvas.Font.SetPixelsPerInch(ppi);
-                ApplyFont(canvas.Font, o.FFont);
-                const int width = 6000 * ppi / 2540, height = 4000 * ppi / 2540;
-                const int step = base == 1 ? canvas.TextHeight("M") : static_cast<int>(10 / 25.4 * ppi);
-                const QStringList rows = TextBoxRows(o, *text, canvas, width, height);
-                EXPECT_GT(rows.size(), height / step);
-                EXPECT_LE(rows.size(), 2 * height / step + 3);
-                QStringList whole;
-                BreakTextLines(SplitSourceLines(*text), whole, canvas, width, o.FWordWrapGubun);
-                EXPECT_EQ(rows, whole.mid(0, rows.size()));
+    for (const int base : {1, 2})
+        for (const QString *text : {&letters, &lines}) {
+            SCOPED_TRACE(testing::Message() << "mode " << base << ", " << text->count(QLatin1Char('\n')) << " breaks");
+            TXQPTextBoxObject o;
+            Box(o, *text, 6000, 4000);
+            o.FFont.Size = 1638;
+            o.FWordWrapBase = base;
+            o.FRowDist = base == 1 ? 0 : 10;
+            const TTextRowMeasure m(o.FFont.Name, o.FFont.Size, o.FFont.Style);
+            const qreal step = base == 1 ? m.RowHeight() : 1000;
+            const QStringList rows = TextBoxRows(o, *text);
+            EXPECT_GT(rows.size(), 4000 / step);
+            EXPECT_LE(rows.size(), 2 * 4000 / step + 3);
+            QStringList whole;
+            BreakTextLines(SplitSourceLines(*text), whole, m, 6000, o.FWordWrapGubun);
+            EXPECT_EQ(rows, whole.mid(0, rows.size()));
 
-                // A box as deep as the whole text breaks it whole.
-                const int deep = whole.size() * step;
-                EXPECT_EQ(TextBoxRows(o, *text, canvas, width, deep).size(), whole.size());
-            }
+            // A box as deep as the whole text breaks it whole.
+            o.FY2 = static_cast<int>(whole.size() * step);
+            EXPECT_EQ(TextBoxRows(o, *text).size(), whole.size());
+        }
 }

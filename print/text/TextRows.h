@@ -1,0 +1,86 @@
+#pragma once
+// The rows of a text in its box, laid out once for every device. A text is
+// broken into rows in the box's own units, 1/100 mm, with the face's design
+// measures at one fixed resolution: the page at every zoom, the label
+// thumbnail, the preview, the PDF and the printer all draw the rows that come
+// out, each at its own resolution, and none breaks a row again. A device whose
+// letters come out a little wider than the design measures draws the row
+// whole past the box's edge rather than moving its end below the box.
+#include "GdiTypes.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// Lengths of a face at one size, in 1/100 mm, the same on every device.
+class TTextRowMeasure {
+public:
+    TTextRowMeasure(const QString &Name, int Size, TFontStyles Style);
+    // The advance of Text.
+    qreal Width(const QString &Text) const;
+    // How many leading characters of Text are no wider than MaxWidth; never
+    // ends inside a surrogate pair.
+    int FitCount(const QString &Text, qreal MaxWidth) const;
+    // The height of a row: the face's ascent and descent.
+    qreal RowHeight() const { return m_rowHeight; }
+
+private:
+    QFont m_font;
+    QFontMetricsF m_metrics;
+    qreal m_rowHeight = 0;
+};
+
+// Source lines at CR LF, LF or CR; a break at the very end adds no empty line.
+QStringList SplitSourceLines(const QString &Text);
+
+// Appends to Rows the rows into which every line of Source breaks in a box
+// Width (1/100 mm) wide: by word at the last blank that fits (a word without
+// one is cut), otherwise after the last character that fits; a row takes at
+// least one character; "|" forces a break and is not shown; blanks and
+// control characters at a row's end and at the start of the row after a
+// break are dropped; an empty line gives one empty row. RowBound > 0 ends the
+// breaking once Rows holds that many rows. False when text was left over.
+bool BreakTextLines(const QStringList &Source, QStringList &Rows, const TTextRowMeasure &Measure, int Width,
+                    bool ByWord, int RowBound = 0);
+
+// The most rows a box of BoxHeight (1/100 mm) lays out, its rows Step apart.
+int TextRowBound(qreal BoxHeight, qreal Step);
+
+// Where the rows of a box lie, in 1/100 mm from the box's top, and which of
+// them it shows: the rows RowHeight high, RowDist apart (WordWrapBase 1:
+// below the row above; otherwise below the top of the row above), the block
+// moved down for tlCenter and tlBottom when it fits. A row shows when it
+// starts more than kRowShownMargin above the box's bottom: what shows of a
+// row lower down is too little to read, and every device leaves it out alike.
+constexpr qreal kRowShownMargin = 20;
+// A row lies whole in the box when it ends within it (a box fitted to its
+// rows holds them all so): every device draws it whole, though its own
+// letters come out a little taller than the design measures.
+struct TTextRowPlace {
+    qreal Top = 0;
+    bool Shown = false;
+    bool Whole = false;
+};
+std::vector<TTextRowPlace> PlaceTextRows(int Count, qreal BoxHeight, qreal RowHeight, qreal RowDist, int WordWrapBase,
+                                         TTextLayout Layout);
+
+// The height and width (1/100 mm) the rows take, each row whole: the height
+// of the rows spaced as they are drawn, the width of the widest row (of the
+// single row without its blanks at either end).
+struct TTextBlockSize {
+    qreal Width = 0;
+    qreal Height = 0;
+};
+TTextBlockSize MeasureTextBlock(const QStringList &Rows, const TTextRowMeasure &Measure, qreal RowDist,
+                                int WordWrapBase);
+
+// A device rectangle for a row drawn at its alignment within Left..Right,
+// widened on the sides the alignment lets it grow to when the row is Wide
+// pixels wide with Reach pixels more for letters whose ink leans past their
+// advance: a row is drawn whole, never cut at the box's edge.
+TRect RowRect(int Left, int Top, int Right, int Bottom, int Wide, int Reach, TAlignment Alignment);
+
+// The row distance in 1/100 mm.
+qreal RowDistUnits(long double RowDistMM);

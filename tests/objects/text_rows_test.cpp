@@ -1,0 +1,214 @@
+// What prints is what the page shows: a text's rows, as the painter is handed
+// them, are the same on the page at every zoom, on the preview page, on paper
+// of 96 to 1200 ppi and in the PDF, for every text kind that breaks rows,
+// auto-sized, fitted and then fixed as a reopened design holds it, with word
+// wrap on or off.
+#include "XQDFxLabel.h"
+#include "objects_test_helpers.h"
+#include "pdf_readback.h"
+#include "row_recorder.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RowsPage : public FakeSurface {
+public:
+    RowsPage()
+    {
+        info.SheetWidth = 120;
+        info.SheetHeight = 90;
+    }
+    int CalcLabelImageFactor() const override { return 240; }
+};
+
+// The rows the page paints of the text at a zoom.
+QStringList RowsOnThePage(TXQCustomLabel &t, RowsPage &page, int zoom)
+{
+    page.zoom = zoom;
+    t.SetZoom(zoom);
+    t.SetObjectBounds(t.LeftMM(), t.TopMM(), t.WidthMM(), t.HeightMM());
+    testsupport::RowRecorder device(t.Left() + t.Width() + 200, t.Top() + t.Height() + 200, 96);
+    QPainter painter(&device);
+    t.PaintOn(painter);
+    painter.end();
+    const QStringList rows = device.Rows();
+    page.zoom = 100;
+    t.SetZoom(100);
+    t.SetObjectBounds(t.LeftMM(), t.TopMM(), t.WidthMM(), t.HeightMM());
+    return rows;
+}
+
+std::unique_ptr<TXQPDocument> Printed(TXQCustomLabel &t)
+{
+    auto doc = std::make_unique<TXQPDocument>();
+    doc->Clear();
+    doc->Header()->SetVisible(false);
+    doc->Footer()->SetVisible(false);
+    t.Print(*doc->Canvas(), 0, 0, 0, 0);
+    return doc;
+}
+
+// The rows a device of ppi pixels an inch draws of the printed page.
+QStringList RowsOnPaper(TXQPDocument &doc, int ppi)
+{
+    testsupport::RowRecorder device(300 * ppi / 25, 300 * ppi / 25, ppi);
+    {
+        TCanvas canvas(&device);
+        for (const auto &o : doc.CurrentPageObject()->Objects())
+            o->Draw(canvas, ppi, TPoint(0, 0), nullptr);
+    }
+    return device.Rows();
+}
+
+QString Letters(const QString &s)
+{
+    static const QRegularExpression blanks(QStringLiteral("[\\s|]+"));
+    return QString(s).remove(blanks);
+}
+
+enum Mode { kAutoSized, kFitted, kFittedWrapped };
+
+const char *Name(Mode m)
+{
+    static const char *names[] = {"auto-sized", "fitted, then fixed", "fitted, then fixed with word wrap"};
+    return names[m];
+}
+
+} // namespace
+
+TEST(TextRows, WhatPrintsIsWhatThePageShows)
+{
+    RowsPage page;
+    const QString texts[] = {
+        QStringLiteral("MMMMM"),
+        QStringLiteral("0123456789"),
+        QStringLiteral("Jump over the lazy dog 라벨인쇄"),
+        QStringLiteral("세로글자 AB"),
+        QStringLiteral("NO-0001"),
+        QStringLiteral("Jump\nover the\nlazy dog WWW"),
+        QStringLiteral("서울특별시 강남구 테헤란로 152 KIM MINJUN 귀하"),
+        QStringLiteral("가나|다라 마바|사"),
+    };
+    const TObjectType kinds[] = {otLabel, otVLabel, otData, otFxLabel, otDF};
+    const TAlignment aligns[] = {taLeftJustify, taCenter, taRightJustify};
+    const TTextLayout layouts[] = {tlTop, tlCenter, tlBottom};
+    int n = 0;
+    for (const char *face : {"Arial", "굴림", "바탕"})
+        for (const int size : {7, 8, 11, 13, 16})
+            for (const QString &text : texts) {
+                // Every kind meets every mode and text, the alignments and
+                // layouts in turn.
+                const TObjectType kind = kinds[n % 5];
+                const Mode mode = static_cast<Mode>(n / 5 % 3);
+                const TAlignment align = aligns[n / 3 % 3];
+                const TTextLayout layout = layouts[n / 2 % 3];
+                ++n;
+                SCOPED_TRACE(testing::Message()
+                             << "kind " << static_cast<int>(kind) << ", " << Name(mode) << ", " << face << " " << size
+                             << " pt, aligned " << static_cast<int>(align) << ", layout " << static_cast<int>(layout)
+                             << ": " << text.toStdString());
+                auto t = MakeKind<TXQCustomLabel>(kind, page);
+                t->SetFontName(QString::fromUtf8(face));
+                t->SetFontSize(size);
+                t->SetObjectBounds(10, 20, 28, 40);
+                t->SetAlignment(align);
+                t->SetLayout(layout);
+                if (kind == otFxLabel) {
+                    auto &serial = static_cast<TXQFxLabel &>(*t);
+                    serial.SetTokenStr(text);
+                    serial.SetCaption(serial.Tokenize(text, serial.StartNo()));
+                } else {
+                    t->SetCaption(text);
+                }
+                t->SetAutoSize(true);
+                if (mode != kAutoSized) {
+                    // As a design read back holds it: the box as it was
+                    // fitted, no longer following the text.
+                    t->SetAutoSize(false);
+                    t->SetWordWrap(mode == kFittedWrapped);
+                }
+                const QStringList shown = RowsOnThePage(*t, page, 100);
+                ASSERT_FALSE(shown.isEmpty());
+                // The box was fitted to its rows: it shows every letter.
+                EXPECT_EQ(Letters(shown.join(QString())), Letters(text));
+                for (const int zoom : {50, 200}) {
+                    SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+                    EXPECT_EQ(RowsOnThePage(*t, page, zoom), shown);
+                }
+                const auto doc = Printed(*t);
+                for (const int ppi : {96, 150, 300, 600, 1200}) {
+                    SCOPED_TRACE(testing::Message() << ppi << " ppi");
+                    EXPECT_EQ(RowsOnPaper(*doc, ppi), shown);
+                }
+                QTemporaryDir dir;
+                const QString pdf = dir.filePath(QStringLiteral("rows.pdf"));
+                ASSERT_TRUE(testsupport::PrintA4Pdf(*doc, pdf, 300));
+                static const QRegularExpression blanks(QStringLiteral("\\s+"));
+                EXPECT_EQ(testsupport::WordsOnFirstPage(pdf),
+                          shown.join(QLatin1Char(' ')).split(blanks, Qt::SkipEmptyParts));
+            }
+}
+
+// A text in a box it was not fitted to: the rows the page shows at every
+// zoom are the rows paper prints, whatever part of the text that is.
+TEST(TextRows, AnyBoxPrintsTheRowsThePageShows)
+{
+    RowsPage page;
+    const QString text = QStringLiteral("Jump over the lazy dog 라벨인쇄 0123456789 MMMMM|세로글자 AB NO-0001");
+    int n = 0;
+    for (const long double width : {9.0L, 17.3L, 25.4L, 33.33L})
+        for (const long double height : {4.0L, 9.5L, 30.0L})
+            for (const bool byWord : {true, false}) {
+                SCOPED_TRACE(testing::Message() << static_cast<double>(width) << " x " << static_cast<double>(height)
+                                                << " mm, by " << (byWord ? "word" : "character"));
+                auto t = MakeKind<TXQCustomLabel>(otLabel, page);
+                t->SetFontName(n % 2 ? QStringLiteral("바탕") : QStringLiteral("Arial"));
+                t->SetFontSize(9 + n % 5);
+                ++n;
+                t->SetObjectBounds(12.345L, 21.5L, width, height);
+                t->SetWordWrapGubun(byWord);
+                t->SetWordWrap(true);
+                t->SetCaption(text);
+                const QStringList shown = RowsOnThePage(*t, page, 100);
+                ASSERT_FALSE(shown.isEmpty());
+                for (const int zoom : {50, 150, 200})
+                    EXPECT_EQ(RowsOnThePage(*t, page, zoom), shown) << "zoom " << zoom;
+                const auto doc = Printed(*t);
+                for (const int ppi : {96, 300, 1200})
+                    EXPECT_EQ(RowsOnPaper(*doc, ppi), shown) << ppi << " ppi";
+            }
+}
+
+// Moving a box by the mouse gives its new place in pixels; its length stays
+// what it was, so a text fitted to its rows keeps them, and so does any
+// other object its size.
+TEST(TextRows, AMoveKeepsTheBoxAndItsRows)
+{
+    RowsPage page;
+    for (const int zoom : {100, 150}) {
+        SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+        page.zoom = zoom;
+        auto t = MakeKind<TXQCustomLabel>(otLabel, page);
+        t->SetZoom(zoom);
+        t->SetFontName(QStringLiteral("바탕"));
+        t->SetFontSize(13);
+        t->SetObjectBounds(10.3L, 20.7L, 28, 40);
+        t->SetCaption(QStringLiteral("Jump over the lazy dog 라벨인쇄"));
+        t->SetAutoSize(true);
+        t->SetAutoSize(false);
+        const long double width = t->WidthMM(), height = t->HeightMM();
+        const QStringList rows = t->Rows();
+        t->SetObjectBounds(TRect(t->Left() + 7, t->Top() + 3, t->Left() + t->Width() + 7, t->Top() + t->Height() + 3));
+        EXPECT_EQ(t->WidthMM(), width);
+        EXPECT_EQ(t->HeightMM(), height);
+        EXPECT_EQ(t->Rows(), rows);
+        EXPECT_NE(t->LeftMM(), 10.3L);
+        // A side dragged to another length takes it.
+        t->SetObjectBounds(TRect(t->Left(), t->Top(), t->Left() + t->Width() + 20, t->Top() + t->Height()));
+        EXPECT_GT(t->WidthMM(), width);
+        EXPECT_EQ(t->HeightMM(), height);
+    }
+}
