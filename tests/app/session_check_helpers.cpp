@@ -1,5 +1,10 @@
 #include "session_runner.h"
 
+#include "XQDCustomLabel.h"
+#include "XQPDocument.h"
+#include "XQPPage.h"
+#include "row_recorder.h"
+
 namespace session::detail {
 
 std::vector<TXQDesigner *> Session::PagesInUse() const
@@ -130,6 +135,9 @@ void Session::Check(const Step &s)
     if (!d)
         return;
     CheckCommandState(*d);
+    CheckTextRows(*d);
+    if (!failure.isEmpty())
+        return;
     // A step that shows another label (a product change that drops the
     // shown one) starts again, as a label click does.
     if (!KeepsUndoBaseline(s.op) || d->CurrentLabel != beforeLabel) {
@@ -146,6 +154,38 @@ void Session::Check(const Step &s)
         const size_t depth = p->Edits().UndoList().size();
         if (it == baselines.end() || depth < it->second.depth || int(depth) >= p->Edits().MaxUndoLevel())
             baselines[p] = {ObjectsOf(p), depth};
+    }
+}
+
+// Every plain text the page shows prints the very rows the page paints at
+// its zoom, whatever label, zoom or reading led here.
+void Session::CheckTextRows(TXQDesigner &d)
+{
+    for (TXQGraphic *o : d.Objects()) {
+        auto *t = dynamic_cast<TXQCustomLabel *>(o);
+        if (!t || !t->Parented() || !t->Visible() || (o->ObjectType() != otLabel && o->ObjectType() != otVLabel) ||
+            t->Caption().contains(QLatin1Char('{')))
+            continue;
+        testsupport::RowRecorder page(t->Left() + t->Width() + 100, t->Top() + t->Height() + 100, d.PixelsPerInch());
+        {
+            QPainter painter(&page);
+            t->PaintOn(painter);
+        }
+        TXQPDocument doc;
+        doc.Clear();
+        doc.Header()->SetVisible(false);
+        doc.Footer()->SetVisible(false);
+        t->Print(*doc.Canvas(), 0, 0, 0, 0);
+        testsupport::RowRecorder paper(30000, 30000, 600);
+        {
+            TCanvas canvas(&paper);
+            for (const auto &p : doc.CurrentPageObject()->Objects())
+                p->Draw(canvas, 600, TPoint(0, 0), nullptr);
+        }
+        if (page.Rows() != paper.Rows())
+            return Fail("text rows", QStringLiteral("paper prints the rows [%1] where the page shows [%2] at %3 %")
+                                         .arg(paper.Rows().join('|'), page.Rows().join('|'))
+                                         .arg(d.Zoom()));
     }
 }
 

@@ -63,64 +63,26 @@
 
 namespace session::detail {
 
-inline const char *const kOpNames[] = {"Tool",
-                                       "Click",
-                                       "Drag",
-                                       "Handle",
-                                       "Key",
-                                       "Property",
-                                       "Undo",
-                                       "UndoAll",
-                                       "Cut",
-                                       "Copy",
-                                       "Paste",
-                                       "Delete",
-                                       "SelectAll",
-                                       "Group",
-                                       "Ungroup",
-                                       "Align",
-                                       "Stack",
-                                       "LabelClick",
-                                       "LabelPaste",
-                                       "PageAdd",
-                                       "PageDelete",
-                                       "PageSwitch",
-                                       "Zoom",
-                                       "Ruler",
-                                       "Orientation",
-                                       "Preview",
-                                       "Print",
-                                       "Save",
-                                       "SaveFailing",
-                                       "Reopen",
-                                       "LabelMove",
-                                       "Bind",
-                                       "Record",
-                                       "PrintData",
-                                       "SheetChange",
-                                       "OpenOther",
-                                       "PasteAll",
-                                       "DataClose",
-                                       "Settings",
-                                       "OpenRoad",
-                                       "New",
-                                       "NewCancelled",
-                                       "DataMoved",
-                                       "DataManagerClose",
-                                       "HandOverUnsaved",
-                                       "OpenBeside",
+inline const char *const kOpNames[] = {"Tool",   "Click",      "Drag",       "Handle",     "Key",        "Property",
+                                       "Undo",   "UndoAll",    "Cut",        "Copy",       "Paste",      "Delete",
+                                       "SelectAll", "Group",   "Ungroup",    "Align",      "Stack",      "LabelClick",
+                                       "LabelPaste", "PageAdd", "PageDelete", "PageSwitch", "Zoom",      "Ruler",
+                                       "Orientation", "Preview", "Print",     "Save",       "SaveFailing", "Reopen",
+                                       "LabelMove", "Bind",     "Record",     "PrintData",  "SheetChange", "OpenOther",
+                                       "PasteAll",  "DataClose", "Settings", "OpenRoad",  "New",       "NewCancelled",
+                                       "DataMoved", "DataManagerClose", "HandOverUnsaved", "OpenBeside",
                                        "OpenBoundCut"};
 static_assert(std::size(kOpNames) == size_t(Op::Count), "every step has a name");
 
 // How often a user issues each step, relative to the others.
-inline const int kWeights[] = {10, 8, 10, 6, 6, 4, 5, 3, 2, 2, 3, 2, 2, 2, 2, 2, 2, 3, 2, 2, 1, 3, 3, 1,
-                               2,  3, 1,  2, 2, 1, 2, 4, 3, 2, 4, 2, 2, 2, 1, 2, 2, 1, 1, 1, 1, 1, 1};
+inline const int kWeights[] = {10, 8, 10, 6, 6, 4, 5, 3, 2, 2, 3, 2, 2, 2, 2, 2, 2, 3, 2, 2, 1, 3, 3, 1, 2, 3, 1, 2, 2, 1, 2,
+                               4, 3, 2, 4, 2, 2, 2, 1, 2, 2, 1, 1, 1, 1, 1, 1};
 static_assert(std::size(kWeights) == size_t(Op::Count), "every step has a weight");
 
-inline const char *const kTools[] = {"XQRectCmd",  "XQCircleCmd",  "XQLineCmd",     "XQRoundRectCmd",
+inline const char *const kTools[] = {"XQRectCmd",  "XQCircleCmd",  "XQLineCmd",    "XQRoundRectCmd",
                                      "XQLabelCmd", "XQBarcodeCmd", "XQ2DBarCodeCmd"};
-inline const char *const kAlign[] = {"tbObjHorzLeft",     "tbObjHorzCenter", "tbObjHorzRight", "tBObjVertTop",
-                                     "tBObjVertCenter",   "tBObjVertBottom", "tbObjHorzEqual", "tBObjVertEqual",
+inline const char *const kAlign[] = {"tbObjHorzLeft",  "tbObjHorzCenter", "tbObjHorzRight", "tBObjVertTop",
+                                     "tBObjVertCenter", "tBObjVertBottom", "tbObjHorzEqual", "tBObjVertEqual",
                                      "tbObjAdjustCenter", "tbObjSameLabel"};
 inline const int kKeys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
 inline const char *const kZoom[] = {"ViewZinCmd", "ViewZoutCmd", "ViewZrealCmd"};
@@ -133,9 +95,9 @@ inline const char *const kFields[] = {"이름", "주소", "우편번호"};
 struct Product {
     const char *maker, *type, *code;
 };
-inline const Product kProducts[] = {{"Lumitra", "주소용라벨", "LT3021"}, {"Lumitra", "명함용지", "LB2010"},
-                                    {"Lumitra", "주소용라벨", "LT2016"}, {"Lumitra", "분류표기용라벨", "LT5065"},
-                                    {"Lumitra", "스페셜라벨", "LM1005"}, {"Papyrix", "Letter 주소라벨", "PX3030"}};
+inline const Product kProducts[] = {{"Lumitra", "주소용라벨", "LT3021"},     {"Lumitra", "명함용지", "LB2010"},
+                                    {"Lumitra", "주소용라벨", "LT2016"},     {"Lumitra", "분류표기용라벨", "LT5065"},
+                                    {"Lumitra", "스페셜라벨", "LM1005"},     {"Papyrix", "Letter 주소라벨", "PX3030"}};
 
 // Design files of other products the sessions open: a product, landscape
 // or not, with a rectangle or with empty labels.
@@ -143,8 +105,7 @@ struct OtherDesign {
     Product product;
     bool landscape, object;
 };
-inline const OtherDesign kOtherDesigns[] = {
-    {kProducts[1], false, true}, {kProducts[5], true, true}, {kProducts[3], false, false}};
+inline const OtherDesign kOtherDesigns[] = {{kProducts[1], false, true}, {kProducts[5], true, true}, {kProducts[3], false, false}};
 
 inline const QString kSaveQuestionText = QStringLiteral("작업한 디자인을 저장 할까요?");
 
@@ -153,16 +114,8 @@ inline const QString kSaveQuestionText = QStringLiteral("작업한 디자인을 
 inline bool ShowsOnly(const Step &s)
 {
     switch (s.op) {
-    case Op::Zoom:
-    case Op::Ruler:
-    case Op::Preview:
-    case Op::Print:
-    case Op::PageSwitch:
-    case Op::LabelClick:
-    case Op::Click:
-    case Op::SelectAll:
-    case Op::Copy:
-    case Op::Settings:
+    case Op::Zoom: case Op::Ruler: case Op::Preview: case Op::Print: case Op::PageSwitch: case Op::LabelClick:
+    case Op::Click: case Op::SelectAll: case Op::Copy: case Op::Settings:
         return true;
     case Op::SheetChange:
         return s.c % 3 == 0;
@@ -181,21 +134,9 @@ inline bool ShowsOnly(const Step &s)
 inline bool KeepsPlaces(Op op)
 {
     switch (op) {
-    case Op::Zoom:
-    case Op::Ruler:
-    case Op::Preview:
-    case Op::Print:
-    case Op::PageSwitch:
-    case Op::Click:
-    case Op::SelectAll:
-    case Op::Copy:
-    case Op::Save:
-    case Op::SaveFailing:
-    case Op::PageAdd:
-    case Op::SheetChange:
-    case Op::Orientation:
-    case Op::DataClose:
-    case Op::Settings:
+    case Op::Zoom: case Op::Ruler: case Op::Preview: case Op::Print: case Op::PageSwitch: case Op::Click:
+    case Op::SelectAll: case Op::Copy: case Op::Save: case Op::SaveFailing: case Op::PageAdd: case Op::SheetChange:
+    case Op::Orientation: case Op::DataClose: case Op::Settings:
         return true;
     default:
         return false;
@@ -209,27 +150,10 @@ inline bool KeepsPlaces(Op op)
 inline bool KeepsUndoBaseline(Op op)
 {
     switch (op) {
-    case Op::Tool:
-    case Op::Click:
-    case Op::Drag:
-    case Op::Handle:
-    case Op::Key:
-    case Op::Undo:
-    case Op::UndoAll:
-    case Op::Cut:
-    case Op::Copy:
-    case Op::Delete:
-    case Op::SelectAll:
-    case Op::Align:
-    case Op::Zoom:
-    case Op::Ruler:
-    case Op::Preview:
-    case Op::Save:
-    case Op::SaveFailing:
-    case Op::PageSwitch:
-    case Op::SheetChange:
-    case Op::Orientation:
-    case Op::Settings:
+    case Op::Tool: case Op::Click: case Op::Drag: case Op::Handle: case Op::Key: case Op::Undo:
+    case Op::UndoAll: case Op::Cut: case Op::Copy: case Op::Delete: case Op::SelectAll:
+    case Op::Align: case Op::Zoom: case Op::Ruler: case Op::Preview: case Op::Save:
+    case Op::SaveFailing: case Op::PageSwitch: case Op::SheetChange: case Op::Orientation: case Op::Settings:
         return true;
     default:
         return false;
@@ -283,12 +207,12 @@ private:
         ~DataModule() { frmDM = previous; }
     } data;
     Tfrm_Main w;
-    QStringList fileAnswers;        // what the next file dialogs choose
+    QStringList fileAnswers; // what the next file dialogs choose
     bool discardOnQuestion = false; // the save question answered No
     int replaceQuestions = 0;       // asked before a save replaces a file not the document's own
     int replaceAnswer = mrYes;
-    int versionAnswer = mrYes;     // the answer to a newer design's question
-    bool cancelOnQuestion = false; // the save question answered 취소
+    int versionAnswer = mrYes;      // the answer to a newer design's question
+    bool cancelOnQuestion = false;  // the save question answered 취소
     std::function<int(QDialog &)> dialogHook;
     int propertyAnswer = QDialog::Rejected;
     int propertyValue = 0;
@@ -501,6 +425,7 @@ private:
 
     // The selection rule's parts that depend on the selection alone.
     void CheckCommandState(TXQDesigner &d);
+    void CheckTextRows(TXQDesigner &d);
 };
 
 } // namespace session::detail

@@ -24,10 +24,15 @@ void Session::Issue(const Step &s)
         propertyAnswer = QDialog::Rejected;
         // A text tool opens its editor in place: something is typed and a
         // click beside the page ends editing.
+        // Short words and long rows in Latin, Korean and digits, some with a
+        // forced break, so that rows break in the boxes the session draws.
+        static const char *const typedTexts[] = {"글 %1", "Jump over the lazy dog 라벨인쇄 %1",
+                                                 "서울특별시 강남구 테헤란로 152 KIM MINJUN 귀하 %1",
+                                                 "MMMMM|0123456789 세로글자 AB NO-%1"};
         bool typed = false;
         for (QPlainTextEdit *e : d->findChildren<QPlainTextEdit *>())
             if (e->isVisible()) {
-                e->setPlainText(QStringLiteral("글 %1").arg(s.b));
+                e->setPlainText(QString::fromUtf8(typedTexts[s.b % std::size(typedTexts)]).arg(s.b));
                 typed = true;
             }
         if (typed)

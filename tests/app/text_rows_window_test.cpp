@@ -1,0 +1,189 @@
+// What the page shows of a text is what prints, on the real main window:
+// auto-sized texts in another face and size print every letter, right after
+// they are made, after the page shows another label and comes back, after two
+// zoom steps, after the design is saved, closed and opened again, and on a
+// turned page; and a box drawn snugly round its text with word wrap prints
+// every letter too.
+#include "ModalRunner.h"
+#include "UPrintRange.h"
+#include "UPrnPreview.h"
+#include "XQDFxLabel.h"
+#include "XQDLabel.h"
+#include "XQDPvLabel.h"
+#include "XQDesigner.h"
+#include "XQPPreview.h"
+#include "app_test_helpers.h"
+#include "frm_Main.h"
+#include "label_sheet_helpers.h"
+#include "pdf_readback.h"
+
+#include <QFileDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The letters of texts, in order, without blanks or forced breaks.
+QString SortedLetters(const QStringList &texts)
+{
+    static const QRegularExpression blanks(QStringLiteral("[\\s|]+"));
+    QString all = texts.join(QString()).remove(blanks);
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+class TextRowsWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        scope = std::make_unique<ScopedModalRunner>(runner);
+        runner.onDialog = [this](QDialog &dlg) { return Answer(dlg); };
+        w = std::make_unique<Tfrm_Main>();
+        w->show();
+        Page().ApplySheetRecord(labeltest::A4Labels3x7());
+        w->mstrCurrentDGFFile = dir.filePath(QStringLiteral("new.dgf"));
+        w->SetFileMenuEnabled();
+        w->xqPrvLabel[0]->SyncFromDesigner();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        scope.reset();
+    }
+    TXQDesigner &Page() { return *w->CurrentDesigner(); }
+
+    int Answer(QDialog &dlg)
+    {
+        if (auto *fd = qobject_cast<QFileDialog *>(&dlg)) {
+            if (fileAnswer.isEmpty())
+                return int(QDialog::Rejected);
+            fd->selectFile(fileAnswer);
+            fileAnswer.clear();
+            return int(QDialog::Accepted);
+        }
+        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
+            range->seLabels->setValue(1);
+            range->Button1->click();
+            return range->result();
+        }
+        if (auto *preview = dynamic_cast<TfrmPrnPreview *>(&dlg))
+            printed = testsupport::PrintA4Pdf(preview->CurrentPreview()->Document(), pdf, 300);
+        return int(QDialog::Rejected);
+    }
+
+    // The words of label 1 printed through "인쇄", read back from the PDF.
+    QStringList Print(const QString &name)
+    {
+        pdf = dir.filePath(name);
+        printed = false;
+        w->Commands().Execute("FilePrnRange", w.get());
+        EXPECT_TRUE(printed) << name.toStdString();
+        return testsupport::WordsOnFirstPage(pdf);
+    }
+
+    void ClickLabel(int slot)
+    {
+        TXQPvLabel &v = *w->xqPrvLabel[0];
+        const int across = v.SheetInfo().LabelRows;
+        const TRect b = v.CellBox(v.SheetRect(), (slot - 1) % across, (slot - 1) / across);
+        Click(&v, QPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+    }
+
+    // A text of the kind on label 1, its box as the user drew it.
+    TXQCustomLabel &Text(TObjectType kind, const QString &text, long double top, long double width)
+    {
+        TXQDesigner &d = Page();
+        d.CreateToDesigner = true;
+        auto *t = static_cast<TXQCustomLabel *>(d.CreateObject(kind));
+        t->SetObjectBounds(d.Sheet().LeftMM() + 2, d.Sheet().TopMM() + top, width, 8);
+        if (kind == otFxLabel) {
+            auto &serial = static_cast<TXQFxLabel &>(*t);
+            serial.SetTokenStr(text);
+            serial.SetCaption(serial.Tokenize(text, serial.StartNo()));
+        } else {
+            t->SetCaption(text);
+        }
+        return *t;
+    }
+
+    ScopedTestHome home;
+    ScriptedModalRunner runner;
+    std::unique_ptr<ScopedModalRunner> scope;
+    std::unique_ptr<Tfrm_Main> w;
+    QTemporaryDir dir;
+    QString pdf, fileAnswer;
+    bool printed = false;
+};
+
+} // namespace
+
+// Auto-sized, then given 바탕 13 pt: every road the design takes between the
+// page and paper prints every letter the page shows.
+TEST_F(TextRowsWindow, AnAutoSizedTextPrintsWholeOnEveryRoad)
+{
+    const QStringList texts = {QStringLiteral("Jump over the lazy dog 라벨인쇄"), QStringLiteral("세로글자 AB"),
+                               QStringLiteral("NO-0001")};
+    const TObjectType kinds[] = {otLabel, otVLabel, otFxLabel};
+    for (int i = 0; i < 3; ++i) {
+        TXQCustomLabel &t = Text(kinds[i], texts[i], 2 + 12 * i, i == 1 ? 12 : 30);
+        t.SetAutoSize(true);
+        t.SetFontName(QStringLiteral("바탕"));
+        t.SetFontSize(13);
+    }
+    const QString letters = SortedLetters(texts);
+    ASSERT_EQ(SortedLetters(Print("made.pdf")), letters);
+
+    ClickLabel(5);
+    ASSERT_EQ(Page().CurrentLabel, 5);
+    EXPECT_EQ(SortedLetters(Print("label5.pdf")), letters) << "label 5 shown";
+    ClickLabel(1);
+    ASSERT_EQ(Page().CurrentLabel, 1);
+    EXPECT_EQ(SortedLetters(Print("back.pdf")), letters) << "back on label 1";
+
+    w->Commands().Execute("ViewZinCmd", w.get());
+    w->Commands().Execute("ViewZinCmd", w.get());
+    ASSERT_GT(Page().Zoom(), 100);
+    EXPECT_EQ(SortedLetters(Print("zoomed.pdf")), letters) << "zoomed in";
+
+    const QString file = dir.filePath(QStringLiteral("rows.dgf"));
+    fileAnswer = file;
+    ASSERT_TRUE(w->FileSaveAsCmdExecute(w.get()));
+    w->Commands().Execute("FileCloseCmd", w.get());
+    fileAnswer = file;
+    w->Commands().Execute("FileOpenCmd", w.get());
+    ASSERT_TRUE(w->DocumentOpen());
+    EXPECT_EQ(SortedLetters(Print("reopened.pdf")), letters) << "reopened";
+    ClickLabel(5);
+    ClickLabel(1);
+    EXPECT_EQ(SortedLetters(Print("reopened-back.pdf")), letters) << "reopened, label 5 and back";
+
+    w->Commands().Execute("FileSheetScapeCmd", w.get());
+    EXPECT_EQ(SortedLetters(Print("turned.pdf")), letters) << "turned page";
+    ClickLabel(5);
+    ClickLabel(1);
+    EXPECT_EQ(SortedLetters(Print("turned-back.pdf")), letters) << "turned page, label 5 and back";
+}
+
+// A box fitted to its text, then fixed with word wrap on, as a user drags it
+// snugly round the text: paper prints every letter and row the page shows.
+TEST_F(TextRowsWindow, ASnugBoxWithWordWrapPrintsEveryLetter)
+{
+    const QStringList texts = {QStringLiteral("MMMMM"), QStringLiteral("0123456789"),
+                               QStringLiteral("서울특별시 강남구 테헤란로 152 KIM MINJUN 귀하")};
+    for (int i = 0; i < 3; ++i) {
+        TXQCustomLabel &t = Text(otLabel, texts[i], 2 + 10 * i, 25);
+        t.SetFontName(QStringLiteral("Arial"));
+        t.SetFontSize(7 + 3 * i);
+        t.SetAutoSize(true);
+        t.SetAutoSize(false);
+        t.SetWordWrap(true);
+    }
+    EXPECT_EQ(SortedLetters(Print("snug.pdf")), SortedLetters(texts));
+    ClickLabel(2);
+    ClickLabel(1);
+    EXPECT_EQ(SortedLetters(Print("snug-back.pdf")), SortedLetters(texts));
+}
