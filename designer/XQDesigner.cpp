@@ -23,8 +23,7 @@
 #include <QScrollBar>
 #include <cmath>
 
-TXQDesigner::TXQDesigner(QWidget *parent)
-    : QAbstractScrollArea(parent)
+TXQDesigner::TXQDesigner(QWidget *parent) : QAbstractScrollArea(parent)
 {
     FContent.SetObserver(this);
     FEdits = std::make_unique<TXQEditService>(*this);
@@ -299,15 +298,24 @@ TPoint TXQDesigner::HandlePoint(const TRect &r, int position)
 {
     const int x = r.Left, y = r.Top, w = r.Right, h = r.Bottom;
     switch (position) {
-    case 1: return TPoint(x, y);
-    case 2: return TPoint(x + w / 2, y);
-    case 3: return TPoint(x + w, y);
-    case 4: return TPoint(x, y + h / 2);
-    case 5: return TPoint(x + w, y + h / 2);
-    case 6: return TPoint(x, y + h);
-    case 7: return TPoint(x + w / 2, y + h);
-    case 8: return TPoint(x + w, y + h);
-    default: return TPoint(0, 0);
+    case 1:
+        return TPoint(x, y);
+    case 2:
+        return TPoint(x + w / 2, y);
+    case 3:
+        return TPoint(x + w, y);
+    case 4:
+        return TPoint(x, y + h / 2);
+    case 5:
+        return TPoint(x + w, y + h / 2);
+    case 6:
+        return TPoint(x, y + h);
+    case 7:
+        return TPoint(x + w / 2, y + h);
+    case 8:
+        return TPoint(x + w, y + h);
+    default:
+        return TPoint(0, 0);
     }
 }
 
@@ -751,8 +759,8 @@ TXQGraphic *TXQDesigner::AddObject(TObjectType ot, TRect rect)
         static_cast<TXQTable *>(obj)->CalcRect = rect;
     }
     obj->SetObjectBounds(rect);
-    if (ot == otLabel || ot == otData || ot == otFxLabel || ot == otDF || ot == otAutoCD || ot == otRichLabel
-        || ot == otVLabel)
+    if (ot == otLabel || ot == otData || ot == otFxLabel || ot == otDF || ot == otAutoCD || ot == otRichLabel ||
+        ot == otVLabel)
         if (auto *text = dynamic_cast<TXQCustomLabel *>(obj)) {
             // A drawn text keeps the box drawn and wraps inside it.
             text->SetAutoSize(false);
@@ -912,27 +920,31 @@ void TXQDesigner::SelectedObjectAlign(int Gubun)
     for (int i = 1; i < n; ++i) {
         TXQGraphic *o = list[i];
         switch (Gubun) {
-        case 11: o->SetObjectLeft(first->ObjectLeft()); break;
+        case 11:
+            o->SetObjectLeft(first->ObjectLeft());
+            break;
         case 12:
-            o->SetObjectLeft(o->ObjectLeft()
-                             + (first->ObjectLeft() + first->ObjectWidth() / 2 - (o->ObjectLeft() + o->ObjectWidth() / 2)));
+            o->SetObjectLeft(o->ObjectLeft() + (first->ObjectLeft() + first->ObjectWidth() / 2 -
+                                                (o->ObjectLeft() + o->ObjectWidth() / 2)));
             break;
         case 13:
-            o->SetObjectLeft(o->ObjectLeft()
-                             + (first->ObjectLeft() + first->ObjectWidth() - (o->ObjectLeft() + o->ObjectWidth())));
+            o->SetObjectLeft(o->ObjectLeft() +
+                             (first->ObjectLeft() + first->ObjectWidth() - (o->ObjectLeft() + o->ObjectWidth())));
             break;
         case 14:
             if (i < n - 1)
                 o->SetObjectLeft(first->ObjectLeft() + (last->ObjectLeft() - first->ObjectLeft()) / (n - 1) * i);
             break;
-        case 21: o->SetObjectTop(first->ObjectTop()); break;
+        case 21:
+            o->SetObjectTop(first->ObjectTop());
+            break;
         case 22:
-            o->SetObjectTop(o->ObjectTop()
-                            + (first->ObjectTop() + first->ObjectHeight() / 2 - (o->ObjectTop() + o->ObjectHeight() / 2)));
+            o->SetObjectTop(o->ObjectTop() + (first->ObjectTop() + first->ObjectHeight() / 2 -
+                                              (o->ObjectTop() + o->ObjectHeight() / 2)));
             break;
         case 23:
-            o->SetObjectTop(o->ObjectTop()
-                            + (first->ObjectTop() + first->ObjectHeight() - (o->ObjectTop() + o->ObjectHeight())));
+            o->SetObjectTop(o->ObjectTop() +
+                            (first->ObjectTop() + first->ObjectHeight() - (o->ObjectTop() + o->ObjectHeight())));
             break;
         case 24:
             if (i < n - 1)

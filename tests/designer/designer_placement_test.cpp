@@ -108,9 +108,9 @@ TEST(DesignerPlacement, EveryToolDraggedPlacesItsObjectInTheDraggedBox)
     ASSERT_TRUE(testsupport::WriteWidePicture(picture));
     RegisterBarcodeObjectKinds(); // as the program start does
 
-    const TObjectType tools[] = {otLabel,   otVLabel,     otMemo,    otFxLabel, otRichLabel,  otWordArt,
-                                 otCustomWord, otRect,    otRoundRect, otEllipse, otGradRect, otTable,
-                                 otBarcode, ot2DBarcode,  otZipBarcode, otImage, otLine,      otArrow};
+    const TObjectType tools[] = {otLabel,      otVLabel,    otMemo,       otFxLabel, otRichLabel, otWordArt,
+                                 otCustomWord, otRect,      otRoundRect,  otEllipse, otGradRect,  otTable,
+                                 otBarcode,    ot2DBarcode, otZipBarcode, otImage,   otLine,      otArrow};
     const QPoint from(130, 90), to(290, 170);
     // An ASSERT ends its case alone.
     auto place = [&](TObjectType tool) {
