@@ -4,7 +4,6 @@
 #include "MainWizard.h"
 #include "ModalRunner.h"
 #include "UDataManager.h"
-#include "XQDLine.h"
 #include "XQDObjectFactory.h"
 #include "XQDesigner.h"
 #include "frm_Main.h"
@@ -119,17 +118,14 @@ void Tfrm_Main::DrawToolSelected(QObject *sender)
         return; // the select tool has no size and places nothing
     long double w = 0, h = 0;
     ObjectDefaultSize(kind, w, h);
-    // The default sizes are millimetres whatever the ruler shows.
-    const int pw = d->MMToPixel(w), ph = d->MMToPixel(h);
-    const int left = (d->width() - pw) / 2;
+    // Centred across the page by its default width in millimetres, whatever
+    // the ruler shows; the page keeps the box on the label.
+    const int left = (d->width() - d->MMToPixel(w)) / 2;
     const int top = d->MMToPixel(d->Sheet().TopMM()) + 5;
-    if (TXQGraphic *obj = AddNewXQObjects(left, top, left + pw, top + ph)) {
-        // As for a click on the page: the default size holds in millimetres,
-        // and a line gets its length between its ends, inside its margin.
-        const long double grow = dynamic_cast<TXQLine *>(obj) ? 2 * TXQLine::kMarginMM : 0;
-        obj->SetObjectBounds(obj->LeftMM(), obj->TopMM(), w + grow, h + grow);
-        d->UpdateSelectedObject(obj);
-    }
+    const TPageBox box = d->NewObjectBox(kind, TPoint(left, top));
+    const TRect r = d->ViewportRect(box);
+    if (TXQGraphic *obj = AddNewXQObjects(r.Left, r.Top, r.Right, r.Bottom))
+        d->PutInBox(*obj, box);
 }
 
 TXQGraphic *Tfrm_Main::AddNewXQObjects(int nObjX, int nObjY, int nObjW, int nObjH)

@@ -5,6 +5,7 @@
 #include "XQDObjectFactory.h"
 #include "XQDCustomLabel.h"
 #include "XQDImage.h"
+#include "XQDLine.h"
 #include "XQDPrintRun.h"
 #include "XQDRoutines.h"
 #include "XQDRuler.h"
@@ -776,6 +777,32 @@ TXQGraphic *TXQDesigner::AddObject(TObjectType ot, TRect rect)
         EditService->AddUndoCreate(FContent.KeyOf(obj));
     UpdateScrollRange();
     return obj;
+}
+
+TPageBox TXQDesigner::NewObjectBox(TObjectType ot, TPoint At) const
+{
+    // Default sizes are millimetres whatever the ruler shows.
+    const long double perMM = ZoomedPixelsPerMm(PixelsPerInch(), FZoom);
+    TPageBox box;
+    box.Left = (HorzScrollPosition() + At.x()) / perMM;
+    box.Top = (VertScrollPosition() + At.y()) / perMM;
+    ObjectDefaultSize(ot, box.Width, box.Height);
+    if (!FSheet->Visible())
+        return box;
+    return KeptOnLabel(box, {FSheet->LeftMM(), FSheet->TopMM(), FSheet->WidthMM(), FSheet->HeightMM()});
+}
+
+TRect TXQDesigner::ViewportRect(const TPageBox &box) const
+{
+    const int left = MMToPixel(box.Left) - HorzScrollPosition(), top = MMToPixel(box.Top) - VertScrollPosition();
+    return TRect(left, top, left + MMToPixel(box.Width), top + MMToPixel(box.Height));
+}
+
+void TXQDesigner::PutInBox(TXQGraphic &obj, const TPageBox &box)
+{
+    const long double margin = dynamic_cast<TXQLine *>(&obj) ? TXQLine::kMarginMM : 0;
+    obj.SetObjectBounds(box.Left - margin, box.Top - margin, box.Width + 2 * margin, box.Height + 2 * margin);
+    UpdateSelectedObject(&obj);
 }
 
 TXQGraphic *TXQDesigner::InsertImageFile(const QString &fn, int Align, long double L, long double T, long double W,

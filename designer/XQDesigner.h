@@ -325,6 +325,16 @@ public:
     bool CreateToDesigner = false;
     TXQGraphic *CreateObject(TObjectType ot);
     TXQGraphic *AddObject(TObjectType ot, TRect rect);
+    // Where a new object goes when no box was drawn for it: its kind's
+    // default size with its top-left corner at viewport point At. On a page
+    // showing its label the box stays on the label, cut to it where the label
+    // is narrower or lower, so a new text never starts where nothing prints.
+    TPageBox NewObjectBox(TObjectType ot, TPoint At) const;
+    // The viewport rectangle of a page box, as AddObject takes a drawn one.
+    TRect ViewportRect(const TPageBox &box) const;
+    // Gives a placed object its box in exact millimetres, which whole pixels
+    // only come near; a line runs along the box with its margin around it.
+    void PutInBox(TXQGraphic &obj, const TPageBox &box);
     TXQGraphic *InsertImageFile(const QString &fn, int Align, long double L, long double T, long double W,
                                 long double H);
     // Frees one object of the page; it leaves its group, and a group left with

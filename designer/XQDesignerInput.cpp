@@ -2,8 +2,6 @@
 #include "XQDesigner.h"
 
 #include "XQDLabel.h"
-#include "XQDLine.h"
-#include "XQDObjectFactory.h"
 #include "XQDRoutines.h"
 
 #include <QKeyEvent>
@@ -257,18 +255,10 @@ void TXQDesigner::XQMouseUp(TXQGraphic *, Qt::MouseButton, Qt::KeyboardModifiers
                 ToggleOutline(ToolPreview(TPoint(FPointer._X2, FPointer._Y2)));
             FPointer.FBandShown = false;
             if (click) {
-                long double w, h;
-                ObjectDefaultSize(FDrawObjectType, w, h);
-                const long double k = MmToRulerUnit(1, FRulerUnit);
-                placed = AddObject(FDrawObjectType, TRect(FPointer._X1, FPointer._Y1, FPointer._X1 + Unit2Pixel(w * k),
-                                                          FPointer._Y1 + Unit2Pixel(h * k)));
-                if (placed) {
-                    // The default size holds in millimetres, whatever the screen;
-                    // a line's is the box between its ends, inside its margin.
-                    const long double grow = dynamic_cast<TXQLine *>(placed) ? 2 * TXQLine::kMarginMM : 0;
-                    placed->SetObjectBounds(placed->LeftMM(), placed->TopMM(), w + grow, h + grow);
-                    UpdateSelectedObject(placed);
-                }
+                const TPageBox box = NewObjectBox(FDrawObjectType, TPoint(FPointer._X1, FPointer._Y1));
+                placed = AddObject(FDrawObjectType, ViewportRect(box));
+                if (placed)
+                    PutInBox(*placed, box);
             } else {
                 TPoint end(FPointer._X2, FPointer._Y2);
                 if ((FDrawObjectType == otLine || FDrawObjectType == otArrow) && (Shift & Qt::ShiftModifier))
