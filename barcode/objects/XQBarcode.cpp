@@ -36,7 +36,8 @@ TXQBarcode::TXQBarcode(TXQDesignSurface *AOwner) : TXQGraphic(AOwner)
     Brush().SetStyle(bsClear);
     bcFont.Name = QStringLiteral("Arial");
     bcFont.SetSize(16);
-    FLink = std::make_unique<TXQBarcodeLink>(AOwner, [this] { FieldActiveChange(); }, [this] { FieldDataChange(); });
+    FLink = std::make_unique<TXQBarcodeLink>(
+        AOwner, [this] { FieldActiveChange(); }, [this] { FieldDataChange(); });
 }
 
 TXQBarcode::~TXQBarcode() = default;
@@ -86,8 +87,7 @@ void TXQBarcode::SetFontSize(int value)
 
 int TXQBarcode::FontStyle() const
 {
-    return (bcFont.Bold ? 1 : 0) | (bcFont.Italic ? 2 : 0) | (bcFont.Underline ? 4 : 0) |
-           (bcFont.StrikeOut ? 8 : 0);
+    return (bcFont.Bold ? 1 : 0) | (bcFont.Italic ? 2 : 0) | (bcFont.Underline ? 4 : 0) | (bcFont.StrikeOut ? 8 : 0);
 }
 
 void TXQBarcode::SetFontStyle(int value)
@@ -219,9 +219,15 @@ bool TXQBarcode::SetProperty(TXQGraphic *obj, int cmd)
     return true;
 }
 
-void TXQBarcode::Paint(TCanvas &Canvas) { PaintBarcodePicture(*this, Canvas, FPicture); }
+void TXQBarcode::Paint(TCanvas &Canvas)
+{
+    PaintBarcodePicture(*this, Canvas, FPicture);
+}
 
-void TXQBarcode::Draw(TCanvas &Canvas, long double Factor) { DrawBarcodePicture(*this, Canvas, Factor, FPicture); }
+void TXQBarcode::Draw(TCanvas &Canvas, long double Factor)
+{
+    DrawBarcodePicture(*this, Canvas, Factor, FPicture);
+}
 
 void TXQBarcode::Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
                        long double ClipAdjY)

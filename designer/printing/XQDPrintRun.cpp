@@ -22,10 +22,12 @@ namespace {
 class LabelWalk {
 public:
     LabelWalk(int across, int down, bool downFirst, int row, int col)
-        : FAcross(across), FDown(down), FDownFirst(downFirst), FRow(std::clamp(row, 0, down - 1)),
+        : FAcross(across),
+          FDown(down),
+          FDownFirst(downFirst),
+          FRow(std::clamp(row, 0, down - 1)),
           FCol(std::clamp(col, 0, across - 1))
-    {
-    }
+    {}
     int Row() const { return FRow; }
     int Col() const { return FCol; }
     // Steps to the next position; true when that starts a new sheet.
@@ -54,7 +56,12 @@ private:
 class DesignPrintRun {
 public:
     DesignPrintRun(TXQPDocument &doc, TXQPrintJob &job, bool drawSheet, bool singlePage, bool applyMargin)
-        : FDoc(doc), FJob(job), S(*job.Settings), St(*job.State), G(job.Geometry), FDrawSheet(drawSheet),
+        : FDoc(doc),
+          FJob(job),
+          S(*job.Settings),
+          St(*job.State),
+          G(job.Geometry),
+          FDrawSheet(drawSheet),
           FSinglePage(singlePage)
     {
         G.PrnLeft = applyMargin ? S.LeftMargin : 0;
@@ -97,10 +104,7 @@ private:
     }
     bool PictureSheet() const { return G.Info.LabelStyle == stImage; }
     bool Mixed() const { return G.Info.MixLBLCnt > 0; }
-    void DrawSheet()
-    {
-        PrintDrawSheet(*FDoc.Canvas(), G, S.LabelOutlineColor, S.LabelOutlineWidth, FJob.SheetPicture);
-    }
+    void DrawSheet() { PrintDrawSheet(*FDoc.Canvas(), G, S.LabelOutlineColor, S.LabelOutlineWidth, FJob.SheetPicture); }
     void DrawMixSheet()
     {
         PrintDrawMixSheet(*FDoc.Canvas(), G, S.LabelOutlineColor, S.LabelOutlineWidth, FJob.SheetPicture);
