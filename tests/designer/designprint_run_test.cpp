@@ -314,7 +314,7 @@ TEST(DesignPrintRun, LeftoverRecordSettingsDoNotChangeLabelRuns)
     Page r;
     r.Probe("이름");
     MemoryRecords data;
-        Abc(data);
+    Abc(data);
     r.page.SetDataSource(&data);
     r.Bind(&data);
     r.page.PrintRepeatGubun = 3;
@@ -348,9 +348,9 @@ TEST(DesignPrintRun, RepeatByFieldInBothOrientations)
             t.Probe("이름", true);
             t.page.PrintState.PrinterOrientation = landscape ? XQPLandscape : XQPPortrait;
             MemoryRecords data;
-        Abc(data, c.counts);
+            Abc(data, c.counts);
             t.page.SetDataSource(&data);
-        t.Bind(&data);
+            t.Bind(&data);
             t.page.PrintRepeatGubun = 3;
             t.page.PrintRepeatDataAll = c.all;
             t.page.RepeatDataStartNo = c.start;
@@ -379,7 +379,7 @@ TEST(DesignPrintRun, ClosedOrEmptyDataIsRefusedBeforeTheRun)
     EXPECT_EQ(out.Message, QString("데이타파일이 열려 있지 않습니다."));
 
     MemoryRecords closed;
-        Abc(closed);
+    Abc(closed);
     closed.Open = false;
     t.page.SetDataSource(&closed);
     EXPECT_EQ(t.Run().Message, GetLangText(7));
@@ -391,7 +391,7 @@ TEST(DesignPrintRun, ClosedOrEmptyDataIsRefusedBeforeTheRun)
     EXPECT_EQ(out.Message, QString("출력할 자료가 없습니다."));
 
     MemoryRecords nullFirst;
-        Abc(nullFirst);
+    Abc(nullFirst);
     nullFirst.Rows[0][0] = QString();
     t.page.SetDataSource(&nullFirst);
     EXPECT_EQ(t.Run().Message, GetLangText(6));

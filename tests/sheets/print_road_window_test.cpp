@@ -38,11 +38,17 @@
 
 namespace {
 
-int Px(long double mm, int ppi) { return static_cast<int>(mm * ppi / 25.4L + 0.5L); }
+int Px(long double mm, int ppi)
+{
+    return static_cast<int>(mm * ppi / 25.4L + 0.5L);
+}
 
 // No system printer: the road prints to PDF.
 struct NoPrinters {
-    NoPrinters() { SetPrinterSource([] { return QList<TXQPSystemPrinter>(); }); }
+    NoPrinters()
+    {
+        SetPrinterSource([] { return QList<TXQPSystemPrinter>(); });
+    }
     ~NoPrinters() { SetPrinterSource({}); }
 };
 
@@ -583,8 +589,8 @@ TEST(PrinterOffsets, TestPageLinesAndGuides)
     // pdftotext, so both sides lose them.
     QString text = PdfText(pdf);
     text.remove(QRegularExpression(QStringLiteral("[\\s\\x01]")));
-    const QStringList expected = {"프린터 여백을 조정 합니다.", "그리고 그 차이를 여백조정란에 입력하십시요.",
-                                  "<TIP>", "수고를 줄일 수 있습니다."};
+    const QStringList expected = {"프린터 여백을 조정 합니다.", "그리고 그 차이를 여백조정란에 입력하십시요.", "<TIP>",
+                                  "수고를 줄일 수 있습니다."};
     int from = 0;
     for (QString e : expected) {
         e.remove(QLatin1Char(' '));
