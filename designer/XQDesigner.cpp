@@ -2,6 +2,7 @@
 
 #include "Numbers.h"
 #include "SetIfChanged.h"
+#include "XQBarcode.h"
 #include "XQDObjectFactory.h"
 #include "XQDCustomLabel.h"
 #include "XQDImage.h"
@@ -22,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <cmath>
 
 TXQDesigner::TXQDesigner(QWidget *parent) : QAbstractScrollArea(parent)
@@ -109,6 +111,22 @@ bool TXQDesigner::event(QEvent *event)
     if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::ParentChange)
         FPixelsPerInch = 0;
     return QAbstractScrollArea::event(event);
+}
+
+bool TXQDesigner::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        // A barcode shown as the red box says why, where the user points at it.
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const auto *barcode = dynamic_cast<const TXQBarcode *>(ControlAt(help->pos().x(), help->pos().y()));
+        const QString line = barcode ? barcode->CodeFaultLine() : QString();
+        if (line.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), line, viewport());
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 int TXQDesigner::HorzScrollPosition() const

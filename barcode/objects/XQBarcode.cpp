@@ -10,6 +10,7 @@
 #include "XQLanguageResource.h"
 #include "XQPCanvas.h"
 #include "XQSerialNumberEdit.h"
+#include "psBarcodeError.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +28,55 @@ QString SerialNumberText(long double Number, bool Padding, int Width)
         text = text.size() >= Width ? text.left(Width) : QString(Width - text.size(), QLatin1Char('0')) + text;
     }
     return text;
+}
+
+namespace {
+
+TpsBarcodeErrorCode EngineCode(TLastPaintError e)
+{
+    switch (e) {
+    case TLastPaintError::erMustBe:
+        return erMustBe;
+    case TLastPaintError::erCharOutOfSet:
+        return erCharOutOfSet;
+    case TLastPaintError::erSmallPaintBox:
+        return erSmallPaintBox;
+    case TLastPaintError::erOutOfSecurityBox:
+        return erOutOfSecurityBox;
+    case TLastPaintError::erBarcodeLengthInvalid:
+        return erBarcodeLengthInvalid;
+    case TLastPaintError::erFirstCharMustBeZero:
+        return erFirstCharMustBeZero;
+    case TLastPaintError::erCharMustBeSpace:
+        return erCharMustBeSpace;
+    case TLastPaintError::erCountCharMustBeEven:
+        return erCountCharMustBeEven;
+    case TLastPaintError::erEmptyCode:
+        return erEmptyCode;
+    // A code the check passes and the encoder still refuses has no reason
+    // of its own.
+    case TLastPaintError::erOK:
+    case TLastPaintError::erErrorInBarCode:
+        return erErrorInBarCode;
+    }
+    return erErrorInBarCode;
+}
+
+} // namespace
+
+QString CodeFault(TTypBarCode Type, const QString &Code)
+{
+    // The bars the painter would draw decide, not the check alone.
+    TEan ean;
+    ean.SetTypBarCode(Type);
+    if (!ean.GetBars(Code).empty())
+        return {};
+    const TCheckResult check = CheckBarCode(Type, Code);
+    TpsErrRecord record;
+    record.Err = EngineCode(check.Error);
+    record.Position = check.Index;
+    record.Char = check.Char;
+    return BarcodeErrorText(record);
 }
 
 TXQBarcode::TXQBarcode(TXQDesignSurface *AOwner) : TXQGraphic(AOwner)
@@ -71,6 +121,22 @@ void TXQBarcode::FieldDataChange()
         return;
     bcBarCode = text;
     UpdateBarcode();
+}
+
+QString TXQBarcode::CurrentCode() const
+{
+    if (FDataGubun == dgField && FLink->Active() && !FLink->BoundField(FDataField).isEmpty())
+        return FLink->FieldText(FDataField);
+    return bcBarCode;
+}
+
+QString TXQBarcode::CodeFaultLine() const
+{
+    const QString fault = CodeFault(bcType, CurrentCode());
+    if (fault.isEmpty())
+        return {};
+    const QString field = FDataGubun == dgField ? QStringLiteral(" [") + FDataField + QLatin1Char(']') : QString();
+    return FObjectName + field + QStringLiteral(": ") + fault;
 }
 
 void TXQBarcode::SetFontName(const QString &value)

@@ -1,5 +1,6 @@
 #include "XQDPrintRun.h"
 
+#include "XQBarcode.h"
 #include "XQDObject.h"
 #include "XQLanguageResource.h"
 #include "XQPDocument.h"
@@ -481,4 +482,33 @@ TXQPrintOutcome RunDesignPrint(TXQPDocument &Document, TXQPrintJob &Job, bool is
     if (Job.PrintDirection == 2)
         return run.OneDesign(true);
     return {};
+}
+
+QStringList UndrawableBarcodes(const QVector<TXQGraphic *> &Objects, TXQDataSet *Data)
+{
+    QVector<const TXQBarcode *> barcodes;
+    for (const TXQGraphic *o : Objects)
+        if (const auto *b = dynamic_cast<const TXQBarcode *>(o))
+            barcodes << b;
+    QVector<QString> lines(barcodes.size());
+    const bool records = Data && Data->IsOpen() && Data->RecordCount() > 0 && !barcodes.isEmpty();
+    const int keep = records ? Data->RecNo() : 0;
+    if (records)
+        Data->DisableControls();
+    for (int i = 0, n = records ? Data->RecordCount() : 1; i < n; ++i) {
+        if (records)
+            Data->SetRecNo(i);
+        for (int k = 0; k < barcodes.size(); ++k)
+            if (lines[k].isEmpty())
+                lines[k] = barcodes[k]->CodeFaultLine();
+    }
+    if (records) {
+        Data->SetRecNo(keep);
+        Data->EnableControls();
+    }
+    QStringList out;
+    for (const QString &line : lines)
+        if (!line.isEmpty())
+            out << line;
+    return out;
 }

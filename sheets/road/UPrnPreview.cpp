@@ -889,6 +889,15 @@ void RunPreviewWindow(TPrintRoadLink &link, QWidget *owner, bool printCommand, i
     // The member table keeps announcing its moves: the pages' field-bound
     // objects print each record from them. The main window's grid and its
     // read-out stand still through mbNowPrinting.
+    // A barcode that cannot be drawn prints nothing: the user hears of it
+    // once, before anything is printed.
+    QStringList undrawable;
+    for (int slot : SlotsInUse(link)) {
+        TXQDesigner *page = link.Page(slot);
+        undrawable += UndrawableBarcodes(page->Objects(), page->DataSource());
+    }
+    if (!undrawable.isEmpty())
+        MsgWarning(owner, undrawable.join(QLatin1Char('\n')));
     TfrmPrnPreview window(link, owner);
     window.mnOnlyjPrnPage = printCommand ? startSlot : 0;
     QString message;

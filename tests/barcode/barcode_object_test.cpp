@@ -318,3 +318,55 @@ TEST(BarcodeObject, BoxIsTheSymbolWithItsQuietZones)
         EXPECT_EQ(DecodeLinear(img), code.bcBarCode.toStdString());
     }
 }
+
+// A code its symbology cannot carry is named with the engine's reason, and
+// only such a code: what is said to draw prints bars that read back, what is
+// said not to prints none.
+TEST(BarcodeObject, ACodeThatCannotBeDrawnIsToldWhy)
+{
+    using T = TTypBarCode;
+    const struct {
+        T type;
+        const char *code;
+        const char *fault;
+    } cases[] = {
+        {T::bcCodabar, "12345", "Unvailable char for this barcode symbology (1.char - 1)"},
+        {T::bcCodabar, "A12C45B", "Unvailable char for this barcode symbology (4.char - C)"},
+        {T::bcCodabar, "A12345B", ""},
+        {T::bcEan13, "97712101070X1", "Unvailable char for this barcode symbology (12.char - X)"},
+        {T::bcEan13, "9771210107001", ""},
+        {T::bc25Interleaved, "12345", "2of5 Interleaved/ITF - count of digits must be even."},
+        {T::bc25Interleaved, "123456", ""},
+        {T::bcCode39Standard, "LAB_EL", "Unvailable char for this barcode symbology (4.char - _)"},
+        {T::bcCode39Standard, "LABEL", ""},
+        {T::bcCode128, "", "Empty code."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(CodeFault(c.type, QString::fromLatin1(c.code)), QString::fromLatin1(c.fault));
+        BarcodeOnPage b;
+        b.code.bcType = c.type;
+        b.code.bcBarCode = QString::fromLatin1(c.code);
+        b.code.bcDispBarCode = false;
+        b.code.UpdateBarcode();
+        b.code.SetObjectBounds(10, 10, 80, 30);
+        const QString line = *c.fault ? QStringLiteral("바코드: ") + QString::fromLatin1(c.fault) : QString();
+        EXPECT_EQ(b.code.CodeFaultLine(), line);
+        Preview doc;
+        b.code.Print(doc.Canvas(), 5, 5, 0, 0);
+        const QImage printed = PageImage(doc.Page(), 110, 60, 300);
+        // A red box may stand in for the symbol; a bar is black.
+        int black = 0;
+        for (int y = 0; y < printed.height(); ++y)
+            for (int x = 0; x < printed.width(); ++x) {
+                const QRgb p = printed.pixel(x, y);
+                black += qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100;
+            }
+        if (*c.fault) {
+            EXPECT_EQ(black, 0);
+            EXPECT_TRUE(DecodeLinear(printed).empty());
+        } else {
+            EXPECT_FALSE(DecodeLinear(printed).empty());
+        }
+    }
+}

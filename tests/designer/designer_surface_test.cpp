@@ -1,10 +1,16 @@
 #include "designer_test_helpers.h"
 
+#include "ModalRunner.h"
+#include "XQBarcode.h"
+#include "XQBarcodeKinds.h"
+
 #include <QMimeData>
 #include <QScrollBar>
 #include <QUrl>
 #include <QDropEvent>
 #include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -249,4 +255,38 @@ TEST(DesignerSurface, RotateBitmap)
     EXPECT_EQ(turned.pixelColor(3, 1), QColor(Qt::red));
     RotateBitmapByAngle(src, turned, 0, 0, 90); // about the corner: most pixels come from outside
     EXPECT_EQ(turned.pixelColor(3, 1), QColor(Qt::white));
+}
+
+// Pointing at a barcode whose code cannot be drawn tells why in its tip; a
+// barcode that draws, and the empty page, have none.
+TEST(DesignerSurface, AnUndrawableBarcodeTellsWhyWhenPointedAt)
+{
+    RegisterBarcodeObjectKinds();
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    TXQDesigner page;
+    page.resize(600, 400);
+    page.show();
+    page.CreateToDesigner = true;
+    auto add = [&page](TTypBarCode type, const char *code, TRect at) {
+        auto *b = static_cast<TXQBarcode *>(page.CreateObject(otBarcode));
+        b->bcType = type;
+        b->bcBarCode = QString::fromLatin1(code);
+        b->UpdateBarcode();
+        b->SetObjectBounds(at);
+        b->SetVisible(true);
+    };
+    add(TTypBarCode::bcCodabar, "12345", TRect(20, 20, 220, 100));
+    add(TTypBarCode::bcCodabar, "A12345B", TRect(20, 200, 220, 280));
+    auto tipAt = [&page](QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, page.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(page.viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    // A tip once shown lingers a moment: the pointers without one go first.
+    EXPECT_EQ(tipAt(QPoint(100, 240)), QString());
+    EXPECT_EQ(tipAt(QPoint(400, 350)), QString());
+    EXPECT_EQ(tipAt(QPoint(100, 60)),
+              QStringLiteral("바코드: Unvailable char for this barcode symbology (1.char - 1)"));
+    EXPECT_TRUE(runner.messages.isEmpty());
 }
