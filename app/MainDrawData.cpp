@@ -4,7 +4,6 @@
 #include "MainWizard.h"
 #include "ModalRunner.h"
 #include "UDataManager.h"
-#include "XQDLine.h"
 #include "XQDObjectFactory.h"
 #include "XQDesigner.h"
 #include "frm_Main.h"
@@ -20,9 +19,9 @@ namespace {
 
 // The drawing commands with the Tag each carries.
 const char *const kDrawCommands[] = {
-    "XQNoSelectCmd", "XQDataCmd",  "XQLabelCmd",     "XQFxLabelCmd", "XqRichLabelcmd", "XQVLabelCmd",
-    "XQ2DBarCodeCmd", "XQBarcodeCmd", "XQZipBarcodeCmd", "XQLineCmd",  "XQArrowCmd",     "XQRectCmd",
-    "XQRoundRectCmd", "XQCircleCmd", "XQTableCmd",   "XQGradRectCmd", "XQWordartCmd",  "XQClipArtCmd",
+    "XQNoSelectCmd",  "XQDataCmd",    "XQLabelCmd",      "XQFxLabelCmd",  "XqRichLabelcmd", "XQVLabelCmd",
+    "XQ2DBarCodeCmd", "XQBarcodeCmd", "XQZipBarcodeCmd", "XQLineCmd",     "XQArrowCmd",     "XQRectCmd",
+    "XQRoundRectCmd", "XQCircleCmd",  "XQTableCmd",      "XQGradRectCmd", "XQWordartCmd",   "XQClipArtCmd",
     "XQImageCmd",     "XQReadMP3Cmd", "XQDspDirFileCmd", "XQMemoCmd"};
 
 // The kind a drawing command or tool button draws: its Tag names it, and the
@@ -65,10 +64,10 @@ bool Tfrm_Main::DrawToolKind(int tag, TObjectType &kind)
     static const struct {
         int tag;
         TObjectType kind;
-    } table[] = {{80, otNone},      {81, otData},       {82, otLabel},   {83, otFxLabel},   {84, otBarcode},
-                 {85, otZipBarcode}, {86, otLine},       {87, otArrow},   {88, otRect},      {89, otRoundRect},
-                 {90, otEllipse},    {91, otTable},      {92, otGradRect}, {93, otWordArt},  {94, otClipArtN},
-                 {116, otTable},     {137, otImage},     {138, otAutoCD}, {139, otDF},       {142, ot2DBarcode},
+    } table[] = {{80, otNone},       {81, otData},      {82, otLabel},    {83, otFxLabel}, {84, otBarcode},
+                 {85, otZipBarcode}, {86, otLine},      {87, otArrow},    {88, otRect},    {89, otRoundRect},
+                 {90, otEllipse},    {91, otTable},     {92, otGradRect}, {93, otWordArt}, {94, otClipArtN},
+                 {116, otTable},     {137, otImage},    {138, otAutoCD},  {139, otDF},     {142, ot2DBarcode},
                  {200, otVLabel},    {300, otRichLabel}};
     for (const auto &e : table)
         if (e.tag == tag) {
@@ -119,17 +118,14 @@ void Tfrm_Main::DrawToolSelected(QObject *sender)
         return; // the select tool has no size and places nothing
     long double w = 0, h = 0;
     ObjectDefaultSize(kind, w, h);
-    // The default sizes are millimetres whatever the ruler shows.
-    const int pw = d->MMToPixel(w), ph = d->MMToPixel(h);
-    const int left = (d->width() - pw) / 2;
+    // Centred across the page by its default width in millimetres, whatever
+    // the ruler shows; the page keeps the box on the label.
+    const int left = (d->width() - d->MMToPixel(w)) / 2;
     const int top = d->MMToPixel(d->Sheet().TopMM()) + 5;
-    if (TXQGraphic *obj = AddNewXQObjects(left, top, left + pw, top + ph)) {
-        // As for a click on the page: the default size holds in millimetres,
-        // and a line gets its length between its ends, inside its margin.
-        const long double grow = dynamic_cast<TXQLine *>(obj) ? 2 * TXQLine::kMarginMM : 0;
-        obj->SetObjectBounds(obj->LeftMM(), obj->TopMM(), w + grow, h + grow);
-        d->UpdateSelectedObject(obj);
-    }
+    const TPageBox box = d->NewObjectBox(kind, TPoint(left, top));
+    const TRect r = d->ViewportRect(box);
+    if (TXQGraphic *obj = AddNewXQObjects(r.Left, r.Top, r.Right, r.Bottom))
+        d->PutInBox(*obj, box);
 }
 
 TXQGraphic *Tfrm_Main::AddNewXQObjects(int nObjX, int nObjY, int nObjW, int nObjH)
@@ -258,23 +254,62 @@ void Tfrm_Main::SetDataBtnEnabled()
 
 // ---------------------------------------------------------------- the data manager's view of the window
 
-QWidget *TMainDataManagerLink::Window() { return &m; }
-TMainDataBinding &TMainDataManagerLink::DataBinding() { return m.mData; }
-QString TMainDataManagerLink::XQBaseDir() const { return m.XQBaseDir(); }
-QString TMainDataManagerLink::XQ7Dir() const { return m.XQ7Dir(); }
-QString TMainDataManagerLink::XQDataDir() const { return m.XQDataDir(); }
+QWidget *TMainDataManagerLink::Window()
+{
+    return &m;
+}
+TMainDataBinding &TMainDataManagerLink::DataBinding()
+{
+    return m.mData;
+}
+QString TMainDataManagerLink::XQBaseDir() const
+{
+    return m.XQBaseDir();
+}
+QString TMainDataManagerLink::XQ7Dir() const
+{
+    return m.XQ7Dir();
+}
+QString TMainDataManagerLink::XQDataDir() const
+{
+    return m.XQDataDir();
+}
 void TMainDataManagerLink::OpenActiveMember(int Mode, int GroupID, const QString &ixField)
 {
     m.OpenActiveMember(Mode, GroupID, ixField);
 }
-bool TMainDataManagerLink::isEditingOnly() const { return m.isEditingOnly; }
-void TMainDataManagerLink::SetEditingOnly(bool value) { m.isEditingOnly = value; }
-int TMainDataManagerLink::mnShow() const { return m.mnShow; }
-void TMainDataManagerLink::SetShow(int value) { m.mnShow = value; }
-void TMainDataManagerLink::SetRepeatByField(int value) { m.mbRepeatByField = value; }
-void TMainDataManagerLink::SetXQDataDir(const QString &folder) { m.Settings.XQDataDir = folder; }
-int TMainDataManagerLink::mnCurrDesigner() const { return m.mnCurrDesigner; }
-int TMainDataManagerLink::mnDesignerCnt() const { return m.mnDesignerCnt; }
+bool TMainDataManagerLink::isEditingOnly() const
+{
+    return m.isEditingOnly;
+}
+void TMainDataManagerLink::SetEditingOnly(bool value)
+{
+    m.isEditingOnly = value;
+}
+int TMainDataManagerLink::mnShow() const
+{
+    return m.mnShow;
+}
+void TMainDataManagerLink::SetShow(int value)
+{
+    m.mnShow = value;
+}
+void TMainDataManagerLink::SetRepeatByField(int value)
+{
+    m.mbRepeatByField = value;
+}
+void TMainDataManagerLink::SetXQDataDir(const QString &folder)
+{
+    m.Settings.XQDataDir = folder;
+}
+int TMainDataManagerLink::mnCurrDesigner() const
+{
+    return m.mnCurrDesigner;
+}
+int TMainDataManagerLink::mnDesignerCnt() const
+{
+    return m.mnDesignerCnt;
+}
 
 void TMainDataManagerLink::CreateFirstPage()
 {
@@ -288,9 +323,15 @@ void TMainDataManagerLink::BindPage(int slot)
     // The grid, the print unit and the label sheet follow the binding.
     m.SetDataBtnEnabled();
 }
-void TMainDataManagerLink::CloseData() { m.DataCloseCmdExecute(); }
+void TMainDataManagerLink::CloseData()
+{
+    m.DataCloseCmdExecute();
+}
 
-void TMainDataManagerLink::SetDataBtnEnabled() { m.SetDataBtnEnabled(); }
+void TMainDataManagerLink::SetDataBtnEnabled()
+{
+    m.SetDataBtnEnabled();
+}
 
 void TMainDataManagerLink::SetDataGridColumnWidths(int width)
 {

@@ -2,9 +2,11 @@
 
 #include "Numbers.h"
 #include "SetIfChanged.h"
+#include "XQBarcode.h"
 #include "XQDObjectFactory.h"
 #include "XQDCustomLabel.h"
 #include "XQDImage.h"
+#include "XQDLine.h"
 #include "XQDPrintRun.h"
 #include "XQDRoutines.h"
 #include "XQDRuler.h"
@@ -21,10 +23,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <cmath>
 
-TXQDesigner::TXQDesigner(QWidget *parent)
-    : QAbstractScrollArea(parent)
+TXQDesigner::TXQDesigner(QWidget *parent) : QAbstractScrollArea(parent)
 {
     FContent.SetObserver(this);
     FEdits = std::make_unique<TXQEditService>(*this);
@@ -109,6 +111,22 @@ bool TXQDesigner::event(QEvent *event)
     if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::ParentChange)
         FPixelsPerInch = 0;
     return QAbstractScrollArea::event(event);
+}
+
+bool TXQDesigner::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        // A barcode shown as the red box says why, where the user points at it.
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const auto *barcode = dynamic_cast<const TXQBarcode *>(ControlAt(help->pos().x(), help->pos().y()));
+        const QString line = barcode ? barcode->CodeFaultLine() : QString();
+        if (line.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), line, viewport());
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 int TXQDesigner::HorzScrollPosition() const
@@ -299,15 +317,24 @@ TPoint TXQDesigner::HandlePoint(const TRect &r, int position)
 {
     const int x = r.Left, y = r.Top, w = r.Right, h = r.Bottom;
     switch (position) {
-    case 1: return TPoint(x, y);
-    case 2: return TPoint(x + w / 2, y);
-    case 3: return TPoint(x + w, y);
-    case 4: return TPoint(x, y + h / 2);
-    case 5: return TPoint(x + w, y + h / 2);
-    case 6: return TPoint(x, y + h);
-    case 7: return TPoint(x + w / 2, y + h);
-    case 8: return TPoint(x + w, y + h);
-    default: return TPoint(0, 0);
+    case 1:
+        return TPoint(x, y);
+    case 2:
+        return TPoint(x + w / 2, y);
+    case 3:
+        return TPoint(x + w, y);
+    case 4:
+        return TPoint(x, y + h / 2);
+    case 5:
+        return TPoint(x + w, y + h / 2);
+    case 6:
+        return TPoint(x, y + h);
+    case 7:
+        return TPoint(x + w / 2, y + h);
+    case 8:
+        return TPoint(x + w, y + h);
+    default:
+        return TPoint(0, 0);
     }
 }
 
@@ -751,8 +778,8 @@ TXQGraphic *TXQDesigner::AddObject(TObjectType ot, TRect rect)
         static_cast<TXQTable *>(obj)->CalcRect = rect;
     }
     obj->SetObjectBounds(rect);
-    if (ot == otLabel || ot == otData || ot == otFxLabel || ot == otDF || ot == otAutoCD || ot == otRichLabel
-        || ot == otVLabel)
+    if (ot == otLabel || ot == otData || ot == otFxLabel || ot == otDF || ot == otAutoCD || ot == otRichLabel ||
+        ot == otVLabel)
         if (auto *text = dynamic_cast<TXQCustomLabel *>(obj)) {
             // A drawn text keeps the box drawn and wraps inside it.
             text->SetAutoSize(false);
@@ -768,6 +795,32 @@ TXQGraphic *TXQDesigner::AddObject(TObjectType ot, TRect rect)
         EditService->AddUndoCreate(FContent.KeyOf(obj));
     UpdateScrollRange();
     return obj;
+}
+
+TPageBox TXQDesigner::NewObjectBox(TObjectType ot, TPoint At) const
+{
+    // Default sizes are millimetres whatever the ruler shows.
+    const long double perMM = ZoomedPixelsPerMm(PixelsPerInch(), FZoom);
+    TPageBox box;
+    box.Left = (HorzScrollPosition() + At.x()) / perMM;
+    box.Top = (VertScrollPosition() + At.y()) / perMM;
+    ObjectDefaultSize(ot, box.Width, box.Height);
+    if (!FSheet->Visible())
+        return box;
+    return KeptOnLabel(box, {FSheet->LeftMM(), FSheet->TopMM(), FSheet->WidthMM(), FSheet->HeightMM()});
+}
+
+TRect TXQDesigner::ViewportRect(const TPageBox &box) const
+{
+    const int left = MMToPixel(box.Left) - HorzScrollPosition(), top = MMToPixel(box.Top) - VertScrollPosition();
+    return TRect(left, top, left + MMToPixel(box.Width), top + MMToPixel(box.Height));
+}
+
+void TXQDesigner::PutInBox(TXQGraphic &obj, const TPageBox &box)
+{
+    const long double margin = dynamic_cast<TXQLine *>(&obj) ? TXQLine::kMarginMM : 0;
+    obj.SetObjectBounds(box.Left - margin, box.Top - margin, box.Width + 2 * margin, box.Height + 2 * margin);
+    UpdateSelectedObject(&obj);
 }
 
 TXQGraphic *TXQDesigner::InsertImageFile(const QString &fn, int Align, long double L, long double T, long double W,
@@ -912,27 +965,31 @@ void TXQDesigner::SelectedObjectAlign(int Gubun)
     for (int i = 1; i < n; ++i) {
         TXQGraphic *o = list[i];
         switch (Gubun) {
-        case 11: o->SetObjectLeft(first->ObjectLeft()); break;
+        case 11:
+            o->SetObjectLeft(first->ObjectLeft());
+            break;
         case 12:
-            o->SetObjectLeft(o->ObjectLeft()
-                             + (first->ObjectLeft() + first->ObjectWidth() / 2 - (o->ObjectLeft() + o->ObjectWidth() / 2)));
+            o->SetObjectLeft(o->ObjectLeft() + (first->ObjectLeft() + first->ObjectWidth() / 2 -
+                                                (o->ObjectLeft() + o->ObjectWidth() / 2)));
             break;
         case 13:
-            o->SetObjectLeft(o->ObjectLeft()
-                             + (first->ObjectLeft() + first->ObjectWidth() - (o->ObjectLeft() + o->ObjectWidth())));
+            o->SetObjectLeft(o->ObjectLeft() +
+                             (first->ObjectLeft() + first->ObjectWidth() - (o->ObjectLeft() + o->ObjectWidth())));
             break;
         case 14:
             if (i < n - 1)
                 o->SetObjectLeft(first->ObjectLeft() + (last->ObjectLeft() - first->ObjectLeft()) / (n - 1) * i);
             break;
-        case 21: o->SetObjectTop(first->ObjectTop()); break;
+        case 21:
+            o->SetObjectTop(first->ObjectTop());
+            break;
         case 22:
-            o->SetObjectTop(o->ObjectTop()
-                            + (first->ObjectTop() + first->ObjectHeight() / 2 - (o->ObjectTop() + o->ObjectHeight() / 2)));
+            o->SetObjectTop(o->ObjectTop() + (first->ObjectTop() + first->ObjectHeight() / 2 -
+                                              (o->ObjectTop() + o->ObjectHeight() / 2)));
             break;
         case 23:
-            o->SetObjectTop(o->ObjectTop()
-                            + (first->ObjectTop() + first->ObjectHeight() - (o->ObjectTop() + o->ObjectHeight())));
+            o->SetObjectTop(o->ObjectTop() +
+                            (first->ObjectTop() + first->ObjectHeight() - (o->ObjectTop() + o->ObjectHeight())));
             break;
         case 24:
             if (i < n - 1)

@@ -51,9 +51,9 @@ struct TXQDataBinding {
     QString CurrentIndexField;
     bool operator==(const TXQDataBinding &o) const
     {
-        return CurrentDataMode == o.CurrentDataMode && CurrentMDBFile == o.CurrentMDBFile
-               && CurrentSelectMode == o.CurrentSelectMode && CurrentGroupID == o.CurrentGroupID
-               && CurrentIndexField == o.CurrentIndexField;
+        return CurrentDataMode == o.CurrentDataMode && CurrentMDBFile == o.CurrentMDBFile &&
+               CurrentSelectMode == o.CurrentSelectMode && CurrentGroupID == o.CurrentGroupID &&
+               CurrentIndexField == o.CurrentIndexField;
     }
     bool operator!=(const TXQDataBinding &o) const { return !(*this == o); }
 };
@@ -69,7 +69,7 @@ struct TXQSelEntry {
 
 // What one pointer gesture (press, drags, release) keeps between its events.
 struct TXQPointerState {
-    int _X1 = 0, _Y1 = 0;      // press point
+    int _X1 = 0, _Y1 = 0;       // press point
     int _X2 = -999, _Y2 = -999; // last drag point
     TButtonState FButtonState = bsNone;
     bool FMoving = false;
@@ -325,6 +325,16 @@ public:
     bool CreateToDesigner = false;
     TXQGraphic *CreateObject(TObjectType ot);
     TXQGraphic *AddObject(TObjectType ot, TRect rect);
+    // Where a new object goes when no box was drawn for it: its kind's
+    // default size with its top-left corner at viewport point At. On a page
+    // showing its label the box stays on the label, cut to it where the label
+    // is narrower or lower, so a new text never starts where nothing prints.
+    TPageBox NewObjectBox(TObjectType ot, TPoint At) const;
+    // The viewport rectangle of a page box, as AddObject takes a drawn one.
+    TRect ViewportRect(const TPageBox &box) const;
+    // Gives a placed object its box in exact millimetres, which whole pixels
+    // only come near; a line runs along the box with its margin around it.
+    void PutInBox(TXQGraphic &obj, const TPageBox &box);
     TXQGraphic *InsertImageFile(const QString &fn, int Align, long double L, long double T, long double W,
                                 long double H);
     // Frees one object of the page; it leaves its group, and a group left with
@@ -481,8 +491,7 @@ public:
     bool CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclude);
     // New objects read from label LabelIndex's layer file (preceded by the
     // master layer's when asked; 0 reads the master layer alone).
-    bool ListFromTempClipFile(std::vector<std::unique_ptr<TXQGraphic>> &Objs, int LabelIndex,
-                              bool isMasterInclude);
+    bool ListFromTempClipFile(std::vector<std::unique_ptr<TXQGraphic>> &Objs, int LabelIndex, bool isMasterInclude);
     // Copies (or moves) a label's layer file and thumbnail; nSrc -1 is the
     // current label. A source without a design is passed over (True); a file
     // copy that fails leaves the target's flag, file and thumbnail as they
@@ -550,6 +559,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -595,8 +605,8 @@ private:
     // normalise), then the master and current label onto the page and every
     // thumbnail; False when a layer could not be read back. Highest: the
     // highest label number read (-1: none). Throws on a damaged block.
-    bool ReadLabelBlocks(TByteReader &Stream, qint64 end, const std::function<QByteArray(const QByteArray &)> &normalise,
-                         int *Highest = nullptr);
+    bool ReadLabelBlocks(TByteReader &Stream, qint64 end,
+                         const std::function<QByteArray(const QByteArray &)> &normalise, int *Highest = nullptr);
     bool LoadSinglePageFile(TByteReader &Stream);
     // After the sheet record's kind byte: the sheet record, then one list
     // (up to end) or skip bytes and label blocks up to end.

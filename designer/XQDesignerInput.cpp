@@ -2,8 +2,6 @@
 #include "XQDesigner.h"
 
 #include "XQDLabel.h"
-#include "XQDLine.h"
-#include "XQDObjectFactory.h"
 #include "XQDRoutines.h"
 
 #include <QKeyEvent>
@@ -17,8 +15,8 @@ TXQGraphic *TXQDesigner::ControlAt(int X, int Y) const
     // Like controls, the frontmost object whose bounds hold the point gets the event.
     for (int i = FContent.Count() - 1; i >= 0; --i) {
         TXQGraphic *o = FContent.Item(i);
-        if (o->Parented() && o->Visible() && X >= o->Left() && X < o->Left() + o->Width() && Y >= o->Top()
-            && Y < o->Top() + o->Height())
+        if (o->Parented() && o->Visible() && X >= o->Left() && X < o->Left() + o->Width() && Y >= o->Top() &&
+            Y < o->Top() + o->Height())
             return o;
     }
     return nullptr;
@@ -46,7 +44,8 @@ void TXQDesigner::mousePressEvent(QMouseEvent *event)
     }
     FPointer.FCapture = ControlAt(X, Y);
     if (FPointer.FCapture)
-        FPointer.FCapture->GraphicMouseDown(event->button(), FKeys, X - FPointer.FCapture->Left(), Y - FPointer.FCapture->Top());
+        FPointer.FCapture->GraphicMouseDown(event->button(), FKeys, X - FPointer.FCapture->Left(),
+                                            Y - FPointer.FCapture->Top());
     else
         XQMouseDown(nullptr, event->button(), FKeys, X, Y, PlainKind(*this, X, Y));
 }
@@ -61,9 +60,9 @@ void TXQDesigner::mouseMoveEvent(QMouseEvent *event)
     }
     if (!FPointer.FPressed) {
         if (const int handle = HandleAt(X, Y)) {
-            static const Qt::CursorShape shapes[] = {Qt::ArrowCursor,   Qt::SizeFDiagCursor, Qt::SizeVerCursor,
-                                                     Qt::SizeBDiagCursor, Qt::SizeHorCursor, Qt::SizeHorCursor,
-                                                     Qt::SizeBDiagCursor, Qt::SizeVerCursor, Qt::SizeFDiagCursor};
+            static const Qt::CursorShape shapes[] = {Qt::ArrowCursor,     Qt::SizeFDiagCursor, Qt::SizeVerCursor,
+                                                     Qt::SizeBDiagCursor, Qt::SizeHorCursor,   Qt::SizeHorCursor,
+                                                     Qt::SizeBDiagCursor, Qt::SizeVerCursor,   Qt::SizeFDiagCursor};
             viewport()->setCursor(shapes[handle]);
             return;
         }
@@ -228,7 +227,8 @@ void TXQDesigner::XQMouseMove(TXQGraphic *, Qt::KeyboardModifiers Shift, int X, 
                 o->Moving(X, Y);
         } else {
             if (FPointer.FBandShown)
-                ToggleOutline({TXQOutline::Rectangle, TRect(FPointer._X1, FPointer._Y1, FPointer._X2, FPointer._Y2), 0, 0, true});
+                ToggleOutline(
+                    {TXQOutline::Rectangle, TRect(FPointer._X1, FPointer._Y1, FPointer._X2, FPointer._Y2), 0, 0, true});
             ToggleOutline({TXQOutline::Rectangle, TRect(FPointer._X1, FPointer._Y1, X, Y), 0, 0, true});
             FPointer.FBandShown = true;
         }
@@ -255,18 +255,10 @@ void TXQDesigner::XQMouseUp(TXQGraphic *, Qt::MouseButton, Qt::KeyboardModifiers
                 ToggleOutline(ToolPreview(TPoint(FPointer._X2, FPointer._Y2)));
             FPointer.FBandShown = false;
             if (click) {
-                long double w, h;
-                ObjectDefaultSize(FDrawObjectType, w, h);
-                const long double k = MmToRulerUnit(1, FRulerUnit);
-                placed = AddObject(FDrawObjectType, TRect(FPointer._X1, FPointer._Y1, FPointer._X1 + Unit2Pixel(w * k),
-                                                           FPointer._Y1 + Unit2Pixel(h * k)));
-                if (placed) {
-                    // The default size holds in millimetres, whatever the screen;
-                    // a line's is the box between its ends, inside its margin.
-                    const long double grow = dynamic_cast<TXQLine *>(placed) ? 2 * TXQLine::kMarginMM : 0;
-                    placed->SetObjectBounds(placed->LeftMM(), placed->TopMM(), w + grow, h + grow);
-                    UpdateSelectedObject(placed);
-                }
+                const TPageBox box = NewObjectBox(FDrawObjectType, TPoint(FPointer._X1, FPointer._Y1));
+                placed = AddObject(FDrawObjectType, ViewportRect(box));
+                if (placed)
+                    PutInBox(*placed, box);
             } else {
                 TPoint end(FPointer._X2, FPointer._Y2);
                 if ((FDrawObjectType == otLine || FDrawObjectType == otArrow) && (Shift & Qt::ShiftModifier))
@@ -285,9 +277,11 @@ void TXQDesigner::XQMouseUp(TXQGraphic *, Qt::MouseButton, Qt::KeyboardModifiers
                 UpdateScrollRange();
             } else {
                 if (FPointer.FBandShown)
-                    ToggleOutline({TXQOutline::Rectangle, TRect(FPointer._X1, FPointer._Y1, FPointer._X2, FPointer._Y2), 0, 0, true});
+                    ToggleOutline({TXQOutline::Rectangle, TRect(FPointer._X1, FPointer._Y1, FPointer._X2, FPointer._Y2),
+                                   0, 0, true});
                 FPointer.FBandShown = false;
-                ObjectSelection(TRect(FPointer._X1, FPointer._Y1, FPointer._X2, FPointer._Y2), (Shift & Qt::ControlModifier) != 0);
+                ObjectSelection(TRect(FPointer._X1, FPointer._Y1, FPointer._X2, FPointer._Y2),
+                                (Shift & Qt::ControlModifier) != 0);
             }
         } else if (FPointer.FMoving) {
             for (TXQGraphic *o : FPointer.FTempList)
@@ -492,11 +486,22 @@ void TXQDesigner::KeyDown(int Key, Qt::KeyboardModifiers Shift)
     if (!ctrl)
         return;
     switch (Key) {
-    case Qt::Key_A: SelectAll(); break;
-    case Qt::Key_C: CopyToClipboard(); break;
-    case Qt::Key_V: PasteFromClipboard(true); break;
-    case Qt::Key_X: CutToClipboard(); break;
-    case Qt::Key_Z: Undo(); break;
-    default: break;
+    case Qt::Key_A:
+        SelectAll();
+        break;
+    case Qt::Key_C:
+        CopyToClipboard();
+        break;
+    case Qt::Key_V:
+        PasteFromClipboard(true);
+        break;
+    case Qt::Key_X:
+        CutToClipboard();
+        break;
+    case Qt::Key_Z:
+        Undo();
+        break;
+    default:
+        break;
     }
 }

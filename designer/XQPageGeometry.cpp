@@ -1,5 +1,7 @@
 #include "XQPageGeometry.h"
 
+#include <algorithm>
+
 long double WrittenOffset(long double v, long double origin, std::optional<long double> stored)
 {
     if (stored && origin + *stored == v)
@@ -29,4 +31,21 @@ void PutAtPlace(TXQGraphic &obj, const TObjectPlace &place, TOutlineOrigin origi
     // keeps them exactly where the page place is origin + offset, and
     // computes them again where it is not).
     obj.SetStoredOffset(written.Left, written.Top);
+}
+
+namespace {
+
+void KeepOnAxis(long double &start, long double &length, long double from, long double room)
+{
+    length = std::min(length, room);
+    start = std::max(from, std::min(start, from + room - length));
+}
+
+} // namespace
+
+TPageBox KeptOnLabel(TPageBox box, const TPageBox &label)
+{
+    KeepOnAxis(box.Left, box.Width, label.Left, label.Width);
+    KeepOnAxis(box.Top, box.Height, label.Top, label.Height);
+    return box;
 }

@@ -39,3 +39,12 @@ TXQGraphic::TStoredOffset WrittenOffsets(const TObjectPlace &place);
 // outline has not moved along, the same page millimetres; on one it has, the
 // same offset on the label. Either way it is written as at the place.
 void PutAtPlace(TXQGraphic &obj, const TObjectPlace &place, TOutlineOrigin origin);
+
+// A box on the page, in millimetres from the page's top-left corner.
+struct TPageBox {
+    long double Left = 0, Top = 0, Width = 0, Height = 0;
+};
+// Box kept on the label: along each axis cut to the label's length where
+// the label is shorter, then moved in just far enough to lie on it. A box
+// already on the label stays as it is.
+TPageBox KeptOnLabel(TPageBox box, const TPageBox &label);

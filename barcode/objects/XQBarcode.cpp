@@ -10,6 +10,7 @@
 #include "XQLanguageResource.h"
 #include "XQPCanvas.h"
 #include "XQSerialNumberEdit.h"
+#include "psBarcodeError.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +30,55 @@ QString SerialNumberText(long double Number, bool Padding, int Width)
     return text;
 }
 
+namespace {
+
+TpsBarcodeErrorCode EngineCode(TLastPaintError e)
+{
+    switch (e) {
+    case TLastPaintError::erMustBe:
+        return erMustBe;
+    case TLastPaintError::erCharOutOfSet:
+        return erCharOutOfSet;
+    case TLastPaintError::erSmallPaintBox:
+        return erSmallPaintBox;
+    case TLastPaintError::erOutOfSecurityBox:
+        return erOutOfSecurityBox;
+    case TLastPaintError::erBarcodeLengthInvalid:
+        return erBarcodeLengthInvalid;
+    case TLastPaintError::erFirstCharMustBeZero:
+        return erFirstCharMustBeZero;
+    case TLastPaintError::erCharMustBeSpace:
+        return erCharMustBeSpace;
+    case TLastPaintError::erCountCharMustBeEven:
+        return erCountCharMustBeEven;
+    case TLastPaintError::erEmptyCode:
+        return erEmptyCode;
+    // A code the check passes and the encoder still refuses has no reason
+    // of its own.
+    case TLastPaintError::erOK:
+    case TLastPaintError::erErrorInBarCode:
+        return erErrorInBarCode;
+    }
+    return erErrorInBarCode;
+}
+
+} // namespace
+
+QString CodeFault(TTypBarCode Type, const QString &Code)
+{
+    // The bars the painter would draw decide, not the check alone.
+    TEan ean;
+    ean.SetTypBarCode(Type);
+    if (!ean.GetBars(Code).empty())
+        return {};
+    const TCheckResult check = CheckBarCode(Type, Code);
+    TpsErrRecord record;
+    record.Err = EngineCode(check.Error);
+    record.Position = check.Index;
+    record.Char = check.Char;
+    return BarcodeErrorText(record);
+}
+
 TXQBarcode::TXQBarcode(TXQDesignSurface *AOwner) : TXQGraphic(AOwner)
 {
     FObjectType = otBarcode;
@@ -36,7 +86,8 @@ TXQBarcode::TXQBarcode(TXQDesignSurface *AOwner) : TXQGraphic(AOwner)
     Brush().SetStyle(bsClear);
     bcFont.Name = QStringLiteral("Arial");
     bcFont.SetSize(16);
-    FLink = std::make_unique<TXQBarcodeLink>(AOwner, [this] { FieldActiveChange(); }, [this] { FieldDataChange(); });
+    FLink = std::make_unique<TXQBarcodeLink>(
+        AOwner, [this] { FieldActiveChange(); }, [this] { FieldDataChange(); });
 }
 
 TXQBarcode::~TXQBarcode() = default;
@@ -72,6 +123,22 @@ void TXQBarcode::FieldDataChange()
     UpdateBarcode();
 }
 
+QString TXQBarcode::CurrentCode() const
+{
+    if (FDataGubun == dgField && FLink->Active() && !FLink->BoundField(FDataField).isEmpty())
+        return FLink->FieldText(FDataField);
+    return bcBarCode;
+}
+
+QString TXQBarcode::CodeFaultLine() const
+{
+    const QString fault = CodeFault(bcType, CurrentCode());
+    if (fault.isEmpty())
+        return {};
+    const QString field = FDataGubun == dgField ? QStringLiteral(" [") + FDataField + QLatin1Char(']') : QString();
+    return FObjectName + field + QStringLiteral(": ") + fault;
+}
+
 void TXQBarcode::SetFontName(const QString &value)
 {
     bcFont.Name = value;
@@ -86,8 +153,7 @@ void TXQBarcode::SetFontSize(int value)
 
 int TXQBarcode::FontStyle() const
 {
-    return (bcFont.Bold ? 1 : 0) | (bcFont.Italic ? 2 : 0) | (bcFont.Underline ? 4 : 0) |
-           (bcFont.StrikeOut ? 8 : 0);
+    return (bcFont.Bold ? 1 : 0) | (bcFont.Italic ? 2 : 0) | (bcFont.Underline ? 4 : 0) | (bcFont.StrikeOut ? 8 : 0);
 }
 
 void TXQBarcode::SetFontStyle(int value)
@@ -219,9 +285,15 @@ bool TXQBarcode::SetProperty(TXQGraphic *obj, int cmd)
     return true;
 }
 
-void TXQBarcode::Paint(TCanvas &Canvas) { PaintBarcodePicture(*this, Canvas, FPicture); }
+void TXQBarcode::Paint(TCanvas &Canvas)
+{
+    PaintBarcodePicture(*this, Canvas, FPicture);
+}
 
-void TXQBarcode::Draw(TCanvas &Canvas, long double Factor) { DrawBarcodePicture(*this, Canvas, Factor, FPicture); }
+void TXQBarcode::Draw(TCanvas &Canvas, long double Factor)
+{
+    DrawBarcodePicture(*this, Canvas, Factor, FPicture);
+}
 
 void TXQBarcode::Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
                        long double ClipAdjY)

@@ -17,6 +17,10 @@ class TXQBarcodeLink;
 // characters when Padding is set.
 QString SerialNumberText(long double Number, bool Padding, int Width);
 
+// Why Code cannot be drawn as a symbol of Type, in the words of the barcode
+// engine's error table; empty when it can.
+QString CodeFault(TTypBarCode Type, const QString &Code);
+
 class TXQBarcode : public TXQGraphic, private TXQSerialLink {
 public:
     explicit TXQBarcode(TXQDesignSurface *AOwner);
@@ -77,6 +81,13 @@ public:
     void StartPrint() override { FCurrentNo = StartNo; }
     // Serial codes count in print runs.
     TXQSerialLink *SerialLink() override { return FDataGubun == dgSerial ? this : nullptr; }
+
+    // The code the object draws now: the current record's for a field-bound
+    // object, read from the record even while its moves go unannounced.
+    QString CurrentCode() const;
+    // The object named as the user knows it (its field with it) and why its
+    // current code cannot be drawn; empty when it can.
+    QString CodeFaultLine() const;
 
     // Record source announcements: a field-bound code shows "x" while the
     // data is closed and its column's text of the current record otherwise.

@@ -1,5 +1,6 @@
 #include "XQDPrintRun.h"
 
+#include "XQBarcode.h"
 #include "XQDObject.h"
 #include "XQLanguageResource.h"
 #include "XQPDocument.h"
@@ -22,10 +23,12 @@ namespace {
 class LabelWalk {
 public:
     LabelWalk(int across, int down, bool downFirst, int row, int col)
-        : FAcross(across), FDown(down), FDownFirst(downFirst), FRow(std::clamp(row, 0, down - 1)),
+        : FAcross(across),
+          FDown(down),
+          FDownFirst(downFirst),
+          FRow(std::clamp(row, 0, down - 1)),
           FCol(std::clamp(col, 0, across - 1))
-    {
-    }
+    {}
     int Row() const { return FRow; }
     int Col() const { return FCol; }
     // Steps to the next position; true when that starts a new sheet.
@@ -54,7 +57,12 @@ private:
 class DesignPrintRun {
 public:
     DesignPrintRun(TXQPDocument &doc, TXQPrintJob &job, bool drawSheet, bool singlePage, bool applyMargin)
-        : FDoc(doc), FJob(job), S(*job.Settings), St(*job.State), G(job.Geometry), FDrawSheet(drawSheet),
+        : FDoc(doc),
+          FJob(job),
+          S(*job.Settings),
+          St(*job.State),
+          G(job.Geometry),
+          FDrawSheet(drawSheet),
           FSinglePage(singlePage)
     {
         G.PrnLeft = applyMargin ? S.LeftMargin : 0;
@@ -97,10 +105,7 @@ private:
     }
     bool PictureSheet() const { return G.Info.LabelStyle == stImage; }
     bool Mixed() const { return G.Info.MixLBLCnt > 0; }
-    void DrawSheet()
-    {
-        PrintDrawSheet(*FDoc.Canvas(), G, S.LabelOutlineColor, S.LabelOutlineWidth, FJob.SheetPicture);
-    }
+    void DrawSheet() { PrintDrawSheet(*FDoc.Canvas(), G, S.LabelOutlineColor, S.LabelOutlineWidth, FJob.SheetPicture); }
     void DrawMixSheet()
     {
         PrintDrawMixSheet(*FDoc.Canvas(), G, S.LabelOutlineColor, S.LabelOutlineWidth, FJob.SheetPicture);
@@ -477,4 +482,33 @@ TXQPrintOutcome RunDesignPrint(TXQPDocument &Document, TXQPrintJob &Job, bool is
     if (Job.PrintDirection == 2)
         return run.OneDesign(true);
     return {};
+}
+
+QStringList UndrawableBarcodes(const QVector<TXQGraphic *> &Objects, TXQDataSet *Data)
+{
+    QVector<const TXQBarcode *> barcodes;
+    for (const TXQGraphic *o : Objects)
+        if (const auto *b = dynamic_cast<const TXQBarcode *>(o))
+            barcodes << b;
+    QVector<QString> lines(barcodes.size());
+    const bool records = Data && Data->IsOpen() && Data->RecordCount() > 0 && !barcodes.isEmpty();
+    const int keep = records ? Data->RecNo() : 0;
+    if (records)
+        Data->DisableControls();
+    for (int i = 0, n = records ? Data->RecordCount() : 1; i < n; ++i) {
+        if (records)
+            Data->SetRecNo(i);
+        for (int k = 0; k < barcodes.size(); ++k)
+            if (lines[k].isEmpty())
+                lines[k] = barcodes[k]->CodeFaultLine();
+    }
+    if (records) {
+        Data->SetRecNo(keep);
+        Data->EnableControls();
+    }
+    QStringList out;
+    for (const QString &line : lines)
+        if (!line.isEmpty())
+            out << line;
+    return out;
 }

@@ -10,6 +10,7 @@
 #include "XQPTypes.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <memory>
 #include <vector>
@@ -93,6 +94,12 @@ struct TXQPrintJob {
 // when the records prelude refuses (texts 7 and 6).
 TXQPrintOutcome RunDesignPrint(TXQPDocument &Document, TXQPrintJob &Job, bool isDrawSheet, bool isSinglePage,
                                bool ApplyMargin);
+
+// The barcodes among Objects that cannot be drawn with a code they print: one
+// line each, in stacking order, naming it and the first reason found over
+// every record of Data (the current code alone without records). Data's
+// current record is left where it was, its moves unannounced.
+QStringList UndrawableBarcodes(const QVector<TXQGraphic *> &Objects, TXQDataSet *Data);
 
 // The positions the first print position skips on the first sheet in print order.
 int SkippedPositions(const TXQSheetInfo &Info, int FirstRow, int FirstCol, int Direction);

@@ -274,8 +274,8 @@ void TfrmPrnPreview::BuildPanel()
         cbClipInner->setEnabled(on);
         cbClipOuter->setEnabled(on);
     });
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{cbClipInner, cbClipOuter, rbImageMode1,
-                                                                       rbImageMode2})
+    for (QAbstractButton *b :
+         std::initializer_list<QAbstractButton *>{cbClipInner, cbClipOuter, rbImageMode1, rbImageMode2})
         connect(b, &QAbstractButton::clicked, this, [this] { isModified = true; });
     connect(seLineWidth, qOverload<double>(&QDoubleSpinBox::valueChanged), this, [this] { isModified = true; });
     connect(LineColorPanel, &QPushButton::clicked, this, [this] {
@@ -369,8 +369,8 @@ TXQPPreview *TfrmPrnPreview::CurrentPreview() const
 
 bool TfrmPrnPreview::Shown(int slot) const
 {
-    return slot >= 0 && slot < static_cast<int>(xqPreview.size()) && xqPreview[size_t(slot)] &&
-           m_link.Page(slot) && !xqPreview[size_t(slot)]->property("hiddenPage").toBool();
+    return slot >= 0 && slot < static_cast<int>(xqPreview.size()) && xqPreview[size_t(slot)] && m_link.Page(slot) &&
+           !xqPreview[size_t(slot)]->property("hiddenPage").toBool();
 }
 
 int TfrmPrnPreview::LastSlotInUse() const
@@ -637,10 +637,18 @@ void TfrmPrnPreview::PageMove(TPageMove move)
     if (usedSlots.size() <= 1) {
         if (TXQPPreview *p = CurrentPreview()) {
             switch (move) {
-            case pmFirst: p->FirstPage(); break;
-            case pmPrev: p->PreviousPage(); break;
-            case pmNext: p->NextPage(); break;
-            case pmLast: p->LastPage(); break;
+            case pmFirst:
+                p->FirstPage();
+                break;
+            case pmPrev:
+                p->PreviousPage();
+                break;
+            case pmNext:
+                p->NextPage();
+                break;
+            case pmLast:
+                p->LastPage();
+                break;
             }
         }
         NavigationUpdate();
@@ -881,6 +889,15 @@ void RunPreviewWindow(TPrintRoadLink &link, QWidget *owner, bool printCommand, i
     // The member table keeps announcing its moves: the pages' field-bound
     // objects print each record from them. The main window's grid and its
     // read-out stand still through mbNowPrinting.
+    // A barcode that cannot be drawn prints nothing: the user hears of it
+    // once, before anything is printed.
+    QStringList undrawable;
+    for (int slot : SlotsInUse(link)) {
+        TXQDesigner *page = link.Page(slot);
+        undrawable += UndrawableBarcodes(page->Objects(), page->DataSource());
+    }
+    if (!undrawable.isEmpty())
+        MsgWarning(owner, undrawable.join(QLatin1Char('\n')));
     TfrmPrnPreview window(link, owner);
     window.mnOnlyjPrnPage = printCommand ? startSlot : 0;
     QString message;

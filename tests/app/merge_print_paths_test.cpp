@@ -339,3 +339,29 @@ TEST_F(MergePrint, BarcodesBesideABlackRectangleReadOnEveryMergedLabel)
     }
     EXPECT_EQ(serials, wantSerials);
 }
+
+// A Codabar bound to the postal code, which has no start or stop letter: the
+// print says once, naming the barcode with its field and why, before the
+// preview and its print; the merged labels print without it.
+TEST_F(MergePrint, ABarcodeThatCannotCarryItsFieldIsToldOnceBeforeThePrint)
+{
+    NewDesign();
+    HandOver(false);
+    TXQBarcode *post = BarcodeBoundToPostNo();
+    ASSERT_NE(post, nullptr);
+    post->bcType = TTypBarCode::bcCodabar;
+    post->UpdateBarcode();
+    int toldAtPreview = -1;
+    runner.onDialog = [this, &toldAtPreview](QDialog &dlg) {
+        if (dynamic_cast<TfrmPrnPreview *>(&dlg))
+            toldAtPreview = runner.messages.size();
+        return Answer(dlg);
+    };
+    runner.messages.clear();
+    const QString printed = PrintThroughTheWindow(QStringLiteral("codabar.pdf"));
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("바코드 [우편번호]: Unvailable char for this barcode "
+                                                     "symbology (1.char - 0)")});
+    EXPECT_EQ(toldAtPreview, 1);
+    ExpectEveryMemberOnce(printed, 12, false);
+    EXPECT_EQ(BarcodesByLabel(printed, 12, 33), QStringList(12, QString()));
+}

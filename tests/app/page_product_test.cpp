@@ -451,6 +451,25 @@ TEST_F(PageProductTest, ANewPortraitDesignAfterALandscapeOneIsPortrait)
     EXPECT_FALSE(w->Action("FileSheetScapeCmd")->isChecked());
 }
 
+// The text tool on a landscape LT3021, whose label is 38.1 mm across: the
+// new text, 40 mm by default, is cut to the label and lies on it, so its
+// first letter is not left off the label whatever its alignment.
+TEST_F(PageProductTest, ANewTextOnALabelNarrowerThanItLiesOnTheLabel)
+{
+    New(Choice{kLT3021.type, kLT3021.code, true});
+    const TXQSheet &label = Page().Sheet();
+    ASSERT_NEAR(double(label.WidthMM()), 38.1, 1e-9);
+    w->Commands().Execute("XQLabelCmd", w->Action("XQLabelCmd"));
+    ASSERT_EQ(Page().ObjectCount(), 1);
+    const TXQGraphic *text = Page().Objects().back();
+    EXPECT_EQ(text->ObjectType(), otLabel);
+    EXPECT_NEAR(double(text->WidthMM()), 38.1, 1e-9);
+    EXPECT_NEAR(double(text->HeightMM()), 8, 1e-9);
+    EXPECT_NEAR(double(text->LeftMM()), double(label.LeftMM()), 1e-9);
+    EXPECT_GE(double(text->TopMM()), double(label.TopMM()));
+    EXPECT_LE(double(text->TopMM() + text->HeightMM()), double(label.TopMM() + label.HeightMM()));
+}
+
 // New from a landscape design, the dialog's box left as it shows: the new
 // design is portrait, with or without the save question before it.
 TEST_F(PageProductTest, NewAfterALandscapeDesignIsPortraitAsTheDialogShows)

@@ -16,9 +16,7 @@
 #include "barcode_page_helpers.h"
 #include "test_support.h"
 
-
 namespace {
-
 
 // The codes of labels printed one below the other, every pitchMm.
 std::vector<std::string> DecodeStrips(const QImage &img, int count, long double pitchMm, int ppi)
@@ -54,9 +52,14 @@ TEST(BarcodeObject, NewObjectDefaultsAndSerialText)
     EXPECT_EQ(b.code.FontSize(), 16);
     EXPECT_FALSE(b.code.Picture().IsEmpty());
 
-    const struct { long double n; bool pad; int width; const char *text; } cases[] = {
-        {7, true, 3, "007"}, {1234, true, 3, "123"}, {123, true, 2, "12"}, {123, false, 2, "123"},
-        {5, true, 0, ""},   {-4, false, 1, "-4"},    {2.5L, false, 1, "2.5"}, {1e14L, false, 1, "100000000000000"},
+    const struct {
+        long double n;
+        bool pad;
+        int width;
+        const char *text;
+    } cases[] = {
+        {7, true, 3, "007"}, {1234, true, 3, "123"}, {123, true, 2, "12"},    {123, false, 2, "123"},
+        {5, true, 0, ""},    {-4, false, 1, "-4"},   {2.5L, false, 1, "2.5"}, {1e14L, false, 1, "100000000000000"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(SerialNumberText(c.n, c.pad, c.width), QString::fromLatin1(c.text)) << c.text;
@@ -65,8 +68,12 @@ TEST(BarcodeObject, NewObjectDefaultsAndSerialText)
 // Screen painting and printing stretch the same picture; both read back.
 TEST(BarcodeObject, DrawnAndPrintedPicturesDecode)
 {
-    const struct { TTypBarCode type; const char *code; } symbols[] = {
-        {TTypBarCode::bcCode128, "PLAKATO-8"}, {TTypBarCode::bcEan13, "9771210107001"},
+    const struct {
+        TTypBarCode type;
+        const char *code;
+    } symbols[] = {
+        {TTypBarCode::bcCode128, "PLAKATO-8"},
+        {TTypBarCode::bcEan13, "9771210107001"},
         {TTypBarCode::bcCode39Standard, "LABEL39"},
     };
     for (const auto &s : symbols) {
@@ -138,8 +145,7 @@ TEST(BarcodeObject, SerialNumbersPerLabel)
     b.code.StartPrint();
     for (int label = 0; label < 2; ++label)
         b.code.Print(again.Canvas(), 0, 35 * label, 0, 0);
-    EXPECT_EQ(DecodeStrips(PageImage(again.Page(), 90, 110, 300), 2, 35, 300),
-              (std::vector<std::string>{"12", "12"}));
+    EXPECT_EQ(DecodeStrips(PageImage(again.Page(), 90, 110, 300), 2, 35, 300), (std::vector<std::string>{"12", "12"}));
 }
 
 // The font commands: one barcode's size set, the others follow through
@@ -260,8 +266,10 @@ TEST(BarcodeObject, BoxIsTheSymbolWithItsQuietZones)
         int angle;
         int before, after;
     } cases[] = {
-        {TTypBarCode::bcCode128, "ABC-12345", false, 0, 10, 10}, {TTypBarCode::bcCode128, "ABC-12345", true, 0, 10, 10},
-        {TTypBarCode::bcCode128, "ABC-12345", true, 90, 10, 10}, {TTypBarCode::bcEan13, "9771210107001", false, 0, 11, 7},
+        {TTypBarCode::bcCode128, "ABC-12345", false, 0, 10, 10},
+        {TTypBarCode::bcCode128, "ABC-12345", true, 0, 10, 10},
+        {TTypBarCode::bcCode128, "ABC-12345", true, 90, 10, 10},
+        {TTypBarCode::bcEan13, "9771210107001", false, 0, 11, 7},
         {TTypBarCode::bcEan13, "9771210107001", false, 180, 11, 7},
     };
     const int ppi = 600;
@@ -283,8 +291,7 @@ TEST(BarcodeObject, BoxIsTheSymbolWithItsQuietZones)
             ASSERT_EQ(code.bcBarCode, "12345");
         }
         TLabelPositions pos;
-        const int modules =
-            static_cast<int>(GetBars(c.type, code.bcBarCode, TBarsOptions{true, false}, pos).size());
+        const int modules = static_cast<int>(GetBars(c.type, code.bcBarCode, TBarsOptions{true, false}, pos).size());
         Preview doc;
         code.Print(doc.Canvas(), 5, 5, 0, 0);
         const QImage img = PageImage(doc.Page(), 60, 60, ppi);
@@ -309,5 +316,57 @@ TEST(BarcodeObject, BoxIsTheSymbolWithItsQuietZones)
         EXPECT_NEAR(lead, c.before, 0.75);
         EXPECT_NEAR(tail, c.after, 0.75);
         EXPECT_EQ(DecodeLinear(img), code.bcBarCode.toStdString());
+    }
+}
+
+// A code its symbology cannot carry is named with the engine's reason, and
+// only such a code: what is said to draw prints bars that read back, what is
+// said not to prints none.
+TEST(BarcodeObject, ACodeThatCannotBeDrawnIsToldWhy)
+{
+    using T = TTypBarCode;
+    const struct {
+        T type;
+        const char *code;
+        const char *fault;
+    } cases[] = {
+        {T::bcCodabar, "12345", "Unvailable char for this barcode symbology (1.char - 1)"},
+        {T::bcCodabar, "A12C45B", "Unvailable char for this barcode symbology (4.char - C)"},
+        {T::bcCodabar, "A12345B", ""},
+        {T::bcEan13, "97712101070X1", "Unvailable char for this barcode symbology (12.char - X)"},
+        {T::bcEan13, "9771210107001", ""},
+        {T::bc25Interleaved, "12345", "2of5 Interleaved/ITF - count of digits must be even."},
+        {T::bc25Interleaved, "123456", ""},
+        {T::bcCode39Standard, "LAB_EL", "Unvailable char for this barcode symbology (4.char - _)"},
+        {T::bcCode39Standard, "LABEL", ""},
+        {T::bcCode128, "", "Empty code."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(CodeFault(c.type, QString::fromLatin1(c.code)), QString::fromLatin1(c.fault));
+        BarcodeOnPage b;
+        b.code.bcType = c.type;
+        b.code.bcBarCode = QString::fromLatin1(c.code);
+        b.code.bcDispBarCode = false;
+        b.code.UpdateBarcode();
+        b.code.SetObjectBounds(10, 10, 80, 30);
+        const QString line = *c.fault ? QStringLiteral("바코드: ") + QString::fromLatin1(c.fault) : QString();
+        EXPECT_EQ(b.code.CodeFaultLine(), line);
+        Preview doc;
+        b.code.Print(doc.Canvas(), 5, 5, 0, 0);
+        const QImage printed = PageImage(doc.Page(), 110, 60, 300);
+        // A red box may stand in for the symbol; a bar is black.
+        int black = 0;
+        for (int y = 0; y < printed.height(); ++y)
+            for (int x = 0; x < printed.width(); ++x) {
+                const QRgb p = printed.pixel(x, y);
+                black += qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100;
+            }
+        if (*c.fault) {
+            EXPECT_EQ(black, 0);
+            EXPECT_TRUE(DecodeLinear(printed).empty());
+        } else {
+            EXPECT_FALSE(DecodeLinear(printed).empty());
+        }
     }
 }

@@ -395,6 +395,8 @@ TEST(LinearPaint, ASymbolThatExactlyFillsTheRunKeepsItsModule)
 // Drawing a symbol leaves the painter as the page had it, whatever road the
 // symbol takes and whatever the device: the objects drawn after it on the
 // same page keep their own pen, brush, font, background, placement and hints.
+// The page's background mode is each of the two, as the symbol sets one of
+// them itself and would hide a mode it did not put back.
 TEST(LinearPaint, DrawingASymbolLeavesThePainterAsItWas)
 {
     struct Road {
@@ -407,50 +409,52 @@ TEST(LinearPaint, DrawingASymbolLeavesThePainterAsItWas)
         {"text line", true, false, 0},
         {"turned", true, false, 90},
     };
-    for (const bool pdf : {false, true})
-        for (const Road &road : roads) {
-            SCOPED_TRACE(testing::Message() << road.name << (pdf ? " on a PDF" : " on pixels"));
-            TEan ean;
-            ean.SetTypBarCode(T::bcCode128);
-            ean.SetBarCode(QStringLiteral("M0000001"));
-            ean.SetShowLabels(road.labels);
-            ean.SetSecurity(true);
-            ean.SetAngle(road.angle);
-            ASSERT_EQ(DrawsBarsOnly(ean), road.layout);
-            QBuffer bytes;
-            bytes.open(QIODevice::WriteOnly);
-            QPdfWriter writer(&bytes);
-            QImage image(600, 600, QImage::Format_RGB32);
-            image.fill(Qt::white);
-            QPainter p;
-            ASSERT_TRUE(pdf ? p.begin(&writer) : p.begin(&image));
-            const QPen pen(QColor(10, 200, 30), 3, Qt::DashLine);
-            const QBrush brush(QColor(200, 20, 90), Qt::Dense4Pattern);
-            QFont font(QStringLiteral("Noto Sans"));
-            font.setPixelSize(23);
-            font.setItalic(true);
-            const QTransform placed = QTransform::fromTranslate(17, 29).scale(1.5, 1.25);
-            const QPainter::RenderHints hints = QPainter::Antialiasing | QPainter::SmoothPixmapTransform;
-            p.setPen(pen);
-            p.setBrush(brush);
-            p.setFont(font);
-            p.setBackgroundMode(Qt::OpaqueMode);
-            p.setTransform(placed);
-            p.setRenderHints(p.renderHints(), false);
-            p.setRenderHints(hints);
-            if (road.layout)
-                DrawBarcode(p, LayOutLinearSymbol(ean, QSize(268, 135)), QPoint(5, 7), ean);
-            else
-                DrawBarcode(p, road.angle ? QRect(5, 7, 135, 268) : QRect(5, 7, 268, 135), ean);
-            EXPECT_EQ(ean.LastPaintError(), TLastPaintError::erOK);
-            EXPECT_EQ(p.pen(), pen);
-            EXPECT_EQ(p.brush(), brush);
-            EXPECT_EQ(p.font(), font);
-            EXPECT_EQ(p.backgroundMode(), Qt::OpaqueMode);
-            EXPECT_EQ(p.transform(), placed);
-            EXPECT_EQ(p.renderHints(), hints);
-            p.end();
-        }
+    for (const Qt::BGMode mode : {Qt::TransparentMode, Qt::OpaqueMode})
+        for (const bool pdf : {false, true})
+            for (const Road &road : roads) {
+                SCOPED_TRACE(testing::Message() << road.name << (pdf ? " on a PDF" : " on pixels")
+                                                << (mode == Qt::OpaqueMode ? ", opaque" : ", transparent"));
+                TEan ean;
+                ean.SetTypBarCode(T::bcCode128);
+                ean.SetBarCode(QStringLiteral("M0000001"));
+                ean.SetShowLabels(road.labels);
+                ean.SetSecurity(true);
+                ean.SetAngle(road.angle);
+                ASSERT_EQ(DrawsBarsOnly(ean), road.layout);
+                QBuffer bytes;
+                bytes.open(QIODevice::WriteOnly);
+                QPdfWriter writer(&bytes);
+                QImage image(600, 600, QImage::Format_RGB32);
+                image.fill(Qt::white);
+                QPainter p;
+                ASSERT_TRUE(pdf ? p.begin(&writer) : p.begin(&image));
+                const QPen pen(QColor(10, 200, 30), 3, Qt::DashLine);
+                const QBrush brush(QColor(200, 20, 90), Qt::Dense4Pattern);
+                QFont font(QStringLiteral("Noto Sans"));
+                font.setPixelSize(23);
+                font.setItalic(true);
+                const QTransform placed = QTransform::fromTranslate(17, 29).scale(1.5, 1.25);
+                const QPainter::RenderHints hints = QPainter::Antialiasing | QPainter::SmoothPixmapTransform;
+                p.setPen(pen);
+                p.setBrush(brush);
+                p.setFont(font);
+                p.setBackgroundMode(mode);
+                p.setTransform(placed);
+                p.setRenderHints(p.renderHints(), false);
+                p.setRenderHints(hints);
+                if (road.layout)
+                    DrawBarcode(p, LayOutLinearSymbol(ean, QSize(268, 135)), QPoint(5, 7), ean);
+                else
+                    DrawBarcode(p, road.angle ? QRect(5, 7, 135, 268) : QRect(5, 7, 268, 135), ean);
+                EXPECT_EQ(ean.LastPaintError(), TLastPaintError::erOK);
+                EXPECT_EQ(p.pen(), pen);
+                EXPECT_EQ(p.brush(), brush);
+                EXPECT_EQ(p.font(), font);
+                EXPECT_EQ(p.backgroundMode(), mode);
+                EXPECT_EQ(p.transform(), placed);
+                EXPECT_EQ(p.renderHints(), hints);
+                p.end();
+            }
 }
 
 TEST(LinearPaint, HorizontalLinesStayUnturned)

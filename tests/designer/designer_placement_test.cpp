@@ -3,16 +3,21 @@
 #include "ModalRunner.h"
 #include "XQBarcodeKinds.h"
 #include "XQDLine.h"
+#include "XQDObjectFactory.h"
 #include "XQDTable.h"
 #include "XQTableInfoDialog.h"
 #include "creation_dialogs.h"
+#include "label_sheet_helpers.h"
 #include "pointer_events.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 // A table whose dialog ends with fixed rows or columns is remembered by the
 // page and placed at that size, centred across the page, whatever the ruler
@@ -108,9 +113,9 @@ TEST(DesignerPlacement, EveryToolDraggedPlacesItsObjectInTheDraggedBox)
     ASSERT_TRUE(testsupport::WriteWidePicture(picture));
     RegisterBarcodeObjectKinds(); // as the program start does
 
-    const TObjectType tools[] = {otLabel,   otVLabel,     otMemo,    otFxLabel, otRichLabel,  otWordArt,
-                                 otCustomWord, otRect,    otRoundRect, otEllipse, otGradRect, otTable,
-                                 otBarcode, ot2DBarcode,  otZipBarcode, otImage, otLine,      otArrow};
+    const TObjectType tools[] = {otLabel,      otVLabel,    otMemo,       otFxLabel, otRichLabel, otWordArt,
+                                 otCustomWord, otRect,      otRoundRect,  otEllipse, otGradRect,  otTable,
+                                 otBarcode,    ot2DBarcode, otZipBarcode, otImage,   otLine,      otArrow};
     const QPoint from(130, 90), to(290, 170);
     // An ASSERT ends its case alone.
     auto place = [&](TObjectType tool) {
@@ -143,4 +148,90 @@ TEST(DesignerPlacement, EveryToolDraggedPlacesItsObjectInTheDraggedBox)
     };
     for (TObjectType tool : tools)
         place(tool);
+}
+
+// A click with any drawing tool places the new object at its default size
+// with its corner at the click. On a label narrower or lower than that size
+// it is cut to the label and moved onto it, the page upright or turned:
+// nothing new starts off the label, where it would not print.
+TEST(DesignerPlacement, AClickedObjectStaysOnItsLabel)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString picture = dir.filePath(QStringLiteral("그림.png"));
+    ASSERT_TRUE(testsupport::WriteWidePicture(picture));
+    RegisterBarcodeObjectKinds();
+
+    struct Product {
+        const char *name;
+        int across, down;
+        int orientation;
+        bool narrow;
+    };
+    // On A4 with 5 mm margins: 25 x 14.35 mm labels, and 200 x 143.5 mm ones.
+    const Product products[] = {{"narrow", 8, 20, 0, true},
+                                {"narrow, turned", 8, 20, 1, true},
+                                {"wide", 1, 2, 0, false},
+                                {"wide, turned", 1, 2, 1, false}};
+    const TObjectType tools[] = {otLabel,      otVLabel,    otMemo,       otFxLabel, otRichLabel, otWordArt,
+                                 otCustomWord, otRect,      otRoundRect,  otEllipse, otGradRect,  otTable,
+                                 otBarcode,    ot2DBarcode, otZipBarcode, otImage,   otLine,      otArrow};
+    auto place = [&](const Product &product, TObjectType tool) {
+        SCOPED_TRACE(::testing::Message() << product.name << " label, tool " << int(tool));
+        TXQDesigner page;
+        page.resize(1000, 1000);
+        TSheetRecord record = labeltest::Sheet("T-1", product.across, product.down);
+        TXQSheetInfo &info = record.SheetInfo;
+        info.LeftMargin = info.RightMargin = info.TopMargin = info.BottomMargin = 5;
+        info.DistRows = info.DistCols = 0;
+        record.PrinterOrientation = product.orientation;
+        page.PutSheet(record, 1);
+        const TXQSheet &label = page.Sheet();
+        ASSERT_TRUE(label.Visible());
+        ASSERT_EQ(page.HorzScrollPosition(), 0);
+        ASSERT_EQ(page.VertScrollPosition(), 0);
+        ScriptedModalRunner runner;
+        ScopedModalRunner scope(runner);
+        runner.onDialog = testsupport::ConfirmEveryDialog(picture);
+
+        const QPoint click(page.MMToPixel(label.LeftMM() + label.WidthMM() / 4),
+                           page.MMToPixel(label.TopMM() + label.HeightMM() / 4));
+        const double x = double(PixelsToMM(page, click.x())), y = double(PixelsToMM(page, click.y()));
+        long double w, h;
+        ObjectDefaultSize(tool, w, h);
+        const bool fits = x + w <= label.LeftMM() + label.WidthMM() && y + h <= label.TopMM() + label.HeightMM();
+        // Every tool's box fits the wide label where it is clicked.
+        ASSERT_TRUE(fits || product.narrow);
+        page.SetDrawObjectType(tool);
+        QTest::mouseClick(page.viewport(), Qt::LeftButton, Qt::NoModifier, click);
+        ASSERT_EQ(page.ObjectCount(), 1);
+        const TXQGraphic *o = page.Objects().back();
+        long double left = o->LeftMM(), top = o->TopMM(), width = o->WidthMM(), height = o->HeightMM();
+        if (auto *line = dynamic_cast<const TXQLine *>(o)) {
+            // What prints of a line runs between its ends.
+            left += line->FromPointMM().X, top += line->FromPointMM().Y;
+            width = line->ToPointMM().X - line->FromPointMM().X;
+            height = line->ToPointMM().Y - line->FromPointMM().Y;
+        }
+        const double pixel = double(PixelsToMM(page, 1)), exact = 1e-9;
+        EXPECT_NEAR(double(width), double(std::min(w, label.WidthMM())), exact);
+        EXPECT_NEAR(double(height), double(std::min(h, label.HeightMM())), exact);
+        EXPECT_GE(double(left), double(label.LeftMM()) - exact);
+        EXPECT_GE(double(top), double(label.TopMM()) - exact);
+        EXPECT_LE(double(left + width), double(label.LeftMM() + label.WidthMM()) + exact);
+        EXPECT_LE(double(top + height), double(label.TopMM() + label.HeightMM()) + exact);
+        // Moved no further than onto the label: the click stays in the box,
+        // and a box that fits is where it was clicked.
+        EXPECT_LE(double(left), x + pixel);
+        EXPECT_GE(double(left + width), x - pixel);
+        EXPECT_LE(double(top), y + pixel);
+        EXPECT_GE(double(top + height), y - pixel);
+        if (fits) {
+            EXPECT_NEAR(double(left), x, pixel);
+            EXPECT_NEAR(double(top), y, pixel);
+        }
+    };
+    for (const Product &product : products)
+        for (TObjectType tool : tools)
+            place(product, tool);
 }

@@ -1,10 +1,16 @@
 #include "designer_test_helpers.h"
 
+#include "ModalRunner.h"
+#include "XQBarcode.h"
+#include "XQBarcodeKinds.h"
+
 #include <QMimeData>
 #include <QScrollBar>
 #include <QUrl>
 #include <QDropEvent>
 #include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,9 +31,14 @@ TEST(DesignerSurface, UnitsAndObjectBoundsAt96Ppi)
 {
     TXQDesigner page;
     ASSERT_EQ(page.PixelsPerInch(), 96);
-    struct { long double v; TRulerUnit unit; int zoom; int px; } cases[] = {
-        {10, ruMM, 100, 38}, {10, ruMM, 200, 76}, {25.4L, ruMM, 100, 96}, {1, ruInch, 100, 96},
-        {0, ruMM, 100, 0}, {-3, ruMM, 100, 0},
+    struct {
+        long double v;
+        TRulerUnit unit;
+        int zoom;
+        int px;
+    } cases[] = {
+        {10, ruMM, 100, 38},  {10, ruMM, 200, 76}, {25.4L, ruMM, 100, 96},
+        {1, ruInch, 100, 96}, {0, ruMM, 100, 0},   {-3, ruMM, 100, 0},
     };
     for (const auto &c : cases) {
         page.SetRulerUnit(c.unit);
@@ -86,7 +97,7 @@ TEST(DesignerSurface, LabelGeometryAndCentring)
     EXPECT_EQ(page.Sheet().PaintBoxRect().width(), 340 + 3);
     page.Sheet().SetWidth(95);
     EXPECT_NEAR(static_cast<double>(page.Sheet().ObjX), 2.5, 1e-9); // the left edge moved by 2.5 mm
-    page.Sheet().SetWidth(200); // wider than the page
+    page.Sheet().SetWidth(200);                                     // wider than the page
     EXPECT_EQ(page.Sheet().Left(), 0);
 
     page.SetRulerUnit(ruInch);
@@ -148,8 +159,8 @@ TEST(DesignerSurface, DropLoadsTheFirstLocalFileOnly)
         }
     } page;
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile("/tmp/a.dgf"), QUrl::fromLocalFile("/tmp/b.dgf"),
-                  QUrl::fromLocalFile("/tmp/c.dgf")});
+    data.setUrls(
+        {QUrl::fromLocalFile("/tmp/a.dgf"), QUrl::fromLocalFile("/tmp/b.dgf"), QUrl::fromLocalFile("/tmp/c.dgf")});
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     page.dropEvent(&drop);
     EXPECT_EQ(page.loaded, QStringList({"/tmp/a.dgf"}));
@@ -161,8 +172,8 @@ TEST(DesignerSurface, DropLoadsTheFirstLocalFileOnly)
     EXPECT_EQ(page.loaded.size(), 1);
 
     // A long name arrives whole, not cut to a name of some other file.
-    const QString deep = "/tmp/" + QString(60, 'd') + "/" + QString(60, 'e') + "/" + QString(60, 'f') + "/"
-                         + QString(60, 'g') + "/" + QString(60, 'h') + "/label.dgf";
+    const QString deep = "/tmp/" + QString(60, 'd') + "/" + QString(60, 'e') + "/" + QString(60, 'f') + "/" +
+                         QString(60, 'g') + "/" + QString(60, 'h') + "/label.dgf";
     ASSERT_GT(deep.size(), 255);
     QMimeData longData;
     longData.setUrls({QUrl::fromLocalFile(deep)});
@@ -190,8 +201,8 @@ TEST(DesignerSurface, OutlineWithShadowLabelColourAndEllipticHole)
 
     const QRect box = page.Sheet().PaintBoxRect();
     const int cx = box.left() + (box.width() - 3) / 2, cy = box.top() + (box.height() - 3) / 2;
-    EXPECT_TRUE(Near(img.pixel(cx, cy), Rgb(page.Color())));          // the hole shows the page
-    EXPECT_TRUE(Near(img.pixel(cx - 60, cy), Rgb(info.LabelColor)));   // the label
+    EXPECT_TRUE(Near(img.pixel(cx, cy), Rgb(page.Color())));                        // the hole shows the page
+    EXPECT_TRUE(Near(img.pixel(cx - 60, cy), Rgb(info.LabelColor)));                // the label
     EXPECT_TRUE(Near(img.pixel(box.left() + 1, box.top() + 1), Rgb(page.Color()))); // outside the ellipse
     // Right of the ellipse's rightmost point lies its shadow.
     const int right = box.left() + page.MMToPixel(page.Sheet().WidthMM());
@@ -244,4 +255,38 @@ TEST(DesignerSurface, RotateBitmap)
     EXPECT_EQ(turned.pixelColor(3, 1), QColor(Qt::red));
     RotateBitmapByAngle(src, turned, 0, 0, 90); // about the corner: most pixels come from outside
     EXPECT_EQ(turned.pixelColor(3, 1), QColor(Qt::white));
+}
+
+// Pointing at a barcode whose code cannot be drawn tells why in its tip; a
+// barcode that draws, and the empty page, have none.
+TEST(DesignerSurface, AnUndrawableBarcodeTellsWhyWhenPointedAt)
+{
+    RegisterBarcodeObjectKinds();
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    TXQDesigner page;
+    page.resize(600, 400);
+    page.show();
+    page.CreateToDesigner = true;
+    auto add = [&page](TTypBarCode type, const char *code, TRect at) {
+        auto *b = static_cast<TXQBarcode *>(page.CreateObject(otBarcode));
+        b->bcType = type;
+        b->bcBarCode = QString::fromLatin1(code);
+        b->UpdateBarcode();
+        b->SetObjectBounds(at);
+        b->SetVisible(true);
+    };
+    add(TTypBarCode::bcCodabar, "12345", TRect(20, 20, 220, 100));
+    add(TTypBarCode::bcCodabar, "A12345B", TRect(20, 200, 220, 280));
+    auto tipAt = [&page](QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, page.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(page.viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    // A tip once shown lingers a moment: the pointers without one go first.
+    EXPECT_EQ(tipAt(QPoint(100, 240)), QString());
+    EXPECT_EQ(tipAt(QPoint(400, 350)), QString());
+    EXPECT_EQ(tipAt(QPoint(100, 60)),
+              QStringLiteral("바코드: Unvailable char for this barcode symbology (1.char - 1)"));
+    EXPECT_TRUE(runner.messages.isEmpty());
 }

@@ -4,7 +4,11 @@
 #include "designer_test_helpers.h"
 #include "designprint_helpers.h"
 
+#include "ModalRunner.h"
+#include "XQBarcode.h"
+#include "XQBarcodeKinds.h"
 #include "XQDData.h"
+#include "XQDPrintRun.h"
 #include "XQDObjectFactory.h"
 #include "XQDesigner.h"
 #include "Numbers.h"
@@ -314,7 +318,7 @@ TEST(DesignPrintRun, LeftoverRecordSettingsDoNotChangeLabelRuns)
     Page r;
     r.Probe("이름");
     MemoryRecords data;
-        Abc(data);
+    Abc(data);
     r.page.SetDataSource(&data);
     r.Bind(&data);
     r.page.PrintRepeatGubun = 3;
@@ -348,9 +352,9 @@ TEST(DesignPrintRun, RepeatByFieldInBothOrientations)
             t.Probe("이름", true);
             t.page.PrintState.PrinterOrientation = landscape ? XQPLandscape : XQPPortrait;
             MemoryRecords data;
-        Abc(data, c.counts);
+            Abc(data, c.counts);
             t.page.SetDataSource(&data);
-        t.Bind(&data);
+            t.Bind(&data);
             t.page.PrintRepeatGubun = 3;
             t.page.PrintRepeatDataAll = c.all;
             t.page.RepeatDataStartNo = c.start;
@@ -379,7 +383,7 @@ TEST(DesignPrintRun, ClosedOrEmptyDataIsRefusedBeforeTheRun)
     EXPECT_EQ(out.Message, QString("데이타파일이 열려 있지 않습니다."));
 
     MemoryRecords closed;
-        Abc(closed);
+    Abc(closed);
     closed.Open = false;
     t.page.SetDataSource(&closed);
     EXPECT_EQ(t.Run().Message, GetLangText(7));
@@ -391,7 +395,7 @@ TEST(DesignPrintRun, ClosedOrEmptyDataIsRefusedBeforeTheRun)
     EXPECT_EQ(out.Message, QString("출력할 자료가 없습니다."));
 
     MemoryRecords nullFirst;
-        Abc(nullFirst);
+    Abc(nullFirst);
     nullFirst.Rows[0][0] = QString();
     t.page.SetDataSource(&nullFirst);
     EXPECT_EQ(t.Run().Message, GetLangText(6));
@@ -543,4 +547,50 @@ TEST(DesignPrintRun, DataBoundPageForgetsPerLabelPrinting)
     EXPECT_EQ(n.Run().End, TXQPrintEnd::Nothing);
     n.page.SetPrintDirection(2);
     EXPECT_EQ(n.Run().End, TXQPrintEnd::Done);
+}
+
+// Before a run the page's barcodes are tried with every record: a barcode
+// whose code cannot be drawn for some record is named once, with its field
+// and the first reason, however many records fail; one that draws for every
+// record is not named. The member table is left on its record.
+TEST(DesignPrint, UndrawableBarcodesAreNamedOnceWithTheirReason)
+{
+    RegisterBarcodeObjectKinds();
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    TXQDesigner page;
+    MemoryRecords data;
+    data.Columns = {QStringLiteral("코드")};
+    data.Rows = {{QStringLiteral("A1B")}, {QStringLiteral("123")}, {QStringLiteral("C45D")}, {QStringLiteral("678")}};
+    page.SetDataSource(&data);
+    page.CreateToDesigner = true;
+    auto add = [&page](TTypBarCode type, const char *code, const char *field) {
+        auto *b = static_cast<TXQBarcode *>(page.CreateObject(otBarcode));
+        b->bcType = type;
+        b->bcBarCode = QString::fromLatin1(code);
+        if (field) {
+            b->SetDataGubun(dgField);
+            b->SetDataField(QString::fromUtf8(field));
+        }
+        return b;
+    };
+    add(TTypBarCode::bcCodabar, "", "코드");
+    add(TTypBarCode::bcEan13, "9771210107001", nullptr);
+    add(TTypBarCode::bc25Interleaved, "123", nullptr);
+    add(TTypBarCode::bcCode128, "", "코드");
+    data.Current = 2;
+    const int announced = data.Announced;
+    EXPECT_EQ(UndrawableBarcodes(page.Objects(), &data),
+              QStringList({QStringLiteral("바코드 [코드]: Unvailable char for this barcode symbology (1.char - 1)"),
+                           QStringLiteral("바코드: 2of5 Interleaved/ITF - count of digits must be even.")}));
+    EXPECT_EQ(data.Current, 2);
+    // The moves go unannounced; the table at most tells once it is back.
+    EXPECT_LE(data.Announced - announced, 1);
+    EXPECT_EQ(data.Quiet, 0);
+    EXPECT_EQ(static_cast<TXQBarcode *>(page.Objects()[0])->bcBarCode, QStringLiteral("C45D"));
+    // Every record drawable: nothing to name.
+    data.Rows = {{QStringLiteral("A1B")}, {QStringLiteral("C45D")}};
+    static_cast<TXQBarcode *>(page.Objects()[2])->bcBarCode = QStringLiteral("1234");
+    EXPECT_TRUE(UndrawableBarcodes(page.Objects(), &data).isEmpty());
+    EXPECT_TRUE(runner.messages.isEmpty());
 }

@@ -11,6 +11,8 @@
 #include "UPrintMargin.h"
 #include "UPrintRange.h"
 #include "UPrnPreview.h"
+#include "XQBarcode.h"
+#include "XQBarcodeKinds.h"
 #include "XQDCustomLabel.h"
 #include "XQDObjectFactory.h"
 #include "XQDPvSheet.h"
@@ -38,11 +40,17 @@
 
 namespace {
 
-int Px(long double mm, int ppi) { return static_cast<int>(mm * ppi / 25.4L + 0.5L); }
+int Px(long double mm, int ppi)
+{
+    return static_cast<int>(mm * ppi / 25.4L + 0.5L);
+}
 
 // No system printer: the road prints to PDF.
 struct NoPrinters {
-    NoPrinters() { SetPrinterSource([] { return QList<TXQPSystemPrinter>(); }); }
+    NoPrinters()
+    {
+        SetPrinterSource([] { return QList<TXQPSystemPrinter>(); });
+    }
     ~NoPrinters() { SetPrinterSource({}); }
 };
 
@@ -583,8 +591,8 @@ TEST(PrinterOffsets, TestPageLinesAndGuides)
     // pdftotext, so both sides lose them.
     QString text = PdfText(pdf);
     text.remove(QRegularExpression(QStringLiteral("[\\s\\x01]")));
-    const QStringList expected = {"프린터 여백을 조정 합니다.", "그리고 그 차이를 여백조정란에 입력하십시요.",
-                                  "<TIP>", "수고를 줄일 수 있습니다."};
+    const QStringList expected = {"프린터 여백을 조정 합니다.", "그리고 그 차이를 여백조정란에 입력하십시요.", "<TIP>",
+                                  "수고를 줄일 수 있습니다."};
     int from = 0;
     for (QString e : expected) {
         e.remove(QLatin1Char(' '));
@@ -705,4 +713,36 @@ TEST(PrintPreviewWindow, PdfNameIsAskedForInTheDocumentsFolder)
     EXPECT_TRUE(AskPdfFileNameDialog(nullptr).isEmpty());
     QDir::setCurrent(before);
     EXPECT_EQ(folders, QStringList{QFileInfo(documents).canonicalFilePath()});
+}
+
+// The preview command with a barcode whose code cannot be drawn: the user is
+// told once which barcode and why, before the preview window shows the pages,
+// and the run goes on to that window.
+TEST(PrintPreviewWindow, AnUndrawableBarcodeIsToldOnceBeforeThePages)
+{
+    RegisterBarcodeObjectKinds();
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    FakeRoadLink link(1);
+    TXQDesigner &page = *link.Page(0);
+    page.CreateToDesigner = true;
+    for (const char *code : {"12345", "A12345B"}) {
+        auto *b = static_cast<TXQBarcode *>(page.CreateObject(otBarcode));
+        b->bcType = TTypBarCode::bcCodabar;
+        b->bcBarCode = QString::fromLatin1(code);
+        b->UpdateBarcode();
+        b->SetObjectBounds(page.Sheet().LeftMM() + 2, page.Sheet().TopMM() + 2, 40, 15);
+        b->SetVisible(true);
+    }
+    int toldBeforeThePages = -1;
+    runner.onDialog = [&](QDialog &d) {
+        if (qobject_cast<TfrmPrnPreview *>(&d))
+            toldBeforeThePages = runner.messages.size();
+        return int(QDialog::Rejected);
+    };
+    FilePrnPreviewCmdExecute(link, nullptr);
+    ASSERT_EQ(runner.messages.size(), 1);
+    EXPECT_EQ(runner.messages[0].text,
+              QStringLiteral("바코드: Unvailable char for this barcode symbology (1.char - 1)"));
+    EXPECT_EQ(toldBeforeThePages, 1);
 }
