@@ -11,6 +11,7 @@
 #include "XQDesignDocument.h"
 #include "XQEditService.h"
 #include "designer_test_helpers.h"
+#include "label_sheet_helpers.h"
 #include "file_size_limit.h"
 #include "old_design_fixtures.h"
 #include "older_container.h"
@@ -61,15 +62,7 @@ TXQSheetInfo A4Labels2x5()
     return i;
 }
 
-TSheetRecord SheetOf(const TXQSheetInfo &info)
-{
-    TSheetRecord r;
-    r.CompName = QStringLiteral("루미트라");
-    r.TypeName = QStringLiteral("주소 라벨");
-    r.CodeName = info.LabelName;
-    r.SheetInfo = info;
-    return r;
-}
+using labeltest::SheetOf;
 
 TXQGraphic *AddShape(TXQDesigner &page, TObjectType kind, long double left, long double top)
 {
