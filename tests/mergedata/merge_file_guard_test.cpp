@@ -218,10 +218,12 @@ TEST(MergeFileGuard, StatementsAreBoundedInSizeAndTime)
 
     QSqlQuery rows(s.Db());
     rows.setForwardOnly(true);
-    // Each row is some work, so SQLite reports progress while each is made.
+    // Each row is some work of its own, so SQLite reports progress while
+    // each is made: the count starts from the row, or SQLite would make it
+    // once and the later rows would never ask the clock.
     ASSERT_TRUE(rows.exec(QStringLiteral(
         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n LIMIT 3) SELECT x, (WITH RECURSIVE "
-        "m(y) AS (SELECT 1 UNION ALL SELECT y + 1 FROM m LIMIT 100000) SELECT count(*) FROM m) FROM n")));
+        "m(y) AS (SELECT x UNION ALL SELECT y + 1 FROM m LIMIT 100000) SELECT count(*) FROM m) FROM n")));
     int seen = 0;
     while (rows.next()) {
         ++seen;
