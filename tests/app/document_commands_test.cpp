@@ -10,6 +10,7 @@
 #include "XQDObjectFactory.h"
 #include "XQDRuler.h"
 #include "XQDLabel.h"
+#include "XQDPvLabel.h"
 #include "XQDesigner.h"
 #include "XQDesignDocument.h"
 #include "../designer/old_design_fixtures.h"
@@ -315,6 +316,53 @@ TEST_F(DocumentCommandsTest, PagesAreAddedToTenDeletedByTagAndSwitchedByTag)
     ASSERT_EQ(runner.messages.size(), 1);
     EXPECT_EQ(runner.messages[0].text, QStringLiteral("첫번째 페이지는 삭제하실 수 없습니다."));
     EXPECT_EQ(w.pgDesigner->count(), 10);
+}
+
+// The pages of an opened design keep their labels apart: a label looked at
+// and left lies in its page's own folder, which deleting another page leaves
+// alone, so the third page still shows its third label as saved.
+TEST_F(DocumentCommandsTest, DeletingAPageOfAnOpenedDesignLeavesTheOtherPagesLabels)
+{
+    Tfrm_Main w;
+    ShowInstalled(w);
+    w.Commands().Execute("FileNewCmd", w.Action("FileNewCmd"));
+    w.AddPageClick();
+    w.AddPageClick();
+    ASSERT_EQ(w.pgDesigner->count(), 3);
+    // Two rectangles on label 3 of the second page, three on label 3 of the third.
+    for (int slot : {1, 2}) {
+        w.SelectPageAt(slot);
+        w.xqPrvLabel[slot]->SelectLabel(3);
+        for (int i = 0; i <= slot; ++i)
+            w.Commands().Execute("XQRectCmd", w.Action("XQRectCmd"));
+        w.xqPrvLabel[slot]->SelectLabel(1);
+    }
+    answers << Path("labels.dgf");
+    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+    w.Commands().Execute("FileCloseCmd", &w);
+
+    answers << Path("labels.dgf");
+    w.Commands().Execute("FileOpenCmd", &w);
+    ASSERT_EQ(w.pgDesigner->count(), 3);
+    EXPECT_NE(QDir::cleanPath(w.xqDesigner[1]->TempDir).toStdString(),
+              QDir::cleanPath(w.xqDesigner[2]->TempDir).toStdString());
+    // Label 3 of either page looked at and left: its design goes to its file.
+    for (int slot : {1, 2}) {
+        w.SelectPageAt(slot);
+        w.xqPrvLabel[slot]->SelectLabel(3);
+        ASSERT_EQ(w.xqDesigner[slot]->ObjectCount(), slot + 1);
+        w.xqPrvLabel[slot]->SelectLabel(1);
+    }
+    w.SelectPageAt(1);
+    runner.messages.clear();
+    w.DeletePageClick();
+    ASSERT_EQ(runner.messages.size(), 1);
+    ASSERT_EQ(w.pgDesigner->count(), 2);
+    w.SelectPageAt(1);
+    ASSERT_EQ(w.mnCurrDesigner, 2);
+    w.xqPrvLabel[2]->SelectLabel(3);
+    EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 3);
+    EXPECT_EQ(runner.messages.size(), 1);
 }
 
 TEST_F(DocumentCommandsTest, PasteToAllPagesOnAMixedSheetIsRefusedWithoutAQuestion)
