@@ -882,9 +882,11 @@ bool Tfrm_Main::OpenDesignDocument(const QString &fn, QObject *sender, bool clos
         return false;
     }
     AfterDocumentOpened();
-    // 4.3
-    if (IsRecentDesignName(mstrCurrentDGFFile))
-        AddRecentFile(mstrCurrentDGFFile, true);
+    // 4.3 An entry names the file read, under its own name: an older page
+    // file takes a design name no file carries yet, which the list would
+    // offer and then not find.
+    if (IsRecentDesignName(fn))
+        AddRecentFile(fn, true);
     // 4.5
     if (KeepsZoomOnOpen(checked.Bytes.size()))
         ZoomState();

@@ -1458,3 +1458,33 @@ TEST_F(DocumentCommandsTest, ADroppedDesignTakesTheCurrentPageAlone)
     }
     runner.onMessage = nullptr;
 }
+
+// The recent list names files read or written under their names: an older
+// page opened takes a design name no file carries, and adds nothing; once
+// saved as that name, the entry opens it.
+TEST_F(DocumentCommandsTest, AnOlderPageOpenedIsNoRecentDesignUntilSavedUnderItsName)
+{
+    Tfrm_Main w;
+    ShowInstalled(w);
+    WriteAll(Path("auto5.dgn"), PreviousPageFile(QStringLiteral("다섯째")));
+    answers << Path("auto5.dgn");
+    w.Commands().Execute("FileOpenCmd", &w);
+    ASSERT_TRUE(w.DocumentOpen());
+    ASSERT_EQ(w.mstrCurrentDGFFile, Path("auto5.dgf"));
+    EXPECT_EQ(w.MRUList.Items(), QStringList());
+    {
+        // Nor is it stored for the next start.
+        Tfrm_Main next;
+        EXPECT_EQ(next.MRUList.Items(), QStringList());
+    }
+
+    answers << Path("auto5.dgf");
+    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+    EXPECT_EQ(w.MRUList.Items(), QStringList({Path("auto5.dgf")}));
+    w.Commands().Execute("FileCloseCmd", &w);
+    runner.messages.clear();
+    w.MRUListClick(Path("auto5.dgf"));
+    EXPECT_TRUE(runner.messages.isEmpty()) << runner.messages.value(0).text.toStdString();
+    ASSERT_TRUE(w.DocumentOpen());
+    EXPECT_EQ(CaptionsOf(w.CurrentDesigner()), QStringList({QStringLiteral("다섯째")}));
+}
