@@ -23,6 +23,7 @@
 #include <QFileDialog>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -213,6 +214,40 @@ TEST(PrintPreviewWindow, FrameFillsTheWorkAreaWithTheStatusLineOnScreen)
     EXPECT_GE(status.top(), work.top());
     EXPECT_LE(status.bottom(), work.bottom());
     EXPECT_TRUE(w.lblStatus->text().startsWith(QStringLiteral("페이지: 1 of 1 [")));
+}
+
+// The printer box opens the list of printers just below itself, where it
+// was clicked, the PDF entry last; the entry chosen is the printer shown.
+TEST(PrintPreviewWindow, ThePrinterBoxOpensItsListBelowItselfAndTakesTheChoice)
+{
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    FakeRoadLink link(1, 3, 7);
+    link.Page(0)->PrintState.DGMPrn = true;
+    link.state.mnAryRepeatCnt = {1};
+    link.current = 0;
+    TfrmPrnPreview w(link, nullptr);
+    QString message;
+    ASSERT_TRUE(w.PreparePages(true, message)) << message.toStdString();
+    w.show();
+    QApplication::processEvents();
+    QTest::mouseClick(w.pnPrnName, Qt::LeftButton, Qt::NoModifier, QPoint(40, w.pnPrnName->height() / 2));
+    QApplication::processEvents();
+    ASSERT_TRUE(w.ppPrinters->isVisible());
+    const QRect box(w.pnPrnName->mapToGlobal(QPoint(0, 0)), w.pnPrnName->size());
+    const QRect list = w.ppPrinters->geometry();
+    EXPECT_LE(std::abs(list.left() - box.left()), 10) << list.left() << " against " << box.left();
+    EXPECT_GE(list.top(), box.bottom() - 2);
+    EXPECT_LE(list.top(), box.bottom() + 10) << list.top() << " against " << box.bottom();
+    const QList<QAction *> entries = w.ppPrinters->actions();
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_EQ(entries.last()->text(), QStringLiteral("PDF 파일로 인쇄"));
+    QTest::mouseClick(w.ppPrinters, Qt::LeftButton, Qt::NoModifier,
+                      w.ppPrinters->actionGeometry(entries.last()).center());
+    QApplication::processEvents();
+    EXPECT_FALSE(w.ppPrinters->isVisible());
+    EXPECT_EQ(w.PrinterName, kPdfPrinterName);
+    EXPECT_EQ(w.pnPrnName->text(), kPdfPrinterName);
 }
 
 TEST(PrintPreviewWindow, PageMovesSkipHiddenPages)
