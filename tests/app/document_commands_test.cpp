@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QMimeData>
 #include <QPushButton>
@@ -1487,4 +1488,52 @@ TEST_F(DocumentCommandsTest, AnOlderPageOpenedIsNoRecentDesignUntilSavedUnderIts
     EXPECT_TRUE(runner.messages.isEmpty()) << runner.messages.value(0).text.toStdString();
     ASSERT_TRUE(w.DocumentOpen());
     EXPECT_EQ(CaptionsOf(w.CurrentDesigner()), QStringList({QStringLiteral("다섯째")}));
+}
+
+// The document's name at the right end of the menu bar shows whole after
+// each change of name, and, when it would take more than half the bar, its
+// end: the file name, not the folder, with the whole name as the tip.
+TEST_F(DocumentCommandsTest, TheDocumentNameInTheMenuBarShowsWholeOrItsEnd)
+{
+    Tfrm_Main w;
+    ShowInstalled(w);
+    auto *bar = w.findChild<QMenuBar *>(QStringLiteral("MainMenu"));
+    auto *name = w.findChild<QLabel *>(QStringLiteral("lbl_MainMenu_FileName"));
+    ASSERT_TRUE(bar && name);
+    // What the label shows: its text, in a box that holds it, inside the bar.
+    const auto shown = [&] {
+        QApplication::processEvents();
+        const QRect box = name->geometry();
+        EXPECT_TRUE(name->isVisible());
+        EXPECT_TRUE(bar->rect().contains(box)) << box.x() << " + " << box.width() << " in " << bar->width();
+        EXPECT_GE(name->contentsRect().width(), name->fontMetrics().horizontalAdvance(name->text()))
+            << name->text().toStdString();
+        return name->text().toStdString();
+    };
+    // A name of about a share of the bar's width.
+    const auto nameOf = [&](int percent) {
+        QString n = QStringLiteral("견본");
+        while (name->fontMetrics().horizontalAdvance(QStringLiteral(" [") + n + QStringLiteral(".dgf]")) <
+               bar->width() * percent / 100)
+            n += QStringLiteral(" 주소 라벨");
+        return n + QStringLiteral(".dgf");
+    };
+    w.Commands().Execute("FileNewCmd", w.Action("FileNewCmd"));
+    EXPECT_EQ(shown(), " [새 디자인.dgf]");
+    for (const int percent : {40, 70, 30}) {
+        SCOPED_TRACE(testing::Message() << percent << " % of the bar");
+        const QString file = nameOf(percent);
+        const std::string whole = (QStringLiteral(" [") + file + QLatin1Char(']')).toStdString();
+        answers << Path(file);
+        ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+        const std::string text = shown();
+        if (percent < 50) {
+            EXPECT_EQ(text, whole);
+            EXPECT_TRUE(name->toolTip().isEmpty());
+        } else {
+            EXPECT_EQ(text.rfind("…", 0), 0u) << text;
+            EXPECT_TRUE(QString::fromStdString(text).endsWith(QStringLiteral(" 주소 라벨.dgf]"))) << text;
+            EXPECT_EQ(name->toolTip().toStdString(), whole);
+        }
+    }
 }
