@@ -182,21 +182,43 @@ TEST(PrintPreviewWindow, CurrentPageOnlyAndItsStatus)
     w.grab().save(QStringLiteral("/tmp/road_preview_window.png"));
 }
 
+namespace {
+
+// The window over one page of the 3 x 7 sheet, each label printed once.
+struct OnePagePreview {
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope{runner};
+    FakeRoadLink link{1, 3, 7};
+    std::unique_ptr<TfrmPrnPreview> window;
+
+    OnePagePreview()
+    {
+        link.Page(0)->PrintState.DGMPrn = true;
+        link.state.mnAryRepeatCnt = {1};
+        link.current = 0;
+        window = std::make_unique<TfrmPrnPreview>(link, nullptr);
+    }
+    // Its pages prepared for the print command, and shown.
+    testing::AssertionResult Shown()
+    {
+        QString message;
+        if (!window->PreparePages(true, message))
+            return testing::AssertionFailure() << message.toStdString();
+        window->show();
+        QApplication::processEvents();
+        return testing::AssertionSuccess();
+    }
+};
+
+} // namespace
+
 // The window's frame, title bar and borders included, fills the work area, so
 // the status line at the bottom of its client area is on the screen.
 TEST(PrintPreviewWindow, FrameFillsTheWorkAreaWithTheStatusLineOnScreen)
 {
-    ScriptedModalRunner runner;
-    ScopedModalRunner scope(runner);
-    FakeRoadLink link(1, 3, 7);
-    link.Page(0)->PrintState.DGMPrn = true;
-    link.state.mnAryRepeatCnt = {1};
-    link.current = 0;
-    TfrmPrnPreview w(link, nullptr);
-    QString message;
-    ASSERT_TRUE(w.PreparePages(true, message)) << message.toStdString();
-    w.show();
-    QApplication::processEvents();
+    OnePagePreview preview;
+    ASSERT_TRUE(preview.Shown());
+    TfrmPrnPreview &w = *preview.window;
     const QRect work = w.screen()->availableGeometry();
     // The platform frames a top-level window, or this case proves nothing.
     ASSERT_NE(w.frameGeometry(), w.geometry());
@@ -220,17 +242,9 @@ TEST(PrintPreviewWindow, FrameFillsTheWorkAreaWithTheStatusLineOnScreen)
 // was clicked, the PDF entry last; the entry chosen is the printer shown.
 TEST(PrintPreviewWindow, ThePrinterBoxOpensItsListBelowItselfAndTakesTheChoice)
 {
-    ScriptedModalRunner runner;
-    ScopedModalRunner scope(runner);
-    FakeRoadLink link(1, 3, 7);
-    link.Page(0)->PrintState.DGMPrn = true;
-    link.state.mnAryRepeatCnt = {1};
-    link.current = 0;
-    TfrmPrnPreview w(link, nullptr);
-    QString message;
-    ASSERT_TRUE(w.PreparePages(true, message)) << message.toStdString();
-    w.show();
-    QApplication::processEvents();
+    OnePagePreview preview;
+    ASSERT_TRUE(preview.Shown());
+    TfrmPrnPreview &w = *preview.window;
     QTest::mouseClick(w.pnPrnName, Qt::LeftButton, Qt::NoModifier, QPoint(40, w.pnPrnName->height() / 2));
     QApplication::processEvents();
     ASSERT_TRUE(w.ppPrinters->isVisible());
