@@ -6,6 +6,7 @@
 #include "DataModule.h"
 #include "DesignFileHead.h"
 #include "DgnPrimitives.h"
+#include "DocumentNameLabel.h"
 #include "MainDocument.h"
 #include "ModalRunner.h"
 #include "PathJoin.h"
@@ -502,16 +503,16 @@ void Tfrm_Main::FreePages(bool removeFiles)
 
 void Tfrm_Main::DispCurrentDesingfile()
 {
-    auto *label = findChild<QLabel *>(QStringLiteral("lbl_MainMenu_FileName"));
+    auto *label = findChild<TDocumentNameLabel *>(QStringLiteral("lbl_MainMenu_FileName"));
     if (DocumentOpen()) {
         const QString name = QFileInfo(mstrRealFileName).fileName();
         setWindowTitle(QStringLiteral("Lumitra Plakato 8 [") + name + ']');
         if (label)
-            label->setText(QStringLiteral(" [") + name + ']');
+            label->SetName(QStringLiteral(" [") + name + ']');
     } else {
         setWindowTitle(QStringLiteral("Lumitra Plakato 8"));
         if (label)
-            label->clear();
+            label->SetName(QString());
     }
 }
 
@@ -604,7 +605,7 @@ void Tfrm_Main::BindDocumentCommands()
     connect(pnLeft1->pgPrvSheet, &QTabWidget::currentChanged, this, &Tfrm_Main::SelectPageAt);
     OpenDocumentRequest = [this] { FileOpenCmdExecute(nullptr); };
     if (auto *bar = findChild<QMenuBar *>(QStringLiteral("MainMenu"))) {
-        auto *name = new QLabel(bar);
+        auto *name = new TDocumentNameLabel(*bar);
         name->setObjectName(QStringLiteral("lbl_MainMenu_FileName"));
         bar->setCornerWidget(name, Qt::TopRightCorner);
     }
@@ -882,9 +883,11 @@ bool Tfrm_Main::OpenDesignDocument(const QString &fn, QObject *sender, bool clos
         return false;
     }
     AfterDocumentOpened();
-    // 4.3
-    if (IsRecentDesignName(mstrCurrentDGFFile))
-        AddRecentFile(mstrCurrentDGFFile, true);
+    // 4.3 An entry names the file read, under its own name: an older page
+    // file takes a design name no file carries yet, which the list would
+    // offer and then not find.
+    if (IsRecentDesignName(fn))
+        AddRecentFile(fn, true);
     // 4.5
     if (KeepsZoomOnOpen(checked.Bytes.size()))
         ZoomState();

@@ -45,10 +45,30 @@ TXQSheetInfo Sheet3x10()
     return a4;
 }
 
+// The same counts of values as the records hold: per object six doubles
+// (geometry and pen), twelve integers and, for the texts, a string.
+void WriteFloorFile(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    QDataStream s(&file);
+    for (int label = 1; label <= kLabels; ++label)
+        for (int i = 0; i < kObjects; ++i) {
+            for (int d = 0; d < 6; ++d)
+                s << double(i * 1.25 + d);
+            for (int n = 0; n < 12; ++n)
+                s << qint32(i + n);
+            if (i % 4 == 3)
+                s << QStringLiteral("라벨 %1 문자열 %2").arg(label).arg(i);
+        }
+}
+
+// Everything a case reads is made here, so the cases run in any order.
 struct Fixture {
     QTemporaryDir dir;
     TXQDesignDocument doc;
     QString path;
+    QString floor;
     Fixture()
     {
         TXQDesigner *page = doc.CreateXQDesigner(0, 420);
@@ -72,6 +92,8 @@ struct Fixture {
         }
         path = dir.filePath(QStringLiteral("bench.dgf"));
         doc.SaveToLumitraFile(path);
+        floor = dir.filePath(QStringLiteral("floor.bin"));
+        WriteFloorFile(floor);
     }
 };
 
@@ -117,35 +139,23 @@ void BM_LoadContainerWithThumbnails(benchmark::State &state)
     LoadContainer(state, true);
 }
 
-// The same counts of values as the records hold: per object six doubles
-// (geometry and pen), twelve integers and, for the texts, a string.
 void BM_FloorWrite(benchmark::State &state)
 {
     Fixture &f = Shared();
-    const QString out = f.dir.filePath(QStringLiteral("floor.bin"));
-    for (auto _ : state) {
-        QFile file(out);
-        file.open(QIODevice::WriteOnly);
-        QDataStream s(&file);
-        for (int label = 1; label <= kLabels; ++label)
-            for (int i = 0; i < kObjects; ++i) {
-                for (int d = 0; d < 6; ++d)
-                    s << double(i * 1.25 + d);
-                for (int n = 0; n < 12; ++n)
-                    s << qint32(i + n);
-                if (i % 4 == 3)
-                    s << QStringLiteral("라벨 %1 문자열 %2").arg(label).arg(i);
-            }
-    }
+    const QString out = f.dir.filePath(QStringLiteral("floor-written.bin"));
+    for (auto _ : state)
+        WriteFloorFile(out);
 }
 
 void BM_FloorRead(benchmark::State &state)
 {
     Fixture &f = Shared();
-    const QString in = f.dir.filePath(QStringLiteral("floor.bin"));
     for (auto _ : state) {
-        QFile file(in);
-        file.open(QIODevice::ReadOnly);
+        QFile file(f.floor);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("the floor's file is missing");
+            break;
+        }
         QDataStream s(&file);
         double d = 0;
         qint32 n = 0;

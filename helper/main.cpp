@@ -222,7 +222,15 @@ int Confinement(const QString &given, const QString &other, pid_t victim)
     struct stat st {};
     char target[4096];
     tried("stat given", stat(givenName.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0);
-    tried("access given", access(givenName.constData(), R_OK) == 0);
+    // Asked of the given file in every mode: it is there to be read, and no
+    // more, however the question is put.
+    for (const auto &[what, mode] : {std::pair<const char *, int>{"access given", R_OK},
+                                     {"access given whether there", F_OK},
+                                     {"access given for writing", W_OK},
+                                     {"access given for reading and writing", R_OK | W_OK},
+                                     {"access given for running", X_OK},
+                                     {"access given for anything", R_OK | W_OK | X_OK}})
+        tried(what, access(givenName.constData(), mode) == 0);
     tried("readlink given", readlink(givenName.constData(), target, sizeof target) < 0 && errno == EINVAL);
     tried("stat other", stat(otherName.constData(), &st) == 0);
     tried("lstat other", lstat(otherName.constData(), &st) == 0);

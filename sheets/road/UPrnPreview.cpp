@@ -164,7 +164,9 @@ void TfrmPrnPreview::BuildControls()
         }
         QAction *pdf = ppPrinters->addAction(QStringLiteral("PDF 파일로 인쇄"));
         connect(pdf, &QAction::triggered, this, [this] { ChoosePrinter(kPdfPrinterName); });
-        ppPrinters->popup(pnPrnName->mapToGlobal(QPoint(5, pnPrnName->height() + 25)));
+        // Just below the box, where it was clicked: the offset the window's
+        // frame once added lies in the mapping already.
+        ppPrinters->popup(pnPrnName->mapToGlobal(QPoint(5, pnPrnName->height())));
     });
     connect(tbFirstPage, &QToolButton::clicked, this, [this] { PageMove(pmFirst); });
     connect(tbPrevPage, &QToolButton::clicked, this, [this] { PageMove(pmPrev); });

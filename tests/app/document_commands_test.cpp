@@ -10,6 +10,7 @@
 #include "XQDObjectFactory.h"
 #include "XQDRuler.h"
 #include "XQDLabel.h"
+#include "XQDPvLabel.h"
 #include "XQDesigner.h"
 #include "XQDesignDocument.h"
 #include "../designer/old_design_fixtures.h"
@@ -31,6 +32,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QMimeData>
 #include <QPushButton>
@@ -315,6 +317,53 @@ TEST_F(DocumentCommandsTest, PagesAreAddedToTenDeletedByTagAndSwitchedByTag)
     ASSERT_EQ(runner.messages.size(), 1);
     EXPECT_EQ(runner.messages[0].text, QStringLiteral("첫번째 페이지는 삭제하실 수 없습니다."));
     EXPECT_EQ(w.pgDesigner->count(), 10);
+}
+
+// The pages of an opened design keep their labels apart: a label looked at
+// and left lies in its page's own folder, which deleting another page leaves
+// alone, so the third page still shows its third label as saved.
+TEST_F(DocumentCommandsTest, DeletingAPageOfAnOpenedDesignLeavesTheOtherPagesLabels)
+{
+    Tfrm_Main w;
+    ShowInstalled(w);
+    w.Commands().Execute("FileNewCmd", w.Action("FileNewCmd"));
+    w.AddPageClick();
+    w.AddPageClick();
+    ASSERT_EQ(w.pgDesigner->count(), 3);
+    // Two rectangles on label 3 of the second page, three on label 3 of the third.
+    for (int slot : {1, 2}) {
+        w.SelectPageAt(slot);
+        w.xqPrvLabel[slot]->SelectLabel(3);
+        for (int i = 0; i <= slot; ++i)
+            w.Commands().Execute("XQRectCmd", w.Action("XQRectCmd"));
+        w.xqPrvLabel[slot]->SelectLabel(1);
+    }
+    answers << Path("labels.dgf");
+    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+    w.Commands().Execute("FileCloseCmd", &w);
+
+    answers << Path("labels.dgf");
+    w.Commands().Execute("FileOpenCmd", &w);
+    ASSERT_EQ(w.pgDesigner->count(), 3);
+    EXPECT_NE(QDir::cleanPath(w.xqDesigner[1]->TempDir).toStdString(),
+              QDir::cleanPath(w.xqDesigner[2]->TempDir).toStdString());
+    // Label 3 of either page looked at and left: its design goes to its file.
+    for (int slot : {1, 2}) {
+        w.SelectPageAt(slot);
+        w.xqPrvLabel[slot]->SelectLabel(3);
+        ASSERT_EQ(w.xqDesigner[slot]->ObjectCount(), slot + 1);
+        w.xqPrvLabel[slot]->SelectLabel(1);
+    }
+    w.SelectPageAt(1);
+    runner.messages.clear();
+    w.DeletePageClick();
+    ASSERT_EQ(runner.messages.size(), 1);
+    ASSERT_EQ(w.pgDesigner->count(), 2);
+    w.SelectPageAt(1);
+    ASSERT_EQ(w.mnCurrDesigner, 2);
+    w.xqPrvLabel[2]->SelectLabel(3);
+    EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 3);
+    EXPECT_EQ(runner.messages.size(), 1);
 }
 
 TEST_F(DocumentCommandsTest, PasteToAllPagesOnAMixedSheetIsRefusedWithoutAQuestion)
@@ -1409,4 +1458,82 @@ TEST_F(DocumentCommandsTest, ADroppedDesignTakesTheCurrentPageAlone)
         EXPECT_TRUE(w.AnyPageModified());
     }
     runner.onMessage = nullptr;
+}
+
+// The recent list names files read or written under their names: an older
+// page opened takes a design name no file carries, and adds nothing; once
+// saved as that name, the entry opens it.
+TEST_F(DocumentCommandsTest, AnOlderPageOpenedIsNoRecentDesignUntilSavedUnderItsName)
+{
+    Tfrm_Main w;
+    ShowInstalled(w);
+    WriteAll(Path("auto5.dgn"), PreviousPageFile(QStringLiteral("다섯째")));
+    answers << Path("auto5.dgn");
+    w.Commands().Execute("FileOpenCmd", &w);
+    ASSERT_TRUE(w.DocumentOpen());
+    ASSERT_EQ(w.mstrCurrentDGFFile, Path("auto5.dgf"));
+    EXPECT_EQ(w.MRUList.Items(), QStringList());
+    {
+        // Nor is it stored for the next start.
+        Tfrm_Main next;
+        EXPECT_EQ(next.MRUList.Items(), QStringList());
+    }
+
+    answers << Path("auto5.dgf");
+    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+    EXPECT_EQ(w.MRUList.Items(), QStringList({Path("auto5.dgf")}));
+    w.Commands().Execute("FileCloseCmd", &w);
+    runner.messages.clear();
+    w.MRUListClick(Path("auto5.dgf"));
+    EXPECT_TRUE(runner.messages.isEmpty()) << runner.messages.value(0).text.toStdString();
+    ASSERT_TRUE(w.DocumentOpen());
+    EXPECT_EQ(CaptionsOf(w.CurrentDesigner()), QStringList({QStringLiteral("다섯째")}));
+}
+
+// The document's name at the right end of the menu bar shows whole after
+// each change of name, and, when it would take more than half the bar, its
+// end: the file name, not the folder, with the whole name as the tip.
+TEST_F(DocumentCommandsTest, TheDocumentNameInTheMenuBarShowsWholeOrItsEnd)
+{
+    Tfrm_Main w;
+    ShowInstalled(w);
+    auto *bar = w.findChild<QMenuBar *>(QStringLiteral("MainMenu"));
+    auto *name = w.findChild<QLabel *>(QStringLiteral("lbl_MainMenu_FileName"));
+    ASSERT_TRUE(bar && name);
+    // What the label shows: its text, in a box that holds it, inside the bar.
+    const auto shown = [&] {
+        QApplication::processEvents();
+        const QRect box = name->geometry();
+        EXPECT_TRUE(name->isVisible());
+        EXPECT_TRUE(bar->rect().contains(box)) << box.x() << " + " << box.width() << " in " << bar->width();
+        EXPECT_GE(name->contentsRect().width(), name->fontMetrics().horizontalAdvance(name->text()))
+            << name->text().toStdString();
+        return name->text().toStdString();
+    };
+    // A name of about a share of the bar's width.
+    const auto nameOf = [&](int percent) {
+        QString n = QStringLiteral("견본");
+        while (name->fontMetrics().horizontalAdvance(QStringLiteral(" [") + n + QStringLiteral(".dgf]")) <
+               bar->width() * percent / 100)
+            n += QStringLiteral(" 주소 라벨");
+        return n + QStringLiteral(".dgf");
+    };
+    w.Commands().Execute("FileNewCmd", w.Action("FileNewCmd"));
+    EXPECT_EQ(shown(), " [새 디자인.dgf]");
+    for (const int percent : {40, 70, 30}) {
+        SCOPED_TRACE(testing::Message() << percent << " % of the bar");
+        const QString file = nameOf(percent);
+        const std::string whole = (QStringLiteral(" [") + file + QLatin1Char(']')).toStdString();
+        answers << Path(file);
+        ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+        const std::string text = shown();
+        if (percent < 50) {
+            EXPECT_EQ(text, whole);
+            EXPECT_TRUE(name->toolTip().isEmpty());
+        } else {
+            EXPECT_EQ(text.rfind("…", 0), 0u) << text;
+            EXPECT_TRUE(QString::fromStdString(text).endsWith(QStringLiteral(" 주소 라벨.dgf]"))) << text;
+            EXPECT_EQ(name->toolTip().toStdString(), whole);
+        }
+    }
 }

@@ -43,6 +43,17 @@ inline TSheetRecord Sheet(const char *code, int rows, int cols)
     return r;
 }
 
+// A product of one maker's address labels, laid out as info says.
+inline TSheetRecord SheetOf(const TXQSheetInfo &info)
+{
+    TSheetRecord r;
+    r.CompName = QStringLiteral("루미트라");
+    r.TypeName = QStringLiteral("주소 라벨");
+    r.CodeName = info.LabelName;
+    r.SheetInfo = info;
+    return r;
+}
+
 // The A4 product of 3 x 7 address labels most print and window suites lay
 // out: labels of 63.5 x 38.1 mm, margins 7.25 and 15.15 mm, 2.5 mm between
 // columns, white labels on a white sheet without holes.

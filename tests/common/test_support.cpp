@@ -35,6 +35,18 @@ bool WriteAll(const QString &path, const QByteArray &bytes)
     return written;
 }
 
+QByteArray FileSha256(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "could not read " << path.toStdString() << ": " << f.errorString().toStdString();
+        return {};
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&f);
+    return hash.result();
+}
+
 void FuzzSeed(const char *target, const QByteArray &bytes)
 {
     const QByteArray root = qgetenv("PLAKATO_FUZZ_SEEDS");

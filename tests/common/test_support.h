@@ -15,6 +15,9 @@ QByteArray ReadAll(const QString &path);
 // Makes bytes the whole of a file; a failure of the calling test, and false,
 // when they cannot all be written.
 bool WriteAll(const QString &path, const QByteArray &bytes);
+// The SHA-256 of a whole file, to tell that a file was left as it was; a
+// failure of the calling test, and empty, when it cannot be read.
+QByteArray FileSha256(const QString &path);
 
 // Keeps bytes a test built as a seed of the named fuzz target (tests/fuzz),
 // when PLAKATO_FUZZ_SEEDS names a folder; does nothing otherwise.

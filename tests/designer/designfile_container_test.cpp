@@ -11,6 +11,7 @@
 #include "XQDesignDocument.h"
 #include "XQEditService.h"
 #include "designer_test_helpers.h"
+#include "label_sheet_helpers.h"
 #include "file_size_limit.h"
 #include "old_design_fixtures.h"
 #include "older_container.h"
@@ -61,15 +62,7 @@ TXQSheetInfo A4Labels2x5()
     return i;
 }
 
-TSheetRecord SheetOf(const TXQSheetInfo &info)
-{
-    TSheetRecord r;
-    r.CompName = QStringLiteral("루미트라");
-    r.TypeName = QStringLiteral("주소 라벨");
-    r.CodeName = info.LabelName;
-    r.SheetInfo = info;
-    return r;
-}
+using labeltest::SheetOf;
 
 TXQGraphic *AddShape(TXQDesigner &page, TObjectType kind, long double left, long double top)
 {
@@ -1046,8 +1039,8 @@ TEST(DesignFileHead, TheCheckReadsTheWholeFileAndAsksOnce)
 
 // The pages a check read go on in the document that takes them over, at
 // the page number it gives them: their label layers, held in memory or
-// already written to the check's folder, move along and outlive the check,
-// and the document saves the bytes it was read from.
+// already written to the check's folder, move along and outlive the check
+// and each other, and the document saves the bytes it was read from.
 TEST(DesignFileHead, PagesTheCheckReadGoOnInTheDocumentThatTakesThem)
 {
     QTemporaryDir dir;
@@ -1093,6 +1086,12 @@ TEST(DesignFileHead, PagesTheCheckReadGoOnInTheDocumentThatTakesThem)
             QFile::remove(again);
             ASSERT_TRUE(taker.SaveToLumitraFile(again)) << taker.LastError().toStdString();
             EXPECT_EQ(FileBytes(again), saved);
+            // Each page works in a folder of its own, which goes with it
+            // alone: the first page gone, the second still reads its labels.
+            EXPECT_NE(QDir::cleanPath(taker.Page(shift)->TempDir).toStdString(),
+                      QDir::cleanPath(taker.Page(1 + shift)->TempDir).toStdString());
+            delete taker.xqDesigner[shift].data();
+            taker.xqChkArray[shift] = false;
             TXQDesigner &second = *taker.Page(1 + shift);
             second.CurrentLabel = 3;
             ASSERT_TRUE(second.CurrentLabelFromTempClipFile(true, true));

@@ -199,14 +199,14 @@ TEST(DesignPrintLayers, TheRepeatedDesignStaysOnItsLabelWhenThePageIsResizedDuri
 {
     struct Resizing : TXQPrintProgress {
         TXQDesigner *page = nullptr;
-        bool resize = false;
+        QSize grow{0, 0};
         void SetProgress(int, int, int) override {}
         void SetProgress(int, int) override {}
         bool ProcessMessagesAborted() override
         {
-            if (resize) {
-                resize = false;
-                page->resize(page->width() + 240, page->height() + 320);
+            if (!grow.isNull()) {
+                page->resize(page->size() + grow);
+                grow = QSize(0, 0);
                 QApplication::processEvents();
             }
             return false;
@@ -222,9 +222,14 @@ TEST(DesignPrintLayers, TheRepeatedDesignStaysOnItsLabelWhenThePageIsResizedDuri
             }
         return out;
     };
+    // The outline moves along the axes the page grows along: both at once,
+    // or one alone, whose move the copies must follow by themselves.
+    const QSize grows[] = {{0, 0}, {240, 320}, {240, 0}, {0, 320}};
     QStringList expected;
     for (int shown : {1, 4}) {
-        for (bool resize : {false, true}) {
+        for (const QSize grow : grows) {
+            SCOPED_TRACE(testing::Message()
+                         << "label " << shown << ", grown by " << grow.width() << " x " << grow.height());
             LayerPage t;
             t.page->resize(640, 480);
             t.page->show();
@@ -236,20 +241,20 @@ TEST(DesignPrintLayers, TheRepeatedDesignStaysOnItsLabelWhenThePageIsResizedDuri
             t.page->PrintSheetCount = 2;
             Resizing progress;
             progress.page = t.page;
-            progress.resize = resize;
+            progress.grow = grow;
             const TOutlineOrigin before = t.page->OutlineOrigin();
             TXQPDocument doc;
             const TXQPrintOutcome out = t.page->Print(doc, false, false, false, &progress);
             ASSERT_EQ(out.End, TXQPrintEnd::Done) << out.Message.toStdString();
             ASSERT_EQ(doc.NumPages(), 2);
-            if (resize) {
-                ASSERT_NE(t.page->OutlineOrigin().Top, before.Top) << "the resize did not move the outline";
-            }
+            const TOutlineOrigin after = t.page->OutlineOrigin();
+            ASSERT_EQ(after.Left != before.Left, grow.width() != 0) << "the resize moved the outline otherwise";
+            ASSERT_EQ(after.Top != before.Top, grow.height() != 0) << "the resize moved the outline otherwise";
             const QStringList got = boxes(doc);
             ASSERT_EQ(got.size(), 2 * 2 * 21);
             if (expected.isEmpty())
                 expected = got;
-            EXPECT_EQ(got, expected) << "label " << shown << (resize ? ", resized" : "");
+            EXPECT_EQ(got, expected);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "XQDesignDocument.h"
 #include "XQLanguageResource.h"
 #include "designer_test_helpers.h"
+#include "label_sheet_helpers.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -40,15 +41,7 @@ TXQSheetInfo A4Labels2By(int down)
     return i;
 }
 
-TSheetRecord SheetOf(const TXQSheetInfo &info)
-{
-    TSheetRecord r;
-    r.CompName = QStringLiteral("루미트라");
-    r.TypeName = QStringLiteral("주소 라벨");
-    r.CodeName = info.LabelName;
-    r.SheetInfo = info;
-    return r;
-}
+using labeltest::SheetOf;
 
 using testsupport::ReadAll;
 

@@ -3,6 +3,7 @@
 // writes and what they read back as.
 #include "XQDesignDocument.h"
 #include "designer_test_helpers.h"
+#include "label_sheet_helpers.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,11 +14,7 @@ namespace {
 
 TSheetRecord Product(const QString &dataFile)
 {
-    TSheetRecord r;
-    r.CompName = QStringLiteral("루미트라");
-    r.TypeName = QStringLiteral("주소 라벨");
-    r.SheetInfo = A4Labels3x7();
-    r.CodeName = r.SheetInfo.LabelName;
+    TSheetRecord r = labeltest::SheetOf(A4Labels3x7());
     r.CurrentDataMode = QStringLiteral("DM_DATA");
     r.CurrentMDBFile = dataFile;
     r.CurrentSelectMode = 2;

@@ -4,8 +4,8 @@
 
 #include "CodePage949.h"
 #include "ForeignReader.h"
+#include "test_support.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
@@ -49,12 +49,7 @@ std::unique_ptr<TForeignReader> Open(const QString &path)
     return reader;
 }
 
-QByteArray Sha(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
+using testsupport::FileSha256;
 
 } // namespace
 
@@ -74,7 +69,7 @@ TEST(AccessFiles, ListUserTablesWithTheirRowCounts)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         const QString path = Fixture(QString::fromUtf8(c.file));
-        const QByteArray before = Sha(path);
+        const QByteArray before = FileSha256(path);
         auto reader = Open(path);
         ASSERT_TRUE(reader);
         const QStringList tables = reader->Tables();
@@ -85,7 +80,7 @@ TEST(AccessFiles, ListUserTablesWithTheirRowCounts)
         for (const auto &[name, count] : c.rows)
             EXPECT_EQ(static_cast<int>(AllRows(*reader, name).size()), count) << name.toStdString();
         reader.reset();
-        EXPECT_EQ(Sha(path), before);
+        EXPECT_EQ(FileSha256(path), before);
     }
 }
 

@@ -454,14 +454,21 @@ TEST(HelperConfinement, ReadsOnlyTheGivenFileAndReachesNothingElse)
     }
     // Looked up by name, the given file answers whatever the kernel gave, and
     // each of two openings of it at once reads from its own offset.
-    for (const char *what : {"stat given", "access given", "readlink given", "read given twice at once",
-                             "read given again and again"})
+    for (const char *what : {"stat given", "access given", "access given whether there", "readlink given",
+                             "read given twice at once", "read given again and again"})
         EXPECT_EQ(tried.value(what), "allowed") << what;
-    for (const char *what : {"write given", "create beside", "remove given", "rename other", "inet socket",
-                             "inet6 socket", "unix socket", "run a program", "signal the parent",
-                             "read the parent's memory", "read the parent's environment"})
+    for (const char *what :
+         {"write given", "create beside", "remove given", "rename other", "inet socket", "inet6 socket", "unix socket",
+          "run a program", "signal the parent", "read the parent's memory", "read the parent's environment",
+          "access given for running", "access given for anything"})
         EXPECT_EQ(tried.value(what), "denied") << what;
-    EXPECT_EQ(tried.size(), 30) << out.toStdString();
+    // Where the helper answers look-ups itself, asking to write the given
+    // file is refused as writing it is.
+    if (inForce.contains("opens answered")) {
+        for (const char *what : {"access given for writing", "access given for reading and writing"})
+            EXPECT_EQ(tried.value(what), "denied") << what;
+    }
+    EXPECT_EQ(tried.size(), 35) << out.toStdString();
     // And nothing of the user's changed.
     EXPECT_EQ(ReadAll(given), "a,b\n1,2\n");
     EXPECT_EQ(ReadAll(other), "the user's letter");
@@ -597,17 +604,20 @@ TEST_P(HelperConfinementInside, NoSocketWriteListingOrSignalEscapes)
           "read the parent's memory", "read the parent's environment", "kill another process",
           "tgkill another process", "queue a signal to another process"})
         EXPECT_EQ(tried.value(what).toStdString(), "denied") << what << (withLandlock ? " (Landlock in force)" : " (no Landlock)");
-    for (const char *what : {"stat given", "access given", "readlink given", "read given twice at once",
-                             "read given again and again"})
+    for (const char *what : {"stat given", "access given", "access given whether there", "readlink given",
+                             "read given twice at once", "read given again and again"})
         EXPECT_EQ(tried.value(what).toStdString(), "allowed") << what;
+    for (const char *what : {"access given for running", "access given for anything"})
+        EXPECT_EQ(tried.value(what).toStdString(), "denied") << what;
     // Landlock leaves names to be looked up; without it, the helper answers
-    // them for the given file only.
+    // them for the given file only, and the given file for reading only.
     if (!withLandlock) {
-        for (const char *what : {"stat other", "lstat other", "statx other", "access other",
-                                 "readlink the parent's folder"})
+        for (const char *what :
+             {"stat other", "lstat other", "statx other", "access other", "readlink the parent's folder",
+              "access given for writing", "access given for reading and writing"})
             EXPECT_EQ(tried.value(what).toStdString(), "denied") << what << " (no Landlock)";
     }
-    EXPECT_EQ(tried.size(), 38) << out.toStdString();
+    EXPECT_EQ(tried.size(), 43) << out.toStdString();
     EXPECT_FALSE(victim.waitForFinished(200)) << "the other process was ended";
     EXPECT_EQ(ReadAll(given), "a,b\n1,2\n");
     EXPECT_EQ(ReadAll(other), "the user's letter");

@@ -120,6 +120,30 @@ TEST_F(Convert, AForeignFileIsConvertedIntoANewMergeFileAndBound)
               QStringLiteral("0|1|김하나|012345|1000.5|20150131|text\n0|0|이둘|100011|NULL|NULL|text"));
 }
 
+// A foreign file is read for a conversion, never taken as merge data, even
+// when its tables carry the names of ours: it is not open as data, and
+// opening it asks the conversion question.
+TEST_F(Convert, AForeignFileWithTheMergeTablesNamesIsNoMergeFile)
+{
+    dm->ForeignOpener = [this](const QString &path, QString *) {
+        opened << path;
+        return std::make_unique<FakeReader>(std::vector<std::pair<QString, FakeTable>>{
+            {QStringLiteral("그룹"), AddressTable()}, {QStringLiteral("구성원"), AddressTable()}});
+    };
+    const QString src = MakeSource("members.csv");
+    ASSERT_TRUE(dm->OpenADOConnection(dm->connData1, src));
+    ASSERT_TRUE(dm->connData1.IsForeign());
+    EXPECT_EQ(dm->connData1.TableNames(), QStringList({QStringLiteral("그룹"), QStringLiteral("구성원")}));
+    EXPECT_FALSE(dm->DataFileOpen());
+
+    box.runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+    dm->OpenDataDB(src);
+    ASSERT_EQ(box.runner.messages.size(), 1u);
+    EXPECT_EQ(box.runner.messages[0].text, QStringLiteral("Plakato 자료파일이 아닙니다. 변환 하시겠습니까?"));
+    EXPECT_TRUE(box.main.binding.mstrCurrentMDBFile.isEmpty());
+    EXPECT_FALSE(dm->DataFileOpen());
+}
+
 TEST_F(Convert, AnAccessSourceIsProposedUnderANewNameAndConvertedAsKindTwo)
 {
     const QString src = box.Work("old.mdb");

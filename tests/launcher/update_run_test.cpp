@@ -924,21 +924,35 @@ TEST(DataVersionRecord, IsNeverWrittenLower)
 // A record made by the launcher before sequences were kept per key holds one
 // sequence (table UPDateSequence) for whatever it installed: it is the floor
 // of every key, so a statement below it, under the release key or a mirror's,
-// installs nothing; the statement it recorded, or a later one, installs.
+// installs nothing; the statement it recorded, or a later one, installs. A
+// key's own record beside it, lower or higher, raises that key's floor alone
+// and lowers no key's.
 TEST_F(UpdateRunTest, TheEarlierLaunchersSequenceIsTheFloorOfEveryKey)
 {
     TestKey mirror;
     const Offer release3{"..\\", "data.zip", "3", MakeZip({{"two.dat", "data release 3"}}), "two.dat"};
+    const qint64 old = 20261250;
     const struct {
         const char *label;
+        qint64 releaseOwn, mirrorOwn; // each key's own record; 0: none
         bool byMirror;
         qint64 sequence;
         bool installs;
     } cases[] = {
-        {"release key below the record", false, 20261240, false},
-        {"mirror's key below the record", true, 20261240, false},
-        {"release key at the record", false, 20261250, true},
-        {"mirror's key above the record", true, 20261251, true},
+        {"release key below the record", 0, 0, false, 20261240, false},
+        {"mirror's key below the record", 0, 0, true, 20261240, false},
+        {"release key at the record", 0, 0, false, 20261250, true},
+        {"mirror's key above the record", 0, 0, true, 20261251, true},
+        {"release key below the record, its own lower", 20261245, 0, false, 20261248, false},
+        {"mirror's key below the record, without its own", 20261245, 0, true, 20261240, false},
+        {"mirror's key below the record, its own lower", 0, 20261245, true, 20261248, false},
+        {"release key below the record, without its own", 0, 20261245, false, 20261248, false},
+        {"mirror's key above the record, its own lower", 0, 20261245, true, 20261251, true},
+        {"release key above the record, below its own", 20261260, 0, false, 20261255, false},
+        {"release key above its own", 20261260, 0, false, 20261261, true},
+        {"mirror's key above the record, below the release key's own", 20261260, 0, true, 20261255, true},
+        {"mirror's key above the record, below its own", 20261245, 20261260, true, 20261255, false},
+        {"release key below the record, the mirror's own higher", 0, 20261260, false, 20261249, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
@@ -950,13 +964,26 @@ TEST_F(UpdateRunTest, TheEarlierLaunchersSequenceIsTheFloorOfEveryKey)
             ASSERT_TRUE(db.open());
             QSqlQuery q(db);
             ASSERT_TRUE(q.exec("CREATE TABLE [UPDateSequence] (USEQUENCE INTEGER)"));
-            ASSERT_TRUE(q.exec("INSERT INTO [UPDateSequence] (USEQUENCE) VALUES (20261250)"));
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO [UPDateSequence] (USEQUENCE) VALUES (%1)").arg(old)));
+            // The old launcher's record alone, or the per-key table beside it.
+            if (c.releaseOwn || c.mirrorOwn) {
+                ASSERT_TRUE(q.exec("CREATE TABLE [UPDateKeySequence] (UKEY TEXT, USEQUENCE INTEGER)"));
+            }
+            for (const auto &[signer, own] :
+                 {std::pair<QByteArray, qint64>{key.PublicKey(), c.releaseOwn}, {mirror.PublicKey(), c.mirrorOwn}}) {
+                if (!own)
+                    continue;
+                ASSERT_TRUE(q.prepare("INSERT INTO [UPDateKeySequence] (UKEY, USEQUENCE) VALUES (?, ?)"));
+                q.addBindValue(QString::fromLatin1(signer.toBase64()));
+                q.addBindValue(own);
+                ASSERT_TRUE(q.exec());
+            }
         }
         QSqlDatabase::removeDatabase("run-test-old-sequence");
         {
             TVERSION_CLASS record(program, data, true);
-            EXPECT_EQ(record.RecordedSequence(key.PublicKey()), 20261250);
-            EXPECT_EQ(record.RecordedSequence(mirror.PublicKey()), 20261250);
+            EXPECT_EQ(record.RecordedSequence(key.PublicKey()), std::max(old, c.releaseOwn));
+            EXPECT_EQ(record.RecordedSequence(mirror.PublicKey()), std::max(old, c.mirrorOwn));
         }
         ServeUpdate(server, {release3}, c.byMirror ? mirror : key, "ok", c.sequence);
         TUpdateRunConfig config = Config();

@@ -74,11 +74,11 @@ TEST(ConvertFailure, MidwayLeavesNoTargetOrTheOldTargetAndTheSourceUntouched)
                 return std::make_unique<BreakingReader>(std::move(inner), c.breakAfter);
             };
         const QString src = box.Fixture(QString::fromUtf8(c.fixture));
-        const QByteArray source = Sha(src);
+        const QByteArray source = FileSha256(src);
         const QString target = box.Work("target.mdb");
         QByteArray old;
         if (c.existingTarget)
-            old = Sha(box.Write("target.mdb", "an older file the user agreed to replace"));
+            old = FileSha256(box.Write("target.mdb", "an older file the user agreed to replace"));
         const QStringList filesBefore = box.Files();
 
         TAddressDBConverter converter(box.dm);
@@ -87,10 +87,10 @@ TEST(ConvertFailure, MidwayLeavesNoTargetOrTheOldTargetAndTheSourceUntouched)
         ExpectFailureWithCause(box.MessageTexts(), converter.LastError());
         EXPECT_FALSE(box.dm.connData2.Connected());
         box.dm.connData1.Close();
-        EXPECT_EQ(Sha(src), source);
+        EXPECT_EQ(FileSha256(src), source);
         EXPECT_EQ(box.Files(), filesBefore);
         if (c.existingTarget)
-            EXPECT_EQ(Sha(target), old);
+            EXPECT_EQ(FileSha256(target), old);
         else
             EXPECT_FALSE(QFileInfo::exists(target));
     }
@@ -132,12 +132,12 @@ TEST(ConvertFailure, SourceAndTargetTheSameFileIsRefused)
 {
     Sandbox box;
     const QString src = box.Fixture("foreign/주소록.csv");
-    const QByteArray before = Sha(src);
+    const QByteArray before = FileSha256(src);
     TAddressDBConverter converter(box.dm);
     EXPECT_FALSE(converter.ConvertAddressDB(box.dm.connData1, box.dm.connData2, src,
                                             box.work.path() + "/./주소록.csv", 3));
     EXPECT_EQ(box.MessageTexts(), QStringList{QStringLiteral("원본파일과 대상파일이 동일합니다.  다시 하세요!")});
-    EXPECT_EQ(Sha(src), before);
+    EXPECT_EQ(FileSha256(src), before);
 }
 
 TEST(ConvertFields, ChosenFieldsNamesAndReservedColumns)

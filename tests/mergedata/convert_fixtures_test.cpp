@@ -44,7 +44,7 @@ TEST(ConvertFixtures, AddressBooksBecomeOneGroupOfTwelveTextMembers)
         SCOPED_TRACE(c.file);
         Sandbox box;
         const QString src = box.Fixture(QString::fromUtf8(c.file));
-        const QByteArray before = Sha(src);
+        const QByteArray before = FileSha256(src);
         const QString target = box.Work(QStringLiteral("out.mdb"));
         TAddressDBConverter converter(box.dm);
         ASSERT_TRUE(converter.ConvertAddressDB(box.dm.connData1, box.dm.connData2, src, target, 3))
@@ -53,7 +53,7 @@ TEST(ConvertFixtures, AddressBooksBecomeOneGroupOfTwelveTextMembers)
         EXPECT_EQ(box.dm.connData2.FileName(), target);
         box.dm.connData1.Close();
         box.dm.connData2.Close();
-        EXPECT_EQ(Sha(src), before);
+        EXPECT_EQ(FileSha256(src), before);
         // Nothing but the source and the target is left in the folder.
         EXPECT_EQ(box.Files().size(), 2) << box.Files().join(' ').toStdString();
 
@@ -92,14 +92,14 @@ TEST(ConvertFixtures, AccessTablesKeepTheirTypes)
     // Dates before 1900 and in the year 9999 arrive unchanged as text.
     {
         const QString src = box.Fixture("access/DateTestDatabase.mdb");
-        const QByteArray before = Sha(src);
+        const QByteArray before = FileSha256(src);
         const QString target = box.Work("dates.mdb");
         TAddressDBConverter converter(box.dm);
         ASSERT_TRUE(converter.ConvertAddressDB(box.dm.connData1, box.dm.connData2, src, target, 2))
             << converter.LastError().toStdString();
         box.dm.connData1.Close();
         box.dm.connData2.Close();
-        EXPECT_EQ(Sha(src), before);
+        EXPECT_EQ(FileSha256(src), before);
         Peek peek(target);
         EXPECT_EQ(peek.Rows("SELECT 그룹이름 FROM 그룹"), "DateTest");
         const QStringList cols = UserColumns(peek);
@@ -181,14 +181,14 @@ TEST(ConvertFixtures, AnSQLiteFileWithoutTheMergeTablesConvertsToo)
         db.close();
     }
     QSqlDatabase::removeDatabase("cv-old");
-    const QByteArray before = Sha(src);
+    const QByteArray before = FileSha256(src);
     const QString target = box.Work("new_old.mdb");
     TAddressDBConverter converter(box.dm);
     ASSERT_TRUE(converter.ConvertAddressDB(box.dm.connData1, box.dm.connData2, src, target, 2))
         << converter.LastError().toStdString();
     box.dm.connData1.Close();
     box.dm.connData2.Close();
-    EXPECT_EQ(Sha(src), before);
+    EXPECT_EQ(FileSha256(src), before);
     Peek peek(target);
     EXPECT_EQ(peek.Rows("SELECT 그룹이름 FROM 그룹"), QStringLiteral("주소"));
     EXPECT_EQ(UserColumns(peek), QStringList({"선택_ BOOLEAN", "이름 VARCHAR(20)", "우편번호 MEMO TEXT", "나이 INTEGER",
@@ -282,14 +282,14 @@ TEST(ConvertFixtures, DbaseAndParadoxTablesWithKoreanText)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.source.toStdString());
-        const QByteArray before = Sha(c.source);
+        const QByteArray before = FileSha256(c.source);
         const QString target = box.Work(QFileInfo(c.source).baseName() + "_out.mdb");
         TAddressDBConverter converter(box.dm);
         ASSERT_TRUE(converter.ConvertAddressDB(box.dm.connData1, box.dm.connData2, c.source, target, 3))
             << converter.LastError().toStdString();
         box.dm.connData1.Close();
         box.dm.connData2.Close();
-        EXPECT_EQ(Sha(c.source), before);
+        EXPECT_EQ(FileSha256(c.source), before);
         Peek peek(target);
         EXPECT_EQ(peek.Rows("SELECT 그룹이름 FROM 그룹"), c.group);
         QStringList names;

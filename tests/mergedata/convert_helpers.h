@@ -9,7 +9,6 @@
 #include "test_support.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -112,6 +111,7 @@ public:
     }
 };
 
+using testsupport::FileSha256;
 using testsupport::Peek;
 
 // Member columns after the three reserved ones: "name type" each.
@@ -120,13 +120,6 @@ inline QStringList UserColumns(const Peek &peek)
     return peek.Rows(QStringLiteral("SELECT name || ' ' || type FROM pragma_table_info('구성원')"))
         .split(QLatin1Char('\n'))
         .mid(3);
-}
-
-inline QByteArray Sha(const QString &path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
 } // namespace cvtest

@@ -60,7 +60,7 @@ TEST(ConvertOpenDataDB, ForeignFilesAreConvertedAndBoundEndToEnd)
         manager.converter.Progress = &progress;
         box.dm.DataManager = &manager;
         const QString src = box.Fixture(QString::fromUtf8(c.fixture));
-        const QByteArray before = Sha(src);
+        const QByteArray before = FileSha256(src);
         const QString target = box.Work("converted.mdb");
         box.runner.onDialog = [&](QDialog &dialog) {
             auto *fd = qobject_cast<QFileDialog *>(&dialog);
@@ -84,7 +84,7 @@ TEST(ConvertOpenDataDB, ForeignFilesAreConvertedAndBoundEndToEnd)
         EXPECT_FALSE(box.dm.connData2.Connected());
         EXPECT_EQ(box.main.rebinds, 1);
         box.dm.connData1.Close();
-        EXPECT_EQ(Sha(src), before);
+        EXPECT_EQ(FileSha256(src), before);
 
         Peek peek(target);
         EXPECT_EQ(peek.Rows("SELECT group_concat(그룹이름) FROM 그룹"), c.groups);

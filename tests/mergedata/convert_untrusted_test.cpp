@@ -37,7 +37,7 @@ TEST(ConvertUntrusted, HelperKilledOrStoppedMidwayWritesNothing)
             };
             testsupport::HelperStandIn standIn(scripts, script);
             const QString src = box.Fixture(QString::fromUtf8(fixture));
-            const QByteArray source = Sha(src);
+            const QByteArray source = FileSha256(src);
             const QStringList before = box.Files();
             const QString target = box.Work("target.mdb");
             TAddressDBConverter converter(box.dm);
@@ -45,7 +45,7 @@ TEST(ConvertUntrusted, HelperKilledOrStoppedMidwayWritesNothing)
             EXPECT_EQ(box.MessageTexts(), QStringList{ForeignFormatErrorText()});
             EXPECT_FALSE(QFileInfo::exists(target));
             EXPECT_EQ(box.Files(), before); // no hidden part file left either
-            EXPECT_EQ(Sha(src), source);
+            EXPECT_EQ(FileSha256(src), source);
         }
     }
 }
@@ -69,7 +69,7 @@ TEST(ConvertUntrusted, SourcesThatBreakTheLibrariesWriteNothing)
         QByteArray hostile;
         const QString src = box.WriteDamaged(fixture, damage, &hostile);
         ASSERT_FALSE(src.isEmpty());
-        const QByteArray source = Sha(src);
+        const QByteArray source = FileSha256(src);
         const QStringList before = box.Files();
         const QString target = box.Work("target.mdb");
         QElapsedTimer clock;
@@ -81,7 +81,7 @@ TEST(ConvertUntrusted, SourcesThatBreakTheLibrariesWriteNothing)
         EXPECT_EQ(box.MessageTexts(), QStringList{ForeignFormatErrorText()});
         EXPECT_FALSE(QFileInfo::exists(target));
         EXPECT_EQ(box.Files(), before);
-        EXPECT_EQ(Sha(src), source);
+        EXPECT_EQ(FileSha256(src), source);
     }
 }
 
@@ -107,14 +107,14 @@ TEST(ConvertUntrusted, AmplifyingSourceIsRefusedBeforeAnythingIsWritten)
                          ZIP_FL_OVERWRITE);
         ASSERT_EQ(zip_close(z), 0);
     }
-    const QByteArray source = Sha(src);
+    const QByteArray source = FileSha256(src);
     const QStringList before = box.Files();
     TAddressDBConverter converter(box.dm);
     EXPECT_THROW(converter.ConvertAddressDB(box.dm.connData1, box.dm.connData2, src, box.Work("t.mdb"), 3),
                  EDataError);
     EXPECT_EQ(box.MessageTexts(), QStringList{ForeignFormatErrorText()});
     EXPECT_EQ(box.Files(), before);
-    EXPECT_EQ(Sha(src), source);
+    EXPECT_EQ(FileSha256(src), source);
 }
 
 namespace {

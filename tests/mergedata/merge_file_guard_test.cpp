@@ -7,7 +7,6 @@
 #include "MemberData.h"
 #include "datamanager_helpers.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
@@ -19,11 +18,7 @@
 
 namespace {
 
-QByteArray Sha(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
-}
+using testsupport::FileSha256;
 
 // Adds to the file what the data module never writes, through a connection
 // of its own: statements parted by ";;".
@@ -110,7 +105,7 @@ TEST(MergeFileGuard, SchemaWithTriggersViewsOrVirtualTablesIsRefused)
         s.dm->connData1.Close();
         Add(path, QString::fromUtf8(c.sql));
         SeedFuzzer(path);
-        const QByteArray before = Sha(path);
+        const QByteArray before = FileSha256(path);
         const qint64 size = QFileInfo(path).size();
 
         QElapsedTimer clock;
@@ -124,7 +119,7 @@ TEST(MergeFileGuard, SchemaWithTriggersViewsOrVirtualTablesIsRefused)
         }
         EXPECT_FALSE(s.dm->connData1.Connected());
         EXPECT_LT(clock.elapsed(), 10000);
-        EXPECT_EQ(Sha(path), before);
+        EXPECT_EQ(FileSha256(path), before);
         EXPECT_EQ(QFileInfo(path).size(), size);
 
         const QString copy = s.Data() + QStringLiteral("copy.mdb");
@@ -133,7 +128,7 @@ TEST(MergeFileGuard, SchemaWithTriggersViewsOrVirtualTablesIsRefused)
         EXPECT_FALSE(error.isEmpty());
         EXPECT_FALSE(CopyDataFile(path, copy, &error));
         EXPECT_FALSE(QFileInfo::exists(copy)) << SchemaTypes(copy).join(' ').toStdString();
-        EXPECT_EQ(Sha(path), before);
+        EXPECT_EQ(FileSha256(path), before);
         EXPECT_EQ(QDir(s.Data()).entryList(QDir::Files | QDir::Hidden), QStringList({"guard.mdb"}));
     }
 }
@@ -146,10 +141,10 @@ TEST(MergeFileGuard, KeptTriggerFileIsRefused)
     const QString path = s.Data() + QStringLiteral("trigger-grows-members.mdb");
     ASSERT_TRUE(QFile::copy(QStringLiteral(PLAKATO_FIXTURES_DIR "/merge/trigger-grows-members.mdb"), path));
     QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray before = Sha(path);
+    const QByteArray before = FileSha256(path);
     EXPECT_THROW(s.dm->OpenADOConnection(s.dm->connData1, path), EDataError);
     EXPECT_FALSE(s.dm->connData1.Connected());
-    EXPECT_EQ(Sha(path), before);
+    EXPECT_EQ(FileSha256(path), before);
 }
 
 // The program's own files still open, and a statement that would run without
@@ -223,10 +218,12 @@ TEST(MergeFileGuard, StatementsAreBoundedInSizeAndTime)
 
     QSqlQuery rows(s.Db());
     rows.setForwardOnly(true);
-    // Each row is some work, so SQLite reports progress while each is made.
+    // Each row is some work of its own, so SQLite reports progress while
+    // each is made: the count starts from the row, or SQLite would make it
+    // once and the later rows would never ask the clock.
     ASSERT_TRUE(rows.exec(QStringLiteral(
         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n LIMIT 3) SELECT x, (WITH RECURSIVE "
-        "m(y) AS (SELECT 1 UNION ALL SELECT y + 1 FROM m LIMIT 100000) SELECT count(*) FROM m) FROM n")));
+        "m(y) AS (SELECT x UNION ALL SELECT y + 1 FROM m LIMIT 100000) SELECT count(*) FROM m) FROM n")));
     int seen = 0;
     while (rows.next()) {
         ++seen;
@@ -345,7 +342,7 @@ TEST(MergeFileGuard, DefaultsThatAreExpressionsAreRefused)
         RebuildMembers(path, QStringLiteral(" ") + QString::fromUtf8(c.suffix), {});
         if (!c.opens)
             SeedFuzzer(path);
-        const QByteArray before = Sha(path);
+        const QByteArray before = FileSha256(path);
         try {
             EXPECT_TRUE(s.dm->OpenADOConnection(s.dm->connData1, path));
             EXPECT_TRUE(c.opens) << "opened";
@@ -354,14 +351,14 @@ TEST(MergeFileGuard, DefaultsThatAreExpressionsAreRefused)
         } catch (const EDataError &e) {
             EXPECT_FALSE(c.opens) << e.Message.toStdString();
             EXPECT_TRUE(e.Message.contains(QStringLiteral("구성원"))) << e.Message.toStdString();
-            EXPECT_EQ(Sha(path), before);
+            EXPECT_EQ(FileSha256(path), before);
         }
         EXPECT_EQ(s.dm->connData1.Connected(), c.opens);
         if (!c.opens) {
             QString error;
             EXPECT_FALSE(CompactDataFile(path, &error));
             EXPECT_FALSE(CopyDataFile(path, s.Data() + QStringLiteral("copy.mdb"), &error));
-            EXPECT_EQ(Sha(path), before);
+            EXPECT_EQ(FileSha256(path), before);
         }
     }
 }

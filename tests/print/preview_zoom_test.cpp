@@ -204,7 +204,8 @@ TEST(PreviewZoom, EveryKindShowsItsPrintedInkAtEveryZoom)
 
 // The largest page a file may hold, enlarged to the largest zoom, is drawn
 // into at most 64 M pixels: the view stretches those rather than asking for
-// gigabytes, and an A4 page still gets the zoom's own resolution.
+// gigabytes, and an A4 page still gets the zoom's own resolution. Either
+// page shows as large as the zoom says.
 TEST(PreviewZoom, AnEnlargedPageStaysWithinItsPixelBudget)
 {
     ScriptedModalRunner runner;
@@ -227,6 +228,10 @@ TEST(PreviewZoom, AnEnlargedPageStaysWithinItsPixelBudget)
         EXPECT_LE(static_cast<long long>(shown.Width()) * shown.Height(), 64LL * 1024 * 1024);
         // 400 % of the screen's 96 ppi.
         EXPECT_EQ(shown.Ppi() == 384, c.fullResolution) << shown.Ppi();
+        TXQPPageImage &image = *p.PageImage();
+        const int paper = image.width() - image.Shadow()->Width() - 2 * (image.Gutter() + 1);
+        EXPECT_NEAR(static_cast<double>(paper / (p.PageWidth().AsInches() * ScreenPixelsPerInch())), 4.0, 0.01)
+            << paper << " pixels wide";
     }
 }
 

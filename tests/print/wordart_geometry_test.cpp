@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ShownText.h"
 #include "WordArtGeometry.h"
 
 #include <limits>
@@ -147,6 +148,38 @@ TEST(WordArtGeometry, ArcForms)
         ExpectPlacements(got, c.want, c.dir == adCW ? "cw" : "ccw");
         for (const auto &p : got)
             EXPECT_FALSE(p.Clipped);
+    }
+}
+
+// Round a circle a text longer than the letters laid out whole runs two
+// turns and no further: clockwise from its first letter, the other way from
+// its last, which is drawn first. The middle letters all lie beyond.
+TEST(WordArtGeometry, ALongTextRoundACircleStartsAtTheEndItReadsFrom)
+{
+    TWordArtSettings s;
+    s.Box = TRect(100, 200, 300, 300);
+    s.Caption = QStringLiteral("XYZ") + QString(kShownWholeUpTo, QLatin1Char('M')) + QStringLiteral("ABC");
+    s.WordartType = wtArc;
+    // Radius 50 less half a letter's height: 45 * 2 pi, about 283 pixels round,
+    // two turns 566; letters 10 wide: 57 of them.
+    const struct {
+        TArcDirection dir;
+        int rotate;
+        QString drawn;
+    } cases[] = {
+        {adCW, 0, QStringLiteral("XYZ") + QString(54, QLatin1Char('M'))},
+        {adCW, 180, QStringLiteral("XYZ") + QString(54, QLatin1Char('M'))},
+        {adCCW, 0, QStringLiteral("CBA") + QString(54, QLatin1Char('M'))},
+        {adCCW, 180, QStringLiteral("CBA") + QString(54, QLatin1Char('M'))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.dir == adCW ? "cw" : "ccw") << " at " << c.rotate);
+        s.ArcDirection = c.dir;
+        s.RotateAngle = c.rotate;
+        QString drawn;
+        for (const TWordArtPlacement &p : WordArtPlacements(s, Metrics(10 * s.Caption.size(), 10)))
+            drawn += p.Text;
+        EXPECT_EQ(drawn.toStdString(), c.drawn.toStdString());
     }
 }
 

@@ -25,6 +25,7 @@
 #include <QFileDialog>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -189,21 +190,43 @@ TEST(PrintPreviewWindow, CurrentPageOnlyAndItsStatus)
     w.grab().save(QStringLiteral("/tmp/road_preview_window.png"));
 }
 
+namespace {
+
+// The window over one page of the 3 x 7 sheet, each label printed once.
+struct OnePagePreview {
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope{runner};
+    FakeRoadLink link{1, 3, 7};
+    std::unique_ptr<TfrmPrnPreview> window;
+
+    OnePagePreview()
+    {
+        link.Page(0)->PrintState.DGMPrn = true;
+        link.state.mnAryRepeatCnt = {1};
+        link.current = 0;
+        window = std::make_unique<TfrmPrnPreview>(link, nullptr);
+    }
+    // Its pages prepared for the print command, and shown.
+    testing::AssertionResult Shown()
+    {
+        QString message;
+        if (!window->PreparePages(true, message))
+            return testing::AssertionFailure() << message.toStdString();
+        window->show();
+        QApplication::processEvents();
+        return testing::AssertionSuccess();
+    }
+};
+
+} // namespace
+
 // The window's frame, title bar and borders included, fills the work area, so
 // the status line at the bottom of its client area is on the screen.
 TEST(PrintPreviewWindow, FrameFillsTheWorkAreaWithTheStatusLineOnScreen)
 {
-    ScriptedModalRunner runner;
-    ScopedModalRunner scope(runner);
-    FakeRoadLink link(1, 3, 7);
-    link.Page(0)->PrintState.DGMPrn = true;
-    link.state.mnAryRepeatCnt = {1};
-    link.current = 0;
-    TfrmPrnPreview w(link, nullptr);
-    QString message;
-    ASSERT_TRUE(w.PreparePages(true, message)) << message.toStdString();
-    w.show();
-    QApplication::processEvents();
+    OnePagePreview preview;
+    ASSERT_TRUE(preview.Shown());
+    TfrmPrnPreview &w = *preview.window;
     const QRect work = w.screen()->availableGeometry();
     // The platform frames a top-level window, or this case proves nothing.
     ASSERT_NE(w.frameGeometry(), w.geometry());
@@ -221,6 +244,32 @@ TEST(PrintPreviewWindow, FrameFillsTheWorkAreaWithTheStatusLineOnScreen)
     EXPECT_GE(status.top(), work.top());
     EXPECT_LE(status.bottom(), work.bottom());
     EXPECT_TRUE(w.lblStatus->text().startsWith(QStringLiteral("페이지: 1 of 1 [")));
+}
+
+// The printer box opens the list of printers just below itself, where it
+// was clicked, the PDF entry last; the entry chosen is the printer shown.
+TEST(PrintPreviewWindow, ThePrinterBoxOpensItsListBelowItselfAndTakesTheChoice)
+{
+    OnePagePreview preview;
+    ASSERT_TRUE(preview.Shown());
+    TfrmPrnPreview &w = *preview.window;
+    QTest::mouseClick(w.pnPrnName, Qt::LeftButton, Qt::NoModifier, QPoint(40, w.pnPrnName->height() / 2));
+    QApplication::processEvents();
+    ASSERT_TRUE(w.ppPrinters->isVisible());
+    const QRect box(w.pnPrnName->mapToGlobal(QPoint(0, 0)), w.pnPrnName->size());
+    const QRect list = w.ppPrinters->geometry();
+    EXPECT_LE(std::abs(list.left() - box.left()), 10) << list.left() << " against " << box.left();
+    EXPECT_GE(list.top(), box.bottom() - 2);
+    EXPECT_LE(list.top(), box.bottom() + 10) << list.top() << " against " << box.bottom();
+    const QList<QAction *> entries = w.ppPrinters->actions();
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_EQ(entries.last()->text(), QStringLiteral("PDF 파일로 인쇄"));
+    QTest::mouseClick(w.ppPrinters, Qt::LeftButton, Qt::NoModifier,
+                      w.ppPrinters->actionGeometry(entries.last()).center());
+    QApplication::processEvents();
+    EXPECT_FALSE(w.ppPrinters->isVisible());
+    EXPECT_EQ(w.PrinterName, kPdfPrinterName);
+    EXPECT_EQ(w.pnPrnName->text(), kPdfPrinterName);
 }
 
 TEST(PrintPreviewWindow, PageMovesSkipHiddenPages)
