@@ -154,16 +154,47 @@ QString TXQPDocument::Tokenize(const QString &AText, TXQPPage *APage)
 {
     if (!AText.contains(QLatin1Char('{')))
         return AText;
-    QString s = AText;
-    auto replaceAll = [&s](const QString &token, const auto &value) {
-        qsizetype at;
-        while ((at = s.indexOf(token)) >= 0)
-            s.replace(at, token.size(), value());
+    // One pass from the start: a text of many tokens would otherwise be
+    // searched again from its start for each of them. No value holds a
+    // brace and no token holds one inside, so tokens neither overlap nor
+    // arise from a value, and the text comes out as replacing each token in
+    // turn would leave it. Each value is worked out once.
+    struct Token {
+        QLatin1String text;
+        std::function<QString()> value;
+        QString made = {};
+        bool done = false;
+    } tokens[] = {
+        {QLatin1String("{DATE}"), [] { return QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat); }},
+        {QLatin1String("{TIME}"), [] { return QTime::currentTime().toString(QStringLiteral("hh:mm")); }},
+        {QLatin1String("{PAGE}"), [APage] { return QString::number(APage ? APage->PageNum() : 0); }},
+        {QLatin1String("{NUMPAGES}"), [this] { return QString::number(NumPages()); }},
     };
-    replaceAll(QStringLiteral("{DATE}"), [] { return QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat); });
-    replaceAll(QStringLiteral("{TIME}"), [] { return QTime::currentTime().toString(QStringLiteral("hh:mm")); });
-    replaceAll(QStringLiteral("{PAGE}"), [APage] { return QString::number(APage ? APage->PageNum() : 0); });
-    replaceAll(QStringLiteral("{NUMPAGES}"), [this] { return QString::number(NumPages()); });
+    QString s;
+    s.reserve(AText.size());
+    qsizetype from = 0;
+    for (qsizetype at; (at = AText.indexOf(QLatin1Char('{'), from)) >= 0;) {
+        s.append(QStringView(AText).mid(from, at - from));
+        const QStringView rest = QStringView(AText).mid(at);
+        Token *hit = nullptr;
+        for (Token &t : tokens)
+            if (rest.startsWith(t.text)) {
+                hit = &t;
+                break;
+            }
+        if (!hit) {
+            s.append(QLatin1Char('{'));
+            from = at + 1;
+            continue;
+        }
+        if (!hit->done) {
+            hit->made = hit->value();
+            hit->done = true;
+        }
+        s.append(hit->made);
+        from = at + hit->text.size();
+    }
+    s.append(QStringView(AText).mid(from));
     return s;
 }
 
