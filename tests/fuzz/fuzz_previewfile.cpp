@@ -4,6 +4,7 @@
 // TXQPFileError; nothing else may escape, crash or leak. The preview's error
 // boxes (a text naming a page past the end) are answered as the suites
 // answer them: a plain GUI application can make no window for them.
+// fuzz-libs: print foundation platform
 #include "ModalRunner.h"
 #include "XQPDocument.h"
 #include "XQPStream.h"
