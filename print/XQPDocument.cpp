@@ -1,6 +1,7 @@
 #include "XQPDocument.h"
 
 #include "Numbers.h"
+#include "TextTokens.h"
 
 #include <QDate>
 #include <QLocale>
@@ -8,7 +9,10 @@
 #include <QTime>
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <map>
+#include <optional>
 #include <utility>
 #include <cmath>
 
@@ -154,48 +158,21 @@ QString TXQPDocument::Tokenize(const QString &AText, TXQPPage *APage)
 {
     if (!AText.contains(QLatin1Char('{')))
         return AText;
-    // One pass from the start: a text of many tokens would otherwise be
-    // searched again from its start for each of them. No value holds a
-    // brace and no token holds one inside, so tokens neither overlap nor
-    // arise from a value, and the text comes out as replacing each token in
-    // turn would leave it. Each value is worked out once.
-    struct Token {
-        QLatin1String text;
-        std::function<QString()> value;
-        QString made = {};
-        bool done = false;
-    } tokens[] = {
-        {QLatin1String("{DATE}"), [] { return QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat); }},
-        {QLatin1String("{TIME}"), [] { return QTime::currentTime().toString(QStringLiteral("hh:mm")); }},
-        {QLatin1String("{PAGE}"), [APage] { return QString::number(APage ? APage->PageNum() : 0); }},
-        {QLatin1String("{NUMPAGES}"), [this] { return QString::number(NumPages()); }},
+    // No value holds a brace or a token's word, so none makes a token with
+    // the text around it. Each is worked out once, at its first token.
+    static const QLatin1String tokens[] = {QLatin1String("{DATE}"), QLatin1String("{TIME}"), QLatin1String("{PAGE}"),
+                                           QLatin1String("{NUMPAGES}")};
+    std::optional<QString> made[std::size(tokens)];
+    const auto value = [&](int k) {
+        if (!made[k])
+            made[k] = k == 0   ? QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat)
+                      : k == 1 ? QTime::currentTime().toString(QStringLiteral("hh:mm"))
+                      : k == 2 ? QString::number(APage ? APage->PageNum() : 0)
+                               : QString::number(NumPages());
+        return *made[k];
     };
-    QString s;
-    s.reserve(AText.size());
-    qsizetype from = 0;
-    for (qsizetype at; (at = AText.indexOf(QLatin1Char('{'), from)) >= 0;) {
-        s.append(QStringView(AText).mid(from, at - from));
-        const QStringView rest = QStringView(AText).mid(at);
-        Token *hit = nullptr;
-        for (Token &t : tokens)
-            if (rest.startsWith(t.text)) {
-                hit = &t;
-                break;
-            }
-        if (!hit) {
-            s.append(QLatin1Char('{'));
-            from = at + 1;
-            continue;
-        }
-        if (!hit->done) {
-            hit->made = hit->value();
-            hit->done = true;
-        }
-        s.append(hit->made);
-        from = at + hit->text.size();
-    }
-    s.append(QStringView(AText).mid(from));
-    return s;
+    return *ReplaceTokensWithin(AText, tokens, static_cast<int>(std::size(tokens)), value,
+                                std::numeric_limits<qsizetype>::max());
 }
 
 QString TXQPDocument::Tokenize(const QString &text, int pageNum)

@@ -1,5 +1,6 @@
 #include "XQDFxLabel.h"
 
+#include "TextTokens.h"
 #include "UFxLabelInfo.h"
 #include "XQLanguageResource.h"
 
@@ -98,51 +99,16 @@ std::optional<QString> TokenizeTemplateWithin(const QString &AText, long long AN
         QLatin1String("{SERIALNO}"), QLatin1String("{HEX-SERIALNO}"), QLatin1String("{DATE:1}"),
         QLatin1String("{DATE:2}"),   QLatin1String("{DATE:3}"),       QLatin1String("{DATE:4}"),
         QLatin1String("{TIME:1}"),   QLatin1String("{TIME:2}"),       QLatin1String("{TIME:3}")};
-    // The tokens of kinds first to last, each value read afresh, in one pass
-    // from the start: a template of many tokens would otherwise be searched
-    // and moved again for each of them. No value holds a brace and no token
-    // holds one inside, so these tokens never overlap, and none of their
-    // values makes one of their kinds: the text comes out as replacing each
-    // kind in turn would leave it.
-    const auto pass = [&](const QString &in, int first, int last) -> std::optional<QString> {
-        QString out;
-        out.reserve(std::min(in.size(), Limit));
-        const auto add = [&](QStringView part) {
-            if (part.size() > Limit - out.size())
-                return false;
-            out.append(part);
-            return true;
-        };
-        const QStringView all(in);
-        qsizetype done = 0;
-        for (qsizetype at; (at = in.indexOf(QLatin1Char('{'), done)) >= 0;) {
-            if (!add(all.mid(done, at - done)))
-                return std::nullopt;
-            const QStringView rest = all.mid(at);
-            int k = first;
-            while (k <= last && !rest.startsWith(tokens[k]))
-                ++k;
-            if (k > last) {
-                if (!add(all.mid(at, 1)))
-                    return std::nullopt;
-                done = at + 1;
-                continue;
-            }
-            if (!add(values[k]()))
-                return std::nullopt;
-            done = at + tokens[k].size();
-        }
-        if (!add(all.mid(done)))
-            return std::nullopt;
-        return out;
-    };
     // A number of one digit may make a date or time token of the text around
     // it ("{DATE:{SERIALNO}}"), which the kinds after the numbers then take:
-    // the numbers go first, the dates and times over what they leave.
-    const std::optional<QString> numbered = pass(AText, 0, 1);
+    // the numbers go first, the dates and times over what they leave. No
+    // value makes a token of its own kinds. Each is read afresh.
+    const std::optional<QString> numbered = ReplaceTokensWithin(
+        AText, tokens, 2, [&](int k) { return values[k](); }, Limit);
     if (!numbered)
         return std::nullopt;
-    return pass(*numbered, 2, 8);
+    return ReplaceTokensWithin(
+        *numbered, tokens + 2, 7, [&](int k) { return values[k + 2](); }, Limit);
 }
 
 void TXQFxLabel::StepIt()
