@@ -11,6 +11,7 @@
 // opened and its label printed: of serial numbers 500 digits
 // wide (a file the reader refuses), of the widest the dialog's template
 // makes, and of long dates.
+#include "ModalRunner.h"
 #include "XQDFxLabel.h"
 #include "XQDLabel.h"
 #include "XQDesignDocument.h"
@@ -329,6 +330,9 @@ void BM_OpenAndPrintSerialText(benchmark::State &state)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("serial.dgf"));
     SaveSerialText(path, state.range(0));
+    // A refused file's message is answered, not shown.
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
     bool opened = false;
     for (auto _ : state) {
         TXQDesignDocument doc;
