@@ -81,17 +81,20 @@ QString Upper3Ext(const QString &fileName)
 }
 
 // A page's temporary files: its container copy and its per-label layers.
-void RemovePageTempFiles(const QString &dir, const TXQDesigner &d, int slot, int labelCount)
+void RemovePageTempFiles(const QString &dir, const TXQDesigner &d, int slot)
 {
     if (dir.isEmpty())
         return;
     // QFile::remove unlinks a link itself, never what it points at.
-    QFile::remove(QDir(dir).filePath(QStringLiteral("zubtemp_%1.$$$").arg(slot)));
-    // The layer files live in the page's own folder.
+    QFile::remove(JoinPath(dir, QStringLiteral("zubtemp_%1.$$$").arg(slot)));
+    // The layer files live in the page's own folder. The files there go, not
+    // every name a label count could make: a count read from a file could
+    // make billions.
     const QString pageDir = d.TempDir.isEmpty() ? dir : d.TempDir;
     const QString idx = QStringLiteral("%1").arg(slot + 1, 2, 10, QChar('0'));
-    for (int n = 0; n <= labelCount; ++n)
-        QFile::remove(QDir(pageDir).filePath(QStringLiteral("%1_%2.$$$").arg(idx).arg(n, 3, 10, QChar('0'))));
+    for (const QString &name :
+         QDir(pageDir).entryList({idx + QStringLiteral("_*.$$$")}, QDir::Files | QDir::System | QDir::Hidden))
+        QFile::remove(JoinPath(pageDir, name));
 }
 
 int LabelCountOf(const TXQDesigner &d)
@@ -147,7 +150,7 @@ TXQDesigner *Tfrm_Main::SeatReadPage(int nValue, std::unique_ptr<TXQDesigner> pa
             d->SetPreviewLabelSheetSize(v->width() - 3, v->height() - 3);
             v->SyncFromDesigner();
         }
-        RemovePageTempFiles(XQTempDir(), *old, nValue, LabelCountOf(*old));
+        RemovePageTempFiles(XQTempDir(), *old, nValue);
         delete old;
     }
     d->show();
@@ -263,7 +266,7 @@ void Tfrm_Main::DestroyXQDesigner(int nValue, const QString &strIdx)
     if (TXQDesigner *d = xqDesigner[nValue]) {
         d->hide();
         // 2.
-        RemovePageTempFiles(XQTempDir(), *d, nValue, LabelCountOf(*d));
+        RemovePageTempFiles(XQTempDir(), *d, nValue);
     }
     // 3.
     if (xqChkArray[nValue]) {
@@ -487,7 +490,7 @@ void Tfrm_Main::FreePages(bool removeFiles)
         if (!xqChkArray[i])
             continue;
         if (TXQDesigner *d = xqDesigner[i]; d && removeFiles)
-            RemovePageTempFiles(dir, *d, i, LabelCountOf(*d));
+            RemovePageTempFiles(dir, *d, i);
         xqChkArray[i] = false;
         delete tbPrvLabel[i];
         delete tbDesigner[i];

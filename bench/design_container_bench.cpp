@@ -7,7 +7,12 @@
 // three lengths: the time a character stays the same as n grows. A file of
 // one text of 600,000 letters at that size, of every kind a file stores, is
 // opened and drawn once, and printed into a PDF: the time and the rows stay
-// those of what its box shows.
+// those of what its box shows. A serial-number text of 60,000 tokens is
+// opened and its label printed: of serial numbers 500 digits
+// wide (a file the reader refuses), of the widest the dialog's template
+// makes, and of long dates.
+#include "ModalRunner.h"
+#include "XQDFxLabel.h"
 #include "XQDLabel.h"
 #include "XQDesignDocument.h"
 #include "XQPDocument.h"
@@ -21,6 +26,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <sys/resource.h>
 
 namespace {
@@ -173,10 +179,10 @@ void BM_FloorRead(benchmark::State &state)
     }
 }
 
-// A file of one text of the kind at 1,638 pt, wrapped, in a box of width x
-// height mm at the label's corner.
-void SaveOneText(const QString &path, TObjectType kind, long double width, long double height, const QString &text,
-                 bool autoSize = false)
+// A file of one text of the kind, wrapped, in a box of width x height mm at
+// the label's corner, set up by fill.
+void SaveOneObject(const QString &path, TObjectType kind, long double width, long double height,
+                   const std::function<void(TXQCustomLabel &)> &fill)
 {
     TXQDesignDocument doc;
     TXQDesigner *page = doc.CreateXQDesigner(0, 420);
@@ -189,10 +195,19 @@ void SaveOneText(const QString &path, TObjectType kind, long double width, long 
     auto *t = static_cast<TXQCustomLabel *>(page->CreateObject(kind));
     t->SetObjectBounds(page->Sheet().LeftMM(), page->Sheet().TopMM(), width, height);
     t->SetWordWrap(true);
-    t->SetFontSize(1638);
-    t->SetCaption(text);
-    t->SetAutoSize(autoSize);
+    fill(*t);
     doc.SaveToLumitraFile(path);
+}
+
+// A file of one text of the kind at 1,638 pt.
+void SaveOneText(const QString &path, TObjectType kind, long double width, long double height, const QString &text,
+                 bool autoSize = false)
+{
+    SaveOneObject(path, kind, width, height, [&](TXQCustomLabel &t) {
+        t.SetFontSize(1638);
+        t.SetCaption(text);
+        t.SetAutoSize(autoSize);
+    });
 }
 
 // One label of state.range(0) characters at 1,638 pt, wrapped by character.
@@ -305,6 +320,47 @@ void HugeKinds(benchmark::internal::Benchmark *b)
     b->Unit(benchmark::kMillisecond);
 }
 
+// A file of one serial-number text whose template is count tokens of the
+// kind, at the widest number.
+enum SerialKind : int64_t { serialWidest, serialDialogs, serialLongDates };
+
+void SaveSerialText(const QString &path, int64_t kind)
+{
+    SaveOneObject(path, otFxLabel, 60, 20, [kind](TXQCustomLabel &t) {
+        auto &serial = static_cast<TXQFxLabel &>(t);
+        serial.SetNumberWidth(MaxSerialNumberWidth);
+        const int count = kind == serialDialogs ? MaxSerialTemplateLength / 10 : 60000;
+        serial.SetTokenStr(QString::fromLatin1(kind == serialLongDates ? "{DATE:3}" : "{SERIALNO}").repeated(count));
+    });
+}
+
+// The file opened, and its label printed onto a page when it opened.
+void BM_OpenAndPrintSerialText(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("serial.dgf"));
+    SaveSerialText(path, state.range(0));
+    // A refused file's message is answered, not shown.
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    bool opened = false;
+    for (auto _ : state) {
+        TXQDesignDocument doc;
+        opened = doc.LoadFromLumitraFile(path);
+        if (!opened)
+            continue;
+        TXQPDocument preview;
+        for (TXQGraphic *o : doc.CurrentPage()->Objects()) {
+            o->StartPrint();
+            o->Print(*preview.Canvas(), 10, 10, 0, 0);
+        }
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["opened"] = opened ? 1 : 0;
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
 } // namespace
 
 BENCHMARK(BM_FloorWrite)->Unit(benchmark::kMillisecond);
@@ -315,6 +371,12 @@ BENCHMARK(BM_LoadContainerWithThumbnails)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenLongLargeText)->Arg(1500)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAndDrawHugeText)->Apply(HugeKinds);
 BENCHMARK(BM_PrintHugeText)->Apply(HugeKinds);
+BENCHMARK(BM_OpenAndPrintSerialText)
+    ->ArgName("kind")
+    ->Arg(serialWidest)
+    ->Arg(serialDialogs)
+    ->Arg(serialLongDates)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

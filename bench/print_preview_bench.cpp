@@ -5,6 +5,9 @@
 // on an A4 page: 477 pages. The preview run records every label through the
 // document's canvas and prints the document directly at 600 ppi. No window
 // is made: the document runs under a plain GUI application.
+//
+// Beside them, one text box of many "{PAGE}" tokens printed, against one of
+// as many letters without a token.
 #include "XQPDocument.h"
 
 #include <benchmark/benchmark.h>
@@ -129,9 +132,40 @@ void BM_QPdfWriterFloor(benchmark::State &state)
     state.counters["pdf_kB"] = static_cast<double>(bytes) / 1024;
 }
 
+// One text box on one page of state.range(0) "{PAGE}" tokens (state.range(1)
+// 1), or of as many letters as those tokens have (0), recorded and printed
+// into a PDF at 300 ppi: every drawing of the box resolves its tokens.
+void BM_PrintPageTokens(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString token = QStringLiteral("{PAGE}");
+    const int count = static_cast<int>(state.range(0));
+    const QString text = state.range(1) ? token.repeated(count) : QString(count * token.size(), QLatin1Char('M'));
+    const TXQPClipInfo none;
+    for (auto _ : state) {
+        TXQPDocument preview;
+        preview.Header()->SetVisible(false);
+        preview.Footer()->SetVisible(false);
+        preview.Canvas()->TextBox(10, 10, 200, 280, text, taLeftJustify, tlTop, true, true, false, 1, 0, XQPMillimeters,
+                                  none, none, xqpfsNone);
+        TXQPPdfTarget target(dir.filePath(QStringLiteral("tokens.pdf")), 210, 297, 300);
+        preview.SetPrintTarget(&target);
+        if (!preview.DirectPrint())
+            state.SkipWithError("printing failed");
+        preview.SetPrintTarget(nullptr);
+    }
+    state.counters["chars"] = static_cast<double>(text.size());
+}
+
 BENCHMARK(BM_RecordOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PreviewToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_QPdfWriterFloor)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PrintPageTokens)
+    ->ArgNames({"count", "tokens"})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Args({100000, 0})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -445,7 +445,7 @@ public:
     // ---- per-label layers and thumbnails
     // Layer 1..10000 is the master layer shown on every label; above 10000
     // the current label's own objects.
-    static constexpr int kMaxLabel = 500;
+    static constexpr int kMaxLabel = kMaxSheetLabels;
     std::array<bool, kMaxLabel + 1> Labels{};
     // Index i is label i's thumbnail; a null image until one is drawn.
     std::array<QImage, kMaxLabel + 1> LabelImage;

@@ -78,6 +78,10 @@ struct TXQSheetInfo {
     bool operator==(const TXQSheetInfo &o) const;
 };
 
+// The most labels a sheet holds: a page keeps a layer and a thumbnail for each,
+// and a count read from a file is held to it.
+inline constexpr int kMaxSheetLabels = 500;
+
 // The marker in Left of a mixed-label entry that could not be taken apart.
 inline const QString kMixLabelFailed = QStringLiteral("melong");
 

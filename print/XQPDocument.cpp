@@ -1,6 +1,7 @@
 #include "XQPDocument.h"
 
 #include "Numbers.h"
+#include "TextTokens.h"
 
 #include <QDate>
 #include <QLocale>
@@ -8,7 +9,10 @@
 #include <QTime>
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <map>
+#include <optional>
 #include <utility>
 #include <cmath>
 
@@ -154,17 +158,21 @@ QString TXQPDocument::Tokenize(const QString &AText, TXQPPage *APage)
 {
     if (!AText.contains(QLatin1Char('{')))
         return AText;
-    QString s = AText;
-    auto replaceAll = [&s](const QString &token, const auto &value) {
-        qsizetype at;
-        while ((at = s.indexOf(token)) >= 0)
-            s.replace(at, token.size(), value());
+    // No value holds a brace or a token's word, so none makes a token with
+    // the text around it. Each is worked out once, at its first token.
+    static const QLatin1String tokens[] = {QLatin1String("{DATE}"), QLatin1String("{TIME}"), QLatin1String("{PAGE}"),
+                                           QLatin1String("{NUMPAGES}")};
+    std::optional<QString> made[std::size(tokens)];
+    const auto value = [&](int k) {
+        if (!made[k])
+            made[k] = k == 0   ? QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat)
+                      : k == 1 ? QTime::currentTime().toString(QStringLiteral("hh:mm"))
+                      : k == 2 ? QString::number(APage ? APage->PageNum() : 0)
+                               : QString::number(NumPages());
+        return *made[k];
     };
-    replaceAll(QStringLiteral("{DATE}"), [] { return QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat); });
-    replaceAll(QStringLiteral("{TIME}"), [] { return QTime::currentTime().toString(QStringLiteral("hh:mm")); });
-    replaceAll(QStringLiteral("{PAGE}"), [APage] { return QString::number(APage ? APage->PageNum() : 0); });
-    replaceAll(QStringLiteral("{NUMPAGES}"), [this] { return QString::number(NumPages()); });
-    return s;
+    return *ReplaceTokensWithin(AText, tokens, static_cast<int>(std::size(tokens)), value,
+                                std::numeric_limits<qsizetype>::max());
 }
 
 QString TXQPDocument::Tokenize(const QString &text, int pageNum)

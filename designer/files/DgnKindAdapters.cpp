@@ -145,6 +145,12 @@ TRecordAdapter FxLabelRecordAdapter()
             [](TXQGraphic &o, const TRecordBody &body) {
                 auto &t = static_cast<TXQFxLabel &>(o);
                 const auto &b = std::get<TFxLabelBody>(body);
+                // The caption is not stored: it is the template at the start number.
+                const std::optional<QString> caption =
+                    TokenizeTemplateWithin(b.TokenStr, b.StartNo, b.NumberWidth, t.Clock, MaxSerialCaptionLength);
+                if (!caption)
+                    throw DesignFileError(
+                        QStringLiteral("serial text of more than %1 characters").arg(MaxSerialCaptionLength), -1);
                 BeginTextRead(t);
                 ApplyTextSettings(t, b.Settings, b.Settings.AutoSize);
                 ApplyWrapSettings(t, b.WordWrapGubun, b.WordWrapBase, b.RowDist);
@@ -155,8 +161,7 @@ TRecordAdapter FxLabelRecordAdapter()
                 t.SetStepNo(b.StepNo);
                 t.SetNumberWidth(b.NumberWidth);
                 t.SetPaddingZero(b.PaddingZero);
-                // The caption is not stored: it is the template at the start number.
-                t.SetCaption(t.Tokenize(b.TokenStr, b.StartNo));
+                t.SetCaption(*caption);
                 ApplyFontStyle(t, b.XQFontStyle);
                 EndTextRead(t);
             },

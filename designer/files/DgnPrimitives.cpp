@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 
 void TDgnFileVersion::SetCurrentDgnFileVer(int v)
 {
@@ -293,7 +294,9 @@ void ReadSheetInfo(TByteReader &in, TSheetRecord &rec, const TDgnReadContext &ct
         *v = ReadLength(in);
     s.ProtectCode = ReadDgnAnsiString(in);
     if (ctx.DgnRecordVer >= 301) {
-        s.MixLBLCnt = ReadCount(in, INT32_MAX, 0, "mixed label");
+        // Every label of a page is looped over when it is drawn, printed and
+        // closed: a count past what a sheet holds is held to it.
+        s.MixLBLCnt = std::min(ReadCount(in, INT32_MAX, 0, "mixed label"), kMaxSheetLabels);
         for (int i = 0; i < kMixFieldCount; ++i)
             *MixFields(s.MixLBLInfo, i) = ReadDgnAnsiString(in);
     }

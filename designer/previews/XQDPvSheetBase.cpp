@@ -226,9 +226,7 @@ QVector<TXQPvSheetBase::TMixedItem> TXQPvSheetBase::MixedItems() const
 {
     QVector<TMixedItem> items;
     TXQMixLBLInfo m = FSheetInfo.MixLBLInfo; // consumed item by item
-    // A page holds at most 500 labels; a larger count read from a damaged
-    // file draws no more than that.
-    const int count = std::min(FSheetInfo.MixLBLCnt, 500);
+    const int count = std::min(FSheetInfo.MixLBLCnt, kMaxSheetLabels);
     for (int n = 1; n <= count; ++n) {
         TMixedItem it;
         it.Left = TakeNumber(m.Left);

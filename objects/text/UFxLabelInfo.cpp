@@ -95,6 +95,7 @@ TfrmFxLabelInfo::TfrmFxLabelInfo(QWidget *parent)
     seFxRepeat = WholeNumbers(pnNormal, "seFxRepeat");
     edTokenStr = new QLineEdit(pnNormal);
     edTokenStr->setObjectName(QStringLiteral("edTokenStr"));
+    edTokenStr->setMaxLength(MaxSerialTemplateLength);
     seStartNo = WholeNumbers(pnNormal, "seStartNo");
     seEndNo = WholeNumbers(pnNormal, "seEndNo");
     seEndNo->hide();

@@ -1,5 +1,6 @@
 #include "XQDFxLabel.h"
 
+#include "TextTokens.h"
 #include "UFxLabelInfo.h"
 #include "XQLanguageResource.h"
 
@@ -54,6 +55,12 @@ QString TXQFxLabel::Tokenize(const QString &AText, long long ANo) const
 QString TokenizeTemplate(const QString &AText, long long ANo, int NumberWidth,
                          const std::function<QDateTime()> &Clock)
 {
+    return *TokenizeTemplateWithin(AText, ANo, NumberWidth, Clock, std::numeric_limits<qsizetype>::max());
+}
+
+std::optional<QString> TokenizeTemplateWithin(const QString &AText, long long ANo, int NumberWidth,
+                                              const std::function<QDateTime()> &Clock, qsizetype Limit)
+{
     // A width of 0 or below reads as one digit.
     const int width = std::clamp(NumberWidth, 1, MaxSerialNumberWidth);
     // A negative number within the 32-bit range shows its 32-bit two's
@@ -61,15 +68,18 @@ QString TokenizeTemplate(const QString &AText, long long ANo, int NumberWidth,
     const unsigned long long hex = ANo < 0 && ANo >= std::numeric_limits<int32_t>::min()
                                        ? static_cast<uint32_t>(ANo)
                                        : static_cast<unsigned long long>(ANo);
+    const QString serial = QString::asprintf("%.*lld", width, ANo);
+    const QString hexSerial = QString::asprintf("%.*llX", width, hex);
+    static const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
     const std::function<QString()> values[] = {
-        [&] { return QString::asprintf("%.*lld", width, ANo); },
-        [&] { return QString::asprintf("%.*llX", width, hex); },
+        [&] { return serial; },
+        [&] { return hexSerial; },
         [&] {
             const QDate d = Clock().date();
             return TwoDigits(d.year() % 100) + '-' + TwoDigits(d.month()) + '-' + TwoDigits(d.day());
         },
         [&] { return Clock().date().toString(QStringLiteral("yyyy-MM-dd")); },
-        [&] { return QLocale(QLocale::Korean, QLocale::SouthKorea).toString(Clock().date(), QLocale::LongFormat); },
+        [&] { return korean.toString(Clock().date(), QLocale::LongFormat); },
         [&] { return EnglishDate(Clock().date()); },
         [&] {
             const QTime t = Clock().time();
@@ -85,21 +95,20 @@ QString TokenizeTemplate(const QString &AText, long long ANo, int NumberWidth,
             return TwoDigits(t.hour()) + ':' + TwoDigits(t.minute()) + ':' + TwoDigits(t.second());
         },
     };
-    static const char *const tokens[] = {"{SERIALNO}", "{HEX-SERIALNO}", "{DATE:1}", "{DATE:2}", "{DATE:3}",
-                                         "{DATE:4}",   "{TIME:1}",       "{TIME:2}", "{TIME:3}"};
-    QString text = AText;
-    for (int k = 0; k < 9; ++k) {
-        const QLatin1String token(tokens[k]);
-        // One occurrence at a time, each with its value read afresh; the
-        // search goes on after the value, so a value is never taken for a token.
-        int from = 0;
-        for (int at; (at = text.indexOf(token, from)) >= 0;) {
-            const QString value = values[k]();
-            text.replace(at, token.size(), value);
-            from = at + value.size();
-        }
-    }
-    return text;
+    static const QLatin1String tokens[] = {
+        QLatin1String("{SERIALNO}"), QLatin1String("{HEX-SERIALNO}"), QLatin1String("{DATE:1}"),
+        QLatin1String("{DATE:2}"),   QLatin1String("{DATE:3}"),       QLatin1String("{DATE:4}"),
+        QLatin1String("{TIME:1}"),   QLatin1String("{TIME:2}"),       QLatin1String("{TIME:3}")};
+    // A number of one digit may make a date or time token of the text around
+    // it ("{DATE:{SERIALNO}}"), which the kinds after the numbers then take:
+    // the numbers go first, the dates and times over what they leave. No
+    // value makes a token of its own kinds. Each is read afresh.
+    const std::optional<QString> numbered = ReplaceTokensWithin(
+        AText, tokens, 2, [&](int k) { return values[k](); }, Limit);
+    if (!numbered)
+        return std::nullopt;
+    return ReplaceTokensWithin(
+        *numbered, tokens + 2, 7, [&](int k) { return values[k + 2](); }, Limit);
 }
 
 void TXQFxLabel::StepIt()

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <functional>
+#include <optional>
 
 // English date as "Sun, March 2nd, 2025".
 QString EnglishDate(const QDate &Date);
@@ -16,9 +17,21 @@ QString EnglishDate(const QDate &Date);
 // from Clock for each token.
 QString TokenizeTemplate(const QString &AText, long long ANo, int NumberWidth,
                          const std::function<QDateTime()> &Clock);
+// The same, or nothing when the text would pass Limit characters: the
+// expansion ends there.
+std::optional<QString> TokenizeTemplateWithin(const QString &AText, long long ANo, int NumberWidth,
+                                              const std::function<QDateTime()> &Clock, qsizetype Limit);
 // The most digits a serial number is padded to: more than any label can show
 // on one line (a 420 mm line holds about 500 digits of a 4-point font).
 inline constexpr int MaxSerialNumberWidth = 500;
+// The longest template the property dialog's edit holds.
+inline constexpr int MaxSerialTemplateLength = 32767;
+// The longest caption a serial-number text takes: what the longest template
+// gives when every ten characters of it are a "{SERIALNO}" at the widest
+// width. A file asking for more would cost its whole length at every check,
+// open and print.
+inline constexpr qsizetype MaxSerialCaptionLength =
+    MaxSerialTemplateLength / 10 * MaxSerialNumberWidth + MaxSerialTemplateLength % 10;
 
 class TXQFxLabel : public TXQCustomLabel, private TXQSerialLink {
 public:

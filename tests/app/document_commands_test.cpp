@@ -746,6 +746,31 @@ TEST_F(DocumentCommandsTest, NewAndCloseEmptyOnlyTheRunFolder)
     EXPECT_TRUE(QFileInfo(QDir(configured).filePath("mine.txt")).isFile());
 }
 
+// A deleted page takes its layer files along whatever label count its sheet
+// gives, and leaves every other file of its folder.
+TEST_F(DocumentCommandsTest, ADeletedPageRemovesTheLayerFilesItHasNotTheNamesItsCountMakes)
+{
+    Tfrm_Main w;
+    Install(w);
+    w.Commands().Execute("FileNewCmd", &w);
+    w.pnLeft1->findChild<QToolButton *>("vgmgImage2")->click();
+    ASSERT_EQ(w.pgDesigner->count(), 2);
+    TXQDesigner *page = w.xqDesigner[1];
+    page->FSheetInfo.MixLBLCnt = 2;
+    const QDir folder(page->TempDir);
+    const QStringList layers = {"02_000.$$$", "02_002.$$$", "02_377.$$$", "02_1200.$$$"};
+    const QStringList others = {"02_notes.txt", "01_377.$$$"};
+    for (const QString &name : layers + others)
+        WriteAll(folder.filePath(name), "x");
+    w.pgDesigner->setCurrentIndex(1);
+    w.pnLeft1->findChild<QToolButton *>("vgmgImage3")->click();
+    ASSERT_EQ(w.pgDesigner->count(), 1);
+    for (const QString &name : layers)
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath(name))) << name.toStdString();
+    for (const QString &name : others)
+        EXPECT_TRUE(QFileInfo::exists(folder.filePath(name))) << name.toStdString();
+}
+
 TEST_F(DocumentCommandsTest, PagesCarryRulersThatFollowTheViewItems)
 {
     Tfrm_Main w;

@@ -565,3 +565,40 @@ TEST(DesignFileKinds, DamagedTextListsLeaveThePageUnmarked)
     EXPECT_EQ(objs.size(), kinds.size());
     EXPECT_FALSE(page.Modified());
 }
+
+// A serial text's caption is made from its template as it is read: a template
+// that would make more than the dialog's longest one can is refused before
+// it is made whole, and one that makes as much still reads.
+TEST(DesignFileKinds, SerialCaptionsPastWhatTheDialogMakesAreRefusedWhereTheyAreRead)
+{
+    TXQDesigner page;
+    ShowLabel(page, A4Labels3x7());
+    const QString widest = QStringLiteral("{SERIALNO}").repeated(MaxSerialCaptionLength / MaxSerialNumberWidth);
+    const QString fill(MaxSerialCaptionLength % MaxSerialNumberWidth, QLatin1Char('x'));
+    const struct {
+        QString tokens;
+        int width;
+        bool read;
+    } cases[] = {
+        {widest + fill, MaxSerialNumberWidth, true},
+        {widest + fill + QLatin1Char('x'), MaxSerialNumberWidth, false},
+        {QStringLiteral("{SERIALNO}").repeated(60000), MaxSerialNumberWidth, false},
+        {QStringLiteral("{DATE:3}").repeated(100000), 1, false},
+        {QStringLiteral("{SERIALNO}").repeated(60000), 1, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tokens.size());
+        auto f = Made(otFxLabel, &page);
+        auto &serial = static_cast<TXQFxLabel &>(*f);
+        serial.SetTokenStr(c.tokens);
+        serial.SetNumberWidth(c.width);
+        const TObjectRecord record = ReadBack(RecordBytes(ObjectToRecord(*f, {})), otFxLabel);
+        if (!c.read) {
+            EXPECT_THROW(RecordToObject(record, {}, &page), DesignFileError);
+            continue;
+        }
+        const auto back = RecordToObject(record, {}, &page);
+        EXPECT_EQ(static_cast<const TXQFxLabel &>(*back).Caption(), serial.Tokenize(c.tokens, serial.StartNo()));
+        EXPECT_LE(static_cast<const TXQFxLabel &>(*back).Caption().size(), MaxSerialCaptionLength);
+    }
+}

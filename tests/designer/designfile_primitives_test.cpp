@@ -294,3 +294,35 @@ TEST(DesignFileSheetRecord, ImpossibleCountsAndStylesRefuseTheRecord)
     ReadSheetInfo(rd.buf, out, TDgnReadContext());
     EXPECT_EQ(out.SheetInfo.LabelRows, 1000);
 }
+
+// Every label of a page is looped over when it is drawn, printed and closed:
+// a mixed-label count is held to what a sheet holds as it is read.
+TEST(DesignFileSheetRecord, MixedLabelCountIsHeldToWhatASheetHolds)
+{
+    const struct {
+        int32_t stored;
+        int32_t read;
+    } cases[] = {{0, 0},
+                 {2, 2},
+                 {kMaxSheetLabels, kMaxSheetLabels},
+                 {kMaxSheetLabels + 1, kMaxSheetLabels},
+                 {INT32_MAX, kMaxSheetLabels}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        TSheetRecord in = SampleSheet();
+        in.SheetInfo.MixLBLCnt = c.stored;
+        const QByteArray bytes = Written([&](QIODevice &o) { WriteSheetInfo(o, in, true, TDgnWriteContext()); });
+        TSheetRecord out;
+        Reader rd(bytes);
+        ReadSheetInfo(rd.buf, out, TDgnReadContext());
+        EXPECT_EQ(out.SheetInfo.MixLBLCnt, c.read);
+        EXPECT_EQ(out.SheetInfo.MixLBLInfo, in.SheetInfo.MixLBLInfo);
+        EXPECT_TRUE(rd.buf.atEnd());
+    }
+    TSheetRecord in = SampleSheet();
+    in.SheetInfo.MixLBLCnt = -1;
+    const QByteArray bytes = Written([&](QIODevice &o) { WriteSheetInfo(o, in, true, TDgnWriteContext()); });
+    TSheetRecord out;
+    Reader rd(bytes);
+    EXPECT_THROW(ReadSheetInfo(rd.buf, out, TDgnReadContext()), DesignFileError);
+}

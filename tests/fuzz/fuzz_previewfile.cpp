@@ -1,7 +1,11 @@
 // Feeds arbitrary bytes to the preview-file readers: the keyed blocks of the
 // current format and the older fixed layout, each followed by drawing every
 // page read (at a low resolution). Any input must load or be refused with
-// TXQPFileError; nothing else may escape, crash or leak.
+// TXQPFileError; nothing else may escape, crash or leak. The preview's error
+// boxes (a text naming a page past the end) are answered as the suites
+// answer them: a plain GUI application can make no window for them.
+// fuzz-libs: print foundation platform
+#include "ModalRunner.h"
 #include "XQPDocument.h"
 #include "XQPStream.h"
 
@@ -18,6 +22,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::StartOffscreenApp<QGuiApplication>("fuzz_previewfile");
+    static ScriptedModalRunner runner;
+    static ScopedModalRunner scope(runner);
+    runner.messages.clear();
     if (size < 1)
         return 0;
     // The first byte picks the reader: even the current blocks, odd the older

@@ -18,6 +18,12 @@
 #include <QSpinBox>
 #include <QTabBar>
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <utility>
+
 namespace {
 
 std::function<QDateTime()> FrozenAt(int y, int m, int d, int hh = 9, int mm = 0, int ss = 0)
@@ -140,6 +146,105 @@ TEST(TextFx, TokensOnAFrozenClock)
         fx->Clock = c.clock;
         EXPECT_EQ(fx->Tokenize(QString::fromUtf8(c.text), c.no), QString::fromUtf8(c.expected)) << c.text;
     }
+}
+
+namespace {
+
+// The template as the serial-text rule states it: each kind in the order of
+// the token table, its first occurrence replaced again and again until none
+// is left, with the kind's value for the number on the clock.
+QString ReplacedKindByKind(QString s, long long no, int width, const QDateTime &at)
+{
+    const int w = std::clamp(width, 1, MaxSerialNumberWidth);
+    const QDate d = at.date();
+    const QTime t = at.time();
+    const auto two = [](int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
+    const int h12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+    const std::pair<QString, QString> kinds[] = {
+        {"{SERIALNO}", QString::asprintf("%.*lld", w, no)},
+        {"{HEX-SERIALNO}", QString::asprintf("%.*X", w, static_cast<unsigned>(no))},
+        {"{DATE:1}", two(d.year() % 100) + '-' + two(d.month()) + '-' + two(d.day())},
+        {"{DATE:2}", d.toString("yyyy-MM-dd")},
+        {"{DATE:3}", QLocale(QLocale::Korean, QLocale::SouthKorea).toString(d, QLocale::LongFormat)},
+        {"{DATE:4}", EnglishDate(d)},
+        {"{TIME:1}", two(t.hour()) + ':' + two(t.minute())},
+        {"{TIME:2}", QString(t.hour() < 12 ? "AM " : "PM ") + two(h12) + ':' + two(t.minute())},
+        {"{TIME:3}", two(t.hour()) + ':' + two(t.minute()) + ':' + two(t.second())},
+    };
+    for (const auto &[token, value] : kinds)
+        for (qsizetype i; (i = s.indexOf(token)) >= 0;)
+            s.replace(i, token.size(), value);
+    return s;
+}
+
+} // namespace
+
+// Tokens in every company, as replacing them kind by kind leaves them: a
+// number of one digit makes a date or time token of the text around it.
+TEST(TextFx, TokensComeOutAsReplacedKindByKind)
+{
+    FakeSurface page;
+    auto fx = MakeKind<TXQFxLabel>(otFxLabel, page);
+    const QDateTime at(QDate(2025, 3, 2), QTime(13, 30, 9));
+    fx->Clock = [at] { return at; };
+    const struct {
+        const char *text;
+        long long no;
+        int width;
+        const char *expected;
+    } cases[] = {
+        {"{DATE:{SERIALNO}}", 2, 1, "2025-03-02"},
+        {"{TIME:{HEX-SERIALNO}}", 3, 1, "13:30:09"},
+        {"{DATE:{SERIALNO}}", 2, 2, "{DATE:02}"},
+        {"{DATE:{SERIALNO}{SERIALNO}}", 1, 1, "{DATE:11}"},
+        {"{{SERIALNO}}", 7, 1, "{7}"},
+        {"{HEX-{SERIALNO}", 7, 1, "{HEX-7"},
+    };
+    for (const auto &c : cases) {
+        fx->SetNumberWidth(c.width);
+        EXPECT_EQ(fx->Tokenize(QString::fromUtf8(c.text), c.no), QString::fromUtf8(c.expected)) << c.text;
+    }
+    // Templates of token pieces strung together at random (a fixed seed), for
+    // numbers of one digit and more, against the rule.
+    const char *const pieces[] = {
+        "{SERIALNO}", "{HEX-SERIALNO}", "{DATE:1}", "{DATE:2}", "{DATE:3}", "{DATE:4}", "{TIME:1}", "{TIME:2}",
+        "{TIME:3}",   "{DATE:",         "{TIME:",   "{HEX-",    "{",        "}",        "1",        "가",
+        " ",          "SERIALNO}"};
+    std::mt19937 rng(20261216);
+    for (int i = 0; i < 600; ++i) {
+        QString text;
+        for (int n = static_cast<int>(rng() % 10); n > 0; --n)
+            text += QString::fromUtf8(pieces[rng() % std::size(pieces)]);
+        const long long no = static_cast<long long>(rng() % 40) - 5;
+        const int width = static_cast<int>(rng() % 4);
+        fx->SetNumberWidth(width);
+        ASSERT_EQ(fx->Tokenize(text, no), ReplacedKindByKind(text, no, width, at))
+            << text.toStdString() << " " << no << " " << width;
+    }
+}
+
+// A template is expanded only as far as a limit: past it nothing comes back,
+// and what the limit holds comes back whole.
+TEST(TextFx, TemplatesAreExpandedWithinALimit)
+{
+    const auto clock = FrozenAt(2025, 3, 2);
+    const QString tokens = QStringLiteral("{SERIALNO}").repeated(4) + QStringLiteral("ab");
+    EXPECT_EQ(TokenizeTemplateWithin(tokens, 7, 5, clock, 22).value_or(QString()),
+              QStringLiteral("00007").repeated(4) + "ab");
+    EXPECT_FALSE(TokenizeTemplateWithin(tokens, 7, 5, clock, 21));
+    EXPECT_FALSE(TokenizeTemplateWithin(tokens, 7, 5, clock, 19));
+    EXPECT_EQ(TokenizeTemplateWithin(QStringLiteral("{DATE:2}"), 1, 1, clock, 10).value_or(QString()),
+              QStringLiteral("2025-03-02"));
+    EXPECT_FALSE(TokenizeTemplateWithin(QStringLiteral("{DATE:2}"), 1, 1, clock, 9));
+    EXPECT_FALSE(TokenizeTemplateWithin(QStringLiteral("plain"), 1, 1, clock, 4));
+    // The longest template the dialog's edit holds makes a caption within the
+    // limit of a serial text at the widest width.
+    const QString longest = QStringLiteral("{SERIALNO}").repeated(MaxSerialTemplateLength / 10) +
+                            QString(MaxSerialTemplateLength % 10, QLatin1Char('x'));
+    const std::optional<QString> caption =
+        TokenizeTemplateWithin(longest, 1, MaxSerialNumberWidth, clock, MaxSerialCaptionLength);
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->size(), MaxSerialCaptionLength);
 }
 
 TEST(TextFx, PrintedLabelsStepTheNumberWhenAutoStepIsOn)

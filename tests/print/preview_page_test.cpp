@@ -9,6 +9,11 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QTime>
+
+#include <iterator>
+#include <random>
+#include <utility>
 
 using namespace printtest;
 
@@ -59,6 +64,69 @@ TEST_F(PageTest, TokensOfPageTwoOfFive)
     EXPECT_EQ(p.Tokenize(QStringLiteral("{DATE}"), two),
               QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat));
     EXPECT_EQ(p.Tokenize(QStringLiteral("{TIME}"), two).size(), 5);
+    EXPECT_TRUE(runner.messages.isEmpty());
+}
+
+// The tokens as the caption rule states them: each kind in turn, its first
+// occurrence replaced again and again until none is left.
+QString TokensReplacedKindByKind(QString s, const QString &date, const QString &time, int page, int pages)
+{
+    const std::pair<QString, QString> kinds[] = {{QStringLiteral("{DATE}"), date},
+                                                 {QStringLiteral("{TIME}"), time},
+                                                 {QStringLiteral("{PAGE}"), QString::number(page)},
+                                                 {QStringLiteral("{NUMPAGES}"), QString::number(pages)}};
+    for (const auto &[token, value] : kinds)
+        for (qsizetype at; (at = s.indexOf(token)) >= 0;)
+            s.replace(at, token.size(), value);
+    return s;
+}
+
+TEST_F(PageTest, TokensComeOutAsReplacedKindByKind)
+{
+    for (int i = 0; i < 4; ++i)
+        p.NewPage();
+    TXQPPage *two = GetPageByNumber(&p, 2);
+    QStringList texts = {QString(),
+                         QStringLiteral("no tokens"),
+                         QStringLiteral("Page {PAGE} of {NUMPAGES}"),
+                         QStringLiteral("{PAGE}{PAGE}{PAGE}"),
+                         QStringLiteral("{{PAGE}}"),
+                         QStringLiteral("{PAGE"),
+                         QStringLiteral("{page} {Page} {PAGES} { PAGE}"),
+                         QStringLiteral("{NUM{PAGE}PAGES}"),
+                         QStringLiteral("{NUMPAGES}{PAGE}{DATE}{TIME}"),
+                         QStringLiteral("{DATE}{DATE} {TIME}}"),
+                         QStringLiteral("머리글 {PAGE}/{NUMPAGES}"),
+                         QStringLiteral("}{PAGE}{"),
+                         QStringLiteral("{{{{")};
+    // Texts of token pieces strung together at random (a fixed seed).
+    const QString pieces[] = {QStringLiteral("{DATE}"),     QStringLiteral("{TIME}"), QStringLiteral("{PAGE}"),
+                              QStringLiteral("{NUMPAGES}"), QStringLiteral("{"),      QStringLiteral("}"),
+                              QStringLiteral("PAGE"),       QStringLiteral("{NUM"),   QStringLiteral("DATE}"),
+                              QStringLiteral("가"),         QStringLiteral(" "),      QStringLiteral("{T")};
+    std::mt19937 rng(20261216);
+    for (int i = 0; i < 400; ++i) {
+        QString t;
+        for (int n = static_cast<int>(rng() % 9); n > 0; --n)
+            t += pieces[rng() % std::size(pieces)];
+        texts << t;
+    }
+    // A minute that turns while the texts are replaced makes the time of
+    // the two differ; the comparison is made again then.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const QString time = QTime::currentTime().toString(QStringLiteral("hh:mm"));
+        const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
+        QStringList got, expected;
+        for (const QString &t : texts) {
+            got << p.Tokenize(t, two);
+            expected << TokensReplacedKindByKind(t, date, time, 2, 5);
+        }
+        if (time != QTime::currentTime().toString(QStringLiteral("hh:mm")))
+            continue;
+        for (int i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(got[i], expected[i]) << texts[i].toStdString();
+        break;
+    }
     EXPECT_TRUE(runner.messages.isEmpty());
 }
 

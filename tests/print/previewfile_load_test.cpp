@@ -264,6 +264,26 @@ TEST_F(FileTest, OlderFormatLoadsOntoPageOne)
     EXPECT_EQ(p.CurrentPageObject()->Objects()[1]->FShapeID, 4);
 }
 
+// A text naming a page past the document's end is drawn as the file loads:
+// the lookup's error goes through the message seam, so a reader run without
+// a person (the fuzz target) reports it instead of opening a window, and the
+// file still loads.
+TEST_F(FileTest, ATextOnAPagePastTheEndReportsThroughTheSeamAsTheFileLoads)
+{
+    const QByteArray bytes = OldFile("2.09", true); // its text names page 7 of 1
+    // The fuzz target takes the layout behind a version of 2.09 for a first byte of 3.
+    testsupport::FuzzSeed("fuzz_previewfile", QByteArray(1, 3) + bytes.mid(10));
+    WriteAll(Path("past.xqp"), bytes);
+    TXQPDocument d;
+    ASSERT_TRUE(d.LoadFromFile(Path("past.xqp")));
+    EXPECT_EQ(d.NumPages(), 1);
+    ASSERT_FALSE(runner.messages.isEmpty());
+    for (const MessageRequest &m : runner.messages) {
+        EXPECT_TRUE(m.text.endsWith(QStringLiteral("Page is out of range."))) << m.text.toStdString();
+        EXPECT_EQ(m.buttons, TMsgButtons::OK);
+    }
+}
+
 TEST_F(FileTest, DamagedFilesGiveClearErrorsAndLeaveTheDocument)
 {
     TXQPPreview good;
