@@ -120,20 +120,7 @@ QByteArray Session::ObjectsOf(TXQDesigner *d)
 
 QByteArray Session::DocumentBytes()
 {
-    if (!w.DocumentOpen())
-        return {};
-    std::vector<std::pair<TXQDesigner *, bool>> marks;
-    for (size_t i = 0; i < w.xqDesigner.size(); ++i)
-        if (w.xqChkArray[i] && w.xqDesigner[i])
-            marks.emplace_back(w.xqDesigner[i], w.xqDesigner[i]->Modified());
-    const bool flag = w.mbModifyFlag;
-    const QString scratch = work.filePath("snapshot.dgf");
-    QFile::remove(scratch);
-    const bool ok = w.SaveToLumitraFile(scratch);
-    for (auto &[d, m] : marks)
-        d->SetModified(m);
-    w.mbModifyFlag = flag;
-    return ok ? ReadAll(scratch) : QByteArray("(snapshot failed)");
+    return ::DocumentBytes(w, work.filePath("snapshot.dgf"));
 }
 
 void Session::ResetBaselines()

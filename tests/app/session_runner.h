@@ -22,6 +22,7 @@
 #include "MainSheetCommands.h"
 #include "PathJoin.h"
 #include "app_test_helpers.h"
+#include "document_bytes_helpers.h"
 #include "file_size_limit.h"
 #include "frmEnvironment.h"
 #include "frm_Main.h"
@@ -163,20 +164,6 @@ inline bool KeepsUndoBaseline(Op op)
 using testsupport::PointerDrag;
 
 using testsupport::ReadAll;
-
-// Where two byte strings part: their sizes, the first differing byte and
-// what follows it in each.
-inline QString Difference(const QByteArray &a, const QByteArray &b)
-{
-    qsizetype at = 0;
-    while (at < a.size() && at < b.size() && a[at] == b[at])
-        ++at;
-    return QStringLiteral("%1 / %2 bytes, from byte %3: %4 / %5")
-        .arg(a.size())
-        .arg(b.size())
-        .arg(at)
-        .arg(QString::fromLatin1(a.mid(at, 16).toHex(' ')), QString::fromLatin1(b.mid(at, 16).toHex(' ')));
-}
 
 inline QPoint CentreOf(const TXQGraphic *o)
 {

@@ -1,0 +1,44 @@
+#pragma once
+// The bytes the main window's design is saved as, taken through its own save
+// into a scratch file while every page keeps its unsaved mark, so taking them
+// changes nothing the window goes on to do.
+#include "XQDesigner.h"
+#include "frm_Main.h"
+#include "test_support.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <utility>
+#include <vector>
+
+inline QByteArray DocumentBytes(Tfrm_Main &w, const QString &scratch)
+{
+    if (!w.DocumentOpen())
+        return {};
+    std::vector<std::pair<TXQDesigner *, bool>> marks;
+    for (size_t i = 0; i < w.xqDesigner.size(); ++i)
+        if (w.xqChkArray[i] && w.xqDesigner[i])
+            marks.emplace_back(w.xqDesigner[i], w.xqDesigner[i]->Modified());
+    const bool flag = w.mbModifyFlag;
+    QFile::remove(scratch);
+    const bool ok = w.SaveToLumitraFile(scratch);
+    for (auto &[d, m] : marks)
+        d->SetModified(m);
+    w.mbModifyFlag = flag;
+    return ok ? testsupport::ReadAll(scratch) : QByteArray("(snapshot failed)");
+}
+
+// Where two byte strings part: their sizes, the first differing byte and
+// what follows it in each.
+inline QString Difference(const QByteArray &a, const QByteArray &b)
+{
+    qsizetype at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    return QStringLiteral("%1 / %2 bytes, from byte %3: %4 / %5")
+        .arg(a.size())
+        .arg(b.size())
+        .arg(at)
+        .arg(QString::fromLatin1(a.mid(at, 16).toHex(' ')), QString::fromLatin1(b.mid(at, 16).toHex(' ')));
+}
