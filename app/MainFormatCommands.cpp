@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLayout>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QToolBar>
@@ -368,9 +367,10 @@ void Tfrm_Main::BindFormatCommands()
     }
     c.Bind("FontNameCmd", [this](QObject *sender) { FontCommand(sender); });
     connect(nameBox, &QComboBox::activated, this, [this, nameBox] { FontCommand(nameBox); });
+    // The editable size box reports a size typed and confirmed with Return
+    // as activated too; a second signal for the same key would run the
+    // command twice and leave an undo step that restores the new size.
     connect(sizeBox, &QComboBox::activated, this, [this, sizeBox] { FontCommand(sizeBox); });
-    if (QLineEdit *edit = sizeBox->lineEdit())
-        connect(edit, &QLineEdit::returnPressed, this, [this, sizeBox] { FontCommand(sizeBox); });
     auto *wheel = new TEventHook(this, [this](QObject *, QEvent *event) {
         if (event->type() != QEvent::Wheel)
             return false;
