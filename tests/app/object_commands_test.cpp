@@ -13,8 +13,11 @@
 #include "XQShapeInfoDialog.h"
 #include "XQColorButton.h"
 #include "app_test_helpers.h"
+#include "document_bytes_helpers.h"
 #include "frm_Main.h"
+#include "label_sheet_helpers.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QBuffer>
 #include <QComboBox>
@@ -23,7 +26,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -480,6 +488,130 @@ TEST_F(ObjectCommandsTest, BoldOnThreeLabelsIsOneUndoStep)
         EXPECT_EQ(x->Alignment(), taCenter);
 }
 
+// An entry of a box's list chosen as the user chooses it: the list dropped
+// down and the entry clicked.
+void ChooseFromList(QComboBox *box, const QString &entry)
+{
+    box->showPopup();
+    QAbstractItemView *view = box->view();
+    const QModelIndex at = box->model()->index(box->findText(entry), 0);
+    ASSERT_TRUE(at.isValid()) << entry.toStdString();
+    view->scrollTo(at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+}
+
+// One notch of the mouse wheel over a widget: 120 away from the user, -120
+// towards.
+void WheelNotch(QWidget *w, int delta)
+{
+    QWheelEvent e(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+// Every format command as the user issues it is one undo step: one Ctrl+Z on
+// the page gives back the saved design's bytes from before it, and the same
+// command issued again gives back the bytes after it. A command run twice by
+// one act of the user leaves a newest step that restores nothing.
+TEST_F(ObjectCommandsTest, EachFormatCommandIsOneUndoStep)
+{
+    Tfrm_Main w;
+    OpenDocument(w);
+    w.resize(1000, 700);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    TXQDesigner *d = w.CurrentDesigner();
+    // The design file holds the objects of the product's labels.
+    d->ApplySheetRecord(labeltest::A4Labels3x7());
+    auto *first = Place<TXQCustomLabel>(d, otLabel, 10, 10, 40, 8);
+    auto *second = Place<TXQCustomLabel>(d, otLabel, 10, 30, 40, 8);
+    for (TXQCustomLabel *t : {first, second}) {
+        t->SetTransparent(false);
+        t->SetColor(clWhite);
+    }
+    QTemporaryDir scratch;
+    const auto bytes = [&] { return DocumentBytes(w, scratch.filePath("design.dgf")); };
+
+    auto *nameBox = w.findChild<QComboBox *>("CBFontName");
+    auto *sizeBox = w.findChild<QComboBox *>("vgcmbtxtbxFontSize");
+    const auto button = [&w](const char *command) {
+        return [&w, command] {
+            auto *b = qobject_cast<QToolButton *>(w.vgpnlFontTool->widgetForAction(w.Action(command)));
+            ASSERT_NE(b, nullptr) << command;
+            b->click();
+        };
+    };
+    // Keys go to the box, which has the focus and hands them to its line.
+    const auto typedSize = [sizeBox](const char *text) {
+        return [sizeBox, text] {
+            sizeBox->setFocus();
+            sizeBox->lineEdit()->selectAll();
+            QTest::keyClicks(sizeBox, QString::fromLatin1(text));
+            QTest::keyClick(sizeBox, Qt::Key_Return);
+        };
+    };
+    const auto chosen = [](QComboBox *box, QString entry) { return [box, entry] { ChooseFromList(box, entry); }; };
+    const auto wheeled = [sizeBox] {
+        for (int notch = 0; notch < 3; ++notch)
+            WheelNotch(sizeBox, -120);
+    };
+    const auto panel = [&w](QRadioButton *mode, QPoint at) {
+        return [&w, mode, at] {
+            mode->click();
+            Click(w.pnLeft1->pnColorSelect, at);
+        };
+    };
+    // In order: each row starts from the format the one before it left. The
+    // outline button keeps its own pressed state, which no selection shows:
+    // issued again, it lets go and gives back the design from before.
+    const struct {
+        const char *what;
+        std::function<void()> act;
+        bool letsGo = false;
+    } rows[] = {
+        {"face from its list", chosen(nameBox, QStringLiteral("바탕"))},
+        {"size typed", typedSize("14")},
+        {"size from its list", chosen(sizeBox, QStringLiteral("20"))},
+        {"size by the wheel", wheeled},
+        {"bold", button("vgbtmpbtnBold")},
+        {"italic", button("vgbtmpbtnItalic")},
+        {"underline", button("vgbtmpbtnUnderLine")},
+        {"outline", button("vgbtmpbtnOutLine"), true},
+        {"centre", button("FontHArCenterCmd")},
+        {"right", button("FontHArRightCmd")},
+        {"left", button("FontHArLeftCmd")},
+        {"middle", button("FontVArCenterCmd")},
+        {"bottom", button("FontVArBottomCmd")},
+        {"top", button("FontVArTopCmd")},
+        {"font colour", panel(w.pnLeft1->radFont, {20, 20})},
+        {"fill", panel(w.pnLeft1->radFill, {60, 90})},
+        {"transparent", [&w] { w.pnLeft1->radTran->click(); }},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.what);
+        // The controls show the selection's format, as after a click on it.
+        Select(d, {first, second});
+        const QByteArray before = bytes();
+        const size_t steps = d->Edits().UndoList().size();
+        r.act();
+        const QByteArray after = bytes();
+        ASSERT_TRUE(after != before) << "the command changes the design";
+        EXPECT_EQ(d->Edits().UndoList().size(), steps + 1);
+        d->setFocus();
+        QTest::keyClick(d, Qt::Key_Z, Qt::ControlModifier);
+        const QByteArray undone = bytes();
+        EXPECT_TRUE(undone == before) << "after one undo " << Difference(before, undone).toStdString();
+        EXPECT_EQ(d->Edits().UndoList().size(), steps);
+        // An undo leaves the controls as they were: shown afresh, the same
+        // command makes the same design.
+        Select(d, {first, second});
+        r.act();
+        const QByteArray again = bytes();
+        const QByteArray &want = r.letsGo ? before : after;
+        EXPECT_TRUE(again == want) << "issued again " << Difference(want, again).toStdString();
+    }
+}
+
 TEST_F(ObjectCommandsTest, FormatCommandsByFirstKind)
 {
     Tfrm_Main w;
@@ -536,11 +668,7 @@ TEST_F(ObjectCommandsTest, LineGapAndTheWheel)
     auto *size = w.findChild<QComboBox *>("vgcmbtxtbxFontSize");
     ASSERT_TRUE(size->isEnabled());
     size->setCurrentText("10");
-    const auto notch = [size](int delta) {
-        QWheelEvent e(QPointF(5, 5), size->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(size, &e);
-    };
+    const auto notch = [size](int delta) { WheelNotch(size, delta); };
     notch(-120);
     notch(-120);
     EXPECT_EQ(size->currentText(), "10");
