@@ -212,3 +212,87 @@ TEST(TextRows, AMoveKeepsTheBoxAndItsRows)
         EXPECT_EQ(t->HeightMM(), height);
     }
 }
+
+namespace {
+
+// The box around the dark pixels of an image, in millimetres from Origin
+// (pixels), at ppi pixels an inch.
+QRectF InkMM(const QImage &img, QPointF origin, int ppi)
+{
+    QRect ink;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    const qreal mm = 25.4 / ppi;
+    return QRectF((ink.left() - origin.x()) * mm, (ink.top() - origin.y()) * mm, ink.width() * mm, ink.height() * mm);
+}
+
+} // namespace
+
+// An auto-sized text lies on paper where the page shows it, at every
+// alignment and layout and resolution: the ink's box on paper, from the box's
+// corner, is the page's within a pixel of the page and the letters' own
+// hinting. The sizes are whole pixels on the page, whose letters are then
+// the design's size; rows on each device are a row height of that device
+// apart, so a text of several rows is compared across only.
+TEST(TextRows, AnAutoSizedTextPrintsWhereThePageShowsIt)
+{
+    RowsPage page;
+    const TAlignment aligns[] = {taLeftJustify, taCenter, taRightJustify};
+    const TTextLayout layouts[] = {tlTop, tlCenter, tlBottom};
+    int n = 0;
+    for (const TAlignment align : aligns)
+        for (const TTextLayout layout : layouts)
+            for (const QString &text : {QStringLiteral("MMMMMMMM"), QStringLiteral("MMMMMMMM\nWW\nM")}) {
+                const int size = n++ % 2 ? 9 : 12;
+                const bool oneRow = !text.contains(QLatin1Char('\n'));
+                SCOPED_TRACE(testing::Message()
+                             << "aligned " << static_cast<int>(align) << ", layout " << static_cast<int>(layout) << ", "
+                             << size << " pt, " << (oneRow ? "one row" : "three rows"));
+                auto t = MakeKind<TXQCustomLabel>(otLabel, page);
+                t->SetFontName(QStringLiteral("Arial"));
+                t->SetFontSize(size);
+                t->SetObjectBounds(10, 20, 30, 40);
+                t->SetAlignment(align);
+                t->SetLayout(layout);
+                t->SetCaption(text);
+                t->SetAutoSize(true);
+                // A box taller and wider than the text keeps the text where
+                // its alignment and layout put it.
+                t->SetAutoSize(false);
+                t->SetObjectBounds(t->LeftMM(), t->TopMM(), t->WidthMM() + 12, t->HeightMM() + 9);
+
+                QImage shown(t->Left() + t->Width() + 40, t->Top() + t->Height() + 40, QImage::Format_RGB32);
+                shown.fill(Qt::white);
+                {
+                    QPainter painter(&shown);
+                    t->PaintOn(painter);
+                }
+                const QRectF onPage = InkMM(shown, QPointF(t->Left(), t->Top()), 96);
+                ASSERT_FALSE(onPage.isEmpty());
+
+                const auto doc = Printed(*t);
+                const auto &objects = doc->CurrentPageObject()->Objects();
+                ASSERT_EQ(objects.size(), 1u);
+                auto *box = dynamic_cast<TXQPTextBoxObject *>(objects.front().get());
+                ASSERT_NE(box, nullptr);
+                for (const int ppi : {96, 150, 300, 600}) {
+                    SCOPED_TRACE(testing::Message() << ppi << " ppi");
+                    QImage paper(120 * ppi * 10 / 254, 100 * ppi * 10 / 254, QImage::Format_RGB32);
+                    paper.fill(Qt::white);
+                    {
+                        TCanvas canvas(&paper);
+                        box->Draw(canvas, ppi, TPoint(0, 0), nullptr);
+                    }
+                    const QRectF printed = InkMM(paper, QPointF(box->FX * ppi / 2540.0, box->FY * ppi / 2540.0), ppi);
+                    const qreal slack = 0.45;
+                    EXPECT_NEAR(printed.left(), onPage.left(), slack);
+                    EXPECT_NEAR(printed.right(), onPage.right(), slack);
+                    if (oneRow) {
+                        EXPECT_NEAR(printed.top(), onPage.top(), slack);
+                        EXPECT_NEAR(printed.bottom(), onPage.bottom(), slack);
+                    }
+                }
+            }
+}
