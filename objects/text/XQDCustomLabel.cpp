@@ -434,7 +434,8 @@ void TXQCustomLabel::SetZoom(int Value)
 
 // ---------------------------------------------------------------- drawing
 
-void TXQCustomLabel::LayRows(TCanvas &Canvas, TRect &Rect, unsigned Flags, int D, bool MeasureWidth) const
+void TXQCustomLabel::LayRows(TCanvas &Canvas, TRect &Rect, unsigned Flags, int D, bool MeasureWidth,
+                             long double PixelsPerMm, TTextLayout Layout) const
 {
     EnsureRows();
     const int H = Canvas.TextHeight(QStringLiteral("M"));
@@ -457,8 +458,9 @@ void TXQCustomLabel::LayRows(TCanvas &Canvas, TRect &Rect, unsigned Flags, int D
     // Which rows show is the one layout's to say, as on paper; a row is
     // already broken and is drawn whole, not broken again at this canvas's
     // resolution.
-    const std::vector<TTextRowPlace> places = ShownRows();
+    const std::vector<TTextRowPlace> places = ShownRows(Layout);
     Flags &= ~static_cast<unsigned>(DT_WORDBREAK);
+    const int top = Rect.Top;
     const bool blank = (Canvas.Font.Style() & fsItalic) && FAlignment == taRightJustify;
     for (int i = 0; i < n; ++i) {
         QString row = FdesStrList.at(i);
@@ -466,6 +468,8 @@ void TXQCustomLabel::LayRows(TCanvas &Canvas, TRect &Rect, unsigned Flags, int D
         if (blank)
             row += QLatin1Char(' ');
         const TTextRowPlace &place = places[static_cast<size_t>(i)];
+        // The rows stand where the one layout puts them, scaled, as on paper.
+        Rect.Top = top + R(static_cast<long double>(place.Top) / 100 * PixelsPerMm);
         if (place.Shown) {
             const unsigned rowFlags = place.Whole ? Flags | DT_NOCLIP : Flags;
             TRect r = RowRect(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom, Canvas.TextWidth(row), H, FAlignment);
@@ -482,22 +486,23 @@ void TXQCustomLabel::LayRows(TCanvas &Canvas, TRect &Rect, unsigned Flags, int D
                 Canvas.DrawText(row, r, rowFlags);
             }
         }
-        Rect.Top += FWordWrapBase == 1 ? H + D : D;
     }
+    if (n > 0)
+        Rect.Top += FWordWrapBase == 1 ? H + D : D;
 }
 
-std::vector<TTextRowPlace> TXQCustomLabel::ShownRows() const
+std::vector<TTextRowPlace> TXQCustomLabel::ShownRows(TTextLayout Layout) const
 {
     EnsureRows();
     return PlaceTextRows(static_cast<int>(FdesStrList.size()), static_cast<qreal>(HeightMM() * 100), RowHeightUnits(),
-                         RowDistUnits(FRowDist), FWordWrapBase, FLayout);
+                         RowDistUnits(FRowDist), FWordWrapBase, Layout);
 }
 
 void TXQCustomLabel::DrawLines(TCanvas &Canvas, TRect &Rect, unsigned Flags)
 {
     Canvas.Font.SetPixelsPerInch(PixelsPerInch());
     Canvas.Font.Assign(ZoomedTextFont(FFont, PixelsPerInch(), FZoom));
-    LayRows(Canvas, Rect, Flags, MM2Pixel(FRowDist), true);
+    LayRows(Canvas, Rect, Flags, MM2Pixel(FRowDist), true, ZoomedPixelsPerMm(PixelsPerInch(), FZoom), FLayout);
 }
 
 void TXQCustomLabel::DrawRichCaption(TCanvas &Canvas, TRect &Rect)
@@ -525,17 +530,8 @@ void TXQCustomLabel::Paint(TCanvas &Canvas)
         return;
     }
     const unsigned flags = DT_EXPANDTABS | DT_NOPREFIX | AlignmentFlags() | (FWordWrap ? DT_WORDBREAK : 0u);
-    if (FLayout != tlTop) {
-        TRect m = r;
-        DrawLines(Canvas, m, flags | DT_CALCRECT);
-        const int free = Height() - m.Bottom;
-        if (FLayout == tlBottom) {
-            if (free > 0)
-                r.Top += free;
-        } else if (free / 2 > 0) {
-            r.Top += free / 2;
-        }
-    }
+    // The rows stand at the top, the middle or the bottom as the one layout
+    // places them (DrawLines).
     DrawLines(Canvas, r, flags);
     DrawTextBorder(Canvas);
 }
@@ -641,7 +637,7 @@ void TXQCustomLabel::Draw(TCanvas &Canvas, long double Factor)
         r.Top += shift;
         r.Bottom += shift;
     }
-    LayRows(Canvas, r, flags, D, false);
+    LayRows(Canvas, r, flags, D, false, Factor, tlTop);
 }
 
 // ---------------------------------------------------------------- printing

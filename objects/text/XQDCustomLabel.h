@@ -118,7 +118,10 @@ protected:
     // The rows in Rect with a row distance of D pixels; the canvas font is set.
     // With DT_CALCRECT only measured: the height always, the width when
     // MeasureWidth.
-    void LayRows(TCanvas &Canvas, TRect &Rect, unsigned Flags, int D, bool MeasureWidth) const;
+    // Drawn, the rows stand where the one layout places them in Layout, at
+    // PixelsPerMm.
+    void LayRows(TCanvas &Canvas, TRect &Rect, unsigned Flags, int D, bool MeasureWidth, long double PixelsPerMm = 0,
+                 TTextLayout Layout = tlTop) const;
     // The steps every printed text kind shares, with the text it prints. A
     // rich text carries its own fonts: the canvas font is left alone and the
     // text goes to the page as rich text.
@@ -161,7 +164,7 @@ protected:
     // The design height of a row, 1/100 mm.
     qreal RowHeightUnits() const;
     // Where the rows lie in the box and which of them show, as on paper.
-    std::vector<TTextRowPlace> ShownRows() const;
+    std::vector<TTextRowPlace> ShownRows(TTextLayout Layout) const;
     void TextChanged();
     void FontChanged();
 

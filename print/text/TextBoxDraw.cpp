@@ -1,5 +1,6 @@
 #include "TextBoxDraw.h"
 
+#include "Numbers.h"
 #include "RtfDraw.h"
 #include "XQPTypes.h"
 
@@ -14,40 +15,6 @@ QString Resolve(TXQPPreviewServices *preview, const QString &text, int page)
 }
 
 } // namespace
-
-std::vector<TTextBoxRow> TextBoxRowLayout(int Top, int Bottom, int H, int D, int n, int WordWrapBase,
-                                          TTextLayout Layout)
-{
-    int t = Top;
-    if (Layout != tlTop) {
-        int total = WordWrapBase == 1 ? D * (n - 1) + n * H : D * (n - 1) + H;
-        if (total < 0)
-            total = 0;
-        if (Layout == tlBottom) {
-            if (Bottom - t - total > 0)
-                t = Bottom - total;
-        } else {
-            const int gap = (Bottom - t - total) / 2;
-            if (gap > 0)
-                t += gap;
-        }
-    }
-    std::vector<TTextBoxRow> rows;
-    rows.reserve(n > 0 ? n : 0);
-    for (int i = 0; i < n; ++i) {
-        TTextBoxRow row;
-        if (n >= 2) {
-            row.Top = i == 0 ? t : (WordWrapBase == 1 ? t + H + D : t + D);
-            row.Bottom = i == n - 1 ? Bottom : row.Top + H;
-        } else {
-            row.Top = t;
-            row.Bottom = Bottom;
-        }
-        t = row.Top;
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 namespace {
 
@@ -151,8 +118,8 @@ void DrawTextBoxObject(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, 
     const TTextRowMeasure measure = MeasureOf(obj);
     const QStringList rows = ShownBoxRows(obj, caption, measure);
     const int n = static_cast<int>(rows.size());
-    const int D = MmToDevicePixels(ACanvas, obj.FRowDist);
-    const std::vector<TTextBoxRow> layout = TextBoxRowLayout(T, B, H, D, n, obj.FWordWrapBase, obj.FLayout);
+    // Every device places the rows where the one layout does, scaled: a row
+    // the box shows starts above its bottom on every device alike.
     const std::vector<TTextRowPlace> places = PlaceTextRows(n, obj.FY2 - obj.FY, measure.RowHeight(),
                                                             RowDistUnits(obj.FRowDist), obj.FWordWrapBase, obj.FLayout);
 
@@ -160,7 +127,9 @@ void DrawTextBoxObject(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, 
         const TTextRowPlace &place = places[static_cast<size_t>(i)];
         if (!place.Shown)
             continue;
-        const TTextBoxRow &row = layout[static_cast<size_t>(i)];
+        TTextBoxRow row;
+        row.Top = T + static_cast<int>(Round(static_cast<long double>(place.Top) * Ppi / 2540));
+        row.Bottom = i == n - 1 ? B : row.Top + H;
         // A row that lies whole in the box is drawn whole, though this
         // device's letters come out a little larger than the design's.
         const unsigned rowFlags = place.Whole ? flags | DT_NOCLIP : flags;

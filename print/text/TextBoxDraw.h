@@ -13,18 +13,11 @@
 #include <QStringList>
 #include <vector>
 
-// Vertical extent of one row of a text box on a device. Which rows are drawn
-// is the one layout's to say (TextRows.h), alike on every device.
+// Vertical extent of one row of a text box on a device.
 struct TTextBoxRow {
     int Top = 0;
     int Bottom = 0;
 };
-// Rows of a box from Top to Bottom: n rows of height H, D pixels apart
-// (WordWrapBase 1: below the row above, "minimum"; otherwise below the top of
-// the row above, "fixed"), the block moved down for tlCenter and tlBottom when
-// it fits. The last row reaches down to the box's bottom.
-std::vector<TTextBoxRow> TextBoxRowLayout(int Top, int Bottom, int H, int D, int n, int WordWrapBase,
-                                          TTextLayout Layout);
 
 // The rows of a text box, as many as the box lays out, from the caption's
 // start: the same at every resolution.

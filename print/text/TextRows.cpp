@@ -146,7 +146,9 @@ std::vector<TTextRowPlace> PlaceTextRows(int Count, qreal BoxHeight, qreal RowHe
     for (int i = 0; i < n; ++i) {
         if (i > 0)
             t += WordWrapBase == 1 ? H + D : D;
-        rows[static_cast<size_t>(i)] = {t, t < BoxHeight - kRowShownMargin, t + H <= BoxHeight + 1};
+        // The first row shows whatever its size: a box smaller than its
+        // letters still shows their top.
+        rows[static_cast<size_t>(i)] = {t, t + H / 2 < BoxHeight || (i == 0 && BoxHeight > 0), t + H <= BoxHeight + 1};
     }
     return rows;
 }

@@ -51,10 +51,10 @@ int TextRowBound(qreal BoxHeight, qreal Step);
 // Where the rows of a box lie, in 1/100 mm from the box's top, and which of
 // them it shows: the rows RowHeight high, RowDist apart (WordWrapBase 1:
 // below the row above; otherwise below the top of the row above), the block
-// moved down for tlCenter and tlBottom when it fits. A row shows when it
-// starts more than kRowShownMargin above the box's bottom: what shows of a
-// row lower down is too little to read, and every device leaves it out alike.
-constexpr qreal kRowShownMargin = 20;
+// moved down for tlCenter and tlBottom when it fits. A row shows when more
+// than half of it lies above the box's bottom: of a row lower down there is
+// too little to read, and a device of few pixels would show none of it, so
+// every device leaves it out alike. The first row always shows.
 // A row lies whole in the box when it ends within it (a box fitted to its
 // rows holds them all so): every device draws it whole, though its own
 // letters come out a little taller than the design measures.

@@ -158,10 +158,16 @@ void Session::Check(const Step &s)
 }
 
 // Every plain text the page shows prints the very rows the page paints at
-// its zoom, whatever label, zoom or reading led here.
+// its zoom, whatever label, zoom or reading led here. A text reaching past
+// its label is left out: the page clips it to the label as paper does only
+// when asked to.
 void Session::CheckTextRows(TXQDesigner &d)
 {
+    const TXQSheetGeometry g = d.SheetGeometry();
     for (TXQGraphic *o : d.Objects()) {
+        if (o->LeftMM() < g.Left || o->TopMM() < g.Top || o->LeftMM() + o->WidthMM() > g.Left + g.Width ||
+            o->TopMM() + o->HeightMM() > g.Top + g.Height)
+            continue;
         auto *t = dynamic_cast<TXQCustomLabel *>(o);
         if (!t || !t->Parented() || !t->Visible() || (o->ObjectType() != otLabel && o->ObjectType() != otVLabel) ||
             t->Caption().contains(QLatin1Char('{')))

@@ -222,9 +222,12 @@ TEST(TextLabel, LayoutPlacesTheBlockButAnOverflowStaysAtTheTopOnScreen)
     auto bottom = MakeLabel(page, "M");
     bottom->SetLayout(tlBottom);
     EXPECT_EQ(FirstInkRow(RenderObject(*bottom, 60, 60)), inkTop + 60 - H);
+    // The middle is the one layout's, in the box's own units, scaled.
     auto center = MakeLabel(page, "M");
     center->SetLayout(tlCenter);
-    EXPECT_EQ(FirstInkRow(RenderObject(*center, 60, 60)), inkTop + (60 - H) / 2);
+    const QImage centred = RenderObject(*center, 60, 60);
+    const qreal free = static_cast<qreal>(center->HeightMM() * 100) - TTextRowMeasure("Arial", 10, 0).RowHeight();
+    EXPECT_EQ(FirstInkRow(centred), inkTop + center->MM2Pixel(free / 2 / 100));
 
     // Three rows in a box of one: centred and top alike.
     auto tall = MakeLabel(page, "M\nM\nM");

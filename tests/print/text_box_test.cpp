@@ -156,11 +156,11 @@ TEST(TextBoxBreak, RowsMeasureTheSameWhateverTheSize)
 
 TEST(TextBoxLayout, RowTopsAndPlacement)
 {
-    // Three rows, H = 20, D = 19 (5 mm at 96 ppi), in a box 200 pixels high.
+    // Three rows, H = 20, D = 19, in a box 200 high.
     auto tops = [](int base, TTextLayout layout, int n = 3) {
         std::vector<int> out;
-        for (const TTextBoxRow &r : TextBoxRowLayout(0, 200, 20, 19, n, base, layout))
-            out.push_back(r.Top);
+        for (const TTextRowPlace &r : PlaceTextRows(n, 200, 20, 19, base, layout))
+            out.push_back(static_cast<int>(r.Top));
         return out;
     };
     EXPECT_EQ(tops(1, tlTop), (std::vector<int>{0, 39, 78}));
@@ -168,20 +168,13 @@ TEST(TextBoxLayout, RowTopsAndPlacement)
     EXPECT_EQ(tops(1, tlBottom), (std::vector<int>{102, 141, 180})); // total 98
     EXPECT_EQ(tops(2, tlBottom), (std::vector<int>{142, 161, 180})); // total 58
     EXPECT_EQ(tops(1, tlCenter), (std::vector<int>{51, 90, 129}));
+    EXPECT_EQ(tops(1, tlBottom, 1), (std::vector<int>{180}));
     // A block taller than the box stays at the top.
     EXPECT_EQ(tops(1, tlCenter, 6), (std::vector<int>{0, 39, 78, 117, 156, 195}));
-
-    const auto rows = TextBoxRowLayout(10, 200, 20, 19, 3, 1, tlTop);
-    EXPECT_EQ(rows[0].Bottom, 30);
-    EXPECT_EQ(rows[2].Bottom, 200); // the last row reaches the box's bottom
-    const auto single = TextBoxRowLayout(10, 200, 20, 19, 1, 1, tlBottom);
-    ASSERT_EQ(single.size(), 1u);
-    EXPECT_EQ(single[0].Top, 180);
-    EXPECT_EQ(single[0].Bottom, 200);
 }
 
 // Which rows a box shows is decided once, in the box's own units, by the
-// same arithmetic: rows starting near the bottom or below it are left out.
+// same arithmetic: a row shows when more than half of it lies in the box.
 TEST(TextBoxLayout, ShownRowsInTheBoxsOwnUnits)
 {
     auto shown = [](int base, TTextLayout layout, int n = 3, qreal height = 200) {
@@ -192,14 +185,20 @@ TEST(TextBoxLayout, ShownRowsInTheBoxsOwnUnits)
     };
     EXPECT_EQ(shown(1, tlTop), (std::vector<int>{0, 39, 78}));
     EXPECT_EQ(shown(2, tlTop), (std::vector<int>{0, 19, 38}));
-    // A last row no taller than the margin, at the bottom, starts within it.
-    EXPECT_EQ(shown(1, tlBottom), (std::vector<int>{102, 141, -1}));
-    EXPECT_EQ(shown(1, tlBottom, 3, 300), (std::vector<int>{202, 241, -1}));
+    EXPECT_EQ(shown(1, tlBottom), (std::vector<int>{102, 141, 180}));
     EXPECT_EQ(shown(1, tlCenter, 3, 300), (std::vector<int>{101, 140, 179}));
-    // 195 lies within the margin above 200; 156 does not.
+    // 195 has 5 of its 20 in the box; 156 has all.
     EXPECT_EQ(shown(1, tlCenter, 6), (std::vector<int>{0, 39, 78, 117, 156, -1}));
-    EXPECT_EQ(shown(1, tlTop, 1, kRowShownMargin), (std::vector<int>{-1}));
-    EXPECT_EQ(shown(1, tlTop, 1, kRowShownMargin + 1), (std::vector<int>{0}));
+    // The first row shows however small its box.
+    EXPECT_EQ(shown(1, tlTop, 1, 5), (std::vector<int>{0}));
+    EXPECT_EQ(shown(1, tlTop, 1, 0), (std::vector<int>{-1}));
+    EXPECT_EQ(shown(1, tlTop, 2, 30), (std::vector<int>{0, -1}));
+    EXPECT_EQ(shown(1, tlTop, 2, 50), (std::vector<int>{0, 39}));
+    // Whole rows are those that end within the box.
+    const auto whole = PlaceTextRows(3, 90, 20, 19, 1, tlTop);
+    EXPECT_TRUE(whole[1].Whole);
+    EXPECT_FALSE(whole[2].Whole); // 78 + 20 > 90 + 1
+    EXPECT_TRUE(whole[2].Shown);
 }
 
 TEST(TextBoxDraw, PageTokensUseTheObjectsPage)
