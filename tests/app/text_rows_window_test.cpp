@@ -16,6 +16,7 @@
 #include "frm_Main.h"
 #include "label_sheet_helpers.h"
 #include "pdf_readback.h"
+#include "text_kinds.h"
 
 #include <QFileDialog>
 #include <QPushButton>
@@ -100,13 +101,7 @@ protected:
         d.CreateToDesigner = true;
         auto *t = static_cast<TXQCustomLabel *>(d.CreateObject(kind));
         t->SetObjectBounds(d.Sheet().LeftMM() + 2, d.Sheet().TopMM() + top, width, 8);
-        if (kind == otFxLabel) {
-            auto &serial = static_cast<TXQFxLabel &>(*t);
-            serial.SetTokenStr(text);
-            serial.SetCaption(serial.Tokenize(text, serial.StartNo()));
-        } else {
-            t->SetCaption(text);
-        }
+        testsupport::GiveText(*t, text);
         return *t;
     }
 

@@ -9,6 +9,7 @@
 #include "objects_test_helpers.h"
 #include "ShownText.h"
 #include "pdf_readback.h"
+#include "text_kinds.h"
 
 #include <QPaintEngine>
 #include <QRegularExpression>
@@ -310,20 +311,7 @@ TEST(HugeText, AnAutoSizedTextIsDrawnWholeAtEveryResolution)
                 SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << ", " << face << " " << size
                                                 << " pt, aligned " << static_cast<int>(align) << ", layout "
                                                 << static_cast<int>(layout) << ": " << text.toStdString());
-                auto t = MakeKind<TXQCustomLabel>(kind, page);
-                t->SetFontName(QString::fromUtf8(face));
-                t->SetFontSize(size);
-                t->SetObjectBounds(10, 20, 30, 40);
-                t->SetAlignment(align);
-                t->SetLayout(layout);
-                if (kind == otFxLabel) {
-                    // A serial text prints its template, here one without tokens.
-                    auto &serial = static_cast<TXQFxLabel &>(*t);
-                    serial.SetTokenStr(text);
-                    serial.SetCaption(serial.Tokenize(text, serial.StartNo()));
-                } else {
-                    t->SetCaption(text);
-                }
+                auto t = MakeLaidText(kind, page, QString::fromUtf8(face), size, 30, align, layout, text);
                 t->SetAutoSize(true);
                 // The rows it was fitted to hold the whole text.
                 const QStringList rows = t->Rows();

@@ -6,6 +6,8 @@
 #include "XQPCanvas.h"
 #include "XQPPage.h"
 #include "XQPDocument.h"
+#include "XQDCustomLabel.h"
+#include "text_kinds.h"
 
 #include <QImage>
 #include <QPainter>
@@ -87,6 +89,22 @@ template <class T> std::unique_ptr<T> MakeKind(TObjectType kind, FakeSurface &pa
 {
     std::unique_ptr<TXQGraphic> made = CreateDesignObject(kind, &page);
     return std::unique_ptr<T>(static_cast<T *>(made.release()));
+}
+
+// A text of the kind in a face and size, aligned and laid out, in a box
+// Width x 40 mm at (10, 20) mm, given its text.
+inline std::unique_ptr<TXQCustomLabel> MakeLaidText(TObjectType kind, FakeSurface &page, const QString &face, int size,
+                                                     long double width, TAlignment align, TTextLayout layout,
+                                                     const QString &text)
+{
+    auto t = MakeKind<TXQCustomLabel>(kind, page);
+    t->SetFontName(face);
+    t->SetFontSize(size);
+    t->SetObjectBounds(10, 20, width, 40);
+    t->SetAlignment(align);
+    t->SetLayout(layout);
+    testsupport::GiveText(*t, text);
+    return t;
 }
 
 // The object painted alone onto a white image with its bounds at (10, 10);
