@@ -344,6 +344,13 @@ int TXQCustomLabel::BoxWidthUnits() const
     return static_cast<int>(Round(mm * 100));
 }
 
+int TXQCustomLabel::BoxHeightUnits() const
+{
+    // As its width: paper gets the height in whole hundredths of a
+    // millimetre, and which rows the box shows is decided on that very height.
+    return static_cast<int>(Round(HeightMM() * 100));
+}
+
 int TXQCustomLabel::RowBound() const
 {
     // A text of a million letters at a large size would otherwise be broken
@@ -494,7 +501,7 @@ void TXQCustomLabel::LayRows(TCanvas &Canvas, TRect &Rect, unsigned Flags, int D
 std::vector<TTextRowPlace> TXQCustomLabel::ShownRows(TTextLayout Layout) const
 {
     EnsureRows();
-    return PlaceTextRows(static_cast<int>(FdesStrList.size()), static_cast<qreal>(HeightMM() * 100), RowHeightUnits(),
+    return PlaceTextRows(static_cast<int>(FdesStrList.size()), BoxHeightUnits(), RowHeightUnits(),
                          RowDistUnits(FRowDist), FWordWrapBase, Layout);
 }
 
@@ -665,10 +672,12 @@ void TXQCustomLabel::PrintText(TXQPCanvas &Canvas, const QString &Text, long dou
                            FWordWrapBase, FRowDist, XQPMillimeters, p.outer, p.inner, effect, false);
         return;
     }
-    // The box's right edge is recorded in whole hundredths of a millimetre as
-    // its left edge is; wherever the label lies, paper gets the width the
-    // page broke the rows at.
+    // The box's right and bottom edges are recorded in whole hundredths of a
+    // millimetre as its left and top edges are; wherever the label lies,
+    // paper gets the width the page broke the rows at and the height it
+    // decided the shown rows on.
     const long double x2 = (Round(p.X * 100) + BoxWidthUnits()) / 100.0L;
-    Canvas.TextBox(p.X, p.Y, x2, p.Y2, Text, FAlignment, FLayout, FWordWrap, true, FWordWrapGubun, FWordWrapBase,
+    const long double y2 = (Round(p.Y * 100) + BoxHeightUnits()) / 100.0L;
+    Canvas.TextBox(p.X, p.Y, x2, y2, Text, FAlignment, FLayout, FWordWrap, true, FWordWrapGubun, FWordWrapBase,
                    FRowDist, XQPMillimeters, p.outer, p.inner, effect, false);
 }

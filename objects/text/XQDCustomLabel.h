@@ -156,6 +156,8 @@ protected:
     TTextRowMeasure RowMeasure() const;
     // The box's width in whole hundredths of a millimetre, where its rows break.
     int BoxWidthUnits() const;
+    // Its height likewise, where its rows show.
+    int BoxHeightUnits() const;
     // The most rows broken, 0 for no bound: as many as the box lays out, a
     // box fitted to its text counting as tall as the longest page. A text
     // that long measures taller than its box, which the screen then draws

@@ -6,6 +6,7 @@
 #include "XQDFxLabel.h"
 #include "objects_test_helpers.h"
 #include "pdf_readback.h"
+#include "text_kinds.h"
 #include "row_recorder.h"
 
 #include <QRegularExpression>
@@ -110,19 +111,7 @@ TEST(TextRows, WhatPrintsIsWhatThePageShows)
                              << "kind " << static_cast<int>(kind) << ", " << Name(mode) << ", " << face << " " << size
                              << " pt, aligned " << static_cast<int>(align) << ", layout " << static_cast<int>(layout)
                              << ": " << text.toStdString());
-                auto t = MakeKind<TXQCustomLabel>(kind, page);
-                t->SetFontName(QString::fromUtf8(face));
-                t->SetFontSize(size);
-                t->SetObjectBounds(10, 20, 28, 40);
-                t->SetAlignment(align);
-                t->SetLayout(layout);
-                if (kind == otFxLabel) {
-                    auto &serial = static_cast<TXQFxLabel &>(*t);
-                    serial.SetTokenStr(text);
-                    serial.SetCaption(serial.Tokenize(text, serial.StartNo()));
-                } else {
-                    t->SetCaption(text);
-                }
+                auto t = MakeLaidText(kind, page, QString::fromUtf8(face), size, 28, align, layout, text);
                 t->SetAutoSize(true);
                 if (mode != kAutoSized) {
                     // As a design read back holds it: the box as it was
@@ -295,4 +284,27 @@ TEST(TextRows, AnAutoSizedTextPrintsWhereThePageShowsIt)
                     }
                 }
             }
+}
+
+// Whether a row near the bottom shows is decided on the same height on the
+// page and on paper, whatever hundredths of a millimetre the box and its
+// label's place carry: a sweep of heights round the one where the second row
+// is half in the box, at places that round up and down.
+TEST(TextRows, ARowHalfInTheBoxShowsOnPageAndPaperAlike)
+{
+    RowsPage page;
+    const TTextRowMeasure m(QStringLiteral("Arial"), 10, 0);
+    const qreal edge = m.RowHeight() * 1.5; // the second row's middle
+    for (const long double top : {20.0L, 20.004L, 20.006L})
+        for (qreal h = edge - 1; h <= edge + 1; h += 0.1) {
+            SCOPED_TRACE(testing::Message()
+                         << "top " << static_cast<double>(top) << " mm, height " << h / 100 << " mm");
+            auto t = MakeKind<TXQCustomLabel>(otLabel, page);
+            t->SetFontName(QStringLiteral("Arial"));
+            t->SetFontSize(10);
+            t->SetObjectBounds(10.004L, top, 30, static_cast<long double>(h) / 100);
+            t->SetCaption(QStringLiteral("First\nSecond"));
+            const auto doc = Printed(*t);
+            EXPECT_EQ(RowsOnPaper(*doc, 600), RowsOnThePage(*t, page, 100));
+        }
 }
