@@ -216,17 +216,6 @@ TEST(HugeText, AShortTextIsDrawnWholeOnEveryRoad)
 
 namespace {
 
-// The text's page recorded as printing records it.
-std::unique_ptr<TXQPDocument> Printed(TXQCustomLabel &t)
-{
-    auto doc = std::make_unique<TXQPDocument>();
-    doc->Clear();
-    doc->Header()->SetVisible(false);
-    doc->Footer()->SetVisible(false);
-    t.Print(*doc->Canvas(), 0, 0, 0, 0);
-    return doc;
-}
-
 // The page drawn as a device of ppi pixels an inch draws it (a printer, or
 // the preview at that zoom): its picture of 100 x 80 mm, or the letters that
 // are no blank of the texts handed to the painter.

@@ -91,6 +91,18 @@ template <class T> std::unique_ptr<T> MakeKind(TObjectType kind, FakeSurface &pa
     return std::unique_ptr<T>(static_cast<T *>(made.release()));
 }
 
+// The object alone on a page recorded as printing records it, without
+// header or footer.
+inline std::unique_ptr<TXQPDocument> Printed(TXQGraphic &obj)
+{
+    auto doc = std::make_unique<TXQPDocument>();
+    doc->Clear();
+    doc->Header()->SetVisible(false);
+    doc->Footer()->SetVisible(false);
+    obj.Print(*doc->Canvas(), 0, 0, 0, 0);
+    return doc;
+}
+
 // A text of the kind in a face and size, aligned and laid out, in a box
 // Width x 40 mm at (10, 20) mm, given its text.
 inline std::unique_ptr<TXQCustomLabel> MakeLaidText(TObjectType kind, FakeSurface &page, const QString &face, int size,

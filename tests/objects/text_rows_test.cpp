@@ -42,16 +42,6 @@ QStringList RowsOnThePage(TXQCustomLabel &t, RowsPage &page, int zoom)
     return rows;
 }
 
-std::unique_ptr<TXQPDocument> Printed(TXQCustomLabel &t)
-{
-    auto doc = std::make_unique<TXQPDocument>();
-    doc->Clear();
-    doc->Header()->SetVisible(false);
-    doc->Footer()->SetVisible(false);
-    t.Print(*doc->Canvas(), 0, 0, 0, 0);
-    return doc;
-}
-
 // The rows a device of ppi pixels an inch draws of the printed page.
 QStringList RowsOnPaper(TXQPDocument &doc, int ppi)
 {
