@@ -825,6 +825,9 @@ bool Tfrm_Main::LoadPageFile(TDesignFileCheck &Checked)
     mbCreating = true;
     TXQDesigner *d = SeatReadPage(slot, std::move(pages.front()));
     mbCreating = false;
+    // A bound page binds the window to its data, as a whole design does.
+    if (d->UsedDB())
+        XQDesignerAfterLoadFromFile(d);
     d->SetModified(true);
     mstrCurrentDGFFile = DgfNameOf(Checked.FileName);
     // An older file read only up to a record this version cannot make.
@@ -909,6 +912,14 @@ void Tfrm_Main::ReadDroppedDesign(const QString &fileName)
     TDesignFileCheck checked = CheckDesignFile(fileName, this);
     if (!checked.Ok)
         return;
+    // A bound design is one design for every member: it may become the only
+    // page of a document, as File Open makes it, never a page among others,
+    // which the data commands refuse and a save could not write as bound.
+    const TXQDesigner *dropped = checked.Read ? checked.Read->Page(0) : nullptr;
+    if (dropped && dropped->UsedDB() && pgDesigner->count() >= 2) {
+        MsgInfo(this, QStringLiteral("복수 페이지를 이용한 라벨 편집잡업은 데이터 기능을 제공하지 않습니다."));
+        return;
+    }
     // The file takes the current page alone: its own changes are the ones
     // asked about, and the work is kept unless saved or given up.
     if (page->Modified()) {
@@ -918,6 +929,10 @@ void Tfrm_Main::ReadDroppedDesign(const QString &fileName)
     }
     if (!CurrentDesigner())
         return;
+    // The page's data goes with the page it replaces: the data of a bound
+    // page is the one document's data.
+    if (CurrentDesigner()->UsedDB() || MemberTableOpen())
+        DisconnectMergeData();
     // A whole document dropped on a page gives the page its first page.
     const bool read = LoadPageFile(checked);
     mstrRealFileName = read ? fileName : QString();
