@@ -146,6 +146,22 @@ void Tfrm_Main::DisconnectMergeData()
     SetDataBtnEnabled();
 }
 
+void Tfrm_Main::KeepDataOfPage(TXQDesigner *page)
+{
+    if (!page || !page->UsedDB()) {
+        DisconnectMergeData();
+        return;
+    }
+    const TXQDataBinding b = page->Binding();
+    if (MemberTableOpen() && frmDM && SameFile(frmDM->connData1.FileName(), b.CurrentMDBFile)
+        && SameFile(mData.mstrCurrentMDBFile, b.CurrentMDBFile))
+        return;
+    // Bound as when the page was read; the page's own changes stay marked.
+    const bool modified = page->Modified();
+    XQDesignerAfterLoadFromFile(page);
+    page->SetModified(modified);
+}
+
 void Tfrm_Main::DataCloseCmdExecute()
 {
     DisconnectMergeData();

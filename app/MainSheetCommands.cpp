@@ -177,7 +177,12 @@ std::function<Tfrm_SelectSheet &()> WireSheetSelection(Tfrm_Main &main, TfrmDM &
                                 dialog.Guarded([&] { dialog.SetSheetToDesign(d); });
                             });
     link->Save = [&main] { return main.FileSaveCmdExecute(&main); };
-    link->CloseDocument = [&main] { main.OnlyFileClose(); };
+    // The dialog closes a design to start another (the data wizard, a sample
+    // design): the closed design's merge data goes with it.
+    link->CloseDocument = [&main] {
+        main.DisconnectMergeData();
+        main.OnlyFileClose();
+    };
     InstallSampleDesignCommand(main, sheets);
     return sheets;
 }

@@ -125,7 +125,8 @@ void InstallDataWizards(Tfrm_Main &main, TfrmDM &dm, Tfrm_SelectSheet &dialog, T
         // The product the sheet dialog shows is the label the fields go on.
         placement->SetSheetToDesign(wizard.DesignerField);
         wizard.move(main.geometry().center() - wizard.rect().center());
-        ModalRunner::Current().RunDialog(wizard);
+        if (ModalRunner::Current().RunDialog(wizard) != mrOk)
+            main.KeepDataOfPage(main.CurrentDesigner());
     };
     dialog.DataLinkWizard = [&main, &dm, placement](Tfrm_SelectSheet &sheets) {
         TXQDesigner *page = main.CurrentDesigner();
@@ -137,6 +138,9 @@ void InstallDataWizards(Tfrm_Main &main, TfrmDM &dm, Tfrm_SelectSheet &dialog, T
         sheets.Guarded([&] { sheets.SetSheetToDesign(page); });
         TfrmDataWizard wizard(*placement, dm, &main);
         wizard.DataManagerHasOpenFile = DataManagerHasOpenFile;
-        return ModalRunner::Current().RunDialog(wizard);
+        const int result = ModalRunner::Current().RunDialog(wizard);
+        if (result != mrOk)
+            main.KeepDataOfPage(main.CurrentDesigner());
+        return result;
     };
 }

@@ -344,6 +344,10 @@ public:
     // close, no file is named and no page is bound any more. The data close,
     // the document's close and New go this one way.
     void DisconnectMergeData();
+    // After a data wizard was cancelled: the connection and the member table
+    // show the data of the page's own binding again, or none when the page
+    // is not bound, whatever file the wizard was shown.
+    void KeepDataOfPage(TXQDesigner *page);
     // ---- the member records of the labels (MainMergeData.cpp)
     class TActiveMemberSet *dsActiveMember = nullptr;
     void CloseActiveMemberTable();
