@@ -130,7 +130,7 @@ TXQDesigner *Tfrm_Main::SeatReadPage(int nValue, std::unique_ptr<TXQDesigner> pa
 {
     if (!page)
         return nullptr;
-    TXQDesigner *old = nValue < mnDesignerCnt && xqChkArray[nValue] ? xqDesigner[nValue] : nullptr;
+    TXQDesigner *old = nValue < Doc().mnDesignerCnt && Doc().xqChkArray[nValue] ? Doc().xqDesigner[nValue] : nullptr;
     QWidget *panel = old ? old->parentWidget() : MakeSlotTabs(nValue);
     // The page goes on in the document's folder, not in the one it was read in.
     m_document->AdoptPage(*page, nValue);
@@ -163,11 +163,11 @@ TXQDesigner *Tfrm_Main::SeatReadPage(int nValue, std::unique_ptr<TXQDesigner> pa
 QWidget *Tfrm_Main::MakeSlotTabs(int nValue)
 {
     // 1.
-    ++mnDesignerCnt;
-    xqDesigner.resize(mnDesignerCnt, nullptr);
-    xqChkArray.resize(mnDesignerCnt, false);
-    tbDesigner.resize(mnDesignerCnt, nullptr);
-    tbPrvLabel.resize(mnDesignerCnt, nullptr);
+    ++Doc().mnDesignerCnt;
+    Doc().xqDesigner.resize(Doc().mnDesignerCnt, nullptr);
+    Doc().xqChkArray.resize(Doc().mnDesignerCnt, false);
+    tbDesigner.resize(Doc().mnDesignerCnt, nullptr);
+    tbPrvLabel.resize(Doc().mnDesignerCnt, nullptr);
     // 2. Tabs carry their slot; a position is never a slot.
     auto *tab = new QWidget;
     tab->setObjectName(QStringLiteral("tbDesigner%1").arg(nValue));
@@ -230,12 +230,12 @@ void Tfrm_Main::SeatPage(int nValue, TXQDesigner *d)
     // 7.
     AttachPageEvents(d);
     d->MaxUndoLevel = mnMaxUndoLevel;
-    xqDesigner[nValue] = d;
-    xqChkArray[nValue] = true;
-    mnCurrDesigner = nValue;
+    Doc().xqDesigner[nValue] = d;
+    Doc().xqChkArray[nValue] = true;
+    Doc().mnCurrDesigner = nValue;
     d->setAcceptDrops(true);
     d->CreateLabelImage = true;
-    d->setProperty("Tag", mnDesignerCnt);
+    d->setProperty("Tag", Doc().mnDesignerCnt);
 }
 
 void Tfrm_Main::SetPagePrinterMargins(TXQDesigner &d)
@@ -260,17 +260,17 @@ void Tfrm_Main::AttachPageEvents(TXQDesigner *d)
 
 void Tfrm_Main::DestroyXQDesigner(int nValue, const QString &strIdx)
 {
-    if (nValue < 0 || nValue >= mnDesignerCnt)
+    if (nValue < 0 || nValue >= Doc().mnDesignerCnt)
         return;
     // 1.
-    if (TXQDesigner *d = xqDesigner[nValue]) {
+    if (TXQDesigner *d = Doc().xqDesigner[nValue]) {
         d->hide();
         // 2.
         RemovePageTempFiles(XQTempDir(), *d, nValue);
     }
     // 3.
-    if (xqChkArray[nValue]) {
-        xqChkArray[nValue] = false;
+    if (Doc().xqChkArray[nValue]) {
+        Doc().xqChkArray[nValue] = false;
         const int tag = strIdx.toInt();
         for (int pos = 0; pos < pnLeft1->pgPrvSheet->count(); ++pos) {
             if (pnLeft1->pgPrvSheet->widget(pos)->property("Tag").toInt() != tag)
@@ -283,19 +283,19 @@ void Tfrm_Main::DestroyXQDesigner(int nValue, const QString &strIdx)
             delete page;
             break;
         }
-        xqDesigner[nValue] = nullptr;
+        Doc().xqDesigner[nValue] = nullptr;
         tbDesigner[nValue] = tbPrvLabel[nValue] = nullptr;
     }
     // 4.
-    mnCurrDesigner = 0;
+    Doc().mnCurrDesigner = 0;
     pgDesigner->setCurrentIndex(0);
     pnLeft1->pgPrvSheet->setCurrentIndex(0);
-    nPrnLabels = 0;
+    Doc().nPrnLabels = 0;
 }
 
 void Tfrm_Main::SelectPageAt(int tabIndex)
 {
-    if (tabIndex < 0 || mnDesignerCnt == 0)
+    if (tabIndex < 0 || Doc().mnDesignerCnt == 0)
         return;
     // Both rows show the same page.
     for (QTabWidget *row : {pgDesigner, pnLeft1->pgPrvSheet})
@@ -307,9 +307,9 @@ void Tfrm_Main::SelectPageAt(int tabIndex)
     if (!tab)
         return;
     const int slot = tab->property("Tag").toInt();
-    if (slot < 0 || slot >= mnDesignerCnt || !xqChkArray[slot])
+    if (slot < 0 || slot >= Doc().mnDesignerCnt || !Doc().xqChkArray[slot])
         return;
-    mnCurrDesigner = slot;
+    Doc().mnCurrDesigner = slot;
     if (TXQDesigner *d = CurrentDesigner()) {
         d->ObjResizeAdjust();
         // The object commands follow the selection of the page now shown, not
@@ -328,7 +328,7 @@ void Tfrm_Main::SelectPageAt(int tabIndex)
 
 void Tfrm_Main::SetDesignToDesign(int nOrg, int nNew)
 {
-    TXQDesigner *org = xqDesigner[nOrg], *d = xqDesigner[nNew];
+    TXQDesigner *org = Doc().xqDesigner[nOrg], *d = Doc().xqDesigner[nNew];
     if (!org || !d)
         return;
     d->DeleteAll();
@@ -358,7 +358,7 @@ void Tfrm_Main::AddPageClick()
 {
     // 1. A bound page is one design for every member: a page beside it
     // would make a document the data commands refuse.
-    if (mnDesignerCnt == 0 || !CurrentPageShowsOutline() || pnLeft1->LabelSheetRefused())
+    if (Doc().mnDesignerCnt == 0 || !CurrentPageShowsOutline() || pnLeft1->LabelSheetRefused())
         return;
     // 2.
     if (pnLeft1->pgPrvSheet->count() >= kMaxPages) {
@@ -366,7 +366,7 @@ void Tfrm_Main::AddPageClick()
         return;
     }
     // 3.
-    const int slot = mnDesignerCnt;
+    const int slot = Doc().mnDesignerCnt;
     CreateXQDesigner(slot, 420);
     // 4.
     SetDesignToDesign(0, slot);
@@ -378,7 +378,7 @@ void Tfrm_Main::AddPageClick()
     // 6.
     SetDataBtnEnabled();
     // 7.
-    xqDesigner[slot]->SetModified(true);
+    Doc().xqDesigner[slot]->SetModified(true);
     SetFileMenuEnabled();
     ZoomState();
 }
@@ -386,7 +386,7 @@ void Tfrm_Main::AddPageClick()
 void Tfrm_Main::DeletePageClick()
 {
     // 1.
-    if (mnDesignerCnt == 0 || !CurrentPageShowsOutline() || pnLeft1->LabelSheetRefused())
+    if (Doc().mnDesignerCnt == 0 || !CurrentPageShowsOutline() || pnLeft1->LabelSheetRefused())
         return;
     const QWidget *active = pnLeft1->pgPrvSheet->currentWidget();
     const int slot = active ? active->property("Tag").toInt() : 0;
@@ -414,12 +414,12 @@ void Tfrm_Main::DeletePageClick()
 
 void Tfrm_Main::XQDesignerChangeModified(TXQDesigner *)
 {
-    if (mbCreating)
+    if (Doc().mbCreating)
         return;
     // 1. Any page in use decides the Save command, the current one or not.
     const bool any = DocumentOpen() && AnyPageModified();
-    if (any != mbModifyFlag) {
-        mbModifyFlag = any;
+    if (any != Doc().mbModifyFlag) {
+        Doc().mbModifyFlag = any;
         m_commands->SetEnabled("FileSaveCmd", any);
     }
     // 2. The position boxes of the one selected object.
@@ -451,10 +451,15 @@ void Tfrm_Main::XQDesignerOnDropFiles(TXQDesigner *sender, const QString &fileNa
 
 // ---------------------------------------------------------------- state
 
+bool Tfrm_Main::DocumentOpen() const
+{
+    return !Doc().mstrCurrentDGFFile.isEmpty();
+}
+
 bool Tfrm_Main::AnyPageModified() const
 {
-    for (int i = 0; i < mnDesignerCnt; ++i)
-        if (xqChkArray[i] && xqDesigner[i] && xqDesigner[i]->Modified())
+    for (int i = 0; i < Doc().mnDesignerCnt; ++i)
+        if (Doc().xqChkArray[i] && Doc().xqDesigner[i] && Doc().xqDesigner[i]->Modified())
             return true;
     return false;
 }
@@ -486,29 +491,29 @@ void Tfrm_Main::EmptyRunTempDir()
 void Tfrm_Main::FreePages(bool removeFiles)
 {
     const QString dir = XQTempDir();
-    for (int i = 0; i < mnDesignerCnt; ++i) {
-        if (!xqChkArray[i])
+    for (int i = 0; i < Doc().mnDesignerCnt; ++i) {
+        if (!Doc().xqChkArray[i])
             continue;
-        if (TXQDesigner *d = xqDesigner[i]; d && removeFiles)
+        if (TXQDesigner *d = Doc().xqDesigner[i]; d && removeFiles)
             RemovePageTempFiles(dir, *d, i);
-        xqChkArray[i] = false;
+        Doc().xqChkArray[i] = false;
         delete tbPrvLabel[i];
         delete tbDesigner[i];
     }
-    xqDesigner.clear();
-    xqChkArray.clear();
+    Doc().xqDesigner.clear();
+    Doc().xqChkArray.clear();
     tbDesigner.clear();
     tbPrvLabel.clear();
     xqPrvLabel.clear();
-    mnCurrDesigner = mnDesignerCnt = nPrnLabels = 0;
-    mstrReadOrSavedFile.clear();
+    Doc().mnCurrDesigner = Doc().mnDesignerCnt = Doc().nPrnLabels = 0;
+    Doc().mstrReadOrSavedFile.clear();
 }
 
 void Tfrm_Main::DispCurrentDesingfile()
 {
     auto *label = findChild<TDocumentNameLabel *>(QStringLiteral("lbl_MainMenu_FileName"));
     if (DocumentOpen()) {
-        const QString name = QFileInfo(mstrRealFileName).fileName();
+        const QString name = QFileInfo(Doc().mstrRealFileName).fileName();
         setWindowTitle(QStringLiteral("Lumitra Plakato 8 [") + name + ']');
         if (label)
             label->SetName(QStringLiteral(" [") + name + ']');
@@ -524,16 +529,16 @@ void Tfrm_Main::SetFileMenuEnabled()
     TFileMenuState s;
     s.doc = DocumentOpen();
     s.anyModified = AnyPageModified();
-    s.currentInUse = mnCurrDesigner < mnDesignerCnt && xqChkArray[mnCurrDesigner];
+    s.currentInUse = Doc().mnCurrDesigner < Doc().mnDesignerCnt && Doc().xqChkArray[Doc().mnCurrDesigner];
     s.mixedSheet = s.currentInUse && CurrentDesigner() && CurrentDesigner()->SheetInfo().MixLBLCnt > 0;
-    for (int i = 0; i < mnDesignerCnt; ++i)
-        s.pages += xqChkArray[i] ? 1 : 0;
+    for (int i = 0; i < Doc().mnDesignerCnt; ++i)
+        s.pages += Doc().xqChkArray[i] ? 1 : 0;
     s.memberTableOpen = MemberTableOpen();
     const TFileMenuEnabled e = FileMenuEnabled(s);
     TCommandList &c = *m_commands;
     // 1.
     if (c["FileSaveCmd"]->isEnabled() != e.save)
-        mbModifyFlag = false;
+        Doc().mbModifyFlag = false;
     c.SetEnabled("FileSaveCmd", e.save);
     // 2.
     c.SetEnabled("FileSheetChangeCmd", e.sheetChange);
@@ -680,7 +685,7 @@ void Tfrm_Main::ShowNewDesign()
     const bool outline = CurrentPageShowsOutline();
     pnLeft1->pnPreImg->setVisible(!outline);
     pnLeft1->pgPrvSheet->setVisible(outline);
-    mstrCurrentDGFFile = mstrRealFileName = NewDesignFileName(Settings.XQDesignDir);
+    Doc().mstrCurrentDGFFile = Doc().mstrRealFileName = NewDesignFileName(Settings.XQDesignDir);
     DispCurrentDesingfile();
     SetFileMenuEnabled();
     SetDataBtnEnabled();
@@ -693,7 +698,7 @@ void Tfrm_Main::ShowNewDesign()
 
 bool Tfrm_Main::FileCloseCmdExecute(QObject *sender)
 {
-    if (mnDesignerCnt == 0)
+    if (Doc().mnDesignerCnt == 0)
         return true;
     // 1. Any page in use counts, and Cancel keeps the document for every sender.
     if (!AskSaveBeforeLeaving(sender))
@@ -714,7 +719,7 @@ bool Tfrm_Main::FileCloseCmdExecute(QObject *sender)
     // 8.
     SetDataBtnEnabled();
     m_commands->SetEnabled("EditCancelCmd", false);
-    mstrCurrentDGFFile.clear();
+    Doc().mstrCurrentDGFFile.clear();
     DispCurrentDesingfile();
     SetFileMenuEnabled();
     XQDesignerChangeModified(nullptr);
@@ -732,7 +737,7 @@ void Tfrm_Main::OnlyFileClose()
     if (TXQDesigner *d = CurrentDesigner())
         d->SetDrawObjectType(otNone);
     FreePages(false);
-    mstrCurrentDGFFile.clear();
+    Doc().mstrCurrentDGFFile.clear();
     DispCurrentDesingfile();
     SetFileMenuEnabled();
     XQDesignerChangeModified(nullptr);
@@ -740,18 +745,18 @@ void Tfrm_Main::OnlyFileClose()
 
 bool Tfrm_Main::FileSaveCmdExecute(QObject *sender)
 {
-    if (!DocumentOpen() || mnDesignerCnt == 0)
+    if (!DocumentOpen() || Doc().mnDesignerCnt == 0)
         return false;
     bool ok;
-    if (IsNewDesignName(mstrCurrentDGFFile) || !MayReplaceOnSave(mstrCurrentDGFFile)) {
+    if (IsNewDesignName(Doc().mstrCurrentDGFFile) || !MayReplaceOnSave(Doc().mstrCurrentDGFFile)) {
         ok = FileSaveAsCmdExecute(sender);
     } else {
-        ok = SaveToLumitraFile(mstrCurrentDGFFile);
+        ok = SaveToLumitraFile(Doc().mstrCurrentDGFFile);
         if (ok) {
-            for (int i = 0; i < mnDesignerCnt; ++i)
-                if (xqChkArray[i] && xqDesigner[i])
-                    xqDesigner[i]->SetModified(false);
-            mbModifyFlag = false;
+            for (int i = 0; i < Doc().mnDesignerCnt; ++i)
+                if (Doc().xqChkArray[i] && Doc().xqDesigner[i])
+                    Doc().xqDesigner[i]->SetModified(false);
+            Doc().mbModifyFlag = false;
         } else {
             MsgError(this, kSaveError);
         }
@@ -762,11 +767,11 @@ bool Tfrm_Main::FileSaveCmdExecute(QObject *sender)
 
 bool Tfrm_Main::FileSaveAsCmdExecute(QObject *)
 {
-    if (!DocumentOpen() || mnDesignerCnt == 0)
+    if (!DocumentOpen() || Doc().mnDesignerCnt == 0)
         return false;
     for (;;) {
         const QString fn = RunFileDialog(this, true, QStringLiteral("디자인 파일 저장"), kDesignSaveFilter,
-                                         QStringLiteral("dgf"), Settings.XQDesignDir, mstrCurrentDGFFile);
+                                         QStringLiteral("dgf"), Settings.XQDesignDir, Doc().mstrCurrentDGFFile);
         if (fn.isEmpty()) {
             SetFileMenuEnabled();
             return false;
@@ -779,14 +784,14 @@ bool Tfrm_Main::FileSaveAsCmdExecute(QObject *)
             SetFileMenuEnabled();
             return false;
         }
-        mstrCurrentDGFFile = mstrRealFileName = fn;
+        Doc().mstrCurrentDGFFile = Doc().mstrRealFileName = fn;
         if (IsRecentDesignName(fn))
             AddRecentFile(fn, false);
         DispCurrentDesingfile();
-        for (int i = 0; i < mnDesignerCnt; ++i)
-            if (xqChkArray[i] && xqDesigner[i])
-                xqDesigner[i]->SetModified(false);
-        mbModifyFlag = false;
+        for (int i = 0; i < Doc().mnDesignerCnt; ++i)
+            if (Doc().xqChkArray[i] && Doc().xqDesigner[i])
+                Doc().xqDesigner[i]->SetModified(false);
+        Doc().mbModifyFlag = false;
         SetFileMenuEnabled();
         return true;
     }
@@ -804,7 +809,7 @@ void Tfrm_Main::AddRecentFile(const QString &fileName, bool store)
 
 bool Tfrm_Main::MayReplaceOnSave(const QString &FileName)
 {
-    if (!QFileInfo::exists(FileName) || SameFile(FileName, mstrReadOrSavedFile))
+    if (!QFileInfo::exists(FileName) || SameFile(FileName, Doc().mstrReadOrSavedFile))
         return true;
     return AskYesNo(this, ReplaceExistingFileQuestion(FileName));
 }
@@ -812,24 +817,24 @@ bool Tfrm_Main::MayReplaceOnSave(const QString &FileName)
 bool Tfrm_Main::LoadPageFile(TDesignFileCheck &Checked)
 {
     // The page's design comes from no file on disk under the document's name.
-    mstrReadOrSavedFile.clear();
+    Doc().mstrReadOrSavedFile.clear();
     std::vector<std::unique_ptr<TXQDesigner>> pages;
     if (Checked.Ok && Checked.Read)
         pages = Checked.Read->TakePages();
     if (pages.empty()) {
-        mstrCurrentDGFFile.clear();
+        Doc().mstrCurrentDGFFile.clear();
         return false;
     }
     // The page read takes the current slot, or the first when none is in use.
-    const int slot = mnDesignerCnt == 0 || !xqChkArray[mnCurrDesigner] ? mnDesignerCnt : mnCurrDesigner;
-    mbCreating = true;
+    const int slot = Doc().mnDesignerCnt == 0 || !Doc().xqChkArray[Doc().mnCurrDesigner] ? Doc().mnDesignerCnt : Doc().mnCurrDesigner;
+    Doc().mbCreating = true;
     TXQDesigner *d = SeatReadPage(slot, std::move(pages.front()));
-    mbCreating = false;
+    Doc().mbCreating = false;
     // A bound page binds the window to its data, as a whole design does.
     if (d->UsedDB())
         XQDesignerAfterLoadFromFile(d);
     d->SetModified(true);
-    mstrCurrentDGFFile = DgfNameOf(Checked.FileName);
+    Doc().mstrCurrentDGFFile = DgfNameOf(Checked.FileName);
     // An older file read only up to a record this version cannot make.
     if (d->LoadWasPartial())
         MsgWarning(this, QStringLiteral("디자인 파일의 일부만 변환되었습니다.\r\n") + d->LastFileError());
@@ -841,12 +846,12 @@ void Tfrm_Main::FileOpenCmdExecute(QObject *)
     if (mbDirectOpen) {
         // 3. The command line is taken once; no document is open yet.
         mbDirectOpen = false;
-        OpenDesignDocument(mstrCurrentDGFFile, nullptr, false);
+        OpenDesignDocument(Doc().mstrCurrentDGFFile, nullptr, false);
         return;
     }
     // 2.
     const QString fn = RunFileDialog(this, false, QStringLiteral("디자인 파일 열기"), kDesignOpenFilter,
-                                     QStringLiteral("dgf"), Settings.XQDesignDir, mstrCurrentDGFFile);
+                                     QStringLiteral("dgf"), Settings.XQDesignDir, Doc().mstrCurrentDGFFile);
     if (fn.isEmpty() || !QFileInfo(fn).isFile())
         return;
     OpenDesignDocument(fn, nullptr, true);
@@ -866,16 +871,16 @@ bool Tfrm_Main::OpenDesignDocument(const QString &fn, QObject *sender, bool clos
     // 2.1 Cancel in the save question keeps the open document.
     if (closeOpen && DocumentOpen() && !FileCloseCmdExecute(sender))
         return false;
-    mstrRealFileName = fn;
+    Doc().mstrRealFileName = fn;
     mbODOpend = false;
     if (checked.AsContainer) {
         FreePages();
-        mstrCurrentDGFFile = fn;
+        Doc().mstrCurrentDGFFile = fn;
         // A whole document under a page file's name is named as any design
         // read from such a file: a save never writes a document under it.
         if (LoadFromLumitraFile(checked) && Upper3Ext(fn) == QLatin1String("DGN")) {
-            mstrCurrentDGFFile = DgfNameOf(fn);
-            mstrReadOrSavedFile.clear();
+            Doc().mstrCurrentDGFFile = DgfNameOf(fn);
+            Doc().mstrReadOrSavedFile.clear();
             if (TXQDesigner *d = CurrentDesigner())
                 d->SetModified(true);
         }
@@ -935,7 +940,7 @@ void Tfrm_Main::ReadDroppedDesign(const QString &fileName)
         DisconnectMergeData();
     // A whole document dropped on a page gives the page its first page.
     const bool read = LoadPageFile(checked);
-    mstrRealFileName = read ? fileName : QString();
+    Doc().mstrRealFileName = read ? fileName : QString();
     DispCurrentDesingfile();
     if (DocumentOpen())
         ShowReadPage();
@@ -944,13 +949,13 @@ void Tfrm_Main::ReadDroppedDesign(const QString &fileName)
 void Tfrm_Main::AfterDocumentOpened()
 {
     // 4.1
-    if (mnDesignerCnt > 1) {
+    if (Doc().mnDesignerCnt > 1) {
         pgDesigner->setCurrentIndex(0);
         SelectPageAt(0);
     }
-    for (int i = 0; i < mnDesignerCnt; ++i)
-        if (xqChkArray[i] && xqDesigner[i]) {
-            mnCurrDesigner = i;
+    for (int i = 0; i < Doc().mnDesignerCnt; ++i)
+        if (Doc().xqChkArray[i] && Doc().xqDesigner[i]) {
+            Doc().mnCurrDesigner = i;
             break;
         }
     pnLeft1->pnPreImg->setVisible(!CurrentPageShowsOutline());
@@ -971,7 +976,7 @@ void Tfrm_Main::ShowReadPage()
             LocateSheetRequest(d->Sheet().CompName, d->Sheet().TypeName, d->Sheet().CodeName);
     }
     DispCurrentDesingfile();
-    mbModifyFlag = !AnyPageModified(); // forces the Save command to follow
+    Doc().mbModifyFlag = !AnyPageModified(); // forces the Save command to follow
     XQDesignerChangeModified(nullptr);
     SetFileMenuEnabled();
     if (TXQDesigner *d = CurrentDesigner())
@@ -995,9 +1000,9 @@ bool Tfrm_Main::DropLabelsBeyond(int count)
     if (count <= 0)
         return true;
     const auto pages = [this](auto each) {
-        for (int i = 0; i < mnDesignerCnt; ++i)
-            if (xqChkArray[i] && xqDesigner[i])
-                each(i, *xqDesigner[i]);
+        for (int i = 0; i < Doc().mnDesignerCnt; ++i)
+            if (Doc().xqChkArray[i] && Doc().xqDesigner[i])
+                each(i, *Doc().xqDesigner[i]);
     };
     const auto beyond = [count](const TXQDesigner &d) {
         return std::max(count, std::min(LabelCountOf(d), TXQDesigner::kMaxLabel));
@@ -1040,12 +1045,12 @@ void Tfrm_Main::FileSheetChangeCmdExecute()
     if (!DropLabelsBeyond(ChosenSheetLabelCount ? ChosenSheetLabelCount() : 0))
         return;
     mbSelectChagne = true;
-    for (int i = 0; i < mnDesignerCnt; ++i) {
-        if (!xqChkArray[i] || !xqDesigner[i])
+    for (int i = 0; i < Doc().mnDesignerCnt; ++i) {
+        if (!Doc().xqChkArray[i] || !Doc().xqDesigner[i])
             continue;
         if (SetSheetToDesign)
-            SetSheetToDesign(xqDesigner[i]);
-        xqDesigner[i]->SetModified(true);
+            SetSheetToDesign(Doc().xqDesigner[i]);
+        Doc().xqDesigner[i]->SetModified(true);
     }
     ShowLabelInfo();
     SetDataBtnEnabled();

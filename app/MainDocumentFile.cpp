@@ -1,6 +1,6 @@
-// The document file goes through the design container: the window lends its
-// pages to the container writer, and takes over the pages a check read
-// apart when the whole file was read.
+// The document file goes through the design container: the document the
+// window shows writes itself, and takes over the pages a check read apart
+// when the whole file was read.
 #include "DesignFileHead.h"
 #include "DgnPrimitives.h"
 #include "MainDocument.h"
@@ -11,61 +11,19 @@
 #include <QFile>
 #include <QTabWidget>
 
-namespace {
-
-// Lends the pages in use to the container for one write: it never frees
-// them, and holds none of them afterwards.
-template <typename Write>
-bool WithPagesLent(TXQDesignDocument &doc, const std::vector<TXQDesigner *> &pages, const std::vector<bool> &inUse,
-                   int count, int current, Write write)
-{
-    int k = 0;
-    for (int i = 0; i < count && k < TXQDesignDocument::kMaxPages; ++i)
-        if (inUse[i] && pages[i]) {
-            if (i == current)
-                doc.mnCurrDesigner = k;
-            doc.xqDesigner[k] = pages[i];
-            doc.xqChkArray[k++] = true;
-        }
-    doc.mnDesignerCnt = k;
-    const bool ok = write();
-    for (int i = 0; i < TXQDesignDocument::kMaxPages; ++i) {
-        doc.xqDesigner[i] = nullptr;
-        doc.xqChkArray[i] = false;
-    }
-    doc.mnDesignerCnt = 0;
-    return ok;
-}
-
-} // namespace
-
 bool Tfrm_Main::SaveToLumitraFile(const QString &FileName)
 {
-    TXQDesignDocument &doc = *m_document;
     StoreBindingIntoPage();
-    if (!WithPagesLent(doc, xqDesigner, xqChkArray, mnDesignerCnt, mnCurrDesigner,
-                       [&] { return doc.SaveToLumitraFile(FileName); }))
+    if (!Doc().SaveToLumitraFile(FileName))
         return false;
-    if (TXQDesigner *d = CurrentDesigner())
-        d->SetModified(false);
-    mbModifyFlag = false;
-    mstrReadOrSavedFile = FileName;
+    Doc().mstrReadOrSavedFile = FileName;
     return true;
 }
 
 QString Tfrm_Main::SetNewFileVerAutoSave(const QString &FileName, const QString &ExtName)
 {
-    TXQDesignDocument &doc = *m_document;
     StoreBindingIntoPage();
-    QString converted;
-    // The copy is named after the file the user opened.
-    doc.mstrRealFileName = mstrRealFileName.isEmpty() ? FileName : mstrRealFileName;
-    WithPagesLent(doc, xqDesigner, xqChkArray, mnDesignerCnt, mnCurrDesigner, [&] {
-        converted = doc.SetNewFileVerAutoSave(FileName, ExtName);
-        return !converted.isEmpty();
-    });
-    doc.mstrRealFileName.clear();
-    return converted;
+    return Doc().SetNewFileVerAutoSave(FileName, ExtName);
 }
 
 bool Tfrm_Main::LoadFromLumitraFile(const QString &FileName)
@@ -91,21 +49,21 @@ bool Tfrm_Main::LoadFromLumitraFile(TDesignFileCheck &Checked)
     if (Checked.Ok && Checked.AsContainer && Checked.Read)
         pages = Checked.Read->TakePages();
     if (pages.empty()) {
-        mstrCurrentDGFFile.clear();
+        Doc().mstrCurrentDGFFile.clear();
         return false;
     }
-    const int before = mnDesignerCnt;
-    mbCreating = true;
+    const int before = Doc().mnDesignerCnt;
+    Doc().mbCreating = true;
     for (std::unique_ptr<TXQDesigner> &page : pages)
-        SeatReadPage(mnDesignerCnt, std::move(page));
-    mbCreating = false;
-    for (int i = before; i < mnDesignerCnt; ++i)
-        if (xqDesigner[i])
-            xqDesigner[i]->SetModified(false);
-    mnCurrDesigner = before;
-    mstrCurrentDGFFile = Checked.FileName;
-    mstrReadOrSavedFile = Checked.FileName;
-    mbModifyFlag = false;
+        SeatReadPage(Doc().mnDesignerCnt, std::move(page));
+    Doc().mbCreating = false;
+    for (int i = before; i < Doc().mnDesignerCnt; ++i)
+        if (Doc().xqDesigner[i])
+            Doc().xqDesigner[i]->SetModified(false);
+    Doc().mnCurrDesigner = before;
+    Doc().mstrCurrentDGFFile = Checked.FileName;
+    Doc().mstrReadOrSavedFile = Checked.FileName;
+    Doc().mbModifyFlag = false;
     XQDesignerAfterLoadFromFile(CurrentDesigner());
     return true;
 }

@@ -102,7 +102,7 @@ void Tfrm_Main::BindDrawAndDataCommands()
 void Tfrm_Main::DrawToolSelected(QObject *sender)
 {
     TXQDesigner *d = CurrentDesigner();
-    if (!d || mnCurrDesigner >= static_cast<int>(xqChkArray.size()) || !xqChkArray[mnCurrDesigner])
+    if (!d || Doc().mnCurrDesigner >= static_cast<int>(Doc().xqChkArray.size()) || !Doc().xqChkArray[Doc().mnCurrDesigner])
         return;
     if (!d->PropertyEditing() && d->isVisible())
         d->setFocus(Qt::OtherFocusReason);
@@ -208,7 +208,7 @@ void Tfrm_Main::DataCreateOpenCmdExecute()
 void Tfrm_Main::SetDataBtnEnabled()
 {
     const bool open = MemberTableOpen();
-    const bool inUse = mnCurrDesigner < static_cast<int>(xqChkArray.size()) && xqChkArray[mnCurrDesigner];
+    const bool inUse = Doc().mnCurrDesigner < static_cast<int>(Doc().xqChkArray.size()) && Doc().xqChkArray[Doc().mnCurrDesigner];
     TXQDesigner *d = CurrentDesigner();
     // 1. A current member whose first field holds a value.
     const bool current = open && !dsActiveMember->FirstFieldNull();
@@ -304,16 +304,16 @@ void TMainDataManagerLink::SetXQDataDir(const QString &folder)
 }
 int TMainDataManagerLink::mnCurrDesigner() const
 {
-    return m.mnCurrDesigner;
+    return m.Doc().mnCurrDesigner;
 }
 int TMainDataManagerLink::mnDesignerCnt() const
 {
-    return m.mnDesignerCnt;
+    return m.Doc().mnDesignerCnt;
 }
 
 void TMainDataManagerLink::CreateFirstPage()
 {
-    if (m.xqChkArray.empty() || !m.xqChkArray[0])
+    if (m.Doc().xqChkArray.empty() || !m.Doc().xqChkArray[0])
         m.CreateXQDesigner(0, 0);
 }
 

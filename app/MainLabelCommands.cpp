@@ -49,9 +49,9 @@ QImage Marker(char kind)
 
 TXQPvLabel *Tfrm_Main::CurrentLabelView() const
 {
-    if (mnCurrDesigner < 0 || mnCurrDesigner >= static_cast<int>(xqPrvLabel.size()))
+    if (Doc().mnCurrDesigner < 0 || Doc().mnCurrDesigner >= static_cast<int>(xqPrvLabel.size()))
         return nullptr;
-    return xqPrvLabel[mnCurrDesigner];
+    return xqPrvLabel[Doc().mnCurrDesigner];
 }
 
 void Tfrm_Main::CreateLabelView(int nValue, QWidget *thumbTab, TXQDesigner *d)
@@ -78,7 +78,7 @@ void Tfrm_Main::CreateLabelView(int nValue, QWidget *thumbTab, TXQDesigner *d)
 void Tfrm_Main::SyncLabelViews()
 {
     for (int i = 0; i < static_cast<int>(xqPrvLabel.size()); ++i)
-        if (xqPrvLabel[i] && i < mnDesignerCnt && xqChkArray[i])
+        if (xqPrvLabel[i] && i < Doc().mnDesignerCnt && Doc().xqChkArray[i])
             xqPrvLabel[i]->SyncFromDesigner();
 }
 
@@ -113,7 +113,7 @@ void Tfrm_Main::LabelCopyClick()
         mbChkCopy = true;
         mbChkCut = false;
         mnCopyCutPath = JoinPath(XQTempDir(), QStringLiteral("k_copy000.$$$"));
-        mnOldPage = mnCurrDesigner;
+        mnOldPage = Doc().mnCurrDesigner;
         if (!d->SaveLayerToClipFile(mnCopyCutPath, -2))
             MsgError(this, QStringLiteral("라벨 디자인을 복사하지 못했습니다.\n") + d->LastFileError());
     }
@@ -125,7 +125,7 @@ void Tfrm_Main::LabelPasteClick()
     TXQPvLabel *v = CurrentLabelView();
     if (!v)
         return;
-    if (mbChkCopy && mnOldPage != mnCurrDesigner) {
+    if (mbChkCopy && mnOldPage != Doc().mnCurrDesigner) {
         v->fbJustCopy = true;
         v->mnOldPageNo = mnOldPage;
         v->mstrLabelCopyPath = mnCopyCutPath;
@@ -147,7 +147,7 @@ void Tfrm_Main::PasteCurrentPageAllClick()
     TXQDesigner *d = CurrentDesigner();
     // A bound page takes no label copies (its thumbnail refuses them), and
     // reading its label back from the layer files would undo what it shows.
-    if (mnDesignerCnt == 0 || !v || !d || !CurrentPageShowsOutline() || !d->TakesLabelCopies())
+    if (Doc().mnDesignerCnt == 0 || !v || !d || !CurrentPageShowsOutline() || !d->TakesLabelCopies())
         return;
     if (v->MixedLabelCnt() > 0) {
         MsgInfo(this, QStringLiteral("복합라벨은 전체 붙여넣기 기능을 지원하지 않습니다."));
@@ -166,7 +166,7 @@ void Tfrm_Main::PastePageAllClick()
     TXQDesigner *src = CurrentDesigner();
     // 1. A page bound to merge data is one design for every member: its
     // labels take no copies, here as in its thumbnail's own commands.
-    if (mnDesignerCnt == 0 || !sv || !src || !CurrentPageShowsOutline() || !src->TakesLabelCopies())
+    if (Doc().mnDesignerCnt == 0 || !sv || !src || !CurrentPageShowsOutline() || !src->TakesLabelCopies())
         return;
     if (sv->MixedLabelCnt() > 0 || src->SheetInfo().MixLBLCnt > 0) {
         MsgInfo(this, QStringLiteral("복합라벨은 전체 붙여넣기 기능을 지원하지 않습니다."));
@@ -177,7 +177,7 @@ void Tfrm_Main::PastePageAllClick()
                                        "내용은 무시하고 덮어쓰게됩니다.\r\n계속 하시겠습니까?")))
         return;
     // 3. The current label spreads over its own page first.
-    const int S = mnCurrDesigner;
+    const int S = Doc().mnCurrDesigner;
     const int L = src->CurrentLabel;
     if (L < 0 || L > TXQDesigner::kMaxLabel)
         return;
@@ -208,10 +208,10 @@ void Tfrm_Main::PastePageAllClick()
     const TLayerCopy master = readLayer(0), label = readLayer(L);
     const int N = std::min(sv->SheetInfo().LabelRows * sv->SheetInfo().LabelCols, TXQDesigner::kMaxLabel);
     // 4.
-    for (int i = 0; i < mnDesignerCnt; ++i) {
-        if (i == S || !xqChkArray[i] || !xqDesigner[i])
+    for (int i = 0; i < Doc().mnDesignerCnt; ++i) {
+        if (i == S || !Doc().xqChkArray[i] || !Doc().xqDesigner[i])
             continue;
-        TXQDesigner *d = xqDesigner[i];
+        TXQDesigner *d = Doc().xqDesigner[i];
         SelectPageAt(pgDesigner->indexOf(tbDesigner[i]));
         d->SetModified(true);
         bool written = true;
@@ -271,7 +271,7 @@ void Tfrm_Main::BindLabelCommands()
         const int state = v ? v->PopupMenuState() : 0;
         const bool slot = v && v->RightClickedLabelNo() >= 1;
         const bool design = state >= 13;
-        const bool paste = slot && ((state & 2) != 0 || (mbChkCopy && mnOldPage != mnCurrDesigner));
+        const bool paste = slot && ((state & 2) != 0 || (mbChkCopy && mnOldPage != Doc().mnCurrDesigner));
         for (QAction *a : pmEdit->actions()) {
             const QString n = a->objectName();
             if (n == QLatin1String("mnCut") || n == QLatin1String("mnCopy") || n == QLatin1String("mnDelete"))

@@ -77,9 +77,9 @@ void Tfrm_Main::OpenActiveMember(int Mode, int GroupID, const QString &ixField)
                     dsActiveMember->SetRecNo(current.row());
             });
     // Every page in use shows the current member.
-    for (size_t i = 0; i < xqDesigner.size(); ++i)
-        if (xqChkArray[i] && xqDesigner[i])
-            xqDesigner[i]->SetDataSource(dsActiveMember);
+    for (size_t i = 0; i < Doc().xqDesigner.size(); ++i)
+        if (Doc().xqChkArray[i] && Doc().xqDesigner[i])
+            Doc().xqDesigner[i]->SetDataSource(dsActiveMember);
     // 5.
     if (DocumentOpen())
         if (TXQDesigner *d = CurrentDesigner())
@@ -128,7 +128,7 @@ void Tfrm_Main::DisconnectMergeData()
     // With the member table closed no page is bound any more, also when
     // another page is shown or the page kept a binding whose file was not
     // there: a page left bound would be saved bound to a closed file.
-    for (int i = 0; i < mnDesignerCnt; ++i)
+    for (int i = 0; i < Doc().mnDesignerCnt; ++i)
         if (TXQDesigner *d = Page(i))
             d->CloseData();
     CloseActiveMemberTable();
@@ -215,7 +215,7 @@ void Tfrm_Main::DataSaveAsCmdExecute()
     }
     // The copy becomes the page's data file, bound as after loading.
     mData.mstrCurrentMDBFile = target;
-    BindPage(mnCurrDesigner);
+    BindPage(Doc().mnCurrDesigner);
     CloseActiveMemberTable();
     bool bound = false;
     if (frmDM) {
@@ -241,9 +241,9 @@ int Tfrm_Main::CurrentMemberGroup() const
 
 TXQDesigner *Tfrm_Main::Page(int slot) const
 {
-    if (slot < 0 || slot >= mnDesignerCnt || slot >= static_cast<int>(xqChkArray.size()) || !xqChkArray[slot])
+    if (slot < 0 || slot >= Doc().mnDesignerCnt || slot >= static_cast<int>(Doc().xqChkArray.size()) || !Doc().xqChkArray[slot])
         return nullptr;
-    return xqDesigner[slot];
+    return Doc().xqDesigner[slot];
 }
 
 bool Tfrm_Main::PageBound(int slot) const
@@ -270,7 +270,7 @@ void Tfrm_Main::StoreBindingIntoPage()
     // written as it was read, bound to the file it names.
     if (mData.mstrCurrentMDBFile.isEmpty())
         return;
-    for (int i = 0; i < mnDesignerCnt; ++i)
+    for (int i = 0; i < Doc().mnDesignerCnt; ++i)
         if (PageBound(i))
             BindPage(i);
 }
@@ -391,7 +391,7 @@ int Tfrm_Main::AddSimpleObject()
     if (!d)
         return 0;
     // 1.
-    BindPage(mnCurrDesigner);
+    BindPage(Doc().mnCurrDesigner);
     SetDataBtnEnabled();
     // 2. The data module's member table gives the fields, reserved ones left out.
     if (!frmDM || !frmDM->tbMember || !frmDM->DataFileOpen())
@@ -444,10 +444,10 @@ void Tfrm_Main::FileNewFromWizard(int Gubun)
 {
     const QString name = NewDesignFileName(Settings.XQDesignDir);
     if (Gubun == 1) {
-        if (mstrCurrentDGFFile.isEmpty())
-            mstrCurrentDGFFile = mstrRealFileName = name;
+        if (Doc().mstrCurrentDGFFile.isEmpty())
+            Doc().mstrCurrentDGFFile = Doc().mstrRealFileName = name;
     } else {
-        mstrCurrentDGFFile = mstrRealFileName = name;
+        Doc().mstrCurrentDGFFile = Doc().mstrRealFileName = name;
     }
     DispCurrentDesingfile();
     SetFileMenuEnabled();
@@ -458,7 +458,7 @@ bool Tfrm_Main::SimpleDataHandOver(int slot, bool newDesign)
 {
     const auto sheetChosen = [this] { return ShowSheetDialog() == mrOk; };
     const auto pageAt = [this](int s) -> TXQDesigner * {
-        return s >= 0 && s < static_cast<int>(xqDesigner.size()) && xqChkArray[s] ? xqDesigner[s] : nullptr;
+        return s >= 0 && s < static_cast<int>(Doc().xqDesigner.size()) && Doc().xqChkArray[s] ? Doc().xqDesigner[s] : nullptr;
     };
     TXQDesigner *d = pageAt(slot);
     if (!d)
@@ -484,11 +484,11 @@ bool Tfrm_Main::SimpleDataHandOver(int slot, bool newDesign)
         }
         if (!sheetChosen())
             return false;
-        if (!mstrCurrentDGFFile.isEmpty())
+        if (!Doc().mstrCurrentDGFFile.isEmpty())
             OnlyFileClose();
-        if (!pageAt(mnCurrDesigner)) {
-            mnCurrDesigner = 0;
-            mnDesignerCnt = 0;
+        if (!pageAt(Doc().mnCurrDesigner)) {
+            Doc().mnCurrDesigner = 0;
+            Doc().mnDesignerCnt = 0;
             CreateXQDesigner(0, 0);
             QApplication::processEvents();
         }

@@ -43,7 +43,7 @@ bool PrintRoadRunning(const Tfrm_Main &main)
 TMainPrintRoadLink::TMainPrintRoadLink(Tfrm_Main &main) : m(main), m_state(StoredState(main))
 {
     m_state.mnPrnMode = m.mnPrnMode;
-    m_state.nPrnLabels = m.nPrnLabels;
+    m_state.nPrnLabels = m.Doc().nPrnLabels;
     m_state.mnSheetRepeatCnt = m.mnSheetRepeatCnt;
     m_state.mbSetedPrnRange = m.mbSetedPrnRange;
     m_state.mbSheetEachPrn = m.mbSheetEachPrn;
@@ -73,7 +73,7 @@ TMainPrintRoadLink::TMainPrintRoadLink(Tfrm_Main &main) : m(main), m_state(Store
 TMainPrintRoadLink::~TMainPrintRoadLink()
 {
     m.mnPrnMode = m_state.mnPrnMode;
-    m.nPrnLabels = m_state.nPrnLabels;
+    m.Doc().nPrnLabels = m_state.nPrnLabels;
     m.mnSheetRepeatCnt = m_state.mnSheetRepeatCnt;
     m.mbSetedPrnRange = m_state.mbSetedPrnRange;
     m.mbSheetEachPrn = m_state.mbSheetEachPrn;
@@ -99,19 +99,19 @@ TMainPrintRoadLink::~TMainPrintRoadLink()
 
 int TMainPrintRoadLink::SlotCount() const
 {
-    return static_cast<int>(m.xqDesigner.size());
+    return static_cast<int>(m.Doc().xqDesigner.size());
 }
 
 TXQDesigner *TMainPrintRoadLink::Page(int slot) const
 {
-    if (slot < 0 || slot >= SlotCount() || slot >= static_cast<int>(m.xqChkArray.size()) || !m.xqChkArray[size_t(slot)])
+    if (slot < 0 || slot >= SlotCount() || slot >= static_cast<int>(m.Doc().xqChkArray.size()) || !m.Doc().xqChkArray[size_t(slot)])
         return nullptr;
-    return m.xqDesigner[size_t(slot)];
+    return m.Doc().xqDesigner[size_t(slot)];
 }
 
 int TMainPrintRoadLink::CurrentSlot() const
 {
-    return m.mnCurrDesigner;
+    return m.Doc().mnCurrDesigner;
 }
 
 void TMainPrintRoadLink::MakeSlotCurrent(int slot)
@@ -138,7 +138,7 @@ bool TMainPrintRoadLink::PageUsedDB(int slot) const
 
 QString TMainPrintRoadLink::DesignFileName() const
 {
-    return m.mstrCurrentDGFFile;
+    return m.Doc().mstrCurrentDGFFile;
 }
 
 QWidget *TMainPrintRoadLink::Owner()

@@ -28,14 +28,14 @@ bool TMainSheetLink::LoadFromLumitraFile(const QString &file)
 {
     // The file's pages replace the document's, as opening a file does; the
     // reader adds its pages after those it finds.
-    if (m_main.mnDesignerCnt > 0)
+    if (m_main.Doc().mnDesignerCnt > 0)
         OnlyFileClose();
     return m_main.LoadFromLumitraFile(file) && m_main.DocumentOpen();
 }
 
 bool TMainSheetLink::LoadCheckedDesign(TDesignFileCheck &checked)
 {
-    if (m_main.mnDesignerCnt > 0)
+    if (m_main.Doc().mnDesignerCnt > 0)
         OnlyFileClose();
     return m_main.LoadFromLumitraFile(checked) && m_main.DocumentOpen();
 }

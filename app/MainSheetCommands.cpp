@@ -46,24 +46,24 @@ void TMainSheetLink::SetLandscapeChecked(bool checked)
 }
 
 void TMainSheetLink::SetCreateDataEnabled(bool) { m_main.SetDataBtnEnabled(); }
-int TMainSheetLink::CurrentPage() const { return m_main.mnCurrDesigner; }
+int TMainSheetLink::CurrentPage() const { return m_main.Doc().mnCurrDesigner; }
 
 int TMainSheetLink::PagesInUse() const
 {
     int n = 0;
-    for (bool used : m_main.xqChkArray)
+    for (bool used : m_main.Doc().xqChkArray)
         n += used ? 1 : 0;
     return n;
 }
 
 bool TMainSheetLink::PageInUse(int slot) const
 {
-    return slot >= 0 && slot < int(m_main.xqChkArray.size()) && m_main.xqChkArray[slot];
+    return slot >= 0 && slot < int(m_main.Doc().xqChkArray.size()) && m_main.Doc().xqChkArray[slot];
 }
 
 TXQDesigner *TMainSheetLink::Page(int slot)
 {
-    return slot >= 0 && slot < int(m_main.xqDesigner.size()) ? m_main.xqDesigner[slot] : nullptr;
+    return slot >= 0 && slot < int(m_main.Doc().xqDesigner.size()) ? m_main.Doc().xqDesigner[slot] : nullptr;
 }
 
 void TMainSheetLink::ClearPage(int slot)
@@ -81,17 +81,17 @@ void TMainSheetLink::RestartWithFirstPage()
 {
     if (PageInUse(0))
         return;
-    m_main.mnCurrDesigner = 0;
-    m_main.mnDesignerCnt = 0;
+    m_main.Doc().mnCurrDesigner = 0;
+    m_main.Doc().mnDesignerCnt = 0;
     m_main.CreateXQDesigner(0, 0);
 }
 
-QString TMainSheetLink::DocumentName() const { return m_main.mstrCurrentDGFFile; }
+QString TMainSheetLink::DocumentName() const { return m_main.Doc().mstrCurrentDGFFile; }
 
 void TMainSheetLink::SetDocumentName(const QString &name)
 {
-    m_main.mstrCurrentDGFFile = name;
-    m_main.mstrRealFileName = name;
+    m_main.Doc().mstrCurrentDGFFile = name;
+    m_main.Doc().mstrRealFileName = name;
 }
 
 void TMainSheetLink::DispCurrentDesingfile() { m_main.DispCurrentDesingfile(); }
@@ -99,9 +99,9 @@ void TMainSheetLink::SetFileMenuEnabled() { m_main.SetFileMenuEnabled(); }
 
 bool TMainSheetLink::DocumentModified() const
 {
-    for (size_t i = 0; i < m_main.xqDesigner.size(); ++i)
-        if (i < m_main.xqChkArray.size() && m_main.xqChkArray[i] && m_main.xqDesigner[i] &&
-            m_main.xqDesigner[i]->Modified())
+    for (size_t i = 0; i < m_main.Doc().xqDesigner.size(); ++i)
+        if (i < m_main.Doc().xqChkArray.size() && m_main.Doc().xqChkArray[i] && m_main.Doc().xqDesigner[i] &&
+            m_main.Doc().xqDesigner[i]->Modified())
             return true;
     return false;
 }
@@ -111,8 +111,10 @@ bool TMainSheetLink::LeaveDocument(const QString &question) { return m_main.AskS
 
 void TMainSheetLink::OnlyFileClose()
 {
-    if (CloseDocument)
-        CloseDocument();
+    // The dialog closes a design to start another (the data wizard, a sample
+    // design): the closed design's merge data goes with it.
+    m_main.DisconnectMergeData();
+    m_main.OnlyFileClose();
 }
 
 void TMainSheetLink::RunDataWizard(const QString &fileName)
@@ -177,12 +179,6 @@ std::function<Tfrm_SelectSheet &()> WireSheetSelection(Tfrm_Main &main, TfrmDM &
                                 dialog.Guarded([&] { dialog.SetSheetToDesign(d); });
                             });
     link->Save = [&main] { return main.FileSaveCmdExecute(&main); };
-    // The dialog closes a design to start another (the data wizard, a sample
-    // design): the closed design's merge data goes with it.
-    link->CloseDocument = [&main] {
-        main.DisconnectMergeData();
-        main.OnlyFileClose();
-    };
     InstallSampleDesignCommand(main, sheets);
     return sheets;
 }

@@ -60,7 +60,6 @@ public:
     // ones do nothing (save answers false).
     std::function<bool()> Save;
     bool LeaveDocument(const QString &question) override;
-    std::function<void()> CloseDocument;
     std::function<void(const QString &)> DataWizard;
 
 private:

@@ -74,9 +74,9 @@ void Tfrm_Main::RulerItemClick(const QString &item)
     QAction *other = Action(item == QLatin1String("R1") ? "mnuS_tRuler" : "R1");
     own->setChecked(!own->isChecked());
     other->setChecked(own->isChecked());
-    for (int i = 0; i < mnDesignerCnt; ++i)
-        if (xqChkArray[i] && xqDesigner[i])
-            xqDesigner[i]->SetShowRuler(own->isChecked());
+    for (int i = 0; i < Doc().mnDesignerCnt; ++i)
+        if (Doc().xqChkArray[i] && Doc().xqDesigner[i])
+            Doc().xqDesigner[i]->SetShowRuler(own->isChecked());
 }
 
 void Tfrm_Main::ViewZinCmdExecute()
@@ -118,7 +118,7 @@ void Tfrm_Main::ViewZrealCmdExecute()
 
 void Tfrm_Main::FileSheetScapeCmdExecute(QObject *)
 {
-    if (mnDesignerCnt == 0 || !CurrentPageShowsOutline())
+    if (Doc().mnDesignerCnt == 0 || !CurrentPageShowsOutline())
         return;
     mbScapeChange = true;
     // Button and menu item are one action: its mark is the pressed state.
@@ -155,8 +155,8 @@ int Tfrm_Main::ShowSheetDialog(bool landscape)
 
 bool Tfrm_Main::DesignTurned() const
 {
-    for (int i = 0; i < mnDesignerCnt; ++i)
-        if (xqChkArray[i] && xqDesigner[i] && xqDesigner[i]->PrinterOrientation() == 1)
+    for (int i = 0; i < Doc().mnDesignerCnt; ++i)
+        if (Doc().xqChkArray[i] && Doc().xqDesigner[i] && Doc().xqDesigner[i]->PrinterOrientation() == 1)
             return true;
     return false;
 }

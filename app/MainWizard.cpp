@@ -39,41 +39,41 @@ void TMainPlacementLink::DisableDataFileButtons()
             a->setEnabled(false);
 }
 void TMainPlacementLink::SetDataGridColumnWidths(int width) { m.DataManagerLink().SetDataGridColumnWidths(width); }
-int TMainPlacementLink::CurrentPage() const { return m.mnCurrDesigner; }
+int TMainPlacementLink::CurrentPage() const { return m.Doc().mnCurrDesigner; }
 
 TXQDesigner *TMainPlacementLink::Page(int slot)
 {
-    if (slot < 0 || slot >= static_cast<int>(m.xqDesigner.size()) || slot >= static_cast<int>(m.xqChkArray.size())
-        || !m.xqChkArray[slot])
+    if (slot < 0 || slot >= static_cast<int>(m.Doc().xqDesigner.size()) || slot >= static_cast<int>(m.Doc().xqChkArray.size())
+        || !m.Doc().xqChkArray[slot])
         return nullptr;
-    return m.xqDesigner[slot];
+    return m.Doc().xqDesigner[slot];
 }
 
 std::shared_ptr<QByteArray> TMainPlacementLink::ClipboardStream()
 {
     // Every page of the document shares one stream; any page in use has it.
-    for (size_t i = 0; i < m.xqDesigner.size(); ++i)
+    for (size_t i = 0; i < m.Doc().xqDesigner.size(); ++i)
         if (TXQDesigner *d = Page(static_cast<int>(i)); d && d->Edits().XQMS())
             return d->Edits().XQMS();
     return std::make_shared<QByteArray>();
 }
 
 bool TMainPlacementLink::SaveDocument() { return m.FileSaveCmdExecute(&m); }
-QString TMainPlacementLink::DocumentName() const { return m.mstrCurrentDGFFile; }
+QString TMainPlacementLink::DocumentName() const { return m.Doc().mstrCurrentDGFFile; }
 void TMainPlacementLink::CloseDocument() { m.OnlyFileClose(); }
 
 void TMainPlacementLink::RestartWithFirstPage()
 {
-    m.mnCurrDesigner = 0;
-    m.mnDesignerCnt = 0;
+    m.Doc().mnCurrDesigner = 0;
+    m.Doc().mnDesignerCnt = 0;
     m.CreateXQDesigner(0, 0);
     QApplication::processEvents();
 }
 
 void TMainPlacementLink::ClearDocumentName()
 {
-    m.mstrCurrentDGFFile.clear();
-    m.mstrRealFileName.clear();
+    m.Doc().mstrCurrentDGFFile.clear();
+    m.Doc().mstrRealFileName.clear();
     m.DispCurrentDesingfile();
 }
 
@@ -116,6 +116,23 @@ bool DataManagerHasOpenFile()
     return frmDataManager && frmDataManager->mbOpenedDB();
 }
 
+namespace {
+
+// What a wizard can change of the data shown: the connection's file and the
+// file the window names. A cancelled wizard that changed either gives the
+// page's own data back.
+struct TShownData {
+    QString connection, named;
+    bool operator!=(const TShownData &o) const { return connection != o.connection || named != o.named; }
+};
+
+TShownData ShownData(Tfrm_Main &main, TfrmDM &dm)
+{
+    return {dm.connData1.Connected() ? dm.connData1.FileName() : QString(), main.mData.mstrCurrentMDBFile};
+}
+
+} // namespace
+
 void InstallDataWizards(Tfrm_Main &main, TfrmDM &dm, Tfrm_SelectSheet &dialog, TMainSheetLink &link)
 {
     auto placement = std::make_shared<TMainPlacementLink>(main);
@@ -125,7 +142,8 @@ void InstallDataWizards(Tfrm_Main &main, TfrmDM &dm, Tfrm_SelectSheet &dialog, T
         // The product the sheet dialog shows is the label the fields go on.
         placement->SetSheetToDesign(wizard.DesignerField);
         wizard.move(main.geometry().center() - wizard.rect().center());
-        if (ModalRunner::Current().RunDialog(wizard) != mrOk)
+        const TShownData before = ShownData(main, dm);
+        if (ModalRunner::Current().RunDialog(wizard) != mrOk && ShownData(main, dm) != before)
             main.KeepDataOfPage(main.CurrentDesigner());
     };
     dialog.DataLinkWizard = [&main, &dm, placement](Tfrm_SelectSheet &sheets) {
@@ -138,8 +156,9 @@ void InstallDataWizards(Tfrm_Main &main, TfrmDM &dm, Tfrm_SelectSheet &dialog, T
         sheets.Guarded([&] { sheets.SetSheetToDesign(page); });
         TfrmDataWizard wizard(*placement, dm, &main);
         wizard.DataManagerHasOpenFile = DataManagerHasOpenFile;
+        const TShownData before = ShownData(main, dm);
         const int result = ModalRunner::Current().RunDialog(wizard);
-        if (result != mrOk)
+        if (result != mrOk && ShownData(main, dm) != before)
             main.KeepDataOfPage(main.CurrentDesigner());
         return result;
     };

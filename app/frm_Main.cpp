@@ -134,12 +134,13 @@ const QHash<QString, QString> &ToolButtonNames()
 
 // ============================================================ main window
 
-Tfrm_Main::Tfrm_Main(const QStringList &arguments, QWidget *parent) : QMainWindow(parent)
+Tfrm_Main::Tfrm_Main(const QStringList &arguments, QWidget *parent)
+    : QMainWindow(parent)
+    , m_document(std::make_unique<TXQDesignDocument>())
 {
     setObjectName(QStringLiteral("frm_Main"));
     setWindowTitle(QStringLiteral("Lumitra Plakato 8"));
     resize(1024, 720);
-    m_document = std::make_unique<TXQDesignDocument>();
     m_document->MessageOwner = this;
     m_commands = new TCommandList(this);
     m_commands->CreateAll();
@@ -159,7 +160,7 @@ Tfrm_Main::~Tfrm_Main()
 {
     qApp->removeEventFilter(this);
     FormDestroy();
-    xqDesigner.clear(); // the page tabs own the pages
+    Doc().ForgetPages(); // the page tabs own the pages
     if (frm_Main == this)
         frm_Main = nullptr;
 }
@@ -456,7 +457,7 @@ void Tfrm_Main::BindCommands()
         a->setChecked(!a->isChecked());
         pnLeft1->SetLock(a->isChecked());
     });
-    pnLeft1->PageUsesData = [this] { return PageBound(mnCurrDesigner); };
+    pnLeft1->PageUsesData = [this] { return PageBound(Doc().mnCurrDesigner); };
     BindDrawAndDataCommands();
     BindEditCommands();
     BindPictureCommands();
@@ -515,7 +516,7 @@ void Tfrm_Main::FormCreate(const QStringList &arguments)
     const TCommandLine cl = ParseCommandLine(arguments);
     mbDirectOpen = cl.mbDirectOpen;
     if (mbDirectOpen)
-        mstrCurrentDGFFile = mstrRealFileName = cl.documentName;
+        Doc().mstrCurrentDGFFile = Doc().mstrRealFileName = cl.documentName;
     // 15. The state without a document.
     SetFileMenuEnabled();
     pnLeft1->CollapseLowerSections();
@@ -745,15 +746,15 @@ void Tfrm_Main::FormDestroy()
 
 TXQDesigner *Tfrm_Main::CurrentDesigner() const
 {
-    if (mnCurrDesigner < 0 || mnCurrDesigner >= static_cast<int>(xqDesigner.size()))
+    if (Doc().mnCurrDesigner < 0 || Doc().mnCurrDesigner >= static_cast<int>(Doc().xqDesigner.size()))
         return nullptr;
-    return xqDesigner[mnCurrDesigner];
+    return Doc().xqDesigner[Doc().mnCurrDesigner];
 }
 
 bool Tfrm_Main::CurrentPageShowsOutline() const
 {
     const TXQDesigner *d = CurrentDesigner();
-    return d && xqChkArray[mnCurrDesigner] && d->Sheet().Visible();
+    return d && Doc().xqChkArray[Doc().mnCurrDesigner] && d->Sheet().Visible();
 }
 
 // ---------------------------------------------------------------- recent files, file menu

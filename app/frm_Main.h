@@ -7,6 +7,7 @@
 #include "MainSettings.h"
 #include "MainShell.h"
 #include "XQDObjectTypes.h"
+#include "XQDesignDocument.h"
 
 #include <QBuffer>
 #include <QFrame>
@@ -14,7 +15,6 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <functional>
-#include <memory>
 #include <memory>
 #include <vector>
 
@@ -141,15 +141,11 @@ public:
     QString XQMyDocumentsDir;
     QString XQClipArtDir;
     TMainDataBinding mData;
-    std::vector<bool> xqChkArray;
-    std::vector<TXQDesigner *> xqDesigner;
-    int mnCurrDesigner = 0, mnDesignerCnt = 0, nPrnLabels = 0;
-    bool mbCreating = false, mbModifyFlag = false, mbPGDel = false, mbPrvClicked = false, mbSelectChagne = false,
+    // The open document: its pages, the current one, its names and its
+    // saved state. The window keeps none of these itself.
+    TXQDesignDocument &Doc() const { return *m_document; }
+    bool mbPGDel = false, mbPrvClicked = false, mbSelectChagne = false,
          mbScapeChange = false, mbChangeDesignerDrawObjectType = true;
-    QString mstrCurrentDGFFile, mstrRealFileName;
-    // The file the document was last read from or written to; empty when it
-    // came from nowhere on disk (new, or converted from an older file).
-    QString mstrReadOrSavedFile;
     bool mbExcept = false, mbODOpend = false;
     // A downloaded sample design has been opened as the document.
     bool Flag_Sample = false;
@@ -214,7 +210,7 @@ public:
     // answer (mrOk, mrCancel, mrNo). Without an orientation: the design's turn.
     int ShowSheetDialog(bool landscape);
     int ShowSheetDialog() { return ShowSheetDialog(DesignTurned()); }
-    bool DocumentOpen() const { return !mstrCurrentDGFFile.isEmpty(); }
+    bool DocumentOpen() const;
     bool AnyPageModified() const;
     // The folder this run keeps its page and exchange files in; made inside
     // the configured temp folder and removed at exit.
@@ -503,7 +499,7 @@ private:
     void AddRecentFile(const QString &fileName, bool store);
     std::function<int()> m_showSheetDialog;
     // The document's container reader and writer and this run's temporary folder.
-    std::unique_ptr<class TXQDesignDocument> m_document;
+    std::unique_ptr<TXQDesignDocument> m_document;
     void BindEditCommands();
     void BindPrintCommands();
     // Preview (false) or print (true) the current page's labels.

@@ -58,8 +58,6 @@ QString PageNumberText(int Index)
 }
 
 TXQDesignDocument::TXQDesignDocument()
-    : xqChkArray(kMaxPages, false)
-    , xqDesigner(kMaxPages)
 {
     FTempDir.setAutoRemove(true);
 }
@@ -106,6 +104,10 @@ TXQDesigner *TXQDesignDocument::CreateXQDesigner(int i, int V)
     std::unique_ptr<TXQDesigner> page = MakePage(i, V);
     if (!page)
         return nullptr;
+    if (static_cast<size_t>(i) >= xqDesigner.size()) {
+        xqDesigner.resize(static_cast<size_t>(i) + 1);
+        xqChkArray.resize(static_cast<size_t>(i) + 1, false);
+    }
     delete xqDesigner[i].data();
     xqDesigner[i] = page.release();
     xqChkArray[i] = true;
@@ -116,7 +118,7 @@ TXQDesigner *TXQDesignDocument::CreateXQDesigner(int i, int V)
 int TXQDesignDocument::PageCount() const
 {
     int n = 0;
-    for (int i = 0; i < kMaxPages; ++i)
+    for (size_t i = 0; i < xqDesigner.size(); ++i)
         if (xqChkArray[i] && xqDesigner[i])
             ++n;
     return n;
@@ -124,7 +126,9 @@ int TXQDesignDocument::PageCount() const
 
 TXQDesigner *TXQDesignDocument::Page(int i) const
 {
-    return i >= 0 && i < kMaxPages && xqChkArray[i] ? xqDesigner[i].data() : nullptr;
+    return i >= 0 && static_cast<size_t>(i) < xqDesigner.size() && i < mnDesignerCnt && xqChkArray[i]
+               ? xqDesigner[i].data()
+               : nullptr;
 }
 
 TXQDesigner *TXQDesignDocument::CurrentPage() const
@@ -134,34 +138,62 @@ TXQDesigner *TXQDesignDocument::CurrentPage() const
 
 void TXQDesignDocument::Close()
 {
-    for (int i = 0; i < kMaxPages; ++i) {
-        delete xqDesigner[i].data();
-        xqDesigner[i] = nullptr;
-        xqChkArray[i] = false;
-    }
+    for (QPointer<TXQDesigner> &page : xqDesigner)
+        delete page.data();
+    ForgetPages();
+}
+
+void TXQDesignDocument::ForgetPages()
+{
+    xqDesigner.clear();
+    xqChkArray.clear();
     mnCurrDesigner = 0;
     mnDesignerCnt = 0;
+    nPrnLabels = 0;
 }
 
 std::vector<std::unique_ptr<TXQDesigner>> TXQDesignDocument::TakePages()
 {
     std::vector<std::unique_ptr<TXQDesigner>> pages;
-    for (int i = 0; i < kMaxPages; ++i) {
+    for (size_t i = 0; i < xqDesigner.size(); ++i) {
         if (xqChkArray[i] && xqDesigner[i])
             pages.emplace_back(xqDesigner[i].data());
         else
             delete xqDesigner[i].data();
-        xqDesigner[i] = nullptr;
-        xqChkArray[i] = false;
     }
-    mnCurrDesigner = 0;
-    mnDesignerCnt = 0;
+    ForgetPages();
     return pages;
 }
 
 void TXQDesignDocument::AdoptPage(TXQDesigner &Page, int Index)
 {
     Page.MoveLayers(JoinPath(XQTempDir(), QStringLiteral("page%1/").arg(++FPageSerial)), PageNumberText(Index));
+}
+
+TXQDesigner *TXQDesignDocument::TakePage(std::unique_ptr<TXQDesigner> Page, int Index)
+{
+    if (!Page || Index < 0)
+        return nullptr;
+    AdoptPage(*Page, Index);
+    const auto slot = static_cast<size_t>(Index);
+    if (slot >= xqDesigner.size()) {
+        xqDesigner.resize(slot + 1);
+        xqChkArray.resize(slot + 1, false);
+    }
+    delete xqDesigner[slot].data();
+    xqDesigner[slot] = Page.release();
+    xqChkArray[slot] = true;
+    mnDesignerCnt = std::max(mnDesignerCnt, Index + 1);
+    mnCurrDesigner = Index;
+    return xqDesigner[slot];
+}
+
+void TXQDesignDocument::RemovePage(int Index)
+{
+    if (Index < 0 || static_cast<size_t>(Index) >= xqDesigner.size())
+        return;
+    delete xqDesigner[static_cast<size_t>(Index)].data();
+    xqChkArray[static_cast<size_t>(Index)] = false;
 }
 
 bool TXQDesignDocument::Fail(const QString &text, const QString &cause)
@@ -177,7 +209,7 @@ bool TXQDesignDocument::SaveToLumitraFile(const QString &FileName)
 {
     FLastError.clear();
     QVector<TXQDesigner *> pages;
-    for (int i = 0; i < kMaxPages; ++i)
+    for (size_t i = 0; i < xqDesigner.size(); ++i)
         if (xqChkArray[i] && xqDesigner[i])
             pages.append(xqDesigner[i]);
     if (pages.isEmpty())
@@ -341,9 +373,9 @@ bool TXQDesignDocument::ReadContainer(const QByteArray &file, const QString &Fil
         return Fail(DamagedDesignFileText(), QString::fromStdString(e.what()));
     }
     Close();
-    for (size_t i = 0; i < pages.size(); ++i) {
-        xqDesigner[static_cast<int>(i)] = pages[i].release();
-        xqChkArray[static_cast<int>(i)] = true;
+    for (std::unique_ptr<TXQDesigner> &page : pages) {
+        xqDesigner.emplace_back(page.release());
+        xqChkArray.push_back(true);
     }
     mnDesignerCnt = static_cast<int>(pages.size());
     mnCurrDesigner = 0;
@@ -360,6 +392,8 @@ QString TXQDesignDocument::SetNewFileVerAutoSave(const QString &FileName, const 
     const TDesignFileHead head = ReadDesignFileHeadOf(FileName);
     if (head.Version < 0 || head.Version > 419)
         return QString();
-    const QString target = JoinPath(XQTempDir(), ExtractFileNameNoExt(mstrRealFileName) + QLatin1Char('.') + ExtName);
+    // The copy is named after the file the user opened.
+    const QString named = mstrRealFileName.isEmpty() ? FileName : mstrRealFileName;
+    const QString target = JoinPath(XQTempDir(), ExtractFileNameNoExt(named) + QLatin1Char('.') + ExtName);
     return SaveToLumitraFile(target) ? target : QString();
 }

@@ -48,6 +48,8 @@ public:
     TXQDesigner *CurrentPage() const;
     // Frees every page: an empty document.
     void Close();
+    // Forgets every page without freeing it: the pages' owners free them.
+    void ForgetPages();
     // Hands over the pages in use, in order, leaving the document empty.
     // Their layer folders still lie in this document's folder: the taker
     // adopts each before this document goes.
@@ -55,6 +57,11 @@ public:
     // Moves a page's layer folder, taken from another document, into this
     // document's folder under a new name, the page numbered as page Index.
     void AdoptPage(TXQDesigner &Page, int Index);
+    // Takes a page read apart as page Index, adopted as above, and makes it
+    // the current page; a page in that slot goes.
+    TXQDesigner *TakePage(std::unique_ptr<TXQDesigner> Page, int Index);
+    // Frees page Index; its slot stays numbered and out of use.
+    void RemovePage(int Index);
 
     // ---- files
     bool SaveToLumitraFile(const QString &FileName);
@@ -74,9 +81,11 @@ public:
     // Owner of the messages shown.
     QWidget *MessageOwner = nullptr;
 
-    // ---- state the window reads and writes
-    QVector<bool> xqChkArray;
-    QVector<QPointer<TXQDesigner>> xqDesigner;
+    // ---- the document's state: the window shows these pages and keeps no
+    // copy of its own. Slots are numbered in creation order; a deleted page
+    // keeps its slot, out of use, until the document closes.
+    std::vector<bool> xqChkArray;
+    std::vector<QPointer<TXQDesigner>> xqDesigner;
     int mnCurrDesigner = 0;
     int mnDesignerCnt = 0;
     int nPrnLabels = 0;
@@ -84,6 +93,9 @@ public:
     bool mbModifyFlag = false;
     QString mstrCurrentDGFFile;
     QString mstrRealFileName;
+    // The file the document was last read from or written to; empty when it
+    // came from nowhere on disk (new, or converted from an older file).
+    QString mstrReadOrSavedFile;
     // This run's temporary folder (ending in a separator), removed at exit.
     QString XQTempDir() const;
 

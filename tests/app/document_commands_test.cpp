@@ -170,7 +170,7 @@ TEST_F(DocumentCommandsTest, NewDrawSaveCloseAndReopenFromTheRecentList)
     EXPECT_EQ(ReadDesignFileHead(written).Kind, TDesignFileKind::Container);
 
     w.Commands().Execute("FileCloseCmd", &w);
-    EXPECT_EQ(w.mnDesignerCnt, 0);
+    EXPECT_EQ(w.Doc().mnDesignerCnt, 0);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Lumitra Plakato 8"));
     EXPECT_TRUE(runner.messages.isEmpty()); // nothing unsaved: no question
 
@@ -181,7 +181,7 @@ TEST_F(DocumentCommandsTest, NewDrawSaveCloseAndReopenFromTheRecentList)
             entry = a;
     ASSERT_NE(entry, nullptr);
     entry->trigger();
-    ASSERT_EQ(w.mnDesignerCnt, 1);
+    ASSERT_EQ(w.Doc().mnDesignerCnt, 1);
     TXQDesigner *d = w.CurrentDesigner();
     EXPECT_EQ(d->Sheet().CodeName, QStringLiteral("LS-3107"));
     EXPECT_EQ(d->SheetInfo().LabelRows, 3);
@@ -289,25 +289,25 @@ TEST_F(DocumentCommandsTest, PagesAreAddedToTenDeletedByTagAndSwitchedByTag)
     EXPECT_EQ(runner.messages[0].text, QStringLiteral("새로운 페이지는 10페이지 이상 생성할 수 없습니다."));
     // Every added page took page 0's sheet.
     for (int i = 1; i < 10; ++i)
-        EXPECT_EQ(w.xqDesigner[i]->SheetInfo().LabelRows, 3) << i;
+        EXPECT_EQ(w.Doc().xqDesigner[i]->SheetInfo().LabelRows, 3) << i;
 
     // Delete the page of slot 4 (fifth tab); Yes.
     runner.messages.clear();
     w.pnLeft1->pgPrvSheet->setCurrentIndex(4);
-    EXPECT_EQ(w.mnCurrDesigner, 4);
+    EXPECT_EQ(w.Doc().mnCurrDesigner, 4);
     del->click();
     ASSERT_EQ(runner.messages.size(), 1);
     EXPECT_EQ(runner.messages[0].text, QStringLiteral("삭제된 페이지는 되돌릴 수 없습니다. 삭제하시겠습니까?"));
     EXPECT_EQ(w.pgDesigner->count(), 9);
-    EXPECT_FALSE(w.xqChkArray[4]);
+    EXPECT_FALSE(w.Doc().xqChkArray[4]);
     // The next page takes slot 10, its tab counts slots.
     add->click();
-    EXPECT_EQ(w.mnDesignerCnt, 11);
+    EXPECT_EQ(w.Doc().mnDesignerCnt, 11);
     EXPECT_EQ(w.pgDesigner->tabText(9), QStringLiteral("11 Page"));
     EXPECT_EQ(w.pnLeft1->pgPrvSheet->tabText(9), QStringLiteral("11P"));
     // The tab at position 4 is slot 5 now: the Tag, not the position, chooses.
     w.pgDesigner->setCurrentIndex(4);
-    EXPECT_EQ(w.mnCurrDesigner, 5);
+    EXPECT_EQ(w.Doc().mnCurrDesigner, 5);
     EXPECT_EQ(w.pnLeft1->pgPrvSheet->currentIndex(), 4);
 
     // Slot 0 cannot be deleted.
@@ -345,13 +345,13 @@ TEST_F(DocumentCommandsTest, DeletingAPageOfAnOpenedDesignLeavesTheOtherPagesLab
     answers << Path("labels.dgf");
     w.Commands().Execute("FileOpenCmd", &w);
     ASSERT_EQ(w.pgDesigner->count(), 3);
-    EXPECT_NE(QDir::cleanPath(w.xqDesigner[1]->TempDir).toStdString(),
-              QDir::cleanPath(w.xqDesigner[2]->TempDir).toStdString());
+    EXPECT_NE(QDir::cleanPath(w.Doc().xqDesigner[1]->TempDir).toStdString(),
+              QDir::cleanPath(w.Doc().xqDesigner[2]->TempDir).toStdString());
     // Label 3 of either page looked at and left: its design goes to its file.
     for (int slot : {1, 2}) {
         w.SelectPageAt(slot);
         w.xqPrvLabel[slot]->SelectLabel(3);
-        ASSERT_EQ(w.xqDesigner[slot]->ObjectCount(), slot + 1);
+        ASSERT_EQ(w.Doc().xqDesigner[slot]->ObjectCount(), slot + 1);
         w.xqPrvLabel[slot]->SelectLabel(1);
     }
     w.SelectPageAt(1);
@@ -360,7 +360,7 @@ TEST_F(DocumentCommandsTest, DeletingAPageOfAnOpenedDesignLeavesTheOtherPagesLab
     ASSERT_EQ(runner.messages.size(), 1);
     ASSERT_EQ(w.pgDesigner->count(), 2);
     w.SelectPageAt(1);
-    ASSERT_EQ(w.mnCurrDesigner, 2);
+    ASSERT_EQ(w.Doc().mnCurrDesigner, 2);
     w.xqPrvLabel[2]->SelectLabel(3);
     EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 3);
     EXPECT_EQ(runner.messages.size(), 1);
@@ -447,7 +447,7 @@ TEST_F(DocumentCommandsTest, RefusingAnOverwriteShowsSaveAsAgain)
     EXPECT_EQ(dialogTitles.size(), 2);
     EXPECT_EQ(ReadAll(taken), QByteArray("mine"));
     EXPECT_TRUE(QFileInfo(Path("other.dgf")).isFile());
-    EXPECT_EQ(w.mstrCurrentDGFFile, Path("other.dgf"));
+    EXPECT_EQ(w.Doc().mstrCurrentDGFFile, Path("other.dgf"));
 }
 
 TEST_F(DocumentCommandsTest, AFailedWriteKeepsTheOldFileTheMessageAndTheModifiedPage)
@@ -484,7 +484,7 @@ TEST_F(DocumentCommandsTest, AFailedWriteKeepsTheOldFileTheMessageAndTheModified
         EXPECT_FALSE(w.FileSaveAsCmdExecute(&w));
     }
     EXPECT_EQ(Count(runner.messages, QStringLiteral("디자인 파일을 저장 하는중 에러가 발생했습니다.")), 2);
-    EXPECT_EQ(w.mstrCurrentDGFFile, file);
+    EXPECT_EQ(w.Doc().mstrCurrentDGFFile, file);
 }
 
 // The layer files of the page are written to the run's own folder before the
@@ -543,7 +543,7 @@ TEST_F(DocumentCommandsTest, AWriteFailingAtTheEndKeepsTheEditsUnsaved)
         w.Commands().Execute("FileCloseCmd", &w);
         runner.onMessage = nullptr;
         EXPECT_EQ(Count(runner.messages, kSaveQuestion), 1);
-        ASSERT_EQ(w.mnDesignerCnt, 1);
+        ASSERT_EQ(w.Doc().mnDesignerCnt, 1);
 
         // Once the fault is gone the same command saves and clears the mark.
         EXPECT_TRUE(w.FileSaveCmdExecute(&w));
@@ -563,9 +563,9 @@ TEST_F(DocumentCommandsTest, ATemplateWithTheContainerMarkOpensAsAContainer)
     answers << Path("t.dgt");
     w.Commands().Execute("FileOpenCmd", &w);
     EXPECT_EQ(dialogTitles.last(), QStringLiteral("디자인 파일 열기"));
-    ASSERT_EQ(w.mnDesignerCnt, 1);
+    ASSERT_EQ(w.Doc().mnDesignerCnt, 1);
     EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
-    EXPECT_EQ(w.mstrCurrentDGFFile, Path("t.dgt"));
+    EXPECT_EQ(w.Doc().mstrCurrentDGFFile, Path("t.dgt"));
     // A template is no recent design.
     EXPECT_FALSE(w.MRUList.Items().contains(Path("t.dgt")));
 }
@@ -604,8 +604,8 @@ TEST_F(DocumentCommandsTest, OlderDesignFilesOpenUnderTheDesignName)
         for (const MessageRequest &m : runner.messages)
             ADD_FAILURE() << m.text.toStdString();
         ASSERT_TRUE(w.DocumentOpen());
-        EXPECT_EQ(w.mstrCurrentDGFFile, Path(c.name));
-        ASSERT_EQ(w.mnDesignerCnt, 1);
+        EXPECT_EQ(w.Doc().mstrCurrentDGFFile, Path(c.name));
+        ASSERT_EQ(w.Doc().mnDesignerCnt, 1);
         TXQDesigner *d = w.CurrentDesigner();
         ASSERT_TRUE(d);
         QStringList captions;
@@ -645,12 +645,12 @@ TEST_F(DocumentCommandsTest, ADamagedFileOpensNothing)
         answers << Path("bad.dgf");
         w.Commands().Execute("FileOpenCmd", &w);
         if (w.DocumentOpen()) {
-            EXPECT_GE(w.mnDesignerCnt, 1);
+            EXPECT_GE(w.Doc().mnDesignerCnt, 1);
             w.CurrentDesigner()->RenderPage();
             runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
             w.Commands().Execute("FileCloseCmd", &w);
         } else {
-            EXPECT_EQ(w.mnDesignerCnt, 0);
+            EXPECT_EQ(w.Doc().mnDesignerCnt, 0);
         }
     }
 }
@@ -690,10 +690,10 @@ TEST_F(DocumentCommandsTest, SheetChangeMarksEveryPageModified)
     add->click();
     EXPECT_FALSE(w.Action("FileSheetChangeCmd")->isEnabled());
     for (int i = 0; i < 3; ++i)
-        w.xqDesigner[i]->SetModified(false);
+        w.Doc().xqDesigner[i]->SetModified(false);
     w.FileSheetChangeCmdExecute();
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(w.xqDesigner[i]->Modified()) << i;
+        EXPECT_TRUE(w.Doc().xqDesigner[i]->Modified()) << i;
 }
 
 TEST_F(DocumentCommandsTest, NewAndCloseEmptyOnlyTheRunFolder)
@@ -731,10 +731,10 @@ TEST_F(DocumentCommandsTest, NewAndCloseEmptyOnlyTheRunFolder)
     for (int slot : {0, 1, 2}) {
         QFile f(QDir(run).filePath(QStringLiteral("zubtemp_%1.$$$").arg(slot)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        QFile g(QDir(w.xqDesigner[slot]->TempDir).filePath(QStringLiteral("0%1_001.$$$").arg(slot + 1)));
+        QFile g(QDir(w.Doc().xqDesigner[slot]->TempDir).filePath(QStringLiteral("0%1_001.$$$").arg(slot + 1)));
         ASSERT_TRUE(g.open(QIODevice::WriteOnly));
     }
-    const QString page1 = w.xqDesigner[1]->TempDir;
+    const QString page1 = w.Doc().xqDesigner[1]->TempDir;
     w.pgDesigner->setCurrentIndex(1);
     w.pnLeft1->findChild<QToolButton *>("vgmgImage3")->click();
     EXPECT_FALSE(QFileInfo::exists(QDir(run).filePath("zubtemp_1.$$$")));
@@ -755,7 +755,7 @@ TEST_F(DocumentCommandsTest, ADeletedPageRemovesTheLayerFilesItHasNotTheNamesIts
     w.Commands().Execute("FileNewCmd", &w);
     w.pnLeft1->findChild<QToolButton *>("vgmgImage2")->click();
     ASSERT_EQ(w.pgDesigner->count(), 2);
-    TXQDesigner *page = w.xqDesigner[1];
+    TXQDesigner *page = w.Doc().xqDesigner[1];
     page->FSheetInfo.MixLBLCnt = 2;
     const QDir folder(page->TempDir);
     const QStringList layers = {"02_000.$$$", "02_002.$$$", "02_377.$$$", "02_1200.$$$"};
@@ -839,7 +839,7 @@ TEST_F(DocumentCommandsTest, RulersCountFromTheLabelOnNewAndReopenedDesigns)
     w.Commands().Execute("FileCloseCmd", &w);
     answers << Path("rulers.dgf");
     w.Commands().Execute("FileOpenCmd", &w);
-    ASSERT_EQ(w.mnDesignerCnt, 1);
+    ASSERT_EQ(w.Doc().mnDesignerCnt, 1);
     check("reopened");
 }
 
@@ -856,10 +856,10 @@ TEST_F(DocumentCommandsTest, TextToolsFollowTheDocument)
     const char *const tools[] = {"XQLabelCmd", "XQVLabelCmd", "XQMemoCmd"};
     const auto offered = [&w](const char *name) { return w.Action(QString::fromLatin1(name))->isEnabled(); };
     const auto nothingPlaced = [&w](const char *when) {
-        for (size_t i = 0; i < w.xqDesigner.size(); ++i)
-            if (w.xqDesigner[i]) {
-                EXPECT_EQ(w.xqDesigner[i]->ObjectCount(), 0) << when;
-                EXPECT_FALSE(w.xqDesigner[i]->Modified()) << when;
+        for (size_t i = 0; i < w.Doc().xqDesigner.size(); ++i)
+            if (w.Doc().xqDesigner[i]) {
+                EXPECT_EQ(w.Doc().xqDesigner[i]->ObjectCount(), 0) << when;
+                EXPECT_FALSE(w.Doc().xqDesigner[i]->Modified()) << when;
             }
     };
     for (const char *t : tools) {
@@ -1141,7 +1141,7 @@ TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedLeavesTheUnsavedDesignOnEver
             EXPECT_EQ(runner.messages.last().text, kSaveQuestion);
             ASSERT_TRUE(w.DocumentOpen());
             // A drop reads the design into the page, under the design's name.
-            EXPECT_EQ(w.mstrCurrentDGFFile, r.road == Road::Drop ? DgfNameOf(file) : file);
+            EXPECT_EQ(w.Doc().mstrCurrentDGFFile, r.road == Road::Drop ? DgfNameOf(file) : file);
             EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
             EXPECT_EQ(w.AnyPageModified(), r.road == Road::Drop);
             continue;
@@ -1157,7 +1157,7 @@ TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedLeavesTheUnsavedDesignOnEver
         EXPECT_TRUE(w.AnyPageModified());
         EXPECT_TRUE(w.Action("FileSaveCmd")->isEnabled());
         EXPECT_EQ(w.windowTitle(), title);
-        EXPECT_EQ(QFileInfo(w.mstrCurrentDGFFile).completeBaseName(), QStringLiteral("새 디자인"));
+        EXPECT_EQ(QFileInfo(w.Doc().mstrCurrentDGFFile).completeBaseName(), QStringLiteral("새 디자인"));
     }
 }
 
@@ -1254,14 +1254,14 @@ TEST_F(DocumentCommandsTest, TheDesignOpenedIsTheOneCheckedWhenTheFileChangesDur
         EXPECT_EQ(runner.messages.size(), 1) << runner.messages.value(1).text.toStdString();
         ASSERT_TRUE(w.DocumentOpen());
         // A drop gives the current page the file's first page.
-        ASSERT_EQ(w.mnDesignerCnt, r.kind == ThreePages && r.road != Road::Drop ? 3 : 1);
+        ASSERT_EQ(w.Doc().mnDesignerCnt, r.kind == ThreePages && r.road != Road::Drop ? 3 : 1);
         if (r.kind == PreviousPage)
             EXPECT_EQ(CaptionsOf(w.CurrentDesigner()), QStringList{QStringLiteral("이전것")});
         else
             EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
-        for (int i = 0; i < w.mnDesignerCnt; ++i)
-            EXPECT_TRUE(ReadByTheCheck(w.xqDesigner[size_t(i)], atQuestion, before)) << "page " << i;
-        EXPECT_EQ(w.mstrCurrentDGFFile, r.road == Road::Drop || r.kind == PreviousPage ? DgfNameOf(file) : file);
+        for (int i = 0; i < w.Doc().mnDesignerCnt; ++i)
+            EXPECT_TRUE(ReadByTheCheck(w.Doc().xqDesigner[size_t(i)], atQuestion, before)) << "page " << i;
+        EXPECT_EQ(w.Doc().mstrCurrentDGFFile, r.road == Road::Drop || r.kind == PreviousPage ? DgfNameOf(file) : file);
         runner.onMessage = nullptr;
     }
 }
@@ -1297,7 +1297,7 @@ TEST_F(DocumentCommandsTest, ADesignCutShortIsRefusedOnEveryRoadAndTheOpenDesign
                 w.Commands().Execute("FileOpenCmd", &w);
                 answers << Path("work.dgf");
                 w.Commands().Execute("FileOpenCmd", &w);
-                ASSERT_EQ(w.mstrCurrentDGFFile, Path("work.dgf"));
+                ASSERT_EQ(w.Doc().mstrCurrentDGFFile, Path("work.dgf"));
             }
             WriteAll(file, k.bytes.left(cut));
             runner.messages.clear();
@@ -1306,7 +1306,7 @@ TEST_F(DocumentCommandsTest, ADesignCutShortIsRefusedOnEveryRoadAndTheOpenDesign
             ASSERT_EQ(runner.messages.size(), 1);
             EXPECT_EQ(runner.messages[0].text, damaged);
             ASSERT_TRUE(w.DocumentOpen());
-            EXPECT_EQ(w.mstrCurrentDGFFile, Path("work.dgf"));
+            EXPECT_EQ(w.Doc().mstrCurrentDGFFile, Path("work.dgf"));
             EXPECT_FALSE(w.AnyPageModified());
             runner.messages.clear();
             w.FileSaveCmdExecute(&w);
@@ -1386,7 +1386,7 @@ TEST_F(DocumentCommandsTest, AnOlderPageOpenedBesideADesignOfItsNameAsksBeforeRe
             QApplication::processEvents();
         }
         ASSERT_TRUE(w.DocumentOpen());
-        EXPECT_EQ(w.mstrCurrentDGFFile, Path("x.dgf"));
+        EXPECT_EQ(w.Doc().mstrCurrentDGFFile, Path("x.dgf"));
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Lumitra Plakato 8 [x.dgn]"));
         if (by == By::Container)
             EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 0);
@@ -1458,7 +1458,7 @@ TEST_F(DocumentCommandsTest, ADroppedDesignTakesTheCurrentPageAlone)
                 w.Commands().Execute("XQRectCmd", w.Action("XQRectCmd"));
         }
         w.SelectPageAt(1);
-        const QString name = w.mstrCurrentDGFFile;
+        const QString name = w.Doc().mstrCurrentDGFFile;
         runner.messages.clear();
         std::vector<QPointer<TXQDesigner>> atQuestion;
         const std::vector<QPointer<TXQDesigner>> before = PagesAlive();
@@ -1475,11 +1475,11 @@ TEST_F(DocumentCommandsTest, ADroppedDesignTakesTheCurrentPageAlone)
         ASSERT_EQ(w.pgDesigner->count(), 3);
         std::vector<int> counts;
         for (int tab = 0; tab < 3; ++tab)
-            counts.push_back(w.xqDesigner[size_t(w.pgDesigner->widget(tab)->property("Tag").toInt())]->ObjectCount());
+            counts.push_back(w.Doc().xqDesigner[size_t(w.pgDesigner->widget(tab)->property("Tag").toInt())]->ObjectCount());
         EXPECT_EQ(counts, (std::vector<int>{1, r.read ? r.objects : 2, 3}));
-        EXPECT_EQ(w.mnCurrDesigner, 1);
+        EXPECT_EQ(w.Doc().mnCurrDesigner, 1);
         EXPECT_TRUE(w.DocumentOpen());
-        EXPECT_EQ(w.mstrCurrentDGFFile, r.read ? DgfNameOf(Path(r.file)) : name);
+        EXPECT_EQ(w.Doc().mstrCurrentDGFFile, r.read ? DgfNameOf(Path(r.file)) : name);
         EXPECT_TRUE(w.AnyPageModified());
     }
     runner.onMessage = nullptr;
@@ -1496,7 +1496,7 @@ TEST_F(DocumentCommandsTest, AnOlderPageOpenedIsNoRecentDesignUntilSavedUnderIts
     answers << Path("auto5.dgn");
     w.Commands().Execute("FileOpenCmd", &w);
     ASSERT_TRUE(w.DocumentOpen());
-    ASSERT_EQ(w.mstrCurrentDGFFile, Path("auto5.dgf"));
+    ASSERT_EQ(w.Doc().mstrCurrentDGFFile, Path("auto5.dgf"));
     EXPECT_EQ(w.MRUList.Items(), QStringList());
     {
         // Nor is it stored for the next start.

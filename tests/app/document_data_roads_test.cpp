@@ -185,7 +185,7 @@ TEST_F(DocumentDataRoads, ACancelledDataWizardLeavesNoDataOpen)
         ASSERT_EQ(shown, 1);
         EXPECT_FALSE(w->DocumentOpen());
         ExpectNoDataAnywhere();
-        for (int i = 0; i < w->mnDesignerCnt; ++i) {
+        for (int i = 0; i < w->Doc().mnDesignerCnt; ++i) {
             if (TXQDesigner *d = w->Page(i)) {
                 EXPECT_FALSE(d->UsedDB()) << i;
             }

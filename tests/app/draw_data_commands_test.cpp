@@ -60,7 +60,7 @@ struct ScopedDataModule {
 // The insert commands are offered with a document open.
 void OpenUntitledDocument(Tfrm_Main &w)
 {
-    w.mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
     w.SetFileMenuEnabled();
 }
 

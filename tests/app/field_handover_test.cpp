@@ -104,12 +104,12 @@ TEST(FieldHandOver, SheetThenPrintItemDialogByOutlineAndTarget)
             d->CreateToDesigner = true;
             d->CreateObject(otLabel)->SetObjectBounds(d->Sheet().LeftMM() + 2, d->Sheet().TopMM() + 20, 20, 5);
             d->SetModified(false);
-            EXPECT_TRUE(w.DataManagerLink().LabelDesignHandOver(w.mnCurrDesigner, false, c.newDesign));
+            EXPECT_TRUE(w.DataManagerLink().LabelDesignHandOver(w.Doc().mnCurrDesigner, false, c.newDesign));
             EXPECT_EQ(sheetDialogs, c.sheetDialogs);
             EXPECT_EQ(placements, c.placement ? 1 : 0);
             if (c.placement) {
                 EXPECT_EQ(gubun, c.applyGubun);
-                EXPECT_FALSE(w.mstrCurrentDGFFile.isEmpty());
+                EXPECT_FALSE(w.Doc().mstrCurrentDGFFile.isEmpty());
             }
             TXQDesigner *page = w.CurrentDesigner();
             EXPECT_EQ(Fields(*page), c.objects);

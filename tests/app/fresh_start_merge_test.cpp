@@ -176,7 +176,7 @@ TEST_P(FolderSettings, JoinsDoNotDependOnTheFinalSeparator)
     EXPECT_TRUE(QFileInfo::exists(data + "/e2emembers.mdb")) << Messages().join('|').toStdString();
     EXPECT_FALSE(QFileInfo::exists(data + "e2emembers.mdb"));
     EXPECT_EQ(w->mData.mstrCurrentMDBFile, data + "/e2emembers.mdb");
-    EXPECT_EQ(w->mstrCurrentDGFFile, design + "/새 디자인.dgf");
+    EXPECT_EQ(w->Doc().mstrCurrentDGFFile, design + "/새 디자인.dgf");
     EXPECT_EQ(w->windowTitle(), "Lumitra Plakato 8 [새 디자인.dgf]");
 }
 
@@ -220,7 +220,7 @@ TEST_P(HandOverSave, SaveIsOfferedOnTheDesignOfTheHandOver)
     };
     w->Commands().Execute("DataCreateOpenCmd", w->Action("DataCreateOpenCmd"));
     ASSERT_EQ(placements, 1);
-    EXPECT_EQ(QFileInfo(w->mstrCurrentDGFFile).fileName(), "새 디자인.dgf");
+    EXPECT_EQ(QFileInfo(w->Doc().mstrCurrentDGFFile).fileName(), "새 디자인.dgf");
     EXPECT_TRUE(w->CurrentDesigner()->Modified());
     EXPECT_TRUE(w->Action("FileSaveCmd")->isEnabled());
     auto *button = w->findChild<QWidget *>("vgbtmpbtnSave");

@@ -46,7 +46,7 @@ TXQDesigner *OpenLabelSheet(Tfrm_Main &w)
     if (!d)
         return nullptr;
     d->ApplySheetRecord(Sheet2x4());
-    w.mstrCurrentDGFFile = QStringLiteral("/tmp/labels.dgf");
+    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/labels.dgf");
     w.SetFileMenuEnabled();
     return d;
 }
@@ -174,7 +174,7 @@ TEST(LabelCommands, EachPageHasItsViewAndThePopupWorksOnWholeLabels)
     RightClick(*v, 7);
     Trigger(w, "mnCopy");
     w.AddPageClick();
-    ASSERT_EQ(w.mnCurrDesigner, 1);
+    ASSERT_EQ(w.Doc().mnCurrDesigner, 1);
     TXQPvLabel *v2 = w.xqPrvLabel[1];
     TXQDesigner *d2 = w.CurrentDesigner();
     ASSERT_TRUE(v2 && d2 && d2 != d);
@@ -196,7 +196,7 @@ TEST(LabelCommands, EachPageHasItsViewAndThePopupWorksOnWholeLabels)
     EXPECT_EQ(d2->ObjectCount(), 1); // the shown label holds one copy, not two
     EXPECT_TRUE(runner.messages.isEmpty()); // no other label had a design
     EXPECT_TRUE(d2->Modified());
-    w.mstrCurrentDGFFile.clear();
+    w.Doc().mstrCurrentDGFFile.clear();
 }
 
 namespace {
@@ -258,9 +258,9 @@ TEST(LabelCommands, TheThumbnailFollowsDrawingAndUndoOnEveryPage)
     // An added page gets its own view of the same size on its own tab, and
     // its drawing shows there, not on the first page's view.
     w.AddPageClick();
-    ASSERT_EQ(w.mnCurrDesigner, 1);
+    ASSERT_EQ(w.Doc().mnCurrDesigner, 1);
     TXQPvLabel *v2 = w.xqPrvLabel[1];
-    TXQDesigner *d2 = w.xqDesigner[1];
+    TXQDesigner *d2 = w.Doc().xqDesigner[1];
     ASSERT_TRUE(v2 && d2);
     EXPECT_EQ(v2->geometry(), QRect(1, 9, 180, 256));
     EXPECT_EQ(v2->parentWidget(), w.tbPrvLabel[1]);
@@ -276,7 +276,7 @@ TEST(LabelCommands, TheThumbnailFollowsDrawingAndUndoOnEveryPage)
     QApplication::processEvents();
     EXPECT_GT(DarkPixelsOfCell(*v2, 1), page2Before + 20);
     EXPECT_EQ(DarkPixelsOfCell(*v, 1), before1);
-    w.mstrCurrentDGFFile.clear();
+    w.Doc().mstrCurrentDGFFile.clear();
 }
 
 TEST(LabelCommands, PasteToAllPagesGivesEveryLabelOfEveryPageTheCurrentLabel)
@@ -291,13 +291,13 @@ TEST(LabelCommands, PasteToAllPagesGivesEveryLabelOfEveryPageTheCurrentLabel)
     ASSERT_TRUE(d0);
     w.AddPageClick();
     w.AddPageClick();
-    ASSERT_EQ(w.mnDesignerCnt, 3);
-    TXQDesigner *d1 = w.xqDesigner[1], *d2 = w.xqDesigner[2];
+    ASSERT_EQ(w.Doc().mnDesignerCnt, 3);
+    TXQDesigner *d1 = w.Doc().xqDesigner[1], *d2 = w.Doc().xqDesigner[2];
     // Page 2 has a label of its own that will be overwritten.
     w.pgDesigner->setCurrentIndex(1);
     Design(*d1, 2, QStringLiteral("옛것"));
     w.pgDesigner->setCurrentIndex(0);
-    ASSERT_EQ(w.mnCurrDesigner, 0);
+    ASSERT_EQ(w.Doc().mnCurrDesigner, 0);
     // The first page has an object on every label (its master layer) and
     // label 3 of its own.
     d0->CurrentLabel = 1;
@@ -353,11 +353,11 @@ TEST(LabelCommands, PasteToAllPagesGivesEveryLabelOfEveryPageTheCurrentLabel)
     shown0.sort();
     EXPECT_EQ(shown0, (QStringList{QStringLiteral("공통"), QStringLiteral("셋")}));
     // The first page is current again in both rows.
-    EXPECT_EQ(w.mnCurrDesigner, 0);
+    EXPECT_EQ(w.Doc().mnCurrDesigner, 0);
     EXPECT_EQ(w.pgDesigner->currentIndex(), 0);
     EXPECT_EQ(w.pnLeft1->pgPrvSheet->currentIndex(), 0);
     EXPECT_TRUE(w.Action("FileSaveCmd")->isEnabled());
-    w.mstrCurrentDGFFile.clear();
+    w.Doc().mstrCurrentDGFFile.clear();
 }
 
 // Run by hand (under Xvfb with QT_QPA_PLATFORM=xcb to see the real window):
@@ -391,7 +391,7 @@ TEST(LabelCommands, DISABLED_Screenshot)
     QApplication::processEvents();
     w.grab().save(QStringLiteral("/tmp/labelview_window.png"));
     v->grab().save(QStringLiteral("/tmp/labelview_view.png"));
-    w.mstrCurrentDGFFile.clear();
+    w.Doc().mstrCurrentDGFFile.clear();
 }
 
 // A multi-label move takes the shown label along when it is one of the

@@ -334,14 +334,14 @@ TEST_F(MainWindowTest, CommandLineDocumentIsOpenedAtShow)
     int opens = 0;
     w.OpenDocumentRequest = [&] { ++opens; };
     EXPECT_TRUE(w.mbDirectOpen);
-    EXPECT_EQ(w.mstrCurrentDGFFile, "/home/u/a.dgf");
+    EXPECT_EQ(w.Doc().mstrCurrentDGFFile, "/home/u/a.dgf");
     w.show();
     Settle();
     EXPECT_EQ(opens, 1);
     EXPECT_EQ(w.LastStartupChoice(), TStartupChoice::OpenDocument);
     Tfrm_Main launcherStart({"zub"});
     EXPECT_FALSE(launcherStart.mbDirectOpen);
-    EXPECT_TRUE(launcherStart.mstrCurrentDGFFile.isEmpty());
+    EXPECT_TRUE(launcherStart.Doc().mstrCurrentDGFFile.isEmpty());
 }
 
 TEST_F(MainWindowTest, CreationMakesPrivateTempFolderAndDesktopFiles)
@@ -442,7 +442,7 @@ TEST_F(MainWindowTest, PaletteColumnsAndFloating)
     // The label tool is offered with a document now that labels exist; the
     // two menu buttons open the insert menu.
     EXPECT_FALSE(p->Button(2)->isEnabled());
-    w.mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
     w.SetFileMenuEnabled();
     EXPECT_TRUE(p->Button(2)->isEnabled());
     TDropPlacement middle;
@@ -627,7 +627,7 @@ TEST_F(MainWindowTest, DISABLED_Screenshots)
     // arrangement section open.
     w.pnl_ToolPa->Dock();
     w.SetPanelSide(true);
-    w.mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
     w.SetFileMenuEnabled();
     Click(w.pnLeft1->findChild<QLabel *>("img_pnLM22"));
     Settle();

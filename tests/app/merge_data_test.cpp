@@ -113,7 +113,7 @@ TXQDesigner *OpenLabelSheet(Tfrm_Main &w, const QString &name)
     w.show();
     TXQDesigner *d = w.CurrentDesigner();
     d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
-    w.mstrCurrentDGFFile = name;
+    w.Doc().mstrCurrentDGFFile = name;
     w.SetFileMenuEnabled();
     w.xqPrvLabel[0]->SyncFromDesigner();
     return d;
@@ -335,7 +335,7 @@ TEST_F(MergeDataTest, TheBindingIsSavedWithTheDesignAndAMovedFileIsReported)
         Tfrm_Main w;
         TXQDesigner *d = w.CurrentDesigner();
         d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
-        w.mstrCurrentDGFFile = w.mstrRealFileName = design;
+        w.Doc().mstrCurrentDGFFile = w.Doc().mstrRealFileName = design;
         w.mData.mstrDataMode = "DM_DATA";
         w.mData.mstrCurrentMDBFile = file;
         w.mData.mnCurrentSelectMode = 1;
@@ -354,7 +354,7 @@ TEST_F(MergeDataTest, TheBindingIsSavedWithTheDesignAndAMovedFileIsReported)
         EXPECT_FALSE(w.CurrentDesigner()->Modified());
         // Closing the data unbinds the design: its file no longer holds what
         // a save would write, so the design counts as unsaved.
-        w.mstrCurrentDGFFile = w.mstrRealFileName = design;
+        w.Doc().mstrCurrentDGFFile = w.Doc().mstrRealFileName = design;
         w.SetFileMenuEnabled();
         ASSERT_FALSE(w.Action("FileSaveCmd")->isEnabled());
         w.Action("DataCloseCmd")->trigger();

@@ -105,7 +105,7 @@ TEST_F(MergePrint, BoundDesignOpenedAgain)
     ASSERT_FALSE(w->MemberTableOpen());
     openFile = saveFile;
     w->Commands().Execute("FileOpenCmd", w->Action("FileOpenCmd"));
-    ASSERT_EQ(w->mstrCurrentDGFFile, openFile);
+    ASSERT_EQ(w->Doc().mstrCurrentDGFFile, openFile);
     ASSERT_TRUE(w->MemberTableOpen());
     EXPECT_FALSE(w->AnyPageModified());
     // The toolbar's preview walks every member and changes nothing: Save

@@ -199,7 +199,7 @@ TEST_F(NewDesignData, NewCancelledAtTheSaveQuestionChangesNothing)
         w->pnLeft1->HeaderClicked(TLeftFunctionPanel::LabelSheet);
         EXPECT_EQ(Messages(), QStringList{kSectionRefused});
         EXPECT_FALSE(w->pnLeft1->IsOpen(TLeftFunctionPanel::LabelSheet));
-        EXPECT_EQ(w->mnDesignerCnt, 1);
+        EXPECT_EQ(w->Doc().mnDesignerCnt, 1);
         EXPECT_FALSE(Page().TakesLabelCopies());
     }
 }
@@ -218,7 +218,7 @@ TEST_F(NewDesignData, AMovedDataFileDeclinedKeepsTheBindingInWhatASaveWrites)
 
     openFile = design;
     w->Commands().Execute("FileOpenCmd", w->Action("FileOpenCmd"));
-    ASSERT_EQ(w->mstrCurrentDGFFile, design);
+    ASSERT_EQ(w->Doc().mstrCurrentDGFFile, design);
     EXPECT_EQ(dataDialogTitle, QStringLiteral("자료 열기"));
     EXPECT_FALSE(w->MemberTableOpen());
     EXPECT_FALSE(w->AnyPageModified());
@@ -338,7 +338,7 @@ TEST_F(DocumentState, EveryRoadAsksThePagesOneBinding)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         c.make();
-        ASSERT_EQ(w->mnDesignerCnt, 1);
+        ASSERT_EQ(w->Doc().mnDesignerCnt, 1);
         EXPECT_EQ(Page().UsedDB(), c.bound);
         EXPECT_EQ(Page().TakesLabelCopies(), !c.bound);
         {
@@ -378,7 +378,7 @@ TEST_F(DocumentState, TheDataManagersDataCloseEndsADeclinedBinding)
     w->Commands().Execute("XQRectCmd", w->Action("XQRectCmd"));
     ASSERT_EQ(Page().ObjectCount() > 0, true);
     ASSERT_TRUE(w->FileSaveCmdExecute(w.get()));
-    ASSERT_EQ(w->mstrCurrentDGFFile, design);
+    ASSERT_EQ(w->Doc().mstrCurrentDGFFile, design);
     TXQDesignDocument doc;
     ASSERT_TRUE(doc.LoadFromLumitraFile(design)) << doc.LastError().toStdString();
     EXPECT_FALSE(doc.Page(0)->UsedDB());
@@ -443,7 +443,7 @@ TEST_F(DocumentState, NewShowsTheLandscapeBoxClearedAndTakesATickMadeThere)
         {"page 2 alone turned",
          [this] {
              w->pnLeft1->findChild<QToolButton *>(QStringLiteral("vgmgImage2"))->click();
-             ASSERT_EQ(w->mnCurrDesigner, 1);
+             ASSERT_EQ(w->Doc().mnCurrDesigner, 1);
              w->Commands().Execute("FileSheetScapeCmd", w.get());
              w->pgDesigner->setCurrentIndex(0);
          }},
@@ -467,14 +467,14 @@ TEST_F(DocumentState, NewShowsTheLandscapeBoxClearedAndTakesATickMadeThere)
                 NewDesign();
                 d.turn();
                 if (!modified)
-                    for (int i = 0; i < w->mnDesignerCnt; ++i)
+                    for (int i = 0; i < w->Doc().mnDesignerCnt; ++i)
                         if (TXQDesigner *p = w->Page(i))
                             p->SetModified(false);
                 tick = ticked;
                 shown = true;
                 w->Commands().Execute("FileNewCmd", w->Action("FileNewCmd"));
                 EXPECT_FALSE(shown) << "the box shows cleared";
-                ASSERT_EQ(w->mnDesignerCnt, 1);
+                ASSERT_EQ(w->Doc().mnDesignerCnt, 1);
                 EXPECT_EQ(Page().PrinterOrientation(), ticked ? 1 : 0);
                 EXPECT_EQ(w->Action("FileSheetScapeCmd")->isChecked(), ticked);
                 EXPECT_EQ(w->DesignTurned(), ticked);

@@ -212,7 +212,7 @@ protected:
 
 void OpenDocument(Tfrm_Main &w)
 {
-    w.mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
     w.SetFileMenuEnabled();
 }
 

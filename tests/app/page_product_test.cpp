@@ -124,7 +124,7 @@ protected:
     {
         answers << Path(name);
         w->Commands().Execute("FileOpenCmd", w->Action("FileOpenCmd"));
-        ASSERT_EQ(w->mstrCurrentDGFFile, Path(name));
+        ASSERT_EQ(w->Doc().mstrCurrentDGFFile, Path(name));
     }
     void ShowLabel(int n)
     {
@@ -217,11 +217,11 @@ TEST_F(PageProductTest, AProductCancelledInTheDialogNeverReachesThePage)
     w->Commands().Execute("ViewZrealCmd", w->Action("ViewZrealCmd"));
     w->mnStateZoom = 160;
     w->AddPageClick();
-    ASSERT_EQ(w->mnDesignerCnt, 2);
+    ASSERT_EQ(w->Doc().mnDesignerCnt, 2);
     for (int slot = 0; slot < 2; ++slot) {
-        EXPECT_EQ(w->xqDesigner[slot]->Sheet().CodeName, QStringLiteral("LT3021")) << slot;
-        EXPECT_EQ(w->xqDesigner[slot]->SheetInfo().LabelRows, 3) << slot;
-        EXPECT_EQ(w->xqDesigner[slot]->SheetInfo().LabelCols, 7) << slot;
+        EXPECT_EQ(w->Doc().xqDesigner[slot]->Sheet().CodeName, QStringLiteral("LT3021")) << slot;
+        EXPECT_EQ(w->Doc().xqDesigner[slot]->SheetInfo().LabelRows, 3) << slot;
+        EXPECT_EQ(w->Doc().xqDesigner[slot]->SheetInfo().LabelCols, 7) << slot;
     }
 }
 
@@ -235,9 +235,9 @@ TEST_F(PageProductTest, AnAddedPageKeepsALandscapeDesignAndIsCentred)
     ASSERT_NEAR(double(first->Sheet().WidthMM()), 38.1, 1e-9);
     ASSERT_NEAR(double(first->Sheet().HeightMM()), 63.5, 1e-9);
     w->AddPageClick();
-    ASSERT_EQ(w->mnDesignerCnt, 2);
+    ASSERT_EQ(w->Doc().mnDesignerCnt, 2);
     QApplication::processEvents();
-    TXQDesigner *added = w->xqDesigner[1];
+    TXQDesigner *added = w->Doc().xqDesigner[1];
     EXPECT_EQ(added->PrinterOrientation(), 1);
     EXPECT_NEAR(double(added->Sheet().WidthMM()), 38.1, 1e-9);
     EXPECT_NEAR(double(added->Sheet().HeightMM()), 63.5, 1e-9);
@@ -253,9 +253,9 @@ TEST_F(PageProductTest, AnAddedPageKeepsALandscapeDesignAndIsCentred)
     SaveAs(QStringLiteral("landscape.dgf"));
     w->Commands().Execute("FileCloseCmd", w.get());
     Open(QStringLiteral("landscape.dgf"));
-    ASSERT_EQ(w->mnDesignerCnt, 2);
+    ASSERT_EQ(w->Doc().mnDesignerCnt, 2);
     for (int slot = 0; slot < 2; ++slot)
-        EXPECT_EQ(w->xqDesigner[slot]->PrinterOrientation(), 1) << slot;
+        EXPECT_EQ(w->Doc().xqDesigner[slot]->PrinterOrientation(), 1) << slot;
     EXPECT_TRUE(w->Action("FileSheetScapeCmd")->isChecked());
     EXPECT_TRUE(selection->cbLandScape->isChecked());
 }
@@ -282,9 +282,9 @@ TEST_F(PageProductTest, AnEmptyPageShownAtAnotherZoomLiesWhereTheZoomedOneDoes)
 {
     New(kLT3021);
     w->AddPageClick();
-    ASSERT_EQ(w->mnDesignerCnt, 2);
+    ASSERT_EQ(w->Doc().mnDesignerCnt, 2);
     QApplication::processEvents();
-    TXQDesigner *first = w->xqDesigner[0], *second = w->xqDesigner[1];
+    TXQDesigner *first = w->Doc().xqDesigner[0], *second = w->Doc().xqDesigner[1];
     // Each page has been shown once, so both have the size they show at.
     w->SelectPageAt(0);
     QApplication::processEvents();
@@ -313,12 +313,12 @@ TEST_F(PageProductTest, PageTwoOfAReopenedDesignIsCentredAndDrawsOnItsLabel)
 {
     New(kLT3021);
     w->AddPageClick();
-    ASSERT_EQ(w->mnDesignerCnt, 2);
+    ASSERT_EQ(w->Doc().mnDesignerCnt, 2);
     SaveAs(QStringLiteral("two.dgf"));
     w->Commands().Execute("FileCloseCmd", w.get());
     Open(QStringLiteral("two.dgf"));
-    ASSERT_EQ(w->mnDesignerCnt, 2);
-    TXQDesigner *first = w->xqDesigner[0], *second = w->xqDesigner[1];
+    ASSERT_EQ(w->Doc().mnDesignerCnt, 2);
+    TXQDesigner *first = w->Doc().xqDesigner[0], *second = w->Doc().xqDesigner[1];
     QApplication::processEvents();
     ExpectCentred(*first, "page 1");
     w->SelectPageAt(1);

@@ -62,7 +62,7 @@ TEST(PrintCommands, PrintGoesThroughTheRangeDialogToThePreviewWindow)
     Tfrm_Main w;
     TXQDesigner &d = PageWithSheet(w);
     // The print commands are offered with a document open.
-    w.mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
     w.SetFileMenuEnabled();
     ASSERT_TRUE(w.Action("FilePrnRange")->isEnabled());
     ASSERT_TRUE(w.Action("FilePrnPreviewCmd")->isEnabled());
@@ -85,7 +85,7 @@ TEST(PrintCommands, PrintGoesThroughTheRangeDialogToThePreviewWindow)
     EXPECT_TRUE(w.Commands().Execute("FilePrnRange", &w));
     EXPECT_EQ(seen, (QStringList{"frmPrintRange", "frmPrnPreview"}));
     EXPECT_EQ(pages, 1); // first-page-only preview of 8 labels on a sheet of 6
-    EXPECT_EQ(w.nPrnLabels, 8);
+    EXPECT_EQ(w.Doc().nPrnLabels, 8);
     EXPECT_EQ(d.PrintLabelCount, 8);
     EXPECT_TRUE(w.mbSetedPrnRange);
     EXPECT_FALSE(w.mbNowPrinting);
@@ -158,7 +158,7 @@ TEST(PrintCommands, ThePrintoutDoesNotDependOnTheShownLabel)
     w.show();
     TXQDesigner &d = *w.CurrentDesigner();
     d.ApplySheetRecord(labeltest::Sheet("A4-8", 2, 4));
-    w.mstrCurrentDGFFile = QStringLiteral("/tmp/labels.dgf");
+    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/labels.dgf");
     w.SetFileMenuEnabled();
     TXQPvLabel &view = *w.xqPrvLabel[0];
     view.SyncFromDesigner();
@@ -224,7 +224,7 @@ TEST(PrintCommands, PostcardPaperPrintsOnItsOwnPageSize)
     auto *t = static_cast<TXQLabel *>(d.CreateObject(otLabel));
     t->SetObjectBounds(d.Sheet().LeftMM() + 5, d.Sheet().TopMM() + 5, 60, 10);
     t->SetCaption(QStringLiteral("POSTCARD"));
-    w.mstrCurrentDGFFile = QStringLiteral("/tmp/postcard.dgf");
+    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/postcard.dgf");
     w.SetFileMenuEnabled();
 
     QTemporaryDir dir;

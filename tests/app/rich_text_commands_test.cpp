@@ -46,7 +46,7 @@ protected:
     {
         w.resize(900, 700);
         w.show();
-        w.mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+        w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
         w.SetFileMenuEnabled();
         d = w.CurrentDesigner();
         ASSERT_NE(d, nullptr);

@@ -31,8 +31,8 @@ namespace {
 int PagesInUse(const Tfrm_Main &w)
 {
     int n = 0;
-    for (int i = 0; i < w.mnDesignerCnt; ++i)
-        n += w.xqChkArray[i] && w.xqDesigner[i] ? 1 : 0;
+    for (int i = 0; i < w.Doc().mnDesignerCnt; ++i)
+        n += w.Doc().xqChkArray[i] && w.Doc().xqDesigner[i] ? 1 : 0;
     return n;
 }
 
@@ -78,12 +78,12 @@ TEST(SampleApply, SampleBecomesTheNewUnnamedDocument)
     // The open document has unsaved changes: cancelling the question keeps it.
     runner.onMessage = [](const MessageRequest &) { return int(mrCancel); };
     EXPECT_FALSE(ApplySampleDesign(link, nullptr, sample));
-    EXPECT_EQ(w.mstrCurrentDGFFile, sample);
+    EXPECT_EQ(w.Doc().mstrCurrentDGFFile, sample);
     EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 3);
 
     runner.onMessage = [](const MessageRequest &m) { return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrNo); };
     ASSERT_TRUE(ApplySampleDesign(link, nullptr, sample));
-    EXPECT_EQ(w.mstrCurrentDGFFile, link.XQDesignDir() + "새 디자인.dgf");
+    EXPECT_EQ(w.Doc().mstrCurrentDGFFile, link.XQDesignDir() + "새 디자인.dgf");
     ASSERT_NE(w.CurrentDesigner(), nullptr);
     EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
     EXPECT_EQ(PagesInUse(w), 1);
@@ -201,7 +201,7 @@ TEST(SampleApply, OlderMixedSampleIsConvertedAndOpensAsTheOnlyPage)
 
     ASSERT_TRUE(ApplySampleDesign(*selection->MainLink, selection, sample)) << messages.join('|').toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
-    EXPECT_EQ(w.mstrCurrentDGFFile, selection->MainLink->XQDesignDir() + "새 디자인.dgf");
+    EXPECT_EQ(w.Doc().mstrCurrentDGFFile, selection->MainLink->XQDesignDir() + "새 디자인.dgf");
     EXPECT_TRUE(w.Flag_Sample);
     EXPECT_FALSE(w.AnyPageModified());
     EXPECT_EQ(PagesInUse(w), 1);

@@ -10,9 +10,9 @@ namespace session::detail {
 std::vector<TXQDesigner *> Session::PagesInUse() const
 {
     std::vector<TXQDesigner *> out;
-    for (size_t i = 0; i < w.xqDesigner.size() && i < w.xqChkArray.size(); ++i)
-        if (w.xqChkArray[i] && w.xqDesigner[i])
-            out.push_back(w.xqDesigner[i]);
+    for (size_t i = 0; i < w.Doc().xqDesigner.size() && i < w.Doc().xqChkArray.size(); ++i)
+        if (w.Doc().xqChkArray[i] && w.Doc().xqDesigner[i])
+            out.push_back(w.Doc().xqDesigner[i]);
     return out;
 }
 
@@ -32,7 +32,7 @@ void Session::CheckSavedState(const Step &s)
     if (w.Action("FileSaveCmd")->isEnabled() != unsaved)
         return Fail("saved state", QStringLiteral("Save is %1 while the design counts as %2")
                                        .arg(unsaved ? "off" : "on", unsaved ? "unsaved" : "saved"));
-    const QFileInfo file(w.mstrCurrentDGFFile);
+    const QFileInfo file(w.Doc().mstrCurrentDGFFile);
     if (file.completeBaseName() == QStringLiteral("새 디자인") || !file.isFile())
         return;
     const bool marked = unsaved && !beforeUnsaved && (s.op == Op::Orientation || s.op == Op::DataClose);
@@ -146,8 +146,8 @@ void Session::Check(const Step &s)
     }
     // A baseline past the end of the list (undone below it, or trimmed)
     // can no longer be reached: it starts again here.
-    for (size_t i = 0; i < w.xqDesigner.size(); ++i) {
-        TXQDesigner *p = w.xqChkArray[i] ? w.xqDesigner[i] : nullptr;
+    for (size_t i = 0; i < w.Doc().xqDesigner.size(); ++i) {
+        TXQDesigner *p = w.Doc().xqChkArray[i] ? w.Doc().xqDesigner[i] : nullptr;
         if (!p)
             continue;
         auto it = baselines.find(p);

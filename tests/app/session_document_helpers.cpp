@@ -65,7 +65,7 @@ QStringList Session::OtherProductFiles()
                 made << file;
         }
         dialogHook = nullptr;
-        maker.mstrCurrentDGFFile.clear();
+        maker.Doc().mstrCurrentDGFFile.clear();
     }
     frm_SelectSheet = shown;
     if (made.size() == int(std::size(kOtherDesigns)))
@@ -88,7 +88,7 @@ void Session::OpenOtherProduct(const Step &s)
     Run("FileOpenCmd");
     discardOnQuestion = false;
     fileAnswers.clear();
-    if (!w.DocumentOpen() || w.mstrCurrentDGFFile != copy)
+    if (!w.DocumentOpen() || w.Doc().mstrCurrentDGFFile != copy)
         return Fail("open", QStringLiteral("the design of another product did not open"));
     savedPath = copy;
 }
@@ -114,7 +114,7 @@ void Session::OpenByRoad(const Step &s)
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         return Fail("open", QStringLiteral("the design could not be written"));
     f.close();
-    const QString name = w.mstrCurrentDGFFile;
+    const QString name = w.Doc().mstrCurrentDGFFile;
     closeQuestions = 0;
     discardOnQuestion = true;
     versionAnswer = kind == 1 ? mrNo : mrYes;
@@ -133,13 +133,13 @@ void Session::OpenByRoad(const Step &s)
     if (kind < 2) {
         if (closeQuestions)
             return Fail("open", QStringLiteral("a design that cannot be opened asked to save the open one"));
-        if (w.mstrCurrentDGFFile != name || !Page())
+        if (w.Doc().mstrCurrentDGFFile != name || !Page())
             return Fail("open", QStringLiteral("a design that cannot be opened closed the open one"));
         return;
     }
     // A drop reads the file into the page shown, under the name it would have as a design.
     const QString opened = road == 2 ? DgfNameOf(file) : file;
-    if (!w.DocumentOpen() || w.mstrCurrentDGFFile != opened)
+    if (!w.DocumentOpen() || w.Doc().mstrCurrentDGFFile != opened)
         return Fail("open", QStringLiteral("a design brought by road %1 did not open").arg(road));
     savedPath = opened;
     // A newer design read as the current one writes the current version:
@@ -170,7 +170,7 @@ void Session::OpenBeside(const Step &s)
         fileAnswers.clear();
     }
     discardOnQuestion = false;
-    if (!w.DocumentOpen() || w.mstrCurrentDGFFile != dgf)
+    if (!w.DocumentOpen() || w.Doc().mstrCurrentDGFFile != dgf)
         return Fail("open beside", QStringLiteral("the design opened beside %1 is not named after it").arg(dgf));
     if (drop && w.pgDesigner->count() != pages)
         return Fail("open beside", QStringLiteral("a drop changed the pages from %1 to %2").arg(pages).arg(w.pgDesigner->count()));
@@ -203,7 +203,7 @@ void Session::OpenBoundCut(const Step &s)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(cut) != cut.size())
         return Fail("open cut", QStringLiteral("the cut design could not be written"));
     f.close();
-    const QString name = w.mstrCurrentDGFFile;
+    const QString name = w.Doc().mstrCurrentDGFFile;
     closeQuestions = 0;
     if (road == 0) {
         fileAnswers = QStringList{file};
@@ -217,7 +217,7 @@ void Session::OpenBoundCut(const Step &s)
     }
     if (closeQuestions)
         return Fail("open cut", QStringLiteral("a bound design cut short asked to save the open one"));
-    if (w.mstrCurrentDGFFile != name || !Page())
+    if (w.Doc().mstrCurrentDGFFile != name || !Page())
         return Fail("open cut", QStringLiteral("a bound design cut short closed the open one"));
 }
 
@@ -239,7 +239,7 @@ void Session::NewDesign(const Step &s)
     discardOnQuestion = false;
     dialogHook = nullptr;
     savedPath.clear();
-    if (!Page() || w.mstrCurrentDGFFile != JoinPath(w.Settings.XQDesignDir, QStringLiteral("새 디자인.dgf")))
+    if (!Page() || w.Doc().mstrCurrentDGFFile != JoinPath(w.Settings.XQDesignDir, QStringLiteral("새 디자인.dgf")))
         return Fail("new", QStringLiteral("새로 만들기 made no new design"));
     if (Page()->PrinterOrientation() != 0 || w.Action("FileSheetScapeCmd")->isChecked())
         return Fail("new", QStringLiteral("the new design is landscape"));
@@ -282,7 +282,7 @@ void Session::DataFileMoved()
     // binding: the data may be open with no page bound to it.
     if (!w.MemberTableOpen() || !Page() || !Page()->UsedDB() || !Save())
         return;
-    const QString file = w.mstrCurrentDGFFile, away = MergeFile() + ".away";
+    const QString file = w.Doc().mstrCurrentDGFFile, away = MergeFile() + ".away";
     w.Commands().Execute("FileCloseCmd", &w);
     if (!QFile::rename(MergeFile(), away))
         return Fail("data moved", QStringLiteral("the merge file could not be moved"));
@@ -299,7 +299,7 @@ void Session::DataFileMoved()
     w.Commands().Execute("FileOpenCmd", &w);
     dialogHook = nullptr;
     QFile::rename(away, MergeFile());
-    if (!w.DocumentOpen() || w.mstrCurrentDGFFile != file || asked.isEmpty())
+    if (!w.DocumentOpen() || w.Doc().mstrCurrentDGFFile != file || asked.isEmpty())
         return Fail("data moved", QStringLiteral("the design did not open or asked for no data file"));
     if (w.MemberTableOpen() || w.AnyPageModified())
         Fail("data moved", QStringLiteral("the design without its data file has data or counts as unsaved"));
@@ -335,7 +335,7 @@ void Session::HandOverUnsaved(const Step &s)
         Run("DataCloseCmd");
     if (!w.AnyPageModified())
         Run("XQRectCmd");
-    const bool unnamed = IsNewDesignName(w.mstrCurrentDGFFile);
+    const bool unnamed = IsNewDesignName(w.Doc().mstrCurrentDGFFile);
     const QByteArray before = DocumentBytes();
     bool asked = false;
     const auto onMessage = runner.onMessage;

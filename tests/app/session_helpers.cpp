@@ -37,7 +37,7 @@ Session::Session(Reach r) : reach(r)
 
 Session::~Session()
 {
-    w.mstrCurrentDGFFile.clear();
+    w.Doc().mstrCurrentDGFFile.clear();
     if (data.module)
         data.module->MainWindow = nullptr;
 }
@@ -57,7 +57,7 @@ Finding Session::Run(const Steps &steps)
         if (trace)
             std::fprintf(stderr, "step %d %s: %d objects on label %d of page %d%s, %lld ms\n", int(i),
                          kOpNames[int(steps[i].op)], Page() ? Page()->ObjectCount() : -1,
-                         Page() ? Page()->CurrentLabel : -1, w.mnCurrDesigner,
+                         Page() ? Page()->CurrentLabel : -1, w.Doc().mnCurrDesigner,
                          Page() && Page()->PropertyEditing() ? " (editing a text)" : "",
                          qint64(clock.elapsed()));
         if (failure.isEmpty())
@@ -126,9 +126,9 @@ QByteArray Session::DocumentBytes()
 void Session::ResetBaselines()
 {
     baselines.clear();
-    for (size_t i = 0; i < w.xqDesigner.size(); ++i)
-        if (w.xqChkArray[i] && w.xqDesigner[i])
-            baselines[w.xqDesigner[i]] = {ObjectsOf(w.xqDesigner[i]), w.xqDesigner[i]->Edits().UndoList().size()};
+    for (size_t i = 0; i < w.Doc().xqDesigner.size(); ++i)
+        if (w.Doc().xqChkArray[i] && w.Doc().xqDesigner[i])
+            baselines[w.Doc().xqDesigner[i]] = {ObjectsOf(w.Doc().xqDesigner[i]), w.Doc().xqDesigner[i]->Edits().UndoList().size()};
 }
 
 bool Session::Run(const char *command)
@@ -161,7 +161,7 @@ bool Session::Save()
     const bool ok = w.FileSaveCmdExecute(&w);
     fileAnswers.clear();
     if (ok)
-        savedPath = w.mstrCurrentDGFFile;
+        savedPath = w.Doc().mstrCurrentDGFFile;
     return ok;
 }
 

@@ -261,7 +261,7 @@ void Session::Reopen()
 {
     if (!Save())
         return Fail("reopen", QStringLiteral("the save before closing failed"));
-    const QString file = w.mstrCurrentDGFFile;
+    const QString file = w.Doc().mstrCurrentDGFFile;
     const QByteArray saved = ReadAll(file);
     // Data open with the page unbound (a design dropped on the bound
     // page) reopens without it: the page is what the file binds.
@@ -284,22 +284,22 @@ void Session::Reopen()
     fileAnswers = QStringList{NewFolderFile()};
     if (!w.FileSaveAsCmdExecute(&w))
         return Fail("reopen", QStringLiteral("the reopened document does not save"));
-    savedPath = w.mstrCurrentDGFFile;
-    const QByteArray again = ReadAll(w.mstrCurrentDGFFile);
+    savedPath = w.Doc().mstrCurrentDGFFile;
+    const QByteArray again = ReadAll(w.Doc().mstrCurrentDGFFile);
     if (again == saved)
         return;
     // A read renumbers the groups from the page's highest id: what a save
     // writes once the file has been read back must then hold, a second
     // round giving the same bytes.
-    const QString second = w.mstrCurrentDGFFile;
+    const QString second = w.Doc().mstrCurrentDGFFile;
     w.Commands().Execute("FileCloseCmd", &w);
     fileAnswers = QStringList{second};
     w.Commands().Execute("FileOpenCmd", &w);
     fileAnswers = QStringList{NewFolderFile()};
     if (!w.DocumentOpen() || !w.FileSaveAsCmdExecute(&w))
         return Fail("reopen", QStringLiteral("the twice reopened document does not save"));
-    savedPath = w.mstrCurrentDGFFile;
-    const QByteArray third = ReadAll(w.mstrCurrentDGFFile);
+    savedPath = w.Doc().mstrCurrentDGFFile;
+    const QByteArray third = ReadAll(w.Doc().mstrCurrentDGFFile);
     if (third != again)
         Fail("reopen", QStringLiteral("save, open, save, open, save: the last two differ (%1)")
                            .arg(Difference(again, third)));

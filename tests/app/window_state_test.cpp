@@ -117,7 +117,7 @@ TEST_F(WindowStateTest, StartWithADefaultSheetOpensTheDocumentAsNewDoes)
     ASSERT_TRUE(started.CurrentPageShowsOutline());
     EXPECT_EQ(started.CurrentDesigner()->Sheet().CodeName, "LT3021");
     EXPECT_EQ(started.windowTitle(), QString("Lumitra Plakato 8 [새 디자인.dgf]"));
-    EXPECT_EQ(QFileInfo(started.mstrCurrentDGFFile).absoluteFilePath(),
+    EXPECT_EQ(QFileInfo(started.Doc().mstrCurrentDGFFile).absoluteFilePath(),
               QDir(started.Settings.XQDesignDir).absoluteFilePath("새 디자인.dgf"));
     EXPECT_TRUE(runner.messages.isEmpty());
 
@@ -229,7 +229,7 @@ TEST_F(WindowStateTest, BoundPageDataWindowSplitterPanelAndSampleCommand)
 
     w.OpenActiveMember(0, 0, QString());
     w.mData.mstrCurrentMDBFile = members;
-    w.BindPage(w.mnCurrDesigner);
+    w.BindPage(w.Doc().mnCurrDesigner);
     w.SetDataBtnEnabled();
     ASSERT_TRUE(w.MemberTableOpen());
     EXPECT_FALSE(w.dgActiveMember->isHidden());

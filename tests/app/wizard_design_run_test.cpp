@@ -177,7 +177,7 @@ protected:
         ExpectPlaced(*d, kThreeFields);
         EXPECT_TRUE(d->UsedDB());
         EXPECT_EQ(d->PrintRepeatGubun, 3);
-        EXPECT_EQ(w->mstrCurrentDGFFile, w->Settings.XQDesignDir + "새 디자인.dgf");
+        EXPECT_EQ(w->Doc().mstrCurrentDGFFile, w->Settings.XQDesignDir + "새 디자인.dgf");
         EXPECT_EQ(GridRows(), 12);
         EXPECT_FALSE(w->dgActiveMember->isHidden());
         EXPECT_EQ(d->DataSource()->DisplayText("이름"), QString("김민준"));
@@ -207,7 +207,7 @@ protected:
         EXPECT_TRUE(w->dgActiveMember->isHidden());
         EXPECT_FALSE(w->Action("DataNextCmd")->isEnabled());
         w->Commands().Execute("FileOpenCmd", w->Action("FileOpenCmd"));
-        EXPECT_EQ(w->mstrCurrentDGFFile, savedAs);
+        EXPECT_EQ(w->Doc().mstrCurrentDGFFile, savedAs);
         d = w->CurrentDesigner();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(w->mData.mstrCurrentMDBFile, file);

@@ -1065,14 +1065,10 @@ TEST(DesignFileHead, PagesTheCheckReadGoOnInTheDocumentThatTakesThem)
             ASSERT_EQ(pages.size(), 2u);
             EXPECT_EQ(check.Read->PageCount(), 0);
             TXQDesignDocument taker;
-            for (int i = 0; i < 2; ++i) {
-                const int slot = i + shift;
-                taker.AdoptPage(*pages[size_t(i)], slot);
-                taker.xqDesigner[slot] = pages[size_t(i)].release();
-                taker.xqChkArray[slot] = true;
-                taker.mnDesignerCnt = slot + 1;
-            }
-            taker.mnCurrDesigner = shift;
+            for (int i = 1; i >= 0; --i)
+                ASSERT_NE(taker.TakePage(std::move(pages[size_t(i)]), i + shift), nullptr);
+            EXPECT_EQ(taker.PageCount(), 2);
+            EXPECT_EQ(taker.CurrentPage(), taker.Page(shift));
             check = TDesignFileCheck();
             EXPECT_FALSE(QFileInfo::exists(checkFolder));
             for (int i = 0; i < 2; ++i) {
@@ -1090,8 +1086,8 @@ TEST(DesignFileHead, PagesTheCheckReadGoOnInTheDocumentThatTakesThem)
             // alone: the first page gone, the second still reads its labels.
             EXPECT_NE(QDir::cleanPath(taker.Page(shift)->TempDir).toStdString(),
                       QDir::cleanPath(taker.Page(1 + shift)->TempDir).toStdString());
-            delete taker.xqDesigner[shift].data();
-            taker.xqChkArray[shift] = false;
+            taker.RemovePage(shift);
+            EXPECT_EQ(taker.Page(shift), nullptr);
             TXQDesigner &second = *taker.Page(1 + shift);
             second.CurrentLabel = 3;
             ASSERT_TRUE(second.CurrentLabelFromTempClipFile(true, true));
