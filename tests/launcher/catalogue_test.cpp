@@ -282,13 +282,7 @@ TEST_F(CatalogueFolders, DamagedDatabasesAreRefusedOrFailCleanly)
     QRandomGenerator rng(3541);
     int refused = 0;
     for (int round = 0; round < 120; ++round) {
-        QByteArray bytes = good;
-        if (round % 2 == 0) {
-            bytes.truncate(rng.bounded(bytes.size()));
-        } else {
-            for (int k = 0; k < 8; ++k)
-                bytes[rng.bounded(bytes.size())] = static_cast<char>(rng.bounded(256));
-        }
+        const QByteArray bytes = launchertest::DamagedCopy(good, rng, round % 2 == 0, 8);
         ASSERT_TRUE(WriteAll(data + "CONFIG.MDB", bytes));
         refused += IsUpdateDatabase(data + "CONFIG.MDB") ? 0 : 1;
         // Whatever the damage, the check answers or throws its own error.
@@ -490,14 +484,7 @@ TEST(SequencesBesideData, DamagedRecordsReadCleanly)
     ASSERT_FALSE(good.isEmpty());
     QRandomGenerator rng(7713);
     for (int round = 0; round < 400; ++round) {
-        QByteArray bytes = good;
-        if (round % 2 == 0) {
-            bytes.truncate(rng.bounded(bytes.size()));
-        } else {
-            for (int k = 0; k < 4; ++k)
-                bytes[rng.bounded(bytes.size())] = static_cast<char>(rng.bounded(256));
-        }
-        ASSERT_TRUE(WriteAll(folder + "UpdateSequences.txt", bytes));
+        ASSERT_TRUE(WriteAll(folder + "UpdateSequences.txt", launchertest::DamagedCopy(good, rng, round % 2 == 0, 4)));
         EXPECT_GE(SequenceBesideData(folder, release), 0);
         EXPECT_GE(SequenceBesideData(folder, mirror), 0);
         ASSERT_TRUE(RecordSequenceBesideData(folder, release, 20261216));
