@@ -898,9 +898,11 @@ TEST_F(UpdateRunTest, DamagedDataVersionsCountAsTheFloor)
 // The installation has taken the later of two statements of one release,
 // and then lost "CONFIG.MDB" and, but in one shape, the record of its data's
 // versions. The data's version cannot be read, but the sequence taken is kept
-// apart from both: the earlier statement, genuine and replayed, installs
-// nothing and leaves the record as it is; the same statement installs nothing
-// older, mending the record; a newer one installs and is recorded.
+// apart from both (also when the launcher that took it kept it in the
+// database alone, and a check came between): the earlier statement, genuine
+// and replayed, installs nothing and leaves the record as it is; the same
+// statement installs nothing older, mending the record; a newer one installs
+// and is recorded.
 TEST_F(UpdateRunTest, DataWhoseVersionCannotBeReadTakesNoStatementOlderThanOneTaken)
 {
     const auto release = [](const char *version) {
