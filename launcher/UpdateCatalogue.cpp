@@ -8,6 +8,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -126,6 +128,63 @@ bool IsHigherVersion(const QString &a, const QString &b)
 {
     int order = 0;
     return CompareVersions(a, b, order) && order > 0;
+}
+
+namespace {
+
+// Apart from "CONFIG.MDB" and from the record of the data's versions, so
+// that losing the one or editing the other leaves the statements it refuses.
+const QString kSequencesFile = QStringLiteral("UpdateSequences.txt");
+// A few keys at most: what lies past this is no line of ours.
+constexpr qint64 kSequencesMaxBytes = 64 * 1024;
+
+// The highest sequence of every key, from the lines that read.
+QHash<QString, qint64> ReadSequencesBesideData(const QString &dataFolder)
+{
+    QHash<QString, qint64> found;
+    QFile file(JoinPath(dataFolder, kSequencesFile));
+    if (!file.open(QIODevice::ReadOnly))
+        return found;
+    QByteArray text = file.read(kSequencesMaxBytes);
+    // A line cut at the bound is no line: its number could be a part of it.
+    if (!file.atEnd())
+        text.truncate(text.lastIndexOf('\n') + 1);
+    for (const QByteArray &line : text.split('\n')) {
+        const QList<QByteArray> parts = line.trimmed().split('\t');
+        if (parts.size() != 2 || parts.at(0).isEmpty() || parts.at(1).isEmpty() || parts.at(1).size() > 18)
+            continue;
+        const auto decoded = QByteArray::fromBase64Encoding(parts.at(0), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded || decoded.decoded.isEmpty())
+            continue;
+        if (!std::all_of(parts.at(1).begin(), parts.at(1).end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const QString key = QString::fromLatin1(parts.at(0));
+        found[key] = std::max(found.value(key), parts.at(1).toLongLong());
+    }
+    return found;
+}
+
+} // namespace
+
+qint64 SequenceBesideData(const QString &dataFolder, const QByteArray &signer)
+{
+    return ReadSequencesBesideData(dataFolder).value(QString::fromLatin1(signer.toBase64()));
+}
+
+bool RecordSequenceBesideData(const QString &dataFolder, const QByteArray &signer, qint64 sequence)
+{
+    const QString key = QString::fromLatin1(signer.toBase64());
+    QHash<QString, qint64> rows = ReadSequencesBesideData(dataFolder);
+    if (rows.value(key) >= sequence)
+        return true;
+    rows[key] = sequence;
+    QStringList keys = rows.keys();
+    keys.sort();
+    QByteArray text;
+    for (const QString &k : keys)
+        text += k.toLatin1() + '\t' + QByteArray::number(rows.value(k)) + '\n';
+    QSaveFile out(JoinPath(dataFolder, kSequencesFile));
+    return out.open(QIODevice::WriteOnly) && out.write(text) == text.size() && out.commit();
 }
 
 // The bound of one reading of the database: a budget of SQLite's virtual
@@ -448,6 +507,11 @@ void TVERSION_CLASS::SeedInstalledVersion(const TVERSION_RECORD &entry, const QS
 
 qint64 TVERSION_CLASS::RecordedSequence(const QByteArray &signer)
 {
+    return std::max(DatabaseSequence(signer), SequenceBesideData(m_dataFolder, signer));
+}
+
+qint64 TVERSION_CLASS::DatabaseSequence(const QByteArray &signer)
+{
     QSqlDatabase db = Database();
     StartBound();
     // Launchers before sequences were kept per key recorded one sequence for
@@ -493,23 +557,28 @@ void TVERSION_CLASS::RecordSequence(const QByteArray &signer, qint64 sequence)
 {
     if (m_readOnly)
         throw CatalogueError("the catalogue is read-only");
-    if (sequence <= RecordedSequence(signer))
-        return;
     const QString key = QString::fromLatin1(signer.toBase64());
-    InTransaction([&](QSqlDatabase &db) {
-        QSqlQuery make(db);
-        make.prepare(QStringLiteral("CREATE TABLE IF NOT EXISTS [UPDateKeySequence] (UKEY TEXT, USEQUENCE INTEGER)"));
-        Exec(make, "statement sequence table");
-        QSqlQuery clear(db);
-        clear.prepare(QStringLiteral("DELETE FROM [UPDateKeySequence] WHERE UKEY = ?"));
-        clear.addBindValue(key);
-        Exec(clear, "statement sequence");
-        QSqlQuery write(db);
-        write.prepare(QStringLiteral("INSERT INTO [UPDateKeySequence] (UKEY, USEQUENCE) VALUES (?, ?)"));
-        write.addBindValue(key);
-        write.addBindValue(sequence);
-        Exec(write, "statement sequence");
-    });
+    // Beside the data first, so that a database that fails to take it still
+    // leaves the sequence where the loss of the database cannot take it.
+    const bool besideData = RecordSequenceBesideData(m_dataFolder, signer, sequence);
+    if (sequence > DatabaseSequence(signer)) {
+        InTransaction([&](QSqlDatabase &db) {
+            QSqlQuery make(db);
+            make.prepare(QStringLiteral("CREATE TABLE IF NOT EXISTS [UPDateKeySequence] (UKEY TEXT, USEQUENCE INTEGER)"));
+            Exec(make, "statement sequence table");
+            QSqlQuery clear(db);
+            clear.prepare(QStringLiteral("DELETE FROM [UPDateKeySequence] WHERE UKEY = ?"));
+            clear.addBindValue(key);
+            Exec(clear, "statement sequence");
+            QSqlQuery write(db);
+            write.prepare(QStringLiteral("INSERT INTO [UPDateKeySequence] (UKEY, USEQUENCE) VALUES (?, ?)"));
+            write.addBindValue(key);
+            write.addBindValue(sequence);
+            Exec(write, "statement sequence");
+        });
+    }
+    if (!besideData)
+        throw CatalogueError("statement sequence: the record beside the data could not be written");
 }
 
 void TVERSION_CLASS::InTransaction(const std::function<void(QSqlDatabase &)> &work)

@@ -65,6 +65,15 @@ bool IsUpdateDatabase(const QString &fileName, int deadlineMs = kCatalogueQueryD
 // Makes an empty "CONFIG.MDB" with its table, for a new installation or a test.
 bool CreateUpdateDatabase(const QString &fileName);
 
+// The highest sequence taken under a key (raw bytes), as the record of its
+// own beside the data keeps it: "UpdateSequences.txt", a line a key,
+// "<key in base64> TAB <sequence>". Lines that do not read count for nothing;
+// 0 when none is recorded.
+qint64 SequenceBesideData(const QString &dataFolder, const QByteArray &signer);
+// Raises the key's line to sequence (a higher one recorded stays), keeping
+// the lines of other keys that read; false when it cannot be written.
+bool RecordSequenceBesideData(const QString &dataFolder, const QByteArray &signer, qint64 sequence);
+
 class TVERSION_CLASS {
 public:
     // The data folder holds "CONFIG.MDB"; empty means the documents folder's
@@ -94,12 +103,15 @@ public:
 
     // The highest sequence of a signed statement under the public key signer
     // (raw bytes) whose release was installed, and at least the one sequence
-    // an earlier launcher recorded for every key; 0 when none is recorded. Throws
-    // CatalogueError.
+    // an earlier launcher recorded for every key; 0 when none is recorded.
+    // Kept in "CONFIG.MDB" and again in a record of its own beside the data,
+    // the higher of the two counting, so that neither the loss of the
+    // database nor a damaged record of the data's versions lets an older
+    // statement pass. Throws CatalogueError when the database cannot be read.
     qint64 RecordedSequence(const QByteArray &signer);
     // Records the sequence of a statement whose release was installed, under
-    // the key that signed it, unless a higher one is recorded for that key.
-    // Throws CatalogueError.
+    // the key that signed it, in each of the two places that holds a lower
+    // one. Throws CatalogueError when either cannot be written.
     void RecordSequence(const QByteArray &signer, qint64 sequence);
 
     QString DataFolder() const { return m_dataFolder; }
@@ -126,6 +138,8 @@ private:
     void Exec(QSqlQuery &query, const char *what);
     // Runs work in one transaction under the bound; a failure rolls it back and reaches the caller.
     void InTransaction(const std::function<void(QSqlDatabase &)> &work);
+    // The sequence "CONFIG.MDB" alone records for the key.
+    qint64 DatabaseSequence(const QByteArray &signer);
     void SaveRow(const QString &path, const QString &name, const QString &version, qint32 size, const QString &date);
 
     QString m_programFolder;

@@ -220,9 +220,28 @@ bool TUpdateRun::CheckUpdate()
 {
     m_catalogue = std::make_unique<TVERSION_CLASS>(m_config.programFolder, m_config.dataFolder);
     m_catalogue->ReadVersion(false);
-    if (PFlg)
+    if (PFlg) {
+        KeepSequencesInBothPlaces();
         SeedInstalledVersions();
+    }
     return m_catalogue->VersionCheck();
+}
+
+void TUpdateRun::KeepSequencesInBothPlaces()
+{
+    // What one of the two places alone holds (the database of a launcher from
+    // before the record beside the data, or that record once the database was
+    // lost) is copied to the other, so that each outlives the loss of the
+    // other. No key's sequence is raised by this.
+    for (const QByteArray &signer : m_config.publicKeys) {
+        try {
+            const qint64 recorded = m_catalogue->RecordedSequence(signer);
+            if (recorded > 0)
+                m_catalogue->RecordSequence(signer, recorded);
+        } catch (const CatalogueError &) {
+            // The higher of the two still counts wherever it is.
+        }
+    }
 }
 
 QString TUpdateRun::CarriedVersion(const TVERSION_RECORD &entry) const

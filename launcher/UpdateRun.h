@@ -188,6 +188,9 @@ private:
     // archive is numbered (a data file's as recorded beside it); empty when
     // it is missing or carries none.
     QString CarriedVersion(const TVERSION_RECORD &entry) const;
+    // Copies each signing key's sequence to whichever of the database and the
+    // record beside the data holds a lower one.
+    void KeepSequencesInBothPlaces();
     void SeedInstalledVersions();
     void DownloadAndInstall();
     // The work of DownloadAndInstall; what is not updated goes to refusals.

@@ -1,8 +1,9 @@
 // fuzz-libs: launcher foundation platform
 // The update host's two text files as the launcher reads them: "version.ifo"
 // and the digest list "version.sha256" with its sequence line, and the
-// versions they name compared; and the record of the data's versions,
-// "DataVersions.txt", however damaged. The first byte picks the reader.
+// versions they name compared; and the records beside the data, of the data's
+// versions ("DataVersions.txt") and of the sequences taken
+// ("UpdateSequences.txt"), however damaged. The first byte picks the reader.
 #include "UpdateCatalogue.h"
 #include "UpdateManifest.h"
 #include "UpdateRun.h"
@@ -19,6 +20,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), static_cast<int>(size - 1));
+    if (data[0] & 4) {
+        // A sequence reads as a number or not at all, and one recorded counts
+        // from then on, whatever the record held.
+        const fuzz::InputFile record(data + 1, size - 1, QStringLiteral("UpdateSequences.txt"));
+        const QString folder = QFileInfo(record.Path()).absolutePath() + QLatin1Char('/');
+        const QByteArray key("key");
+        const qint64 before = SequenceBesideData(folder, key);
+        if (before < 0)
+            __builtin_trap();
+        if (!RecordSequenceBesideData(folder, key, 20261216))
+            return 0;
+        const qint64 after = SequenceBesideData(folder, key);
+        if (after < 20261216 || after < before)
+            __builtin_trap();
+        return 0;
+    }
     if (data[0] & 2) {
         // Data in place is never without a version, whatever its record
         // holds, and recording one never lowers it.

@@ -282,13 +282,7 @@ TEST_F(CatalogueFolders, DamagedDatabasesAreRefusedOrFailCleanly)
     QRandomGenerator rng(3541);
     int refused = 0;
     for (int round = 0; round < 120; ++round) {
-        QByteArray bytes = good;
-        if (round % 2 == 0) {
-            bytes.truncate(rng.bounded(bytes.size()));
-        } else {
-            for (int k = 0; k < 8; ++k)
-                bytes[rng.bounded(bytes.size())] = static_cast<char>(rng.bounded(256));
-        }
+        const QByteArray bytes = launchertest::DamagedCopy(good, rng, round % 2 == 0, 8);
         ASSERT_TRUE(WriteAll(data + "CONFIG.MDB", bytes));
         refused += IsUpdateDatabase(data + "CONFIG.MDB") ? 0 : 1;
         // Whatever the damage, the check answers or throws its own error.
@@ -425,4 +419,75 @@ TEST_F(CatalogueFolders, DottedVersionsAreNewerOnlyWhenHigherPartByPart)
     EXPECT_EQ(reopened.RecordedSequence(mirror), 999999999999999999);
     EXPECT_THROW(reopened.RecordSequence(release, 20261216), CatalogueError);
     EXPECT_TRUE(IsUpdateDatabase(data + "CONFIG.MDB"));
+}
+
+// The sequence each key has taken is kept beside the data too, where losing
+// "CONFIG.MDB" cannot take it: the lines of it that read count, the highest
+// of a key's, and what does not read (a blank for the tab, no number, a key
+// that is no base64, a line past the record's bound) counts for nothing, so
+// the database's own record still decides. Recording keeps the other keys'
+// lines that read and never lowers one.
+TEST_F(CatalogueFolders, TheSequenceBesideTheDataCountsWhatReads)
+{
+    const QByteArray release("key"), mirror("other"); // a2V5, b3RoZXI=
+    const struct {
+        const char *label;
+        QByteArray record;
+        qint64 database; // the key's sequence in CONFIG.MDB, 0: none
+        qint64 release, mirror;
+        QByteArray afterRecording80; // the record once 80 is recorded for release
+    } cases[] = {
+        {"both keys", "a2V5\t77\nb3RoZXI=\t5\n", 0, 77, 5, "a2V5\t80\nb3RoZXI=\t5\n"},
+        {"the highest line of a key", "a2V5\t9\r\na2V5\t77\na2V5\t12", 0, 77, 0, "a2V5\t80\n"},
+        {"a blank for the tab", "a2V5 77\n", 0, 0, 0, "a2V5\t80\n"},
+        {"no number", "a2V5\t7x\nb3RoZXI=\t-5\nb3RoZXI=\t\n", 0, 0, 0, "a2V5\t80\n"},
+        {"a key that is no base64", "a2V*\t77\n\t77\nb3RoZXI=\t5\n", 0, 0, 5, "a2V5\t80\nb3RoZXI=\t5\n"},
+        {"the database higher", "a2V5\t77\n", 90, 90, 0, "a2V5\t80\n"},
+        {"padded after its lines", "a2V5\t77\n" + QByteArray(80 * 1024, ' ') + "\nb3RoZXI=\t5\n", 0, 77, 0,
+         "a2V5\t80\n"},
+        {"a line cut by the bound", QByteArray(64 * 1024 - 7, ' ') + "\na2V5\t12345\n", 0, 0, 0, "a2V5\t80\n"},
+        {"a line past the bound", QByteArray(80 * 1024, ' ') + "\na2V5\t99\n", 0, 0, 0, "a2V5\t80\n"},
+        {"garbled", QByteArray("\xff\xfe\x00" "a2V5\t\x01", 9), 0, 0, 0, "a2V5\t80\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QFile::remove(data + "CONFIG.MDB");
+        ASSERT_TRUE(CreateUpdateDatabase(data + "CONFIG.MDB"));
+        if (c.database) {
+            TVERSION_CLASS record(program, data);
+            record.RecordSequence(release, c.database);
+        }
+        ASSERT_TRUE(WriteAll(data + "UpdateSequences.txt", c.record));
+        TVERSION_CLASS catalogue(program, data);
+        EXPECT_EQ(catalogue.RecordedSequence(release), c.release);
+        EXPECT_EQ(catalogue.RecordedSequence(mirror), c.mirror);
+        catalogue.RecordSequence(release, 80);
+        EXPECT_EQ(launchertest::ReadAll(data + "UpdateSequences.txt"), c.afterRecording80);
+        // What the database alone held outlives its loss.
+        QFile::remove(data + "CONFIG.MDB");
+        ASSERT_TRUE(CreateUpdateDatabase(data + "CONFIG.MDB"));
+        TVERSION_CLASS reopened(program, data, true);
+        EXPECT_EQ(reopened.RecordedSequence(release), 80);
+    }
+}
+
+// Whatever damage the record beside the data takes, reading it answers a
+// sequence or nothing, and recording a sequence makes it count again.
+TEST(SequencesBesideData, DamagedRecordsReadCleanly)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    const QByteArray release("key"), mirror("other");
+    ASSERT_TRUE(RecordSequenceBesideData(folder, release, 20261215));
+    ASSERT_TRUE(RecordSequenceBesideData(folder, mirror, 999999999999999999));
+    const QByteArray good = launchertest::ReadAll(folder + "UpdateSequences.txt");
+    ASSERT_FALSE(good.isEmpty());
+    QRandomGenerator rng(7713);
+    for (int round = 0; round < 400; ++round) {
+        ASSERT_TRUE(WriteAll(folder + "UpdateSequences.txt", launchertest::DamagedCopy(good, rng, round % 2 == 0, 4)));
+        EXPECT_GE(SequenceBesideData(folder, release), 0);
+        EXPECT_GE(SequenceBesideData(folder, mirror), 0);
+        ASSERT_TRUE(RecordSequenceBesideData(folder, release, 20261216));
+        EXPECT_GE(SequenceBesideData(folder, release), 20261216);
+    }
 }

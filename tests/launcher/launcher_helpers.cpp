@@ -103,4 +103,16 @@ TUpdateRunConfig LocalRunConfig(const testsupport::LocalHttpServer &server, cons
     return c;
 }
 
+QByteArray DamagedCopy(const QByteArray &good, QRandomGenerator &rng, bool cut, int flips)
+{
+    QByteArray bytes = good;
+    if (cut) {
+        bytes.truncate(rng.bounded(bytes.size() + 1));
+    } else {
+        for (int k = 0; k < flips && !bytes.isEmpty(); ++k)
+            bytes[rng.bounded(bytes.size())] = static_cast<char>(rng.bounded(256));
+    }
+    return bytes;
+}
+
 } // namespace launchertest

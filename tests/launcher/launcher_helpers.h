@@ -7,6 +7,7 @@
 #include "test_support.h"
 
 #include <QByteArray>
+#include <QRandomGenerator>
 #include <QString>
 #include <QVector>
 #include <utility>
@@ -60,6 +61,10 @@ void ServeUpdate(testsupport::LocalHttpServer &server, const QVector<Offer> &off
 // A run against the server for both hosts, signed by key, online.
 TUpdateRunConfig LocalRunConfig(const testsupport::LocalHttpServer &server, const TestKey &key,
                                 const QString &program, const QString &data);
+
+// A copy of good cut at a random length, or else with flips random bytes
+// set to random values: one round of a corruption sweep.
+QByteArray DamagedCopy(const QByteArray &good, QRandomGenerator &rng, bool cut, int flips);
 
 using testsupport::ReadAll;
 using testsupport::WriteAll;

@@ -895,6 +895,96 @@ TEST_F(UpdateRunTest, DamagedDataVersionsCountAsTheFloor)
     }
 }
 
+// The installation has taken the later of two statements of one release,
+// and then lost "CONFIG.MDB" and, but in one shape, the record of its data's
+// versions. The data's version cannot be read, but the sequence taken is kept
+// apart from both (also when the launcher that took it kept it in the
+// database alone, and a check came between): the earlier statement, genuine
+// and replayed, installs nothing and leaves the record as it is; the same
+// statement installs nothing older, mending the record; a newer one installs
+// and is recorded.
+TEST_F(UpdateRunTest, DataWhoseVersionCannotBeReadTakesNoStatementOlderThanOneTaken)
+{
+    const auto release = [](const char *version) {
+        return Offer{"..\\", "data.zip", version, MakeZip({{"data.dat", QByteArray("DATA r") + version}}),
+                     "data.dat"};
+    };
+    const struct {
+        const char *label;
+        bool fresh;   // the installation took the later statement alone, into an empty data folder
+        bool earlier; // the sequence was recorded by a launcher that kept it in CONFIG.MDB alone
+        bool present; // DataVersions.txt is there after the loss
+        QByteArray record;
+        QByteArray kept; // what a later record keeps of it beside the file's own line
+    } shapes[] = {
+        {"record removed", false, false, false, "", ""},
+        {"record cut to three", false, false, true, "three", ""},
+        {"record padded past 256 KiB", false, false, true, "data.dat\t3\n" + QByteArray(256 * 1024, ' ') + "\n", ""},
+        {"record with a blank for its tab", false, false, true, "data.dat 3\nother.dat\t7\n", "other.dat\t7\n"},
+        {"record whole", false, false, true, "data.dat\t3\n", ""},
+        {"fresh install, record removed", true, false, false, "", ""},
+        {"taken by an earlier launcher, record removed", false, true, false, "", ""},
+    };
+    const struct {
+        const char *label;
+        qint64 sequence;
+        const char *version;
+    } statements[] = {{"older replayed", 1002, "2"}, {"the same", 1003, "3"}, {"newer", 1004, "4"}};
+    const auto take = [&](const Offer &offer, qint64 sequence) {
+        server.Clear();
+        server.ClearLog();
+        view = FakeView();
+        ServeUpdate(server, {offer}, key, "ok", sequence);
+        TUpdateRunConfig config = Config();
+        config.statementFloor = 1001;
+        EXPECT_EQ(RunUpdate(config), TUpdateRun::End::Finished);
+    };
+    for (const auto &shape : shapes) {
+        for (const auto &statement : statements) {
+            SCOPED_TRACE(std::string(shape.label) + ", " + statement.label);
+            QTemporaryDir fresh;
+            Afresh(fresh);
+            if (shape.fresh) {
+                ASSERT_TRUE(QFile::remove(data + "CONFIG.MDB"));
+            } else {
+                take(release("2"), 1002);
+            }
+            take(release("3"), 1003);
+            ASSERT_EQ(ReadAll(data + "data.dat"), "DATA r3");
+            ASSERT_EQ(ReadAll(data + "DataVersions.txt"), "data.dat\t3\n");
+            if (shape.earlier) {
+                // A check by this launcher, with nothing new, before the loss.
+                ASSERT_TRUE(QFile::remove(data + "UpdateSequences.txt"));
+                take(release("3"), 1003);
+            }
+
+            ASSERT_TRUE(QFile::remove(data + "CONFIG.MDB"));
+            ASSERT_TRUE(QFile::remove(data + "DataVersions.txt"));
+            if (shape.present) {
+                ASSERT_TRUE(WriteAll(data + "DataVersions.txt", shape.record));
+            }
+            take(release(statement.version), statement.sequence);
+
+            const bool older = statement.sequence < 1003;
+            EXPECT_EQ(ReadAll(data + "data.dat"), statement.sequence > 1003 ? "DATA r4" : "DATA r3");
+            if (older) {
+                EXPECT_EQ(view.messages, QStringList({kNotNewer + "version.sha256"}));
+                EXPECT_EQ(ArchiveRequests(), 0);
+                EXPECT_EQ(QFileInfo::exists(data + "DataVersions.txt"), shape.present);
+                if (shape.present) {
+                    EXPECT_EQ(ReadAll(data + "DataVersions.txt"), shape.record);
+                }
+            } else {
+                EXPECT_EQ(ReadAll(data + "DataVersions.txt"),
+                          shape.kept + "data.dat\t" + statement.version + "\n");
+            }
+            EXPECT_EQ(ReadAll(data + "UpdateSequences.txt"),
+                      key.PublicKey().toBase64() + "\t" + QByteArray::number(std::max<qint64>(1003, statement.sequence))
+                          + "\n");
+        }
+    }
+}
+
 // The record beside the data is never written lower than it holds: a lower
 // version for a file keeps the higher one, and the lines of other files that
 // read are kept.
