@@ -746,12 +746,18 @@ bool Tfrm_Main::FileSaveCmdExecute(QObject *sender)
     if (IsNewDesignName(mstrCurrentDGFFile) || !MayReplaceOnSave(mstrCurrentDGFFile)) {
         ok = FileSaveAsCmdExecute(sender);
     } else {
+        // A design converted from an older page was named by no recent entry
+        // on opening, its file not being there yet: the first save under the
+        // name makes it, and the entry then finds it.
+        const bool firstUnderName = !SameFile(mstrCurrentDGFFile, mstrReadOrSavedFile);
         ok = SaveToLumitraFile(mstrCurrentDGFFile);
         if (ok) {
             for (int i = 0; i < mnDesignerCnt; ++i)
                 if (xqChkArray[i] && xqDesigner[i])
                     xqDesigner[i]->SetModified(false);
             mbModifyFlag = false;
+            if (firstUnderName && IsRecentDesignName(mstrCurrentDGFFile))
+                AddRecentFile(mstrCurrentDGFFile, false);
         } else {
             MsgError(this, kSaveError);
         }
