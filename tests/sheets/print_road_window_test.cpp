@@ -18,6 +18,7 @@
 #include "XQDPvSheet.h"
 #include "XQPPreview.h"
 #include "XQPPrint.h"
+#include "pointer_events.h"
 #include "uCommon.h"
 
 #include <QCheckBox>
@@ -218,6 +219,17 @@ struct OnePagePreview {
     }
 };
 
+// Two system printers, the first shown when the window opens.
+struct TwoPrinters {
+    TwoPrinters()
+    {
+        SetPrinterSource([] {
+            return QList<TXQPSystemPrinter>{{"Label 1", "USB 1", "Maker L100", "", 3}, {"Office", "", "", "", 0}};
+        });
+    }
+    ~TwoPrinters() { SetPrinterSource({}); }
+};
+
 } // namespace
 
 // The window's frame, title bar and borders included, fills the work area, so
@@ -247,29 +259,41 @@ TEST(PrintPreviewWindow, FrameFillsTheWorkAreaWithTheStatusLineOnScreen)
 }
 
 // The printer box opens the list of printers just below itself, where it
-// was clicked, the PDF entry last; the entry chosen is the printer shown.
+// was clicked, the PDF entry last; the entry chosen is the printer shown
+// and the one the print action takes.
 TEST(PrintPreviewWindow, ThePrinterBoxOpensItsListBelowItselfAndTakesTheChoice)
 {
+    TwoPrinters printers;
     OnePagePreview preview;
     ASSERT_TRUE(preview.Shown());
     TfrmPrnPreview &w = *preview.window;
-    QTest::mouseClick(w.pnPrnName, Qt::LeftButton, Qt::NoModifier, QPoint(40, w.pnPrnName->height() / 2));
-    QApplication::processEvents();
-    ASSERT_TRUE(w.ppPrinters->isVisible());
-    const QRect box(w.pnPrnName->mapToGlobal(QPoint(0, 0)), w.pnPrnName->size());
-    const QRect list = w.ppPrinters->geometry();
-    EXPECT_LE(std::abs(list.left() - box.left()), 10) << list.left() << " against " << box.left();
-    EXPECT_GE(list.top(), box.bottom() - 2);
-    EXPECT_LE(list.top(), box.bottom() + 10) << list.top() << " against " << box.bottom();
-    const QList<QAction *> entries = w.ppPrinters->actions();
-    ASSERT_FALSE(entries.isEmpty());
-    EXPECT_EQ(entries.last()->text(), QStringLiteral("PDF 파일로 인쇄"));
-    QTest::mouseClick(w.ppPrinters, Qt::LeftButton, Qt::NoModifier,
-                      w.ppPrinters->actionGeometry(entries.last()).center());
-    QApplication::processEvents();
-    EXPECT_FALSE(w.ppPrinters->isVisible());
-    EXPECT_EQ(w.PrinterName, kPdfPrinterName);
-    EXPECT_EQ(w.pnPrnName->text(), kPdfPrinterName);
+    ASSERT_EQ(w.pnPrnName->text(), QStringLiteral("Label 1"));
+    struct Choice {
+        int entry;
+        QString printer;
+    };
+    for (const Choice &c :
+         {Choice{1, QStringLiteral("Office")}, Choice{2, kPdfPrinterName}, Choice{0, QStringLiteral("Label 1")}}) {
+        SCOPED_TRACE(c.entry);
+        // Clicked near its right end: the list still opens at the box.
+        testsupport::WindowClick(w.pnPrnName, QPoint(w.pnPrnName->width() - 30, w.pnPrnName->height() / 2));
+        ASSERT_TRUE(w.ppPrinters->isVisible());
+        const QRect box(w.pnPrnName->mapToGlobal(QPoint(0, 0)), w.pnPrnName->size());
+        const QRect list = w.ppPrinters->geometry();
+        EXPECT_GE(list.left(), box.left()) << list.left() << " against " << box.left();
+        EXPECT_LE(list.left(), box.left() + 10) << list.left() << " against " << box.left();
+        EXPECT_GE(list.top(), box.bottom() - 2);
+        EXPECT_LE(list.top(), box.bottom() + 10) << list.top() << " against " << box.bottom();
+        const QList<QAction *> entries = w.ppPrinters->actions();
+        ASSERT_EQ(entries.size(), 3);
+        EXPECT_EQ(entries[0]->text(), QStringLiteral("Label 1"));
+        EXPECT_EQ(entries[1]->text(), QStringLiteral("Office"));
+        EXPECT_EQ(entries[2]->text(), QStringLiteral("PDF 파일로 인쇄"));
+        testsupport::WindowClick(w.ppPrinters, w.ppPrinters->actionGeometry(entries[c.entry]).center());
+        EXPECT_FALSE(w.ppPrinters->isVisible());
+        EXPECT_EQ(w.PrinterName, c.printer);
+        EXPECT_EQ(w.pnPrnName->text(), c.printer);
+    }
 }
 
 TEST(PrintPreviewWindow, PageMovesSkipHiddenPages)
