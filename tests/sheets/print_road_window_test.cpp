@@ -47,15 +47,6 @@ int Px(long double mm, int ppi)
     return static_cast<int>(mm * ppi / 25.4L + 0.5L);
 }
 
-// No system printer: the road prints to PDF.
-struct NoPrinters {
-    NoPrinters()
-    {
-        SetPrinterSource([] { return QList<TXQPSystemPrinter>(); });
-    }
-    ~NoPrinters() { SetPrinterSource({}); }
-};
-
 // A point of the sheet preview inside the label cell (col, row).
 QPoint CellPoint(const TXQPvSheet &sheet, int col, int row)
 {
@@ -219,17 +210,6 @@ struct OnePagePreview {
     }
 };
 
-// Two system printers, the first shown when the window opens.
-struct TwoPrinters {
-    TwoPrinters()
-    {
-        SetPrinterSource([] {
-            return QList<TXQPSystemPrinter>{{"Label 1", "USB 1", "Maker L100", "", 3}, {"Office", "", "", "", 0}};
-        });
-    }
-    ~TwoPrinters() { SetPrinterSource({}); }
-};
-
 } // namespace
 
 // The window's frame, title bar and borders included, fills the work area, so
@@ -263,7 +243,8 @@ TEST(PrintPreviewWindow, FrameFillsTheWorkAreaWithTheStatusLineOnScreen)
 // and the one the print action takes.
 TEST(PrintPreviewWindow, ThePrinterBoxOpensItsListBelowItselfAndTakesTheChoice)
 {
-    TwoPrinters printers;
+    // Two system printers, the first shown when the window opens.
+    ScopedPrinters printers({{"Label 1", "USB 1", "Maker L100", "", 3}, {"Office", "", "", "", 0}});
     OnePagePreview preview;
     ASSERT_TRUE(preview.Shown());
     TfrmPrnPreview &w = *preview.window;
@@ -379,7 +360,7 @@ TEST(PrintAction, CopiesAsSetsOrInPlaceInOnePdf)
 {
     ScriptedModalRunner runner;
     ScopedModalRunner scope(runner);
-    NoPrinters none;
+    ScopedPrinters none;
     QTemporaryDir dir;
     for (bool each : {true, false}) {
         SCOPED_TRACE(each ? "one set at a time" : "copies in place");
@@ -421,7 +402,7 @@ TEST(PrintAction, OffsetsShiftThePrintNotThePreview)
 {
     ScriptedModalRunner runner;
     ScopedModalRunner scope(runner);
-    NoPrinters none;
+    ScopedPrinters none;
     QTemporaryDir dir;
     const int ppi = 300;
     for (bool landscape : {false, true}) {
@@ -486,7 +467,7 @@ TEST(PrintAction, WideSheetPrintsOnAWidePage)
 {
     ScriptedModalRunner runner;
     ScopedModalRunner scope(runner);
-    NoPrinters none;
+    ScopedPrinters none;
     QTemporaryDir dir;
     const int ppi = 100;
     for (bool landscape : {false, true}) {
@@ -528,7 +509,7 @@ TEST(PrintAction, SheetsGoToTheJobAsTheRunRecordsThem)
 {
     ScriptedModalRunner runner;
     ScopedModalRunner scope(runner);
-    NoPrinters none;
+    ScopedPrinters none;
     QTemporaryDir dir;
     FakeRoadLink link(1, 1, 1);
     OneLabelPage(*link.Page(0), 10, 10);
@@ -563,7 +544,7 @@ TEST(PrintAction, UnwritablePdfIsReportedAndTheWindowStays)
 {
     ScriptedModalRunner runner;
     ScopedModalRunner scope(runner);
-    NoPrinters none;
+    ScopedPrinters none;
     FakeRoadLink link(1, 1, 1);
     link.Page(0)->PrintRepeatGubun = 2;
     link.Page(0)->PrintSheetCount = 2;
@@ -645,7 +626,7 @@ TEST(PrinterOffsets, TestPageLinesAndGuides)
 {
     ScriptedModalRunner runner;
     ScopedModalRunner scope(runner);
-    NoPrinters none;
+    ScopedPrinters none;
     QTemporaryDir dir;
     FakeRoadLink link(1);
     link.Page(0)->LabelOutlineWidth = 0.3L;
