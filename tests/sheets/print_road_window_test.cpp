@@ -240,22 +240,24 @@ TEST(PrintPreviewWindow, FrameFillsTheWorkAreaWithTheStatusLineOnScreen)
 
 // The printer box opens the list of printers just below itself, where it
 // was clicked, the PDF entry last; the entry chosen is the printer shown
-// and the one the print action takes.
+// and the one the print action takes, also in the next preview while the
+// system has it.
 TEST(PrintPreviewWindow, ThePrinterBoxOpensItsListBelowItselfAndTakesTheChoice)
 {
     // Two system printers, the first shown when the window opens.
-    ScopedPrinters printers({{"Label 1", "USB 1", "Maker L100", "", 3}, {"Office", "", "", "", 0}});
-    OnePagePreview preview;
-    ASSERT_TRUE(preview.Shown());
-    TfrmPrnPreview &w = *preview.window;
-    ASSERT_EQ(w.pnPrnName->text(), QStringLiteral("Label 1"));
+    const QList<TXQPSystemPrinter> two{{"Label 1", "USB 1", "Maker L100", "", 3}, {"Office", "", "", "", 0}};
+    ScopedPrinters printers(two);
+    auto preview = std::make_unique<OnePagePreview>();
+    ASSERT_TRUE(preview->Shown());
+    ASSERT_EQ(preview->window->pnPrnName->text(), QStringLiteral("Label 1"));
     struct Choice {
         int entry;
         QString printer;
     };
-    for (const Choice &c :
-         {Choice{1, QStringLiteral("Office")}, Choice{2, kPdfPrinterName}, Choice{0, QStringLiteral("Label 1")}}) {
+    for (const Choice &c : {Choice{1, QStringLiteral("Office")}, Choice{2, kPdfPrinterName},
+                            Choice{0, QStringLiteral("Label 1")}, Choice{1, QStringLiteral("Office")}}) {
         SCOPED_TRACE(c.entry);
+        TfrmPrnPreview &w = *preview->window;
         // Clicked near its right end: the list still opens at the box.
         testsupport::WindowClick(w.pnPrnName, QPoint(w.pnPrnName->width() - 30, w.pnPrnName->height() / 2));
         ASSERT_TRUE(w.ppPrinters->isVisible());
@@ -275,6 +277,14 @@ TEST(PrintPreviewWindow, ThePrinterBoxOpensItsListBelowItselfAndTakesTheChoice)
         EXPECT_EQ(w.PrinterName, c.printer);
         EXPECT_EQ(w.pnPrnName->text(), c.printer);
     }
+    preview = std::make_unique<OnePagePreview>();
+    EXPECT_EQ(preview->window->PrinterName, QStringLiteral("Office"));
+    EXPECT_EQ(preview->window->pnPrnName->text(), QStringLiteral("Office"));
+    // Gone from the system, it leaves the first printer shown again.
+    ScopedPrinters one({two[0]});
+    SetCurrentPrinterName(QStringLiteral("Office"));
+    preview = std::make_unique<OnePagePreview>();
+    EXPECT_EQ(preview->window->PrinterName, QStringLiteral("Label 1"));
 }
 
 TEST(PrintPreviewWindow, PageMovesSkipHiddenPages)

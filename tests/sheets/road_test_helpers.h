@@ -20,14 +20,19 @@
 #include <memory>
 #include <vector>
 
-// The system's printers, as a case names them, while it lives; none: the
-// road prints to PDF.
+// The system's printers, as a case names them, while it lives, and none
+// chosen in a preview before; no printers: the road prints to PDF.
 struct ScopedPrinters {
     explicit ScopedPrinters(QList<TXQPSystemPrinter> printers = {})
     {
         SetPrinterSource([printers] { return printers; });
+        SetCurrentPrinterName({});
     }
-    ~ScopedPrinters() { SetPrinterSource({}); }
+    ~ScopedPrinters()
+    {
+        SetPrinterSource({});
+        SetCurrentPrinterName({});
+    }
     ScopedPrinters(const ScopedPrinters &) = delete;
     ScopedPrinters &operator=(const ScopedPrinters &) = delete;
 };
