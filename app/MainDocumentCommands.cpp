@@ -751,12 +751,18 @@ bool Tfrm_Main::FileSaveCmdExecute(QObject *sender)
     if (IsNewDesignName(Doc().mstrCurrentDGFFile) || !MayReplaceOnSave(Doc().mstrCurrentDGFFile)) {
         ok = FileSaveAsCmdExecute(sender);
     } else {
+        // A design converted from an older page was named by no recent entry
+        // on opening, its file not being there yet: the first save under the
+        // name makes it, and the entry then finds it.
+        const bool firstUnderName = !SameFile(Doc().mstrCurrentDGFFile, Doc().mstrReadOrSavedFile);
         ok = SaveToLumitraFile(Doc().mstrCurrentDGFFile);
         if (ok) {
             for (int i = 0; i < Doc().mnDesignerCnt; ++i)
                 if (Doc().xqChkArray[i] && Doc().xqDesigner[i])
                     Doc().xqDesigner[i]->SetModified(false);
             Doc().mbModifyFlag = false;
+            if (firstUnderName && IsRecentDesignName(Doc().mstrCurrentDGFFile))
+                AddRecentFile(Doc().mstrCurrentDGFFile, false);
         } else {
             MsgError(this, kSaveError);
         }

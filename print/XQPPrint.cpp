@@ -257,6 +257,26 @@ void EnumPrinterInfos(QList<TXQPPrinterInfo> &list)
     }
 }
 
+namespace {
+
+QString &ChosenPrinter()
+{
+    static QString name;
+    return name;
+}
+
+} // namespace
+
+QString CurrentPrinterName()
+{
+    return ChosenPrinter();
+}
+
+void SetCurrentPrinterName(const QString &name)
+{
+    ChosenPrinter() = name;
+}
+
 void ShowPreviewError(const QObject *sender, const QString &msg)
 {
     const QString name = sender ? QString::fromLatin1(sender->metaObject()->className()) : QString();

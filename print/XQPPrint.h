@@ -54,6 +54,10 @@ QList<TXQPSystemPrinter> SystemPrinters();
 QStringList PrinterNames();
 // Appends one record per installed printer, in the order the system lists them.
 void EnumPrinterInfos(QList<TXQPPrinterInfo> &list);
+// The printer last chosen in a preview, for the previews after it while the
+// program runs; empty until one is chosen.
+QString CurrentPrinterName();
+void SetCurrentPrinterName(const QString &name);
 
 // The print layer's error box: the sender's class name, " Error...", an empty
 // line and the message, with a single OK button.

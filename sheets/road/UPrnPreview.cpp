@@ -91,9 +91,15 @@ TfrmPrnPreview::TfrmPrnPreview(TPrintRoadLink &link, QWidget *owner) : QDialog(o
     xqPreview.assign(size_t(link.SlotCount()), nullptr);
     mbPrvUpdated.assign(size_t(link.SlotCount()), false);
     BuildControls();
+    // The printer chosen in an earlier preview stays the one shown while the
+    // system still has it.
     const QStringList printers = PrinterNames();
+    const QString chosen = CurrentPrinterName();
     const QString def = QPrinterInfo::defaultPrinterName();
-    PrinterName = printers.contains(def) ? def : printers.isEmpty() ? kPdfPrinterName : printers.first();
+    if (chosen == kPdfPrinterName || printers.contains(chosen))
+        PrinterName = chosen;
+    else
+        PrinterName = printers.contains(def) ? def : printers.isEmpty() ? kPdfPrinterName : printers.first();
     pnPrnName->setText(PrinterName);
     AskPdfFileName = [this] { return AskPdfFileNameDialog(this); };
 }
@@ -700,6 +706,7 @@ void TfrmPrnPreview::ChoosePrinter(const QString &name)
 {
     PrinterName = name;
     pnPrnName->setText(name);
+    SetCurrentPrinterName(name);
     const int index = PrinterNames().indexOf(name);
     if (index >= 0)
         for (TXQPPreview *p : xqPreview)

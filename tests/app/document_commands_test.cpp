@@ -1487,32 +1487,49 @@ TEST_F(DocumentCommandsTest, ADroppedDesignTakesTheCurrentPageAlone)
 
 // The recent list names files read or written under their names: an older
 // page opened takes a design name no file carries, and adds nothing; once
-// saved as that name, the entry opens it.
-TEST_F(DocumentCommandsTest, AnOlderPageOpenedIsNoRecentDesignUntilSavedUnderItsName)
+// written under that name, by Save as by Save As, the entry opens it, and
+// later saves add it no second time.
+TEST_F(DocumentCommandsTest, AnOlderPageOpenedIsNoRecentDesignUntilWrittenUnderItsName)
 {
-    Tfrm_Main w;
-    ShowInstalled(w);
-    WriteAll(Path("auto5.dgn"), PreviousPageFile(QStringLiteral("다섯째")));
-    answers << Path("auto5.dgn");
-    w.Commands().Execute("FileOpenCmd", &w);
-    ASSERT_TRUE(w.DocumentOpen());
-    ASSERT_EQ(w.Doc().mstrCurrentDGFFile, Path("auto5.dgf"));
-    EXPECT_EQ(w.MRUList.Items(), QStringList());
-    {
-        // Nor is it stored for the next start.
-        Tfrm_Main next;
-        EXPECT_EQ(next.MRUList.Items(), QStringList());
-    }
+    for (const char *command : {"FileSaveAsCmd", "FileSaveCmd"}) {
+        SCOPED_TRACE(command);
+        ScopedTestHome fresh;
+        QFile::remove(Path("auto5.dgf"));
+        {
+            Tfrm_Main w;
+            ShowInstalled(w);
+            WriteAll(Path("auto5.dgn"), PreviousPageFile(QStringLiteral("다섯째")));
+            answers << Path("auto5.dgn");
+            w.Commands().Execute("FileOpenCmd", &w);
+            ASSERT_TRUE(w.DocumentOpen());
+            ASSERT_EQ(w.Doc().mstrCurrentDGFFile, Path("auto5.dgf"));
+            EXPECT_EQ(w.MRUList.Items(), QStringList());
+            {
+                // Nor is it stored for the next start.
+                Tfrm_Main next;
+                EXPECT_EQ(next.MRUList.Items(), QStringList());
+            }
 
-    answers << Path("auto5.dgf");
-    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
-    EXPECT_EQ(w.MRUList.Items(), QStringList({Path("auto5.dgf")}));
-    w.Commands().Execute("FileCloseCmd", &w);
-    runner.messages.clear();
-    w.MRUListClick(Path("auto5.dgf"));
-    EXPECT_TRUE(runner.messages.isEmpty()) << runner.messages.value(0).text.toStdString();
-    ASSERT_TRUE(w.DocumentOpen());
-    EXPECT_EQ(CaptionsOf(w.CurrentDesigner()), QStringList({QStringLiteral("다섯째")}));
+            answers << Path("auto5.dgf"); // taken by Save As only
+            w.Commands().Execute(command, &w);
+            answers.clear();
+            ASSERT_TRUE(QFileInfo::exists(Path("auto5.dgf")));
+            EXPECT_FALSE(w.AnyPageModified());
+            EXPECT_EQ(w.MRUList.Items(), QStringList({Path("auto5.dgf")}));
+            w.CurrentDesigner()->SetModified(true);
+            w.Commands().Execute("FileSaveCmd", &w);
+            EXPECT_EQ(w.MRUList.Items(), QStringList({Path("auto5.dgf")}));
+            w.Commands().Execute("FileCloseCmd", &w);
+            runner.messages.clear();
+            w.MRUListClick(Path("auto5.dgf"));
+            EXPECT_TRUE(runner.messages.isEmpty()) << runner.messages.value(0).text.toStdString();
+            ASSERT_TRUE(w.DocumentOpen());
+            EXPECT_EQ(CaptionsOf(w.CurrentDesigner()), QStringList({QStringLiteral("다섯째")}));
+        }
+        // The window's close keeps the entry for the next start.
+        Tfrm_Main next;
+        EXPECT_EQ(next.MRUList.Items(), QStringList({Path("auto5.dgf")}));
+    }
 }
 
 // The document's name at the right end of the menu bar shows whole after

@@ -2,7 +2,9 @@
 // Mouse events sent to a widget the way a user's pointer makes them.
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 namespace testsupport {
 
@@ -37,6 +39,16 @@ inline void PointerDrag(QWidget *w, QPoint from, QPoint to, Qt::KeyboardModifier
     PointerEvent(w, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton, mods);
     PointerEvent(w, QEvent::MouseMove, to, Qt::LeftButton, mods);
     PointerEvent(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, mods);
+}
+
+// A left click at a point of a widget, given to its window as the window
+// system gives one: the window finds the widget under the pointer, and an
+// open popup list takes the click or closes, as for a user.
+inline void WindowClick(QWidget *w, QPoint at)
+{
+    QWidget *top = w->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(top, at));
+    QApplication::processEvents();
 }
 
 } // namespace testsupport

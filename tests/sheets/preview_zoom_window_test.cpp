@@ -20,12 +20,6 @@
 
 namespace {
 
-// No system printer: the road prints to PDF.
-struct NoPrinters {
-    NoPrinters() { SetPrinterSource([] { return QList<TXQPSystemPrinter>(); }); }
-    ~NoPrinters() { SetPrinterSource({}); }
-};
-
 // Mean darkness (0 white .. 1 black) of each cell of a grid laid over a page
 // image, after shrinking it to a fixed width (an average over the pixels,
 // so that the resolution drawn at matters little).
@@ -75,7 +69,7 @@ TEST(PrintPreviewWindow, EveryZoomShowsTheTextsThePdfHolds)
 {
     ScriptedModalRunner runner;
     ScopedModalRunner scope(runner);
-    NoPrinters none;
+    ScopedPrinters none;
     QTemporaryDir dir;
     SqliteMembers members(dir.filePath("m.db"), {"이름"},
                           {{"KIM"}, {"LEE"}, {"PARK"}, {"CHOI"}, {"JUNG"}, {"KANG"}, {"CHO"}, {"YOON"}, {"JANG"}, {"LIM"}});

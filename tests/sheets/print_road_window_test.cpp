@@ -18,6 +18,7 @@
 #include "XQDPvSheet.h"
 #include "XQPPreview.h"
 #include "XQPPrint.h"
+#include "pointer_events.h"
 #include "uCommon.h"
 
 #include <QCheckBox>
@@ -45,15 +46,6 @@ int Px(long double mm, int ppi)
 {
     return static_cast<int>(mm * ppi / 25.4L + 0.5L);
 }
-
-// No system printer: the road prints to PDF.
-struct NoPrinters {
-    NoPrinters()
-    {
-        SetPrinterSource([] { return QList<TXQPSystemPrinter>(); });
-    }
-    ~NoPrinters() { SetPrinterSource({}); }
-};
 
 // A point of the sheet preview inside the label cell (col, row).
 QPoint CellPoint(const TXQPvSheet &sheet, int col, int row)
@@ -247,29 +239,52 @@ TEST(PrintPreviewWindow, FrameFillsTheWorkAreaWithTheStatusLineOnScreen)
 }
 
 // The printer box opens the list of printers just below itself, where it
-// was clicked, the PDF entry last; the entry chosen is the printer shown.
+// was clicked, the PDF entry last; the entry chosen is the printer shown
+// and the one the print action takes, also in the next preview while the
+// system has it.
 TEST(PrintPreviewWindow, ThePrinterBoxOpensItsListBelowItselfAndTakesTheChoice)
 {
-    OnePagePreview preview;
-    ASSERT_TRUE(preview.Shown());
-    TfrmPrnPreview &w = *preview.window;
-    QTest::mouseClick(w.pnPrnName, Qt::LeftButton, Qt::NoModifier, QPoint(40, w.pnPrnName->height() / 2));
-    QApplication::processEvents();
-    ASSERT_TRUE(w.ppPrinters->isVisible());
-    const QRect box(w.pnPrnName->mapToGlobal(QPoint(0, 0)), w.pnPrnName->size());
-    const QRect list = w.ppPrinters->geometry();
-    EXPECT_LE(std::abs(list.left() - box.left()), 10) << list.left() << " against " << box.left();
-    EXPECT_GE(list.top(), box.bottom() - 2);
-    EXPECT_LE(list.top(), box.bottom() + 10) << list.top() << " against " << box.bottom();
-    const QList<QAction *> entries = w.ppPrinters->actions();
-    ASSERT_FALSE(entries.isEmpty());
-    EXPECT_EQ(entries.last()->text(), QStringLiteral("PDF 파일로 인쇄"));
-    QTest::mouseClick(w.ppPrinters, Qt::LeftButton, Qt::NoModifier,
-                      w.ppPrinters->actionGeometry(entries.last()).center());
-    QApplication::processEvents();
-    EXPECT_FALSE(w.ppPrinters->isVisible());
-    EXPECT_EQ(w.PrinterName, kPdfPrinterName);
-    EXPECT_EQ(w.pnPrnName->text(), kPdfPrinterName);
+    // Two system printers, the first shown when the window opens.
+    const QList<TXQPSystemPrinter> two{{"Label 1", "USB 1", "Maker L100", "", 3}, {"Office", "", "", "", 0}};
+    ScopedPrinters printers(two);
+    auto preview = std::make_unique<OnePagePreview>();
+    ASSERT_TRUE(preview->Shown());
+    ASSERT_EQ(preview->window->pnPrnName->text(), QStringLiteral("Label 1"));
+    struct Choice {
+        int entry;
+        QString printer;
+    };
+    for (const Choice &c : {Choice{1, QStringLiteral("Office")}, Choice{2, kPdfPrinterName},
+                            Choice{0, QStringLiteral("Label 1")}, Choice{1, QStringLiteral("Office")}}) {
+        SCOPED_TRACE(c.entry);
+        TfrmPrnPreview &w = *preview->window;
+        // Clicked near its right end: the list still opens at the box.
+        testsupport::WindowClick(w.pnPrnName, QPoint(w.pnPrnName->width() - 30, w.pnPrnName->height() / 2));
+        ASSERT_TRUE(w.ppPrinters->isVisible());
+        const QRect box(w.pnPrnName->mapToGlobal(QPoint(0, 0)), w.pnPrnName->size());
+        const QRect list = w.ppPrinters->geometry();
+        EXPECT_GE(list.left(), box.left()) << list.left() << " against " << box.left();
+        EXPECT_LE(list.left(), box.left() + 10) << list.left() << " against " << box.left();
+        EXPECT_GE(list.top(), box.bottom() - 2);
+        EXPECT_LE(list.top(), box.bottom() + 10) << list.top() << " against " << box.bottom();
+        const QList<QAction *> entries = w.ppPrinters->actions();
+        ASSERT_EQ(entries.size(), 3);
+        EXPECT_EQ(entries[0]->text(), QStringLiteral("Label 1"));
+        EXPECT_EQ(entries[1]->text(), QStringLiteral("Office"));
+        EXPECT_EQ(entries[2]->text(), QStringLiteral("PDF 파일로 인쇄"));
+        testsupport::WindowClick(w.ppPrinters, w.ppPrinters->actionGeometry(entries[c.entry]).center());
+        EXPECT_FALSE(w.ppPrinters->isVisible());
+        EXPECT_EQ(w.PrinterName, c.printer);
+        EXPECT_EQ(w.pnPrnName->text(), c.printer);
+    }
+    preview = std::make_unique<OnePagePreview>();
+    EXPECT_EQ(preview->window->PrinterName, QStringLiteral("Office"));
+    EXPECT_EQ(preview->window->pnPrnName->text(), QStringLiteral("Office"));
+    // Gone from the system, it leaves the first printer shown again.
+    ScopedPrinters one({two[0]});
+    SetCurrentPrinterName(QStringLiteral("Office"));
+    preview = std::make_unique<OnePagePreview>();
+    EXPECT_EQ(preview->window->PrinterName, QStringLiteral("Label 1"));
 }
 
 TEST(PrintPreviewWindow, PageMovesSkipHiddenPages)
@@ -355,7 +370,7 @@ TEST(PrintAction, CopiesAsSetsOrInPlaceInOnePdf)
 {
     ScriptedModalRunner runner;
     ScopedModalRunner scope(runner);
-    NoPrinters none;
+    ScopedPrinters none;
     QTemporaryDir dir;
     for (bool each : {true, false}) {
         SCOPED_TRACE(each ? "one set at a time" : "copies in place");
@@ -397,7 +412,7 @@ TEST(PrintAction, OffsetsShiftThePrintNotThePreview)
 {
     ScriptedModalRunner runner;
     ScopedModalRunner scope(runner);
-    NoPrinters none;
+    ScopedPrinters none;
     QTemporaryDir dir;
     const int ppi = 300;
     for (bool landscape : {false, true}) {
@@ -462,7 +477,7 @@ TEST(PrintAction, WideSheetPrintsOnAWidePage)
 {
     ScriptedModalRunner runner;
     ScopedModalRunner scope(runner);
-    NoPrinters none;
+    ScopedPrinters none;
     QTemporaryDir dir;
     const int ppi = 100;
     for (bool landscape : {false, true}) {
@@ -504,7 +519,7 @@ TEST(PrintAction, SheetsGoToTheJobAsTheRunRecordsThem)
 {
     ScriptedModalRunner runner;
     ScopedModalRunner scope(runner);
-    NoPrinters none;
+    ScopedPrinters none;
     QTemporaryDir dir;
     FakeRoadLink link(1, 1, 1);
     OneLabelPage(*link.Page(0), 10, 10);
@@ -539,7 +554,7 @@ TEST(PrintAction, UnwritablePdfIsReportedAndTheWindowStays)
 {
     ScriptedModalRunner runner;
     ScopedModalRunner scope(runner);
-    NoPrinters none;
+    ScopedPrinters none;
     FakeRoadLink link(1, 1, 1);
     link.Page(0)->PrintRepeatGubun = 2;
     link.Page(0)->PrintSheetCount = 2;
@@ -621,7 +636,7 @@ TEST(PrinterOffsets, TestPageLinesAndGuides)
 {
     ScriptedModalRunner runner;
     ScopedModalRunner scope(runner);
-    NoPrinters none;
+    ScopedPrinters none;
     QTemporaryDir dir;
     FakeRoadLink link(1);
     link.Page(0)->LabelOutlineWidth = 0.3L;

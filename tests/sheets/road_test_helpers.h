@@ -1,9 +1,11 @@
 #pragma once
 // A main window stand-in for the print road: pages in slots, a member table
-// on an SQLite file, the print state and settings; and PDFs read back.
+// on an SQLite file, the print state and settings, the system's printers;
+// and PDFs read back.
 #include "PrintRoad.h"
 #include "XQDataSet.h"
 #include "XQDesigner.h"
+#include "XQPPrint.h"
 #include "pdf_tools.h"
 
 #include <QDir>
@@ -17,6 +19,23 @@
 #include <QVector>
 #include <memory>
 #include <vector>
+
+// The system's printers, as a case names them, while it lives, and none
+// chosen in a preview before; no printers: the road prints to PDF.
+struct ScopedPrinters {
+    explicit ScopedPrinters(QList<TXQPSystemPrinter> printers = {})
+    {
+        SetPrinterSource([printers] { return printers; });
+        SetCurrentPrinterName({});
+    }
+    ~ScopedPrinters()
+    {
+        SetPrinterSource({});
+        SetCurrentPrinterName({});
+    }
+    ScopedPrinters(const ScopedPrinters &) = delete;
+    ScopedPrinters &operator=(const ScopedPrinters &) = delete;
+};
 
 class FakeRoadLink : public TPrintRoadLink {
 public:
