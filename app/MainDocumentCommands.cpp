@@ -130,10 +130,14 @@ TXQDesigner *Tfrm_Main::SeatReadPage(int nValue, std::unique_ptr<TXQDesigner> pa
 {
     if (!page)
         return nullptr;
+    // The page goes on in the document's folder, not in the one it was read in.
+    // Layers that cannot be moved are not left behind: the page is not seated.
+    if (!m_document->AdoptPage(*page, nValue)) {
+        MsgError(this, QStringLiteral("디자인 파일의 페이지를 열지 못했습니다.\n") + page->LastFileError());
+        return nullptr;
+    }
     TXQDesigner *old = nValue < mnDesignerCnt && xqChkArray[nValue] ? xqDesigner[nValue] : nullptr;
     QWidget *panel = old ? old->parentWidget() : MakeSlotTabs(nValue);
-    // The page goes on in the document's folder, not in the one it was read in.
-    m_document->AdoptPage(*page, nValue);
     TXQDesigner *d = page.release();
     d->setParent(panel);
     SeatPage(nValue, d);
@@ -825,6 +829,10 @@ bool Tfrm_Main::LoadPageFile(TDesignFileCheck &Checked)
     mbCreating = true;
     TXQDesigner *d = SeatReadPage(slot, std::move(pages.front()));
     mbCreating = false;
+    if (!d) {
+        mstrCurrentDGFFile.clear();
+        return false;
+    }
     d->SetModified(true);
     mstrCurrentDGFFile = DgfNameOf(Checked.FileName);
     // An older file read only up to a record this version cannot make.

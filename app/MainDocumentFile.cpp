@@ -97,7 +97,14 @@ bool Tfrm_Main::LoadFromLumitraFile(TDesignFileCheck &Checked)
     const int before = mnDesignerCnt;
     mbCreating = true;
     for (std::unique_ptr<TXQDesigner> &page : pages)
-        SeatReadPage(mnDesignerCnt, std::move(page));
+        if (!SeatReadPage(mnDesignerCnt, std::move(page))) {
+            // A page that could not be taken over: the document is not opened
+            // in part, and the pages taken so far go with it.
+            mbCreating = false;
+            FreePages();
+            mstrCurrentDGFFile.clear();
+            return false;
+        }
     mbCreating = false;
     for (int i = before; i < mnDesignerCnt; ++i)
         if (xqDesigner[i])

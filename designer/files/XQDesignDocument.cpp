@@ -159,9 +159,9 @@ std::vector<std::unique_ptr<TXQDesigner>> TXQDesignDocument::TakePages()
     return pages;
 }
 
-void TXQDesignDocument::AdoptPage(TXQDesigner &Page, int Index)
+bool TXQDesignDocument::AdoptPage(TXQDesigner &Page, int Index)
 {
-    Page.MoveLayers(JoinPath(XQTempDir(), QStringLiteral("page%1/").arg(++FPageSerial)), PageNumberText(Index));
+    return Page.MoveLayers(JoinPath(XQTempDir(), QStringLiteral("page%1/").arg(++FPageSerial)), PageNumberText(Index));
 }
 
 bool TXQDesignDocument::Fail(const QString &text, const QString &cause)

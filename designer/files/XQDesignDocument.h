@@ -54,7 +54,9 @@ public:
     std::vector<std::unique_ptr<TXQDesigner>> TakePages();
     // Moves a page's layer folder, taken from another document, into this
     // document's folder under a new name, the page numbered as page Index.
-    void AdoptPage(TXQDesigner &Page, int Index);
+    // False (the page's LastFileError says why) when its layers could not be
+    // moved: the page is then as it was, and not this document's.
+    [[nodiscard]] bool AdoptPage(TXQDesigner &Page, int Index);
 
     // ---- files
     bool SaveToLumitraFile(const QString &FileName);

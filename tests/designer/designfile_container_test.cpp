@@ -1067,7 +1067,8 @@ TEST(DesignFileHead, PagesTheCheckReadGoOnInTheDocumentThatTakesThem)
             TXQDesignDocument taker;
             for (int i = 0; i < 2; ++i) {
                 const int slot = i + shift;
-                taker.AdoptPage(*pages[size_t(i)], slot);
+                ASSERT_TRUE(taker.AdoptPage(*pages[size_t(i)], slot))
+                    << pages[size_t(i)]->LastFileError().toStdString();
                 taker.xqDesigner[slot] = pages[size_t(i)].release();
                 taker.xqChkArray[slot] = true;
                 taker.mnDesignerCnt = slot + 1;
