@@ -130,10 +130,14 @@ TXQDesigner *Tfrm_Main::SeatReadPage(int nValue, std::unique_ptr<TXQDesigner> pa
 {
     if (!page)
         return nullptr;
+    // The page goes on in the document's folder, not in the one it was read in.
+    // Layers that cannot be moved are not left behind: the page is not seated.
+    if (!m_document->AdoptPage(*page, nValue)) {
+        MsgError(this, QStringLiteral("디자인 파일의 페이지를 열지 못했습니다.\n") + page->LastFileError());
+        return nullptr;
+    }
     TXQDesigner *old = nValue < Doc().mnDesignerCnt && Doc().xqChkArray[nValue] ? Doc().xqDesigner[nValue] : nullptr;
     QWidget *panel = old ? old->parentWidget() : MakeSlotTabs(nValue);
-    // The page goes on in the document's folder, not in the one it was read in.
-    m_document->AdoptPage(*page, nValue);
     TXQDesigner *d = page.release();
     d->setParent(panel);
     SeatPage(nValue, d);
@@ -836,6 +840,10 @@ bool Tfrm_Main::LoadPageFile(TDesignFileCheck &Checked)
     Doc().mbCreating = true;
     TXQDesigner *d = SeatReadPage(slot, std::move(pages.front()));
     Doc().mbCreating = false;
+    if (!d) {
+        Doc().mstrCurrentDGFFile.clear();
+        return false;
+    }
     // A bound page binds the window to its data, as a whole design does.
     if (d->UsedDB())
         XQDesignerAfterLoadFromFile(d);

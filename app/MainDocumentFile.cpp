@@ -55,7 +55,14 @@ bool Tfrm_Main::LoadFromLumitraFile(TDesignFileCheck &Checked)
     const int before = Doc().mnDesignerCnt;
     Doc().mbCreating = true;
     for (std::unique_ptr<TXQDesigner> &page : pages)
-        SeatReadPage(Doc().mnDesignerCnt, std::move(page));
+        if (!SeatReadPage(Doc().mnDesignerCnt, std::move(page))) {
+            // A page that could not be taken over: the document is not opened
+            // in part, and the pages taken so far go with it.
+            Doc().mbCreating = false;
+            FreePages();
+            Doc().mstrCurrentDGFFile.clear();
+            return false;
+        }
     Doc().mbCreating = false;
     for (int i = before; i < Doc().mnDesignerCnt; ++i)
         if (Doc().xqDesigner[i])

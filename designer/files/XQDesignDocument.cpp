@@ -165,16 +165,15 @@ std::vector<std::unique_ptr<TXQDesigner>> TXQDesignDocument::TakePages()
     return pages;
 }
 
-void TXQDesignDocument::AdoptPage(TXQDesigner &Page, int Index)
+bool TXQDesignDocument::AdoptPage(TXQDesigner &Page, int Index)
 {
-    Page.MoveLayers(JoinPath(XQTempDir(), QStringLiteral("page%1/").arg(++FPageSerial)), PageNumberText(Index));
+    return Page.MoveLayers(JoinPath(XQTempDir(), QStringLiteral("page%1/").arg(++FPageSerial)), PageNumberText(Index));
 }
 
 TXQDesigner *TXQDesignDocument::TakePage(std::unique_ptr<TXQDesigner> Page, int Index)
 {
-    if (!Page || Index < 0)
+    if (!Page || Index < 0 || !AdoptPage(*Page, Index))
         return nullptr;
-    AdoptPage(*Page, Index);
     const auto slot = static_cast<size_t>(Index);
     if (slot >= xqDesigner.size()) {
         xqDesigner.resize(slot + 1);

@@ -56,9 +56,12 @@ public:
     std::vector<std::unique_ptr<TXQDesigner>> TakePages();
     // Moves a page's layer folder, taken from another document, into this
     // document's folder under a new name, the page numbered as page Index.
-    void AdoptPage(TXQDesigner &Page, int Index);
+    // False (the page's LastFileError says why) when its layers could not be
+    // moved: the page is then as it was, and not this document's.
+    [[nodiscard]] bool AdoptPage(TXQDesigner &Page, int Index);
     // Takes a page read apart as page Index, adopted as above, and makes it
-    // the current page; a page in that slot goes.
+    // the current page; a page in that slot goes. Null, the page freed and
+    // the slot as it was, when its layers could not be moved.
     TXQDesigner *TakePage(std::unique_ptr<TXQDesigner> Page, int Index);
     // Frees page Index; its slot stays numbered and out of use.
     void RemovePage(int Index);

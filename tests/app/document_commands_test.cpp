@@ -4,6 +4,7 @@
 #include "DesignFileHead.h"
 #include "DgnObjectList.h"
 #include "DgnPrimitives.h"
+#include "LayerFileOps.h"
 #include "MainSheetCommands.h"
 #include "MainDocument.h"
 #include "ModalRunner.h"
@@ -1576,6 +1577,69 @@ TEST_F(DocumentCommandsTest, TheDocumentNameInTheMenuBarShowsWholeOrItsEnd)
             EXPECT_EQ(text.rfind("…", 0), 0u) << text;
             EXPECT_TRUE(QString::fromStdString(text).endsWith(QStringLiteral(" 주소 라벨.dgf]"))) << text;
             EXPECT_EQ(name->toolTip().toStdString(), whole);
+        }
+    }
+}
+
+// A page whose layer files cannot be moved into the window's document is
+// not seated, on the open road and on a drop: the user is told, a document
+// of several pages does not open in part, and a dropped design leaves the
+// page it was dropped on as it was. The pages the check read have written
+// their layer files by then, so the move has files to move, and the folder
+// neither renames nor copies.
+TEST_F(DocumentCommandsTest, APageWhoseLayersCannotBeMovedIsNotOpened)
+{
+    Tfrm_Main w;
+    ShowInstalled(w);
+    const QByteArray three = ThreePagesSaved(w);
+    const QString failed = QStringLiteral("디자인 파일의 페이지를 열지 못했습니다.");
+    for (const Road road : {Road::Dialog, Road::Drop}) {
+        SCOPED_TRACE(RoadName(road));
+        const QString file = Path(road == Road::Drop ? "three.dgt" : "three again.dgf");
+        WriteAll(file, three);
+        if (w.DocumentOpen())
+            w.Commands().Execute("FileCloseCmd", &w);
+        NewWithTwoShapes(w);
+        const QPointer<TXQDesigner> shown = w.CurrentDesigner();
+        const std::vector<QPointer<TXQDesigner>> before = PagesAlive();
+        int layerFiles = 0;
+        runner.messages.clear();
+        runner.onMessage = [&](const MessageRequest &m) {
+            if (m.text == kSaveQuestion)
+                for (const QPointer<TXQDesigner> &p : PagesAlive())
+                    if (ReadByTheCheck(p, PagesAlive(), before))
+                        for (int n = 0; n <= TXQDesigner::kMaxLabel; ++n)
+                            if (p->Labels[size_t(n)] && QFile::exists(p->LayerFileName(n)))
+                                ++layerFiles;
+            return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrNo);
+        };
+        const TLayerFileOps plain = LayerFileOps();
+        const auto restore = qScopeGuard([&] { LayerFileOps() = plain; });
+        int copies = 0;
+        LayerFileOps().RenameFolder = [](const QString &, const QString &) { return false; };
+        LayerFileOps().CopyFile = [&](const QString &, const QString &) {
+            ++copies;
+            return false;
+        };
+        OpenByRoad(w, road, file, answers);
+        runner.onMessage = nullptr;
+        EXPECT_GE(layerFiles, 1);
+        EXPECT_GE(copies, 1);
+        ASSERT_EQ(runner.messages.size(), 2);
+        EXPECT_EQ(runner.messages[0].text, kSaveQuestion);
+        EXPECT_TRUE(runner.messages[1].text.startsWith(failed)) << runner.messages[1].text.toStdString();
+        EXPECT_TRUE(runner.messages[1].text.contains(QStringLiteral("cannot be moved")))
+            << runner.messages[1].text.toStdString();
+        EXPECT_FALSE(w.DocumentOpen());
+        if (road == Road::Drop) {
+            // The page dropped on stays, with its own design.
+            ASSERT_EQ(w.CurrentDesigner(), shown.data());
+            EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
+            EXPECT_EQ(w.Doc().mnDesignerCnt, 1);
+        } else {
+            // No page of the three, and none of the design closed for them.
+            EXPECT_EQ(w.Doc().mnDesignerCnt, 0);
+            EXPECT_FALSE(shown);
         }
     }
 }
