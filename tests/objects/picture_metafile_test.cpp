@@ -101,3 +101,22 @@ TEST(PictureMetafile, APaintStartsNoConversion)
         EXPECT_EQ(helper.Runs(), 1);
     }
 }
+
+// An object given its picture outside a paint converts it then, so that its
+// first paint draws it.
+TEST(PictureMetafile, AnObjectConvertsItsPictureWhenGivenIt)
+{
+    testsupport::CountedHelper helper;
+    FakeSurface surface;
+    auto img = MakeKind<TXQImage>(otImage, surface);
+    TXQPicture p;
+    p.Assign(pcMetafile, RedBlueWmf(0xC0));
+    EXPECT_EQ(helper.Runs(), 0);
+    img->SetPicture(p);
+    EXPECT_EQ(helper.Runs(), 1);
+    img->SetImageAlign(TXQImage::iaStretch);
+    const QImage shot = RenderObject(*img, 100, 50);
+    EXPECT_TRUE(Reddish(shot.pixel(30, 35)));
+    EXPECT_TRUE(Bluish(shot.pixel(90, 35)));
+    EXPECT_EQ(helper.Runs(), 1);
+}
