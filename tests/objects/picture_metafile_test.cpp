@@ -90,10 +90,15 @@ TEST(PictureMetafile, APaintStartsNoConversion)
         widget.show();
         QElapsedTimer clock;
         clock.start();
+        while (widget.paints == 0 && clock.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(widget.runsAfterFirstPaint, 0);
+        if (widget.runsAfterFirstPaint != 0)
+            continue;
+        // Converted once the paint is over, and painted again.
         while ((widget.paints < 2 || helper.Runs() == 0) && clock.elapsed() < 60000)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         ASSERT_GE(widget.paints, 2) << "never painted again";
-        EXPECT_EQ(widget.runsAfterFirstPaint, 0);
         EXPECT_EQ(helper.Runs(), 1);
         const QImage shot = widget.grab().toImage();
         EXPECT_TRUE(Reddish(shot.pixel(20, 25))) << std::hex << shot.pixel(20, 25);
