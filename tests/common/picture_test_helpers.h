@@ -20,6 +20,17 @@ inline QImage HalfRedHalfBlue(int w, int h)
     return img;
 }
 
+// Pixels of the two halves, as drawn.
+inline bool Reddish(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+
+inline bool Bluish(QRgb c)
+{
+    return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
+}
+
 inline QByteArray Encode(const QImage &img, const char *format, bool progressive = false, int quality = 95)
 {
     QBuffer buffer;

@@ -33,16 +33,6 @@ protected:
     }
 };
 
-bool Reddish(QRgb c)
-{
-    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
-}
-
-bool Bluish(QRgb c)
-{
-    return qBlue(c) > 150 && qRed(c) < 60 && qGreen(c) < 60;
-}
-
 } // namespace
 
 TEST(PictureMetafile, APaintStartsNoConversion)
@@ -115,7 +105,7 @@ TEST(PictureMetafile, AnObjectConvertsItsPictureWhenGivenIt)
     FakeSurface surface;
     auto img = MakeKind<TXQImage>(otImage, surface);
     TXQPicture p;
-    p.Assign(pcMetafile, RedBlueWmf(0xC0));
+    p.Assign(pcMetafile, RedBlueWmf(0xE0));
     EXPECT_EQ(helper.Runs(), 0);
     img->SetPicture(p);
     EXPECT_EQ(helper.Runs(), 1);
