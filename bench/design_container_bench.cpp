@@ -10,8 +10,11 @@
 // those of what its box shows. A serial-number text of 60,000 tokens is
 // opened and its label printed: of serial numbers 500 digits
 // wide (a file the reader refuses), of the widest the dialog's template
-// makes, and of long dates.
+// makes, and of long dates. A design of 200 metafile pictures is opened,
+// its pictures converted by the helper.
+#include "DesignFileHead.h"
 #include "ModalRunner.h"
+#include "picture_design.h"
 #include "XQDFxLabel.h"
 #include "XQDLabel.h"
 #include "XQDesignDocument.h"
@@ -361,6 +364,46 @@ void BM_OpenAndPrintSerialText(benchmark::State &state)
     state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
+// A design of 200 metafile pictures opened as the program opens one, its
+// pictures converted by the helper: 200 copies of one picture, and 20
+// pictures of ten copies each. Every open meets pictures the helper has not
+// converted before: the design is saved once (converting its pictures) and
+// each open reads it with other pictures of the same size in their place.
+void BM_OpenMetafileCopies(benchmark::State &state)
+{
+    const int distinct = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("saved.dgf"));
+    if (!SavePictureDesign(saved, 10, 20, distinct, 0xFF)) {
+        state.SkipWithError("the design was not saved");
+        return;
+    }
+    QFile in(saved);
+    in.open(QIODevice::ReadOnly);
+    const QByteArray design = in.readAll();
+    const QString path = dir.filePath(QStringLiteral("pictures.dgf"));
+    int blue = 0xFF - distinct;
+    bool opened = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QByteArray fresh = design;
+        for (int d = 0; d < distinct; ++d)
+            fresh.replace(RedBlueWmf(0xFF - d), RedBlueWmf(blue - d));
+        blue -= distinct;
+        QFile out(path);
+        const bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(fresh) == fresh.size();
+        out.close();
+        state.ResumeTiming();
+        if (!written || blue < 0) {
+            state.SkipWithError("no design of new pictures");
+            return;
+        }
+        const TDesignFileCheck check = CheckDesignFile(path, nullptr);
+        opened = check.Ok;
+    }
+    state.counters["opened"] = opened ? 1 : 0;
+}
+
 } // namespace
 
 BENCHMARK(BM_FloorWrite)->Unit(benchmark::kMillisecond);
@@ -377,6 +420,7 @@ BENCHMARK(BM_OpenAndPrintSerialText)
     ->Arg(serialDialogs)
     ->Arg(serialLongDates)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMetafileCopies)->ArgName("distinct")->Arg(1)->Arg(20)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -3,6 +3,7 @@
 #include "DgnPrimitives.h"
 #include "ModalRunner.h"
 #include "XQDesignDocument.h"
+#include "UntrustedWait.h"
 #include "XQLanguageResource.h"
 
 #include <QFile>
@@ -66,7 +67,9 @@ TDesignFileCheck::~TDesignFileCheck() = default;
 TDesignFileCheck::TDesignFileCheck(TDesignFileCheck &&) noexcept = default;
 TDesignFileCheck &TDesignFileCheck::operator=(TDesignFileCheck &&) noexcept = default;
 
-TDesignFileCheck CheckDesignFile(const QString &fileName, QWidget *messageOwner)
+namespace {
+
+TDesignFileCheck ReadDesignFileApart(const QString &fileName, QWidget *messageOwner)
 {
     TDesignFileCheck check;
     check.FileName = fileName;
@@ -101,5 +104,29 @@ TDesignFileCheck CheckDesignFile(const QString &fileName, QWidget *messageOwner)
     }
     if (check.Ok)
         check.Read = std::move(apart);
+    return check;
+}
+
+} // namespace
+
+QString PicturesNotConvertedText()
+{
+    return QStringLiteral("그림 변환을 취소했습니다.\n변환하지 않은 그림은 표시되지 않으며, 파일에는 그대로 남아 있습니다.");
+}
+
+TDesignFileCheck CheckDesignFile(const QString &fileName, QWidget *messageOwner)
+{
+    TDesignFileCheck check;
+    bool stopped = false;
+    {
+        // The design's metafile pictures are converted as it is read; 취소
+        // in the wait window stops them all, not only the one converting.
+        const TUntrustedBatch pictures;
+        check = ReadDesignFileApart(fileName, messageOwner);
+        stopped = pictures.Cancelled();
+    }
+    if (stopped && check.Ok)
+        ShowMessageBox(messageOwner, PicturesNotConvertedText(), GetLangText(5), TMsgButtons::OK,
+                       TMsgIcon::Information);
     return check;
 }

@@ -72,4 +72,8 @@ struct TDesignFileCheck {
 // a newer file asks, and shows the readers' message when it fails: the one
 // check every road makes before anything of the open document changes. A
 // file that passes has had its version question answered Yes, if it had one.
+// Metafile pictures are converted as the file is read; when the user stops
+// that, the pictures not yet converted show as missing (their bytes are kept
+// and saved unchanged) and PicturesNotConvertedText tells so, once.
 TDesignFileCheck CheckDesignFile(const QString &fileName, QWidget *messageOwner);
+QString PicturesNotConvertedText();

@@ -35,6 +35,9 @@ TXQImage::TXQImage(TXQDesignSurface *AOwner)
 void TXQImage::SetPicture(const TXQPicture &picture)
 {
     FPicture = picture;
+    // Read from a file or handed over, the picture is ready before the
+    // surface paints it.
+    FPicture.ConvertMetafile();
     Repaint();
 }
 

@@ -127,6 +127,12 @@ bool TXQPicture::JpegProgressive() const
     return FKind == pcJpeg && JpegIsProgressive(FBytes);
 }
 
+void TXQPicture::ConvertMetafile() const
+{
+    if (FKind == pcMetafile && Graphic().Meta())
+        Graphic().Meta()->IsValid();
+}
+
 const TGraphic &TXQPicture::Graphic() const
 {
     if (FDecoded)
@@ -145,8 +151,10 @@ const TGraphic &TXQPicture::Graphic() const
         break;
     }
     case pcMetafile: {
+        // Held even before it is converted: a picture first asked for inside
+        // a paint is converted after it, and its size is known from then on.
         const TXQPMetafile meta(FBytes);
-        if (meta.IsValid() && !meta.DefaultSize().isEmpty())
+        if (meta.Format() != TXQPMetafile::Unknown)
             FGraphic = TGraphic(meta);
         break;
     }

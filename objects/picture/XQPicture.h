@@ -62,6 +62,8 @@ public:
     int Height() const { return Graphic().Height(); }
     // A picture with both sides above 0.
     bool HasGraphic() const { return Width() > 0 && Height() > 0; }
+    // A metafile is converted now, so that no paint has to wait for it.
+    void ConvertMetafile() const;
 
 private:
     uint8_t FKind = pcNone;

@@ -6,6 +6,9 @@
 #include "UntrustedWait.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QMutex>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <map>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -135,6 +139,13 @@ TUntrustedRun RunUntrustedHelper(const QStringList &args, const QByteArray &inpu
                                  const TUntrustedLimits &limits)
 {
     TUntrustedRun run;
+    // The user stopped this piece of work: the rest of it goes on without the helper.
+    if (TUntrustedBatch::Refused()) {
+        run.Cancelled = true;
+        run.Why = QStringLiteral("stopped by the user");
+        t_lastRunCancelled = true;
+        return run;
+    }
     const QString program = UntrustedHelperPath();
     if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
         run.Why = QStringLiteral("helper not found");
@@ -249,8 +260,10 @@ TUntrustedRun RunUntrustedHelper(const QStringList &args, const QByteArray &inpu
     run.ExitCode = p.exitCode();
     run.Clean = !timedOut && !overDeadline && !run.Stopped && !run.Cancelled
                 && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    if (run.Cancelled)
+    if (run.Cancelled) {
         run.Why = QStringLiteral("stopped by the user");
+        TUntrustedBatch::RunCancelled();
+    }
     else if (overDeadline)
         run.Why = QStringLiteral("not done within %1 ms").arg(limits.DeadlineMs);
     else if (timedOut)
@@ -319,10 +332,90 @@ TSvgCost SvgDrawingCost(const QByteArray &svg)
     return cost;
 }
 
-QByteArray MetafileToSvgUntrusted(const QByteArray &bytes, bool enhanced, const TUntrustedLimits &limits)
+namespace {
+
+// What the helper made of each picture, by the picture's bytes: a design
+// holds the same picture many times (copies, every label of a sheet), and
+// each copy would otherwise cost a helper run. A failed conversion is kept
+// too, as a picture that crashes or hangs the helper does so every time; a
+// run the user stopped is not, so the next time the picture is asked for it
+// is converted. The answers are bounded in memory, the least recently used
+// going first.
+class SvgCache {
+public:
+    static QByteArray Key(const QByteArray &bytes, bool enhanced, const TUntrustedLimits &limits)
+    {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        // Another helper program, or other limits, may answer otherwise.
+        const QString program = UntrustedHelperPath();
+        const QFileInfo file(program);
+        hash.addData(program.toUtf8());
+        const qint64 numbers[] = {enhanced ? 1 : 0,
+                                  limits.IdleMs,
+                                  limits.DeadlineMs,
+                                  limits.CpuSeconds,
+                                  limits.AddressSpaceBytes,
+                                  file.size(),
+                                  file.lastModified().toMSecsSinceEpoch()};
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(numbers), sizeof numbers));
+        hash.addData(bytes);
+        return hash.result();
+    }
+
+    bool Find(const QByteArray &key, QByteArray &svg)
+    {
+        const QMutexLocker lock(&m_mutex);
+        const auto it = m_entries.find(key);
+        if (it == m_entries.end())
+            return false;
+        it->second.used = ++m_clock;
+        svg = it->second.svg;
+        return true;
+    }
+
+    void Keep(const QByteArray &key, const QByteArray &svg)
+    {
+        if (svg.size() > kMaxBytes)
+            return;
+        const QMutexLocker lock(&m_mutex);
+        auto &entry = m_entries[key];
+        m_bytes += svg.size() - entry.svg.size();
+        entry.svg = svg;
+        entry.used = ++m_clock;
+        while (m_bytes > kMaxBytes || m_entries.size() > kMaxEntries) {
+            auto oldest = m_entries.begin();
+            for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+                if (it->second.used < oldest->second.used)
+                    oldest = it;
+            m_bytes -= oldest->second.svg.size();
+            m_entries.erase(oldest);
+        }
+    }
+
+private:
+    static constexpr qsizetype kMaxBytes = 96 << 20;
+    static constexpr size_t kMaxEntries = 4096;
+    struct Entry {
+        QByteArray svg;
+        quint64 used = 0;
+    };
+    QMutex m_mutex;
+    std::map<QByteArray, Entry> m_entries;
+    qsizetype m_bytes = 0;
+    quint64 m_clock = 0;
+};
+
+SvgCache &Converted()
 {
-    if (bytes.isEmpty())
-        return {};
+    static SvgCache cache;
+    return cache;
+}
+
+// The helper's answer for one picture; keep tells whether the answer is the
+// picture's own (a run the user stopped, or a helper that never started,
+// says nothing of the picture).
+QByteArray ConvertMetafile(const QByteArray &bytes, bool enhanced, const TUntrustedLimits &limits, bool &keep)
+{
     QByteArray svg;
     bool tooLarge = false;
     const TUntrustedRun run = RunUntrustedHelper(
@@ -333,6 +426,7 @@ QByteArray MetafileToSvgUntrusted(const QByteArray &bytes, bool enhanced, const 
             return !tooLarge;
         },
         limits);
+    keep = run.Started && !run.Cancelled;
     if (!run.Clean || tooLarge)
         return {};
     const TSvgCost cost = SvgDrawingCost(svg);
@@ -341,5 +435,28 @@ QByteArray MetafileToSvgUntrusted(const QByteArray &bytes, bool enhanced, const 
                  static_cast<long long>(cost.Numbers));
         return {};
     }
+    return svg;
+}
+
+} // namespace
+
+bool KnownMetafileSvg(const QByteArray &bytes, bool enhanced, QByteArray &svg, const TUntrustedLimits &limits)
+{
+    svg.clear();
+    return bytes.isEmpty() || Converted().Find(SvgCache::Key(bytes, enhanced, limits), svg);
+}
+
+QByteArray MetafileToSvgUntrusted(const QByteArray &bytes, bool enhanced, const TUntrustedLimits &limits)
+{
+    if (bytes.isEmpty())
+        return {};
+    const QByteArray key = SvgCache::Key(bytes, enhanced, limits);
+    QByteArray svg;
+    if (Converted().Find(key, svg))
+        return svg;
+    bool keep = false;
+    svg = ConvertMetafile(bytes, enhanced, limits, keep);
+    if (keep)
+        Converted().Keep(key, svg);
     return svg;
 }

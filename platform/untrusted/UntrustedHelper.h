@@ -82,4 +82,9 @@ TSvgCost SvgDrawingCost(const QByteArray &svg);
 // A WMF (enhanced false) or EMF picture as SVG, decoded by the helper; empty
 // when the picture cannot be decoded, the helper fails, or the answer would
 // cost too much to draw.
+// Each distinct picture is converted once: the answer for the same bytes is
+// kept (a failure too, but not a run the user stopped) and given again.
 QByteArray MetafileToSvgUntrusted(const QByteArray &bytes, bool enhanced, const TUntrustedLimits &limits = {});
+// The answer already kept for the picture, without running the helper;
+// False when there is none yet.
+bool KnownMetafileSvg(const QByteArray &bytes, bool enhanced, QByteArray &svg, const TUntrustedLimits &limits = {});

@@ -14,19 +14,21 @@ namespace {
 thread_local std::unique_ptr<TUntrustedWaiter> t_waiter;
 thread_local TUntrustedWaiter *t_scoped = nullptr;
 
+// The piece of work in progress on this thread.
+struct BatchState {
+    int depth = 0;
+    bool cancelled = false;
+    TUntrustedWaiter *waiter = nullptr; // told of the piece's start and end
+};
+thread_local BatchState t_batch;
+
 // Most helper runs end within a few tens of milliseconds: a window for them
 // would only flicker.
 constexpr qint64 kShowAfterMs = 400;
 
 bool AnyWidgetPainting()
 {
-    const QWidgetList widgets = QApplication::allWidgets();
-    // A widget's painter draws into its window's backing store: the widget
-    // tells that it is in its paint event.
-    for (const QWidget *w : widgets)
-        if (w->testAttribute(Qt::WA_WState_InPaintEvent) || w->paintingActive())
-            return true;
-    return false;
+    return WidgetBeingPainted() != nullptr;
 }
 
 class TWindowWaiter : public TUntrustedWaiter {
@@ -37,7 +39,8 @@ public:
             return;
         m_cancelled = false;
         m_pumping = !AnyWidgetPainting();
-        m_since.start();
+        if (m_batch == 0 || !m_since.isValid())
+            m_since.start();
         QApplication::setOverrideCursor(Qt::BusyCursor);
     }
 
@@ -45,12 +48,24 @@ public:
     {
         if (--m_depth > 0)
             return;
-        if (m_window) {
-            m_window->hide();
-            m_window->deleteLater();
-        }
-        m_window = nullptr;
+        if (m_batch == 0)
+            CloseWindow();
         QApplication::restoreOverrideCursor();
+    }
+
+    void BeginBatch() override
+    {
+        if (m_batch++ == 0)
+            m_since.invalidate();
+    }
+
+    void EndBatch() override
+    {
+        if (--m_batch > 0)
+            return;
+        m_since.invalidate();
+        if (m_depth == 0)
+            CloseWindow();
     }
 
     bool Continue() override
@@ -66,6 +81,15 @@ public:
     }
 
 private:
+    void CloseWindow()
+    {
+        if (m_window) {
+            m_window->hide();
+            m_window->deleteLater();
+        }
+        m_window = nullptr;
+    }
+
     void ShowWindow()
     {
         m_window = new QDialog(QApplication::activeWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -93,6 +117,7 @@ private:
     }
 
     int m_depth = 0;
+    int m_batch = 0;
     bool m_cancelled = false;
     bool m_pumping = false;
     QElapsedTimer m_since;
@@ -101,8 +126,59 @@ private:
 
 } // namespace
 
+QWidget *WidgetBeingPainted()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return nullptr;
+    const QWidgetList widgets = QApplication::allWidgets();
+    // A widget's painter draws into its window's backing store: the widget
+    // tells that it is in its paint event.
+    for (QWidget *w : widgets)
+        if (w->testAttribute(Qt::WA_WState_InPaintEvent) || w->paintingActive())
+            return w;
+    return nullptr;
+}
+
+TUntrustedBatch::TUntrustedBatch()
+{
+    if (t_batch.depth++ > 0)
+        return;
+    t_batch.cancelled = false;
+    t_batch.waiter = UntrustedWaiter();
+    if (t_batch.waiter)
+        t_batch.waiter->BeginBatch();
+}
+
+TUntrustedBatch::~TUntrustedBatch()
+{
+    if (--t_batch.depth > 0)
+        return;
+    if (t_batch.waiter)
+        t_batch.waiter->EndBatch();
+    t_batch.waiter = nullptr;
+}
+
+bool TUntrustedBatch::Cancelled() const
+{
+    return t_batch.cancelled;
+}
+
+bool TUntrustedBatch::Refused()
+{
+    return t_batch.depth > 0 && t_batch.cancelled;
+}
+
+void TUntrustedBatch::RunCancelled()
+{
+    if (t_batch.depth > 0)
+        t_batch.cancelled = true;
+}
+
 void SetUntrustedWaiter(std::unique_ptr<TUntrustedWaiter> waiter)
 {
+    // A piece of work in progress no longer tells a waiter that goes.
+    if (t_batch.waiter && t_batch.waiter == t_waiter.get())
+        t_batch.waiter = nullptr;
     t_waiter = std::move(waiter);
 }
 

@@ -5,6 +5,8 @@
 // a run it stops ends its helper and fails as a helper that gave up does.
 #include <memory>
 
+class QWidget;
+
 class TUntrustedWaiter {
 public:
     virtual ~TUntrustedWaiter() = default;
@@ -14,6 +16,9 @@ public:
     // Called every few tens of milliseconds while the run waits: false asks
     // to stop it.
     virtual bool Continue() = 0;
+    // A piece of work of many runs (TUntrustedBatch) begins and ends.
+    virtual void BeginBatch() {}
+    virtual void EndBatch() {}
 };
 
 // The waiter of the calling thread's helper runs, for as long as it is in
@@ -34,10 +39,37 @@ private:
     TUntrustedWaiter *m_previous;
 };
 
+// One piece of work made of many helper runs on the calling thread, such as
+// opening a design, for as long as it is in scope. Once the user stops one
+// of its runs, no further run of the piece starts: each fails at once as a
+// stopped run, so the rest of the piece goes on without what the helper
+// would have made. Pieces may nest; the outermost is the piece.
+class TUntrustedBatch {
+public:
+    TUntrustedBatch();
+    ~TUntrustedBatch();
+    TUntrustedBatch(const TUntrustedBatch &) = delete;
+    TUntrustedBatch &operator=(const TUntrustedBatch &) = delete;
+    // The user stopped a run of the piece.
+    bool Cancelled() const;
+
+    // For the helper client: runs of the current piece are refused, and a
+    // run of it was stopped by the user.
+    static bool Refused();
+    static void RunCancelled();
+};
+
+// The widget of the calling thread that is in its paint event, if any. A
+// helper run cannot be interrupted there (TWindowWaiter), so work that would
+// start one waits until the event loop is back.
+QWidget *WidgetBeingPainted();
+
 // The waiter of a program with windows, for the window thread: a busy
 // cursor from the start of a run; after a moment, a small window-modal
 // window "처리중..." with a running bar and "취소", which stops the run.
 // Until that window shows, the program repaints and runs its timers but
 // takes no input; a run that starts while a widget is being painted only
-// waits, as painting cannot be interrupted.
+// waits, as painting cannot be interrupted. Within a piece of work the
+// moment is counted from its first run and the window stays up to its end,
+// so a piece of many short runs can be stopped too.
 std::unique_ptr<TUntrustedWaiter> MakeWindowUntrustedWaiter();

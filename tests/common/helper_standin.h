@@ -1,9 +1,14 @@
 #pragma once
 // Points the helper program's path at a shell script for the life of the
 // object, so tests can make the helper crash, hang or die midway.
+#include "UntrustedHelper.h"
+
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace testsupport {
 
@@ -40,6 +45,24 @@ public:
 
 private:
     QByteArray m_old;
+};
+
+// A helper that leaves a folder for each of its runs (it may write no file)
+// and then does what `then` says; without it, it is the real helper.
+class CountedHelper {
+public:
+    explicit CountedHelper(const QByteArray &then = {})
+    {
+        QDir().mkpath(RunsFolder());
+        const QByteArray rest = then.isEmpty() ? "exec \"" + QFile::encodeName(UntrustedHelperPath()) + "\" \"$@\"\n" : then;
+        m_standIn = std::make_unique<HelperStandIn>(m_dir, "mkdir \"" + QFile::encodeName(RunsFolder()) + "/$$\"\n" + rest);
+    }
+    int Runs() const { return QDir(RunsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); }
+
+private:
+    QString RunsFolder() const { return m_dir.filePath(QStringLiteral("runs")); }
+    QTemporaryDir m_dir;
+    std::unique_ptr<HelperStandIn> m_standIn;
 };
 
 } // namespace testsupport

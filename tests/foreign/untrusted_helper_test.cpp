@@ -504,9 +504,10 @@ TEST(UntrustedHelper, PictureAnswersAreBoundedByWhatTheyCostToDraw)
         {"60000 rectangles", rects(60000), false},
         {"a path of 600000 points", path(600000), false},
     };
-    QTemporaryDir dir;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        // A helper of its own each time: an answer is kept for the helper that gave it.
+        QTemporaryDir dir;
         ASSERT_LT(c.svg.size(), 64 << 20);
         const QString answer = dir.filePath("answer.svg");
         WriteAll(answer, c.svg);

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -177,4 +178,69 @@ TEST(UntrustedWait, WithoutAWaiterOrWhilePaintingARunOnlyWaits)
         EXPECT_EQ(WaitWindow(), nullptr);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
+}
+
+// A piece of work of many runs, each too short for the wait window, still
+// shows it once the piece has taken a moment, and keeps it up between its
+// runs; 취소 there stops the piece: no further run of it starts. Outside the
+// piece runs go on as before.
+TEST(UntrustedWait, CancelStopsAPieceOfManyShortRuns)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("pids")));
+    HelperStandIn standIn(dir, "mkdir \"" + QFile::encodeName(dir.filePath("pids")) + "/$$\"\nexec sleep 0.15\n");
+    const auto started = [&] { return QDir(dir.filePath("pids")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+    WaiterInPlace waiter;
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    int windowsSeen = 0, startedWhenCancelled = 0;
+    QPointer<QDialog> seen;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QDialog *wait = WaitWindow();
+        if (wait && wait != seen) {
+            seen = wait;
+            ++windowsSeen;
+        }
+        // Stopped after a few runs under one window.
+        if (wait && started() >= 4 && startedWhenCancelled == 0) {
+            startedWhenCancelled = started();
+            wait->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
+        }
+    });
+    timer.start(10);
+    int cancelled = 0, refused = 0, runsStarted = 0;
+    bool batchCancelled = false;
+    {
+        const TUntrustedBatch piece;
+        for (int i = 0; i < 40; ++i) {
+            const TUntrustedRun run = RunUntrustedHelper({"tables", "x"}, {}, [](const QByteArray &) { return true; });
+            cancelled += run.Cancelled ? 1 : 0;
+            refused += run.Cancelled && !run.Started ? 1 : 0;
+            runsStarted += run.Started ? 1 : 0;
+            EXPECT_EQ(LastUntrustedRunCancelled(), run.Cancelled);
+        }
+        batchCancelled = piece.Cancelled();
+    }
+    timer.stop();
+    EXPECT_TRUE(batchCancelled);
+    EXPECT_EQ(windowsSeen, 1);
+    ASSERT_GE(startedWhenCancelled, 4);
+    // The run 취소 stopped is the last that started.
+    EXPECT_LE(runsStarted, startedWhenCancelled + 1);
+    EXPECT_LE(started(), runsStarted);
+    EXPECT_EQ(refused, 40 - runsStarted);
+    EXPECT_EQ(cancelled, refused + 1);
+    QApplication::processEvents();
+    EXPECT_EQ(WaitWindow(), nullptr);
+    // The next piece, and a run outside any, start their helper again.
+    const int before = started();
+    EXPECT_TRUE(RunUntrustedHelper({"tables", "x"}, {}, [](const QByteArray &) { return true; }).Clean);
+    {
+        const TUntrustedBatch piece;
+        EXPECT_TRUE(RunUntrustedHelper({"tables", "x"}, {}, [](const QByteArray &) { return true; }).Clean);
+        EXPECT_FALSE(piece.Cancelled());
+    }
+    EXPECT_EQ(started(), before + 2);
 }

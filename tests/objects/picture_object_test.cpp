@@ -22,16 +22,6 @@ TXQPicture Png(int w, int h)
     return p;
 }
 
-bool Reddish(QRgb c)
-{
-    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
-}
-
-bool Bluish(QRgb c)
-{
-    return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
-}
-
 } // namespace
 
 TEST(PictureObject, FactoryMakesThePictureKinds)

@@ -20,6 +20,17 @@ inline QImage HalfRedHalfBlue(int w, int h)
     return img;
 }
 
+// Pixels of the two halves, as drawn.
+inline bool Reddish(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+
+inline bool Bluish(QRgb c)
+{
+    return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
+}
+
 inline QByteArray Encode(const QImage &img, const char *format, bool progressive = false, int quality = 95)
 {
     QBuffer buffer;
@@ -44,8 +55,9 @@ inline QByteArray RedBlueGif()
 }
 
 // A placeable metafile 100 x 50 units at 96 per inch: a red left half and a
-// blue right half, each its own brush.
-inline QByteArray RedBlueWmf()
+// blue right half, each its own brush; blue gives the right half's blue
+// level, for pictures alike but for their bytes.
+inline QByteArray RedBlueWmf(int blue = 0xFF)
 {
     QByteArray rec;
     auto word = [](QByteArray &b, int v) {
@@ -68,7 +80,7 @@ inline QByteArray RedBlueWmf()
     record(0x02FC, {0, 0x00FF, 0x0000, 0});  // red solid brush
     record(0x012D, {0});
     record(0x041B, {50, 50, 0, 0});          // rectangle b, r, t, l
-    record(0x02FC, {0, 0x0000, 0x00FF, 0});  // blue solid brush, the next handle
+    record(0x02FC, {0, 0x0000, blue, 0});    // blue solid brush, the next handle
     record(0x012D, {1});
     record(0x041B, {50, 100, 0, 50});
     record(0x0000, {});
