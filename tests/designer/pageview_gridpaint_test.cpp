@@ -131,6 +131,11 @@ TEST(PageViewGridPaint, TheSheetPreviewPaintsWhatVisitingEveryCellPaints)
     TXQSheetInfo dense = Holed(Grid(300, 200), hsRectangle);
     TXQSheetInfo densePictures = Grid(300, 200);
     densePictures.LabelStyle = stImage;
+    // Pictures a pixel wide on columns half a pixel apart: every pixel is
+    // blended under two or three of them.
+    TXQSheetInfo overlappingPictures = Grid(400, 20);
+    overlappingPictures.LabelStyle = stImage;
+    overlappingPictures.DistRows = -0.7L;
     const SheetCase cases[] = {
         {"sub-pixel cells", Grid(200, 300), {213, 300}, 1, {137, 211}, false, 0},
         {"sub-pixel cells, columns first", Holed(Grid(200, 300), hsRectangle), {213, 300}, 2, {137, 211}, false, 0},
@@ -142,6 +147,7 @@ TEST(PageViewGridPaint, TheSheetPreviewPaintsWhatVisitingEveryCellPaints)
         {"pictures, none shaded", pictures, {430, 600}, 2, {0, 0}, true, 1},
         {"see-through pictures", pictures, {213, 300}, 2, {20, 31}, false, 2},
         {"see-through pictures on sub-pixel cells", densePictures, {213, 300}, 1, {150, 100}, false, 2},
+        {"see-through pictures overlapping", overlappingPictures, {213, 300}, 1, {0, 0}, false, 2},
         {"sub-pixel holes", dense, {213, 300}, 2, {299, 199}, true, 0},
     };
     for (const SheetCase &c : cases) {
@@ -192,7 +198,7 @@ TEST(PageViewGridPaint, TheLabelPageViewPaintsWhatVisitingEveryCellPaints)
         const char *name;
         TXQSheetInfo info;
         QSize size;
-        int current;     // the page's current label
+        int current;     // the page's current label; -n: in row n, see below
         int marked;      // a slot marked with Ctrl besides it, 0 none
         bool seeThrough; // the picture of a picture sheet
     } cases[] = {
@@ -201,11 +207,22 @@ TEST(PageViewGridPaint, TheLabelPageViewPaintsWhatVisitingEveryCellPaints)
         {"pixel-wide ellipses, marks", ellipses, {180, 256}, 377, 455, false},
         {"large cells", Holed(Grid(14, 11), hsRectangle), {700, 990}, 150, 3, false},
         {"pictures", pictures, {180, 256}, 7, 0, false},
+        {"sub-pixel columns, the current label among them", Grid(500, 16), {180, 256}, -9, 0, false},
         {"see-through pictures", pictures, {180, 256}, 50001, 0, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         LabelPage p(c.info, c.size);
+        int current = c.current;
+        if (current < 0) {
+            // A column landing on the very pixels of the next one, in row
+            // -current: its highlight shows only when that cell is visited.
+            const auto r = p.view.SheetRect();
+            int col = c.info.LabelRows / 2;
+            while (!(p.view.CellBox(r, col, 0) == p.view.CellBox(r, col + 1, 0)))
+                ++col;
+            current = c.info.LabelRows * (-current) + col + 1;
+        }
         if (c.info.LabelStyle == stImage)
             p.view.SetPicture(Picture(c.seeThrough));
         if (c.marked) {
@@ -215,7 +232,7 @@ TEST(PageViewGridPaint, TheLabelPageViewPaintsWhatVisitingEveryCellPaints)
             p.view.LabelMouseDown(Qt::LeftButton, Qt::ControlModifier, b.Right, b.Bottom);
             ASSERT_TRUE(p.view.Selects().at(c.marked - 1));
         }
-        p.page->CurrentLabel = c.current;
+        p.page->CurrentLabel = current;
         ExpectSamePixels(p.view);
     }
 }
