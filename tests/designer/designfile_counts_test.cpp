@@ -15,9 +15,9 @@
 #include "label_sheet_helpers.h"
 #include "old_design_fixtures.h"
 #include "older_container.h"
+#include "test_support.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
 #include <functional>
@@ -57,19 +57,9 @@ private:
     static inline std::atomic<size_t> largest{0};
 };
 
-QByteArray Hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
+using testsupport::FromHex;
 
-template <typename F>
-QByteArray Written(F write)
-{
-    QBuffer b;
-    b.open(QIODevice::WriteOnly);
-    write(b);
-    return b.data();
-}
+using testsupport::Written;
 
 QByteArray Int32(int32_t v)
 {
@@ -187,7 +177,7 @@ std::vector<CountCase> Cases()
         // Texts and the sheet record, every generation since the current one.
         {"text bytes", Int32(huge) + "AB", [](TByteReader &in) { return int64_t(ReadDgnAnsiString(in).size()); },
          Outcome::Refused},
-        {"text characters", Int32(0x3FFFFFFF) + Hex("4100"),
+        {"text characters", Int32(0x3FFFFFFF) + FromHex("4100"),
          [](TByteReader &in) { return int64_t(ReadUtf16String(in).size()); }, Outcome::Refused},
         {"labels across", sheetWith(huge, 7, 0), SheetLabels, Outcome::Refused},
         {"labels down", sheetWith(3, huge, 0), SheetLabels, Outcome::Refused},
@@ -206,7 +196,7 @@ std::vector<CountCase> Cases()
          Outcome::Refused},
         {"bitmap file bytes", PictureBody(pkBitmap, "BM" + Int32(huge) + QByteArray(12, '\0')),
          [](TByteReader &in) { return Body(in, otImage); }, Outcome::Refused},
-        {"icon directory entries", PictureBody(pkIcon, Hex("0000 0100 FFFF") + QByteArray(16, '\0')),
+        {"icon directory entries", PictureBody(pkIcon, FromHex("0000 0100 FFFF") + QByteArray(16, '\0')),
          [](TByteReader &in) { return Body(in, otImage); }, Outcome::Refused},
         {"group entries", Int32(0x0FFFFFFF) + Int32(1) + Int32(0),
          [](TByteReader &in) { return int64_t(ReadGroupBlock(in).size()); }, Outcome::Refused},
@@ -296,10 +286,8 @@ TEST(DesignFileCounts, AGridPastTheBoundIsADamagedDesign)
             WriteSheetInfo(o, r, false, TDgnWriteContext());
         });
         const QString path = dir.filePath(QStringLiteral("grid.dgf"));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(OnePageContainer410(Patched(Patched(stream, kAcrossMarker, c.across), kDownMarker, c.down)));
-        f.close();
+        ASSERT_TRUE(testsupport::WriteAll(
+            path, OnePageContainer410(Patched(Patched(stream, kAcrossMarker, c.across), kDownMarker, c.down))));
         TXQDesignDocument doc;
         runner.messages.clear();
         EXPECT_EQ(doc.LoadFromLumitraFile(path), c.opens);
