@@ -188,9 +188,16 @@ QString StoredProductCode(const QString &codeName)
     return codeName.mid(8).trimmed();
 }
 
-namespace {
+int32_t ReadLabelCount(TByteReader &in, const char *what)
+{
+    const qint64 at = in.pos();
+    const int32_t n = ReadInt32(in);
+    if (n < 0 || n > kMaxLabelsOneWay)
+        throw DesignFileError(QStringLiteral("%1 %2 is impossible").arg(QLatin1String(what)).arg(n), at);
+    return n;
+}
 
-constexpr int32_t kMaxLabelsOneWay = 1000;
+namespace {
 
 // The mixed-label strings in file order.
 QString *MixFields(TXQMixLBLInfo &m, int i)
@@ -201,15 +208,6 @@ QString *MixFields(TXQMixLBLInfo &m, int i)
     return f[i];
 }
 constexpr int kMixFieldCount = 14;
-
-int32_t ReadLabelCount(TByteReader &in, const char *what)
-{
-    const qint64 at = in.pos();
-    const int32_t n = ReadInt32(in);
-    if (n < 0 || n > kMaxLabelsOneWay)
-        throw DesignFileError(QStringLiteral("%1 %2 is impossible").arg(QLatin1String(what)).arg(n), at);
-    return n;
-}
 
 // The file name of a stored path, whichever separator the writer used.
 QString StoredFileName(const QString &path)

@@ -84,6 +84,11 @@ TColor ReadColor(TByteReader &in);
 // An int32 count that must lie in 0..max and be met by the bytes left at
 // bytesEach a piece.
 int32_t ReadCount(TByteReader &in, int32_t max, qint64 bytesEach, const char *what);
+// The labels of a sheet's grid one way, across or down: every generation of
+// design file holds it to this, since a page loops over its labels when it
+// is shown, printed and saved.
+inline constexpr int32_t kMaxLabelsOneWay = 1000;
+int32_t ReadLabelCount(TByteReader &in, const char *what);
 
 struct TFontRecord {
     QString Name;

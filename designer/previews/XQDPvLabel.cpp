@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -230,7 +231,7 @@ int TXQPvLabel::GetLabelAt(int X, int Y) const
 
 // ---------------------------------------------------------------- painting
 
-void TXQPvLabel::paintEvent(QPaintEvent *)
+void TXQPvLabel::paintEvent(QPaintEvent *e)
 {
     QPainter painter(this);
     TCanvas c(&painter);
@@ -245,37 +246,41 @@ void TXQPvLabel::paintEvent(QPaintEvent *)
     if (Mixed())
         PaintMixed(c, r);
     else
-        PaintGrid(c, r);
+        PaintGrid(c, r, e->rect());
 }
 
-void TXQPvLabel::PaintGrid(TCanvas &c, const TSheetRect &r)
+void TXQPvLabel::PaintGrid(TCanvas &c, const TSheetRect &r, const QRect &exposed)
 {
     const TXQSheetInfo &i = FSheetInfo;
     TXQDesigner *d = FDesigner;
     const int across = std::max(0, i.LabelRows), down = std::max(0, i.LabelCols);
+    const int64_t cells = static_cast<int64_t>(across) * down;
     const int slotCount = SlotCount();
     const bool dragging = FMovingState > 0;
     const long double LW = LabelWidth(), LH = LabelHeight();
     auto slotAt = [across](int col, int row) { return across * row + col + 1; };
+    auto boxOf = [&](int slot) { return CellBox(r, (slot - 1) % across, (slot - 1) / across); };
+    auto shows = [&](const QRect &pixels) { return pixels.intersects(exposed); };
+    // Only slots up to the page's label limit hold designs, marks or the
+    // current label; the drop target of a drag may lie anywhere.
+    const bool targetOnSheet = dragging && FMovingLabelNo >= 1 && FMovingLabelNo <= cells;
 
     // Thumbnails at the cells' corners; the drop target of a drag shows the
     // dragged label.
     if (FShowLabelImage)
-        for (int row = 0; row < down; ++row)
-            for (int col = 0; col < across; ++col) {
-                const int slot = slotAt(col, row);
-                if (slot > slotCount)
-                    continue;
-                const int from = dragging && slot == FMovingLabelNo ? FStartLabelNo : slot;
-                if (HasDesign(from) && !d->LabelImage[from].isNull()) {
-                    const TRect box = CellBox(r, col, row);
-                    c.Painter().drawImage(QPoint(box.Left, box.Top), d->LabelImage[from]);
-                }
+        for (int slot = 1; slot <= slotCount; ++slot) {
+            const int from = dragging && slot == FMovingLabelNo ? FStartLabelNo : slot;
+            if (HasDesign(from) && !d->LabelImage[from].isNull()) {
+                const TRect box = boxOf(slot);
+                const QImage &thumb = d->LabelImage[from];
+                if (shows(QRect(QPoint(box.Left, box.Top), thumb.size())))
+                    c.Painter().drawImage(QPoint(box.Left, box.Top), thumb);
             }
+        }
 
     // Outlines with a clear brush, holes and highlights, cell by cell.
     const bool picture = i.LabelStyle == stImage && !FPicture.isNull();
-    const bool cells = i.LabelStyle == stRectangle || i.LabelStyle == stEllipse || picture;
+    const bool outlined = i.LabelStyle == stRectangle || i.LabelStyle == stEllipse || picture;
     const TColor C = i.LabelStyle == stRectangle ? HighlightColor : clRed;
     const int rw = PvRound(2 * i.RoundWidth * r.s), rh = PvRound(2 * i.RoundHeight * r.s);
     auto shape = [&](const TRect &b) {
@@ -286,56 +291,82 @@ void TXQPvLabel::PaintGrid(TCanvas &c, const TSheetRect &r)
         else
             c.Rectangle(b);
     };
+    // Taken out of its see-through pixels once, not once a cell.
+    const QImage opaque = picture && FPicture.hasAlphaChannel() ? FPicture.convertToFormat(QImage::Format_RGB32)
+                                                                : FPicture;
     c.Pen.SetColor(clBlack);
     c.Pen.SetWidth(1);
-    if (cells)
-        for (int row = 0; row < down; ++row)
-            for (int col = 0; col < across; ++col) {
-                const int slot = slotAt(col, row);
-                const TRect box = CellBox(r, col, row);
-                const bool target = dragging && slot == FMovingLabelNo && FMovingLabelNo != FStartLabelNo;
-                if (picture) {
-                    if (!HasDesign(slot) && !target)
-                        c.StretchDraw(box, FPicture, true);
-                } else {
-                    c.Brush.SetStyle(bsClear);
-                    shape(box);
-                }
-                PaintHole(c, r, col * LW + i.LeftMargin + col * i.DistRows, row * LH + i.TopMargin + row * i.DistCols);
+    if (outlined && cells > 0) {
+        // Rows holding a cell drawn otherwise than plainly are visited cell
+        // by cell; between them every cell draws alike.
+        std::vector<int> own;
+        if (slotCount > 0)
+            for (int row = 0; row <= (slotCount - 1) / across; ++row)
+                own.push_back(row);
+        for (int slot : {d->CurrentLabel, targetOnSheet ? FMovingLabelNo : 0})
+            if (slot >= 1 && slot <= cells)
+                own.push_back((slot - 1) / across);
+        std::sort(own.begin(), own.end());
+        own.erase(std::unique(own.begin(), own.end()), own.end());
+        std::vector<TCellBlock> blocks;
+        int next = 0;
+        for (int o : own) {
+            blocks.push_back({0, across, next, o, true});
+            blocks.push_back({0, across, o, o + 1, false});
+            next = o + 1;
+        }
+        blocks.push_back({0, across, next, down, true});
+        VisitCells(r, exposed, blocks, false, [&](int col, int row) {
+            const int slot = slotAt(col, row);
+            const TRect box = CellBox(r, col, row);
+            const bool target = dragging && slot == FMovingLabelNo && FMovingLabelNo != FStartLabelNo;
+            if (picture) {
+                if (!HasDesign(slot) && !target)
+                    c.StretchDraw(box, opaque, true);
+            } else {
                 c.Brush.SetStyle(bsClear);
-                if (slot == d->CurrentLabel) {
-                    c.Pen.SetColor(C);
-                    c.Pen.SetWidth(2);
-                    shape(box);
-                    c.Pen.SetColor(clBlack);
-                    c.Pen.SetWidth(1);
-                }
-                if (target) {
-                    c.Pen.SetColor(C);
-                    shape(box);
-                    c.Pen.SetColor(clBlack);
-                }
-                if (d->DesignType() != dtDGO && mbarySelects.size() > 1 && Marked(slot)) {
-                    c.Pen.SetColor(C);
-                    c.Pen.SetWidth(2);
-                    c.RoundRect(box.Left, box.Top, box.Right, box.Bottom, rw, rh);
-                    c.Pen.SetColor(clBlack);
-                    c.Pen.SetWidth(1);
-                }
+                shape(box);
             }
+            PaintHole(c, r, col * LW + i.LeftMargin + col * i.DistRows, row * LH + i.TopMargin + row * i.DistCols);
+            c.Brush.SetStyle(bsClear);
+            if (slot == d->CurrentLabel) {
+                c.Pen.SetColor(C);
+                c.Pen.SetWidth(2);
+                shape(box);
+                c.Pen.SetColor(clBlack);
+                c.Pen.SetWidth(1);
+            }
+            if (target) {
+                c.Pen.SetColor(C);
+                shape(box);
+                c.Pen.SetColor(clBlack);
+            }
+            if (d->DesignType() != dtDGO && mbarySelects.size() > 1 && Marked(slot)) {
+                c.Pen.SetColor(C);
+                c.Pen.SetWidth(2);
+                c.RoundRect(box.Left, box.Top, box.Right, box.Bottom, rw, rh);
+                c.Pen.SetColor(clBlack);
+                c.Pen.SetWidth(1);
+            }
+        });
+    }
 
     // Row numbers beside every other row, from the first.
-    if (i.LabelStyle == stRectangle || i.LabelStyle == stEllipse) {
+    if ((i.LabelStyle == stRectangle || i.LabelStyle == stEllipse) && down > 0) {
         c.Brush.SetStyle(bsClear);
         c.Font.SetColor(clBlack);
+        c.Font.SetSize(8);
+        if (!(LH > c.TextHeight(QStringLiteral("9"))))
+            c.Font.SetSize(6);
+        const int w9 = c.TextWidth(QStringLiteral("9"));
+        const int h9 = c.TextHeight(QStringLiteral("9"));
         for (int row = 0; row < down; row += 2) {
-            c.Font.SetSize(8);
-            if (!(LH > c.TextHeight(QStringLiteral("9"))))
-                c.Font.SetSize(6);
-            const int w9 = c.TextWidth(QStringLiteral("9"));
             const TRect box = CellBox(r, 0, row);
             const int x = i.LeftMargin > 3 * w9 ? box.Left - 3 * w9 : box.Left + w9;
-            c.TextOut(x, box.Top, QString::number(row + 1));
+            const QString number = QString::number(row + 1);
+            // Glyphs may stand a little past the text cell.
+            if (shows(QRect(x, box.Top, c.TextWidth(number), h9).adjusted(-h9, -h9, h9, h9)))
+                c.TextOut(x, box.Top, number);
         }
     }
 
@@ -351,19 +382,22 @@ void TXQPvLabel::PaintGrid(TCanvas &c, const TSheetRect &r)
         c.Pen.SetWidth(1);
     }
 
-    // Markers: designed slots, and the drop target of a drag.
-    for (int row = 0; row < down; ++row)
-        for (int col = 0; col < across; ++col) {
-            const int slot = slotAt(col, row);
-            const TRect box = CellBox(r, col, row);
-            if (!FContentImage.isNull() && HasDesign(slot))
-                c.Painter().drawImage(QPoint(box.Left, box.Top), FContentImage);
-            if (dragging && slot == FMovingLabelNo && FMovingLabelNo != FStartLabelNo) {
-                const QImage &marker = FMovingState == 1 ? FMoveImage : FCopyImage;
-                if (!marker.isNull())
-                    c.Painter().drawImage(QPoint(box.Left, box.Top), marker);
-            }
+    // Markers: designed slots, and the drop target of a drag, in slot order.
+    std::vector<int> marked;
+    for (int slot = 1; slot <= std::min<int64_t>(cells, TXQDesigner::kMaxLabel); ++slot)
+        marked.push_back(slot);
+    if (targetOnSheet && FMovingLabelNo > TXQDesigner::kMaxLabel)
+        marked.push_back(FMovingLabelNo);
+    for (int slot : marked) {
+        const TRect box = boxOf(slot);
+        if (!FContentImage.isNull() && HasDesign(slot))
+            c.Painter().drawImage(QPoint(box.Left, box.Top), FContentImage);
+        if (dragging && slot == FMovingLabelNo && FMovingLabelNo != FStartLabelNo) {
+            const QImage &marker = FMovingState == 1 ? FMoveImage : FCopyImage;
+            if (!marker.isNull())
+                c.Painter().drawImage(QPoint(box.Left, box.Top), marker);
         }
+    }
 }
 
 void TXQPvLabel::PaintMixed(TCanvas &c, const TSheetRect &r)

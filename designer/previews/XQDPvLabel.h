@@ -155,7 +155,8 @@ private:
     // A drag released over slot L.
     void DropLabel(int L);
     bool Ask(int textId);
-    void PaintGrid(TCanvas &c, const TSheetRect &r);
+    // The cells, numbers and marks that can reach the exposed pixels.
+    void PaintGrid(TCanvas &c, const TSheetRect &r, const QRect &exposed);
     void PaintMixed(TCanvas &c, const TSheetRect &r);
 
     QPointer<TXQDesigner> FDesigner;

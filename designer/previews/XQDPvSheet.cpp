@@ -4,7 +4,9 @@
 #include "Numbers.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 constexpr TColor UsedLabelColor = 0xC0C0C0;
@@ -95,7 +97,7 @@ void TXQPvSheet::SetSheetOrientation(TPrinterOrientation v)
     Changed();
 }
 
-void TXQPvSheet::PaintCells(TCanvas &c, const TSheetRect &r) const
+void TXQPvSheet::PaintCells(TCanvas &c, const TSheetRect &r, const QRect &exposed) const
 {
     const TXQSheetInfo &i = FSheetInfo;
     if (i.LabelStyle == stCDDisc || (i.LabelStyle == stImage && FPicture.isNull()))
@@ -103,42 +105,60 @@ void TXQPvSheet::PaintCells(TCanvas &c, const TSheetRect &r) const
     if (FSheetPrnDirection != 1 && FSheetPrnDirection != 2)
         return;
     const long double LW = LabelWidth(), LH = LabelHeight();
-    const int outer = FSheetPrnDirection == 1 ? i.LabelCols : i.LabelRows;
-    const int inner = FSheetPrnDirection == 1 ? i.LabelRows : i.LabelCols;
-    bool reached = false;
-    for (int a = 0; a < outer; ++a)
-        for (int b = 0; b < inner; ++b) {
-            const int row = FSheetPrnDirection == 1 ? a : b;
-            const int col = FSheetPrnDirection == 1 ? b : a;
-            if (col == i.FirstLabelPos.x() && row == i.FirstLabelPos.y())
-                reached = true;
-            const TRect box = CellBox(r, col, row);
-            c.Brush.SetColor(reached ? i.LabelColor : UsedLabelColor);
-            c.Brush.SetStyle(bsSolid);
-            switch (i.LabelStyle) {
-            case stRectangle:
-                c.RoundRect(box.Left, box.Top, box.Right, box.Bottom, PvRound(2 * i.RoundWidth * r.s),
-                            PvRound(2 * i.RoundHeight * r.s));
-                break;
-            case stEllipse:
-                c.Ellipse(box);
-                break;
-            case stImage:
-                c.Painter().drawImage(box.ToQRect(), FPicture);
-                if (!reached) {
-                    // The pen stays red afterwards, so later hole outlines are red too.
-                    c.Pen.SetColor(clRed);
-                    c.MoveTo(box.Left, box.Top);
-                    c.LineTo(box.Right, box.Bottom);
-                    c.MoveTo(box.Right, box.Top);
-                    c.LineTo(box.Left, box.Bottom);
-                }
-                break;
-            default:
-                break;
+    // Print order runs row by row, or column by column in direction 2; the
+    // cells before the first print position in that order are shaded.
+    const bool downFirst = FSheetPrnDirection == 2;
+    const int across = std::max(0, i.LabelRows), down = std::max(0, i.LabelCols);
+    const int fx = i.FirstLabelPos.x(), fy = i.FirstLabelPos.y();
+    const bool firstOnSheet = fx >= 0 && fx < across && fy >= 0 && fy < down;
+    auto reached = [&](int col, int row) {
+        if (!firstOnSheet)
+            return false;
+        return downFirst ? col > fx || (col == fx && row >= fy) : row > fy || (row == fy && col >= fx);
+    };
+    // The shaded and the plain cells are blocks apart, the line holding the
+    // first position cell by cell. A picture with see-through pixels darkens
+    // with every cell drawn over it, so no cell of it is left out.
+    const bool alike = !(i.LabelStyle == stImage && FPicture.hasAlphaChannel());
+    std::vector<TCellBlock> blocks;
+    if (!firstOnSheet)
+        blocks.push_back({0, across, 0, down, alike});
+    else if (downFirst)
+        blocks = {{0, fx, 0, down, alike}, {fx, fx + 1, 0, down, false}, {fx + 1, across, 0, down, alike}};
+    else
+        blocks = {{0, across, 0, fy, alike}, {0, across, fy, fy + 1, false}, {0, across, fy + 1, down, alike}};
+    // The crosses of shaded picture cells leave the pen red from the first
+    // of them on, holes included.
+    if (i.LabelStyle == stImage && across > 0 && down > 0 && !reached(0, 0))
+        c.Pen.SetColor(clRed);
+    VisitCells(r, exposed, blocks, downFirst, [&](int col, int row) {
+        const bool on = reached(col, row);
+        const TRect box = CellBox(r, col, row);
+        c.Brush.SetColor(on ? i.LabelColor : UsedLabelColor);
+        c.Brush.SetStyle(bsSolid);
+        switch (i.LabelStyle) {
+        case stRectangle:
+            c.RoundRect(box.Left, box.Top, box.Right, box.Bottom, PvRound(2 * i.RoundWidth * r.s),
+                        PvRound(2 * i.RoundHeight * r.s));
+            break;
+        case stEllipse:
+            c.Ellipse(box);
+            break;
+        case stImage:
+            c.Painter().drawImage(box.ToQRect(), FPicture);
+            if (!on) {
+                c.Pen.SetColor(clRed);
+                c.MoveTo(box.Left, box.Top);
+                c.LineTo(box.Right, box.Bottom);
+                c.MoveTo(box.Right, box.Top);
+                c.LineTo(box.Left, box.Bottom);
             }
-            PaintHole(c, r, col * LW + i.LeftMargin + col * i.DistRows, row * LH + i.TopMargin + row * i.DistCols);
+            break;
+        default:
+            break;
         }
+        PaintHole(c, r, col * LW + i.LeftMargin + col * i.DistRows, row * LH + i.TopMargin + row * i.DistCols);
+    });
 }
 
 void TXQPvSheet::PaintMixedLabels(TCanvas &c, const TSheetRect &r) const
@@ -157,7 +177,7 @@ void TXQPvSheet::PaintMixedLabels(TCanvas &c, const TSheetRect &r) const
     }
 }
 
-void TXQPvSheet::paintEvent(QPaintEvent *)
+void TXQPvSheet::paintEvent(QPaintEvent *e)
 {
     QPainter painter(this);
     TCanvas c(&painter);
@@ -170,7 +190,7 @@ void TXQPvSheet::paintEvent(QPaintEvent *)
     if (FSheetInfo.LabelStyle == stFree)
         PaintMixedLabels(c, r);
     else
-        PaintCells(c, r);
+        PaintCells(c, r, e->rect());
 }
 
 void TXQPvSheet::mousePressEvent(QMouseEvent *e)

@@ -33,7 +33,8 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
 
 private:
-    void PaintCells(TCanvas &c, const TSheetRect &r) const;
+    // The cells that can reach the exposed pixels.
+    void PaintCells(TCanvas &c, const TSheetRect &r, const QRect &exposed) const;
     void PaintMixedLabels(TCanvas &c, const TSheetRect &r) const;
     bool FAcceptFirstLabelPos = false;
     int FSheetPrnDirection = 1;

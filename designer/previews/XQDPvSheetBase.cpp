@@ -4,6 +4,7 @@
 #include "Numbers.h"
 
 #include <algorithm>
+#include <cmath>
 
 int PvRound(long double v)
 {
@@ -32,6 +33,8 @@ long double TakeNumber(QString &list)
     return v;
 }
 } // namespace
+
+bool TXQPvSheetBase::VisitEveryCell = false;
 
 TXQPvSheetBase::TXQPvSheetBase(QWidget *parent) : QWidget(parent)
 {
@@ -164,18 +167,139 @@ TRect TXQPvSheetBase::CellBox(const TSheetRect &r, int col, int row) const
     return TRect(Px(r, x), Py(r, y), Px(r, x + LW), Py(r, y + LH));
 }
 
+TXQPvSheetBase::TLinePixels TXQPvSheetBase::LinePixels(const TSheetRect &r, bool across, int line) const
+{
+    const TXQSheetInfo &i = FSheetInfo;
+    // The same sums as the cell boxes and holes are drawn from.
+    const long double size = across ? LabelWidth() : LabelHeight();
+    const long double at = across ? line * size + i.LeftMargin + line * i.DistRows
+                                  : line * size + i.TopMargin + line * i.DistCols;
+    auto px = [&](long double mm) { return across ? Px(r, mm) : Py(r, mm); };
+    TLinePixels p;
+    p.Edge1 = px(at);
+    p.Edge2 = px(at + size);
+    p.Hole1 = p.Hole2 = p.Edge1;
+    if (i.HoleStyle != hsNone) {
+        const long double holeAt = across ? i.HoleLeft : i.HoleTop;
+        const long double holeSize = across ? i.HoleWidth : i.HoleHeight;
+        p.Hole1 = px(at + holeAt);
+        p.Hole2 = px(at + holeAt + holeSize);
+    }
+    return p;
+}
+
+void TXQPvSheetBase::LinesNear(const TSheetRect &r, bool across, int from, int to, int lo, int hi, int &first,
+                               int &last) const
+{
+    first = from;
+    last = to - 1;
+    if (VisitEveryCell || from >= to || !(r.s > 0))
+        return;
+    const TXQSheetInfo &i = FSheetInfo;
+    const long double size = across ? LabelWidth() : LabelHeight();
+    const long double pitch = size + (across ? i.DistRows : i.DistCols);
+    const long double margin = across ? i.LeftMargin : i.TopMargin;
+    const int origin = across ? r.x0 : r.y0;
+    // What a line draws lies between these offsets from its edge, in mm.
+    long double offLo = std::min<long double>(0, size), offHi = std::max<long double>(0, size);
+    if (i.HoleStyle != hsNone) {
+        const long double holeAt = across ? i.HoleLeft : i.HoleTop;
+        const long double holeEnd = holeAt + (across ? i.HoleWidth : i.HoleHeight);
+        offLo = std::min({offLo, holeAt, holeEnd});
+        offHi = std::max({offHi, holeAt, holeEnd});
+    }
+    // Rounding, pens and the sums' own rounding fit well inside this slack.
+    constexpr int slackPixels = 6;
+    const long double edgeLo = (lo - origin - slackPixels) / r.s - offHi;
+    const long double edgeHi = (hi - origin + slackPixels) / r.s - offLo;
+    long double k1 = (edgeLo - margin) / pitch, k2 = (edgeHi - margin) / pitch;
+    if (k1 > k2)
+        std::swap(k1, k2);
+    // A grid without a pitch, or of lengths no sum can place, is walked whole.
+    if (pitch == 0 || !std::isfinite(k1) || !std::isfinite(k2))
+        return;
+    if (k2 + 2 < from || k1 - 2 > to - 1) {
+        last = first - 1;
+        return;
+    }
+    first = static_cast<int>(std::max<long double>(std::floor(k1) - 2, from));
+    last = static_cast<int>(std::min<long double>(std::ceil(k2) + 2, to - 1));
+}
+
+std::vector<int> TXQPvSheetBase::LinesReaching(const TSheetRect &r, bool across, int from, int to, int lo, int hi,
+                                               bool merged) const
+{
+    // Outlines, holes and the 2-pixel pen of a highlight stay this close.
+    constexpr int penReach = 3;
+    std::vector<int> lines;
+    int first = 0, last = -1;
+    LinesNear(r, across, from, to, lo, hi, first, last);
+    TLinePixels previous;
+    for (int k = first; k <= last; ++k) {
+        const TLinePixels p = LinePixels(r, across, k);
+        if (!VisitEveryCell) {
+            const int least = std::min({p.Edge1, p.Edge2, p.Hole1, p.Hole2});
+            const int most = std::max({p.Edge1, p.Edge2, p.Hole1, p.Hole2});
+            if (most + penReach < lo || least - penReach > hi)
+                continue;
+            if (merged && !lines.empty() && lines.back() == k - 1 && p == previous) {
+                lines.back() = k;
+                continue;
+            }
+        }
+        lines.push_back(k);
+        previous = p;
+    }
+    return lines;
+}
+
+TXQPvSheetBase::TCellBlock TXQPvSheetBase::AllCells() const
+{
+    return {0, std::max(0, FSheetInfo.LabelRows), 0, std::max(0, FSheetInfo.LabelCols), true};
+}
+
+void TXQPvSheetBase::VisitCells(const TSheetRect &r, const QRect &exposed, const std::vector<TCellBlock> &blocks,
+                                bool columnMajor, const std::function<void(int col, int row)> &visit) const
+{
+    FCellsVisited = 0;
+    for (const TCellBlock &b : blocks) {
+        const std::vector<int> cols =
+            LinesReaching(r, true, b.Col0, b.Col1, exposed.left(), exposed.right(), b.Merged);
+        const std::vector<int> rows =
+            LinesReaching(r, false, b.Row0, b.Row1, exposed.top(), exposed.bottom(), b.Merged);
+        for (int outer : columnMajor ? cols : rows)
+            for (int inner : columnMajor ? rows : cols) {
+                ++FCellsVisited;
+                if (columnMajor)
+                    visit(outer, inner);
+                else
+                    visit(inner, outer);
+            }
+    }
+}
+
 QPoint TXQPvSheetBase::GetLabelPosition(int X, int Y) const
 {
     const TSheetRect r = SheetRect();
     if (r.s <= 0)
         return QPoint(-1, -1);
-    for (int row = 0; row < FSheetInfo.LabelCols; ++row)
-        for (int col = 0; col < FSheetInfo.LabelRows; ++col) {
-            const TRect b = CellBox(r, col, row);
-            if (b.Left <= X && X <= b.Right && b.Top <= Y && Y <= b.Bottom)
-                return QPoint(col, row);
+    // A cell holds the point when its column holds X and its row holds Y;
+    // the first such column and row are the first cell, row by row.
+    auto lineAt = [&](bool across, int count, int at) {
+        int first = 0, last = -1;
+        LinesNear(r, across, 0, count, at, at, first, last);
+        for (int k = first; k <= last; ++k) {
+            const TLinePixels p = LinePixels(r, across, k);
+            if (p.Edge1 <= at && at <= p.Edge2)
+                return k;
         }
-    return QPoint(-1, -1);
+        return -1;
+    };
+    const int col = lineAt(true, std::max(0, FSheetInfo.LabelRows), X);
+    const int row = col < 0 ? -1 : lineAt(false, std::max(0, FSheetInfo.LabelCols), Y);
+    if (row < 0)
+        return QPoint(-1, -1);
+    return QPoint(col, row);
 }
 
 void TXQPvSheetBase::PaintBackground(TCanvas &c) const

@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QVector>
 #include <QWidget>
+#include <functional>
+#include <vector>
 
 class TCanvas;
 
@@ -93,6 +95,12 @@ public:
     };
     QVector<TMixedItem> MixedItems() const;
 
+    // The cells the last paint visited, whatever it drew in each.
+    int CellsVisited() const { return FCellsVisited; }
+    // Off in the program: every cell of the grid is visited, in order, as a
+    // picture is checked against.
+    static bool VisitEveryCell;
+
 protected:
     // Repaints when RealUpdate.
     void Changed();
@@ -111,14 +119,51 @@ protected:
     void PaintHole(TCanvas &c, const TSheetRect &r, long double x, long double y) const;
     // The hole of a mixed label, in the box the label's items give.
     void PaintMixedHole(TCanvas &c, const TSheetRect &r, const TMixedItem &m) const;
+    // A block of grid cells, columns [Col0, Col1) and rows [Row0, Row1).
+    // Merged: of the cells that would draw the very same pixels (their
+    // columns and their rows land on the same pixels), only the one drawn
+    // last is visited, which leaves every pixel as the whole block leaves it
+    // as long as its cells draw alike. Unmerged: every cell is visited.
+    struct TCellBlock {
+        int Col0 = 0, Col1 = 0, Row0 = 0, Row1 = 0;
+        bool Merged = true;
+    };
+    // Visits the cells of the blocks, block after block, each row by row (or
+    // column by column), leaving out those whose outline, hole and a 2-pixel
+    // pen lie wholly outside the exposed rectangle. The work follows the
+    // pixels exposed, not the count of labels on the sheet.
+    void VisitCells(const TSheetRect &r, const QRect &exposed, const std::vector<TCellBlock> &blocks, bool columnMajor,
+                    const std::function<void(int col, int row)> &visit) const;
+    // The whole grid as one block.
+    TCellBlock AllCells() const;
     // Pixel coordinates of millimetre lengths on the drawn sheet.
     static int Px(const TSheetRect &r, long double mm);
     static int Py(const TSheetRect &r, long double mm);
 
     TXQSheetInfo FSheetInfo;
     QImage FPicture;
+    mutable int FCellsVisited = 0;
     bool FRealUpdate = true;
     TColor FColor = clBtnFace;
+
+private:
+    // Where the lines of one axis land: a column's (or row's) outline edges
+    // and hole edges in pixels.
+    struct TLinePixels {
+        int Edge1 = 0, Edge2 = 0, Hole1 = 0, Hole2 = 0;
+        bool operator==(const TLinePixels &o) const
+        {
+            return Edge1 == o.Edge1 && Edge2 == o.Edge2 && Hole1 == o.Hole1 && Hole2 == o.Hole2;
+        }
+    };
+    TLinePixels LinePixels(const TSheetRect &r, bool across, int line) const;
+    // Lines of [from, to) that may reach the pixels lo..hi, found from the
+    // grid's pitch: a superset of those that do, in order.
+    void LinesNear(const TSheetRect &r, bool across, int from, int to, int lo, int hi, int &first, int &last) const;
+    // Lines of [from, to) whose drawing reaches lo..hi, in order; when merged
+    // only the last of each run landing on the same pixels.
+    std::vector<int> LinesReaching(const TSheetRect &r, bool across, int from, int to, int lo, int hi,
+                                   bool merged) const;
 };
 
 // Nearest integer, halves to even, as every pixel of the previews is placed.

@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers shared by the test binaries.
+#include <QBuffer>
 #include <QByteArray>
 #include <QString>
 
@@ -9,6 +10,16 @@ namespace testsupport {
 QString Hex(const QByteArray &bytes);
 // Bytes from a hex text such as "03 00 00 00"; blanks are ignored.
 QByteArray FromHex(const char *text);
+
+// The bytes a writer puts into a device.
+template <typename F>
+QByteArray Written(F write)
+{
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    write(b);
+    return b.data();
+}
 
 // The whole of a file; empty when it cannot be read.
 QByteArray ReadAll(const QString &path);

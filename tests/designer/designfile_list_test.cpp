@@ -9,6 +9,7 @@
 #include "XQDesigner.h"
 #include "XQZipBarcode.h"
 #include "designer_test_helpers.h"
+#include "test_support.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -32,14 +33,7 @@ TXQGraphic *Placed(TXQDesignContent &c, TObjectType kind, long double left)
     return c.Add(std::move(o));
 }
 
-template <typename F>
-QByteArray Written(F write)
-{
-    QBuffer b;
-    b.open(QIODevice::WriteOnly);
-    write(b);
-    return b.data();
-}
+using testsupport::Written;
 
 QByteArray RecordOf(const TXQGraphic &o)
 {

@@ -1,6 +1,7 @@
 // Encodings and the sheet record of design files, byte for byte.
 #include "CodePage949.h"
 #include "DgnPrimitives.h"
+#include "test_support.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -15,14 +16,7 @@ QByteArray Hex(const char *text)
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
 
-template <typename F>
-QByteArray Written(F write)
-{
-    QBuffer b;
-    b.open(QIODevice::WriteOnly);
-    write(b);
-    return b.data();
-}
+using testsupport::Written;
 
 struct Reader {
     TByteReader buf;

@@ -163,12 +163,8 @@ void ReadOld6SheetInfo(TByteReader &in, TSheetRecord &rec, int ver)
     s.RoundHeight = ReadLength(in);
     s.SheetColor = ReadColor(in);
     s.LabelColor = ReadColor(in);
-    const qint64 at = in.pos();
-    s.LabelRows = ReadInt32(in);
-    s.LabelCols = ReadInt32(in);
-    // A sheet holds at most a few hundred labels; more is a damaged record.
-    if (s.LabelRows < 0 || s.LabelRows > 1000 || s.LabelCols < 0 || s.LabelCols > 1000)
-        throw DesignFileError(QStringLiteral("sheet of %1 x %2 labels").arg(s.LabelRows).arg(s.LabelCols), at);
+    s.LabelRows = ReadLabelCount(in, "labels across");
+    s.LabelCols = ReadLabelCount(in, "labels down");
     for (long double *v : {&s.LeftMargin, &s.TopMargin, &s.RightMargin, &s.BottomMargin, &s.DistRows, &s.DistCols})
         *v = ReadLength(in);
     s.ImagePath = ReadDgnAnsiString(in);

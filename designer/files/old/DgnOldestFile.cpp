@@ -544,11 +544,8 @@ void ReadOldSheetHeader(TByteReader &in, TSheetRecord &rec)
     rec.CompName = QStringLiteral("Lumitra");
     rec.CodeName = ReadOldString(in);
     s.LabelName = rec.CodeName;
-    const qint64 at = in.pos();
-    s.LabelRows = ReadInt32(in);
-    s.LabelCols = ReadInt32(in);
-    if (s.LabelRows < 0 || s.LabelRows > 1000 || s.LabelCols < 0 || s.LabelCols > 1000)
-        throw DesignFileError(QStringLiteral("sheet of %1 x %2 labels").arg(s.LabelRows).arg(s.LabelCols), at);
+    s.LabelRows = ReadLabelCount(in, "labels across");
+    s.LabelCols = ReadLabelCount(in, "labels down");
     const long double w = Tenths(ReadInt32(in)), h = Tenths(ReadInt32(in));
     s.LeftMargin = Tenths(ReadInt32(in));
     s.TopMargin = Tenths(ReadInt32(in));
