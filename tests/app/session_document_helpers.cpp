@@ -432,3 +432,88 @@ void Session::FailingSave()
 }
 
 } // namespace session::detail
+
+namespace session::detail {
+
+void Session::DropBound(const Step &s)
+{
+    const QString dgf = NewFolderFile();
+    if (BoundDesignBytes(dgf, 6 + s.a % 10).isEmpty())
+        return Fail("drop bound", QStringLiteral("the bound design could not be written"));
+    // A drop takes page files and templates only.
+    QString dgt = dgf;
+    dgt.replace(QStringLiteral(".dgf"), QStringLiteral(".dgt"));
+    if (!QFile::rename(dgf, dgt))
+        return Fail("drop bound", QStringLiteral("the bound design could not be named a template"));
+    const int pages = int(PagesInUse().size());
+    discardOnQuestion = true;
+    DropFile(Page()->viewport(), dgt);
+    QApplication::processEvents();
+    discardOnQuestion = false;
+    const bool bound = Page() && Page()->UsedDB();
+    if (pages > 1 && bound)
+        Fail("drop bound", QStringLiteral("a bound design took a page among %1").arg(pages));
+    else if (pages == 1 && !bound)
+        Fail("drop bound", QStringLiteral("a bound design dropped on the only page did not take it"));
+    else if (pages == 1)
+        savedPath = dgt; // the document is the file dropped now
+}
+
+void Session::WizardCancelled(const Step &s)
+{
+    const bool dataWizard = s.a % 2 == 0;
+    QString shown = MergeFile();
+    if (s.b % 2 || !QFileInfo::exists(shown)) {
+        shown = work.filePath(QStringLiteral("마법사.xlsx"));
+        if (!QFileInfo::exists(shown) && !QFile::copy(mergerun::Fixture("foreign/주소록.xlsx"), shown))
+            return Fail("wizard", QStringLiteral("the address book could not be copied"));
+    }
+    int wizards = 0;
+    dialogHook = [&](QDialog &dlg) {
+        if (auto *sheet = dynamic_cast<Tfrm_SelectSheet *>(&dlg)) {
+            const Product &p = kProducts[0];
+            sheet->LocateSheet(QString::fromUtf8(p.maker), QString::fromUtf8(p.type), QString::fromUtf8(p.code));
+            (dataWizard ? sheet->btnDataWizard : sheet->btnDataLinkWizard)->click();
+            return sheet->result() == mrCancel ? sheet->result() : int(QDialog::Rejected);
+        }
+        if (auto *fd = qobject_cast<QFileDialog *>(&dlg)) {
+            fd->selectFile(shown);
+            return int(QDialog::Accepted);
+        }
+        if (auto *wizard = dynamic_cast<TfrmWizardData *>(&dlg)) {
+            ++wizards;
+            wizard->show();
+            return int(QDialog::Rejected);
+        }
+        if (auto *link = dynamic_cast<TfrmDataWizard *>(&dlg)) {
+            ++wizards;
+            link->show();
+            link->btn1->click();
+            return int(QDialog::Rejected);
+        }
+        return int(QDialog::Rejected);
+    };
+    // Unsaved work is given up, whichever question asks.
+    const auto answer = runner.onMessage;
+    runner.onMessage = [&answer](const MessageRequest &m) {
+        return m.text.contains(QStringLiteral("먼저 저장하시겠습니까?")) ? int(mrNo) : answer(m);
+    };
+    Run("FileNewCmd");
+    runner.onMessage = answer;
+    dialogHook = nullptr;
+    if (dataWizard && wizards != 1)
+        return Fail("wizard", QStringLiteral("자료마법사 showed %1 wizards").arg(wizards));
+    if (dataWizard && w.DocumentOpen())
+        return Fail("wizard", QStringLiteral("자료마법사 left the design it closed open"));
+    if (dataWizard && (w.MemberTableOpen() || !w.Doc().mstrCurrentDGFFile.isEmpty() || !w.mData.mstrCurrentMDBFile.isEmpty()
+                       || (data.module && data.module->connData1.Connected())))
+        return Fail("wizard", QStringLiteral("a cancelled 자료마법사 left data open (%1)").arg(w.mData.mstrCurrentMDBFile));
+    CheckBinding();
+    if (!failure.isEmpty() || w.DocumentOpen())
+        return;
+    // The session goes on with a new design of its product.
+    savedPath.clear();
+    NewDesign(Step{Op::New, 0, 0, 0});
+}
+
+} // namespace session::detail

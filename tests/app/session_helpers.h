@@ -60,6 +60,9 @@ enum class Op {
     OpenBeside,  // a design under a ".dgn" name opened (a even) or dropped on the page shown beside the user's
                  // design of its name (another product's, c), then 저장 answered 예 (b odd) or 아니요
     OpenBoundCut, // "열기", a recent entry or a drop (a % 3) of a design bound to merge data cut to (40 + b % 60) %
+    DropBound,    // a design bound to merge data with (6 + a % 10) shapes dropped on the page shown
+    WizardCancelled, // the product dialog's 자료마법사 (a even) or 데이터연결 마법사, shown the session's merge file
+                     // (b even) or a workbook, then cancelled; a new design follows the first
     Count
 };
 

@@ -72,12 +72,12 @@ inline const char *const kOpNames[] = {"Tool",   "Click",      "Drag",       "Ha
                                        "LabelMove", "Bind",     "Record",     "PrintData",  "SheetChange", "OpenOther",
                                        "PasteAll",  "DataClose", "Settings", "OpenRoad",  "New",       "NewCancelled",
                                        "DataMoved", "DataManagerClose", "HandOverUnsaved", "OpenBeside",
-                                       "OpenBoundCut"};
+                                       "OpenBoundCut", "DropBound", "WizardCancelled"};
 static_assert(std::size(kOpNames) == size_t(Op::Count), "every step has a name");
 
 // How often a user issues each step, relative to the others.
 inline const int kWeights[] = {10, 8, 10, 6, 6, 4, 5, 3, 2, 2, 3, 2, 2, 2, 2, 2, 2, 3, 2, 2, 1, 3, 3, 1, 2, 3, 1, 2, 2, 1, 2,
-                               4, 3, 2, 4, 2, 2, 2, 1, 2, 2, 1, 1, 1, 1, 1, 1};
+                               4, 3, 2, 4, 2, 2, 2, 1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1};
 static_assert(std::size(kWeights) == size_t(Op::Count), "every step has a weight");
 
 inline const char *const kTools[] = {"XQRectCmd",  "XQCircleCmd",  "XQLineCmd",    "XQRoundRectCmd",
@@ -306,6 +306,14 @@ private:
     // only shows check that the open design kept its bytes.
     void OpenBoundCut(const Step &s);
 
+    // A design bound to merge data dropped on the page shown: it takes a
+    // document's only page, bound, and is refused beside other pages.
+    void DropBound(const Step &s);
+
+    // A data wizard of the product dialog shown a file and cancelled: the
+    // data shown afterwards is the page's own, or none.
+    void WizardCancelled(const Step &s);
+
     // ---- New and a data file that moved
 
     // Ctrl+N: the session's product, the 가로용지 box left as the dialog shows
@@ -413,6 +421,7 @@ private:
     // The selection rule's parts that depend on the selection alone.
     void CheckCommandState(TXQDesigner &d);
     void CheckTextRows(TXQDesigner &d);
+    void CheckBinding();
 };
 
 } // namespace session::detail

@@ -231,6 +231,12 @@ void Session::Issue(const Step &s)
     case Op::OpenBoundCut:
         OpenBoundCut(s);
         break;
+    case Op::DropBound:
+        DropBound(s);
+        break;
+    case Op::WizardCancelled:
+        WizardCancelled(s);
+        break;
     case Op::Count:
         break;
     }
