@@ -56,7 +56,9 @@ public:
     // constraints included), every statement bounded in work, time and size,
     // and refused when its schema holds what the program's own files never do
     // (triggers, views, virtual tables, indexes on expressions, defaults that
-    // are expressions). The one road to any merge-data file.
+    // are expressions, unknown collations, foreign keys without their parent
+    // key, group or member keys that are no integer primary key).
+    // The one road to any merge-data file.
     // Throws EDataError.
     enum class TOpenMode { ReadWrite, ReadOnly };
     void OpenSqlite(const QString &path, TOpenMode mode = TOpenMode::ReadWrite);
@@ -91,6 +93,8 @@ private:
     struct TStatementClock;
     bool GuardSqlite(QSqlDatabase &db, QString *refusal);
     static bool SchemaIsOwn(QSqlDatabase &db, QString *refusal);
+    static bool CollationsAreKnown(QSqlDatabase &db, const QList<QStringList> &columns, QString *refusal);
+    static bool KeysAreSound(QSqlDatabase &db, QString *refusal);
     std::unique_ptr<TStatementClock> m_clock;
     QString m_name;
     QString m_fileName;
