@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <limits>
 
 #include <sqlite3.h>
 
@@ -25,6 +26,8 @@ sqlite3 *SqliteHandle(const QSqlDatabase &db)
         return nullptr;
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
+
+constexpr const char *OversizedProperty = "plakato_oversized_members";
 
 // What a refusal says of a file whose structure SQLite cannot read or
 // describe, in place of SQLite's own English.
@@ -160,6 +163,8 @@ void DataConnection::OpenSqlite(const QString &path, TOpenMode mode)
     }
     if (mode == TOpenMode::ReadWrite)
         QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    if (QSqlDriver *driver = db.driver())
+        driver->setProperty(OversizedProperty, FindOversizedMembers(db, path));
     m_sqlOpen = true;
     m_fileName = path;
 }
@@ -458,6 +463,73 @@ bool IsLiteralDefault(const QString &text)
     return literal.match(text.trimmed()).hasMatch();
 }
 
+// A value past the limit of a statement's values fails every statement that
+// reads it, and with it every row after it that statement would give: such
+// members are found once, by their keys, and left out of every reading,
+// while the others are read as always. A file no larger than the limit
+// cannot hold one. The search goes through the members in key order and,
+// at a value it cannot read, takes up again after that member.
+QVariantList DataConnection::FindOversizedMembers(QSqlDatabase &db, const QString &path)
+{
+    QVariantList found;
+    if (QFileInfo(path).size() <= ValueBytesLimit)
+        return found;
+    QStringList fields;
+    QSqlQuery info(db);
+    info.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"));
+    info.addBindValue(TableMember);
+    if (info.exec())
+        while (info.next())
+            fields << info.value(0).toString();
+    if (!fields.contains(FieldMemberNo, Qt::CaseInsensitive))
+        return found;
+    QStringList lengths;
+    for (const QString &f : fields)
+        lengths << QStringLiteral("length(%1)").arg(QuoteIdent(f));
+    const QString key = QuoteIdent(FieldMemberNo);
+    const QString table = QStringLiteral("main.") + QuoteIdent(TableMember);
+    qlonglong after = std::numeric_limits<qlonglong>::min();
+    for (;;) {
+        QSqlQuery scan(db);
+        scan.setForwardOnly(true);
+        scan.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 > ? ORDER BY %1")
+                         .arg(key, lengths.join(QStringLiteral(", ")), table));
+        scan.addBindValue(after);
+        if (scan.exec())
+            while (scan.next())
+                after = scan.value(0).toLongLong();
+        // SQLITE_TOOBIG: the next member holds the value. Anything else ends
+        // the search; the statements that meet it later fail as they would.
+        if (!scan.lastError().isValid() || scan.lastError().nativeErrorCode() != QLatin1String("18"))
+            return found;
+        scan.finish();
+        QSqlQuery next(db);
+        next.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 > ? ORDER BY %1 LIMIT 1").arg(key, table));
+        next.addBindValue(after);
+        if (!next.exec() || !next.next())
+            return found;
+        after = next.value(0).toLongLong();
+        found << after;
+    }
+}
+
+QVariantList OversizedMembers(const QSqlDatabase &db)
+{
+    const QSqlDriver *driver = db.driver();
+    return driver && db.isOpen() ? driver->property(OversizedProperty).toList() : QVariantList();
+}
+
+QString ReadableMembersCondition(const QSqlDatabase &db)
+{
+    const QVariantList keys = OversizedMembers(db);
+    if (keys.isEmpty())
+        return QStringLiteral("1");
+    QStringList numbers;
+    for (const QVariant &k : keys)
+        numbers << QString::number(k.toLongLong());
+    return QStringLiteral("%1 NOT IN (%2)").arg(QuoteIdent(FieldMemberNo), numbers.join(QStringLiteral(", ")));
+}
+
 void DataConnection::SetStatementLimit(qint64 steps)
 {
     if (m_clock)
@@ -481,6 +553,8 @@ void DataConnection::Close()
 {
     if (m_sqlOpen) {
         QSqlDatabase db = Database();
+        if (QSqlDriver *driver = db.driver())
+            driver->setProperty(OversizedProperty, QVariant());
         if (sqlite3 *handle = SqliteHandle(db)) {
             sqlite3_progress_handler(handle, 0, nullptr, nullptr);
             sqlite3_trace_v2(handle, 0, nullptr, nullptr);

@@ -37,6 +37,14 @@ QString QuoteIdent(const QString &name);
 // of the CURRENT_ keywords. Anything else is an expression.
 bool IsLiteralDefault(const QString &text);
 
+// The keys (구성원일련번호) of the members of the open merge-data file on db
+// that hold a value past DataConnection::ValueBytesLimit: no statement can
+// read them, so they are left out of every reading of members.
+QVariantList OversizedMembers(const QSqlDatabase &db);
+// The condition every reading of members adds to its WHERE: "1" when all
+// can be read.
+QString ReadableMembersCondition(const QSqlDatabase &db);
+
 // User tables of an open SQLite database in creation order, system tables
 // left out. Throws EDataError.
 QStringList SqliteUserTables(const QSqlDatabase &db);
@@ -57,7 +65,8 @@ public:
     // and refused when its schema holds what the program's own files never do
     // (triggers, views, virtual tables, indexes on expressions, defaults that
     // are expressions, unknown collations, foreign keys without their parent
-    // key, group or member keys that are no integer primary key).
+    // key, group or member keys that are no integer primary key). Members
+    // holding a value past the value limit are noted (OversizedMembers).
     // The one road to any merge-data file.
     // Throws EDataError.
     enum class TOpenMode { ReadWrite, ReadOnly };
@@ -95,6 +104,7 @@ private:
     static bool SchemaIsOwn(QSqlDatabase &db, QString *refusal);
     static bool CollationsAreKnown(QSqlDatabase &db, const QList<QStringList> &columns, QString *refusal);
     static bool KeysAreSound(QSqlDatabase &db, QString *refusal);
+    static QVariantList FindOversizedMembers(QSqlDatabase &db, const QString &path);
     std::unique_ptr<TStatementClock> m_clock;
     QString m_name;
     QString m_fileName;

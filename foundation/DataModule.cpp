@@ -298,10 +298,12 @@ QString TfrmDM::GetAboutItem(const QString &item)
 void TfrmDM::dsGroupDataChange(const QVariant &groupId)
 {
     m_currentGroupId = groupId;
+    const QString readable = ReadableMembersCondition(connData1.Database());
     if (groupId.isNull() || !groupId.isValid())
-        tbMember->setFilter(QString());
+        tbMember->setFilter(readable);
     else
-        tbMember->setFilter(QuoteIdent(FieldGroupNo) + QLatin1Char('=') + QString::number(groupId.toLongLong()));
+        tbMember->setFilter(QuoteIdent(FieldGroupNo) + QLatin1Char('=') + QString::number(groupId.toLongLong())
+                            + QStringLiteral(" AND ") + readable);
     if (tbMember->query().isActive())
         tbMember->select();
 }

@@ -516,3 +516,54 @@ TEST(MergeFileGuard, UnusableFilesAreRefusedInTheProgramsWords)
         EXPECT_EQ(FileSha256(path), before);
     }
 }
+
+// A member holding a value past what any statement may read (a text of
+// 17 MB) made every reading of the member table fail, so the grid showed no
+// member at all. The file opens with one warning in the program's words that
+// names the file and the member; the grid shows every other member, before
+// and after it, with their values; counting, searching and marking run over
+// the others without a failure.
+TEST(MergeFileGuard, AMemberPastTheValueLimitIsLeftOutAlone)
+{
+    dmwin::Env e;
+    const QString path = e.MakeFile(QStringLiteral("큰값.mdb"), {QStringLiteral("이름")});
+    const qlonglong g = e.Group(QStringLiteral("g"));
+    e.Members(g, {QStringLiteral("이름")}, {{QStringLiteral("가")}, {QStringLiteral("나")}});
+    e.dm->connData1.Close();
+    Add(path, QStringLiteral("INSERT INTO 구성원 (선택, 그룹일련번호, 이름) VALUES (0, %1, hex(zeroblob(8500000)));;"
+                             "INSERT INTO 구성원 (선택, 그룹일련번호, 이름) VALUES (0, %1, '다')")
+                  .arg(g));
+    ASSERT_GT(QFileInfo(path).size(), DataConnection::ValueBytesLimit);
+    // Opened as a file the window does not hold yet.
+    e.link.binding.mstrCurrentMDBFile.clear();
+    e.runner.messages.clear();
+
+    e.w->OpenDataFile(path);
+    ASSERT_TRUE(e.dm->connData1.Connected());
+    ASSERT_FALSE(e.runner.messages.isEmpty());
+    const MessageRequest &shown = e.runner.messages.front();
+    EXPECT_EQ(shown.icon, TMsgIcon::Warning);
+    ExpectOwnWords(shown.text, QStringLiteral("큰값.mdb"));
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("구성원일련번호 3)"))) << shown.text.toStdString();
+    for (const MessageRequest &m : e.runner.messages)
+        ExpectOwnWords(m.text, QStringLiteral("큰값.mdb"));
+
+    TMemberModel *grid = e.w->MemberModel();
+    ASSERT_EQ(grid->rowCount(), 3);
+    QStringList names;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        names << grid->Value(row, QStringLiteral("이름")).toString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("가"), QStringLiteral("나"), QStringLiteral("다")}));
+    EXPECT_EQ(CountMembers(e.Db(), -1), 3);
+    ASSERT_TRUE(e.dm->tbMember->select());
+    EXPECT_EQ(e.dm->tbMember->rowCount(), 3);
+    try {
+        EXPECT_EQ(MarkByKeyword(e.Db(), QStringLiteral("이름"), QStringLiteral("다"), true, g), 1);
+        EXPECT_EQ(MarkByKeyword(e.Db(), QStringLiteral("이름"), QStringLiteral("나"), true, -1), 1);
+        EXPECT_EQ(CopyMembers(e.Db(), g, g, true), 2);
+    } catch (const EDataError &error) {
+        ADD_FAILURE() << error.Message.toStdString();
+    }
+    EXPECT_EQ(e.Rows(QStringLiteral("SELECT group_concat(이름) FROM 구성원 WHERE 선택 = 1 OR 구성원일련번호 > 4")),
+              QStringLiteral("나,다,나,다"));
+}
