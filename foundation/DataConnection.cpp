@@ -513,6 +513,69 @@ QVariantList DataConnection::FindOversizedMembers(QSqlDatabase &db, const QStrin
     }
 }
 
+QString SqliteErrorText(const QSqlDatabase &db, const QSqlError &error)
+{
+    const QString name = db.databaseName();
+    const QUrl url(name);
+    const QString file = QFileInfo(url.isLocalFile() ? url.toLocalFile() : name).fileName();
+    // The field SQLite's words name, after their colon ("table.field" of a
+    // constraint, the column of a statement).
+    const QString text = error.databaseText();
+    static const QRegularExpression named(QStringLiteral(": ([^,\\n]+)"));
+    const QRegularExpressionMatch m = named.match(text);
+    const QString field = m.hasMatch() ? m.captured(1).trimmed() : QString();
+    QString why;
+    switch (error.nativeErrorCode().toInt() & 0xff) {
+    case SQLITE_CONSTRAINT:
+        if (text.startsWith(QLatin1String("UNIQUE")) && !field.isEmpty())
+            why = QStringLiteral("'%1' 필드에 같은 값이 이미 있습니다.").arg(field);
+        else if (text.startsWith(QLatin1String("NOT NULL")) && !field.isEmpty())
+            why = QStringLiteral("'%1' 필드는 비워 둘 수 없습니다.").arg(field);
+        else if (text.startsWith(QLatin1String("FOREIGN KEY")))
+            why = QStringLiteral("구성원이 속할 그룹이 없습니다.");
+        else
+            why = QStringLiteral("값이 파일에 정해진 조건에 맞지 않습니다.");
+        break;
+    case SQLITE_TOOBIG:
+        why = QStringLiteral("값이 %1MB를 넘습니다.").arg(DataConnection::ValueBytesLimit >> 20);
+        break;
+    case SQLITE_INTERRUPT:
+        why = QStringLiteral("작업이 너무 오래 걸려 멈추었습니다.");
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        why = QStringLiteral("다른 프로그램이 파일을 쓰고 있습니다.");
+        break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+        why = QStringLiteral("파일에 쓸 수 없습니다.");
+        break;
+    case SQLITE_FULL:
+        why = QStringLiteral("디스크에 공간이 없습니다.");
+        break;
+    case SQLITE_NOMEM:
+        why = QStringLiteral("메모리가 부족합니다.");
+        break;
+    case SQLITE_IOERR:
+        why = QStringLiteral("파일을 읽거나 쓰는 중에 오류가 났습니다.");
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        why = UnreadableStructureText();
+        break;
+    default:
+        if (text.startsWith(QLatin1String("duplicate column name")) && !field.isEmpty())
+            why = QStringLiteral("'%1' 필드가 두 번 들어 있습니다.").arg(field);
+        else if (text.startsWith(QLatin1String("no such column")) && !field.isEmpty())
+            why = QStringLiteral("'%1' 필드가 없습니다.").arg(field);
+        else
+            why = QStringLiteral("파일의 구조에 맞지 않는 작업입니다.");
+        break;
+    }
+    return QStringLiteral("'%1' 파일의 자료를 처리할 수 없습니다. ").arg(file) + why;
+}
+
 QVariantList OversizedMembers(const QSqlDatabase &db)
 {
     const QSqlDriver *driver = db.driver();

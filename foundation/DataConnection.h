@@ -6,6 +6,7 @@
 #include "ForeignReader.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -44,6 +45,10 @@ QVariantList OversizedMembers(const QSqlDatabase &db);
 // The condition every reading of members adds to its WHERE: "1" when all
 // can be read.
 QString ReadableMembersCondition(const QSqlDatabase &db);
+
+// A failed statement on an SQLite file told in the program's words: the
+// file's name and what went wrong, never SQLite's English.
+QString SqliteErrorText(const QSqlDatabase &db, const QSqlError &error);
 
 // User tables of an open SQLite database in creation order, system tables
 // left out. Throws EDataError.

@@ -20,11 +20,11 @@ void TfrmDM::ExecDBCommand(DataConnection &ac, const QString &cmd, const QVarian
         throw EDataError(QStringLiteral("데이터베이스가 연결되어 있지 않습니다."));
     QSqlQuery q(ac.Database());
     if (!q.prepare(cmd))
-        throw EDataError(q.lastError().text());
+        throw EDataError(SqliteErrorText(ac.Database(), q.lastError()));
     for (const QVariant &v : binds)
         q.addBindValue(v);
     if (!q.exec())
-        throw EDataError(q.lastError().text());
+        throw EDataError(SqliteErrorText(ac.Database(), q.lastError()));
 }
 
 bool TfrmDM::OpenADOConnection(DataConnection &ac, const QString &fn)

@@ -14,11 +14,11 @@ QSqlQuery Run(const QSqlDatabase &db, const QString &sql, const QVariantList &bi
 {
     QSqlQuery q(db);
     if (!q.prepare(sql))
-        throw EDataError(q.lastError().text());
+        throw EDataError(SqliteErrorText(db, q.lastError()));
     for (const QVariant &v : binds)
         q.addBindValue(v);
     if (!q.exec())
-        throw EDataError(q.lastError().text());
+        throw EDataError(SqliteErrorText(db, q.lastError()));
     return q;
 }
 
@@ -86,14 +86,14 @@ int RewriteField(const QSqlDatabase &db, const QString &field, qlonglong groupId
     read.finish();
     QSqlQuery write(db);
     if (!write.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(M(), col, QuoteIdent(FieldMemberNo))))
-        throw EDataError(write.lastError().text());
+        throw EDataError(SqliteErrorText(db, write.lastError()));
     for (const auto &[key, value] : changes) {
         // A null QString would be stored as NULL: an emptied value is an
         // empty text whichever change emptied it.
         write.addBindValue(value.isNull() ? QStringLiteral("") : value);
         write.addBindValue(key);
         if (!write.exec())
-            throw EDataError(write.lastError().text());
+            throw EDataError(SqliteErrorText(db, write.lastError()));
     }
     tr.Commit();
     return static_cast<int>(changes.size());

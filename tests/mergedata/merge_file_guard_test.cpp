@@ -567,3 +567,55 @@ TEST(MergeFileGuard, AMemberPastTheValueLimitIsLeftOutAlone)
     EXPECT_EQ(e.Rows(QStringLiteral("SELECT group_concat(이름) FROM 구성원 WHERE 선택 = 1 OR 구성원일련번호 > 4")),
               QStringLiteral("나,다,나,다"));
 }
+
+// A member the file itself will not take (a value its unique index already
+// holds, a file another program is writing) was refused in SQLite's English.
+// Adding it on the member page shows one error box in the program's words
+// that names the file and what is wrong, and the file keeps its members.
+TEST(MergeFileGuard, MembersAFileWillNotTakeAreToldInTheProgramsWords)
+{
+    const struct {
+        const char *what;
+        QString more;
+        bool locked;
+        QString named;
+    } cases[] = {
+        {"a value its unique index holds", QStringLiteral("CREATE UNIQUE INDEX 하나씩 ON 구성원(이름)"), false,
+         QStringLiteral("'구성원.이름'")},
+        {"a file another program writes", {}, true, QStringLiteral("다른 프로그램")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        dmwin::Env e;
+        const QString path = e.MakeFile(QStringLiteral("막힘.mdb"), {QStringLiteral("이름")});
+        const qlonglong g = e.Group(QStringLiteral("g"));
+        e.Members(g, {QStringLiteral("이름")}, {{QStringLiteral("가")}});
+        e.dm->connData1.Close();
+        if (!c.more.isEmpty())
+            Add(path, c.more);
+        e.link.binding.mstrCurrentMDBFile.clear();
+        e.w->OpenDataFile(path);
+        ASSERT_TRUE(e.dm->connData1.Connected());
+        ASSERT_EQ(e.w->txtInputMember.size(), 1);
+
+        const QString other = QStringLiteral("guard-writer");
+        {
+            QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+            writer.setDatabaseName(path);
+            ASSERT_TRUE(writer.open());
+            if (c.locked) {
+                ASSERT_TRUE(QSqlQuery(writer).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            }
+            e.runner.messages.clear();
+            e.w->txtInputMember[0]->setText(QStringLiteral("가"));
+            e.w->btnAppend2_2Click();
+            writer.close();
+        }
+        QSqlDatabase::removeDatabase(other);
+        ASSERT_EQ(e.runner.messages.size(), 1) << e.Texts().join(' ').toStdString();
+        EXPECT_EQ(e.runner.messages.front().icon, TMsgIcon::Error);
+        ExpectOwnWords(e.runner.messages.front().text, QStringLiteral("막힘.mdb"));
+        EXPECT_TRUE(e.runner.messages.front().text.contains(c.named)) << e.runner.messages.front().text.toStdString();
+        EXPECT_EQ(e.Rows(QStringLiteral("SELECT group_concat(이름) FROM 구성원")), QStringLiteral("가"));
+    }
+}
