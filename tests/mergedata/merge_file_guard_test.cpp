@@ -506,7 +506,9 @@ TEST(MergeFileGuard, UnusableFilesAreRefusedInTheProgramsWords)
         e.w->OpenDataFile(path);
         EXPECT_FALSE(e.dm->connData1.Connected());
         EXPECT_FALSE(e.w->mbOpenedDB());
-        ASSERT_EQ(e.runner.messages.size(), 1) << e.Texts().join(' ').toStdString();
+        EXPECT_EQ(e.runner.messages.size(), 1) << e.Texts().join(' ').toStdString();
+        if (e.runner.messages.size() != 1)
+            continue;
         const MessageRequest &shown = e.runner.messages.front();
         EXPECT_EQ(shown.icon, TMsgIcon::Error);
         ExpectOwnWords(shown.text, QStringLiteral("hostile.mdb"));
