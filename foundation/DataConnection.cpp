@@ -277,6 +277,17 @@ bool DataConnection::SchemaIsOwn(QSqlDatabase &db, QString *refusal)
         if (c[3] == QLatin1String("1") && !IsLiteralDefault(c[4]))
             return refuse(QStringLiteral("'%1' 표의 '%2' 필드의 기본값이 값이 아닌 식입니다.").arg(c[0], c[1]));
     }
+    // What a merge-data file needs to be written as the program writes it.
+    // Any other file is only ever read, to be converted into a new one.
+    QList<QStringList> tables;
+    if (!rows(QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table'"), &tables, 1))
+        return refuse(UnreadableStructureText());
+    const auto has = [&tables](const QString &table) {
+        return std::any_of(tables.begin(), tables.end(),
+                           [&table](const QStringList &t) { return t[0].compare(table, Qt::CaseInsensitive) == 0; });
+    };
+    if (!has(TableGroup) || !has(TableMember))
+        return true;
     return CollationsAreKnown(db, columns, refusal) && KeysAreSound(db, refusal);
 }
 
@@ -404,7 +415,14 @@ bool DataConnection::KeysAreSound(QSqlDatabase &db, QString *refusal)
         if (!links.value(4).isNull())
             all.back().to << links.value(4).toString().toUpper();
     }
-    const QStringList tables = SqliteUserTables(db);
+    QStringList tables;
+    QSqlQuery names(db);
+    if (!names.exec(QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table'"))) {
+        *refusal = UnreadableStructureText();
+        return false;
+    }
+    while (names.next())
+        tables << names.value(0).toString();
     for (const TLink &l : all) {
         const auto parent = std::find_if(tables.begin(), tables.end(), [&l](const QString &t) {
             return t.compare(l.parent, Qt::CaseInsensitive) == 0;

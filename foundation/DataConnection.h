@@ -69,8 +69,9 @@ public:
     // constraints included), every statement bounded in work, time and size,
     // and refused when its schema holds what the program's own files never do
     // (triggers, views, virtual tables, indexes on expressions, defaults that
-    // are expressions, unknown collations, foreign keys without their parent
-    // key, group or member keys that are no integer primary key). Members
+    // are expressions) and, for a merge-data file, what makes its writing
+    // fail (unknown collations, foreign keys without their parent key, group
+    // or member keys that are no integer primary key). Members
     // holding a value past the value limit are noted (OversizedMembers).
     // The one road to any merge-data file.
     // Throws EDataError.
