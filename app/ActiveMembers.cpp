@@ -48,10 +48,13 @@ bool TActiveMemberSet::Open(const QSqlDatabase &db, const QString &filter, const
     auto model = std::make_unique<TMemberTableModel>(nullptr, db);
     model->setTable(TableMember);
     model->IndexFields = order;
-    model->setFilter(filter);
+    // Members whose values no statement can read are left out of the labels.
+    const QString readable = ReadableMembersCondition(db);
+    const QString shown = filter.isEmpty() ? readable : QStringLiteral("(%1) AND %2").arg(filter, readable);
+    model->setFilter(shown);
     model->setEditStrategy(QSqlTableModel::OnRowChange);
     m_db = db;
-    m_filter = filter;
+    m_filter = shown;
     // The grid reads its rows as it shows them; the count comes from the
     // table, so nothing here reads every member.
     const int count = model->select() ? CountRows() : -1;

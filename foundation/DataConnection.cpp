@@ -1,5 +1,7 @@
 #include "DataConnection.h"
 
+#include "DataDB.h"
+
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -7,7 +9,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QRegularExpression>
+#include <QHash>
 #include <QUrl>
+
+#include <algorithm>
+#include <limits>
 
 #include <sqlite3.h>
 
@@ -19,6 +25,15 @@ sqlite3 *SqliteHandle(const QSqlDatabase &db)
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+constexpr const char *OversizedProperty = "plakato_oversized_members";
+
+// What a refusal says of a file whose structure SQLite cannot read or
+// describe, in place of SQLite's own English.
+QString UnreadableStructureText()
+{
+    return QStringLiteral("파일이 손상되었거나 이 프로그램이 읽을 수 없는 구조가 들어 있습니다.");
 }
 
 } // namespace
@@ -126,15 +141,17 @@ void DataConnection::OpenSqlite(const QString &path, TOpenMode mode)
                         + (mode == TOpenMode::ReadOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw"));
     db.setDatabaseName(uri);
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=3000"));
+    // What SQLite says of a file it cannot read is its own English: the user
+    // is told in the program's words which file could not be used and why.
+    const QString refused = QStringLiteral("'%1' 파일에 연결할 수 없습니다. ").arg(QFileInfo(path).fileName());
     if (!db.open())
-        throw EDataError(db.lastError().text());
+        throw EDataError(refused + QStringLiteral("파일을 열 수 없습니다."));
     // Opening is lazy; reading the schema proves the file is a database.
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        const QString message = probe.lastError().text();
         probe = QSqlQuery();
         db.close();
-        throw EDataError(message);
+        throw EDataError(refused + UnreadableStructureText());
     }
     // A data file comes from anywhere: nothing in its schema runs, and it
     // holds no more than the program's own files do (tables and indexes).
@@ -142,10 +159,12 @@ void DataConnection::OpenSqlite(const QString &path, TOpenMode mode)
     if (!GuardSqlite(db, &refusal)) {
         probe = QSqlQuery();
         db.close();
-        throw EDataError(QStringLiteral("'%1' 파일에 연결할 수 없습니다. ").arg(QFileInfo(path).fileName()) + refusal);
+        throw EDataError(refused + refusal);
     }
     if (mode == TOpenMode::ReadWrite)
         QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    if (QSqlDriver *driver = db.driver())
+        driver->setProperty(OversizedProperty, FindOversizedMembers(db, path));
     m_sqlOpen = true;
     m_fileName = path;
 }
@@ -194,60 +213,261 @@ bool DataConnection::GuardSqlite(QSqlDatabase &db, QString *refusal)
 
 // What the program's own files hold: tables and plain indexes on their
 // columns. Told by what SQLite itself makes of the schema, never by the
-// schema's text.
+// schema's text. Each refusal names the table, field or index it is about,
+// in the program's words.
 bool DataConnection::SchemaIsOwn(QSqlDatabase &db, QString *refusal)
 {
-    const auto refuse = [refusal](const QString &name) {
-        *refusal = QStringLiteral("자료파일에 없는 '%1'이(가) 들어 있습니다.").arg(name);
+    const auto refuse = [refusal](const QString &text) {
+        *refusal = text;
         return false;
     };
-    QSqlQuery schema(db);
-    if (!schema.exec(QStringLiteral("SELECT type, name FROM main.sqlite_schema"))) {
-        *refusal = schema.lastError().text();
-        return false;
-    }
-    while (schema.next()) {
-        const QString type = schema.value(0).toString();
-        const QString name = schema.value(1).toString();
-        if (type == QLatin1String("trigger") || type == QLatin1String("view")) {
-            *refusal = QStringLiteral("자료파일에 없는 트리거나 뷰('%1')가 들어 있습니다.").arg(name);
+    const auto foreignEntry = [&refuse](const QString &name) {
+        return refuse(QStringLiteral("자료파일에 없는 '%1'이(가) 들어 있습니다.").arg(name));
+    };
+    // A query on the schema that fails means the schema is not one SQLite
+    // can describe: told as such, never in SQLite's words.
+    const auto rows = [&db](const QString &sql, QList<QStringList> *out, int columns) {
+        QSqlQuery q(db);
+        if (!q.exec(sql))
             return false;
+        while (q.next()) {
+            QStringList row;
+            for (int c = 0; c < columns; ++c)
+                row << q.value(c).toString();
+            out->push_back(row);
         }
-        if (type != QLatin1String("table") && type != QLatin1String("index"))
-            return refuse(name);
+        return !q.lastError().isValid();
+    };
+    QList<QStringList> entries;
+    if (!rows(QStringLiteral("SELECT type, name FROM main.sqlite_schema"), &entries, 2))
+        return refuse(UnreadableStructureText());
+    for (const QStringList &e : entries) {
+        if (e[0] == QLatin1String("trigger") || e[0] == QLatin1String("view"))
+            return refuse(QStringLiteral("자료파일에 없는 트리거나 뷰('%1')가 들어 있습니다.").arg(e[1]));
+        if (e[0] != QLatin1String("table") && e[0] != QLatin1String("index"))
+            return foreignEntry(e[1]);
     }
     // Each names what it finds: tables that are not plain (virtual ones and
-    // the shadow tables they keep), columns computed from expressions, and
-    // indexes on expressions or on a part of the rows, which run what the
-    // file wrote on every change.
+    // the shadow tables they keep), and indexes on expressions or on a part
+    // of the rows, which run what the file wrote on every change.
     static const char *const foreign[] = {
         "SELECT name FROM pragma_table_list WHERE schema = 'main' AND type <> 'table'",
-        "SELECT t.name FROM pragma_table_list t, pragma_table_xinfo(t.name) c "
-        "WHERE t.schema = 'main' AND c.hidden NOT IN (0, 1)",
         "SELECT i.name FROM main.sqlite_schema s, pragma_index_list(s.name) i WHERE s.type = 'table' AND i.partial",
         "SELECT s.name FROM main.sqlite_schema s, pragma_index_xinfo(s.name) c WHERE s.type = 'index' AND c.cid = -2",
     };
     for (const char *sql : foreign) {
-        QSqlQuery found(db);
-        if (!found.exec(QString::fromLatin1(sql))) {
-            *refusal = found.lastError().text();
+        QList<QStringList> found;
+        if (!rows(QString::fromLatin1(sql), &found, 1))
+            return refuse(UnreadableStructureText());
+        if (!found.isEmpty())
+            return foreignEntry(found.front()[0]);
+    }
+    // Every field of every table: computed ones and defaults that are
+    // expressions run what the file wrote at every member added; the
+    // program's own fields are stored and default to plain values.
+    QList<QStringList> columns;
+    if (!rows(QStringLiteral("SELECT t.name, c.name, c.hidden, c.dflt_value IS NOT NULL, c.dflt_value "
+                             "FROM pragma_table_list t, pragma_table_xinfo(t.name) c "
+                             "WHERE t.schema = 'main' AND t.type = 'table' ORDER BY t.name, c.cid"),
+              &columns, 5))
+        return refuse(UnreadableStructureText());
+    for (const QStringList &c : columns) {
+        if (c[2] != QLatin1String("0") && c[2] != QLatin1String("1"))
+            return refuse(QStringLiteral("'%1' 표의 '%2' 필드는 식으로 계산되는 필드입니다.").arg(c[0], c[1]));
+        if (c[3] == QLatin1String("1") && !IsLiteralDefault(c[4]))
+            return refuse(QStringLiteral("'%1' 표의 '%2' 필드의 기본값이 값이 아닌 식입니다.").arg(c[0], c[1]));
+    }
+    // What a merge-data file needs to be written as the program writes it.
+    // Any other file is only ever read, to be converted into a new one.
+    QList<QStringList> tables;
+    if (!rows(QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table'"), &tables, 1))
+        return refuse(UnreadableStructureText());
+    const auto has = [&tables](const QString &table) {
+        return std::any_of(tables.begin(), tables.end(),
+                           [&table](const QStringList &t) { return t[0].compare(table, Qt::CaseInsensitive) == 0; });
+    };
+    if (!has(TableGroup) || !has(TableMember))
+        return true;
+    return CollationsAreKnown(db, columns, refusal) && KeysAreSound(db, refusal);
+}
+
+// A collation SQLite does not have makes every statement that compares the
+// field (and every member added, where an index orders it) fail.
+bool DataConnection::CollationsAreKnown(QSqlDatabase &db, const QList<QStringList> &columns, QString *refusal)
+{
+    // SQLite keeps an entry for every collation a schema names, known or
+    // not: whether it can compare with one is asked of a statement that does.
+    QHash<QString, bool> known;
+    const auto isKnown = [&db, &known](const QString &collation) {
+        const QString key = collation.toUpper();
+        const auto found = known.constFind(key);
+        if (found != known.constEnd())
+            return *found;
+        QSqlQuery compare(db);
+        const bool ok = compare.prepare(QStringLiteral("SELECT 'a' < 'b' COLLATE %1").arg(QuoteIdent(collation)));
+        known.insert(key, ok);
+        return ok;
+    };
+    sqlite3 *handle = SqliteHandle(db);
+    for (const QStringList &c : columns) {
+        const char *collation = nullptr;
+        if (sqlite3_table_column_metadata(handle, "main", c[0].toUtf8().constData(), c[1].toUtf8().constData(), nullptr,
+                                          &collation, nullptr, nullptr, nullptr)
+            != SQLITE_OK) {
+            *refusal = UnreadableStructureText();
             return false;
         }
-        if (found.next())
-            return refuse(found.value(0).toString());
+        const QString name = QString::fromUtf8(collation ? collation : "BINARY");
+        if (!isKnown(name)) {
+            *refusal = QStringLiteral("'%1' 표의 '%2' 필드에 이 프로그램에 없는 정렬 방식 '%3'이(가) 지정되어 있습니다.")
+                           .arg(c[0], c[1], name);
+            return false;
+        }
     }
-    // A column's default that is an expression runs at every member added;
-    // the program's own columns default to plain values.
-    QSqlQuery defaults(db);
-    if (!defaults.exec(QStringLiteral("SELECT t.name, c.dflt_value FROM pragma_table_list t, "
-                                      "pragma_table_xinfo(t.name) c WHERE t.schema = 'main' "
-                                      "AND c.dflt_value IS NOT NULL"))) {
-        *refusal = defaults.lastError().text();
+    QSqlQuery indexes(db);
+    if (!indexes.exec(QStringLiteral("SELECT s.name, c.coll FROM main.sqlite_schema s, pragma_index_xinfo(s.name) c "
+                                     "WHERE s.type = 'index' AND c.key"))) {
+        *refusal = UnreadableStructureText();
         return false;
     }
-    while (defaults.next())
-        if (!IsLiteralDefault(defaults.value(1).toString()))
-            return refuse(defaults.value(0).toString());
+    QList<QStringList> used;
+    while (indexes.next())
+        used.push_back({indexes.value(0).toString(), indexes.value(1).toString()});
+    for (const QStringList &u : used)
+        if (!isKnown(u[1])) {
+            *refusal = QStringLiteral("'%1' 색인에 이 프로그램에 없는 정렬 방식 '%2'이(가) 지정되어 있습니다.").arg(u[0], u[1]);
+            return false;
+        }
+    return true;
+}
+
+namespace {
+
+// The columns of a table's primary key in key order, and whether the table
+// has one made of exactly these columns or a whole unique index on them:
+// what SQLite asks of the key a foreign key points to.
+QStringList PrimaryKeyColumns(QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"));
+    q.addBindValue(table);
+    QStringList names;
+    if (q.exec())
+        while (q.next())
+            names << q.value(0).toString().toUpper();
+    return names;
+}
+
+bool IsParentKey(QSqlDatabase &db, const QString &table, const QStringList &columns)
+{
+    const auto same = [](QStringList a, QStringList b) {
+        a.sort();
+        b.sort();
+        return a == b;
+    };
+    if (same(PrimaryKeyColumns(db, table), columns))
+        return true;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT i.name FROM pragma_index_list(?) i WHERE i.\"unique\" AND NOT i.partial"));
+    q.addBindValue(table);
+    if (!q.exec())
+        return false;
+    while (q.next()) {
+        QSqlQuery cols(db);
+        cols.prepare(QStringLiteral("SELECT name FROM pragma_index_info(?)"));
+        cols.addBindValue(q.value(0).toString());
+        QStringList names;
+        if (cols.exec())
+            while (cols.next())
+                names << cols.value(0).toString().toUpper();
+        if (same(names, columns))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// A foreign key whose parent table or key is missing makes every change of
+// the table fail; a group or member key that is no integer primary key lets
+// a new row take no key at all. Neither is ever in the program's own files.
+bool DataConnection::KeysAreSound(QSqlDatabase &db, QString *refusal)
+{
+    QSqlQuery links(db);
+    if (!links.exec(QStringLiteral("SELECT t.name, f.id, f.\"table\", f.\"from\", f.\"to\" "
+                                   "FROM pragma_table_list t, pragma_foreign_key_list(t.name) f "
+                                   "WHERE t.schema = 'main' AND t.type = 'table' ORDER BY t.name, f.id, f.seq"))) {
+        *refusal = UnreadableStructureText();
+        return false;
+    }
+    struct TLink {
+        QString table, parent;
+        QStringList from, to;
+    };
+    QList<TLink> all;
+    QString lastKey;
+    while (links.next()) {
+        const QString key = links.value(0).toString() + QLatin1Char('\n') + links.value(1).toString();
+        if (key != lastKey)
+            all.push_back({links.value(0).toString(), links.value(2).toString(), {}, {}});
+        lastKey = key;
+        all.back().from << links.value(3).toString();
+        if (!links.value(4).isNull())
+            all.back().to << links.value(4).toString().toUpper();
+    }
+    QStringList tables;
+    QSqlQuery names(db);
+    if (!names.exec(QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table'"))) {
+        *refusal = UnreadableStructureText();
+        return false;
+    }
+    while (names.next())
+        tables << names.value(0).toString();
+    for (const TLink &l : all) {
+        const auto parent = std::find_if(tables.begin(), tables.end(), [&l](const QString &t) {
+            return t.compare(l.parent, Qt::CaseInsensitive) == 0;
+        });
+        if (parent == tables.end()) {
+            *refusal = QStringLiteral("'%1' 표의 '%2' 필드가 가리키는 '%3' 표가 없습니다.")
+                           .arg(l.table, l.from.join(QStringLiteral("', '")), l.parent);
+            return false;
+        }
+        const QStringList to = l.to.isEmpty() ? PrimaryKeyColumns(db, *parent) : l.to;
+        if (to.size() != l.from.size() || !IsParentKey(db, *parent, to)) {
+            *refusal = QStringLiteral("'%1' 표의 '%2' 필드가 가리키는 '%3' 표의 키가 없거나 고유하지 않습니다.")
+                           .arg(l.table, l.from.join(QStringLiteral("', '")), l.parent);
+            return false;
+        }
+    }
+    // The key of groups and of members is the row's own number, as SQLite
+    // keeps it for an INTEGER PRIMARY KEY: never empty, never repeated. Any
+    // other primary key is held in an index of its own and takes NULL.
+    const std::pair<QString, QString> keyed[] = {{TableGroup, FieldGroupNo}, {TableMember, FieldMemberNo}};
+    for (const auto &[table, field] : keyed) {
+        const auto found = std::find_if(tables.begin(), tables.end(), [&table = table](const QString &t) {
+            return t.compare(table, Qt::CaseInsensitive) == 0;
+        });
+        if (found == tables.end())
+            continue;
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT (SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE), "
+                                 "(SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0), "
+                                 "(SELECT pk FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE), "
+                                 "(SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = ?), "
+                                 "(SELECT count(*) FROM pragma_index_list(?) WHERE origin = 'pk')"));
+        for (const QString &bind : {*found, field, *found, *found, field, *found, *found})
+            q.addBindValue(bind);
+        if (!q.exec() || !q.next()) {
+            *refusal = UnreadableStructureText();
+            return false;
+        }
+        if (q.value(0).toInt() == 0)
+            continue;
+        if (q.value(1).toInt() != 1 || q.value(2).toInt() != 1 || q.value(3).toInt() != 0 || q.value(4).toInt() != 0) {
+            *refusal = QStringLiteral("'%1' 표의 '%2' 필드가 정수 일련번호(기본 키)가 아닙니다.").arg(*found, field);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -259,6 +479,136 @@ bool IsLiteralDefault(const QString &text)
         "\\A(?:[+-]?(?:\\d+(?:\\.\\d*)?(?:[eE][+-]?\\d+)?|\\.\\d+(?:[eE][+-]?\\d+)?|0[xX][0-9a-fA-F]+)"
         "|'(?:[^']|'')*'|[xX]'(?:[0-9a-fA-F]{2})*'|(?i:null|true|false|current_time|current_date|current_timestamp))\\z"));
     return literal.match(text.trimmed()).hasMatch();
+}
+
+// A value past the limit of a statement's values fails every statement that
+// reads it, and with it every row after it that statement would give: such
+// members are found once, by their keys, and left out of every reading,
+// while the others are read as always. A file no larger than the limit
+// cannot hold one. The search goes through the members in key order and,
+// at a value it cannot read, takes up again after that member.
+QVariantList DataConnection::FindOversizedMembers(QSqlDatabase &db, const QString &path)
+{
+    QVariantList found;
+    if (QFileInfo(path).size() <= ValueBytesLimit)
+        return found;
+    QStringList fields;
+    QSqlQuery info(db);
+    info.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"));
+    info.addBindValue(TableMember);
+    if (info.exec())
+        while (info.next())
+            fields << info.value(0).toString();
+    if (!fields.contains(FieldMemberNo, Qt::CaseInsensitive))
+        return found;
+    QStringList lengths;
+    for (const QString &f : fields)
+        lengths << QStringLiteral("length(%1)").arg(QuoteIdent(f));
+    const QString key = QuoteIdent(FieldMemberNo);
+    const QString table = QStringLiteral("main.") + QuoteIdent(TableMember);
+    qlonglong after = std::numeric_limits<qlonglong>::min();
+    for (;;) {
+        QSqlQuery scan(db);
+        scan.setForwardOnly(true);
+        scan.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 > ? ORDER BY %1")
+                         .arg(key, lengths.join(QStringLiteral(", ")), table));
+        scan.addBindValue(after);
+        if (scan.exec())
+            while (scan.next())
+                after = scan.value(0).toLongLong();
+        // SQLITE_TOOBIG: the next member holds the value. Anything else ends
+        // the search; the statements that meet it later fail as they would.
+        if (!scan.lastError().isValid() || scan.lastError().nativeErrorCode() != QLatin1String("18"))
+            return found;
+        scan.finish();
+        QSqlQuery next(db);
+        next.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 > ? ORDER BY %1 LIMIT 1").arg(key, table));
+        next.addBindValue(after);
+        if (!next.exec() || !next.next())
+            return found;
+        after = next.value(0).toLongLong();
+        found << after;
+    }
+}
+
+QString SqliteErrorText(const QSqlDatabase &db, const QSqlError &error)
+{
+    const QString name = db.databaseName();
+    const QUrl url(name);
+    const QString file = QFileInfo(url.isLocalFile() ? url.toLocalFile() : name).fileName();
+    // The field SQLite's words name, after their colon ("table.field" of a
+    // constraint, the column of a statement).
+    const QString text = error.databaseText();
+    static const QRegularExpression named(QStringLiteral(": ([^,\\n]+)"));
+    const QRegularExpressionMatch m = named.match(text);
+    const QString field = m.hasMatch() ? m.captured(1).trimmed() : QString();
+    QString why;
+    switch (error.nativeErrorCode().toInt() & 0xff) {
+    case SQLITE_CONSTRAINT:
+        if (text.startsWith(QLatin1String("UNIQUE")) && !field.isEmpty())
+            why = QStringLiteral("'%1' 필드에 같은 값이 이미 있습니다.").arg(field);
+        else if (text.startsWith(QLatin1String("NOT NULL")) && !field.isEmpty())
+            why = QStringLiteral("'%1' 필드는 비워 둘 수 없습니다.").arg(field);
+        else if (text.startsWith(QLatin1String("FOREIGN KEY")))
+            why = QStringLiteral("구성원이 속할 그룹이 없습니다.");
+        else
+            why = QStringLiteral("값이 파일에 정해진 조건에 맞지 않습니다.");
+        break;
+    case SQLITE_TOOBIG:
+        why = QStringLiteral("값이 %1MB를 넘습니다.").arg(DataConnection::ValueBytesLimit >> 20);
+        break;
+    case SQLITE_INTERRUPT:
+        why = QStringLiteral("작업이 너무 오래 걸려 멈추었습니다.");
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        why = QStringLiteral("다른 프로그램이 파일을 쓰고 있습니다.");
+        break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+        why = QStringLiteral("파일에 쓸 수 없습니다.");
+        break;
+    case SQLITE_FULL:
+        why = QStringLiteral("디스크에 공간이 없습니다.");
+        break;
+    case SQLITE_NOMEM:
+        why = QStringLiteral("메모리가 부족합니다.");
+        break;
+    case SQLITE_IOERR:
+        why = QStringLiteral("파일을 읽거나 쓰는 중에 오류가 났습니다.");
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        why = UnreadableStructureText();
+        break;
+    default:
+        if (text.startsWith(QLatin1String("duplicate column name")) && !field.isEmpty())
+            why = QStringLiteral("'%1' 필드가 두 번 들어 있습니다.").arg(field);
+        else if (text.startsWith(QLatin1String("no such column")) && !field.isEmpty())
+            why = QStringLiteral("'%1' 필드가 없습니다.").arg(field);
+        else
+            why = QStringLiteral("파일의 구조에 맞지 않는 작업입니다.");
+        break;
+    }
+    return QStringLiteral("'%1' 파일의 자료를 처리할 수 없습니다. ").arg(file) + why;
+}
+
+QVariantList OversizedMembers(const QSqlDatabase &db)
+{
+    const QSqlDriver *driver = db.driver();
+    return driver && db.isOpen() ? driver->property(OversizedProperty).toList() : QVariantList();
+}
+
+QString ReadableMembersCondition(const QSqlDatabase &db)
+{
+    const QVariantList keys = OversizedMembers(db);
+    if (keys.isEmpty())
+        return QStringLiteral("1");
+    QStringList numbers;
+    for (const QVariant &k : keys)
+        numbers << QString::number(k.toLongLong());
+    return QStringLiteral("%1 NOT IN (%2)").arg(QuoteIdent(FieldMemberNo), numbers.join(QStringLiteral(", ")));
 }
 
 void DataConnection::SetStatementLimit(qint64 steps)
@@ -284,6 +634,8 @@ void DataConnection::Close()
 {
     if (m_sqlOpen) {
         QSqlDatabase db = Database();
+        if (QSqlDriver *driver = db.driver())
+            driver->setProperty(OversizedProperty, QVariant());
         if (sqlite3 *handle = SqliteHandle(db)) {
             sqlite3_progress_handler(handle, 0, nullptr, nullptr);
             sqlite3_trace_v2(handle, 0, nullptr, nullptr);

@@ -6,6 +6,7 @@
 #include "ForeignReader.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -37,6 +38,18 @@ QString QuoteIdent(const QString &name);
 // of the CURRENT_ keywords. Anything else is an expression.
 bool IsLiteralDefault(const QString &text);
 
+// The keys (구성원일련번호) of the members of the open merge-data file on db
+// that hold a value past DataConnection::ValueBytesLimit: no statement can
+// read them, so they are left out of every reading of members.
+QVariantList OversizedMembers(const QSqlDatabase &db);
+// The condition every reading of members adds to its WHERE: "1" when all
+// can be read.
+QString ReadableMembersCondition(const QSqlDatabase &db);
+
+// A failed statement on an SQLite file told in the program's words: the
+// file's name and what went wrong, never SQLite's English.
+QString SqliteErrorText(const QSqlDatabase &db, const QSqlError &error);
+
 // User tables of an open SQLite database in creation order, system tables
 // left out. Throws EDataError.
 QStringList SqliteUserTables(const QSqlDatabase &db);
@@ -56,7 +69,11 @@ public:
     // constraints included), every statement bounded in work, time and size,
     // and refused when its schema holds what the program's own files never do
     // (triggers, views, virtual tables, indexes on expressions, defaults that
-    // are expressions). The one road to any merge-data file.
+    // are expressions) and, for a merge-data file, what makes its writing
+    // fail (unknown collations, foreign keys without their parent key, group
+    // or member keys that are no integer primary key). Members
+    // holding a value past the value limit are noted (OversizedMembers).
+    // The one road to any merge-data file.
     // Throws EDataError.
     enum class TOpenMode { ReadWrite, ReadOnly };
     void OpenSqlite(const QString &path, TOpenMode mode = TOpenMode::ReadWrite);
@@ -91,6 +108,9 @@ private:
     struct TStatementClock;
     bool GuardSqlite(QSqlDatabase &db, QString *refusal);
     static bool SchemaIsOwn(QSqlDatabase &db, QString *refusal);
+    static bool CollationsAreKnown(QSqlDatabase &db, const QList<QStringList> &columns, QString *refusal);
+    static bool KeysAreSound(QSqlDatabase &db, QString *refusal);
+    static QVariantList FindOversizedMembers(QSqlDatabase &db, const QString &path);
     std::unique_ptr<TStatementClock> m_clock;
     QString m_name;
     QString m_fileName;

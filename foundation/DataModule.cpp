@@ -50,7 +50,7 @@ static QSqlQuery PrepareBound(const QSqlDatabase &db, const QString &sql, const 
 {
     QSqlQuery q(db);
     if (!q.prepare(sql))
-        throw EDataError(q.lastError().text());
+        throw EDataError(SqliteErrorText(db, q.lastError()));
     for (auto it = params.begin(); it != params.end(); ++it)
         if (sql.contains(it.key()))
             q.bindValue(it.key(), it.value());
@@ -61,7 +61,7 @@ void TXQQuery::Open()
 {
     QSqlQuery q = PrepareBound(m_connection.Database(), FullSQL(), Params);
     if (!q.exec())
-        throw EDataError(q.lastError().text());
+        throw EDataError(SqliteErrorText(m_connection.Database(), q.lastError()));
     setQuery(std::move(q));
     m_active = true;
 }
@@ -70,7 +70,7 @@ void TXQQuery::ExecSQL()
 {
     QSqlQuery q = PrepareBound(m_connection.Database(), SQL.join(QLatin1Char('\n')), Params);
     if (!q.exec())
-        throw EDataError(q.lastError().text());
+        throw EDataError(SqliteErrorText(m_connection.Database(), q.lastError()));
 }
 
 int TZipCodeQuery::columnCount(const QModelIndex &parent) const
@@ -298,10 +298,12 @@ QString TfrmDM::GetAboutItem(const QString &item)
 void TfrmDM::dsGroupDataChange(const QVariant &groupId)
 {
     m_currentGroupId = groupId;
+    const QString readable = ReadableMembersCondition(connData1.Database());
     if (groupId.isNull() || !groupId.isValid())
-        tbMember->setFilter(QString());
+        tbMember->setFilter(readable);
     else
-        tbMember->setFilter(QuoteIdent(FieldGroupNo) + QLatin1Char('=') + QString::number(groupId.toLongLong()));
+        tbMember->setFilter(QuoteIdent(FieldGroupNo) + QLatin1Char('=') + QString::number(groupId.toLongLong())
+                            + QStringLiteral(" AND ") + readable);
     if (tbMember->query().isActive())
         tbMember->select();
 }
@@ -335,7 +337,7 @@ bool TfrmDM::DeleteMember(QSqlTableModel &table, int row)
     if (!MsgYesNo(nullptr, QStringLiteral("해당 구성원 자료를 정말 삭제하시겠습니까?")))
         return false;
     if (!table.removeRow(row) || (table.editStrategy() == QSqlTableModel::OnManualSubmit && !table.submitAll()))
-        throw EDataError(table.lastError().text());
+        throw EDataError(SqliteErrorText(table.database(), table.lastError()));
     if (table.editStrategy() != QSqlTableModel::OnManualSubmit)
         table.select();
     return true;
@@ -353,7 +355,7 @@ bool TfrmDM::DeleteGroup(int row)
     const qlonglong id = tbGroup->record(row).value(FieldGroupNo).toLongLong();
     QSqlDatabase db = connData1.Database();
     if (!db.transaction())
-        throw EDataError(db.lastError().text());
+        throw EDataError(SqliteErrorText(db, db.lastError()));
     try {
         qrDeleteMember->Params[QStringLiteral(":pGroupID")] = id;
         qrDeleteMember->ExecSQL();
@@ -363,7 +365,7 @@ bool TfrmDM::DeleteGroup(int row)
                       QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(QuoteIdent(TableGroup), QuoteIdent(FieldGroupNo)),
                       {id});
         if (!db.commit())
-            throw EDataError(db.lastError().text());
+            throw EDataError(SqliteErrorText(db, db.lastError()));
     } catch (...) {
         db.rollback();
         if (DataManager)

@@ -20,11 +20,11 @@ void TfrmDM::ExecDBCommand(DataConnection &ac, const QString &cmd, const QVarian
         throw EDataError(QStringLiteral("데이터베이스가 연결되어 있지 않습니다."));
     QSqlQuery q(ac.Database());
     if (!q.prepare(cmd))
-        throw EDataError(q.lastError().text());
+        throw EDataError(SqliteErrorText(ac.Database(), q.lastError()));
     for (const QVariant &v : binds)
         q.addBindValue(v);
     if (!q.exec())
-        throw EDataError(q.lastError().text());
+        throw EDataError(SqliteErrorText(ac.Database(), q.lastError()));
 }
 
 bool TfrmDM::OpenADOConnection(DataConnection &ac, const QString &fn)
@@ -42,6 +42,18 @@ bool TfrmDM::OpenADOConnection(DataConnection &ac, const QString &fn)
         ac.OpenSqlite(fn);
         if (&ac == &connData1)
             ConfigureMemberDatasets();
+        const QVariantList oversized = OversizedMembers(ac.Database());
+        if (!oversized.isEmpty()) {
+            QStringList keys;
+            for (const QVariant &k : oversized)
+                keys << k.toString();
+            MsgWarning(MainOwner(), QStringLiteral("'%1' 파일에서 구성원 %2개(구성원일련번호 %3)는 값이 %4MB를 넘어 "
+                                                   "읽을 수 없습니다. 이 구성원을 빼고 나머지 구성원만 보여 줍니다.")
+                                        .arg(QFileInfo(fn).fileName())
+                                        .arg(oversized.size())
+                                        .arg(keys.join(QStringLiteral(", ")))
+                                        .arg(DataConnection::ValueBytesLimit >> 20));
+        }
         return true;
     }
     // Access and every other format are only ever read, through their reader.

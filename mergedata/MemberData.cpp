@@ -14,11 +14,11 @@ QSqlQuery Run(const QSqlDatabase &db, const QString &sql, const QVariantList &bi
 {
     QSqlQuery q(db);
     if (!q.prepare(sql))
-        throw EDataError(q.lastError().text());
+        throw EDataError(SqliteErrorText(db, q.lastError()));
     for (const QVariant &v : binds)
         q.addBindValue(v);
     if (!q.exec())
-        throw EDataError(q.lastError().text());
+        throw EDataError(SqliteErrorText(db, q.lastError()));
     return q;
 }
 
@@ -28,12 +28,14 @@ const QString &M()
     return member;
 }
 
-QString GroupCondition(qlonglong groupId, QVariantList &binds)
+// Members whose values cannot be read are left out of every statement.
+QString GroupCondition(const QSqlDatabase &db, qlonglong groupId, QVariantList &binds)
 {
+    const QString readable = ReadableMembersCondition(db);
     if (groupId < 0)
-        return QStringLiteral("1");
+        return readable;
     binds << groupId;
-    return QuoteIdent(FieldGroupNo) + QStringLiteral(" = ?");
+    return QuoteIdent(FieldGroupNo) + QStringLiteral(" = ? AND ") + readable;
 }
 
 struct ColumnInfo {
@@ -68,7 +70,7 @@ int RewriteField(const QSqlDatabase &db, const QString &field, qlonglong groupId
 {
     const QString col = QuoteIdent(CheckMemberField(db, field));
     QVariantList binds;
-    const QString where = GroupCondition(groupId, binds);
+    const QString where = GroupCondition(db, groupId, binds);
     SqlTransaction tr(db);
     QSqlQuery read = Run(db,
                          QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1")
@@ -84,14 +86,14 @@ int RewriteField(const QSqlDatabase &db, const QString &field, qlonglong groupId
     read.finish();
     QSqlQuery write(db);
     if (!write.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(M(), col, QuoteIdent(FieldMemberNo))))
-        throw EDataError(write.lastError().text());
+        throw EDataError(SqliteErrorText(db, write.lastError()));
     for (const auto &[key, value] : changes) {
         // A null QString would be stored as NULL: an emptied value is an
         // empty text whichever change emptied it.
         write.addBindValue(value.isNull() ? QStringLiteral("") : value);
         write.addBindValue(key);
         if (!write.exec())
-            throw EDataError(write.lastError().text());
+            throw EDataError(SqliteErrorText(db, write.lastError()));
     }
     tr.Commit();
     return static_cast<int>(changes.size());
@@ -189,7 +191,7 @@ bool IsTextMemberField(const QSqlDatabase &db, const QString &name)
 int CountMembers(const QSqlDatabase &db, qlonglong groupId)
 {
     QVariantList binds;
-    const QString where = GroupCondition(groupId, binds);
+    const QString where = GroupCondition(db, groupId, binds);
     QSqlQuery q = Run(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(M(), where), binds);
     return q.next() ? q.value(0).toInt() : 0;
 }
@@ -197,14 +199,14 @@ int CountMembers(const QSqlDatabase &db, qlonglong groupId)
 void SetSelection(const QSqlDatabase &db, qlonglong groupId, bool value)
 {
     QVariantList binds{value ? 1 : 0};
-    const QString where = GroupCondition(groupId, binds);
+    const QString where = GroupCondition(db, groupId, binds);
     Run(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(M(), QuoteIdent(FieldSelect), where), binds);
 }
 
 void InvertSelection(const QSqlDatabase &db, qlonglong groupId)
 {
     QVariantList binds;
-    const QString where = GroupCondition(groupId, binds);
+    const QString where = GroupCondition(db, groupId, binds);
     const QString sel = QuoteIdent(FieldSelect);
     Run(db, QStringLiteral("UPDATE %1 SET %2 = CASE WHEN %2 = 1 THEN 0 ELSE 1 END WHERE %3").arg(M(), sel, where), binds);
 }
@@ -223,14 +225,15 @@ int CopyMembers(const QSqlDatabase &db, qlonglong sourceGroup, qlonglong targetG
     for (const QString &f : MemberUserFields(db))
         user << QuoteIdent(f);
     const QString cols = user.isEmpty() ? QString() : QStringLiteral(", ") + user.join(QStringLiteral(", "));
-    QString where = QuoteIdent(FieldGroupNo) + QStringLiteral(" = ?");
+    QVariantList binds{targetGroup};
+    QString where = GroupCondition(db, sourceGroup, binds);
     if (selectedOnly)
         where += QStringLiteral(" AND %1 = 1").arg(QuoteIdent(FieldSelect));
     QSqlQuery q = Run(db,
                       QStringLiteral("INSERT INTO %1 (%2, %3%4) SELECT 0, ?%4 FROM %1 WHERE %5 ORDER BY %6")
                           .arg(M(), QuoteIdent(FieldSelect), QuoteIdent(FieldGroupNo), cols, where,
                                QuoteIdent(FieldMemberNo)),
-                      {targetGroup, sourceGroup});
+                      binds);
     return q.numRowsAffected();
 }
 
@@ -249,10 +252,12 @@ int MoveMembers(const QSqlDatabase &db, qlonglong sourceGroup, qlonglong targetG
 int MarkByKeyword(const QSqlDatabase &db, const QString &field, const QString &keyword, bool select, qlonglong groupId)
 {
     const QString col = QuoteIdent(CheckMemberField(db, field));
-    QVariantList binds{select ? 1 : 0, QStringLiteral("%") + LikeLiteral(keyword) + QStringLiteral("%")};
-    const QString where = GroupCondition(groupId, binds);
+    // The group's condition comes first: a member left out is never read.
+    QVariantList binds{select ? 1 : 0};
+    const QString where = GroupCondition(db, groupId, binds);
+    binds << QStringLiteral("%") + LikeLiteral(keyword) + QStringLiteral("%");
     QSqlQuery q = Run(db,
-                      QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 LIKE ? ESCAPE '\\' AND %4")
+                      QStringLiteral("UPDATE %1 SET %2 = ? WHERE %4 AND %3 LIKE ? ESCAPE '\\'")
                           .arg(M(), QuoteIdent(FieldSelect), col, where),
                       binds);
     return q.numRowsAffected();
@@ -263,9 +268,9 @@ int MarkDuplicates(const QSqlDatabase &db, const QString &field, qlonglong group
     const QString col = QuoteIdent(CheckMemberField(db, field));
     const QString group = QuoteIdent(FieldGroupNo);
     QSqlQuery q = Run(db,
-                      QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 IN (SELECT %4 FROM %1 WHERE %3 = ? "
-                                     "AND %4 IS NOT NULL GROUP BY %4 HAVING COUNT(*) > 1)")
-                          .arg(M(), QuoteIdent(FieldSelect), group, col),
+                      QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %5 AND %4 IN (SELECT %4 FROM %1 WHERE %3 = ? "
+                                     "AND %5 AND %4 IS NOT NULL GROUP BY %4 HAVING COUNT(*) > 1)")
+                          .arg(M(), QuoteIdent(FieldSelect), group, col, ReadableMembersCondition(db)),
                       {select ? 1 : 0, groupId, groupId});
     return q.numRowsAffected();
 }

@@ -99,10 +99,11 @@ void TMemberModel::ReloadRows()
 
 QString TMemberModel::WhereClause(QVariantList &binds) const
 {
+    const QString readable = ReadableMembersCondition(m_db);
     if (m_group < 0)
-        return QStringLiteral("1");
+        return readable;
     binds << m_group;
-    return QuoteIdent(FieldGroupNo) + QStringLiteral(" = ?");
+    return QuoteIdent(FieldGroupNo) + QStringLiteral(" = ? AND ") + readable;
 }
 
 QString TMemberModel::OrderClause() const

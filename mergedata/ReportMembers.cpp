@@ -41,7 +41,10 @@ bool TReportMembers::Open(const QSqlDatabase &db, int range, qlonglong groupId, 
         cols << QuoteIdent(f);
     if (cols.isEmpty())
         cols << QuoteIdent(FieldMemberNo);
-    const QString filter = ReportRangeFilter(range, groupId);
+    const QString rangeFilter = ReportRangeFilter(range, groupId);
+    const QString readable = ReadableMembersCondition(db);
+    const QString filter =
+        rangeFilter.isEmpty() ? readable : QStringLiteral("(%1) AND %2").arg(rangeFilter, readable);
     QString order = QuoteIdent(FieldMemberNo);
     if (!orderField.isEmpty() && types.contains(orderField))
         order = QuoteIdent(orderField) + QStringLiteral(", ") + order;

@@ -336,7 +336,8 @@ void TfrmWizardData::ShowTable()
         delete m_members;
         m_members = new QSqlTableModel(this, m_dm.connData1.Database());
         m_members->setTable(TableMember);
-        m_members->setFilter(QuoteIdent(FieldGroupNo) + QLatin1Char('=') + QString::number(CurrentGroupNo()));
+        m_members->setFilter(QuoteIdent(FieldGroupNo) + QLatin1Char('=') + QString::number(CurrentGroupNo())
+                             + QStringLiteral(" AND ") + ReadableMembersCondition(m_dm.connData1.Database()));
         m_members->select();
         dbgList->setModel(m_members);
         const QSqlRecord rec = m_members->record();

@@ -1,11 +1,13 @@
 // The member rows merged into the labels, read past what the grid has
 // fetched: from the table itself, row by row.
 #include "ActiveMembers.h"
+#include "DataConnection.h"
 
 #include <gtest/gtest.h>
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // The grid reads the members in blocks. A member beyond the block it read
@@ -48,4 +50,47 @@ TEST(ActiveMemberSet, RowsPastWhatTheGridFetchedGiveTheirOwnValues)
         set.Close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("active-member-rows"));
+}
+
+// A member holding a value past what a statement may read (17 MB of text)
+// made the set behind the labels open with no row at all. Opened through
+// the data connection, the set leaves that member out and gives every other
+// one, before and after it, whichever members the labels ask for: all, the
+// selected ones, one group.
+TEST(ActiveMemberSet, AMemberPastTheValueLimitIsLeftOutAlone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("큰값.mdb"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("active-member-big"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const char *sql :
+             {"CREATE TABLE 그룹 (그룹일련번호 INTEGER PRIMARY KEY, 그룹이름 TEXT)",
+              "CREATE TABLE 구성원 (선택 LOGICAL, 구성원일련번호 INTEGER PRIMARY KEY, 그룹일련번호 INTEGER, 이름 VARCHAR(50))",
+              "INSERT INTO 그룹 VALUES (1, 'g')",
+              "INSERT INTO 구성원 (선택, 그룹일련번호, 이름) VALUES (1, 1, '가'), (1, 1, '나'), "
+              "(1, 1, hex(zeroblob(8500000))), (1, 1, '다')"})
+            ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("active-member-big"));
+
+    DataConnection connection(QStringLiteral("active-member-big"));
+    connection.OpenSqlite(path);
+    for (int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        TActiveMemberSet set;
+        ASSERT_TRUE(set.Open(connection.Database(), ActiveMemberFilter(mode, 1), {QStringLiteral("구성원일련번호")}));
+        ASSERT_EQ(set.RecordCount(), 3);
+        QStringList names;
+        for (int row = 0; row < 3; ++row) {
+            set.SetRecNo(row);
+            names << set.DisplayText(QStringLiteral("이름"));
+        }
+        EXPECT_EQ(names, (QStringList{QStringLiteral("가"), QStringLiteral("나"), QStringLiteral("다")}));
+        set.Close();
+    }
 }

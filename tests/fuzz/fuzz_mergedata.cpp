@@ -1,7 +1,7 @@
 // fuzz-libs: mergedata designer barcode objects print foundation foreignreaders foreigndata platform
 // A merge-data file from anywhere, opened through the data module's
 // connection and edited as the member grid edits it: the file is refused
-// with a message or opened; what the guard lets through holds tables and
+// with a message in the program's words naming it, or opened; what the guard lets through holds tables and
 // plain indexes alone, as SQLite itself reports them; every statement ends
 // (the work, time and size bounds stop what would not); no trigger, view,
 // CHECK or default expression of the file runs; and each input stays within
@@ -29,7 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     DataConnection connection(QStringLiteral("fuzz-merge"));
     try {
         connection.OpenSqlite(input.Path());
-    } catch (const EDataError &) {
+    } catch (const EDataError &e) {
+        // Every refusal is in the program's words and names the file, never
+        // SQLite's English alone.
+        if (!e.Message.startsWith(QStringLiteral("'fuzz.mdb' 파일에 연결할 수 없습니다. ")))
+            std::abort();
         return 0;
     }
     // Small enough for many inputs a second; what the program allows is larger.

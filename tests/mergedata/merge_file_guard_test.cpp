@@ -6,10 +6,13 @@
 #include "DataFiles.h"
 #include "MemberData.h"
 #include "datamanager_helpers.h"
+#include "datamanager_window.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -20,15 +23,26 @@ namespace {
 
 using testsupport::FileSha256;
 
+int SameOrder(void *, int a, const void *x, int b, const void *y)
+{
+    return QByteArray(static_cast<const char *>(x), a).compare(QByteArray(static_cast<const char *>(y), b));
+}
+
 // Adds to the file what the data module never writes, through a connection
-// of its own: statements parted by ";;".
-void Add(const QString &path, const QString &sql)
+// of its own: statements parted by ";;". A collation the statements name is
+// known to that connection only.
+void Add(const QString &path, const QString &sql, const QString &collation = {})
 {
     const QString name = QStringLiteral("guard-add");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         ASSERT_TRUE(db.open());
+        if (!collation.isEmpty()) {
+            sqlite3 *handle = *static_cast<sqlite3 *const *>(db.driver()->handle().constData());
+            ASSERT_EQ(sqlite3_create_collation(handle, collation.toUtf8().constData(), SQLITE_UTF8, nullptr, &SameOrder),
+                      SQLITE_OK);
+        }
         for (const QString &one : sql.split(QStringLiteral(";;"))) {
             QSqlQuery q(db);
             ASSERT_TRUE(q.exec(one)) << q.lastError().text().toStdString();
@@ -45,6 +59,26 @@ void SeedFuzzer(const QString &path)
     QFile f(path);
     if (f.open(QIODevice::ReadOnly))
         testsupport::FuzzSeed("fuzz_mergedata", f.readAll());
+}
+
+// The member columns the program writes, with a suffix on 이름 (a default,
+// a collation) and a table constraint (a check) after them.
+QString MemberColumns(const QString &nameSuffix = {}, const QString &constraint = {})
+{
+    return QStringLiteral("선택 BOOLEAN DEFAULT 0, 구성원일련번호 INTEGER PRIMARY KEY AUTOINCREMENT, "
+                          "그룹일련번호 INTEGER NOT NULL REFERENCES 그룹(그룹일련번호), 이름 VARCHAR(50)%1%2")
+        .arg(nameSuffix, constraint.isEmpty() ? QString() : QStringLiteral(", ") + constraint);
+}
+
+// Rebuilds the member table of a file with these columns, its rows kept.
+void RebuildMembers(const QString &path, const QString &columns, const QString &collation = {})
+{
+    Add(path,
+        QStringLiteral("ALTER TABLE 구성원 RENAME TO 옛;;CREATE TABLE 구성원 (%1);;"
+                       "INSERT INTO 구성원 (선택, 구성원일련번호, 그룹일련번호, 이름) "
+                       "SELECT 선택, 구성원일련번호, 그룹일련번호, 이름 FROM 옛;;DROP TABLE 옛")
+            .arg(columns),
+        collation);
 }
 
 QStringList SchemaTypes(const QString &path)
@@ -233,23 +267,6 @@ TEST(MergeFileGuard, StatementsAreBoundedInSizeAndTime)
     EXPECT_FALSE(rows.lastError().isValid()) << rows.lastError().text().toStdString();
 }
 
-namespace {
-
-// Rebuilds the member table of a file with a column suffix on 이름 (a
-// default) and a table constraint (a check), its rows kept.
-void RebuildMembers(const QString &path, const QString &nameSuffix, const QString &constraint)
-{
-    Add(path, QStringLiteral("ALTER TABLE 구성원 RENAME TO 옛;;"
-                             "CREATE TABLE 구성원 (선택 BOOLEAN DEFAULT 0, 구성원일련번호 INTEGER PRIMARY KEY "
-                             "AUTOINCREMENT, 그룹일련번호 INTEGER NOT NULL REFERENCES 그룹(그룹일련번호), "
-                             "이름 VARCHAR(50) %1%2);;"
-                             "INSERT INTO 구성원 (선택, 구성원일련번호, 그룹일련번호, 이름) "
-                             "SELECT 선택, 구성원일련번호, 그룹일련번호, 이름 FROM 옛;;DROP TABLE 옛")
-                  .arg(nameSuffix, constraint.isEmpty() ? QString() : QStringLiteral(", ") + constraint));
-}
-
-} // namespace
-
 // A CHECK is the file's own expression, run at every change of a member: one
 // that makes a long text and matches a long pattern kept a tick busy for half
 // a minute in a single step, and one over values of the largest size took
@@ -278,7 +295,7 @@ TEST(MergeFileGuard, ChecksOfAFileNeverRun)
         const qlonglong g = s.Group(QStringLiteral("g"));
         s.Members(g, {QStringLiteral("이름")}, {{QStringLiteral("가")}, {QStringLiteral("나")}});
         s.dm->connData1.Close();
-        RebuildMembers(path, {}, QString::fromUtf8(c.check));
+        RebuildMembers(path, MemberColumns({}, QString::fromUtf8(c.check)));
         SeedFuzzer(path);
         ASSERT_TRUE(s.dm->OpenADOConnection(s.dm->connData1, path));
 
@@ -303,7 +320,7 @@ TEST(MergeFileGuard, ChecksOfAFileNeverRun)
 }
 
 // A default is run at every member added: a file whose columns default to an
-// expression is refused on opening, with the table named, on every road that
+// expression is refused on opening, with the field named, on every road that
 // opens one; plain values as the program and other SQLite programs write
 // them open.
 TEST(MergeFileGuard, DefaultsThatAreExpressionsAreRefused)
@@ -339,7 +356,7 @@ TEST(MergeFileGuard, DefaultsThatAreExpressionsAreRefused)
         dmgr::Sandbox s;
         const QString path = s.MakeFile(QStringLiteral("default.mdb"), {QStringLiteral("이름")});
         s.dm->connData1.Close();
-        RebuildMembers(path, QStringLiteral(" ") + QString::fromUtf8(c.suffix), {});
+        RebuildMembers(path, MemberColumns(QStringLiteral(" ") + QString::fromUtf8(c.suffix)));
         if (!c.opens)
             SeedFuzzer(path);
         const QByteArray before = FileSha256(path);
@@ -350,7 +367,7 @@ TEST(MergeFileGuard, DefaultsThatAreExpressionsAreRefused)
             EXPECT_GT(AppendMember(s.Db(), g, {}), 0);
         } catch (const EDataError &e) {
             EXPECT_FALSE(c.opens) << e.Message.toStdString();
-            EXPECT_TRUE(e.Message.contains(QStringLiteral("구성원"))) << e.Message.toStdString();
+            EXPECT_TRUE(e.Message.contains(QStringLiteral("'구성원' 표의 '이름' 필드"))) << e.Message.toStdString();
             EXPECT_EQ(FileSha256(path), before);
         }
         EXPECT_EQ(s.dm->connData1.Connected(), c.opens);
@@ -406,4 +423,201 @@ TEST(MergeFileGuard, OpeningAFileCapsSqlitesHeap)
         EXPECT_EQ(sqlite3_hard_heap_limit64(-1), c.expected);
     }
     sqlite3_hard_heap_limit64(before);
+}
+
+namespace {
+
+// A message in the program's own words: Korean, naming the file, and no
+// word of SQLite's English (the file's name aside).
+void ExpectOwnWords(const QString &text, const QString &file)
+{
+    EXPECT_TRUE(text.contains(QStringLiteral("'%1'").arg(file))) << text.toStdString();
+    QString rest = text;
+    rest.remove(file);
+    EXPECT_TRUE(rest.contains(QRegularExpression(QStringLiteral("[가-힣]")))) << text.toStdString();
+    EXPECT_FALSE(rest.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,}")))) << text.toStdString();
+}
+
+} // namespace
+
+// Files that SQLite itself cannot use as the program does: a collation it
+// does not know (on an indexed field, on an index, on a plain field), a
+// foreign key whose parent table or key is missing or not unique, a group or
+// member key that is no integer primary key (a new member would take a NULL
+// key), a default that is an expression, a computed field, and a CHECK with
+// a subquery that SQLite cannot even read. Each is refused when the data
+// manager opens it, with one error box in the program's words that names the
+// file and what is wrong, and the file stays as it was.
+TEST(MergeFileGuard, UnusableFilesAreRefusedInTheProgramsWords)
+{
+    const QString name = QStringLiteral("이름 VARCHAR(50)");
+    const struct {
+        const char *what;
+        QString columns, more, collation;
+        QStringList named;
+    } cases[] = {
+        {"unknown collation on an indexed field", MemberColumns(QStringLiteral(" COLLATE 없는정렬")),
+         QStringLiteral("CREATE INDEX 이름순 ON 구성원(이름)"), QStringLiteral("없는정렬"),
+         {QStringLiteral("'이름'"), QStringLiteral("'없는정렬'")}},
+        {"unknown collation on an index", MemberColumns(), QStringLiteral("CREATE INDEX 이름순 ON 구성원(이름 COLLATE 없는정렬)"),
+         QStringLiteral("없는정렬"), {QStringLiteral("'이름순'"), QStringLiteral("'없는정렬'")}},
+        {"unknown collation on a plain field", MemberColumns(QStringLiteral(" COLLATE 없는정렬")), {},
+         QStringLiteral("없는정렬"), {QStringLiteral("'이름'"), QStringLiteral("'없는정렬'")}},
+        {"foreign key to a missing field", MemberColumns().replace(QStringLiteral("그룹(그룹일련번호)"), QStringLiteral("그룹(없는필드)")),
+         {}, {}, {QStringLiteral("'그룹일련번호'"), QStringLiteral("'그룹'")}},
+        {"foreign key to a field that is not unique",
+         MemberColumns().replace(QStringLiteral("그룹(그룹일련번호)"), QStringLiteral("그룹(그룹이름)")), {}, {},
+         {QStringLiteral("'그룹일련번호'"), QStringLiteral("'그룹'")}},
+        {"foreign key to a missing table", MemberColumns().replace(QStringLiteral("그룹(그룹일련번호)"), QStringLiteral("없는표(번호)")),
+         {}, {}, {QStringLiteral("'그룹일련번호'"), QStringLiteral("'없는표'")}},
+        {"member key of text",
+         MemberColumns().replace(QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"), QStringLiteral("TEXT PRIMARY KEY")), {}, {},
+         {QStringLiteral("'구성원일련번호'")}},
+        {"member key held in an index",
+         MemberColumns().replace(QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"), QStringLiteral("INTEGER PRIMARY KEY DESC")), {},
+         {}, {QStringLiteral("'구성원일련번호'")}},
+        {"group key of text", MemberColumns(),
+         QStringLiteral("DROP TABLE 그룹;;CREATE TABLE 그룹 (그룹일련번호 TEXT PRIMARY KEY, 그룹이름 VARCHAR(30))"), {},
+         {QStringLiteral("'그룹'"), QStringLiteral("'그룹일련번호'")}},
+        {"default that is an expression", MemberColumns(QStringLiteral(" DEFAULT (1 + 1)")), {}, {},
+         {QStringLiteral("'구성원' 표의 '이름' 필드")}},
+        {"computed field", MemberColumns(), QStringLiteral("ALTER TABLE 구성원 ADD COLUMN 계산 AS (length(이름))"), {},
+         {QStringLiteral("'구성원' 표의 '계산' 필드")}},
+        {"check with a subquery", MemberColumns(),
+         QStringLiteral("PRAGMA writable_schema = ON;;UPDATE sqlite_master SET sql = replace(sql, '%1', "
+                        "'%1 CHECK (이름 IN (SELECT 그룹이름 FROM 그룹))') WHERE name = '구성원'")
+             .arg(name),
+         {}, {QStringLiteral("구조")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        dmwin::Env e;
+        const QString path = e.MakeFile(QStringLiteral("hostile.mdb"), {QStringLiteral("이름")});
+        const qlonglong g = e.Group(QStringLiteral("g"));
+        e.Members(g, {QStringLiteral("이름")}, {{QStringLiteral("가")}});
+        e.dm->connData1.Close();
+        RebuildMembers(path, c.columns, c.collation);
+        if (!c.more.isEmpty())
+            Add(path, c.more, c.collation);
+        SeedFuzzer(path);
+        const QByteArray before = FileSha256(path);
+        e.runner.messages.clear();
+
+        e.w->OpenDataFile(path);
+        EXPECT_FALSE(e.dm->connData1.Connected());
+        EXPECT_FALSE(e.w->mbOpenedDB());
+        EXPECT_EQ(e.runner.messages.size(), 1) << e.Texts().join(' ').toStdString();
+        if (e.runner.messages.size() != 1)
+            continue;
+        const MessageRequest &shown = e.runner.messages.front();
+        EXPECT_EQ(shown.icon, TMsgIcon::Error);
+        ExpectOwnWords(shown.text, QStringLiteral("hostile.mdb"));
+        EXPECT_FALSE(shown.text.contains(QStringLiteral("자료파일에 없는 '구성원'"))) << shown.text.toStdString();
+        for (const QString &n : c.named)
+            EXPECT_TRUE(shown.text.contains(n)) << shown.text.toStdString();
+        EXPECT_EQ(FileSha256(path), before);
+    }
+}
+
+// A member holding a value past what any statement may read (a text of
+// 17 MB) made every reading of the member table fail, so the grid showed no
+// member at all. The file opens with one warning in the program's words that
+// names the file and the member; the grid shows every other member, before
+// and after it, with their values; counting, searching and marking run over
+// the others without a failure.
+TEST(MergeFileGuard, AMemberPastTheValueLimitIsLeftOutAlone)
+{
+    dmwin::Env e;
+    const QString path = e.MakeFile(QStringLiteral("큰값.mdb"), {QStringLiteral("이름")});
+    const qlonglong g = e.Group(QStringLiteral("g"));
+    e.Members(g, {QStringLiteral("이름")}, {{QStringLiteral("가")}, {QStringLiteral("나")}});
+    e.dm->connData1.Close();
+    Add(path, QStringLiteral("INSERT INTO 구성원 (선택, 그룹일련번호, 이름) VALUES (0, %1, hex(zeroblob(8500000)));;"
+                             "INSERT INTO 구성원 (선택, 그룹일련번호, 이름) VALUES (0, %1, '다')")
+                  .arg(g));
+    ASSERT_GT(QFileInfo(path).size(), DataConnection::ValueBytesLimit);
+    // Opened as a file the window does not hold yet.
+    e.link.binding.mstrCurrentMDBFile.clear();
+    e.runner.messages.clear();
+
+    e.w->OpenDataFile(path);
+    ASSERT_TRUE(e.dm->connData1.Connected());
+    ASSERT_FALSE(e.runner.messages.isEmpty());
+    const MessageRequest &shown = e.runner.messages.front();
+    EXPECT_EQ(shown.icon, TMsgIcon::Warning);
+    ExpectOwnWords(shown.text, QStringLiteral("큰값.mdb"));
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("구성원일련번호 3)"))) << shown.text.toStdString();
+    for (const MessageRequest &m : e.runner.messages)
+        ExpectOwnWords(m.text, QStringLiteral("큰값.mdb"));
+
+    TMemberModel *grid = e.w->MemberModel();
+    ASSERT_EQ(grid->rowCount(), 3);
+    QStringList names;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        names << grid->Value(row, QStringLiteral("이름")).toString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("가"), QStringLiteral("나"), QStringLiteral("다")}));
+    EXPECT_EQ(CountMembers(e.Db(), -1), 3);
+    ASSERT_TRUE(e.dm->tbMember->select());
+    EXPECT_EQ(e.dm->tbMember->rowCount(), 3);
+    try {
+        EXPECT_EQ(MarkByKeyword(e.Db(), QStringLiteral("이름"), QStringLiteral("다"), true, g), 1);
+        EXPECT_EQ(MarkByKeyword(e.Db(), QStringLiteral("이름"), QStringLiteral("나"), true, -1), 1);
+        EXPECT_EQ(CopyMembers(e.Db(), g, g, true), 2);
+    } catch (const EDataError &error) {
+        ADD_FAILURE() << error.Message.toStdString();
+    }
+    EXPECT_EQ(e.Rows(QStringLiteral("SELECT group_concat(이름) FROM 구성원 WHERE 선택 = 1 OR 구성원일련번호 > 4")),
+              QStringLiteral("나,다,나,다"));
+}
+
+// A member the file itself will not take (a value its unique index already
+// holds, a file another program is writing) was refused in SQLite's English.
+// Adding it on the member page shows one error box in the program's words
+// that names the file and what is wrong, and the file keeps its members.
+TEST(MergeFileGuard, MembersAFileWillNotTakeAreToldInTheProgramsWords)
+{
+    const struct {
+        const char *what;
+        QString more;
+        bool locked;
+        QString named;
+    } cases[] = {
+        {"a value its unique index holds", QStringLiteral("CREATE UNIQUE INDEX 하나씩 ON 구성원(이름)"), false,
+         QStringLiteral("'구성원.이름'")},
+        {"a file another program writes", {}, true, QStringLiteral("다른 프로그램")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        dmwin::Env e;
+        const QString path = e.MakeFile(QStringLiteral("막힘.mdb"), {QStringLiteral("이름")});
+        const qlonglong g = e.Group(QStringLiteral("g"));
+        e.Members(g, {QStringLiteral("이름")}, {{QStringLiteral("가")}});
+        e.dm->connData1.Close();
+        if (!c.more.isEmpty())
+            Add(path, c.more);
+        e.link.binding.mstrCurrentMDBFile.clear();
+        e.w->OpenDataFile(path);
+        ASSERT_TRUE(e.dm->connData1.Connected());
+        ASSERT_EQ(e.w->txtInputMember.size(), 1);
+
+        const QString other = QStringLiteral("guard-writer");
+        {
+            QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+            writer.setDatabaseName(path);
+            ASSERT_TRUE(writer.open());
+            if (c.locked) {
+                ASSERT_TRUE(QSqlQuery(writer).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            }
+            e.runner.messages.clear();
+            e.w->txtInputMember[0]->setText(QStringLiteral("가"));
+            e.w->btnAppend2_2Click();
+            writer.close();
+        }
+        QSqlDatabase::removeDatabase(other);
+        ASSERT_EQ(e.runner.messages.size(), 1) << e.Texts().join(' ').toStdString();
+        EXPECT_EQ(e.runner.messages.front().icon, TMsgIcon::Error);
+        ExpectOwnWords(e.runner.messages.front().text, QStringLiteral("막힘.mdb"));
+        EXPECT_TRUE(e.runner.messages.front().text.contains(c.named)) << e.runner.messages.front().text.toStdString();
+        EXPECT_EQ(e.Rows(QStringLiteral("SELECT group_concat(이름) FROM 구성원")), QStringLiteral("가"));
+    }
 }
