@@ -2,6 +2,7 @@
 // bytes as laid out, round trips byte for byte, older layer lists brought to
 // the current version, and damaged or declined files that leave the open
 // document as it was.
+#include "page_captions.h"
 #include "DesignFileHead.h"
 #include "DgnObjectList.h"
 #include "ModalRunner.h"
@@ -93,16 +94,7 @@ QVector<int> Flagged(const TXQDesigner &page)
     return v;
 }
 
-QString Captions(const TXQDesigner &page)
-{
-    QStringList s;
-    for (TXQGraphic *o : page.Objects())
-        if (auto *t = dynamic_cast<TXQCustomLabel *>(o))
-            s << t->Caption();
-        else
-            s << QStringLiteral("#%1").arg(int(o->ObjectType()));
-    return s.join(QLatin1Char('|'));
-}
+using testsupport::Captions;
 
 // A document of one 2 x 5 page: a logo on the master layer and a text on label 3.
 TXQDesigner *LogoAndTextPage(TXQDesignDocument &doc, int index = 0)

@@ -5,6 +5,7 @@
 // that completes removes the old folder only once every file lies whole in
 // the new one. The file operations fail on purpose through their seam, so
 // the cases hold whoever runs them (root writes into read-only folders).
+#include "page_captions.h"
 #include "LayerFileOps.h"
 #include "XQDLabel.h"
 #include "XQDShapes.h"
@@ -51,16 +52,7 @@ QMap<QString, QByteArray> Renamed(const QMap<QString, QByteArray> &files, const 
     return renamed;
 }
 
-QString Captions(const TXQDesigner &page)
-{
-    QStringList s;
-    for (TXQGraphic *o : page.Objects())
-        if (auto *t = dynamic_cast<TXQCustomLabel *>(o))
-            s << t->Caption();
-        else
-            s << QStringLiteral("#%1").arg(int(o->ObjectType()));
-    return s.join(QLatin1Char('|'));
-}
+using testsupport::Captions;
 
 // Label 3's design, read back from the page's layer files onto the page.
 QString Label3(TXQDesigner &page)

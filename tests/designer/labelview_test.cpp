@@ -2,6 +2,7 @@
 // and Shift, drags, the right-click popup state, its pixels, and the
 // whole-label operations checked on the layer files, flags, thumbnails and
 // the questions asked.
+#include "page_captions.h"
 #include "ModalRunner.h"
 #include "XQDLabel.h"
 #include "XQDPvLabel.h"
@@ -55,16 +56,7 @@ QStringList Captions(const std::vector<std::unique_ptr<TXQGraphic>> &objs)
     return s;
 }
 
-QStringList PageCaptions(const TXQDesigner &page)
-{
-    QStringList s;
-    for (TXQGraphic *o : page.Objects())
-        if (auto *t = dynamic_cast<TXQCustomLabel *>(o))
-            s << t->Caption();
-        else
-            s << QStringLiteral("#%1").arg(int(o->ObjectType()));
-    return s;
-}
+using testsupport::PageCaptions;
 
 QVector<int> Flagged(const TXQDesigner &page)
 {
