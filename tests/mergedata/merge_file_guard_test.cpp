@@ -254,10 +254,12 @@ TEST(MergeFileGuard, StatementsAreBoundedInSizeAndTime)
     rows.setForwardOnly(true);
     // Each row is some work of its own, so SQLite reports progress while
     // each is made: the count starts from the row, or SQLite would make it
-    // once and the later rows would never ask the clock.
+    // once and the later rows would never ask the clock. The work is small
+    // beside the limit, so only pauses counted against it could end the
+    // statement, however busy the machine.
     ASSERT_TRUE(rows.exec(QStringLiteral(
         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n LIMIT 3) SELECT x, (WITH RECURSIVE "
-        "m(y) AS (SELECT x UNION ALL SELECT y + 1 FROM m LIMIT 100000) SELECT count(*) FROM m) FROM n")));
+        "m(y) AS (SELECT x UNION ALL SELECT y + 1 FROM m LIMIT 5000) SELECT count(*) FROM m) FROM n")));
     int seen = 0;
     while (rows.next()) {
         ++seen;
