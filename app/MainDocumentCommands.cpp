@@ -886,7 +886,6 @@ bool Tfrm_Main::OpenDesignDocument(const QString &fn, QObject *sender, bool clos
     if (closeOpen && DocumentOpen() && !FileCloseCmdExecute(sender))
         return false;
     Doc().mstrRealFileName = fn;
-    mbODOpend = false;
     if (checked.AsContainer) {
         FreePages();
         Doc().mstrCurrentDGFFile = fn;

@@ -285,11 +285,8 @@ void Tfrm_Main::XQDesignerAfterLoadFromFile(TXQDesigner *page)
         page->SetModified(false);
         return;
     }
-    // 2.
-    if (mbODOpend) {
-        mbODOpend = false;
-        return;
-    }
+    // 2. Nothing of an earlier load decides this one: a relocation declined
+    // there is asked again for the page read now.
     // 3.
     bool rechosen = false;
     if (!QFileInfo::exists(stored.CurrentMDBFile)) {
@@ -305,7 +302,6 @@ void Tfrm_Main::XQDesignerAfterLoadFromFile(TXQDesigner *page)
             // Declined: no data in the window, and the page keeps the
             // binding it was read with, which a save writes back unchanged;
             // every road asks the page, so it stays one design for all labels.
-            mbODOpend = true;
             page->SetModified(false);
             SetDataBtnEnabled();
             return;

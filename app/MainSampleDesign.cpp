@@ -22,7 +22,6 @@ TDesignFileCheck TMainSheetLink::CheckDesignFile(const QString &file)
     return ::CheckDesignFile(file, &m_main);
 }
 
-void TMainSheetLink::SetODOpened(bool v) { m_main.mbODOpend = v; }
 
 bool TMainSheetLink::LoadFromLumitraFile(const QString &file)
 {

@@ -48,7 +48,6 @@ public:
     // Opening a sample design (MainSampleDesign.cpp).
     bool FileCloseCommand() override;
     TDesignFileCheck CheckDesignFile(const QString &file) override;
-    void SetODOpened(bool v) override;
     bool LoadFromLumitraFile(const QString &file) override;
     bool LoadCheckedDesign(TDesignFileCheck &checked) override;
     QString SetNewFileVerAutoSave(const QString &file, const QString &kind) override;

@@ -152,12 +152,19 @@ void InstallDataWizards(Tfrm_Main &main, TfrmDM &dm, Tfrm_SelectSheet &dialog, T
         // cannot keep its design once bound is refused the same way.
         if (!page || main.DataFunctionRefused())
             return int(mrCancel);
-        // The product shown becomes the current page's label, as OK would make it.
+        // The product shown becomes the current page's label, as OK would
+        // make it; a cancelled wizard gives the page its own back.
+        const TSheetRecord kept = page->SheetRecord();
         sheets.Guarded([&] { sheets.SetSheetToDesign(page); });
         TfrmDataWizard wizard(*placement, dm, &main);
         wizard.DataManagerHasOpenFile = DataManagerHasOpenFile;
         const TShownData before = ShownData(main, dm);
         const int result = ModalRunner::Current().RunDialog(wizard);
+        if (result != mrOk && main.CurrentDesigner() == page) {
+            page->PutSheet(kept, 1);
+            main.ShowPageOrientation(page->PrinterOrientation() == 1);
+            main.SyncLabelViews();
+        }
         if (result != mrOk && ShownData(main, dm) != before)
             main.KeepDataOfPage(main.CurrentDesigner());
         return result;

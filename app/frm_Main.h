@@ -146,7 +146,7 @@ public:
     TXQDesignDocument &Doc() const { return *m_document; }
     bool mbPGDel = false, mbPrvClicked = false, mbSelectChagne = false,
          mbScapeChange = false, mbChangeDesignerDrawObjectType = true;
-    bool mbExcept = false, mbODOpend = false;
+    bool mbExcept = false;
     // A downloaded sample design has been opened as the document.
     bool Flag_Sample = false;
     int mnStateZoom = 100;

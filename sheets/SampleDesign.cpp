@@ -197,7 +197,6 @@ bool ApplySampleDesign(ISheetMainLink &main, Tfrm_SelectSheet *selection, const 
         main.OnlyFileClose();
     if (!main.PageInUse(main.CurrentPage()) || !main.Page(main.CurrentPage()))
         main.RestartWithFirstPage();
-    main.SetODOpened(false);
     bool open = false;
     if (!mixed) {
         main.SetDocumentName(file);

@@ -81,7 +81,6 @@ public:
         OnlyFileClose();
         return true;
     }
-    virtual void SetODOpened(bool) {} // mbODOpend
     // The container reader; true when a document is open afterwards.
     virtual bool LoadFromLumitraFile(const QString &) { return false; }
     // The document a check read becomes the open one, as it was read.

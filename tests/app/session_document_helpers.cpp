@@ -468,9 +468,15 @@ void Session::WizardCancelled(const Step &s)
         if (!QFileInfo::exists(shown) && !QFile::copy(mergerun::Fixture("foreign/주소록.xlsx"), shown))
             return Fail("wizard", QStringLiteral("the address book could not be copied"));
     }
-    int wizards = 0;
+    int wizards = 0, sheets = 0;
+    QStringList seen;
     dialogHook = [&](QDialog &dlg) {
+        seen << QString::fromLatin1(dlg.metaObject()->className());
         if (auto *sheet = dynamic_cast<Tfrm_SelectSheet *>(&dlg)) {
+            // The product dialog the start posts may come up while the
+            // wizard's road lets events run: that one is closed.
+            if (sheets++)
+                return int(QDialog::Rejected);
             const Product &p = kProducts[0];
             sheet->LocateSheet(QString::fromUtf8(p.maker), QString::fromUtf8(p.type), QString::fromUtf8(p.code));
             (dataWizard ? sheet->btnDataWizard : sheet->btnDataLinkWizard)->click();
@@ -502,7 +508,7 @@ void Session::WizardCancelled(const Step &s)
     runner.onMessage = answer;
     dialogHook = nullptr;
     if (dataWizard && wizards != 1)
-        return Fail("wizard", QStringLiteral("자료마법사 showed %1 wizards").arg(wizards));
+        return Fail("wizard", QStringLiteral("자료마법사 showed %1 wizards (%2)").arg(wizards).arg(seen.join(QLatin1Char(','))));
     if (dataWizard && w.DocumentOpen())
         return Fail("wizard", QStringLiteral("자료마법사 left the design it closed open"));
     if (dataWizard && (w.MemberTableOpen() || !w.Doc().mstrCurrentDGFFile.isEmpty() || !w.mData.mstrCurrentMDBFile.isEmpty()

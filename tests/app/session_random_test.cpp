@@ -311,6 +311,14 @@ const FixedCase kFixedCases[] = {
         {"BoundDesignsCutShort", "bound cut",
          {{Op::Tool, 0, 300, 200}, {Op::OpenBoundCut, 0, 0, 3}, {Op::OpenBoundCut, 1, 37, 0},
           {Op::OpenBoundCut, 2, 59, 9}, {Op::Bind, 6, 0, 0}, {Op::OpenBoundCut, 0, 20, 4}, {Op::OpenBoundCut, 2, 45, 1}}},
+        // A data wizard cancelled after a bound design whose data was not
+        // found: the page's own data comes back, not the wizard's file.
+        {"AWizardCancelledAfterABoundDesignWhoseDataMoved", "binding",
+         {{Op::DropBound, 4192, 9789, 1623}, {Op::HandOverUnsaved, 7492, 1330, 464},
+          {Op::WizardCancelled, 4693, 6683, 2716}}},
+        // A cancelled data-link wizard gives the page its own product back.
+        {"ALinkWizardCancelledOnADesignOfAnotherProduct", "saved state",
+         {{Op::OpenRoad, 753, 8239, 281}, {Op::WizardCancelled, 2093, 2144, 8577}}},
         {"ABoundDesignWhoseDataMoved", "data moved",
          {{Op::Bind, 6, 0, 0}, {Op::DataMoved, 0, 0, 0}, {Op::Tool, 0, 300, 200}, {Op::Save, 0, 0, 0},
           {Op::Reopen, 0, 0, 0}}},

@@ -382,7 +382,6 @@ TEST_F(SampleDesign, ApplyOpensTheSampleAsANewDocument)
     EXPECT_TRUE(link.log.contains("load " + file)) << link.log.join('|').toStdString();
     EXPECT_EQ(link.documentName, link.designDir + "새 디자인.dgf");
     EXPECT_TRUE(link.Flag_Sample);
-    EXPECT_FALSE(link.mbODOpend);
     EXPECT_TRUE(link.log.contains("tools"));
 }
 

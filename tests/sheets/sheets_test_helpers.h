@@ -92,7 +92,6 @@ public:
             documentName.clear();
         return closeAnswer;
     }
-    void SetODOpened(bool v) override { mbODOpend = v; }
     bool LoadFromLumitraFile(const QString &file) override;
     QString SetNewFileVerAutoSave(const QString &file, const QString &kind) override
     {
@@ -102,7 +101,7 @@ public:
     void ResetToolsAfterOpen() override { log << QStringLiteral("tools"); }
     void ShowFirstPage() override { log << QStringLiteral("first page"); }
     void SetSampleFlag(bool v) override { Flag_Sample = v; }
-    bool closeAnswer = true, mbODOpend = true, Flag_Sample = false;
+    bool closeAnswer = true, Flag_Sample = false;
     QString convertTo;
 
     void AddPage();
