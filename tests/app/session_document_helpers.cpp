@@ -507,6 +507,10 @@ void Session::WizardCancelled(const Step &s)
     Run("FileNewCmd");
     runner.onMessage = answer;
     dialogHook = nullptr;
+    // The wizards were shown as windows of their own: the main window is
+    // the active one again, as after the user closes them.
+    QApplication::setActiveWindow(&w);
+    w.activateWindow();
     if (dataWizard && wizards != 1)
         return Fail("wizard", QStringLiteral("자료마법사 showed %1 wizards (%2)").arg(wizards).arg(seen.join(QLatin1Char(','))));
     if (dataWizard && w.DocumentOpen())

@@ -319,6 +319,9 @@ const FixedCase kFixedCases[] = {
         // A cancelled data-link wizard gives the page its own product back.
         {"ALinkWizardCancelledOnADesignOfAnotherProduct", "saved state",
          {{Op::OpenRoad, 753, 8239, 281}, {Op::WizardCancelled, 2093, 2144, 8577}}},
+        // 자료마법사 cancelled, then a new design: its edits are undone.
+        {"UndoAfterACancelledDataWizard", "undo",
+         {{Op::WizardCancelled, 4318, 7494, 9548}, {Op::Tool, 9615, 1738, 8711}, {Op::UndoAll, 8660, 8342, 95}}},
         {"ABoundDesignWhoseDataMoved", "data moved",
          {{Op::Bind, 6, 0, 0}, {Op::DataMoved, 0, 0, 0}, {Op::Tool, 0, 300, 200}, {Op::Save, 0, 0, 0},
           {Op::Reopen, 0, 0, 0}}},
