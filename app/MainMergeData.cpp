@@ -241,9 +241,7 @@ int Tfrm_Main::CurrentMemberGroup() const
 
 TXQDesigner *Tfrm_Main::Page(int slot) const
 {
-    if (slot < 0 || slot >= Doc().mnDesignerCnt || slot >= static_cast<int>(Doc().xqChkArray.size()) || !Doc().xqChkArray[slot])
-        return nullptr;
-    return Doc().xqDesigner[slot];
+    return Doc().Page(slot);
 }
 
 bool Tfrm_Main::PageBound(int slot) const
@@ -453,9 +451,7 @@ void Tfrm_Main::FileNewFromWizard(int Gubun)
 bool Tfrm_Main::SimpleDataHandOver(int slot, bool newDesign)
 {
     const auto sheetChosen = [this] { return ShowSheetDialog() == mrOk; };
-    const auto pageAt = [this](int s) -> TXQDesigner * {
-        return s >= 0 && s < static_cast<int>(Doc().xqDesigner.size()) && Doc().xqChkArray[s] ? Doc().xqDesigner[s] : nullptr;
-    };
+    const auto pageAt = [this](int s) { return Page(s); };
     TXQDesigner *d = pageAt(slot);
     if (!d)
         return false;

@@ -43,10 +43,7 @@ int TMainPlacementLink::CurrentPage() const { return m.Doc().mnCurrDesigner; }
 
 TXQDesigner *TMainPlacementLink::Page(int slot)
 {
-    if (slot < 0 || slot >= static_cast<int>(m.Doc().xqDesigner.size()) || slot >= static_cast<int>(m.Doc().xqChkArray.size())
-        || !m.Doc().xqChkArray[slot])
-        return nullptr;
-    return m.Doc().xqDesigner[slot];
+    return m.Doc().Page(slot);
 }
 
 std::shared_ptr<QByteArray> TMainPlacementLink::ClipboardStream()
