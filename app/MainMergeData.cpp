@@ -310,12 +310,8 @@ void Tfrm_Main::XQDesignerAfterLoadFromFile(TXQDesigner *page)
         rechosen = true;
     }
     const TXQDataBinding &b = page->Binding();
-    // 4.
-    mData.mstrDataMode = b.CurrentDataMode;
-    mData.mstrCurrentMDBFile = b.CurrentMDBFile;
-    mData.mnCurrentSelectMode = b.CurrentSelectMode;
-    mData.mstrCurrentIndexField = b.CurrentIndexField;
-    // 5.
+    // 5. before 4: a file that cannot be read leaves the window as a
+    // declined relocation does, with no data; the page keeps its binding.
     bool bound = false;
     if (frmDM) {
         try {
@@ -324,8 +320,14 @@ void Tfrm_Main::XQDesignerAfterLoadFromFile(TXQDesigner *page)
             MsgError(this, e.Message);
         }
     }
-    if (bound)
+    if (bound) {
+        // 4.
+        mData.mstrDataMode = b.CurrentDataMode;
+        mData.mstrCurrentMDBFile = b.CurrentMDBFile;
+        mData.mnCurrentSelectMode = b.CurrentSelectMode;
+        mData.mstrCurrentIndexField = b.CurrentIndexField;
         OpenActiveMember(b.CurrentSelectMode, b.CurrentGroupID, b.CurrentIndexField);
+    }
     // 6.
     SetDataBtnEnabled();
     page->SetModified(rechosen);

@@ -192,3 +192,36 @@ TEST_F(DocumentDataRoads, ACancelledDataWizardLeavesNoDataOpen)
         }
     }
 }
+
+// A bound design whose merge file is there but cannot be read opens without
+// data, as when the user declines to look for a moved file: the window names
+// no file and holds no members, and the page keeps the binding it was read
+// with, which a save writes back. A window that named the file with nothing
+// connected would merge nothing into a print while telling of data.
+TEST_F(DocumentDataRoads, ADesignWhoseDataCannotBeReadOpensWithoutData)
+{
+    const QString design = SavedBoundDesign("book.dgf");
+    const QString book = JoinPath(w->Settings.XQDataDir, "book.mdb");
+    QFile damaged(book);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4096, '\x5a'));
+    damaged.close();
+
+    runner.messages.clear();
+    ASSERT_TRUE(w->OpenDesignDocument(design, nullptr, true));
+    EXPECT_FALSE(Messages().isEmpty()) << "the user is told the data could not be read";
+    ExpectNoDataAnywhere();
+    ASSERT_NE(w->CurrentDesigner(), nullptr);
+    EXPECT_TRUE(w->CurrentDesigner()->UsedDB());
+    EXPECT_EQ(w->CurrentDesigner()->Binding().CurrentMDBFile, book);
+
+    const QString again = work.filePath("again.dgf");
+    saveFile = again;
+    ASSERT_TRUE(w->FileSaveAsCmdExecute(nullptr));
+    ASSERT_TRUE(w->FileCloseCmdExecute(nullptr));
+    TXQDesignDocument read;
+    ASSERT_TRUE(read.LoadFromLumitraFile(again));
+    ASSERT_NE(read.Page(0), nullptr);
+    EXPECT_TRUE(read.Page(0)->UsedDB());
+    EXPECT_EQ(read.Page(0)->Binding().CurrentMDBFile, book);
+}
