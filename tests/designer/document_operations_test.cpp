@@ -286,6 +286,12 @@ protected:
         std::vector<Design> expected;
         for (const auto &[slot, design] : model)
             expected.push_back(design);
+        // The page count after the header and the program's version text:
+        // 1000 stands for one page bound to merge data.
+        const int versionText = bytes.size() > 50 ? static_cast<uint8_t>(bytes[50]) : 0;
+        const bool oneBound = expected.size() == 1 && expected[0] == Design::Bound;
+        EXPECT_EQ(bytes.mid(54 + versionText, 4).toHex().toStdString(),
+                  oneBound ? "e8030000" : QByteArray(1, char(expected.size())).toHex().toStdString() + "000000");
         EXPECT_EQ(back.PageCount(), int(expected.size()));
         for (int i = 0; i < back.PageCount() && i < int(expected.size()); ++i)
             EXPECT_EQ(Fingerprint(*back.Page(i)).toStdString(), Files().print[expected[size_t(i)]].toStdString()) << "page " << i + 1 << " read back";
