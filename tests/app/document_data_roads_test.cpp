@@ -36,41 +36,12 @@ protected:
     std::vector<bool> PagesBound() const
     {
         std::vector<bool> out;
-        for (int t = 0; t < w->pgDesigner->count(); ++t) {
-            const int slot = w->pgDesigner->widget(t)->property("Tag").toInt();
-            out.push_back(w->Page(slot) && w->Page(slot)->UsedDB());
-        }
+        for (const QString &file : ReadDataReaders(*w, dm.get()).pages)
+            out.push_back(!file.isEmpty());
         return out;
     }
 
     bool ConnectionHoldsAFile() const { return dm->connData1.Connected(); }
-
-    // A design on the address product bound to book.mdb's twelve members,
-    // saved as name; the window then holds no document and no data.
-    QString SavedBoundDesign(const QString &name)
-    {
-        NewDesign();
-        const QString book = JoinPath(w->Settings.XQDataDir, "book.mdb");
-        ImportAndHandOver(book, false);
-        EXPECT_TRUE(w->MemberTableOpen());
-        EXPECT_EQ(GridRows(), 12);
-        const QString file = work.filePath(name);
-        saveFile = file;
-        EXPECT_TRUE(w->FileSaveAsCmdExecute(nullptr));
-        w->Commands().Execute("DataCloseCmd", w->Action("DataCloseCmd"));
-        EXPECT_TRUE(w->FileCloseCmdExecute(nullptr));
-        return file;
-    }
-
-    void Drop(const QString &file)
-    {
-        TXQDesigner *d = w->CurrentDesigner();
-        ASSERT_NE(d, nullptr);
-        ASSERT_TRUE(d->OnDropFiles);
-        d->OnDropFiles(d, file);
-        // The drop reads the file once it has returned.
-        QTest::qWait(20);
-    }
 
     void ExpectNoDataAnywhere()
     {
@@ -123,7 +94,7 @@ TEST_P(DroppedDesign, ABoundPageJoinsOnlyADocumentOfOnePage)
     w->pgDesigner->setCurrentIndex(c.current);
     ASSERT_EQ(w->CurrentDesigner(), w->Page(w->pgDesigner->widget(c.current)->property("Tag").toInt()));
     runner.messages.clear();
-    Drop(file);
+    DropOnPage(file);
 
     EXPECT_EQ(Messages().contains(kSeveralPages), c.refused) << Messages().join('|').toStdString();
     EXPECT_EQ(PagesBound(), c.boundAfter);
