@@ -179,10 +179,10 @@ void Session::CheckBinding()
     if (!d || !d->UsedDB())
         return Fail("binding", QStringLiteral("the member table is open for a page that is not bound"));
     const QString file = d->Binding().CurrentMDBFile;
-    if (!SameFile(w.mData.mstrCurrentMDBFile, file) || !data.module || !data.module->connData1.Connected()
+    if (!SameFile(w.mstrCurrentMDBFile(), file) || !data.module || !data.module->connData1.Connected()
         || !SameFile(data.module->connData1.FileName(), file))
         Fail("binding", QStringLiteral("the page is bound to %1, the window names %2 and the connection holds %3")
-                            .arg(file, w.mData.mstrCurrentMDBFile,
+                            .arg(file, w.mstrCurrentMDBFile(),
                                  data.module ? data.module->connData1.FileName() : QString()));
 }
 
