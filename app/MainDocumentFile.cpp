@@ -14,7 +14,6 @@
 
 bool Tfrm_Main::SaveToLumitraFile(const QString &FileName)
 {
-    StoreBindingIntoPage();
     if (!Doc().SaveToLumitraFile(FileName))
         return false;
     Doc().mstrReadOrSavedFile = FileName;
@@ -23,7 +22,6 @@ bool Tfrm_Main::SaveToLumitraFile(const QString &FileName)
 
 QString Tfrm_Main::SetNewFileVerAutoSave(const QString &FileName, const QString &ExtName)
 {
-    StoreBindingIntoPage();
     return Doc().SetNewFileVerAutoSave(FileName, ExtName);
 }
 

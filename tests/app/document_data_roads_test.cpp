@@ -49,7 +49,7 @@ protected:
         EXPECT_EQ(GridRows(), -1);
         EXPECT_FALSE(w->Action("DataCloseCmd")->isEnabled());
         EXPECT_FALSE(ConnectionHoldsAFile());
-        EXPECT_TRUE(w->mData.mstrCurrentMDBFile.isEmpty()) << w->mData.mstrCurrentMDBFile.toStdString();
+        EXPECT_TRUE(w->mstrCurrentMDBFile().isEmpty()) << w->mstrCurrentMDBFile().toStdString();
     }
 };
 
@@ -128,7 +128,7 @@ TEST_F(DocumentDataRoads, ACancelledDataWizardLeavesNoDataOpen)
     ASSERT_TRUE(w->OpenDesignDocument(bound, nullptr, true));
     ASSERT_TRUE(w->MemberTableOpen());
     ASSERT_EQ(GridRows(), 12);
-    const QString before = w->mData.mstrCurrentMDBFile;
+    const QString before = w->mstrCurrentMDBFile();
     ASSERT_FALSE(before.isEmpty());
 
     // Another merge file of ours, and a workbook: the wizard shows each and

@@ -147,7 +147,7 @@ TEST_F(MergePrint, MainWindowDataCommands)
     // "다른이름으로 저장" of the data: the page is bound to the copy.
     saveFile = QDir(w->Settings.XQDataDir).filePath("사본.mdb");
     w->Commands().Execute("DataSaveAsCmd", w->Action("DataSaveAsCmd"));
-    ASSERT_EQ(w->mData.mstrCurrentMDBFile, saveFile);
+    ASSERT_EQ(w->mstrCurrentMDBFile(), saveFile);
     ExpectEveryMemberOnce(PrintThroughTheWindow("copy.pdf"));
 }
 

@@ -168,9 +168,9 @@ void Session::CheckBinding()
     const mergerun::DataReaders readers = mergerun::ReadDataReaders(w, data.module.get());
     if (const QString why = readers.Disagreement(); !why.isEmpty())
         return Fail("binding", why);
-    if (readers.tableOpen && !SameFile(w.mData.mstrCurrentMDBFile, readers.shownPage))
+    if (readers.tableOpen && !SameFile(w.mstrCurrentMDBFile(), readers.shownPage))
         Fail("binding", QStringLiteral("the page is bound to %1 and the window names %2")
-                            .arg(readers.shownPage, w.mData.mstrCurrentMDBFile));
+                            .arg(readers.shownPage, w.mstrCurrentMDBFile()));
 }
 
 // Every plain text the page shows prints the very rows the page paints at

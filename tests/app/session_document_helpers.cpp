@@ -525,9 +525,9 @@ void Session::WizardCancelled(const Step &s)
         return Fail("wizard", QStringLiteral("자료마법사 showed %1 wizards (%2)").arg(wizards).arg(seen.join(QLatin1Char(','))));
     if (dataWizard && w.DocumentOpen())
         return Fail("wizard", QStringLiteral("자료마법사 left the design it closed open"));
-    if (dataWizard && (w.MemberTableOpen() || !w.Doc().mstrCurrentDGFFile.isEmpty() || !w.mData.mstrCurrentMDBFile.isEmpty()
+    if (dataWizard && (w.MemberTableOpen() || !w.Doc().mstrCurrentDGFFile.isEmpty() || !w.mstrCurrentMDBFile().isEmpty()
                        || (data.module && data.module->connData1.Connected())))
-        return Fail("wizard", QStringLiteral("a cancelled 자료마법사 left data open (%1)").arg(w.mData.mstrCurrentMDBFile));
+        return Fail("wizard", QStringLiteral("a cancelled 자료마법사 left data open (%1)").arg(w.mstrCurrentMDBFile()));
     CheckBinding();
     if (!failure.isEmpty() || w.DocumentOpen())
         return;

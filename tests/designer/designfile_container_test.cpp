@@ -331,7 +331,7 @@ TEST(DesignFileContainer, DataBoundPagesAndTenPages)
         TXQDesignDocument doc;
         TXQDesigner *page = doc.CreateXQDesigner(0, 420);
         TSheetRecord rec = SheetOf(A4Labels3x7());
-        rec.CurrentMDBFile = QStringLiteral("주소록.db");
+        rec.Binding.CurrentMDBFile = QStringLiteral("주소록.db");
         page->ApplySheetRecord(rec);
         ASSERT_TRUE(page->UsedDB());
         const QString path = dir.filePath(QStringLiteral("bound.dgf"));
@@ -372,7 +372,7 @@ TEST(DesignFileContainer, DataBoundPagesAndTenPages)
             TXQDesigner *page = doc.CreateXQDesigner(i, 420);
             TSheetRecord rec = SheetOf(A4Labels2x5());
             if (i == 4)
-                rec.CurrentMDBFile = QStringLiteral("data.db");
+                rec.Binding.CurrentMDBFile = QStringLiteral("data.db");
             page->ApplySheetRecord(rec);
             page->CurrentLabel = 1 + i % 10;
             AddText(*page, QStringLiteral("페이지 %1").arg(i + 1), 2);
