@@ -8,6 +8,10 @@
 // An A4 sheet of 3 x 7 labels of 63.5 x 38.1 mm with 2 mm corners.
 TXQSheetInfo A4Labels3x7();
 
+// The sheet made a mixed one of two labels: a rounded rectangle of 80 x 50 mm
+// at (10, 20) and a circle of 60 mm at (100, 150).
+void MakeTwoMixedLabels(TXQSheetInfo &info);
+
 // Shows the label of the sheet on the page, centred.
 void ShowLabel(TXQDesigner &page, const TXQSheetInfo &info);
 
