@@ -375,15 +375,21 @@ public:
     QString LastFileError() const { return FLastFileError; }
 
     // ---- the page's sheet product
-    // Puts a sheet product on the page in one step: the product, the
-    // outline's names, shape, colours, corners and hole, the first print
-    // position back on the first label, and the outline laid out where the
-    // page's size centres it, turned as Product.PrinterOrientation says and,
-    // for a mixed product, on part MixSlot. A product without labels leaves
-    // the outline hidden. The binding fields of Product are not read.
-    void PutSheet(const TSheetRecord &Product, int MixSlot);
+    // Whether the outline shows the product put on the page: as its grid
+    // says (a product without labels leaves it hidden), or shown or hidden
+    // whatever the grid says.
+    enum class TOutlineShown : uint8_t { ByGrid, Shown, Hidden };
+    // Puts a sheet product on the page in one step, the one writer of the
+    // page's product and outline: the product, the outline's names, shape,
+    // colours, corners and hole, the first print position back on the first
+    // label, and the outline laid out where the page's size centres it,
+    // turned as Product.PrinterOrientation says and, for a mixed product, on
+    // part MixSlot. A hidden outline draws no label pictures. The binding
+    // fields of Product are not read.
+    void PutSheet(const TSheetRecord &Product, int MixSlot, TOutlineShown Shown = TOutlineShown::ByGrid);
     // Takes the product off the page: no outline, no product names, no
-    // mixed parts. The page's objects are the caller's to clear.
+    // mixed parts; the rest of the product and the orientation stay. The
+    // page's objects are the caller's to clear.
     void RemoveSheet();
     // Lays the page's own product out again, in its orientation and on its
     // mixed part, as a zoom or a page switch needs; a page without a product
@@ -561,6 +567,9 @@ protected:
 private:
     // Mixed label n on the outline, with the landscape mapping when turned.
     void ApplyMixLabel(int n, bool turned);
+    // The outline laid out from the product in an orientation; False (said
+    // to the user) when the mixed part shown cannot be laid out.
+    bool LayOutOutline(int Value);
     friend class TXQSheet;
     void PaintPage(QPainter &painter);
     void PaintOutline(QPainter &painter);

@@ -160,7 +160,7 @@ TSheetRecord TXQDesigner::SheetRecord() const
     return r;
 }
 
-void TXQDesigner::PutSheet(const TSheetRecord &Product, int MixSlot)
+void TXQDesigner::PutSheet(const TSheetRecord &Product, int MixSlot, TOutlineShown Shown)
 {
     FSheetInfo = Product.SheetInfo;
     TXQSheet &s = *FSheet;
@@ -176,19 +176,28 @@ void TXQDesigner::PutSheet(const TSheetRecord &Product, int MixSlot)
     FirstLabelCol = 0;
     if (FSheetInfo.MixLBLCnt > 0)
         FMixLblNo = MixSlot;
-    const bool shown = FSheetInfo.LabelRows > 0 && FSheetInfo.LabelCols > 0;
+    const bool shown = Shown == TOutlineShown::ByGrid ? FSheetInfo.LabelRows > 0 && FSheetInfo.LabelCols > 0
+                                                      : Shown == TOutlineShown::Shown;
     s.SetVisible(shown);
     SetShowSheet(shown);
     // The orientation lays out size, corners, hole and picture of the
-    // product or of its mixed part.
-    SetPrinterOrientation(Product.PrinterOrientation);
+    // product or of its mixed part. A hidden outline has no label pictures
+    // to draw, and drawing them would store the shown label's layer.
+    if (shown) {
+        SetPrinterOrientation(Product.PrinterOrientation);
+    } else if (LayOutOutline(Product.PrinterOrientation)) {
+        viewport()->update();
+    }
 }
 
 void TXQDesigner::RemoveSheet()
 {
-    FSheetInfo.MixLBLCnt = 0;
-    FSheet->SetLabelCode(QString(), QString(), QString());
-    FSheet->SetVisible(false);
+    TSheetRecord r = SheetRecord();
+    r.CompName.clear();
+    r.TypeName.clear();
+    r.CodeName.clear();
+    r.SheetInfo.MixLBLCnt = 0;
+    PutSheet(r, FMixLblNo, TOutlineShown::Hidden);
 }
 
 void TXQDesigner::LayOutOwnSheet()
@@ -202,28 +211,21 @@ void TXQDesigner::ApplySheetRecord(const TSheetRecord &Record)
 {
     FileLabelCode = Record.CodeName;
     FileLabelComp = Record.CompName;
-    PutSheet(Record, FMixLblNo);
     // A stored page shows its outline whatever its grid says.
-    FSheet->SetVisible(true);
-    SetShowSheet(true);
+    PutSheet(Record, FMixLblNo, TOutlineShown::Shown);
     // The stored binding is kept as read, whether or not its file is there.
     FBinding = Record.Binding;
-    viewport()->update();
 }
 
 void TXQDesigner::TakeLabelSetUp(const TXQDesigner &From)
 {
-    TSheetRecord r = From.SheetRecord();
-    r.Binding = FBinding;
-    ApplySheetRecord(r);
-    // The outline as the other page draws it, which its record need not say:
-    // a page without a product hides it.
-    FSheet->SetStyle(From.Sheet().Style());
-    TBrush b = FSheet->Brush();
-    b.SetColor(From.Sheet().LabelColor());
-    FSheet->SetBrush(b);
-    FSheet->SetVisible(From.Sheet().Visible());
-    SetShowSheet(From.Sheet().Visible());
+    FileLabelCode = From.Sheet().CodeName;
+    FileLabelComp = From.Sheet().CompName;
+    // The outline shown or hidden as the other page shows it, which its
+    // record need not say: a page without a product hides it. The binding
+    // stays this page's own.
+    PutSheet(From.SheetRecord(), FMixLblNo,
+             From.Sheet().Visible() ? TOutlineShown::Shown : TOutlineShown::Hidden);
 }
 
 void TXQDesigner::BindData(const TXQDataBinding &Binding)
@@ -243,11 +245,19 @@ void TXQDesigner::CloseData()
 
 void TXQDesigner::SetPrinterOrientation(int Value)
 {
+    if (!LayOutOutline(Value))
+        return;
+    AllLabelToLabelImage();
+    viewport()->update();
+}
+
+bool TXQDesigner::LayOutOutline(int Value)
+{
     // A mixed label that cannot be shown leaves the page as it is, turned
     // or not, instead of an outline half built from unreadable items.
     if (FSheetInfo.MixLBLCnt > 0 && SetOneMixLblInfo(FMixLblNo).Left == kMixLabelFailed) {
         MsgError(this, QStringLiteral("%1번 라벨의 복합라벨 정보가 올바르지 않습니다.").arg(FMixLblNo));
-        return;
+        return false;
     }
     FPrinterOrientation = Value ? 1 : 0;
     const bool landscape = FPrinterOrientation == 1;
@@ -305,6 +315,5 @@ void TXQDesigner::SetPrinterOrientation(int Value)
             s.SetPicture_P(QImage(P));
     }
     UpdateClipRgn();
-    AllLabelToLabelImage();
-    viewport()->update();
+    return true;
 }

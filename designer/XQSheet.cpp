@@ -46,6 +46,11 @@ void TXQSheet::SetTop(long double v)
 
 void TXQSheet::CentreAcross()
 {
+    if (FHolds > 0) {
+        FCentreDue = true;
+        ObjX = 0;
+        return;
+    }
     const long double old = mfLValue;
     const int W = FParent->mnSetWidth != 0 ? FParent->mnSetWidth : FParent->width();
     mfLValue = (FParent->Pixel2Unit(W) - Width()) / 2;
@@ -57,6 +62,11 @@ void TXQSheet::CentreAcross()
 
 void TXQSheet::CentreDown()
 {
+    if (FHolds > 0) {
+        FCentreDue = true;
+        objY = 0;
+        return;
+    }
     const long double old = mfTValue;
     const int H = FParent->mnSetHeight != 0 ? FParent->mnSetHeight : FParent->height();
     mfTValue = (FParent->Pixel2Unit(H) - Height()) / 2;
@@ -90,6 +100,14 @@ void TXQSheet::CentreInPage()
     CentreAcross();
     CentreDown();
     FParent->FollowOutline(oldLeft, oldTop);
+}
+
+void TXQSheet::Release()
+{
+    if (FHolds > 0 && --FHolds == 0 && FCentreDue) {
+        FCentreDue = false;
+        CentreInPage();
+    }
 }
 
 void TXQSheet::SetRoundWidth(long double v)

@@ -31,6 +31,12 @@ public:
     // Centres the outline, as it is, in the page's present size; the objects
     // follow it.
     void CentreInPage();
+    // While held the outline keeps its place on the page: a print places
+    // every label from it, and the window may lay itself out meanwhile (a
+    // resize, a zoom, another page shown). A centring asked for while held
+    // is made once the last hold ends.
+    void Hold() { ++FHolds; }
+    void Release();
     void SetRoundWidth(long double v);
     void SetRoundHeight(long double v);
 
@@ -110,4 +116,6 @@ private:
     TBrush FBrush;
     TColor FShadowColor = 0x555555;
     QRect FPaintBox;
+    int FHolds = 0;
+    bool FCentreDue = false;
 };

@@ -166,8 +166,9 @@ bool TXQDesigner::MoveLabel(int nSrc, int nTgt, bool isCopy)
 
 void TXQDesigner::Clear()
 {
-    FSheet->SetMixLBLCount(0);
-    FSheet->SetVisible(false);
+    TSheetRecord r = SheetRecord();
+    r.SheetInfo.MixLBLCnt = 0;
+    PutSheet(r, FMixLblNo, TOutlineShown::Hidden);
     DeleteAll();
     if (EditService)
         EditService->ClearUndo();

@@ -21,6 +21,8 @@ TXQPvLabel::TXQPvLabel(QWidget *parent) : TXQPvSheetBase(parent)
     setCursor(Qt::PointingHandCursor);
     // The popup opens after the release, once the slot is known.
     setContextMenuPolicy(Qt::PreventContextMenu);
+    // The view's own record is what it shows without a page's outline.
+    CleanSheet(true);
     mbarySelects.assign(SlotCount(), false);
 }
 
@@ -43,9 +45,9 @@ void TXQPvLabel::SetShowLabelImage(bool v)
 
 int TXQPvLabel::SlotCount() const
 {
-    const int64_t n = Mixed() ? FSheetInfo.MixLBLCnt
-                              : static_cast<int64_t>(std::max(0, FSheetInfo.LabelRows)) *
-                                    std::max(0, FSheetInfo.LabelCols);
+    const TXQSheetInfo &i = SheetInfo();
+    const int64_t n = Mixed() ? i.MixLBLCnt
+                              : static_cast<int64_t>(std::max(0, i.LabelRows)) * std::max(0, i.LabelCols);
     return static_cast<int>(std::min<int64_t>(n, TXQDesigner::kMaxLabel));
 }
 
@@ -83,12 +85,6 @@ void TXQPvLabel::SyncFromDesigner()
     FireLabelChange(d->CurrentLabel);
     if (d->Sheet().Visible()) {
         SetAcceptLabelChange(!Bound());
-        FSheetInfo = d->SheetInfo();
-        const QImage &p = d->Sheet().Picture_P();
-        if (!p.isNull())
-            FPicture = p;
-        else if (!FSheetInfo.ImagePath.isEmpty() && QFileInfo::exists(FSheetInfo.ImagePath))
-            FPicture = QImage(FSheetInfo.ImagePath);
         // A sheet of another size starts a fresh selection.
         const size_t n = Mixed() ? 0 : static_cast<size_t>(SlotCount());
         if (mbarySelects.size() != n)
@@ -100,6 +96,25 @@ void TXQPvLabel::SyncFromDesigner()
         SetAcceptLabelChange(false);
     }
     update();
+}
+
+const TXQSheetInfo &TXQPvLabel::SheetInfo() const
+{
+    const TXQDesigner *d = FDesigner;
+    return d && d->Sheet().Visible() ? d->SheetInfo() : TXQPvSheetBase::SheetInfo();
+}
+
+const QImage &TXQPvLabel::ShownPicture() const
+{
+    const TXQDesigner *d = FDesigner;
+    if (d && d->Sheet().Visible() && !d->Sheet().Picture_P().isNull())
+        return d->Sheet().Picture_P();
+    const QString path = SheetInfo().ImagePath;
+    if (path != FPicturePath) {
+        FPicturePath = path;
+        FPictureRead = !path.isEmpty() && QFileInfo::exists(path) ? QImage(path) : QImage();
+    }
+    return FPictureRead;
 }
 
 void TXQPvLabel::SetCleanSheet()
@@ -204,7 +219,7 @@ void TXQPvLabel::ReloadCurrentLabel()
 
 int TXQPvLabel::GetMixLabelAt(int X, int Y) const
 {
-    const int n = std::min<int>(FSheetInfo.MixLBLCnt, FMixInfo.size());
+    const int n = std::min<int>(SheetInfo().MixLBLCnt, FMixInfo.size());
     for (int i = 1; i <= n; ++i) {
         const TXQMixPvLabelInfo &m = FMixInfo[i - 1];
         const int left = PvRound(m.fLeft * m.eFactor + m.nActiveLeft);
@@ -226,7 +241,7 @@ int TXQPvLabel::GetLabelAt(int X, int Y) const
     const QPoint p = GetLabelPosition(X, Y);
     if (p.x() < 0)
         return -1;
-    return FSheetInfo.LabelRows * p.y() + p.x() + 1;
+    return SheetInfo().LabelRows * p.y() + p.x() + 1;
 }
 
 // ---------------------------------------------------------------- painting
@@ -251,7 +266,7 @@ void TXQPvLabel::paintEvent(QPaintEvent *e)
 
 void TXQPvLabel::PaintGrid(TCanvas &c, const TSheetRect &r, const QRect &exposed)
 {
-    const TXQSheetInfo &i = FSheetInfo;
+    const TXQSheetInfo &i = SheetInfo();
     TXQDesigner *d = FDesigner;
     const int across = std::max(0, i.LabelRows), down = std::max(0, i.LabelCols);
     const int64_t cells = static_cast<int64_t>(across) * down;
@@ -279,7 +294,8 @@ void TXQPvLabel::PaintGrid(TCanvas &c, const TSheetRect &r, const QRect &exposed
         }
 
     // Outlines with a clear brush, holes and highlights, cell by cell.
-    const bool picture = i.LabelStyle == stImage && !FPicture.isNull();
+    const QImage &sheetPicture = ShownPicture();
+    const bool picture = i.LabelStyle == stImage && !sheetPicture.isNull();
     const bool outlined = i.LabelStyle == stRectangle || i.LabelStyle == stEllipse || picture;
     const TColor C = i.LabelStyle == stRectangle ? HighlightColor : clRed;
     const int rw = PvRound(2 * i.RoundWidth * r.s), rh = PvRound(2 * i.RoundHeight * r.s);
@@ -292,8 +308,9 @@ void TXQPvLabel::PaintGrid(TCanvas &c, const TSheetRect &r, const QRect &exposed
             c.Rectangle(b);
     };
     // Taken out of its see-through pixels once, not once a cell.
-    const QImage opaque = picture && FPicture.hasAlphaChannel() ? FPicture.convertToFormat(QImage::Format_RGB32)
-                                                                : FPicture;
+    const QImage opaque = picture && sheetPicture.hasAlphaChannel()
+                              ? sheetPicture.convertToFormat(QImage::Format_RGB32)
+                              : sheetPicture;
     c.Pen.SetColor(clBlack);
     c.Pen.SetWidth(1);
     if (outlined && cells > 0) {

@@ -32,10 +32,12 @@ class TXQPvLabel : public TXQPvSheetBase {
 public:
     explicit TXQPvLabel(QWidget *parent = nullptr);
 
-    int MixedLabelCnt() const { return FSheetInfo.MixLBLCnt; }
-    void SetMixedLabelCnt(int v) { SetMixLBLCnt(v); }
-    const TXQMixLBLInfo &MixedLabelInfo() const { return FSheetInfo.MixLBLInfo; }
-    void SetMixedLabelInfo(const TXQMixLBLInfo &v) { SetMixLBLInfo(v); }
+    // The bound page's product while the page shows its outline, else the
+    // clean sheet: the view keeps no copy that a product put on the page
+    // could leave behind.
+    const TXQSheetInfo &SheetInfo() const override;
+    int MixedLabelCnt() const { return SheetInfo().MixLBLCnt; }
+    const TXQMixLBLInfo &MixedLabelInfo() const { return SheetInfo().MixLBLInfo; }
 
     // Gates the click handling; the hand cursor shows while it is True.
     bool AcceptLabelChange() const { return FAcceptLabelChange; }
@@ -73,8 +75,9 @@ public:
     // Never set here: when True, Delete asks nothing.
     bool fbIsCutDel = false;
 
-    // Takes the page's sheet and outline picture (or a clean sheet while the
-    // page shows no outline) and reports the page's current label.
+    // Follows the page's sheet: the selection sized to its slots, label
+    // picking while it shows an outline, and the page's current label
+    // reported.
     void SyncFromDesigner();
     // Makes a label the page's current one: the shown label is stored in its
     // layer file and the new one loaded. A mixed label whose items are not
@@ -132,7 +135,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
-    bool Mixed() const { return FSheetInfo.MixLBLCnt > 0; }
+    bool Mixed() const { return SheetInfo().MixLBLCnt > 0; }
+    // The sheet picture of the page's product: the page's own, or the
+    // product's picture file read once.
+    const QImage &ShownPicture() const;
     // The page has no labels of its own to show or take (TakesLabelCopies).
     bool Bound() const;
     bool HasDesign(int slot) const;
@@ -175,6 +181,8 @@ private:
     bool fbMultiCut = false;
     bool fbMultiCopy = false;
     QVector<TXQMixPvLabelInfo> FMixInfo;
+    mutable QString FPicturePath;
+    mutable QImage FPictureRead;
     // A mouse gesture reports its label change once, at its end.
     bool FHoldEvents = false;
     std::optional<int> FHeldLabel;

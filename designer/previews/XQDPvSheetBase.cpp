@@ -63,12 +63,12 @@ TXQPvSheetBase::TXQPvSheetBase(QWidget *parent) : QWidget(parent)
 
 long double TXQPvSheetBase::LabelWidth() const
 {
-    return LabelWidthOf(FSheetInfo);
+    return LabelWidthOf(SheetInfo());
 }
 
 long double TXQPvSheetBase::LabelHeight() const
 {
-    return LabelHeightOf(FSheetInfo);
+    return LabelHeightOf(SheetInfo());
 }
 
 void TXQPvSheetBase::Changed()
@@ -130,7 +130,7 @@ void TXQPvSheetBase::CleanSheet(bool clearMixedLists)
 TXQPvSheetBase::TSheetRect TXQPvSheetBase::SheetRect() const
 {
     TSheetRect r;
-    const long double sw = FSheetInfo.SheetWidth, sh = FSheetInfo.SheetHeight;
+    const long double sw = SheetInfo().SheetWidth, sh = SheetInfo().SheetHeight;
     // A sheet without width or height has no picture, only the background.
     if (sw <= 0 || sh <= 0)
         return r;
@@ -160,7 +160,7 @@ int TXQPvSheetBase::Py(const TSheetRect &r, long double mm)
 
 TRect TXQPvSheetBase::CellBox(const TSheetRect &r, int col, int row) const
 {
-    const TXQSheetInfo &i = FSheetInfo;
+    const TXQSheetInfo &i = SheetInfo();
     const long double LW = LabelWidth(), LH = LabelHeight();
     const long double x = col * LW + i.LeftMargin + col * i.DistRows;
     const long double y = row * LH + i.TopMargin + row * i.DistCols;
@@ -169,7 +169,7 @@ TRect TXQPvSheetBase::CellBox(const TSheetRect &r, int col, int row) const
 
 TXQPvSheetBase::TLinePixels TXQPvSheetBase::LinePixels(const TSheetRect &r, bool across, int line) const
 {
-    const TXQSheetInfo &i = FSheetInfo;
+    const TXQSheetInfo &i = SheetInfo();
     // The same sums as the cell boxes and holes are drawn from.
     const long double size = across ? LabelWidth() : LabelHeight();
     const long double at = across ? line * size + i.LeftMargin + line * i.DistRows
@@ -195,7 +195,7 @@ void TXQPvSheetBase::LinesNear(const TSheetRect &r, bool across, int from, int t
     last = to - 1;
     if (VisitEveryCell || from >= to || !(r.s > 0))
         return;
-    const TXQSheetInfo &i = FSheetInfo;
+    const TXQSheetInfo &i = SheetInfo();
     const long double size = across ? LabelWidth() : LabelHeight();
     const long double pitch = size + (across ? i.DistRows : i.DistCols);
     const long double margin = across ? i.LeftMargin : i.TopMargin;
@@ -255,7 +255,7 @@ std::vector<int> TXQPvSheetBase::LinesReaching(const TSheetRect &r, bool across,
 
 TXQPvSheetBase::TCellBlock TXQPvSheetBase::AllCells() const
 {
-    return {0, std::max(0, FSheetInfo.LabelRows), 0, std::max(0, FSheetInfo.LabelCols), true};
+    return {0, std::max(0, SheetInfo().LabelRows), 0, std::max(0, SheetInfo().LabelCols), true};
 }
 
 void TXQPvSheetBase::VisitCells(const TSheetRect &r, const QRect &exposed, const std::vector<TCellBlock> &blocks,
@@ -295,8 +295,8 @@ QPoint TXQPvSheetBase::GetLabelPosition(int X, int Y) const
         }
         return -1;
     };
-    const int col = lineAt(true, std::max(0, FSheetInfo.LabelRows), X);
-    const int row = col < 0 ? -1 : lineAt(false, std::max(0, FSheetInfo.LabelCols), Y);
+    const int col = lineAt(true, std::max(0, SheetInfo().LabelRows), X);
+    const int row = col < 0 ? -1 : lineAt(false, std::max(0, SheetInfo().LabelCols), Y);
     if (row < 0)
         return QPoint(-1, -1);
     return QPoint(col, row);
@@ -311,17 +311,17 @@ void TXQPvSheetBase::PaintBackground(TCanvas &c) const
 
 void TXQPvSheetBase::PaintSheet(TCanvas &c, const TSheetRect &r) const
 {
-    c.Brush.SetColor(FSheetInfo.ShadowColor);
-    c.Pen.SetColor(FSheetInfo.ShadowColor);
+    c.Brush.SetColor(SheetInfo().ShadowColor);
+    c.Pen.SetColor(SheetInfo().ShadowColor);
     c.Rectangle(r.x0 + 3, r.y0 + 3, r.x0 + r.w + 3, r.y0 + r.h + 3);
-    c.Brush.SetColor(FSheetInfo.SheetColor);
-    c.Pen.SetColor(FSheetInfo.SheetColor);
+    c.Brush.SetColor(SheetInfo().SheetColor);
+    c.Pen.SetColor(SheetInfo().SheetColor);
     c.Rectangle(r.x0, r.y0, r.x0 + r.w, r.y0 + r.h);
 }
 
 void TXQPvSheetBase::PaintHole(TCanvas &c, const TSheetRect &r, long double x, long double y) const
 {
-    const TXQSheetInfo &i = FSheetInfo;
+    const TXQSheetInfo &i = SheetInfo();
     if (i.HoleStyle == hsNone)
         return;
     c.Brush.SetStyle(bsClear);
@@ -349,8 +349,8 @@ void TXQPvSheetBase::PaintMixedHole(TCanvas &c, const TSheetRect &r, const TMixe
 QVector<TXQPvSheetBase::TMixedItem> TXQPvSheetBase::MixedItems() const
 {
     QVector<TMixedItem> items;
-    TXQMixLBLInfo m = FSheetInfo.MixLBLInfo; // consumed item by item
-    const int count = std::min(FSheetInfo.MixLBLCnt, kMaxSheetLabels);
+    TXQMixLBLInfo m = SheetInfo().MixLBLInfo; // consumed item by item
+    const int count = std::min(SheetInfo().MixLBLCnt, kMaxSheetLabels);
     for (int n = 1; n <= count; ++n) {
         TMixedItem it;
         it.Left = TakeNumber(m.Left);

@@ -1,8 +1,8 @@
 #pragma once
-// What the sheet preview and the label page view share: their own copy of a
-// sheet product with its property write rules, the fit of the sheet into the
-// control with its shadow, the cell boxes and their hit test, the holes, and
-// the items of a mixed die-cut sheet taken apart.
+// What the sheet preview and the label page view share: the sheet product
+// shown (their own record with its property write rules, or a page's), the
+// fit of the sheet into the control with its shadow, the cell boxes and their
+// hit test, the holes, and the items of a mixed die-cut sheet taken apart.
 #include "Colors.h"
 #include "GdiTypes.h"
 #include "SetIfChanged.h"
@@ -20,8 +20,9 @@ class TXQPvSheetBase : public QWidget {
 public:
     explicit TXQPvSheetBase(QWidget *parent = nullptr);
 
-    // The whole record, read and written directly: no repaint, no event.
-    const TXQSheetInfo &SheetInfo() const { return FSheetInfo; }
+    // The record shown; the view's own one unless a view shows another's.
+    virtual const TXQSheetInfo &SheetInfo() const { return FSheetInfo; }
+    // The view's own record, written directly: no repaint, no event.
     void SetSheetInfo(const TXQSheetInfo &info) { FSheetInfo = info; }
     const QImage &Picture() const { return FPicture; }
     // Always assigned; repaints when RealUpdate.

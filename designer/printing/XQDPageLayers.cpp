@@ -2,7 +2,6 @@
 // the layer files the page keeps while labels are edited one at a time.
 #include "XQDPrintRun.h"
 #include "XQDesigner.h"
-#include "XQPageGeometry.h"
 
 #include <stdexcept>
 
@@ -33,22 +32,11 @@ public:
         // label without it would look like a finished sheet.
         if (!FPage.ListFromTempClipFile(objects, Slot, false))
             throw std::runtime_error(FPage.LastFileError().toStdString());
-        FReadAt = FPage.OutlineOrigin();
         return objects;
-    }
-    void KeepOnLabel(const QVector<TXQGraphic *> &Objects) override
-    {
-        const TOutlineOrigin now = FPage.OutlineOrigin();
-        if (now.Left == FReadAt.Left && now.Top == FReadAt.Top)
-            return;
-        for (TXQGraphic *o : Objects)
-            PutAtPlace(*o, PlaceOf(*o, FReadAt), now);
-        FReadAt = now;
     }
 
 private:
     TXQDesigner &FPage;
-    TOutlineOrigin FReadAt;
 };
 
 } // namespace

@@ -273,8 +273,6 @@ TXQPrintOutcome DesignPrintRun::OneDesign(bool downFirst)
                     break;
             }
             const TXQLabelOrigin o = LabelOrigin(G, walk.Row(), walk.Col());
-            if (!FOwned.empty())
-                FJob.Layers->KeepOnLabel(objects);
             for (TXQGraphic *obj : objects) {
                 TXQSerialLink *serial = obj->SerialLink();
                 if (serial && stepPending)

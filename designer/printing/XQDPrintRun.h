@@ -46,11 +46,6 @@ public:
     // The objects of a slot's layer, not placed on the page (owner: the
     // page); throws std::runtime_error when the layer cannot be read.
     virtual std::vector<std::unique_ptr<TXQGraphic>> ReadLayer(int Slot) = 0;
-    // Objects read from a layer lie where the label's outline lay when they
-    // were read. The page moves its outline when it is resized, which a run
-    // that lets the window breathe can see; this puts them back on their
-    // label where the outline lies now, as the page does with its own.
-    virtual void KeepOnLabel(const QVector<TXQGraphic *> &Objects) = 0;
 };
 
 class TXQDesigner;

@@ -45,6 +45,14 @@ TXQPrintJob TXQDesigner::PrintJob()
 TXQPrintOutcome TXQDesigner::Print(TXQPDocument &Document, bool isDrawSheet, bool isSinglePage, bool ApplyMargin,
                                    TXQPrintProgress *Progress)
 {
+    // Objects read from layer files lie where the outline lay when they were
+    // read, and the page's own follow it: the outline stays where the run
+    // found it, whatever the window lays out while the run lets it breathe.
+    FSheet->Hold();
+    struct Release {
+        TXQSheet &Sheet;
+        ~Release() { Sheet.Release(); }
+    } release{*FSheet};
     TXQPrintJob job = PrintJob();
     job.Progress = Progress;
     return RunDesignPrint(Document, job, isDrawSheet, isSinglePage, ApplyMargin);

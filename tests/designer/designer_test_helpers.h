@@ -22,6 +22,10 @@ TXQLabel *AddText(TXQDesigner &page, const QString &text, long double left);
 // label 3 (the label shown).
 TXQDesigner *LogoAndTextPage(TXQDesignDocument &doc, int index = 0);
 
+// The sheet made a mixed one of two labels: a rounded rectangle of 80 x 50 mm
+// at (10, 20) and a circle of 60 mm at (100, 150).
+void MakeTwoMixedLabels(TXQSheetInfo &info);
+
 // Shows the label of the sheet on the page, centred.
 void ShowLabel(TXQDesigner &page, const TXQSheetInfo &info);
 

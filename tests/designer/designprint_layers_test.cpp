@@ -14,8 +14,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -191,10 +195,10 @@ TEST(DesignPrintLayers, OnlyTheFirstLabelDesignedPrintsThatDesignOverEverySheet)
 }
 
 // A run lets the window's pending messages through between sheets, and one
-// of them may resize the page, which centres its outline again. The design a
-// run repeats, read from the first label's layer while another label shows,
-// moves with the outline as the page's own objects do: what is printed does
-// not depend on the label shown or on the window's layout.
+// of them may resize the page, which would centre its outline again. The
+// design a run repeats, read from the first label's layer while another label
+// shows, lands where the page's own objects land: what is printed does not
+// depend on the label shown or on the window's layout.
 TEST(DesignPrintLayers, TheRepeatedDesignStaysOnItsLabelWhenThePageIsResizedDuringTheRun)
 {
     struct Resizing : TXQPrintProgress {
@@ -255,6 +259,111 @@ TEST(DesignPrintLayers, TheRepeatedDesignStaysOnItsLabelWhenThePageIsResizedDuri
             if (expected.isEmpty())
                 expected = got;
             EXPECT_EQ(got, expected);
+        }
+    }
+}
+
+// Whatever the window lays out while a run lets its messages through (the
+// page resized, zoomed, or hidden behind another page and shown again at
+// another size) reaches no printout: every run prints the very pages it
+// prints undisturbed, read back from the PDF pixel by pixel.
+TEST(DesignPrintLayers, TheWindowsLayoutDuringARunLeavesThePrintoutAsItIs)
+{
+    struct Disturbing : TXQPrintProgress {
+        std::function<void()> once;
+        void SetProgress(int, int, int) override {}
+        void SetProgress(int, int) override {}
+        bool ProcessMessagesAborted() override
+        {
+            if (once)
+                std::exchange(once, nullptr)();
+            QApplication::processEvents();
+            return false;
+        }
+    };
+    struct Run {
+        const char *name;
+        int shown;    // the label the page shows while it prints
+        bool perLabel; // each label's own layer, else one design repeated
+    };
+    const Run runs[] = {
+        {"one design read from label 1's layer while label 4 shows", 4, false},
+        {"one design, the page's own objects", 1, false},
+        {"a layer per label", 4, true},
+    };
+    struct Layout {
+        const char *name;
+        std::function<void(QTabWidget &, TXQDesigner &)> change;
+    };
+    const Layout layouts[] = {
+        {"undisturbed", nullptr},
+        {"resized", [](QTabWidget &tabs, TXQDesigner &) { tabs.resize(tabs.size() + QSize(240, 320)); }},
+        {"resized across", [](QTabWidget &tabs, TXQDesigner &) { tabs.resize(tabs.size() + QSize(300, 0)); }},
+        // The zoom commands lay the page's product out again.
+        {"zoomed",
+         [](QTabWidget &, TXQDesigner &page) {
+             page.ZoomTo(150);
+             page.LayOutOwnSheet();
+         }},
+        {"another page shown meanwhile",
+         [](QTabWidget &tabs, TXQDesigner &) {
+             tabs.setCurrentIndex(1);
+             QApplication::processEvents();
+             tabs.resize(tabs.size() + QSize(160, 200));
+             QApplication::processEvents();
+             tabs.setCurrentIndex(0);
+         }},
+    };
+    for (const Run &run : runs) {
+        std::vector<QImage> undisturbed;
+        for (const Layout &layout : layouts) {
+            SCOPED_TRACE(testing::Message() << run.name << ", " << layout.name);
+            LayerPage t;
+            QTabWidget tabs;
+            tabs.resize(700, 520);
+            tabs.addTab(t.page, QStringLiteral("1"));
+            TXQDesigner *other = t.document.CreateXQDesigner(1, 420);
+            tabs.addTab(other, QStringLiteral("2"));
+            tabs.show();
+            QApplication::processEvents();
+            t.Design(run.perLabel ? QVector<int>{1, 3, 8} : QVector<int>{1});
+            if (t.page->CurrentLabel != run.shown)
+                t.Show(run.shown);
+            t.page->PrintState.DGMPrn = run.perLabel;
+            t.page->PrintRepeatGubun = 2;
+            t.page->PrintSheetCount = 2;
+            Disturbing progress;
+            if (layout.change)
+                progress.once = [&] { layout.change(tabs, *t.page); };
+            const TOutlineOrigin before = t.page->OutlineOrigin();
+            TXQPDocument doc;
+            doc.Header()->SetVisible(false);
+            doc.Footer()->SetVisible(false);
+            const TXQPrintOutcome out = t.page->Print(doc, true, false, false, &progress);
+            ASSERT_EQ(out.End, TXQPrintEnd::Done) << out.Message.toStdString();
+            ASSERT_FALSE(progress.once) << "the run let no messages through";
+            if (layout.change) {
+                const TOutlineOrigin after = t.page->OutlineOrigin();
+                ASSERT_TRUE(after.Left != before.Left || after.Top != before.Top)
+                    << "the layout did not move the outline, so the case shows nothing";
+            }
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            const QString pdf = dir.filePath("run.pdf");
+            ASSERT_TRUE(PrintA4Pdf(doc, pdf));
+            const std::vector<QImage> pages = testsupport::RenderPdfPages(pdf, 100);
+            // Two sheets, or one sheet page printed twice.
+            ASSERT_EQ(pages.size(), 2u);
+            if (undisturbed.empty()) {
+                // The undisturbed print shows what it is asked to: label 1's
+                // box on the first label.
+                const QImage &first = pages.front();
+                EXPECT_LT(qGray(first.pixel(Px(LabelLeft(1) + 30, 100), Px(LabelTop(1) + 20, 100))), 128);
+                undisturbed = pages;
+                continue;
+            }
+            for (size_t p = 0; p < pages.size(); ++p)
+                EXPECT_TRUE(pages[p] == undisturbed[p]) << "page " << p + 1 << " differs";
         }
     }
 }

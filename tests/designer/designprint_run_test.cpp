@@ -454,7 +454,6 @@ struct MemoryLayers : TXQLabelLayers {
         }
         return out;
     }
-    void KeepOnLabel(const QVector<TXQGraphic *> &) override {}
 };
 
 } // namespace

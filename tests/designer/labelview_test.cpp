@@ -430,15 +430,7 @@ TEST(LabelView, PixelsOfHighlightsRowNumbersFrameAndThumbnails)
 TEST(LabelView, MixedLabelsAreHitFromThePaintedSheet)
 {
     TXQSheetInfo i = A4Labels2By(8);
-    i.LabelStyle = stFree;
-    i.MixLBLCnt = 2;
-    i.MixLBLInfo.Style = QStringLiteral("1/3/");
-    i.MixLBLInfo.Left = QStringLiteral("10/100/");
-    i.MixLBLInfo.Top = QStringLiteral("20/150/");
-    i.MixLBLInfo.Width = QStringLiteral("80/60/");
-    i.MixLBLInfo.Height = QStringLiteral("50/60/");
-    i.MixLBLInfo.HRound = QStringLiteral("2/0/");
-    i.MixLBLInfo.WRound = QStringLiteral("2/0/");
+    MakeTwoMixedLabels(i);
     Fixture f(i);
     EXPECT_EQ(f.view.MixedLabelCnt(), 2);
     f.Render("mixed");
