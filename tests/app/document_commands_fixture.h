@@ -49,7 +49,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+// Named, not anonymous: the cases of both files are of one test suite,
+// which must see one fixture class.
+namespace doccmd {
 
 using testsupport::ReadAll;
 using testsupport::WriteAll;
@@ -146,4 +148,6 @@ protected:
     }
 };
 
-} // namespace
+} // namespace doccmd
+
+using namespace doccmd;
