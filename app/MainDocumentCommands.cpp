@@ -11,6 +11,7 @@
 #include "ModalRunner.h"
 #include "PathJoin.h"
 #include "Registry.h"
+#include "UntrustedWait.h"
 #include "XQDPvLabel.h"
 #include "XQDRuler.h"
 #include "XQDesigner.h"
@@ -826,6 +827,8 @@ bool Tfrm_Main::MayReplaceOnSave(const QString &FileName)
 
 bool Tfrm_Main::LoadPageFile(TDesignFileCheck &Checked)
 {
+    // As a whole design is taken: what the user stopped at the check stays so.
+    const TUntrustedBatch seating(Checked.PicturesStopped);
     // The page's design comes from no file on disk under the document's name.
     Doc().mstrReadOrSavedFile.clear();
     std::vector<std::unique_ptr<TXQDesigner>> pages;

@@ -4,6 +4,7 @@
 #include "DesignFileHead.h"
 #include "DgnPrimitives.h"
 #include "MainDocument.h"
+#include "UntrustedWait.h"
 #include "XQDesignDocument.h"
 #include "XQDesigner.h"
 #include "frm_Main.h"
@@ -13,7 +14,6 @@
 
 bool Tfrm_Main::SaveToLumitraFile(const QString &FileName)
 {
-    StoreBindingIntoPage();
     if (!Doc().SaveToLumitraFile(FileName))
         return false;
     Doc().mstrReadOrSavedFile = FileName;
@@ -22,7 +22,6 @@ bool Tfrm_Main::SaveToLumitraFile(const QString &FileName)
 
 QString Tfrm_Main::SetNewFileVerAutoSave(const QString &FileName, const QString &ExtName)
 {
-    StoreBindingIntoPage();
     return Doc().SetNewFileVerAutoSave(FileName, ExtName);
 }
 
@@ -35,6 +34,9 @@ bool Tfrm_Main::LoadFromLumitraFile(const QString &FileName)
 
 bool Tfrm_Main::LoadFromLumitraFile(TDesignFileCheck &Checked)
 {
+    // Seating the pages draws every label's thumbnail from its layer: the
+    // pictures the user stopped at the check stay missing there too.
+    const TUntrustedBatch seating(Checked.PicturesStopped);
     // Files of the older generations carry a design name too; the page reads
     // them, as it does under their own names. The document stays unread, as
     // after any older file: the window goes on by the document name.

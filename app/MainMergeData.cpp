@@ -76,10 +76,14 @@ void Tfrm_Main::OpenActiveMember(int Mode, int GroupID, const QString &ixField)
                 if (current.isValid())
                     dsActiveMember->SetRecNo(current.row());
             });
-    // Every page in use shows the current member.
+    // Every page in use shows the current member; the bound ones take the
+    // binding just made.
     for (size_t i = 0; i < Doc().xqDesigner.size(); ++i)
         if (Doc().xqChkArray[i] && Doc().xqDesigner[i])
             Doc().xqDesigner[i]->SetDataSource(dsActiveMember);
+    for (int i = 0; i < Doc().mnDesignerCnt; ++i)
+        if (PageBound(i))
+            BindPage(i);
     // 5.
     if (DocumentOpen())
         if (TXQDesigner *d = CurrentDesigner())
@@ -102,6 +106,7 @@ void Tfrm_Main::dsActiveMemberDataChange()
     // The road keeps its own print state while it runs: the grid and the
     // read-out stand still through every record a run walks.
     if (!mbNowPrinting && !PrintRoadRunning(*this) && MemberTableOpen()) {
+        FollowCurrentMember();
         SetDataBtnEnabled();
         lblShowLabelInfo->setText(QString::asprintf("현재 구성원 / 총 구성원 : %d / %d",
                                                     dsActiveMember->RecordCount() ? dsActiveMember->RecNo() + 1 : 0,
@@ -140,8 +145,6 @@ void Tfrm_Main::DisconnectMergeData()
         frmDM->tbGroup->clear();
         frmDM->tbMember->clear();
     }
-    mData.mstrCurrentMDBFile.clear();
-    mData.mbSimpleData = false;
     lblShowLabelInfo->clear();
     SetDataBtnEnabled();
 }
@@ -153,8 +156,7 @@ void Tfrm_Main::KeepDataOfPage(TXQDesigner *page)
         return;
     }
     const TXQDataBinding b = page->Binding();
-    if (MemberTableOpen() && frmDM && SameFile(frmDM->connData1.FileName(), b.CurrentMDBFile)
-        && SameFile(mData.mstrCurrentMDBFile, b.CurrentMDBFile))
+    if (MemberTableOpen() && SameFile(mstrCurrentMDBFile(), b.CurrentMDBFile))
         return;
     // Bound as when the page was read; the page's own changes stay marked.
     const bool modified = page->Modified();
@@ -185,7 +187,7 @@ void Tfrm_Main::DataSearchCmdExecute()
 void Tfrm_Main::DataSaveAsCmdExecute()
 {
     TXQDesigner *d = CurrentDesigner();
-    const QString source = mData.mstrCurrentMDBFile;
+    const QString source = mstrCurrentMDBFile();
     if (!d || !MemberTableOpen() || source.isEmpty())
         return;
     const QString chosen = ChooseSaveFile(this, QString(), Settings.XQDataDir, QStringLiteral("Microsoft Access Files(*.mdb)"),
@@ -213,9 +215,8 @@ void Tfrm_Main::DataSaveAsCmdExecute()
                            + QStringLiteral("' 파일로 복사하지 못했습니다."));
         return;
     }
-    // The copy becomes the page's data file, bound as after loading.
-    mData.mstrCurrentMDBFile = target;
-    BindPage(Doc().mnCurrDesigner);
+    // The copy becomes the page's data file, bound as after loading, also
+    // when it cannot be opened now.
     CloseActiveMemberTable();
     bool bound = false;
     if (frmDM) {
@@ -225,6 +226,7 @@ void Tfrm_Main::DataSaveAsCmdExecute()
             MsgError(this, e.Message);
         }
     }
+    BindPageTo(Doc().mnCurrDesigner, target);
     if (bound)
         OpenActiveMember(mData.mnCurrentSelectMode, group, mData.mstrCurrentIndexField);
     SetDataBtnEnabled();
@@ -250,27 +252,40 @@ bool Tfrm_Main::PageBound(int slot) const
     return d && d->UsedDB();
 }
 
+QString Tfrm_Main::mstrCurrentMDBFile() const
+{
+    return frmDM ? frmDM->CurrentMDBFile() : QString();
+}
+
+bool Tfrm_Main::mbSimpleData() const
+{
+    return frmDM && frmDM->SimpleData();
+}
+
 void Tfrm_Main::BindPage(int slot)
 {
+    // Without a data file in the window a page keeps the binding it has: a
+    // design whose data file moved, its re-selection declined, is written as
+    // it was read, bound to the file it names.
+    BindPageTo(slot, mstrCurrentMDBFile());
+}
+
+void Tfrm_Main::BindPageTo(int slot, const QString &File)
+{
     if (TXQDesigner *d = Page(slot))
-        d->BindData({mData.mstrDataMode, mData.mstrCurrentMDBFile, mData.mnCurrentSelectMode, CurrentMemberGroup(),
+        d->BindData({mData.mstrDataMode, File, mData.mnCurrentSelectMode, CurrentMemberGroup(),
                      mData.mstrCurrentIndexField});
 }
 
-void Tfrm_Main::StoreBindingIntoPage()
+void Tfrm_Main::FollowCurrentMember()
 {
-    // The binding goes into the bound pages only: stamped on whichever page
-    // happens to be shown, a page added after the binding would carry the
-    // window's data mode and group, and the saved file would depend on the
-    // page the user looked at.
-    // Without a data file in the window a page keeps the binding it was read
-    // with: a design whose data file moved, its re-selection declined, is
-    // written as it was read, bound to the file it names.
-    if (mData.mstrCurrentMDBFile.isEmpty())
-        return;
+    const int group = CurrentMemberGroup();
     for (int i = 0; i < Doc().mnDesignerCnt; ++i)
-        if (PageBound(i))
-            BindPage(i);
+        if (PageBound(i) && Page(i)->Binding().CurrentGroupID != group) {
+            TXQDataBinding b = Page(i)->Binding();
+            b.CurrentGroupID = group;
+            Page(i)->BindData(b);
+        }
 }
 
 void Tfrm_Main::XQDesignerAfterLoadFromFile(TXQDesigner *page)
@@ -294,7 +309,7 @@ void Tfrm_Main::XQDesignerAfterLoadFromFile(TXQDesigner *page)
         const bool address = stored.CurrentDataMode == QLatin1String("DM_ADDRESS");
         const QString file = ChooseExistingFile(
             this, address ? QStringLiteral("주소록 열기") : QStringLiteral("자료 열기"),
-            mData.mstrCurrentMDBFile.isEmpty() ? Settings.XQDataDir : QFileInfo(mData.mstrCurrentMDBFile).path(),
+            mstrCurrentMDBFile().isEmpty() ? Settings.XQDataDir : QFileInfo(mstrCurrentMDBFile()).path(),
             QStringLiteral("MDB Files(*.mdb)"), address ? QStringLiteral("odAddress") : QStringLiteral("odData"));
         if (file.isEmpty() || !QFileInfo(file).isFile()) {
             // Declined: no data in the window, and the page keeps the
@@ -310,12 +325,8 @@ void Tfrm_Main::XQDesignerAfterLoadFromFile(TXQDesigner *page)
         rechosen = true;
     }
     const TXQDataBinding &b = page->Binding();
-    // 4.
-    mData.mstrDataMode = b.CurrentDataMode;
-    mData.mstrCurrentMDBFile = b.CurrentMDBFile;
-    mData.mnCurrentSelectMode = b.CurrentSelectMode;
-    mData.mstrCurrentIndexField = b.CurrentIndexField;
-    // 5.
+    // 5. before 4: a file that cannot be read leaves the window as a
+    // declined relocation does, with no data; the page keeps its binding.
     bool bound = false;
     if (frmDM) {
         try {
@@ -324,8 +335,13 @@ void Tfrm_Main::XQDesignerAfterLoadFromFile(TXQDesigner *page)
             MsgError(this, e.Message);
         }
     }
-    if (bound)
+    if (bound) {
+        // 4.
+        mData.mstrDataMode = b.CurrentDataMode;
+        mData.mnCurrentSelectMode = b.CurrentSelectMode;
+        mData.mstrCurrentIndexField = b.CurrentIndexField;
         OpenActiveMember(b.CurrentSelectMode, b.CurrentGroupID, b.CurrentIndexField);
+    }
     // 6.
     SetDataBtnEnabled();
     page->SetModified(rechosen);

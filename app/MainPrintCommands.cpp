@@ -65,9 +65,6 @@ TMainPrintRoadLink::TMainPrintRoadLink(Tfrm_Main &main) : m(main), m_state(Store
     m_env.XQPrinter1_TopMargin = s.XQPrinter1_TopMargin;
     m_env.XQPrinter2_LeftMargin = s.XQPrinter2_LeftMargin;
     m_env.XQPrinter2_TopMargin = s.XQPrinter2_TopMargin;
-    for (int slot = 0; slot < SlotCount(); ++slot)
-        if (TXQDesigner *d = Page(slot))
-            d->PrintState.UsedDB = PageUsedDB(slot);
 }
 
 TMainPrintRoadLink::~TMainPrintRoadLink()
@@ -129,11 +126,6 @@ TXQDataSet *TMainPrintRoadLink::MemberTable() const
 {
     const TXQDesigner *d = m.CurrentDesigner();
     return d ? d->DataSource() : nullptr;
-}
-
-bool TMainPrintRoadLink::PageUsedDB(int slot) const
-{
-    return m.PageBound(slot);
 }
 
 QString TMainPrintRoadLink::DesignFileName() const

@@ -20,7 +20,6 @@ public:
     int CurrentSlot() const override;
     void MakeSlotCurrent(int slot) override;
     TXQDataSet *MemberTable() const override;
-    bool PageUsedDB(int slot) const override;
     TPrintRoadState &State() override { return m_state; }
     TPrintEnvSettings &Env() override { return m_env; }
     QString DesignFileName() const override;

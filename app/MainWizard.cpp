@@ -115,17 +115,12 @@ bool DataManagerHasOpenFile()
 
 namespace {
 
-// What a wizard can change of the data shown: the connection's file and the
-// file the window names. A cancelled wizard that changed either gives the
-// page's own data back.
-struct TShownData {
-    QString connection, named;
-    bool operator!=(const TShownData &o) const { return connection != o.connection || named != o.named; }
-};
-
-TShownData ShownData(Tfrm_Main &main, TfrmDM &dm)
+// What a wizard can change of the data shown: the file on the connection,
+// the window's bound file among others. A cancelled wizard that changed it
+// gives the page's own data back.
+QString ShownData(TfrmDM &dm)
 {
-    return {dm.connData1.Connected() ? dm.connData1.FileName() : QString(), main.mData.mstrCurrentMDBFile};
+    return dm.connData1.Connected() ? dm.connData1.FileName() : QString();
 }
 
 } // namespace
@@ -139,8 +134,8 @@ void InstallDataWizards(Tfrm_Main &main, TfrmDM &dm, Tfrm_SelectSheet &dialog, T
         // The product the sheet dialog shows is the label the fields go on.
         placement->SetSheetToDesign(wizard.DesignerField);
         wizard.move(main.geometry().center() - wizard.rect().center());
-        const TShownData before = ShownData(main, dm);
-        if (ModalRunner::Current().RunDialog(wizard) != mrOk && ShownData(main, dm) != before)
+        const QString before = ShownData(dm);
+        if (ModalRunner::Current().RunDialog(wizard) != mrOk && ShownData(dm) != before)
             main.KeepDataOfPage(main.CurrentDesigner());
     };
     dialog.DataLinkWizard = [&main, &dm, placement](Tfrm_SelectSheet &sheets) {
@@ -155,14 +150,14 @@ void InstallDataWizards(Tfrm_Main &main, TfrmDM &dm, Tfrm_SelectSheet &dialog, T
         sheets.Guarded([&] { sheets.SetSheetToDesign(page); });
         TfrmDataWizard wizard(*placement, dm, &main);
         wizard.DataManagerHasOpenFile = DataManagerHasOpenFile;
-        const TShownData before = ShownData(main, dm);
+        const QString before = ShownData(dm);
         const int result = ModalRunner::Current().RunDialog(wizard);
         if (result != mrOk && main.CurrentDesigner() == page) {
             page->PutSheet(kept, 1);
             main.ShowPageOrientation(page->PrinterOrientation() == 1);
             main.SyncLabelViews();
         }
-        if (result != mrOk && ShownData(main, dm) != before)
+        if (result != mrOk && ShownData(dm) != before)
             main.KeepDataOfPage(main.CurrentDesigner());
         return result;
     };

@@ -355,9 +355,8 @@ public:
     // A copy of the bound data file under another name, which the page is
     // then bound to.
     void DataSaveAsCmdExecute();
-    // Save: the window's binding goes into the current page; load: the page's
-    // binding comes back, its data file re-chosen when it has moved.
-    void StoreBindingIntoPage();
+    // Load: the page's binding comes back, its data file re-chosen when it
+    // has moved.
     void XQDesignerAfterLoadFromFile(TXQDesigner *page);
     // The one question before the open document is left (New, Open, Close,
     // exit, samples, the data hand-overs): Yes saves, No discards, Cancel
@@ -369,9 +368,18 @@ public:
     // Whether a page is bound to merge data: the page's own binding, which
     // every road asks (its data file need not be open in the window).
     bool PageBound(int slot) const;
-    // Binds a page to the data open in the window, the current member's
-    // group with it.
+    // The bound data file and whether it keeps simple addresses: what the
+    // data module's connection holds, never kept apart from it.
+    QString mstrCurrentMDBFile() const;
+    bool mbSimpleData() const;
+    // Binds a page to the data open in the window (or to File), with the
+    // window's choices and the current member's group. Every road that binds
+    // goes here, and every rebinding of the member table brings the bound
+    // pages along, so a page's binding is current whenever it is saved.
     void BindPage(int slot);
+    void BindPageTo(int slot, const QString &File);
+    // The bound pages follow the current member's group.
+    void FollowCurrentMember();
     int CurrentMemberGroup() const;
     // One data-field object for each field of the simple address layout on
     // the current page, stopping at the first it has no place for; the count.

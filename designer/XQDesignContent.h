@@ -51,7 +51,6 @@ struct TXQPrintSettings {
 // the main window prepares for a run and what the run writes back.
 struct TXQDesignPrintState {
     bool DGMPrn = false;       // print the per-label layers
-    bool UsedDB = false;       // the page is bound to merge data
     bool mbRepeatByF = false;  // records run: each record as often as its repeat field says
     int mnAllCnt = 0;          // labels of a repeat-by-field run as the main window counted them
     QString mstRFieldName;     // the repeat field

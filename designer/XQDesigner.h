@@ -40,24 +40,6 @@ class TXQPrintProgress;
 struct TXQPrintJob;
 struct TXQPrintOutcome;
 
-// What binds a page to merge data, as its design file keeps it: the data
-// mode ("DM_DATA" or the older "DM_ADDRESS"), the data file, which members
-// (1 marked, 2 one group, else all), the group and the member order.
-struct TXQDataBinding {
-    QString CurrentDataMode;
-    QString CurrentMDBFile;
-    int CurrentSelectMode = 0;
-    int CurrentGroupID = 0;
-    QString CurrentIndexField;
-    bool operator==(const TXQDataBinding &o) const
-    {
-        return CurrentDataMode == o.CurrentDataMode && CurrentMDBFile == o.CurrentMDBFile &&
-               CurrentSelectMode == o.CurrentSelectMode && CurrentGroupID == o.CurrentGroupID &&
-               CurrentIndexField == o.CurrentIndexField;
-    }
-    bool operator!=(const TXQDataBinding &o) const { return !(*this == o); }
-};
-
 // One entry of the selection: a design object outside any group, or an
 // outermost group.
 struct TXQSelEntry {

@@ -148,20 +148,6 @@ void TXQDesigner::UpdateClipRgn()
 
 // ---------------------------------------------------------------- sheet record
 
-namespace {
-
-// The record carries the binding it is stored with.
-void StampBinding(TSheetRecord &r, const TXQDataBinding &b)
-{
-    r.CurrentDataMode = b.CurrentDataMode;
-    r.CurrentMDBFile = b.CurrentMDBFile;
-    r.CurrentSelectMode = b.CurrentSelectMode;
-    r.CurrentGroupID = b.CurrentGroupID;
-    r.CurrentIndexField = b.CurrentIndexField;
-}
-
-} // namespace
-
 TSheetRecord TXQDesigner::SheetRecord() const
 {
     TSheetRecord r;
@@ -170,7 +156,7 @@ TSheetRecord TXQDesigner::SheetRecord() const
     r.CodeName = FSheet->CodeName;
     r.SheetInfo = FSheetInfo;
     r.PrinterOrientation = static_cast<uint8_t>(FPrinterOrientation);
-    StampBinding(r, FBinding);
+    r.Binding = FBinding;
     return r;
 }
 
@@ -221,15 +207,14 @@ void TXQDesigner::ApplySheetRecord(const TSheetRecord &Record)
     FSheet->SetVisible(true);
     SetShowSheet(true);
     // The stored binding is kept as read, whether or not its file is there.
-    FBinding = {Record.CurrentDataMode, Record.CurrentMDBFile, Record.CurrentSelectMode, Record.CurrentGroupID,
-                Record.CurrentIndexField};
+    FBinding = Record.Binding;
     viewport()->update();
 }
 
 void TXQDesigner::TakeLabelSetUp(const TXQDesigner &From)
 {
     TSheetRecord r = From.SheetRecord();
-    StampBinding(r, FBinding);
+    r.Binding = FBinding;
     ApplySheetRecord(r);
     // The outline as the other page draws it, which its record need not say:
     // a page without a product hides it.

@@ -16,11 +16,11 @@
 
 class QWidget;
 
-// The main window's binding of merge data to the labels.
+// The main window's choices in binding merge data to the labels. The bound
+// file and whether it is a simple address file are the connection's: the
+// data module answers them (CurrentMDBFile, SimpleData).
 struct TMainDataBinding {
-    QString mstrCurrentMDBFile;
     QString mstrDataMode;
-    bool mbSimpleData = false;
     int mnDataFormExitState = 0;
     int mnCurrentSelectMode = 0;
     QString mstrCurrentIndexField;
@@ -195,7 +195,12 @@ public:
     // its group and member tables. Every window that asks whether data is
     // open asks this; nothing keeps the answer apart from the connection.
     bool DataFileOpen() const;
-    bool GetDBMode();
+    // The merge-data file the connection holds, empty while it holds none
+    // (closed, or a foreign source being read): the window's mstrCurrentMDBFile.
+    QString CurrentMDBFile() const;
+    // The open merge-data file keeps simple addresses: the window's mbSimpleData.
+    bool SimpleData() const;
+    bool GetDBMode() const;
     void OpenDataDB(const QString &fn, const TDataHandOver &handOver = {});
     void NewAddressDB(const QString &) {}
     void OpenAddressDB(const QString &) {}

@@ -262,9 +262,7 @@ bool TfrmDM::NewDataDBImpl(const QString &fn, const TXQFieldList &fl, bool simpl
         return false;
     }
     if (MainWindow) {
-        TMainDataBinding &b = MainWindow->DataBinding();
-        b.mstrCurrentMDBFile = fn;
-        b.mstrDataMode = DataModeData;
+        MainWindow->DataBinding().mstrDataMode = DataModeData;
         CommonHandOver(handOver);
     }
     return true;
@@ -357,7 +355,7 @@ bool TfrmDM::DataFileOpen() const
     }
 }
 
-bool TfrmDM::GetDBMode()
+bool TfrmDM::GetDBMode() const
 {
     try {
         for (const QString &t : connData1.TableNames())
@@ -366,6 +364,16 @@ bool TfrmDM::GetDBMode()
     } catch (...) {
     }
     return false;
+}
+
+QString TfrmDM::CurrentMDBFile() const
+{
+    return DataFileOpen() ? connData1.FileName() : QString();
+}
+
+bool TfrmDM::SimpleData() const
+{
+    return DataFileOpen() && GetDBMode();
 }
 
 QString TfrmDM::AskSaveTarget(const QString &proposed)
@@ -380,10 +388,7 @@ void TfrmDM::OpenDataDB(const QString &fn, const TDataHandOver &handOver)
     const QString ext = QFileInfo(fn).suffix().toLower();
     if (!OpenADOConnection(connData1, fn))
         return;
-    if (DataFileOpen()) {
-        if (MainWindow)
-            MainWindow->DataBinding().mstrCurrentMDBFile = fn;
-    } else {
+    if (!DataFileOpen()) {
         // Foreign files, Access merge-data files among them, are converted
         // into a new file of our own; they are never written.
         if (!MsgYesNo(MainOwner(), QStringLiteral("Plakato 자료파일이 아닙니다. 변환 하시겠습니까?")))
@@ -416,14 +421,10 @@ void TfrmDM::OpenDataDB(const QString &fn, const TDataHandOver &handOver)
         connData2.Close();
         if (!OpenADOConnection(connData1, target))
             return;
-        if (MainWindow)
-            MainWindow->DataBinding().mstrCurrentMDBFile = target;
     }
     if (MainWindow)
         MainWindow->DataBinding().mstrDataMode = DataModeData;
     if (DataManager)
         DataManager->SetShowDataRangeForm(true);
-    if (MainWindow)
-        MainWindow->DataBinding().mbSimpleData = GetDBMode();
     CommonHandOver(handOver);
 }

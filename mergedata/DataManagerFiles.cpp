@@ -49,23 +49,23 @@ void TfrmDataManager::OpenDataFile(const QString &path)
         MsgError(this, QStringLiteral("'") + QFileInfo(path).fileName() + QStringLiteral("' 파일이 존재하지 않습니다."));
         return;
     }
-    TMainDataBinding &b = m_main.DataBinding();
-    const QString before = b.mstrCurrentMDBFile;
+    const QString before = m_dm.CurrentMDBFile();
     try {
         m_dm.OpenDataDB(path, {mnExitState, mnSelectMode, mnGroupID});
     } catch (const EDataError &e) {
         MsgError(this, e.Message);
         return;
     }
-    if (b.mstrCurrentMDBFile.isEmpty() || b.mstrCurrentMDBFile == before || !m_dm.DataFileOpen())
+    const QString opened = m_dm.CurrentMDBFile();
+    if (opened.isEmpty() || opened == before)
         return;
-    MRUData.Add(b.mstrCurrentMDBFile);
+    MRUData.Add(opened);
     MRUData.Save();
     DBConnectAndDisp();
     rbNewDesign->setEnabled(true);
     rbCurrentDesign->setEnabled(true);
     btnAddMember->show();
-    if (!b.mbSimpleData) {
+    if (!m_dm.SimpleData()) {
         ShowMenuPage(QStringLiteral("8"));
     } else {
         ShowPage(tbData1_1);
@@ -88,8 +88,6 @@ void TfrmDataManager::CloseDataFile()
     lblInputMember.clear();
     txtInputMember.clear();
     mbCreateMemberInput = false;
-    TMainDataBinding &b = m_main.DataBinding();
-    b.mbSimpleData = false;
     SetSimpleCreationEnabled(true);
     for (QComboBox *c : {cmbGroupName1_1, cmbSrcGoup2_1, cmbSrcGoup2_1_2, cmbTgtGroup2_1, cmbTgtGroup2_1_2})
         c->clear();
@@ -102,7 +100,6 @@ void TfrmDataManager::CloseDataFile()
         p->setEnabled(false);
     ShowPage(tbData1_1);
     m_report->ClearReportColumns();
-    b.mstrCurrentMDBFile.clear();
     m_main.SetDataBtnEnabled();
     m_main.SetEditingOnly(false);
     rbNewDesign->setEnabled(true);
@@ -207,7 +204,6 @@ void TfrmDataManager::btnCreateSimpleDB1_1Click()
             return;
         }
     }
-    TMainDataBinding &b = m_main.DataBinding();
     if (simplePage) {
         TXQFieldList fl;
         AddSimpleField(fl, QStringLiteral("이름"), 50);
@@ -215,13 +211,10 @@ void TfrmDataManager::btnCreateSimpleDB1_1Click()
         AddSimpleField(fl, QStringLiteral("우편번호"), 7);
         AddSimpleField(fl, QStringLiteral("주소"), 255);
         AddSimpleField(fl, QStringLiteral("상세주소"), 255);
-        b.mbSimpleData = true;
         if (!m_dm.NewSimpleDataDB(path, fl)) {
-            b.mbSimpleData = false;
             MsgError(this, CreateFailedText(m_dm.LastError()));
             return;
         }
-        b.mbSimpleData = true;
         MRUData.Add(path);
         DBConnectAndDisp();
         SetSimpleCreationEnabled(false);
@@ -229,7 +222,6 @@ void TfrmDataManager::btnCreateSimpleDB1_1Click()
         btnAddMember->show();
         return;
     }
-    b.mbSimpleData = false;
     PTXQFieldInfo repeat;
     if (chkRepeatBox->isChecked()) {
         QStringList taken;
@@ -372,7 +364,6 @@ void TfrmDataManager::btnMRUOpenClick()
     for (int i = 0; i < lstMRUData->count() && path.isEmpty(); ++i)
         if (lstMRUData->item(i)->checkState() == Qt::Checked)
             path = lstMRUData->item(i)->data(Qt::UserRole).toString();
-    TMainDataBinding &b = m_main.DataBinding();
     if (!path.isEmpty()) {
         if (!QFileInfo::exists(path)) {
             MRUData.Remove(path);
@@ -386,14 +377,14 @@ void TfrmDataManager::btnMRUOpenClick()
             return;
         }
         raise();
-        if (!b.mstrCurrentMDBFile.isEmpty()) {
-            MRUData.Add(b.mstrCurrentMDBFile);
+        if (!m_dm.CurrentMDBFile().isEmpty()) {
+            MRUData.Add(m_dm.CurrentMDBFile());
             DBConnectAndDisp();
-            if (!b.mbSimpleData)
+            if (!m_dm.SimpleData())
                 btnAddMember->show();
         }
     }
-    if (!b.mstrCurrentMDBFile.isEmpty())
+    if (!m_dm.CurrentMDBFile().isEmpty())
         ShowMenuPage(QStringLiteral("8"));
 }
 
@@ -416,7 +407,7 @@ void TfrmDataManager::lbmLM1_7Click()
     if (target.isEmpty())
         return;
     TMainDataBinding &b = m_main.DataBinding();
-    const QString current = b.mstrCurrentMDBFile;
+    const QString current = m_dm.CurrentMDBFile();
     if (SameFile(target, current)) {
         MsgError(this, QStringLiteral("원본파일과 파일명이 같습니다. 다시 하세요."));
         return;
@@ -445,7 +436,6 @@ void TfrmDataManager::lbmLM1_7Click()
         CloseDataFile();
         return;
     }
-    b.mstrCurrentMDBFile = target;
     m_main.OpenActiveMember(b.mnCurrentSelectMode, static_cast<int>(group), b.mstrCurrentIndexField);
     m_main.SetDataBtnEnabled();
     MRUData.Add(target);

@@ -188,9 +188,7 @@ void TfrmDataManager::btnEtcDBOpen1_6Click()
         }
         if (m_dm.DataFileOpen()) {
             // A merge-data file after all: it is simply shown.
-            m_main.DataBinding().mstrCurrentMDBFile = path;
             m_main.DataBinding().mstrDataMode = DataModeData;
-            m_main.DataBinding().mbSimpleData = m_dm.GetDBMode();
             DspCurrentDBFileName(path);
             MRUData.Add(path);
             MRUData.Save();
@@ -409,10 +407,7 @@ void TfrmDataManager::btnFileConvert1_6Click()
             MsgError(this, e.Message);
         }
         if (mbChangeOK) {
-            TMainDataBinding &b = m_main.DataBinding();
-            b.mstrCurrentMDBFile = target;
-            b.mstrDataMode = DataModeData;
-            b.mbSimpleData = m_dm.GetDBMode();
+            m_main.DataBinding().mstrDataMode = DataModeData;
             DspCurrentDBFileName(target);
             m_main.SetXQDataDir(WithSeparator(QFileInfo(target).absolutePath()));
         }

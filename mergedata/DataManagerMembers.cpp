@@ -344,7 +344,7 @@ void TfrmDataManager::LoadMember(int row)
         ReturnToAddMode();
         return;
     }
-    if (m_main.DataBinding().mbSimpleData) {
+    if (m_dm.SimpleData()) {
         if (pgDBControl->currentWidget() != tbData1_1)
             ShowMenuPage(QStringLiteral("1"));
         for (QLineEdit *e : {txtName1_1, txtJon1_1, txtPostNo1_1, txtAddr1_1_1, txtAddr2_1_1})

@@ -173,7 +173,7 @@ QWidget *TfrmDataManager::BuildGrids()
     connect(btnNaviNext, &QPushButton::clicked, this, [this, move] { move(CurrentMemberRow() + 1); });
     connect(btnNaviLast, &QPushButton::clicked, this, [this, move] { move(m_members->rowCount() - 1); });
     connect(btnNaviInsert, &QPushButton::clicked, this, [this] {
-        if (m_main.DataBinding().mbSimpleData) {
+        if (m_dm.SimpleData()) {
             if (pgDBControl->currentWidget() != tbData1_1)
                 ShowMenuPage(QStringLiteral("1"));
             SetSimpleAddMode();
@@ -300,7 +300,7 @@ QWidget *TfrmDataManager::BuildPage1_1()
             btnUpdate1_1Click();
     });
     connect(cmbGroupName1_1, &QComboBox::activated, this, [this] {
-        if (!m_main.DataBinding().mstrCurrentMDBFile.isEmpty())
+        if (!m_dm.CurrentMDBFile().isEmpty())
             SelectGroupByName(cmbGroupName1_1->currentText());
     });
     return tbData1_1;

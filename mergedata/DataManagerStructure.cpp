@@ -113,8 +113,7 @@ void TfrmDataManager::btnDBChange3_2Click()
                                        + QStringLiteral("기존 필드를 삭제하면 삭제된 필드는 되돌릴 수 없습니다.");
     if (MsgYesNoCancel(this, question) != 1)
         return;
-    TMainDataBinding &b = m_main.DataBinding();
-    const QString file = b.mstrCurrentMDBFile;
+    const QString file = m_dm.CurrentMDBFile();
     const qlonglong group = CurrentGroupId();
     m_members->Clear();
     try {

@@ -288,10 +288,7 @@ bool TfrmDataWizard::PrepareWorkingFile(bool askOverwrite)
     } catch (const EDataError &) {
         return false;
     }
-    TMainDataBinding &b = m_link.DataBinding();
-    b.mstrCurrentMDBFile = target;
-    b.mstrDataMode = DataModeData;
-    b.mbSimpleData = false;
+    m_link.DataBinding().mstrDataMode = DataModeData;
     edt2->setText(target);
     lbl2->setText(askOverwrite ? QStringLiteral(" 해당파일은 ") + target + QStringLiteral(" 에 생성되었습니다. ")
                                : target + QStringLiteral(" 에 생성되었습니다. "));
@@ -347,7 +344,9 @@ void TfrmDataWizard::FieldStep()
     const QString ext = QFileInfo(edt1->text()).suffix().toLower();
     if (m_reader && m_preparedTable != CurrentTable())
         PrepareWorkingFile(ext == QLatin1String("xls") || ext == QLatin1String("xlsx"));
-    if (!edt2->text().isEmpty() && m_preparedTable == CurrentTable()) {
+    // Bound only while the connection holds the working file made for the
+    // table shown.
+    if (!edt2->text().isEmpty() && m_preparedTable == CurrentTable() && SameFile(m_dm.CurrentMDBFile(), edt2->text())) {
         // The working file has the one group the conversion made.
         QSqlQuery q(m_dm.connData1.Database());
         int group = 0;
@@ -375,8 +374,6 @@ void TfrmDataWizard::ApplyClick()
     if (!page)
         return;
     m_place->HandOver(*page, m_link.ClipboardStream());
-    if (!edt2->text().isEmpty())
-        m_link.DataBinding().mstrCurrentMDBFile = edt2->text();
     m_link.FileNewFromWizard(1);
     m_link.DisableDataFileButtons();
     done(mrOk);

@@ -400,7 +400,7 @@ void TfrmDataManager::GroupNamesReload()
     for (QComboBox *c : {cmbGroupName1_1, cmbSrcGoup2_1, cmbSrcGoup2_1_2, cmbTgtGroup2_1, cmbTgtGroup2_1_2})
         c->setCurrentIndex(c->count() > 0 ? 0 : -1);
     cmbGroupName1_1->setEditText(cmbGroupName1_1->currentText());
-    if (!m_main.DataBinding().mstrCurrentMDBFile.isEmpty() && cmbGroupName1_1->count() > 0)
+    if (!m_dm.CurrentMDBFile().isEmpty() && cmbGroupName1_1->count() > 0)
         SelectGroupByName(cmbGroupName1_1->currentText());
 }
 
@@ -448,7 +448,7 @@ void TfrmDataManager::DBConnectAndDisp()
         GroupChanged();
     else
         dgGroup->setCurrentIndex(m_dm.tbGroup->index(row, m_dm.tbGroup->fieldIndex(FieldGroupName)));
-    DspCurrentDBFileName(m_main.DataBinding().mstrCurrentMDBFile);
+    DspCurrentDBFileName(m_dm.CurrentMDBFile());
     btnLBLDesign->setEnabled(true);
     SetNavigatorEnabled(true);
 }
@@ -602,7 +602,7 @@ void TfrmDataManager::ShowMenuPage(const QString &key)
         return;
     case 8:
         setWindowTitle(QStringLiteral("자료관리 - 구성원 추가"));
-        if (m_main.DataBinding().mbSimpleData) {
+        if (m_dm.SimpleData()) {
             ShowPage(tbData1_1);
             SetSimpleCreationEnabled(false);
             SetSimpleAddMode();
@@ -767,7 +767,7 @@ bool TfrmDataManager::FormCloseQuery()
     mnGroupID = static_cast<int>(CurrentGroupId());
     if (!m_main.isEditingOnly()) {
         hide();
-        const bool carriedOn = m_main.LabelDesignHandOver(mnCurrCnt, b.mbSimpleData, rbNewDesign->isChecked());
+        const bool carriedOn = m_main.LabelDesignHandOver(mnCurrCnt, m_dm.SimpleData(), rbNewDesign->isChecked());
         if (mnExitState == 1 && carriedOn) {
             b.mnCurrentSelectMode = mnSelectMode;
             b.mstrCurrentIndexField = m_dm.tbMemberIndexFieldNames();
@@ -816,7 +816,7 @@ void TfrmDataManager::FormShow()
         rbCurrentDesign->setEnabled(false);
         btnAddMember->show();
         if (mbOpenedDB()) {
-            if (m_main.DataBinding().mbSimpleData) {
+            if (m_dm.SimpleData()) {
                 ShowPage(tbData1_1);
                 SetSimpleCreationEnabled(false);
                 SetSimpleAddMode();

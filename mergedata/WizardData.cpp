@@ -221,6 +221,11 @@ void TfrmWizardData::btnFileSearchClick()
     OpenSource();
 }
 
+bool TfrmWizardData::mbIsLumitraMDB() const
+{
+    return m_dm.DataFileOpen();
+}
+
 void TfrmWizardData::CloseSource()
 {
     dbgList->setModel(nullptr);
@@ -245,6 +250,8 @@ void TfrmWizardData::OpenSource()
         return;
     }
     mstrEXT = QFileInfo(path).suffix().toLower();
+    if (!m_dm.CurrentMDBFile().isEmpty())
+        m_fileBeforeSource = m_dm.CurrentMDBFile();
     CloseSource();
     try {
         if (!m_dm.OpenADOConnection(m_dm.connData1, path))
@@ -252,14 +259,11 @@ void TfrmWizardData::OpenSource()
     } catch (const EDataError &) {
         return; // the data module has told the user
     }
-    if (m_dm.DataFileOpen()) {
-        mbIsLumitraMDB = true;
-        m_link.DataBinding().mstrCurrentMDBFile = path;
+    if (mbIsLumitraMDB()) {
         ListGroups();
         BindMergeFile(static_cast<int>(CurrentGroupNo()));
         return;
     }
-    mbIsLumitraMDB = false;
     mstrConvertFN = path;
     TForeignReader *reader = m_dm.connData1.Foreign();
     if (!reader) {
@@ -308,15 +312,14 @@ void TfrmWizardData::ListGroups()
 qint64 TfrmWizardData::CurrentGroupNo() const
 {
     const int row = lstTable->currentRow();
-    return mbIsLumitraMDB && row >= 0 && row < lstTableNo.size() ? lstTableNo[row] : -1;
+    return mbIsLumitraMDB() && row >= 0 && row < lstTableNo.size() ? lstTableNo[row] : -1;
 }
 
 void TfrmWizardData::BindMergeFile(int group)
 {
     TMainDataBinding &b = m_link.DataBinding();
     b.mstrDataMode = DataModeData;
-    const bool simple = m_dm.GetDBMode();
-    b.mbSimpleData = simple;
+    const bool simple = m_dm.SimpleData();
     if (!simple) {
         b.mnDataFormExitState = 1;
         b.mnCurrentSelectMode = 2;
@@ -332,7 +335,7 @@ void TfrmWizardData::ShowTable()
     if (row < 0)
         return;
     dbgList->setModel(nullptr);
-    if (mbIsLumitraMDB) {
+    if (mbIsLumitraMDB()) {
         delete m_members;
         m_members = new QSqlTableModel(this, m_dm.connData1.Database());
         m_members->setTable(TableMember);
@@ -444,7 +447,6 @@ bool TfrmWizardData::ConvertForeign()
         return false;
     }
     m_conversionFailed = false;
-    m_link.DataBinding().mstrCurrentMDBFile = target;
     return true;
 }
 
@@ -453,11 +455,12 @@ void TfrmWizardData::btnNextClick()
     btnPrev->setEnabled(true);
     btnNext->setEnabled(false);
     SetStep(true);
-    const bool converted = mbIsLumitraMDB || ConvertForeign();
     // From here on a converted file is a merge-data file, also when the user
-    // goes back; a conversion declined or failed is offered again.
-    mbIsLumitraMDB = mbIsLumitraMDB || converted;
-    const QString file = m_link.DataBinding().mstrCurrentMDBFile;
+    // goes back; a conversion declined or failed is offered again, and the
+    // field step works on the merge-data file open before the source.
+    if (!mbIsLumitraMDB())
+        ConvertForeign();
+    const QString file = mbIsLumitraMDB() ? m_dm.CurrentMDBFile() : m_fileBeforeSource;
     if (file.isEmpty()) {
         // A failed conversion has said why; a declined one is named here,
         // and nothing is there to place: back to the source.

@@ -51,7 +51,8 @@ public:
     int mnCurrCnt = 0;
     int ApplyGubun = -1;
     QString mstrEXT;
-    bool mbIsLumitraMDB = false;
+    // The open file is a merge-data file: the connection holds one.
+    bool mbIsLumitraMDB() const;
     QString mstrConvertFN;
     // Group numbers beside the group names of lstTable.
     QList<qint64> lstTableNo;
@@ -96,4 +97,7 @@ private:
     bool m_shown = false;
     // The last conversion failed and told the user why.
     bool m_conversionFailed = false;
+    // The merge-data file the connection held before the last source was
+    // opened on it.
+    QString m_fileBeforeSource;
 };

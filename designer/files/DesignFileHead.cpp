@@ -125,7 +125,8 @@ TDesignFileCheck CheckDesignFile(const QString &fileName, QWidget *messageOwner)
         check = ReadDesignFileApart(fileName, messageOwner);
         stopped = pictures.Cancelled();
     }
-    if (stopped && check.Ok)
+    check.PicturesStopped = stopped && check.Ok;
+    if (check.PicturesStopped)
         ShowMessageBox(messageOwner, PicturesNotConvertedText(), GetLangText(5), TMsgButtons::OK,
                        TMsgIcon::Information);
     return check;

@@ -66,6 +66,9 @@ struct TDesignFileCheck {
     // The pages read: a container's pages in order, or the one page a page
     // file or an older generation's file became. Empty unless Ok.
     std::unique_ptr<TXQDesignDocument> Read;
+    // The user stopped the conversion of its metafile pictures: whatever
+    // takes these pages in converts none of the pictures left either.
+    bool PicturesStopped = false;
 };
 
 // Reads the whole file once into pages of its own, with the version question

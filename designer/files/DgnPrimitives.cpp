@@ -249,11 +249,11 @@ void WriteSheetInfo(QIODevice &out, const TSheetRecord &r, bool UsedDB, const TD
             WriteDgnAnsiString(out, *MixFields(m, i));
     }
     WriteByte(out, r.PrinterOrientation);
-    WriteDgnAnsiString(out, r.CurrentDataMode);
-    WriteDgnAnsiString(out, UsedDB ? r.CurrentMDBFile : QString());
-    WriteInt32(out, r.CurrentSelectMode);
-    WriteInt32(out, r.CurrentGroupID);
-    WriteDgnAnsiString(out, r.CurrentIndexField);
+    WriteDgnAnsiString(out, r.Binding.CurrentDataMode);
+    WriteDgnAnsiString(out, UsedDB ? r.Binding.CurrentMDBFile : QString());
+    WriteInt32(out, r.Binding.CurrentSelectMode);
+    WriteInt32(out, r.Binding.CurrentGroupID);
+    WriteDgnAnsiString(out, r.Binding.CurrentIndexField);
 }
 
 void ReadSheetInfo(TByteReader &in, TSheetRecord &rec, const TDgnReadContext &ctx)
@@ -299,11 +299,11 @@ void ReadSheetInfo(TByteReader &in, TSheetRecord &rec, const TDgnReadContext &ct
             *MixFields(s.MixLBLInfo, i) = ReadDgnAnsiString(in);
     }
     r.PrinterOrientation = ReadBool(in) ? 1 : 0;
-    r.CurrentDataMode = ReadDgnAnsiString(in);
-    r.CurrentMDBFile = ReadDgnAnsiString(in);
-    r.CurrentSelectMode = ReadInt32(in);
-    r.CurrentGroupID = ReadInt32(in);
-    r.CurrentIndexField = ReadDgnAnsiString(in);
+    r.Binding.CurrentDataMode = ReadDgnAnsiString(in);
+    r.Binding.CurrentMDBFile = ReadDgnAnsiString(in);
+    r.Binding.CurrentSelectMode = ReadInt32(in);
+    r.Binding.CurrentGroupID = ReadInt32(in);
+    r.Binding.CurrentIndexField = ReadDgnAnsiString(in);
     rec = std::move(r);
 }
 

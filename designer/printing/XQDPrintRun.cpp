@@ -84,7 +84,7 @@ private:
     {
         FOneDesign = FJob.Objects;
         TXQLabelLayers *layers = FJob.Layers;
-        if (!layers || St.UsedDB || FJob.DesignType == dtDGN || layers->CurrentLabel() == 1)
+        if (!layers || FJob.UsedDB || FJob.DesignType == dtDGN || layers->CurrentLabel() == 1)
             return true;
         try {
             layers->CurrentLabelToTempClipFile();
@@ -469,7 +469,7 @@ TXQPrintOutcome RunDesignPrint(TXQPDocument &Document, TXQPrintJob &Job, bool is
     case dtDGD:
     case dtDGF:
         // A data-bound page never prints per-label layers, and stays so.
-        if (st.DGMPrn && st.UsedDB)
+        if (st.DGMPrn && Job.UsedDB)
             st.DGMPrn = false;
         if (st.DGMPrn)
             return run.PerLabel();

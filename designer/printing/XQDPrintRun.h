@@ -77,6 +77,8 @@ struct TXQPrintJob {
     TXQPrintSettings *Settings = nullptr;
     TXQDesignPrintState *State = nullptr;
     TDesignType DesignType = dtDGF;
+    // The page is bound to merge data, as the page says when the run starts.
+    bool UsedDB = false;
     int PrintDirection = 1;
     // Sheet and outline; the offsets and page height are filled by the run.
     TXQPrintGeometry Geometry;

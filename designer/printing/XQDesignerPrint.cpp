@@ -26,6 +26,7 @@ TXQPrintJob TXQDesigner::PrintJob()
     job.Settings = &PrintSettings();
     job.State = &PrintState;
     job.DesignType = DesignType();
+    job.UsedDB = UsedDB();
     job.PrintDirection = PrintDirection();
     job.Geometry.Info = FSheetInfo;
     job.Geometry.LabelWidth = LabelWidth();

@@ -141,11 +141,13 @@ QWidget *WidgetBeingPainted()
     return nullptr;
 }
 
-TUntrustedBatch::TUntrustedBatch()
+TUntrustedBatch::TUntrustedBatch(bool stopped)
 {
-    if (t_batch.depth++ > 0)
+    if (t_batch.depth++ > 0) {
+        t_batch.cancelled = t_batch.cancelled || stopped;
         return;
-    t_batch.cancelled = false;
+    }
+    t_batch.cancelled = stopped;
     t_batch.waiter = UntrustedWaiter();
     if (t_batch.waiter)
         t_batch.waiter->BeginBatch();

@@ -46,7 +46,8 @@ private:
 // would have made. Pieces may nest; the outermost is the piece.
 class TUntrustedBatch {
 public:
-    TUntrustedBatch();
+    // stopped: the piece goes on from one the user stopped, and starts so.
+    explicit TUntrustedBatch(bool stopped = false);
     ~TUntrustedBatch();
     TUntrustedBatch(const TUntrustedBatch &) = delete;
     TUntrustedBatch &operator=(const TUntrustedBatch &) = delete;

@@ -124,7 +124,7 @@ TPrintRangeSetup PrepareRange(TPrintRoadLink &link, bool fromPreview, TPrintRang
     c.labels = st.nPrnLabels != 0 ? st.nPrnLabels : page.PrintLabelCount;
     const bool perLabel = HasPerLabelDesigns(page, fromPreview);
     s.plain = s.pageCount == 1 && !perLabel && !IsMixed(page);
-    s.usedDB = link.PageUsedDB(s.startSlot);
+    s.usedDB = page.UsedDB();
     s.pageUnit = page.PrintRepeatGubun;
     s.pageDGMPrn = page.PrintState.DGMPrn;
     if (s.plain) {
@@ -300,7 +300,7 @@ void StoreRange(TPrintRoadLink &link, const TPrintRangeSetup &s, TPrintRangeChoi
             p.MultipleEach = c.multiEach;
         }
         if (main) {
-            if (link.PageUsedDB(slot) && s.pageCount == 1 && !perLabel && !IsMixed(p))
+            if (p.UsedDB() && s.pageCount == 1 && !perLabel && !IsMixed(p))
                 p.PrintState.DGMPrn = false;
             else if (s.pageCount > 1 || perLabel || IsMixed(p))
                 p.PrintState.DGMPrn = true;

@@ -62,7 +62,6 @@ public:
     virtual void MakeSlotCurrent(int slot) = 0;
     // The member table merged into the labels; nullptr when none is open.
     virtual TXQDataSet *MemberTable() const = 0;
-    virtual bool PageUsedDB(int slot) const = 0;
     virtual TPrintRoadState &State() = 0;
     virtual TPrintEnvSettings &Env() = 0;
     // The current design file (for the print title).

@@ -413,7 +413,7 @@ void TfrmPrnPreview::PrepareSlot(int slot, bool printCommand, bool rebuild, bool
     }
     mbPrvUpdated[size_t(slot)] = false;
     const bool perLabelOrMore = pages > 1 || perLabel || IsMixed(page);
-    const bool dataOnly = m_link.PageUsedDB(slot) && pages == 1 && !perLabel && !IsMixed(page);
+    const bool dataOnly = page.UsedDB() && pages == 1 && !perLabel && !IsMixed(page);
     if (!printCommand && !rebuild) {
         if (dataOnly) {
             // A bound page is one design; its members print only while its
@@ -951,7 +951,8 @@ void FilePrnPreviewCmdExecute(TPrintRoadLink &link, QWidget *owner)
     if (!cur)
         return;
     const int pages = static_cast<int>(SlotsInUse(link).size());
-    if (!(link.PageUsedDB(link.CurrentSlot()) && pages == 1 && !IsMixed(*cur))) {
+    const TXQDesigner *shown = link.Page(link.CurrentSlot());
+    if (!(shown && shown->UsedDB() && pages == 1 && !IsMixed(*cur))) {
         cur->PrintState.DGMPrn = true;
         if (!SlotsInUse(link).empty())
             link.MakeSlotCurrent(SlotsInUse(link).front());

@@ -36,41 +36,12 @@ protected:
     std::vector<bool> PagesBound() const
     {
         std::vector<bool> out;
-        for (int t = 0; t < w->pgDesigner->count(); ++t) {
-            const int slot = w->pgDesigner->widget(t)->property("Tag").toInt();
-            out.push_back(w->Page(slot) && w->Page(slot)->UsedDB());
-        }
+        for (const QString &file : ReadDataReaders(*w, dm.get()).pages)
+            out.push_back(!file.isEmpty());
         return out;
     }
 
     bool ConnectionHoldsAFile() const { return dm->connData1.Connected(); }
-
-    // A design on the address product bound to book.mdb's twelve members,
-    // saved as name; the window then holds no document and no data.
-    QString SavedBoundDesign(const QString &name)
-    {
-        NewDesign();
-        const QString book = JoinPath(w->Settings.XQDataDir, "book.mdb");
-        ImportAndHandOver(book, false);
-        EXPECT_TRUE(w->MemberTableOpen());
-        EXPECT_EQ(GridRows(), 12);
-        const QString file = work.filePath(name);
-        saveFile = file;
-        EXPECT_TRUE(w->FileSaveAsCmdExecute(nullptr));
-        w->Commands().Execute("DataCloseCmd", w->Action("DataCloseCmd"));
-        EXPECT_TRUE(w->FileCloseCmdExecute(nullptr));
-        return file;
-    }
-
-    void Drop(const QString &file)
-    {
-        TXQDesigner *d = w->CurrentDesigner();
-        ASSERT_NE(d, nullptr);
-        ASSERT_TRUE(d->OnDropFiles);
-        d->OnDropFiles(d, file);
-        // The drop reads the file once it has returned.
-        QTest::qWait(20);
-    }
 
     void ExpectNoDataAnywhere()
     {
@@ -78,7 +49,7 @@ protected:
         EXPECT_EQ(GridRows(), -1);
         EXPECT_FALSE(w->Action("DataCloseCmd")->isEnabled());
         EXPECT_FALSE(ConnectionHoldsAFile());
-        EXPECT_TRUE(w->mData.mstrCurrentMDBFile.isEmpty()) << w->mData.mstrCurrentMDBFile.toStdString();
+        EXPECT_TRUE(w->mstrCurrentMDBFile().isEmpty()) << w->mstrCurrentMDBFile().toStdString();
     }
 };
 
@@ -123,7 +94,7 @@ TEST_P(DroppedDesign, ABoundPageJoinsOnlyADocumentOfOnePage)
     w->pgDesigner->setCurrentIndex(c.current);
     ASSERT_EQ(w->CurrentDesigner(), w->Page(w->pgDesigner->widget(c.current)->property("Tag").toInt()));
     runner.messages.clear();
-    Drop(file);
+    DropOnPage(file);
 
     EXPECT_EQ(Messages().contains(kSeveralPages), c.refused) << Messages().join('|').toStdString();
     EXPECT_EQ(PagesBound(), c.boundAfter);
@@ -157,7 +128,7 @@ TEST_F(DocumentDataRoads, ACancelledDataWizardLeavesNoDataOpen)
     ASSERT_TRUE(w->OpenDesignDocument(bound, nullptr, true));
     ASSERT_TRUE(w->MemberTableOpen());
     ASSERT_EQ(GridRows(), 12);
-    const QString before = w->mData.mstrCurrentMDBFile;
+    const QString before = w->mstrCurrentMDBFile();
     ASSERT_FALSE(before.isEmpty());
 
     // Another merge file of ours, and a workbook: the wizard shows each and
@@ -191,4 +162,37 @@ TEST_F(DocumentDataRoads, ACancelledDataWizardLeavesNoDataOpen)
             }
         }
     }
+}
+
+// A bound design whose merge file is there but cannot be read opens without
+// data, as when the user declines to look for a moved file: the window names
+// no file and holds no members, and the page keeps the binding it was read
+// with, which a save writes back. A window that named the file with nothing
+// connected would merge nothing into a print while telling of data.
+TEST_F(DocumentDataRoads, ADesignWhoseDataCannotBeReadOpensWithoutData)
+{
+    const QString design = SavedBoundDesign("book.dgf");
+    const QString book = JoinPath(w->Settings.XQDataDir, "book.mdb");
+    QFile damaged(book);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4096, '\x5a'));
+    damaged.close();
+
+    runner.messages.clear();
+    ASSERT_TRUE(w->OpenDesignDocument(design, nullptr, true));
+    EXPECT_FALSE(Messages().isEmpty()) << "the user is told the data could not be read";
+    ExpectNoDataAnywhere();
+    ASSERT_NE(w->CurrentDesigner(), nullptr);
+    EXPECT_TRUE(w->CurrentDesigner()->UsedDB());
+    EXPECT_EQ(w->CurrentDesigner()->Binding().CurrentMDBFile, book);
+
+    const QString again = work.filePath("again.dgf");
+    saveFile = again;
+    ASSERT_TRUE(w->FileSaveAsCmdExecute(nullptr));
+    ASSERT_TRUE(w->FileCloseCmdExecute(nullptr));
+    TXQDesignDocument read;
+    ASSERT_TRUE(read.LoadFromLumitraFile(again));
+    ASSERT_NE(read.Page(0), nullptr);
+    EXPECT_TRUE(read.Page(0)->UsedDB());
+    EXPECT_EQ(read.Page(0)->Binding().CurrentMDBFile, book);
 }

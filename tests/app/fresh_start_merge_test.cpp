@@ -175,7 +175,7 @@ TEST_P(FolderSettings, JoinsDoNotDependOnTheFinalSeparator)
     w->Commands().Execute("DataCreateOpenCmd", w->Action("DataCreateOpenCmd"));
     EXPECT_TRUE(QFileInfo::exists(data + "/e2emembers.mdb")) << Messages().join('|').toStdString();
     EXPECT_FALSE(QFileInfo::exists(data + "e2emembers.mdb"));
-    EXPECT_EQ(w->mData.mstrCurrentMDBFile, data + "/e2emembers.mdb");
+    EXPECT_EQ(w->mstrCurrentMDBFile(), data + "/e2emembers.mdb");
     EXPECT_EQ(w->Doc().mstrCurrentDGFFile, design + "/새 디자인.dgf");
     EXPECT_EQ(w->windowTitle(), "Lumitra Plakato 8 [새 디자인.dgf]");
 }

@@ -12,6 +12,7 @@
 #include "XQDPvLabel.h"
 #include "UDataManager.h"
 #include "XQDesigner.h"
+#include "XQDesignDocument.h"
 #include "app_test_helpers.h"
 #include "dialog_ok.h"
 #include "frm_Main.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 #include <QAction>
@@ -222,7 +224,7 @@ TEST_F(MergeDataTest, SelectModesFilterTheGridAndPagesFollowTheCurrentMember)
     EXPECT_FALSE(d->DataSource()->Active());
     EXPECT_TRUE(w.lblShowLabelInfo->text().isEmpty());
     EXPECT_FALSE(w.Action("DataNextCmd")->isEnabled());
-    EXPECT_TRUE(w.mData.mstrCurrentMDBFile.isEmpty());
+    EXPECT_TRUE(w.mstrCurrentMDBFile().isEmpty());
 }
 
 TEST_F(MergeDataTest, AnEmptyGroupDisablesNavigationAndSearch)
@@ -300,7 +302,6 @@ TEST_F(MergeDataTest, SimplePlacementPutsFieldsAtTheTablesMillimetresAndStopsAtT
                                                                     "\"우편번호\" TEXT");
     ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
     Tfrm_Main w;
-    w.mData.mstrCurrentMDBFile = file; // as the data module names the file it opened
     TXQDesigner *d = w.CurrentDesigner();
     d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
     ASSERT_TRUE(d->Sheet().Visible());
@@ -337,7 +338,6 @@ TEST_F(MergeDataTest, TheBindingIsSavedWithTheDesignAndAMovedFileIsReported)
         d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
         w.Doc().mstrCurrentDGFFile = w.Doc().mstrRealFileName = design;
         w.mData.mstrDataMode = "DM_DATA";
-        w.mData.mstrCurrentMDBFile = file;
         w.mData.mnCurrentSelectMode = 1;
         w.OpenActiveMember(1, 0, QString());
         w.BindPage(0);
@@ -349,7 +349,7 @@ TEST_F(MergeDataTest, TheBindingIsSavedWithTheDesignAndAMovedFileIsReported)
         ASSERT_TRUE(w.LoadFromLumitraFile(design));
         ASSERT_TRUE(w.MemberTableOpen());
         EXPECT_EQ(Column(w, "이름"), QStringList({"박민수"})); // filtered by the stored select mode
-        EXPECT_EQ(w.mData.mstrCurrentMDBFile, file);
+        EXPECT_EQ(w.mstrCurrentMDBFile(), file);
         EXPECT_EQ(w.CurrentDesigner()->DataSource(), w.dsActiveMember);
         EXPECT_FALSE(w.CurrentDesigner()->Modified());
         // Closing the data unbinds the design: its file no longer holds what
@@ -441,7 +441,6 @@ TEST_F(MergeDataTest, DataSaveAsCopiesTheFileAndBindsThePageToTheCopy)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
         w.mData.mstrDataMode = "DM_DATA";
-        w.mData.mstrCurrentMDBFile = file;
         w.mData.mnCurrentSelectMode = 2;
         w.OpenActiveMember(2, 7, QString());
         w.BindPage(0);
@@ -469,7 +468,7 @@ TEST_F(MergeDataTest, DataSaveAsCopiesTheFileAndBindsThePageToTheCopy)
 
         const bool rebound = c.boundAfter != file;
         EXPECT_EQ(d->Binding().CurrentMDBFile, c.boundAfter);
-        EXPECT_EQ(w.mData.mstrCurrentMDBFile, c.boundAfter);
+        EXPECT_EQ(w.mstrCurrentMDBFile(), c.boundAfter);
         EXPECT_EQ(d->Modified(), rebound);
         ASSERT_TRUE(w.MemberTableOpen());
         const QString connected = QUrl(frmDM->connData1.Database().databaseName()).toLocalFile();
@@ -490,6 +489,86 @@ TEST_F(MergeDataTest, DataSaveAsCopiesTheFileAndBindsThePageToTheCopy)
         }
     }
     EXPECT_FALSE(QFileInfo::exists(data.base.path() + "/sub/members.mdb"));
+}
+
+// Every road that binds, rebinds, moves or closes the data leaves the page
+// current: what the connection holds, what the window names, what a save
+// writes and what a print run starts from agree after each, with no copy
+// into the page at saving.
+TEST_F(MergeDataTest, ASaveAndAPrintRunTakeTheBindingEveryRoadLeft)
+{
+    const QString file = MakeMembers(data.base.path());
+    const QString copy = data.base.path() + "/copy.mdb";
+    const QString design = home.path() + "/agree.dgf";
+    Tfrm_Main w;
+    TXQDesigner *d = w.CurrentDesigner();
+    d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
+    runner.onDialog = [&](QDialog &dlg) {
+        static_cast<QFileDialog &>(dlg).selectFile(copy);
+        return int(QDialog::Accepted);
+    };
+    const struct {
+        const char *name;
+        std::function<void()> road;
+        QString file; // empty: unbound
+        int mode;
+        QString index;
+        int group; // the current member's; -1: not pinned here
+    } steps[] = {
+        {"bound to group 7 by the hand-over",
+         [&] {
+             ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
+             w.mData.mstrDataMode = "DM_DATA";
+             w.mData.mnCurrentSelectMode = 2;
+             w.OpenActiveMember(2, 7, QString());
+             w.BindPage(0);
+         },
+         file, 2, QString(), 7},
+        // As the current-data road rebinds a page bound already.
+        {"the marked members chosen, ordered by name",
+         [&] {
+             w.mData.mnCurrentSelectMode = 1;
+             w.mData.mstrCurrentIndexField = "이름";
+             w.OpenActiveMember(1, 0, "이름");
+         },
+         file, 1, "이름", 7},
+        {"all members, moved on to one of group 2",
+         [&] {
+             w.mData.mnCurrentSelectMode = 3;
+             w.OpenActiveMember(3, 0, "이름");
+             w.Action("DataNextCmd")->trigger(); // 박민수
+             w.Action("DataNextCmd")->trigger(); // 이영희
+         },
+         file, 3, "이름", 2},
+        {"the data file saved under another name", [&] { w.Action("DataSaveAsCmd")->trigger(); }, copy, 3, "이름", -1},
+        {"the data closed", [&] { w.Action("DataCloseCmd")->trigger(); }, QString(), 3, "이름", -1},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.name);
+        s.road();
+        const bool bound = !s.file.isEmpty();
+        EXPECT_EQ(frmDM->CurrentMDBFile(), s.file);
+        EXPECT_EQ(w.mstrCurrentMDBFile(), s.file);
+        EXPECT_EQ(w.MemberTableOpen(), bound);
+        EXPECT_EQ(d->Binding().CurrentMDBFile, s.file);
+        EXPECT_EQ(d->PrintJob().UsedDB, bound);
+        // What a save writes, read back apart from the window.
+        ASSERT_TRUE(w.SaveToLumitraFile(design));
+        TXQDesignDocument saved;
+        ASSERT_TRUE(saved.LoadFromLumitraFile(design)) << saved.LastError().toStdString();
+        ASSERT_EQ(saved.PageCount(), 1);
+        const TXQDataBinding stored = saved.Page(0)->Binding();
+        EXPECT_EQ(stored.CurrentMDBFile, s.file);
+        EXPECT_EQ(stored.CurrentSelectMode, s.mode);
+        EXPECT_EQ(stored.CurrentIndexField, s.index);
+        if (bound) {
+            EXPECT_EQ(stored.CurrentGroupID, w.dsActiveMember->Value("그룹일련번호").toInt());
+        }
+        if (s.group >= 0) {
+            EXPECT_EQ(stored.CurrentGroupID, s.group);
+        }
+        EXPECT_EQ(saved.Page(0)->PrintJob().UsedDB, bound);
+    }
 }
 
 TEST_F(MergeDataTest, TheMembersRepeatFieldDrivesTheBoundPagesPrinting)
@@ -518,7 +597,6 @@ TEST_F(MergeDataTest, TheMembersRepeatFieldDrivesTheBoundPagesPrinting)
     TXQDesigner *d = w.CurrentDesigner();
     d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
     w.mData.mnCurrentSelectMode = 0;
-    w.mData.mstrCurrentMDBFile = file;
     w.OpenActiveMember(0, 0, "구성원일련번호");
     ASSERT_EQ(w.AddSimpleObject(), 1); // 이름; 반복횟수 has no place
     ASSERT_EQ(d->PrintRepeatGubun, 3); // a bound page prints by records
@@ -618,7 +696,6 @@ TEST_F(MergeDataTest, AnUntouchedFieldDialogSavesTheSameDesign)
         TXQDesigner *d = w.CurrentDesigner();
         d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
         w.mData.mstrDataMode = "DM_DATA";
-        w.mData.mstrCurrentMDBFile = file;
         w.mData.mnCurrentSelectMode = 1;
         w.OpenActiveMember(1, 0, QString());
         w.BindPage(0);
@@ -748,7 +825,6 @@ TEST_F(MergeDataTest, ABoundPageKeepsItsOneDesign)
         TXQPvLabel &v = *w.xqPrvLabel[0];
         PlaceText(*d, "하나");
         w.mData.mnCurrentSelectMode = 0;
-        w.mData.mstrCurrentMDBFile = file;
         w.OpenActiveMember(0, 0, "구성원일련번호");
         ASSERT_GE(w.AddSimpleObject(), 1);
         ASSERT_TRUE(d->UsedDB());

@@ -147,7 +147,7 @@ TEST_F(MergePrint, MainWindowDataCommands)
     // "다른이름으로 저장" of the data: the page is bound to the copy.
     saveFile = QDir(w->Settings.XQDataDir).filePath("사본.mdb");
     w->Commands().Execute("DataSaveAsCmd", w->Action("DataSaveAsCmd"));
-    ASSERT_EQ(w->mData.mstrCurrentMDBFile, saveFile);
+    ASSERT_EQ(w->mstrCurrentMDBFile(), saveFile);
     ExpectEveryMemberOnce(PrintThroughTheWindow("copy.pdf"));
 }
 
@@ -155,21 +155,7 @@ TEST_F(MergePrint, MainWindowDataCommands)
 // into a new design, which places the fixed address fields itself.
 TEST_F(MergePrint, SimpleAddressFileHandOver)
 {
-    onDataManager = [this](TfrmDataManager &m) {
-        m.MenuClick(QStringLiteral("lbmLM1_1"));
-        m.txtDBFileName1_1->setText(QStringLiteral("쉬운주소"));
-        m.btnCreateSimpleDB1_1->click();
-        EXPECT_TRUE(m.mbOpenedDB()) << Messages().join('|').toStdString();
-        for (int i = 0; i < 4; ++i) {
-            m.txtName1_1->setText(QString::fromUtf8(AddressBook()[size_t(i)].name));
-            m.txtPostNo1_1->setText(QString::fromUtf8(AddressBook()[size_t(i)].postNo));
-            m.txtAddr1_1_1->setText(QStringLiteral("주소 %1").arg(i + 1));
-            m.btnAppend1_1->click();
-        }
-        return LeaveForLabelDesign(m, true);
-    };
-    w->Commands().Execute("DataCreateOpenCmd", w->Action("DataCreateOpenCmd"));
-    onDataManager = nullptr;
+    SimpleAddressHandOver(4);
     ASSERT_TRUE(w->MemberTableOpen()) << Messages().join('|').toStdString();
     ASSERT_EQ(GridRows(), 4);
     EXPECT_TRUE(QFileInfo::exists(QDir(w->Settings.XQDataDir).filePath("쉬운주소.mdb")));

@@ -12,6 +12,7 @@
 #include "DataWizard.h"
 #include "MainSheetCommands.h"
 #include "ModalRunner.h"
+#include "PathJoin.h"
 #include "PrintItemDialog.h"
 #include "UDataManager.h"
 #include "UPrintRange.h"
@@ -28,6 +29,7 @@
 #include "frm_SelectSheet.h"
 #include "label_sheet_helpers.h"
 #include "pdf_tools.h"
+#include "uCommon.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -37,6 +39,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -44,7 +47,9 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -169,6 +174,54 @@ inline void AddFields(QListWidget *list, QPushButton *addOne, const QStringList 
         ASSERT_TRUE(addOne->isEnabled());
         addOne->click();
     }
+}
+
+// What every reader of the merge data says: the member table, 자료닫기, the
+// data module's connection and each page's binding. They agree when the
+// member table is open exactly while 자료닫기 is on and the connection and the
+// page shown hold the same file, the page being a document's only page.
+struct DataReaders {
+    bool tableOpen = false;
+    int rows = -1;          // the member grid's rows; -1 without a model
+    bool dataClose = false; // 자료닫기 enabled
+    QString connection;     // the data module's connection file; empty when not connected
+    QString shownPage;      // the data file of the page shown; empty when unbound or no page
+    std::vector<QString> pages; // each page in tab order: its data file, empty when unbound
+
+    // Empty when every reader tells the same, else what disagrees.
+    QString Disagreement() const
+    {
+        for (const QString &p : pages)
+            if (pages.size() > 1 && !p.isEmpty())
+                return QStringLiteral("a bound page among %1 pages").arg(pages.size());
+        if (dataClose != tableOpen)
+            return QStringLiteral("자료닫기 is %1 while the member table is %2")
+                .arg(dataClose ? "on" : "off", tableOpen ? "open" : "closed");
+        if (!tableOpen)
+            return {};
+        if (shownPage.isEmpty())
+            return QStringLiteral("the member table is open for a page that is not bound");
+        if (connection.isEmpty() || !SameFile(connection, shownPage))
+            return QStringLiteral("the page is bound to %1 and the connection holds %2").arg(shownPage, connection);
+        return {};
+    }
+};
+
+inline DataReaders ReadDataReaders(const Tfrm_Main &w, const TfrmDM *dm)
+{
+    DataReaders r;
+    r.tableOpen = w.MemberTableOpen();
+    r.rows = w.dgActiveMember->model() ? w.dgActiveMember->model()->rowCount() : -1;
+    r.dataClose = w.Action("DataCloseCmd")->isEnabled();
+    if (dm && dm->connData1.Connected())
+        r.connection = dm->connData1.FileName();
+    if (const TXQDesigner *d = w.CurrentDesigner(); d && d->UsedDB())
+        r.shownPage = d->Binding().CurrentMDBFile;
+    for (int t = 0; t < w.pgDesigner->count(); ++t) {
+        const TXQDesigner *d = w.Page(w.pgDesigner->widget(t)->property("Tag").toInt());
+        r.pages.push_back(d && d->UsedDB() ? d->Binding().CurrentMDBFile : QString());
+    }
+    return r;
 }
 
 // The data module, the main window and the sheet dialog of a program start
@@ -368,6 +421,55 @@ protected:
         EXPECT_EQ(Messages(), QStringList{"자료변환작업이 성공적으로 완료되었습니다."});
         EXPECT_EQ(placements, 1);
         EXPECT_EQ(Sql(target, "SELECT count(*) FROM 구성원"), "12");
+    }
+
+    // "쉬운 주소 자료 만들기": the first members of the address book typed
+    // into a new file "쉬운주소", then "라벨디자인" → "적용" into a new design,
+    // which places the fixed address fields itself.
+    void SimpleAddressHandOver(int members)
+    {
+        onDataManager = [this, members](TfrmDataManager &m) {
+            m.MenuClick(QStringLiteral("lbmLM1_1"));
+            m.txtDBFileName1_1->setText(QStringLiteral("쉬운주소"));
+            m.btnCreateSimpleDB1_1->click();
+            EXPECT_TRUE(m.mbOpenedDB()) << Messages().join('|').toStdString();
+            for (int i = 0; i < members; ++i) {
+                m.txtName1_1->setText(QString::fromUtf8(AddressBook()[size_t(i)].name));
+                m.txtPostNo1_1->setText(QString::fromUtf8(AddressBook()[size_t(i)].postNo));
+                m.txtAddr1_1_1->setText(QStringLiteral("주소 %1").arg(i + 1));
+                m.btnAppend1_1->click();
+            }
+            return LeaveForLabelDesign(m, true);
+        };
+        w->Commands().Execute("DataCreateOpenCmd", w->Action("DataCreateOpenCmd"));
+        onDataManager = nullptr;
+    }
+
+    // A design on the address product bound to book.mdb's twelve members,
+    // saved as name; the window then holds no document and no data.
+    QString SavedBoundDesign(const QString &name)
+    {
+        NewDesign();
+        const QString book = JoinPath(w->Settings.XQDataDir, "book.mdb");
+        ImportAndHandOver(book, false);
+        EXPECT_TRUE(w->MemberTableOpen());
+        EXPECT_EQ(GridRows(), 12);
+        const QString file = work.filePath(name);
+        saveFile = file;
+        EXPECT_TRUE(w->FileSaveAsCmdExecute(nullptr));
+        w->Commands().Execute("DataCloseCmd", w->Action("DataCloseCmd"));
+        EXPECT_TRUE(w->FileCloseCmdExecute(nullptr));
+        return file;
+    }
+
+    // A file dropped on the page shown; the page reads it once the drop has returned.
+    void DropOnPage(const QString &file)
+    {
+        TXQDesigner *d = w->CurrentDesigner();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->OnDropFiles);
+        d->OnDropFiles(d, file);
+        QTest::qWait(20);
     }
 
     // A Code 128 barcode on the page, right of the placed fields, bound to

@@ -8,6 +8,7 @@
 #include "MainDataLink.h"
 #include "MainPrintRoad.h"
 #include "SampleDesign.h"
+#include "XQDPrintRun.h"
 #include "XQDPvLabel.h"
 #include "XQDesignDocument.h"
 #include "test_support.h"
@@ -122,7 +123,7 @@ TEST_F(NewDesignData, NewFromABoundDesignDisconnectsTheData)
             Page().SetModified(true);
         ASSERT_TRUE(w->FormKeyUp(Qt::Key_N, Qt::ControlModifier));
         ASSERT_EQ(Page().Sheet().CodeName, QStringLiteral("LT3021"));
-        EXPECT_EQ(w->mData.mstrCurrentMDBFile, QString());
+        EXPECT_EQ(w->mstrCurrentMDBFile(), QString());
         ExpectNoDataOpen("after New");
         // The label sheet the binding folded away shows again.
         EXPECT_TRUE(w->pnLeft1->IsOpen(TLeftFunctionPanel::LabelSheet));
@@ -239,7 +240,7 @@ TEST_F(NewDesignData, AMovedDataFileDeclinedKeepsTheBindingInWhatASaveWrites)
     openFile = saveFile;
     w->Commands().Execute("FileOpenCmd", w->Action("FileOpenCmd"));
     EXPECT_TRUE(w->MemberTableOpen());
-    EXPECT_EQ(w->mData.mstrCurrentMDBFile, data);
+    EXPECT_EQ(w->mstrCurrentMDBFile(), data);
 }
 
 namespace {
@@ -341,10 +342,8 @@ TEST_F(DocumentState, EveryRoadAsksThePagesOneBinding)
         ASSERT_EQ(w->Doc().mnDesignerCnt, 1);
         EXPECT_EQ(Page().UsedDB(), c.bound);
         EXPECT_EQ(Page().TakesLabelCopies(), !c.bound);
-        {
-            TMainPrintRoadLink road(*w);
-            EXPECT_EQ(road.PageUsedDB(0), c.bound);
-        }
+        // What a print run starts from.
+        EXPECT_EQ(Page().PrintJob().UsedDB, c.bound);
         saveFile = work.filePath(QStringLiteral("saved-%1.dgf").arg(&c - cases));
         ASSERT_TRUE(w->FileSaveAsCmdExecute(w.get()));
         EXPECT_EQ(SavedBound(saveFile), c.bound);

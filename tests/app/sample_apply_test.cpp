@@ -7,6 +7,7 @@
 #include "SampleDesign.h"
 #include "XQDesigner.h"
 #include "app_test_helpers.h"
+#include "dialog_ok.h"
 #include "frm_Main.h"
 #include "frm_SelectSheet.h"
 #include "older_container.h"
@@ -21,7 +22,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QFileDialog>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,13 +45,7 @@ TEST(SampleApply, SampleBecomesTheNewUnnamedDocument)
     ScopedModalRunner scope{runner};
     QTemporaryDir files;
     const QString sample = files.filePath("sample.dgf");
-    runner.onDialog = [&](QDialog &dlg) {
-        auto *fd = qobject_cast<QFileDialog *>(&dlg);
-        if (!fd)
-            return int(QDialog::Rejected);
-        fd->selectFile(sample);
-        return int(QDialog::Accepted);
-    };
+    runner.onDialog = testsupport::FileDialogsChoose(sample);
     Tfrm_Main w;
     w.InstallSheetDialog([] { return int(mrOk); },
                          [](TXQDesigner *d) {

@@ -165,25 +165,12 @@ void Session::Check(const Step &s)
 // the window's data-file name show the shown page's own data or none.
 void Session::CheckBinding()
 {
-    const std::vector<TXQDesigner *> pages = PagesInUse();
-    for (TXQDesigner *p : pages)
-        if (pages.size() > 1 && p->UsedDB())
-            return Fail("binding", QStringLiteral("a bound page among %1 pages").arg(pages.size()));
-    const bool open = w.MemberTableOpen();
-    if (w.Action("DataCloseCmd")->isEnabled() != open)
-        return Fail("binding", QStringLiteral("자료닫기 is %1 while the member table is %2")
-                                   .arg(open ? "off" : "on", open ? "open" : "closed"));
-    if (!open)
-        return;
-    TXQDesigner *d = Page();
-    if (!d || !d->UsedDB())
-        return Fail("binding", QStringLiteral("the member table is open for a page that is not bound"));
-    const QString file = d->Binding().CurrentMDBFile;
-    if (!SameFile(w.mData.mstrCurrentMDBFile, file) || !data.module || !data.module->connData1.Connected()
-        || !SameFile(data.module->connData1.FileName(), file))
-        Fail("binding", QStringLiteral("the page is bound to %1, the window names %2 and the connection holds %3")
-                            .arg(file, w.mData.mstrCurrentMDBFile,
-                                 data.module ? data.module->connData1.FileName() : QString()));
+    const mergerun::DataReaders readers = mergerun::ReadDataReaders(w, data.module.get());
+    if (const QString why = readers.Disagreement(); !why.isEmpty())
+        return Fail("binding", why);
+    if (readers.tableOpen && !SameFile(w.mstrCurrentMDBFile(), readers.shownPage))
+        Fail("binding", QStringLiteral("the page is bound to %1 and the window names %2")
+                            .arg(readers.shownPage, w.mstrCurrentMDBFile()));
 }
 
 // Every plain text the page shows prints the very rows the page paints at

@@ -276,16 +276,25 @@ void Session::NewCancelled()
                                   .arg(before, state()));
 }
 
-void Session::DataFileMoved()
+void Session::DataFileMoved(const Step &s)
 {
     // A design dropped on the bound page took the dropped file's own
     // binding: the data may be open with no page bound to it.
     if (!w.MemberTableOpen() || !Page() || !Page()->UsedDB() || !Save())
         return;
+    // Moved away, or left in place but no longer a file the data module
+    // can read: either way the design opens without data.
+    const bool damaged = s.a % 2 == 1;
     const QString file = w.Doc().mstrCurrentDGFFile, away = MergeFile() + ".away";
     w.Commands().Execute("FileCloseCmd", &w);
     if (!QFile::rename(MergeFile(), away))
         return Fail("data moved", QStringLiteral("the merge file could not be moved"));
+    if (damaged) {
+        QFile junk(MergeFile());
+        if (!junk.open(QIODevice::WriteOnly) ||
+            junk.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4096, '\x5a')) != 4112)
+            return Fail("data moved", QStringLiteral("the damaged merge file could not be written"));
+    }
     QString asked;
     dialogHook = [&](QDialog &dlg) {
         auto *fd = qobject_cast<QFileDialog *>(&dlg);
@@ -298,9 +307,10 @@ void Session::DataFileMoved()
     };
     w.Commands().Execute("FileOpenCmd", &w);
     dialogHook = nullptr;
+    QFile::remove(MergeFile());
     QFile::rename(away, MergeFile());
-    if (!w.DocumentOpen() || w.Doc().mstrCurrentDGFFile != file || asked.isEmpty())
-        return Fail("data moved", QStringLiteral("the design did not open or asked for no data file"));
+    if (!w.DocumentOpen() || w.Doc().mstrCurrentDGFFile != file || asked.isEmpty() == !damaged)
+        return Fail("data moved", QStringLiteral("the design did not open, or the data file was asked for when it was there or not when it was gone"));
     if (w.MemberTableOpen() || w.AnyPageModified())
         Fail("data moved", QStringLiteral("the design without its data file has data or counts as unsaved"));
     savedPath = file;
@@ -515,9 +525,9 @@ void Session::WizardCancelled(const Step &s)
         return Fail("wizard", QStringLiteral("자료마법사 showed %1 wizards (%2)").arg(wizards).arg(seen.join(QLatin1Char(','))));
     if (dataWizard && w.DocumentOpen())
         return Fail("wizard", QStringLiteral("자료마법사 left the design it closed open"));
-    if (dataWizard && (w.MemberTableOpen() || !w.Doc().mstrCurrentDGFFile.isEmpty() || !w.mData.mstrCurrentMDBFile.isEmpty()
+    if (dataWizard && (w.MemberTableOpen() || !w.Doc().mstrCurrentDGFFile.isEmpty() || !w.mstrCurrentMDBFile().isEmpty()
                        || (data.module && data.module->connData1.Connected())))
-        return Fail("wizard", QStringLiteral("a cancelled 자료마법사 left data open (%1)").arg(w.mData.mstrCurrentMDBFile));
+        return Fail("wizard", QStringLiteral("a cancelled 자료마법사 left data open (%1)").arg(w.mstrCurrentMDBFile()));
     CheckBinding();
     if (!failure.isEmpty() || w.DocumentOpen())
         return;

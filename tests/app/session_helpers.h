@@ -54,7 +54,7 @@ enum class Op {
                  // Yes or whole (b % 4), the open design not saved
     New,         // Ctrl+N, the session's product, 가로용지 as the dialog shows it; unsaved work (a odd) answered No
     NewCancelled, // 새로 만들기 on unsaved work, the save question answered 취소
-    DataMoved,   // a bound design saved, its data file moved away, reopened, the new place not chosen
+    DataMoved,   // a bound design saved, its data file moved away (or damaged), reopened, no new place chosen
     DataManagerClose, // 자료관리 → 자료닫기 → 자료관리 창 닫기
     HandOverUnsaved,  // the data manager's hand-over into a new design (a odd) on unsaved work, 예 and the save dialog cancelled
     OpenBeside,  // a design under a ".dgn" name opened (a even) or dropped on the page shown beside the user's

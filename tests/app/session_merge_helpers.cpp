@@ -275,7 +275,7 @@ void Session::Reopen()
     w.Commands().Execute("FileOpenCmd", &w);
     if (!w.DocumentOpen() || !Page())
         return Fail("reopen", QStringLiteral("the saved file does not open"));
-    if (bound && (!w.MemberTableOpen() || w.mData.mstrCurrentMDBFile != MergeFile()))
+    if (bound && (!w.MemberTableOpen() || w.mstrCurrentMDBFile() != MergeFile()))
         return Fail("reopen", QStringLiteral("the reopened design did not find its merge file"));
     if (bound && w.AnyPageModified())
         return Fail("reopen", QStringLiteral("the reopened bound design counts as unsaved"));

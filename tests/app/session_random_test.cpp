@@ -169,7 +169,7 @@ const FixedCase kFixedCases[] = {
         // chosen again previewed by records it had no data for; its one
         // design now prints on every label.
         {"Seed1300079", "seed 1300079",
-         {{Op::Bind, 5941, 1783, 8561}, {Op::DataMoved, 1201, 9336, 494}, {Op::Print, 5449, 135, 5896}}},
+         {{Op::Bind, 5941, 1783, 8561}, {Op::DataMoved, 1200, 9336, 494}, {Op::Print, 5449, 135, 5896}}},
         // Soak seed 1400032: a text placed after the data manager's 자료닫기,
         // then undone.
         {"Seed1400032", "seed 1400032",
@@ -177,7 +177,7 @@ const FixedCase kFixedCases[] = {
         // Soak seed 1400050: an unbound design dropped on a bound page takes
         // the page, its binding included, while the data stays open.
         {"Seed1400050", "seed 1400050",
-         {{Op::Bind, 381, 4878, 8687}, {Op::OpenRoad, 2897, 7110, 7105}, {Op::DataMoved, 9981, 5111, 8433}}},
+         {{Op::Bind, 381, 4878, 8687}, {Op::OpenRoad, 2897, 7110, 7105}, {Op::DataMoved, 9980, 5111, 8433}}},
         // Soak seed 1600086: a design dropped on a bound page, printed with
         // another label shown; the window's layout resized the page between
         // sheets, and the first label's design read for the run stayed where
@@ -324,6 +324,10 @@ const FixedCase kFixedCases[] = {
          {{Op::WizardCancelled, 4318, 7494, 9548}, {Op::Tool, 9615, 1738, 8711}, {Op::UndoAll, 8660, 8342, 95}}},
         {"ABoundDesignWhoseDataMoved", "data moved",
          {{Op::Bind, 6, 0, 0}, {Op::DataMoved, 0, 0, 0}, {Op::Tool, 0, 300, 200}, {Op::Save, 0, 0, 0},
+          {Op::Reopen, 0, 0, 0}}},
+        // Its data file there but unreadable: the window names no file.
+        {"ABoundDesignWhoseDataIsDamaged", "data moved",
+         {{Op::Bind, 6, 0, 0}, {Op::DataMoved, 1, 0, 0}, {Op::Tool, 0, 300, 200}, {Op::Save, 0, 0, 0},
           {Op::Reopen, 0, 0, 0}}},
 };
 

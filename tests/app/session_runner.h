@@ -327,7 +327,7 @@ private:
     // A bound design saved and closed, its data file moved away, opened
     // again with the new place not chosen: it counts as saved, and the rule
     // of the saved state then holds that a save writes the file's bytes.
-    void DataFileMoved();
+    void DataFileMoved(const Step &s);
 
     // 자료관리 → 자료닫기 → 자료관리 창 닫기: whatever the design was bound
     // to, also a binding kept while its file was away, nothing stays bound.

@@ -223,7 +223,7 @@ void Session::Issue(const Step &s)
         NewCancelled();
         break;
     case Op::DataMoved:
-        DataFileMoved();
+        DataFileMoved(s);
         break;
     case Op::OpenBeside:
         OpenBeside(s);

@@ -182,7 +182,7 @@ TEST_F(WholeMergeJob, AddressBookDesignedMergedPrintedSavedReopenedAndPrintedAga
     w->Commands().Execute("FileOpenCmd", w->Action("FileOpenCmd"));
     ASSERT_TRUE(w->DocumentOpen());
     EXPECT_TRUE(w->MemberTableOpen());
-    EXPECT_EQ(w->mData.mstrCurrentMDBFile, target);
+    EXPECT_EQ(w->mstrCurrentMDBFile(), target);
     samePlaces("reopened");
     saveMatchesState("reopened");
     const jobtest::PdfLook again = expectTheJob(PrintThroughTheWindow("again.pdf"));

@@ -228,7 +228,6 @@ TEST_F(WindowStateTest, BoundPageDataWindowSplitterPanelAndSampleCommand)
     ASSERT_TRUE(w.pnLeft1->IsOpen(TLeftFunctionPanel::LabelSheet));
 
     w.OpenActiveMember(0, 0, QString());
-    w.mData.mstrCurrentMDBFile = members;
     w.BindPage(w.Doc().mnCurrDesigner);
     w.SetDataBtnEnabled();
     ASSERT_TRUE(w.MemberTableOpen());

@@ -170,7 +170,7 @@ protected:
     {
         EXPECT_EQ(Sql(file, "SELECT count(*) FROM 그룹"), "1");
         EXPECT_EQ(Sql(file, "SELECT count(*) FROM 구성원"), "12");
-        EXPECT_EQ(w->mData.mstrCurrentMDBFile, file);
+        EXPECT_EQ(w->mstrCurrentMDBFile(), file);
         TXQDesigner *d = w->CurrentDesigner();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->Sheet().CodeName, QString("LT3021"));
@@ -203,14 +203,14 @@ protected:
         ASSERT_TRUE(w->FileCloseCmdExecute(nullptr));
         // Closing the document lets go of its data.
         EXPECT_FALSE(w->MemberTableOpen());
-        EXPECT_TRUE(w->mData.mstrCurrentMDBFile.isEmpty());
+        EXPECT_TRUE(w->mstrCurrentMDBFile().isEmpty());
         EXPECT_TRUE(w->dgActiveMember->isHidden());
         EXPECT_FALSE(w->Action("DataNextCmd")->isEnabled());
         w->Commands().Execute("FileOpenCmd", w->Action("FileOpenCmd"));
         EXPECT_EQ(w->Doc().mstrCurrentDGFFile, savedAs);
         d = w->CurrentDesigner();
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(w->mData.mstrCurrentMDBFile, file);
+        EXPECT_EQ(w->mstrCurrentMDBFile(), file);
         EXPECT_EQ(w->mData.mnCurrentSelectMode, 2);
         EXPECT_TRUE(w->MemberTableOpen());
         EXPECT_EQ(GridRows(), 12);
@@ -358,7 +358,7 @@ TEST_F(WizardDesignRun, AccessTableThroughTheDataWizardOfTheSheetDialog)
     EXPECT_EQ(wizards, 1);
     EXPECT_EQ(Messages(), (QStringList{"Plakato 자료파일이 아닙니다. 변환 하시겠습니까?",
                                        "자료변환작업이 성공적으로 완료되었습니다."}));
-    EXPECT_EQ(w->mData.mstrCurrentMDBFile, target);
+    EXPECT_EQ(w->mstrCurrentMDBFile(), target);
     EXPECT_EQ(Sql(target, "SELECT group_concat(그룹이름) FROM 그룹"), QString("Customers"));
     EXPECT_EQ(Sql(target, "SELECT COUNT(*) FROM 구성원"), QString("91"));
     EXPECT_TRUE(w->MemberTableOpen());
@@ -411,7 +411,7 @@ TEST_F(WizardDesignRun, DataLinkWizardLeavesTheDataManagersOpenFileAlone)
     EXPECT_EQ(Messages(), QStringList{"이미 데이터베이스가 연결된 상태입니다.\r'자료닫기'를 한 후에 다시 사용해 주십시요."});
     EXPECT_FALSE(QFileInfo::exists(work.filePath("주소록_주소록.mdb")));
     // The file chosen in the data manager is still the one bound.
-    EXPECT_EQ(w->mData.mstrCurrentMDBFile, target);
+    EXPECT_EQ(w->mstrCurrentMDBFile(), target);
     EXPECT_TRUE(w->MemberTableOpen());
 }
 
@@ -442,7 +442,7 @@ TEST_F(WizardDesignRun, HostileWorkbookInTheDataLinkWizardOnlyGivesTheMessage)
     QFile after(source);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), hostile);
-    EXPECT_TRUE(w->mData.mstrCurrentMDBFile.isEmpty());
+    EXPECT_TRUE(w->mstrCurrentMDBFile().isEmpty());
     EXPECT_FALSE(w->MemberTableOpen());
 }
 

@@ -2,11 +2,14 @@
 // Points the helper program's path at a shell script for the life of the
 // object, so tests can make the helper crash, hang or die midway.
 #include "UntrustedHelper.h"
+#include "UntrustedWait.h"
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <memory>
 
@@ -82,6 +85,26 @@ private:
     QString RunsFolder() const { return m_dir.filePath(QStringLiteral("runs")); }
     QTemporaryDir m_dir;
     std::unique_ptr<HelperStandIn> m_standIn;
+};
+
+// A waiter that stops the first run it waits for, once the helper has begun
+// it (and every later run it is asked about).
+class StopFirstRun : public TUntrustedWaiter {
+public:
+    explicit StopFirstRun(const CountedHelper &helper) : m_helper(helper) {}
+    void Begin() override {}
+    void End() override {}
+    bool Continue() override
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (m_helper.Runs() == 0 && clock.elapsed() < 20000)
+            QThread::msleep(5);
+        return false;
+    }
+
+private:
+    const CountedHelper &m_helper;
 };
 
 } // namespace testsupport

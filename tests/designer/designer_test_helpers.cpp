@@ -1,4 +1,5 @@
 #include "designer_test_helpers.h"
+#include "XQDesignDocument.h"
 #include "label_sheet_helpers.h"
 
 #include <QBuffer>
@@ -43,4 +44,47 @@ QByteArray ListBytes(TXQDesigner &page, bool selectedOnly)
     else
         page.SaveAllObjectToStream(buf);
     return bytes;
+}
+
+TXQSheetInfo A4Labels2x5()
+{
+    TXQSheetInfo i = A4Labels3x7();
+    i.LabelName = QStringLiteral("A4-10");
+    i.LabelRows = 2;
+    i.LabelCols = 5;
+    i.LeftMargin = i.RightMargin = 5;
+    i.DistRows = 0;
+    i.TopMargin = i.BottomMargin = 13.5L;
+    return i;
+}
+
+TXQGraphic *AddShape(TXQDesigner &page, TObjectType kind, long double left, long double top)
+{
+    page.CreateToDesigner = true;
+    TXQGraphic *o = page.CreateObject(kind);
+    o->SetObjectBounds(page.Sheet().LeftMM() + left, page.Sheet().TopMM() + top, 12, 6);
+    if (kind == otRect) {
+        o->Brush().SetColor(clBlack);
+        o->Brush().SetStyle(bsSolid);
+    }
+    return o;
+}
+
+TXQLabel *AddText(TXQDesigner &page, const QString &text, long double left)
+{
+    auto *t = static_cast<TXQLabel *>(AddShape(page, otLabel, left, 3));
+    t->SetCaption(text);
+    return t;
+}
+
+TXQDesigner *LogoAndTextPage(TXQDesignDocument &doc, int index)
+{
+    TXQDesigner *page = doc.CreateXQDesigner(index, 420);
+    page->ApplySheetRecord(labeltest::SheetOf(A4Labels2x5()));
+    page->SetCurrentLayer(1);
+    AddShape(*page, otRect, 1, 1);
+    page->SetCurrentLayer(10001);
+    page->CurrentLabel = 3;
+    AddText(*page, QStringLiteral("셋째 라벨"), 4);
+    return page;
 }

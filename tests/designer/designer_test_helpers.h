@@ -2,11 +2,25 @@
 // A page with a sheet product shown, ready for objects.
 #include "XQDesigner.h"
 #include "XQDShapes.h"
+#include "XQDLabel.h"
 
 #include <QVector>
 
+class TXQDesignDocument;
+
 // An A4 sheet of 3 x 7 labels of 63.5 x 38.1 mm with 2 mm corners.
 TXQSheetInfo A4Labels3x7();
+// A sheet of 2 x 5 labels on A4.
+TXQSheetInfo A4Labels2x5();
+
+// A shape of 12 x 6 mm at (left, top) mm from the outline's corner, on the
+// page's current layer; a rectangle is solid black.
+TXQGraphic *AddShape(TXQDesigner &page, TObjectType kind, long double left, long double top);
+TXQLabel *AddText(TXQDesigner &page, const QString &text, long double left);
+
+// Page index of doc, a 2 x 5 page: a logo on the master layer and a text on
+// label 3 (the label shown).
+TXQDesigner *LogoAndTextPage(TXQDesignDocument &doc, int index = 0);
 
 // Shows the label of the sheet on the page, centred.
 void ShowLabel(TXQDesigner &page, const TXQSheetInfo &info);

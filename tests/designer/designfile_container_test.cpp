@@ -50,39 +50,7 @@ QByteArray FileBytes(const QString &path)
 
 using testsupport::WriteAll;
 
-// A sheet of 2 x 5 labels on A4.
-TXQSheetInfo A4Labels2x5()
-{
-    TXQSheetInfo i = A4Labels3x7();
-    i.LabelName = QStringLiteral("A4-10");
-    i.LabelRows = 2;
-    i.LabelCols = 5;
-    i.LeftMargin = i.RightMargin = 5;
-    i.DistRows = 0;
-    i.TopMargin = i.BottomMargin = 13.5L;
-    return i;
-}
-
 using labeltest::SheetOf;
-
-TXQGraphic *AddShape(TXQDesigner &page, TObjectType kind, long double left, long double top)
-{
-    page.CreateToDesigner = true;
-    TXQGraphic *o = page.CreateObject(kind);
-    o->SetObjectBounds(page.Sheet().LeftMM() + left, page.Sheet().TopMM() + top, 12, 6);
-    if (kind == otRect) {
-        o->Brush().SetColor(clBlack);
-        o->Brush().SetStyle(bsSolid);
-    }
-    return o;
-}
-
-TXQLabel *AddText(TXQDesigner &page, const QString &text, long double left)
-{
-    auto *t = static_cast<TXQLabel *>(AddShape(page, otLabel, left, 3));
-    t->SetCaption(text);
-    return t;
-}
 
 // Labels, in order, whose flags are set.
 QVector<int> Flagged(const TXQDesigner &page)
@@ -95,19 +63,6 @@ QVector<int> Flagged(const TXQDesigner &page)
 }
 
 using testsupport::Captions;
-
-// A document of one 2 x 5 page: a logo on the master layer and a text on label 3.
-TXQDesigner *LogoAndTextPage(TXQDesignDocument &doc, int index = 0)
-{
-    TXQDesigner *page = doc.CreateXQDesigner(index, 420);
-    page->ApplySheetRecord(SheetOf(A4Labels2x5()));
-    page->SetCurrentLayer(1);
-    AddShape(*page, otRect, 1, 1);
-    page->SetCurrentLayer(10001);
-    page->CurrentLabel = 3;
-    AddText(*page, QStringLiteral("셋째 라벨"), 4);
-    return page;
-}
 
 // The one-page logo-and-text document saved at path, and its bytes.
 QByteArray SavedLogoAndText(const QString &path)
@@ -376,7 +331,7 @@ TEST(DesignFileContainer, DataBoundPagesAndTenPages)
         TXQDesignDocument doc;
         TXQDesigner *page = doc.CreateXQDesigner(0, 420);
         TSheetRecord rec = SheetOf(A4Labels3x7());
-        rec.CurrentMDBFile = QStringLiteral("주소록.db");
+        rec.Binding.CurrentMDBFile = QStringLiteral("주소록.db");
         page->ApplySheetRecord(rec);
         ASSERT_TRUE(page->UsedDB());
         const QString path = dir.filePath(QStringLiteral("bound.dgf"));
@@ -417,7 +372,7 @@ TEST(DesignFileContainer, DataBoundPagesAndTenPages)
             TXQDesigner *page = doc.CreateXQDesigner(i, 420);
             TSheetRecord rec = SheetOf(A4Labels2x5());
             if (i == 4)
-                rec.CurrentMDBFile = QStringLiteral("data.db");
+                rec.Binding.CurrentMDBFile = QStringLiteral("data.db");
             page->ApplySheetRecord(rec);
             page->CurrentLabel = 1 + i % 10;
             AddText(*page, QStringLiteral("페이지 %1").arg(i + 1), 2);

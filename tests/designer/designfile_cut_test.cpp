@@ -31,10 +31,10 @@ TSheetRecord Sheet(bool bound)
     r.CodeName = QStringLiteral("LP-3x7");
     r.SheetInfo = A4Labels3x7();
     if (bound) {
-        r.CurrentDataMode = QStringLiteral("DM_DATA");
-        r.CurrentMDBFile = kMdb;
-        r.CurrentSelectMode = 2;
-        r.CurrentGroupID = 7;
+        r.Binding.CurrentDataMode = QStringLiteral("DM_DATA");
+        r.Binding.CurrentMDBFile = kMdb;
+        r.Binding.CurrentSelectMode = 2;
+        r.Binding.CurrentGroupID = 7;
     }
     return r;
 }

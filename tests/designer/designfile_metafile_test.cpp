@@ -10,14 +10,13 @@
 #include "picture_design.h"
 #include "test_support.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
 
 using testsupport::CountedHelper;
+using testsupport::StopFirstRun;
 
 QVector<const TXQImage *> Pictures(const TXQDesigner &page)
 {
@@ -27,25 +26,6 @@ QVector<const TXQImage *> Pictures(const TXQDesigner &page)
             v.append(img);
     return v;
 }
-
-// Stops the first run it waits for, once the helper has begun it.
-class StopFirstRun : public TUntrustedWaiter {
-public:
-    explicit StopFirstRun(const CountedHelper &helper) : m_helper(helper) {}
-    void Begin() override {}
-    void End() override {}
-    bool Continue() override
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (m_helper.Runs() == 0 && clock.elapsed() < 20000)
-            QThread::msleep(5);
-        return false;
-    }
-
-private:
-    const CountedHelper &m_helper;
-};
 
 } // namespace
 

@@ -67,7 +67,7 @@ TSheetRecord Old6Sheet()
     r.SheetInfo.ClipAdjustY = -0.5L;
     r.SheetInfo.ProtectCode = QStringLiteral("1234567890");
     r.SheetInfo.HoleStyle = hsNone;
-    r.CurrentSelectMode = 1;
+    r.Binding.CurrentSelectMode = 1;
     return r;
 }
 

@@ -161,11 +161,11 @@ TSheetRecord SampleSheet()
     s.MixLBLInfo.Style = QStringLiteral("1/3/");
     s.MixLBLInfo.HoleWRound = QStringLiteral("0/0/");
     r.PrinterOrientation = 1;
-    r.CurrentDataMode = QStringLiteral("MDB");
-    r.CurrentMDBFile = QStringLiteral("/tmp/주소록.db");
-    r.CurrentSelectMode = 2;
-    r.CurrentGroupID = 7;
-    r.CurrentIndexField = QStringLiteral("이름");
+    r.Binding.CurrentDataMode = QStringLiteral("MDB");
+    r.Binding.CurrentMDBFile = QStringLiteral("/tmp/주소록.db");
+    r.Binding.CurrentSelectMode = 2;
+    r.Binding.CurrentGroupID = 7;
+    r.Binding.CurrentIndexField = QStringLiteral("이름");
     return r;
 }
 
@@ -194,9 +194,9 @@ TEST(DesignFileSheetRecord, RoundTripsAtBothVersions)
         }
         EXPECT_TRUE(out.SheetInfo == expected.SheetInfo);
         EXPECT_EQ(out.CompName, in.CompName);
-        EXPECT_EQ(out.CurrentMDBFile, in.CurrentMDBFile);
-        EXPECT_EQ(out.CurrentIndexField, in.CurrentIndexField);
-        EXPECT_EQ(out.CurrentGroupID, 7);
+        EXPECT_EQ(out.Binding.CurrentMDBFile, in.Binding.CurrentMDBFile);
+        EXPECT_EQ(out.Binding.CurrentIndexField, in.Binding.CurrentIndexField);
+        EXPECT_EQ(out.Binding.CurrentGroupID, 7);
         EXPECT_EQ(out.PrinterOrientation, 1);
         // Written again, the bytes are the same.
         EXPECT_EQ(Written([&](QIODevice &o) { WriteSheetInfo(o, out, true, w); }), bytes);
@@ -217,7 +217,7 @@ TEST(DesignFileSheetRecord, SizesProductCodeAndMergeBinding)
     TSheetRecord r = SampleSheet();
     const QByteArray bound = Written([&](QIODevice &o) { WriteSheetInfo(o, r, true, TDgnWriteContext()); });
     const QByteArray unbound = Written([&](QIODevice &o) { WriteSheetInfo(o, r, false, TDgnWriteContext()); });
-    EXPECT_EQ(bound.size() - unbound.size(), EncodeCp949(r.CurrentMDBFile).size());
+    EXPECT_EQ(bound.size() - unbound.size(), EncodeCp949(r.Binding.CurrentMDBFile).size());
 }
 
 TEST(DesignFileSheetRecord, MissingPictureIsFoundInTheDocumentsFolder)

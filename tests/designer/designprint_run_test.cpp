@@ -531,7 +531,7 @@ TEST(DesignPrintRun, DataBoundPageForgetsPerLabelPrinting)
     layers.used = {{0, 1}};
     t.page.LabelLayers = &layers;
     t.page.PrintState.DGMPrn = true;
-    t.page.PrintState.UsedDB = true;
+    t.page.BindData({QStringLiteral("DM_DATA"), QStringLiteral("/tmp/members.mdb"), 0, 0, QString()});
     t.page.PrintLabelCount = 2;
     EXPECT_EQ(t.Run().Labels, 2);
     EXPECT_FALSE(t.page.PrintState.DGMPrn);

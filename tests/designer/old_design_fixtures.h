@@ -144,11 +144,11 @@ public:
             Ansi(s.ProtectCode);
         }
         WriteByte(b, r.PrinterOrientation);
-        Ansi(r.CurrentDataMode);
-        Ansi(r.CurrentMDBFile);
-        WriteInt32(b, r.CurrentSelectMode);
-        WriteInt32(b, r.CurrentGroupID);
-        Ansi(r.CurrentIndexField);
+        Ansi(r.Binding.CurrentDataMode);
+        Ansi(r.Binding.CurrentMDBFile);
+        WriteInt32(b, r.Binding.CurrentSelectMode);
+        WriteInt32(b, r.Binding.CurrentGroupID);
+        Ansi(r.Binding.CurrentIndexField);
     }
     // The head of a whole file up to its sheet record: header text, gap,
     // version word (none below 100) and type byte (from 200).

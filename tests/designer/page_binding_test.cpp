@@ -15,11 +15,11 @@ namespace {
 TSheetRecord Product(const QString &dataFile)
 {
     TSheetRecord r = labeltest::SheetOf(A4Labels3x7());
-    r.CurrentDataMode = QStringLiteral("DM_DATA");
-    r.CurrentMDBFile = dataFile;
-    r.CurrentSelectMode = 2;
-    r.CurrentGroupID = 7;
-    r.CurrentIndexField = QStringLiteral("이름");
+    r.Binding.CurrentDataMode = QStringLiteral("DM_DATA");
+    r.Binding.CurrentMDBFile = dataFile;
+    r.Binding.CurrentSelectMode = 2;
+    r.Binding.CurrentGroupID = 7;
+    r.Binding.CurrentIndexField = QStringLiteral("이름");
     return r;
 }
 
@@ -73,7 +73,7 @@ TEST(PageBinding, EveryQuestionFollowsTheOneBinding)
         EXPECT_EQ(page->UsedDB(), c.bound);
         EXPECT_EQ(page->TakesLabelCopies(), !c.bound);
         EXPECT_EQ(page->Modified(), c.modified);
-        EXPECT_EQ(page->SheetRecord().CurrentMDBFile.isEmpty(), !c.bound);
+        EXPECT_EQ(page->SheetRecord().Binding.CurrentMDBFile.isEmpty(), !c.bound);
         // A design on label 3 of the page.
         page->CurrentLabel = 3;
         page->CreateToDesigner = true;

@@ -109,9 +109,9 @@ TEST_F(Convert, AForeignFileIsConvertedIntoANewMergeFileAndBound)
     EXPECT_EQ(kind, 3);
     EXPECT_EQ(manager.savePath, target);
     EXPECT_TRUE(manager.showRange);
-    EXPECT_EQ(box.main.binding.mstrCurrentMDBFile, target);
+    EXPECT_EQ(dm->CurrentMDBFile(), target);
     EXPECT_EQ(box.main.binding.mstrDataMode, "DM_DATA");
-    EXPECT_FALSE(box.main.binding.mbSimpleData);
+    EXPECT_FALSE(dm->SimpleData());
     EXPECT_EQ(dm->connData1.FileName(), target);
     EXPECT_FALSE(dm->connData2.Connected());
     ASSERT_EQ(box.main.calls.size(), 1u);
@@ -140,7 +140,7 @@ TEST_F(Convert, AForeignFileWithTheMergeTablesNamesIsNoMergeFile)
     dm->OpenDataDB(src);
     ASSERT_EQ(box.runner.messages.size(), 1u);
     EXPECT_EQ(box.runner.messages[0].text, QStringLiteral("Plakato 자료파일이 아닙니다. 변환 하시겠습니까?"));
-    EXPECT_TRUE(box.main.binding.mstrCurrentMDBFile.isEmpty());
+    EXPECT_TRUE(dm->CurrentMDBFile().isEmpty());
     EXPECT_FALSE(dm->DataFileOpen());
 }
 
@@ -153,7 +153,7 @@ TEST_F(Convert, AnAccessSourceIsProposedUnderANewNameAndConvertedAsKindTwo)
     EXPECT_EQ(proposed, box.Work("new_old.mdb"));
     EXPECT_EQ(opened, QStringList{src}); // read through its reader, never opened as our own
     EXPECT_EQ(kind, 2);
-    EXPECT_EQ(box.main.binding.mstrCurrentMDBFile, target);
+    EXPECT_EQ(dm->CurrentMDBFile(), target);
     EXPECT_TRUE(box.main.calls.empty()); // not left towards label design
 }
 
@@ -166,7 +166,7 @@ TEST_F(Convert, TheSameFileUnderAnotherSpellingIsRefusedAndLeftAlone)
     ASSERT_TRUE(QDir(box.work.path()).mkdir("sub"));
     ASSERT_TRUE(QFile::link(box.work.path(), box.Work("alias")));
     const QByteArray before = ReadAll(src);
-    const TMainDataBinding old = box.main.binding;
+    const QString old = dm->CurrentMDBFile();
     for (const QString &spelling : {box.Work("sub/../plain.mdb"), box.Work("alias/plain.mdb")}) {
         target = spelling;
         box.runner.messages.clear();
@@ -177,7 +177,7 @@ TEST_F(Convert, TheSameFileUnderAnotherSpellingIsRefusedAndLeftAlone)
     }
     EXPECT_EQ(kind, 0);
     EXPECT_EQ(ReadAll(src), before);
-    EXPECT_EQ(box.main.binding.mstrCurrentMDBFile, old.mstrCurrentMDBFile);
+    EXPECT_EQ(dm->CurrentMDBFile(), old);
     EXPECT_FALSE(manager.showRange);
 }
 
@@ -200,7 +200,7 @@ TEST_F(Convert, DecliningAtAnyQuestionChangesNothing)
               QStringLiteral("이미 'taken.mdb' 파일이 있습니다.  기존 파일을 이 파일로 바꾸시겠습니까?"));
     EXPECT_EQ(kind, 0);
     EXPECT_EQ(ReadAll(existing), before);
-    EXPECT_TRUE(box.main.binding.mstrCurrentMDBFile.isEmpty());
+    EXPECT_TRUE(dm->CurrentMDBFile().isEmpty());
 }
 
 TEST_F(Convert, AMergeFileOpensDirectlyAndTheDefaultAddressBookFollowsTheCatalogue)
@@ -213,8 +213,8 @@ TEST_F(Convert, AMergeFileOpensDirectlyAndTheDefaultAddressBookFollowsTheCatalog
     dm->connData2.Close();
     dm->OpenDataDB(path);
     EXPECT_TRUE(box.runner.messages.isEmpty());
-    EXPECT_EQ(box.main.binding.mstrCurrentMDBFile, path);
-    EXPECT_TRUE(box.main.binding.mbSimpleData);
+    EXPECT_EQ(dm->CurrentMDBFile(), path);
+    EXPECT_TRUE(dm->SimpleData());
     EXPECT_TRUE(manager.showRange);
     // The member columns are the catalogue's sample fields, in their order.
     Peek cat(box.ProgramData() + "Lumitra.mdb");

@@ -2,6 +2,8 @@
 #include "DataDB.h"
 #include "datamodule_doubles_test.h"
 
+#include <functional>
+
 using namespace dmtest;
 
 TEST(DataDBTypes, KoreanNamesAccessTextsAndDeclaredTypesMapBothWays)
@@ -107,7 +109,7 @@ TEST_F(MergeFile, NewFileHasTheLayoutInColumnOrderAndIsHandedToTheMainWindow)
     EXPECT_FALSE(dm->GetDBMode());
 
     const TMainDataBinding &b = box.main.binding;
-    EXPECT_EQ(b.mstrCurrentMDBFile, path);
+    EXPECT_EQ(dm->CurrentMDBFile(), path);
     EXPECT_EQ(b.mstrDataMode, "DM_DATA");
     EXPECT_EQ(b.mnDataFormExitState, 1);
     EXPECT_EQ(b.mnCurrentSelectMode, 2);
@@ -216,7 +218,7 @@ TEST_F(MergeFile, FailuresToCreateAreReportedAndMakeNoFile)
     EXPECT_FALSE(dm->CreateEmptyDB(box.Work("t.mdb")));
     EXPECT_FALSE(dm->NewDataDB(box.Work("t.mdb"), fl));
     EXPECT_FALSE(QFileInfo::exists(box.Work("t.mdb")));
-    EXPECT_TRUE(box.main.binding.mstrCurrentMDBFile.isEmpty());
+    EXPECT_TRUE(dm->CurrentMDBFile().isEmpty());
 }
 
 TEST_F(MergeFile, ConnectingAMissingOrUnreadableFileSaysSo)
@@ -248,4 +250,34 @@ TEST(DataFiles, KindIsToldByTheHeader)
     EXPECT_EQ(DetectDataFileKind(fixtures + QStringLiteral("/foreign/주소록.csv")), TDataFileKind::Other);
     EXPECT_EQ(DetectDataFileKind(BuiltDataFolder() + "empty.mdb"), TDataFileKind::SQLite);
     EXPECT_EQ(DetectDataFileKind(tmp.filePath("none.mdb")), TDataFileKind::Missing);
+}
+
+// The window's data file and its simple flag are the connection's answers:
+// every road that makes, opens, spoils or closes the file is seen at once,
+// and no road can leave them naming a file the connection no longer holds.
+TEST_F(MergeFile, TheBoundFileAndTheSimpleFlagFollowTheConnection)
+{
+    const QString simple = NewFile(QStringLiteral("simple.mdb"), {Field(QStringLiteral("이름"), "VARCHAR", 20)}, true);
+    const QString full = NewFile(QStringLiteral("full.mdb"), {Field(QStringLiteral("이름"), "VARCHAR", 20)});
+    const struct {
+        const char *name;
+        std::function<void()> road;
+        QString file;
+        bool simple;
+    } steps[] = {
+        {"a full file made", [] {}, full, false},
+        {"a simple file opened on the connection itself",
+         [&] { ASSERT_TRUE(dm->OpenADOConnection(dm->connData1, simple)); }, simple, true},
+        // A simple file without its member table is no merge data any more.
+        {"its members dropped", [&] { Exec(QStringLiteral("DROP TABLE 구성원")); }, QString(), false},
+        {"the full file opened by the data module", [&] { dm->OpenDataDB(full); }, full, false},
+        {"the connection closed", [&] { dm->connData1.Close(); }, QString(), false},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.name);
+        s.road();
+        EXPECT_EQ(dm->CurrentMDBFile(), s.file);
+        EXPECT_EQ(dm->SimpleData(), s.simple);
+        EXPECT_EQ(dm->DataFileOpen(), !s.file.isEmpty());
+    }
 }

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QString>
 
-#include <QElapsedTimer>
 
 #include <cstddef>
 #include <cstdint>
@@ -56,24 +55,27 @@ private:
     QString m_path;
 };
 
-// What one input may cost: the time it takes and the memory it adds to the
-// process's peak, checked when it is done. libFuzzer's own bounds (-timeout,
-// -rss_limit_mb) are far looser than what the program promises for a file
-// of the inputs' size, and the peak only tells of an input that sets a new
-// one.
+// What one input may cost: the processor time it takes (its own and that of
+// helper processes it waited for) and the memory it adds to the process's
+// peak, checked when it is done. Processor time, not the clock on the wall:
+// on a machine busy with other work the wall clock tells of the load, and a
+// file that only waits is what libFuzzer's -timeout is for. libFuzzer's own
+// bounds (-timeout, -rss_limit_mb) are far looser than what the program
+// promises for a file of the inputs' size, and the peak only tells of an
+// input that sets a new one.
 class InputBudget {
 public:
     InputBudget(qint64 millis, qint64 mebibytes) : m_millis(millis), m_mebibytes(mebibytes)
     {
         m_peakBefore = PeakKiB();
         m_before = CurrentKiB();
-        m_clock.start();
+        m_cpuBefore = CpuMillis();
     }
     ~InputBudget()
     {
-        const qint64 took = m_clock.elapsed();
+        const qint64 took = CpuMillis() - m_cpuBefore;
         if (took > m_millis) {
-            std::fprintf(stderr, "input took %lld ms, more than %lld\n", static_cast<long long>(took),
+            std::fprintf(stderr, "input took %lld ms of processor time, more than %lld\n", static_cast<long long>(took),
                          static_cast<long long>(m_millis));
             std::abort();
         }
@@ -87,6 +89,17 @@ public:
     InputBudget(const InputBudget &) = delete;
     InputBudget &operator=(const InputBudget &) = delete;
 
+    static qint64 CpuMillis()
+    {
+        qint64 ms = 0;
+        for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+            rusage u{};
+            getrusage(who, &u);
+            ms += (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000LL +
+                  (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
+        }
+        return ms;
+    }
     static qint64 PeakKiB()
     {
         rusage u{};
@@ -105,8 +118,7 @@ public:
     }
 
 private:
-    qint64 m_millis, m_mebibytes, m_peakBefore, m_before;
-    QElapsedTimer m_clock;
+    qint64 m_millis, m_mebibytes, m_peakBefore, m_before, m_cpuBefore;
 };
 
 } // namespace fuzz

@@ -105,7 +105,7 @@ TEST(DataManagerFiles, CreateFullFileNamesFirstGroupAndBinds)
     e.CreateFull(QStringLiteral("a"), {QStringLiteral("이름"), QStringLiteral("전화")});
     const QString path = e.link.data + QStringLiteral("a.mdb");
     EXPECT_TRUE(QFileInfo(path).isFile());
-    EXPECT_EQ(e.link.binding.mstrCurrentMDBFile, path);
+    EXPECT_EQ(e.dm->CurrentMDBFile(), path);
     testsupport::Peek peek(path);
     EXPECT_EQ(peek.Rows(QStringLiteral("SELECT 그룹일련번호, 그룹이름 FROM 그룹")), QStringLiteral("1|친구들"));
     EXPECT_EQ(e.w->cmbSrcGoup2_1->itemText(0), QStringLiteral("친구들"));
@@ -333,7 +333,7 @@ TEST(DataManagerMembers, SimplePageChecksOrderAndWrites)
     e.w->cmbGroupName1_1->setEditText(QStringLiteral("가족"));
     e.w->btnCreateSimpleDB1_1Click();
     ASSERT_TRUE(e.w->mbOpenedDB());
-    EXPECT_TRUE(e.link.binding.mbSimpleData);
+    EXPECT_TRUE(e.dm->SimpleData());
     EXPECT_EQ(e.Rows(QStringLiteral("SELECT 그룹이름 FROM 그룹")), QStringLiteral("가족"));
     EXPECT_TRUE(e.w->txtName1_1->isEnabled());
     EXPECT_FALSE(e.w->txtDBFileName1_1->isEnabled());
@@ -545,7 +545,7 @@ TEST(DataManagerFiles, SaveAsAndCompactionOfTheOpenFile)
     EXPECT_EQ(e.Texts(), QStringList{QStringLiteral("원본파일과 파일명이 같습니다. 다시 하세요.")});
     target = e.link.data + QStringLiteral("copy.mdb");
     e.w->lbmLM1_7Click();
-    EXPECT_EQ(e.link.binding.mstrCurrentMDBFile, target);
+    EXPECT_EQ(e.dm->CurrentMDBFile(), target);
     EXPECT_EQ(e.dm->connData1.FileName(), target);
     EXPECT_EQ(e.Rows(QStringLiteral("SELECT 이름 FROM 구성원")), QStringLiteral("가나"));
     EXPECT_TRUE(e.w->mbOpenedDB());

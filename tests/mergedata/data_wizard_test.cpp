@@ -96,7 +96,7 @@ TEST(DataWizard, AccessFileListsEveryTableAndMakesItsWorkingFile)
     const QString working = t.box.Work("nwind_ReName.mdb");
     EXPECT_EQ(t.w->edt2->text(), working);
     EXPECT_EQ(t.w->lbl2->text(), working + " 에 생성되었습니다. ");
-    EXPECT_EQ(t.main.binding.mstrCurrentMDBFile, working);
+    EXPECT_EQ(t.box.dm.CurrentMDBFile(), working);
     {
         cvtest::Peek peek(working);
         EXPECT_EQ(peek.Rows("SELECT count(*) FROM 그룹"), QString("1"));
@@ -139,14 +139,14 @@ TEST(DataWizard, WorkbookIsConvertedOnceAndReplacedOnlyAfterYes)
         EXPECT_EQ(peek.Rows("SELECT typeof(금액), length(금액) FROM 구성원 WHERE 이름 = '정우진'"), QString("text|0"));
     }
     // Again: the question first; No keeps the file and binds nothing.
-    t.main.binding.mstrCurrentMDBFile = "before.mdb";
+    const QString connectedBefore = t.box.dm.CurrentMDBFile();
     t.box.runner.messages.clear();
     t.box.runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
     t.Load(src);
     ASSERT_EQ(t.box.runner.messages.size(), 1);
     EXPECT_EQ(t.box.runner.messages[0].text,
               QString("이미 '주소록_주소록.mdb' 파일이 있습니다.  기존 파일을 이 파일로 바꾸시겠습니까?"));
-    EXPECT_EQ(t.main.binding.mstrCurrentMDBFile, QString("before.mdb"));
+    EXPECT_EQ(t.box.dm.CurrentMDBFile(), connectedBefore);
     EXPECT_TRUE(t.w->edt2->text().isEmpty());
 
     // An open data manager stops the workbook with one message.
@@ -175,7 +175,7 @@ TEST(DataWizard, FieldPageBindsTheWorkingFileAndApplyPastes)
     t.w->btnApply->click();
     EXPECT_EQ(t.w->result(), mrOk);
     EXPECT_EQ(Fields(*t.main.page), (QStringList{"이름", "우편번호"}));
-    EXPECT_EQ(t.main.binding.mstrCurrentMDBFile, t.box.Work("주소록_주소록.mdb"));
+    EXPECT_EQ(t.box.dm.CurrentMDBFile(), t.box.Work("주소록_주소록.mdb"));
     // The document is named, then the buttons for the current and a new data file go off.
     ASSERT_GE(t.main.log.size(), 2);
     EXPECT_EQ(t.main.log.mid(t.main.log.size() - 2), (QStringList{"new from wizard 1", "data file buttons off"}));
@@ -206,14 +206,14 @@ TEST(DataWizard, HostileFilesEndWithTheMessageAndWriteNothing)
         const QString src = t.box.WriteDamaged(fixture, damage, &hostile);
         ASSERT_FALSE(src.isEmpty());
         const QStringList before = t.box.Files();
-        t.main.binding.mstrCurrentMDBFile = "before.mdb";
+        const QString connectedBefore = t.box.dm.CurrentMDBFile();
         t.Load(src);
         EXPECT_EQ(opened, 1);
         EXPECT_EQ(t.box.MessageTexts(), QStringList{ForeignFormatErrorText()});
         EXPECT_EQ(t.w->advclmngrd1->columnCount(), 1); // no table listed
         EXPECT_EQ(t.w->advclmngrd1->item(0, 0), nullptr);
         EXPECT_TRUE(t.w->edt2->text().isEmpty());
-        EXPECT_EQ(t.main.binding.mstrCurrentMDBFile, QString("before.mdb"));
+        EXPECT_EQ(t.box.dm.CurrentMDBFile(), connectedBefore);
         EXPECT_EQ(t.box.Files(), before);
         QFile after(src);
         ASSERT_TRUE(after.open(QIODevice::ReadOnly));

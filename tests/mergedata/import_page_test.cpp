@@ -209,7 +209,7 @@ TEST(ImportPage, WorkbookSheetsFieldsRenamesAndConversion)
     EXPECT_EQ(e.counts.value(0), QStringLiteral("1/12"));
     EXPECT_EQ(e.counts.last(), QStringLiteral("12/12"));
     EXPECT_TRUE(e.w->mbOpenedDB());
-    EXPECT_EQ(e.link.binding.mstrCurrentMDBFile, target);
+    EXPECT_EQ(e.dm->CurrentMDBFile(), target);
     EXPECT_EQ(e.Page(), QStringLiteral("tbData2_2"));
     testsupport::Peek peek(target);
     EXPECT_EQ(peek.Rows(QStringLiteral("SELECT 그룹이름 FROM 그룹")), QStringLiteral("주소록"));
@@ -517,7 +517,7 @@ TEST(ImportPage, AccessDatabaseTakesTheChosenTable)
     e.w->btnFileConvert1_6Click();
     EXPECT_EQ(e.Texts(), QStringList{QStringLiteral("자료변환작업이 성공적으로 완료되었습니다.")});
     EXPECT_TRUE(e.w->mbOpenedDB());
-    EXPECT_EQ(e.link.binding.mstrCurrentMDBFile, target);
+    EXPECT_EQ(e.dm->CurrentMDBFile(), target);
     testsupport::Peek peek(target);
     EXPECT_EQ(peek.Rows(QStringLiteral("SELECT 그룹이름, COUNT(*) FROM 그룹 JOIN 구성원 USING (그룹일련번호)")),
               QStringLiteral("Customers|91"));

@@ -538,8 +538,6 @@ TEST(MergeFileGuard, AMemberPastTheValueLimitIsLeftOutAlone)
                              "INSERT INTO 구성원 (선택, 그룹일련번호, 이름) VALUES (0, %1, '다')")
                   .arg(g));
     ASSERT_GT(QFileInfo(path).size(), DataConnection::ValueBytesLimit);
-    // Opened as a file the window does not hold yet.
-    e.link.binding.mstrCurrentMDBFile.clear();
     e.runner.messages.clear();
 
     e.w->OpenDataFile(path);
@@ -597,7 +595,6 @@ TEST(MergeFileGuard, MembersAFileWillNotTakeAreToldInTheProgramsWords)
         e.dm->connData1.Close();
         if (!c.more.isEmpty())
             Add(path, c.more);
-        e.link.binding.mstrCurrentMDBFile.clear();
         e.w->OpenDataFile(path);
         ASSERT_TRUE(e.dm->connData1.Connected());
         ASSERT_EQ(e.w->txtInputMember.size(), 1);

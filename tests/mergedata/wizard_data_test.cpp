@@ -130,7 +130,7 @@ TEST(WizardData, SourceStepListsWorkbookSheetAndCsvByItsOwnName)
         t.Open(t.box.Fixture(fixture));
         EXPECT_TRUE(t.Messages().isEmpty()) << t.Messages().join("|").toStdString();
         EXPECT_EQ(t.Tables(), QStringList{"주소록"});
-        EXPECT_FALSE(t.w->mbIsLumitraMDB);
+        EXPECT_FALSE(t.w->mbIsLumitraMDB());
         ASSERT_NE(t.w->dbgList->model(), nullptr);
         EXPECT_EQ(t.w->dbgList->model()->rowCount(), 12);
         EXPECT_EQ(t.w->dbgList->model()->headerData(0, Qt::Horizontal).toString(), QString("이름"));
@@ -144,9 +144,9 @@ TEST(WizardData, MergeFileListsItsGroupsWithoutReservedColumns)
     Wizard t;
     const QString file = MakeMergeFile(t.box.Work("m.mdb"), {"가족", "친구", "회사"}, {"가족"});
     t.Open(file);
-    EXPECT_TRUE(t.w->mbIsLumitraMDB);
+    EXPECT_TRUE(t.w->mbIsLumitraMDB());
     EXPECT_EQ(t.Tables(), (QStringList{"친구", "회사"}));
-    EXPECT_EQ(t.main.binding.mstrCurrentMDBFile, file);
+    EXPECT_EQ(t.box.dm.CurrentMDBFile(), file);
     // Bound at once to the first group listed, which is number 2.
     EXPECT_TRUE(t.main.log.contains("bind 2 2 구성원일련번호")) << t.main.log.join("|").toStdString();
     t.w->lstTable->setCurrentRow(1);
@@ -213,8 +213,8 @@ TEST(WizardData, NextConvertsTheWorkbookIntoAMergeFile)
     const QStringList msgs = t.Messages();
     ASSERT_FALSE(msgs.isEmpty());
     EXPECT_EQ(msgs.first(), QString("Plakato 자료파일이 아닙니다. 변환 하시겠습니까?"));
-    EXPECT_TRUE(t.w->mbIsLumitraMDB);
-    EXPECT_EQ(t.main.binding.mstrCurrentMDBFile, target);
+    EXPECT_TRUE(t.w->mbIsLumitraMDB());
+    EXPECT_EQ(t.box.dm.CurrentMDBFile(), target);
     cvtest::Peek peek(target);
     EXPECT_EQ(peek.Rows("SELECT count(*) FROM 그룹"), QString("1"));
     EXPECT_EQ(peek.Rows("SELECT count(*) FROM 구성원"), QString("12"));
@@ -247,7 +247,7 @@ TEST(WizardData, DeclinedOrRefusedConversionKeepsTheBoundFile)
         Wizard t;
         const QString bound = MakeMergeFile(t.box.Work("bound.mdb"), {"기존"});
         const QString src = t.box.Fixture("foreign/주소록.csv");
-        t.main.binding.mstrCurrentMDBFile = bound;
+        ASSERT_TRUE(t.box.dm.OpenADOConnection(t.box.dm.connData1, bound));
         t.Open(src);
         t.box.runner.onMessage = [&c](const MessageRequest &m) {
             if (m.text.startsWith("Plakato"))
@@ -260,7 +260,7 @@ TEST(WizardData, DeclinedOrRefusedConversionKeepsTheBoundFile)
         if (c.error) {
             EXPECT_TRUE(t.Messages().contains(QString(c.error))) << t.Messages().join("|").toStdString();
         }
-        EXPECT_EQ(t.main.binding.mstrCurrentMDBFile, bound);
+        EXPECT_EQ(t.box.dm.CurrentMDBFile(), bound);
         EXPECT_FALSE(QFileInfo::exists(t.box.Work("x.mdb")));
         EXPECT_EQ(t.Tables(), QStringList{"기존"});
         QStringList offered;
@@ -295,8 +295,8 @@ TEST(WizardData, AccessDatabaseConvertsTheChosenTable)
     t.w->btnNext->click();
     EXPECT_EQ(t.Messages(), (QStringList{"Plakato 자료파일이 아닙니다. 변환 하시겠습니까?",
                                          "자료변환작업이 성공적으로 완료되었습니다."}));
-    EXPECT_TRUE(t.w->mbIsLumitraMDB);
-    EXPECT_EQ(t.main.binding.mstrCurrentMDBFile, target);
+    EXPECT_TRUE(t.w->mbIsLumitraMDB());
+    EXPECT_EQ(t.box.dm.CurrentMDBFile(), target);
     EXPECT_EQ(t.Tables(), QStringList{"Customers"});
     cvtest::Peek peek(target);
     EXPECT_EQ(peek.Rows("SELECT 그룹이름, COUNT(*) FROM 그룹 JOIN 구성원 USING (그룹일련번호)"), QString("Customers|91"));

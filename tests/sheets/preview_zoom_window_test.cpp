@@ -87,11 +87,10 @@ TEST(PrintPreviewWindow, EveryZoomShowsTheTextsThePdfHolds)
                 page.LabelOutlineColor = clWhite;
             }
             if (data) {
-                link.usedDB[0] = true;
+                link.Bind(0);
                 link.table = &members;
                 TXQDesigner &page = *link.Page(0);
                 page.SetDataSource(&members);
-                page.PrintState.UsedDB = true;
                 // A record a label.
                 page.PrintRepeatGubun = 3;
                 page.PrintState.DGMPrn = false;

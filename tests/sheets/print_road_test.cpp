@@ -40,7 +40,7 @@ TEST(PrintRange, PresetsOfPlainBoundMultiPagePerLabelAndMixedPages)
     for (const PresetCase &pc : cases) {
         SCOPED_TRACE(pc.name);
         FakeRoadLink link(pc.pages);
-        link.usedDB[0] = pc.usedDB;
+        link.Bind(0, pc.usedDB);
         QTemporaryDir dir;
         SqliteMembers members(dir.filePath("m.db"), {"이름"}, {{"a"}});
         if (pc.tableOpen)
@@ -158,7 +158,7 @@ TEST(PrintRange, StoringChosenPagesAndRestoringThemNextTime)
 TEST(PrintRange, RecordRangeEndBeforeStartAndCancelLeavesPagesAlone)
 {
     FakeRoadLink link(1);
-    link.usedDB[0] = true;
+    link.Bind(0);
     QTemporaryDir dir;
     SqliteMembers members(dir.filePath("m.db"), {"이름"}, {{"a"}, {"b"}, {"c"}, {"d"}, {"e"}, {"f"}});
     link.table = &members;

@@ -323,10 +323,9 @@ TEST(PrintPreviewWindow, TotalLineOfAFieldRepeat)
     QTemporaryDir dir;
     SqliteMembers members(dir.filePath("m.db"), {"이름", "반복횟수"}, {{"a", "20"}, {"b", "5"}});
     FakeRoadLink link(1, 3, 8);
-    link.usedDB[0] = true;
+    link.Bind(0);
     link.table = &members;
     link.Page(0)->SetDataSource(&members);
-    link.Page(0)->PrintState.UsedDB = true;
     link.Page(0)->FSheetInfo.LabelName = QStringLiteral("LT3024");
     link.state.bRepeatCheck = true;
     link.Page(0)->PrintRepeatGubun = 3;

@@ -40,7 +40,7 @@ struct ScopedPrinters {
 class FakeRoadLink : public TPrintRoadLink {
 public:
     std::vector<std::unique_ptr<TXQDesigner>> pages;
-    std::vector<bool> inUse, usedDB;
+    std::vector<bool> inUse;
     int current = 0;
     TXQDataSet *table = nullptr;
     TPrintRoadState state;
@@ -54,7 +54,6 @@ public:
             pages.push_back(std::make_unique<TXQDesigner>());
             SetSheet(*pages.back(), across, down);
             inUse.push_back(true);
-            usedDB.push_back(false);
         }
     }
     static void SetSheet(TXQDesigner &d, int across, int down, long double left = 10, long double top = 10)
@@ -77,6 +76,16 @@ public:
         d.Sheet().SetWidth(50);
         d.Sheet().SetHeight(30);
     }
+    // Binds the page to merge data (or takes the binding off), as the
+    // window does; the road asks the page.
+    void Bind(int slot, bool bound = true)
+    {
+        TXQDesigner &d = *pages[size_t(slot)];
+        if (bound)
+            d.BindData({QStringLiteral("DM_DATA"), QStringLiteral("/tmp/road.mdb"), 0, 0, QString()});
+        else
+            d.CloseData();
+    }
     int SlotCount() const override { return static_cast<int>(pages.size()); }
     TXQDesigner *Page(int slot) const override
     {
@@ -85,7 +94,6 @@ public:
     int CurrentSlot() const override { return current; }
     void MakeSlotCurrent(int slot) override { current = madeCurrent = slot; }
     TXQDataSet *MemberTable() const override { return table; }
-    bool PageUsedDB(int slot) const override { return usedDB[size_t(slot)]; }
     TPrintRoadState &State() override { return state; }
     TPrintEnvSettings &Env() override { return env; }
     QString DesignFileName() const override { return QStringLiteral("/tmp/road.dgf"); }

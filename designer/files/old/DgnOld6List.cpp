@@ -177,11 +177,11 @@ void ReadOld6SheetInfo(TByteReader &in, TSheetRecord &rec, int ver)
         s.ProtectCode = ReadDgnAnsiString(in);
     }
     rec.PrinterOrientation = ReadByte(in) ? 1 : 0;
-    rec.CurrentDataMode = ReadDgnAnsiString(in);
-    rec.CurrentMDBFile = ReadDgnAnsiString(in);
-    rec.CurrentSelectMode = ReadInt32(in);
-    rec.CurrentGroupID = ReadInt32(in);
-    rec.CurrentIndexField = ReadDgnAnsiString(in);
+    rec.Binding.CurrentDataMode = ReadDgnAnsiString(in);
+    rec.Binding.CurrentMDBFile = ReadDgnAnsiString(in);
+    rec.Binding.CurrentSelectMode = ReadInt32(in);
+    rec.Binding.CurrentGroupID = ReadInt32(in);
+    rec.Binding.CurrentIndexField = ReadDgnAnsiString(in);
 }
 
 TOld6FileHead ReadOld6FileHead(TByteReader &in)

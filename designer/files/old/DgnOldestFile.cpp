@@ -530,15 +530,15 @@ void ReadOldSheetHeader(TByteReader &in, TSheetRecord &rec)
 {
     TXQSheetInfo &s = rec.SheetInfo;
     if (ReadInt32(in) != 0) {
-        rec.CurrentMDBFile = ReadOldString(in);
+        rec.Binding.CurrentMDBFile = ReadOldString(in);
         ReadOldString(in);
         Skip(in, 5);
-        rec.CurrentDataMode = GetLangText(33);
+        rec.Binding.CurrentDataMode = GetLangText(33);
     } else {
-        rec.CurrentMDBFile.clear();
-        rec.CurrentDataMode.clear();
-        rec.CurrentSelectMode = 1;
-        rec.CurrentGroupID = 0;
+        rec.Binding.CurrentMDBFile.clear();
+        rec.Binding.CurrentDataMode.clear();
+        rec.Binding.CurrentSelectMode = 1;
+        rec.Binding.CurrentGroupID = 0;
     }
     rec.TypeName = ReadOldString(in);
     rec.CompName = QStringLiteral("Lumitra");

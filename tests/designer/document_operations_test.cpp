@@ -1,0 +1,454 @@
+// The document's operations, step after step, over designs with and without
+// label layers, bound and unbound to merge data: opening a whole design, a
+// design dropped on page k of n, an older page read onto a page, New,
+// Close, Save, Save As into another folder and Undo. After every step each
+// page holds the design it was given, every label layer it shows lies in the
+// page's own folder under the document's, no folder is left behind for a
+// page that went, and a second document open all along keeps its own layers
+// untouched. Every save is read back and saved again to the same bytes, and
+// a save with nothing changed since writes the bytes of the one before.
+#include "DesignFileHead.h"
+#include "ModalRunner.h"
+#include "PathJoin.h"
+#include "XQDesignDocument.h"
+#include "XQEditService.h"
+#include "designer_test_helpers.h"
+#include "label_sheet_helpers.h"
+#include "old_design_fixtures.h"
+#include "page_captions.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+
+namespace {
+
+using testsupport::Captions;
+using testsupport::ReadAll;
+
+// What a page of the document holds: the design of one of the files below,
+// or nothing on a page of its own.
+enum class Design { Blank, Plain, Layered, Bound, Older };
+
+const char *Name(Design d)
+{
+    switch (d) {
+    case Design::Blank: return "blank";
+    case Design::Plain: return "plain";
+    case Design::Layered: return "layered";
+    case Design::Bound: return "bound";
+    case Design::Older: return "older";
+    }
+    return "?";
+}
+
+const TXQDataBinding kBinding{QStringLiteral("DM_DATA"), QStringLiteral("/data/회원.mdb"), 1, 3,
+                              QStringLiteral("이름")};
+
+QString Clean(const QString &path) { return QDir::cleanPath(path); }
+
+bool Inside(const QString &path, const QString &folder)
+{
+    return Clean(path).startsWith(Clean(folder) + QLatin1Char('/'));
+}
+
+// A page as the user sees it and as its layers hold it: its binding, the
+// label shown with what the page holds, and every other label that has a
+// design of its own read back from its layer file. A layer file that is
+// missing or lies outside the page's folder says so.
+QString Fingerprint(TXQDesigner &page)
+{
+    QStringList parts;
+    parts << QStringLiteral("data=%1").arg(page.UsedDB() ? page.Binding().CurrentMDBFile : QString());
+    parts << QStringLiteral("label %1: %2").arg(page.CurrentLabel).arg(Captions(page));
+    for (int slot = 1; slot <= TXQDesigner::kMaxLabel; ++slot) {
+        if (slot == page.CurrentLabel || !page.LabelDesigned(slot))
+            continue;
+        const QString file = page.LayerFileName(slot);
+        if (!QFileInfo(file).isFile()) {
+            parts << QStringLiteral("label %1 lost (%2)").arg(slot).arg(file);
+            continue;
+        }
+        if (!Inside(file, page.TempDir))
+            parts << QStringLiteral("label %1 outside its page's folder (%2)").arg(slot).arg(file);
+        std::vector<std::unique_ptr<TXQGraphic>> objects;
+        if (!page.ListFromTempClipFile(objects, slot, false)) {
+            parts << QStringLiteral("label %1 unreadable").arg(slot);
+            continue;
+        }
+        QStringList names;
+        for (const auto &o : objects)
+            names << QStringLiteral("#%1").arg(int(o->ObjectType()));
+        parts << QStringLiteral("label %1: %2").arg(slot).arg(names.join(QLatin1Char('|')));
+    }
+    return parts.join(QStringLiteral("; "));
+}
+
+// Where two files' bytes part, for a message; empty when they are the same.
+std::string Difference(const QByteArray &a, const QByteArray &b)
+{
+    if (a == b)
+        return {};
+    qsizetype i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    return QStringLiteral("%1 and %2 bytes, first difference at %3: %4 / %5")
+        .arg(a.size())
+        .arg(b.size())
+        .arg(i)
+        .arg(QString::fromLatin1(a.mid(i, 12).toHex(' ')), QString::fromLatin1(b.mid(i, 12).toHex(' ')))
+        .toStdString();
+}
+
+// The folders directly in a folder.
+QSet<QString> SubFolders(const QString &folder)
+{
+    QSet<QString> out;
+    for (const QFileInfo &fi : QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        out.insert(Clean(fi.absoluteFilePath()));
+    return out;
+}
+
+// The design files every row starts from, each written once by a document of
+// its own, and the fingerprint of its page as a document reads it.
+class Sources {
+public:
+    QTemporaryDir dir;
+    std::map<Design, QString> file;
+    std::map<Design, QString> print;
+    QString pair; // two layered pages
+
+    Sources()
+    {
+        {
+            TXQDesignDocument d;
+            TXQDesigner *p = d.CreateXQDesigner(0, 420);
+            p->ApplySheetRecord(labeltest::SheetOf(A4Labels2x5()));
+            p->SetCurrentLayer(1);
+            AddShape(*p, otEllipse, 2, 2);
+            Save(d, Design::Plain, "plain.dgf");
+        }
+        {
+            TXQDesignDocument d;
+            Layered(d, 0);
+            Save(d, Design::Layered, "layered.dgf");
+            Layered(d, 1);
+            pair = dir.filePath(QStringLiteral("pair.dgf"));
+            EXPECT_TRUE(d.SaveToLumitraFile(pair)) << d.LastError().toStdString();
+        }
+        {
+            // One design for every member, on the label's own layer.
+            TXQDesignDocument d;
+            TXQDesigner *p = d.CreateXQDesigner(0, 420);
+            p->ApplySheetRecord(labeltest::SheetOf(A4Labels2x5()));
+            p->SetCurrentLayer(10001);
+            AddShape(*p, otRect, 1, 1);
+            AddText(*p, QStringLiteral("이름"), 4);
+            p->BindData(kBinding);
+            Save(d, Design::Bound, "bound.dgt");
+        }
+        {
+            Old6Writer older(222);
+            older.FileHead(1);
+            older.Sheet(labeltest::SheetOf(A4Labels2x5()));
+            older.Word(222);
+            older.Tag(otLabel);
+            older.LabelRecord(QStringLiteral("이전 것"));
+            file[Design::Older] = dir.filePath(QStringLiteral("older.dgn"));
+            EXPECT_TRUE(testsupport::WriteAll(file[Design::Older], older.Bytes()));
+        }
+        for (const Design d : {Design::Plain, Design::Layered, Design::Bound, Design::Older}) {
+            TDesignFileCheck check = CheckDesignFile(file[d], nullptr);
+            EXPECT_TRUE(check.Ok && check.Read) << Name(d) << " " << check.Error.toStdString();
+            if (check.Read)
+                print[d] = Fingerprint(*check.Read->Page(0));
+        }
+        TXQDesignDocument blank;
+        print[Design::Blank] = Fingerprint(*NewPage(blank, 0));
+    }
+
+    // A page of the sheet alone, as New and 페이지 추가 make it.
+    static TXQDesigner *NewPage(TXQDesignDocument &doc, int slot)
+    {
+        TXQDesigner *p = doc.CreateXQDesigner(slot, 420);
+        if (slot == 0)
+            p->ApplySheetRecord(labeltest::SheetOf(A4Labels2x5()));
+        else
+            p->TakeLabelSetUp(*doc.Page(0));
+        return p;
+    }
+
+private:
+    // A logo on the master layer, a text on label 3 copied to label 5: two
+    // label layers besides the master.
+    static void Layered(TXQDesignDocument &d, int slot)
+    {
+        TXQDesigner *p = LogoAndTextPage(d, slot);
+        EXPECT_TRUE(p->CurrentLabelToTempClipFile()) << p->LastFileError().toStdString();
+        EXPECT_TRUE(p->MoveLabel(3, 5, true)) << p->LastFileError().toStdString();
+    }
+    void Save(TXQDesignDocument &d, Design design, const char *name)
+    {
+        file[design] = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(d.SaveToLumitraFile(file[design])) << d.LastError().toStdString();
+    }
+};
+
+Sources &Files()
+{
+    static Sources sources;
+    return sources;
+}
+
+enum class Op { OpenWhole, OpenPair, New, AddPage, Drop, Save, SaveAsElsewhere, Undo, Close };
+
+struct Step {
+    Op op;
+    Design design = Design::Blank; // the file opened or dropped
+    int slot = 0;                  // the page a drop lands on
+};
+
+struct Case {
+    const char *name;
+    std::vector<Step> steps;
+};
+
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
+const Step kNew{Op::New}, kAdd{Op::AddPage}, kSave{Op::Save}, kSaveAs{Op::SaveAsElsewhere}, kUndo{Op::Undo},
+    kClose{Op::Close}, kPair{Op::OpenPair};
+Step Open(Design d) { return {Op::OpenWhole, d}; }
+Step Drop(Design d, int slot) { return {Op::Drop, d, slot}; }
+
+const Case kCases[] = {
+    {"PlainOpenedSavedUndoneSavedAsClosed", {Open(Design::Plain), kSave, kUndo, kSave, kSaveAs, kClose}},
+    {"LayeredOpenedSavedUndoneSavedAsClosed", {Open(Design::Layered), kSave, kUndo, kSave, kSaveAs, kClose}},
+    {"BoundOpenedUndoneSavedSavedAsClosed", {Open(Design::Bound), kUndo, kSave, kSaveAs, kSave, kClose}},
+    {"LayeredDroppedOnPage2Of3", {kNew, kAdd, kAdd, Drop(Design::Layered, 1), kSave, kUndo, kSave, kClose}},
+    {"LayeredDroppedOnPage3Then1Of3",
+     {kNew, kAdd, kAdd, Drop(Design::Layered, 2), Drop(Design::Layered, 0), kSave, kSaveAs, kClose}},
+    {"PlainDroppedOnPage2OfALayeredPair", {kPair, Drop(Design::Plain, 1), kSave, kUndo, kSave, kClose}},
+    {"BoundDroppedOnTheOnlyPage", {kNew, Drop(Design::Bound, 0), kSave, kSaveAs, kUndo, kSave, kClose}},
+    {"LayeredDroppedTwiceOnTheSamePage", {kNew, Drop(Design::Layered, 0), Drop(Design::Layered, 0), kSave, kClose}},
+    {"OlderPageOnANewDesign", {kNew, Drop(Design::Older, 0), kSave, kUndo, kSave, kSaveAs, kClose}},
+    {"OlderPageOnPage2OfALayeredPair", {kPair, Drop(Design::Older, 1), kSave, kSaveAs, kClose}},
+    {"OpenedOverOpenDocuments",
+     {kPair, Open(Design::Bound), kSave, Open(Design::Layered), kSave, Open(Design::Plain), kClose}},
+    {"NewOverALayeredPairThenPagesAdded", {kPair, kSave, kNew, kAdd, kSave, kSaveAs, kClose}},
+    {"ClosedThenOpenedAgain", {Open(Design::Layered), kClose, Open(Design::Layered), kSave, kClose}},
+};
+
+class DocumentOperations : public ::testing::TestWithParam<Case> {
+protected:
+    // The version question of an older file is not asked; no message is expected.
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope{runner};
+    QTemporaryDir out;
+    TXQDesignDocument doc;
+    // A second document, open all along on the layered design.
+    TXQDesignDocument other;
+    // The designs the document's slots hold, by slot; no entry: out of use.
+    std::map<int, Design> model;
+    // The bytes of the last save and whether anything changed since.
+    std::optional<QByteArray> lastSave;
+    int saves = 0;
+
+    void SetUp() override
+    {
+        runner.onMessage = [](const MessageRequest &) { return int(mrYes); };
+        ASSERT_TRUE(other.LoadFromLumitraFile(Files().file[Design::Layered])) << other.LastError().toStdString();
+    }
+
+    QString SavePath(const QString &folder)
+    {
+        QDir().mkpath(out.filePath(folder));
+        return JoinPath(out.filePath(folder), QStringLiteral("saved%1.dgf").arg(++saves));
+    }
+
+    // Saves, reads the file back into a document of its own and saves that:
+    // the same bytes, and the same designs on the same pages.
+    QByteArray SaveAndReadBack(const QString &path)
+    {
+        EXPECT_TRUE(doc.SaveToLumitraFile(path)) << doc.LastError().toStdString();
+        const QByteArray bytes = ReadAll(path);
+        TXQDesignDocument back;
+        EXPECT_TRUE(back.LoadFromLumitraFile(path)) << back.LastError().toStdString();
+        const QString again = out.filePath(QStringLiteral("again.dgf"));
+        EXPECT_TRUE(back.SaveToLumitraFile(again)) << back.LastError().toStdString();
+        EXPECT_EQ(Difference(ReadAll(again), bytes), "") << "saved, opened and saved again";
+        QFile::remove(again);
+        // The pages in use are saved in order, one after another.
+        std::vector<Design> expected;
+        for (const auto &[slot, design] : model)
+            expected.push_back(design);
+        // The page count after the header and the program's version text:
+        // 1000 stands for one page bound to merge data.
+        const int versionText = bytes.size() > 50 ? static_cast<uint8_t>(bytes[50]) : 0;
+        const bool oneBound = expected.size() == 1 && expected[0] == Design::Bound;
+        EXPECT_EQ(bytes.mid(54 + versionText, 4).toHex().toStdString(),
+                  oneBound ? "e8030000" : QByteArray(1, char(expected.size())).toHex().toStdString() + "000000");
+        EXPECT_EQ(back.PageCount(), int(expected.size()));
+        for (int i = 0; i < back.PageCount() && i < int(expected.size()); ++i)
+            EXPECT_EQ(Fingerprint(*back.Page(i)).toStdString(), Files().print[expected[size_t(i)]].toStdString()) << "page " << i + 1 << " read back";
+        if (lastSave) {
+            EXPECT_EQ(Difference(bytes, *lastSave), "") << "a save with nothing changed since the one before";
+        }
+        lastSave = bytes;
+        return bytes;
+    }
+
+    void Apply(const Step &s)
+    {
+        switch (s.op) {
+        case Op::OpenWhole:
+        case Op::OpenPair: {
+            const QString file = s.op == Op::OpenPair ? Files().pair : Files().file[s.design];
+            ASSERT_TRUE(doc.LoadFromLumitraFile(file)) << doc.LastError().toStdString();
+            model.clear();
+            model[0] = s.op == Op::OpenPair ? Design::Layered : s.design;
+            if (s.op == Op::OpenPair)
+                model[1] = Design::Layered;
+            // Saved with nothing changed, the document writes the bytes it was read from.
+            lastSave = ReadAll(file);
+            break;
+        }
+        case Op::New:
+            doc.Close();
+            Sources::NewPage(doc, 0);
+            model = {{0, Design::Blank}};
+            lastSave.reset();
+            break;
+        case Op::AddPage: {
+            const int slot = doc.mnDesignerCnt;
+            Sources::NewPage(doc, slot);
+            model[slot] = Design::Blank;
+            lastSave.reset();
+            break;
+        }
+        case Op::Drop: {
+            // Read apart, as every road reads a file, and one page taken.
+            TDesignFileCheck check = CheckDesignFile(Files().file[s.design], nullptr);
+            ASSERT_TRUE(check.Ok && check.Read) << check.Error.toStdString();
+            const QString apart = check.Read->XQTempDir();
+            std::vector<std::unique_ptr<TXQDesigner>> pages = check.Read->TakePages();
+            ASSERT_EQ(pages.size(), 1u);
+            ASSERT_NE(doc.TakePage(std::move(pages.front()), s.slot), nullptr);
+            check = TDesignFileCheck();
+            EXPECT_FALSE(QFileInfo::exists(apart)) << "the folder of the read stays behind";
+            model[s.slot] = s.design;
+            // A design taking the only page is that design's file again;
+            // an older page is written anew.
+            if (model.size() == 1 && s.design != Design::Older)
+                lastSave = ReadAll(Files().file[s.design]);
+            else
+                lastSave.reset();
+            break;
+        }
+        case Op::Save:
+            SaveAndReadBack(SavePath(QStringLiteral("designs")));
+            break;
+        case Op::SaveAsElsewhere: {
+            // Another folder: the file alone goes there, the layers stay the document's.
+            const QString folder = QStringLiteral("elsewhere%1").arg(saves);
+            const QString path = SavePath(folder);
+            SaveAndReadBack(path);
+            EXPECT_EQ(QDir(out.filePath(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                      QStringList{QFileInfo(path).fileName()});
+            break;
+        }
+        case Op::Undo: {
+            // A move of the page's first object, undone: the page is as it
+            // was, down to the bytes a save writes.
+            TXQDesigner *page = doc.CurrentPage();
+            ASSERT_NE(page, nullptr);
+            if (!lastSave)
+                SaveAndReadBack(SavePath(QStringLiteral("designs")));
+            if (page->ObjectCount() == 0)
+                break;
+            // The window gives every page its undo depth.
+            page->Edits().SetMaxUndoLevel(10);
+            TXQGraphic *o = page->Objects().front();
+            const size_t steps = page->Edits().UndoList().size();
+            page->Edits().AddUndoPosition({page->Content().KeyOf(o)});
+            ASSERT_EQ(page->Edits().UndoList().size(), steps + 1);
+            o->SetObjectBounds(o->LeftMM() + 3.25L, o->TopMM() + 1.5L, o->WidthMM(), o->HeightMM());
+            page->Undo();
+            EXPECT_EQ(page->Edits().UndoList().size(), steps);
+            break;
+        }
+        case Op::Close:
+            doc.Close();
+            model.clear();
+            lastSave.reset();
+            break;
+        }
+    }
+
+    // What must hold after every step.
+    void Check()
+    {
+        std::vector<int> inUse;
+        for (int i = 0; i < doc.mnDesignerCnt; ++i)
+            if (doc.Page(i))
+                inUse.push_back(i);
+        std::vector<int> modelled;
+        for (const auto &[slot, design] : model)
+            modelled.push_back(slot);
+        ASSERT_EQ(inUse, modelled);
+        QSet<QString> folders;
+        for (const int slot : inUse) {
+            TXQDesigner &page = *doc.Page(slot);
+            SCOPED_TRACE(testing::Message() << "slot " << slot);
+            // The page works in a folder of its own, in the document's.
+            EXPECT_TRUE(Inside(page.TempDir, doc.XQTempDir())) << page.TempDir.toStdString();
+            EXPECT_FALSE(Inside(page.TempDir, other.XQTempDir()));
+            EXPECT_FALSE(folders.contains(Clean(page.TempDir))) << "two pages share " << page.TempDir.toStdString();
+            folders.insert(Clean(page.TempDir));
+            EXPECT_EQ(page.DesignerIDX.toStdString(), PageNumberText(slot).toStdString());
+            EXPECT_EQ(Fingerprint(page).toStdString(), Files().print[model[slot]].toStdString());
+        }
+        // No folder is left of a page that went.
+        for (const QString &f : SubFolders(doc.XQTempDir()))
+            EXPECT_TRUE(folders.contains(f)) << "left behind: " << f.toStdString();
+        if (inUse.empty()) {
+            EXPECT_TRUE(QDir(doc.XQTempDir()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+                << QDir(doc.XQTempDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ').toStdString();
+        }
+        // The other document keeps its own layers, whatever happened here.
+        ASSERT_NE(other.Page(0), nullptr);
+        EXPECT_NE(Clean(other.XQTempDir()), Clean(doc.XQTempDir()));
+        EXPECT_EQ(Fingerprint(*other.Page(0)).toStdString(), Files().print[Design::Layered].toStdString())
+            << "the other document";
+    }
+};
+
+} // namespace
+
+TEST_P(DocumentOperations, EveryPageKeepsItsDesignAndItsOwnLayers)
+{
+    ASSERT_FALSE(Files().print[Design::Layered].isEmpty());
+    // The designs differ from one another, so a page holding the wrong one shows.
+    QSet<QString> prints;
+    for (const auto &[design, print] : Files().print)
+        prints.insert(print);
+    ASSERT_EQ(prints.size(), int(Files().print.size()));
+    int n = 0;
+    for (const Step &s : GetParam().steps) {
+        SCOPED_TRACE(testing::Message() << "step " << ++n);
+        Apply(s);
+        if (HasFatalFailure())
+            return;
+        Check();
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_TRUE(runner.messages.isEmpty()) << runner.messages.front().text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, DocumentOperations, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case> &p) { return std::string(p.param.name); });
