@@ -20,6 +20,7 @@
 #include "XQDesignDocument.h"
 #include "XQPDocument.h"
 #include "XQPPrint.h"
+#include "UntrustedHelper.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -27,6 +28,7 @@
 #include <QPainter>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -369,10 +371,26 @@ void BM_OpenAndPrintSerialText(benchmark::State &state)
 // pictures of ten copies each. Every open meets pictures the helper has not
 // converted before: the design is saved once (converting its pictures) and
 // each open reads it with other pictures of the same size in their place.
+// The helper's answers are kept for the helper program that gave them: each
+// run of the benchmark (a repetition too) has a copy of the helper of its
+// own, so the pictures it meets were never converted before.
 void BM_OpenMetafileCopies(benchmark::State &state)
 {
     const int distinct = static_cast<int>(state.range(0));
     QTemporaryDir dir;
+    const QString helper = dir.filePath(QStringLiteral("plakato8-helper"));
+    if (!QFile::copy(UntrustedHelperPath(), helper)) {
+        state.SkipWithError("no helper to copy");
+        return;
+    }
+    const QByteArray oldHelper = qgetenv("PLAKATO8_HELPER");
+    qputenv("PLAKATO8_HELPER", QFile::encodeName(helper));
+    const auto restore = qScopeGuard([&oldHelper] {
+        if (oldHelper.isEmpty())
+            qunsetenv("PLAKATO8_HELPER");
+        else
+            qputenv("PLAKATO8_HELPER", oldHelper);
+    });
     const QString saved = dir.filePath(QStringLiteral("saved.dgf"));
     if (!SavePictureDesign(saved, 10, 20, distinct, 0xFF)) {
         state.SkipWithError("the design was not saved");

@@ -3,13 +3,15 @@
 //   plakato8-helper tables <file>          the tables of a foreign data file
 //   plakato8-helper rows <file> <table>    the rows of one table, streamed
 //   plakato8-helper svg wmf|emf            a metafile on standard input as SVG
+//   plakato8-helper svgs wmf|emf           metafiles, a frame each on standard
+//                                          input, as a frame of SVG each
 //   plakato8-helper descriptors            the descriptors it holds (a check)
 //   plakato8-helper confinement FILE OTHER [PID]
 //                                          what confinement leaves it, given
 //                                          FILE and trying OTHER and the
 //                                          process PID (a check)
-// Answers go to standard output (frames for the data commands, the SVG text
-// for pictures). Exit status 0: all went well; 2: the input cannot be read.
+// Answers go to standard output (frames for the data commands and for
+// pictures one after another, the SVG text for one picture). Exit status 0: all went well; 2: the input cannot be read.
 #include "Confine.h"
 #include "ForeignWire.h"
 #include "MetafileSvg.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
@@ -334,6 +337,43 @@ int Svg(const QString &kind)
     return WriteAll(svg) ? 0 : 1;
 }
 
+// Reads exactly size bytes; false at the end of input or on an error.
+bool ReadExactly(char *into, qsizetype size, bool &none)
+{
+    qsizetype got = 0;
+    none = true;
+    while (got < size) {
+        const ssize_t n = read(STDIN_FILENO, into + got, static_cast<size_t>(size - got));
+        if (n <= 0)
+            return false;
+        none = false;
+        got += n;
+    }
+    return true;
+}
+
+// Pictures one after another, each answered before the next is read, until
+// standard input ends; a picture that cannot be decoded is answered empty.
+int SvgEach(const QString &kind)
+{
+    const bool emf = kind == QLatin1String("emf");
+    ConfineHelper(emf ? QStringList() : MetafileFontFiles());
+    for (;;) {
+        char head[4];
+        bool none = true;
+        if (!ReadExactly(head, 4, none))
+            return none ? 0 : 2;
+        const quint32 length = qFromLittleEndian<quint32>(head);
+        if (length > (512u << 20))
+            return 2;
+        QByteArray picture(static_cast<qsizetype>(length), Qt::Uninitialized);
+        if (length > 0 && !ReadExactly(picture.data(), picture.size(), none))
+            return 2;
+        if (!Send(emf ? DecodeEmfToSvg(picture) : DecodeWmfToSvg(picture)))
+            return 1;
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -357,10 +397,12 @@ int main(int argc, char **argv)
         return Rows(args[1], args[2]);
     if (command == QLatin1String("svg") && args.size() == 2)
         return Svg(args[1]);
+    if (command == QLatin1String("svgs") && args.size() == 2)
+        return SvgEach(args[1]);
     if (command == QLatin1String("descriptors"))
         return Descriptors();
     if (command == QLatin1String("confinement") && (args.size() == 3 || args.size() == 4))
         return Confinement(args[1], args[2], static_cast<pid_t>(args.value(3).toInt()));
-    std::fprintf(stderr, "usage: plakato8-helper tables FILE | rows FILE TABLE | svg wmf|emf\n");
+    std::fprintf(stderr, "usage: plakato8-helper tables FILE | rows FILE TABLE | svg wmf|emf | svgs wmf|emf\n");
     return 64;
 }

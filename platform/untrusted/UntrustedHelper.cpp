@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <map>
+#include <memory>
+#include <vector>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -32,7 +34,7 @@ namespace {
 
 constexpr const char *kHelperName = "plakato8-helper";
 // An SVG larger than this is not a picture anyone drew.
-constexpr qsizetype kMaxSvg = 64 << 20;
+constexpr qsizetype kMaxSvg = TSvgAnswer::MaxSvg;
 thread_local bool t_lastRunCancelled = false;
 
 // How long one wait for output lasts before the diagnostics are read, and
@@ -134,24 +136,24 @@ QString UntrustedHelperPath()
     return &PlakatoBuildHelperPath ? QString::fromUtf8(PlakatoBuildHelperPath) : QString();
 }
 
-TUntrustedRun RunUntrustedHelper(const QStringList &args, const QByteArray &input,
-                                 const std::function<bool(const QByteArray &)> &onOutput,
-                                 const TUntrustedLimits &limits)
+namespace {
+
+// A started helper and the pipe of its error output.
+struct THelperProcess {
+    QProcess p;
+    DiagnosticsPipe diagnostics;
+};
+
+// Starts the helper with args under the limits; false, with why, when it
+// could not be started.
+bool StartHelper(THelperProcess &h, const QStringList &args, const TUntrustedLimits &limits, QString &why)
 {
-    TUntrustedRun run;
-    // The user stopped this piece of work: the rest of it goes on without the helper.
-    if (TUntrustedBatch::Refused()) {
-        run.Cancelled = true;
-        run.Why = QStringLiteral("stopped by the user");
-        t_lastRunCancelled = true;
-        return run;
-    }
     const QString program = UntrustedHelperPath();
     if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
-        run.Why = QStringLiteral("helper not found");
-        return run;
+        why = QStringLiteral("helper not found");
+        return false;
     }
-    QProcess p;
+    QProcess &p = h.p;
     p.setProgram(program);
     p.setArguments(args);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -170,8 +172,7 @@ TUntrustedRun RunUntrustedHelper(const QStringList &args, const QByteArray &inpu
     // What the libraries complain about comes through a pipe of its own
     // (our error output may be a file, which the helper may not write).
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    DiagnosticsPipe diagnostics;
-    const int diagnosticsFd = diagnostics.WriteEnd();
+    const int diagnosticsFd = h.diagnostics.WriteEnd();
     const rlim_t cpu = static_cast<rlim_t>(limits.CpuSeconds);
     // Runs in the child between fork and exec: only system calls.
     p.setChildProcessModifier([addressSpace, cpu, diagnosticsFd]() {
@@ -187,16 +188,23 @@ TUntrustedRun RunUntrustedHelper(const QStringList &args, const QByteArray &inpu
         setrlimit(RLIMIT_FSIZE, &none);
     });
     p.start(QIODevice::ReadWrite);
-    diagnostics.Started();
+    h.diagnostics.Started();
     if (!p.waitForStarted(10000)) {
-        run.Why = p.errorString();
-        return run;
+        why = p.errorString();
+        return false;
     }
-    run.Started = true;
-    if (!input.isEmpty())
-        p.write(input);
-    p.closeWriteChannel();
-    bool timedOut = false, overDeadline = false;
+    return true;
+}
+
+enum class TWaitEnd { Ended, Stopped, Cancelled, Quiet, OverDeadline };
+
+// Hands the helper's output to onOutput as it arrives until the helper ends,
+// onOutput asks to stop, the thread's waiter asks to stop, or the helper
+// stays quiet or runs past its deadline; the time counts from the call.
+TWaitEnd WaitForHelper(THelperProcess &h, const TUntrustedLimits &limits,
+                       const std::function<bool(const QByteArray &)> &onOutput)
+{
+    QProcess &p = h.p;
     QElapsedTimer quiet, whole;
     quiet.start();
     whole.start();
@@ -217,66 +225,114 @@ TUntrustedRun RunUntrustedHelper(const QStringList &args, const QByteArray &inpu
     const qint64 slice = waiter ? kWaiterSliceMs : kSliceMs;
     for (;;) {
         // A byte now and then keeps a run from being quiet, never past its deadline.
-        if (whole.elapsed() >= limits.DeadlineMs) {
-            overDeadline = true;
-            break;
-        }
+        if (whole.elapsed() >= limits.DeadlineMs)
+            return TWaitEnd::OverDeadline;
         bool ready = p.waitForReadyRead(
             static_cast<int>(std::min<qint64>({slice, limits.IdleMs, limits.DeadlineMs - whole.elapsed()})));
         if (waiter) {
-            if (!waiter->Continue()) {
-                run.Cancelled = true;
-                break;
-            }
+            if (!waiter->Continue())
+                return TWaitEnd::Cancelled;
             // Output the waiter's events read into the process's buffer counts as arrived.
             ready = ready || p.bytesAvailable() > 0;
         }
-        diagnostics.Drain();
+        h.diagnostics.Drain();
         const QByteArray out = p.readAllStandardOutput();
         if (!out.isEmpty()) {
             quiet.restart();
-            if (!onOutput(out)) {
-                run.Stopped = true;
-                break;
-            }
+            if (!onOutput(out))
+                return TWaitEnd::Stopped;
         }
         if (!ready) {
             if (p.state() == QProcess::NotRunning)
-                break;
-            if (quiet.elapsed() >= limits.IdleMs) {
-                timedOut = true;
-                break;
-            }
+                return TWaitEnd::Ended;
+            if (quiet.elapsed() >= limits.IdleMs)
+                return TWaitEnd::Quiet;
         }
     }
+}
+
+// What went wrong with a run that ended as it did, or nothing.
+QString WhyRunFailed(const THelperProcess &h, TWaitEnd end, const TUntrustedLimits &limits)
+{
+    switch (end) {
+    case TWaitEnd::Cancelled:
+        return QStringLiteral("stopped by the user");
+    case TWaitEnd::OverDeadline:
+        return QStringLiteral("not done within %1 ms").arg(limits.DeadlineMs);
+    case TWaitEnd::Quiet:
+        return QStringLiteral("no answer within %1 ms").arg(limits.IdleMs);
+    case TWaitEnd::Stopped:
+    case TWaitEnd::Ended:
+        break;
+    }
+    if (h.p.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("helper crashed");
+    if (h.p.exitCode() != 0)
+        return QStringLiteral("helper exit code %1").arg(h.p.exitCode());
+    return {};
+}
+
+void EndHelper(THelperProcess &h)
+{
+    if (h.p.state() != QProcess::NotRunning) {
+        h.p.kill();
+        h.p.waitForFinished(5000);
+    }
+}
+
+// The run told as the user stopped it, before it started.
+TUntrustedRun RefusedRun()
+{
+    TUntrustedRun run;
+    run.Cancelled = true;
+    run.Why = QStringLiteral("stopped by the user");
+    t_lastRunCancelled = true;
+    return run;
+}
+
+void AddDiagnostics(TUntrustedRun &run, THelperProcess &h)
+{
+    h.diagnostics.Drain();
+    run.Diagnostics = h.diagnostics.LastLines();
+    if (!run.Clean && !run.Diagnostics.isEmpty())
+        run.Why += QStringLiteral("; it said:\n") + run.Diagnostics;
+}
+
+} // namespace
+
+TUntrustedRun RunUntrustedHelper(const QStringList &args, const QByteArray &input,
+                                 const std::function<bool(const QByteArray &)> &onOutput,
+                                 const TUntrustedLimits &limits)
+{
+    // The user stopped this piece of work: the rest of it goes on without the helper.
+    if (TUntrustedBatch::Refused())
+        return RefusedRun();
+    TUntrustedRun run;
+    THelperProcess h;
+    if (!StartHelper(h, args, limits, run.Why))
+        return run;
+    QProcess &p = h.p;
+    run.Started = true;
+    if (!input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
+    const TWaitEnd end = WaitForHelper(h, limits, onOutput);
+    run.Stopped = end == TWaitEnd::Stopped;
+    run.Cancelled = end == TWaitEnd::Cancelled;
     if (p.state() != QProcess::NotRunning) {
-        p.kill();
-        p.waitForFinished(5000);
+        EndHelper(h);
     } else if (!run.Stopped && !run.Cancelled) {
         const QByteArray rest = p.readAllStandardOutput();
         if (!rest.isEmpty() && !onOutput(rest))
             run.Stopped = true;
     }
     run.ExitCode = p.exitCode();
-    run.Clean = !timedOut && !overDeadline && !run.Stopped && !run.Cancelled
-                && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    if (run.Cancelled) {
-        run.Why = QStringLiteral("stopped by the user");
+    run.Clean = end == TWaitEnd::Ended && !run.Stopped && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    run.Why = WhyRunFailed(h, end, limits);
+    if (run.Cancelled)
         TUntrustedBatch::RunCancelled();
-    }
-    else if (overDeadline)
-        run.Why = QStringLiteral("not done within %1 ms").arg(limits.DeadlineMs);
-    else if (timedOut)
-        run.Why = QStringLiteral("no answer within %1 ms").arg(limits.IdleMs);
-    else if (p.exitStatus() != QProcess::NormalExit)
-        run.Why = QStringLiteral("helper crashed");
-    else if (p.exitCode() != 0)
-        run.Why = QStringLiteral("helper exit code %1").arg(p.exitCode());
     t_lastRunCancelled = run.Cancelled;
-    diagnostics.Drain();
-    run.Diagnostics = diagnostics.LastLines();
-    if (!run.Clean && !run.Diagnostics.isEmpty())
-        run.Why += QStringLiteral("; it said:\n") + run.Diagnostics;
+    AddDiagnostics(run, h);
     return run;
 }
 
@@ -411,6 +467,114 @@ SvgCache &Converted()
     return cache;
 }
 
+// The helper converting the pictures of one kind one after another for a
+// piece of work (TUntrustedBatch), so that a design of many pictures starts
+// it once rather than once a picture. It is confined as a run of one picture
+// is, and each picture has a run's quiet time and deadline; when the user
+// stops one, the helper ends with the piece.
+class TSvgSession {
+public:
+    TSvgSession(bool enhanced, const TUntrustedLimits &limits) : FEnhanced(enhanced), FLimits(limits) {}
+    ~TSvgSession() { End(); }
+    TSvgSession(const TSvgSession &) = delete;
+    TSvgSession &operator=(const TSvgSession &) = delete;
+
+    bool Serves(bool enhanced, const TUntrustedLimits &limits) const
+    {
+        return FEnhanced == enhanced && FLimits.IdleMs == limits.IdleMs && FLimits.DeadlineMs == limits.DeadlineMs
+               && FLimits.CpuSeconds == limits.CpuSeconds && FLimits.AddressSpaceBytes == limits.AddressSpaceBytes;
+    }
+
+    TUntrustedRun Ask(const QByteArray &bytes, QByteArray &svg)
+    {
+        const bool earlier = FHelper && FAnswered > 0;
+        bool ended = false;
+        TUntrustedRun run = AskOnce(bytes, svg, ended);
+        // A helper that went down after answering other pictures may have
+        // been brought down by one of them: a fresh one tells.
+        if (ended && earlier)
+            run = AskOnce(bytes, svg, ended);
+        t_lastRunCancelled = run.Cancelled;
+        return run;
+    }
+
+private:
+    void End()
+    {
+        if (FHelper)
+            EndHelper(*FHelper);
+        FHelper.reset();
+    }
+
+    TUntrustedRun AskOnce(const QByteArray &bytes, QByteArray &svg, bool &ended)
+    {
+        svg.clear();
+        ended = false;
+        if (TUntrustedBatch::Refused())
+            return RefusedRun();
+        TUntrustedRun run;
+        if (!FHelper) {
+            FHelper = std::make_unique<THelperProcess>();
+            FAnswered = 0;
+            const QStringList args{QStringLiteral("svgs"), FEnhanced ? QStringLiteral("emf") : QStringLiteral("wmf")};
+            if (!StartHelper(*FHelper, args, FLimits, run.Why)) {
+                FHelper.reset();
+                return run;
+            }
+        }
+        run.Started = true;
+        THelperProcess &h = *FHelper;
+        h.p.write(UntrustedFrame(bytes));
+        TSvgAnswer answer;
+        TWaitEnd end = WaitForHelper(
+            h, FLimits, [&answer](const QByteArray &chunk) { return answer.Feed(chunk) == TSvgAnswer::Incomplete; });
+        if (end == TWaitEnd::Ended && answer.State() == TSvgAnswer::Incomplete) {
+            const QByteArray rest = h.p.readAllStandardOutput();
+            if (!rest.isEmpty())
+                answer.Feed(rest);
+        }
+        run.Cancelled = end == TWaitEnd::Cancelled;
+        if (!run.Cancelled && answer.State() == TSvgAnswer::Whole) {
+            run.Clean = true;
+            run.ExitCode = 0;
+            svg = answer.Svg();
+            ++FAnswered;
+            // One that ended by itself after answering is started again for the next picture.
+            if (h.p.state() == QProcess::NotRunning)
+                End();
+            return run;
+        }
+        ended = end == TWaitEnd::Ended;
+        run.Stopped = end == TWaitEnd::Stopped;
+        EndHelper(h);
+        run.ExitCode = h.p.exitCode();
+        run.Why = answer.State() == TSvgAnswer::Broken ? QStringLiteral("a broken answer") : WhyRunFailed(h, end, FLimits);
+        if (run.Why.isEmpty())
+            run.Why = QStringLiteral("ended without an answer");
+        if (run.Cancelled)
+            TUntrustedBatch::RunCancelled();
+        AddDiagnostics(run, h);
+        End();
+        return run;
+    }
+
+    const bool FEnhanced;
+    const TUntrustedLimits FLimits;
+    std::unique_ptr<THelperProcess> FHelper;
+    int FAnswered = 0;
+};
+
+thread_local std::vector<std::unique_ptr<TSvgSession>> t_sessions;
+
+TSvgSession &SessionFor(bool enhanced, const TUntrustedLimits &limits)
+{
+    for (const auto &session : t_sessions)
+        if (session->Serves(enhanced, limits))
+            return *session;
+    t_sessions.push_back(std::make_unique<TSvgSession>(enhanced, limits));
+    return *t_sessions.back();
+}
+
 // The helper's answer for one picture; keep tells whether the answer is the
 // picture's own (a run the user stopped, or a helper that never started,
 // says nothing of the picture).
@@ -418,14 +582,19 @@ QByteArray ConvertMetafile(const QByteArray &bytes, bool enhanced, const TUntrus
 {
     QByteArray svg;
     bool tooLarge = false;
-    const TUntrustedRun run = RunUntrustedHelper(
-        {QStringLiteral("svg"), enhanced ? QStringLiteral("emf") : QStringLiteral("wmf")}, bytes,
-        [&](const QByteArray &chunk) {
-            svg += chunk;
-            tooLarge = svg.size() > kMaxSvg;
-            return !tooLarge;
-        },
-        limits);
+    TUntrustedRun run;
+    if (TUntrustedBatch::Active()) {
+        run = SessionFor(enhanced, limits).Ask(bytes, svg);
+    } else {
+        run = RunUntrustedHelper(
+            {QStringLiteral("svg"), enhanced ? QStringLiteral("emf") : QStringLiteral("wmf")}, bytes,
+            [&](const QByteArray &chunk) {
+                svg += chunk;
+                tooLarge = svg.size() > kMaxSvg;
+                return !tooLarge;
+            },
+            limits);
+    }
     keep = run.Started && !run.Cancelled;
     if (!run.Clean || tooLarge)
         return {};
@@ -439,6 +608,45 @@ QByteArray ConvertMetafile(const QByteArray &bytes, bool enhanced, const TUntrus
 }
 
 } // namespace
+
+void EndUntrustedSessions()
+{
+    t_sessions.clear();
+}
+
+TSvgAnswer::TState TSvgAnswer::Feed(const QByteArray &bytes)
+{
+    if (FState != Incomplete) {
+        // Nothing may follow an answer.
+        if (!bytes.isEmpty())
+            Fail();
+        return FState;
+    }
+    FBuffer += bytes;
+    if (FBuffer.size() < 4)
+        return FState;
+    const quint32 length = qFromLittleEndian<quint32>(FBuffer.constData());
+    if (length > static_cast<quint32>(MaxSvg)) {
+        Fail();
+        return FState;
+    }
+    const qsizetype whole = 4 + static_cast<qsizetype>(length);
+    if (FBuffer.size() > whole) {
+        Fail();
+    } else if (FBuffer.size() == whole) {
+        FSvg = FBuffer.mid(4);
+        FBuffer.clear();
+        FState = Whole;
+    }
+    return FState;
+}
+
+void TSvgAnswer::Fail()
+{
+    FState = Broken;
+    FBuffer.clear();
+    FSvg.clear();
+}
 
 bool KnownMetafileSvg(const QByteArray &bytes, bool enhanced, QByteArray &svg, const TUntrustedLimits &limits)
 {

@@ -79,12 +79,37 @@ struct TSvgCost {
 };
 TSvgCost SvgDrawingCost(const QByteArray &svg);
 
+// The helper's answer to one picture when it converts them one after
+// another: a frame of the picture's SVG, empty when the picture cannot be
+// decoded. An answer that claims more than an SVG may hold, or output past
+// its frame, is broken.
+class TSvgAnswer {
+public:
+    enum TState { Incomplete, Whole, Broken };
+    TState Feed(const QByteArray &bytes);
+    TState State() const { return FState; }
+    const QByteArray &Svg() const { return FSvg; }
+    static constexpr qsizetype MaxSvg = 64 << 20;
+
+private:
+    void Fail();
+    QByteArray FBuffer, FSvg;
+    TState FState = Incomplete;
+};
+
 // A WMF (enhanced false) or EMF picture as SVG, decoded by the helper; empty
 // when the picture cannot be decoded, the helper fails, or the answer would
 // cost too much to draw.
 // Each distinct picture is converted once: the answer for the same bytes is
 // kept (a failure too, but not a run the user stopped) and given again.
+// Within a piece of work (TUntrustedBatch) one helper converts the piece's
+// pictures of a kind one after another, each in the time a run of its own
+// would have.
 QByteArray MetafileToSvgUntrusted(const QByteArray &bytes, bool enhanced, const TUntrustedLimits &limits = {});
 // The answer already kept for the picture, without running the helper;
 // False when there is none yet.
 bool KnownMetafileSvg(const QByteArray &bytes, bool enhanced, QByteArray &svg, const TUntrustedLimits &limits = {});
+
+// Ends the helpers kept for the calling thread's piece of work; the piece
+// calls it as it ends.
+void EndUntrustedSessions();

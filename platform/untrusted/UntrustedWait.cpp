@@ -1,5 +1,7 @@
 #include "UntrustedWait.h"
 
+#include "UntrustedHelper.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -155,6 +157,8 @@ TUntrustedBatch::~TUntrustedBatch()
 {
     if (--t_batch.depth > 0)
         return;
+    // The helpers kept for the piece end with it, before its wait window.
+    EndUntrustedSessions();
     if (t_batch.waiter)
         t_batch.waiter->EndBatch();
     t_batch.waiter = nullptr;
@@ -163,6 +167,11 @@ TUntrustedBatch::~TUntrustedBatch()
 bool TUntrustedBatch::Cancelled() const
 {
     return t_batch.cancelled;
+}
+
+bool TUntrustedBatch::Active()
+{
+    return t_batch.depth > 0;
 }
 
 bool TUntrustedBatch::Refused()

@@ -54,8 +54,9 @@ public:
     // The user stopped a run of the piece.
     bool Cancelled() const;
 
-    // For the helper client: runs of the current piece are refused, and a
-    // run of it was stopped by the user.
+    // For the helper client: a piece is in progress, runs of the current
+    // piece are refused, and a run of it was stopped by the user.
+    static bool Active();
     static bool Refused();
     static void RunCancelled();
 };

@@ -15,6 +15,23 @@
 
 namespace testsupport {
 
+// How many of the processes whose ids name the folders in folder still run
+// (a zombie is ended).
+inline int LiveProcessesNamedIn(const QString &folder)
+{
+    int live = 0;
+    for (const QString &pid : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QByteArray text = stat.readAll();
+            const qsizetype close = text.lastIndexOf(')');
+            if (close > 0 && text.size() > close + 2 && text.at(close + 2) != 'Z')
+                ++live;
+        }
+    }
+    return live;
+}
+
 class HelperStandIn {
 public:
     HelperStandIn(const QTemporaryDir &dir, const QByteArray &script)
@@ -61,6 +78,8 @@ public:
         m_standIn = std::make_unique<HelperStandIn>(m_dir, "mkdir \"" + QFile::encodeName(RunsFolder()) + "/$$\"\n" + rest);
     }
     int Runs() const { return QDir(RunsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); }
+    // Of those runs, the ones still going.
+    int Live() const { return LiveProcessesNamedIn(RunsFolder()); }
 
 private:
     QString RunsFolder() const { return m_dir.filePath(QStringLiteral("runs")); }

@@ -1,5 +1,6 @@
 // Metafile pictures are converted by the helper as a design is read: each
-// distinct picture once, however many objects and labels hold it. Stopping
+// distinct picture once, however many objects and labels hold it, by one
+// helper for the whole open. Stopping
 // a conversion stops those of the whole open: the pictures left show as
 // missing, the user is told once, and a save writes the file's bytes back.
 #include "DesignFileHead.h"
@@ -28,20 +29,25 @@ QVector<const TXQImage *> Pictures(const TXQDesigner &page)
 
 } // namespace
 
-// However the copies lie, on one label or on ten, the helper runs once for
-// each distinct picture, also when it fails on it; the pictures the helper
-// answered for show at their size, those it failed on show as missing.
+// However the copies lie, on one label or on ten, one helper started for
+// the open answers every picture; one that fails on a picture is started
+// again for the next distinct picture, and a picture it failed on is not
+// asked again. The pictures the helper answered for show at their size,
+// those it failed on show as missing.
 TEST(DesignFilePictures, EachDistinctPictureIsConvertedOnce)
 {
     const struct {
         const char *what;
         int labels, perLabel, distinct;
         QByteArray helperThen; // empty: the real helper
+        int runs;              // helpers started
     } rows[] = {
-        {"200 copies of one picture on ten labels", 10, 20, 1, {}},
-        {"five pictures, four copies each, on one label", 1, 20, 5, {}},
-        {"three pictures, on each of four labels", 4, 9, 3, {}},
-        {"one picture the helper fails on, 40 copies", 2, 20, 1, "exit 3\n"},
+        {"200 copies of one picture on ten labels", 10, 20, 1, {}, 1},
+        {"five pictures, four copies each, on one label", 1, 20, 5, {}, 1},
+        {"three pictures, on each of four labels", 4, 9, 3, {}, 1},
+        {"one picture the helper fails on, 40 copies", 2, 20, 1, "exit 3\n", 1},
+        {"five pictures the helper fails on, four copies each", 1, 20, 5, "exit 3\n", 5},
+        {"three pictures the helper dies on after reading, on four labels", 4, 9, 3, "head -c 8 >/dev/null; kill -KILL $$\n", 3},
     };
     int blue = 0xF0; // each row its own pictures: none was converted before
     for (const auto &r : rows) {
@@ -55,7 +61,7 @@ TEST(DesignFilePictures, EachDistinctPictureIsConvertedOnce)
         ScopedModalRunner scope(runner);
         const TDesignFileCheck check = CheckDesignFile(path, nullptr);
         ASSERT_TRUE(check.Ok && check.Read) << check.Error.toStdString();
-        EXPECT_EQ(helper.Runs(), r.distinct);
+        EXPECT_EQ(helper.Runs(), r.runs);
         EXPECT_TRUE(runner.messages.isEmpty());
         const QVector<const TXQImage *> pictures = Pictures(*check.Read->Page(0));
         ASSERT_EQ(pictures.size(), r.perLabel);
@@ -69,7 +75,7 @@ TEST(DesignFilePictures, EachDistinctPictureIsConvertedOnce)
             }
         }
         // Nothing is converted again once the design is open.
-        EXPECT_EQ(helper.Runs(), r.distinct);
+        EXPECT_EQ(helper.Runs(), r.runs);
     }
 }
 
@@ -108,7 +114,7 @@ TEST(DesignFilePictures, CancelStopsTheWholeOpen)
     ScopedModalRunner scope(runner);
     const TDesignFileCheck check = CheckDesignFile(path, nullptr);
     ASSERT_TRUE(check.Ok && check.Read);
-    EXPECT_EQ(helper.Runs(), 1 + 4);
+    EXPECT_EQ(helper.Runs(), 1 + 1);
     EXPECT_TRUE(runner.messages.isEmpty());
     for (const TXQImage *img : Pictures(*check.Read->Page(0)))
         EXPECT_EQ(img->Picture().Width(), 75);

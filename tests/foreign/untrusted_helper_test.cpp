@@ -9,8 +9,10 @@
 #include "ForeignWire.h"
 #include "MetafileSvg.h"
 #include "UntrustedHelper.h"
+#include "UntrustedWait.h"
 #include "helper_standin.h"
 #include "hostile_files.h"
+#include "picture_test_helpers.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -518,6 +520,135 @@ TEST(UntrustedHelper, PictureAnswersAreBoundedByWhatTheyCostToDraw)
         else
             EXPECT_TRUE(got.isEmpty()) << got.size();
     }
+}
+
+// Within a piece of work one helper of each kind answers every picture, in
+// the order asked, each as the decoder does in process: a picture it cannot
+// decode is answered empty and the next one answered still. The helpers end
+// with the piece; outside one each picture has a run of its own.
+TEST(UntrustedHelper, APieceOfWorkConvertsItsPicturesWithOneHelperOfEachKind)
+{
+    testsupport::CountedHelper helper;
+    const QByteArray undecodable = SmallWmf(0x7FFFFFFF, 0x7FFFFFF0, 0xFFFF) + QByteArray(9, '\0');
+    const struct {
+        QByteArray bytes;
+        bool enhanced;
+    } pictures[] = {{RedBlueWmf(0x11), false}, {SmallEmf(0, 0), true},      {undecodable, false},
+                    {RedBlueWmf(0x12), false}, {SmallWmf(17, 5, 0), false}, {RedBlueWmf(0x11), false}};
+    {
+        const TUntrustedBatch piece;
+        for (const auto &p : pictures) {
+            const QByteArray expected = p.enhanced ? DecodeEmfToSvg(p.bytes) : DecodeWmfToSvg(p.bytes);
+            EXPECT_EQ(expected.isEmpty(), p.bytes == undecodable);
+            EXPECT_EQ(MetafileToSvgUntrusted(p.bytes, p.enhanced), expected);
+        }
+        EXPECT_EQ(helper.Runs(), 2);
+        EXPECT_EQ(helper.Live(), 2);
+    }
+    EXPECT_EQ(helper.Live(), 0);
+    for (const int blue : {0x21, 0x22})
+        EXPECT_EQ(MetafileToSvgUntrusted(RedBlueWmf(blue), false), DecodeWmfToSvg(RedBlueWmf(blue)));
+    EXPECT_EQ(helper.Runs(), 4);
+}
+
+// The helper of a piece that dies, answers wrongly, drips or goes quiet
+// fails the picture it was asked for in the time a run of its own would,
+// and leaves no process behind; the next picture gets a helper of its own.
+// One that goes down after answering a picture is no verdict on the next:
+// that one is asked again of a fresh helper.
+TEST(UntrustedHelper, APieceHelperThatFailsEndsAsARunOfItsOwn)
+{
+    const QByteArray real = QFile::encodeName(UntrustedHelperPath());
+    const QByteArray a = RedBlueWmf(0x31), b = RedBlueWmf(0x32);
+    ASSERT_EQ(a.size(), b.size());
+    const QByteArray firstFrame = QByteArray::number(4 + a.size());
+    TUntrustedLimits quick;
+    quick.IdleMs = 1500;
+    quick.DeadlineMs = 4000;
+    const struct {
+        const char *what;
+        QByteArray then;
+        bool answered; // both pictures come through
+        int runs;
+    } cases[] = {
+        {"exits at once", "exit 3\n", false, 2},
+        {"killed after reading a little", "head -c 8 >/dev/null; kill -KILL $$\n", false, 2},
+        {"answers past its frame", "printf '\\001\\000\\000\\000ab'; exec sleep 600\n", false, 2},
+        {"claims more than an SVG holds", "printf '\\377\\377\\377\\377'; exec sleep 600\n", false, 2},
+        {"drips", "printf '\\000\\000\\001\\000'; while :; do printf x; sleep 0.1; done\n", false, 2},
+        {"goes quiet", "exec sleep 600\n", false, 2},
+        {"goes down when asked the next picture",
+         "head -c " + firstFrame + " | \"" + real + "\" \"$@\"\nhead -c 1 >/dev/null; kill -KILL $$\n", true, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::CountedHelper helper(c.then);
+        QElapsedTimer clock;
+        clock.start();
+        {
+            const TUntrustedBatch piece;
+            for (const QByteArray &picture : {a, b}) {
+                const QByteArray got = MetafileToSvgUntrusted(picture, false, quick);
+                if (c.answered)
+                    EXPECT_EQ(got, DecodeWmfToSvg(picture));
+                else
+                    EXPECT_TRUE(got.isEmpty());
+                EXPECT_FALSE(LastUntrustedRunCancelled());
+            }
+            EXPECT_FALSE(piece.Cancelled());
+        }
+        EXPECT_LT(clock.elapsed(), 2 * quick.DeadlineMs + 4000);
+        EXPECT_EQ(helper.Runs(), c.runs);
+        EXPECT_EQ(helper.Live(), 0);
+    }
+}
+
+// The answer reader of a piece's helper over an answer fed in two pieces at
+// every cut, cut short at every length, with a byte added, and with every
+// bit of its length word turned: only the whole answer is whole, with its
+// own bytes; a length that claims more than an SVG holds, or bytes past the
+// frame, are broken, whatever comes after.
+TEST(UntrustedHelper, PictureAnswerReaderSweep)
+{
+    const QByteArray svg = DecodeWmfToSvg(RedBlueWmf(0x41));
+    ASSERT_FALSE(svg.isEmpty());
+    const QByteArray whole = UntrustedFrame(svg);
+    for (qsizetype cut = 0; cut <= whole.size(); ++cut) {
+        TSvgAnswer split;
+        split.Feed(whole.left(cut));
+        EXPECT_EQ(split.State(), cut == whole.size() ? TSvgAnswer::Whole : TSvgAnswer::Incomplete) << cut;
+        EXPECT_EQ(split.Feed(whole.mid(cut)), TSvgAnswer::Whole) << cut;
+        EXPECT_EQ(split.Svg(), svg);
+        EXPECT_EQ(split.Feed("x"), TSvgAnswer::Broken);
+        EXPECT_TRUE(split.Svg().isEmpty());
+        EXPECT_EQ(split.Feed(UntrustedFrame("y")), TSvgAnswer::Broken);
+    }
+    {
+        TSvgAnswer added;
+        EXPECT_EQ(added.Feed(whole + 'x'), TSvgAnswer::Broken);
+        EXPECT_EQ(added.Feed(UntrustedFrame(svg)), TSvgAnswer::Broken);
+        EXPECT_TRUE(added.Svg().isEmpty());
+    }
+    for (int bit = 0; bit < 32; ++bit) {
+        QByteArray turned = whole;
+        turned[bit / 8] = static_cast<char>(turned[bit / 8] ^ (1 << (bit % 8)));
+        const quint32 length = qFromLittleEndian<quint32>(turned.constData());
+        TSvgAnswer answer;
+        const TSvgAnswer::TState state = answer.Feed(turned);
+        if (length > static_cast<quint32>(TSvgAnswer::MaxSvg) || length < svg.size())
+            EXPECT_EQ(state, TSvgAnswer::Broken) << bit;
+        else
+            EXPECT_EQ(state, TSvgAnswer::Incomplete) << bit;
+        EXPECT_TRUE(answer.Svg().isEmpty()) << bit;
+    }
+    for (const quint32 length : {quint32(TSvgAnswer::MaxSvg), quint32(TSvgAnswer::MaxSvg) + 1, 0xFFFFFFFFu}) {
+        TSvgAnswer answer;
+        EXPECT_EQ(answer.Feed(Le32(length)), length > TSvgAnswer::MaxSvg ? TSvgAnswer::Broken : TSvgAnswer::Incomplete);
+    }
+    TSvgAnswer empty;
+    EXPECT_EQ(empty.Feed(Le32(0)), TSvgAnswer::Whole);
+    EXPECT_TRUE(empty.Svg().isEmpty());
+    testsupport::FuzzSeed("fuzz_helper_answer", QByteArray(1, 2) + whole);
 }
 
 // Makes the Landlock calls fail in the child as they do on a kernel without

@@ -46,18 +46,7 @@ QDialog *WaitWindow()
 // The helper processes that the stand-in started and that still run.
 int LiveHelpers(const QTemporaryDir &dir)
 {
-    int live = 0;
-    for (const QString &pid : QDir(dir.filePath("pids")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        // A zombie is ended; only a running or sleeping one counts.
-        if (stat.open(QIODevice::ReadOnly)) {
-            const QByteArray text = stat.readAll();
-            const qsizetype close = text.lastIndexOf(')');
-            if (close > 0 && text.size() > close + 2 && text.at(close + 2) != 'Z')
-                ++live;
-        }
-    }
-    return live;
+    return testsupport::LiveProcessesNamedIn(dir.filePath("pids"));
 }
 
 struct WaiterInPlace {
@@ -82,6 +71,11 @@ TEST(UntrustedWait, AHelperRunKeepsTheWindowAliveAndCancelEndsTheHelper)
          }},
         {"a metafile picture",
          [] { return !MetafileToSvgUntrusted(QByteArray("any picture's bytes"), false).isEmpty(); }},
+        {"a metafile picture of a piece of work, converted by the piece's helper",
+         [] {
+             const TUntrustedBatch piece;
+             return !MetafileToSvgUntrusted(QByteArray("any picture's bytes"), false).isEmpty();
+         }},
     };
     for (const auto &road : roads) {
         SCOPED_TRACE(road.road);
