@@ -206,6 +206,18 @@ private:
     };
     PixelBounds VisiblePixels() const;
     void StrokePixelLine(TPoint a, TPoint b, bool includeLast, int *phase = nullptr);
+    // Pixels of one-pixel strokes: painted at once, or, while a whole outline
+    // is walked, gathered into one call a colour in the order they were
+    // walked. A picture records every call, and a curve is thousands of
+    // short lines.
+    struct PixelRun {
+        QColor color;
+        QVector<QRect> cells;
+    };
+    void PaintPixels(const QVector<QPoint> &pts, const QColor &color);
+    void PaintCells(const QVector<QRect> &cells, const QColor &color);
+    void FlushPixels();
+    PixelRun *m_pixelRun = nullptr;
     void StrokePixelPath(const QPainterPath &path);
     void StrokeWidePath(const QPainterPath &path);
     void DrawTextLine(int x, int y, const QString &text, const TRect *clip);

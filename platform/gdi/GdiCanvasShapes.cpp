@@ -6,6 +6,7 @@
 
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QScopeGuard>
 #include <QTransform>
 #include <QtMath>
 #include <algorithm>
@@ -239,11 +240,13 @@ void TCanvas::StrokePixelLine(TPoint a, TPoint b, bool includeLast, int *phase)
     ApplyMode();
     if (pattern.isEmpty() && minor == 0) {
         const QPoint p0 = pixel(k0), p1 = pixel(k1);
-        m_painter->fillRect(QRect(QPoint(std::min(p0.x(), p1.x()), std::min(p0.y(), p1.y())),
-                                  QPoint(std::max(p0.x(), p1.x()), std::max(p0.y(), p1.y()))),
-                            penColor);
+        PaintCells({QRect(QPoint(std::min(p0.x(), p1.x()), std::min(p0.y(), p1.y())),
+                          QPoint(std::max(p0.x(), p1.x()), std::max(p0.y(), p1.y())))},
+                   penColor);
         return;
     }
+    if (minor == 0)
+        FlushPixels();
     const bool opaqueGaps = Brush.Style() == bsSolid;
     if (minor == 0) {
         // Along an axis the pattern's runs are whole pixels of one row (or
@@ -299,19 +302,60 @@ void TCanvas::StrokePixelLine(TPoint a, TPoint b, bool includeLast, int *phase)
         }
         (draw ? on : off) << pixel(k);
     }
-    auto paint = [this](const QVector<QPoint> &pts, const QColor &c) {
-        for (const QPoint &p : pts)
-            m_painter->fillRect(QRect(p, QSize(1, 1)), c);
-    };
-    paint(on, penColor);
+    PaintPixels(on, penColor);
     if (opaqueGaps)
-        paint(off, TColorToQColor(Brush.Color()));
+        PaintPixels(off, TColorToQColor(Brush.Color()));
+}
+
+void TCanvas::PaintPixels(const QVector<QPoint> &pts, const QColor &color)
+{
+    QVector<QRect> cells;
+    cells.reserve(pts.size());
+    for (const QPoint &p : pts)
+        cells << QRect(p, QSize(1, 1));
+    PaintCells(cells, color);
+}
+
+void TCanvas::PaintCells(const QVector<QRect> &cells, const QColor &color)
+{
+    if (cells.isEmpty())
+        return;
+    PixelRun now;
+    const bool alone = !m_pixelRun;
+    if (alone)
+        m_pixelRun = &now;
+    if (!m_pixelRun->cells.isEmpty() && m_pixelRun->color != color)
+        FlushPixels();
+    m_pixelRun->color = color;
+    m_pixelRun->cells += cells;
+    if (alone) {
+        FlushPixels();
+        m_pixelRun = nullptr;
+    }
+}
+
+void TCanvas::FlushPixels()
+{
+    if (!m_pixelRun || m_pixelRun->cells.isEmpty())
+        return;
+    m_painter->save();
+    m_painter->setPen(Qt::NoPen);
+    m_painter->setBrush(m_pixelRun->color);
+    m_painter->drawRects(m_pixelRun->cells.constData(), static_cast<int>(m_pixelRun->cells.size()));
+    m_painter->restore();
+    m_pixelRun->cells.clear();
 }
 
 void TCanvas::StrokePixelPath(const QPainterPath &path)
 {
     // Curves are flattened onto whole pixels and joined by one-pixel lines, so
     // that thin outlines land symmetrically inside their box.
+    PixelRun run;
+    m_pixelRun = &run;
+    const auto paintRun = qScopeGuard([this] {
+        FlushPixels();
+        m_pixelRun = nullptr;
+    });
     int phase = 0;
     for (const QPolygonF &poly : path.toSubpathPolygons()) {
         QVector<TPoint> pts;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <QPicture>
 
 #include <cstdlib>
 #include <limits>
@@ -190,5 +192,40 @@ TEST(GdiStrokeClip, StyledAxisLinesKeepTheirPixelsAsOneStroke)
                 ASSERT_EQ(drawn, walked) << int(style) << (opaque ? " opaque #" : " #") << n;
             }
         }
+    }
+}
+
+// A picture keeps every call made on it, and a preview page is a picture: a
+// thin outline must be one call a colour, or a large ellipse in a preview
+// file records hundreds of thousands of calls. Played back, the picture
+// shows the very pixels drawn straight into an image.
+TEST(GdiStrokeClip, APictureRecordsAThinOutlineAsOneCallAColour)
+{
+    for (TPenStyle style : {psSolid, psDot}) {
+        SCOPED_TRACE(int(style));
+        auto outline = [style](QPaintDevice *device, int w, int h) {
+            TCanvas cv(device);
+            cv.Brush.SetStyle(bsClear);
+            cv.Pen.SetStyle(style);
+            cv.Pen.SetColor(clRed);
+            cv.Ellipse(3, 4, w, h);
+        };
+        QImage direct = Page(320, 240);
+        outline(&direct, 310, 230);
+        QPicture small;
+        outline(&small, 310, 230);
+        QImage played = Page(320, 240);
+        {
+            QPainter p(&played);
+            small.play(&p);
+        }
+        EXPECT_EQ(played, direct);
+
+        // About 283,000 outline pixels, every other one dotted; a call a
+        // pixel records over 300 bytes each, gathered ones about a third.
+        QPicture large;
+        outline(&large, 100000, 100000);
+        const unsigned pixels = style == psDot ? 141500u : 283000u;
+        EXPECT_LT(large.size(), 160u * pixels) << large.size();
     }
 }
