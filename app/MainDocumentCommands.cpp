@@ -109,6 +109,7 @@ int LabelCountOf(const TXQDesigner &d)
 
 void Tfrm_Main::CreateXQDesigner(int nValue, int nVer)
 {
+    AddSlot();
     QWidget *panel = MakeSlotTabs(nValue);
     // 5.
     auto *d = new TXQDesigner(panel);
@@ -137,13 +138,15 @@ TXQDesigner *Tfrm_Main::SeatReadPage(int nValue, std::unique_ptr<TXQDesigner> pa
         return nullptr;
     }
     TXQDesigner *old = nValue < Doc().mnDesignerCnt && Doc().xqChkArray[nValue] ? Doc().xqDesigner[nValue] : nullptr;
+    if (!old)
+        AddSlot();
     QWidget *panel = old ? old->parentWidget() : MakeSlotTabs(nValue);
     TXQDesigner *d = page.release();
     d->setParent(panel);
     SeatPage(nValue, d);
     if (!old) {
-        SetPagePrinterMargins(*d);
-        CreateLabelView(nValue, tbPrvLabel[nValue], d);
+        ShowSeatedPage(nValue, *d);
+        return d;
     } else {
         // The page it replaces gives its place and the offsets it printed with.
         d->setGeometry(old->geometry());
@@ -164,14 +167,59 @@ TXQDesigner *Tfrm_Main::SeatReadPage(int nValue, std::unique_ptr<TXQDesigner> pa
     return d;
 }
 
-QWidget *Tfrm_Main::MakeSlotTabs(int nValue)
+void Tfrm_Main::ShowSeatedPage(int nValue, TXQDesigner &d)
+{
+    SetPagePrinterMargins(d);
+    CreateLabelView(nValue, tbPrvLabel[nValue], &d);
+    d.show();
+    // The page was read before the window listened: the object commands
+    // learn its selection, which is empty, now.
+    d.DoSelectedChange();
+}
+
+bool Tfrm_Main::TakeCheckedDocument(TDesignFileCheck &Checked)
+{
+    if (!Checked.Ok || !Checked.Read || Checked.Read->PageCount() == 0) {
+        Doc().mstrCurrentDGFFile.clear();
+        return false;
+    }
+    // The document read becomes the window's as it is, with its folder and
+    // its pages' layer files: nothing is read again or moved, and the
+    // document shown before goes with its own folder.
+    FreePages();
+    m_document = std::move(Checked.Read);
+    m_document->MessageOwner = this;
+    PutBaseMarker();
+    Doc().mbCreating = true;
+    for (int i = 0; i < Doc().mnDesignerCnt; ++i) {
+        TXQDesigner *d = Doc().Page(i);
+        if (!d)
+            continue;
+        d->setParent(MakeSlotTabs(i));
+        SeatPage(i, d);
+        ShowSeatedPage(i, *d);
+        d->SetModified(false);
+    }
+    Doc().mbCreating = false;
+    Doc().mnCurrDesigner = 0;
+    Doc().mbModifyFlag = false;
+    return true;
+}
+
+void Tfrm_Main::AddSlot()
 {
     // 1.
     ++Doc().mnDesignerCnt;
     Doc().xqDesigner.resize(Doc().mnDesignerCnt, nullptr);
     Doc().xqChkArray.resize(Doc().mnDesignerCnt, false);
-    tbDesigner.resize(Doc().mnDesignerCnt, nullptr);
-    tbPrvLabel.resize(Doc().mnDesignerCnt, nullptr);
+}
+
+QWidget *Tfrm_Main::MakeSlotTabs(int nValue)
+{
+    if (static_cast<int>(tbDesigner.size()) <= nValue) {
+        tbDesigner.resize(nValue + 1, nullptr);
+        tbPrvLabel.resize(nValue + 1, nullptr);
+    }
     // 2. Tabs carry their slot; a position is never a slot.
     auto *tab = new QWidget;
     tab->setObjectName(QStringLiteral("tbDesigner%1").arg(nValue));
@@ -487,9 +535,14 @@ void Tfrm_Main::EmptyRunTempDir()
     for (const QFileInfo &fi : QDir(dir).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
         if (!fi.isSymLink())
             QDir(fi.absoluteFilePath()).removeRecursively();
+    PutBaseMarker();
+}
+
+void Tfrm_Main::PutBaseMarker()
+{
     const QString marker = QDir(Settings.XQBaseDir).filePath(QStringLiteral("$.$$$"));
     if (QFileInfo(marker).isFile())
-        QFile::copy(marker, QDir(dir).filePath(QStringLiteral("$.$$$")));
+        QFile::copy(marker, QDir(XQTempDir()).filePath(QStringLiteral("$.$$$")));
 }
 
 void Tfrm_Main::FreePages(bool removeFiles)
@@ -871,7 +924,7 @@ void Tfrm_Main::FileOpenCmdExecute(QObject *)
     OpenDesignDocument(fn, nullptr, true);
 }
 
-bool Tfrm_Main::OpenDesignDocument(const QString &fn, QObject *sender, bool closeOpen)
+bool Tfrm_Main::OpenDesignDocument(QString fn, QObject *sender, bool closeOpen)
 {
     // The whole file is read apart first, its version question included: a
     // file that cannot be opened leaves the open document as it was. What
@@ -885,10 +938,7 @@ bool Tfrm_Main::OpenDesignDocument(const QString &fn, QObject *sender, bool clos
     // 2.1 Cancel in the save question keeps the open document.
     if (closeOpen && DocumentOpen() && !FileCloseCmdExecute(sender))
         return false;
-    Doc().mstrRealFileName = fn;
     if (checked.AsContainer) {
-        FreePages();
-        Doc().mstrCurrentDGFFile = fn;
         // A whole document under a page file's name is named as any design
         // read from such a file: a save never writes a document under it.
         if (LoadFromLumitraFile(checked) && Upper3Ext(fn) == QLatin1String("DGN")) {
@@ -900,6 +950,7 @@ bool Tfrm_Main::OpenDesignDocument(const QString &fn, QObject *sender, bool clos
     } else {
         LoadPageFile(checked);
     }
+    Doc().mstrRealFileName = fn;
     DispCurrentDesingfile();
     if (!DocumentOpen()) {
         // 5.
@@ -913,7 +964,7 @@ bool Tfrm_Main::OpenDesignDocument(const QString &fn, QObject *sender, bool clos
     if (IsRecentDesignName(fn))
         AddRecentFile(fn, true);
     // 4.5
-    if (KeepsZoomOnOpen(checked.Bytes.size()))
+    if (KeepsZoomOnOpen(checked.Size))
         ZoomState();
     else
         mnStateZoom = 100;

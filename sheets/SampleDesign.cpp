@@ -210,12 +210,11 @@ bool ApplySampleDesign(ISheetMainLink &main, Tfrm_SelectSheet *selection, const 
         }
     } else {
         main.SetDocumentName(file);
+        // Read once: an older sample is converted as the check read it, and
+        // the converted copy is not read back.
         open = main.LoadCheckedDesign(checked);
-        if (open) {
-            const QString converted = main.SetNewFileVerAutoSave(file, QStringLiteral("DGF"));
-            if (!converted.isEmpty())
-                open = main.LoadFromLumitraFile(converted);
-        }
+        if (open)
+            main.SetNewFileVerAutoSave(checked, QStringLiteral("DGF"));
     }
     if (!open || main.DocumentName().isEmpty()) {
         main.FileCloseCommand();
