@@ -292,8 +292,9 @@ void Tfrm_Main::SeatPage(int nValue, TXQDesigner *d)
 
 void Tfrm_Main::SetPagePrinterMargins(TXQDesigner &d)
 {
-    // 10. A landscape page takes the second printer slot.
-    const bool landscape = Action("FileSheetScapeCmd")->isChecked();
+    // 10. A landscape page takes the second printer slot: the page's own
+    // turn, not what a command last showed.
+    const bool landscape = d.PrinterOrientation() == 1;
     d.LeftMargin = landscape ? Settings.XQPrinter2_LeftMargin : Settings.XQPrinter1_LeftMargin;
     d.TopMargin = landscape ? Settings.XQPrinter2_TopMargin : Settings.XQPrinter1_TopMargin;
 }
@@ -369,7 +370,7 @@ void Tfrm_Main::SelectPageAt(int tabIndex)
         d->DoSelectedChange();
         m_commands->SetEnabled("EditCancelCmd", d->Edits().UndoList().size() > 0);
         // The command shows the page's orientation; the sheet dialog's box
-        // is the user's choice for the next product and stays as it is.
+        // is set from the pages when it is shown.
         Action("FileSheetScapeCmd")->setChecked(d->PrinterOrientation() == 1);
     }
     if (TXQPvLabel *v = CurrentLabelView())
@@ -420,8 +421,10 @@ void Tfrm_Main::AddPageClick()
     // 3.
     const int slot = Doc().mnDesignerCnt;
     CreateXQDesigner(slot, 420);
-    // 4.
+    // 4. The page takes page 0's turn, and the printer offsets of it.
     SetDesignToDesign(0, slot);
+    if (TXQDesigner *d = Doc().Page(slot))
+        SetPagePrinterMargins(*d);
     // The new page shows in both rows.
     SelectPageAt(pgDesigner->indexOf(tbDesigner[slot]));
     // 5.
@@ -699,9 +702,6 @@ void Tfrm_Main::FileNewCmdExecute(QObject *sender)
     // whatever the design left behind is.
     const int result = ShowSheetDialog(false);
     if (result == mrOk) {
-        // The orientation is part of the answer: the close below clears the
-        // box, and the user's tick must survive it.
-        const bool landscape = SheetDialogLandscape && SheetDialogLandscape();
         // 2.3 The question comes before anything of the old document changes:
         // Cancel leaves it whole, bound and turned as it was.
         if (DocumentOpen() && AnyPageModified() && !FileCloseCmdExecute(sender))
@@ -709,22 +709,21 @@ void Tfrm_Main::FileNewCmdExecute(QObject *sender)
         // 2.1 The new design starts without merge data, also when the old
         // one needed no question.
         DisconnectMergeData();
-        // 2.2 Before the product is applied: nothing of the old design's turn
-        // is left; the new page takes the orientation the dialog answered.
-        ReleaseLandscape();
         // 2.4-2.5
         FreePages();
         EmptyRunTempDir();
-        // 2.6
+        // 2.2 Nothing of the old design's turn is shown any more.
+        ShowPageOrientation();
+        // 2.6 The page takes the dialog's answer, turned as chosen there,
+        // and the printer offsets of that turn.
         CreateXQDesigner(0, 0);
         TXQDesigner *d = CurrentDesigner();
         d->SetDesignType(dtDGF);
         d->DesignFileType = dftNone;
-        if (SetSheetDialogLandscape)
-            SetSheetDialogLandscape(landscape);
         if (SetSheetToDesign)
             SetSheetToDesign(d);
-        ShowPageOrientation(d->PrinterOrientation() == 1);
+        SetPagePrinterMargins(*d);
+        ShowPageOrientation();
         // 2.7 The label sheet of the new design shows, also where a bound
         // design had folded it away.
         ShowNewDesign();
@@ -770,9 +769,9 @@ bool Tfrm_Main::FileCloseCmdExecute(QObject *sender)
     if (TXQDesigner *d = CurrentDesigner())
         d->SetDrawObjectType(otNone);
     DisconnectMergeData();
-    ReleaseLandscape();
     // 7.
     FreePages();
+    ShowPageOrientation();
     // 8.
     SetDataBtnEnabled();
     m_commands->SetEnabled("EditCancelCmd", false);
@@ -1034,8 +1033,8 @@ void Tfrm_Main::ShowReadPage()
     // 4.2 The landscape command and the sheet dialog show the page's own
     // orientation, and the dialog stands on the page's product, whose
     // catalogue label size the information line shows.
+    ShowPageOrientation();
     if (TXQDesigner *d = CurrentDesigner()) {
-        ShowPageOrientation(d->PrinterOrientation() == 1);
         if (LocateSheetRequest)
             LocateSheetRequest(d->Sheet().CompName, d->Sheet().TypeName, d->Sheet().CodeName);
     }

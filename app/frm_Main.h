@@ -173,8 +173,7 @@ public:
     std::function<void()> OpenDocumentRequest;    // FileOpenCmdExecute with no sender
     std::function<bool()> ApplyDefaultSheet;      // SetSheetToDesign with the default names
     std::function<void(bool)> SetSheetDialogLandscape; // the sheet dialog's landscape box
-    std::function<bool()> SheetDialogLandscape;        // what that box shows
-    std::function<int()> ChosenSheetLabelCount;        // labels of the product the sheet dialog shows
+    std::function<int()> ChosenSheetLabelCount;        // labels of the product the sheet dialog answered
     std::function<void(const QString &, const QString &, const QString &)> LocateSheetRequest; // LocateSheet
     // Builds the windows a request may open; runs once the window has been
     // painted, just before the start's request.
@@ -429,11 +428,9 @@ public:
     // False when the user keeps them.
     bool DropLabelsBeyond(int Count);
     // The landscape command (menu item and tool button) and the sheet
-    // dialog's landscape box show an orientation.
-    void ShowPageOrientation(bool landscape);
-    // A pressed landscape command is released and the sheet dialog's box
-    // cleared, so that the next product is laid portrait (close and New).
-    void ReleaseLandscape();
+    // dialog's landscape box show the current page's orientation; without a
+    // page they show portrait.
+    void ShowPageOrientation();
     // Whether the design in use is turned: any of its pages is landscape.
     // The landscape command and the product dialog's box are set from the
     // pages, never read back as the design's state.
@@ -443,7 +440,7 @@ public:
     void ShowLabelInfo();
     void SetPanelSide(bool left);
     bool PanelOnLeft() const { return m_panelOnLeft; }
-    std::function<void(TXQDesigner *)> SetSheetToDesign; // the product the sheet dialog shows, onto a page
+    std::function<void(TXQDesigner *)> SetSheetToDesign; // the product the sheet dialog answered, onto a page
 
     // ---- controls reached by name
     QToolBar *vgpnlBasic = nullptr, *vgpnlFontTool = nullptr, *vgpnlImageTool = nullptr, *vgpnlDataTool = nullptr;
