@@ -119,6 +119,23 @@ TEST(SampleApply, SampleBecomesTheNewUnnamedDocument)
 
 namespace {
 
+// The main window over a copy of the shipped catalogue, its sheet dialog
+// installed.
+struct SampleWindow {
+    QTemporaryDir base;
+    bool copied = QFile::copy(QFileInfo(QStringLiteral(PLAKATO8_EXE)).absolutePath() + "/Lumitra/Plakato8/Lumitra.mdb",
+                              base.filePath("Lumitra.mdb"));
+    TfrmDM dm{TCatalogueFolders{base.path(), base.path(), base.path()}};
+    Tfrm_Main w;
+    Tfrm_SelectSheet *selection = nullptr;
+    SampleWindow()
+    {
+        w.resize(1000, 700);
+        w.show();
+        selection = InstallSheetSelection(w, dm);
+    }
+};
+
 // A one-page container of the generation before the current one (record
 // version 410): a mixed-label page whose label 1 holds the page's objects in
 // a list without its own version word.
@@ -163,15 +180,11 @@ TEST(SampleApply, OlderMixedSampleIsConvertedAndOpensAsTheOnlyPage)
         messages << m.text;
         return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrNo);
     };
-    QTemporaryDir base;
-    ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(PLAKATO8_EXE)).absolutePath() + "/Lumitra/Plakato8/Lumitra.mdb",
-                            base.filePath("Lumitra.mdb")));
-    TfrmDM dm{TCatalogueFolders{base.path(), base.path(), base.path()}};
-    ASSERT_FALSE(dm.TerminateRequested());
-    Tfrm_Main w;
-    w.resize(1000, 700);
-    w.show();
-    Tfrm_SelectSheet *selection = InstallSheetSelection(w, dm);
+    SampleWindow sw;
+    ASSERT_TRUE(sw.copied);
+    ASSERT_FALSE(sw.dm.TerminateRequested());
+    Tfrm_Main &w = sw.w;
+    Tfrm_SelectSheet *selection = sw.selection;
     ASSERT_NE(selection, nullptr);
     ASSERT_TRUE(selection->LocateSheet("Lumitra", "스페셜라벨", "LM1005"));
     ASSERT_GE(selection->SheetPreview->SheetInfo().MixLBLCnt, 1);
@@ -271,15 +284,11 @@ TEST(SampleApply, WhatOpensIsTheDocumentTheCheckReadWhateverTheFileBecomes)
     ScopedTestHome home;
     ScriptedModalRunner runner;
     ScopedModalRunner scope{runner};
-    QTemporaryDir base;
-    ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(PLAKATO8_EXE)).absolutePath() + "/Lumitra/Plakato8/Lumitra.mdb",
-                            base.filePath("Lumitra.mdb")));
-    TfrmDM dm{TCatalogueFolders{base.path(), base.path(), base.path()}};
-    ASSERT_FALSE(dm.TerminateRequested());
-    Tfrm_Main w;
-    w.resize(1000, 700);
-    w.show();
-    Tfrm_SelectSheet *selection = InstallSheetSelection(w, dm);
+    SampleWindow sw;
+    ASSERT_TRUE(sw.copied);
+    ASSERT_FALSE(sw.dm.TerminateRequested());
+    Tfrm_Main &w = sw.w;
+    Tfrm_SelectSheet *selection = sw.selection;
     ASSERT_NE(selection, nullptr);
     QTemporaryDir files;
     QStringList chosen; // files the file dialogs choose, in order
