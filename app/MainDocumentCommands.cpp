@@ -110,6 +110,7 @@ int LabelCountOf(const TXQDesigner &d)
 
 void Tfrm_Main::CreateXQDesigner(int nValue, int nVer)
 {
+    AddSlot();
     QWidget *panel = MakeSlotTabs(nValue);
     // 5.
     auto *d = new TXQDesigner(panel);
@@ -138,13 +139,15 @@ TXQDesigner *Tfrm_Main::SeatReadPage(int nValue, std::unique_ptr<TXQDesigner> pa
         return nullptr;
     }
     TXQDesigner *old = nValue < Doc().mnDesignerCnt && Doc().xqChkArray[nValue] ? Doc().xqDesigner[nValue] : nullptr;
+    if (!old)
+        AddSlot();
     QWidget *panel = old ? old->parentWidget() : MakeSlotTabs(nValue);
     TXQDesigner *d = page.release();
     d->setParent(panel);
     SeatPage(nValue, d);
     if (!old) {
-        SetPagePrinterMargins(*d);
-        CreateLabelView(nValue, tbPrvLabel[nValue], d);
+        ShowSeatedPage(nValue, *d);
+        return d;
     } else {
         // The page it replaces gives its place and the offsets it printed with.
         d->setGeometry(old->geometry());
@@ -165,14 +168,59 @@ TXQDesigner *Tfrm_Main::SeatReadPage(int nValue, std::unique_ptr<TXQDesigner> pa
     return d;
 }
 
-QWidget *Tfrm_Main::MakeSlotTabs(int nValue)
+void Tfrm_Main::ShowSeatedPage(int nValue, TXQDesigner &d)
+{
+    SetPagePrinterMargins(d);
+    CreateLabelView(nValue, tbPrvLabel[nValue], &d);
+    d.show();
+    // The page was read before the window listened: the object commands
+    // learn its selection, which is empty, now.
+    d.DoSelectedChange();
+}
+
+bool Tfrm_Main::TakeCheckedDocument(TDesignFileCheck &Checked)
+{
+    if (!Checked.Ok || !Checked.Read || Checked.Read->PageCount() == 0) {
+        Doc().mstrCurrentDGFFile.clear();
+        return false;
+    }
+    // The document read becomes the window's as it is, with its folder and
+    // its pages' layer files: nothing is read again or moved, and the
+    // document shown before goes with its own folder.
+    FreePages();
+    m_document = std::move(Checked.Read);
+    m_document->MessageOwner = this;
+    PutBaseMarker();
+    Doc().mbCreating = true;
+    for (int i = 0; i < Doc().mnDesignerCnt; ++i) {
+        TXQDesigner *d = Doc().Page(i);
+        if (!d)
+            continue;
+        d->setParent(MakeSlotTabs(i));
+        SeatPage(i, d);
+        ShowSeatedPage(i, *d);
+        d->SetModified(false);
+    }
+    Doc().mbCreating = false;
+    Doc().mnCurrDesigner = 0;
+    Doc().mbModifyFlag = false;
+    return true;
+}
+
+void Tfrm_Main::AddSlot()
 {
     // 1.
     ++Doc().mnDesignerCnt;
     Doc().xqDesigner.resize(Doc().mnDesignerCnt, nullptr);
     Doc().xqChkArray.resize(Doc().mnDesignerCnt, false);
-    tbDesigner.resize(Doc().mnDesignerCnt, nullptr);
-    tbPrvLabel.resize(Doc().mnDesignerCnt, nullptr);
+}
+
+QWidget *Tfrm_Main::MakeSlotTabs(int nValue)
+{
+    if (static_cast<int>(tbDesigner.size()) <= nValue) {
+        tbDesigner.resize(nValue + 1, nullptr);
+        tbPrvLabel.resize(nValue + 1, nullptr);
+    }
     // 2. Tabs carry their slot; a position is never a slot.
     auto *tab = new QWidget;
     tab->setObjectName(QStringLiteral("tbDesigner%1").arg(nValue));
@@ -245,8 +293,9 @@ void Tfrm_Main::SeatPage(int nValue, TXQDesigner *d)
 
 void Tfrm_Main::SetPagePrinterMargins(TXQDesigner &d)
 {
-    // 10. A landscape page takes the second printer slot.
-    const bool landscape = Action("FileSheetScapeCmd")->isChecked();
+    // 10. A landscape page takes the second printer slot: the page's own
+    // turn, not what a command last showed.
+    const bool landscape = d.PrinterOrientation() == 1;
     d.LeftMargin = landscape ? Settings.XQPrinter2_LeftMargin : Settings.XQPrinter1_LeftMargin;
     d.TopMargin = landscape ? Settings.XQPrinter2_TopMargin : Settings.XQPrinter1_TopMargin;
 }
@@ -322,7 +371,7 @@ void Tfrm_Main::SelectPageAt(int tabIndex)
         d->DoSelectedChange();
         m_commands->SetEnabled("EditCancelCmd", d->Edits().UndoList().size() > 0);
         // The command shows the page's orientation; the sheet dialog's box
-        // is the user's choice for the next product and stays as it is.
+        // is set from the pages when it is shown.
         Action("FileSheetScapeCmd")->setChecked(d->PrinterOrientation() == 1);
     }
     if (TXQPvLabel *v = CurrentLabelView())
@@ -373,8 +422,10 @@ void Tfrm_Main::AddPageClick()
     // 3.
     const int slot = Doc().mnDesignerCnt;
     CreateXQDesigner(slot, 420);
-    // 4.
+    // 4. The page takes page 0's turn, and the printer offsets of it.
     SetDesignToDesign(0, slot);
+    if (TXQDesigner *d = Doc().Page(slot))
+        SetPagePrinterMargins(*d);
     // The new page shows in both rows.
     SelectPageAt(pgDesigner->indexOf(tbDesigner[slot]));
     // 5.
@@ -488,9 +539,14 @@ void Tfrm_Main::EmptyRunTempDir()
     for (const QFileInfo &fi : QDir(dir).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
         if (!fi.isSymLink())
             QDir(fi.absoluteFilePath()).removeRecursively();
+    PutBaseMarker();
+}
+
+void Tfrm_Main::PutBaseMarker()
+{
     const QString marker = QDir(Settings.XQBaseDir).filePath(QStringLiteral("$.$$$"));
     if (QFileInfo(marker).isFile())
-        QFile::copy(marker, QDir(dir).filePath(QStringLiteral("$.$$$")));
+        QFile::copy(marker, QDir(XQTempDir()).filePath(QStringLiteral("$.$$$")));
 }
 
 void Tfrm_Main::FreePages(bool removeFiles)
@@ -647,9 +703,6 @@ void Tfrm_Main::FileNewCmdExecute(QObject *sender)
     // whatever the design left behind is.
     const int result = ShowSheetDialog(false);
     if (result == mrOk) {
-        // The orientation is part of the answer: the close below clears the
-        // box, and the user's tick must survive it.
-        const bool landscape = SheetDialogLandscape && SheetDialogLandscape();
         // 2.3 The question comes before anything of the old document changes:
         // Cancel leaves it whole, bound and turned as it was.
         if (DocumentOpen() && AnyPageModified() && !FileCloseCmdExecute(sender))
@@ -657,22 +710,21 @@ void Tfrm_Main::FileNewCmdExecute(QObject *sender)
         // 2.1 The new design starts without merge data, also when the old
         // one needed no question.
         DisconnectMergeData();
-        // 2.2 Before the product is applied: nothing of the old design's turn
-        // is left; the new page takes the orientation the dialog answered.
-        ReleaseLandscape();
         // 2.4-2.5
         FreePages();
         EmptyRunTempDir();
-        // 2.6
+        // 2.2 Nothing of the old design's turn is shown any more.
+        ShowPageOrientation();
+        // 2.6 The page takes the dialog's answer, turned as chosen there,
+        // and the printer offsets of that turn.
         CreateXQDesigner(0, 0);
         TXQDesigner *d = CurrentDesigner();
         d->SetDesignType(dtDGF);
         d->DesignFileType = dftNone;
-        if (SetSheetDialogLandscape)
-            SetSheetDialogLandscape(landscape);
         if (SetSheetToDesign)
             SetSheetToDesign(d);
-        ShowPageOrientation(d->PrinterOrientation() == 1);
+        SetPagePrinterMargins(*d);
+        ShowPageOrientation();
         // 2.7 The label sheet of the new design shows, also where a bound
         // design had folded it away.
         ShowNewDesign();
@@ -718,9 +770,9 @@ bool Tfrm_Main::FileCloseCmdExecute(QObject *sender)
     if (TXQDesigner *d = CurrentDesigner())
         d->SetDrawObjectType(otNone);
     DisconnectMergeData();
-    ReleaseLandscape();
     // 7.
     FreePages();
+    ShowPageOrientation();
     // 8.
     SetDataBtnEnabled();
     m_commands->SetEnabled("EditCancelCmd", false);
@@ -874,7 +926,7 @@ void Tfrm_Main::FileOpenCmdExecute(QObject *)
     OpenDesignDocument(fn, nullptr, true);
 }
 
-bool Tfrm_Main::OpenDesignDocument(const QString &fn, QObject *sender, bool closeOpen)
+bool Tfrm_Main::OpenDesignDocument(QString fn, QObject *sender, bool closeOpen)
 {
     // The whole file is read apart first, its version question included: a
     // file that cannot be opened leaves the open document as it was. What
@@ -888,10 +940,7 @@ bool Tfrm_Main::OpenDesignDocument(const QString &fn, QObject *sender, bool clos
     // 2.1 Cancel in the save question keeps the open document.
     if (closeOpen && DocumentOpen() && !FileCloseCmdExecute(sender))
         return false;
-    Doc().mstrRealFileName = fn;
     if (checked.AsContainer) {
-        FreePages();
-        Doc().mstrCurrentDGFFile = fn;
         // A whole document under a page file's name is named as any design
         // read from such a file: a save never writes a document under it.
         if (LoadFromLumitraFile(checked) && Upper3Ext(fn) == QLatin1String("DGN")) {
@@ -903,6 +952,7 @@ bool Tfrm_Main::OpenDesignDocument(const QString &fn, QObject *sender, bool clos
     } else {
         LoadPageFile(checked);
     }
+    Doc().mstrRealFileName = fn;
     DispCurrentDesingfile();
     if (!DocumentOpen()) {
         // 5.
@@ -916,7 +966,7 @@ bool Tfrm_Main::OpenDesignDocument(const QString &fn, QObject *sender, bool clos
     if (IsRecentDesignName(fn))
         AddRecentFile(fn, true);
     // 4.5
-    if (KeepsZoomOnOpen(checked.Bytes.size()))
+    if (KeepsZoomOnOpen(checked.Size))
         ZoomState();
     else
         mnStateZoom = 100;
@@ -986,8 +1036,8 @@ void Tfrm_Main::ShowReadPage()
     // 4.2 The landscape command and the sheet dialog show the page's own
     // orientation, and the dialog stands on the page's product, whose
     // catalogue label size the information line shows.
+    ShowPageOrientation();
     if (TXQDesigner *d = CurrentDesigner()) {
-        ShowPageOrientation(d->PrinterOrientation() == 1);
         if (LocateSheetRequest)
             LocateSheetRequest(d->Sheet().CompName, d->Sheet().TypeName, d->Sheet().CodeName);
     }

@@ -1,6 +1,6 @@
 // The document file goes through the design container: the document the
-// window shows writes itself, and takes over the pages a check read apart
-// when the whole file was read.
+// window shows writes itself, and a whole file read apart by a check becomes
+// the window's document as it was read.
 #include "DesignFileHead.h"
 #include "DgnPrimitives.h"
 #include "MainDocument.h"
@@ -20,9 +20,9 @@ bool Tfrm_Main::SaveToLumitraFile(const QString &FileName)
     return true;
 }
 
-QString Tfrm_Main::SetNewFileVerAutoSave(const QString &FileName, const QString &ExtName)
+QString Tfrm_Main::SetNewFileVerAutoSave(const QString &FileName, const QString &ExtName, int Version)
 {
-    return Doc().SetNewFileVerAutoSave(FileName, ExtName);
+    return Doc().SetNewFileVerAutoSave(FileName, ExtName, Version);
 }
 
 bool Tfrm_Main::LoadFromLumitraFile(const QString &FileName)
@@ -46,33 +46,15 @@ bool Tfrm_Main::LoadFromLumitraFile(TDesignFileCheck &Checked)
         DispCurrentDesingfile();
         return false;
     }
-    // The pages the check read become the window's: nothing is read again.
-    std::vector<std::unique_ptr<TXQDesigner>> pages;
-    if (Checked.Ok && Checked.AsContainer && Checked.Read)
-        pages = Checked.Read->TakePages();
-    if (pages.empty()) {
+    // The document the check read becomes the window's: nothing is read,
+    // parsed or moved again.
+    if (!Checked.AsContainer || !TakeCheckedDocument(Checked)) {
         Doc().mstrCurrentDGFFile.clear();
         return false;
     }
-    const int before = Doc().mnDesignerCnt;
-    Doc().mbCreating = true;
-    for (std::unique_ptr<TXQDesigner> &page : pages)
-        if (!SeatReadPage(Doc().mnDesignerCnt, std::move(page))) {
-            // A page that could not be taken over: the document is not opened
-            // in part, and the pages taken so far go with it.
-            Doc().mbCreating = false;
-            FreePages();
-            Doc().mstrCurrentDGFFile.clear();
-            return false;
-        }
-    Doc().mbCreating = false;
-    for (int i = before; i < Doc().mnDesignerCnt; ++i)
-        if (Doc().xqDesigner[i])
-            Doc().xqDesigner[i]->SetModified(false);
-    Doc().mnCurrDesigner = before;
     Doc().mstrCurrentDGFFile = Checked.FileName;
+    Doc().mstrRealFileName = Checked.FileName;
     Doc().mstrReadOrSavedFile = Checked.FileName;
-    Doc().mbModifyFlag = false;
     XQDesignerAfterLoadFromFile(CurrentDesigner());
     return true;
 }

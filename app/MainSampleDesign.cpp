@@ -22,26 +22,17 @@ TDesignFileCheck TMainSheetLink::CheckDesignFile(const QString &file)
     return ::CheckDesignFile(file, &m_main);
 }
 
-
-bool TMainSheetLink::LoadFromLumitraFile(const QString &file)
-{
-    // The file's pages replace the document's, as opening a file does; the
-    // reader adds its pages after those it finds.
-    if (m_main.Doc().mnDesignerCnt > 0)
-        OnlyFileClose();
-    return m_main.LoadFromLumitraFile(file) && m_main.DocumentOpen();
-}
-
 bool TMainSheetLink::LoadCheckedDesign(TDesignFileCheck &checked)
 {
+    // The document read replaces the open one whole.
     if (m_main.Doc().mnDesignerCnt > 0)
         OnlyFileClose();
     return m_main.LoadFromLumitraFile(checked) && m_main.DocumentOpen();
 }
 
-QString TMainSheetLink::SetNewFileVerAutoSave(const QString &file, const QString &kind)
+QString TMainSheetLink::SetNewFileVerAutoSave(const TDesignFileCheck &checked, const QString &kind)
 {
-    return m_main.SetNewFileVerAutoSave(file, kind);
+    return m_main.SetNewFileVerAutoSave(checked.FileName, kind, checked.Head.Version);
 }
 
 void TMainSheetLink::ResetToolsAfterOpen()

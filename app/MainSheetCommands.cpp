@@ -160,23 +160,23 @@ std::function<Tfrm_SelectSheet &()> WireSheetSelection(Tfrm_Main &main, TfrmDM &
         return found;
     };
     main.SetSheetDialogLandscape = [sheets](bool landscape) { sheets().cbLandScape->setChecked(landscape); };
-    main.SheetDialogLandscape = [sheets] { return sheets().cbLandScape->isChecked(); };
     main.LocateSheetRequest = [sheets](const QString &comp, const QString &type, const QString &code) {
         Tfrm_SelectSheet &dialog = sheets();
         dialog.Guarded([&] { dialog.LocateSheet(comp, type, code); });
     };
     main.ChosenSheetLabelCount = [sheets] {
-        Tfrm_SelectSheet &dialog = sheets();
-        if (!dialog.Catalogue().HasProduct())
+        const std::optional<TSheetRecord> &answer = sheets().Answer();
+        if (!answer)
             return 0;
-        const TXQSheetInfo &info = dialog.SheetPreview->SheetInfo();
+        const TXQSheetInfo &info = answer->SheetInfo;
         return info.MixLBLCnt > 0 ? info.MixLBLCnt : info.LabelRows * info.LabelCols;
     };
-    // New and the sheet change show the dialog and hand its product to the pages.
+    // New and the sheet change show the dialog and hand its answer, turned
+    // as chosen there, to the pages.
     main.InstallSheetDialog([sheets] { return sheets().ShowModal(); },
                             [sheets](TXQDesigner *d) {
                                 Tfrm_SelectSheet &dialog = sheets();
-                                dialog.Guarded([&] { dialog.SetSheetToDesign(d); });
+                                dialog.Guarded([&] { dialog.SetSheetToDesign(d, dialog.Answer()); });
                             });
     link->Save = [&main] { return main.FileSaveCmdExecute(&main); };
     InstallSampleDesignCommand(main, sheets);

@@ -48,9 +48,8 @@ public:
     // Opening a sample design (MainSampleDesign.cpp).
     bool FileCloseCommand() override;
     TDesignFileCheck CheckDesignFile(const QString &file) override;
-    bool LoadFromLumitraFile(const QString &file) override;
     bool LoadCheckedDesign(TDesignFileCheck &checked) override;
-    QString SetNewFileVerAutoSave(const QString &file, const QString &kind) override;
+    QString SetNewFileVerAutoSave(const TDesignFileCheck &checked, const QString &kind) override;
     void ResetToolsAfterOpen() override;
     void ShowFirstPage() override;
     void SetSampleFlag(bool v) override;

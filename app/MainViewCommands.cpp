@@ -121,27 +121,22 @@ void Tfrm_Main::FileSheetScapeCmdExecute(QObject *)
     if (Doc().mnDesignerCnt == 0 || !CurrentPageShowsOutline())
         return;
     mbScapeChange = true;
-    // Button and menu item are one action: its mark is the pressed state.
-    QAction *a = Action("FileSheetScapeCmd");
-    a->setChecked(!a->isChecked());
-    // The orientation is the page's own, kept in its design file.
-    CurrentDesigner()->SetPrinterOrientation(a->isChecked() ? 1 : 0);
-    ShowPageOrientation(a->isChecked());
-    CurrentDesigner()->SetModified(true);
+    // The page's own orientation, kept in its design file, is turned; the
+    // command's mark only shows it, whatever state it was left in.
+    TXQDesigner *d = CurrentDesigner();
+    d->SetPrinterOrientation(d->PrinterOrientation() == 1 ? 0 : 1);
+    ShowPageOrientation();
+    d->SetModified(true);
     mbScapeChange = false;
 }
 
-void Tfrm_Main::ShowPageOrientation(bool landscape)
+void Tfrm_Main::ShowPageOrientation()
 {
+    const TXQDesigner *d = CurrentDesigner();
+    const bool landscape = d && d->PrinterOrientation() == 1;
     Action("FileSheetScapeCmd")->setChecked(landscape);
     if (SetSheetDialogLandscape)
         SetSheetDialogLandscape(landscape);
-}
-
-void Tfrm_Main::ReleaseLandscape()
-{
-    // The pages go right after: only the command and the box need turning.
-    ShowPageOrientation(false);
 }
 
 int Tfrm_Main::ShowSheetDialog(bool landscape)

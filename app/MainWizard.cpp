@@ -154,7 +154,7 @@ void InstallDataWizards(Tfrm_Main &main, TfrmDM &dm, Tfrm_SelectSheet &dialog, T
         const int result = ModalRunner::Current().RunDialog(wizard);
         if (result != mrOk && main.CurrentDesigner() == page) {
             page->PutSheet(kept, 1);
-            main.ShowPageOrientation(page->PrinterOrientation() == 1);
+            main.ShowPageOrientation();
             main.SyncLabelViews();
         }
         if (result != mrOk && ShownData(dm) != before)

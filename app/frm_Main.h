@@ -173,8 +173,7 @@ public:
     std::function<void()> OpenDocumentRequest;    // FileOpenCmdExecute with no sender
     std::function<bool()> ApplyDefaultSheet;      // SetSheetToDesign with the default names
     std::function<void(bool)> SetSheetDialogLandscape; // the sheet dialog's landscape box
-    std::function<bool()> SheetDialogLandscape;        // what that box shows
-    std::function<int()> ChosenSheetLabelCount;        // labels of the product the sheet dialog shows
+    std::function<int()> ChosenSheetLabelCount;        // labels of the product the sheet dialog answered
     std::function<void(const QString &, const QString &, const QString &)> LocateSheetRequest; // LocateSheet
     // Builds the windows a request may open; runs once the window has been
     // painted, just before the start's request.
@@ -232,7 +231,8 @@ public:
     // is read apart and checked first (kind, version question, structure);
     // only a file that passes closes the open document, with its save
     // question when closeOpen. False when nothing was opened.
-    bool OpenDesignDocument(const QString &fileName, QObject *sender, bool closeOpen);
+    // The name is taken by value: the document holding it may be replaced.
+    bool OpenDesignDocument(QString fileName, QObject *sender, bool closeOpen);
     // Whether a save may write to FileName: a file there that the document
     // was never read from or written to is the user's own, and is replaced
     // only when they say so.
@@ -258,15 +258,19 @@ public:
     // The document a check read becomes the window's, its pages taken over
     // as they were read: nothing is read or parsed again.
     bool LoadFromLumitraFile(TDesignFileCheck &Checked);
+    // The document a check read, itself, becomes the one the window shows
+    // and owns, with its folder and its pages' layer files, in place of the
+    // one shown before; False, with no document open, when it read nothing.
+    bool TakeCheckedDocument(TDesignFileCheck &Checked);
     // The first page a check read (a single-page file, one of an older
     // generation, or a container's first page) takes the current slot, or
     // the first when there is none; True when there was one.
     bool LoadPageFile(TDesignFileCheck &Checked);
-    // The open document, read from a file of an older generation, saved as
-    // a current container in the temporary folder under the real file's name
-    // with the extension ExtName; its path, or empty when the file is
+    // The open document, read from FileName of record version Version, saved
+    // as a current container in the temporary folder under the real file's
+    // name with the extension ExtName; its path, or empty when the file is
     // current already or the save failed.
-    QString SetNewFileVerAutoSave(const QString &FileName, const QString &ExtName);
+    QString SetNewFileVerAutoSave(const QString &FileName, const QString &ExtName, int Version);
 
     // ---- label page views (MainLabelCommands.cpp)
     std::vector<QPointer<TXQPvLabel>> xqPrvLabel; // per page slot
@@ -432,11 +436,9 @@ public:
     // False when the user keeps them.
     bool DropLabelsBeyond(int Count);
     // The landscape command (menu item and tool button) and the sheet
-    // dialog's landscape box show an orientation.
-    void ShowPageOrientation(bool landscape);
-    // A pressed landscape command is released and the sheet dialog's box
-    // cleared, so that the next product is laid portrait (close and New).
-    void ReleaseLandscape();
+    // dialog's landscape box show the current page's orientation; without a
+    // page they show portrait.
+    void ShowPageOrientation();
     // Whether the design in use is turned: any of its pages is landscape.
     // The landscape command and the product dialog's box are set from the
     // pages, never read back as the design's state.
@@ -446,7 +448,7 @@ public:
     void ShowLabelInfo();
     void SetPanelSide(bool left);
     bool PanelOnLeft() const { return m_panelOnLeft; }
-    std::function<void(TXQDesigner *)> SetSheetToDesign; // the product the sheet dialog shows, onto a page
+    std::function<void(TXQDesigner *)> SetSheetToDesign; // the product the sheet dialog answered, onto a page
 
     // ---- controls reached by name
     QToolBar *vgpnlBasic = nullptr, *vgpnlFontTool = nullptr, *vgpnlImageTool = nullptr, *vgpnlDataTool = nullptr;
@@ -471,8 +473,11 @@ private:
     // The parts of a page slot: its two tabs with the panel and rulers; a
     // page seated in the panel and wired to the window; the printer offsets
     // of the orientation shown.
+    void AddSlot();
     QWidget *MakeSlotTabs(int nValue);
     void SeatPage(int nValue, TXQDesigner *d);
+    // A page seated in a new slot: its printer offsets, its label view, shown.
+    void ShowSeatedPage(int nValue, TXQDesigner &d);
     void SetPagePrinterMargins(TXQDesigner &d);
     void BuildMenus();
     void BuildToolBars();
@@ -495,6 +500,8 @@ private:
     void BindDocumentCommands();
     void AttachPageEvents(TXQDesigner *d);
     void EmptyRunTempDir();
+    // The base folder's "$.$$$" copied into the document's folder.
+    void PutBaseMarker();
     // Frees every page in use; its temporary files too unless told otherwise.
     void FreePages(bool removeFiles = true);
     void AfterDocumentOpened();

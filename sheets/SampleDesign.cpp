@@ -201,21 +201,21 @@ bool ApplySampleDesign(ISheetMainLink &main, Tfrm_SelectSheet *selection, const 
     if (!mixed) {
         main.SetDocumentName(file);
         open = main.LoadCheckedDesign(checked);
-        // The box shows the sample's own turn, and the command takes it: a
-        // tick left from an earlier use is no orientation of this design.
-        if (selection && selection->cbLandScape) {
-            if (TXQDesigner *page = open ? main.Page(main.CurrentPage()) : nullptr)
-                selection->cbLandScape->setChecked(page->PrinterOrientation() == 1);
-            main.SetLandscapeChecked(selection->cbLandScape->isChecked());
+        // The command and the box show the sample's own turn: a tick left
+        // from an earlier use is no orientation of this design.
+        if (TXQDesigner *page = open ? main.Page(main.CurrentPage()) : nullptr) {
+            const bool landscape = page->PrinterOrientation() == 1;
+            if (selection && selection->cbLandScape)
+                selection->cbLandScape->setChecked(landscape);
+            main.SetLandscapeChecked(landscape);
         }
     } else {
         main.SetDocumentName(file);
+        // Read once: an older sample is converted as the check read it, and
+        // the converted copy is not read back.
         open = main.LoadCheckedDesign(checked);
-        if (open) {
-            const QString converted = main.SetNewFileVerAutoSave(file, QStringLiteral("DGF"));
-            if (!converted.isEmpty())
-                open = main.LoadFromLumitraFile(converted);
-        }
+        if (open)
+            main.SetNewFileVerAutoSave(checked, QStringLiteral("DGF"));
     }
     if (!open || main.DocumentName().isEmpty()) {
         main.FileCloseCommand();

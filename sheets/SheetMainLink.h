@@ -67,13 +67,7 @@ public:
     // ---- opening a sample design as the new document
     // Reads the whole file apart, with its version question, and tells the
     // user when it cannot be opened; not Ok then, and nothing may close.
-    virtual TDesignFileCheck CheckDesignFile(const QString &file)
-    {
-        TDesignFileCheck passed;
-        passed.Ok = true;
-        passed.FileName = file;
-        return passed;
-    }
+    virtual TDesignFileCheck CheckDesignFile(const QString &file) = 0;
     // The close-document command, asking about unsaved changes; false when
     // the user cancelled and the document stays open.
     virtual bool FileCloseCommand()
@@ -81,12 +75,14 @@ public:
         OnlyFileClose();
         return true;
     }
-    // The container reader; true when a document is open afterwards.
-    virtual bool LoadFromLumitraFile(const QString &) { return false; }
-    // The document a check read becomes the open one, as it was read.
-    virtual bool LoadCheckedDesign(TDesignFileCheck &checked) { return LoadFromLumitraFile(checked.FileName); }
-    // The version converter; the converted file's name, or empty.
-    virtual QString SetNewFileVerAutoSave(const QString &, const QString &) { return {}; }
+    // The document a check read becomes the open one, as it was read: the
+    // file is not read again. True when a document is open afterwards.
+    virtual bool LoadCheckedDesign(TDesignFileCheck &checked) = 0;
+    // The version converter for the document a check read and the window
+    // took: when the check found an older version, the open document is
+    // written as a current container into the temporary folder and goes on
+    // as a current one. The copy's name, or empty.
+    virtual QString SetNewFileVerAutoSave(const TDesignFileCheck &checked, const QString &kind) = 0;
     // Selection tool on, object position fields zeroed and disabled, align
     // commands disabled.
     virtual void ResetToolsAfterOpen() {}

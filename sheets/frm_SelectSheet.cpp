@@ -351,6 +351,7 @@ void Tfrm_SelectSheet::BuildControls()
     connect(btnDataWizard, &QPushButton::clicked, this, [this] { btnDataWizardClick(); });
     connect(btnSimpleDesign, &QPushButton::clicked, this, [this] { btnSimpleDesignClick(); });
     connect(btnDataLinkWizard, &QPushButton::clicked, this, [this] {
+        TakeAnswer();
         if (DataLinkWizard && DataLinkWizard(*this) == mrOk)
             done(mrCancel);
     });
@@ -467,8 +468,10 @@ bool Tfrm_SelectSheet::ShownLandscape() const
     return cbLandScape->isChecked() && SheetPreview->SheetInfo().MixLBLCnt <= 0;
 }
 
-TSheetRecord Tfrm_SelectSheet::ShownProduct() const
+std::optional<TSheetRecord> Tfrm_SelectSheet::ShownProduct() const
 {
+    if (!m_catalogue.HasProduct())
+        return std::nullopt;
     TSheetRecord product;
     product.SheetInfo = SheetPreview->SheetInfo();
     product.CompName = m_catalogue.CompName();
@@ -482,23 +485,38 @@ void Tfrm_SelectSheet::SetSheetToDesign(TXQDesigner *Designer)
 {
     if (!Designer)
         return;
-    if (!m_catalogue.HasProduct()) {
-        Designer->RemoveSheet();
-        return;
-    }
-    const bool mixed = SheetPreview->SheetInfo().MixLBLCnt >= 1;
-    if (!mixed) {
+    if (m_catalogue.HasProduct() && SheetPreview->SheetInfo().MixLBLCnt < 1) {
         TXQSheetInfo shown = SheetPreview->SheetInfo();
         shown.MixLBLCnt = 0;
         shown.MixLBLInfo = TXQMixLBLInfo();
         SheetPreview->SetSheetInfo(shown);
     }
-    Designer->PutSheet(ShownProduct(), 1);
-    cbLandScape->setEnabled(!mixed);
-    if (MainLink) {
-        MainLink->SetLandscapeEnabled(!mixed);
-        MainLink->SetLandscapeChecked(ShownLandscape());
+    SetSheetToDesign(Designer, ShownProduct());
+}
+
+void Tfrm_SelectSheet::SetSheetToDesign(TXQDesigner *Designer, const std::optional<TSheetRecord> &Product)
+{
+    if (!Designer)
+        return;
+    if (!Product) {
+        Designer->RemoveSheet();
+        return;
     }
+    const bool mixed = Product->SheetInfo.MixLBLCnt >= 1;
+    TSheetRecord product = *Product;
+    if (!mixed) {
+        product.SheetInfo.MixLBLCnt = 0;
+        product.SheetInfo.MixLBLInfo = TXQMixLBLInfo();
+    }
+    Designer->PutSheet(product, 1);
+    cbLandScape->setEnabled(!mixed);
+    if (!MainLink)
+        return;
+    MainLink->SetLandscapeEnabled(!mixed);
+    // The command shows the turn of the page shown, which is the one given
+    // the product unless that is a page of a wizard's own.
+    if (MainLink->Page(MainLink->CurrentPage()) == Designer)
+        MainLink->SetLandscapeChecked(Designer->PrinterOrientation() == 1);
 }
 
 bool Tfrm_SelectSheet::SetSheetToDesign(TXQDesigner *Designer, const QString &lbComp, const QString &lbType,
@@ -506,11 +524,17 @@ bool Tfrm_SelectSheet::SetSheetToDesign(TXQDesigner *Designer, const QString &lb
 {
     if (!Designer)
         return false;
-    if (!LocateSheet(lbComp, lbType, lbCode)) {
+    std::optional<TSheetRecord> found;
+    if (LocateSheet(lbComp, lbType, lbCode))
+        found = ShownProduct();
+    if (!found) {
         Designer->RemoveSheet();
         return false;
     }
-    Designer->PutSheet(ShownProduct(), Designer->MixLblNo());
+    // A product found by its names keeps the page's own turn.
+    TSheetRecord product = *found;
+    product.PrinterOrientation = product.SheetInfo.MixLBLCnt > 0 ? 0 : static_cast<uint8_t>(Designer->PrinterOrientation());
+    Designer->PutSheet(product, Designer->MixLblNo());
     return true;
 }
 
@@ -532,12 +556,16 @@ int Tfrm_SelectSheet::ShowModal()
     if (MainLink)
         chk_ShowSelectSheet->setChecked(MainLink->ShowSelectSheet());
     mbShown = true;
+    m_answer.reset();
     // 가로용지 is part of the answer: left with 취소, the box shows again what
     // it showed, and the next New or product change does not take it.
     const bool landscape = cbLandScape->isChecked();
     const int r = ModalRunner::Current().RunDialog(*this);
-    if (mbShown) // answered without closing the window
+    if (mbShown) { // answered without closing the window
+        if (r == mrOk)
+            TakeAnswer();
         CloseRules();
+    }
     const int answer = r == QDialog::Rejected ? int(mrCancel) : r;
     if (answer == mrCancel)
         cbLandScape->setChecked(landscape);
@@ -573,6 +601,8 @@ void Tfrm_SelectSheet::CloseRules()
 
 void Tfrm_SelectSheet::done(int r)
 {
+    if (r == mrOk && mbShown)
+        TakeAnswer();
     CloseRules();
     QDialog::done(r);
 }
@@ -610,7 +640,6 @@ void Tfrm_SelectSheet::btnOKClick()
         return;
     page->SetDesignType(dtDGF);
     MainLink->ClearPage(mnCurrCnt);
-    MainLink->SetLandscapeChecked(cbLandScape->isChecked());
     SetSheetToDesign(page);
     MainLink->SetDocumentName(NewDesignFileName(MainLink->XQDesignDir()));
     MainLink->DispCurrentDesingfile();
@@ -685,6 +714,8 @@ void Tfrm_SelectSheet::btnDataWizardClick()
         MainLink->RestartWithFirstPage();
         QApplication::processEvents();
     }
+    // The wizard takes the product shown as the dialog's answer.
+    TakeAnswer();
     SetSheetToDesign(MainLink->Page(mnCurrCnt));
     MainLink->SyncThumbnail(mnCurrCnt);
     MainLink->RunDataWizard(fileName);
@@ -789,7 +820,7 @@ std::optional<TXQSheetInfo> ChooseSheetProduct(int *result)
     const int r = frm_SelectSheet->ShowModal();
     if (result)
         *result = r;
-    if (r != mrOk || !frm_SelectSheet->Catalogue().HasProduct())
+    if (r != mrOk || !frm_SelectSheet->Answer())
         return std::nullopt;
-    return frm_SelectSheet->SheetPreview->SheetInfo();
+    return frm_SelectSheet->Answer()->SheetInfo;
 }

@@ -11,8 +11,7 @@
 #include "SheetCatalogue.h"
 #include "SheetMainLink.h"
 #include "XQDPvSheet.h"
-
-struct TSheetRecord;
+#include "XQPageSheetRecord.h"
 
 #include <QDialog>
 #include <functional>
@@ -108,8 +107,20 @@ public:
     void WMShowSelectSheet();
 
     // ---- the catalogue service
-    // Gives the page the product shown; no product hides its outline.
+    // The product the dialog shows, turned as its landscape box says where
+    // the product offers the choice; nothing without a product.
+    std::optional<TSheetRecord> ShownProduct() const;
+    // The dialog's answer: the product shown, turned as chosen, taken when
+    // 확인 closed it or a data wizard started from it took the product.
+    // Nothing after 취소 or without a product. Commands apply this once the
+    // dialog is closed; its landscape box is never read after that.
+    const std::optional<TSheetRecord> &Answer() const { return m_answer; }
+    // Gives the page the product shown, as the dialog does while it is open;
+    // no product hides its outline.
     void SetSheetToDesign(TXQDesigner *Designer);
+    // Gives the page a product answered, with its orientation; nothing hides
+    // the outline. The main window's landscape command shows the page's turn.
+    void SetSheetToDesign(TXQDesigner *Designer, const std::optional<TSheetRecord> &Product);
     // Positions on the product by its names first; on a miss the outline
     // loses its names and is hidden. True when the product was found.
     bool SetSheetToDesign(TXQDesigner *Designer, const QString &lbComp, const QString &lbType,
@@ -142,11 +153,10 @@ private:
     void ProductChanged();
     void SyncLists();
     void CloseRules();
-    // The product the dialog shows, turned as its landscape box says where
-    // the product offers the choice.
-    TSheetRecord ShownProduct() const;
     bool ShownLandscape() const;
+    void TakeAnswer() { m_answer = ShownProduct(); }
     TSheetCatalogue m_catalogue;
+    std::optional<TSheetRecord> m_answer;
     QSqlDatabase m_db;
     bool m_syncing = false;
 };

@@ -74,9 +74,11 @@ TDesignFileCheck ReadDesignFileApart(const QString &fileName, QWidget *messageOw
     TDesignFileCheck check;
     check.FileName = fileName;
     QString why;
-    if (!ReadWholeFile(fileName, check.Bytes, why))
-        check.Bytes.clear();
-    check.Head = ReadDesignFileHead(check.Bytes.left(kDesignFileHeadSize));
+    QByteArray bytes;
+    if (!ReadWholeFile(fileName, bytes, why))
+        bytes.clear();
+    check.Size = bytes.size();
+    check.Head = ReadDesignFileHead(bytes.left(kDesignFileHeadSize));
     if (check.Head.Kind == TDesignFileKind::NotDesign) {
         check.Error = GetLangText(4);
         ShowMessageBox(messageOwner, GetLangText(4), GetLangText(5), TMsgButtons::OK, TMsgIcon::Information);
@@ -88,14 +90,14 @@ TDesignFileCheck ReadDesignFileApart(const QString &fileName, QWidget *messageOw
     auto apart = std::make_unique<TXQDesignDocument>();
     apart->MessageOwner = messageOwner;
     if (check.AsContainer) {
-        check.Ok = apart->LoadFromLumitraBytes(check.Bytes, fileName);
+        check.Ok = apart->LoadFromLumitraBytes(bytes, fileName);
         check.Error = apart->LastError();
     } else {
         TXQDesigner *page = apart->CreateXQDesigner(0, kCurrentDgnRecordVer);
         page->CurrentDgnFileVer = 0; // as the window's own pages start
         if (QFileInfo(fileName).suffix().left(3).compare(QLatin1String("DGO"), Qt::CaseInsensitive) == 0)
             page->DesignFileType = dftDGO;
-        check.Ok = page->LoadFromBytes(check.Bytes);
+        check.Ok = page->LoadFromBytes(bytes);
         check.Error = page->LastFileError();
         // The page reader tells no damage itself; a declined version question
         // was the user's own answer and needs no message.

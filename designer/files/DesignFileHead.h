@@ -61,7 +61,9 @@ struct TDesignFileCheck {
     bool AsContainer = false;
     TDesignFileHead Head;
     QString FileName;
-    QByteArray Bytes;
+    // The size of the file as it was read; its bytes are not kept, the
+    // document read from them is.
+    qint64 Size = 0;
     QString Error; // why it failed, for a log; the user saw the readers' message
     // The pages read: a container's pages in order, or the one page a page
     // file or an older generation's file became. Empty unless Ok.

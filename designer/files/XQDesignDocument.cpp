@@ -386,13 +386,19 @@ bool TXQDesignDocument::ReadContainer(const QByteArray &file, const QString &Fil
     return true;
 }
 
-QString TXQDesignDocument::SetNewFileVerAutoSave(const QString &FileName, const QString &ExtName)
+QString TXQDesignDocument::SetNewFileVerAutoSave(const QString &FileName, const QString &ExtName, int Version)
 {
-    const TDesignFileHead head = ReadDesignFileHeadOf(FileName);
-    if (head.Version < 0 || head.Version > 419)
+    if (Version < 0 || Version > 419)
         return QString();
     // The copy is named after the file the user opened.
     const QString named = mstrRealFileName.isEmpty() ? FileName : mstrRealFileName;
     const QString target = JoinPath(XQTempDir(), ExtractFileNameNoExt(named) + QLatin1Char('.') + ExtName);
-    return SaveToLumitraFile(target) ? target : QString();
+    if (!SaveToLumitraFile(target))
+        return QString();
+    // What was written is what the pages hold: they are current now, as if
+    // read back from the copy.
+    for (size_t i = 0; i < xqDesigner.size(); ++i)
+        if (xqChkArray[i] && xqDesigner[i])
+            xqDesigner[i]->CurrentDgnFileVer = kCurrentDgnRecordVer;
+    return target;
 }

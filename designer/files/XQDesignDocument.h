@@ -72,10 +72,11 @@ public:
     // The same read from the file's bytes already in memory, FileName naming
     // the document.
     bool LoadFromLumitraBytes(const QByteArray &Bytes, const QString &FileName);
-    // Saves the open document, read from an older file, as a current
-    // container in the temporary folder and gives its path; empty when the
-    // file is current already or the save failed.
-    QString SetNewFileVerAutoSave(const QString &FileName, const QString &ExtName);
+    // Saves the open document, read from an older file whose head gave the
+    // record version Version, as a current container in the temporary folder
+    // and gives its path; its pages then go on as current ones. Empty when
+    // the file is current already or the save failed. The file is not read.
+    QString SetNewFileVerAutoSave(const QString &FileName, const QString &ExtName, int Version);
     // Splits the index text into Count offsets and lengths; False when an
     // entry is missing or is not two numbers.
     static bool ParseContainerIndex(const QString &Index, int Count, QVector<qint64> &Offsets,

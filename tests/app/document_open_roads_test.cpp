@@ -580,12 +580,12 @@ TEST_F(DocumentCommandsTest, TheDocumentNameInTheMenuBarShowsWholeOrItsEnd)
     }
 }
 
-// A page whose layer files cannot be moved into the window's document is
-// not seated, on the open road and on a drop: the user is told, a document
-// of several pages does not open in part, and a dropped design leaves the
-// page it was dropped on as it was. The pages the check read have written
-// their layer files by then, so the move has files to move, and the folder
-// neither renames nor copies.
+// A dropped page whose layer files cannot be moved into the window's
+// document is not seated: the user is told and the page it was dropped on
+// stays as it was. The pages the check read have written their layer files
+// by then, so the move has files to move, and the folder neither renames
+// nor copies. The open road moves nothing: the document the check read,
+// with its folder, is the one that opens, whole.
 TEST_F(DocumentCommandsTest, APageWhoseLayersCannotBeMovedIsNotOpened)
 {
     Tfrm_Main w;
@@ -623,6 +623,17 @@ TEST_F(DocumentCommandsTest, APageWhoseLayersCannotBeMovedIsNotOpened)
         OpenByRoad(w, road, file, answers);
         runner.onMessage = nullptr;
         EXPECT_GE(layerFiles, 1);
+        if (road == Road::Dialog) {
+            // A whole design is the document its check read, layer files
+            // and folder with it: nothing is moved, so nothing can fail to.
+            EXPECT_EQ(copies, 0);
+            ASSERT_EQ(runner.messages.size(), 1);
+            EXPECT_EQ(runner.messages[0].text, kSaveQuestion);
+            EXPECT_TRUE(w.DocumentOpen());
+            EXPECT_EQ(w.Doc().PageCount(), 3);
+            EXPECT_FALSE(shown);
+            continue;
+        }
         EXPECT_GE(copies, 1);
         ASSERT_EQ(runner.messages.size(), 2);
         EXPECT_EQ(runner.messages[0].text, kSaveQuestion);
@@ -630,15 +641,9 @@ TEST_F(DocumentCommandsTest, APageWhoseLayersCannotBeMovedIsNotOpened)
         EXPECT_TRUE(runner.messages[1].text.contains(QStringLiteral("cannot be moved")))
             << runner.messages[1].text.toStdString();
         EXPECT_FALSE(w.DocumentOpen());
-        if (road == Road::Drop) {
-            // The page dropped on stays, with its own design.
-            ASSERT_EQ(w.CurrentDesigner(), shown.data());
-            EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
-            EXPECT_EQ(w.Doc().mnDesignerCnt, 1);
-        } else {
-            // No page of the three, and none of the design closed for them.
-            EXPECT_EQ(w.Doc().mnDesignerCnt, 0);
-            EXPECT_FALSE(shown);
-        }
+        // The page dropped on stays, with its own design.
+        ASSERT_EQ(w.CurrentDesigner(), shown.data());
+        EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
+        EXPECT_EQ(w.Doc().mnDesignerCnt, 1);
     }
 }

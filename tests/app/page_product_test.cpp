@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -61,6 +62,10 @@ protected:
     QList<Choice> choices;      // the sheet dialog's answers, in order
     QStringList answers;        // files the file dialogs choose, in order
     QList<int> questionAnswers; // answers to yes/no questions; empty: Yes
+    QList<bool> boxShown;       // the landscape box as each showing of the dialog opened
+    // Once answered, the hidden dialog's box is turned the other way: what
+    // the box says after the dialog closed must reach no page.
+    bool turnBoxAfterAnswer = false;
 
     void SetUp() override
     {
@@ -77,10 +82,13 @@ protected:
                 if (choices.isEmpty())
                     return int(mrCancel);
                 const Choice c = choices.takeFirst();
+                boxShown << selection->cbLandScape->isChecked();
                 EXPECT_TRUE(selection->LocateSheet(QStringLiteral("Lumitra"), c.type, c.code)) << c.code.toStdString();
                 if (!c.boxAsShown)
                     selection->cbLandScape->setChecked(c.landscape);
                 (c.ok ? selection->btnOK : selection->btn5)->click();
+                if (turnBoxAfterAnswer)
+                    selection->cbLandScape->toggle();
                 return selection->result();
             }
             auto *fd = qobject_cast<QFileDialog *>(&dlg);
@@ -509,4 +517,110 @@ TEST_F(PageProductTest, TheLastLabelsDesignIsNotDroppedWithoutTheQuestion)
     EXPECT_EQ(runner.messages[0].text, GetLangText(36));
     EXPECT_EQ(Page().Sheet().CodeName, QStringLiteral("LT3021"));
     EXPECT_TRUE(Page().LabelDesigned(21));
+}
+
+// The turn of every page comes from the page: the product dialog's answer
+// carries the orientation chosen and New and the product change hand it to
+// the pages, whatever the hidden box says afterwards; the box opens showing
+// the pages (cleared for New); the landscape command shows the current
+// page's turn and turns the page from its own; a new page takes the printer
+// offsets of its own turn (first slot portrait, second landscape).
+TEST_F(PageProductTest, EveryPageTakesItsTurnFromTheAnswerAndShowsItsOwn)
+{
+    w->Settings.XQPrinter1_LeftMargin = 1.25L;
+    w->Settings.XQPrinter1_TopMargin = 2.5L;
+    w->Settings.XQPrinter2_LeftMargin = 3.75L;
+    w->Settings.XQPrinter2_TopMargin = 5.0L;
+    const Choice portrait{kLT3021.type, kLT3021.code, false};
+    const Choice landscape{kLT3021.type, kLT3021.code, true};
+    const Choice mixedTicked{kLM1005.type, kLM1005.code, true};
+    const Choice asShown{kLT3021.type, kLT3021.code, false, true, true};
+    // A landscape design of two pages whose second page was turned back.
+    const auto twoTurns = [&] {
+        New(landscape);
+        w->AddPageClick();
+        w->Commands().Execute("FileSheetScapeCmd", w.get());
+        ASSERT_EQ(Page().PrinterOrientation(), 0);
+    };
+    // That design given another product, chosen as c.
+    const auto changedTo = [&](const Choice &c) {
+        return [&, c] {
+            twoTurns();
+            choices << c;
+            w->Commands().Execute("FileSheetChangeCmd", w->Action("FileSheetChangeCmd"));
+        };
+    };
+    const struct Row {
+        const char *what;
+        std::function<void()> road;
+        QList<bool> shown;    // the box as the dialog opened, each time
+        QList<int> turns;     // every page's orientation, in slot order
+        int newSlot;          // the page made by the road, or -1
+    } rows[] = {
+        {"New, portrait", [&] { New(portrait); }, {false}, {0}, 0},
+        {"New, landscape", [&] { New(landscape); }, {false}, {1}, 0},
+        {"New, mixed product ticked", [&] { New(mixedTicked); }, {false}, {0}, 0},
+        {"New after a landscape design, box as shown",
+         [&] {
+             New(landscape);
+             questionAnswers << mrNo;
+             New(asShown);
+         },
+         {false, false}, {0}, 0},
+        {"product change of a turned design, box as shown", changedTo(asShown), {false, true}, {1, 1}, -1},
+        {"product change to portrait", changedTo(portrait), {false, true}, {0, 0}, -1},
+        {"page added from a portrait page of a landscape design",
+         [&] {
+             twoTurns();
+             w->AddPageClick();
+         },
+         {false}, {1, 0, 1}, 2},
+        {"page switched back to the landscape page",
+         [&] {
+             twoTurns();
+             w->SelectPageAt(0);
+         },
+         {false}, {1, 0}, -1},
+        {"landscape command, its mark left out of step",
+         [&] {
+             New(portrait);
+             w->Action("FileSheetScapeCmd")->setChecked(true);
+             w->Commands().Execute("FileSheetScapeCmd", w.get());
+         },
+         {false}, {1}, -1},
+        {"landscape design opened",
+         [&] {
+             New(landscape);
+             Rectangle();
+             SaveAs(QStringLiteral("turn.dgf"));
+             w->Commands().Execute("FileCloseCmd", w.get());
+             Open(QStringLiteral("turn.dgf"));
+         },
+         {false}, {1}, 0},
+    };
+    for (const bool turned : {false, true})
+        for (const Row &r : rows) {
+            SCOPED_TRACE(testing::Message() << r.what << (turned ? ", box turned after the answer" : ""));
+            questionAnswers << mrNo;
+            w->FileCloseCmdExecute(w.get());
+            questionAnswers.clear();
+            boxShown.clear();
+            turnBoxAfterAnswer = turned;
+            r.road();
+            turnBoxAfterAnswer = false;
+            EXPECT_EQ(boxShown, r.shown);
+            QList<int> turns;
+            for (int i = 0; i < w->Doc().mnDesignerCnt; ++i)
+                if (TXQDesigner *d = w->Doc().Page(i))
+                    turns << d->PrinterOrientation();
+            EXPECT_EQ(turns, r.turns);
+            EXPECT_EQ(w->Action("FileSheetScapeCmd")->isChecked(), Page().PrinterOrientation() == 1);
+            if (r.newSlot >= 0) {
+                const TXQDesigner *d = w->Doc().Page(r.newSlot);
+                ASSERT_NE(d, nullptr);
+                const bool second = d->PrinterOrientation() == 1;
+                EXPECT_EQ(double(d->LeftMargin), second ? 3.75 : 1.25);
+                EXPECT_EQ(double(d->TopMargin), second ? 5.0 : 2.5);
+            }
+        }
 }

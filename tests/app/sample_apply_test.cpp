@@ -22,6 +22,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -112,6 +114,23 @@ TEST(SampleApply, SampleBecomesTheNewUnnamedDocument)
 
 namespace {
 
+// The main window over a copy of the shipped catalogue, its sheet dialog
+// installed.
+struct SampleWindow {
+    QTemporaryDir base;
+    bool copied = QFile::copy(QFileInfo(QStringLiteral(PLAKATO8_EXE)).absolutePath() + "/Lumitra/Plakato8/Lumitra.mdb",
+                              base.filePath("Lumitra.mdb"));
+    TfrmDM dm{TCatalogueFolders{base.path(), base.path(), base.path()}};
+    Tfrm_Main w;
+    Tfrm_SelectSheet *selection = nullptr;
+    SampleWindow()
+    {
+        w.resize(1000, 700);
+        w.show();
+        selection = InstallSheetSelection(w, dm);
+    }
+};
+
 // A one-page container of the generation before the current one (record
 // version 410): a mixed-label page whose label 1 holds the page's objects in
 // a list without its own version word.
@@ -156,15 +175,11 @@ TEST(SampleApply, OlderMixedSampleIsConvertedAndOpensAsTheOnlyPage)
         messages << m.text;
         return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrNo);
     };
-    QTemporaryDir base;
-    ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(PLAKATO8_EXE)).absolutePath() + "/Lumitra/Plakato8/Lumitra.mdb",
-                            base.filePath("Lumitra.mdb")));
-    TfrmDM dm{TCatalogueFolders{base.path(), base.path(), base.path()}};
-    ASSERT_FALSE(dm.TerminateRequested());
-    Tfrm_Main w;
-    w.resize(1000, 700);
-    w.show();
-    Tfrm_SelectSheet *selection = InstallSheetSelection(w, dm);
+    SampleWindow sw;
+    ASSERT_TRUE(sw.copied);
+    ASSERT_FALSE(sw.dm.TerminateRequested());
+    Tfrm_Main &w = sw.w;
+    Tfrm_SelectSheet *selection = sw.selection;
     ASSERT_NE(selection, nullptr);
     ASSERT_TRUE(selection->LocateSheet("Lumitra", "스페셜라벨", "LM1005"));
     ASSERT_GE(selection->SheetPreview->SheetInfo().MixLBLCnt, 1);
@@ -219,4 +234,169 @@ TEST(SampleApply, OlderMixedSampleIsConvertedAndOpensAsTheOnlyPage)
     QFile again(sample);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), sampleBytes);
+}
+
+namespace {
+
+// A current design of one page of the product rec: an object of kind on the
+// master layer and one on label 3's own layer, written to path.
+QByteArray WriteLayeredDesign(const QString &path, const TSheetRecord &rec, TObjectType kind)
+{
+    TXQDesignDocument maker;
+    TXQDesigner *page = maker.CreateXQDesigner(0, 420);
+    page->ApplySheetRecord(rec);
+    page->CreateToDesigner = true;
+    page->SetCurrentLayer(1);
+    if (TXQGraphic *o = page->CreateObject(kind))
+        o->SetObjectBounds(page->Sheet().LeftMM() + 1, page->Sheet().TopMM() + 1, 12, 6);
+    page->SetCurrentLayer(10001);
+    page->CurrentLabel = 3;
+    if (TXQGraphic *o = page->CreateObject(kind))
+        o->SetObjectBounds(page->Sheet().LeftMM() + 4, page->Sheet().TopMM() + 2, 12, 6);
+    EXPECT_TRUE(maker.SaveToLumitraFile(path)) << maker.LastError().toStdString();
+    return testsupport::ReadAll(path);
+}
+
+// The objects the first page of a design file shows, read on their own.
+QString KindsOf(const QByteArray &bytes, const QString &name)
+{
+    TXQDesignDocument doc;
+    if (!doc.LoadFromLumitraBytes(bytes, name) || !doc.CurrentPage())
+        return QStringLiteral("unread");
+    return ObjectKinds(*doc.CurrentPage());
+}
+
+} // namespace
+
+// Every road that opens a whole design opens the document its check read:
+// the file changed on disk after the check (while the save question is
+// asked) changes nothing of what opens, an older mixed sample is converted
+// as the check read it, the window's document is the one read, with its own
+// folder, the one shown before goes with its folder, and a save writes
+// every label layer the file held.
+TEST(SampleApply, WhatOpensIsTheDocumentTheCheckReadWhateverTheFileBecomes)
+{
+    ScopedTestHome home;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope{runner};
+    SampleWindow sw;
+    ASSERT_TRUE(sw.copied);
+    ASSERT_FALSE(sw.dm.TerminateRequested());
+    Tfrm_Main &w = sw.w;
+    Tfrm_SelectSheet *selection = sw.selection;
+    ASSERT_NE(selection, nullptr);
+    QTemporaryDir files;
+    QStringList chosen; // files the file dialogs choose, in order
+    runner.onDialog = [&](QDialog &dlg) {
+        if (&dlg == selection) {
+            selection->btnOK->click();
+            return selection->result();
+        }
+        auto *fd = qobject_cast<QFileDialog *>(&dlg);
+        if (!fd || chosen.isEmpty())
+            return int(QDialog::Rejected);
+        fd->selectFile(chosen.takeFirst());
+        return int(QDialog::Accepted);
+    };
+    QString overwrite;         // the file the save question overwrites
+    QByteArray replacement;    // with these bytes
+    runner.onMessage = [&](const MessageRequest &m) {
+        if (m.buttons != TMsgButtons::YesNoCancel)
+            return int(mrOk);
+        if (!overwrite.isEmpty()) {
+            QFile f(overwrite);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(replacement);
+        }
+        return int(mrNo);
+    };
+    const auto productOf = [&](const char *type, const char *code) {
+        EXPECT_TRUE(selection->LocateSheet("Lumitra", type, code));
+        TSheetRecord rec;
+        rec.CompName = QStringLiteral("Lumitra");
+        rec.TypeName = QString::fromUtf8(type);
+        rec.CodeName = QString::fromUtf8(code);
+        rec.SheetInfo = selection->SheetPreview->SheetInfo();
+        return rec;
+    };
+    const TSheetRecord ordinary = productOf("주소용라벨", "LT3021");
+    const TSheetRecord mixed = productOf("스페셜라벨", "LM1005");
+    // The older mixed sample and a current design of another content that
+    // replaces it on disk.
+    TXQDesignDocument maker;
+    TXQDesigner *src = maker.CreateXQDesigner(0, 420);
+    src->ApplySheetRecord(mixed);
+    src->CreateToDesigner = true;
+    for (TObjectType kind : {otRect, otEllipse})
+        if (TXQGraphic *o = src->CreateObject(kind))
+            o->SetObjectBounds(src->Sheet().LeftMM() + 2, src->Sheet().TopMM() + 2, 12, 6);
+    const QByteArray olderMixed = OlderMixedContainer(*src);
+
+    const struct Row {
+        const char *what;
+        const char *type, *code;
+        bool sample;
+        bool older; // the older mixed sample
+    } rows[] = {
+        {"open command", "주소용라벨", "LT3021", false, false},
+        {"sample", "주소용라벨", "LT3021", true, false},
+        {"older mixed sample", "스페셜라벨", "LM1005", true, true},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        const TSheetRecord &rec = r.older ? mixed : ordinary;
+        const QString file = files.filePath(r.older ? "mixsample.dgf" : "design.dgf");
+        QByteArray original;
+        if (r.older) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(olderMixed);
+            f.close();
+            original = olderMixed;
+        } else {
+            original = WriteLayeredDesign(file, rec, otRect);
+        }
+        replacement = WriteLayeredDesign(files.filePath("other.dgf"), rec, otEllipse);
+        const QString expected = KindsOf(original, file);
+        ASSERT_NE(expected, KindsOf(replacement, file));
+        // A modified design is open: its save question comes after the check.
+        ASSERT_TRUE(selection->LocateSheet("Lumitra", r.type, r.code));
+        w.Commands().Execute("FileNewCmd", w.Action("FileNewCmd"));
+        w.Commands().Execute("XQRectCmd", w.Action("XQRectCmd"));
+        ASSERT_TRUE(w.AnyPageModified());
+        const QString shownBefore = w.XQTempDir();
+        ASSERT_TRUE(QFileInfo::exists(shownBefore));
+        overwrite = file;
+        if (r.sample) {
+            ASSERT_TRUE(ApplySampleDesign(*selection->MainLink, selection, file));
+        } else {
+            chosen << file;
+            w.Commands().Execute("FileOpenCmd", w.Action("FileOpenCmd"));
+        }
+        overwrite.clear();
+        ASSERT_EQ(testsupport::ReadAll(file), replacement);
+        ASSERT_TRUE(w.DocumentOpen());
+        ASSERT_EQ(PagesInUse(w), 1);
+        TXQDesigner *page = w.CurrentDesigner();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(ObjectKinds(*page), expected);
+        // One document: the one shown before went with its folder, the
+        // pages' layers lie in the folder of the one shown now.
+        EXPECT_NE(w.XQTempDir(), shownBefore);
+        EXPECT_FALSE(QFileInfo::exists(shownBefore));
+        EXPECT_TRUE(QFileInfo(page->LayerFileName(3)).absoluteFilePath().startsWith(w.XQTempDir()));
+        if (r.older) {
+            // Converted as it was read: the copy holds the checked sample.
+            EXPECT_EQ(page->CurrentDgnFileVer, kCurrentDgnRecordVer);
+            const QString converted = w.XQTempDir() + "mixsample.DGF";
+            ASSERT_TRUE(QFileInfo::exists(converted));
+            EXPECT_EQ(KindsOf(testsupport::ReadAll(converted), converted), expected);
+        } else {
+            // Every label layer the file held is written again.
+            chosen << files.filePath("again.dgf");
+            ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+            EXPECT_EQ(testsupport::ReadAll(files.filePath("again.dgf")), original);
+            QFile::remove(files.filePath("again.dgf"));
+        }
+    }
 }

@@ -977,7 +977,7 @@ TEST(DesignFileHead, TheCheckReadsTheWholeFileAndAsksOnce)
             continue;
         }
         // What the check read is the document: its pages, as they were read.
-        EXPECT_EQ(check.Bytes, r.bytes);
+        EXPECT_EQ(check.Size, r.bytes.size());
         ASSERT_TRUE(check.Read);
         EXPECT_GE(check.Read->PageCount(), 1);
         EXPECT_TRUE(answering.runner.messages.size() <= 1);

@@ -141,16 +141,21 @@ bool TSheetLinkDouble::DocumentModified() const
     return false;
 }
 
-bool TSheetLinkDouble::LoadFromLumitraFile(const QString &file)
+TDesignFileCheck TSheetLinkDouble::CheckDesignFile(const QString &file)
 {
-    log << "load " + file;
+    TDesignFileCheck passed;
+    passed.Ok = true;
+    passed.FileName = file;
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly) || !f.read(3).startsWith("DGF")) {
-        documentName.clear();
-        return false;
-    }
-    documentName = file;
-    return true;
+    passed.AsContainer = f.open(QIODevice::ReadOnly) && f.read(3).startsWith("DGF");
+    return passed;
+}
+
+bool TSheetLinkDouble::LoadCheckedDesign(TDesignFileCheck &checked)
+{
+    log << "load " + checked.FileName;
+    documentName = checked.AsContainer ? checked.FileName : QString();
+    return checked.AsContainer;
 }
 
 void TSheetLinkDouble::OnlyFileClose()

@@ -83,8 +83,9 @@ public:
     void RunDataWizard(const QString &fileName) override { log << "wizard " + fileName; }
     void OpenUrl(const QUrl &url) override { urls << url; }
 
-    // Opening a sample: the close command answers closeAnswer; a file is
-    // read when it starts with "DGF" (the converter names convertTo).
+    // Opening a sample: the close command answers closeAnswer; the check
+    // passes every file and finds a document in one that starts with "DGF",
+    // which the load then opens (the converter names convertTo).
     bool FileCloseCommand() override
     {
         log << QStringLiteral("close command");
@@ -92,10 +93,11 @@ public:
             documentName.clear();
         return closeAnswer;
     }
-    bool LoadFromLumitraFile(const QString &file) override;
-    QString SetNewFileVerAutoSave(const QString &file, const QString &kind) override
+    TDesignFileCheck CheckDesignFile(const QString &file) override;
+    bool LoadCheckedDesign(TDesignFileCheck &checked) override;
+    QString SetNewFileVerAutoSave(const TDesignFileCheck &checked, const QString &kind) override
     {
-        log << "convert " + kind + " " + file;
+        log << "convert " + kind + " " + checked.FileName;
         return convertTo;
     }
     void ResetToolsAfterOpen() override { log << QStringLiteral("tools"); }
