@@ -300,6 +300,13 @@ void Tfrm_Main::SetPagePrinterMargins(TXQDesigner &d)
     d.TopMargin = landscape ? Settings.XQPrinter2_TopMargin : Settings.XQPrinter1_TopMargin;
 }
 
+void Tfrm_Main::GiveProductToNewPage(TXQDesigner &d)
+{
+    if (SetSheetToDesign)
+        SetSheetToDesign(&d);
+    SetPagePrinterMargins(d);
+}
+
 void Tfrm_Main::AttachPageEvents(TXQDesigner *d)
 {
     d->AfterDrawObjectTypeChange = [this](TXQDesigner *sender, TObjectType kind) {
@@ -721,9 +728,7 @@ void Tfrm_Main::FileNewCmdExecute(QObject *sender)
         TXQDesigner *d = CurrentDesigner();
         d->SetDesignType(dtDGF);
         d->DesignFileType = dftNone;
-        if (SetSheetToDesign)
-            SetSheetToDesign(d);
-        SetPagePrinterMargins(*d);
+        GiveProductToNewPage(*d);
         ShowPageOrientation();
         // 2.7 The label sheet of the new design shows, also where a bound
         // design had folded it away.

@@ -475,8 +475,7 @@ bool Tfrm_Main::SimpleDataHandOver(int slot, bool newDesign)
         // No outline yet: the sheet first, then the fixed address fields.
         if (!sheetChosen())
             return false;
-        if (SetSheetToDesign)
-            SetSheetToDesign(d);
+        GiveProductToNewPage(*d);
         d->SetDataSource(dsActiveMember);
         AddSimpleObject();
         FileNewFromWizard(1);
@@ -503,8 +502,7 @@ bool Tfrm_Main::SimpleDataHandOver(int slot, bool newDesign)
         d = pageAt(slot) ? pageAt(slot) : CurrentDesigner();
         if (!d)
             return false;
-        if (SetSheetToDesign)
-            SetSheetToDesign(d);
+        GiveProductToNewPage(*d);
     }
     d->SetDataSource(dsActiveMember);
     if (newDesign)

@@ -80,8 +80,8 @@ int TMainPlacementLink::ShowSheetDialog() { return m.ShowSheetDialog(); }
 
 void TMainPlacementLink::SetSheetToDesign(TXQDesigner *page)
 {
-    if (m.SetSheetToDesign && page)
-        m.SetSheetToDesign(page);
+    if (page)
+        m.GiveProductToNewPage(*page);
 }
 
 bool FieldPlacementHandOver(Tfrm_Main &main, int slot, bool newDesign)

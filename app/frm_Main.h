@@ -449,6 +449,9 @@ public:
     void SetPanelSide(bool left);
     bool PanelOnLeft() const { return m_panelOnLeft; }
     std::function<void(TXQDesigner *)> SetSheetToDesign; // the product the sheet dialog answered, onto a page
+    // A page made for the answer takes it, and the printer offsets of the
+    // turn it answered: every road that makes a page for a product.
+    void GiveProductToNewPage(TXQDesigner &d);
 
     // ---- controls reached by name
     QToolBar *vgpnlBasic = nullptr, *vgpnlFontTool = nullptr, *vgpnlImageTool = nullptr, *vgpnlDataTool = nullptr;

@@ -96,8 +96,18 @@ TEST(FieldHandOver, SheetThenPrintItemDialogByOutlineAndTarget)
             Tfrm_Main w;
             w.mData.mstrDataMode = "DM_DATA";
             int sheetDialogs = 0;
+            // The answer is a landscape label: the page made for it takes
+            // the second printer slot's offsets.
+            w.Settings.XQPrinter1_LeftMargin = 1.25L;
+            w.Settings.XQPrinter1_TopMargin = 2.5L;
+            w.Settings.XQPrinter2_LeftMargin = 3.75L;
+            w.Settings.XQPrinter2_TopMargin = 5.0L;
             w.InstallSheetDialog([&] { ++sheetDialogs; return c.sheetAnswer; },
-                                 [](TXQDesigner *d) { d->ApplySheetRecord(Sheet("LS-3208", 2, 8)); });
+                                 [](TXQDesigner *d) {
+                                     TSheetRecord r = Sheet("LS-3208", 2, 8);
+                                     r.PrinterOrientation = 1;
+                                     d->ApplySheetRecord(r);
+                                 });
             TXQDesigner *d = w.CurrentDesigner();
             if (c.outlineShown)
                 d->ApplySheetRecord(Sheet("LS-3107", 3, 7));
@@ -114,6 +124,11 @@ TEST(FieldHandOver, SheetThenPrintItemDialogByOutlineAndTarget)
             TXQDesigner *page = w.CurrentDesigner();
             EXPECT_EQ(Fields(*page), c.objects);
             EXPECT_EQ(page->Sheet().CodeName, QString(c.product));
+            if (c.sheetAnswer == mrOk && c.sheetDialogs == 1) {
+                EXPECT_EQ(page->PrinterOrientation(), 1);
+                EXPECT_EQ(double(page->LeftMargin), 3.75);
+                EXPECT_EQ(double(page->TopMargin), 5.0);
+            }
             EXPECT_TRUE(runner.messages.isEmpty() || !c.placement);
         }
         dm.connData1.Close();
