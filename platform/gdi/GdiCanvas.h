@@ -217,6 +217,7 @@ private:
     void PaintPixels(const QVector<QPoint> &pts, const QColor &color);
     void PaintCells(const QVector<QRect> &cells, const QColor &color);
     void FlushPixels();
+    void DrawCells(const QVector<QRect> &cells, const QColor &color);
     PixelRun *m_pixelRun = nullptr;
     void StrokePixelPath(const QPainterPath &path);
     void StrokeWidePath(const QPainterPath &path);

@@ -320,30 +320,35 @@ void TCanvas::PaintCells(const QVector<QRect> &cells, const QColor &color)
 {
     if (cells.isEmpty())
         return;
-    PixelRun now;
-    const bool alone = !m_pixelRun;
-    if (alone)
-        m_pixelRun = &now;
+    if (!m_pixelRun) {
+        DrawCells(cells, color);
+        return;
+    }
     if (!m_pixelRun->cells.isEmpty() && m_pixelRun->color != color)
         FlushPixels();
     m_pixelRun->color = color;
     m_pixelRun->cells += cells;
-    if (alone) {
-        FlushPixels();
-        m_pixelRun = nullptr;
-    }
 }
 
 void TCanvas::FlushPixels()
 {
-    if (!m_pixelRun || m_pixelRun->cells.isEmpty())
+    if (!m_pixelRun)
         return;
-    m_painter->save();
-    m_painter->setPen(Qt::NoPen);
-    m_painter->setBrush(m_pixelRun->color);
-    m_painter->drawRects(m_pixelRun->cells.constData(), static_cast<int>(m_pixelRun->cells.size()));
-    m_painter->restore();
+    DrawCells(m_pixelRun->cells, m_pixelRun->color);
     m_pixelRun->cells.clear();
+}
+
+void TCanvas::DrawCells(const QVector<QRect> &cells, const QColor &color)
+{
+    if (cells.size() == 1) {
+        m_painter->fillRect(cells.front(), color);
+    } else if (!cells.isEmpty()) {
+        m_painter->save();
+        m_painter->setPen(Qt::NoPen);
+        m_painter->setBrush(color);
+        m_painter->drawRects(cells.constData(), static_cast<int>(cells.size()));
+        m_painter->restore();
+    }
 }
 
 void TCanvas::StrokePixelPath(const QPainterPath &path)
