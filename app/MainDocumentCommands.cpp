@@ -54,7 +54,6 @@ const QString kDesignOpenFilter =
                    "File(*.dgm)|*.dgm|Lumitra Design File(*.dgo)|*.dgo|Lumitra Design Template File(*.dgt)|*.dgt|All "
                    "Supported Files(*.dgf;*.dgn;*.dgm;*.dgo;*.dgt)|*.dgf;*.dgn;*.dgm;*.dgo;*.dgt");
 const QString kClipFilter = QStringLiteral("Lumitra Design Clip File(*.clp)|*.clp");
-constexpr int kMaxPages = 10;
 
 // Qt's own file dialog, run through the modal seam; the chosen file or empty.
 QString RunFileDialog(QWidget *owner, bool save, const QString &title, const QString &filter,
@@ -110,22 +109,17 @@ int LabelCountOf(const TXQDesigner &d)
 
 void Tfrm_Main::CreateXQDesigner(int nValue, int nVer)
 {
-    AddSlot();
-    QWidget *panel = MakeSlotTabs(nValue);
-    // 5.
-    auto *d = new TXQDesigner(panel);
+    // The document makes the page, numbers it and gives it its folder, as
+    // it does for every page it reads: one rule says which slot may take one.
+    TXQDesigner *d = Doc().CreateXQDesigner(nValue, kCurrentDgnRecordVer);
+    if (!d)
+        return;
+    d->setParent(MakeSlotTabs(nValue));
     SeatPage(nValue, d);
     // 8.
     d->SetZoom(100);
     d->CurrentDgnFileVer = nVer;
-    // 9.
-    d->SetDesignType(dtDGF);
-    d->ConvertDesignType = dtDGF;
-    d->SetDesignerIDX(PageNumberText(nValue));
-    d->SetTempDir(JoinPath(XQTempDir(), QStringLiteral("slot%1/").arg(nValue)));
-    QDir().mkpath(d->TempDir());
-    SetPagePrinterMargins(*d);
-    CreateLabelView(nValue, tbPrvLabel[nValue], d);
+    ShowSeatedPage(nValue, *d);
 }
 
 TXQDesigner *Tfrm_Main::SeatReadPage(int nValue, std::unique_ptr<TXQDesigner> page)
@@ -202,14 +196,6 @@ bool Tfrm_Main::TakeCheckedDocument(TDesignFileCheck &Checked)
     return true;
 }
 
-void Tfrm_Main::AddSlot()
-{
-    // 1.
-    ++Doc().mnDesignerCnt;
-    Doc().xqDesigner.resize(Doc().mnDesignerCnt, nullptr);
-    Doc().xqChkArray.resize(Doc().mnDesignerCnt, false);
-}
-
 QWidget *Tfrm_Main::MakeSlotTabs(int nValue)
 {
     if (static_cast<int>(tbDesigner.size()) <= nValue) {
@@ -278,8 +264,6 @@ void Tfrm_Main::SeatPage(int nValue, TXQDesigner *d)
     // 7.
     AttachPageEvents(d);
     d->MaxUndoLevel = mnMaxUndoLevel;
-    Doc().xqDesigner[nValue] = d;
-    Doc().xqChkArray[nValue] = true;
     Doc().mnCurrDesigner = nValue;
     d->setAcceptDrops(true);
     d->CreateLabelImage = true;
@@ -326,7 +310,8 @@ void Tfrm_Main::DestroyXQDesigner(int nValue, const QString &strIdx)
     }
     // 3.
     if (Doc().xqChkArray[nValue]) {
-        Doc().xqChkArray[nValue] = false;
+        // The document frees its page before the tabs that show it go.
+        Doc().RemovePage(nValue);
         const int tag = strIdx.toInt();
         for (int pos = 0; pos < pnLeft1->pgPrvSheet->count(); ++pos) {
             if (pnLeft1->pgPrvSheet->widget(pos)->property("Tag").toInt() != tag)
@@ -339,7 +324,6 @@ void Tfrm_Main::DestroyXQDesigner(int nValue, const QString &strIdx)
             delete page;
             break;
         }
-        Doc().xqDesigner[nValue] = nullptr;
         tbDesigner[nValue] = tbPrvLabel[nValue] = nullptr;
     }
     // 4.
@@ -417,7 +401,7 @@ void Tfrm_Main::AddPageClick()
     if (Doc().mnDesignerCnt == 0 || !CurrentPageShowsOutline() || pnLeft1->LabelSheetRefused())
         return;
     // 2.
-    if (pnLeft1->pgPrvSheet->count() >= kMaxPages) {
+    if (!Doc().CanAddPage()) {
         MsgInfo(this, QStringLiteral("새로운 페이지는 10페이지 이상 생성할 수 없습니다."));
         return;
     }
@@ -554,21 +538,19 @@ void Tfrm_Main::PutBaseMarker()
 void Tfrm_Main::FreePages(bool removeFiles)
 {
     const QString dir = XQTempDir();
-    for (int i = 0; i < Doc().mnDesignerCnt; ++i) {
-        if (!Doc().xqChkArray[i])
-            continue;
-        if (TXQDesigner *d = Doc().xqDesigner[i]; d && removeFiles)
-            RemovePageTempFiles(dir, *d, i);
-        Doc().xqChkArray[i] = false;
-        delete tbPrvLabel[i];
-        delete tbDesigner[i];
-    }
-    Doc().xqDesigner.clear();
-    Doc().xqChkArray.clear();
+    if (removeFiles)
+        for (int i = 0; i < Doc().mnDesignerCnt; ++i)
+            if (TXQDesigner *d = Doc().Page(i))
+                RemovePageTempFiles(dir, *d, i);
+    // The document frees its pages before the tabs that show them go.
+    Doc().Close();
+    for (QWidget *tab : tbPrvLabel)
+        delete tab;
+    for (QWidget *tab : tbDesigner)
+        delete tab;
     tbDesigner.clear();
     tbPrvLabel.clear();
     xqPrvLabel.clear();
-    Doc().mnCurrDesigner = Doc().mnDesignerCnt = Doc().nPrnLabels = 0;
     Doc().mstrReadOrSavedFile.clear();
 }
 

@@ -494,8 +494,6 @@ bool Tfrm_Main::SimpleDataHandOver(int slot, bool newDesign)
         if (!Doc().mstrCurrentDGFFile.isEmpty())
             OnlyFileClose();
         if (!pageAt(Doc().mnCurrDesigner)) {
-            Doc().mnCurrDesigner = 0;
-            Doc().mnDesignerCnt = 0;
             CreateXQDesigner(0, 0);
             QApplication::processEvents();
         }

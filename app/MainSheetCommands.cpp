@@ -81,8 +81,6 @@ void TMainSheetLink::RestartWithFirstPage()
 {
     if (PageInUse(0))
         return;
-    m_main.Doc().mnCurrDesigner = 0;
-    m_main.Doc().mnDesignerCnt = 0;
     m_main.CreateXQDesigner(0, 0);
 }
 

@@ -61,8 +61,6 @@ void TMainPlacementLink::CloseDocument() { m.OnlyFileClose(); }
 
 void TMainPlacementLink::RestartWithFirstPage()
 {
-    m.Doc().mnCurrDesigner = 0;
-    m.Doc().mnDesignerCnt = 0;
     m.CreateXQDesigner(0, 0);
     QApplication::processEvents();
 }

@@ -160,7 +160,8 @@ Tfrm_Main::~Tfrm_Main()
 {
     qApp->removeEventFilter(this);
     FormDestroy();
-    Doc().ForgetPages(); // the page tabs own the pages
+    // The document frees its pages while the window they call back is whole.
+    Doc().Close();
     if (frm_Main == this)
         frm_Main = nullptr;
 }

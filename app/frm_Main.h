@@ -481,7 +481,6 @@ private:
     // The parts of a page slot: its two tabs with the panel and rulers; a
     // page seated in the panel and wired to the window; the printer offsets
     // of the orientation shown.
-    void AddSlot();
     QWidget *MakeSlotTabs(int nValue);
     void SeatPage(int nValue, TXQDesigner *d);
     // A page seated in a new slot: its printer offsets, its label view, shown.

@@ -108,9 +108,16 @@ std::unique_ptr<TXQDesigner> TXQDesignDocument::MakePage(int i, int V)
     return page;
 }
 
+bool TXQDesignDocument::SlotCanTakePage(int i) const
+{
+    if (i < 0 || i > mnDesignerCnt)
+        return false;
+    return Page(i) || CanAddPage();
+}
+
 TXQDesigner *TXQDesignDocument::CreateXQDesigner(int i, int V)
 {
-    if (i < 0 || i >= kMaxPages)
+    if (!SlotCanTakePage(i))
         return nullptr;
     std::unique_ptr<TXQDesigner> page = MakePage(i, V);
     if (!page)
@@ -165,7 +172,7 @@ void TXQDesignDocument::ForgetPages()
 
 std::unique_ptr<TXQDesigner> TXQDesignDocument::MakePageApart(int Index, int Version)
 {
-    if (Index < 0 || Index >= kMaxPages)
+    if (!SlotCanTakePage(Index))
         return nullptr;
     return MakePage(Index, Version);
 }
@@ -173,7 +180,7 @@ std::unique_ptr<TXQDesigner> TXQDesignDocument::MakePageApart(int Index, int Ver
 TXQDesigner *TXQDesignDocument::TakeReadPage(std::unique_ptr<TXQDesigner> &Page, int Index,
                                              std::unique_ptr<TXQDesigner> &Replaced)
 {
-    if (!Page || Index < 0 || Index >= kMaxPages || Index > mnDesignerCnt)
+    if (!Page || !SlotCanTakePage(Index))
         return nullptr;
     // Only a page this document made for the slot: its layers lie in a
     // folder of its own here and carry the slot's number, so nothing of it
@@ -201,6 +208,7 @@ void TXQDesignDocument::RemovePage(int Index)
     if (Index < 0 || static_cast<size_t>(Index) >= xqDesigner.size())
         return;
     delete xqDesigner[static_cast<size_t>(Index)].data();
+    xqDesigner[static_cast<size_t>(Index)] = nullptr;
     xqChkArray[static_cast<size_t>(Index)] = false;
 }
 

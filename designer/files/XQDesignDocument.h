@@ -23,6 +23,8 @@ QString PageNumberText(int Index);
 
 class TXQDesignDocument {
 public:
+    // Pages in use at once. Slots are numbered in creation order and a
+    // deleted page keeps its slot, so slot numbers go past this.
     static constexpr int kMaxPages = 10;
     // The page count that stands for one page bound to merge data.
     static constexpr int kDataBoundCount = 1000;
@@ -40,16 +42,19 @@ public:
     std::function<std::unique_ptr<TXQDesigner>(int Index, int Version)> OnCreatePage;
     // Told after a load replaced every page (the old ones are already freed).
     std::function<void()> PagesReplaced;
-    // Creates page i (0..9) of the document at record version V.
+    // Creates page i of the document at record version V: a new slot
+    // (i == mnDesignerCnt) while fewer than kMaxPages pages are in use, or
+    // slot i again, freeing what held it. Null when refused.
     TXQDesigner *CreateXQDesigner(int i, int V);
+    // Whether slot i may take a page: the slot of a page in use (replaced),
+    // or a slot out of use or the next new one while there is room.
+    bool SlotCanTakePage(int i) const;
     // Pages in use, in order.
     int PageCount() const;
     TXQDesigner *Page(int i) const;
     TXQDesigner *CurrentPage() const;
     // Frees every page: an empty document.
     void Close();
-    // Forgets every page without freeing it: the pages' owners free them.
-    void ForgetPages();
     // A page made for slot Index of this document and not yet in it: it has
     // the slot's number and a folder of its own in this document's, so what
     // is read into it writes its layer files where they stay. A page that is
@@ -64,6 +69,8 @@ public:
                               std::unique_ptr<TXQDesigner> &Replaced);
     // Frees page Index; its slot stays numbered and out of use.
     void RemovePage(int Index);
+    // Whether one more page may be added.
+    bool CanAddPage() const { return PageCount() < kMaxPages; }
 
     // ---- files
     bool SaveToLumitraFile(const QString &FileName);
@@ -108,6 +115,8 @@ public:
     QString XQTempDir() const;
 
 private:
+    // Empties the page lists; the pages are freed already.
+    void ForgetPages();
     std::unique_ptr<TXQDesigner> MakePage(int i, int V);
     // Shows text; LastError holds it with the cause.
     bool Fail(const QString &text, const QString &cause = {});

@@ -590,7 +590,9 @@ TEST_F(DocumentCommandsTest, NewAndCloseEmptyOnlyTheRunFolder)
     for (int slot : {0, 1, 2}) {
         QFile f(QDir(run).filePath(QStringLiteral("zubtemp_%1.$$$").arg(slot)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        QFile g(QDir(w.Doc().xqDesigner[slot]->TempDir()).filePath(QStringLiteral("0%1_001.$$$").arg(slot + 1)));
+        const QString pageFolder = w.Doc().xqDesigner[slot]->TempDir();
+        ASSERT_TRUE(QDir().mkpath(pageFolder));
+        QFile g(QDir(pageFolder).filePath(QStringLiteral("0%1_001.$$$").arg(slot + 1)));
         ASSERT_TRUE(g.open(QIODevice::WriteOnly));
     }
     const QString page1 = w.Doc().xqDesigner[1]->TempDir();
@@ -606,7 +608,8 @@ TEST_F(DocumentCommandsTest, NewAndCloseEmptyOnlyTheRunFolder)
 }
 
 // A deleted page takes its layer files along whatever label count its sheet
-// gives, and leaves every other file of its folder.
+// gives, with the folder that is its own, and leaves every file of the run
+// folder outside it, also those named as its layers would be.
 TEST_F(DocumentCommandsTest, ADeletedPageRemovesTheLayerFilesItHasNotTheNamesItsCountMakes)
 {
     Tfrm_Main w;
@@ -619,17 +622,23 @@ TEST_F(DocumentCommandsTest, ADeletedPageRemovesTheLayerFilesItHasNotTheNamesIts
     labeltest::MakeTwoMixedLabels(mixed);
     labeltest::PutSheetInfo(*page, mixed);
     const QDir folder(page->TempDir());
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    const QDir run(w.XQTempDir());
+    ASSERT_NE(QDir::cleanPath(folder.path()), QDir::cleanPath(run.path()));
     const QStringList layers = {"02_000.$$$", "02_002.$$$", "02_377.$$$", "02_1200.$$$"};
-    const QStringList others = {"02_notes.txt", "01_377.$$$"};
-    for (const QString &name : layers + others)
+    const QStringList others = {"02_notes.txt", "01_377.$$$", "02_002.$$$"};
+    for (const QString &name : layers)
         WriteAll(folder.filePath(name), "x");
+    for (const QString &name : others)
+        WriteAll(run.filePath(name), "x");
     w.pgDesigner->setCurrentIndex(1);
     w.pnLeft1->findChild<QToolButton *>("vgmgImage3")->click();
     ASSERT_EQ(w.pgDesigner->count(), 1);
     for (const QString &name : layers)
         EXPECT_FALSE(QFileInfo::exists(folder.filePath(name))) << name.toStdString();
+    EXPECT_FALSE(folder.exists());
     for (const QString &name : others)
-        EXPECT_TRUE(QFileInfo::exists(folder.filePath(name))) << name.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(run.filePath(name))) << name.toStdString();
 }
 
 TEST_F(DocumentCommandsTest, PagesCarryRulersThatFollowTheViewItems)

@@ -650,3 +650,44 @@ TEST_F(DocumentCommandsTest, ADroppedPageIsReadWhereItStaysAndNothingIsMoved)
         EXPECT_EQ(w.Doc().PageCount(), 2);
     }
 }
+
+// Pages added and deleted keep taking new slots, so a page the user adds
+// after ten such turns sits in a slot past the tenth. A design dropped on it
+// is read into that page as on any other, and the document saves it.
+TEST_F(DocumentCommandsTest, ADropOnAPageAddedAfterDeletedOnesIsReadIntoIt)
+{
+    Tfrm_Main w;
+    ShowInstalled(w);
+    SavedElsewhere("one.dgf", true);
+    QFile::rename(Path("one.dgf"), Path("one.dgt"));
+    NewWithTwoShapes(w);
+    for (int turn = 0; turn < 10; ++turn) {
+        w.AddPageClick();
+        w.SelectPageAt(1);
+        w.DeletePageClick();
+        ASSERT_EQ(w.pgDesigner->count(), 1);
+    }
+    w.AddPageClick();
+    ASSERT_EQ(w.pgDesigner->count(), 2);
+    w.SelectPageAt(1);
+    const int slot = w.Doc().mnCurrDesigner;
+    ASSERT_GE(slot, 10);
+    ASSERT_EQ(w.CurrentDesigner()->ObjectCount(), 0);
+    runner.messages.clear();
+    runner.onMessage = [](const MessageRequest &m) { return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrNo); };
+    OpenByRoad(w, Road::Drop, Path("one.dgt"), answers);
+    runner.onMessage = nullptr;
+    for (const MessageRequest &m : runner.messages)
+        EXPECT_EQ(m.text, kSaveQuestion) << m.text.toStdString();
+    ASSERT_EQ(w.pgDesigner->count(), 2);
+    ASSERT_NE(w.Doc().Page(slot), nullptr);
+    EXPECT_EQ(w.Doc().Page(slot)->ObjectCount(), 2);
+    EXPECT_EQ(w.Doc().Page(0)->ObjectCount(), 2);
+    answers << Path("two.dgf");
+    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+    w.Commands().Execute("FileCloseCmd", &w);
+    answers << Path("two.dgf");
+    w.Commands().Execute("FileOpenCmd", &w);
+    ASSERT_EQ(w.Doc().PageCount(), 2);
+    EXPECT_EQ(w.Doc().Page(1)->ObjectCount(), 2);
+}

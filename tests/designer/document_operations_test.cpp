@@ -674,8 +674,10 @@ TEST(DocumentPageTake, AFailedReadLeavesTheDocumentAsItWas)
 TEST(DocumentPageTake, APageMadeElsewhereOrForAnotherSlotIsRefused)
 {
     TXQDesignDocument doc, other;
-    Sources::NewPage(doc, 0);
-    Sources::NewPage(doc, 1);
+    for (int i = 0; i < 2; ++i) {
+        Sources::NewPage(doc, i);
+        Sources::NewPage(other, i);
+    }
     doc.mnCurrDesigner = 0;
     for (int i = 0; i < 2; ++i)
         LayerFiles(*doc.Page(i));
@@ -687,8 +689,10 @@ TEST(DocumentPageTake, APageMadeElsewhereOrForAnotherSlotIsRefused)
     } rows[] = {
         {"made by another document", [&] { return other.MakePageApart(1, 420); }, 1},
         {"made for page 1, taken as page 2", [&] { return doc.MakePageApart(0, 420); }, 1},
-        {"made for page 4, taken as page 4 of 2", [&] { return doc.MakePageApart(3, 420); }, 3},
+        {"made for page 3, taken as page 4 of 2", [&] { return doc.MakePageApart(2, 420); }, 3},
     };
+    // Nor is one made for a slot past the next.
+    EXPECT_EQ(doc.MakePageApart(3, 420), nullptr);
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);
         std::unique_ptr<TXQDesigner> page = r.make();
