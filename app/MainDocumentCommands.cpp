@@ -408,6 +408,8 @@ void Tfrm_Main::AddPageClick()
     // 3.
     const int slot = Doc().mnDesignerCnt;
     CreateXQDesigner(slot, 420);
+    if (!Doc().Page(slot))
+        return;
     // 4. The page takes page 0's turn, and the printer offsets of it.
     SetDesignToDesign(0, slot);
     if (TXQDesigner *d = Doc().Page(slot))

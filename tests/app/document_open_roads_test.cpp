@@ -652,42 +652,59 @@ TEST_F(DocumentCommandsTest, ADroppedPageIsReadWhereItStaysAndNothingIsMoved)
 }
 
 // Pages added and deleted keep taking new slots, so a page the user adds
-// after ten such turns sits in a slot past the tenth. A design dropped on it
-// is read into that page as on any other, and the document saves it.
+// after ten such turns sits in a slot past the tenth. A design dropped on it,
+// a current design or a page of the previous generation, is read into that
+// page as on any other, and the document saves and reopens it.
 TEST_F(DocumentCommandsTest, ADropOnAPageAddedAfterDeletedOnesIsReadIntoIt)
 {
-    Tfrm_Main w;
-    ShowInstalled(w);
     SavedElsewhere("one.dgf", true);
-    QFile::rename(Path("one.dgf"), Path("one.dgt"));
-    NewWithTwoShapes(w);
-    for (int turn = 0; turn < 10; ++turn) {
+    ASSERT_TRUE(QFile::rename(Path("one.dgf"), Path("one.dgt")));
+    WriteAll(Path("old.dgn"), PreviousPageFile(QStringLiteral("이전것")));
+    const struct {
+        const char *file;
+        QStringList captions; // empty: the two shapes
+    } rows[] = {{"one.dgt", {}}, {"old.dgn", {QStringLiteral("이전것")}}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.file);
+        Tfrm_Main w;
+        ShowInstalled(w);
+        NewWithTwoShapes(w);
+        for (int turn = 0; turn < 10; ++turn) {
+            w.AddPageClick();
+            w.SelectPageAt(1);
+            w.DeletePageClick();
+            ASSERT_EQ(w.pgDesigner->count(), 1);
+        }
         w.AddPageClick();
+        ASSERT_EQ(w.pgDesigner->count(), 2);
         w.SelectPageAt(1);
-        w.DeletePageClick();
-        ASSERT_EQ(w.pgDesigner->count(), 1);
+        const int slot = w.Doc().mnCurrDesigner;
+        ASSERT_GE(slot, 10);
+        ASSERT_EQ(w.CurrentDesigner()->ObjectCount(), 0);
+        runner.messages.clear();
+        runner.onMessage = [](const MessageRequest &m) {
+            return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrNo);
+        };
+        OpenByRoad(w, Road::Drop, Path(r.file), answers);
+        runner.onMessage = nullptr;
+        for (const MessageRequest &m : runner.messages)
+            EXPECT_EQ(m.text, kSaveQuestion) << m.text.toStdString();
+        ASSERT_EQ(w.pgDesigner->count(), 2);
+        ASSERT_NE(w.Doc().Page(slot), nullptr);
+        const auto pageAsDropped = [&r](TXQDesigner *p) {
+            if (r.captions.isEmpty())
+                EXPECT_EQ(p->ObjectCount(), 2);
+            else
+                EXPECT_EQ(CaptionsOf(p), r.captions);
+        };
+        pageAsDropped(w.Doc().Page(slot));
+        EXPECT_EQ(w.Doc().Page(0)->ObjectCount(), 2);
+        answers << Path("two.dgf");
+        ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
+        w.Commands().Execute("FileCloseCmd", &w);
+        answers << Path("two.dgf");
+        w.Commands().Execute("FileOpenCmd", &w);
+        ASSERT_EQ(w.Doc().PageCount(), 2);
+        pageAsDropped(w.Doc().Page(1));
     }
-    w.AddPageClick();
-    ASSERT_EQ(w.pgDesigner->count(), 2);
-    w.SelectPageAt(1);
-    const int slot = w.Doc().mnCurrDesigner;
-    ASSERT_GE(slot, 10);
-    ASSERT_EQ(w.CurrentDesigner()->ObjectCount(), 0);
-    runner.messages.clear();
-    runner.onMessage = [](const MessageRequest &m) { return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrNo); };
-    OpenByRoad(w, Road::Drop, Path("one.dgt"), answers);
-    runner.onMessage = nullptr;
-    for (const MessageRequest &m : runner.messages)
-        EXPECT_EQ(m.text, kSaveQuestion) << m.text.toStdString();
-    ASSERT_EQ(w.pgDesigner->count(), 2);
-    ASSERT_NE(w.Doc().Page(slot), nullptr);
-    EXPECT_EQ(w.Doc().Page(slot)->ObjectCount(), 2);
-    EXPECT_EQ(w.Doc().Page(0)->ObjectCount(), 2);
-    answers << Path("two.dgf");
-    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
-    w.Commands().Execute("FileCloseCmd", &w);
-    answers << Path("two.dgf");
-    w.Commands().Execute("FileOpenCmd", &w);
-    ASSERT_EQ(w.Doc().PageCount(), 2);
-    EXPECT_EQ(w.Doc().Page(1)->ObjectCount(), 2);
 }
