@@ -105,7 +105,7 @@ private:
     int FX2 = -999, FY2 = -999; // last drag point
     TObjectType FTool = otNone;
     int FCornerPx = 0;
-    bool FShown = false; // the band or tool preview at FX2, FY2 is on the overlay
+    bool FShown = false;            // the band or tool preview at FX2, FY2 is on the overlay
     QVector<TXQGraphic *> FObjects; // being moved or sized
     bool FDblClick = false;
     QVector<TXQOutline> FOverlay;

@@ -1,6 +1,7 @@
 #include "designer_test_helpers.h"
 
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -160,7 +161,10 @@ TEST(DesignerInput, PointHitsAndHandlePoints)
     Page p;
     TXQRect *front = PlaceRect(p.d, TRect(100, 50, 160, 90)); // overlaps a
     TXQGraphic *hit = nullptr;
-    struct { int x, y; TXQGraphic *expected; } cases[] = {
+    struct {
+        int x, y;
+        TXQGraphic *expected;
+    } cases[] = {
         {123, 40, p.a}, {124, 40, nullptr}, {50, 73, p.a}, {50, 74, nullptr}, {110, 60, front}, {16, 16, p.a},
     };
     for (const auto &c : cases) {
@@ -293,12 +297,94 @@ TEST(DesignerInput, ObjectFreedWhileButtonDownTakesNoMoreEvents)
     EXPECT_TRUE(p.d.SelectedObjects().isEmpty());
 }
 
+// Every road that ends a gesture otherwise than by a plain release: a band
+// dragged back to its start, the moved object freed under the pointer, a
+// second press whose first release went elsewhere (a popup or a dialog took
+// it), the other button pressed during a drag, a new press while a handle is
+// held. Afterwards nothing is shown, nothing moved, no undo step was taken,
+// and the page is idle.
+TEST(DesignerInput, NoGestureIsLeftHalfDone)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Page &)> run;
+    } cases[] = {
+        {"band back to its start",
+         [](Page &p) {
+             QTest::mousePress(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+             QTest::mouseMove(p.vp(), QPoint(350, 350));
+             QTest::mouseMove(p.vp(), QPoint(300, 300));
+             QTest::mouseRelease(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+         }},
+        {"moved object freed",
+         [](Page &p) {
+             QTest::mousePress(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(250, 40));
+             QTest::mouseMove(p.vp(), QPoint(255, 45));
+             QTest::mouseMove(p.vp(), QPoint(270, 60));
+             p.d.FreeObject(p.b);
+             QTest::mouseMove(p.vp(), QPoint(280, 70));
+             QTest::mouseRelease(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(280, 70));
+         }},
+        {"a press after a lost release",
+         [](Page &p) {
+             QTest::mousePress(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 40));
+             QTest::mouseMove(p.vp(), QPoint(55, 45));
+             QTest::mouseMove(p.vp(), QPoint(70, 60));
+             QTest::mousePress(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(450, 300));
+             QTest::mouseMove(p.vp(), QPoint(455, 305));
+             QTest::mouseMove(p.vp(), QPoint(470, 320));
+             QTest::mouseRelease(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(470, 320));
+         }},
+        {"the right button during a move",
+         [](Page &p) {
+             QTest::mousePress(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 40));
+             QTest::mouseMove(p.vp(), QPoint(55, 45));
+             QTest::mouseMove(p.vp(), QPoint(70, 60));
+             QTest::mousePress(p.vp(), Qt::RightButton, Qt::NoModifier, QPoint(70, 60));
+             QTest::mouseRelease(p.vp(), Qt::RightButton, Qt::NoModifier, QPoint(70, 60));
+             QTest::mouseRelease(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(70, 60));
+         }},
+        {"a press after a handle's lost release",
+         [](Page &p) {
+             p.select({p.a});
+             QTest::mousePress(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 70));
+             QTest::mouseMove(p.vp(), QPoint(130, 80));
+             QTest::mouseMove(p.vp(), QPoint(140, 90));
+             QTest::mousePress(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(450, 300));
+             QTest::mouseRelease(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(450, 300));
+         }},
+    };
+    for (const Case &c : cases) {
+        Page p;
+        const TRect a = Bounds(p.a), b = Bounds(p.b);
+        c.run(p);
+        EXPECT_TRUE(p.d.Overlay().isEmpty()) << c.name;
+        EXPECT_EQ(Bounds(p.a), a) << c.name;
+        if (p.d.ObjectCount() == 3) {
+            EXPECT_EQ(Bounds(p.b), b) << c.name;
+        }
+        EXPECT_EQ(p.edits.positions, 0) << c.name;
+        EXPECT_FALSE(p.d.Moving()) << c.name;
+        EXPECT_FALSE(p.d.Sizing()) << c.name;
+        // The page takes the next gesture as usual.
+        QTest::mousePress(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 40));
+        QTest::mouseMove(p.vp(), QPoint(55, 45));
+        QTest::mouseMove(p.vp(), QPoint(60, 50));
+        QTest::mouseRelease(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 50));
+        EXPECT_EQ(Bounds(p.a), TRect(a.Left + 10, a.Top + 10, a.Right, a.Bottom)) << c.name;
+        EXPECT_TRUE(p.d.Overlay().isEmpty()) << c.name;
+    }
+}
+
 TEST(DesignerInput, ShiftSnapsLines)
 {
     TXQDesigner d;
     d.SetDrawObjectType(otLine);
     d.XQMouseDown(nullptr, Qt::LeftButton, Qt::ShiftModifier, 100, 100, otDesigner);
-    struct { int x, y; TPoint end; } cases[] = {
+    struct {
+        int x, y;
+        TPoint end;
+    } cases[] = {
         {200, 120, {200, 100}}, {160, 150, {150, 150}}, {110, 200, {100, 200}}, {40, 50, {50, 50}},
         {131, 110, {131, 100}}, {130, 110, {110, 110}}, {130, 111, {111, 111}},
     };
