@@ -53,6 +53,10 @@ void TXQDesigner::mouseMoveEvent(QMouseEvent *event)
 {
     FKeys = event->modifiers();
     const int X = event->position().toPoint().x(), Y = event->position().toPoint().y();
+    if (event->buttons() == Qt::NoButton && FGesture.Pressed()) {
+        FGesture.NoButtonHeld();
+        viewport()->update();
+    }
     if (FGesture.HandleCaptured()) {
         GrabMouseMove(FKeys, X, Y);
         return;

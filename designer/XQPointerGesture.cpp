@@ -280,6 +280,14 @@ void TXQPointerGesture::ReleaseCapture()
     FCaptureHandle = false;
 }
 
+void TXQPointerGesture::NoButtonHeld()
+{
+    if (!FPressed)
+        return;
+    Abandon();
+    ReleaseCapture();
+}
+
 void TXQPointerGesture::Forget(TXQGraphic *obj)
 {
     if (FCapture == obj)

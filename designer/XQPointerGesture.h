@@ -86,6 +86,10 @@ public:
     bool HandleCaptured() const { return FCaptureHandle; }
     TXQGraphic *Captured() const { return FCapture; }
     void ReleaseCapture();
+    // The pointer moved with no button held. While a press is open, its
+    // release went elsewhere (a dialog or a popup that opened took it): the
+    // press ends here, and what it started goes back.
+    void NoButtonHeld();
 
     // An object about to be freed: its outline goes and no event reaches it.
     void Forget(TXQGraphic *obj);

@@ -1,4 +1,5 @@
 #include "designer_test_helpers.h"
+#include "pointer_events.h"
 
 #include <QTest>
 #include <functional>
@@ -343,6 +344,31 @@ TEST(DesignerInput, NoGestureIsLeftHalfDone)
              QTest::mousePress(p.vp(), Qt::RightButton, Qt::NoModifier, QPoint(70, 60));
              QTest::mouseRelease(p.vp(), Qt::RightButton, Qt::NoModifier, QPoint(70, 60));
              QTest::mouseRelease(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(70, 60));
+         }},
+        // The release went to a dialog: the next move comes with no button.
+        {"a move after a lost release",
+         [](Page &p) {
+             QTest::mousePress(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 40));
+             QTest::mouseMove(p.vp(), QPoint(55, 45));
+             QTest::mouseMove(p.vp(), QPoint(70, 60));
+             testsupport::PointerEvent(p.vp(), QEvent::MouseMove, QPoint(120, 70), Qt::NoButton);
+             // Nothing holds the pointer: a handle under it shows its cursor.
+             EXPECT_EQ(p.vp()->cursor().shape(), Qt::SizeFDiagCursor);
+             testsupport::PointerEvent(p.vp(), QEvent::MouseMove, QPoint(90, 80), Qt::NoButton);
+         }},
+        {"a handle's move after a lost release",
+         [](Page &p) {
+             p.select({p.a});
+             QTest::mousePress(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 70));
+             QTest::mouseMove(p.vp(), QPoint(130, 80));
+             QTest::mouseMove(p.vp(), QPoint(140, 90));
+             testsupport::PointerEvent(p.vp(), QEvent::MouseMove, QPoint(150, 100), Qt::NoButton);
+         }},
+        {"a band's move after a lost release",
+         [](Page &p) {
+             QTest::mousePress(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+             QTest::mouseMove(p.vp(), QPoint(350, 350));
+             testsupport::PointerEvent(p.vp(), QEvent::MouseMove, QPoint(360, 360), Qt::NoButton);
          }},
         {"a press after a handle's lost release",
          [](Page &p) {

@@ -444,4 +444,26 @@ TEST(PointerGesture, CaptureFollowsThePress)
     EXPECT_TRUE(t.g.Cancel());
     EXPECT_FALSE(t.g.HandleCaptured());
     EXPECT_TRUE(t.g.Pressed());
+    t.g.ReleaseCapture();
+
+    // A move held by no press goes on when the pointer moves without a
+    // button (the page's own calls do that); a press's move whose release
+    // went elsewhere ends and goes back.
+    TXQPressSite onA;
+    onA.hit = &t.a;
+    onA.hitSelected = onA.inSelectedArea = true;
+    for (const bool pressed : {false, true}) {
+        if (pressed)
+            t.g.CaptureObject(&t.a);
+        t.g.Press(Qt::LeftButton, Qt::NoModifier, 50, 40, otNone, 0, onA);
+        t.g.StartMove(t.objs({0}));
+        t.g.Drag(Qt::NoModifier, 55, 45);
+        t.g.Drag(Qt::NoModifier, 70, 60);
+        t.g.NoButtonHeld();
+        EXPECT_EQ(t.g.Moving(), !pressed) << pressed;
+        EXPECT_EQ(t.g.Overlay().isEmpty(), pressed) << pressed;
+        EXPECT_FALSE(t.g.Pressed()) << pressed;
+        EXPECT_EQ(t.g.Captured(), nullptr) << pressed;
+        t.g.Abandon();
+    }
 }
