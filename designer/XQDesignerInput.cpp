@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <algorithm>
 
 // ---------------------------------------------------------------- Qt events to the page's entry points
 
@@ -23,6 +24,13 @@ TXQGraphic *TXQDesigner::ControlAt(int X, int Y) const
 }
 
 namespace {
+
+// A locked object refuses to move or size: a step of nothing but those
+// changes nothing, so it is no undo step and leaves the page unchanged.
+bool AnyUnlocked(const QVector<TXQGraphic *> &list)
+{
+    return std::any_of(list.begin(), list.end(), [](const TXQGraphic *o) { return !o->Lock(); });
+}
 
 TObjectType PlainKind(const TXQDesigner &d, int X, int Y)
 {
@@ -185,6 +193,8 @@ TXQGraphic *TXQDesigner::ApplyGesture(const TXQGestureCommand &c)
         break;
     case TCmd::Move:
     case TCmd::Size:
+        if (!AnyUnlocked(c.objects))
+            break;
         if (EditService)
             EditService->AddUndoPosition(FContent.KeysOf(c.objects));
         for (TXQGraphic *o : c.objects)
@@ -299,11 +309,8 @@ void TXQDesigner::SetDesignerCursor(Qt::KeyboardModifiers Shift, int X, int Y)
 void TXQDesigner::KeyboardMove(int dx, int dy)
 {
     const QVector<TXQGraphic *> list = GetAllSelectedObject();
-    bool changes = false;
-    for (TXQGraphic *o : list)
-        changes = changes || !o->Lock();
-    if (!changes)
-        return; // a step that moves nothing is no undo step
+    if (!AnyUnlocked(list))
+        return;
     if (EditService)
         EditService->AddUndoPosition(FContent.KeysOf(list));
     for (TXQGraphic *o : list) {

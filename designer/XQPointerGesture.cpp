@@ -2,6 +2,19 @@
 
 #include <cstdlib>
 
+namespace {
+
+// An object of a move or a size goes back to where it was, its outline gone.
+void PutBack(TXQGraphic *o, TXQPointerGesture::TKind kind)
+{
+    if (kind == TXQPointerGesture::TKind::Move)
+        o->CancelMoving();
+    else if (kind == TXQPointerGesture::TKind::Size)
+        o->CancelSizing();
+}
+
+} // namespace
+
 TXQPressPlan TXQPointerGesture::Press(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y,
                                       TObjectType tool, int cornerPx, const TXQPressSite &site)
 {
@@ -170,24 +183,15 @@ TXQGestureCommand TXQPointerGesture::Release(Qt::KeyboardModifiers Shift, int X,
     const bool click = FX2 == FX1 && FY2 == FY1;
     switch (FKind) {
     case TKind::Size:
+    case TKind::Move:
         // A click on a handle sizes nothing: sizing would take the geometry
         // back from the screen's whole pixels and so change millimetres the
-        // user never touched.
-        if (X == FX1 && Y == FY1) {
+        // user never touched. A handle's click is a release where it was pressed.
+        if (FKind == TKind::Size ? X == FX1 && Y == FY1 : click) {
             for (TXQGraphic *o : FObjects)
-                o->CancelSizing();
+                PutBack(o, FKind);
         } else {
-            c.kind = TCmd::Size;
-            c.objects = FObjects;
-            c.at = TPoint(X, Y);
-        }
-        break;
-    case TKind::Move:
-        if (click) {
-            for (TXQGraphic *o : FObjects)
-                o->CancelMoving();
-        } else {
-            c.kind = TCmd::Move;
+            c.kind = FKind == TKind::Size ? TCmd::Size : TCmd::Move;
             c.objects = FObjects;
             c.at = TPoint(X, Y);
         }
@@ -225,17 +229,13 @@ TXQGestureCommand TXQPointerGesture::Release(Qt::KeyboardModifiers Shift, int X,
 
 bool TXQPointerGesture::Cancel()
 {
-    if (FKind == TKind::Move) {
-        for (TXQGraphic *o : FObjects)
-            o->CancelMoving();
-    } else if (FKind == TKind::Size) {
-        for (TXQGraphic *o : FObjects)
-            o->CancelSizing();
-        // The release that follows is the page's, and does nothing.
-        FCaptureHandle = false;
-    } else {
+    if (FKind != TKind::Move && FKind != TKind::Size)
         return false;
-    }
+    for (TXQGraphic *o : FObjects)
+        PutBack(o, FKind);
+    // The release that follows a size is the page's, and does nothing.
+    if (FKind == TKind::Size)
+        FCaptureHandle = false;
     FKind = TKind::None;
     FLeftDown = false;
     FObjects.clear();
@@ -294,10 +294,7 @@ void TXQPointerGesture::Forget(TXQGraphic *obj)
         FCapture = nullptr;
     if (!FObjects.contains(obj))
         return;
-    if (FKind == TKind::Move)
-        obj->CancelMoving();
-    else if (FKind == TKind::Size)
-        obj->CancelSizing();
+    PutBack(obj, FKind);
     FObjects.removeAll(obj);
     if (FObjects.isEmpty()) {
         // Nothing is left to move or size: the rest of the press does nothing.
