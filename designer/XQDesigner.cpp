@@ -329,7 +329,7 @@ void TXQDesigner::PaintHandles(QPainter &painter)
 
 void TXQDesigner::PaintOverlay(QPainter &painter)
 {
-    if (FOverlay.isEmpty())
+    if (Overlay().isEmpty())
         return;
     painter.save();
     painter.setClipping(false);
@@ -337,7 +337,7 @@ void TXQDesigner::PaintOverlay(QPainter &painter)
     painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
     TCanvas canvas(&painter);
     canvas.Brush.SetStyle(bsClear);
-    for (const TXQOutline &o : FOverlay) {
+    for (const TXQOutline &o : Overlay()) {
         canvas.Pen.SetColor(clBlack);
         canvas.Pen.SetWidth(1);
         canvas.Pen.SetStyle(o.dotted ? psDot : psSolid);
@@ -379,11 +379,7 @@ void TXQDesigner::RepaintObject(TXQGraphic *)
 
 void TXQDesigner::ToggleOutline(const TXQOutline &outline)
 {
-    const int at = FOverlay.indexOf(outline);
-    if (at >= 0)
-        FOverlay.remove(at);
-    else
-        FOverlay.append(outline);
+    FGesture.ToggleOutline(outline);
     viewport()->update();
 }
 
@@ -604,11 +600,9 @@ int TXQDesigner::HandleAt(int X, int Y) const
 void TXQDesigner::DeleteAll()
 {
     FSelection.Clear();
-    FPointer.FTempList.clear();
-    FPointer.FCapture = nullptr;
+    FGesture.Reset();
     FGroup = nullptr;
     FContent.Clear();
-    FOverlay.clear();
     UnselectAll();
     SetModified(false);
 }
@@ -767,11 +761,9 @@ void TXQDesigner::FreeObject(TXQGraphic *obj)
 void TXQDesigner::ObjectRemoving(TXQGraphic *obj)
 {
     FSelection.Remove(obj);
-    FPointer.FTempList.removeAll(obj);
     // An object freed while the button is down (a dialog removed it) takes no
     // further pointer events: the rest of the press goes to the page.
-    if (FPointer.FCapture == obj)
-        FPointer.FCapture = nullptr;
+    FGesture.Forget(obj);
 }
 
 void TXQDesigner::GroupRemoving(TGroupInfo *g)

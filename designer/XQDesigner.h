@@ -12,6 +12,7 @@
 #include "XQGroups.h"
 #include "XQPageGeometry.h"
 #include "XQPageSheetRecord.h"
+#include "XQPointerGesture.h"
 #include "XQSelection.h"
 #include "XQLayerFiles.h"
 #include "XQSheet.h"
@@ -40,23 +41,6 @@ class TXQLabelLayers;
 class TXQPrintProgress;
 struct TXQPrintJob;
 struct TXQPrintOutcome;
-
-// What one pointer gesture (press, drags, release) keeps between its events.
-struct TXQPointerState {
-    int _X1 = 0, _Y1 = 0;       // press point
-    int _X2 = -999, _Y2 = -999; // last drag point
-    TButtonState FButtonState = bsNone;
-    bool FMoving = false;
-    bool FSizing = false;
-    QVector<TXQGraphic *> FTempList; // objects being moved or sized
-    bool isFirst = false;
-    bool isMouseDblClick = false;
-    bool FBandShown = false;
-    // Where pointer events go between press and release.
-    TXQGraphic *FCapture = nullptr;
-    bool FCaptureHandle = false;
-    bool FPressed = false;
-};
 
 class TXQDesigner : public QAbstractScrollArea, public TXQDesignSurface, private TXQDesignContentObserver {
     Q_OBJECT
@@ -255,7 +239,7 @@ public:
     void ToggleOutline(const TXQOutline &outline) override;
     QWidget *DialogOwner() override { return this; }
     QWidget *EditorParent() override { return viewport(); }
-    const QVector<TXQOutline> &Overlay() const { return FOverlay; }
+    const QVector<TXQOutline> &Overlay() const { return FGesture.Overlay(); }
 
     // ---- pointer and keyboard input
     void XQMouseDown(TXQGraphic *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y,
@@ -274,8 +258,8 @@ public:
     TObjectType DrawObjectType() const override { return FDrawObjectType; }
     void SetDrawObjectType(TObjectType t) override { FDrawObjectType = t; }
     bool SingleDrawMode = true;
-    bool Moving() const { return FPointer.FMoving; }
-    bool Sizing() const { return FPointer.FSizing; }
+    bool Moving() const { return FGesture.Moving(); }
+    bool Sizing() const { return FGesture.Sizing(); }
 
     // ---- selection
     const QVector<TXQSelEntry> &SelectedObjects() const { return FSelection.Entries(); }
@@ -575,8 +559,8 @@ private:
     void ObjectRemoving(TXQGraphic *obj) override;
     void GroupRemoving(TGroupInfo *group) override;
     void GroupDissolved(TGroupInfo *group, const TGroupInfo::Member &rest) override;
-    void DrawToolPreview(TPoint end);
-    TXQOutline ToolPreview(TPoint end) const;
+    // What a release asks of the objects and the selection.
+    TXQGraphic *ApplyGesture(const TXQGestureCommand &c);
     void KeyboardMove(int dx, int dy);
     void KeyboardSize(int dx, int dy);
     TListReadOptions ListReadOptions();
@@ -604,7 +588,6 @@ private:
     std::unique_ptr<TXQSheet> FSheet;
     TXQSheetInfo FSheetInfo;
     TXQSelection FSelection;
-    QVector<TXQOutline> FOverlay;
     QPainterPath FClipRgn;
 
     int FZoom = 100;
@@ -635,7 +618,7 @@ private:
     TObjectType FDrawObjectType = otNone;
     Qt::KeyboardModifiers FKeys = Qt::NoModifier;
 
-    TXQPointerState FPointer;
+    TXQPointerGesture FGesture;
     // The page's size when its outline was last centred on a resize.
     QSize FLaidOutSize;
     QString FLastFileError;

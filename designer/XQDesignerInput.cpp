@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <algorithm>
 
 // ---------------------------------------------------------------- Qt events to the page's entry points
 
@@ -24,6 +25,13 @@ TXQGraphic *TXQDesigner::ControlAt(int X, int Y) const
 
 namespace {
 
+// A locked object refuses to move or size: a step of nothing but those
+// changes nothing, so it is no undo step and leaves the page unchanged.
+bool AnyUnlocked(const QVector<TXQGraphic *> &list)
+{
+    return std::any_of(list.begin(), list.end(), [](const TXQGraphic *o) { return !o->Lock(); });
+}
+
 TObjectType PlainKind(const TXQDesigner &d, int X, int Y)
 {
     const QRect box = d.Sheet().PaintBoxRect().translated(-d.HorzScrollPosition(), -d.VertScrollPosition());
@@ -36,16 +44,15 @@ void TXQDesigner::mousePressEvent(QMouseEvent *event)
 {
     FKeys = event->modifiers();
     const int X = event->position().toPoint().x(), Y = event->position().toPoint().y();
-    FPointer.FPressed = true;
     if (const int handle = HandleAt(X, Y)) {
-        FPointer.FCaptureHandle = true;
         GrabMouseDown(handle, event->button(), FKeys, X, Y);
+        FGesture.CaptureHandle();
         return;
     }
-    FPointer.FCapture = ControlAt(X, Y);
-    if (FPointer.FCapture)
-        FPointer.FCapture->GraphicMouseDown(event->button(), FKeys, X - FPointer.FCapture->Left(),
-                                            Y - FPointer.FCapture->Top());
+    TXQGraphic *target = ControlAt(X, Y);
+    FGesture.CaptureObject(target);
+    if (target)
+        target->GraphicMouseDown(event->button(), FKeys, X - target->Left(), Y - target->Top());
     else
         XQMouseDown(nullptr, event->button(), FKeys, X, Y, PlainKind(*this, X, Y));
 }
@@ -54,11 +61,15 @@ void TXQDesigner::mouseMoveEvent(QMouseEvent *event)
 {
     FKeys = event->modifiers();
     const int X = event->position().toPoint().x(), Y = event->position().toPoint().y();
-    if (FPointer.FCaptureHandle) {
+    if (event->buttons() == Qt::NoButton && FGesture.Pressed()) {
+        FGesture.NoButtonHeld();
+        viewport()->update();
+    }
+    if (FGesture.HandleCaptured()) {
         GrabMouseMove(FKeys, X, Y);
         return;
     }
-    if (!FPointer.FPressed) {
+    if (!FGesture.Pressed()) {
         if (const int handle = HandleAt(X, Y)) {
             static const Qt::CursorShape shapes[] = {Qt::ArrowCursor,     Qt::SizeFDiagCursor, Qt::SizeVerCursor,
                                                      Qt::SizeBDiagCursor, Qt::SizeHorCursor,   Qt::SizeHorCursor,
@@ -67,7 +78,7 @@ void TXQDesigner::mouseMoveEvent(QMouseEvent *event)
             return;
         }
     }
-    TXQGraphic *target = FPointer.FPressed ? FPointer.FCapture : ControlAt(X, Y);
+    TXQGraphic *target = FGesture.Pressed() ? FGesture.Captured() : ControlAt(X, Y);
     if (target)
         target->GraphicMouseMove(FKeys, X - target->Left(), Y - target->Top());
     else
@@ -78,15 +89,12 @@ void TXQDesigner::mouseReleaseEvent(QMouseEvent *event)
 {
     FKeys = event->modifiers();
     const int X = event->position().toPoint().x(), Y = event->position().toPoint().y();
-    FPointer.FPressed = false;
-    if (FPointer.FCaptureHandle) {
-        FPointer.FCaptureHandle = false;
+    const bool handle = FGesture.HandleCaptured();
+    TXQGraphic *target = FGesture.Captured();
+    FGesture.ReleaseCapture();
+    if (handle)
         GrabMouseUp(event->button(), FKeys, X, Y);
-        return;
-    }
-    TXQGraphic *target = FPointer.FCapture;
-    FPointer.FCapture = nullptr;
-    if (target)
+    else if (target)
         target->GraphicMouseUp(event->button(), FKeys, X - target->Left(), Y - target->Top());
     else
         XQMouseUp(nullptr, event->button(), FKeys, X, Y, PlainKind(*this, X, Y));
@@ -102,8 +110,7 @@ void TXQDesigner::mouseDoubleClickEvent(QMouseEvent *event)
     else
         XQDblClick(nullptr, PlainKind(*this, X, Y));
     // The second press of a double click follows it, as the platform sends it.
-    FPointer.FPressed = true;
-    FPointer.FCapture = target;
+    FGesture.CaptureObject(target);
     if (target)
         target->GraphicMouseDown(event->button(), FKeys, X - target->Left(), Y - target->Top());
     else
@@ -122,95 +129,51 @@ void TXQDesigner::XQMouseDown(TXQGraphic *Sender, Qt::MouseButton Button, Qt::Ke
                               TObjectType)
 {
     FKeys = Shift;
-    if (FPointer.isMouseDblClick) {
-        FPointer.isMouseDblClick = false;
-        return;
-    }
+    TXQPressSite site;
     // A text being typed in place keeps the pointer off itself.
     if (const auto *label = dynamic_cast<const TXQLabel *>(Sender); label && label->Editing)
+        site.senderEditing = true;
+    if (Button == Qt::LeftButton || Button == Qt::RightButton) {
+        PtInObject(site.hit, X, Y);
+        site.hitSelected = site.hit && IsObjectSelected(site.hit);
+        site.inSelectedArea = PtInSelectedArea(X, Y);
+    }
+    const TXQPressPlan plan =
+        FGesture.Press(Button, Shift, X, Y, FDrawObjectType, Unit2Pixel(MmToRulerUnit(4, FRulerUnit)), site);
+    viewport()->update();
+    if (plan.ignored)
         return;
     if (!FPropertyEditing)
         setFocus(Qt::MouseFocusReason);
-    FPointer._X1 = FPointer._X2 = X;
-    FPointer._Y1 = FPointer._Y2 = Y;
-    FPointer.FBandShown = false;
-    TXQGraphic *hit = nullptr;
-    if (Button == Qt::LeftButton) {
-        FPointer.FButtonState = bsLeft;
-        if (FDrawObjectType != otNone)
-            return;
-        const bool onObject = PtInObject(hit, X, Y);
-        if (onObject || PtInSelectedArea(X, Y)) {
-            if (hit) {
-                if (Shift & Qt::ShiftModifier) {
-                    if (IsObjectSelected(hit))
-                        UnselectObject(hit);
-                    else
-                        AddSelectedObject(hit);
-                } else if (!IsObjectSelected(hit)) {
-                    UnselectAll();
-                    AddSelectedObject(hit);
-                }
-            }
-            if (!(Shift & Qt::ControlModifier) && !FSelection.IsEmpty()) {
-                FPointer.isFirst = true;
-                FPointer.FMoving = true;
-                FPointer.FTempList = GetAllSelectedObject();
-                for (TXQGraphic *o : FPointer.FTempList)
-                    o->StartMoving(X, Y);
-            }
-        } else if (!(Shift & Qt::ControlModifier)) {
-            UnselectAll();
-        }
-    } else if (Button == Qt::RightButton) {
-        FPointer.FButtonState = bsRight;
-        const bool onObject = PtInObject(hit, X, Y);
-        const bool inSelection = PtInSelectedArea(X, Y);
-        if (onObject || inSelection) {
-            if (!inSelection) {
-                UnselectAll();
-                AddSelectedObject(hit);
-            }
-            if (PopupObject)
-                PopupObject->popup(viewport()->mapToGlobal(QPoint(X, Y)));
-        } else if (PopupDesigner) {
-            PopupDesigner->popup(viewport()->mapToGlobal(QPoint(X, Y)));
-        }
+    switch (plan.select) {
+    case TXQPressPlan::TSelect::Keep:
+        break;
+    case TXQPressPlan::TSelect::Toggle:
+        if (site.hitSelected)
+            UnselectObject(site.hit);
+        else
+            AddSelectedObject(site.hit);
+        break;
+    case TXQPressPlan::TSelect::Only:
+        UnselectAll();
+        AddSelectedObject(site.hit);
+        break;
+    case TXQPressPlan::TSelect::Clear:
+        UnselectAll();
+        break;
     }
+    if (plan.grabSelection)
+        FGesture.StartMove(GetAllSelectedObject());
+    QMenu *popup = plan.popup == TXQPressPlan::TPopup::Object ? PopupObject
+                   : plan.popup == TXQPressPlan::TPopup::Page ? PopupDesigner
+                                                              : nullptr;
+    if (popup)
+        popup->popup(viewport()->mapToGlobal(QPoint(X, Y)));
 }
 
 TPoint TXQDesigner::SnapLinePoint(int X, int Y) const
 {
-    const int dx = X - FPointer._X1, dy = Y - FPointer._Y1;
-    if (std::abs(dx) > 3 * std::abs(dy))
-        return TPoint(X, FPointer._Y1);
-    if (std::abs(dy) > 3 * std::abs(dx))
-        return TPoint(FPointer._X1, Y);
-    return TPoint(X >= FPointer._X1 ? FPointer._X1 + std::abs(dy) : FPointer._X1 - std::abs(dy), Y);
-}
-
-TXQOutline TXQDesigner::ToolPreview(TPoint end) const
-{
-    TXQOutline o;
-    o.dotted = false;
-    o.rect = TRect(FPointer._X1, FPointer._Y1, end.x(), end.y());
-    switch (FDrawObjectType) {
-    case otLine:
-    case otArrow:
-        o.kind = TXQOutline::Line;
-        break;
-    case otEllipse:
-        o.kind = TXQOutline::Ellipse;
-        break;
-    case otRoundRect:
-        o.kind = TXQOutline::RoundRect;
-        o.cornerW = o.cornerH = Unit2Pixel(MmToRulerUnit(4, FRulerUnit));
-        break;
-    default:
-        o.kind = TXQOutline::Rectangle;
-        break;
-    }
-    return o;
+    return FGesture.SnapLinePoint(X, Y);
 }
 
 void TXQDesigner::XQMouseMove(TXQGraphic *, Qt::KeyboardModifiers Shift, int X, int Y, TObjectType)
@@ -218,80 +181,53 @@ void TXQDesigner::XQMouseMove(TXQGraphic *, Qt::KeyboardModifiers Shift, int X, 
     FKeys = Shift;
     SetMousePosition(X, Y);
     SetDesignerCursor(Shift, X, Y);
-    if (FPointer.FButtonState != bsLeft)
-        return;
-    TPoint end(X, Y);
-    if (FDrawObjectType == otNone) {
-        if (FPointer.FMoving) {
-            for (TXQGraphic *o : FPointer.FTempList)
-                o->Moving(X, Y);
-        } else {
-            if (FPointer.FBandShown)
-                ToggleOutline(
-                    {TXQOutline::Rectangle, TRect(FPointer._X1, FPointer._Y1, FPointer._X2, FPointer._Y2), 0, 0, true});
-            ToggleOutline({TXQOutline::Rectangle, TRect(FPointer._X1, FPointer._Y1, X, Y), 0, 0, true});
-            FPointer.FBandShown = true;
+    FGesture.Drag(Shift, X, Y);
+    viewport()->update();
+}
+
+TXQGraphic *TXQDesigner::ApplyGesture(const TXQGestureCommand &c)
+{
+    using TCmd = TXQGestureCommand::TKind;
+    switch (c.kind) {
+    case TCmd::None:
+        break;
+    case TCmd::Move:
+    case TCmd::Size:
+        if (!AnyUnlocked(c.objects))
+            break;
+        if (EditService)
+            EditService->AddUndoPosition(FContent.KeysOf(c.objects));
+        for (TXQGraphic *o : c.objects)
+            if (c.kind == TCmd::Move)
+                o->Moved(c.at.x(), c.at.y());
+            else
+                o->Sized(c.at.x(), c.at.y());
+        ReplaceAllHandles();
+        SetModified(true);
+        CurrentLabelToLabelImage();
+        UpdateScrollRange();
+        break;
+    case TCmd::SelectBand:
+        ObjectSelection(c.rect, c.crossSelect);
+        break;
+    case TCmd::Create:
+        if (c.defaultSize) {
+            const TPageBox box = NewObjectBox(c.tool, c.at);
+            TXQGraphic *placed = AddObject(c.tool, ViewportRect(box));
+            if (placed)
+                PutInBox(*placed, box);
+            return placed;
         }
-    } else {
-        if ((FDrawObjectType == otLine || FDrawObjectType == otArrow) && (Shift & Qt::ShiftModifier))
-            end = SnapLinePoint(X, Y);
-        if (FPointer.FBandShown)
-            ToggleOutline(ToolPreview(TPoint(FPointer._X2, FPointer._Y2)));
-        ToggleOutline(ToolPreview(end));
-        FPointer.FBandShown = true;
+        return AddObject(c.tool, c.rect);
     }
-    FPointer._X2 = end.x();
-    FPointer._Y2 = end.y();
+    return nullptr;
 }
 
 void TXQDesigner::XQMouseUp(TXQGraphic *, Qt::MouseButton, Qt::KeyboardModifiers Shift, int X, int Y, TObjectType)
 {
     FKeys = Shift;
-    TXQGraphic *placed = nullptr;
-    if (FPointer.FButtonState == bsLeft) {
-        const bool click = FPointer._X2 == FPointer._X1 && FPointer._Y2 == FPointer._Y1;
-        if (FDrawObjectType != otNone) {
-            if (FPointer.FBandShown)
-                ToggleOutline(ToolPreview(TPoint(FPointer._X2, FPointer._Y2)));
-            FPointer.FBandShown = false;
-            if (click) {
-                const TPageBox box = NewObjectBox(FDrawObjectType, TPoint(FPointer._X1, FPointer._Y1));
-                placed = AddObject(FDrawObjectType, ViewportRect(box));
-                if (placed)
-                    PutInBox(*placed, box);
-            } else {
-                TPoint end(FPointer._X2, FPointer._Y2);
-                if ((FDrawObjectType == otLine || FDrawObjectType == otArrow) && (Shift & Qt::ShiftModifier))
-                    end = SnapLinePoint(X, Y);
-                placed = AddObject(FDrawObjectType, TRect(FPointer._X1, FPointer._Y1, end.x(), end.y()));
-            }
-        } else if (!click) {
-            if (FPointer.FMoving) {
-                if (EditService)
-                    EditService->AddUndoPosition(FContent.KeysOf(FPointer.FTempList));
-                for (TXQGraphic *o : FPointer.FTempList)
-                    o->Moved(X, Y);
-                ReplaceAllHandles();
-                SetModified(true);
-                CurrentLabelToLabelImage();
-                UpdateScrollRange();
-            } else {
-                if (FPointer.FBandShown)
-                    ToggleOutline({TXQOutline::Rectangle, TRect(FPointer._X1, FPointer._Y1, FPointer._X2, FPointer._Y2),
-                                   0, 0, true});
-                FPointer.FBandShown = false;
-                ObjectSelection(TRect(FPointer._X1, FPointer._Y1, FPointer._X2, FPointer._Y2),
-                                (Shift & Qt::ControlModifier) != 0);
-            }
-        } else if (FPointer.FMoving) {
-            for (TXQGraphic *o : FPointer.FTempList)
-                o->CancelMoving();
-        }
-    }
-    FPointer.FButtonState = bsNone;
-    FPointer.FMoving = false;
-    FPointer.FSizing = false;
-    FPointer.FTempList.clear();
+    TXQGraphic *placed = ApplyGesture(FGesture.Release(Shift, X, Y));
+    viewport()->update();
     if (SingleDrawMode && FDrawObjectType != otNone) {
         FDrawObjectType = otNone;
         DoDrawObjectTypeChange();
@@ -309,12 +245,13 @@ void TXQDesigner::XQMouseUp(TXQGraphic *, Qt::MouseButton, Qt::KeyboardModifiers
 
 void TXQDesigner::XQDblClick(TXQGraphic *, TObjectType)
 {
-    FPointer.isMouseDblClick = true;
+    FGesture.DoubleClicked();
     const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
     TXQGraphic *obj = nullptr;
     // Where the pointer is not known (no screen), the press point stands in.
     const bool known = viewport()->rect().contains(p);
-    if (!PtInObject(obj, known ? p.x() : FPointer._X1, known ? p.y() : FPointer._Y1))
+    const TPoint press = FGesture.PressPoint();
+    if (!PtInObject(obj, known ? p.x() : press.x(), known ? p.y() : press.y()))
         return;
     const TObjectType k = obj->ObjectType();
     if (k == otNone)
@@ -325,52 +262,31 @@ void TXQDesigner::XQDblClick(TXQGraphic *, TObjectType)
 void TXQDesigner::GrabMouseDown(int HandlePosition, Qt::MouseButton, Qt::KeyboardModifiers Shift, int X, int Y)
 {
     FKeys = Shift;
-    FPointer.isFirst = true;
-    FPointer.FSizing = true;
-    FPointer._X1 = X;
-    FPointer._Y1 = Y;
-    FPointer.FTempList = GetAllSelectedObject();
-    for (TXQGraphic *o : FPointer.FTempList) {
+    const QVector<TXQGraphic *> list = GetAllSelectedObject();
+    for (TXQGraphic *o : list)
         if (o->GroupID() != 0)
             if (TGroupInfo *g = Groups().GetTopMostGroup(o))
                 o->SetTopMostGroupRect(g->GetGroupRect());
-        o->StartSizing(X, Y, HandlePosition);
-    }
+    FGesture.StartSize(HandlePosition, X, Y, list);
+    viewport()->update();
 }
 
 void TXQDesigner::GrabMouseMove(Qt::KeyboardModifiers Shift, int X, int Y)
 {
     FKeys = Shift;
-    if (!FPointer.FSizing)
+    if (!FGesture.Sizing())
         return;
-    for (TXQGraphic *o : FPointer.FTempList)
-        o->Sizing(X, Y);
+    FGesture.Drag(Shift, X, Y);
+    viewport()->update();
 }
 
 void TXQDesigner::GrabMouseUp(Qt::MouseButton, Qt::KeyboardModifiers Shift, int X, int Y)
 {
     FKeys = Shift;
-    if (!FPointer.FSizing)
+    if (!FGesture.Sizing())
         return;
-    FPointer.FSizing = false;
-    if (X == FPointer._X1 && Y == FPointer._Y1) {
-        // A click on a handle sizes nothing. Sizing would take the geometry
-        // back from the screen's whole pixels and so change millimetres the
-        // user never touched.
-        for (TXQGraphic *o : FPointer.FTempList)
-            o->CancelSizing();
-        FPointer.FTempList.clear();
-        return;
-    }
-    if (EditService)
-        EditService->AddUndoPosition(FContent.KeysOf(FPointer.FTempList));
-    for (TXQGraphic *o : FPointer.FTempList)
-        o->Sized(X, Y);
-    FPointer.FTempList.clear();
-    ReplaceAllHandles();
-    SetModified(true);
-    CurrentLabelToLabelImage();
-    UpdateScrollRange();
+    ApplyGesture(FGesture.Release(Shift, X, Y));
+    viewport()->update();
 }
 
 void TXQDesigner::SetDesignerCursor(Qt::KeyboardModifiers Shift, int X, int Y)
@@ -393,11 +309,8 @@ void TXQDesigner::SetDesignerCursor(Qt::KeyboardModifiers Shift, int X, int Y)
 void TXQDesigner::KeyboardMove(int dx, int dy)
 {
     const QVector<TXQGraphic *> list = GetAllSelectedObject();
-    bool changes = false;
-    for (TXQGraphic *o : list)
-        changes = changes || !o->Lock();
-    if (!changes)
-        return; // a step that moves nothing is no undo step
+    if (!AnyUnlocked(list))
+        return;
     if (EditService)
         EditService->AddUndoPosition(FContent.KeysOf(list));
     for (TXQGraphic *o : list) {
@@ -436,20 +349,8 @@ void TXQDesigner::KeyDown(int Key, Qt::KeyboardModifiers Shift)
     const int step = ctrl ? 5 : 1;
     switch (Key) {
     case Qt::Key_Escape:
-        if (FPointer.FMoving) {
-            for (TXQGraphic *o : FPointer.FTempList)
-                o->CancelMoving();
-            FPointer.FButtonState = bsNone;
-            FPointer.FMoving = false;
-            FPointer.FTempList.clear();
-            viewport()->setCursor(Qt::ArrowCursor);
-        } else if (FPointer.FSizing) {
-            for (TXQGraphic *o : FPointer.FTempList)
-                o->CancelSizing();
-            FPointer.FButtonState = bsNone;
-            FPointer.FSizing = false;
-            FPointer.FCaptureHandle = false;
-            FPointer.FTempList.clear();
+        if (FGesture.Cancel()) {
+            viewport()->update();
             viewport()->setCursor(Qt::ArrowCursor);
         } else {
             UnselectAll();

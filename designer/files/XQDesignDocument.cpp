@@ -2,6 +2,7 @@
 
 #include "CodePage949.h"
 #include "DesignFileHead.h"
+#include "DgnPrimitives.h"
 #include "ModalRunner.h"
 #include "PathJoin.h"
 #include "XQLanguageResource.h"

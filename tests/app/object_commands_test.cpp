@@ -16,6 +16,7 @@
 #include "document_bytes_helpers.h"
 #include "frm_Main.h"
 #include "label_sheet_helpers.h"
+#include "pointer_events.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -864,6 +865,51 @@ TEST_F(ObjectCommandsTest, UndoGivesBackThePageAsItWasBeforeTheEdit)
     w.Action("EditCancelCmd")->trigger();
     EXPECT_EQ(text->XQFontStyle(), xqfsShade);
     EXPECT_EQ(bytes(), beforeBold);
+}
+
+// Drags on the window's page that change nothing leave the design as it was
+// saved: a locked object dragged by its body, and a drag whose release went
+// elsewhere (the next move comes with no button). A drag that does move the
+// object counts, and the objects read back otherwise.
+TEST_F(ObjectCommandsTest, DragsThatChangeNothingLeaveTheDesignUnchanged)
+{
+    Tfrm_Main w;
+    TXQDesigner *d = ShownDocumentWithOneLabel(w);
+    auto *rect = Place<TXQRect>(d, otRect, 30, 30, 40, 20);
+    const auto bytes = [d] {
+        QBuffer b;
+        b.open(QIODevice::WriteOnly);
+        d->SaveAllObjectToStream(b);
+        return b.data();
+    };
+    const QPoint middle(rect->Left() + rect->Width() / 2, rect->Top() + rect->Height() / 2);
+    const QPoint away = middle + QPoint(30, 20);
+    QWidget *vp = d->viewport();
+
+    Select(d, {rect});
+    w.Action("ObjLockCmd")->trigger();
+    ASSERT_TRUE(rect->Lock());
+    d->SetModified(false); // as saved
+    const QByteArray locked = bytes();
+    testsupport::PointerDrag(vp, middle, away);
+    EXPECT_FALSE(w.AnyPageModified());
+    EXPECT_EQ(bytes(), locked);
+
+    w.Action("ObjLockCmd")->trigger();
+    ASSERT_FALSE(rect->Lock());
+    d->SetModified(false);
+    const QByteArray unlocked = bytes();
+    testsupport::PointerEvent(vp, QEvent::MouseButtonPress, middle);
+    testsupport::PointerEvent(vp, QEvent::MouseMove, middle + QPoint(5, 5));
+    testsupport::PointerEvent(vp, QEvent::MouseMove, away);
+    testsupport::PointerEvent(vp, QEvent::MouseMove, away, Qt::NoButton);
+    EXPECT_TRUE(d->Overlay().isEmpty());
+    EXPECT_FALSE(w.AnyPageModified());
+    EXPECT_EQ(bytes(), unlocked);
+
+    testsupport::PointerDrag(vp, middle, away);
+    EXPECT_TRUE(w.AnyPageModified());
+    EXPECT_NE(bytes(), unlocked);
 }
 
 // The Xvfb walk-through: run by hand with a display and

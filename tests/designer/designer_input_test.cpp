@@ -1,6 +1,8 @@
 #include "designer_test_helpers.h"
+#include "pointer_events.h"
 
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -160,7 +162,10 @@ TEST(DesignerInput, PointHitsAndHandlePoints)
     Page p;
     TXQRect *front = PlaceRect(p.d, TRect(100, 50, 160, 90)); // overlaps a
     TXQGraphic *hit = nullptr;
-    struct { int x, y; TXQGraphic *expected; } cases[] = {
+    struct {
+        int x, y;
+        TXQGraphic *expected;
+    } cases[] = {
         {123, 40, p.a}, {124, 40, nullptr}, {50, 73, p.a}, {50, 74, nullptr}, {110, 60, front}, {16, 16, p.a},
     };
     for (const auto &c : cases) {
@@ -293,12 +298,162 @@ TEST(DesignerInput, ObjectFreedWhileButtonDownTakesNoMoreEvents)
     EXPECT_TRUE(p.d.SelectedObjects().isEmpty());
 }
 
+// Every road that ends a gesture otherwise than by a plain release: a band
+// dragged back to its start, the moved object freed under the pointer, a
+// second press whose first release went elsewhere (a popup or a dialog took
+// it), the other button pressed during a drag, a new press while a handle is
+// held. Afterwards nothing is shown, nothing moved, no undo step was taken,
+// and the page is idle.
+TEST(DesignerInput, NoGestureIsLeftHalfDone)
+{
+    // A left press and two drag steps, the button held.
+    const auto startDrag = [](Page &p, QPoint from, QPoint to) {
+        QTest::mousePress(p.vp(), Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(p.vp(), (from + to) / 2);
+        QTest::mouseMove(p.vp(), to);
+    };
+    const auto release = [](Page &p, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseRelease(p.vp(), button, Qt::NoModifier, at);
+    };
+    const auto moveNoButton = [](Page &p, QPoint at) {
+        testsupport::PointerEvent(p.vp(), QEvent::MouseMove, at, Qt::NoButton);
+    };
+    const QPoint onA(50, 40), aHandle(120, 70), empty(300, 300);
+    struct Case {
+        const char *name;
+        bool selectA;
+        QPoint from, to;
+        std::function<void(Page &)> then;
+    } cases[] = {
+        {"band back to its start",
+         false,
+         empty,
+         {350, 350},
+         [&](Page &p) {
+             QTest::mouseMove(p.vp(), empty);
+             release(p, empty);
+         }},
+        {"moved object freed",
+         false,
+         {250, 40},
+         {270, 60},
+         [&](Page &p) {
+             p.d.FreeObject(p.b);
+             QTest::mouseMove(p.vp(), QPoint(280, 70));
+             release(p, QPoint(280, 70));
+         }},
+        {"a press after a lost release",
+         false,
+         onA,
+         {70, 60},
+         [&](Page &p) {
+             startDrag(p, QPoint(450, 300), QPoint(470, 320));
+             release(p, QPoint(470, 320));
+         }},
+        {"the right button during a move",
+         false,
+         onA,
+         {70, 60},
+         [&](Page &p) {
+             QTest::mousePress(p.vp(), Qt::RightButton, Qt::NoModifier, QPoint(70, 60));
+             release(p, QPoint(70, 60), Qt::RightButton);
+             release(p, QPoint(70, 60));
+         }},
+        // The release went to a dialog: the next move comes with no button.
+        {"a move after a lost release",
+         false,
+         onA,
+         {70, 60},
+         [&](Page &p) {
+             moveNoButton(p, aHandle);
+             // Nothing holds the pointer: a handle under it shows its cursor.
+             EXPECT_EQ(p.vp()->cursor().shape(), Qt::SizeFDiagCursor);
+             moveNoButton(p, QPoint(90, 80));
+         }},
+        {"a handle's move after a lost release",
+         true,
+         aHandle,
+         {140, 90},
+         [&](Page &p) { moveNoButton(p, QPoint(150, 100)); }},
+        {"a band's move after a lost release",
+         false,
+         empty,
+         {350, 350},
+         [&](Page &p) { moveNoButton(p, QPoint(360, 360)); }},
+        {"a press after a handle's lost release",
+         true,
+         aHandle,
+         {140, 90},
+         [&](Page &p) {
+             QTest::mousePress(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(450, 300));
+             release(p, QPoint(450, 300));
+         }},
+    };
+    for (const Case &c : cases) {
+        Page p;
+        const TRect a = Bounds(p.a), b = Bounds(p.b);
+        if (c.selectA)
+            p.select({p.a});
+        startDrag(p, c.from, c.to);
+        c.then(p);
+        EXPECT_TRUE(p.d.Overlay().isEmpty()) << c.name;
+        EXPECT_EQ(Bounds(p.a), a) << c.name;
+        if (p.d.ObjectCount() == 3) {
+            EXPECT_EQ(Bounds(p.b), b) << c.name;
+        }
+        EXPECT_EQ(p.edits.positions, 0) << c.name;
+        EXPECT_FALSE(p.d.Moving()) << c.name;
+        EXPECT_FALSE(p.d.Sizing()) << c.name;
+        // The page takes the next gesture as usual.
+        startDrag(p, onA, QPoint(60, 50));
+        release(p, QPoint(60, 50));
+        EXPECT_EQ(Bounds(p.a), TRect(a.Left + 10, a.Top + 10, a.Right, a.Bottom)) << c.name;
+        EXPECT_TRUE(p.d.Overlay().isEmpty()) << c.name;
+    }
+}
+
+// A locked selection refuses to move or size by every road: dragged by its
+// body or by a handle, or stepped by the arrow keys. Nothing changes, so no
+// undo step is taken and the page does not count as changed.
+TEST(DesignerInput, LockedSelectionStepsNothing)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Page &)> run;
+    } cases[] = {
+        {"drag by the body", [](Page &p) { testsupport::PointerDrag(p.vp(), QPoint(50, 40), QPoint(70, 60)); }},
+        {"drag by a handle",
+         [](Page &p) {
+             ASSERT_EQ(p.d.HandleAt(120, 70), 8);
+             testsupport::PointerDrag(p.vp(), QPoint(120, 70), QPoint(140, 90));
+         }},
+        {"arrow key", [](Page &p) { QTest::keyClick(&p.d, Qt::Key_Right, Qt::ControlModifier); }},
+        {"Shift and arrow key", [](Page &p) { QTest::keyClick(&p.d, Qt::Key_Down, Qt::ShiftModifier); }},
+    };
+    for (const Case &c : cases) {
+        Page p;
+        p.select({p.a});
+        ASSERT_TRUE(p.d.ObjectLock(true));
+        p.d.SetModified(false);
+        p.edits = CountingEditService();
+        const TRect before = Bounds(p.a);
+        c.run(p);
+        EXPECT_EQ(Bounds(p.a), before) << c.name;
+        EXPECT_EQ(p.edits.positions, 0) << c.name;
+        EXPECT_FALSE(p.d.Modified()) << c.name;
+        EXPECT_TRUE(p.d.Overlay().isEmpty()) << c.name;
+    }
+}
+
 TEST(DesignerInput, ShiftSnapsLines)
 {
     TXQDesigner d;
     d.SetDrawObjectType(otLine);
     d.XQMouseDown(nullptr, Qt::LeftButton, Qt::ShiftModifier, 100, 100, otDesigner);
-    struct { int x, y; TPoint end; } cases[] = {
+    struct {
+        int x, y;
+        TPoint end;
+    } cases[] = {
         {200, 120, {200, 100}}, {160, 150, {150, 150}}, {110, 200, {100, 200}}, {40, 50, {50, 50}},
         {131, 110, {131, 100}}, {130, 110, {110, 110}}, {130, 111, {111, 111}},
     };
