@@ -1,0 +1,7 @@
+// The label copied on one page, waiting for a paste on another.
+#include "XQLabelCopy.h"
+
+bool TXQLabelCopy::PastesOn(int Page) const
+{
+    return FCopied && !FPath.isEmpty() && Page != FOldPage;
+}
