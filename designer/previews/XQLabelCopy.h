@@ -20,7 +20,9 @@ public:
     int OldPage() const { return FOldPage; }
     const QString &CopyPath() const { return FPath; }
     // Whether a paste on page Page takes this copy: one was made, on
-    // another page.
+    // another page, and its file is still there. A copy whose file went
+    // with its document's folder pastes nothing, rather than an empty label
+    // over the one pasted on.
     bool PastesOn(int Page) const;
     // The layer file that loading the current label on page Page also reads;
     // empty when the paste there takes nothing from another page.

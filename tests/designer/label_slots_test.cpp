@@ -143,6 +143,7 @@ TEST(LabelCopy, ALabelCopiedOnOnePageIsPastedOnlyOnAnotherWhileItsFileIsThere)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("layer");
     }
+    const QString gone = dir.filePath(QStringLiteral("gone.$$$"));
     const struct {
         const char *name;
         bool copied;
@@ -155,6 +156,7 @@ TEST(LabelCopy, ALabelCopiedOnOnePageIsPastedOnlyOnAnotherWhileItsFileIsThere)
         {"copied on page 1, pasted on 2", true, 0, file, 1, true},
         {"copied on page 2, pasted on 1", true, 1, file, 0, true},
         {"pasted on the page it came from", true, 1, file, 1, false},
+        {"its file is gone", true, 0, gone, 1, false},
         {"no file named", true, 0, QString(), 1, false},
     };
     for (const auto &r : rows) {

@@ -656,6 +656,25 @@ TEST(LabelViewOperations, ALabelCopiedOnOnePageIsPastedOnAnother)
     EXPECT_EQ(PageCaptions(*two), (QStringList{QStringLiteral("첫 페이지")}));
 }
 
+TEST(LabelViewOperations, ACopyWhoseFileIsGoneLeavesTheLabelPastedOnAsItWas)
+{
+    // A label copied on page 2 of a document closed since: its file went
+    // with that document's folder.
+    QTemporaryDir dir;
+    TXQLabelCopy copied;
+    copied.Start(1, dir.filePath(QStringLiteral("k_copy000.$$$")));
+    for (const bool shown : {false, true}) {
+        Fixture f;
+        f.Design(3, QStringLiteral("셋"));
+        if (shown)
+            f.view.SelectLabel(3);
+        f.RightClick(3);
+        f.view.Paste(copied);
+        EXPECT_TRUE(f.page->Labels(3)) << shown;
+        EXPECT_EQ(f.LabelCaptions(3), (QStringList{QStringLiteral("셋")})) << shown;
+    }
+}
+
 TEST(LabelViewOperations, AFailedCopyLeavesTheTargetAsItWas)
 {
     Fixture f;
