@@ -169,10 +169,10 @@ void Tfrm_Main::PastePageAllClick()
     // 3. The current label spreads over its own page first.
     const int S = Doc().mnCurrDesigner;
     const int L = src->CurrentLabel();
+    // Storing the label for the spread has flagged it exactly when it holds
+    // objects of its own: a label emptied since its file was written keeps
+    // that file unflagged, and nothing of it comes back or goes out.
     sv->ApplyAll(false);
-    if (!src->Labels(L))
-        src->SetModified(true); // the label's own-design mark is written with the page
-    src->LabelSlots().SetDesigned(L, true);
     src->CurrentLabelFromTempClipFile(true, src->IncludeMaster());
     sv->SyncFromDesigner();
     // Every label of every other page becomes what label L shows here: the

@@ -361,6 +361,38 @@ TEST(LabelCommands, PasteToAllPagesGivesEveryLabelOfEveryPageTheCurrentLabel)
     w.Doc().mstrCurrentDGFFile.clear();
 }
 
+TEST(LabelCommands, PasteToAllPagesOfALabelEmptiedSinceItWasStoredBringsNothingBack)
+{
+    ScopedTestHome home;
+    ScriptedModalRunner runner;
+    runner.onMessage = [](const MessageRequest &) { return int(mrYes); };
+    ScopedModalRunner scope(runner);
+    Tfrm_Main w;
+    TXQDesigner *d0 = OpenLabelSheet(w);
+    ASSERT_TRUE(d0);
+    w.AddPageClick();
+    TXQDesigner *d1 = w.Doc().xqDesigner[1];
+    w.pgDesigner->setCurrentIndex(1);
+    Design(*d1, 2, QStringLiteral("옛것"));
+    w.pgDesigner->setCurrentIndex(0);
+    // Label 3 was stored with a text, then the user took the text away:
+    // its layer file still holds it, but the label has no design now.
+    Design(*d0, 3, QStringLiteral("셋"));
+    ASSERT_EQ(d0->CurrentLabel(), 3);
+    d0->SelectAll();
+    d0->RemoveSelectedObject();
+    ASSERT_TRUE(ShownCaptions(*d0).isEmpty());
+
+    w.pnLeft1->findChild<QToolButton *>(QStringLiteral("vgmgImage5"))->click();
+    EXPECT_TRUE(ShownCaptions(*d0).isEmpty());
+    EXPECT_FALSE(d0->LabelDesigned(3));
+    for (TXQDesigner *d : {d0, d1})
+        for (int n = 1; n <= 8; ++n)
+            EXPECT_FALSE(LabelCaptions(*d, n).contains(QStringLiteral("셋"))) << d->DesignerIDX().toStdString() << n;
+    EXPECT_TRUE(ShownCaptions(*d1).isEmpty());
+    w.Doc().mstrCurrentDGFFile.clear();
+}
+
 // Run by hand (under Xvfb with QT_QPA_PLATFORM=xcb to see the real window):
 // a page with designed labels, a multi-selection and a drag in progress.
 TEST(LabelCommands, DISABLED_Screenshot)
