@@ -1076,7 +1076,7 @@ bool Tfrm_Main::DropLabelsBeyond(int count)
     if (!MsgYesNo(this, GetLangText(36)))
         return false;
     pages([&](int i, TXQDesigner &d) {
-        if (d.CurrentLabel > count) {
+        if (d.CurrentLabel() > count) {
             if (TXQPvLabel *v = i < static_cast<int>(xqPrvLabel.size()) ? xqPrvLabel[i].data() : nullptr)
                 v->SelectLabel(1);
             // The steps recorded on the dropped label name objects the page
@@ -1084,10 +1084,9 @@ bool Tfrm_Main::DropLabelsBeyond(int count)
             d.Edits().ClearUndo();
         }
         for (int n = count + 1; n <= beyond(d); ++n) {
-            if (d.Labels[static_cast<size_t>(n)])
+            if (d.Labels(n))
                 QFile::remove(d.LayerFileName(n));
-            d.Labels[static_cast<size_t>(n)] = false;
-            d.LabelImage[static_cast<size_t>(n)] = QImage();
+            d.LabelSlots().Empty(n);
         }
     });
     if (TXQDesigner *d = CurrentDesigner())

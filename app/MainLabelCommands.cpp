@@ -110,11 +110,8 @@ void Tfrm_Main::LabelCopyClick()
         return;
     if (!v->MultiSelectedCheck()) {
         // Kept for a paste on another page.
-        mbChkCopy = true;
-        mbChkCut = false;
-        mnCopyCutPath = JoinPath(XQTempDir(), QStringLiteral("k_copy000.$$$"));
-        mnOldPage = Doc().mnCurrDesigner;
-        if (!d->SaveLayerToClipFile(mnCopyCutPath, -2))
+        FLabelCopy.Start(Doc().mnCurrDesigner, JoinPath(XQTempDir(), QStringLiteral("k_copy000.$$$")));
+        if (!d->SaveLayerToClipFile(FLabelCopy.CopyPath(), -2))
             MsgError(this, QStringLiteral("라벨 디자인을 복사하지 못했습니다.\n") + d->LastFileError());
     }
     v->Copy();
@@ -125,14 +122,7 @@ void Tfrm_Main::LabelPasteClick()
     TXQPvLabel *v = CurrentLabelView();
     if (!v)
         return;
-    if (mbChkCopy && mnOldPage != Doc().mnCurrDesigner) {
-        v->fbJustCopy = true;
-        v->mnOldPageNo = mnOldPage;
-        v->mstrLabelCopyPath = mnCopyCutPath;
-    } else {
-        v->fbJustCopy = false;
-    }
-    v->Paste();
+    v->Paste(FLabelCopy);
 }
 
 void Tfrm_Main::LabelDeleteClick()
@@ -155,7 +145,7 @@ void Tfrm_Main::PasteCurrentPageAllClick()
     }
     v->ApplyAll(true);
     // The page shows what its label now holds.
-    if (!d->CurrentLabelFromTempClipFile(true, d->IncludeMaster))
+    if (!d->CurrentLabelFromTempClipFile(true, d->IncludeMaster()))
         MsgError(this, QStringLiteral("라벨 디자인을 읽지 못했습니다.\n") + d->LastFileError());
     v->SyncFromDesigner();
 }
@@ -178,14 +168,12 @@ void Tfrm_Main::PastePageAllClick()
         return;
     // 3. The current label spreads over its own page first.
     const int S = Doc().mnCurrDesigner;
-    const int L = src->CurrentLabel;
-    if (L < 0 || L > TXQDesigner::kMaxLabel)
-        return;
+    const int L = src->CurrentLabel();
+    // Storing the label for the spread has flagged it exactly when it holds
+    // objects of its own: a label emptied since its file was written keeps
+    // that file unflagged, and nothing of it comes back or goes out.
     sv->ApplyAll(false);
-    if (!src->Labels[L])
-        src->SetModified(true); // the label's own-design mark is written with the page
-    src->Labels[L] = true;
-    src->CurrentLabelFromTempClipFile(true, src->IncludeMaster);
+    src->CurrentLabelFromTempClipFile(true, src->IncludeMaster());
     sv->SyncFromDesigner();
     // Every label of every other page becomes what label L shows here: the
     // master layer of this page and L's own layer on each label. The bytes
@@ -198,11 +186,11 @@ void Tfrm_Main::PastePageAllClick()
     const auto readLayer = [src](int n) {
         TLayerCopy c;
         QFile in(src->LayerFileName(n));
-        if (src->Labels[n] && in.open(QIODevice::ReadOnly)) {
+        if (src->Labels(n) && in.open(QIODevice::ReadOnly)) {
             c.bytes = in.readAll();
             c.present = in.error() == QFileDevice::NoError;
         }
-        c.picture = src->LabelImage[n];
+        c.picture = src->LabelImage(n);
         return c;
     };
     const TLayerCopy master = readLayer(0), label = readLayer(L);
@@ -220,8 +208,7 @@ void Tfrm_Main::PastePageAllClick()
             const QString target = d->LayerFileName(n);
             if (!c.present) {
                 QFile::remove(target);
-                d->Labels[n] = false;
-                d->LabelImage[n] = QImage();
+                d->LabelSlots().Empty(n);
                 continue;
             }
             QString error;
@@ -230,12 +217,11 @@ void Tfrm_Main::PastePageAllClick()
                 MsgError(this, QStringLiteral("라벨 디자인을 복사하지 못했습니다.\n") + error);
                 break;
             }
-            d->Labels[n] = true;
-            d->LabelImage[n] = c.picture.copy();
+            d->LabelSlots().Give(n, c.picture);
         }
         // The page shows its first label, now a copy like all the others.
-        d->CurrentLabel = 1;
-        if (!d->CurrentLabelFromTempClipFile(true, d->IncludeMaster))
+        d->SetCurrentLabel(1);
+        if (!d->CurrentLabelFromTempClipFile(true, d->IncludeMaster()))
             MsgError(this, QStringLiteral("라벨 디자인을 읽지 못했습니다.\n") + d->LastFileError());
         if (TXQPvLabel *v = i < static_cast<int>(xqPrvLabel.size()) ? xqPrvLabel[i].data() : nullptr) {
             v->MultiSelectInitialize();
@@ -271,7 +257,7 @@ void Tfrm_Main::BindLabelCommands()
         const int state = v ? v->PopupMenuState() : 0;
         const bool slot = v && v->RightClickedLabelNo() >= 1;
         const bool design = state >= 13;
-        const bool paste = slot && ((state & 2) != 0 || (mbChkCopy && mnOldPage != Doc().mnCurrDesigner));
+        const bool paste = slot && ((state & 2) != 0 || FLabelCopy.PastesOn(Doc().mnCurrDesigner));
         for (QAction *a : pmEdit->actions()) {
             const QString n = a->objectName();
             if (n == QLatin1String("mnCut") || n == QLatin1String("mnCopy") || n == QLatin1String("mnDelete"))

@@ -8,6 +8,7 @@
 #include "MainShell.h"
 #include "XQDObjectTypes.h"
 #include "XQDesignDocument.h"
+#include "XQLabelCopy.h"
 
 #include <QBuffer>
 #include <QFrame>
@@ -280,9 +281,9 @@ public:
     // ---- label page views (MainLabelCommands.cpp)
     std::vector<QPointer<TXQPvLabel>> xqPrvLabel; // per page slot
     QMenu *pmEdit = nullptr;                      // the views' popup
-    bool mbChkCopy = false, mbChkCut = false;
-    QString mnCopyCutPath;
-    int mnOldPage = 0;
+    // A label copied with the views' popup, waiting to be pasted on another
+    // page: one for the window, handed to the view that pastes.
+    const TXQLabelCopy &LabelCopy() const { return FLabelCopy; }
     TXQPvLabel *CurrentLabelView() const;
     // Makes the page's label view on its thumbnail tab.
     void CreateLabelView(int nValue, QWidget *thumbTab, TXQDesigner *d);
@@ -529,6 +530,7 @@ private:
     void AttachEditEvents(TXQDesigner *d);
     void BindPictureCommands();
     void BindLabelCommands();
+    TXQLabelCopy FLabelCopy;
     void AttachPictureEvents(TXQDesigner *d);
     // The insert-symbol command, and a new rich label left without text.
     void BindRichTextCommands();

@@ -14,6 +14,7 @@
 #include "XQPageSheetRecord.h"
 #include "XQPointerGesture.h"
 #include "XQSelection.h"
+#include "XQLabelSlots.h"
 #include "XQLayerFiles.h"
 #include "XQSheet.h"
 
@@ -412,12 +413,20 @@ public:
     // ---- per-label layers and thumbnails
     // Layer 1..10000 is the master layer shown on every label; above 10000
     // the current label's own objects.
-    static constexpr int kMaxLabel = kMaxSheetLabels;
-    std::array<bool, kMaxLabel + 1> Labels{};
-    // Index i is label i's thumbnail; a null image until one is drawn.
-    std::array<QImage, kMaxLabel + 1> LabelImage;
-    int CurrentLabel = 1;
-    bool IncludeMaster = true;
+    static constexpr int kMaxLabel = TXQLabelSlots::kMaxLabel;
+    // The slots' flags, thumbnails, shown label and master switch; their
+    // writers go through the slots' own operations.
+    TXQLabelSlots &LabelSlots() { return FSlots; }
+    const TXQLabelSlots &LabelSlots() const { return FSlots; }
+    // Whether slot i's layer file holds a design of its own.
+    bool Labels(int Slot) const { return FSlots.Designed(Slot); }
+    // Label i's thumbnail; a null image until one is drawn.
+    const QImage &LabelImage(int Slot) const { return FSlots.Thumbnail(Slot); }
+    // The label shown (0: the master layer alone); one out of range is refused.
+    int CurrentLabel() const { return FSlots.Current(); }
+    bool SetCurrentLabel(int Label) { return FSlots.SetCurrent(Label); }
+    bool IncludeMaster() const { return FSlots.IncludeMaster(); }
+    void SetIncludeMaster(bool v) { FSlots.SetIncludeMaster(v); }
     int PvSheetWidth = 210;
     int PvSheetHeight = 297;
     // The folder of the layer files (ending in a separator) and the page's
@@ -454,6 +463,10 @@ public:
     // layer that cannot be read leaves CurrentLayer and the mark as they
     // were and answers False.
     bool CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclude);
+    // The same, reading PastedLayer (a label copied on another page) onto
+    // the current label on top of what it loads; an empty name or a missing
+    // file adds nothing.
+    bool CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclude, const QString &PastedLayer);
     // New objects read from label LabelIndex's layer file (preceded by the
     // master layer's when asked; 0 reads the master layer alone).
     bool ListFromTempClipFile(std::vector<std::unique_ptr<TXQGraphic>> &Objs, int LabelIndex, bool isMasterInclude);
@@ -462,13 +475,6 @@ public:
     // copy that fails leaves the target's flag, file and thumbnail as they
     // were and answers False with LastFileError.
     bool MoveLabel(int nSrc, int nTgt, bool isCopy);
-    // A label copied on another page waiting to be pasted here: while
-    // mbIsCopy and mbIsPaste are set on any page but page mnOldPage (from 0),
-    // loading the current label also reads mstrCopyPath.
-    bool mbIsCopy = false;
-    bool mbIsPaste = false;
-    int mnOldPage = 0;
-    QString mstrCopyPath;
     // Empties the page for a new document or sheet; layer files stay.
     void Clear();
     // CurrentLabelToLabelImage (with the objects' call-backs) redraws the
@@ -609,6 +615,7 @@ private:
     // Objects read from a label's layer onto Layer.
     bool ReadLayer(int Label, int Layer);
     TXQLayerFiles FLayerFiles;
+    TXQLabelSlots FSlots;
     void DrawThumbnail(int LabelIndex, const QVector<const TXQGraphic *> &Objects);
     TDesignType FDesignType = dtDGF;
     int FMixLblNo = 1;

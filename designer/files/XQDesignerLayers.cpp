@@ -27,44 +27,43 @@ bool TXQDesigner::CurrentLabelToTempClipFile()
     auto save = [this](int label, int layer) {
         return FLayerFiles.Write(label, [&](QIODevice &out) { SaveLayerToStream(out, layer); }, FLastFileError);
     };
-    if (CurrentLabel < 0 || CurrentLabel > kMaxLabel) {
-        FLastFileError = QStringLiteral("label %1 does not exist").arg(CurrentLabel);
-        return false;
-    }
-    if (CurrentLabel != 0) {
-        if (IncludeMaster) {
-            Labels[0] = any([](const TXQGraphic *o) { return o->Layer() >= 1 && o->Layer() <= 10000; });
+    const int label = FSlots.Current();
+    if (label != 0) {
+        if (FSlots.IncludeMaster()) {
+            FSlots.SetDesigned(0, any([](const TXQGraphic *o) { return o->Layer() >= 1 && o->Layer() <= 10000; }));
             // A master layer that cannot be written is reported: the labels
             // would otherwise lose their shared objects on the next switch.
-            if (Labels[0] && !save(0, -1))
+            if (FSlots.Designed(0) && !save(0, -1))
                 return false;
         }
-        Labels[CurrentLabel] = any([](const TXQGraphic *o) { return o->Layer() > 10000; });
-        if (Labels[CurrentLabel]) {
+        FSlots.SetDesigned(label, any([](const TXQGraphic *o) { return o->Layer() > 10000; }));
+        if (FSlots.Designed(label)) {
             CurrentLabelToLabelImage();
-            if (!save(CurrentLabel, -2))
+            if (!save(label, -2))
                 return false;
-            mstrPageNo = FLayerFiles.Path(CurrentLabel);
+            mstrPageNo = FLayerFiles.Path(label);
         }
         return true;
     }
-    Labels[0] = !objects.isEmpty();
-    return !Labels[0] || save(0, 0);
+    FSlots.SetDesigned(0, !objects.isEmpty());
+    return !FSlots.Designed(0) || save(0, 0);
 }
 
 bool TXQDesigner::LabelDesigned(int Slot) const
 {
-    if (Slot < 0 || Slot > kMaxLabel)
+    if (!TXQLabelSlots::IsSlot(Slot))
         return false;
-    if (Labels[static_cast<size_t>(Slot)])
+    if (FSlots.Designed(Slot))
         return true;
     const QVector<TXQGraphic *> objects = Objects();
     auto any = [&](auto keep) { return std::any_of(objects.begin(), objects.end(), keep); };
-    if (CurrentLabel == 0)
+    const int label = FSlots.Current();
+    if (label == 0)
         return Slot == 0 && !objects.isEmpty();
-    if (Slot == CurrentLabel)
+    if (Slot == label)
         return any([](const TXQGraphic *o) { return o->Layer() > 10000; });
-    return Slot == 0 && IncludeMaster && any([](const TXQGraphic *o) { return o->Layer() >= 1 && o->Layer() <= 10000; });
+    return Slot == 0 && FSlots.IncludeMaster()
+           && any([](const TXQGraphic *o) { return o->Layer() >= 1 && o->Layer() <= 10000; });
 }
 
 bool TXQDesigner::ReadLayerFile(const QString &FileName, int Layer)
@@ -82,22 +81,26 @@ bool TXQDesigner::ReadLayerFile(const QString &FileName, int Layer)
 
 bool TXQDesigner::CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclude)
 {
+    return CurrentLabelFromTempClipFile(isDelete, isMasterInclude, QString());
+}
+
+bool TXQDesigner::CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclude, const QString &PastedLayer)
+{
     const bool wasModified = FModified;
     const int wasLayer = FCurrentLayer;
     if (isDelete)
         DeleteAll();
     bool ok = true;
-    const bool validLabel = CurrentLabel >= 0 && CurrentLabel <= kMaxLabel;
-    if (validLabel && CurrentLabel != 0) {
-        if (isMasterInclude && Labels[0] && FLayerFiles.Exists(0))
+    const int label = FSlots.Current();
+    const auto has = [this](int slot) { return FSlots.Designed(slot) && FLayerFiles.Exists(slot); };
+    if (label != 0) {
+        if (isMasterInclude && has(0))
             ok = ReadLayer(0, 1);
-        if (ok && Labels[CurrentLabel] && FLayerFiles.Exists(CurrentLabel))
-            ok = ReadLayer(CurrentLabel, 10001);
-        // A label copied on another page, pasted onto this one.
-        if (ok && mbIsCopy && mbIsPaste && FLayerFiles.Idx().left(2).toInt() != mnOldPage + 1
-            && QFileInfo::exists(mstrCopyPath))
-            ok = ReadLayerFile(mstrCopyPath, 10001);
-    } else if (validLabel && Labels[0] && FLayerFiles.Exists(0)) {
+        if (ok && has(label))
+            ok = ReadLayer(label, 10001);
+        if (ok && !PastedLayer.isEmpty() && QFileInfo::exists(PastedLayer))
+            ok = ReadLayerFile(PastedLayer, 10001);
+    } else if (has(0)) {
         ok = ReadLayer(0, 1);
     }
     FCurrentLayer = wasLayer;
@@ -115,7 +118,7 @@ bool TXQDesigner::ListFromTempClipFile(std::vector<std::unique_ptr<TXQGraphic>> 
     if (LabelIndex < 0 || LabelIndex > kMaxLabel)
         return false;
     auto append = [&](int label) {
-        if (!Labels[label] || !FLayerFiles.Exists(label))
+        if (!FSlots.Designed(label) || !FLayerFiles.Exists(label))
             return true;
         QByteArray bytes;
         if (!FLayerFiles.Read(label, bytes, FLastFileError))
@@ -139,10 +142,10 @@ bool TXQDesigner::ListFromTempClipFile(std::vector<std::unique_ptr<TXQGraphic>> 
 bool TXQDesigner::MoveLabel(int nSrc, int nTgt, bool isCopy)
 {
     if (nSrc == -1)
-        nSrc = CurrentLabel;
-    if (nSrc < 0 || nSrc > kMaxLabel || nTgt < 0 || nTgt > kMaxLabel || nSrc == nTgt)
+        nSrc = FSlots.Current();
+    if (!TXQLabelSlots::IsSlot(nSrc) || !TXQLabelSlots::IsSlot(nTgt) || nSrc == nTgt)
         return true;
-    if (!Labels[nSrc] || !FLayerFiles.Exists(nSrc))
+    if (!FSlots.Designed(nSrc) || !FLayerFiles.Exists(nSrc))
         return true;
     // The target is replaced in one step, so a failed copy leaves it whole.
     QByteArray bytes;
@@ -151,9 +154,7 @@ bool TXQDesigner::MoveLabel(int nSrc, int nTgt, bool isCopy)
     if (!FLayerFiles.Replace(nTgt, bytes, FLastFileError))
         return false;
     SetModified(true);
-    Labels[nSrc] = isCopy;
-    Labels[nTgt] = true;
-    LabelImage[nTgt] = LabelImage[nSrc].copy();
+    FSlots.Move(nSrc, nTgt, isCopy);
     return true;
 }
 
@@ -165,9 +166,6 @@ void TXQDesigner::Clear()
     DeleteAll();
     if (EditService)
         EditService->ClearUndo();
-    CurrentLabel = 1;
+    FSlots.Clear();
     FCurrentLayer = 10001;
-    Labels.fill(false);
-    for (QImage &i : LabelImage)
-        i = QImage();
 }

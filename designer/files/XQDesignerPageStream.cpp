@@ -47,7 +47,7 @@ bool TXQDesigner::SaveToXQStream(QIODevice &Stream)
                                                : static_cast<int64_t>(FSheetInfo.LabelRows) * FSheetInfo.LabelCols;
     for (int i = 0; i <= kMaxLabel; ++i) {
         // Labels beyond the sheet's count keep their flags but are not stored.
-        if (!Labels[i] || (i > n && i != 0))
+        if (!FSlots.Designed(i) || (i > n && i != 0))
             continue;
         // A flagged label whose file is gone would make a shorter document
         // that looks complete: the save fails instead.
@@ -90,14 +90,14 @@ bool TXQDesigner::ReadLabelBlocks(TByteReader &Stream, qint64 end,
         if (!seen[i])
             continue;
         FLayerFiles.Hold(i, std::move(layers[i]));
-        Labels[i] = true;
+        FSlots.SetDesigned(i, true);
     }
     const int layer = FCurrentLayer;
     bool ok = true;
-    if (Labels[0] && IncludeMaster)
+    if (FSlots.Designed(0) && FSlots.IncludeMaster())
         ok = ReadLayer(0, 1);
-    if (ok && CurrentLabel >= 0 && CurrentLabel <= kMaxLabel && Labels[CurrentLabel])
-        ok = ReadLayer(CurrentLabel, 10001);
+    if (ok && FSlots.Designed(FSlots.Current()))
+        ok = ReadLayer(FSlots.Current(), 10001);
     FCurrentLayer = layer;
     if (Highest)
         *Highest = highest;

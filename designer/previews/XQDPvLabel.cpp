@@ -53,7 +53,7 @@ int TXQPvLabel::SlotCount() const
 
 bool TXQPvLabel::HasDesign(int slot) const
 {
-    return FDesigner && slot >= 0 && slot <= TXQDesigner::kMaxLabel && FDesigner->Labels[slot];
+    return FDesigner && FDesigner->Labels(slot);
 }
 
 void TXQPvLabel::Mark(int slot, bool on)
@@ -82,7 +82,7 @@ void TXQPvLabel::SyncFromDesigner()
     TXQDesigner *d = FDesigner;
     if (!d)
         return;
-    FireLabelChange(d->CurrentLabel);
+    FireLabelChange(d->CurrentLabel());
     if (d->Sheet().Visible()) {
         SetAcceptLabelChange(!Bound());
         // A sheet of another size starts a fresh selection.
@@ -147,8 +147,8 @@ void TXQPvLabel::MultiSelectInitialize()
 {
     const int n = Mixed() ? 0 : SlotCount();
     mbarySelects.assign(n, false);
-    if (isVisible() && n > 0 && FDesigner && FDesigner->CurrentLabel >= 1)
-        Mark(FDesigner->CurrentLabel);
+    if (isVisible() && n > 0 && FDesigner && FDesigner->CurrentLabel() >= 1)
+        Mark(FDesigner->CurrentLabel());
 }
 
 // ---------------------------------------------------------------- switching labels
@@ -161,9 +161,9 @@ bool TXQPvLabel::Bound() const
 void TXQPvLabel::SelectLabel(int LabelNo)
 {
     TXQDesigner *d = FDesigner;
-    if (!d || LabelNo < 0 || LabelNo > TXQDesigner::kMaxLabel || Bound())
+    if (!d || !TXQLabelSlots::IsSlot(LabelNo) || Bound())
         return;
-    if (LabelNo == d->CurrentLabel && d->CurrentLayer() == 10001)
+    if (LabelNo == d->CurrentLabel() && d->CurrentLayer() == 10001)
         return;
     if (Mixed()) {
         // Every item is read before anything changes: a label that cannot
@@ -183,8 +183,8 @@ void TXQPvLabel::SwitchTo(int LabelNo, bool storeFirst)
     d->CurrentDgnFileVer = 420;
     if (storeFirst && !StoreCurrentLabel())
         return;
-    const int previous = d->CurrentLabel;
-    d->CurrentLabel = LabelNo;
+    const int previous = d->CurrentLabel();
+    d->SetCurrentLabel(LabelNo);
     d->SetCurrentLayer(LabelNo >= 1 ? 10001 : 1);
     if (Mixed()) {
         if (d->PrinterOrientation() == 1)
@@ -207,10 +207,10 @@ bool TXQPvLabel::StoreCurrentLabel()
     return false;
 }
 
-void TXQPvLabel::ReloadCurrentLabel()
+void TXQPvLabel::ReloadCurrentLabel(const QString &PastedLayer)
 {
     TXQDesigner *d = FDesigner;
-    if (!d->CurrentLabelFromTempClipFile(true, d->IncludeMaster))
+    if (!d->CurrentLabelFromTempClipFile(true, d->IncludeMaster(), PastedLayer))
         MsgError(window(), QStringLiteral("라벨 디자인을 읽지 못했습니다.\n") + d->LastFileError());
     d->viewport()->update();
 }
@@ -285,9 +285,9 @@ void TXQPvLabel::PaintGrid(TCanvas &c, const TSheetRect &r, const QRect &exposed
     if (FShowLabelImage)
         for (int slot = 1; slot <= slotCount; ++slot) {
             const int from = dragging && slot == FMovingLabelNo ? FStartLabelNo : slot;
-            if (HasDesign(from) && !d->LabelImage[from].isNull()) {
+            if (HasDesign(from) && !d->LabelImage(from).isNull()) {
                 const TRect box = boxOf(slot);
-                const QImage &thumb = d->LabelImage[from];
+                const QImage &thumb = d->LabelImage(from);
                 if (shows(QRect(QPoint(box.Left, box.Top), thumb.size())))
                     c.Painter().drawImage(QPoint(box.Left, box.Top), thumb);
             }
@@ -320,7 +320,7 @@ void TXQPvLabel::PaintGrid(TCanvas &c, const TSheetRect &r, const QRect &exposed
         if (slotCount > 0)
             for (int row = 0; row <= (slotCount - 1) / across; ++row)
                 own.push_back(row);
-        for (int slot : {d->CurrentLabel, targetOnSheet ? FMovingLabelNo : 0})
+        for (int slot : {d->CurrentLabel(), targetOnSheet ? FMovingLabelNo : 0})
             if (slot >= 1 && slot <= cells)
                 own.push_back((slot - 1) / across);
         std::sort(own.begin(), own.end());
@@ -346,7 +346,7 @@ void TXQPvLabel::PaintGrid(TCanvas &c, const TSheetRect &r, const QRect &exposed
             }
             PaintHole(c, r, col * LW + i.LeftMargin + col * i.DistRows, row * LH + i.TopMargin + row * i.DistCols);
             c.Brush.SetStyle(bsClear);
-            if (slot == d->CurrentLabel) {
+            if (slot == d->CurrentLabel()) {
                 c.Pen.SetColor(C);
                 c.Pen.SetWidth(2);
                 shape(box);
@@ -388,7 +388,7 @@ void TXQPvLabel::PaintGrid(TCanvas &c, const TSheetRect &r, const QRect &exposed
     }
 
     // The master layer is edited for the whole label area.
-    if (d->CurrentLabel == 0 && across > 0 && down > 0) {
+    if (d->CurrentLabel() == 0 && across > 0 && down > 0) {
         c.Pen.SetColor(clRed);
         c.Pen.SetWidth(2);
         c.Brush.SetStyle(bsClear);
@@ -426,8 +426,8 @@ void TXQPvLabel::PaintMixed(TCanvas &c, const TSheetRect &r)
     if (FShowLabelImage)
         for (int n = 1; n <= items.size(); ++n) {
             const int from = dragging && n == FMovingLabelNo ? FStartLabelNo : n;
-            if (HasDesign(from) && !d->LabelImage[from].isNull())
-                c.Painter().drawImage(QPoint(Px(r, items[n - 1].Left), Py(r, items[n - 1].Top)), d->LabelImage[from]);
+            if (HasDesign(from) && !d->LabelImage(from).isNull())
+                c.Painter().drawImage(QPoint(Px(r, items[n - 1].Left), Py(r, items[n - 1].Top)), d->LabelImage(from));
         }
     for (int n = 1; n <= items.size(); ++n) {
         const TMixedItem &m = items[n - 1];
@@ -506,7 +506,7 @@ void TXQPvLabel::LabelMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shif
     } else if (grid && d && Button == Qt::LeftButton && (Shift & Qt::ShiftModifier) && !dragging) {
         const int L = GetLabelAt(X, Y);
         if (L >= 1) {
-            const int from = std::max(1, std::min(d->CurrentLabel, L)), to = std::max(d->CurrentLabel, L);
+            const int from = std::max(1, std::min(d->CurrentLabel(), L)), to = std::max(d->CurrentLabel(), L);
             for (int s = from; s <= to; ++s)
                 Mark(s);
             SelectLabel(L);

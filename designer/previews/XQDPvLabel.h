@@ -10,6 +10,7 @@
 // + 1) whatever the print direction; slot 0 is the page's master layer. On a
 // mixed die-cut sheet a slot is the mixed label's number.
 #include "XQDPvSheetBase.h"
+#include "XQLabelCopy.h"
 
 #include <QPointer>
 #include <functional>
@@ -68,10 +69,6 @@ public:
     // A left release on the view.
     std::function<void(TXQPvLabel *)> OnClick;
 
-    // A label copied on another page, set by the main window before Paste.
-    bool fbJustCopy = false;
-    int mnOldPageNo = 0;
-    QString mstrLabelCopyPath;
     // Never set here: when True, Delete asks nothing.
     bool fbIsCutDel = false;
 
@@ -108,9 +105,9 @@ public:
     // Marks the slot (or the selection) to be copied by the next Paste.
     void Copy();
     // Writes the marked label(s) to the right-clicked slot, asking before
-    // overwriting a design; a label copied on another page comes through
-    // the page's waiting-copy fields.
-    void Paste();
+    // overwriting a design; when Copied waits for a paste on this page (a
+    // label copied on another page), that label lands there instead.
+    void Paste(const TXQLabelCopy &Copied = TXQLabelCopy());
     // Copies the current label to every slot (the master layer, shown on
     // every label anyway, stays); with bFlag it asks first when another
     // slot has a design.
@@ -148,8 +145,9 @@ private:
     // Stores the page's shown label in its layer file; False (said to the
     // user) when it could not be written.
     bool StoreCurrentLabel();
-    // Loads the page's current label again from the layer files.
-    void ReloadCurrentLabel();
+    // Loads the page's current label again from the layer files, with a
+    // label copied on another page read onto it when one is named.
+    void ReloadCurrentLabel(const QString &PastedLayer = QString());
     // Switches the page to a label: its mixed outline, then its layer.
     void SwitchTo(int LabelNo, bool storeFirst);
     // One slot copy through the page; a failure is said and False.

@@ -81,7 +81,6 @@ void TXQPvLabel::Copy()
     if (!MultiSelectedCheck()) {
         std::fill(mbarySelects.begin(), mbarySelects.end(), false);
         std::fill(mbaryCCSelected.begin(), mbaryCCSelected.end(), false);
-        fbJustCopy = true;
         fbMultiCut = fbMultiCopy = false;
     } else {
         fbMultiCut = false;
@@ -92,24 +91,23 @@ void TXQPvLabel::Copy()
     update();
 }
 
-void TXQPvLabel::Paste()
+void TXQPvLabel::Paste(const TXQLabelCopy &Copied)
 {
     TXQDesigner *d = FDesigner;
     const int R = FRightClickedLabelNo;
-    if (!d || Bound() || R < 0 || R > TXQDesigner::kMaxLabel)
+    if (!d || Bound() || !TXQLabelSlots::IsSlot(R))
         return;
-    d->mbIsCopy = false;
     // A label copied on another page; the view's own marks otherwise.
-    const bool fromOtherPage =
-        fbJustCopy && !mstrLabelCopyPath.isEmpty() && d->DesignerIDX().left(2).toInt() != mnOldPageNo + 1;
+    const QString pasted = Copied.PathFor(d->DesignerIDX().left(2).toInt() - 1);
+    const bool fromOtherPage = !pasted.isEmpty();
     std::vector<int> written;
     if (!HasDesign(R) || Ask(34)) {
         if (fCutLabelNo != -1) {
             bool ok = true;
-            if (d->CurrentLabel == fCutLabelNo) {
+            if (d->CurrentLabel() == fCutLabelNo) {
                 ok = StoreCurrentLabel();
                 if (ok)
-                    d->CurrentLabel = R; // the page follows the moved label
+                    d->SetCurrentLabel(R); // the page follows the moved label
             }
             if (ok && !MultiCopyCutCheck()) {
                 if (CopySlot(fCutLabelNo, R, false))
@@ -131,7 +129,7 @@ void TXQPvLabel::Paste()
             fCopyLabelNo = R;
         } else if (fCopyLabelNo != -1) {
             // The copy carries the latest edits of the shown label.
-            bool ok = d->CurrentLabel != fCopyLabelNo || StoreCurrentLabel();
+            bool ok = d->CurrentLabel() != fCopyLabelNo || StoreCurrentLabel();
             if (ok && !MultiCopyCutCheck()) {
                 if (CopySlot(fCopyLabelNo, R, true))
                     written.push_back(R);
@@ -140,26 +138,22 @@ void TXQPvLabel::Paste()
                 ClearMultiSelected(1);
             }
         }
+        // The label of the other page arrives as the shown label loads, in
+        // place of the slot's own layer.
         if (fromOtherPage) {
-            // The label of the other page arrives as the shown label loads.
-            if (d->CurrentLabel != R)
+            if (d->CurrentLabel() != R)
                 SelectLabel(R);
-            d->mbIsPaste = true;
-            d->mbIsCopy = true;
-            d->mnOldPage = mnOldPageNo;
-            d->mstrCopyPath = mstrLabelCopyPath;
-            if (d->CurrentLabel == R)
-                d->Labels[R] = false;
+            if (d->CurrentLabel() == R)
+                d->LabelSlots().SetDesigned(R, false);
         }
-        const bool shownWritten = std::find(written.begin(), written.end(), d->CurrentLabel) != written.end();
-        if (d->CurrentLabel == R || shownWritten) {
-            ReloadCurrentLabel();
+        const bool shownWritten = std::find(written.begin(), written.end(), d->CurrentLabel()) != written.end();
+        if (d->CurrentLabel() == R || shownWritten) {
+            ReloadCurrentLabel(d->CurrentLabel() == R ? pasted : QString());
             SyncFromDesigner();
         }
     }
     if (fromOtherPage)
         StoreCurrentLabel();
-    d->mbIsPaste = false;
     update();
 }
 
@@ -168,7 +162,7 @@ void TXQPvLabel::ApplyAll(bool bFlag)
     TXQDesigner *d = FDesigner;
     if (!d || Bound())
         return;
-    FRightClickedLabelNo = d->CurrentLabel;
+    FRightClickedLabelNo = d->CurrentLabel();
     Copy();
     const int N = SlotCount();
     if (bFlag) {
@@ -180,7 +174,7 @@ void TXQPvLabel::ApplyAll(bool bFlag)
     }
     if (fCopyLabelNo == -1)
         return;
-    if (d->CurrentLabel == fCopyLabelNo) {
+    if (d->CurrentLabel() == fCopyLabelNo) {
         d->CurrentDgnFileVer = 420;
         if (!StoreCurrentLabel())
             return;
@@ -197,7 +191,7 @@ void TXQPvLabel::Delete()
 {
     TXQDesigner *d = FDesigner;
     const int R = FRightClickedLabelNo;
-    if (!d || Bound() || R < 0 || R > TXQDesigner::kMaxLabel)
+    if (!d || Bound() || !TXQLabelSlots::IsSlot(R))
         return;
     if (!fbIsCutDel && !Ask(36))
         return;
@@ -210,12 +204,12 @@ void TXQPvLabel::Delete()
                 emptied.push_back(s);
         ClearMultiSelected(1);
     }
-    const bool shown = std::find(emptied.begin(), emptied.end(), d->CurrentLabel) != emptied.end();
+    const bool shown = std::find(emptied.begin(), emptied.end(), d->CurrentLabel()) != emptied.end();
     // The shown label's master objects are kept before its own are dropped.
     if (shown && !StoreCurrentLabel())
         return;
     for (int s : emptied)
-        d->Labels[s] = false;
+        d->LabelSlots().SetDesigned(s, false);
     d->SetModified(true);
     if (shown) {
         ReloadCurrentLabel();
@@ -246,10 +240,10 @@ void TXQPvLabel::DropLabel(int L)
     }
     if (Mixed()) {
         const bool ok = CopySlot(start, L, isCopy);
-        if (ok && d->CurrentLabel == start) {
+        if (ok && d->CurrentLabel() == start) {
             SwitchTo(L, isCopy);
             SyncFromDesigner();
-        } else if (ok && d->CurrentLabel == L) {
+        } else if (ok && d->CurrentLabel() == L) {
             ReloadCurrentLabel();
             SyncFromDesigner();
         } else {
@@ -279,15 +273,15 @@ void TXQPvLabel::DropLabel(int L)
     // in a move, any of the moved ones: its old slot is empty now, and
     // storing what the page shows there would bring the design back.
     int shownTarget = -1;
-    if (const auto it = targetOf.find(d->CurrentLabel);
-        it != targetOf.end() && (d->CurrentLabel == start || !isCopy)
+    if (const auto it = targetOf.find(d->CurrentLabel());
+        it != targetOf.end() && (d->CurrentLabel() == start || !isCopy)
         && std::find(written.begin(), written.end(), it->second) != written.end())
         shownTarget = it->second;
     if (shownTarget != -1) {
         // The page keeps the objects it shows: they now belong to the target.
-        d->CurrentLabel = shownTarget;
+        d->SetCurrentLabel(shownTarget);
         SyncFromDesigner();
-    } else if (std::find(written.begin(), written.end(), d->CurrentLabel) != written.end()) {
+    } else if (std::find(written.begin(), written.end(), d->CurrentLabel()) != written.end()) {
         ReloadCurrentLabel();
         SyncFromDesigner();
     } else {

@@ -4,6 +4,8 @@
 #include "Numbers.h"
 #include "XQDesigner.h"
 
+#include <utility>
+
 int TXQDesigner::CalcLabelImageFactor() const
 {
     // No outline, or a sheet without a size, keeps the factor it had.
@@ -62,24 +64,22 @@ void TXQDesigner::DrawThumbnail(int LabelIndex, const QVector<const TXQGraphic *
         RotateBitmap90(img, turned);
         img = turned;
     }
-    LabelImage[LabelIndex] = img;
+    FSlots.SetThumbnail(LabelIndex, std::move(img));
 }
 
 void TXQDesigner::CurrentLabelToLabelImage()
 {
     if (UsedDB() || DesignType() == dtDGN || !CreateLabelImage)
         return;
-    if (CurrentLabel < 0 || CurrentLabel > kMaxLabel)
-        return;
-    if (!Labels[CurrentLabel]) {
+    if (!FSlots.Designed(FSlots.Current())) {
         CurrentLabelToTempClipFile();
-        if (!Labels[CurrentLabel])
+        if (!FSlots.Designed(FSlots.Current()))
             return;
     }
     QVector<const TXQGraphic *> objects;
     for (const TXQGraphic *o : Objects())
         objects.append(o);
-    DrawThumbnail(CurrentLabel, objects);
+    DrawThumbnail(FSlots.Current(), objects);
 }
 
 void TXQDesigner::LabelToLabelImage(int LabelIndex, bool IsMasterInclude)
@@ -102,6 +102,6 @@ void TXQDesigner::AllLabelToLabelImage()
                           ? FSheetInfo.MixLBLCnt
                           : static_cast<int64_t>(FSheetInfo.LabelRows) * FSheetInfo.LabelCols;
     for (int i = 1; i <= std::min<int64_t>(n, kMaxLabel); ++i)
-        if (Labels[i] && i != CurrentLabel)
-            LabelToLabelImage(i, IncludeMaster);
+        if (FSlots.Designed(i) && i != FSlots.Current())
+            LabelToLabelImage(i, FSlots.IncludeMaster());
 }

@@ -11,12 +11,9 @@ class PageLayers : public TXQLabelLayers {
 public:
     explicit PageLayers(TXQDesigner &page) : FPage(page) {}
 
-    bool Labels(int Slot) const override
-    {
-        return Slot >= 0 && Slot <= TXQDesigner::kMaxLabel && FPage.Labels[static_cast<size_t>(Slot)];
-    }
-    int CurrentLabel() const override { return FPage.CurrentLabel; }
-    bool IncludeMaster() const override { return FPage.IncludeMaster; }
+    bool Labels(int Slot) const override { return FPage.Labels(Slot); }
+    int CurrentLabel() const override { return FPage.CurrentLabel(); }
+    bool IncludeMaster() const override { return FPage.IncludeMaster(); }
     void CurrentLabelToTempClipFile() override
     {
         // A page without a folder has no layer files: only what it shows.

@@ -38,15 +38,8 @@ bool HasPerLabelDesigns(const TXQDesigner &page, bool countMix)
 {
     const TXQSheetInfo &s = page.SheetInfo();
     int n = countMix && IsMixed(page) ? s.MixLBLCnt : s.LabelRows * s.LabelCols;
-    n = std::clamp(n, 0, TXQDesigner::kMaxLabel);
-    int marked = 0;
-    bool first = false;
-    for (int i = 1; i <= n; ++i)
-        if (page.Labels[static_cast<size_t>(i)]) {
-            ++marked;
-            first = first || i == 1;
-        }
-    return marked > 1 || (marked == 1 && !first);
+    // A design on label 1 alone is the page's one design.
+    return page.LabelSlots().DesignedCount(2, n) > 0;
 }
 
 bool HasRepeatField(const TXQDataSet *table)

@@ -615,7 +615,7 @@ TEST_F(DocumentCommandsTest, ADroppedPageIsReadWhereItStaysAndNothingIsMoved)
                         readFolder = p->TempDir();
                         // Every layer the page has, as a file in its folder.
                         for (int n = 0; n <= TXQDesigner::kMaxLabel; ++n)
-                            if (p->Labels[size_t(n)])
+                            if (p->Labels(n))
                                 layersAtQuestion.insert(p->LayerFileName(n), ReadAll(p->LayerFileName(n)));
                     }
             return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrNo);

@@ -53,7 +53,7 @@ TXQDesigner *OpenLabelSheet(Tfrm_Main &w)
 
 void Design(TXQDesigner &d, int label, const QString &caption)
 {
-    d.CurrentLabel = label;
+    d.SetCurrentLabel(label);
     ASSERT_TRUE(d.CurrentLabelFromTempClipFile(true, true));
     d.CreateToDesigner = true;
     auto *t = static_cast<TXQLabel *>(d.CreateObject(otLabel));
@@ -148,13 +148,14 @@ TEST(LabelCommands, EachPageHasItsViewAndThePopupWorksOnWholeLabels)
     EXPECT_TRUE(w.pmEdit->isVisible()); // the popup opens after the release
     w.pmEdit->hide();
     Trigger(w, "mnCopy");
-    EXPECT_TRUE(w.mbChkCopy);
-    EXPECT_TRUE(QFile::exists(w.mnCopyCutPath));
-    EXPECT_TRUE(w.mnCopyCutPath.endsWith(QStringLiteral("k_copy000.$$$")));
+    EXPECT_TRUE(w.LabelCopy().IsCopied());
+    EXPECT_EQ(w.LabelCopy().OldPage(), 0);
+    EXPECT_TRUE(QFile::exists(w.LabelCopy().CopyPath()));
+    EXPECT_TRUE(w.LabelCopy().CopyPath().endsWith(QStringLiteral("k_copy000.$$$")));
     RightClick(*v, 5);
     EXPECT_EQ(v->PopupMenuState(), 2);
     Trigger(w, "mnPaste");
-    EXPECT_TRUE(d->Labels[5]);
+    EXPECT_TRUE(d->Labels(5));
     EXPECT_EQ(LabelCaptions(*d, 5), (QStringList{QStringLiteral("둘")}));
 
     // Cut 5 and paste on 7; delete 2.
@@ -162,11 +163,11 @@ TEST(LabelCommands, EachPageHasItsViewAndThePopupWorksOnWholeLabels)
     Trigger(w, "mnCut");
     RightClick(*v, 7);
     Trigger(w, "mnPaste");
-    EXPECT_FALSE(d->Labels[5]);
-    EXPECT_TRUE(d->Labels[7]);
+    EXPECT_FALSE(d->Labels(5));
+    EXPECT_TRUE(d->Labels(7));
     RightClick(*v, 2);
     Trigger(w, "mnDelete");
-    EXPECT_FALSE(d->Labels[2]);
+    EXPECT_FALSE(d->Labels(2));
     ASSERT_EQ(runner.messages.size(), 1);
     EXPECT_EQ(runner.messages[0].text.left(10), QStringLiteral("삭제된 라벨디자인은"));
 
@@ -181,8 +182,8 @@ TEST(LabelCommands, EachPageHasItsViewAndThePopupWorksOnWholeLabels)
     EXPECT_EQ(v2->SheetInfo().LabelCols, 4);
     RightClick(*v2, 3);
     Trigger(w, "mnPaste");
-    EXPECT_EQ(d2->CurrentLabel, 3);
-    EXPECT_TRUE(d2->Labels[3]);
+    EXPECT_EQ(d2->CurrentLabel(), 3);
+    EXPECT_TRUE(d2->Labels(3));
     EXPECT_EQ(LabelCaptions(*d2, 3), (QStringList{QStringLiteral("둘")}));
 
     // The current page's paste to every label.
@@ -191,8 +192,8 @@ TEST(LabelCommands, EachPageHasItsViewAndThePopupWorksOnWholeLabels)
     runner.messages.clear();
     all->click();
     for (int t = 1; t <= 8; ++t)
-        EXPECT_TRUE(d2->Labels[t]) << t;
-    EXPECT_FALSE(d2->Labels[0]); // the master layer had nothing and keeps nothing
+        EXPECT_TRUE(d2->Labels(t)) << t;
+    EXPECT_FALSE(d2->Labels(0));     // the master layer had nothing and keeps nothing
     EXPECT_EQ(d2->ObjectCount(), 1); // the shown label holds one copy, not two
     EXPECT_TRUE(runner.messages.isEmpty()); // no other label had a design
     EXPECT_TRUE(d2->Modified());
@@ -237,14 +238,14 @@ TEST(LabelCommands, TheThumbnailFollowsDrawingAndUndoOnEveryPage)
     ASSERT_TRUE(d);
     TXQPvLabel *v = w.xqPrvLabel[0];
     ASSERT_TRUE(v);
-    ASSERT_EQ(d->CurrentLabel, 1);
+    ASSERT_EQ(d->CurrentLabel(), 1);
     const int before1 = DarkPixelsOfCell(*v, 1), before2 = DarkPixelsOfCell(*v, 2);
 
     // A rectangle drawn by the tool shows on label 1's cell at once.
     w.Action("XQRectCmd")->trigger();
     ASSERT_EQ(d->ObjectCount(), 1);
     QApplication::processEvents();
-    EXPECT_FALSE(d->LabelImage[1].isNull());
+    EXPECT_FALSE(d->LabelImage(1).isNull());
     EXPECT_GT(DarkPixelsOfCell(*v, 1), before1 + 20);
     EXPECT_EQ(DarkPixelsOfCell(*v, 2), before2);
 
@@ -300,7 +301,7 @@ TEST(LabelCommands, PasteToAllPagesGivesEveryLabelOfEveryPageTheCurrentLabel)
     ASSERT_EQ(w.Doc().mnCurrDesigner, 0);
     // The first page has an object on every label (its master layer) and
     // label 3 of its own.
-    d0->CurrentLabel = 1;
+    d0->SetCurrentLabel(1);
     d0->SetCurrentLayer(1);
     d0->CreateToDesigner = true;
     auto *common = static_cast<TXQLabel *>(d0->CreateObject(otLabel));
@@ -321,7 +322,7 @@ TEST(LabelCommands, PasteToAllPagesGivesEveryLabelOfEveryPageTheCurrentLabel)
                                                       "있는경우,\r\n기존의 내용은 무시하고 덮어쓰게됩니다.\r\n계속 "
                                                       "하시겠습니까?"));
     EXPECT_EQ(LabelCaptions(*d1, 2), (QStringList{QStringLiteral("옛것")}));
-    EXPECT_FALSE(d1->Labels[3]);
+    EXPECT_FALSE(d1->Labels(3));
     EXPECT_FALSE(d2->Modified());
 
     // Yes: every label of every page holds a copy of label 3 of the first
@@ -332,7 +333,7 @@ TEST(LabelCommands, PasteToAllPagesGivesEveryLabelOfEveryPageTheCurrentLabel)
     EXPECT_EQ(runner.messages.size(), 1); // the question only
     for (TXQDesigner *d : {d0, d1, d2})
         for (int n = 0; n <= 8; ++n) {
-            EXPECT_TRUE(d->Labels[n]) << d->DesignerIDX().toStdString() << " " << n;
+            EXPECT_TRUE(d->Labels(n)) << d->DesignerIDX().toStdString() << " " << n;
             EXPECT_EQ(LabelCaptions(*d, n), (QStringList{n == 0 ? QStringLiteral("공통") : QStringLiteral("셋")}))
                 << d->DesignerIDX().toStdString() << " " << n;
         }
@@ -340,15 +341,15 @@ TEST(LabelCommands, PasteToAllPagesGivesEveryLabelOfEveryPageTheCurrentLabel)
     // undo, and their thumbnails are the copied label's.
     for (TXQDesigner *d : {d1, d2}) {
         EXPECT_TRUE(d->Modified());
-        EXPECT_EQ(d->CurrentLabel, 1);
+        EXPECT_EQ(d->CurrentLabel(), 1);
         QStringList shown = ShownCaptions(*d);
         shown.sort();
         EXPECT_EQ(shown, (QStringList{QStringLiteral("공통"), QStringLiteral("셋")})); // each once
         EXPECT_EQ(d->Edits().UndoList().size(), 0);
         for (int n = 1; n <= 8; ++n)
-            EXPECT_EQ(d->LabelImage[n], d0->LabelImage[3]) << n;
+            EXPECT_EQ(d->LabelImage(n), d0->LabelImage(3)) << n;
     }
-    EXPECT_FALSE(d0->LabelImage[3].isNull());
+    EXPECT_FALSE(d0->LabelImage(3).isNull());
     QStringList shown0 = ShownCaptions(*d0);
     shown0.sort();
     EXPECT_EQ(shown0, (QStringList{QStringLiteral("공통"), QStringLiteral("셋")}));
@@ -357,6 +358,38 @@ TEST(LabelCommands, PasteToAllPagesGivesEveryLabelOfEveryPageTheCurrentLabel)
     EXPECT_EQ(w.pgDesigner->currentIndex(), 0);
     EXPECT_EQ(w.pnLeft1->pgPrvSheet->currentIndex(), 0);
     EXPECT_TRUE(w.Action("FileSaveCmd")->isEnabled());
+    w.Doc().mstrCurrentDGFFile.clear();
+}
+
+TEST(LabelCommands, PasteToAllPagesOfALabelEmptiedSinceItWasStoredBringsNothingBack)
+{
+    ScopedTestHome home;
+    ScriptedModalRunner runner;
+    runner.onMessage = [](const MessageRequest &) { return int(mrYes); };
+    ScopedModalRunner scope(runner);
+    Tfrm_Main w;
+    TXQDesigner *d0 = OpenLabelSheet(w);
+    ASSERT_TRUE(d0);
+    w.AddPageClick();
+    TXQDesigner *d1 = w.Doc().xqDesigner[1];
+    w.pgDesigner->setCurrentIndex(1);
+    Design(*d1, 2, QStringLiteral("옛것"));
+    w.pgDesigner->setCurrentIndex(0);
+    // Label 3 was stored with a text, then the user took the text away:
+    // its layer file still holds it, but the label has no design now.
+    Design(*d0, 3, QStringLiteral("셋"));
+    ASSERT_EQ(d0->CurrentLabel(), 3);
+    d0->SelectAll();
+    d0->RemoveSelectedObject();
+    ASSERT_TRUE(ShownCaptions(*d0).isEmpty());
+
+    w.pnLeft1->findChild<QToolButton *>(QStringLiteral("vgmgImage5"))->click();
+    EXPECT_TRUE(ShownCaptions(*d0).isEmpty());
+    EXPECT_FALSE(d0->LabelDesigned(3));
+    for (TXQDesigner *d : {d0, d1})
+        for (int n = 1; n <= 8; ++n)
+            EXPECT_FALSE(LabelCaptions(*d, n).contains(QStringLiteral("셋"))) << d->DesignerIDX().toStdString() << n;
+    EXPECT_TRUE(ShownCaptions(*d1).isEmpty());
     w.Doc().mstrCurrentDGFFile.clear();
 }
 
@@ -413,17 +446,17 @@ TEST(LabelCommands, AMultiLabelMoveLeavesNothingOfTheShownLabelBehind)
     LeftOn(v, 1, 1, Qt::NoModifier);
     LeftOn(v, 2, 2, Qt::ControlModifier);
     LeftOn(v, 3, 3, Qt::ControlModifier);
-    ASSERT_EQ(d->CurrentLabel, 3);
+    ASSERT_EQ(d->CurrentLabel(), 3);
     LeftOn(v, 1, 5, Qt::ShiftModifier);
     EXPECT_TRUE(runner.messages.isEmpty());
     // The shown design went with its label.
-    EXPECT_EQ(d->CurrentLabel, 7);
+    EXPECT_EQ(d->CurrentLabel(), 7);
     LeftOn(v, 8, 8, Qt::NoModifier);
-    ASSERT_EQ(d->CurrentLabel, 8);
+    ASSERT_EQ(d->CurrentLabel(), 8);
 
     QVector<int> designed;
     for (int s = 0; s <= 8; ++s)
-        if (d->Labels[s])
+        if (d->Labels(s))
             designed << s;
     EXPECT_EQ(designed, (QVector<int>{5, 6, 7}));
     EXPECT_EQ(LabelCaptions(*d, 5), QStringList{QStringLiteral("하나")});

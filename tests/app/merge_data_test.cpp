@@ -252,14 +252,14 @@ TEST_F(MergeDataTest, LabelsDesignedOneByOneAreRefused)
     d->ApplySheetRecord(r);
     ASSERT_EQ(d->SheetInfo().LabelRows * d->SheetInfo().LabelCols, 21);
     // Marks beyond the label count do not count.
-    d->Labels[1] = true;
-    d->Labels[22] = true;
+    d->LabelSlots().SetDesigned(1, true);
+    d->LabelSlots().SetDesigned(22, true);
     runner.onDialog = [](QDialog &) { return int(QDialog::Rejected); };
     w.Action("DataCreateOpenCmd")->trigger();
     for (const MessageRequest &m : runner.messages)
         ADD_FAILURE() << m.text.toStdString();
     runner.messages.clear();
-    d->Labels[21] = true;
+    d->LabelSlots().SetDesigned(21, true);
     const int dialogs = runner.dialogCount;
     w.Action("DataCreateOpenCmd")->trigger();
     ASSERT_EQ(runner.messages.size(), 1);
@@ -799,7 +799,7 @@ TEST_F(MergeDataTest, ABoundPageKeepsItsOneDesign)
         TXQPvLabel &v = *w.xqPrvLabel[0];
         PlaceText(*d, "하나");
         ClickLabel(v, 3);
-        ASSERT_EQ(d->CurrentLabel, 3);
+        ASSERT_EQ(d->CurrentLabel(), 3);
         PlaceText(*d, "셋");
         QStringList dialogs;
         runner.onDialog = [&](QDialog &dlg) {
@@ -832,7 +832,7 @@ TEST_F(MergeDataTest, ABoundPageKeepsItsOneDesign)
         design = Texts(*d);
         ASSERT_TRUE(design.contains("하나"));
         ClickLabel(v, 3);
-        EXPECT_EQ(d->CurrentLabel, 1);
+        EXPECT_EQ(d->CurrentLabel(), 1);
         EXPECT_EQ(Texts(*d), design);
         ASSERT_TRUE(w.SaveToLumitraFile(saved));
     }

@@ -202,7 +202,7 @@ TEST_F(MergePrint, DataLinkWizardRefusesLabelsDesignedOneByOne)
     };
     w->Commands().Execute("XQRectCmd", w->Action("XQRectCmd"));
     clickLabel(3);
-    ASSERT_EQ(d->CurrentLabel, 3);
+    ASSERT_EQ(d->CurrentLabel(), 3);
     w->Commands().Execute("XQCircleCmd", w->Action("XQCircleCmd"));
     saveFile = work.filePath("two-labels.dgf");
     ASSERT_TRUE(w->FileSaveAsCmdExecute(w.get()));

@@ -372,7 +372,7 @@ TEST_F(DocumentState, TheDataManagersDataCloseEndsADeclinedBinding)
     ASSERT_FALSE(Page().UsedDB());
     EXPECT_TRUE(w->AnyPageModified()) << "the file names a data file the page no longer has";
     ClickLabel(*w->xqPrvLabel[0], 3);
-    ASSERT_EQ(Page().CurrentLabel, 3);
+    ASSERT_EQ(Page().CurrentLabel(), 3);
     Page().SetDrawObjectType(otRect);
     w->Commands().Execute("XQRectCmd", w->Action("XQRectCmd"));
     ASSERT_EQ(Page().ObjectCount() > 0, true);

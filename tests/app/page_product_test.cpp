@@ -139,7 +139,7 @@ protected:
         TXQPvLabel *v = w->CurrentLabelView();
         ASSERT_NE(v, nullptr);
         v->SelectLabel(n);
-        ASSERT_EQ(Page().CurrentLabel, n);
+        ASSERT_EQ(Page().CurrentLabel(), n);
     }
     void Key(int key, Qt::KeyboardModifiers mods)
     {
@@ -390,7 +390,7 @@ TEST_F(PageProductTest, FewerLabelsAskBeforeALabelsDesignIsDropped)
     ASSERT_EQ(runner.messages.size(), 1);
     EXPECT_EQ(runner.messages[0].text, question);
     EXPECT_EQ(Page().Sheet().CodeName, QStringLiteral("LT3021"));
-    EXPECT_EQ(Page().CurrentLabel, 7);
+    EXPECT_EQ(Page().CurrentLabel(), 7);
     EXPECT_EQ(Page().ObjectCount(), 1);
     SaveAs(QStringLiteral("kept.dgf"));
     w->Commands().Execute("FileCloseCmd", w.get());
@@ -403,7 +403,7 @@ TEST_F(PageProductTest, FewerLabelsAskBeforeALabelsDesignIsDropped)
     w->Commands().Execute("FileSheetChangeCmd", w->Action("FileSheetChangeCmd"));
     ASSERT_EQ(runner.messages.size(), 1);
     EXPECT_EQ(Page().Sheet().CodeName, QStringLiteral("LM1005"));
-    EXPECT_LE(Page().CurrentLabel, 5);
+    EXPECT_LE(Page().CurrentLabel(), 5);
     EXPECT_FALSE(Page().LabelDesigned(7));
 
     // Back to more labels: the dropped design does not come back, and a

@@ -162,7 +162,7 @@ TEST(PrintCommands, ThePrintoutDoesNotDependOnTheShownLabel)
     w.SetFileMenuEnabled();
     TXQPvLabel &view = *w.xqPrvLabel[0];
     view.SyncFromDesigner();
-    ASSERT_EQ(d.CurrentLabel, 1);
+    ASSERT_EQ(d.CurrentLabel(), 1);
     d.CreateToDesigner = true;
     auto *t = static_cast<TXQLabel *>(d.CreateObject(otLabel));
     t->SetObjectBounds(d.Sheet().LeftMM() + 5, d.Sheet().TopMM() + 5, 40, 10);
@@ -195,13 +195,13 @@ TEST(PrintCommands, ThePrintoutDoesNotDependOnTheShownLabel)
     ASSERT_FALSE(pixels.isNull());
 
     ClickLabel(view, 4);
-    ASSERT_EQ(d.CurrentLabel, 4);
+    ASSERT_EQ(d.CurrentLabel(), 4);
     ASSERT_EQ(d.ObjectCount(), 0);
     const QString shownFourth = printed("fourth.pdf");
     EXPECT_EQ(testsupport::WordsOnFirstPage(shownFourth), words);
     EXPECT_EQ(PdfPixels(shownFourth), pixels);
     // The page still shows the label the user picked.
-    EXPECT_EQ(d.CurrentLabel, 4);
+    EXPECT_EQ(d.CurrentLabel(), 4);
 }
 
 // A product on a paper the preview's table does not name (the catalogue's

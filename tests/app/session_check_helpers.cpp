@@ -20,7 +20,7 @@ void Session::Before(const Step &s)
 {
     pagesBefore.clear();
     for (TXQDesigner *p : PagesInUse())
-        pagesBefore[p] = {p->Edits().UndoList().size(), ObjectsOf(p), p->CurrentLabel,
+        pagesBefore[p] = {p->Edits().UndoList().size(), ObjectsOf(p), p->CurrentLabel(),
                           KeepsPlaces(s.op) ? FixedPlaces(*p) : std::vector<long double>()};
 }
 
@@ -55,7 +55,7 @@ void Session::CheckPlaces(const Step &s)
     const std::vector<TXQDesigner *> pages = PagesInUse();
     for (size_t i = 0; i < pages.size(); ++i) {
         const auto before = pagesBefore.find(pages[i]);
-        if (before == pagesBefore.end() || before->second.label != pages[i]->CurrentLabel)
+        if (before == pagesBefore.end() || before->second.label != pages[i]->CurrentLabel())
             continue;
         const std::vector<long double> now = FixedPlaces(*pages[i]), &was = before->second.places;
         for (size_t k = 0; k < std::max(now.size(), was.size()); ++k)
@@ -63,7 +63,7 @@ void Session::CheckPlaces(const Step &s)
                 return Fail("places", QStringLiteral("object %1 of page %2 left its place on label %3: %4 → %5 mm")
                                           .arg(k / 4 + 1)
                                           .arg(i + 1)
-                                          .arg(pages[i]->CurrentLabel)
+                                          .arg(pages[i]->CurrentLabel())
                                           .arg(k < was.size() ? double(was[k]) : -1.0)
                                           .arg(k < now.size() ? double(now[k]) : -1.0));
     }
@@ -143,7 +143,7 @@ void Session::Check(const Step &s)
         return;
     // A step that shows another label (a product change that drops the
     // shown one) starts again, as a label click does.
-    if (!KeepsUndoBaseline(s.op) || d->CurrentLabel != beforeLabel) {
+    if (!KeepsUndoBaseline(s.op) || d->CurrentLabel() != beforeLabel) {
         ResetBaselines();
         return;
     }

@@ -57,7 +57,7 @@ Finding Session::Run(const Steps &steps)
         if (trace)
             std::fprintf(stderr, "step %d %s: %d objects on label %d of page %d%s, %lld ms\n", int(i),
                          kOpNames[int(steps[i].op)], Page() ? Page()->ObjectCount() : -1,
-                         Page() ? Page()->CurrentLabel : -1, w.Doc().mnCurrDesigner,
+                         Page() ? Page()->CurrentLabel() : -1, w.Doc().mnCurrDesigner,
                          Page() && Page()->PropertyEditing() ? " (editing a text)" : "",
                          qint64(clock.elapsed()));
         if (failure.isEmpty())

@@ -14,7 +14,7 @@ void Session::Issue(const Step &s)
     auto object = [&](int i) -> TXQGraphic * { return objs.isEmpty() ? nullptr : objs[i % objs.size()]; };
     beforeBytes = ShowsOnly(s) ? DocumentBytes() : QByteArray();
     beforeUnsaved = w.AnyPageModified();
-    beforeLabel = d->CurrentLabel;
+    beforeLabel = d->CurrentLabel();
     switch (s.op) {
     case Op::Tool: {
         const int before = d->ObjectCount();

@@ -133,10 +133,10 @@ TEST_F(TextRowsWindow, AnAutoSizedTextPrintsWholeOnEveryRoad)
     ASSERT_EQ(SortedLetters(Print("made.pdf")), letters);
 
     ClickLabel(5);
-    ASSERT_EQ(Page().CurrentLabel, 5);
+    ASSERT_EQ(Page().CurrentLabel(), 5);
     EXPECT_EQ(SortedLetters(Print("label5.pdf")), letters) << "label 5 shown";
     ClickLabel(1);
-    ASSERT_EQ(Page().CurrentLabel, 1);
+    ASSERT_EQ(Page().CurrentLabel(), 1);
     EXPECT_EQ(SortedLetters(Print("back.pdf")), letters) << "back on label 1";
 
     w->Commands().Execute("ViewZinCmd", w.get());

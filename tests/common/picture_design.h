@@ -17,7 +17,7 @@ inline bool SavePictureDesign(const QString &path, int labels, int perLabel, int
     page->ApplySheetRecord(labeltest::A4Labels3x7());
     page->SetCurrentLayer(10001);
     for (int label = 1; label <= labels; ++label) {
-        page->CurrentLabel = label;
+        page->SetCurrentLabel(label);
         page->DeleteAll();
         for (int i = 0; i < perLabel; ++i) {
             page->CreateToDesigner = true;

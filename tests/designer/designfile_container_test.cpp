@@ -57,7 +57,7 @@ QVector<int> Flagged(const TXQDesigner &page)
 {
     QVector<int> v;
     for (int i = 0; i <= TXQDesigner::kMaxLabel; ++i)
-        if (page.Labels[i])
+        if (page.Labels(i))
             v.append(i);
     return v;
 }
@@ -78,7 +78,7 @@ QByteArray SavedLogoAndText(const QString &path)
 void FillEveryLabel(TXQDesigner &page)
 {
     for (int label = 1; label <= 10; ++label) {
-        page.CurrentLabel = label;
+        page.SetCurrentLabel(label);
         page.DeleteAll();
         for (int i = 0; i < 20; ++i)
             AddText(page, QStringLiteral("라벨 %1 의 글상자 %2 - 저장 도중에 끝나는 문서").arg(label).arg(i), i % 5);
@@ -113,10 +113,10 @@ TEST(DesignFileLayers, MasterAndLabelFilesAndTheirFlags)
 
     // Switching to label 1 and back shows the same objects, unmodified, no undo.
     page->SetModified(false);
-    page->CurrentLabel = 1;
+    page->SetCurrentLabel(1);
     ASSERT_TRUE(page->CurrentLabelFromTempClipFile(true, true));
     EXPECT_EQ(Captions(*page), QStringLiteral("#4"));
-    page->CurrentLabel = 3;
+    page->SetCurrentLabel(3);
     ASSERT_TRUE(page->CurrentLabelFromTempClipFile(true, true));
     EXPECT_EQ(Captions(*page), QStringLiteral("#4|셋째 라벨"));
     EXPECT_EQ(page->Objects()[0]->Layer(), 1);
@@ -154,21 +154,21 @@ TEST(DesignFileLayers, MoveAndCopyALabel)
         TXQDesignDocument doc;
         TXQDesigner *page = doc.CreateXQDesigner(0, 420);
         page->ApplySheetRecord(SheetOf(A4Labels2x5()));
-        page->CurrentLabel = 2;
+        page->SetCurrentLabel(2);
         AddText(*page, QStringLiteral("둘"), 1);
         ASSERT_TRUE(page->CurrentLabelToTempClipFile());
-        ASSERT_FALSE(page->LabelImage[2].isNull());
+        ASSERT_FALSE(page->LabelImage(2).isNull());
         page->SetModified(false);
         page->MoveLabel(2, 5, copy);
-        EXPECT_EQ(page->Labels[2], copy);
-        EXPECT_TRUE(page->Labels[5]);
+        EXPECT_EQ(page->Labels(2), copy);
+        EXPECT_TRUE(page->Labels(5));
         EXPECT_TRUE(page->Modified());
-        EXPECT_EQ(page->LabelImage[5], page->LabelImage[2]);
+        EXPECT_EQ(page->LabelImage(5), page->LabelImage(2));
         EXPECT_EQ(FileBytes(page->LayerFileName(5)), FileBytes(page->LayerFileName(2)));
         // A label without objects moves nothing.
         page->SetModified(false);
         page->MoveLabel(7, 8, copy);
-        EXPECT_FALSE(page->Labels[8]);
+        EXPECT_FALSE(page->Labels(8));
         EXPECT_FALSE(page->Modified());
     }
 }
@@ -210,7 +210,7 @@ TEST(DesignFileLayers, ThumbnailScaleSizeAndPixels)
 
     AddShape(*page, otRect, 0, 0); // black, 12 x 6 mm at the label's corner
     ASSERT_TRUE(page->CurrentLabelToTempClipFile());
-    const QImage &thumb = page->LabelImage[1];
+    const QImage &thumb = page->LabelImage(1);
     const long double f = 212.0L / 210;
     ASSERT_EQ(thumb.width(), int(Round(page->LabelWidth() * f)));
     ASSERT_EQ(thumb.height(), int(Round(page->LabelHeight() * f)));
@@ -220,16 +220,16 @@ TEST(DesignFileLayers, ThumbnailScaleSizeAndPixels)
     // Landscape: the label turned a quarter, the sizes swapped.
     page->SetPrinterOrientation(1);
     page->CurrentLabelToLabelImage();
-    const QImage &turned = page->LabelImage[1];
+    const QImage &turned = page->LabelImage(1);
     EXPECT_EQ(turned.width(), int(Round(page->LabelWidth() * f)));
     EXPECT_EQ(turned.height(), int(Round(page->LabelHeight() * f)));
     EXPECT_EQ(page->Sheet().WidthMM(), page->LabelHeight());
 
     // A data-bound page draws none.
     page->BindData({"DM_DATA", "members.mdb", 0, 0, {}});
-    page->LabelImage[1] = QImage();
+    page->LabelSlots().SetThumbnail(1, QImage());
     page->CurrentLabelToLabelImage();
-    EXPECT_TRUE(page->LabelImage[1].isNull());
+    EXPECT_TRUE(page->LabelImage(1).isNull());
 }
 
 // ---------------------------------------------------------------- page streams and the container
@@ -262,9 +262,9 @@ TEST(DesignFileContainer, BytesOfAOnePageDocument)
     TXQDesigner *page = back.CurrentPage();
     EXPECT_EQ(Flagged(*page), (QVector<int>{0, 3}));
     EXPECT_FALSE(page->Modified());
-    EXPECT_EQ(page->CurrentLabel, 1);
+    EXPECT_EQ(page->CurrentLabel(), 1);
     EXPECT_EQ(Captions(*page), QStringLiteral("#4"));
-    EXPECT_FALSE(page->LabelImage[3].isNull());
+    EXPECT_FALSE(page->LabelImage(3).isNull());
     EXPECT_EQ(page->Sheet().CompName, QStringLiteral("루미트라"));
     EXPECT_EQ(back.mstrCurrentDGFFile, path);
     const QString again = dir.filePath(QStringLiteral("again.dgf"));
@@ -375,7 +375,7 @@ TEST(DesignFileContainer, DataBoundPagesAndTenPages)
             if (i == 4)
                 rec.Binding.CurrentMDBFile = QStringLiteral("data.db");
             page->ApplySheetRecord(rec);
-            page->CurrentLabel = 1 + i % 10;
+            page->SetCurrentLabel(1 + i % 10);
             AddText(*page, QStringLiteral("페이지 %1").arg(i + 1), 2);
         }
         const QString path = dir.filePath(QStringLiteral("ten.dgf"));
@@ -442,7 +442,7 @@ TEST(DesignFileContainer, OlderLayersAreSavedAtTheCurrentVersion)
     ASSERT_TRUE(doc.LoadFromLumitraFile(path)) << doc.LastError().toStdString();
     TXQDesigner *p = doc.CurrentPage();
     EXPECT_EQ(Flagged(*p), (QVector<int>{1, 2}));
-    EXPECT_EQ(p->CurrentLabel, 1);
+    EXPECT_EQ(p->CurrentLabel(), 1);
     EXPECT_EQ(Captions(*p), QStringLiteral("#4"));
     // Both layer files hold current lists now.
     EXPECT_EQ(FileBytes(p->LayerFileName(1)), current);
@@ -451,7 +451,7 @@ TEST(DesignFileContainer, OlderLayersAreSavedAtTheCurrentVersion)
     ASSERT_TRUE(doc.SaveToLumitraFile(saved));
     TXQDesignDocument again;
     ASSERT_TRUE(again.LoadFromLumitraFile(saved));
-    EXPECT_EQ(again.CurrentPage()->CurrentLabel, 1);
+    EXPECT_EQ(again.CurrentPage()->CurrentLabel(), 1);
     EXPECT_EQ(Captions(*again.CurrentPage()), QStringLiteral("#4"));
     const QByteArray bytes = FileBytes(saved);
     EXPECT_EQ(bytes.mid(48, 2), Hex("A401"));
@@ -667,7 +667,7 @@ TEST(DesignFileContainer, LoadedLayersReachTheirFilesWhenAsked)
         } else if (c.save == OtherBytes) {
             EXPECT_NE(FileBytes(again), saved);
         }
-        page.CurrentLabel = 3;
+        page.SetCurrentLabel(3);
         EXPECT_EQ(page.CurrentLabelFromTempClipFile(true, true), c.shown != nullptr);
         if (c.shown) {
             EXPECT_EQ(Captions(page), QString::fromUtf8(c.shown));
@@ -740,9 +740,9 @@ TEST(DesignFileContainer, FailedSavesLeaveTheOldFile)
     Answering ok;
 
     // A flagged label whose layer file went missing fails the save.
-    page->CurrentLabel = 1;
+    page->SetCurrentLabel(1);
     ASSERT_TRUE(page->CurrentLabelFromTempClipFile(true, true));
-    page->Labels[3] = true;
+    page->LabelSlots().SetDesigned(3, true);
     QFile::remove(page->LayerFileName(3));
     AddShape(*page, otEllipse, 2, 2);
     EXPECT_FALSE(doc.SaveToLumitraFile(path));
@@ -750,7 +750,7 @@ TEST(DesignFileContainer, FailedSavesLeaveTheOldFile)
     EXPECT_EQ(FileBytes(path), before);
 
     // An unwritable folder.
-    page->Labels[3] = false;
+    page->LabelSlots().SetDesigned(3, false);
     EXPECT_FALSE(doc.SaveToLumitraFile(dir.filePath(QStringLiteral("none/x.dgf"))));
     // A folder that is not writable leaves the file there untouched.
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
@@ -1038,7 +1038,7 @@ TEST(DesignFileHead, APageCheckedForASlotIsTheTakingDocumentsFromTheStart)
             QFile::remove(again);
             ASSERT_TRUE(taker.SaveToLumitraFile(again)) << taker.LastError().toStdString();
             EXPECT_EQ(FileBytes(again), saved);
-            read->CurrentLabel = 3;
+            read->SetCurrentLabel(3);
             ASSERT_TRUE(read->CurrentLabelFromTempClipFile(true, true));
             EXPECT_EQ(Captions(*read), QStringLiteral("#4|셋째 라벨"));
         }

@@ -254,14 +254,14 @@ TEST(OldDesignFiles, LabelBlocksBecomeLayerFilesAndThumbnails)
     EXPECT_EQ(p.fired, 1);
     EXPECT_EQ(p.page.DesignType(), dtDGF);
     for (int i = 0; i <= 2; ++i) {
-        EXPECT_TRUE(p.page.Labels[i]) << i;
+        EXPECT_TRUE(p.page.Labels(i)) << i;
         EXPECT_TRUE(QFile::exists(p.page.LayerFileName(i))) << i;
         // Kept as current lists.
         QFile f(p.page.LayerFileName(i));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.read(2), QByteArray::fromHex("A401"));
     }
-    EXPECT_FALSE(p.page.Labels[3]);
+    EXPECT_FALSE(p.page.Labels(3));
     EXPECT_EQ(p.page.IsNewSaved, QVector<bool>(3, false));
     // Master and label 1 on the page, in their layers.
     ASSERT_EQ(p.page.ObjectCount(), 4);
@@ -270,8 +270,8 @@ TEST(OldDesignFiles, LabelBlocksBecomeLayerFilesAndThumbnails)
         if (o->ObjectType() == otLabel)
             captions << static_cast<TXQLabel *>(o)->Caption() + QString::number(o->Layer());
     EXPECT_EQ(captions, QStringList({QStringLiteral("공통1"), QStringLiteral("하나10001")}));
-    EXPECT_FALSE(p.page.LabelImage[1].isNull());
-    EXPECT_FALSE(p.page.LabelImage[2].isNull());
+    EXPECT_FALSE(p.page.LabelImage(1).isNull());
+    EXPECT_FALSE(p.page.LabelImage(2).isNull());
 
     // Label 1 edited, label 2 shown and label 1 again: the edit is there,
     // and a page stream saved and read back holds the same objects.
@@ -281,10 +281,10 @@ TEST(OldDesignFiles, LabelBlocksBecomeLayerFilesAndThumbnails)
             one = static_cast<TXQLabel *>(o);
     one->SetCaption(QStringLiteral("바뀜"));
     ASSERT_TRUE(p.page.CurrentLabelToTempClipFile());
-    p.page.CurrentLabel = 2;
+    p.page.SetCurrentLabel(2);
     ASSERT_TRUE(p.page.CurrentLabelFromTempClipFile(true, true));
     ASSERT_TRUE(p.page.CurrentLabelToTempClipFile());
-    p.page.CurrentLabel = 1;
+    p.page.SetCurrentLabel(1);
     ASSERT_TRUE(p.page.CurrentLabelFromTempClipFile(true, true));
     QBuffer stream;
     stream.open(QIODevice::WriteOnly);
@@ -300,7 +300,7 @@ TEST(OldDesignFiles, LabelBlocksBecomeLayerFilesAndThumbnails)
         if (o->ObjectType() == otLabel)
             again << static_cast<TXQLabel *>(o)->Caption();
     EXPECT_EQ(again, QStringList({QStringLiteral("공통"), QStringLiteral("바뀜")}));
-    back.page.CurrentLabel = 2;
+    back.page.SetCurrentLabel(2);
     ASSERT_TRUE(back.page.CurrentLabelFromTempClipFile(true, true));
     again.clear();
     for (TXQGraphic *o : back.page.Objects())

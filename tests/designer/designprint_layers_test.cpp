@@ -61,7 +61,7 @@ struct LayerPage {
     void Show(int slot)
     {
         ASSERT_TRUE(page->CurrentLabelToTempClipFile()) << page->LastFileError().toStdString();
-        page->CurrentLabel = slot;
+        page->SetCurrentLabel(slot);
         ASSERT_TRUE(page->CurrentLabelFromTempClipFile(true, true)) << page->LastFileError().toStdString();
     }
     // The master layer's small box on every label, and a larger box of its
@@ -69,12 +69,12 @@ struct LayerPage {
     // not yet stored in its layer file.
     void Design(const QVector<int> &designed)
     {
-        page->IncludeMaster = true;
-        page->CurrentLabel = designed.first();
+        page->SetIncludeMaster(true);
+        page->SetCurrentLabel(designed.first());
         page->SetCurrentLayer(2);
         Box(2, 2, 6, 6);
         for (int slot : designed) {
-            if (slot != page->CurrentLabel)
+            if (slot != page->CurrentLabel())
                 Show(slot);
             page->SetCurrentLayer(10001);
             Box(20, 15, 20, 10);
@@ -109,7 +109,7 @@ TEST(DesignPrintLayers, MasterAndLabelDesignsLandOnTheirLabelsInBothDirections)
         EXPECT_EQ(doc.NumPages(), 1);
         EXPECT_EQ(doc.PrintCopies(), 2);
         // The page still shows the label being edited.
-        EXPECT_EQ(t.page->CurrentLabel, 9);
+        EXPECT_EQ(t.page->CurrentLabel(), 9);
         EXPECT_EQ(t.page->Objects().size(), objectsShown);
 
         QTemporaryDir dir;
@@ -327,7 +327,7 @@ TEST(DesignPrintLayers, TheWindowsLayoutDuringARunLeavesThePrintoutAsItIs)
             tabs.show();
             QApplication::processEvents();
             t.Design(run.perLabel ? QVector<int>{1, 3, 8} : QVector<int>{1});
-            if (t.page->CurrentLabel != run.shown)
+            if (t.page->CurrentLabel() != run.shown)
                 t.Show(run.shown);
             t.page->PrintState.DGMPrn = run.perLabel;
             t.page->PrintRepeatGubun = 2;

@@ -70,9 +70,9 @@ QString Fingerprint(TXQDesigner &page)
 {
     QStringList parts;
     parts << QStringLiteral("data=%1").arg(page.UsedDB() ? page.Binding().CurrentMDBFile : QString());
-    parts << QStringLiteral("label %1: %2").arg(page.CurrentLabel).arg(Captions(page));
+    parts << QStringLiteral("label %1: %2").arg(page.CurrentLabel()).arg(Captions(page));
     for (int slot = 1; slot <= TXQDesigner::kMaxLabel; ++slot) {
-        if (slot == page.CurrentLabel || !page.LabelDesigned(slot))
+        if (slot == page.CurrentLabel() || !page.LabelDesigned(slot))
             continue;
         const QString file = page.LayerFileName(slot);
         if (!QFileInfo(file).isFile()) {
@@ -481,7 +481,7 @@ std::map<QString, ino_t> LayerFiles(TXQDesigner &page)
 {
     std::map<QString, ino_t> out;
     for (int n = 0; n <= TXQDesigner::kMaxLabel; ++n) {
-        if (!page.Labels[size_t(n)])
+        if (!page.Labels(n))
             continue;
         const QString f = page.LayerFileName(n);
         struct stat st {};

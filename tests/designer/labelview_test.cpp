@@ -62,7 +62,7 @@ QVector<int> Flagged(const TXQDesigner &page)
 {
     QVector<int> v;
     for (int i = 0; i <= TXQDesigner::kMaxLabel; ++i)
-        if (page.Labels[i])
+        if (page.Labels(i))
             v.append(i);
     return v;
 }
@@ -105,7 +105,7 @@ struct Fixture {
     // thumbnails with ink enough to compare; the page is left on label 1.
     void Design(int n, const QString &caption, bool box = false)
     {
-        page->CurrentLabel = n;
+        page->SetCurrentLabel(n);
         ASSERT_TRUE(page->CurrentLabelFromTempClipFile(true, true));
         page->SetCurrentLayer(10001);
         page->CreateToDesigner = true;
@@ -119,13 +119,13 @@ struct Fixture {
             r->Brush().SetStyle(bsSolid);
         }
         ASSERT_TRUE(page->CurrentLabelToTempClipFile());
-        page->CurrentLabel = 1;
+        page->SetCurrentLabel(1);
         ASSERT_TRUE(page->CurrentLabelFromTempClipFile(true, true));
     }
 
     QStringList LabelCaptions(int n)
     {
-        if (n == page->CurrentLabel) {
+        if (n == page->CurrentLabel()) {
             QStringList all = PageCaptions(*page);
             all.removeAll(QStringLiteral("#4"));
             return all;
@@ -209,7 +209,7 @@ TEST(LabelView, ClicksSelectAndMarkLabels)
     Fixture f;
     f.Design(5, QStringLiteral("다섯"));
     f.Click(5);
-    EXPECT_EQ(f.page->CurrentLabel, 5);
+    EXPECT_EQ(f.page->CurrentLabel(), 5);
     EXPECT_EQ(Marks(f.view.Selects()), (QVector<int>{5}));
     EXPECT_EQ(f.events, (QVector<int>{5}));
     EXPECT_EQ(PageCaptions(*f.page), (QStringList{QStringLiteral("다섯")}));
@@ -226,18 +226,18 @@ TEST(LabelView, ClicksSelectAndMarkLabels)
     f.Click(3, Qt::ControlModifier);
     f.Click(6, Qt::ControlModifier);
     EXPECT_EQ(Marks(f.view.Selects()), (QVector<int>{1, 3, 6}));
-    EXPECT_EQ(f.page->CurrentLabel, 6);
+    EXPECT_EQ(f.page->CurrentLabel(), 6);
 
     // Shift marks the run from the current label.
     f.Click(4);
     f.Click(9, Qt::ShiftModifier);
     EXPECT_EQ(Marks(f.view.Selects()), (QVector<int>{4, 5, 6, 7, 8, 9}));
-    EXPECT_EQ(f.page->CurrentLabel, 9);
+    EXPECT_EQ(f.page->CurrentLabel(), 9);
     EXPECT_TRUE(f.view.MultiSelectedCheck());
 
     // A click outside every slot selects nothing.
     f.Click(-1);
-    EXPECT_EQ(f.page->CurrentLabel, 9);
+    EXPECT_EQ(f.page->CurrentLabel(), 9);
 }
 
 TEST(LabelView, RightClicksSetThePopupState)
@@ -248,7 +248,7 @@ TEST(LabelView, RightClicksSetThePopupState)
     f.RightClick(5);
     EXPECT_EQ(f.view.PopupMenuState(), 0);
     EXPECT_EQ(f.view.RightClickedLabelNo(), 5);
-    EXPECT_EQ(f.page->CurrentLabel, 5);
+    EXPECT_EQ(f.page->CurrentLabel(), 5);
     f.RightClick(3);
     EXPECT_EQ(f.view.PopupMenuState(), 13);
     f.view.Copy();
@@ -263,7 +263,7 @@ TEST(LabelView, RightClicksSetThePopupState)
     EXPECT_EQ(f.view.PopupMenuState(), 0);
     EXPECT_EQ(f.view.RightClickedLabelNo(), -1);
     // A copied label whose design is gone drops the mark.
-    f.page->Labels[3] = false;
+    f.page->LabelSlots().SetDesigned(3, false);
     f.RightClick(7);
     EXPECT_EQ(f.view.PopupMenuState(), 0);
     EXPECT_EQ(f.view.CopyLabelNo(), -1);
@@ -283,7 +283,7 @@ TEST(LabelView, AHiddenOutlineGivesACleanSheet)
     EXPECT_EQ(img.pixel(100, 100), Rgb(clWhite));
     // Clicks pick nothing.
     f.Click(2);
-    EXPECT_EQ(f.page->CurrentLabel, 1);
+    EXPECT_EQ(f.page->CurrentLabel(), 1);
 }
 
 // ---------------------------------------------------------------- drags
@@ -307,7 +307,7 @@ TEST(LabelView, DragsShowTheDraggedThumbnailAndMoveOrCopy)
     EXPECT_EQ(f.view.MovingState(), 1);
     EXPECT_EQ(f.view.MovingLabelNo(), 6);
     const QImage img = f.Render("drag");
-    const QImage &thumb = f.page->LabelImage[2];
+    const QImage &thumb = f.page->LabelImage(2);
     ASSERT_FALSE(thumb.isNull());
     const TRect cell = f.view.CellBox(f.view.SheetRect(), 1, 2);
     EXPECT_EQ(img.pixel(cell.Left + 1, cell.Top + 1), qRgb(0, 0, 255));
@@ -325,7 +325,7 @@ TEST(LabelView, DragsShowTheDraggedThumbnailAndMoveOrCopy)
     f.Send(QEvent::MouseButtonRelease, 6, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(Flagged(*f.page), (QVector<int>{6}));
     EXPECT_EQ(f.LabelCaptions(6), (QStringList{QStringLiteral("둘")}));
-    EXPECT_EQ(f.page->CurrentLabel, 1);
+    EXPECT_EQ(f.page->CurrentLabel(), 1);
 }
 
 TEST(LabelView, CtrlDragCopiesAndAPlainDragMovesWithTheCurrentLabelFollowing)
@@ -347,11 +347,11 @@ TEST(LabelView, CtrlDragCopiesAndAPlainDragMovesWithTheCurrentLabelFollowing)
     // Moved onto an empty slot: the page's label follows without a reload.
     f.answer = mrYes;
     f.Click(1);
-    ASSERT_EQ(f.page->CurrentLabel, 1);
+    ASSERT_EQ(f.page->CurrentLabel(), 1);
     f.page->Objects().first()->SetObjectBounds(f.page->Sheet().LeftMM() + 5, f.page->Sheet().TopMM() + 5, 30, 8);
     f.Drag(1, 8, Qt::NoModifier);
     EXPECT_EQ(Flagged(*f.page), (QVector<int>{6, 8}));
-    EXPECT_EQ(f.page->CurrentLabel, 8);
+    EXPECT_EQ(f.page->CurrentLabel(), 8);
     EXPECT_EQ(PageCaptions(*f.page), (QStringList{QStringLiteral("하나")}));
     f.view.SelectLabel(2);
     std::vector<std::unique_ptr<TXQGraphic>> objs;
@@ -388,7 +388,7 @@ TEST(LabelView, PixelsOfHighlightsRowNumbersFrameAndThumbnails)
     EXPECT_EQ(black, 1);
     EXPECT_EQ(blue, 0);
     // The thumbnail at the cell's corner.
-    const QImage &thumb = f.page->LabelImage[3];
+    const QImage &thumb = f.page->LabelImage(3);
     ASSERT_FALSE(thumb.isNull());
     int same = 0, inked = 0;
     for (int y = 3; y < thumb.height() - 3; ++y)
@@ -416,7 +416,7 @@ TEST(LabelView, PixelsOfHighlightsRowNumbersFrameAndThumbnails)
 
     // The master layer: a red frame round the label area, no current label.
     f.view.SelectLabel(0);
-    EXPECT_EQ(f.page->CurrentLabel, 0);
+    EXPECT_EQ(f.page->CurrentLabel(), 0);
     img = f.Render("master");
     const TRect first = f.view.CellBox(f.view.SheetRect(), 0, 0);
     int red = 0;
@@ -443,14 +443,14 @@ TEST(LabelView, MixedLabelsAreHitFromThePaintedSheet)
 
     // A label whose items are not numbers switches nothing and says so once.
     f.view.SelectLabel(2);
-    EXPECT_EQ(f.page->CurrentLabel, 2);
+    EXPECT_EQ(f.page->CurrentLabel(), 2);
     EXPECT_EQ(f.page->Sheet().WidthMM(), 60);
     f.view.SelectLabel(1);
     TXQSheetInfo bad = f.page->SheetInfo();
     bad.MixLBLInfo.Width = QStringLiteral("80/abc/");
     labeltest::PutSheetInfo(*f.page, bad, f.page->MixLblNo());
     f.view.SelectLabel(2);
-    EXPECT_EQ(f.page->CurrentLabel, 1);
+    EXPECT_EQ(f.page->CurrentLabel(), 1);
     EXPECT_EQ(f.runner.messages.size(), 1);
     EXPECT_EQ(f.page->Sheet().WidthMM(), 80);
 }
@@ -462,7 +462,7 @@ TEST(LabelViewOperations, CutPasteThenPasteAgainCopies)
     Fixture f;
     f.Design(2, QStringLiteral("둘"));
     const QByteArray two = ReadAll(f.page->LayerFileName(2));
-    const QImage thumb = f.page->LabelImage[2];
+    const QImage thumb = f.page->LabelImage(2);
     f.RightClick(2);
     f.view.Cut();
     f.RightClick(5);
@@ -471,8 +471,8 @@ TEST(LabelViewOperations, CutPasteThenPasteAgainCopies)
     EXPECT_TRUE(f.runner.messages.isEmpty());
     EXPECT_EQ(Flagged(*f.page), (QVector<int>{5}));
     EXPECT_EQ(ReadAll(f.page->LayerFileName(5)), two);
-    EXPECT_EQ(f.page->LabelImage[5], thumb);
-    EXPECT_EQ(f.page->CurrentLabel, 5);
+    EXPECT_EQ(f.page->LabelImage(5), thumb);
+    EXPECT_EQ(f.page->CurrentLabel(), 5);
     EXPECT_EQ(PageCaptions(*f.page), (QStringList{QStringLiteral("둘")}));
 
     f.RightClick(7);
@@ -561,7 +561,7 @@ TEST(LabelViewOperations, OverlappingPastesAndDropsKeepEveryDesign)
         f.Drag(4, 3, Qt::ShiftModifier);
         EXPECT_TRUE(f.runner.messages.isEmpty());
         EXPECT_EQ(Flagged(*f.page), (QVector<int>{3, 4, 5}));
-        EXPECT_EQ(f.page->CurrentLabel, 5); // the dragged label, followed
+        EXPECT_EQ(f.page->CurrentLabel(), 5); // the dragged label, followed
         EXPECT_EQ(f.LabelCaptions(3), (QStringList{QStringLiteral("하나")}));
         EXPECT_EQ(f.LabelCaptions(4), (QStringList{QStringLiteral("둘")}));
         EXPECT_EQ(f.LabelCaptions(5), (QStringList{QStringLiteral("넷")}));
@@ -591,7 +591,7 @@ TEST(LabelViewOperations, ApplyAllAndDelete)
 
     // Delete of the current label: text 36, then only the master objects.
     Fixture g(A4Labels2By(4));
-    g.page->CurrentLabel = 1;
+    g.page->SetCurrentLabel(1);
     g.page->SetCurrentLayer(1);
     g.page->CreateToDesigner = true;
     g.page->CreateObject(otRect)->SetObjectBounds(g.page->Sheet().LeftMM() + 1, g.page->Sheet().TopMM() + 1, 5, 5);
@@ -602,11 +602,11 @@ TEST(LabelViewOperations, ApplyAllAndDelete)
     g.RightClick(1);
     g.answer = mrNo;
     g.view.Delete();
-    EXPECT_TRUE(g.page->Labels[1]);
+    EXPECT_TRUE(g.page->Labels(1));
     g.answer = mrYes;
     g.view.Delete();
     EXPECT_EQ(g.Questions(), (QStringList{GetLangText(36), GetLangText(36)}));
-    EXPECT_FALSE(g.page->Labels[1]);
+    EXPECT_FALSE(g.page->Labels(1));
     EXPECT_EQ(PageCaptions(*g.page), (QStringList{QStringLiteral("#4")}));
     EXPECT_TRUE(g.page->Modified());
 }
@@ -630,9 +630,8 @@ TEST(LabelViewOperations, ALabelCopiedOnOnePageIsPastedOnAnother)
     ASSERT_TRUE(f.page->SaveLayerToClipFile(clip, -2));
     f.view.Copy();
     // ... and around Paste on page 2.
-    view2.fbJustCopy = true;
-    view2.mnOldPageNo = 0;
-    view2.mstrLabelCopyPath = clip;
+    TXQLabelCopy copied;
+    copied.Start(0, clip);
     const QPoint at = [&] {
         const TRect b = view2.CellBox(view2.SheetRect(), 0, 1);
         return QPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
@@ -643,14 +642,37 @@ TEST(LabelViewOperations, ALabelCopiedOnOnePageIsPastedOnAnother)
         QApplication::sendEvent(&view2, &e);
     }
     ASSERT_EQ(view2.RightClickedLabelNo(), 3);
-    view2.Paste();
-    EXPECT_EQ(two->CurrentLabel, 3);
+    view2.Paste(copied);
+    EXPECT_EQ(two->CurrentLabel(), 3);
     EXPECT_EQ(PageCaptions(*two), (QStringList{QStringLiteral("첫 페이지")}));
-    EXPECT_TRUE(two->Labels[3]);
-    EXPECT_FALSE(two->mbIsPaste);
+    EXPECT_TRUE(two->Labels(3));
     std::vector<std::unique_ptr<TXQGraphic>> objs;
     ASSERT_TRUE(two->ListFromTempClipFile(objs, 3, false));
     EXPECT_EQ(Captions(objs), (QStringList{QStringLiteral("첫 페이지")}));
+    // The paste is over: loading labels again reads the copy nowhere more.
+    view2.SelectLabel(4);
+    EXPECT_TRUE(PageCaptions(*two).isEmpty());
+    view2.SelectLabel(3);
+    EXPECT_EQ(PageCaptions(*two), (QStringList{QStringLiteral("첫 페이지")}));
+}
+
+TEST(LabelViewOperations, ACopyWhoseFileIsGoneLeavesTheLabelPastedOnAsItWas)
+{
+    // A label copied on page 2 of a document closed since: its file went
+    // with that document's folder.
+    QTemporaryDir dir;
+    TXQLabelCopy copied;
+    copied.Start(1, dir.filePath(QStringLiteral("k_copy000.$$$")));
+    for (const bool shown : {false, true}) {
+        Fixture f;
+        f.Design(3, QStringLiteral("셋"));
+        if (shown)
+            f.view.SelectLabel(3);
+        f.RightClick(3);
+        f.view.Paste(copied);
+        EXPECT_TRUE(f.page->Labels(3)) << shown;
+        EXPECT_EQ(f.LabelCaptions(3), (QStringList{QStringLiteral("셋")})) << shown;
+    }
 }
 
 TEST(LabelViewOperations, AFailedCopyLeavesTheTargetAsItWas)
@@ -659,23 +681,23 @@ TEST(LabelViewOperations, AFailedCopyLeavesTheTargetAsItWas)
     f.Design(2, QStringLiteral("둘"));
     f.Design(4, QStringLiteral("넷"));
     const QByteArray four = ReadAll(f.page->LayerFileName(4));
-    const QImage thumb4 = f.page->LabelImage[4];
+    const QImage thumb4 = f.page->LabelImage(4);
     // The target's name is taken by a folder: the copy cannot land.
     f.Design(6, QStringLiteral("여섯"));
-    f.page->Labels[6] = false;
+    f.page->LabelSlots().SetDesigned(6, false);
     QFile::remove(f.page->LayerFileName(6));
     QDir().mkpath(f.page->LayerFileName(6));
     f.RightClick(2);
     f.view.Copy();
     f.RightClick(6);
     f.view.Paste();
-    EXPECT_FALSE(f.page->Labels[6]);
+    EXPECT_FALSE(f.page->Labels(6));
     ASSERT_EQ(f.runner.messages.size(), 1);
     EXPECT_EQ(f.runner.messages[0].icon, TMsgIcon::Error);
     EXPECT_FALSE(f.page->MoveLabel(2, 6, true));
-    EXPECT_FALSE(f.page->Labels[6]);
+    EXPECT_FALSE(f.page->Labels(6));
     EXPECT_EQ(ReadAll(f.page->LayerFileName(4)), four);
-    EXPECT_EQ(f.page->LabelImage[4], thumb4);
+    EXPECT_EQ(f.page->LabelImage(4), thumb4);
 }
 
 TEST(LabelViewOperations, TheDocumentKeepsTheDesignsOnTheirSlots)

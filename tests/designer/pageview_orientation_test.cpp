@@ -107,16 +107,16 @@ TEST(PageViewOrientation, ThumbnailSizeOnAPageWithoutThumbnailsRedrawsNothing)
     page->CreateToDesigner = true;
     page->CreateObject(otRect)->SetObjectBounds(page->Sheet().LeftMM(), page->Sheet().TopMM(), 10, 10);
     ASSERT_TRUE(page->CurrentLabelToTempClipFile());
-    const QSize before = page->LabelImage[1].size();
+    const QSize before = page->LabelImage(1).size();
     ASSERT_FALSE(before.isEmpty());
     // Half the area with thumbnails off: the old thumbnail stays.
     page->CreateLabelImage = false;
     page->SetPreviewLabelSheetSize(105, 148);
-    EXPECT_EQ(page->LabelImage[1].size(), before);
+    EXPECT_EQ(page->LabelImage(1).size(), before);
     // With thumbnails on, a new factor redraws them at the new scale.
     page->CreateLabelImage = true;
     page->SetPreviewLabelSheetSize(104, 147);
-    EXPECT_LT(page->LabelImage[1].width(), before.width());
+    EXPECT_LT(page->LabelImage(1).width(), before.width());
 }
 
 TEST(PageViewOrientation, AnUnreadableMixedLabelLeavesThePageAsItWas)

@@ -47,7 +47,7 @@ TEST(PrintRange, PresetsOfPlainBoundMultiPagePerLabelAndMixedPages)
             link.table = &members;
         TXQDesigner &p = *link.Page(0);
         if (pc.perLabel)
-            p.Labels[2] = true;
+            p.LabelSlots().SetDesigned(2, true);
         if (pc.mixed) {
             TXQSheetInfo mixed = p.SheetInfo();
             labeltest::MakeTwoMixedLabels(mixed);

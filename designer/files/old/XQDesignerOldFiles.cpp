@@ -35,7 +35,7 @@ bool ConvertOld6List(const TXQDesigner &page, TByteReader &Stream, TOld6Reader r
 {
     TDgnReadContext ctx;
     ctx.DesignFileType = page.DesignFileType;
-    const int label = page.CurrentLabel;
+    const int label = page.CurrentLabel();
     const bool resaved = label >= 1 && label < page.IsNewSaved.size() && page.IsNewSaved[label];
     return ReadGuarded(error, [&] {
         list = ConvertOld6ObjectList(Stream, Stream.size(), reader, {page.DesignFileType == dftDGO, resaved}, ctx, ask);

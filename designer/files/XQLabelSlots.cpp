@@ -1,0 +1,73 @@
+// The label slots of a page: design flags, thumbnails, the shown label.
+#include "XQLabelSlots.h"
+
+#include <algorithm>
+#include <utility>
+
+void TXQLabelSlots::SetDesigned(int Slot, bool Designed)
+{
+    if (IsSlot(Slot))
+        FDesigned[static_cast<size_t>(Slot)] = Designed;
+}
+
+const QImage &TXQLabelSlots::Thumbnail(int Slot) const
+{
+    static const QImage none;
+    return IsSlot(Slot) ? FThumbnails[static_cast<size_t>(Slot)] : none;
+}
+
+void TXQLabelSlots::SetThumbnail(int Slot, QImage Image)
+{
+    if (IsSlot(Slot))
+        FThumbnails[static_cast<size_t>(Slot)] = std::move(Image);
+}
+
+void TXQLabelSlots::Give(int Slot, const QImage &Thumbnail)
+{
+    if (!IsSlot(Slot))
+        return;
+    FDesigned[static_cast<size_t>(Slot)] = true;
+    // A copy of its own: the source's picture may be drawn over later.
+    FThumbnails[static_cast<size_t>(Slot)] = Thumbnail.copy();
+}
+
+void TXQLabelSlots::Empty(int Slot)
+{
+    if (!IsSlot(Slot))
+        return;
+    FDesigned[static_cast<size_t>(Slot)] = false;
+    FThumbnails[static_cast<size_t>(Slot)] = QImage();
+}
+
+bool TXQLabelSlots::Move(int Source, int Target, bool isCopy)
+{
+    if (!IsSlot(Source) || !IsSlot(Target) || Source == Target || !Designed(Source))
+        return false;
+    Give(Target, FThumbnails[static_cast<size_t>(Source)]);
+    FDesigned[static_cast<size_t>(Source)] = isCopy;
+    return true;
+}
+
+void TXQLabelSlots::Clear()
+{
+    FDesigned.fill(false);
+    for (QImage &i : FThumbnails)
+        i = QImage();
+    FCurrent = 1;
+}
+
+int TXQLabelSlots::DesignedCount(int First, int Last) const
+{
+    int n = 0;
+    for (int i = std::max(First, 0); i <= std::min(Last, kMaxLabel); ++i)
+        n += FDesigned[static_cast<size_t>(i)] ? 1 : 0;
+    return n;
+}
+
+bool TXQLabelSlots::SetCurrent(int Label)
+{
+    if (!IsSlot(Label))
+        return false;
+    FCurrent = Label;
+    return true;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The label slots of a page: which of them carry a design of their own, the
+// thumbnail of each, the label the page shows and whether the master layer
+// is shown and stored with it. Slot 0 is the master layer, shared by every
+// label; slots 1..kMaxLabel are the labels. The layer files themselves are
+// the page's; a slot's flag says whether its file counts.
+#include "XQSheetRecords.h"
+
+#include <QImage>
+
+#include <array>
+
+class TXQLabelSlots {
+public:
+    static constexpr int kMaxLabel = kMaxSheetLabels;
+    static bool IsSlot(int Slot) { return Slot >= 0 && Slot <= kMaxLabel; }
+
+    // Whether the slot's layer file holds objects of its own. A file whose
+    // flag is off is ignored whatever it holds; no slot out of range has one.
+    bool Designed(int Slot) const { return IsSlot(Slot) && FDesigned[static_cast<size_t>(Slot)]; }
+    // The flag alone, for whoever has just written or emptied the slot's
+    // file; a slot out of range is left alone.
+    void SetDesigned(int Slot, bool Designed);
+    // The slot's thumbnail, a null image until one is drawn (or out of range).
+    const QImage &Thumbnail(int Slot) const;
+    void SetThumbnail(int Slot, QImage Image);
+    // A design arrived in the slot with its thumbnail, in one step.
+    void Give(int Slot, const QImage &Thumbnail);
+    // The slot is emptied: no design, no thumbnail.
+    void Empty(int Slot);
+    // What MoveLabel does to the slots once the layer file is copied: the
+    // target takes the source's design and a copy of its thumbnail, and a
+    // move leaves the source without a design (its thumbnail, like its file,
+    // stays behind, counted nowhere). Out-of-range or equal slots and a
+    // source without a design change nothing (False).
+    bool Move(int Source, int Target, bool isCopy);
+    // Every slot empty and every thumbnail freed together; the page shows
+    // label 1 again. The master switch stays.
+    void Clear();
+    // Designed labels among First..Last (slot 0 counts when in the range).
+    int DesignedCount(int First, int Last) const;
+
+    // The label shown: 1..kMaxLabel, or 0 while the master layer alone is
+    // edited. A label out of range is refused (False) and the shown one kept,
+    // so every reader may index with it.
+    int Current() const { return FCurrent; }
+    bool SetCurrent(int Label);
+    bool IncludeMaster() const { return FIncludeMaster; }
+    void SetIncludeMaster(bool v) { FIncludeMaster = v; }
+
+private:
+    std::array<bool, kMaxLabel + 1> FDesigned{};
+    std::array<QImage, kMaxLabel + 1> FThumbnails;
+    int FCurrent = 1;
+    bool FIncludeMaster = true;
+};
