@@ -122,6 +122,12 @@ void Session::Check(const Step &s)
     if (ShowsOnly(s) && w.AnyPageModified() != beforeUnsaved)
         return Fail("unchanged", QStringLiteral("showing the document made it %1")
                                      .arg(beforeUnsaved ? "count as saved" : "count as unsaved"));
+    // Whatever a step pressed has ended with it: no page goes on moving or
+    // sizing, or shows a band or an outline of its objects.
+    for (size_t i = 0; i < w.Doc().xqDesigner.size(); ++i)
+        if (TXQDesigner *p = w.Doc().Page(int(i)); p && (p->Moving() || p->Sizing() || !p->Overlay().isEmpty()))
+            return Fail("gesture", QStringLiteral("page %1 is left %2").arg(i + 1).arg(
+                                       p->Moving() ? "moving" : p->Sizing() ? "sizing" : "showing outlines"));
     CheckSavedState(s);
     if (!failure.isEmpty())
         return;

@@ -329,6 +329,12 @@ const FixedCase kFixedCases[] = {
         {"ABoundDesignWhoseDataIsDamaged", "data moved",
          {{Op::Bind, 6, 0, 0}, {Op::DataMoved, 1, 0, 0}, {Op::Tool, 0, 300, 200}, {Op::Save, 0, 0, 0},
           {Op::Reopen, 0, 0, 0}}},
+        // A drag whose release went to another window, then a move with no
+        // button or a click on empty page: a rectangle and a text go back
+        // where they were and no outline stays.
+        {"DragWithItsReleaseLost", "a drag whose release was lost",
+         {{Op::Tool, 0, 300, 200}, {Op::DragInterrupted, 0, 40, 20}, {Op::Tool, 4, 500, 300},
+          {Op::DragInterrupted, 1, 90, 31}, {Op::DragInterrupted, 0, 7, 8}}},
 };
 
 class SessionFixedCase : public ::testing::TestWithParam<FixedCase> {};

@@ -72,12 +72,12 @@ inline const char *const kOpNames[] = {"Tool",   "Click",      "Drag",       "Ha
                                        "LabelMove", "Bind",     "Record",     "PrintData",  "SheetChange", "OpenOther",
                                        "PasteAll",  "DataClose", "Settings", "OpenRoad",  "New",       "NewCancelled",
                                        "DataMoved", "DataManagerClose", "HandOverUnsaved", "OpenBeside",
-                                       "OpenBoundCut", "DropBound", "WizardCancelled"};
+                                       "OpenBoundCut", "DropBound", "WizardCancelled", "DragInterrupted"};
 static_assert(std::size(kOpNames) == size_t(Op::Count), "every step has a name");
 
 // How often a user issues each step, relative to the others.
 inline const int kWeights[] = {10, 8, 10, 6, 6, 4, 5, 3, 2, 2, 3, 2, 2, 2, 2, 2, 2, 3, 2, 2, 1, 3, 3, 1, 2, 3, 1, 2, 2, 1, 2,
-                               4, 3, 2, 4, 2, 2, 2, 1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1};
+                               4, 3, 2, 4, 2, 2, 2, 1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 2};
 static_assert(std::size(kWeights) == size_t(Op::Count), "every step has a weight");
 
 inline const char *const kTools[] = {"XQRectCmd",  "XQCircleCmd",  "XQLineCmd",    "XQRoundRectCmd",
@@ -124,6 +124,9 @@ inline bool ShowsOnly(const Step &s)
         return s.b % 4 < 2; // a file that cannot be opened changes nothing
     case Op::OpenBoundCut:
         return true;
+    // A drag whose release never came goes back: nothing of it is kept.
+    case Op::DragInterrupted:
+        return true;
     default:
         return false;
     }
@@ -137,7 +140,7 @@ inline bool KeepsPlaces(Op op)
     switch (op) {
     case Op::Zoom: case Op::Ruler: case Op::Preview: case Op::Print: case Op::PageSwitch: case Op::Click:
     case Op::SelectAll: case Op::Copy: case Op::Save: case Op::SaveFailing: case Op::PageAdd: case Op::SheetChange:
-    case Op::Orientation: case Op::DataClose: case Op::Settings:
+    case Op::Orientation: case Op::DataClose: case Op::Settings: case Op::DragInterrupted:
         return true;
     default:
         return false;
@@ -155,6 +158,7 @@ inline bool KeepsUndoBaseline(Op op)
     case Op::UndoAll: case Op::Cut: case Op::Copy: case Op::Delete: case Op::SelectAll:
     case Op::Align: case Op::Zoom: case Op::Ruler: case Op::Preview: case Op::Save:
     case Op::SaveFailing: case Op::PageSwitch: case Op::SheetChange: case Op::Orientation: case Op::Settings:
+    case Op::DragInterrupted:
         return true;
     default:
         return false;
@@ -162,6 +166,7 @@ inline bool KeepsUndoBaseline(Op op)
 }
 
 using testsupport::PointerDrag;
+using testsupport::PointerEvent;
 
 using testsupport::ReadAll;
 

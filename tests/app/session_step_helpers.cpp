@@ -51,6 +51,18 @@ void Session::Issue(const Step &s)
         if (TXQGraphic *o = object(s.a))
             PointerDrag(vp, CentreOf(o), CentreOf(o) + QPoint(s.b % 121 - 60, s.c % 121 - 60));
         break;
+    case Op::DragInterrupted:
+        if (TXQGraphic *o = object(s.a)) {
+            const QPoint from = CentreOf(o), to = from + QPoint(s.b % 121 - 60, s.c % 121 - 60);
+            PointerEvent(vp, QEvent::MouseButtonPress, from);
+            PointerEvent(vp, QEvent::MouseMove, (from + to) / 2);
+            PointerEvent(vp, QEvent::MouseMove, to);
+            if (s.c % 2 == 0)
+                PointerEvent(vp, QEvent::MouseMove, to + QPoint(3, 3), Qt::NoButton);
+            else
+                PointerDrag(vp, {vp->width() - 5, vp->height() - 5}, {vp->width() - 5, vp->height() - 5});
+        }
+        break;
     case Op::Handle: {
         if (d->SelectedObjects().size() != 1 || !d->SelectedObjects()[0].obj)
             break;
