@@ -111,7 +111,7 @@ std::unique_ptr<TXQDesigner> TXQDesignDocument::MakePage(int i, int V)
 
 bool TXQDesignDocument::SlotCanTakePage(int i) const
 {
-    if (i < 0 || i > mnDesignerCnt)
+    if (i < 0 || i > FSlotCount)
         return false;
     return Page(i) || CanAddPage();
 }
@@ -123,30 +123,30 @@ TXQDesigner *TXQDesignDocument::CreateXQDesigner(int i, int V)
     std::unique_ptr<TXQDesigner> page = MakePage(i, V);
     if (!page)
         return nullptr;
-    if (static_cast<size_t>(i) >= xqDesigner.size()) {
-        xqDesigner.resize(static_cast<size_t>(i) + 1);
-        xqChkArray.resize(static_cast<size_t>(i) + 1, false);
+    if (static_cast<size_t>(i) >= FPages.size()) {
+        FPages.resize(static_cast<size_t>(i) + 1);
+        FSlotInUse.resize(static_cast<size_t>(i) + 1, false);
     }
-    delete xqDesigner[i].data();
-    xqDesigner[i] = page.release();
-    xqChkArray[i] = true;
-    mnDesignerCnt = std::max(mnDesignerCnt, i + 1);
-    return xqDesigner[i];
+    delete FPages[i].data();
+    FPages[i] = page.release();
+    FSlotInUse[i] = true;
+    FSlotCount = std::max(FSlotCount, i + 1);
+    return FPages[i];
 }
 
 int TXQDesignDocument::PageCount() const
 {
     int n = 0;
-    for (size_t i = 0; i < xqDesigner.size(); ++i)
-        if (xqChkArray[i] && xqDesigner[i])
+    for (size_t i = 0; i < FPages.size(); ++i)
+        if (FSlotInUse[i] && FPages[i])
             ++n;
     return n;
 }
 
 TXQDesigner *TXQDesignDocument::Page(int i) const
 {
-    return i >= 0 && static_cast<size_t>(i) < xqDesigner.size() && i < mnDesignerCnt && xqChkArray[i]
-               ? xqDesigner[i].data()
+    return i >= 0 && static_cast<size_t>(i) < FPages.size() && i < FSlotCount && FSlotInUse[i]
+               ? FPages[i].data()
                : nullptr;
 }
 
@@ -157,17 +157,17 @@ TXQDesigner *TXQDesignDocument::CurrentPage() const
 
 void TXQDesignDocument::Close()
 {
-    for (QPointer<TXQDesigner> &page : xqDesigner)
+    for (QPointer<TXQDesigner> &page : FPages)
         delete page.data();
     ForgetPages();
 }
 
 void TXQDesignDocument::ForgetPages()
 {
-    xqDesigner.clear();
-    xqChkArray.clear();
+    FPages.clear();
+    FSlotInUse.clear();
     mnCurrDesigner = 0;
-    mnDesignerCnt = 0;
+    FSlotCount = 0;
     nPrnLabels = 0;
 }
 
@@ -188,29 +188,29 @@ TXQDesigner *TXQDesignDocument::TakeReadPage(std::unique_ptr<TXQDesigner> &Page,
     // is renamed or moved, and no page in use works in that folder.
     if (Page->DesignerIDX() != PageNumberText(Index) || !InsideFolder(Page->TempDir(), XQTempDir()))
         return nullptr;
-    for (const QPointer<TXQDesigner> &p : xqDesigner)
+    for (const QPointer<TXQDesigner> &p : FPages)
         if (p && (p == Page.get() || QDir::cleanPath(p->TempDir()) == QDir::cleanPath(Page->TempDir())))
             return nullptr;
     const auto slot = static_cast<size_t>(Index);
-    if (slot >= xqDesigner.size()) {
-        xqDesigner.resize(slot + 1);
-        xqChkArray.resize(slot + 1, false);
+    if (slot >= FPages.size()) {
+        FPages.resize(slot + 1);
+        FSlotInUse.resize(slot + 1, false);
     }
-    Replaced.reset(xqChkArray[slot] ? xqDesigner[slot].data() : nullptr);
-    xqDesigner[slot] = Page.release();
-    xqChkArray[slot] = true;
-    mnDesignerCnt = std::max(mnDesignerCnt, Index + 1);
+    Replaced.reset(FSlotInUse[slot] ? FPages[slot].data() : nullptr);
+    FPages[slot] = Page.release();
+    FSlotInUse[slot] = true;
+    FSlotCount = std::max(FSlotCount, Index + 1);
     mnCurrDesigner = Index;
-    return xqDesigner[slot];
+    return FPages[slot];
 }
 
 void TXQDesignDocument::RemovePage(int Index)
 {
-    if (Index < 0 || static_cast<size_t>(Index) >= xqDesigner.size())
+    if (Index < 0 || static_cast<size_t>(Index) >= FPages.size())
         return;
-    delete xqDesigner[static_cast<size_t>(Index)].data();
-    xqDesigner[static_cast<size_t>(Index)] = nullptr;
-    xqChkArray[static_cast<size_t>(Index)] = false;
+    delete FPages[static_cast<size_t>(Index)].data();
+    FPages[static_cast<size_t>(Index)] = nullptr;
+    FSlotInUse[static_cast<size_t>(Index)] = false;
 }
 
 bool TXQDesignDocument::Fail(const QString &text, const QString &cause)
@@ -226,9 +226,9 @@ bool TXQDesignDocument::SaveToLumitraFile(const QString &FileName)
 {
     FLastError.clear();
     QVector<TXQDesigner *> pages;
-    for (size_t i = 0; i < xqDesigner.size(); ++i)
-        if (xqChkArray[i] && xqDesigner[i])
-            pages.append(xqDesigner[i]);
+    for (size_t i = 0; i < FPages.size(); ++i)
+        if (FSlotInUse[i] && FPages[i])
+            pages.append(FPages[i]);
     if (pages.isEmpty())
         return Fail(kNotSaved + QStringLiteral("\n문서에 페이지가 없습니다."));
     // The container is made in memory and written in one piece: thousands of
@@ -400,10 +400,10 @@ bool TXQDesignDocument::ReadContainer(const QByteArray &file, const QString &Fil
         return false;
     Close();
     for (std::unique_ptr<TXQDesigner> &page : pages) {
-        xqDesigner.emplace_back(page.release());
-        xqChkArray.push_back(true);
+        FPages.emplace_back(page.release());
+        FSlotInUse.push_back(true);
     }
-    mnDesignerCnt = static_cast<int>(pages.size());
+    FSlotCount = static_cast<int>(pages.size());
     mnCurrDesigner = 0;
     nPrnLabels = 0;
     mstrCurrentDGFFile = FileName;
@@ -443,8 +443,8 @@ QString TXQDesignDocument::SetNewFileVerAutoSave(const QString &FileName, const 
         return QString();
     // What was written is what the pages hold: they are current now, as if
     // read back from the copy.
-    for (size_t i = 0; i < xqDesigner.size(); ++i)
-        if (xqChkArray[i] && xqDesigner[i])
-            xqDesigner[i]->CurrentDgnFileVer = kCurrentDgnRecordVer;
+    for (size_t i = 0; i < FPages.size(); ++i)
+        if (FSlotInUse[i] && FPages[i])
+            FPages[i]->CurrentDgnFileVer = kCurrentDgnRecordVer;
     return target;
 }

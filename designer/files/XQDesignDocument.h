@@ -22,6 +22,11 @@
 QString PageNumberText(int Index);
 
 class TXQDesignDocument {
+    // First of the members: the slot names below refer to them.
+    std::vector<bool> FSlotInUse;
+    std::vector<QPointer<TXQDesigner>> FPages;
+    int FSlotCount = 0;
+
 public:
     // Pages in use at once. Slots are numbered in creation order and a
     // deleted page keeps its slot, so slot numbers go past this.
@@ -98,11 +103,12 @@ public:
 
     // ---- the document's state: the window shows these pages and keeps no
     // copy of its own. Slots are numbered in creation order; a deleted page
-    // keeps its slot, out of use, until the document closes.
-    std::vector<bool> xqChkArray;
-    std::vector<QPointer<TXQDesigner>> xqDesigner;
+    // keeps its slot, out of use, until the document closes. The slots are
+    // read by these names and changed only by the operations above.
+    const std::vector<bool> &xqChkArray = FSlotInUse;
+    const std::vector<QPointer<TXQDesigner>> &xqDesigner = FPages;
+    const int &mnDesignerCnt = FSlotCount;
     int mnCurrDesigner = 0;
-    int mnDesignerCnt = 0;
     int nPrnLabels = 0;
     bool mbCreating = false;
     bool mbModifyFlag = false;
