@@ -136,6 +136,11 @@ void Tfrm_Main::DisconnectMergeData()
     for (int i = 0; i < Doc().mnDesignerCnt; ++i)
         if (TXQDesigner *d = Page(i))
             d->CloseData();
+    CloseShownData();
+}
+
+void Tfrm_Main::CloseShownData()
+{
     CloseActiveMemberTable();
     if (frmDM) {
         // Whatever the connection holds goes: a foreign source included.
@@ -158,6 +163,13 @@ void Tfrm_Main::KeepDataOfPage(TXQDesigner *page)
     const TXQDataBinding b = page->Binding();
     if (MemberTableOpen() && SameFile(mstrCurrentMDBFile(), b.CurrentMDBFile))
         return;
+    // A page whose data file was not found showed no data before the wizard
+    // and shows none again, still bound as it was read: a cancelled wizard
+    // asks nothing, and what a save writes stays what the file holds.
+    if (!QFileInfo::exists(b.CurrentMDBFile)) {
+        CloseShownData();
+        return;
+    }
     // Bound as when the page was read; the page's own changes stay marked.
     const bool modified = page->Modified();
     XQDesignerAfterLoadFromFile(page);

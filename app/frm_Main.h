@@ -350,9 +350,13 @@ public:
     // close, no file is named and no page is bound any more. The data close,
     // the document's close and New go this one way.
     void DisconnectMergeData();
+    // The member table and the connection closed, the pages' bindings left
+    // as they are: the window shows no data.
+    void CloseShownData();
     // After a data wizard was cancelled: the connection and the member table
     // show the data of the page's own binding again, or none when the page
-    // is not bound, whatever file the wizard was shown.
+    // is not bound or its data file is not there, whatever file the wizard
+    // was shown.
     void KeepDataOfPage(TXQDesigner *page);
     // ---- the member records of the labels (MainMergeData.cpp)
     class TActiveMemberSet *dsActiveMember = nullptr;

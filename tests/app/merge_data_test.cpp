@@ -380,6 +380,65 @@ TEST_F(MergeDataTest, TheBindingIsSavedWithTheDesignAndAMovedFileIsReported)
     }
 }
 
+// A data wizard cancelled over a design whose data file was not found (its
+// new place declined when it was read): the window shows no data again, as
+// before the wizard, and asks nothing; the page keeps the binding it was read
+// with, so it still counts as saved and a save writes what its file holds.
+TEST_F(MergeDataTest, ACancelledWizardOverADesignWhoseDataIsGoneAsksNothingAndKeepsItsBinding)
+{
+    const QString file = MakeMembers(data.base.path());
+    const QString design = home.path() + "/bound.dgf";
+    {
+        ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
+        Tfrm_Main w;
+        w.CurrentDesigner()->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
+        w.mData.mstrDataMode = "DM_DATA";
+        w.OpenActiveMember(1, 0, QString());
+        w.BindPage(0);
+        ASSERT_TRUE(w.SaveToLumitraFile(design));
+        w.Action("DataCloseCmd")->trigger();
+    }
+    QDir(data.base.path()).mkdir("moved");
+    ASSERT_TRUE(QFile::rename(file, data.base.path() + "/moved/members.mdb"));
+    // What the wizard was shown: another merge file, open on the connection.
+    QDir(data.base.path()).mkdir("shown");
+    const QString shown = MakeMembers(data.base.path() + "/shown");
+    // Were the place asked for again, the user would decline or choose the
+    // moved file; neither may happen unasked.
+    for (const bool choose : {false, true}) {
+        SCOPED_TRACE(choose ? "a place would be chosen" : "a place would be declined");
+        Tfrm_Main w;
+        int dialogs = 0;
+        runner.onDialog = [&](QDialog &dlg) {
+            auto *fd = qobject_cast<QFileDialog *>(&dlg);
+            if (++dialogs == 1 || !choose || !fd)
+                return int(QDialog::Rejected);
+            fd->selectFile(data.base.path() + "/moved/members.mdb");
+            return int(QDialog::Accepted);
+        };
+        ASSERT_TRUE(w.LoadFromLumitraFile(design));
+        w.Doc().mstrCurrentDGFFile = w.Doc().mstrRealFileName = design;
+        TXQDesigner *page = w.CurrentDesigner();
+        ASSERT_TRUE(page->UsedDB());
+        ASSERT_FALSE(w.MemberTableOpen());
+        ASSERT_EQ(dialogs, 1);
+        runner.messages.clear();
+        ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, shown));
+
+        w.KeepDataOfPage(page);
+        EXPECT_TRUE(runner.messages.isEmpty()) << runner.messages.value(0).text.toStdString();
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_FALSE(frmDM->connData1.Connected());
+        EXPECT_FALSE(w.MemberTableOpen());
+        EXPECT_FALSE(w.Action("DataCloseCmd")->isEnabled());
+        EXPECT_EQ(page->Binding().CurrentMDBFile, file);
+        EXPECT_FALSE(w.AnyPageModified());
+        const QString again = home.path() + "/again.dgf";
+        ASSERT_TRUE(w.SaveToLumitraFile(again));
+        EXPECT_EQ(testsupport::ReadAll(again), testsupport::ReadAll(design));
+    }
+}
+
 namespace {
 
 using testsupport::ReadAll;

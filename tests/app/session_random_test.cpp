@@ -335,6 +335,12 @@ const FixedCase kFixedCases[] = {
         {"DragWithItsReleaseLost", "a drag whose release was lost",
          {{Op::Tool, 0, 300, 200}, {Op::DragInterrupted, 0, 40, 20}, {Op::Tool, 4, 500, 300},
           {Op::DragInterrupted, 1, 90, 31}, {Op::DragInterrupted, 0, 7, 8}}},
+        // Seed 6955628: a data-link wizard cancelled over a saved design
+        // whose data file was not found asked for its place again; the file
+        // chosen there became the page's binding while the design still
+        // counted as saved.
+        {"Seed6955628", "seed 6955628",
+         {{Op::DropBound, 6906, 2178, 6099}, {Op::Save, 5649, 324, 9587}, {Op::WizardCancelled, 7469, 8495, 6532}}},
 };
 
 class SessionFixedCase : public ::testing::TestWithParam<FixedCase> {};
