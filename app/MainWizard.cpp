@@ -157,6 +157,10 @@ void InstallDataWizards(Tfrm_Main &main, TfrmDM &dm, Tfrm_SelectSheet &dialog, T
         // The product shown becomes the current page's label, as OK would
         // make it; a cancelled wizard gives the page its own back.
         const TSheetRecord kept = page->SheetRecord();
+        // Its field step binds the page to the wizard's file; cancelled, the
+        // page is bound, and counts as saved, as before.
+        const TXQDataBinding keptBinding = page->Binding();
+        const bool keptModified = page->Modified();
         sheets.Guarded([&] { sheets.SetSheetToDesign(page); });
         TfrmDataWizard wizard(*placement, dm, &main);
         wizard.DataManagerHasOpenFile = DataManagerHasOpenFile;
@@ -164,6 +168,11 @@ void InstallDataWizards(Tfrm_Main &main, TfrmDM &dm, Tfrm_SelectSheet &dialog, T
         const int result = ModalRunner::Current().RunDialog(wizard);
         if (result != mrOk && main.CurrentDesigner() == page) {
             page->PutSheet(kept, 1);
+            if (keptBinding.CurrentMDBFile.isEmpty())
+                page->CloseData();
+            else
+                page->BindData(keptBinding);
+            page->SetModified(keptModified);
             main.ShowPageOrientation();
             main.SyncLabelViews();
         }

@@ -63,6 +63,7 @@ public:
     void DataWizardCancelled() { Wizard(DataWizard, false); }
     void DataLinkWizardFinished() { Wizard(DataLinkWizard, true); }
     void DataLinkWizardCancelled() { Wizard(DataLinkWizard, false); }
+    void DataLinkWizardCancelledAfterItsFieldStep() { Wizard(DataLinkWizard, false, true); }
     void New() { NewDesign(); }
     void OpenBound() { ASSERT_TRUE(w->OpenDesignDocument(bookDesign, nullptr, true)); }
     void OpenUnbound() { ASSERT_TRUE(w->OpenDesignDocument(plainDesign, nullptr, true)); }
@@ -106,13 +107,13 @@ protected:
 
     // New through the product dialog's 자료마법사 or 데이터연결 마법사 on the
     // workbook: carried through with three fields, or cancelled.
-    void Wizard(decltype(sheetAction) which, bool finish)
+    void Wizard(decltype(sheetAction) which, bool finish, bool fieldStep = false)
     {
         openFile = Workbook();
         made = work.filePath("wizard.mdb");
         saveFile = made;
         int shown = 0;
-        runner.onDialog = [this, which, finish, &shown](QDialog &dlg) {
+        runner.onDialog = [this, which, finish, fieldStep, &shown](QDialog &dlg) {
             // The data-link wizard cancelled leaves the product dialog open:
             // the user then closes it with 취소.
             if (auto *sheets = dynamic_cast<Tfrm_SelectSheet *>(&dlg); sheets && which == DataLinkWizard && !finish) {
@@ -126,6 +127,13 @@ protected:
                 ++shown;
                 if (!finish) {
                     dlg.show();
+                    // The workbook chosen and the field step shown, then
+                    // the wizard closed without 적용하기.
+                    if (auto *link = dynamic_cast<TfrmDataWizard *>(&dlg); link && fieldStep) {
+                        link->btn1->click();
+                        link->btnSelectField->click();
+                        EXPECT_TRUE(w->MemberTableOpen());
+                    }
                     return int(QDialog::Rejected);
                 }
             }
@@ -159,6 +167,12 @@ const RoadCase kRoads[] = {
     // Cancelled, it changes nothing: the product dialog's 취소 follows.
     {"DataLinkWizardCancelledOverBound", Start::Bound, &DataRoadsTable::DataLinkWizardCancelled, Data::Book, 12},
     {"DataLinkWizardCancelledOverUnbound", Start::Unbound, &DataRoadsTable::DataLinkWizardCancelled, Data::None, 0},
+    // Its field step binds the page to the wizard's file: cancelled after it,
+    // the page's own data, or none, is back.
+    {"DataLinkWizardCancelledAfterItsFieldStepOverBound", Start::Bound,
+     &DataRoadsTable::DataLinkWizardCancelledAfterItsFieldStep, Data::Book, 12},
+    {"DataLinkWizardCancelledAfterItsFieldStepOverUnbound", Start::Unbound,
+     &DataRoadsTable::DataLinkWizardCancelledAfterItsFieldStep, Data::None, 0},
     {"NewOverBound", Start::Bound, &DataRoadsTable::New, Data::None, 0},
     {"OpenBoundWithNothingOpen", Start::Nothing, &DataRoadsTable::OpenBound, Data::Book, 12},
     {"OpenBoundOverUnbound", Start::Unbound, &DataRoadsTable::OpenBound, Data::Book, 12},

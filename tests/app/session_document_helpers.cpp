@@ -514,10 +514,18 @@ void Session::WizardCancelled(const Step &s)
             ++wizards;
             link->show();
             link->btn1->click();
+            // Now and then its field step, which binds the page, before the cancel.
+            if (s.c % 5 == 4)
+                link->btnSelectField->click();
             return int(QDialog::Rejected);
         }
         return int(QDialog::Rejected);
     };
+    // A cancelled 자료연동 마법사 leaves the open design as it was: what a
+    // save writes, and whether it counts as saved.
+    const bool linkOverDesign = !dataWizard && w.DocumentOpen();
+    const QByteArray bytesBefore = linkOverDesign ? DocumentBytes() : QByteArray();
+    const bool unsavedBefore = w.AnyPageModified();
     // Unsaved work is given up, whichever question asks.
     const auto answer = runner.onMessage;
     runner.onMessage = [&answer](const MessageRequest &m) {
@@ -530,6 +538,12 @@ void Session::WizardCancelled(const Step &s)
     // the active one again, as after the user closes them.
     QApplication::setActiveWindow(&w);
     w.activateWindow();
+    if (linkOverDesign && w.DocumentOpen() && DocumentBytes() != bytesBefore)
+        return Fail("wizard", QStringLiteral("a cancelled 자료연동 마법사 changed what a save writes (%1)")
+                                  .arg(Difference(bytesBefore, DocumentBytes())));
+    if (linkOverDesign && w.AnyPageModified() != unsavedBefore)
+        return Fail("wizard", QStringLiteral("a cancelled 자료연동 마법사 made the design count as %1")
+                                  .arg(unsavedBefore ? "saved" : "unsaved"));
     if (dataWizard && wizards != 1)
         return Fail("wizard", QStringLiteral("자료마법사 showed %1 wizards (%2)").arg(wizards).arg(seen.join(QLatin1Char(','))));
     if (dataWizard && w.DocumentOpen())

@@ -62,7 +62,8 @@ enum class Op {
     OpenBoundCut, // "열기", a recent entry or a drop (a % 3) of a design bound to merge data cut to (40 + b % 60) %
     DropBound,    // a design bound to merge data with (6 + a % 10) shapes dropped on the page shown
     WizardCancelled, // the product dialog's 자료마법사 (a even) or 데이터연결 마법사, shown the session's merge file
-                     // (b even) or a workbook, then cancelled; a new design follows the first
+                     // (b even) or a workbook, the latter's field step shown when c % 5 == 4, then cancelled;
+                     // a new design follows the first
     DragInterrupted, // the object (a) pressed and dragged by (b, c) pixels, its release lost to another
                      // window: then a move with no button held (c even) or a click on empty page
     Count

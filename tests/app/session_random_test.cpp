@@ -335,6 +335,12 @@ const FixedCase kFixedCases[] = {
         {"DragWithItsReleaseLost", "a drag whose release was lost",
          {{Op::Tool, 0, 300, 200}, {Op::DragInterrupted, 0, 40, 20}, {Op::Tool, 4, 500, 300},
           {Op::DragInterrupted, 1, 90, 31}, {Op::DragInterrupted, 0, 7, 8}}},
+        // The data-link wizard's field step binds the page to the wizard's
+        // file: cancelled after it, over a bound saved design and over an
+        // unbound one, the page is bound and counts as saved as before.
+        {"ALinkWizardCancelledAfterItsFieldStep", "binding",
+         {{Op::Bind, 6, 0, 0}, {Op::Save, 0, 0, 0}, {Op::WizardCancelled, 1, 1, 4}, {Op::DataClose, 0, 0, 0},
+          {Op::Tool, 0, 300, 200}, {Op::Save, 0, 0, 0}, {Op::WizardCancelled, 3, 0, 9}}},
         // Seed 6955628: a data-link wizard cancelled over a saved design
         // whose data file was not found asked for its place again; the file
         // chosen there became the page's binding while the design still
