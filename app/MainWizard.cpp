@@ -168,10 +168,7 @@ void InstallDataWizards(Tfrm_Main &main, TfrmDM &dm, Tfrm_SelectSheet &dialog, T
         const int result = ModalRunner::Current().RunDialog(wizard);
         if (result != mrOk && main.CurrentDesigner() == page) {
             page->PutSheet(kept, 1);
-            if (keptBinding.CurrentMDBFile.isEmpty())
-                page->CloseData();
-            else
-                page->BindData(keptBinding);
+            page->PutBackBinding(keptBinding);
             page->SetModified(keptModified);
             main.ShowPageOrientation();
             main.SyncLabelViews();

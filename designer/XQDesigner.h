@@ -398,6 +398,9 @@ public:
     // The data closed under the page: unbound, no data file. A page that
     // named one is written without it from now on, so it counts as changed.
     void CloseData();
+    // A binding the page had, put back whole, bound or not: what a step the
+    // user cancelled bound is undone.
+    void PutBackBinding(const TXQDataBinding &Binding) { FBinding = Binding; }
     QString FileLabelComp;
     QString FileLabelCode;
     // The page's sheet, outline names, orientation and binding as stored.

@@ -341,6 +341,9 @@ const FixedCase kFixedCases[] = {
         {"ALinkWizardCancelledAfterItsFieldStep", "binding",
          {{Op::Bind, 6, 0, 0}, {Op::Save, 0, 0, 0}, {Op::WizardCancelled, 1, 1, 4}, {Op::DataClose, 0, 0, 0},
           {Op::Tool, 0, 300, 200}, {Op::Save, 0, 0, 0}, {Op::WizardCancelled, 3, 0, 9}}},
+        // Seed 6977794: the same over a new design that never had data: the
+        // field step's data mode stayed on the page.
+        {"Seed6977794", "seed 6977794", {{Op::WizardCancelled, 1983, 8048, 5354}}},
         // Seed 6955628: a data-link wizard cancelled over a saved design
         // whose data file was not found asked for its place again; the file
         // chosen there became the page's binding while the design still
