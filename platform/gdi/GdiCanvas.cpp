@@ -343,6 +343,7 @@ void TCanvas::BeginPath()
     m_hasPath = false;
     m_path = QPainterPath();
     m_path.setFillRule(Qt::OddEvenFill);
+    m_clippedPath.clear();
 }
 
 void TCanvas::EndPath()
@@ -351,34 +352,43 @@ void TCanvas::EndPath()
     m_hasPath = true;
 }
 
-void TCanvas::StrokePath()
+template <class Paint>
+void TCanvas::PaintPath(Paint paint)
 {
     if (!m_hasPath)
         return;
-    if (PenVisible())
-        StrokeWidePath(m_path);
+    paint(m_path);
+    for (const auto &[piece, clip] : m_clippedPath) {
+        m_painter->save();
+        m_painter->setClipRect(clip, m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        paint(piece);
+        m_painter->restore();
+    }
     m_hasPath = false;
     m_path = QPainterPath();
+    m_clippedPath.clear();
+}
+
+void TCanvas::StrokePath()
+{
+    PaintPath([this](const QPainterPath &path) {
+        if (PenVisible())
+            StrokeWidePath(path);
+    });
 }
 
 void TCanvas::FillPath()
 {
-    if (!m_hasPath)
-        return;
-    FillBrushPath(m_path);
-    m_hasPath = false;
-    m_path = QPainterPath();
+    PaintPath([this](const QPainterPath &path) { FillBrushPath(path); });
 }
 
 void TCanvas::StrokeAndFillPath()
 {
-    if (!m_hasPath)
-        return;
-    FillBrushPath(m_path);
-    if (PenVisible())
-        StrokeWidePath(m_path);
-    m_hasPath = false;
-    m_path = QPainterPath();
+    PaintPath([this](const QPainterPath &path) {
+        FillBrushPath(path);
+        if (PenVisible())
+            StrokeWidePath(path);
+    });
 }
 
 // ---------------------------------------------------------------- clipping

@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <utility>
+#include <vector>
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -249,7 +251,14 @@ private:
     std::optional<QRect> m_pictureReach;
     bool m_pathOpen = false;
     QPainterPath m_path;
+    // Text put into the path cut to a rectangle: each piece is stroked or
+    // filled within its own, as the text would have been drawn.
+    std::vector<std::pair<QPainterPath, QRect>> m_clippedPath;
     bool m_hasPath = false;
+    // Strokes or fills the path collected, each clipped piece within its
+    // rectangle, and forgets it.
+    template <class Paint>
+    void PaintPath(Paint paint);
 };
 
 // Clip-area builders; GDI regions exclude their right and bottom edges.

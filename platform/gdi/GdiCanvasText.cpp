@@ -86,7 +86,18 @@ void TCanvas::DrawTextLine(int x, int y, const QString &letters, const TRect *cl
         t.rotate(-angle);
         QPainterPath glyphs;
         glyphs.addText(QPointF(0, f.ascent), f.font, text);
-        m_path.addPath(t.map(glyphs));
+        glyphs = t.map(glyphs);
+        // Outlined letters are cut where filled ones would be; the stroke
+        // reaches past the glyphs by half the pen.
+        const int reach = std::max(1, Pen.Width());
+        if (clip && !clip->ToQRect().contains(glyphs.boundingRect().toAlignedRect().adjusted(-reach, -reach, reach, reach))) {
+            QPainterPath piece;
+            piece.setFillRule(m_path.fillRule());
+            piece.addPath(glyphs);
+            m_clippedPath.emplace_back(piece, clip->ToQRect());
+        } else {
+            m_path.addPath(glyphs);
+        }
         return;
     }
     const QColor textColor = TColorToQColor(Font.Color());
