@@ -98,10 +98,6 @@ TReportRun DrawReport(TXQPDocument &doc, const TXQPreviewInfo &info, const TRepo
     const long double bottomLimit = pageHeight - (info.BottomMargin + 9);
     long double y = 0;
     run.pages = 1;
-    // Where the report goes is known while it prints; a preview is laid out
-    // as the program's PDF files print it.
-    const int targetPpi = doc.PrintPixelsPerInch();
-    const int printPpi = targetPpi > 0 ? targetPpi : TXQPPdfTarget::DefaultPpi;
 
     const auto headingBand = [&] {
         y = info.TopMargin;
@@ -154,13 +150,12 @@ TReportRun DrawReport(TXQPDocument &doc, const TXQPreviewInfo &info, const TRepo
                 c.Brush().SetStyle(bsClear);
                 const bool last = x + col.ColumnWidth > rightEdge;
                 const long double x2 = last ? rightEdge : x + col.ColumnWidth;
-                // The cell takes the height its rows need on the screen and
-                // on paper, where they break again at the printer's
-                // resolution; a box short of that loses its last rows.
+                // The cell takes the height its rows need, as every device
+                // places them: the rows are broken once for the screen and
+                // paper alike.
                 const auto box = [&](const QString &text, bool drawIt) {
-                    long double h =
+                    const long double h =
                         c.TextBox(x, y, x2, y + info.RowHeight, text, ToAlignment(col.Alignment), false, XQPMillimeters);
-                    h = std::max(h, c.TextBoxHeightAt(x, x2, text, printPpi, XQPMillimeters));
                     if (drawIt)
                         c.TextBox(x, y, x2, y + std::max(info.RowHeight, h), text, ToAlignment(col.Alignment), true,
                                   XQPMillimeters);

@@ -110,14 +110,6 @@ TXQPCanvas::TXQPCanvas(TXQPPageHost *AOwner) : FPreview(AOwner)
     FPen.OnChange = [this] { FCanvas->Pen.Assign(FPen); };
 }
 
-TXQPCanvas::TPrinterStandIn::TPrinterStandIn(int ppi) : Device(1, 1, QImage::Format_ARGB32_Premultiplied)
-{
-    const int dpm = static_cast<int>(Round(ppi / 0.0254L));
-    Device.setDotsPerMeterX(dpm);
-    Device.setDotsPerMeterY(dpm);
-    Canvas = std::make_unique<TCanvas>(&Device);
-}
-
 TXQPCanvas::~TXQPCanvas()
 {
     FBrush.OnChange = nullptr;
@@ -617,35 +609,24 @@ long double TXQPCanvas::DoTextBox(TextBoxKind kind, long double X, long double Y
     if (!Measure)
         return 0;
 
-    // Measured at screen resolution, without token replacement.
-    TRect r(UnitsToScreenPixels(obj->FX, FScreenPpi), UnitsToScreenPixels(obj->FY, FScreenPpi),
-            UnitsToScreenPixels(obj->FX2, FScreenPpi), 0);
-    if (kind != TextBoxKind::Short)
-        r.Bottom = UnitsToScreenPixels(obj->FY2, FScreenPpi);
-    int bottomPx = 0;
+    int bottom = 0;
     if (kind == TextBoxKind::Rich) {
+        // Measured at screen resolution, without token replacement.
+        TRect r(UnitsToScreenPixels(obj->FX, FScreenPpi), UnitsToScreenPixels(obj->FY, FScreenPpi),
+                UnitsToScreenPixels(obj->FX2, FScreenPpi), UnitsToScreenPixels(obj->FY2, FScreenPpi));
         TRtfTextFormat fmt{rtfCalcRect, rtfWordBreak};
         fmt = fmt.With(Alignment == taCenter ? rtfCenter : Alignment == taRightJustify ? rtfRight : rtfLeft);
         fmt = fmt.With(ALayout == tlCenter ? rtfVerticalCenter : ALayout == tlBottom ? rtfBottom : rtfTop);
         DrawRtf(*FCanvas, r, text, 100, fmt);
-        bottomPx = r.Bottom;
+        bottom = static_cast<int>(Round(static_cast<long double>(r.Bottom) / FScreenPpi * 100 * MmPerInch));
     } else {
-        const unsigned flags = DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX;
-        if (kind == TextBoxKind::Long && ExPFS == xqpfsOutLine) {
-            FCanvas->Brush.SetStyle(bsClear);
-            FCanvas->BeginPath();
-            FCanvas->DrawText(text, r, flags);
-            FCanvas->EndPath();
-            FCanvas->StrokePath();
-            FCanvas->Brush.Assign(FBrush);
-        } else {
-            FCanvas->DrawText(text, r, flags);
-        }
-        bottomPx = r.Bottom;
-        if (kind == TextBoxKind::Short && bottomPx > UnitsToScreenPixels(obj->FY2, FScreenPpi))
-            obj->FY2 = static_cast<int>(Round(static_cast<long double>(bottomPx) / FScreenPpi * 100 * MmPerInch));
+        // The rows every device draws, as the one layout breaks and places
+        // them, tokens unfilled: their values are filled in on paper, each
+        // in the row its token stands in.
+        bottom = obj->FY + static_cast<int>(std::ceil(TextBoxBlockHeight(*obj, text) - 1e-6));
+        if (kind == TextBoxKind::Short && bottom > obj->FY2)
+            obj->FY2 = bottom;
     }
-    const int bottom = static_cast<int>(Round(static_cast<long double>(bottomPx) / FScreenPpi * 100 * MmPerInch));
     long double result = 0;
     switch (AUnits) {
     case XQPMillimeters: result = UnitsToMillimeters(bottom) - UnitsToMillimeters(obj->FY); break;
@@ -656,32 +637,6 @@ long double TXQPCanvas::DoTextBox(TextBoxKind kind, long double X, long double Y
     if (Y2 == 0)
         obj->FY2 = bottom;
     return result; // without Draw, `owned` frees the object here
-}
-
-long double TXQPCanvas::TextBoxHeightAt(long double X, long double X2, const QString &AText, int ppi,
-                                        TXQPMeasurement AUnits)
-{
-    if (ppi <= 0 || AText.isEmpty())
-        return 0;
-    TXQPTextBoxObject obj;
-    obj.FX = UnitsToValue(X, AUnits);
-    obj.FX2 = UnitsToValue(X2, AUnits);
-    obj.FCaption = AText;
-    StoreFont(FFont, obj.FFont);
-    obj.FWordBreak = true;
-    obj.FPreviewPage = CurrentPageNum();
-    std::unique_ptr<TPrinterStandIn> &standIn = FPrinterStandIns[ppi];
-    if (!standIn)
-        standIn = std::make_unique<TPrinterStandIn>(ppi);
-    const int px = TextBoxRowsHeight(obj, *standIn->Canvas, ppi, FPreview);
-    // Rounded up, so the box holds every row at that resolution.
-    const int height = static_cast<int>(std::ceil(static_cast<long double>(px) * 2540 / ppi));
-    switch (AUnits) {
-    case XQPMillimeters: return UnitsToMillimeters(height);
-    case XQPCentimeters: return UnitsToCentimeters(height);
-    case XQPInches: return UnitsToInches(height);
-    default: return height;
-    }
 }
 
 void TXQPCanvas::WordArt(long double X, long double Y, long double X2, long double Y2, const QString &AText,

@@ -132,12 +132,6 @@ public:
                         TAlignment Alignment, TTextLayout ALayout, bool isWordBreak, bool Draw, bool AWordWrapGubun,
                         int AWordWrapBase, long double ARowDist, TXQPMeasurement AUnits, const TXQPClipInfo &OuterClip,
                         const TXQPClipInfo &InnerClip, TXQPFontStyle ExPFS, bool Measure = true);
-    // The height the rows of a short text box from X to X2 take on a device
-    // of ppi pixels an inch, each row whole: a box grown to its text on the
-    // screen can be too short where the rows break again at another
-    // resolution. Nothing is recorded.
-    long double TextBoxHeightAt(long double X, long double X2, const QString &AText, int ppi,
-                                TXQPMeasurement AUnits);
     // Measure false records the box alone and returns 0: the height takes a
     // layout of the text at screen resolution that a printed label never uses.
     long double RichTextBox(long double X, long double Y, long double X2, long double Y2, const QString &AText,
@@ -183,11 +177,4 @@ private:
     TXQPPageHost *FPreview = nullptr;
     TXQPBaseObject *FLastObject = nullptr;
     int FScreenPpi = 96;
-    // Measuring canvases of printer resolutions, made when first asked for.
-    struct TPrinterStandIn {
-        explicit TPrinterStandIn(int ppi);
-        QImage Device;
-        std::unique_ptr<TCanvas> Canvas;
-    };
-    std::map<int, std::unique_ptr<TPrinterStandIn>> FPrinterStandIns;
 };

@@ -18,9 +18,10 @@ QString Resolve(TXQPPreviewServices *preview, const QString &text, int page)
 
 namespace {
 
-TTextRowMeasure MeasureOf(const TXQPTextBoxObject &obj)
+const TTextRowMeasure &MeasureOf(const TXQPTextBoxObject &obj, std::shared_ptr<const TTextRowMeasure> &held)
 {
-    return TTextRowMeasure(obj.FFont.Name, obj.FFont.Size, obj.FFont.Style);
+    held = TTextRowMeasure::Of(obj.FFont.Name, obj.FFont.Size, obj.FFont.Style);
+    return *held;
 }
 
 QStringList BoxRows(const TXQPTextBoxObject &obj, const QString &caption, const TTextRowMeasure &m, int rowBound)
@@ -42,27 +43,18 @@ QStringList ShownBoxRows(const TXQPTextBoxObject &obj, const QString &caption, c
 
 QStringList TextBoxRows(const TXQPTextBoxObject &obj, const QString &caption)
 {
-    return ShownBoxRows(obj, caption, MeasureOf(obj));
+    std::shared_ptr<const TTextRowMeasure> held;
+    return ShownBoxRows(obj, caption, MeasureOf(obj, held));
 }
 
-int TextBoxRowsHeight(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, TXQPPreviewServices *FPreview)
+qreal TextBoxBlockHeight(const TXQPTextBoxObject &obj, const QString &caption)
 {
-    if (obj.FCaption.contains(QLatin1String("{\\rtf")))
+    if (caption.contains(QLatin1String("{\\rtf")))
         return 0;
-    ACanvas.Font.SetPixelsPerInch(Ppi);
-    ApplyFont(ACanvas.Font, obj.FFont);
-    const TTextRowMeasure m = MeasureOf(obj);
-    const QStringList rows = BoxRows(obj, Resolve(FPreview, obj.FCaption, obj.FPreviewPage), m, 0);
-    const int n = static_cast<int>(rows.size());
-    if (n == 0)
-        return 0;
-    const int H = ACanvas.TextHeight(QStringLiteral("M"));
-    const int D = MmToDevicePixels(ACanvas, obj.FRowDist);
-    const int device = obj.FWordWrapBase == 1 ? n * H + (n - 1) * D : H + (n - 1) * D;
-    // The box also holds the rows as the one layout places them, which
-    // decides the rows every device shows.
-    const qreal design = MeasureTextBlock(rows, m, RowDistUnits(obj.FRowDist), obj.FWordWrapBase).Height;
-    return std::max(device, static_cast<int>(std::ceil(design * Ppi / 2540)));
+    std::shared_ptr<const TTextRowMeasure> held;
+    const TTextRowMeasure &m = MeasureOf(obj, held);
+    const QStringList rows = BoxRows(obj, caption, m, 0);
+    return MeasureTextBlock(rows, m, RowDistUnits(obj.FRowDist), obj.FWordWrapBase).Height;
 }
 
 void DrawTextObject(const TXQPTextObject &obj, TCanvas &ACanvas, int Ppi, TPoint Offset, TXQPPreviewServices *FPreview)
@@ -104,49 +96,47 @@ void DrawTextBoxObject(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, 
     ACanvas.Brush.SetStyle(bsClear);
     const int H = ACanvas.TextHeight(QStringLiteral("M"));
 
-    const QString caption = Resolve(FPreview, obj.FCaption, obj.FPreviewPage);
     if (obj.FCaption.contains(QLatin1String("{\\rtf"))) {
         // The RTF's own paragraph alignment applies; the text is kept in Unicode.
         TRtfTextFormat format{rtfLeft, rtfWordBreak};
         format =
             format.With(obj.FLayout == tlCenter ? rtfVerticalCenter : (obj.FLayout == tlBottom ? rtfBottom : rtfTop));
         TRect r(L, T, R, B);
-        DrawRtf(ACanvas, r, caption, 100, format);
+        DrawRtf(ACanvas, r, Resolve(FPreview, obj.FCaption, obj.FPreviewPage), 100, format);
         return;
     }
 
-    const TTextRowMeasure measure = MeasureOf(obj);
-    const QStringList rows = ShownBoxRows(obj, caption, measure);
+    // The rows are those the page shows, broken before the tokens are filled
+    // in; each token's value is then printed whole in the row it stands in.
+    std::shared_ptr<const TTextRowMeasure> held;
+    const TTextRowMeasure &measure = MeasureOf(obj, held);
+    const QStringList rows = ShownBoxRows(obj, obj.FCaption, measure);
     const int n = static_cast<int>(rows.size());
     // Every device places the rows where the one layout does, scaled: a row
     // the box shows starts above its bottom on every device alike.
     const std::vector<TTextRowPlace> places = PlaceTextRows(n, obj.FY2 - obj.FY, measure.RowHeight(),
                                                             RowDistUnits(obj.FRowDist), obj.FWordWrapBase, obj.FLayout);
-
+    const bool italicBlank = (ACanvas.Font.Style() & fsItalic) && obj.FAlignment == taRightJustify;
     for (int i = 0; i < n; ++i) {
         const TTextRowPlace &place = places[static_cast<size_t>(i)];
         if (!place.Shown)
             continue;
-        TTextBoxRow row;
-        row.Top = T + static_cast<int>(Round(static_cast<long double>(place.Top) * Ppi / 2540));
-        row.Bottom = i == n - 1 ? B : row.Top + H;
-        // A row that lies whole in the box is drawn whole, though this
-        // device's letters come out a little larger than the design's.
-        const unsigned rowFlags = place.Whole ? flags | DT_NOCLIP : flags;
+        const int top = T + static_cast<int>(Round(static_cast<long double>(place.Top) * Ppi / 2540));
         QString text = Resolve(FPreview, rows.at(i), obj.FPreviewPage);
         // An italic row leans past its right edge; one blank keeps it inside.
-        if ((ACanvas.Font.Style() & fsItalic) && obj.FAlignment == taRightJustify)
+        if (italicBlank)
             text += u' ';
-        TRect r = RowRect(L, row.Top, R, row.Bottom, ACanvas.TextWidth(text), H, obj.FAlignment);
+        const TShownRow row = ShownRowRect(L, top, R, B, ACanvas.TextWidth(text), H, obj.FAlignment, place.Whole);
+        TRect r = row.Rect;
         if (obj.FExPFontStyle == xqpfsOutLine) {
             ACanvas.Brush.SetStyle(bsClear);
             ACanvas.Pen.SetColor(ACanvas.Font.Color());
             ACanvas.BeginPath();
-            ACanvas.DrawText(text, r, rowFlags);
+            ACanvas.DrawText(text, r, flags | row.Flags);
             ACanvas.EndPath();
             ACanvas.StrokePath();
         } else {
-            ACanvas.DrawText(text, r, rowFlags);
+            ACanvas.DrawText(text, r, flags | row.Flags);
         }
     }
 }

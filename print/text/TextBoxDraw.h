@@ -13,19 +13,13 @@
 #include <QStringList>
 #include <vector>
 
-// Vertical extent of one row of a text box on a device.
-struct TTextBoxRow {
-    int Top = 0;
-    int Bottom = 0;
-};
-
 // The rows of a text box, as many as the box lays out, from the caption's
 // start: the same at every resolution.
 QStringList TextBoxRows(const TXQPTextBoxObject &obj, const QString &caption);
 
-// The height in device pixels that the rows of a text box take, each row
-// whole, when the box is drawn at Ppi. 0 for rich text, which lays itself out.
-int TextBoxRowsHeight(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, TXQPPreviewServices *FPreview);
+// The height (1/100 mm) that every row of a text box takes, each row whole,
+// as the one layout places them. 0 for rich text, which lays itself out.
+qreal TextBoxBlockHeight(const TXQPTextBoxObject &obj, const QString &caption);
 
 // The Draw of the print objects, for their classes to call.
 void DrawTextObject(const TXQPTextObject &obj, TCanvas &ACanvas, int Ppi, TPoint Offset, TXQPPreviewServices *FPreview);

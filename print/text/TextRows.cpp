@@ -8,11 +8,20 @@
 
 namespace {
 
-// The resolution rows are measured at: ten pixels a point, where the face's
-// unhinted advances are fine enough that a row measures within a hair of its
-// width at any device resolution.
-constexpr int kDesignPpi = 720;
+// Rows are measured as the page at true size has always fitted boxes to its
+// text: on a 96-ppi canvas with the font at a whole number of pixels (10 pt
+// is 13 px there). A box fitted so, by this build or by the builds whose
+// designs users already have, holds the very rows it was fitted to; a
+// printer's letters come out a few per cent wider and are drawn whole past
+// the box's edge.
+constexpr int kDesignPpi = 96;
 constexpr qreal kUnitsPerPixel = 2540.0 / kDesignPpi;
+
+// A row still fits a box this much narrower than it, a fraction of the box
+// and a pixel: a box fitted where a face's letters measure a little wider (by
+// the hinting or the release of the face on another system) keeps its rows.
+constexpr qreal kFitSlack = 0.03;
+constexpr qreal kFitSlackPixels = 1;
 
 QFont DesignFont(const QString &Name, int Size, TFontStyles Style)
 {
@@ -21,14 +30,30 @@ QFont DesignFont(const QString &Name, int Size, TFontStyles Style)
     f.SetName(Name);
     f.SetSize(Size);
     f.SetStyle(Style);
-    QFont font = f.ToQFont();
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
+    return f.ToQFont();
 }
 
 bool BlankOrControl(QChar ch)
 {
     return ch == QLatin1Char(' ') || ch.unicode() < 0x20;
+}
+
+// The print tokens are filled in on paper, each in the row it stands in: a
+// break never falls inside one. Where one would, the row ends before the
+// token, or after it when the token begins the row.
+int KeepTokenWhole(const QString &s, int fit)
+{
+    static const QLatin1String tokens[] = {QLatin1String("{DATE}"), QLatin1String("{TIME}"), QLatin1String("{PAGE}"),
+                                           QLatin1String("{NUMPAGES}")};
+    const qsizetype open = s.lastIndexOf(QLatin1Char('{'), fit - 1);
+    if (open < 0)
+        return fit;
+    for (const QLatin1String &token : tokens) {
+        const qsizetype end = open + token.size();
+        if (end > fit && QStringView(s).mid(open).startsWith(token))
+            return open > 0 ? static_cast<int>(open) : static_cast<int>(end);
+    }
+    return fit;
 }
 
 bool BreakTextLine(const QString &Text, QStringList &Rows, const TTextRowMeasure &Measure, int Width, bool ByWord,
@@ -52,6 +77,8 @@ bool BreakTextLine(const QString &Text, QStringList &Rows, const TTextRowMeasure
                 }
             }
         }
+        if (fit < s.size())
+            fit = KeepTokenWhole(s, fit);
         // A bar within the row, or just after its end, ends it and goes with
         // it, unshown.
         const qsizetype bar = s.left(fit + 1).indexOf(QLatin1Char('|'));
@@ -73,22 +100,50 @@ bool BreakTextLine(const QString &Text, QStringList &Rows, const TTextRowMeasure
 } // namespace
 
 TTextRowMeasure::TTextRowMeasure(const QString &Name, int Size, TFontStyles Style)
-    : m_font(DesignFont(Name, Size, Style)),
-      m_metrics(m_font),
-      m_rowHeight((m_metrics.ascent() + m_metrics.descent()) * kUnitsPerPixel)
-{}
+    : m_font(DesignFont(Name, Size, Style)), m_metrics(m_font)
+{
+    // A row is as high as the canvas's "M": its whole-pixel ascent and descent.
+    const QFontMetrics whole(m_font);
+    m_rowHeight = (whole.ascent() + whole.descent()) * kUnitsPerPixel;
+}
+
+std::shared_ptr<const TTextRowMeasure> TTextRowMeasure::Of(const QString &Name, int Size, TFontStyles Style)
+{
+    // A print run draws the same few faces and sizes on every label: each is
+    // built once. The faces a run meets are few; a bound keeps a run of
+    // ever new sizes from collecting them.
+    struct Key {
+        QString name;
+        int size;
+        TFontStyles style;
+        bool operator==(const Key &o) const { return size == o.size && style == o.style && name == o.name; }
+    };
+    thread_local std::vector<std::pair<Key, std::shared_ptr<const TTextRowMeasure>>> kept;
+    const Key key{Name, Size, Style};
+    for (const auto &[k, m] : kept)
+        if (k == key)
+            return m;
+    if (kept.size() >= 64)
+        kept.erase(kept.begin());
+    kept.emplace_back(key, std::make_shared<const TTextRowMeasure>(Name, Size, Style));
+    return kept.back().second;
+}
 
 qreal TTextRowMeasure::Width(const QString &Text) const
 {
     return m_metrics.horizontalAdvance(ShownLetters(Text)) * kUnitsPerPixel;
 }
 
+qreal TTextRowMeasure::FitWidth(qreal BoxWidth)
+{
+    return std::max<qreal>(BoxWidth, 0) * (1 + kFitSlack) + kFitSlackPixels * kUnitsPerPixel;
+}
+
 int TTextRowMeasure::FitCount(const QString &Text, qreal MaxWidth) const
 {
     const int size = static_cast<int>(Text.size());
-    // The advance of a prefix is compared in the design pixels it was measured
-    // in, so a row measured to fit a width exactly fits it again.
-    const qreal limit = MaxWidth / kUnitsPerPixel + 1e-6;
+    // The advance of a prefix is compared in the pixels it was measured in.
+    const qreal limit = FitWidth(MaxWidth) / kUnitsPerPixel + 1e-6;
     // Only the prefixes measured are shown: a long line is broken row by row
     // from what is left of it.
     int fit = LongestFittingPrefix(
@@ -163,11 +218,10 @@ TTextBlockSize MeasureTextBlock(const QStringList &Rows, const TTextRowMeasure &
     const qreal H = Measure.RowHeight();
     TTextBlockSize size;
     size.Height = std::max<qreal>(WordWrapBase == 1 ? n * H + (n - 1) * RowDist : H + (n - 1) * RowDist, 0);
-    if (n == 1)
-        size.Width = Measure.Width(Rows.front().trimmed());
-    else
-        for (const QString &row : Rows)
-            size.Width = std::max(size.Width, Measure.Width(row));
+    // Each row as the breaker made it, its leading blanks with it: a box
+    // fitted narrower would break the row again.
+    for (const QString &row : Rows)
+        size.Width = std::max(size.Width, Measure.Width(row));
     return size;
 }
 
@@ -185,6 +239,14 @@ TRect RowRect(int Left, int Top, int Right, int Bottom, int Wide, int Reach, TAl
         }
     }
     return TRect(Left, Top, Right, Bottom);
+}
+
+TShownRow ShownRowRect(int Left, int Top, int Right, int Bottom, int Wide, int Height, TAlignment Alignment,
+                       bool Whole)
+{
+    if (Whole)
+        return {RowRect(Left, Top, Right, std::max(Bottom, Top + Height), Wide, Height, Alignment), DT_NOCLIP};
+    return {TRect(Left, Top, Right, Bottom), 0};
 }
 
 qreal RowDistUnits(long double RowDistMM)

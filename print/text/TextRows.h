@@ -1,27 +1,35 @@
 #pragma once
 // The rows of a text in its box, laid out once for every device. A text is
-// broken into rows in the box's own units, 1/100 mm, with the face's design
-// measures at one fixed resolution: the page at every zoom, the label
-// thumbnail, the preview, the PDF and the printer all draw the rows that come
-// out, each at its own resolution, and none breaks a row again. A device whose
-// letters come out a little wider than the design measures draws the row
-// whole past the box's edge rather than moving its end below the box.
+// broken into rows in the box's own units, 1/100 mm, with one measure of the
+// face: the page at every zoom, the label thumbnail, the preview, the PDF and
+// the printer all draw the rows that come out, each at its own resolution,
+// and none breaks a row again. A device whose letters come out a little wider
+// than the measure draws the row whole past the box's edge rather than moving
+// its end below the box.
 #include "GdiTypes.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
-// Lengths of a face at one size, in 1/100 mm, the same on every device.
+// Lengths of a face at one size, in 1/100 mm, the same on every device: those
+// of the page at true size, where the font has a whole number of pixels.
 class TTextRowMeasure {
 public:
     TTextRowMeasure(const QString &Name, int Size, TFontStyles Style);
+    // The measure of a face and size, built once and shared.
+    static std::shared_ptr<const TTextRowMeasure> Of(const QString &Name, int Size, TFontStyles Style);
     // The advance of Text.
     qreal Width(const QString &Text) const;
-    // How many leading characters of Text are no wider than MaxWidth; never
-    // ends inside a surrogate pair.
+    // How wide a row may be and still fit a box BoxWidth wide: a little wider,
+    // so that a box fitted to its rows where letters measure a little wider
+    // keeps them.
+    static qreal FitWidth(qreal BoxWidth);
+    // How many leading characters of Text fit a box MaxWidth wide (FitWidth);
+    // never ends inside a surrogate pair.
     int FitCount(const QString &Text, qreal MaxWidth) const;
     // The height of a row: the face's ascent and descent.
     qreal RowHeight() const { return m_rowHeight; }
@@ -67,8 +75,8 @@ std::vector<TTextRowPlace> PlaceTextRows(int Count, qreal BoxHeight, qreal RowHe
                                          TTextLayout Layout);
 
 // The height and width (1/100 mm) the rows take, each row whole: the height
-// of the rows spaced as they are drawn, the width of the widest row (of the
-// single row without its blanks at either end).
+// of the rows spaced as they are drawn, the width of the widest row as the
+// breaker made it (leading blanks of a line stay on its first row).
 struct TTextBlockSize {
     qreal Width = 0;
     qreal Height = 0;
@@ -81,6 +89,18 @@ TTextBlockSize MeasureTextBlock(const QStringList &Rows, const TTextRowMeasure &
 // pixels wide with Reach pixels more for letters whose ink leans past their
 // advance: a row is drawn whole, never cut at the box's edge.
 TRect RowRect(int Left, int Top, int Right, int Bottom, int Wide, int Reach, TAlignment Alignment);
+
+// How a shown row is drawn on a device, its top at Top in the box
+// Left, Right, Bottom, its letters Wide pixels wide and Height high: a row
+// lying whole in the box is drawn whole (RowRect, unclipped), wherever its
+// letters reach; any other row is cut at the box on every side, so that
+// nothing of it lands on the label below or beside.
+struct TShownRow {
+    TRect Rect;
+    unsigned Flags = 0;
+};
+TShownRow ShownRowRect(int Left, int Top, int Right, int Bottom, int Wide, int Height, TAlignment Alignment,
+                       bool Whole);
 
 // The row distance in 1/100 mm.
 qreal RowDistUnits(long double RowDistMM);

@@ -64,6 +64,16 @@ public:
         return rows;
     }
 
+    // The baseline of each row, in device pixels, in the order of Rows().
+    std::vector<qreal> Baselines() const
+    {
+        std::vector<qreal> lines;
+        for (const auto &p : m_engine.pieces)
+            if (lines.empty() || std::abs(p.y - lines.back()) > 0.5)
+                lines.push_back(p.y);
+        return lines;
+    }
+
 protected:
     int metric(PaintDeviceMetric m) const override
     {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 
 using namespace printtest;
 
@@ -160,14 +162,14 @@ TEST_F(CanvasTest, TextBoxWithEmptyTextRecordsOneBlankLine)
     const long double h = c.TextBox(10, 10, 60, 0, QString(), taLeftJustify, true, XQPMillimeters);
     auto *box = Last<TXQPTextBoxObject>(preview);
     EXPECT_EQ(box->FCaption, QStringLiteral(" "));
-    // One line of Arial 14 at 96 ppi, from its own metrics.
+    // One row of Arial 14 as the page at true size measures it, from the top
+    // the box was given.
     TFont f;
     f.SetPixelsPerInch(96);
     f.SetName(QStringLiteral("Arial"));
     f.SetSize(14);
     const QFontMetrics fm(f.ToQFont());
-    const int topPx = UnitsToScreenPixels(1000, 96);
-    const int lineUnits = static_cast<int>(Round(static_cast<long double>(topPx + fm.height()) / 96 * 2540));
+    const int lineUnits = 1000 + static_cast<int>(std::ceil(fm.height() * 2540.0 / 96 - 1e-6));
     EXPECT_EQ(box->FY2, lineUnits);
     EXPECT_NEAR(static_cast<double>(h), (lineUnits - 1000) / 100.0, 1e-9);
     EXPECT_GT(h, 0);

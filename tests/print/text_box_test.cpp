@@ -4,8 +4,10 @@
 #include "TextBoxDraw.h"
 #include "XQPObjects.h"
 #include "XQPTypes.h"
+#include "row_recorder.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -113,9 +115,11 @@ TEST(TextBoxBreak, RowsTable)
         // A word ending where the room does stays on its row.
         {"aaa bbb ccc", chars(7) - static_cast<int>(cw / 2), true, {"aaa bbb", "ccc"}},
         {"aaa bbb|ccc", chars(7) - static_cast<int>(cw / 2), true, {"aaa bbb", "ccc"}},
-        // A row exactly as wide as the box fits it.
+        // A row exactly as wide as the box fits it, and so does one 3 % and
+        // a pixel wider; one wider still does not.
         {"abcd", static_cast<int>(std::ceil(4 * cw)), true, {"abcd"}},
-        {"abcd", static_cast<int>(std::ceil(4 * cw)) - 1, true, {"abc", "d"}},
+        {"abcd", static_cast<int>(std::ceil((4 * cw - 2540.0 / 96) / 1.03)), true, {"abcd"}},
+        {"abcd", static_cast<int>(std::floor((4 * cw - 2540.0 / 96) / 1.03)) - 2, true, {"abc", "d"}},
     };
     for (const Case &c : cases) {
         QStringList rows;
@@ -137,21 +141,54 @@ TEST(TextBoxBreak, RowsTable)
     EXPECT_TRUE(SplitSourceLines("").isEmpty());
 }
 
-// The design measure is the face's, not a device's: the same at any size
-// but for its scale, where a device's whole pixels make a row a few per cent
-// wider or narrower.
-TEST(TextBoxBreak, RowsMeasureTheSameWhateverTheSize)
+// Rows are measured as the page at true size measures them, where boxes have
+// always been fitted to their text: the font at a whole number of pixels on a
+// 96-ppi canvas (10 pt is 13 px), a row as wide as the canvas's text and as
+// high as its "M".
+TEST(TextBoxBreak, RowsMeasureAsThePageAtTrueSize)
 {
-    const QString text = QStringLiteral("Jump over the lazy dog 라벨인쇄 0123456789");
-    for (const char *face : {"Arial", "굴림", "바탕"}) {
-        SCOPED_TRACE(face);
-        const qreal at10 = TTextRowMeasure(QString::fromUtf8(face), 10, 0).Width(text);
-        for (const int size : {7, 13, 16, 72}) {
+    const QString texts[] = {QStringLiteral("Jump over the lazy dog"), QStringLiteral("전화|팩스 02-123-4567"),
+                             QStringLiteral("라벨 인쇄 주소록 0123456789")};
+    QImage image(8, 8, QImage::Format_RGB32);
+    TCanvas canvas(&image);
+    canvas.Font.SetPixelsPerInch(96);
+    for (const char *face : {"Arial", "굴림", "바탕", "돋움", "NanumGothic"})
+        for (const int size : {6, 7, 10, 11, 13, 14, 20, 36, 72}) {
+            SCOPED_TRACE(testing::Message() << face << " " << size << " pt");
+            canvas.Font.SetName(QString::fromUtf8(face));
+            canvas.Font.SetSize(size);
             const TTextRowMeasure m(QString::fromUtf8(face), size, 0);
-            EXPECT_NEAR(m.Width(text) / size, at10 / 10, at10 / 10 * 0.002) << size << " pt";
-            EXPECT_GT(m.RowHeight(), size * 2540.0 / 72) << "a row is taller than the em";
+            EXPECT_DOUBLE_EQ(m.RowHeight(), canvas.TextHeight(QStringLiteral("M")) * 2540.0 / 96);
+            for (const QString &text : texts)
+                EXPECT_NEAR(m.Width(text), canvas.TextWidth(text) * 2540.0 / 96, 2540.0 / 96 / 2 + 1e-6) << text.toStdString();
+            EXPECT_EQ(TTextRowMeasure::Of(QString::fromUtf8(face), size, 0)->Width(texts[0]), m.Width(texts[0]));
         }
-    }
+}
+
+// A row never ends inside a letter beyond the basic plane, nor a print token:
+// every width in both modes, the letters of the rows being those of the text.
+TEST(TextBoxBreak, NoRowEndsInsideALetterOrAToken)
+{
+    const TTextRowMeasure m(QStringLiteral("NanumGothic"), 10, 0);
+    const QString texts[] = {QStringLiteral("𠀀𠀁 😀a😁b𠀂𠀃𠀄 😀😀😀"),
+                             QStringLiteral("작성일 {DATE} {TIME}쪽{PAGE}/{NUMPAGES}끝")};
+    static const QRegularExpression token(QStringLiteral("\\{(DATE|TIME|PAGE|NUMPAGES)\\}"));
+    for (const QString &text : texts)
+        for (const bool byWord : {true, false})
+            for (int width = 0; width <= m.Width(text) + 200; width += 7) {
+                SCOPED_TRACE(testing::Message() << text.toStdString() << ", width " << width << (byWord ? ", by word" : ""));
+                QStringList rows;
+                BreakTextLines({text}, rows, m, width, byWord);
+                QString letters;
+                for (const QString &row : rows) {
+                    ASSERT_FALSE(row.isEmpty() || row.back().isHighSurrogate()) << row.toStdString();
+                    ASSERT_FALSE(row.front().isLowSurrogate()) << row.toStdString();
+                    letters += row;
+                    // Every token opens and closes in its row.
+                    EXPECT_FALSE(QString(row).remove(token).contains(QLatin1Char('{'))) << row.toStdString();
+                }
+                EXPECT_EQ(letters.remove(QLatin1Char(' ')), QString(text).remove(QLatin1Char(' ')));
+            }
 }
 
 TEST(TextBoxLayout, RowTopsAndPlacement)
@@ -264,10 +301,10 @@ TEST(TextBoxDraw, RowsOutlinesAndRichText)
     EXPECT_GT(centredInk.left(), 100);
 }
 
-// The height the rows of a box take at a resolution holds every row there:
-// a box of that height draws the same ink as one far taller, in both
+// The height the rows of a box take holds every row at every resolution: a
+// box of that height draws the same ink as one far taller, in both
 // row-distance modes, with a line break and a forced break among the words.
-TEST(TextBoxDraw, RowsHeightHoldsEveryRowAtItsResolution)
+TEST(TextBoxDraw, RowsHeightHoldsEveryRowAtEveryResolution)
 {
     const QString text = QStringLiteral("서울특별시 강남구 테헤란로 152 KIM MINJUN|둘째\n셋째 줄 word word word");
     for (const int ppi : {96, 300, 600})
@@ -279,18 +316,15 @@ TEST(TextBoxDraw, RowsHeightHoldsEveryRowAtItsResolution)
                 o.FFont.Size = 9;
                 o.FWordWrapBase = base;
                 o.FRowDist = base == 1 ? 0.5L : 5;
-                QImage probe = White(1, 1);
-                TCanvas measuring(&probe);
-                const int px = TextBoxRowsHeight(o, measuring, ppi, nullptr);
-                ASSERT_GT(px, 0);
+                const int fitted = static_cast<int>(std::ceil(TextBoxBlockHeight(o, text)));
+                ASSERT_GT(fitted, 0);
                 const auto drawn = [&](int heightUnits) {
                     o.FY2 = heightUnits;
-                    QImage image = White(width * ppi / 2540 + 20, 3 * px + 40);
+                    QImage image = White(width * ppi / 2540 + 40, 3 * fitted * ppi / 2540 + 40);
                     TCanvas canvas(&image);
                     DrawTextBoxObject(o, canvas, ppi, TPoint(0, 0), nullptr);
                     return image;
                 };
-                const int fitted = (px * 2540 + ppi - 1) / ppi;
                 const QImage held = drawn(fitted);
                 EXPECT_GT(DarkCount(held), 0);
                 EXPECT_EQ(DarkCount(held), DarkCount(drawn(3 * fitted)));
@@ -328,4 +362,156 @@ TEST(TextBoxDraw, AHugeTextBreaksOnlyAsFarAsItsBox)
             o.FY2 = static_cast<int>(whole.size() * step);
             EXPECT_EQ(TextBoxRows(o, *text).size(), whole.size());
         }
+}
+
+namespace {
+
+// The ink of Image that Reference lacks.
+QRect ExtraInk(const QImage &image, const QImage &reference)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 160 && qGray(reference.pixel(x, y)) >= 160)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+} // namespace
+
+// A row a little wider than its box (a box fitted where letters measure
+// narrower, or a printer's letters against the page's) is drawn whole on the
+// side its alignment lets it grow to: a right-aligned row ends at the box's
+// right edge and a centred one stays centred, at every resolution.
+TEST(TextBoxDraw, ARowWiderThanItsBoxGrowsWhereItsAlignmentLetsIt)
+{
+    // 10 pt is 13 px on the page at true size, its letters on paper a
+    // fortieth wider still.
+    const QString text = QStringLiteral("Jump over 라벨 0123");
+    const TTextRowMeasure m(QStringLiteral("Arial"), 10, 0);
+    const int width = static_cast<int>(m.Width(text) * 0.98);
+    for (const TAlignment align : {taLeftJustify, taCenter, taRightJustify})
+        for (const int ppi : {96, 300, 600}) {
+            SCOPED_TRACE(testing::Message() << "aligned " << static_cast<int>(align) << ", " << ppi << " ppi");
+            TXQPTextBoxObject o;
+            Box(o, text, width, 2000);
+            o.FFont.Size = 10;
+            o.FX = 1000;
+            o.FX2 = 1000 + width;
+            o.FAlignment = align;
+            ASSERT_EQ(TextBoxRows(o, text).size(), 1);
+            QImage image = White((width + 4000) * ppi / 2540, 2000 * ppi / 2540);
+            {
+                TCanvas canvas(&image);
+                DrawTextBoxObject(o, canvas, ppi, TPoint(0, 0), nullptr);
+            }
+            const QRect ink = Ink(image);
+            const int L = 1000 * ppi / 2540, R = (1000 + width) * ppi / 2540;
+            ASSERT_FALSE(ink.isEmpty());
+            const int px = std::max(1, ppi / 96);
+            switch (align) {
+            case taLeftJustify:
+                EXPECT_GE(ink.left(), L - px);
+                EXPECT_GT(ink.right(), R);
+                break;
+            case taRightJustify:
+                EXPECT_LE(ink.right(), R + px);
+                EXPECT_LT(ink.left(), L);
+                break;
+            case taCenter:
+                EXPECT_NEAR((ink.left() + ink.right()) / 2.0, (L + R) / 2.0, 2 * px);
+                break;
+            }
+        }
+}
+
+// No ink lands below or beside a box but that of a row lying whole in it: a
+// row partly in the box is cut at the box on every side, plain, italic,
+// outlined and bold, left- and right-aligned, with its last row 30 to 70 %
+// inside, at every resolution.
+TEST(TextBoxDraw, ARowPartlyInTheBoxIsCutAtTheBox)
+{
+    const QString rows[] = {QStringLiteral("Jumpy gjpq 라벨 WWW"), QStringLiteral("Quaky yjgp 인쇄 MMM"),
+                            QStringLiteral("Third gy 주소 WW")};
+    struct Look {
+        TFontStyles style;
+        TXQPFontStyle effect;
+    } looks[] = {{0, xqpfsNone}, {fsItalic, xqpfsNone}, {0, xqpfsOutLine}, {fsBold | fsItalic, xqpfsOutLine}};
+    for (const Look &look : looks)
+        for (const TAlignment align : {taLeftJustify, taRightJustify})
+            for (const qreal inside : {0.3, 0.5, 0.7})
+                for (const int ppi : {96, 300, 600}) {
+                    SCOPED_TRACE(testing::Message() << "style " << static_cast<int>(look.style) << ", effect "
+                                                    << static_cast<int>(look.effect) << ", aligned "
+                                                    << static_cast<int>(align) << ", " << inside << " inside, " << ppi
+                                                    << " ppi");
+                    const TTextRowMeasure m(QStringLiteral("Arial"), 14, look.style);
+                    const int height = static_cast<int>(m.RowHeight() * (2 + inside));
+                    const int width = static_cast<int>(
+                        std::max({m.Width(rows[0]), m.Width(rows[1]), m.Width(rows[2])}) * 0.99);
+                    const auto drawn = [&](const QString &caption) {
+                        TXQPTextBoxObject o;
+                        Box(o, caption, 0, 0);
+                        o.FX = o.FY = 1000;
+                        o.FX2 = 1000 + width;
+                        o.FY2 = 1000 + height;
+                        o.FFont.Style = look.style;
+                        o.FExPFontStyle = look.effect;
+                        o.FPen.Width = 1;
+                        o.FAlignment = align;
+                        QImage image = White((width + 3000) * ppi / 2540, (height + 3000) * ppi / 2540);
+                        TCanvas canvas(&image);
+                        DrawTextBoxObject(o, canvas, ppi, TPoint(0, 0), nullptr);
+                        return image;
+                    };
+                    const QImage all = drawn(rows[0] + "\n" + rows[1] + "\n" + rows[2]);
+                    const QImage whole = drawn(rows[0] + "\n" + rows[1]);
+                    const QRect extra = ExtraInk(all, whole);
+                    const QRect box(QPoint(1000 * ppi / 2540 - 1, 1000 * ppi / 2540 - 1),
+                                    QPoint((1000 + width) * ppi / 2540 + 1, (1000 + height) * ppi / 2540 + 1));
+                    // More than half of the third row is in the box only from 0.5 up.
+                    if (inside > 0.5) {
+                        EXPECT_FALSE(extra.isEmpty());
+                    }
+                    if (!extra.isEmpty()) {
+                        EXPECT_TRUE(box.contains(extra)) << "ink at " << extra.left() << "," << extra.top() << " - "
+                                                         << extra.right() << "," << extra.bottom();
+                    }
+                }
+}
+
+// A print token's value is printed whole in the row its token stands in,
+// however longer than the token it is: the rows are broken as the page
+// shows them, before the tokens are filled in.
+TEST(TextBoxDraw, ATokensValueIsPrintedWhole)
+{
+    class DatedPreview : public TXQPPreviewServices {
+    public:
+        int GraphicPrintMode() const override { return 0; }
+        QString Tokenize(const QString &text, int) override
+        {
+            return QString(text).replace("{DATE}", "Wednesday, December 16, 2026").replace("{PAGE}", "12");
+        }
+    } preview;
+    for (const char *caption : {"작성일 {DATE}", "{DATE}", "쪽 {PAGE} 작성일 {DATE} 끝"})
+        for (const bool byWord : {true, false})
+            for (const int ppi : {96, 600}) {
+                SCOPED_TRACE(testing::Message() << caption << (byWord ? ", by word, " : ", by character, ") << ppi
+                                                << " ppi");
+                TXQPTextBoxObject o;
+                const QString text = QString::fromUtf8(caption);
+                Box(o, text, 0, 2000);
+                o.FFont.Name = QStringLiteral("굴림");
+                o.FFont.Size = 10;
+                o.FWordWrapGubun = byWord;
+                // Fitted to the caption as the page shows it.
+                o.FX2 = static_cast<int>(std::ceil(TTextRowMeasure(o.FFont.Name, 10, 0).Width(text)));
+                ASSERT_EQ(TextBoxRows(o, text), QStringList({text}));
+                testsupport::RowRecorder device(4000 * ppi / 2540, 2000 * ppi / 2540, ppi);
+                {
+                    TCanvas canvas(&device);
+                    DrawTextBoxObject(o, canvas, ppi, TPoint(0, 0), &preview);
+                }
+                EXPECT_EQ(device.Rows(), QStringList({preview.Tokenize(text, 1)}));
+            }
 }
