@@ -38,10 +38,19 @@ TRtfTextFormat RichFormat(TTextLayout Layout)
 
 TFont ZoomedTextFont(const TFont &Font, int PixelsPerInch, int Zoom)
 {
+    return ScaledTextFont(Font, PixelsPerInch, static_cast<long double>(Zoom) / 100);
+}
+
+TFont ScaledTextFont(const TFont &Font, int PixelsPerInch, long double Scale)
+{
+    // The font's own pixels at the scale, not a whole number of points: at
+    // 50 or 75 % a point size rounded first draws letters a tenth larger or
+    // smaller than the rows the page places for them.
     TFont f;
     f.SetPixelsPerInch(PixelsPerInch);
     f.Assign(Font);
-    f.SetSize(R(static_cast<long double>(Font.Size()) * Zoom / 100));
+    const long double pixels = static_cast<long double>(Font.Size()) * PixelsPerInch * Scale / 72;
+    f.SetHeight(-std::max(1, static_cast<int>(std::floor(pixels + 0.5L))));
     return f;
 }
 
@@ -96,9 +105,8 @@ void TXQCustomLabel::SetCaption(const QString &Value)
 void TXQCustomLabel::TextChanged()
 {
     Repaint();
-    // The rows of the new text first, so that auto size measures them and not
-    // the rows of the text before.
-    Rewrap();
+    // Auto size measures the rows of the new text, not those of the text
+    // before: the rows follow the caption they were broken from.
     AdjustBounds();
     MarkModified();
 }
@@ -107,7 +115,6 @@ void TXQCustomLabel::FontChanged()
 {
     Repaint();
     // As with the text: fit the bounds to rows in the new font.
-    Rewrap();
     AdjustBounds();
     if (FDesigner) {
         FDesigner->SetModified(true);
@@ -183,7 +190,6 @@ bool TXQCustomLabel::RewrapOnPage()
 {
     if (!FDesigner)
         return false;
-    Rewrap();
     FDesigner->UpdateSelectedObject(this);
     return true;
 }
@@ -219,10 +225,10 @@ void TXQCustomLabel::SetFontColor(TColor Value)
 void TXQCustomLabel::SetReading(bool Value)
 {
     FReading = Value;
-    if (!Value) {
-        StripWordWrapText();
+    // The rows are broken when first asked for, once the stored bounds are
+    // in place.
+    if (!Value)
         AdjustBounds();
-    }
 }
 
 TTextDialogSettings TXQCustomLabel::TextSettings() const
@@ -299,14 +305,6 @@ bool TXQCustomLabel::SetProperty(TXQGraphic *obj, int cmd)
 
 // ---------------------------------------------------------------- rows and sizes
 
-void TXQCustomLabel::Rewrap()
-{
-    // Rows are measured when they are next asked for: a text made for a
-    // stored design gets its own caption, font and bounds before then, and a
-    // data-field text printed record after record is never shown between.
-    FWrapped = false;
-}
-
 void TXQCustomLabel::StripWordWrapText() const
 {
     // A text being read gets its caption, font and bounds one after another;
@@ -323,17 +321,17 @@ void TXQCustomLabel::StripWordWrapText() const
     inputs.RowBound = RowBound();
     if (FWrapped && inputs == FWrapInputs)
         return;
-    const TTextRowMeasure m = RowMeasure();
+    const std::shared_ptr<const TTextRowMeasure> m = RowMeasure();
     FsrcStrList = SplitSourceLines(FCaption);
     FdesStrList.clear();
-    FRowsCut = !BreakTextLines(FsrcStrList, FdesStrList, m, inputs.Width, FWordWrapGubun, inputs.RowBound);
+    BreakTextLines(FsrcStrList, FdesStrList, *m, inputs.Width, FWordWrapGubun, inputs.RowBound);
     FWrapInputs = inputs;
     FWrapped = true;
 }
 
-TTextRowMeasure TXQCustomLabel::RowMeasure() const
+std::shared_ptr<const TTextRowMeasure> TXQCustomLabel::RowMeasure() const
 {
-    return TTextRowMeasure(FFont.Name(), FFont.Size(), FFont.Style());
+    return TTextRowMeasure::Of(FFont.Name(), FFont.Size(), FFont.Style());
 }
 
 int TXQCustomLabel::BoxWidthUnits() const
@@ -367,7 +365,7 @@ qreal TXQCustomLabel::RowHeightUnits() const
     const QString key = FFont.Name() + QLatin1Char('/') + QString::number(FFont.Size()) + QLatin1Char('/') +
                         QString::number(FFont.Style());
     if (key != FRowHeightFont) {
-        FRowHeight = RowMeasure().RowHeight();
+        FRowHeight = RowMeasure()->RowHeight();
         FRowHeightFont = key;
     }
     return FRowHeight;
@@ -382,7 +380,7 @@ void TXQCustomLabel::AdjustBounds()
     // whole hundredths of a millimetre rounded up: the rows broken again at
     // that width, on the page or on paper, after a reopen or a label switch,
     // are these very rows.
-    const TTextBlockSize block = MeasureTextBlock(FdesStrList, RowMeasure(), RowDistUnits(FRowDist), FWordWrapBase);
+    const TTextBlockSize block = MeasureTextBlock(FdesStrList, *RowMeasure(), RowDistUnits(FRowDist), FWordWrapBase);
     const long double width = block.Width > 0 ? std::ceil(block.Width - 1e-6) / 100.0L : WidthMM();
     const long double height = std::ceil(block.Height - 1e-6) / 100.0L;
     long double left = LeftMM();
@@ -404,10 +402,7 @@ bool TXQCustomLabel::SetObjectSize(int X, int Y)
 {
     if (FLock || FAutoSize)
         return false;
-    if (!TXQGraphic::SetObjectSize(X, Y))
-        return false;
-    Rewrap();
-    return true;
+    return TXQGraphic::SetObjectSize(X, Y);
 }
 
 void TXQCustomLabel::SetEqualToLabelSize()
@@ -420,82 +415,46 @@ void TXQCustomLabel::SetEqualToLabelSize()
     RewrapOnPage();
 }
 
-// The rows follow every change of width and zoom.
-void TXQCustomLabel::SetObjectBounds(TRect ARect)
-{
-    TXQGraphic::SetObjectBounds(ARect);
-    Rewrap();
-}
-
-void TXQCustomLabel::SetObjectBounds(long double ALeft, long double ATop, long double AWidth, long double AHeight)
-{
-    TXQGraphic::SetObjectBounds(ALeft, ATop, AWidth, AHeight);
-    Rewrap();
-}
-
-void TXQCustomLabel::SetZoom(int Value)
-{
-    TXQGraphic::SetZoom(Value);
-    Rewrap();
-}
-
 // ---------------------------------------------------------------- drawing
 
-void TXQCustomLabel::LayRows(TCanvas &Canvas, TRect &Rect, unsigned Flags, int D, bool MeasureWidth,
-                             long double PixelsPerMm, TTextLayout Layout) const
+void TXQCustomLabel::LayRows(TCanvas &Canvas, const TRect &Rect, unsigned Flags, long double PixelsPerMm,
+                             TTextLayout Layout) const
 {
-    EnsureRows();
-    const int H = Canvas.TextHeight(QStringLiteral("M"));
-    const int n = FdesStrList.size();
-    if (Flags & DT_CALCRECT) {
-        const int h = FWordWrapBase == 1 ? n * H + (n - 1) * D : H + (n - 1) * D;
-        Rect.Bottom = std::max(h, 0);
-        if (MeasureWidth) {
-            int w = 0;
-            if (n == 1)
-                w = Canvas.TextWidth(FdesStrList.front().trimmed());
-            else
-                for (const QString &row : FdesStrList)
-                    w = std::max(w, Canvas.TextWidth(row));
-            if (w != 0)
-                Rect.Right = w;
-        }
-        return;
-    }
-    // Which rows show is the one layout's to say, as on paper; a row is
-    // already broken and is drawn whole, not broken again at this canvas's
+    // Which rows show and where is the one layout's to say, as on paper; a
+    // row is already broken and is not broken again at this canvas's
     // resolution.
+    EnsureRows();
     const std::vector<TTextRowPlace> places = ShownRows(Layout);
     Flags &= ~static_cast<unsigned>(DT_WORDBREAK);
-    const int top = Rect.Top;
+    const int H = Canvas.TextHeight(QStringLiteral("M"));
+    const int n = FdesStrList.size();
     const bool blank = (Canvas.Font.Style() & fsItalic) && FAlignment == taRightJustify;
     for (int i = 0; i < n; ++i) {
+        const TTextRowPlace &place = places[static_cast<size_t>(i)];
+        if (!place.Shown)
+            continue;
         QString row = FdesStrList.at(i);
         // A slanted last letter would be cut at the right edge.
         if (blank)
             row += QLatin1Char(' ');
-        const TTextRowPlace &place = places[static_cast<size_t>(i)];
         // The rows stand where the one layout puts them, scaled, as on paper.
-        Rect.Top = top + R(static_cast<long double>(place.Top) / 100 * PixelsPerMm);
-        if (place.Shown) {
-            const unsigned rowFlags = place.Whole ? Flags | DT_NOCLIP : Flags;
-            TRect r = RowRect(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom, Canvas.TextWidth(row), H, FAlignment);
-            if (ExFontStyle == xqfsOutLine) {
-                Canvas.Brush.SetStyle(bsClear);
-                Canvas.BeginPath();
-                Canvas.DrawText(row, r, rowFlags);
-                Canvas.EndPath();
-                Canvas.Pen.SetColor(Canvas.Font.Color());
-                Canvas.Pen.SetStyle(psSolid);
-                Canvas.Pen.SetWidth(1);
-                Canvas.StrokePath();
-            } else {
-                Canvas.DrawText(row, r, rowFlags);
-            }
+        const int top = Rect.Top + R(static_cast<long double>(place.Top) / 100 * PixelsPerMm);
+        const TShownRow shown =
+            ShownRowRect(Rect.Left, top, Rect.Right, Rect.Bottom, Canvas.TextWidth(row), H, FAlignment, place.Whole);
+        TRect r = shown.Rect;
+        if (ExFontStyle == xqfsOutLine) {
+            Canvas.Brush.SetStyle(bsClear);
+            Canvas.BeginPath();
+            Canvas.DrawText(row, r, Flags | shown.Flags);
+            Canvas.EndPath();
+            Canvas.Pen.SetColor(Canvas.Font.Color());
+            Canvas.Pen.SetStyle(psSolid);
+            Canvas.Pen.SetWidth(1);
+            Canvas.StrokePath();
+        } else {
+            Canvas.DrawText(row, r, Flags | shown.Flags);
         }
     }
-    if (n > 0)
-        Rect.Top += FWordWrapBase == 1 ? H + D : D;
 }
 
 std::vector<TTextRowPlace> TXQCustomLabel::ShownRows(TTextLayout Layout) const
@@ -509,7 +468,7 @@ void TXQCustomLabel::DrawLines(TCanvas &Canvas, TRect &Rect, unsigned Flags)
 {
     Canvas.Font.SetPixelsPerInch(PixelsPerInch());
     Canvas.Font.Assign(ZoomedTextFont(FFont, PixelsPerInch(), FZoom));
-    LayRows(Canvas, Rect, Flags, MM2Pixel(FRowDist), true, ZoomedPixelsPerMm(PixelsPerInch(), FZoom), FLayout);
+    LayRows(Canvas, Rect, Flags, ZoomedPixelsPerMm(PixelsPerInch(), FZoom), FLayout);
 }
 
 void TXQCustomLabel::DrawRichCaption(TCanvas &Canvas, TRect &Rect)
@@ -547,10 +506,13 @@ int TXQCustomLabel::PaintOverhang() const
 {
     // A row that lies whole in the box is drawn whole, though the screen's
     // letters at this zoom come out a little wider or taller than the
-    // design's: by less than a row's height.
+    // design's (by less than a row's height), and a row may be as much wider
+    // than its box as the breaker lets it.
     if (IsRichCaption())
         return 0;
-    return MM2Pixel(static_cast<long double>(RowHeightUnits()) / 100) + 1;
+    const qreal width = BoxWidthUnits();
+    const qreal reach = RowHeightUnits() + TTextRowMeasure::FitWidth(width) - width;
+    return MM2Pixel(static_cast<long double>(reach) / 100) + 1;
 }
 
 void TXQCustomLabel::DrawTextBorder(TCanvas &Canvas)
@@ -578,12 +540,8 @@ void TXQCustomLabel::DrawTextBorder(TCanvas &Canvas)
 
 void TXQCustomLabel::ThumbnailFont(TCanvas &Canvas, long double S) const
 {
-    TFont font;
-    font.SetPixelsPerInch(PixelsPerInch());
-    font.Assign(FFont);
-    font.SetSize(R(FFont.Size() / S));
     Canvas.Font.SetPixelsPerInch(PixelsPerInch());
-    Canvas.Font.Assign(font);
+    Canvas.Font.Assign(ScaledTextFont(FFont, PixelsPerInch(), 1 / S));
 }
 
 bool TXQCustomLabel::ThumbnailDivisor(long double Factor, long double &S) const
@@ -606,10 +564,7 @@ bool TXQCustomLabel::ThumbnailDivisor(long double Factor, long double &S) const
 void TXQCustomLabel::Draw(TCanvas &Canvas, long double Factor)
 {
     TRect r = ThumbnailRect(Factor);
-    // A box fitted to its rows on the screen is fitted to them in the
-    // thumbnail's whole points and pixels only roughly: its rows are drawn
-    // whole, not cut where the thumbnail's box ends.
-    const unsigned flags = DT_EXPANDTABS | DT_NOPREFIX | AlignmentFlags() | (FAutoSize ? DT_NOCLIP : 0u);
+    const unsigned flags = DT_EXPANDTABS | DT_NOPREFIX | AlignmentFlags();
     ThumbnailTools(Canvas, *this, Factor);
     if (!FTransparent) {
         Canvas.Brush.SetColor(FColor);
@@ -630,21 +585,8 @@ void TXQCustomLabel::Draw(TCanvas &Canvas, long double Factor)
         return;
     }
     ThumbnailFont(Canvas, S);
-    const int D = R(FRowDist * Factor);
-    EnsureRows();
-    // A text cut short has no end to move up to: it stays at the top, as on
-    // the screen.
-    if (FLayout != tlTop && !FRowsCut) {
-        TRect m(0, 0, r.Width(), 0);
-        LayRows(Canvas, m, flags | DT_CALCRECT, D, false);
-        int shift = r.Bottom - r.Top - m.Bottom;
-        if (FLayout == tlCenter)
-            shift /= 2;
-        // Unlike the screen, a text taller than its box moves up as well.
-        r.Top += shift;
-        r.Bottom += shift;
-    }
-    LayRows(Canvas, r, flags, D, false, Factor, tlTop);
+    // The rows stand where the page and paper put them, scaled.
+    LayRows(Canvas, r, flags, Factor, FLayout);
 }
 
 // ---------------------------------------------------------------- printing

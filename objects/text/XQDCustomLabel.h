@@ -15,8 +15,10 @@ struct TShapePrintPlace;
 enum TXQFontStyle : uint8_t { xqfsNone, xqfsOutLine, xqfsShade };
 
 // The font a text object draws with on a canvas of PixelsPerInch: Font's
-// face, style and colour at round(size x Zoom / 100) points.
+// face, style and colour at its size scaled by Zoom / 100, in whole pixels.
 TFont ZoomedTextFont(const TFont &Font, int PixelsPerInch, int Zoom);
+// The same at any scale (a thumbnail's).
+TFont ScaledTextFont(const TFont &Font, int PixelsPerInch, long double Scale);
 
 // The settings the text dialogs show and write back, as one value.
 struct TTextDialogSettings {
@@ -105,23 +107,17 @@ public:
     void Sized(int x, int y) override;
     bool SetObjectSize(int X, int Y) override;
     void SetEqualToLabelSize() override;
-    void SetObjectBounds(TRect ARect) override;
-    void SetObjectBounds(long double ALeft, long double ATop, long double AWidth, long double AHeight) override;
-    void SetZoom(int Value) override;
 
 protected:
     void Paint(TCanvas &Canvas) override;
     int PaintOverhang() const override;
-    // Measures (DT_CALCRECT in Flags) or draws the wrapped rows in Rect.
+    // Draws the wrapped rows in Rect.
     virtual void DrawLines(TCanvas &Canvas, TRect &Rect, unsigned Flags);
     virtual void DrawRichCaption(TCanvas &Canvas, TRect &Rect);
-    // The rows in Rect with a row distance of D pixels; the canvas font is set.
-    // With DT_CALCRECT only measured: the height always, the width when
-    // MeasureWidth.
-    // Drawn, the rows stand where the one layout places them in Layout, at
-    // PixelsPerMm.
-    void LayRows(TCanvas &Canvas, TRect &Rect, unsigned Flags, int D, bool MeasureWidth, long double PixelsPerMm = 0,
-                 TTextLayout Layout = tlTop) const;
+    // The rows the box shows, drawn in Rect (the box on this canvas) where
+    // the one layout places them in Layout, at PixelsPerMm; the canvas font
+    // is set.
+    void LayRows(TCanvas &Canvas, const TRect &Rect, unsigned Flags, long double PixelsPerMm, TTextLayout Layout) const;
     // The steps every printed text kind shares, with the text it prints. A
     // rich text carries its own fonts: the canvas font is left alone and the
     // text goes to the page as rich text.
@@ -149,11 +145,9 @@ protected:
     }
     // On a page: the rows again and the page told of the new selection.
     bool RewrapOnPage();
-    // The rows again after a change, once they have been measured at all.
-    void Rewrap();
     void EnsureRows() const { StripWordWrapText(); }
     // The face and size the rows are measured in.
-    TTextRowMeasure RowMeasure() const;
+    std::shared_ptr<const TTextRowMeasure> RowMeasure() const;
     // The box's width in whole hundredths of a millimetre, where its rows break.
     int BoxWidthUnits() const;
     // Its height likewise, where its rows show.
@@ -204,8 +198,6 @@ protected:
     // The design height of a row in the font last asked for, 1/100 mm.
     mutable qreal FRowHeight = 0;
     mutable QString FRowHeightFont;
-    // The wrap ended at the bound with text left over.
-    mutable bool FRowsCut = false;
     TXQFontStyle ExFontStyle = xqfsNone;
     bool FReading = false;
 };

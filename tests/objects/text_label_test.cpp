@@ -226,7 +226,7 @@ TEST(TextLabel, LayoutPlacesTheBlockButAnOverflowStaysAtTheTopOnScreen)
     auto center = MakeLabel(page, "M");
     center->SetLayout(tlCenter);
     const QImage centred = RenderObject(*center, 60, 60);
-    const qreal free = static_cast<qreal>(center->HeightMM() * 100) - TTextRowMeasure("Arial", 10, 0).RowHeight();
+    const qreal free = static_cast<qreal>(Round(center->HeightMM() * 100)) - TTextRowMeasure("Arial", 10, 0).RowHeight();
     EXPECT_EQ(FirstInkRow(centred), inkTop + center->MM2Pixel(free / 2 / 100));
 
     // Three rows in a box of one: centred and top alike.
@@ -236,20 +236,20 @@ TEST(TextLabel, LayoutPlacesTheBlockButAnOverflowStaysAtTheTopOnScreen)
     EXPECT_EQ(RenderObject(*tall, 60, H), RenderObject(*tallTop, 60, H));
 }
 
-TEST(TextLabel, ThumbnailMovesAnOverflowingCentredBlockUpByHalf)
+// The thumbnail places a block as the page and paper do: a block taller than
+// its box stays at the top, one that fits is moved by the one layout, scaled.
+TEST(TextLabel, ThumbnailPlacesTheBlockAsThePageDoes)
 {
     TextSurface page;
     page.designType = dtDGN;
     page.info.SheetWidth = 100;
-    Metrics m("Arial");
-    const int H = m.H();
     // At screen scale the thumbnail's font is the object's own.
     const long double factor = 96 / 25.4L;
-    auto draw = [&](TTextLayout layout, int imageFactor) {
+    auto draw = [&](TTextLayout layout, int imageFactor, long double height) {
         page.imageFactor = imageFactor;
         auto label = MakeLabel(page, "M\nM\nM");
         label->SetLayout(layout);
-        label->SetObjectBounds(20, 20, 15, 4); // 57 x 15 pixels
+        label->SetObjectBounds(20, 20, 15, height);
         QImage img(200, 200, QImage::Format_RGB32);
         img.fill(Qt::white);
         TCanvas canvas(&img);
@@ -257,15 +257,19 @@ TEST(TextLabel, ThumbnailMovesAnOverflowingCentredBlockUpByHalf)
         return img;
     };
     const int boxTop = static_cast<int>(Round(20 * factor));
-    const int boxHeight = static_cast<int>(Round(24 * factor)) - boxTop;
-    const int topInk = FirstInkRow(draw(tlTop, 0));
+    const int topInk = FirstInkRow(draw(tlTop, 0, 4));
     ASSERT_GE(topInk, boxTop);
-    EXPECT_EQ(FirstInkRow(draw(tlCenter, 0)), topInk + (boxHeight - 3 * H) / 2);
-    EXPECT_LT(FirstInkRow(draw(tlCenter, 0)), boxTop);
-    EXPECT_EQ(FirstInkRow(draw(tlBottom, 0)), topInk + boxHeight - 3 * H);
+    // Three rows in a box of about one.
+    EXPECT_EQ(FirstInkRow(draw(tlCenter, 0, 4)), topInk);
+    EXPECT_EQ(FirstInkRow(draw(tlBottom, 0, 4)), topInk);
+    // Three rows in a box of 30 mm.
+    const qreal rows = 3 * TTextRowMeasure("Arial", 10, 0).RowHeight();
+    const auto moved = [&](qreal free) { return topInk + static_cast<int>(Round(free / 100 * factor)); };
+    EXPECT_EQ(FirstInkRow(draw(tlCenter, 0, 30)), moved((3000 - rows) / 2));
+    EXPECT_EQ(FirstInkRow(draw(tlBottom, 0, 30)), moved(3000 - rows));
     // The page's own thumbnail width gives the same scale; a hidden outline no text.
-    EXPECT_EQ(draw(tlTop, 378), draw(tlTop, 0));
-    EXPECT_EQ(FirstInkRow(draw(tlTop, -1)), -1);
+    EXPECT_EQ(draw(tlTop, 378, 4), draw(tlTop, 0, 4));
+    EXPECT_EQ(FirstInkRow(draw(tlTop, -1, 4)), -1);
 }
 
 // A text of thousands of letters at the largest size, each letter a row of

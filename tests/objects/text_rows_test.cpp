@@ -23,6 +23,8 @@ public:
         info.SheetHeight = 90;
     }
     int CalcLabelImageFactor() const override { return 240; }
+    // The marks at a box's corners would count as the ink of its text.
+    bool ShowTextBorder() const override { return false; }
 };
 
 // The rows the page paints of the text at a zoom.
@@ -56,7 +58,7 @@ QStringList RowsOnPaper(TXQPDocument &doc, int ppi)
 
 QString Letters(const QString &s)
 {
-    static const QRegularExpression blanks(QStringLiteral("[\\s|]+"));
+    static const QRegularExpression blanks(QStringLiteral("[\\s|\\x{3000}]+"));
     return QString(s).remove(blanks);
 }
 
@@ -296,5 +298,184 @@ TEST(TextRows, ARowHalfInTheBoxShowsOnPageAndPaperAlike)
             t->SetCaption(QStringLiteral("First\nSecond"));
             const auto doc = Printed(*t);
             EXPECT_EQ(RowsOnPaper(*doc, 600), RowsOnThePage(*t, page, 100));
+        }
+}
+
+// A box auto-size fits holds the rows the breaker makes of its text: a line's
+// leading blanks stay on its first row and count in its width, blanks at a
+// row's end do not, for every kind that fits itself, on the page and paper,
+// auto-sized and then fixed as a reopened design holds it.
+TEST(TextRows, AFittedBoxHoldsTheRowsOfItsBlanks)
+{
+    RowsPage page;
+    const QString texts[] = {QStringLiteral("   Hello world"), QStringLiteral("  가나다 라마"),
+                             QStringLiteral("Hello world   "), QStringLiteral("\u3000전화 02-123-4567"),
+                             QStringLiteral("  첫째 줄\n    둘째 줄 Second  ")};
+    for (const TObjectType kind : {otLabel, otVLabel, otData, otFxLabel})
+        for (const char *face : {"굴림", "Arial"})
+            for (const QString &text : texts) {
+                SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << ", " << face << ": '"
+                                                << text.toStdString() << "'");
+                auto t = MakeLaidText(kind, page, QString::fromUtf8(face), 10, 60, taLeftJustify, tlTop, text);
+                t->SetAutoSize(true);
+                const int lines = static_cast<int>(SplitSourceLines(text).size());
+                EXPECT_EQ(t->Rows().size(), lines);
+                t->SetAutoSize(false);
+                t->SetObjectBounds(t->LeftMM(), t->TopMM(), t->WidthMM(), t->HeightMM());
+                const QStringList shown = RowsOnThePage(*t, page, 100);
+                EXPECT_EQ(shown.size(), lines);
+                EXPECT_EQ(Letters(shown.join(QString())), Letters(text));
+                EXPECT_EQ(RowsOnPaper(*Printed(*t), 600), shown);
+            }
+}
+
+// An auto-sized text grows with what is pasted into it, however many rows
+// deeper than its present box.
+TEST(TextRows, AnAutoSizedTextTakesEveryRowPastedIntoIt)
+{
+    RowsPage page;
+    auto t = MakeLaidText(otLabel, page, QStringLiteral("굴림"), 10, 28, taLeftJustify, tlTop,
+                          QStringLiteral("줄 88\n줄 88\n줄 88\n줄 88\n줄 88"));
+    t->SetAutoSize(true);
+    ASSERT_EQ(t->Rows().size(), 5);
+    const long double fiveRows = t->HeightMM();
+    QStringList pasted;
+    for (int i = 10; i <= 80; ++i)
+        pasted << QStringLiteral("줄 %1").arg(i);
+    t->SetCaption(pasted.join(QLatin1Char('\n')));
+    EXPECT_EQ(t->Rows(), pasted);
+    EXPECT_GT(t->HeightMM(), fiveRows * 71 / 5 - 1);
+    EXPECT_EQ(RowsOnThePage(*t, page, 100), pasted);
+}
+
+namespace {
+
+QImage PaintedAt(TXQCustomLabel &t, RowsPage &page, int zoom)
+{
+    page.zoom = zoom;
+    t.SetZoom(zoom);
+    t.SetObjectBounds(t.LeftMM(), t.TopMM(), t.WidthMM(), t.HeightMM());
+    QImage image(t.Left() + t.Width() + 200, t.Top() + t.Height() + 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        t.PaintOn(painter);
+    }
+    page.zoom = 100;
+    t.SetZoom(100);
+    t.SetObjectBounds(t.LeftMM(), t.TopMM(), t.WidthMM(), t.HeightMM());
+    return image;
+}
+
+int DarkPixels(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += qGray(image.pixel(x, y)) < 160;
+    return n;
+}
+
+} // namespace
+
+// The page at every zoom draws a row lying whole in its box whole, though
+// its letters at that zoom come out a little larger than the box was fitted
+// to: the ink of a fitted box is that of the same rows in a box far larger.
+// A row partly in the box is cut at the box, plain, italic or outlined.
+TEST(TextRows, ThePageDrawsWholeRowsWholeAndCutsTheRest)
+{
+    RowsPage page;
+    const QString text = QStringLiteral("Jumpy gjpq 라벨 WWW\nQuaky yjgp 인쇄 MMM\nThird gy");
+    for (const TFontStyles style : {TFontStyles(0), TFontStyles(fsItalic)})
+        for (const TXQFontStyle effect : {xqfsNone, xqfsOutLine})
+            for (const TAlignment align : {taLeftJustify, taRightJustify})
+                for (const int zoom : {50, 75, 100, 150, 200, 400}) {
+                    SCOPED_TRACE(testing::Message() << "style " << static_cast<int>(style) << ", effect "
+                                                    << static_cast<int>(effect) << ", aligned "
+                                                    << static_cast<int>(align) << ", zoom " << zoom);
+                    auto t = MakeLaidText(otLabel, page, QStringLiteral("Arial"), 14, 80, align, tlTop, text);
+                    t->SetFontStyle(style);
+                    t->SetXQFontStyle(effect);
+                    t->SetAutoSize(true);
+                    t->SetAutoSize(false);
+                    const long double w = t->WidthMM(), h = t->HeightMM();
+                    const QImage fitted = PaintedAt(*t, page, zoom);
+                    // Far larger on the sides the rows do not start from, by
+                    // whole pixels at every zoom, so that the rows stand where
+                    // they stood.
+                    const long double more = 80 * 25.4L / 96;
+                    const long double left = align == taRightJustify ? t->LeftMM() - more : t->LeftMM();
+                    t->SetObjectBounds(left, t->TopMM(), w + more, h + more);
+                    // Outlines stroked a pixel apart may round a pixel
+                    // differently; a row cut at its box loses a tenth.
+                    EXPECT_NEAR(DarkPixels(fitted), DarkPixels(PaintedAt(*t, page, zoom)), DarkPixels(fitted) / 100);
+
+                    // The last row a third in the box: nothing of it outside.
+                    const qreal row = static_cast<qreal>(h) / 3;
+                    t->SetObjectBounds(t->LeftMM() + (align == taRightJustify ? more : 0), t->TopMM(), w, 2.6 * row);
+                    const QImage cut = PaintedAt(*t, page, zoom);
+                    t->SetCaption(text.section(QLatin1Char('\n'), 0, 1));
+                    const QImage two = PaintedAt(*t, page, zoom);
+                    QRect extra;
+                    for (int y = 0; y < cut.height(); ++y)
+                        for (int x = 0; x < cut.width(); ++x)
+                            if (qGray(cut.pixel(x, y)) < 160 && qGray(two.pixel(x, y)) >= 160)
+                                extra |= QRect(x, y, 1, 1);
+                    EXPECT_FALSE(extra.isEmpty());
+                    const QRect box(t->Left() - 1, t->Top() - 1, t->Width() + 2, t->Height() + 2);
+                    page.zoom = zoom;
+                    t->SetZoom(zoom);
+                    t->SetObjectBounds(t->LeftMM(), t->TopMM(), t->WidthMM(), t->HeightMM());
+                    const QRect zoomedBox(t->Left() - 1, t->Top() - 1, t->Width() + 2, t->Height() + 2);
+                    page.zoom = 100;
+                    t->SetZoom(100);
+                    t->SetObjectBounds(t->LeftMM(), t->TopMM(), t->WidthMM(), t->HeightMM());
+                    EXPECT_TRUE(zoomedBox.contains(extra)) << "ink at " << extra.left() << "," << extra.top() << " - "
+                                                           << extra.right() << "," << extra.bottom();
+                    (void)box;
+                }
+}
+
+// The page at every zoom shows each row where paper puts it: the baselines on
+// the page and at 600 ppi lie within 0.2 mm and half a screen pixel of each
+// other from the box's top, at sizes whose zoomed points are no whole number.
+TEST(TextRows, ThePageAtEveryZoomShowsTheRowsWherePaperPutsThem)
+{
+    RowsPage page;
+    for (const int size : {7, 9, 11, 13, 15})
+        for (const int zoom : {50, 75, 100, 150, 200}) {
+            SCOPED_TRACE(testing::Message() << size << " pt, zoom " << zoom);
+            auto t = MakeLaidText(otLabel, page, QStringLiteral("굴림"), size, 40, taLeftJustify, tlTop,
+                                  QStringLiteral("첫째 줄 First\n둘째 줄 Second\n셋째 Third"));
+            t->SetAutoSize(true);
+            page.zoom = zoom;
+            t->SetZoom(zoom);
+            t->SetObjectBounds(t->LeftMM(), t->TopMM(), t->WidthMM(), t->HeightMM());
+            testsupport::RowRecorder screen(t->Left() + t->Width() + 200, t->Top() + t->Height() + 200, 96);
+            {
+                QPainter painter(&screen);
+                t->PaintOn(painter);
+            }
+            const qreal screenMm = 25.4 / 96 * 100 / zoom;
+            const qreal top = t->Top();
+            page.zoom = 100;
+            t->SetZoom(100);
+            t->SetObjectBounds(t->LeftMM(), t->TopMM(), t->WidthMM(), t->HeightMM());
+            const auto doc = Printed(*t);
+            testsupport::RowRecorder paper(300 * 600 / 25, 300 * 600 / 25, 600);
+            {
+                TCanvas canvas(&paper);
+                for (const auto &o : doc->CurrentPageObject()->Objects())
+                    o->Draw(canvas, 600, TPoint(0, 0), nullptr);
+            }
+            const auto *box = dynamic_cast<const TXQPTextBoxObject *>(doc->CurrentPageObject()->Objects().front().get());
+            ASSERT_NE(box, nullptr);
+            const std::vector<qreal> onScreen = screen.Baselines(), onPaper = paper.Baselines();
+            ASSERT_EQ(onScreen.size(), 3u);
+            ASSERT_EQ(onPaper.size(), 3u);
+            for (size_t i = 0; i < 3; ++i)
+                EXPECT_NEAR((onScreen[i] - top) * screenMm, onPaper[i] * 25.4 / 600 - box->FY / 100.0,
+                            0.2 + screenMm / 2)
+                    << "row " << i;
         }
 }
