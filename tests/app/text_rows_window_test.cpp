@@ -182,3 +182,93 @@ TEST_F(TextRowsWindow, ASnugBoxWithWordWrapPrintsEveryLetter)
     ClickLabel(1);
     EXPECT_EQ(SortedLetters(Print("snug-back.pdf")), SortedLetters(texts));
 }
+
+namespace {
+
+// A box as the builds before fitted it to a one-row text: the font at whole
+// pixels on a 96-ppi canvas, the row's whole-pixel width and the height of
+// its "M", into millimetres; Narrower takes that much off its width, as a
+// system whose letters measure a little wider would have fitted it.
+std::pair<long double, long double> FittedOfOld(const QString &face, int size, const QString &text, qreal narrower)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    TCanvas canvas(&image);
+    canvas.Font.SetPixelsPerInch(96);
+    canvas.Font.SetName(face);
+    canvas.Font.SetSize(size);
+    const long double mmPerPixel = 25.4L / 96;
+    return {canvas.TextWidth(text.trimmed()) * mmPerPixel * (1 - narrower),
+            canvas.TextHeight(QStringLiteral("M")) * mmPerPixel};
+}
+
+} // namespace
+
+// A design saved before holds texts fitted by the earlier measure, a token
+// whose value is longer than itself and texts with leading blanks: saved,
+// closed and opened again (which fixes every box as it was stored), each
+// prints every letter the page shows, the token's value whole, and the
+// stored boxes stay as they were.
+TEST_F(TextRowsWindow, StoredFittedTextsTokensAndBlanksPrintEveryLetter)
+{
+    struct Old {
+        const char *face;
+        int size;
+        const char *text;
+        qreal narrower;
+    } olds[] = {
+        {"바탕", 10, "Jump over the lazy dog", 0},       {"굴림", 10, "전화 팩스 02-123-4567", 0},
+        {"Arial", 13, "Jump over the lazy dog", 0},      {"굴림", 13, "라벨 인쇄 주소록", 0},
+        {"바탕", 11, "02-123-4567 라벨", 0.02},          {"Arial", 14, "Quick brown fox", 0.02},
+    };
+    QStringList texts;
+    std::vector<std::array<long double, 4>> stored;
+    long double top = 1;
+    for (const Old &o : olds) {
+        const QString text = QString::fromUtf8(o.text);
+        TXQCustomLabel &t = Text(otLabel, text, top, 30);
+        t.SetFontName(QString::fromUtf8(o.face));
+        t.SetFontSize(o.size);
+        const auto [width, height] = FittedOfOld(QString::fromUtf8(o.face), o.size, text, o.narrower);
+        t.SetObjectBounds(t.LeftMM(), t.TopMM(), width, height);
+        stored.push_back({t.LeftMM(), t.TopMM(), t.WidthMM(), t.HeightMM()});
+        texts << text;
+        top += 5;
+    }
+    for (const char *blanks : {"   Hello world", "  가나다 라마"}) {
+        TXQCustomLabel &t = Text(otLabel, QString::fromUtf8(blanks), top, 30);
+        t.SetFontName(QStringLiteral("굴림"));
+        t.SetFontSize(10);
+        t.SetAutoSize(true);
+        texts << QString::fromUtf8(blanks);
+        top += 5;
+    }
+    TXQCustomLabel &dated = Text(otLabel, QStringLiteral("작성일 {DATE}"), top, 30);
+    dated.SetFontName(QStringLiteral("굴림"));
+    dated.SetFontSize(10);
+    dated.SetAutoSize(true);
+    texts << QStringLiteral("작성일 ") + QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
+
+    const QString file = dir.filePath(QStringLiteral("stored.dgf"));
+    fileAnswer = file;
+    ASSERT_TRUE(w->FileSaveAsCmdExecute(w.get()));
+    w->Commands().Execute("FileCloseCmd", w.get());
+    fileAnswer = file;
+    w->Commands().Execute("FileOpenCmd", w.get());
+    ASSERT_TRUE(w->DocumentOpen());
+    EXPECT_EQ(SortedLetters(Print("stored.pdf")), SortedLetters(texts));
+
+    // The boxes fitted before are those stored, to the hundredth of a millimetre.
+    int k = 0;
+    for (TXQGraphic *g : Page().Objects()) {
+        auto *t = dynamic_cast<TXQCustomLabel *>(g);
+        if (!t || k >= static_cast<int>(stored.size()))
+            continue;
+        SCOPED_TRACE(t->Caption().toStdString());
+        EXPECT_FALSE(t->AutoSize());
+        EXPECT_NEAR(static_cast<double>(t->WidthMM()), static_cast<double>(stored[k][2]), 0.01);
+        EXPECT_NEAR(static_cast<double>(t->HeightMM()), static_cast<double>(stored[k][3]), 0.01);
+        EXPECT_EQ(t->Rows().size(), 1) << "one row in its one-row box";
+        ++k;
+    }
+    EXPECT_EQ(k, static_cast<int>(stored.size()));
+}

@@ -4,63 +4,15 @@
 // auto-sized, fitted and then fixed as a reopened design holds it, with word
 // wrap on or off.
 #include "XQDFxLabel.h"
-#include "objects_test_helpers.h"
 #include "pdf_readback.h"
 #include "text_kinds.h"
-#include "row_recorder.h"
+#include "text_rows_helpers.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-class RowsPage : public FakeSurface {
-public:
-    RowsPage()
-    {
-        info.SheetWidth = 120;
-        info.SheetHeight = 90;
-    }
-    int CalcLabelImageFactor() const override { return 240; }
-    // The marks at a box's corners would count as the ink of its text.
-    bool ShowTextBorder() const override { return false; }
-};
-
-// The rows the page paints of the text at a zoom.
-QStringList RowsOnThePage(TXQCustomLabel &t, RowsPage &page, int zoom)
-{
-    page.zoom = zoom;
-    t.SetZoom(zoom);
-    t.SetObjectBounds(t.LeftMM(), t.TopMM(), t.WidthMM(), t.HeightMM());
-    testsupport::RowRecorder device(t.Left() + t.Width() + 200, t.Top() + t.Height() + 200, 96);
-    QPainter painter(&device);
-    t.PaintOn(painter);
-    painter.end();
-    const QStringList rows = device.Rows();
-    page.zoom = 100;
-    t.SetZoom(100);
-    t.SetObjectBounds(t.LeftMM(), t.TopMM(), t.WidthMM(), t.HeightMM());
-    return rows;
-}
-
-// The rows a device of ppi pixels an inch draws of the printed page.
-QStringList RowsOnPaper(TXQPDocument &doc, int ppi)
-{
-    testsupport::RowRecorder device(300 * ppi / 25, 300 * ppi / 25, ppi);
-    {
-        TCanvas canvas(&device);
-        for (const auto &o : doc.CurrentPageObject()->Objects())
-            o->Draw(canvas, ppi, TPoint(0, 0), nullptr);
-    }
-    return device.Rows();
-}
-
-QString Letters(const QString &s)
-{
-    static const QRegularExpression blanks(QStringLiteral("[\\s|\\x{3000}]+"));
-    return QString(s).remove(blanks);
-}
 
 enum Mode { kAutoSized, kFitted, kFittedWrapped };
 

@@ -1,0 +1,57 @@
+#pragma once
+// The rows of a text as each road hands them to the painter: the page at a
+// zoom and a printed page on a device of any resolution, read with a
+// RowRecorder; and a text's letters, without the blanks and bars that take
+// no ink.
+#include "objects_test_helpers.h"
+#include "row_recorder.h"
+
+#include <QRegularExpression>
+
+// A page that shows a 120 x 90 mm sheet.
+class RowsPage : public FakeSurface {
+public:
+    RowsPage()
+    {
+        info.SheetWidth = 120;
+        info.SheetHeight = 90;
+    }
+    int CalcLabelImageFactor() const override { return 240; }
+    // The marks at a box's corners would count as the ink of its text.
+    bool ShowTextBorder() const override { return false; }
+};
+
+// The rows the page paints of the text at a zoom.
+inline QStringList RowsOnThePage(TXQCustomLabel &t, RowsPage &page, int zoom)
+{
+    page.zoom = zoom;
+    t.SetZoom(zoom);
+    t.SetObjectBounds(t.LeftMM(), t.TopMM(), t.WidthMM(), t.HeightMM());
+    testsupport::RowRecorder device(t.Left() + t.Width() + 200, t.Top() + t.Height() + 200, 96);
+    QPainter painter(&device);
+    t.PaintOn(painter);
+    painter.end();
+    const QStringList rows = device.Rows();
+    page.zoom = 100;
+    t.SetZoom(100);
+    t.SetObjectBounds(t.LeftMM(), t.TopMM(), t.WidthMM(), t.HeightMM());
+    return rows;
+}
+
+// The rows a device of ppi pixels an inch draws of the printed page.
+inline QStringList RowsOnPaper(TXQPDocument &doc, int ppi)
+{
+    testsupport::RowRecorder device(300 * ppi / 25, 300 * ppi / 25, ppi);
+    {
+        TCanvas canvas(&device);
+        for (const auto &o : doc.CurrentPageObject()->Objects())
+            o->Draw(canvas, ppi, TPoint(0, 0), nullptr);
+    }
+    return device.Rows();
+}
+
+inline QString Letters(const QString &s)
+{
+    static const QRegularExpression blanks(QStringLiteral("[\\s|\\x{3000}]+"));
+    return QString(s).remove(blanks);
+}
