@@ -319,12 +319,16 @@ void TXQCustomLabel::StripWordWrapText() const
     inputs.ByWord = FWordWrapGubun;
     inputs.Width = BoxWidthUnits();
     inputs.RowBound = RowBound();
+    inputs.ShownRows =
+        ShownRowCount(BoxHeightUnits(), RowHeightUnits(), RowDistUnits(FRowDist), FWordWrapBase);
     if (FWrapped && inputs == FWrapInputs)
         return;
     const std::shared_ptr<const TTextRowMeasure> m = RowMeasure();
     FsrcStrList = SplitSourceLines(FCaption);
     FdesStrList.clear();
-    BreakTextLines(FsrcStrList, FdesStrList, *m, inputs.Width, FWordWrapGubun, inputs.RowBound);
+    FBarKept = false;
+    BreakTextLines(FsrcStrList, FdesStrList, *m, inputs.Width, FWordWrapGubun, inputs.RowBound, inputs.ShownRows,
+                   &FBarKept);
     FWrapInputs = inputs;
     FWrapped = true;
 }
@@ -379,8 +383,13 @@ void TXQCustomLabel::AdjustBounds()
     // The box is fitted to the rows as the one layout measures them, in
     // whole hundredths of a millimetre rounded up: the rows broken again at
     // that width, on the page or on paper, after a reopen or a label switch,
-    // are these very rows.
-    const TTextBlockSize block = MeasureTextBlock(FdesStrList, *RowMeasure(), RowDistUnits(FRowDist), FWordWrapBase);
+    // are these very rows. A bar the present box kept in its row breaks
+    // where the fitted box has room for the row it starts.
+    QStringList barRows;
+    if (FBarKept)
+        BreakTextLines(FsrcStrList, barRows, *RowMeasure(), BoxWidthUnits(), FWordWrapGubun, RowBound());
+    const TTextBlockSize block = MeasureTextBlock(FBarKept ? barRows : FdesStrList, *RowMeasure(),
+                                                  RowDistUnits(FRowDist), FWordWrapBase);
     const long double width = block.Width > 0 ? std::ceil(block.Width - 1e-6) / 100.0L : WidthMM();
     const long double height = std::ceil(block.Height - 1e-6) / 100.0L;
     long double left = LeftMM();

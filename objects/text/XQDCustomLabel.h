@@ -187,14 +187,18 @@ protected:
         bool ByWord = false;
         int Width = 0;
         int RowBound = 0;
+        int ShownRows = 0;
         bool operator==(const TWrapInputs &o) const
         {
             return Caption == o.Caption && FontName == o.FontName && FontSize == o.FontSize &&
-                   FontStyle == o.FontStyle && ByWord == o.ByWord && Width == o.Width && RowBound == o.RowBound;
+                   FontStyle == o.FontStyle && ByWord == o.ByWord && Width == o.Width && RowBound == o.RowBound &&
+                   ShownRows == o.ShownRows;
         }
     };
     mutable TWrapInputs FWrapInputs;
     mutable bool FWrapped = false;
+    // A bar stayed a letter of its row, the box showing no row for it to start.
+    mutable bool FBarKept = false;
     // The design height of a row in the font last asked for, 1/100 mm.
     mutable qreal FRowHeight = 0;
     mutable QString FRowHeightFont;

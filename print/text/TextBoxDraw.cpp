@@ -24,10 +24,11 @@ const TTextRowMeasure &MeasureOf(const TXQPTextBoxObject &obj, std::shared_ptr<c
     return *held;
 }
 
-QStringList BoxRows(const TXQPTextBoxObject &obj, const QString &caption, const TTextRowMeasure &m, int rowBound)
+QStringList BoxRows(const TXQPTextBoxObject &obj, const QString &caption, const TTextRowMeasure &m, int rowBound,
+                    int shownRows)
 {
     QStringList rows;
-    BreakTextLines(SplitSourceLines(caption), rows, m, obj.FX2 - obj.FX, obj.FWordWrapGubun, rowBound);
+    BreakTextLines(SplitSourceLines(caption), rows, m, obj.FX2 - obj.FX, obj.FWordWrapGubun, rowBound, shownRows);
     return rows;
 }
 
@@ -36,7 +37,9 @@ QStringList BoxRows(const TXQPTextBoxObject &obj, const QString &caption, const 
 QStringList ShownBoxRows(const TXQPTextBoxObject &obj, const QString &caption, const TTextRowMeasure &m)
 {
     const qreal D = RowDistUnits(obj.FRowDist);
-    return BoxRows(obj, caption, m, TextRowBound(obj.FY2 - obj.FY, obj.FWordWrapBase == 1 ? m.RowHeight() + D : D));
+    const qreal height = obj.FY2 - obj.FY;
+    return BoxRows(obj, caption, m, TextRowBound(height, obj.FWordWrapBase == 1 ? m.RowHeight() + D : D),
+                   ShownRowCount(height, m.RowHeight(), D, obj.FWordWrapBase));
 }
 
 } // namespace
@@ -53,7 +56,7 @@ qreal TextBoxBlockHeight(const TXQPTextBoxObject &obj, const QString &caption)
         return 0;
     std::shared_ptr<const TTextRowMeasure> held;
     const TTextRowMeasure &m = MeasureOf(obj, held);
-    const QStringList rows = BoxRows(obj, caption, m, 0);
+    const QStringList rows = BoxRows(obj, caption, m, 0, 0);
     return MeasureTextBlock(rows, m, RowDistUnits(obj.FRowDist), obj.FWordWrapBase).Height;
 }
 

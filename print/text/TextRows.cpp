@@ -57,7 +57,7 @@ int KeepTokenWhole(const QString &s, int fit)
 }
 
 bool BreakTextLine(const QString &Text, QStringList &Rows, const TTextRowMeasure &Measure, int Width, bool ByWord,
-                   int RowBound)
+                   int RowBound, int ShownRows, bool *BarKept)
 {
     QString s = Text;
     while (!s.isEmpty()) {
@@ -80,8 +80,13 @@ bool BreakTextLine(const QString &Text, QStringList &Rows, const TTextRowMeasure
         if (fit < s.size())
             fit = KeepTokenWhole(s, fit);
         // A bar within the row, or just after its end, ends it and goes with
-        // it, unshown.
-        const qsizetype bar = s.left(fit + 1).indexOf(QLatin1Char('|'));
+        // it, unshown; but not where the row it would start lies past the
+        // rows the box shows: the bar stays a letter of its row, as the page
+        // always showed it, and the letters after it show with it.
+        const bool barBreaks = ShownRows <= 0 || Rows.size() + 1 < ShownRows;
+        const qsizetype bar = barBreaks ? s.left(fit + 1).indexOf(QLatin1Char('|')) : -1;
+        if (!barBreaks && BarKept && s.left(fit).contains(QLatin1Char('|')))
+            *BarKept = true;
         if (bar >= 0)
             fit = static_cast<int>(bar) + 1;
         QString row = s.left(bar >= 0 ? bar : fit);
@@ -166,17 +171,53 @@ QStringList SplitSourceLines(const QString &Text)
 }
 
 bool BreakTextLines(const QStringList &Source, QStringList &Rows, const TTextRowMeasure &Measure, int Width,
-                    bool ByWord, int RowBound)
+                    bool ByWord, int RowBound, int ShownRows, bool *BarKept)
 {
     for (const QString &line : Source) {
         if (RowBound > 0 && Rows.size() >= RowBound)
             return false;
         if (line.isEmpty())
             Rows.append(QString());
-        else if (!BreakTextLine(line, Rows, Measure, Width, ByWord, RowBound))
+        else if (!BreakTextLine(line, Rows, Measure, Width, ByWord, RowBound, ShownRows, BarKept))
             return false;
     }
     return true;
+}
+
+namespace {
+
+qreal RowPitch(qreal RowHeight, qreal RowDist, int WordWrapBase)
+{
+    return WordWrapBase == 1 ? RowHeight + RowDist : RowDist;
+}
+
+// Whether a row whose top lies Top below the box's top shows: more than half
+// of it lies above the box's bottom. The first row always shows, whatever its
+// size: a box smaller than its letters still shows their top.
+bool RowShows(int Index, qreal Top, qreal RowHeight, qreal BoxHeight)
+{
+    return Top + RowHeight / 2 < BoxHeight || (Index == 0 && BoxHeight > 0);
+}
+
+} // namespace
+
+int ShownRowCount(qreal BoxHeight, qreal RowHeight, qreal RowDist, int WordWrapBase)
+{
+    // Rows that overflow the box stand from its top whatever the layout; a
+    // block that fits shows every row.
+    const qreal pitch = RowPitch(RowHeight, RowDist, WordWrapBase);
+    if (pitch <= 0)
+        return RowShows(1, 0, RowHeight, BoxHeight) ? 0 : 1;
+    const qreal room = BoxHeight - RowHeight / 2;
+    if (room <= 0)
+        return 1;
+    int n = std::max(1, static_cast<int>(std::min<qreal>(std::ceil(room / pitch), 1e6)));
+    // The same arithmetic as the placing, at its edge.
+    while (n > 1 && !RowShows(n - 1, (n - 1) * pitch, RowHeight, BoxHeight))
+        --n;
+    while (n < 1000000 && RowShows(n, n * pitch, RowHeight, BoxHeight))
+        ++n;
+    return n;
 }
 
 int TextRowBound(qreal BoxHeight, qreal Step)
@@ -200,13 +241,11 @@ std::vector<TTextRowPlace> PlaceTextRows(int Count, qreal BoxHeight, qreal RowHe
         if (free > 0)
             t = Layout == tlBottom ? free : free / 2;
     }
+    const qreal pitch = RowPitch(H, D, WordWrapBase);
     std::vector<TTextRowPlace> rows(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        if (i > 0)
-            t += WordWrapBase == 1 ? H + D : D;
-        // The first row shows whatever its size: a box smaller than its
-        // letters still shows their top.
-        rows[static_cast<size_t>(i)] = {t, t + H / 2 < BoxHeight || (i == 0 && BoxHeight > 0), t + H <= BoxHeight + 1};
+        const qreal top = t + i * pitch;
+        rows[static_cast<size_t>(i)] = {top, RowShows(i, top, H, BoxHeight), top + H <= BoxHeight + 1};
     }
     return rows;
 }

@@ -46,12 +46,20 @@ QStringList SplitSourceLines(const QString &Text);
 // Appends to Rows the rows into which every line of Source breaks in a box
 // Width (1/100 mm) wide: by word at the last blank that fits (a word without
 // one is cut), otherwise after the last character that fits; a row takes at
-// least one character; "|" forces a break and is not shown; blanks and
-// control characters at a row's end and at the start of the row after a
-// break are dropped; an empty line gives one empty row. RowBound > 0 ends the
-// breaking once Rows holds that many rows. False when text was left over.
+// least one character; a print token is never cut; "|" forces a break and is
+// not shown, unless the row it would start is past the first ShownRows (> 0)
+// rows, which the box shows: there it stays a letter of its row (BarKept is
+// then set); blanks and control characters at a row's end and at the start of
+// the row after a break are dropped; an empty line gives one empty row.
+// RowBound > 0 ends the breaking once Rows holds that many rows. False when
+// text was left over.
 bool BreakTextLines(const QStringList &Source, QStringList &Rows, const TTextRowMeasure &Measure, int Width,
-                    bool ByWord, int RowBound = 0);
+                    bool ByWord, int RowBound = 0, int ShownRows = 0, bool *BarKept = nullptr);
+
+// How many rows a box of BoxHeight (1/100 mm) shows, its rows RowHeight high
+// and RowDist apart as PlaceTextRows places them; 0 when every row shows
+// (rows that do not move down).
+int ShownRowCount(qreal BoxHeight, qreal RowHeight, qreal RowDist, int WordWrapBase);
 
 // The most rows a box of BoxHeight (1/100 mm) lays out, its rows Step apart.
 int TextRowBound(qreal BoxHeight, qreal Step);

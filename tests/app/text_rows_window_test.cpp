@@ -216,7 +216,7 @@ TEST_F(TextRowsWindow, StoredFittedTextsTokensAndBlanksPrintEveryLetter)
         const char *text;
         qreal narrower;
     } olds[] = {
-        {"바탕", 10, "Jump over the lazy dog", 0},       {"굴림", 10, "전화 팩스 02-123-4567", 0},
+        {"바탕", 10, "Jump over the lazy dog", 0},       {"굴림", 10, "전화|팩스 02-123-4567", 0},
         {"Arial", 13, "Jump over the lazy dog", 0},      {"굴림", 13, "라벨 인쇄 주소록", 0},
         {"바탕", 11, "02-123-4567 라벨", 0.02},          {"Arial", 14, "Quick brown fox", 0.02},
     };

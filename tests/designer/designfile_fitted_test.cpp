@@ -2,7 +2,8 @@
 // size on): label, vertical label, data field and serial text in five faces
 // at 6 to 72 pt (tests/data/fitted-243c4d8). Opened by today's reader, every
 // text keeps the rows that build showed (a bar, which it showed as a letter,
-// now ends its row), in the box it stored, shows every one of them, and every
+// stays one where its box shows no row for it to start), in the box it stored,
+// shows every one of them, and every
 // letter reaches the page and the printed PDF; the opened document saves to
 // bytes that open and save to the same bytes.
 #include "Numbers.h"
@@ -105,26 +106,6 @@ QString Sorted(QString s)
     return s;
 }
 
-// The rows today's page breaks the old rows into: that build showed a bar as
-// a letter of its row, where the page and paper now end the row.
-QStringList AtBars(const QStringList &rows)
-{
-    QStringList out;
-    for (const QString &row : rows) {
-        const QStringList pieces = row.split(QLatin1Char('|'));
-        for (int i = 0; i < pieces.size(); ++i) {
-            QString piece = pieces[i];
-            if (i > 0)
-                while (piece.startsWith(QLatin1Char(' ')))
-                    piece.remove(0, 1);
-            while (piece.endsWith(QLatin1Char(' ')))
-                piece.chop(1);
-            out << piece;
-        }
-    }
-    return out;
-}
-
 // Every fixture opened in turn; Visit sees each listed text with its page
 // and the object the reader made of it. False (and a failure) when a file
 // does not open or holds other objects than the list says.
@@ -194,7 +175,7 @@ TEST(FittedDesigns, EveryTextKeepsTheRowsItWasFittedTo)
 {
     QStringList bad;
     ASSERT_TRUE(ForEachFittedText([&](const TFittedText &e, TXQDesigner &, TXQCustomLabel &t) {
-        const QStringList want = AtBars(e.Rows);
+        const QStringList &want = e.Rows;
         if (t.Rows() != want)
             bad << e.Name() + QStringLiteral(": ") + Shown(t.Rows()) + QStringLiteral(", fitted to ") + Shown(want);
     }));

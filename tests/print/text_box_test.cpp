@@ -515,3 +515,46 @@ TEST(TextBoxDraw, ATokensValueIsPrintedWhole)
                 EXPECT_EQ(device.Rows(), QStringList({preview.Tokenize(text, 1)}));
             }
 }
+
+// A bar breaks a row only where the box shows the row it starts; past them
+// it stays a letter of its row, as the page always showed it, so that a box
+// fitted to the row with its bar keeps every letter. The rows the breaker
+// counts as shown are those the placing shows, at every height.
+TEST(TextBoxBreak, ABarBreaksOnlyIntoARowTheBoxShows)
+{
+    const TTextRowMeasure m(QStringLiteral("굴림"), 10, 0);
+    struct Case {
+        const char *text;
+        int shown;
+        QStringList rows;
+        bool kept;
+    } cases[] = {
+        {"전화|팩스 02-123-4567", 0, {"전화", "팩스 02-123-4567"}, false},
+        {"전화|팩스 02-123-4567", 1, {"전화|팩스 02-123-4567"}, true},
+        {"전화|팩스 02-123-4567", 2, {"전화", "팩스 02-123-4567"}, false},
+        {"A|B|C", 2, {"A", "B|C"}, true},
+        {"A|B\nC|D", 2, {"A", "B", "C|D"}, true},
+        {"A|", 1, {"A|"}, true},
+    };
+    for (const Case &c : cases) {
+        QStringList rows;
+        bool kept = false;
+        BreakTextLines(SplitSourceLines(QString::fromUtf8(c.text)), rows, m, 100000, true, 0, c.shown, &kept);
+        QStringList want;
+        for (const QString &r : c.rows)
+            want << QString::fromUtf8(r.toUtf8());
+        EXPECT_EQ(rows, want) << c.text << " in a box of " << c.shown;
+        EXPECT_EQ(kept, c.kept) << c.text << " in a box of " << c.shown;
+    }
+    for (const int base : {1, 2})
+        for (const qreal dist : {0.0, 50.0, 400.0})
+            for (qreal height = 5; height < 3000; height += 13.7) {
+                const qreal H = m.RowHeight();
+                const int shown = ShownRowCount(height, H, dist, base);
+                int placed = 0;
+                for (const TTextRowPlace &p : PlaceTextRows(40, height, H, dist, base, tlTop))
+                    placed += p.Shown;
+                EXPECT_EQ(shown == 0 ? 40 : std::min(shown, 40), placed)
+                    << "mode " << base << ", distance " << dist << ", height " << height;
+            }
+}
