@@ -21,6 +21,7 @@ class QPainter;
 class TCustomEAN;
 class QSize;
 struct TLinearLayout;
+enum class TEanCanvas;
 
 // A font as the class library describes one: a face name, a height in pixels
 // (negative: the character height without internal leading) and a style.
@@ -237,12 +238,11 @@ public:
     std::function<void()> OnBoundsChangedView;
 
 protected:
-    friend void DrawBarcode(QPainter &canvas, const QRect &R, TCustomEAN &ean);
-    friend bool DrawsAlikeOnEveryDevice(TCustomEAN &ean, const TLinearLayout &layout);
+    friend void DrawBarcode(QPainter &canvas, const QRect &R, TCustomEAN &ean, TEanCanvas on);
     friend bool DrawsBarsOnly(const TCustomEAN &ean);
     friend TLinearLayout LayOutLinearSymbol(TCustomEAN &ean, const QSize &rule);
     friend void DrawSymbol(QPainter &canvas, QRect &B, TCustomEAN &ean, bool captions, const QPoint &C,
-                           const QString &code);
+                           const QString &code, bool printer);
     friend std::string ScaleBars(TCustomEAN &ean, const std::string &bars, int width, bool security);
 
     void WidenToMinWidth();

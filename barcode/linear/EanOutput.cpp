@@ -19,7 +19,7 @@
 
 void TCustomEAN::Print(QPainter &printerCanvas, const QRect &R)
 {
-    DrawBarcode(printerCanvas, R, *this);
+    DrawBarcode(printerCanvas, R, *this, TEanCanvas::Printer);
 }
 
 void TCustomEAN::PrintToCanvas(QPainter &canvas, const QRect &R)

@@ -32,9 +32,9 @@ QString Mid1(const QString &s, int pos1, int count)
     return s.mid(pos1 - 1, count);
 }
 
-bool IsPrinterCanvas(QPainter &canvas)
+bool IsPrinterCanvas(QPainter &canvas, TEanCanvas on)
 {
-    return canvas.device() && canvas.device()->devType() == QInternal::Printer;
+    return on == TEanCanvas::Printer || (canvas.device() && canvas.device()->devType() == QInternal::Printer);
 }
 
 } // namespace
@@ -372,15 +372,6 @@ std::optional<QTransform> LinearOnDeviceGrid(const TLinearLayout &layout, int an
                       static_cast<qreal>(ty));
 }
 
-bool DrawsAlikeOnEveryDevice(TCustomEAN &ean, const TLinearLayout &layout)
-{
-    if (ean.FBarCode.isEmpty())
-        return true;
-    const std::string bars = ean.GetBars(ean.FBarCode);
-    ean.FLastPaintError = TLastPaintError::erOK;
-    return !bars.empty() && layout.Box.width() >= static_cast<int>(bars.size());
-}
-
 bool DrawsBarsOnly(const TCustomEAN &ean)
 {
     const auto shows = [](const TBarcodeCaption &c) { return c.Visible() && !c.Text().isEmpty(); };
@@ -427,7 +418,7 @@ private:
     const QPainter::RenderHints m_hints;
 };
 
-void PaintUnturnedBox(QPainter &canvas, QRect B, const QPoint &C, TCustomEAN &ean, const QRect &R)
+void PaintUnturnedBox(QPainter &canvas, QRect B, const QPoint &C, TCustomEAN &ean, const QRect &R, TEanCanvas on)
 {
     const QString code = ean.BarCode();
     if (code.isEmpty())
@@ -436,7 +427,7 @@ void PaintUnturnedBox(QPainter &canvas, QRect B, const QPoint &C, TCustomEAN &ea
         const TSymbolStateKeeper kept(canvas);
         canvas.setRenderHint(QPainter::Antialiasing, false);
         canvas.setRenderHint(QPainter::TextAntialiasing, true);
-        DrawSymbol(canvas, B, ean, true, C, code);
+        DrawSymbol(canvas, B, ean, true, C, code, IsPrinterCanvas(canvas, on));
     }
     if (ean.OnPaint)
         ean.OnPaint(ean, R, code);
@@ -444,20 +435,21 @@ void PaintUnturnedBox(QPainter &canvas, QRect B, const QPoint &C, TCustomEAN &ea
 
 } // namespace
 
-void DrawBarcode(QPainter &canvas, const QRect &Rq, TCustomEAN &ean)
+void DrawBarcode(QPainter &canvas, const QRect &Rq, TCustomEAN &ean, TEanCanvas on)
 {
     QPoint C;
     const QRect B = UnturnedBox(TRect::FromQRect(Rq), ean.Angle(), C);
-    PaintUnturnedBox(canvas, B, C, ean, Rq);
+    PaintUnturnedBox(canvas, B, C, ean, Rq, on);
 }
 
-void DrawBarcode(QPainter &canvas, const TLinearLayout &layout, const QPoint &origin, TCustomEAN &ean)
+void DrawBarcode(QPainter &canvas, const TLinearLayout &layout, const QPoint &origin, TCustomEAN &ean, TEanCanvas on)
 {
     PaintUnturnedBox(canvas, layout.Box.translated(origin), layout.Centre + origin, ean,
-                     QRect(origin, layout.Size));
+                     QRect(origin, layout.Size), on);
 }
 
-void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, const QPoint &C, const QString &code)
+void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, const QPoint &C, const QString &code,
+                bool printer)
 {
     const TTypBarCode typ = ean.FTypBarCode;
     const int angle = ean.FAngle;
@@ -486,7 +478,7 @@ void DrawSymbol(QPainter &canvas, QRect &Bq, TCustomEAN &ean, bool captions, con
 
     TRect B = TRect::FromQRect(Bq);
     if (bars.empty()) {
-        if (!IsPrinterCanvas(canvas)) {
+        if (!printer) {
             canvas.setBrush(QBrush(Qt::red, Qt::DiagCrossPattern));
             canvas.setBackgroundMode(Qt::TransparentMode);
             EanFillRotatedRect(canvas, B.Left, B.Top, B.Right, B.Bottom, C, angle);

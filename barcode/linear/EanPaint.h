@@ -51,20 +51,27 @@ TLinearLayout LayOutLinearSymbol(TCustomEAN &ean, const QSize &rule);
 // be narrower than a device pixel.
 std::optional<QTransform> LinearOnDeviceGrid(const TLinearLayout &layout, int angle, const QTransform &toDevice);
 
+// Whose canvas a symbol goes onto. The red error box of a code that cannot
+// be drawn is a sign for the user at the screen: a printer's canvas gets
+// nothing at all in its place. A painter on a printer device is a printer's
+// canvas by itself; Printer says so for a painter that records or renders
+// what a print job sends to the printer.
+enum class TEanCanvas { Any, Printer };
+
 // The whole symbol in R (right and bottom exclusive): captions, bars, text,
 // bearer bars and horizontal lines, or the red error box.
-void DrawBarcode(QPainter &canvas, const QRect &R, TCustomEAN &ean);
+void DrawBarcode(QPainter &canvas, const QRect &R, TCustomEAN &ean, TEanCanvas on = TEanCanvas::Any);
 // The same, laid out by LayOutLinearSymbol with the picture's corner at origin.
-void DrawBarcode(QPainter &canvas, const TLinearLayout &layout, const QPoint &origin, TCustomEAN &ean);
-// False when DrawBarcode would draw the red error box, which a printer
-// leaves out and every other device shows.
-bool DrawsAlikeOnEveryDevice(TCustomEAN &ean, const TLinearLayout &layout);
+void DrawBarcode(QPainter &canvas, const TLinearLayout &layout, const QPoint &origin, TCustomEAN &ean,
+                 TEanCanvas on = TEanCanvas::Any);
 // True when DrawBarcode fills bars and the light box alone, all inside the
 // layout's box: upright, no text line, captions, horizontal lines or widened
 // interleaved bars (whole-module bars of a security symbol stay inside).
 bool DrawsBarsOnly(const TCustomEAN &ean);
-// The symbol in the unturned box B, which the captions shrink.
-void DrawSymbol(QPainter &canvas, QRect &B, TCustomEAN &ean, bool captions, const QPoint &C, const QString &code);
+// The symbol in the unturned box B, which the captions shrink; on a
+// printer's canvas a code that cannot be drawn leaves B untouched.
+void DrawSymbol(QPainter &canvas, QRect &B, TCustomEAN &ean, bool captions, const QPoint &C, const QString &code,
+                bool printer);
 // The module string spread over `width` pixels, one character per pixel column;
 // the control's label positions are turned into pixel offsets on the way.
 std::string ScaleBars(TCustomEAN &ean, const std::string &bars, int width, bool security);

@@ -66,12 +66,15 @@ TpsBarcodeErrorCode EngineCode(TLastPaintError e)
 
 QString CodeFault(TTypBarCode Type, const QString &Code)
 {
-    // The bars the painter would draw decide, not the check alone.
+    // The bars the painter would draw decide, not the check alone, and of
+    // the code as the object's control holds it: completed with its check
+    // digit, as ITF "12345" draws as "123457".
     TEan ean;
     ean.SetTypBarCode(Type);
-    if (!ean.GetBars(Code).empty())
+    ean.SetBarCode(Code);
+    if (!ean.GetBars(ean.BarCode()).empty())
         return {};
-    const TCheckResult check = CheckBarCode(Type, Code);
+    const TCheckResult check = CheckBarCode(Type, ean.BarCode());
     TpsErrRecord record;
     record.Err = EngineCode(check.Error);
     record.Position = check.Index;

@@ -40,11 +40,12 @@ QSize BarcodePictureSize(const QString &symbologyName, const QString &code, int 
 namespace {
 
 // The light box under the symbol and its quiet zones, then the symbol.
-void PaintLinearPicture(QPainter &painter, const QPoint &origin, const TLinearLayout &layout, TEan &ean)
+void PaintLinearPicture(QPainter &painter, const QPoint &origin, const TLinearLayout &layout, TEan &ean,
+                        TEanCanvas on = TEanCanvas::Any)
 {
     if (!ean.Transparent() && layout.Module > 0)
         painter.fillRect(QRect(origin, layout.Size), TColorToQColor(ean.BackgroundColor()));
-    DrawBarcode(painter, layout, origin, ean);
+    DrawBarcode(painter, layout, origin, ean, on);
 }
 
 // The picture is the symbol with its quiet zones and nothing more, so the
@@ -89,14 +90,16 @@ public:
     // A printer gets each module in whole pixels of its own: a picture's
     // pixel stretched to 3.125 of them would make elements of one kind 3 or
     // 4 pixels wide, and lose the ratio of wide to narrow that readers of
-    // two-width codes go by.
+    // two-width codes go by. Whatever device the print job's painter
+    // writes to, it is the printer's canvas: a code that cannot be drawn
+    // leaves the paper blank.
     void PaintForPrinter(QPainter &painter, const QRect &box) const override
     {
         const QTransform world = painter.worldTransform();
         const std::optional<QTransform> grid = LinearOnDeviceGrid(
             m_layout, m_ean->Angle(), QTransform::fromTranslate(box.left(), box.top()) * painter.deviceTransform());
         if (!grid) {
-            Paint(painter, box);
+            PaintLinearPicture(painter, box.topLeft(), m_layout, *m_ean, TEanCanvas::Printer);
             return;
         }
         // The light ground keeps the whole box; the symbol shrinks within it.
@@ -104,7 +107,7 @@ public:
             painter.fillRect(box, TColorToQColor(m_ean->BackgroundColor()));
         const QTransform deviceOnly = world.inverted() * painter.deviceTransform();
         painter.setWorldTransform(*grid * deviceOnly.inverted());
-        DrawBarcode(painter, m_layout, QPoint(0, 0), *m_ean);
+        DrawBarcode(painter, m_layout, QPoint(0, 0), *m_ean, TEanCanvas::Printer);
         painter.setWorldTransform(world);
     }
     bool PaintsInsideBox() const override { return DrawsBarsOnly(*m_ean); }
@@ -119,14 +122,11 @@ private:
 void RenderBarcodePicture(std::unique_ptr<TEan> ean, TXQPPageMetafile &picture)
 {
     const TLinearLayout layout = SizeForSymbol(*ean);
-    // A code that cannot be drawn shows the error box on screen, which a
-    // printer would leave out: recorded, it prints as it shows.
-    const bool alike = DrawsAlikeOnEveryDevice(*ean, layout);
+    // Kept as its source, never recorded: a recording would carry the error
+    // box of a code that cannot be drawn onto paper.
     picture.Clear();
     picture.SetSize(layout.Size.width(), layout.Size.height(), 96);
     picture.SetSource(std::make_shared<TLinearSymbolPicture>(std::move(ean), layout));
-    if (!alike)
-        picture.Picture(); // records it and drops the source
 }
 
 TBarcodePrintPlace BarcodePrintPlace(TXQGraphic &Obj, long double OriginLeft, long double OriginTop,

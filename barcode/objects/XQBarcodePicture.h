@@ -27,7 +27,9 @@ class TXQPPageMetafile;
 
 // The same symbol as a page picture that paints itself where it is played,
 // so printing draws bars and text straight onto the printer instead of
-// through a recording. The picture owns the control from now on.
+// through a recording, and a code that cannot be drawn shows its error box
+// on screens and in thumbnails but leaves paper blank. The picture owns the
+// control from now on.
 void RenderBarcodePicture(std::unique_ptr<TEan> ean, TXQPPageMetafile &picture);
 
 class TXQGraphic;

@@ -1,17 +1,22 @@
 // The print road reached from the main window's own actions on its current
 // page: the print command shows the range dialog and then the preview
 // window; the preview command shows the window with the settings as they are.
+// A barcode that cannot be drawn shows its red box on the page and leaves
+// the paper blank.
 #include "MainPrintRoad.h"
 #include "ModalRunner.h"
 #include "UPrintMargin.h"
 #include "UPrintRange.h"
 #include "UPrnPreview.h"
+#include "XQBarcode.h"
+#include "XQBarcodeKinds.h"
 #include "XQDLabel.h"
 #include "XQDPvLabel.h"
 #include "XQDesigner.h"
 #include "XQLanguageResource.h"
 #include "XQPPreview.h"
 #include "app_test_helpers.h"
+#include "barcode_readback.h"
 #include "frm_Main.h"
 #include "label_sheet_helpers.h"
 #include "pdf_readback.h"
@@ -253,4 +258,83 @@ TEST(PrintCommands, PostcardPaperPrintsOnItsOwnPageSize)
     EXPECT_NEAR(m.captured(1).toDouble(), 100 * 72 / 25.4, 1.0) << out.toStdString();
     EXPECT_NEAR(m.captured(2).toDouble(), 148 * 72 / 25.4, 1.0) << out.toStdString();
     EXPECT_EQ(testsupport::WordsOnFirstPage(pdf), QStringList{QStringLiteral("POSTCARD")});
+}
+
+namespace {
+
+int RedPixels(const QImage &img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            n += c.red() - c.green() > 40 && c.red() - c.blue() > 40;
+        }
+    return n;
+}
+
+} // namespace
+
+// A design with a Codabar of "123456", which has no start or stop letter,
+// beside a Code 128 that draws: the print command prints through the preview
+// window's print button onto a PDF, which holds no red, and the Code 128
+// reads there. The page and the preview on screen show the red box.
+TEST(PrintCommands, ACodabarThatCannotBeDrawnPrintsNoRedBox)
+{
+    ScopedTestHome home;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    RegisterBarcodeObjectKinds(); // as the program start does
+    Tfrm_Main w;
+    w.show();
+    TXQDesigner &d = PageWithSheet(w);
+    d.CreateToDesigner = true;
+    const auto place = [&d](TTypBarCode type, const char *code, long double top) {
+        auto *b = static_cast<TXQBarcode *>(d.CreateObject(otBarcode));
+        b->bcType = type;
+        b->bcBarCode = QString::fromLatin1(code);
+        b->bcDispBarCode = true;
+        b->bcBackgroundColor = clWhite;
+        b->bcLinesColor = clBlack;
+        b->SetObjectBounds(d.Sheet().LeftMM() + 5, d.Sheet().TopMM() + top, 50, 12);
+        b->UpdateBarcode();
+        b->SetVisible(true);
+        return b;
+    };
+    TXQBarcode *codabar = place(TTypBarCode::bcCodabar, "123456", 2);
+    place(TTypBarCode::bcCode128, "PLAKATO8", 16);
+    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/codabar.dgf");
+    w.SetFileMenuEnabled();
+
+    const QImage page = d.RenderPage();
+    const QRect shown =
+        QRect(codabar->Left(), codabar->Top(), codabar->Width(), codabar->Height()).intersected(page.rect());
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_GT(RedPixels(page.copy(shown)), shown.width() * shown.height() / 10);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("codabar.pdf"));
+    bool printed = false;
+    int redOnScreen = -1;
+    runner.onDialog = [&](QDialog &dlg) {
+        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
+            range->Button1->click();
+            return range->result();
+        }
+        if (auto *preview = dynamic_cast<TfrmPrnPreview *>(&dlg)) {
+            redOnScreen = RedPixels(preview->CurrentPreview()->Document().RenderPageImage(1, 100));
+            preview->ChoosePrinter(kPdfPrinterName);
+            preview->AskPdfFileName = [&] { return pdf; };
+            printed = preview->acPrintExecute();
+        }
+        return int(QDialog::Rejected);
+    };
+    EXPECT_TRUE(w.Commands().Execute("FilePrnRange", &w));
+    ASSERT_TRUE(printed);
+    EXPECT_GT(redOnScreen, 0);
+    const QImage paper = testsupport::RenderPdfPage(pdf, 300);
+    ASSERT_FALSE(paper.isNull());
+    EXPECT_EQ(RedPixels(paper), 0);
+    EXPECT_EQ(testsupport::DecodeLinear(paper), "PLAKATO8");
 }

@@ -340,6 +340,12 @@ TEST(BarcodeObject, ACodeThatCannotBeDrawnIsToldWhy)
         {T::bcCode39Standard, "LAB_EL", "Unvailable char for this barcode symbology (4.char - _)"},
         {T::bcCode39Standard, "LABEL", ""},
         {T::bcCode128, "", "Empty code."},
+        // Codes the control completes with their check digit draw.
+        {T::bcITF, "12345", ""},
+        {T::bcUPCE0, "0123456", ""},
+        {T::bcISSN, "1227-116", ""},
+        {T::bcUPCShipping, "1234567890123", ""},
+        {T::bcOPC, "123456789", ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);

@@ -227,10 +227,11 @@ TEST(BarcodePicture, PaintedOnDemandMatchesTheRecording)
     }
 }
 
-// A printer leaves the error box of a code that cannot be drawn out, while
-// the screen shows it: such a symbol keeps its recording, so the paper shows
-// what the page did.
-TEST(BarcodePicture, ErrorBoxPrintsAsItShows)
+// The error box of a code that cannot be drawn is a sign for the screen: the
+// picture shows it wherever it is played for a screen, and leaves the paper
+// blank on a printer, or wherever a print job plays it; a code that draws
+// prints and reads.
+TEST(BarcodePicture, ErrorBoxStaysOffPaper)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -253,8 +254,19 @@ TEST(BarcodePicture, ErrorBoxPrintsAsItShows)
     const QImage badPage = printed(PaintedOnDemand(bad), QStringLiteral("bad"));
     ASSERT_FALSE(badPage.isNull());
     EXPECT_GT(RedPixels(PlayedAt(Recorded(bad), 1, 96)), 1000);
-    EXPECT_GT(RedPixels(badPage), 1000);
     EXPECT_EQ(RedPixels(PlayedAt(PaintedOnDemand(bad), 1, 96)), RedPixels(PlayedAt(Recorded(bad), 1, 96)));
+    EXPECT_EQ(RedPixels(badPage), 0);
+    EXPECT_EQ(DarkPixels(badPage), 0);
+    // A print job's painter on a device that is no printer (a page recorded
+    // for the job, a raster printer's pixels) still puts it on paper.
+    const TXQPPageMetafile forJob = PaintedOnDemand(bad);
+    QImage recorded(forJob.Width() + 20, forJob.Height() + 20, QImage::Format_RGB32);
+    recorded.fill(Qt::white);
+    {
+        QPainter p(&recorded);
+        forJob.Play(p, QRectF(10, 10, forJob.Width(), forJob.Height()), true);
+    }
+    EXPECT_EQ(RedPixels(recorded), 0);
     const QImage goodPage = printed(PaintedOnDemand(good), QStringLiteral("good"));
     EXPECT_EQ(RedPixels(goodPage), 0);
     EXPECT_EQ(DecodeLinear(goodPage), "PK0000001");

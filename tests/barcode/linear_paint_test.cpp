@@ -587,6 +587,40 @@ TEST(LinearOutput, PictureBitmapAndSvgShowTheSymbol)
     EXPECT_GT(CountRed(ean.ToBitmap()), 100);
 }
 
+// A code that cannot be drawn: any canvas and the picture show the error
+// box, the printer's canvas gets nothing, also when its painter records the
+// page for the printer instead of drawing on it.
+TEST(LinearOutput, ThePrintersCanvasGetsNoErrorBox)
+{
+    TEan ean;
+    ean.SetTypBarCode(T::bcCodabar);
+    ean.SetBarCode(QStringLiteral("123456"));
+    const QRect R(0, 0, 268, 135);
+    const auto white = [&R] {
+        QImage img(R.size(), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        return img;
+    };
+    QImage canvas = white(), printer = white(), played = white();
+    QPicture recorded;
+    {
+        QPainter onCanvas(&canvas);
+        ean.PrintToCanvas(onCanvas, R);
+        QPainter onPrinter(&printer);
+        ean.Print(onPrinter, R);
+        QPainter forPrinter(&recorded);
+        ean.Print(forPrinter, R);
+    }
+    {
+        QPainter p(&played);
+        p.drawPicture(0, 0, recorded);
+    }
+    EXPECT_GT(CountRed(canvas), 1000);
+    EXPECT_GT(CountRed(ean.ToBitmap()), 1000);
+    EXPECT_EQ(printer, white());
+    EXPECT_EQ(played, white());
+}
+
 TEST(LinearOutput, UnsupportedFormatsWriteNothing)
 {
     QTemporaryDir dir;

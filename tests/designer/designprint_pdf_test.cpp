@@ -250,3 +250,100 @@ TEST(DesignPrintPdf, PrintedTextKeepsItsWordSpaces)
     const QString all = testsupport::PdfText(pdf);
     EXPECT_EQ(all.count(QStringLiteral("KIM MINJUN 서울특별시 강남구 테헤란로 152")), 4 * 21) << all.left(400).toStdString();
 }
+
+namespace {
+
+int RedPixels(const QImage &img, const QRect &box)
+{
+    int n = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            n += c.red() - c.green() > 40 && c.red() - c.blue() > 40;
+        }
+    return n;
+}
+
+int InkedPixels(const QImage &img, const QRect &box)
+{
+    int n = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QRgb c = img.pixel(x, y);
+            n += qRed(c) < 235 || qGreen(c) < 235 || qBlue(c) < 235;
+        }
+    return n;
+}
+
+} // namespace
+
+// The runs that put a design on paper, with a barcode its symbology cannot
+// draw on some labels: one label of a fixed code, and merge runs of a bound
+// field whose records the symbology takes on some labels and refuses on
+// others, Security off and on. A refused label holds no ink in the
+// barcode's box and the page no red; the others read their record.
+TEST(DesignPrintPdf, ABarcodeThatCannotBeDrawnLeavesItsLabelsBlankOnPaper)
+{
+    using T = TTypBarCode;
+    const struct {
+        const char *run;
+        T type;
+        bool security;
+        int repeat; // PrintRepeatGubun: 1 labels, 3 records
+        QStringList values; // the field's records; the fixed code of a labels run
+        QStringList reads;  // what each label reads; empty where refused
+    } runs[] = {
+        {"one label of a fixed Codabar without start and stop", T::bcCodabar, false, 1, {"123456"}, {""}},
+        {"EAN-13 bound to letters and digits", T::bcEan13, false, 3,
+         {"9771210107001", "PLAKATO8LABEL", "8801234567893", "ABC"}, {"9771210107001", "", "8801234567893", ""}},
+        {"Codabar bound to digits only", T::bcCodabar, true, 3, {"123456", "A12345B", "98765", "A12345B"},
+         {"", "123450", "", "123450"}},
+        {"Code 128 bound to Hangul", T::bcCode128, true, 3, {"라벨", "PK-0001"}, {"", "PK-0001"}},
+    };
+    for (const auto &r : runs) {
+        SCOPED_TRACE(r.run);
+        TXQDesigner page;
+        ShowLabel(page, A4Labels3x7());
+        const TXQSheetGeometry label = page.SheetGeometry();
+        auto owned = std::make_unique<TXQBarcode>(&page);
+        TXQBarcode &code = *owned;
+        page.Content().Add(std::move(owned))->SetParented(true);
+        code.SetDesigner(&page);
+        code.bcType = r.type;
+        code.bcDispBarCode = true;
+        code.bcBackgroundColor = clWhite;
+        code.bcLinesColor = clBlack;
+        code.SecurityMode = r.security;
+        code.SetObjectBounds(label.Left + 4, label.Top + 15, 55, 18);
+        MemoryRecords data;
+        data.Columns = {"값"};
+        for (const QString &v : r.values)
+            data.Rows.push_back({v});
+        page.SetDataSource(&data);
+        if (r.repeat == 3) {
+            code.SetDataGubun(dgField);
+            code.SetDataField("값");
+        } else {
+            code.bcBarCode = r.values.front();
+            code.UpdateBarcode();
+        }
+        page.PrintRepeatGubun = r.repeat;
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("labels.pdf");
+        ASSERT_TRUE(PrintedToPdf(page, false, pdf));
+        const QImage img = testsupport::RenderPdfPage(pdf, 300).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(img.isNull());
+        EXPECT_EQ(RedPixels(img, img.rect()), 0);
+        for (int n = 0; n < r.reads.size(); ++n) {
+            SCOPED_TRACE(testing::Message() << "label " << n + 1 << ", " << r.values[n].toStdString());
+            const QRectF at = labeltest::A4Label3x7Mm(n);
+            const QRect box(Px(at.left() + 4, 300), Px(at.top() + 15, 300), Px(55, 300), Px(18, 300));
+            if (r.reads[n].isEmpty())
+                EXPECT_EQ(InkedPixels(img, box), 0);
+            else
+                EXPECT_EQ(testsupport::DecodeLinear(img.copy(labeltest::A4Label3x7Px(n, 300))),
+                          r.reads[n].toStdString());
+        }
+    }
+}
