@@ -3,6 +3,7 @@
 // window; the preview command shows the window with the settings as they are.
 // A barcode that cannot be drawn shows its red box on the page and leaves
 // the paper blank.
+#include "ink_count.h"
 #include "MainPrintRoad.h"
 #include "ModalRunner.h"
 #include "UPrintMargin.h"
@@ -262,16 +263,7 @@ TEST(PrintCommands, PostcardPaperPrintsOnItsOwnPageSize)
 
 namespace {
 
-int RedPixels(const QImage &img)
-{
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            const QColor c = img.pixelColor(x, y);
-            n += c.red() - c.green() > 40 && c.red() - c.blue() > 40;
-        }
-    return n;
-}
+using testsupport::RedPixels;
 
 } // namespace
 

@@ -86,6 +86,19 @@ protected:
         return testsupport::WordsOnFirstPage(pdf);
     }
 
+    // The design saved under name, closed and opened again.
+    bool SaveCloseOpen(const QString &name)
+    {
+        const QString file = dir.filePath(name);
+        fileAnswer = file;
+        if (!w->FileSaveAsCmdExecute(w.get()))
+            return false;
+        w->Commands().Execute("FileCloseCmd", w.get());
+        fileAnswer = file;
+        w->Commands().Execute("FileOpenCmd", w.get());
+        return w->DocumentOpen();
+    }
+
     void ClickLabel(int slot)
     {
         TXQPvLabel &v = *w->xqPrvLabel[0];
@@ -144,13 +157,7 @@ TEST_F(TextRowsWindow, AnAutoSizedTextPrintsWholeOnEveryRoad)
     ASSERT_GT(Page().Zoom(), 100);
     EXPECT_EQ(SortedLetters(Print("zoomed.pdf")), letters) << "zoomed in";
 
-    const QString file = dir.filePath(QStringLiteral("rows.dgf"));
-    fileAnswer = file;
-    ASSERT_TRUE(w->FileSaveAsCmdExecute(w.get()));
-    w->Commands().Execute("FileCloseCmd", w.get());
-    fileAnswer = file;
-    w->Commands().Execute("FileOpenCmd", w.get());
-    ASSERT_TRUE(w->DocumentOpen());
+    ASSERT_TRUE(SaveCloseOpen(QStringLiteral("rows.dgf")));
     EXPECT_EQ(SortedLetters(Print("reopened.pdf")), letters) << "reopened";
     ClickLabel(5);
     ClickLabel(1);
@@ -248,13 +255,7 @@ TEST_F(TextRowsWindow, StoredFittedTextsTokensAndBlanksPrintEveryLetter)
     dated.SetAutoSize(true);
     texts << QStringLiteral("작성일 ") + QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
 
-    const QString file = dir.filePath(QStringLiteral("stored.dgf"));
-    fileAnswer = file;
-    ASSERT_TRUE(w->FileSaveAsCmdExecute(w.get()));
-    w->Commands().Execute("FileCloseCmd", w.get());
-    fileAnswer = file;
-    w->Commands().Execute("FileOpenCmd", w.get());
-    ASSERT_TRUE(w->DocumentOpen());
+    ASSERT_TRUE(SaveCloseOpen(QStringLiteral("stored.dgf")));
     EXPECT_EQ(SortedLetters(Print("stored.pdf")), SortedLetters(texts));
 
     // The boxes fitted before are those stored, to the hundredth of a millimetre.

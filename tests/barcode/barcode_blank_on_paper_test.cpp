@@ -3,6 +3,7 @@
 // cross-hatched box in the object's place, and every road to paper leaves
 // that place blank, while the same symbology with a code it carries prints
 // beside it and reads back.
+#include "ink_count.h"
 #include <gtest/gtest.h>
 
 #include "linear_decode_helpers.h"
@@ -82,28 +83,9 @@ QRectF RefusedBox(int i) { return QRectF(8 + (i % 2) * 100, 8 + (i / 2) * 17, kW
 QRectF CarriedBox(int i) { return RefusedBox(i).translated(46, 0); }
 QRect PixelBox(const QRectF &mm) { return QRect(Px(mm.left()), Px(mm.top()), Px(mm.width()), Px(mm.height())); }
 
-int RedPixels(const QImage &img, const QRect &box)
-{
-    int n = 0;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x) {
-            const QColor c = img.pixelColor(x, y);
-            n += c.red() - c.green() > 40 && c.red() - c.blue() > 40;
-        }
-    return n;
-}
+using testsupport::RedPixels;
 
-// Pixels that are not paper white, in any colour.
-int InkedPixels(const QImage &img, const QRect &box)
-{
-    int n = 0;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x) {
-            const QRgb c = img.pixel(x, y);
-            n += qRed(c) < 235 || qGreen(c) < 235 || qBlue(c) < 235;
-        }
-    return n;
-}
+using testsupport::InkedPixels;
 
 testing::Message Describe(int i)
 {

@@ -1,5 +1,6 @@
 // The 1D barcode object's picture: its size by the page's layout rule, made
 // from the object's own settings only, and read back by zxing-cpp.
+#include "ink_count.h"
 #include <gtest/gtest.h>
 
 #include "linear_decode_helpers.h"
@@ -170,16 +171,7 @@ QRect InkBox(const QImage &img)
     return box;
 }
 
-int RedPixels(const QImage &img)
-{
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) {
-            const QColor c = img.pixelColor(x, y);
-            n += c.red() - c.green() > 40 && c.red() - c.blue() > 40;
-        }
-    return n;
-}
+using testsupport::RedPixels;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // path, read back with pdftoppm and pdftotext: outlines and texts where the
 // geometry puts them, and the field-bound Code 128 of the first and the last
 // label with their records' values.
+#include "ink_count.h"
 #include "designer_test_helpers.h"
 #include "designprint_helpers.h"
 #include "barcode_readback.h"
@@ -253,27 +254,9 @@ TEST(DesignPrintPdf, PrintedTextKeepsItsWordSpaces)
 
 namespace {
 
-int RedPixels(const QImage &img, const QRect &box)
-{
-    int n = 0;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x) {
-            const QColor c = img.pixelColor(x, y);
-            n += c.red() - c.green() > 40 && c.red() - c.blue() > 40;
-        }
-    return n;
-}
+using testsupport::RedPixels;
 
-int InkedPixels(const QImage &img, const QRect &box)
-{
-    int n = 0;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x) {
-            const QRgb c = img.pixel(x, y);
-            n += qRed(c) < 235 || qGreen(c) < 235 || qBlue(c) < 235;
-        }
-    return n;
-}
+using testsupport::InkedPixels;
 
 } // namespace
 
