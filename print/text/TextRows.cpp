@@ -2,6 +2,7 @@
 
 #include "FittingPrefix.h"
 #include "GdiCanvas.h"
+#include "ShownText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,9 +150,7 @@ std::vector<TTextRowPlace> PlaceTextRows(int Count, qreal BoxHeight, qreal RowHe
     for (int i = 0; i < n; ++i) {
         if (i > 0)
             t += WordWrapBase == 1 ? H + D : D;
-        // The first row shows whatever its size: a box smaller than its
-        // letters still shows their top.
-        rows[static_cast<size_t>(i)] = {t, t + H / 2 < BoxHeight || (i == 0 && BoxHeight > 0), t + H <= BoxHeight + 1};
+        rows[static_cast<size_t>(i)] = {t, RowShows(t, H, BoxHeight, i == 0), RowLiesWhole(t, H, BoxHeight)};
     }
     return rows;
 }
