@@ -624,11 +624,13 @@ long double TXQPCanvas::DoTextBox(TextBoxKind kind, long double X, long double Y
         r.Bottom = UnitsToScreenPixels(obj->FY2, FScreenPpi);
     int bottomPx = 0;
     if (kind == TextBoxKind::Rich) {
-        TRtfTextFormat fmt{rtfCalcRect, rtfWordBreak};
-        fmt = fmt.With(Alignment == taCenter ? rtfCenter : Alignment == taRightJustify ? rtfRight : rtfLeft);
-        fmt = fmt.With(ALayout == tlCenter ? rtfVerticalCenter : ALayout == tlBottom ? rtfBottom : rtfTop);
-        DrawRtf(*FCanvas, r, text, 100, fmt);
-        bottomPx = r.Bottom;
+        // Measured as every device draws it: laid out in the box's own units,
+        // in the face the box is drawn with; the screen's pixels cover its
+        // rows, so a box ending there shows every row whole.
+        TFont font;
+        ApplyFont(font, obj->FFont);
+        const TRtfLayout layout(text, obj->FX2 - obj->FX, obj->FY2 - obj->FY, font);
+        bottomPx = static_cast<int>(std::ceil((obj->FY + layout.Height()) * FScreenPpi / 2540 - 1e-6));
     } else {
         const unsigned flags = DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX;
         if (kind == TextBoxKind::Long && ExPFS == xqpfsOutLine) {

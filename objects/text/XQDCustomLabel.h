@@ -9,8 +9,10 @@
 #include "XQPTypes.h"
 
 #include <QStringList>
+#include <memory>
 
 struct TShapePrintPlace;
+class TRtfLayout;
 
 enum TXQFontStyle : uint8_t { xqfsNone, xqfsOutLine, xqfsShade };
 
@@ -115,6 +117,10 @@ protected:
     // Measures (DT_CALCRECT in Flags) or draws the wrapped rows in Rect.
     virtual void DrawLines(TCanvas &Canvas, TRect &Rect, unsigned Flags);
     virtual void DrawRichCaption(TCanvas &Canvas, TRect &Rect);
+    // A rich caption laid out in the box, in the box's own units, once per
+    // change of its text, box or font: the page at every zoom and the
+    // thumbnail draw this one layout, scaled.
+    const TRtfLayout &RichLayout() const;
     // The rows in Rect with a row distance of D pixels; the canvas font is set.
     // With DT_CALCRECT only measured: the height always, the width when
     // MeasureWidth.
@@ -208,4 +214,5 @@ protected:
     mutable bool FRowsCut = false;
     TXQFontStyle ExFontStyle = xqfsNone;
     bool FReading = false;
+    mutable std::unique_ptr<TRtfLayout> FRichLayout;
 };
