@@ -3,20 +3,31 @@
 #include "CodePage949.h"
 #include "Colors.h"
 #include "FontSubstitution.h"
+#include "Numbers.h"
 #include "RtfReader.h"
 #include "ShownText.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QPaintDevice>
+#include <QImage>
 #include <QPainter>
 #include <QTextCursor>
-#include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QTextOption>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
+
+// The resolution texts are laid out at: ten pixels a point, where the faces'
+// unhinted design measures are fine enough that a row measures within a hair
+// of its width on any device.
+constexpr int kDesignPpi = 720;
+constexpr qreal kUnitsPerPixel = 2540.0 / kDesignPpi;
+
+int g_layoutsMade = 0;
 
 void EnsureFontSubstitutions()
 {
@@ -27,41 +38,57 @@ void EnsureFontSubstitutions()
     (void)installed;
 }
 
+// What texts are laid out for: a device of the design resolution, whose
+// point sizes are design pixels. Nothing is painted on it.
+QPaintDevice *DesignDevice()
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMeter = static_cast<int>(kDesignPpi / 0.0254 + 0.5);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return &device;
+}
+
+QFont DesignFont(const QString &Name, int Size, TFontStyles Style)
+{
+    TFont f;
+    f.SetPixelsPerInch(kDesignPpi);
+    f.SetName(Name);
+    f.SetSize(Size);
+    f.SetStyle(Style);
+    QFont font = f.ToQFont();
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
 qreal ZoomFactor(int zoom)
 {
     return (zoom > 1 && zoom <= 6400) ? zoom / 100.0 : 1.0;
 }
 
-// A laid-out length on the device at the given zoom, whole pixels covering it.
-int ZoomedPixels(qreal length, qreal zoom)
+// A length of 1/100 mm in whole device pixels covering it.
+int CoveringPixels(qreal length, qreal pixelsPerUnit)
 {
-    return static_cast<int>(std::ceil(length * zoom - 1e-6));
+    return static_cast<int>(std::ceil(length * pixelsPerUnit - 1e-6));
 }
 
-// The text laid out for one device: content width and height in device
-// pixels at true size (before zoom). Cut: only the text's beginning is laid
-// out, as deep as its box lays text out (ShownText.h).
-struct RtfLayout {
-    QTextDocument doc;
-    qreal width = 0;
-    qreal height = 0;
-    bool cut = false;
-};
-
-void Prepare(QTextDocument &doc, QPaintDevice *device, const QFont &defaultFont)
+void Prepare(QTextDocument &doc, const QFont &defaultFont)
 {
-    if (device)
-        doc.documentLayout()->setPaintDevice(device);
+    doc.setUndoRedoEnabled(false);
     doc.setDocumentMargin(0);
     doc.setDefaultFont(defaultFont);
+    doc.setUseDesignMetrics(true);
 }
 
-void Fill(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes, qreal dpi)
+void Fill(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes)
 {
     if (rtfBytes)
-        RtfToDocument(*rtfBytes, doc, dpi);
+        RtfToDocument(*rtfBytes, doc, kDesignPpi);
     else if (IsRtfText(text))
-        RtfToDocument(text, doc, dpi);
+        RtfToDocument(text, doc, kDesignPpi);
     else
         doc.setPlainText(text);
     // Letters no installed face offers show as boxes here as in plain text;
@@ -79,15 +106,13 @@ void Fill(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes, q
         }
 }
 
-// Filled before it is laid out for the device: a layout made first would lay
-// out the letters Fill shows as boxes, searching every face for them.
-void PrepareAndFill(QTextDocument &doc, QPaintDevice *device, const QFont &defaultFont, const QString &text,
-                    const QByteArray *rtfBytes, qreal dpi)
+// Filled before it is laid out: a layout made first would lay out the
+// letters Fill shows as boxes, searching every face for them.
+void PrepareAndFill(QTextDocument &doc, const QFont &defaultFont, const QString &text, const QByteArray *rtfBytes)
 {
-    Prepare(doc, nullptr, defaultFont);
-    Fill(doc, text, rtfBytes, dpi);
-    if (device)
-        doc.documentLayout()->setPaintDevice(device);
+    Prepare(doc, defaultFont);
+    Fill(doc, text, rtfBytes);
+    doc.documentLayout()->setPaintDevice(DesignDevice());
 }
 
 void Wrap(QTextDocument &doc, qreal width)
@@ -95,20 +120,19 @@ void Wrap(QTextDocument &doc, qreal width)
     QTextOption option = doc.defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     doc.setDefaultTextOption(option);
-    doc.setTextWidth(std::max(0.0, width));
+    doc.setTextWidth(std::max<qreal>(0, width));
 }
 
 // A wrapped text of a million letters in a box that shows a few rows: its
 // beginning is laid out, longer and longer, until it reaches deeper than
-// Depth (true-size pixels); the whole text when it never does. Characters
-// are copied with their formats, as a document copies itself.
-bool LayOutBeginning(RtfLayout &layout, QPaintDevice *device, const QString &text, const QByteArray *rtfBytes,
-                     qreal dpi, const QFont &defaultFont, qreal width, qreal depth)
+// Depth (design pixels); the whole text when it never does. Characters are
+// copied with their formats, as a document copies itself.
+bool LayOutBeginning(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes, const QFont &defaultFont,
+                     qreal width, qreal depth)
 {
     QTextDocument whole;
-    whole.setUndoRedoEnabled(false);
-    whole.setDefaultFont(defaultFont);
-    Fill(whole, text, rtfBytes, dpi);
+    Prepare(whole, defaultFont);
+    Fill(whole, text, rtfBytes);
     const int total = whole.characterCount();
     for (int keep = kShownWholeUpTo; keep < total - 1; keep *= 4) {
         int end = keep;
@@ -116,110 +140,239 @@ bool LayOutBeginning(RtfLayout &layout, QPaintDevice *device, const QString &tex
             --end;
         QTextCursor part(&whole);
         part.setPosition(end, QTextCursor::KeepAnchor);
-        layout.doc.clear();
-        Prepare(layout.doc, device, defaultFont);
-        QTextCursor(&layout.doc).insertFragment(QTextDocumentFragment(part));
-        Wrap(layout.doc, width);
-        if (layout.doc.size().height() > depth)
+        doc.clear();
+        Prepare(doc, defaultFont);
+        doc.documentLayout()->setPaintDevice(DesignDevice());
+        QTextCursor(&doc).insertFragment(QTextDocumentFragment(part));
+        Wrap(doc, width);
+        if (doc.size().height() > depth)
             return true;
     }
     return false;
 }
 
-void LayOut(RtfLayout &layout, QPaintDevice *device, const TRect &rect, const QString &text, qreal zoom,
-            TRtfTextFormat format, const QFont &defaultFont, const QByteArray *rtfBytes)
+TFont FontOf(const QFont &font, qreal dpi)
 {
-    EnsureFontSubstitutions();
-    QTextDocument &doc = layout.doc;
-    const qreal dpi = device ? device->logicalDpiX() : 96;
-    if (format.Contains(rtfWordBreak)) {
-        // Every character of a document takes one of its source at least.
-        const qsizetype length = rtfBytes ? rtfBytes->size() : text.size();
-        layout.width = rect.Width() / zoom;
-        if (rect.Height() > 0 && length > kShownWholeUpTo &&
-            LayOutBeginning(layout, device, text, rtfBytes, dpi, defaultFont, layout.width,
-                            ShownTextDepth(rect.Height()) / zoom)) {
-            layout.cut = true;
-            layout.height = doc.size().height();
-            return;
-        }
-        if (!doc.isEmpty())
-            doc.clear();
-        PrepareAndFill(doc, device, defaultFont, text, rtfBytes, dpi);
-        Wrap(doc, layout.width);
-    } else {
-        PrepareAndFill(doc, device, defaultFont, text, rtfBytes, dpi);
-        QTextOption option = doc.defaultTextOption();
-        option.setWrapMode(QTextOption::NoWrap);
-        doc.setDefaultTextOption(option);
-        doc.setTextWidth(-1);
-        const qreal ideal = doc.idealWidth();
-        doc.setTextWidth(ideal);
-        layout.width = ideal;
-    }
-    layout.height = doc.size().height();
+    TFont f;
+    f.SetName(font.family());
+    const qreal points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72 / dpi;
+    f.SetSize(static_cast<int>(Round(static_cast<long double>(points))));
+    f.SetStyle(static_cast<TFontStyles>((font.bold() ? fsBold : 0) | (font.italic() ? fsItalic : 0) |
+                                        (font.underline() ? fsUnderline : 0) | (font.strikeOut() ? fsStrikeOut : 0)));
+    return f;
 }
 
-void DrawLaidOut(QPainter &painter, RtfLayout &layout, const TRect &rect, qreal zoom, TRtfTextFormat format,
-                 const QColor &defaultColor)
-{
-    const int width = ZoomedPixels(layout.width, zoom);
-    const int height = ZoomedPixels(layout.height, zoom);
-    int left = rect.Left;
-    if (format.Contains(rtfRight))
-        left = rect.Right - width;
-    else if (format.Contains(rtfCenter))
-        left = (rect.Left + rect.Right - width) / 2;
-    // A text cut short has no end to move up to: it stays at the top.
-    int top = rect.Top;
-    if (!layout.cut && format.Contains(rtfBottom))
-        top = rect.Bottom - height;
-    else if (!layout.cut && format.Contains(rtfVerticalCenter))
-        top = (rect.Top + rect.Bottom - height) / 2;
-
-    painter.save();
-    painter.setClipRect(rect.ToQRect(), painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    painter.translate(left, top);
-    painter.scale(zoom, zoom);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, defaultColor);
-    context.clip = QRectF(0, 0, layout.width, layout.height);
-    layout.doc.documentLayout()->draw(&painter, context);
-    painter.restore();
-}
-
+// DrawRtf's rectangle is a box in 1/100 mm at the painter's resolution and
+// zoom.
 void Run(QPainter &painter, TRect &rect, const QString &text, const QByteArray *rtfBytes, int zoom,
-         TRtfTextFormat format, const QFont &defaultFont, const QColor &defaultColor)
+         TRtfTextFormat format, const TFont &defaultFont, const QColor &defaultColor)
 {
-    const qreal z = ZoomFactor(zoom);
-    RtfLayout layout;
-    LayOut(layout, painter.device(), rect, text, z, format, defaultFont, rtfBytes);
+    const qreal dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
+    const qreal pixelsPerUnit = dpi / 2540 * ZoomFactor(zoom);
+    const qreal width = rect.Width() / pixelsPerUnit, height = rect.Height() / pixelsPerUnit;
+    const bool wrap = format.Contains(rtfWordBreak);
+    const auto layout = rtfBytes ? std::make_unique<TRtfLayout>(*rtfBytes, width, height, defaultFont, wrap)
+                                 : std::make_unique<TRtfLayout>(text, width, height, defaultFont, wrap);
     if (format.Contains(rtfCalcRect)) {
-        rect.Right = rect.Left + ZoomedPixels(layout.width, z);
-        rect.Bottom = rect.Top + ZoomedPixels(layout.height, z);
+        // Wrapped, the text is as wide as the rectangle it was given.
+        if (!wrap)
+            rect.Right = rect.Left + CoveringPixels(layout->Width(), pixelsPerUnit);
+        rect.Bottom = rect.Top + CoveringPixels(layout->Height(), pixelsPerUnit);
         return;
     }
-    DrawLaidOut(painter, layout, rect, z, format, defaultColor);
+    layout->Draw(painter, rect, pixelsPerUnit, format, defaultColor);
 }
 
 } // namespace
 
+TRtfLayout::TRtfLayout(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont, bool WordBreak)
+    : m_text(Text),
+      m_boxWidth(BoxWidth),
+      m_boxHeight(BoxHeight),
+      m_fontName(DefaultFont.Name()),
+      m_fontSize(DefaultFont.Size()),
+      m_fontStyle(DefaultFont.Style()),
+      m_wrapped(WordBreak)
+{
+    LayOut(Text, nullptr, WordBreak);
+}
+
+TRtfLayout::TRtfLayout(const QByteArray &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont,
+                       bool WordBreak)
+    : m_bytes(Text),
+      m_boxWidth(BoxWidth),
+      m_boxHeight(BoxHeight),
+      m_fontName(DefaultFont.Name()),
+      m_fontSize(DefaultFont.Size()),
+      m_fontStyle(DefaultFont.Style()),
+      m_wrapped(WordBreak)
+{
+    if (IsRtfText(Text)) {
+        LayOut(QString(), &m_bytes, WordBreak);
+    } else {
+        m_text = DecodeCp949(Text);
+        m_bytes.clear();
+        LayOut(m_text, nullptr, WordBreak);
+    }
+}
+
+bool TRtfLayout::LaidOutFor(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont) const
+{
+    return m_bytes.isEmpty() && BoxWidth == m_boxWidth && BoxHeight == m_boxHeight &&
+           DefaultFont.Name() == m_fontName && DefaultFont.Size() == m_fontSize && DefaultFont.Style() == m_fontStyle &&
+           Text == m_text;
+}
+
+void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool WordBreak)
+{
+    EnsureFontSubstitutions();
+    ++g_layoutsMade;
+    const QFont font = DesignFont(m_fontName, m_fontSize, m_fontStyle);
+    if (WordBreak) {
+        const qreal width = std::max<qreal>(m_boxWidth, 0) / kUnitsPerPixel;
+        // Every character of a document takes one of its source at least.
+        const qsizetype length = RtfBytes ? RtfBytes->size() : Text.size();
+        const int depth = ShownTextDepth(static_cast<int>(std::ceil(std::min<qreal>(m_boxHeight, 1e8))));
+        m_cut = m_boxHeight > 0 && length > kShownWholeUpTo &&
+                LayOutBeginning(m_doc, Text, RtfBytes, font, width, depth / kUnitsPerPixel);
+        if (!m_cut) {
+            m_doc.clear();
+            PrepareAndFill(m_doc, font, Text, RtfBytes);
+            Wrap(m_doc, width);
+        }
+        m_width = m_boxWidth;
+    } else {
+        PrepareAndFill(m_doc, font, Text, RtfBytes);
+        QTextOption option = m_doc.defaultTextOption();
+        option.setWrapMode(QTextOption::NoWrap);
+        m_doc.setDefaultTextOption(option);
+        m_doc.setTextWidth(-1);
+        const qreal ideal = m_doc.idealWidth();
+        m_doc.setTextWidth(ideal);
+        m_width = ideal * kUnitsPerPixel;
+    }
+    m_height = m_doc.size().height() * kUnitsPerPixel;
+    for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        if (!layout || !block.isVisible())
+            continue;
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            m_rows.push_back(
+                {block, i, (layout->position().y() + line.y()) * kUnitsPerPixel, line.height() * kUnitsPerPixel});
+        }
+    }
+}
+
+std::vector<TRtfLayout::TRowPlace> TRtfLayout::PlaceRows(TRtfTextFormat Format) const
+{
+    // A text cut short has no end to move up to: it stays at the top.
+    qreal shift = 0;
+    if (!m_cut && Format.Contains(rtfBottom))
+        shift = m_boxHeight - m_height;
+    else if (!m_cut && Format.Contains(rtfVerticalCenter))
+        shift = (m_boxHeight - m_height) / 2;
+    // The row reaching furthest into a box that holds the middle of none.
+    size_t fallback = m_rows.size();
+    qreal furthest = 0;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const qreal top = shift + m_rows[i].Top, bottom = top + m_rows[i].Height;
+        if (RowShows(top, m_rows[i].Height, m_boxHeight, false)) {
+            fallback = m_rows.size();
+            break;
+        }
+        const qreal reach = std::min(bottom, m_boxHeight) - std::max<qreal>(top, 0);
+        if (reach > furthest) {
+            furthest = reach;
+            fallback = i;
+        }
+    }
+    std::vector<TRowPlace> places;
+    places.reserve(m_rows.size());
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const TRow &row = m_rows[i];
+        const qreal top = shift + row.Top;
+        places.push_back({top, row.Height, RowShows(top, row.Height, m_boxHeight, i == fallback),
+                          RowLiesWhole(top, row.Height, m_boxHeight)});
+    }
+    return places;
+}
+
+qreal TRtfLayout::Indent(TRtfTextFormat Format) const
+{
+    if (Format.Contains(rtfRight))
+        return m_boxWidth - m_width;
+    if (Format.Contains(rtfCenter))
+        return (m_boxWidth - m_width) / 2;
+    return 0;
+}
+
+void TRtfLayout::Draw(QPainter &Painter, const TRect &Box, qreal PixelsPerUnit, TRtfTextFormat Format,
+                      const QColor &DefaultColor) const
+{
+    const std::vector<TRowPlace> places = PlaceRows(Format);
+    // Every device draws the one layout, scaled from design pixels to its own.
+    const qreal scale = PixelsPerUnit * kUnitsPerPixel;
+    const qreal left = Box.Left + Indent(Format) * PixelsPerUnit;
+    Painter.save();
+    Painter.setPen(DefaultColor);
+    const QTransform base = Painter.transform();
+    const bool clipped = Painter.hasClipping();
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const TRowPlace &place = places[i];
+        if (!place.Shown)
+            continue;
+        // A device whose letters come out a little larger than the design's
+        // draws a row that lies whole in the box whole; a row of a text that
+        // does not wrap is as long as its paragraph, and shows what of it
+        // the box holds.
+        const bool cut = !(m_wrapped && place.Whole);
+        if (cut) {
+            Painter.save();
+            Painter.setTransform(base);
+            Painter.setClipRect(Box.ToQRect(), clipped ? Qt::IntersectClip : Qt::ReplaceClip);
+        }
+        const TRow &row = m_rows[i];
+        const QTextLayout *layout = row.Block.layout();
+        Painter.setTransform(base);
+        Painter.translate(left, Box.Top + (place.Top - row.Top) * PixelsPerUnit);
+        Painter.scale(scale, scale);
+        layout->lineAt(row.Line).draw(&Painter, layout->position());
+        if (cut)
+            Painter.restore();
+    }
+    Painter.restore();
+}
+
+int RtfLayoutsMade()
+{
+    return g_layoutsMade;
+}
+
+void DrawRtfBox(QPainter &Painter, const TRect &Box, qreal BoxWidth, qreal BoxHeight, const QString &Text, int Ppi,
+                TRtfTextFormat Format, const TFont &DefaultFont, const QColor &DefaultColor)
+{
+    const TRtfLayout layout(Text, BoxWidth, BoxHeight, DefaultFont, Format.Contains(rtfWordBreak));
+    layout.Draw(Painter, Box, Ppi / 2540.0, Format, DefaultColor);
+}
+
 void DrawRtf(QPainter &painter, TRect &rect, const QString &text, int zoom, TRtfTextFormat format,
              const QFont &defaultFont, const QColor &defaultColor)
 {
-    Run(painter, rect, text, nullptr, zoom, format, defaultFont, defaultColor);
+    const qreal dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
+    Run(painter, rect, text, nullptr, zoom, format, FontOf(defaultFont, dpi), defaultColor);
 }
 
 void DrawRtf(TCanvas &canvas, TRect &rect, const QString &text, int zoom, TRtfTextFormat format)
 {
-    Run(canvas.Painter(), rect, text, nullptr, zoom, format, canvas.Font.ToQFont(),
+    Run(canvas.Painter(), rect, text, nullptr, zoom, format, canvas.Font,
         TColorToQColor(ColorToRGB(canvas.Font.Color())));
 }
 
 void DrawRtf(TCanvas &canvas, TRect &rect, const QByteArray &text, int zoom, TRtfTextFormat format)
 {
     if (IsRtfText(text))
-        Run(canvas.Painter(), rect, QString(), &text, zoom, format, canvas.Font.ToQFont(),
+        Run(canvas.Painter(), rect, QString(), &text, zoom, format, canvas.Font,
             TColorToQColor(ColorToRGB(canvas.Font.Color())));
     else
         DrawRtf(canvas, rect, DecodeCp949(text), zoom, format);

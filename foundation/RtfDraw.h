@@ -1,7 +1,11 @@
 #pragma once
-// Rich text measured or drawn in a rectangle on any canvas or painter, laid out
-// at the resolution of the target device, so the same call fits a screen, a
-// preview picture or a printer page.
+// Rich text laid out once for every device and drawn on any canvas or
+// painter. A text is laid out in its box's own units, 1/100 mm, with the
+// faces' design measures at one fixed resolution: the page at every zoom,
+// the label thumbnail, the preview, the PDF and the printer draw the rows
+// that come out, scaled, each at its own resolution, and none lays the text
+// out again. Which of the rows a box shows is decided on them, by the rule
+// of plain texts (ShownText.h).
 #include "GdiCanvas.h"
 #include "GdiTypes.h"
 
@@ -9,8 +13,11 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 class QPainter;
 
@@ -52,17 +59,100 @@ private:
     uint8_t m_bits = 0;
 };
 
+// A text laid out in a box of BoxWidth x BoxHeight (1/100 mm): RTF when it
+// starts with "{\rtf", else plain text. With WordBreak its rows wrap at the
+// box's width; without, every paragraph is one row and the text is as wide
+// as its longest. Text without a face or size of its own takes
+// DefaultFont's. A text of many letters is laid out only as deep as its box
+// needs (ShownText.h); a box of no depth lays out all of it.
+class TRtfLayout {
+public:
+    TRtfLayout(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont, bool WordBreak = true);
+    // RTF bytes, or plain text in code page 949.
+    TRtfLayout(const QByteArray &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont,
+               bool WordBreak = true);
+    TRtfLayout(const TRtfLayout &) = delete;
+    TRtfLayout &operator=(const TRtfLayout &) = delete;
+
+    // Whether this is the layout of Text in that box and face: a text laid
+    // out once is drawn again until one of them changes.
+    bool LaidOutFor(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont) const;
+
+    // The size the text takes, 1/100 mm.
+    qreal Width() const { return m_width; }
+    qreal Height() const { return m_height; }
+    // Only its beginning was laid out: it reaches past the box, and has no
+    // end to move up to.
+    bool Cut() const { return m_cut; }
+
+    // Where each row lies in the box, 1/100 mm from its top, when placed at
+    // the top, the middle or the bottom by Format, and whether the box shows
+    // it (RowShows, RowLiesWhole). A text taller than its box moves up past
+    // the box's top at the middle or the bottom, as far as it is taller.
+    struct TRowPlace {
+        qreal Top = 0;
+        qreal Height = 0;
+        bool Shown = false;
+        bool Whole = false;
+    };
+    std::vector<TRowPlace> PlaceRows(TRtfTextFormat Format) const;
+
+    // Draws the rows the box shows into Box (device pixels), PixelsPerUnit
+    // device pixels to 1/100 mm: a wrapped row that lies whole in the box
+    // whole, any other cut at the box's edges. Text without a colour of its
+    // own takes DefaultColor; nothing is drawn behind the text.
+    void Draw(QPainter &Painter, const TRect &Box, qreal PixelsPerUnit, TRtfTextFormat Format,
+              const QColor &DefaultColor) const;
+
+private:
+    struct TRow {
+        QTextBlock Block;
+        int Line = 0;
+        qreal Top = 0; // 1/100 mm from the text's top
+        qreal Height = 0;
+    };
+    void LayOut(const QString &Text, const QByteArray *RtfBytes, bool WordBreak);
+    // The text's left edge from the box's, 1/100 mm.
+    qreal Indent(TRtfTextFormat Format) const;
+
+    QString m_text;
+    QByteArray m_bytes;
+    qreal m_boxWidth = 0;
+    qreal m_boxHeight = 0;
+    QString m_fontName;
+    int m_fontSize = 0;
+    TFontStyles m_fontStyle = 0;
+    QTextDocument m_doc;
+    std::vector<TRow> m_rows;
+    qreal m_width = 0;
+    qreal m_height = 0;
+    bool m_cut = false;
+    bool m_wrapped = true;
+};
+
+// How many texts were laid out so far in this run: a TRtfLayout, and every
+// DrawRtf call, lays out one.
+int RtfLayoutsMade();
+
+// Lays Text out in a box BoxWidth x BoxHeight (1/100 mm) and draws it into
+// Box (device pixels) at Ppi device pixels an inch, wrapped, placed by Format.
+void DrawRtfBox(QPainter &Painter, const TRect &Box, qreal BoxWidth, qreal BoxHeight, const QString &Text, int Ppi,
+                TRtfTextFormat Format, const TFont &DefaultFont, const QColor &DefaultColor);
+
 // Measures or draws text (RTF when it starts with "{\rtf", else plain text) in
 // rect, given in the painter's logical coordinates. With rtfCalcRect the
 // rectangle the content needs (same left and top) is stored into rect and
 // nothing is drawn; otherwise the content is drawn aligned in rect by the
 // flags (rtfRight before rtfCenter, rtfBottom before rtfVerticalCenter),
-// clipped to rect, on a transparent background, and rect is left unchanged.
+// the rows rect shows of it, clipped to rect but for wrapped rows that lie
+// whole in it, on a transparent background, and rect is left unchanged.
 // With rtfWordBreak lines wrap at the rectangle's width and the content is as
 // wide as the rectangle; without it every paragraph is one line and the
 // content is as wide as its longest line.
 // zoom is a percentage on top of the true size; values outside 2..6400 mean 100.
 // Text without its own font or colour takes the canvas font and font colour.
+// The text is laid out as a TRtfLayout in the rectangle's length at the
+// painter's resolution.
 void DrawRtf(TCanvas &canvas, TRect &rect, const QString &text, int zoom, TRtfTextFormat format);
 void DrawRtf(QPainter &painter, TRect &rect, const QString &text, int zoom, TRtfTextFormat format,
              const QFont &defaultFont, const QColor &defaultColor);

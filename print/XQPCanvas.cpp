@@ -611,14 +611,12 @@ long double TXQPCanvas::DoTextBox(TextBoxKind kind, long double X, long double Y
 
     int bottom = 0;
     if (kind == TextBoxKind::Rich) {
-        // Measured at screen resolution, without token replacement.
-        TRect r(UnitsToScreenPixels(obj->FX, FScreenPpi), UnitsToScreenPixels(obj->FY, FScreenPpi),
-                UnitsToScreenPixels(obj->FX2, FScreenPpi), UnitsToScreenPixels(obj->FY2, FScreenPpi));
-        TRtfTextFormat fmt{rtfCalcRect, rtfWordBreak};
-        fmt = fmt.With(Alignment == taCenter ? rtfCenter : Alignment == taRightJustify ? rtfRight : rtfLeft);
-        fmt = fmt.With(ALayout == tlCenter ? rtfVerticalCenter : ALayout == tlBottom ? rtfBottom : rtfTop);
-        DrawRtf(*FCanvas, r, text, 100, fmt);
-        bottom = static_cast<int>(Round(static_cast<long double>(r.Bottom) / FScreenPpi * 100 * MmPerInch));
+        // Measured as every device draws it: laid out in the box's own units,
+        // in the face the box is drawn with.
+        TFont font;
+        ApplyFont(font, obj->FFont);
+        const TRtfLayout layout(text, obj->FX2 - obj->FX, obj->FY2 - obj->FY, font);
+        bottom = obj->FY + static_cast<int>(std::ceil(layout.Height() - 1e-6));
     } else {
         // The rows every device draws, as the one layout breaks and places
         // them, tokens unfilled: their values are filled in on paper, each

@@ -133,7 +133,7 @@ public:
                         int AWordWrapBase, long double ARowDist, TXQPMeasurement AUnits, const TXQPClipInfo &OuterClip,
                         const TXQPClipInfo &InnerClip, TXQPFontStyle ExPFS, bool Measure = true);
     // Measure false records the box alone and returns 0: the height takes a
-    // layout of the text at screen resolution that a printed label never uses.
+    // layout of the text that a printed label, whose box is known, never uses.
     long double RichTextBox(long double X, long double Y, long double X2, long double Y2, const QString &AText,
                             TAlignment Alignment, TTextLayout ALayout, bool isWordBreak, bool Draw,
                             bool AWordWrapGubun, int AWordWrapBase, long double ARowDist, TXQPMeasurement AUnits,

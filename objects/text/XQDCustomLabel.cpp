@@ -482,13 +482,19 @@ void TXQCustomLabel::DrawLines(TCanvas &Canvas, TRect &Rect, unsigned Flags)
 
 void TXQCustomLabel::DrawRichCaption(TCanvas &Canvas, TRect &Rect)
 {
-    Canvas.Font.SetPixelsPerInch(PixelsPerInch());
-    Canvas.Font.Assign(ZoomedTextFont(FFont, PixelsPerInch(), FZoom));
+    // Every zoom draws the rows paper prints: the one layout, scaled.
     const int zoom = FDesigner ? FDesigner->Zoom() : FZoom;
-    const TRtfTextFormat f = RichFormat(FLayout);
-    TRect measured = Rect;
-    DrawRtf(Canvas, measured, FCaption, zoom, f.With(rtfCalcRect));
-    DrawRtf(Canvas, Rect, FCaption, zoom, f);
+    RichLayout().Draw(Canvas.Painter(), Rect, PixelsPerInch() / 2540.0 * zoom / 100, RichFormat(FLayout),
+                      TColorToQColor(ColorToRGB(FFont.Color())));
+}
+
+const TRtfLayout &TXQCustomLabel::RichLayout() const
+{
+    // The box as paper gets it, in whole hundredths of a millimetre.
+    const int width = BoxWidthUnits(), height = BoxHeightUnits();
+    if (!FRichLayout || !FRichLayout->LaidOutFor(FCaption, width, height, FFont))
+        FRichLayout = std::make_unique<TRtfLayout>(FCaption, width, height, FFont);
+    return *FRichLayout;
 }
 
 void TXQCustomLabel::Paint(TCanvas &Canvas)
@@ -517,8 +523,12 @@ int TXQCustomLabel::PaintOverhang() const
     // letters at this zoom come out a little wider or taller than the
     // design's (by less than a row's height), and a row may be as much wider
     // than its box as the breaker lets it.
-    if (IsRichCaption())
-        return 0;
+    if (IsRichCaption()) {
+        qreal tallest = 0;
+        for (const TRtfLayout::TRowPlace &row : RichLayout().PlaceRows(RichFormat(FLayout)))
+            tallest = std::max(tallest, row.Height);
+        return MM2Pixel(static_cast<long double>(tallest) / 100) + 1;
+    }
     const qreal width = BoxWidthUnits();
     const qreal reach = RowHeightUnits() + TTextRowMeasure::FitWidth(width) - width;
     return MM2Pixel(static_cast<long double>(reach) / 100) + 1;
@@ -587,10 +597,9 @@ void TXQCustomLabel::Draw(TCanvas &Canvas, long double Factor)
         return;
 
     if (IsRichCaption()) {
-        const TRtfTextFormat f = RichFormat(FLayout);
-        TRect measured = r;
-        DrawRtf(Canvas, measured, FCaption, R(100 / S), f.With(rtfCalcRect));
-        DrawRtf(Canvas, r, FCaption, R(100 / S), f);
+        // The rows of the page and paper, scaled to the thumbnail's box.
+        RichLayout().Draw(Canvas.Painter(), r, static_cast<qreal>(Factor) / 100, RichFormat(FLayout),
+                          TColorToQColor(ColorToRGB(FFont.Color())));
         return;
     }
     ThumbnailFont(Canvas, S);
@@ -619,8 +628,12 @@ void TXQCustomLabel::PrintText(TXQPCanvas &Canvas, const QString &Text, long dou
     else if (ExFontStyle == xqfsShade)
         effect = xqpfsShade;
     if (Rich) {
-        Canvas.RichTextBox(p.X, p.Y, p.X2, p.Y2, Text, FAlignment, FLayout, FWordWrap, true, FWordWrapGubun,
-                           FWordWrapBase, FRowDist, XQPMillimeters, p.outer, p.inner, effect, false);
+        // Paper gets the box the page lays the text out in, in whole
+        // hundredths of a millimetre, wherever the label lies.
+        const long double x2 = (Round(p.X * 100) + BoxWidthUnits()) / 100.0L;
+        const long double y2 = (Round(p.Y * 100) + BoxHeightUnits()) / 100.0L;
+        Canvas.RichTextBox(p.X, p.Y, x2, y2, Text, FAlignment, FLayout, FWordWrap, true, FWordWrapGubun, FWordWrapBase,
+                           FRowDist, XQPMillimeters, p.outer, p.inner, effect, false);
         return;
     }
     // The box's right and bottom edges are recorded in whole hundredths of a

@@ -9,8 +9,10 @@
 #include "XQPTypes.h"
 
 #include <QStringList>
+#include <memory>
 
 struct TShapePrintPlace;
+class TRtfLayout;
 
 enum TXQFontStyle : uint8_t { xqfsNone, xqfsOutLine, xqfsShade };
 
@@ -114,6 +116,10 @@ protected:
     // Draws the wrapped rows in Rect.
     virtual void DrawLines(TCanvas &Canvas, TRect &Rect, unsigned Flags);
     virtual void DrawRichCaption(TCanvas &Canvas, TRect &Rect);
+    // A rich caption laid out in the box, in the box's own units, once per
+    // change of its text, box or font: the page at every zoom and the
+    // thumbnail draw this one layout, scaled.
+    const TRtfLayout &RichLayout() const;
     // The rows the box shows, drawn in Rect (the box on this canvas) where
     // the one layout places them in Layout, at PixelsPerMm; the canvas font
     // is set.
@@ -204,4 +210,5 @@ protected:
     mutable QString FRowHeightFont;
     TXQFontStyle ExFontStyle = xqfsNone;
     bool FReading = false;
+    mutable std::unique_ptr<TRtfLayout> FRichLayout;
 };

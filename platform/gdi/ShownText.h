@@ -27,3 +27,26 @@ inline int ShownRowBound(int BoxHeight, int RowStep)
 {
     return ShownTextDepth(BoxHeight) / std::max(RowStep, 1) + 3;
 }
+
+// Which rows of a box show, alike for plain and rich texts on every device.
+// Lengths are 1/100 mm from the box's top; a rich text taller than its box
+// moves up past it when placed at the middle or the bottom. A row shows when
+// more than half of it lies in the box: of a row further out there is too
+// little to read, and a device of few pixels would show none of it, so every
+// device leaves it out alike. A box smaller than its letters still shows
+// some of them: one that holds the middle of no row shows its Fallback row,
+// the one reaching furthest into it (the first, of a text at its top).
+inline bool RowShows(double Top, double Height, double BoxHeight, bool Fallback)
+{
+    const double middle = Top + Height / 2;
+    return (middle > 0 && middle < BoxHeight) || (Fallback && Top < BoxHeight && Top + Height > 0);
+}
+
+// A row lies whole in its box when it starts and ends within it, give or
+// take a hundredth of a millimetre (a box fitted to its rows holds them all
+// so): every device draws it whole, though its own letters come out a little
+// larger than the design measures.
+inline bool RowLiesWhole(double Top, double Height, double BoxHeight)
+{
+    return Top >= -1 && Top + Height <= BoxHeight + 1;
+}

@@ -104,8 +104,10 @@ void DrawTextBoxObject(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, 
         TRtfTextFormat format{rtfLeft, rtfWordBreak};
         format =
             format.With(obj.FLayout == tlCenter ? rtfVerticalCenter : (obj.FLayout == tlBottom ? rtfBottom : rtfTop));
-        TRect r(L, T, R, B);
-        DrawRtf(ACanvas, r, Resolve(FPreview, obj.FCaption, obj.FPreviewPage), 100, format);
+        // Laid out in the box's own units, as the page lays it out, and drawn
+        // scaled: this device draws the rows the page shows.
+        DrawRtfBox(ACanvas.Painter(), TRect(L, T, R, B), obj.FX2 - obj.FX, obj.FY2 - obj.FY, Resolve(FPreview, obj.FCaption, obj.FPreviewPage), Ppi, format,
+                   ACanvas.Font, TColorToQColor(ColorToRGB(ACanvas.Font.Color())));
         return;
     }
 

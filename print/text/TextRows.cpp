@@ -2,6 +2,7 @@
 
 #include "FittingPrefix.h"
 #include "GdiCanvas.h"
+#include "ShownText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -191,14 +192,6 @@ qreal RowPitch(qreal RowHeight, qreal RowDist, int WordWrapBase)
     return WordWrapBase == 1 ? RowHeight + RowDist : RowDist;
 }
 
-// Whether a row whose top lies Top below the box's top shows: more than half
-// of it lies above the box's bottom. The first row always shows, whatever its
-// size: a box smaller than its letters still shows their top.
-bool RowShows(int Index, qreal Top, qreal RowHeight, qreal BoxHeight)
-{
-    return Top + RowHeight / 2 < BoxHeight || (Index == 0 && BoxHeight > 0);
-}
-
 } // namespace
 
 int ShownRowCount(qreal BoxHeight, qreal RowHeight, qreal RowDist, int WordWrapBase)
@@ -207,15 +200,15 @@ int ShownRowCount(qreal BoxHeight, qreal RowHeight, qreal RowDist, int WordWrapB
     // block that fits shows every row.
     const qreal pitch = RowPitch(RowHeight, RowDist, WordWrapBase);
     if (pitch <= 0)
-        return RowShows(1, 0, RowHeight, BoxHeight) ? 0 : 1;
+        return RowShows(0, RowHeight, BoxHeight, false) ? 0 : 1;
     const qreal room = BoxHeight - RowHeight / 2;
     if (room <= 0)
         return 1;
     int n = std::max(1, static_cast<int>(std::min<qreal>(std::ceil(room / pitch), 1e6)));
     // The same arithmetic as the placing, at its edge.
-    while (n > 1 && !RowShows(n - 1, (n - 1) * pitch, RowHeight, BoxHeight))
+    while (n > 1 && !RowShows((n - 1) * pitch, RowHeight, BoxHeight, false))
         --n;
-    while (n < 1000000 && RowShows(n, n * pitch, RowHeight, BoxHeight))
+    while (n < 1000000 && RowShows(n * pitch, RowHeight, BoxHeight, false))
         ++n;
     return n;
 }
@@ -245,7 +238,7 @@ std::vector<TTextRowPlace> PlaceTextRows(int Count, qreal BoxHeight, qreal RowHe
     std::vector<TTextRowPlace> rows(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const qreal top = t + i * pitch;
-        rows[static_cast<size_t>(i)] = {top, RowShows(i, top, H, BoxHeight), top + H <= BoxHeight + 1};
+        rows[static_cast<size_t>(i)] = {top, RowShows(top, H, BoxHeight, i == 0), RowLiesWhole(top, H, BoxHeight)};
     }
     return rows;
 }

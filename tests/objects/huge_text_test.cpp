@@ -101,8 +101,9 @@ const char *Name(Kind k)
 }
 
 // The kind with a caption of `letters` letters M, at the largest size (word
-// art round a circle at a size it can run round with) or at `size`, in a box
-// of 60 x 40 mm (40 x 40 round a circle).
+// art round a circle at a size it can run round with) or at `size`, which a
+// rich text carries in itself, in a box of 60 x 40 mm (40 x 40 round a
+// circle).
 std::unique_ptr<TXQCustomLabel> Make(Kind k, HugeSurface &page, int letters, int size = 0)
 {
     static const TObjectType types[] = {otLabel, otVLabel, otMemo, otLabel, otRichLabel, otWordArt, otWordArt};
@@ -113,8 +114,9 @@ std::unique_ptr<TXQCustomLabel> Make(Kind k, HugeSurface &page, int letters, int
     t->SetObjectBounds(10, 20, k == kWordArtArc ? 40 : 60, 40);
     t->SetWordWrap(true);
     if (k == kRich)
-        t->SetCaption(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs3276 ") + text +
-                      QStringLiteral("\\par}"));
+        t->SetCaption(
+            QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs%1 ").arg(size > 0 ? 2 * size : 3276) + text +
+            QStringLiteral("\\par}"));
     else
         t->SetCaption(text);
     if (k == kAutoLabel)
