@@ -1,27 +1,42 @@
 // The rich-text, MP3 track-list and insert-symbol commands on a real main
 // window, their dialogs answered through the modal seam.
 #include "ModalRunner.h"
+#include "Numbers.h"
+#include "RtfDraw.h"
 #include "RtfReader.h"
 #include "UCharacterEdit.h"
 #include "UJSpecialCharacter.h"
+#include "UPrintRange.h"
+#include "UPrnPreview.h"
 #include "UReadMP3.h"
 #include "XQDAutoCD.h"
 #include "XQDLabel.h"
 #include "XQDRichLabel.h"
 #include "XQDesigner.h"
 #include "XQEditService.h"
+#include "XQPPreview.h"
 #include "app_test_helpers.h"
 #include "frm_Main.h"
+#include "label_sheet_helpers.h"
+#include "pdf_readback.h"
+#include "row_recorder.h"
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -199,4 +214,131 @@ TEST_F(RichTextCommandsTest, InsertSymbolEndsTheEditAndAppendsToTheSelectedLabel
     w.Action("EditInsertSymbolCmd")->trigger();
     EXPECT_EQ(runner.dialogCount, 1);
     EXPECT_EQ(label->Caption(), QStringLiteral("Tel☏"));
+}
+
+namespace {
+
+// The top and bottom of the ink in the columns Left..Right (exclusive) and
+// rows Top..Bottom of an image, in millimetres from Top at ppi; none when
+// nothing there is dark.
+std::optional<std::pair<double, double>> InkRowsMm(const QImage &img, int Left, int Top, int Right, int Bottom, int ppi)
+{
+    int first = -1, last = -1;
+    for (int y = std::max(Top, 0); y < std::min(Bottom, img.height()); ++y)
+        for (int x = std::max(Left, 0); x < std::min(Right, img.width()); ++x)
+            if (qGray(img.pixel(x, y)) < 128) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    if (first < 0)
+        return std::nullopt;
+    return std::make_pair((first - Top) * 25.4 / ppi, (last + 1 - Top) * 25.4 / ppi);
+}
+
+// The letters of texts, sorted, without blanks.
+QString SortedLetters(const QStringList &texts)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QString all = texts.join(QString()).remove(blanks);
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+} // namespace
+
+// A rich text written in the editor in two faces and sizes, in boxes as deep
+// as the rows the page shows of it and a little shallower and deeper, at the
+// top and the bottom, printed through "인쇄" into a PDF: every letter the page
+// shows is on paper, and no other, and its ink reaches from as high to as low
+// in the box.
+TEST_F(RichTextCommandsTest, ARichTextPrintsEveryLetterThePageShowsWhereItShowsIt)
+{
+    d->ApplySheetRecord(labeltest::A4Labels3x7());
+    runner.onDialog = [](QDialog &dlg) -> int {
+        auto *e = qobject_cast<TfrmCharacterEdit *>(&dlg);
+        if (!e)
+            return QDialog::Rejected;
+        e->RichEdit->insertPlainText(QStringLiteral("Rich text 라벨 words wrap "));
+        e->SetFontName(QStringLiteral("바탕"));
+        QLineEdit *size = e->CBFontSize->lineEdit();
+        size->selectAll();
+        QTest::keyClicks(size, QStringLiteral("13"));
+        QTest::keyClick(size, Qt::Key_Return);
+        e->RichEdit->insertPlainText(QStringLiteral("across the sheet 강남구"));
+        e->btnDesignerDEL->click();
+        return e->result();
+    };
+    w.Action("XqRichLabelcmd")->trigger();
+    const QVector<TXQRichLabel *> labels = OfClass<TXQRichLabel>(*d);
+    ASSERT_EQ(labels.size(), 1);
+    TXQRichLabel &label = *labels[0];
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("rich.pdf"));
+    bool printed = false;
+    TRect box; // the printed box, 1/100 mm on the paper
+    runner.onDialog = [&](QDialog &dlg) -> int {
+        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
+            range->seLabels->setValue(1);
+            range->Button1->click();
+            return range->result();
+        }
+        if (auto *preview = dynamic_cast<TfrmPrnPreview *>(&dlg)) {
+            TXQPDocument &doc = preview->CurrentPreview()->Document();
+            for (const auto &o : doc.CurrentPageObject()->Objects())
+                if (const auto *b = dynamic_cast<const TXQPTextBoxObject *>(o.get()))
+                    box = TRect(b->FX, b->FY, b->FX2, b->FY2);
+            printed = testsupport::PrintA4Pdf(doc, pdf, 300);
+        }
+        return int(QDialog::Rejected);
+    };
+    TFont font;
+    font.SetName(label.FontName());
+    font.SetSize(label.FontSize());
+    int n = 0;
+    for (const long double width : {22.2L, 25.4L, 30.75L, 41.1L}) {
+        const long double deep =
+            static_cast<long double>(TRtfLayout(label.Caption(), Round(width * 100), 0, font).Height()) / 100;
+        for (const long double height : {deep - 1.2L, deep - 0.6L, deep, deep + 0.01L, deep + 1.7L}) {
+            SCOPED_TRACE(testing::Message()
+                         << "box " << static_cast<double>(width) << " x " << static_cast<double>(height) << " mm");
+            label.SetObjectBounds(d->Sheet().LeftMM() + 3, d->Sheet().TopMM() + 4, width, height);
+            label.SetLayout(n++ % 2 ? tlBottom : tlTop);
+            testsupport::RowRecorder page(label.Left() + label.Width() + 100, label.Top() + label.Height() + 100, 96);
+            {
+                QPainter painter(&page);
+                label.PaintOn(painter);
+            }
+            const QStringList shown = page.Rows();
+            ASSERT_FALSE(shown.isEmpty());
+            QImage onPage(label.Left() + label.Width() + 100, label.Top() + label.Height() + 100, QImage::Format_RGB32);
+            onPage.fill(Qt::white);
+            {
+                QPainter painter(&onPage);
+                label.PaintOn(painter);
+            }
+            printed = false;
+            w.Commands().Execute("FilePrnRange", &w);
+            ASSERT_TRUE(printed);
+            EXPECT_EQ(SortedLetters(testsupport::WordsOnFirstPage(pdf)), SortedLetters(shown))
+                << shown.join(QLatin1Char('|')).toStdString();
+            // The rows stand where the page shows them, the last one too:
+            // the ink reaches as far down on paper. Two millimetres below
+            // the box lie well inside the label.
+            const int pagePpi = d->PixelsPerInch() * d->Zoom() / 100;
+            const auto inkOnPage = InkRowsMm(onPage, label.Left(), label.Top(), label.Left() + label.Width(),
+                                             label.Top() + label.Height() + pagePpi * 2 / 25, pagePpi);
+            const auto px = [](int units) { return QString::number(units * 300 / 2540); };
+            const QImage paper = testsupport::RenderPdfPage(
+                pdf, 300, 1,
+                {QStringLiteral("-x"), px(box.Left), QStringLiteral("-y"), px(box.Top), QStringLiteral("-W"),
+                 px(box.Right - box.Left), QStringLiteral("-H"), px(box.Bottom - box.Top + 200)});
+            const auto inkOnPaper = InkRowsMm(paper, 0, 0, paper.width(), paper.height(), 300);
+            ASSERT_TRUE(inkOnPage && inkOnPaper);
+            EXPECT_NEAR(inkOnPaper->first, inkOnPage->first, 0.4);
+            EXPECT_NEAR(inkOnPaper->second, inkOnPage->second, 0.4);
+        }
+    }
 }
