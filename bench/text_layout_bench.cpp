@@ -10,8 +10,8 @@
 // page's grey with the label's ground and shadow, and each box's corner marks.
 // OpenTexts: the design, saved once by the program, read as the window reads
 // one (thumbnails off) and its page painted at 100 %. OpenTextsFloor: the
-// texts' places, faces, sizes and rows read from a QDataStream file and drawn
-// the same way.
+// texts' places, faces, sizes and lines read from a QDataStream file, broken
+// into rows by words and drawn the same way.
 //
 // `--ink_check` paints the page at both zooms and after an open, draws the
 // floors at the same zooms, and fails when the ink of any text's row or of
@@ -62,19 +62,25 @@ struct Face {
 };
 const Face kFaces[] = {{u"굴림", u"NanumBarunGothic"}, {u"바탕", u"NanumMyeongjo"}, {u"Arial", u"Liberation Sans"}};
 
-// Short rows, as on small product labels: the widest fits a column at 14 pt.
+// Short lines, as on small product labels (the widest fits a column at
+// 14 pt), and longer ones that a column's box breaks into two or three rows.
 const char16_t *const kHangulLines[] = {u"김민수 님", u"서울 중구", u"해운대구", u"총무팀",   u"04524",
                                         u"회원 %1",   u"정자동",    u"한빛 물류", u"상자 %1", u"010-2345"};
 const char16_t *const kLatinLines[] = {u"Order %1", u"Box 12/40", u"Seoul",   u"Lot A-113", u"Net 2.5 kg",
                                        u"Made in KR", u"Ref %1-K", u"Keep dry", u"Busan"};
+const char16_t *const kHangulLong[] = {u"서울 중구 세종대로 110 한빛빌딩", u"성남시 분당구 정자일로 95",
+                                       u"부산 해운대구 센텀중앙로 55", u"대전 유성구 대학로 291 3층"};
+const char16_t *const kLatinLong[] = {u"Keep dry and away from heat", u"Ship to Busan port gate 3",
+                                      u"Handle with care, this side up"};
 
 // One text as the bench lays it out: its box from the label's corner, face,
-// size, whether the box is fitted to the text, and its rows.
+// size, whether the box is fitted to the text, its lines and the rows they
+// break into.
 struct TextPlan {
     double x, y, height;
     int face, points;
     bool autoSize;
-    QStringList rows;
+    QStringList lines, rows;
 };
 
 // The font a face draws with at a number of pixels.
@@ -85,26 +91,76 @@ QFont PixelFont(const QString &family, int pixels)
     return f;
 }
 
-// A row's height in mm: the face's ascent and descent at its size on a
-// 96 pixel-per-inch screen, where rows are measured.
+// The font rows are measured in: the size's pixels on a 96 pixel-per-inch
+// screen.
+QFont MeasureFont(const QString &family, int points)
+{
+    return PixelFont(family, static_cast<int>(std::lround(points * kDesignPpi / 72)));
+}
+
+// A row's height in mm: the face's ascent and descent in that font.
 double RowMM(const QString &family, int points)
 {
-    const QFontMetrics m(PixelFont(family, static_cast<int>(std::lround(points * kDesignPpi / 72))));
+    const QFontMetrics m(MeasureFont(family, points));
     return (m.ascent() + m.descent()) * 25.4 / kDesignPpi;
 }
 
-// The widest row in mm at that size: the width of a box fitted to the rows.
+// The widest row in mm: the width of a box fitted to the rows.
 double WidestMM(const QString &family, int points, const QStringList &rows)
 {
-    const QFontMetricsF m(PixelFont(family, static_cast<int>(std::lround(points * kDesignPpi / 72))));
+    const QFontMetricsF m(MeasureFont(family, points));
     double w = 0;
     for (const QString &row : rows)
         w = std::max(w, m.horizontalAdvance(row));
     return std::ceil(w * 2540 / kDesignPpi - 1e-6) / 100;
 }
 
+// The lines broken into rows of a box widthMM wide, by words, as a label
+// breaks them: each row the longest start of what is left, up to a blank,
+// that is no wider than the box and a little more (3 % and a pixel, for
+// letters that come out wider elsewhere), or as many letters as fit when no
+// word does; blanks at a row's end and at the next row's start are dropped.
+QStringList BreakRows(const QStringList &lines, const QString &family, int points, double widthMM)
+{
+    const QFontMetricsF m(MeasureFont(family, points));
+    const double limit = std::round(widthMM * 100) * 1.03 * kDesignPpi / 2540 + 1 + 1e-6;
+    auto fits = [&](const QString &s, qsizetype n) { return m.horizontalAdvance(s.left(n)) <= limit; };
+    QStringList rows;
+    for (QString rest : lines) {
+        if (rest.isEmpty())
+            rows << QString();
+        while (!rest.isEmpty()) {
+            qsizetype fit = rest.size();
+            if (!fits(rest, fit)) {
+                fit = 0;
+                for (qsizetype b = rest.indexOf(QLatin1Char(' ')); b > 0 && fits(rest, b);
+                     b = rest.indexOf(QLatin1Char(' '), b + 1))
+                    fit = b;
+                if (fit == 0) {
+                    qsizetype lo = 1, hi = rest.size();
+                    while (hi - lo > 1) {
+                        const qsizetype mid = (lo + hi) / 2;
+                        (fits(rest, mid) ? lo : hi) = mid;
+                    }
+                    fit = lo;
+                }
+            }
+            QString row = rest.left(fit);
+            while (row.endsWith(QLatin1Char(' ')))
+                row.chop(1);
+            rows << row;
+            rest.remove(0, fit);
+            while (rest.startsWith(QLatin1Char(' ')))
+                rest.remove(0, 1);
+        }
+    }
+    return rows;
+}
+
 // The texts one below the other down each column, a column full going on to
-// the next: no two boxes overlap.
+// the next: no two boxes overlap. A text of a box of its own has a long line
+// its box breaks, after a short one and before as many more as make its
+// rows three to five; a text fitted to its lines has short ones only.
 const std::vector<TextPlan> &Plan()
 {
     static const std::vector<TextPlan> plan = [] {
@@ -115,13 +171,23 @@ const std::vector<TextPlan> &Plan()
             t.face = k % 3;
             t.points = 9 + (k / 3) % 6;
             t.autoSize = k % 4 == 1;
-            const int rows = 3 + (k / 2) % 3;
-            for (int j = 0; j < rows; ++j) {
-                const QString line = t.face == 2 ? QString::fromUtf16(kLatinLines[(k + 4 * j) % 9])
-                                                 : QString::fromUtf16(kHangulLines[(k + 3 * j) % 10]);
-                t.rows << (line.contains(QLatin1String("%1")) ? line.arg(k + 1) : line);
+            const bool latin = t.face == 2;
+            const QString family = QString::fromUtf16(kFaces[t.face].family);
+            auto shortLine = [&](int j) {
+                const QString line = latin ? QString::fromUtf16(kLatinLines[(k + 4 * j) % 9])
+                                           : QString::fromUtf16(kHangulLines[(k + 3 * j) % 10]);
+                return line.contains(QLatin1String("%1")) ? line.arg(k + 1) : line;
+            };
+            const int wanted = 3 + (k / 2) % 3;
+            t.lines << shortLine(0);
+            if (!t.autoSize)
+                t.lines << (latin ? QString::fromUtf16(kLatinLong[k % 3]) : QString::fromUtf16(kHangulLong[k % 4]));
+            t.rows = BreakRows(t.lines, family, t.points, kBoxW);
+            for (int j = 1; t.rows.size() < wanted; ++j) {
+                t.lines << shortLine(j);
+                t.rows = BreakRows(t.lines, family, t.points, kBoxW);
             }
-            t.height = rows * RowMM(QString::fromUtf16(kFaces[t.face].family), t.points) + kRowSlack;
+            t.height = t.rows.size() * RowMM(family, t.points) + kRowSlack;
             if (y + t.height > kLabelH - kInset) {
                 x += kPitchX;
                 y = kInset;
@@ -165,12 +231,12 @@ QSize PageSize()
 // ---------------------------------------------------------------- the floor
 
 // A text as the floor draws it: its box in page millimetres, its installed
-// face, size and rows, and its row height.
+// face, size, lines and rows, and its row height.
 struct FloorText {
     double left, top, width, height;
     QString family;
     int points;
-    QStringList rows;
+    QStringList lines, rows;
     double rowMM;
 };
 
@@ -183,7 +249,7 @@ std::vector<FloorText> FloorTexts(double left, double top)
         const double rowMM = RowMM(family, t.points);
         const double width = t.autoSize ? WidestMM(family, t.points, t.rows) : kBoxW;
         const double height = t.autoSize ? t.rows.size() * rowMM : t.height;
-        texts.push_back({left + t.x, top + t.y, width, height, family, t.points, t.rows, rowMM});
+        texts.push_back({left + t.x, top + t.y, width, height, family, t.points, t.lines, t.rows, rowMM});
     }
     return texts;
 }
@@ -235,10 +301,11 @@ void WriteFloorFile(const QString &path, const std::vector<FloorText> &texts)
     QDataStream s(&file);
     s << qint32(texts.size());
     for (const FloorText &t : texts)
-        s << t.left << t.top << t.width << t.height << t.family << qint32(t.points) << t.rows;
+        s << t.left << t.top << t.width << t.height << t.family << qint32(t.points) << t.lines;
 }
 
-// The texts read back; each row height measured, as a reader of the file would.
+// The texts read back, each broken into rows in its box and its row height
+// measured, as a reader of the file would.
 std::vector<FloorText> ReadFloorFile(const QString &path)
 {
     QFile file(path);
@@ -251,8 +318,9 @@ std::vector<FloorText> ReadFloorFile(const QString &path)
     for (qint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
         FloorText t{};
         qint32 points = 0;
-        s >> t.left >> t.top >> t.width >> t.height >> t.family >> points >> t.rows;
+        s >> t.left >> t.top >> t.width >> t.height >> t.family >> points >> t.lines;
         t.points = points;
+        t.rows = BreakRows(t.lines, t.family, t.points, t.width);
         t.rowMM = RowMM(t.family, t.points);
         texts.push_back(t);
     }
@@ -288,7 +356,7 @@ struct ZoomPage {
             text->SetWordWrap(true);
             text->SetFontName(QString::fromUtf16(kFaces[t.face].name));
             text->SetFontSize(t.points);
-            text->SetCaption(t.rows.join(QStringLiteral("\r\n")));
+            text->SetCaption(t.lines.join(QStringLiteral("\r\n")));
             text->SetAutoSize(t.autoSize);
             text->SetVisible(true);
         }
@@ -455,6 +523,10 @@ int InkCheck()
         std::printf("ink check: the texts do not fit the label\n");
         return 1;
     }
+    qsizetype rows = 0;
+    for (const TextPlan &t : Plan())
+        rows += t.rows.size();
+    std::printf("ink check: %d texts of %lld rows\n", kTexts, static_cast<long long>(rows));
     ZoomPage &z = *g_page;
     const QString keep = qEnvironmentVariable("PLAKATO_BENCH_KEEP");
     auto kept = [&keep](const QImage &img, const char *name) {
