@@ -186,20 +186,21 @@ void Run(QPainter &painter, TRect &rect, const QString &text, const QByteArray *
 } // namespace
 
 TRtfLayout::TRtfLayout(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont, bool WordBreak)
-    : m_text(Text),
-      m_boxWidth(BoxWidth),
-      m_boxHeight(BoxHeight),
-      m_fontName(DefaultFont.Name()),
-      m_fontSize(DefaultFont.Size()),
-      m_fontStyle(DefaultFont.Style()),
-      m_wrapped(WordBreak)
+    : TRtfLayout(Text, QByteArray(), BoxWidth, BoxHeight, DefaultFont, WordBreak)
 {
-    LayOut(Text, nullptr, WordBreak);
 }
 
 TRtfLayout::TRtfLayout(const QByteArray &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont,
                        bool WordBreak)
-    : m_bytes(Text),
+    : TRtfLayout(IsRtfText(Text) ? QString() : DecodeCp949(Text), IsRtfText(Text) ? Text : QByteArray(), BoxWidth,
+                 BoxHeight, DefaultFont, WordBreak)
+{
+}
+
+TRtfLayout::TRtfLayout(const QString &Text, const QByteArray &RtfBytes, qreal BoxWidth, qreal BoxHeight,
+                       const TFont &DefaultFont, bool WordBreak)
+    : m_text(Text),
+      m_bytes(RtfBytes),
       m_boxWidth(BoxWidth),
       m_boxHeight(BoxHeight),
       m_fontName(DefaultFont.Name()),
@@ -207,13 +208,7 @@ TRtfLayout::TRtfLayout(const QByteArray &Text, qreal BoxWidth, qreal BoxHeight, 
       m_fontStyle(DefaultFont.Style()),
       m_wrapped(WordBreak)
 {
-    if (IsRtfText(Text)) {
-        LayOut(QString(), &m_bytes, WordBreak);
-    } else {
-        m_text = DecodeCp949(Text);
-        m_bytes.clear();
-        LayOut(m_text, nullptr, WordBreak);
-    }
+    LayOut(m_text, m_bytes.isEmpty() ? nullptr : &m_bytes, WordBreak);
 }
 
 bool TRtfLayout::LaidOutFor(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont) const

@@ -105,6 +105,9 @@ public:
               const QColor &DefaultColor) const;
 
 private:
+    // Plain text, or RTF bytes when RtfBytes holds any.
+    TRtfLayout(const QString &Text, const QByteArray &RtfBytes, qreal BoxWidth, qreal BoxHeight,
+               const TFont &DefaultFont, bool WordBreak);
     struct TRow {
         QTextBlock Block;
         int Line = 0;
