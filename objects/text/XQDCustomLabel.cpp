@@ -323,12 +323,11 @@ void TXQCustomLabel::StripWordWrapText() const
         ShownRowCount(BoxHeightUnits(), RowHeightUnits(), RowDistUnits(FRowDist), FWordWrapBase);
     if (FWrapped && inputs == FWrapInputs)
         return;
-    const std::shared_ptr<const TTextRowMeasure> m = RowMeasure();
     FsrcStrList = SplitSourceLines(FCaption);
-    FdesStrList.clear();
-    FBarKept = false;
-    BreakTextLines(FsrcStrList, FdesStrList, *m, inputs.Width, FWordWrapGubun, inputs.RowBound, inputs.ShownRows,
-                   &FBarKept);
+    TTextRows rows =
+        BreakTextRows(FsrcStrList, *RowMeasure(), inputs.Width, FWordWrapGubun, inputs.RowBound, inputs.ShownRows);
+    FdesStrList = std::move(rows.Rows);
+    FEveryBarRows = std::move(rows.EveryBarRows);
     FWrapInputs = inputs;
     FWrapped = true;
 }
@@ -385,11 +384,8 @@ void TXQCustomLabel::AdjustBounds()
     // that width, on the page or on paper, after a reopen or a label switch,
     // are these very rows. A bar the present box kept in its row breaks
     // where the fitted box has room for the row it starts.
-    QStringList barRows;
-    if (FBarKept)
-        BreakTextLines(FsrcStrList, barRows, *RowMeasure(), BoxWidthUnits(), FWordWrapGubun, RowBound());
-    const TTextBlockSize block = MeasureTextBlock(FBarKept ? barRows : FdesStrList, *RowMeasure(),
-                                                  RowDistUnits(FRowDist), FWordWrapBase);
+    const TTextBlockSize block = MeasureTextBlock(FEveryBarRows.isEmpty() ? FdesStrList : FEveryBarRows,
+                                                  *RowMeasure(), RowDistUnits(FRowDist), FWordWrapBase);
     const long double width = block.Width > 0 ? std::ceil(block.Width - 1e-6) / 100.0L : WidthMM();
     const long double height = std::ceil(block.Height - 1e-6) / 100.0L;
     long double left = LeftMM();

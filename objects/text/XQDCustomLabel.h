@@ -203,8 +203,9 @@ protected:
     };
     mutable TWrapInputs FWrapInputs;
     mutable bool FWrapped = false;
-    // A bar stayed a letter of its row, the box showing no row for it to start.
-    mutable bool FBarKept = false;
+    // Where a bar stayed a letter of its row, the box showing no row for it
+    // to start: the rows as every bar breaks them, which auto size fits.
+    mutable QStringList FEveryBarRows;
     // The design height of a row in the font last asked for, 1/100 mm.
     mutable qreal FRowHeight = 0;
     mutable QString FRowHeightFont;

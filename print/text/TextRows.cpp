@@ -57,17 +57,34 @@ int KeepTokenWhole(const QString &s, int fit)
     return fit;
 }
 
-bool BreakTextLine(const QString &Text, QStringList &Rows, const TTextRowMeasure &Measure, int Width, bool ByWord,
-                   int RowBound, int ShownRows, bool *BarKept)
+// What one breaking of a text gathers: its rows, and where the first bar
+// stayed a letter of its row.
+struct TBreaking {
+    const TTextRowMeasure &Measure;
+    int Width;
+    bool ByWord;
+    int RowBound;
+    int ShownRows;
+    QStringList &Rows;
+    bool BarKept = false;
+    // Up to where the rows are those every bar breaks: the rows made
+    // before, and the rest of the line then; KeptAt < 0 while they are.
+    qsizetype KeptAt = -1;
+    QString KeptRest = QString();
+    qsizetype KeptLine = -1;
+};
+
+bool BreakTextLine(const QString &Text, TBreaking &b, qsizetype Line)
 {
+    QStringList &Rows = b.Rows;
     QString s = Text;
     while (!s.isEmpty()) {
-        if (RowBound > 0 && Rows.size() >= RowBound)
+        if (b.RowBound > 0 && Rows.size() >= b.RowBound)
             return false;
-        int fit = Measure.FitCount(s, Width);
+        int fit = b.Measure.FitCount(s, b.Width);
         if (fit <= 0) {
             fit = (s.size() >= 2 && s.at(0).isHighSurrogate() && s.at(1).isLowSurrogate()) ? 2 : 1;
-        } else if (ByWord && fit < s.size() && s.at(fit) != QLatin1Char(' ') && s.at(fit) != QLatin1Char('|')) {
+        } else if (b.ByWord && fit < s.size() && s.at(fit) != QLatin1Char(' ') && s.at(fit) != QLatin1Char('|')) {
             // Back to the last blank that fits; the blank stays on this row.
             // A word that ends just where the room does stays whole: a box
             // fitted to its rows breaks them again where they broke.
@@ -84,10 +101,15 @@ bool BreakTextLine(const QString &Text, QStringList &Rows, const TTextRowMeasure
         // it, unshown; but not where the row it would start lies past the
         // rows the box shows: the bar stays a letter of its row, as the page
         // always showed it, and the letters after it show with it.
-        const bool barBreaks = ShownRows <= 0 || Rows.size() + 1 < ShownRows;
+        const bool barBreaks = b.ShownRows <= 0 || Rows.size() + 1 < b.ShownRows;
         const qsizetype bar = barBreaks ? s.left(fit + 1).indexOf(QLatin1Char('|')) : -1;
-        if (!barBreaks && BarKept && s.left(fit).contains(QLatin1Char('|')))
-            *BarKept = true;
+        if (!barBreaks && b.KeptAt < 0 && s.left(fit + 1).contains(QLatin1Char('|'))) {
+            b.KeptAt = Rows.size();
+            b.KeptRest = s;
+            b.KeptLine = Line;
+        }
+        if (!barBreaks && s.left(fit).contains(QLatin1Char('|')))
+            b.BarKept = true;
         if (bar >= 0)
             fit = static_cast<int>(bar) + 1;
         QString row = s.left(bar >= 0 ? bar : fit);
@@ -99,6 +121,20 @@ bool BreakTextLine(const QString &Text, QStringList &Rows, const TTextRowMeasure
         while (lead < s.size() && BlankOrControl(s.at(lead)))
             ++lead;
         s.remove(0, lead);
+    }
+    return true;
+}
+
+bool BreakLines(const QStringList &Source, qsizetype First, TBreaking &b)
+{
+    for (qsizetype i = First; i < Source.size(); ++i) {
+        const QString &line = Source.at(i);
+        if (b.RowBound > 0 && b.Rows.size() >= b.RowBound)
+            return false;
+        if (line.isEmpty())
+            b.Rows.append(QString());
+        else if (!BreakTextLine(line, b, i))
+            return false;
     }
     return true;
 }
@@ -174,15 +210,28 @@ QStringList SplitSourceLines(const QString &Text)
 bool BreakTextLines(const QStringList &Source, QStringList &Rows, const TTextRowMeasure &Measure, int Width,
                     bool ByWord, int RowBound, int ShownRows, bool *BarKept)
 {
-    for (const QString &line : Source) {
-        if (RowBound > 0 && Rows.size() >= RowBound)
-            return false;
-        if (line.isEmpty())
-            Rows.append(QString());
-        else if (!BreakTextLine(line, Rows, Measure, Width, ByWord, RowBound, ShownRows, BarKept))
-            return false;
+    TBreaking b{Measure, Width, ByWord, RowBound, ShownRows, Rows};
+    const bool whole = BreakLines(Source, 0, b);
+    if (BarKept && b.BarKept)
+        *BarKept = true;
+    return whole;
+}
+
+TTextRows BreakTextRows(const QStringList &Source, const TTextRowMeasure &Measure, int Width, bool ByWord,
+                        int RowBound, int ShownRows)
+{
+    TTextRows rows;
+    TBreaking b{Measure, Width, ByWord, RowBound, ShownRows, rows.Rows};
+    rows.Whole = BreakLines(Source, 0, b);
+    if (b.KeptAt >= 0) {
+        // The rows before the first bar kept are those every bar breaks;
+        // from there on the rest is broken again, every bar breaking.
+        rows.EveryBarRows = rows.Rows.mid(0, b.KeptAt);
+        TBreaking every{Measure, Width, ByWord, RowBound, 0, rows.EveryBarRows};
+        if (BreakTextLine(b.KeptRest, every, b.KeptLine))
+            BreakLines(Source, b.KeptLine + 1, every);
     }
-    return true;
+    return rows;
 }
 
 namespace {

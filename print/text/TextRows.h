@@ -56,6 +56,18 @@ QStringList SplitSourceLines(const QString &Text);
 bool BreakTextLines(const QStringList &Source, QStringList &Rows, const TTextRowMeasure &Measure, int Width,
                     bool ByWord, int RowBound = 0, int ShownRows = 0, bool *BarKept = nullptr);
 
+// The rows BreakTextLines makes, with what drawing and fitting them needs.
+struct TTextRows {
+    QStringList Rows;
+    // Where a bar stayed a letter of its row, the rows as every bar breaks
+    // them, which a box fitted to the text holds; empty where none did.
+    QStringList EveryBarRows;
+    // False when text was left over.
+    bool Whole = true;
+};
+TTextRows BreakTextRows(const QStringList &Source, const TTextRowMeasure &Measure, int Width, bool ByWord,
+                        int RowBound = 0, int ShownRows = 0);
+
 // How many rows a box of BoxHeight (1/100 mm) shows, its rows RowHeight high
 // and RowDist apart as PlaceTextRows places them; 0 when every row shows
 // (rows that do not move down).

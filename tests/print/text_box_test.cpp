@@ -545,6 +545,13 @@ TEST(TextBoxBreak, ABarBreaksOnlyIntoARowTheBoxShows)
             want << QString::fromUtf8(r.toUtf8());
         EXPECT_EQ(rows, want) << c.text << " in a box of " << c.shown;
         EXPECT_EQ(kept, c.kept) << c.text << " in a box of " << c.shown;
+        // Alongside, the rows every bar breaks, which a box fitted to the
+        // text holds.
+        QStringList every;
+        BreakTextLines(SplitSourceLines(QString::fromUtf8(c.text)), every, m, 100000, true);
+        const TTextRows broken = BreakTextRows(SplitSourceLines(QString::fromUtf8(c.text)), m, 100000, true, 0, c.shown);
+        EXPECT_EQ(broken.Rows, want) << c.text;
+        EXPECT_EQ(broken.EveryBarRows, c.kept ? every : QStringList()) << c.text << " in a box of " << c.shown;
     }
     for (const int base : {1, 2})
         for (const qreal dist : {0.0, 50.0, 400.0})
