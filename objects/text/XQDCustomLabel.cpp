@@ -327,6 +327,7 @@ void TXQCustomLabel::StripWordWrapText() const
     TTextRows rows =
         BreakTextRows(FsrcStrList, *RowMeasure(), inputs.Width, FWordWrapGubun, inputs.RowBound, inputs.ShownRows);
     FdesStrList = std::move(rows.Rows);
+    FdesWidths = std::move(rows.Widths);
     FEveryBarRows = std::move(rows.EveryBarRows);
     FWrapInputs = inputs;
     FWrapped = true;
@@ -444,8 +445,10 @@ void TXQCustomLabel::LayRows(TCanvas &Canvas, const TRect &Rect, unsigned Flags,
             row += QLatin1Char(' ');
         // The rows stand where the one layout puts them, scaled, as on paper.
         const int top = Rect.Top + R(static_cast<long double>(place.Top) / 100 * PixelsPerMm);
-        const TShownRow shown =
-            ShownRowRect(Rect.Left, top, Rect.Right, Rect.Bottom, Canvas.TextWidth(row), H, FAlignment, place.Whole);
+        // The row's width as it was broken, scaled: the row is not shaped
+        // again on every paint only to be measured.
+        const int wide = R(static_cast<long double>(FdesWidths[static_cast<size_t>(i)]) / 100 * PixelsPerMm);
+        const TShownRow shown = ShownRowRect(Rect.Left, top, Rect.Right, Rect.Bottom, wide, H, FAlignment, place.Whole);
         TRect r = shown.Rect;
         if (ExFontStyle == xqfsOutLine) {
             Canvas.Brush.SetStyle(bsClear);

@@ -182,6 +182,8 @@ protected:
     int FWordWrapBase = 1;
     mutable QStringList FsrcStrList;
     mutable QStringList FdesStrList;
+    // Each row's width in the row measure, 1/100 mm.
+    mutable std::vector<qreal> FdesWidths;
     // What the rows were last broken with: reading a text sets its bounds,
     // font and caption one after another, and each would break the same rows
     // again.

@@ -23,7 +23,6 @@ struct TCanvas::FontEntry {
         : name(f.Name()), height(f.Height()), style(f.Style()), font(f.ToQFont()), metrics(font),
           ascent(metrics.ascent()), descent(metrics.descent())
     {
-        MeasureReach();
     }
     // Whether the ink of text drawn at (x, y) with the given advance surely
     // lies inside box, judged from the face's own bounding box of all its
@@ -31,6 +30,8 @@ struct TCanvas::FontEntry {
     // so: a glyph from another face, a slanted or emboldened face, a line.
     bool InkSurelyInside(const QRect &box, int x, int y, int advance, const QString &text) const
     {
+        if (!reachMeasured)
+            MeasureReach();
         if (!reachKnown)
             return false;
         const QRect reach(QPoint(x + reachLeft, y + ascent - reachUp), QPoint(x + advance + reachRight, y + ascent + reachDown));
@@ -47,8 +48,11 @@ struct TCanvas::FontEntry {
         }
         return true;
     }
-    void MeasureReach()
+    // Measured when a clipped text first asks: a font that only draws
+    // unclipped rows does not open its face's tables.
+    void MeasureReach() const
     {
+        reachMeasured = true;
         // Slanted, emboldened or lined text reaches past the glyphs' boxes.
         if (style & (fsBold | fsItalic | fsUnderline | fsStrikeOut))
             return;
@@ -170,9 +174,10 @@ struct TCanvas::FontEntry {
     mutable QHash<QString, Shaped> shaped;
     // The face's glyphs reach this far from the pen on the baseline: left
     // and right of the text's advance, up and down.
-    QRawFont raw;
-    bool reachKnown = false;
-    int reachLeft = 0, reachRight = 0, reachUp = 0, reachDown = 0;
+    mutable QRawFont raw;
+    mutable bool reachMeasured = false;
+    mutable bool reachKnown = false;
+    mutable int reachLeft = 0, reachRight = 0, reachUp = 0, reachDown = 0;
 };
 
 struct TCanvas::FontCache {

@@ -324,15 +324,14 @@ int TCanvas::DrawText(const QString &letters, TRect &r, unsigned flags)
     }
 
     QVector<TextRow> laid;
-    int widest = 0;
-    for (const QString &row : rows) {
-        TextRow tr = (flags & DT_NOPREFIX) ? TextRow{row, -1} : StripPrefix(row);
-        widest = std::max(widest, width(tr.text));
-        laid << tr;
-    }
+    for (const QString &row : rows)
+        laid << ((flags & DT_NOPREFIX) ? TextRow{row, -1} : StripPrefix(row));
     const int height = lineHeight * laid.size();
 
     if (flags & DT_CALCRECT) {
+        int widest = 0;
+        for (const TextRow &row : laid)
+            widest = std::max(widest, width(row.text));
         r.Right = r.Left + widest;
         r.Bottom = r.Top + height;
         return height;
@@ -348,12 +347,13 @@ int TCanvas::DrawText(const QString &letters, TRect &r, unsigned flags)
     const TRect *clip = (flags & DT_NOCLIP) ? nullptr : &r;
     for (int i = 0; i < laid.size(); ++i) {
         const TextRow &row = laid[i];
-        const int w = width(row.text);
+        // A row set at the left edge is placed without its width: an
+        // unclipped one is then drawn without being shaped first.
         int x = r.Left;
         if (flags & DT_CENTER)
-            x = r.Left + (r.Width() - w) / 2;
+            x = r.Left + (r.Width() - width(row.text)) / 2;
         else if (flags & DT_RIGHT)
-            x = r.Right - w;
+            x = r.Right - width(row.text);
         const int y = top + i * lineHeight;
         if (expandTabs && row.text.contains(QLatin1Char('\t'))) {
             const QStringList parts = row.text.split(QLatin1Char('\t'));

@@ -57,8 +57,8 @@ int KeepTokenWhole(const QString &s, int fit)
     return fit;
 }
 
-// What one breaking of a text gathers: its rows, and where the first bar
-// stayed a letter of its row.
+// What one breaking of a text gathers: its rows, and on request their
+// widths and where the first bar stayed a letter of its row.
 struct TBreaking {
     const TTextRowMeasure &Measure;
     int Width;
@@ -66,6 +66,7 @@ struct TBreaking {
     int RowBound;
     int ShownRows;
     QStringList &Rows;
+    std::vector<qreal> *Widths = nullptr;
     bool BarKept = false;
     // Up to where the rows are those every bar breaks: the rows made
     // before, and the rest of the line then; KeptAt < 0 while they are.
@@ -81,7 +82,9 @@ bool BreakTextLine(const QString &Text, TBreaking &b, qsizetype Line)
     while (!s.isEmpty()) {
         if (b.RowBound > 0 && Rows.size() >= b.RowBound)
             return false;
-        int fit = b.Measure.FitCount(s, b.Width);
+        qreal advance = -1;
+        int fit = b.Measure.FitCount(s, b.Width, b.Widths ? &advance : nullptr);
+        const int measured = fit;
         if (fit <= 0) {
             fit = (s.size() >= 2 && s.at(0).isHighSurrogate() && s.at(1).isLowSurrogate()) ? 2 : 1;
         } else if (b.ByWord && fit < s.size() && s.at(fit) != QLatin1Char(' ') && s.at(fit) != QLatin1Char('|')) {
@@ -115,6 +118,8 @@ bool BreakTextLine(const QString &Text, TBreaking &b, qsizetype Line)
         QString row = s.left(bar >= 0 ? bar : fit);
         while (!row.isEmpty() && BlankOrControl(row.back()))
             row.chop(1);
+        if (b.Widths)
+            b.Widths->push_back(row.size() == measured && advance >= 0 ? advance : b.Measure.Width(row));
         Rows.append(row);
         s.remove(0, fit);
         qsizetype lead = 0;
@@ -131,10 +136,13 @@ bool BreakLines(const QStringList &Source, qsizetype First, TBreaking &b)
         const QString &line = Source.at(i);
         if (b.RowBound > 0 && b.Rows.size() >= b.RowBound)
             return false;
-        if (line.isEmpty())
+        if (line.isEmpty()) {
             b.Rows.append(QString());
-        else if (!BreakTextLine(line, b, i))
+            if (b.Widths)
+                b.Widths->push_back(0);
+        } else if (!BreakTextLine(line, b, i)) {
             return false;
+        }
     }
     return true;
 }
@@ -181,17 +189,30 @@ qreal TTextRowMeasure::FitWidth(qreal BoxWidth)
     return std::max<qreal>(BoxWidth, 0) * (1 + kFitSlack) + kFitSlackPixels * kUnitsPerPixel;
 }
 
-int TTextRowMeasure::FitCount(const QString &Text, qreal MaxWidth) const
+int TTextRowMeasure::FitCount(const QString &Text, qreal MaxWidth, qreal *Advance) const
 {
     const int size = static_cast<int>(Text.size());
     // The advance of a prefix is compared in the pixels it was measured in.
     const qreal limit = FitWidth(MaxWidth) / kUnitsPerPixel + 1e-6;
     // Only the prefixes measured are shown: a long line is broken row by row
-    // from what is left of it.
-    int fit = LongestFittingPrefix(
-        size, [&](int n) { return m_metrics.horizontalAdvance(ShownLetters(Text.left(n))) <= limit; });
+    // from what is left of it. The longest that fits is the last measured
+    // to fit, and its advance is kept.
+    int longest = 0;
+    qreal longestAdvance = 0;
+    int fit = LongestFittingPrefix(size, [&](int n) {
+        const qreal advance = m_metrics.horizontalAdvance(ShownLetters(Text.left(n)));
+        if (advance > limit)
+            return false;
+        if (n > longest) {
+            longest = n;
+            longestAdvance = advance;
+        }
+        return true;
+    });
     if (fit > 0 && fit < size && Text.at(fit - 1).isHighSurrogate())
         --fit;
+    if (Advance)
+        *Advance = fit == longest ? longestAdvance * kUnitsPerPixel : (fit == 0 ? 0 : -1);
     return fit;
 }
 
@@ -221,7 +242,7 @@ TTextRows BreakTextRows(const QStringList &Source, const TTextRowMeasure &Measur
                         int RowBound, int ShownRows)
 {
     TTextRows rows;
-    TBreaking b{Measure, Width, ByWord, RowBound, ShownRows, rows.Rows};
+    TBreaking b{Measure, Width, ByWord, RowBound, ShownRows, rows.Rows, &rows.Widths};
     rows.Whole = BreakLines(Source, 0, b);
     if (b.KeptAt >= 0) {
         // The rows before the first bar kept are those every bar breaks;

@@ -29,8 +29,9 @@ public:
     // keeps them.
     static qreal FitWidth(qreal BoxWidth);
     // How many leading characters of Text fit a box MaxWidth wide (FitWidth);
-    // never ends inside a surrogate pair.
-    int FitCount(const QString &Text, qreal MaxWidth) const;
+    // never ends inside a surrogate pair. Advance, when given, gets the
+    // advance of that many characters, or -1 where it was not measured.
+    int FitCount(const QString &Text, qreal MaxWidth, qreal *Advance = nullptr) const;
     // The height of a row: the face's ascent and descent.
     qreal RowHeight() const { return m_rowHeight; }
 
@@ -59,6 +60,9 @@ bool BreakTextLines(const QStringList &Source, QStringList &Rows, const TTextRow
 // The rows BreakTextLines makes, with what drawing and fitting them needs.
 struct TTextRows {
     QStringList Rows;
+    // Each row's advance in the measure, 1/100 mm, taken as it was broken:
+    // a device draws the row from it, scaled, without shaping it again.
+    std::vector<qreal> Widths;
     // Where a bar stayed a letter of its row, the rows as every bar breaks
     // them, which a box fitted to the text holds; empty where none did.
     QStringList EveryBarRows;

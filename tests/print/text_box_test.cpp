@@ -167,6 +167,7 @@ TEST(TextBoxBreak, RowsMeasureAsThePageAtTrueSize)
 
 // A row never ends inside a letter beyond the basic plane, nor a print token:
 // every width in both modes, the letters of the rows being those of the text.
+// Each row's width, kept from the breaking for drawing it, is that row's.
 TEST(TextBoxBreak, NoRowEndsInsideALetterOrAToken)
 {
     const TTextRowMeasure m(QStringLiteral("NanumGothic"), 10, 0);
@@ -179,6 +180,11 @@ TEST(TextBoxBreak, NoRowEndsInsideALetterOrAToken)
                 SCOPED_TRACE(testing::Message() << text.toStdString() << ", width " << width << (byWord ? ", by word" : ""));
                 QStringList rows;
                 BreakTextLines({text}, rows, m, width, byWord);
+                const TTextRows broken = BreakTextRows({text}, m, width, byWord);
+                ASSERT_EQ(broken.Rows, rows);
+                ASSERT_EQ(broken.Widths.size(), static_cast<size_t>(rows.size()));
+                for (qsizetype i = 0; i < rows.size(); ++i)
+                    EXPECT_DOUBLE_EQ(broken.Widths[static_cast<size_t>(i)], m.Width(rows.at(i))) << i;
                 QString letters;
                 for (const QString &row : rows) {
                     ASSERT_FALSE(row.isEmpty() || row.back().isHighSurrogate()) << row.toStdString();
