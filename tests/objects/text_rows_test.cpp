@@ -431,3 +431,34 @@ TEST(TextRows, ThePageAtEveryZoomShowsTheRowsWherePaperPutsThem)
                     << "row " << i;
         }
 }
+
+// A row lying whole in its box is drawn whole wherever its letters reach: a
+// slanted "j" set at the box's left edge leans past it, on the side the
+// row's rectangle never grows to, and shows there at every zoom.
+TEST(TextRows, AWholeRowShowsItsLettersPastTheBoxsEdge)
+{
+    RowsPage page;
+    for (const int size : {14, 20})
+        for (const int zoom : {50, 75, 100, 150, 200, 400}) {
+            SCOPED_TRACE(testing::Message() << size << " pt, zoom " << zoom);
+            auto t = MakeLaidText(otLabel, page, QStringLiteral("Arial"), size, 80, taLeftJustify, tlTop,
+                                  QStringLiteral("jfj Jumpy"));
+            t->SetFontStyle(fsItalic);
+            t->SetAutoSize(true);
+            t->SetAutoSize(false);
+            ASSERT_EQ(t->Rows().size(), 1);
+            const QImage image = PaintedAt(*t, page, zoom);
+            page.zoom = zoom;
+            t->SetZoom(zoom);
+            t->SetObjectBounds(t->LeftMM(), t->TopMM(), t->WidthMM(), t->HeightMM());
+            const QRect box(t->Left(), t->Top(), t->Width(), t->Height());
+            page.zoom = 100;
+            t->SetZoom(100);
+            t->SetObjectBounds(t->LeftMM(), t->TopMM(), t->WidthMM(), t->HeightMM());
+            int past = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = 0; x < box.left(); ++x)
+                    past += qGray(image.pixel(x, y)) < 200;
+            EXPECT_GT(past, 0) << "box at " << box.left();
+        }
+}
