@@ -6,6 +6,7 @@
 #include "Numbers.h"
 #include "RtfReader.h"
 #include "ShownText.h"
+#include "TextMeasure.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
@@ -21,11 +22,10 @@
 
 namespace {
 
-// The resolution texts are laid out at: ten pixels a point, where the faces'
-// unhinted design measures are fine enough that a row measures within a hair
-// of its width on any device.
-constexpr int kDesignPpi = 720;
-constexpr qreal kUnitsPerPixel = 2540.0 / kDesignPpi;
+// Texts are laid out in the one measure of every text kind (TextMeasure.h),
+// with the faces' design advances at its size.
+constexpr int kDesignPpi = kTextMeasurePpi;
+constexpr qreal kUnitsPerPixel = kTextUnitsPerPixel;
 
 int g_layoutsMade = 0;
 
@@ -50,18 +50,6 @@ QPaintDevice *DesignDevice()
         return image;
     }();
     return &device;
-}
-
-QFont DesignFont(const QString &Name, int Size, TFontStyles Style)
-{
-    TFont f;
-    f.SetPixelsPerInch(kDesignPpi);
-    f.SetName(Name);
-    f.SetSize(Size);
-    f.SetStyle(Style);
-    QFont font = f.ToQFont();
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
 }
 
 qreal ZoomFactor(int zoom)
@@ -222,7 +210,7 @@ void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool Wo
 {
     EnsureFontSubstitutions();
     ++g_layoutsMade;
-    const QFont font = DesignFont(m_fontName, m_fontSize, m_fontStyle);
+    const QFont font = TextMeasureFont(m_fontName, m_fontSize, m_fontStyle);
     if (WordBreak) {
         const qreal width = std::max<qreal>(m_boxWidth, 0) / kUnitsPerPixel;
         // Every character of a document takes one of its source at least.

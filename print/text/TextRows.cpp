@@ -3,6 +3,7 @@
 #include "FittingPrefix.h"
 #include "GdiCanvas.h"
 #include "ShownText.h"
+#include "TextMeasure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,29 +11,16 @@
 namespace {
 
 // Rows are measured as the page at true size has always fitted boxes to its
-// text: on a 96-ppi canvas with the font at a whole number of pixels (10 pt
-// is 13 px there). A box fitted so, by this build or by the builds whose
-// designs users already have, holds the very rows it was fitted to; a
-// printer's letters come out a few per cent wider and are drawn whole past
-// the box's edge.
-constexpr int kDesignPpi = 96;
-constexpr qreal kUnitsPerPixel = 2540.0 / kDesignPpi;
+// text (TextMeasure.h): a box fitted so holds the very rows it was fitted
+// to; a printer's letters come out a few per cent wider and are drawn whole
+// past the box's edge.
+constexpr qreal kUnitsPerPixel = kTextUnitsPerPixel;
 
 // A row still fits a box this much narrower than it, a fraction of the box
 // and a pixel: a box fitted where a face's letters measure a little wider (by
 // the hinting or the release of the face on another system) keeps its rows.
 constexpr qreal kFitSlack = 0.03;
 constexpr qreal kFitSlackPixels = 1;
-
-QFont DesignFont(const QString &Name, int Size, TFontStyles Style)
-{
-    TFont f;
-    f.SetPixelsPerInch(kDesignPpi);
-    f.SetName(Name);
-    f.SetSize(Size);
-    f.SetStyle(Style);
-    return f.ToQFont();
-}
 
 bool BlankOrControl(QChar ch)
 {
@@ -150,7 +138,7 @@ bool BreakLines(const QStringList &Source, qsizetype First, TBreaking &b)
 } // namespace
 
 TTextRowMeasure::TTextRowMeasure(const QString &Name, int Size, TFontStyles Style)
-    : m_font(DesignFont(Name, Size, Style)), m_metrics(m_font)
+    : m_font(TextMeasureFont(Name, Size, Style)), m_metrics(m_font)
 {
     // A row is as high as the canvas's "M": its whole-pixel ascent and descent.
     const QFontMetrics whole(m_font);

@@ -1,0 +1,24 @@
+#pragma once
+// The one measure of every text kind, plain and rich: the face as the page at
+// true size draws it, on a 96-ppi canvas at a whole number of pixels (10 pt is
+// 13 px there). Boxes were fitted to their text so, by this build and by the
+// builds whose designs users already have; every device draws the rows laid
+// out in it, scaled to its own resolution.
+#include "GdiCanvas.h"
+
+#include <QFont>
+#include <QString>
+
+constexpr int kTextMeasurePpi = 96;
+// A pixel of the measure in 1/100 mm.
+constexpr qreal kTextUnitsPerPixel = 2540.0 / kTextMeasurePpi;
+
+inline QFont TextMeasureFont(const QString &Name, int Size, TFontStyles Style)
+{
+    TFont f;
+    f.SetPixelsPerInch(kTextMeasurePpi);
+    f.SetName(Name);
+    f.SetSize(Size);
+    f.SetStyle(Style);
+    return f.ToQFont();
+}
