@@ -462,3 +462,34 @@ TEST(TextRows, AWholeRowShowsItsLettersPastTheBoxsEdge)
             EXPECT_GT(past, 0) << "box at " << box.left();
         }
 }
+
+// A centred row a little wider than its box, as the breaker lets a row be, is
+// drawn whole about the box's middle: on the very pixels it takes in a box
+// wider by the same whole pixels on both sides, at every zoom.
+TEST(TextRows, ACentredRowWiderThanItsBoxStaysAboutTheBoxsMiddle)
+{
+    RowsPage page;
+    for (const int size : {9, 11, 13, 17})
+        for (const int zoom : {50, 75, 100, 150, 200, 400}) {
+            SCOPED_TRACE(testing::Message() << size << " pt, zoom " << zoom);
+            auto t = MakeLaidText(otLabel, page, QStringLiteral("Arial"), size, 80, taCenter, tlTop,
+                                  QStringLiteral("Jumpy over the lazy dog\nok"));
+            t->SetAutoSize(true);
+            t->SetAutoSize(false);
+            const long double w = t->WidthMM() * 0.98L, h = t->HeightMM();
+            t->SetObjectBounds(t->LeftMM(), t->TopMM(), w, h);
+            const QStringList rows = t->Rows();
+            ASSERT_EQ(rows.size(), 2);
+            const QImage snug = PaintedAt(*t, page, zoom);
+            // 40 pixels at 100 %: whole pixels at every zoom.
+            const long double more = 40 * 25.4L / 96;
+            t->SetObjectBounds(t->LeftMM() - more, t->TopMM(), w + 2 * more, h);
+            ASSERT_EQ(t->Rows(), rows);
+            const QImage wide = PaintedAt(*t, page, zoom).copy(snug.rect());
+            int moved = 0;
+            for (int y = 0; y < snug.height(); ++y)
+                for (int x = 0; x < snug.width(); ++x)
+                    moved += snug.pixel(x, y) != wide.pixel(x, y);
+            EXPECT_EQ(moved, 0);
+        }
+}
