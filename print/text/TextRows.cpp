@@ -42,7 +42,7 @@ bool BlankOrControl(QChar ch)
 // The print tokens are filled in on paper, each in the row it stands in: a
 // break never falls inside one. Where one would, the row ends before the
 // token, or after it when the token begins the row.
-int KeepTokenWhole(const QString &s, int fit)
+int KeepTokenWhole(QStringView s, int fit)
 {
     static const QLatin1String tokens[] = {QLatin1String("{DATE}"), QLatin1String("{TIME}"), QLatin1String("{PAGE}"),
                                            QLatin1String("{NUMPAGES}")};
@@ -57,13 +57,21 @@ int KeepTokenWhole(const QString &s, int fit)
     return fit;
 }
 
-bool BreakTextLine(const QString &Text, QStringList &Rows, const TTextRowMeasure &Measure, int Width, bool ByWord,
-                   int RowBound, int ShownRows, bool *BarKept)
+// Rows made by this thread's breaker: the work its layouts did.
+thread_local qint64 rowsBroken = 0;
+
+// The text left is a view that moves on row by row: a row costs what it
+// measures, never the length of what follows it.
+bool BreakTextLine(QStringView Text, QStringList &Rows, const TTextRowMeasure &Measure, int Width, bool ByWord,
+                   int RowBound, int ShownRows, bool *BarKept, qsizetype *Taken = nullptr)
 {
-    QString s = Text;
+    QStringView s = Text;
     while (!s.isEmpty()) {
-        if (RowBound > 0 && Rows.size() >= RowBound)
+        if (RowBound > 0 && Rows.size() >= RowBound) {
+            if (Taken)
+                *Taken = Text.size() - s.size();
             return false;
+        }
         int fit = Measure.FitCount(s, Width);
         if (fit <= 0) {
             fit = (s.size() >= 2 && s.at(0).isHighSurrogate() && s.at(1).isLowSurrogate()) ? 2 : 1;
@@ -90,16 +98,19 @@ bool BreakTextLine(const QString &Text, QStringList &Rows, const TTextRowMeasure
             *BarKept = true;
         if (bar >= 0)
             fit = static_cast<int>(bar) + 1;
-        QString row = s.left(bar >= 0 ? bar : fit);
+        QStringView row = s.left(bar >= 0 ? bar : fit);
         while (!row.isEmpty() && BlankOrControl(row.back()))
             row.chop(1);
-        Rows.append(row);
-        s.remove(0, fit);
+        Rows.append(row.toString());
+        ++rowsBroken;
+        s = s.mid(std::min<qsizetype>(fit, s.size()));
         qsizetype lead = 0;
         while (lead < s.size() && BlankOrControl(s.at(lead)))
             ++lead;
-        s.remove(0, lead);
+        s = s.mid(lead);
     }
+    if (Taken)
+        *Taken = Text.size();
     return true;
 }
 
@@ -145,7 +156,7 @@ qreal TTextRowMeasure::FitWidth(qreal BoxWidth)
     return std::max<qreal>(BoxWidth, 0) * (1 + kFitSlack) + kFitSlackPixels * kUnitsPerPixel;
 }
 
-int TTextRowMeasure::FitCount(const QString &Text, qreal MaxWidth) const
+int TTextRowMeasure::FitCount(QStringView Text, qreal MaxWidth) const
 {
     const int size = static_cast<int>(Text.size());
     // The advance of a prefix is compared in the pixels it was measured in.
@@ -153,7 +164,7 @@ int TTextRowMeasure::FitCount(const QString &Text, qreal MaxWidth) const
     // Only the prefixes measured are shown: a long line is broken row by row
     // from what is left of it.
     int fit = LongestFittingPrefix(
-        size, [&](int n) { return m_metrics.horizontalAdvance(ShownLetters(Text.left(n))) <= limit; });
+        size, [&](int n) { return m_metrics.horizontalAdvance(ShownLetters(Text.left(n).toString())) <= limit; });
     if (fit > 0 && fit < size && Text.at(fit - 1).isHighSurrogate())
         --fit;
     return fit;
@@ -183,6 +194,44 @@ bool BreakTextLines(const QStringList &Source, QStringList &Rows, const TTextRow
             return false;
     }
     return true;
+}
+
+QStringList LeadingTextRows(QStringView Text, const TTextRowMeasure &Measure, int Width, bool ByWord, int RowBound,
+                            qsizetype *Taken)
+{
+    // The lines as SplitSourceLines parts them, walked where they stand.
+    QStringList rows;
+    qsizetype at = 0;
+    while (at < Text.size()) {
+        if (rows.size() >= RowBound)
+            break;
+        qsizetype end = at;
+        while (end < Text.size() && Text.at(end) != QLatin1Char('\n') && Text.at(end) != QLatin1Char('\r'))
+            ++end;
+        const qsizetype next = end + (end + 1 < Text.size() && Text.at(end) == QLatin1Char('\r')
+                                              && Text.at(end + 1) == QLatin1Char('\n')
+                                          ? 2
+                                          : end < Text.size() ? 1 : 0);
+        if (end == at) {
+            rows.append(QString());
+            ++rowsBroken;
+        } else {
+            qsizetype taken = 0;
+            if (!BreakTextLine(Text.mid(at, end - at), rows, Measure, Width, ByWord, RowBound, 0, nullptr, &taken)) {
+                at += taken;
+                break;
+            }
+        }
+        at = next;
+    }
+    if (Taken)
+        *Taken = std::min(at, Text.size());
+    return rows;
+}
+
+qint64 TextRowsBroken()
+{
+    return rowsBroken;
 }
 
 namespace {
