@@ -11,7 +11,8 @@
 // BM_LongMember: the same report of three members whose second one's 주소
 // runs over pages, laid out in the preview as the preview command builds it,
 // every page, and its first page drawn: 10,000 letters of "| " (a row each
-// two), 100,000 letters of Hangul words, and a million letters of words.
+// two), 100,000 letters of Hangul words, a million letters of words, and
+// 10,000 letters of words in a column of 0.01 mm, a row each letter.
 // BM_LongMemberFirstStep: how long the build of the million letters runs
 // before its first step, where the progress window repaints and a click on
 // "중단" is read: the most a click waits.
@@ -141,18 +142,20 @@ private:
 QString LongValue(int kind)
 {
     const QString pieces[] = {QStringLiteral("| "), QStringLiteral("서울특별시 중구 세종대로 "),
-                              QStringLiteral("서울시 중구 세종대로 ")};
-    const int letters[] = {10000, 100000, 1000000};
+                              QStringLiteral("서울시 중구 세종대로 "), QStringLiteral("서울특별시 중구 세종대로 ")};
+    const int letters[] = {10000, 100000, 1000000, 10000};
     const QString &piece = pieces[kind];
     return piece.repeated(letters[kind] / piece.size() + 1).left(letters[kind]);
 }
 
-void LongMemberSettings(TXQPreviewInfo &info, TReportColumns &columns)
+void LongMemberSettings(TXQPreviewInfo &info, TReportColumns &columns, long double addressWidth = 32)
 {
     info.HeaderFont.Name = info.ColumnHeaderFont.Name = info.FooterFont.Name = QStringLiteral("NanumGothic");
     for (const QString &field : {QStringLiteral("이름"), QStringLiteral("주소")}) {
         TXQColumnInfo c = DefaultColumnInfo(field);
         c.Font.Name = QStringLiteral("NanumGothic");
+        if (field == QStringLiteral("주소"))
+            c.ColumnWidth = addressWidth;
         columns.push_back(c);
     }
 }
@@ -162,7 +165,7 @@ void BM_LongMember(benchmark::State &state)
     const LongMember members(LongValue(static_cast<int>(state.range(0))));
     TXQPreviewInfo info;
     TReportColumns columns;
-    LongMemberSettings(info, columns);
+    LongMemberSettings(info, columns, state.range(0) == 3 ? 0.01L : 32);
     int pages = 0;
     for (auto _ : state) {
         TXQPPreview preview;
@@ -174,7 +177,7 @@ void BM_LongMember(benchmark::State &state)
     state.counters["letters"] = static_cast<double>(members.Value(1, QStringLiteral("주소")).size());
     state.counters["pages"] = pages;
 }
-BENCHMARK(BM_LongMember)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LongMember)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LongMemberFirstStep(benchmark::State &state)
 {
