@@ -8,6 +8,15 @@
 // (every operator of the pages' content streams: paths, fills, strokes,
 // colours, states, text) tells how heavily the job draws.
 //
+// BM_LongMember: the same report of three members whose second one's 주소
+// runs over pages, laid out in the preview as the preview command builds it,
+// every page, and its first page drawn: 10,000 letters of "| " (a row each
+// two), 100,000 letters of Hangul words, a million letters of words, and
+// 10,000 letters of words in a column of 0.01 mm, a row each letter.
+// BM_LongMemberFirstStep: how long the build of the million letters runs
+// before its first step, where the progress window repaints and a click on
+// "중단" is read: the most a click waits.
+//
 // Wall time is real time, CPU time the whole process's; peak memory is the
 // process's VmHWM, so run each case alone
 // (--benchmark_filter=BM_ReportPrint/20000/). Set PLAKATO_BENCH_KEEP to a
@@ -28,6 +37,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -108,6 +118,84 @@ BENCHMARK(BM_ReportPrint)
     ->Iterations(1)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
+
+// Three members; the second one's 주소 is the long value.
+class LongMember : public IReportRows {
+public:
+    explicit LongMember(QString value) : m_value(std::move(value)) {}
+    int Count() const override { return 3; }
+    bool HasField(const QString &field) const override
+    {
+        return field == QStringLiteral("이름") || field == QStringLiteral("주소");
+    }
+    QString Value(int row, const QString &field) const override
+    {
+        if (field == QStringLiteral("이름"))
+            return QStringLiteral("회원 %1").arg(row + 1);
+        return row == 1 ? m_value : QStringLiteral("서울시 중구 세종대로 %1길").arg(row + 1);
+    }
+
+private:
+    QString m_value;
+};
+
+QString LongValue(int kind)
+{
+    const QString pieces[] = {QStringLiteral("| "), QStringLiteral("서울특별시 중구 세종대로 "),
+                              QStringLiteral("서울시 중구 세종대로 "), QStringLiteral("서울특별시 중구 세종대로 ")};
+    const int letters[] = {10000, 100000, 1000000, 10000};
+    const QString &piece = pieces[kind];
+    return piece.repeated(letters[kind] / piece.size() + 1).left(letters[kind]);
+}
+
+void LongMemberSettings(TXQPreviewInfo &info, TReportColumns &columns, long double addressWidth = 32)
+{
+    info.HeaderFont.Name = info.ColumnHeaderFont.Name = info.FooterFont.Name = QStringLiteral("NanumGothic");
+    for (const QString &field : {QStringLiteral("이름"), QStringLiteral("주소")}) {
+        TXQColumnInfo c = DefaultColumnInfo(field);
+        c.Font.Name = QStringLiteral("NanumGothic");
+        if (field == QStringLiteral("주소"))
+            c.ColumnWidth = addressWidth;
+        columns.push_back(c);
+    }
+}
+
+void BM_LongMember(benchmark::State &state)
+{
+    const LongMember members(LongValue(static_cast<int>(state.range(0))));
+    TXQPreviewInfo info;
+    TReportColumns columns;
+    LongMemberSettings(info, columns, state.range(0) == 3 ? 0.01L : 32);
+    int pages = 0;
+    for (auto _ : state) {
+        TXQPPreview preview;
+        const TReportRun run = DrawReport(preview.Document(), info, columns, members, false);
+        preview.UpdatePreview();
+        benchmark::DoNotOptimize(preview.RenderPageImage(1, 96));
+        pages = run.pages;
+    }
+    state.counters["letters"] = static_cast<double>(members.Value(1, QStringLiteral("주소")).size());
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_LongMember)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LongMemberFirstStep(benchmark::State &state)
+{
+    const LongMember members(LongValue(2));
+    TXQPreviewInfo info;
+    TReportColumns columns;
+    LongMemberSettings(info, columns);
+    for (auto _ : state) {
+        TXQPPreview preview;
+        // The first member is a step of its own; the long one starts the
+        // second page, whose end is the next step.
+        const TReportRun run =
+            DrawReport(preview.Document(), info, columns, members, false, [](int, int recNo, int) { return recNo >= 2; });
+        if (!run.aborted || run.pages != 2)
+            state.SkipWithError("the first page was no step");
+    }
+}
+BENCHMARK(BM_LongMemberFirstStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -61,13 +61,13 @@ void ShowAlignment(int value, QRadioButton *left, QRadioButton *centre, QRadioBu
 QSpinBox *LengthBox(QWidget *parent, const char *name)
 {
     auto *box = Named(new QSpinBox(parent), name);
-    box->setRange(0, 999);
+    box->setRange(kReportLengthMin, kReportLengthMax);
     return box;
 }
 
 int ShownLength(long double mm)
 {
-    return static_cast<int>(std::clamp<int64_t>(Round(mm), 0, 999));
+    return static_cast<int>(std::clamp<int64_t>(Round(mm), kReportLengthMin, kReportLengthMax));
 }
 
 void PaintEnabled(QLineEdit *box, bool on)

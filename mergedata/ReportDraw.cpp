@@ -3,9 +3,11 @@
 #include "Numbers.h"
 #include "XQPDocument.h"
 #include "XQPPrint.h"
+#include "TextRows.h"
 
 #include <algorithm>
-#include <functional>
+#include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -25,33 +27,13 @@ TAlignment ToAlignment(int a)
     return a == kReportRight ? taRightJustify : a == kReportCentre ? taCenter : taLeftJustify;
 }
 
-QString WithoutTrailingBlanks(QString text)
+// The source of the rows a page shows of a cell, without what ends the last
+// of them: a bar left at its end would show as a letter where the box ends.
+QStringView ShownPart(QStringView part)
 {
-    while (!text.isEmpty() && text.back().isSpace())
-        text.chop(1);
-    return text;
-}
-
-// How much of text, cut where a line or a word ends, still fits (the
-// tallest start for which fits holds), and at least its first word, so a
-// page always takes something of a cell.
-qsizetype FittingPrefix(const QString &text, const std::function<bool(const QString &)> &fits)
-{
-    std::vector<qsizetype> ends;
-    for (qsizetype p = 1; p < text.size(); ++p)
-        if (text[p - 1].isSpace() && !text[p].isSpace())
-            ends.push_back(p);
-    ends.push_back(text.size());
-    // A longer start never takes less height: search the ends by halves.
-    size_t lo = 0, hi = ends.size();
-    while (lo < hi) {
-        const size_t mid = (lo + hi) / 2;
-        if (fits(WithoutTrailingBlanks(text.left(ends[mid]))))
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return ends[lo == 0 ? 0 : lo - 1];
+    while (!part.isEmpty() && (part.back().unicode() <= 0x20 || part.back() == QLatin1Char('|')))
+        part.chop(1);
+    return part;
 }
 
 } // namespace
@@ -126,93 +108,144 @@ TReportRun DrawReport(TXQPDocument &doc, const TXQPreviewInfo &info, const TRepo
     };
     headingBand();
 
+    // Where each column's cell lies; the row ends at a column cut at the
+    // right edge, or once the next column would start past it.
+    struct Place {
+        size_t column;
+        long double x, x2;
+    };
+    std::vector<Place> places;
+    for (long double x = left; places.size() < columns.size();) {
+        const TXQColumnInfo &col = columns[places.size()];
+        const bool last = x + col.ColumnWidth > rightEdge;
+        places.push_back({places.size(), x, last ? rightEdge : x + col.ColumnWidth});
+        x += col.ColumnWidth + col.ColumnMargin;
+        if (last || x > rightEdge)
+            break;
+    }
+
     const int n = rows.Count();
     const long double pageTop = y; // where rows start on every page
+    const TXQPClipInfo noClip;
     for (int r = 0; r < n; ++r) {
-        // What each column still has to print of this member: all of it at
-        // first, what did not fit when the row goes on over a page break. A
+        // Each cell's value and how much of it earlier pages printed. A
         // column whose field is missing prints nothing.
-        std::vector<QString> rest;
-        std::vector<bool> shown;
-        for (const TXQColumnInfo &col : columns) {
-            shown.push_back(rows.HasField(col.FieldName));
-            rest.push_back(shown.back() ? rows.Value(r, col.FieldName) : QString());
-        }
-        bool continued = false;
-        // Lays the row's cells out from the left margin and gives the tallest
-        // cell's height. With room > 0 each cell takes only what fits in that
-        // height; drawn, the cells keep in rest what they did not print.
-        const auto layRow = [&](bool draw, long double room) {
-            long double x = left, height = 0;
-            for (size_t i = 0; i < columns.size(); ++i) {
-                const TXQColumnInfo &col = columns[i];
-                c.SetFont(ToFont(col.Font));
-                c.Brush().SetStyle(bsClear);
-                const bool last = x + col.ColumnWidth > rightEdge;
-                const long double x2 = last ? rightEdge : x + col.ColumnWidth;
-                // The cell takes the height its rows need, as every device
-                // places them: the rows are broken once for the screen and
-                // paper alike.
-                const auto box = [&](const QString &text, bool drawIt) {
-                    const long double h =
-                        c.TextBox(x, y, x2, y + info.RowHeight, text, ToAlignment(col.Alignment), false, XQPMillimeters);
-                    if (drawIt)
-                        c.TextBox(x, y, x2, y + std::max(info.RowHeight, h), text, ToAlignment(col.Alignment), true,
-                                  XQPMillimeters);
-                    return h;
-                };
-                QString part = rest[i];
-                if (room > 0 && box(part, false) > room) {
-                    const qsizetype cut = FittingPrefix(part, [&](const QString &t) { return box(t, false) <= room; });
-                    part = WithoutTrailingBlanks(part.left(cut));
-                    if (draw)
-                        rest[i] = rest[i].mid(cut);
-                } else if (draw) {
-                    rest[i].clear();
-                }
-                // An empty value is an empty line, but only where the row begins.
-                if (shown[i] && !(continued && part.isEmpty()))
-                    height = std::max(height, box(part, draw));
-                if (last)
-                    break;
-                x += col.ColumnWidth + col.ColumnMargin;
-                if (x > rightEdge)
-                    break;
-            }
-            return height;
+        struct Cell {
+            bool shown = false;
+            QString text;
+            qsizetype at = 0;
+            TFont font;
+            std::shared_ptr<const TTextRowMeasure> measure;
         };
-        // The row's height is known only once laid out: measure it first, so
-        // a row that would cross the bottom limit starts the next page.
-        long double height = layRow(false, 0);
-        if (y + height > bottomLimit && y > pageTop) {
-            if (isSinglePage)
-                break;
-            doc.NewPage();
-            ++run.pages;
-            headingBand();
+        std::vector<Cell> cells(places.size());
+        for (size_t i = 0; i < places.size(); ++i) {
+            const TXQColumnInfo &col = columns[places[i].column];
+            Cell &cell = cells[i];
+            cell.shown = rows.HasField(col.FieldName);
+            if (!cell.shown)
+                continue;
+            cell.text = rows.Value(r, col.FieldName);
+            cell.font = ToFont(col.Font);
+            cell.measure = TTextRowMeasure::Of(cell.font.Name(), cell.font.Size(), cell.font.Style());
         }
-        // A row taller than a page's room prints what fits and goes on with
-        // the rest of its cells on the next page, under the heading band.
-        bool cutShort = false, laidOut = false;
-        while (y + height > bottomLimit) {
-            height = layRow(true, bottomLimit - y);
+        bool continued = false, stop = false;
+        for (;;) {
+            // Each cell takes only the rows that fit between here and the
+            // page's bottom limit, broken once: a value of any length costs
+            // a page what the page shows of it. A member that does not fit
+            // below others starts the next page; one at a page's top (or
+            // going on from the page before) prints what fits there.
+            const bool takesPage = continued || y <= pageTop;
+            const long double room = bottomLimit - y;
+            const int top = UnitsToValue(y, XQPMillimeters);
+            const auto heightOf = [&](const Cell &cell, int count) {
+                const QStringList block(std::max(count, 1));
+                const qreal units = MeasureTextBlock(block, *cell.measure, 0, 1).Height;
+                return UnitsToMillimeters(top + static_cast<int>(std::ceil(units - 1e-6))) - UnitsToMillimeters(top);
+            };
+            struct Laid {
+                QStringList rows;
+                qsizetype taken = 0;
+                bool drawn = false;
+            };
+            std::vector<Laid> laid(cells.size());
+            bool overflows = false;
+            for (size_t i = 0; i < cells.size(); ++i) {
+                const Cell &cell = cells[i];
+                const QStringView rest = QStringView(cell.text).mid(cell.at);
+                // An empty value is an empty line, but only where the row begins.
+                if (!cell.shown || (continued && rest.isEmpty()))
+                    continue;
+                int fit = static_cast<int>(std::clamp<long double>(room * 100 / cell.measure->RowHeight(), 0, 1e6));
+                while (fit > 0 && heightOf(cell, fit) > room)
+                    --fit;
+                while (fit < 1000000 && heightOf(cell, fit + 1) <= room)
+                    ++fit;
+                if (takesPage)
+                    fit = std::max(fit, 1);
+                laid[i].drawn = fit > 0;
+                if (fit == 0) {
+                    overflows = true;
+                    continue;
+                }
+                const int width = UnitsToValue(places[i].x2, XQPMillimeters) - UnitsToValue(places[i].x, XQPMillimeters);
+                laid[i].rows = LeadingTextRows(rest, *cell.measure, width, true, fit, &laid[i].taken);
+                overflows = overflows || laid[i].taken < rest.size();
+            }
+            if (overflows && !takesPage) {
+                if (isSinglePage) {
+                    stop = true;
+                    break;
+                }
+                doc.NewPage();
+                ++run.pages;
+                headingBand();
+                continue;
+            }
+            long double height = 0;
+            for (size_t i = 0; i < cells.size(); ++i) {
+                if (!laid[i].drawn)
+                    continue;
+                Cell &cell = cells[i];
+                const QStringView part = QStringView(cell.text).mid(cell.at, laid[i].taken);
+                cell.at += laid[i].taken;
+                const long double h = heightOf(cell, static_cast<int>(laid[i].rows.size()));
+                height = std::max(height, h);
+                // The box grows with its rows, as every device places them;
+                // the rows are broken again where they are drawn, no deeper
+                // than this part of the value.
+                c.SetFont(cell.font);
+                c.Brush().SetStyle(bsClear);
+                const TXQColumnInfo &col = columns[places[i].column];
+                c.TextBox(places[i].x, y, places[i].x2, y + std::max(info.RowHeight, h),
+                          ShownPart(part).toString(), ToAlignment(col.Alignment), tlTop, true, true, true, 1, 0,
+                          XQPMillimeters, noClip, noClip, xqpfsNone, false);
+            }
+            run.lastRowHeight = height;
+            if (!overflows) {
+                y += height;
+                break;
+            }
+            // A member taller than a page's room goes on with the rest of
+            // its cells on the next page, under the heading band; the page
+            // just filled is a step, so a long value can be stopped.
             continued = true;
-            laidOut = std::all_of(rest.begin(), rest.end(), [](const QString &t) { return t.isEmpty(); });
-            cutShort = isSinglePage && !laidOut;
-            if (laidOut || cutShort)
+            if (isSinglePage || (step && step(doc.CurrentPage(), run.rows + 1, n))) {
+                run.aborted = !isSinglePage;
+                stop = true;
                 break;
+            }
             doc.NewPage();
             ++run.pages;
             headingBand();
-            height = layRow(false, 0);
         }
-        if (!laidOut && !cutShort)
-            height = layRow(true, 0);
-        ++run.rows;
-        run.lastRowHeight = height;
-        y += height;
-        if (cutShort)
+        if (stop) {
+            // A member cut short at a page's end was partly printed.
+            if (continued)
+                ++run.rows;
             break;
+        }
+        ++run.rows;
         // A cell's box ends at its letters' lowest ink and the next one
         // begins at its highest: the row line, drawn or not, keeps paper on
         // either side, and the rows stand alike with and without it.

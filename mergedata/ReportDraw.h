@@ -19,13 +19,16 @@ public:
 };
 
 struct TReportRun {
-    int rows = 0;    // member rows drawn
+    int rows = 0;    // member rows drawn, a member stopped part way counted
     int pages = 0;
     bool aborted = false;
     long double lastRowHeight = 0; // height of the last row built
 };
 
-// Called after each row with (current page, rows drawn, total); true stops.
+// Called after each member with (current page, members drawn, total), and
+// after each page that a member running over pages fills, with that member
+// counted: a report takes a step at least every page, however long a value.
+// True stops; the pages built so far stay.
 using TReportStep = std::function<bool(int page, int recNo, int total)>;
 
 // The page setup of the document from the settings.

@@ -77,6 +77,13 @@ long double ReadLength(const QString &v)
     const double d = v.toDouble(&ok);
     if (!ok)
         throw BadNumber{QStringLiteral("'%1'은(는) 올바른 숫자가 아닙니다.").arg(v)};
+    // A file from elsewhere holds lengths the page's boxes would never take:
+    // a column far narrower than a letter breaks every letter into a row of
+    // its own, one far wider than the paper, or a margin past it, leaves the
+    // page nothing to print on.
+    if (!(d >= kReportLengthMin && d <= kReportLengthMax))
+        throw BadNumber{
+            QStringLiteral("'%1'은(는) %2에서 %3 사이의 길이가 아닙니다.").arg(v).arg(kReportLengthMin).arg(kReportLengthMax)};
     return d;
 }
 
@@ -87,6 +94,18 @@ int ReadInt(const QString &v)
     if (!ok)
         throw BadNumber{QStringLiteral("'%1'은(는) 올바른 정수가 아닙니다.").arg(v)};
     return i;
+}
+
+// Sizes as the font dialog takes them.
+int ReadFontSize(const QString &v)
+{
+    const int size = ReadInt(v);
+    if (size < kReportFontSizeMin || size > kReportFontSizeMax)
+        throw BadNumber{QStringLiteral("'%1'은(는) %2에서 %3 사이의 글꼴 크기가 아닙니다.")
+                            .arg(v)
+                            .arg(kReportFontSizeMin)
+                            .arg(kReportFontSizeMax)};
+    return size;
 }
 
 // Values outside what the program knows are passed over.
@@ -103,7 +122,7 @@ using TKeyTable = QHash<QString, std::function<void(const QString &)>>;
 void FontKeys(TKeyTable &t, const QString &prefix, TXQReportFont &f, bool &styleSeen)
 {
     t.insert(prefix + QStringLiteral("FONTNAME"), [&f](const QString &v) { f.Name = v; });
-    t.insert(prefix + QStringLiteral("FONTSIZE"), [&f](const QString &v) { f.Size = ReadInt(v); });
+    t.insert(prefix + QStringLiteral("FONTSIZE"), [&f](const QString &v) { f.Size = ReadFontSize(v); });
     t.insert(prefix + QStringLiteral("FONTCOLOR"), [&f](const QString &v) { f.Color = ReadInt(v); });
     t.insert(prefix + QStringLiteral("FONTSTYLE"), [&f, &styleSeen](const QString &v) {
         // Bits add up over repeated lines.

@@ -54,6 +54,13 @@ struct TXQColumnInfo {
 // Columns are kept and addressed by position: a field may be a column twice.
 using TReportColumns = std::vector<TXQColumnInfo>;
 
+// What the page's boxes take, and what a template may hold: lengths in
+// millimetres as the width, gap and distance boxes take them (a fraction is
+// kept), font sizes as the font dialog takes them. A template with a number
+// outside is refused at that number.
+constexpr int kReportLengthMin = 0, kReportLengthMax = 999;
+constexpr int kReportFontSizeMin = 1, kReportFontSizeMax = 512;
+
 void SetDefaultPreviewInfo(TXQPreviewInfo &info);
 TXQColumnInfo DefaultColumnInfo(const QString &fieldName);
 

@@ -30,7 +30,7 @@ bool BlankOrControl(QChar ch)
 // The print tokens are filled in on paper, each in the row it stands in: a
 // break never falls inside one. Where one would, the row ends before the
 // token, or after it when the token begins the row.
-int KeepTokenWhole(const QString &s, int fit)
+int KeepTokenWhole(QStringView s, int fit)
 {
     static const QLatin1String tokens[] = {QLatin1String("{DATE}"), QLatin1String("{TIME}"), QLatin1String("{PAGE}"),
                                            QLatin1String("{NUMPAGES}")};
@@ -44,6 +44,9 @@ int KeepTokenWhole(const QString &s, int fit)
     }
     return fit;
 }
+
+// Rows made by this thread's breaker: the work its layouts did.
+thread_local qint64 rowsBroken = 0;
 
 // What one breaking of a text gathers: its rows, and on request their
 // widths and where the first bar stayed a letter of its row.
@@ -63,13 +66,18 @@ struct TBreaking {
     qsizetype KeptLine = -1;
 };
 
-bool BreakTextLine(const QString &Text, TBreaking &b, qsizetype Line)
+// The text left is a view that moves on row by row: a row costs what it
+// measures, never the length of what follows it.
+bool BreakTextLine(QStringView Text, TBreaking &b, qsizetype Line, qsizetype *Taken = nullptr)
 {
     QStringList &Rows = b.Rows;
-    QString s = Text;
+    QStringView s = Text;
     while (!s.isEmpty()) {
-        if (b.RowBound > 0 && Rows.size() >= b.RowBound)
+        if (b.RowBound > 0 && Rows.size() >= b.RowBound) {
+            if (Taken)
+                *Taken = Text.size() - s.size();
             return false;
+        }
         qreal advance = -1;
         int fit = b.Measure.FitCount(s, b.Width, b.Widths ? &advance : nullptr);
         const int measured = fit;
@@ -96,25 +104,28 @@ bool BreakTextLine(const QString &Text, TBreaking &b, qsizetype Line)
         const qsizetype bar = barBreaks ? s.left(fit + 1).indexOf(QLatin1Char('|')) : -1;
         if (!barBreaks && b.KeptAt < 0 && s.left(fit + 1).contains(QLatin1Char('|'))) {
             b.KeptAt = Rows.size();
-            b.KeptRest = s;
+            b.KeptRest = s.toString();
             b.KeptLine = Line;
         }
         if (!barBreaks && s.left(fit).contains(QLatin1Char('|')))
             b.BarKept = true;
         if (bar >= 0)
             fit = static_cast<int>(bar) + 1;
-        QString row = s.left(bar >= 0 ? bar : fit);
+        QStringView row = s.left(bar >= 0 ? bar : fit);
         while (!row.isEmpty() && BlankOrControl(row.back()))
             row.chop(1);
         if (b.Widths)
-            b.Widths->push_back(row.size() == measured && advance >= 0 ? advance : b.Measure.Width(row));
-        Rows.append(row);
-        s.remove(0, fit);
+            b.Widths->push_back(row.size() == measured && advance >= 0 ? advance : b.Measure.Width(row.toString()));
+        Rows.append(row.toString());
+        ++rowsBroken;
+        s = s.mid(std::min<qsizetype>(fit, s.size()));
         qsizetype lead = 0;
         while (lead < s.size() && BlankOrControl(s.at(lead)))
             ++lead;
-        s.remove(0, lead);
+        s = s.mid(lead);
     }
+    if (Taken)
+        *Taken = Text.size();
     return true;
 }
 
@@ -177,7 +188,7 @@ qreal TTextRowMeasure::FitWidth(qreal BoxWidth)
     return std::max<qreal>(BoxWidth, 0) * (1 + kFitSlack) + kFitSlackPixels * kUnitsPerPixel;
 }
 
-int TTextRowMeasure::FitCount(const QString &Text, qreal MaxWidth, qreal *Advance) const
+int TTextRowMeasure::FitCount(QStringView Text, qreal MaxWidth, qreal *Advance) const
 {
     const int size = static_cast<int>(Text.size());
     // The advance of a prefix is compared in the pixels it was measured in.
@@ -188,7 +199,7 @@ int TTextRowMeasure::FitCount(const QString &Text, qreal MaxWidth, qreal *Advanc
     int longest = 0;
     qreal longestAdvance = 0;
     int fit = LongestFittingPrefix(size, [&](int n) {
-        const qreal advance = m_metrics.horizontalAdvance(ShownLetters(Text.left(n)));
+        const qreal advance = m_metrics.horizontalAdvance(ShownLetters(Text.left(n).toString()));
         if (advance > limit)
             return false;
         if (n > longest) {
@@ -241,6 +252,45 @@ TTextRows BreakTextRows(const QStringList &Source, const TTextRowMeasure &Measur
             BreakLines(Source, b.KeptLine + 1, every);
     }
     return rows;
+}
+
+QStringList LeadingTextRows(QStringView Text, const TTextRowMeasure &Measure, int Width, bool ByWord, int RowBound,
+                            qsizetype *Taken)
+{
+    // The lines as SplitSourceLines parts them, walked where they stand.
+    QStringList rows;
+    qsizetype at = 0;
+    while (at < Text.size()) {
+        if (rows.size() >= RowBound)
+            break;
+        qsizetype end = at;
+        while (end < Text.size() && Text.at(end) != QLatin1Char('\n') && Text.at(end) != QLatin1Char('\r'))
+            ++end;
+        const qsizetype next = end + (end + 1 < Text.size() && Text.at(end) == QLatin1Char('\r')
+                                              && Text.at(end + 1) == QLatin1Char('\n')
+                                          ? 2
+                                          : end < Text.size() ? 1 : 0);
+        if (end == at) {
+            rows.append(QString());
+            ++rowsBroken;
+        } else {
+            qsizetype taken = 0;
+            TBreaking b{Measure, Width, ByWord, RowBound, 0, rows};
+            if (!BreakTextLine(Text.mid(at, end - at), b, 0, &taken)) {
+                at += taken;
+                break;
+            }
+        }
+        at = next;
+    }
+    if (Taken)
+        *Taken = std::min(at, Text.size());
+    return rows;
+}
+
+qint64 TextRowsBroken()
+{
+    return rowsBroken;
 }
 
 namespace {

@@ -31,7 +31,7 @@ public:
     // How many leading characters of Text fit a box MaxWidth wide (FitWidth);
     // never ends inside a surrogate pair. Advance, when given, gets the
     // advance of that many characters, or -1 where it was not measured.
-    int FitCount(const QString &Text, qreal MaxWidth, qreal *Advance = nullptr) const;
+    int FitCount(QStringView Text, qreal MaxWidth, qreal *Advance = nullptr) const;
     // The height of a row: the face's ascent and descent.
     qreal RowHeight() const { return m_rowHeight; }
 
@@ -71,6 +71,17 @@ struct TTextRows {
 };
 TTextRows BreakTextRows(const QStringList &Source, const TTextRowMeasure &Measure, int Width, bool ByWord,
                         int RowBound = 0, int ShownRows = 0);
+
+// The first rows of Text, at most RowBound (> 0), as BreakTextLines breaks
+// its source lines, and in Taken how many of Text's characters they take,
+// with the blanks and the break that end the last of them: the rest of Text
+// breaks alone into the rows that follow. Only the rows asked for are
+// broken, however long the text.
+QStringList LeadingTextRows(QStringView Text, const TTextRowMeasure &Measure, int Width, bool ByWord, int RowBound,
+                            qsizetype *Taken);
+
+// How many rows this thread has broken so far: the work its layouts did.
+qint64 TextRowsBroken();
 
 // How many rows a box of BoxHeight (1/100 mm) shows, its rows RowHeight high
 // and RowDist apart as PlaceTextRows places them; 0 when every row shows

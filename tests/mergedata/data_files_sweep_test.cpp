@@ -1,9 +1,13 @@
 // Damaged merge-data files, cut and overwritten at many places (fixed seed):
 // compaction either succeeds with a sound file or leaves the damaged file
-// byte for byte as it was, and the member grid's model reads what it can
-// without failing.
+// byte for byte as it was, the member grid's model reads what it can
+// without failing, and the data-list report lays out what it reads.
+#include "DataConnection.h"
 #include "DataFiles.h"
 #include "MemberModel.h"
+#include "ReportMembers.h"
+#include "TextRows.h"
+#include "XQPDocument.h"
 #include "datamanager_helpers.h"
 #include "test_support.h"
 
@@ -78,5 +82,75 @@ TEST(DataFileSweep, CompactionAndModelOnDamagedFiles)
     }
     // Both outcomes were met.
     EXPECT_GT(compacted, 0);
+    EXPECT_GT(refused, 0);
+}
+
+// The data-list report of damaged merge-data files whose members hold long
+// values (cut and overwritten at many places, fixed seed): each file is
+// refused or its members reported, the build taking a step with every page
+// and breaking no more rows than its pages show and a few more. The intact
+// file goes to the member-report fuzz target's seeds.
+TEST(DataFileSweep, ReportOfDamagedFiles)
+{
+    dmgr::Sandbox s;
+    const QString path = s.MakeFile(QStringLiteral("report.mdb"), {QStringLiteral("이름"), QStringLiteral("주소")});
+    const qlonglong g = s.Group(QStringLiteral("g"));
+    for (int i = 0; i < 40; ++i)
+        s.Exec(QStringLiteral("INSERT INTO 구성원 (선택, 그룹일련번호, 이름, 주소) VALUES (0, ?, ?, ?)"),
+               {g, QStringLiteral("이름%1").arg(i),
+                i % 10 == 3 ? QStringLiteral("서울시 중구 %1|").arg(i).repeated(120) : QStringLiteral("주소 %1").arg(i)});
+    s.dm->connData1.Close();
+    const QByteArray good = ReadAll(path);
+    testsupport::FuzzSeed("fuzz_memberreport", good);
+
+    std::mt19937 rng(20261216);
+    const QString damaged = s.Data() + QStringLiteral("damaged.mdb");
+    int reported = 0, refused = 0;
+    for (int n = 0; n < 32; ++n) {
+        QByteArray bytes = good;
+        const int at = std::uniform_int_distribution<int>(0, good.size() - 1)(rng);
+        if (n % 2 == 0) {
+            bytes.truncate(at);
+        } else {
+            for (int i = 0; i < 32 && at + i < bytes.size(); ++i)
+                bytes[at + i] = static_cast<char>(rng() & 0xff);
+        }
+        WriteAll(damaged, bytes);
+        DataConnection connection(QStringLiteral("report-sweep"));
+        TReportMembers members;
+        try {
+            connection.OpenSqlite(damaged, DataConnection::TOpenMode::ReadOnly);
+            // The fields first, then the members with every field.
+            const bool listed = members.Open(connection.Database(), kRangeAll, -1, QString(), {});
+            const QStringList fields = members.Fields();
+            if (!listed || !members.Open(connection.Database(), kRangeAll, -1, QString(), fields)) {
+                ++refused;
+                continue;
+            }
+        } catch (const EDataError &) {
+            ++refused;
+            continue;
+        }
+        ++reported;
+        EXPECT_LE(members.Count(), 40) << n;
+        TReportColumns columns;
+        for (const QString &field : members.Fields())
+            columns.push_back(DefaultColumnInfo(field));
+        TXQPreviewInfo info;
+        SetDefaultPreviewInfo(info);
+        TXQPDocument doc;
+        int lastPage = 1;
+        const qint64 before = TextRowsBroken();
+        const TReportRun run = DrawReport(doc, info, columns, members, false, [&](int page, int, int) {
+            EXPECT_LE(page, lastPage + 1) << n << ": a page without a step";
+            lastPage = page;
+            return false;
+        });
+        EXPECT_EQ(run.rows, members.Count()) << n;
+        EXPECT_EQ(run.pages, doc.NumPages()) << n;
+        EXPECT_LE(TextRowsBroken() - before, static_cast<qint64>(columns.size()) * 100 * (2 * run.pages + run.rows) + 4 * run.pages) << n;
+        connection.Close();
+    }
+    EXPECT_GT(reported, 0);
     EXPECT_GT(refused, 0);
 }

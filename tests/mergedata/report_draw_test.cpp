@@ -1,6 +1,7 @@
 // The data-list report laid out on a preview document and printed to PDF,
 // read back with pdftotext.
 #include "ReportDraw.h"
+#include "TextRows.h"
 #include "XQPDocument.h"
 #include "XQPPrint.h"
 #include "pdf_readback.h"
@@ -207,6 +208,111 @@ TEST(ReportDraw, MemberTallerThanAPageGoesOnOnTheNextPages)
         EXPECT_FALSE(first.contains(k.pieces.last()));
         EXPECT_FALSE(first.contains(QStringLiteral("회원002")));
     }
+}
+
+namespace {
+
+// Values that run over many pages: rows forced by bars and nothing else
+// (10,000 letters of "| "), numbered rows forced by bars, and Hangul words
+// that the column breaks by its width.
+struct LongValue {
+    const char *what;
+    QString value;
+    QStringList pieces; // what must be printed once each, in order
+};
+
+std::vector<LongValue> LongValues()
+{
+    QStringList rows, words;
+    for (int i = 1; i <= 1500; ++i)
+        rows << QStringLiteral("R%1").arg(i, 4, 10, QLatin1Char('0'));
+    for (int i = 1; i <= 2000; ++i)
+        words << QStringLiteral("가나%1다라").arg(i, 4, 10, QLatin1Char('0'));
+    return {{"bars", QStringLiteral("| ").repeated(5000), {}},
+            {"rows", rows.join(QLatin1Char('|')), rows},
+            {"words", words.join(QLatin1Char(' ')), words}};
+}
+
+// The rows the 주소 column breaks a value into, all of them.
+int WholeRows(const QString &value)
+{
+    QStringList rows;
+    // The column runs from 58 to 118 mm: 6000 hundredths of a millimetre.
+    BreakTextLines(SplitSourceLines(value), rows, *TTextRowMeasure::Of(QStringLiteral("NanumGothic"), 9, 0), 6000, true);
+    return static_cast<int>(rows.size());
+}
+
+} // namespace
+
+// A value that runs over pages is broken into rows once, each page taking
+// the rows it shows: the rows the whole report breaks are those of the
+// value once and a few a page more, however long the value. Every row is
+// printed once, in order, under each page's heading band, with the members
+// before and after it in their places.
+TEST(ReportDraw, ALongValueIsBrokenOnlyAsFarAsEachPageShowsIt)
+{
+    for (const LongValue &k : LongValues()) {
+        SCOPED_TRACE(k.what);
+        Report r;
+        MembersDouble members(5);
+        members.addresses[2] = k.value;
+        const int whole = WholeRows(k.value);
+        TXQPDocument doc;
+        const qint64 before = TextRowsBroken();
+        const TReportRun run = DrawReport(doc, r.info, r.columns, members, false);
+        const qint64 broken = TextRowsBroken() - before;
+        EXPECT_EQ(run.rows, 5);
+        EXPECT_GT(run.pages, whole / 80) << "a page holds no more rows than fit on it";
+        EXPECT_LE(run.pages, whole / 40 + 2);
+        EXPECT_LE(broken, whole + 10 * run.pages + 100) << whole << " rows over " << run.pages << " pages";
+
+        QTemporaryDir dir;
+        const QString text = PrintedText(doc, dir.filePath(QStringLiteral("long.pdf")));
+        const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        ASSERT_EQ(pages.size(), run.pages);
+        for (const QString &page : pages)
+            EXPECT_EQ(page.count(QStringLiteral("AddrTitle")), 1);
+        qsizetype at = text.indexOf(QStringLiteral("회원003"));
+        ASSERT_GT(at, text.indexOf(QStringLiteral("회원002")));
+        int missing = 0;
+        for (const QString &piece : k.pieces) {
+            const qsizetype next = text.indexOf(piece, at);
+            if (text.count(piece) != 1 || next < 0)
+                ++missing;
+            at = std::max(at, next);
+        }
+        EXPECT_EQ(missing, 0) << "rows not printed once in order";
+        EXPECT_GT(text.indexOf(QStringLiteral("회원004")), at);
+        EXPECT_TRUE(pages.last().contains(QStringLiteral("회원005")));
+    }
+}
+
+// The report's step, its chance to repaint and to be stopped, comes with
+// every page of a member that runs over pages, not once the member is done.
+TEST(ReportDraw, TheStepComesWithEveryPageOfALongMember)
+{
+    const LongValue rows = LongValues()[1];
+    Report r;
+    MembersDouble members(5);
+    members.addresses[2] = rows.value;
+    TXQPDocument doc;
+    std::vector<std::pair<int, int>> steps; // page, member
+    const TReportRun run = DrawReport(doc, r.info, r.columns, members, false, [&](int page, int recNo, int total) {
+        EXPECT_EQ(total, 5);
+        steps.emplace_back(page, recNo);
+        return page == 4;
+    });
+    EXPECT_TRUE(run.aborted);
+    EXPECT_EQ(run.pages, 4);
+    EXPECT_EQ(doc.NumPages(), 4);
+    EXPECT_EQ(run.rows, 3) << "the long member was printed in part";
+    const std::vector<std::pair<int, int>> want{{1, 1}, {1, 2}, {2, 3}, {3, 3}, {4, 3}};
+    EXPECT_EQ(steps, want);
+    QTemporaryDir dir;
+    const QString text = PrintedText(doc, dir.filePath(QStringLiteral("stopped.pdf")));
+    EXPECT_TRUE(text.contains(rows.pieces.first()));
+    EXPECT_FALSE(text.contains(rows.pieces.last()));
+    EXPECT_FALSE(text.contains(QStringLiteral("회원004")));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "DataManagerReport.h"
 #include "ReportMembers.h"
 #include "ReportPreview.h"
+#include "TextRows.h"
 #include "XQPDocument.h"
 #include "XQPPreview.h"
 #include "XQPPrint.h"
@@ -711,6 +712,74 @@ TEST(ReportPage, PrintedPdfHoldsEveryWordOfLongCells)
     ASSERT_TRUE(printed.contains(QStringLiteral("회원040")));
     for (const QString &word : words)
         EXPECT_EQ(printed.count(word), 1) << word.toStdString();
+}
+
+// A member whose 주소 runs over pages, previewed from the page: the build
+// breaks only the rows its pages show, every page is a step that repaints
+// the progress window and reads "중단", and a click on "중단" after the
+// first page, delivered by the event loop, stops the build within a page,
+// the pages built so far shown in the preview.
+TEST(ReportPage, ALongMemberIsBuiltPageByPageAndStopsWithinAPageOfItsClick)
+{
+    ReportEnv e;
+    e.Make(3);
+    TDataReportPage &p = *e.page;
+    e.Add(QStringLiteral("이름"));
+    e.Add(QStringLiteral("주소"));
+    e.PinFonts();
+    p.radCurrGRMember3_4->setChecked(true);
+    p.cbSinglePage3_4->setChecked(false);
+    const auto setAddress = [&](const QString &value) {
+        e.Exec(QStringLiteral("UPDATE 구성원 SET 주소 = ? WHERE 이름 = '회원002'"), {value});
+        e.w->MemberModel()->Refresh();
+    };
+
+    // 10,000 letters of "| ": 5,000 empty rows, every page of them built.
+    setAddress(QStringLiteral("| ").repeated(5000));
+    qint64 before = TextRowsBroken(), broken = 0;
+    int pages = 0;
+    e.runner.onDialog = [&](QDialog &d) {
+        broken = TextRowsBroken() - before;
+        auto *pv = dynamic_cast<TfrmDataPreview *>(&d);
+        if (!pv)
+            return int(QDialog::Rejected);
+        pages = pv->xqDataPreview->NumPages();
+        return int(QDialog::Rejected);
+    };
+    p.btnPreview3_4->click();
+    EXPECT_GT(pages, 5000 / 80);
+    EXPECT_LE(broken, 5000 + 10 * pages + 100) << "rows broken for " << pages << " pages";
+
+    // A million letters, stopped after the first page.
+    const QString words = QStringLiteral("서울시 중구 세종대로 ");
+    setAddress(words.repeated(1000000 / words.size()));
+    int clickedOn = 0, stepsAfterClick = 0;
+    QStringList labels;
+    p.OnProgress = [&](TfrmDataPrintProg &prog) {
+        labels << prog.lbProgress->text();
+        if (clickedOn > 0) {
+            ++stepsAfterClick;
+            return;
+        }
+        const int page = prog.lbProgress->text().section(QLatin1Char(','), 0, 0).section(QLatin1Char(' '), 1).toInt();
+        if (page < 2)
+            return;
+        clickedOn = page;
+        const QPoint at = prog.img_Abort->rect().center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(prog.img_Abort,
+                                        new QMouseEvent(type, at, prog.img_Abort->mapToGlobal(at), Qt::LeftButton,
+                                                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                        Qt::NoModifier));
+    };
+    before = TextRowsBroken();
+    p.btnPreview3_4->click();
+    p.OnProgress = nullptr;
+    ASSERT_EQ(clickedOn, 2) << "a step came with the first page's end: " << labels.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(stepsAfterClick, 1) << "the click was read at the next page's step";
+    EXPECT_EQ(pages, 3) << "the build stopped within a page of the click";
+    EXPECT_EQ(labels.last(), QStringLiteral("페이지: 3,  레코드: 2/3 작업중..."));
+    EXPECT_LE(broken, 3 * 100) << "only the rows of the pages built";
 }
 
 // The report's PDF name is asked for in the user's documents folder, not in

@@ -225,3 +225,66 @@ TEST(ReportTemplate, DamagedFilesReadOrStopCleanly)
             EXPECT_LE(c.FieldName.size(), 255);
     }
 }
+
+// A template from elsewhere holds numbers only as the page's boxes take them:
+// lengths from 0 to 999 mm (a fraction is kept), font sizes as the font
+// dialog takes them. Any other number stops the reading there, as a number
+// that is no number does: what came before stays, its column is dropped, and
+// the message names the number. Every length and every font size of the
+// page and of a column is bounded alike.
+TEST(ReportTemplate, NumbersOutsideWhatThePageTakesAreRefused)
+{
+    const QString length = QStringLiteral("'%1'은(는) 0에서 999 사이의 길이가 아닙니다.");
+    const QString size = QStringLiteral("'%1'은(는) 1에서 512 사이의 글꼴 크기가 아닙니다.");
+    const struct {
+        const char *key, *value;
+        QString refusal; // empty: taken
+    } cases[] = {
+        {"ColumnWidth", "0", {}},
+        {"ColumnWidth", "32.5", {}},
+        {"ColumnWidth", "999", {}},
+        {"ColumnWidth", "999.5", length.arg("999.5")},
+        {"ColumnWidth", "1e9", length.arg("1e9")},
+        {"ColumnMargin", "-1", length.arg("-1")},
+        {"HeaderDistance", "1000", length.arg("1000")},
+        {"HeaderDistance", "0.5", {}},
+        {"RowHeight", "inf", length.arg("inf")},
+        {"RowHeight", "1e300", length.arg("1e300")},
+        {"LeftMargin", "nan", length.arg("nan")},
+        {"TopMargin", "-0.01", length.arg("-0.01")},
+        {"RightMargin", "2147483648", length.arg("2147483648")},
+        {"BottomMargin", "998.75", {}},
+        {"FontSize", "1", {}},
+        {"FontSize", "512", {}},
+        {"FontSize", "0", size.arg("0")},
+        {"HeaderFontSize", "513", size.arg("513")},
+        {"FooterFontSize", "-12", size.arg("-12")},
+        {"ColumnHeaderFontSize", "100000", size.arg("100000")},
+    };
+    for (const auto &c : cases) {
+        const QString line = QString::fromLatin1(c.key) + QLatin1Char('=') + QString::fromLatin1(c.value);
+        SCOPED_TRACE(line.toStdString());
+        const bool column = QByteArray(c.key) == "FontSize" || QByteArray(c.key).startsWith("ColumnW")
+                            || QByteArray(c.key).startsWith("ColumnM");
+        // A page key stands before the first column, a column key in the second.
+        const QStringList lines = column ? QStringList{QStringLiteral("Title=before"), QStringLiteral("FieldName=a"),
+                                                       QStringLiteral("ColumnWidth=7"), QStringLiteral("FieldName=b"),
+                                                       line, QStringLiteral("FieldName=c")}
+                                         : QStringList{QStringLiteral("Title=before"), line, QStringLiteral("FieldName=c")};
+        TXQPreviewInfo info;
+        TReportColumns cols;
+        QString error;
+        EXPECT_EQ(ParseReportTemplate(Lines(lines), info, cols, &error), c.refusal.isEmpty());
+        EXPECT_EQ(error, c.refusal);
+        EXPECT_EQ(info.Title, QStringLiteral("before"));
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(cols.size(), column ? 3u : 1u);
+            EXPECT_TRUE(ReportTemplateBytes(info, cols).contains(line.toLatin1() + "\r\n")) << "the number is kept";
+        } else {
+            EXPECT_EQ(cols.size(), column ? 1u : 0u);
+            if (column && !cols.empty()) {
+                EXPECT_EQ(cols[0].ColumnWidth, 7);
+            }
+        }
+    }
+}

@@ -571,3 +571,56 @@ TEST(TextBoxBreak, ABarBreaksOnlyIntoARowTheBoxShows)
                     << "mode " << base << ", distance " << dist << ", height " << height;
             }
 }
+
+// The first rows of a text, as many as asked, are the rows the whole text
+// breaks into, and the text from where they end breaks into the rows that
+// follow: a text broken a page at a time gives the rows it gives whole, at
+// every bound, over every kind of break (width, word, bar, blanks, line
+// breaks of every kind, empty lines, a token kept whole). Only the rows
+// asked for are broken.
+TEST(TextBoxBreak, LeadingRowsAndTheRestGiveTheWholeTextsRows)
+{
+    const TTextRowMeasure mono(QStringLiteral("Liberation Mono"), 10, 0);
+    const int width = static_cast<int>(4.5 * mono.Width(QStringLiteral("a")));
+    const char *const texts[] = {
+        "abcdefghijklmnop",
+        "aaa bbb ccc  ddd   e",
+        "A|B||C | D|",
+        "a\r\nb\rc\nd\n\n\ne\r\n",
+        "| | | | | ",
+        "  lead  \n  trail  |  x",
+        "ab{NUMPAGES}cd {PAGE}{DATE}",
+        "\n",
+        "x",
+    };
+    for (const char *t : texts)
+        for (const bool byWord : {true, false}) {
+            const QString text = QString::fromUtf8(t);
+            QStringList whole;
+            BreakTextLines(SplitSourceLines(text), whole, mono, width, byWord);
+            for (int bound = 1; bound <= whole.size() + 1; ++bound) {
+                SCOPED_TRACE(testing::Message() << '"' << t << "\" by " << (byWord ? "word" : "letter") << ", " << bound);
+                QStringList rows;
+                QStringView rest(text);
+                // Page after page of at most bound rows.
+                for (int pages = 0; !rest.isEmpty() && pages <= whole.size(); ++pages) {
+                    qsizetype taken = -1;
+                    const QStringList page = LeadingTextRows(rest, mono, width, byWord, bound, &taken);
+                    EXPECT_LE(page.size(), bound);
+                    EXPECT_GT(taken, 0);
+                    rows << page;
+                    rest = rest.mid(taken);
+                }
+                EXPECT_EQ(rows, whole);
+            }
+        }
+
+    // A million letters on one line: a few rows cost a few rows.
+    const QString million(1000000, QLatin1Char('m'));
+    const qint64 before = TextRowsBroken();
+    qsizetype taken = 0;
+    const QStringList three = LeadingTextRows(million, mono, width, true, 3, &taken);
+    EXPECT_EQ(TextRowsBroken() - before, 3);
+    EXPECT_EQ(three, QStringList({"mmmm", "mmmm", "mmmm"}));
+    EXPECT_EQ(taken, 12);
+}
