@@ -137,7 +137,12 @@ function(plakato_tests folder)
       PLAKATO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       PLAKATO_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/data"
       PLAKATO_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  set(env "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1")
+  # The leak check's own walk of the threads' dynamic TLS reads past it once
+  # a run has loaded enough libraries with TLS of their own (image and font
+  # plugins, after many designs opened), and the check ends the run with its
+  # tracer's crash though every case passed and nothing leaked: it looks at
+  # that TLS without following __tls_get_addr.
+  set(env "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0")
 
   set(dir ${CMAKE_CURRENT_BINARY_DIR})
   set(settings ${dir}/${target}_groups_settings.cmake)

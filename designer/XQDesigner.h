@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QPointer>
 #include <array>
+#include <bitset>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -423,8 +424,17 @@ public:
     const TXQLabelSlots &LabelSlots() const { return FSlots; }
     // Whether slot i's layer file holds a design of its own.
     bool Labels(int Slot) const { return FSlots.Designed(Slot); }
-    // Label i's thumbnail; a null image until one is drawn.
-    const QImage &LabelImage(int Slot) const { return FSlots.Thumbnail(Slot); }
+    // Label i's thumbnail; a null image until one is drawn. One that the
+    // page has owed since its labels were redrawn all at once is drawn here,
+    // when something first shows it, and kept.
+    const QImage &LabelImage(int Slot);
+    // How many thumbnails were drawn so far in this run, of every page.
+    static int LabelImagesMade();
+    // Whether label i's thumbnail is owed and drawn only when shown.
+    bool LabelImageDue(int Slot) const
+    {
+        return TXQLabelSlots::IsSlot(Slot) && FThumbnailsDue[static_cast<size_t>(Slot)];
+    }
     // The label shown (0: the master layer alone); one out of range is refused.
     int CurrentLabel() const { return FSlots.Current(); }
     bool SetCurrentLabel(int Label) { return FSlots.SetCurrent(Label); }
@@ -483,6 +493,9 @@ public:
     // CurrentLabelToLabelImage (with the objects' call-backs) redraws the
     // current label's thumbnail from the page.
     void LabelToLabelImage(int LabelIndex, bool IsMasterInclude);
+    // Every label's thumbnail is owed: each is drawn when first shown
+    // (LabelImage), so a page opened or turned draws only the labels a view
+    // shows, not all of a sheet of hundreds, nor those of pages not shown.
     void AllLabelToLabelImage();
     // The thumbnail scale at which the whole sheet fits the label-page view;
     // -1 with the factor kept when no outline is shown or the sheet has no size.
@@ -620,6 +633,7 @@ private:
     TXQLayerFiles FLayerFiles;
     TXQLabelSlots FSlots;
     void DrawThumbnail(int LabelIndex, const QVector<const TXQGraphic *> &Objects);
+    std::bitset<kMaxLabel + 1> FThumbnailsDue;
     TDesignType FDesignType = dtDGF;
     int FMixLblNo = 1;
     bool FModified = false;

@@ -28,6 +28,7 @@ constexpr int kDesignPpi = kTextMeasurePpi;
 constexpr qreal kUnitsPerPixel = kTextUnitsPerPixel;
 
 int g_layoutsMade = 0;
+int g_rowsLaidOut = 0;
 
 void EnsureFontSubstitutions()
 {
@@ -111,18 +112,44 @@ void Wrap(QTextDocument &doc, qreal width)
     doc.setTextWidth(std::max<qreal>(0, width));
 }
 
+// The rows the document's layout holds.
+int RowsOf(const QTextDocument &doc)
+{
+    int rows = 0;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        if (const QTextLayout *layout = block.layout())
+            rows += layout->lineCount();
+    return rows;
+}
+
+// Where the document's last row starts, design pixels from its top.
+qreal LastRowTop(const QTextDocument &doc)
+{
+    for (QTextBlock block = doc.lastBlock(); block.isValid(); block = block.previous()) {
+        const QTextLayout *layout = block.layout();
+        if (layout && layout->lineCount() > 0)
+            return layout->position().y() + layout->lineAt(layout->lineCount() - 1).y();
+    }
+    return 0;
+}
+
 // A wrapped text of a million letters in a box that shows a few rows: its
 // beginning is laid out, longer and longer, until it reaches deeper than
-// Depth (design pixels); the whole text when it never does. Characters are
-// copied with their formats, as a document copies itself.
+// Depth with a row starting at the box's Bottom or below (design pixels), so
+// that every row the box may show is followed by another and broken as in
+// the whole text; the whole text when it never does. The first beginning is
+// a couple of letters and each next one as much longer as its depth says
+// the box needs: a text at the largest size lays out the row or two its box
+// shows, a small one the rows of its box, never a thousand rows past it.
+// Characters are copied with their formats, as a document copies itself.
 bool LayOutBeginning(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes, const QFont &defaultFont,
-                     qreal width, qreal depth)
+                     qreal width, qreal bottom, qreal depth)
 {
     QTextDocument whole;
     Prepare(whole, defaultFont);
     Fill(whole, text, rtfBytes);
     const int total = whole.characterCount();
-    for (int keep = kShownWholeUpTo; keep < total - 1; keep *= 4) {
+    for (int keep = 2; keep < total - 1;) {
         int end = keep;
         if (whole.characterAt(end - 1).isHighSurrogate())
             --end;
@@ -133,8 +160,14 @@ bool LayOutBeginning(QTextDocument &doc, const QString &text, const QByteArray *
         doc.documentLayout()->setPaintDevice(DesignDevice());
         QTextCursor(&doc).insertFragment(QTextDocumentFragment(part));
         Wrap(doc, width);
-        if (doc.size().height() > depth)
+        const qreal height = doc.size().height();
+        g_rowsLaidOut += RowsOf(doc);
+        if (height > depth && LastRowTop(doc) >= bottom)
             return true;
+        // A little more than the depth asks for, at least twice as much:
+        // the letters laid out in all stay within a few times those shown.
+        const qreal grown = height > 0 ? keep * depth / height * 1.25 : 2.0 * keep;
+        keep = static_cast<int>(std::min<qreal>(std::max<qreal>(grown, 2.0 * keep), total));
     }
     return false;
 }
@@ -217,11 +250,13 @@ void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool Wo
         const qsizetype length = RtfBytes ? RtfBytes->size() : Text.size();
         const int depth = ShownTextDepth(static_cast<int>(std::ceil(std::min<qreal>(m_boxHeight, 1e8))));
         m_cut = m_boxHeight > 0 && length > kShownWholeUpTo &&
-                LayOutBeginning(m_doc, Text, RtfBytes, font, width, depth / kUnitsPerPixel);
+                LayOutBeginning(m_doc, Text, RtfBytes, font, width, m_boxHeight / kUnitsPerPixel,
+                                depth / kUnitsPerPixel);
         if (!m_cut) {
             m_doc.clear();
             PrepareAndFill(m_doc, font, Text, RtfBytes);
             Wrap(m_doc, width);
+            g_rowsLaidOut += RowsOf(m_doc);
         }
         m_width = m_boxWidth;
     } else {
@@ -233,6 +268,7 @@ void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool Wo
         const qreal ideal = m_doc.idealWidth();
         m_doc.setTextWidth(ideal);
         m_width = ideal * kUnitsPerPixel;
+        g_rowsLaidOut += RowsOf(m_doc);
     }
     m_height = m_doc.size().height() * kUnitsPerPixel;
     for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
@@ -330,6 +366,11 @@ void TRtfLayout::Draw(QPainter &Painter, const TRect &Box, qreal PixelsPerUnit, 
 int RtfLayoutsMade()
 {
     return g_layoutsMade;
+}
+
+int RtfRowsLaidOut()
+{
+    return g_rowsLaidOut;
 }
 
 void DrawRtfBox(QPainter &Painter, const TRect &Box, qreal BoxWidth, qreal BoxHeight, const QString &Text, int Ppi,

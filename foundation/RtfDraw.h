@@ -64,7 +64,8 @@ private:
 // box's width; without, every paragraph is one row and the text is as wide
 // as its longest. Text without a face or size of its own takes
 // DefaultFont's. A text of many letters is laid out only as deep as its box
-// needs (ShownText.h); a box of no depth lays out all of it.
+// needs (ShownText.h), the rows it may show and a row or two past them; a
+// box of no depth lays out all of it.
 class TRtfLayout {
 public:
     TRtfLayout(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont, bool WordBreak = true);
@@ -136,6 +137,9 @@ private:
 // How many texts were laid out so far in this run: a TRtfLayout, and every
 // DrawRtf call, lays out one.
 int RtfLayoutsMade();
+// How many rows those layouts broke their texts into, the beginnings a long
+// text was tried at included.
+int RtfRowsLaidOut();
 
 // Lays Text out in a box BoxWidth x BoxHeight (1/100 mm) and draws it into
 // Box (device pixels) at Ppi device pixels an inch, wrapped, placed by Format.

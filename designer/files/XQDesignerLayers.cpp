@@ -155,6 +155,8 @@ bool TXQDesigner::MoveLabel(int nSrc, int nTgt, bool isCopy)
         return false;
     SetModified(true);
     FSlots.Move(nSrc, nTgt, isCopy);
+    // A thumbnail still owed is owed for the copy too: it took no picture.
+    FThumbnailsDue[static_cast<size_t>(nTgt)] = FThumbnailsDue[static_cast<size_t>(nSrc)];
     return true;
 }
 
@@ -167,5 +169,6 @@ void TXQDesigner::Clear()
     if (EditService)
         EditService->ClearUndo();
     FSlots.Clear();
+    FThumbnailsDue.reset();
     FCurrentLayer = 10001;
 }

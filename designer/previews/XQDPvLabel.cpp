@@ -259,9 +259,19 @@ void TXQPvLabel::paintEvent(QPaintEvent *e)
     if (!FDesigner)
         return;
     if (Mixed())
-        PaintMixed(c, r);
+        PaintMixed(c, r, e->rect());
     else
         PaintGrid(c, r, e->rect());
+}
+
+QRect TXQPvLabel::ThumbnailPlace(int Left, int Top, long double Width, long double Height, const TRect &Box) const
+{
+    // The label at the page's thumbnail scale, either way round: a turned
+    // page's thumbnail may stand beyond its cell on the view.
+    const long double f = FDesigner ? static_cast<long double>(FDesigner->LabelImageFactor) : 0;
+    const long double longest = std::max<long double>(std::max(Width, Height) * f, 0);
+    const int side = longest < 20000 ? static_cast<int>(longest) + 2 : 20002;
+    return QRect(QPoint(Left, Top), QSize(side, side)).united(Box.ToQRect());
 }
 
 void TXQPvLabel::PaintGrid(TCanvas &c, const TSheetRect &r, const QRect &exposed)
@@ -281,16 +291,18 @@ void TXQPvLabel::PaintGrid(TCanvas &c, const TSheetRect &r, const QRect &exposed
     const bool targetOnSheet = dragging && FMovingLabelNo >= 1 && FMovingLabelNo <= cells;
 
     // Thumbnails at the cells' corners; the drop target of a drag shows the
-    // dragged label.
+    // dragged label. One not drawn yet is drawn when its place shows.
     if (FShowLabelImage)
         for (int slot = 1; slot <= slotCount; ++slot) {
             const int from = dragging && slot == FMovingLabelNo ? FStartLabelNo : slot;
-            if (HasDesign(from) && !d->LabelImage(from).isNull()) {
-                const TRect box = boxOf(slot);
-                const QImage &thumb = d->LabelImage(from);
-                if (shows(QRect(QPoint(box.Left, box.Top), thumb.size())))
-                    c.Painter().drawImage(QPoint(box.Left, box.Top), thumb);
-            }
+            if (!HasDesign(from))
+                continue;
+            const TRect box = boxOf(slot);
+            if (!shows(ThumbnailPlace(box.Left, box.Top, LW, LH, box)))
+                continue;
+            const QImage &thumb = d->LabelImage(from);
+            if (!thumb.isNull() && shows(QRect(QPoint(box.Left, box.Top), thumb.size())))
+                c.Painter().drawImage(QPoint(box.Left, box.Top), thumb);
         }
 
     // Outlines with a clear brush, holes and highlights, cell by cell.
@@ -417,7 +429,7 @@ void TXQPvLabel::PaintGrid(TCanvas &c, const TSheetRect &r, const QRect &exposed
     }
 }
 
-void TXQPvLabel::PaintMixed(TCanvas &c, const TSheetRect &r)
+void TXQPvLabel::PaintMixed(TCanvas &c, const TSheetRect &r, const QRect &exposed)
 {
     TXQDesigner *d = FDesigner;
     const QVector<TMixedItem> items = MixedItems();
@@ -426,8 +438,16 @@ void TXQPvLabel::PaintMixed(TCanvas &c, const TSheetRect &r)
     if (FShowLabelImage)
         for (int n = 1; n <= items.size(); ++n) {
             const int from = dragging && n == FMovingLabelNo ? FStartLabelNo : n;
-            if (HasDesign(from) && !d->LabelImage(from).isNull())
-                c.Painter().drawImage(QPoint(Px(r, items[n - 1].Left), Py(r, items[n - 1].Top)), d->LabelImage(from));
+            if (!HasDesign(from))
+                continue;
+            const TMixedItem &m = items[n - 1];
+            const int x = Px(r, m.Left), y = Py(r, m.Top);
+            const TRect box(x, y, Px(r, m.Left + m.Width), Py(r, m.Top + m.Height));
+            if (!ThumbnailPlace(x, y, m.Width, m.Height, box).intersects(exposed))
+                continue;
+            const QImage &thumb = d->LabelImage(from);
+            if (!thumb.isNull())
+                c.Painter().drawImage(QPoint(x, y), thumb);
         }
     for (int n = 1; n <= items.size(); ++n) {
         const TMixedItem &m = items[n - 1];

@@ -161,7 +161,10 @@ private:
     bool Ask(int textId);
     // The cells, numbers and marks that can reach the exposed pixels.
     void PaintGrid(TCanvas &c, const TSheetRect &r, const QRect &exposed);
-    void PaintMixed(TCanvas &c, const TSheetRect &r);
+    void PaintMixed(TCanvas &c, const TSheetRect &r, const QRect &exposed);
+    // Where a label Width x Height mm whose cell is Box may show its
+    // thumbnail, drawn or not yet, its corner at Left, Top.
+    QRect ThumbnailPlace(int Left, int Top, long double Width, long double Height, const TRect &Box) const;
 
     QPointer<TXQDesigner> FDesigner;
     QImage FContentImage, FCopyImage, FMoveImage;

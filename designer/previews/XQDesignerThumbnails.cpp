@@ -6,6 +6,15 @@
 
 #include <utility>
 
+namespace {
+int g_labelImagesMade = 0;
+} // namespace
+
+int TXQDesigner::LabelImagesMade()
+{
+    return g_labelImagesMade;
+}
+
 int TXQDesigner::CalcLabelImageFactor() const
 {
     // No outline, or a sheet without a size, keeps the factor it had.
@@ -65,6 +74,9 @@ void TXQDesigner::DrawThumbnail(int LabelIndex, const QVector<const TXQGraphic *
         img = turned;
     }
     FSlots.SetThumbnail(LabelIndex, std::move(img));
+    if (TXQLabelSlots::IsSlot(LabelIndex))
+        FThumbnailsDue.reset(static_cast<size_t>(LabelIndex));
+    ++g_labelImagesMade;
 }
 
 void TXQDesigner::CurrentLabelToLabelImage()
@@ -97,11 +109,34 @@ void TXQDesigner::AllLabelToLabelImage()
 {
     if (UsedDB() || DesignType() == dtDGN || !CreateLabelImage)
         return;
-    CurrentLabelToLabelImage();
+    // A label whose objects were never stored is stored first, as drawing
+    // it always did, so that its flag says whether it has a design.
+    const int current = FSlots.Current();
+    int drawn = -1;
+    if (!FSlots.Designed(current)) {
+        CurrentLabelToLabelImage();
+        drawn = current;
+    }
     const int64_t n = FSheetInfo.MixLBLCnt > 0
                           ? FSheetInfo.MixLBLCnt
                           : static_cast<int64_t>(FSheetInfo.LabelRows) * FSheetInfo.LabelCols;
-    for (int i = 1; i <= std::min<int64_t>(n, kMaxLabel); ++i)
-        if (FSlots.Designed(i) && i != FSlots.Current())
-            LabelToLabelImage(i, FSlots.IncludeMaster());
+    for (int i = 1; i <= kMaxLabel; ++i)
+        if (FSlots.Designed(i) && i != drawn && (i <= n || i == current))
+            FThumbnailsDue.set(static_cast<size_t>(i));
+}
+
+const QImage &TXQDesigner::LabelImage(int Slot)
+{
+    if (LabelImageDue(Slot)) {
+        // Drawn once, though the label's objects cannot be read: a view
+        // repainting it must not read them again and again.
+        FThumbnailsDue.reset(static_cast<size_t>(Slot));
+        if (!UsedDB() && DesignType() != dtDGN && CreateLabelImage && FSlots.Designed(Slot)) {
+            if (Slot == FSlots.Current())
+                CurrentLabelToLabelImage();
+            else
+                LabelToLabelImage(Slot, FSlots.IncludeMaster());
+        }
+    }
+    return FSlots.Thumbnail(Slot);
 }

@@ -7,6 +7,7 @@
 #include "XQDRichLabel.h"
 #include "XQDWordArt.h"
 #include "objects_test_helpers.h"
+#include "RtfDraw.h"
 #include "ShownText.h"
 #include "pdf_readback.h"
 #include "text_kinds.h"
@@ -200,6 +201,34 @@ TEST(HugeText, EveryKindDrawsOnEveryRoadWhatItsBoxShows)
                 EXPECT_GT(once, 0);
         }
     }
+}
+
+// A rich text at the largest size, or at 100 pt, in its box of 60 x 40 mm:
+// on every road, each layout made of it breaks no more rows than a box of
+// plain text lays out, whether the text is a letter longer than one laid
+// out whole or twenty times that, and wherever it stands in its box.
+TEST(HugeText, ARichTextLaysOutTheRowsItsBoxShows)
+{
+    HugeSurface page;
+    for (const int size : {1638, 100})
+        for (const int letters : {kShownWholeUpTo + 1, 20 * kShownWholeUpTo})
+            for (const TTextLayout layout : {tlTop, tlCenter, tlBottom}) {
+                // The rows of the box are a row of its text apart.
+                const TRtfLayout rows(Make(kRich, page, letters, size)->Caption(), 6000, 4000, TFont());
+                const auto places = rows.PlaceRows(TRtfTextFormat());
+                ASSERT_FALSE(places.empty());
+                const int bound = ShownRowBound(4000, static_cast<int>(places[0].Height));
+                for (const Road road : {kDesigner, kThumbnail, kPreviewPage, kPdf}) {
+                    SCOPED_TRACE(testing::Message() << size << " pt, " << letters << " letters, layout " << layout
+                                                    << ", on the " << Name(road));
+                    auto fresh = Make(kRich, page, letters, size);
+                    fresh->SetLayout(layout);
+                    const int layouts = RtfLayoutsMade(), laidOut = RtfRowsLaidOut();
+                    EXPECT_GT(LettersDrawn(*fresh, road), 0);
+                    EXPECT_GE(RtfLayoutsMade() - layouts, 1);
+                    EXPECT_LE(RtfRowsLaidOut() - laidOut, bound * (RtfLayoutsMade() - layouts));
+                }
+            }
 }
 
 // A text its box shows whole is drawn whole on every road, a box fitted to

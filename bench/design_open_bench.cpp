@@ -1,0 +1,131 @@
+// A design whose 500 label slots each hold a rich text of 1,025 letters at
+// the largest size, of one page and of ten such pages, opened through 열기 on
+// the main window until its label page view is painted. The counters say
+// how many thumbnails the open drew and how many rows the rich texts were
+// broken into; the file's size is reported too.
+#include "ModalRunner.h"
+#include "RtfDraw.h"
+#include "XQDCustomLabel.h"
+#include "XQDesignDocument.h"
+#include "XQDesigner.h"
+#include "bench_support.h"
+#include "frm_Main.h"
+#include "label_sheet_helpers.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kAcross = 20, kDown = 25;
+
+// A page of 20 x 25 labels, every one holding the rich text in a box of its
+// label's size.
+void FillPage(TXQDesigner &page, const QString &rtf)
+{
+    TSheetRecord sheet = labeltest::A4Labels3x7("A4-500");
+    TXQSheetInfo &i = sheet.SheetInfo;
+    i.LabelRows = kAcross;
+    i.LabelCols = kDown;
+    i.LeftMargin = i.RightMargin = i.TopMargin = i.BottomMargin = 5;
+    i.DistRows = 0;
+    page.ApplySheetRecord(sheet);
+    // Made as a user makes them, without a thumbnail at each step.
+    page.CreateLabelImage = false;
+    page.CreateToDesigner = true;
+    const long double w = page.LabelWidth(), h = page.LabelHeight();
+    for (int n = 1; n <= kAcross * kDown; ++n) {
+        page.SetCurrentLabel(n);
+        page.CurrentLabelFromTempClipFile(true, false);
+        page.SetCurrentLayer(10001);
+        auto *t = static_cast<TXQCustomLabel *>(page.CreateObject(otRichLabel));
+        t->SetObjectBounds(page.Sheet().LeftMM(), page.Sheet().TopMM(), w, h);
+        t->SetCaption(rtf);
+        page.CurrentLabelToTempClipFile();
+    }
+    page.SetCurrentLabel(1);
+    page.CurrentLabelFromTempClipFile(true, false);
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString paths[2];
+    Fixture()
+    {
+        const QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs3276 ") +
+                            QString(1025, QLatin1Char('M')) + QStringLiteral("\\par}");
+        for (const int pages : {1, 10}) {
+            TXQDesignDocument doc;
+            for (int p = 0; p < pages; ++p)
+                FillPage(*doc.CreateXQDesigner(p, 420), rtf);
+            QString &path = paths[pages == 1 ? 0 : 1];
+            path = dir.filePath(QStringLiteral("rich%1.dgf").arg(pages));
+            doc.SaveToLumitraFile(path);
+        }
+    }
+};
+
+Fixture &Shared()
+{
+    static Fixture f;
+    return f;
+}
+
+void Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+void BM_OpenRichLabelsDesign(benchmark::State &state)
+{
+    const QString path = Shared().paths[state.range(0) == 1 ? 0 : 1];
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+    runner.onDialog = [&path](QDialog &dlg) {
+        auto *fd = qobject_cast<QFileDialog *>(&dlg);
+        if (!fd)
+            return int(QDialog::Rejected);
+        fd->selectFile(path);
+        return int(QDialog::Accepted);
+    };
+    int thumbnails = 0, rows = 0, pages = 0;
+    {
+        Tfrm_Main w;
+        w.resize(1000, 700);
+        w.show();
+        Settle();
+        for (auto _ : state) {
+            const int drawn = TXQDesigner::LabelImagesMade(), broken = RtfRowsLaidOut();
+            w.Commands().Execute("FileOpenCmd", &w);
+            Settle();
+            state.PauseTiming();
+            thumbnails = TXQDesigner::LabelImagesMade() - drawn;
+            rows = RtfRowsLaidOut() - broken;
+            pages = w.Doc().PageCount();
+            w.Commands().Execute("FileCloseCmd", &w);
+            Settle();
+            state.ResumeTiming();
+        }
+    }
+    qputenv("HOME", oldHome);
+    if (pages != state.range(0))
+        state.SkipWithError("the design did not open");
+    state.counters["thumbnails"] = thumbnails;
+    state.counters["rows"] = rows;
+    state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenRichLabelsDesign)->ArgName("pages")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    return RunQtBenchmarks(argc, argv);
+}

@@ -1,0 +1,179 @@
+// A label's thumbnail is drawn when a view first shows it, and kept: a design
+// opened, or a page turned, draws none, and the label page view draws those
+// of the labels its painted area shows, as the page drew them when they were
+// made.
+#include "XQDPvLabel.h"
+#include "XQDesignDocument.h"
+#include "designer_test_helpers.h"
+#include "test_support.h"
+
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// An A4 sheet of 2 labels across and 8 down.
+TXQSheetInfo A4Labels2x8()
+{
+    TXQSheetInfo i = A4Labels2x5();
+    i.LabelName = QStringLiteral("A4-2x8");
+    i.LabelCols = 8;
+    return i;
+}
+
+TXQSheetInfo TwoMixedLabels()
+{
+    TXQSheetInfo i = A4Labels3x7();
+    MakeTwoMixedLabels(i);
+    return i;
+}
+
+// A page of the sheet whose labels each have a text and a black box of their
+// own, left on label 1.
+void Design(TXQDesigner &page, const TXQSheetInfo &info, const QVector<int> &labels)
+{
+    page.ApplySheetRecord(labeltest::SheetOf(info));
+    page.CreateLabelImage = true;
+    page.SetPreviewLabelSheetSize(210, 297);
+    page.CreateToDesigner = true;
+    for (const int n : labels) {
+        page.SetCurrentLabel(n);
+        ASSERT_TRUE(page.CurrentLabelFromTempClipFile(true, true));
+        page.SetCurrentLayer(10001);
+        auto *t = static_cast<TXQLabel *>(page.CreateObject(otLabel));
+        t->SetObjectBounds(page.Sheet().LeftMM() + 2, page.Sheet().TopMM() + 2, 30, 8);
+        t->SetCaption(QStringLiteral("라벨 %1").arg(n));
+        TXQGraphic *r = page.CreateObject(otRect);
+        r->SetObjectBounds(page.Sheet().LeftMM() + 4 + n, page.Sheet().TopMM() + 12, 30, 12);
+        r->Brush().SetColor(clBlack);
+        r->Brush().SetStyle(bsSolid);
+        ASSERT_TRUE(page.CurrentLabelToTempClipFile());
+    }
+    page.SetCurrentLabel(1);
+    ASSERT_TRUE(page.CurrentLabelFromTempClipFile(true, true));
+}
+
+// The view over the page, or the part of it in Area, painted.
+QImage Paint(TXQPvLabel &view, const QRect &area = QRect())
+{
+    QImage img(view.size(), QImage::Format_RGB32);
+    img.fill(Qt::black);
+    if (area.isNull())
+        view.render(&img);
+    else
+        view.render(&img, area.topLeft(), QRegion(area));
+    return img;
+}
+
+struct View {
+    TXQPvLabel view;
+    explicit View(TXQDesigner &page)
+    {
+        view.resize(230, 320);
+        view.SetDesigner(&page);
+        view.SyncFromDesigner();
+    }
+};
+
+QVector<int> Due(TXQDesigner &page, const QVector<int> &labels)
+{
+    QVector<int> due;
+    for (const int n : labels)
+        if (page.LabelImageDue(n))
+            due << n;
+    return due;
+}
+
+} // namespace
+
+// On a sheet of rows of labels and on a mixed one: opening the design draws
+// no thumbnail; painting the upper part of the view draws those of the
+// labels there alone; painting all of it draws the rest, each as the page
+// drew it when it was made, and painting again draws none.
+TEST(LabelThumbnails, OpeningDrawsNoneAndTheViewDrawsThoseItShowsOnce)
+{
+    const struct {
+        const char *name;
+        TXQSheetInfo sheet;
+        QVector<int> designed;
+        // The upper part of the view, and the labels in it.
+        std::function<QRect(TXQPvLabel &)> upper;
+        QVector<int> inUpper;
+    } sheets[] = {
+        {"rows of labels", A4Labels2x8(), {1, 2, 4, 5, 8, 13, 16},
+         [](TXQPvLabel &v) {
+             return QRect(0, 0, v.width(), v.CellBox(v.SheetRect(), 0, 2).Top);
+         },
+         {1, 2, 4}},
+        {"mixed labels", TwoMixedLabels(), {1, 2},
+         [](TXQPvLabel &v) { return QRect(0, 0, v.width(), v.height() * 2 / 5); }, {1}},
+    };
+    for (const auto &s : sheets) {
+        SCOPED_TRACE(s.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("labels.dgf"));
+        TXQDesignDocument made;
+        TXQDesigner *drawn = made.CreateXQDesigner(0, 420);
+        Design(*drawn, s.sheet, s.designed);
+        ASSERT_TRUE(made.SaveToLumitraFile(path));
+        // The window's fuzzing opens it as a design of its own name.
+        testsupport::FuzzSeed("fuzz_designwindow", QByteArray(1, '\0') + testsupport::ReadAll(path));
+
+        TXQDesignDocument doc;
+        int before = TXQDesigner::LabelImagesMade();
+        ASSERT_TRUE(doc.LoadFromLumitraFile(path));
+        TXQDesigner &page = *doc.CurrentPage();
+        EXPECT_EQ(TXQDesigner::LabelImagesMade(), before);
+        EXPECT_EQ(Due(page, s.designed), s.designed);
+
+        View opened(page);
+        before = TXQDesigner::LabelImagesMade();
+        Paint(opened.view, s.upper(opened.view));
+        EXPECT_EQ(TXQDesigner::LabelImagesMade() - before, s.inUpper.size());
+        QVector<int> below = s.designed;
+        for (const int n : s.inUpper)
+            below.removeAll(n);
+        EXPECT_EQ(Due(page, s.designed), below);
+
+        before = TXQDesigner::LabelImagesMade();
+        View eager(*drawn);
+        const QImage whole = Paint(opened.view);
+        EXPECT_EQ(TXQDesigner::LabelImagesMade() - before, below.size());
+        // The sheet as the page that drew each thumbnail as it was made
+        // shows it (its shadow is the view's own).
+        const auto r = opened.view.SheetRect();
+        const QRect sheet(r.x0, r.y0, r.w, r.h);
+        EXPECT_TRUE(whole.copy(sheet) == Paint(eager.view).copy(sheet));
+        for (const int n : s.designed)
+            EXPECT_TRUE(page.LabelImage(n) == drawn->LabelImage(n)) << n;
+
+        before = TXQDesigner::LabelImagesMade();
+        Paint(opened.view);
+        EXPECT_EQ(TXQDesigner::LabelImagesMade(), before);
+    }
+}
+
+// A page turned owes every thumbnail again and draws each when it shows,
+// turned; a label copied before its thumbnail was drawn shows its own
+// thumbnail once the view shows it.
+TEST(LabelThumbnails, TurnedAndCopiedLabelsAreDrawnWhenShown)
+{
+    const QVector<int> labels = {1, 3, 6};
+    TXQDesignDocument doc;
+    TXQDesigner &page = *doc.CreateXQDesigner(0, 420);
+    Design(page, A4Labels2x8(), labels);
+    const QImage upright = page.LabelImage(3).copy();
+    const int before = TXQDesigner::LabelImagesMade();
+    page.SetPrinterOrientation(1);
+    EXPECT_EQ(TXQDesigner::LabelImagesMade(), before);
+    EXPECT_EQ(Due(page, labels), labels);
+    ASSERT_TRUE(page.MoveLabel(6, 9, true));
+    EXPECT_TRUE(page.LabelImageDue(9));
+    View view(page);
+    Paint(view.view);
+    EXPECT_EQ(TXQDesigner::LabelImagesMade() - before, labels.size() + 1);
+    EXPECT_FALSE(page.LabelImage(3) == upright);
+    EXPECT_FALSE(page.LabelImage(9).isNull());
+    EXPECT_TRUE(page.LabelImage(9) == page.LabelImage(6));
+}
