@@ -1,4 +1,5 @@
 #include "UpdateCatalogue.h"
+#include "UpdateManifest.h"
 
 #include "CodePage949.h"
 #include "PathJoin.h"
@@ -253,9 +254,16 @@ QVector<TVERSION_RECORD> ParseVersionInfo(const QByteArray &bytes, const QDate &
                 collector += c;
             }
         }
+        // A line that names no archive is no entry: nothing could be fetched,
+        // checked against the statement or recorded for it.
+        if (TrimBoth(record.ZIPNAME).isEmpty())
+            continue;
         if (record.UDATE.isEmpty())
             record.UDATE = today.toString(QStringLiteral("yyyy-MM-dd"));
         records.append(record);
+        // Entries past what a release can install are no release's.
+        if (records.size() >= kManifestMaxEntries)
+            break;
     }
     return records;
 }

@@ -49,7 +49,9 @@ bool IsVersionText(const QString &text);
 bool IsHigherVersion(const QString &a, const QString &b);
 
 // Parses the text of "version.ifo" (code page 949, CR LF or LF); reading ends
-// at the first empty line. Today's date fills a missing UDATE.
+// at the first empty line. Today's date fills a missing UDATE. A line that
+// names no archive is no entry, and entries past the most a release can
+// install (kManifestMaxEntries) are not read.
 QVector<TVERSION_RECORD> ParseVersionInfo(const QByteArray &bytes, const QDate &today = QDate::currentDate());
 
 // The display line of an entry: name padded to 25, size grouped and padded to 12, " Byte".

@@ -55,7 +55,6 @@ TUpdateRunConfig UpdateRunConfigFromSettings(const QString &programFolder, bool 
 // signature 64 bytes. An archive may hold what its signed entry says.
 inline constexpr qint64 kCheckPageMaxBytes = 64 * 1024;
 inline constexpr qint64 kVersionInfoMaxBytes = 256 * 1024;
-inline constexpr qint64 kManifestMaxBytes = 256 * 1024;
 inline constexpr qint64 kSignatureMaxBytes = 1024;
 // An archive whose statement line gives no size (the launcher's at close).
 inline constexpr qint64 kUnsizedArchiveMaxBytes = 64 * 1024 * 1024;

@@ -659,8 +659,8 @@ TEST_F(UpdateRunTest, ArchivesSharingAFileNameInstallEachTheirOwn)
 }
 
 // A catalogue of thousands of entries that no statement signed: the run
-// says so once, fetches nothing and records nothing; the genuine update
-// after it still installs.
+// reads as many as a release can install, says so once, fetches nothing and
+// records nothing; the genuine update after it still installs.
 TEST_F(UpdateRunTest, NineThousandUnsignedEntriesMakeOneMessage)
 {
     ServeUpdate(server, offers, key);
@@ -672,7 +672,7 @@ TEST_F(UpdateRunTest, NineThousandUnsignedEntriesMakeOneMessage)
     EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
     EXPECT_EQ(view.questions, 1);
     ASSERT_EQ(view.messages.size(), 1);
-    EXPECT_EQ(view.messages.first(), kNotSigned + "u0.zip\n" + "이 밖에 8999개 항목도 업데이트하지 않았습니다.");
+    EXPECT_EQ(view.messages.first(), kNotSigned + "u0.zip\n" + "이 밖에 3359개 항목도 업데이트하지 않았습니다.");
     EXPECT_EQ(ArchiveRequests(), 0);
     EXPECT_TRUE(failed);
     ExpectOldFiles();
