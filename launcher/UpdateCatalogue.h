@@ -72,6 +72,10 @@ bool CreateUpdateDatabase(const QString &fileName);
 // "<key in base64> TAB <sequence>". Lines that do not read count for nothing;
 // 0 when none is recorded.
 qint64 SequenceBesideData(const QString &dataFolder, const QByteArray &signer);
+// True when that record is there but cannot be read whole (a line that does
+// not read, more than its bound, no access): the sequence any key took may be
+// the part that does not read.
+bool SequenceRecordDamaged(const QString &dataFolder);
 // Raises the key's line to sequence (a higher one recorded stays), keeping
 // the lines of other keys that read; false when it cannot be written.
 bool RecordSequenceBesideData(const QString &dataFolder, const QByteArray &signer, qint64 sequence);

@@ -132,6 +132,10 @@ inline const QString NotSigned
     = QStringLiteral("서명된 업데이트 목록과 맞지 않아 업데이트하지 않았습니다: ");
 inline const QString NotNewer
     = QStringLiteral("설치된 버전보다 새 버전이 아니어서 업데이트하지 않았습니다: ");
+// Followed by the archive name of data held back while the record of the
+// sequences taken cannot be read.
+inline const QString SequencesDamaged
+    = QStringLiteral("업데이트 기록이 손상되어 데이터를 업데이트하지 않았습니다: ");
 // Followed by the archive name of a catalogue entry the check could not read.
 inline const QString Malformed
     = QStringLiteral("업데이트 목록의 항목이 올바르지 않아 건너뛰었습니다: ");
