@@ -50,8 +50,26 @@ int TDesignFileHead::BodyAt() const
 
 TDesignFileHead ReadDesignFileHeadOf(const QString &fileName)
 {
-    QFile f(fileName);
-    return f.open(QIODevice::ReadOnly) ? ReadDesignFileHead(f.read(kDesignFileHeadSize)) : TDesignFileHead{};
+    QByteArray head;
+    QString why;
+    return ReadFileHead(fileName, kDesignFileHeadSize, head, why) ? ReadDesignFileHead(head) : TDesignFileHead{};
+}
+
+TDesignFileBytes ReadDesignFileBytes(const QString &fileName)
+{
+    TDesignFileBytes read;
+    TNamedFileRefusal refusal = TNamedFileRefusal::None;
+    QString why;
+    // The head first: a file that is no design is told so without being
+    // read whole, however large it is.
+    if (ReadFileHead(fileName, kDesignFileHeadSize, read.Bytes, why, &refusal)
+        && ReadDesignFileHead(read.Bytes).Kind != TDesignFileKind::NotDesign)
+        ReadWholeFile(fileName, read.Bytes, why, &refusal);
+    if (refusal == TNamedFileRefusal::NotAFile || refusal == TNamedFileRefusal::TooLarge)
+        read.Refusal = why;
+    else if (refusal != TNamedFileRefusal::None)
+        read.Error = why;
+    return read;
 }
 
 bool ReadsAsContainer(const TDesignFileHead &head, const QString &fileName)
@@ -96,10 +114,14 @@ TDesignFileCheck ReadDesignFileApart(const QString &fileName, QWidget *messageOw
 {
     TDesignFileCheck check;
     check.FileName = fileName;
-    QString why;
-    QByteArray bytes;
-    if (!ReadWholeFile(fileName, bytes, why))
-        bytes.clear();
+    TDesignFileBytes read = ReadDesignFileBytes(fileName);
+    if (!read.Refusal.isEmpty()) {
+        check.Error = read.Refusal;
+        ShowMessageBox(messageOwner, read.Refusal, GetLangText(5), TMsgButtons::OK, TMsgIcon::Warning);
+        return check;
+    }
+    // A file that cannot be opened is no design the user can open.
+    const QByteArray bytes = read.Error.isEmpty() ? std::move(read.Bytes) : QByteArray();
     check.Size = bytes.size();
     check.Head = ReadDesignFileHead(bytes.left(kDesignFileHeadSize));
     if (check.Head.Kind == TDesignFileKind::NotDesign) {

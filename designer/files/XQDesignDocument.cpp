@@ -301,11 +301,12 @@ bool TXQDesignDocument::ParseContainerIndex(const QString &Index, int Count, QVe
 bool TXQDesignDocument::LoadFromLumitraFile(const QString &FileName)
 {
     FLastError.clear();
-    QByteArray file;
-    QString why;
-    if (!ReadWholeFile(FileName, file, why))
-        return Fail(DamagedDesignFileText(), why);
-    return LoadFromLumitraBytes(file, FileName);
+    const TDesignFileBytes read = ReadDesignFileBytes(FileName);
+    if (!read.Refusal.isEmpty())
+        return Fail(read.Refusal);
+    if (!read.Error.isEmpty())
+        return Fail(DamagedDesignFileText(), read.Error);
+    return LoadFromLumitraBytes(read.Bytes, FileName);
 }
 
 bool TXQDesignDocument::LoadFromLumitraBytes(const QByteArray &file, const QString &FileName)
