@@ -4,6 +4,7 @@
 #include "ModalRunner.h"
 #include "XQDesignDocument.h"
 #include "UntrustedWait.h"
+#include "XQDFxLabel.h"
 #include "XQLanguageResource.h"
 
 #include <QFile>
@@ -23,6 +24,24 @@ QByteArray DesignContainerMark()
 QString DamagedDesignFileText()
 {
     return QStringLiteral("디자인 파일이 손상되어 열 수 없습니다.");
+}
+
+QString SerialTextPastBoundText()
+{
+    return QStringLiteral("일련번호 텍스트가 %1자를 넘어 디자인 파일을 열 수 없습니다.").arg(MaxSerialCaptionLength);
+}
+
+QString PageCountPastBoundText()
+{
+    return QStringLiteral("페이지가 %1개를 넘어 디자인 파일을 열 수 없습니다.").arg(TXQDesignDocument::kMaxPages);
+}
+
+QString PastBoundText(const QString &cause)
+{
+    for (const QString &text : {SerialTextPastBoundText(), PageCountPastBoundText()})
+        if (cause.contains(text))
+            return text;
+    return {};
 }
 
 TDesignFileHead ReadDesignFileHead(const QByteArray &head)
@@ -103,8 +122,11 @@ bool ReadPageFile(const QByteArray &bytes, const QString &fileName, TXQDesigner 
     error = page.LastFileError();
     // The page reader tells no damage itself; a declined version question
     // was the user's own answer and needs no message.
-    if (!ok && error != GetLangText(2))
-        ShowMessageBox(messageOwner, DamagedDesignFileText(), GetLangText(5), TMsgButtons::OK, TMsgIcon::Warning);
+    if (!ok && error != GetLangText(2)) {
+        const QString pastBound = PastBoundText(error);
+        ShowMessageBox(messageOwner, pastBound.isEmpty() ? DamagedDesignFileText() : pastBound, GetLangText(5),
+                       TMsgButtons::OK, TMsgIcon::Warning);
+    }
     return ok;
 }
 

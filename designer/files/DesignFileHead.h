@@ -39,6 +39,14 @@ QByteArray DesignContainerMark();
 // reader's cause, which LastError keeps.
 QString DamagedDesignFileText();
 
+// A design past a bound the program itself keeps is no damaged file: the
+// user is told which bound. Readers throw these texts as their cause, so
+// that they outlive every reader that passes a cause on as text.
+QString SerialTextPastBoundText(); // a serial text longer than its dialog makes
+QString PageCountPastBoundText();  // more pages than a document holds
+// The one of these texts a reader's cause holds; empty when it holds none.
+QString PastBoundText(const QString &cause);
+
 TDesignFileHead ReadDesignFileHead(const QByteArray &head);
 // The head of the file on disk; NotDesign when it cannot be read.
 TDesignFileHead ReadDesignFileHeadOf(const QString &fileName);
