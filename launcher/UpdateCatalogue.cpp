@@ -1,4 +1,5 @@
 #include "UpdateCatalogue.h"
+#include "UpdateManifest.h"
 
 #include "CodePage949.h"
 #include "PathJoin.h"
@@ -138,43 +139,65 @@ const QString kSequencesFile = QStringLiteral("UpdateSequences.txt");
 // A few keys at most: what lies past this is no line of ours.
 constexpr qint64 kSequencesMaxBytes = 64 * 1024;
 
-// The highest sequence of every key, from the lines that read.
-QHash<QString, qint64> ReadSequencesBesideData(const QString &dataFolder)
+struct TSequenceRows {
+    QHash<QString, qint64> found; // the highest sequence of every key, from the lines that read
+    bool damaged = false;         // the record is there but not all of it reads
+};
+
+TSequenceRows ReadSequencesBesideData(const QString &dataFolder)
 {
-    QHash<QString, qint64> found;
+    TSequenceRows rows;
     QFile file(JoinPath(dataFolder, kSequencesFile));
-    if (!file.open(QIODevice::ReadOnly))
-        return found;
+    if (!file.exists())
+        return rows;
+    if (!file.open(QIODevice::ReadOnly)) {
+        rows.damaged = true;
+        return rows;
+    }
     QByteArray text = file.read(kSequencesMaxBytes);
     // A line cut at the bound is no line: its number could be a part of it.
-    if (!file.atEnd())
+    if (!file.atEnd()) {
+        rows.damaged = true;
         text.truncate(text.lastIndexOf('\n') + 1);
-    for (const QByteArray &line : text.split('\n')) {
-        const QList<QByteArray> parts = line.trimmed().split('\t');
-        if (parts.size() != 2 || parts.at(0).isEmpty() || parts.at(1).isEmpty() || parts.at(1).size() > 18)
-            continue;
-        const auto decoded = QByteArray::fromBase64Encoding(parts.at(0), QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded || decoded.decoded.isEmpty())
-            continue;
-        if (!std::all_of(parts.at(1).begin(), parts.at(1).end(), [](char c) { return c >= '0' && c <= '9'; }))
-            continue;
-        const QString key = QString::fromLatin1(parts.at(0));
-        found[key] = std::max(found.value(key), parts.at(1).toLongLong());
     }
-    return found;
+    const auto isSequence = [](const QByteArray &number) {
+        return !number.isEmpty() && number.size() <= 18
+               && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    for (const QByteArray &line : text.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        const QList<QByteArray> parts = trimmed.split('\t');
+        const auto decoded = parts.size() == 2
+                                 ? QByteArray::fromBase64Encoding(parts.at(0), QByteArray::AbortOnBase64DecodingErrors)
+                                 : QByteArray::FromBase64Result{};
+        if (parts.size() != 2 || !decoded || decoded.decoded.isEmpty() || !isSequence(parts.at(1))) {
+            rows.damaged = true;
+            continue;
+        }
+        const QString key = QString::fromLatin1(parts.at(0));
+        rows.found[key] = std::max(rows.found.value(key), parts.at(1).toLongLong());
+    }
+    return rows;
 }
 
 } // namespace
 
 qint64 SequenceBesideData(const QString &dataFolder, const QByteArray &signer)
 {
-    return ReadSequencesBesideData(dataFolder).value(QString::fromLatin1(signer.toBase64()));
+    return ReadSequencesBesideData(dataFolder).found.value(QString::fromLatin1(signer.toBase64()));
+}
+
+bool SequenceRecordDamaged(const QString &dataFolder)
+{
+    return ReadSequencesBesideData(dataFolder).damaged;
 }
 
 bool RecordSequenceBesideData(const QString &dataFolder, const QByteArray &signer, qint64 sequence)
 {
     const QString key = QString::fromLatin1(signer.toBase64());
-    QHash<QString, qint64> rows = ReadSequencesBesideData(dataFolder);
+    QHash<QString, qint64> rows = ReadSequencesBesideData(dataFolder).found;
     if (rows.value(key) >= sequence)
         return true;
     rows[key] = sequence;
@@ -253,9 +276,16 @@ QVector<TVERSION_RECORD> ParseVersionInfo(const QByteArray &bytes, const QDate &
                 collector += c;
             }
         }
+        // A line that names no archive is no entry: nothing could be fetched,
+        // checked against the statement or recorded for it.
+        if (TrimBoth(record.ZIPNAME).isEmpty())
+            continue;
         if (record.UDATE.isEmpty())
             record.UDATE = today.toString(QStringLiteral("yyyy-MM-dd"));
         records.append(record);
+        // Entries past what a release can install are no release's.
+        if (records.size() >= kManifestMaxEntries)
+            break;
     }
     return records;
 }

@@ -49,7 +49,9 @@ bool IsVersionText(const QString &text);
 bool IsHigherVersion(const QString &a, const QString &b);
 
 // Parses the text of "version.ifo" (code page 949, CR LF or LF); reading ends
-// at the first empty line. Today's date fills a missing UDATE.
+// at the first empty line. Today's date fills a missing UDATE. A line that
+// names no archive is no entry, and entries past the most a release can
+// install (kManifestMaxEntries) are not read.
 QVector<TVERSION_RECORD> ParseVersionInfo(const QByteArray &bytes, const QDate &today = QDate::currentDate());
 
 // The display line of an entry: name padded to 25, size grouped and padded to 12, " Byte".
@@ -70,6 +72,10 @@ bool CreateUpdateDatabase(const QString &fileName);
 // "<key in base64> TAB <sequence>". Lines that do not read count for nothing;
 // 0 when none is recorded.
 qint64 SequenceBesideData(const QString &dataFolder, const QByteArray &signer);
+// True when that record is there but cannot be read whole (a line that does
+// not read, more than its bound, no access): the sequence any key took may be
+// the part that does not read.
+bool SequenceRecordDamaged(const QString &dataFolder);
 // Raises the key's line to sequence (a higher one recorded stays), keeping
 // the lines of other keys that read; false when it cannot be written.
 bool RecordSequenceBesideData(const QString &dataFolder, const QByteArray &signer, qint64 sequence);

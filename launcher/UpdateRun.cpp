@@ -461,6 +461,14 @@ void TUpdateRun::InstallChosenEntries(QStringList &refusals)
             refusals << updatetexts::BadFile;
             continue;
         }
+        // While the record of the sequences taken cannot be read, no statement
+        // can be told from an older one replayed: data, which carries no
+        // version of its own, is not replaced until the record is whole.
+        if (InstallKindOf(r.FPATH) == TInstallKind::Data && SequenceRecordDamaged(m_config.dataFolder)) {
+            refusals << updatetexts::SequencesDamaged + TrimBoth(r.ZIPNAME);
+            flag = false;
+            continue;
+        }
         TSignedCheck signedCheck = TSignedCheck::NotSigned;
         try {
             signedCheck = CheckSignedEntry(m_manifest, r, catalogue.InstalledVersion(r.ZIPNAME));

@@ -55,7 +55,6 @@ TUpdateRunConfig UpdateRunConfigFromSettings(const QString &programFolder, bool 
 // signature 64 bytes. An archive may hold what its signed entry says.
 inline constexpr qint64 kCheckPageMaxBytes = 64 * 1024;
 inline constexpr qint64 kVersionInfoMaxBytes = 256 * 1024;
-inline constexpr qint64 kManifestMaxBytes = 256 * 1024;
 inline constexpr qint64 kSignatureMaxBytes = 1024;
 // An archive whose statement line gives no size (the launcher's at close).
 inline constexpr qint64 kUnsizedArchiveMaxBytes = 64 * 1024 * 1024;
@@ -133,6 +132,10 @@ inline const QString NotSigned
     = QStringLiteral("서명된 업데이트 목록과 맞지 않아 업데이트하지 않았습니다: ");
 inline const QString NotNewer
     = QStringLiteral("설치된 버전보다 새 버전이 아니어서 업데이트하지 않았습니다: ");
+// Followed by the archive name of data held back while the record of the
+// sequences taken cannot be read.
+inline const QString SequencesDamaged
+    = QStringLiteral("업데이트 기록이 손상되어 데이터를 업데이트하지 않았습니다: ");
 // Followed by the archive name of a catalogue entry the check could not read.
 inline const QString Malformed
     = QStringLiteral("업데이트 목록의 항목이 올바르지 않아 건너뛰었습니다: ");

@@ -4,6 +4,7 @@
 #include "ModalRunner.h"
 #include "XQDesignDocument.h"
 #include "UntrustedWait.h"
+#include "XQDFxLabel.h"
 #include "XQLanguageResource.h"
 
 #include <QFile>
@@ -23,6 +24,24 @@ QByteArray DesignContainerMark()
 QString DamagedDesignFileText()
 {
     return QStringLiteral("디자인 파일이 손상되어 열 수 없습니다.");
+}
+
+QString SerialTextPastBoundText()
+{
+    return QStringLiteral("일련번호 텍스트가 %1자를 넘어 디자인 파일을 열 수 없습니다.").arg(MaxSerialCaptionLength);
+}
+
+QString PageCountPastBoundText()
+{
+    return QStringLiteral("페이지가 %1개를 넘어 디자인 파일을 열 수 없습니다.").arg(TXQDesignDocument::kMaxPages);
+}
+
+QString PastBoundText(const QString &cause)
+{
+    for (const QString &text : {SerialTextPastBoundText(), PageCountPastBoundText()})
+        if (cause.contains(text))
+            return text;
+    return {};
 }
 
 TDesignFileHead ReadDesignFileHead(const QByteArray &head)
@@ -50,8 +69,26 @@ int TDesignFileHead::BodyAt() const
 
 TDesignFileHead ReadDesignFileHeadOf(const QString &fileName)
 {
-    QFile f(fileName);
-    return f.open(QIODevice::ReadOnly) ? ReadDesignFileHead(f.read(kDesignFileHeadSize)) : TDesignFileHead{};
+    QByteArray head;
+    QString why;
+    return ReadFileHead(fileName, kDesignFileHeadSize, head, why) ? ReadDesignFileHead(head) : TDesignFileHead{};
+}
+
+TDesignFileBytes ReadDesignFileBytes(const QString &fileName)
+{
+    TDesignFileBytes read;
+    TNamedFileRefusal refusal = TNamedFileRefusal::None;
+    QString why;
+    // The head first: a file that is no design is told so without being
+    // read whole, however large it is.
+    if (ReadFileHead(fileName, kDesignFileHeadSize, read.Bytes, why, &refusal)
+        && ReadDesignFileHead(read.Bytes).Kind != TDesignFileKind::NotDesign)
+        ReadWholeFile(fileName, read.Bytes, why, &refusal);
+    if (refusal == TNamedFileRefusal::NotAFile || refusal == TNamedFileRefusal::TooLarge)
+        read.Refusal = why;
+    else if (refusal != TNamedFileRefusal::None)
+        read.Error = why;
+    return read;
 }
 
 bool ReadsAsContainer(const TDesignFileHead &head, const QString &fileName)
@@ -85,8 +122,11 @@ bool ReadPageFile(const QByteArray &bytes, const QString &fileName, TXQDesigner 
     error = page.LastFileError();
     // The page reader tells no damage itself; a declined version question
     // was the user's own answer and needs no message.
-    if (!ok && error != GetLangText(2))
-        ShowMessageBox(messageOwner, DamagedDesignFileText(), GetLangText(5), TMsgButtons::OK, TMsgIcon::Warning);
+    if (!ok && error != GetLangText(2)) {
+        const QString pastBound = PastBoundText(error);
+        ShowMessageBox(messageOwner, pastBound.isEmpty() ? DamagedDesignFileText() : pastBound, GetLangText(5),
+                       TMsgButtons::OK, TMsgIcon::Warning);
+    }
     return ok;
 }
 
@@ -96,10 +136,14 @@ TDesignFileCheck ReadDesignFileApart(const QString &fileName, QWidget *messageOw
 {
     TDesignFileCheck check;
     check.FileName = fileName;
-    QString why;
-    QByteArray bytes;
-    if (!ReadWholeFile(fileName, bytes, why))
-        bytes.clear();
+    TDesignFileBytes read = ReadDesignFileBytes(fileName);
+    if (!read.Refusal.isEmpty()) {
+        check.Error = read.Refusal;
+        ShowMessageBox(messageOwner, read.Refusal, GetLangText(5), TMsgButtons::OK, TMsgIcon::Warning);
+        return check;
+    }
+    // A file that cannot be opened is no design the user can open.
+    const QByteArray bytes = read.Error.isEmpty() ? std::move(read.Bytes) : QByteArray();
     check.Size = bytes.size();
     check.Head = ReadDesignFileHead(bytes.left(kDesignFileHeadSize));
     if (check.Head.Kind == TDesignFileKind::NotDesign) {

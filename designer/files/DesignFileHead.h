@@ -39,9 +39,31 @@ QByteArray DesignContainerMark();
 // reader's cause, which LastError keeps.
 QString DamagedDesignFileText();
 
+// A design past a bound the program itself keeps is no damaged file: the
+// user is told which bound. Readers throw these texts as their cause, so
+// that they outlive every reader that passes a cause on as text.
+QString SerialTextPastBoundText(); // a serial text longer than its dialog makes
+QString PageCountPastBoundText();  // more pages than a document holds
+// The one of these texts a reader's cause holds; empty when it holds none.
+QString PastBoundText(const QString &cause);
+
 TDesignFileHead ReadDesignFileHead(const QByteArray &head);
 // The head of the file on disk; NotDesign when it cannot be read.
 TDesignFileHead ReadDesignFileHeadOf(const QString &fileName);
+
+// The bytes of a design file named by the user, a drop or the command line,
+// read under the one rule of ReadWholeFile.
+struct TDesignFileBytes {
+    // The whole file; only its head when the head is no design's, which its
+    // reader then refuses as such; empty when the file could not be read.
+    QByteArray Bytes;
+    // Why the file was refused for what it is (no regular file, past the
+    // bound), in Korean for the user; empty otherwise.
+    QString Refusal;
+    // The system's cause when it could not be opened or read, for a log.
+    QString Error;
+};
+TDesignFileBytes ReadDesignFileBytes(const QString &fileName);
 
 // Whether a file with this head and extension is read as a whole container
 // (its pages replace the document) rather than into one page: ".dgf" files

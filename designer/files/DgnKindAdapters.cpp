@@ -1,6 +1,7 @@
 // Record adapters of the text, word-art, picture and barcode kinds: what each
 // object stores, and how a new object takes a stored body in the order its
 // setters expect.
+#include "DesignFileHead.h"
 #include "DgnObjectList.h"
 
 #include "XQ2DBarcode.h"
@@ -149,8 +150,7 @@ TRecordAdapter FxLabelRecordAdapter()
                 const std::optional<QString> caption =
                     TokenizeTemplateWithin(b.TokenStr, b.StartNo, b.NumberWidth, t.Clock, MaxSerialCaptionLength);
                 if (!caption)
-                    throw DesignFileError(
-                        QStringLiteral("serial text of more than %1 characters").arg(MaxSerialCaptionLength), -1);
+                    throw DesignFileError(SerialTextPastBoundText(), -1);
                 BeginTextRead(t);
                 ApplyTextSettings(t, b.Settings, b.Settings.AutoSize);
                 ApplyWrapSettings(t, b.WordWrapGubun, b.WordWrapBase, b.RowDist);

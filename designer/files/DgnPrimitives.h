@@ -131,8 +131,31 @@ void WriteSheetInfo(QIODevice &out, const TSheetRecord &r, bool UsedDB, const TD
 // counts outside 0..1000 and unknown styles refuse the record.
 void ReadSheetInfo(TByteReader &in, TSheetRecord &rec, const TDgnReadContext &ctx);
 
-// The whole content of a file; on failure error says why.
-bool ReadWholeFile(const QString &fileName, QByteArray &bytes, QString &error);
+// The largest file a design or layer reader takes: the container's index
+// gives every page's offset and length as a 32-bit integer, and every block
+// inside a page counts its bytes in one.
+inline constexpr qint64 kMaxDesignFileBytes = INT32_MAX;
+
+// Why a file named by the user, a drop or a page was not read.
+enum class TNamedFileRefusal {
+    None,
+    CannotOpen, // missing, not permitted: error is the system's word
+    NotAFile,   // a FIFO, a device, a socket or a folder, or a link to one
+    TooLarge,   // larger than the bound
+    ReadFailed, // the system failed while reading
+};
+
+// The whole content of a file; on failure error says why, and refusal which
+// kind of failure it was. Only a regular file (a link to one is followed) of
+// at most maxBytes is read, as it is found once opened, and the open never
+// waits: a FIFO or a device named like a design is refused, never waited on
+// or read without end. NotAFile and TooLarge say why in Korean, for the user.
+bool ReadWholeFile(const QString &fileName, QByteArray &bytes, QString &error,
+                   TNamedFileRefusal *refusal = nullptr, qint64 maxBytes = kMaxDesignFileBytes);
+// The first count bytes of a file (fewer when it is shorter) under the same
+// rule: what its head says can refuse a file before it is read whole.
+bool ReadFileHead(const QString &fileName, qint64 count, QByteArray &bytes, QString &error,
+                  TNamedFileRefusal *refusal = nullptr);
 
 // Bytes made in memory by Write, written in one piece as the new content of
 // a file: all or nothing, the file already there unchanged on any failure

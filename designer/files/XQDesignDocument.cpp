@@ -301,11 +301,12 @@ bool TXQDesignDocument::ParseContainerIndex(const QString &Index, int Count, QVe
 bool TXQDesignDocument::LoadFromLumitraFile(const QString &FileName)
 {
     FLastError.clear();
-    QByteArray file;
-    QString why;
-    if (!ReadWholeFile(FileName, file, why))
-        return Fail(DamagedDesignFileText(), why);
-    return LoadFromLumitraBytes(file, FileName);
+    const TDesignFileBytes read = ReadDesignFileBytes(FileName);
+    if (!read.Refusal.isEmpty())
+        return Fail(read.Refusal);
+    if (!read.Error.isEmpty())
+        return Fail(DamagedDesignFileText(), read.Error);
+    return LoadFromLumitraBytes(read.Bytes, FileName);
 }
 
 bool TXQDesignDocument::LoadFromLumitraBytes(const QByteArray &file, const QString &FileName)
@@ -348,7 +349,9 @@ bool TXQDesignDocument::ReadContainerPages(const QByteArray &file,
         const int count = ReadInt32(in);
         if (in.pos() > file.size() - kIndexSize)
             throw DesignFileError(QStringLiteral("the page streams overlap the index"), in.pos());
-        if (count != kDataBoundCount && (count < 1 || count > kMaxPages))
+        if (count != kDataBoundCount && count > kMaxPages)
+            throw DesignFileError(PageCountPastBoundText(), in.pos() - 4);
+        if (count < 1)
             throw DesignFileError(QStringLiteral("page count %1 is impossible").arg(count), in.pos() - 4);
         const QVector<qint64> lengths = PageStreamLengths(file, count == kDataBoundCount ? 1 : count, in.pos());
         // A damaged file is told as such before a newer one asks its question.
@@ -382,7 +385,9 @@ bool TXQDesignDocument::ReadContainerPages(const QByteArray &file,
             p += lengths[i];
         }
     } catch (const std::exception &e) {
-        return Fail(DamagedDesignFileText(), QString::fromStdString(e.what()));
+        const QString cause = QString::fromStdString(e.what());
+        const QString pastBound = PastBoundText(cause);
+        return Fail(pastBound.isEmpty() ? DamagedDesignFileText() : pastBound, cause);
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "DesignFileHead.h"
 #include "DgnObjectList.h"
 #include "ModalRunner.h"
+#include "XQDFxLabel.h"
 #include "XQDLabel.h"
 #include "XQDShapes.h"
 #include "Numbers.h"
@@ -541,7 +542,8 @@ TEST(DesignFileContainer, DamagedFilesLeaveTheOpenDocument)
         // The user reads the Korean message alone; the cause is kept for a log.
         const QString shown = ok.runner.messages.value(0).text;
         EXPECT_TRUE(shown == QStringLiteral("디자인 파일이 손상되어 열 수 없습니다.")
-                    || shown == QStringLiteral("Lumitra 디자인 파일이 아닙니다."))
+                    || shown == QStringLiteral("Lumitra 디자인 파일이 아닙니다.")
+                    || shown == QStringLiteral("페이지가 10개를 넘어 디자인 파일을 열 수 없습니다."))
             << shown.toStdString();
         EXPECT_FALSE(doc.LastError().isEmpty());
         EXPECT_EQ(doc.CurrentPage(), open);
@@ -937,6 +939,22 @@ TEST(DesignFileHead, TheCheckReadsTheWholeFileAndAsksOnce)
     current6.Sheet(SheetOf(A4Labels3x7()));
     const QString damaged = QStringLiteral("디자인 파일이 손상되어 열 수 없습니다.");
     const QString notDesign = QStringLiteral("Lumitra 디자인 파일이 아닙니다.");
+    // Past a bound the program keeps, a design is no damaged file: the
+    // message says which bound.
+    QByteArray elevenPages = good;
+    elevenPages.replace(54 + static_cast<uint8_t>(good[50]), 4, Hex("0B000000"));
+    const QByteArray serialPastBound = [&] {
+        TXQDesignDocument doc;
+        TXQDesigner *page = LogoAndTextPage(doc);
+        page->SetCurrentLayer(1); // the master layer, read with any label shown
+        auto *serial = static_cast<TXQFxLabel *>(AddShape(*page, otFxLabel, 20, 3));
+        serial->SetTokenStr(QStringLiteral("{SERIALNO}").repeated(MaxSerialCaptionLength / MaxSerialNumberWidth)
+                            + QString(MaxSerialCaptionLength % MaxSerialNumberWidth + 1, QLatin1Char('x')));
+        serial->SetNumberWidth(MaxSerialNumberWidth);
+        const QString serialPath = dir.filePath(QStringLiteral("serial.dgf"));
+        EXPECT_TRUE(doc.SaveToLumitraFile(serialPath)) << doc.LastError().toStdString();
+        return FileBytes(serialPath);
+    }();
     const struct {
         const char *what, *name;
         QByteArray bytes;
@@ -944,6 +962,10 @@ TEST(DesignFileHead, TheCheckReadsTheWholeFileAndAsksOnce)
         bool ok;
         QString message; // empty: the version question
     } rows[] = {
+        {"eleven pages", "a.dgf", elevenPages, mrYes, false,
+         QStringLiteral("페이지가 10개를 넘어 디자인 파일을 열 수 없습니다.")},
+        {"a serial text past its bound", "a.dgf", serialPastBound, mrYes, false,
+         QStringLiteral("일련번호 텍스트가 1638007자를 넘어 디자인 파일을 열 수 없습니다.")},
         {"whole", "a.dgf", good, mrYes, true, {}},
         {"cut in the index", "a.dgf", good.left(good.size() - 10), mrYes, false, damaged},
         {"cut in the page", "a.dgf", good.left(good.size() / 2), mrYes, false, damaged},

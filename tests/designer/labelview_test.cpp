@@ -10,6 +10,7 @@
 #include "XQLanguageResource.h"
 #include "designer_test_helpers.h"
 #include "label_sheet_helpers.h"
+#include "named_files.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -672,6 +673,30 @@ TEST(LabelViewOperations, ACopyWhoseFileIsGoneLeavesTheLabelPastedOnAsItWas)
         f.view.Paste(copied);
         EXPECT_TRUE(f.page->Labels(3)) << shown;
         EXPECT_EQ(f.LabelCaptions(3), (QStringList{QStringLiteral("셋")})) << shown;
+    }
+}
+
+// A copy whose file became a FIFO or a link to /dev/zero before the paste:
+// the paste neither waits nor reads without end, and says why.
+TEST(LabelViewOperations, ACopyWhoseFileIsNoLongerAFileIsRefusedWithItsReason)
+{
+    QTemporaryDir dir;
+    for (const auto kind : {testsupport::NamedKind::Fifo, testsupport::NamedKind::LinkToDevZero}) {
+        const QString path = dir.filePath(QStringLiteral("k_copy%1.$$$").arg(int(kind)));
+        ASSERT_TRUE(testsupport::MakeNamed(kind, path));
+        TXQLabelCopy copied;
+        copied.Start(1, path);
+        Fixture f;
+        f.Design(3, QStringLiteral("셋"));
+        f.RightClick(4);
+        {
+            const testsupport::FifoWaitEnder ender(path);
+            f.view.Paste(copied);
+        }
+        ASSERT_EQ(f.runner.messages.size(), 1) << int(kind);
+        EXPECT_EQ(f.runner.messages[0].text,
+                  QStringLiteral("라벨 디자인을 읽지 못했습니다.\n일반 파일이 아니어서 열 수 없습니다."));
+        EXPECT_EQ(f.LabelCaptions(3), (QStringList{QStringLiteral("셋")}));
     }
 }
 

@@ -25,6 +25,7 @@ struct ParseCase {
     QString unzipName;
     qint32 unzipSize;
     QString exec, caption, udate;
+    int entries = 1; // the entries of the text, the first of them as above
 };
 
 QString Hangul(int count)
@@ -57,11 +58,20 @@ TEST(VersionInfo, FieldsFollowTheBracketRules)
         {"never inside a character", "[\\][a" + EncodeCp949(Hangul(15)) + "][1]", "\\", "a" + Hangul(14), "1", 0,
          "", 0, "", "", today},
         {"CR LF ending", "[..\\Data][f.zip][2]\r", "..\\Data", "f.zip", "2", 0, "", 0, "", "", today},
+        // A line that names no archive is no entry, and no file holds more
+        // entries than the most archives a signed statement of 256 KiB names.
+        {"256 KiB of lines without fields", QByteArray("x\n").repeated(128 * 1024).chopped(1), "", "", "", 0, "", 0,
+         "", "", today, 0},
+        {"no archive name", "[\\][ ][3][1000][a.exe]", "", "", "", 0, "", 0, "", "", today, 0},
+        {"more entries than a release installs", QByteArray("[\\][a.zip][3]\n").repeated(4000).chopped(1), "\\",
+         "a.zip", "3", 0, "", 0, "", "", today, 3360},
     };
     for (const ParseCase &c : cases) {
         SCOPED_TRACE(c.label);
         const auto records = ParseVersionInfo(c.line + "\n", kToday);
-        ASSERT_EQ(records.size(), 1);
+        ASSERT_EQ(records.size(), c.entries);
+        if (records.isEmpty())
+            continue;
         const TVERSION_RECORD &r = records.first();
         EXPECT_EQ(r.FPATH, c.fpath);
         EXPECT_EQ(r.ZIPNAME, c.zipName);

@@ -70,6 +70,7 @@ const QString kDamaged = "수신한 파일에 손상이 있습니다. 다시 실
 const QString kBadFile = "다운로드한 파일에 문제가 있습니다. 공급업체에 문의 하십시오.";
 const QString kNotSigned = "서명된 업데이트 목록과 맞지 않아 업데이트하지 않았습니다: ";
 const QString kNotNewer = "설치된 버전보다 새 버전이 아니어서 업데이트하지 않았습니다: ";
+const QString kSequencesDamaged = "업데이트 기록이 손상되어 데이터를 업데이트하지 않았습니다: ";
 const QString kNotFound = "해당파일을 서버에서 찾을수 없습니다. 나중에 다시 실행하십시오.";
 
 class UpdateRunTest : public ::testing::Test {
@@ -659,8 +660,8 @@ TEST_F(UpdateRunTest, ArchivesSharingAFileNameInstallEachTheirOwn)
 }
 
 // A catalogue of thousands of entries that no statement signed: the run
-// says so once, fetches nothing and records nothing; the genuine update
-// after it still installs.
+// reads as many as a release can install, says so once, fetches nothing and
+// records nothing; the genuine update after it still installs.
 TEST_F(UpdateRunTest, NineThousandUnsignedEntriesMakeOneMessage)
 {
     ServeUpdate(server, offers, key);
@@ -672,7 +673,7 @@ TEST_F(UpdateRunTest, NineThousandUnsignedEntriesMakeOneMessage)
     EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
     EXPECT_EQ(view.questions, 1);
     ASSERT_EQ(view.messages.size(), 1);
-    EXPECT_EQ(view.messages.first(), kNotSigned + "u0.zip\n" + "이 밖에 8999개 항목도 업데이트하지 않았습니다.");
+    EXPECT_EQ(view.messages.first(), kNotSigned + "u0.zip\n" + "이 밖에 3359개 항목도 업데이트하지 않았습니다.");
     EXPECT_EQ(ArchiveRequests(), 0);
     EXPECT_TRUE(failed);
     ExpectOldFiles();
@@ -902,7 +903,8 @@ TEST_F(UpdateRunTest, DamagedDataVersionsCountAsTheFloor)
 // database alone, and a check came between): the earlier statement, genuine
 // and replayed, installs nothing and leaves the record as it is; the same
 // statement installs nothing older, mending the record; a newer one installs
-// and is recorded.
+// and is recorded. While the sequence taken does not read, no data is
+// replaced, nothing is fetched and the record waits to be whole.
 TEST_F(UpdateRunTest, DataWhoseVersionCannotBeReadTakesNoStatementOlderThanOneTaken)
 {
     const auto release = [](const char *version) {
@@ -916,7 +918,9 @@ TEST_F(UpdateRunTest, DataWhoseVersionCannotBeReadTakesNoStatementOlderThanOneTa
         bool present; // DataVersions.txt is there after the loss
         QByteArray record;
         QByteArray kept; // what a later record keeps of it beside the file's own line
+        bool garbled = false; // the number of the sequence taken no longer reads ("x1003")
     } shapes[] = {
+        {"record removed, sequence garbled", false, false, false, "", "", true},
         {"record removed", false, false, false, "", ""},
         {"record cut to three", false, false, true, "three", ""},
         {"record padded past 256 KiB", false, false, true, "data.dat\t3\n" + QByteArray(256 * 1024, ' ') + "\n", ""},
@@ -963,8 +967,20 @@ TEST_F(UpdateRunTest, DataWhoseVersionCannotBeReadTakesNoStatementOlderThanOneTa
             if (shape.present) {
                 ASSERT_TRUE(WriteAll(data + "DataVersions.txt", shape.record));
             }
+            const QByteArray garbled = key.PublicKey().toBase64() + "\tx1003\n";
+            if (shape.garbled) {
+                ASSERT_TRUE(WriteAll(data + "UpdateSequences.txt", garbled));
+            }
             take(release(statement.version), statement.sequence);
 
+            if (shape.garbled) {
+                EXPECT_EQ(ReadAll(data + "data.dat"), "DATA r3");
+                EXPECT_EQ(view.messages, QStringList({kSequencesDamaged + "data.zip"}));
+                EXPECT_EQ(ArchiveRequests(), 0);
+                EXPECT_FALSE(QFileInfo::exists(data + "DataVersions.txt"));
+                EXPECT_EQ(ReadAll(data + "UpdateSequences.txt"), garbled);
+                continue;
+            }
             const bool older = statement.sequence < 1003;
             EXPECT_EQ(ReadAll(data + "data.dat"), statement.sequence > 1003 ? "DATA r4" : "DATA r3");
             if (older) {

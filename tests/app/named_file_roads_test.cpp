@@ -1,0 +1,99 @@
+// Names that are no design file a reader could finish (a FIFO, a link to
+// /dev/zero, a folder, a file past the bound, a huge file that is no design)
+// brought to the window by the roads without the open dialog: a drop on a
+// page, the command line.
+#include "document_commands_fixture.h"
+#include "named_files.h"
+
+using testsupport::FifoWaitEnder;
+using testsupport::MakeNamed;
+using testsupport::MakeSparse;
+using testsupport::NamedKind;
+
+namespace {
+
+const QString kNotAFile = QStringLiteral("일반 파일이 아니어서 열 수 없습니다.");
+const QString kTooLarge = QStringLiteral("파일이 2047MB를 넘어 열 수 없습니다.");
+const QString kNotDesign = QStringLiteral("Lumitra 디자인 파일이 아닙니다.");
+
+struct NamedRow {
+    const char *name;
+    std::function<bool(const QString &)> make;
+    QString message;
+};
+
+std::vector<NamedRow> NamedRows(const QByteArray &design)
+{
+    return {
+        {"pipe.dgn", [](const QString &p) { return MakeNamed(NamedKind::Fifo, p); }, kNotAFile},
+        {"zero.dgt", [](const QString &p) { return MakeNamed(NamedKind::LinkToDevZero, p); }, kNotAFile},
+        {"folder.dgn", [](const QString &p) { return MakeNamed(NamedKind::Folder, p); }, kNotAFile},
+        {"huge.dgn", [](const QString &p) { return MakeSparse(p, {}, 1500LL * 1000 * 1000); }, kNotDesign},
+        {"past.dgt", [=](const QString &p) { return MakeSparse(p, design, kMaxDesignFileBytes + 1); }, kTooLarge},
+    };
+}
+
+} // namespace
+
+// Dropped on a page with unsaved work, each is refused at once with its
+// reason, before the save question: the work, its name and its unsaved mark
+// stay.
+TEST_F(DocumentCommandsTest, ANameThatIsNoDesignFileDroppedOnAPageLeavesTheWork)
+{
+    Tfrm_Main w;
+    ShowInstalled(w);
+    SavedElsewhere("good.dgf", true);
+    for (const NamedRow &r : NamedRows(ReadAll(Path("good.dgf")))) {
+        SCOPED_TRACE(r.name);
+        const QString file = Path(r.name);
+        ASSERT_TRUE(r.make(file));
+        runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+        if (w.DocumentOpen())
+            w.Commands().Execute("FileCloseCmd", &w);
+        NewWithTwoShapes(w);
+        const QString title = w.windowTitle();
+        runner.messages.clear();
+        runner.onMessage = [](const MessageRequest &m) { return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrYes); };
+        {
+            const FifoWaitEnder ender(file);
+            DropFile(w.CurrentDesigner()->viewport(), file);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+        }
+        ASSERT_EQ(runner.messages.size(), 1);
+        EXPECT_EQ(runner.messages[0].text, r.message);
+        ASSERT_TRUE(w.DocumentOpen());
+        EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
+        EXPECT_TRUE(w.AnyPageModified());
+        EXPECT_EQ(w.windowTitle(), title);
+        QFile::remove(file);
+        QDir(file).removeRecursively();
+    }
+    runner.onMessage = nullptr;
+}
+
+// Named on the command line, each is refused the same way at the start, and
+// the window stands without a document.
+TEST_F(DocumentCommandsTest, ANameThatIsNoDesignFileOnTheCommandLineIsRefusedAtTheStart)
+{
+    SavedElsewhere("good.dgf", true);
+    for (const NamedRow &r : NamedRows(ReadAll(Path("good.dgf")))) {
+        SCOPED_TRACE(r.name);
+        const QString file = Path(r.name);
+        ASSERT_TRUE(r.make(file));
+        runner.messages.clear();
+        runner.onMessage = [](const MessageRequest &) { return int(mrOk); };
+        {
+            Tfrm_Main w({file});
+            Install(w);
+            const FifoWaitEnder ender(file);
+            w.Commands().Execute("FileOpenCmd", &w);
+            EXPECT_FALSE(w.DocumentOpen());
+        }
+        ASSERT_EQ(runner.messages.size(), 1);
+        EXPECT_EQ(runner.messages[0].text, r.message);
+        QFile::remove(file);
+        QDir(file).removeRecursively();
+    }
+    runner.onMessage = nullptr;
+}

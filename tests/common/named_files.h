@@ -1,0 +1,88 @@
+#pragma once
+// Names that are no regular file a reader could finish, made in a test's
+// temporary folder: a FIFO, a link to /dev/zero, a folder, a sparse file of
+// any size; and a guard that ends a reader's wait on a FIFO.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace testsupport {
+
+enum class NamedKind { Regular, LinkToRegular, Fifo, LinkToDevZero, Folder };
+
+// Makes a name of the kind at path (a regular file, or the one a link names,
+// holds bytes); false when the system would not.
+inline bool MakeNamed(NamedKind kind, const QString &path, const QByteArray &bytes = "Lumitra layer")
+{
+    const QByteArray name = QFile::encodeName(path);
+    switch (kind) {
+    case NamedKind::Regular: {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    }
+    case NamedKind::LinkToRegular:
+        return MakeNamed(NamedKind::Regular, path + QStringLiteral(".target"), bytes)
+               && QFile::link(path + QStringLiteral(".target"), path);
+    case NamedKind::Fifo:
+        return ::mkfifo(name.constData(), 0600) == 0;
+    case NamedKind::LinkToDevZero:
+        return ::symlink("/dev/zero", name.constData()) == 0;
+    case NamedKind::Folder:
+        return QDir().mkpath(path);
+    }
+    return false;
+}
+
+// A file of size bytes that starts with head and holds nothing on the disk
+// past it.
+inline bool MakeSparse(const QString &path, const QByteArray &head, qint64 size)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(head) == head.size() && f.resize(size);
+}
+
+// Should a reader wait on a FIFO after all, a writer comes and goes after a
+// while: the wait ends in a failed case instead of a suite that never ends.
+class FifoWaitEnder {
+public:
+    explicit FifoWaitEnder(const QString &path)
+        : m_path(QFile::encodeName(path)), m_thread([this] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (m_done.wait_for(lock, std::chrono::seconds(5), [this] { return m_finished; }))
+                  return;
+              const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+              if (fd >= 0)
+                  ::close(fd);
+          })
+    {
+    }
+    ~FifoWaitEnder()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_all();
+        m_thread.join();
+    }
+    FifoWaitEnder(const FifoWaitEnder &) = delete;
+    FifoWaitEnder &operator=(const FifoWaitEnder &) = delete;
+
+private:
+    QByteArray m_path;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_thread;
+};
+
+} // namespace testsupport
