@@ -62,6 +62,11 @@ bool ReadsAsContainer(const TDesignFileHead &head, const QString &fileName)
            && QFileInfo(fileName).suffix().left(3).compare(QLatin1String("DGF"), Qt::CaseInsensitive) == 0;
 }
 
+QString DgfNameOf(const QString &fileName)
+{
+    return fileName.left(qMax(0, int(fileName.size()) - 4)) + QStringLiteral(".dgf");
+}
+
 TDesignFileCheck::TDesignFileCheck() = default;
 TDesignFileCheck::~TDesignFileCheck() = default;
 TDesignFileCheck::TDesignFileCheck(TDesignFileCheck &&) noexcept = default;

@@ -35,6 +35,9 @@ constexpr int kDesignFileHeadSize = kDesignFileHeaderSize + 2;
 
 // The first 32 characters of a container: the header text padded with blanks.
 QByteArray DesignContainerMark();
+// The document name of a design read from an older or page file: its last
+// four characters become ".dgf".
+QString DgfNameOf(const QString &fileName);
 // The message of a design file that cannot be read: the user is told no
 // reader's cause, which LastError keeps.
 QString DamagedDesignFileText();

@@ -20,12 +20,10 @@ inline QByteArray DocumentBytes(Tfrm_Main &w, const QString &scratch)
     for (size_t i = 0; i < w.Doc().xqDesigner.size(); ++i)
         if (w.Doc().xqChkArray[i] && w.Doc().xqDesigner[i])
             marks.emplace_back(w.Doc().xqDesigner[i], w.Doc().xqDesigner[i]->Modified());
-    const bool flag = w.Doc().mbModifyFlag;
     QFile::remove(scratch);
     const bool ok = w.SaveToLumitraFile(scratch);
     for (auto &[d, m] : marks)
         d->SetModified(m);
-    w.Doc().mbModifyFlag = flag;
     return ok ? testsupport::ReadAll(scratch) : QByteArray("(snapshot failed)");
 }
 

@@ -68,7 +68,7 @@ TEST(PrintCommands, PrintGoesThroughTheRangeDialogToThePreviewWindow)
     Tfrm_Main w;
     TXQDesigner &d = PageWithSheet(w);
     // The print commands are offered with a document open.
-    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w.Doc().NameDocument(QStringLiteral("/tmp/x.dgf"));
     w.SetFileMenuEnabled();
     ASSERT_TRUE(w.Action("FilePrnRange")->isEnabled());
     ASSERT_TRUE(w.Action("FilePrnPreviewCmd")->isEnabled());
@@ -164,7 +164,7 @@ TEST(PrintCommands, ThePrintoutDoesNotDependOnTheShownLabel)
     w.show();
     TXQDesigner &d = *w.CurrentDesigner();
     d.ApplySheetRecord(labeltest::Sheet("A4-8", 2, 4));
-    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/labels.dgf");
+    w.Doc().NameDocument(QStringLiteral("/tmp/labels.dgf"));
     w.SetFileMenuEnabled();
     TXQPvLabel &view = *w.xqPrvLabel[0];
     view.SyncFromDesigner();
@@ -230,7 +230,7 @@ TEST(PrintCommands, PostcardPaperPrintsOnItsOwnPageSize)
     auto *t = static_cast<TXQLabel *>(d.CreateObject(otLabel));
     t->SetObjectBounds(d.Sheet().LeftMM() + 5, d.Sheet().TopMM() + 5, 60, 10);
     t->SetCaption(QStringLiteral("POSTCARD"));
-    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/postcard.dgf");
+    w.Doc().NameDocument(QStringLiteral("/tmp/postcard.dgf"));
     w.SetFileMenuEnabled();
 
     QTemporaryDir dir;
@@ -295,7 +295,7 @@ TEST(PrintCommands, ACodabarThatCannotBeDrawnPrintsNoRedBox)
     };
     TXQBarcode *codabar = place(TTypBarCode::bcCodabar, "123456", 2);
     place(TTypBarCode::bcCode128, "PLAKATO8", 16);
-    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/codabar.dgf");
+    w.Doc().NameDocument(QStringLiteral("/tmp/codabar.dgf"));
     w.SetFileMenuEnabled();
 
     const QImage page = d.RenderPage();

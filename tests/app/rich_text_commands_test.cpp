@@ -61,7 +61,7 @@ protected:
     {
         w.resize(900, 700);
         w.show();
-        w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+        w.Doc().NameDocument(QStringLiteral("/tmp/x.dgf"));
         w.SetFileMenuEnabled();
         d = w.CurrentDesigner();
         ASSERT_NE(d, nullptr);

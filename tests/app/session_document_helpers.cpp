@@ -72,7 +72,7 @@ QStringList Session::OtherProductFiles()
                 made << file;
         }
         dialogHook = nullptr;
-        maker.Doc().mstrCurrentDGFFile.clear();
+        maker.Doc().ForgetNames();
     }
     ownModule.MainWindow = nullptr;
     frmDM = sessionModule;

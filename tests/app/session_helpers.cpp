@@ -37,7 +37,7 @@ Session::Session(Reach r) : reach(r)
 
 Session::~Session()
 {
-    w.Doc().mstrCurrentDGFFile.clear();
+    w.Doc().ForgetNames();
     if (data.module)
         data.module->MainWindow = nullptr;
 }

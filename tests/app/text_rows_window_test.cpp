@@ -46,7 +46,7 @@ protected:
         w = std::make_unique<Tfrm_Main>();
         w->show();
         Page().ApplySheetRecord(labeltest::A4Labels3x7());
-        w->Doc().mstrCurrentDGFFile = dir.filePath(QStringLiteral("new.dgf"));
+        w->Doc().NameDocument(dir.filePath(QStringLiteral("new.dgf")));
         w->SetFileMenuEnabled();
         w->xqPrvLabel[0]->SyncFromDesigner();
     }

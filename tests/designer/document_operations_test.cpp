@@ -641,7 +641,7 @@ TEST(DocumentPageTake, AFailedReadLeavesTheDocumentAsItWas)
             ASSERT_TRUE(testsupport::WriteAll(file, r.bytes));
             TXQDesignDocument doc;
             ASSERT_TRUE(doc.LoadFromLumitraFile(Files().pair)) << doc.LastError().toStdString();
-            doc.mnCurrDesigner = slot;
+            doc.SetCurrentPage(slot);
             for (int i = 0; i < 2; ++i)
                 LayerFiles(*doc.Page(i));
             const DocumentState before(doc);
@@ -678,7 +678,7 @@ TEST(DocumentPageTake, APageMadeElsewhereOrForAnotherSlotIsRefused)
         Sources::NewPage(doc, i);
         Sources::NewPage(other, i);
     }
-    doc.mnCurrDesigner = 0;
+    doc.SetCurrentPage(0);
     for (int i = 0; i < 2; ++i)
         LayerFiles(*doc.Page(i));
     const DocumentState before(doc);
@@ -738,7 +738,7 @@ TEST(DocumentPageTake, CorruptDesignsDroppedLeaveTheDocumentOrGiveItThePage)
             if (!cut)
                 bytes[at] = char(bytes[at] ^ 0x5A);
             ASSERT_TRUE(testsupport::WriteAll(file, bytes));
-            doc.mnCurrDesigner = 1;
+            doc.SetCurrentPage(1);
             const DocumentState before(doc);
             TDesignFileCheck check = CheckDesignFileForPage(file, nullptr, doc, 1);
             if (!check.Ok) {
