@@ -868,9 +868,16 @@ bool Tfrm_Main::LoadPageFile(TDesignFileCheck &Checked)
     // A bound page binds the window to its data, as a whole design does.
     if (d->UsedDB())
         XQDesignerAfterLoadFromFile(d);
-    // The page's design comes from no file on disk under the document's name.
-    d->SetModified(true);
-    Doc().NameConverted(Checked.FileName);
+    // A whole design dropped on the only page is the file's document, as
+    // 열기 reads it; any other page's design comes from no file on disk
+    // under the document's name.
+    if (Checked.SavesAsRead(Doc().PageCount())) {
+        Doc().NameDocument(Checked.FileName);
+        Doc().ReadFromItsFile();
+    } else {
+        d->SetModified(true);
+        Doc().NameConverted(Checked.FileName);
+    }
     // An older file read only up to a record this version cannot make.
     if (d->LoadWasPartial())
         MsgWarning(this, QStringLiteral("디자인 파일의 일부만 변환되었습니다.\r\n") + d->LastFileError());

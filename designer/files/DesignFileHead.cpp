@@ -77,6 +77,17 @@ TXQDesigner *TDesignFileCheck::FirstPage() const
     return Page ? Page.get() : Read ? Read->Page(0) : nullptr;
 }
 
+bool TDesignFileCheck::SavesAsRead(int Pages) const
+{
+    // A save writes the container mark and the current version, and never
+    // writes a document under a page file's name. A file that changed size
+    // since it was read holds other bytes now.
+    const QFileInfo file(FileName);
+    return Ok && Head.Kind == TDesignFileKind::Container && Head.Version == kCurrentDgnRecordVer
+           && Pages == FilePages && file.size() == Size
+           && file.suffix().left(3).compare(QLatin1String("DGN"), Qt::CaseInsensitive) != 0;
+}
+
 namespace {
 
 // A page file's or an older generation's file's one page, read into page.
@@ -124,10 +135,11 @@ TDesignFileCheck ReadDesignFileApart(const QString &fileName, QWidget *messageOw
         if (check.AsContainer) {
             TXQDesignDocument reader;
             reader.MessageOwner = messageOwner;
-            check.Ok = reader.ReadFirstPage(bytes, *page);
+            check.Ok = reader.ReadFirstPage(bytes, *page, &check.FilePages);
             check.Error = reader.LastError();
         } else {
             check.Ok = ReadPageFile(bytes, fileName, *page, messageOwner, check.Error);
+            check.FilePages = 1;
         }
         if (check.Ok) {
             check.Page = std::move(page);
@@ -146,8 +158,10 @@ TDesignFileCheck ReadDesignFileApart(const QString &fileName, QWidget *messageOw
         TXQDesigner *page = apart->CreateXQDesigner(0, kCurrentDgnRecordVer);
         check.Ok = ReadPageFile(bytes, fileName, *page, messageOwner, check.Error);
     }
-    if (check.Ok)
+    if (check.Ok) {
+        check.FilePages = apart->PageCount();
         check.Read = std::move(apart);
+    }
     return check;
 }
 

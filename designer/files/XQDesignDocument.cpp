@@ -490,7 +490,10 @@ bool TXQDesignDocument::ReadFirstPage(const QByteArray &Bytes, TXQDesigner &Page
         others.back()->CreateLabelImage = false;
         return others.back().get();
     };
-    return ReadContainerPages(Bytes, pageFor);
+    const bool read = ReadContainerPages(Bytes, pageFor);
+    if (Pages)
+        *Pages = 1 + static_cast<int>(others.size());
+    return read;
 }
 
 QString TXQDesignDocument::SetNewFileVerAutoSave(const QString &FileName, const QString &ExtName, int Version)

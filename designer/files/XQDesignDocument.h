@@ -93,7 +93,8 @@ public:
     // apart for the slot it is to take (MakePageApart); the other pages are
     // read to check the file and dropped. It asks and tells as
     // LoadFromLumitraBytes; nothing of this document changes.
-    bool ReadFirstPage(const QByteArray &Bytes, TXQDesigner &Page);
+    // Pages, when given, tells how many pages the file holds.
+    bool ReadFirstPage(const QByteArray &Bytes, TXQDesigner &Page, int *Pages = nullptr);
     // Saves the open document, read from an older file whose head gave the
     // record version Version, as a current container in the temporary folder
     // and gives its path; its pages then go on as current ones. Empty when
