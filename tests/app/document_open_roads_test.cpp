@@ -565,7 +565,7 @@ TEST_F(DocumentCommandsTest, ADroppedDesignTakesTheCurrentPageAlone)
 // The recent list names files read or written under their names: an older
 // page opened takes a design name no file carries, and adds nothing; once
 // written under that name, by Save as by Save As, the entry opens it, and
-// later saves add it no second time.
+// later saves add it no second time, nor again once the list is cleared.
 TEST_F(DocumentCommandsTest, AnOlderPageOpenedIsNoRecentDesignUntilWrittenUnderItsName)
 {
     for (const char *command : {"FileSaveAsCmd", "FileSaveCmd"}) {
@@ -596,6 +596,12 @@ TEST_F(DocumentCommandsTest, AnOlderPageOpenedIsNoRecentDesignUntilWrittenUnderI
             w.CurrentDesigner()->SetModified(true);
             w.Commands().Execute("FileSaveCmd", &w);
             EXPECT_EQ(w.MRUList.Items(), QStringList({Path("auto5.dgf")}));
+            // The list cleared stays so through the saves under the name.
+            w.Commands().Execute("mnuClearRecentFiles", &w);
+            ASSERT_EQ(w.MRUList.Items(), QStringList());
+            w.CurrentDesigner()->SetModified(true);
+            w.Commands().Execute("FileSaveCmd", &w);
+            EXPECT_EQ(w.MRUList.Items(), QStringList());
             w.Commands().Execute("FileCloseCmd", &w);
             runner.messages.clear();
             w.MRUListClick(Path("auto5.dgf"));

@@ -711,6 +711,50 @@ TEST(DocumentPageTake, APageMadeElsewhereOrForAnotherSlotIsRefused)
     EXPECT_EQ(replaced.get(), before.pages[1]);
 }
 
+// Which slot a page may be read for and seated in: a page in use, in a full
+// document as in any other; the next new slot and a deleted page's slot
+// only while fewer than ten pages are in use; never a slot past the next.
+TEST(DocumentPageTake, APageInUseTakesAPageInAFullDocumentToo)
+{
+    const struct {
+        const char *name;
+        int made, removed; // slots made; removed: -1 none
+        int slot;
+        bool takes;
+    } rows[] = {
+        {"page 1 of 1", 1, -1, 0, true},
+        {"the next new page of 1", 1, -1, 1, true},
+        {"past the next of 1", 1, -1, 2, false},
+        {"page 1 of 10", 10, -1, 0, true},
+        {"page 10 of 10", 10, -1, 9, true},
+        {"the next new page of 10", 10, -1, 10, false},
+        {"a deleted page's slot, 9 in use", 10, 4, 4, true},
+        {"the next new page, 9 in use", 10, 4, 10, true},
+        {"a deleted page's slot, 10 in use", 11, 4, 4, false},
+        {"page 11 of 11 slots, 10 in use", 11, 4, 10, true},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        TXQDesignDocument doc;
+        for (int i = 0; i < r.made; ++i) {
+            ASSERT_NE(Sources::NewPage(doc, i), nullptr) << i;
+            if (i == r.removed)
+                doc.RemovePage(i);
+        }
+        const TXQDesigner *held = doc.Page(r.slot);
+        EXPECT_EQ(doc.SlotCanTakePage(r.slot), r.takes);
+        std::unique_ptr<TXQDesigner> page = doc.MakePageApart(r.slot, 420);
+        ASSERT_EQ(page != nullptr, r.takes);
+        if (!r.takes)
+            continue;
+        TXQDesigner *made = page.get();
+        std::unique_ptr<TXQDesigner> replaced;
+        EXPECT_EQ(doc.TakeReadPage(page, r.slot, replaced), made);
+        EXPECT_EQ(replaced.get(), held);
+        EXPECT_EQ(doc.Page(r.slot), made);
+    }
+}
+
 // The drop's read over damaged bytes: a layered pair cut anywhere or with a
 // byte changed anywhere is either refused, the document it was to join
 // exactly as it was, or read whole into the page made for the slot, which
