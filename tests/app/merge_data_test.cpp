@@ -18,15 +18,15 @@
 #include "frm_Main.h"
 #include "label_sheet_helpers.h"
 #include "pdf_readback.h"
+#include "print_range_answers.h"
+#include "test_support.h"
 #include "uCommon.h"
 #include "MainPrintRoad.h"
-#include "UPrintRange.h"
 #include "UPrnPreview.h"
 #include "XQPDocument.h"
 #include "XQPObjects.h"
 #include "XQPPrint.h"
 #include "pdf_tools.h"
-#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -970,12 +970,8 @@ TEST_F(MergeDataTest, ALongTableIsWalkedInItsOrderWithoutBeingHeld)
     // still while the run walks the table.
     const QString pdf = data.base.path() + "/many.pdf";
     runner.onDialog = [&pdf](QDialog &dlg) {
-        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
-            range->rbData->click();
-            range->cbAllData->setChecked(true);
-            range->Button1->click();
-            return range->result();
-        }
+        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg))
+            return testsupport::PrintEveryRecord(*range);
         if (auto *preview = dynamic_cast<TfrmPrnPreview *>(&dlg)) {
             preview->ChoosePrinter(kPdfPrinterName);
             preview->tbPrint->click();

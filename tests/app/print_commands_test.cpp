@@ -7,7 +7,6 @@
 #include "MainPrintRoad.h"
 #include "ModalRunner.h"
 #include "UPrintMargin.h"
-#include "UPrintRange.h"
 #include "UPrnPreview.h"
 #include "XQBarcode.h"
 #include "XQBarcodeKinds.h"
@@ -21,6 +20,7 @@
 #include "frm_Main.h"
 #include "label_sheet_helpers.h"
 #include "pdf_readback.h"
+#include "print_range_answers.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -77,11 +77,8 @@ TEST(PrintCommands, PrintGoesThroughTheRangeDialogToThePreviewWindow)
     int pages = -1;
     runner.onDialog = [&](QDialog &dlg) {
         seen << dlg.objectName();
-        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
-            range->seLabels->setValue(8);
-            range->Button1->click();
-            return range->result();
-        }
+        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg))
+            return testsupport::PrintLabels(*range, 8);
         if (auto *preview = dynamic_cast<TfrmPrnPreview *>(&dlg)) {
             pages = preview->CurrentPreview()->NumPages();
             return int(QDialog::Rejected);
@@ -181,11 +178,8 @@ TEST(PrintCommands, ThePrintoutDoesNotDependOnTheShownLabel)
         const QString pdf = dir.filePath(name);
         bool done = false;
         runner.onDialog = [&](QDialog &dlg) {
-            if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
-                range->seLabels->setValue(8);
-                range->Button1->click();
-                return range->result();
-            }
+            if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg))
+                return testsupport::PrintLabels(*range, 8);
             if (auto *preview = dynamic_cast<TfrmPrnPreview *>(&dlg))
                 done = testsupport::PrintA4Pdf(preview->CurrentPreview()->Document(), pdf, 100);
             return int(QDialog::Rejected);

@@ -12,6 +12,7 @@
 #include "PathJoin.h"
 #include "XQDesignDocument.h"
 #include "XQEditService.h"
+#include "byte_difference.h"
 #include "designer_test_helpers.h"
 #include "label_sheet_helpers.h"
 #include "old_design_fixtures.h"
@@ -92,22 +93,6 @@ QString Fingerprint(TXQDesigner &page)
         parts << QStringLiteral("label %1: %2").arg(slot).arg(names.join(QLatin1Char('|')));
     }
     return parts.join(QStringLiteral("; "));
-}
-
-// Where two files' bytes part, for a message; empty when they are the same.
-std::string Difference(const QByteArray &a, const QByteArray &b)
-{
-    if (a == b)
-        return {};
-    qsizetype i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i])
-        ++i;
-    return QStringLiteral("%1 and %2 bytes, first difference at %3: %4 / %5")
-        .arg(a.size())
-        .arg(b.size())
-        .arg(i)
-        .arg(QString::fromLatin1(a.mid(i, 12).toHex(' ')), QString::fromLatin1(b.mid(i, 12).toHex(' ')))
-        .toStdString();
 }
 
 // The folders directly in a folder.
@@ -285,7 +270,7 @@ protected:
         EXPECT_TRUE(back.LoadFromLumitraFile(path)) << back.LastError().toStdString();
         const QString again = out.filePath(QStringLiteral("again.dgf"));
         EXPECT_TRUE(back.SaveToLumitraFile(again)) << back.LastError().toStdString();
-        EXPECT_EQ(Difference(ReadAll(again), bytes), "") << "saved, opened and saved again";
+        EXPECT_EQ(Difference(ReadAll(again), bytes).toStdString(), "") << "saved, opened and saved again";
         QFile::remove(again);
         // The pages in use are saved in order, one after another.
         std::vector<Design> expected;
@@ -301,7 +286,7 @@ protected:
         for (int i = 0; i < back.PageCount() && i < int(expected.size()); ++i)
             EXPECT_EQ(Fingerprint(*back.Page(i)).toStdString(), Files().print[expected[size_t(i)]].toStdString()) << "page " << i + 1 << " read back";
         if (lastSave) {
-            EXPECT_EQ(Difference(bytes, *lastSave), "") << "a save with nothing changed since the one before";
+            EXPECT_EQ(Difference(bytes, *lastSave).toStdString(), "") << "a save with nothing changed since the one before";
         }
         lastSave = bytes;
         return bytes;
