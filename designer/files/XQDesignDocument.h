@@ -117,7 +117,7 @@ public:
     const int &mnDesignerCnt = FSlotCount;
     // The page the commands act on.
     const int &mnCurrDesigner = FCurrent;
-    // Makes slot i current; a slot out of range is refused.
+    // Makes slot i current; a slot past the next is refused.
     void SetCurrentPage(int i);
     // The labels of the sheet the print road printed last.
     const int &nPrnLabels = FPrnLabels;
@@ -144,8 +144,7 @@ public:
     // The file the document was last read from or written to; empty when it
     // came from nowhere on disk (new, or converted from an older file).
     const QString &mstrReadOrSavedFile = FReadOrSaved;
-    // Gives the document one name, shown as the opened file too; it is read
-    // from and written to no file yet.
+    // Gives the document one name, shown as the opened file too.
     void NameDocument(const QString &Name);
     // A design read from Opened that a save writes under another name: the
     // opened name with ".dgf" for its last four characters.
