@@ -2,11 +2,6 @@
 
 #include <QFileInfo>
 
-QString DgfNameOf(const QString &fileName)
-{
-    return fileName.left(qMax(0, int(fileName.size()) - 4)) + QStringLiteral(".dgf");
-}
-
 QString ReplaceExistingFileQuestion(const QString &fileName)
 {
     return QStringLiteral("이미 '") + QFileInfo(fileName).fileName() + QStringLiteral("' 파일이 있습니다.  ")

@@ -1,12 +1,12 @@
 #pragma once
 // Rules of the document commands that need no window: names, the zoom kept
 // on opening, and which file commands a state enables.
+#include "DesignFileHead.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-// The document name of an opened older file: its last four characters become ".dgf".
-QString DgfNameOf(const QString &fileName);
 // The question asked before a file the user has is replaced by one we write.
 QString ReplaceExistingFileQuestion(const QString &fileName);
 // Only names ending "DGF" (any case) enter the recent lists.

@@ -170,7 +170,7 @@ void Tfrm_Main::ShowSeatedPage(int nValue, TXQDesigner &d)
 bool Tfrm_Main::TakeCheckedDocument(TDesignFileCheck &Checked)
 {
     if (!Checked.Ok || !Checked.Read || Checked.Read->PageCount() == 0) {
-        Doc().mstrCurrentDGFFile.clear();
+        Doc().ForgetNames();
         return false;
     }
     // The document read becomes the window's as it is, with its folder and
@@ -180,19 +180,19 @@ bool Tfrm_Main::TakeCheckedDocument(TDesignFileCheck &Checked)
     m_document = std::move(Checked.Read);
     m_document->MessageOwner = this;
     PutBaseMarker();
-    Doc().mbCreating = true;
-    for (int i = 0; i < Doc().mnDesignerCnt; ++i) {
-        TXQDesigner *d = Doc().Page(i);
-        if (!d)
-            continue;
-        d->setParent(MakeSlotTabs(i));
-        SeatPage(i, d);
-        ShowSeatedPage(i, *d);
-        d->SetModified(false);
+    {
+        const TXQDesignDocument::TSeating seating(Doc());
+        for (int i = 0; i < Doc().mnDesignerCnt; ++i) {
+            TXQDesigner *d = Doc().Page(i);
+            if (!d)
+                continue;
+            d->setParent(MakeSlotTabs(i));
+            SeatPage(i, d);
+            ShowSeatedPage(i, *d);
+            d->SetModified(false);
+        }
     }
-    Doc().mbCreating = false;
-    Doc().mnCurrDesigner = 0;
-    Doc().mbModifyFlag = false;
+    Doc().SetCurrentPage(0);
     return true;
 }
 
@@ -264,7 +264,7 @@ void Tfrm_Main::SeatPage(int nValue, TXQDesigner *d)
     // 7.
     AttachPageEvents(d);
     d->MaxUndoLevel = mnMaxUndoLevel;
-    Doc().mnCurrDesigner = nValue;
+    Doc().SetCurrentPage(nValue);
     d->setAcceptDrops(true);
     d->CreateLabelImage = true;
     d->setProperty("Tag", Doc().mnDesignerCnt);
@@ -327,10 +327,10 @@ void Tfrm_Main::DestroyXQDesigner(int nValue, const QString &strIdx)
         tbDesigner[nValue] = tbPrvLabel[nValue] = nullptr;
     }
     // 4.
-    Doc().mnCurrDesigner = 0;
+    Doc().SetCurrentPage(0);
     pgDesigner->setCurrentIndex(0);
     pnLeft1->pgPrvSheet->setCurrentIndex(0);
-    Doc().nPrnLabels = 0;
+    Doc().SetPrintedLabels(0);
 }
 
 void Tfrm_Main::SelectPageAt(int tabIndex)
@@ -349,7 +349,7 @@ void Tfrm_Main::SelectPageAt(int tabIndex)
     const int slot = tab->property("Tag").toInt();
     if (slot < 0 || slot >= Doc().mnDesignerCnt || !Doc().xqChkArray[slot])
         return;
-    Doc().mnCurrDesigner = slot;
+    Doc().SetCurrentPage(slot);
     if (TXQDesigner *d = CurrentDesigner()) {
         d->ObjResizeAdjust();
         // The object commands follow the selection of the page now shown, not
@@ -461,11 +461,7 @@ void Tfrm_Main::XQDesignerChangeModified(TXQDesigner *)
     if (Doc().mbCreating)
         return;
     // 1. Any page in use decides the Save command, the current one or not.
-    const bool any = DocumentOpen() && AnyPageModified();
-    if (any != Doc().mbModifyFlag) {
-        Doc().mbModifyFlag = any;
-        m_commands->SetEnabled("FileSaveCmd", any);
-    }
+    m_commands->SetEnabled("FileSaveCmd", DocumentOpen() && Doc().Modified());
     // 2. The position boxes of the one selected object.
     RefreshPositionReadout();
     // 3.
@@ -502,10 +498,7 @@ bool Tfrm_Main::DocumentOpen() const
 
 bool Tfrm_Main::AnyPageModified() const
 {
-    for (int i = 0; i < Doc().mnDesignerCnt; ++i)
-        if (Doc().xqChkArray[i] && Doc().xqDesigner[i] && Doc().xqDesigner[i]->Modified())
-            return true;
-    return false;
+    return Doc().Modified();
 }
 
 QString Tfrm_Main::XQTempDir() const
@@ -553,7 +546,6 @@ void Tfrm_Main::FreePages(bool removeFiles)
     tbDesigner.clear();
     tbPrvLabel.clear();
     xqPrvLabel.clear();
-    Doc().mstrReadOrSavedFile.clear();
 }
 
 void Tfrm_Main::DispCurrentDesingfile()
@@ -584,8 +576,6 @@ void Tfrm_Main::SetFileMenuEnabled()
     const TFileMenuEnabled e = FileMenuEnabled(s);
     TCommandList &c = *m_commands;
     // 1.
-    if (c["FileSaveCmd"]->isEnabled() != e.save)
-        Doc().mbModifyFlag = false;
     c.SetEnabled("FileSaveCmd", e.save);
     // 2.
     c.SetEnabled("FileSheetChangeCmd", e.sheetChange);
@@ -726,7 +716,7 @@ void Tfrm_Main::ShowNewDesign()
     const bool outline = CurrentPageShowsOutline();
     pnLeft1->pnPreImg->setVisible(!outline);
     pnLeft1->pgPrvSheet->setVisible(outline);
-    Doc().mstrCurrentDGFFile = Doc().mstrRealFileName = NewDesignFileName(Settings.XQDesignDir);
+    Doc().NameDocument(NewDesignFileName(Settings.XQDesignDir));
     DispCurrentDesingfile();
     SetFileMenuEnabled();
     SetDataBtnEnabled();
@@ -760,7 +750,6 @@ bool Tfrm_Main::FileCloseCmdExecute(QObject *sender)
     // 8.
     SetDataBtnEnabled();
     m_commands->SetEnabled("EditCancelCmd", false);
-    Doc().mstrCurrentDGFFile.clear();
     DispCurrentDesingfile();
     SetFileMenuEnabled();
     XQDesignerChangeModified(nullptr);
@@ -778,7 +767,6 @@ void Tfrm_Main::OnlyFileClose()
     if (TXQDesigner *d = CurrentDesigner())
         d->SetDrawObjectType(otNone);
     FreePages(false);
-    Doc().mstrCurrentDGFFile.clear();
     DispCurrentDesingfile();
     SetFileMenuEnabled();
     XQDesignerChangeModified(nullptr);
@@ -796,12 +784,8 @@ bool Tfrm_Main::FileSaveCmdExecute(QObject *sender)
         // on opening, its file not being there yet: the first save under the
         // name makes it, and the entry then finds it.
         const bool firstUnderName = !SameFile(Doc().mstrCurrentDGFFile, Doc().mstrReadOrSavedFile);
-        ok = SaveToLumitraFile(Doc().mstrCurrentDGFFile);
+        ok = Doc().SaveDocument();
         if (ok) {
-            for (int i = 0; i < Doc().mnDesignerCnt; ++i)
-                if (Doc().xqChkArray[i] && Doc().xqDesigner[i])
-                    Doc().xqDesigner[i]->SetModified(false);
-            Doc().mbModifyFlag = false;
             if (firstUnderName && IsRecentDesignName(Doc().mstrCurrentDGFFile))
                 AddRecentFile(Doc().mstrCurrentDGFFile, false);
         } else {
@@ -826,19 +810,14 @@ bool Tfrm_Main::FileSaveAsCmdExecute(QObject *)
         if (QFileInfo::exists(fn)
             && !MsgYesNo(this, "'" + QFileInfo(fn).fileName() + QStringLiteral("' 파일이 이미 존재합니다. 덮어쓰시겠습니까?")))
             continue; // refused: the dialog comes again
-        if (!SaveToLumitraFile(fn)) {
+        if (!Doc().SaveDocumentAs(fn)) {
             MsgError(this, kSaveError);
             SetFileMenuEnabled();
             return false;
         }
-        Doc().mstrCurrentDGFFile = Doc().mstrRealFileName = fn;
         if (IsRecentDesignName(fn))
             AddRecentFile(fn, false);
         DispCurrentDesingfile();
-        for (int i = 0; i < Doc().mnDesignerCnt; ++i)
-            if (Doc().xqChkArray[i] && Doc().xqDesigner[i])
-                Doc().xqDesigner[i]->SetModified(false);
-        Doc().mbModifyFlag = false;
         SetFileMenuEnabled();
         return true;
     }
@@ -875,25 +854,30 @@ bool Tfrm_Main::LoadPageFile(TDesignFileCheck &Checked)
     if (Checked.Ok && Checked.Page) {
         // Read for one slot of this document, into a page it made for that
         // slot; the slot is the one the check was made for.
-        Doc().mbCreating = true;
+        const TXQDesignDocument::TSeating seatingPage(Doc());
         d = SeatReadPage(Checked.Slot, std::move(Checked.Page));
-        Doc().mbCreating = false;
     } else if (Checked.Ok && Checked.Read && Checked.Read->PageCount() == 1 && TakeCheckedDocument(Checked)) {
         // A page file opened is a document of one page: the document the
         // check read is taken whole, as a container's is.
         d = CurrentDesigner();
     }
-    // The page's design comes from no file on disk under the document's name.
-    Doc().mstrReadOrSavedFile.clear();
     if (!d) {
-        Doc().mstrCurrentDGFFile.clear();
+        Doc().ForgetNames();
         return false;
     }
     // A bound page binds the window to its data, as a whole design does.
     if (d->UsedDB())
         XQDesignerAfterLoadFromFile(d);
-    d->SetModified(true);
-    Doc().mstrCurrentDGFFile = DgfNameOf(Checked.FileName);
+    // A whole design dropped on the only page is the file's document, as
+    // 열기 reads it; any other page's design comes from no file on disk
+    // under the document's name.
+    if (Checked.SavesAsRead(Doc().PageCount())) {
+        Doc().NameDocument(Checked.FileName);
+        Doc().ReadFromItsFile();
+    } else {
+        d->SetModified(true);
+        Doc().NameConverted(Checked.FileName);
+    }
     // An older file read only up to a record this version cannot make.
     if (d->LoadWasPartial())
         MsgWarning(this, QStringLiteral("디자인 파일의 일부만 변환되었습니다.\r\n") + d->LastFileError());
@@ -934,15 +918,13 @@ bool Tfrm_Main::OpenDesignDocument(QString fn, QObject *sender, bool closeOpen)
         // A whole document under a page file's name is named as any design
         // read from such a file: a save never writes a document under it.
         if (LoadFromLumitraFile(checked) && Upper3Ext(fn) == QLatin1String("DGN")) {
-            Doc().mstrCurrentDGFFile = DgfNameOf(fn);
-            Doc().mstrReadOrSavedFile.clear();
+            Doc().NameConverted(fn);
             if (TXQDesigner *d = CurrentDesigner())
                 d->SetModified(true);
         }
     } else {
         LoadPageFile(checked);
     }
-    Doc().mstrRealFileName = fn;
     DispCurrentDesingfile();
     if (!DocumentOpen()) {
         // 5.
@@ -996,8 +978,7 @@ void Tfrm_Main::ReadDroppedDesign(const QString &fileName)
     if (CurrentDesigner()->UsedDB() || MemberTableOpen())
         DisconnectMergeData();
     // A whole document dropped on a page gives the page its first page.
-    const bool read = LoadPageFile(checked);
-    Doc().mstrRealFileName = read ? fileName : QString();
+    LoadPageFile(checked);
     DispCurrentDesingfile();
     if (DocumentOpen())
         ShowReadPage();
@@ -1012,7 +993,7 @@ void Tfrm_Main::AfterDocumentOpened()
     }
     for (int i = 0; i < Doc().mnDesignerCnt; ++i)
         if (Doc().xqChkArray[i] && Doc().xqDesigner[i]) {
-            Doc().mnCurrDesigner = i;
+            Doc().SetCurrentPage(i);
             break;
         }
     pnLeft1->pnPreImg->setVisible(!CurrentPageShowsOutline());
@@ -1033,7 +1014,6 @@ void Tfrm_Main::ShowReadPage()
             LocateSheetRequest(d->Sheet().CompName, d->Sheet().TypeName, d->Sheet().CodeName);
     }
     DispCurrentDesingfile();
-    Doc().mbModifyFlag = !AnyPageModified(); // forces the Save command to follow
     XQDesignerChangeModified(nullptr);
     SetFileMenuEnabled();
     if (TXQDesigner *d = CurrentDesigner())

@@ -14,10 +14,7 @@
 
 bool Tfrm_Main::SaveToLumitraFile(const QString &FileName)
 {
-    if (!Doc().SaveToLumitraFile(FileName))
-        return false;
-    Doc().mstrReadOrSavedFile = FileName;
-    return true;
+    return Doc().SaveToLumitraFile(FileName);
 }
 
 QString Tfrm_Main::SetNewFileVerAutoSave(const QString &FileName, const QString &ExtName, int Version)
@@ -48,13 +45,11 @@ bool Tfrm_Main::LoadFromLumitraFile(TDesignFileCheck &Checked)
     }
     // The document the check read becomes the window's: nothing is read,
     // parsed or moved again.
+    // The document read is named by its file.
     if (!Checked.AsContainer || !TakeCheckedDocument(Checked)) {
-        Doc().mstrCurrentDGFFile.clear();
+        Doc().ForgetNames();
         return false;
     }
-    Doc().mstrCurrentDGFFile = Checked.FileName;
-    Doc().mstrRealFileName = Checked.FileName;
-    Doc().mstrReadOrSavedFile = Checked.FileName;
     XQDesignerAfterLoadFromFile(CurrentDesigner());
     return true;
 }

@@ -467,9 +467,9 @@ void Tfrm_Main::FileNewFromWizard(int Gubun)
     const QString name = NewDesignFileName(Settings.XQDesignDir);
     if (Gubun == 1) {
         if (Doc().mstrCurrentDGFFile.isEmpty())
-            Doc().mstrCurrentDGFFile = Doc().mstrRealFileName = name;
+            Doc().NameDocument(name);
     } else {
-        Doc().mstrCurrentDGFFile = Doc().mstrRealFileName = name;
+        Doc().NameDocument(name);
     }
     DispCurrentDesingfile();
     SetFileMenuEnabled();

@@ -70,7 +70,7 @@ TMainPrintRoadLink::TMainPrintRoadLink(Tfrm_Main &main) : m(main), m_state(Store
 TMainPrintRoadLink::~TMainPrintRoadLink()
 {
     m.mnPrnMode = m_state.mnPrnMode;
-    m.Doc().nPrnLabels = m_state.nPrnLabels;
+    m.Doc().SetPrintedLabels(m_state.nPrnLabels);
     m.mnSheetRepeatCnt = m_state.mnSheetRepeatCnt;
     m.mbSetedPrnRange = m_state.mbSetedPrnRange;
     m.mbSheetEachPrn = m_state.mbSheetEachPrn;

@@ -88,8 +88,7 @@ QString TMainSheetLink::DocumentName() const { return m_main.Doc().mstrCurrentDG
 
 void TMainSheetLink::SetDocumentName(const QString &name)
 {
-    m_main.Doc().mstrCurrentDGFFile = name;
-    m_main.Doc().mstrRealFileName = name;
+    m_main.Doc().NameDocument(name);
 }
 
 void TMainSheetLink::DispCurrentDesingfile() { m_main.DispCurrentDesingfile(); }
@@ -97,11 +96,7 @@ void TMainSheetLink::SetFileMenuEnabled() { m_main.SetFileMenuEnabled(); }
 
 bool TMainSheetLink::DocumentModified() const
 {
-    for (size_t i = 0; i < m_main.Doc().xqDesigner.size(); ++i)
-        if (i < m_main.Doc().xqChkArray.size() && m_main.Doc().xqChkArray[i] && m_main.Doc().xqDesigner[i] &&
-            m_main.Doc().xqDesigner[i]->Modified())
-            return true;
-    return false;
+    return m_main.Doc().Modified();
 }
 
 bool TMainSheetLink::SaveDocument() { return Save ? Save() : false; }

@@ -67,8 +67,7 @@ void TMainPlacementLink::RestartWithFirstPage()
 
 void TMainPlacementLink::ClearDocumentName()
 {
-    m.Doc().mstrCurrentDGFFile.clear();
-    m.Doc().mstrRealFileName.clear();
+    m.Doc().ForgetNames();
     m.DispCurrentDesingfile();
 }
 

@@ -517,7 +517,7 @@ void Tfrm_Main::FormCreate(const QStringList &arguments)
     const TCommandLine cl = ParseCommandLine(arguments);
     mbDirectOpen = cl.mbDirectOpen;
     if (mbDirectOpen)
-        Doc().mstrCurrentDGFFile = Doc().mstrRealFileName = cl.documentName;
+        Doc().NameDocument(cl.documentName);
     // 15. The state without a document.
     SetFileMenuEnabled();
     pnLeft1->CollapseLowerSections();

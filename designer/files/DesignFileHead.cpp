@@ -99,6 +99,11 @@ bool ReadsAsContainer(const TDesignFileHead &head, const QString &fileName)
            && QFileInfo(fileName).suffix().left(3).compare(QLatin1String("DGF"), Qt::CaseInsensitive) == 0;
 }
 
+QString DgfNameOf(const QString &fileName)
+{
+    return fileName.left(qMax(0, int(fileName.size()) - 4)) + QStringLiteral(".dgf");
+}
+
 TDesignFileCheck::TDesignFileCheck() = default;
 TDesignFileCheck::~TDesignFileCheck() = default;
 TDesignFileCheck::TDesignFileCheck(TDesignFileCheck &&) noexcept = default;
@@ -107,6 +112,17 @@ TDesignFileCheck &TDesignFileCheck::operator=(TDesignFileCheck &&) noexcept = de
 TXQDesigner *TDesignFileCheck::FirstPage() const
 {
     return Page ? Page.get() : Read ? Read->Page(0) : nullptr;
+}
+
+bool TDesignFileCheck::SavesAsRead(int Pages) const
+{
+    // A save writes the container mark and the current version, and never
+    // writes a document under a page file's name. A file that changed size
+    // since it was read holds other bytes now.
+    const QFileInfo file(FileName);
+    return Ok && Head.Kind == TDesignFileKind::Container && Head.Version == kCurrentDgnRecordVer
+           && Pages == FilePages && file.size() == Size
+           && file.suffix().left(3).compare(QLatin1String("DGN"), Qt::CaseInsensitive) != 0;
 }
 
 namespace {
@@ -163,10 +179,11 @@ TDesignFileCheck ReadDesignFileApart(const QString &fileName, QWidget *messageOw
         if (check.AsContainer) {
             TXQDesignDocument reader;
             reader.MessageOwner = messageOwner;
-            check.Ok = reader.ReadFirstPage(bytes, *page);
+            check.Ok = reader.ReadFirstPage(bytes, *page, &check.FilePages);
             check.Error = reader.LastError();
         } else {
             check.Ok = ReadPageFile(bytes, fileName, *page, messageOwner, check.Error);
+            check.FilePages = 1;
         }
         if (check.Ok) {
             check.Page = std::move(page);
@@ -185,8 +202,10 @@ TDesignFileCheck ReadDesignFileApart(const QString &fileName, QWidget *messageOw
         TXQDesigner *page = apart->CreateXQDesigner(0, kCurrentDgnRecordVer);
         check.Ok = ReadPageFile(bytes, fileName, *page, messageOwner, check.Error);
     }
-    if (check.Ok)
+    if (check.Ok) {
+        check.FilePages = apart->PageCount();
         check.Read = std::move(apart);
+    }
     return check;
 }
 

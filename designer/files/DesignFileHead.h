@@ -35,6 +35,9 @@ constexpr int kDesignFileHeadSize = kDesignFileHeaderSize + 2;
 
 // The first 32 characters of a container: the header text padded with blanks.
 QByteArray DesignContainerMark();
+// The document name of a design read from an older or page file: its last
+// four characters become ".dgf".
+QString DgfNameOf(const QString &fileName);
 // The message of a design file that cannot be read: the user is told no
 // reader's cause, which LastError keeps.
 QString DamagedDesignFileText();
@@ -99,6 +102,12 @@ struct TDesignFileCheck {
     int Slot = -1;
     // The first page read, whichever road: Page, or Read's first page.
     TXQDesigner *FirstPage() const;
+    // The pages the file holds (one for a page file or a bound design).
+    int FilePages = 0;
+    // Whether a document of Pages pages read from the file, under the
+    // file's own name, writes the file's bytes again when saved: the whole
+    // of a current container, whose name a document is saved under.
+    bool SavesAsRead(int Pages) const;
     // The user stopped the conversion of its metafile pictures: whatever
     // takes these pages in converts none of the pictures left either.
     bool PicturesStopped = false;

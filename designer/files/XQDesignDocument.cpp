@@ -152,7 +152,13 @@ TXQDesigner *TXQDesignDocument::Page(int i) const
 
 TXQDesigner *TXQDesignDocument::CurrentPage() const
 {
-    return Page(mnCurrDesigner);
+    return Page(FCurrent);
+}
+
+void TXQDesignDocument::SetCurrentPage(int i)
+{
+    if (i >= 0 && i <= FSlotCount)
+        FCurrent = i;
 }
 
 void TXQDesignDocument::Close()
@@ -160,15 +166,72 @@ void TXQDesignDocument::Close()
     for (QPointer<TXQDesigner> &page : FPages)
         delete page.data();
     ForgetPages();
+    ForgetNames();
 }
 
 void TXQDesignDocument::ForgetPages()
 {
     FPages.clear();
     FSlotInUse.clear();
-    mnCurrDesigner = 0;
+    FCurrent = 0;
     FSlotCount = 0;
-    nPrnLabels = 0;
+    FPrnLabels = 0;
+}
+
+// ---------------------------------------------------------------- names
+
+void TXQDesignDocument::NameDocument(const QString &Name)
+{
+    FName = FOpenedName = Name;
+}
+
+void TXQDesignDocument::NameConverted(const QString &Opened)
+{
+    FName = DgfNameOf(Opened);
+    FOpenedName = Opened;
+    // No file carries the converted design under its name yet.
+    FReadOrSaved.clear();
+}
+
+void TXQDesignDocument::ForgetNames()
+{
+    FName.clear();
+    FOpenedName.clear();
+    FReadOrSaved.clear();
+}
+
+void TXQDesignDocument::ReadFromItsFile()
+{
+    FReadOrSaved = FName;
+    for (size_t i = 0; i < FPages.size(); ++i)
+        if (FSlotInUse[i] && FPages[i])
+            FPages[i]->SetModified(false);
+}
+
+bool TXQDesignDocument::Modified() const
+{
+    for (size_t i = 0; i < FPages.size(); ++i)
+        if (FSlotInUse[i] && FPages[i] && FPages[i]->Modified())
+            return true;
+    return false;
+}
+
+bool TXQDesignDocument::SaveDocument()
+{
+    // A converted design saved under its name still shows the file it came from.
+    if (!SaveToLumitraFile(FName))
+        return false;
+    FReadOrSaved = FName;
+    return true;
+}
+
+bool TXQDesignDocument::SaveDocumentAs(const QString &FileName)
+{
+    if (!SaveToLumitraFile(FileName))
+        return false;
+    NameDocument(FileName);
+    FReadOrSaved = FileName;
+    return true;
 }
 
 std::unique_ptr<TXQDesigner> TXQDesignDocument::MakePageApart(int Index, int Version)
@@ -200,7 +263,7 @@ TXQDesigner *TXQDesignDocument::TakeReadPage(std::unique_ptr<TXQDesigner> &Page,
     FPages[slot] = Page.release();
     FSlotInUse[slot] = true;
     FSlotCount = std::max(FSlotCount, Index + 1);
-    mnCurrDesigner = Index;
+    FCurrent = Index;
     return FPages[slot];
 }
 
@@ -267,7 +330,6 @@ bool TXQDesignDocument::SaveToLumitraFile(const QString &FileName)
     // must leave every edit marked, so Save and the close question still offer it.
     for (TXQDesigner *page : pages)
         page->SetModified(false);
-    mbModifyFlag = false;
     return true;
 }
 
@@ -322,11 +384,11 @@ bool TXQDesignDocument::LoadFromLumitraBytes(const QByteArray &file, const QStri
         // The page's own reader takes files of the older generations.
         TXQDesigner *page = CurrentPage();
         if (!page || !page->LoadFromBytes(file)) {
-            mstrCurrentDGFFile.clear();
+            ForgetNames();
             return Fail(page && !page->LastFileError().isEmpty() ? page->LastFileError() : kOlder);
         }
         page->SetModified(true);
-        mstrCurrentDGFFile = FileName.left(FileName.size() - 4) + QStringLiteral(".dgf");
+        NameConverted(FileName);
         return false;
     }
     return ReadContainer(file, FileName);
@@ -361,7 +423,6 @@ bool TXQDesignDocument::ReadContainerPages(const QByteArray &file,
             if (answer != mrYes) {
                 if (TXQDesigner *page = CurrentPage())
                     page->SetModified(false);
-                mbModifyFlag = false;
                 FLastError = kNewerQuestion;
                 return false;
             }
@@ -409,16 +470,16 @@ bool TXQDesignDocument::ReadContainer(const QByteArray &file, const QString &Fil
         FSlotInUse.push_back(true);
     }
     FSlotCount = static_cast<int>(pages.size());
-    mnCurrDesigner = 0;
-    nPrnLabels = 0;
-    mstrCurrentDGFFile = FileName;
-    mbModifyFlag = false;
+    FCurrent = 0;
+    FPrnLabels = 0;
+    NameDocument(FileName);
+    ReadFromItsFile();
     if (PagesReplaced)
         PagesReplaced();
     return true;
 }
 
-bool TXQDesignDocument::ReadFirstPage(const QByteArray &Bytes, TXQDesigner &Page)
+bool TXQDesignDocument::ReadFirstPage(const QByteArray &Bytes, TXQDesigner &Page, int *Pages)
 {
     FLastError.clear();
     // The other pages only tell whether the file is whole; they go with the read.
@@ -434,7 +495,10 @@ bool TXQDesignDocument::ReadFirstPage(const QByteArray &Bytes, TXQDesigner &Page
         others.back()->CreateLabelImage = false;
         return others.back().get();
     };
-    return ReadContainerPages(Bytes, pageFor);
+    const bool read = ReadContainerPages(Bytes, pageFor);
+    if (Pages)
+        *Pages = 1 + static_cast<int>(others.size());
+    return read;
 }
 
 QString TXQDesignDocument::SetNewFileVerAutoSave(const QString &FileName, const QString &ExtName, int Version)

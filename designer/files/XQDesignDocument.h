@@ -26,6 +26,12 @@ class TXQDesignDocument {
     std::vector<bool> FSlotInUse;
     std::vector<QPointer<TXQDesigner>> FPages;
     int FSlotCount = 0;
+    int FCurrent = 0;
+    int FPrnLabels = 0;
+    bool FCreating = false;
+    QString FName;
+    QString FOpenedName;
+    QString FReadOrSaved;
 
 public:
     // Pages in use at once. Slots are numbered in creation order and a
@@ -87,7 +93,8 @@ public:
     // apart for the slot it is to take (MakePageApart); the other pages are
     // read to check the file and dropped. It asks and tells as
     // LoadFromLumitraBytes; nothing of this document changes.
-    bool ReadFirstPage(const QByteArray &Bytes, TXQDesigner &Page);
+    // Pages, when given, tells how many pages the file holds.
+    bool ReadFirstPage(const QByteArray &Bytes, TXQDesigner &Page, int *Pages = nullptr);
     // Saves the open document, read from an older file whose head gave the
     // record version Version, as a current container in the temporary folder
     // and gives its path; its pages then go on as current ones. Empty when
@@ -103,20 +110,59 @@ public:
 
     // ---- the document's state: the window shows these pages and keeps no
     // copy of its own. Slots are numbered in creation order; a deleted page
-    // keeps its slot, out of use, until the document closes. The slots are
-    // read by these names and changed only by the operations above.
+    // keeps its slot, out of use, until the document closes. The state is
+    // read by these names and changed only by the operations of this class.
     const std::vector<bool> &xqChkArray = FSlotInUse;
     const std::vector<QPointer<TXQDesigner>> &xqDesigner = FPages;
     const int &mnDesignerCnt = FSlotCount;
-    int mnCurrDesigner = 0;
-    int nPrnLabels = 0;
-    bool mbCreating = false;
-    bool mbModifyFlag = false;
-    QString mstrCurrentDGFFile;
-    QString mstrRealFileName;
+    // The page the commands act on.
+    const int &mnCurrDesigner = FCurrent;
+    // Makes slot i current; a slot past the next is refused.
+    void SetCurrentPage(int i);
+    // The labels of the sheet the print road printed last.
+    const int &nPrnLabels = FPrnLabels;
+    void SetPrintedLabels(int Count) { FPrnLabels = Count; }
+    // While pages are being seated: their change events are not the user's.
+    const bool &mbCreating = FCreating;
+    class TSeating {
+    public:
+        explicit TSeating(TXQDesignDocument &Doc) : FDoc(Doc) { FDoc.FCreating = true; }
+        ~TSeating() { FDoc.FCreating = false; }
+        TSeating(const TSeating &) = delete;
+        TSeating &operator=(const TSeating &) = delete;
+
+    private:
+        TXQDesignDocument &FDoc;
+    };
+
+    // ---- the document's names and its saved state
+    // The document name: the file a save writes, ending ".dgf" for a design
+    // read from an older file; empty when no document is open.
+    const QString &mstrCurrentDGFFile = FName;
+    // The file the user opened, which the caption shows.
+    const QString &mstrRealFileName = FOpenedName;
     // The file the document was last read from or written to; empty when it
     // came from nowhere on disk (new, or converted from an older file).
-    QString mstrReadOrSavedFile;
+    const QString &mstrReadOrSavedFile = FReadOrSaved;
+    // Gives the document one name, shown as the opened file too.
+    void NameDocument(const QString &Name);
+    // A design read from Opened that a save writes under another name: the
+    // opened name with ".dgf" for its last four characters.
+    void NameConverted(const QString &Opened);
+    // No document: every name goes.
+    void ForgetNames();
+    // The file under the document's name holds what the pages hold: a whole
+    // current container just read from it (or written). Every page is saved.
+    void ReadFromItsFile();
+    // Whether a save would write anything the file under the name lacks:
+    // any page in use carries an unsaved change.
+    bool Modified() const;
+    // Writes the document under its name, or under FileName, which then
+    // names it; on success every page is saved and the file is the one the
+    // document was written to. False (told) when nothing was written.
+    bool SaveDocument();
+    bool SaveDocumentAs(const QString &FileName);
+
     // This run's temporary folder (ending in a separator), removed at exit.
     QString XQTempDir() const;
 

@@ -3,6 +3,7 @@
 // into a scratch file while every page keeps its unsaved mark, so taking them
 // changes nothing the window goes on to do.
 #include "XQDesigner.h"
+#include "byte_difference.h"
 #include "frm_Main.h"
 #include "test_support.h"
 
@@ -20,25 +21,9 @@ inline QByteArray DocumentBytes(Tfrm_Main &w, const QString &scratch)
     for (size_t i = 0; i < w.Doc().xqDesigner.size(); ++i)
         if (w.Doc().xqChkArray[i] && w.Doc().xqDesigner[i])
             marks.emplace_back(w.Doc().xqDesigner[i], w.Doc().xqDesigner[i]->Modified());
-    const bool flag = w.Doc().mbModifyFlag;
     QFile::remove(scratch);
     const bool ok = w.SaveToLumitraFile(scratch);
     for (auto &[d, m] : marks)
         d->SetModified(m);
-    w.Doc().mbModifyFlag = flag;
     return ok ? testsupport::ReadAll(scratch) : QByteArray("(snapshot failed)");
-}
-
-// Where two byte strings part: their sizes, the first differing byte and
-// what follows it in each.
-inline QString Difference(const QByteArray &a, const QByteArray &b)
-{
-    qsizetype at = 0;
-    while (at < a.size() && at < b.size() && a[at] == b[at])
-        ++at;
-    return QStringLiteral("%1 / %2 bytes, from byte %3: %4 / %5")
-        .arg(a.size())
-        .arg(b.size())
-        .arg(at)
-        .arg(QString::fromLatin1(a.mid(at, 16).toHex(' ')), QString::fromLatin1(b.mid(at, 16).toHex(' ')));
 }

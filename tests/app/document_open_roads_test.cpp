@@ -1,6 +1,7 @@
 // The roads that open a design into the main window (open, the recent list,
 // a drop, an older page beside a design) when the file cannot be opened,
 // changes under the question, is cut short or names pages it cannot seat.
+#include "document_bytes_helpers.h"
 #include "document_commands_fixture.h"
 
 namespace {
@@ -140,10 +141,11 @@ TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedLeavesTheUnsavedDesignOnEver
             ASSERT_EQ(runner.messages.size(), versionQuestions + 1) << shown.join(" | ").toStdString();
             EXPECT_EQ(runner.messages.last().text, kSaveQuestion);
             ASSERT_TRUE(w.DocumentOpen());
-            // A drop reads the design into the page, under the design's name.
-            EXPECT_EQ(w.Doc().mstrCurrentDGFFile, r.road == Road::Drop ? DgfNameOf(file) : file);
+            // A whole design dropped on the only page is the file's design,
+            // under its name and saved, as 열기 opens it.
+            EXPECT_EQ(w.Doc().mstrCurrentDGFFile, file);
             EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
-            EXPECT_EQ(w.AnyPageModified(), r.road == Road::Drop);
+            EXPECT_FALSE(w.AnyPageModified());
             continue;
         }
         EXPECT_EQ(Count(runner.messages, kSaveQuestion), 0) << shown.join(" | ").toStdString();
@@ -352,6 +354,81 @@ QStringList CaptionsOf(const TXQDesigner *d)
 
 } // namespace
 
+// A design read from a file counts as unsaved exactly when a save would
+// write other bytes than the file under the document's name holds, whichever
+// road read it: a whole current design dropped on the only page of a design
+// not touched, opened with 열기 or named on the command line is saved; an
+// older page, three pages given to one page, a design dropped on a page
+// among others (ten of ten too, where the drop still reads it) is not.
+TEST_F(DocumentCommandsTest, ADesignReadIsUnsavedExactlyWhenASaveWouldWriteOtherBytes)
+{
+    Tfrm_Main w;
+    ShowInstalled(w);
+    const QByteArray three = ThreePagesSaved(w);
+    NewSavedAs(w, "one.dgf", true);
+    const QByteArray one = ReadAll(Path("one.dgf"));
+    const QByteArray previous = PreviousPageFile(QStringLiteral("이전것"));
+    enum class By { Drop, Dialog, CommandLine };
+    const struct {
+        By road;
+        const char *name;
+        QByteArray bytes;
+        int pages; // of the new design the drop lands on, its last page current
+        bool unsaved;
+    } rows[] = {
+        {By::Drop, "one.dgt", one, 1, false},       {By::Drop, "older.dgn", previous, 1, true},
+        {By::Drop, "three.dgt", three, 1, true},    {By::Drop, "one.dgt", one, 2, true},
+        {By::Drop, "one.dgt", one, 10, true},       {By::Dialog, "one.dgt", one, 0, false},
+        {By::Dialog, "one.dgf", one, 0, false},     {By::Dialog, "older.dgn", previous, 0, true},
+        {By::CommandLine, "one.dgf", one, 0, false}, {By::CommandLine, "older.dgn", previous, 0, true},
+    };
+    runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(std::string(r.name) + (r.road == By::Drop ? " dropped on page " + std::to_string(r.pages)
+                                            : r.road == By::Dialog ? " by 열기" : " from the command line"));
+        const QString file = Path(r.name);
+        WriteAll(file, r.bytes);
+        if (w.DocumentOpen())
+            w.Commands().Execute("FileCloseCmd", &w);
+        std::unique_ptr<Tfrm_Main> started;
+        Tfrm_Main *t = &w;
+        switch (r.road) {
+        case By::Drop:
+            w.Commands().Execute("FileNewCmd", w.Action("FileNewCmd"));
+            for (int i = 1; i < r.pages; ++i)
+                w.AddPageClick();
+            ASSERT_EQ(w.Doc().PageCount(), r.pages);
+            DropFile(w.CurrentDesigner()->viewport(), file);
+            QApplication::processEvents();
+            break;
+        case By::Dialog:
+            answers << file;
+            w.Commands().Execute("FileOpenCmd", &w);
+            break;
+        case By::CommandLine:
+            started = std::make_unique<Tfrm_Main>(QStringList{file});
+            t = started.get();
+            ShowInstalled(*t);
+            t->FileOpenCmdExecute(nullptr);
+            break;
+        }
+        ASSERT_TRUE(t->DocumentOpen());
+        if (r.bytes == previous)
+            EXPECT_EQ(CaptionsOf(t->CurrentDesigner()), QStringList{QStringLiteral("이전것")});
+        else
+            EXPECT_EQ(t->CurrentDesigner()->ObjectCount(), 2);
+        EXPECT_EQ(t->AnyPageModified(), r.unsaved);
+        EXPECT_EQ(t->Action("FileSaveCmd")->isEnabled(), r.unsaved);
+        const QByteArray written = DocumentBytes(*t, Path("scratch.dgf"));
+        EXPECT_EQ(written != ReadAll(t->Doc().mstrCurrentDGFFile), r.unsaved)
+            << QFileInfo(t->Doc().mstrCurrentDGFFile).fileName().toStdString();
+        runner.messages.clear();
+        t->Commands().Execute("FileCloseCmd", t);
+        EXPECT_EQ(Count(runner.messages, kSaveQuestion), r.unsaved ? 1 : 0);
+    }
+    runner.onMessage = nullptr;
+}
+
 // An older page file opened beside a design of the name it is given: the
 // first save asks before it replaces the user's file, whichever road opened
 // the page; No leads to Save As, and the file stays as it was; Yes replaces
@@ -488,7 +565,7 @@ TEST_F(DocumentCommandsTest, ADroppedDesignTakesTheCurrentPageAlone)
 // The recent list names files read or written under their names: an older
 // page opened takes a design name no file carries, and adds nothing; once
 // written under that name, by Save as by Save As, the entry opens it, and
-// later saves add it no second time.
+// later saves add it no second time, nor again once the list is cleared.
 TEST_F(DocumentCommandsTest, AnOlderPageOpenedIsNoRecentDesignUntilWrittenUnderItsName)
 {
     for (const char *command : {"FileSaveAsCmd", "FileSaveCmd"}) {
@@ -519,6 +596,12 @@ TEST_F(DocumentCommandsTest, AnOlderPageOpenedIsNoRecentDesignUntilWrittenUnderI
             w.CurrentDesigner()->SetModified(true);
             w.Commands().Execute("FileSaveCmd", &w);
             EXPECT_EQ(w.MRUList.Items(), QStringList({Path("auto5.dgf")}));
+            // The list cleared stays so through the saves under the name.
+            w.Commands().Execute("mnuClearRecentFiles", &w);
+            ASSERT_EQ(w.MRUList.Items(), QStringList());
+            w.CurrentDesigner()->SetModified(true);
+            w.Commands().Execute("FileSaveCmd", &w);
+            EXPECT_EQ(w.MRUList.Items(), QStringList());
             w.Commands().Execute("FileCloseCmd", &w);
             runner.messages.clear();
             w.MRUListClick(Path("auto5.dgf"));

@@ -61,7 +61,7 @@ struct ScopedDataModule {
 // The insert commands are offered with a document open.
 void OpenUntitledDocument(Tfrm_Main &w)
 {
-    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w.Doc().NameDocument(QStringLiteral("/tmp/x.dgf"));
     w.SetFileMenuEnabled();
 }
 

@@ -32,7 +32,7 @@ TEST(ImageEditorSession, RefusedSizeAndCtrlZLeaveTheLastRecordedEdit)
     QPainter(&marked).fillRect(0, 0, 10, 10, Qt::red);
     const QString file = home.path() + "/marked.png";
     ASSERT_TRUE(marked.save(file, "PNG"));
-    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w.Doc().NameDocument(QStringLiteral("/tmp/x.dgf"));
     w.SetFileMenuEnabled();
     d->OnDropFiles(d, file);
     TXQImage *img = nullptr;

@@ -46,7 +46,7 @@ TXQDesigner *OpenLabelSheet(Tfrm_Main &w)
     if (!d)
         return nullptr;
     d->ApplySheetRecord(Sheet2x4());
-    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/labels.dgf");
+    w.Doc().NameDocument(QStringLiteral("/tmp/labels.dgf"));
     w.SetFileMenuEnabled();
     return d;
 }
@@ -197,7 +197,7 @@ TEST(LabelCommands, EachPageHasItsViewAndThePopupWorksOnWholeLabels)
     EXPECT_EQ(d2->ObjectCount(), 1); // the shown label holds one copy, not two
     EXPECT_TRUE(runner.messages.isEmpty()); // no other label had a design
     EXPECT_TRUE(d2->Modified());
-    w.Doc().mstrCurrentDGFFile.clear();
+    w.Doc().ForgetNames();
 }
 
 namespace {
@@ -277,7 +277,7 @@ TEST(LabelCommands, TheThumbnailFollowsDrawingAndUndoOnEveryPage)
     QApplication::processEvents();
     EXPECT_GT(DarkPixelsOfCell(*v2, 1), page2Before + 20);
     EXPECT_EQ(DarkPixelsOfCell(*v, 1), before1);
-    w.Doc().mstrCurrentDGFFile.clear();
+    w.Doc().ForgetNames();
 }
 
 TEST(LabelCommands, PasteToAllPagesGivesEveryLabelOfEveryPageTheCurrentLabel)
@@ -358,7 +358,7 @@ TEST(LabelCommands, PasteToAllPagesGivesEveryLabelOfEveryPageTheCurrentLabel)
     EXPECT_EQ(w.pgDesigner->currentIndex(), 0);
     EXPECT_EQ(w.pnLeft1->pgPrvSheet->currentIndex(), 0);
     EXPECT_TRUE(w.Action("FileSaveCmd")->isEnabled());
-    w.Doc().mstrCurrentDGFFile.clear();
+    w.Doc().ForgetNames();
 }
 
 TEST(LabelCommands, PasteToAllPagesOfALabelEmptiedSinceItWasStoredBringsNothingBack)
@@ -390,7 +390,7 @@ TEST(LabelCommands, PasteToAllPagesOfALabelEmptiedSinceItWasStoredBringsNothingB
         for (int n = 1; n <= 8; ++n)
             EXPECT_FALSE(LabelCaptions(*d, n).contains(QStringLiteral("셋"))) << d->DesignerIDX().toStdString() << n;
     EXPECT_TRUE(ShownCaptions(*d1).isEmpty());
-    w.Doc().mstrCurrentDGFFile.clear();
+    w.Doc().ForgetNames();
 }
 
 // Run by hand (under Xvfb with QT_QPA_PLATFORM=xcb to see the real window):
@@ -424,7 +424,7 @@ TEST(LabelCommands, DISABLED_Screenshot)
     QApplication::processEvents();
     w.grab().save(QStringLiteral("/tmp/labelview_window.png"));
     v->grab().save(QStringLiteral("/tmp/labelview_view.png"));
-    w.Doc().mstrCurrentDGFFile.clear();
+    w.Doc().ForgetNames();
 }
 
 // A multi-label move takes the shown label along when it is one of the

@@ -227,7 +227,7 @@ TEST_F(LauncherReplaceTest, TheMainWindowsCloseRunsTheCheckOnlyWhenTheCloseGoesO
     Tfrm_Main w;
     w.XQProgramDir = program;
     // A modified document whose save question is cancelled: nothing is asked of the host.
-    w.Doc().mstrCurrentDGFFile = w.Doc().mstrRealFileName = home.path() + "/doc.dgf";
+    w.Doc().NameDocument(home.path() + "/doc.dgf");
     w.CurrentDesigner()->SetModified(true);
     runner.onMessage = [](const MessageRequest &) { return int(mrCancel); };
     server.ClearLog();

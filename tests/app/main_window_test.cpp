@@ -442,7 +442,7 @@ TEST_F(MainWindowTest, PaletteColumnsAndFloating)
     // The label tool is offered with a document now that labels exist; the
     // two menu buttons open the insert menu.
     EXPECT_FALSE(p->Button(2)->isEnabled());
-    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w.Doc().NameDocument(QStringLiteral("/tmp/x.dgf"));
     w.SetFileMenuEnabled();
     EXPECT_TRUE(p->Button(2)->isEnabled());
     TDropPlacement middle;
@@ -627,7 +627,7 @@ TEST_F(MainWindowTest, DISABLED_Screenshots)
     // arrangement section open.
     w.pnl_ToolPa->Dock();
     w.SetPanelSide(true);
-    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w.Doc().NameDocument(QStringLiteral("/tmp/x.dgf"));
     w.SetFileMenuEnabled();
     Click(w.pnLeft1->findChild<QLabel *>("img_pnLM22"));
     Settle();

@@ -18,15 +18,15 @@
 #include "frm_Main.h"
 #include "label_sheet_helpers.h"
 #include "pdf_readback.h"
+#include "print_range_answers.h"
+#include "test_support.h"
 #include "uCommon.h"
 #include "MainPrintRoad.h"
-#include "UPrintRange.h"
 #include "UPrnPreview.h"
 #include "XQPDocument.h"
 #include "XQPObjects.h"
 #include "XQPPrint.h"
 #include "pdf_tools.h"
-#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +115,7 @@ TXQDesigner *OpenLabelSheet(Tfrm_Main &w, const QString &name)
     w.show();
     TXQDesigner *d = w.CurrentDesigner();
     d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
-    w.Doc().mstrCurrentDGFFile = name;
+    w.Doc().NameDocument(name);
     w.SetFileMenuEnabled();
     w.xqPrvLabel[0]->SyncFromDesigner();
     return d;
@@ -336,7 +336,7 @@ TEST_F(MergeDataTest, TheBindingIsSavedWithTheDesignAndAMovedFileIsReported)
         Tfrm_Main w;
         TXQDesigner *d = w.CurrentDesigner();
         d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
-        w.Doc().mstrCurrentDGFFile = w.Doc().mstrRealFileName = design;
+        w.Doc().NameDocument(design);
         w.mData.mstrDataMode = "DM_DATA";
         w.mData.mnCurrentSelectMode = 1;
         w.OpenActiveMember(1, 0, QString());
@@ -354,7 +354,7 @@ TEST_F(MergeDataTest, TheBindingIsSavedWithTheDesignAndAMovedFileIsReported)
         EXPECT_FALSE(w.CurrentDesigner()->Modified());
         // Closing the data unbinds the design: its file no longer holds what
         // a save would write, so the design counts as unsaved.
-        w.Doc().mstrCurrentDGFFile = w.Doc().mstrRealFileName = design;
+        w.Doc().NameDocument(design);
         w.SetFileMenuEnabled();
         ASSERT_FALSE(w.Action("FileSaveCmd")->isEnabled());
         w.Action("DataCloseCmd")->trigger();
@@ -417,7 +417,7 @@ TEST_F(MergeDataTest, ACancelledWizardOverADesignWhoseDataIsGoneAsksNothingAndKe
             return int(QDialog::Accepted);
         };
         ASSERT_TRUE(w.LoadFromLumitraFile(design));
-        w.Doc().mstrCurrentDGFFile = w.Doc().mstrRealFileName = design;
+        w.Doc().NameDocument(design);
         TXQDesigner *page = w.CurrentDesigner();
         ASSERT_TRUE(page->UsedDB());
         ASSERT_FALSE(w.MemberTableOpen());
@@ -970,12 +970,8 @@ TEST_F(MergeDataTest, ALongTableIsWalkedInItsOrderWithoutBeingHeld)
     // still while the run walks the table.
     const QString pdf = data.base.path() + "/many.pdf";
     runner.onDialog = [&pdf](QDialog &dlg) {
-        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
-            range->rbData->click();
-            range->cbAllData->setChecked(true);
-            range->Button1->click();
-            return range->result();
-        }
+        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg))
+            return testsupport::PrintEveryRecord(*range);
         if (auto *preview = dynamic_cast<TfrmPrnPreview *>(&dlg)) {
             preview->ChoosePrinter(kPdfPrinterName);
             preview->tbPrint->click();

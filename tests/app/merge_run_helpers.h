@@ -15,7 +15,6 @@
 #include "PathJoin.h"
 #include "PrintItemDialog.h"
 #include "UDataManager.h"
-#include "UPrintRange.h"
 #include "UPrnPreview.h"
 #include "WizardData.h"
 #include "XQBarcode.h"
@@ -29,6 +28,7 @@
 #include "frm_SelectSheet.h"
 #include "label_sheet_helpers.h"
 #include "pdf_tools.h"
+#include "print_range_answers.h"
 #include "uCommon.h"
 
 #include <QAction>
@@ -348,13 +348,8 @@ protected:
             barcode->btOk->click();
             return barcode->result();
         }
-        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
-            // "인쇄범위설정": by data, every record.
-            range->rbData->click();
-            range->cbAllData->click();
-            range->Button1->click();
-            return range->result();
-        }
+        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg))
+            return testsupport::PrintEveryRecord(*range);
         if (auto *preview = dynamic_cast<TfrmPrnPreview *>(&dlg)) {
             ++previews;
             preview->ChoosePrinter(kPdfPrinterName);

@@ -213,7 +213,7 @@ protected:
 
 void OpenDocument(Tfrm_Main &w)
 {
-    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w.Doc().NameDocument(QStringLiteral("/tmp/x.dgf"));
     w.SetFileMenuEnabled();
 }
 

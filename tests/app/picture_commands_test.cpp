@@ -61,7 +61,7 @@ TEST_F(PictureCommandsTest, ADroppedPictureIsPlacedAndTheImageCommandsAct)
     EXPECT_EQ(runner.messages[0].text, QStringLiteral("작업중인 디자인이 없습니다.  먼저 용지를 선택하세요."));
     EXPECT_EQ(OnlyPicture(d), nullptr);
     runner.messages.clear();
-    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w.Doc().NameDocument(QStringLiteral("/tmp/x.dgf"));
     w.SetFileMenuEnabled();
     // What the page's drop hands on: the dropped file's whole name.
     ASSERT_TRUE(d->OnDropFiles);
@@ -101,7 +101,7 @@ TEST_F(PictureCommandsTest, TheClipArtToolWantsAConnection)
     TXQDesigner *d = w.CurrentDesigner();
     const int before = static_cast<int>(d->Objects().size());
     // The insert commands are offered with a document.
-    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w.Doc().NameDocument(QStringLiteral("/tmp/x.dgf"));
     w.SetFileMenuEnabled();
     w.Action("XQClipArtCmd")->trigger();
     ASSERT_FALSE(runner.messages.isEmpty());
@@ -132,7 +132,7 @@ TEST_F(PictureCommandsTest, WithoutTheRunFolderPicturesPassThroughAPrivateOne)
         qputenv("TMPDIR", oldTmp);
     ASSERT_TRUE(w->XQTempDir().isEmpty()) << "the run's folder was made after all";
     TXQDesigner *d = w->CurrentDesigner();
-    w->Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w->Doc().NameDocument(QStringLiteral("/tmp/x.dgf"));
     w->SetFileMenuEnabled();
     d->OnDropFiles(d, MarkedPng(home.path()));
     ASSERT_NE(OnlyPicture(d), nullptr);

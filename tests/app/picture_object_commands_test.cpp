@@ -56,7 +56,7 @@ bool Red(QRgb c)
 TEST_F(PictureObjectCommandsTest, TurnsEverySelectedPictureAndMarksThePageOnce)
 {
     Tfrm_Main w;
-    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w.Doc().NameDocument(QStringLiteral("/tmp/x.dgf"));
     w.SetFileMenuEnabled();
     TXQDesigner *d = w.CurrentDesigner();
     TXQImage *a = Insert(d, MarkedPicture(home.path(), "a.png"));
@@ -106,7 +106,7 @@ TEST_F(PictureObjectCommandsTest, TurnsEverySelectedPictureAndMarksThePageOnce)
 TEST_F(PictureObjectCommandsTest, SaveAsksBeforeOverwritingAndWritesTheStoredBytes)
 {
     Tfrm_Main w;
-    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w.Doc().NameDocument(QStringLiteral("/tmp/x.dgf"));
     w.SetFileMenuEnabled();
     TXQDesigner *d = w.CurrentDesigner();
     TXQImage *img = Insert(d, MarkedPicture(home.path(), "a.png"));
@@ -147,7 +147,7 @@ TEST_F(PictureObjectCommandsTest, SaveAsksBeforeOverwritingAndWritesTheStoredByt
 TEST_F(PictureObjectCommandsTest, TheImageMenuFollowsTheFirstSelectedItem)
 {
     Tfrm_Main w;
-    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w.Doc().NameDocument(QStringLiteral("/tmp/x.dgf"));
     w.SetFileMenuEnabled();
     TXQDesigner *d = w.CurrentDesigner();
     TXQImage *img = Insert(d, MarkedPicture(home.path(), "a.png"));

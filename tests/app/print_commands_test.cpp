@@ -7,7 +7,6 @@
 #include "MainPrintRoad.h"
 #include "ModalRunner.h"
 #include "UPrintMargin.h"
-#include "UPrintRange.h"
 #include "UPrnPreview.h"
 #include "XQBarcode.h"
 #include "XQBarcodeKinds.h"
@@ -21,6 +20,7 @@
 #include "frm_Main.h"
 #include "label_sheet_helpers.h"
 #include "pdf_readback.h"
+#include "print_range_answers.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -68,7 +68,7 @@ TEST(PrintCommands, PrintGoesThroughTheRangeDialogToThePreviewWindow)
     Tfrm_Main w;
     TXQDesigner &d = PageWithSheet(w);
     // The print commands are offered with a document open.
-    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+    w.Doc().NameDocument(QStringLiteral("/tmp/x.dgf"));
     w.SetFileMenuEnabled();
     ASSERT_TRUE(w.Action("FilePrnRange")->isEnabled());
     ASSERT_TRUE(w.Action("FilePrnPreviewCmd")->isEnabled());
@@ -77,11 +77,8 @@ TEST(PrintCommands, PrintGoesThroughTheRangeDialogToThePreviewWindow)
     int pages = -1;
     runner.onDialog = [&](QDialog &dlg) {
         seen << dlg.objectName();
-        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
-            range->seLabels->setValue(8);
-            range->Button1->click();
-            return range->result();
-        }
+        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg))
+            return testsupport::PrintLabels(*range, 8);
         if (auto *preview = dynamic_cast<TfrmPrnPreview *>(&dlg)) {
             pages = preview->CurrentPreview()->NumPages();
             return int(QDialog::Rejected);
@@ -164,7 +161,7 @@ TEST(PrintCommands, ThePrintoutDoesNotDependOnTheShownLabel)
     w.show();
     TXQDesigner &d = *w.CurrentDesigner();
     d.ApplySheetRecord(labeltest::Sheet("A4-8", 2, 4));
-    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/labels.dgf");
+    w.Doc().NameDocument(QStringLiteral("/tmp/labels.dgf"));
     w.SetFileMenuEnabled();
     TXQPvLabel &view = *w.xqPrvLabel[0];
     view.SyncFromDesigner();
@@ -181,11 +178,8 @@ TEST(PrintCommands, ThePrintoutDoesNotDependOnTheShownLabel)
         const QString pdf = dir.filePath(name);
         bool done = false;
         runner.onDialog = [&](QDialog &dlg) {
-            if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
-                range->seLabels->setValue(8);
-                range->Button1->click();
-                return range->result();
-            }
+            if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg))
+                return testsupport::PrintLabels(*range, 8);
             if (auto *preview = dynamic_cast<TfrmPrnPreview *>(&dlg))
                 done = testsupport::PrintA4Pdf(preview->CurrentPreview()->Document(), pdf, 100);
             return int(QDialog::Rejected);
@@ -230,7 +224,7 @@ TEST(PrintCommands, PostcardPaperPrintsOnItsOwnPageSize)
     auto *t = static_cast<TXQLabel *>(d.CreateObject(otLabel));
     t->SetObjectBounds(d.Sheet().LeftMM() + 5, d.Sheet().TopMM() + 5, 60, 10);
     t->SetCaption(QStringLiteral("POSTCARD"));
-    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/postcard.dgf");
+    w.Doc().NameDocument(QStringLiteral("/tmp/postcard.dgf"));
     w.SetFileMenuEnabled();
 
     QTemporaryDir dir;
@@ -295,7 +289,7 @@ TEST(PrintCommands, ACodabarThatCannotBeDrawnPrintsNoRedBox)
     };
     TXQBarcode *codabar = place(TTypBarCode::bcCodabar, "123456", 2);
     place(TTypBarCode::bcCode128, "PLAKATO8", 16);
-    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/codabar.dgf");
+    w.Doc().NameDocument(QStringLiteral("/tmp/codabar.dgf"));
     w.SetFileMenuEnabled();
 
     const QImage page = d.RenderPage();

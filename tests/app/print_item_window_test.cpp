@@ -69,7 +69,7 @@ TEST(PrintItemWindow, OkSheetChangeAndCancelOnTheMainWindowsPage)
         d->CreateObject(otLabel)->SetObjectBounds(d->Sheet().LeftMM() + 2, d->Sheet().TopMM() + 20, 20, 5);
         // Yes works on a design never saved, whose Save is a Save As.
         const QString start = c.answer == mrYes ? "새 디자인.dgf" : "현재.dgf";
-        w.Doc().mstrCurrentDGFFile = w.Doc().mstrRealFileName = w.Settings.XQDesignDir + start;
+        w.Doc().NameDocument(w.Settings.XQDesignDir + start);
         d->SetModified(c.modified);
         runner.messages.clear();
         runner.onMessage = [&](const MessageRequest &) { return c.answer ? c.answer : int(mrOk); };

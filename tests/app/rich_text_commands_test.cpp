@@ -6,7 +6,6 @@
 #include "RtfReader.h"
 #include "UCharacterEdit.h"
 #include "UJSpecialCharacter.h"
-#include "UPrintRange.h"
 #include "UPrnPreview.h"
 #include "UReadMP3.h"
 #include "XQDAutoCD.h"
@@ -19,6 +18,7 @@
 #include "frm_Main.h"
 #include "label_sheet_helpers.h"
 #include "pdf_readback.h"
+#include "print_range_answers.h"
 #include "row_recorder.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ protected:
     {
         w.resize(900, 700);
         w.show();
-        w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/x.dgf");
+        w.Doc().NameDocument(QStringLiteral("/tmp/x.dgf"));
         w.SetFileMenuEnabled();
         d = w.CurrentDesigner();
         ASSERT_NE(d, nullptr);
@@ -280,11 +280,8 @@ TEST_F(RichTextCommandsTest, ARichTextPrintsEveryLetterThePageShowsWhereItShowsI
     bool printed = false;
     TRect box; // the printed box, 1/100 mm on the paper
     runner.onDialog = [&](QDialog &dlg) -> int {
-        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
-            range->seLabels->setValue(1);
-            range->Button1->click();
-            return range->result();
-        }
+        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg))
+            return testsupport::PrintLabels(*range, 1);
         if (auto *preview = dynamic_cast<TfrmPrnPreview *>(&dlg)) {
             TXQPDocument &doc = preview->CurrentPreview()->Document();
             for (const auto &o : doc.CurrentPageObject()->Objects())

@@ -72,7 +72,7 @@ QStringList Session::OtherProductFiles()
                 made << file;
         }
         dialogHook = nullptr;
-        maker.Doc().mstrCurrentDGFFile.clear();
+        maker.Doc().ForgetNames();
     }
     ownModule.MainWindow = nullptr;
     frmDM = sessionModule;
@@ -124,6 +124,7 @@ void Session::OpenByRoad(const Step &s)
         return Fail("open", QStringLiteral("the design could not be written"));
     f.close();
     const QString name = w.Doc().mstrCurrentDGFFile;
+    const int pagesShown = w.Doc().PageCount();
     closeQuestions = 0;
     discardOnQuestion = true;
     versionAnswer = kind == 1 ? mrNo : mrYes;
@@ -146,8 +147,11 @@ void Session::OpenByRoad(const Step &s)
             return Fail("open", QStringLiteral("a design that cannot be opened closed the open one"));
         return;
     }
-    // A drop reads the file into the page shown, under the name it would have as a design.
-    const QString opened = road == 2 ? DgfNameOf(file) : file;
+    // A drop reads the file into the page shown: the whole of a current
+    // design dropped on the only page is the file's, named by it as 열기
+    // opens it; any other takes the name it would have as a design.
+    const bool whole = kind == 3 && pagesShown == 1;
+    const QString opened = road == 2 && !whole ? DgfNameOf(file) : file;
     if (!w.DocumentOpen() || w.Doc().mstrCurrentDGFFile != opened)
         return Fail("open", QStringLiteral("a design brought by road %1 did not open").arg(road));
     savedPath = opened;

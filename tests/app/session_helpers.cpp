@@ -1,3 +1,4 @@
+#include "print_range_answers.h"
 #include "session_runner.h"
 
 namespace session::detail {
@@ -37,7 +38,7 @@ Session::Session(Reach r) : reach(r)
 
 Session::~Session()
 {
-    w.Doc().mstrCurrentDGFFile.clear();
+    w.Doc().ForgetNames();
     if (data.module)
         data.module->MainWindow = nullptr;
 }
@@ -171,12 +172,8 @@ QString Session::PrintPdf(const QString &name, const char *command)
     QFile::remove(pdf);
     bool printed = false;
     dialogHook = [&](QDialog &dlg) {
-        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
-            range->rbData->click();
-            range->cbAllData->click();
-            range->Button1->click();
-            return range->result();
-        }
+        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg))
+            return testsupport::PrintEveryRecord(*range);
         if (auto *p = qobject_cast<TfrmPrnPreview *>(&dlg)) {
             p->ChoosePrinter(kPdfPrinterName);
             p->AskPdfFileName = [pdf] { return pdf; };

@@ -5,7 +5,6 @@
 // turned page; and a box drawn snugly round its text with word wrap prints
 // every letter too.
 #include "ModalRunner.h"
-#include "UPrintRange.h"
 #include "UPrnPreview.h"
 #include "XQDFxLabel.h"
 #include "XQDLabel.h"
@@ -16,6 +15,7 @@
 #include "frm_Main.h"
 #include "label_sheet_helpers.h"
 #include "pdf_readback.h"
+#include "print_range_answers.h"
 #include "text_kinds.h"
 
 #include <QFileDialog>
@@ -46,7 +46,7 @@ protected:
         w = std::make_unique<Tfrm_Main>();
         w->show();
         Page().ApplySheetRecord(labeltest::A4Labels3x7());
-        w->Doc().mstrCurrentDGFFile = dir.filePath(QStringLiteral("new.dgf"));
+        w->Doc().NameDocument(dir.filePath(QStringLiteral("new.dgf")));
         w->SetFileMenuEnabled();
         w->xqPrvLabel[0]->SyncFromDesigner();
     }
@@ -66,11 +66,8 @@ protected:
             fileAnswer.clear();
             return int(QDialog::Accepted);
         }
-        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
-            range->seLabels->setValue(1);
-            range->Button1->click();
-            return range->result();
-        }
+        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg))
+            return testsupport::PrintLabels(*range, 1);
         if (auto *preview = dynamic_cast<TfrmPrnPreview *>(&dlg))
             printed = testsupport::PrintA4Pdf(preview->CurrentPreview()->Document(), pdf, 300);
         return int(QDialog::Rejected);

@@ -6,7 +6,6 @@
 #include "DataModule.h"
 #include "MainSheetCommands.h"
 #include "ModalRunner.h"
-#include "UPrintRange.h"
 #include "UPrnPreview.h"
 #include "XQ2DBarcode.h"
 #include "XQ2DBarcodeDialog.h"
@@ -18,6 +17,7 @@
 #include "app_test_helpers.h"
 #include "frm_Main.h"
 #include "frm_SelectSheet.h"
+#include "print_range_answers.h"
 #include "session_job_helpers.h"
 #include "test_support.h"
 
@@ -97,11 +97,8 @@ TEST(WholeJob, NewDesignPreviewPrintSaveReopenAndPrintAgain)
             matrix->btOk->click();
             return matrix->result();
         }
-        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
-            range->seLabels->setValue(21); // one sheet
-            range->Button1->click();
-            return range->result();
-        }
+        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg))
+            return testsupport::PrintLabels(*range, 21); // one sheet
         if (auto *preview = qobject_cast<TfrmPrnPreview *>(&dlg)) {
             if (!pdfName.isEmpty()) {
                 preview->ChoosePrinter(kPdfPrinterName);

@@ -2,7 +2,8 @@
 // A one-page design full of metafile pictures, for the suites and the
 // benchmarks that open it: labels 1 to labels of an A4 3 x 7 sheet, each
 // holding perLabel pictures, copy i of a label being picture i % distinct
-// (RedBlueWmf with its blue level counting down from firstBlue).
+// (RedBlueWmf with its blue level counting down from firstBlue). Pages
+// after the first, when asked for, are empty pages of the same sheet.
 #include "XQDImage.h"
 #include "XQDesignDocument.h"
 #include "label_sheet_helpers.h"
@@ -10,7 +11,8 @@
 
 #include <QFile>
 
-inline bool SavePictureDesign(const QString &path, int labels, int perLabel, int distinct, int firstBlue)
+inline bool SavePictureDesign(const QString &path, int labels, int perLabel, int distinct, int firstBlue,
+                              int pages = 1)
 {
     TXQDesignDocument doc;
     TXQDesigner *page = doc.CreateXQDesigner(0, 420);
@@ -31,5 +33,7 @@ inline bool SavePictureDesign(const QString &path, int labels, int perLabel, int
         if (!page->CurrentLabelToTempClipFile())
             return false;
     }
+    for (int i = 1; i < pages; ++i)
+        doc.CreateXQDesigner(i, 420)->ApplySheetRecord(labeltest::A4Labels3x7());
     return doc.SaveToLumitraFile(path);
 }

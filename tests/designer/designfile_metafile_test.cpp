@@ -12,6 +12,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -118,4 +119,37 @@ TEST(DesignFilePictures, CancelStopsTheWholeOpen)
     EXPECT_TRUE(runner.messages.isEmpty());
     for (const TXQImage *img : Pictures(*check.Read->Page(0)))
         EXPECT_EQ(img->Picture().Width(), 75);
+}
+
+// A design found damaged after its pictures were stopped tells the damage
+// alone: the pictures' note belongs to a design that opens. The damage lies
+// in the second page, read after the first page's pictures were reached.
+TEST(DesignFilePictures, ADamagedDesignWhosePicturesWereStoppedTellsOnlyTheDamage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pictures.dgf"));
+    ASSERT_TRUE(SavePictureDesign(path, 3, 8, 4, 0x50, 2));
+    QByteArray damaged = testsupport::ReadAll(path);
+    QVector<qint64> offsets, lengths;
+    ASSERT_TRUE(TXQDesignDocument::ParseContainerIndex(QString::fromLatin1(damaged.right(256)), 2, offsets, lengths));
+    damaged[offsets[1]] = char(0x77); // the second page's form byte, unknown
+    ASSERT_TRUE(testsupport::WriteAll(path, damaged));
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "pictures stopped" : "pictures converted");
+        CountedHelper helper;
+        std::optional<StopFirstRun> stop;
+        std::optional<TUntrustedWaitScope> waiting;
+        if (stopped) {
+            stop.emplace(helper);
+            waiting.emplace(*stop);
+        }
+        ScriptedModalRunner runner;
+        ScopedModalRunner scope(runner);
+        const TDesignFileCheck check = CheckDesignFile(path, nullptr);
+        EXPECT_FALSE(check.Ok);
+        EXPECT_FALSE(check.PicturesStopped);
+        EXPECT_EQ(helper.Runs(), 1) << "the first page's pictures are reached before the damage";
+        ASSERT_EQ(runner.messages.size(), 1) << runner.messages.value(1).text.toStdString();
+        EXPECT_EQ(runner.messages[0].text, DamagedDesignFileText());
+    }
 }

@@ -12,6 +12,7 @@
 #include "PathJoin.h"
 #include "XQDesignDocument.h"
 #include "XQEditService.h"
+#include "byte_difference.h"
 #include "designer_test_helpers.h"
 #include "label_sheet_helpers.h"
 #include "old_design_fixtures.h"
@@ -92,22 +93,6 @@ QString Fingerprint(TXQDesigner &page)
         parts << QStringLiteral("label %1: %2").arg(slot).arg(names.join(QLatin1Char('|')));
     }
     return parts.join(QStringLiteral("; "));
-}
-
-// Where two files' bytes part, for a message; empty when they are the same.
-std::string Difference(const QByteArray &a, const QByteArray &b)
-{
-    if (a == b)
-        return {};
-    qsizetype i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i])
-        ++i;
-    return QStringLiteral("%1 and %2 bytes, first difference at %3: %4 / %5")
-        .arg(a.size())
-        .arg(b.size())
-        .arg(i)
-        .arg(QString::fromLatin1(a.mid(i, 12).toHex(' ')), QString::fromLatin1(b.mid(i, 12).toHex(' ')))
-        .toStdString();
 }
 
 // The folders directly in a folder.
@@ -285,7 +270,7 @@ protected:
         EXPECT_TRUE(back.LoadFromLumitraFile(path)) << back.LastError().toStdString();
         const QString again = out.filePath(QStringLiteral("again.dgf"));
         EXPECT_TRUE(back.SaveToLumitraFile(again)) << back.LastError().toStdString();
-        EXPECT_EQ(Difference(ReadAll(again), bytes), "") << "saved, opened and saved again";
+        EXPECT_EQ(Difference(ReadAll(again), bytes).toStdString(), "") << "saved, opened and saved again";
         QFile::remove(again);
         // The pages in use are saved in order, one after another.
         std::vector<Design> expected;
@@ -301,7 +286,7 @@ protected:
         for (int i = 0; i < back.PageCount() && i < int(expected.size()); ++i)
             EXPECT_EQ(Fingerprint(*back.Page(i)).toStdString(), Files().print[expected[size_t(i)]].toStdString()) << "page " << i + 1 << " read back";
         if (lastSave) {
-            EXPECT_EQ(Difference(bytes, *lastSave), "") << "a save with nothing changed since the one before";
+            EXPECT_EQ(Difference(bytes, *lastSave).toStdString(), "") << "a save with nothing changed since the one before";
         }
         lastSave = bytes;
         return bytes;
@@ -641,7 +626,7 @@ TEST(DocumentPageTake, AFailedReadLeavesTheDocumentAsItWas)
             ASSERT_TRUE(testsupport::WriteAll(file, r.bytes));
             TXQDesignDocument doc;
             ASSERT_TRUE(doc.LoadFromLumitraFile(Files().pair)) << doc.LastError().toStdString();
-            doc.mnCurrDesigner = slot;
+            doc.SetCurrentPage(slot);
             for (int i = 0; i < 2; ++i)
                 LayerFiles(*doc.Page(i));
             const DocumentState before(doc);
@@ -678,7 +663,7 @@ TEST(DocumentPageTake, APageMadeElsewhereOrForAnotherSlotIsRefused)
         Sources::NewPage(doc, i);
         Sources::NewPage(other, i);
     }
-    doc.mnCurrDesigner = 0;
+    doc.SetCurrentPage(0);
     for (int i = 0; i < 2; ++i)
         LayerFiles(*doc.Page(i));
     const DocumentState before(doc);
@@ -711,6 +696,50 @@ TEST(DocumentPageTake, APageMadeElsewhereOrForAnotherSlotIsRefused)
     EXPECT_EQ(replaced.get(), before.pages[1]);
 }
 
+// Which slot a page may be read for and seated in: a page in use, in a full
+// document as in any other; the next new slot and a deleted page's slot
+// only while fewer than ten pages are in use; never a slot past the next.
+TEST(DocumentPageTake, APageInUseTakesAPageInAFullDocumentToo)
+{
+    const struct {
+        const char *name;
+        int made, removed; // slots made; removed: -1 none
+        int slot;
+        bool takes;
+    } rows[] = {
+        {"page 1 of 1", 1, -1, 0, true},
+        {"the next new page of 1", 1, -1, 1, true},
+        {"past the next of 1", 1, -1, 2, false},
+        {"page 1 of 10", 10, -1, 0, true},
+        {"page 10 of 10", 10, -1, 9, true},
+        {"the next new page of 10", 10, -1, 10, false},
+        {"a deleted page's slot, 9 in use", 10, 4, 4, true},
+        {"the next new page, 9 in use", 10, 4, 10, true},
+        {"a deleted page's slot, 10 in use", 11, 4, 4, false},
+        {"page 11 of 11 slots, 10 in use", 11, 4, 10, true},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        TXQDesignDocument doc;
+        for (int i = 0; i < r.made; ++i) {
+            ASSERT_NE(Sources::NewPage(doc, i), nullptr) << i;
+            if (i == r.removed)
+                doc.RemovePage(i);
+        }
+        const TXQDesigner *held = doc.Page(r.slot);
+        EXPECT_EQ(doc.SlotCanTakePage(r.slot), r.takes);
+        std::unique_ptr<TXQDesigner> page = doc.MakePageApart(r.slot, 420);
+        ASSERT_EQ(page != nullptr, r.takes);
+        if (!r.takes)
+            continue;
+        TXQDesigner *made = page.get();
+        std::unique_ptr<TXQDesigner> replaced;
+        EXPECT_EQ(doc.TakeReadPage(page, r.slot, replaced), made);
+        EXPECT_EQ(replaced.get(), held);
+        EXPECT_EQ(doc.Page(r.slot), made);
+    }
+}
+
 // The drop's read over damaged bytes: a layered pair cut anywhere or with a
 // byte changed anywhere is either refused, the document it was to join
 // exactly as it was, or read whole into the page made for the slot, which
@@ -738,7 +767,7 @@ TEST(DocumentPageTake, CorruptDesignsDroppedLeaveTheDocumentOrGiveItThePage)
             if (!cut)
                 bytes[at] = char(bytes[at] ^ 0x5A);
             ASSERT_TRUE(testsupport::WriteAll(file, bytes));
-            doc.mnCurrDesigner = 1;
+            doc.SetCurrentPage(1);
             const DocumentState before(doc);
             TDesignFileCheck check = CheckDesignFileForPage(file, nullptr, doc, 1);
             if (!check.Ok) {

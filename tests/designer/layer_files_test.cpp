@@ -3,6 +3,7 @@
 // a file goes into it and goes with the store, and a folder lent to the store
 // is never touched.
 #include "XQLayerFiles.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,11 +14,7 @@
 
 namespace {
 
-QByteArray FileBytes(const QString &name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
-}
+using testsupport::ReadAll;
 
 QString Slash(const QString &dir)
 {
@@ -51,7 +48,7 @@ TEST(LayerFiles, AHeldLayerStandsForItsFileOnlyUnderItsName)
 
     // Asking for the name writes the file, which is then what is read.
     const QString name = files.FileName(3);
-    EXPECT_EQ(FileBytes(name), "three");
+    EXPECT_EQ(ReadAll(name), "three");
     ASSERT_TRUE(files.Write(3, [](QIODevice &out) { out.write("new"); }, error));
     ASSERT_TRUE(files.Read(3, bytes, error));
     EXPECT_EQ(bytes, "new");
@@ -72,7 +69,7 @@ TEST(LayerFiles, OwnFolderGoesWithTheStoreALentOneStays)
         TXQLayerFiles files;
         files.SetOwnDir(Slash(own));
         ASSERT_TRUE(files.Write(0, [](QIODevice &out) { out.write("m"); }, error)) << error.toStdString();
-        EXPECT_EQ(FileBytes(QDir(own).filePath("00_000.$$$")), "m");
+        EXPECT_EQ(ReadAll(QDir(own).filePath("00_000.$$$")), "m");
     }
     EXPECT_FALSE(QFileInfo::exists(own));
     {
@@ -80,5 +77,5 @@ TEST(LayerFiles, OwnFolderGoesWithTheStoreALentOneStays)
         files.SetDir(Slash(lent));
         ASSERT_TRUE(files.Write(1, [](QIODevice &out) { out.write("l"); }, error)) << error.toStdString();
     }
-    EXPECT_EQ(FileBytes(QDir(lent).filePath("00_001.$$$")), "l");
+    EXPECT_EQ(ReadAll(QDir(lent).filePath("00_001.$$$")), "l");
 }

@@ -283,6 +283,20 @@ TEST(PointerGesture, PressDragReleaseGiveOutlinesAndCommand)
             .Shows({Dotted(TRect(20, 20, 140, 90))})
             .Release(140, 90)
             .Gives(TCmd::Size, {0}, {140, 90}),
+        // A side handle uses one axis of the travel: a drag along it, the
+        // other coordinate unchanged, is a size all the same.
+        Row("right side handle dragged straight across")
+            .Handle(5, 120, 45)
+            .Drags({{130, 45}, {150, 45}})
+            .Shows({Dotted(TRect(20, 20, 150, 70))})
+            .Release(150, 45)
+            .Gives(TCmd::Size, {0}, {150, 45}),
+        Row("bottom side handle dragged straight down")
+            .Handle(7, 70, 70)
+            .Drags({{70, 80}, {70, 100}})
+            .Shows({Dotted(TRect(20, 20, 120, 100))})
+            .Release(70, 100)
+            .Gives(TCmd::Size, {0}, {70, 100}),
         Row("size back to the handle")
             .Handle(8, 120, 70)
             .Drags({{130, 80}, {140, 90}, {120, 70}})

@@ -241,7 +241,7 @@ TEST(PrintPreviewWindow, FrameFillsTheWorkAreaWithTheStatusLineOnScreen)
 // The printer box opens the list of printers just below itself, where it
 // was clicked, the PDF entry last; the entry chosen is the printer shown
 // and the one the print action takes, also in the next preview while the
-// system has it.
+// system has it (the PDF entry always).
 TEST(PrintPreviewWindow, ThePrinterBoxOpensItsListBelowItselfAndTakesTheChoice)
 {
     // Two system printers, the first shown when the window opens.
@@ -276,10 +276,13 @@ TEST(PrintPreviewWindow, ThePrinterBoxOpensItsListBelowItselfAndTakesTheChoice)
         EXPECT_FALSE(w.ppPrinters->isVisible());
         EXPECT_EQ(w.PrinterName, c.printer);
         EXPECT_EQ(w.pnPrnName->text(), c.printer);
+        // The next preview opens on the entry chosen, the PDF entry too,
+        // which no system lists; the next choice is made there.
+        preview = std::make_unique<OnePagePreview>();
+        ASSERT_TRUE(preview->Shown());
+        EXPECT_EQ(preview->window->PrinterName, c.printer);
+        EXPECT_EQ(preview->window->pnPrnName->text(), c.printer);
     }
-    preview = std::make_unique<OnePagePreview>();
-    EXPECT_EQ(preview->window->PrinterName, QStringLiteral("Office"));
-    EXPECT_EQ(preview->window->pnPrnName->text(), QStringLiteral("Office"));
     // Gone from the system, it leaves the first printer shown again.
     ScopedPrinters one({two[0]});
     SetCurrentPrinterName(QStringLiteral("Office"));
