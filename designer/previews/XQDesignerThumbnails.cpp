@@ -64,7 +64,7 @@ void TXQDesigner::DrawThumbnail(int LabelIndex, const QVector<const TXQGraphic *
         RotateBitmap90(img, turned);
         img = turned;
     }
-    FSlots.SetThumbnail(LabelIndex, std::move(img));
+    FSlots.Redraw(LabelIndex, std::move(img));
 }
 
 void TXQDesigner::CurrentLabelToLabelImage()
