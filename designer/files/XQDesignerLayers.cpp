@@ -186,6 +186,11 @@ bool TXQDesigner::TakeLabel(int Slot, const std::optional<QByteArray> &Layer, co
 {
     if (!TXQLabelSlots::IsSlot(Slot))
         return true;
+    // Never a file beside whatever the working folder is.
+    if (TempDir().isEmpty()) {
+        FLastFileError = QStringLiteral("the page has no folder for its layer files");
+        return false;
+    }
     if (!Layer) {
         FLayerFiles.Remove(Slot);
         FSlots.Empty(Slot);

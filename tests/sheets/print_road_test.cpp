@@ -47,6 +47,7 @@ TEST(PrintRange, PresetsOfPlainBoundMultiPagePerLabelAndMixedPages)
             link.table = &members;
         TXQDesigner &p = *link.Page(0);
         if (pc.perLabel) {
+            p.SetOwnTempDir(dir.filePath("layers/"));
             ASSERT_TRUE(p.TakeLabel(2, QByteArray("layer"), QImage()));
         }
         if (pc.mixed) {
