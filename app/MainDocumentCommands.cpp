@@ -80,21 +80,15 @@ QString Upper3Ext(const QString &fileName)
     return QFileInfo(fileName).suffix().left(3).toUpper();
 }
 
-// A page's temporary files: its container copy and its per-label layers.
-void RemovePageTempFiles(const QString &dir, const TXQDesigner &d, int slot)
+// A page's temporary files: its container copy, and the layer files the
+// page removes itself.
+void RemovePageTempFiles(const QString &dir, TXQDesigner &d, int slot)
 {
+    d.RemoveLayerFiles();
     if (dir.isEmpty())
         return;
     // QFile::remove unlinks a link itself, never what it points at.
     QFile::remove(JoinPath(dir, QStringLiteral("zubtemp_%1.$$$").arg(slot)));
-    // The layer files live in the page's own folder. The files there go, not
-    // every name a label count could make: a count read from a file could
-    // make billions.
-    const QString pageDir = d.TempDir().isEmpty() ? dir : d.TempDir();
-    const QString idx = QStringLiteral("%1").arg(slot + 1, 2, 10, QChar('0'));
-    for (const QString &name :
-         QDir(pageDir).entryList({idx + QStringLiteral("_*.$$$")}, QDir::Files | QDir::System | QDir::Hidden))
-        QFile::remove(JoinPath(pageDir, name));
 }
 
 int LabelCountOf(const TXQDesigner &d)
@@ -1049,25 +1043,21 @@ bool Tfrm_Main::DropLabelsBeyond(int count)
         for (int n = count + 1; n <= beyond(d) && !designed; ++n)
             designed = d.LabelDesigned(n);
     });
-    if (!designed)
-        return true;
     // The labels the new product lacks would silently vanish at the next
     // save: the user decides, and No keeps the product and every label.
-    if (!MsgYesNo(this, GetLangText(36)))
+    if (designed && !MsgYesNo(this, GetLangText(36)))
         return false;
+    // Every page then stands on a label the product has.
     pages([&](int i, TXQDesigner &d) {
-        if (d.CurrentLabel() > count) {
-            if (TXQPvLabel *v = i < static_cast<int>(xqPrvLabel.size()) ? xqPrvLabel[i].data() : nullptr)
-                v->SelectLabel(1);
-            // The steps recorded on the dropped label name objects the page
-            // no longer shows.
-            d.Edits().ClearUndo();
+        const bool shown = d.CurrentLabel() > count;
+        if (!d.DropLabelsBeyond(count))
+            MsgError(this, QStringLiteral("라벨 디자인을 읽지 못했습니다.\n") + d.LastFileError());
+        if (TXQPvLabel *v = i < static_cast<int>(xqPrvLabel.size()) ? xqPrvLabel[i].data() : nullptr) {
+            if (shown)
+                v->MultiSelectInitialize();
+            v->SyncFromDesigner();
         }
-        for (int n = count + 1; n <= beyond(d); ++n) {
-            if (d.Labels(n))
-                QFile::remove(d.LayerFileName(n));
-            d.LabelSlots().Empty(n);
-        }
+        d.viewport()->update();
     });
     if (TXQDesigner *d = CurrentDesigner())
         m_commands->SetEnabled("EditCancelCmd", !d->Edits().UndoList().empty());

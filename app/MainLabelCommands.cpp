@@ -179,16 +179,16 @@ void Tfrm_Main::PastePageAllClick()
     // master layer of this page and L's own layer on each label. The bytes
     // are read once; a layer without a design leaves its copies empty.
     struct TLayerCopy {
-        QByteArray bytes;
-        bool present = false;
+        std::optional<QByteArray> bytes;
         QImage picture;
     };
     const auto readLayer = [src](int n) {
         TLayerCopy c;
         QFile in(src->LayerFileName(n));
         if (src->Labels(n) && in.open(QIODevice::ReadOnly)) {
-            c.bytes = in.readAll();
-            c.present = in.error() == QFileDevice::NoError;
+            QByteArray bytes = in.readAll();
+            if (in.error() == QFileDevice::NoError)
+                c.bytes = std::move(bytes);
         }
         c.picture = src->LabelImage(n);
         return c;
@@ -202,22 +202,12 @@ void Tfrm_Main::PastePageAllClick()
         TXQDesigner *d = Doc().xqDesigner[i];
         SelectPageAt(pgDesigner->indexOf(tbDesigner[i]));
         d->SetModified(true);
-        bool written = true;
-        for (int n = 0; n <= N && written; ++n) {
+        for (int n = 0; n <= N; ++n) {
             const TLayerCopy &c = n == 0 ? master : label;
-            const QString target = d->LayerFileName(n);
-            if (!c.present) {
-                QFile::remove(target);
-                d->LabelSlots().Empty(n);
-                continue;
-            }
-            QString error;
-            written = SaveScratchFile(target, [&](QIODevice &out) { out.write(c.bytes); }, error);
-            if (!written) {
-                MsgError(this, QStringLiteral("라벨 디자인을 복사하지 못했습니다.\n") + error);
+            if (!d->TakeLabel(n, c.bytes, c.picture)) {
+                MsgError(this, QStringLiteral("라벨 디자인을 복사하지 못했습니다.\n") + d->LastFileError());
                 break;
             }
-            d->LabelSlots().Give(n, c.picture);
         }
         // The page shows its first label, now a copy like all the others.
         d->SetCurrentLabel(1);

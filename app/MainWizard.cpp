@@ -154,21 +154,17 @@ void InstallDataWizards(Tfrm_Main &main, TfrmDM &dm, Tfrm_SelectSheet &dialog, T
         if (!page || main.DataFunctionRefused())
             return int(mrCancel);
         // The product shown becomes the current page's label, as OK would
-        // make it; a cancelled wizard gives the page its own back.
-        const TSheetRecord kept = page->SheetRecord();
-        // Its field step binds the page to the wizard's file; cancelled, the
-        // page is bound, and counts as saved, as before.
-        const TXQDataBinding keptBinding = page->Binding();
-        const bool keptModified = page->Modified();
+        // make it, and its field step binds the page to the wizard's file;
+        // a cancelled wizard gives the page its whole set-up back: product,
+        // binding, labels and saved mark as they were.
+        const TXQDesigner::TSetUp kept = page->CurrentSetUp();
         sheets.Guarded([&] { sheets.SetSheetToDesign(page); });
         TfrmDataWizard wizard(*placement, dm, &main);
         wizard.DataManagerHasOpenFile = DataManagerHasOpenFile;
         const QString before = ShownData(dm);
         const int result = ModalRunner::Current().RunDialog(wizard);
         if (result != mrOk && main.CurrentDesigner() == page) {
-            page->PutSheet(kept, 1);
-            page->PutBackBinding(keptBinding);
-            page->SetModified(keptModified);
+            page->PutBack(kept);
             main.ShowPageOrientation();
             main.SyncLabelViews();
         }

@@ -26,6 +26,7 @@
 #include <bitset>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QIODevice;
@@ -399,9 +400,20 @@ public:
     // The data closed under the page: unbound, no data file. A page that
     // named one is written without it from now on, so it counts as changed.
     void CloseData();
-    // A binding the page had, put back whole, bound or not: what a step the
-    // user cancelled bound is undone.
-    void PutBackBinding(const TXQDataBinding &Binding) { FBinding = Binding; }
+    // The page's set-up at one moment, taken before a step the user may
+    // cancel and given back whole: its product and outline, its binding, its
+    // label slots with the label shown, and its saved mark. Field by field,
+    // one forgotten field would outlive the cancel.
+    struct TSetUp {
+        TSheetRecord Sheet;
+        int MixLblNo = 1;
+        TXQDataBinding Binding;
+        TXQLabelSlots Slots;
+        int CurrentLayer = 10001;
+        bool Modified = false;
+    };
+    TSetUp CurrentSetUp() const;
+    void PutBack(const TSetUp &State);
     QString FileLabelComp;
     QString FileLabelCode;
     // The page's sheet, outline names, orientation and binding as stored.
@@ -418,9 +430,8 @@ public:
     // Layer 1..10000 is the master layer shown on every label; above 10000
     // the current label's own objects.
     static constexpr int kMaxLabel = TXQLabelSlots::kMaxLabel;
-    // The slots' flags, thumbnails, shown label and master switch; their
-    // writers go through the slots' own operations.
-    TXQLabelSlots &LabelSlots() { return FSlots; }
+    // The slots' flags, thumbnails, shown label and master switch, to read:
+    // the page's operations below are their only writers.
     const TXQLabelSlots &LabelSlots() const { return FSlots; }
     // Whether slot i's layer file holds a design of its own.
     bool Labels(int Slot) const { return FSlots.Designed(Slot); }
@@ -490,6 +501,23 @@ public:
     bool MoveLabel(int nSrc, int nTgt, bool isCopy);
     // Empties the page for a new document or sheet; layer files stay.
     void Clear();
+    // Takes a label from another page: Layer, the bytes of that page's
+    // layer file, becomes slot Slot's file with Thumbnail as its picture; no
+    // Layer empties the slot and removes its file. False (LastFileError)
+    // when the file could not be written, the slot then as it was.
+    bool TakeLabel(int Slot, const std::optional<QByteArray> &Layer, const QImage &Thumbnail);
+    // The slot loses its design and its thumbnail; its file stays, counted
+    // nowhere.
+    void EmptyLabel(int Slot);
+    // The labels past Count go, their layer files with them, for a product
+    // with fewer labels. A page showing one of them shows label 1 after it:
+    // its master layer stored first, label 1 read (undo steps cleared); a
+    // bound page keeps the objects it shows, its one design. False when a
+    // layer could not be stored or read.
+    bool DropLabelsBeyond(int Count);
+    // The page's layer files removed, its slots emptied with them, for a
+    // page that goes.
+    void RemoveLayerFiles();
     // CurrentLabelToLabelImage (with the objects' call-backs) redraws the
     // current label's thumbnail from the page.
     void LabelToLabelImage(int LabelIndex, bool IsMasterInclude);

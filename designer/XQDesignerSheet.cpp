@@ -232,7 +232,34 @@ void TXQDesigner::BindData(const TXQDataBinding &Binding)
 {
     if (Binding.CurrentMDBFile.isEmpty())
         return;
+    const bool wasBound = UsedDB();
     FBinding = Binding;
+    if (wasBound)
+        return;
+    // From now on the page is one design, what it shows: no label keeps a
+    // mark of its own that a print, a product change or a save could take
+    // for a design, and the page stands on its first label. The layer files
+    // stay on disk, counted nowhere.
+    for (int n = 0; n <= kMaxLabel; ++n)
+        FSlots.Empty(n);
+    FSlots.SetCurrent(1);
+    FCurrentLayer = 10001;
+}
+
+TXQDesigner::TSetUp TXQDesigner::CurrentSetUp() const
+{
+    return {SheetRecord(), FMixLblNo, FBinding, FSlots, FCurrentLayer, FModified};
+}
+
+void TXQDesigner::PutBack(const TSetUp &State)
+{
+    PutSheet(State.Sheet, State.MixLblNo);
+    FBinding = State.Binding;
+    FSlots = State.Slots;
+    FCurrentLayer = State.CurrentLayer;
+    SetModified(State.Modified);
+    AllLabelToLabelImage();
+    viewport()->update();
 }
 
 void TXQDesigner::CloseData()

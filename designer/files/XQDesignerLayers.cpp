@@ -21,23 +21,35 @@ bool TXQDesigner::SaveLayerToClipFile(const QString &FileName, int Layer)
 
 bool TXQDesigner::CurrentLabelToTempClipFile()
 {
+    // A bound page is one object list: it stores and marks no label, so no
+    // reader finds a label of its own that the page does not have.
+    if (!TakesLabelCopies())
+        return true;
     const QVector<TXQGraphic *> objects = Objects();
     auto any = [&](auto keep) { return std::any_of(objects.begin(), objects.end(), keep); };
     // The layer files live and die with this run's folder.
     auto save = [this](int label, int layer) {
         return FLayerFiles.Write(label, [&](QIODevice &out) { SaveLayerToStream(out, layer); }, FLastFileError);
     };
+    // A slot with objects of its own is marked, one without them emptied
+    // with its thumbnail; its old file stays, counted nowhere.
+    auto mark = [this](int slot, bool designed) {
+        if (designed)
+            FSlots.Mark(slot);
+        else
+            FSlots.Empty(slot);
+        return designed;
+    };
     const int label = FSlots.Current();
     if (label != 0) {
         if (FSlots.IncludeMaster()) {
-            FSlots.SetDesigned(0, any([](const TXQGraphic *o) { return o->Layer() >= 1 && o->Layer() <= 10000; }));
             // A master layer that cannot be written is reported: the labels
             // would otherwise lose their shared objects on the next switch.
-            if (FSlots.Designed(0) && !save(0, -1))
+            if (mark(0, any([](const TXQGraphic *o) { return o->Layer() >= 1 && o->Layer() <= 10000; }))
+                && !save(0, -1))
                 return false;
         }
-        FSlots.SetDesigned(label, any([](const TXQGraphic *o) { return o->Layer() > 10000; }));
-        if (FSlots.Designed(label)) {
+        if (mark(label, any([](const TXQGraphic *o) { return o->Layer() > 10000; }))) {
             CurrentLabelToLabelImage();
             if (!save(label, -2))
                 return false;
@@ -45,13 +57,13 @@ bool TXQDesigner::CurrentLabelToTempClipFile()
         }
         return true;
     }
-    FSlots.SetDesigned(0, !objects.isEmpty());
-    return !FSlots.Designed(0) || save(0, 0);
+    return !mark(0, !objects.isEmpty()) || save(0, 0);
 }
 
 bool TXQDesigner::LabelDesigned(int Slot) const
 {
-    if (!TXQLabelSlots::IsSlot(Slot))
+    // A bound page's one design is no label's own.
+    if (!TXQLabelSlots::IsSlot(Slot) || !TakesLabelCopies())
         return false;
     if (FSlots.Designed(Slot))
         return true;
@@ -171,4 +183,64 @@ void TXQDesigner::Clear()
     FSlots.Clear();
     FThumbnailsDue.reset();
     FCurrentLayer = 10001;
+}
+
+bool TXQDesigner::TakeLabel(int Slot, const std::optional<QByteArray> &Layer, const QImage &Thumbnail)
+{
+    if (!TXQLabelSlots::IsSlot(Slot))
+        return true;
+    // Never a file beside whatever the working folder is.
+    if (TempDir().isEmpty()) {
+        FLastFileError = QStringLiteral("the page has no folder for its layer files");
+        return false;
+    }
+    if (!Layer) {
+        FLayerFiles.Remove(Slot);
+        FSlots.Empty(Slot);
+        return true;
+    }
+    // The file replaced in one step: a failure leaves the slot as it was.
+    if (!FLayerFiles.Replace(Slot, *Layer, FLastFileError))
+        return false;
+    FSlots.Give(Slot, Thumbnail);
+    return true;
+}
+
+void TXQDesigner::EmptyLabel(int Slot)
+{
+    // The file stays on disk, counted nowhere, as after a move.
+    FSlots.Empty(Slot);
+}
+
+bool TXQDesigner::DropLabelsBeyond(int Count)
+{
+    if (Count <= 0)
+        return true;
+    bool ok = true;
+    if (FSlots.Current() > Count) {
+        if (TakesLabelCopies()) {
+            // The master layer the page shows keeps its edits; the dropped
+            // label's own objects go with its slot.
+            ok = CurrentLabelToTempClipFile();
+            FSlots.SetCurrent(1);
+            FCurrentLayer = 10001;
+            ok = CurrentLabelFromTempClipFile(true, FSlots.IncludeMaster()) && ok;
+        } else {
+            // A bound page's objects are its one design, on whichever label.
+            FSlots.SetCurrent(1);
+        }
+    }
+    for (int n = Count + 1; n <= kMaxLabel; ++n) {
+        if (FSlots.Designed(n))
+            FLayerFiles.Remove(n);
+        FSlots.Empty(n);
+    }
+    return ok;
+}
+
+void TXQDesigner::RemoveLayerFiles()
+{
+    FLayerFiles.RemoveAll();
+    for (int n = 0; n <= kMaxLabel; ++n)
+        FSlots.Empty(n);
 }

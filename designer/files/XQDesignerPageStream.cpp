@@ -90,7 +90,7 @@ bool TXQDesigner::ReadLabelBlocks(TByteReader &Stream, qint64 end,
         if (!seen[i])
             continue;
         FLayerFiles.Hold(i, std::move(layers[i]));
-        FSlots.SetDesigned(i, true);
+        FSlots.Mark(i);
     }
     const int layer = FCurrentLayer;
     bool ok = true;

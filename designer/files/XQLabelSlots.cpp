@@ -4,22 +4,24 @@
 #include <algorithm>
 #include <utility>
 
-void TXQLabelSlots::SetDesigned(int Slot, bool Designed)
-{
-    if (IsSlot(Slot))
-        FDesigned[static_cast<size_t>(Slot)] = Designed;
-}
-
 const QImage &TXQLabelSlots::Thumbnail(int Slot) const
 {
     static const QImage none;
     return IsSlot(Slot) ? FThumbnails[static_cast<size_t>(Slot)] : none;
 }
 
-void TXQLabelSlots::SetThumbnail(int Slot, QImage Image)
+void TXQLabelSlots::Mark(int Slot)
 {
     if (IsSlot(Slot))
-        FThumbnails[static_cast<size_t>(Slot)] = std::move(Image);
+        FDesigned[static_cast<size_t>(Slot)] = true;
+}
+
+bool TXQLabelSlots::Redraw(int Slot, QImage Image)
+{
+    if (!Designed(Slot))
+        return false;
+    FThumbnails[static_cast<size_t>(Slot)] = std::move(Image);
+    return true;
 }
 
 void TXQLabelSlots::Give(int Slot, const QImage &Thumbnail)
@@ -44,7 +46,8 @@ bool TXQLabelSlots::Move(int Source, int Target, bool isCopy)
     if (!IsSlot(Source) || !IsSlot(Target) || Source == Target || !Designed(Source))
         return false;
     Give(Target, FThumbnails[static_cast<size_t>(Source)]);
-    FDesigned[static_cast<size_t>(Source)] = isCopy;
+    if (!isCopy)
+        Empty(Source);
     return true;
 }
 

@@ -18,21 +18,25 @@ public:
     // Whether the slot's layer file holds objects of its own. A file whose
     // flag is off is ignored whatever it holds; no slot out of range has one.
     bool Designed(int Slot) const { return IsSlot(Slot) && FDesigned[static_cast<size_t>(Slot)]; }
-    // The flag alone, for whoever has just written or emptied the slot's
-    // file; a slot out of range is left alone.
-    void SetDesigned(int Slot, bool Designed);
     // The slot's thumbnail, a null image until one is drawn (or out of range).
+    // A slot without a design never keeps one: a picture of a design that
+    // counts nowhere would be shown or copied as if it did.
     const QImage &Thumbnail(int Slot) const;
-    void SetThumbnail(int Slot, QImage Image);
     // A design arrived in the slot with its thumbnail, in one step.
     void Give(int Slot, const QImage &Thumbnail);
+    // The slot's layer file was just written with objects of its own: it has
+    // a design, whose thumbnail stays until it is drawn again.
+    void Mark(int Slot);
+    // A new thumbnail of the slot's design; a slot without a design takes
+    // none (False).
+    bool Redraw(int Slot, QImage Image);
     // The slot is emptied: no design, no thumbnail.
     void Empty(int Slot);
     // What MoveLabel does to the slots once the layer file is copied: the
     // target takes the source's design and a copy of its thumbnail, and a
-    // move leaves the source without a design (its thumbnail, like its file,
-    // stays behind, counted nowhere). Out-of-range or equal slots and a
-    // source without a design change nothing (False).
+    // move empties the source (its file stays behind, counted nowhere).
+    // Out-of-range or equal slots and a source without a design change
+    // nothing (False).
     bool Move(int Source, int Target, bool isCopy);
     // Every slot empty and every thumbnail freed together; the page shows
     // label 1 again. The master switch stays.

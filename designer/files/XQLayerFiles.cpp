@@ -134,6 +134,23 @@ bool TXQLayerFiles::Replace(int Label, const QByteArray &Bytes, QString &Error)
     return true;
 }
 
+void TXQLayerFiles::Remove(int Label)
+{
+    FHeld.erase(Label);
+    // QFile::remove unlinks a link itself, never what it points at.
+    QFile::remove(Path(Label));
+}
+
+void TXQLayerFiles::RemoveAll()
+{
+    FHeld.clear();
+    if (FDir.isEmpty())
+        return;
+    for (const QString &name :
+         QDir(FDir).entryList({FIdx + QStringLiteral("_*.$$$")}, QDir::Files | QDir::System | QDir::Hidden))
+        QFile::remove(JoinPath(FDir, name));
+}
+
 void TXQLayerFiles::Hold(int Label, QByteArray Bytes)
 {
     FHeld[Label] = THeld{Path(Label), std::move(Bytes)};

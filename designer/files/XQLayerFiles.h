@@ -46,6 +46,12 @@ public:
     bool Write(int Label, const std::function<void(QIODevice &)> &Writer, QString &Error);
     // Replaces the layer's file in one step, so a failure leaves it whole.
     bool Replace(int Label, const QByteArray &Bytes, QString &Error);
+    // The layer gone, its file and any copy in memory.
+    void Remove(int Label);
+    // Every layer of the page gone: the files of its number in its folder,
+    // not every name a label count could make (a count read from a file
+    // could make billions), and the copies in memory.
+    void RemoveAll();
     // Keeps a layer read from a container in memory under its present name.
     void Hold(int Label, QByteArray Bytes);
     // Makes the own folder if files are to go into it.

@@ -144,7 +144,7 @@ void TXQPvLabel::Paste(const TXQLabelCopy &Copied)
             if (d->CurrentLabel() != R)
                 SelectLabel(R);
             if (d->CurrentLabel() == R)
-                d->LabelSlots().SetDesigned(R, false);
+                d->EmptyLabel(R);
         }
         const bool shownWritten = std::find(written.begin(), written.end(), d->CurrentLabel()) != written.end();
         if (d->CurrentLabel() == R || shownWritten) {
@@ -209,7 +209,7 @@ void TXQPvLabel::Delete()
     if (shown && !StoreCurrentLabel())
         return;
     for (int s : emptied)
-        d->LabelSlots().SetDesigned(s, false);
+        d->EmptyLabel(s);
     d->SetModified(true);
     if (shown) {
         ReloadCurrentLabel();

@@ -73,7 +73,7 @@ void TXQDesigner::DrawThumbnail(int LabelIndex, const QVector<const TXQGraphic *
         RotateBitmap90(img, turned);
         img = turned;
     }
-    FSlots.SetThumbnail(LabelIndex, std::move(img));
+    FSlots.Redraw(LabelIndex, std::move(img));
     if (TXQLabelSlots::IsSlot(LabelIndex))
         FThumbnailsDue.reset(static_cast<size_t>(LabelIndex));
     ++g_labelImagesMade;

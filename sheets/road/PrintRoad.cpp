@@ -36,6 +36,9 @@ bool IsMixed(const TXQDesigner &page)
 
 bool HasPerLabelDesigns(const TXQDesigner &page, bool countMix)
 {
+    // A bound page is one design for every member, whatever its slots hold.
+    if (!page.TakesLabelCopies())
+        return false;
     const TXQSheetInfo &s = page.SheetInfo();
     int n = countMix && IsMixed(page) ? s.MixLBLCnt : s.LabelRows * s.LabelCols;
     // A design on label 1 alone is the page's one design.

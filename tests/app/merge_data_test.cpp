@@ -252,14 +252,14 @@ TEST_F(MergeDataTest, LabelsDesignedOneByOneAreRefused)
     d->ApplySheetRecord(r);
     ASSERT_EQ(d->SheetInfo().LabelRows * d->SheetInfo().LabelCols, 21);
     // Marks beyond the label count do not count.
-    d->LabelSlots().SetDesigned(1, true);
-    d->LabelSlots().SetDesigned(22, true);
+    ASSERT_TRUE(d->TakeLabel(1, QByteArray("layer"), QImage()));
+    ASSERT_TRUE(d->TakeLabel(22, QByteArray("layer"), QImage()));
     runner.onDialog = [](QDialog &) { return int(QDialog::Rejected); };
     w.Action("DataCreateOpenCmd")->trigger();
     for (const MessageRequest &m : runner.messages)
         ADD_FAILURE() << m.text.toStdString();
     runner.messages.clear();
-    d->LabelSlots().SetDesigned(21, true);
+    ASSERT_TRUE(d->TakeLabel(21, QByteArray("layer"), QImage()));
     const int dialogs = runner.dialogCount;
     w.Action("DataCreateOpenCmd")->trigger();
     ASSERT_EQ(runner.messages.size(), 1);

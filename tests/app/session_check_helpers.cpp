@@ -140,6 +140,11 @@ void Session::Check(const Step &s)
     CheckBinding();
     if (!failure.isEmpty())
         return;
+    CheckShownLabels();
+    if (!failure.isEmpty())
+        return;
+    if (!failure.isEmpty())
+        return;
     TXQDesigner *d = Page();
     if (!d)
         return;
@@ -161,8 +166,31 @@ void Session::Check(const Step &s)
             continue;
         auto it = baselines.find(p);
         const size_t depth = p->Edits().UndoList().size();
-        if (it == baselines.end() || depth < it->second.depth || int(depth) >= p->Edits().MaxUndoLevel())
+        // The list emptied by the program on a step that is no undo: what
+        // it held before is out of reach, and the baseline starts here.
+        const auto before = pagesBefore.find(p);
+        const bool emptied = s.op != Op::Undo && s.op != Op::UndoAll && before != pagesBefore.end()
+                             && depth < before->second.depth;
+        if (it == baselines.end() || emptied || depth < it->second.depth
+            || int(depth) >= p->Edits().MaxUndoLevel())
             baselines[p] = {ObjectsOf(p), depth};
+    }
+}
+
+// Every page stands on a label its product has: a label past the product's
+// last is neither printed nor saved, and what the page shows there is lost.
+void Session::CheckShownLabels()
+{
+    const std::vector<TXQDesigner *> pages = PagesInUse();
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const TXQSheetInfo &s = pages[i]->SheetInfo();
+        const int labels = s.MixLBLCnt > 0 ? s.MixLBLCnt : s.LabelRows * s.LabelCols;
+        const int shown = pages[i]->CurrentLabel();
+        if (labels > 0 && (shown < 1 || shown > labels))
+            return Fail("shown label", QStringLiteral("page %1 shows label %2 of a product with %3 labels")
+                                           .arg(i + 1)
+                                           .arg(shown)
+                                           .arg(labels));
     }
 }
 

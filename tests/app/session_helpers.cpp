@@ -186,6 +186,12 @@ QString Session::PrintPdf(const QString &name, const char *command)
     return printed ? pdf : QString();
 }
 
+QStringList Session::PrintedWords(const QString &name)
+{
+    const QString pdf = PrintPdf(name);
+    return pdf.isEmpty() ? QStringList() : jobtest::LookOf(pdf, 40).text;
+}
+
 QPoint Session::LabelCentre(TXQPvLabel &v, int n) const
 {
     const TXQSheetInfo &s = v.SheetInfo();

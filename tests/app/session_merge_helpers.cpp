@@ -259,6 +259,8 @@ void Session::PrintByData(const Step &s)
 
 void Session::Reopen()
 {
+    const QStringList printed = PrintedWords(QStringLiteral("before-reopen.pdf"));
+    const QString dataBefore = w.MemberTableOpen() ? w.mstrCurrentMDBFile() : QString();
     if (!Save())
         return Fail("reopen", QStringLiteral("the save before closing failed"));
     const QString file = w.Doc().mstrCurrentDGFFile;
@@ -281,6 +283,14 @@ void Session::Reopen()
         return Fail("reopen", QStringLiteral("the reopened bound design counts as unsaved"));
     if (bound && w.dsActiveMember->RecNo() != member)
         w.dsActiveMember->SetRecNo(member);
+    // The design prints the same words as before the save, over the same
+    // data: a data file found again on the way (one that had moved) merges
+    // what it could not before.
+    const QString dataAfter = w.MemberTableOpen() ? w.mstrCurrentMDBFile() : QString();
+    if (const QStringList again = PrintedWords(QStringLiteral("after-reopen.pdf"));
+        dataAfter == dataBefore && again != printed)
+        return Fail("reopen", QStringLiteral("the reopened design prints [%1] where it printed [%2]")
+                                  .arg(again.join('|'), printed.join('|')));
     fileAnswers = QStringList{NewFolderFile()};
     if (!w.FileSaveAsCmdExecute(&w))
         return Fail("reopen", QStringLiteral("the reopened document does not save"));

@@ -213,6 +213,12 @@ const FixedCase kFixedCases[] = {
           {Op::Undo, 0, 0, 0}}},
         // 가로용지 on a saved design changes what a save writes.
         {"LandscapeOnASavedDesign", "orientation", {{Op::Save, 0, 0, 0}, {Op::Orientation, 0, 0, 0}}},
+        // A design bound while label 19 is shown is one design for every
+        // member: a product with ten labels, 자료닫기 and a label click keep
+        // it, on a label the product has, printing the same after a reopen.
+        {"BoundOnLabel19ThenTenLabels", "bound on label 19",
+         {{Op::LabelClick, 18, 0, 0}, {Op::Bind, 6, 0, 0}, {Op::SheetChange, 1, 0, 1}, {Op::DataClose, 0, 0, 0},
+          {Op::LabelClick, 3, 0, 0}, {Op::Reopen, 0, 0, 0}}},
         // 자료닫기 on a saved bound design: it counts as unsaved.
         {"DataClosedOnASavedBoundDesign", "data closed",
          {{Op::Bind, 6, 0, 0}, {Op::Save, 0, 0, 0}, {Op::DataClose, 0, 0, 0}}},

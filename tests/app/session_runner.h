@@ -427,6 +427,9 @@ private:
     void CheckCommandState(TXQDesigner &d);
     void CheckTextRows(TXQDesigner &d);
     void CheckBinding();
+    void CheckShownLabels();
+    // The words the design prints through the preview; empty when nothing printed.
+    QStringList PrintedWords(const QString &name);
 };
 
 } // namespace session::detail

@@ -158,13 +158,16 @@ TEST(DesignFileLayers, MoveAndCopyALabel)
         page->SetCurrentLabel(2);
         AddText(*page, QStringLiteral("둘"), 1);
         ASSERT_TRUE(page->CurrentLabelToTempClipFile());
-        ASSERT_FALSE(page->LabelImage(2).isNull());
+        const QImage two = page->LabelImage(2);
+        ASSERT_FALSE(two.isNull());
         page->SetModified(false);
         page->MoveLabel(2, 5, copy);
         EXPECT_EQ(page->Labels(2), copy);
         EXPECT_TRUE(page->Labels(5));
         EXPECT_TRUE(page->Modified());
-        EXPECT_EQ(page->LabelImage(5), page->LabelImage(2));
+        EXPECT_EQ(page->LabelImage(5), two);
+        // A moved label leaves no picture behind on the slot it left.
+        EXPECT_EQ(page->LabelImage(2).isNull(), !copy);
         EXPECT_EQ(FileBytes(page->LayerFileName(5)), FileBytes(page->LayerFileName(2)));
         // A label without objects moves nothing.
         page->SetModified(false);
@@ -228,7 +231,6 @@ TEST(DesignFileLayers, ThumbnailScaleSizeAndPixels)
 
     // A data-bound page draws none.
     page->BindData({"DM_DATA", "members.mdb", 0, 0, {}});
-    page->LabelSlots().SetThumbnail(1, QImage());
     page->CurrentLabelToLabelImage();
     EXPECT_TRUE(page->LabelImage(1).isNull());
 }
@@ -744,7 +746,7 @@ TEST(DesignFileContainer, FailedSavesLeaveTheOldFile)
     // A flagged label whose layer file went missing fails the save.
     page->SetCurrentLabel(1);
     ASSERT_TRUE(page->CurrentLabelFromTempClipFile(true, true));
-    page->LabelSlots().SetDesigned(3, true);
+    ASSERT_TRUE(page->TakeLabel(3, QByteArray("layer"), QImage()));
     QFile::remove(page->LayerFileName(3));
     AddShape(*page, otEllipse, 2, 2);
     EXPECT_FALSE(doc.SaveToLumitraFile(path));
@@ -752,7 +754,7 @@ TEST(DesignFileContainer, FailedSavesLeaveTheOldFile)
     EXPECT_EQ(FileBytes(path), before);
 
     // An unwritable folder.
-    page->LabelSlots().SetDesigned(3, false);
+    page->EmptyLabel(3);
     EXPECT_FALSE(doc.SaveToLumitraFile(dir.filePath(QStringLiteral("none/x.dgf"))));
     // A folder that is not writable leaves the file there untouched.
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);

@@ -25,14 +25,12 @@ QImage Filled(QRgb colour)
     return i;
 }
 
-// Slots 2 and 4 designed with thumbnails of their own colours, slot 3 with a
-// thumbnail left behind but no design.
+// Slots 2 and 4 designed with thumbnails of their own colours.
 TXQLabelSlots TwoDesigned()
 {
     TXQLabelSlots s;
     s.Give(2, Filled(qRgb(200, 0, 0)));
     s.Give(4, Filled(qRgb(0, 0, 200)));
-    s.SetThumbnail(3, Filled(qRgb(0, 200, 0)));
     return s;
 }
 
@@ -55,7 +53,7 @@ std::string Picture(const TXQLabelSlots &s)
 
 } // namespace
 
-// Capital letters: a thumbnail kept on a slot without a design.
+// Capital letters would be a thumbnail kept on a slot without a design.
 TEST(LabelSlots, EveryOperationKeepsAFlagAndItsThumbnailTogether)
 {
     struct Row {
@@ -65,19 +63,23 @@ TEST(LabelSlots, EveryOperationKeepsAFlagAndItsThumbnailTogether)
         std::string after;
     };
     const std::vector<Row> rows = {
-        {"start", [](TXQLabelSlots &) { return true; }, true, "--rGb--"},
-        {"copy 2 to 5", [](TXQLabelSlots &s) { return s.Move(2, 5, true); }, true, "--rGbr-"},
-        {"move 2 to 5", [](TXQLabelSlots &s) { return s.Move(2, 5, false); }, true, "--RGbr-"},
-        {"move 2 onto 4", [](TXQLabelSlots &s) { return s.Move(2, 4, false); }, true, "--RGr--"},
-        {"copy 4 to the master", [](TXQLabelSlots &s) { return s.Move(4, 0, true); }, true, "b-rGb--"},
-        {"move from 3 without design", [](TXQLabelSlots &s) { return s.Move(3, 5, false); }, false, "--rGb--"},
-        {"move 2 onto itself", [](TXQLabelSlots &s) { return s.Move(2, 2, false); }, false, "--rGb--"},
-        {"move 2 past the last slot", [](TXQLabelSlots &s) { return s.Move(2, kMax + 1, false); }, false, "--rGb--"},
-        {"move from before slot 0", [](TXQLabelSlots &s) { return s.Move(-1, 5, true); }, false, "--rGb--"},
-        {"empty 4", [](TXQLabelSlots &s) { return s.Empty(4), true; }, true, "--rG---"},
-        {"empty 3", [](TXQLabelSlots &s) { return s.Empty(3), true; }, true, "--r-b--"},
-        {"flag 4 off", [](TXQLabelSlots &s) { return s.SetDesigned(4, false), true; }, true, "--rGB--"},
-        {"give 6", [](TXQLabelSlots &s) { return s.Give(6, Filled(qRgb(0, 200, 0))), true; }, true, "--rGb-g"},
+        {"start", [](TXQLabelSlots &) { return true; }, true, "--r-b--"},
+        {"copy 2 to 5", [](TXQLabelSlots &s) { return s.Move(2, 5, true); }, true, "--r-br-"},
+        {"move 2 to 5", [](TXQLabelSlots &s) { return s.Move(2, 5, false); }, true, "----br-"},
+        {"move 2 onto 4", [](TXQLabelSlots &s) { return s.Move(2, 4, false); }, true, "----r--"},
+        {"copy 4 to the master", [](TXQLabelSlots &s) { return s.Move(4, 0, true); }, true, "b-r-b--"},
+        {"move from 3 without design", [](TXQLabelSlots &s) { return s.Move(3, 5, false); }, false, "--r-b--"},
+        {"move 2 onto itself", [](TXQLabelSlots &s) { return s.Move(2, 2, false); }, false, "--r-b--"},
+        {"move 2 past the last slot", [](TXQLabelSlots &s) { return s.Move(2, kMax + 1, false); }, false, "--r-b--"},
+        {"move from before slot 0", [](TXQLabelSlots &s) { return s.Move(-1, 5, true); }, false, "--r-b--"},
+        {"empty 4", [](TXQLabelSlots &s) { return s.Empty(4), true; }, true, "--r----"},
+        {"empty 3 without design", [](TXQLabelSlots &s) { return s.Empty(3), true; }, true, "--r-b--"},
+        {"redraw 4", [](TXQLabelSlots &s) { return s.Redraw(4, Filled(qRgb(0, 200, 0))); }, true, "--r-g--"},
+        {"redraw 3 without design", [](TXQLabelSlots &s) { return s.Redraw(3, Filled(qRgb(0, 200, 0))); }, false,
+         "--r-b--"},
+        {"mark 3", [](TXQLabelSlots &s) { return s.Mark(3), true; }, true, "--r0b--"},
+        {"mark 2", [](TXQLabelSlots &s) { return s.Mark(2), true; }, true, "--r-b--"},
+        {"give 6", [](TXQLabelSlots &s) { return s.Give(6, Filled(qRgb(0, 200, 0))), true; }, true, "--r-b-g"},
         {"clear", [](TXQLabelSlots &s) { return s.Clear(), true; }, true, "-------"},
     };
     for (const Row &r : rows) {
@@ -120,9 +122,9 @@ TEST(LabelSlots, NothingReachesPastTheSlots)
     // Writes outside are dropped, reads outside find nothing (the sanitizer
     // watches the arrays' ends).
     for (int slot : {-1, kMax + 1}) {
-        s.SetDesigned(slot, true);
+        s.Mark(slot);
         s.Give(slot, Filled(qRgb(1, 2, 3)));
-        s.SetThumbnail(slot, Filled(qRgb(1, 2, 3)));
+        EXPECT_FALSE(s.Redraw(slot, Filled(qRgb(1, 2, 3)))) << slot;
         s.Empty(slot);
         EXPECT_FALSE(s.Designed(slot)) << slot;
         EXPECT_TRUE(s.Thumbnail(slot).isNull()) << slot;

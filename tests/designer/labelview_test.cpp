@@ -264,7 +264,7 @@ TEST(LabelView, RightClicksSetThePopupState)
     EXPECT_EQ(f.view.PopupMenuState(), 0);
     EXPECT_EQ(f.view.RightClickedLabelNo(), -1);
     // A copied label whose design is gone drops the mark.
-    f.page->LabelSlots().SetDesigned(3, false);
+    f.page->EmptyLabel(3);
     f.RightClick(7);
     EXPECT_EQ(f.view.PopupMenuState(), 0);
     EXPECT_EQ(f.view.CopyLabelNo(), -1);
@@ -709,7 +709,7 @@ TEST(LabelViewOperations, AFailedCopyLeavesTheTargetAsItWas)
     const QImage thumb4 = f.page->LabelImage(4);
     // The target's name is taken by a folder: the copy cannot land.
     f.Design(6, QStringLiteral("여섯"));
-    f.page->LabelSlots().SetDesigned(6, false);
+    f.page->EmptyLabel(6);
     QFile::remove(f.page->LayerFileName(6));
     QDir().mkpath(f.page->LayerFileName(6));
     f.RightClick(2);

@@ -46,8 +46,10 @@ TEST(PrintRange, PresetsOfPlainBoundMultiPagePerLabelAndMixedPages)
         if (pc.tableOpen)
             link.table = &members;
         TXQDesigner &p = *link.Page(0);
-        if (pc.perLabel)
-            p.LabelSlots().SetDesigned(2, true);
+        if (pc.perLabel) {
+            p.SetOwnTempDir(dir.filePath("layers/"));
+            ASSERT_TRUE(p.TakeLabel(2, QByteArray("layer"), QImage()));
+        }
         if (pc.mixed) {
             TXQSheetInfo mixed = p.SheetInfo();
             labeltest::MakeTwoMixedLabels(mixed);

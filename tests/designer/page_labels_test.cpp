@@ -1,0 +1,151 @@
+// The labels of a page through the page's own operations: each keeps a
+// slot's design flag, its thumbnail and its layer file together, and leaves
+// the page on a label it has.
+#include "XQDLabel.h"
+#include "XQDesignDocument.h"
+#include "designer_test_helpers.h"
+#include "label_sheet_helpers.h"
+#include "test_support.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::ReadAll;
+
+constexpr int kSlots = 9; // the master layer and labels 1..8 are looked at
+
+void Show(TXQDesigner &page, int n)
+{
+    ASSERT_TRUE(page.CurrentLabelToTempClipFile());
+    page.SetCurrentLabel(n);
+    page.SetCurrentLayer(10001);
+    ASSERT_TRUE(page.CurrentLabelFromTempClipFile(true, true));
+}
+
+// Label n gets a text of its own; the page is left on label 1.
+void Design(TXQDesigner &page, int n, const QString &caption)
+{
+    Show(page, n);
+    page.CreateToDesigner = true;
+    auto *t = static_cast<TXQLabel *>(page.CreateObject(otLabel));
+    t->SetObjectBounds(page.Sheet().LeftMM() + 2, page.Sheet().TopMM() + 2, 30, 8);
+    t->SetCaption(caption);
+    Show(page, 1);
+}
+
+// A page of a document on the 3 x 7 product, its thumbnails drawn.
+struct Page {
+    TXQDesignDocument doc;
+    TXQDesigner *page = Add(0);
+
+    TXQDesigner *Add(int index)
+    {
+        TXQDesigner *d = doc.CreateXQDesigner(index, 420);
+        d->ApplySheetRecord(labeltest::SheetOf(A4Labels3x7()));
+        d->CreateLabelImage = true;
+        d->SetPreviewLabelSheetSize(210, 297);
+        return d;
+    }
+    void Show(int n) { ::Show(*page, n); }
+
+    // Per slot: "-" no design, "d" a design with its thumbnail, "0" a design
+    // whose thumbnail is not drawn yet, "T" a thumbnail without a design.
+    std::string Picture() const
+    {
+        std::string out;
+        for (int i = 0; i < kSlots; ++i) {
+            const bool thumb = !page->LabelImage(i).isNull();
+            out += page->Labels(i) ? (thumb ? 'd' : '0') : (thumb ? 'T' : '-');
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(PageLabels, EveryOperationKeepsAFlagAndItsThumbnailTogether)
+{
+    const TXQDataBinding binding{QStringLiteral("DM_DATA"), QStringLiteral("/data/회원.mdb"), 1, 3, {}};
+    struct Row {
+        const char *name;
+        std::function<bool(Page &)> op;
+        std::string after;
+        int shown;             // the label the page shows afterwards
+        std::vector<int> gone; // slots whose layer files are gone
+    };
+    const std::vector<Row> rows = {
+        {"start", [](Page &) { return true; }, "--d-d----", 1, {}},
+        {"label 4 emptied and stored",
+         [](Page &p) {
+             p.Show(4);
+             p.page->DeleteAll();
+             p.Show(1);
+             return true;
+         },
+         "--d------", 1, {}},
+        {"copy 2 to 5", [](Page &p) { return p.page->MoveLabel(2, 5, true); }, "--d-dd---", 1, {}},
+        {"move 2 to 5", [](Page &p) { return p.page->MoveLabel(2, 5, false); }, "----dd---", 1, {}},
+        {"a label taken from another page",
+         [](Page &p) {
+             TXQDesigner &other = *p.Add(1);
+             Design(other, 3, QStringLiteral("셋"));
+             return p.page->TakeLabel(6, ReadAll(other.LayerFileName(3)), other.LabelImage(3));
+         },
+         "--d-d-d--", 1, {}},
+        {"an empty label taken from another page",
+         [](Page &p) { return p.page->TakeLabel(4, std::nullopt, QImage()); }, "--d------", 1, {4}},
+        {"label 4 emptied", [](Page &p) { return p.page->EmptyLabel(4), true; }, "--d------", 1, {}},
+        {"labels past 3 dropped", [](Page &p) { return p.page->DropLabelsBeyond(3); }, "--d------", 1, {4}},
+        {"labels past 3 dropped while label 4 is shown",
+         [](Page &p) {
+             p.Show(4);
+             return p.page->DropLabelsBeyond(3);
+         },
+         "--d------", 1, {4}},
+        {"labels past 5 dropped while label 4 is shown",
+         [](Page &p) {
+             p.Show(4);
+             return p.page->DropLabelsBeyond(5);
+         },
+         "--d-d----", 4, {}},
+        {"bound while label 4 is shown",
+         [&binding](Page &p) {
+             p.Show(4);
+             p.page->BindData(binding);
+             return true;
+         },
+         "---------", 1, {}},
+        {"bound, then labels past 3 dropped while label 19 is shown",
+         [&binding](Page &p) {
+             p.Show(19);
+             p.page->BindData(binding);
+             p.page->SetCurrentLabel(19);
+             return p.page->DropLabelsBeyond(3);
+         },
+         "---------", 1, {}},
+        {"its layer files removed", [](Page &p) { return p.page->RemoveLayerFiles(), true; }, "---------", 1, {2, 4}},
+        {"cleared", [](Page &p) { return p.page->Clear(), true; }, "---------", 1, {}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        Page p;
+        Design(*p.page, 2, QStringLiteral("둘"));
+        Design(*p.page, 4, QStringLiteral("넷"));
+        EXPECT_TRUE(r.op(p));
+        EXPECT_EQ(p.Picture(), r.after);
+        EXPECT_EQ(p.page->CurrentLabel(), r.shown);
+        for (int i = 0; i < kSlots; ++i) {
+            if (p.page->Labels(i)) {
+                EXPECT_TRUE(QFileInfo::exists(p.page->LayerFileName(i))) << i;
+            }
+        }
+        for (int i : r.gone)
+            EXPECT_FALSE(QFileInfo::exists(p.page->LayerFileName(i))) << i;
+    }
+}
