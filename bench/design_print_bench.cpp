@@ -322,7 +322,7 @@ void BM_QPdfWriterFloor(benchmark::State &state)
 // One run at each label count, as whole-process wall and CPU time.
 void LabelCounts(benchmark::internal::Benchmark *b)
 {
-    b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime();
+    b->Arg(21)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()->MeasureProcessCPUTime();
 }
 BENCHMARK(BM_QPdfWriterFloor)->Apply(LabelCounts);
 BENCHMARK(BM_DesignPrintToPdf)->Apply(LabelCounts);

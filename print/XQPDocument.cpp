@@ -65,15 +65,39 @@ void TXQPDocument::NotifyThumbNails(int w)
         FView->NotifyThumbNails(w);
 }
 
+namespace {
+
+int g_screenPagesDrawn = 0;
+
+void DrawForScreen(TXQPPage &page)
+{
+    page.Draw(page.MetaFile(), ScreenPixelsPerInch());
+    ++g_screenPagesDrawn;
+}
+
+} // namespace
+
+int ScreenPagesDrawn()
+{
+    return g_screenPagesDrawn;
+}
+
 void TXQPDocument::ShowCurrentPage(bool resize)
 {
+    // No view shows the page, or a print run records it for the printer: a
+    // drawing for the screen would be made for nothing. The picture it had
+    // is stale; it is drawn when a view asks for it.
+    if (!FView || FStream.armed) {
+        FCurrentPage->MetaFile().Clear();
+        return;
+    }
     // An enlarged view draws the page at its own resolution: a recording
     // for the screen's would be made for nothing. It is made when the view
     // comes back to the screen's.
-    if (FView && FView->PagePixelsPerInch() > ScreenPixelsPerInch())
+    if (FView->PagePixelsPerInch() > ScreenPixelsPerInch())
         FCurrentPage->MetaFile().Clear();
     else
-        FCurrentPage->Draw(FCurrentPage->MetaFile(), ScreenPixelsPerInch());
+        DrawForScreen(*FCurrentPage);
     ShowCurrentPageOnView(resize);
 }
 
@@ -139,7 +163,7 @@ void TXQPDocument::ShowCurrentPageOnView(bool resize)
     const int ppi = FView->PagePixelsPerInch();
     if (ppi <= ScreenPixelsPerInch()) {
         if (FCurrentPage->MetaFile().IsEmpty())
-            FCurrentPage->Draw(FCurrentPage->MetaFile(), ScreenPixelsPerInch());
+            DrawForScreen(*FCurrentPage);
         FView->ShowPage(FCurrentPage->MetaFile(), resize);
         return;
     }
@@ -305,7 +329,7 @@ void TXQPDocument::LastPage()
 void TXQPDocument::RenderAllPages()
 {
     for (auto &page : FPages)
-        page->Draw(page->MetaFile(), ScreenPixelsPerInch());
+        DrawForScreen(*page);
     ShowCurrentPageOnView(false);
 }
 

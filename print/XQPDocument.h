@@ -34,7 +34,13 @@ public:
     virtual void NotifyThumbNails(int w) = 0;
     // The drop shadow the pages are shown with.
     virtual TXQPShadow *Shadow() = 0;
+    // False while the view is off the screen, as a preview window that a
+    // print hides: a page it would show is drawn once it is shown.
+    virtual bool ShowsPages() const = 0;
 };
+
+// How many pages were drawn for the screen so far in this run.
+int ScreenPagesDrawn();
 
 class TXQPDocument : public QObject, public TXQPPageHost {
     Q_OBJECT
@@ -194,12 +200,15 @@ private:
     // Streamed printing: the pages before the one being recorded go out.
     void StreamFinishedPages();
     bool FinishStreamedPrint();
-    // The page a streamed run left current, drawn for the view it skipped.
+    // The page a streamed run left current, drawn for the view it skipped
+    // when that view is on the screen.
     void ShowPageAfterRun();
     bool NeedsPageCount(const TXQPPage &page) const;
     // Puts a fully read document in place of the present one.
     void ApplyLoaded(TXQPLoadedDocument &doc, bool oldFormat);
-    // Renders the current page for the screen and lets the view show it.
+    // Renders the current page for the screen and lets the view show it;
+    // without a view, or while a print run records, the page's screen
+    // picture is only let go, and drawn when a view asks for it.
     void ShowCurrentPage(bool resize);
     // A page (none: a blank one) drawn into pixels of that resolution.
     QImage PagePixels(TXQPPage *page, int ppi);

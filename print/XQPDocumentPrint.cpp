@@ -197,8 +197,14 @@ void TXQPDocument::StreamFinishedPages()
 
 void TXQPDocument::ShowPageAfterRun()
 {
-    if (FCurrentPage)
-        ShowCurrentPage(false);
+    if (!FCurrentPage)
+        return;
+    // A print from a hidden window, or with no window at all, draws for the
+    // printer alone: the page is drawn for the screen when it is shown.
+    if (FView && FView->ShowsPages())
+        ShowCurrentPage(true);
+    else
+        FCurrentPage->MetaFile().Clear();
 }
 
 bool TXQPDocument::FinishStreamedPrint()

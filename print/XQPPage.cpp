@@ -1,6 +1,7 @@
 #include "XQPPage.h"
 
 #include "Numbers.h"
+#include "XQPCanvas.h"
 #include "XQPPrint.h"
 #include "XQPStream.h"
 
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryFile>
+#include <algorithm>
 
 // ---------------------------------------------------------------- page picture
 
@@ -16,6 +18,7 @@ void TXQPPageMetafile::Clear()
     m_picture.reset();
     m_emptyRect.reset();
     m_source.reset();
+    m_screenOnly = false;
     m_screenPixels = QImage();
 }
 
@@ -24,6 +27,7 @@ void TXQPPageMetafile::SetSource(std::shared_ptr<const TXQPPictureSource> source
     m_picture.reset();
     m_emptyRect = QRect(QPoint(0, 0), m_size);
     m_screenPixels = QImage();
+    m_screenOnly = false;
     m_source = std::move(source);
 }
 
@@ -93,7 +97,7 @@ void TXQPPageMetafile::SetSize(int w, int h, int ppi)
 
 void TXQPPageMetafile::Play(QPainter &painter, const QRectF &r, bool printing) const
 {
-    if (IsEmpty() || m_size.isEmpty())
+    if (IsEmpty() || m_size.isEmpty() || (printing && m_screenOnly))
         return;
     if (m_source) {
         painter.save();
@@ -157,8 +161,11 @@ TXQPPageStore::~TXQPPageStore() = default;
 TXQPPageStore::Place TXQPPageStore::Put(const std::vector<std::unique_ptr<TXQPBaseObject>> &objects)
 {
     // A page printed and dropped, or never drawn on, needs no file.
-    if (objects.empty())
-        return Place{0, 0};
+    if (objects.empty()) {
+        Place none;
+        none.at = 0;
+        return none;
+    }
     QByteArray bytes;
     {
         QBuffer out(&bytes);
@@ -175,6 +182,10 @@ TXQPPageStore::Place TXQPPageStore::Put(const std::vector<std::unique_ptr<TXQPBa
     Place place;
     place.at = m_file->size();
     place.size = bytes.size();
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (const auto *pic = dynamic_cast<const TXQPPagePictureObject *>(objects[i].get());
+            pic && pic->FPicture.PrintsNothing())
+            place.printNothing.push_back(static_cast<int>(i));
     if (!m_file->seek(place.at) || m_file->write(bytes) != bytes.size())
         return {};
     return place;
@@ -190,10 +201,15 @@ std::vector<std::unique_ptr<TXQPBaseObject>> TXQPPageStore::Get(const Place &pla
     in.open(QIODevice::ReadOnly);
     TXQPExtValueList v;
     try {
-        while (!in.atEnd()) {
+        for (int i = 0; !in.atEnd(); ++i) {
             v.LoadFromStream(in);
-            if (auto obj = LoadObjectFromStream(v, in))
-                objects.push_back(std::move(obj));
+            auto obj = LoadObjectFromStream(v, in);
+            if (!obj)
+                continue;
+            if (auto *pic = dynamic_cast<TXQPPagePictureObject *>(obj.get());
+                pic && std::count(place.printNothing.begin(), place.printNothing.end(), i))
+                pic->FPicture.SetScreenOnly();
+            objects.push_back(std::move(obj));
         }
     } catch (const std::exception &) {
         // What the file gave back is drawn; the rest of the page is lost.

@@ -78,6 +78,9 @@ public:
     // True when nothing it paints falls outside box, so playing it needs no
     // clip (a clip costs a vector page a path and its state written twice).
     virtual bool PaintsInsideBox() const { return false; }
+    // True when a printer gets nothing of it, as of a symbol that cannot be
+    // drawn: what it paints for the screen is a sign for the user alone.
+    virtual bool PrintsNothing() const { return false; }
 };
 
 class TXQPPageMetafile {
@@ -95,6 +98,11 @@ public:
     int Height() const { return m_size.height(); }
     int Ppi() const { return m_ppi; }
     bool IsEmpty() const { return (!m_picture || m_picture->isNull()) && !m_source; }
+    // Nothing of it goes to a print job: its source paints nothing for a
+    // printer, or it is the screen's recording of such a source.
+    bool PrintsNothing() const { return m_screenOnly || (m_source && m_source->PrintsNothing()); }
+    // The recording holds a source's screen painting that printed nothing.
+    void SetScreenOnly() { m_screenOnly = true; }
     // Whoever asks for the picture to change it makes the screen pixels stale.
     QPicture &Picture();
     const QPicture &Picture() const;
@@ -115,6 +123,7 @@ private:
     // The bounding rectangle the recording carries while it is still empty.
     std::optional<QRect> m_emptyRect;
     std::shared_ptr<const TXQPPictureSource> m_source;
+    bool m_screenOnly = false;
     mutable QImage m_screenPixels;
     QSize m_size;
     int m_ppi = 96;
@@ -129,6 +138,10 @@ public:
     struct Place {
         qint64 at = -1;
         qint64 size = 0;
+        // The page pictures, by their place among the objects, that print
+        // nothing: their records hold what the screen shows of them, and
+        // they come back printing nothing still.
+        std::vector<int> printNothing;
         bool Valid() const { return at >= 0; }
     };
     TXQPPageStore();

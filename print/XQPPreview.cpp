@@ -65,6 +65,13 @@ void TXQPPreview::ShowPage(const TXQPPageMetafile &Page, bool Resize)
     FPaintBox->SetMetafile(Page);
 }
 
+void TXQPPreview::showEvent(QShowEvent *event)
+{
+    QScrollArea::showEvent(event);
+    if (const TXQPPage *page = FDocument->CurrentPageObject(); page && page->MetaFile().IsEmpty())
+        FDocument->ShowCurrentPageOnView(false);
+}
+
 int TXQPPreview::PagePixelsPerInch() const
 {
     return PixelsPerInchAt(FZoom);

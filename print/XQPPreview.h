@@ -201,6 +201,9 @@ private:
     // The document's view.
     void ShowPage(const TXQPPageMetafile &Page, bool Resize) override;
     int PagePixelsPerInch() const override;
+    bool ShowsPages() const override { return isVisible(); }
+    // A page left undrawn while the control was hidden is drawn as it shows.
+    void showEvent(QShowEvent *event) override;
     // A zoom's resolution above 100 %, rounded up, before any budget.
     static int EnlargedPixelsPerInch(int z);
 

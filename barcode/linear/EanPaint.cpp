@@ -190,33 +190,25 @@ void TBarcodeCaption::DrawCaption(QPainter &canvas, QRect &Bq, bool top, const Q
 
 namespace {
 
-// Pixels the scaled modules take along the box: interleaved symbols widen
-// each wide bar by one more pixel as they are drawn, past the box's end.
-int SymbolSpan(TTypBarCode typ, const std::string &bars)
+// Pixels the modules take along the box at k pixels each: interleaved
+// symbols widen each wide bar by one more pixel as they are drawn, past the
+// box's end. A dark run of r modules is r * k pixels as drawn.
+int SymbolSpan(TTypBarCode typ, const std::string &bars, int k = 1)
 {
-    int span = static_cast<int>(bars.size());
+    int span = static_cast<int>(bars.size()) * k;
     if (typ != TTypBarCode::bc25Interleaved && typ != TTypBarCode::bcITF)
         return span;
     int run = 0;
-    for (char m : bars + '0') {
+    for (size_t i = 0; i <= bars.size(); ++i) {
+        const char m = i < bars.size() ? bars[i] : '0';
         if (m == '1' || m == '2' || m == 'M') {
             ++run;
             continue;
         }
-        span += run > 3 ? 1 : 0;
+        span += run * k > 3 ? 1 : 0;
         run = 0;
     }
     return span;
-}
-
-// The span of the modules at k pixels each.
-int SymbolSpan(TTypBarCode typ, const std::string &bars, int k)
-{
-    std::string scaled;
-    scaled.reserve(bars.size() * static_cast<size_t>(k));
-    for (char m : bars)
-        scaled.append(static_cast<size_t>(k), m);
-    return SymbolSpan(typ, scaled);
 }
 
 int QuarterTurn(int angle) { return ((angle / 90) * 90 % 360 + 360) % 360; }

@@ -111,6 +111,8 @@ public:
         painter.setWorldTransform(world);
     }
     bool PaintsInsideBox() const override { return DrawsBarsOnly(*m_ean); }
+    // A code that cannot be drawn lays out no modules.
+    bool PrintsNothing() const override { return m_layout.Module == 0; }
 
 private:
     std::unique_ptr<TEan> m_ean;

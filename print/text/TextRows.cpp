@@ -154,6 +154,10 @@ TTextRowMeasure::TTextRowMeasure(const QString &Name, int Size, TFontStyles Styl
     // A row is as high as the canvas's "M": its whole-pixel ascent and descent.
     const QFontMetrics whole(m_font);
     m_rowHeight = (whole.ascent() + whole.descent()) * kUnitsPerPixel;
+    const QFont plain;
+    m_plainSpacing = m_font.capitalization() == QFont::MixedCase && m_font.wordSpacing() == plain.wordSpacing() &&
+                     m_font.letterSpacingType() == plain.letterSpacingType() &&
+                     m_font.letterSpacing() == plain.letterSpacing();
 }
 
 std::shared_ptr<const TTextRowMeasure> TTextRowMeasure::Of(const QString &Name, int Size, TFontStyles Style)
@@ -188,11 +192,53 @@ qreal TTextRowMeasure::FitWidth(qreal BoxWidth)
     return std::max<qreal>(BoxWidth, 0) * (1 + kFitSlack) + kFitSlackPixels * kUnitsPerPixel;
 }
 
+namespace {
+
+// Letters the face's shaping never widens past their own advances: Latin,
+// Greek and Cyrillic, Korean and the Chinese letters, their punctuation and
+// full-width forms. Shaping only joins or pairs them.
+bool PlainLetter(char16_t u)
+{
+    return (u >= 0x20 && u < 0x590) || (u >= 0x2010 && u < 0x2028) || (u >= 0x3000 && u < 0x3040) ||
+           (u >= 0x3130 && u < 0x3190) || (u >= 0x4E00 && u < 0xA000) || (u >= 0xAC00 && u < 0xD7A4) ||
+           (u >= 0xFF00 && u < 0xFFF0);
+}
+
+} // namespace
+
+bool TTextRowMeasure::SurelyWithin(QStringView Text, qreal Limit) const
+{
+    if (!m_plainSpacing)
+        return false;
+    // A face may set a pair of letters apart by a little; a tenth of the
+    // row is far more than any does.
+    constexpr qreal kPairRoom = 1.1;
+    qreal sum = 0;
+    for (const QChar c : Text) {
+        const char16_t u = c.unicode();
+        if (!PlainLetter(u))
+            return false;
+        auto it = m_advances.constFind(u);
+        if (it == m_advances.constEnd())
+            it = m_advances.insert(u, m_metrics.horizontalAdvance(c));
+        sum += *it;
+        if (sum * kPairRoom > Limit)
+            return false;
+    }
+    return true;
+}
+
 int TTextRowMeasure::FitCount(QStringView Text, qreal MaxWidth, qreal *Advance) const
 {
     const int size = static_cast<int>(Text.size());
     // The advance of a prefix is compared in the pixels it was measured in.
     const qreal limit = FitWidth(MaxWidth) / kUnitsPerPixel + 1e-6;
+    // A line with room to spare is one row, without shaping it.
+    if (SurelyWithin(Text, limit)) {
+        if (Advance)
+            *Advance = -1;
+        return size;
+    }
     // Only the prefixes measured are shown: a long line is broken row by row
     // from what is left of it. The longest that fits is the last measured
     // to fit, and its advance is kept.

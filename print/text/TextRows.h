@@ -10,6 +10,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -36,9 +37,19 @@ public:
     qreal RowHeight() const { return m_rowHeight; }
 
 private:
+    // True when Text surely measures at most Limit pixels: each letter's own
+    // advance, with room for the pairs a face may set apart, adds up to no
+    // more. False whenever the letters are not plain enough to say.
+    bool SurelyWithin(QStringView Text, qreal Limit) const;
+
     QFont m_font;
     QFontMetricsF m_metrics;
     qreal m_rowHeight = 0;
+    // Spacing of the face as it comes: a letter's own advance adds up to the
+    // row's.
+    bool m_plainSpacing = false;
+    // Each letter's advance, in pixels, as it was first asked for.
+    mutable QHash<char16_t, qreal> m_advances;
 };
 
 // Source lines at CR LF, LF or CR; a break at the very end adds no empty line.

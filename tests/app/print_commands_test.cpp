@@ -204,6 +204,51 @@ TEST(PrintCommands, ThePrintoutDoesNotDependOnTheShownLabel)
     EXPECT_EQ(d.CurrentLabel(), 4);
 }
 
+// The preview window's print button prints the sheets for the printer
+// alone: the window is hidden meanwhile, and no page is drawn for the
+// screen on the way; the PDF holds the design's text on its labels.
+TEST(PrintCommands, ThePrintButtonDrawsTheSheetsForThePrinterAlone)
+{
+    ScopedTestHome home;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    Tfrm_Main w;
+    w.show();
+    TXQDesigner &d = PageWithSheet(w);
+    d.CreateToDesigner = true;
+    auto *t = static_cast<TXQLabel *>(d.CreateObject(otLabel));
+    t->SetObjectBounds(d.Sheet().LeftMM() + 5, d.Sheet().TopMM() + 5, 40, 10);
+    t->SetCaption(QStringLiteral("PLAKATO"));
+    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/text.dgf");
+    w.SetFileMenuEnabled();
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("text.pdf"));
+    bool printed = false;
+    int drawn = -1;
+    runner.onDialog = [&](QDialog &dlg) {
+        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
+            range->Button1->click();
+            return range->result();
+        }
+        if (auto *preview = dynamic_cast<TfrmPrnPreview *>(&dlg)) {
+            preview->ChoosePrinter(kPdfPrinterName);
+            preview->AskPdfFileName = [&] { return pdf; };
+            const int before = ScreenPagesDrawn();
+            printed = preview->acPrintExecute();
+            drawn = ScreenPagesDrawn() - before;
+        }
+        return int(QDialog::Rejected);
+    };
+    EXPECT_TRUE(w.Commands().Execute("FilePrnRange", &w));
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(drawn, 0);
+    const QStringList words = testsupport::WordsOnFirstPage(pdf);
+    EXPECT_FALSE(words.isEmpty());
+    EXPECT_EQ(words.count(QStringLiteral("PLAKATO")), words.size()) << words.join(u' ').toStdString();
+}
+
 // A product on a paper the preview's table does not name (the catalogue's
 // postcard, 100 x 148 mm) prints on a page of its own size, read back by
 // pdfinfo from the PDF the print action writes.

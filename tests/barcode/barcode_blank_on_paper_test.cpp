@@ -1,7 +1,7 @@
 // A 1D barcode whose code its symbology cannot carry, for every symbology:
 // the design page, its thumbnail and the preview on screen show the red
 // cross-hatched box in the object's place, and every road to paper leaves
-// that place blank, while the same symbology with a code it carries prints
+// that place blank, a sheet the job parked on its way included, while the same symbology with a code it carries prints
 // beside it and reads back.
 #include "ink_count.h"
 #include <gtest/gtest.h>
@@ -91,6 +91,30 @@ testing::Message Describe(int i)
 {
     return testing::Message() << TypBarCodeSymbol(kRows[i].type).toStdString() << " \"" << kRows[i].refused
                               << "\" at " << (i % 2 ? 180 : 0) << " degrees, Security " << ((i / 2) % 2 ? "on" : "off");
+}
+
+// The table's page as a road drew it: on paper each refused symbol's box
+// holds no ink at all, on screen the red box; each carried symbol reads.
+void ExpectTheTable(const QImage &img, bool paper)
+{
+    for (int i = 0; i < static_cast<int>(std::size(kRows)); ++i) {
+        SCOPED_TRACE(Describe(i));
+        const QRect refused = PixelBox(RefusedBox(i)), carried = PixelBox(CarriedBox(i));
+        if (paper) {
+            EXPECT_EQ(RedPixels(img, refused), 0);
+            EXPECT_EQ(InkedPixels(img, refused), 0);
+        } else {
+            // The hatch covers about a fifth of the box.
+            EXPECT_GT(RedPixels(img, refused), refused.width() * refused.height() / 10);
+        }
+        EXPECT_EQ(RedPixels(img, carried), 0);
+        if (kRows[i].reads)
+            EXPECT_EQ(DecodeSymbol(img.copy(carried.adjusted(-Px(2), -Px(2), Px(2), Px(2))),
+                                   ZXing::BarcodeFormat::LinearCodes),
+                      kRows[i].reads);
+        else
+            EXPECT_GT(InkedPixels(img, carried), carried.width() * carried.height() / 10);
+    }
 }
 
 // The table's objects on one A4 preview page, each through its own print.
@@ -188,24 +212,52 @@ TEST(BlankOnPaper, ARefusedCodeShowsItsRedBoxOnScreenAndNothingOnEveryRoadToPape
         SCOPED_TRACE(road.road);
         const QImage img = road.image().convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(img.isNull());
-        for (int i = 0; i < static_cast<int>(std::size(kRows)); ++i) {
-            SCOPED_TRACE(Describe(i));
-            const QRect refused = PixelBox(RefusedBox(i)), carried = PixelBox(CarriedBox(i));
-            if (road.paper) {
-                EXPECT_EQ(RedPixels(img, refused), 0);
-                EXPECT_EQ(InkedPixels(img, refused), 0);
-            } else {
-                // The hatch covers about a fifth of the box.
-                EXPECT_GT(RedPixels(img, refused), refused.width() * refused.height() / 10);
-            }
-            EXPECT_EQ(RedPixels(img, carried), 0);
-            if (kRows[i].reads)
-                EXPECT_EQ(DecodeSymbol(img.copy(carried.adjusted(-Px(2), -Px(2), Px(2), Px(2))),
-                                       ZXing::BarcodeFormat::LinearCodes),
-                          kRows[i].reads);
-            else
-                EXPECT_GT(InkedPixels(img, carried), carried.width() * carried.height() / 10);
+        ExpectTheTable(img, road.paper);
+    }
+}
+
+// A job that holds its sheets to the end, for its copies or for the page
+// count its footer prints, keeps only a few in memory and parks the others
+// in the page store, from which they go to paper: a refused symbol on a
+// parked sheet prints nothing there either, and the others still read.
+TEST(BlankOnPaper, ARefusedCodeOnASheetTheJobParkedPrintsNothing)
+{
+    QImageReader::setAllocationLimit(0);
+    const struct {
+        const char *job;
+        int copies;
+        const char *footer;
+    } jobs[] = {
+        {"two copies", 2, nullptr},
+        {"page numbers in the footer", 1, "{PAGE} / {NUMPAGES}"},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto &job : jobs) {
+        SCOPED_TRACE(job.job);
+        TablePage page;
+        TXQPDocument &doc = page.doc.doc;
+        doc.SetPrintCopies(job.copies);
+        if (job.footer) {
+            // At the paper's foot, below the table.
+            doc.Margins()->Bottom().SetAsMillimeters(2);
+            doc.Footer()->SetCaption(QString::fromLatin1(job.footer));
+            doc.Footer()->SetVisible(true);
         }
+        const QString pdf = dir.filePath(QString::fromLatin1(job.job) + QStringLiteral(".pdf"));
+        TXQPPdfTarget target(pdf, 210, 297, kPpi);
+        doc.SetPrintTarget(&target);
+        doc.BeginStreamedPrint();
+        // Sheets enough after the table's that it goes to the store.
+        for (int i = 0; i < 12; ++i)
+            doc.NewPage();
+        ASSERT_TRUE(doc.Page(0)->Parked());
+        const bool printed = doc.DirectPrint();
+        doc.SetPrintTarget(nullptr);
+        ASSERT_TRUE(printed);
+        const QImage img = testsupport::RenderPdfPage(pdf, kPpi).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(img.isNull());
+        ExpectTheTable(img, true);
     }
 }
 

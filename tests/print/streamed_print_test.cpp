@@ -3,6 +3,7 @@
 // document prints at the end; pages that must wait (page count, copies) wait.
 // The page descriptions a PDF gets: no clip where nothing is clipped, one clip
 // for the objects of one label.
+#include "ink_count.h"
 #include "preview_helpers.h"
 #include "print_test_helpers.h"
 #include "pdf_readback.h"
@@ -204,6 +205,48 @@ TEST_F(StreamedPrint, AFailedRecordingAbortsWhatWasBegun)
 // Objects with clip areas but clipping switched to neither area, and three
 // objects of one label clipped to its outline: a PDF records no clip at all
 // for the first and one for the label in the second.
+// A print draws its pages for the printer alone unless a view on the screen
+// shows the document: without a view, or with one a print window hides, no
+// page is drawn for the screen; a view on the screen shows the last page
+// when the run ends, and a hidden one draws it once it is shown.
+TEST(PrintForThePrinter, APageIsDrawnForTheScreenOnlyWhereAViewShowsIt)
+{
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope{runner};
+    enum View { None, Hidden, Shown };
+    for (const View view : {None, Hidden, Shown}) {
+        SCOPED_TRACE(view == None ? "no view" : view == Hidden ? "a hidden view" : "a view on the screen");
+        TXQPPreview preview;
+        TXQPDocument bare;
+        TXQPDocument &doc = view == None ? bare : preview.Document();
+        doc.Header()->SetVisible(false);
+        doc.Footer()->SetVisible(false);
+        doc.SetPageSize(100, 150, XQPMillimeters);
+        if (view == Shown)
+            preview.show();
+        TXQPImageTarget target(Px(100, kPpi), Px(150, kPpi), kPpi);
+        doc.SetPrintTarget(&target);
+        const int before = ScreenPagesDrawn();
+        doc.BeginStreamedPrint();
+        for (int k = 1; k <= 2; ++k) {
+            if (k > 1)
+                doc.NewPage();
+            doc.Canvas()->TextOut(10, 20, QStringLiteral("Plakato %1").arg(k), XQPMillimeters);
+        }
+        ASSERT_TRUE(doc.DirectPrint());
+        doc.SetPrintTarget(nullptr);
+        EXPECT_EQ(ScreenPagesDrawn() - before, view == Shown ? 1 : 0);
+        ASSERT_EQ(target.Pages().size(), 2);
+        for (const QImage &page : target.Pages())
+            EXPECT_GT(testsupport::InkedPixels(page, page.rect()), 0);
+        if (view == Hidden) {
+            preview.show();
+            EXPECT_EQ(ScreenPagesDrawn() - before, 1);
+            EXPECT_FALSE(doc.CurrentPageObject()->MetaFile().IsEmpty());
+        }
+    }
+}
+
 TEST(PrintedPageContent, ClipsOnlyWhereSomethingIsClippedAndOncePerArea)
 {
     ScriptedModalRunner runner;

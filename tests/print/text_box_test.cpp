@@ -165,6 +165,31 @@ TEST(TextBoxBreak, RowsMeasureAsThePageAtTrueSize)
         }
 }
 
+// A line stays one row exactly when its measure fits the box, however its
+// letters are spaced: pairs a face sets closer, full-width forms, Korean and
+// Latin mixed; every width from well below the line's own to well above.
+TEST(TextBoxBreak, ALineIsOneRowExactlyWhenItsMeasureFits)
+{
+    const QString texts[] = {QStringLiteral("AVAWAYAT To Ty Wa LT"), QStringLiteral("회원 12345"),
+                             QStringLiteral("서울시 중구 세종대로 12길 345"), QStringLiteral("“Quoted” – dash… ‘x’"),
+                             QStringLiteral("Ｆｕｌｌ　ｗｉｄｔｈ"), QStringLiteral("mixed 한글 Latin 123 漢字")};
+    for (const char *face : {"Arial", "굴림", "바탕", "NanumGothic", "NanumBarunGothic"})
+        for (const int size : {6, 10, 36}) {
+            const TTextRowMeasure m(QString::fromUtf8(face), size, 0);
+            for (const QString &text : texts) {
+                const qreal own = m.Width(text);
+                for (qreal width = own * 0.85; width <= own * 1.2; width += std::max<qreal>(1, own / 150)) {
+                    const qreal room = TTextRowMeasure::FitWidth(width);
+                    if (std::abs(room - own) < 0.01)
+                        continue;
+                    SCOPED_TRACE(testing::Message() << face << " " << size << " pt, " << text.toStdString()
+                                                    << ", width " << width);
+                    EXPECT_EQ(m.FitCount(text, width) == text.size(), own < room);
+                }
+            }
+        }
+}
+
 // A row never ends inside a letter beyond the basic plane, nor a print token:
 // every width in both modes, the letters of the rows being those of the text.
 // Each row's width, kept from the breaking for drawing it, is that row's.
