@@ -219,7 +219,7 @@ TEST(PrintCommands, ThePrintButtonDrawsTheSheetsForThePrinterAlone)
     auto *t = static_cast<TXQLabel *>(d.CreateObject(otLabel));
     t->SetObjectBounds(d.Sheet().LeftMM() + 5, d.Sheet().TopMM() + 5, 40, 10);
     t->SetCaption(QStringLiteral("PLAKATO"));
-    w.Doc().mstrCurrentDGFFile = QStringLiteral("/tmp/text.dgf");
+    w.Doc().NameDocument(QStringLiteral("/tmp/text.dgf"));
     w.SetFileMenuEnabled();
 
     QTemporaryDir dir;
