@@ -3,7 +3,9 @@
 // brought to the window by the roads without the open dialog: a drop on a
 // page, the command line.
 #include "document_commands_fixture.h"
+#include "XQPicture.h"
 #include "named_files.h"
+#include "picture_test_helpers.h"
 
 using testsupport::FifoWaitEnder;
 using testsupport::MakeNamed;
@@ -92,6 +94,61 @@ TEST_F(DocumentCommandsTest, ANameThatIsNoDesignFileOnTheCommandLineIsRefusedAtT
         }
         ASSERT_EQ(runner.messages.size(), 1);
         EXPECT_EQ(runner.messages[0].text, r.message);
+        QFile::remove(file);
+        QDir(file).removeRecursively();
+    }
+    runner.onMessage = nullptr;
+}
+
+// A picture dropped on a page with unsaved work: a regular one is placed; a
+// name that is no regular picture file within the bound is refused at once
+// with its reason, and the work stays as it was.
+TEST_F(DocumentCommandsTest, ANameThatIsNoPictureFileDroppedOnAPageLeavesTheWork)
+{
+    const QByteArray png = Encode(HalfRedHalfBlue(40, 20), "PNG");
+    const struct {
+        const char *name;
+        std::function<bool(const QString &)> make;
+        QString why; // empty: placed
+    } rows[] = {
+        {"plain.png", [&](const QString &p) { return MakeNamed(NamedKind::Regular, p, png); }, {}},
+        {"pipe.bmp", [](const QString &p) { return MakeNamed(NamedKind::Fifo, p); }, kNotAFile},
+        {"zero.png", [](const QString &p) { return MakeNamed(NamedKind::LinkToDevZero, p); }, kNotAFile},
+        {"folder.gif", [](const QString &p) { return MakeNamed(NamedKind::Folder, p); }, kNotAFile},
+        {"past.png", [&](const QString &p) { return MakeSparse(p, png, TXQPicture::kMaxFileBytes + 1); },
+         QStringLiteral("파일이 256MB를 넘어 열 수 없습니다.")},
+    };
+    Tfrm_Main w;
+    ShowInstalled(w);
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString file = Path(r.name);
+        ASSERT_TRUE(r.make(file));
+        runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+        if (w.DocumentOpen())
+            w.Commands().Execute("FileCloseCmd", &w);
+        NewWithTwoShapes(w);
+        const QString title = w.windowTitle();
+        runner.messages.clear();
+        runner.onMessage = [](const MessageRequest &) { return int(mrOk); };
+        {
+            const FifoWaitEnder ender(file);
+            DropFile(w.CurrentDesigner()->viewport(), file);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+        }
+        ASSERT_TRUE(w.DocumentOpen());
+        EXPECT_TRUE(w.AnyPageModified());
+        EXPECT_EQ(w.windowTitle(), title);
+        if (r.why.isEmpty()) {
+            EXPECT_TRUE(runner.messages.empty());
+            EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 3);
+        } else {
+            ASSERT_EQ(runner.messages.size(), 1);
+            EXPECT_EQ(runner.messages[0].text,
+                      QStringLiteral("그림 파일을 읽을 수 없습니다.\n%1\n%2").arg(QDir::toNativeSeparators(file), r.why));
+            EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
+        }
         QFile::remove(file);
         QDir(file).removeRecursively();
     }
