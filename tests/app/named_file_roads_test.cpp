@@ -3,6 +3,7 @@
 // brought to the window by the roads without the open dialog: a drop on a
 // page, the command line.
 #include "document_commands_fixture.h"
+#include "XQEditService.h"
 #include "XQPicture.h"
 #include "named_files.h"
 #include "picture_test_helpers.h"
@@ -153,4 +154,47 @@ TEST_F(DocumentCommandsTest, ANameThatIsNoPictureFileDroppedOnAPageLeavesTheWork
         QDir(file).removeRecursively();
     }
     runner.onMessage = nullptr;
+}
+
+// A clip file chosen in its dialog: a regular one adds its objects; a FIFO,
+// a link to /dev/zero or a folder is never waited on or read, and the page
+// keeps what it had.
+TEST_F(DocumentCommandsTest, AClipFileThatIsNoRegularFileAddsNothing)
+{
+    Tfrm_Main w;
+    ShowInstalled(w);
+    NewWithTwoShapes(w);
+    TXQDesigner *d = w.CurrentDesigner();
+    d->SelectAll();
+    const QString clip = Path("two.clp");
+    ASSERT_TRUE(d->Edits().SaveToClipFile(clip));
+    const struct {
+        const char *name;
+        std::function<bool(const QString &)> make;
+        int added;
+    } rows[] = {
+        {"copy.clp", [&](const QString &p) { return QFile::copy(clip, p); }, 2},
+        {"pipe.clp", [](const QString &p) { return MakeNamed(NamedKind::Fifo, p); }, 0},
+        {"zero.clp", [](const QString &p) { return MakeNamed(NamedKind::LinkToDevZero, p); }, 0},
+        {"folder.clp", [](const QString &p) { return MakeNamed(NamedKind::Folder, p); }, 0},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString file = Path(r.name);
+        ASSERT_TRUE(r.make(file));
+        const int before = d->ObjectCount();
+        runner.onDialog = [&](QDialog &dlg) {
+            static_cast<QFileDialog &>(dlg).selectFile(file);
+            return int(QDialog::Accepted);
+        };
+        {
+            FifoWaitEnder ender(file);
+            w.Commands().Execute("FileFileToClip", w.Action("FileFileToClip"));
+            EXPECT_FALSE(ender.Ended());
+        }
+        EXPECT_EQ(d->ObjectCount(), before + r.added);
+        QFile::remove(file);
+        QDir(file).removeRecursively();
+    }
+    runner.onDialog = nullptr;
 }
