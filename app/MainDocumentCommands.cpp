@@ -1093,12 +1093,11 @@ void Tfrm_Main::FileFileToClipExecute()
                                      QStringLiteral("clp"), Settings.XQDesignDir, {});
     if (fn.isEmpty())
         return;
-    QFile f(fn);
-    if (!f.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray word = f.read(2);
-    f.close();
-    if (word.size() < 2)
+    // The version word is read under the rule of every design read: a FIFO
+    // chosen as a clip file is not waited on.
+    QByteArray word;
+    QString why;
+    if (!ReadFileHead(fn, 2, word, why) || word.size() < 2)
         return;
     const int version = static_cast<uint8_t>(word[0]) | (static_cast<uint8_t>(word[1]) << 8);
     if (version >= 420)

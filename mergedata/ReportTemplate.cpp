@@ -1,6 +1,7 @@
 #include "ReportTemplate.h"
 
 #include "CodePage949.h"
+#include "NamedFileRead.h"
 #include "PartFile.h"
 
 #include <QFile>
@@ -328,12 +329,17 @@ bool SaveReportTemplate(const QString &fileName, const TXQPreviewInfo &info, con
 
 bool LoadReportTemplate(const QString &fileName, TXQPreviewInfo &info, TReportColumns &columns, QString *error)
 {
-    QFile f(fileName);
     // A template is a few kilobytes; anything far larger is no template.
-    if (!f.open(QIODevice::ReadOnly) || f.size() > 4 * 1024 * 1024) {
-        if (error)
+    QByteArray bytes;
+    QString why;
+    TNamedFileRefusal refusal = TNamedFileRefusal::None;
+    if (!ReadNamedFile(fileName, 4 * 1024 * 1024, bytes, why, &refusal)) {
+        if (error) {
             *error = QStringLiteral("'") + QFileInfo(fileName).fileName() + QStringLiteral("' 파일을 읽을 수 없습니다.");
+            if (refusal == TNamedFileRefusal::NotAFile || refusal == TNamedFileRefusal::TooLarge)
+                *error += QLatin1Char('\n') + why;
+        }
         return false;
     }
-    return ParseReportTemplate(f.readAll(), info, columns, error);
+    return ParseReportTemplate(bytes, info, columns, error);
 }

@@ -5,6 +5,7 @@
 // code page 949 text. Nothing here opens files or touches a page.
 #include "BinaryStream.h"
 #include "Colors.h"
+#include "NamedFileRead.h"
 #include "XQPageSheetRecord.h"
 
 #include <QIODevice>
@@ -136,24 +137,13 @@ void ReadSheetInfo(TByteReader &in, TSheetRecord &rec, const TDgnReadContext &ct
 // inside a page counts its bytes in one.
 inline constexpr qint64 kMaxDesignFileBytes = INT32_MAX;
 
-// Why a file named by the user, a drop or a page was not read.
-enum class TNamedFileRefusal {
-    None,
-    CannotOpen, // missing, not permitted: error is the system's word
-    NotAFile,   // a FIFO, a device, a socket or a folder, or a link to one
-    TooLarge,   // larger than the bound
-    ReadFailed, // the system failed while reading
-};
-
-// The whole content of a file; on failure error says why, and refusal which
-// kind of failure it was. Only a regular file (a link to one is followed) of
-// at most maxBytes is read, as it is found once opened, and the open never
-// waits: a FIFO or a device named like a design is refused, never waited on
-// or read without end. NotAFile and TooLarge say why in Korean, for the user.
+// A design or layer file by name, under the one rule of ReadNamedFile: a
+// FIFO or a device named like a design is refused, never waited on or read
+// without end.
 bool ReadWholeFile(const QString &fileName, QByteArray &bytes, QString &error,
                    TNamedFileRefusal *refusal = nullptr, qint64 maxBytes = kMaxDesignFileBytes);
-// The first count bytes of a file (fewer when it is shorter) under the same
-// rule: what its head says can refuse a file before it is read whole.
+// Its head under the same rule: what the head says can refuse a file before
+// it is read whole.
 bool ReadFileHead(const QString &fileName, qint64 count, QByteArray &bytes, QString &error,
                   TNamedFileRefusal *refusal = nullptr);
 

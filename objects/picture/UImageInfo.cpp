@@ -193,8 +193,9 @@ void TfrmImageInfo::btChangeImageClick()
         return;
     TXQPicture loaded = Preview;
     QString why;
-    if (!loaded.LoadFromFile(file, &why)) {
-        MsgError(this, QStringLiteral("그림 파일을 읽을 수 없습니다.\n%1").arg(QDir::toNativeSeparators(file)));
+    TNamedFileRefusal refusal = TNamedFileRefusal::None;
+    if (!loaded.LoadFromFile(file, &why, &refusal)) {
+        MsgError(this, TXQPicture::UnreadableFileText(file, refusal, why));
         return;
     }
     Preview = loaded;

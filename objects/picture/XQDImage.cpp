@@ -44,13 +44,13 @@ void TXQImage::SetPicture(const TXQPicture &picture)
 bool TXQImage::LoadPictureFile(const QString &fileName)
 {
     QString why;
-    if (FPicture.LoadFromFile(fileName, &why)) {
+    TNamedFileRefusal refusal = TNamedFileRefusal::None;
+    if (FPicture.LoadFromFile(fileName, &why, &refusal)) {
         Repaint();
         return true;
     }
     // A file that cannot be read is reported; the object keeps its picture.
-    MsgError(FDesigner ? FDesigner->DialogOwner() : nullptr,
-             QStringLiteral("그림 파일을 읽을 수 없습니다.\n%1").arg(QDir::toNativeSeparators(fileName)));
+    MsgError(FDesigner ? FDesigner->DialogOwner() : nullptr, TXQPicture::UnreadableFileText(fileName, refusal, why));
     return false;
 }
 

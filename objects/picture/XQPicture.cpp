@@ -4,7 +4,7 @@
 #include "XQPMetafile.h"
 
 #include <QBuffer>
-#include <QFile>
+#include <QDir>
 #include <QImageReader>
 #include <algorithm>
 
@@ -46,15 +46,15 @@ TXQPictureKind TXQPicture::KindOf(const QByteArray &b)
     return pcNone;
 }
 
-bool TXQPicture::LoadFromFile(const QString &fileName, QString *error)
+bool TXQPicture::LoadFromFile(const QString &fileName, QString *error, TNamedFileRefusal *refusal)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    QString why;
+    if (!ReadNamedFile(fileName, kMaxFileBytes, bytes, why, refusal)) {
         if (error)
-            *error = f.errorString();
+            *error = why;
         return false;
     }
-    const QByteArray bytes = f.readAll();
     const TXQPictureKind kind = KindOf(bytes);
     TXQPicture loaded;
     loaded.Assign(kind, bytes, FJpeg);
@@ -65,6 +65,14 @@ bool TXQPicture::LoadFromFile(const QString &fileName, QString *error)
     }
     *this = loaded;
     return true;
+}
+
+QString TXQPicture::UnreadableFileText(const QString &fileName, TNamedFileRefusal refusal, const QString &error)
+{
+    QString text = QStringLiteral("그림 파일을 읽을 수 없습니다.\n%1").arg(QDir::toNativeSeparators(fileName));
+    if (refusal == TNamedFileRefusal::NotAFile || refusal == TNamedFileRefusal::TooLarge)
+        text += QLatin1Char('\n') + error;
+    return text;
 }
 
 void TXQPicture::AssignBitmap(const QImage &image)

@@ -3,6 +3,7 @@
 // they were loaded (so a saved picture is written back unchanged) and, for
 // JPEG, the five decoding settings. The drawn form is decoded from the bytes
 // by those settings, for screen and paper alike.
+#include "NamedFileRead.h"
 #include "XQPCanvas.h"
 
 #include <QByteArray>
@@ -32,9 +33,17 @@ public:
     // The kind told by the bytes' own header; pcNone for anything else.
     static TXQPictureKind KindOf(const QByteArray &bytes);
 
-    // Loads a file of one of the six kinds. On failure the picture is left as
-    // it was and error (when given) says why.
-    bool LoadFromFile(const QString &fileName, QString *error = nullptr);
+    // The largest picture file read by name: the picture readers decode no
+    // picture past 256 MB of pixels, and no file of the six kinds that holds
+    // less is larger than the pixels it holds, save for padding nobody makes.
+    static constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
+    // Loads a file of one of the six kinds, named under the one rule of
+    // ReadNamedFile. On failure the picture is left as it was, error (when
+    // given) says why and refusal which kind of failure it was.
+    bool LoadFromFile(const QString &fileName, QString *error = nullptr, TNamedFileRefusal *refusal = nullptr);
+    // What the user is told of a picture file LoadFromFile did not load: the
+    // reason, when it was refused for what it is rather than its content.
+    static QString UnreadableFileText(const QString &fileName, TNamedFileRefusal refusal, const QString &error);
     // Takes stored bytes as they are. Bytes that cannot be decoded are kept
     // (they are written back unchanged) and draw as a missing picture.
     void Assign(uint8_t kind, const QByteArray &bytes, const TJpegSettings &jpeg = {});

@@ -3,7 +3,10 @@
 // brought to the window by the roads without the open dialog: a drop on a
 // page, the command line.
 #include "document_commands_fixture.h"
+#include "XQEditService.h"
+#include "XQPicture.h"
 #include "named_files.h"
+#include "picture_test_helpers.h"
 
 using testsupport::FifoWaitEnder;
 using testsupport::MakeNamed;
@@ -96,4 +99,102 @@ TEST_F(DocumentCommandsTest, ANameThatIsNoDesignFileOnTheCommandLineIsRefusedAtT
         QDir(file).removeRecursively();
     }
     runner.onMessage = nullptr;
+}
+
+// A picture dropped on a page with unsaved work: a regular one is placed; a
+// name that is no regular picture file within the bound is refused at once
+// with its reason, and the work stays as it was.
+TEST_F(DocumentCommandsTest, ANameThatIsNoPictureFileDroppedOnAPageLeavesTheWork)
+{
+    const QByteArray png = Encode(HalfRedHalfBlue(40, 20), "PNG");
+    const struct {
+        const char *name;
+        std::function<bool(const QString &)> make;
+        QString why; // empty: placed
+    } rows[] = {
+        {"plain.png", [&](const QString &p) { return MakeNamed(NamedKind::Regular, p, png); }, {}},
+        {"pipe.bmp", [](const QString &p) { return MakeNamed(NamedKind::Fifo, p); }, kNotAFile},
+        {"zero.png", [](const QString &p) { return MakeNamed(NamedKind::LinkToDevZero, p); }, kNotAFile},
+        {"folder.gif", [](const QString &p) { return MakeNamed(NamedKind::Folder, p); }, kNotAFile},
+        {"past.png", [&](const QString &p) { return MakeSparse(p, png, TXQPicture::kMaxFileBytes + 1); },
+         QStringLiteral("파일이 256MB를 넘어 열 수 없습니다.")},
+    };
+    Tfrm_Main w;
+    ShowInstalled(w);
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString file = Path(r.name);
+        ASSERT_TRUE(r.make(file));
+        runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+        if (w.DocumentOpen())
+            w.Commands().Execute("FileCloseCmd", &w);
+        NewWithTwoShapes(w);
+        const QString title = w.windowTitle();
+        runner.messages.clear();
+        runner.onMessage = [](const MessageRequest &) { return int(mrOk); };
+        {
+            const FifoWaitEnder ender(file);
+            DropFile(w.CurrentDesigner()->viewport(), file);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+        }
+        ASSERT_TRUE(w.DocumentOpen());
+        EXPECT_TRUE(w.AnyPageModified());
+        EXPECT_EQ(w.windowTitle(), title);
+        if (r.why.isEmpty()) {
+            EXPECT_TRUE(runner.messages.empty());
+            EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 3);
+        } else {
+            ASSERT_EQ(runner.messages.size(), 1);
+            EXPECT_EQ(runner.messages[0].text,
+                      QStringLiteral("그림 파일을 읽을 수 없습니다.\n%1\n%2").arg(QDir::toNativeSeparators(file), r.why));
+            EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
+        }
+        QFile::remove(file);
+        QDir(file).removeRecursively();
+    }
+    runner.onMessage = nullptr;
+}
+
+// A clip file chosen in its dialog: a regular one adds its objects; a FIFO,
+// a link to /dev/zero or a folder is never waited on or read, and the page
+// keeps what it had.
+TEST_F(DocumentCommandsTest, AClipFileThatIsNoRegularFileAddsNothing)
+{
+    Tfrm_Main w;
+    ShowInstalled(w);
+    NewWithTwoShapes(w);
+    TXQDesigner *d = w.CurrentDesigner();
+    d->SelectAll();
+    const QString clip = Path("two.clp");
+    ASSERT_TRUE(d->Edits().SaveToClipFile(clip));
+    const struct {
+        const char *name;
+        std::function<bool(const QString &)> make;
+        int added;
+    } rows[] = {
+        {"copy.clp", [&](const QString &p) { return QFile::copy(clip, p); }, 2},
+        {"pipe.clp", [](const QString &p) { return MakeNamed(NamedKind::Fifo, p); }, 0},
+        {"zero.clp", [](const QString &p) { return MakeNamed(NamedKind::LinkToDevZero, p); }, 0},
+        {"folder.clp", [](const QString &p) { return MakeNamed(NamedKind::Folder, p); }, 0},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString file = Path(r.name);
+        ASSERT_TRUE(r.make(file));
+        const int before = d->ObjectCount();
+        runner.onDialog = [&](QDialog &dlg) {
+            static_cast<QFileDialog &>(dlg).selectFile(file);
+            return int(QDialog::Accepted);
+        };
+        {
+            FifoWaitEnder ender(file);
+            w.Commands().Execute("FileFileToClip", w.Action("FileFileToClip"));
+            EXPECT_FALSE(ender.Ended());
+        }
+        EXPECT_EQ(d->ObjectCount(), before + r.added);
+        QFile::remove(file);
+        QDir(file).removeRecursively();
+    }
+    runner.onDialog = nullptr;
 }

@@ -60,8 +60,10 @@ public:
               if (m_done.wait_for(lock, std::chrono::seconds(5), [this] { return m_finished; }))
                   return;
               const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-              if (fd >= 0)
+              if (fd >= 0) {
+                  m_ended = true;
                   ::close(fd);
+              }
           })
     {
     }
@@ -77,11 +79,20 @@ public:
     FifoWaitEnder(const FifoWaitEnder &) = delete;
     FifoWaitEnder &operator=(const FifoWaitEnder &) = delete;
 
+    // Whether a reader was found waiting and its wait had to be ended: a road
+    // whose outcome looks the same either way is still caught waiting.
+    bool Ended()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_ended;
+    }
+
 private:
     QByteArray m_path;
     std::mutex m_mutex;
     std::condition_variable m_done;
     bool m_finished = false;
+    bool m_ended = false;
     std::thread m_thread;
 };
 

@@ -2,12 +2,14 @@
 // round trip and a damage sweep.
 #include "CodePage949.h"
 #include "ReportTemplate.h"
+#include "named_files.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace {
 
@@ -286,5 +288,43 @@ TEST(ReportTemplate, NumbersOutsideWhatThePageTakesAreRefused)
                 EXPECT_EQ(cols[0].ColumnWidth, 7);
             }
         }
+    }
+}
+
+// A template named by a FIFO, a link to a device or a folder is refused at
+// once with its reason, never waited on or read without end; one past the
+// bound is no template. What was shown stays.
+TEST(ReportTemplate, ANameThatIsNoRegularFileWithinTheBoundIsRefused)
+{
+    using testsupport::MakeNamed;
+    using testsupport::NamedKind;
+    const QString notAFile = QStringLiteral("일반 파일이 아니어서 열 수 없습니다.");
+    const struct {
+        const char *name;
+        std::function<bool(const QString &)> make;
+        QString why;
+    } rows[] = {
+        {"pipe.dgp", [](const QString &p) { return MakeNamed(NamedKind::Fifo, p); }, notAFile},
+        {"zero.dgp", [](const QString &p) { return MakeNamed(NamedKind::LinkToDevZero, p); }, notAFile},
+        {"folder.dgp", [](const QString &p) { return MakeNamed(NamedKind::Folder, p); }, notAFile},
+        {"past.dgp", [](const QString &p) { return testsupport::MakeSparse(p, "[", 4 * 1024 * 1024 + 1); },
+         QStringLiteral("파일이 4MB를 넘어 열 수 없습니다.")},
+    };
+    QTemporaryDir dir;
+    TXQPreviewInfo info;
+    info.PaperSize = A3;
+    TReportColumns cols = TwoColumns();
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString path = dir.filePath(QString::fromLatin1(r.name));
+        ASSERT_TRUE(r.make(path));
+        QString error;
+        {
+            const testsupport::FifoWaitEnder ender(path);
+            EXPECT_FALSE(LoadReportTemplate(path, info, cols, &error));
+        }
+        EXPECT_EQ(error, QStringLiteral("'%1' 파일을 읽을 수 없습니다.\n%2").arg(QString::fromLatin1(r.name), r.why));
+        EXPECT_EQ(info.PaperSize, A3);
+        EXPECT_EQ(cols.size(), 2u);
     }
 }
