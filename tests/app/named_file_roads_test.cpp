@@ -15,7 +15,7 @@ using testsupport::NamedKind;
 
 namespace {
 
-const QString kNotAFile = QStringLiteral("일반 파일이 아니어서 열 수 없습니다.");
+const QString kNotAFile = testsupport::kNotARegularFile;
 const QString kTooLarge = QStringLiteral("파일이 2047MB를 넘어 열 수 없습니다.");
 const QString kNotDesign = QStringLiteral("Lumitra 디자인 파일이 아닙니다.");
 

@@ -17,6 +17,9 @@
 
 namespace testsupport {
 
+// What every road says of a name that is no regular file.
+inline const QString kNotARegularFile = QStringLiteral("일반 파일이 아니어서 열 수 없습니다.");
+
 enum class NamedKind { Regular, LinkToRegular, Fifo, LinkToDevZero, Folder };
 
 // Makes a name of the kind at path (a regular file, or the one a link names,

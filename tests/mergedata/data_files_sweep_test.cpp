@@ -19,6 +19,21 @@ namespace {
 using testsupport::ReadAll;
 using testsupport::WriteAll;
 
+// Every other copy cut short, the rest with 32 bytes overwritten: a file
+// lost in the middle of a write, and one damaged where it stands.
+QByteArray Damaged(const QByteArray &good, int n, std::mt19937 &rng)
+{
+    QByteArray bytes = good;
+    const int at = std::uniform_int_distribution<int>(0, good.size() - 1)(rng);
+    if (n % 2 == 0) {
+        bytes.truncate(at);
+    } else {
+        for (int i = 0; i < 32 && at + i < bytes.size(); ++i)
+            bytes[at + i] = static_cast<char>(rng() & 0xff);
+    }
+    return bytes;
+}
+
 } // namespace
 
 TEST(DataFileSweep, CompactionAndModelOnDamagedFiles)
@@ -37,23 +52,16 @@ TEST(DataFileSweep, CompactionAndModelOnDamagedFiles)
     const QString damaged = s.Data() + QStringLiteral("damaged.mdb");
     int compacted = 0, refused = 0;
     for (int n = 0; n < 48; ++n) {
-        QByteArray bytes = good;
-        const int at = std::uniform_int_distribution<int>(0, good.size() - 1)(rng);
-        if (n % 2 == 0) {
-            bytes.truncate(at);
-        } else {
-            for (int i = 0; i < 32 && at + i < bytes.size(); ++i)
-                bytes[at + i] = static_cast<char>(rng() & 0xff);
-        }
+        const QByteArray bytes = Damaged(good, n, rng);
         WriteAll(damaged, bytes);
         QString error;
         if (CompactDataFile(damaged, &error)) {
             ++compacted;
             testsupport::Peek peek(damaged);
-            EXPECT_EQ(peek.Rows(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok")) << n << " at " << at;
+            EXPECT_EQ(peek.Rows(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok")) << n;
         } else {
             ++refused;
-            EXPECT_EQ(ReadAll(damaged), bytes) << n << " at " << at;
+            EXPECT_EQ(ReadAll(damaged), bytes) << n;
         }
         // Nothing but the damaged file is left in the folder.
         EXPECT_EQ(QDir(s.Data()).entryList(QDir::Files | QDir::Hidden).size(), 2) << n;
@@ -107,14 +115,7 @@ TEST(DataFileSweep, ReportOfDamagedFiles)
     const QString damaged = s.Data() + QStringLiteral("damaged.mdb");
     int reported = 0, refused = 0;
     for (int n = 0; n < 32; ++n) {
-        QByteArray bytes = good;
-        const int at = std::uniform_int_distribution<int>(0, good.size() - 1)(rng);
-        if (n % 2 == 0) {
-            bytes.truncate(at);
-        } else {
-            for (int i = 0; i < 32 && at + i < bytes.size(); ++i)
-                bytes[at + i] = static_cast<char>(rng() & 0xff);
-        }
+        const QByteArray bytes = Damaged(good, n, rng);
         WriteAll(damaged, bytes);
         DataConnection connection(QStringLiteral("report-sweep"));
         TReportMembers members;

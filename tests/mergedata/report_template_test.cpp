@@ -298,7 +298,7 @@ TEST(ReportTemplate, ANameThatIsNoRegularFileWithinTheBoundIsRefused)
 {
     using testsupport::MakeNamed;
     using testsupport::NamedKind;
-    const QString notAFile = QStringLiteral("일반 파일이 아니어서 열 수 없습니다.");
+    const QString notAFile = testsupport::kNotARegularFile;
     const struct {
         const char *name;
         std::function<bool(const QString &)> make;
