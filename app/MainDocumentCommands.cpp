@@ -172,7 +172,7 @@ bool Tfrm_Main::TakeCheckedDocument(TDesignFileCheck &Checked)
     // document shown before goes with its own folder.
     FreePages();
     m_document = std::move(Checked.Read);
-    m_document->MessageOwner = this;
+    m_document->SetMessageOwner(this);
     PutBaseMarker();
     {
         const TXQDesignDocument::TSeating seating(Doc());

@@ -141,7 +141,7 @@ Tfrm_Main::Tfrm_Main(const QStringList &arguments, QWidget *parent)
     setObjectName(QStringLiteral("frm_Main"));
     setWindowTitle(QStringLiteral("Lumitra Plakato 8"));
     resize(1024, 720);
-    m_document->MessageOwner = this;
+    m_document->SetMessageOwner(this);
     m_commands = new TCommandList(this);
     m_commands->CreateAll();
     m_dataManagerLink = std::make_unique<TMainDataManagerLink>(*this);

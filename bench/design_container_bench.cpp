@@ -128,11 +128,11 @@ void LoadContainer(benchmark::State &state, bool thumbnails)
 {
     Fixture &f = Shared();
     TXQDesignDocument doc;
-    doc.OnCreatePage = [thumbnails](int, int) {
+    doc.SetPageMaker([thumbnails](int, int) {
         auto page = std::make_unique<TXQDesigner>();
         page->CreateLabelImage = thumbnails;
         return page;
-    };
+    });
     for (auto _ : state) {
         const bool ok = doc.LoadFromLumitraFile(f.path);
         if (ok && thumbnails)

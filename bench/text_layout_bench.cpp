@@ -393,13 +393,13 @@ struct OpenFiles {
     // page at the page's size; null when it was not read.
     TXQDesigner *Open(TXQDesignDocument &doc) const
     {
-        doc.OnCreatePage = [](int, int) {
+        doc.SetPageMaker([](int, int) {
             auto page = std::make_unique<TXQDesigner>();
             page->CreateLabelImage = false;
             page->resize(PageSize());
             page->viewport()->resize(PageSize());
             return page;
-        };
+        });
         return doc.LoadFromLumitraFile(design) ? doc.CurrentPage() : nullptr;
     }
 };

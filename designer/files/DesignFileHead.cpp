@@ -178,7 +178,7 @@ TDesignFileCheck ReadDesignFileApart(const QString &fileName, QWidget *messageOw
         }
         if (check.AsContainer) {
             TXQDesignDocument reader;
-            reader.MessageOwner = messageOwner;
+            reader.SetMessageOwner(messageOwner);
             check.Ok = reader.ReadFirstPage(bytes, *page, &check.FilePages);
             check.Error = reader.LastError();
         } else {
@@ -194,7 +194,7 @@ TDesignFileCheck ReadDesignFileApart(const QString &fileName, QWidget *messageOw
     // Pages of their own, in a folder of their own: nothing the window shows
     // or keeps on disk is touched by this read.
     auto apart = std::make_unique<TXQDesignDocument>();
-    apart->MessageOwner = messageOwner;
+    apart->SetMessageOwner(messageOwner);
     if (check.AsContainer) {
         check.Ok = apart->LoadFromLumitraBytes(bytes, fileName);
         check.Error = apart->LastError();

@@ -90,8 +90,8 @@ QString TXQDesignDocument::XQTempDir() const
 std::unique_ptr<TXQDesigner> TXQDesignDocument::MakePage(int i, int V)
 {
     std::unique_ptr<TXQDesigner> page;
-    if (OnCreatePage) {
-        page = OnCreatePage(i, V);
+    if (FPageMaker) {
+        page = FPageMaker(i, V);
         if (!page)
             return nullptr;
     } else {
@@ -279,7 +279,7 @@ void TXQDesignDocument::RemovePage(int Index)
 bool TXQDesignDocument::Fail(const QString &text, const QString &cause)
 {
     FLastError = cause.isEmpty() ? text : text + QLatin1Char('\n') + cause;
-    ShowMessageBox(MessageOwner, text, GetLangText(5), TMsgButtons::OK, TMsgIcon::Warning);
+    ShowMessageBox(FMessageOwner, text, GetLangText(5), TMsgButtons::OK, TMsgIcon::Warning);
     return false;
 }
 
@@ -377,7 +377,7 @@ bool TXQDesignDocument::LoadFromLumitraBytes(const QByteArray &file, const QStri
     const TDesignFileKind kind = ReadDesignFileHead(file.left(kDesignFileHeadSize)).Kind;
     if (kind == TDesignFileKind::NotDesign) {
         FLastError = GetLangText(4);
-        ShowMessageBox(MessageOwner, GetLangText(4), GetLangText(5), TMsgButtons::OK, TMsgIcon::Information);
+        ShowMessageBox(FMessageOwner, GetLangText(4), GetLangText(5), TMsgButtons::OK, TMsgIcon::Information);
         return false;
     }
     if (kind == TDesignFileKind::Previous || kind == TDesignFileKind::Oldest) {
@@ -418,7 +418,7 @@ bool TXQDesignDocument::ReadContainerPages(const QByteArray &file,
         const QVector<qint64> lengths = PageStreamLengths(file, count == kDataBoundCount ? 1 : count, in.pos());
         // A damaged file is told as such before a newer one asks its question.
         if (V > kCurrentDgnRecordVer) {
-            const int answer = ShowMessageBox(MessageOwner, kNewerQuestion, QStringLiteral("질의"), TMsgButtons::YesNo,
+            const int answer = ShowMessageBox(FMessageOwner, kNewerQuestion, QStringLiteral("질의"), TMsgButtons::YesNo,
                                               TMsgIcon::Question);
             if (answer != mrYes) {
                 if (TXQDesigner *page = CurrentPage())
@@ -474,8 +474,6 @@ bool TXQDesignDocument::ReadContainer(const QByteArray &file, const QString &Fil
     FPrnLabels = 0;
     NameDocument(FileName);
     ReadFromItsFile();
-    if (PagesReplaced)
-        PagesReplaced();
     return true;
 }
 

@@ -32,6 +32,8 @@ class TXQDesignDocument {
     QString FName;
     QString FOpenedName;
     QString FReadOrSaved;
+    std::function<std::unique_ptr<TXQDesigner>(int Index, int Version)> FPageMaker;
+    QWidget *FMessageOwner = nullptr;
 
 public:
     // Pages in use at once. Slots are numbered in creation order and a
@@ -46,13 +48,12 @@ public:
     TXQDesignDocument &operator=(const TXQDesignDocument &) = delete;
 
     // ---- pages
-    // Makes a page: the window sets its parent, rulers, events and
-    // CreateLabelImage here. The document then gives it its temporary
-    // folder, number, design type and file version. Without a hook the page
-    // is a plain designer without a parent that draws thumbnails.
-    std::function<std::unique_ptr<TXQDesigner>(int Index, int Version)> OnCreatePage;
-    // Told after a load replaced every page (the old ones are already freed).
-    std::function<void()> PagesReplaced;
+    // Makes a page: its parent, rulers, events and CreateLabelImage are the
+    // maker's. The document then gives it its temporary folder, number,
+    // design type and file version. Without a maker the page is a plain
+    // designer without a parent that draws thumbnails.
+    using TPageMaker = std::function<std::unique_ptr<TXQDesigner>(int Index, int Version)>;
+    void SetPageMaker(TPageMaker Maker) { FPageMaker = std::move(Maker); }
     // Creates page i of the document at record version V: a new slot
     // (i == mnDesignerCnt) while fewer than kMaxPages pages are in use, or
     // slot i again, freeing what held it. Null when refused.
@@ -106,7 +107,7 @@ public:
                                     QVector<qint64> &Lengths);
     QString LastError() const { return FLastError; }
     // Owner of the messages shown.
-    QWidget *MessageOwner = nullptr;
+    void SetMessageOwner(QWidget *Owner) { FMessageOwner = Owner; }
 
     // ---- the document's state: the window shows these pages and keeps no
     // copy of its own. Slots are numbered in creation order; a deleted page
