@@ -5,10 +5,12 @@
 #include "XQDesignDocument.h"
 #include "designer_test_helpers.h"
 #include "label_sheet_helpers.h"
+#include "byte_difference.h"
 #include "test_support.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -148,4 +150,38 @@ TEST(PageLabels, EveryOperationKeepsAFlagAndItsThumbnailTogether)
         for (int i : r.gone)
             EXPECT_FALSE(QFileInfo::exists(p.page->LayerFileName(i))) << i;
     }
+}
+
+// A wizard cancelled after it changed the page's product, binding, label and
+// saved mark: the set-up taken before gives the page back whole, so what it
+// shows, what a save writes and whether it counts as saved are as before.
+TEST(PageLabels, ASetUpPutBackIsThePageAsItWas)
+{
+    Page p;
+    Design(*p.page, 2, QStringLiteral("둘"));
+    Design(*p.page, 4, QStringLiteral("넷"));
+    p.Show(4);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("before.dgf"));
+    ASSERT_TRUE(p.doc.SaveToLumitraFile(file));
+    const QByteArray before = ReadAll(file);
+    p.page->SetModified(false);
+    const std::string picture = p.Picture();
+    const TXQDesigner::TSetUp kept = p.page->CurrentSetUp();
+
+    p.page->ApplySheetRecord(labeltest::Sheet("LB-2010", 2, 5));
+    p.page->BindData({QStringLiteral("DM_DATA"), QStringLiteral("/data/회원.mdb"), 2, 7, QStringLiteral("이름")});
+    p.page->SetCurrentLayer(10002);
+    p.page->SetModified(true);
+    ASSERT_EQ(p.page->CurrentLabel(), 1);
+    ASSERT_TRUE(p.page->UsedDB());
+
+    p.page->PutBack(kept);
+    EXPECT_EQ(p.Picture(), picture);
+    EXPECT_EQ(p.page->CurrentLabel(), 4);
+    EXPECT_EQ(p.page->CurrentLayer(), 10001);
+    EXPECT_FALSE(p.page->UsedDB());
+    EXPECT_FALSE(p.page->Modified());
+    ASSERT_TRUE(p.doc.SaveToLumitraFile(file));
+    EXPECT_EQ(Difference(before, ReadAll(file)), QString());
 }
