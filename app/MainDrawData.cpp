@@ -196,11 +196,8 @@ void Tfrm_Main::DataCreateOpenCmdExecute()
     {
         TfrmDataManager dlg(*frmDM, *m_dataManagerLink, this);
         ModalRunner::Current().RunDialog(dlg);
-        if (mData.mnDataFormExitState == 1) {
-            mData.mnCurrentSelectMode = dlg.mnSelectMode;
-            mData.mstrCurrentIndexField = frmDM->tbMemberIndexFieldNames();
-            OpenActiveMember(dlg.mnSelectMode, dlg.mnGroupID, mData.mstrCurrentIndexField);
-        }
+        if (mData.mnDataFormExitState == 1)
+            OpenActiveMember(dlg.mnSelectMode, dlg.mnGroupID, frmDM->tbMemberIndexFieldNames());
     }
     SetDataBtnEnabled();
 }
@@ -258,9 +255,13 @@ QWidget *TMainDataManagerLink::Window()
 {
     return &m;
 }
-TMainDataBinding &TMainDataManagerLink::DataBinding()
+const TMainDataBinding &TMainDataManagerLink::DataBinding() const
 {
-    return m.mData;
+    return m.DataBinding();
+}
+void TMainDataManagerLink::SetDataFormExitState(int State)
+{
+    m.SetDataFormExitState(State);
 }
 QString TMainDataManagerLink::XQBaseDir() const
 {

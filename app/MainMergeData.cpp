@@ -54,6 +54,9 @@ void Tfrm_Main::BindMergeDataCommands()
 
 void Tfrm_Main::OpenActiveMember(int Mode, int GroupID, const QString &ixField)
 {
+    // The members bound are what the table was last asked to show, whether
+    // or not the file can be read now: the next binding of a page takes them.
+    mData.MembersAsked(Mode, ixField);
     if (!dsActiveMember)
         return;
     // 1.-4. A select mode other than 1 or 2 binds every member.
@@ -161,7 +164,7 @@ void Tfrm_Main::KeepDataOfPage(TXQDesigner *page)
         return;
     }
     const TXQDataBinding b = page->Binding();
-    if (MemberTableOpen() && SameFile(mstrCurrentMDBFile(), b.CurrentMDBFile))
+    if (MemberTableOpen() && SameFile(mstrCurrentMDBFile(), b.CurrentMDBFile) && LiveBinding(b.CurrentMDBFile) == b)
         return;
     // A page whose data file was not found showed no data before the wizard
     // and shows none again, still bound as it was read: a cancelled wizard
@@ -233,7 +236,7 @@ void Tfrm_Main::DataSaveAsCmdExecute()
     bool bound = false;
     if (frmDM) {
         try {
-            bound = frmDM->OpenADOConnection(frmDM->connData1, target);
+            bound = frmDM->OpenADOConnection(frmDM->connData1, target, frmDM->CurrentDataMode());
         } catch (const EDataError &e) {
             MsgError(this, e.Message);
         }
@@ -282,11 +285,16 @@ void Tfrm_Main::BindPage(int slot)
     BindPageTo(slot, mstrCurrentMDBFile());
 }
 
+TXQDataBinding Tfrm_Main::LiveBinding(const QString &File) const
+{
+    return {frmDM ? frmDM->CurrentDataMode() : QString(), File, mData.mnCurrentSelectMode, CurrentMemberGroup(),
+            mData.mstrCurrentIndexField};
+}
+
 void Tfrm_Main::BindPageTo(int slot, const QString &File)
 {
     if (TXQDesigner *d = Page(slot))
-        d->BindData({mData.mstrDataMode, File, mData.mnCurrentSelectMode, CurrentMemberGroup(),
-                     mData.mstrCurrentIndexField});
+        d->BindData(LiveBinding(File));
 }
 
 void Tfrm_Main::FollowCurrentMember()
@@ -342,18 +350,15 @@ void Tfrm_Main::XQDesignerAfterLoadFromFile(TXQDesigner *page)
     bool bound = false;
     if (frmDM) {
         try {
-            bound = frmDM->OpenADOConnection(frmDM->connData1, b.CurrentMDBFile);
+            bound = frmDM->OpenADOConnection(frmDM->connData1, b.CurrentMDBFile, b.CurrentDataMode);
         } catch (const EDataError &e) {
             MsgError(this, e.Message);
         }
     }
-    if (bound) {
-        // 4.
-        mData.mstrDataMode = b.CurrentDataMode;
-        mData.mnCurrentSelectMode = b.CurrentSelectMode;
-        mData.mstrCurrentIndexField = b.CurrentIndexField;
+    // 4. The connection took the page's data mode; the member table takes
+    // its select mode and index fields.
+    if (bound)
         OpenActiveMember(b.CurrentSelectMode, b.CurrentGroupID, b.CurrentIndexField);
-    }
     // 6.
     SetDataBtnEnabled();
     page->SetModified(rechosen);
@@ -376,11 +381,8 @@ void Tfrm_Main::DataCurrentCmdExecute()
         mData.mnDataFormExitState = 0;
         dlg.DBConnectAndDisp();
         ModalRunner::Current().RunDialog(dlg);
-        if (mData.mnDataFormExitState == 1) {
-            mData.mnCurrentSelectMode = dlg.mnSelectMode;
-            mData.mstrCurrentIndexField = frmDM->tbMemberIndexFieldNames();
-            OpenActiveMember(dlg.mnSelectMode, dlg.mnGroupID, mData.mstrCurrentIndexField);
-        }
+        if (mData.mnDataFormExitState == 1)
+            OpenActiveMember(dlg.mnSelectMode, dlg.mnGroupID, frmDM->tbMemberIndexFieldNames());
     }
     isEditingOnly = false;
     SetDataBtnEnabled();

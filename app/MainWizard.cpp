@@ -20,7 +20,8 @@
 #include <QScreen>
 
 QWidget *TMainPlacementLink::Window() { return &m; }
-TMainDataBinding &TMainPlacementLink::DataBinding() { return m.mData; }
+const TMainDataBinding &TMainPlacementLink::DataBinding() const { return m.DataBinding(); }
+void TMainPlacementLink::SetDataFormExitState(int State) { m.SetDataFormExitState(State); }
 QString TMainPlacementLink::XQBaseDir() const { return m.XQBaseDir(); }
 QString TMainPlacementLink::XQ7Dir() const { return m.XQ7Dir(); }
 QString TMainPlacementLink::XQDataDir() const { return m.XQDataDir(); }

@@ -9,7 +9,8 @@ class TMainPlacementLink : public IFieldPlacementMainLink {
 public:
     explicit TMainPlacementLink(Tfrm_Main &main) : m(main) {}
     QWidget *Window() override;
-    TMainDataBinding &DataBinding() override;
+    const TMainDataBinding &DataBinding() const override;
+    void SetDataFormExitState(int State) override;
     QString XQBaseDir() const override;
     QString XQ7Dir() const override;
     QString XQDataDir() const override;

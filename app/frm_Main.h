@@ -9,6 +9,7 @@
 #include "XQDObjectTypes.h"
 #include "XQDesignDocument.h"
 #include "XQLabelCopy.h"
+#include "XQPageSheetRecord.h"
 
 #include <QBuffer>
 #include <QFrame>
@@ -128,7 +129,8 @@ public:
 
     // ---- IMainWindowLink
     QWidget *Window() override { return this; }
-    TMainDataBinding &DataBinding() override { return mData; }
+    const TMainDataBinding &DataBinding() const override { return mData; }
+    void SetDataFormExitState(int State) override { mData.mnDataFormExitState = State; }
     QString XQBaseDir() const override { return Settings.XQBaseDir; }
     QString XQ7Dir() const override { return Settings.XQ7Dir; }
     QString XQDataDir() const override { return Settings.XQDataDir; }
@@ -141,7 +143,6 @@ public:
     TMainSettings Settings; // folders, printer slots and the other values read at start
     QString XQMyDocumentsDir;
     QString XQClipArtDir;
-    TMainDataBinding mData;
     // The open document: its pages, the current one, its names and its
     // saved state. The window keeps none of these itself.
     TXQDesignDocument &Doc() const { return *m_document; }
@@ -392,6 +393,11 @@ public:
     // pages along, so a page's binding is current whenever it is saved.
     void BindPage(int slot);
     void BindPageTo(int slot, const QString &File);
+    // What binding a page to File gives it: the connection's data mode, the
+    // member table's select mode and index fields, the current member's
+    // group. A bound page whose file is open holds exactly this after every
+    // command.
+    TXQDataBinding LiveBinding(const QString &File) const;
     // The bound pages follow the current member's group.
     void FollowCurrentMember();
     int CurrentMemberGroup() const;
@@ -483,6 +489,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Written by OpenActiveMember (the members bound) and by the data
+    // manager's close (its answer) alone.
+    TMainDataBinding mData;
     // The parts of a page slot: its two tabs with the panel and rulers; a
     // page seated in the panel and wired to the window; the printer offsets
     // of the orientation shown.

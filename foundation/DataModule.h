@@ -4,6 +4,7 @@
 // their events as explicit operations, and the routines that open, create,
 // convert and alter merge-data files.
 #include "DataConnection.h"
+#include "DataDB.h"
 #include "UDataManagement.h"
 
 #include <QObject>
@@ -16,14 +17,23 @@
 
 class QWidget;
 
-// The main window's choices in binding merge data to the labels. The bound
-// file and whether it is a simple address file are the connection's: the
-// data module answers them (CurrentMDBFile, SimpleData).
+// The main window's binding of merge data to the labels, as the windows that
+// hand data over read it. The bound file, its data mode and whether it keeps
+// simple addresses are the connection's: the data module answers them
+// (CurrentMDBFile, CurrentDataMode, SimpleData). Which members are bound is
+// the member table's: the select mode and index fields OpenActiveMember last
+// opened it with, kept while it is closed. Nothing else writes them, so the
+// window and the pages it binds cannot hold two answers.
 struct TMainDataBinding {
-    QString mstrDataMode;
     int mnDataFormExitState = 0;
     int mnCurrentSelectMode = 0;
     QString mstrCurrentIndexField;
+    // What OpenActiveMember records, whether or not the table opens.
+    void MembersAsked(int Mode, const QString &ixField)
+    {
+        mnCurrentSelectMode = Mode;
+        mstrCurrentIndexField = ixField;
+    }
 };
 
 // What the data module uses of the main window; implemented by it.
@@ -31,7 +41,9 @@ class IMainWindowLink {
 public:
     virtual ~IMainWindowLink() = default;
     virtual QWidget *Window() = 0;
-    virtual TMainDataBinding &DataBinding() = 0;
+    virtual const TMainDataBinding &DataBinding() const = 0;
+    // The data manager's answer as it closes: 1 on to label design, else 0.
+    virtual void SetDataFormExitState(int State) = 0;
     // Folders, with or without their final separator (join them with
     // JoinPath): base, program data and data folder.
     virtual QString XQBaseDir() const = 0;
@@ -171,7 +183,10 @@ public:
 
     // ---- merge-data files
     void ExecDBCommand(DataConnection &ac, const QString &cmd, const QVariantList &binds = {});
-    bool OpenADOConnection(DataConnection &ac, const QString &fn);
+    // Connects ac to fn. The merge-data connection records the data mode
+    // the file is bound under: a file this program makes or opens is its
+    // own ("DM_DATA"); a design reopening its file names its own mode.
+    bool OpenADOConnection(DataConnection &ac, const QString &fn, const QString &DataMode = DataModeData);
     // Copies the template "empty.mdb" to fn: from the base folder, the
     // program data folder, the catalogue's folder or beside the program,
     // the first that has it. False with LastError telling why.
@@ -198,6 +213,9 @@ public:
     // The merge-data file the connection holds, empty while it holds none
     // (closed, or a foreign source being read): the window's mstrCurrentMDBFile.
     QString CurrentMDBFile() const;
+    // The data mode the merge-data connection was last opened under; kept
+    // while it is closed, as the choice it stands for was.
+    const QString &CurrentDataMode() const { return m_dataMode; }
     // The open merge-data file keeps simple addresses: the window's mbSimpleData.
     bool SimpleData() const;
     bool GetDBMode() const;
@@ -223,6 +241,7 @@ private:
     TCatalogueFolders m_folders;
     QString m_cataloguePath;
     QString m_lastError;
+    QString m_dataMode;
     bool m_terminate = false;
     QVariant m_currentGroupId;
     int m_currentMemberRow = -1;

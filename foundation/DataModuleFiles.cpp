@@ -27,7 +27,7 @@ void TfrmDM::ExecDBCommand(DataConnection &ac, const QString &cmd, const QVarian
         throw EDataError(SqliteErrorText(ac.Database(), q.lastError()));
 }
 
-bool TfrmDM::OpenADOConnection(DataConnection &ac, const QString &fn)
+bool TfrmDM::OpenADOConnection(DataConnection &ac, const QString &fn, const QString &DataMode)
 {
     const TDataFileKind kind = DetectDataFileKind(fn);
     if (kind == TDataFileKind::Missing) {
@@ -40,8 +40,10 @@ bool TfrmDM::OpenADOConnection(DataConnection &ac, const QString &fn)
         ac.Close();
     if (kind == TDataFileKind::SQLite) {
         ac.OpenSqlite(fn);
-        if (&ac == &connData1)
+        if (&ac == &connData1) {
+            m_dataMode = DataMode;
             ConfigureMemberDatasets();
+        }
         const QVariantList oversized = OversizedMembers(ac.Database());
         if (!oversized.isEmpty()) {
             QStringList keys;
@@ -261,10 +263,7 @@ bool TfrmDM::NewDataDBImpl(const QString &fn, const TXQFieldList &fl, bool simpl
         m_lastError = QStringLiteral("자료파일을 만드는 작업이 취소되었습니다.");
         return false;
     }
-    if (MainWindow) {
-        MainWindow->DataBinding().mstrDataMode = DataModeData;
-        CommonHandOver(handOver);
-    }
+    CommonHandOver(handOver);
     return true;
 }
 
@@ -272,15 +271,9 @@ void TfrmDM::CommonHandOver(const TDataHandOver &handOver)
 {
     if (!MainWindow)
         return;
-    TMainDataBinding &b = MainWindow->DataBinding();
-    b.mnDataFormExitState = handOver.mnExitState;
-    int group = -1;
-    if (b.mnDataFormExitState == 1) {
-        b.mnCurrentSelectMode = handOver.mnSelectMode;
-        b.mstrCurrentIndexField = tbMemberIndexFieldNames();
-        group = handOver.mnGroupID;
-        MainWindow->OpenActiveMember(b.mnCurrentSelectMode, group, b.mstrCurrentIndexField);
-    }
+    MainWindow->SetDataFormExitState(handOver.mnExitState);
+    if (handOver.mnExitState == 1)
+        MainWindow->OpenActiveMember(handOver.mnSelectMode, handOver.mnGroupID, tbMemberIndexFieldNames());
 }
 
 void TfrmDM::CreateConvertDB(DataConnection &FromAc, DataConnection &ToAc)
@@ -422,8 +415,6 @@ void TfrmDM::OpenDataDB(const QString &fn, const TDataHandOver &handOver)
         if (!OpenADOConnection(connData1, target))
             return;
     }
-    if (MainWindow)
-        MainWindow->DataBinding().mstrDataMode = DataModeData;
     if (DataManager)
         DataManager->SetShowDataRangeForm(true);
     CommonHandOver(handOver);

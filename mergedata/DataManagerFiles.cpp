@@ -130,7 +130,8 @@ void TfrmDataManager::CompactDataFile(const QString &path)
         ok = ::CompactDataFile(path);
         if (open) {
             try {
-                m_dm.OpenADOConnection(m_dm.connData1, path);
+                // The same file again, bound as it was.
+                m_dm.OpenADOConnection(m_dm.connData1, path, m_dm.CurrentDataMode());
             } catch (const EDataError &) {
             }
             DBConnectAndDisp();
@@ -378,7 +379,6 @@ void TfrmDataManager::lbmLM1_7Click()
     const QString target = AskSaveFile(QStringLiteral("Microsoft Access Files(*.mdb)"));
     if (target.isEmpty())
         return;
-    TMainDataBinding &b = m_main.DataBinding();
     const QString current = m_dm.CurrentMDBFile();
     if (SameFile(target, current)) {
         MsgError(this, QStringLiteral("원본파일과 파일명이 같습니다. 다시 하세요."));
@@ -400,7 +400,8 @@ void TfrmDataManager::lbmLM1_7Click()
     const qlonglong group = CurrentGroupId();
     m_members->Clear();
     try {
-        m_dm.OpenADOConnection(m_dm.connData1, target);
+        // A copy of the bound file is bound as that file was.
+        m_dm.OpenADOConnection(m_dm.connData1, target, m_dm.CurrentDataMode());
     } catch (const EDataError &e) {
         MsgError(this, e.Message);
         // The open file was let go for the target: the window and the
@@ -408,6 +409,7 @@ void TfrmDataManager::lbmLM1_7Click()
         CloseDataFile();
         return;
     }
+    const TMainDataBinding &b = m_main.DataBinding();
     m_main.OpenActiveMember(b.mnCurrentSelectMode, static_cast<int>(group), b.mstrCurrentIndexField);
     m_main.SetDataBtnEnabled();
     MRUData.Add(target);

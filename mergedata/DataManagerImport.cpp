@@ -193,7 +193,6 @@ void TfrmDataManager::btnEtcDBOpen1_6Click()
         }
         if (m_dm.DataFileOpen()) {
             // A merge-data file after all: it is simply shown.
-            m_main.DataBinding().mstrDataMode = DataModeData;
             DspCurrentDBFileName(path);
             MRUData.Add(path);
             MRUData.Save();
@@ -386,7 +385,6 @@ void TfrmDataManager::btnFileConvert1_6Click()
             MsgError(this, e.Message);
         }
         if (m_import.Ready()) {
-            m_main.DataBinding().mstrDataMode = DataModeData;
             DspCurrentDBFileName(target);
             m_main.SetXQDataDir(WithSeparator(QFileInfo(target).absolutePath()));
         }

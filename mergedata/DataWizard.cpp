@@ -288,7 +288,6 @@ bool TfrmDataWizard::PrepareWorkingFile(bool askOverwrite)
     } catch (const EDataError &) {
         return false;
     }
-    m_link.DataBinding().mstrDataMode = DataModeData;
     edt2->setText(target);
     lbl2->setText(askOverwrite ? QStringLiteral(" 해당파일은 ") + target + QStringLiteral(" 에 생성되었습니다. ")
                                : target + QStringLiteral(" 에 생성되었습니다. "));
@@ -335,7 +334,7 @@ void TfrmDataWizard::FieldStep()
     QStringList names;
     for (int i = 0; i < m_preview->columnCount(); ++i)
         names << m_preview->headerData(i, Qt::Horizontal).toString();
-    m_place->FillFields(m_preview->columnCount() > 0, names, m_link.DataBinding().mstrDataMode);
+    m_place->FillFields(m_preview->columnCount() > 0, names, m_dm.CurrentDataMode());
     if (lstAllField->count() > 0)
         lstAllField->setCurrentRow(0);
     if (TXQDesigner *page = m_link.Page(mnCurrCnt))
@@ -353,10 +352,10 @@ void TfrmDataWizard::FieldStep()
         if (q.exec(QStringLiteral("SELECT min(%1) FROM %2").arg(QuoteIdent(FieldGroupNo), QuoteIdent(TableGroup)))
             && q.next())
             group = q.value(0).toInt();
-        TMainDataBinding &b = m_link.DataBinding();
-        if (b.mstrCurrentIndexField.isEmpty())
-            b.mstrCurrentIndexField = m_dm.tbMemberIndexFieldNames();
-        m_link.OpenActiveMember(b.mnCurrentSelectMode, group, b.mstrCurrentIndexField);
+        const TMainDataBinding &b = m_link.DataBinding();
+        const QString index = b.mstrCurrentIndexField.isEmpty() ? m_dm.tbMemberIndexFieldNames()
+                                                                : b.mstrCurrentIndexField;
+        m_link.OpenActiveMember(b.mnCurrentSelectMode, group, index);
         m_link.BindPage(mnCurrCnt);
         m_link.SetDataBtnEnabled();
     }

@@ -120,7 +120,7 @@ void TfrmSetFieldPos::showEvent(QShowEvent *event)
 void TfrmSetFieldPos::FormShow()
 {
     m_filled = true;
-    m_place->FillFields(SourceOpen, SourceFields, m_link.DataBinding().mstrDataMode);
+    m_place->FillFields(SourceOpen, SourceFields, frmDM ? frmDM->CurrentDataMode() : QString());
     if (lstAllField->count() > 0)
         lstAllField->setCurrentRow(0);
     m_place->SetAddFieldBtnEnabled();

@@ -734,15 +734,14 @@ void TfrmDataManager::btnLBLDesign5_1Click()
 
 bool TfrmDataManager::FormCloseQuery()
 {
-    TMainDataBinding &b = m_main.DataBinding();
     if (!mbOpenedDB()) {
-        b.mnDataFormExitState = mnExitState;
+        m_main.SetDataFormExitState(mnExitState);
         return true;
     }
     if (mnExitState == 0 && mbShowDataRangeForm) {
         const int answer = MsgYesNoCancel(this, QStringLiteral("라벨 작업을 하지 않고 자료입력창을 종료하시겠습니까?"));
         if (answer == 1) {
-            b.mnDataFormExitState = 0;
+            m_main.SetDataFormExitState(0);
             m_main.CloseData();
             return true;
         }
@@ -750,7 +749,7 @@ bool TfrmDataManager::FormCloseQuery()
             return false;
         mnExitState = 1;
     }
-    b.mnDataFormExitState = mnExitState;
+    m_main.SetDataFormExitState(mnExitState);
     if (radSelectMember5_1->isChecked())
         mnSelectMode = 1;
     else if (radCurrGRMember5_1->isChecked())
@@ -766,9 +765,7 @@ bool TfrmDataManager::FormCloseQuery()
         hide();
         const bool carriedOn = m_main.LabelDesignHandOver(mnCurrCnt, m_dm.SimpleData(), rbNewDesign->isChecked());
         if (mnExitState == 1 && carriedOn) {
-            b.mnCurrentSelectMode = mnSelectMode;
-            b.mstrCurrentIndexField = m_dm.tbMemberIndexFieldNames();
-            m_main.OpenActiveMember(mnSelectMode, mnGroupID, b.mstrCurrentIndexField);
+            m_main.OpenActiveMember(mnSelectMode, mnGroupID, m_dm.tbMemberIndexFieldNames());
             m_main.BindPage(mnCurrCnt);
         }
     }

@@ -294,16 +294,15 @@ qint64 TfrmWizardData::CurrentGroupNo() const
 
 void TfrmWizardData::BindMergeFile(int group)
 {
-    TMainDataBinding &b = m_link.DataBinding();
-    b.mstrDataMode = DataModeData;
     const bool simple = m_dm.SimpleData();
     if (!simple) {
-        b.mnDataFormExitState = 1;
-        b.mnCurrentSelectMode = 2;
-        b.mstrCurrentIndexField = m_dm.tbMemberIndexFieldNames();
+        m_link.SetDataFormExitState(1);
+        m_link.OpenActiveMember(2, group, m_dm.tbMemberIndexFieldNames());
+        return;
     }
+    const TMainDataBinding &b = m_link.DataBinding();
     if (b.mnDataFormExitState == 1)
-        m_link.OpenActiveMember(b.mnCurrentSelectMode, simple ? 0 : group, b.mstrCurrentIndexField);
+        m_link.OpenActiveMember(b.mnCurrentSelectMode, 0, b.mstrCurrentIndexField);
 }
 
 void TfrmWizardData::ShowTable()
@@ -464,7 +463,7 @@ void TfrmWizardData::btnNextClick()
         }
     }
     const QStringList fields = ShownFields();
-    m_place->FillFields(!fields.isEmpty(), fields, m_link.DataBinding().mstrDataMode);
+    m_place->FillFields(!fields.isEmpty(), fields, m_dm.CurrentDataMode());
     if (lstAllField->count() > 0)
         lstAllField->setCurrentRow(0);
     m_place->SetAddFieldBtnEnabled();
@@ -498,11 +497,8 @@ void TfrmWizardData::btnOkClick()
     SyncDesignerToMain();
     m_place->HandOver(*page, m_link.ClipboardStream());
     m_link.FileNewFromWizard(1);
-    TMainDataBinding &b = m_link.DataBinding();
-    b.mnCurrentSelectMode = 2;
-    b.mstrCurrentIndexField = m_dm.tbMemberIndexFieldNames();
     // The group the user looked at, which need not be the first one made.
-    m_link.OpenActiveMember(2, static_cast<int>(CurrentGroupNo()), b.mstrCurrentIndexField);
+    m_link.OpenActiveMember(2, static_cast<int>(CurrentGroupNo()), m_dm.tbMemberIndexFieldNames());
     m_link.BindPage(mnCurrCnt);
     m_link.SetDataGridColumnWidths(80);
     done(mrOk);

@@ -6,6 +6,7 @@
 #include "merge_run_helpers.h"
 
 #include "XQDesignDocument.h"
+#include "document_bytes_helpers.h"
 
 using namespace mergerun;
 
@@ -31,6 +32,9 @@ struct RoadCase {
     int rows;             // the member table's rows when data is open
     int pages = 1;        // pages shown afterwards
     bool document = true; // a document is open afterwards
+    // A cancel: the design is left whole, so a save writes what it wrote
+    // before and it counts as saved or unsaved as it did.
+    bool keepsTheDesign = false;
 };
 
 void PrintTo(const RoadCase &c, std::ostream *os) { *os << c.name; }
@@ -165,14 +169,16 @@ const RoadCase kRoads[] = {
      false},
     {"DataLinkWizardFinishedOverBound", Start::Bound, &DataRoadsTable::DataLinkWizardFinished, Data::Made, 12},
     // Cancelled, it changes nothing: the product dialog's 취소 follows.
-    {"DataLinkWizardCancelledOverBound", Start::Bound, &DataRoadsTable::DataLinkWizardCancelled, Data::Book, 12},
-    {"DataLinkWizardCancelledOverUnbound", Start::Unbound, &DataRoadsTable::DataLinkWizardCancelled, Data::None, 0},
+    {"DataLinkWizardCancelledOverBound", Start::Bound, &DataRoadsTable::DataLinkWizardCancelled, Data::Book, 12, 1,
+     true, true},
+    {"DataLinkWizardCancelledOverUnbound", Start::Unbound, &DataRoadsTable::DataLinkWizardCancelled, Data::None, 0, 1,
+     true, true},
     // Its field step binds the page to the wizard's file: cancelled after it,
     // the page's own data, or none, is back.
     {"DataLinkWizardCancelledAfterItsFieldStepOverBound", Start::Bound,
-     &DataRoadsTable::DataLinkWizardCancelledAfterItsFieldStep, Data::Book, 12},
+     &DataRoadsTable::DataLinkWizardCancelledAfterItsFieldStep, Data::Book, 12, 1, true, true},
     {"DataLinkWizardCancelledAfterItsFieldStepOverUnbound", Start::Unbound,
-     &DataRoadsTable::DataLinkWizardCancelledAfterItsFieldStep, Data::None, 0},
+     &DataRoadsTable::DataLinkWizardCancelledAfterItsFieldStep, Data::None, 0, 1, true, true},
     {"NewOverBound", Start::Bound, &DataRoadsTable::New, Data::None, 0},
     {"OpenBoundWithNothingOpen", Start::Nothing, &DataRoadsTable::OpenBound, Data::Book, 12},
     {"OpenBoundOverUnbound", Start::Unbound, &DataRoadsTable::OpenBound, Data::Book, 12},
@@ -215,10 +221,17 @@ TEST_P(DataRoadsTable, EveryReaderTellsTheSameData)
         ASSERT_TRUE(w->MemberTableOpen());
         break;
     }
+    const QString scratch = work.filePath(QStringLiteral("scratch.dgf"));
+    const QByteArray bytesBefore = DocumentBytes(*w, scratch);
+    const bool unsavedBefore = w->AnyPageModified();
     runner.messages.clear();
     (this->*c.road)();
     if (HasFatalFailure())
         return;
+    if (c.keepsTheDesign) {
+        EXPECT_EQ(Difference(bytesBefore, DocumentBytes(*w, scratch)), QString());
+        EXPECT_EQ(w->AnyPageModified(), unsavedBefore);
+    }
 
     const QString expected = c.data == Data::None ? QString() : c.data == Data::Book ? book : made;
     const bool open = !expected.isEmpty();
@@ -235,6 +248,11 @@ TEST_P(DataRoadsTable, EveryReaderTellsTheSameData)
     EXPECT_EQ(r.dataClose, open);
     EXPECT_TRUE(open ? SameFile(r.connection, expected) : r.connection.isEmpty()) << r.connection.toStdString();
     EXPECT_TRUE(open ? SameFile(r.shownPage, expected) : r.shownPage.isEmpty()) << r.shownPage.toStdString();
+    // The binding's one store: the shown page holds what binding it again
+    // would give it.
+    if (const TXQDesigner *page = w->CurrentDesigner(); open && page) {
+        EXPECT_TRUE(page->Binding() == w->LiveBinding(page->Binding().CurrentMDBFile));
+    }
     EXPECT_EQ(int(r.pages.size()), c.pages);
     EXPECT_EQ(w->DocumentOpen(), c.document);
     // What the window shows agrees: a page tab a page, the document

@@ -170,14 +170,14 @@ TEST_F(DrawDataCommandsTest, DataManagerOpensFromTheCommandAndHandsOver)
             return int(QDialog::Rejected);
         };
         w.isEditingOnly = true;
-        w.mData.mnCurrentSelectMode = 5;
+        w.OpenActiveMember(5, 0, QString());
         w.Action("DataCreateOpenCmd")->trigger();
         EXPECT_EQ(runner.dialogCount, 1);
         EXPECT_EQ(seen, QStringLiteral("frmDataManager"));
         EXPECT_TRUE(wasCurrent);
         EXPECT_EQ(frmDataManager, nullptr); // freed after it closed
         EXPECT_EQ(dm.DataManager, nullptr);
-        EXPECT_EQ(w.mData.mnCurrentSelectMode, 5);
+        EXPECT_EQ(w.DataBinding().mnCurrentSelectMode, 5);
 
         // Left towards label design: its choice becomes the window's binding.
         runner.onDialog = [&](QDialog &dlg) {
@@ -187,13 +187,13 @@ TEST_F(DrawDataCommandsTest, DataManagerOpensFromTheCommandAndHandsOver)
                 dmw->mnSelectMode = 2;
                 dmw->mnGroupID = 7;
             }
-            w.mData.mnDataFormExitState = 1;
+            w.SetDataFormExitState(1);
             return int(QDialog::Accepted);
         };
         w.Action("DataCreateOpenCmd")->trigger();
         EXPECT_EQ(runner.dialogCount, 2);
-        EXPECT_EQ(w.mData.mnCurrentSelectMode, 2);
-        EXPECT_EQ(w.mData.mstrCurrentIndexField, dm.tbMemberIndexFieldNames());
+        EXPECT_EQ(w.DataBinding().mnCurrentSelectMode, 2);
+        EXPECT_EQ(w.DataBinding().mstrCurrentIndexField, dm.tbMemberIndexFieldNames());
         EXPECT_TRUE(runner.messages.isEmpty());
         dm.MainWindow = nullptr;
     }

@@ -94,7 +94,6 @@ TEST(FieldHandOver, SheetThenPrintItemDialogByOutlineAndTarget)
         };
         {
             Tfrm_Main w;
-            w.mData.mstrDataMode = "DM_DATA";
             int sheetDialogs = 0;
             // The answer is a landscape label: the page made for it takes
             // the second printer slot's offsets.

@@ -337,8 +337,6 @@ TEST_F(MergeDataTest, TheBindingIsSavedWithTheDesignAndAMovedFileIsReported)
         TXQDesigner *d = w.CurrentDesigner();
         d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
         w.Doc().NameDocument(design);
-        w.mData.mstrDataMode = "DM_DATA";
-        w.mData.mnCurrentSelectMode = 1;
         w.OpenActiveMember(1, 0, QString());
         w.BindPage(0);
         ASSERT_TRUE(w.SaveToLumitraFile(design));
@@ -392,7 +390,6 @@ TEST_F(MergeDataTest, ACancelledWizardOverADesignWhoseDataIsGoneAsksNothingAndKe
         ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
         Tfrm_Main w;
         w.CurrentDesigner()->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
-        w.mData.mstrDataMode = "DM_DATA";
         w.OpenActiveMember(1, 0, QString());
         w.BindPage(0);
         ASSERT_TRUE(w.SaveToLumitraFile(design));
@@ -499,8 +496,6 @@ TEST_F(MergeDataTest, DataSaveAsCopiesTheFileAndBindsThePageToTheCopy)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
-        w.mData.mstrDataMode = "DM_DATA";
-        w.mData.mnCurrentSelectMode = 2;
         w.OpenActiveMember(2, 7, QString());
         w.BindPage(0);
         w.Action("DataNextCmd")->trigger(); // 박민수 of group 7
@@ -553,17 +548,33 @@ TEST_F(MergeDataTest, DataSaveAsCopiesTheFileAndBindsThePageToTheCopy)
 // Every road that binds, rebinds, moves or closes the data leaves the page
 // current: what the connection holds, what the window names, what a save
 // writes and what a print run starts from agree after each, with no copy
-// into the page at saving.
+// into the page at saving. The binding has one store: a bound page holds
+// just what binding it again would give it, its data mode included, which a
+// design bound to an older address book keeps through a reading and a copy.
 TEST_F(MergeDataTest, ASaveAndAPrintRunTakeTheBindingEveryRoadLeft)
 {
     const QString file = MakeMembers(data.base.path());
     const QString copy = data.base.path() + "/copy.mdb";
+    const QString addressCopy = data.base.path() + "/address-copy.mdb";
     const QString design = home.path() + "/agree.dgf";
+    const QString addressDesign = home.path() + "/address.dgf";
+    {
+        ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file, "DM_ADDRESS"));
+        Tfrm_Main w0;
+        w0.CurrentDesigner()->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
+        w0.OpenActiveMember(1, 7, "이름");
+        w0.BindPage(0);
+        ASSERT_TRUE(w0.SaveToLumitraFile(addressDesign));
+        w0.Action("DataCloseCmd")->trigger();
+        TXQDesignDocument written;
+        ASSERT_TRUE(written.LoadFromLumitraFile(addressDesign));
+        ASSERT_EQ(written.Page(0)->Binding().CurrentDataMode, "DM_ADDRESS");
+    }
     Tfrm_Main w;
-    TXQDesigner *d = w.CurrentDesigner();
-    d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
+    w.CurrentDesigner()->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
+    QString saveAs;
     runner.onDialog = [&](QDialog &dlg) {
-        static_cast<QFileDialog &>(dlg).selectFile(copy);
+        static_cast<QFileDialog &>(dlg).selectFile(saveAs);
         return int(QDialog::Accepted);
     };
     const struct {
@@ -573,12 +584,19 @@ TEST_F(MergeDataTest, ASaveAndAPrintRunTakeTheBindingEveryRoadLeft)
         int mode;
         QString index;
         int group; // the current member's; -1: not pinned here
+        QString dataMode = "DM_DATA";
     } steps[] = {
+        {"a design bound to an address book, read", [&] { ASSERT_TRUE(w.LoadFromLumitraFile(addressDesign)); }, file, 1,
+         "이름", -1, "DM_ADDRESS"},
+        {"the address book saved under another name",
+         [&] {
+             saveAs = addressCopy;
+             w.Action("DataSaveAsCmd")->trigger();
+         },
+         addressCopy, 1, "이름", -1, "DM_ADDRESS"},
         {"bound to group 7 by the hand-over",
          [&] {
              ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
-             w.mData.mstrDataMode = "DM_DATA";
-             w.mData.mnCurrentSelectMode = 2;
              w.OpenActiveMember(2, 7, QString());
              w.BindPage(0);
          },
@@ -586,26 +604,36 @@ TEST_F(MergeDataTest, ASaveAndAPrintRunTakeTheBindingEveryRoadLeft)
         // As the current-data road rebinds a page bound already.
         {"the marked members chosen, ordered by name",
          [&] {
-             w.mData.mnCurrentSelectMode = 1;
-             w.mData.mstrCurrentIndexField = "이름";
              w.OpenActiveMember(1, 0, "이름");
          },
          file, 1, "이름", 7},
         {"all members, moved on to one of group 2",
          [&] {
-             w.mData.mnCurrentSelectMode = 3;
              w.OpenActiveMember(3, 0, "이름");
              w.Action("DataNextCmd")->trigger(); // 박민수
              w.Action("DataNextCmd")->trigger(); // 이영희
          },
          file, 3, "이름", 2},
-        {"the data file saved under another name", [&] { w.Action("DataSaveAsCmd")->trigger(); }, copy, 3, "이름", -1},
+        {"the data file saved under another name",
+         [&] {
+             saveAs = copy;
+             w.Action("DataSaveAsCmd")->trigger();
+         },
+         copy, 3, "이름", -1},
         {"the data closed", [&] { w.Action("DataCloseCmd")->trigger(); }, QString(), 3, "이름", -1},
     };
     for (const auto &s : steps) {
         SCOPED_TRACE(s.name);
         s.road();
+        TXQDesigner *d = w.CurrentDesigner();
+        ASSERT_NE(d, nullptr);
         const bool bound = !s.file.isEmpty();
+        if (bound) {
+            EXPECT_EQ(frmDM->CurrentDataMode(), s.dataMode);
+            EXPECT_TRUE(d->Binding() == w.LiveBinding(s.file))
+                << d->Binding().CurrentDataMode.toStdString() << " " << d->Binding().CurrentSelectMode << " "
+                << d->Binding().CurrentIndexField.toStdString() << " " << d->Binding().CurrentGroupID;
+        }
         EXPECT_EQ(frmDM->CurrentMDBFile(), s.file);
         EXPECT_EQ(w.mstrCurrentMDBFile(), s.file);
         EXPECT_EQ(w.MemberTableOpen(), bound);
@@ -621,6 +649,7 @@ TEST_F(MergeDataTest, ASaveAndAPrintRunTakeTheBindingEveryRoadLeft)
         EXPECT_EQ(stored.CurrentSelectMode, s.mode);
         EXPECT_EQ(stored.CurrentIndexField, s.index);
         if (bound) {
+            EXPECT_EQ(stored.CurrentDataMode, s.dataMode);
             EXPECT_EQ(stored.CurrentGroupID, w.dsActiveMember->Value("그룹일련번호").toInt());
         }
         if (s.group >= 0) {
@@ -655,7 +684,6 @@ TEST_F(MergeDataTest, TheMembersRepeatFieldDrivesTheBoundPagesPrinting)
     Tfrm_Main w;
     TXQDesigner *d = w.CurrentDesigner();
     d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
-    w.mData.mnCurrentSelectMode = 0;
     w.OpenActiveMember(0, 0, "구성원일련번호");
     ASSERT_EQ(w.AddSimpleObject(), 1); // 이름; 반복횟수 has no place
     ASSERT_EQ(d->PrintRepeatGubun, 3); // a bound page prints by records
@@ -754,8 +782,6 @@ TEST_F(MergeDataTest, AnUntouchedFieldDialogSavesTheSameDesign)
         Tfrm_Main w;
         TXQDesigner *d = w.CurrentDesigner();
         d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
-        w.mData.mstrDataMode = "DM_DATA";
-        w.mData.mnCurrentSelectMode = 1;
         w.OpenActiveMember(1, 0, QString());
         w.BindPage(0);
         auto text = std::make_unique<TXQData>(d);
@@ -816,7 +842,7 @@ TEST_F(MergeDataTest, DataClosedInTheWindowLeavesTheDataManagerEmpty)
             // Left towards label design with the group.
             dm->mnSelectMode = 2;
             dm->mnGroupID = dm->CurrentGroupId();
-            w.mData.mnDataFormExitState = 1;
+            w.SetDataFormExitState(1);
             return int(QDialog::Accepted);
         }
         groupsShown = dm->dgGroup->model() ? dm->dgGroup->model()->rowCount() : 0;
@@ -883,7 +909,6 @@ TEST_F(MergeDataTest, ABoundPageKeepsItsOneDesign)
         TXQDesigner *d = OpenLabelSheet(w, data.base.path() + "/labels.dgf");
         TXQPvLabel &v = *w.xqPrvLabel[0];
         PlaceText(*d, "하나");
-        w.mData.mnCurrentSelectMode = 0;
         w.OpenActiveMember(0, 0, "구성원일련번호");
         ASSERT_GE(w.AddSimpleObject(), 1);
         ASSERT_TRUE(d->UsedDB());

@@ -143,8 +143,6 @@ void Session::Check(const Step &s)
     CheckShownLabels();
     if (!failure.isEmpty())
         return;
-    if (!failure.isEmpty())
-        return;
     TXQDesigner *d = Page();
     if (!d)
         return;
@@ -203,8 +201,30 @@ void Session::CheckBinding()
     if (const QString why = readers.Disagreement(); !why.isEmpty())
         return Fail("binding", why);
     if (readers.tableOpen && !SameFile(w.mstrCurrentMDBFile(), readers.shownPage))
-        Fail("binding", QStringLiteral("the page is bound to %1 and the window names %2")
-                            .arg(readers.shownPage, w.mstrCurrentMDBFile()));
+        return Fail("binding", QStringLiteral("the page is bound to %1 and the window names %2")
+                                   .arg(readers.shownPage, w.mstrCurrentMDBFile()));
+    // One store: a page bound to the data shown holds just what binding it
+    // again would give it, so a save writes the members the window shows.
+    if (!readers.tableOpen)
+        return;
+    const std::vector<TXQDesigner *> pages = PagesInUse();
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const TXQDataBinding &b = pages[i]->Binding();
+        if (!pages[i]->UsedDB() || !SameFile(b.CurrentMDBFile, w.mstrCurrentMDBFile()))
+            continue;
+        const TXQDataBinding live = w.LiveBinding(b.CurrentMDBFile);
+        if (!(b == live))
+            return Fail("binding", QStringLiteral("page %1 holds %2 %3 '%4' group %5, the window shows %6 %7 '%8' group %9")
+                                       .arg(i + 1)
+                                       .arg(b.CurrentDataMode)
+                                       .arg(b.CurrentSelectMode)
+                                       .arg(b.CurrentIndexField)
+                                       .arg(b.CurrentGroupID)
+                                       .arg(live.CurrentDataMode)
+                                       .arg(live.CurrentSelectMode)
+                                       .arg(live.CurrentIndexField)
+                                       .arg(live.CurrentGroupID));
+    }
 }
 
 // Every plain text the page shows prints the very rows the page paints at

@@ -211,7 +211,7 @@ protected:
         d = w->CurrentDesigner();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(w->mstrCurrentMDBFile(), file);
-        EXPECT_EQ(w->mData.mnCurrentSelectMode, 2);
+        EXPECT_EQ(w->DataBinding().mnCurrentSelectMode, 2);
         EXPECT_TRUE(w->MemberTableOpen());
         EXPECT_EQ(GridRows(), 12);
         ExpectPlaced(*d, kThreeFields);

@@ -110,7 +110,7 @@ TEST_F(Convert, AForeignFileIsConvertedIntoANewMergeFileAndBound)
     EXPECT_EQ(manager.savePath, target);
     EXPECT_TRUE(manager.showRange);
     EXPECT_EQ(dm->CurrentMDBFile(), target);
-    EXPECT_EQ(box.main.binding.mstrDataMode, "DM_DATA");
+    EXPECT_EQ(dm->CurrentDataMode(), "DM_DATA");
     EXPECT_FALSE(dm->SimpleData());
     EXPECT_EQ(dm->connData1.FileName(), target);
     EXPECT_FALSE(dm->connData2.Connected());

@@ -110,7 +110,7 @@ TEST_F(MergeFile, NewFileHasTheLayoutInColumnOrderAndIsHandedToTheMainWindow)
 
     const TMainDataBinding &b = box.main.binding;
     EXPECT_EQ(dm->CurrentMDBFile(), path);
-    EXPECT_EQ(b.mstrDataMode, "DM_DATA");
+    EXPECT_EQ(dm->CurrentDataMode(), "DM_DATA");
     EXPECT_EQ(b.mnDataFormExitState, 1);
     EXPECT_EQ(b.mnCurrentSelectMode, 2);
     ASSERT_EQ(box.main.calls.size(), 1u);

@@ -38,11 +38,16 @@ struct FakeMainWindow : IMainWindowLink {
     };
     std::vector<Call> calls;
     QWidget *Window() override { return nullptr; }
-    TMainDataBinding &DataBinding() override { return binding; }
+    const TMainDataBinding &DataBinding() const override { return binding; }
+    void SetDataFormExitState(int State) override { binding.mnDataFormExitState = State; }
     QString XQBaseDir() const override { return base; }
     QString XQ7Dir() const override { return seven; }
     QString XQDataDir() const override { return data; }
-    void OpenActiveMember(int Mode, int GroupID, const QString &ixField) override { calls.push_back({Mode, GroupID, ixField}); }
+    void OpenActiveMember(int Mode, int GroupID, const QString &ixField) override
+    {
+        binding.MembersAsked(Mode, ixField);
+        calls.push_back({Mode, GroupID, ixField});
+    }
 };
 
 struct FakeDataManager : IDataManagerLink {

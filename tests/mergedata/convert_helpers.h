@@ -38,11 +38,16 @@ struct MainWindowDouble : IMainWindowLink {
     QString base, data;
     int rebinds = 0;
     QWidget *Window() override { return nullptr; }
-    TMainDataBinding &DataBinding() override { return binding; }
+    const TMainDataBinding &DataBinding() const override { return binding; }
+    void SetDataFormExitState(int State) override { binding.mnDataFormExitState = State; }
     QString XQBaseDir() const override { return base; }
     QString XQ7Dir() const override { return base; }
     QString XQDataDir() const override { return data; }
-    void OpenActiveMember(int, int, const QString &) override { ++rebinds; }
+    void OpenActiveMember(int Mode, int, const QString &ixField) override
+    {
+        binding.MembersAsked(Mode, ixField);
+        ++rebinds;
+    }
 };
 
 class Sandbox {

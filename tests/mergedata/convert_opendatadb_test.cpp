@@ -78,7 +78,7 @@ TEST(ConvertOpenDataDB, ForeignFilesAreConvertedAndBoundEndToEnd)
         EXPECT_EQ(box.MessageTexts(), QStringList({QStringLiteral("Plakato 자료파일이 아닙니다. 변환 하시겠습니까?"),
                                                    QStringLiteral("자료변환작업이 성공적으로 완료되었습니다.")}));
         EXPECT_EQ(box.dm.CurrentMDBFile(), target);
-        EXPECT_EQ(box.main.binding.mstrDataMode, "DM_DATA");
+        EXPECT_EQ(box.dm.CurrentDataMode(), "DM_DATA");
         EXPECT_TRUE(manager.showRange);
         EXPECT_EQ(box.dm.connData1.FileName(), target);
         EXPECT_FALSE(box.dm.connData2.Connected());

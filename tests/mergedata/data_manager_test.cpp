@@ -544,8 +544,12 @@ TEST(DataManagerFiles, SaveAsAndCompactionOfTheOpenFile)
     e.runner.messages.clear();
     e.w->lbmLM1_7Click();
     EXPECT_EQ(e.Texts(), QStringList{QStringLiteral("원본파일과 파일명이 같습니다. 다시 하세요.")});
+    // A file bound under the older address mode: its copy and its
+    // compaction stay bound so, as the design that names them was.
+    ASSERT_TRUE(e.dm->OpenADOConnection(e.dm->connData1, src, QStringLiteral("DM_ADDRESS")));
     target = e.link.data + QStringLiteral("copy.mdb");
     e.w->lbmLM1_7Click();
+    EXPECT_EQ(e.dm->CurrentDataMode(), QStringLiteral("DM_ADDRESS"));
     EXPECT_EQ(e.dm->CurrentMDBFile(), target);
     EXPECT_EQ(e.dm->connData1.FileName(), target);
     EXPECT_EQ(e.Rows(QStringLiteral("SELECT 이름 FROM 구성원")), QStringLiteral("가나"));
@@ -555,6 +559,7 @@ TEST(DataManagerFiles, SaveAsAndCompactionOfTheOpenFile)
     e.runner.messages.clear();
     e.w->MenuClick(QStringLiteral("lbmLM3_3"));
     EXPECT_EQ(e.Texts(), QStringList{QStringLiteral("데이터 베이스 압축을 성공적으로 수행했습니다")});
+    EXPECT_EQ(e.dm->CurrentDataMode(), QStringLiteral("DM_ADDRESS"));
     EXPECT_TRUE(e.w->mbOpenedDB());
     EXPECT_EQ(e.w->MemberModel()->rowCount(), 1);
     EXPECT_EQ(QDir(e.link.data).entryList(QDir::Files | QDir::Hidden).size(), 2);

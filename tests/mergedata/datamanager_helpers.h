@@ -28,12 +28,14 @@ struct MainDouble : IMainWindowLink {
     };
     std::vector<Call> calls;
     QWidget *Window() override { return nullptr; }
-    TMainDataBinding &DataBinding() override { return binding; }
+    const TMainDataBinding &DataBinding() const override { return binding; }
+    void SetDataFormExitState(int State) override { binding.mnDataFormExitState = State; }
     QString XQBaseDir() const override { return base; }
     QString XQ7Dir() const override { return base; }
     QString XQDataDir() const override { return data; }
     void OpenActiveMember(int Mode, int GroupID, const QString &ixField) override
     {
+        binding.MembersAsked(Mode, ixField);
         calls.push_back({Mode, GroupID, ixField});
     }
 };

@@ -18,11 +18,16 @@ struct MainLink : IDataManagerMainLink {
     QString base, data;
     std::vector<dmgr::MainDouble::Call> calls;
     QWidget *Window() override { return nullptr; }
-    TMainDataBinding &DataBinding() override { return binding; }
+    const TMainDataBinding &DataBinding() const override { return binding; }
+    void SetDataFormExitState(int State) override { binding.mnDataFormExitState = State; }
     QString XQBaseDir() const override { return base; }
     QString XQ7Dir() const override { return base; }
     QString XQDataDir() const override { return data; }
-    void OpenActiveMember(int Mode, int GroupID, const QString &ixField) override { calls.push_back({Mode, GroupID, ixField}); }
+    void OpenActiveMember(int Mode, int GroupID, const QString &ixField) override
+    {
+        binding.MembersAsked(Mode, ixField);
+        calls.push_back({Mode, GroupID, ixField});
+    }
 
     bool editingOnly = false;
     int show = 1;

@@ -26,19 +26,20 @@ struct FakeMain : IFieldPlacementMainLink {
 
     FakeMain()
     {
-        binding.mstrDataMode = "DM_DATA";
         page->resize(600, 600);
         page->ApplySheetRecord(Sheet("LS-3107", 3, 7));
         page->Edits().SetXQMS(clip);
     }
     TMainDataBinding binding;
     QWidget *Window() override { return nullptr; }
-    TMainDataBinding &DataBinding() override { return binding; }
+    const TMainDataBinding &DataBinding() const override { return binding; }
+    void SetDataFormExitState(int State) override { binding.mnDataFormExitState = State; }
     QString XQBaseDir() const override { return "/tmp/"; }
     QString XQ7Dir() const override { return "/tmp/"; }
     QString XQDataDir() const override { return "/tmp/"; }
     void OpenActiveMember(int Mode, int GroupID, const QString &ix) override
     {
+        binding.MembersAsked(Mode, ix);
         log << QString("bind %1 %2 %3").arg(Mode).arg(GroupID).arg(ix);
     }
     void BindPage(int slot) override { log << QString("bound %1").arg(slot); }
