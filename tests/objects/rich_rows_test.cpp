@@ -9,6 +9,7 @@
 #include "objects_test_helpers.h"
 #include "pdf_readback.h"
 #include "row_recorder.h"
+#include "text_rows_helpers.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -28,32 +29,6 @@ static void PrintTo(const QStringList &l, std::ostream *os)
 
 namespace {
 
-class RichPage : public FakeSurface {
-public:
-    RichPage()
-    {
-        info.SheetWidth = 120;
-        info.SheetHeight = 90;
-    }
-    int CalcLabelImageFactor() const override { return 240; }
-};
-
-// The rows the page paints of the text at a zoom.
-QStringList RowsOnThePage(TXQCustomLabel &t, RichPage &page, int zoom)
-{
-    page.zoom = zoom;
-    t.SetZoom(zoom);
-    t.SetObjectBounds(t.LeftMM(), t.TopMM(), t.WidthMM(), t.HeightMM());
-    testsupport::RowRecorder device(t.Left() + t.Width() + 200, t.Top() + t.Height() + 200, 96);
-    QPainter painter(&device);
-    t.PaintOn(painter);
-    painter.end();
-    page.zoom = 100;
-    t.SetZoom(100);
-    t.SetObjectBounds(t.LeftMM(), t.TopMM(), t.WidthMM(), t.HeightMM());
-    return device.Rows();
-}
-
 // The rows the label thumbnail draws, at two pixels a millimetre.
 QStringList RowsInTheThumbnail(TXQCustomLabel &t)
 {
@@ -61,18 +36,6 @@ QStringList RowsInTheThumbnail(TXQCustomLabel &t)
     {
         TCanvas canvas(&device);
         t.Draw(canvas, 2);
-    }
-    return device.Rows();
-}
-
-// The rows a device of ppi pixels an inch draws of the printed page.
-QStringList RowsOnPaper(TXQPDocument &doc, int ppi)
-{
-    testsupport::RowRecorder device(300 * ppi / 25, 300 * ppi / 25, ppi);
-    {
-        TCanvas canvas(&device);
-        for (const auto &o : doc.CurrentPageObject()->Objects())
-            o->Draw(canvas, ppi, TPoint(0, 0), nullptr);
     }
     return device.Rows();
 }
@@ -129,7 +92,7 @@ long double Depth(const QString &text, long double width)
 // PDF.
 TEST(RichRows, WhatPrintsIsWhatThePageShows)
 {
-    RichPage page;
+    RowsPage page;
     int n = 0, showing = 0;
     for (const QString &text : kTexts)
         for (const long double width : {17.3L, 25.4L, 30.75L, 41.1L})
@@ -210,7 +173,7 @@ QImage PaperImage(TXQPDocument &doc, int ppi)
 // part that lies in the box.
 TEST(RichRows, ARowLessThanHalfInTheBoxLeavesNoInk)
 {
-    RichPage page;
+    RowsPage page;
     const TTextRowMeasure m(QStringLiteral("Arial"), 10, 0);
     const qreal H = m.RowHeight(); // 1/100 mm
     const QString text = Rtf(QStringLiteral("\\pard\\f0\\fs20 HHHH Hd\\par HHdd Hb\\par"));
@@ -271,7 +234,7 @@ TEST(RichRows, ARowLessThanHalfInTheBoxLeavesNoInk)
 // though a device's letters come out a little taller than the design's.
 TEST(RichRows, ARowWholeInTheBoxIsDrawnWhole)
 {
-    RichPage page;
+    RowsPage page;
     for (const QString &text : kTexts)
         for (const long double width : {17.3L, 30.75L}) {
             SCOPED_TRACE(testing::Message()
@@ -307,7 +270,7 @@ TEST(RichRows, ARowWholeInTheBoxIsDrawnWhole)
 // of where it stands in its box lays out nothing.
 TEST(RichRows, APaintLaysTheTextOutOnlyAfterAChange)
 {
-    RichPage page;
+    RowsPage page;
     auto t = MakeKind<TXQCustomLabel>(otRichLabel, page);
     t->SetObjectBounds(10, 20, 30, 20);
     t->SetCaption(kTexts[0]);
