@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,6 +58,30 @@ void ClickLabel(TXQPvLabel &v, int slot)
 
 // The first page of a PDF as pixels.
 QImage PdfPixels(const QString &pdf) { return testsupport::RenderPdfPage(pdf, 40); }
+
+// 인쇄 on the whole sheet, then the preview's print button onto a PDF, as
+// the user prints; look sees the preview before it prints. False when
+// nothing was printed.
+bool PrintThroughThePreview(Tfrm_Main &w, ScriptedModalRunner &runner, const QString &pdf,
+                            const std::function<void(TfrmPrnPreview &)> &look = {})
+{
+    bool printed = false;
+    runner.onDialog = [&](QDialog &dlg) {
+        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
+            range->Button1->click();
+            return range->result();
+        }
+        if (auto *preview = dynamic_cast<TfrmPrnPreview *>(&dlg)) {
+            if (look)
+                look(*preview);
+            preview->ChoosePrinter(kPdfPrinterName);
+            preview->AskPdfFileName = [&] { return pdf; };
+            printed = preview->acPrintExecute();
+        }
+        return int(QDialog::Rejected);
+    };
+    return w.Commands().Execute("FilePrnRange", &w) && printed;
+}
 
 } // namespace
 
@@ -225,25 +250,9 @@ TEST(PrintCommands, ThePrintButtonDrawsTheSheetsForThePrinterAlone)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString pdf = dir.filePath(QStringLiteral("text.pdf"));
-    bool printed = false;
-    int drawn = -1;
-    runner.onDialog = [&](QDialog &dlg) {
-        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
-            range->Button1->click();
-            return range->result();
-        }
-        if (auto *preview = dynamic_cast<TfrmPrnPreview *>(&dlg)) {
-            preview->ChoosePrinter(kPdfPrinterName);
-            preview->AskPdfFileName = [&] { return pdf; };
-            const int before = ScreenPagesDrawn();
-            printed = preview->acPrintExecute();
-            drawn = ScreenPagesDrawn() - before;
-        }
-        return int(QDialog::Rejected);
-    };
-    EXPECT_TRUE(w.Commands().Execute("FilePrnRange", &w));
-    ASSERT_TRUE(printed);
-    EXPECT_EQ(drawn, 0);
+    int before = -1;
+    ASSERT_TRUE(PrintThroughThePreview(w, runner, pdf, [&](TfrmPrnPreview &) { before = ScreenPagesDrawn(); }));
+    EXPECT_EQ(ScreenPagesDrawn() - before, 0);
     const QStringList words = testsupport::WordsOnFirstPage(pdf);
     EXPECT_FALSE(words.isEmpty());
     EXPECT_EQ(words.count(QStringLiteral("PLAKATO")), words.size()) << words.join(u' ').toStdString();
@@ -275,21 +284,7 @@ TEST(PrintCommands, PostcardPaperPrintsOnItsOwnPageSize)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString pdf = dir.filePath(QStringLiteral("postcard.pdf"));
-    bool printed = false;
-    runner.onDialog = [&](QDialog &dlg) {
-        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
-            range->Button1->click();
-            return range->result();
-        }
-        if (auto *preview = dynamic_cast<TfrmPrnPreview *>(&dlg)) {
-            preview->ChoosePrinter(kPdfPrinterName);
-            preview->AskPdfFileName = [&] { return pdf; };
-            printed = preview->acPrintExecute();
-        }
-        return int(QDialog::Rejected);
-    };
-    EXPECT_TRUE(w.Commands().Execute("FilePrnRange", &w));
-    ASSERT_TRUE(printed);
+    ASSERT_TRUE(PrintThroughThePreview(w, runner, pdf));
     const QString out = testsupport::PdfInfo(pdf);
     const QRegularExpression size(QStringLiteral(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"));
     const QRegularExpressionMatch m = size.match(out);
@@ -346,23 +341,10 @@ TEST(PrintCommands, ACodabarThatCannotBeDrawnPrintsNoRedBox)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString pdf = dir.filePath(QStringLiteral("codabar.pdf"));
-    bool printed = false;
     int redOnScreen = -1;
-    runner.onDialog = [&](QDialog &dlg) {
-        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg)) {
-            range->Button1->click();
-            return range->result();
-        }
-        if (auto *preview = dynamic_cast<TfrmPrnPreview *>(&dlg)) {
-            redOnScreen = RedPixels(preview->CurrentPreview()->Document().RenderPageImage(1, 100));
-            preview->ChoosePrinter(kPdfPrinterName);
-            preview->AskPdfFileName = [&] { return pdf; };
-            printed = preview->acPrintExecute();
-        }
-        return int(QDialog::Rejected);
-    };
-    EXPECT_TRUE(w.Commands().Execute("FilePrnRange", &w));
-    ASSERT_TRUE(printed);
+    ASSERT_TRUE(PrintThroughThePreview(w, runner, pdf, [&](TfrmPrnPreview &preview) {
+        redOnScreen = RedPixels(preview.CurrentPreview()->Document().RenderPageImage(1, 100));
+    }));
     EXPECT_GT(redOnScreen, 0);
     const QImage paper = testsupport::RenderPdfPage(pdf, 300);
     ASSERT_FALSE(paper.isNull());
