@@ -18,12 +18,14 @@
 #include "app_test_helpers.h"
 #include "file_size_limit.h"
 #include "label_places.h"
+#include "named_files.h"
 #include "XQSheet.h"
 #include "frm_Main.h"
 #include "frm_SelectSheet.h"
 #include "sheet_record_helpers.h"
 #include "test_support.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -123,6 +125,27 @@ protected:
         w.Commands().Execute("XQRectCmd", w.Action("XQRectCmd"));
         w.Commands().Execute("XQCircleCmd", w.Action("XQCircleCmd"));
         ASSERT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
+    }
+
+    // A fresh design with the two shapes and unsaved work (the one before
+    // closed without saving), then file dropped on its page, its messages
+    // answered by answer and a wait on a FIFO ended. The window's title
+    // before the drop.
+    QString DropOnNewUnsavedWork(Tfrm_Main &w, const QString &file,
+                                 const std::function<int(const MessageRequest &)> &answer)
+    {
+        runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+        if (w.DocumentOpen())
+            w.Commands().Execute("FileCloseCmd", &w);
+        NewWithTwoShapes(w);
+        const QString title = w.windowTitle();
+        runner.messages.clear();
+        runner.onMessage = answer;
+        const testsupport::FifoWaitEnder ender(file);
+        DropFile(w.CurrentDesigner()->viewport(), file);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        return title;
     }
 
     // A new document, with the two shapes or empty, saved under a name.

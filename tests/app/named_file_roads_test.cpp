@@ -50,19 +50,8 @@ TEST_F(DocumentCommandsTest, ANameThatIsNoDesignFileDroppedOnAPageLeavesTheWork)
         SCOPED_TRACE(r.name);
         const QString file = Path(r.name);
         ASSERT_TRUE(r.make(file));
-        runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
-        if (w.DocumentOpen())
-            w.Commands().Execute("FileCloseCmd", &w);
-        NewWithTwoShapes(w);
-        const QString title = w.windowTitle();
-        runner.messages.clear();
-        runner.onMessage = [](const MessageRequest &m) { return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrYes); };
-        {
-            const FifoWaitEnder ender(file);
-            DropFile(w.CurrentDesigner()->viewport(), file);
-            for (int i = 0; i < 3; ++i)
-                QApplication::processEvents();
-        }
+        const QString title = DropOnNewUnsavedWork(
+            w, file, [](const MessageRequest &m) { return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrYes); });
         ASSERT_EQ(runner.messages.size(), 1);
         EXPECT_EQ(runner.messages[0].text, r.message);
         ASSERT_TRUE(w.DocumentOpen());
@@ -125,19 +114,7 @@ TEST_F(DocumentCommandsTest, ANameThatIsNoPictureFileDroppedOnAPageLeavesTheWork
         SCOPED_TRACE(r.name);
         const QString file = Path(r.name);
         ASSERT_TRUE(r.make(file));
-        runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
-        if (w.DocumentOpen())
-            w.Commands().Execute("FileCloseCmd", &w);
-        NewWithTwoShapes(w);
-        const QString title = w.windowTitle();
-        runner.messages.clear();
-        runner.onMessage = [](const MessageRequest &) { return int(mrOk); };
-        {
-            const FifoWaitEnder ender(file);
-            DropFile(w.CurrentDesigner()->viewport(), file);
-            for (int i = 0; i < 3; ++i)
-                QApplication::processEvents();
-        }
+        const QString title = DropOnNewUnsavedWork(w, file, [](const MessageRequest &) { return int(mrOk); });
         ASSERT_TRUE(w.DocumentOpen());
         EXPECT_TRUE(w.AnyPageModified());
         EXPECT_EQ(w.windowTitle(), title);
