@@ -8,6 +8,7 @@
 #include "XQDesignDocument.h"
 #include "XQDesigner.h"
 #include "app_test_helpers.h"
+#include "designed_labels.h"
 #include "frm_Main.h"
 #include "label_sheet_helpers.h"
 
@@ -26,22 +27,7 @@ void Design(TXQDesigner &page, const QVector<int> &labels)
     sheet.SheetInfo.LabelRows = 2;
     sheet.SheetInfo.LabelCols = 8;
     page.ApplySheetRecord(sheet);
-    page.CreateToDesigner = true;
-    for (const int n : labels) {
-        page.SetCurrentLabel(n);
-        ASSERT_TRUE(page.CurrentLabelFromTempClipFile(true, true));
-        page.SetCurrentLayer(10001);
-        auto *t = static_cast<TXQLabel *>(page.CreateObject(otLabel));
-        t->SetObjectBounds(page.Sheet().LeftMM() + 2, page.Sheet().TopMM() + 2, 30, 8);
-        t->SetCaption(QStringLiteral("라벨 %1").arg(n));
-        TXQGraphic *r = page.CreateObject(otRect);
-        r->SetObjectBounds(page.Sheet().LeftMM() + 4, page.Sheet().TopMM() + 12, 30, 12);
-        r->Brush().SetColor(clBlack);
-        r->Brush().SetStyle(bsSolid);
-        ASSERT_TRUE(page.CurrentLabelToTempClipFile());
-    }
-    page.SetCurrentLabel(1);
-    ASSERT_TRUE(page.CurrentLabelFromTempClipFile(true, true));
+    DesignEachLabel(page, labels, false);
 }
 
 void Settle()

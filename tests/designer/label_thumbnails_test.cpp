@@ -4,6 +4,7 @@
 // made.
 #include "XQDPvLabel.h"
 #include "XQDesignDocument.h"
+#include "designed_labels.h"
 #include "designer_test_helpers.h"
 #include "test_support.h"
 
@@ -36,22 +37,7 @@ void Design(TXQDesigner &page, const TXQSheetInfo &info, const QVector<int> &lab
     page.ApplySheetRecord(labeltest::SheetOf(info));
     page.CreateLabelImage = true;
     page.SetPreviewLabelSheetSize(210, 297);
-    page.CreateToDesigner = true;
-    for (const int n : labels) {
-        page.SetCurrentLabel(n);
-        ASSERT_TRUE(page.CurrentLabelFromTempClipFile(true, true));
-        page.SetCurrentLayer(10001);
-        auto *t = static_cast<TXQLabel *>(page.CreateObject(otLabel));
-        t->SetObjectBounds(page.Sheet().LeftMM() + 2, page.Sheet().TopMM() + 2, 30, 8);
-        t->SetCaption(QStringLiteral("라벨 %1").arg(n));
-        TXQGraphic *r = page.CreateObject(otRect);
-        r->SetObjectBounds(page.Sheet().LeftMM() + 4 + n, page.Sheet().TopMM() + 12, 30, 12);
-        r->Brush().SetColor(clBlack);
-        r->Brush().SetStyle(bsSolid);
-        ASSERT_TRUE(page.CurrentLabelToTempClipFile());
-    }
-    page.SetCurrentLabel(1);
-    ASSERT_TRUE(page.CurrentLabelFromTempClipFile(true, true));
+    DesignEachLabel(page, labels, true);
 }
 
 // The view over the page, or the part of it in Area, painted.
