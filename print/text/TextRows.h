@@ -21,7 +21,9 @@
 class TTextRowMeasure {
 public:
     TTextRowMeasure(const QString &Name, int Size, TFontStyles Style);
-    // The measure of a face and size, built once and shared.
+    // The measure of a face and size, built once and shared by the thread
+    // that asks: a measure learns letters' advances as it goes (a QFont is
+    // the GUI thread's anyway), so one is never handed to another thread.
     static std::shared_ptr<const TTextRowMeasure> Of(const QString &Name, int Size, TFontStyles Style);
     // The advance of Text.
     qreal Width(const QString &Text) const;
