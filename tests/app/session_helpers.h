@@ -66,6 +66,8 @@ enum class Op {
                      // a new design follows the first
     DragInterrupted, // the object (a) pressed and dragged by (b, c) pixels, its release lost to another
                      // window: then a move with no button held (c even) or a click on empty page
+    CurrentData, // "현재자료": the members marked, the current group, every group or the groups chosen (a % 4)
+                 // handed to label design again
     Count
 };
 

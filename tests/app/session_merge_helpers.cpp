@@ -111,9 +111,14 @@ void Session::ShowsCurrentMember(const char *which)
 {
     if (!w.MemberTableOpen() || !Page())
         return;
-    const int at = w.dsActiveMember->RecNo();
+    // The members bound need not be the whole book (현재자료 may choose
+    // fewer): the member shown is the book's entry of its serial number,
+    // the order the book was read in.
+    if (w.dsActiveMember->RecordCount() == 0)
+        return;
+    const int at = w.dsActiveMember->Value(FieldMemberNo).toInt() - 1;
     if (at < 0 || at >= int(mergerun::AddressBook().size()))
-        return Fail(which, QStringLiteral("the bound data stands on member %1").arg(at));
+        return Fail(which, QStringLiteral("the bound data stands on member %1").arg(at + 1));
     const mergerun::Member &m = mergerun::AddressBook()[size_t(at)];
     for (const TXQGraphic *o : Page()->Objects())
         if (auto *t = dynamic_cast<const TXQData *>(o)) {
@@ -159,6 +164,38 @@ void Session::MoveRecord(const Step &s)
     w.dsActiveMember->SetRecNo(to);
     if (DocumentBytes() != shown)
         Fail("record", QStringLiteral("member %1 shown again saves other bytes").arg(to + 1));
+}
+
+void Session::CurrentData(const Step &s)
+{
+    // The command is offered only while members are bound.
+    if (!w.MemberTableOpen())
+        return;
+    int managers = 0;
+    dialogHook = [&](QDialog &dlg) {
+        auto *m = dynamic_cast<TfrmDataManager *>(&dlg);
+        if (!m)
+            return int(QDialog::Rejected);
+        ++managers;
+        m->show();
+        m->btnLBLDesign->click();
+        QRadioButton *const ranges[] = {m->radSelectMember5_1, m->radCurrGRMember5_1, m->radAllGRMember5_1,
+                                        m->radSelectGRMember5_1};
+        ranges[s.a % 4]->setChecked(true);
+        m->btnLBLDesign5_1->click();
+        return m->result();
+    };
+    Run("DataCurrentCmd");
+    dialogHook = nullptr;
+    if (managers != 1)
+        return Fail("current data", QStringLiteral("현재자료 showed %1 data managers").arg(managers));
+    if (!w.MemberTableOpen())
+        return Fail("current data", QStringLiteral("the members are no longer bound"));
+    if (w.DataBinding().mnCurrentSelectMode != s.a % 4 + 1)
+        return Fail("current data", QStringLiteral("range %1 chosen, the members bound by range %2")
+                                        .arg(s.a % 4 + 1)
+                                        .arg(w.DataBinding().mnCurrentSelectMode));
+    ShowsCurrentMember("current data");
 }
 
 bool Session::WithinLabel() const

@@ -372,8 +372,8 @@ INSTANTIATE_TEST_SUITE_P(SessionRandom, SessionFixedCase, ::testing::ValuesIn(kF
                          [](const ::testing::TestParamInfo<FixedCase> &row) { return std::string(row.param.name); });
 
 // The merge steps on a design bound to the address book: both ways of
-// opening the file again, every member move, prints by data before and after
-// a reopen, a failed save. The printouts are checked member by member.
+// opening the file again, every member move, 현재자료 choosing every range,
+// prints by data before and after a reopen, a failed save. The printouts are checked member by member.
 TEST(SessionRandom, MergeStepsKeepEveryRuleOnABoundDesign)
 {
     const session::Finding f = session::Run({{Op::Tool, 4, 300, 200},
@@ -384,14 +384,20 @@ TEST(SessionRandom, MergeStepsKeepEveryRuleOnABoundDesign)
                                              {Op::Preview, 0, 0, 0},
                                              {Op::Print, 3, 0, 0},
                                              {Op::Record, 3, 0, 0},
+                                             {Op::CurrentData, 2, 0, 0},
+                                             {Op::Record, 3, 0, 0},
                                              {Op::Reopen, 0, 0, 0},
+                                             {Op::CurrentData, 0, 0, 0},
+                                             {Op::Save, 0, 0, 0},
+                                             {Op::CurrentData, 3, 0, 0},
+                                             {Op::PrintData, 0, 2, 3},
                                              {Op::Bind, 7 + 1, 0, 0},
                                              {Op::Record, 1, 0, 0},
                                              {Op::Bind, 2, 0, 0},
                                              {Op::SaveFailing, 0, 0, 0},
                                              {Op::PrintData, 0, 7, 1}});
     EXPECT_FALSE(f.failed()) << "step " << f.step << ", " << f.rule.toStdString() << ": " << f.detail.toStdString();
-    EXPECT_EQ(f.printsByData, 4);
+    EXPECT_EQ(f.printsByData, 6);
 }
 
 // Seed 5 on the fixed design page: a page switch leaves the commands of the

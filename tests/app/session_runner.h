@@ -72,12 +72,13 @@ inline const char *const kOpNames[] = {"Tool",   "Click",      "Drag",       "Ha
                                        "LabelMove", "Bind",     "Record",     "PrintData",  "SheetChange", "OpenOther",
                                        "PasteAll",  "DataClose", "Settings", "OpenRoad",  "New",       "NewCancelled",
                                        "DataMoved", "DataManagerClose", "HandOverUnsaved", "OpenBeside",
-                                       "OpenBoundCut", "DropBound", "WizardCancelled", "DragInterrupted"};
+                                       "OpenBoundCut", "DropBound", "WizardCancelled", "DragInterrupted",
+                                       "CurrentData"};
 static_assert(std::size(kOpNames) == size_t(Op::Count), "every step has a name");
 
 // How often a user issues each step, relative to the others.
 inline const int kWeights[] = {10, 8, 10, 6, 6, 4, 5, 3, 2, 2, 3, 2, 2, 2, 2, 2, 2, 3, 2, 2, 1, 3, 3, 1, 2, 3, 1, 2, 2, 1, 2,
-                               4, 3, 2, 4, 2, 2, 2, 1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 2};
+                               4, 3, 2, 4, 2, 2, 2, 1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2};
 static_assert(std::size(kWeights) == size_t(Op::Count), "every step has a weight");
 
 inline const char *const kTools[] = {"XQRectCmd",  "XQCircleCmd",  "XQLineCmd",    "XQRoundRectCmd",
@@ -390,6 +391,7 @@ private:
     // saves exactly the bytes it saves with that member shown, whichever way
     // it got there, and nothing but auto-sized data texts moves.
     void MoveRecord(const Step &s);
+    void CurrentData(const Step &s);
 
     // Every member once, in the file's order, each on its own label: a name
     // or postal code of the address book is found only on its member's label

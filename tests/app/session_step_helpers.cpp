@@ -207,6 +207,9 @@ void Session::Issue(const Step &s)
     case Op::Record:
         MoveRecord(s);
         break;
+    case Op::CurrentData:
+        CurrentData(s);
+        break;
     case Op::PrintData:
         PrintByData(s);
         break;
