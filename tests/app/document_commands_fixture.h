@@ -127,6 +127,18 @@ protected:
         ASSERT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
     }
 
+    // A fresh design with the two shapes and unsaved work, the one before
+    // closed without saving and no message kept: the window's title.
+    QString NewUnsavedWork(Tfrm_Main &w)
+    {
+        runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+        if (w.DocumentOpen())
+            w.Commands().Execute("FileCloseCmd", &w);
+        NewWithTwoShapes(w);
+        runner.messages.clear();
+        return w.windowTitle();
+    }
+
     // A fresh design with the two shapes and unsaved work (the one before
     // closed without saving), then file dropped on its page, its messages
     // answered by answer and a wait on a FIFO ended. The window's title
@@ -134,12 +146,7 @@ protected:
     QString DropOnNewUnsavedWork(Tfrm_Main &w, const QString &file,
                                  const std::function<int(const MessageRequest &)> &answer)
     {
-        runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
-        if (w.DocumentOpen())
-            w.Commands().Execute("FileCloseCmd", &w);
-        NewWithTwoShapes(w);
-        const QString title = w.windowTitle();
-        runner.messages.clear();
+        const QString title = NewUnsavedWork(w);
         runner.onMessage = answer;
         const testsupport::FifoWaitEnder ender(file);
         DropFile(w.CurrentDesigner()->viewport(), file);

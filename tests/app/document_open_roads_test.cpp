@@ -102,12 +102,7 @@ TEST_F(DocumentCommandsTest, AFileThatCannotBeOpenedLeavesTheUnsavedDesignOnEver
             f.write(r.bytes);
         }
         // Unsaved work: a new design with two shapes.
-        runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
-        if (w.DocumentOpen())
-            w.Commands().Execute("FileCloseCmd", &w);
-        NewWithTwoShapes(w);
-        const QString title = w.windowTitle();
-        runner.messages.clear();
+        const QString title = NewUnsavedWork(w);
         runner.onMessage = [&](const MessageRequest &m) {
             return isVersionQuestion(m) ? r.versionAnswer : m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrNo);
         };

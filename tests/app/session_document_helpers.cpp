@@ -329,7 +329,7 @@ void Session::DataFileMoved(const Step &s)
     savedPath = file;
 }
 
-void Session::DataManagerClose()
+int Session::WithDataManager(const char *command, const std::function<void(TfrmDataManager &)> &act)
 {
     int managers = 0;
     dialogHook = [&](QDialog &dlg) {
@@ -338,12 +338,20 @@ void Session::DataManagerClose()
             return int(QDialog::Rejected);
         ++managers;
         m->show();
-        m->MenuClick(QStringLiteral("lblLM1__9"));
-        m->MenuClick(QStringLiteral("lbmLM1_9"));
+        act(*m);
         return m->result();
     };
-    Run("DataCreateOpenCmd");
+    Run(command);
     dialogHook = nullptr;
+    return managers;
+}
+
+void Session::DataManagerClose()
+{
+    const int managers = WithDataManager("DataCreateOpenCmd", [](TfrmDataManager &m) {
+        m.MenuClick(QStringLiteral("lblLM1__9"));
+        m.MenuClick(QStringLiteral("lbmLM1_9"));
+    });
     if (!managers)
         return;
     if (w.MemberTableOpen() || (Page() && Page()->UsedDB()) || w.pnLeft1->PageUsesData())

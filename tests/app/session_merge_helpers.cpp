@@ -171,22 +171,13 @@ void Session::CurrentData(const Step &s)
     // The command is offered only while members are bound.
     if (!w.MemberTableOpen())
         return;
-    int managers = 0;
-    dialogHook = [&](QDialog &dlg) {
-        auto *m = dynamic_cast<TfrmDataManager *>(&dlg);
-        if (!m)
-            return int(QDialog::Rejected);
-        ++managers;
-        m->show();
-        m->btnLBLDesign->click();
-        QRadioButton *const ranges[] = {m->radSelectMember5_1, m->radCurrGRMember5_1, m->radAllGRMember5_1,
-                                        m->radSelectGRMember5_1};
+    const int managers = WithDataManager("DataCurrentCmd", [&s](TfrmDataManager &m) {
+        m.btnLBLDesign->click();
+        QRadioButton *const ranges[] = {m.radSelectMember5_1, m.radCurrGRMember5_1, m.radAllGRMember5_1,
+                                        m.radSelectGRMember5_1};
         ranges[s.a % 4]->setChecked(true);
-        m->btnLBLDesign5_1->click();
-        return m->result();
-    };
-    Run("DataCurrentCmd");
-    dialogHook = nullptr;
+        m.btnLBLDesign5_1->click();
+    });
     if (managers != 1)
         return Fail("current data", QStringLiteral("현재자료 showed %1 data managers").arg(managers));
     if (!w.MemberTableOpen())
@@ -272,7 +263,9 @@ QString Session::PrintByDataChecked(const QString &name)
 
 void Session::PrintByData(const Step &s)
 {
-    if (!w.MemberTableOpen())
+    // With no member bound (현재자료 chose the marked ones, and none is
+    // marked) there is nothing to print by.
+    if (!w.MemberTableOpen() || w.dsActiveMember->RecordCount() == 0)
         return;
     const QString first = PrintByDataChecked(QStringLiteral("data-first.pdf"));
     if (first.isEmpty())

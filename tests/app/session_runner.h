@@ -338,6 +338,9 @@ private:
     // 자료관리 → 자료닫기 → 자료관리 창 닫기: whatever the design was bound
     // to, also a binding kept while its file was away, nothing stays bound.
     void DataManagerClose();
+    // command run with the data manager it shows acted on by act, then left
+    // as act leaves it: how many data managers were shown.
+    int WithDataManager(const char *command, const std::function<void(TfrmDataManager &)> &act);
 
     // The data manager's hand-over on unsaved work: the field placement into
     // a new design (a odd) or the current one, "먼저 저장하시겠습니까?"
