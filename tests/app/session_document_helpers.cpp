@@ -418,6 +418,10 @@ void Session::PageButton(const char *name)
 
 void Session::PrintTwice(const Step &s)
 {
+    if (NoMemberBound()) {
+        RefusedForNoMember("print");
+        return;
+    }
     const QString first = PrintPdf(QStringLiteral("first.pdf"));
     if (first.isEmpty())
         return Fail("print", QStringLiteral("printing to PDF did not print"));

@@ -1,5 +1,7 @@
 #include "session_runner.h"
 
+#include "XQLanguageResource.h"
+
 namespace session::detail {
 
 bool Session::DataModuleReady()
@@ -166,6 +168,25 @@ void Session::MoveRecord(const Step &s)
         Fail("record", QStringLiteral("member %1 shown again saves other bytes").arg(to + 1));
 }
 
+bool Session::NoMemberBound()
+{
+    return w.MemberTableOpen() && w.dsActiveMember->RecordCount() == 0 && Page() && Page()->UsedDB();
+}
+
+bool Session::RefusedForNoMember(const char *step)
+{
+    const int told = int(runner.messages.size());
+    if (!PrintPdf(QStringLiteral("nothing.pdf"), "FilePrnRange").isEmpty()) {
+        Fail(step, QStringLiteral("with no member bound the design printed"));
+        return false;
+    }
+    if (int(runner.messages.size()) != told + 1 || runner.messages.last().text != GetLangText(6)) {
+        Fail(step, QStringLiteral("with no member bound the print was not refused with its reason"));
+        return false;
+    }
+    return true;
+}
+
 void Session::CurrentData(const Step &s)
 {
     // The command is offered only while members are bound.
@@ -263,10 +284,12 @@ QString Session::PrintByDataChecked(const QString &name)
 
 void Session::PrintByData(const Step &s)
 {
-    // With no member bound (현재자료 chose the marked ones, and none is
-    // marked) there is nothing to print by.
-    if (!w.MemberTableOpen() || w.dsActiveMember->RecordCount() == 0)
+    if (!w.MemberTableOpen())
         return;
+    if (NoMemberBound()) {
+        RefusedForNoMember("print by data");
+        return;
+    }
     const QString first = PrintByDataChecked(QStringLiteral("data-first.pdf"));
     if (first.isEmpty())
         return;

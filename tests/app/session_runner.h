@@ -263,6 +263,12 @@ private:
     // The preview's print onto a PDF, through the toolbar's preview or, for
     // "FilePrnRange", "인쇄범위설정" by data with every record first.
     QString PrintPdf(const QString &name, const char *command = "FilePrnPreviewCmd");
+    // The shown page is bound and no member is (현재자료 chose the marked
+    // ones, and none is marked): a print has nothing to print by.
+    bool NoMemberBound();
+    // With no member bound a print is refused with its reason and prints
+    // nothing; False (a finding made) when it went otherwise.
+    bool RefusedForNoMember(const char *step);
 
     // The centre of label n (counted from 0, wrapped) in the page's label view.
     QPoint LabelCentre(TXQPvLabel &v, int n) const;
