@@ -229,7 +229,7 @@ TEST_P(DataRoadsTable, EveryReaderTellsTheSameData)
     if (HasFatalFailure())
         return;
     if (c.keepsTheDesign) {
-        EXPECT_EQ(Difference(bytesBefore, DocumentBytes(*w, scratch)), QString());
+        EXPECT_EQ(Difference(bytesBefore, DocumentBytes(*w, scratch)).toStdString(), "");
         EXPECT_EQ(w->AnyPageModified(), unsavedBefore);
     }
 

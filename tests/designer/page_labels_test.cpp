@@ -183,5 +183,5 @@ TEST(PageLabels, ASetUpPutBackIsThePageAsItWas)
     EXPECT_FALSE(p.page->UsedDB());
     EXPECT_FALSE(p.page->Modified());
     ASSERT_TRUE(p.doc.SaveToLumitraFile(file));
-    EXPECT_EQ(Difference(before, ReadAll(file)), QString());
+    EXPECT_EQ(Difference(before, ReadAll(file)).toStdString(), "");
 }
