@@ -164,7 +164,7 @@ void Tfrm_Main::KeepDataOfPage(TXQDesigner *page)
         return;
     }
     const TXQDataBinding b = page->Binding();
-    if (MemberTableOpen() && SameFile(mstrCurrentMDBFile(), b.CurrentMDBFile) && LiveBinding(b.CurrentMDBFile) == b)
+    if (MemberTableOpen() && SameFile(mstrCurrentMDBFile(), b.CurrentMDBFile))
         return;
     // A page whose data file was not found showed no data before the wizard
     // and shows none again, still bound as it was read: a cancelled wizard
