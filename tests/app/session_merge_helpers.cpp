@@ -180,8 +180,14 @@ bool Session::RefusedForNoMember(const char *step)
         Fail(step, QStringLiteral("with no member bound the design printed"));
         return false;
     }
-    if (int(runner.messages.size()) != told + 1 || runner.messages.last().text != GetLangText(6)) {
-        Fail(step, QStringLiteral("with no member bound the print was not refused with its reason"));
+    QStringList said;
+    for (int i = told; i < int(runner.messages.size()); ++i)
+        said << runner.messages[i].text;
+    // A barcode of the page that cannot be drawn is told of first, as on
+    // every print.
+    if (said.isEmpty() || said.last() != GetLangText(6) || said.count(GetLangText(6)) != 1) {
+        Fail(step, QStringLiteral("with no member bound the print was not refused with its reason: [%1]")
+                       .arg(said.join(QLatin1Char('|'))));
         return false;
     }
     return true;

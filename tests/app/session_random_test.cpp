@@ -136,6 +136,9 @@ const FixedCase kFixedCases[] = {
         {"Seed9800048", "soak seed 9800048",
          {{Op::Bind, 7256, 3301, 9928}, {Op::CurrentData, 6116, 5748, 4429}, {Op::Print, 9433, 3348, 7678},
           {Op::PrintData, 1, 2, 3}, {Op::Reopen, 0, 0, 0}}},
+        {"Seed9800025", "soak seed 9800025",
+         {{Op::Bind, 276, 3637, 8985}, {Op::Tool, 5626, 5435, 1545}, {Op::CurrentData, 1544, 5514, 1675},
+          {Op::PrintData, 8064, 4742, 8639}}},
         {"Seed20003", "seed 20003", {{Op::Bind, 8054, 8699, 6458}, {Op::Drag, 455, 9354, 6968}, {Op::PrintData, 2854, 3537, 5838}}},
         {"Seed20010", "seed 20010", {{Op::Bind, 7830, 9420, 8017}, {Op::Tool, 6310, 1124, 4506}, {Op::PrintData, 3358, 6258, 5953}}},
         // Seeds 20010 and 20022: after the data manager the window had no
