@@ -343,6 +343,10 @@ int Session::WithDataManager(const char *command, const std::function<void(TfrmD
     };
     Run(command);
     dialogHook = nullptr;
+    // A window manager gives the main window back its activation when the
+    // data manager closes; offscreen nothing does.
+    w.activateWindow();
+    QApplication::processEvents();
     return managers;
 }
 

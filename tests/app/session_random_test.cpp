@@ -139,6 +139,12 @@ const FixedCase kFixedCases[] = {
         {"Seed9800025", "soak seed 9800025",
          {{Op::Bind, 276, 3637, 8985}, {Op::Tool, 5626, 5435, 1545}, {Op::CurrentData, 1544, 5514, 1675},
           {Op::PrintData, 8064, 4742, 8639}}},
+        {"Seed10000282", "soak seed 10000282",
+         {{Op::HandOverUnsaved, 3061, 2865, 8485}, {Op::Tool, 1468, 1711, 7827}, {Op::CurrentData, 8280, 1060, 4110},
+          {Op::PrintData, 8864, 6851, 671}}},
+        {"Seed9800256", "soak seed 9800256",
+         {{Op::HandOverUnsaved, 7906, 2595, 4837}, {Op::CurrentData, 2766, 6874, 5701}, {Op::Tool, 1187, 2539, 6910},
+          {Op::UndoAll, 6921, 474, 7627}}},
         {"Seed20003", "seed 20003", {{Op::Bind, 8054, 8699, 6458}, {Op::Drag, 455, 9354, 6968}, {Op::PrintData, 2854, 3537, 5838}}},
         {"Seed20010", "seed 20010", {{Op::Bind, 7830, 9420, 8017}, {Op::Tool, 6310, 1124, 4506}, {Op::PrintData, 3358, 6258, 5953}}},
         // Seeds 20010 and 20022: after the data manager the window had no
