@@ -22,6 +22,11 @@
 QString PageNumberText(int Index);
 
 class TXQDesignDocument {
+public:
+    // Makes a page for slot Index at record version Version (SetPageMaker).
+    using TPageMaker = std::function<std::unique_ptr<TXQDesigner>(int Index, int Version)>;
+
+private:
     // First of the members: the slot names below refer to them.
     std::vector<bool> FSlotInUse;
     std::vector<QPointer<TXQDesigner>> FPages;
@@ -32,7 +37,7 @@ class TXQDesignDocument {
     QString FName;
     QString FOpenedName;
     QString FReadOrSaved;
-    std::function<std::unique_ptr<TXQDesigner>(int Index, int Version)> FPageMaker;
+    TPageMaker FPageMaker;
     QWidget *FMessageOwner = nullptr;
 
 public:
@@ -52,7 +57,6 @@ public:
     // maker's. The document then gives it its temporary folder, number,
     // design type and file version. Without a maker the page is a plain
     // designer without a parent that draws thumbnails.
-    using TPageMaker = std::function<std::unique_ptr<TXQDesigner>(int Index, int Version)>;
     void SetPageMaker(TPageMaker Maker) { FPageMaker = std::move(Maker); }
     // Creates page i of the document at record version V: a new slot
     // (i == mnDesignerCnt) while fewer than kMaxPages pages are in use, or
