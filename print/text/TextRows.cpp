@@ -48,27 +48,26 @@ int KeepTokenWhole(QStringView s, int fit)
 // Rows made by this thread's breaker: the work its layouts did.
 thread_local qint64 rowsBroken = 0;
 
-// What one breaking of a text gathers: its rows, and on request their
-// widths and where the first bar stayed a letter of its row.
+// What one breaking of a text gathers: its rows, on request their widths,
+// and whether a bar stayed a letter of its row.
 struct TBreaking {
     const TTextRowMeasure &Measure;
     int Width;
     bool ByWord;
     int RowBound;
-    int ShownRows;
+    // Bars break into the rows before this one (from 1) only; every bar
+    // breaks where it is 0 or less, none where it is 1.
+    int BarRows;
     QStringList &Rows;
     std::vector<qreal> *Widths = nullptr;
     bool BarKept = false;
-    // Up to where the rows are those every bar breaks: the rows made
-    // before, and the rest of the line then; KeptAt < 0 while they are.
-    qsizetype KeptAt = -1;
-    QString KeptRest = QString();
-    qsizetype KeptLine = -1;
+    // How many rows a box shows that shows each row a bar broke to start.
+    qsizetype BarRowsShown = 0;
 };
 
 // The text left is a view that moves on row by row: a row costs what it
 // measures, never the length of what follows it.
-bool BreakTextLine(QStringView Text, TBreaking &b, qsizetype Line, qsizetype *Taken = nullptr)
+bool BreakTextLine(QStringView Text, TBreaking &b, qsizetype *Taken = nullptr)
 {
     QStringList &Rows = b.Rows;
     QStringView s = Text;
@@ -97,20 +96,16 @@ bool BreakTextLine(QStringView Text, TBreaking &b, qsizetype Line, qsizetype *Ta
         if (fit < s.size())
             fit = KeepTokenWhole(s, fit);
         // A bar within the row, or just after its end, ends it and goes with
-        // it, unshown; but not where the row it would start lies past the
-        // rows the box shows: the bar stays a letter of its row, as the page
-        // always showed it, and the letters after it show with it.
-        const bool barBreaks = b.ShownRows <= 0 || Rows.size() + 1 < b.ShownRows;
+        // it, unshown; past the rows it may break it stays a letter of its
+        // row, and the letters after it follow it on that row.
+        const bool barBreaks = b.BarRows <= 0 || Rows.size() + 1 < b.BarRows;
         const qsizetype bar = barBreaks ? s.left(fit + 1).indexOf(QLatin1Char('|')) : -1;
-        if (!barBreaks && b.KeptAt < 0 && s.left(fit + 1).contains(QLatin1Char('|'))) {
-            b.KeptAt = Rows.size();
-            b.KeptRest = s.toString();
-            b.KeptLine = Line;
-        }
         if (!barBreaks && s.left(fit).contains(QLatin1Char('|')))
             b.BarKept = true;
-        if (bar >= 0)
+        if (bar >= 0) {
             fit = static_cast<int>(bar) + 1;
+            b.BarRowsShown = std::max(b.BarRowsShown, Rows.size() + 2);
+        }
         QStringView row = s.left(bar >= 0 ? bar : fit);
         while (!row.isEmpty() && BlankOrControl(row.back()))
             row.chop(1);
@@ -139,7 +134,7 @@ bool BreakLines(const QStringList &Source, qsizetype First, TBreaking &b)
             b.Rows.append(QString());
             if (b.Widths)
                 b.Widths->push_back(0);
-        } else if (!BreakTextLine(line, b, i)) {
+        } else if (!BreakTextLine(line, b)) {
             return false;
         }
     }
@@ -273,31 +268,68 @@ QStringList SplitSourceLines(const QString &Text)
     return s.split(QLatin1Char('\n'));
 }
 
+namespace {
+
+bool HoldsBar(const QStringList &Source)
+{
+    return std::any_of(Source.cbegin(), Source.cend(), [](const QString &l) { return l.contains(QLatin1Char('|')); });
+}
+
+// The whole text broken with bars breaking into the rows before BarRows.
+// Fits is whether a box of ShownRows shows all of it, and every row a bar
+// starts (a bar that ends a line starts a row of nothing).
+TTextRows BreakWith(const QStringList &Source, const TTextRowMeasure &Measure, int Width, bool ByWord, int RowBound,
+                    int BarRows, bool WithWidths, int ShownRows, bool &BarKept, bool &Fits)
+{
+    TTextRows rows;
+    TBreaking b{Measure, Width, ByWord, RowBound, BarRows, rows.Rows, WithWidths ? &rows.Widths : nullptr};
+    rows.Whole = BreakLines(Source, 0, b);
+    BarKept = b.BarKept;
+    Fits = rows.Whole && rows.Rows.size() <= ShownRows && b.BarRowsShown <= ShownRows;
+    return rows;
+}
+
+// A bar has meant a letter and later a break, and a box keeps the rows it was
+// made with: the rows every bar breaks, where they fit the rows the box
+// shows, as a box fitted to them now holds them; else a bar breaks in the
+// shown rows but the last, as a box sized by hand has shown it, where that
+// leaves nothing below the box; else every bar is a letter, as a box fitted
+// when bars were letters holds its text. Then each letter it showed shows.
+TTextRows BreakBarsAsTheBoxShows(const QStringList &Source, const TTextRowMeasure &Measure, int Width, bool ByWord,
+                                 int RowBound, int ShownRows, bool WithWidths, bool &BarKept)
+{
+    BarKept = false;
+    bool kept = false, fits = false;
+    TTextRows every = BreakWith(Source, Measure, Width, ByWord, RowBound, 0, WithWidths, ShownRows, kept, fits);
+    if (ShownRows <= 0 || fits || !HoldsBar(Source))
+        return every;
+    // Broken only as far as a row below the box.
+    const int below = RowBound > 0 ? std::min(RowBound, ShownRows + 1) : ShownRows + 1;
+    TTextRows chosen = BreakWith(Source, Measure, Width, ByWord, below, ShownRows, WithWidths, ShownRows, BarKept, fits);
+    if (!fits)
+        chosen = BreakWith(Source, Measure, Width, ByWord, RowBound, 1, WithWidths, ShownRows, BarKept, fits);
+    chosen.EveryBarRows = std::move(every.Rows);
+    return chosen;
+}
+
+} // namespace
+
 bool BreakTextLines(const QStringList &Source, QStringList &Rows, const TTextRowMeasure &Measure, int Width,
                     bool ByWord, int RowBound, int ShownRows, bool *BarKept)
 {
-    TBreaking b{Measure, Width, ByWord, RowBound, ShownRows, Rows};
-    const bool whole = BreakLines(Source, 0, b);
-    if (BarKept && b.BarKept)
+    bool kept = false;
+    const TTextRows rows = BreakBarsAsTheBoxShows(Source, Measure, Width, ByWord, RowBound, ShownRows, false, kept);
+    Rows.append(rows.Rows);
+    if (BarKept && kept)
         *BarKept = true;
-    return whole;
+    return rows.Whole;
 }
 
 TTextRows BreakTextRows(const QStringList &Source, const TTextRowMeasure &Measure, int Width, bool ByWord,
                         int RowBound, int ShownRows)
 {
-    TTextRows rows;
-    TBreaking b{Measure, Width, ByWord, RowBound, ShownRows, rows.Rows, &rows.Widths};
-    rows.Whole = BreakLines(Source, 0, b);
-    if (b.KeptAt >= 0) {
-        // The rows before the first bar kept are those every bar breaks;
-        // from there on the rest is broken again, every bar breaking.
-        rows.EveryBarRows = rows.Rows.mid(0, b.KeptAt);
-        TBreaking every{Measure, Width, ByWord, RowBound, 0, rows.EveryBarRows};
-        if (BreakTextLine(b.KeptRest, every, b.KeptLine))
-            BreakLines(Source, b.KeptLine + 1, every);
-    }
-    return rows;
+    bool kept = false;
+    return BreakBarsAsTheBoxShows(Source, Measure, Width, ByWord, RowBound, ShownRows, true, kept);
 }
 
 QStringList LeadingTextRows(QStringView Text, const TTextRowMeasure &Measure, int Width, bool ByWord, int RowBound,
@@ -322,7 +354,7 @@ QStringList LeadingTextRows(QStringView Text, const TTextRowMeasure &Measure, in
         } else {
             qsizetype taken = 0;
             TBreaking b{Measure, Width, ByWord, RowBound, 0, rows};
-            if (!BreakTextLine(Text.mid(at, end - at), b, 0, &taken)) {
+            if (!BreakTextLine(Text.mid(at, end - at), b, &taken)) {
                 at += taken;
                 break;
             }

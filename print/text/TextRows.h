@@ -60,13 +60,15 @@ QStringList SplitSourceLines(const QString &Text);
 // Appends to Rows the rows into which every line of Source breaks in a box
 // Width (1/100 mm) wide: by word at the last blank that fits (a word without
 // one is cut), otherwise after the last character that fits; a row takes at
-// least one character; a print token is never cut; "|" forces a break and is
-// not shown, unless the row it would start is past the first ShownRows (> 0)
-// rows, which the box shows: there it stays a letter of its row (BarKept is
-// then set); blanks and control characters at a row's end and at the start of
-// the row after a break are dropped; an empty line gives one empty row.
-// RowBound > 0 ends the breaking once Rows holds that many rows. False when
-// text was left over.
+// least one character; a print token is never cut; blanks and control
+// characters at a row's end and at the start of the row after a break are
+// dropped; an empty line gives one empty row. "|" forces a break and is not
+// shown where the first ShownRows (> 0) rows, which the box shows, hold the
+// rows every bar breaks and each row a bar starts, or where ShownRows is 0;
+// otherwise bars break in the shown rows but the last where the rows then fit
+// the box, and else no bar breaks. A bar that does not break stays a letter
+// of its row (BarKept is then set). RowBound > 0 ends the breaking once Rows
+// holds that many rows. False when text was left over.
 bool BreakTextLines(const QStringList &Source, QStringList &Rows, const TTextRowMeasure &Measure, int Width,
                     bool ByWord, int RowBound = 0, int ShownRows = 0, bool *BarKept = nullptr);
 
@@ -76,8 +78,8 @@ struct TTextRows {
     // Each row's advance in the measure, 1/100 mm, taken as it was broken:
     // a device draws the row from it, scaled, without shaping it again.
     std::vector<qreal> Widths;
-    // Where a bar stayed a letter of its row, the rows as every bar breaks
-    // them, which a box fitted to the text holds; empty where none did.
+    // Where bars did not all break, the rows as every bar breaks them, which
+    // a box fitted to the text holds; empty where every bar broke.
     QStringList EveryBarRows;
     // False when text was left over.
     bool Whole = true;

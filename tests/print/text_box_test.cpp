@@ -547,10 +547,11 @@ TEST(TextBoxDraw, ATokensValueIsPrintedWhole)
             }
 }
 
-// A bar breaks a row only where the box shows the row it starts; past them
-// it stays a letter of its row, as the page always showed it, so that a box
-// fitted to the row with its bar keeps every letter. The rows the breaker
-// counts as shown are those the placing shows, at every height.
+// Bars break where the box shows every row they make; else they break in the
+// shown rows but the last where nothing is left below the box; else each is
+// a letter of its row, as a box fitted when bars were letters showed it. The
+// rows the breaker counts as shown are those the placing shows, at every
+// height.
 TEST(TextBoxBreak, ABarBreaksOnlyIntoARowTheBoxShows)
 {
     const TTextRowMeasure m(QStringLiteral("굴림"), 10, 0);
@@ -564,7 +565,11 @@ TEST(TextBoxBreak, ABarBreaksOnlyIntoARowTheBoxShows)
         {"전화|팩스 02-123-4567", 1, {"전화|팩스 02-123-4567"}, true},
         {"전화|팩스 02-123-4567", 2, {"전화", "팩스 02-123-4567"}, false},
         {"A|B|C", 2, {"A", "B|C"}, true},
-        {"A|B\nC|D", 2, {"A", "B", "C|D"}, true},
+        {"A|B|C", 3, {"A", "B", "C"}, false},
+        {"A|B|C|D", 2, {"A", "B|C|D"}, true},
+        {"A|B\nC|D", 2, {"A|B", "C|D"}, true},
+        {"A|B\nC", 2, {"A|B", "C"}, true},
+        {"A|B\nC|D", 4, {"A", "B", "C", "D"}, false},
         {"A|", 1, {"A|"}, true},
     };
     for (const Case &c : cases) {
