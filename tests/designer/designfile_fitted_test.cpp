@@ -7,166 +7,45 @@
 // letter reaches the page and the printed PDF; the opened document saves to
 // bytes that open and save to the same bytes.
 #include "Numbers.h"
-#include "PathJoin.h"
 #include "TextRows.h"
-#include "XQDCustomLabel.h"
-#include "XQDesignDocument.h"
 #include "XQDPrintRun.h"
-#include "XQDesigner.h"
 #include "XQPDocument.h"
 #include "XQPPrint.h"
 #include "XQSheet.h"
+#include "fitted_designs.h"
 #include "pdf_tools.h"
 #include "row_recorder.h"
 #include "test_support.h"
 
-#include <QFile>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
-#include <map>
 
 namespace {
 
-QString FittedFolder()
+const TFittedFixture &Fitted()
 {
-    return JoinPath(QStringLiteral(PLAKATO_FIXTURES_DIR), QStringLiteral("fitted-243c4d8"));
+    static const TFittedFixture fixture(QStringLiteral("fitted-243c4d8"));
+    return fixture;
 }
 
-// One text of the fixtures as the build that saved it stored and showed it.
-struct TFittedText {
-    QString File;
-    int Page = 0;   // from 1
-    int Object = 0; // from 1, in the page's order
-    QString Kind, Face;
-    int Size = 0;
-    long double Left = 0, Top = 0, Width = 0, Height = 0;
-    QStringList Rows;
-
-    QString Name() const
-    {
-        return QStringLiteral("%1 page %2 #%3 %4 %5 %6 pt").arg(File).arg(Page).arg(Object).arg(Kind, Face).arg(Size);
-    }
-};
-
-long double LongDouble(const QString &s)
+bool ForEachFittedText(const std::function<void(const TFittedText &, TXQDesigner &, TXQCustomLabel &)> &Visit,
+                       const std::function<void(const QString &, TXQDesigner &)> &AfterPage = {})
 {
-    return std::strtold(s.toLatin1().constData(), nullptr);
+    return Fitted().ForEachText(Visit, AfterPage);
 }
 
-// expected-rows.txt, as its header says.
-const std::vector<TFittedText> &FittedTexts()
+std::string Report(const QStringList &bad)
 {
-    static const std::vector<TFittedText> texts = [] {
-        std::vector<TFittedText> out;
-        QFile f(JoinPath(FittedFolder(), QStringLiteral("expected-rows.txt")));
-        if (!f.open(QIODevice::ReadOnly))
-            return out;
-        QTextStream in(&f);
-        in.setEncoding(QStringConverter::Utf8);
-        while (!in.atEnd()) {
-            const QString line = in.readLine();
-            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-                continue;
-            const QStringList c = line.split(QLatin1Char('\t'));
-            if (c.size() != 11)
-                continue;
-            out.push_back({c[0], c[1].toInt(), c[2].toInt(), c[3], c[4], c[5].toInt(), LongDouble(c[6]),
-                           LongDouble(c[7]), LongDouble(c[8]), LongDouble(c[9]), c[10].split(QStringLiteral(" ⏎ "))});
-        }
-        return out;
-    }();
-    return texts;
-}
-
-QStringList FittedFiles()
-{
-    QStringList files;
-    for (const TFittedText &t : FittedTexts())
-        if (!files.contains(t.File))
-            files << t.File;
-    return files;
-}
-
-// Letters alone: blanks and bars take no ink. A PDF's text may give a word
-// space as a control character; that is a blank too.
-QString Letters(const QString &s)
-{
-    static const QRegularExpression blanks(QStringLiteral("[\\s|\\x{1}-\\x{1f}]+"));
-    return QString(s).remove(blanks);
+    return Fitted().Report(bad);
 }
 
 QString Sorted(QString s)
 {
     std::sort(s.begin(), s.end());
     return s;
-}
-
-// Every fixture opened in turn; Visit sees each listed text with its page
-// and the object the reader made of it. False (and a failure) when a file
-// does not open or holds other objects than the list says.
-bool ForEachFittedText(const std::function<void(const TFittedText &, TXQDesigner &, TXQCustomLabel &)> &Visit,
-                       const std::function<void(const QString &, TXQDesigner &)> &AfterPage = {})
-{
-    if (FittedTexts().empty()) {
-        ADD_FAILURE() << "no texts in expected-rows.txt";
-        return false;
-    }
-    for (const QString &file : FittedFiles()) {
-        TXQDesignDocument doc;
-        if (!doc.LoadFromLumitraFile(JoinPath(FittedFolder(), file))) {
-            ADD_FAILURE() << file.toStdString() << ": " << doc.LastError().toStdString();
-            return false;
-        }
-        std::map<int, int> listed;
-        for (const TFittedText &e : FittedTexts())
-            if (e.File == file)
-                ++listed[e.Page];
-        if (doc.PageCount() != static_cast<int>(listed.size())) {
-            ADD_FAILURE() << file.toStdString() << ": " << doc.PageCount() << " pages";
-            return false;
-        }
-        for (int p = 0; p < doc.PageCount(); ++p) {
-            TXQDesigner &page = *doc.Page(p);
-            const QVector<TXQGraphic *> objects = page.Objects();
-            if (objects.size() != listed[p + 1]) {
-                ADD_FAILURE() << file.toStdString() << " page " << p + 1 << ": " << objects.size() << " objects";
-                return false;
-            }
-            for (const TFittedText &e : FittedTexts()) {
-                if (e.File != file || e.Page != p + 1)
-                    continue;
-                auto *t = dynamic_cast<TXQCustomLabel *>(objects[e.Object - 1]);
-                if (!t || t->FontName() != e.Face || t->FontSize() != e.Size) {
-                    ADD_FAILURE() << e.Name().toStdString() << ": another object";
-                    return false;
-                }
-                Visit(e, page, *t);
-            }
-            if (AfterPage)
-                AfterPage(file, page);
-        }
-    }
-    return true;
-}
-
-// One line for the texts a property fails for: how many of all, then each.
-std::string Report(const QStringList &bad)
-{
-    return QStringLiteral("%1 of %2 texts:\n%3")
-        .arg(bad.size())
-        .arg(FittedTexts().size())
-        .arg(bad.join(QLatin1Char('\n')))
-        .toStdString();
-}
-
-QString Shown(const QStringList &rows)
-{
-    return QLatin1Char('"') + rows.join(QStringLiteral("\" \"")) + QLatin1Char('"');
 }
 
 } // namespace
@@ -177,7 +56,7 @@ TEST(FittedDesigns, EveryTextKeepsTheRowsItWasFittedTo)
     ASSERT_TRUE(ForEachFittedText([&](const TFittedText &e, TXQDesigner &, TXQCustomLabel &t) {
         const QStringList &want = e.Rows;
         if (t.Rows() != want)
-            bad << e.Name() + QStringLiteral(": ") + Shown(t.Rows()) + QStringLiteral(", fitted to ") + Shown(want);
+            bad << e.Name() + QStringLiteral(": ") + QuotedRows(t.Rows()) + QStringLiteral(", fitted to ") + QuotedRows(want);
     }));
     EXPECT_TRUE(bad.isEmpty()) << Report(bad);
 }
@@ -196,7 +75,7 @@ TEST(FittedDesigns, EveryRowShowsInTheBoxItWasFittedTo)
             if (!places[i].Shown)
                 hidden << rows[static_cast<int>(i)];
         if (!hidden.isEmpty())
-            bad << e.Name() + QStringLiteral(": hides ") + Shown(hidden) + QStringLiteral(" of ") + Shown(rows);
+            bad << e.Name() + QStringLiteral(": hides ") + QuotedRows(hidden) + QStringLiteral(" of ") + QuotedRows(rows);
     }));
     EXPECT_TRUE(bad.isEmpty()) << Report(bad);
 }
@@ -211,8 +90,8 @@ TEST(FittedDesigns, EveryLetterIsOnThePage)
             t.PaintOn(painter);
         }
         const QStringList painted = device.Rows();
-        if (Letters(painted.join(QString())) != Letters(t.Caption()))
-            bad << e.Name() + QStringLiteral(": paints ") + Shown(painted);
+        if (FittedLetters(painted.join(QString())) != FittedLetters(t.Caption()))
+            bad << e.Name() + QStringLiteral(": paints ") + QuotedRows(painted);
     }));
     EXPECT_TRUE(bad.isEmpty()) << Report(bad);
 }
@@ -265,7 +144,7 @@ TEST(FittedDesigns, EveryLetterIsPrinted)
                         break;
                     }
             for (size_t i = 0; i < onPage.size(); ++i)
-                if (Sorted(Letters(read[i])) != Sorted(Letters(onPage[i].second)))
+                if (Sorted(FittedLetters(read[i])) != Sorted(FittedLetters(onPage[i].second)))
                     bad << onPage[i].first.Name() + QStringLiteral(": prints \"") + read[i] + QLatin1Char('"');
             onPage.clear();
             boxes.clear();
@@ -298,13 +177,13 @@ TEST(FittedDesigns, SavedAfterOpeningTheyOpenAndSaveToTheSameBytes)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const QString &file : FittedFiles()) {
+    for (const QString &file : Fitted().Files()) {
         SCOPED_TRACE(file.toStdString());
         const QString first = dir.filePath(QStringLiteral("first-") + file);
         const QString second = dir.filePath(QStringLiteral("second-") + file);
         {
             TXQDesignDocument doc;
-            ASSERT_TRUE(doc.LoadFromLumitraFile(JoinPath(FittedFolder(), file))) << doc.LastError().toStdString();
+            ASSERT_TRUE(doc.LoadFromLumitraFile(Fitted().Path(file))) << doc.LastError().toStdString();
             ASSERT_TRUE(doc.SaveToLumitraFile(first)) << doc.LastError().toStdString();
         }
         {
