@@ -717,6 +717,10 @@ void TXQDesigner::PutInBox(TXQGraphic &obj, const TPageBox &box)
 {
     const long double margin = dynamic_cast<TXQLine *>(&obj) ? TXQLine::kMarginMM : 0;
     obj.SetObjectBounds(box.Left - margin, box.Top - margin, box.Width + 2 * margin, box.Height + 2 * margin);
+    // For a picture the default size is only the box its rule fits it into,
+    // as a dragged box is: taken as it stands, it would be stretched.
+    if (auto *picture = dynamic_cast<TXQImage *>(&obj))
+        picture->FitBoxToRule();
     UpdateSelectedObject(&obj);
 }
 

@@ -93,6 +93,19 @@ TRect TXQImage::FittedRect(TRect ARect) const
     return ARect;
 }
 
+void TXQImage::FitBoxToRule()
+{
+    const TRect now = BoundsRect();
+    const TRect fitted = FittedRect(now);
+    if (fitted == now)
+        return;
+    if (fitted.Right - fitted.Left != Width())
+        FObjectWidth = Pixel2MM(fitted.Right - fitted.Left);
+    if (fitted.Bottom - fitted.Top != Height())
+        FObjectHeight = Pixel2MM(fitted.Bottom - fitted.Top);
+    SetObjectBoundsToBounds();
+}
+
 void TXQImage::SetObjectBounds2(TRect ARect)
 {
     // Left, top, width and height as they stand: no scroll, no ordering, no rule.

@@ -34,6 +34,10 @@ public:
     void SetObjectBounds(TRect ARect) override;
     // ARect (pixels) as the alignment rule has the picture take it.
     TRect FittedRect(TRect ARect) const;
+    // A box given in millimetres (a new object's default size) refitted by
+    // the alignment rule at the present zoom. The corner stays where it was
+    // put and a side the rule leaves keeps its millimetres.
+    void FitBoxToRule();
     void SetObjectBounds2(TRect ARect) override;
     void SetObjectBounds(long double ALeft, long double ATop, long double AWidth, long double AHeight) override;
     bool ShowPropertyEditor(int Mode) override;

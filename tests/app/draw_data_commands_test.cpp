@@ -346,6 +346,12 @@ TEST_F(DrawDataCommandsTest, AKeptToolPlacesWhatIsDraggedOnTheLabel)
         lw.w.Action(c.command)->trigger();
         ASSERT_NE(d->DrawObjectType(), otNone);
         ASSERT_EQ(d->ObjectCount(), 1);
+        if (c.kind == otImage) {
+            // The command's own picture is fitted into the default size by
+            // its rule: as wide as the label allows, half as high.
+            const TXQGraphic *first = d->Objects().first();
+            EXPECT_NEAR(double(first->WidthMM()), double(2 * first->HeightMM()), 2 * 25.4 / d->PixelsPerInch());
+        }
 
         testsupport::PointerDrag(d->viewport(), lw.OnLabel(20, 15), lw.OnLabel(140, 75));
         ASSERT_EQ(d->ObjectCount(), 2);

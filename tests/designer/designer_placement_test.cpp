@@ -151,7 +151,7 @@ TEST(DesignerPlacement, EveryToolDraggedPlacesItsObjectInTheDraggedBox)
 }
 
 // A click with any drawing tool places the new object at its default size
-// with its corner at the click. On a label narrower or lower than that size
+// (a picture fitted into it by its rule) with its corner at the click. On a label narrower or lower than that size
 // it is cut to the label and moved onto it, the page upright or turned:
 // nothing new starts off the label, where it would not print.
 TEST(DesignerPlacement, AClickedObjectStaysOnItsLabel)
@@ -215,7 +215,13 @@ TEST(DesignerPlacement, AClickedObjectStaysOnItsLabel)
         }
         const double pixel = double(PixelsToMM(page, 1)), exact = 1e-9;
         EXPECT_NEAR(double(width), double(std::min(w, label.WidthMM())), exact);
-        EXPECT_NEAR(double(height), double(std::min(h, label.HeightMM())), exact);
+        if (tool == otImage) {
+            // The box is only what the picture is fitted into: the wide
+            // picture keeps its proportions, half as high as it is wide.
+            EXPECT_NEAR(double(height), double(width / 2), pixel);
+        } else {
+            EXPECT_NEAR(double(height), double(std::min(h, label.HeightMM())), exact);
+        }
         EXPECT_GE(double(left), double(label.LeftMM()) - exact);
         EXPECT_GE(double(top), double(label.TopMM()) - exact);
         EXPECT_LE(double(left + width), double(label.LeftMM() + label.WidthMM()) + exact);
