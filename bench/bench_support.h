@@ -4,8 +4,15 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 // The peak resident size of this process (VmHWM), in KiB.
 inline long PeakKiB()
@@ -30,4 +37,41 @@ inline int RunQtBenchmarks(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+// Where the page and paper set a left-aligned row of text in a box BoxPixels
+// wide, in pixels of Font (the face the design measures in): the row's
+// advance and its letters' ink kept within the box's sides, narrowed by as
+// much as they reach past them. Start is where the row's pen starts from the
+// box's left edge; Narrow the horizontal scale.
+struct RowInBox {
+    double Start = 0;
+    double Narrow = 1;
+};
+inline RowInBox SetRowInBox(const QFont &Font, const QString &Row, double BoxPixels)
+{
+    QTextLayout layout(Row, Font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    QRectF ink;
+    for (const QGlyphRun &run : line.glyphRuns()) {
+        const QRawFont face = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> at = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i)
+            if (const QRectF box = face.boundingRect(glyphs.at(i)); !box.isEmpty())
+                ink |= box.translated(at.at(i));
+    }
+    const double advance = QFontMetricsF(Font).horizontalAdvance(Row);
+    const double from = std::min(0.0, ink.isEmpty() ? 0.0 : ink.left());
+    const double to = std::max(advance, ink.isEmpty() ? advance : ink.right());
+    RowInBox r;
+    if (to - from > BoxPixels && BoxPixels > 0)
+        r.Narrow = BoxPixels / (to - from);
+    r.Start = -from * r.Narrow;
+    return r;
 }

@@ -4,8 +4,9 @@
 // run and the preview document's PDF target, as the print command runs it.
 //
 // The floor prints the same content with nothing but Qt and libzint: the rows
-// from a plain QSqlQuery, the three texts by QPainter::drawText in the job's
-// font and size, and zint's Code 128 modules (no text line) filled into the
+// from a plain QSqlQuery, the three texts broken by QTextLayout and drawn by
+// QPainter::drawText in the job's face at the size the design measures it,
+// scaled, and zint's Code 128 modules (no text line) filled into the
 // job's barcode box at the job's module width in whole device pixels, between
 // the quiet zones the job keeps light inside that box. `--ink_check` prints one sheet
 // both ways, renders page 1 of each PDF at 150 dpi and compares the ink of
@@ -214,10 +215,18 @@ bool PrintFloor(const QString &merge, const QString &pdf)
         writer.setResolution(kPpi);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         QPainter painter(&writer);
+        // The job lays its texts out in the face at whole pixels on a
+        // 96-ppi canvas, breaks them by word at the box's width with a
+        // little to spare, shows the rows more than half in the box and
+        // draws them scaled to the device.
         QFont font(QString::fromLatin1(kFontFamily));
-        font.setPixelSize(static_cast<int>(std::lround(kFontPoints * kPpi / 72.0)));
+        font.setPixelSize(static_cast<int>(std::lround(kFontPoints * 96 / 72.0)));
         painter.setFont(font);
         painter.setPen(Qt::black);
+        const QFontMetrics fm(font);
+        const double rowPixels = fm.ascent() + fm.descent();
+        const double boxPixels = kTextW / 25.4 * 96, boxDepth = kTextH / 25.4 * 96;
+        const double scale = kPpi / 96.0;
         const double px = kPpi / 25.4;
         zint_symbol *symbol = ZBarcode_Create();
         int i = 0;
@@ -228,10 +237,29 @@ bool PrintFloor(const QString &merge, const QString &pdf)
             const double x = kLeft + (slot % 3) * (kLabelW + kGapX);
             const double y = kTop + (slot / 3) * kLabelH;
             // Texts start on whole device pixels, as the job places them.
-            for (int f = 0; f < 3; ++f)
-                painter.drawText(QRectF(std::round((x + kTextX) * px), std::round((y + kTextY + f * kTextStep) * px),
-                                        kTextW * px, kTextH * px),
-                                 Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, q.value(f).toString());
+            for (int f = 0; f < 3; ++f) {
+                const QString text = q.value(f).toString();
+                QTextLayout layout(text, font);
+                QTextOption option;
+                option.setWrapMode(QTextOption::WordWrap);
+                layout.setTextOption(option);
+                layout.beginLayout();
+                QStringList rows;
+                for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                    line.setLineWidth(boxPixels * 1.03 + 1);
+                    rows << text.mid(line.textStart(), line.textLength()).trimmed();
+                }
+                layout.endLayout();
+                for (int r = 0; r < rows.size() && r * rowPixels + rowPixels / 2 < boxDepth; ++r) {
+                    const RowInBox set = SetRowInBox(font, rows.at(r), boxPixels);
+                    painter.save();
+                    painter.translate(std::round((x + kTextX) * px) + set.Start * scale,
+                                      std::round((y + kTextY + f * kTextStep) * px) + (r * rowPixels + fm.ascent()) * scale);
+                    painter.scale(scale * set.Narrow, scale);
+                    painter.drawText(QPointF(0, 0), rows.at(r));
+                    painter.restore();
+                }
+            }
             ZBarcode_Clear(symbol);
             // The job's symbology writes every character in code set B.
             symbol->symbology = BARCODE_CODE128B;

@@ -6,7 +6,8 @@
 // ZoomStep: the page's zoom command, 125 % and 100 % in turn so the state
 // does not drift, then the page painted into an image of its size.
 // ZoomStepFloor: the same rows drawn with plain Qt at the new zoom, each row
-// by QPainter::drawText at the place and pixel size the page gives it, on the
+// by QPainter::drawText in the face the design measures, scaled to the zoom
+// at the place the page gives it, on the
 // page's grey with the label's ground and shadow, and each box's corner marks.
 // OpenTexts: the design, saved once by the program, read as the window reads
 // one (thumbnails off) and its page painted at 100 %. OpenTextsFloor: the
@@ -274,11 +275,21 @@ QImage DrawFloor(const FloorPage &page, const std::vector<FloorText> &texts, int
     p.fillRect(label, Qt::white);
     for (const FloorText &t : texts) {
         const int x = px(t.left), y = px(t.top);
-        p.setFont(PixelFont(t.family, static_cast<int>(std::floor(t.points * kDesignPpi * zoom / 100 / 72 + 0.5))));
+        // The page draws the letters as the design measures them, scaled.
+        const QFont measure = MeasureFont(t.family, t.points);
+        p.setFont(measure);
         p.setPen(Qt::black);
-        const int ascent = p.fontMetrics().ascent();
-        for (int i = 0; i < t.rows.size(); ++i)
-            p.drawText(QPointF(x, y + px(i * t.rowMM) + ascent), t.rows.at(i));
+        const double scale = zoom / 100.0;
+        const double ascent = QFontMetrics(measure).ascent() * scale;
+        const double boxPixels = t.width / 25.4 * kDesignPpi;
+        for (int i = 0; i < t.rows.size(); ++i) {
+            const RowInBox set = SetRowInBox(measure, t.rows.at(i), boxPixels);
+            p.save();
+            p.translate(x + set.Start * scale, y + i * t.rowMM * ppmm + ascent);
+            p.scale(scale * set.Narrow, scale);
+            p.drawText(QPointF(0, 0), t.rows.at(i));
+            p.restore();
+        }
         // The grey marks at the box's corners.
         const int w = px(t.width), h = px(t.height);
         p.setPen(QColor(kMarkGrey));

@@ -159,8 +159,7 @@ TReportRun DrawReport(TXQPDocument &doc, const TXQPreviewInfo &info, const TRepo
             const long double room = bottomLimit - y;
             const int top = UnitsToValue(y, XQPMillimeters);
             const auto heightOf = [&](const Cell &cell, int count) {
-                const QStringList block(std::max(count, 1));
-                const qreal units = MeasureTextBlock(block, *cell.measure, 0, 1).Height;
+                const qreal units = TextBlockHeight(std::max(count, 1), cell.measure->RowHeight(), 0, 1);
                 return UnitsToMillimeters(top + static_cast<int>(std::ceil(units - 1e-6))) - UnitsToMillimeters(top);
             };
             struct Laid {

@@ -1,5 +1,7 @@
 #include "XQPDocument.h"
 
+#include "PrintTokens.h"
+
 #include "Numbers.h"
 #include "TextTokens.h"
 
@@ -180,23 +182,7 @@ void TXQPDocument::ShowCurrentPageOnView(bool resize)
 
 QString TXQPDocument::Tokenize(const QString &AText, TXQPPage *APage)
 {
-    if (!AText.contains(QLatin1Char('{')))
-        return AText;
-    // No value holds a brace or a token's word, so none makes a token with
-    // the text around it. Each is worked out once, at its first token.
-    static const QLatin1String tokens[] = {QLatin1String("{DATE}"), QLatin1String("{TIME}"), QLatin1String("{PAGE}"),
-                                           QLatin1String("{NUMPAGES}")};
-    std::optional<QString> made[std::size(tokens)];
-    const auto value = [&](int k) {
-        if (!made[k])
-            made[k] = k == 0   ? QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat)
-                      : k == 1 ? QTime::currentTime().toString(QStringLiteral("hh:mm"))
-                      : k == 2 ? QString::number(APage ? APage->PageNum() : 0)
-                               : QString::number(NumPages());
-        return *made[k];
-    };
-    return *ReplaceTokensWithin(AText, tokens, static_cast<int>(std::size(tokens)), value,
-                                std::numeric_limits<qsizetype>::max());
+    return FillPrintTokens(AText, [APage] { return APage ? APage->PageNum() : 0; }, [this] { return NumPages(); });
 }
 
 QString TXQPDocument::Tokenize(const QString &text, int pageNum)

@@ -1,6 +1,7 @@
 #include "XQDCustomLabel.h"
 
 #include "Numbers.h"
+#include "PrintTokens.h"
 #include "RtfDraw.h"
 #include "TextRows.h"
 #include "XQDRoutines.h"
@@ -312,7 +313,8 @@ void TXQCustomLabel::StripWordWrapText() const
     if (FReading)
         return;
     TWrapInputs inputs;
-    inputs.Caption = FCaption;
+    // Laid out with the print tokens' values, as paper lays the text out.
+    inputs.Caption = FirstPageTokensFilled(FCaption);
     inputs.FontName = FFont.Name();
     inputs.FontSize = FFont.Size();
     inputs.FontStyle = FFont.Style();
@@ -323,11 +325,10 @@ void TXQCustomLabel::StripWordWrapText() const
         ShownRowCount(BoxHeightUnits(), RowHeightUnits(), RowDistUnits(FRowDist), FWordWrapBase);
     if (FWrapped && inputs == FWrapInputs)
         return;
-    FsrcStrList = SplitSourceLines(FCaption);
+    FsrcStrList = SplitSourceLines(inputs.Caption);
     TTextRows rows =
         BreakTextRows(FsrcStrList, *RowMeasure(), inputs.Width, FWordWrapGubun, inputs.RowBound, inputs.ShownRows);
     FdesStrList = std::move(rows.Rows);
-    FdesWidths = std::move(rows.Widths);
     FEveryBarRows = std::move(rows.EveryBarRows);
     FWrapInputs = inputs;
     FWrapped = true;
@@ -361,7 +362,7 @@ int TXQCustomLabel::RowBound() const
     // show.
     const qreal D = RowDistUnits(FRowDist);
     const long double height = FAutoSize ? kLongestPaperMM : HeightMM();
-    return TextRowBound(static_cast<qreal>(height * 100), FWordWrapBase == 1 ? RowHeightUnits() + D : D);
+    return TextRowBound(static_cast<qreal>(height * 100), TextRowPitch(RowHeightUnits(), D, FWordWrapBase));
 }
 
 qreal TXQCustomLabel::RowHeightUnits() const
@@ -423,46 +424,23 @@ void TXQCustomLabel::SetEqualToLabelSize()
 
 // ---------------------------------------------------------------- drawing
 
-void TXQCustomLabel::LayRows(TCanvas &Canvas, const TRect &Rect, unsigned Flags, long double PixelsPerMm,
-                             TTextLayout Layout) const
+void TXQCustomLabel::LayRows(TCanvas &Canvas, const TRect &Rect, long double PixelsPerMm, TTextLayout Layout) const
 {
-    // Which rows show and where is the one layout's to say, as on paper; a
-    // row is already broken and is not broken again at this canvas's
-    // resolution.
+    // Which rows show, where, and where each of their letters lands is the
+    // one layout's to say, as on paper; the canvas only scales it.
     EnsureRows();
-    const std::vector<TTextRowPlace> places = ShownRows(Layout);
-    Flags &= ~static_cast<unsigned>(DT_WORDBREAK);
-    const int H = Canvas.TextHeight(QStringLiteral("M"));
-    const int n = FdesStrList.size();
-    const bool blank = (Canvas.Font.Style() & fsItalic) && FAlignment == taRightJustify;
-    for (int i = 0; i < n; ++i) {
-        const TTextRowPlace &place = places[static_cast<size_t>(i)];
-        if (!place.Shown)
-            continue;
-        QString row = FdesStrList.at(i);
-        // A slanted last letter would be cut at the right edge.
-        if (blank)
-            row += QLatin1Char(' ');
-        // The rows stand where the one layout puts them, scaled, as on paper.
-        const int top = Rect.Top + R(static_cast<long double>(place.Top) / 100 * PixelsPerMm);
-        // The row's width as it was broken, scaled: the row is not shaped
-        // again on every paint only to be measured.
-        const int wide = R(static_cast<long double>(FdesWidths[static_cast<size_t>(i)]) / 100 * PixelsPerMm);
-        const TShownRow shown = ShownRowRect(Rect.Left, top, Rect.Right, Rect.Bottom, wide, H, FAlignment, place.Whole);
-        TRect r = shown.Rect;
-        if (ExFontStyle == xqfsOutLine) {
-            Canvas.Brush.SetStyle(bsClear);
-            Canvas.BeginPath();
-            Canvas.DrawText(row, r, Flags | shown.Flags);
-            Canvas.EndPath();
-            Canvas.Pen.SetColor(Canvas.Font.Color());
-            Canvas.Pen.SetStyle(psSolid);
-            Canvas.Pen.SetWidth(1);
-            Canvas.StrokePath();
-        } else {
-            Canvas.DrawText(row, r, Flags | shown.Flags);
-        }
+    if (ExFontStyle == xqfsOutLine) {
+        Canvas.Pen.SetColor(Canvas.Font.Color());
+        Canvas.Pen.SetStyle(psSolid);
+        Canvas.Pen.SetWidth(1);
     }
+    TRowsOnDevice device;
+    device.Box = Rect;
+    device.BoxWidth = BoxWidthUnits();
+    device.PixelsPerUnit = static_cast<qreal>(PixelsPerMm / 100);
+    device.Alignment = FAlignment;
+    device.Outline = ExFontStyle == xqfsOutLine;
+    DrawTextRows(Canvas, *RowMeasure(), FdesStrList, ShownRows(Layout), device);
 }
 
 std::vector<TTextRowPlace> TXQCustomLabel::ShownRows(TTextLayout Layout) const
@@ -476,7 +454,8 @@ void TXQCustomLabel::DrawLines(TCanvas &Canvas, TRect &Rect, unsigned Flags)
 {
     Canvas.Font.SetPixelsPerInch(PixelsPerInch());
     Canvas.Font.Assign(ZoomedTextFont(FFont, PixelsPerInch(), FZoom));
-    LayRows(Canvas, Rect, Flags, ZoomedPixelsPerMm(PixelsPerInch(), FZoom), FLayout);
+    Q_UNUSED(Flags);
+    LayRows(Canvas, Rect, ZoomedPixelsPerMm(PixelsPerInch(), FZoom), FLayout);
 }
 
 void TXQCustomLabel::DrawRichCaption(TCanvas &Canvas, TRect &Rect)
@@ -491,8 +470,10 @@ const TRtfLayout &TXQCustomLabel::RichLayout() const
 {
     // The box as paper gets it, in whole hundredths of a millimetre.
     const int width = BoxWidthUnits(), height = BoxHeightUnits();
-    if (!FRichLayout || !FRichLayout->LaidOutFor(FCaption, width, height, FFont))
-        FRichLayout = std::make_unique<TRtfLayout>(FCaption, width, height, FFont);
+    // With the print tokens' values, as paper lays it out.
+    const QString text = FirstPageTokensFilled(FCaption);
+    if (!FRichLayout || !FRichLayout->LaidOutFor(text, width, height, FFont))
+        FRichLayout = std::make_unique<TRtfLayout>(text, width, height, FFont);
     return *FRichLayout;
 }
 
@@ -582,7 +563,6 @@ bool TXQCustomLabel::ThumbnailDivisor(long double Factor, long double &S) const
 void TXQCustomLabel::Draw(TCanvas &Canvas, long double Factor)
 {
     TRect r = ThumbnailRect(Factor);
-    const unsigned flags = DT_EXPANDTABS | DT_NOPREFIX | AlignmentFlags();
     ThumbnailTools(Canvas, *this, Factor);
     if (!FTransparent) {
         Canvas.Brush.SetColor(FColor);
@@ -603,7 +583,7 @@ void TXQCustomLabel::Draw(TCanvas &Canvas, long double Factor)
     }
     ThumbnailFont(Canvas, S);
     // The rows stand where the page and paper put them, scaled.
-    LayRows(Canvas, r, flags, Factor, FLayout);
+    LayRows(Canvas, r, Factor, FLayout);
 }
 
 // ---------------------------------------------------------------- printing

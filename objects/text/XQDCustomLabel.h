@@ -122,8 +122,8 @@ protected:
     const TRtfLayout &RichLayout() const;
     // The rows the box shows, drawn in Rect (the box on this canvas) where
     // the one layout places them in Layout, at PixelsPerMm; the canvas font
-    // is set.
-    void LayRows(TCanvas &Canvas, const TRect &Rect, unsigned Flags, long double PixelsPerMm, TTextLayout Layout) const;
+    // gives their colour.
+    void LayRows(TCanvas &Canvas, const TRect &Rect, long double PixelsPerMm, TTextLayout Layout) const;
     // The steps every printed text kind shares, with the text it prints. A
     // rich text carries its own fonts: the canvas font is left alone and the
     // text goes to the page as rich text.
@@ -182,8 +182,6 @@ protected:
     int FWordWrapBase = 1;
     mutable QStringList FsrcStrList;
     mutable QStringList FdesStrList;
-    // Each row's width in the row measure, 1/100 mm.
-    mutable std::vector<qreal> FdesWidths;
     // What the rows were last broken with: reading a text sets its bounds,
     // font and caption one after another, and each would break the same rows
     // again.

@@ -60,6 +60,9 @@ private:
     TPenMode m_mode = pmCopy;
 };
 
+class QTextLayout;
+class QTransform;
+
 class TFont {
 public:
     TColor Color() const { return m_color; }
@@ -166,6 +169,10 @@ public:
     int TextHeight(const QString &text) const;
     // How many leading characters of text fit into maxWidth pixels.
     int TextFitCount(const QString &text, int maxWidth) const;
+    // Text already laid out, mapped onto the device by Place, in the font
+    // colour; cut at Clip when given. Between BeginPath and EndPath the
+    // outlines of its glyphs go into the path.
+    void DrawTextLayout(const QTextLayout &Layout, const QTransform &Place, const TRect *Clip);
     // Text laid out in a rectangle with DT_ flags; returns the height of the
     // text. With DT_CALCRECT nothing is drawn and r grows or shrinks to the text.
     int DrawText(const QString &text, TRect &r, unsigned flags);

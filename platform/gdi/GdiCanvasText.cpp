@@ -8,6 +8,7 @@
 
 #include <QFontDatabase>
 #include <QGlyphRun>
+#include <QRawFont>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QTextLayout>
@@ -173,6 +174,38 @@ void TCanvas::DrawTextLine(int x, int y, const QString &letters, const TRect *cl
     m_painter->setFont(f.font);
     m_painter->setPen(textColor);
     draw(0, f.ascent);
+    m_painter->restore();
+}
+
+void TCanvas::DrawTextLayout(const QTextLayout &Layout, const QTransform &Place, const TRect *Clip)
+{
+    if (m_pathOpen) {
+        QPainterPath glyphs;
+        for (const QGlyphRun &run : Layout.glyphRuns()) {
+            const QRawFont face = run.rawFont();
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> places = run.positions();
+            for (qsizetype i = 0; i < indexes.size() && i < places.size(); ++i)
+                glyphs.addPath(face.pathForGlyph(indexes.at(i)).translated(places.at(i)));
+        }
+        glyphs = Place.map(glyphs);
+        if (Clip) {
+            QPainterPath piece;
+            piece.setFillRule(m_path.fillRule());
+            piece.addPath(glyphs);
+            m_clippedPath.emplace_back(piece, Clip->ToQRect());
+        } else {
+            m_path.addPath(glyphs);
+        }
+        return;
+    }
+    m_painter->save();
+    if (Clip)
+        m_painter->setClipRect(Clip->ToQRect(), m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    ApplyMode();
+    m_painter->setTransform(Place, true);
+    m_painter->setPen(TColorToQColor(Font.Color()));
+    Layout.draw(m_painter, QPointF(0, 0));
     m_painter->restore();
 }
 

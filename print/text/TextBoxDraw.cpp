@@ -1,6 +1,7 @@
 #include "TextBoxDraw.h"
 
 #include "Numbers.h"
+#include "PrintTokens.h"
 #include "RtfDraw.h"
 #include "XQPTypes.h"
 
@@ -9,9 +10,11 @@
 
 namespace {
 
+// Without a preview to say which page the text is on, the tokens are those
+// of a print's first page, as the page shows them.
 QString Resolve(TXQPPreviewServices *preview, const QString &text, int page)
 {
-    return preview ? preview->Tokenize(text, page) : text;
+    return preview ? preview->Tokenize(text, page) : FirstPageTokensFilled(text);
 }
 
 } // namespace
@@ -38,7 +41,7 @@ QStringList ShownBoxRows(const TXQPTextBoxObject &obj, const QString &caption, c
 {
     const qreal D = RowDistUnits(obj.FRowDist);
     const qreal height = obj.FY2 - obj.FY;
-    return BoxRows(obj, caption, m, TextRowBound(height, obj.FWordWrapBase == 1 ? m.RowHeight() + D : D),
+    return BoxRows(obj, caption, m, TextRowBound(height, TextRowPitch(m.RowHeight(), D, obj.FWordWrapBase)),
                    ShownRowCount(height, m.RowHeight(), D, obj.FWordWrapBase));
 }
 
@@ -73,14 +76,6 @@ void DrawTextObject(const TXQPTextObject &obj, TCanvas &ACanvas, int Ppi, TPoint
 void DrawTextBoxObject(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, TPoint Offset,
                        TXQPPreviewServices *FPreview)
 {
-    // A row is already broken: it is not broken again at this device's
-    // resolution, where its letters may measure a little wider.
-    unsigned flags = DT_EXPANDTABS | DT_NOPREFIX;
-    if (obj.FAlignment == taRightJustify)
-        flags |= DT_RIGHT;
-    else if (obj.FAlignment == taCenter)
-        flags |= DT_CENTER;
-
     ACanvas.Font.SetPixelsPerInch(Ppi);
     ApplyBrush(ACanvas.Brush, obj.FBrush);
     ApplyFont(ACanvas.Font, obj.FFont);
@@ -97,8 +92,11 @@ void DrawTextBoxObject(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, 
         ACanvas.Rectangle(L, T, R, B);
     }
     ACanvas.Brush.SetStyle(bsClear);
-    const int H = ACanvas.TextHeight(QStringLiteral("M"));
 
+    // The tokens are filled in first and the text laid out with their
+    // values, as the page lays it out: a value wider than its box breaks
+    // into the box's rows like any text.
+    const QString text = Resolve(FPreview, obj.FCaption, obj.FPreviewPage);
     if (obj.FCaption.contains(QLatin1String("{\\rtf"))) {
         // The RTF's own paragraph alignment applies; the text is kept in Unicode.
         TRtfTextFormat format{rtfLeft, rtfWordBreak};
@@ -106,42 +104,26 @@ void DrawTextBoxObject(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, 
             format.With(obj.FLayout == tlCenter ? rtfVerticalCenter : (obj.FLayout == tlBottom ? rtfBottom : rtfTop));
         // Laid out in the box's own units, as the page lays it out, and drawn
         // scaled: this device draws the rows the page shows.
-        DrawRtfBox(ACanvas.Painter(), TRect(L, T, R, B), obj.FX2 - obj.FX, obj.FY2 - obj.FY, Resolve(FPreview, obj.FCaption, obj.FPreviewPage), Ppi, format,
+        DrawRtfBox(ACanvas.Painter(), TRect(L, T, R, B), obj.FX2 - obj.FX, obj.FY2 - obj.FY, text, Ppi, format,
                    ACanvas.Font, TColorToQColor(ColorToRGB(ACanvas.Font.Color())));
         return;
     }
 
-    // The rows are those the page shows, broken before the tokens are filled
-    // in; each token's value is then printed whole in the row it stands in.
     std::shared_ptr<const TTextRowMeasure> held;
     const TTextRowMeasure &measure = MeasureOf(obj, held);
-    const QStringList rows = ShownBoxRows(obj, obj.FCaption, measure);
-    const int n = static_cast<int>(rows.size());
+    const QStringList rows = ShownBoxRows(obj, text, measure);
     // Every device places the rows where the one layout does, scaled: a row
     // the box shows starts above its bottom on every device alike.
-    const std::vector<TTextRowPlace> places = PlaceTextRows(n, obj.FY2 - obj.FY, measure.RowHeight(),
-                                                            RowDistUnits(obj.FRowDist), obj.FWordWrapBase, obj.FLayout);
-    const bool italicBlank = (ACanvas.Font.Style() & fsItalic) && obj.FAlignment == taRightJustify;
-    for (int i = 0; i < n; ++i) {
-        const TTextRowPlace &place = places[static_cast<size_t>(i)];
-        if (!place.Shown)
-            continue;
-        const int top = T + static_cast<int>(Round(static_cast<long double>(place.Top) * Ppi / 2540));
-        QString text = Resolve(FPreview, rows.at(i), obj.FPreviewPage);
-        // An italic row leans past its right edge; one blank keeps it inside.
-        if (italicBlank)
-            text += u' ';
-        const TShownRow row = ShownRowRect(L, top, R, B, ACanvas.TextWidth(text), H, obj.FAlignment, place.Whole);
-        TRect r = row.Rect;
-        if (obj.FExPFontStyle == xqpfsOutLine) {
-            ACanvas.Brush.SetStyle(bsClear);
-            ACanvas.Pen.SetColor(ACanvas.Font.Color());
-            ACanvas.BeginPath();
-            ACanvas.DrawText(text, r, flags | row.Flags);
-            ACanvas.EndPath();
-            ACanvas.StrokePath();
-        } else {
-            ACanvas.DrawText(text, r, flags | row.Flags);
-        }
-    }
+    const std::vector<TTextRowPlace> places =
+        PlaceTextRows(static_cast<int>(rows.size()), obj.FY2 - obj.FY, measure.RowHeight(),
+                      RowDistUnits(obj.FRowDist), obj.FWordWrapBase, obj.FLayout);
+    if (obj.FExPFontStyle == xqpfsOutLine)
+        ACanvas.Pen.SetColor(ACanvas.Font.Color());
+    TRowsOnDevice device;
+    device.Box = TRect(L, T, R, B);
+    device.BoxWidth = obj.FX2 - obj.FX;
+    device.PixelsPerUnit = Ppi / 2540.0;
+    device.Alignment = obj.FAlignment;
+    device.Outline = obj.FExPFontStyle == xqpfsOutLine;
+    DrawTextRows(ACanvas, measure, rows, places, device);
 }

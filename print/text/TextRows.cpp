@@ -5,6 +5,9 @@
 #include "ShownText.h"
 #include "TextMeasure.h"
 
+#include <QRawFont>
+#include <QTextLayout>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 
@@ -149,6 +152,7 @@ TTextRowMeasure::TTextRowMeasure(const QString &Name, int Size, TFontStyles Styl
     // A row is as high as the canvas's "M": its whole-pixel ascent and descent.
     const QFontMetrics whole(m_font);
     m_rowHeight = (whole.ascent() + whole.descent()) * kUnitsPerPixel;
+    m_ascent = whole.ascent() * kUnitsPerPixel;
     const QFont plain;
     m_plainSpacing = m_font.capitalization() == QFont::MixedCase && m_font.wordSpacing() == plain.wordSpacing() &&
                      m_font.letterSpacingType() == plain.letterSpacingType() &&
@@ -180,6 +184,46 @@ std::shared_ptr<const TTextRowMeasure> TTextRowMeasure::Of(const QString &Name, 
 qreal TTextRowMeasure::Width(const QString &Text) const
 {
     return m_metrics.horizontalAdvance(ShownLetters(Text)) * kUnitsPerPixel;
+}
+
+TTextRowMeasure::TPlacedRow TTextRowMeasure::Placed(const QString &Row) const
+{
+    if (const auto it = m_placed.constFind(Row); it != m_placed.constEnd())
+        return *it;
+    if (m_placed.size() >= 256)
+        m_placed.clear();
+    TPlacedRow placed;
+    placed.Layout = std::make_shared<QTextLayout>(ShownLetters(Row), m_font);
+    QTextLayout &layout = *placed.Layout;
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    placed.Advance = Width(Row);
+    placed.InkRight = placed.Advance;
+    if (line.isValid()) {
+        placed.Baseline = line.ascent();
+        QRectF ink;
+        for (const QGlyphRun &run : line.glyphRuns()) {
+            const QRawFont face = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> at = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i) {
+                const QRectF box = face.boundingRect(glyphs.at(i));
+                if (!box.isEmpty())
+                    ink |= box.translated(at.at(i));
+            }
+        }
+        if (!ink.isEmpty()) {
+            placed.InkLeft = ink.left() * kUnitsPerPixel;
+            placed.InkRight = ink.right() * kUnitsPerPixel;
+        }
+    }
+    m_placed.insert(Row, placed);
+    return placed;
 }
 
 qreal TTextRowMeasure::FitWidth(qreal BoxWidth)
@@ -371,20 +415,22 @@ qint64 TextRowsBroken()
     return rowsBroken;
 }
 
-namespace {
-
-qreal RowPitch(qreal RowHeight, qreal RowDist, int WordWrapBase)
+qreal TextRowPitch(qreal RowHeight, qreal RowDist, int WordWrapBase)
 {
     return WordWrapBase == 1 ? RowHeight + RowDist : RowDist;
 }
 
-} // namespace
+qreal TextBlockHeight(int Count, qreal RowHeight, qreal RowDist, int WordWrapBase)
+{
+    const int n = std::max(Count, 0);
+    return std::max<qreal>(TextRowPitch(RowHeight, RowDist, WordWrapBase) * (n - 1) + RowHeight, 0);
+}
 
 int ShownRowCount(qreal BoxHeight, qreal RowHeight, qreal RowDist, int WordWrapBase)
 {
     // Rows that overflow the box stand from its top whatever the layout; a
     // block that fits shows every row.
-    const qreal pitch = RowPitch(RowHeight, RowDist, WordWrapBase);
+    const qreal pitch = TextRowPitch(RowHeight, RowDist, WordWrapBase);
     if (pitch <= 0)
         return RowShows(0, RowHeight, BoxHeight, false) ? 0 : 1;
     const qreal room = BoxHeight - RowHeight / 2;
@@ -415,12 +461,12 @@ std::vector<TTextRowPlace> PlaceTextRows(int Count, qreal BoxHeight, qreal RowHe
     const int n = std::max(Count, 0);
     qreal t = 0;
     if (Layout != tlTop) {
-        const qreal total = std::max<qreal>(WordWrapBase == 1 ? D * (n - 1) + n * H : D * (n - 1) + H, 0);
+        const qreal total = TextBlockHeight(n, H, D, WordWrapBase);
         const qreal free = BoxHeight - total;
         if (free > 0)
             t = Layout == tlBottom ? free : free / 2;
     }
-    const qreal pitch = RowPitch(H, D, WordWrapBase);
+    const qreal pitch = TextRowPitch(H, D, WordWrapBase);
     std::vector<TTextRowPlace> rows(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const qreal top = t + i * pitch;
@@ -432,10 +478,8 @@ std::vector<TTextRowPlace> PlaceTextRows(int Count, qreal BoxHeight, qreal RowHe
 TTextBlockSize MeasureTextBlock(const QStringList &Rows, const TTextRowMeasure &Measure, qreal RowDist,
                                 int WordWrapBase)
 {
-    const int n = static_cast<int>(Rows.size());
-    const qreal H = Measure.RowHeight();
     TTextBlockSize size;
-    size.Height = std::max<qreal>(WordWrapBase == 1 ? n * H + (n - 1) * RowDist : H + (n - 1) * RowDist, 0);
+    size.Height = TextBlockHeight(static_cast<int>(Rows.size()), Measure.RowHeight(), RowDist, WordWrapBase);
     // Each row as the breaker made it, its leading blanks with it: a box
     // fitted narrower would break the row again.
     for (const QString &row : Rows)
@@ -443,28 +487,55 @@ TTextBlockSize MeasureTextBlock(const QStringList &Rows, const TTextRowMeasure &
     return size;
 }
 
-TRect RowRect(int Left, int Top, int Right, int Bottom, int Wide, int Reach, TAlignment Alignment)
+void DrawTextRows(TCanvas &Canvas, const TTextRowMeasure &Measure, const QStringList &Rows,
+                  const std::vector<TTextRowPlace> &Places, const TRowsOnDevice &Device)
 {
-    const int extra = Wide + Reach - (Right - Left);
-    if (extra > 0) {
-        if (Alignment == taRightJustify) {
-            Left -= extra;
-        } else if (Alignment == taCenter) {
-            Left -= (extra + 1) / 2;
-            Right += (extra + 1) / 2;
+    const qreal ppu = Device.PixelsPerUnit;
+    const qreal boxWidth = Device.BoxWidth;
+    const qreal scale = ppu * kUnitsPerPixel;
+    // A slanted last letter set at the right edge would lean out of the box.
+    const bool blank = Measure.Italic() && Device.Alignment == taRightJustify;
+    const int n = static_cast<int>(std::min<size_t>(Rows.size(), Places.size()));
+    for (int i = 0; i < n; ++i) {
+        const TTextRowPlace &place = Places[static_cast<size_t>(i)];
+        if (!place.Shown)
+            continue;
+        const QString row = blank ? Rows.at(i) + QLatin1Char(' ') : Rows.at(i);
+        const TTextRowMeasure::TPlacedRow placed = Measure.Placed(row);
+        // What the row takes: its advance and its letters' ink. Wider than
+        // the box, it is narrowed into it, by at most the fit allowance for
+        // a row the breaker kept.
+        const qreal from = std::min<qreal>(0, placed.InkLeft);
+        const qreal to = std::max(placed.Advance, placed.InkRight);
+        qreal narrow = 1;
+        if (to - from > boxWidth && boxWidth > 0)
+            narrow = boxWidth / (to - from);
+        const qreal wide = (to - from) * narrow;
+        qreal offset = 0;
+        if (Device.Alignment == taRightJustify)
+            offset = boxWidth - wide;
+        else if (Device.Alignment == taCenter)
+            offset = (boxWidth - wide) / 2;
+        // The baseline a whole-pixel ascent below the row's top, as the
+        // measure counts the row's height.
+        QTransform onDevice;
+        onDevice.translate(Device.Box.Left + (offset - from * narrow) * ppu,
+                           Device.Box.Top + (static_cast<qreal>(place.Top) + Measure.Ascent()) * ppu);
+        onDevice.scale(scale * narrow, scale);
+        onDevice.translate(0, -placed.Baseline);
+        // A row that lies whole in the box is drawn whole; any other is cut
+        // at the box, so that nothing of it lands on the label below.
+        const TRect *clip = place.Whole ? nullptr : &Device.Box;
+        if (Device.Outline) {
+            Canvas.Brush.SetStyle(bsClear);
+            Canvas.BeginPath();
+            Canvas.DrawTextLayout(*placed.Layout, onDevice, clip);
+            Canvas.EndPath();
+            Canvas.StrokePath();
         } else {
-            Right += extra;
+            Canvas.DrawTextLayout(*placed.Layout, onDevice, clip);
         }
     }
-    return TRect(Left, Top, Right, Bottom);
-}
-
-TShownRow ShownRowRect(int Left, int Top, int Right, int Bottom, int Wide, int Height, TAlignment Alignment,
-                       bool Whole)
-{
-    if (Whole)
-        return {RowRect(Left, Top, Right, std::max(Bottom, Top + Height), Wide, Height, Alignment), DT_NOCLIP};
-    return {TRect(Left, Top, Right, Bottom), 0};
 }
 
 qreal RowDistUnits(long double RowDistMM)

@@ -3,9 +3,8 @@
 // broken into rows in the box's own units, 1/100 mm, with one measure of the
 // face: the page at every zoom, the label thumbnail, the preview, the PDF and
 // the printer all draw the rows that come out, each at its own resolution,
-// and none breaks a row again. A device whose letters come out a little wider
-// than the measure draws the row whole past the box's edge rather than moving
-// its end below the box.
+// and none breaks a row again, nor places its letters anew: each letter lands
+// where the measure put it, scaled.
 #include "GdiTypes.h"
 
 #include <QFont>
@@ -13,6 +12,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QTextLayout>
 #include <memory>
 #include <vector>
 
@@ -37,6 +37,26 @@ public:
     int FitCount(QStringView Text, qreal MaxWidth, qreal *Advance = nullptr) const;
     // The height of a row: the face's ascent and descent.
     qreal RowHeight() const { return m_rowHeight; }
+    // From a row's top down to its baseline.
+    qreal Ascent() const { return m_ascent; }
+    // Where each letter of a row lands: the row laid out as the measure
+    // shapes it (the same font, the same tab stops), in the measure's
+    // pixels, its first line's top at 0. Every device draws this layout,
+    // scaled, so a row is exactly as wide on paper as when it was broken.
+    struct TPlacedRow {
+        std::shared_ptr<QTextLayout> Layout;
+        // The row's advance, 1/100 mm.
+        qreal Advance = 0;
+        // How far its letters' ink reaches from its start, 1/100 mm: left
+        // of it where a letter leans or hangs back, past its advance where
+        // a last letter reaches out.
+        qreal InkLeft = 0;
+        qreal InkRight = 0;
+        // The layout's baseline below its top, in its pixels.
+        qreal Baseline = 0;
+    };
+    TPlacedRow Placed(const QString &Row) const;
+    bool Italic() const { return m_font.italic(); }
 
 private:
     // True when Text surely measures at most Limit pixels: each letter's own
@@ -47,11 +67,14 @@ private:
     QFont m_font;
     QFontMetricsF m_metrics;
     qreal m_rowHeight = 0;
+    qreal m_ascent = 0;
     // Spacing of the face as it comes: a letter's own advance adds up to the
     // row's.
     bool m_plainSpacing = false;
     // Each letter's advance, in pixels, as it was first asked for.
     mutable QHash<char16_t, qreal> m_advances;
+    // The last rows placed: a print run draws the same rows on every label.
+    mutable QHash<QString, TPlacedRow> m_placed;
 };
 
 // Source lines at CR LF, LF or CR; a break at the very end adds no empty line.
@@ -124,6 +147,12 @@ struct TTextRowPlace {
 std::vector<TTextRowPlace> PlaceTextRows(int Count, qreal BoxHeight, qreal RowHeight, qreal RowDist, int WordWrapBase,
                                          TTextLayout Layout);
 
+// How far apart rows RowHeight high stand, RowDist apart (WordWrapBase 1:
+// below the row above; otherwise below the top of the row above), and the
+// height Count of them take, each whole: page, paper and report alike.
+qreal TextRowPitch(qreal RowHeight, qreal RowDist, int WordWrapBase);
+qreal TextBlockHeight(int Count, qreal RowHeight, qreal RowDist, int WordWrapBase);
+
 // The height and width (1/100 mm) the rows take, each row whole: the height
 // of the rows spaced as they are drawn, the width of the widest row as the
 // breaker made it (leading blanks of a line stay on its first row).
@@ -134,23 +163,31 @@ struct TTextBlockSize {
 TTextBlockSize MeasureTextBlock(const QStringList &Rows, const TTextRowMeasure &Measure, qreal RowDist,
                                 int WordWrapBase);
 
-// A device rectangle for a row drawn at its alignment within Left..Right,
-// widened on the sides the alignment lets it grow to when the row is Wide
-// pixels wide with Reach pixels more for letters whose ink leans past their
-// advance: a row is drawn whole, never cut at the box's edge.
-TRect RowRect(int Left, int Top, int Right, int Bottom, int Wide, int Reach, TAlignment Alignment);
+class TCanvas;
 
-// How a shown row is drawn on a device, its top at Top in the box
-// Left, Right, Bottom, its letters Wide pixels wide and Height high: a row
-// lying whole in the box is drawn whole (RowRect, unclipped), wherever its
-// letters reach; any other row is cut at the box on every side, so that
-// nothing of it lands on the label below or beside.
-struct TShownRow {
-    TRect Rect;
-    unsigned Flags = 0;
+// How the rows of one box are drawn on one device.
+struct TRowsOnDevice {
+    // The box on the device: its left and top edges place the rows, and a
+    // row that does not lie whole in it is cut at it.
+    TRect Box;
+    // The box's width, 1/100 mm, where its rows were broken.
+    qreal BoxWidth = 0;
+    // Device pixels a hundredth of a millimetre.
+    qreal PixelsPerUnit = 0;
+    TAlignment Alignment = taLeftJustify;
+    // Hollow letters, stroked with the canvas's pen.
+    bool Outline = false;
 };
-TShownRow ShownRowRect(int Left, int Top, int Right, int Bottom, int Wide, int Height, TAlignment Alignment,
-                       bool Whole);
+
+// Draws the shown rows of a box, page and paper alike: each row's glyphs
+// where the measure placed them, scaled to the device, the block where
+// Places puts it. A row's ink is set within the box's sides: a row whose
+// letters reach past them (a row the fit allowance kept a little wider than
+// its box, a first letter hanging back, a last one reaching out) is narrowed
+// by that much, so that no ink lands on the label beside; an italic row set
+// at the right keeps a blank's room for its lean.
+void DrawTextRows(TCanvas &Canvas, const TTextRowMeasure &Measure, const QStringList &Rows,
+                  const std::vector<TTextRowPlace> &Places, const TRowsOnDevice &Device);
 
 // The row distance in 1/100 mm.
 qreal RowDistUnits(long double RowDistMM);

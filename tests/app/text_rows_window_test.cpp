@@ -13,6 +13,7 @@
 #include "XQPPreview.h"
 #include "app_test_helpers.h"
 #include "frm_Main.h"
+#include "ink_box.h"
 #include "label_sheet_helpers.h"
 #include "pdf_readback.h"
 #include "print_range_answers.h"
@@ -270,3 +271,65 @@ TEST_F(TextRowsWindow, StoredFittedTextsTokensAndBlanksPrintEveryLetter)
     }
     EXPECT_EQ(k, static_cast<int>(stored.size()));
 }
+
+namespace {
+
+struct TAloneCase {
+    const char *what;
+    QString text;
+    const char *face;
+    int size;
+    bool autoSize;
+    long double width, height;
+    TAlignment align;
+};
+
+const TAloneCase kAloneCases[] = {
+    {"a token in a narrow box", QStringLiteral("작성일 {DATE}"), "굴림", 10, false, 22, 14, taLeftJustify},
+    {"a token auto-sized", QStringLiteral("{DATE}"), "굴림", 10, true, 20, 8, taLeftJustify},
+    {"a token at 36 pt, right-aligned", QStringLiteral("{DATE}"), "바탕", 36, false, 40, 100, taRightJustify},
+    {"a token centred", QStringLiteral("발행 {DATE} {TIME}"), "Arial", 14, false, 30, 30, taCenter},
+    {"a tab auto-sized", QStringLiteral("No.\t0001"), "굴림", 20, true, 20, 8, taLeftJustify},
+    {"tabs in a narrow box", QStringLiteral("A\tB\tC\tD\tEEEE"), "Arial", 12, false, 25, 30, taLeftJustify},
+    {"72 pt auto-sized", QStringLiteral("라벨 Jump"), "굴림", 72, true, 20, 8, taLeftJustify},
+};
+
+class TextAloneWindow : public TextRowsWindow, public ::testing::WithParamInterface<int> {};
+
+} // namespace
+
+// Each text alone on label 1, printed through "인쇄" onto a PDF: its ink is
+// no wider than its box, and paper prints the words the page shows: a
+// token's value broken into the box's rows, a tab where the measure counts
+// it, and a 72 pt text auto size fitted.
+TEST_P(TextAloneWindow, PrintsInsideItsBoxWhatThePageShows)
+{
+    const TAloneCase &c = kAloneCases[GetParam()];
+    SCOPED_TRACE(c.what);
+    const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
+    TXQCustomLabel &t = Text(otLabel, c.text, 2, c.width);
+    t.SetFontName(QString::fromUtf8(c.face));
+    t.SetFontSize(c.size);
+    t.SetAlignment(c.align);
+    if (c.autoSize) {
+        t.SetAutoSize(true);
+    } else {
+        t.SetObjectBounds(t.LeftMM(), t.TopMM(), c.width, c.height);
+        t.SetWordWrap(true);
+    }
+    // The page lays the text out with the value paper fills in.
+    const QStringList rows = t.Rows();
+    if (!c.text.contains(QLatin1String("{TIME}"))) {
+        EXPECT_EQ(SortedLetters(rows), SortedLetters({QString(c.text).replace(QLatin1String("{DATE}"), date)}));
+    }
+    const QStringList words = Print(QStringLiteral("alone.pdf"));
+    EXPECT_EQ(SortedLetters(words), SortedLetters(rows));
+    const QImage paper = testsupport::RenderPdfPage(pdf, 300);
+    ASSERT_FALSE(paper.isNull());
+    const QRect ink = testsupport::InkBox(paper);
+    ASSERT_FALSE(ink.isEmpty());
+    const qreal boxPixels = static_cast<qreal>(t.WidthMM()) * 300 / 25.4;
+    EXPECT_LE(ink.width(), boxPixels + 2) << "ink " << ink.width() << " px, box " << boxPixels << " px";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextAloneWindow, ::testing::Range(0, static_cast<int>(std::size(kAloneCases))));

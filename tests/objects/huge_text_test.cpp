@@ -352,13 +352,24 @@ TEST(HugeText, AnAutoSizedTextIsDrawnWholeAtEveryResolution)
                 roomy->SetCaption(rows.join(QLatin1Char('\n')));
                 const auto whole = Printed(*roomy);
 
-                if (align == taLeftJustify) {
+                // A row whose letters reach past the box's sides (kept a
+                // little wider by the fit allowance, or a letter hanging
+                // past its advance) is narrowed into it, and drawn so only
+                // there.
+                const auto measure = TTextRowMeasure::Of(QString::fromUtf8(face), size, 0);
+                const bool asRoomy = align == taLeftJustify &&
+                                     std::all_of(rows.begin(), rows.end(), [&](const QString &row) {
+                                         const TTextRowMeasure::TPlacedRow p = measure->Placed(row);
+                                         return p.InkLeft >= 0 &&
+                                                std::max(p.Advance, p.InkRight) <= std::round(t->WidthMM() * 100);
+                                     });
+                if (asRoomy) {
                     EXPECT_TRUE(Covers(Thumbnail(*t), Thumbnail(*roomy)));
                 }
                 for (const int ppi : {96, 150, 300, 600}) {
                     SCOPED_TRACE(testing::Message() << ppi << " ppi");
                     EXPECT_EQ(InkedLettersAt(*doc, ppi), inked);
-                    if (align == taLeftJustify) {
+                    if (asRoomy) {
                         EXPECT_TRUE(PaperAt(*doc, ppi) == PaperAt(*whole, ppi));
                     }
                 }

@@ -8,9 +8,12 @@
 #include "XQDRichLabel.h"
 #include "objects_test_helpers.h"
 #include "pdf_readback.h"
+#include "ink_box.h"
 #include "row_recorder.h"
 #include "text_rows_helpers.h"
 
+#include <QDate>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -134,12 +137,7 @@ namespace {
 // The dark pixels' box of an image.
 QRect Ink(const QImage &img)
 {
-    QRect ink;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (qGray(img.pixel(x, y)) < 160)
-                ink |= QRect(x, y, 1, 1);
-    return ink;
+    return testsupport::InkBox(img);
 }
 
 // Dark pixels in the rows from y0 to y1 (inclusive) of an image.
@@ -308,4 +306,40 @@ TEST(RichRows, APaintLaysTheTextOutOnlyAfterAChange)
                   1)
             << c.what;
     }
+}
+
+// A rich text holding print tokens is laid out with their values, on the
+// page as on paper, where the document fills them in: the rows paper prints
+// are the rows the page shows, every word of them, in a box one row deep
+// and in one deep enough for all of them.
+TEST(RichRows, ATokenIsFilledInBeforeTheTextIsLaidOut)
+{
+    RowsPage page;
+    const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
+    for (const long double height : {4.7L, 30.0L})
+        for (const QString &body : {QStringLiteral("\\pard\\f1\\fs20 작성일 {DATE} 발행\\par"),
+                                    QStringLiteral("\\pard\\f0\\fs28 {DATE} {PAGE}/{NUMPAGES}\\par")}) {
+            SCOPED_TRACE(testing::Message() << static_cast<double>(height) << " mm deep: " << body.toStdString());
+            auto t = MakeKind<TXQCustomLabel>(otRichLabel, page);
+            t->SetObjectBounds(10, 20, 30, height);
+            t->SetCaption(Rtf(body));
+            const QStringList shown = RowsOnThePage(*t, page, 100);
+            ASSERT_FALSE(shown.isEmpty());
+            EXPECT_TRUE(shown.join(QLatin1Char(' ')).contains(date.section(QLatin1Char(' '), 0, 0)))
+                << shown.join(QLatin1Char('|')).toStdString();
+            if (height > 10) {
+                EXPECT_TRUE(shown.join(QLatin1Char(' ')).contains(date.section(QLatin1Char(' '), -1)))
+                    << "the whole value shows in a box deep enough";
+            }
+            const auto doc = Printed(*t);
+            for (const int ppi : {96, 300, 1200}) {
+                testsupport::RowRecorder device(300 * ppi / 25, 300 * ppi / 25, ppi);
+                {
+                    TCanvas canvas(&device);
+                    for (const auto &o : doc->CurrentPageObject()->Objects())
+                        o->Draw(canvas, ppi, TPoint(0, 0), doc.get());
+                }
+                EXPECT_EQ(device.Rows(), shown) << ppi << " ppi";
+            }
+        }
 }

@@ -6,6 +6,7 @@
 #include "XQDFxLabel.h"
 #include "pdf_readback.h"
 #include "text_kinds.h"
+#include "ink_box.h"
 #include "text_rows_helpers.h"
 
 #include <QRegularExpression>
@@ -319,20 +320,13 @@ QImage PaintedAt(TXQCustomLabel &t, RowsPage &page, int zoom)
     return image;
 }
 
-int DarkPixels(const QImage &image)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += qGray(image.pixel(x, y)) < 160;
-    return n;
-}
+using testsupport::DarkPixels;
 
 } // namespace
 
-// The page at every zoom draws a row lying whole in its box whole, though
-// its letters at that zoom come out a little larger than the box was fitted
-// to: the ink of a fitted box is that of the same rows in a box far larger.
+// The page at every zoom draws a row lying whole in its box whole: the ink
+// of a fitted box is that of the same rows in a box far larger, but for the
+// few hundredths a row is narrowed by where its letters reach past the box.
 // A row partly in the box is cut at the box, plain, italic or outlined.
 TEST(TextRows, ThePageDrawsWholeRowsWholeAndCutsTheRest)
 {
@@ -358,9 +352,10 @@ TEST(TextRows, ThePageDrawsWholeRowsWholeAndCutsTheRest)
                     const long double more = 80 * 25.4L / 96;
                     const long double left = align == taRightJustify ? t->LeftMM() - more : t->LeftMM();
                     t->SetObjectBounds(left, t->TopMM(), w + more, h + more);
-                    // Outlines stroked a pixel apart may round a pixel
-                    // differently; a row cut at its box loses a tenth.
-                    EXPECT_NEAR(DarkPixels(fitted), DarkPixels(PaintedAt(*t, page, zoom)), DarkPixels(fitted) / 100);
+                    // A row whose letters reach past the fitted box's side
+                    // is narrowed into it by a few hundredths; one cut at
+                    // its box would lose a tenth.
+                    EXPECT_NEAR(DarkPixels(fitted), DarkPixels(PaintedAt(*t, page, zoom)), DarkPixels(fitted) / 25);
 
                     // The last row a third in the box: nothing of it outside.
                     const qreal row = static_cast<qreal>(h) / 3;
@@ -432,10 +427,10 @@ TEST(TextRows, ThePageAtEveryZoomShowsTheRowsWherePaperPutsThem)
         }
 }
 
-// A row lying whole in its box is drawn whole wherever its letters reach: a
-// slanted "j" set at the box's left edge leans past it, on the side the
-// row's rectangle never grows to, and shows there at every zoom.
-TEST(TextRows, AWholeRowShowsItsLettersPastTheBoxsEdge)
+// A row lying whole in its box is drawn whole, and inside the box's sides: a
+// slanted "j" set at the box's left edge, which would lean past it, moves
+// in rather than being cut, at every zoom.
+TEST(TextRows, AWholeRowKeepsItsLettersInsideTheBoxsSides)
 {
     RowsPage page;
     for (const int size : {14, 20})
@@ -455,41 +450,49 @@ TEST(TextRows, AWholeRowShowsItsLettersPastTheBoxsEdge)
             page.zoom = 100;
             t->SetZoom(100);
             t->SetObjectBounds(t->LeftMM(), t->TopMM(), t->WidthMM(), t->HeightMM());
-            int past = 0;
+            int past = 0, inside = 0;
             for (int y = box.top(); y <= box.bottom(); ++y)
-                for (int x = 0; x < box.left(); ++x)
-                    past += qGray(image.pixel(x, y)) < 200;
-            EXPECT_GT(past, 0) << "box at " << box.left();
+                for (int x = 0; x < image.width(); ++x) {
+                    const int grey = qGray(image.pixel(x, y));
+                    past += grey < 200 && (x < box.left() - 1 || x > box.right() + 1);
+                    inside += grey < 160;
+                }
+            EXPECT_EQ(past, 0) << "box at " << box.left() << ".." << box.right();
+            // Whole: as much ink as the row has in a box far wider.
+            const long double w = t->WidthMM();
+            t->SetObjectBounds(t->LeftMM(), t->TopMM(), w + 40, t->HeightMM());
+            const int roomy = DarkPixels(PaintedAt(*t, page, zoom));
+            EXPECT_NEAR(inside, roomy, roomy / 10);
         }
 }
 
 // A centred row a little wider than its box, as the breaker lets a row be, is
-// drawn whole about the box's middle: on the very pixels it takes in a box
-// wider by the same whole pixels on both sides, at every zoom.
-TEST(TextRows, ACentredRowWiderThanItsBoxStaysAboutTheBoxsMiddle)
+// closed up into the box about its middle: at every zoom its ink lies within
+// the box's sides, give or take a pixel, and as far from either.
+TEST(TextRows, ACentredRowWiderThanItsBoxIsClosedUpAboutTheBoxsMiddle)
 {
     RowsPage page;
     for (const int size : {9, 11, 13, 17})
         for (const int zoom : {50, 75, 100, 150, 200, 400}) {
             SCOPED_TRACE(testing::Message() << size << " pt, zoom " << zoom);
             auto t = MakeLaidText(otLabel, page, QStringLiteral("Arial"), size, 80, taCenter, tlTop,
-                                  QStringLiteral("Jumpy over the lazy dog\nok"));
+                                  QStringLiteral("Jumpy over the lazy dog WW"));
             t->SetAutoSize(true);
             t->SetAutoSize(false);
-            const long double w = t->WidthMM() * 0.98L, h = t->HeightMM();
-            t->SetObjectBounds(t->LeftMM(), t->TopMM(), w, h);
-            const QStringList rows = t->Rows();
-            ASSERT_EQ(rows.size(), 2);
+            t->SetObjectBounds(t->LeftMM(), t->TopMM(), t->WidthMM() * 0.98L, t->HeightMM());
+            ASSERT_EQ(t->Rows().size(), 1);
             const QImage snug = PaintedAt(*t, page, zoom);
-            // 40 pixels at 100 %: whole pixels at every zoom.
-            const long double more = 40 * 25.4L / 96;
-            t->SetObjectBounds(t->LeftMM() - more, t->TopMM(), w + 2 * more, h);
-            ASSERT_EQ(t->Rows(), rows);
-            const QImage wide = PaintedAt(*t, page, zoom).copy(snug.rect());
-            int moved = 0;
-            for (int y = 0; y < snug.height(); ++y)
-                for (int x = 0; x < snug.width(); ++x)
-                    moved += snug.pixel(x, y) != wide.pixel(x, y);
-            EXPECT_EQ(moved, 0);
+            page.zoom = zoom;
+            t->SetZoom(zoom);
+            t->SetObjectBounds(t->LeftMM(), t->TopMM(), t->WidthMM(), t->HeightMM());
+            const QRect box(t->Left(), t->Top(), t->Width(), t->Height());
+            page.zoom = 100;
+            t->SetZoom(100);
+            t->SetObjectBounds(t->LeftMM(), t->TopMM(), t->WidthMM(), t->HeightMM());
+            const QRect ink = testsupport::InkBox(snug, 200);
+            EXPECT_GE(ink.left(), box.left() - 1);
+            EXPECT_LE(ink.right(), box.right() + 1);
+            EXPECT_NEAR(ink.left() - box.left(), box.right() - ink.right(), 3)
+                << "ink " << ink.left() << ".." << ink.right() << ", box " << box.left() << ".." << box.right();
         }
 }

@@ -4,6 +4,7 @@
 #include "TextBoxDraw.h"
 #include "XQPObjects.h"
 #include "XQPTypes.h"
+#include "ink_box.h"
 #include "row_recorder.h"
 
 #include <QImage>
@@ -411,18 +412,16 @@ QRect ExtraInk(const QImage &image, const QImage &reference)
 } // namespace
 
 // A row a little wider than its box (a box fitted where letters measure
-// narrower, or a printer's letters against the page's) is drawn whole on the
-// side its alignment lets it grow to: a right-aligned row ends at the box's
-// right edge and a centred one stays centred, at every resolution.
-TEST(TextBoxDraw, ARowWiderThanItsBoxGrowsWhereItsAlignmentLetsIt)
+// narrower, as the fit allowance keeps it) has its letters closed up into
+// the box: at every alignment and resolution its ink stays within the box's
+// sides, a centred one about the box's middle.
+TEST(TextBoxDraw, ARowWiderThanItsBoxIsClosedUpIntoIt)
 {
-    // 10 pt is 13 px on the page at true size, its letters on paper a
-    // fortieth wider still.
     const QString text = QStringLiteral("Jump over 라벨 0123");
     const TTextRowMeasure m(QStringLiteral("Arial"), 10, 0);
     const int width = static_cast<int>(m.Width(text) * 0.98);
     for (const TAlignment align : {taLeftJustify, taCenter, taRightJustify})
-        for (const int ppi : {96, 300, 600}) {
+        for (const int ppi : {96, 300, 600, 1200}) {
             SCOPED_TRACE(testing::Message() << "aligned " << static_cast<int>(align) << ", " << ppi << " ppi");
             TXQPTextBoxObject o;
             Box(o, text, width, 2000);
@@ -439,19 +438,10 @@ TEST(TextBoxDraw, ARowWiderThanItsBoxGrowsWhereItsAlignmentLetsIt)
             const QRect ink = Ink(image);
             const int L = 1000 * ppi / 2540, R = (1000 + width) * ppi / 2540;
             ASSERT_FALSE(ink.isEmpty());
-            const int px = std::max(1, ppi / 96);
-            switch (align) {
-            case taLeftJustify:
-                EXPECT_GE(ink.left(), L - px);
-                EXPECT_GT(ink.right(), R);
-                break;
-            case taRightJustify:
-                EXPECT_LE(ink.right(), R + px);
-                EXPECT_LT(ink.left(), L);
-                break;
-            case taCenter:
-                EXPECT_NEAR((ink.left() + ink.right()) / 2.0, (L + R) / 2.0, 2 * px);
-                break;
+            EXPECT_GE(ink.left(), L - 1);
+            EXPECT_LE(ink.right(), R + 1);
+            if (align == taCenter) {
+                EXPECT_NEAR((ink.left() + ink.right()) / 2.0, (L + R) / 2.0, 2 + ppi / 300);
             }
         }
 }
@@ -511,10 +501,10 @@ TEST(TextBoxDraw, ARowPartlyInTheBoxIsCutAtTheBox)
                 }
 }
 
-// A print token's value is printed whole in the row its token stands in,
-// however longer than the token it is: the rows are broken as the page
-// shows them, before the tokens are filled in.
-TEST(TextBoxDraw, ATokensValueIsPrintedWhole)
+// A print token's value is laid out like any text: the rows paper prints
+// are those of the text with its tokens filled in, broken at the box's
+// width, every letter of the value in them, however longer than its token.
+TEST(TextBoxDraw, ATokensValueBreaksIntoTheBoxsRows)
 {
     class DatedPreview : public TXQPPreviewServices {
     public:
@@ -531,19 +521,23 @@ TEST(TextBoxDraw, ATokensValueIsPrintedWhole)
                                                 << " ppi");
                 TXQPTextBoxObject o;
                 const QString text = QString::fromUtf8(caption);
+                const QString filled = preview.Tokenize(text, 1);
                 Box(o, text, 0, 2000);
                 o.FFont.Name = QStringLiteral("굴림");
                 o.FFont.Size = 10;
                 o.FWordWrapGubun = byWord;
-                // Fitted to the caption as the page shows it.
+                // Fitted to the caption with its tokens unfilled.
                 o.FX2 = static_cast<int>(std::ceil(TTextRowMeasure(o.FFont.Name, 10, 0).Width(text)));
-                ASSERT_EQ(TextBoxRows(o, text), QStringList({text}));
+                const QStringList rows = TextBoxRows(o, filled);
+                ASSERT_GT(rows.size(), 1);
                 testsupport::RowRecorder device(4000 * ppi / 2540, 2000 * ppi / 2540, ppi);
                 {
                     TCanvas canvas(&device);
                     DrawTextBoxObject(o, canvas, ppi, TPoint(0, 0), &preview);
                 }
-                EXPECT_EQ(device.Rows(), QStringList({preview.Tokenize(text, 1)}));
+                EXPECT_EQ(device.Rows(), rows);
+                EXPECT_EQ(device.Rows().join(QString()).remove(QLatin1Char(' ')),
+                          QString(filled).remove(QLatin1Char(' ')));
             }
 }
 
@@ -653,4 +647,97 @@ TEST(TextBoxBreak, LeadingRowsAndTheRestGiveTheWholeTextsRows)
     EXPECT_EQ(TextRowsBroken() - before, 3);
     EXPECT_EQ(three, QStringList({"mmmm", "mmmm", "mmmm"}));
     EXPECT_EQ(taken, 12);
+}
+
+namespace {
+
+// Dark pixels of one row drawn as every device draws it, at 96 ppi.
+int RowInk(const TTextRowMeasure &m, const QString &row)
+{
+    QImage image = White(1600, 200);
+    {
+        TCanvas canvas(&image);
+        canvas.Font.SetColor(clBlack);
+        TRowsOnDevice device;
+        device.Box = TRect(10, 10, 1590, 190);
+        device.BoxWidth = 1580 * 2540.0 / 96;
+        device.PixelsPerUnit = 96 / 2540.0;
+        DrawTextRows(canvas, m, {row}, {TTextRowPlace{0, true, true}}, device);
+    }
+    return testsupport::DarkPixels(image);
+}
+
+} // namespace
+
+// The measure is the text's own face: bold letters are laid out and drawn
+// bold (as wide as bold letters are, where a face's bold is wider), an
+// italic row leans as italic letters do, in every face.
+TEST(TextMeasure, AStyleIsMeasuredInItsOwnFace)
+{
+    const QString text = QStringLiteral("0123 라벨 인쇄 Jump over WWW");
+    for (const char *face : {"Arial", "굴림", "바탕", "NanumGothic", "Liberation Sans"})
+        for (const int size : {8, 12, 36}) {
+            SCOPED_TRACE(testing::Message() << face << " " << size << " pt");
+            const TTextRowMeasure plain(QString::fromUtf8(face), size, 0);
+            const TTextRowMeasure bold(QString::fromUtf8(face), size, fsBold);
+            const TTextRowMeasure italic(QString::fromUtf8(face), size, fsItalic);
+            EXPECT_GE(bold.Width(text), plain.Width(text));
+            if (QString::fromUtf8(face).contains(QLatin1String("Arial")) || QString::fromUtf8(face).contains(QLatin1String("Liberation"))) {
+                EXPECT_GT(bold.Width(text), plain.Width(text));
+            }
+            EXPECT_GT(RowInk(bold, text), RowInk(plain, text) * 11 / 10);
+            EXPECT_FALSE(plain.Italic());
+            EXPECT_TRUE(italic.Italic());
+            // The slanted "W" at the row's end reaches past its advance.
+            EXPECT_GT(italic.Placed(text).InkRight - italic.Placed(text).Advance,
+                      plain.Placed(text).InkRight - plain.Placed(text).Advance);
+        }
+}
+
+// A row exactly as wide as the room a box gives fits it: the width where
+// the box's allowance just reaches the row's advance keeps the line one row,
+// in every face and size, whichever way the advance was summed.
+TEST(TextMeasure, ARowAsWideAsItsRoomFits)
+{
+    const QString texts[] = {QStringLiteral("Jump over the lazy dog"), QStringLiteral("서울시 중구 세종대로 12길"),
+                             QStringLiteral("AVAWAYAT To Ty"), QStringLiteral("0123456789")};
+    for (const char *face : {"Arial", "굴림", "바탕", "NanumGothic"})
+        for (const int size : {6, 10, 13, 36})
+            for (const QString &text : texts) {
+                const TTextRowMeasure m(QString::fromUtf8(face), size, 0);
+                const qreal own = m.Width(text);
+                // The widest box whose room does not pass the row's advance.
+                qreal low = 0, high = own;
+                for (int i = 0; i < 200; ++i) {
+                    const qreal mid = (low + high) / 2;
+                    (TTextRowMeasure::FitWidth(mid) <= own ? low : high) = mid;
+                }
+                SCOPED_TRACE(testing::Message() << face << " " << size << " pt, " << text.toStdString() << ", room "
+                                                << TTextRowMeasure::FitWidth(low) - own);
+                EXPECT_EQ(m.FitCount(text, low), text.size());
+            }
+}
+
+// A box stored in whole hundredths of a millimetre, a fraction below its
+// rows' height (as boxes fitted to the earlier measure were), holds its
+// rows whole at every layout: they are drawn whole, never cut at its bottom.
+TEST(TextBoxLayout, ARowAHundredthTallerThanItsBoxLiesWhole)
+{
+    for (const char *face : {"Arial", "굴림", "바탕"})
+        for (const int size : {6, 9, 10, 14, 72}) {
+            const TTextRowMeasure m(QString::fromUtf8(face), size, 0);
+            const qreal H = m.RowHeight();
+            for (const int rows : {1, 3})
+                for (const TTextLayout layout : {tlTop, tlCenter, tlBottom}) {
+                    const qreal fitted = TextBlockHeight(rows, H, 0, 1);
+                    const qreal stored = std::floor(fitted);
+                    SCOPED_TRACE(testing::Message() << face << " " << size << " pt, " << rows << " rows, layout "
+                                                    << static_cast<int>(layout) << ", box " << stored << " for "
+                                                    << fitted);
+                    for (const TTextRowPlace &place : PlaceTextRows(rows, stored, H, 0, 1, layout)) {
+                        EXPECT_TRUE(place.Shown);
+                        EXPECT_TRUE(place.Whole);
+                    }
+                }
+        }
 }
