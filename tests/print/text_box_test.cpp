@@ -741,3 +741,23 @@ TEST(TextBoxLayout, ARowAHundredthTallerThanItsBoxLiesWhole)
                 }
         }
 }
+
+// A tab is one rule: the layout every device draws places the letters after
+// it where the breaker counted them, so a row with tabs is as wide as it was
+// measured, in every face and size, wherever its tabs stand.
+TEST(TextMeasure, ARowWithTabsIsDrawnAsWideAsItWasMeasured)
+{
+    const QString rows[] = {QStringLiteral("No.\t0001"), QStringLiteral("A\tB\tC\tD\tEEEE"),
+                            QStringLiteral("\t앞 탭"), QStringLiteral("이름\t\t주소 Seoul"),
+                            QStringLiteral("Jump over\tthe lazy dog")};
+    for (const char *face : {"Arial", "굴림", "바탕", "NanumGothic"})
+        for (const int size : {6, 10, 20, 72})
+            for (const QString &row : rows) {
+                SCOPED_TRACE(testing::Message() << face << " " << size << " pt: " << row.toStdString());
+                const TTextRowMeasure m(QString::fromUtf8(face), size, 0);
+                const TTextRowMeasure::TPlacedRow placed = m.Placed(row);
+                ASSERT_EQ(placed.Layout->lineCount(), 1);
+                EXPECT_NEAR(placed.Layout->lineAt(0).horizontalAdvance() * 2540.0 / 96, m.Width(row), 0.5);
+                EXPECT_DOUBLE_EQ(placed.Advance, m.Width(row));
+            }
+}
