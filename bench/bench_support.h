@@ -50,6 +50,7 @@ struct RowInBox {
 };
 inline RowInBox SetRowInBox(const QFont &Font, const QString &Row, double BoxPixels)
 {
+    // The ink past the row's ends: that of its first and last glyph.
     QTextLayout layout(Row, Font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -58,15 +59,20 @@ inline RowInBox SetRowInBox(const QFont &Font, const QString &Row, double BoxPix
     const QTextLine line = layout.createLine();
     layout.endLayout();
     QRectF ink;
-    for (const QGlyphRun &run : line.glyphRuns()) {
-        const QRawFont face = run.rawFont();
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QList<QPointF> at = run.positions();
-        for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i)
-            if (const QRectF box = face.boundingRect(glyphs.at(i)); !box.isEmpty())
-                ink |= box.translated(at.at(i));
+    const int n = static_cast<int>(Row.size());
+    for (const int at : {0, n - 1}) {
+        if (at < 0)
+            continue;
+        for (const QGlyphRun &run : line.glyphRuns(at, 1)) {
+            const QRawFont face = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> places = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < places.size(); ++i)
+                if (const QRectF box = face.boundingRect(glyphs.at(i)); !box.isEmpty())
+                    ink |= box.translated(places.at(i));
+        }
     }
-    const double advance = QFontMetricsF(Font).horizontalAdvance(Row);
+    const double advance = line.horizontalAdvance();
     const double from = std::min(0.0, ink.isEmpty() ? 0.0 : ink.left());
     const double to = std::max(advance, ink.isEmpty() ? advance : ink.right());
     RowInBox r;

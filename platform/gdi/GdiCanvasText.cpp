@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -37,6 +38,27 @@ std::array<bool, QChar::ScriptCount> ScriptsWithoutFace()
     for (const auto &[script, system] : shapedOnly)
         without[script] = QFontDatabase::families(system).isEmpty();
     return without;
+}
+
+// A face at a device's size: a print draws the same few at every label,
+// and each size keeps the glyphs it has made.
+QRawFont FaceAtSize(const QRawFont &Face, qreal PixelSize)
+{
+    struct Kept {
+        QRawFont face;
+        qreal size;
+        QRawFont sized;
+    };
+    thread_local std::vector<Kept> kept;
+    for (const Kept &k : kept)
+        if (k.size == PixelSize && k.face == Face)
+            return k.sized;
+    if (kept.size() >= 32)
+        kept.erase(kept.begin());
+    QRawFont sized = Face;
+    sized.setPixelSize(PixelSize);
+    kept.push_back({Face, PixelSize, sized});
+    return sized;
 }
 
 } // namespace
@@ -199,12 +221,54 @@ void TCanvas::DrawTextLayout(const QTextLayout &Layout, const QTransform &Place,
         }
         return;
     }
+    const QColor textColor = TColorToQColor(Font.Color());
+    // A PDF page takes the glyphs at the device's size where they land, as
+    // it takes a line of text: no placing of its own for every row. A row
+    // narrowed into its box keeps its placing.
+    const QPaintEngine *engine = m_painter->paintEngine();
+    const bool upright = Place.type() <= QTransform::TxScale && Place.m11() == Place.m22() && Place.m11() > 0 &&
+                         m_painter->worldTransform().type() <= QTransform::TxTranslate;
+    if (!Clip && upright && engine && engine->type() == QPaintEngine::Pdf) {
+        HoldPainterState();
+        const QPainter::CompositionMode mode = m_painter->compositionMode();
+        ApplyMode();
+        const QPen &pen = m_painter->pen();
+        if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern || pen.color() != textColor)
+            m_painter->setPen(textColor);
+        for (const QGlyphRun &run : Layout.glyphRuns()) {
+            QGlyphRun placed = run;
+            placed.setRawFont(FaceAtSize(run.rawFont(), run.rawFont().pixelSize() * Place.m11()));
+            QList<QPointF> at = run.positions();
+            for (QPointF &p : at)
+                p = Place.map(p);
+            placed.setPositions(at);
+            m_painter->drawGlyphRun(QPointF(0, 0), placed);
+        }
+        m_painter->setCompositionMode(mode);
+        return;
+    }
+    if (!Clip) {
+        // Unclipped, as a line of text is drawn: the pen and mode the canvas
+        // keeps selected stay, and only the placing is put back, without a
+        // saved painter state (which a vector device records for every row).
+        HoldPainterState();
+        const QPainter::CompositionMode mode = m_painter->compositionMode();
+        ApplyMode();
+        const QPen &pen = m_painter->pen();
+        if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern || pen.color() != textColor)
+            m_painter->setPen(textColor);
+        const QTransform was = m_painter->worldTransform();
+        m_painter->setWorldTransform(Place, true);
+        Layout.draw(m_painter, QPointF(0, 0));
+        m_painter->setWorldTransform(was);
+        m_painter->setCompositionMode(mode);
+        return;
+    }
     m_painter->save();
-    if (Clip)
-        m_painter->setClipRect(Clip->ToQRect(), m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    m_painter->setClipRect(Clip->ToQRect(), m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     ApplyMode();
     m_painter->setTransform(Place, true);
-    m_painter->setPen(TColorToQColor(Font.Color()));
+    m_painter->setPen(textColor);
     Layout.draw(m_painter, QPointF(0, 0));
     m_painter->restore();
 }

@@ -202,20 +202,31 @@ TTextRowMeasure::TPlacedRow TTextRowMeasure::Placed(const QString &Row) const
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
-    placed.Advance = Width(Row);
+    placed.Advance = line.isValid() ? line.horizontalAdvance() * kUnitsPerPixel : Width(Row);
     placed.InkRight = placed.Advance;
     if (line.isValid()) {
         placed.Baseline = line.ascent();
+        // Only the letters at the row's ends can reach past them: the ink
+        // of the first and the last glyph is all that is looked at.
+        const QString &shown = layout.text();
+        const int n = static_cast<int>(shown.size());
+        const int first = n >= 2 && shown.at(0).isHighSurrogate() ? 2 : 1;
+        const int last = n >= 2 && shown.at(n - 1).isLowSurrogate() ? 2 : 1;
         QRectF ink;
-        for (const QGlyphRun &run : line.glyphRuns()) {
-            const QRawFont face = run.rawFont();
-            const QList<quint32> glyphs = run.glyphIndexes();
-            const QList<QPointF> at = run.positions();
-            for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i) {
-                const QRectF box = face.boundingRect(glyphs.at(i));
-                if (!box.isEmpty())
-                    ink |= box.translated(at.at(i));
+        const auto inkOf = [&ink](const QList<QGlyphRun> &runs) {
+            for (const QGlyphRun &run : runs) {
+                const QRawFont face = run.rawFont();
+                const QList<quint32> glyphs = run.glyphIndexes();
+                const QList<QPointF> at = run.positions();
+                for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i)
+                    if (const QRectF box = face.boundingRect(glyphs.at(i)); !box.isEmpty())
+                        ink |= box.translated(at.at(i));
             }
+        };
+        if (n > 0) {
+            inkOf(line.glyphRuns(0, std::min(first, n)));
+            if (n > first)
+                inkOf(line.glyphRuns(n - last, last));
         }
         if (!ink.isEmpty()) {
             placed.InkLeft = ink.left() * kUnitsPerPixel;
