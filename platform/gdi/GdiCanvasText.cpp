@@ -222,6 +222,19 @@ void TCanvas::DrawTextLayout(const QTextLayout &Layout, const QTransform &Place,
         return;
     }
     const QColor textColor = TColorToQColor(Font.Color());
+    // Unclipped, as a line of text is drawn: the pen and mode the canvas
+    // keeps selected stay, without a saved painter state (which a vector
+    // device records for every row).
+    const auto unclipped = [&](const auto &draw) {
+        HoldPainterState();
+        const QPainter::CompositionMode mode = m_painter->compositionMode();
+        ApplyMode();
+        const QPen &pen = m_painter->pen();
+        if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern || pen.color() != textColor)
+            m_painter->setPen(textColor);
+        draw();
+        m_painter->setCompositionMode(mode);
+    };
     // A PDF page takes the glyphs at the device's size where they land, as
     // it takes a line of text: no placing of its own for every row. A row
     // narrowed into its box keeps its placing.
@@ -229,39 +242,26 @@ void TCanvas::DrawTextLayout(const QTextLayout &Layout, const QTransform &Place,
     const bool upright = Place.type() <= QTransform::TxScale && Place.m11() == Place.m22() && Place.m11() > 0 &&
                          m_painter->worldTransform().type() <= QTransform::TxTranslate;
     if (!Clip && upright && engine && engine->type() == QPaintEngine::Pdf) {
-        HoldPainterState();
-        const QPainter::CompositionMode mode = m_painter->compositionMode();
-        ApplyMode();
-        const QPen &pen = m_painter->pen();
-        if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern || pen.color() != textColor)
-            m_painter->setPen(textColor);
-        for (const QGlyphRun &run : Layout.glyphRuns()) {
-            QGlyphRun placed = run;
-            placed.setRawFont(FaceAtSize(run.rawFont(), run.rawFont().pixelSize() * Place.m11()));
-            QList<QPointF> at = run.positions();
-            for (QPointF &p : at)
-                p = Place.map(p);
-            placed.setPositions(at);
-            m_painter->drawGlyphRun(QPointF(0, 0), placed);
-        }
-        m_painter->setCompositionMode(mode);
+        unclipped([&] {
+            for (const QGlyphRun &run : Layout.glyphRuns()) {
+                QGlyphRun placed = run;
+                placed.setRawFont(FaceAtSize(run.rawFont(), run.rawFont().pixelSize() * Place.m11()));
+                QList<QPointF> at = run.positions();
+                for (QPointF &p : at)
+                    p = Place.map(p);
+                placed.setPositions(at);
+                m_painter->drawGlyphRun(QPointF(0, 0), placed);
+            }
+        });
         return;
     }
     if (!Clip) {
-        // Unclipped, as a line of text is drawn: the pen and mode the canvas
-        // keeps selected stay, and only the placing is put back, without a
-        // saved painter state (which a vector device records for every row).
-        HoldPainterState();
-        const QPainter::CompositionMode mode = m_painter->compositionMode();
-        ApplyMode();
-        const QPen &pen = m_painter->pen();
-        if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern || pen.color() != textColor)
-            m_painter->setPen(textColor);
-        const QTransform was = m_painter->worldTransform();
-        m_painter->setWorldTransform(Place, true);
-        Layout.draw(m_painter, QPointF(0, 0));
-        m_painter->setWorldTransform(was);
-        m_painter->setCompositionMode(mode);
+        unclipped([&] {
+            const QTransform was = m_painter->worldTransform();
+            m_painter->setWorldTransform(Place, true);
+            Layout.draw(m_painter, QPointF(0, 0));
+            m_painter->setWorldTransform(was);
+        });
         return;
     }
     m_painter->save();

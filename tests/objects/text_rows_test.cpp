@@ -322,6 +322,19 @@ QImage PaintedAt(TXQCustomLabel &t, RowsPage &page, int zoom)
 
 using testsupport::DarkPixels;
 
+// The text's box on the page at a zoom, in pixels.
+QRect BoxAt(TXQCustomLabel &t, RowsPage &page, int zoom)
+{
+    page.zoom = zoom;
+    t.SetZoom(zoom);
+    t.SetObjectBounds(t.LeftMM(), t.TopMM(), t.WidthMM(), t.HeightMM());
+    const QRect box(t.Left(), t.Top(), t.Width(), t.Height());
+    page.zoom = 100;
+    t.SetZoom(100);
+    t.SetObjectBounds(t.LeftMM(), t.TopMM(), t.WidthMM(), t.HeightMM());
+    return box;
+}
+
 } // namespace
 
 // The page at every zoom draws a row lying whole in its box whole: the ink
@@ -443,13 +456,7 @@ TEST(TextRows, AWholeRowKeepsItsLettersInsideTheBoxsSides)
             t->SetAutoSize(false);
             ASSERT_EQ(t->Rows().size(), 1);
             const QImage image = PaintedAt(*t, page, zoom);
-            page.zoom = zoom;
-            t->SetZoom(zoom);
-            t->SetObjectBounds(t->LeftMM(), t->TopMM(), t->WidthMM(), t->HeightMM());
-            const QRect box(t->Left(), t->Top(), t->Width(), t->Height());
-            page.zoom = 100;
-            t->SetZoom(100);
-            t->SetObjectBounds(t->LeftMM(), t->TopMM(), t->WidthMM(), t->HeightMM());
+            const QRect box = BoxAt(*t, page, zoom);
             int past = 0, inside = 0;
             for (int y = box.top(); y <= box.bottom(); ++y)
                 for (int x = 0; x < image.width(); ++x) {
@@ -482,13 +489,7 @@ TEST(TextRows, ACentredRowWiderThanItsBoxIsClosedUpAboutTheBoxsMiddle)
             t->SetObjectBounds(t->LeftMM(), t->TopMM(), t->WidthMM() * 0.98L, t->HeightMM());
             ASSERT_EQ(t->Rows().size(), 1);
             const QImage snug = PaintedAt(*t, page, zoom);
-            page.zoom = zoom;
-            t->SetZoom(zoom);
-            t->SetObjectBounds(t->LeftMM(), t->TopMM(), t->WidthMM(), t->HeightMM());
-            const QRect box(t->Left(), t->Top(), t->Width(), t->Height());
-            page.zoom = 100;
-            t->SetZoom(100);
-            t->SetObjectBounds(t->LeftMM(), t->TopMM(), t->WidthMM(), t->HeightMM());
+            const QRect box = BoxAt(*t, page, zoom);
             const QRect ink = testsupport::InkBox(snug, 200);
             EXPECT_GE(ink.left(), box.left() - 1);
             EXPECT_LE(ink.right(), box.right() + 1);
