@@ -3,18 +3,13 @@
 #include "PrintTokens.h"
 
 #include "Numbers.h"
-#include "TextTokens.h"
 
-#include <QDate>
-#include <QLocale>
 #include <QPrinter>
-#include <QTime>
 #include <algorithm>
 #include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
-#include <optional>
 #include <utility>
 #include <cmath>
 

@@ -3,6 +3,7 @@
 // it: the fonts it built with their measures, and what the painter held
 // before the canvas selected its own tools into it.
 #include "GdiCanvas.h"
+#include "TextMeasure.h"
 
 #include <QFontMetrics>
 #include <QGlyphRun>
@@ -103,15 +104,8 @@ struct TCanvas::FontEntry {
         Shaped s;
         if (DrawnFromGlyphs(text)) {
             QTextLayout layout(text, font);
-            QTextOption option;
-            option.setWrapMode(QTextOption::NoWrap);
-            layout.setTextOption(option);
-            // The glyphs are read after the layout: kept, they are not shaped again.
-            layout.setCacheEnabled(true);
-            layout.beginLayout();
-            QTextLine line = layout.createLine();
+            const QTextLine line = LayOutOneRow(layout);
             const bool one = line.isValid();
-            layout.endLayout();
             if (one && layout.lineCount() == 1 && line.textLength() == text.size()) {
                 s.advance = qRound(line.horizontalAdvance());
                 s.runs = line.glyphRuns();

@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QTextLayout>
 
 constexpr int kTextMeasurePpi = 96;
 // A pixel of the measure in 1/100 mm.
@@ -21,4 +22,18 @@ inline QFont TextMeasureFont(const QString &Name, int Size, TFontStyles Style)
     f.SetSize(Size);
     f.SetStyle(Style);
     return f.ToQFont();
+}
+
+// Layout laid out as one unwrapped row, its glyphs kept for reading after:
+// the row whose advance, glyphs and ink a device takes.
+inline QTextLine LayOutOneRow(QTextLayout &Layout)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    Layout.setTextOption(option);
+    Layout.setCacheEnabled(true);
+    Layout.beginLayout();
+    QTextLine line = Layout.createLine();
+    Layout.endLayout();
+    return line;
 }

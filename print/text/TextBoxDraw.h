@@ -2,8 +2,9 @@
 // Drawing of the print layer's text objects: one line of text at a point, and
 // text laid out in a box (rows broken by word or by character, a forced break
 // at "|", two row-distance modes, top/middle/bottom placement, hollow
-// outlined letters, or rich text through DrawRtf). The rows are those of the
-// one layout every device shares (TextRows.h); a device only places them.
+// outlined letters, or rich text laid out once in the box's units (RtfDraw.h)).
+// The rows, and where each of their letters lands, are those of the one
+// layout every device shares (TextRows.h); a device only scales them.
 #include "GdiCanvas.h"
 #include "GdiTypes.h"
 #include "TextRows.h"

@@ -195,13 +195,7 @@ TTextRowMeasure::TPlacedRow TTextRowMeasure::Placed(const QString &Row) const
     TPlacedRow placed;
     placed.Layout = std::make_shared<QTextLayout>(ShownLetters(Row), m_font);
     QTextLayout &layout = *placed.Layout;
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
+    const QTextLine line = LayOutOneRow(layout);
     placed.Advance = line.isValid() ? line.horizontalAdvance() * kUnitsPerPixel : Width(Row);
     placed.InkRight = placed.Advance;
     if (line.isValid()) {
