@@ -83,7 +83,12 @@ TXQPPagePictureObject::TXQPPagePictureObject()
 void TXQPPagePictureObject::Draw(TCanvas &ACanvas, int Ppi, TPoint Offset, TXQPPreviewServices *FPreview)
 {
     const TRect r(DevX(FX, Ppi, Offset), DevY(FY, Ppi, Offset), DevX(FX2, Ppi, Offset), DevY(FY2, Ppi, Offset));
-    FPicture.Play(ACanvas.Painter(), QRectF(r.Left, r.Top, r.Width(), r.Height()), FPreview && FPreview->Printing());
+    // A preview page is the paper: what prints nothing, such as a symbol
+    // that cannot be drawn, shows nothing there either. The design page is
+    // where its error box is shown.
+    if (!FPicture.PrintsNothing())
+        FPicture.Play(ACanvas.Painter(), QRectF(r.Left, r.Top, r.Width(), r.Height()),
+                      FPreview && FPreview->Printing());
     ACanvas.Font.SetColor(clBlack);
     ACanvas.Brush.SetStyle(bsClear);
 }

@@ -906,7 +906,8 @@ void RunPreviewWindow(TPrintRoadLink &link, QWidget *owner, bool printCommand, i
         undrawable += UndrawableBarcodes(page->Objects(), page->DataSource());
     }
     if (!undrawable.isEmpty())
-        MsgWarning(owner, undrawable.join(QLatin1Char('\n')));
+        MsgWarning(owner, QStringLiteral("다음 바코드는 내용을 그릴 수 없어 인쇄되지 않습니다.\n") +
+                              undrawable.join(QLatin1Char('\n')));
     TfrmPrnPreview window(link, owner);
     window.mnOnlyjPrnPage = printCommand ? startSlot : 0;
     QString message;

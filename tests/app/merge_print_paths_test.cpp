@@ -345,7 +345,8 @@ TEST_F(MergePrint, ABarcodeThatCannotCarryItsFieldIsToldOnceBeforeThePrint)
     };
     runner.messages.clear();
     const QString printed = PrintThroughTheWindow(QStringLiteral("codabar.pdf"));
-    EXPECT_EQ(Messages(), QStringList{QStringLiteral("바코드 [우편번호]: Unvailable char for this barcode "
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("다음 바코드는 내용을 그릴 수 없어 인쇄되지 않습니다.\n"
+                                                     "바코드 [우편번호]: Unvailable char for this barcode "
                                                      "symbology (1.char - 0)")});
     EXPECT_EQ(toldAtPreview, 1);
     ExpectEveryMemberOnce(printed, 12, false);

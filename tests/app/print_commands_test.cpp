@@ -2,7 +2,7 @@
 // page: the print command shows the range dialog and then the preview
 // window; the preview command shows the window with the settings as they are.
 // A barcode that cannot be drawn shows its red box on the page and leaves
-// the paper blank.
+// the preview and the paper blank.
 #include "ink_count.h"
 #include "MainPrintRoad.h"
 #include "ModalRunner.h"
@@ -304,7 +304,8 @@ using testsupport::RedPixels;
 // A design with a Codabar of "123456", which has no start or stop letter,
 // beside a Code 128 that draws: the print command prints through the preview
 // window's print button onto a PDF, which holds no red, and the Code 128
-// reads there. The page and the preview on screen show the red box.
+// reads there. The page shows the red box; the preview shows what the paper
+// gets, the Code 128 and nothing where the Codabar stands.
 TEST(PrintCommands, ACodabarThatCannotBeDrawnPrintsNoRedBox)
 {
     ScopedTestHome home;
@@ -341,11 +342,13 @@ TEST(PrintCommands, ACodabarThatCannotBeDrawnPrintsNoRedBox)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString pdf = dir.filePath(QStringLiteral("codabar.pdf"));
-    int redOnScreen = -1;
+    QImage previewed;
     ASSERT_TRUE(PrintThroughThePreview(w, runner, pdf, [&](TfrmPrnPreview &preview) {
-        redOnScreen = RedPixels(preview.CurrentPreview()->Document().RenderPageImage(1, 100));
+        previewed = preview.CurrentPreview()->Document().RenderPageImage(1, 300);
     }));
-    EXPECT_GT(redOnScreen, 0);
+    ASSERT_FALSE(previewed.isNull());
+    EXPECT_EQ(RedPixels(previewed), 0);
+    EXPECT_EQ(testsupport::DecodeLinear(previewed), "PLAKATO8");
     const QImage paper = testsupport::RenderPdfPage(pdf, 300);
     ASSERT_FALSE(paper.isNull());
     EXPECT_EQ(RedPixels(paper), 0);

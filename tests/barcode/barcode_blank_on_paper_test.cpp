@@ -1,8 +1,8 @@
 // A 1D barcode whose code its symbology cannot carry, for every symbology:
-// the design page, its thumbnail and the preview on screen show the red
-// cross-hatched box in the object's place, and every road to paper leaves
-// that place blank, a sheet the job parked on its way included, while the same symbology with a code it carries prints
-// beside it and reads back.
+// the design page and its thumbnail show the red cross-hatched box in the
+// object's place; the preview and every road to paper leave that place
+// blank, a sheet the job parked on its way included, while the same
+// symbology with a code it carries prints beside it and reads back.
 #include "ink_count.h"
 #include <gtest/gtest.h>
 
@@ -93,20 +93,15 @@ testing::Message Describe(int i)
                               << "\" at " << (i % 2 ? 180 : 0) << " degrees, Security " << ((i / 2) % 2 ? "on" : "off");
 }
 
-// The table's page as a road drew it: on paper each refused symbol's box
-// holds no ink at all, on screen the red box; each carried symbol reads.
-void ExpectTheTable(const QImage &img, bool paper)
+// The table's page as a road drew it: each refused symbol's box holds no
+// ink at all; each carried symbol reads.
+void ExpectTheTable(const QImage &img)
 {
     for (int i = 0; i < static_cast<int>(std::size(kRows)); ++i) {
         SCOPED_TRACE(Describe(i));
         const QRect refused = PixelBox(RefusedBox(i)), carried = PixelBox(CarriedBox(i));
-        if (paper) {
-            EXPECT_EQ(RedPixels(img, refused), 0);
-            EXPECT_EQ(InkedPixels(img, refused), 0);
-        } else {
-            // The hatch covers about a fifth of the box.
-            EXPECT_GT(RedPixels(img, refused), refused.width() * refused.height() / 10);
-        }
+        EXPECT_EQ(RedPixels(img, refused), 0);
+        EXPECT_EQ(InkedPixels(img, refused), 0);
         EXPECT_EQ(RedPixels(img, carried), 0);
         if (kRows[i].reads)
             EXPECT_EQ(DecodeSymbol(img.copy(carried.adjusted(-Px(2), -Px(2), Px(2), Px(2))),
@@ -162,11 +157,11 @@ TEST(BlankOnPaper, EveryRefusedCodeHasAReasonAndEveryCarriedCodeNone)
     }
 }
 
-// Every road a preview page takes to paper, against the screen's: straight
+// Every road a preview page takes to paper, and the preview itself: straight
 // onto a PDF printer, as a page picture recorded for the job and played onto
-// it, and straight onto a raster printer. On paper the refused symbol's box
-// holds no ink at all; on screen it is the red box.
-TEST(BlankOnPaper, ARefusedCodeShowsItsRedBoxOnScreenAndNothingOnEveryRoadToPaper)
+// it, and straight onto a raster printer. The refused symbol's box holds no
+// ink at all on any of them, the preview showing what the paper gets.
+TEST(BlankOnPaper, ARefusedCodeShowsNothingInThePreviewAndOnEveryRoadToPaper)
 {
     // A4 at 300 ppi is more than Qt reads by default.
     QImageReader::setAllocationLimit(0);
@@ -179,17 +174,16 @@ TEST(BlankOnPaper, ARefusedCodeShowsItsRedBoxOnScreenAndNothingOnEveryRoadToPape
     };
     const struct {
         const char *road;
-        bool paper;
         std::function<QImage()> image;
     } roads[] = {
-        {"the preview on screen", false, [&] { return page.doc.doc.RenderPageImage(1, kPpi); }},
-        {"a PDF printer, page by page", true,
+        {"the preview on screen", [&] { return page.doc.doc.RenderPageImage(1, kPpi); }},
+        {"a PDF printer, page by page",
          [&] {
              return pdfRoad(QStringLiteral("direct.pdf"), [](TXQPDocument &doc, const QString &pdf) {
                  return testsupport::PrintA4Pdf(doc, pdf, kPpi);
              });
          }},
-        {"a PDF printer, through the page's picture", true,
+        {"a PDF printer, through the page's picture",
          [&] {
              return pdfRoad(QStringLiteral("picture.pdf"), [](TXQPDocument &doc, const QString &pdf) {
                  TXQPPdfTarget target(pdf, 210, 297, kPpi);
@@ -199,7 +193,7 @@ TEST(BlankOnPaper, ARefusedCodeShowsItsRedBoxOnScreenAndNothingOnEveryRoadToPape
                  return ok;
              });
          }},
-        {"a raster printer", true,
+        {"a raster printer",
          [&] {
              TXQPImageTarget target(Px(210), Px(297), kPpi);
              page.doc.doc.SetPrintTarget(&target);
@@ -212,7 +206,7 @@ TEST(BlankOnPaper, ARefusedCodeShowsItsRedBoxOnScreenAndNothingOnEveryRoadToPape
         SCOPED_TRACE(road.road);
         const QImage img = road.image().convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(img.isNull());
-        ExpectTheTable(img, road.paper);
+        ExpectTheTable(img);
     }
 }
 
@@ -257,7 +251,7 @@ TEST(BlankOnPaper, ARefusedCodeOnASheetTheJobParkedPrintsNothing)
         ASSERT_TRUE(printed);
         const QImage img = testsupport::RenderPdfPage(pdf, kPpi).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(img.isNull());
-        ExpectTheTable(img, true);
+        ExpectTheTable(img);
     }
 }
 

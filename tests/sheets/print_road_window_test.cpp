@@ -786,8 +786,8 @@ TEST(PrintPreviewWindow, PdfNameIsAskedForInTheDocumentsFolder)
 }
 
 // The preview command with a barcode whose code cannot be drawn: the user is
-// told once which barcode and why, before the preview window shows the pages,
-// and the run goes on to that window.
+// told once which barcode will print nothing and why, before the preview
+// window shows the pages, and the run goes on to that window.
 TEST(PrintPreviewWindow, AnUndrawableBarcodeIsToldOnceBeforeThePages)
 {
     RegisterBarcodeObjectKinds();
@@ -812,7 +812,7 @@ TEST(PrintPreviewWindow, AnUndrawableBarcodeIsToldOnceBeforeThePages)
     };
     FilePrnPreviewCmdExecute(link, nullptr);
     ASSERT_EQ(runner.messages.size(), 1);
-    EXPECT_EQ(runner.messages[0].text,
-              QStringLiteral("바코드: Unvailable char for this barcode symbology (1.char - 1)"));
+    EXPECT_EQ(runner.messages[0].text, QStringLiteral("다음 바코드는 내용을 그릴 수 없어 인쇄되지 않습니다.\n"
+                                                      "바코드: Unvailable char for this barcode symbology (1.char - 1)"));
     EXPECT_EQ(toldBeforeThePages, 1);
 }
