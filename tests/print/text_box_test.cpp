@@ -167,14 +167,18 @@ TEST(TextBoxBreak, RowsMeasureAsThePageAtTrueSize)
 }
 
 // A line stays one row exactly when its measure fits the box, however its
-// letters are spaced: pairs a face sets closer, full-width forms, Korean and
-// Latin mixed; every width from well below the line's own to well above.
+// letters are spaced: pairs a face sets closer, pairs it sets apart ("(j" in
+// the Noto CJK faces), full-width forms, Korean and Latin mixed, scripts whose
+// shaping makes a line far wider than its letters alone (Thai, Devanagari);
+// every width from well below the line's own to well above.
 TEST(TextBoxBreak, ALineIsOneRowExactlyWhenItsMeasureFits)
 {
     const QString texts[] = {QStringLiteral("AVAWAYAT To Ty Wa LT"), QStringLiteral("회원 12345"),
                              QStringLiteral("서울시 중구 세종대로 12길 345"), QStringLiteral("“Quoted” – dash… ‘x’"),
-                             QStringLiteral("Ｆｕｌｌ　ｗｉｄｔｈ"), QStringLiteral("mixed 한글 Latin 123 漢字")};
-    for (const char *face : {"Arial", "굴림", "바탕", "NanumGothic", "NanumBarunGothic"})
+                             QStringLiteral("Ｆｕｌｌ　ｗｉｄｔｈ"), QStringLiteral("mixed 한글 Latin 123 漢字"),
+                             QStringLiteral("(jpg) (jam) (j)"), QStringLiteral("สวัสดีครับ"),
+                             QStringLiteral("नमस्ते दुनिया")};
+    for (const char *face : {"Arial", "굴림", "바탕", "NanumGothic", "NanumBarunGothic", "Noto Sans CJK KR"})
         for (const int size : {6, 10, 36}) {
             const TTextRowMeasure m(QString::fromUtf8(face), size, 0);
             for (const QString &text : texts) {
