@@ -108,7 +108,8 @@ struct TCanvas::FontEntry {
             const bool one = line.isValid();
             if (one && layout.lineCount() == 1 && line.textLength() == text.size()) {
                 s.advance = qRound(line.horizontalAdvance());
-                s.runs = line.glyphRuns();
+                for (const QGlyphRun &run : line.glyphRuns())
+                    s.runs << WithoutBlankGlyphs(run);
                 s.baseline = line.ascent();
                 QRectF ink;
                 for (const QGlyphRun &run : std::as_const(s.runs)) {

@@ -5,6 +5,7 @@
 
 #include "FittingPrefix.h"
 #include "Numbers.h"
+#include "TextMeasure.h"
 
 #include <QFontDatabase>
 #include <QGlyphRun>
@@ -199,11 +200,46 @@ void TCanvas::DrawTextLine(int x, int y, const QString &letters, const TRect *cl
     m_painter->restore();
 }
 
-void TCanvas::DrawTextLayout(const QTextLayout &Layout, const QTransform &Place, const TRect *Clip)
+QGlyphRun WithoutBlankGlyphs(const QGlyphRun &Run)
+{
+    // The glyphs of the last faces asked about: a page is set in a few.
+    thread_local std::vector<std::pair<QRawFont, QList<quint32>>> known;
+    const QRawFont face = Run.rawFont();
+    auto kept = std::find_if(known.begin(), known.end(), [&face](const auto &k) { return k.first == face; });
+    if (kept == known.end()) {
+        if (known.size() >= 16)
+            known.clear();
+        QList<quint32> blanks;
+        for (const quint32 g : face.glyphIndexesForString(QStringLiteral(" \u00A0\u3000\t")))
+            if (g != 0)
+                blanks << g;
+        kept = known.insert(known.end(), {face, blanks});
+    }
+    const QList<quint32> &blanks = kept->second;
+    const QList<quint32> glyphs = Run.glyphIndexes();
+    if (blanks.isEmpty() ||
+        std::none_of(glyphs.begin(), glyphs.end(), [&blanks](quint32 g) { return blanks.contains(g); }))
+        return Run;
+    const QList<QPointF> at = Run.positions();
+    QList<quint32> keptGlyphs;
+    QList<QPointF> keptAt;
+    for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i)
+        if (!blanks.contains(glyphs.at(i))) {
+            keptGlyphs << glyphs.at(i);
+            keptAt << at.at(i);
+        }
+    QGlyphRun out = Run;
+    out.setGlyphIndexes(keptGlyphs);
+    out.setPositions(keptAt);
+    return out;
+}
+
+void TCanvas::DrawTextLayout(const QTextLayout &Layout, const QList<QGlyphRun> &Glyphs, const QTransform &Place,
+                             const TRect *Clip)
 {
     if (m_pathOpen) {
         QPainterPath glyphs;
-        for (const QGlyphRun &run : Layout.glyphRuns()) {
+        for (const QGlyphRun &run : Glyphs) {
             const QRawFont face = run.rawFont();
             const QList<quint32> indexes = run.glyphIndexes();
             const QList<QPointF> places = run.positions();
@@ -237,13 +273,14 @@ void TCanvas::DrawTextLayout(const QTextLayout &Layout, const QTransform &Place,
     };
     // A PDF page takes the glyphs at the device's size where they land, as
     // it takes a line of text: no placing of its own for every row. A row
-    // narrowed into its box keeps its placing.
+    // narrowed into its box or cut at it keeps its placing.
     const QPaintEngine *engine = m_painter->paintEngine();
+    const bool pdf = engine && engine->type() == QPaintEngine::Pdf;
     const bool upright = Place.type() <= QTransform::TxScale && Place.m11() == Place.m22() && Place.m11() > 0 &&
                          m_painter->worldTransform().type() <= QTransform::TxTranslate;
-    if (!Clip && upright && engine && engine->type() == QPaintEngine::Pdf) {
+    if (!Clip && upright && pdf) {
         unclipped([&] {
-            for (const QGlyphRun &run : Layout.glyphRuns()) {
+            for (const QGlyphRun &run : Glyphs) {
                 QGlyphRun placed = run;
                 placed.setRawFont(FaceAtSize(run.rawFont(), run.rawFont().pixelSize() * Place.m11()));
                 QList<QPointF> at = run.positions();
@@ -255,7 +292,7 @@ void TCanvas::DrawTextLayout(const QTextLayout &Layout, const QTransform &Place,
         });
         return;
     }
-    if (!Clip) {
+    if (!Clip && !pdf) {
         unclipped([&] {
             const QTransform was = m_painter->worldTransform();
             m_painter->setWorldTransform(Place, true);
@@ -265,11 +302,18 @@ void TCanvas::DrawTextLayout(const QTextLayout &Layout, const QTransform &Place,
         return;
     }
     m_painter->save();
-    m_painter->setClipRect(Clip->ToQRect(), m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    if (Clip)
+        m_painter->setClipRect(Clip->ToQRect(), m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     ApplyMode();
     m_painter->setTransform(Place, true);
     m_painter->setPen(textColor);
-    Layout.draw(m_painter, QPointF(0, 0));
+    // A PDF page is given the layout's own glyphs on every road, so that
+    // its text reads the same whether a row is cut or narrowed.
+    if (pdf)
+        for (const QGlyphRun &run : Glyphs)
+            m_painter->drawGlyphRun(QPointF(0, 0), run);
+    else
+        Layout.draw(m_painter, QPointF(0, 0));
     m_painter->restore();
 }
 

@@ -7,6 +7,7 @@
 #include "GdiCanvas.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QString>
 #include <QTextLayout>
 
@@ -37,3 +38,9 @@ inline QTextLine LayOutOneRow(QTextLayout &Layout)
     Layout.endLayout();
     return line;
 }
+
+// Run without the glyphs its face draws blanks with. A blank has no ink, and
+// a PDF names the letter of a glyph by the first code its face maps to it: in
+// some Korean faces a control code shares the blank's glyph, and the page's
+// text would read it in place of every blank. The gap says as much.
+QGlyphRun WithoutBlankGlyphs(const QGlyphRun &Run);

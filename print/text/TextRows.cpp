@@ -10,6 +10,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -200,27 +201,39 @@ TTextRowMeasure::TPlacedRow TTextRowMeasure::Placed(const QString &Row) const
     placed.InkRight = placed.Advance;
     if (line.isValid()) {
         placed.Baseline = line.ascent();
-        // Only the letters at the row's ends can reach past them: the ink
-        // of the first and the last glyph is all that is looked at.
-        const QString &shown = layout.text();
-        const int n = static_cast<int>(shown.size());
-        const int first = n >= 2 && shown.at(0).isHighSurrogate() ? 2 : 1;
-        const int last = n >= 2 && shown.at(n - 1).isLowSurrogate() ? 2 : 1;
-        QRectF ink;
-        const auto inkOf = [&ink](const QList<QGlyphRun> &runs) {
-            for (const QGlyphRun &run : runs) {
-                const QRawFont face = run.rawFont();
-                const QList<quint32> glyphs = run.glyphIndexes();
-                const QList<QPointF> at = run.positions();
-                for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i)
-                    if (const QRectF box = face.boundingRect(glyphs.at(i)); !box.isEmpty())
-                        ink |= box.translated(at.at(i));
+        // The glyphs are taken once, here, for the ink below and for every
+        // drawing of the row; runs of one face side by side become one run,
+        // so a device is handed as few runs as the row has faces.
+        for (QGlyphRun run : line.glyphRuns()) {
+            // A line along the text is drawn along its glyphs: its blanks
+            // stay where it runs.
+            if (!run.underline() && !run.strikeOut() && !run.overline())
+                run = WithoutBlankGlyphs(run);
+            if (run.glyphIndexes().isEmpty())
+                continue;
+            if (!placed.Glyphs.isEmpty() && placed.Glyphs.constLast().rawFont() == run.rawFont() &&
+                placed.Glyphs.constLast().flags() == run.flags()) {
+                QGlyphRun &joined = placed.Glyphs.last();
+                joined.setGlyphIndexes(joined.glyphIndexes() + run.glyphIndexes());
+                joined.setPositions(joined.positions() + run.positions());
+            } else {
+                placed.Glyphs.append(run);
             }
+        }
+        // Only the letters at the row's ends can reach past them: the ink
+        // of its first and its last glyph is all that is looked at.
+        QRectF ink;
+        const auto inkOf = [&ink](const QGlyphRun &run, qsizetype i) {
+            const QList<QPointF> at = run.positions();
+            if (i < at.size())
+                if (const QRectF box = run.rawFont().boundingRect(run.glyphIndexes().at(i)); !box.isEmpty())
+                    ink |= box.translated(at.at(i));
         };
-        if (n > 0) {
-            inkOf(line.glyphRuns(0, std::min(first, n)));
-            if (n > first)
-                inkOf(line.glyphRuns(n - last, last));
+        if (!placed.Glyphs.isEmpty()) {
+            inkOf(placed.Glyphs.constFirst(), 0);
+            const QGlyphRun &last = placed.Glyphs.constLast();
+            if (placed.Glyphs.size() > 1 || last.glyphIndexes().size() > 1)
+                inkOf(last, last.glyphIndexes().size() - 1);
         }
         if (!ink.isEmpty()) {
             placed.InkLeft = ink.left() * kUnitsPerPixel;
@@ -492,6 +505,75 @@ TTextBlockSize MeasureTextBlock(const QStringList &Rows, const TTextRowMeasure &
     return size;
 }
 
+namespace {
+
+// The boxes of a face's glyphs as its outlines are, unhinted, in its pixels:
+// at a measure's few pixels hinting moves a glyph's box by up to a pixel,
+// which a fine device shows many times over. Outlines are read at a large
+// size, once a glyph.
+class TOutlineBoxes {
+public:
+    explicit TOutlineBoxes(const QRawFont &Face) : m_face(Face), m_outlines(Face)
+    {
+        m_outlines.setPixelSize(kOutlinePixels);
+        m_scale = Face.pixelSize() / kOutlinePixels;
+    }
+    const QRawFont &Face() const { return m_face; }
+    QRectF Box(quint32 Glyph)
+    {
+        auto it = m_boxes.constFind(Glyph);
+        if (it == m_boxes.constEnd()) {
+            if (m_boxes.size() >= 4096)
+                m_boxes.clear();
+            const QRectF box = m_outlines.boundingRect(Glyph);
+            it = m_boxes.insert(Glyph, QRectF(box.topLeft() * m_scale, box.size() * m_scale));
+        }
+        return *it;
+    }
+
+private:
+    static constexpr qreal kOutlinePixels = 1024;
+    QRawFont m_face, m_outlines;
+    qreal m_scale = 1;
+    QHash<quint32, QRectF> m_boxes;
+};
+
+TOutlineBoxes &OutlineBoxes(const QRawFont &Face)
+{
+    thread_local std::vector<std::unique_ptr<TOutlineBoxes>> known;
+    for (const auto &k : known)
+        if (k->Face() == Face)
+            return *k;
+    if (known.size() >= 16)
+        known.clear();
+    known.push_back(std::make_unique<TOutlineBoxes>(Face));
+    return *known.back();
+}
+
+// From the top of the ink of Glyphs to its bottom, in their pixels.
+std::pair<qreal, qreal> GlyphInkSpan(const QList<QGlyphRun> &Glyphs)
+{
+    qreal top = 0, bottom = 0;
+    bool any = false;
+    for (const QGlyphRun &run : Glyphs) {
+        TOutlineBoxes &boxes = OutlineBoxes(run.rawFont());
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> at = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i) {
+            const QRectF box = boxes.Box(glyphs.at(i));
+            if (box.isEmpty())
+                continue;
+            const qreal t = box.top() + at.at(i).y(), b = box.bottom() + at.at(i).y();
+            top = any ? std::min(top, t) : t;
+            bottom = any ? std::max(bottom, b) : b;
+            any = true;
+        }
+    }
+    return {top, bottom};
+}
+
+} // namespace
+
 void DrawTextRows(TCanvas &Canvas, const TTextRowMeasure &Measure, const QStringList &Rows,
                   const std::vector<TTextRowPlace> &Places, const TRowsOnDevice &Device)
 {
@@ -523,9 +605,29 @@ void DrawTextRows(TCanvas &Canvas, const TTextRowMeasure &Measure, const QString
             offset = (boxWidth - wide) / 2;
         // The baseline a whole-pixel ascent below the row's top, as the
         // measure counts the row's height.
+        const qreal baseline = Device.Box.Top + (static_cast<qreal>(place.Top) + Measure.Ascent()) * ppu;
+        // A whole row's letters stay within the box's top and bottom too: a
+        // tail reaching below the face's descent in a box fitted to its
+        // rows is lifted into the box, an accent above its ascent lowered,
+        // as far as the other side has room. Only a row near an edge can
+        // reach past it.
+        qreal lift = 0;
+        const qreal nearEdge = Measure.RowHeight() / 2;
+        if (place.Whole && ppu > 0 &&
+            (place.Top < nearEdge || place.Top + Measure.RowHeight() > Device.Box.Height() / ppu - nearEdge)) {
+            const auto [inkTop, inkBottom] = GlyphInkSpan(placed.Glyphs);
+            if (inkTop < inkBottom) {
+                const qreal top = baseline + (inkTop - placed.Baseline) * scale;
+                const qreal bottom = baseline + (inkBottom - placed.Baseline) * scale;
+                const qreal boxTop = Device.Box.Top, boxBottom = Device.Box.Bottom;
+                if (bottom > boxBottom)
+                    lift = -std::min(bottom - boxBottom, std::max<qreal>(0, top - boxTop));
+                else if (top < boxTop)
+                    lift = std::min(boxTop - top, std::max<qreal>(0, boxBottom - bottom));
+            }
+        }
         QTransform onDevice;
-        onDevice.translate(Device.Box.Left + (offset - from * narrow) * ppu,
-                           Device.Box.Top + (static_cast<qreal>(place.Top) + Measure.Ascent()) * ppu);
+        onDevice.translate(Device.Box.Left + (offset - from * narrow) * ppu, baseline + lift);
         onDevice.scale(scale * narrow, scale);
         onDevice.translate(0, -placed.Baseline);
         // A row that lies whole in the box is drawn whole; any other is cut
@@ -534,11 +636,11 @@ void DrawTextRows(TCanvas &Canvas, const TTextRowMeasure &Measure, const QString
         if (Device.Outline) {
             Canvas.Brush.SetStyle(bsClear);
             Canvas.BeginPath();
-            Canvas.DrawTextLayout(*placed.Layout, onDevice, clip);
+            Canvas.DrawTextLayout(*placed.Layout, placed.Glyphs, onDevice, clip);
             Canvas.EndPath();
             Canvas.StrokePath();
         } else {
-            Canvas.DrawTextLayout(*placed.Layout, onDevice, clip);
+            Canvas.DrawTextLayout(*placed.Layout, placed.Glyphs, onDevice, clip);
         }
     }
 }

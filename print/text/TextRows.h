@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QGlyphRun>
 #include <QTextLayout>
 #include <memory>
 #include <vector>
@@ -45,6 +46,9 @@ public:
     // scaled, so a row is exactly as wide on paper as when it was broken.
     struct TPlacedRow {
         std::shared_ptr<QTextLayout> Layout;
+        // Its glyphs in the measure's pixels, in the order they are set;
+        // blanks left out where nothing is drawn along them.
+        QList<QGlyphRun> Glyphs;
         // The row's advance, 1/100 mm.
         qreal Advance = 0;
         // How far its letters' ink reaches from its start, 1/100 mm: left

@@ -16,6 +16,7 @@
 #include "ink_box.h"
 #include "label_sheet_helpers.h"
 #include "pdf_readback.h"
+#include "pdf_tools.h"
 #include "print_range_answers.h"
 #include "text_kinds.h"
 
@@ -270,6 +271,28 @@ TEST_F(TextRowsWindow, StoredFittedTextsTokensAndBlanksPrintEveryLetter)
         ++k;
     }
     EXPECT_EQ(k, static_cast<int>(stored.size()));
+}
+
+// A PDF's text reads as the page's: in every face, blanks read as blanks
+// (a Korean face whose control codes share the blank's glyph used to give
+// them to the text layer), so the words can be searched and copied.
+TEST_F(TextRowsWindow, APdfsTextReadsItsWordsInEveryFace)
+{
+    const QString text = QStringLiteral("가나 다라 AB CD 0001");
+    long double top = 1;
+    const char *faces[] = {"NanumGothic", "나눔명조", "굴림", "바탕", "Arial", "Liberation Sans"};
+    for (const char *face : faces) {
+        TXQCustomLabel &t = Text(otLabel, text, top, 40);
+        t.SetFontName(QString::fromUtf8(face));
+        t.SetFontSize(9);
+        t.SetAutoSize(true);
+        top += 4;
+    }
+    Print(QStringLiteral("words.pdf"));
+    const QString read = testsupport::PdfText(pdf);
+    ASSERT_FALSE(read.isNull());
+    EXPECT_FALSE(read.contains(QChar(1))) << read.toStdString();
+    EXPECT_EQ(read.simplified().count(text), static_cast<int>(std::size(faces))) << read.toStdString();
 }
 
 namespace {

@@ -140,6 +140,10 @@ TEST(TextInk, EveryLetterLandsInsideItsBoxAndWhereThePageShowsIt)
                     ASSERT_FALSE(ink.isEmpty()) << ppi << " ppi";
                     EXPECT_GE(ink.left(), s.box.left() - 1) << ppi << " ppi: " << Where(ink, s.box);
                     EXPECT_LE(ink.right(), s.box.right() + 1) << ppi << " ppi: " << Where(ink, s.box);
+                    EXPECT_GE(ink.top(), s.box.top() - 1) << ppi << " ppi: top " << ink.top() << ", box " << s.box.top();
+                    EXPECT_LE(ink.bottom(), s.box.bottom() + 1)
+                        << ppi << " ppi: bottom " << ink.bottom() << ", box " << s.box.bottom() << " ("
+                        << (ink.bottom() - s.box.bottom()) * 25.4 / ppi << " mm)";
                     // Every letter where the page shows it: the ink's sides
                     // and top from the box's corner, in millimetres, within
                     // 0.2 mm and a pixel of the page.
