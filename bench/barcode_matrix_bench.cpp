@@ -63,9 +63,9 @@ struct OursEncoder {
 constexpr int ZintQrMask(int mask) { return (mask + 1) << 8; }
 
 struct ZintEncoder {
-    ZintEncoder(int symbology, int mask, int which)
-        : symbology(symbology), mask(mask), input(Input(which)),
-          dmSize(symbology == BARCODE_DATAMATRIX ? static_cast<int>(OurDataMatrixSize(which)) : 0), s(ZBarcode_Create())
+    ZintEncoder(int zintSymbology, int qrMask, int which)
+        : symbology(zintSymbology), mask(qrMask), input(Input(which)),
+          dmSize(zintSymbology == BARCODE_DATAMATRIX ? static_cast<int>(OurDataMatrixSize(which)) : 0), s(ZBarcode_Create())
     {
     }
     ~ZintEncoder() { ZBarcode_Delete(s); }
