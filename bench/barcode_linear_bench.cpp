@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -33,49 +34,89 @@ const std::vector<Symbology> &Symbologies()
     return list;
 }
 
-void BM_Ours(benchmark::State &state, const Symbology &s)
-{
+// One symbol of each engine: ours completes, validates and encodes; zint
+// encodes into its symbol. Both answer false when the code is refused.
+struct OursEncoder {
+    explicit OursEncoder(const Symbology &s) : typ(s.ours)
+    {
+        for (const char *in : s.inputs)
+            codes.push_back(QString::fromLatin1(in));
+    }
+    bool Once()
+    {
+        const QString completed = BarcodeComplete(typ, codes[i]);
+        std::string bars = GetBars(typ, completed, options, pos);
+        benchmark::DoNotOptimize(bars.data());
+        i = (i + 1) % codes.size();
+        return !bars.empty();
+    }
+    TTypBarCode typ;
     std::vector<QString> codes;
-    for (const char *in : s.inputs)
-        codes.push_back(QString::fromLatin1(in));
-    const TBarsOptions options{true, true};
+    TBarsOptions options{true, true};
     TLabelPositions pos;
     size_t i = 0;
-    for (auto _ : state) {
-        const QString completed = BarcodeComplete(s.ours, codes[i]);
-        std::string bars = GetBars(s.ours, completed, options, pos);
-        benchmark::DoNotOptimize(bars.data());
-        if (bars.empty())
-            state.SkipWithError("refused");
-        i = (i + 1) % codes.size();
+};
+
+struct ZintEncoder {
+    explicit ZintEncoder(const Symbology &s) : sym(s), symbol(ZBarcode_Create()) {}
+    ~ZintEncoder() { ZBarcode_Delete(symbol); }
+    bool Once()
+    {
+        ZBarcode_Clear(symbol);
+        symbol->symbology = sym.zint;
+        const char *in = sym.inputs[i];
+        const int rc = ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char *>(in), static_cast<int>(std::strlen(in)));
+        benchmark::DoNotOptimize(symbol->width);
+        i = (i + 1) % sym.inputs.size();
+        return rc < ZINT_ERROR;
     }
+    const Symbology &sym;
+    zint_symbol *symbol;
+    size_t i = 0;
+};
+
+template <class Encoder>
+void BM_Encode(benchmark::State &state, const Symbology &s)
+{
+    Encoder e(s);
+    for (auto _ : state)
+        if (!e.Once())
+            state.SkipWithError("refused");
 }
 
-void BM_Zint(benchmark::State &state, const Symbology &s)
+// n symbols of one case, for counting instructions under callgrind
+// (--toggle-collect='*InstructionRun*').
+template <class Encoder>
+__attribute__((noinline)) void InstructionRun(Encoder &e, int n)
 {
-    zint_symbol *symbol = ZBarcode_Create();
-    size_t i = 0;
-    for (auto _ : state) {
-        ZBarcode_Clear(symbol);
-        symbol->symbology = s.zint;
-        const char *in = s.inputs[i];
-        const int rc = ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char *>(in),
-                                       static_cast<int>(std::strlen(in)));
-        benchmark::DoNotOptimize(symbol->width);
-        if (rc >= ZINT_ERROR)
-            state.SkipWithError(symbol->errtxt);
-        i = (i + 1) % s.inputs.size();
-    }
-    ZBarcode_Delete(symbol);
+    for (int k = 0; k < n; ++k)
+        e.Once();
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // --instructions <Ours|Zint>/<symbology> <n>: n symbols and nothing else.
+    if (argc == 4 && std::strcmp(argv[1], "--instructions") == 0) {
+        const std::string name = argv[2];
+        for (const Symbology &s : Symbologies()) {
+            if (name == std::string("Ours/") + s.name) {
+                OursEncoder e(s);
+                InstructionRun(e, std::atoi(argv[3]));
+                return 0;
+            }
+            if (name == std::string("Zint/") + s.name) {
+                ZintEncoder e(s);
+                InstructionRun(e, std::atoi(argv[3]));
+                return 0;
+            }
+        }
+        return 1;
+    }
     for (const Symbology &s : Symbologies()) {
-        benchmark::RegisterBenchmark((std::string("Ours/") + s.name).c_str(), BM_Ours, s);
-        benchmark::RegisterBenchmark((std::string("Zint/") + s.name).c_str(), BM_Zint, s);
+        benchmark::RegisterBenchmark((std::string("Ours/") + s.name).c_str(), BM_Encode<OursEncoder>, s);
+        benchmark::RegisterBenchmark((std::string("Zint/") + s.name).c_str(), BM_Encode<ZintEncoder>, s);
     }
     std::vector<char *> args = InterleavedArguments(argc, argv);
     int n = static_cast<int>(args.size()) - 1;

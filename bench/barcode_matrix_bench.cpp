@@ -13,6 +13,8 @@
 #include <zint.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -38,32 +40,38 @@ TpsDataMatrixVersion OurDataMatrixSize(int which)
     return psDMAutomatic;
 }
 
-void Ours(benchmark::State &state, TpsBarcodeSymbology symbology, int mask)
-{
-    const int which = static_cast<int>(state.range(0));
-    TpsBarcodeComponent c;
-    c.SetBarcodeSymbology(symbology);
-    c.Params().QRCode().SetEccLevel(QrEccLevelL);
-    c.Params().QRCode().SetMask(mask);
-    if (symbology == bcDataMatrix)
-        c.Params().DataMatrix().SetVersion(OurDataMatrixSize(which));
-    c.SetBarCode(QString::fromUtf8(Input(which)));
-    for (auto _ : state) {
+// One symbol of each engine for an input, asked for the same symbol.
+struct OursEncoder {
+    OursEncoder(TpsBarcodeSymbology symbology, int mask, int which)
+    {
+        c.SetBarcodeSymbology(symbology);
+        c.Params().QRCode().SetEccLevel(QrEccLevelL);
+        c.Params().QRCode().SetMask(mask);
+        if (symbology == bcDataMatrix)
+            c.Params().DataMatrix().SetVersion(OurDataMatrixSize(which));
+        c.SetBarCode(QString::fromUtf8(Input(which)));
+    }
+    void Once()
+    {
         c.EncodeBarCode(c.BarCode());
         benchmark::DoNotOptimize(c.Pixels().Pixels.data());
     }
-}
+    TpsBarcodeComponent c;
+};
 
 // zint's QR mask option: the mask number plus one, in the second byte.
 constexpr int ZintQrMask(int mask) { return (mask + 1) << 8; }
 
-void Zint(benchmark::State &state, int symbology, int mask)
-{
-    const int which = static_cast<int>(state.range(0));
-    const std::string input = Input(which);
-    const int dmSize = symbology == BARCODE_DATAMATRIX ? static_cast<int>(OurDataMatrixSize(which)) : 0;
-    zint_symbol *s = ZBarcode_Create();
-    for (auto _ : state) {
+struct ZintEncoder {
+    ZintEncoder(int zintSymbology, int qrMask, int which)
+        : symbology(zintSymbology), mask(qrMask), input(Input(which)),
+          dmSize(zintSymbology == BARCODE_DATAMATRIX ? static_cast<int>(OurDataMatrixSize(which)) : 0), s(ZBarcode_Create())
+    {
+    }
+    ~ZintEncoder() { ZBarcode_Delete(s); }
+    // False with zint's complaint when it refuses the input.
+    bool Once()
+    {
         ZBarcode_Clear(s);
         s->symbology = symbology;
         s->input_mode = DATA_MODE;
@@ -75,11 +83,58 @@ void Zint(benchmark::State &state, int symbology, int mask)
             s->option_2 = dmSize;
         }
         const int r = ZBarcode_Encode(s, reinterpret_cast<const unsigned char *>(input.data()), static_cast<int>(input.size()));
-        if (r >= ZINT_ERROR)
-            state.SkipWithError(s->errtxt);
         benchmark::DoNotOptimize(s->encoded_data);
+        return r < ZINT_ERROR;
     }
-    ZBarcode_Delete(s);
+    int symbology, mask;
+    std::string input;
+    int dmSize;
+    zint_symbol *s;
+};
+
+void Ours(benchmark::State &state, TpsBarcodeSymbology symbology, int mask)
+{
+    OursEncoder e(symbology, mask, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        e.Once();
+}
+
+void Zint(benchmark::State &state, int symbology, int mask)
+{
+    ZintEncoder e(symbology, mask, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        if (!e.Once())
+            state.SkipWithError(e.s->errtxt);
+}
+
+// n symbols of one case, for counting instructions under callgrind
+// (--toggle-collect='*InstructionRun*').
+template <class Encoder>
+__attribute__((noinline)) void InstructionRun(Encoder &e, int n)
+{
+    for (int k = 0; k < n; ++k)
+        e.Once();
+}
+
+// --instructions <case>/<input> <n>, the case one of QR_Ours_AutoMask,
+// QR_Zint_AutoMask, QR_Ours_Mask0, QR_Zint_Mask0, DM_Ours, DM_Zint.
+int CountInstructions(const std::string &name, int n)
+{
+    const size_t slash = name.find('/');
+    if (slash == std::string::npos)
+        return 1;
+    const std::string kind = name.substr(0, slash);
+    const int which = std::atoi(name.c_str() + slash + 1);
+    const int mask = kind.find("Mask0") != std::string::npos ? 0 : -1;
+    const bool qr = kind.rfind("QR", 0) == 0;
+    if (kind.find("Ours") != std::string::npos) {
+        OursEncoder e(qr ? bcQRCode : bcDataMatrix, qr ? mask : 0, which);
+        InstructionRun(e, n);
+    } else {
+        ZintEncoder e(qr ? BARCODE_QRCODE : BARCODE_DATAMATRIX, mask, which);
+        InstructionRun(e, n);
+    }
+    return 0;
 }
 
 // Reads the mask zint wrote from the format information next to the top-left
@@ -128,6 +183,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--instructions") == 0)
+        return CountInstructions(argv[2], std::atoi(argv[3]));
     std::vector<char *> args = InterleavedArguments(argc, argv);
     int n = static_cast<int>(args.size()) - 1;
     benchmark::Initialize(&n, args.data());

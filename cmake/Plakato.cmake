@@ -133,6 +133,13 @@ function(plakato_tests folder)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE test_main ${ARG_LIBS} GTest::gtest GTest::gmock)
   plakato_speedups(${target} plakato_test_pch)
+  # The libraries under test are built with both sanitizers. The undefined
+  # behaviour checks in the tests' own code would check the tests' arithmetic
+  # only, and cost a sixth of each test source's compile; the address checks
+  # stay, for the memory the tests hand to the code under test.
+  if(PLAKATO_SANITIZE)
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fno-sanitize=undefined>)
+  endif()
   target_compile_definitions(${target} PRIVATE
       PLAKATO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       PLAKATO_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/data"

@@ -39,8 +39,13 @@ QString WithoutHyphens(const QString &s)
 // the code ends just before it.
 QString PutCheck(QString code, int pos1, QChar (*check)(QStringView))
 {
-    if (code.size() == pos1 - 1)
-        code.append(QLatin1Char(' '));
+    if (code.size() == pos1 - 1) {
+        // One allocation of the final size for the code and its check position.
+        QString longer(pos1, Qt::Uninitialized);
+        std::memcpy(longer.data(), code.constData(), static_cast<size_t>(code.size()) * sizeof(QChar));
+        longer[pos1 - 1] = QLatin1Char(' ');
+        code = std::move(longer);
+    }
     if (code.size() >= pos1) {
         const QChar c = check(QStringView(code).left(pos1 - 1));
         if (code.at(pos1 - 1) != c)
@@ -82,7 +87,7 @@ constexpr Code39Index kCode39Index;
 
 bool InAscii95(ushort c) { return c >= 0x20 && c <= 0x7E; }
 
-bool InCharSet(TTypBarCode typ, ushort c)
+inline bool InCharSet(TTypBarCode typ, ushort c)
 {
     switch (typ) {
     case TTypBarCode::bcCodabar: return IndexIn(eanchars::kCodabar, c) >= 0;
@@ -103,18 +108,43 @@ bool InCharSet(TTypBarCode typ, ushort c)
     }
 }
 
+// The types whose character test takes the ten digits alone.
+inline bool DigitsOnly(TTypBarCode typ)
+{
+    switch (typ) {
+    case TTypBarCode::bcCodabar:
+    case TTypBarCode::bcABCCodabar:
+    case TTypBarCode::bcCode39Standard:
+    case TTypBarCode::bcCode39Full:
+    case TTypBarCode::bcCode93Standard:
+    case TTypBarCode::bcCode93Full:
+    case TTypBarCode::bcCode128:
+    case TTypBarCode::bcEan128:
+    case TTypBarCode::bcCode11: return false;
+    default: return true;
+    }
+}
+
 // Character test of positions from..to (1-based, clipped to the text).
 bool TestChars(TTypBarCode typ, const QString &s, int from, int to, TCheckResult &r)
 {
     if (to > s.size())
         to = s.size();
+    const ushort *c = reinterpret_cast<const ushort *>(s.constData());
+    if (DigitsOnly(typ)) {
+        int i = from;
+        while (i <= to && IsDigit(c[i - 1]))
+            ++i;
+        if (i > to)
+            return true;
+        from = i;
+    }
     for (int i = from; i <= to; ++i) {
-        const ushort c = At(s, i);
-        if (!InCharSet(typ, c)) {
+        if (!InCharSet(typ, c[i - 1])) {
             r.Ok = false;
             r.Error = TLastPaintError::erCharOutOfSet;
             r.Index = i;
-            r.Char = QChar(c);
+            r.Char = QChar(c[i - 1]);
             return false;
         }
     }
@@ -181,6 +211,14 @@ void AppendDigit(std::string &out, ushort c, char set)
     out.append(set == 'A' ? kSetA[d] : set == 'B' ? kSetB[d] : kSetC[d], 7);
 }
 
+// The seven modules of a digit of number set A, B or C written at p.
+inline char *PutDigit(char *p, ushort c, char set)
+{
+    const int d = DigitValue(c);
+    std::memcpy(p, set == 'A' ? kSetA[d] : set == 'B' ? kSetB[d] : kSetC[d], 7);
+    return p + 7;
+}
+
 std::string EncodeAddOn(const QString &addOn, int n, TLabelPositions &pos)
 {
     std::string out(7, ' ');
@@ -228,21 +266,30 @@ std::string EncodeEan8(const QString &code, TLabelPositions &pos)
 
 std::string EncodeEan13(const QString &code, TLabelPositions &pos)
 {
+    // Guards, six digits by the first digit's parity, centre guard, six of set C,
+    // guards; room for the label margin and an add-on, so neither moves it.
     std::string out;
-    out.reserve(160);
-    const char *parity = kEan13Parity[DigitValue(At(code, 1))];
-    out += "202";
+    out.reserve(95 + 8 + 60);
+    out.assign(95, '0');
+    char *p = &out[0];
+    const ushort *c = reinterpret_cast<const ushort *>(code.constData());
+    const int n = code.size();
+    auto digit = [&](int pos1) -> ushort { return pos1 <= n ? c[pos1 - 1] : 0; };
+    const char *parity = kEan13Parity[DigitValue(digit(1))];
+    std::memcpy(p, "202", 3);
+    p += 3;
     pos.LabelLeftStart = 4;
     for (int i = 2; i <= 7; ++i)
-        AppendDigit(out, At(code, i), parity[i - 2]);
-    pos.LabelLeftEnd = static_cast<int>(out.size()) - 1;
-    out += "02020";
-    pos.LabelRightStart = static_cast<int>(out.size()) + 1;
+        p = PutDigit(p, digit(i), parity[i - 2]);
+    pos.LabelLeftEnd = static_cast<int>(p - out.data()) - 1;
+    std::memcpy(p, "02020", 5);
+    p += 5;
+    pos.LabelRightStart = static_cast<int>(p - out.data()) + 1;
     for (int i = 8; i <= 13; ++i)
-        AppendDigit(out, At(code, i), 'C');
-    pos.LabelRightEnd = static_cast<int>(out.size()) - 1;
-    out += "202";
-    if (code.size() > 13)
+        p = PutDigit(p, digit(i), 'C');
+    pos.LabelRightEnd = static_cast<int>(p - out.data()) - 1;
+    std::memcpy(p, "202", 3);
+    if (n > 13)
         out += EncodeAddOn(Mid1(code, 15, 5), static_cast<int>(out.size()), pos);
     return out;
 }
@@ -305,7 +352,10 @@ void AddLabelMargin(std::string &bars, bool showLabels, TLabelPositions &pos)
 {
     if (!showLabels)
         return;
-    bars.insert(0, 8, ' ');
+    const size_t n = bars.size();
+    bars.resize(n + 8);
+    std::memmove(&bars[8], bars.data(), n);
+    std::memset(&bars[0], ' ', 8);
     pos.LabelLeftStart += 8;
     pos.LabelLeftEnd += 8;
     pos.LabelRightStart += 8;
@@ -856,12 +906,17 @@ std::string EncodeCode11(const QString &code, TLabelPositions &pos)
 
 QChar CheckDigitGS1(QStringView digits)
 {
-    int sum = 0;
-    int weight = 3;
-    for (int i = digits.size() - 1; i >= 0; --i) {
-        sum += (digits.at(i).unicode() - '0') * weight;
-        weight = 4 - weight;
+    // Weights 3, 1, 3, ... from the last digit leftwards.
+    const QChar *d = digits.data();
+    int three = 0, one = 0;
+    int i = static_cast<int>(digits.size()) - 1;
+    for (; i >= 1; i -= 2) {
+        three += d[i].unicode() - '0';
+        one += d[i - 1].unicode() - '0';
     }
+    if (i == 0)
+        three += d[0].unicode() - '0';
+    const int sum = 3 * three + one;
     return QChar('0' + ((10 - sum % 10) % 10 + 10) % 10);
 }
 

@@ -2,6 +2,7 @@
 
 #include "psReedSolomon.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -342,17 +343,18 @@ void TpsDataMatrix::AddErrorCorrection(int a, int b, int c)
     const int nsym = c / b;
     TpsReedSolomon &rs = DataMatrixRS();
     rs.GeneratePoly(nsym, 1);
-    std::vector<uint8_t> block, res(static_cast<size_t>(nsym));
+    // The largest block holds 175 data codewords and 68 check codewords.
+    uint8_t block[256], res[256];
     for (int i = 0; i < b; ++i) {
-        block.clear();
-        for (int p = i; p < a; p += b)
-            block.push_back(static_cast<uint8_t>(dw.data[static_cast<size_t>(p)]));
-        rs.Encode(block.data(), static_cast<int>(block.size()), res.data(), nsym);
+        int len = 0;
+        for (int p = i; p < a && len < 256; p += b)
+            block[len++] = static_cast<uint8_t>(dw.data[static_cast<size_t>(p)]);
+        rs.Encode(block, len, res, nsym);
         // The largest symbol interleaves its check codewords two blocks on:
         // the first column of check codewords starts with block 8.
         const int column = (a == 1558 && b == 10) ? (i + 2) % 10 : i;
         for (int k = 0; k < nsym; ++k)
-            pskit::ArraySet(dw, res[static_cast<size_t>(nsym - 1 - k)], a + column + k * b);
+            pskit::ArraySet(dw, res[nsym - 1 - k], a + column + k * b);
     }
     dw.count = dw.position = a + c;
 }
@@ -444,9 +446,9 @@ void TpsDataMatrix::dmGrid(TpsMatrix &d2) const
 {
     d2.InitializeWH(mp.TotalMatrixW, mp.TotalMatrixH);
     const int nrow = mp.TotalMatrixH - 2 * mp.CellY, ncol = mp.TotalMatrixW - 2 * mp.CellX;
-    // Mapping matrix: 0 empty, else 10*codeword + bit (1..8), or -1/-2 for the
-    // fixed corner modules (light/dark).
-    std::vector<int> array(static_cast<size_t>(nrow * ncol), 0);
+    // The data area's modules as they are placed: 0 not yet placed, 1 light,
+    // 2 dark. Each codeword's bits go straight to their modules.
+    std::vector<uint8_t> area(static_cast<size_t>(nrow * ncol), 0);
     auto module = [&](int row, int col, int chr, int bit) {
         if (row < 0) {
             row += nrow;
@@ -456,7 +458,9 @@ void TpsDataMatrix::dmGrid(TpsMatrix &d2) const
             col += ncol;
             row += 4 - ((ncol + 4) % 8);
         }
-        array[static_cast<size_t>(row * ncol + col)] = 10 * chr + bit;
+        const int cw = chr - 1;
+        const bool dark = cw < dw.count && ((dw.data[static_cast<size_t>(cw)] >> (8 - bit)) & 1) != 0;
+        area[static_cast<size_t>(row * ncol + col)] = dark ? 2 : 1;
     };
     auto utah = [&](int row, int col, int chr) {
         module(row - 2, col - 2, chr, 1);
@@ -476,7 +480,7 @@ void TpsDataMatrix::dmGrid(TpsMatrix &d2) const
     const int c2[8][2] = {{nrow - 3, 0}, {nrow - 2, 0}, {nrow - 1, 0}, {0, ncol - 4}, {0, ncol - 3}, {0, ncol - 2}, {0, ncol - 1}, {1, ncol - 1}};
     const int c3[8][2] = {{nrow - 3, 0}, {nrow - 2, 0}, {nrow - 1, 0}, {0, ncol - 2}, {0, ncol - 1}, {1, ncol - 1}, {2, ncol - 1}, {3, ncol - 1}};
     const int c4[8][2] = {{nrow - 1, 0}, {nrow - 1, ncol - 1}, {0, ncol - 3}, {0, ncol - 2}, {0, ncol - 1}, {1, ncol - 3}, {1, ncol - 2}, {1, ncol - 1}};
-    auto empty = [&](int row, int col) { return array[static_cast<size_t>(row * ncol + col)] == 0; };
+    auto empty = [&](int row, int col) { return area[static_cast<size_t>(row * ncol + col)] == 0; };
     int chr = 1, row = 4, col = 0;
     do {
         if (row == nrow && col == 0)
@@ -505,36 +509,35 @@ void TpsDataMatrix::dmGrid(TpsMatrix &d2) const
         col += 1;
     } while (row < nrow || col < ncol);
     if (empty(nrow - 1, ncol - 1)) {
-        array[static_cast<size_t>((nrow - 1) * ncol + ncol - 1)] = -2;
-        array[static_cast<size_t>((nrow - 2) * ncol + ncol - 2)] = -2;
-        array[static_cast<size_t>((nrow - 1) * ncol + ncol - 2)] = -1;
-        array[static_cast<size_t>((nrow - 2) * ncol + ncol - 1)] = -1;
+        area[static_cast<size_t>((nrow - 1) * ncol + ncol - 1)] = 2;
+        area[static_cast<size_t>((nrow - 2) * ncol + ncol - 2)] = 2;
+        area[static_cast<size_t>((nrow - 1) * ncol + ncol - 2)] = 1;
+        area[static_cast<size_t>((nrow - 2) * ncol + ncol - 1)] = 1;
     }
-    auto dark = [&](int r, int c) {
-        const int v = array[static_cast<size_t>(r * ncol + c)];
-        if (v < 0)
-            return v == -2;
-        const int cw = v / 10 - 1, bit = v % 10;
-        if (cw < 0 || cw >= dw.count)
-            return false;
-        return ((dw.data[static_cast<size_t>(cw)] >> (8 - bit)) & 1) != 0;
-    };
-    for (int y = 0; y < mp.TotalMatrixH; ++y) {
-        const int ry = y % mp.CellSizeY, cyi = y / mp.CellSizeY;
-        for (int x = 0; x < mp.TotalMatrixW; ++x) {
-            const int rx = x % mp.CellSizeX, cxi = x / mp.CellSizeX;
-            char ch;
-            if (rx == 0 || ry == mp.CellSizeY - 1)
-                ch = '1';
-            else if (ry == 0)
-                ch = (rx % 2 == 0) ? '1' : '0';
-            else if (rx == mp.CellSizeX - 1)
-                ch = (ry % 2 == 0) ? '0' : '1';
-            else
-                ch = dark(cyi * (mp.CellSizeY - 2) + ry - 1, cxi * (mp.CellSizeX - 2) + rx - 1) ? '1' : '0';
-            d2.PutChar(ch);
+    // Each region framed by its finder (left and bottom solid) and its
+    // clock track (top and right alternating).
+    const int W = mp.TotalMatrixW, H = mp.TotalMatrixH, cw = mp.CellSizeX, ch = mp.CellSizeY;
+    char *out = d2.Pixels.data();
+    for (int y = 0; y < H; ++y, out += W) {
+        const int ry = y % ch;
+        const uint8_t *dataRow = ry > 0 && ry < ch - 1 ? &area[static_cast<size_t>(((y / ch) * (ch - 2) + ry - 1) * ncol)] : nullptr;
+        for (int x0 = 0; x0 < W; x0 += cw) {
+            char *cell = out + x0;
+            if (ry == ch - 1) {
+                std::memset(cell, '1', static_cast<size_t>(cw));
+            } else if (ry == 0) {
+                for (int rx = 0; rx < cw; ++rx)
+                    cell[rx] = (rx % 2 == 0) ? '1' : '0';
+            } else {
+                cell[0] = '1';
+                const uint8_t *src = dataRow + (x0 / cw) * (cw - 2);
+                for (int rx = 1; rx < cw - 1; ++rx)
+                    cell[rx] = src[rx - 1] == 2 ? '1' : '0';
+                cell[cw - 1] = (ry % 2 == 0) ? '0' : '1';
+            }
         }
     }
+    d2.idxOut = W * H;
 }
 
 TpsDataMatrixSymbol EncodeDataMatrix(const std::string &bytes, const TpsDataMatrixSettings &settings)

@@ -5,13 +5,17 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
+#include <algorithm>
 #include <cmath>
 
 namespace pskit {
 
 void ArrayInit(TpsArray &a, int n)
 {
-    a.data.assign(static_cast<size_t>(n < 0 ? 0 : n), 0);
+    // Room is taken as values arrive: a symbol writes a few hundred of the
+    // thousands its array may hold. Unwritten places read as 0 all the same.
+    a.data.clear();
+    a.data.reserve(static_cast<size_t>(std::min(n < 0 ? 0 : n, 2304)));
     a.count = 0;
     a.position = 0;
     a.capacity = n < 0 ? 0 : n;
@@ -21,7 +25,13 @@ int ArrayAdd(TpsArray &a, int value)
 {
     if (a.position >= a.capacity)
         throw psException(QStringLiteral("psArray error, max capaciry exceeded."));
-    a.data[static_cast<size_t>(a.position)] = value;
+    const size_t at = static_cast<size_t>(a.position);
+    if (at < a.data.size())
+        a.data[at] = value;
+    else {
+        a.data.resize(at, 0);
+        a.data.push_back(value);
+    }
     ++a.position;
     if (a.count < a.position)
         a.count = a.position;
@@ -39,6 +49,8 @@ int ArraySet(TpsArray &a, int value, int index)
 {
     if (index < 0 || index >= a.capacity)
         return -1;
+    if (static_cast<size_t>(index) >= a.data.size())
+        a.data.resize(static_cast<size_t>(index) + 1, 0);
     a.data[static_cast<size_t>(index)] = value;
     return index;
 }

@@ -47,6 +47,8 @@ enum TpsSymbolType { stUnknown, stLinear, stPostalCode, stStacked, stComposite, 
 enum TpsRatio { ra20, ra25, ra30 };
 
 // Codewords with a fixed capacity: writing past it is an error, never a resize.
+// data holds the values written so far (and zeros below the highest);
+// capacity is the most the array takes.
 struct TpsArray {
     int count = 0;
     int position = 0;

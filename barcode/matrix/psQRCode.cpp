@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -199,14 +201,66 @@ void TpsQRCode::RaiseCharOutOfSet(int position, char c)
     throw psBarcodeException(err);
 }
 
-std::string TpsQRCode::EncodeData(const std::string &toEncode)
+void TpsQRBits::Put(unsigned value, int n)
 {
-    const int ver = FUsedVersion;
-    const bool micro = FMicroQR;
-    const bool fnc1 = FNC1 != fnc1None;
-    std::string seg;
-    FNeededBits = 0;
+    if (n == 8 && (Count & 7) == 0) {
+        Bytes[static_cast<size_t>(Count >> 3)] = static_cast<uint8_t>(value);
+        Count += 8;
+        return;
+    }
+    while (n > 0) {
+        const int used = Count & 7;
+        const int room = 8 - used;
+        if (used == 0)
+            Bytes[static_cast<size_t>(Count >> 3)] = 0;
+        const int take = n < room ? n : room;
+        const unsigned part = (value >> (n - take)) & ((1u << take) - 1u);
+        Bytes[static_cast<size_t>(Count >> 3)] |= static_cast<uint8_t>(part << (room - take));
+        Count += take;
+        n -= take;
+    }
+}
 
+void TpsQRBits::PutZeros(int n)
+{
+    for (; n > 0; n -= 24)
+        Put(0, n < 24 ? n : 24);
+}
+
+std::string TpsQRBits::Text() const
+{
+    std::string s(static_cast<size_t>(Count), '0');
+    for (int i = 0; i < Count; ++i)
+        if (Bit(i))
+            s[static_cast<size_t>(i)] = '1';
+    return s;
+}
+
+namespace {
+
+void PutStream(TpsQRBits &to, const TpsQRBits &from)
+{
+    const int whole = from.Count >> 3;
+    if ((to.Count & 7) == 0) {
+        std::memcpy(to.Bytes.data() + (to.Count >> 3), from.Bytes.data(), static_cast<size_t>(whole));
+        to.Count += 8 * whole;
+        const int rest = from.Count & 7;
+        if (rest)
+            to.Put(static_cast<unsigned>(from.Bytes[static_cast<size_t>(whole)]) >> (8 - rest), rest);
+        return;
+    }
+    for (int i = 0; i < whole; ++i)
+        to.Put(from.Bytes[static_cast<size_t>(i)], 8);
+    const int rest = from.Count & 7;
+    if (rest)
+        to.Put(static_cast<unsigned>(from.Bytes[static_cast<size_t>(whole)]) >> (8 - rest), rest);
+}
+
+} // namespace
+
+void TpsQRCode::MakeSegment(const std::string &toEncode, Segment &seg)
+{
+    const bool fnc1 = FNC1 != fnc1None;
     TpsQrMode mode = Settings.Mode;
     if (mode == QrKanji) {
         // Texts arrive as UTF-8 bytes; there is nothing Kanji mode could carry.
@@ -226,128 +280,156 @@ std::string TpsQRCode::EncodeData(const std::string &toEncode)
             cls = std::max(cls, CharClass(c, fnc1));
         mode = static_cast<TpsQrMode>(cls + 1);
     }
-    FUsedMode = mode;
-
-    const int countLen = CountIndicatorLength(ver, micro, mode);
-    if (countLen == 0)
-        return std::string(); // the version has no such mode
-
-    // Mode indicator.
-    const int m = static_cast<int>(mode) - 1;
-    if (micro) {
-        if (ver >= 2)
-            pskit::AppendBits(seg, m, ver - 1);
-    } else {
-        pskit::AppendBits(seg, 1 << m, 4);
-    }
-
-    std::string payload;
-    int count = static_cast<int>(toEncode.size());
+    seg.Mode = mode;
+    seg.Valid = true;
+    seg.Count = static_cast<int>(toEncode.size());
+    TpsQRBits &payload = seg.Payload;
+    payload.Clear();
     switch (mode) {
     case QrNumeric: {
         size_t i = 0;
         for (; i + 3 <= toEncode.size(); i += 3)
-            pskit::AppendBits(payload, (toEncode[i] - '0') * 100 + (toEncode[i + 1] - '0') * 10 + (toEncode[i + 2] - '0'), 10);
+            payload.Put(static_cast<unsigned>((toEncode[i] - '0') * 100 + (toEncode[i + 1] - '0') * 10 + (toEncode[i + 2] - '0')), 10);
         if (toEncode.size() - i == 2)
-            pskit::AppendBits(payload, (toEncode[i] - '0') * 10 + (toEncode[i + 1] - '0'), 7);
+            payload.Put(static_cast<unsigned>((toEncode[i] - '0') * 10 + (toEncode[i + 1] - '0')), 7);
         else if (toEncode.size() - i == 1)
-            pskit::AppendBits(payload, toEncode[i] - '0', 4);
+            payload.Put(static_cast<unsigned>(toEncode[i] - '0'), 4);
         break;
     }
     case QrAlphanumeric: {
         // With FNC1 the separator is written as "%", so a real "%" doubles.
-        std::vector<int> values;
-        values.reserve(toEncode.size());
+        int count = 0;
+        int pending = -1;
+        auto add = [&](int v) {
+            ++count;
+            if (pending < 0) {
+                pending = v;
+            } else {
+                payload.Put(static_cast<unsigned>(pending * 45 + v), 11);
+                pending = -1;
+            }
+        };
         for (unsigned char c : toEncode) {
             if (fnc1 && c == 29) {
-                values.push_back(38);
+                add(38);
             } else if (fnc1 && c == '%') {
-                values.push_back(38);
-                values.push_back(38);
+                add(38);
+                add(38);
             } else {
                 const int v = AlnumValue(c);
-                if (v < 0)
-                    return std::string();
-                values.push_back(v);
+                if (v < 0) {
+                    seg.Valid = false;
+                    return;
+                }
+                add(v);
             }
         }
-        count = static_cast<int>(values.size());
-        size_t i = 0;
-        for (; i + 2 <= values.size(); i += 2)
-            pskit::AppendBits(payload, values[i] * 45 + values[i + 1], 11);
-        if (i < values.size())
-            pskit::AppendBits(payload, values[i], 6);
+        if (pending >= 0)
+            payload.Put(static_cast<unsigned>(pending), 6);
+        seg.Count = count;
         break;
     }
     default:
         for (unsigned char c : toEncode)
-            pskit::AppendBits(payload, c, 8);
+            payload.Put(c, 8);
         break;
     }
-    if (count >= (1 << countLen)) {
-        FNeededBits = static_cast<int>(seg.size()) + countLen + static_cast<int>(payload.size());
-        return std::string();
-    }
-    pskit::AppendBits(seg, count, countLen);
-    seg += payload;
+}
 
-    // Headers in front: structured append, FNC1, ECI, then the segment.
-    std::string bits;
-    if (!micro) {
-        const int sc = Settings.SegmentCount, si = Settings.SegmentIndex;
-        if (sc > 1 && sc <= 16 && si >= 1 && si <= sc) {
-            bits += "0011";
-            pskit::AppendBits(bits, si - 1, 4);
-            pskit::AppendBits(bits, sc - 1, 4);
-            pskit::AppendBits(bits, ((Settings.Checksum % 256) + 256) % 256, 8);
+void TpsQRCode::PutHeaders(TpsQRBits &bits) const
+{
+    // Structured append, FNC1, ECI, in this order in front of the segment.
+    if (FMicroQR)
+        return;
+    const int sc = Settings.SegmentCount, si = Settings.SegmentIndex;
+    if (sc > 1 && sc <= 16 && si >= 1 && si <= sc) {
+        bits.Put(0x3, 4);
+        bits.Put(static_cast<unsigned>(si - 1), 4);
+        bits.Put(static_cast<unsigned>(sc - 1), 4);
+        bits.Put(static_cast<unsigned>(((Settings.Checksum % 256) + 256) % 256), 8);
+    }
+    if (FNC1 == fnc1FirstPosition || FNC1 == fnc1GS1) {
+        bits.Put(0x5, 4);
+    } else if (FNC1 == fnc1SecondPosition) {
+        bits.Put(0x9, 4);
+        bits.Put(0, 8); // application indicator "00"
+    }
+    const int eci = Settings.ECI;
+    if (eci != 3 && eci >= 0 && eci <= 999999) {
+        bits.Put(0x7, 4);
+        if (eci < 128) {
+            bits.Put(0, 1);
+            bits.Put(static_cast<unsigned>(eci), 7);
+        } else if (eci <= 16383) {
+            bits.Put(0x2, 2);
+            bits.Put(static_cast<unsigned>(eci), 14);
+        } else {
+            bits.Put(0x6, 3);
+            bits.Put(static_cast<unsigned>(eci), 21);
         }
     }
-    if (!micro) {
-        if (FNC1 == fnc1FirstPosition || FNC1 == fnc1GS1) {
-            bits += "0101";
-        } else if (FNC1 == fnc1SecondPosition) {
-            bits += "1001";
-            pskit::AppendBits(bits, 0, 8); // application indicator "00"
-        }
-    }
-    if (!micro) {
-        const int eci = Settings.ECI;
-        if (eci != 3 && eci >= 0 && eci <= 999999) {
-            bits += "0111";
-            if (eci < 128) {
-                bits += "0";
-                pskit::AppendBits(bits, eci, 7);
-            } else if (eci <= 16383) {
-                bits += "10";
-                pskit::AppendBits(bits, eci, 14);
-            } else {
-                bits += "110";
-                pskit::AppendBits(bits, eci, 21);
-            }
-        }
-    }
-    bits += seg;
-    FNeededBits = static_cast<int>(bits.size());
+}
 
+int TpsQRCode::HeaderBits() const
+{
+    TpsQRBits h;
+    PutHeaders(h);
+    return h.Count;
+}
+
+bool TpsQRCode::Assemble(const Segment &seg, TpsQRBits *bits)
+{
+    const int ver = FUsedVersion;
+    const bool micro = FMicroQR;
+    FNeededBits = 0;
+    FUsedMode = seg.Mode;
+    const int countLen = CountIndicatorLength(ver, micro, seg.Mode);
+    if (countLen == 0 || !seg.Valid)
+        return false; // the version has no such mode
+    const int m = static_cast<int>(seg.Mode) - 1;
+    const int modeLen = micro ? (ver >= 2 ? ver - 1 : 0) : 4;
+    if (seg.Count >= (1 << countLen)) {
+        FNeededBits = modeLen + countLen + seg.Payload.Count;
+        return false;
+    }
+    FNeededBits = HeaderBits() + modeLen + countLen + seg.Payload.Count;
     const int total = TotalDataBits();
-    if (static_cast<int>(bits.size()) > total || total == 0)
-        return std::string();
+    if (FNeededBits > total || total == 0)
+        return false;
+    if (!bits)
+        return true;
+    TpsQRBits &b = *bits;
+    b.Clear();
+    PutHeaders(b);
+    b.Put(static_cast<unsigned>(micro ? m : 1 << m), modeLen);
+    b.Put(static_cast<unsigned>(seg.Count), countLen);
+    PutStream(b, seg.Payload);
     // The terminator, cut short when fewer bits are left; then zeros up to
     // the next codeword boundary, and pad codewords only in whole free
     // codewords. The last data codeword of M1 and M3 has four bits: zeros.
     const int termLen = micro ? 2 * ver + 1 : 4;
-    bits.append(static_cast<size_t>(std::min(termLen, total - static_cast<int>(bits.size()))), '0');
-    const size_t boundary = std::min<size_t>((bits.size() + 7) / 8 * 8, static_cast<size_t>(total));
-    bits.append(boundary - bits.size(), '0');
-    for (int i = 0; static_cast<int>(bits.size()) + 8 <= total; ++i)
-        bits += (i % 2 == 0) ? "11101100" : "00010001";
-    bits.append(static_cast<size_t>(total) - bits.size(), '0');
-    if (static_cast<int>(bits.size()) > total)
-        return std::string();
-    return bits;
+    b.PutZeros(std::min(termLen, total - b.Count));
+    b.PutZeros(std::min((b.Count + 7) / 8 * 8, total) - b.Count);
+    for (int i = 0; b.Count + 8 <= total; ++i)
+        b.Put(i % 2 == 0 ? 0xEC : 0x11, 8);
+    b.PutZeros(total - b.Count);
+    return true;
 }
 
-std::string TpsQRCode::EncodeECC(const std::string &data)
+bool TpsQRCode::EncodeDataBits(const std::string &toEncode, TpsQRBits &bits)
+{
+    Segment seg;
+    MakeSegment(toEncode, seg);
+    return Assemble(seg, &bits);
+}
+
+std::string TpsQRCode::EncodeData(const std::string &toEncode)
+{
+    TpsQRBits bits;
+    return EncodeDataBits(toEncode, bits) ? bits.Text() : std::string();
+}
+
+void TpsQRCode::EncodeECC(const TpsQRBits &data, TpsQRBits &out) const
 {
     const int ver = FUsedVersion;
     const int l = LevelIndex(FUsedECC);
@@ -370,196 +452,354 @@ std::string TpsQRCode::EncodeECC(const std::string &data)
         e1 = ecc;
     }
     const int nblocks = b1 + b2;
-    // Codewords from the bit stream; the short last codeword of M1 and M3
-    // keeps its 4 bits at the top of the byte.
+    // The codewords are the stream's bytes; the short last codeword of M1
+    // and M3 keeps its 4 bits at the top of its byte.
     const bool halfLast = FMicroQR && (ver == 1 || ver == 3);
-    std::vector<uint8_t> cw;
-    cw.reserve(data.size() / 8 + 1);
-    for (size_t i = 0; i < data.size(); i += 8) {
-        const size_t n = std::min<size_t>(8, data.size() - i);
-        int v = 0;
-        for (size_t k = 0; k < n; ++k)
-            v = (v << 1) | (data[i + k] == '1' ? 1 : 0);
-        v <<= (8 - n);
-        cw.push_back(static_cast<uint8_t>(v));
-    }
-    std::vector<std::vector<uint8_t>> dataBlocks(static_cast<size_t>(nblocks)), eccBlocks(static_cast<size_t>(nblocks));
-    size_t pos = 0;
+    const uint8_t *cw = data.Bytes.data();
+    const int ncw = (data.Count + 7) / 8;
+    constexpr int kMaxBlocks = 81, kMaxEcc = 30;
+    int start[kMaxBlocks], len[kMaxBlocks];
+    uint8_t ecc[kMaxBlocks * kMaxEcc];
+    int pos = 0;
     for (int b = 0; b < nblocks; ++b) {
         const int k = b < b1 ? k1 : k2;
-        dataBlocks[static_cast<size_t>(b)].assign(cw.begin() + static_cast<long>(pos),
-                                                  cw.begin() + static_cast<long>(std::min(cw.size(), pos + static_cast<size_t>(k))));
-        pos += static_cast<size_t>(k);
-        eccBlocks[static_cast<size_t>(b)].resize(static_cast<size_t>(e1));
-        QRBlockECCBytes(dataBlocks[static_cast<size_t>(b)].data(), static_cast<int>(dataBlocks[static_cast<size_t>(b)].size()),
-                        e1, eccBlocks[static_cast<size_t>(b)].data());
+        start[b] = pos;
+        len[b] = std::max(0, std::min(ncw, pos + k) - pos);
+        pos += k;
+        QRBlockECCBytes(cw + start[b], len[b], e1, ecc + b * e1);
     }
-    std::string out;
-    out.reserve(static_cast<size_t>((cw.size() + static_cast<size_t>(e1 * nblocks)) * 8));
+    out.Clear();
     const int kmax = std::max(k1, b2 > 0 ? k2 : 0);
     for (int j = 0; j < kmax; ++j)
-        for (int b = 0; b < nblocks; ++b) {
-            const auto &blk = dataBlocks[static_cast<size_t>(b)];
-            if (j < static_cast<int>(blk.size())) {
-                const bool last4 = halfLast && j == static_cast<int>(blk.size()) - 1;
-                const int v = blk[static_cast<size_t>(j)];
-                if (last4)
-                    pskit::AppendBits(out, v >> 4, 4);
+        for (int b = 0; b < nblocks; ++b)
+            if (j < len[b]) {
+                const unsigned v = cw[start[b] + j];
+                if (halfLast && j == len[b] - 1)
+                    out.Put(v >> 4, 4);
                 else
-                    pskit::AppendBits(out, v, 8);
+                    out.Put(v, 8);
             }
-        }
     for (int j = 0; j < e1; ++j)
         for (int b = 0; b < nblocks; ++b)
-            pskit::AppendBits(out, eccBlocks[static_cast<size_t>(b)][static_cast<size_t>(j)], 8);
-    return out;
+            out.Put(ecc[b * e1 + j], 8);
 }
 
 bool TpsQRCode::Encode(const std::string &toEncode)
 {
-    EncodedData.clear();
-    std::string bits;
+    EncodedData.Clear();
+    Segment seg;
+    MakeSegment(toEncode, seg);
+    TpsQRBits bits;
     if (FUsedVersion <= 0) {
+        // The segment is the same at every version; only its count field
+        // and the room for it change.
+        bool found = false;
         FUsedVersion = -1;
-        for (int v = 1; v <= MaxVersion(FMicroQR); ++v) {
+        for (int v = 1; v <= MaxVersion(FMicroQR) && !found; ++v) {
             FUsedVersion = v;
-            bits = EncodeData(toEncode);
-            if (!bits.empty() && static_cast<int>(bits.size()) <= TotalDataBits())
-                break;
-            bits.clear();
+            found = Assemble(seg, nullptr);
         }
-        if (bits.empty())
+        if (!found)
             throw psBarcodeException(QStringLiteral("Max. QR code capacity exceded."));
-    } else {
-        bits = EncodeData(toEncode);
-        if (bits.size() < 8)
-            return false;
+        Assemble(seg, &bits);
+    } else if (!Assemble(seg, &bits) || bits.Count < 8) {
+        return false;
     }
-    EncodedData = EncodeECC(bits);
-    EncodedData.append(static_cast<size_t>(RemainderBits(FMicroQR, FUsedVersion)), '0');
-    return !EncodedData.empty();
-}
-
-void TpsQRCode::ApplyMask(TpsMatrix &matrix, int mask) const
-{
-    const int w = matrix.NC, h = matrix.NR;
-    for (int i = 0; i < h; ++i)
-        for (int j = 0; j < w; ++j) {
-            char &c = matrix.Cell(j, i);
-            if ((c == '0' || c == '1') && MaskCondition(mask, i, j))
-                c = c == '1' ? '8' : '9';
-        }
+    EncodeECC(bits, EncodedData);
+    EncodedData.PutZeros(RemainderBits(FMicroQR, FUsedVersion));
+    return EncodedData.Count > 0;
 }
 
 namespace {
 
-// The darkness grid with mask pattern M applied to the data modules.
 template <int M>
-void MaskGrid(const uint8_t *base, const uint8_t *isData, uint8_t *d, int w, int h)
+void MaskCells(TpsMatrix &matrix)
 {
+    // A data cell under the pattern turns from '0'/'1' into '9'/'8'.
+    const int w = matrix.NC, h = matrix.NR;
     for (int i = 0; i < h; ++i) {
-        const int row = i * w;
-        for (int j = 0; j < w; ++j)
-            d[row + j] = base[row + j] ^ (isData[row + j] & (MaskCondition(M, i, j) ? 1 : 0));
+        char *row = &matrix.Cell(0, i);
+        for (int j = 0; j < w; ++j) {
+            const char c = row[j];
+            const bool data = static_cast<unsigned char>(c - '0') < 2;
+            if (data && MaskCondition(M, i, j))
+                row[j] = static_cast<char>('9' - (c - '0'));
+        }
     }
 }
 
-// Penalty of a darkness grid (1 dark, 0 light), row-major w x h.
-int PenaltyOf(const uint8_t *d, int w, int h, bool micro)
+} // namespace
+
+void TpsQRCode::ApplyMask(TpsMatrix &matrix, int mask) const
+{
+    if (matrix.NC <= 0 || matrix.NR <= 0)
+        return;
+    switch (mask) {
+    case 0: MaskCells<0>(matrix); break;
+    case 1: MaskCells<1>(matrix); break;
+    case 2: MaskCells<2>(matrix); break;
+    case 3: MaskCells<3>(matrix); break;
+    case 4: MaskCells<4>(matrix); break;
+    case 5: MaskCells<5>(matrix); break;
+    case 6: MaskCells<6>(matrix); break;
+    default: MaskCells<7>(matrix); break;
+    }
+}
+
+namespace {
+
+// One row or column of modules as bits, module k at bit k, in N words; lines
+// of up to 192 modules (the largest symbol has 177). Bits past the line are 0.
+constexpr int kLineWords = 3;
+constexpr int kMaxLine = 64 * kLineWords;
+template <size_t N>
+using LineN = std::array<uint64_t, N>;
+using Line = LineN<kLineWords>;
+
+// The scoring runs with the processor's bit count where it has one.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define PS_INLINE inline __attribute__((always_inline))
+#define PS_PENALTY_CLONES __attribute__((target_clones("popcnt", "default")))
+#else
+#define PS_INLINE inline
+#define PS_PENALTY_CLONES
+#endif
+
+inline void SetBit(Line &l, int k) { l[static_cast<size_t>(k >> 6)] |= uint64_t(1) << (k & 63); }
+
+// Bit k of the result is bit k + n of l, 0 < n < 64.
+template <size_t N>
+PS_INLINE LineN<N> Down(const LineN<N> &l, int n)
+{
+    LineN<N> r;
+    for (size_t i = 0; i < N; ++i)
+        r[i] = (l[i] >> n) | (i + 1 < N ? l[i + 1] << (64 - n) : 0);
+    return r;
+}
+
+// Bit k of the result is bit k - 1 of l (0 at k = 0).
+template <size_t N>
+PS_INLINE LineN<N> Up1(const LineN<N> &l)
+{
+    LineN<N> r;
+    for (size_t i = 0; i < N; ++i)
+        r[i] = (l[i] << 1) | (i > 0 ? l[i - 1] >> 63 : 0);
+    return r;
+}
+
+// Bits 0 .. n-1 set.
+template <size_t N>
+PS_INLINE LineN<N> Low(int n)
+{
+    LineN<N> r;
+    for (size_t w = 0; w < N; ++w) {
+        const int k = n - 64 * static_cast<int>(w);
+        r[w] = k >= 64 ? ~uint64_t(0) : (k <= 0 ? 0 : (uint64_t(1) << k) - 1);
+    }
+    return r;
+}
+
+template <size_t N>
+PS_INLINE int Count(const LineN<N> &l)
+{
+    int c = 0;
+    for (size_t i = 0; i < N; ++i)
+        c += __builtin_popcountll(l[i]);
+    return c;
+}
+
+template <size_t N>
+PS_INLINE LineN<N> And(const LineN<N> &a, const LineN<N> &b)
+{
+    LineN<N> r;
+    for (size_t i = 0; i < N; ++i)
+        r[i] = a[i] & b[i];
+    return r;
+}
+
+template <size_t N>
+PS_INLINE LineN<N> AndNot(const LineN<N> &a, const LineN<N> &b)
+{
+    LineN<N> r;
+    for (size_t i = 0; i < N; ++i)
+        r[i] = a[i] & ~b[i];
+    return r;
+}
+
+template <size_t N>
+PS_INLINE bool Any(const LineN<N> &l)
+{
+    uint64_t a = 0;
+    for (size_t i = 0; i < N; ++i)
+        a |= l[i];
+    return a != 0;
+}
+
+// Masks of one line length: every module, and the starts of windows of 5
+// and of 7 modules that fit.
+template <size_t N>
+struct LineMasks {
+    LineN<N> inside, starts5, starts7;
+    explicit LineMasks(int len) : inside(Low<N>(len)), starts5(Low<N>(len - 4)), starts7(Low<N>(len - 6)) {}
+};
+
+// Windows of five equal modules starting at each bit, of the colour set in c.
+template <size_t N>
+PS_INLINE int RunScore(const LineN<N> &c, const LineN<N> &starts5)
+{
+    LineN<N> w = And(c, starts5);
+    for (int k = 1; k <= 4; ++k)
+        w = And(w, Down(c, k));
+    // A run of n >= 5 holds n - 4 windows and scores n - 2: 2 more at its first window.
+    return Count(w) + 2 * Count(AndNot(w, Up1(w)));
+}
+
+// Runs of five or more (run length - 2 each), and finder-like 1011101 with a
+// light module (or the edge) on both sides (40 each) along one line.
+template <size_t N>
+PS_INLINE int LinePenalty(const LineN<N> &l, const LineMasks<N> &m)
+{
+    int score = RunScore(l, m.starts5) + RunScore(AndNot(m.inside, l), m.starts5);
+    // Starts s with l[s-1..s+7] = 0 1 0 1 1 1 0 1 0.
+    LineN<N> match = AndNot(And(l, m.starts7), Up1(l));
+    static const bool kDark[8] = {true, false, true, true, true, false, true, false};
+    for (int k = 1; k <= 7 && Any(match); ++k)
+        match = kDark[k] ? And(match, Down(l, k)) : AndNot(match, Down(l, k));
+    return score + 40 * Count(match);
+}
+
+// Penalty of a symbol given as its rows and its columns of darkness bits.
+template <size_t N>
+PS_INLINE int PenaltyOf(const LineN<N> *rows, const LineN<N> *cols, int w, int h, bool micro)
 {
     if (micro) {
-        int sum1 = 0, sum2 = 0;
-        for (int y = 1; y < h; ++y)
-            sum1 += d[w - 1 + y * w];
-        for (int x = 1; x < w; ++x)
-            sum2 += d[x + (h - 1) * w];
+        const int sum1 = Count(cols[w - 1]) - static_cast<int>(cols[w - 1][0] & 1);
+        const int sum2 = Count(rows[h - 1]) - static_cast<int>(rows[h - 1][0] & 1);
         const int lo = std::min(sum1, sum2), hi = std::max(sum1, sum2);
         return -(lo * 16 + hi);
     }
     int score = 0;
-    // Runs of five or more, and finder-like 1011101 with a light module (or
-    // the edge) on both sides, along every row and every column.
-    auto line = [&](const uint8_t *p, int len, int stride) {
-        int run = 1;
-        int prev = p[0];
-        unsigned window = p[0];
-        for (int b = 1; b < len; ++b) {
-            const int v = p[b * stride];
-            window = ((window << 1) | static_cast<unsigned>(v)) & 0x7Fu;
-            if (v == prev) {
-                ++run;
-            } else {
-                if (run >= 5)
-                    score += run - 2;
-                run = 1;
-                prev = v;
-            }
-            if (b >= 6 && window == 0x5Du) {
-                const int start = b - 6;
-                if ((start == 0 || !p[(start - 1) * stride]) && (b + 1 == len || !p[(b + 1) * stride]))
-                    score += 40;
-            }
-        }
-        if (run >= 5)
-            score += run - 2;
-    };
+    const LineMasks<N> rowMasks(w), colMasks(h);
     for (int y = 0; y < h; ++y)
-        line(d + y * w, w, 1);
+        score += LinePenalty(rows[y], rowMasks);
     for (int x = 0; x < w; ++x)
-        line(d + x, h, w);
+        score += LinePenalty(cols[x], colMasks);
+    const LineN<N> pairs = Low<N>(w - 1);
     for (int y = 0; y + 1 < h; ++y) {
-        const uint8_t *r0 = d + y * w, *r1 = r0 + w;
-        for (int x = 0; x + 1 < w; ++x) {
-            const int c = r0[x];
-            if (c == r0[x + 1] && c == r1[x] && c == r1[x + 1])
-                score += 3;
-        }
+        const LineN<N> &r0 = rows[y], &r1 = rows[y + 1];
+        const LineN<N> n0 = Down(r0, 1), n1 = Down(r1, 1);
+        LineN<N> same;
+        for (size_t i = 0; i < N; ++i)
+            same[i] = ~(r0[i] ^ r1[i]) & ~(r0[i] ^ n0[i]) & ~(r1[i] ^ n1[i]) & pairs[i];
+        score += 3 * Count(same);
     }
     int dark = 0;
-    for (int i = 0; i < w * h; ++i)
-        dark += d[i];
+    for (int y = 0; y < h; ++y)
+        dark += Count(rows[y]);
     const int total = w * h;
     const int p = (dark * 200 + total) / (2 * total); // rounded half away from zero
     score += 10 * (std::abs(p - 50) / 5);
     return score;
 }
 
+// Where each mask pattern darkens, along a row (by the row's number modulo
+// 12) and along a column (by the column's): every pattern repeats within 12.
+struct MaskLines {
+    Line rows[8][12];
+    Line cols[8][12];
+};
+
+const MaskLines &MaskPatterns()
+{
+    static const MaskLines patterns = [] {
+        MaskLines p{};
+        for (int m = 0; m < 8; ++m)
+            for (int k = 0; k < 12; ++k)
+                for (int t = 0; t < kMaxLine; ++t) {
+                    if (MaskCondition(m, k, t))
+                        SetBit(p.rows[m][k], t);
+                    if (MaskCondition(m, t, k))
+                        SetBit(p.cols[m][k], t);
+                }
+        return p;
+    }();
+    return patterns;
+}
+
+// The darkness of the matrix's cells, and which of them are data, by rows and by columns.
+struct SymbolLines {
+    int w = 0, h = 0;
+    Line darkRows[kMaxLine], dataRows[kMaxLine], darkCols[kMaxLine], dataCols[kMaxLine];
+
+    explicit SymbolLines(const TpsMatrix &matrix) : w(std::min(matrix.NC, kMaxLine)), h(std::min(matrix.NR, kMaxLine))
+    {
+        std::fill(darkRows, darkRows + h, Line{});
+        std::fill(dataRows, dataRows + h, Line{});
+        std::fill(darkCols, darkCols + w, Line{});
+        std::fill(dataCols, dataCols + w, Line{});
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const char c = matrix.Cell(x, y);
+                if (TpsMatrix::IsDarkCode(c)) {
+                    SetBit(darkRows[y], x);
+                    SetBit(darkCols[x], y);
+                }
+                if (c == '0' || c == '1') {
+                    SetBit(dataRows[y], x);
+                    SetBit(dataCols[x], y);
+                }
+            }
+    }
+};
+
+// The penalty of the symbol as it stands (mask < 0) or with a mask pattern
+// applied to its data modules, in lines of N words.
+template <size_t N>
+PS_INLINE int ScoreN(const SymbolLines &lines, int mask, bool micro)
+{
+    const int w = lines.w, h = lines.h;
+    std::array<LineN<N>, kMaxLine> rows, cols;
+    const MaskLines *patterns = mask >= 0 ? &MaskPatterns() : nullptr;
+    for (int y = 0; y < h; ++y)
+        for (size_t i = 0; i < N; ++i)
+            rows[static_cast<size_t>(y)][i] =
+                lines.darkRows[y][i] ^ (patterns ? lines.dataRows[y][i] & patterns->rows[mask][y % 12][i] : 0);
+    for (int x = 0; x < w; ++x)
+        for (size_t i = 0; i < N; ++i)
+            cols[static_cast<size_t>(x)][i] =
+                lines.darkCols[x][i] ^ (patterns ? lines.dataCols[x][i] & patterns->cols[mask][x % 12][i] : 0);
+    return PenaltyOf<N>(rows.data(), cols.data(), w, h, micro);
+}
+
+PS_PENALTY_CLONES int Score(const SymbolLines &lines, int mask, bool micro)
+{
+    const int longest = std::max(lines.w, lines.h);
+    if (longest <= 64)
+        return ScoreN<1>(lines, mask, micro);
+    if (longest <= 128)
+        return ScoreN<2>(lines, mask, micro);
+    return ScoreN<3>(lines, mask, micro);
+}
+
 } // namespace
 
 int TpsQRCode::MaskPenalty(const TpsMatrix &matrix) const
 {
-    std::vector<uint8_t> d(matrix.Pixels.size());
-    for (size_t i = 0; i < d.size(); ++i)
-        d[i] = TpsMatrix::IsDarkCode(matrix.Pixels[i]) ? 1 : 0;
-    return PenaltyOf(d.data(), matrix.NC, matrix.NR, FMicroQR);
+    if (matrix.NC <= 0 || matrix.NR <= 0)
+        return 0;
+    return Score(*std::make_unique<SymbolLines>(matrix), -1, FMicroQR);
 }
 
 int TpsQRCode::ChooseMask(TpsMatrix &matrix)
 {
-    // Each candidate is scored on a darkness grid built straight from the
+    // Each candidate is scored on darkness bits built straight from the
     // unmasked matrix: the same result as masking, scoring and restoring.
-    const int w = matrix.NC, h = matrix.NR;
-    std::vector<uint8_t> base(static_cast<size_t>(w * h)), isData(base.size()), d(base.size());
-    for (size_t i = 0; i < base.size(); ++i) {
-        const char c = matrix.Pixels[i];
-        base[i] = TpsMatrix::IsDarkCode(c) ? 1 : 0;
-        isData[i] = (c == '0' || c == '1') ? 1 : 0;
-    }
+    const auto lines = std::make_unique<SymbolLines>(matrix);
     int best = -1, bestScore = 0;
     const int n = FMicroQR ? 4 : 8;
     for (int k = 0; k < n; ++k) {
         const int m = FMicroQR ? kMicroMasks[k] : k;
-        switch (m) {
-        case 0: MaskGrid<0>(base.data(), isData.data(), d.data(), w, h); break;
-        case 1: MaskGrid<1>(base.data(), isData.data(), d.data(), w, h); break;
-        case 2: MaskGrid<2>(base.data(), isData.data(), d.data(), w, h); break;
-        case 3: MaskGrid<3>(base.data(), isData.data(), d.data(), w, h); break;
-        case 4: MaskGrid<4>(base.data(), isData.data(), d.data(), w, h); break;
-        case 5: MaskGrid<5>(base.data(), isData.data(), d.data(), w, h); break;
-        case 6: MaskGrid<6>(base.data(), isData.data(), d.data(), w, h); break;
-        default: MaskGrid<7>(base.data(), isData.data(), d.data(), w, h); break;
-        }
-        const int s = PenaltyOf(d.data(), w, h, FMicroQR);
+        const int s = Score(*lines, m, FMicroQR);
         if (best < 0 || s < bestScore) {
             best = m;
             bestScore = s;
@@ -573,11 +813,17 @@ void TpsQRCode::BuildMatrix(TpsMatrix &matrix)
     const int W = SizeInModules(), H = W;
     MatrixW = MatrixH = W;
     matrix.InitializeWH(W, H);
+    // Function modules, clipped to the symbol as Point2D clips them.
+    char *cells = matrix.Pixels.data();
+    const auto set = [cells, W, H](int x, int y, char v) {
+        if (x >= 0 && y >= 0 && x < W && y < H)
+            cells[x + y * W] = v;
+    };
     auto finder = [&](int cx, int cy) {
         for (int dy = -4; dy <= 4; ++dy)
             for (int dx = -4; dx <= 4; ++dx) {
                 const int dist = std::max(std::abs(dx), std::abs(dy));
-                matrix.Point2D(cx + dx, cy + dy, (dist == 2 || dist == 4) ? '2' : '3');
+                set(cx + dx, cy + dy, (dist == 2 || dist == 4) ? '2' : '3');
             }
     };
     finder(3, 3);
@@ -585,8 +831,8 @@ void TpsQRCode::BuildMatrix(TpsMatrix &matrix)
         finder(3, H - 4);
         finder(W - 4, 3);
         for (int i = 7; i <= W - 8; ++i) {
-            matrix.Point2D(i, 6, i % 2 == 0 ? '3' : '2');
-            matrix.Point2D(6, i, i % 2 == 0 ? '3' : '2');
+            set(i, 6, i % 2 == 0 ? '3' : '2');
+            set(6, i, i % 2 == 0 ? '3' : '2');
         }
         const std::vector<int> centers = AlignmentCenters(FUsedVersion);
         for (int cx : centers)
@@ -595,18 +841,18 @@ void TpsQRCode::BuildMatrix(TpsMatrix &matrix)
                     continue;
                 for (int dy = -2; dy <= 2; ++dy)
                     for (int dx = -2; dx <= 2; ++dx)
-                        matrix.Point2D(cx + dx, cy + dy, std::max(std::abs(dx), std::abs(dy)) == 1 ? '2' : '3');
+                        set(cx + dx, cy + dy, std::max(std::abs(dx), std::abs(dy)) == 1 ? '2' : '3');
             }
     } else {
         for (int i = 7; i < W; ++i) {
-            matrix.Point2D(i, 0, i % 2 == 0 ? '3' : '2');
-            matrix.Point2D(0, i, i % 2 == 0 ? '3' : '2');
+            set(i, 0, i % 2 == 0 ? '3' : '2');
+            set(0, i, i % 2 == 0 ? '3' : '2');
         }
     }
 
     // Format (and version) information, written with real bits later.
     auto writeFormat = [&](int bits) {
-        auto put = [&](int x, int y, int bit) { matrix.Point2D(x, y, ((bits >> bit) & 1) ? '7' : '6'); };
+        auto put = [&](int x, int y, int bit) { set(x, y, ((bits >> bit) & 1) ? '7' : '6'); };
         if (FMicroQR) {
             for (int i = 1; i <= 8; ++i)
                 put(i, 8, 15 - i);
@@ -625,14 +871,14 @@ void TpsQRCode::BuildMatrix(TpsMatrix &matrix)
             put(W - 1 - i, 8, i);
         for (int i = 8; i < 15; ++i)
             put(8, H - 15 + i, i);
-        matrix.Point2D(8, H - 8, '7');
+        set(8, H - 8, '7');
     };
     auto writeVersion = [&](int bits) {
         for (int i = 0; i < 18; ++i) {
             const char c = ((bits >> i) & 1) ? '5' : '4';
             const int a = W - 11 + i % 3, b = i / 3;
-            matrix.Point2D(a, b, c);
-            matrix.Point2D(b, a, c);
+            set(a, b, c);
+            set(b, a, c);
         }
     };
     writeFormat(0);
@@ -641,18 +887,19 @@ void TpsQRCode::BuildMatrix(TpsMatrix &matrix)
         writeVersion(0);
 
     // Data in two-module columns from the right, alternately up and down.
-    size_t idx = 0;
+    int idx = 0;
     bool upward = true;
     for (int right = W - 1; right >= 1; right -= 2) {
         if (!FMicroQR && right == 6)
             right = 5;
         for (int vert = 0; vert < H; ++vert) {
             const int y = upward ? H - 1 - vert : vert;
+            char *pair = cells + y * W + right;
             for (int j = 0; j < 2; ++j) {
-                char &c = matrix.Cell(right - j, y);
+                char &c = *(pair - j);
                 if (c == '0') {
-                    if (idx < EncodedData.size())
-                        c = EncodedData[idx] == '1' ? '1' : '0';
+                    if (idx < EncodedData.Count && EncodedData.Bit(idx))
+                        c = '1';
                     ++idx;
                 }
             }

@@ -35,10 +35,21 @@ void TpsReedSolomon::GenerateGF(int poly)
         if (x & m)
             x ^= poly;
     }
+    // Two periods, then zeros: a zero coefficient's "logarithm" 2 * logmod
+    // lands there, so a product needs no test for zero.
+    alog2.assign(static_cast<size_t>(3 * logmod + 1), 0);
+    for (int i = 0; i < 2 * logmod; ++i)
+        alog2[static_cast<size_t>(i)] = static_cast<uint8_t>(alog[static_cast<size_t>(i % logmod)]);
+    rlen = -1;
+    _index = -1;
 }
 
 void TpsReedSolomon::GeneratePoly(int nsym, int index)
 {
+    // The generator follows from its root count and first root alone: the
+    // one already made is kept when both match.
+    if (nsym == rlen && index == _index && static_cast<int>(rspoly.size()) == nsym + 1)
+        return;
     rspoly.assign(static_cast<size_t>(nsym + 1), 0);
     rlen = nsym;
     _index = index;
@@ -54,6 +65,9 @@ void TpsReedSolomon::GeneratePoly(int nsym, int index)
         }
         rspoly[0] = alog[static_cast<size_t>((log[static_cast<size_t>(rspoly[0])] + e) % logmod)];
     }
+    rslog.resize(rspoly.size());
+    for (size_t k = 0; k < rspoly.size(); ++k)
+        rslog[k] = rspoly[k] == 0 ? 2 * logmod : log[static_cast<size_t>(rspoly[k])];
 }
 
 void TpsReedSolomon::Encode(const uint8_t *data, int datalen, uint8_t *res, int reslen) const
@@ -61,31 +75,26 @@ void TpsReedSolomon::Encode(const uint8_t *data, int datalen, uint8_t *res, int 
     if (reslen <= 0)
         return;
     std::memset(res, 0, static_cast<size_t>(reslen));
-    // The generator's logarithms are fixed for the whole block.
-    std::array<int, 256> glog{};
-    std::array<bool, 256> gzero{};
-    for (int k = 0; k < reslen && k < static_cast<int>(rspoly.size()); ++k) {
-        gzero[static_cast<size_t>(k)] = rspoly[static_cast<size_t>(k)] == 0;
-        glog[static_cast<size_t>(k)] = log[static_cast<size_t>(rspoly[static_cast<size_t>(k)])];
-    }
-    // Antilogarithms over two periods spare the modulo in the inner loop.
-    std::array<int, 512> alog2{};
-    for (int i = 0; i < 2 * logmod && i < 512; ++i)
-        alog2[static_cast<size_t>(i)] = alog[static_cast<size_t>(i % logmod)];
+    // The generator's logarithms for every check position; a position past
+    // the generator multiplies by 1 (logarithm 0).
+    int onStack[256];
+    std::vector<int> onHeap(reslen > 256 ? static_cast<size_t>(reslen) : 0);
+    int *glog = reslen > 256 ? onHeap.data() : onStack;
+    const int n = std::min(reslen, static_cast<int>(rslog.size()));
+    for (int k = 0; k < reslen; ++k)
+        glog[k] = k < n ? rslog[static_cast<size_t>(k)] : 0;
+    const uint8_t *table = alog2.data();
     for (int i = 0; i < datalen; ++i) {
         const int m = res[reslen - 1] ^ data[i];
         if (m == 0) {
-            for (int k = reslen - 1; k >= 1; --k)
-                res[k] = res[k - 1];
+            std::memmove(res + 1, res, static_cast<size_t>(reslen - 1));
             res[0] = 0;
             continue;
         }
-        const int lm = log[static_cast<size_t>(m)];
-        for (int k = reslen - 1; k >= 1; --k) {
-            const int t = gzero[static_cast<size_t>(k)] ? 0 : alog2[static_cast<size_t>(lm + glog[static_cast<size_t>(k)])];
-            res[k] = static_cast<uint8_t>(res[k - 1] ^ t);
-        }
-        res[0] = static_cast<uint8_t>(gzero[0] ? 0 : alog2[static_cast<size_t>(lm + glog[0])]);
+        const uint8_t *mul = table + log[static_cast<size_t>(m)];
+        for (int k = reslen - 1; k >= 1; --k)
+            res[k] = static_cast<uint8_t>(res[k - 1] ^ mul[glog[k]]);
+        res[0] = mul[glog[0]];
     }
 }
 
@@ -174,19 +183,23 @@ void QRBlockECCBytes(const uint8_t *data, int len, int count, uint8_t *out)
         }
     if (!slot)
         throw psBarcodeException(QStringLiteral("Error : No RS koeficients found for ECW count ") + QString::number(count));
-    uint8_t msg[256 + 256] = {0};
+    uint8_t msg[256] = {0};
     const uint8_t *gen = slot + 1;
     // Division over a window of count bytes: the quotient's leading terms are
-    // never needed, only the remainder.
+    // never needed, only the remainder. Each step shifts the window by one
+    // and adds the generator times the leading term in the same pass.
     for (int i = 0; i < len; ++i) {
         const uint8_t lead = static_cast<uint8_t>(data[i] ^ msg[0]);
-        std::memmove(msg, msg + 1, static_cast<size_t>(count));
-        msg[count] = 0;
-        if (lead != 0) {
-            const int ll = t.logt[lead];
-            for (int k = 0; k < count; ++k)
-                msg[k] ^= t.antilog2[ll + gen[k]];
+        if (lead == 0) {
+            for (int k = 0; k + 1 < count; ++k)
+                msg[k] = msg[k + 1];
+            msg[count - 1] = 0;
+            continue;
         }
+        const uint8_t *mul = t.antilog2 + t.logt[lead];
+        for (int k = 0; k + 1 < count; ++k)
+            msg[k] = static_cast<uint8_t>(msg[k + 1] ^ mul[gen[k]]);
+        msg[count - 1] = mul[gen[count - 1]];
     }
     std::memcpy(out, msg, static_cast<size_t>(count));
 }

@@ -25,6 +25,12 @@ public:
     std::vector<int> log;
     std::vector<int> alog;
     std::vector<int> rspoly;
+
+private:
+    // Antilogarithms over two periods, so a sum of two logarithms needs no
+    // modulo; the logarithms of the generator's coefficients (-1 for 0).
+    std::vector<uint8_t> alog2;
+    std::vector<int> rslog;
 };
 
 // The one DataMatrix coder, built for field 301 with the 10x10 generator.

@@ -103,7 +103,7 @@ TEST(MatrixQr, NumericVersionOneM)
     ASSERT_TRUE(qr.Encode("01234567"));
     EXPECT_EQ(qr.FUsedVersion, 1);
     EXPECT_EQ(qr.FUsedMode, QrNumeric);
-    const std::vector<int> cw = Bytes(qr.EncodedData);
+    const std::vector<int> cw = Bytes(qr.EncodedBits());
     EXPECT_EQ(std::vector<int>(cw.begin(), cw.begin() + 16),
               (std::vector<int>{16, 32, 12, 86, 97, 128, 236, 17, 236, 17, 236, 17, 236, 17, 236, 17}));
     EXPECT_EQ(std::vector<int>(cw.begin() + 16, cw.end()),
