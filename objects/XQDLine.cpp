@@ -175,17 +175,6 @@ void TXQLine::DrawObject(TRect NewRect)
     FDesigner->ToggleOutline({TXQOutline::Line, TRect(a.x(), a.y(), b.x(), b.y()), 0, 0, true});
 }
 
-void TXQLine::Moved(int x, int y)
-{
-    if (FLock)
-        return;
-    // A shown outline goes with the move; the overlay keeps nothing stale.
-    if (!FIsFirst)
-        DrawObject(MovedRect(_x2 - _x1, _y2 - _y1));
-    FIsFirst = true;
-    SetObjectPosition(x - _x1, y - _y1);
-}
-
 void TXQLine::CheckShiftState(int &x, int &y)
 {
     if (!FDesigner || !(FDesigner->KeyboardState() & Qt::ShiftModifier))
@@ -265,8 +254,11 @@ void TXQLine::Sized(int x, int y)
         if (vert && StartsTop(o) != StartsTop(base))
             top = !top;
         FLineDirection = DirectionOf(left, top);
+    } else {
+        FLineDirection = o;
     }
-    SetObjectBounds(probe);
+    // The ends the handle does not drag stay where they are, in millimetres.
+    MoveEdges(d.Left, d.Top, d.Right, d.Bottom, kMarginMM);
     FIsFirst = true;
 }
 
@@ -275,19 +267,8 @@ bool TXQLine::SetObjectSize(int X, int Y)
     const int least = MM2Pixel(2 * kMarginMM);
     if (FLock || (X == 0 && Y == 0) || Width() + X < least || Height() + Y < least)
         return false;
-    SetBounds(Left(), Top(), Width() + X, Height() + Y);
-    FObjectWidth = Pixel2MM(Width());
-    FObjectHeight = Pixel2MM(Height());
+    StepBy(0, 0, X, Y);
     return true;
-}
-
-void TXQLine::SetObjectPosition(int X, int Y)
-{
-    if (FLock || (X == 0 && Y == 0))
-        return;
-    SetBounds(Left() + X, Top() + Y, Width(), Height());
-    FObjectLeft += Pixel2MM(X);
-    FObjectTop += Pixel2MM(Y);
 }
 
 void TXQLine::SetEqualToLabelSize()

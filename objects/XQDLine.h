@@ -59,13 +59,11 @@ public:
                long double ClipAdjY) override;
     TRect GetGrabHandlesRect() override;
     void DrawObject(TRect NewRect) override;
-    void Moved(int x, int y) override;
     void CheckShiftState(int &x, int &y) override;
     void StartSizing(int x, int y, int HandlePosition) override;
     void Sized(int x, int y) override;
     bool ObjectInRect(TRect R, bool CrossSelect) override;
     bool SetObjectSize(int X, int Y) override;
-    void SetObjectPosition(int X, int Y) override;
     void SetEqualToLabelSize() override;
 
 protected:

@@ -6,6 +6,90 @@
 #include "XQLanguageResource.h"
 #include "XQPCanvas.h"
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The length from start that ends exactly at end, where extended numbers
+// hold one: end - start alone may land an ulp beside it.
+long double LengthTo(long double start, long double end)
+{
+    long double length = end - start;
+    for (int i = 0; i < 4 && start + length != end; ++i)
+        length = std::nextafter(length, start + length < end ? HUGE_VALL : -HUGE_VALL);
+    return length;
+}
+
+long double Ulps(long double v, int n)
+{
+    for (; n > 0; --n)
+        v = std::nextafter(v, HUGE_VALL);
+    for (; n < 0; ++n)
+        v = std::nextafter(v, -HUGE_VALL);
+    return v;
+}
+
+// A start as near start as extended numbers allow from which a length
+// reaches end exactly: an edge that stays keeps its bits, while the one
+// that moves may land a few ulps (far below a nanometre) beside its travel.
+void ReachEnd(long double &start, long double &length, long double end)
+{
+    const long double wanted = start, rough = end - start;
+    bool found = false;
+    long double bestStart = start, bestLength = rough, bestMiss = 0;
+    for (int i = -2; i <= 2; ++i) {
+        const long double l = Ulps(rough, i);
+        const long double s0 = end - l;
+        for (int j = -2; j <= 2; ++j) {
+            const long double s = Ulps(s0, j);
+            const long double miss = std::fabs(s - wanted);
+            if (s + l == end && (!found || miss < bestMiss)) {
+                found = true;
+                bestStart = s;
+                bestLength = l;
+                bestMiss = miss;
+            }
+        }
+    }
+    start = bestStart;
+    length = found ? bestLength : LengthTo(start, end);
+}
+
+// One axis of a box, start and length in millimetres, its two edges moved
+// by their travels (none where moves says so). An edge that does not travel
+// stays bit for bit where it was, as the start or as start + length; a box
+// whose edges travel alike keeps its length. Edges dragged over each other
+// (margin inside the box, as a line's ends lie) turn the box about.
+void MoveAxis(long double &start, long double &length, bool startMoves, long double toStart, bool endMoves,
+              long double toEnd, long double margin)
+{
+    if (!startMoves && !endMoves)
+        return;
+    if (startMoves && endMoves && toStart == toEnd) {
+        start += toStart;
+        return;
+    }
+    const long double end = start + length;
+    long double a = startMoves ? start + toStart : start;
+    long double b = endMoves ? end + toEnd : end;
+    bool endStays = !endMoves;
+    if (b - margin < a + margin) {
+        const long double innerA = a + margin, innerB = b - margin;
+        a = innerB - margin;
+        b = innerA + margin;
+        // Turned about its start: the edge that stayed is now the end.
+        endStays = !startMoves && margin == 0;
+    }
+    start = a;
+    if (endStays)
+        ReachEnd(start, length, b);
+    else
+        length = LengthTo(a, b);
+}
+
+} // namespace
+
 TXQGraphic::TXQGraphic(TXQDesignSurface *AOwner) : FOwner(AOwner)
 {
     FPen.OnChange = [this] { StyleChanged(); };
@@ -212,15 +296,71 @@ void TXQGraphic::SetObjectBoundsToBounds()
 void TXQGraphic::SetObjectBounds(TRect ARect)
 {
     OrderRect(ARect);
-    FObjectLeft = Pixel2MM(HorzScroll() + ARect.Left);
-    FObjectTop = Pixel2MM(VertScroll() + ARect.Top);
-    // The pixels stand for a length only roughly: a side whose pixels did
-    // not change (a move) keeps its length, so moving an object never resizes
-    // it, nor breaks a text's rows anew.
-    if (ARect.Right - ARect.Left != MM2Pixel(FObjectWidth))
-        FObjectWidth = Pixel2MM(ARect.Right - ARect.Left);
-    if (ARect.Bottom - ARect.Top != MM2Pixel(FObjectHeight))
-        FObjectHeight = Pixel2MM(ARect.Bottom - ARect.Top);
+    // Pixels stand for millimetres only roughly: an edge whose pixel did not
+    // change keeps its millimetres, and a side whose pixel length did not
+    // change (a move) keeps its length, so an object is never moved or sized
+    // where the rectangle asks for no change, nor a text's rows broken anew.
+    const auto axis = [this](long double &start, long double &length, int from, int size, int a, int b, int scroll) {
+        const bool startSame = a == from, endSame = b == from + size;
+        if (startSame && endSame)
+            return;
+        if (b - a == MM2Pixel(length)) {
+            start = Pixel2MM(scroll + a);
+        } else if (startSame) {
+            length = LengthTo(start, Pixel2MM(scroll + b));
+        } else if (endSame) {
+            const long double end = start + length;
+            start = Pixel2MM(scroll + a);
+            ReachEnd(start, length, end);
+        } else {
+            start = Pixel2MM(scroll + a);
+            length = Pixel2MM(b - a);
+        }
+    };
+    axis(FObjectLeft, FObjectWidth, FLeft, FWidth, ARect.Left, ARect.Right, HorzScroll());
+    axis(FObjectTop, FObjectHeight, FTop, FHeight, ARect.Top, ARect.Bottom, VertScroll());
+    SetObjectBoundsToBounds();
+}
+
+void TXQGraphic::MoveEdges(int dLeft, int dTop, int dRight, int dBottom, long double Margin)
+{
+    MoveAxis(FObjectLeft, FObjectWidth, dLeft != 0, Pixel2MM(dLeft), dRight != 0, Pixel2MM(dRight), Margin);
+    MoveAxis(FObjectTop, FObjectHeight, dTop != 0, Pixel2MM(dTop), dBottom != 0, Pixel2MM(dBottom), Margin);
+    SetObjectBoundsToBounds();
+}
+
+void TXQGraphic::StepBy(int dx, int dy, int dw, int dh)
+{
+    const long double scale = ZoomedPixelsPerMm(PixelsPerInch(), FZoom);
+    const bool goesOn = FStepRun && FStepRun->Scale == scale && FStepRun->AtLeft == FObjectLeft &&
+                        FStepRun->AtTop == FObjectTop && FStepRun->AtWidth == FObjectWidth &&
+                        FStepRun->AtHeight == FObjectHeight;
+    if (!goesOn) {
+        FStepRun = TStepRun{};
+        FStepRun->Left = FObjectLeft;
+        FStepRun->Top = FObjectTop;
+        FStepRun->Width = FObjectWidth;
+        FStepRun->Height = FObjectHeight;
+        FStepRun->Scale = scale;
+    }
+    TStepRun &run = *FStepRun;
+    run.dx += dx;
+    run.dy += dy;
+    run.dw += dw;
+    run.dh += dh;
+    // Reckoned once from the run's start: n steps there and n back are no step.
+    const auto on = [this](long double from, int64_t pixels) {
+        return pixels == 0 ? from : from + Pixel2MM(static_cast<int>(pixels));
+    };
+    FObjectLeft = on(run.Left, run.dx);
+    FObjectTop = on(run.Top, run.dy);
+    // Sized down to nothing, a side stays at no length.
+    FObjectWidth = run.dw == 0 ? run.Width : std::max(0.0L, on(run.Width, run.dw));
+    FObjectHeight = run.dh == 0 ? run.Height : std::max(0.0L, on(run.Height, run.dh));
+    run.AtLeft = FObjectLeft;
+    run.AtTop = FObjectTop;
+    run.AtWidth = FObjectWidth;
+    run.AtHeight = FObjectHeight;
     SetObjectBoundsToBounds();
 }
 
@@ -366,7 +506,8 @@ void TXQGraphic::Moved(int x, int y)
     if (!FIsFirst)
         DrawObject(MovedRect(_x2 - _x1, _y2 - _y1));
     FIsFirst = true;
-    SetObjectBounds(MovedRect(x - _x1, y - _y1));
+    if (x != _x1 || y != _y1)
+        StepBy(x - _x1, y - _y1, 0, 0);
 }
 
 void TXQGraphic::CancelMoving()
@@ -517,8 +658,10 @@ void TXQGraphic::Sized(int x, int y)
     if (IsCorner(FHandlePosition))
         CheckShiftState(x, y);
     int dx = x - _x1, dy = y - _y1;
-    if (HandleTravel(FHandlePosition, dx, dy))
-        SetObjectBounds(SizedRect(dx, dy));
+    if (HandleTravel(FHandlePosition, dx, dy)) {
+        const TRect d = CalcSizingDelta(dx, dy, dx, dy);
+        MoveEdges(d.Left, d.Top, d.Right, d.Bottom);
+    }
     FIsFirst = true;
 }
 
@@ -541,9 +684,7 @@ bool TXQGraphic::SetObjectSize(int X, int Y)
 {
     if (FLock || (X == 0 && Y == 0) || FWidth + X < 0 || FHeight + Y < 0)
         return false;
-    SetBounds(FLeft, FTop, FWidth + X, FHeight + Y);
-    FObjectWidth = Pixel2MM(FWidth);
-    FObjectHeight = Pixel2MM(FHeight);
+    StepBy(0, 0, X, Y);
     return true;
 }
 
@@ -551,9 +692,7 @@ void TXQGraphic::SetObjectPosition(int X, int Y)
 {
     if (FLock || (X == 0 && Y == 0))
         return;
-    FObjectLeft = Pixel2MM(FLeft + X + HorzScroll());
-    FObjectTop = Pixel2MM(FTop + Y + VertScroll());
-    SetBounds(FLeft + X, FTop + Y, FWidth, FHeight);
+    StepBy(X, Y, 0, 0);
 }
 
 void TXQGraphic::StartPrint() {}

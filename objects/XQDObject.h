@@ -10,6 +10,7 @@
 #include "XQDesignSurface.h"
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 class TXQPCanvas;
@@ -173,6 +174,17 @@ protected:
     static bool IsCorner(int handle);
     void RemoveSizingRect();
     TRect MovedRect(int dx, int dy) const;
+    // Moves the box's edges by whole pixels of the page, each by its own
+    // travel, in millimetres: an edge that does not travel keeps its
+    // millimetres bit for bit, and an edge dragged over the opposite one
+    // turns the box about that edge. Margin: how far inside the box the
+    // edges being dragged lie (a line's ends).
+    void MoveEdges(int dLeft, int dTop, int dRight, int dBottom, long double Margin = 0);
+    // Moves the box by (dx, dy) pixels and sizes it by (dw, dh) pixels, in
+    // millimetres, for the pointer's moves and the arrow keys. Steps taken one
+    // after another are counted from where the first of them started, so
+    // steps there and back give that very place again.
+    void StepBy(int dx, int dy, int dw, int dh);
     // The screen inset of the shape kinds: the drawing box inside the bounds
     // for the canvas's present pen.
     TRect ScreenInset(const TCanvas &Canvas) const;
@@ -209,6 +221,16 @@ protected:
     int FLayer = 0;
 
 private:
+    // Where a run of steps started and how far it has gone, in pixels at the
+    // scale it was taken at; `At` is where its last step left the box, so
+    // any other change of the box starts a new run.
+    struct TStepRun {
+        long double Left = 0, Top = 0, Width = 0, Height = 0;
+        long double Scale = 0;
+        int64_t dx = 0, dy = 0, dw = 0, dh = 0;
+        long double AtLeft = 0, AtTop = 0, AtWidth = 0, AtHeight = 0;
+    };
+    std::optional<TStepRun> FStepRun;
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
     bool FVisible = false;
     bool FParented = false;

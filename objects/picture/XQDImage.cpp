@@ -182,10 +182,12 @@ void TXQImage::Sizing(int x, int y)
 
 void TXQImage::Sized(int x, int y)
 {
-    if (FImageAlign == iaStretch)
+    if (FImageAlign == iaStretch) {
         TXQGraphic::Sized(x, y);
-    else if (FImageAlign == iaProportional && ProportionalPoint(x, y))
+    } else if (FImageAlign == iaProportional && ProportionalPoint(x, y)) {
         TXQGraphic::Sized(x, y);
+        FitBoxToRule();
+    }
 }
 
 void TXQImage::SetEqualToLabelSize()

@@ -54,7 +54,7 @@ TEST(Graphic, InchRulerReadsAndWritesInches)
     EXPECT_EQ(obj.Unit2Pixel(-1), 0);
 }
 
-TEST(Graphic, KeyboardStepsTakeThePositionFromPixels)
+TEST(Graphic, KeyboardStepsMoveByOnePixelsLength)
 {
     FakeSurface page;
     TXQGraphic obj(&page);
@@ -62,7 +62,11 @@ TEST(Graphic, KeyboardStepsTakeThePositionFromPixels)
     obj.SetObjectBounds(10, 10, 20, 20);
     obj.SetObjectPosition(1, 0);
     EXPECT_EQ(obj.Left(), 39);
-    EXPECT_NEAR(static_cast<double>(obj.LeftMM()), 10.31875, 1e-9);
+    // A pixel's length on from where it was, not the pixel it lands on
+    // (which would be 10.31875 mm).
+    EXPECT_EQ(obj.LeftMM(), 10 + obj.Pixel2MM(1));
+    EXPECT_NEAR(static_cast<double>(obj.LeftMM()), 10.26458333, 1e-8);
+    EXPECT_EQ(obj.TopMM(), 10);
 
     EXPECT_FALSE(obj.SetObjectSize(0, 0));
     EXPECT_FALSE(obj.SetObjectSize(-obj.Width() - 1, 0));
