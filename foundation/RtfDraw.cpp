@@ -134,6 +134,21 @@ qreal LastRowTop(const QTextDocument &doc)
     return 0;
 }
 
+// Doc becomes the first Keep characters of Whole, with their formats, as a
+// document copies itself; not laid out yet.
+void TakeBeginning(QTextDocument &doc, const QTextDocument &whole, int keep, const QFont &defaultFont)
+{
+    int end = keep;
+    if (whole.characterAt(end - 1).isHighSurrogate())
+        --end;
+    QTextCursor part(const_cast<QTextDocument *>(&whole));
+    part.setPosition(end, QTextCursor::KeepAnchor);
+    doc.clear();
+    Prepare(doc, defaultFont);
+    doc.documentLayout()->setPaintDevice(DesignDevice());
+    QTextCursor(&doc).insertFragment(QTextDocumentFragment(part));
+}
+
 // What LayOutBeginning laid out.
 enum class TBeginning {
     Whole,   // the text is short enough to be laid out whole, and was not
@@ -151,8 +166,7 @@ enum class TBeginning {
 // box, never a thousand rows past it. Letters that never reach that deep
 // (none of them high, or wide) are laid out no further than Letters of them,
 // as many as the box can show; a text of no more than that is laid out
-// whole by the caller. Characters are copied with their formats, as a
-// document copies itself.
+// whole by the caller.
 TBeginning LayOutBeginning(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes,
                            const QFont &defaultFont, qreal width, qreal bottom, qreal depth, int letters)
 {
@@ -162,15 +176,7 @@ TBeginning LayOutBeginning(QTextDocument &doc, const QString &text, const QByteA
     const int total = whole.characterCount();
     const int most = std::max(letters, 2);
     for (int keep = 2; keep < total - 1;) {
-        int end = keep;
-        if (whole.characterAt(end - 1).isHighSurrogate())
-            --end;
-        QTextCursor part(&whole);
-        part.setPosition(end, QTextCursor::KeepAnchor);
-        doc.clear();
-        Prepare(doc, defaultFont);
-        doc.documentLayout()->setPaintDevice(DesignDevice());
-        QTextCursor(&doc).insertFragment(QTextDocumentFragment(part));
+        TakeBeginning(doc, whole, keep, defaultFont);
         Wrap(doc, width);
         const qreal height = doc.size().height();
         g_rowsLaidOut += RowsOf(doc);
@@ -285,6 +291,21 @@ void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool Wo
         m_width = m_boxWidth;
     } else {
         PrepareAndFill(m_doc, font, Text, RtfBytes);
+        // Every paragraph is one row, as long as its letters: a box of some
+        // depth lays out no more letters than it can show, however long a
+        // paragraph runs past its side.
+        const int letters = ShownLetterBound(
+            static_cast<int>(std::ceil(std::min<qreal>(m_boxWidth, 1e8) / kUnitsPerPixel)),
+            static_cast<int>(std::ceil(ShownTextDepth(static_cast<int>(std::ceil(std::min<qreal>(m_boxHeight, 1e8)))) /
+                                       kUnitsPerPixel)));
+        if (m_boxHeight > 0 && m_doc.characterCount() - 1 > letters) {
+            QTextDocument whole;
+            Prepare(whole, font);
+            whole.setDefaultTextOption(m_doc.defaultTextOption());
+            // The filled text moves over whole, and its beginning back.
+            QTextCursor(&whole).insertFragment(QTextDocumentFragment(&m_doc));
+            TakeBeginning(m_doc, whole, letters, font);
+        }
         QTextOption option = m_doc.defaultTextOption();
         option.setWrapMode(QTextOption::NoWrap);
         m_doc.setDefaultTextOption(option);

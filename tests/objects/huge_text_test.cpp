@@ -238,7 +238,8 @@ TEST(HugeText, ARichTextLaysOutTheRowsItsBoxShows)
 // deeper and fill none, so no beginning of theirs ever reaches below the
 // box. On every road each layout lays out no more letters than the box can
 // show, twice over for its beginnings, however many the text holds: 70,000
-// joiners more cost nothing more. A text of fewer is laid out whole.
+// joiners more cost nothing more. A text of fewer is laid out whole. So too
+// unwrapped, where its one paragraph is one row.
 TEST(HugeText, ARichTextOfLettersWithoutRoomLaysOutWhatItsBoxCanShow)
 {
     HugeSurface page;
@@ -248,10 +249,11 @@ TEST(HugeText, ARichTextOfLettersWithoutRoomLaysOutWhatItsBoxCanShow)
                                        static_cast<int>(std::ceil(ShownTextDepth(2000) / kTextUnitsPerPixel)));
     ASSERT_LT(bound, 30000);
     // Letters laid out a layout, and layouts made, drawing the text.
-    const auto laidOut = [&page](const QString &rtf, Road road) {
+    bool wrapped = true;
+    const auto laidOut = [&page, &wrapped](const QString &rtf, Road road) {
         auto t = MakeKind<TXQCustomLabel>(otRichLabel, page);
         t->SetObjectBounds(10, 20, 40, 20);
-        t->SetWordWrap(true);
+        t->SetWordWrap(wrapped);
         t->SetCaption(rtf);
         const int layouts = RtfLayoutsMade();
         const qint64 letters = RtfLettersLaidOut();
@@ -260,13 +262,15 @@ TEST(HugeText, ARichTextOfLettersWithoutRoomLaysOutWhatItsBoxCanShow)
         EXPECT_GE(made, 1);
         return std::make_pair((RtfLettersLaidOut() - letters) / std::max(made, 1), made);
     };
+    for (const bool wrap : {true, false})
     for (const Road road : {kDesigner, kThumbnail, kPreviewPage, kPdf}) {
-        SCOPED_TRACE(Name(road));
+        SCOPED_TRACE(testing::Message() << Name(road) << (wrap ? ", wrapped" : ", unwrapped"));
+        wrapped = wrap;
         const auto few = laidOut(hostile::JoinersRtf(100), road);
         EXPECT_LE(few.first, 3 * 103);
         const auto many = laidOut(hostile::JoinersRtf(30000), road);
         // The rich layout's fuzzing lays it out in the same box: 40 x 20 mm, wrapped.
-        if (road == kDesigner)
+        if (road == kDesigner && wrap)
             testsupport::FuzzSeed("fuzz_richlayout", QByteArray("\x27\x13") + hostile::JoinersRtf(30000).toLatin1());
         const auto more = laidOut(hostile::JoinersRtf(100000), road);
         EXPECT_LE(many.first, 2 * bound + 2);
