@@ -9,7 +9,9 @@
 #include "XQDesignDocument.h"
 #include "XQDesigner.h"
 #include "bench_support.h"
+#include "XQDPvLabel.h"
 #include "frm_Main.h"
+#include "hostile_labels.h"
 #include "label_sheet_helpers.h"
 
 #include <QFileDialog>
@@ -121,8 +123,96 @@ void BM_OpenRichLabelsDesign(benchmark::State &state)
     state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
 }
 
+// Designs whose rich texts cost what their letters happen to measure, opened
+// through 열기 until the window's first paint, the label page view's among
+// it (the thumbnails that paint had time for; the rest come with the paints
+// after it):
+//   0: one label whose rich text of 100,000 zero-width joiners (700 KB of
+//      RTF) stands in a box of 40 x 20 mm;
+//   1: 500 labels of 3,000 zero-width joiners each;
+//   2: 500 labels each switching 1,025 times among 2,000 faces (20 MB);
+//   3: 500 labels each of one letter under 10,000 combining marks.
+// The counters: thumbnails drawn by then, letters the rich layouts laid
+// out, the file's size.
+QString HostileDesign(int kind)
+{
+    static QTemporaryDir dir;
+    static QString paths[4];
+    QString &path = paths[kind];
+    if (!path.isEmpty())
+        return path;
+    path = dir.filePath(QStringLiteral("hostile%1.dgf").arg(kind));
+    TXQDesignDocument doc;
+    TXQDesigner &page = *doc.CreateXQDesigner(0, 420);
+    if (kind == 0) {
+        TSheetRecord sheet = labeltest::A4Labels3x7("A4-1");
+        sheet.SheetInfo.LabelRows = sheet.SheetInfo.LabelCols = 1;
+        page.ApplySheetRecord(sheet);
+        page.CreateToDesigner = true;
+        page.SetCurrentLayer(10001);
+        auto *t = static_cast<TXQCustomLabel *>(page.CreateObject(otRichLabel));
+        t->SetObjectBounds(page.Sheet().LeftMM() + 10, page.Sheet().TopMM() + 10, 40, 20);
+        t->SetCaption(hostile::JoinersRtf(100000));
+        page.CurrentLabelToTempClipFile();
+    } else {
+        hostile::FillPage(page, kind == 1   ? hostile::JoinersRtf(3000)
+                                : kind == 2 ? hostile::FacesRtf(2000, 1025)
+                                            : hostile::MarksRtf(10000));
+    }
+    doc.SaveToLumitraFile(path);
+    return path;
+}
+
+void BM_OpenHostileDesign(benchmark::State &state)
+{
+    const QString path = HostileDesign(static_cast<int>(state.range(0)));
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+    runner.onDialog = [&path](QDialog &dlg) {
+        auto *fd = qobject_cast<QFileDialog *>(&dlg);
+        if (!fd)
+            return int(QDialog::Rejected);
+        fd->selectFile(path);
+        return int(QDialog::Accepted);
+    };
+    int thumbnails = 0, pages = 0;
+    qint64 letters = 0;
+    {
+        Tfrm_Main w;
+        w.resize(1000, 700);
+        w.show();
+        Settle();
+        for (auto _ : state) {
+            const int drawn = TXQDesigner::LabelImagesMade();
+            const qint64 laid = RtfLettersLaidOut();
+            w.Commands().Execute("FileOpenCmd", &w);
+            QApplication::processEvents();
+            if (TXQDesigner::LabelImagesMade() == drawn && !w.xqPrvLabel.empty() && w.xqPrvLabel[0])
+                w.xqPrvLabel[0]->repaint();
+            state.PauseTiming();
+            thumbnails = TXQDesigner::LabelImagesMade() - drawn;
+            letters = RtfLettersLaidOut() - laid;
+            pages = w.Doc().PageCount();
+            w.Commands().Execute("FileCloseCmd", &w);
+            Settle();
+            state.ResumeTiming();
+        }
+    }
+    qputenv("HOME", oldHome);
+    if (pages != 1)
+        state.SkipWithError("the design did not open");
+    state.counters["thumbnails"] = thumbnails;
+    state.counters["letters"] = static_cast<double>(letters);
+    state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenHostileDesign)->ArgName("kind")->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenRichLabelsDesign)->ArgName("pages")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

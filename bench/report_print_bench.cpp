@@ -24,6 +24,8 @@
 #include "bench_support.h"
 #include "ReportDraw.h"
 #include "ReportPreview.h"
+#include "ReportTemplate.h"
+#include "CodePage949.h"
 #include "XQPPreview.h"
 #include "pdf_readback.h"
 
@@ -196,6 +198,74 @@ void BM_LongMemberFirstStep(benchmark::State &state)
     }
 }
 BENCHMARK(BM_LongMemberFirstStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Templates from elsewhere, each laid out until its first step, where the
+// progress window repaints and a click on "중단" is read:
+// BM_TemplateFirstStep/0: a template at the 4 MB read bound of 89,225 empty
+// columns without gaps, each a column of the one member's 100 letters.
+// BM_TemplateFirstStep/1: every font of the template at 1 pt, the least the
+// font dialog gives, over the three members of BM_LongMember whose second
+// holds a million letters of words: the time until the first page that
+// member fills; /2 the same with that member's column as wide as the page,
+// 180 mm, where a row holds a thousand letters.
+QByteArray WideTemplate()
+{
+    TXQPreviewInfo info;
+    SetDefaultPreviewInfo(info);
+    QByteArray bytes = ReportTemplateBytes(info, {});
+    const QByteArray column = "FieldName=" + EncodeCp949(QStringLiteral("주소")) + "\r\nColumnWidth=0\r\nColumnMargin=0\r\n";
+    while (bytes.size() + column.size() <= 4 * 1024 * 1024)
+        bytes += column;
+    return bytes;
+}
+
+class OneMember : public IReportRows {
+public:
+    int Count() const override { return 1; }
+    bool HasField(const QString &field) const override { return field == QStringLiteral("주소"); }
+    QString Value(int, const QString &) const override
+    {
+        return QStringLiteral("서울특별시 중구 세종대로 ").repeated(8).left(100);
+    }
+};
+
+void BM_TemplateFirstStep(benchmark::State &state)
+{
+    const bool wide = state.range(0) == 0;
+    TXQPreviewInfo info;
+    TReportColumns columns;
+    const QByteArray wideBytes = wide ? WideTemplate() : QByteArray();
+    const OneMember one;
+    const LongMember members(LongValue(2));
+    if (!wide) {
+        // 1: the address column of 32 mm; 2: one as wide as the page.
+        LongMemberSettings(info, columns, state.range(0) == 2 ? 180 : 32);
+        for (TXQReportFont *f : {&info.HeaderFont, &info.ColumnHeaderFont, &info.FooterFont})
+            f->Size = kReportFontSizeMin;
+        for (TXQColumnInfo &c : columns)
+            c.Font.Size = kReportFontSizeMin;
+    }
+    int pages = 0, steps = 0;
+    for (auto _ : state) {
+        if (wide) {
+            QString error;
+            ParseReportTemplate(wideBytes, info, columns, &error);
+            for (TXQColumnInfo &c : columns)
+                c.Font.Name = QStringLiteral("NanumGothic");
+        }
+        TXQPPreview preview;
+        const TReportRun run = DrawReport(preview.Document(), info, columns, wide ? static_cast<const IReportRows &>(one)
+                                                                                  : members,
+                                          false, [&](int, int recNo, int) {
+                                              ++steps;
+                                              return wide || recNo >= 2;
+                                          });
+        pages = run.pages;
+    }
+    state.counters["columns"] = static_cast<double>(columns.size());
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_TemplateFirstStep)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

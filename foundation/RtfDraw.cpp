@@ -29,6 +29,7 @@ constexpr qreal kUnitsPerPixel = kTextUnitsPerPixel;
 
 int g_layoutsMade = 0;
 int g_rowsLaidOut = 0;
+qint64 g_lettersLaidOut = 0;
 
 void EnsureFontSubstitutions()
 {
@@ -133,43 +134,63 @@ qreal LastRowTop(const QTextDocument &doc)
     return 0;
 }
 
+// Doc becomes the first Keep characters of Whole, with their formats, as a
+// document copies itself; not laid out yet.
+void TakeBeginning(QTextDocument &doc, const QTextDocument &whole, int keep, const QFont &defaultFont)
+{
+    int end = keep;
+    if (whole.characterAt(end - 1).isHighSurrogate())
+        --end;
+    QTextCursor part(const_cast<QTextDocument *>(&whole));
+    part.setPosition(end, QTextCursor::KeepAnchor);
+    doc.clear();
+    Prepare(doc, defaultFont);
+    doc.documentLayout()->setPaintDevice(DesignDevice());
+    QTextCursor(&doc).insertFragment(QTextDocumentFragment(part));
+}
+
+// What LayOutBeginning laid out.
+enum class TBeginning {
+    Whole,   // the text is short enough to be laid out whole, and was not
+    Reaches, // a beginning that reaches below the box
+    Bounded, // as many letters as the box can show, reaching no deeper
+};
+
 // A wrapped text of a million letters in a box that shows a few rows: its
 // beginning is laid out, longer and longer, until it reaches deeper than
 // Depth with a row starting at the box's Bottom or below (design pixels), so
 // that every row the box may show is followed by another and broken as in
-// the whole text; the whole text when it never does. The first beginning is
-// a couple of letters and each next one as much longer as its depth says
-// the box needs: a text at the largest size lays out the row or two its box
-// shows, a small one the rows of its box, never a thousand rows past it.
-// Characters are copied with their formats, as a document copies itself.
-bool LayOutBeginning(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes, const QFont &defaultFont,
-                     qreal width, qreal bottom, qreal depth)
+// the whole text. The first beginning is a couple of letters and each next
+// one as much longer as its depth says the box needs: a text at the largest
+// size lays out the row or two its box shows, a small one the rows of its
+// box, never a thousand rows past it. Letters that never reach that deep
+// (none of them high, or wide) are laid out no further than Letters of them,
+// as many as the box can show; a text of no more than that is laid out
+// whole by the caller.
+TBeginning LayOutBeginning(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes,
+                           const QFont &defaultFont, qreal width, qreal bottom, qreal depth, int letters)
 {
     QTextDocument whole;
     Prepare(whole, defaultFont);
     Fill(whole, text, rtfBytes);
     const int total = whole.characterCount();
+    const int most = std::max(letters, 2);
     for (int keep = 2; keep < total - 1;) {
-        int end = keep;
-        if (whole.characterAt(end - 1).isHighSurrogate())
-            --end;
-        QTextCursor part(&whole);
-        part.setPosition(end, QTextCursor::KeepAnchor);
-        doc.clear();
-        Prepare(doc, defaultFont);
-        doc.documentLayout()->setPaintDevice(DesignDevice());
-        QTextCursor(&doc).insertFragment(QTextDocumentFragment(part));
+        TakeBeginning(doc, whole, keep, defaultFont);
         Wrap(doc, width);
         const qreal height = doc.size().height();
         g_rowsLaidOut += RowsOf(doc);
+        g_lettersLaidOut += doc.characterCount();
         if (height > depth && LastRowTop(doc) >= bottom)
-            return true;
+            return TBeginning::Reaches;
+        if (keep >= most)
+            return TBeginning::Bounded;
         // A little more than the depth asks for, at least twice as much:
         // the letters laid out in all stay within a few times those shown.
         const qreal grown = height > 0 ? keep * depth / height * 1.25 : 2.0 * keep;
-        keep = static_cast<int>(std::min<qreal>(std::max<qreal>(grown, 2.0 * keep), total));
+        keep = static_cast<int>(std::min<qreal>(std::max<qreal>(grown, 2.0 * keep), std::min(total, most)));
     }
-    return false;
+    return TBeginning::Whole;
 }
 
 TFont FontOf(const QFont &font, qreal dpi)
@@ -249,18 +270,42 @@ void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool Wo
         // Every character of a document takes one of its source at least.
         const qsizetype length = RtfBytes ? RtfBytes->size() : Text.size();
         const int depth = ShownTextDepth(static_cast<int>(std::ceil(std::min<qreal>(m_boxHeight, 1e8))));
-        m_cut = m_boxHeight > 0 && length > kShownWholeUpTo &&
-                LayOutBeginning(m_doc, Text, RtfBytes, font, width, m_boxHeight / kUnitsPerPixel,
-                                depth / kUnitsPerPixel);
-        if (!m_cut) {
+        // Lengths in pixels of the measure, as the letters are laid out.
+        const int letters = ShownLetterBound(static_cast<int>(std::ceil(std::min<qreal>(width, 1e6))),
+                                             static_cast<int>(std::ceil(depth / kUnitsPerPixel)));
+        const TBeginning begun =
+            m_boxHeight > 0 && length > kShownWholeUpTo
+                ? LayOutBeginning(m_doc, Text, RtfBytes, font, width, m_boxHeight / kUnitsPerPixel,
+                                  depth / kUnitsPerPixel, letters)
+                : TBeginning::Whole;
+        // A text cut where its letters reached as many as the box can show
+        // and no deeper is placed as it stands: its rows are all it shows.
+        m_cut = begun == TBeginning::Reaches;
+        if (begun == TBeginning::Whole) {
             m_doc.clear();
             PrepareAndFill(m_doc, font, Text, RtfBytes);
             Wrap(m_doc, width);
             g_rowsLaidOut += RowsOf(m_doc);
+            g_lettersLaidOut += m_doc.characterCount();
         }
         m_width = m_boxWidth;
     } else {
         PrepareAndFill(m_doc, font, Text, RtfBytes);
+        // Every paragraph is one row, as long as its letters: a box of some
+        // depth lays out no more letters than it can show, however long a
+        // paragraph runs past its side.
+        const int letters = ShownLetterBound(
+            static_cast<int>(std::ceil(std::min<qreal>(m_boxWidth, 1e8) / kUnitsPerPixel)),
+            static_cast<int>(std::ceil(ShownTextDepth(static_cast<int>(std::ceil(std::min<qreal>(m_boxHeight, 1e8)))) /
+                                       kUnitsPerPixel)));
+        if (m_boxHeight > 0 && m_doc.characterCount() - 1 > letters) {
+            QTextDocument whole;
+            Prepare(whole, font);
+            whole.setDefaultTextOption(m_doc.defaultTextOption());
+            // The filled text moves over whole, and its beginning back.
+            QTextCursor(&whole).insertFragment(QTextDocumentFragment(&m_doc));
+            TakeBeginning(m_doc, whole, letters, font);
+        }
         QTextOption option = m_doc.defaultTextOption();
         option.setWrapMode(QTextOption::NoWrap);
         m_doc.setDefaultTextOption(option);
@@ -269,6 +314,7 @@ void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool Wo
         m_doc.setTextWidth(ideal);
         m_width = ideal * kUnitsPerPixel;
         g_rowsLaidOut += RowsOf(m_doc);
+        g_lettersLaidOut += m_doc.characterCount();
     }
     m_height = m_doc.size().height() * kUnitsPerPixel;
     for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
@@ -371,6 +417,11 @@ int RtfLayoutsMade()
 int RtfRowsLaidOut()
 {
     return g_rowsLaidOut;
+}
+
+qint64 RtfLettersLaidOut()
+{
+    return g_lettersLaidOut;
 }
 
 void DrawRtfBox(QPainter &Painter, const TRect &Box, qreal BoxWidth, qreal BoxHeight, const QString &Text, int Ppi,

@@ -64,7 +64,8 @@ private:
 // box's width; without, every paragraph is one row and the text is as wide
 // as its longest. Text without a face or size of its own takes
 // DefaultFont's. A text of many letters is laid out only as deep as its box
-// needs (ShownText.h), the rows it may show and a row or two past them; a
+// needs (ShownText.h), the rows it may show and a row or two past them, and
+// never more letters than the box can show, however few rows they make; a
 // box of no depth lays out all of it.
 class TRtfLayout {
 public:
@@ -140,6 +141,8 @@ int RtfLayoutsMade();
 // How many rows those layouts broke their texts into, the beginnings a long
 // text was tried at included.
 int RtfRowsLaidOut();
+// How many letters those layouts laid out, the beginnings included.
+qint64 RtfLettersLaidOut();
 
 // Lays Text out in a box BoxWidth x BoxHeight (1/100 mm) and draws it into
 // Box (device pixels) at Ppi device pixels an inch, wrapped, placed by Format.

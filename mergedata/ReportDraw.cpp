@@ -81,6 +81,24 @@ TReportRun DrawReport(TXQPDocument &doc, const TXQPreviewInfo &info, const TRepo
     long double y = 0;
     run.pages = 1;
 
+    // Where each column's cell lies; the row ends at a column cut at the
+    // right edge, once the next column would start past it, or once the
+    // page holds no more columns.
+    struct Place {
+        size_t column;
+        long double x, x2;
+    };
+    std::vector<Place> places;
+    const size_t held = static_cast<size_t>(ReportColumnsAPageHolds(rightEdge - left));
+    for (long double x = left; places.size() < std::min(columns.size(), held);) {
+        const TXQColumnInfo &col = columns[places.size()];
+        const bool last = x + col.ColumnWidth > rightEdge;
+        places.push_back({places.size(), x, last ? rightEdge : x + col.ColumnWidth});
+        x += col.ColumnWidth + col.ColumnMargin;
+        if (last || x > rightEdge)
+            break;
+    }
+
     const auto headingBand = [&] {
         y = info.TopMargin;
         if (info.HeaderVisible) {
@@ -91,7 +109,8 @@ TReportRun DrawReport(TXQPDocument &doc, const TXQPreviewInfo &info, const TRepo
         const long double h = c.TextHeight(QStringLiteral("H")).AsMillimeters;
         c.Brush().SetStyle(bsClear);
         long double x = left;
-        for (const TXQColumnInfo &col : columns) {
+        for (size_t i = 0; i < std::min(columns.size(), held); ++i) {
+            const TXQColumnInfo &col = columns[i];
             const bool last = x + col.ColumnWidth > rightEdge;
             c.TextBox(x, y, last ? rightEdge : x + col.ColumnWidth, y + h, col.ColumnHeaderName,
                       ToAlignment(col.ColumnHeaderAlignment), true, XQPMillimeters);
@@ -107,22 +126,6 @@ TReportRun DrawReport(TXQPDocument &doc, const TXQPreviewInfo &info, const TRepo
         y += h + 2;
     };
     headingBand();
-
-    // Where each column's cell lies; the row ends at a column cut at the
-    // right edge, or once the next column would start past it.
-    struct Place {
-        size_t column;
-        long double x, x2;
-    };
-    std::vector<Place> places;
-    for (long double x = left; places.size() < columns.size();) {
-        const TXQColumnInfo &col = columns[places.size()];
-        const bool last = x + col.ColumnWidth > rightEdge;
-        places.push_back({places.size(), x, last ? rightEdge : x + col.ColumnWidth});
-        x += col.ColumnWidth + col.ColumnMargin;
-        if (last || x > rightEdge)
-            break;
-    }
 
     const int n = rows.Count();
     const long double pageTop = y; // where rows start on every page

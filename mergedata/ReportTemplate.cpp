@@ -282,6 +282,13 @@ bool ParseReportTemplate(const QByteArray &bytes, TXQPreviewInfo &info, TReportC
             if (key == QLatin1String("FIELDNAME")) {
                 if (inColumn)
                     columns.push_back(column);
+                if (columns.size() >= static_cast<size_t>(kReportColumnsMax)) {
+                    info = page;
+                    if (error)
+                        *error = QStringLiteral("서식 파일의 필드가 한 페이지에 들어가는 %1개를 넘어 처음 %1개만 읽었습니다.")
+                                     .arg(kReportColumnsMax);
+                    return false;
+                }
                 column = DefaultColumnInfo(value);
                 inColumn = true;
                 columnStyle = false;

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 struct TXQReportFont {
@@ -61,6 +62,18 @@ using TReportColumns = std::vector<TXQColumnInfo>;
 constexpr int kReportLengthMin = 0, kReportLengthMax = 999;
 constexpr int kReportFontSizeMin = 1, kReportFontSizeMax = 512;
 
+// The columns a report page holds side by side, given the width between its
+// margins in millimetres: one a millimetre, and the one cut at the right
+// edge. The width box makes no column narrower than a millimetre but an
+// empty one, and empty columns without a gap would stand on one another
+// without end, each laid out for every member. A template holds no more than
+// the widest page does (A3 across, without margins).
+constexpr int ReportColumnsAPageHolds(long double width)
+{
+    return width > 0 ? static_cast<int>(std::min<long double>(width, 1e6L)) + 1 : 1;
+}
+constexpr int kReportColumnsMax = ReportColumnsAPageHolds(420);
+
 void SetDefaultPreviewInfo(TXQPreviewInfo &info);
 TXQColumnInfo DefaultColumnInfo(const QString &fieldName);
 
@@ -81,7 +94,8 @@ QString ReportTemplateLossText(const TTemplateLosses &losses);
 // line break is written on one line, the break as a blank.
 QByteArray ReportTemplateBytes(const TXQPreviewInfo &info, const TReportColumns &columns);
 // Reads a template's bytes from the defaults. False with the message when a
-// number cannot be read: what came before it stays, its column is dropped.
+// number cannot be read: what came before it stays, its column is dropped;
+// or when it holds more columns than a page can: the first that many stay.
 bool ParseReportTemplate(const QByteArray &bytes, TXQPreviewInfo &info, TReportColumns &columns, QString *error);
 
 // Files: written beside the target and renamed into place; nothing is

@@ -9,12 +9,24 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
 // Highlight of the rectangle style; the other styles highlight in red.
 constexpr TColor HighlightColor = 0xB06306;
+int g_thumbnailSlice = 100;
 } // namespace
+
+void TXQPvLabel::SetThumbnailSlice(int Milliseconds)
+{
+    g_thumbnailSlice = std::max(0, Milliseconds);
+}
+
+int TXQPvLabel::ThumbnailSlice()
+{
+    return g_thumbnailSlice;
+}
 
 TXQPvLabel::TXQPvLabel(QWidget *parent) : TXQPvSheetBase(parent)
 {
@@ -248,6 +260,18 @@ int TXQPvLabel::GetLabelAt(int X, int Y) const
 
 void TXQPvLabel::paintEvent(QPaintEvent *e)
 {
+    FPaintClock.start();
+    FThumbnailsLeft = false;
+    FThumbnailsDrawn = 0;
+    Paint(e->rect());
+    // The thumbnails left are drawn by the next paint, asked for once the
+    // input that came meanwhile is read.
+    if (FThumbnailsLeft)
+        QTimer::singleShot(0, this, [this] { update(); });
+}
+
+void TXQPvLabel::Paint(const QRect &exposed)
+{
     QPainter painter(this);
     TCanvas c(&painter);
     PaintBackground(c);
@@ -259,9 +283,22 @@ void TXQPvLabel::paintEvent(QPaintEvent *e)
     if (!FDesigner)
         return;
     if (Mixed())
-        PaintMixed(c, r, e->rect());
+        PaintMixed(c, r, exposed);
     else
-        PaintGrid(c, r, e->rect());
+        PaintGrid(c, r, exposed);
+}
+
+const QImage *TXQPvLabel::ShownThumbnail(int slot)
+{
+    if (FDesigner->LabelImageDue(slot)) {
+        if (FThumbnailsDrawn > 0 && (FThumbnailsLeft || FPaintClock.elapsed() >= g_thumbnailSlice)) {
+            FThumbnailsLeft = true;
+            return nullptr;
+        }
+        ++FThumbnailsDrawn;
+    }
+    const QImage &thumb = FDesigner->LabelImage(slot);
+    return thumb.isNull() ? nullptr : &thumb;
 }
 
 QRect TXQPvLabel::ThumbnailPlace(int Left, int Top, long double Width, long double Height, const TRect &Box) const
@@ -300,9 +337,9 @@ void TXQPvLabel::PaintGrid(TCanvas &c, const TSheetRect &r, const QRect &exposed
             const TRect box = boxOf(slot);
             if (!shows(ThumbnailPlace(box.Left, box.Top, LW, LH, box)))
                 continue;
-            const QImage &thumb = d->LabelImage(from);
-            if (!thumb.isNull() && shows(QRect(QPoint(box.Left, box.Top), thumb.size())))
-                c.Painter().drawImage(QPoint(box.Left, box.Top), thumb);
+            const QImage *thumb = ShownThumbnail(from);
+            if (thumb && shows(QRect(QPoint(box.Left, box.Top), thumb->size())))
+                c.Painter().drawImage(QPoint(box.Left, box.Top), *thumb);
         }
 
     // Outlines with a clear brush, holes and highlights, cell by cell.
@@ -445,9 +482,8 @@ void TXQPvLabel::PaintMixed(TCanvas &c, const TSheetRect &r, const QRect &expose
             const TRect box(x, y, Px(r, m.Left + m.Width), Py(r, m.Top + m.Height));
             if (!ThumbnailPlace(x, y, m.Width, m.Height, box).intersects(exposed))
                 continue;
-            const QImage &thumb = d->LabelImage(from);
-            if (!thumb.isNull())
-                c.Painter().drawImage(QPoint(x, y), thumb);
+            if (const QImage *thumb = ShownThumbnail(from))
+                c.Painter().drawImage(QPoint(x, y), *thumb);
         }
     for (int n = 1; n <= items.size(); ++n) {
         const TMixedItem &m = items[n - 1];

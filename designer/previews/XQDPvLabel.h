@@ -12,6 +12,7 @@
 #include "XQDPvSheetBase.h"
 #include "XQLabelCopy.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <functional>
 #include <optional>
@@ -125,6 +126,17 @@ public:
     int MovingState() const { return FMovingState; }
     const QVector<TXQMixPvLabelInfo> &FaryMixLBLInfo() const { return FMixInfo; }
 
+    // How long one paint draws thumbnails the page still owes, in
+    // milliseconds. The thumbnail begun within it is finished, so every
+    // paint draws one at least; those left are drawn by the paints that
+    // follow, each asked for once the window has read its input, and a sheet
+    // of hundreds of labels of any texts shows at once and stays live while
+    // its thumbnails come.
+    static void SetThumbnailSlice(int Milliseconds);
+    static int ThumbnailSlice();
+    // Whether the last paint left thumbnails it shows to the next one.
+    bool ThumbnailsLeft() const { return FThumbnailsLeft; }
+
 protected:
     void paintEvent(QPaintEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
@@ -159,9 +171,15 @@ private:
     // A drag released over slot L.
     void DropLabel(int L);
     bool Ask(int textId);
+    // The view's picture where it is exposed.
+    void Paint(const QRect &exposed);
     // The cells, numbers and marks that can reach the exposed pixels.
     void PaintGrid(TCanvas &c, const TSheetRect &r, const QRect &exposed);
     void PaintMixed(TCanvas &c, const TSheetRect &r, const QRect &exposed);
+    // Slot's thumbnail as this paint shows it: one the page still owes is
+    // drawn now while the paint is within its slice of time, else left for
+    // the next paint (none then).
+    const QImage *ShownThumbnail(int slot);
     // Where a label Width x Height mm whose cell is Box may show its
     // thumbnail, drawn or not yet, its corner at Left, Top.
     QRect ThumbnailPlace(int Left, int Top, long double Width, long double Height, const TRect &Box) const;
@@ -184,6 +202,11 @@ private:
     QVector<TXQMixPvLabelInfo> FMixInfo;
     mutable QString FPicturePath;
     mutable QImage FPictureRead;
+    // The paint under way: when it started, and whether it left thumbnails
+    // owed that it shows.
+    QElapsedTimer FPaintClock;
+    int FThumbnailsDrawn = 0;
+    bool FThumbnailsLeft = false;
     // A mouse gesture reports its label change once, at its end.
     bool FHoldEvents = false;
     std::optional<int> FHeldLabel;

@@ -40,3 +40,56 @@ int LongestFittingPrefix(int size, Fits fits)
     }
     return lo;
 }
+
+// The same prefix, the search starting at Guess, where the letters' own
+// advances say the room ends: steps double outward from it until one length
+// fits and the next does not, then halve between them. A good guess costs a
+// measure or two of the answer's length, where a search from one letter
+// costs ten of a long row's; a row of a thousand letters at the least size
+// is broken at a few times its length.
+template <class Fits>
+int LongestFittingPrefixFrom(int size, int guess, Fits fits)
+{
+    guess = std::clamp(guess, 0, size);
+    int lo = 0;        // fits
+    int hi = size + 1; // does not fit
+    if (guess == 0 || fits(guess)) {
+        lo = guess;
+        for (int step = 1; lo < size; step *= 2) {
+            if (lo + step >= size) {
+                if (fits(size))
+                    return size;
+                hi = size;
+                break;
+            }
+            if (!fits(lo + step)) {
+                hi = lo + step;
+                break;
+            }
+            lo += step;
+        }
+        if (lo >= size)
+            return size;
+    } else {
+        hi = guess;
+        for (int step = 1;; step *= 2) {
+            if (hi - step <= 0) {
+                lo = 0;
+                break;
+            }
+            if (fits(hi - step)) {
+                lo = hi - step;
+                break;
+            }
+            hi -= step;
+        }
+    }
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo;
+}

@@ -19,6 +19,18 @@ inline int ShownTextDepth(int Extent)
     return 2 * std::max(Extent, 0);
 }
 
+// The most letters a box of Width x Depth pixels (its width, and the depth
+// it lays its text out to) lays out, however few rows they make. Letters of
+// no width or no height fill no row and move none down, so the depth alone
+// would let a box lay out a million of them; a letter that shows takes a
+// pixel's square at least, so no more of them than the box's area can show.
+// At least the letters of a text laid out whole.
+inline int ShownLetterBound(int Width, int Depth)
+{
+    const long long area = static_cast<long long>(std::max(Width, 1)) * std::max(Depth, 1);
+    return static_cast<int>(std::clamp<long long>(area, kShownWholeUpTo, 1LL << 30));
+}
+
 // The most rows a box of BoxHeight pixels lays out, its rows RowStep pixels
 // apart: those starting within the depth, and two more. Rows that do not
 // move down lie on one another, every one of them in the box: as many are

@@ -285,6 +285,25 @@ bool TTextRowMeasure::SurelyWithin(QStringView Text, qreal Limit) const
     return true;
 }
 
+int TTextRowMeasure::AdvancesFit(QStringView Text, qreal Limit) const
+{
+    if (!m_plainSpacing)
+        return -1;
+    qreal sum = 0;
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const char16_t u = Text.at(i).unicode();
+        if (!PlainLetter(u))
+            return -1;
+        auto it = m_advances.constFind(u);
+        if (it == m_advances.constEnd())
+            it = m_advances.insert(u, m_metrics.horizontalAdvance(Text.at(i)));
+        sum += *it;
+        if (sum > Limit)
+            return static_cast<int>(i);
+    }
+    return static_cast<int>(Text.size());
+}
+
 int TTextRowMeasure::FitCount(QStringView Text, qreal MaxWidth, qreal *Advance) const
 {
     const int size = static_cast<int>(Text.size());
@@ -301,7 +320,7 @@ int TTextRowMeasure::FitCount(QStringView Text, qreal MaxWidth, qreal *Advance) 
     // to fit, and its advance is kept.
     int longest = 0;
     qreal longestAdvance = 0;
-    int fit = LongestFittingPrefix(size, [&](int n) {
+    const auto fits = [&](int n) {
         const qreal advance = m_metrics.horizontalAdvance(ShownLetters(Text.left(n).toString()));
         if (advance > limit)
             return false;
@@ -310,7 +329,9 @@ int TTextRowMeasure::FitCount(QStringView Text, qreal MaxWidth, qreal *Advance) 
             longestAdvance = advance;
         }
         return true;
-    });
+    };
+    const int guess = size > kWholeFirst ? AdvancesFit(Text, limit) : -1;
+    int fit = guess >= 0 ? LongestFittingPrefixFrom(size, guess, fits) : LongestFittingPrefix(size, fits);
     if (fit > 0 && fit < size && Text.at(fit - 1).isHighSurrogate())
         --fit;
     if (Advance)

@@ -67,6 +67,10 @@ private:
     // advance, with room for the pairs a face may set apart, adds up to no
     // more. False whenever the letters are not plain enough to say.
     bool SurelyWithin(QStringView Text, qreal Limit) const;
+    // How many leading letters of Text the letters' own advances fit within
+    // Limit pixels: where a row of plain letters ends, give or take the
+    // pairs a face sets apart; -1 when the letters are not plain enough.
+    int AdvancesFit(QStringView Text, qreal Limit) const;
 
     QFont m_font;
     QFontMetricsF m_metrics;

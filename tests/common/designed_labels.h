@@ -3,6 +3,7 @@
 // text "라벨 n" and a black box, and stored in its layer file; the page is
 // left on label 1.
 #include "XQDLabel.h"
+#include "XQDPvLabel.h"
 #include "XQDShapes.h"
 #include "XQDesigner.h"
 
@@ -30,3 +31,21 @@ inline void DesignEachLabel(TXQDesigner &page, const QVector<int> &labels, bool 
     page.SetCurrentLabel(1);
     ASSERT_TRUE(page.CurrentLabelFromTempClipFile(true, true));
 }
+
+// The time one paint of a label page view draws thumbnails the page owes,
+// for as long as the object lives: a test counting what one paint draws sets
+// it beyond any machine's pace; one following the paints that come after
+// sets none, so that each paint draws one.
+class ScopedThumbnailSlice {
+public:
+    explicit ScopedThumbnailSlice(int Milliseconds) : m_was(TXQPvLabel::ThumbnailSlice())
+    {
+        TXQPvLabel::SetThumbnailSlice(Milliseconds);
+    }
+    ~ScopedThumbnailSlice() { TXQPvLabel::SetThumbnailSlice(m_was); }
+    ScopedThumbnailSlice(const ScopedThumbnailSlice &) = delete;
+    ScopedThumbnailSlice &operator=(const ScopedThumbnailSlice &) = delete;
+
+private:
+    int m_was;
+};

@@ -8,6 +8,7 @@
 #include "designer_test_helpers.h"
 #include "test_support.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -79,6 +80,8 @@ QVector<int> Due(TXQDesigner &page, const QVector<int> &labels)
 // drew it when it was made, and painting again draws none.
 TEST(LabelThumbnails, OpeningDrawsNoneAndTheViewDrawsThoseItShowsOnce)
 {
+    // One paint draws what it shows, however slow the machine.
+    const ScopedThumbnailSlice unhurried(3600 * 1000);
     const struct {
         const char *name;
         TXQSheetInfo sheet;
@@ -145,6 +148,7 @@ TEST(LabelThumbnails, OpeningDrawsNoneAndTheViewDrawsThoseItShowsOnce)
 // thumbnail once the view shows it.
 TEST(LabelThumbnails, TurnedAndCopiedLabelsAreDrawnWhenShown)
 {
+    const ScopedThumbnailSlice unhurried(3600 * 1000);
     const QVector<int> labels = {1, 3, 6};
     TXQDesignDocument doc;
     TXQDesigner &page = *doc.CreateXQDesigner(0, 420);
@@ -162,4 +166,60 @@ TEST(LabelThumbnails, TurnedAndCopiedLabelsAreDrawnWhenShown)
     EXPECT_FALSE(page.LabelImage(3) == upright);
     EXPECT_FALSE(page.LabelImage(9).isNull());
     EXPECT_TRUE(page.LabelImage(9) == page.LabelImage(6));
+}
+
+// A sheet whose thumbnails cost more than a paint may take: each paint draws
+// those it owes only within its slice of time, one at least, and asks for
+// the next paint, which comes once the input that arrived meanwhile is read;
+// paint by paint every label shown is drawn once, as one unhurried paint
+// draws them all. On a sheet of rows of labels and on a mixed one.
+TEST(LabelThumbnails, APaintDrawsWithinItsSliceAndTheNextPaintsDrawTheRest)
+{
+    const struct {
+        const char *name;
+        TXQSheetInfo sheet;
+        QVector<int> designed;
+    } sheets[] = {
+        {"rows of labels", A4Labels2x8(), {1, 2, 4, 5, 8, 13, 16}},
+        {"mixed labels", TwoMixedLabels(), {1, 2}},
+    };
+    for (const auto &s : sheets) {
+        SCOPED_TRACE(s.name);
+        TXQDesignDocument doc;
+        TXQDesigner &page = *doc.CreateXQDesigner(0, 420);
+        Design(page, s.sheet, s.designed);
+        QImage whole;
+        {
+            const ScopedThumbnailSlice unhurried(3600 * 1000);
+            page.AllLabelToLabelImage();
+            View eager(page);
+            whole = Paint(eager.view);
+            EXPECT_FALSE(eager.view.ThumbnailsLeft());
+        }
+        page.AllLabelToLabelImage();
+        const ScopedThumbnailSlice none(0);
+        View shown(page);
+        shown.view.show();
+        int paints = 0;
+        for (qsizetype left = s.designed.size(); left > 0; --left) {
+            const int before = TXQDesigner::LabelImagesMade();
+            Paint(shown.view);
+            ++paints;
+            EXPECT_EQ(TXQDesigner::LabelImagesMade() - before, 1);
+            EXPECT_EQ(Due(page, s.designed).size(), left - 1);
+            EXPECT_EQ(shown.view.ThumbnailsLeft(), left > 1);
+        }
+        const int before = TXQDesigner::LabelImagesMade();
+        EXPECT_TRUE(Paint(shown.view) == whole);
+        EXPECT_EQ(TXQDesigner::LabelImagesMade(), before);
+        EXPECT_EQ(paints, s.designed.size());
+
+        // Shown on the screen, the view asks for its next paints itself.
+        page.AllLabelToLabelImage();
+        shown.view.update();
+        for (int i = 0; i < 100 && !Due(page, s.designed).isEmpty(); ++i)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(Due(page, s.designed).isEmpty());
+        EXPECT_FALSE(shown.view.ThumbnailsLeft());
+    }
 }

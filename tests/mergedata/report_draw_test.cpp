@@ -3,6 +3,8 @@
 #include "ReportDraw.h"
 #include "TextRows.h"
 #include "XQPDocument.h"
+#include "XQPObjects.h"
+#include "XQPPage.h"
 #include "XQPPrint.h"
 #include "pdf_readback.h"
 #include "pdf_tools.h"
@@ -284,6 +286,102 @@ TEST(ReportDraw, ALongValueIsBrokenOnlyAsFarAsEachPageShowsIt)
         EXPECT_EQ(missing, 0) << "rows not printed once in order";
         EXPECT_GT(text.indexOf(QStringLiteral("회원004")), at);
         EXPECT_TRUE(pages.last().contains(QStringLiteral("회원005")));
+    }
+}
+
+namespace {
+
+// The text boxes a page of the document holds.
+std::vector<const TXQPTextBoxObject *> TextBoxes(const TXQPDocument &doc, int page)
+{
+    std::vector<const TXQPTextBoxObject *> boxes;
+    for (const auto &o : doc.Page(page)->Objects())
+        if (const auto *t = dynamic_cast<const TXQPTextBoxObject *>(o.get()))
+            boxes.push_back(t);
+    return boxes;
+}
+
+} // namespace
+
+// A value that runs over pages leaves each page the rows the page has room
+// for above its bottom limit (the bottom margin and 9 mm), not one more, and
+// the part of it a page prints ends at its last letter: the bar or blank
+// that ended that row is no letter of it. In the default font and in the
+// least the font dialog gives; a value of rows between bars and one of
+// words.
+TEST(ReportDraw, EachPageTakesTheRowsItHasRoomForWithoutTheBarThatEndsThem)
+{
+    for (const int size : {9, kReportFontSizeMin})
+        for (const LongValue &k : LongValues()) {
+            if (QByteArray(k.what) == "bars")
+                continue;
+            SCOPED_TRACE(testing::Message() << k.what << " at " << size << " pt");
+            Report r;
+            for (TXQColumnInfo &c : r.columns)
+                c.Font.Size = size;
+            MembersDouble members(3);
+            members.addresses[1] = k.value;
+            TXQPDocument doc;
+            const TReportRun run = DrawReport(doc, r.info, r.columns, members, false);
+            ASSERT_GE(run.pages, size == 9 ? 3 : 1);
+            const int bottomLimit =
+                static_cast<int>((doc.PageHeight().AsMillimeters() - (r.info.BottomMargin + 9)) * 100 + 0.5L);
+            const int rowHeight = static_cast<int>(TTextRowMeasure::Of(QStringLiteral("NanumGothic"), size, 0)->RowHeight());
+            std::vector<int> bottoms; // of each page's part, in order
+            QString printed;
+            for (int p = 0; p < doc.NumPages(); ++p) {
+                for (const TXQPTextBoxObject *t : TextBoxes(doc, p)) {
+                    if (!t->FCaption.startsWith(k.pieces.first().left(1)) || t->FCaption.size() < 40)
+                        continue; // not a part of the long value
+                    SCOPED_TRACE(testing::Message() << "page " << p + 1);
+                    bottoms.push_back(t->FY2);
+                    printed += t->FCaption + QLatin1Char(' ');
+                    EXPECT_FALSE(t->FCaption.endsWith(QLatin1Char('|'))) << t->FCaption.right(20).toStdString();
+                    EXPECT_FALSE(t->FCaption.back().isSpace());
+                    EXPECT_LE(t->FY2, bottomLimit) << "a row past the page's room";
+                }
+            }
+            ASSERT_FALSE(bottoms.empty());
+            // A page the value goes on from is full: no row more would fit.
+            for (size_t i = 0; i + 1 < bottoms.size(); ++i)
+                EXPECT_GT(bottoms[i] + rowHeight, bottomLimit - 2) << "a row that fitted went to the next page";
+            // Every piece printed once, in order.
+            qsizetype at = 0;
+            for (const QString &piece : k.pieces) {
+                const qsizetype next = printed.indexOf(piece, at);
+                EXPECT_GE(next, at) << piece.toStdString();
+                at = std::max(at, next);
+            }
+        }
+}
+
+// Columns past what a page holds (one a millimetre between the margins, and
+// one more) print nothing, however many there are: empty columns without a
+// gap, which stand on one another, a thousand of them, print the titles and
+// cells of the first 181 on an A4 page, each member's cell once each.
+TEST(ReportDraw, ColumnsBeyondWhatAPageHoldsPrintNothing)
+{
+    for (const int count : {100, 181, 182, 1000}) {
+        SCOPED_TRACE(count);
+        Report r;
+        TReportColumns columns;
+        for (int i = 0; i < count; ++i) {
+            TXQColumnInfo c = Column(QStringLiteral("이름"), QStringLiteral("T"), 0);
+            c.ColumnMargin = 0;
+            columns.push_back(c);
+        }
+        MembersDouble members(2);
+        TXQPDocument doc;
+        DrawReport(doc, r.info, columns, members, false);
+        const int held = std::min(count, ReportColumnsAPageHolds(doc.PageWidth().AsMillimeters() - 30));
+        EXPECT_EQ(held, std::min(count, 181));
+        int titles = 0, cells = 0;
+        for (const TXQPTextBoxObject *t : TextBoxes(doc, 0)) {
+            titles += t->FCaption == QStringLiteral("T");
+            cells += t->FCaption.startsWith(QStringLiteral("회원"));
+        }
+        EXPECT_EQ(titles, held);
+        EXPECT_EQ(cells, 2 * held);
     }
 }
 

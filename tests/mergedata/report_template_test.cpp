@@ -3,6 +3,7 @@
 #include "CodePage949.h"
 #include "ReportTemplate.h"
 #include "named_files.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -288,6 +289,51 @@ TEST(ReportTemplate, NumbersOutsideWhatThePageTakesAreRefused)
                 EXPECT_EQ(cols[0].ColumnWidth, 7);
             }
         }
+    }
+}
+
+// A template holds no more columns than the widest page does: one a
+// millimetre of A3 across and the one cut at its edge. One of more, as a
+// template at the 4 MB read bound of empty columns without gaps holds, is
+// read up to that many and stops with a message that names the bound; what
+// came before stays. A page holds one column a millimetre between its
+// margins, and one more.
+TEST(ReportTemplate, ColumnsPastWhatAPageHoldsStopTheReading)
+{
+    EXPECT_EQ(kReportColumnsMax, 421);
+    EXPECT_EQ(ReportColumnsAPageHolds(180), 181);
+    EXPECT_EQ(ReportColumnsAPageHolds(180.5L), 181);
+    EXPECT_EQ(ReportColumnsAPageHolds(0), 1);
+    EXPECT_EQ(ReportColumnsAPageHolds(-5), 1);
+    const QString refusal = QStringLiteral("서식 파일의 필드가 한 페이지에 들어가는 421개를 넘어 처음 421개만 읽었습니다.");
+    const QByteArray column = "FieldName=" + EncodeCp949(QStringLiteral("주소")) + "\r\nColumnWidth=0\r\nColumnMargin=0\r\n";
+    const QByteArray head = Lines({QStringLiteral("Title=before")});
+    QByteArray bound = head;
+    while (bound.size() + column.size() <= 4 * 1024 * 1024)
+        bound += column;
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        bool read;
+    } cases[] = {
+        {"420 columns", head + column.repeated(420), true},
+        {"421 columns", head + column.repeated(421), true},
+        {"422 columns", head + column.repeated(422), false},
+        {"a 4 MB template of empty columns", bound, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TXQPreviewInfo info;
+        TReportColumns cols;
+        QString error;
+        EXPECT_EQ(ParseReportTemplate(c.bytes, info, cols, &error), c.read);
+        EXPECT_EQ(error, c.read ? QString() : refusal);
+        EXPECT_EQ(info.Title, QStringLiteral("before"));
+        EXPECT_EQ(cols.size(), c.read ? static_cast<size_t>(c.bytes.count("FieldName")) : 421u);
+        for (const TXQColumnInfo &col : cols)
+            EXPECT_EQ(col.ColumnWidth, 0);
+        // The member report's fuzzing lays a report out under each.
+        testsupport::FuzzSeed("fuzz_templatereport", c.bytes);
     }
 }
 

@@ -10,7 +10,10 @@
 #include "RtfDraw.h"
 #include "ShownText.h"
 #include "pdf_readback.h"
+#include "hostile_texts.h"
+#include "test_support.h"
 #include "text_kinds.h"
+#include "TextMeasure.h"
 
 #include <QPaintEngine>
 #include <QRegularExpression>
@@ -230,6 +233,50 @@ TEST(HugeText, ARichTextLaysOutTheRowsItsBoxShows)
                     EXPECT_LE(RtfRowsLaidOut() - laidOut, bound * (RtfLayoutsMade() - layouts));
                 }
             }
+}
+
+// Rich texts whose letters take no room: zero-width joiners make no row
+// deeper and fill none, so no beginning of theirs ever reaches below the
+// box. On every road each layout lays out no more letters than the box can
+// show, twice over for its beginnings, however many the text holds: 70,000
+// joiners more cost nothing more. A text of fewer is laid out whole. So too
+// unwrapped, where its one paragraph is one row.
+TEST(HugeText, ARichTextOfLettersWithoutRoomLaysOutWhatItsBoxCanShow)
+{
+    HugeSurface page;
+    // A box of 40 x 20 mm: its width, and the depth it lays out to, in
+    // pixels of the measure.
+    const int bound = ShownLetterBound(static_cast<int>(std::ceil(4000 / kTextUnitsPerPixel)),
+                                       static_cast<int>(std::ceil(ShownTextDepth(2000) / kTextUnitsPerPixel)));
+    ASSERT_LT(bound, 30000);
+    // Letters laid out a layout, and layouts made, drawing the text.
+    bool wrapped = true;
+    const auto laidOut = [&page, &wrapped](const QString &rtf, Road road) {
+        auto t = MakeKind<TXQCustomLabel>(otRichLabel, page);
+        t->SetObjectBounds(10, 20, 40, 20);
+        t->SetWordWrap(wrapped);
+        t->SetCaption(rtf);
+        const int layouts = RtfLayoutsMade();
+        const qint64 letters = RtfLettersLaidOut();
+        LettersDrawn(*t, road);
+        const int made = RtfLayoutsMade() - layouts;
+        EXPECT_GE(made, 1);
+        return std::make_pair((RtfLettersLaidOut() - letters) / std::max(made, 1), made);
+    };
+    for (const bool wrap : {true, false})
+    for (const Road road : {kDesigner, kThumbnail, kPreviewPage, kPdf}) {
+        SCOPED_TRACE(testing::Message() << Name(road) << (wrap ? ", wrapped" : ", unwrapped"));
+        wrapped = wrap;
+        const auto few = laidOut(hostile::JoinersRtf(100), road);
+        EXPECT_LE(few.first, 3 * 103);
+        const auto many = laidOut(hostile::JoinersRtf(30000), road);
+        // The rich layout's fuzzing lays it out in the same box: 40 x 20 mm, wrapped.
+        if (road == kDesigner && wrap)
+            testsupport::FuzzSeed("fuzz_richlayout", QByteArray("\x27\x13") + hostile::JoinersRtf(30000).toLatin1());
+        const auto more = laidOut(hostile::JoinersRtf(100000), road);
+        EXPECT_LE(many.first, 2 * bound + 2);
+        EXPECT_EQ(more, many);
+    }
 }
 
 // A text its box shows whole is drawn whole on every road, a box fitted to
