@@ -18,6 +18,7 @@ namespace {
 const QString kNotAFile = testsupport::kNotARegularFile;
 const QString kTooLarge = QStringLiteral("파일이 2047MB를 넘어 열 수 없습니다.");
 const QString kNotDesign = QStringLiteral("Lumitra 디자인 파일이 아닙니다.");
+const QString kDamaged = QStringLiteral("디자인 파일이 손상되어 열 수 없습니다.");
 
 struct NamedRow {
     const char *name;
@@ -33,6 +34,14 @@ std::vector<NamedRow> NamedRows(const QByteArray &design)
         {"folder.dgn", [](const QString &p) { return MakeNamed(NamedKind::Folder, p); }, kNotAFile},
         {"huge.dgn", [](const QString &p) { return MakeSparse(p, {}, 1500LL * 1000 * 1000); }, kNotDesign},
         {"past.dgt", [=](const QString &p) { return MakeSparse(p, design, kMaxDesignFileBytes + 1); }, kTooLarge},
+        {"socket.dgn", [](const QString &p) { return MakeNamed(NamedKind::Socket, p); }, kNotAFile},
+        {"mem.dgn", [](const QString &p) { return MakeNamed(NamedKind::LinkToProcMem, p); }, kNotAFile},
+        // A design's head on 2 GiB - 1 of nothing: refused from its frame,
+        // never read whole.
+        {"hollow.dgt",
+         [=](const QString &p) { return MakeSparse(p, design.left(kDesignFileHeadSize), kMaxDesignFileBytes); },
+         kDamaged},
+        {"word.dgt", [](const QString &p) { return MakeNamed(NamedKind::Regular, p, "LUMITRA"); }, kDamaged},
     };
 }
 
@@ -107,6 +116,8 @@ TEST_F(DocumentCommandsTest, ANameThatIsNoPictureFileDroppedOnAPageLeavesTheWork
         {"folder.gif", [](const QString &p) { return MakeNamed(NamedKind::Folder, p); }, kNotAFile},
         {"past.png", [&](const QString &p) { return MakeSparse(p, png, TXQPicture::kMaxFileBytes + 1); },
          QStringLiteral("파일이 256MB를 넘어 열 수 없습니다.")},
+        {"pagemap.png", [](const QString &p) { return MakeNamed(NamedKind::LinkToPagemap, p); }, kNotAFile},
+        {"socket.png", [](const QString &p) { return MakeNamed(NamedKind::Socket, p); }, kNotAFile},
     };
     Tfrm_Main w;
     ShowInstalled(w);

@@ -4,8 +4,11 @@
 // the bound never read at all.
 #include "DesignFileHead.h"
 #include "DgnPrimitives.h"
+#include "XQDesignDocument.h"
+#include "XQDesigner.h"
 #include "XQLayerFiles.h"
 #include "named_files.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +46,11 @@ TEST(NamedFileRead, OnlyARegularFileWithinTheBoundIsRead)
         {"link to /dev/zero", [](const QString &p) { return MakeNamed(NamedKind::LinkToDevZero, p); },
          TNamedFileRefusal::NotAFile},
         {"folder", [](const QString &p) { return MakeNamed(NamedKind::Folder, p); }, TNamedFileRefusal::NotAFile},
+        {"socket", [](const QString &p) { return MakeNamed(NamedKind::Socket, p); }, TNamedFileRefusal::NotAFile},
+        {"link to /proc/self/mem", [](const QString &p) { return MakeNamed(NamedKind::LinkToProcMem, p); },
+         TNamedFileRefusal::NotAFile},
+        {"link to /proc/self/pagemap", [](const QString &p) { return MakeNamed(NamedKind::LinkToPagemap, p); },
+         TNamedFileRefusal::NotAFile},
         {"sparse file past the bound",
          [](const QString &p) { return MakeSparse(p, "Lumitra", kMaxDesignFileBytes + 1); },
          TNamedFileRefusal::TooLarge},
@@ -131,7 +139,6 @@ TEST(NamedFileRead, AFileThatIsNoDesignIsReadNoFurtherThanItsHead)
     } cases[] = {
         {"1.5 GB of nothing", {}, 1500LL * 1000 * 1000, kDesignFileHeadSize},
         {"1.5 GB of a text", "a shopping list", 1500LL * 1000 * 1000, kDesignFileHeadSize},
-        {"a design's head", designHead, 4000, 4000},
         {"a design's head, cut in it", designHead.left(20), 20, 20},
     };
     for (const auto &c : cases) {
@@ -144,5 +151,117 @@ TEST(NamedFileRead, AFileThatIsNoDesignIsReadNoFurtherThanItsHead)
         EXPECT_EQ(read.Bytes.size(), c.read);
         EXPECT_TRUE(read.Bytes.startsWith(c.head));
         QFile::remove(path);
+    }
+}
+
+namespace {
+
+// A container of one page as the writer stores it, its bytes.
+QByteArray OnePageContainer(const QTemporaryDir &dir)
+{
+    TXQDesignDocument doc;
+    TXQDesigner *page = doc.CreateXQDesigner(0, kCurrentDgnRecordVer);
+    page->CreateToDesigner = true;
+    page->CreateObject(otRect)->SetObjectBounds(10, 10, 20, 10);
+    const QString file = dir.filePath(QStringLiteral("one.dgf"));
+    return doc.SaveToLumitraFile(file) ? testsupport::ReadAll(file) : QByteArray();
+}
+
+// The index entry's text, as the writer pads it: "offset,length/".
+QByteArray IndexOf(qint64 offset, qint64 length)
+{
+    return (QByteArray::number(offset) + ',' + QByteArray::number(length) + '/').leftJustified(256, ' ');
+}
+
+} // namespace
+
+// A design's head says what follows it: a file whose head is a design's but
+// whose container frame (the page count, the page streams lying end to end
+// up to the index, the index filling the last bytes) does not add up to its
+// size is refused from its head, its page count and its index, however large
+// it is; and a file that holds a design's head and nothing else is refused
+// at once. A whole container is read whole, once.
+TEST(NamedFileRead, ADesignIsReadWholeOnlyWhenItsFrameAddsUpToItsSize)
+{
+    QTemporaryDir dir;
+    const QByteArray good = OnePageContainer(dir);
+    ASSERT_GT(good.size(), 400);
+    const QByteArray head = good.left(kDesignFileHeadSize);
+    // Where the page stream starts and how long it is, from the index.
+    const QList<QByteArray> entry = good.right(256).trimmed().chopped(1).split(',');
+    ASSERT_EQ(entry.size(), 2);
+    const qint64 first = entry[0].toLongLong(), length = entry[1].toLongLong();
+    ASSERT_EQ(first + length, good.size() - 260);
+    QByteArray longer = good;
+    longer.insert(first + length, QByteArray(1000, '\0')); // streams end before the index
+    QByteArray countPast = good;
+    countPast[static_cast<int>(first) - 4] = 11; // eleven pages
+    const QByteArray indexPastEnd = good.left(good.size() - 256) + IndexOf(first, qint64(1) << 40);
+    const struct {
+        const char *label;
+        QByteArray bytes; // the file begins so
+        qint64 size;      // and is this long, holding nothing on the disk past its bytes
+        qint64 read;      // the bytes the reader is given
+        bool damaged;
+    } cases[] = {
+        {"a whole container", good, good.size(), good.size(), false},
+        {"2 GiB - 1 begun as a container", head, (qint64(1) << 31) - 1, kDesignFileHeadSize, true},
+        {"a container's head and zeros", head, 4000, kDesignFileHeadSize, true},
+        {"the maker's word alone", "LUMITRA", 7, 7, true},
+        {"a container's head alone", head, kDesignFileHeadSize, kDesignFileHeadSize, true},
+        {"bytes between the streams and the index", longer, longer.size(), kDesignFileHeadSize, true},
+        {"eleven pages", countPast, countPast.size(), kDesignFileHeadSize, true},
+        {"an index naming a terabyte", indexPastEnd, indexPastEnd.size(), kDesignFileHeadSize, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = dir.filePath(QStringLiteral("big.dgf"));
+        ASSERT_TRUE(testsupport::MakeSparse(path, c.bytes, c.size));
+        const TDesignFileBytes read = ReadDesignFileBytes(path);
+        EXPECT_TRUE(read.Refusal.isEmpty()) << read.Refusal.toStdString();
+        EXPECT_TRUE(read.Error.isEmpty()) << read.Error.toStdString();
+        EXPECT_EQ(!read.Damage.isEmpty(), c.damaged) << read.Damage.toStdString();
+        EXPECT_EQ(read.Bytes.size(), c.read);
+        EXPECT_TRUE(c.bytes.startsWith(read.Bytes.left(c.bytes.size())));
+        QFile::remove(path);
+    }
+    // The page count past its bound is told as that bound.
+    const QString path = dir.filePath(QStringLiteral("eleven.dgf"));
+    ASSERT_TRUE(testsupport::WriteAll(path, countPast));
+    EXPECT_EQ(PastBoundText(ReadDesignFileBytes(path).Damage), PageCountPastBoundText());
+}
+
+// A file is read into a buffer sized once from what it was when opened: one
+// that grows or shrinks while it is read is refused as changed, never
+// followed past that size, and the whole of one that stays is read.
+TEST(NamedFileRead, AFileThatChangesWhileItIsReadIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("moving.dgf"));
+    const QByteArray bytes(100000, 'x');
+    const struct {
+        const char *label;
+        std::function<bool()> change; // done between the open and the read
+        TNamedFileRefusal refusal;
+    } cases[] = {
+        {"stays", [] { return true; }, TNamedFileRefusal::None},
+        {"grows", [&] { return testsupport::MakeSparse(path, bytes, bytes.size() + 1); }, TNamedFileRefusal::Changed},
+        {"grows to 2 GiB", [&] { return testsupport::MakeSparse(path, bytes, qint64(1) << 31); },
+         TNamedFileRefusal::Changed},
+        {"shrinks", [&] { return QFile::resize(path, bytes.size() / 2); }, TNamedFileRefusal::Changed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(testsupport::WriteAll(path, bytes));
+        TNamedFile file(path, kMaxDesignFileBytes);
+        ASSERT_TRUE(file.IsOpen());
+        ASSERT_TRUE(c.change());
+        QByteArray read("left from before");
+        EXPECT_EQ(file.ReadAll(read), c.refusal == TNamedFileRefusal::None);
+        EXPECT_EQ(file.Refusal(), c.refusal);
+        EXPECT_EQ(read.size(), c.refusal == TNamedFileRefusal::None ? bytes.size() : 0);
+        if (c.refusal == TNamedFileRefusal::Changed) {
+            EXPECT_EQ(file.Error(), QStringLiteral("파일이 읽는 동안 바뀌어 열 수 없습니다."));
+        }
     }
 }
