@@ -4,14 +4,21 @@
 // the bound never read at all.
 #include "DesignFileHead.h"
 #include "DgnPrimitives.h"
+#include "ModalRunner.h"
+#include "XQDPvLabel.h"
+#include "XQPicture.h"
+#include "XQSheet.h"
 #include "XQDesignDocument.h"
 #include "XQDesigner.h"
 #include "XQLayerFiles.h"
+#include "label_sheet_helpers.h"
 #include "named_files.h"
 #include "test_support.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -262,6 +269,160 @@ TEST(NamedFileRead, AFileThatChangesWhileItIsReadIsRefused)
         EXPECT_EQ(read.size(), c.refusal == TNamedFileRefusal::None ? bytes.size() : 0);
         if (c.refusal == TNamedFileRefusal::Changed) {
             EXPECT_EQ(file.Error(), QStringLiteral("파일이 읽는 동안 바뀌어 열 수 없습니다."));
+        }
+    }
+}
+
+// A layer is stored through a scratch file beside it that is then renamed
+// over it. Whatever lies at that scratch name and is no regular file is never
+// written: a FIFO is not waited on, a link is not followed to where it points,
+// a folder stays; the store fails at once, saying why, on every road that
+// stores a layer. A regular file left there is written over.
+TEST(NamedFileRead, ALayerIsNeverWrittenThroughWhatLiesAtItsScratchName)
+{
+    const struct {
+        const char *label;
+        NamedKind kind;
+        bool stored;
+    } kinds[] = {
+        {"regular file", NamedKind::Regular, true},
+        {"FIFO", NamedKind::Fifo, false},
+        {"link to a regular file", NamedKind::LinkToRegular, false},
+        {"link to /dev/zero", NamedKind::LinkToDevZero, false},
+        {"folder", NamedKind::Folder, false},
+        {"socket", NamedKind::Socket, false},
+    };
+    TXQDesignDocument doc;
+    TXQDesigner *page = doc.CreateXQDesigner(0, kCurrentDgnRecordVer);
+    page->PutSheet(labeltest::A4Labels3x7(), 1);
+    page->CreateToDesigner = true;
+    page->CreateObject(otRect)->SetObjectBounds(page->Sheet().LeftMM() + 1, page->Sheet().TopMM() + 1, 10, 10);
+    QTemporaryDir lent;
+    TXQLayerFiles layers;
+    layers.SetDir(lent.path() + QLatin1Char('/'));
+    layers.SetIdx(QStringLiteral("01"));
+    const struct {
+        const char *label;
+        std::function<QString()> layer; // the layer file the road stores
+        std::function<bool(QString &)> store;
+    } roads[] = {
+        {"layer store", [&] { return layers.Path(3); },
+         [&](QString &e) { return layers.Write(3, [](QIODevice &out) { out.write("Lumitra layer"); }, e); }},
+        {"label stored by the page",
+         [&] { return page->LayerFileName(page->CurrentLabel()); },
+         [&](QString &e) {
+             const bool ok = page->CurrentLabelToTempClipFile();
+             e = page->LastFileError();
+             return ok;
+         }},
+    };
+    for (const auto &road : roads) {
+        for (const auto &k : kinds) {
+            SCOPED_TRACE(std::string(road.label) + ", " + k.label);
+            const QString layer = road.layer();
+            QFile::remove(layer);
+            const QString scratch = layer + QStringLiteral(".new");
+            ASSERT_TRUE(MakeNamed(k.kind, scratch, "left there"));
+            QString error;
+            bool ok = false;
+            bool waited = false;
+            {
+                FifoWaitEnder ender(scratch, std::chrono::seconds(2));
+                ok = road.store(error);
+                waited = ender.Ended();
+            }
+            EXPECT_FALSE(waited);
+            EXPECT_EQ(ok, k.stored) << error.toStdString();
+            if (k.stored) {
+                EXPECT_TRUE(QFileInfo(layer).isFile());
+                EXPECT_FALSE(QFileInfo::exists(scratch));
+            } else {
+                EXPECT_EQ(error, kNotAFile);
+                EXPECT_FALSE(QFileInfo::exists(layer));
+            }
+            if (k.kind == NamedKind::LinkToRegular) {
+                EXPECT_EQ(testsupport::ReadAll(scratch + QStringLiteral(".target")), "left there");
+            }
+            QFile::remove(scratch);
+            QFile::remove(scratch + QStringLiteral(".target"));
+            QDir(scratch).removeRecursively();
+        }
+    }
+}
+
+// The sheet picture a page's sheet record names is read as every picture
+// file named by the user or a page is: a regular picture is shown; a FIFO, a
+// device, a folder, a pseudo-file of the system or a file past the bound is
+// refused at once, the user told once why, when the page lays out its
+// outline, and the label page view's first paint never waits on it either.
+// A sheet not drawn as its picture reads none, whatever its record names.
+TEST(NamedFileRead, ASheetPictureIsReadUnderTheOneRule)
+{
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    runner.onMessage = [](const MessageRequest &) { return int(mrOk); };
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        red.save(&b, "PNG");
+    }
+    const struct {
+        const char *label;
+        std::function<bool(const QString &)> make;
+        QString why; // empty: shown
+    } kinds[] = {
+        {"PNG", [&](const QString &p) { return MakeNamed(NamedKind::Regular, p, png); }, {}},
+        {"FIFO", [](const QString &p) { return MakeNamed(NamedKind::Fifo, p); }, kNotAFile},
+        {"link to /dev/zero", [](const QString &p) { return MakeNamed(NamedKind::LinkToDevZero, p); }, kNotAFile},
+        {"folder", [](const QString &p) { return MakeNamed(NamedKind::Folder, p); }, kNotAFile},
+        {"link to /proc/self/pagemap", [](const QString &p) { return MakeNamed(NamedKind::LinkToPagemap, p); },
+         kNotAFile},
+        {"past the bound", [&](const QString &p) { return MakeSparse(p, png, TXQPicture::kMaxFileBytes + 1); },
+         QStringLiteral("파일이 256MB를 넘어 열 수 없습니다.")},
+    };
+    for (const TXQSheetStyle style : {stImage, stRectangle}) {
+        for (const auto &k : kinds) {
+            SCOPED_TRACE(std::string(style == stImage ? "picture sheet, " : "rectangle sheet, ") + k.label);
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("sheet.png"));
+            ASSERT_TRUE(k.make(path));
+            runner.messages.clear();
+            TSheetRecord r = labeltest::A4Labels3x7();
+            r.SheetInfo.LabelStyle = style;
+            r.SheetInfo.ImagePath = path;
+            TXQDesignDocument doc;
+            TXQDesigner *page = doc.CreateXQDesigner(0, kCurrentDgnRecordVer);
+            TXQPvLabel view;
+            bool waited = false;
+            {
+                FifoWaitEnder ender(path, std::chrono::seconds(2));
+                page->ApplySheetRecord(r);
+                // Laid out again, turned and back: told once all the same.
+                page->SetPrinterOrientation(1);
+                page->SetPrinterOrientation(0);
+                view.SetDesigner(page);
+                view.resize(300, 400);
+                view.SyncFromDesigner();
+                view.grab();
+                waited = ender.Ended();
+            }
+            EXPECT_FALSE(waited);
+            const QImage *shown = page->Sheet().Picture();
+            const bool read = style == stImage && k.why.isEmpty();
+            EXPECT_EQ(shown && !shown->isNull(), read);
+            if (read) {
+                EXPECT_EQ(shown->pixel(1, 1), qRgb(255, 0, 0));
+            }
+            if (style == stImage && !k.why.isEmpty()) {
+                ASSERT_EQ(runner.messages.size(), 1);
+                EXPECT_EQ(runner.messages[0].text,
+                          QStringLiteral("그림 파일을 읽을 수 없습니다.\n%1\n%2").arg(QDir::toNativeSeparators(path), k.why));
+            } else {
+                EXPECT_TRUE(runner.messages.isEmpty());
+            }
         }
     }
 }
