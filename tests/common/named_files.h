@@ -92,11 +92,15 @@ public:
               std::unique_lock<std::mutex> lock(m_mutex);
               if (m_done.wait_for(lock, m_wait, [this] { return m_finished; }))
                   return;
-              const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-              if (fd >= 0) {
-                  m_ended = true;
-                  ::close(fd);
-              }
+              // Every wait from then on is ended too, however many the reader
+              // starts, until the guard goes.
+              do {
+                  const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                  if (fd >= 0) {
+                      m_ended = true;
+                      ::close(fd);
+                  }
+              } while (!m_done.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_finished; }));
           })
     {
     }

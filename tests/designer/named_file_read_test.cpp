@@ -210,6 +210,7 @@ TEST(NamedFileRead, ADesignIsReadWholeOnlyWhenItsFrameAddsUpToItsSize)
         qint64 size;      // and is this long, holding nothing on the disk past its bytes
         qint64 read;      // the bytes the reader is given
         bool damaged;
+        const char *name = "big.dgf";
     } cases[] = {
         {"a whole container", good, good.size(), good.size(), false},
         {"2 GiB - 1 begun as a container", head, (qint64(1) << 31) - 1, kDesignFileHeadSize, true},
@@ -219,10 +220,14 @@ TEST(NamedFileRead, ADesignIsReadWholeOnlyWhenItsFrameAddsUpToItsSize)
         {"bytes between the streams and the index", longer, longer.size(), kDesignFileHeadSize, true},
         {"eleven pages", countPast, countPast.size(), kDesignFileHeadSize, true},
         {"an index naming a terabyte", indexPastEnd, indexPastEnd.size(), kDesignFileHeadSize, true},
+        // A page file has no frame to check; its head alone is still no page.
+        {"the maker's word alone, as a page", "LUMITRA", 7, 7, true, "big.dgn"},
+        {"a page's head alone", QByteArray("Lumitra design page").leftJustified(48, ' ') + QByteArray("\xa4\x01", 2),
+         kDesignFileHeadSize, kDesignFileHeadSize, true, "big.dgn"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
-        const QString path = dir.filePath(QStringLiteral("big.dgf"));
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
         ASSERT_TRUE(testsupport::MakeSparse(path, c.bytes, c.size));
         const TDesignFileBytes read = ReadDesignFileBytes(path);
         EXPECT_TRUE(read.Refusal.isEmpty()) << read.Refusal.toStdString();
@@ -376,12 +381,13 @@ TEST(NamedFileRead, ASheetPictureIsReadUnderTheOneRule)
     } kinds[] = {
         {"PNG", [&](const QString &p) { return MakeNamed(NamedKind::Regular, p, png); }, {}},
         {"FIFO", [](const QString &p) { return MakeNamed(NamedKind::Fifo, p); }, kNotAFile},
-        {"link to /dev/zero", [](const QString &p) { return MakeNamed(NamedKind::LinkToDevZero, p); }, kNotAFile},
         {"folder", [](const QString &p) { return MakeNamed(NamedKind::Folder, p); }, kNotAFile},
         {"link to /proc/self/pagemap", [](const QString &p) { return MakeNamed(NamedKind::LinkToPagemap, p); },
          kNotAFile},
         {"past the bound", [&](const QString &p) { return MakeSparse(p, png, TXQPicture::kMaxFileBytes + 1); },
          QStringLiteral("파일이 256MB를 넘어 열 수 없습니다.")},
+        // Last: a reader that reads it at all reads it for good.
+        {"link to /dev/zero", [](const QString &p) { return MakeNamed(NamedKind::LinkToDevZero, p); }, kNotAFile},
     };
     for (const TXQSheetStyle style : {stImage, stRectangle}) {
         for (const auto &k : kinds) {
