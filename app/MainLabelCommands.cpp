@@ -10,7 +10,6 @@
 #include "uCommon.h"
 
 #include <QAction>
-#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -182,18 +181,17 @@ void Tfrm_Main::PastePageAllClick()
         std::optional<QByteArray> bytes;
         QImage picture;
     };
-    const auto readLayer = [src](int n) {
-        TLayerCopy c;
-        QFile in(src->LayerFileName(n));
-        if (src->Labels(n) && in.open(QIODevice::ReadOnly)) {
-            QByteArray bytes = in.readAll();
-            if (in.error() == QFileDevice::NoError)
-                c.bytes = std::move(bytes);
+    TLayerCopy master, label;
+    // Read from the page's own layer store, as every road that reads a
+    // layer does: a layer that cannot be read stops the paste before any
+    // other page changes, with the cause.
+    for (auto [n, c] : {std::pair<int, TLayerCopy *>{0, &master}, {L, &label}}) {
+        if (!src->CopyOfLabel(n, c->bytes)) {
+            MsgError(this, QStringLiteral("라벨 디자인을 읽지 못했습니다.\n") + src->LastFileError());
+            return;
         }
-        c.picture = src->LabelImage(n);
-        return c;
-    };
-    const TLayerCopy master = readLayer(0), label = readLayer(L);
+        c->picture = src->LabelImage(n);
+    }
     const int N = std::min(sv->SheetInfo().LabelRows * sv->SheetInfo().LabelCols, TXQDesigner::kMaxLabel);
     // 4.
     for (int i = 0; i < Doc().mnDesignerCnt; ++i) {

@@ -238,7 +238,8 @@ void Tfrm_Main::DataSaveAsCmdExecute()
         try {
             bound = frmDM->OpenADOConnection(frmDM->connData1, target, frmDM->CurrentDataMode());
         } catch (const EDataError &e) {
-            MsgError(this, e.Message);
+            if (!e.Told)
+                MsgError(this, e.Message);
         }
     }
     BindPageTo(Doc().mnCurrDesigner, target);
@@ -352,7 +353,8 @@ void Tfrm_Main::XQDesignerAfterLoadFromFile(TXQDesigner *page)
         try {
             bound = frmDM->OpenADOConnection(frmDM->connData1, b.CurrentMDBFile, b.CurrentDataMode);
         } catch (const EDataError &e) {
-            MsgError(this, e.Message);
+            if (!e.Told)
+                MsgError(this, e.Message);
         }
     }
     // 4. The connection took the page's data mode; the member table takes

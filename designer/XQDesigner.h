@@ -506,6 +506,10 @@ public:
     // Layer empties the slot and removes its file. False (LastFileError)
     // when the file could not be written, the slot then as it was.
     bool TakeLabel(int Slot, const std::optional<QByteArray> &Layer, const QImage &Thumbnail);
+    // What another page takes of slot Slot (TakeLabel): the bytes of its
+    // layer from the page's own layer store, none when the slot has no
+    // design. False (LastFileError) when a designed layer cannot be read.
+    bool CopyOfLabel(int Slot, std::optional<QByteArray> &Layer);
     // The slot loses its design and its thumbnail; its file stays, counted
     // nowhere.
     void EmptyLabel(int Slot);
@@ -593,6 +597,10 @@ private:
     // The outline laid out from the product in an orientation; False (said
     // to the user) when the mixed part shown cannot be laid out.
     bool LayOutOutline(int Value);
+    // The sheet picture of the record, the user told once why a name it
+    // holds was refused.
+    QImage SheetPicture(const QString &path);
+    QString FRefusedSheetPicture;
     friend class TXQSheet;
     void PaintPage(QPainter &painter);
     void PaintOutline(QPainter &painter);

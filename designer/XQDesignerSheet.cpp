@@ -278,6 +278,19 @@ void TXQDesigner::SetPrinterOrientation(int Value)
     viewport()->update();
 }
 
+QImage TXQDesigner::SheetPicture(const QString &path)
+{
+    QString why;
+    QImage picture = LoadSheetPicture(path, &why);
+    // Told once for the name the record holds, however often the outline
+    // is laid out again.
+    if (!why.isEmpty() && path != FRefusedSheetPicture) {
+        FRefusedSheetPicture = path;
+        MsgWarning(this, why);
+    }
+    return picture;
+}
+
 bool TXQDesigner::LayOutOutline(int Value)
 {
     // A mixed label that cannot be shown leaves the page as it is, turned
@@ -319,7 +332,7 @@ bool TXQDesigner::LayOutOutline(int Value)
         }
         s.SetPictureLandscape(true);
         const QString from = !L.isEmpty() ? L : P;
-        s.SetPicture_L(s.Style() == stImage && !from.isEmpty() ? QImage(from) : QImage());
+        s.SetPicture_L(s.Style() == stImage && !from.isEmpty() ? SheetPicture(from) : QImage());
     } else {
         if (!mixed) {
             s.SetWidth(LabelWidth() * k);
@@ -339,7 +352,7 @@ bool TXQDesigner::LayOutOutline(int Value)
         if (s.Style() != stImage)
             s.SetPicture_P(QImage());
         else if (!P.isEmpty())
-            s.SetPicture_P(QImage(P));
+            s.SetPicture_P(SheetPicture(P));
     }
     UpdateClipRgn();
     return true;

@@ -119,3 +119,9 @@ private:
     int FHolds = 0;
     bool FCentreDue = false;
 };
+
+// The sheet picture a page's sheet record names, read as every picture file
+// named by the user or a page is: a null image when there is none or it
+// cannot be read, why (when given) the message that tells the user so when it
+// was refused for what it is, empty otherwise.
+QImage LoadSheetPicture(const QString &path, QString *why = nullptr);

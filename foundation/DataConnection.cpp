@@ -1,5 +1,7 @@
 #include "DataConnection.h"
 
+#include "NamedFileRead.h"
+
 #include "DataDB.h"
 
 #include <QFile>
@@ -92,10 +94,11 @@ struct DataConnection::TStatementClock {
 
 TDataFileKind DetectDataFileKind(const QString &path)
 {
-    QFile f(path);
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
-        return TDataFileKind::Missing;
-    const QByteArray head = f.read(32);
+    QByteArray head;
+    QString why;
+    TNamedFileRefusal refusal = TNamedFileRefusal::None;
+    if (!ReadNamedFileHead(path, 32, std::numeric_limits<qint64>::max(), head, why, &refusal))
+        return refusal == TNamedFileRefusal::NotAFile ? TDataFileKind::NotAFile : TDataFileKind::Missing;
     if (head.startsWith(QByteArray("SQLite format 3\0", 16)))
         return TDataFileKind::SQLite;
     // Jet and ACE databases carry their signature behind a four-byte page header.
@@ -103,6 +106,13 @@ TDataFileKind DetectDataFileKind(const QString &path)
     if (sig == "Standard Jet DB" || sig == "Standard ACE DB")
         return TDataFileKind::Access;
     return TDataFileKind::Other;
+}
+
+QString DataFileUnusableText(const QString &path, TDataFileKind kind)
+{
+    if (kind == TDataFileKind::NotAFile)
+        return QStringLiteral("'%1' ").arg(path) + NamedFileRefusalText(TNamedFileRefusal::NotAFile, 0);
+    return QStringLiteral("'%1' 파일이 없습니다.").arg(path);
 }
 
 QString QuoteIdent(const QString &name)
@@ -132,8 +142,9 @@ QSqlDatabase DataConnection::Database() const
 void DataConnection::OpenSqlite(const QString &path, TOpenMode mode)
 {
     Close();
-    if (DetectDataFileKind(path) == TDataFileKind::Missing)
-        throw EDataError(QStringLiteral("'%1' 파일이 없습니다.").arg(path));
+    const TDataFileKind kind = DetectDataFileKind(path);
+    if (kind == TDataFileKind::Missing || kind == TDataFileKind::NotAFile)
+        throw EDataError(DataFileUnusableText(path, kind));
     QSqlDatabase db = Database();
     // A URI with mode=rw opens only a file that exists: nothing is ever created
     // empty in its place.

@@ -15,9 +15,12 @@
 
 class EDataError : public std::runtime_error {
 public:
-    explicit EDataError(const QString &message)
-        : std::runtime_error(message.toStdString()), Message(message) {}
+    explicit EDataError(const QString &message, bool told = false)
+        : std::runtime_error(message.toStdString()), Message(message), Told(told) {}
     QString Message;
+    // The user has been shown the failure already, where it happened: a
+    // caller that tells failures shows nothing more.
+    bool Told = false;
 };
 
 // Ends an operation without any message, as a cancelled deletion does.
@@ -26,9 +29,14 @@ public:
     const char *what() const noexcept override { return "Operation aborted"; }
 };
 
-// What a data file holds, told by its first bytes (not by its name).
-enum class TDataFileKind { Missing, SQLite, Access, Other };
+// What a data file holds, told by its first bytes (not by its name), read
+// under the one rule for files named by the user or a design: a FIFO, a
+// device or a folder is NotAFile, never waited on or read.
+enum class TDataFileKind { Missing, NotAFile, SQLite, Access, Other };
 TDataFileKind DetectDataFileKind(const QString &path);
+// What the user is told of a data file of that kind that cannot be opened
+// (Missing or NotAFile), naming the cause.
+QString DataFileUnusableText(const QString &path, TDataFileKind kind);
 
 // Identifier quoting for SQL built from names: "a""b".
 QString QuoteIdent(const QString &name);

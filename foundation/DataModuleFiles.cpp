@@ -30,8 +30,8 @@ void TfrmDM::ExecDBCommand(DataConnection &ac, const QString &cmd, const QVarian
 bool TfrmDM::OpenADOConnection(DataConnection &ac, const QString &fn, const QString &DataMode)
 {
     const TDataFileKind kind = DetectDataFileKind(fn);
-    if (kind == TDataFileKind::Missing) {
-        MsgError(MainOwner(), QStringLiteral("'") + fn + QStringLiteral("' 파일이 없습니다."));
+    if (kind == TDataFileKind::Missing || kind == TDataFileKind::NotAFile) {
+        MsgError(MainOwner(), DataFileUnusableText(fn, kind));
         return false;
     }
     if (&ac == &connData1)
@@ -63,9 +63,10 @@ bool TfrmDM::OpenADOConnection(DataConnection &ac, const QString &fn, const QStr
     std::unique_ptr<TForeignReader> reader = ForeignOpener ? ForeignOpener(fn, &error) : nullptr;
     if (!reader) {
         // A reading the user stopped is no failure to tell.
-        if (!LastUntrustedRunCancelled())
+        const bool told = !LastUntrustedRunCancelled();
+        if (told)
             MsgError(nullptr, ForeignFormatErrorText());
-        throw EDataError(error.isEmpty() ? ForeignFormatErrorText() : error);
+        throw EDataError(error.isEmpty() ? ForeignFormatErrorText() : error, told);
     }
     ac.OpenForeign(fn, std::move(reader));
     return true;

@@ -2,6 +2,8 @@
 #include "UpdateManifest.h"
 
 #include "CodePage949.h"
+#include "NamedFileRead.h"
+#include "NamedFileWrite.h"
 #include "PathJoin.h"
 #include "uCommon.h"
 
@@ -10,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -20,6 +21,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
+#include <sys/stat.h>
 #include <functional>
 
 namespace {
@@ -147,16 +150,23 @@ struct TSequenceRows {
 TSequenceRows ReadSequencesBesideData(const QString &dataFolder)
 {
     TSequenceRows rows;
-    QFile file(JoinPath(dataFolder, kSequencesFile));
-    if (!file.exists())
+    const QString path = JoinPath(dataFolder, kSequencesFile);
+    // Read as every named file is: what lies in its place and is no
+    // regular file (a FIFO, a device, a folder) is never waited on or read,
+    // and counts as a record that does not read.
+    TNamedFile file(path, std::numeric_limits<qint64>::max());
+    if (!file.IsOpen()) {
+        struct stat st {};
+        rows.damaged = ::lstat(QFile::encodeName(path).constData(), &st) == 0;
         return rows;
-    if (!file.open(QIODevice::ReadOnly)) {
+    }
+    QByteArray text;
+    if (!file.ReadAt(0, kSequencesMaxBytes, text)) {
         rows.damaged = true;
         return rows;
     }
-    QByteArray text = file.read(kSequencesMaxBytes);
     // A line cut at the bound is no line: its number could be a part of it.
-    if (!file.atEnd()) {
+    if (file.Size() > kSequencesMaxBytes) {
         rows.damaged = true;
         text.truncate(text.lastIndexOf('\n') + 1);
     }
@@ -206,8 +216,9 @@ bool RecordSequenceBesideData(const QString &dataFolder, const QByteArray &signe
     QByteArray text;
     for (const QString &k : keys)
         text += k.toLatin1() + '\t' + QByteArray::number(rows.value(k)) + '\n';
-    QSaveFile out(JoinPath(dataFolder, kSequencesFile));
-    return out.open(QIODevice::WriteOnly) && out.write(text) == text.size() && out.commit();
+    // Replaced, never written through whatever lies at its name.
+    QString why;
+    return ReplaceFileWhole(JoinPath(dataFolder, kSequencesFile), text, why);
 }
 
 // The bound of one reading of the database: a budget of SQLite's virtual
@@ -252,8 +263,10 @@ struct TCatalogueQueryBound {
     }
 };
 
-QVector<TVERSION_RECORD> ParseVersionInfo(const QByteArray &bytes, const QDate &today)
+QVector<TVERSION_RECORD> ParseVersionInfo(const QByteArray &bytes, const QDate &today, int *passedOver)
 {
+    if (passedOver)
+        *passedOver = 0;
     QVector<TVERSION_RECORD> records;
     const QList<QByteArray> lines = bytes.split('\n');
     for (QByteArray line : lines) {
@@ -280,12 +293,16 @@ QVector<TVERSION_RECORD> ParseVersionInfo(const QByteArray &bytes, const QDate &
         // checked against the statement or recorded for it.
         if (TrimBoth(record.ZIPNAME).isEmpty())
             continue;
+        // Entries past what a release can install are no release's: they
+        // are counted, not kept.
+        if (records.size() >= kManifestMaxEntries) {
+            if (passedOver)
+                ++*passedOver;
+            continue;
+        }
         if (record.UDATE.isEmpty())
             record.UDATE = today.toString(QStringLiteral("yyyy-MM-dd"));
         records.append(record);
-        // Entries past what a release can install are no release's.
-        if (records.size() >= kManifestMaxEntries)
-            break;
     }
     return records;
 }
@@ -426,10 +443,13 @@ QSqlDatabase TVERSION_CLASS::Database() const
 
 void TVERSION_CLASS::ReadVersion(bool /*Flg*/)
 {
-    QFile file(JoinPath(m_programFolder, QStringLiteral("version.ifo")));
-    if (!file.open(QIODevice::ReadOnly))
+    // The file a host sent, read as every named file is: a FIFO or a device
+    // in its place is never waited on or read without end.
+    QByteArray bytes;
+    QString why;
+    if (!ReadNamedFile(JoinPath(m_programFolder, QStringLiteral("version.ifo")), kVersionInfoMaxBytes, bytes, why))
         return;
-    for (const TVERSION_RECORD &r : ParseVersionInfo(file.readAll())) {
+    for (const TVERSION_RECORD &r : ParseVersionInfo(bytes, QDate::currentDate(), &PASSEDOVER)) {
         DATALIST.append(r.UNZIPNAME);
         DATALIST_RECORDS.append(std::make_shared<TVERSION_RECORD>(r));
     }

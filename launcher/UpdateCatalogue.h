@@ -48,11 +48,16 @@ bool IsVersionText(const QString &text);
 // True only when both are versions and a is the higher one.
 bool IsHigherVersion(const QString &a, const QString &b);
 
+// What "version.ifo" may hold at most: a few lines a release.
+inline constexpr qint64 kVersionInfoMaxBytes = 256 * 1024;
+
 // Parses the text of "version.ifo" (code page 949, CR LF or LF); reading ends
 // at the first empty line. Today's date fills a missing UDATE. A line that
 // names no archive is no entry, and entries past the most a release can
-// install (kManifestMaxEntries) are not read.
-QVector<TVERSION_RECORD> ParseVersionInfo(const QByteArray &bytes, const QDate &today = QDate::currentDate());
+// install (kManifestMaxEntries) are not read: passedOver, when given, counts
+// them, for the user to be told.
+QVector<TVERSION_RECORD> ParseVersionInfo(const QByteArray &bytes, const QDate &today = QDate::currentDate(),
+                                          int *passedOver = nullptr);
 
 // The display line of an entry: name padded to 25, size grouped and padded to 12, " Byte".
 QString VersionDisplayLine(const TVERSION_RECORD &record);
@@ -130,6 +135,7 @@ public:
     QStringList CHANGELIST2; // their UNZIPNAMEs, index for index
     QVector<std::shared_ptr<TVERSION_RECORD>> CHANGELIST2_RECORDS;
     QStringList MALFORMED;   // archive names of entries the check could not compare
+    int PASSEDOVER = 0;      // entries of "version.ifo" past the most a release installs
     PVERSION_RECORD VERSION_CHK = nullptr;
     double TotalByte = 0;
     bool ConfigChk = false;

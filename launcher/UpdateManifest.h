@@ -43,11 +43,15 @@ inline bool StatementIsOld(qint64 sequence, qint64 releaseFloor, qint64 recorded
 
 // What the statement may hold at most: a line per archive.
 inline constexpr qint64 kManifestMaxBytes = 256 * 1024;
-// The most archives one release can install: each is named on a full line
-// of the statement, of at least 78 bytes (64 digits of its digest, five tabs,
-// one-character size, version, folder and file, an archive name of at least
-// ".zip", the line's end), in a statement within its bound.
-inline constexpr int kManifestMaxEntries = static_cast<int>(kManifestMaxBytes / 78);
+// The shortest line that names an archive: 64 digits of its digest, a blank,
+// a blank or "*", a one-letter name, the line's end (the last line may do
+// without one).
+inline constexpr qint64 kManifestShortestEntryLine = 64 + 2 + 1 + 1;
+// The most archives one release can install: as many as a statement within
+// its bound can name, every line the shortest. The catalogue reads no more,
+// so whatever a statement signs the catalogue can hold.
+inline constexpr int kManifestMaxEntries =
+    static_cast<int>((kManifestMaxBytes + 1) / kManifestShortestEntryLine);
 
 // The release public key (raw 32 bytes, base64) that signs the statements.
 extern const char *const kReleasePublicKeyBase64;

@@ -1,5 +1,8 @@
 #include "UpdateRun.h"
 
+#include "NamedFileRead.h"
+#include "NamedFileWrite.h"
+
 #include "FileInstall.h"
 #include "Network.h"
 #include "PathJoin.h"
@@ -10,8 +13,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <sys/stat.h>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -397,28 +400,39 @@ TUpdateRun::End TUpdateRun::Run()
                 skipped << updatetexts::Malformed + TrimBoth(name);
             m_view.ShowMessage(UpdateRunMessage(skipped));
         }
+        // Entries past the most a statement can sign are never offered; the
+        // user is told so, with what the run did not install when it ran.
+        QString passedOver;
+        if (m_catalogue && m_catalogue->PASSEDOVER > 0)
+            passedOver = updatetexts::PassedOver.arg(kManifestMaxEntries).arg(m_catalogue->PASSEDOVER);
         if (pending) {
             if (!LoadManifest()) {
                 // An unverified or old statement: nothing is offered, nothing fetched.
                 m_view.ShowMessage(m_statementOld ? updatetexts::NotNewer + QStringLiteral("version.sha256")
                                                   : QStringLiteral("version.sha256") + updatetexts::Damaged);
             } else if (m_view.AskUpdate(updatetexts::Question)) {
-                DownloadAndInstall();
+                DownloadAndInstall(passedOver);
+                passedOver.clear();
             }
         }
+        if (!passedOver.isEmpty())
+            m_view.ShowMessage(passedOver);
     }
     m_view.ProcessMessages();
     UpdateFinished = true;
     return End::Finished;
 }
 
-void TUpdateRun::DownloadAndInstall()
+void TUpdateRun::DownloadAndInstall(const QString &notice)
 {
     // However many entries are refused, the run says so once.
     QStringList refusals;
     InstallChosenEntries(refusals);
-    if (!refusals.isEmpty())
-        m_view.ShowMessage(UpdateRunMessage(refusals));
+    QString message = UpdateRunMessage(refusals);
+    if (!notice.isEmpty())
+        message += (message.isEmpty() ? QString() : QStringLiteral("\n")) + notice;
+    if (!message.isEmpty())
+        m_view.ShowMessage(message);
 }
 
 void TUpdateRun::InstallChosenEntries(QStringList &refusals)
@@ -606,16 +620,15 @@ struct TDataVersionRows {
 TDataVersionRows ReadDataVersions(const QString &dataFolder)
 {
     TDataVersionRows found;
-    QFile file(JoinPath(dataFolder, kDataVersionsFile));
-    if (!file.exists())
-        return found;
-    if (file.size() > kDataVersionsMaxBytes || !file.open(QIODevice::ReadOnly)) {
-        found.damaged = true;
-        return found;
-    }
-    const QByteArray text = file.read(kDataVersionsMaxBytes + 1);
-    if (text.size() > kDataVersionsMaxBytes) {
-        found.damaged = true;
+    const QString path = JoinPath(dataFolder, kDataVersionsFile);
+    // Read as every named file is: a FIFO, a device or a folder in its place
+    // is never waited on or read, and counts as a record that does not read.
+    QByteArray text;
+    QString why;
+    TNamedFileRefusal refusal = TNamedFileRefusal::None;
+    if (!ReadNamedFile(path, kDataVersionsMaxBytes, text, why, &refusal)) {
+        struct stat st {};
+        found.damaged = refusal != TNamedFileRefusal::CannotOpen || ::lstat(QFile::encodeName(path).constData(), &st) == 0;
         return found;
     }
     for (const QByteArray &line : text.split('\n')) {
@@ -670,6 +683,7 @@ bool RecordDataVersion(const QString &dataFolder, const QString &file, const QSt
     QByteArray text;
     for (const auto &[name, v] : rows)
         text += name.toUtf8() + '\t' + v.toUtf8() + '\n';
-    QSaveFile out(JoinPath(dataFolder, kDataVersionsFile));
-    return out.open(QIODevice::WriteOnly) && out.write(text) == text.size() && out.commit();
+    // Replaced, never written through whatever lies at its name.
+    QString why;
+    return ReplaceFileWhole(JoinPath(dataFolder, kDataVersionsFile), text, why);
 }

@@ -54,7 +54,6 @@ TUpdateRunConfig UpdateRunConfigFromSettings(const QString &programFolder, bool 
 // "version.ifo" are a few lines, the statement a line per archive, the
 // signature 64 bytes. An archive may hold what its signed entry says.
 inline constexpr qint64 kCheckPageMaxBytes = 64 * 1024;
-inline constexpr qint64 kVersionInfoMaxBytes = 256 * 1024;
 inline constexpr qint64 kSignatureMaxBytes = 1024;
 // An archive whose statement line gives no size (the launcher's at close).
 inline constexpr qint64 kUnsizedArchiveMaxBytes = 64 * 1024 * 1024;
@@ -139,6 +138,10 @@ inline const QString SequencesDamaged
 // Followed by the archive name of a catalogue entry the check could not read.
 inline const QString Malformed
     = QStringLiteral("업데이트 목록의 항목이 올바르지 않아 건너뛰었습니다: ");
+// Entries of the catalogue past the most a signed statement can name; %1 is
+// that most, %2 the entries passed over.
+inline const QString PassedOver
+    = QStringLiteral("업데이트 목록의 항목이 %1개를 넘어 나머지 %2개 항목은 업데이트하지 않았습니다.");
 // Added to the run's one message when more entries were not updated; %1 is their count.
 inline const QString MoreNotUpdated = QStringLiteral("이 밖에 %1개 항목도 업데이트하지 않았습니다.");
 } // namespace updatetexts
@@ -195,7 +198,9 @@ private:
     // record beside the data holds a lower one.
     void KeepSequencesInBothPlaces();
     void SeedInstalledVersions();
-    void DownloadAndInstall();
+    // Installs the entries chosen; notice, when given, ends the run's one
+    // message.
+    void DownloadAndInstall(const QString &notice = {});
     // The work of DownloadAndInstall; what is not updated goes to refusals.
     void InstallChosenEntries(QStringList &refusals);
     QString TargetFolder(TInstallKind kind) const;

@@ -403,7 +403,8 @@ void TfrmDataManager::lbmLM1_7Click()
         // A copy of the bound file is bound as that file was.
         m_dm.OpenADOConnection(m_dm.connData1, target, m_dm.CurrentDataMode());
     } catch (const EDataError &e) {
-        MsgError(this, e.Message);
+        if (!e.Told)
+            MsgError(this, e.Message);
         // The open file was let go for the target: the window and the
         // labels go back to having no data, as "자료닫기" leaves them.
         CloseDataFile();

@@ -343,7 +343,7 @@ bool LoadReportTemplate(const QString &fileName, TXQPreviewInfo &info, TReportCo
     if (!ReadNamedFile(fileName, 4 * 1024 * 1024, bytes, why, &refusal)) {
         if (error) {
             *error = QStringLiteral("'") + QFileInfo(fileName).fileName() + QStringLiteral("' 파일을 읽을 수 없습니다.");
-            if (refusal == TNamedFileRefusal::NotAFile || refusal == TNamedFileRefusal::TooLarge)
+            if (RefusedForWhatItIs(refusal))
                 *error += QLatin1Char('\n') + why;
         }
         return false;

@@ -4,9 +4,6 @@
 #include "RtfDraw.h"
 #include "TextBoxDraw.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QLocale>
 #include <QPainterPath>
 
@@ -21,31 +18,6 @@ TGraphic::TGraphic(const TXQPMetafile &metafile) : m_kind(Metafile), m_meta(meta
 TGraphic::TGraphic(const TXQPPageMetafile &page)
     : m_kind(PagePicture), m_page(std::make_shared<const TXQPPageMetafile>(page))
 {
-}
-
-TGraphic TGraphic::FromFile(const QString &fileName)
-{
-    const QString ext = QFileInfo(fileName).suffix().toLower();
-    if (ext == QLatin1String("wmf") || ext == QLatin1String("emf")) {
-        QFile f(fileName);
-        if (!f.open(QIODevice::ReadOnly))
-            return TGraphic();
-        return TGraphic(TXQPMetafile(f.readAll()));
-    }
-    QImageReader reader(fileName);
-    const QByteArray format = reader.format().toLower();
-    const QImage img = reader.read();
-    if (img.isNull())
-        return TGraphic();
-    if (format == "png")
-        return TGraphic(img, Png);
-    if (format == "gif")
-        return TGraphic(img, Gif);
-    if (format == "jpeg" || format == "jpg")
-        return TGraphic(img, Jpg);
-    if (format == "ico" || format == "cur")
-        return TGraphic(img, Icon);
-    return TGraphic(img, Bitmap);
 }
 
 bool TGraphic::Empty() const

@@ -27,8 +27,6 @@ public:
     TGraphic(const QImage &image, Kind kind = Bitmap);
     explicit TGraphic(const TXQPMetafile &metafile);
     explicit TGraphic(const TXQPPageMetafile &page);
-    // By the file's format: wmf/emf metafiles, png, gif, jpeg, ico, else a bitmap.
-    static TGraphic FromFile(const QString &fileName);
 
     Kind GetKind() const { return m_kind; }
     bool Empty() const;

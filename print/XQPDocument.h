@@ -152,12 +152,18 @@ public:
     // ---- files; a file that cannot be read throws TXQPFileError and leaves
     // the document as it was. LoadFromFile returns false when the document is
     // busy or BeforeLoad refused the file.
+    // Files are read by name under the one rule of ReadNamedFile; a preview
+    // file counts its blocks in 32-bit integers.
+    static constexpr qint64 kMaxFileBytes = INT32_MAX;
     bool LoadFromFile(const QString &AFileName);
     void LoadFromStream(QIODevice &AStream);
     void SaveToFile(const QString &AFileName);
     void SaveToStream(QIODevice &AStream);
     long double LoadingVersion() const override { return FLoadingVersion; }
     // ---- rich text
+    // A rich text or plain text file: far more than any page holds is no
+    // text to import.
+    static constexpr qint64 kMaxRtfFileBytes = 64LL * 1024 * 1024;
     void LoadRtfFromFile(const QString &AFileName);
     void LoadRtfFromRichEdit(QTextDocument &ARichEdit, bool IsRichText);
 

@@ -4,12 +4,13 @@
 // preview as it was.
 #include "XQPDocument.h"
 
+#include "NamedFileRead.h"
+
 #include "BinaryStream.h"
 #include "XQPStream.h"
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QFile>
 #include <QSaveFile>
 
 struct TXQPLoadedDocument {
@@ -281,11 +282,10 @@ bool TXQPDocument::LoadFromFile(const QString &AFileName)
 {
     if (FPreviewState != XQPIdle)
         return false;
-    QFile f(AFileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw TXQPFileError(QStringLiteral("'%1' cannot be opened: %2").arg(AFileName, f.errorString()));
-    QByteArray data = f.readAll();
-    f.close();
+    QByteArray data;
+    QString why;
+    if (!ReadNamedFile(AFileName, kMaxFileBytes, data, why))
+        throw TXQPFileError(QStringLiteral("'%1' cannot be opened: %2").arg(AFileName, why));
     QBuffer in(&data);
     in.open(QIODevice::ReadOnly);
     if (data.size() < 10)

@@ -7,11 +7,11 @@
 #include "CodePage949.h"
 #include "FontSubstitution.h"
 #include "Numbers.h"
+#include "NamedFileRead.h"
 #include "RtfReader.h"
 #include "XQPStream.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFile>
 #include <QPainter>
 #include <QStringDecoder>
 #include <QTextDocument>
@@ -19,10 +19,10 @@
 
 void TXQPDocument::LoadRtfFromFile(const QString &AFileName)
 {
-    QFile f(AFileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw TXQPFileError(QStringLiteral("'%1' cannot be opened: %2").arg(AFileName, f.errorString()));
-    const QByteArray bytes = f.readAll();
+    QByteArray bytes;
+    QString why;
+    if (!ReadNamedFile(AFileName, kMaxRtfFileBytes, bytes, why))
+        throw TXQPFileError(QStringLiteral("'%1' cannot be opened: %2").arg(AFileName, why));
     QTextDocument doc;
     if (IsRtfText(bytes)) {
         RtfToDocument(bytes, doc, ScreenPixelsPerInch());

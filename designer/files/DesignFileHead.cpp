@@ -77,17 +77,46 @@ TDesignFileHead ReadDesignFileHeadOf(const QString &fileName)
 TDesignFileBytes ReadDesignFileBytes(const QString &fileName)
 {
     TDesignFileBytes read;
-    TNamedFileRefusal refusal = TNamedFileRefusal::None;
-    QString why;
+    TNamedFile file(fileName, kMaxDesignFileBytes);
+    const auto fail = [&] {
+        read.Bytes.clear();
+        if (RefusedForWhatItIs(file.Refusal()))
+            read.Refusal = file.Error();
+        else
+            read.Error = file.Error();
+        return read;
+    };
     // The head first: a file that is no design is told so without being
     // read whole, however large it is.
-    if (ReadFileHead(fileName, kDesignFileHeadSize, read.Bytes, why, &refusal)
-        && ReadDesignFileHead(read.Bytes).Kind != TDesignFileKind::NotDesign)
-        ReadWholeFile(fileName, read.Bytes, why, &refusal);
-    if (refusal == TNamedFileRefusal::NotAFile || refusal == TNamedFileRefusal::TooLarge)
-        read.Refusal = why;
-    else if (refusal != TNamedFileRefusal::None)
-        read.Error = why;
+    if (!file.IsOpen() || !file.ReadAt(0, kDesignFileHeadSize, read.Bytes))
+        return fail();
+    const TDesignFileHead head = ReadDesignFileHead(read.Bytes);
+    if (head.Kind == TDesignFileKind::NotDesign)
+        return read;
+    // A design's head and nothing after it holds no page, whatever reads it.
+    if (file.Size() <= kDesignFileHeadSize) {
+        read.Damage = QStringLiteral("the file ends in its head");
+        return read;
+    }
+    // A container's frame says how long it is: one whose page count and
+    // index do not add up to its size is refused before it is read whole.
+    if (ReadsAsContainer(head, fileName)) {
+        try {
+            TXQDesignDocument::ReadContainerFrame(file.Size(), [&](qint64 at, qint64 count) {
+                QByteArray part;
+                if (!file.ReadAt(at, count, part))
+                    throw DesignFileError(file.Error(), at);
+                return part;
+            });
+        } catch (const std::exception &e) {
+            if (file.Refusal() != TNamedFileRefusal::None)
+                return fail();
+            read.Damage = QString::fromStdString(e.what());
+            return read;
+        }
+    }
+    if (!file.ReadAll(read.Bytes))
+        return fail();
     return read;
 }
 
@@ -156,6 +185,13 @@ TDesignFileCheck ReadDesignFileApart(const QString &fileName, QWidget *messageOw
     if (!read.Refusal.isEmpty()) {
         check.Error = read.Refusal;
         ShowMessageBox(messageOwner, read.Refusal, GetLangText(5), TMsgButtons::OK, TMsgIcon::Warning);
+        return check;
+    }
+    if (!read.Damage.isEmpty()) {
+        check.Error = read.Damage;
+        const QString pastBound = PastBoundText(read.Damage);
+        ShowMessageBox(messageOwner, pastBound.isEmpty() ? DamagedDesignFileText() : pastBound, GetLangText(5),
+                       TMsgButtons::OK, TMsgIcon::Warning);
         return check;
     }
     // A file that cannot be opened is no design the user can open.

@@ -65,6 +65,9 @@ struct TDesignFileBytes {
     QString Refusal;
     // The system's cause when it could not be opened or read, for a log.
     QString Error;
+    // The damage its head or its container's frame shows, found before the
+    // file was read whole (Bytes then holds the head alone), for a log.
+    QString Damage;
 };
 TDesignFileBytes ReadDesignFileBytes(const QString &fileName);
 

@@ -357,13 +357,43 @@ bool SaveScratchFile(const QString &fileName, const std::function<void(QIODevice
     if (!BytesWritten(Write, bytes, error))
         return false;
     const QString part = fileName + QStringLiteral(".new");
-    QFile f(part);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) || f.write(bytes) != bytes.size()) {
-        error = f.errorString();
-        f.remove();
+    const QByteArray partName = QFile::encodeName(part);
+    // Whatever lies at the scratch name is written only when it is a regular
+    // file: a FIFO there would wait for a reader for good, a link would write
+    // where it points, a device would take the bytes. The open never waits
+    // and never follows a link; what was opened is checked, not the name.
+    const int fd = ::open(partName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                          0600);
+    if (fd < 0) {
+        const int why = errno;
+        error = why == ELOOP || why == ENXIO || why == EISDIR ? NamedFileRefusalText(TNamedFileRefusal::NotAFile, 0)
+                                                             : QString::fromLocal8Bit(std::strerror(why));
         return false;
     }
-    f.close();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = NamedFileRefusalText(TNamedFileRefusal::NotAFile, 0);
+        ::close(fd);
+        return false;
+    }
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC));
+            ::close(fd);
+            ::unlink(partName.constData());
+            return false;
+        }
+        done += n;
+    }
+    if (::close(fd) != 0) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        ::unlink(partName.constData());
+        return false;
+    }
     // rename(2) puts the new file in place of the old one in one step.
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(fileName).constData()) != 0) {
         error = QString::fromLocal8Bit(std::strerror(errno));

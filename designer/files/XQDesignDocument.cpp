@@ -26,31 +26,6 @@ const QString kNewerQuestion = QStringLiteral("해당 디자인파일은 더 최
 const QString kNotSaved = QStringLiteral("디자인 파일을 저장할 수 없습니다.");
 const QString kOlder = QStringLiteral("이전 버전의 디자인 파일은 아직 열 수 없습니다.");
 
-// The position index fills the last bytes of every container: its byte
-// count, then one entry a page stream, the streams lying end to end from
-// the first up to the index. A file cut short anywhere no longer ends in
-// such an index, which is the one sign left of a cut through the object list
-// of a page bound to merge data: that list runs up to the index.
-QVector<qint64> PageStreamLengths(const QByteArray &file, int streams, qint64 first)
-{
-    const qint64 indexAt = file.size() - kIndexSize;
-    TByteReader count(file.mid(indexAt, 4));
-    if (ReadInt32(count) != kIndexTextSize)
-        throw DesignFileError(QStringLiteral("the position index is missing"), indexAt);
-    QVector<qint64> offsets, lengths;
-    if (!TXQDesignDocument::ParseContainerIndex(DecodeCp949(file.right(kIndexTextSize)), streams, offsets, lengths))
-        throw DesignFileError(QStringLiteral("the position index does not parse"), indexAt);
-    qint64 p = first;
-    for (int i = 0; i < streams; ++i) {
-        if (offsets[i] != p || lengths[i] > indexAt - p)
-            throw DesignFileError(QStringLiteral("page %1 does not lie where the index says").arg(i + 1), p);
-        p += lengths[i];
-    }
-    if (p != indexAt)
-        throw DesignFileError(QStringLiteral("the page streams end before the index"), p);
-    return lengths;
-}
-
 // A page's record version as a file of version V leaves it.
 void SetPageVersion(TXQDesigner &page, int V)
 {
@@ -360,6 +335,52 @@ bool TXQDesignDocument::ParseContainerIndex(const QString &Index, int Count, QVe
     return true;
 }
 
+TXQDesignDocument::TContainerFrame
+TXQDesignDocument::ReadContainerFrame(qint64 Size, const std::function<QByteArray(qint64 At, qint64 Count)> &Read)
+{
+    if (Size < kSmallestContainer)
+        throw DesignFileError(QStringLiteral("the file is shorter than an empty container"), 0);
+    const TDesignFileHead head = ReadDesignFileHead(Read(0, kDesignFileHeadSize));
+    const qint64 indexAt = Size - kIndexSize;
+    // The program version's text, then the page count, before the index.
+    TByteReader word(Read(head.BodyAt(), 4));
+    const qint64 programVersion = ReadInt32(word);
+    if (programVersion < 0)
+        throw DesignFileError(QStringLiteral("negative string length"), head.BodyAt());
+    TContainerFrame frame;
+    frame.First = head.BodyAt() + 4 + programVersion + 4;
+    if (frame.First > indexAt)
+        throw DesignFileError(QStringLiteral("the page streams overlap the index"), frame.First);
+    TByteReader countWord(Read(frame.First - 4, 4));
+    frame.Count = ReadInt32(countWord);
+    if (frame.Count != kDataBoundCount && frame.Count > kMaxPages)
+        throw DesignFileError(PageCountPastBoundText(), frame.First - 4);
+    if (frame.Count < 1)
+        throw DesignFileError(QStringLiteral("page count %1 is impossible").arg(frame.Count), frame.First - 4);
+    // The position index fills the last bytes of every container: its byte
+    // count, then one entry a page stream, the streams lying end to end from
+    // the first up to the index. A file cut short anywhere no longer ends in
+    // such an index, which is the one sign left of a cut through the object
+    // list of a page bound to merge data: that list runs up to the index.
+    const QByteArray index = Read(indexAt, kIndexSize);
+    TByteReader indexCount(index.left(4));
+    if (index.size() != kIndexSize || ReadInt32(indexCount) != kIndexTextSize)
+        throw DesignFileError(QStringLiteral("the position index is missing"), indexAt);
+    const int streams = frame.Count == kDataBoundCount ? 1 : frame.Count;
+    QVector<qint64> offsets;
+    if (!ParseContainerIndex(DecodeCp949(index.mid(4)), streams, offsets, frame.Lengths))
+        throw DesignFileError(QStringLiteral("the position index does not parse"), indexAt);
+    qint64 p = frame.First;
+    for (int i = 0; i < streams; ++i) {
+        if (offsets[i] != p || frame.Lengths[i] > indexAt - p)
+            throw DesignFileError(QStringLiteral("page %1 does not lie where the index says").arg(i + 1), p);
+        p += frame.Lengths[i];
+    }
+    if (p != indexAt)
+        throw DesignFileError(QStringLiteral("the page streams end before the index"), p);
+    return frame;
+}
+
 bool TXQDesignDocument::LoadFromLumitraFile(const QString &FileName)
 {
     FLastError.clear();
@@ -368,6 +389,10 @@ bool TXQDesignDocument::LoadFromLumitraFile(const QString &FileName)
         return Fail(read.Refusal);
     if (!read.Error.isEmpty())
         return Fail(DamagedDesignFileText(), read.Error);
+    if (!read.Damage.isEmpty()) {
+        const QString pastBound = PastBoundText(read.Damage);
+        return Fail(pastBound.isEmpty() ? DamagedDesignFileText() : pastBound, read.Damage);
+    }
     return LoadFromLumitraBytes(read.Bytes, FileName);
 }
 
@@ -397,25 +422,16 @@ bool TXQDesignDocument::LoadFromLumitraBytes(const QByteArray &file, const QStri
 bool TXQDesignDocument::ReadContainerPages(const QByteArray &file,
                                            const std::function<TXQDesigner *(int i, int V)> &PageFor)
 {
-    if (file.size() < kSmallestContainer)
-        return Fail(DamagedDesignFileText(), QStringLiteral("the file is shorter than an empty container"));
     QBuffer in;
     in.setData(file);
     in.open(QIODevice::ReadOnly);
     try {
-        const TDesignFileHead head = ReadDesignFileHead(file.left(kDesignFileHeadSize));
-        const int V = head.Version;
-        in.seek(head.BodyAt());
-        QString programVersion;
-        ReadAnsiString(in, programVersion);
-        const int count = ReadInt32(in);
-        if (in.pos() > file.size() - kIndexSize)
-            throw DesignFileError(QStringLiteral("the page streams overlap the index"), in.pos());
-        if (count != kDataBoundCount && count > kMaxPages)
-            throw DesignFileError(PageCountPastBoundText(), in.pos() - 4);
-        if (count < 1)
-            throw DesignFileError(QStringLiteral("page count %1 is impossible").arg(count), in.pos() - 4);
-        const QVector<qint64> lengths = PageStreamLengths(file, count == kDataBoundCount ? 1 : count, in.pos());
+        const TContainerFrame frame =
+            ReadContainerFrame(file.size(), [&](qint64 at, qint64 n) { return file.mid(at, n); });
+        const int V = ReadDesignFileHead(file.left(kDesignFileHeadSize)).Version;
+        const int count = frame.Count;
+        const QVector<qint64> &lengths = frame.Lengths;
+        in.seek(frame.First);
         // A damaged file is told as such before a newer one asks its question.
         if (V > kCurrentDgnRecordVer) {
             const int answer = ShowMessageBox(FMessageOwner, kNewerQuestion, QStringLiteral("질의"), TMsgButtons::YesNo,

@@ -109,6 +109,20 @@ public:
     // entry is missing or is not two numbers.
     static bool ParseContainerIndex(const QString &Index, int Count, QVector<qint64> &Offsets,
                                     QVector<qint64> &Lengths);
+    // What a container's frame says, checked against the file's size: the
+    // page count, where the first page stream starts and each stream's
+    // length, the streams lying end to end up to the index.
+    struct TContainerFrame {
+        int Count = 0;
+        qint64 First = 0;
+        QVector<qint64> Lengths;
+    };
+    // Read(at, count) gives up to count bytes of the file from at. Throws
+    // the damage found (a DesignFileError, with the page count's bound text
+    // when the count is past it); reads only the head, the page count and
+    // the index, so a file is checked before it is read whole.
+    static TContainerFrame ReadContainerFrame(qint64 Size,
+                                              const std::function<QByteArray(qint64 At, qint64 Count)> &Read);
     QString LastError() const { return FLastError; }
     // Owner of the messages shown.
     void SetMessageOwner(QWidget *Owner) { FMessageOwner = Owner; }

@@ -185,6 +185,18 @@ void TXQDesigner::Clear()
     FCurrentLayer = 10001;
 }
 
+bool TXQDesigner::CopyOfLabel(int Slot, std::optional<QByteArray> &Layer)
+{
+    Layer.reset();
+    if (!FSlots.Designed(Slot) || !FLayerFiles.Exists(Slot))
+        return true;
+    QByteArray bytes;
+    if (!FLayerFiles.Read(Slot, bytes, FLastFileError))
+        return false;
+    Layer = std::move(bytes);
+    return true;
+}
+
 bool TXQDesigner::TakeLabel(int Slot, const std::optional<QByteArray> &Layer, const QImage &Thumbnail)
 {
     if (!TXQLabelSlots::IsSlot(Slot))

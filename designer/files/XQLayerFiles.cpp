@@ -128,7 +128,9 @@ bool TXQLayerFiles::Write(int Label, const std::function<void(QIODevice &)> &Wri
 bool TXQLayerFiles::Replace(int Label, const QByteArray &Bytes, QString &Error)
 {
     MakeDir();
-    if (!SaveWholeFile(Path(Label), [&](QIODevice &out) { out.write(Bytes); }, Error))
+    // Through the store's scratch file: whatever lies at the layer's name is
+    // replaced, never written through (a link to a file elsewhere).
+    if (!SaveScratchFile(Path(Label), [&](QIODevice &out) { out.write(Bytes); }, Error))
         return false;
     FHeld.erase(Label);
     return true;

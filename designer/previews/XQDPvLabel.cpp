@@ -2,6 +2,7 @@
 
 #include "GdiCanvas.h"
 #include "XQDesigner.h"
+#include "XQSheet.h"
 #include "uCommon.h"
 
 #include <QFileInfo>
@@ -124,7 +125,7 @@ const QImage &TXQPvLabel::ShownPicture() const
     const QString path = SheetInfo().ImagePath;
     if (path != FPicturePath) {
         FPicturePath = path;
-        FPictureRead = !path.isEmpty() && QFileInfo::exists(path) ? QImage(path) : QImage();
+        FPictureRead = !path.isEmpty() && QFileInfo::exists(path) ? LoadSheetPicture(path) : QImage();
     }
     return FPictureRead;
 }
@@ -343,7 +344,9 @@ void TXQPvLabel::PaintGrid(TCanvas &c, const TSheetRect &r, const QRect &exposed
         }
 
     // Outlines with a clear brush, holes and highlights, cell by cell.
-    const QImage &sheetPicture = ShownPicture();
+    // Only a sheet drawn as its picture reads one.
+    static const QImage kNoPicture;
+    const QImage &sheetPicture = i.LabelStyle == stImage ? ShownPicture() : kNoPicture;
     const bool picture = i.LabelStyle == stImage && !sheetPicture.isNull();
     const bool outlined = i.LabelStyle == stRectangle || i.LabelStyle == stEllipse || picture;
     const TColor C = i.LabelStyle == stRectangle ? HighlightColor : clRed;

@@ -70,7 +70,7 @@ bool TXQPicture::LoadFromFile(const QString &fileName, QString *error, TNamedFil
 QString TXQPicture::UnreadableFileText(const QString &fileName, TNamedFileRefusal refusal, const QString &error)
 {
     QString text = QStringLiteral("그림 파일을 읽을 수 없습니다.\n%1").arg(QDir::toNativeSeparators(fileName));
-    if (refusal == TNamedFileRefusal::NotAFile || refusal == TNamedFileRefusal::TooLarge)
+    if (RefusedForWhatItIs(refusal))
         text += QLatin1Char('\n') + error;
     return text;
 }

@@ -1,5 +1,7 @@
 #include "UntrustedHelper.h"
 
+#include "AnswerCache.h"
+
 #include "BuildFolderPaths.h"
 
 #include "PathJoin.h"
@@ -397,8 +399,8 @@ namespace {
 // run the user stopped is not, so the next time the picture is asked for it
 // is converted. The answers are bounded in memory, the least recently used
 // going first.
-class SvgCache {
-public:
+// Only the key is the metafile cache's own.
+struct SvgCache {
     static QByteArray Key(const QByteArray &bytes, bool enhanced, const TUntrustedLimits &limits)
     {
         QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -417,53 +419,11 @@ public:
         hash.addData(bytes);
         return hash.result();
     }
-
-    bool Find(const QByteArray &key, QByteArray &svg)
-    {
-        const QMutexLocker lock(&m_mutex);
-        const auto it = m_entries.find(key);
-        if (it == m_entries.end())
-            return false;
-        it->second.used = ++m_clock;
-        svg = it->second.svg;
-        return true;
-    }
-
-    void Keep(const QByteArray &key, const QByteArray &svg)
-    {
-        if (svg.size() > kMaxBytes)
-            return;
-        const QMutexLocker lock(&m_mutex);
-        auto &entry = m_entries[key];
-        m_bytes += svg.size() - entry.svg.size();
-        entry.svg = svg;
-        entry.used = ++m_clock;
-        while (m_bytes > kMaxBytes || m_entries.size() > kMaxEntries) {
-            auto oldest = m_entries.begin();
-            for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
-                if (it->second.used < oldest->second.used)
-                    oldest = it;
-            m_bytes -= oldest->second.svg.size();
-            m_entries.erase(oldest);
-        }
-    }
-
-private:
-    static constexpr qsizetype kMaxBytes = 96 << 20;
-    static constexpr size_t kMaxEntries = 4096;
-    struct Entry {
-        QByteArray svg;
-        quint64 used = 0;
-    };
-    QMutex m_mutex;
-    std::map<QByteArray, Entry> m_entries;
-    qsizetype m_bytes = 0;
-    quint64 m_clock = 0;
 };
 
-SvgCache &Converted()
+TAnswerCache &Converted()
 {
-    static SvgCache cache;
+    static TAnswerCache cache(96 << 20, 4096);
     return cache;
 }
 

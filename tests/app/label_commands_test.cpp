@@ -9,6 +9,7 @@
 #include "XQEditService.h"
 #include "app_test_helpers.h"
 #include "frm_Main.h"
+#include "named_files.h"
 
 #include <QAction>
 #include <QApplication>
@@ -390,6 +391,58 @@ TEST(LabelCommands, PasteToAllPagesOfALabelEmptiedSinceItWasStoredBringsNothingB
         for (int n = 1; n <= 8; ++n)
             EXPECT_FALSE(LabelCaptions(*d, n).contains(QStringLiteral("셋"))) << d->DesignerIDX().toStdString() << n;
     EXPECT_TRUE(ShownCaptions(*d1).isEmpty());
+    w.Doc().ForgetNames();
+}
+
+// The label given to every page is read from the page's own layer store, as
+// every road reading a layer reads it: a layer file that is no regular file
+// (here the master layer's, kept aside while the page shows its labels
+// without it) is never waited on; the paste stops before any other page
+// changes and tells why.
+TEST(LabelCommands, PasteToAllPagesReadsTheLabelFromThePagesLayerStore)
+{
+    ScopedTestHome home;
+    ScriptedModalRunner runner;
+    runner.onMessage = [](const MessageRequest &m) { return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrYes); };
+    ScopedModalRunner scope(runner);
+    Tfrm_Main w;
+    TXQDesigner *d0 = OpenLabelSheet(w);
+    ASSERT_TRUE(d0);
+    w.AddPageClick();
+    TXQDesigner *d1 = w.Doc().xqDesigner[1];
+    w.pgDesigner->setCurrentIndex(1);
+    Design(*d1, 2, QStringLiteral("옛것"));
+    w.pgDesigner->setCurrentIndex(0);
+    d0->SetCurrentLabel(1);
+    d0->SetCurrentLayer(1);
+    d0->CreateToDesigner = true;
+    auto *common = static_cast<TXQLabel *>(d0->CreateObject(otLabel));
+    common->SetObjectBounds(d0->Sheet().LeftMM() + 2, d0->Sheet().TopMM() + 12, 30, 8);
+    common->SetCaption(QStringLiteral("공통"));
+    ASSERT_TRUE(d0->CurrentLabelToTempClipFile());
+    d0->SetCurrentLayer(10001);
+    Design(*d0, 3, QStringLiteral("셋"));
+    d0->SetIncludeMaster(false);
+    ASSERT_TRUE(d0->Labels(0));
+    const QString master = d0->LayerFileName(0);
+    ASSERT_TRUE(QFile::remove(master));
+    ASSERT_TRUE(testsupport::MakeNamed(testsupport::NamedKind::Fifo, master));
+    d1->SetModified(false);
+    runner.messages.clear();
+    bool waited = false;
+    {
+        testsupport::FifoWaitEnder ender(master, std::chrono::seconds(2));
+        w.pnLeft1->findChild<QToolButton *>(QStringLiteral("vgmgImage5"))->click();
+        waited = ender.Ended();
+    }
+    EXPECT_FALSE(waited);
+    ASSERT_EQ(runner.messages.size(), 2); // the question, then why
+    EXPECT_EQ(runner.messages[1].text,
+              QStringLiteral("라벨 디자인을 읽지 못했습니다.\n일반 파일이 아니어서 열 수 없습니다."));
+    EXPECT_EQ(LabelCaptions(*d1, 2), (QStringList{QStringLiteral("옛것")}));
+    EXPECT_FALSE(d1->Labels(3));
+    EXPECT_FALSE(d1->Modified());
+    QFile::remove(master);
     w.Doc().ForgetNames();
 }
 

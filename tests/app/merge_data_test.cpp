@@ -4,6 +4,8 @@
 #include "ActiveMembers.h"
 #include "DataDB.h"
 #include "DataModule.h"
+#include "DgnPrimitives.h"
+#include "ForeignReader.h"
 #include "ModalRunner.h"
 #include "Progress.h"
 #include "XQDData.h"
@@ -17,6 +19,7 @@
 #include "dialog_ok.h"
 #include "frm_Main.h"
 #include "label_sheet_helpers.h"
+#include "named_files.h"
 #include "pdf_readback.h"
 #include "print_range_answers.h"
 #include "test_support.h"
@@ -376,6 +379,65 @@ TEST_F(MergeDataTest, TheBindingIsSavedWithTheDesignAndAMovedFileIsReported)
         EXPECT_FALSE(w.MemberTableOpen());
         EXPECT_FALSE(w.CurrentDesigner()->Modified());
     }
+}
+
+// A data file a design names that is there but cannot be read as one is
+// told for what it is, in one message box, when the design is read: a FIFO,
+// a link to /dev/zero or a folder is no regular file (never waited on or
+// read), and a file of another program that its reader cannot read says so
+// once. The window shows no data and the page keeps its binding, unmodified.
+TEST_F(MergeDataTest, ADataFileTheDesignNamesThatCannotBeReadIsToldOnceForWhatItIs)
+{
+    const QString notAFile = QStringLiteral("일반 파일이 아니어서 열 수 없습니다.");
+    const struct {
+        const char *name;
+        std::function<bool(const QString &)> make;
+        QString message; // %1: the file
+    } rows[] = {
+        {"pipe.mdb", [](const QString &p) { return testsupport::MakeNamed(testsupport::NamedKind::Fifo, p); },
+         "'%1' " + notAFile},
+        {"zero.mdb", [](const QString &p) { return testsupport::MakeNamed(testsupport::NamedKind::LinkToDevZero, p); },
+         "'%1' " + notAFile},
+        {"folder.mdb", [](const QString &p) { return testsupport::MakeNamed(testsupport::NamedKind::Folder, p); },
+         "'%1' " + notAFile},
+        {"garbled.xls", [](const QString &p) { return testsupport::WriteAll(p, QByteArray(4096, '\x07')); },
+         ForeignFormatErrorText()},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString file = data.base.path() + "/" + r.name;
+        ASSERT_TRUE(r.make(file));
+        const QString design = home.path() + "/bound.dgf";
+        {
+            TXQDesignDocument doc;
+            TXQDesigner *page = doc.CreateXQDesigner(0, kCurrentDgnRecordVer);
+            page->PutSheet(labeltest::Sheet("LS-3107", 3, 7), 1);
+            page->BindData({QStringLiteral("DM_DATA"), file, 1, 0, {}});
+            ASSERT_TRUE(doc.SaveToLumitraFile(design));
+        }
+        runner.messages.clear();
+        runner.onMessage = [](const MessageRequest &) { return int(mrOk); };
+        {
+            Tfrm_Main w;
+            bool waited = false;
+            {
+                testsupport::FifoWaitEnder ender(file, std::chrono::seconds(2));
+                ASSERT_TRUE(w.LoadFromLumitraFile(design));
+                waited = ender.Ended();
+            }
+            EXPECT_FALSE(waited);
+            QStringList shown;
+            for (const MessageRequest &m : runner.messages)
+                shown << m.text;
+            EXPECT_EQ(shown, QStringList{r.message.contains(QLatin1String("%1")) ? r.message.arg(file) : r.message});
+            EXPECT_FALSE(w.MemberTableOpen());
+            EXPECT_EQ(w.CurrentDesigner()->Binding().CurrentMDBFile, file);
+            EXPECT_FALSE(w.CurrentDesigner()->Modified());
+        }
+        QFile::remove(file);
+        QDir(file).removeRecursively();
+    }
+    runner.onMessage = nullptr;
 }
 
 // A data wizard cancelled over a design whose data file was not found (its

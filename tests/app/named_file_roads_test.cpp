@@ -18,6 +18,7 @@ namespace {
 const QString kNotAFile = testsupport::kNotARegularFile;
 const QString kTooLarge = QStringLiteral("파일이 2047MB를 넘어 열 수 없습니다.");
 const QString kNotDesign = QStringLiteral("Lumitra 디자인 파일이 아닙니다.");
+const QString kDamaged = QStringLiteral("디자인 파일이 손상되어 열 수 없습니다.");
 
 struct NamedRow {
     const char *name;
@@ -33,6 +34,14 @@ std::vector<NamedRow> NamedRows(const QByteArray &design)
         {"folder.dgn", [](const QString &p) { return MakeNamed(NamedKind::Folder, p); }, kNotAFile},
         {"huge.dgn", [](const QString &p) { return MakeSparse(p, {}, 1500LL * 1000 * 1000); }, kNotDesign},
         {"past.dgt", [=](const QString &p) { return MakeSparse(p, design, kMaxDesignFileBytes + 1); }, kTooLarge},
+        {"socket.dgn", [](const QString &p) { return MakeNamed(NamedKind::Socket, p); }, kNotAFile},
+        {"mem.dgn", [](const QString &p) { return MakeNamed(NamedKind::LinkToProcMem, p); }, kNotAFile},
+        // A design's head on 2 GiB - 1 of nothing: refused from its frame,
+        // never read whole.
+        {"hollow.dgt",
+         [=](const QString &p) { return MakeSparse(p, design.left(kDesignFileHeadSize), kMaxDesignFileBytes); },
+         kDamaged},
+        {"word.dgt", [](const QString &p) { return MakeNamed(NamedKind::Regular, p, "LUMITRA"); }, kDamaged},
     };
 }
 
@@ -107,6 +116,8 @@ TEST_F(DocumentCommandsTest, ANameThatIsNoPictureFileDroppedOnAPageLeavesTheWork
         {"folder.gif", [](const QString &p) { return MakeNamed(NamedKind::Folder, p); }, kNotAFile},
         {"past.png", [&](const QString &p) { return MakeSparse(p, png, TXQPicture::kMaxFileBytes + 1); },
          QStringLiteral("파일이 256MB를 넘어 열 수 없습니다.")},
+        {"pagemap.png", [](const QString &p) { return MakeNamed(NamedKind::LinkToPagemap, p); }, kNotAFile},
+        {"socket.png", [](const QString &p) { return MakeNamed(NamedKind::Socket, p); }, kNotAFile},
     };
     Tfrm_Main w;
     ShowInstalled(w);
@@ -174,4 +185,88 @@ TEST_F(DocumentCommandsTest, AClipFileThatIsNoRegularFileAddsNothing)
         QDir(file).removeRecursively();
     }
     runner.onDialog = nullptr;
+}
+
+namespace {
+
+// How a design reaches the window.
+enum class OpenRoad { Dialog, Drop, CommandLine };
+
+const char *OpenRoadName(OpenRoad r)
+{
+    return r == OpenRoad::Dialog ? "열기" : r == OpenRoad::Drop ? "끌어 놓기" : "명령줄";
+}
+
+} // namespace
+
+// A design whose sheet record names a FIFO as the sheet's picture, opened by
+// 열기 and by a drop over unsaved work and named on the command line: the open
+// and the first paint never wait on the FIFO (two seconds would end the
+// wait, failing the case). A sheet drawn as its picture opens with the user
+// told once why the picture is not shown; a sheet drawn as rectangles reads
+// no picture at all and opens without a word. Either way the design opens
+// whole.
+TEST_F(DocumentCommandsTest, ADesignNamingAFifoAsItsSheetPictureOpensOnEveryRoadWithoutWaiting)
+{
+    const QString fifo = Path("sheet.png");
+    const QString why = QStringLiteral("그림 파일을 읽을 수 없습니다.\n%1\n%2").arg(QDir::toNativeSeparators(fifo), kNotAFile);
+    for (const TXQSheetStyle style : {stImage, stRectangle}) {
+        // Written while the name was a picture, then the name became a FIFO.
+        QFile::remove(fifo);
+        ASSERT_TRUE(MakeNamed(NamedKind::Regular, fifo, Encode(HalfRedHalfBlue(40, 20), "PNG")));
+        const QString design = Path(style == stImage ? "picture sheet.dgt" : "rectangle sheet.dgt");
+        {
+            TXQDesignDocument doc;
+            TXQDesigner *page = doc.CreateXQDesigner(0, kCurrentDgnRecordVer);
+            TSheetRecord r = A4Labels3x7();
+            r.SheetInfo.LabelStyle = style;
+            r.SheetInfo.ImagePath = fifo;
+            page->PutSheet(r, 1);
+            page->CreateToDesigner = true;
+            page->CreateObject(otRect)->SetObjectBounds(page->Sheet().LeftMM() + 2, page->Sheet().TopMM() + 2, 10, 5);
+            ASSERT_TRUE(doc.SaveToLumitraFile(design));
+        }
+        ASSERT_TRUE(QFile::remove(fifo));
+        ASSERT_TRUE(MakeNamed(NamedKind::Fifo, fifo));
+        for (const OpenRoad road : {OpenRoad::Dialog, OpenRoad::Drop, OpenRoad::CommandLine}) {
+            SCOPED_TRACE(std::string(style == stImage ? "picture sheet, " : "rectangle sheet, ") + OpenRoadName(road));
+            std::unique_ptr<Tfrm_Main> w(road == OpenRoad::CommandLine ? new Tfrm_Main({design}) : new Tfrm_Main);
+            ShowInstalled(*w);
+            if (road != OpenRoad::CommandLine)
+                NewUnsavedWork(*w);
+            runner.messages.clear();
+            runner.onMessage = [](const MessageRequest &m) { return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrNo); };
+            bool waited = false;
+            {
+                FifoWaitEnder ender(fifo, std::chrono::seconds(2));
+                switch (road) {
+                case OpenRoad::Dialog:
+                    answers << design;
+                    w->Commands().Execute("FileOpenCmd", w.get());
+                    break;
+                case OpenRoad::Drop:
+                    DropFile(w->CurrentDesigner()->viewport(), design);
+                    break;
+                case OpenRoad::CommandLine:
+                    w->Commands().Execute("FileOpenCmd", w.get());
+                    break;
+                }
+                // The first paint of the page and of its label page view.
+                for (int i = 0; i < 3; ++i)
+                    QApplication::processEvents();
+                w->grab();
+                waited = ender.Ended();
+            }
+            EXPECT_FALSE(waited);
+            ASSERT_TRUE(w->DocumentOpen());
+            EXPECT_EQ(w->CurrentDesigner()->ObjectCount(), 1);
+            EXPECT_EQ(w->CurrentDesigner()->SheetInfo().ImagePath, fifo);
+            QStringList shown;
+            for (const MessageRequest &m : runner.messages)
+                if (m.buttons == TMsgButtons::OK)
+                    shown << m.text;
+            EXPECT_EQ(shown, style == stImage ? QStringList{why} : QStringList{});
+        }
+    }
+    runner.onMessage = nullptr;
 }

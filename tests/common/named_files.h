@@ -11,7 +11,10 @@
 #include <condition_variable>
 #include <fcntl.h>
 #include <mutex>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -20,7 +23,16 @@ namespace testsupport {
 // What every road says of a name that is no regular file.
 inline const QString kNotARegularFile = QStringLiteral("일반 파일이 아니어서 열 수 없습니다.");
 
-enum class NamedKind { Regular, LinkToRegular, Fifo, LinkToDevZero, Folder };
+enum class NamedKind {
+    Regular,
+    LinkToRegular,
+    Fifo,
+    LinkToDevZero,
+    Folder,
+    Socket,          // a UNIX socket bound at the name: it cannot even be opened
+    LinkToProcMem,   // /proc/self/mem: "regular", and fails where it is read
+    LinkToPagemap,   // /proc/self/pagemap: "regular" of size 0, zeros for ever
+};
 
 // Makes a name of the kind at path (a regular file, or the one a link names,
 // holds bytes); false when the system would not.
@@ -41,6 +53,22 @@ inline bool MakeNamed(NamedKind kind, const QString &path, const QByteArray &byt
         return ::symlink("/dev/zero", name.constData()) == 0;
     case NamedKind::Folder:
         return QDir().mkpath(path);
+    case NamedKind::Socket: {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (name.size() >= static_cast<qsizetype>(sizeof address.sun_path))
+            return false;
+        std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return bound;
+    }
+    case NamedKind::LinkToProcMem:
+        return ::symlink("/proc/self/mem", name.constData()) == 0;
+    case NamedKind::LinkToPagemap:
+        return ::symlink("/proc/self/pagemap", name.constData()) == 0;
     }
     return false;
 }
@@ -57,16 +85,22 @@ inline bool MakeSparse(const QString &path, const QByteArray &head, qint64 size)
 // while: the wait ends in a failed case instead of a suite that never ends.
 class FifoWaitEnder {
 public:
-    explicit FifoWaitEnder(const QString &path)
-        : m_path(QFile::encodeName(path)), m_thread([this] {
+    // wait: how long a reader may take before it counts as waiting; a road
+    // the user is told to expect at once is given two seconds.
+    explicit FifoWaitEnder(const QString &path, std::chrono::milliseconds wait = std::chrono::seconds(5))
+        : m_path(QFile::encodeName(path)), m_wait(wait), m_thread([this] {
               std::unique_lock<std::mutex> lock(m_mutex);
-              if (m_done.wait_for(lock, std::chrono::seconds(5), [this] { return m_finished; }))
+              if (m_done.wait_for(lock, m_wait, [this] { return m_finished; }))
                   return;
-              const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-              if (fd >= 0) {
-                  m_ended = true;
-                  ::close(fd);
-              }
+              // Every wait from then on is ended too, however many the reader
+              // starts, until the guard goes.
+              do {
+                  const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                  if (fd >= 0) {
+                      m_ended = true;
+                      ::close(fd);
+                  }
+              } while (!m_done.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_finished; }));
           })
     {
     }
@@ -92,6 +126,7 @@ public:
 
 private:
     QByteArray m_path;
+    std::chrono::milliseconds m_wait;
     std::mutex m_mutex;
     std::condition_variable m_done;
     bool m_finished = false;

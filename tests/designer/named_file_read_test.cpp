@@ -4,11 +4,21 @@
 // the bound never read at all.
 #include "DesignFileHead.h"
 #include "DgnPrimitives.h"
+#include "ModalRunner.h"
+#include "XQDPvLabel.h"
+#include "XQPicture.h"
+#include "XQSheet.h"
+#include "XQDesignDocument.h"
+#include "XQDesigner.h"
 #include "XQLayerFiles.h"
+#include "label_sheet_helpers.h"
 #include "named_files.h"
+#include "test_support.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -43,6 +53,11 @@ TEST(NamedFileRead, OnlyARegularFileWithinTheBoundIsRead)
         {"link to /dev/zero", [](const QString &p) { return MakeNamed(NamedKind::LinkToDevZero, p); },
          TNamedFileRefusal::NotAFile},
         {"folder", [](const QString &p) { return MakeNamed(NamedKind::Folder, p); }, TNamedFileRefusal::NotAFile},
+        {"socket", [](const QString &p) { return MakeNamed(NamedKind::Socket, p); }, TNamedFileRefusal::NotAFile},
+        {"link to /proc/self/mem", [](const QString &p) { return MakeNamed(NamedKind::LinkToProcMem, p); },
+         TNamedFileRefusal::NotAFile},
+        {"link to /proc/self/pagemap", [](const QString &p) { return MakeNamed(NamedKind::LinkToPagemap, p); },
+         TNamedFileRefusal::NotAFile},
         {"sparse file past the bound",
          [](const QString &p) { return MakeSparse(p, "Lumitra", kMaxDesignFileBytes + 1); },
          TNamedFileRefusal::TooLarge},
@@ -131,7 +146,6 @@ TEST(NamedFileRead, AFileThatIsNoDesignIsReadNoFurtherThanItsHead)
     } cases[] = {
         {"1.5 GB of nothing", {}, 1500LL * 1000 * 1000, kDesignFileHeadSize},
         {"1.5 GB of a text", "a shopping list", 1500LL * 1000 * 1000, kDesignFileHeadSize},
-        {"a design's head", designHead, 4000, 4000},
         {"a design's head, cut in it", designHead.left(20), 20, 20},
     };
     for (const auto &c : cases) {
@@ -144,5 +158,277 @@ TEST(NamedFileRead, AFileThatIsNoDesignIsReadNoFurtherThanItsHead)
         EXPECT_EQ(read.Bytes.size(), c.read);
         EXPECT_TRUE(read.Bytes.startsWith(c.head));
         QFile::remove(path);
+    }
+}
+
+namespace {
+
+// A container of one page as the writer stores it, its bytes.
+QByteArray OnePageContainer(const QTemporaryDir &dir)
+{
+    TXQDesignDocument doc;
+    TXQDesigner *page = doc.CreateXQDesigner(0, kCurrentDgnRecordVer);
+    page->CreateToDesigner = true;
+    page->CreateObject(otRect)->SetObjectBounds(10, 10, 20, 10);
+    const QString file = dir.filePath(QStringLiteral("one.dgf"));
+    return doc.SaveToLumitraFile(file) ? testsupport::ReadAll(file) : QByteArray();
+}
+
+// The index entry's text, as the writer pads it: "offset,length/".
+QByteArray IndexOf(qint64 offset, qint64 length)
+{
+    return (QByteArray::number(offset) + ',' + QByteArray::number(length) + '/').leftJustified(256, ' ');
+}
+
+} // namespace
+
+// A design's head says what follows it: a file whose head is a design's but
+// whose container frame (the page count, the page streams lying end to end
+// up to the index, the index filling the last bytes) does not add up to its
+// size is refused from its head, its page count and its index, however large
+// it is; and a file that holds a design's head and nothing else is refused
+// at once. A whole container is read whole, once.
+TEST(NamedFileRead, ADesignIsReadWholeOnlyWhenItsFrameAddsUpToItsSize)
+{
+    QTemporaryDir dir;
+    const QByteArray good = OnePageContainer(dir);
+    ASSERT_GT(good.size(), 400);
+    const QByteArray head = good.left(kDesignFileHeadSize);
+    // Where the page stream starts and how long it is, from the index.
+    const QList<QByteArray> entry = good.right(256).trimmed().chopped(1).split(',');
+    ASSERT_EQ(entry.size(), 2);
+    const qint64 first = entry[0].toLongLong(), length = entry[1].toLongLong();
+    ASSERT_EQ(first + length, good.size() - 260);
+    QByteArray longer = good;
+    longer.insert(first + length, QByteArray(1000, '\0')); // streams end before the index
+    QByteArray countPast = good;
+    countPast[static_cast<int>(first) - 4] = 11; // eleven pages
+    const QByteArray indexPastEnd = good.left(good.size() - 256) + IndexOf(first, qint64(1) << 40);
+    const struct {
+        const char *label;
+        QByteArray bytes; // the file begins so
+        qint64 size;      // and is this long, holding nothing on the disk past its bytes
+        qint64 read;      // the bytes the reader is given
+        bool damaged;
+        const char *name = "big.dgf";
+    } cases[] = {
+        {"a whole container", good, good.size(), good.size(), false},
+        {"2 GiB - 1 begun as a container", head, (qint64(1) << 31) - 1, kDesignFileHeadSize, true},
+        {"a container's head and zeros", head, 4000, kDesignFileHeadSize, true},
+        {"the maker's word alone", "LUMITRA", 7, 7, true},
+        {"a container's head alone", head, kDesignFileHeadSize, kDesignFileHeadSize, true},
+        {"bytes between the streams and the index", longer, longer.size(), kDesignFileHeadSize, true},
+        {"eleven pages", countPast, countPast.size(), kDesignFileHeadSize, true},
+        {"an index naming a terabyte", indexPastEnd, indexPastEnd.size(), kDesignFileHeadSize, true},
+        // A page file has no frame to check; its head alone is still no page.
+        {"the maker's word alone, as a page", "LUMITRA", 7, 7, true, "big.dgn"},
+        {"a page's head alone", QByteArray("Lumitra design page").leftJustified(48, ' ') + QByteArray("\xa4\x01", 2),
+         kDesignFileHeadSize, kDesignFileHeadSize, true, "big.dgn"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(testsupport::MakeSparse(path, c.bytes, c.size));
+        const TDesignFileBytes read = ReadDesignFileBytes(path);
+        EXPECT_TRUE(read.Refusal.isEmpty()) << read.Refusal.toStdString();
+        EXPECT_TRUE(read.Error.isEmpty()) << read.Error.toStdString();
+        EXPECT_EQ(!read.Damage.isEmpty(), c.damaged) << read.Damage.toStdString();
+        EXPECT_EQ(read.Bytes.size(), c.read);
+        EXPECT_TRUE(c.bytes.startsWith(read.Bytes.left(c.bytes.size())));
+        QFile::remove(path);
+    }
+    // The page count past its bound is told as that bound.
+    const QString path = dir.filePath(QStringLiteral("eleven.dgf"));
+    ASSERT_TRUE(testsupport::WriteAll(path, countPast));
+    EXPECT_EQ(PastBoundText(ReadDesignFileBytes(path).Damage), PageCountPastBoundText());
+}
+
+// A file is read into a buffer sized once from what it was when opened: one
+// that grows or shrinks while it is read is refused as changed, never
+// followed past that size, and the whole of one that stays is read.
+TEST(NamedFileRead, AFileThatChangesWhileItIsReadIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("moving.dgf"));
+    const QByteArray bytes(100000, 'x');
+    const struct {
+        const char *label;
+        std::function<bool()> change; // done between the open and the read
+        TNamedFileRefusal refusal;
+    } cases[] = {
+        {"stays", [] { return true; }, TNamedFileRefusal::None},
+        {"grows", [&] { return testsupport::MakeSparse(path, bytes, bytes.size() + 1); }, TNamedFileRefusal::Changed},
+        {"grows to 2 GiB", [&] { return testsupport::MakeSparse(path, bytes, qint64(1) << 31); },
+         TNamedFileRefusal::Changed},
+        {"shrinks", [&] { return QFile::resize(path, bytes.size() / 2); }, TNamedFileRefusal::Changed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(testsupport::WriteAll(path, bytes));
+        TNamedFile file(path, kMaxDesignFileBytes);
+        ASSERT_TRUE(file.IsOpen());
+        ASSERT_TRUE(c.change());
+        QByteArray read("left from before");
+        EXPECT_EQ(file.ReadAll(read), c.refusal == TNamedFileRefusal::None);
+        EXPECT_EQ(file.Refusal(), c.refusal);
+        EXPECT_EQ(read.size(), c.refusal == TNamedFileRefusal::None ? bytes.size() : 0);
+        if (c.refusal == TNamedFileRefusal::Changed) {
+            EXPECT_EQ(file.Error(), QStringLiteral("파일이 읽는 동안 바뀌어 열 수 없습니다."));
+        }
+    }
+}
+
+// A layer is stored through a scratch file beside it that is then renamed
+// over it. Whatever lies at that scratch name and is no regular file is never
+// written: a FIFO is not waited on, a link is not followed to where it points,
+// a folder stays; the store fails at once, saying why, on every road that
+// stores a layer. A regular file left there is written over.
+TEST(NamedFileRead, ALayerIsNeverWrittenThroughWhatLiesAtItsScratchName)
+{
+    const struct {
+        const char *label;
+        NamedKind kind;
+        bool stored;
+    } kinds[] = {
+        {"regular file", NamedKind::Regular, true},
+        {"FIFO", NamedKind::Fifo, false},
+        {"link to a regular file", NamedKind::LinkToRegular, false},
+        {"link to /dev/zero", NamedKind::LinkToDevZero, false},
+        {"folder", NamedKind::Folder, false},
+        {"socket", NamedKind::Socket, false},
+    };
+    TXQDesignDocument doc;
+    TXQDesigner *page = doc.CreateXQDesigner(0, kCurrentDgnRecordVer);
+    page->PutSheet(labeltest::A4Labels3x7(), 1);
+    page->CreateToDesigner = true;
+    page->CreateObject(otRect)->SetObjectBounds(page->Sheet().LeftMM() + 1, page->Sheet().TopMM() + 1, 10, 10);
+    QTemporaryDir lent;
+    TXQLayerFiles layers;
+    layers.SetDir(lent.path() + QLatin1Char('/'));
+    layers.SetIdx(QStringLiteral("01"));
+    const struct {
+        const char *label;
+        std::function<QString()> layer; // the layer file the road stores
+        std::function<bool(QString &)> store;
+    } roads[] = {
+        {"layer store", [&] { return layers.Path(3); },
+         [&](QString &e) { return layers.Write(3, [](QIODevice &out) { out.write("Lumitra layer"); }, e); }},
+        {"label stored by the page",
+         [&] { return page->LayerFileName(page->CurrentLabel()); },
+         [&](QString &e) {
+             const bool ok = page->CurrentLabelToTempClipFile();
+             e = page->LastFileError();
+             return ok;
+         }},
+    };
+    for (const auto &road : roads) {
+        for (const auto &k : kinds) {
+            SCOPED_TRACE(std::string(road.label) + ", " + k.label);
+            const QString layer = road.layer();
+            QFile::remove(layer);
+            const QString scratch = layer + QStringLiteral(".new");
+            ASSERT_TRUE(MakeNamed(k.kind, scratch, "left there"));
+            QString error;
+            bool ok = false;
+            bool waited = false;
+            {
+                FifoWaitEnder ender(scratch, std::chrono::seconds(2));
+                ok = road.store(error);
+                waited = ender.Ended();
+            }
+            EXPECT_FALSE(waited);
+            EXPECT_EQ(ok, k.stored) << error.toStdString();
+            if (k.stored) {
+                EXPECT_TRUE(QFileInfo(layer).isFile());
+                EXPECT_FALSE(QFileInfo::exists(scratch));
+            } else {
+                EXPECT_EQ(error, kNotAFile);
+                EXPECT_FALSE(QFileInfo::exists(layer));
+            }
+            if (k.kind == NamedKind::LinkToRegular) {
+                EXPECT_EQ(testsupport::ReadAll(scratch + QStringLiteral(".target")), "left there");
+            }
+            QFile::remove(scratch);
+            QFile::remove(scratch + QStringLiteral(".target"));
+            QDir(scratch).removeRecursively();
+        }
+    }
+}
+
+// The sheet picture a page's sheet record names is read as every picture
+// file named by the user or a page is: a regular picture is shown; a FIFO, a
+// device, a folder, a pseudo-file of the system or a file past the bound is
+// refused at once, the user told once why, when the page lays out its
+// outline, and the label page view's first paint never waits on it either.
+// A sheet not drawn as its picture reads none, whatever its record names.
+TEST(NamedFileRead, ASheetPictureIsReadUnderTheOneRule)
+{
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    runner.onMessage = [](const MessageRequest &) { return int(mrOk); };
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        red.save(&b, "PNG");
+    }
+    const struct {
+        const char *label;
+        std::function<bool(const QString &)> make;
+        QString why; // empty: shown
+    } kinds[] = {
+        {"PNG", [&](const QString &p) { return MakeNamed(NamedKind::Regular, p, png); }, {}},
+        {"FIFO", [](const QString &p) { return MakeNamed(NamedKind::Fifo, p); }, kNotAFile},
+        {"folder", [](const QString &p) { return MakeNamed(NamedKind::Folder, p); }, kNotAFile},
+        {"link to /proc/self/pagemap", [](const QString &p) { return MakeNamed(NamedKind::LinkToPagemap, p); },
+         kNotAFile},
+        {"past the bound", [&](const QString &p) { return MakeSparse(p, png, TXQPicture::kMaxFileBytes + 1); },
+         QStringLiteral("파일이 256MB를 넘어 열 수 없습니다.")},
+        // Last: a reader that reads it at all reads it for good.
+        {"link to /dev/zero", [](const QString &p) { return MakeNamed(NamedKind::LinkToDevZero, p); }, kNotAFile},
+    };
+    for (const TXQSheetStyle style : {stImage, stRectangle}) {
+        for (const auto &k : kinds) {
+            SCOPED_TRACE(std::string(style == stImage ? "picture sheet, " : "rectangle sheet, ") + k.label);
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("sheet.png"));
+            ASSERT_TRUE(k.make(path));
+            runner.messages.clear();
+            TSheetRecord r = labeltest::A4Labels3x7();
+            r.SheetInfo.LabelStyle = style;
+            r.SheetInfo.ImagePath = path;
+            TXQDesignDocument doc;
+            TXQDesigner *page = doc.CreateXQDesigner(0, kCurrentDgnRecordVer);
+            TXQPvLabel view;
+            bool waited = false;
+            {
+                FifoWaitEnder ender(path, std::chrono::seconds(2));
+                page->ApplySheetRecord(r);
+                // Laid out again, turned and back: told once all the same.
+                page->SetPrinterOrientation(1);
+                page->SetPrinterOrientation(0);
+                view.SetDesigner(page);
+                view.resize(300, 400);
+                view.SyncFromDesigner();
+                view.grab();
+                waited = ender.Ended();
+            }
+            EXPECT_FALSE(waited);
+            const QImage *shown = page->Sheet().Picture();
+            const bool read = style == stImage && k.why.isEmpty();
+            EXPECT_EQ(shown && !shown->isNull(), read);
+            if (read) {
+                EXPECT_EQ(shown->pixel(1, 1), qRgb(255, 0, 0));
+            }
+            if (style == stImage && !k.why.isEmpty()) {
+                ASSERT_EQ(runner.messages.size(), 1);
+                EXPECT_EQ(runner.messages[0].text,
+                          QStringLiteral("그림 파일을 읽을 수 없습니다.\n%1\n%2").arg(QDir::toNativeSeparators(path), k.why));
+            } else {
+                EXPECT_TRUE(runner.messages.isEmpty());
+            }
+        }
     }
 }

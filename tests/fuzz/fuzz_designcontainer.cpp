@@ -64,6 +64,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     f.write(bytes);
     f.close();
+    // What the check refuses from the file's head and frame, before reading
+    // it whole, no reader of the whole takes.
+    const TDesignFileBytes read = ReadDesignFileBytes(path);
+    if (!read.Damage.isEmpty()) {
+        TXQDesignDocument apart;
+        apart.SetMessageOwner(nullptr);
+        const TDesignFileHead head = ReadDesignFileHead(bytes.left(kDesignFileHeadSize));
+        bool taken = false;
+        if (ReadsAsContainer(head, path)) {
+            taken = apart.LoadFromLumitraBytes(bytes, path);
+        } else {
+            TXQDesigner *page = apart.CreateXQDesigner(0, 420);
+            taken = page->LoadFromBytes(bytes);
+        }
+        if (taken)
+            __builtin_trap();
+    }
     if ((data[0] & 0xC0) == 0xC0) {
         // Dropped on the page: read into a page the document makes for it.
         TDesignFileCheck dropped = CheckDesignFileForPage(path, nullptr, doc, 0);

@@ -59,6 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)manifest.Digest(QStringLiteral("8.0_PLAKATO_Lu.ZIP"));
         if (manifest.Sequence() < 0 || (manifest.SequenceDamaged() && manifest.Sequence() != 0))
             __builtin_trap();
+        // Whatever a statement within its bound names, the catalogue can hold.
+        if (bytes.size() <= kManifestMaxBytes && manifest.Count() > kManifestMaxEntries)
+            __builtin_trap();
         for (const QString &name : {QStringLiteral("a"), QStringLiteral("one.zip")}) {
             const TSignedEntry *entry = manifest.Entry(name);
             int order = 0;
@@ -66,7 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 (void)CompareVersions(entry->version, QStringLiteral("8.0.0.10"), order);
         }
     } else {
-        for (const TVERSION_RECORD &r : ParseVersionInfo(bytes, QDate(2026, 1, 1))) {
+        int passedOver = -1;
+        const QVector<TVERSION_RECORD> records = ParseVersionInfo(bytes, QDate(2026, 1, 1), &passedOver);
+        // Entries are passed over only past the bound, and counted.
+        if (passedOver < 0 || (passedOver > 0 && records.size() != kManifestMaxEntries))
+            __builtin_trap();
+        for (const TVERSION_RECORD &r : records) {
             (void)VersionDisplayLine(r);
             // A version compares with itself as the same, or not at all.
             int order = 5;

@@ -1,10 +1,13 @@
 #include "CodePage949.h"
 #include "UpdateCatalogue.h"
+#include "UpdateManifest.h"
+#include "named_files.h"
 #include "launcher_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -64,12 +67,15 @@ TEST(VersionInfo, FieldsFollowTheBracketRules)
          "", "", today, 0},
         {"no archive name", "[\\][ ][3][1000][a.exe]", "", "", "", 0, "", 0, "", "", today, 0},
         {"more entries than a release installs", QByteArray("[\\][a.zip][3]\n").repeated(4000).chopped(1), "\\",
-         "a.zip", "3", 0, "", 0, "", "", today, 3360},
+         "a.zip", "3", 0, "", 0, "", "", today, kManifestMaxEntries},
     };
     for (const ParseCase &c : cases) {
         SCOPED_TRACE(c.label);
-        const auto records = ParseVersionInfo(c.line + "\n", kToday);
+        int passedOver = -1;
+        const auto records = ParseVersionInfo(c.line + "\n", kToday, &passedOver);
         ASSERT_EQ(records.size(), c.entries);
+        // Entries past the bound are counted, never dropped without a word.
+        EXPECT_EQ(passedOver, c.entries == kManifestMaxEntries ? 4000 - kManifestMaxEntries : 0);
         if (records.isEmpty())
             continue;
         const TVERSION_RECORD &r = records.first();
@@ -478,6 +484,108 @@ TEST_F(CatalogueFolders, TheSequenceBesideTheDataCountsWhatReads)
         ASSERT_TRUE(CreateUpdateDatabase(data + "CONFIG.MDB"));
         TVERSION_CLASS reopened(program, data, true);
         EXPECT_EQ(reopened.RecordedSequence(release), 80);
+    }
+}
+
+// The catalogue reads as many entries as the largest signed statement can
+// name: a statement within its bound, every line as short as a line naming
+// an archive can be and every name another, names each of its archives in a
+// catalogue that reads every one of them.
+TEST(VersionInfo, TheCatalogueReadsEveryEntryTheLargestStatementCanName)
+{
+    // Names of one letter, then two, of what a catalogue's brackets can hold.
+    QList<QByteArray> letters;
+    for (char c = '!'; c <= '~'; ++c)
+        if (c != '[' && c != ']')
+            letters << QByteArray(1, c);
+    QList<QByteArray> names = letters;
+    for (const QByteArray &a : letters)
+        for (const QByteArray &b : letters)
+            names << a + b;
+    QByteArray statement, catalogue;
+    const QByteArray digest(64, 'a');
+    for (const QByteArray &name : names) {
+        const QByteArray line = digest + "  " + name + "\n";
+        if (statement.size() + line.size() - 1 > kManifestMaxBytes)
+            break;
+        statement += line;
+        catalogue += "[\\][" + name + "][1]\n";
+    }
+    statement.chop(1); // the last line needs no end
+    ASSERT_LE(statement.size(), kManifestMaxBytes);
+    TUpdateManifest signedList;
+    signedList.Parse(statement);
+    ASSERT_GT(signedList.Count(), 3600);
+    int passedOver = -1;
+    const auto records = ParseVersionInfo(catalogue, kToday, &passedOver);
+    EXPECT_EQ(passedOver, 0);
+    ASSERT_EQ(records.size(), signedList.Count());
+    for (const TVERSION_RECORD &r : records)
+        EXPECT_NE(signedList.Entry(r.ZIPNAME), nullptr) << r.ZIPNAME.toStdString();
+}
+
+// The record beside the data counts as damaged whenever not all of it could
+// be read: cut at its bound, or no regular file at its name (never waited on
+// or read). Recording replaces whatever lies at its name and never writes
+// through it: a link keeps the file it points at as it was. A recording
+// that cannot write the record is reported, whatever the database took.
+TEST_F(CatalogueFolders, ASequenceRecordThatCannotBeReadWholeOrWrittenIsToldSo)
+{
+    using testsupport::NamedKind;
+    const QByteArray release("key");
+    const QString record = data + "UpdateSequences.txt";
+    const struct {
+        const char *label;
+        std::function<bool()> make;
+        bool damaged;
+        qint64 recorded; // the key's sequence read before recording
+        bool record;     // a recording is made (never through a device)
+        bool writes;     // and writes the record
+    } cases[] = {
+        {"none", [] { return true; }, false, 0, true, true},
+        {"whole", [&] { return WriteAll(record, "a2V5\t77\n"); }, false, 77, true, true},
+        {"cut at its bound", [&] { return WriteAll(record, "a2V5\t77\n" + QByteArray(64 * 1024, ' ')); }, true, 77,
+         true, true},
+        {"a FIFO", [&] { return testsupport::MakeNamed(NamedKind::Fifo, record); }, true, 0, true, true},
+        {"a link to a file elsewhere",
+         [&] { return testsupport::MakeNamed(NamedKind::LinkToRegular, record, "a2V5\t77\n"); }, false, 77, true,
+         true},
+        {"a link to /dev/zero", [&] { return testsupport::MakeNamed(NamedKind::LinkToDevZero, record); }, true, 0,
+         false, false},
+        {"a folder", [&] { return testsupport::MakeNamed(NamedKind::Folder, record); }, true, 0, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QFile::remove(data + "CONFIG.MDB");
+        ASSERT_TRUE(CreateUpdateDatabase(data + "CONFIG.MDB"));
+        ASSERT_TRUE(c.make());
+        bool waited = false;
+        {
+            testsupport::FifoWaitEnder ender(record, std::chrono::seconds(2));
+            EXPECT_EQ(SequenceRecordDamaged(data), c.damaged);
+            TVERSION_CLASS catalogue(program, data);
+            EXPECT_EQ(catalogue.RecordedSequence(release), c.recorded);
+            if (c.record && c.writes) {
+                EXPECT_NO_THROW(catalogue.RecordSequence(release, 80));
+                EXPECT_EQ(SequenceBesideData(data, release), 80);
+                EXPECT_FALSE(QFileInfo(record).isSymLink());
+            } else if (c.record) {
+                EXPECT_THROW(catalogue.RecordSequence(release, 80), CatalogueError);
+            }
+            if (c.record) {
+                // The database took it either way.
+                TVERSION_CLASS reopened(program, data, true);
+                EXPECT_EQ(reopened.RecordedSequence(release), 80);
+            }
+            waited = ender.Ended();
+        }
+        EXPECT_FALSE(waited);
+        if (QFileInfo::exists(record + ".target")) {
+            EXPECT_EQ(launchertest::ReadAll(record + ".target"), "a2V5\t77\n");
+        }
+        QFile::remove(record);
+        QFile::remove(record + ".target");
+        QDir(record).removeRecursively();
     }
 }
 

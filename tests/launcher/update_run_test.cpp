@@ -673,7 +673,14 @@ TEST_F(UpdateRunTest, NineThousandUnsignedEntriesMakeOneMessage)
     EXPECT_EQ(RunUpdate(), TUpdateRun::End::Finished);
     EXPECT_EQ(view.questions, 1);
     ASSERT_EQ(view.messages.size(), 1);
-    EXPECT_EQ(view.messages.first(), kNotSigned + "u0.zip\n" + "이 밖에 3359개 항목도 업데이트하지 않았습니다.");
+    // Those past the most a statement can name are counted in the same message.
+    EXPECT_EQ(view.messages.first(), kNotSigned + "u0.zip\n"
+                                         + QStringLiteral("이 밖에 %1개 항목도 업데이트하지 않았습니다.\n")
+                                               .arg(kManifestMaxEntries - 1)
+                                         + QStringLiteral("업데이트 목록의 항목이 %1개를 넘어 나머지 %2개 항목은 "
+                                                          "업데이트하지 않았습니다.")
+                                               .arg(kManifestMaxEntries)
+                                               .arg(9000 - kManifestMaxEntries));
     EXPECT_EQ(ArchiveRequests(), 0);
     EXPECT_TRUE(failed);
     ExpectOldFiles();
