@@ -31,15 +31,6 @@ inline int ShownLetterBound(int Width, int Depth)
     return static_cast<int>(std::clamp<long long>(area, kShownWholeUpTo, 1LL << 30));
 }
 
-// The most rows a box of BoxHeight pixels lays out, its rows RowStep pixels
-// apart: those starting within the depth, and two more. Rows that do not
-// move down lie on one another, every one of them in the box: as many are
-// laid out as of rows a pixel apart.
-inline int ShownRowBound(int BoxHeight, int RowStep)
-{
-    return ShownTextDepth(BoxHeight) / std::max(RowStep, 1) + 3;
-}
-
 // Which rows of a box show, alike for plain and rich texts on every device.
 // Lengths are 1/100 mm from the box's top; a rich text taller than its box
 // moves up past it when placed at the middle or the bottom. A row shows when

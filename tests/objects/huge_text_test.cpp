@@ -14,6 +14,7 @@
 #include "test_support.h"
 #include "text_kinds.h"
 #include "TextMeasure.h"
+#include "TextRows.h"
 
 #include <QPaintEngine>
 #include <QRegularExpression>
@@ -221,7 +222,7 @@ TEST(HugeText, ARichTextLaysOutTheRowsItsBoxShows)
                 const TRtfLayout rows(Make(kRich, page, letters, size)->Caption(), 6000, 4000, TFont());
                 const auto places = rows.PlaceRows(TRtfTextFormat());
                 ASSERT_FALSE(places.empty());
-                const int bound = ShownRowBound(4000, static_cast<int>(places[0].Height));
+                const int bound = TextRowBound(4000, static_cast<int>(places[0].Height));
                 for (const Road road : {kDesigner, kThumbnail, kPreviewPage, kPdf}) {
                     SCOPED_TRACE(testing::Message() << size << " pt, " << letters << " letters, layout " << layout
                                                     << ", on the " << Name(road));
