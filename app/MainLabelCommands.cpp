@@ -185,7 +185,7 @@ void Tfrm_Main::PastePageAllClick()
     const auto readLayer = [src](int n) {
         TLayerCopy c;
         QFile in(src->LayerFileName(n));
-        if (src->Labels(n) && in.open(QIODevice::ReadOnly)) {
+        if (src->LabelDesigned(n) && in.open(QIODevice::ReadOnly)) {
             QByteArray bytes = in.readAll();
             if (in.error() == QFileDevice::NoError)
                 c.bytes = std::move(bytes);

@@ -63,7 +63,7 @@ struct Page {
         std::string out;
         for (int i = 0; i < kSlots; ++i) {
             const bool thumb = !page->LabelImage(i).isNull();
-            out += page->Labels(i) ? (thumb ? 'd' : '0') : (thumb ? 'T' : '-');
+            out += page->LabelDesigned(i) ? (thumb ? 'd' : '0') : (thumb ? 'T' : '-');
         }
         return out;
     }
@@ -143,7 +143,7 @@ TEST(PageLabels, EveryOperationKeepsAFlagAndItsThumbnailTogether)
         EXPECT_EQ(p.Picture(), r.after);
         EXPECT_EQ(p.page->CurrentLabel(), r.shown);
         for (int i = 0; i < kSlots; ++i) {
-            if (p.page->Labels(i)) {
+            if (p.page->LabelDesigned(i)) {
                 EXPECT_TRUE(QFileInfo::exists(p.page->LayerFileName(i))) << i;
             }
         }
