@@ -107,6 +107,9 @@ TEST(PageViewHighlight, TheCurrentLabelsHighlightIsRepaintedWhereverItReaches)
         // Columns a third of a pixel apart: a pixel past the cell's edge
         // lies several columns away from where the pitch puts it.
         {"columns narrower than a pixel", Grid(500, 16, 0.02L, 1.0L), {180, 256}, 500 * 8 + 251},
+        // A sixth of a pixel apart: a pixel spans six columns.
+        {"columns a sixth of a pixel apart", Grid(1000, 16, 0.02L, 1.0L), {180, 256}, 1000 * 8 + 501},
+        {"rows a sixth of a pixel apart", Grid(8, 1000, 1.0L, 0.02L), {180, 256}, 8 * 500 + 4},
         {"rows narrower than a pixel", Grid(8, 600, 1.0L, 0.02L), {180, 256}, 8 * 300 + 4},
     };
     for (const auto &c : cases) {
