@@ -91,12 +91,6 @@ void RemovePageTempFiles(const QString &dir, TXQDesigner &d, int slot)
     QFile::remove(JoinPath(dir, QStringLiteral("zubtemp_%1.$$$").arg(slot)));
 }
 
-int LabelCountOf(const TXQDesigner &d)
-{
-    const TXQSheetInfo &si = d.SheetInfo();
-    return si.MixLBLCnt > 0 ? si.MixLBLCnt : si.LabelRows * si.LabelCols;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- pages
@@ -1036,7 +1030,7 @@ bool Tfrm_Main::DropLabelsBeyond(int count)
                 each(i, *Doc().xqDesigner[i]);
     };
     const auto beyond = [count](const TXQDesigner &d) {
-        return std::max(count, std::min(LabelCountOf(d), TXQDesigner::kMaxLabel));
+        return std::max(count, static_cast<int>(std::min<int64_t>(d.SheetInfo().LabelCount(), TXQDesigner::kMaxLabel)));
     };
     bool designed = false;
     pages([&](int, TXQDesigner &d) {

@@ -41,9 +41,8 @@ bool CommandDrawKind(const QObject *sender, TObjectType &kind)
 // Two or more of the page's label marks, from 0 to its label count, are set.
 bool LabelsDesignedOneByOne(const TXQDesigner &d)
 {
-    const int count = std::clamp(d.SheetInfo().LabelRows * d.SheetInfo().LabelCols, 0, TXQDesigner::kMaxLabel);
-    // The shown label counts by what the page holds: its flag is set only
-    // when the user leaves it.
+    const int count = static_cast<int>(std::min<int64_t>(d.SheetInfo().LabelCount(), TXQDesigner::kMaxLabel));
+    // The page answers for each label as it holds it.
     int marked = 0;
     for (int i = 0; i <= count; ++i)
         marked += d.LabelDesigned(i) ? 1 : 0;

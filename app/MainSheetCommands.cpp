@@ -161,8 +161,7 @@ std::function<Tfrm_SelectSheet &()> WireSheetSelection(Tfrm_Main &main, TfrmDM &
         const std::optional<TSheetRecord> &answer = sheets().Answer();
         if (!answer)
             return 0;
-        const TXQSheetInfo &info = answer->SheetInfo;
-        return info.MixLBLCnt > 0 ? info.MixLBLCnt : info.LabelRows * info.LabelCols;
+        return static_cast<int>(std::min<int64_t>(answer->SheetInfo.LabelCount(), TXQDesigner::kMaxLabel));
     };
     // New and the sheet change show the dialog and hand its answer, turned
     // as chosen there, to the pages.

@@ -23,7 +23,6 @@
 #include <QImage>
 #include <QPointer>
 #include <array>
-#include <bitset>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -433,8 +432,6 @@ public:
     // The slots' flags, thumbnails, shown label and master switch, to read:
     // the page's operations below are their only writers.
     const TXQLabelSlots &LabelSlots() const { return FSlots; }
-    // Whether slot i's layer file holds a design of its own.
-    bool Labels(int Slot) const { return FSlots.Designed(Slot); }
     // Label i's thumbnail; a null image until one is drawn. One that the
     // page has owed since its labels were redrawn all at once is drawn here,
     // when something first shows it, and kept.
@@ -442,10 +439,7 @@ public:
     // How many thumbnails were drawn so far in this run, of every page.
     static int LabelImagesMade();
     // Whether label i's thumbnail is owed and drawn only when shown.
-    bool LabelImageDue(int Slot) const
-    {
-        return TXQLabelSlots::IsSlot(Slot) && FThumbnailsDue[static_cast<size_t>(Slot)];
-    }
+    bool LabelImageDue(int Slot) const { return FSlots.Owed(Slot); }
     // The label shown (0: the master layer alone); one out of range is refused.
     int CurrentLabel() const { return FSlots.Current(); }
     bool SetCurrentLabel(int Label) { return FSlots.SetCurrent(Label); }
@@ -478,9 +472,10 @@ public:
     // Stores the page's objects into the layer files and sets the flags;
     // False (with LastFileError) when a layer file could not be written.
     bool CurrentLabelToTempClipFile();
-    // Whether a slot has a design: its flag, or for the shown label (and
-    // the master layer shown with it) what the page holds, which is flagged
-    // only when the page is stored.
+    // The one question every road asks of a slot: whether it holds objects
+    // of its own. The shown label (and the master layer shown with it, or
+    // edited alone) by what the page holds now, every other slot by its
+    // stored layer. A bound page's one design is no label's own.
     bool LabelDesigned(int Slot) const;
     // Puts the current label's layer (and the master layer when asked) on
     // the page; the modified mark stays and the undo steps are cleared. A
@@ -495,9 +490,11 @@ public:
     // master layer's when asked; 0 reads the master layer alone).
     bool ListFromTempClipFile(std::vector<std::unique_ptr<TXQGraphic>> &Objs, int LabelIndex, bool isMasterInclude);
     // Copies (or moves) a label's layer file and thumbnail; nSrc -1 is the
-    // current label. A source without a design is passed over (True); a file
-    // copy that fails leaves the target's flag, file and thumbnail as they
-    // were and answers False with LastFileError.
+    // current label, copied as the page shows it. A moved shown label takes
+    // the page along: it shows the target, whose objects it holds now. A
+    // source without a design is passed over (True); a file copy that fails
+    // leaves the target's flag, file and thumbnail as they were and answers
+    // False with LastFileError.
     bool MoveLabel(int nSrc, int nTgt, bool isCopy);
     // Empties the page for a new document or sheet; layer files stay.
     void Clear();
@@ -669,7 +666,14 @@ private:
     TXQLayerFiles FLayerFiles;
     TXQLabelSlots FSlots;
     void DrawThumbnail(int LabelIndex, const QVector<const TXQGraphic *> &Objects);
-    std::bitset<kMaxLabel + 1> FThumbnailsDue;
+    // Whether the page holds objects of a slot it shows (the current label,
+    // the master layer shown with it or edited alone); nothing for a slot it
+    // does not show.
+    std::optional<bool> ShownSlotHolds(int Slot) const;
+    // The shown slots that hold nothing any more lose their mark and their
+    // thumbnail at once, as every road that takes objects away needs: the
+    // mark must never outlive the objects until the page is stored.
+    void KeepShownMarks();
     TDesignType FDesignType = dtDGF;
     int FMixLblNo = 1;
     bool FModified = false;

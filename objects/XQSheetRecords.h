@@ -75,6 +75,16 @@ struct TXQSheetInfo {
     int32_t MixLBLCnt = 0;
     TXQMixLBLInfo MixLBLInfo;
 
+    // The labels of the product: the parts of a mixed die-cut sheet, else
+    // labels across times labels down (0 when it has none). Wide enough for
+    // any two counts a file can hold; callers hold it to the slots they keep.
+    int64_t LabelCount() const
+    {
+        if (MixLBLCnt > 0)
+            return MixLBLCnt;
+        return LabelRows > 0 && LabelCols > 0 ? static_cast<int64_t>(LabelRows) * LabelCols : 0;
+    }
+
     bool operator==(const TXQSheetInfo &o) const;
 };
 

@@ -446,7 +446,7 @@ void Tfrm_SelectSheet::ProductChanged()
     sBar->showMessage(info);
     lblLabelInform->setText(info);
 
-    const int count = s.MixLBLCnt > 0 ? s.MixLBLCnt : s.LabelRows * s.LabelCols;
+    const int64_t count = s.LabelCount();
     lblCnt->setText(s.LabelStyle == stImage || count < 1 ? QString() : QString::number(count));
 
     const auto rows = m_catalogue.DescRows(m_catalogue.LablName());

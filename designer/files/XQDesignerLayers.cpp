@@ -7,6 +7,8 @@
 #include <QBuffer>
 #include <QFileInfo>
 
+#include <algorithm>
+
 // ---------------------------------------------------------------- layer files
 
 bool TXQDesigner::SaveLayerToClipFile(const QString &FileName, int Layer)
@@ -60,22 +62,39 @@ bool TXQDesigner::CurrentLabelToTempClipFile()
     return !mark(0, !objects.isEmpty()) || save(0, 0);
 }
 
+std::optional<bool> TXQDesigner::ShownSlotHolds(int Slot) const
+{
+    const int label = FSlots.Current();
+    const bool master = Slot == 0 && (label == 0 || FSlots.IncludeMaster());
+    if (!master && (Slot != label || label == 0))
+        return std::nullopt;
+    const QVector<TXQGraphic *> objects = Objects();
+    if (label == 0)
+        return !objects.isEmpty();
+    return std::any_of(objects.begin(), objects.end(), [master](const TXQGraphic *o) {
+        return master ? o->Layer() >= 1 && o->Layer() <= 10000 : o->Layer() > 10000;
+    });
+}
+
 bool TXQDesigner::LabelDesigned(int Slot) const
 {
     // A bound page's one design is no label's own.
     if (!TXQLabelSlots::IsSlot(Slot) || !TakesLabelCopies())
         return false;
-    if (FSlots.Designed(Slot))
-        return true;
-    const QVector<TXQGraphic *> objects = Objects();
-    auto any = [&](auto keep) { return std::any_of(objects.begin(), objects.end(), keep); };
-    const int label = FSlots.Current();
-    if (label == 0)
-        return Slot == 0 && !objects.isEmpty();
-    if (Slot == label)
-        return any([](const TXQGraphic *o) { return o->Layer() > 10000; });
-    return Slot == 0 && FSlots.IncludeMaster()
-           && any([](const TXQGraphic *o) { return o->Layer() >= 1 && o->Layer() <= 10000; });
+    if (const std::optional<bool> held = ShownSlotHolds(Slot))
+        return *held;
+    return FSlots.Designed(Slot);
+}
+
+void TXQDesigner::KeepShownMarks()
+{
+    if (!TakesLabelCopies())
+        return;
+    // A shown slot that holds objects is marked when it is stored (its
+    // file must hold them first); one that holds none is empty now.
+    for (const int slot : {0, FSlots.Current()})
+        if (const std::optional<bool> held = ShownSlotHolds(slot); held && !*held)
+            FSlots.Empty(slot);
 }
 
 bool TXQDesigner::ReadLayerFile(const QString &FileName, int Layer)
@@ -157,6 +176,10 @@ bool TXQDesigner::MoveLabel(int nSrc, int nTgt, bool isCopy)
         nSrc = FSlots.Current();
     if (!TXQLabelSlots::IsSlot(nSrc) || !TXQLabelSlots::IsSlot(nTgt) || nSrc == nTgt)
         return true;
+    // The shown label is copied as the page holds it: stored first, so its
+    // file and mark are what it shows.
+    if (ShownSlotHolds(nSrc) && !CurrentLabelToTempClipFile())
+        return false;
     if (!FSlots.Designed(nSrc) || !FLayerFiles.Exists(nSrc))
         return true;
     // The target is replaced in one step, so a failed copy leaves it whole.
@@ -167,8 +190,10 @@ bool TXQDesigner::MoveLabel(int nSrc, int nTgt, bool isCopy)
         return false;
     SetModified(true);
     FSlots.Move(nSrc, nTgt, isCopy);
-    // A thumbnail still owed is owed for the copy too: it took no picture.
-    FThumbnailsDue[static_cast<size_t>(nTgt)] = FThumbnailsDue[static_cast<size_t>(nSrc)];
+    // The shown label moved: the objects the page shows are the target's
+    // now, and the page shows the target, as every road that moves it does.
+    if (!isCopy && nSrc == FSlots.Current())
+        FSlots.SetCurrent(nTgt);
     return true;
 }
 
@@ -181,14 +206,13 @@ void TXQDesigner::Clear()
     if (EditService)
         EditService->ClearUndo();
     FSlots.Clear();
-    FThumbnailsDue.reset();
     FCurrentLayer = 10001;
 }
 
 bool TXQDesigner::CopyOfLabel(int Slot, std::optional<QByteArray> &Layer)
 {
     Layer.reset();
-    if (!FSlots.Designed(Slot) || !FLayerFiles.Exists(Slot))
+    if (!LabelDesigned(Slot) || !FLayerFiles.Exists(Slot))
         return true;
     QByteArray bytes;
     if (!FLayerFiles.Read(Slot, bytes, FLastFileError))

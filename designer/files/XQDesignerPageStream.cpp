@@ -43,8 +43,7 @@ bool TXQDesigner::SaveToXQStream(QIODevice &Stream)
     // The layer files must hold what the page shows.
     if (!CurrentLabelToTempClipFile())
         return false;
-    const int64_t n = FSheetInfo.MixLBLCnt > 0 ? FSheetInfo.MixLBLCnt
-                                               : static_cast<int64_t>(FSheetInfo.LabelRows) * FSheetInfo.LabelCols;
+    const int64_t n = FSheetInfo.LabelCount();
     for (int i = 0; i <= kMaxLabel; ++i) {
         // Labels beyond the sheet's count keep their flags but are not stored.
         if (!FSlots.Designed(i) || (i > n && i != 0))

@@ -1,4 +1,5 @@
-// The label slots of a page: design flags, thumbnails, the shown label.
+// The label slots of a page: design flags, thumbnails owed or drawn, the
+// shown label.
 #include "XQLabelSlots.h"
 
 #include <algorithm>
@@ -21,7 +22,20 @@ bool TXQLabelSlots::Redraw(int Slot, QImage Image)
     if (!Designed(Slot))
         return false;
     FThumbnails[static_cast<size_t>(Slot)] = std::move(Image);
+    FOwed.reset(static_cast<size_t>(Slot));
     return true;
+}
+
+void TXQLabelSlots::Owe(int Slot)
+{
+    if (Designed(Slot))
+        FOwed.set(static_cast<size_t>(Slot));
+}
+
+void TXQLabelSlots::Settle(int Slot)
+{
+    if (IsSlot(Slot))
+        FOwed.reset(static_cast<size_t>(Slot));
 }
 
 void TXQLabelSlots::Give(int Slot, const QImage &Thumbnail)
@@ -31,6 +45,7 @@ void TXQLabelSlots::Give(int Slot, const QImage &Thumbnail)
     FDesigned[static_cast<size_t>(Slot)] = true;
     // A copy of its own: the source's picture may be drawn over later.
     FThumbnails[static_cast<size_t>(Slot)] = Thumbnail.copy();
+    FOwed.reset(static_cast<size_t>(Slot));
 }
 
 void TXQLabelSlots::Empty(int Slot)
@@ -39,6 +54,7 @@ void TXQLabelSlots::Empty(int Slot)
         return;
     FDesigned[static_cast<size_t>(Slot)] = false;
     FThumbnails[static_cast<size_t>(Slot)] = QImage();
+    FOwed.reset(static_cast<size_t>(Slot));
 }
 
 bool TXQLabelSlots::Move(int Source, int Target, bool isCopy)
@@ -46,6 +62,8 @@ bool TXQLabelSlots::Move(int Source, int Target, bool isCopy)
     if (!IsSlot(Source) || !IsSlot(Target) || Source == Target || !Designed(Source))
         return false;
     Give(Target, FThumbnails[static_cast<size_t>(Source)]);
+    // A thumbnail still owed is owed for the copy too: it took no picture.
+    FOwed[static_cast<size_t>(Target)] = FOwed[static_cast<size_t>(Source)];
     if (!isCopy)
         Empty(Source);
     return true;
@@ -56,6 +74,7 @@ void TXQLabelSlots::Clear()
     FDesigned.fill(false);
     for (QImage &i : FThumbnails)
         i = QImage();
+    FOwed.reset();
     FCurrent = 1;
 }
 

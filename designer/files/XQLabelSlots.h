@@ -1,7 +1,8 @@
 #pragma once
 // The label slots of a page: which of them carry a design of their own, the
-// thumbnail of each, the label the page shows and whether the master layer
-// is shown and stored with it. Slot 0 is the master layer, shared by every
+// thumbnail of each and whether it is owed (drawn only when first shown), the
+// label the page shows and whether the master layer is shown and stored with
+// it. Slot 0 is the master layer, shared by every
 // label; slots 1..kMaxLabel are the labels. The layer files themselves are
 // the page's; a slot's flag says whether its file counts.
 #include "XQSheetRecords.h"
@@ -9,6 +10,7 @@
 #include <QImage>
 
 #include <array>
+#include <bitset>
 
 class TXQLabelSlots {
 public:
@@ -27,16 +29,25 @@ public:
     // The slot's layer file was just written with objects of its own: it has
     // a design, whose thumbnail stays until it is drawn again.
     void Mark(int Slot);
-    // A new thumbnail of the slot's design; a slot without a design takes
-    // none (False).
+    // A new thumbnail of the slot's design, owed no more; a slot without a
+    // design takes none (False).
     bool Redraw(int Slot, QImage Image);
-    // The slot is emptied: no design, no thumbnail.
+    // Whether the slot's thumbnail is owed: its design's picture is drawn
+    // when something first shows it. Only a slot with a design owes one.
+    bool Owed(int Slot) const { return Designed(Slot) && FOwed[static_cast<size_t>(Slot)]; }
+    // The slot's thumbnail is to be drawn when first shown; a slot without
+    // a design owes none.
+    void Owe(int Slot);
+    // The owed thumbnail was seen to, drawn or not: it is not drawn again
+    // until owed again.
+    void Settle(int Slot);
+    // The slot is emptied: no design, no thumbnail, none owed.
     void Empty(int Slot);
     // What MoveLabel does to the slots once the layer file is copied: the
-    // target takes the source's design and a copy of its thumbnail, and a
-    // move empties the source (its file stays behind, counted nowhere).
-    // Out-of-range or equal slots and a source without a design change
-    // nothing (False).
+    // target takes the source's design and a copy of its thumbnail (owed
+    // when the source's is), and a move empties the source (its file stays
+    // behind, counted nowhere). Out-of-range or equal slots and a source
+    // without a design change nothing (False).
     bool Move(int Source, int Target, bool isCopy);
     // Every slot empty and every thumbnail freed together; the page shows
     // label 1 again. The master switch stays.
@@ -55,6 +66,7 @@ public:
 private:
     std::array<bool, kMaxLabel + 1> FDesigned{};
     std::array<QImage, kMaxLabel + 1> FThumbnails;
+    std::bitset<kMaxLabel + 1> FOwed;
     int FCurrent = 1;
     bool FIncludeMaster = true;
 };

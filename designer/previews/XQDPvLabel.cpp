@@ -58,15 +58,12 @@ void TXQPvLabel::SetShowLabelImage(bool v)
 
 int TXQPvLabel::SlotCount() const
 {
-    const TXQSheetInfo &i = SheetInfo();
-    const int64_t n = Mixed() ? i.MixLBLCnt
-                              : static_cast<int64_t>(std::max(0, i.LabelRows)) * std::max(0, i.LabelCols);
-    return static_cast<int>(std::min<int64_t>(n, TXQDesigner::kMaxLabel));
+    return static_cast<int>(std::min<int64_t>(SheetInfo().LabelCount(), TXQDesigner::kMaxLabel));
 }
 
 bool TXQPvLabel::HasDesign(int slot) const
 {
-    return FDesigner && FDesigner->Labels(slot);
+    return FDesigner && FDesigner->LabelDesigned(slot);
 }
 
 void TXQPvLabel::Mark(int slot, bool on)

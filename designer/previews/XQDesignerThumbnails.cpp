@@ -74,13 +74,14 @@ void TXQDesigner::DrawThumbnail(int LabelIndex, const QVector<const TXQGraphic *
         img = turned;
     }
     FSlots.Redraw(LabelIndex, std::move(img));
-    if (TXQLabelSlots::IsSlot(LabelIndex))
-        FThumbnailsDue.reset(static_cast<size_t>(LabelIndex));
     ++g_labelImagesMade;
 }
 
 void TXQDesigner::CurrentLabelToLabelImage()
 {
+    // Every road that adds or takes objects comes here: the shown label's
+    // mark is what the page now holds before anything draws it.
+    KeepShownMarks();
     if (UsedDB() || DesignType() == dtDGN || !CreateLabelImage)
         return;
     if (!FSlots.Designed(FSlots.Current())) {
@@ -117,21 +118,19 @@ void TXQDesigner::AllLabelToLabelImage()
         CurrentLabelToLabelImage();
         drawn = current;
     }
-    const int64_t n = FSheetInfo.MixLBLCnt > 0
-                          ? FSheetInfo.MixLBLCnt
-                          : static_cast<int64_t>(FSheetInfo.LabelRows) * FSheetInfo.LabelCols;
+    const int64_t n = FSheetInfo.LabelCount();
     for (int i = 1; i <= kMaxLabel; ++i)
-        if (FSlots.Designed(i) && i != drawn && (i <= n || i == current))
-            FThumbnailsDue.set(static_cast<size_t>(i));
+        if (i != drawn && (i <= n || i == current))
+            FSlots.Owe(i);
 }
 
 const QImage &TXQDesigner::LabelImage(int Slot)
 {
-    if (LabelImageDue(Slot)) {
+    if (FSlots.Owed(Slot)) {
         // Drawn once, though the label's objects cannot be read: a view
         // repainting it must not read them again and again.
-        FThumbnailsDue.reset(static_cast<size_t>(Slot));
-        if (!UsedDB() && DesignType() != dtDGN && CreateLabelImage && FSlots.Designed(Slot)) {
+        FSlots.Settle(Slot);
+        if (!UsedDB() && DesignType() != dtDGN && CreateLabelImage) {
             if (Slot == FSlots.Current())
                 CurrentLabelToLabelImage();
             else

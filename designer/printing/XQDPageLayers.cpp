@@ -11,7 +11,7 @@ class PageLayers : public TXQLabelLayers {
 public:
     explicit PageLayers(TXQDesigner &page) : FPage(page) {}
 
-    bool Labels(int Slot) const override { return FPage.Labels(Slot); }
+    bool Labels(int Slot) const override { return FPage.LabelDesigned(Slot); }
     int CurrentLabel() const override { return FPage.CurrentLabel(); }
     bool IncludeMaster() const override { return FPage.IncludeMaster(); }
     void CurrentLabelToTempClipFile() override

@@ -343,7 +343,7 @@ TXQPrintOutcome DesignPrintRun::PerLabel()
     TXQLabelLayers *layers = FJob.Layers;
     if (!layers)
         return {};
-    const int slotCount = Mixed() ? G.Info.MixLBLCnt : G.Info.LabelRows * G.Info.LabelCols;
+    const int slotCount = static_cast<int>(std::min<int64_t>(G.Info.LabelCount(), kMaxSheetLabels));
     // The label being edited must be readable from its layer before any
     // page is cleared: a run that cannot store it leaves the preview alone.
     try {

@@ -40,9 +40,13 @@ bool HasPerLabelDesigns(const TXQDesigner &page, bool countMix)
     if (!page.TakesLabelCopies())
         return false;
     const TXQSheetInfo &s = page.SheetInfo();
-    int n = countMix && IsMixed(page) ? s.MixLBLCnt : s.LabelRows * s.LabelCols;
-    // A design on label 1 alone is the page's one design.
-    return page.LabelSlots().DesignedCount(2, n) > 0;
+    const int64_t n = countMix && IsMixed(page) ? s.MixLBLCnt : s.LabelRows * int64_t(s.LabelCols);
+    // A design on label 1 alone is the page's one design. The page answers
+    // for every label as it holds it: the shown one by what it shows now.
+    for (int slot = 2; slot <= std::min<int64_t>(n, TXQDesigner::kMaxLabel); ++slot)
+        if (page.LabelDesigned(slot))
+            return true;
+    return false;
 }
 
 bool HasRepeatField(const TXQDataSet *table)

@@ -74,8 +74,7 @@ protected:
 
     bool OnALabelOfItsProduct()
     {
-        const TXQSheetInfo &s = Page().SheetInfo();
-        return Page().CurrentLabel() >= 1 && Page().CurrentLabel() <= s.LabelRows * s.LabelCols;
+        return Page().CurrentLabel() >= 1 && Page().CurrentLabel() <= Page().SheetInfo().LabelCount();
     }
 };
 

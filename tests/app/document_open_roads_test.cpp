@@ -693,7 +693,7 @@ TEST_F(DocumentCommandsTest, ADroppedPageIsReadWhereItStaysAndNothingIsMoved)
                         readFolder = p->TempDir();
                         // Every layer the page has, as a file in its folder.
                         for (int n = 0; n <= TXQDesigner::kMaxLabel; ++n)
-                            if (p->Labels(n))
+                            if (p->LabelDesigned(n))
                                 layersAtQuestion.insert(p->LayerFileName(n), ReadAll(p->LayerFileName(n)));
                     }
             return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrNo);

@@ -156,7 +156,7 @@ TEST(LabelCommands, EachPageHasItsViewAndThePopupWorksOnWholeLabels)
     RightClick(*v, 5);
     EXPECT_EQ(v->PopupMenuState(), 2);
     Trigger(w, "mnPaste");
-    EXPECT_TRUE(d->Labels(5));
+    EXPECT_TRUE(d->LabelDesigned(5));
     EXPECT_EQ(LabelCaptions(*d, 5), (QStringList{QStringLiteral("둘")}));
 
     // Cut 5 and paste on 7; delete 2.
@@ -164,11 +164,11 @@ TEST(LabelCommands, EachPageHasItsViewAndThePopupWorksOnWholeLabels)
     Trigger(w, "mnCut");
     RightClick(*v, 7);
     Trigger(w, "mnPaste");
-    EXPECT_FALSE(d->Labels(5));
-    EXPECT_TRUE(d->Labels(7));
+    EXPECT_FALSE(d->LabelDesigned(5));
+    EXPECT_TRUE(d->LabelDesigned(7));
     RightClick(*v, 2);
     Trigger(w, "mnDelete");
-    EXPECT_FALSE(d->Labels(2));
+    EXPECT_FALSE(d->LabelDesigned(2));
     ASSERT_EQ(runner.messages.size(), 1);
     EXPECT_EQ(runner.messages[0].text.left(10), QStringLiteral("삭제된 라벨디자인은"));
 
@@ -184,7 +184,7 @@ TEST(LabelCommands, EachPageHasItsViewAndThePopupWorksOnWholeLabels)
     RightClick(*v2, 3);
     Trigger(w, "mnPaste");
     EXPECT_EQ(d2->CurrentLabel(), 3);
-    EXPECT_TRUE(d2->Labels(3));
+    EXPECT_TRUE(d2->LabelDesigned(3));
     EXPECT_EQ(LabelCaptions(*d2, 3), (QStringList{QStringLiteral("둘")}));
 
     // The current page's paste to every label.
@@ -193,8 +193,8 @@ TEST(LabelCommands, EachPageHasItsViewAndThePopupWorksOnWholeLabels)
     runner.messages.clear();
     all->click();
     for (int t = 1; t <= 8; ++t)
-        EXPECT_TRUE(d2->Labels(t)) << t;
-    EXPECT_FALSE(d2->Labels(0));     // the master layer had nothing and keeps nothing
+        EXPECT_TRUE(d2->LabelDesigned(t)) << t;
+    EXPECT_FALSE(d2->LabelDesigned(0));     // the master layer had nothing and keeps nothing
     EXPECT_EQ(d2->ObjectCount(), 1); // the shown label holds one copy, not two
     EXPECT_TRUE(runner.messages.isEmpty()); // no other label had a design
     EXPECT_TRUE(d2->Modified());
@@ -323,7 +323,7 @@ TEST(LabelCommands, PasteToAllPagesGivesEveryLabelOfEveryPageTheCurrentLabel)
                                                       "있는경우,\r\n기존의 내용은 무시하고 덮어쓰게됩니다.\r\n계속 "
                                                       "하시겠습니까?"));
     EXPECT_EQ(LabelCaptions(*d1, 2), (QStringList{QStringLiteral("옛것")}));
-    EXPECT_FALSE(d1->Labels(3));
+    EXPECT_FALSE(d1->LabelDesigned(3));
     EXPECT_FALSE(d2->Modified());
 
     // Yes: every label of every page holds a copy of label 3 of the first
@@ -334,7 +334,7 @@ TEST(LabelCommands, PasteToAllPagesGivesEveryLabelOfEveryPageTheCurrentLabel)
     EXPECT_EQ(runner.messages.size(), 1); // the question only
     for (TXQDesigner *d : {d0, d1, d2})
         for (int n = 0; n <= 8; ++n) {
-            EXPECT_TRUE(d->Labels(n)) << d->DesignerIDX().toStdString() << " " << n;
+            EXPECT_TRUE(d->LabelDesigned(n)) << d->DesignerIDX().toStdString() << " " << n;
             EXPECT_EQ(LabelCaptions(*d, n), (QStringList{n == 0 ? QStringLiteral("공통") : QStringLiteral("셋")}))
                 << d->DesignerIDX().toStdString() << " " << n;
         }
@@ -509,7 +509,7 @@ TEST(LabelCommands, AMultiLabelMoveLeavesNothingOfTheShownLabelBehind)
 
     QVector<int> designed;
     for (int s = 0; s <= 8; ++s)
-        if (d->Labels(s))
+        if (d->LabelDesigned(s))
             designed << s;
     EXPECT_EQ(designed, (QVector<int>{5, 6, 7}));
     EXPECT_EQ(LabelCaptions(*d, 5), QStringList{QStringLiteral("하나")});

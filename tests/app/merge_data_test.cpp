@@ -254,8 +254,9 @@ TEST_F(MergeDataTest, LabelsDesignedOneByOneAreRefused)
     r.SheetInfo.LabelCols = 7;
     d->ApplySheetRecord(r);
     ASSERT_EQ(d->SheetInfo().LabelRows * d->SheetInfo().LabelCols, 21);
-    // Marks beyond the label count do not count.
-    ASSERT_TRUE(d->TakeLabel(1, QByteArray("layer"), QImage()));
+    // Marks beyond the label count do not count. (Labels not shown: the
+    // shown one counts by what the page holds.)
+    ASSERT_TRUE(d->TakeLabel(2, QByteArray("layer"), QImage()));
     ASSERT_TRUE(d->TakeLabel(22, QByteArray("layer"), QImage()));
     runner.onDialog = [](QDialog &) { return int(QDialog::Rejected); };
     w.Action("DataCreateOpenCmd")->trigger();

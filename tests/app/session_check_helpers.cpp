@@ -21,7 +21,83 @@ void Session::Before(const Step &s)
     pagesBefore.clear();
     for (TXQDesigner *p : PagesInUse())
         pagesBefore[p] = {p->Edits().UndoList().size(), ObjectsOf(p), p->CurrentLabel(),
-                          KeepsPlaces(s.op) ? FixedPlaces(*p) : std::vector<long double>()};
+                          KeepsPlaces(s.op) ? FixedPlaces(*p) : std::vector<long double>(),
+                          p->PrintSettings().PrintRepeatGubun, HoldsPerLabelDesigns(*p)};
+}
+
+std::vector<bool> Session::LabelsHoldingObjects(TXQDesigner &p)
+{
+    const int n = int(std::min<int64_t>(p.SheetInfo().LabelCount(), TXQDesigner::kMaxLabel));
+    std::vector<bool> holds(size_t(n + 1), false);
+    if (!p.TakesLabelCopies())
+        return holds;
+    const int shown = p.CurrentLabel();
+    const QVector<TXQGraphic *> objects = p.Objects();
+    for (int s = 0; s <= n; ++s) {
+        if (s == shown && shown != 0) {
+            holds[size_t(s)] = std::any_of(objects.begin(), objects.end(), [](const TXQGraphic *o) { return o->Layer() > 10000; });
+        } else if (s == 0 && shown == 0) {
+            holds[0] = !objects.isEmpty();
+        } else if (s == 0 && p.IncludeMaster()) {
+            holds[0] = std::any_of(objects.begin(), objects.end(),
+                                   [](const TXQGraphic *o) { return o->Layer() >= 1 && o->Layer() <= 10000; });
+        } else if (p.LabelSlots().Designed(s)) {
+            std::vector<std::unique_ptr<TXQGraphic>> stored;
+            holds[size_t(s)] = p.ListFromTempClipFile(stored, s, false) && !stored.empty();
+        }
+    }
+    return holds;
+}
+
+bool Session::HoldsPerLabelDesigns(TXQDesigner &p)
+{
+    const std::vector<bool> holds = LabelsHoldingObjects(p);
+    return std::find(holds.begin() + std::min<size_t>(2, holds.size()), holds.end(), true) != holds.end();
+}
+
+void Session::CheckDesignedLabels()
+{
+    const std::vector<TXQDesigner *> pages = PagesInUse();
+    for (size_t i = 0; i < pages.size(); ++i) {
+        TXQDesigner &p = *pages[i];
+        const std::vector<bool> holds = LabelsHoldingObjects(p);
+        for (size_t s = 0; s < holds.size(); ++s) {
+            if (p.LabelDesigned(int(s)) != holds[s])
+                return Fail("designed", QStringLiteral("label %1 of page %2 counts as %3 while it holds %4 (label %5 shown)")
+                                            .arg(s)
+                                            .arg(i + 1)
+                                            .arg(holds[s] ? "not designed" : "designed")
+                                            .arg(holds[s] ? "objects" : "none")
+                                            .arg(p.CurrentLabel()));
+            // No mark outlives the objects of a label the page shows: a road
+            // that reads marks before storing would find it.
+            const bool shown = int(s) == p.CurrentLabel() || (s == 0 && (p.CurrentLabel() == 0 || p.IncludeMaster()));
+            if (shown && !holds[s] && p.LabelSlots().Designed(int(s)))
+                return Fail("designed", QStringLiteral("label %1 of page %2 is shown empty and still marked designed")
+                                            .arg(s)
+                                            .arg(i + 1));
+        }
+    }
+}
+
+void Session::CheckPrintUnit(const Step &s)
+{
+    const std::vector<TXQDesigner *> pages = PagesInUse();
+    for (size_t i = 0; i < pages.size(); ++i) {
+        TXQDesigner &p = *pages[i];
+        const auto before = pagesBefore.find(&p);
+        if (before == pagesBefore.end() || before->second.unit == puSheets
+            || p.PrintSettings().PrintRepeatGubun != puSheets)
+            continue;
+        // The preview's own change: several pages, a mixed product, or a
+        // page holding designs per label when it was shown.
+        if (pages.size() > 1 || p.SheetInfo().MixLBLCnt > 0 || before->second.perLabel || HoldsPerLabelDesigns(p))
+            continue;
+        return Fail("print unit", QStringLiteral("%1 turned page %2 to print by sheets, though only its first label "
+                                                 "holds a design")
+                                      .arg(QString::fromLatin1(kOpNames[int(s.op)]))
+                                      .arg(i + 1));
+    }
 }
 
 void Session::CheckSavedState(const Step &s)
@@ -35,7 +111,15 @@ void Session::CheckSavedState(const Step &s)
     const QFileInfo file(w.Doc().mstrCurrentDGFFile);
     if (file.completeBaseName() == QStringLiteral("새 디자인") || !file.isFile())
         return;
-    const bool marked = unsaved && !beforeUnsaved && (s.op == Op::Orientation || s.op == Op::DataClose);
+    // A step that makes a saved design count as unsaved changes what a
+    // save writes; the other way a design counts as saved again only by
+    // writing the bytes its file holds. Steps that rebind or move through
+    // the merge data still mark a bound page as they go (its binding is
+    // kept beside the window's), so their marks are not read here yet.
+    const bool dataStep = s.op == Op::Bind || s.op == Op::Record || s.op == Op::PrintData || s.op == Op::CurrentData
+                          || s.op == Op::DataMoved || s.op == Op::WizardCancelled || s.op == Op::DataManagerClose
+                          || s.op == Op::HandOverUnsaved || s.op == Op::DropBound;
+    const bool marked = unsaved && !beforeUnsaved && !dataStep;
     if (unsaved && !marked)
         return;
     const QByteArray now = DocumentBytes(), held = ReadAll(file.filePath());
@@ -143,6 +227,12 @@ void Session::Check(const Step &s)
     CheckShownLabels();
     if (!failure.isEmpty())
         return;
+    CheckDesignedLabels();
+    if (!failure.isEmpty())
+        return;
+    CheckPrintUnit(s);
+    if (!failure.isEmpty())
+        return;
     TXQDesigner *d = Page();
     if (!d)
         return;
@@ -182,7 +272,7 @@ void Session::CheckShownLabels()
     const std::vector<TXQDesigner *> pages = PagesInUse();
     for (size_t i = 0; i < pages.size(); ++i) {
         const TXQSheetInfo &s = pages[i]->SheetInfo();
-        const int labels = s.MixLBLCnt > 0 ? s.MixLBLCnt : s.LabelRows * s.LabelCols;
+        const int64_t labels = s.LabelCount();
         const int shown = pages[i]->CurrentLabel();
         if (labels > 0 && (shown < 1 || shown > labels))
             return Fail("shown label", QStringLiteral("page %1 shows label %2 of a product with %3 labels")

@@ -319,6 +319,16 @@ void Session::PrintByData(const Step &s)
 void Session::Reopen()
 {
     const QStringList printed = PrintedWords(QStringLiteral("before-reopen.pdf"));
+    // The print unit is no part of the file: a page the preview turned to
+    // sheets while it held designs per label (the preview's own rule; the rule
+    // of the print unit checked that it did) keeps sheets after its designs
+    // per label went, and prints a sheet of its one design where the page
+    // read again prints one label. The pages read again print under the
+    // units the pages printed under before, so that only the design decides.
+    std::map<int, int> units;
+    for (int i = 0; i < w.Doc().mnDesignerCnt; ++i)
+        if (TXQDesigner *p = w.Doc().Page(i))
+            units[i] = p->PrintSettings().PrintRepeatGubun;
     const QString dataBefore = w.MemberTableOpen() ? w.mstrCurrentMDBFile() : QString();
     if (!Save())
         return Fail("reopen", QStringLiteral("the save before closing failed"));
@@ -342,6 +352,9 @@ void Session::Reopen()
         return Fail("reopen", QStringLiteral("the reopened bound design counts as unsaved"));
     if (bound && w.dsActiveMember->RecNo() != member)
         w.dsActiveMember->SetRecNo(member);
+    for (const auto &[slot, unit] : units)
+        if (TXQDesigner *p = w.Doc().Page(slot); p && unit == puSheets)
+            p->PrintSettings().PrintRepeatGubun = unit;
     // The design prints the same words as before the save, over the same
     // data: a data file found again on the way (one that had moved) merges
     // what it could not before.

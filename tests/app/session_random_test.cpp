@@ -371,6 +371,25 @@ const FixedCase kFixedCases[] = {
         // counted as saved.
         {"Seed6955628", "seed 6955628",
          {{Op::DropBound, 6906, 2178, 6099}, {Op::Save, 5649, 324, 9587}, {Op::WizardCancelled, 7469, 8495, 6532}}},
+        // Soak seed 11000423: a text on label 1, a rectangle placed on label
+        // 4 and undone: label 4 kept its mark, the preview printed label 1's
+        // design on the whole sheet, and the design read again printed one.
+        {"Seed11000423", "seed 11000423",
+         {{Op::Tool, 2125, 7143, 7121}, {Op::LabelClick, 6009, 5926, 7048}, {Op::Tool, 6951, 5134, 1591},
+          {Op::UndoAll, 21, 7709, 8056}, {Op::Reopen, 2761, 9490, 4208}}},
+        // The same taken back by delete and by cut, on label 19.
+        {"AnObjectDeletedOffLabel19", "designed",
+         {{Op::Tool, 4, 300, 200}, {Op::LabelClick, 18, 0, 0}, {Op::Tool, 0, 300, 200}, {Op::Delete, 0, 0, 0},
+          {Op::Preview, 0, 0, 0}, {Op::Reopen, 0, 0, 0}}},
+        {"AnObjectCutOffLabel19", "designed",
+         {{Op::Tool, 4, 300, 200}, {Op::LabelClick, 18, 0, 0}, {Op::Tool, 0, 300, 200}, {Op::Cut, 0, 0, 0},
+          {Op::LabelPaste, 18, 6, 0}, {Op::Print, 3, 0, 0}, {Op::Reopen, 0, 0, 0}}},
+        // The preview's own change: a page with designs on labels 1 and 4
+        // previewed turns to sheets and keeps it when label 4 is emptied;
+        // the design read again prints under the unit it printed under.
+        {"ThePreviewTurnsAPageOfDesignsPerLabelToSheets", "print unit",
+         {{Op::Tool, 4, 300, 200}, {Op::LabelClick, 3, 0, 0}, {Op::Tool, 0, 300, 200}, {Op::Preview, 0, 0, 0},
+          {Op::Delete, 0, 0, 0}, {Op::LabelClick, 0, 0, 0}, {Op::Preview, 0, 0, 0}, {Op::Reopen, 0, 0, 0}}},
 };
 
 class SessionFixedCase : public ::testing::TestWithParam<FixedCase> {};

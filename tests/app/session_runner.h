@@ -20,6 +20,7 @@
 #include "XQEditService.h"
 #include "FontSubstitution.h"
 #include "MainSheetCommands.h"
+#include "PrintRoad.h"
 #include "PathJoin.h"
 #include "app_test_helpers.h"
 #include "document_bytes_helpers.h"
@@ -234,6 +235,8 @@ private:
         QByteArray objects;
         int label = 0;
         std::vector<long double> places;
+        int unit = 1;            // the print unit (PrintRepeatGubun)
+        bool perLabel = false;   // a label other than the first holds objects
     };
     std::map<TXQDesigner *, PageBefore> pagesBefore;
 
@@ -420,10 +423,28 @@ private:
     // What every page holds before a step: what the rules after it compare.
     void Before(const Step &s);
 
-    // Save is offered exactly while the design counts as unsaved; a design
-    // that counts as saved writes the bytes its file holds; a step that
-    // marks a saved design unsaved by its orientation or data changes them.
+    // Save is offered exactly while the design counts as unsaved, and a
+    // design counts as unsaved exactly when a save would write other bytes
+    // than its file holds: one that counts as saved writes them, and a step
+    // that makes a saved design count as unsaved changes them.
     void CheckSavedState(const Step &s);
+
+    // The labels of a page that hold objects of their own, counted apart from
+    // the page's answer: the shown label (and the master layer shown with it)
+    // by the objects the page shows, every other label by what its stored
+    // layer gives back. A bound page's one design is no label's own.
+    std::vector<bool> LabelsHoldingObjects(TXQDesigner &p);
+    // A label counts as designed exactly when it holds objects: the page's
+    // one question answers so for every label of its product, and no shown
+    // label keeps a mark the objects it held took away.
+    void CheckDesignedLabels();
+    // The preview turns a page's print unit to sheets only where its rule
+    // says: several pages, a mixed product or a page with designs
+    // per label. Its own change is no fault; one made by a mark that
+    // outlived its objects is.
+    void CheckPrintUnit(const Step &s);
+    // Whether a page has designs per label by the objects its labels hold.
+    bool HoldsPerLabelDesigns(TXQDesigner &p);
 
     // Steps that leave the objects alone leave each on its place on its label.
     void CheckPlaces(const Step &s);

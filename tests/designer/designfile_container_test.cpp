@@ -58,7 +58,7 @@ QVector<int> Flagged(const TXQDesigner &page)
 {
     QVector<int> v;
     for (int i = 0; i <= TXQDesigner::kMaxLabel; ++i)
-        if (page.Labels(i))
+        if (page.LabelDesigned(i))
             v.append(i);
     return v;
 }
@@ -162,8 +162,8 @@ TEST(DesignFileLayers, MoveAndCopyALabel)
         ASSERT_FALSE(two.isNull());
         page->SetModified(false);
         page->MoveLabel(2, 5, copy);
-        EXPECT_EQ(page->Labels(2), copy);
-        EXPECT_TRUE(page->Labels(5));
+        EXPECT_EQ(page->LabelDesigned(2), copy);
+        EXPECT_TRUE(page->LabelDesigned(5));
         EXPECT_TRUE(page->Modified());
         EXPECT_EQ(page->LabelImage(5), two);
         // A moved label leaves no picture behind on the slot it left.
@@ -172,7 +172,7 @@ TEST(DesignFileLayers, MoveAndCopyALabel)
         // A label without objects moves nothing.
         page->SetModified(false);
         page->MoveLabel(7, 8, copy);
-        EXPECT_FALSE(page->Labels(8));
+        EXPECT_FALSE(page->LabelDesigned(8));
         EXPECT_FALSE(page->Modified());
     }
 }

@@ -254,14 +254,14 @@ TEST(OldDesignFiles, LabelBlocksBecomeLayerFilesAndThumbnails)
     EXPECT_EQ(p.fired, 1);
     EXPECT_EQ(p.page.DesignType(), dtDGF);
     for (int i = 0; i <= 2; ++i) {
-        EXPECT_TRUE(p.page.Labels(i)) << i;
+        EXPECT_TRUE(p.page.LabelDesigned(i)) << i;
         EXPECT_TRUE(QFile::exists(p.page.LayerFileName(i))) << i;
         // Kept as current lists.
         QFile f(p.page.LayerFileName(i));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.read(2), QByteArray::fromHex("A401"));
     }
-    EXPECT_FALSE(p.page.Labels(3));
+    EXPECT_FALSE(p.page.LabelDesigned(3));
     EXPECT_EQ(p.page.IsNewSaved, QVector<bool>(3, false));
     // Master and label 1 on the page, in their layers.
     ASSERT_EQ(p.page.ObjectCount(), 4);

@@ -466,7 +466,7 @@ std::map<QString, ino_t> LayerFiles(TXQDesigner &page)
 {
     std::map<QString, ino_t> out;
     for (int n = 0; n <= TXQDesigner::kMaxLabel; ++n) {
-        if (!page.Labels(n))
+        if (!page.LabelDesigned(n))
             continue;
         const QString f = page.LayerFileName(n);
         struct stat st {};

@@ -63,7 +63,7 @@ QVector<int> Flagged(const TXQDesigner &page)
 {
     QVector<int> v;
     for (int i = 0; i <= TXQDesigner::kMaxLabel; ++i)
-        if (page.Labels(i))
+        if (page.LabelDesigned(i))
             v.append(i);
     return v;
 }
@@ -603,11 +603,11 @@ TEST(LabelViewOperations, ApplyAllAndDelete)
     g.RightClick(1);
     g.answer = mrNo;
     g.view.Delete();
-    EXPECT_TRUE(g.page->Labels(1));
+    EXPECT_TRUE(g.page->LabelDesigned(1));
     g.answer = mrYes;
     g.view.Delete();
     EXPECT_EQ(g.Questions(), (QStringList{GetLangText(36), GetLangText(36)}));
-    EXPECT_FALSE(g.page->Labels(1));
+    EXPECT_FALSE(g.page->LabelDesigned(1));
     EXPECT_EQ(PageCaptions(*g.page), (QStringList{QStringLiteral("#4")}));
     EXPECT_TRUE(g.page->Modified());
 }
@@ -646,7 +646,7 @@ TEST(LabelViewOperations, ALabelCopiedOnOnePageIsPastedOnAnother)
     view2.Paste(copied);
     EXPECT_EQ(two->CurrentLabel(), 3);
     EXPECT_EQ(PageCaptions(*two), (QStringList{QStringLiteral("첫 페이지")}));
-    EXPECT_TRUE(two->Labels(3));
+    EXPECT_TRUE(two->LabelDesigned(3));
     std::vector<std::unique_ptr<TXQGraphic>> objs;
     ASSERT_TRUE(two->ListFromTempClipFile(objs, 3, false));
     EXPECT_EQ(Captions(objs), (QStringList{QStringLiteral("첫 페이지")}));
@@ -671,7 +671,7 @@ TEST(LabelViewOperations, ACopyWhoseFileIsGoneLeavesTheLabelPastedOnAsItWas)
             f.view.SelectLabel(3);
         f.RightClick(3);
         f.view.Paste(copied);
-        EXPECT_TRUE(f.page->Labels(3)) << shown;
+        EXPECT_TRUE(f.page->LabelDesigned(3)) << shown;
         EXPECT_EQ(f.LabelCaptions(3), (QStringList{QStringLiteral("셋")})) << shown;
     }
 }
@@ -716,11 +716,11 @@ TEST(LabelViewOperations, AFailedCopyLeavesTheTargetAsItWas)
     f.view.Copy();
     f.RightClick(6);
     f.view.Paste();
-    EXPECT_FALSE(f.page->Labels(6));
+    EXPECT_FALSE(f.page->LabelDesigned(6));
     ASSERT_EQ(f.runner.messages.size(), 1);
     EXPECT_EQ(f.runner.messages[0].icon, TMsgIcon::Error);
     EXPECT_FALSE(f.page->MoveLabel(2, 6, true));
-    EXPECT_FALSE(f.page->Labels(6));
+    EXPECT_FALSE(f.page->LabelDesigned(6));
     EXPECT_EQ(ReadAll(f.page->LayerFileName(4)), four);
     EXPECT_EQ(f.page->LabelImage(4), thumb4);
 }

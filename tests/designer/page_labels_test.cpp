@@ -63,7 +63,7 @@ struct Page {
         std::string out;
         for (int i = 0; i < kSlots; ++i) {
             const bool thumb = !page->LabelImage(i).isNull();
-            out += page->Labels(i) ? (thumb ? 'd' : '0') : (thumb ? 'T' : '-');
+            out += page->LabelDesigned(i) ? (thumb ? 'd' : '0') : (thumb ? 'T' : '-');
         }
         return out;
     }
@@ -91,6 +91,25 @@ TEST(PageLabels, EveryOperationKeepsAFlagAndItsThumbnailTogether)
              return true;
          },
          "--d------", 1, {}},
+        // An object placed on an empty label and taken back leaves it empty,
+        // flag and thumbnail, while the label is still shown.
+        {"a rectangle placed on label 7 and undone",
+         [](Page &p) {
+             p.Show(7);
+             p.page->MaxUndoLevel = 10; // an undo depth, as the window gives every page
+             p.page->AddObject(otRect, p.page->ViewportRect({p.page->Sheet().LeftMM() + 2, p.page->Sheet().TopMM() + 2, 10, 6}));
+             p.page->Undo();
+             return p.page->ObjectCount() == 0;
+         },
+         "--d-d----", 7, {}},
+        {"a rectangle placed on label 7 and deleted",
+         [](Page &p) {
+             p.Show(7);
+             p.page->AddObject(otRect, p.page->ViewportRect({p.page->Sheet().LeftMM() + 2, p.page->Sheet().TopMM() + 2, 10, 6}));
+             p.page->RemoveSelectedObject();
+             return p.page->ObjectCount() == 0;
+         },
+         "--d-d----", 7, {}},
         {"copy 2 to 5", [](Page &p) { return p.page->MoveLabel(2, 5, true); }, "--d-dd---", 1, {}},
         {"move 2 to 5", [](Page &p) { return p.page->MoveLabel(2, 5, false); }, "----dd---", 1, {}},
         {"a label taken from another page",
@@ -110,6 +129,13 @@ TEST(PageLabels, EveryOperationKeepsAFlagAndItsThumbnailTogether)
              return p.page->DropLabelsBeyond(3);
          },
          "--d------", 1, {4}},
+        // The last label kept stays shown.
+        {"labels past 4 dropped while label 4 is shown",
+         [](Page &p) {
+             p.Show(4);
+             return p.page->DropLabelsBeyond(4);
+         },
+         "--d-d----", 4, {}},
         {"labels past 5 dropped while label 4 is shown",
          [](Page &p) {
              p.Show(4);
@@ -143,7 +169,7 @@ TEST(PageLabels, EveryOperationKeepsAFlagAndItsThumbnailTogether)
         EXPECT_EQ(p.Picture(), r.after);
         EXPECT_EQ(p.page->CurrentLabel(), r.shown);
         for (int i = 0; i < kSlots; ++i) {
-            if (p.page->Labels(i)) {
+            if (p.page->LabelDesigned(i)) {
                 EXPECT_TRUE(QFileInfo::exists(p.page->LayerFileName(i))) << i;
             }
         }
