@@ -423,7 +423,7 @@ TEST(LabelCommands, PasteToAllPagesReadsTheLabelFromThePagesLayerStore)
     d0->SetCurrentLayer(10001);
     Design(*d0, 3, QStringLiteral("셋"));
     d0->SetIncludeMaster(false);
-    ASSERT_TRUE(d0->Labels(0));
+    ASSERT_TRUE(d0->LabelDesigned(0));
     const QString master = d0->LayerFileName(0);
     ASSERT_TRUE(QFile::remove(master));
     ASSERT_TRUE(testsupport::MakeNamed(testsupport::NamedKind::Fifo, master));
@@ -440,7 +440,7 @@ TEST(LabelCommands, PasteToAllPagesReadsTheLabelFromThePagesLayerStore)
     EXPECT_EQ(runner.messages[1].text,
               QStringLiteral("라벨 디자인을 읽지 못했습니다.\n일반 파일이 아니어서 열 수 없습니다."));
     EXPECT_EQ(LabelCaptions(*d1, 2), (QStringList{QStringLiteral("옛것")}));
-    EXPECT_FALSE(d1->Labels(3));
+    EXPECT_FALSE(d1->LabelDesigned(3));
     EXPECT_FALSE(d1->Modified());
     QFile::remove(master);
     w.Doc().ForgetNames();
