@@ -20,34 +20,17 @@
 
 namespace {
 
-constexpr int kAcross = 20, kDown = 25;
-
-// A page of 20 x 25 labels, every one holding the rich text in a box of its
-// label's size.
-void FillPage(TXQDesigner &page, const QString &rtf)
+// Every question answered no, and the open dialog given Path.
+void AnswerOpenWith(ScriptedModalRunner &runner, const QString &path)
 {
-    TSheetRecord sheet = labeltest::A4Labels3x7("A4-500");
-    TXQSheetInfo &i = sheet.SheetInfo;
-    i.LabelRows = kAcross;
-    i.LabelCols = kDown;
-    i.LeftMargin = i.RightMargin = i.TopMargin = i.BottomMargin = 5;
-    i.DistRows = 0;
-    page.ApplySheetRecord(sheet);
-    // Made as a user makes them, without a thumbnail at each step.
-    page.CreateLabelImage = false;
-    page.CreateToDesigner = true;
-    const long double w = page.LabelWidth(), h = page.LabelHeight();
-    for (int n = 1; n <= kAcross * kDown; ++n) {
-        page.SetCurrentLabel(n);
-        page.CurrentLabelFromTempClipFile(true, false);
-        page.SetCurrentLayer(10001);
-        auto *t = static_cast<TXQCustomLabel *>(page.CreateObject(otRichLabel));
-        t->SetObjectBounds(page.Sheet().LeftMM(), page.Sheet().TopMM(), w, h);
-        t->SetCaption(rtf);
-        page.CurrentLabelToTempClipFile();
-    }
-    page.SetCurrentLabel(1);
-    page.CurrentLabelFromTempClipFile(true, false);
+    runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
+    runner.onDialog = [path](QDialog &dlg) {
+        auto *fd = qobject_cast<QFileDialog *>(&dlg);
+        if (!fd)
+            return int(QDialog::Rejected);
+        fd->selectFile(path);
+        return int(QDialog::Accepted);
+    };
 }
 
 struct Fixture {
@@ -60,7 +43,7 @@ struct Fixture {
         for (const int pages : {1, 10}) {
             TXQDesignDocument doc;
             for (int p = 0; p < pages; ++p)
-                FillPage(*doc.CreateXQDesigner(p, 420), rtf);
+                hostile::FillPage(*doc.CreateXQDesigner(p, 420), rtf);
             QString &path = paths[pages == 1 ? 0 : 1];
             path = dir.filePath(QStringLiteral("rich%1.dgf").arg(pages));
             doc.SaveToLumitraFile(path);
@@ -88,14 +71,7 @@ void BM_OpenRichLabelsDesign(benchmark::State &state)
     qputenv("HOME", home.path().toUtf8());
     ScriptedModalRunner runner;
     ScopedModalRunner scope(runner);
-    runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
-    runner.onDialog = [&path](QDialog &dlg) {
-        auto *fd = qobject_cast<QFileDialog *>(&dlg);
-        if (!fd)
-            return int(QDialog::Rejected);
-        fd->selectFile(path);
-        return int(QDialog::Accepted);
-    };
+    AnswerOpenWith(runner, path);
     int thumbnails = 0, rows = 0, pages = 0;
     {
         Tfrm_Main w;
@@ -171,14 +147,7 @@ void BM_OpenHostileDesign(benchmark::State &state)
     qputenv("HOME", home.path().toUtf8());
     ScriptedModalRunner runner;
     ScopedModalRunner scope(runner);
-    runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
-    runner.onDialog = [&path](QDialog &dlg) {
-        auto *fd = qobject_cast<QFileDialog *>(&dlg);
-        if (!fd)
-            return int(QDialog::Rejected);
-        fd->selectFile(path);
-        return int(QDialog::Accepted);
-    };
+    AnswerOpenWith(runner, path);
     int thumbnails = 0, pages = 0;
     qint64 letters = 0;
     {

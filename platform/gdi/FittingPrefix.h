@@ -11,6 +11,21 @@
 // their measure is kept.
 constexpr int kWholeFirst = 256;
 
+// Halves between Lo, which fits, and Hi, which does not, to the longest that
+// fits.
+template <class Fits>
+int LongestFittingBetween(int lo, int hi, Fits &fits)
+{
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
 template <class Fits>
 int LongestFittingPrefix(int size, Fits fits)
 {
@@ -31,14 +46,7 @@ int LongestFittingPrefix(int size, Fits fits)
         }
         lo = probe;
     }
-    while (hi - lo > 1) {
-        const int mid = lo + (hi - lo) / 2;
-        if (fits(mid))
-            lo = mid;
-        else
-            hi = mid;
-    }
-    return lo;
+    return LongestFittingBetween(lo, hi, fits);
 }
 
 // The same prefix, the search starting at Guess, where the letters' own
@@ -84,12 +92,5 @@ int LongestFittingPrefixFrom(int size, int guess, Fits fits)
             hi -= step;
         }
     }
-    while (hi - lo > 1) {
-        const int mid = lo + (hi - lo) / 2;
-        if (fits(mid))
-            lo = mid;
-        else
-            hi = mid;
-    }
-    return lo;
+    return LongestFittingBetween(lo, hi, fits);
 }
