@@ -54,17 +54,6 @@ QPaintDevice *DesignDevice()
     return &device;
 }
 
-qreal ZoomFactor(int zoom)
-{
-    return (zoom > 1 && zoom <= 6400) ? zoom / 100.0 : 1.0;
-}
-
-// A length of 1/100 mm in whole device pixels covering it.
-int CoveringPixels(qreal length, qreal pixelsPerUnit)
-{
-    return static_cast<int>(std::ceil(length * pixelsPerUnit - 1e-6));
-}
-
 void Prepare(QTextDocument &doc, const QFont &defaultFont)
 {
     doc.setUndoRedoEnabled(false);
@@ -193,36 +182,27 @@ TBeginning LayOutBeginning(QTextDocument &doc, const QString &text, const QByteA
     return TBeginning::Whole;
 }
 
-TFont FontOf(const QFont &font, qreal dpi)
+// The ink of a line's letters across, in the layout's pixels from the
+// layout's left, each letter's box as its outline is; left at or past right
+// when it has none.
+std::pair<qreal, qreal> InkAcross(const QTextLine &Line, qreal LayoutLeft)
 {
-    TFont f;
-    f.SetName(font.family());
-    const qreal points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72 / dpi;
-    f.SetSize(static_cast<int>(Round(static_cast<long double>(points))));
-    f.SetStyle(static_cast<TFontStyles>((font.bold() ? fsBold : 0) | (font.italic() ? fsItalic : 0) |
-                                        (font.underline() ? fsUnderline : 0) | (font.strikeOut() ? fsStrikeOut : 0)));
-    return f;
-}
-
-// DrawRtf's rectangle is a box in 1/100 mm at the painter's resolution and
-// zoom.
-void Run(QPainter &painter, TRect &rect, const QString &text, const QByteArray *rtfBytes, int zoom,
-         TRtfTextFormat format, const TFont &defaultFont, const QColor &defaultColor)
-{
-    const qreal dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
-    const qreal pixelsPerUnit = dpi / 2540 * ZoomFactor(zoom);
-    const qreal width = rect.Width() / pixelsPerUnit, height = rect.Height() / pixelsPerUnit;
-    const bool wrap = format.Contains(rtfWordBreak);
-    const auto layout = rtfBytes ? std::make_unique<TRtfLayout>(*rtfBytes, width, height, defaultFont, wrap)
-                                 : std::make_unique<TRtfLayout>(text, width, height, defaultFont, wrap);
-    if (format.Contains(rtfCalcRect)) {
-        // Wrapped, the text is as wide as the rectangle it was given.
-        if (!wrap)
-            rect.Right = rect.Left + CoveringPixels(layout->Width(), pixelsPerUnit);
-        rect.Bottom = rect.Top + CoveringPixels(layout->Height(), pixelsPerUnit);
-        return;
+    qreal left = 0, right = 0;
+    bool any = false;
+    for (const QGlyphRun &run : Line.glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> at = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i) {
+            const QRectF box = GlyphOutlineBox(run.rawFont(), glyphs.at(i));
+            if (box.isEmpty())
+                continue;
+            const qreal l = LayoutLeft + at.at(i).x() + box.left(), r = LayoutLeft + at.at(i).x() + box.right();
+            left = any ? std::min(left, l) : l;
+            right = any ? std::max(right, r) : r;
+            any = true;
+        }
     }
-    layout->Draw(painter, rect, pixelsPerUnit, format, defaultColor);
+    return {left, right};
 }
 
 } // namespace
@@ -399,10 +379,38 @@ void TRtfLayout::Draw(QPainter &Painter, const TRect &Box, qreal PixelsPerUnit, 
         }
         const TRow &row = m_rows[i];
         const QTextLayout *layout = row.Block.layout();
+        const QTextLine line = layout->lineAt(row.Line);
+        // A row drawn whole keeps its letters' ink within the box's sides:
+        // a letter reaching past its advance at either end moves the row in
+        // as far as the other side has room, and ink wider than the box is
+        // narrowed into it.
+        qreal shift = 0, narrow = 1, inkFrom = 0;
+        if (!cut) {
+            const auto [inkLeft, inkRight] = InkAcross(line, layout->position().x());
+            if (inkLeft < inkRight) {
+                const qreal from = left / PixelsPerUnit - Box.Left / PixelsPerUnit + inkLeft * kUnitsPerPixel;
+                const qreal to = from + (inkRight - inkLeft) * kUnitsPerPixel;
+                if (to - from > m_boxWidth && m_boxWidth > 0) {
+                    narrow = m_boxWidth / (to - from);
+                    inkFrom = inkLeft;
+                    shift = -from;
+                } else if (from < 0) {
+                    shift = std::min(-from, std::max<qreal>(0, m_boxWidth - to));
+                } else if (to > m_boxWidth) {
+                    shift = -std::min(to - m_boxWidth, from);
+                }
+            }
+        }
         Painter.setTransform(base);
-        Painter.translate(left, Box.Top + (place.Top - row.Top) * PixelsPerUnit);
+        Painter.translate(left + shift * PixelsPerUnit, Box.Top + (place.Top - row.Top) * PixelsPerUnit);
         Painter.scale(scale, scale);
-        layout->lineAt(row.Line).draw(&Painter, layout->position());
+        if (narrow != 1) {
+            // Narrowed about the ink's left edge, which the shift put at the box's.
+            Painter.translate(inkFrom, 0);
+            Painter.scale(narrow, 1);
+            Painter.translate(-inkFrom, 0);
+        }
+        line.draw(&Painter, layout->position());
         if (cut)
             Painter.restore();
     }
@@ -424,31 +432,9 @@ qint64 RtfLettersLaidOut()
     return g_lettersLaidOut;
 }
 
-void DrawRtfBox(QPainter &Painter, const TRect &Box, qreal BoxWidth, qreal BoxHeight, const QString &Text, int Ppi,
-                TRtfTextFormat Format, const TFont &DefaultFont, const QColor &DefaultColor)
+void DrawRtf(QPainter &Painter, const TRect &Box, qreal BoxWidth, qreal BoxHeight, const QString &Text, int Ppi,
+             TRtfTextFormat Format, const TFont &DefaultFont, const QColor &DefaultColor)
 {
     const TRtfLayout layout(Text, BoxWidth, BoxHeight, DefaultFont, Format.Contains(rtfWordBreak));
     layout.Draw(Painter, Box, Ppi / 2540.0, Format, DefaultColor);
-}
-
-void DrawRtf(QPainter &painter, TRect &rect, const QString &text, int zoom, TRtfTextFormat format,
-             const QFont &defaultFont, const QColor &defaultColor)
-{
-    const qreal dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
-    Run(painter, rect, text, nullptr, zoom, format, FontOf(defaultFont, dpi), defaultColor);
-}
-
-void DrawRtf(TCanvas &canvas, TRect &rect, const QString &text, int zoom, TRtfTextFormat format)
-{
-    Run(canvas.Painter(), rect, text, nullptr, zoom, format, canvas.Font,
-        TColorToQColor(ColorToRGB(canvas.Font.Color())));
-}
-
-void DrawRtf(TCanvas &canvas, TRect &rect, const QByteArray &text, int zoom, TRtfTextFormat format)
-{
-    if (IsRtfText(text))
-        Run(canvas.Painter(), rect, QString(), &text, zoom, format, canvas.Font,
-            TColorToQColor(ColorToRGB(canvas.Font.Color())));
-    else
-        DrawRtf(canvas, rect, DecodeCp949(text), zoom, format);
 }

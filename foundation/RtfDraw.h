@@ -144,27 +144,14 @@ int RtfRowsLaidOut();
 // How many letters those layouts laid out, the beginnings included.
 qint64 RtfLettersLaidOut();
 
-// Lays Text out in a box BoxWidth x BoxHeight (1/100 mm) and draws it into
-// Box (device pixels) at Ppi device pixels an inch, wrapped, placed by Format.
-void DrawRtfBox(QPainter &Painter, const TRect &Box, qreal BoxWidth, qreal BoxHeight, const QString &Text, int Ppi,
-                TRtfTextFormat Format, const TFont &DefaultFont, const QColor &DefaultColor);
-
-// Measures or draws text (RTF when it starts with "{\rtf", else plain text) in
-// rect, given in the painter's logical coordinates. With rtfCalcRect the
-// rectangle the content needs (same left and top) is stored into rect and
-// nothing is drawn; otherwise the content is drawn aligned in rect by the
-// flags (rtfRight before rtfCenter, rtfBottom before rtfVerticalCenter),
-// the rows rect shows of it, clipped to rect but for wrapped rows that lie
-// whole in it, on a transparent background, and rect is left unchanged.
-// With rtfWordBreak lines wrap at the rectangle's width and the content is as
-// wide as the rectangle; without it every paragraph is one line and the
-// content is as wide as its longest line.
-// zoom is a percentage on top of the true size; values outside 2..6400 mean 100.
-// Text without its own font or colour takes the canvas font and font colour.
-// The text is laid out as a TRtfLayout in the rectangle's length at the
-// painter's resolution.
-void DrawRtf(TCanvas &canvas, TRect &rect, const QString &text, int zoom, TRtfTextFormat format);
-void DrawRtf(QPainter &painter, TRect &rect, const QString &text, int zoom, TRtfTextFormat format,
-             const QFont &defaultFont, const QColor &defaultColor);
-// 8-bit text as older callers hold it: RTF bytes, or plain text in code page 949.
-void DrawRtf(TCanvas &canvas, TRect &rect, const QByteArray &text, int zoom, TRtfTextFormat format);
+// Lays Text (RTF when it starts with "{\\rtf", else plain text) out as a
+// TRtfLayout in a box BoxWidth x BoxHeight (1/100 mm) and draws it into Box
+// (device pixels) at Ppi device pixels an inch, placed by Format (rtfRight
+// before rtfCenter, rtfBottom before rtfVerticalCenter): the rows the box
+// shows, clipped to it but for wrapped rows that lie whole in it, on a
+// transparent background. Text without its own font or colour takes
+// DefaultFont and DefaultColor. Every device draws rich text through here,
+// so each draws the rows the one layout made. What a text needs is the
+// layout's to say (TRtfLayout::Width, Height).
+void DrawRtf(QPainter &Painter, const TRect &Box, qreal BoxWidth, qreal BoxHeight, const QString &Text, int Ppi,
+             TRtfTextFormat Format, const TFont &DefaultFont, const QColor &DefaultColor);

@@ -168,17 +168,12 @@ public:
     void TextRect(const TRect &r, int x, int y, const QString &text);
     int TextWidth(const QString &text) const;
     int TextHeight(const QString &text) const;
-    // How many leading characters of text fit into maxWidth pixels.
-    int TextFitCount(const QString &text, int maxWidth) const;
     // Text already laid out, mapped onto the device by Place, in the font
     // colour; cut at Clip when given. Glyphs are the layout's glyph runs,
     // taken once by whoever laid it out. Between BeginPath and EndPath the
     // outlines of its glyphs go into the path.
     void DrawTextLayout(const QTextLayout &Layout, const QList<QGlyphRun> &Glyphs, const QTransform &Place,
                         const TRect *Clip);
-    // Text laid out in a rectangle with DT_ flags; returns the height of the
-    // text. With DT_CALCRECT nothing is drawn and r grows or shrinks to the text.
-    int DrawText(const QString &text, TRect &r, unsigned flags);
 
     // A path bracket: text and figures drawn between BeginPath and EndPath
     // are collected instead of painted, then stroked or filled at once.

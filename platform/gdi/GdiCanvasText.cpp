@@ -3,12 +3,12 @@
 #include "GdiCanvas.h"
 #include "GdiCanvasState.h"
 
-#include "FittingPrefix.h"
 #include "Numbers.h"
 #include "TextMeasure.h"
 
 #include <QFontDatabase>
 #include <QGlyphRun>
+#include <QHash>
 #include <QRawFont>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -62,7 +63,47 @@ QRawFont FaceAtSize(const QRawFont &Face, qreal PixelSize)
     return sized;
 }
 
+// The boxes of a face's glyphs as its outlines are, read at a large size.
+class TOutlineBoxes {
+public:
+    explicit TOutlineBoxes(const QRawFont &Face) : m_face(Face), m_outlines(Face)
+    {
+        m_outlines.setPixelSize(kOutlinePixels);
+        m_scale = Face.pixelSize() / kOutlinePixels;
+    }
+    const QRawFont &Face() const { return m_face; }
+    QRectF Box(quint32 Glyph)
+    {
+        auto it = m_boxes.constFind(Glyph);
+        if (it == m_boxes.constEnd()) {
+            if (m_boxes.size() >= 4096)
+                m_boxes.clear();
+            const QRectF box = m_outlines.boundingRect(Glyph);
+            it = m_boxes.insert(Glyph, QRectF(box.topLeft() * m_scale, box.size() * m_scale));
+        }
+        return *it;
+    }
+
+private:
+    static constexpr qreal kOutlinePixels = 1024;
+    QRawFont m_face, m_outlines;
+    qreal m_scale = 1;
+    QHash<quint32, QRectF> m_boxes;
+};
+
 } // namespace
+
+QRectF GlyphOutlineBox(const QRawFont &Face, quint32 Glyph)
+{
+    thread_local std::vector<std::unique_ptr<TOutlineBoxes>> known;
+    for (const auto &k : known)
+        if (k->Face() == Face)
+            return k->Box(Glyph);
+    if (known.size() >= 16)
+        known.clear();
+    known.push_back(std::make_unique<TOutlineBoxes>(Face));
+    return known.back()->Box(Glyph);
+}
 
 QString ShownLetters(const QString &Text)
 {
@@ -343,176 +384,4 @@ int TCanvas::TextHeight(const QString &text) const
     return f.ascent + f.descent;
 }
 
-int TCanvas::TextFitCount(const QString &text, int maxWidth) const
-{
-    const FontEntry &f = CurrentFontEntry();
-    const QFontMetrics &fm = f.metrics;
-    const int size = static_cast<int>(text.size());
-    // Only the prefixes measured are shown: a long text is broken row by row
-    // from what is left of it.
-    int fit = LongestFittingPrefix(size, [&](int n) {
-        return n == size ? f.Advance(ShownLetters(text)) <= maxWidth
-                         : fm.horizontalAdvance(ShownLetters(text.left(n))) <= maxWidth;
-    });
-    // Never end inside a surrogate pair.
-    if (fit > 0 && fit < size && text.at(fit - 1).isHighSurrogate())
-        --fit;
-    return fit;
-}
 
-namespace {
-
-struct TextRow {
-    QString text;
-    int underline = -1; // index of the prefixed character, -1 for none
-};
-
-// Removes the prefix marks: "&x" underlines x, "&&" is one ampersand.
-TextRow StripPrefix(const QString &s)
-{
-    TextRow row;
-    for (int i = 0; i < s.size(); ++i) {
-        if (s.at(i) == QLatin1Char('&') && i + 1 < s.size()) {
-            ++i;
-            if (s.at(i) != QLatin1Char('&') && row.underline < 0)
-                row.underline = row.text.size();
-        }
-        row.text += s.at(i);
-    }
-    return row;
-}
-
-} // namespace
-
-int TCanvas::DrawText(const QString &letters, TRect &r, unsigned flags)
-{
-    const QString text = ShownLetters(letters);
-    const std::shared_ptr<const FontEntry> entry = m_fonts->Get(Font);
-    const QFontMetrics &fm = entry->metrics;
-    const int lineHeight = entry->ascent + entry->descent;
-    const int tabWidth = 8 * std::max(1, fm.averageCharWidth());
-    const bool expandTabs = flags & DT_EXPANDTABS;
-
-    // Width of a piece of text with tabs at every eighth average character.
-    auto width = [&](const QString &s) {
-        if (!expandTabs || !s.contains(QLatin1Char('\t')))
-            return entry->Advance(s);
-        int x = 0;
-        const QStringList parts = s.split(QLatin1Char('\t'));
-        for (int i = 0; i < parts.size(); ++i) {
-            x += fm.horizontalAdvance(parts[i]);
-            if (i + 1 < parts.size())
-                x = (x / tabWidth + 1) * tabWidth;
-        }
-        return x;
-    };
-
-    QStringList sources;
-    if (flags & DT_SINGLELINE) {
-        QString s = text;
-        s.remove(QLatin1Char('\r'));
-        s.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        sources << s;
-    } else {
-        QString s = text;
-        s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        sources = s.split(QLatin1Char('\n'));
-    }
-
-    QStringList rows;
-    const int maxWidth = r.Width();
-    for (const QString &src : sources) {
-        if (!(flags & DT_WORDBREAK) || (flags & DT_SINGLELINE)) {
-            rows << src;
-            continue;
-        }
-        // Break at the last blank before which the row fits; a word wider
-        // than the box keeps its own row.
-        QString rest = src;
-        while (true) {
-            const int size = static_cast<int>(rest.size());
-            const int fit = LongestFittingPrefix(
-                size, [&](int n) { return (n == size ? width(rest) : width(rest.left(n))) <= maxWidth; });
-            if (fit == size) {
-                rows << rest;
-                break;
-            }
-            int cut = -1;
-            for (int i = std::min(fit, size - 1); i >= 1 && cut < 0; --i)
-                if (rest.at(i) == QLatin1Char(' '))
-                    cut = i;
-            if (cut < 0) {
-                int i = 0;
-                while (i < rest.size() && rest.at(i) == QLatin1Char(' '))
-                    ++i;
-                cut = rest.indexOf(QLatin1Char(' '), i);
-                if (cut < 0) {
-                    rows << rest;
-                    break;
-                }
-            }
-            int end = cut;
-            while (end > 0 && rest.at(end - 1) == QLatin1Char(' '))
-                --end;
-            rows << rest.left(end);
-            while (cut < rest.size() && rest.at(cut) == QLatin1Char(' '))
-                ++cut;
-            rest = rest.mid(cut);
-            if (rest.isEmpty())
-                break;
-        }
-    }
-
-    QVector<TextRow> laid;
-    for (const QString &row : rows)
-        laid << ((flags & DT_NOPREFIX) ? TextRow{row, -1} : StripPrefix(row));
-    const int height = lineHeight * laid.size();
-
-    if (flags & DT_CALCRECT) {
-        int widest = 0;
-        for (const TextRow &row : laid)
-            widest = std::max(widest, width(row.text));
-        r.Right = r.Left + widest;
-        r.Bottom = r.Top + height;
-        return height;
-    }
-
-    int top = r.Top;
-    if (flags & DT_SINGLELINE) {
-        if (flags & DT_VCENTER)
-            top = r.Top + (r.Height() - lineHeight) / 2;
-        else if (flags & DT_BOTTOM)
-            top = r.Bottom - lineHeight;
-    }
-    const TRect *clip = (flags & DT_NOCLIP) ? nullptr : &r;
-    for (int i = 0; i < laid.size(); ++i) {
-        const TextRow &row = laid[i];
-        // A row set at the left edge is placed without its width: an
-        // unclipped one is then drawn without being shaped first.
-        int x = r.Left;
-        if (flags & DT_CENTER)
-            x = r.Left + (r.Width() - width(row.text)) / 2;
-        else if (flags & DT_RIGHT)
-            x = r.Right - width(row.text);
-        const int y = top + i * lineHeight;
-        if (expandTabs && row.text.contains(QLatin1Char('\t'))) {
-            const QStringList parts = row.text.split(QLatin1Char('\t'));
-            int px = x;
-            for (int k = 0; k < parts.size(); ++k) {
-                DrawTextLine(px, y, parts[k], clip);
-                px += fm.horizontalAdvance(parts[k]);
-                if (k + 1 < parts.size())
-                    px = x + ((px - x) / tabWidth + 1) * tabWidth;
-            }
-        } else {
-            DrawTextLine(x, y, row.text, clip);
-        }
-        if (row.underline >= 0 && !m_pathOpen) {
-            const int ux = x + fm.horizontalAdvance(row.text.left(row.underline));
-            const int uw = fm.horizontalAdvance(row.text.mid(row.underline, 1));
-            m_painter->fillRect(QRect(ux, y + fm.ascent() + 1, uw, 1), TColorToQColor(Font.Color()));
-        }
-    }
-    return height;
-}

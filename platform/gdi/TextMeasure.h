@@ -8,6 +8,8 @@
 
 #include <QFont>
 #include <QGlyphRun>
+#include <QRawFont>
+#include <QRectF>
 #include <QString>
 #include <QTextLayout>
 
@@ -44,3 +46,9 @@ inline QTextLine LayOutOneRow(QTextLayout &Layout)
 // some Korean faces a control code shares the blank's glyph, and the page's
 // text would read it in place of every blank. The gap says as much.
 QGlyphRun WithoutBlankGlyphs(const QGlyphRun &Run);
+
+// The box of a glyph's ink as its outline is, unhinted, in Face's pixels: at
+// a measure's few pixels hinting moves a glyph's box by up to a pixel, which
+// a fine device shows many times over. Outlines are read at a large size,
+// once a glyph and face.
+QRectF GlyphOutlineBox(const QRawFont &Face, quint32 Glyph);

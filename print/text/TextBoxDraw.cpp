@@ -104,7 +104,7 @@ void DrawTextBoxObject(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, 
             format.With(obj.FLayout == tlCenter ? rtfVerticalCenter : (obj.FLayout == tlBottom ? rtfBottom : rtfTop));
         // Laid out in the box's own units, as the page lays it out, and drawn
         // scaled: this device draws the rows the page shows.
-        DrawRtfBox(ACanvas.Painter(), TRect(L, T, R, B), obj.FX2 - obj.FX, obj.FY2 - obj.FY, text, Ppi, format,
+        DrawRtf(ACanvas.Painter(), TRect(L, T, R, B), obj.FX2 - obj.FX, obj.FY2 - obj.FY, text, Ppi, format,
                    ACanvas.Font, TColorToQColor(ColorToRGB(ACanvas.Font.Color())));
         return;
     }

@@ -221,12 +221,13 @@ TTextRowMeasure::TPlacedRow TTextRowMeasure::Placed(const QString &Row) const
             }
         }
         // Only the letters at the row's ends can reach past them: the ink
-        // of its first and its last glyph is all that is looked at.
+        // of its first and its last glyph is all that is looked at, as
+        // their outlines are, which every device draws scaled.
         QRectF ink;
         const auto inkOf = [&ink](const QGlyphRun &run, qsizetype i) {
             const QList<QPointF> at = run.positions();
             if (i < at.size())
-                if (const QRectF box = run.rawFont().boundingRect(run.glyphIndexes().at(i)); !box.isEmpty())
+                if (const QRectF box = GlyphOutlineBox(run.rawFont(), run.glyphIndexes().at(i)); !box.isEmpty())
                     ink |= box.translated(at.at(i));
         };
         if (!placed.Glyphs.isEmpty()) {
@@ -528,60 +529,16 @@ TTextBlockSize MeasureTextBlock(const QStringList &Rows, const TTextRowMeasure &
 
 namespace {
 
-// The boxes of a face's glyphs as its outlines are, unhinted, in its pixels:
-// at a measure's few pixels hinting moves a glyph's box by up to a pixel,
-// which a fine device shows many times over. Outlines are read at a large
-// size, once a glyph.
-class TOutlineBoxes {
-public:
-    explicit TOutlineBoxes(const QRawFont &Face) : m_face(Face), m_outlines(Face)
-    {
-        m_outlines.setPixelSize(kOutlinePixels);
-        m_scale = Face.pixelSize() / kOutlinePixels;
-    }
-    const QRawFont &Face() const { return m_face; }
-    QRectF Box(quint32 Glyph)
-    {
-        auto it = m_boxes.constFind(Glyph);
-        if (it == m_boxes.constEnd()) {
-            if (m_boxes.size() >= 4096)
-                m_boxes.clear();
-            const QRectF box = m_outlines.boundingRect(Glyph);
-            it = m_boxes.insert(Glyph, QRectF(box.topLeft() * m_scale, box.size() * m_scale));
-        }
-        return *it;
-    }
-
-private:
-    static constexpr qreal kOutlinePixels = 1024;
-    QRawFont m_face, m_outlines;
-    qreal m_scale = 1;
-    QHash<quint32, QRectF> m_boxes;
-};
-
-TOutlineBoxes &OutlineBoxes(const QRawFont &Face)
-{
-    thread_local std::vector<std::unique_ptr<TOutlineBoxes>> known;
-    for (const auto &k : known)
-        if (k->Face() == Face)
-            return *k;
-    if (known.size() >= 16)
-        known.clear();
-    known.push_back(std::make_unique<TOutlineBoxes>(Face));
-    return *known.back();
-}
-
 // From the top of the ink of Glyphs to its bottom, in their pixels.
 std::pair<qreal, qreal> GlyphInkSpan(const QList<QGlyphRun> &Glyphs)
 {
     qreal top = 0, bottom = 0;
     bool any = false;
     for (const QGlyphRun &run : Glyphs) {
-        TOutlineBoxes &boxes = OutlineBoxes(run.rawFont());
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> at = run.positions();
         for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i) {
-            const QRectF box = boxes.Box(glyphs.at(i));
+            const QRectF box = GlyphOutlineBox(run.rawFont(), glyphs.at(i));
             if (box.isEmpty())
                 continue;
             const qreal t = box.top() + at.at(i).y(), b = box.bottom() + at.at(i).y();

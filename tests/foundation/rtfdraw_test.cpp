@@ -2,6 +2,7 @@
 
 #include "GdiCanvas.h"
 #include "RtfDraw.h"
+#include "rtf_in_pixels.h"
 
 #include <QImage>
 #include <QPainter>
@@ -37,8 +38,8 @@ QRect Ink(const QImage &image, QRgb background = qRgb(255, 255, 255))
     return r < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
 }
 
-QImage Render(const QString &text, TRect rect, int zoom, TRtfTextFormat format, int ppi = 96, int w = 400,
-              int h = 200, std::function<void(TCanvas &)> setup = {})
+QImage Render(const QString &text, TRect rect, TRtfTextFormat format, int ppi = 96, int w = 400, int h = 200,
+              std::function<void(TCanvas &)> setup = {})
 {
     QImage image = MakeImage(w, h, ppi);
     {
@@ -49,46 +50,38 @@ QImage Render(const QString &text, TRect rect, int zoom, TRtfTextFormat format, 
         canvas.Font.SetColor(clBlack);
         if (setup)
             setup(canvas);
-        DrawRtf(canvas, rect, text, zoom, format);
+        testsupport::DrawRtfInPixels(canvas, rect, text, format, ppi);
     }
     return image;
 }
 
 } // namespace
 
-TEST(RtfDraw, CalcRectMeasuresAndLeavesEveryPixel)
+TEST(RtfDraw, TheLayoutMeasuresWhatTheTextNeeds)
 {
-    QImage image = MakeImage(300, 120, 96);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb(x % 256, y * 2 % 256, (x * y) % 256));
-    const QImage before = image.copy();
-    TRect measured(10, 20, 290, 110);
-    TRect small(10, 20, 290, 110);
-    {
-        TCanvas canvas(&image);
-        DrawRtf(canvas, measured, kRtf, 100, {rtfLeft, rtfTop, rtfWordBreak, rtfCalcRect});
-        QString smaller = kRtf;
-        smaller.replace("\\fs48", "\\fs24");
-        DrawRtf(canvas, small, smaller, 100, {rtfCalcRect});
-    }
-    EXPECT_EQ(image, before);
-    EXPECT_EQ(measured.Left, 10);
-    EXPECT_EQ(measured.Top, 20);
-    EXPECT_EQ(measured.Right, 290); // wrapping content is as wide as the box
-    // 24 points at 96 ppi: a line of about 32 pixels plus leading.
-    EXPECT_GE(measured.Height(), 32);
-    EXPECT_LE(measured.Height(), 45);
+    TFont arial;
+    arial.SetName("Arial");
+    arial.SetSize(10);
+    // 280 x 90 pixels at 96 ppi.
+    const qreal width = 280 * 2540.0 / 96, height = 90 * 2540.0 / 96;
+    const TRtfLayout wrapped(kRtf, width, height, arial, true);
+    QString smaller = kRtf;
+    smaller.replace("\\fs48", "\\fs24");
+    const TRtfLayout small(smaller, width, height, arial, false);
+    EXPECT_EQ(wrapped.Width(), width); // wrapping content is as wide as the box
+    // 24 points: a line of about 8.5 mm plus leading.
+    EXPECT_GE(wrapped.Height(), 32 * 2540.0 / 96);
+    EXPECT_LE(wrapped.Height(), 45 * 2540.0 / 96);
     // Without wrapping the content is as wide as its text; half the size, half as wide.
-    EXPECT_GT(small.Width(), 20);
-    EXPECT_LT(small.Width(), 80);
-    EXPECT_LT(small.Height(), measured.Height());
+    EXPECT_GT(small.Width(), 20 * 2540.0 / 96);
+    EXPECT_LT(small.Width(), 80 * 2540.0 / 96);
+    EXPECT_LT(small.Height(), wrapped.Height());
 }
 
 TEST(RtfDraw, LayoutFollowsTargetResolution)
 {
-    const QRect low = Ink(Render(kRtf, TRect(10, 10, 390, 190), 100, {rtfLeft, rtfTop, rtfWordBreak}, 96));
-    const QRect high = Ink(Render(kRtf, TRect(62, 62, 2437, 1187), 100, {rtfLeft, rtfTop, rtfWordBreak}, 600, 2500,
+    const QRect low = Ink(Render(kRtf, TRect(10, 10, 390, 190), {rtfLeft, rtfTop, rtfWordBreak}, 96));
+    const QRect high = Ink(Render(kRtf, TRect(62, 62, 2437, 1187), {rtfLeft, rtfTop, rtfWordBreak}, 600, 2500,
                                   1250));
     ASSERT_FALSE(low.isEmpty());
     ASSERT_FALSE(high.isEmpty());
@@ -101,7 +94,7 @@ TEST(RtfDraw, LayoutFollowsTargetResolution)
 TEST(RtfDraw, PlacementFlags)
 {
     const TRect box(20, 10, 380, 190);
-    auto ink = [&](TRtfTextFormat f) { return Ink(Render(kRtf, box, 100, f)); };
+    auto ink = [&](TRtfTextFormat f) { return Ink(Render(kRtf, box, f)); };
     const QRect left = ink({rtfLeft, rtfTop});
     const QRect right = ink({rtfRight});
     const QRect centre = ink({rtfCenter});
@@ -115,20 +108,10 @@ TEST(RtfDraw, PlacementFlags)
     EXPECT_LE(box.Bottom - 1 - bottom.bottom(), 12); // the line's descent lies below the capitals
     EXPECT_NEAR(middle.top() - left.top(), (bottom.top() - left.top()) / 2.0, 2);
     // Right wins over centre, bottom over vertical centre.
-    EXPECT_EQ(Render(kRtf, box, 100, {rtfRight, rtfCenter}), Render(kRtf, box, 100, {rtfRight}));
-    EXPECT_EQ(Render(kRtf, box, 100, {rtfBottom, rtfVerticalCenter}), Render(kRtf, box, 100, {rtfBottom}));
+    EXPECT_EQ(Render(kRtf, box, {rtfRight, rtfCenter}), Render(kRtf, box, {rtfRight}));
+    EXPECT_EQ(Render(kRtf, box, {rtfBottom, rtfVerticalCenter}), Render(kRtf, box, {rtfBottom}));
     // Drawing is clipped to the rectangle.
-    EXPECT_TRUE(Ink(Render(kRtf, TRect(20, 10, 60, 190), 100, {rtfLeft})).right() < 60);
-}
-
-TEST(RtfDraw, ZoomOutsideRangeActsAsHundred)
-{
-    const TRect box(10, 10, 390, 190);
-    const QImage normal = Render(kRtf, box, 100, {rtfLeft, rtfWordBreak});
-    for (int zoom : {0, 1, 6401, -50})
-        EXPECT_EQ(Render(kRtf, box, zoom, {rtfLeft, rtfWordBreak}), normal) << zoom;
-    const QRect twice = Ink(Render(kRtf, box, 200, {rtfLeft, rtfWordBreak}));
-    EXPECT_NEAR(double(twice.height()) / Ink(normal).height(), 2.0, 0.1);
+    EXPECT_TRUE(Ink(Render(kRtf, TRect(20, 10, 60, 190), {rtfLeft})).right() < 60);
 }
 
 TEST(RtfDraw, TransparentBackgroundAndDefaultColours)
@@ -141,8 +124,7 @@ TEST(RtfDraw, TransparentBackgroundAndDefaultColours)
         canvas.Font.SetSize(20);
         canvas.Font.SetColor(clBlack);
         canvas.Brush.SetColor(clWhite);
-        TRect r(0, 0, 300, 100);
-        DrawRtf(canvas, r, QStringLiteral("Plain HH"), 100, {rtfLeft, rtfTop});
+        testsupport::DrawRtfInPixels(canvas, TRect(0, 0, 300, 100), QStringLiteral("Plain HH"), {rtfLeft, rtfTop}, 96);
     }
     int ink = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -163,12 +145,12 @@ TEST(RtfDraw, TransparentBackgroundAndDefaultColours)
                 n += pred(img.pixel(x, y));
         return n;
     };
-    const QImage red = Render("HH", TRect(0, 0, 400, 200), 100, {rtfLeft}, 96, 400, 200,
+    const QImage red = Render("HH", TRect(0, 0, 400, 200), {rtfLeft}, 96, 400, 200,
                               [](TCanvas &c) { c.Font.SetColor(clRed); });
     EXPECT_GT(countColour(red, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 50; }), 20);
     QString blueRtf = kRtf;
     blueRtf.replace("\\fs48", "\\fs48\\cf1");
-    const QImage blue = Render(blueRtf, TRect(0, 0, 400, 200), 100, {rtfLeft}, 96, 400, 200,
+    const QImage blue = Render(blueRtf, TRect(0, 0, 400, 200), {rtfLeft}, 96, 400, 200,
                                [](TCanvas &c) { c.Font.SetColor(clRed); });
     EXPECT_GT(countColour(blue, [](QRgb p) { return qBlue(p) > 200 && qRed(p) < 50; }), 20);
     EXPECT_EQ(countColour(blue, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 50; }), 0);
@@ -179,16 +161,15 @@ TEST(RtfDraw, KoreanBytesAndWrapping)
     // Code page 949 bytes and a face name that resolves to an installed Korean face.
     const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg949{\\fonttbl{\\f0\\fnil\\fcharset129 \\'b1\\'bc\\'b8\\'b2;}}"
                            "\\f0\\fs40 \\'b0\\'a1\\'b0\\'a1 \\'b0\\'a1\\'b0\\'a1 \\'b0\\'a1\\'b0\\'a1}";
+    TFont none;
+    const TRtfLayout wide(rtf, 400 * 2540.0 / 96, 200 * 2540.0 / 96, none);
+    const TRtfLayout narrow(rtf, 80 * 2540.0 / 96, 200 * 2540.0 / 96, none);
+    EXPECT_GE(narrow.Height(), 2 * wide.Height());
     QImage image = MakeImage(400, 200, 96);
-    TRect wide(0, 0, 400, 200), narrow(0, 0, 80, 200);
     {
         TCanvas canvas(&image);
-        DrawRtf(canvas, wide, rtf, 100, {rtfWordBreak, rtfCalcRect});
-        DrawRtf(canvas, narrow, rtf, 100, {rtfWordBreak, rtfCalcRect});
-        TRect r(0, 0, 400, 200);
-        DrawRtf(canvas, r, rtf, 100, {rtfLeft});
+        testsupport::DrawRtfInPixels(canvas, TRect(0, 0, 400, 200), QString::fromLatin1(rtf), {rtfLeft}, 96);
     }
-    EXPECT_GE(narrow.Height(), 2 * wide.Height());
     const QRect ink = Ink(image);
     EXPECT_GT(ink.width(), 100); // six syllables were drawn, not tofu-less nothing
     EXPECT_GT(ink.height(), 15);
@@ -198,22 +179,24 @@ TEST(RtfDraw, ShiftedPainterDrawsAtTheSamePlace)
 {
     // A painter whose origin is moved draws where an unmoved one draws the moved
     // rectangle, and keeps its transform and clipping.
-    const QFont font("Arial", 12);
+    TFont font;
+    font.SetName("Arial");
+    font.SetSize(12);
+    const qreal width = 300 * 2540.0 / 96, height = 120 * 2540.0 / 96;
     QImage shifted = MakeImage(400, 200, 96);
     QImage direct = MakeImage(400, 200, 96);
     {
         QPainter p(&shifted);
         p.translate(30, 40);
         const QTransform before = p.transform();
-        TRect r(0, 0, 300, 120);
-        DrawRtf(p, r, kRtf, 100, {rtfCenter, rtfVerticalCenter}, font, Qt::black);
+        DrawRtf(p, TRect(0, 0, 300, 120), width, height, kRtf, 96, {rtfCenter, rtfVerticalCenter}, font, Qt::black);
         EXPECT_EQ(p.transform(), before);
         EXPECT_FALSE(p.hasClipping());
     }
     {
         QPainter p(&direct);
-        TRect r(30, 40, 330, 160);
-        DrawRtf(p, r, kRtf, 100, {rtfCenter, rtfVerticalCenter}, font, Qt::black);
+        DrawRtf(p, TRect(30, 40, 330, 160), width, height, kRtf, 96, {rtfCenter, rtfVerticalCenter}, font,
+                Qt::black);
     }
     EXPECT_FALSE(Ink(direct).isEmpty());
     EXPECT_EQ(shifted, direct);

@@ -6,6 +6,7 @@
 
 #include "Numbers.h"
 #include "RtfDraw.h"
+#include "rtf_in_pixels.h"
 #include "interface_fonts.h"
 
 #include "TextRows.h"
@@ -670,11 +671,10 @@ TEST(TextLabel, DesignTextIgnoresTheInterfaceFont)
         canvas.Font.SetPixelsPerInch(96);
         canvas.Font.SetName(QStringLiteral("굴림"));
         canvas.Font.SetSize(11);
-        TRect box(2, 2, 238, 78);
-        DrawRtf(canvas, box, QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Rich \\b bold\\b0\\par }"), 100,
-                {rtfWordBreak});
-        TRect below(2, 40, 238, 78);
-        DrawRtf(canvas, below, caption, 100, {rtfWordBreak});
+        testsupport::DrawRtfInPixels(canvas, TRect(2, 2, 238, 78),
+                                     QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Rich \\b bold\\b0\\par }"),
+                                     {rtfWordBreak});
+        testsupport::DrawRtfInPixels(canvas, TRect(2, 40, 238, 78), caption, {rtfWordBreak});
         shots.push_back(rich);
         return std::make_pair(shots, widths);
     };

@@ -6,6 +6,7 @@
 
 #include "GdiCanvas.h"
 #include "RtfDraw.h"
+#include "rtf_in_pixels.h"
 #include "TextBoxDraw.h"
 #include "TextRows.h"
 #include "XQPObjects.h"
@@ -126,15 +127,6 @@ TEST(ShownLetters, EveryRoadThatMeasuresOrDrawsTextShowsTheBoxes)
              image([&](TCanvas &c) { w = QByteArray::number(c.TextWidth(t)); });
              return w;
          }},
-        {"canvas fit",
-         [&](const QString &t) {
-             QByteArray fits;
-             image([&](TCanvas &c) {
-                 for (int w = 4; w < 400; w += 4)
-                     fits += QByteArray::number(c.TextFitCount(t, w)) + ' ';
-             });
-             return fits;
-         }},
         {"text out and pen",
          [&](const QString &t) {
              QByteArray pen;
@@ -145,23 +137,6 @@ TEST(ShownLetters, EveryRoadThatMeasuresOrDrawsTextShowsTheBoxes)
              return drawn + pen;
          }},
         {"clipped text", [&](const QString &t) { return image([&](TCanvas &c) { c.TextRect(TRect(0, 0, 150, 60), 4, 4, t); }); }},
-        {"text in a rectangle",
-         [&](const QString &t) {
-             return image([&](TCanvas &c) {
-                 TRect r(0, 0, 160, 120);
-                 c.DrawText(t, r, DT_WORDBREAK | DT_CENTER);
-             });
-         }},
-        {"rectangle measured",
-         [&](const QString &t) {
-             QByteArray size;
-             image([&](TCanvas &c) {
-                 TRect r(0, 0, 160, 120);
-                 c.DrawText(t, r, DT_WORDBREAK | DT_CALCRECT);
-                 size = QByteArray::number(r.Width()) + 'x' + QByteArray::number(r.Height());
-             });
-             return size;
-         }},
         {"text as a path",
          [&](const QString &t) {
              return image([&](TCanvas &c) {
@@ -188,8 +163,7 @@ TEST(ShownLetters, EveryRoadThatMeasuresOrDrawsTextShowsTheBoxes)
         {"plain text through the rich text road",
          [&](const QString &t) {
              return image([&](TCanvas &c) {
-                 TRect r(0, 0, 300, 110);
-                 DrawRtf(c, r, t, 100, {rtfWordBreak});
+                 testsupport::DrawRtfInPixels(c, TRect(0, 0, 300, 110), t, {rtfWordBreak});
              });
          }},
         {"rich text",
@@ -199,8 +173,7 @@ TEST(ShownLetters, EveryRoadThatMeasuresOrDrawsTextShowsTheBoxes)
                  rtf += ch.unicode() < 0x80 ? QString(ch) : QStringLiteral("\\u%1?").arg(static_cast<short>(ch.unicode()));
              rtf += QStringLiteral("\\par}");
              return image([&](TCanvas &c) {
-                 TRect r(0, 0, 300, 110);
-                 DrawRtf(c, r, rtf, 100, {rtfWordBreak});
+                 testsupport::DrawRtfInPixels(c, TRect(0, 0, 300, 110), rtf, {rtfWordBreak});
              });
          }},
     };

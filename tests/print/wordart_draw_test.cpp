@@ -2,6 +2,7 @@
 
 #include "GdiCanvas.h"
 #include "RtfDraw.h"
+#include "rtf_in_pixels.h"
 #include "TextBoxDraw.h"
 #include "WordArtGeometry.h"
 
@@ -147,7 +148,7 @@ TEST(WordArtDraw, SamplePicture)
             "\\pard\\qr\\f1\\fs22\\i Right-aligned Latin\\i0\\par"
             "\\pard\\qj\\f2\\fs20\\cf2 \\'b6\\'f3\\'ba\\'a7 \\'c0\\'ce\\'bc\\'e2 \\u9733? \\ul underlined\\ulnone  "
             "and a justified paragraph long enough to wrap.\\par}");
-        DrawRtf(canvas, caption, rtf, 100, {rtfLeft, rtfWordBreak, rtfVerticalCenter});
+        testsupport::DrawRtfInPixels(canvas, caption, rtf, {rtfLeft, rtfWordBreak, rtfVerticalCenter});
 
         SetFont(canvas, 28, clBlack);
         TWordArtSettings line;
