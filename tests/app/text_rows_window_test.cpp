@@ -5,8 +5,10 @@
 // turned page; and a box drawn snugly round its text with word wrap prints
 // every letter too.
 #include "ModalRunner.h"
+#include "UImageInfo.h"
 #include "UPrnPreview.h"
 #include "XQDFxLabel.h"
+#include "XQDImage.h"
 #include "XQDLabel.h"
 #include "XQDPvLabel.h"
 #include "XQDesigner.h"
@@ -18,11 +20,14 @@
 #include "pdf_readback.h"
 #include "pdf_tools.h"
 #include "print_range_answers.h"
+#include "row_recorder.h"
 #include "text_kinds.h"
 
 #include <QFileDialog>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -68,6 +73,9 @@ protected:
             fileAnswer.clear();
             return int(QDialog::Accepted);
         }
+        // The picture's dialog as it opens: its first rule.
+        if (qobject_cast<TfrmImageInfo *>(&dlg))
+            return int(QDialog::Accepted);
         if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg))
             return testsupport::PrintLabels(*range, 1);
         if (auto *preview = dynamic_cast<TfrmPrnPreview *>(&dlg))
@@ -293,6 +301,83 @@ TEST_F(TextRowsWindow, APdfsTextReadsItsWordsInEveryFace)
     ASSERT_FALSE(read.isNull());
     EXPECT_FALSE(read.contains(QChar(1))) << read.toStdString();
     EXPECT_EQ(read.simplified().count(text), static_cast<int>(std::size(faces))) << read.toStdString();
+}
+
+// A rich text holding a token, in a box a row deep: the page lays it out
+// with the value paper fills in, and paper prints the row the page shows,
+// inside the box, not the text laid out again.
+TEST_F(TextRowsWindow, ARichTextsTokenPrintsTheRowThePageShows)
+{
+    const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
+    TXQCustomLabel &t = Text(otRichLabel,
+                             QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset129 굴림;}}"
+                                            "\\pard\\f0\\fs20 작성일 {DATE} 발행\\par}"),
+                             2, 30);
+    t.SetObjectBounds(t.LeftMM(), t.TopMM(), 30, 4.7L);
+    testsupport::RowRecorder device(t.Left() + t.Width() + 100, t.Top() + t.Height() + 100, 96);
+    {
+        QPainter painter(&device);
+        t.PaintOn(painter);
+    }
+    const QStringList rows = device.Rows();
+    ASSERT_EQ(rows.size(), 1) << rows.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(rows.front().startsWith(QStringLiteral("작성일 ") + date.left(3))) << rows.front().toStdString();
+    EXPECT_FALSE(rows.front().contains(QLatin1String("{DATE}")));
+    const QStringList words = Print(QStringLiteral("rich.pdf"));
+    EXPECT_EQ(SortedLetters(words), SortedLetters(rows));
+    const QImage paper = testsupport::RenderPdfPage(pdf, 300);
+    ASSERT_FALSE(paper.isNull());
+    const QRect ink = testsupport::InkBox(paper);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_LE(ink.width(), 30 * 300 / 25.4 + 2);
+    EXPECT_LE(ink.height(), 4.7 * 300 / 25.4 + 2);
+}
+
+// A picture placed by a click with the picture tool, in the rule its dialog
+// offers (the largest box of its proportions), prints in that box: the disc
+// in its middle is round on paper.
+TEST_F(TextRowsWindow, AClickedPicturePrintsInItsProportions)
+{
+    QImage disc(200, 120, QImage::Format_RGB32);
+    disc.fill(Qt::blue);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 200; ++x)
+            if ((x + 0.5 - 100) * (x + 0.5 - 100) + (y + 0.5 - 60) * (y + 0.5 - 60) <= 50 * 50)
+                disc.setPixel(x, y, qRgb(255, 0, 0));
+    const QString file = dir.filePath(QStringLiteral("disc.png"));
+    ASSERT_TRUE(disc.save(file, "PNG"));
+    fileAnswer = file;
+    TXQDesigner &d = Page();
+    const TXQSheetGeometry label = d.SheetGeometry();
+    d.SetDrawObjectType(otImage);
+    QTest::mouseClick(d.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(d.MMToPixel(label.Left + 4), d.MMToPixel(label.Top + 2)));
+    ASSERT_EQ(d.ObjectCount(), 1);
+    auto *img = dynamic_cast<TXQImage *>(d.Objects().back());
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->ImageAlign(), TXQImage::iaProportional);
+    const double boxAspect = static_cast<double>(img->WidthMM() / img->HeightMM());
+    EXPECT_NEAR(boxAspect, 200.0 / 120, 0.02);
+    Print(QStringLiteral("picture.pdf"));
+    ASSERT_TRUE(printed);
+    const int ppi = 200;
+    const QImage paper = testsupport::RenderPdfPage(pdf, ppi);
+    ASSERT_FALSE(paper.isNull());
+    const QRect area = labeltest::A4Label3x7Px(0, ppi);
+    QRect all, red;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb c = paper.pixel(x, y);
+            const bool isRed = qRed(c) > 160 && qGreen(c) < 90 && qBlue(c) < 90;
+            if (isRed || (qBlue(c) > 160 && qGreen(c) < 90 && qRed(c) < 90))
+                all |= QRect(x, y, 1, 1);
+            if (isRed)
+                red |= QRect(x, y, 1, 1);
+        }
+    ASSERT_FALSE(red.isEmpty());
+    EXPECT_NEAR(red.width(), red.height(), 2) << "a disc, not an ellipse";
+    EXPECT_NEAR(all.width(), img->WidthMM() * ppi / 25.4L, 2);
+    EXPECT_NEAR(all.height(), img->HeightMM() * ppi / 25.4L, 2);
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include "XQPPrint.h"
 #include "pdf_readback.h"
 #include "pdf_tools.h"
+#include "ink_box.h"
+#include "printed_box_ink.h"
 
 #include <gtest/gtest.h>
 
@@ -601,4 +603,75 @@ TEST(ReportDraw, DottedLinesKeepClearOfTheLettersAroundThem)
         }
         EXPECT_GE(lines, 20);
     }
+}
+
+namespace {
+
+// Members whose values are words of every sort: Latin, Korean, digits, a
+// word longer than a column, tabs and blanks at both ends.
+class InkMembers : public IReportRows {
+public:
+    int Count() const override { return 6; }
+    bool HasField(const QString &) const override { return true; }
+    QString Value(int row, const QString &) const override
+    {
+        static const QString values[] = {
+            QStringLiteral("Jump over the lazy dog WWW"),
+            QStringLiteral("서울특별시 강남구 테헤란로 152 귀하"),
+            QStringLiteral("0123456789 0123456789"),
+            QStringLiteral("Donaudampfschifffahrtsgesellschaft"),
+            QStringLiteral("No.\t0001\tMM 라벨"),
+            QStringLiteral("  앞뒤 blanks  "),
+        };
+        return values[row % 6];
+    }
+};
+
+} // namespace
+
+// The member report's cells in the ink table: laid out as its print command
+// lays them out, each cell printed alone keeps its ink within its column's
+// sides, give or take a printer pixel, in every face and size, aligned every
+// way, in a narrow column and a wide one.
+TEST(ReportDraw, EveryCellKeepsItsInkWithinItsColumn)
+{
+    const char *faces[] = {"바탕", "굴림", "돋움", "Arial", "NanumGothic", "Noto Sans CJK KR", "Liberation Sans"};
+    const int aligns[] = {kReportLeft, kReportCentre, kReportRight};
+    const InkMembers members;
+    QTemporaryDir dir;
+    int n = 0, cells = 0;
+    for (const char *face : faces)
+        for (const int size : {6, 9, 16, 36}) {
+            const int align = aligns[n++ % 3];
+            SCOPED_TRACE(testing::Message() << face << " " << size << " pt, aligned " << align);
+            Report r;
+            r.columns = {Column(QStringLiteral("이름"), QStringLiteral("Name"), 18),
+                         Column(QStringLiteral("주소"), QStringLiteral("Address"), 45)};
+            for (TXQColumnInfo &c : r.columns) {
+                c.Font.Name = QString::fromUtf8(face);
+                c.Font.Size = size;
+                c.Alignment = align;
+            }
+            for (const int ppi : {300, 600}) {
+                TXQPDocument doc;
+                TXQPPdfTarget target(dir.filePath(QStringLiteral("cells.pdf")), 210, 297, ppi);
+                doc.SetPrintTarget(&target);
+                DrawReport(doc, r.info, r.columns, members, true);
+                doc.SetPrintTarget(nullptr);
+                doc.FirstPage();
+                for (const auto &o : doc.CurrentPageObject()->Objects()) {
+                    auto *box = dynamic_cast<TXQPTextBoxObject *>(o.get());
+                    if (!box || box->FCaption.trimmed().isEmpty())
+                        continue;
+                    const testsupport::TBoxOnPaper p = testsupport::PrintedBoxAlone(*box, ppi);
+                    const QRect ink = testsupport::InkBox(p.image, 200);
+                    if (ink.isEmpty())
+                        continue; // a row below the cell's depth shows nothing
+                    ++cells;
+                    EXPECT_GE(ink.left(), p.box.left() - 1) << ppi << " ppi, " << box->FCaption.toStdString();
+                    EXPECT_LE(ink.right(), p.box.right() + 1) << ppi << " ppi, " << box->FCaption.toStdString();
+                }
+            }
+        }
+    EXPECT_GT(cells, n * 2 * 10);
 }

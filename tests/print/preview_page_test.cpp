@@ -291,6 +291,44 @@ TEST_F(PageTest, AnOutlineFarPastTheSheetIsRecordedOnlyNearIt)
     EXPECT_EQ(red.right(), Px(180, 96) - 1);
 }
 
+// A printer's offsets move a page by less than its sheet, so its picture
+// keeps a thin outline up to a sheet past each edge, and nothing further:
+// outlines 0.6 and 0.9 of a sheet past an edge are in it where a straight
+// drawing puts them; one 1.3 sheets past is not recorded.
+TEST_F(PageTest, APagesPictureKeepsOutlinesUpToASheetPastEachEdge)
+{
+    TXQPCanvas &c = *p.Canvas();
+    c.Pen().SetColor(clRed);
+    const long double W = p.PageWidth().AsMillimeters(), H = p.PageHeight().AsMillimeters();
+    // Right of, below, left of and above the sheet.
+    c.Line(W * 1.6L, 20, W * 1.6L, 60, XQPMillimeters);
+    c.Line(20, H * 1.9L, 60, H * 1.9L, XQPMillimeters);
+    c.Line(-W * 0.6L, 80, -W * 0.6L, 120, XQPMillimeters);
+    c.Line(80, -H * 0.9L, 120, -H * 0.9L, XQPMillimeters);
+    c.Line(W * 2.3L, 140, W * 2.3L, 180, XQPMillimeters);
+    p.UpdatePreview();
+    const TXQPPageMetafile &mf = p.CurrentPageObject()->MetaFile();
+    const int w = mf.Width(), h = mf.Height();
+    // What the page's picture holds, unclipped, a sheet in from each side of
+    // an image four sheets wide and three high.
+    QImage played = Page(4 * w, 3 * h, 96);
+    {
+        QPainter painter(&played);
+        painter.drawPicture(w, h, mf.Picture());
+    }
+    const auto column = [&](long double mm) { return w + Px(mm, 96); };
+    const auto row = [&](long double mm) { return h + Px(mm, 96); };
+    const QRect right = Ink(played.copy(column(W * 1.6L) - 2, 0, 5, 3 * h), clRed);
+    EXPECT_EQ(right.height(), Px(60, 96) - Px(20, 96)) << "0.6 of a sheet right of it";
+    const QRect below = Ink(played.copy(0, row(H * 1.9L) - 2, 4 * w, 5), clRed);
+    EXPECT_EQ(below.width(), Px(60, 96) - Px(20, 96)) << "0.9 of a sheet below it";
+    const QRect left = Ink(played.copy(column(-W * 0.6L) - 2, 0, 5, 3 * h), clRed);
+    EXPECT_EQ(left.height(), Px(120, 96) - Px(80, 96)) << "0.6 of a sheet left of it";
+    const QRect above = Ink(played.copy(0, row(-H * 0.9L) - 2, 4 * w, 5), clRed);
+    EXPECT_EQ(above.width(), Px(120, 96) - Px(80, 96)) << "0.9 of a sheet above it";
+    EXPECT_TRUE(Ink(played.copy(column(W * 2.3L) - 2, 0, 5, 3 * h), clRed).isEmpty()) << "1.3 sheets right of it";
+}
+
 // ---------------------------------------------------------------- paint box
 
 TEST(PaintBox, SheetPictureShadowAndMarginsWhereTheyBelong)
