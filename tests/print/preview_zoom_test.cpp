@@ -3,6 +3,7 @@
 // holds in the PDF printed from the preview, from the smallest zoom to the
 // largest, on a portrait and on a landscape page; above 100 % the page shows
 // the very pixels it is drawn in, and draws only what shows.
+#include "hostile_preview.h"
 #include "pdf_tools.h"
 #include "preview_helpers.h"
 #include "print_test_helpers.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -367,5 +369,101 @@ TEST(PreviewZoom, AnEnlargedPageDrawsWhatShowsOnce)
         hb->setValue(at);
         QApplication::processEvents();
         EXPECT_EQ(area->pixels, scrolled) << "a scroll back drew again";
+    }
+}
+
+// A file's page too large to record whole for the screen (2 m square, 57 M
+// pixels at the screen's resolution) covered in letters 70 cm tall is drawn
+// at each zoom's own resolution where the view shows it, as an enlarged page
+// is, and no recording of it is made; its letters show where the paper
+// printed from the preview has them. A page as large as the catalogue's largest
+// sheets keeps its recording for the screen, shrunk.
+TEST(PreviewZoom, APageTooLargeToRecordWholeShowsItsLettersWhereThePaperHasThem)
+{
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    QTemporaryDir dir;
+    const struct {
+        int side; // 1/100 mm
+        bool drawnWhereShown;
+    } cases[] = {{hostile::kHugePageUnits, true}, {42000, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.side / 100 << " mm square");
+        const QString file = dir.filePath(QStringLiteral("huge%1.xqp").arg(c.side));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(hostile::HugeLettersPreviewFile(5, 2, 3, 1, 6, c.side));
+        }
+        TXQPPreview p;
+        p.SetMinZoom(10);
+        p.Margins()->SetVisible(false);
+        p.resize(400, 300);
+        p.show();
+        QApplication::processEvents();
+        const int drawnBefore = ScreenPagesDrawn();
+        ASSERT_TRUE(p.LoadFromFile(file));
+        const QRectF page(0, 0, c.side / 100.0, c.side / 100.0);
+
+        std::vector<int> zooms{10, 20, 30};
+        std::vector<QImage> shown;
+        for (const int z : zooms) {
+            SCOPED_TRACE(testing::Message() << z << " %");
+            p.SetZoom(z);
+            QApplication::processEvents();
+            const int ppi = (ScreenPixelsPerInch() * z + 99) / 100;
+            EXPECT_EQ(p.PageImage()->PageImage().Ppi(), c.drawnWhereShown ? ppi : ScreenPixelsPerInch());
+            TXQPPageImage &image = *p.PageImage();
+            const int g = image.Gutter() + 1;
+            if (c.drawnWhereShown) {
+                // Shown at exactly the pixels it is drawn in.
+                const QSize drawn = p.Document().PagePixelSize(ppi);
+                EXPECT_EQ(image.width() - image.Shadow()->Width() - 2 * g, drawn.width());
+                EXPECT_EQ(image.height() - image.Shadow()->Width() - 2 * g, drawn.height());
+            }
+            // The view shows its far corner and its middle first, drawing
+            // those parts alone; the page is then looked at whole.
+            for (const int part : {2, 1}) {
+                for (QScrollBar *b : {p.horizontalScrollBar(), p.verticalScrollBar()})
+                    b->setValue(b->maximum() * part / 2);
+                QApplication::processEvents();
+            }
+            shown.push_back(image.grab().toImage());
+        }
+        // At 100 % the page is drawn at the screen's resolution, still where
+        // it shows.
+        p.SetZoom(100);
+        QApplication::processEvents();
+        EXPECT_EQ(ScreenPagesDrawn() > drawnBefore, !c.drawnWhereShown) << "pages recorded for the screen";
+
+        // Printed onto a raster printer of a low resolution: the letters'
+        // ink where the paper has it. (A PDF's reader draws no letter this
+        // large, so the paper is read from pixels the print job drew.)
+        constexpr int kPaperPpi = 10;
+        const QSize paper = p.Document().PagePixelSize(kPaperPpi);
+        TXQPImageTarget printer(paper.width(), paper.height(), kPaperPpi);
+        p.SetPrintTarget(&printer);
+        ASSERT_TRUE(p.DirectPrint());
+        p.SetPrintTarget(nullptr);
+        ASSERT_EQ(printer.Pages().size(), 1);
+        const QImage printed = printer.Pages().front();
+        // The page in a grid of 4 x 4 cells: each shows about the ink its
+        // paper holds, and none where the paper has none.
+        int inked = 0;
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 4; ++col) {
+                const QRectF cell(page.width() / 4 * col, page.height() / 4 * row, page.width() / 4, page.height() / 4);
+                const double want = Darkness(printed, {0, 0}, kPaperPpi / 25.4, cell);
+                inked += want > 0.05;
+                for (size_t s = 0; s < zooms.size(); ++s) {
+                    const TXQPPageImage &image = *p.PageImage();
+                    const int g = image.Gutter() + 1;
+                    const double scale = (shown[s].width() - image.Shadow()->Width() - 2.0 * g) / page.width();
+                    const double ink = Darkness(shown[s], QPointF(g, g), scale, cell);
+                    EXPECT_GE(ink, want * 0.7 - 0.01) << "cell " << row << "," << col << " at " << zooms[s] << " %";
+                    EXPECT_LE(ink, want * 1.3 + 0.01) << "cell " << row << "," << col << " at " << zooms[s] << " %";
+                }
+            }
+        EXPECT_GE(inked, 4) << "the letters print";
     }
 }
