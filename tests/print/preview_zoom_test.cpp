@@ -2,7 +2,8 @@
 // alone on a page of its own, shows about the ink on screen that its page
 // holds in the PDF printed from the preview, from the smallest zoom to the
 // largest, on a portrait and on a landscape page; above 100 % the page shows
-// the very pixels it is drawn in, and draws only what shows.
+// the very pixels it is drawn in, and draws only what shows, as a page too
+// large to record whole does at every zoom.
 #include "hostile_preview.h"
 #include "pdf_tools.h"
 #include "preview_helpers.h"
@@ -320,55 +321,68 @@ TEST(PreviewZoom, AnEnlargedPageShowsExactlyThePixelsItIsDrawnIn)
     }
 }
 
-// An enlarged A3 page draws the part that shows and keeps it: no recording at
-// the screen's resolution, an expose draws nothing again, a scroll only what
-// it uncovers, and a scroll back nothing.
+// An enlarged A3 page, and a page 2 m square at every zoom, draws the part
+// that shows and keeps it: no recording at the screen's resolution, an expose
+// draws nothing again, a scroll only what it uncovers, and a scroll back
+// nothing.
 TEST(PreviewZoom, AnEnlargedPageDrawsWhatShowsOnce)
 {
     ScriptedModalRunner runner;
     ScopedModalRunner scope(runner);
-    TXQPPreview p;
-    p.Header()->SetVisible(false);
-    p.Footer()->SetVisible(false);
-    p.SetMaxZoom(400);
-    p.SetPaperSize(A3);
-    p.SetOrientation(XQPLandscape);
-    p.resize(400, 300);
-    p.show();
-    auto area = std::make_shared<DrawnArea>();
-    TXQPPageMetafile picture;
-    picture.SetSize(100, 100, 96);
-    picture.SetSource(area);
-    const long double w = p.PageWidth().AsMillimeters(), h = p.PageHeight().AsMillimeters();
-    p.Canvas()->StretchDraw(0, 0, w, h, TGraphic(picture), XQPMillimeters);
-    p.UpdatePreview();
-    QApplication::processEvents();
-    const long long viewport = static_cast<long long>(p.viewport()->width()) * p.viewport()->height();
-    for (const int z : {110, 200, 400}) {
-        SCOPED_TRACE(testing::Message() << z << " %");
-        area->pixels = 0;
-        area->recordings = 0;
-        p.SetZoom(z);
+    const struct {
+        const char *page;
+        long double w, h; // mm, none: A3 landscape
+        std::vector<int> zooms;
+    } cases[] = {{"A3", 0, 0, {110, 200, 400}}, {"2 m square", 2000, 2000, {50, 20, 100, 200}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.page);
+        TXQPPreview p;
+        p.Header()->SetVisible(false);
+        p.Footer()->SetVisible(false);
+        p.SetMaxZoom(400);
+        if (c.w > 0) {
+            p.SetPageSize(c.w, c.h, XQPMillimeters);
+        } else {
+            p.SetPaperSize(A3);
+            p.SetOrientation(XQPLandscape);
+        }
+        p.resize(400, 300);
+        p.show();
+        auto area = std::make_shared<DrawnArea>();
+        TXQPPageMetafile picture;
+        picture.SetSize(100, 100, 96);
+        picture.SetSource(area);
+        const long double w = p.PageWidth().AsMillimeters(), h = p.PageHeight().AsMillimeters();
+        p.Canvas()->StretchDraw(0, 0, w, h, TGraphic(picture), XQPMillimeters);
+        p.UpdatePreview();
         QApplication::processEvents();
-        EXPECT_EQ(area->recordings, 0);
-        // Whole tiles of 256 pixels round the view up.
-        EXPECT_GT(area->pixels, 0);
-        EXPECT_LE(area->pixels, viewport + 2LL * 256 * (p.viewport()->width() + p.viewport()->height() + 512));
-        const long long shown = area->pixels;
-        p.PageImage()->repaint();
-        p.viewport()->repaint();
-        QApplication::processEvents();
-        EXPECT_EQ(area->pixels, shown) << "an expose drew again";
-        QScrollBar *hb = p.horizontalScrollBar();
-        const int at = hb->value();
-        hb->setValue(at + 300);
-        QApplication::processEvents();
-        const long long scrolled = area->pixels;
-        EXPECT_GT(scrolled, shown);
-        EXPECT_LE(scrolled - shown, 2LL * 512 * (p.viewport()->height() + 512));
-        hb->setValue(at);
-        QApplication::processEvents();
-        EXPECT_EQ(area->pixels, scrolled) << "a scroll back drew again";
+        const long long viewport = static_cast<long long>(p.viewport()->width()) * p.viewport()->height();
+        for (const int z : c.zooms) {
+            SCOPED_TRACE(testing::Message() << z << " %");
+            area->pixels = 0;
+            area->recordings = 0;
+            p.SetZoom(z);
+            QApplication::processEvents();
+            EXPECT_EQ(area->recordings, 0);
+            // Whole tiles of 256 pixels round the view up.
+            EXPECT_GT(area->pixels, 0);
+            EXPECT_LE(area->pixels, viewport + 2LL * 256 * (p.viewport()->width() + p.viewport()->height() + 512));
+            const long long shown = area->pixels;
+            p.PageImage()->repaint();
+            p.viewport()->repaint();
+            QApplication::processEvents();
+            EXPECT_EQ(area->pixels, shown) << "an expose drew again";
+            QScrollBar *hb = p.horizontalScrollBar();
+            const int at = hb->value();
+            hb->setValue(at + 300);
+            QApplication::processEvents();
+            const long long scrolled = area->pixels;
+            EXPECT_GT(scrolled, shown);
+            EXPECT_LE(scrolled - shown, 2LL * 512 * (p.viewport()->height() + 512));
+            hb->setValue(at);
+            QApplication::processEvents();
+            EXPECT_EQ(area->pixels, scrolled) << "a scroll back drew again";
+        }
     }
 }
 
