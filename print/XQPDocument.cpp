@@ -88,10 +88,10 @@ void TXQPDocument::ShowCurrentPage(bool resize)
         FCurrentPage->MetaFile().Clear();
         return;
     }
-    // An enlarged view draws the page at its own resolution: a recording
-    // for the screen's would be made for nothing. It is made when the view
-    // comes back to the screen's.
-    if (FView->PagePixelsPerInch() > ScreenPixelsPerInch())
+    // A view that draws the page where it shows it, at its own resolution,
+    // needs no recording for the screen's. It is made when the view comes
+    // back to the screen's.
+    if (DrawnWhereShown(FView->PagePixelsPerInch()))
         FCurrentPage->MetaFile().Clear();
     else
         DrawForScreen(*FCurrentPage);
@@ -158,7 +158,7 @@ void TXQPDocument::ShowCurrentPageOnView(bool resize)
     if (!FView || !FCurrentPage)
         return;
     const int ppi = FView->PagePixelsPerInch();
-    if (ppi <= ScreenPixelsPerInch()) {
+    if (!DrawnWhereShown(ppi)) {
         if (FCurrentPage->MetaFile().IsEmpty())
             DrawForScreen(*FCurrentPage);
         FView->ShowPage(FCurrentPage->MetaFile(), resize);
@@ -342,6 +342,18 @@ QImage TXQPDocument::RenderPageImage(int pageNum, int ppi)
 QSize TXQPDocument::PagePixelSize(int ppi) const
 {
     return QSize(static_cast<int>(Round(FPageWidth.AsInches() * ppi)), static_cast<int>(Round(FPageHeight.AsInches() * ppi)));
+}
+
+bool TXQPDocument::ScreenPageFits() const
+{
+    const long double inches = FPageWidth.AsInches() * FPageHeight.AsInches();
+    const long double ppi = ScreenPixelsPerInch();
+    return inches * ppi * ppi <= kScreenPagePixels;
+}
+
+bool TXQPDocument::DrawnWhereShown(int ppi) const
+{
+    return ppi != ScreenPixelsPerInch() || !ScreenPageFits();
 }
 
 QImage TXQPDocument::PagePixels(TXQPPage *page, int ppi)

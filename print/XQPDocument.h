@@ -171,6 +171,17 @@ public:
     QImage RenderPageImage(int pageNum, int ppi);
     // The pixels a page takes at ppi.
     QSize PagePixelSize(int ppi) const;
+    // A page larger than this at the screen's resolution is never recorded
+    // for the screen whole (a page 2 m square takes 57 M pixels, every letter
+    // filled into them): the view draws it at the resolution it shows it at,
+    // where it shows it, as it draws an enlarged page. Every sheet of the
+    // catalogue, A3 included, stays within it.
+    static constexpr long double kScreenPagePixels = 4.0L * 1024 * 1024;
+    bool ScreenPageFits() const;
+    // True when a view showing pages at ppi draws the current page in the
+    // parts it shows, at that resolution, instead of playing the page's
+    // recording for the screen.
+    bool DrawnWhereShown(int ppi) const;
 
     // internal
     void ClearPages();

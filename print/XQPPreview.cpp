@@ -77,23 +77,27 @@ int TXQPPreview::PagePixelsPerInch() const
     return PixelsPerInchAt(FZoom);
 }
 
-int TXQPPreview::EnlargedPixelsPerInch(int z)
+int TXQPPreview::ZoomPixelsPerInch(int z)
 {
     // Rounded up, so the page never shows smaller than the zoom asks.
-    const int ppi = ScreenPixelsPerInch();
-    return z <= 100 ? ppi : (ppi * z + 99) / 100;
+    return std::max(1, (ScreenPixelsPerInch() * z + 99) / 100);
 }
 
 int TXQPPreview::PixelsPerInchAt(int z) const
 {
-    const int ppi = EnlargedPixelsPerInch(z);
+    // Up to 100 % the page's recording for the screen is shown, shrunk,
+    // unless a recording of the whole page would be too large to make.
+    if (z <= 100 && FDocument->ScreenPageFits())
+        return ScreenPixelsPerInch();
+    const int ppi = ZoomPixelsPerInch(z);
     // An enlarged page is drawn at most at the resolution that keeps it
     // within 64 M pixels (an A3 page at 400 % takes 29 M); past that the
     // view stretches these pixels.
     const long double inches = PageWidth().AsInches() * PageHeight().AsInches();
     constexpr long double kMaxPixels = 64.0L * 1024 * 1024;
     if (inches > 0 && inches * ppi * ppi > kMaxPixels)
-        return std::max(ScreenPixelsPerInch(), static_cast<int>(std::sqrt(static_cast<double>(kMaxPixels / inches))));
+        return std::max(std::min(ppi, ScreenPixelsPerInch()),
+                        static_cast<int>(std::sqrt(static_cast<double>(kMaxPixels / inches))));
     return ppi;
 }
 
@@ -111,11 +115,12 @@ void TXQPPreview::SizePageImage(int z)
     const int S = FPaintBox->Shadow()->Width();
     int w = S + static_cast<int>(Round(PageWidth().AsInches() * ppi * z / 100 + 40));
     int h = S + static_cast<int>(Round(PageHeight().AsInches() * ppi * z / 100 + 40));
-    // An enlarged page is shown at exactly the pixels it is drawn in, inside
-    // the one-pixel outline, so none is resampled; only a page too large for
-    // its pixel budget is stretched.
+    // A page drawn where it shows (enlarged, or too large to record whole)
+    // is shown at exactly the pixels it is drawn in, inside the one-pixel
+    // outline, so none is resampled; only a page too large for its pixel
+    // budget is stretched.
     const int drawn = PixelsPerInchAt(z);
-    if (z > 100 && drawn == EnlargedPixelsPerInch(z)) {
+    if (FDocument->DrawnWhereShown(drawn) && drawn == ZoomPixelsPerInch(z)) {
         const QSize page = FDocument->PagePixelSize(drawn);
         w = S + page.width() + 2 * FPaintBox->Gutter() + 2;
         h = S + page.height() + 2 * FPaintBox->Gutter() + 2;

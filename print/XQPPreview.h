@@ -204,8 +204,8 @@ private:
     bool ShowsPages() const override { return isVisible(); }
     // A page left undrawn while the control was hidden is drawn as it shows.
     void showEvent(QShowEvent *event) override;
-    // A zoom's resolution above 100 %, rounded up, before any budget.
-    static int EnlargedPixelsPerInch(int z);
+    // A zoom's own resolution, rounded up, before any budget.
+    static int ZoomPixelsPerInch(int z);
 
     void SizePageImage(int z);
 

@@ -2,7 +2,9 @@
 // alone on a page of its own, shows about the ink on screen that its page
 // holds in the PDF printed from the preview, from the smallest zoom to the
 // largest, on a portrait and on a landscape page; above 100 % the page shows
-// the very pixels it is drawn in, and draws only what shows.
+// the very pixels it is drawn in, and draws only what shows, as a page too
+// large to record whole does at every zoom.
+#include "hostile_preview.h"
 #include "pdf_tools.h"
 #include "preview_helpers.h"
 #include "print_test_helpers.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -318,54 +321,163 @@ TEST(PreviewZoom, AnEnlargedPageShowsExactlyThePixelsItIsDrawnIn)
     }
 }
 
-// An enlarged A3 page draws the part that shows and keeps it: no recording at
-// the screen's resolution, an expose draws nothing again, a scroll only what
-// it uncovers, and a scroll back nothing.
+// An enlarged A3 page, and a page 2 m square at every zoom, draws the part
+// that shows and keeps it: no recording at the screen's resolution, an expose
+// draws nothing again, a scroll only what it uncovers, and a scroll back
+// nothing.
 TEST(PreviewZoom, AnEnlargedPageDrawsWhatShowsOnce)
 {
     ScriptedModalRunner runner;
     ScopedModalRunner scope(runner);
-    TXQPPreview p;
-    p.Header()->SetVisible(false);
-    p.Footer()->SetVisible(false);
-    p.SetMaxZoom(400);
-    p.SetPaperSize(A3);
-    p.SetOrientation(XQPLandscape);
-    p.resize(400, 300);
-    p.show();
-    auto area = std::make_shared<DrawnArea>();
-    TXQPPageMetafile picture;
-    picture.SetSize(100, 100, 96);
-    picture.SetSource(area);
-    const long double w = p.PageWidth().AsMillimeters(), h = p.PageHeight().AsMillimeters();
-    p.Canvas()->StretchDraw(0, 0, w, h, TGraphic(picture), XQPMillimeters);
-    p.UpdatePreview();
-    QApplication::processEvents();
-    const long long viewport = static_cast<long long>(p.viewport()->width()) * p.viewport()->height();
-    for (const int z : {110, 200, 400}) {
-        SCOPED_TRACE(testing::Message() << z << " %");
-        area->pixels = 0;
-        area->recordings = 0;
-        p.SetZoom(z);
+    const struct {
+        const char *page;
+        long double w, h; // mm, none: A3 landscape
+        std::vector<int> zooms;
+    } cases[] = {{"A3", 0, 0, {110, 200, 400}}, {"2 m square", 2000, 2000, {50, 20, 100, 200}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.page);
+        TXQPPreview p;
+        p.Header()->SetVisible(false);
+        p.Footer()->SetVisible(false);
+        p.SetMaxZoom(400);
+        if (c.w > 0) {
+            p.SetPageSize(c.w, c.h, XQPMillimeters);
+        } else {
+            p.SetPaperSize(A3);
+            p.SetOrientation(XQPLandscape);
+        }
+        p.resize(400, 300);
+        p.show();
+        auto area = std::make_shared<DrawnArea>();
+        TXQPPageMetafile picture;
+        picture.SetSize(100, 100, 96);
+        picture.SetSource(area);
+        const long double w = p.PageWidth().AsMillimeters(), h = p.PageHeight().AsMillimeters();
+        p.Canvas()->StretchDraw(0, 0, w, h, TGraphic(picture), XQPMillimeters);
+        p.UpdatePreview();
         QApplication::processEvents();
-        EXPECT_EQ(area->recordings, 0);
-        // Whole tiles of 256 pixels round the view up.
-        EXPECT_GT(area->pixels, 0);
-        EXPECT_LE(area->pixels, viewport + 2LL * 256 * (p.viewport()->width() + p.viewport()->height() + 512));
-        const long long shown = area->pixels;
-        p.PageImage()->repaint();
-        p.viewport()->repaint();
+        const long long viewport = static_cast<long long>(p.viewport()->width()) * p.viewport()->height();
+        for (const int z : c.zooms) {
+            SCOPED_TRACE(testing::Message() << z << " %");
+            area->pixels = 0;
+            area->recordings = 0;
+            p.SetZoom(z);
+            QApplication::processEvents();
+            EXPECT_EQ(area->recordings, 0);
+            // Whole tiles of 256 pixels round the view up.
+            EXPECT_GT(area->pixels, 0);
+            EXPECT_LE(area->pixels, viewport + 2LL * 256 * (p.viewport()->width() + p.viewport()->height() + 512));
+            const long long shown = area->pixels;
+            p.PageImage()->repaint();
+            p.viewport()->repaint();
+            QApplication::processEvents();
+            EXPECT_EQ(area->pixels, shown) << "an expose drew again";
+            QScrollBar *hb = p.horizontalScrollBar();
+            const int at = hb->value();
+            hb->setValue(at + 300);
+            QApplication::processEvents();
+            const long long scrolled = area->pixels;
+            EXPECT_GT(scrolled, shown);
+            EXPECT_LE(scrolled - shown, 2LL * 512 * (p.viewport()->height() + 512));
+            hb->setValue(at);
+            QApplication::processEvents();
+            EXPECT_EQ(area->pixels, scrolled) << "a scroll back drew again";
+        }
+    }
+}
+
+// A file's page too large to record whole for the screen (2 m square, 57 M
+// pixels at the screen's resolution) covered in letters 70 cm tall is drawn
+// at each zoom's own resolution where the view shows it, as an enlarged page
+// is, and no recording of it is made; its letters show where the paper
+// printed from the preview has them. A page as large as the catalogue's largest
+// sheets keeps its recording for the screen, shrunk.
+TEST(PreviewZoom, APageTooLargeToRecordWholeShowsItsLettersWhereThePaperHasThem)
+{
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    QTemporaryDir dir;
+    const struct {
+        int side; // 1/100 mm
+        bool drawnWhereShown;
+    } cases[] = {{hostile::kHugePageUnits, true}, {42000, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.side / 100 << " mm square");
+        const QString file = dir.filePath(QStringLiteral("huge%1.xqp").arg(c.side));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(hostile::HugeLettersPreviewFile(5, 2, 3, 1, 6, c.side));
+        }
+        TXQPPreview p;
+        p.SetMinZoom(10);
+        p.Margins()->SetVisible(false);
+        p.resize(400, 300);
+        p.show();
         QApplication::processEvents();
-        EXPECT_EQ(area->pixels, shown) << "an expose drew again";
-        QScrollBar *hb = p.horizontalScrollBar();
-        const int at = hb->value();
-        hb->setValue(at + 300);
+        const int drawnBefore = ScreenPagesDrawn();
+        ASSERT_TRUE(p.LoadFromFile(file));
+        const QRectF page(0, 0, c.side / 100.0, c.side / 100.0);
+
+        std::vector<int> zooms{10, 20, 30};
+        std::vector<QImage> shown;
+        for (const int z : zooms) {
+            SCOPED_TRACE(testing::Message() << z << " %");
+            p.SetZoom(z);
+            QApplication::processEvents();
+            const int ppi = (ScreenPixelsPerInch() * z + 99) / 100;
+            EXPECT_EQ(p.PageImage()->PageImage().Ppi(), c.drawnWhereShown ? ppi : ScreenPixelsPerInch());
+            TXQPPageImage &image = *p.PageImage();
+            const int g = image.Gutter() + 1;
+            if (c.drawnWhereShown) {
+                // Shown at exactly the pixels it is drawn in.
+                const QSize drawn = p.Document().PagePixelSize(ppi);
+                EXPECT_EQ(image.width() - image.Shadow()->Width() - 2 * g, drawn.width());
+                EXPECT_EQ(image.height() - image.Shadow()->Width() - 2 * g, drawn.height());
+            }
+            // The view shows its far corner and its middle first, drawing
+            // those parts alone; the page is then looked at whole.
+            for (const int part : {2, 1}) {
+                for (QScrollBar *b : {p.horizontalScrollBar(), p.verticalScrollBar()})
+                    b->setValue(b->maximum() * part / 2);
+                QApplication::processEvents();
+            }
+            shown.push_back(image.grab().toImage());
+        }
+        // At 100 % the page is drawn at the screen's resolution, still where
+        // it shows.
+        p.SetZoom(100);
         QApplication::processEvents();
-        const long long scrolled = area->pixels;
-        EXPECT_GT(scrolled, shown);
-        EXPECT_LE(scrolled - shown, 2LL * 512 * (p.viewport()->height() + 512));
-        hb->setValue(at);
-        QApplication::processEvents();
-        EXPECT_EQ(area->pixels, scrolled) << "a scroll back drew again";
+        EXPECT_EQ(ScreenPagesDrawn() > drawnBefore, !c.drawnWhereShown) << "pages recorded for the screen";
+
+        // Printed onto a raster printer of a low resolution: the letters'
+        // ink where the paper has it. (A PDF's reader draws no letter this
+        // large, so the paper is read from pixels the print job drew.)
+        constexpr int kPaperPpi = 10;
+        const QSize paper = p.Document().PagePixelSize(kPaperPpi);
+        TXQPImageTarget printer(paper.width(), paper.height(), kPaperPpi);
+        p.SetPrintTarget(&printer);
+        ASSERT_TRUE(p.DirectPrint());
+        p.SetPrintTarget(nullptr);
+        ASSERT_EQ(printer.Pages().size(), 1);
+        const QImage printed = printer.Pages().front();
+        // The page in a grid of 4 x 4 cells: each shows about the ink its
+        // paper holds, and none where the paper has none.
+        int inked = 0;
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 4; ++col) {
+                const QRectF cell(page.width() / 4 * col, page.height() / 4 * row, page.width() / 4, page.height() / 4);
+                const double want = Darkness(printed, {0, 0}, kPaperPpi / 25.4, cell);
+                inked += want > 0.05;
+                for (size_t s = 0; s < zooms.size(); ++s) {
+                    const TXQPPageImage &image = *p.PageImage();
+                    const int g = image.Gutter() + 1;
+                    const double scale = (shown[s].width() - image.Shadow()->Width() - 2.0 * g) / page.width();
+                    const double ink = Darkness(shown[s], QPointF(g, g), scale, cell);
+                    EXPECT_GE(ink, want * 0.7 - 0.01) << "cell " << row << "," << col << " at " << zooms[s] << " %";
+                    EXPECT_LE(ink, want * 1.3 + 0.01) << "cell " << row << "," << col << " at " << zooms[s] << " %";
+                }
+            }
+        EXPECT_GE(inked, 4) << "the letters print";
     }
 }
