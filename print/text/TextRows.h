@@ -36,6 +36,11 @@ public:
     // never ends inside a surrogate pair. Advance, when given, gets the
     // advance of that many characters, or -1 where it was not measured.
     int FitCount(QStringView Text, qreal MaxWidth, qreal *Advance = nullptr) const;
+    // How many leading letters of Text a row could take at most in a box
+    // MaxWidth wide, told from their own advances without shaping them:
+    // where they add up to twice the room. -1 when the letters reached are
+    // not plain enough to say, as shaping may set them any way.
+    int PlainReach(QStringView Text, qreal MaxWidth) const;
     // The height of a row: the face's ascent and descent.
     qreal RowHeight() const { return m_rowHeight; }
     // From a row's top down to its baseline.
@@ -125,6 +130,20 @@ TTextRows BreakTextRows(const QStringList &Source, const TTextRowMeasure &Measur
 // broken, however long the text.
 QStringList LeadingTextRows(QStringView Text, const TTextRowMeasure &Measure, int Width, bool ByWord, int RowBound,
                             qsizetype *Taken);
+
+// While one lives, this thread breaks every row by the search over all of
+// what is left of its line, measuring letters that the breaker's shortcuts
+// know cannot change the row: the rows those shortcuts must equal.
+class TFullRowSearch {
+public:
+    TFullRowSearch();
+    ~TFullRowSearch();
+    TFullRowSearch(const TFullRowSearch &) = delete;
+    TFullRowSearch &operator=(const TFullRowSearch &) = delete;
+
+private:
+    bool m_was;
+};
 
 // How many rows this thread has broken so far: the work its layouts did.
 qint64 TextRowsBroken();
