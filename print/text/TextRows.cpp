@@ -358,7 +358,7 @@ int TTextRowMeasure::FitCount(QStringView Text, qreal MaxWidth, qreal *Advance) 
     // The advance of a prefix is compared in the pixels it was measured in.
     const qreal limit = FitWidth(MaxWidth) / kUnitsPerPixel + 1e-6;
     // A line with room to spare is one row, without shaping it.
-    if (SurelyWithin(Text, limit)) {
+    if (rowShortcuts && SurelyWithin(Text, limit)) {
         if (Advance)
             *Advance = -1;
         return size;
@@ -378,7 +378,11 @@ int TTextRowMeasure::FitCount(QStringView Text, qreal MaxWidth, qreal *Advance) 
         }
         return true;
     };
-    const int guess = size > kWholeFirst ? AdvancesFit(Text, limit) : -1;
+    // The search starts where the letters' own advances end, give or take
+    // the pairs a face sets apart, whatever the line's length: it shapes
+    // a prefix or two about as long as the row, where one from the first
+    // letter shapes a dozen a row.
+    const int guess = rowShortcuts ? AdvancesFit(Text, limit) : -1;
     int fit = guess >= 0 ? LongestFittingPrefixFrom(size, guess, fits) : LongestFittingPrefix(size, fits);
     if (fit > 0 && fit < size && Text.at(fit - 1).isHighSurrogate())
         --fit;

@@ -132,8 +132,10 @@ QStringList LeadingTextRows(QStringView Text, const TTextRowMeasure &Measure, in
                             qsizetype *Taken);
 
 // While one lives, this thread breaks every row by the search over all of
-// what is left of its line, measuring letters that the breaker's shortcuts
-// know cannot change the row: the rows those shortcuts must equal.
+// what is left of its line from its first letter, measuring what the
+// breaker's shortcuts know cannot change the row (a line with room to
+// spare, the letters past a bar that ends the row, the prefixes far from
+// where the letters' own advances end): the rows those shortcuts must equal.
 class TFullRowSearch {
 public:
     TFullRowSearch();

@@ -771,7 +771,8 @@ namespace {
 // Lines of members as a report or a label holds them: bars that end rows
 // (alone, doubled, first and last, after a blank, before a word too long
 // for the row's rest), long words, Hangul, Latin and digits, a print token,
-// and letters whose shaping the breaker does not foresee.
+// letters whose shaping the breaker does not foresee, and pairs of letters
+// a face sets closer than their own advances.
 QStringList MembersWithBars()
 {
     QStringList numbered;
@@ -790,17 +791,20 @@ QStringList MembersWithBars()
             longWord + QStringLiteral("|") + longWord,
             QStringLiteral("Page {PAGE}|{DATE} {TIME}|{NUMPAGES}"),
             QStringLiteral("e\u0301e\u0301 ab|\u0645\u0631\u062d\u0628\u0627 \u0645\u0631\u062d\u0628\u0627|tail"),
-            QStringLiteral("tab\there|a\tb c|") + QStringLiteral("word ").repeated(20)};
+            QStringLiteral("tab\there|a\tb c|") + QStringLiteral("word ").repeated(20),
+            QStringLiteral("AVAWAYAT To Ty Vo Wa Yo LT ").repeated(6),
+            QStringLiteral("서울특별시 중구 세종대로 110 Seoul 04524 ").repeated(5)};
 }
 
 } // namespace
 
 // A row that a bar ends is measured only up to that bar (or the word after
-// it, where the row could wrap back over the bar): its rows, their widths
+// it, where the row could wrap back over the bar), and a row's fit is
+// searched from where its letters' own advances end: the rows, their widths
 // and the rows every bar breaks are those the search over each row's whole
-// rest finds, in every face, style, width and wrap, shown rows or not, and
-// taken a few rows at a time.
-TEST(TextBoxBreak, ARowABarEndsBreaksAsTheWholeLinesSearch)
+// rest from its first letter finds, in every face, style, width and wrap,
+// with pairs a face sets closer, and taken a few rows at a time.
+TEST(TextBoxBreak, ARowBreaksAsTheSearchOverItsWholeRest)
 {
     const struct {
         const char *face;
