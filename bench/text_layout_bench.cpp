@@ -15,8 +15,10 @@
 // into rows by words and drawn the same way.
 // OpenTextsThumbnail: the same open with the label's thumbnail for a label
 // page view of 594 x 840 pixels (two a millimetre), the page painted and
-// the thumbnail taken. OpenTextsThumbnailFloor: the floor's open, its rows
-// drawn once more at the thumbnail's scale on the label's white.
+// the thumbnail taken; the counters say how many rows were broken and how
+// many laid out anew to be drawn (none again for the thumbnail).
+// OpenTextsThumbnailFloor: the floor's open, its rows drawn once more at
+// the thumbnail's scale on the label's white.
 //
 // `--ink_check` paints the page at both zooms and after an open, takes the
 // thumbnail an open draws, draws the floors at the same zooms and scale, and
@@ -513,10 +515,10 @@ void BM_OpenTextsThumbnail(benchmark::State &state)
 {
     const OpenFiles &files = Files();
     int drawn = 0;
-    qint64 rows = 0;
+    qint64 rows = 0, placed = 0;
     for (auto _ : state) {
         const int before = TXQDesigner::LabelImagesMade();
-        const qint64 broken = TextRowsBroken();
+        const qint64 broken = TextRowsBroken(), laid = TextRowsPlaced();
         TXQDesignDocument doc;
         TXQDesigner *page = files.Open(doc, true);
         if (!page) {
@@ -527,9 +529,11 @@ void BM_OpenTextsThumbnail(benchmark::State &state)
         benchmark::DoNotOptimize(page->LabelImage(page->CurrentLabel()).isNull());
         drawn = TXQDesigner::LabelImagesMade() - before;
         rows = TextRowsBroken() - broken;
+        placed = TextRowsPlaced() - laid;
     }
     state.counters["thumbnails"] = drawn;
     state.counters["rows"] = static_cast<double>(rows);
+    state.counters["laid_out"] = static_cast<double>(placed);
 }
 
 // The floor of it: the floor's open, and its rows drawn again at the

@@ -69,6 +69,9 @@ struct TBreaking {
     qsizetype BarRowsShown = 0;
 };
 
+// Rows this thread has laid out to draw them.
+thread_local qint64 rowsPlaced = 0;
+
 // Off while a TFullRowSearch lives on the thread.
 thread_local bool rowShortcuts = true;
 
@@ -237,6 +240,7 @@ TTextRowMeasure::TPlacedRow TTextRowMeasure::Placed(const QString &Row) const
     if (m_placed.size() >= 256)
         m_placed.clear();
     TPlacedRow placed;
+    ++rowsPlaced;
     placed.Layout = std::make_shared<QTextLayout>(ShownLetters(Row), m_font);
     QTextLayout &layout = *placed.Layout;
     const QTextLine line = LayOutOneRow(layout);
@@ -516,6 +520,11 @@ qint64 TextRowsBroken()
     return rowsBroken;
 }
 
+qint64 TextRowsPlaced()
+{
+    return rowsPlaced;
+}
+
 qreal TextRowPitch(qreal RowHeight, qreal RowDist, int WordWrapBase)
 {
     return WordWrapBase == 1 ? RowHeight + RowDist : RowDist;
@@ -657,8 +666,20 @@ std::pair<qreal, qreal> GlyphInkSpan(const QList<QGlyphRun> &Glyphs)
 
 } // namespace
 
+const TTextRowMeasure::TPlacedRow &TPlacedRows::Of(const TTextRowMeasure &Measure, int Index, const QString &Row)
+{
+    if (Index >= static_cast<int>(m_rows.size()))
+        m_rows.resize(static_cast<size_t>(Index) + 1);
+    auto &[row, placed] = m_rows[static_cast<size_t>(Index)];
+    if (!placed.Layout || row != Row) {
+        row = Row;
+        placed = Measure.Placed(Row);
+    }
+    return placed;
+}
+
 void DrawTextRows(TCanvas &Canvas, const TTextRowMeasure &Measure, const QStringList &Rows,
-                  const std::vector<TTextRowPlace> &Places, const TRowsOnDevice &Device)
+                  const std::vector<TTextRowPlace> &Places, const TRowsOnDevice &Device, TPlacedRows *Kept)
 {
     const qreal ppu = Device.PixelsPerUnit;
     const qreal boxWidth = Device.BoxWidth;
@@ -671,7 +692,7 @@ void DrawTextRows(TCanvas &Canvas, const TTextRowMeasure &Measure, const QString
         if (!place.Shown)
             continue;
         const QString row = blank ? Rows.at(i) + QLatin1Char(' ') : Rows.at(i);
-        const TTextRowMeasure::TPlacedRow placed = Measure.Placed(row);
+        const TTextRowMeasure::TPlacedRow placed = Kept ? Kept->Of(Measure, i, row) : Measure.Placed(row);
         // What the row takes: its advance and its letters' ink. Wider than
         // the box, it is narrowed into it, by at most the fit allowance for
         // a row the breaker kept.

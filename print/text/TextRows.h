@@ -194,6 +194,26 @@ TTextBlockSize MeasureTextBlock(const QStringList &Rows, const TTextRowMeasure &
 
 class TCanvas;
 
+// Where the letters of one box's rows land, kept with the rows: each row is
+// laid out once, when a device first draws it, and the page at every zoom
+// and the label's thumbnail draw that layout after, scaled, however many
+// rows the boxes of one face hold.
+class TPlacedRows {
+public:
+    // Row Index (shown as Row) laid out in Measure: the one kept, or laid
+    // out now and kept.
+    const TTextRowMeasure::TPlacedRow &Of(const TTextRowMeasure &Measure, int Index, const QString &Row);
+    // For rows broken anew, or in another face.
+    void Clear() { m_rows.clear(); }
+
+private:
+    std::vector<std::pair<QString, TTextRowMeasure::TPlacedRow>> m_rows;
+};
+
+// How many rows this thread has laid out to draw them: the work placing
+// letters did.
+qint64 TextRowsPlaced();
+
 // How the rows of one box are drawn on one device.
 struct TRowsOnDevice {
     // The box on the device: its left and top edges place the rows, and a
@@ -215,8 +235,10 @@ struct TRowsOnDevice {
 // its box, a first letter hanging back, a last one reaching out) is narrowed
 // by that much, so that no ink lands on the label beside; an italic row set
 // at the right keeps a blank's room for its lean.
+// Kept, when given, holds the rows' layouts from one drawing to the next.
 void DrawTextRows(TCanvas &Canvas, const TTextRowMeasure &Measure, const QStringList &Rows,
-                  const std::vector<TTextRowPlace> &Places, const TRowsOnDevice &Device);
+                  const std::vector<TTextRowPlace> &Places, const TRowsOnDevice &Device,
+                  TPlacedRows *Kept = nullptr);
 
 // The row distance in 1/100 mm.
 qreal RowDistUnits(long double RowDistMM);
