@@ -13,14 +13,22 @@
 // one (thumbnails off) and its page painted at 100 %. OpenTextsFloor: the
 // texts' places, faces, sizes and lines read from a QDataStream file, broken
 // into rows by words and drawn the same way.
+// OpenTextsThumbnail: the same open with the label's thumbnail for a label
+// page view of 594 x 840 pixels (two a millimetre), the page painted and
+// the thumbnail taken; the counters say how many rows were broken and how
+// many laid out anew to be drawn (none again for the thumbnail).
+// OpenTextsThumbnailFloor: the floor's open, its rows drawn once more at
+// the thumbnail's scale on the label's white.
 //
-// `--ink_check` paints the page at both zooms and after an open, draws the
-// floors at the same zooms, and fails when the ink of any text's row or of
-// the whole label differs by more than a small margin, so the floors cannot
-// drift away from what the page shows.
+// `--ink_check` paints the page at both zooms and after an open, takes the
+// thumbnail an open draws, draws the floors at the same zooms and scale, and
+// fails when the ink of any text's row (in the thumbnail, any text's box) or
+// of the whole label differs by more than a small margin, so the floors
+// cannot drift away from what the page and its thumbnail show.
 #include "bench_support.h"
 #include "XQDCustomLabel.h"
 #include "XQDesignDocument.h"
+#include "XQDesigner.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -56,6 +64,10 @@ constexpr double kDesignPpi = 96;
 // a new page shows them.
 constexpr QRgb kPageGrey = 0x999999, kShadow = 0x555555, kMarkGrey = 0x808080;
 constexpr int kMarkLength = 4;
+// The label page view the thumbnail is drawn for, in pixels: its sheet's
+// height fills the view, two pixels a millimetre.
+constexpr int kThumbnailViewW = 594, kThumbnailViewH = 840;
+constexpr double kThumbnailFactor = 2;
 
 struct Face {
     const char16_t *name;   // as the design names it
@@ -262,24 +274,21 @@ struct FloorPage {
     QSize size;
 };
 
-// The page's ground, the label and the texts at zoom % into a new image.
-QImage DrawFloor(const FloorPage &page, const std::vector<FloorText> &texts, int zoom)
+// The texts drawn by p, the label's corner at (originX, originY) mm, ppmm
+// pixels a millimetre; with the boxes' corner marks where the page shows
+// them (a thumbnail shows none).
+void DrawFloorTexts(QPainter &p, const std::vector<FloorText> &texts, double originX, double originY, double ppmm,
+                    bool marks)
 {
-    QImage img(page.size, QImage::Format_RGB32);
-    QPainter p(&img);
-    const double ppmm = kDesignPpi / 25.4 * zoom / 100;
     auto px = [ppmm](double mm) { return static_cast<int>(std::lround(mm * ppmm)); };
-    p.fillRect(img.rect(), QColor(kPageGrey));
-    const QRect label(px(page.labelLeft), px(page.labelTop), px(kLabelW), px(kLabelH));
-    p.fillRect(label.translated(3, 3), QColor(kShadow));
-    p.fillRect(label, Qt::white);
+    // Pixels of the drawing a pixel of the face the design measures in.
+    const double scale = ppmm * 25.4 / kDesignPpi;
     for (const FloorText &t : texts) {
-        const int x = px(t.left), y = px(t.top);
+        const int x = px(t.left - originX), y = px(t.top - originY);
         // The page draws the letters as the design measures them, scaled.
         const QFont measure = MeasureFont(t.family, t.points);
         p.setFont(measure);
         p.setPen(Qt::black);
-        const double scale = zoom / 100.0;
         const double ascent = QFontMetrics(measure).ascent() * scale;
         const double boxPixels = t.width / 25.4 * kDesignPpi;
         for (int i = 0; i < t.rows.size(); ++i) {
@@ -290,6 +299,8 @@ QImage DrawFloor(const FloorPage &page, const std::vector<FloorText> &texts, int
             p.drawText(QPointF(0, 0), t.rows.at(i));
             p.restore();
         }
+        if (!marks)
+            continue;
         // The grey marks at the box's corners.
         const int w = px(t.width), h = px(t.height);
         p.setPen(QColor(kMarkGrey));
@@ -302,6 +313,32 @@ QImage DrawFloor(const FloorPage &page, const std::vector<FloorText> &texts, int
             p.drawLine(x + c.x, y + c.y, x + c.x, y + c.y + c.dy * lv);
         }
     }
+}
+
+// The page's ground, the label and the texts at zoom % into a new image.
+QImage DrawFloor(const FloorPage &page, const std::vector<FloorText> &texts, int zoom)
+{
+    QImage img(page.size, QImage::Format_RGB32);
+    QPainter p(&img);
+    const double ppmm = kDesignPpi / 25.4 * zoom / 100;
+    auto px = [ppmm](double mm) { return static_cast<int>(std::lround(mm * ppmm)); };
+    p.fillRect(img.rect(), QColor(kPageGrey));
+    const QRect label(px(page.labelLeft), px(page.labelTop), px(kLabelW), px(kLabelH));
+    p.fillRect(label.translated(3, 3), QColor(kShadow));
+    p.fillRect(label, Qt::white);
+    DrawFloorTexts(p, texts, 0, 0, ppmm, true);
+    return img;
+}
+
+// The label's thumbnail: the label's white at kThumbnailFactor pixels a
+// millimetre and its texts on it.
+QImage DrawFloorThumbnail(const FloorPage &page, const std::vector<FloorText> &texts)
+{
+    QImage img(static_cast<int>(std::lround(kLabelW * kThumbnailFactor)),
+               static_cast<int>(std::lround(kLabelH * kThumbnailFactor)), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    DrawFloorTexts(p, texts, page.labelLeft, page.labelTop, kThumbnailFactor, false);
     return img;
 }
 
@@ -347,7 +384,9 @@ struct ZoomPage {
     TXQDesigner *page = nullptr;
     std::vector<FloorText> floor;
     FloorPage floorPage{};
-    ZoomPage()
+    // The texts on Layer: the master layer every label shows, or a label's
+    // own (10001), which the label's thumbnail draws.
+    explicit ZoomPage(int layer = 1)
     {
         page = doc.CreateXQDesigner(0, 420);
         page->CreateLabelImage = false;
@@ -356,7 +395,7 @@ struct ZoomPage {
         QApplication::processEvents();
         page->ApplySheetRecord(A3Label());
         page->ZoomTo(kZoomIn);
-        page->SetCurrentLayer(1);
+        page->SetCurrentLayer(layer);
         page->CreateToDesigner = true;
         const double left = static_cast<double>(page->Sheet().LeftMM());
         const double top = static_cast<double>(page->Sheet().TopMM());
@@ -386,13 +425,16 @@ ZoomPage *g_page = nullptr;
 // placed as the page opened from the design places them.
 struct OpenFiles {
     QTemporaryDir dir;
-    QString design, floor;
+    // The texts on the master layer, and on the label's own layer.
+    QString design, labelDesign, floor;
     FloorPage floorPage{};
     OpenFiles()
     {
         design = dir.filePath(QStringLiteral("texts.dgf"));
+        labelDesign = dir.filePath(QStringLiteral("texts-label.dgf"));
         floor = dir.filePath(QStringLiteral("texts.bin"));
         g_page->doc.SaveToLumitraFile(design);
+        ZoomPage(10001).doc.SaveToLumitraFile(labelDesign);
         TXQDesignDocument doc;
         TXQDesigner *page = Open(doc);
         const double left = page ? static_cast<double>(page->Sheet().LeftMM()) : 0;
@@ -400,18 +442,22 @@ struct OpenFiles {
         floorPage = {left, top, PageSize()};
         WriteFloorFile(floor, FloorTexts(left, top));
     }
-    // The design read into doc as the window reads one, thumbnails off, its
-    // page at the page's size; null when it was not read.
-    TXQDesigner *Open(TXQDesignDocument &doc) const
+    // The design read into doc as the window reads one, its page at the
+    // page's size: thumbnails off, or the design of the label's own texts
+    // with the label's thumbnail for the label page view; null when it was
+    // not read.
+    TXQDesigner *Open(TXQDesignDocument &doc, bool thumbnail = false) const
     {
-        doc.SetPageMaker([](int, int) {
+        doc.SetPageMaker([thumbnail](int, int) {
             auto page = std::make_unique<TXQDesigner>();
-            page->CreateLabelImage = false;
+            page->CreateLabelImage = thumbnail;
+            if (thumbnail)
+                page->SetPreviewLabelSheetSize(kThumbnailViewW, kThumbnailViewH);
             page->resize(PageSize());
             page->viewport()->resize(PageSize());
             return page;
         });
-        return doc.LoadFromLumitraFile(design) ? doc.CurrentPage() : nullptr;
+        return doc.LoadFromLumitraFile(thumbnail ? labelDesign : design) ? doc.CurrentPage() : nullptr;
     }
 };
 
@@ -463,10 +509,51 @@ void BM_OpenTextsFloor(benchmark::State &state)
         benchmark::DoNotOptimize(DrawFloor(files.floorPage, ReadFloorFile(files.floor), kZoomOut));
 }
 
+// The page and the label page view's first paint: the page painted and the
+// label's thumbnail, drawn from the rows and places the page laid out.
+void BM_OpenTextsThumbnail(benchmark::State &state)
+{
+    const OpenFiles &files = Files();
+    int drawn = 0;
+    qint64 rows = 0, placed = 0;
+    for (auto _ : state) {
+        const int before = TXQDesigner::LabelImagesMade();
+        const qint64 broken = TextRowsBroken(), laid = TextRowsPlaced();
+        TXQDesignDocument doc;
+        TXQDesigner *page = files.Open(doc, true);
+        if (!page) {
+            state.SkipWithError("the design was not read");
+            break;
+        }
+        benchmark::DoNotOptimize(page->RenderPage());
+        benchmark::DoNotOptimize(page->LabelImage(page->CurrentLabel()).isNull());
+        drawn = TXQDesigner::LabelImagesMade() - before;
+        rows = TextRowsBroken() - broken;
+        placed = TextRowsPlaced() - laid;
+    }
+    state.counters["thumbnails"] = drawn;
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["laid_out"] = static_cast<double>(placed);
+}
+
+// The floor of it: the floor's open, and its rows drawn again at the
+// thumbnail's scale.
+void BM_OpenTextsThumbnailFloor(benchmark::State &state)
+{
+    const OpenFiles &files = Files();
+    for (auto _ : state) {
+        const std::vector<FloorText> texts = ReadFloorFile(files.floor);
+        benchmark::DoNotOptimize(DrawFloor(files.floorPage, texts, kZoomOut));
+        benchmark::DoNotOptimize(DrawFloorThumbnail(files.floorPage, texts));
+    }
+}
+
 BENCHMARK(BM_ZoomStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZoomStepFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenTextsFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTextsThumbnail)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTextsThumbnailFloor)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------- ink check
 
@@ -527,6 +614,41 @@ bool SameInk(const char *what, const QImage &job, const QImage &floor, const Flo
     return ok;
 }
 
+// The ink of every text's box and of the whole label in the thumbnail and
+// in the floor's, which draws the same rows at the thumbnail's scale; false
+// when they differ by more than glyphs landing on other pixels would make
+// them (a few pixels a text, where a row is a few pixels high).
+bool SameThumbnailInk(const QImage &job, const QImage &floor)
+{
+    if (job.size() != floor.size()) {
+        std::printf("thumbnail: %dx%d, the floor's %dx%d\n", job.width(), job.height(), floor.width(),
+                    floor.height());
+        return false;
+    }
+    auto px = [](double mm) { return static_cast<int>(std::lround(mm * kThumbnailFactor)); };
+    constexpr double textTolerance = 0.08, labelTolerance = 0.02;
+    int bad = 0;
+    double worst = 0;
+    for (int k = 0; k < kTexts; ++k) {
+        const TextPlan &t = Plan()[static_cast<size_t>(k)];
+        const QRect band(px(t.x - kGap / 2), px(t.y - kGap / 2), px(kPitchX), px(t.height + kGap));
+        const long a = Ink(job, band), b = Ink(floor, band);
+        const double d = std::abs(a - b) / static_cast<double>(std::max(1L, a));
+        worst = std::max(worst, d);
+        if (a == 0 || d > textTolerance) {
+            ++bad;
+            std::printf("thumbnail: text %3d  ink %5ld floor %5ld (%+.1f%%)  DIFFERS\n", k + 1, a, b,
+                        100.0 * (b - a) / std::max(1L, a));
+        }
+    }
+    const long a = Ink(job, job.rect()), b = Ink(floor, floor.rect());
+    const double d = std::abs(a - b) / static_cast<double>(std::max(1L, a));
+    const bool ok = bad == 0 && a > 0 && d <= labelTolerance;
+    std::printf("thumbnail: label ink %ld floor %ld (%+.2f%%), worst text %.1f%%, %d texts differ%s\n", a, b,
+                100.0 * (b - a) / std::max(1L, a), 100 * worst, bad, ok ? "" : "  DIFFERS");
+    return ok;
+}
+
 int InkCheck()
 {
     const TextPlan &last = Plan().back();
@@ -566,6 +688,17 @@ int InkCheck()
     kept(job, "open-page");
     kept(floor, "open-floor");
     ok = SameInk("opened", job, floor, files.floorPage, kZoomOut) && ok;
+    TXQDesignDocument withThumbnail;
+    TXQDesigner *shown = files.Open(withThumbnail, true);
+    if (!shown) {
+        std::printf("ink check: the design was not read\n");
+        return 1;
+    }
+    const QImage thumbnail = shown->LabelImage(shown->CurrentLabel());
+    const QImage floorThumbnail = DrawFloorThumbnail(files.floorPage, ReadFloorFile(files.floor));
+    kept(thumbnail, "open-thumbnail");
+    kept(floorThumbnail, "open-thumbnail-floor");
+    ok = SameThumbnailInk(thumbnail, floorThumbnail) && ok;
     std::printf("ink check: %s\n", ok ? "the floors draw the page's texts" : "a floor draws other content");
     return ok ? 0 : 1;
 }
@@ -579,6 +712,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ZoomPage page;
     g_page = &page;
+    // The designs and the floor's file are written before any case is timed.
+    Files();
     int code = 0;
     if (std::any_of(argv + 1, argv + argc, [](const char *a) { return std::strcmp(a, "--ink_check") == 0; })) {
         code = InkCheck();

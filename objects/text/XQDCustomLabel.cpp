@@ -330,6 +330,7 @@ void TXQCustomLabel::StripWordWrapText() const
         BreakTextRows(FsrcStrList, *RowMeasure(), inputs.Width, FWordWrapGubun, inputs.RowBound, inputs.ShownRows);
     FdesStrList = std::move(rows.Rows);
     FEveryBarRows = std::move(rows.EveryBarRows);
+    FPlacedRows.Clear();
     FWrapInputs = inputs;
     FWrapped = true;
 }
@@ -440,7 +441,7 @@ void TXQCustomLabel::LayRows(TCanvas &Canvas, const TRect &Rect, long double Pix
     device.PixelsPerUnit = static_cast<qreal>(PixelsPerMm / 100);
     device.Alignment = FAlignment;
     device.Outline = ExFontStyle == xqfsOutLine;
-    DrawTextRows(Canvas, *RowMeasure(), FdesStrList, ShownRows(Layout), device);
+    DrawTextRows(Canvas, *RowMeasure(), FdesStrList, ShownRows(Layout), device, &FPlacedRows);
 }
 
 std::vector<TTextRowPlace> TXQCustomLabel::ShownRows(TTextLayout Layout) const

@@ -206,6 +206,9 @@ protected:
     // Where a bar stayed a letter of its row, the box showing no row for it
     // to start: the rows as every bar breaks them, which auto size fits.
     mutable QStringList FEveryBarRows;
+    // Where the letters of the rows land, laid out once for the page at
+    // every zoom and the thumbnail alike; gone with the rows.
+    mutable TPlacedRows FPlacedRows;
     // The design height of a row in the font last asked for, 1/100 mm.
     mutable qreal FRowHeight = 0;
     mutable QString FRowHeightFont;

@@ -69,20 +69,67 @@ struct TBreaking {
     qsizetype BarRowsShown = 0;
 };
 
+// Rows this thread has laid out to draw them.
+thread_local qint64 rowsPlaced = 0;
+
+// Off while a TFullRowSearch lives on the thread.
+thread_local bool rowShortcuts = true;
+
+// How many leading characters of S a row may take, as the search over all
+// of S finds it; Bar is where the first bar that breaks stands in S, -1 for
+// none. A bar ends the row wherever the row reaches it, so the letters past
+// it are never measured: a long line of bars costs what its rows hold, not
+// what follows each of them. Where the row could wrap back over the bar (to
+// a blank before it), the word after the bar decides, and is measured with
+// it. The search over a prefix finds the whole line's wherever it fits less
+// than the prefix, for letters whose row only grows as letters are added:
+// the letters reached are plain ones (else the whole line is searched).
+int RowFitCount(QStringView s, const TBreaking &b, qsizetype bar, qreal *advance)
+{
+    const int reach = bar >= 0 && rowShortcuts ? b.Measure.PlainReach(s, b.Width) : -1;
+    if (bar >= 0 && bar < reach) {
+        qsizetype end = bar + 1;
+        // The wrap backs to the last blank that fits: one before the bar and
+        // apart from it takes the row back over the bar, unless the word
+        // after the bar fits too. A word that runs past the reach leaves it
+        // to the whole line.
+        const qsizetype blank = s.left(bar).lastIndexOf(QLatin1Char(' '));
+        if (b.ByWord && blank >= 0 && blank < bar - 1)
+            end = s.left(reach).indexOf(QLatin1Char(' '), bar + 1);
+        if (end > 0 && end < s.size()) {
+            const int fit = b.Measure.FitCount(s.left(end), b.Width, advance);
+            if (fit < end)
+                return fit;
+            // All of it fits: the row ends at the bar, where the breaker
+            // takes the bar with the row.
+            if (advance)
+                *advance = -1;
+            return static_cast<int>(bar);
+        }
+    }
+    return b.Measure.FitCount(s, b.Width, advance);
+}
+
 // The text left is a view that moves on row by row: a row costs what it
 // measures, never the length of what follows it.
 bool BreakTextLine(QStringView Text, TBreaking &b, qsizetype *Taken = nullptr)
 {
     QStringList &Rows = b.Rows;
     QStringView s = Text;
+    qsizetype nextBar = Text.indexOf(QLatin1Char('|'));
     while (!s.isEmpty()) {
         if (b.RowBound > 0 && Rows.size() >= b.RowBound) {
             if (Taken)
                 *Taken = Text.size() - s.size();
             return false;
         }
+        const bool barBreaks = b.BarRows <= 0 || Rows.size() + 1 < b.BarRows;
+        // The next bar, found once for all the rows before it.
+        const qsizetype at = Text.size() - s.size();
+        if (nextBar >= 0 && nextBar < at)
+            nextBar = Text.indexOf(QLatin1Char('|'), at);
         qreal advance = -1;
-        int fit = b.Measure.FitCount(s, b.Width, b.Widths ? &advance : nullptr);
+        int fit = RowFitCount(s, b, barBreaks && nextBar >= 0 ? nextBar - at : -1, b.Widths ? &advance : nullptr);
         const int measured = fit;
         if (fit <= 0) {
             fit = (s.size() >= 2 && s.at(0).isHighSurrogate() && s.at(1).isLowSurrogate()) ? 2 : 1;
@@ -102,7 +149,6 @@ bool BreakTextLine(QStringView Text, TBreaking &b, qsizetype *Taken = nullptr)
         // A bar within the row, or just after its end, ends it and goes with
         // it, unshown; past the rows it may break it stays a letter of its
         // row, and the letters after it follow it on that row.
-        const bool barBreaks = b.BarRows <= 0 || Rows.size() + 1 < b.BarRows;
         const qsizetype bar = barBreaks ? s.left(fit + 1).indexOf(QLatin1Char('|')) : -1;
         if (!barBreaks && s.left(fit).contains(QLatin1Char('|')))
             b.BarKept = true;
@@ -194,6 +240,7 @@ TTextRowMeasure::TPlacedRow TTextRowMeasure::Placed(const QString &Row) const
     if (m_placed.size() >= 256)
         m_placed.clear();
     TPlacedRow placed;
+    ++rowsPlaced;
     placed.Layout = std::make_shared<QTextLayout>(ShownLetters(Row), m_font);
     QTextLayout &layout = *placed.Layout;
     const QTextLine line = LayOutOneRow(layout);
@@ -305,13 +352,18 @@ int TTextRowMeasure::AdvancesFit(QStringView Text, qreal Limit) const
     return static_cast<int>(Text.size());
 }
 
+int TTextRowMeasure::PlainReach(QStringView Text, qreal MaxWidth) const
+{
+    return AdvancesFit(Text, 2 * FitWidth(MaxWidth) / kUnitsPerPixel);
+}
+
 int TTextRowMeasure::FitCount(QStringView Text, qreal MaxWidth, qreal *Advance) const
 {
     const int size = static_cast<int>(Text.size());
     // The advance of a prefix is compared in the pixels it was measured in.
     const qreal limit = FitWidth(MaxWidth) / kUnitsPerPixel + 1e-6;
     // A line with room to spare is one row, without shaping it.
-    if (SurelyWithin(Text, limit)) {
+    if (rowShortcuts && SurelyWithin(Text, limit)) {
         if (Advance)
             *Advance = -1;
         return size;
@@ -331,7 +383,11 @@ int TTextRowMeasure::FitCount(QStringView Text, qreal MaxWidth, qreal *Advance) 
         }
         return true;
     };
-    const int guess = size > kWholeFirst ? AdvancesFit(Text, limit) : -1;
+    // The search starts where the letters' own advances end, give or take
+    // the pairs a face sets apart, whatever the line's length: it shapes
+    // a prefix or two about as long as the row, where one from the first
+    // letter shapes a dozen a row.
+    const int guess = rowShortcuts ? AdvancesFit(Text, limit) : -1;
     int fit = guess >= 0 ? LongestFittingPrefixFrom(size, guess, fits) : LongestFittingPrefix(size, fits);
     if (fit > 0 && fit < size && Text.at(fit - 1).isHighSurrogate())
         --fit;
@@ -450,9 +506,24 @@ QStringList LeadingTextRows(QStringView Text, const TTextRowMeasure &Measure, in
     return rows;
 }
 
+TFullRowSearch::TFullRowSearch() : m_was(rowShortcuts)
+{
+    rowShortcuts = false;
+}
+
+TFullRowSearch::~TFullRowSearch()
+{
+    rowShortcuts = m_was;
+}
+
 qint64 TextRowsBroken()
 {
     return rowsBroken;
+}
+
+qint64 TextRowsPlaced()
+{
+    return rowsPlaced;
 }
 
 qreal TextRowPitch(qreal RowHeight, qreal RowDist, int WordWrapBase)
@@ -552,8 +623,20 @@ std::pair<qreal, qreal> GlyphInkSpan(const QList<QGlyphRun> &Glyphs)
 
 } // namespace
 
+const TTextRowMeasure::TPlacedRow &TPlacedRows::Of(const TTextRowMeasure &Measure, int Index, const QString &Row)
+{
+    if (Index >= static_cast<int>(m_rows.size()))
+        m_rows.resize(static_cast<size_t>(Index) + 1);
+    auto &[row, placed] = m_rows[static_cast<size_t>(Index)];
+    if (!placed.Layout || row != Row) {
+        row = Row;
+        placed = Measure.Placed(Row);
+    }
+    return placed;
+}
+
 void DrawTextRows(TCanvas &Canvas, const TTextRowMeasure &Measure, const QStringList &Rows,
-                  const std::vector<TTextRowPlace> &Places, const TRowsOnDevice &Device)
+                  const std::vector<TTextRowPlace> &Places, const TRowsOnDevice &Device, TPlacedRows *Kept)
 {
     const qreal ppu = Device.PixelsPerUnit;
     const qreal boxWidth = Device.BoxWidth;
@@ -566,7 +649,7 @@ void DrawTextRows(TCanvas &Canvas, const TTextRowMeasure &Measure, const QString
         if (!place.Shown)
             continue;
         const QString row = blank ? Rows.at(i) + QLatin1Char(' ') : Rows.at(i);
-        const TTextRowMeasure::TPlacedRow placed = Measure.Placed(row);
+        const TTextRowMeasure::TPlacedRow placed = Kept ? Kept->Of(Measure, i, row) : Measure.Placed(row);
         // What the row takes: its advance and its letters' ink. Wider than
         // the box, it is narrowed into it, by at most the fit allowance for
         // a row the breaker kept.

@@ -36,6 +36,11 @@ public:
     // never ends inside a surrogate pair. Advance, when given, gets the
     // advance of that many characters, or -1 where it was not measured.
     int FitCount(QStringView Text, qreal MaxWidth, qreal *Advance = nullptr) const;
+    // How many leading letters of Text a row could take at most in a box
+    // MaxWidth wide, told from their own advances without shaping them:
+    // where they add up to twice the room. -1 when the letters reached are
+    // not plain enough to say, as shaping may set them any way.
+    int PlainReach(QStringView Text, qreal MaxWidth) const;
     // The height of a row: the face's ascent and descent.
     qreal RowHeight() const { return m_rowHeight; }
     // From a row's top down to its baseline.
@@ -126,6 +131,22 @@ TTextRows BreakTextRows(const QStringList &Source, const TTextRowMeasure &Measur
 QStringList LeadingTextRows(QStringView Text, const TTextRowMeasure &Measure, int Width, bool ByWord, int RowBound,
                             qsizetype *Taken);
 
+// While one lives, this thread breaks every row by the search over all of
+// what is left of its line from its first letter, measuring what the
+// breaker's shortcuts know cannot change the row (a line with room to
+// spare, the letters past a bar that ends the row, the prefixes far from
+// where the letters' own advances end): the rows those shortcuts must equal.
+class TFullRowSearch {
+public:
+    TFullRowSearch();
+    ~TFullRowSearch();
+    TFullRowSearch(const TFullRowSearch &) = delete;
+    TFullRowSearch &operator=(const TFullRowSearch &) = delete;
+
+private:
+    bool m_was;
+};
+
 // How many rows this thread has broken so far: the work its layouts did.
 qint64 TextRowsBroken();
 
@@ -173,6 +194,26 @@ TTextBlockSize MeasureTextBlock(const QStringList &Rows, const TTextRowMeasure &
 
 class TCanvas;
 
+// Where the letters of one box's rows land, kept with the rows: each row is
+// laid out once, when a device first draws it, and the page at every zoom
+// and the label's thumbnail draw that layout after, scaled, however many
+// rows the boxes of one face hold.
+class TPlacedRows {
+public:
+    // Row Index (shown as Row) laid out in Measure: the one kept, or laid
+    // out now and kept.
+    const TTextRowMeasure::TPlacedRow &Of(const TTextRowMeasure &Measure, int Index, const QString &Row);
+    // For rows broken anew, or in another face.
+    void Clear() { m_rows.clear(); }
+
+private:
+    std::vector<std::pair<QString, TTextRowMeasure::TPlacedRow>> m_rows;
+};
+
+// How many rows this thread has laid out to draw them: the work placing
+// letters did.
+qint64 TextRowsPlaced();
+
 // How the rows of one box are drawn on one device.
 struct TRowsOnDevice {
     // The box on the device: its left and top edges place the rows, and a
@@ -194,8 +235,10 @@ struct TRowsOnDevice {
 // its box, a first letter hanging back, a last one reaching out) is narrowed
 // by that much, so that no ink lands on the label beside; an italic row set
 // at the right keeps a blank's room for its lean.
+// Kept, when given, holds the rows' layouts from one drawing to the next.
 void DrawTextRows(TCanvas &Canvas, const TTextRowMeasure &Measure, const QStringList &Rows,
-                  const std::vector<TTextRowPlace> &Places, const TRowsOnDevice &Device);
+                  const std::vector<TTextRowPlace> &Places, const TRowsOnDevice &Device,
+                  TPlacedRows *Kept = nullptr);
 
 // The row distance in 1/100 mm.
 qreal RowDistUnits(long double RowDistMM);

@@ -5,7 +5,12 @@
 #include "XQDPvLabel.h"
 #include "XQDesignDocument.h"
 #include "designed_labels.h"
+#include "GdiCanvas.h"
+#include "Numbers.h"
+#include "TextRows.h"
+#include "XQDCustomLabel.h"
 #include "designer_test_helpers.h"
+#include "ink_box.h"
 #include "test_support.h"
 
 #include <QCoreApplication>
@@ -222,4 +227,103 @@ TEST(LabelThumbnails, APaintDrawsWithinItsSliceAndTheNextPaintsDrawTheRest)
         EXPECT_TRUE(Due(page, s.designed).isEmpty());
         EXPECT_FALSE(shown.view.ThumbnailsLeft());
     }
+}
+
+namespace {
+
+// One label on an A3 sheet, 5 mm from its edges: room for many texts.
+TSheetRecord A3OneLabel()
+{
+    TSheetRecord r = labeltest::A4Labels3x7("A3-1");
+    TXQSheetInfo &s = r.SheetInfo;
+    s.SheetWidth = 297;
+    s.SheetHeight = 420;
+    s.LabelRows = s.LabelCols = 1;
+    s.LeftMargin = s.RightMargin = s.TopMargin = s.BottomMargin = 5;
+    return r;
+}
+
+} // namespace
+
+// A label's thumbnail draws its texts' rows where the page laid them out,
+// scaled: its pixels are those of the rows drawn from the page's rows and
+// places at the thumbnail's scale, for every alignment and layout, and it
+// lays no row out again, though the texts of one face hold more rows than
+// the face keeps laid out for all boxes.
+TEST(LabelThumbnails, ATextsThumbnailIsThePagesLayoutScaled)
+{
+    TXQDesignDocument doc;
+    TXQDesigner &page = *doc.CreateXQDesigner(0, 420);
+    page.ApplySheetRecord(A3OneLabel());
+    page.CreateLabelImage = true;
+    // Two pixels a millimetre.
+    page.SetPreviewLabelSheetSize(594, 840);
+    page.CreateToDesigner = true;
+    page.SetCurrentLayer(10001);
+    const TXQSheetGeometry g = page.SheetGeometry();
+    const TAlignment alignments[] = {taLeftJustify, taRightJustify, taCenter};
+    const TTextLayout layouts[] = {tlTop, tlCenter, tlBottom};
+    std::vector<TXQCustomLabel *> texts;
+    for (int k = 0; k < 40; ++k) {
+        auto *t = static_cast<TXQCustomLabel *>(page.CreateObject(otLabel));
+        t->SetObjectBounds(g.Left + 3 + (k % 4) * 70, g.Top + 3 + (k / 4) * 40, 62, 30);
+        t->SetWordWrap(true);
+        t->SetFontName(QStringLiteral("Arial"));
+        t->SetFontSize(6);
+        t->SetAlignment(alignments[k % 3]);
+        t->SetLayout(layouts[(k / 3) % 3]);
+        QStringList lines;
+        for (int i = 1; i <= 7; ++i)
+            lines << QStringLiteral("%1-%2 라벨 Seoul").arg(k + 1).arg(i);
+        lines << QStringLiteral("Keep dry and away from heat, handle with care %1").arg(k + 1);
+        t->SetCaption(lines.join(QStringLiteral("\r\n")));
+        t->SetVisible(true);
+        texts.push_back(t);
+    }
+    page.UnselectAll();
+    int rows = 0;
+    for (const TXQCustomLabel *t : texts)
+        rows += static_cast<int>(t->Rows().size());
+    ASSERT_GT(rows, 300);
+    // The page shows every text first, laying its rows out.
+    page.resize(1300, 1800);
+    page.viewport()->resize(1300, 1800);
+    const qint64 shown = TextRowsPlaced();
+    page.RenderPage();
+    ASSERT_GE(TextRowsPlaced() - shown, rows);
+
+    const qint64 placed = TextRowsPlaced();
+    page.CurrentLabelToLabelImage();
+    const QImage thumbnail = page.LabelImage(page.CurrentLabel());
+    EXPECT_EQ(TextRowsPlaced(), placed);
+    const long double f = page.LabelImageFactor;
+    ASSERT_EQ(f, 2);
+
+    QImage scaled(thumbnail.size(), QImage::Format_RGB32);
+    scaled.fill(Qt::white);
+    {
+        TCanvas canvas(&scaled);
+        canvas.Font.SetColor(clBlack);
+        const auto px = [f](long double mm) { return static_cast<int>(Round(f * mm)); };
+        for (const TXQCustomLabel *t : texts) {
+            const auto measure = TTextRowMeasure::Of(t->FontName(), t->FontSize(), t->FontStyle());
+            const long double x = t->LeftMM() - g.Left, y = t->TopMM() - g.Top;
+            TRowsOnDevice device;
+            device.Box = TRect(px(x), px(y), px(x + t->WidthMM()), px(y + t->HeightMM()));
+            device.BoxWidth = static_cast<qreal>(Round(t->WidthMM() * 100));
+            device.PixelsPerUnit = static_cast<qreal>(f / 100);
+            device.Alignment = t->Alignment();
+            const auto places = PlaceTextRows(static_cast<int>(t->Rows().size()),
+                                              static_cast<qreal>(Round(t->HeightMM() * 100)), measure->RowHeight(),
+                                              RowDistUnits(t->RowDist()), t->WordWrapBase(), t->Layout());
+            DrawTextRows(canvas, *measure, t->Rows(), places, device);
+        }
+    }
+    ASSERT_EQ(thumbnail.size(), scaled.size());
+    EXPECT_GT(testsupport::DarkPixels(scaled), 5000);
+    int differ = 0;
+    for (int y = 0; y < scaled.height(); ++y)
+        for (int x = 0; x < scaled.width(); ++x)
+            differ += thumbnail.pixel(x, y) != scaled.pixel(x, y);
+    EXPECT_EQ(differ, 0);
 }

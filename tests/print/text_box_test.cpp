@@ -765,3 +765,82 @@ TEST(TextMeasure, ARowWithTabsIsDrawnAsWideAsItWasMeasured)
                 EXPECT_DOUBLE_EQ(placed.Advance, m.Width(row));
             }
 }
+
+namespace {
+
+// Lines of members as a report or a label holds them: bars that end rows
+// (alone, doubled, first and last, after a blank, before a word too long
+// for the row's rest), long words, Hangul, Latin and digits, a print token,
+// letters whose shaping the breaker does not foresee, and pairs of letters
+// a face sets closer than their own advances.
+QStringList MembersWithBars()
+{
+    QStringList numbered;
+    for (int i = 1; i <= 30; ++i)
+        numbered << QStringLiteral("R%1").arg(i, 4, 10, QLatin1Char('0'));
+    const QString longWord = QString(60, QLatin1Char('m'));
+    return {QStringLiteral("| ").repeated(80),
+            numbered.join(QLatin1Char('|')),
+            QStringLiteral("서울 중구|세종대로 110 한빛빌딩|3층 총무팀||"),
+            QStringLiteral("ab cd|") + longWord + QStringLiteral(" tail|x"),
+            QStringLiteral("ab cd |") + longWord + QStringLiteral("|end"),
+            QStringLiteral("one two|three") + longWord,
+            QStringLiteral("Keep dry|and away from heat|Handle with care, this side up|"),
+            QStringLiteral("|0123456789 0123456789 0123456789|01234567890123456789012345678901234567890|"),
+            QStringLiteral("가나다라마바사아자차카타파하 가나다라마바사|아자차카타파하가나다라마바사아자차카타파하"),
+            longWord + QStringLiteral("|") + longWord,
+            QStringLiteral("Page {PAGE}|{DATE} {TIME}|{NUMPAGES}"),
+            QStringLiteral("e\u0301e\u0301 ab|\u0645\u0631\u062d\u0628\u0627 \u0645\u0631\u062d\u0628\u0627|tail"),
+            QStringLiteral("tab\there|a\tb c|") + QStringLiteral("word ").repeated(20),
+            QStringLiteral("AVAWAYAT To Ty Vo Wa Yo LT ").repeated(6),
+            QStringLiteral("서울특별시 중구 세종대로 110 Seoul 04524 ").repeated(5)};
+}
+
+} // namespace
+
+// A row that a bar ends is measured only up to that bar (or the word after
+// it, where the row could wrap back over the bar), and a row's fit is
+// searched from where its letters' own advances end: the rows, their widths
+// and the rows every bar breaks are those the search over each row's whole
+// rest from its first letter finds, in every face, style, width and wrap,
+// with pairs a face sets closer, and taken a few rows at a time.
+TEST(TextBoxBreak, ARowBreaksAsTheSearchOverItsWholeRest)
+{
+    const struct {
+        const char *face;
+        int size;
+        TFontStyles style;
+    } faces[] = {{"NanumGothic", 9, 0}, {"Arial", 10, fsItalic}, {"바탕", 12, fsBold}};
+    const QStringList members = MembersWithBars();
+    for (const auto &f : faces) {
+        const TTextRowMeasure m(QString::fromUtf8(f.face), f.size, f.style);
+        for (const int width : {400, 3000})
+            for (const bool byWord : {true, false})
+                // Three rows shown: broken with every bar first, then with
+                // bars only in the rows shown where the rows run past them.
+                for (const int shown : {3})
+                    for (qsizetype k = 0; k < members.size(); ++k) {
+                        SCOPED_TRACE(testing::Message() << f.face << " " << f.size << " pt, width " << width
+                                                        << (byWord ? " by word" : " by letter") << ", shown "
+                                                        << shown << ", member " << k);
+                        const QStringList source = SplitSourceLines(members.at(k));
+                        const TTextRows fast = BreakTextRows(source, m, width, byWord, 0, shown);
+                        qsizetype taken = 0;
+                        const QStringList leading = LeadingTextRows(members.at(k), m, width, byWord, 5, &taken);
+                        TTextRows full;
+                        QStringList fullLeading;
+                        qsizetype fullTaken = 0;
+                        {
+                            const TFullRowSearch reference;
+                            full = BreakTextRows(source, m, width, byWord, 0, shown);
+                            fullLeading = LeadingTextRows(members.at(k), m, width, byWord, 5, &fullTaken);
+                        }
+                        ASSERT_EQ(fast.Rows, full.Rows);
+                        EXPECT_EQ(fast.Widths, full.Widths);
+                        EXPECT_EQ(fast.EveryBarRows, full.EveryBarRows);
+                        EXPECT_EQ(fast.Whole, full.Whole);
+                        EXPECT_EQ(leading, fullLeading);
+                        EXPECT_EQ(taken, fullTaken);
+                    }
+    }
+}
