@@ -99,8 +99,10 @@ QRectF GlyphOutlineBox(const QRawFont &Face, quint32 Glyph)
     for (const auto &k : known)
         if (k->Face() == Face)
             return k->Box(Glyph);
-    if (known.size() >= 16)
-        known.clear();
+    // A page of many faces and sizes would read every outline again at
+    // each paint if the store forgot them all at once.
+    if (known.size() >= 128)
+        known.erase(known.begin());
     known.push_back(std::make_unique<TOutlineBoxes>(Face));
     return known.back()->Box(Glyph);
 }
