@@ -28,7 +28,8 @@
 // to the first paint. The program is the build's app/Plakato8 unless
 // PLAKATO_START_PROGRAM names another (to measure an older build), the windows
 // bench/minimal_qt_window and bench/start_floor_window beside this benchmark.
-// PLAKATO_START_PAIRS sets the number of pairs (10).
+// PLAKATO_START_PAIRS sets the number of pairs (10). `--ink_check` checks that
+// the floor shows what the program's first paint shows (start_ink_check.cpp).
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
@@ -470,4 +471,17 @@ BENCHMARK(BM_RepeatStartPaired)->Arg(10)->Iterations(1)->Unit(benchmark::kMillis
 
 } // namespace
 
-BENCHMARK_MAIN();
+int RunStartInkCheck(int argc, char **argv);
+
+int main(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--ink_check") == 0)
+            return RunStartInkCheck(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
