@@ -3,7 +3,7 @@
 // same size, in the interface font, and painted; the ink of each part of the
 // window (the menus, tool pictures and top ruler along the top, the function
 // panel, the palette with the page, the status strip), dark and
-// coloured apart, must agree within a quarter, or the floor has drifted from
+// coloured apart, must agree within a fifth, or the floor has drifted from
 // the program.
 #include "start_floor.h"
 
@@ -51,10 +51,10 @@ TInk Ink(const QImage &image, const QRect &part)
     return ink;
 }
 
-// Within a quarter of the program's.
+// Within a fifth of the program's.
 bool Near(long program, long floor)
 {
-    return floor >= program * 3 / 4 && floor <= program * 5 / 4;
+    return floor >= program * 4 / 5 && floor <= program * 6 / 5;
 }
 
 } // namespace
