@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr char kFlatProperty[] = "flatToolButtons";
-
 // The resting styles that sit on the tint rather than on the panel.
 bool RestsOnTint(const QWidget *w)
 {
@@ -103,7 +101,6 @@ std::vector<QPointer<QWidget>> &FlatWindows()
 
 void TFlatToolButtonStyle::SetFlat(QWidget *window, bool on)
 {
-    window->setProperty(kFlatProperty, on ? QVariant(true) : QVariant());
     std::vector<QPointer<QWidget>> &windows = FlatWindows();
     windows.erase(std::remove_if(windows.begin(), windows.end(),
                                  [window](const QPointer<QWidget> &w) { return !w || w == window; }),
