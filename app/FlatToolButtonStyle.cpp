@@ -10,12 +10,12 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
-
-constexpr char kFlatProperty[] = "flatToolButtons";
 
 // The resting styles that sit on the tint rather than on the panel.
 bool RestsOnTint(const QWidget *w)
@@ -85,16 +85,39 @@ private:
 
 TFlatToolButtonStyle::TFlatToolButtonStyle(QStyle *base) : QProxyStyle(base) {}
 
+namespace {
+
+// The marked windows, asked for at each measuring and drawing of a button:
+// a look-up by property name would search every property of each widget up
+// the chain first. A window that goes leaves a null behind, which no widget
+// matches.
+std::vector<QPointer<QWidget>> &FlatWindows()
+{
+    static std::vector<QPointer<QWidget>> windows;
+    return windows;
+}
+
+} // namespace
+
 void TFlatToolButtonStyle::SetFlat(QWidget *window, bool on)
 {
-    window->setProperty(kFlatProperty, on ? QVariant(true) : QVariant());
+    std::vector<QPointer<QWidget>> &windows = FlatWindows();
+    windows.erase(std::remove_if(windows.begin(), windows.end(),
+                                 [window](const QPointer<QWidget> &w) { return !w || w == window; }),
+                  windows.end());
+    if (on)
+        windows.emplace_back(window);
 }
 
 bool TFlatToolButtonStyle::IsFlat(const QWidget *widget)
 {
+    const std::vector<QPointer<QWidget>> &windows = FlatWindows();
+    if (windows.empty())
+        return false;
     for (const QWidget *w = widget; w; w = w->parentWidget())
-        if (w->property(kFlatProperty).toBool())
-            return true;
+        for (const QPointer<QWidget> &flat : windows)
+            if (flat == w)
+                return true;
     return false;
 }
 

@@ -1,6 +1,5 @@
 #include "MainCommands.h"
 
-#include <QRegularExpression>
 
 namespace {
 
@@ -141,12 +140,24 @@ QString Text(const char16_t *t)
 
 // A tool button takes the letter of its text as its own Alt key; the menu bar
 // owns those keys, so the buttons' texts carry no letter.
-QString WithoutMnemonic(QString caption)
+// Read once for each command at start, so by hand rather than by a pattern.
+QString WithoutMnemonic(const QString &caption)
 {
-    static const QRegularExpression letter(QStringLiteral("\\(&[^)]*\\)"));
-    caption.remove(letter);
-    caption.remove(QLatin1Char('&'));
-    return caption;
+    QString text;
+    text.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        // "(&X)": the letter in parentheses goes whole.
+        if (caption[i] == QLatin1Char('(') && i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) {
+            const qsizetype close = caption.indexOf(QLatin1Char(')'), i + 2);
+            if (close >= 0) {
+                i = close;
+                continue;
+            }
+        }
+        if (caption[i] != QLatin1Char('&'))
+            text += caption[i];
+    }
+    return text;
 }
 
 } // namespace

@@ -10,19 +10,6 @@
 
 namespace {
 
-// A disabled button shows its picture grey and faint, as the style would.
-void Fade(QImage &image)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int a = qAlpha(line[x]) * 2 / 5;
-            const int grey = qGray(qUnpremultiply(line[x]));
-            line[x] = qPremultiply(qRgba(grey, grey, grey, a));
-        }
-    }
-}
-
 // Paints its picture at each asked size: as the build rendered it where it
 // did in the face the application draws in, else drawn.
 class TDrawnIconEngine : public QIconEngine {
@@ -46,11 +33,13 @@ public:
         // A drawing depends on its side in pixels and the face of its
         // letters alone, so a rendering of that side in the application's
         // face serves at any scale.
-        QImage image = PrerenderedForApplicationFont() ? PrerenderedPicture(m_prerendered, side) : QImage();
-        if (image.isNull())
+        const bool faded = mode == QIcon::Disabled;
+        QImage image = PrerenderedForApplicationFont() ? PrerenderedPicture(m_prerendered, side, faded) : QImage();
+        if (image.isNull()) {
             image = DrawToolPicture(m_name, side);
-        if (mode == QIcon::Disabled)
-            Fade(image);
+            if (faded)
+                FadeToolPicture(image);
+        }
         QPixmap pm = QPixmap::fromImage(image);
         pm.setDevicePixelRatio(scale);
         return pm;

@@ -329,6 +329,8 @@ QString Tfrm_Main::ObjectMenuName(const TXQGraphic &obj)
 
 void Tfrm_Main::PMObjectPopup()
 {
+    if (PMObject->actions().isEmpty())
+        FillObjectMenu();
     const TXQDesigner *d = CurrentDesigner();
     const TXQGraphic *one = d && d->SelectedObjects().size() == 1 ? d->SelectedObjects().first().obj : nullptr;
     QAction *property = PMObject->findChild<QAction *>(QStringLiteral("pmProperty"));
@@ -349,6 +351,25 @@ void Tfrm_Main::BuildObjectMenus()
     PMObject->setObjectName(QStringLiteral("PMObject"));
     // A separator with nothing shown on one side of it is not shown.
     PMObject->setSeparatorsCollapsible(true);
+    // Its items are made as it first opens: no start shows them.
+    connect(PMObject, &QMenu::aboutToShow, this, &Tfrm_Main::PMObjectPopup);
+
+    // The background menu shows its commands as they stand.
+    PMDesigner = findChild<QMenu *>(QStringLiteral("PMDesigner"));
+    PMDesigner->clear();
+    PMDesigner->setSeparatorsCollapsible(true);
+    for (const char *n : {"EditCancelCmd", "", "EditPasteCmd", "FileSaveCmd", "FilePrnRange", "FileSheetChangeCmd", "",
+                          "DataFirstCmd", "DataPreCmd", "DataNextCmd", "DataLastCmd", "", "FileFileToClip",
+                          "FileClipToFile", "", "R1"}) {
+        if (!*n)
+            PMDesigner->addSeparator();
+        else
+            PMDesigner->addAction(Action(QString::fromLatin1(n)));
+    }
+}
+
+void Tfrm_Main::FillObjectMenu()
+{
     const auto item = [this](const QString &name, const QString &caption, const char *command) {
         auto *a = new QAction(caption, PMObject);
         if (!name.isEmpty())
@@ -412,18 +433,4 @@ void Tfrm_Main::BuildObjectMenus()
     item({}, QStringLiteral("클립파일 저장..."), "FileClipToFile");
     PMObject->addSeparator();
     PMObject->addAction(Action(QStringLiteral("ObjLockCmd")));
-    connect(PMObject, &QMenu::aboutToShow, this, &Tfrm_Main::PMObjectPopup);
-
-    // The background menu shows its commands as they stand.
-    PMDesigner = findChild<QMenu *>(QStringLiteral("PMDesigner"));
-    PMDesigner->clear();
-    PMDesigner->setSeparatorsCollapsible(true);
-    for (const char *n : {"EditCancelCmd", "", "EditPasteCmd", "FileSaveCmd", "FilePrnRange", "FileSheetChangeCmd", "",
-                          "DataFirstCmd", "DataPreCmd", "DataNextCmd", "DataLastCmd", "", "FileFileToClip",
-                          "FileClipToFile", "", "R1"}) {
-        if (!*n)
-            PMDesigner->addSeparator();
-        else
-            PMDesigner->addAction(Action(QString::fromLatin1(n)));
-    }
 }

@@ -324,6 +324,8 @@ public:
     static int ObjectAlignCode(int tag);
     // The object menu's name of an object ("화살표 " for a line with a head).
     static QString ObjectMenuName(const TXQGraphic &obj);
+    // The object menu as it opens: made at its first opening, then set for
+    // the selection.
     void PMObjectPopup();
     void FontCommand(QObject *sender);
     void TextAlignCommand(const QString &command);
@@ -552,6 +554,7 @@ private:
     void BindObjectCommands();
     void BindFormatCommands();
     void BuildObjectMenus();
+    void FillObjectMenu();
     void AttachObjectEvents(TXQDesigner *d);
     void ApplyObjectCommandState(const TObjectCommandState &s);
     void RefreshPositionReadout();

@@ -17,13 +17,19 @@
 // server itself. CPU time is the started process's own (user + system) up to
 // the map, peak memory its VmHWM at that moment.
 //
-// BM_BareWindowStart and BM_ProgramStart time the two alone (manual time, one
-// start per iteration); BM_StartPaired and BM_RepeatStartPaired start them in
-// turn, pair after pair, so load from other work on the machine falls on both,
-// and report the ratios of the medians, to the map and to the first paint. The
-// program is the build's app/Plakato8 unless PLAKATO_START_PROGRAM names
-// another (to measure an older build), the bare window bench/minimal_qt_window
-// beside this benchmark. PLAKATO_START_PAIRS sets the number of pairs (10).
+// BM_BareWindowStart, BM_FloorStart and BM_ProgramStart time the smallest
+// window, the fair floor and the program alone (manual time, one start per
+// iteration). The fair floor (bench/start_floor_window) is a plain QMainWindow
+// that shows what the program's first paint shows: its menus, tool pictures,
+// function panel, palette, a painted page with rulers, its status text, in the
+// interface font. BM_StartPaired and BM_RepeatStartPaired start the floor and
+// the program in turn, pair after pair, so load from other work on the
+// machine falls on both, and report the ratios of the medians, to the map and
+// to the first paint. The program is the build's app/Plakato8 unless
+// PLAKATO_START_PROGRAM names another (to measure an older build), the windows
+// bench/minimal_qt_window and bench/start_floor_window beside this benchmark.
+// PLAKATO_START_PAIRS sets the number of pairs (10). `--ink_check` checks that
+// the floor shows what the program's first paint shows (start_ink_check.cpp).
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
@@ -142,6 +148,11 @@ std::string ProgramPath()
 std::string BareWindowPath()
 {
     return (BenchFolder() / "minimal_qt_window").string();
+}
+
+std::string FloorPath()
+{
+    return (BenchFolder() / "start_floor_window").string();
 }
 
 // The process's own CPU time in ms and peak memory in MB, read while it runs.
@@ -381,6 +392,11 @@ void BM_BareWindowStart(benchmark::State &state)
     TimeAlone(state, BareWindowPath());
 }
 
+void BM_FloorStart(benchmark::State &state)
+{
+    TimeAlone(state, FloorPath());
+}
+
 void BM_ProgramStart(benchmark::State &state)
 {
     TimeAlone(state, ProgramPath());
@@ -392,38 +408,38 @@ long PairsAsked(const benchmark::State &state)
     return asked && std::atol(asked) > 0 ? std::atol(asked) : state.range(0);
 }
 
-// Starts the bare window and the program in turn, pairs times; start times
+// Starts the fair floor and the program in turn, pairs times; start times
 // one start of the given program.
 void TimePairs(benchmark::State &state, const std::function<StartResult(const std::string &)> &start)
 {
-    std::vector<double> bareWall, barePaint, bareCpu, barePeak, wall, paint, cpu, peak;
+    std::vector<double> floorWall, floorPaint, floorCpu, floorPeak, wall, paint, cpu, peak;
     const long pairs = PairsAsked(state);
     for (auto _ : state) {
         for (long pair = 0; pair < pairs; ++pair) {
-            const StartResult b = start(BareWindowPath());
+            const StartResult f = start(FloorPath());
             const StartResult p = start(ProgramPath());
-            if (!b.ok || !p.ok) {
+            if (!f.ok || !p.ok) {
                 state.SkipWithError("no window mapped and painted");
                 return;
             }
-            bareWall.push_back(b.wallMs);
-            barePaint.push_back(b.paintMs);
-            bareCpu.push_back(b.cpuMs);
-            barePeak.push_back(b.peakMb);
+            floorWall.push_back(f.wallMs);
+            floorPaint.push_back(f.paintMs);
+            floorCpu.push_back(f.cpuMs);
+            floorPeak.push_back(f.peakMb);
             wall.push_back(p.wallMs);
             paint.push_back(p.paintMs);
             cpu.push_back(p.cpuMs);
             peak.push_back(p.peakMb);
         }
     }
-    state.counters["bare_ms"] = Median(bareWall);
+    state.counters["floor_ms"] = Median(floorWall);
     state.counters["program_ms"] = Median(wall);
-    state.counters["wall_ratio"] = Median(wall) / Median(bareWall);
-    state.counters["bare_paint_ms"] = Median(barePaint);
+    state.counters["wall_ratio"] = Median(wall) / Median(floorWall);
+    state.counters["floor_paint_ms"] = Median(floorPaint);
     state.counters["program_paint_ms"] = Median(paint);
-    state.counters["paint_ratio"] = Median(paint) / Median(barePaint);
-    state.counters["cpu_ratio"] = Median(cpu) / Median(bareCpu);
-    state.counters["mem_ratio"] = Median(peak) / Median(barePeak);
+    state.counters["paint_ratio"] = Median(paint) / Median(floorPaint);
+    state.counters["cpu_ratio"] = Median(cpu) / Median(floorCpu);
+    state.counters["mem_ratio"] = Median(peak) / Median(floorPeak);
 }
 
 void BM_StartPaired(benchmark::State &state)
@@ -435,11 +451,11 @@ void BM_StartPaired(benchmark::State &state)
 // that every timed start finds what a start and a close leave behind.
 void BM_RepeatStartPaired(benchmark::State &state)
 {
-    const StartHome bareHome, programHome;
+    const StartHome floorHome, programHome;
     const auto homeOf = [&](const std::string &program) -> const StartHome & {
-        return program == BareWindowPath() ? bareHome : programHome;
+        return program == FloorPath() ? floorHome : programHome;
     };
-    for (const std::string &program : {BareWindowPath(), ProgramPath()})
+    for (const std::string &program : {FloorPath(), ProgramPath()})
         if (!TimeStart(program, homeOf(program), Ending::AsUser).ok) {
             state.SkipWithError(("no window mapped and painted: " + program).c_str());
             return;
@@ -448,10 +464,24 @@ void BM_RepeatStartPaired(benchmark::State &state)
 }
 
 BENCHMARK(BM_BareWindowStart)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorStart)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProgramStart)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartPaired)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepeatStartPaired)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int RunStartInkCheck(int argc, char **argv);
+
+int main(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--ink_check") == 0)
+            return RunStartInkCheck(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

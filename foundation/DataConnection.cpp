@@ -482,6 +482,26 @@ bool DataConnection::KeysAreSound(QSqlDatabase &db, QString *refusal)
     return true;
 }
 
+namespace {
+
+// The defaults the program's own files carry: a whole number, or a text with
+// no quote inside. Told without the pattern below, which takes each of them
+// too: the catalogue's fields are judged at every start.
+bool IsPlainLiteral(QStringView t)
+{
+    if (t.size() >= 2 && t.front() == QLatin1Char('\'') && t.back() == QLatin1Char('\''))
+        return !t.mid(1, t.size() - 2).contains(QLatin1Char('\''));
+    qsizetype i = !t.isEmpty() && (t.front() == QLatin1Char('+') || t.front() == QLatin1Char('-')) ? 1 : 0;
+    if (i == t.size())
+        return false;
+    for (; i < t.size(); ++i)
+        if (t[i] < QLatin1Char('0') || t[i] > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool IsLiteralDefault(const QString &text)
 {
     // As SQLite reports a default: the literal as the schema wrote it. A
@@ -489,7 +509,8 @@ bool IsLiteralDefault(const QString &text)
     static const QRegularExpression literal(QStringLiteral(
         "\\A(?:[+-]?(?:\\d+(?:\\.\\d*)?(?:[eE][+-]?\\d+)?|\\.\\d+(?:[eE][+-]?\\d+)?|0[xX][0-9a-fA-F]+)"
         "|'(?:[^']|'')*'|[xX]'(?:[0-9a-fA-F]{2})*'|(?i:null|true|false|current_time|current_date|current_timestamp))\\z"));
-    return literal.match(text.trimmed()).hasMatch();
+    const QString trimmed = text.trimmed();
+    return IsPlainLiteral(trimmed) || literal.match(trimmed).hasMatch();
 }
 
 // A value past the limit of a statement's values fails every statement that

@@ -103,6 +103,10 @@ bool TRegistry::KeyExists(const QString &key) const
     if (path.isEmpty())
         return true;
     const QString prefix = path + "/";
+    // A key the program made carries its marker: found without listing the
+    // whole store, which every setting read at start would otherwise do.
+    if (m_store->contains(prefix + kKeyMarker))
+        return true;
     const QStringList all = m_store->allKeys();
     for (const QString &k : all)
         if (k.startsWith(prefix, Qt::CaseInsensitive))

@@ -11,3 +11,5 @@ extern const char *const kPrerenderedNames[];
 // For each side of kPrerenderedSides, in its order: every picture's pixels in
 // the order of the names, a side * side square each, row after row.
 extern const quint32 *const kPrerenderedPixels[];
+// The same, faded as a disabled button shows them.
+extern const quint32 *const kPrerenderedFadedPixels[];

@@ -41,14 +41,15 @@ int PrerenderedIndex(const QString &name)
     return int(it - begin);
 }
 
-QImage PrerenderedPicture(int index, int side)
+QImage PrerenderedPicture(int index, int side, bool faded)
 {
     if (index < 0 || index >= kPrerenderedCount)
         return {};
     for (std::size_t k = 0; k < std::size(kPrerenderedSides); ++k) {
         if (kPrerenderedSides[k] != side)
             continue;
-        const quint32 *pixels = kPrerenderedPixels[k] + std::size_t(index) * std::size_t(side * side);
+        const quint32 *pixels =
+            (faded ? kPrerenderedFadedPixels : kPrerenderedPixels)[k] + std::size_t(index) * std::size_t(side * side);
         return QImage(reinterpret_cast<const uchar *>(pixels), side, side, side * 4,
                       QImage::Format_ARGB32_Premultiplied);
     }

@@ -18,4 +18,5 @@ bool PrerenderedForApplicationFont();
 int PrerenderedIndex(const QString &name);
 // The rendering at that place and side, premultiplied ARGB32, read in place
 // (a change to it copies it first); null for another side or a place of -1.
-QImage PrerenderedPicture(int index, int side);
+// Faded: as a disabled button shows it (FadeToolPicture).
+QImage PrerenderedPicture(int index, int side, bool faded = false);

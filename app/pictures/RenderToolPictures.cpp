@@ -60,30 +60,36 @@ int main(int argc, char **argv)
         out += "    \"" + name.toLatin1() + "\",\n";
     }
     out += "};\n";
-    QByteArray table;
-    for (const int side : kPrerenderedSides) {
-        const QByteArray array = "kSide" + QByteArray::number(side);
-        out += "\nstatic const quint32 " + array + "[][" + QByteArray::number(side * side) + "] = {\n";
-        for (const QString &name : names) {
-            const QImage image = DrawToolPicture(name, side);
-            if (image.format() != QImage::Format_ARGB32_Premultiplied || image.size() != QSize(side, side)) {
-                std::fprintf(stderr, "plakato8-tool-pictures: %s did not draw\n", qPrintable(name));
-                return 1;
+    // Each side twice: as drawn, and faded as a disabled button shows it.
+    for (const bool faded : {false, true}) {
+        QByteArray table;
+        for (const int side : kPrerenderedSides) {
+            const QByteArray array = "kSide" + QByteArray::number(side) + (faded ? "Faded" : "");
+            out += "\nstatic const quint32 " + array + "[][" + QByteArray::number(side * side) + "] = {\n";
+            for (const QString &name : names) {
+                QImage image = DrawToolPicture(name, side);
+                if (image.format() != QImage::Format_ARGB32_Premultiplied || image.size() != QSize(side, side)) {
+                    std::fprintf(stderr, "plakato8-tool-pictures: %s did not draw\n", qPrintable(name));
+                    return 1;
+                }
+                if (faded)
+                    FadeToolPicture(image);
+                out += "    // " + name.toLatin1() + "\n    {\n";
+                for (int y = 0; y < side; ++y) {
+                    const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+                    out += "        ";
+                    for (int x = 0; x < side; ++x)
+                        out += (line[x] ? "0x" + QByteArray::number(line[x], 16) : QByteArray("0")) + ",";
+                    out += "\n";
+                }
+                out += "    },\n";
             }
-            out += "    // " + name.toLatin1() + "\n    {\n";
-            for (int y = 0; y < side; ++y) {
-                const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-                out += "        ";
-                for (int x = 0; x < side; ++x)
-                    out += (line[x] ? "0x" + QByteArray::number(line[x], 16) : QByteArray("0")) + ",";
-                out += "\n";
-            }
-            out += "    },\n";
+            out += "};\n";
+            table += "    " + array + "[0],\n";
         }
-        out += "};\n";
-        table += "    " + array + "[0],\n";
+        out += QByteArray("\nextern const quint32 *const ") + (faded ? "kPrerenderedFadedPixels" : "kPrerenderedPixels") +
+               "[] = {\n" + table + "};\n";
     }
-    out += "\nextern const quint32 *const kPrerenderedPixels[] = {\n" + table + "};\n";
 
     QSaveFile file(QString::fromLocal8Bit(argv[1]));
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {

@@ -891,6 +891,18 @@ QImage DrawToolPicture(const QString &name, int side)
     return image;
 }
 
+void FadeToolPicture(QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int a = qAlpha(line[x]) * 2 / 5;
+            const int grey = qGray(qUnpremultiply(line[x]));
+            line[x] = qPremultiply(qRgba(grey, grey, grey, a));
+        }
+    }
+}
+
 QString ToolPictureFace(const QFont &font)
 {
     const QRawFont raw = QRawFont::fromFont(font);

@@ -15,6 +15,9 @@ bool HasToolPicture(const QString &name);
 // null when there is no such picture. Its letters take the painter's font,
 // the application's, so they follow the interface face.
 QImage DrawToolPicture(const QString &name, int side);
+// A picture as a disabled button shows it: grey and faint, as the style
+// would draw it.
+void FadeToolPicture(QImage &image);
 // What tells the face a font is drawn with from any other, an update of the
 // same family included: family, style, and the revision and checksum its
 // file carries. Empty when the font resolves to no face.

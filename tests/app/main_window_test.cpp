@@ -115,6 +115,11 @@ TEST_F(MainWindowTest, EveryCommandOfALaterPartIsDisabledWithoutHandler)
     EXPECT_EQ(w.Action("FileNewCmd")->text(), QString::fromUtf16(u"새로 만들기(&L)"));
     EXPECT_EQ(w.Action("ViewZoutCmd")->text(), QString::fromUtf16(u"축소하기(&X)"));
     EXPECT_EQ(w.Action("ViewZoutCmd")->iconText(), QString::fromUtf16(u"축소"));
+    // A button's text drops the menu's letter in its parentheses, and nothing else.
+    EXPECT_EQ(w.Action("FileNewCmd")->iconText(), QString::fromUtf16(u"새로 만들기"));
+    EXPECT_EQ(w.Action("FileOpenCmd")->iconText(), QString::fromUtf16(u"열기..."));
+    for (const QString &name : names)
+        EXPECT_FALSE(w.Action(name)->iconText().contains(QLatin1Char('&'))) << name.toStdString();
     EXPECT_EQ(w.Action("tbObjHorzLeft")->data().toInt(), 95);
     EXPECT_EQ(w.Action("tbObjHorzLeft")->toolTip(), QString::fromUtf16(u"수평 왼쪽 정렬"));
     EXPECT_EQ(w.Action("XQLabelCmd")->data().toInt(), 82);

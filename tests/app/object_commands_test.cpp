@@ -65,6 +65,13 @@ int Ck(const TObjectCommandState &s, const char *name)
     return it == s.checked.constEnd() ? -1 : *it;
 }
 
+// Opens the object menu as a right click on an object does, and closes it.
+void OpenObjectMenu(Tfrm_Main &w)
+{
+    w.PMObject->popup(QPoint(0, 0));
+    w.PMObject->hide();
+}
+
 TEST(ObjectCommandState, SummaryRowsByFirstItem)
 {
     TSelectionFacts none;
@@ -400,6 +407,7 @@ TEST_F(ObjectCommandsTest, AlignmentButtonsAndMenuItemsShareTheCodes)
     EXPECT_NEAR(static_cast<double>(b->LeftMM()), 40.0, 1e-9);
     // Back, then the object menu's item (Tag 13) does the same.
     b->SetObjectBounds(20, 30, 10, 10);
+    OpenObjectMenu(w);
     QMenu *align = w.PMObject->findChild<QMenu *>("pmObjAlign");
     ASSERT_NE(align, nullptr);
     QAction *right = nullptr;
@@ -433,6 +441,7 @@ TEST_F(ObjectCommandsTest, ObjectMenuOpeningRules)
     auto *arrow = Place<TXQLine>(d, otArrow, 10, 10, 30, 2);
     arrow->SetEndArrowStyle(static_cast<TArrowStyle>(1));
     auto *label = Place<TXQCustomLabel>(d, otLabel, 10, 30, 30, 8);
+    OpenObjectMenu(w);
     QAction *property = w.PMObject->findChild<QAction *>("pmProperty");
     QAction *u1 = w.PMObject->findChild<QAction *>("U1");
     QAction *imageEdit = w.PMObject->findChild<QAction *>("mnImageEdit");
@@ -450,6 +459,36 @@ TEST_F(ObjectCommandsTest, ObjectMenuOpeningRules)
     EXPECT_EQ(property->text(), QStringLiteral("등록정보(&G)..."));
     EXPECT_FALSE(u1->isVisible());
     EXPECT_FALSE(w.PMObject->findChild<QAction *>("F5")->isVisible());
+}
+
+// The object menu is made as it first opens, not at the start: opened right
+// after the window's first showing it holds every item once, and opened
+// again it holds them once still.
+TEST_F(ObjectCommandsTest, TheObjectMenuIsMadeWholeAtItsFirstOpening)
+{
+    Tfrm_Main w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(w.PMObject->actions().isEmpty()) << "made at the start";
+    const auto items = [&w] {
+        QStringList texts;
+        for (QAction *a : w.PMObject->actions())
+            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return texts;
+    };
+    OpenObjectMenu(w);
+    const QStringList first = items();
+    ASSERT_GE(first.size(), 20);
+    for (const char *name : {"pmProperty", "U1", "mnImageEdit", "F5", "P3", "MenuItem29", "L3"})
+        EXPECT_NE(w.PMObject->findChild<QAction *>(QString::fromLatin1(name)), nullptr) << name;
+    QMenu *align = w.PMObject->findChild<QMenu *>("pmObjAlign");
+    ASSERT_NE(align, nullptr);
+    EXPECT_EQ(align->actions().size(), 9);
+    EXPECT_TRUE(w.PMObject->actions().contains(w.Action("ObjLockCmd")));
+    EXPECT_EQ(w.PMObject->findChildren<QMenu *>(QStringLiteral("pmObjAlign")).size(), 1);
+    OpenObjectMenu(w);
+    EXPECT_EQ(items(), first);
+    EXPECT_EQ(w.PMObject->findChildren<QMenu *>(QStringLiteral("pmObjAlign")).size(), 1);
 }
 
 // ---------------------------------------------------------------- format

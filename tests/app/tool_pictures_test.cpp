@@ -153,7 +153,10 @@ TEST_F(ToolPicturesTest, RenderedSidesShowTheBuildsPixelsExactlyAsDrawingWould)
             EXPECT_EQ(normal, drawn) << Where(name, side);
             // Shown from where the build left the pixels, with no copy made.
             EXPECT_EQ(normal.constBits(), PrerenderedPicture(index, side).constBits()) << Where(name, side);
-            EXPECT_EQ(icon.pixmap(QSize(side, side), QIcon::Disabled).toImage(), Faded(drawn)) << Where(name, side);
+            const QImage disabled = icon.pixmap(QSize(side, side), QIcon::Disabled).toImage();
+            EXPECT_EQ(disabled, Faded(drawn)) << Where(name, side);
+            // A disabled button's picture, too, is where the build left it.
+            EXPECT_EQ(disabled.constBits(), PrerenderedPicture(index, side, true).constBits()) << Where(name, side);
         }
     }
     EXPECT_EQ(places.size(), names.size());
@@ -162,6 +165,8 @@ TEST_F(ToolPicturesTest, RenderedSidesShowTheBuildsPixelsExactlyAsDrawingWould)
     EXPECT_TRUE(PrerenderedPicture(-1, 24).isNull());
     EXPECT_TRUE(PrerenderedPicture(names.size(), 24).isNull());
     EXPECT_TRUE(PrerenderedPicture(0, 22).isNull());
+    EXPECT_TRUE(PrerenderedPicture(-1, 24, true).isNull());
+    EXPECT_TRUE(PrerenderedPicture(0, 22, true).isNull());
 }
 
 // The build's pixels were drawn in the interface's face and serve that face

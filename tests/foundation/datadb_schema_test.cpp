@@ -1,10 +1,31 @@
 // Merge-data files on real SQLite files: layout, type maps, column changes.
+#include "DataConnection.h"
 #include "DataDB.h"
 #include "datamodule_doubles_test.h"
 
 #include <functional>
 
 using namespace dmtest;
+
+// A field's default as SQLite reports it: a value as written passes, and
+// anything an operator, a name or a second quote makes an expression of
+// does not, however much of it looks like a number or a text.
+TEST(DataDBTypes, ALiteralDefaultIsAValueAsWrittenNeverAnExpression)
+{
+    const struct {
+        const char *text;
+        bool literal;
+    } cases[] = {
+        {"0", true},      {"-1", true},         {"+16777215", true}, {" 7 ", true},  {"''", true},
+        {"'A4'", true},   {"'it''s'", true},    {"1.5", true},       {"-1.5e3", true}, {"0x1F", true},
+        {".5", true},     {"NULL", true},       {"current_date", true}, {"X'00ff'", true},
+        {"", false},      {"+", false},         {"-", false},        {"'", false},   {"'a' || 'b'", false},
+        {"'a'b'", false}, {"'''", false},       {"1 + 1", false},    {"1-2", false}, {"12a", false},
+        {"++1", false},   {"(0)", false},       {"random()", false}, {"X'0'", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsLiteralDefault(QString::fromUtf8(c.text)), c.literal) << c.text;
+}
 
 TEST(DataDBTypes, KoreanNamesAccessTextsAndDeclaredTypesMapBothWays)
 {

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSettings>
 #include <thread>
 
 #include <sys/stat.h>
@@ -60,6 +61,40 @@ TEST_F(RegistryTest, AKeyMadeIsSeenByOtherRegistriesAndWrittenOnClose)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("Fresh")) << "the key reached the store's file";
+}
+
+// A key is there when anything lives under it: its own mark, a value, a
+// sub-key, named in any case; a sibling whose name starts with it is not it.
+TEST_F(RegistryTest, AKeyExistsByItsMarkItsValuesOrItsSubKeys)
+{
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Lumitra\\Marked", true));
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Lumitra\\Parent\\Child", true));
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Lumitra\\Sibling2", true));
+    }
+    {
+        // Values written straight into the store, as an earlier program left them.
+        QSettings store(TRegistry::StorePath(TRootKey::HKEY_CURRENT_USER), QSettings::IniFormat);
+        store.setValue("Software/Lumitra/Valued/Name", "x");
+    }
+    const struct {
+        const char *key;
+        bool exists;
+    } cases[] = {
+        {"\\Software\\Lumitra\\Marked", true},
+        {"\\Software\\Lumitra\\Valued", true},
+        {"\\Software\\Lumitra\\Parent", true},
+        {"\\Software\\Lumitra\\Parent\\Child", true},
+        {"\\software\\lumitra\\marked", true},
+        {"\\SOFTWARE\\LUMITRA\\VALUED", true},
+        {"\\Software\\Lumitra\\Sibling", false},
+        {"\\Software\\Lumitra\\Mark", false},
+        {"\\Software\\Lumitra\\Missing", false},
+    };
+    TRegistry reg;
+    for (const auto &c : cases)
+        EXPECT_EQ(reg.KeyExists(c.key), c.exists) << c.key;
 }
 
 // Writing back what the store holds leaves its file as it is (a rewrite
