@@ -562,7 +562,9 @@ TEST_F(MergeDataTest, DataSaveAsCopiesTheFileAndBindsThePageToTheCopy)
         w.OpenActiveMember(2, 7, QString());
         w.BindPage(0);
         w.Action("DataNextCmd")->trigger(); // 박민수 of group 7
-        d->SetModified(false);
+        // As saved with this binding.
+        d->MarkSaved();
+        ASSERT_FALSE(d->Modified());
         ASSERT_TRUE(w.Action("DataSaveAsCmd")->isEnabled());
 
         QString title;
