@@ -212,6 +212,24 @@ bool TActiveMemberSet::LocatePrefix(const QString &field, const QString &keyword
     return false;
 }
 
+bool TActiveMemberSet::LocateNumber(const QString &field, qlonglong number)
+{
+    if (!Active())
+        return false;
+    const int col = m_fields.indexOf(field);
+    if (col < 0)
+        return false;
+    for (int r = 0; r < m_count; ++r) {
+        if (r >= m_model->rowCount() && !SeekCursor(r))
+            break; // the table ended early
+        if (RowValue(r, col).toLongLong() == number) {
+            SetRecNo(r);
+            return true;
+        }
+    }
+    return false;
+}
+
 void TActiveMemberSet::Post()
 {
     if (!m_model || !m_model->isDirty())

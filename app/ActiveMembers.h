@@ -65,6 +65,8 @@ public:
     QVariant Value(const QString &field) const;
     // Moves to the first row whose field begins with the keyword; false when none.
     bool LocatePrefix(const QString &field, const QString &keyword);
+    // Moves to the first row whose number field holds the number; false when none.
+    bool LocateNumber(const QString &field, qlonglong number);
     // Writes a pending edit of the grid.
     void Post();
 

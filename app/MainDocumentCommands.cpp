@@ -241,8 +241,10 @@ void Tfrm_Main::SeatPage(int nValue, TXQDesigner *d)
     d->SetLeftRuler(left);
     d->SetShowRuler(Action("mnuS_tRuler")->isChecked());
     d->SetDrawObjectType(otNone);
-    // Every page shows the current member of the member table.
+    // Every page shows the current member of the member table, and a bound
+    // page answers with the window's binding.
     d->SetDataSource(dsActiveMember);
+    d->SetBindingSource(this);
     // A new slot's tabs go up with its page in them: a page made in a panel
     // already shown would stay hidden.
     if (pgDesigner->indexOf(tbDesigner[nValue]) < 0) {

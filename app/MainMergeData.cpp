@@ -79,18 +79,22 @@ void Tfrm_Main::OpenActiveMember(int Mode, int GroupID, const QString &ixField)
                 if (current.isValid())
                     dsActiveMember->SetRecNo(current.row());
             });
-    // Every page in use shows the current member; the bound ones take the
-    // binding just made.
+    // The member shown is one of the group asked for when the members hold
+    // one: a design opened again shows the group it was saved with.
+    if (GroupID > 0 && dsActiveMember->Value(FieldGroupNo).toInt() != GroupID)
+        dsActiveMember->LocateNumber(FieldGroupNo, GroupID);
+    // Every page in use shows the current member, and every bound one
+    // answers with the binding just made: it asks the window for it, so
+    // nothing is handed to it now or later.
     for (size_t i = 0; i < Doc().xqDesigner.size(); ++i)
-        if (Doc().xqChkArray[i] && Doc().xqDesigner[i])
+        if (Doc().xqChkArray[i] && Doc().xqDesigner[i]) {
             Doc().xqDesigner[i]->SetDataSource(dsActiveMember);
-    for (int i = 0; i < Doc().mnDesignerCnt; ++i)
-        if (PageBound(i))
-            BindPage(i);
-    // 5.
-    if (DocumentOpen())
-        if (TXQDesigner *d = CurrentDesigner())
-            d->SetModified(true);
+            if (Doc().xqDesigner[i]->UsedDB())
+                Doc().xqDesigner[i]->BindShownData();
+        }
+    // 5. The current page counts as changed exactly when a save would now
+    // write another binding: each bound page tells it.
+    TellBoundPages();
     dsActiveMemberDataChange();
 }
 
@@ -109,7 +113,7 @@ void Tfrm_Main::dsActiveMemberDataChange()
     // The road keeps its own print state while it runs: the grid and the
     // read-out stand still through every record a run walks.
     if (!mbNowPrinting && !PrintRoadRunning(*this) && MemberTableOpen()) {
-        FollowCurrentMember();
+        TellBoundPages();
         SetDataBtnEnabled();
         lblShowLabelInfo->setText(QString::asprintf("현재 구성원 / 총 구성원 : %d / %d",
                                                     dsActiveMember->RecordCount() ? dsActiveMember->RecNo() + 1 : 0,
@@ -157,26 +161,42 @@ void Tfrm_Main::CloseShownData()
     SetDataBtnEnabled();
 }
 
-void Tfrm_Main::KeepDataOfPage(TXQDesigner *page)
+void Tfrm_Main::KeepDataOfPage(TXQDesigner *page, const TXQDataBinding &Was)
 {
-    if (!page || !page->UsedDB()) {
+    if (!page || Was.CurrentMDBFile.isEmpty()) {
         DisconnectMergeData();
         return;
     }
-    const TXQDataBinding b = page->Binding();
-    if (MemberTableOpen() && SameFile(mstrCurrentMDBFile(), b.CurrentMDBFile))
+    if (MemberTableOpen() && ShownBinding() == Was)
         return;
     // A page whose data file was not found showed no data before the wizard
     // and shows none again, still bound as it was read: a cancelled wizard
     // asks nothing, and what a save writes stays what the file holds.
-    if (!QFileInfo::exists(b.CurrentMDBFile)) {
+    if (!QFileInfo::exists(Was.CurrentMDBFile)) {
         CloseShownData();
         return;
     }
-    // Bound as when the page was read; the page's own changes stay marked.
-    const bool modified = page->Modified();
-    XQDesignerAfterLoadFromFile(page);
-    page->SetModified(modified);
+    // Shown as before, under its data mode, members and group; the page's
+    // own changes stay marked.
+    if (ShowData(Was))
+        page->BindShownData();
+    SetDataBtnEnabled();
+}
+
+bool Tfrm_Main::ShowData(const TXQDataBinding &b)
+{
+    bool bound = false;
+    if (frmDM) {
+        try {
+            bound = frmDM->BindMergeFile(b.CurrentMDBFile, b.CurrentDataMode);
+        } catch (const EDataError &e) {
+            if (!e.Told)
+                MsgError(this, e.Message);
+        }
+    }
+    if (bound)
+        OpenActiveMember(b.CurrentSelectMode, b.CurrentGroupID, b.CurrentIndexField);
+    return bound && MemberTableOpen();
 }
 
 void Tfrm_Main::DataCloseCmdExecute()
@@ -230,21 +250,27 @@ void Tfrm_Main::DataSaveAsCmdExecute()
                            + QStringLiteral("' 파일로 복사하지 못했습니다."));
         return;
     }
-    // The copy becomes the page's data file, bound as after loading, also
-    // when it cannot be opened now.
+    // The copy becomes the page's data file, bound as the file it copies
+    // was: under its data mode, which connecting it again keeps.
+    TXQDataBinding copy = d->Binding();
+    copy.CurrentMDBFile = target;
     CloseActiveMemberTable();
     bool bound = false;
     if (frmDM) {
         try {
-            bound = frmDM->OpenADOConnection(frmDM->connData1, target, frmDM->CurrentDataMode());
+            bound = frmDM->OpenADOConnection(frmDM->connData1, target);
         } catch (const EDataError &e) {
             if (!e.Told)
                 MsgError(this, e.Message);
         }
     }
-    BindPageTo(Doc().mnCurrDesigner, target);
     if (bound)
         OpenActiveMember(mData.mnCurrentSelectMode, group, mData.mstrCurrentIndexField);
+    // Bound to the copy also when it cannot be shown now.
+    if (bound && MemberTableOpen())
+        d->BindShownData();
+    else
+        d->BindData(copy);
     SetDataBtnEnabled();
     d->SetModified(true);
 }
@@ -280,40 +306,31 @@ bool Tfrm_Main::mbSimpleData() const
 
 void Tfrm_Main::BindPage(int slot)
 {
-    // Without a data file in the window a page keeps the binding it has: a
-    // design whose data file moved, its re-selection declined, is written as
-    // it was read, bound to the file it names.
-    BindPageTo(slot, mstrCurrentMDBFile());
-}
-
-TXQDataBinding Tfrm_Main::LiveBinding(const QString &File) const
-{
-    return {frmDM ? frmDM->CurrentDataMode() : QString(), File, mData.mnCurrentSelectMode, CurrentMemberGroup(),
-            mData.mstrCurrentIndexField};
-}
-
-void Tfrm_Main::BindPageTo(int slot, const QString &File)
-{
     if (TXQDesigner *d = Page(slot))
-        d->BindData(LiveBinding(File));
+        d->BindShownData();
 }
 
-void Tfrm_Main::FollowCurrentMember()
+std::optional<TXQDataBinding> Tfrm_Main::ShownBinding() const
 {
-    const int group = CurrentMemberGroup();
+    if (!frmDM || !frmDM->DataFileOpen())
+        return std::nullopt;
+    return TXQDataBinding{frmDM->CurrentDataMode(), frmDM->CurrentMDBFile(), mData.mnCurrentSelectMode,
+                          CurrentMemberGroup(), mData.mstrCurrentIndexField};
+}
+
+void Tfrm_Main::TellBoundPages()
+{
     for (int i = 0; i < Doc().mnDesignerCnt; ++i)
-        if (PageBound(i) && Page(i)->Binding().CurrentGroupID != group) {
-            TXQDataBinding b = Page(i)->Binding();
-            b.CurrentGroupID = group;
-            Page(i)->BindData(b);
-        }
+        if (PageBound(i))
+            Page(i)->ShownDataChanged();
 }
 
 void Tfrm_Main::XQDesignerAfterLoadFromFile(TXQDesigner *page)
 {
     if (!page)
         return;
-    const TXQDataBinding stored = page->Binding();
+    // The binding the page was read with.
+    TXQDataBinding b = page->Binding();
     // 1.
     if (!page->UsedDB()) {
         page->SetModified(false);
@@ -322,12 +339,11 @@ void Tfrm_Main::XQDesignerAfterLoadFromFile(TXQDesigner *page)
     // 2. Nothing of an earlier load decides this one: a relocation declined
     // there is asked again for the page read now.
     // 3.
-    bool rechosen = false;
-    if (!QFileInfo::exists(stored.CurrentMDBFile)) {
-        MsgInfo(this, QStringLiteral("연결된 '") + QFileInfo(stored.CurrentMDBFile).fileName()
+    if (!QFileInfo::exists(b.CurrentMDBFile)) {
+        MsgInfo(this, QStringLiteral("연결된 '") + QFileInfo(b.CurrentMDBFile).fileName()
                           + QStringLiteral("' 파일위치가 변경되어 열 수 없습니다.  자료파일을 다시 선택하세요.")
-                          + QStringLiteral("\nDB원본 위치 : ") + stored.CurrentMDBFile);
-        const bool address = stored.CurrentDataMode == QLatin1String("DM_ADDRESS");
+                          + QStringLiteral("\nDB원본 위치 : ") + b.CurrentMDBFile);
+        const bool address = b.CurrentDataMode == QLatin1String("DM_ADDRESS");
         const QString file = ChooseExistingFile(
             this, address ? QStringLiteral("주소록 열기") : QStringLiteral("자료 열기"),
             mstrCurrentMDBFile().isEmpty() ? Settings.XQDataDir : QFileInfo(mstrCurrentMDBFile()).path(),
@@ -340,30 +356,25 @@ void Tfrm_Main::XQDesignerAfterLoadFromFile(TXQDesigner *page)
             SetDataBtnEnabled();
             return;
         }
-        TXQDataBinding moved = stored;
-        moved.CurrentMDBFile = file;
-        page->BindData(moved);
-        rechosen = true;
+        b.CurrentMDBFile = file;
     }
-    const TXQDataBinding &b = page->Binding();
-    // 5. before 4: a file that cannot be read leaves the window as a
-    // declined relocation does, with no data; the page keeps its binding.
-    bool bound = false;
-    if (frmDM) {
-        try {
-            bound = frmDM->OpenADOConnection(frmDM->connData1, b.CurrentMDBFile, b.CurrentDataMode);
-        } catch (const EDataError &e) {
-            if (!e.Told)
-                MsgError(this, e.Message);
-        }
-    }
-    // 4. The connection took the page's data mode; the member table takes
-    // its select mode and index fields.
-    if (bound)
-        OpenActiveMember(b.CurrentSelectMode, b.CurrentGroupID, b.CurrentIndexField);
-    // 6.
+    // 4.-5. The file bound under the page's data mode, its members as the
+    // page names them; the page then answers with what the window shows. A
+    // file that cannot be read leaves the window as a declined relocation
+    // does, with no data; the page keeps its binding, or takes the file
+    // chosen anew, which a save then writes.
+    const bool rechosen = b.CurrentMDBFile != page->Binding().CurrentMDBFile;
+    const bool shown = ShowData(b);
+    if (shown)
+        page->BindShownData();
+    else if (rechosen)
+        page->BindData(b);
+    // 6. The page counts as changed exactly when a save would write another
+    // binding than it was read with: a file chosen anew, a group not found.
+    // Shown, the page's answer tells it; not shown, the file chosen anew is
+    // marked as an edit.
     SetDataBtnEnabled();
-    page->SetModified(rechosen);
+    page->SetModified(rechosen && !shown);
 }
 
 // ---------------------------------------------------------------- current data

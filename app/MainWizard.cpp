@@ -133,10 +133,12 @@ void InstallDataWizards(Tfrm_Main &main, TfrmDM &dm, Tfrm_SelectSheet &dialog, T
         placement->SetSheetToDesign(wizard.DesignerField);
         wizard.move(main.geometry().center() - wizard.rect().center());
         const QString before = ShownData(dm);
+        const TXQDesigner *page = main.CurrentDesigner();
+        const TXQDataBinding was = page ? page->Binding() : TXQDataBinding();
         if (ModalRunner::Current().RunDialog(wizard) == mrOk)
             return;
         if (ShownData(dm) != before)
-            main.KeepDataOfPage(main.CurrentDesigner());
+            main.KeepDataOfPage(main.CurrentDesigner(), was);
         // The dialog closed the design and made the page the wizard needs
         // before it ran; cancelled, the wizard leaves no page standing for no
         // document: the window is as 닫기 leaves it. Nothing on the page is
@@ -170,7 +172,7 @@ void InstallDataWizards(Tfrm_Main &main, TfrmDM &dm, Tfrm_SelectSheet &dialog, T
             main.SyncLabelViews();
         }
         if (result != mrOk && ShownData(dm) != before)
-            main.KeepDataOfPage(main.CurrentDesigner());
+            main.KeepDataOfPage(main.CurrentDesigner(), kept.Binding);
         return result;
     };
 }

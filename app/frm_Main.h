@@ -121,7 +121,7 @@ private:
     QList<Section> m_order{LabelSheet, ObjectSettings, Colour};
 };
 
-class Tfrm_Main : public QMainWindow, public IMainWindowLink {
+class Tfrm_Main : public QMainWindow, public IMainWindowLink, public IPageBindingSource {
     Q_OBJECT
 public:
     explicit Tfrm_Main(const QStringList &arguments = {}, QWidget *parent = nullptr);
@@ -135,6 +135,11 @@ public:
     QString XQ7Dir() const override { return Settings.XQ7Dir; }
     QString XQDataDir() const override { return Settings.XQDataDir; }
     void OpenActiveMember(int Mode, int GroupID, const QString &ixField) override;
+
+    // ---- IPageBindingSource: what every bound page answers with. The
+    // connection's file and data mode, the member table's select mode and
+    // index fields, the group of the member shown (0 with none shown).
+    std::optional<TXQDataBinding> ShownBinding() const override;
 
     TCommandList &Commands() { return *m_commands; }
     QAction *Action(const QString &name) const { return m_commands->Action(name); }
@@ -357,10 +362,15 @@ public:
     // as they are: the window shows no data.
     void CloseShownData();
     // After a data wizard was cancelled: the connection and the member table
-    // show the data of the page's own binding again, or none when the page
-    // is not bound or its data file is not there, whatever file the wizard
-    // was shown.
-    void KeepDataOfPage(TXQDesigner *page);
+    // show the data the page was bound to before it (Was, as the page
+    // answered then) again, with its data mode, members and group, or none
+    // when the page was not bound or its data file is not there, whatever
+    // file the wizard was shown.
+    void KeepDataOfPage(TXQDesigner *page, const TXQDataBinding &Was);
+    // Binds the data a binding names and shows its members: the file under
+    // the binding's data mode, its select mode, group and index fields.
+    // False (told to the user) when the file cannot be read.
+    bool ShowData(const TXQDataBinding &b);
     // ---- the member records of the labels (MainMergeData.cpp)
     class TActiveMemberSet *dsActiveMember = nullptr;
     void CloseActiveMemberTable();
@@ -389,19 +399,13 @@ public:
     // data module's connection holds, never kept apart from it.
     QString mstrCurrentMDBFile() const;
     bool mbSimpleData() const;
-    // Binds a page to the data open in the window (or to File), with the
-    // window's choices and the current member's group. Every road that binds
-    // goes here, and every rebinding of the member table brings the bound
-    // pages along, so a page's binding is current whenever it is saved.
+    // Binds a page to the data the window shows: from then on it answers
+    // with ShownBinding. Every road that binds goes here; nothing is copied
+    // into the page, so nothing has to follow the member table later.
     void BindPage(int slot);
-    void BindPageTo(int slot, const QString &File);
-    // What binding a page to File gives it: the connection's data mode, the
-    // member table's select mode and index fields, the current member's
-    // group. A bound page whose file is open holds exactly this after every
-    // command.
-    TXQDataBinding LiveBinding(const QString &File) const;
-    // The bound pages follow the current member's group.
-    void FollowCurrentMember();
+    // The data shown changed (another member, other members): the bound
+    // pages tell whether they now count otherwise as saved.
+    void TellBoundPages();
     int CurrentMemberGroup() const;
     // One data-field object for each field of the simple address layout on
     // the current page, stopping at the first it has no place for; the count.

@@ -86,6 +86,7 @@ void TXQDesigner::DoDrawObjectTypeChange()
 void TXQDesigner::SetModified(bool v)
 {
     FModified = v;
+    FToldModified = Modified();
     if (ChangeModified)
         ChangeModified(this);
 }

@@ -3,6 +3,7 @@
 // label outline, its sheet product, its design objects (painted by the surface
 // in stacking order, back to front), the selection with its grab handles, the
 // groups, the drawing tool, the page's print settings and its events.
+#include "XQBindingSource.h"
 #include "XQDObject.h"
 #include "XQDesignContent.h"
 #include "XQDesignSurface.h"
@@ -146,7 +147,11 @@ public:
     void ApplyMixLabelPortrait(int n);
     int FnMixLblStyle = 0;
     int mnCurrMix = 0;
-    bool Modified() const override { return FModified; }
+    // The page counts as unsaved while an edit is marked, or while it is bound
+    // to data shown under another binding than it was read with or last
+    // saved with (another group shown, say): exactly when a save would write
+    // other bytes for either.
+    bool Modified() const override { return FModified || BindingChanged(); }
     void SetModified(bool v) override;
     // The last confirmed table, for the next new one.
     TXQTableMemory FTableMemory;
@@ -382,23 +387,41 @@ public:
     // height, the hole turns with it.
     int PrinterOrientation() const { return FPrinterOrientation; }
     void SetPrinterOrientation(int Value);
-    // The page's binding to merge data, one value that only the operations
-    // below change. A page is bound exactly while it names its data file,
-    // whether or not the window has that file open: the design file stores
-    // the data-bound form for such a page and no file for any other.
-    const TXQDataBinding &Binding() const { return FBinding; }
-    bool UsedDB() const { return !FBinding.CurrentMDBFile.isEmpty(); }
+    // The page's binding to merge data. A page bound to the data a window
+    // shows answers with that window's binding itself (its BindingSource):
+    // data mode, file, members, group of the member shown and order, so the
+    // two never part and nothing keeps them equal. Any other page answers
+    // with what it was read with or last saved, which is also what a bound
+    // page compares with to count as changed. A page is bound exactly while
+    // it names its data file, whether or not the window shows that file: the
+    // design file stores the data-bound form for such a page and no file for
+    // any other.
+    TXQDataBinding Binding() const;
+    bool UsedDB() const { return FFollowsShownData || !FOwnBinding.CurrentMDBFile.isEmpty(); }
     // A page bound to merge data is one design for every member, saved as one
     // object list without per-label layers: none of its labels shows, takes or
     // gives a design of its own. Every road that copies, moves, pastes,
     // deletes or switches labels asks the page this.
     bool TakesLabelCopies() const { return !UsedDB(); }
-    // Binds the page (again) to the data the binding names; a binding
-    // without a data file binds nothing.
+    // The window whose shown data a bound page answers with; nullptr: none.
+    void SetBindingSource(const IPageBindingSource *Source) { FBindingSource = Source; }
+    // The page is bound to the data the window shows (the hand-over, a data
+    // wizard, a page read with its data shown): from now on it answers with
+    // the window's binding.
+    void BindShownData();
+    // Binds the page to data of its own, as a design file names it, which no
+    // window shows; a binding without a data file binds nothing.
     void BindData(const TXQDataBinding &Binding);
     // The data closed under the page: unbound, no data file. A page that
     // named one is written without it from now on, so it counts as changed.
     void CloseData();
+    // The data the window shows has changed under the page (another member,
+    // another range of members): a bound page whose saved state changed with
+    // it tells the window, as an edit does.
+    void ShownDataChanged();
+    // A save wrote the page: what it wrote of the binding becomes the page's
+    // own, and the page counts as saved.
+    void MarkSaved();
     // The page's set-up at one moment, taken before a step the user may
     // cancel and given back whole: its product and outline, its binding, its
     // label slots with the label shown, and its saved mark. Field by field,
@@ -406,7 +429,10 @@ public:
     struct TSetUp {
         TSheetRecord Sheet;
         int MixLblNo = 1;
+        // What the page answered, and what it keeps of its own.
         TXQDataBinding Binding;
+        TXQDataBinding OwnBinding;
+        bool FollowsShownData = false;
         TXQLabelSlots Slots;
         int CurrentLayer = 10001;
         bool Modified = false;
@@ -688,7 +714,15 @@ private:
     QString FLastFileError;
     std::unique_ptr<TXQEditService> FEdits;
     QPointer<TXQDataSet> FDataSource;
-    TXQDataBinding FBinding;
+    // What the page was read with or last saved with: its answer while it
+    // does not follow shown data, and what its answer is compared with.
+    TXQDataBinding FOwnBinding;
+    // The page is bound to the data its BindingSource shows.
+    bool FFollowsShownData = false;
+    const IPageBindingSource *FBindingSource = nullptr;
+    // Whether the page counted as unsaved when it last told its window.
+    bool FToldModified = false;
+    bool BindingChanged() const;
 };
 
 // Turns a picture by Angle degrees about (CenterX, CenterY) (-1 for the

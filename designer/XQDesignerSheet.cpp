@@ -156,7 +156,7 @@ TSheetRecord TXQDesigner::SheetRecord() const
     r.CodeName = FSheet->CodeName;
     r.SheetInfo = FSheetInfo;
     r.PrinterOrientation = static_cast<uint8_t>(FPrinterOrientation);
-    r.Binding = FBinding;
+    r.Binding = Binding();
     return r;
 }
 
@@ -213,8 +213,10 @@ void TXQDesigner::ApplySheetRecord(const TSheetRecord &Record)
     FileLabelComp = Record.CompName;
     // A stored page shows its outline whatever its grid says.
     PutSheet(Record, FMixLblNo, TOutlineShown::Shown);
-    // The stored binding is kept as read, whether or not its file is there.
-    FBinding = Record.Binding;
+    // The stored binding is kept as read, whether or not its file is there;
+    // the window shows its data when it can.
+    FOwnBinding = Record.Binding;
+    FFollowsShownData = false;
 }
 
 void TXQDesigner::TakeLabelSetUp(const TXQDesigner &From)
@@ -228,33 +230,80 @@ void TXQDesigner::TakeLabelSetUp(const TXQDesigner &From)
              From.Sheet().Visible() ? TOutlineShown::Shown : TOutlineShown::Hidden);
 }
 
+TXQDataBinding TXQDesigner::Binding() const
+{
+    if (FFollowsShownData && FBindingSource)
+        if (const std::optional<TXQDataBinding> shown = FBindingSource->ShownBinding())
+            return *shown;
+    // Following data no window shows now (a wizard reading another source
+    // meanwhile): what the page keeps of its own.
+    return FOwnBinding;
+}
+
+bool TXQDesigner::BindingChanged() const
+{
+    return FFollowsShownData && Binding() != FOwnBinding;
+}
+
+namespace {
+
+// A page bound to merge data is one design: no label keeps a mark of its
+// own that a print, a product change or a save could take for a design, and
+// the page stands on its first label. The layer files stay on disk, counted
+// nowhere.
+void BecomeOneDesign(TXQLabelSlots &Slots, int &CurrentLayer)
+{
+    for (int n = 0; n <= TXQLabelSlots::kMaxLabel; ++n)
+        Slots.Empty(n);
+    Slots.SetCurrent(1);
+    CurrentLayer = 10001;
+}
+
+} // namespace
+
+void TXQDesigner::BindShownData()
+{
+    if (!UsedDB())
+        BecomeOneDesign(FSlots, FCurrentLayer);
+    FFollowsShownData = true;
+    ShownDataChanged();
+}
+
 void TXQDesigner::BindData(const TXQDataBinding &Binding)
 {
     if (Binding.CurrentMDBFile.isEmpty())
         return;
-    const bool wasBound = UsedDB();
-    FBinding = Binding;
-    if (wasBound)
+    if (!UsedDB())
+        BecomeOneDesign(FSlots, FCurrentLayer);
+    FOwnBinding = Binding;
+    FFollowsShownData = false;
+}
+
+void TXQDesigner::ShownDataChanged()
+{
+    if (Modified() == FToldModified)
         return;
-    // From now on the page is one design, what it shows: no label keeps a
-    // mark of its own that a print, a product change or a save could take
-    // for a design, and the page stands on its first label. The layer files
-    // stay on disk, counted nowhere.
-    for (int n = 0; n <= kMaxLabel; ++n)
-        FSlots.Empty(n);
-    FSlots.SetCurrent(1);
-    FCurrentLayer = 10001;
+    FToldModified = Modified();
+    if (ChangeModified)
+        ChangeModified(this);
+}
+
+void TXQDesigner::MarkSaved()
+{
+    FOwnBinding = Binding();
+    SetModified(false);
 }
 
 TXQDesigner::TSetUp TXQDesigner::CurrentSetUp() const
 {
-    return {SheetRecord(), FMixLblNo, FBinding, FSlots, FCurrentLayer, FModified};
+    return {SheetRecord(), FMixLblNo, Binding(), FOwnBinding, FFollowsShownData, FSlots, FCurrentLayer, FModified};
 }
 
 void TXQDesigner::PutBack(const TSetUp &State)
 {
     PutSheet(State.Sheet, State.MixLblNo);
-    FBinding = State.Binding;
+    FOwnBinding = State.OwnBinding;
+    FFollowsShownData = State.FollowsShownData;
     FSlots = State.Slots;
     FCurrentLayer = State.CurrentLayer;
     SetModified(State.Modified);
@@ -266,7 +315,11 @@ void TXQDesigner::CloseData()
 {
     if (!UsedDB())
         return;
-    FBinding.CurrentMDBFile.clear();
+    // Written from now on without a file: the rest of the binding as the
+    // page answered it last.
+    FOwnBinding = Binding();
+    FOwnBinding.CurrentMDBFile.clear();
+    FFollowsShownData = false;
     SetModified(true);
 }
 

@@ -183,10 +183,17 @@ public:
 
     // ---- merge-data files
     void ExecDBCommand(DataConnection &ac, const QString &cmd, const QVariantList &binds = {});
-    // Connects ac to fn. The merge-data connection records the data mode
-    // the file is bound under: a file this program makes or opens is its
-    // own ("DM_DATA"); a design reopening its file names its own mode.
-    bool OpenADOConnection(DataConnection &ac, const QString &fn, const QString &DataMode = DataModeData);
+    // Connects ac to fn. The data mode is no part of it: a file connected
+    // again (compacted, copied, reopened after a source was read) stays
+    // bound under the mode it was bound with.
+    bool OpenADOConnection(DataConnection &ac, const QString &fn);
+    // The one operation that says under which data mode merge data is
+    // bound: connects connData1 to fn and, when it holds a merge-data file
+    // then, binds it under DataMode. A file this program makes or opens as
+    // the user's data is its own ("DM_DATA"); a design reopening its file
+    // names its own mode. A foreign source read through the connection binds
+    // nothing, and the mode stays.
+    bool BindMergeFile(const QString &fn, const QString &DataMode);
     // Copies the template "empty.mdb" to fn: from the base folder, the
     // program data folder, the catalogue's folder or beside the program,
     // the first that has it. False with LastError telling why.

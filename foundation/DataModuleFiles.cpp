@@ -27,7 +27,16 @@ void TfrmDM::ExecDBCommand(DataConnection &ac, const QString &cmd, const QVarian
         throw EDataError(SqliteErrorText(ac.Database(), q.lastError()));
 }
 
-bool TfrmDM::OpenADOConnection(DataConnection &ac, const QString &fn, const QString &DataMode)
+bool TfrmDM::BindMergeFile(const QString &fn, const QString &DataMode)
+{
+    if (!OpenADOConnection(connData1, fn))
+        return false;
+    if (DataFileOpen())
+        m_dataMode = DataMode;
+    return true;
+}
+
+bool TfrmDM::OpenADOConnection(DataConnection &ac, const QString &fn)
 {
     const TDataFileKind kind = DetectDataFileKind(fn);
     if (kind == TDataFileKind::Missing || kind == TDataFileKind::NotAFile) {
@@ -40,10 +49,8 @@ bool TfrmDM::OpenADOConnection(DataConnection &ac, const QString &fn, const QStr
         ac.Close();
     if (kind == TDataFileKind::SQLite) {
         ac.OpenSqlite(fn);
-        if (&ac == &connData1) {
-            m_dataMode = DataMode;
+        if (&ac == &connData1)
             ConfigureMemberDatasets();
-        }
         const QVariantList oversized = OversizedMembers(ac.Database());
         if (!oversized.isEmpty()) {
             QStringList keys;
@@ -251,7 +258,7 @@ bool TfrmDM::NewDataDBImpl(const QString &fn, const TXQFieldList &fl, bool simpl
     try {
         if (!CreateEmptyDB(fn))
             return false;
-        if (!OpenADOConnection(connData1, fn)) {
+        if (!BindMergeFile(fn, DataModeData)) {
             m_lastError = QStringLiteral("'") + fn + QStringLiteral("' 파일에 연결할 수 없습니다.");
             return false;
         }
@@ -380,7 +387,7 @@ QString TfrmDM::AskSaveTarget(const QString &proposed)
 void TfrmDM::OpenDataDB(const QString &fn, const TDataHandOver &handOver)
 {
     const QString ext = QFileInfo(fn).suffix().toLower();
-    if (!OpenADOConnection(connData1, fn))
+    if (!BindMergeFile(fn, DataModeData))
         return;
     if (!DataFileOpen()) {
         // Foreign files, Access merge-data files among them, are converted
@@ -413,7 +420,7 @@ void TfrmDM::OpenDataDB(const QString &fn, const TDataHandOver &handOver)
         if (!DataManager->ConvertAddressDB(connData1, connData2, fn, target, kind))
             return;
         connData2.Close();
-        if (!OpenADOConnection(connData1, target))
+        if (!BindMergeFile(target, DataModeData))
             return;
     }
     if (DataManager)

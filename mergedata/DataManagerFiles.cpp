@@ -131,7 +131,7 @@ void TfrmDataManager::CompactDataFile(const QString &path)
         if (open) {
             try {
                 // The same file again, bound as it was.
-                m_dm.OpenADOConnection(m_dm.connData1, path, m_dm.CurrentDataMode());
+                m_dm.OpenADOConnection(m_dm.connData1, path);
             } catch (const EDataError &) {
             }
             DBConnectAndDisp();
@@ -401,7 +401,7 @@ void TfrmDataManager::lbmLM1_7Click()
     m_members->Clear();
     try {
         // A copy of the bound file is bound as that file was.
-        m_dm.OpenADOConnection(m_dm.connData1, target, m_dm.CurrentDataMode());
+        m_dm.OpenADOConnection(m_dm.connData1, target);
     } catch (const EDataError &e) {
         if (!e.Told)
             MsgError(this, e.Message);

@@ -185,7 +185,7 @@ void TfrmDataManager::btnEtcDBOpen1_6Click()
             return;
         }
         try {
-            if (!m_dm.OpenADOConnection(m_dm.connData1, path))
+            if (!m_dm.BindMergeFile(path, DataModeData))
                 return;
         } catch (const EDataError &) {
             // The data module has told the user.
@@ -380,7 +380,7 @@ void TfrmDataManager::btnFileConvert1_6Click()
     if (converted) {
         m_dm.connData2.Close();
         try {
-            m_import.SetReady(m_dm.OpenADOConnection(m_dm.connData1, target));
+            m_import.SetReady(m_dm.BindMergeFile(target, DataModeData));
         } catch (const EDataError &e) {
             MsgError(this, e.Message);
         }

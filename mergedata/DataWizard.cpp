@@ -283,7 +283,8 @@ bool TfrmDataWizard::PrepareWorkingFile(bool askOverwrite)
         return false;
     m_dm.connData2.Close();
     try {
-        if (!m_dm.OpenADOConnection(m_dm.connData1, target))
+        // The file the wizard made is the user's data now.
+        if (!m_dm.BindMergeFile(target, DataModeData))
             return false;
     } catch (const EDataError &) {
         return false;

@@ -233,7 +233,9 @@ void TfrmWizardData::OpenSource()
         m_fileBeforeSource = m_dm.CurrentMDBFile();
     CloseSource();
     try {
-        if (!m_dm.OpenADOConnection(m_dm.connData1, path))
+        // A merge-data file chosen is the user's data; any other is a source
+        // to read.
+        if (!m_dm.BindMergeFile(path, DataModeData))
             return;
     } catch (const EDataError &) {
         return; // the data module has told the user
@@ -417,7 +419,7 @@ bool TfrmWizardData::ConvertForeign()
         return false;
     m_dm.connData2.Close();
     try {
-        if (!m_dm.OpenADOConnection(m_dm.connData1, target))
+        if (!m_dm.BindMergeFile(target, DataModeData))
             return false;
     } catch (const EDataError &) {
         return false;

@@ -262,6 +262,18 @@ bool TXQDesignDocument::Fail(const QString &text, const QString &cause)
 
 bool TXQDesignDocument::SaveToLumitraFile(const QString &FileName)
 {
+    if (!WriteToFile(FileName))
+        return false;
+    // Only a file in place counts as saved: a write that failed at the end
+    // must leave every edit marked, so Save and the close question still offer it.
+    for (size_t i = 0; i < FPages.size(); ++i)
+        if (FSlotInUse[i] && FPages[i])
+            FPages[i]->MarkSaved();
+    return true;
+}
+
+bool TXQDesignDocument::WriteToFile(const QString &FileName)
+{
     FLastError.clear();
     QVector<TXQDesigner *> pages;
     for (size_t i = 0; i < FPages.size(); ++i)
@@ -301,10 +313,6 @@ bool TXQDesignDocument::SaveToLumitraFile(const QString &FileName)
         error);
     if (!saved)
         return Fail(kNotSaved + QLatin1Char('\n') + error);
-    // Only a file in place counts as saved: a write that failed at the end
-    // must leave every edit marked, so Save and the close question still offer it.
-    for (TXQDesigner *page : pages)
-        page->SetModified(false);
     return true;
 }
 

@@ -89,7 +89,10 @@ public:
     bool CanAddPage() const { return PageCount() < kMaxPages; }
 
     // ---- files
+    // Writes the document and marks every page saved, with what it wrote.
     bool SaveToLumitraFile(const QString &FileName);
+    // Writes the document and marks nothing: a copy of what a save writes.
+    bool WriteToFile(const QString &FileName);
     bool LoadFromLumitraFile(const QString &FileName);
     // The same read from the file's bytes already in memory, FileName naming
     // the document.

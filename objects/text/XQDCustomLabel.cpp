@@ -103,6 +103,18 @@ void TXQCustomLabel::SetCaption(const QString &Value)
     TextChanged();
 }
 
+void TXQCustomLabel::ShowText(const QString &Value)
+{
+    if (Value == FCaption)
+        return;
+    FCaption = Value;
+    const long double left = LeftMM(), top = TopMM(), width = WidthMM(), height = HeightMM();
+    Repaint();
+    AdjustBounds();
+    if (LeftMM() != left || TopMM() != top || WidthMM() != width || HeightMM() != height)
+        MarkModified();
+}
+
 void TXQCustomLabel::TextChanged()
 {
     Repaint();

@@ -168,6 +168,10 @@ protected:
     // Where the rows lie in the box and which of them show, as on paper.
     std::vector<TTextRowPlace> ShownRows(TTextLayout Layout) const;
     void TextChanged();
+    // A caption shown from elsewhere and not written with the design (a
+    // data field's member): it marks the page only where a save would write
+    // other bytes, the bounds auto size fits to it.
+    void ShowText(const QString &Value);
     void FontChanged();
 
     QString FCaption;

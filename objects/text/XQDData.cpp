@@ -32,17 +32,18 @@ void TXQData::FieldActiveChange()
             return;
         }
         FDataLink.SetFieldName(QString());
-        SetCaption(QLatin1Char('[') + FDataField + QLatin1String("] ERROR !!"));
+        ShowText(QLatin1Char('[') + FDataField + QLatin1String("] ERROR !!"));
         return;
     }
     FDataLink.SetFieldName(QString());
-    SetCaption(QLatin1Char('[') + FDataField + QLatin1Char(']'));
+    ShowText(QLatin1Char('[') + FDataField + QLatin1Char(']'));
 }
 
 void TXQData::FieldDataChange()
 {
+    // The member shown is no edit of the design: the file keeps the field.
     if (FDataLink.HasField() && FDataLink.Active())
-        SetCaption(FDataLink.DisplayText());
+        ShowText(FDataLink.DisplayText());
     if (FAutoSize && FDesigner)
         FDesigner->UpdateSelectedObject(this);
 }
@@ -63,7 +64,7 @@ void TXQData::Print(TXQPCanvas &Canvas, long double OriginLeft, long double Orig
     if (FDataLink.HasField() && FDataLink.Active()) {
         const QString text = FDataLink.DisplayText();
         if (text != Caption())
-            SetCaption(text);
+            ShowText(text);
     }
     PrintText(Canvas, GetCaptionText(), OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
 }

@@ -248,10 +248,10 @@ TEST_P(DataRoadsTable, EveryReaderTellsTheSameData)
     EXPECT_EQ(r.dataClose, open);
     EXPECT_TRUE(open ? SameFile(r.connection, expected) : r.connection.isEmpty()) << r.connection.toStdString();
     EXPECT_TRUE(open ? SameFile(r.shownPage, expected) : r.shownPage.isEmpty()) << r.shownPage.toStdString();
-    // The binding's one store: the shown page holds what binding it again
-    // would give it.
+    // The binding's one store: the shown page answers with the window's
+    // binding.
     if (const TXQDesigner *page = w->CurrentDesigner(); open && page) {
-        EXPECT_TRUE(page->Binding() == w->LiveBinding(page->Binding().CurrentMDBFile));
+        EXPECT_TRUE(page->Binding() == w->ShownBinding().value_or(TXQDataBinding{}));
     }
     EXPECT_EQ(int(r.pages.size()), c.pages);
     EXPECT_EQ(w->DocumentOpen(), c.document);

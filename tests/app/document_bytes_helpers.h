@@ -1,8 +1,8 @@
 #pragma once
-// The bytes the main window's design is saved as, taken through its own save
-// into a scratch file while every page keeps its unsaved mark, so taking them
-// changes nothing the window goes on to do.
-#include "XQDesigner.h"
+// The bytes the main window's design is saved as, written by the document
+// into a scratch file without marking anything saved, so taking them changes
+// nothing the window goes on to do.
+#include "XQDesignDocument.h"
 #include "byte_difference.h"
 #include "frm_Main.h"
 #include "test_support.h"
@@ -10,20 +10,11 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <utility>
-#include <vector>
 
 inline QByteArray DocumentBytes(Tfrm_Main &w, const QString &scratch)
 {
     if (!w.DocumentOpen())
         return {};
-    std::vector<std::pair<TXQDesigner *, bool>> marks;
-    for (size_t i = 0; i < w.Doc().xqDesigner.size(); ++i)
-        if (w.Doc().xqChkArray[i] && w.Doc().xqDesigner[i])
-            marks.emplace_back(w.Doc().xqDesigner[i], w.Doc().xqDesigner[i]->Modified());
     QFile::remove(scratch);
-    const bool ok = w.SaveToLumitraFile(scratch);
-    for (auto &[d, m] : marks)
-        d->SetModified(m);
-    return ok ? testsupport::ReadAll(scratch) : QByteArray("(snapshot failed)");
+    return w.Doc().WriteToFile(scratch) ? testsupport::ReadAll(scratch) : QByteArray("(snapshot failed)");
 }

@@ -76,7 +76,7 @@ TEST(FieldHandOver, SheetThenPrintItemDialogByOutlineAndTarget)
         TfrmDM dm{TCatalogueFolders{base.path(), base.path(), base.path()}};
         TfrmDM *old = frmDM;
         frmDM = &dm;
-        ASSERT_TRUE(dm.OpenADOConnection(dm.connData1, MakeMembers(base.path())));
+        ASSERT_TRUE(dm.BindMergeFile(MakeMembers(base.path()), DataModeData));
         // The data module has no catalogue here; its complaint is not the test's.
         runner.messages.clear();
         int placements = 0, gubun = 0;

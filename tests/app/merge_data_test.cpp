@@ -170,7 +170,7 @@ TEST(ActiveMemberFilter, SelectModesAndOrder)
 TEST_F(MergeDataTest, SelectModesFilterTheGridAndPagesFollowTheCurrentMember)
 {
     const QString file = MakeMembers(data.base.path());
-    ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
+    ASSERT_TRUE(frmDM->BindMergeFile(file, DataModeData));
     Tfrm_Main w;
     EXPECT_FALSE(w.MemberTableOpen());
     EXPECT_FALSE(w.Action("DataNextCmd")->isEnabled());
@@ -233,7 +233,7 @@ TEST_F(MergeDataTest, SelectModesFilterTheGridAndPagesFollowTheCurrentMember)
 TEST_F(MergeDataTest, AnEmptyGroupDisablesNavigationAndSearch)
 {
     const QString file = MakeMembers(data.base.path());
-    ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
+    ASSERT_TRUE(frmDM->BindMergeFile(file, DataModeData));
     Tfrm_Main w;
     w.OpenActiveMember(2, 99, QString());
     ASSERT_TRUE(w.MemberTableOpen());
@@ -304,7 +304,7 @@ TEST_F(MergeDataTest, SimplePlacementPutsFieldsAtTheTablesMillimetresAndStopsAtT
 {
     const QString file = MakeTable(data.base.path() + "/simple.mdb", "\"이름\" TEXT, \"주소\" TEXT, \"전화\" TEXT, "
                                                                     "\"우편번호\" TEXT");
-    ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
+    ASSERT_TRUE(frmDM->BindMergeFile(file, DataModeData));
     Tfrm_Main w;
     TXQDesigner *d = w.CurrentDesigner();
     d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
@@ -336,7 +336,7 @@ TEST_F(MergeDataTest, TheBindingIsSavedWithTheDesignAndAMovedFileIsReported)
     const QString file = MakeMembers(data.base.path());
     const QString design = home.path() + "/bound.dgf";
     {
-        ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
+        ASSERT_TRUE(frmDM->BindMergeFile(file, DataModeData));
         Tfrm_Main w;
         TXQDesigner *d = w.CurrentDesigner();
         d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
@@ -450,7 +450,7 @@ TEST_F(MergeDataTest, ACancelledWizardOverADesignWhoseDataIsGoneAsksNothingAndKe
     const QString file = MakeMembers(data.base.path());
     const QString design = home.path() + "/bound.dgf";
     {
-        ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
+        ASSERT_TRUE(frmDM->BindMergeFile(file, DataModeData));
         Tfrm_Main w;
         w.CurrentDesigner()->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
         w.OpenActiveMember(1, 0, QString());
@@ -483,9 +483,9 @@ TEST_F(MergeDataTest, ACancelledWizardOverADesignWhoseDataIsGoneAsksNothingAndKe
         ASSERT_FALSE(w.MemberTableOpen());
         ASSERT_EQ(dialogs, 1);
         runner.messages.clear();
-        ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, shown));
+        ASSERT_TRUE(frmDM->BindMergeFile(shown, DataModeData));
 
-        w.KeepDataOfPage(page);
+        w.KeepDataOfPage(page, page->Binding());
         EXPECT_TRUE(runner.messages.isEmpty()) << runner.messages.value(0).text.toStdString();
         EXPECT_EQ(dialogs, 1);
         EXPECT_FALSE(frmDM->connData1.Connected());
@@ -558,11 +558,13 @@ TEST_F(MergeDataTest, DataSaveAsCopiesTheFileAndBindsThePageToTheCopy)
     d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
+        ASSERT_TRUE(frmDM->BindMergeFile(file, DataModeData));
         w.OpenActiveMember(2, 7, QString());
         w.BindPage(0);
         w.Action("DataNextCmd")->trigger(); // 박민수 of group 7
-        d->SetModified(false);
+        // As saved with this binding.
+        d->MarkSaved();
+        ASSERT_FALSE(d->Modified());
         ASSERT_TRUE(w.Action("DataSaveAsCmd")->isEnabled());
 
         QString title;
@@ -622,7 +624,7 @@ TEST_F(MergeDataTest, ASaveAndAPrintRunTakeTheBindingEveryRoadLeft)
     const QString design = home.path() + "/agree.dgf";
     const QString addressDesign = home.path() + "/address.dgf";
     {
-        ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file, "DM_ADDRESS"));
+        ASSERT_TRUE(frmDM->BindMergeFile(file, QStringLiteral("DM_ADDRESS")));
         Tfrm_Main w0;
         w0.CurrentDesigner()->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
         w0.OpenActiveMember(1, 7, "이름");
@@ -659,7 +661,7 @@ TEST_F(MergeDataTest, ASaveAndAPrintRunTakeTheBindingEveryRoadLeft)
          addressCopy, 1, "이름", -1, "DM_ADDRESS"},
         {"bound to group 7 by the hand-over",
          [&] {
-             ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
+             ASSERT_TRUE(frmDM->BindMergeFile(file, DataModeData));
              w.OpenActiveMember(2, 7, QString());
              w.BindPage(0);
          },
@@ -693,7 +695,7 @@ TEST_F(MergeDataTest, ASaveAndAPrintRunTakeTheBindingEveryRoadLeft)
         const bool bound = !s.file.isEmpty();
         if (bound) {
             EXPECT_EQ(frmDM->CurrentDataMode(), s.dataMode);
-            EXPECT_TRUE(d->Binding() == w.LiveBinding(s.file))
+            EXPECT_TRUE(d->Binding() == w.ShownBinding().value_or(TXQDataBinding{}))
                 << d->Binding().CurrentDataMode.toStdString() << " " << d->Binding().CurrentSelectMode << " "
                 << d->Binding().CurrentIndexField.toStdString() << " " << d->Binding().CurrentGroupID;
         }
@@ -743,7 +745,7 @@ TEST_F(MergeDataTest, TheMembersRepeatFieldDrivesTheBoundPagesPrinting)
     }
     QSqlDatabase::removeDatabase("fill-repeat");
 
-    ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
+    ASSERT_TRUE(frmDM->BindMergeFile(file, DataModeData));
     Tfrm_Main w;
     TXQDesigner *d = w.CurrentDesigner();
     d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
@@ -788,7 +790,7 @@ TEST_F(MergeDataTest, TheMembersRepeatFieldDrivesTheBoundPagesPrinting)
 TEST_F(MergeDataTest, PrintingMergesTheMembersOfTheTableAndReturnsToTheUsersMember)
 {
     const QString file = MakeMembers(data.base.path());
-    ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
+    ASSERT_TRUE(frmDM->BindMergeFile(file, DataModeData));
     Tfrm_Main w;
     TXQDesigner *d = w.CurrentDesigner();
     d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
@@ -839,7 +841,7 @@ TEST_F(MergeDataTest, PrintingMergesTheMembersOfTheTableAndReturnsToTheUsersMemb
 TEST_F(MergeDataTest, AnUntouchedFieldDialogSavesTheSameDesign)
 {
     const QString file = MakeMembers(data.base.path());
-    ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
+    ASSERT_TRUE(frmDM->BindMergeFile(file, DataModeData));
     const QString before = home.path() + "/before.dgf", after = home.path() + "/after.dgf";
     {
         Tfrm_Main w;
@@ -964,7 +966,7 @@ TEST_F(MergeDataTest, ABoundPageKeepsItsOneDesign)
         runner.onDialog = nullptr;
     }
 
-    ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
+    ASSERT_TRUE(frmDM->BindMergeFile(file, DataModeData));
     const QString saved = data.base.path() + "/bound.dgf";
     QStringList design;
     {
@@ -1040,7 +1042,7 @@ TEST_F(MergeDataTest, ALongTableIsWalkedInItsOrderWithoutBeingHeld)
 {
     constexpr int count = 1000;
     const QString file = MakeManyMembers(data.base.path(), count);
-    ASSERT_TRUE(frmDM->OpenADOConnection(frmDM->connData1, file));
+    ASSERT_TRUE(frmDM->BindMergeFile(file, DataModeData));
     Tfrm_Main w;
     TXQDesigner *d = OpenLabelSheet(w, data.base.path() + "/many.dgf");
     auto text = std::make_unique<TXQData>(d);

@@ -100,7 +100,7 @@ void Session::CheckPrintUnit(const Step &s)
     }
 }
 
-void Session::CheckSavedState(const Step &s)
+void Session::CheckSavedState(const Step &)
 {
     if (!w.DocumentOpen())
         return;
@@ -112,14 +112,10 @@ void Session::CheckSavedState(const Step &s)
     if (file.completeBaseName() == QStringLiteral("새 디자인") || !file.isFile())
         return;
     // A step that makes a saved design count as unsaved changes what a
-    // save writes; the other way a design counts as saved again only by
-    // writing the bytes its file holds. Steps that rebind or move through
-    // the merge data still mark a bound page as they go (its binding is
-    // kept beside the window's), so their marks are not read here yet.
-    const bool dataStep = s.op == Op::Bind || s.op == Op::Record || s.op == Op::PrintData || s.op == Op::CurrentData
-                          || s.op == Op::DataMoved || s.op == Op::WizardCancelled || s.op == Op::DataManagerClose
-                          || s.op == Op::HandOverUnsaved || s.op == Op::DropBound;
-    const bool marked = unsaved && !beforeUnsaved && !dataStep;
+    // save writes, the steps through the merge data among them (a bound
+    // page's binding is the window's); the other way a design counts as
+    // saved again only by writing the bytes its file holds.
+    const bool marked = unsaved && !beforeUnsaved;
     if (unsaved && !marked)
         return;
     const QByteArray now = DocumentBytes(), held = ReadAll(file.filePath());
@@ -293,16 +289,16 @@ void Session::CheckBinding()
     if (readers.tableOpen && !SameFile(w.mstrCurrentMDBFile(), readers.shownPage))
         return Fail("binding", QStringLiteral("the page is bound to %1 and the window names %2")
                                    .arg(readers.shownPage, w.mstrCurrentMDBFile()));
-    // One store: a page bound to the data shown holds just what binding it
-    // again would give it, so a save writes the members the window shows.
+    // One store: a page bound to the data shown answers with the window's
+    // binding, so a save writes the members the window shows.
     if (!readers.tableOpen)
         return;
     const std::vector<TXQDesigner *> pages = PagesInUse();
     for (size_t i = 0; i < pages.size(); ++i) {
-        const TXQDataBinding &b = pages[i]->Binding();
+        const TXQDataBinding b = pages[i]->Binding();
         if (!pages[i]->UsedDB() || !SameFile(b.CurrentMDBFile, w.mstrCurrentMDBFile()))
             continue;
-        const TXQDataBinding live = w.LiveBinding(b.CurrentMDBFile);
+        const TXQDataBinding live = w.ShownBinding().value_or(TXQDataBinding{});
         if (!(b == live))
             return Fail("binding", QStringLiteral("page %1 holds %2 %3 '%4' group %5, the window shows %6 %7 '%8' group %9")
                                        .arg(i + 1)

@@ -221,7 +221,7 @@ TEST_F(WindowStateTest, BoundPageDataWindowSplitterPanelAndSampleCommand)
     NewA4(w);
     // Connected after New, which starts a design without merge data.
     const QString members = MakeMembers(dataDir.path());
-    ASSERT_TRUE(dm.OpenADOConnection(dm.connData1, members));
+    ASSERT_TRUE(dm.BindMergeFile(members, DataModeData));
     w.Commands().Bind("FileSampleDesignCmd", [](QObject *) {});
     emit w.mnuFile->aboutToShow();
     EXPECT_TRUE(w.Action("FileSampleDesignCmd")->isEnabled());

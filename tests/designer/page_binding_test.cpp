@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,6 +28,20 @@ TSheetRecord Product(const QString &dataFile)
 const TXQDataBinding kBinding{QStringLiteral("DM_DATA"), QStringLiteral("/data/회원.mdb"), 1, 3,
                               QStringLiteral("구성원일련번호")};
 
+// The window's side: the binding of the data it shows, or none.
+struct TShownData : IPageBindingSource {
+    std::optional<TXQDataBinding> shown;
+    std::optional<TXQDataBinding> ShownBinding() const override { return shown; }
+};
+
+// What Product binds a page to, as a window shows it, with another group.
+TXQDataBinding ShownOf(const QString &dataFile, int group)
+{
+    TXQDataBinding b = Product(dataFile).Binding;
+    b.CurrentGroupID = group;
+    return b;
+}
+
 } // namespace
 
 TEST(PageBinding, EveryQuestionFollowsTheOneBinding)
@@ -34,6 +50,9 @@ TEST(PageBinding, EveryQuestionFollowsTheOneBinding)
         const char *name;
         std::function<void(TXQDesigner &)> make;
         bool bound, modified;
+        // What the window shows the page, and the group the page then answers.
+        std::optional<TXQDataBinding> shown = std::nullopt;
+        int group = -1;
     } cases[] = {
         {"unbound", [](TXQDesigner &p) { p.ApplySheetRecord(Product({})); }, false, false},
         {"bound", [](TXQDesigner &p) {
@@ -62,6 +81,37 @@ TEST(PageBinding, EveryQuestionFollowsTheOneBinding)
              p.ApplySheetRecord(Product({}));
              p.CloseData();
          }, false, false},
+        // Bound to the data a window shows: the page answers with the
+        // window's binding and counts as changed exactly while that is not
+        // what it was read or last saved with.
+        {"unbound, bound to the data shown", [](TXQDesigner &p) {
+             p.ApplySheetRecord(Product({}));
+             p.BindShownData();
+         }, true, true, ShownOf("/data/회원.mdb", 7), 7},
+        {"read bound, its data shown as read", [](TXQDesigner &p) {
+             p.ApplySheetRecord(Product("/data/회원.mdb"));
+             p.BindShownData();
+         }, true, false, ShownOf("/data/회원.mdb", 7), 7},
+        {"read bound, its data shown on another group", [](TXQDesigner &p) {
+             p.ApplySheetRecord(Product("/data/회원.mdb"));
+             p.BindShownData();
+         }, true, true, ShownOf("/data/회원.mdb", 9), 9},
+        {"bound to the data shown, then saved", [](TXQDesigner &p) {
+             p.ApplySheetRecord(Product({}));
+             p.BindShownData();
+             p.MarkSaved();
+         }, true, false, ShownOf("/data/회원.mdb", 9), 9},
+        {"bound to the data shown, then the data closed", [](TXQDesigner &p) {
+             p.ApplySheetRecord(Product("/data/회원.mdb"));
+             p.BindShownData();
+             p.CloseData();
+         }, false, true, ShownOf("/data/회원.mdb", 9), 9},
+        // The window shows nothing now (a source read meanwhile): the page
+        // answers with what it was read with.
+        {"read bound, no data shown", [](TXQDesigner &p) {
+             p.ApplySheetRecord(Product("/data/회원.mdb"));
+             p.BindShownData();
+         }, true, false, std::nullopt, 7},
     };
     QTemporaryDir dir;
     for (const auto &c : cases) {
@@ -69,8 +119,14 @@ TEST(PageBinding, EveryQuestionFollowsTheOneBinding)
         TXQDesignDocument doc;
         TXQDesigner *page = doc.CreateXQDesigner(0, 420);
         page->resize(800, 600);
+        TShownData window;
+        window.shown = c.shown;
+        page->SetBindingSource(&window);
         c.make(*page);
         EXPECT_EQ(page->UsedDB(), c.bound);
+        if (c.group >= 0) {
+            EXPECT_EQ(page->Binding().CurrentGroupID, c.group);
+        }
         EXPECT_EQ(page->TakesLabelCopies(), !c.bound);
         EXPECT_EQ(page->Modified(), c.modified);
         EXPECT_EQ(page->SheetRecord().Binding.CurrentMDBFile.isEmpty(), !c.bound);
@@ -96,4 +152,46 @@ TEST(PageBinding, EveryQuestionFollowsTheOneBinding)
         // An unbound page keeps the design as label 3's own.
         EXPECT_EQ(read.LabelDesigned(3), !c.bound);
     }
+}
+
+// A page bound to the data shown tells its window whenever the data moving
+// under it changes whether it counts as saved, and only then, as an edit
+// does: the Save command follows the group of the member shown.
+TEST(PageBinding, TheDataShownMovingTellsTheWindowExactlyWhenTheSavedMarkTurns)
+{
+    TXQDesignDocument doc;
+    TXQDesigner *page = doc.CreateXQDesigner(0, 420);
+    TShownData window;
+    window.shown = ShownOf("/data/회원.mdb", 7);
+    page->SetBindingSource(&window);
+    page->ApplySheetRecord(Product("/data/회원.mdb"));
+    page->BindShownData();
+    std::vector<bool> told;
+    page->ChangeModified = [&](TXQDesigner *d) { told.push_back(d->Modified()); };
+    const struct {
+        int group;
+        bool modified;
+        std::vector<bool> told;
+    } moves[] = {
+        {7, false, {}},      // another member of the group read with
+        {9, true, {true}},   // another group: a save would write it
+        {11, true, {}},      // still another than read with
+        {7, false, {false}}, // back to the group read with
+    };
+    for (const auto &m : moves) {
+        SCOPED_TRACE(m.group);
+        told.clear();
+        window.shown->CurrentGroupID = m.group;
+        page->ShownDataChanged();
+        EXPECT_EQ(page->Modified(), m.modified);
+        EXPECT_EQ(told, m.told);
+    }
+    // An edit stays marked whatever group is shown.
+    page->SetModified(true);
+    window.shown->CurrentGroupID = 9;
+    page->ShownDataChanged();
+    window.shown->CurrentGroupID = 7;
+    page->ShownDataChanged();
+    EXPECT_TRUE(page->Modified());
+    page->ChangeModified = nullptr;
 }

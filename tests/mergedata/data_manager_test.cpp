@@ -546,7 +546,7 @@ TEST(DataManagerFiles, SaveAsAndCompactionOfTheOpenFile)
     EXPECT_EQ(e.Texts(), QStringList{QStringLiteral("원본파일과 파일명이 같습니다. 다시 하세요.")});
     // A file bound under the older address mode: its copy and its
     // compaction stay bound so, as the design that names them was.
-    ASSERT_TRUE(e.dm->OpenADOConnection(e.dm->connData1, src, QStringLiteral("DM_ADDRESS")));
+    ASSERT_TRUE(e.dm->BindMergeFile(src, QStringLiteral("DM_ADDRESS")));
     target = e.link.data + QStringLiteral("copy.mdb");
     e.w->lbmLM1_7Click();
     EXPECT_EQ(e.dm->CurrentDataMode(), QStringLiteral("DM_ADDRESS"));
