@@ -51,8 +51,7 @@ endfunction()
 # Gives the target's sources the shared precompiled header and, with UNITY,
 # compiles them in batches. A source that cannot share a batch (a name in an
 # anonymous namespace or a static function that another source of the target
-# defines too) is named in UNITY_EXCLUDE. Test programs are not batched: their
-# files keep helpers of the same names in anonymous namespaces by design.
+# defines too) is named in UNITY_EXCLUDE.
 function(plakato_speedups target pch)
   cmake_parse_arguments(ARG "UNITY" "" "UNITY_EXCLUDE" ${ARGN})
   if(PLAKATO_UNITY AND ARG_UNITY)
@@ -114,15 +113,19 @@ endfunction()
 # sanitizers, Qt and fonts) is paid once for several cases.
 set(PLAKATO_TEST_GROUP_SIZE 40 CACHE STRING "Most test cases one test process runs")
 
-# plakato_tests(<folder> [LIBS <libs...>] [LOCK <name> [LOCK_FILTER <gtest filter>]])
+# plakato_tests(<folder> [LIBS <libs...>] [LOCK <name> [LOCK_FILTER <gtest filter>]]
+#                [UNITY_EXCLUDE <files...>])
 # One GoogleTest executable per tested folder, from every *_test.cpp in it.
+# Its sources compile in batches like a library's: a test source reads the Qt
+# and GoogleTest headers for most of its compile, so a batch reads them once
+# for several sources.
 # Once it is linked its cases are listed and CTest gets one entry per group of
 # cases (cmake/PlakatoTestGroups.cmake), so ctest -j spreads the groups.
 # Tests that start, find or end programs by name must not run beside each
 # other (one would end the other's program): LOCK gives them a CTest resource
 # lock, to every case or to those LOCK_FILTER names.
 function(plakato_tests folder)
-  cmake_parse_arguments(ARG "" "LOCK;LOCK_FILTER" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LOCK;LOCK_FILTER" "LIBS;UNITY_EXCLUDE" ${ARGN})
   plakato_existing_libs(ARG_LIBS)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/*_helpers.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*_helpers.h)
@@ -132,7 +135,14 @@ function(plakato_tests folder)
   set(target ${folder}_tests)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE test_main ${ARG_LIBS} GTest::gtest GTest::gmock)
-  plakato_speedups(${target} plakato_test_pch)
+  plakato_speedups(${target} plakato_test_pch UNITY UNITY_EXCLUDE ${ARG_UNITY_EXCLUDE})
+  # GCC warns of a class that derives from one in an anonymous namespace when
+  # it is defined in an included file, as it would be in a header; in a batch
+  # every test source is an included file, and each fixture and its cases stay
+  # in the one source that defines them.
+  if(PLAKATO_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  endif()
   # The libraries under test are built with both sanitizers. The undefined
   # behaviour checks in the tests' own code would check the tests' arithmetic
   # only, and cost a sixth of each test source's compile; the address checks

@@ -12,7 +12,7 @@ using namespace mergerun;
 
 namespace {
 
-const QString kSaveQuestion = QStringLiteral("작업한 디자인을 저장 할까요?");
+const QString kSaveDesignQuestion = QStringLiteral("작업한 디자인을 저장 할까요?");
 
 // The state a road is taken in: no document, a new design without data, or
 // the design bound to book.mdb opened with its twelve members.
@@ -88,7 +88,7 @@ protected:
         Start(true);
         // Unsaved work is given up; every other question is answered Yes.
         runner.onMessage = [](const MessageRequest &m) {
-            if (m.text == kSaveQuestion)
+            if (m.text == kSaveDesignQuestion)
                 return int(mrNo);
             return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrYes);
         };
