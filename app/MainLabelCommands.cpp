@@ -208,8 +208,7 @@ void Tfrm_Main::PastePageAllClick()
             }
         }
         // The page shows its first label, now a copy like all the others.
-        d->SetCurrentLabel(1);
-        if (!d->CurrentLabelFromTempClipFile(true, d->IncludeMaster()))
+        if (!d->ShowLabel(1, false))
             MsgError(this, QStringLiteral("라벨 디자인을 읽지 못했습니다.\n") + d->LastFileError());
         if (TXQPvLabel *v = i < static_cast<int>(xqPrvLabel.size()) ? xqPrvLabel[i].data() : nullptr) {
             v->MultiSelectInitialize();

@@ -187,28 +187,9 @@ public:
     TDesignFileType DesignFileType = dftDGF;
     bool CreateLabelImage = false;
 
-    // Print settings of the page, kept in the content; these names reach them.
+    // Print settings of the page, kept in the content: read and written here.
     TXQPrintSettings &PrintSettings() { return FContent.Print; }
     const TXQPrintSettings &PrintSettings() const { return FContent.Print; }
-    int &PrintRepeatGubun = FContent.Print.PrintRepeatGubun;
-    bool &PrintRepeatDataAll = FContent.Print.PrintRepeatDataAll;
-    int &RepeatDataStartNo = FContent.Print.RepeatDataStartNo;
-    int &RepeatDataEndNo = FContent.Print.RepeatDataEndNo;
-    int &RepeatDataCount = FContent.Print.RepeatDataCount;
-    bool &MultipleData = FContent.Print.MultipleData;
-    int &MultipleCount = FContent.Print.MultipleCount;
-    bool &MultipleEach = FContent.Print.MultipleEach;
-    int &PrintLabelCount = FContent.Print.PrintLabelCount;
-    int &PrintSheetCount = FContent.Print.PrintSheetCount;
-    int &FirstLabelRow = FContent.Print.FirstLabelRow;
-    int &FirstLabelCol = FContent.Print.FirstLabelCol;
-    long double &TopMargin = FContent.Print.TopMargin;
-    long double &LeftMargin = FContent.Print.LeftMargin;
-    bool &MasterToAllLabel = FContent.Print.MasterToAllLabel;
-    long double &LabelImageFactor = FContent.Print.LabelImageFactor;
-    long double &LabelOutlineWidth = FContent.Print.LabelOutlineWidth;
-    TColor &LabelOutlineColor = FContent.Print.LabelOutlineColor;
-    int &MaxUndoLevel = FContent.Print.MaxUndoLevel;
 
     // ---- design printing (designer/printing)
     // Run state the main window prepares (repeat by field, per-label
@@ -440,11 +421,26 @@ public:
     static int LabelImagesMade();
     // Whether label i's thumbnail is owed and drawn only when shown.
     bool LabelImageDue(int Slot) const { return FSlots.Owed(Slot); }
-    // The label shown (0: the master layer alone); one out of range is refused.
+    // The label shown (0: the master layer alone).
     int CurrentLabel() const { return FSlots.Current(); }
-    bool SetCurrentLabel(int Label) { return FSlots.SetCurrent(Label); }
+    // The page shows Label (0: the master layer alone): the label shown so
+    // far stored first when StoreFirst (its edits kept), then Label's own
+    // layer read, with the master layer as the switch says, and on a mixed
+    // product the outline laid out for it; undo steps cleared. A label out of
+    // range is refused and the page left as it is; False (LastFileError)
+    // when a layer could not be stored or read.
+    bool ShowLabel(int Label, bool StoreFirst = true);
+    // The objects the page shows are Label's from now on, read from
+    // nowhere: the page follows the design it shows to the label it was
+    // moved or copied to. A label out of range is refused (False).
+    bool FollowShownLabel(int Label);
+    // Whether the master layer is shown and stored with each label.
     bool IncludeMaster() const { return FSlots.IncludeMaster(); }
-    void SetIncludeMaster(bool v) { FSlots.SetIncludeMaster(v); }
+    // Turns the switch: the label shown is stored under the switch it was
+    // shown with and read again under the new one, so no edit is lost and
+    // the page shows what the switch says. False (LastFileError) when a
+    // layer could not be stored or read.
+    bool SetIncludeMaster(bool Include);
     int PvSheetWidth = 210;
     int PvSheetHeight = 297;
     // The folder of the layer files (ending in a separator) and the page's
@@ -528,7 +524,12 @@ public:
     void AllLabelToLabelImage();
     // The thumbnail scale at which the whole sheet fits the label-page view;
     // -1 with the factor kept when no outline is shown or the sheet has no size.
-    int CalcLabelImageFactor() const override;
+    // The pixel width of the whole sheet's thumbnail area, -1 without an
+    // outline; asking changes nothing.
+    int LabelImageWidth() const override;
+    // The thumbnail scale taken from it and kept (PrintSettings); the width,
+    // or -1 with the scale left as it was.
+    int CalcLabelImageFactor();
     void SetPreviewLabelSheetSize(int Width, int Height);
     // Writes one layer (Layer as SaveLayerToStream takes it) to a file
     // through a temporary file; False with LastFileError on failure.

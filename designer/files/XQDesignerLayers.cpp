@@ -142,6 +142,42 @@ bool TXQDesigner::CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclu
     return ok;
 }
 
+bool TXQDesigner::ShowLabel(int Label, bool StoreFirst)
+{
+    if (!TXQLabelSlots::IsSlot(Label))
+        return false;
+    if (StoreFirst && !CurrentLabelToTempClipFile())
+        return false;
+    FSlots.SetCurrent(Label);
+    FCurrentLayer = Label >= 1 ? 10001 : 1;
+    if (FSheetInfo.MixLBLCnt > 0 && Label >= 1) {
+        if (FPrinterOrientation == 1)
+            SetMixLblNo(Label);
+        else
+            ApplyMixLabelPortrait(Label);
+    }
+    const bool ok = CurrentLabelFromTempClipFile(true, FSlots.IncludeMaster());
+    viewport()->update();
+    return ok;
+}
+
+bool TXQDesigner::FollowShownLabel(int Label)
+{
+    return FSlots.SetCurrent(Label);
+}
+
+bool TXQDesigner::SetIncludeMaster(bool Include)
+{
+    if (Include == FSlots.IncludeMaster())
+        return true;
+    if (!CurrentLabelToTempClipFile())
+        return false;
+    FSlots.SetIncludeMaster(Include);
+    const bool ok = CurrentLabelFromTempClipFile(true, Include);
+    viewport()->update();
+    return ok;
+}
+
 bool TXQDesigner::ListFromTempClipFile(std::vector<std::unique_ptr<TXQGraphic>> &Objs, int LabelIndex,
                                        bool isMasterInclude)
 {
@@ -258,12 +294,10 @@ bool TXQDesigner::DropLabelsBeyond(int Count)
             // The master layer the page shows keeps its edits; the dropped
             // label's own objects go with its slot.
             ok = CurrentLabelToTempClipFile();
-            FSlots.SetCurrent(1);
-            FCurrentLayer = 10001;
-            ok = CurrentLabelFromTempClipFile(true, FSlots.IncludeMaster()) && ok;
+            ok = ShowLabel(1, false) && ok;
         } else {
             // A bound page's objects are its one design, on whichever label.
-            FSlots.SetCurrent(1);
+            FollowShownLabel(1);
         }
     }
     for (int n = Count + 1; n <= kMaxLabel; ++n) {

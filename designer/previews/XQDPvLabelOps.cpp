@@ -107,7 +107,7 @@ void TXQPvLabel::Paste(const TXQLabelCopy &Copied)
             if (d->CurrentLabel() == fCutLabelNo) {
                 ok = StoreCurrentLabel();
                 if (ok)
-                    d->SetCurrentLabel(R); // the page follows the moved label
+                    d->FollowShownLabel(R); // the page follows the moved label
             }
             if (ok && !MultiCopyCutCheck()) {
                 if (CopySlot(fCutLabelNo, R, false))
@@ -279,7 +279,7 @@ void TXQPvLabel::DropLabel(int L)
         shownTarget = it->second;
     if (shownTarget != -1) {
         // The page keeps the objects it shows: they now belong to the target.
-        d->SetCurrentLabel(shownTarget);
+        d->FollowShownLabel(shownTarget);
         SyncFromDesigner();
     } else if (std::find(written.begin(), written.end(), d->CurrentLabel()) != written.end()) {
         ReloadCurrentLabel();

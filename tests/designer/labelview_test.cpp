@@ -106,7 +106,7 @@ struct Fixture {
     // thumbnails with ink enough to compare; the page is left on label 1.
     void Design(int n, const QString &caption, bool box = false)
     {
-        page->SetCurrentLabel(n);
+        page->FollowShownLabel(n);
         ASSERT_TRUE(page->CurrentLabelFromTempClipFile(true, true));
         page->SetCurrentLayer(10001);
         page->CreateToDesigner = true;
@@ -120,7 +120,7 @@ struct Fixture {
             r->Brush().SetStyle(bsSolid);
         }
         ASSERT_TRUE(page->CurrentLabelToTempClipFile());
-        page->SetCurrentLabel(1);
+        page->FollowShownLabel(1);
         ASSERT_TRUE(page->CurrentLabelFromTempClipFile(true, true));
     }
 
@@ -592,7 +592,7 @@ TEST(LabelViewOperations, ApplyAllAndDelete)
 
     // Delete of the current label: text 36, then only the master objects.
     Fixture g(A4Labels2By(4));
-    g.page->SetCurrentLabel(1);
+    g.page->FollowShownLabel(1);
     g.page->SetCurrentLayer(1);
     g.page->CreateToDesigner = true;
     g.page->CreateObject(otRect)->SetObjectBounds(g.page->Sheet().LeftMM() + 1, g.page->Sheet().TopMM() + 1, 5, 5);

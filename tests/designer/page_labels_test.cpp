@@ -3,6 +3,7 @@
 // the page on a label it has.
 #include "XQDLabel.h"
 #include "XQDesignDocument.h"
+#include "XQEditService.h"
 #include "designer_test_helpers.h"
 #include "label_sheet_helpers.h"
 #include "byte_difference.h"
@@ -25,7 +26,7 @@ constexpr int kSlots = 9; // the master layer and labels 1..8 are looked at
 void Show(TXQDesigner &page, int n)
 {
     ASSERT_TRUE(page.CurrentLabelToTempClipFile());
-    page.SetCurrentLabel(n);
+    page.FollowShownLabel(n);
     page.SetCurrentLayer(10001);
     ASSERT_TRUE(page.CurrentLabelFromTempClipFile(true, true));
 }
@@ -96,7 +97,7 @@ TEST(PageLabels, EveryOperationKeepsAFlagAndItsThumbnailTogether)
         {"a rectangle placed on label 7 and undone",
          [](Page &p) {
              p.Show(7);
-             p.page->MaxUndoLevel = 10; // an undo depth, as the window gives every page
+             p.page->Edits().SetMaxUndoLevel(10); // an undo depth, as the window gives every page
              p.page->AddObject(otRect, p.page->ViewportRect({p.page->Sheet().LeftMM() + 2, p.page->Sheet().TopMM() + 2, 10, 6}));
              p.page->Undo();
              return p.page->ObjectCount() == 0;
@@ -153,7 +154,7 @@ TEST(PageLabels, EveryOperationKeepsAFlagAndItsThumbnailTogether)
          [&binding](Page &p) {
              p.Show(19);
              p.page->BindData(binding);
-             p.page->SetCurrentLabel(19);
+             p.page->FollowShownLabel(19);
              return p.page->DropLabelsBeyond(3);
          },
          "---------", 1, {}},
@@ -210,4 +211,77 @@ TEST(PageLabels, ASetUpPutBackIsThePageAsItWas)
     EXPECT_FALSE(p.page->Modified());
     ASSERT_TRUE(p.doc.SaveToLumitraFile(file));
     EXPECT_EQ(Difference(before, ReadAll(file)).toStdString(), "");
+}
+
+// Showing a label stores the one shown first, with its edits, and reads the
+// other with the master layer as the switch says, undo steps cleared; a
+// label out of range is refused and the page stays. The followed label keeps
+// the objects shown and reads nothing. Turning the master switch keeps the
+// shown label's edits and shows the master layer exactly when on. Both
+// switch settings.
+TEST(PageLabels, TheShownLabelAndTheMasterSwitchChangeThroughThePage)
+{
+    for (const bool master : {true, false}) {
+        SCOPED_TRACE(master ? "master shown" : "master not shown");
+        Page p;
+        // The master layer holds a text; labels 2 and 4 a text of their own.
+        p.page->CreateToDesigner = true;
+        p.page->SetCurrentLayer(1);
+        p.page->CreateObject(otRect)->SetObjectBounds(p.page->Sheet().LeftMM() + 1, p.page->Sheet().TopMM() + 1, 5, 5);
+        p.page->SetCurrentLayer(10001);
+        ASSERT_TRUE(p.page->CurrentLabelToTempClipFile());
+        Design(*p.page, 2, QStringLiteral("둘"));
+        Design(*p.page, 4, QStringLiteral("넷"));
+        ASSERT_TRUE(p.page->SetIncludeMaster(master));
+        EXPECT_EQ(p.page->ObjectCount(), master ? 1 : 0);
+        const auto captions = [&p] {
+            QStringList out;
+            for (TXQGraphic *o : p.page->Objects())
+                out << (o->ObjectType() == otLabel ? static_cast<TXQLabel *>(o)->Caption() : QStringLiteral("master"));
+            return out.join(QLatin1Char(' ')).toStdString();
+        };
+        const std::string withMaster = master ? "master " : "";
+
+        // Label 4 shown, a text placed there, label 2 shown: label 4 keeps it.
+        ASSERT_TRUE(p.page->ShowLabel(4));
+        EXPECT_EQ(captions(), withMaster + "넷");
+        auto *t = static_cast<TXQLabel *>(p.page->CreateObject(otLabel));
+        t->SetObjectBounds(p.page->Sheet().LeftMM() + 2, p.page->Sheet().TopMM() + 14, 30, 8);
+        t->SetCaption(QStringLiteral("더"));
+        ASSERT_TRUE(p.page->ShowLabel(2));
+        EXPECT_EQ(p.page->CurrentLabel(), 2);
+        EXPECT_EQ(p.page->CurrentLayer(), 10001);
+        EXPECT_TRUE(p.page->Edits().UndoList().empty());
+        EXPECT_EQ(captions(), withMaster + "둘");
+        ASSERT_TRUE(p.page->ShowLabel(4));
+        EXPECT_EQ(captions(), withMaster + "넷 더");
+        // Shown without storing: the edit since the last store is gone.
+        t = static_cast<TXQLabel *>(p.page->CreateObject(otLabel));
+        t->SetCaption(QStringLiteral("버림"));
+        ASSERT_TRUE(p.page->ShowLabel(4, false));
+        EXPECT_EQ(captions(), withMaster + "넷 더");
+        EXPECT_FALSE(p.page->ShowLabel(TXQDesigner::kMaxLabel + 1));
+        EXPECT_FALSE(p.page->ShowLabel(-1));
+        EXPECT_EQ(p.page->CurrentLabel(), 4);
+
+        // The shown design copied onto 7, the page following it: label 7
+        // holds what label 4 showed, read from nowhere.
+        ASSERT_TRUE(p.page->MoveLabel(4, 7, true));
+        ASSERT_TRUE(p.page->FollowShownLabel(7));
+        EXPECT_EQ(p.page->CurrentLabel(), 7);
+        EXPECT_EQ(captions(), withMaster + "넷 더");
+        EXPECT_FALSE(p.page->FollowShownLabel(TXQDesigner::kMaxLabel + 1));
+        EXPECT_EQ(p.page->CurrentLabel(), 7);
+
+        // The switch turned with an edit on the shown label: the edit stays,
+        // the master layer shows exactly when the switch is on.
+        t = static_cast<TXQLabel *>(p.page->CreateObject(otLabel));
+        t->SetCaption(QStringLiteral("칠"));
+        ASSERT_TRUE(p.page->SetIncludeMaster(!master));
+        EXPECT_EQ(p.page->IncludeMaster(), !master);
+        EXPECT_EQ(captions(), (master ? "" : "master ") + std::string("넷 더 칠"));
+        ASSERT_TRUE(p.page->SetIncludeMaster(master));
+        EXPECT_EQ(captions(), withMaster + "넷 더 칠");
+        EXPECT_TRUE(p.page->LabelDesigned(0));
+    }
 }
