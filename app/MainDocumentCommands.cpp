@@ -1066,11 +1066,16 @@ void Tfrm_Main::FileSheetChangeCmdExecute()
         return;
     mbSelectChagne = true;
     for (int i = 0; i < Doc().mnDesignerCnt; ++i) {
-        if (!Doc().xqChkArray[i] || !Doc().xqDesigner[i])
+        TXQDesigner *d = Doc().xqChkArray[i] ? Doc().xqDesigner[i] : nullptr;
+        if (!d)
             continue;
+        // The product the page has, in the same turn, changes nothing a
+        // save writes; labels past a smaller product's go with its record.
+        const QByteArray was = d->StoredSheetRecord();
         if (SetSheetToDesign)
-            SetSheetToDesign(Doc().xqDesigner[i]);
-        Doc().xqDesigner[i]->SetModified(true);
+            SetSheetToDesign(d);
+        if (d->StoredSheetRecord() != was)
+            d->SetModified(true);
     }
     ShowLabelInfo();
     SetDataBtnEnabled();

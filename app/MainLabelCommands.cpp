@@ -199,7 +199,7 @@ void Tfrm_Main::PastePageAllClick()
             continue;
         TXQDesigner *d = Doc().xqDesigner[i];
         SelectPageAt(pgDesigner->indexOf(tbDesigner[i]));
-        d->SetModified(true);
+        // The page counts as changed by the labels that take other bytes.
         for (int n = 0; n <= N; ++n) {
             const TLayerCopy &c = n == 0 ? master : label;
             if (!d->TakeLabel(n, c.bytes, c.picture)) {

@@ -321,6 +321,12 @@ public:
     // unless a caller installs another.
     TXQEditService &Edits() { return *FEdits; }
 
+    // Opens Obj's property dialog in Mode, Then run after it (the other
+    // selected objects taking its settings). The page counts as changed
+    // exactly when its objects come back as other bytes than they went in:
+    // a dialog confirmed without a change leaves the mark as it was.
+    void EditProperties(TXQGraphic *Obj, int Mode, const std::function<void()> &Then = {});
+
     // ---- object lists (clipboard, undo, clip files, layers)
     void SaveAllObjectToStream(QIODevice &Stream);
     void SaveSelectedObjectToStream(QIODevice &Stream);
@@ -398,6 +404,8 @@ public:
     QString FileLabelCode;
     // The page's sheet, outline names, orientation and binding as stored.
     TSheetRecord SheetRecord() const;
+    // The same as the bytes a save writes for it.
+    QByteArray StoredSheetRecord() const;
     // Takes a stored sheet record: the sheet product, the outline (shown),
     // the orientation and the binding it was stored with.
     void ApplySheetRecord(const TSheetRecord &Record);
@@ -496,15 +504,16 @@ public:
     void Clear();
     // Takes a label from another page: Layer, the bytes of that page's
     // layer file, becomes slot Slot's file with Thumbnail as its picture; no
-    // Layer empties the slot and removes its file. False (LastFileError)
-    // when the file could not be written, the slot then as it was.
+    // Layer empties the slot and removes its file. The page counts as
+    // changed when the slot held other bytes. False (LastFileError) when the
+    // file could not be written, the slot then as it was.
     bool TakeLabel(int Slot, const std::optional<QByteArray> &Layer, const QImage &Thumbnail);
     // What another page takes of slot Slot (TakeLabel): the bytes of its
     // layer from the page's own layer store, none when the slot has no
     // design. False (LastFileError) when a designed layer cannot be read.
     bool CopyOfLabel(int Slot, std::optional<QByteArray> &Layer);
     // The slot loses its design and its thumbnail; its file stays, counted
-    // nowhere.
+    // nowhere. The page counts as changed when the slot had a design.
     void EmptyLabel(int Slot);
     // The labels past Count go, their layer files with them, for a product
     // with fewer labels. A page showing one of them shows label 1 after it:
@@ -671,6 +680,8 @@ private:
     // the master layer shown with it or edited alone); nothing for a slot it
     // does not show.
     std::optional<bool> ShownSlotHolds(int Slot) const;
+    // Whether the slot has a design whose stored layer is these bytes.
+    bool StoredLayerIs(int Slot, const QByteArray &Bytes) const;
     // The shown slots that hold nothing any more lose their mark and their
     // thumbnail at once, as every road that takes objects away needs: the
     // mark must never outlive the objects until the page is stored.

@@ -222,9 +222,13 @@ bool TXQDesigner::MoveLabel(int nSrc, int nTgt, bool isCopy)
     QByteArray bytes;
     if (!FLayerFiles.Read(nSrc, bytes, FLastFileError))
         return false;
-    if (!FLayerFiles.Replace(nTgt, bytes, FLastFileError))
+    // A copy onto a label that holds these very bytes changes nothing a
+    // save writes.
+    const bool same = isCopy && StoredLayerIs(nTgt, bytes);
+    if (!same && !FLayerFiles.Replace(nTgt, bytes, FLastFileError))
         return false;
-    SetModified(true);
+    if (!same)
+        SetModified(true);
     FSlots.Move(nSrc, nTgt, isCopy);
     // The shown label moved: the objects the page shows are the target's
     // now, and the page shows the target, as every road that moves it does.
@@ -266,22 +270,46 @@ bool TXQDesigner::TakeLabel(int Slot, const std::optional<QByteArray> &Layer, co
         FLastFileError = QStringLiteral("the page has no folder for its layer files");
         return false;
     }
+    // The shown label is compared as the page holds it: stored first.
+    if (ShownSlotHolds(Slot).has_value() && !CurrentLabelToTempClipFile())
+        return false;
+    // The page counts as changed exactly when the slot takes other bytes
+    // than it holds.
     if (!Layer) {
+        const bool had = FSlots.Designed(Slot);
         FLayerFiles.Remove(Slot);
         FSlots.Empty(Slot);
+        if (had)
+            SetModified(true);
         return true;
     }
+    const bool same = StoredLayerIs(Slot, *Layer);
     // The file replaced in one step: a failure leaves the slot as it was.
-    if (!FLayerFiles.Replace(Slot, *Layer, FLastFileError))
+    if (!same && !FLayerFiles.Replace(Slot, *Layer, FLastFileError))
         return false;
     FSlots.Give(Slot, Thumbnail);
+    if (!same)
+        SetModified(true);
     return true;
+}
+
+bool TXQDesigner::StoredLayerIs(int Slot, const QByteArray &Bytes) const
+{
+    if (!FSlots.Designed(Slot) || !FLayerFiles.Exists(Slot))
+        return false;
+    QByteArray held;
+    QString why;
+    return FLayerFiles.Read(Slot, held, why) && held == Bytes;
 }
 
 void TXQDesigner::EmptyLabel(int Slot)
 {
-    // The file stays on disk, counted nowhere, as after a move.
+    // The file stays on disk, counted nowhere, as after a move. A slot
+    // without a design loses nothing a save writes.
+    if (!FSlots.Designed(Slot))
+        return;
     FSlots.Empty(Slot);
+    SetModified(true);
 }
 
 bool TXQDesigner::DropLabelsBeyond(int Count)

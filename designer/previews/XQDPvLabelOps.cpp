@@ -210,7 +210,6 @@ void TXQPvLabel::Delete()
         return;
     for (int s : emptied)
         d->EmptyLabel(s);
-    d->SetModified(true);
     if (shown) {
         ReloadCurrentLabel();
         SyncFromDesigner();
