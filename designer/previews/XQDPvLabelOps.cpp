@@ -250,6 +250,8 @@ void TXQPvLabel::DropLabel(int L)
         }
         return;
     }
+    // A shown label without a design moves nowhere: the page stays on it.
+    const bool shownHeld = d->LabelDesigned(d->CurrentLabel());
     std::vector<int> written;
     // Where each source went, the pressed label among them.
     std::map<int, int> targetOf;
@@ -273,7 +275,7 @@ void TXQPvLabel::DropLabel(int L)
     // storing what the page shows there would bring the design back.
     int shownTarget = -1;
     if (const auto it = targetOf.find(d->CurrentLabel());
-        it != targetOf.end() && (d->CurrentLabel() == start || !isCopy)
+        shownHeld && it != targetOf.end() && (d->CurrentLabel() == start || !isCopy)
         && std::find(written.begin(), written.end(), it->second) != written.end())
         shownTarget = it->second;
     if (shownTarget != -1) {

@@ -404,6 +404,12 @@ const FixedCase kFixedCases[] = {
         // page; the only object brought to front and sent to back.
         {"AnEmptyLabelPastedOnEveryLabel", "saved state",
          {{Op::PageAdd, 0, 0, 0}, {Op::Save, 0, 0, 0}, {Op::PasteAll, 0, 1, 0}, {Op::PasteAll, 0, 0, 0}}},
+        // Soak seed 12500033: labels 1 and 3 designed, the empty label 5
+        // shown and marked, label 1 Shift-dragged onto 2: the page followed
+        // label 5 to label 3, showing it empty while it kept its design.
+        {"Seed12500033", "seed 12500033",
+         {{Op::Tool, 0, 300, 200}, {Op::LabelClick, 2, 0, 0}, {Op::Tool, 0, 300, 200}, {Op::LabelClick, 4, 0, 0},
+          {Op::LabelMove, 4, 0, 1}}},
         {"TheOnlyObjectStacked", "saved state",
          {{Op::Tool, 0, 300, 200}, {Op::Save, 0, 0, 0}, {Op::Stack, 0, 0, 0}, {Op::Stack, 1, 0, 0}}},
 };

@@ -569,6 +569,25 @@ TEST(LabelViewOperations, OverlappingPastesAndDropsKeepEveryDesign)
     }
 }
 
+// The label shown holds no design: marks dropped with it move nothing of
+// it, so the page stays on it, and the label its turn would have landed on
+// keeps its own design, shown nowhere empty.
+TEST(LabelViewOperations, AShownLabelWithoutADesignStaysWhereItIs)
+{
+    Fixture f(A4Labels2By(4));
+    f.Design(1, QStringLiteral("하나"));
+    f.Design(3, QStringLiteral("셋"));
+    // Label 5 shown and marked, label 1 Shift-dragged onto 2: 1 goes to 2,
+    // and 5 would go to 3.
+    f.Click(5);
+    f.Drag(1, 2, Qt::ShiftModifier);
+    EXPECT_EQ(f.page->CurrentLabel(), 5);
+    EXPECT_EQ(f.page->ObjectCount(), 0);
+    EXPECT_EQ(Flagged(*f.page), (QVector<int>{2, 3}));
+    EXPECT_EQ(f.LabelCaptions(2), (QStringList{QStringLiteral("하나")}));
+    EXPECT_EQ(f.LabelCaptions(3), (QStringList{QStringLiteral("셋")}));
+}
+
 TEST(LabelViewOperations, ApplyAllAndDelete)
 {
     Fixture f(A4Labels2By(4));
