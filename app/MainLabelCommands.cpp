@@ -199,7 +199,12 @@ void Tfrm_Main::PastePageAllClick()
             continue;
         TXQDesigner *d = Doc().xqDesigner[i];
         SelectPageAt(pgDesigner->indexOf(tbDesigner[i]));
-        // The page counts as changed by the labels that take other bytes.
+        // The page counts as changed by the labels that take other bytes
+        // than it holds: what it shows is stored first.
+        if (!d->CurrentLabelToTempClipFile()) {
+            MsgError(this, QStringLiteral("라벨 디자인을 임시 파일에 저장하지 못했습니다.\n") + d->LastFileError());
+            continue;
+        }
         for (int n = 0; n <= N; ++n) {
             const TLayerCopy &c = n == 0 ? master : label;
             if (!d->TakeLabel(n, c.bytes, c.picture)) {

@@ -270,9 +270,6 @@ bool TXQDesigner::TakeLabel(int Slot, const std::optional<QByteArray> &Layer, co
         FLastFileError = QStringLiteral("the page has no folder for its layer files");
         return false;
     }
-    // The shown label is compared as the page holds it: stored first.
-    if (ShownSlotHolds(Slot).has_value() && !CurrentLabelToTempClipFile())
-        return false;
     // The page counts as changed exactly when the slot takes other bytes
     // than it holds.
     if (!Layer) {
