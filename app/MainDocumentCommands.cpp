@@ -129,8 +129,8 @@ TXQDesigner *Tfrm_Main::SeatReadPage(int nValue, std::unique_ptr<TXQDesigner> pa
     }
     // The page it replaces gives its place and the offsets it printed with.
     d->setGeometry(old->geometry());
-    d->LeftMargin = old->LeftMargin;
-    d->TopMargin = old->TopMargin;
+    d->PrintSettings().LeftMargin = old->PrintSettings().LeftMargin;
+    d->PrintSettings().TopMargin = old->PrintSettings().TopMargin;
     if (TXQPvLabel *v = nValue < static_cast<int>(xqPrvLabel.size()) ? xqPrvLabel[nValue].data() : nullptr) {
         v->SetDesigner(d);
         d->SetPreviewLabelSheetSize(v->width() - 3, v->height() - 3);
@@ -253,7 +253,7 @@ void Tfrm_Main::SeatPage(int nValue, TXQDesigner *d)
     }
     // 7.
     AttachPageEvents(d);
-    d->MaxUndoLevel = mnMaxUndoLevel;
+    d->Edits().SetMaxUndoLevel(mnMaxUndoLevel);
     Doc().SetCurrentPage(nValue);
     d->setAcceptDrops(true);
     d->CreateLabelImage = true;
@@ -265,8 +265,8 @@ void Tfrm_Main::SetPagePrinterMargins(TXQDesigner &d)
     // 10. A landscape page takes the second printer slot: the page's own
     // turn, not what a command last showed.
     const bool landscape = d.PrinterOrientation() == 1;
-    d.LeftMargin = landscape ? Settings.XQPrinter2_LeftMargin : Settings.XQPrinter1_LeftMargin;
-    d.TopMargin = landscape ? Settings.XQPrinter2_TopMargin : Settings.XQPrinter1_TopMargin;
+    d.PrintSettings().LeftMargin = landscape ? Settings.XQPrinter2_LeftMargin : Settings.XQPrinter1_LeftMargin;
+    d.PrintSettings().TopMargin = landscape ? Settings.XQPrinter2_TopMargin : Settings.XQPrinter1_TopMargin;
 }
 
 void Tfrm_Main::GiveProductToNewPage(TXQDesigner &d)
@@ -1068,11 +1068,16 @@ void Tfrm_Main::FileSheetChangeCmdExecute()
         return;
     mbSelectChagne = true;
     for (int i = 0; i < Doc().mnDesignerCnt; ++i) {
-        if (!Doc().xqChkArray[i] || !Doc().xqDesigner[i])
+        TXQDesigner *d = Doc().xqChkArray[i] ? Doc().xqDesigner[i] : nullptr;
+        if (!d)
             continue;
+        // The product the page has, in the same turn, changes nothing a
+        // save writes; labels past a smaller product's go with its record.
+        const QByteArray was = d->StoredSheetRecord();
         if (SetSheetToDesign)
-            SetSheetToDesign(Doc().xqDesigner[i]);
-        Doc().xqDesigner[i]->SetModified(true);
+            SetSheetToDesign(d);
+        if (d->StoredSheetRecord() != was)
+            d->SetModified(true);
     }
     ShowLabelInfo();
     SetDataBtnEnabled();

@@ -237,14 +237,14 @@ void Tfrm_Main::SetDataBtnEnabled()
             spActiveMember->show();
         }
         // By records while the members are there to print.
-        d->PrintRepeatGubun = open ? 3 : 1;
+        d->PrintSettings().PrintRepeatGubun = open ? 3 : 1;
         // The sheet cannot change under bound labels: its section folds away.
         if (pnLeft1->IsOpen(TLeftFunctionPanel::LabelSheet))
             pnLeft1->Collapse(TLeftFunctionPanel::LabelSheet);
     } else {
         dgActiveMember->hide();
         spActiveMember->hide();
-        d->PrintRepeatGubun = 1;
+        d->PrintSettings().PrintRepeatGubun = 1;
     }
 }
 

@@ -199,7 +199,12 @@ void Tfrm_Main::PastePageAllClick()
             continue;
         TXQDesigner *d = Doc().xqDesigner[i];
         SelectPageAt(pgDesigner->indexOf(tbDesigner[i]));
-        d->SetModified(true);
+        // The page counts as changed by the labels that take other bytes
+        // than it holds: what it shows is stored first.
+        if (!d->CurrentLabelToTempClipFile()) {
+            MsgError(this, QStringLiteral("라벨 디자인을 임시 파일에 저장하지 못했습니다.\n") + d->LastFileError());
+            continue;
+        }
         for (int n = 0; n <= N; ++n) {
             const TLayerCopy &c = n == 0 ? master : label;
             if (!d->TakeLabel(n, c.bytes, c.picture)) {
@@ -208,8 +213,7 @@ void Tfrm_Main::PastePageAllClick()
             }
         }
         // The page shows its first label, now a copy like all the others.
-        d->SetCurrentLabel(1);
-        if (!d->CurrentLabelFromTempClipFile(true, d->IncludeMaster()))
+        if (!d->ShowLabel(1, false))
             MsgError(this, QStringLiteral("라벨 디자인을 읽지 못했습니다.\n") + d->LastFileError());
         if (TXQPvLabel *v = i < static_cast<int>(xqPrvLabel.size()) ? xqPrvLabel[i].data() : nullptr) {
             v->MultiSelectInitialize();

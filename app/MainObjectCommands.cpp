@@ -210,14 +210,19 @@ void Tfrm_Main::EditPropertyCmdExecute()
     TXQGraphic *first = sel.first().obj;
     if (!first)
         return;
-    first->ShowPropertyEditor(2);
-    // The dialog may have freed or replaced nothing; take the selection again.
-    const QVector<TXQGraphic *> now = d->GetAllSelectedObject();
-    if (!now.contains(first))
+    bool kept = false;
+    d->EditProperties(first, 2, [&] {
+        // The dialog may have freed or replaced nothing; take the selection again.
+        const QVector<TXQGraphic *> now = d->GetAllSelectedObject();
+        kept = now.contains(first);
+        if (!kept)
+            return;
+        for (int i = 1; i < sel.size(); ++i)
+            if (TXQGraphic *o = sel[i].obj; o && now.contains(o) && SameFormatFamily(first->ObjectType(), o->ObjectType()))
+                o->SetProperty(first, 0xFFFF);
+    });
+    if (!kept)
         return;
-    for (int i = 1; i < sel.size(); ++i)
-        if (TXQGraphic *o = sel[i].obj; o && now.contains(o) && SameFormatFamily(first->ObjectType(), o->ObjectType()))
-            o->SetProperty(first, 0xFFFF);
     d->viewport()->update();
     d->CurrentLabelToLabelImage();
     d->DoSelectedChange();
@@ -388,7 +393,7 @@ void Tfrm_Main::FillObjectMenu()
         connect(u1, &QAction::triggered, this, [this] {
             TXQDesigner *d = CurrentDesigner();
             if (d && !d->SelectedObjects().isEmpty() && d->SelectedObjects().first().obj)
-                d->SelectedObjects().first().obj->ShowPropertyEditor(3);
+                d->EditProperties(d->SelectedObjects().first().obj, 3);
         });
         PMObject->addAction(u1);
     }

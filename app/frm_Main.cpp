@@ -14,6 +14,7 @@
 #include "Registry.h"
 #include "XQDesignDocument.h"
 #include "XQDesigner.h"
+#include "XQEditService.h"
 #include "uCommon.h"
 
 #include <QApplication>
@@ -563,16 +564,16 @@ void Tfrm_Main::GetReginfo()
         Settings.XQBaseDir = baseDir;
     mbShowSelectSheet = Settings.mbShowSelectSheet;
     if (TXQDesigner *d = CurrentDesigner()) {
-        d->LeftMargin = Settings.Page0LeftMargin();
-        d->TopMargin = Settings.Page0TopMargin();
+        d->PrintSettings().LeftMargin = Settings.Page0LeftMargin();
+        d->PrintSettings().TopMargin = Settings.Page0TopMargin();
         d->SetClipping(Settings.ClippingScreenEnabled);
-        d->LabelOutlineWidth = Settings.LabelOutlineWidth;
-        d->LabelOutlineColor = Settings.LabelOutlineColor;
-        d->MaxUndoLevel = Settings.MaxUndoLevel;
+        d->PrintSettings().LabelOutlineWidth = Settings.LabelOutlineWidth;
+        d->PrintSettings().LabelOutlineColor = Settings.LabelOutlineColor;
+        d->Edits().SetMaxUndoLevel(Settings.MaxUndoLevel);
         d->SetTextBorder(Settings.ShowTextBorder, Settings.TextBorderLength, Settings.TextBorderColor);
-        XQLabelOutlineWidth = d->LabelOutlineWidth;
-        XQLabelOutlineColor = d->LabelOutlineColor;
-        mnMaxUndoLevel = d->MaxUndoLevel;
+        XQLabelOutlineWidth = d->PrintSettings().LabelOutlineWidth;
+        XQLabelOutlineColor = d->PrintSettings().LabelOutlineColor;
+        mnMaxUndoLevel = d->Edits().MaxUndoLevel();
     }
     ApplyViewSettings();
 }

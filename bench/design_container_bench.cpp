@@ -92,7 +92,7 @@ struct Fixture {
         page->CreateToDesigner = true;
         const TObjectType kinds[] = {otRect, otEllipse, otLine, otLabel, otTable, otRoundRect, otLabel, otGradRect};
         for (int label = 1; label <= kLabels; ++label) {
-            page->SetCurrentLabel(label);
+            page->FollowShownLabel(label);
             page->DeleteAll();
             for (int i = 0; i < kObjects; ++i) {
                 TXQGraphic *o = page->CreateObject(kinds[i % 8]);

@@ -152,7 +152,7 @@ void MakeDesign(TXQDesigner &page)
     code->SetObjectBounds(label.Left + static_cast<long double>(kCodeX), label.Top + static_cast<long double>(kCodeY),
                           static_cast<long double>(kCodeW), static_cast<long double>(kCodeH));
     page.Content().Add(std::move(code))->SetParented(true);
-    page.PrintRepeatGubun = 3;
+    page.PrintSettings().PrintRepeatGubun = 3;
 }
 
 // The job as the print command runs it; false when it failed. Without a

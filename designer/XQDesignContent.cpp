@@ -100,16 +100,22 @@ void TXQDesignContent::FreeObject(TXQGraphic *obj)
     Take(obj);
 }
 
-void TXQDesignContent::BringToFront(const QVector<TXQGraphic *> &objects)
+bool TXQDesignContent::BringToFront(const QVector<TXQGraphic *> &objects)
 {
-    std::stable_partition(FObjects.begin(), FObjects.end(),
-                          [&](const Slot &s) { return !objects.contains(s.obj.get()); });
+    const auto behind = [&](const Slot &s) { return !objects.contains(s.obj.get()); };
+    if (std::is_partitioned(FObjects.begin(), FObjects.end(), behind))
+        return false;
+    std::stable_partition(FObjects.begin(), FObjects.end(), behind);
+    return true;
 }
 
-void TXQDesignContent::SendToBack(const QVector<TXQGraphic *> &objects)
+bool TXQDesignContent::SendToBack(const QVector<TXQGraphic *> &objects)
 {
-    std::stable_partition(FObjects.begin(), FObjects.end(),
-                          [&](const Slot &s) { return objects.contains(s.obj.get()); });
+    const auto under = [&](const Slot &s) { return objects.contains(s.obj.get()); };
+    if (std::is_partitioned(FObjects.begin(), FObjects.end(), under))
+        return false;
+    std::stable_partition(FObjects.begin(), FObjects.end(), under);
+    return true;
 }
 
 void TXQDesignContent::Clear()

@@ -104,8 +104,10 @@ public:
     TXQGraphic *Find(TObjectKey key) const;
     QVector<TObjectKey> KeysOf(const QVector<TXQGraphic *> &objects) const;
     // Moves the given objects in front of (behind) all others, keeping their order.
-    void BringToFront(const QVector<TXQGraphic *> &objects);
-    void SendToBack(const QVector<TXQGraphic *> &objects);
+    // Whether the stacking order changed: objects already in front (or at
+    // the back) stay where they are.
+    bool BringToFront(const QVector<TXQGraphic *> &objects);
+    bool SendToBack(const QVector<TXQGraphic *> &objects);
     // Frees every object and group; the group ids start again from 0.
     void Clear();
 

@@ -821,7 +821,9 @@ void TXQDesigner::ReleaseGroup()
 
 void TXQDesigner::OBJBringToFront()
 {
-    FContent.BringToFront(GetAllSelectedObject());
+    // Objects already in front change nothing a save writes.
+    if (!FContent.BringToFront(GetAllSelectedObject()))
+        return;
     SetModified(true);
     CurrentLabelToLabelImage();
     viewport()->update();
@@ -829,7 +831,8 @@ void TXQDesigner::OBJBringToFront()
 
 void TXQDesigner::OBJSendToBack()
 {
-    FContent.SendToBack(GetAllSelectedObject());
+    if (!FContent.SendToBack(GetAllSelectedObject()))
+        return;
     SetModified(true);
     CurrentLabelToLabelImage();
     viewport()->update(); // the outline is always painted first, under every object

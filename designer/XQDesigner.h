@@ -192,28 +192,9 @@ public:
     TDesignFileType DesignFileType = dftDGF;
     bool CreateLabelImage = false;
 
-    // Print settings of the page, kept in the content; these names reach them.
+    // Print settings of the page, kept in the content: read and written here.
     TXQPrintSettings &PrintSettings() { return FContent.Print; }
     const TXQPrintSettings &PrintSettings() const { return FContent.Print; }
-    int &PrintRepeatGubun = FContent.Print.PrintRepeatGubun;
-    bool &PrintRepeatDataAll = FContent.Print.PrintRepeatDataAll;
-    int &RepeatDataStartNo = FContent.Print.RepeatDataStartNo;
-    int &RepeatDataEndNo = FContent.Print.RepeatDataEndNo;
-    int &RepeatDataCount = FContent.Print.RepeatDataCount;
-    bool &MultipleData = FContent.Print.MultipleData;
-    int &MultipleCount = FContent.Print.MultipleCount;
-    bool &MultipleEach = FContent.Print.MultipleEach;
-    int &PrintLabelCount = FContent.Print.PrintLabelCount;
-    int &PrintSheetCount = FContent.Print.PrintSheetCount;
-    int &FirstLabelRow = FContent.Print.FirstLabelRow;
-    int &FirstLabelCol = FContent.Print.FirstLabelCol;
-    long double &TopMargin = FContent.Print.TopMargin;
-    long double &LeftMargin = FContent.Print.LeftMargin;
-    bool &MasterToAllLabel = FContent.Print.MasterToAllLabel;
-    long double &LabelImageFactor = FContent.Print.LabelImageFactor;
-    long double &LabelOutlineWidth = FContent.Print.LabelOutlineWidth;
-    TColor &LabelOutlineColor = FContent.Print.LabelOutlineColor;
-    int &MaxUndoLevel = FContent.Print.MaxUndoLevel;
 
     // ---- design printing (designer/printing)
     // Run state the main window prepares (repeat by field, per-label
@@ -345,6 +326,12 @@ public:
     // unless a caller installs another.
     TXQEditService &Edits() { return *FEdits; }
 
+    // Opens Obj's property dialog in Mode, Then run after it (the other
+    // selected objects taking its settings). The page counts as changed
+    // exactly when its objects come back as other bytes than they went in:
+    // a dialog confirmed without a change leaves the mark as it was.
+    void EditProperties(TXQGraphic *Obj, int Mode, const std::function<void()> &Then = {});
+
     // ---- object lists (clipboard, undo, clip files, layers)
     void SaveAllObjectToStream(QIODevice &Stream);
     void SaveSelectedObjectToStream(QIODevice &Stream);
@@ -443,6 +430,8 @@ public:
     QString FileLabelCode;
     // The page's sheet, outline names, orientation and binding as stored.
     TSheetRecord SheetRecord() const;
+    // The same as the bytes a save writes for it.
+    QByteArray StoredSheetRecord() const;
     // Takes a stored sheet record: the sheet product, the outline (shown),
     // the orientation and the binding it was stored with.
     void ApplySheetRecord(const TSheetRecord &Record);
@@ -466,11 +455,26 @@ public:
     static int LabelImagesMade();
     // Whether label i's thumbnail is owed and drawn only when shown.
     bool LabelImageDue(int Slot) const { return FSlots.Owed(Slot); }
-    // The label shown (0: the master layer alone); one out of range is refused.
+    // The label shown (0: the master layer alone).
     int CurrentLabel() const { return FSlots.Current(); }
-    bool SetCurrentLabel(int Label) { return FSlots.SetCurrent(Label); }
+    // The page shows Label (0: the master layer alone): the label shown so
+    // far stored first when StoreFirst (its edits kept), then Label's own
+    // layer read, with the master layer as the switch says, and on a mixed
+    // product the outline laid out for it; undo steps cleared. A label out of
+    // range is refused and the page left as it is; False (LastFileError)
+    // when a layer could not be stored or read.
+    bool ShowLabel(int Label, bool StoreFirst = true);
+    // The objects the page shows are Label's from now on, read from
+    // nowhere: the page follows the design it shows to the label it was
+    // moved or copied to. A label out of range is refused (False).
+    bool FollowShownLabel(int Label);
+    // Whether the master layer is shown and stored with each label.
     bool IncludeMaster() const { return FSlots.IncludeMaster(); }
-    void SetIncludeMaster(bool v) { FSlots.SetIncludeMaster(v); }
+    // Turns the switch: the label shown is stored under the switch it was
+    // shown with and read again under the new one, so no edit is lost and
+    // the page shows what the switch says. False (LastFileError) when a
+    // layer could not be stored or read.
+    bool SetIncludeMaster(bool Include);
     int PvSheetWidth = 210;
     int PvSheetHeight = 297;
     // The folder of the layer files (ending in a separator) and the page's
@@ -526,15 +530,16 @@ public:
     void Clear();
     // Takes a label from another page: Layer, the bytes of that page's
     // layer file, becomes slot Slot's file with Thumbnail as its picture; no
-    // Layer empties the slot and removes its file. False (LastFileError)
-    // when the file could not be written, the slot then as it was.
+    // Layer empties the slot and removes its file. The page counts as
+    // changed when the slot held other bytes. False (LastFileError) when the
+    // file could not be written, the slot then as it was.
     bool TakeLabel(int Slot, const std::optional<QByteArray> &Layer, const QImage &Thumbnail);
     // What another page takes of slot Slot (TakeLabel): the bytes of its
     // layer from the page's own layer store, none when the slot has no
     // design. False (LastFileError) when a designed layer cannot be read.
     bool CopyOfLabel(int Slot, std::optional<QByteArray> &Layer);
     // The slot loses its design and its thumbnail; its file stays, counted
-    // nowhere.
+    // nowhere. The page counts as changed when the slot had a design.
     void EmptyLabel(int Slot);
     // The labels past Count go, their layer files with them, for a product
     // with fewer labels. A page showing one of them shows label 1 after it:
@@ -554,7 +559,12 @@ public:
     void AllLabelToLabelImage();
     // The thumbnail scale at which the whole sheet fits the label-page view;
     // -1 with the factor kept when no outline is shown or the sheet has no size.
-    int CalcLabelImageFactor() const override;
+    // The pixel width of the whole sheet's thumbnail area, -1 without an
+    // outline; asking changes nothing.
+    int LabelImageWidth() const override;
+    // The thumbnail scale taken from it and kept (PrintSettings); the width,
+    // or -1 with the scale left as it was.
+    int CalcLabelImageFactor();
     void SetPreviewLabelSheetSize(int Width, int Height);
     // Writes one layer (Layer as SaveLayerToStream takes it) to a file
     // through a temporary file; False with LastFileError on failure.
@@ -696,6 +706,8 @@ private:
     // the master layer shown with it or edited alone); nothing for a slot it
     // does not show.
     std::optional<bool> ShownSlotHolds(int Slot) const;
+    // Whether the slot has a design whose stored layer is these bytes.
+    bool StoredLayerIs(int Slot, const QByteArray &Bytes) const;
     // The shown slots that hold nothing any more lose their mark and their
     // thumbnail at once, as every road that takes objects away needs: the
     // mark must never outlive the objects until the page is stored.

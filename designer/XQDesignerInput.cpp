@@ -4,6 +4,7 @@
 #include "XQDLabel.h"
 #include "XQDRoutines.h"
 
+#include <QBuffer>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -256,7 +257,29 @@ void TXQDesigner::XQDblClick(TXQGraphic *, TObjectType)
     const TObjectType k = obj->ObjectType();
     if (k == otNone)
         return;
-    obj->ShowPropertyEditor(k == otLabel || k == otDF || k == otAutoCD || k == otVLabel ? 3 : 2);
+    EditProperties(obj, k == otLabel || k == otDF || k == otAutoCD || k == otVLabel ? 3 : 2);
+}
+
+void TXQDesigner::EditProperties(TXQGraphic *Obj, int Mode, const std::function<void()> &Then)
+{
+    if (!Obj)
+        return;
+    const auto objectBytes = [this] {
+        QBuffer b;
+        b.open(QIODevice::WriteOnly);
+        SaveAllObjectToStream(b);
+        return b.data();
+    };
+    const bool was = Modified();
+    const QByteArray before = was ? QByteArray() : objectBytes();
+    Obj->ShowPropertyEditor(Mode);
+    if (Then)
+        Then();
+    if (was)
+        return;
+    const bool changed = objectBytes() != before;
+    if (Modified() != changed)
+        SetModified(changed);
 }
 
 void TXQDesigner::GrabMouseDown(int HandlePosition, Qt::MouseButton, Qt::KeyboardModifiers Shift, int X, int Y)

@@ -172,8 +172,8 @@ void TXQDesigner::PutSheet(const TSheetRecord &Product, int MixSlot, TOutlineSho
     b.SetColor(FSheetInfo.LabelColor);
     s.SetBrush(b);
     s.SetShadowColor(FSheetInfo.ShadowColor);
-    FirstLabelRow = 0;
-    FirstLabelCol = 0;
+    FContent.Print.FirstLabelRow = 0;
+    FContent.Print.FirstLabelCol = 0;
     if (FSheetInfo.MixLBLCnt > 0)
         FMixLblNo = MixSlot;
     const bool shown = Shown == TOutlineShown::ByGrid ? FSheetInfo.LabelRows > 0 && FSheetInfo.LabelCols > 0

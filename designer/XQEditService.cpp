@@ -29,18 +29,18 @@ TXQEditService::TXQEditService(TXQDesigner &page) : FPage(page) {}
 
 int TXQEditService::MaxUndoLevel() const
 {
-    return FPage.MaxUndoLevel;
+    return FPage.PrintSettings().MaxUndoLevel;
 }
 
 void TXQEditService::SetMaxUndoLevel(int v)
 {
-    FPage.MaxUndoLevel = v;
+    FPage.PrintSettings().MaxUndoLevel = v;
     CheckMaxUndoLevel();
 }
 
 void TXQEditService::CheckMaxUndoLevel()
 {
-    const std::size_t keep = static_cast<std::size_t>(std::max(0, FPage.MaxUndoLevel));
+    const std::size_t keep = static_cast<std::size_t>(std::max(0, FPage.PrintSettings().MaxUndoLevel));
     if (fUndoList.size() > keep)
         fUndoList.erase(fUndoList.begin(), fUndoList.begin() + static_cast<std::ptrdiff_t>(fUndoList.size() - keep));
 }

@@ -149,8 +149,8 @@ void TFieldPlacement::SyncMainToDesigner(TXQDesigner &main) { DesignerField.Take
 void TFieldPlacement::SyncDesignerToMain(TXQDesigner &main)
 {
     main.TakeLabelSetUp(DesignerField);
-    main.FirstLabelRow = 0;
-    main.FirstLabelCol = 0;
+    main.PrintSettings().FirstLabelRow = 0;
+    main.PrintSettings().FirstLabelCol = 0;
 }
 
 void TFieldPlacement::HandOver(TXQDesigner &page, const std::shared_ptr<QByteArray> &stream)

@@ -103,7 +103,7 @@ public:
     // The sheet's width in label-thumbnail pixels; negative while the label
     // outline is hidden, 0 where the page does not keep one (objects then
     // work it out from their thumbnail factor).
-    virtual int CalcLabelImageFactor() const { return 0; }
+    virtual int LabelImageWidth() const { return 0; }
     // Start folders of the file dialogs of clip-art and calendar clip-art
     // pictures; empty where the page was given none.
     virtual QString ClipArtDir() const { return QString(); }

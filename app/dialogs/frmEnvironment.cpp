@@ -6,6 +6,7 @@
 #include "Registry.h"
 #include "ShellLinks.h"
 #include "XQDesigner.h"
+#include "XQEditService.h"
 #include "frm_Main.h"
 #include "uCommon.h"
 
@@ -248,7 +249,7 @@ TfrmEnvironment::TfrmEnvironment(Tfrm_Main &main, bool flgUpdate)
     Label1->setVisible(FlgUpdate);
     if (TXQDesigner *d = m.CurrentDesigner()) {
         cbClippingScreen->setChecked(d->Clipping());
-        seMaxUndoLevel->setValue(d->MaxUndoLevel);
+        seMaxUndoLevel->setValue(d->Edits().MaxUndoLevel());
         cbTextBorder->setChecked(d->ShowTextBorder());
         SetBorderColor(d->TextBorderColor());
         m_sampleColor = d->TextBorderColor();
@@ -653,7 +654,7 @@ void TfrmEnvironment::btnOKClick()
     m.Settings.MaxUndoLevel = reg.ReadInteger(QStringLiteral("MaxUndoLevel"), seMaxUndoLevel->value());
     m.mnMaxUndoLevel = m.Settings.MaxUndoLevel;
     if (d)
-        d->MaxUndoLevel = m.Settings.MaxUndoLevel;
+        d->Edits().SetMaxUndoLevel(m.Settings.MaxUndoLevel);
     reg.WriteInteger(QStringLiteral("MaxImageUndoLevel"), seMaxImageUndoLevel->value());
     m.Settings.mnMaxImageUndoLevel = reg.ReadInteger(QStringLiteral("MaxImageUndoLevel"), seMaxImageUndoLevel->value());
     // 4.

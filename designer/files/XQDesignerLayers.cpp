@@ -142,6 +142,42 @@ bool TXQDesigner::CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclu
     return ok;
 }
 
+bool TXQDesigner::ShowLabel(int Label, bool StoreFirst)
+{
+    if (!TXQLabelSlots::IsSlot(Label))
+        return false;
+    if (StoreFirst && !CurrentLabelToTempClipFile())
+        return false;
+    FSlots.SetCurrent(Label);
+    FCurrentLayer = Label >= 1 ? 10001 : 1;
+    if (FSheetInfo.MixLBLCnt > 0 && Label >= 1) {
+        if (FPrinterOrientation == 1)
+            SetMixLblNo(Label);
+        else
+            ApplyMixLabelPortrait(Label);
+    }
+    const bool ok = CurrentLabelFromTempClipFile(true, FSlots.IncludeMaster());
+    viewport()->update();
+    return ok;
+}
+
+bool TXQDesigner::FollowShownLabel(int Label)
+{
+    return FSlots.SetCurrent(Label);
+}
+
+bool TXQDesigner::SetIncludeMaster(bool Include)
+{
+    if (Include == FSlots.IncludeMaster())
+        return true;
+    if (!CurrentLabelToTempClipFile())
+        return false;
+    FSlots.SetIncludeMaster(Include);
+    const bool ok = CurrentLabelFromTempClipFile(true, Include);
+    viewport()->update();
+    return ok;
+}
+
 bool TXQDesigner::ListFromTempClipFile(std::vector<std::unique_ptr<TXQGraphic>> &Objs, int LabelIndex,
                                        bool isMasterInclude)
 {
@@ -186,9 +222,13 @@ bool TXQDesigner::MoveLabel(int nSrc, int nTgt, bool isCopy)
     QByteArray bytes;
     if (!FLayerFiles.Read(nSrc, bytes, FLastFileError))
         return false;
-    if (!FLayerFiles.Replace(nTgt, bytes, FLastFileError))
+    // A copy onto a label that holds these very bytes changes nothing a
+    // save writes.
+    const bool same = isCopy && StoredLayerIs(nTgt, bytes);
+    if (!same && !FLayerFiles.Replace(nTgt, bytes, FLastFileError))
         return false;
-    SetModified(true);
+    if (!same)
+        SetModified(true);
     FSlots.Move(nSrc, nTgt, isCopy);
     // The shown label moved: the objects the page shows are the target's
     // now, and the page shows the target, as every road that moves it does.
@@ -230,22 +270,43 @@ bool TXQDesigner::TakeLabel(int Slot, const std::optional<QByteArray> &Layer, co
         FLastFileError = QStringLiteral("the page has no folder for its layer files");
         return false;
     }
+    // The page counts as changed exactly when the slot takes other bytes
+    // than it holds.
     if (!Layer) {
+        const bool had = FSlots.Designed(Slot);
         FLayerFiles.Remove(Slot);
         FSlots.Empty(Slot);
+        if (had)
+            SetModified(true);
         return true;
     }
+    const bool same = StoredLayerIs(Slot, *Layer);
     // The file replaced in one step: a failure leaves the slot as it was.
-    if (!FLayerFiles.Replace(Slot, *Layer, FLastFileError))
+    if (!same && !FLayerFiles.Replace(Slot, *Layer, FLastFileError))
         return false;
     FSlots.Give(Slot, Thumbnail);
+    if (!same)
+        SetModified(true);
     return true;
+}
+
+bool TXQDesigner::StoredLayerIs(int Slot, const QByteArray &Bytes) const
+{
+    if (!FSlots.Designed(Slot) || !FLayerFiles.Exists(Slot))
+        return false;
+    QByteArray held;
+    QString why;
+    return FLayerFiles.Read(Slot, held, why) && held == Bytes;
 }
 
 void TXQDesigner::EmptyLabel(int Slot)
 {
-    // The file stays on disk, counted nowhere, as after a move.
+    // The file stays on disk, counted nowhere, as after a move. A slot
+    // without a design loses nothing a save writes.
+    if (!FSlots.Designed(Slot))
+        return;
     FSlots.Empty(Slot);
+    SetModified(true);
 }
 
 bool TXQDesigner::DropLabelsBeyond(int Count)
@@ -258,12 +319,10 @@ bool TXQDesigner::DropLabelsBeyond(int Count)
             // The master layer the page shows keeps its edits; the dropped
             // label's own objects go with its slot.
             ok = CurrentLabelToTempClipFile();
-            FSlots.SetCurrent(1);
-            FCurrentLayer = 10001;
-            ok = CurrentLabelFromTempClipFile(true, FSlots.IncludeMaster()) && ok;
+            ok = ShowLabel(1, false) && ok;
         } else {
             // A bound page's objects are its one design, on whichever label.
-            FSlots.SetCurrent(1);
+            FollowShownLabel(1);
         }
     }
     for (int n = Count + 1; n <= kMaxLabel; ++n) {

@@ -3,6 +3,8 @@
 #include "DgnObjectList.h"
 #include "XQDesigner.h"
 
+#include <QBuffer>
+
 #include <utility>
 
 namespace {
@@ -28,18 +30,26 @@ bool TXQDesigner::ReadLayer(int Label, int Layer)
 
 // ---------------------------------------------------------------- page streams
 
+QByteArray TXQDesigner::StoredSheetRecord() const
+{
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    WriteSheetInfo(out, SheetRecord(), UsedDB(), TDgnWriteContext());
+    return bytes;
+}
+
 bool TXQDesigner::SaveToXQStream(QIODevice &Stream)
 {
     DgnRecordVer = kCurrentDgnRecordVer;
-    const TDgnWriteContext ctx;
     if (UsedDB()) {
         WriteByte(Stream, kDataBoundForm);
-        WriteSheetInfo(Stream, SheetRecord(), UsedDB(), ctx);
+        WriteBytes(Stream, StoredSheetRecord());
         SaveAllObjectToStream(Stream);
         return true;
     }
     WriteByte(Stream, static_cast<uint8_t>(DesignType()));
-    WriteSheetInfo(Stream, SheetRecord(), UsedDB(), ctx);
+    WriteBytes(Stream, StoredSheetRecord());
     // The layer files must hold what the page shows.
     if (!CurrentLabelToTempClipFile())
         return false;

@@ -194,15 +194,8 @@ void TXQPvLabel::SwitchTo(int LabelNo, bool storeFirst)
     if (storeFirst && !StoreCurrentLabel())
         return;
     const int previous = d->CurrentLabel();
-    d->SetCurrentLabel(LabelNo);
-    d->SetCurrentLayer(LabelNo >= 1 ? 10001 : 1);
-    if (Mixed()) {
-        if (d->PrinterOrientation() == 1)
-            d->SetMixLblNo(LabelNo);
-        else
-            d->ApplyMixLabelPortrait(LabelNo);
-    }
-    ReloadCurrentLabel();
+    if (!d->ShowLabel(LabelNo, false))
+        MsgError(window(), QStringLiteral("라벨 디자인을 읽지 못했습니다.\n") + d->LastFileError());
     FireLabelChange(LabelNo);
     if (previous == 0)
         d->AllLabelToLabelImage();
@@ -303,7 +296,7 @@ QRect TXQPvLabel::ThumbnailPlace(int Left, int Top, long double Width, long doub
 {
     // The label at the page's thumbnail scale, either way round: a turned
     // page's thumbnail may stand beyond its cell on the view.
-    const long double f = FDesigner ? static_cast<long double>(FDesigner->LabelImageFactor) : 0;
+    const long double f = FDesigner ? FDesigner->PrintSettings().LabelImageFactor : 0;
     const long double longest = std::max<long double>(std::max(Width, Height) * f, 0);
     const int side = longest < 20000 ? static_cast<int>(longest) + 2 : 20002;
     return QRect(QPoint(Left, Top), QSize(side, side)).united(Box.ToQRect());

@@ -107,7 +107,7 @@ void TXQPvLabel::Paste(const TXQLabelCopy &Copied)
             if (d->CurrentLabel() == fCutLabelNo) {
                 ok = StoreCurrentLabel();
                 if (ok)
-                    d->SetCurrentLabel(R); // the page follows the moved label
+                    d->FollowShownLabel(R); // the page follows the moved label
             }
             if (ok && !MultiCopyCutCheck()) {
                 if (CopySlot(fCutLabelNo, R, false))
@@ -210,7 +210,6 @@ void TXQPvLabel::Delete()
         return;
     for (int s : emptied)
         d->EmptyLabel(s);
-    d->SetModified(true);
     if (shown) {
         ReloadCurrentLabel();
         SyncFromDesigner();
@@ -251,6 +250,8 @@ void TXQPvLabel::DropLabel(int L)
         }
         return;
     }
+    // A shown label without a design moves nowhere: the page stays on it.
+    const bool shownHeld = d->LabelDesigned(d->CurrentLabel());
     std::vector<int> written;
     // Where each source went, the pressed label among them.
     std::map<int, int> targetOf;
@@ -274,12 +275,12 @@ void TXQPvLabel::DropLabel(int L)
     // storing what the page shows there would bring the design back.
     int shownTarget = -1;
     if (const auto it = targetOf.find(d->CurrentLabel());
-        it != targetOf.end() && (d->CurrentLabel() == start || !isCopy)
+        shownHeld && it != targetOf.end() && (d->CurrentLabel() == start || !isCopy)
         && std::find(written.begin(), written.end(), it->second) != written.end())
         shownTarget = it->second;
     if (shownTarget != -1) {
         // The page keeps the objects it shows: they now belong to the target.
-        d->SetCurrentLabel(shownTarget);
+        d->FollowShownLabel(shownTarget);
         SyncFromDesigner();
     } else if (std::find(written.begin(), written.end(), d->CurrentLabel()) != written.end()) {
         ReloadCurrentLabel();

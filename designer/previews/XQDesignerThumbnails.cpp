@@ -15,33 +15,40 @@ int TXQDesigner::LabelImagesMade()
     return g_labelImagesMade;
 }
 
-int TXQDesigner::CalcLabelImageFactor() const
+int TXQDesigner::LabelImageWidth() const
 {
-    // No outline, or a sheet without a size, keeps the factor it had.
     if (!FSheet->Visible() || FSheetInfo.SheetWidth <= 0 || FSheetInfo.SheetHeight <= 0)
         return -1;
     int64_t w = Trunc(PvSheetHeight * FSheetInfo.SheetWidth / FSheetInfo.SheetHeight);
     if (w > PvSheetWidth)
         w = PvSheetWidth;
-    LabelImageFactor = w / FSheetInfo.SheetWidth;
     return static_cast<int>(w);
+}
+
+int TXQDesigner::CalcLabelImageFactor()
+{
+    // No outline, or a sheet without a size, keeps the factor it had.
+    const int w = LabelImageWidth();
+    if (w >= 0)
+        FContent.Print.LabelImageFactor = w / FSheetInfo.SheetWidth;
+    return w;
 }
 
 void TXQDesigner::SetPreviewLabelSheetSize(int Width, int Height)
 {
     PvSheetWidth = Width;
     PvSheetHeight = Height;
-    const long double before = LabelImageFactor;
+    const long double before = FContent.Print.LabelImageFactor;
     CalcLabelImageFactor();
     if (DesignType() == dtDGM || DesignType() == dtDGO || DesignType() == dtDGD
-        || (DesignType() == dtDGF && CreateLabelImage && before != LabelImageFactor))
+        || (DesignType() == dtDGF && CreateLabelImage && before != FContent.Print.LabelImageFactor))
         AllLabelToLabelImage();
 }
 
 void TXQDesigner::DrawThumbnail(int LabelIndex, const QVector<const TXQGraphic *> &Objects)
 {
     CalcLabelImageFactor();
-    const long double f = LabelImageFactor;
+    const long double f = FContent.Print.LabelImageFactor;
     long double w = LabelWidth(), h = LabelHeight();
     if (FSheetInfo.MixLBLCnt > 0) {
         const TXQMixLBLInfo slot = ::SetOneMixLblInfo(FSheetInfo.MixLBLInfo, LabelIndex);

@@ -564,7 +564,7 @@ bool TXQCustomLabel::ThumbnailDivisor(long double Factor, long double &S) const
     if (!FDesigner)
         return false;
     const long double sheetWidth = FDesigner->SheetInfo().SheetWidth;
-    int imageWidth = FDesigner->CalcLabelImageFactor();
+    int imageWidth = FDesigner->LabelImageWidth();
     if (imageWidth == 0)
         imageWidth = R(Factor * sheetWidth);
     if (imageWidth <= 0)

@@ -95,14 +95,14 @@ bool RunPrintAction(TPrintRoadLink &link, TPrintActionPages &pages, int startSlo
     const TPrintEnvSettings &env = link.Env();
     TXQDesigner *cur = link.Page(link.CurrentSlot());
     const int runs =
-        st.mbSheetEachPrn && st.mnSheetRepeatCnt >= 2 && cur && cur->PrintRepeatGubun == puSheets ? st.mnSheetRepeatCnt
+        st.mbSheetEachPrn && st.mnSheetRepeatCnt >= 2 && cur && cur->PrintSettings().PrintRepeatGubun == puSheets ? st.mnSheetRepeatCnt
                                                                                                   : 1;
     bool ok = true;
     for (int slot : SlotsInUse(link)) {
         TXQDesigner &page = *link.Page(slot);
         TXQPPreview *preview = slot < static_cast<int>(pages.previews.size()) ? pages.previews[size_t(slot)] : nullptr;
         bool skip = !preview;
-        if (!skip && !st.mnAryRepeatCnt.empty() && page.PrintRepeatGubun == puSheets && page.PrintState.DGMPrn) {
+        if (!skip && !st.mnAryRepeatCnt.empty() && page.PrintSettings().PrintRepeatGubun == puSheets && page.PrintState.DGMPrn) {
             if (st.mnPrnMode == 2)
                 skip = slot < static_cast<int>(pages.hidden.size()) && pages.hidden[size_t(slot)];
             else
@@ -129,7 +129,7 @@ bool RunPrintAction(TPrintRoadLink &link, TPrintActionPages &pages, int startSlo
             }
             QCoreApplication::processEvents();
         }
-        page.PrintSheetCount = 1;
+        page.PrintSettings().PrintSheetCount = 1;
     }
     st.mbSheetEachPrn = false;
     st.mnSheetRepeatCnt = 1;

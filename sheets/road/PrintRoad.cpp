@@ -92,7 +92,7 @@ void SetRepeatCheck(TPrintRoadLink &link)
         page->PrintState.mbRepeatByF = true;
         page->PrintState.mnPrnMode = 1;
         st.nRepeatTot =
-            FieldRepeatTotal(*table, page->PrintRepeatDataAll, page->RepeatDataStartNo, page->RepeatDataCount);
+            FieldRepeatTotal(*table, page->PrintSettings().PrintRepeatDataAll, page->PrintSettings().RepeatDataStartNo, page->PrintSettings().RepeatDataCount);
         page->PrintState.mnAllCnt = st.nRepeatTot;
         page->PrintState.mstRFieldName = kRepeatFieldName;
         st.isSinglePagePreview = false;
@@ -121,11 +121,11 @@ TPrintRangeSetup PrepareRange(TPrintRoadLink &link, bool fromPreview, TPrintRang
     s.down = std::max(1, static_cast<int>(page.SheetInfo().LabelCols));
 
     c = TPrintRangeChoice();
-    c.labels = st.nPrnLabels != 0 ? st.nPrnLabels : page.PrintLabelCount;
+    c.labels = st.nPrnLabels != 0 ? st.nPrnLabels : page.PrintSettings().PrintLabelCount;
     const bool perLabel = HasPerLabelDesigns(page, fromPreview);
     s.plain = s.pageCount == 1 && !perLabel && !IsMixed(page);
     s.usedDB = page.UsedDB();
-    s.pageUnit = page.PrintRepeatGubun;
+    s.pageUnit = page.PrintSettings().PrintRepeatGubun;
     s.pageDGMPrn = page.PrintState.DGMPrn;
     if (s.plain) {
         s.labelsEnabled = s.sheetsEnabled = s.dataEnabled = true;
@@ -154,12 +154,12 @@ TPrintRangeSetup PrepareRange(TPrintRoadLink &link, bool fromPreview, TPrintRang
 
     // The preset from the page as preparation left it.
     c.unit = s.pageUnit;
-    c.allData = page.PrintRepeatDataAll;
-    c.startRec = page.RepeatDataStartNo;
-    c.endRec = page.RepeatDataStartNo + page.RepeatDataCount - 1;
-    c.multiEach = page.MultipleEach;
-    c.firstRow = page.FirstLabelRow;
-    c.firstCol = page.FirstLabelCol;
+    c.allData = page.PrintSettings().PrintRepeatDataAll;
+    c.startRec = page.PrintSettings().RepeatDataStartNo;
+    c.endRec = page.PrintSettings().RepeatDataStartNo + page.PrintSettings().RepeatDataCount - 1;
+    c.multiEach = page.PrintSettings().MultipleEach;
+    c.firstRow = page.PrintSettings().FirstLabelRow;
+    c.firstCol = page.PrintSettings().FirstLabelCol;
     c.singlePage = st.isSinglePagePreview;
     c.labelLayout = st.isPrintLabelLayout;
     if (st.mbSetedPrnRange && s.pageUnit == puSheets && st.mnPrnMode >= 1 && st.mnPrnMode <= 3) {
@@ -261,7 +261,7 @@ void StoreRange(TPrintRoadLink &link, const TPrintRangeSetup &s, TPrintRangeChoi
     if (main)
         st.mbSetedPrnRange = true;
     if (TXQDesigner *cur = link.Page(s.startSlot)) {
-        cur->PrintRepeatGubun = s.pageUnit;
+        cur->PrintSettings().PrintRepeatGubun = s.pageUnit;
         cur->PrintState.DGMPrn = s.pageDGMPrn;
     }
     if (c.endRec < c.startRec)
@@ -279,25 +279,25 @@ void StoreRange(TPrintRoadLink &link, const TPrintRangeSetup &s, TPrintRangeChoi
     for (int slot : s.usedSlots) {
         TXQDesigner &p = *link.Page(slot);
         st.nPrnLabels = c.labels;
-        p.PrintLabelCount = c.labels;
+        p.PrintSettings().PrintLabelCount = c.labels;
         if (c.unit == puLabels) {
-            p.PrintRepeatGubun = puLabels;
+            p.PrintSettings().PrintRepeatGubun = puLabels;
             if (main)
                 st.mnPrnMode = 0;
         } else if (c.unit == puSheets) {
-            p.PrintRepeatGubun = puSheets;
+            p.PrintSettings().PrintRepeatGubun = puSheets;
             st.mnSheetRepeatCnt = c.multiple;
             st.mbSheetEachPrn = c.multiEach;
             st.mnPrnMode = c.sheetMode;
             if (!st.mbSheetEachPrn)
-                p.PrintSheetCount =
+                p.PrintSettings().PrintSheetCount =
                     c.sheetMode == 3 && main ? st.mnAryRepeatCnt[static_cast<size_t>(slot)] : c.multiple;
         } else {
             st.mnPrnMode = 4;
-            p.PrintRepeatGubun = puRecords;
-            p.MultipleData = c.multiple > 1;
-            p.MultipleCount = c.multiple;
-            p.MultipleEach = c.multiEach;
+            p.PrintSettings().PrintRepeatGubun = puRecords;
+            p.PrintSettings().MultipleData = c.multiple > 1;
+            p.PrintSettings().MultipleCount = c.multiple;
+            p.PrintSettings().MultipleEach = c.multiEach;
         }
         if (main) {
             if (p.UsedDB() && s.pageCount == 1 && !perLabel && !IsMixed(p))
@@ -305,15 +305,15 @@ void StoreRange(TPrintRoadLink &link, const TPrintRangeSetup &s, TPrintRangeChoi
             else if (s.pageCount > 1 || perLabel || IsMixed(p))
                 p.PrintState.DGMPrn = true;
         }
-        p.PrintRepeatDataAll = c.allData;
-        p.RepeatDataStartNo = c.startRec;
-        p.RepeatDataCount = c.endRec - c.startRec + 1;
+        p.PrintSettings().PrintRepeatDataAll = c.allData;
+        p.PrintSettings().RepeatDataStartNo = c.startRec;
+        p.PrintSettings().RepeatDataCount = c.endRec - c.startRec + 1;
         p.SetPrintDirection(c.direction);
-        st.mnPrtBtnState = p.PrintRepeatGubun;
+        st.mnPrtBtnState = p.PrintSettings().PrintRepeatGubun;
     }
     if (TXQDesigner *first = link.Page(0)) {
-        first->FirstLabelRow = c.firstRow;
-        first->FirstLabelCol = c.firstCol;
+        first->PrintSettings().FirstLabelRow = c.firstRow;
+        first->PrintSettings().FirstLabelCol = c.firstCol;
     }
     st.isSinglePagePreview = c.singlePage;
     st.isPrintLabelLayout = c.labelLayout;
@@ -418,7 +418,7 @@ QString TotalLine(int labels, int perSheet, const QString &status)
 
 bool SkipPage(const TXQDesigner &page, int mode, int slot, int startSlot, const std::vector<int> &repeatCnt)
 {
-    if (page.PrintRepeatGubun != puSheets || !page.PrintState.DGMPrn)
+    if (page.PrintSettings().PrintRepeatGubun != puSheets || !page.PrintState.DGMPrn)
         return false;
     if (mode == 2)
         return slot != startSlot;
@@ -491,7 +491,7 @@ bool StoreMargins(TRegistry &reg, TPrintRoadLink &link, const TMarginBoxes &b, b
     // shifted by the portrait values would move along the wrong axes.
     for (int slot : SlotsInUse(link)) {
         TXQDesigner &p = *link.Page(slot);
-        PageOffsets(b, p.PrinterOrientation() == 1, p.LeftMargin, p.TopMargin);
+        PageOffsets(b, p.PrinterOrientation() == 1, p.PrintSettings().LeftMargin, p.PrintSettings().TopMargin);
     }
     reg.WriteString(QStringLiteral("Printer1"), QStringLiteral("Printer 1"));
     reg.WriteFloat(QStringLiteral("Printer1_LeftMargin"), b.m11);
@@ -583,12 +583,12 @@ bool ApplyPanel(TRegistry &reg, TPrintRoadLink &link, const TPanelValues &v)
     reg.WriteInteger(QStringLiteral("LabelOutline_Color"), static_cast<int>(v.lineColor));
     for (int slot : SlotsInUse(link)) {
         TXQDesigner &p = *link.Page(slot);
-        p.LabelOutlineWidth = v.lineWidth;
-        p.LabelOutlineColor = v.lineColor;
+        p.PrintSettings().LabelOutlineWidth = v.lineWidth;
+        p.PrintSettings().LabelOutlineColor = v.lineColor;
     }
     if (TXQDesigner *cur = link.Page(link.CurrentSlot())) {
-        env.XQLabelOutlineWidth = cur->LabelOutlineWidth;
-        env.XQLabelOutlineColor = cur->LabelOutlineColor;
+        env.XQLabelOutlineWidth = cur->PrintSettings().LabelOutlineWidth;
+        env.XQLabelOutlineColor = cur->PrintSettings().LabelOutlineColor;
     }
     reg.CloseKey();
     return true;

@@ -248,7 +248,7 @@ bool TfrmSetMargin::btTestPrintClick()
     TXQPPreview preview;
     preview.SetPrintTarget(target.get());
     preview.BeginStreamedPrint();
-    DrawMarginTestPage(preview, h, v, page ? page->LabelOutlineWidth : 0.1L);
+    DrawMarginTestPage(preview, h, v, page ? page->PrintSettings().LabelOutlineWidth : 0.1L);
     const bool ok = preview.DirectPrint();
     preview.SetPrintTarget(nullptr);
     if (!ok) {

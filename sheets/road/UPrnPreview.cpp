@@ -419,11 +419,11 @@ void TfrmPrnPreview::PrepareSlot(int slot, bool printCommand, bool rebuild, bool
             // A bound page is one design; its members print only while its
             // data is open, else the design goes on every label.
             const TXQDataSet *table = m_link.MemberTable();
-            page.PrintRepeatGubun = table && table->IsOpen() ? puRecords : puLabels;
+            page.PrintSettings().PrintRepeatGubun = table && table->IsOpen() ? puRecords : puLabels;
             page.PrintState.DGMPrn = false;
         } else if (perLabelOrMore) {
             page.PrintState.DGMPrn = true;
-            page.PrintRepeatGubun = puSheets;
+            page.PrintSettings().PrintRepeatGubun = puSheets;
         }
     } else if (rebuild) {
         if (dataOnly)
@@ -434,11 +434,11 @@ void TfrmPrnPreview::PrepareSlot(int slot, bool printCommand, bool rebuild, bool
     ApplyClipping(*preview, env, st.isPrintLabelLayout);
     preview->SetGraphicPrintMode(env.ImagePrintMode);
     if (!printCommand && !rebuild && st.nPrnLabels != 0)
-        page.PrintLabelCount = st.nPrnLabels;
+        page.PrintSettings().PrintLabelCount = st.nPrnLabels;
     // Objects the printer's clipping spoils are previewed unclipped when more
     // than one label prints; this system is never one of the early ones.
     const bool systemMatches = printCommand || rebuild;
-    if (env.ClippingEnabled && systemMatches && (page.PrintRepeatGubun != puLabels || page.PrintLabelCount > 1) &&
+    if (env.ClippingEnabled && systemMatches && (page.PrintSettings().PrintRepeatGubun != puLabels || page.PrintSettings().PrintLabelCount > 1) &&
         HasClipSensitiveObject(page))
         preview->ClippingEnabled = false;
     if (!rebuild)

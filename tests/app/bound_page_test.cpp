@@ -55,7 +55,7 @@ protected:
             ClickLabel(label);
         } else {
             ASSERT_TRUE(Page().CurrentLabelToTempClipFile());
-            Page().SetCurrentLabel(0);
+            Page().FollowShownLabel(0);
             Page().SetCurrentLayer(1);
             ASSERT_TRUE(Page().CurrentLabelFromTempClipFile(true, true));
         }

@@ -537,7 +537,9 @@ TEST_F(DocumentCommandsTest, TheRecentListKeepsFifteenDesignFiles)
     EXPECT_TRUE(w.DocumentOpen());
 }
 
-TEST_F(DocumentCommandsTest, SheetChangeMarksEveryPageModified)
+// The product a page has already changes nothing a save writes: no page
+// counts as changed. Another product changes every page.
+TEST_F(DocumentCommandsTest, SheetChangeMarksEveryPageWhoseProductChanges)
 {
     Tfrm_Main w;
     Install(w);
@@ -548,11 +550,20 @@ TEST_F(DocumentCommandsTest, SheetChangeMarksEveryPageModified)
     add->click();
     add->click();
     EXPECT_FALSE(w.Action("FileSheetChangeCmd")->isEnabled());
-    for (int i = 0; i < 3; ++i)
-        w.Doc().xqDesigner[i]->SetModified(false);
-    w.FileSheetChangeCmdExecute();
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(w.Doc().xqDesigner[i]->Modified()) << i;
+    for (const bool other : {false, true}) {
+        SCOPED_TRACE(other ? "another product" : "the same product");
+        w.InstallSheetDialog([] { return int(mrOk); }, [other](TXQDesigner *d) {
+            TSheetRecord product = A4Labels3x7();
+            if (other)
+                product.SheetInfo.LabelCols = 6;
+            d->PutSheet(product, 1);
+        });
+        for (int i = 0; i < 3; ++i)
+            w.Doc().xqDesigner[i]->SetModified(false);
+        w.FileSheetChangeCmdExecute();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(w.Doc().xqDesigner[i]->Modified(), other) << i;
+    }
 }
 
 TEST_F(DocumentCommandsTest, NewAndCloseEmptyOnlyTheRunFolder)

@@ -125,8 +125,8 @@ TEST(FieldHandOver, SheetThenPrintItemDialogByOutlineAndTarget)
             EXPECT_EQ(page->Sheet().CodeName, QString(c.product));
             if (c.sheetAnswer == mrOk && c.sheetDialogs == 1) {
                 EXPECT_EQ(page->PrinterOrientation(), 1);
-                EXPECT_EQ(double(page->LeftMargin), 3.75);
-                EXPECT_EQ(double(page->TopMargin), 5.0);
+                EXPECT_EQ(double(page->PrintSettings().LeftMargin), 3.75);
+                EXPECT_EQ(double(page->PrintSettings().TopMargin), 5.0);
             }
             EXPECT_TRUE(runner.messages.isEmpty() || !c.placement);
         }

@@ -54,7 +54,7 @@ TXQDesigner *OpenLabelSheet(Tfrm_Main &w)
 
 void Design(TXQDesigner &d, int label, const QString &caption)
 {
-    d.SetCurrentLabel(label);
+    d.FollowShownLabel(label);
     ASSERT_TRUE(d.CurrentLabelFromTempClipFile(true, true));
     d.CreateToDesigner = true;
     auto *t = static_cast<TXQLabel *>(d.CreateObject(otLabel));
@@ -302,7 +302,7 @@ TEST(LabelCommands, PasteToAllPagesGivesEveryLabelOfEveryPageTheCurrentLabel)
     ASSERT_EQ(w.Doc().mnCurrDesigner, 0);
     // The first page has an object on every label (its master layer) and
     // label 3 of its own.
-    d0->SetCurrentLabel(1);
+    d0->FollowShownLabel(1);
     d0->SetCurrentLayer(1);
     d0->CreateToDesigner = true;
     auto *common = static_cast<TXQLabel *>(d0->CreateObject(otLabel));
@@ -413,7 +413,7 @@ TEST(LabelCommands, PasteToAllPagesReadsTheLabelFromThePagesLayerStore)
     w.pgDesigner->setCurrentIndex(1);
     Design(*d1, 2, QStringLiteral("옛것"));
     w.pgDesigner->setCurrentIndex(0);
-    d0->SetCurrentLabel(1);
+    d0->FollowShownLabel(1);
     d0->SetCurrentLayer(1);
     d0->CreateToDesigner = true;
     auto *common = static_cast<TXQLabel *>(d0->CreateObject(otLabel));

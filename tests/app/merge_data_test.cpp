@@ -751,8 +751,8 @@ TEST_F(MergeDataTest, TheMembersRepeatFieldDrivesTheBoundPagesPrinting)
     d->ApplySheetRecord(labeltest::Sheet("LS-3107", 3, 7));
     w.OpenActiveMember(0, 0, "구성원일련번호");
     ASSERT_EQ(w.AddSimpleObject(), 1); // 이름; 반복횟수 has no place
-    ASSERT_EQ(d->PrintRepeatGubun, 3); // a bound page prints by records
-    d->PrintRepeatDataAll = true;
+    ASSERT_EQ(d->PrintSettings().PrintRepeatGubun, 3); // a bound page prints by records
+    d->PrintSettings().PrintRepeatDataAll = true;
     w.Action("DataLastCmd")->trigger(); // the run starts from the first member all the same
 
     {
@@ -809,8 +809,8 @@ TEST_F(MergeDataTest, PrintingMergesTheMembersOfTheTableAndReturnsToTheUsersMemb
     w.Action("DataNextCmd")->trigger();
     EXPECT_EQ(name->Caption(), QString("박민수"));
 
-    d->PrintRepeatGubun = 3;
-    d->PrintRepeatDataAll = true;
+    d->PrintSettings().PrintRepeatGubun = 3;
+    d->PrintSettings().PrintRepeatDataAll = true;
     TXQPDocument doc;
     const TXQPrintOutcome out = d->Print(doc, false, false, false, nullptr);
     ASSERT_EQ(out.End, TXQPrintEnd::Done) << out.Message.toStdString();
@@ -828,7 +828,7 @@ TEST_F(MergeDataTest, PrintingMergesTheMembersOfTheTableAndReturnsToTheUsersMemb
 
     // A closed table is refused with the run's own text, the preview untouched.
     w.Action("DataCloseCmd")->trigger();
-    d->PrintRepeatGubun = 3;
+    d->PrintSettings().PrintRepeatGubun = 3;
     const TXQPrintOutcome closed = d->Print(doc, false, false, false, nullptr);
     EXPECT_EQ(closed.End, TXQPrintEnd::Error);
     EXPECT_EQ(closed.Message, QString("데이타파일이 열려 있지 않습니다."));
@@ -1092,13 +1092,13 @@ TEST_F(MergeDataTest, ALongTableIsWalkedInItsOrderWithoutBeingHeld)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        d->PrintRepeatGubun = 3;
-        d->PrintRepeatDataAll = c.start == 0;
-        d->RepeatDataStartNo = c.start;
-        d->RepeatDataCount = c.records;
-        d->MultipleData = c.copies > 1;
-        d->MultipleCount = c.copies;
-        d->MultipleEach = c.each;
+        d->PrintSettings().PrintRepeatGubun = 3;
+        d->PrintSettings().PrintRepeatDataAll = c.start == 0;
+        d->PrintSettings().RepeatDataStartNo = c.start;
+        d->PrintSettings().RepeatDataCount = c.records;
+        d->PrintSettings().MultipleData = c.copies > 1;
+        d->PrintSettings().MultipleCount = c.copies;
+        d->PrintSettings().MultipleEach = c.each;
         TXQPDocument doc;
         const TXQPrintOutcome out = d->Print(doc, false, false, false, nullptr);
         ASSERT_EQ(out.End, TXQPrintEnd::Done) << out.Message.toStdString();

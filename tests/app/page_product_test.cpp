@@ -619,8 +619,8 @@ TEST_F(PageProductTest, EveryPageTakesItsTurnFromTheAnswerAndShowsItsOwn)
                 const TXQDesigner *d = w->Doc().Page(r.newSlot);
                 ASSERT_NE(d, nullptr);
                 const bool second = d->PrinterOrientation() == 1;
-                EXPECT_EQ(double(d->LeftMargin), second ? 3.75 : 1.25);
-                EXPECT_EQ(double(d->TopMargin), second ? 5.0 : 2.5);
+                EXPECT_EQ(double(d->PrintSettings().LeftMargin), second ? 3.75 : 1.25);
+                EXPECT_EQ(double(d->PrintSettings().TopMargin), second ? 5.0 : 2.5);
             }
         }
 }

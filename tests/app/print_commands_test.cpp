@@ -114,7 +114,7 @@ TEST(PrintCommands, PrintGoesThroughTheRangeDialogToThePreviewWindow)
     EXPECT_EQ(seen, (QStringList{"frmPrintRange", "frmPrnPreview"}));
     EXPECT_EQ(pages, 1); // first-page-only preview of 8 labels on a sheet of 6
     EXPECT_EQ(w.Doc().nPrnLabels, 8);
-    EXPECT_EQ(d.PrintLabelCount, 8);
+    EXPECT_EQ(d.PrintSettings().PrintLabelCount, 8);
     EXPECT_TRUE(w.mbSetedPrnRange);
     EXPECT_FALSE(w.mbNowPrinting);
 
@@ -144,14 +144,14 @@ TEST(PrintCommands, PrintGoesThroughTheRangeDialogToThePreviewWindow)
     // Bound to a data file that is not open, as a design whose file moved
     // and was not chosen again: no records to print, so its one design goes
     // on every label instead of a refusal.
-    d.PrintRepeatGubun = 3;
+    d.PrintSettings().PrintRepeatGubun = 3;
     d.PrintState.DGMPrn = false;
     d.BindData({"DM_DATA", "gone.mdb", 0, 0, {}});
     seen.clear();
     EXPECT_TRUE(w.Commands().Execute("FilePrnPreviewCmd", &w));
     EXPECT_EQ(seen, QStringList{"frmPrnPreview"});
     EXPECT_TRUE(runner.messages.isEmpty());
-    EXPECT_EQ(d.PrintRepeatGubun, 1);
+    EXPECT_EQ(d.PrintSettings().PrintRepeatGubun, 1);
 }
 
 TEST(PrintCommands, OffsetDialogForTheSettingsDialogStoresIntoTheWindow)
@@ -172,7 +172,7 @@ TEST(PrintCommands, OffsetDialogForTheSettingsDialogStoresIntoTheWindow)
     EXPECT_DOUBLE_EQ(double(w.Settings.XQPrinter1_LeftMargin), 1.2);
     EXPECT_DOUBLE_EQ(double(w.Settings.XQPrinter1_TopMargin), -0.5);
     EXPECT_EQ(w.Settings.XQActivePrinter, QStringLiteral("Printer1"));
-    EXPECT_DOUBLE_EQ(double(w.CurrentDesigner()->LeftMargin), 1.2);
+    EXPECT_DOUBLE_EQ(double(w.CurrentDesigner()->PrintSettings().LeftMargin), 1.2);
 }
 
 // The printout of a page whose first label carries the design is the same

@@ -250,7 +250,7 @@ QByteArray WriteLayeredDesign(const QString &path, const TSheetRecord &rec, TObj
     if (TXQGraphic *o = page->CreateObject(kind))
         o->SetObjectBounds(page->Sheet().LeftMM() + 1, page->Sheet().TopMM() + 1, 12, 6);
     page->SetCurrentLayer(10001);
-    page->SetCurrentLabel(3);
+    page->FollowShownLabel(3);
     if (TXQGraphic *o = page->CreateObject(kind))
         o->SetObjectBounds(page->Sheet().LeftMM() + 4, page->Sheet().TopMM() + 2, 12, 6);
     EXPECT_TRUE(maker.SaveToLumitraFile(path)) << maker.LastError().toStdString();

@@ -390,6 +390,28 @@ const FixedCase kFixedCases[] = {
         {"ThePreviewTurnsAPageOfDesignsPerLabelToSheets", "print unit",
          {{Op::Tool, 4, 300, 200}, {Op::LabelClick, 3, 0, 0}, {Op::Tool, 0, 300, 200}, {Op::Preview, 0, 0, 0},
           {Op::Delete, 0, 0, 0}, {Op::LabelClick, 0, 0, 0}, {Op::Preview, 0, 0, 0}, {Op::Reopen, 0, 0, 0}}},
+        // Soak seed 12500008: 용지변경 to the product the design has, upright
+        // as it is, counted as a change though a save writes the same bytes;
+        // the same on a design just opened. Another product still counts.
+        {"Seed12500008", "seed 12500008",
+         {{Op::Save, 0, 0, 0}, {Op::SheetChange, 0, 0, 1}, {Op::SheetChange, 2, 0, 1}}},
+        {"TheOpenedDesignsOwnProduct", "saved state",
+         {{Op::OpenOther, 0, 0, 0}, {Op::SheetChange, 1, 0, 1}, {Op::Tool, 0, 300, 200}}},
+        // Soak seed 12500043: a property dialog confirmed without a change.
+        {"Seed12500043", "seed 12500043",
+         {{Op::Tool, 0, 300, 200}, {Op::Save, 0, 0, 0}, {Op::Property, 1, 0, 0}, {Op::Property, 1, 350, 0}}},
+        // An empty label pasted onto every label of this page and of every
+        // page; the only object brought to front and sent to back.
+        {"AnEmptyLabelPastedOnEveryLabel", "saved state",
+         {{Op::PageAdd, 0, 0, 0}, {Op::Save, 0, 0, 0}, {Op::PasteAll, 0, 1, 0}, {Op::PasteAll, 0, 0, 0}}},
+        // Soak seed 12500033: labels 1 and 3 designed, the empty label 5
+        // shown and marked, label 1 Shift-dragged onto 2: the page followed
+        // label 5 to label 3, showing it empty while it kept its design.
+        {"Seed12500033", "seed 12500033",
+         {{Op::Tool, 0, 300, 200}, {Op::LabelClick, 2, 0, 0}, {Op::Tool, 0, 300, 200}, {Op::LabelClick, 4, 0, 0},
+          {Op::LabelMove, 4, 0, 1}}},
+        {"TheOnlyObjectStacked", "saved state",
+         {{Op::Tool, 0, 300, 200}, {Op::Save, 0, 0, 0}, {Op::Stack, 0, 0, 0}, {Op::Stack, 1, 0, 0}}},
 };
 
 class SessionFixedCase : public ::testing::TestWithParam<FixedCase> {};

@@ -7,6 +7,7 @@
 #include "UpdateCatalogue.h"
 #include "UpdateDownload.h"
 #include "XQDesigner.h"
+#include "XQEditService.h"
 #include "app_test_helpers.h"
 #include "frmEnvironment.h"
 #include "frm_Main.h"
@@ -96,7 +97,7 @@ TEST_F(SettingsDialogTest, OkUntouchedWritesNothingAndCancelNeverWrites)
         e.btnOK->click();
     });
     EXPECT_EQ(Raw("MaxUndoLevel"), QString("7"));
-    EXPECT_EQ(w.CurrentDesigner()->MaxUndoLevel, 7);
+    EXPECT_EQ(w.CurrentDesigner()->Edits().MaxUndoLevel(), 7);
     EXPECT_TRUE(w.mbShowSelectSheet);
     EXPECT_EQ(Flag("ShowSelectSheetWindow"), 1);
 }

@@ -149,7 +149,7 @@ protected:
     std::vector<Word> PrintedWords()
     {
         TXQDesigner *d = w->CurrentDesigner();
-        d->PrintRepeatDataAll = true;
+        d->PrintSettings().PrintRepeatDataAll = true;
         TXQPDocument doc;
         doc.Header()->SetVisible(false);
         doc.Footer()->SetVisible(false);
@@ -176,7 +176,7 @@ protected:
         EXPECT_EQ(d->Sheet().CodeName, QString("LT3021"));
         ExpectPlaced(*d, kThreeFields);
         EXPECT_TRUE(d->UsedDB());
-        EXPECT_EQ(d->PrintRepeatGubun, 3);
+        EXPECT_EQ(d->PrintSettings().PrintRepeatGubun, 3);
         EXPECT_EQ(w->Doc().mstrCurrentDGFFile, w->Settings.XQDesignDir + "새 디자인.dgf");
         EXPECT_EQ(GridRows(), 12);
         EXPECT_FALSE(w->dgActiveMember->isHidden());

@@ -16,7 +16,7 @@ inline void DesignEachLabel(TXQDesigner &page, const QVector<int> &labels, bool 
 {
     page.CreateToDesigner = true;
     for (const int n : labels) {
-        page.SetCurrentLabel(n);
+        page.FollowShownLabel(n);
         ASSERT_TRUE(page.CurrentLabelFromTempClipFile(true, true));
         page.SetCurrentLayer(10001);
         auto *t = static_cast<TXQLabel *>(page.CreateObject(otLabel));
@@ -28,7 +28,7 @@ inline void DesignEachLabel(TXQDesigner &page, const QVector<int> &labels, bool 
         r->Brush().SetStyle(bsSolid);
         ASSERT_TRUE(page.CurrentLabelToTempClipFile());
     }
-    page.SetCurrentLabel(1);
+    page.FollowShownLabel(1);
     ASSERT_TRUE(page.CurrentLabelFromTempClipFile(true, true));
 }
 

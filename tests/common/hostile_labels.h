@@ -26,7 +26,7 @@ inline void FillPage(TXQDesigner &page, const QString &Rtf)
     page.CreateToDesigner = true;
     const long double w = page.LabelWidth(), h = page.LabelHeight();
     for (int n = 1; n <= kAcross * kDown; ++n) {
-        page.SetCurrentLabel(n);
+        page.FollowShownLabel(n);
         page.CurrentLabelFromTempClipFile(true, false);
         page.SetCurrentLayer(10001);
         auto *t = static_cast<TXQCustomLabel *>(page.CreateObject(otRichLabel));
@@ -34,7 +34,7 @@ inline void FillPage(TXQDesigner &page, const QString &Rtf)
         t->SetCaption(Rtf);
         page.CurrentLabelToTempClipFile();
     }
-    page.SetCurrentLabel(1);
+    page.FollowShownLabel(1);
     page.CurrentLabelFromTempClipFile(true, false);
     page.CreateLabelImage = thumbnails;
 }

@@ -19,7 +19,7 @@ inline bool SavePictureDesign(const QString &path, int labels, int perLabel, int
     page->ApplySheetRecord(labeltest::A4Labels3x7());
     page->SetCurrentLayer(10001);
     for (int label = 1; label <= labels; ++label) {
-        page->SetCurrentLabel(label);
+        page->FollowShownLabel(label);
         page->DeleteAll();
         for (int i = 0; i < perLabel; ++i) {
             page->CreateToDesigner = true;

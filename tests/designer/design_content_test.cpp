@@ -181,9 +181,9 @@ TEST(DesignContent, PageNamesReachTheContent)
     EXPECT_TRUE(p.MasterToAllLabel);
     EXPECT_EQ(p.LabelImageFactor, 1.0L);
     EXPECT_EQ(p.MaxUndoLevel, 0);
-    page.TopMargin = 4.5L;
-    page.PrintSheetCount = 9;
-    page.LabelOutlineColor = 0x123456;
+    page.PrintSettings().TopMargin = 4.5L;
+    page.PrintSettings().PrintSheetCount = 9;
+    page.PrintSettings().LabelOutlineColor = 0x123456;
     EXPECT_EQ(page.Content().Print.TopMargin, 4.5L);
     EXPECT_EQ(page.Content().Print.PrintSheetCount, 9);
     EXPECT_EQ(page.Content().Print.LabelOutlineColor, 0x123456u);

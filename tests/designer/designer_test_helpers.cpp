@@ -84,7 +84,7 @@ TXQDesigner *LogoAndTextPage(TXQDesignDocument &doc, int index)
     page->SetCurrentLayer(1);
     AddShape(*page, otRect, 1, 1);
     page->SetCurrentLayer(10001);
-    page->SetCurrentLabel(3);
+    page->FollowShownLabel(3);
     AddText(*page, QStringLiteral("셋째 라벨"), 4);
     return page;
 }

@@ -30,6 +30,7 @@
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 #include <random>
 #include <sys/resource.h>
 
@@ -79,7 +80,7 @@ QByteArray SavedLogoAndText(const QString &path)
 void FillEveryLabel(TXQDesigner &page)
 {
     for (int label = 1; label <= 10; ++label) {
-        page.SetCurrentLabel(label);
+        page.FollowShownLabel(label);
         page.DeleteAll();
         for (int i = 0; i < 20; ++i)
             AddText(page, QStringLiteral("라벨 %1 의 글상자 %2 - 저장 도중에 끝나는 문서").arg(label).arg(i), i % 5);
@@ -114,10 +115,10 @@ TEST(DesignFileLayers, MasterAndLabelFilesAndTheirFlags)
 
     // Switching to label 1 and back shows the same objects, unmodified, no undo.
     page->SetModified(false);
-    page->SetCurrentLabel(1);
+    page->FollowShownLabel(1);
     ASSERT_TRUE(page->CurrentLabelFromTempClipFile(true, true));
     EXPECT_EQ(Captions(*page), QStringLiteral("#4"));
-    page->SetCurrentLabel(3);
+    page->FollowShownLabel(3);
     ASSERT_TRUE(page->CurrentLabelFromTempClipFile(true, true));
     EXPECT_EQ(Captions(*page), QStringLiteral("#4|셋째 라벨"));
     EXPECT_EQ(page->Objects()[0]->Layer(), 1);
@@ -155,7 +156,7 @@ TEST(DesignFileLayers, MoveAndCopyALabel)
         TXQDesignDocument doc;
         TXQDesigner *page = doc.CreateXQDesigner(0, 420);
         page->ApplySheetRecord(SheetOf(A4Labels2x5()));
-        page->SetCurrentLabel(2);
+        page->FollowShownLabel(2);
         AddText(*page, QStringLiteral("둘"), 1);
         ASSERT_TRUE(page->CurrentLabelToTempClipFile());
         const QImage two = page->LabelImage(2);
@@ -201,15 +202,20 @@ TEST(DesignFileLayers, ThumbnailScaleSizeAndPixels)
     page->ApplySheetRecord(rec);
     page->PvSheetWidth = 213;
     page->PvSheetHeight = 300;
+    // Asking the width leaves the scale; calculating keeps it.
+    page->PrintSettings().LabelImageFactor = 3;
+    EXPECT_EQ(std::as_const(*page).LabelImageWidth(), 212);
+    EXPECT_EQ(page->PrintSettings().LabelImageFactor, 3.0L);
     EXPECT_EQ(page->CalcLabelImageFactor(), 212);
-    EXPECT_EQ(page->LabelImageFactor, 212.0L / 210);
+    EXPECT_EQ(page->PrintSettings().LabelImageFactor, 212.0L / 210);
 
     // A zero-sized sheet keeps the factor.
     TXQSheetInfo flat = rec.SheetInfo;
     flat.SheetHeight = 0;
     labeltest::PutSheetInfo(*page, flat);
     EXPECT_EQ(page->CalcLabelImageFactor(), -1);
-    EXPECT_EQ(page->LabelImageFactor, 212.0L / 210);
+    EXPECT_EQ(std::as_const(*page).LabelImageWidth(), -1);
+    EXPECT_EQ(page->PrintSettings().LabelImageFactor, 212.0L / 210);
     page->ApplySheetRecord(rec);
 
     AddShape(*page, otRect, 0, 0); // black, 12 x 6 mm at the label's corner
@@ -378,7 +384,7 @@ TEST(DesignFileContainer, DataBoundPagesAndTenPages)
             if (i == 4)
                 rec.Binding.CurrentMDBFile = QStringLiteral("data.db");
             page->ApplySheetRecord(rec);
-            page->SetCurrentLabel(1 + i % 10);
+            page->FollowShownLabel(1 + i % 10);
             AddText(*page, QStringLiteral("페이지 %1").arg(i + 1), 2);
         }
         const QString path = dir.filePath(QStringLiteral("ten.dgf"));
@@ -671,7 +677,7 @@ TEST(DesignFileContainer, LoadedLayersReachTheirFilesWhenAsked)
         } else if (c.save == OtherBytes) {
             EXPECT_NE(FileBytes(again), saved);
         }
-        page.SetCurrentLabel(3);
+        page.FollowShownLabel(3);
         EXPECT_EQ(page.CurrentLabelFromTempClipFile(true, true), c.shown != nullptr);
         if (c.shown) {
             EXPECT_EQ(Captions(page), QString::fromUtf8(c.shown));
@@ -744,7 +750,7 @@ TEST(DesignFileContainer, FailedSavesLeaveTheOldFile)
     Answering ok;
 
     // A flagged label whose layer file went missing fails the save.
-    page->SetCurrentLabel(1);
+    page->FollowShownLabel(1);
     ASSERT_TRUE(page->CurrentLabelFromTempClipFile(true, true));
     ASSERT_TRUE(page->TakeLabel(3, QByteArray("layer"), QImage()));
     QFile::remove(page->LayerFileName(3));
@@ -1062,7 +1068,7 @@ TEST(DesignFileHead, APageCheckedForASlotIsTheTakingDocumentsFromTheStart)
             QFile::remove(again);
             ASSERT_TRUE(taker.SaveToLumitraFile(again)) << taker.LastError().toStdString();
             EXPECT_EQ(FileBytes(again), saved);
-            read->SetCurrentLabel(3);
+            read->FollowShownLabel(3);
             ASSERT_TRUE(read->CurrentLabelFromTempClipFile(true, true));
             EXPECT_EQ(Captions(*read), QStringLiteral("#4|셋째 라벨"));
         }

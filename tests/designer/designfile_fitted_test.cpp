@@ -116,8 +116,8 @@ TEST(FittedDesigns, EveryLetterIsPrinted)
                                    static_cast<qreal>(t.WidthMM()), static_cast<qreal>(t.HeightMM())));
         },
         [&](const QString &, TXQDesigner &page) {
-            page.PrintRepeatGubun = 2;
-            page.PrintSheetCount = 1;
+            page.PrintSettings().PrintRepeatGubun = 2;
+            page.PrintSettings().PrintSheetCount = 1;
             TXQPDocument doc;
             doc.Header()->SetVisible(false);
             doc.Footer()->SetVisible(false);

@@ -281,10 +281,10 @@ TEST(OldDesignFiles, LabelBlocksBecomeLayerFilesAndThumbnails)
             one = static_cast<TXQLabel *>(o);
     one->SetCaption(QStringLiteral("바뀜"));
     ASSERT_TRUE(p.page.CurrentLabelToTempClipFile());
-    p.page.SetCurrentLabel(2);
+    p.page.FollowShownLabel(2);
     ASSERT_TRUE(p.page.CurrentLabelFromTempClipFile(true, true));
     ASSERT_TRUE(p.page.CurrentLabelToTempClipFile());
-    p.page.SetCurrentLabel(1);
+    p.page.FollowShownLabel(1);
     ASSERT_TRUE(p.page.CurrentLabelFromTempClipFile(true, true));
     QBuffer stream;
     stream.open(QIODevice::WriteOnly);
@@ -300,7 +300,7 @@ TEST(OldDesignFiles, LabelBlocksBecomeLayerFilesAndThumbnails)
         if (o->ObjectType() == otLabel)
             again << static_cast<TXQLabel *>(o)->Caption();
     EXPECT_EQ(again, QStringList({QStringLiteral("공통"), QStringLiteral("바뀜")}));
-    back.page.SetCurrentLabel(2);
+    back.page.FollowShownLabel(2);
     ASSERT_TRUE(back.page.CurrentLabelFromTempClipFile(true, true));
     again.clear();
     for (TXQGraphic *o : back.page.Objects())

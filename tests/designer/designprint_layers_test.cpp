@@ -44,8 +44,8 @@ struct LayerPage {
         page = document.CreateXQDesigner(0, 420);
         page->ApplySheetRecord(A4Record());
         page->SetDesignType(dtDGF);
-        page->LabelOutlineWidth = 0.3L;
-        page->LabelOutlineColor = clBlack;
+        page->PrintSettings().LabelOutlineWidth = 0.3L;
+        page->PrintSettings().LabelOutlineColor = clBlack;
         page->CreateToDesigner = true;
     }
     // A solid black box in label-relative millimetres on the current layer.
@@ -61,7 +61,7 @@ struct LayerPage {
     void Show(int slot)
     {
         ASSERT_TRUE(page->CurrentLabelToTempClipFile()) << page->LastFileError().toStdString();
-        page->SetCurrentLabel(slot);
+        page->FollowShownLabel(slot);
         ASSERT_TRUE(page->CurrentLabelFromTempClipFile(true, true)) << page->LastFileError().toStdString();
     }
     // The master layer's small box on every label, and a larger box of its
@@ -70,7 +70,7 @@ struct LayerPage {
     void Design(const QVector<int> &designed)
     {
         page->SetIncludeMaster(true);
-        page->SetCurrentLabel(designed.first());
+        page->FollowShownLabel(designed.first());
         page->SetCurrentLayer(2);
         Box(2, 2, 6, 6);
         for (int slot : designed) {
@@ -97,9 +97,9 @@ TEST(DesignPrintLayers, MasterAndLabelDesignsLandOnTheirLabelsInBothDirections)
         t.Design(designed);
         const int objectsShown = t.page->Objects().size();
         t.page->SetPrintDirection(c.direction);
-        t.page->MasterToAllLabel = c.masterToAll;
+        t.page->PrintSettings().MasterToAllLabel = c.masterToAll;
         t.page->PrintState.DGMPrn = true;
-        t.page->PrintSheetCount = 2;
+        t.page->PrintSettings().PrintSheetCount = 2;
 
         TXQPDocument doc;
         doc.Header()->SetVisible(false);
@@ -156,8 +156,8 @@ TEST(DesignPrintLayers, LayerFilesThatFailAreReportedAndLeaveNoFinishedSheet)
     LayerPage t;
     t.Design({3});
     TXQPDocument doc;
-    t.page->PrintLabelCount = 1;
-    t.page->PrintRepeatGubun = 1;
+    t.page->PrintSettings().PrintLabelCount = 1;
+    t.page->PrintSettings().PrintRepeatGubun = 1;
     ASSERT_EQ(t.page->Print(doc, false, false, false, nullptr).End, TXQPrintEnd::Done);
     const size_t before = doc.Page(0)->Objects().size();
     ASSERT_GT(before, 0u);
@@ -175,8 +175,8 @@ TEST(DesignPrintLayers, OnlyTheFirstLabelDesignedPrintsThatDesignOverEverySheet)
     LayerPage t;
     t.Design({1});
     t.page->PrintState.DGMPrn = true;
-    t.page->PrintRepeatGubun = 2;
-    t.page->PrintSheetCount = 2;
+    t.page->PrintSettings().PrintRepeatGubun = 2;
+    t.page->PrintSettings().PrintSheetCount = 2;
     TXQPDocument doc;
     TXQPrintOutcome out = t.page->Print(doc, false, false, false, nullptr);
     ASSERT_EQ(out.End, TXQPrintEnd::Done) << out.Message.toStdString();
@@ -241,8 +241,8 @@ TEST(DesignPrintLayers, TheRepeatedDesignStaysOnItsLabelWhenThePageIsResizedDuri
             if (shown != 1)
                 t.Show(shown);
             t.page->PrintState.DGMPrn = true;
-            t.page->PrintRepeatGubun = 2;
-            t.page->PrintSheetCount = 2;
+            t.page->PrintSettings().PrintRepeatGubun = 2;
+            t.page->PrintSettings().PrintSheetCount = 2;
             Resizing progress;
             progress.page = t.page;
             progress.grow = grow;
@@ -330,8 +330,8 @@ TEST(DesignPrintLayers, TheWindowsLayoutDuringARunLeavesThePrintoutAsItIs)
             if (t.page->CurrentLabel() != run.shown)
                 t.Show(run.shown);
             t.page->PrintState.DGMPrn = run.perLabel;
-            t.page->PrintRepeatGubun = 2;
-            t.page->PrintSheetCount = 2;
+            t.page->PrintSettings().PrintRepeatGubun = 2;
+            t.page->PrintSettings().PrintSheetCount = 2;
             Disturbing progress;
             if (layout.change)
                 progress.once = [&] { layout.change(tabs, *t.page); };

@@ -47,9 +47,9 @@ TEST(DesignPrintPdf, SheetOfTwentyOneLabelsWithRecords)
     for (int i = 1; i <= 21; ++i)
         data.Rows.push_back({QString("R%1").arg(i, 2, 10, QChar('0'))});
     page.SetDataSource(&data);
-    page.PrintRepeatGubun = 3;
-    page.LabelOutlineWidth = 0.3L;
-    page.LabelOutlineColor = clBlack;
+    page.PrintSettings().PrintRepeatGubun = 3;
+    page.PrintSettings().LabelOutlineWidth = 0.3L;
+    page.PrintSettings().LabelOutlineColor = clBlack;
 
     TXQPDocument doc;
     // Label sheets print without the document's header and footer lines.
@@ -119,7 +119,7 @@ TEST(DesignPrintPdf, EverySymbolReadsBackOnRasterPrinters)
     for (int i = 1; i <= 24; ++i)
         data.Rows.push_back({QString("M%1").arg(i * 7919, 7, 10, QChar('0'))});
     page.SetDataSource(&data);
-    page.PrintRepeatGubun = 3;
+    page.PrintSettings().PrintRepeatGubun = 3;
 
     for (int ppi : {300, 600}) {
         SCOPED_TRACE(ppi);
@@ -202,7 +202,7 @@ TEST(DesignPrintPdf, SymbolsBesideADarkShapeKeepTheirQuietZones)
                              QString("880%1").arg(i * 31337, 9, 10, QChar('0')),
                              QString("%1").arg(i * 3571, 5, 10, QChar('0'))});
     page.SetDataSource(&data);
-    page.PrintRepeatGubun = 3;
+    page.PrintSettings().PrintRepeatGubun = 3;
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath("dark.pdf");
@@ -244,7 +244,7 @@ TEST(DesignPrintPdf, PrintedTextKeepsItsWordSpaces)
         page.Content().Add(std::move(text))->SetParented(true);
         top += 8;
     }
-    page.PrintRepeatGubun = 2;
+    page.PrintSettings().PrintRepeatGubun = 2;
     QTemporaryDir dir;
     const QString pdf = dir.filePath("spaces.pdf");
     ASSERT_TRUE(PrintedToPdf(page, true, pdf));
@@ -310,7 +310,7 @@ TEST(DesignPrintPdf, ABarcodeThatCannotBeDrawnLeavesItsLabelsBlankOnPaper)
             code.bcBarCode = r.values.front();
             code.UpdateBarcode();
         }
-        page.PrintRepeatGubun = r.repeat;
+        page.PrintSettings().PrintRepeatGubun = r.repeat;
 
         QTemporaryDir dir;
         const QString pdf = dir.filePath("labels.pdf");

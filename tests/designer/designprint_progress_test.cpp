@@ -25,7 +25,7 @@ void ShowSixLabelPage(TXQDesigner &page, int labels)
 {
     ShowLabel(page, labeltest::SixLabelSheet());
     page.Content().Add(std::make_unique<ProbeObject>(&page, QString(), true))->SetParented(true);
-    page.PrintLabelCount = labels;
+    page.PrintSettings().PrintLabelCount = labels;
     page.show();
 }
 

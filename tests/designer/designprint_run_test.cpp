@@ -117,9 +117,9 @@ TEST(DesignPrintRun, LabelWalkFromTheFirstPositionInBothDirections)
 {
     Page t;
     t.Probe();
-    t.page.PrintLabelCount = 5;
-    t.page.FirstLabelRow = 1;
-    t.page.FirstLabelCol = 1;
+    t.page.PrintSettings().PrintLabelCount = 5;
+    t.page.PrintSettings().FirstLabelRow = 1;
+    t.page.PrintSettings().FirstLabelCol = 1;
     TXQPrintOutcome out = t.Run();
     EXPECT_EQ(out.End, TXQPrintEnd::Done);
     EXPECT_EQ(out.Labels, 5);
@@ -132,9 +132,9 @@ TEST(DesignPrintRun, LabelWalkFromTheFirstPositionInBothDirections)
     // Down first from the same place: (1,1), (2,1), then a new sheet.
     Page d;
     d.Probe();
-    d.page.PrintLabelCount = 5;
-    d.page.FirstLabelRow = 1;
-    d.page.FirstLabelCol = 1;
+    d.page.PrintSettings().PrintLabelCount = 5;
+    d.page.PrintSettings().FirstLabelRow = 1;
+    d.page.PrintSettings().FirstLabelCol = 1;
     d.page.SetPrintDirection(2);
     d.Run();
     ASSERT_EQ(d.doc.NumPages(), 2);
@@ -148,10 +148,10 @@ TEST(DesignPrintRun, SheetModeFillsToTheEndOfTheSheetWithoutAnEmptyPage)
     for (int direction : {1, 2}) {
         Page t;
         t.Probe();
-        t.page.PrintRepeatGubun = 2;
-        t.page.PrintSheetCount = 1;
-        t.page.FirstLabelRow = 1;
-        t.page.FirstLabelCol = 1;
+        t.page.PrintSettings().PrintRepeatGubun = 2;
+        t.page.PrintSettings().PrintSheetCount = 1;
+        t.page.PrintSettings().FirstLabelRow = 1;
+        t.page.PrintSettings().FirstLabelCol = 1;
         t.page.SetPrintDirection(direction);
         const TXQPrintOutcome out = t.Run();
         EXPECT_EQ(out.Labels, direction == 1 ? 3 : 2) << direction;
@@ -160,15 +160,15 @@ TEST(DesignPrintRun, SheetModeFillsToTheEndOfTheSheetWithoutAnEmptyPage)
     }
     Page two;
     two.Probe();
-    two.page.PrintRepeatGubun = 2;
-    two.page.PrintSheetCount = 2;
+    two.page.PrintSettings().PrintRepeatGubun = 2;
+    two.page.PrintSettings().PrintSheetCount = 2;
     EXPECT_EQ(two.Run().Labels, 12);
     EXPECT_EQ(two.doc.NumPages(), 2);
 
     // Other modes print no label, only the outlines.
     Page none;
     none.Probe();
-    none.page.PrintRepeatGubun = 7;
+    none.page.PrintSettings().PrintRepeatGubun = 7;
     const TXQPrintOutcome out = none.Run(true);
     EXPECT_EQ(out.Labels, 0);
     EXPECT_EQ(none.doc.NumPages(), 1);
@@ -194,10 +194,10 @@ TEST(DesignPrintRun, RecordCopiesAndSerialNumbers)
         data.Current = 1;
         t.page.SetDataSource(&data);
         t.Bind(&data);
-        t.page.PrintRepeatGubun = 3;
-        t.page.MultipleData = true;
-        t.page.MultipleCount = 2;
-        t.page.MultipleEach = c.each;
+        t.page.PrintSettings().PrintRepeatGubun = 3;
+        t.page.PrintSettings().MultipleData = true;
+        t.page.PrintSettings().MultipleCount = 2;
+        t.page.PrintSettings().MultipleEach = c.each;
         const TXQPrintOutcome out = t.Run();
         EXPECT_EQ(out.End, TXQPrintEnd::Done) << c.name;
         EXPECT_EQ(t.Captions(), c.captions) << c.name;
@@ -227,14 +227,14 @@ TEST(DesignPrintRun, RangesOfRecords)
         Abc(data);
         t.page.SetDataSource(&data);
         t.Bind(&data);
-        t.page.PrintRepeatGubun = 3;
-        t.page.PrintRepeatDataAll = false;
-        t.page.RepeatDataStartNo = c.start;
-        t.page.RepeatDataCount = c.count;
+        t.page.PrintSettings().PrintRepeatGubun = 3;
+        t.page.PrintSettings().PrintRepeatDataAll = false;
+        t.page.PrintSettings().RepeatDataStartNo = c.start;
+        t.page.PrintSettings().RepeatDataCount = c.count;
         t.Run();
         EXPECT_EQ(t.Captions(), c.captions) << c.name;
-        EXPECT_EQ(t.page.RepeatDataStartNo, c.startAfter) << c.name;
-        EXPECT_EQ(t.page.RepeatDataCount, c.countAfter) << c.name;
+        EXPECT_EQ(t.page.PrintSettings().RepeatDataStartNo, c.startAfter) << c.name;
+        EXPECT_EQ(t.page.PrintSettings().RepeatDataCount, c.countAfter) << c.name;
     }
 }
 
@@ -256,7 +256,7 @@ TEST(DesignPrintRun, DataFieldsPrintTheirRecordWhileMovesAreQuiet)
     Abc(data);
     data.Current = 1;
     t.page.SetDataSource(&data);
-    t.page.PrintRepeatGubun = 3;
+    t.page.PrintSettings().PrintRepeatGubun = 3;
     ASSERT_EQ(field->Caption(), "B");
 
     data.DisableControls();
@@ -279,7 +279,7 @@ TEST(DesignPrintRun, SerialNumbersRepeatedOnConsecutiveLabels)
     ProbeObject *serial = t.Probe(QString(), true);
     serial->FxText = true;
     serial->FxRepeatNo = 3;
-    t.page.PrintLabelCount = 3;
+    t.page.PrintSettings().PrintLabelCount = 3;
     t.page.PrintState.IsFXLabelRepeat = true;
     t.page.PrintState.mnFxLabelRepeatNo = 3;
     EXPECT_EQ(t.Run().Labels, 9);
@@ -291,7 +291,7 @@ TEST(DesignPrintRun, SerialNumbersRepeatedOnConsecutiveLabels)
     ProbeObject *zs = z.Probe(QString(), true);
     zs->FxText = true;
     zs->FxRepeatNo = 0;
-    z.page.PrintLabelCount = 2;
+    z.page.PrintSettings().PrintLabelCount = 2;
     z.page.PrintState.IsFXLabelRepeat = true;
     z.page.PrintState.mnFxLabelRepeatNo = 0;
     z.Run();
@@ -304,9 +304,9 @@ TEST(DesignPrintRun, LeftoverRecordSettingsDoNotChangeLabelRuns)
     // later label run still counts its serial on every label.
     Page t;
     t.Probe(QString(), true);
-    t.page.PrintLabelCount = 3;
-    t.page.MultipleData = true;
-    t.page.MultipleCount = 0;
+    t.page.PrintSettings().PrintLabelCount = 3;
+    t.page.PrintSettings().MultipleData = true;
+    t.page.PrintSettings().MultipleCount = 0;
     t.page.PrintState.mbRepeatByF = true;
     t.page.PrintState.mstRFieldName = GetLangText(8);
     t.page.PrintState.mnPrnMode = 1;
@@ -321,10 +321,10 @@ TEST(DesignPrintRun, LeftoverRecordSettingsDoNotChangeLabelRuns)
     Abc(data);
     r.page.SetDataSource(&data);
     r.Bind(&data);
-    r.page.PrintRepeatGubun = 3;
-    r.page.MultipleData = true;
-    r.page.MultipleCount = 0;
-    r.page.MultipleEach = true;
+    r.page.PrintSettings().PrintRepeatGubun = 3;
+    r.page.PrintSettings().MultipleData = true;
+    r.page.PrintSettings().MultipleCount = 0;
+    r.page.PrintSettings().MultipleEach = true;
     r.Run();
     EXPECT_EQ(r.Captions(), QStringList({"A|1", "B|1", "C|1"}));
 }
@@ -355,10 +355,10 @@ TEST(DesignPrintRun, RepeatByFieldInBothOrientations)
             Abc(data, c.counts);
             t.page.SetDataSource(&data);
             t.Bind(&data);
-            t.page.PrintRepeatGubun = 3;
-            t.page.PrintRepeatDataAll = c.all;
-            t.page.RepeatDataStartNo = c.start;
-            t.page.RepeatDataCount = c.count;
+            t.page.PrintSettings().PrintRepeatGubun = 3;
+            t.page.PrintSettings().PrintRepeatDataAll = c.all;
+            t.page.PrintSettings().RepeatDataStartNo = c.start;
+            t.page.PrintSettings().RepeatDataCount = c.count;
             t.page.PrintState.mbRepeatByF = true;
             t.page.PrintState.mstRFieldName = GetLangText(8);
             t.page.PrintState.mnAllCnt = 1000; // a wrong count does not spin
@@ -374,7 +374,7 @@ TEST(DesignPrintRun, ClosedOrEmptyDataIsRefusedBeforeTheRun)
 {
     Page t;
     t.Probe("이름");
-    t.page.PrintRepeatGubun = 3;
+    t.page.PrintSettings().PrintRepeatGubun = 3;
     t.doc.Canvas()->TextOut(1, 1, "earlier", XQPMillimeters);
     t.doc.NewPage();
 
@@ -409,7 +409,7 @@ TEST(DesignPrintRun, SinglePageAbortAndOutlines)
 {
     Page single;
     single.Probe();
-    single.page.PrintLabelCount = 20;
+    single.page.PrintSettings().PrintLabelCount = 20;
     TXQPrintOutcome out = single.Run(true, true);
     EXPECT_EQ(out.End, TXQPrintEnd::FirstSheet);
     EXPECT_EQ(single.doc.NumPages(), 1);
@@ -418,7 +418,7 @@ TEST(DesignPrintRun, SinglePageAbortAndOutlines)
 
     Page abort;
     abort.Probe();
-    abort.page.PrintLabelCount = 20;
+    abort.page.PrintSettings().PrintLabelCount = 20;
     abort.progress.abortAt = 2; // asked during the second sheet
     out = abort.Run(true);
     EXPECT_EQ(out.End, TXQPrintEnd::Aborted);
@@ -474,8 +474,8 @@ TEST(DesignPrintRun, PerLabelLayersOntoOneSheetPage)
         layers.used = {{0, 2}, {2, 1}, {5, 1}, {12, 1}};
         t.page.LabelLayers = &layers;
         t.page.PrintState.DGMPrn = true;
-        t.page.PrintSheetCount = 3;
-        t.page.MasterToAllLabel = false;
+        t.page.PrintSettings().PrintSheetCount = 3;
+        t.page.PrintSettings().MasterToAllLabel = false;
         const TXQPrintOutcome out = t.Run(true);
         EXPECT_EQ(out.End, TXQPrintEnd::Done);
         EXPECT_EQ(t.doc.NumPages(), 1);
@@ -531,7 +531,7 @@ TEST(DesignPrintRun, DataBoundPageForgetsPerLabelPrinting)
     t.page.LabelLayers = &layers;
     t.page.PrintState.DGMPrn = true;
     t.page.BindData({QStringLiteral("DM_DATA"), QStringLiteral("/tmp/members.mdb"), 0, 0, QString()});
-    t.page.PrintLabelCount = 2;
+    t.page.PrintSettings().PrintLabelCount = 2;
     EXPECT_EQ(t.Run().Labels, 2);
     EXPECT_FALSE(t.page.PrintState.DGMPrn);
     EXPECT_EQ(layers.reads, 0);

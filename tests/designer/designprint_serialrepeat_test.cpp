@@ -59,8 +59,8 @@ TEST(DesignPrintSerialRepeat, DialogRepeatCountGivesConsecutiveLabelsOnPaper)
         };
         ASSERT_TRUE(fx->ShowPropertyEditor(2));
 
-        page.PrintRepeatGubun = 1;
-        page.PrintLabelCount = c.labels;
+        page.PrintSettings().PrintRepeatGubun = 1;
+        page.PrintSettings().PrintLabelCount = c.labels;
         TXQPDocument doc;
         doc.Header()->SetVisible(false);
         doc.Footer()->SetVisible(false);

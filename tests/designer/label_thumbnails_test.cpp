@@ -326,4 +326,38 @@ TEST(LabelThumbnails, ATextsThumbnailIsThePagesLayoutScaled)
         for (int x = 0; x < scaled.width(); ++x)
             differ += thumbnail.pixel(x, y) != scaled.pixel(x, y);
     EXPECT_EQ(differ, 0);
+
+// The shown label's thumbnail, owed when the labels are redrawn all at once,
+// is drawn from what the page holds now: the edits since its layer was last
+// stored show in it, upright and turned. The other labels come from their
+// layers.
+TEST(LabelThumbnails, TheShownLabelsOwedThumbnailShowsWhatThePageHolds)
+{
+    const ScopedThumbnailSlice unhurried(3600 * 1000);
+    const struct {
+        const char *name;
+        std::function<void(TXQDesigner &)> owe;
+    } roads[] = {
+        {"the view's area resized", [](TXQDesigner &p) { p.SetPreviewLabelSheetSize(177, 253); }},
+        {"the page turned", [](TXQDesigner &p) { p.SetPrinterOrientation(1); }},
+    };
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.name);
+        TXQDesignDocument doc;
+        TXQDesigner &page = *doc.CreateXQDesigner(0, 420);
+        Design(page, A4Labels2x8(), {1, 3});
+        // Label 1's black box moved on the page, its layer not stored again.
+        TXQGraphic *box = page.Objects().last();
+        box->SetObjectBounds(box->LeftMM() + 25, box->TopMM() + 20, 30, 12);
+        r.owe(page);
+        ASSERT_TRUE(page.LabelImageDue(1));
+        const QImage owed = page.LabelImage(1).copy();
+        ASSERT_FALSE(owed.isNull());
+        page.LabelToLabelImage(1, page.IncludeMaster());
+        const QImage stored = page.LabelImage(1).copy();
+        page.CurrentLabelToLabelImage();
+        const QImage held = page.LabelImage(1).copy();
+        EXPECT_FALSE(stored == held); // the layer lags behind the page
+        EXPECT_TRUE(owed == held);
+    }
 }

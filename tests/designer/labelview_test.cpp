@@ -106,7 +106,7 @@ struct Fixture {
     // thumbnails with ink enough to compare; the page is left on label 1.
     void Design(int n, const QString &caption, bool box = false)
     {
-        page->SetCurrentLabel(n);
+        page->FollowShownLabel(n);
         ASSERT_TRUE(page->CurrentLabelFromTempClipFile(true, true));
         page->SetCurrentLayer(10001);
         page->CreateToDesigner = true;
@@ -120,7 +120,7 @@ struct Fixture {
             r->Brush().SetStyle(bsSolid);
         }
         ASSERT_TRUE(page->CurrentLabelToTempClipFile());
-        page->SetCurrentLabel(1);
+        page->FollowShownLabel(1);
         ASSERT_TRUE(page->CurrentLabelFromTempClipFile(true, true));
     }
 
@@ -569,6 +569,25 @@ TEST(LabelViewOperations, OverlappingPastesAndDropsKeepEveryDesign)
     }
 }
 
+// The label shown holds no design: marks dropped with it move nothing of
+// it, so the page stays on it, and the label its turn would have landed on
+// keeps its own design, shown nowhere empty.
+TEST(LabelViewOperations, AShownLabelWithoutADesignStaysWhereItIs)
+{
+    Fixture f(A4Labels2By(4));
+    f.Design(1, QStringLiteral("하나"));
+    f.Design(3, QStringLiteral("셋"));
+    // Label 5 shown and marked, label 1 Shift-dragged onto 2: 1 goes to 2,
+    // and 5 would go to 3.
+    f.Click(5);
+    f.Drag(1, 2, Qt::ShiftModifier);
+    EXPECT_EQ(f.page->CurrentLabel(), 5);
+    EXPECT_EQ(f.page->ObjectCount(), 0);
+    EXPECT_EQ(Flagged(*f.page), (QVector<int>{2, 3}));
+    EXPECT_EQ(f.LabelCaptions(2), (QStringList{QStringLiteral("하나")}));
+    EXPECT_EQ(f.LabelCaptions(3), (QStringList{QStringLiteral("셋")}));
+}
+
 TEST(LabelViewOperations, ApplyAllAndDelete)
 {
     Fixture f(A4Labels2By(4));
@@ -592,7 +611,7 @@ TEST(LabelViewOperations, ApplyAllAndDelete)
 
     // Delete of the current label: text 36, then only the master objects.
     Fixture g(A4Labels2By(4));
-    g.page->SetCurrentLabel(1);
+    g.page->FollowShownLabel(1);
     g.page->SetCurrentLayer(1);
     g.page->CreateToDesigner = true;
     g.page->CreateObject(otRect)->SetObjectBounds(g.page->Sheet().LeftMM() + 1, g.page->Sheet().TopMM() + 1, 5, 5);

@@ -131,7 +131,7 @@ TEST(PageBinding, EveryQuestionFollowsTheOneBinding)
         EXPECT_EQ(page->Modified(), c.modified);
         EXPECT_EQ(page->SheetRecord().Binding.CurrentMDBFile.isEmpty(), !c.bound);
         // A design on label 3 of the page.
-        page->SetCurrentLabel(3);
+        page->FollowShownLabel(3);
         page->CreateToDesigner = true;
         page->CreateObject(otRect)->SetObjectBounds(page->Sheet().LeftMM() + 2, page->Sheet().TopMM() + 2, 10, 5);
         const QString path = dir.filePath(QStringLiteral("%1.dgf").arg(&c - cases));

@@ -1,13 +1,17 @@
 // The labels of a page through the page's own operations: each keeps a
 // slot's design flag, its thumbnail and its layer file together, and leaves
 // the page on a label it has.
+#include "ModalRunner.h"
 #include "XQDLabel.h"
 #include "XQDesignDocument.h"
+#include "XQEditService.h"
 #include "designer_test_helpers.h"
 #include "label_sheet_helpers.h"
 #include "byte_difference.h"
 #include "test_support.h"
 
+#include <QDialog>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -25,7 +29,7 @@ constexpr int kSlots = 9; // the master layer and labels 1..8 are looked at
 void Show(TXQDesigner &page, int n)
 {
     ASSERT_TRUE(page.CurrentLabelToTempClipFile());
-    page.SetCurrentLabel(n);
+    page.FollowShownLabel(n);
     page.SetCurrentLayer(10001);
     ASSERT_TRUE(page.CurrentLabelFromTempClipFile(true, true));
 }
@@ -96,7 +100,7 @@ TEST(PageLabels, EveryOperationKeepsAFlagAndItsThumbnailTogether)
         {"a rectangle placed on label 7 and undone",
          [](Page &p) {
              p.Show(7);
-             p.page->MaxUndoLevel = 10; // an undo depth, as the window gives every page
+             p.page->Edits().SetMaxUndoLevel(10); // an undo depth, as the window gives every page
              p.page->AddObject(otRect, p.page->ViewportRect({p.page->Sheet().LeftMM() + 2, p.page->Sheet().TopMM() + 2, 10, 6}));
              p.page->Undo();
              return p.page->ObjectCount() == 0;
@@ -153,7 +157,7 @@ TEST(PageLabels, EveryOperationKeepsAFlagAndItsThumbnailTogether)
          [&binding](Page &p) {
              p.Show(19);
              p.page->BindData(binding);
-             p.page->SetCurrentLabel(19);
+             p.page->FollowShownLabel(19);
              return p.page->DropLabelsBeyond(3);
          },
          "---------", 1, {}},
@@ -210,4 +214,167 @@ TEST(PageLabels, ASetUpPutBackIsThePageAsItWas)
     EXPECT_FALSE(p.page->Modified());
     ASSERT_TRUE(p.doc.SaveToLumitraFile(file));
     EXPECT_EQ(Difference(before, ReadAll(file)).toStdString(), "");
+}
+
+// A page counts as changed exactly when what a save writes changes: a label
+// copied onto one that holds its very bytes, no design taken or emptied
+// where there is none, a label shown, an object already in front brought to
+// front or one at the back sent back, and a property dialog confirmed as it
+// was shown change nothing; their counterparts change the bytes and mark it.
+TEST(PageLabels, APageCountsAsChangedExactlyWhenASaveWritesOtherBytes)
+{
+    // Label 1 holds a text and, in front of it, a rectangle, the one selected.
+    const auto twoObjects = [](Page &p) {
+        p.page->CreateToDesigner = true;
+        auto *t = static_cast<TXQLabel *>(p.page->CreateObject(otLabel));
+        t->SetObjectBounds(p.page->Sheet().LeftMM() + 2, p.page->Sheet().TopMM() + 2, 30, 8);
+        t->SetCaption(QStringLiteral("하나"));
+        TXQGraphic *r = p.page->CreateObject(otRect);
+        r->SetObjectBounds(p.page->Sheet().LeftMM() + 4, p.page->Sheet().TopMM() + 4, 20, 10);
+        p.page->UnselectAll();
+        p.page->AddSelectedObject(r);
+    };
+    const auto select = [](Page &p, int index) {
+        p.page->UnselectAll();
+        p.page->AddSelectedObject(p.page->Objects()[index]);
+    };
+    // The rectangle's dialog confirmed, its corner width moved by Step.
+    const auto dialog = [](Page &p, double step) {
+        ScriptedModalRunner runner;
+        ScopedModalRunner scope(runner);
+        runner.onDialog = [step](QDialog &d) {
+            if (auto *corner = d.findChild<QDoubleSpinBox *>(QStringLiteral("seRoundWidth")))
+                corner->setValue(corner->value() + step);
+            return int(QDialog::Accepted);
+        };
+        p.page->EditProperties(p.page->Objects().last(), 2);
+        return runner.dialogCount == 1;
+    };
+    const struct {
+        const char *name;
+        std::function<void(Page &)> before;
+        std::function<bool(Page &)> op;
+        bool changes;
+    } rows[] = {
+        {"label 2 copied onto 5", {}, [](Page &p) { return p.page->MoveLabel(2, 5, true); }, true},
+        {"label 2 copied onto 5, which holds its bytes", [](Page &p) { p.page->MoveLabel(2, 5, true); },
+         [](Page &p) { return p.page->MoveLabel(2, 5, true); }, false},
+        {"label 2 moved onto 5, which holds its bytes", [](Page &p) { p.page->MoveLabel(2, 5, true); },
+         [](Page &p) { return p.page->MoveLabel(2, 5, false); }, true},
+        {"label 4's bytes taken onto 6",
+         {}, [](Page &p) { return p.page->TakeLabel(6, ReadAll(p.page->LayerFileName(4)), p.page->LabelImage(4)); }, true},
+        {"label 4's bytes taken onto 4",
+         {}, [](Page &p) { return p.page->TakeLabel(4, ReadAll(p.page->LayerFileName(4)), p.page->LabelImage(4)); }, false},
+        {"label 4's bytes taken onto 2",
+         {}, [](Page &p) { return p.page->TakeLabel(2, ReadAll(p.page->LayerFileName(4)), p.page->LabelImage(4)); }, true},
+        {"no design taken onto 6", {}, [](Page &p) { return p.page->TakeLabel(6, std::nullopt, QImage()); }, false},
+        {"no design taken onto 4", {}, [](Page &p) { return p.page->TakeLabel(4, std::nullopt, QImage()); }, true},
+        {"empty label 6 emptied", {}, [](Page &p) { return p.page->EmptyLabel(6), true; }, false},
+        {"label 4 emptied", {}, [](Page &p) { return p.page->EmptyLabel(4), true; }, true},
+        {"label 4 shown", {}, [](Page &p) { return p.page->ShowLabel(4); }, false},
+        {"the front object brought to front", twoObjects, [](Page &p) { return p.page->OBJBringToFront(), true; }, false},
+        {"the back object brought to front", [&](Page &p) {
+             twoObjects(p);
+             select(p, 0);
+         },
+         [](Page &p) { return p.page->OBJBringToFront(), true; }, true},
+        {"the back object sent to back", [&](Page &p) {
+             twoObjects(p);
+             select(p, 0);
+         },
+         [](Page &p) { return p.page->OBJSendToBack(), true; }, false},
+        {"the front object sent to back", twoObjects, [](Page &p) { return p.page->OBJSendToBack(), true; }, true},
+        {"a property dialog confirmed as shown", twoObjects, [&](Page &p) { return dialog(p, 0); }, false},
+        {"a property dialog confirmed with a change", twoObjects, [&](Page &p) { return dialog(p, 1); }, true},
+    };
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("page.dgf"));
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        Page p;
+        Design(*p.page, 2, QStringLiteral("둘"));
+        Design(*p.page, 4, QStringLiteral("넷"));
+        if (r.before)
+            r.before(p);
+        ASSERT_TRUE(p.doc.SaveToLumitraFile(file));
+        const QByteArray before = ReadAll(file);
+        p.page->SetModified(false);
+        EXPECT_TRUE(r.op(p));
+        EXPECT_EQ(p.page->Modified(), r.changes);
+        ASSERT_TRUE(p.doc.SaveToLumitraFile(file));
+        EXPECT_EQ(ReadAll(file) != before, r.changes) << Difference(before, ReadAll(file)).toStdString();
+    }
+}
+
+// Showing a label stores the one shown first, with its edits, and reads the
+// other with the master layer as the switch says, undo steps cleared; a
+// label out of range is refused and the page stays. The followed label keeps
+// the objects shown and reads nothing. Turning the master switch keeps the
+// shown label's edits and shows the master layer exactly when on. Both
+// switch settings.
+TEST(PageLabels, TheShownLabelAndTheMasterSwitchChangeThroughThePage)
+{
+    for (const bool master : {true, false}) {
+        SCOPED_TRACE(master ? "master shown" : "master not shown");
+        Page p;
+        // The master layer holds a text; labels 2 and 4 a text of their own.
+        p.page->CreateToDesigner = true;
+        p.page->SetCurrentLayer(1);
+        p.page->CreateObject(otRect)->SetObjectBounds(p.page->Sheet().LeftMM() + 1, p.page->Sheet().TopMM() + 1, 5, 5);
+        p.page->SetCurrentLayer(10001);
+        ASSERT_TRUE(p.page->CurrentLabelToTempClipFile());
+        Design(*p.page, 2, QStringLiteral("둘"));
+        Design(*p.page, 4, QStringLiteral("넷"));
+        ASSERT_TRUE(p.page->SetIncludeMaster(master));
+        EXPECT_EQ(p.page->ObjectCount(), master ? 1 : 0);
+        const auto captions = [&p] {
+            QStringList out;
+            for (TXQGraphic *o : p.page->Objects())
+                out << (o->ObjectType() == otLabel ? static_cast<TXQLabel *>(o)->Caption() : QStringLiteral("master"));
+            return out.join(QLatin1Char(' ')).toStdString();
+        };
+        const std::string withMaster = master ? "master " : "";
+
+        // Label 4 shown, a text placed there, label 2 shown: label 4 keeps it.
+        ASSERT_TRUE(p.page->ShowLabel(4));
+        EXPECT_EQ(captions(), withMaster + "넷");
+        auto *t = static_cast<TXQLabel *>(p.page->CreateObject(otLabel));
+        t->SetObjectBounds(p.page->Sheet().LeftMM() + 2, p.page->Sheet().TopMM() + 14, 30, 8);
+        t->SetCaption(QStringLiteral("더"));
+        ASSERT_TRUE(p.page->ShowLabel(2));
+        EXPECT_EQ(p.page->CurrentLabel(), 2);
+        EXPECT_EQ(p.page->CurrentLayer(), 10001);
+        EXPECT_TRUE(p.page->Edits().UndoList().empty());
+        EXPECT_EQ(captions(), withMaster + "둘");
+        ASSERT_TRUE(p.page->ShowLabel(4));
+        EXPECT_EQ(captions(), withMaster + "넷 더");
+        // Shown without storing: the edit since the last store is gone.
+        t = static_cast<TXQLabel *>(p.page->CreateObject(otLabel));
+        t->SetCaption(QStringLiteral("버림"));
+        ASSERT_TRUE(p.page->ShowLabel(4, false));
+        EXPECT_EQ(captions(), withMaster + "넷 더");
+        EXPECT_FALSE(p.page->ShowLabel(TXQDesigner::kMaxLabel + 1));
+        EXPECT_FALSE(p.page->ShowLabel(-1));
+        EXPECT_EQ(p.page->CurrentLabel(), 4);
+
+        // The shown design copied onto 7, the page following it: label 7
+        // holds what label 4 showed, read from nowhere.
+        ASSERT_TRUE(p.page->MoveLabel(4, 7, true));
+        ASSERT_TRUE(p.page->FollowShownLabel(7));
+        EXPECT_EQ(p.page->CurrentLabel(), 7);
+        EXPECT_EQ(captions(), withMaster + "넷 더");
+        EXPECT_FALSE(p.page->FollowShownLabel(TXQDesigner::kMaxLabel + 1));
+        EXPECT_EQ(p.page->CurrentLabel(), 7);
+
+        // The switch turned with an edit on the shown label: the edit stays,
+        // the master layer shows exactly when the switch is on.
+        t = static_cast<TXQLabel *>(p.page->CreateObject(otLabel));
+        t->SetCaption(QStringLiteral("칠"));
+        ASSERT_TRUE(p.page->SetIncludeMaster(!master));
+        EXPECT_EQ(p.page->IncludeMaster(), !master);
+        EXPECT_EQ(captions(), (master ? "" : "master ") + std::string("넷 더 칠"));
+        ASSERT_TRUE(p.page->SetIncludeMaster(master));
+        EXPECT_EQ(captions(), withMaster + "넷 더 칠");
+        EXPECT_TRUE(p.page->LabelDesigned(0));
+    }
 }

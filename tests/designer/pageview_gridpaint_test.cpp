@@ -232,7 +232,7 @@ TEST(PageViewGridPaint, TheLabelPageViewPaintsWhatVisitingEveryCellPaints)
             p.view.LabelMouseDown(Qt::LeftButton, Qt::ControlModifier, b.Right, b.Bottom);
             ASSERT_TRUE(p.view.Selects().at(c.marked - 1));
         }
-        p.page->SetCurrentLabel(current);
+        p.page->FollowShownLabel(current);
         ExpectSamePixels(p.view);
     }
 }
@@ -262,7 +262,7 @@ TEST(PageViewGridPaint, TheCellsVisitedFollowTheExposedPixels)
         SCOPED_TRACE(c.grid);
         SCOPED_TRACE(c.size.width());
         LabelPage p(Grid(c.grid, c.grid), c.size);
-        p.page->SetCurrentLabel(1);
+        p.page->FollowShownLabel(1);
         QImage img(c.size, QImage::Format_RGB32);
         p.view.render(&img, c.exposed.topLeft(), QRegion(c.exposed));
 

@@ -115,7 +115,7 @@ TEST(PageViewHighlight, TheCurrentLabelsHighlightIsRepaintedWhereverItReaches)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         LabelPage p(c.info, c.size);
-        p.page->SetCurrentLabel(c.current);
+        p.page->FollowShownLabel(c.current);
         const QImage reference = Painted(p.view, p.view.rect(), true);
         const int across = c.info.LabelRows;
         const TRect box = p.view.CellBox(p.view.SheetRect(), (c.current - 1) % across, (c.current - 1) / across);
@@ -126,6 +126,33 @@ TEST(PageViewHighlight, TheCurrentLabelsHighlightIsRepaintedWhereverItReaches)
             EXPECT_FALSE(at.has_value()) << "first differing pixel " << at->x() << "," << at->y();
             if (at)
                 break;
+        }
+    }
+}
+
+// The first column and row of grids a sixth of a pixel apart, their near
+// edge at every fraction of a pixel: the pixel it rounds to lies up to half
+// a pixel, three lines, from where the pitch alone puts it, and no cell
+// before the first paints there.
+TEST(PageViewHighlight, TheFirstColumnAndRowAreRepaintedAtEveryFractionOfAPixel)
+{
+    for (const bool across : {true, false}) {
+        for (int step = 0; step < 12; ++step) {
+            TXQSheetInfo info = across ? Grid(1000, 16, 0.02L, 1.0L) : Grid(8, 1000, 1.0L, 0.02L);
+            (across ? info.LeftMargin : info.TopMargin) += step * 0.1L;
+            SCOPED_TRACE(testing::Message() << (across ? "columns" : "rows") << ", shifted " << step * 0.1 << " mm");
+            LabelPage p(info, {180, 256});
+            p.page->FollowShownLabel(across ? 1000 * 8 + 1 : 4);
+            const QImage reference = Painted(p.view, p.view.rect(), true);
+            const TRect box = across ? p.view.CellBox(p.view.SheetRect(), 0, 8) : p.view.CellBox(p.view.SheetRect(), 3, 0);
+            for (int d = -2; d <= 2; ++d) {
+                const QRect exposed = across ? QRect(box.Left + d, box.Top - 3, 1, box.Bottom - box.Top + 6)
+                                             : QRect(box.Left - 3, box.Top + d, box.Right - box.Left + 6, 1);
+                const auto at = FirstDifference(reference, Painted(p.view, exposed, false), exposed);
+                EXPECT_FALSE(at.has_value()) << "at " << d << ": first differing pixel " << at->x() << "," << at->y();
+                if (at)
+                    break;
+            }
         }
     }
 }

@@ -294,7 +294,7 @@ TEST(FieldPlacement, SyncCopiesTheLabelSetUpBothWays)
     r.PrinterOrientation = 0;
     main.ApplySheetRecord(r);
     main.BindData({"DM_DATA", "main.mdb", 0, 0, {}});
-    main.FirstLabelRow = 2;
+    main.PrintSettings().FirstLabelRow = 2;
     Page pg;
     pg.designer.Sheet().SetVisible(false);
     pg.p.SyncMainToDesigner(main);
@@ -306,11 +306,11 @@ TEST(FieldPlacement, SyncCopiesTheLabelSetUpBothWays)
 
     TXQDesigner other;
     other.BindData({"DM_DATA", "other.mdb", 0, 0, {}});
-    other.FirstLabelRow = 3;
-    other.FirstLabelCol = 1;
+    other.PrintSettings().FirstLabelRow = 3;
+    other.PrintSettings().FirstLabelCol = 1;
     pg.p.SyncDesignerToMain(other);
     EXPECT_EQ(other.Sheet().CodeName, QString("LS-3107"));
     EXPECT_EQ(other.Binding().CurrentMDBFile, QString("other.mdb"));
-    EXPECT_EQ(other.FirstLabelRow, 0);
-    EXPECT_EQ(other.FirstLabelCol, 0);
+    EXPECT_EQ(other.PrintSettings().FirstLabelRow, 0);
+    EXPECT_EQ(other.PrintSettings().FirstLabelCol, 0);
 }

@@ -94,7 +94,7 @@ public:
         info.SheetWidth = 80;
         info.SheetHeight = 60;
     }
-    int CalcLabelImageFactor() const override { return 160; }
+    int LabelImageWidth() const override { return 160; }
 };
 
 enum Kind { kLabel, kVLabel, kMemo, kAutoLabel, kRich, kWordArtLine, kWordArtArc };

@@ -27,7 +27,7 @@ public:
     int imageFactor = 0;
     bool ShowTextBorder() const override { return border; }
     int TextBorderLength() const override { return borderLength; }
-    int CalcLabelImageFactor() const override { return imageFactor; }
+    int LabelImageWidth() const override { return imageFactor; }
 };
 
 const TColor kBorder = 0x808080;

@@ -16,7 +16,7 @@ public:
         info.SheetWidth = 120;
         info.SheetHeight = 90;
     }
-    int CalcLabelImageFactor() const override { return 240; }
+    int LabelImageWidth() const override { return 240; }
     // The marks at a box's corners would count as the ink of its text.
     bool ShowTextBorder() const override { return false; }
 };

@@ -81,10 +81,10 @@ TEST(PrintPreviewWindow, EveryZoomShowsTheTextsThePdfHolds)
             for (int i = 0; i < link.SlotCount(); ++i) {
                 TXQDesigner &page = *link.Page(i);
                 page.SetPrinterOrientation(landscape ? 1 : 0);
-                page.PrintRepeatGubun = 2;
+                page.PrintSettings().PrintRepeatGubun = 2;
                 page.PrintState.DGMPrn = true;
                 // Outlines on screen alone would tell nothing about the texts.
-                page.LabelOutlineColor = clWhite;
+                page.PrintSettings().LabelOutlineColor = clWhite;
             }
             if (data) {
                 link.Bind(0);
@@ -92,7 +92,7 @@ TEST(PrintPreviewWindow, EveryZoomShowsTheTextsThePdfHolds)
                 TXQDesigner &page = *link.Page(0);
                 page.SetDataSource(&members);
                 // A record a label.
-                page.PrintRepeatGubun = 3;
+                page.PrintSettings().PrintRepeatGubun = 3;
                 page.PrintState.DGMPrn = false;
                 auto made = CreateDesignObject(otData, &page);
                 static_cast<TXQData &>(*made).SetDataField(QStringLiteral("이름"));

@@ -68,7 +68,7 @@ TEST(PrintRange, PresetsOfPlainBoundMultiPagePerLabelAndMixedPages)
         EXPECT_EQ(s.pageUnit, pc.pageUnit);
         EXPECT_EQ(s.pageDGMPrn, pc.dgm);
         // Preparing leaves the page as it was until OK.
-        EXPECT_EQ(p.PrintRepeatGubun, before.PrintRepeatGubun);
+        EXPECT_EQ(p.PrintSettings().PrintRepeatGubun, before.PrintRepeatGubun);
         EXPECT_EQ(p.PrintState.DGMPrn, dgmBefore);
     }
 }
@@ -143,13 +143,13 @@ TEST(PrintRange, StoringChosenPagesAndRestoringThemNextTime)
     c.multiple = 2;
     StoreRange(link, s, c);
     EXPECT_EQ(link.state.mnAryRepeatCnt, (std::vector<int>{2, 0, 2}));
-    EXPECT_EQ(link.Page(0)->PrintSheetCount, 2);
-    EXPECT_EQ(link.Page(1)->PrintSheetCount, 0);
-    EXPECT_EQ(link.Page(2)->PrintSheetCount, 2);
+    EXPECT_EQ(link.Page(0)->PrintSettings().PrintSheetCount, 2);
+    EXPECT_EQ(link.Page(1)->PrintSettings().PrintSheetCount, 0);
+    EXPECT_EQ(link.Page(2)->PrintSettings().PrintSheetCount, 2);
     EXPECT_EQ(link.state.mnPrnMode, 3);
     EXPECT_TRUE(link.state.mbSetedPrnRange);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(link.Page(i)->PrintRepeatGubun, 2);
+        EXPECT_EQ(link.Page(i)->PrintSettings().PrintRepeatGubun, 2);
         EXPECT_TRUE(link.Page(i)->PrintState.DGMPrn);
     }
 
@@ -168,10 +168,10 @@ TEST(PrintRange, RecordRangeEndBeforeStartAndCancelLeavesPagesAlone)
     SqliteMembers members(dir.filePath("m.db"), {"이름"}, {{"a"}, {"b"}, {"c"}, {"d"}, {"e"}, {"f"}});
     link.table = &members;
     TXQDesigner &p = *link.Page(0);
-    p.PrintRepeatGubun = 1;
+    p.PrintSettings().PrintRepeatGubun = 1;
     TPrintRangeChoice c;
     TPrintRangeSetup s = PrepareRange(link, false, c);
-    EXPECT_EQ(p.PrintRepeatGubun, 1); // a cancelled dialog writes nothing
+    EXPECT_EQ(p.PrintSettings().PrintRepeatGubun, 1); // a cancelled dialog writes nothing
     ASSERT_EQ(c.unit, puRecords);
     c.allData = false;
     c.startRec = 5;
@@ -180,14 +180,14 @@ TEST(PrintRange, RecordRangeEndBeforeStartAndCancelLeavesPagesAlone)
     c.firstRow = 1;
     c.firstCol = 2;
     StoreRange(link, s, c);
-    EXPECT_EQ(p.RepeatDataStartNo, 5);
-    EXPECT_EQ(p.RepeatDataCount, 1);
-    EXPECT_EQ(p.PrintRepeatGubun, 3);
-    EXPECT_TRUE(p.MultipleData);
-    EXPECT_EQ(p.MultipleCount, 3);
+    EXPECT_EQ(p.PrintSettings().RepeatDataStartNo, 5);
+    EXPECT_EQ(p.PrintSettings().RepeatDataCount, 1);
+    EXPECT_EQ(p.PrintSettings().PrintRepeatGubun, 3);
+    EXPECT_TRUE(p.PrintSettings().MultipleData);
+    EXPECT_EQ(p.PrintSettings().MultipleCount, 3);
     EXPECT_EQ(link.state.mnPrnMode, 4);
-    EXPECT_EQ(p.FirstLabelRow, 1);
-    EXPECT_EQ(p.FirstLabelCol, 2);
+    EXPECT_EQ(p.PrintSettings().FirstLabelRow, 1);
+    EXPECT_EQ(p.PrintSettings().FirstLabelCol, 2);
     EXPECT_FALSE(p.PrintState.DGMPrn);
 }
 
@@ -205,9 +205,9 @@ TEST(PrintRange, FieldRepeatCountsOneRuleOverAllRecordsAndRanges)
     FakeRoadLink link(1);
     link.table = &members;
     TXQDesigner &p = *link.Page(0);
-    p.PrintRepeatDataAll = false;
-    p.RepeatDataStartNo = 1;
-    p.RepeatDataCount = 3;
+    p.PrintSettings().PrintRepeatDataAll = false;
+    p.PrintSettings().RepeatDataStartNo = 1;
+    p.PrintSettings().RepeatDataCount = 3;
     link.state.bRepeatCheck = true;
     SetRepeatCheck(link);
     EXPECT_TRUE(link.state.mbRepeatByField);
@@ -287,7 +287,7 @@ TEST(PrintPreviewRules, SkipRuleStatusAndTotalLine)
 {
     FakeRoadLink link(3);
     for (int i = 0; i < 3; ++i) {
-        link.Page(i)->PrintRepeatGubun = 2;
+        link.Page(i)->PrintSettings().PrintRepeatGubun = 2;
         link.Page(i)->PrintState.DGMPrn = true;
     }
     const std::vector<int> cnt{2, 0, 2};
@@ -299,7 +299,7 @@ TEST(PrintPreviewRules, SkipRuleStatusAndTotalLine)
     }
     link.Page(1)->PrintState.DGMPrn = false;
     EXPECT_FALSE(SkipPage(*link.Page(1), 3, 1, 1, cnt));
-    link.Page(2)->PrintRepeatGubun = 1;
+    link.Page(2)->PrintSettings().PrintRepeatGubun = 1;
     EXPECT_FALSE(SkipPage(*link.Page(2), 2, 2, 1, cnt));
 
     EXPECT_EQ(SheetStatus(*link.Page(0)), QStringLiteral("LT3021 -A4 세로용지"));

@@ -61,8 +61,8 @@ QPoint CellPoint(const TXQPvSheet &sheet, int col, int row)
 void OneLabelPage(TXQDesigner &d, long double left, long double top)
 {
     FakeRoadLink::SetSheet(d, 1, 1, left, top);
-    d.LabelOutlineColor = 0;
-    d.LabelOutlineWidth = 0.5L;
+    d.PrintSettings().LabelOutlineColor = 0;
+    d.PrintSettings().LabelOutlineWidth = 0.5L;
 }
 
 } // namespace
@@ -97,10 +97,10 @@ TEST(PrintRangeDialog, SheetClickOkAndCancel)
     };
     EXPECT_TRUE(RunPrintRangeDialog(link, nullptr, false));
     EXPECT_EQ(countCaption, QStringLiteral("[ 19 개]"));
-    EXPECT_EQ(p.FirstLabelRow, 1);
-    EXPECT_EQ(p.FirstLabelCol, 2);
-    EXPECT_EQ(p.PrintRepeatGubun, 2);
-    EXPECT_EQ(p.PrintSheetCount, 4);
+    EXPECT_EQ(p.PrintSettings().FirstLabelRow, 1);
+    EXPECT_EQ(p.PrintSettings().FirstLabelCol, 2);
+    EXPECT_EQ(p.PrintSettings().PrintRepeatGubun, 2);
+    EXPECT_EQ(p.PrintSettings().PrintSheetCount, 4);
     EXPECT_EQ(link.state.mnPrnMode, 1);
 
     // Cancel after changing everything leaves the page as it was.
@@ -116,8 +116,8 @@ TEST(PrintRangeDialog, SheetClickOkAndCancel)
         return d.result();
     };
     EXPECT_FALSE(RunPrintRangeDialog(link, nullptr, false));
-    EXPECT_EQ(p.PrintLabelCount, before.PrintLabelCount);
-    EXPECT_EQ(p.PrintRepeatGubun, before.PrintRepeatGubun);
+    EXPECT_EQ(p.PrintSettings().PrintLabelCount, before.PrintLabelCount);
+    EXPECT_EQ(p.PrintSettings().PrintRepeatGubun, before.PrintRepeatGubun);
     EXPECT_EQ(p.PrintDirection(), 1);
     EXPECT_FALSE(link.state.isSetPrintRangeOK);
 }
@@ -154,7 +154,7 @@ TEST(PrintPreviewWindow, CurrentPageOnlyAndItsStatus)
     ScopedModalRunner scope(runner);
     FakeRoadLink link(3, 3, 7);
     for (int i = 0; i < 3; ++i) {
-        link.Page(i)->PrintRepeatGubun = 2;
+        link.Page(i)->PrintSettings().PrintRepeatGubun = 2;
         link.Page(i)->PrintState.DGMPrn = true;
     }
     link.state.mnPrnMode = 2;
@@ -296,7 +296,7 @@ TEST(PrintPreviewWindow, PageMovesSkipHiddenPages)
     ScopedModalRunner scope(runner);
     FakeRoadLink link(4, 1, 1);
     for (int i = 0; i < 4; ++i) {
-        link.Page(i)->PrintRepeatGubun = 2;
+        link.Page(i)->PrintSettings().PrintRepeatGubun = 2;
         link.Page(i)->PrintState.DGMPrn = true;
     }
     link.state.mnPrnMode = 3;
@@ -333,7 +333,7 @@ TEST(PrintPreviewWindow, TotalLineOfAFieldRepeat)
     named.LabelName = QStringLiteral("LT3024");
     labeltest::PutSheetInfo(*link.Page(0), named);
     link.state.bRepeatCheck = true;
-    link.Page(0)->PrintRepeatGubun = 3;
+    link.Page(0)->PrintSettings().PrintRepeatGubun = 3;
     SetRepeatCheck(link);
     TfrmPrnPreview w(link, nullptr);
     QString message;
@@ -351,7 +351,7 @@ TEST(PrintPreviewWindow, FirstPageOnlyRefillsOnceWhenCleared)
     ScriptedModalRunner runner;
     ScopedModalRunner scope(runner);
     FakeRoadLink link(1, 1, 1);
-    link.Page(0)->PrintLabelCount = 3;
+    link.Page(0)->PrintSettings().PrintLabelCount = 3;
     link.state.isSinglePagePreview = true;
     TfrmPrnPreview w(link, nullptr);
     QString message;
@@ -384,9 +384,9 @@ TEST(PrintAction, CopiesAsSetsOrInPlaceInOnePdf)
         link.state.isPrintLabelLayout = true;
         link.state.mnPrnMode = 1;
         for (int i = 0; i < 2; ++i) {
-            link.Page(i)->PrintRepeatGubun = 2;
+            link.Page(i)->PrintSettings().PrintRepeatGubun = 2;
             link.Page(i)->PrintState.DGMPrn = true;
-            link.Page(i)->PrintSheetCount = each ? 1 : 2;
+            link.Page(i)->PrintSettings().PrintSheetCount = each ? 1 : 2;
         }
         link.state.mbSheetEachPrn = each;
         link.state.mnSheetRepeatCnt = each ? 3 : 2;
@@ -405,8 +405,8 @@ TEST(PrintAction, CopiesAsSetsOrInPlaceInOnePdf)
             order += x >= 0 && x < Px(50, 100) ? '1' : x >= Px(90, 100) ? '2' : '?';
         }
         EXPECT_EQ(order, each ? QStringLiteral("111222") : QStringLiteral("1122"));
-        EXPECT_EQ(link.Page(0)->PrintSheetCount, 1);
-        EXPECT_EQ(link.Page(1)->PrintSheetCount, 1);
+        EXPECT_EQ(link.Page(0)->PrintSettings().PrintSheetCount, 1);
+        EXPECT_EQ(link.Page(1)->PrintSettings().PrintSheetCount, 1);
         EXPECT_EQ(link.state.mnSheetRepeatCnt, 1);
         EXPECT_FALSE(link.state.mbSheetEachPrn);
     }
@@ -428,8 +428,8 @@ TEST(PrintAction, OffsetsShiftThePrintNotThePreview)
             OneLabelPage(*link.Page(0), 20, 30);
             link.Page(0)->SetPrinterOrientation(landscape ? 1 : 0);
             link.state.isPrintLabelLayout = true;
-            link.Page(0)->LeftMargin = shifted ? 2 : 0;
-            link.Page(0)->TopMargin = shifted ? 3 : 0;
+            link.Page(0)->PrintSettings().LeftMargin = shifted ? 2 : 0;
+            link.Page(0)->PrintSettings().TopMargin = shifted ? 3 : 0;
             TfrmPrnPreview w(link, nullptr);
             QString message;
             ASSERT_TRUE(w.PreparePages(true, message));
@@ -530,8 +530,8 @@ TEST(PrintAction, SheetsGoToTheJobAsTheRunRecordsThem)
     FakeRoadLink link(1, 1, 1);
     OneLabelPage(*link.Page(0), 10, 10);
     link.state.isPrintLabelLayout = true;
-    link.Page(0)->PrintRepeatGubun = 2;
-    link.Page(0)->PrintSheetCount = 4;
+    link.Page(0)->PrintSettings().PrintRepeatGubun = 2;
+    link.Page(0)->PrintSettings().PrintSheetCount = 4;
     TfrmPrnPreview w(link, nullptr);
     QString message;
     ASSERT_TRUE(w.PreparePages(true, message));
@@ -562,8 +562,8 @@ TEST(PrintAction, UnwritablePdfIsReportedAndTheWindowStays)
     ScopedModalRunner scope(runner);
     ScopedPrinters none;
     FakeRoadLink link(1, 1, 1);
-    link.Page(0)->PrintRepeatGubun = 2;
-    link.Page(0)->PrintSheetCount = 2;
+    link.Page(0)->PrintSettings().PrintRepeatGubun = 2;
+    link.Page(0)->PrintSettings().PrintSheetCount = 2;
     TfrmPrnPreview w(link, nullptr);
     QString message;
     ASSERT_TRUE(w.PreparePages(true, message));
@@ -608,10 +608,10 @@ TEST(PrinterOffsets, SlotsSignsPreviewLinesAndSliders)
     EXPECT_EQ(reg.ReadString("Printer2"), QStringLiteral("Printer 2"));
     reg.CloseKey();
     // Each page takes its own orientation's slot.
-    EXPECT_DOUBLE_EQ(double(link.Page(0)->LeftMargin), 2.0);
-    EXPECT_DOUBLE_EQ(double(link.Page(0)->TopMargin), 1.5);
-    EXPECT_DOUBLE_EQ(double(link.Page(1)->LeftMargin), 9.0);
-    EXPECT_DOUBLE_EQ(double(link.Page(1)->TopMargin), 0.0);
+    EXPECT_DOUBLE_EQ(double(link.Page(0)->PrintSettings().LeftMargin), 2.0);
+    EXPECT_DOUBLE_EQ(double(link.Page(0)->PrintSettings().TopMargin), 1.5);
+    EXPECT_DOUBLE_EQ(double(link.Page(1)->PrintSettings().LeftMargin), 9.0);
+    EXPECT_DOUBLE_EQ(double(link.Page(1)->PrintSettings().TopMargin), 0.0);
     {
         TfrmSetMargin again(link, nullptr);
         EXPECT_DOUBLE_EQ(again.seMargin21->value(), 1.5);
@@ -645,7 +645,7 @@ TEST(PrinterOffsets, TestPageLinesAndGuides)
     ScopedPrinters none;
     QTemporaryDir dir;
     FakeRoadLink link(1);
-    link.Page(0)->LabelOutlineWidth = 0.3L;
+    link.Page(0)->PrintSettings().LabelOutlineWidth = 0.3L;
     TfrmSetMargin d(link, nullptr);
     d.PrinterName.clear();
     const QString pdf = dir.filePath("test.pdf");
@@ -743,8 +743,8 @@ TEST(PrintSettingsPanel, ApplyWritesSixKeysOnlyWithChanges)
     EXPECT_EQ(reg.ReadInteger("LabelOutline_Color"), 0xC0C0C0);
     EXPECT_FALSE(reg.ValueExists("isPrintLabelLayout"));
     reg.CloseKey();
-    EXPECT_DOUBLE_EQ(double(link.Page(0)->LabelOutlineWidth), 0.3);
-    EXPECT_DOUBLE_EQ(double(link.Page(1)->LabelOutlineWidth), 0.3);
+    EXPECT_DOUBLE_EQ(double(link.Page(0)->PrintSettings().LabelOutlineWidth), 0.3);
+    EXPECT_DOUBLE_EQ(double(link.Page(1)->PrintSettings().LabelOutlineWidth), 0.3);
     EXPECT_DOUBLE_EQ(double(link.env.XQLabelOutlineWidth), 0.3);
     EXPECT_EQ(link.env.ImagePrintMode, 0);
     // True, False, False previews without clipping.

@@ -373,13 +373,13 @@ TEST(SelectSheetDialog, HandOverToARealPage)
     TDialogSetup s;
     Tfrm_SelectSheet &d = *s.dlg;
     TXQDesigner &page = s.Page();
-    page.FirstLabelRow = 3;
-    page.FirstLabelCol = 2;
+    page.PrintSettings().FirstLabelRow = 3;
+    page.PrintSettings().FirstLabelCol = 2;
     ASSERT_TRUE(s.Locate("Lumitra", "이름표뱃지", "LN2008"));
     d.SetSheetToDesign(&page);
     EXPECT_TRUE(page.SheetInfo() == d.SheetPreview->SheetInfo());
-    EXPECT_EQ(page.FirstLabelRow, 0);
-    EXPECT_EQ(page.FirstLabelCol, 0);
+    EXPECT_EQ(page.PrintSettings().FirstLabelRow, 0);
+    EXPECT_EQ(page.PrintSettings().FirstLabelCol, 0);
     EXPECT_EQ(page.Sheet().Style(), stRectangle);
     EXPECT_TRUE(page.Sheet().Visible());
     EXPECT_EQ(page.Sheet().LabelColor(), page.SheetInfo().LabelColor);
