@@ -326,6 +326,7 @@ TEST(LabelThumbnails, ATextsThumbnailIsThePagesLayoutScaled)
         for (int x = 0; x < scaled.width(); ++x)
             differ += thumbnail.pixel(x, y) != scaled.pixel(x, y);
     EXPECT_EQ(differ, 0);
+}
 
 // The shown label's thumbnail, owed when the labels are redrawn all at once,
 // is drawn from what the page holds now: the edits since its layer was last
