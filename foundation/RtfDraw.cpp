@@ -182,29 +182,6 @@ TBeginning LayOutBeginning(QTextDocument &doc, const QString &text, const QByteA
     return TBeginning::Whole;
 }
 
-// The ink of a line's letters across, in the layout's pixels from the
-// layout's left, each letter's box as its outline is; left at or past right
-// when it has none.
-std::pair<qreal, qreal> InkAcross(const QTextLine &Line, qreal LayoutLeft)
-{
-    qreal left = 0, right = 0;
-    bool any = false;
-    for (const QGlyphRun &run : Line.glyphRuns()) {
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QList<QPointF> at = run.positions();
-        for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i) {
-            const QRectF box = GlyphOutlineBox(run.rawFont(), glyphs.at(i));
-            if (box.isEmpty())
-                continue;
-            const qreal l = LayoutLeft + at.at(i).x() + box.left(), r = LayoutLeft + at.at(i).x() + box.right();
-            left = any ? std::min(left, l) : l;
-            right = any ? std::max(right, r) : r;
-            any = true;
-        }
-    }
-    return {left, right};
-}
-
 } // namespace
 
 TRtfLayout::TRtfLayout(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont, bool WordBreak)
@@ -386,8 +363,10 @@ void TRtfLayout::Draw(QPainter &Painter, const TRect &Box, qreal PixelsPerUnit, 
         // narrowed into it.
         qreal shift = 0, narrow = 1, inkFrom = 0;
         if (!cut) {
-            const auto [inkLeft, inkRight] = InkAcross(line, layout->position().x());
-            if (inkLeft < inkRight) {
+            const QRectF ink = GlyphRunsInk(line.glyphRuns());
+            const qreal inkLeft = layout->position().x() + ink.left();
+            const qreal inkRight = layout->position().x() + ink.right();
+            if (!ink.isEmpty()) {
                 const qreal from = left / PixelsPerUnit - Box.Left / PixelsPerUnit + inkLeft * kUnitsPerPixel;
                 const qreal to = from + (inkRight - inkLeft) * kUnitsPerPixel;
                 if (to - from > m_boxWidth && m_boxWidth > 0) {

@@ -107,6 +107,19 @@ QRectF GlyphOutlineBox(const QRawFont &Face, quint32 Glyph)
     return known.back()->Box(Glyph);
 }
 
+QRectF GlyphRunsInk(const QList<QGlyphRun> &Glyphs)
+{
+    QRectF ink;
+    for (const QGlyphRun &run : Glyphs) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> at = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i)
+            if (const QRectF box = GlyphOutlineBox(run.rawFont(), glyphs.at(i)); !box.isEmpty())
+                ink |= box.translated(at.at(i));
+    }
+    return ink;
+}
+
 QString ShownLetters(const QString &Text)
 {
     // The faces are looked at once a run: a face installed meanwhile shows

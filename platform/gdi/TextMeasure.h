@@ -52,3 +52,6 @@ QGlyphRun WithoutBlankGlyphs(const QGlyphRun &Run);
 // a fine device shows many times over. Outlines are read at a large size,
 // once a glyph and face.
 QRectF GlyphOutlineBox(const QRawFont &Face, quint32 Glyph);
+// The ink of Glyphs' letters together, in their pixels, each letter's box as
+// its outline is (GlyphOutlineBox); empty when none has ink.
+QRectF GlyphRunsInk(const QList<QGlyphRun> &Glyphs);

@@ -598,30 +598,6 @@ TTextBlockSize MeasureTextBlock(const QStringList &Rows, const TTextRowMeasure &
     return size;
 }
 
-namespace {
-
-// From the top of the ink of Glyphs to its bottom, in their pixels.
-std::pair<qreal, qreal> GlyphInkSpan(const QList<QGlyphRun> &Glyphs)
-{
-    qreal top = 0, bottom = 0;
-    bool any = false;
-    for (const QGlyphRun &run : Glyphs) {
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QList<QPointF> at = run.positions();
-        for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i) {
-            const QRectF box = GlyphOutlineBox(run.rawFont(), glyphs.at(i));
-            if (box.isEmpty())
-                continue;
-            const qreal t = box.top() + at.at(i).y(), b = box.bottom() + at.at(i).y();
-            top = any ? std::min(top, t) : t;
-            bottom = any ? std::max(bottom, b) : b;
-            any = true;
-        }
-    }
-    return {top, bottom};
-}
-
-} // namespace
 
 const TTextRowMeasure::TPlacedRow &TPlacedRows::Of(const TTextRowMeasure &Measure, int Index, const QString &Row)
 {
@@ -676,8 +652,9 @@ void DrawTextRows(TCanvas &Canvas, const TTextRowMeasure &Measure, const QString
         const qreal nearEdge = Measure.RowHeight() / 2;
         if (place.Whole && ppu > 0 &&
             (place.Top < nearEdge || place.Top + Measure.RowHeight() > Device.Box.Height() / ppu - nearEdge)) {
-            const auto [inkTop, inkBottom] = GlyphInkSpan(placed.Glyphs);
-            if (inkTop < inkBottom) {
+            const QRectF ink = GlyphRunsInk(placed.Glyphs);
+            const qreal inkTop = ink.top(), inkBottom = ink.bottom();
+            if (!ink.isEmpty()) {
                 const qreal top = baseline + (inkTop - placed.Baseline) * scale;
                 const qreal bottom = baseline + (inkBottom - placed.Baseline) * scale;
                 const qreal boxTop = Device.Box.Top, boxBottom = Device.Box.Bottom;

@@ -19,6 +19,7 @@
 #include "label_sheet_helpers.h"
 #include "pdf_readback.h"
 #include "pdf_tools.h"
+#include "picture_test_helpers.h"
 #include "print_range_answers.h"
 #include "row_recorder.h"
 #include "text_kinds.h"
@@ -338,14 +339,8 @@ TEST_F(TextRowsWindow, ARichTextsTokenPrintsTheRowThePageShows)
 // in its middle is round on paper.
 TEST_F(TextRowsWindow, AClickedPicturePrintsInItsProportions)
 {
-    QImage disc(200, 120, QImage::Format_RGB32);
-    disc.fill(Qt::blue);
-    for (int y = 0; y < 120; ++y)
-        for (int x = 0; x < 200; ++x)
-            if ((x + 0.5 - 100) * (x + 0.5 - 100) + (y + 0.5 - 60) * (y + 0.5 - 60) <= 50 * 50)
-                disc.setPixel(x, y, qRgb(255, 0, 0));
     const QString file = dir.filePath(QStringLiteral("disc.png"));
-    ASSERT_TRUE(disc.save(file, "PNG"));
+    ASSERT_TRUE(DiscPicture().save(file, "PNG"));
     fileAnswer = file;
     TXQDesigner &d = Page();
     const TXQSheetGeometry label = d.SheetGeometry();

@@ -10,6 +10,19 @@
 #include <QFile>
 #include <QtEndian>
 
+// 200 x 120: blue, with a red disc of 100 pixels in its middle, set pixel by
+// pixel so that it is exactly as wide as it is high.
+inline QImage DiscPicture()
+{
+    QImage img(200, 120, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 200; ++x)
+            if ((x + 0.5 - 100) * (x + 0.5 - 100) + (y + 0.5 - 60) * (y + 0.5 - 60) <= 50 * 50)
+                img.setPixel(x, y, qRgb(255, 0, 0));
+    return img;
+}
+
 // w x h: the left half red, the right half blue.
 inline QImage HalfRedHalfBlue(int w, int h)
 {

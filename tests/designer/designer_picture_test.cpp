@@ -1,4 +1,5 @@
 #include "designer_test_helpers.h"
+#include "picture_test_helpers.h"
 #include "designprint_helpers.h"
 
 #include "ModalRunner.h"
@@ -32,15 +33,8 @@ QString WritePng(const QTemporaryDir &dir, const QString &name, int w, int h)
 // A 200 x 120 picture: blue, with a red disc of 100 pixels in its middle.
 QString WriteDiscPicture(const QTemporaryDir &dir)
 {
-    QImage img(200, 120, QImage::Format_RGB32);
-    img.fill(Qt::blue);
-    // Pixel by pixel, so that the disc is exactly as wide as it is high.
-    for (int y = 0; y < 120; ++y)
-        for (int x = 0; x < 200; ++x)
-            if ((x + 0.5 - 100) * (x + 0.5 - 100) + (y + 0.5 - 60) * (y + 0.5 - 60) <= 50 * 50)
-                img.setPixel(x, y, qRgb(255, 0, 0));
     const QString path = dir.filePath("disc.png");
-    img.save(path, "PNG");
+    DiscPicture().save(path, "PNG");
     return path;
 }
 

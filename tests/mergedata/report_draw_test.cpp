@@ -9,6 +9,7 @@
 #include "pdf_readback.h"
 #include "pdf_tools.h"
 #include "ink_box.h"
+#include "ink_table.h"
 #include "printed_box_ink.h"
 
 #include <gtest/gtest.h>
@@ -615,15 +616,7 @@ public:
     bool HasField(const QString &) const override { return true; }
     QString Value(int row, const QString &) const override
     {
-        static const QString values[] = {
-            QStringLiteral("Jump over the lazy dog WWW"),
-            QStringLiteral("서울특별시 강남구 테헤란로 152 귀하"),
-            QStringLiteral("0123456789 0123456789"),
-            QStringLiteral("Donaudampfschifffahrtsgesellschaft"),
-            QStringLiteral("No.\t0001\tMM 라벨"),
-            QStringLiteral("  앞뒤 blanks  "),
-        };
-        return values[row % 6];
+        return testsupport::kInkTexts[row % std::size(testsupport::kInkTexts)];
     }
 };
 
@@ -635,12 +628,11 @@ public:
 // way, in a narrow column and a wide one.
 TEST(ReportDraw, EveryCellKeepsItsInkWithinItsColumn)
 {
-    const char *faces[] = {"바탕", "굴림", "돋움", "Arial", "NanumGothic", "Noto Sans CJK KR", "Liberation Sans"};
     const int aligns[] = {kReportLeft, kReportCentre, kReportRight};
     const InkMembers members;
     QTemporaryDir dir;
     int n = 0, cells = 0;
-    for (const char *face : faces)
+    for (const char *face : testsupport::kInkFaces)
         for (const int size : {6, 9, 16, 36}) {
             const int align = aligns[n++ % 3];
             SCOPED_TRACE(testing::Message() << face << " " << size << " pt, aligned " << align);

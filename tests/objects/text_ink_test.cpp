@@ -7,6 +7,7 @@
 #include "RtfDraw.h"
 #include "XQPObjects.h"
 #include "ink_box.h"
+#include "ink_table.h"
 #include "printed_box_ink.h"
 #include "row_recorder.h"
 #include "XQPTypes.h"
@@ -111,21 +112,12 @@ Shown InTheThumbnail(TXQCustomLabel &t, int factor)
 TEST(TextInk, EveryLetterLandsInsideItsBoxAndWhereThePageShowsIt)
 {
     RowsPage page;
-    const char *faces[] = {"바탕", "굴림", "돋움", "Arial", "NanumGothic", "Noto Sans CJK KR", "Liberation Sans"};
-    const QString texts[] = {
-        QStringLiteral("Jump over the lazy dog WWW"),
-        QStringLiteral("서울특별시 강남구 테헤란로 152 귀하"),
-        QStringLiteral("0123456789 0123456789"),
-        QStringLiteral("Donaudampfschifffahrtsgesellschaft"),
-        QStringLiteral("No.\t0001\tMM 라벨"),
-        QStringLiteral("  앞뒤 blanks  "),
-    };
     const TObjectType kinds[] = {otLabel, otVLabel, otData, otFxLabel};
     const TAlignment aligns[] = {taLeftJustify, taCenter, taRightJustify};
     int n = 0;
-    for (const char *face : faces)
+    for (const char *face : testsupport::kInkFaces)
         for (const int size : {6, 9, 16, 36, 72})
-            for (const QString &text : texts) {
+            for (const QString &text : testsupport::kInkTexts) {
                 const TObjectType kind = kinds[n % 4];
                 const Fit fit = static_cast<Fit>(n / 4 % 3);
                 const TAlignment align = aligns[n / 2 % 3];
@@ -231,15 +223,6 @@ TEST(TextInk, EveryLetterLandsInsideItsBoxAndWhereThePageShowsIt)
 TEST(TextInk, RichTextsMemosAndThumbnailsKeepTheirInkInTheirBox)
 {
     RowsPage page;
-    const char *faces[] = {"바탕", "굴림", "돋움", "Arial", "NanumGothic", "Noto Sans CJK KR", "Liberation Sans"};
-    const QString texts[] = {
-        QStringLiteral("Jump over the lazy dog WWW"),
-        QStringLiteral("서울특별시 강남구 테헤란로 152 귀하"),
-        QStringLiteral("0123456789 0123456789"),
-        QStringLiteral("Donaudampfschifffahrtsgesellschaft"),
-        QStringLiteral("No.\t0001\tMM 라벨"),
-        QStringLiteral("  앞뒤 blanks  "),
-    };
     const TObjectType plainKinds[] = {otLabel, otVLabel, otData, otFxLabel, otMemo};
     const auto inside = [](const Shown &s, const std::string &where, int slack = 1) {
         const QRect ink = InkOf(s.image);
@@ -248,9 +231,9 @@ TEST(TextInk, RichTextsMemosAndThumbnailsKeepTheirInkInTheirBox)
         EXPECT_LE(ink.right(), s.box.right() + slack) << where << ": " << Where(ink, s.box);
     };
     int n = 0;
-    for (const char *face : faces)
+    for (const char *face : testsupport::kInkFaces)
         for (const int size : {6, 9, 16, 36, 72})
-            for (const QString &text : texts) {
+            for (const QString &text : testsupport::kInkTexts) {
                 const Fit fit = static_cast<Fit>(n % 3);
                 const bool bold = n / 3 % 2;
                 const TObjectType kind = plainKinds[n % 5];
