@@ -16,7 +16,7 @@ using namespace mergerun;
 
 namespace {
 
-const QString kSaveQuestion = QStringLiteral("작업한 디자인을 저장 할까요?");
+const QString kSaveDesignAsked = QStringLiteral("작업한 디자인을 저장 할까요?");
 const QString kData = QStringLiteral("DM_DATA"), kAddress = QStringLiteral("DM_ADDRESS");
 
 // A copy of a saved design whose page names mode as its data mode.
@@ -121,7 +121,7 @@ protected:
     {
         Start(true);
         runner.onMessage = [](const MessageRequest &m) {
-            if (m.text == kSaveQuestion)
+            if (m.text == kSaveDesignAsked)
                 return int(mrNo);
             return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrYes);
         };
@@ -249,7 +249,7 @@ protected:
     {
         Start(true);
         runner.onMessage = [](const MessageRequest &m) {
-            if (m.text == kSaveQuestion)
+            if (m.text == kSaveDesignAsked)
                 return int(mrNo);
             return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrYes);
         };

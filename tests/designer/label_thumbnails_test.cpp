@@ -296,7 +296,7 @@ TEST(LabelThumbnails, ATextsThumbnailIsThePagesLayoutScaled)
     page.CurrentLabelToLabelImage();
     const QImage thumbnail = page.LabelImage(page.CurrentLabel());
     EXPECT_EQ(TextRowsPlaced(), placed);
-    const long double f = page.LabelImageFactor;
+    const long double f = page.PrintSettings().LabelImageFactor;
     ASSERT_EQ(f, 2);
 
     QImage scaled(thumbnail.size(), QImage::Format_RGB32);
