@@ -31,7 +31,9 @@ bool TfrmDM::BindMergeFile(const QString &fn, const QString &DataMode)
 {
     if (!OpenADOConnection(connData1, fn))
         return false;
-    if (DataFileOpen())
+    // A file of ours takes the mode as it opens, before a new one is given
+    // its tables; a foreign source being read is no merge file.
+    if (connData1.Connected() && !connData1.IsForeign())
         m_dataMode = DataMode;
     return true;
 }

@@ -203,6 +203,12 @@ void TpsQRCode::RaiseCharOutOfSet(int position, char c)
 
 void TpsQRBits::Put(unsigned value, int n)
 {
+    // A text longer than any symbol holds is still counted whole, so that
+    // no version is found for it, but only what the largest holds is kept.
+    if (static_cast<size_t>(Count + n + 7) / 8 > Bytes.size()) {
+        Count += n;
+        return;
+    }
     if (n == 8 && (Count & 7) == 0) {
         Bytes[static_cast<size_t>(Count >> 3)] = static_cast<uint8_t>(value);
         Count += 8;

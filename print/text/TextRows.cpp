@@ -268,13 +268,13 @@ TTextRowMeasure::TPlacedRow TTextRowMeasure::Placed(const QString &Row) const
             }
         }
         // Only the letters at the row's ends can reach past them: the ink
-        // of its first and its last glyph is all that is looked at, as
-        // their outlines are, which every device draws scaled.
+        // of its first and its last glyph is all that is looked at, with
+        // the slant a face without italics is given.
         QRectF ink;
         const auto inkOf = [&ink](const QGlyphRun &run, qsizetype i) {
             const QList<QPointF> at = run.positions();
             if (i < at.size())
-                if (const QRectF box = GlyphOutlineBox(run.rawFont(), run.glyphIndexes().at(i)); !box.isEmpty())
+                if (const QRectF box = run.rawFont().boundingRect(run.glyphIndexes().at(i)); !box.isEmpty())
                     ink |= box.translated(at.at(i));
         };
         if (!placed.Glyphs.isEmpty()) {

@@ -333,6 +333,19 @@ TEST(MatrixControl, ErrorGraphicInsteadOfOldSymbols)
     } catch (const psBarcodeException &e) {
         EXPECT_EQ(e.Message, QStringLiteral("Max. QR code capacity exceded."));
     }
+    // Texts past what even the largest symbol's stream holds, in every
+    // mode: the same message, and nothing written past the stream.
+    for (const QString &longer : {QString(4000, QLatin1Char('a')), QString(6000, QLatin1Char('A')),
+                                  QString(9000, QLatin1Char('7')), QString(2000, QChar(0xAC00))}) {
+        c.SetBarCode(longer);
+        EXPECT_GT(CountColor(Render(c), kErrorGreen), 117 * 116 / 2);
+        try {
+            c.EncodeBarCode(c.BarCode());
+            ADD_FAILURE() << longer.size();
+        } catch (const psBarcodeException &e) {
+            EXPECT_EQ(e.Message, QStringLiteral("Max. QR code capacity exceded.")) << longer.size();
+        }
+    }
     c.Params().QRCode().SetVersion(1);
     c.SetBarCode(QString(30, QLatin1Char('a')));
     EXPECT_GT(CountColor(Render(c), kErrorGreen), 117 * 116 / 2);
