@@ -17,6 +17,16 @@ using namespace mergerun;
 namespace {
 
 const QString kSaveDesignAsked = QStringLiteral("작업한 디자인을 저장 할까요?");
+
+// Every question answered as a user who keeps the design as it is would:
+// not saved, every other box confirmed.
+int DeclineSavingTheDesign(const MessageRequest &m)
+{
+    if (m.text == kSaveDesignAsked)
+        return int(mrNo);
+    return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrYes);
+}
+
 const QString kData = QStringLiteral("DM_DATA"), kAddress = QStringLiteral("DM_ADDRESS");
 
 // A copy of a saved design whose page names mode as its data mode.
@@ -120,11 +130,7 @@ protected:
     void SetUp() override
     {
         Start(true);
-        runner.onMessage = [](const MessageRequest &m) {
-            if (m.text == kSaveDesignAsked)
-                return int(mrNo);
-            return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrYes);
-        };
+        runner.onMessage = DeclineSavingTheDesign;
         book = JoinPath(w->Settings.XQDataDir, "book.mdb");
         dataDesign = SavedBoundDesign("data.dgt");
         addressDesign = WithDataMode(dataDesign, work.filePath("address.dgt"), kAddress);
@@ -248,11 +254,7 @@ protected:
     void SetUp() override
     {
         Start(true);
-        runner.onMessage = [](const MessageRequest &m) {
-            if (m.text == kSaveDesignAsked)
-                return int(mrNo);
-            return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrYes);
-        };
+        runner.onMessage = DeclineSavingTheDesign;
     }
 
     // The last six members of book.mdb go into a second group of their own.
