@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
+#include <QPair>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -43,12 +45,14 @@ inline int RunQtBenchmarks(int argc, char **argv)
 // wide, in pixels of Font (the face the design measures in): the row's
 // advance and its letters' ink kept within the box's sides, narrowed by as
 // much as they reach past them. Start is where the row's pen starts from the
-// box's left edge; Narrow the horizontal scale.
+// box's left edge; Narrow the horizontal scale. DeviceScale, for a raster
+// image, is its pixels a pixel of Font: a letter of up to 64 of them is drawn
+// from its face hinted at that size, whose ink is kept within the box too.
 struct RowInBox {
     double Start = 0;
     double Narrow = 1;
 };
-inline RowInBox SetRowInBox(const QFont &Font, const QString &Row, double BoxPixels)
+inline RowInBox SetRowInBox(const QFont &Font, const QString &Row, double BoxPixels, double DeviceScale = 0)
 {
     // The ink past the row's ends: that of its first and last glyph.
     QTextLayout layout(Row, Font);
@@ -67,9 +71,26 @@ inline RowInBox SetRowInBox(const QFont &Font, const QString &Row, double BoxPix
             const QRawFont face = run.rawFont();
             const QList<quint32> glyphs = run.glyphIndexes();
             const QList<QPointF> places = run.positions();
-            for (qsizetype i = 0; i < glyphs.size() && i < places.size(); ++i)
+            const double devicePixels = face.pixelSize() * DeviceScale;
+            QRawFont hinted;
+            if (DeviceScale > 0 && devicePixels <= 64) {
+                static QHash<QPair<QString, double>, QRawFont> sized;
+                const auto key = qMakePair(face.familyName() + face.styleName(), devicePixels);
+                auto it = sized.find(key);
+                if (it == sized.end()) {
+                    QRawFont f = face;
+                    f.setPixelSize(devicePixels);
+                    it = sized.insert(key, f);
+                }
+                hinted = *it;
+            }
+            for (qsizetype i = 0; i < glyphs.size() && i < places.size(); ++i) {
                 if (const QRectF box = face.boundingRect(glyphs.at(i)); !box.isEmpty())
                     ink |= box.translated(places.at(i));
+                if (hinted.isValid())
+                    if (const QRectF box = hinted.boundingRect(glyphs.at(i)); !box.isEmpty())
+                        ink |= QRectF(box.topLeft() / DeviceScale, box.size() / DeviceScale).translated(places.at(i));
+            }
         }
     }
     const double advance = line.horizontalAdvance();

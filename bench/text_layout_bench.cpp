@@ -292,7 +292,7 @@ void DrawFloorTexts(QPainter &p, const std::vector<FloorText> &texts, double ori
         const double ascent = QFontMetrics(measure).ascent() * scale;
         const double boxPixels = t.width / 25.4 * kDesignPpi;
         for (int i = 0; i < t.rows.size(); ++i) {
-            const RowInBox set = SetRowInBox(measure, t.rows.at(i), boxPixels);
+            const RowInBox set = SetRowInBox(measure, t.rows.at(i), boxPixels, scale);
             p.save();
             p.translate(x + set.Start * scale, y + i * t.rowMM * ppmm + ascent);
             p.scale(scale * set.Narrow, scale);

@@ -281,7 +281,7 @@ void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool Wo
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
             m_rows.push_back(
-                {block, i, (layout->position().y() + line.y()) * kUnitsPerPixel, line.height() * kUnitsPerPixel});
+                {block, i, (layout->position().y() + line.y()) * kUnitsPerPixel, line.height() * kUnitsPerPixel, std::nullopt});
         }
     }
 }
@@ -329,6 +329,16 @@ qreal TRtfLayout::Indent(TRtfTextFormat Format) const
     return 0;
 }
 
+const TRtfLayout::TRow::TGlyphs &TRtfLayout::RowGlyphs(const TRow &Row) const
+{
+    if (!Row.Glyphs) {
+        QList<QGlyphRun> runs = Row.Block.layout()->lineAt(Row.Line).glyphRuns();
+        const QRectF ink = GlyphRunsInk(runs);
+        Row.Glyphs = TRow::TGlyphs{std::move(runs), ink};
+    }
+    return *Row.Glyphs;
+}
+
 void TRtfLayout::Draw(QPainter &Painter, const TRect &Box, qreal PixelsPerUnit, TRtfTextFormat Format,
                       const QColor &DefaultColor) const
 {
@@ -363,7 +373,12 @@ void TRtfLayout::Draw(QPainter &Painter, const TRect &Box, qreal PixelsPerUnit, 
         // narrowed into it.
         qreal shift = 0, narrow = 1, inkFrom = 0;
         if (!cut) {
-            const QRectF ink = GlyphRunsInk(line.glyphRuns());
+            // As the device is given the painter, not the previous row's place.
+            Painter.setTransform(base);
+            const TRow::TGlyphs &glyphs = RowGlyphs(row);
+            QRectF ink = glyphs.Ink;
+            if (!ink.isEmpty())
+                ink |= EndGlyphsDrawnInk(Painter, glyphs.Runs, scale);
             const qreal inkLeft = layout->position().x() + ink.left();
             const qreal inkRight = layout->position().x() + ink.right();
             if (!ink.isEmpty()) {

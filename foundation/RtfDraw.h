@@ -12,11 +12,15 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
+#include <QList>
+#include <QRectF>
 #include <QString>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -115,7 +119,16 @@ private:
         int Line = 0;
         qreal Top = 0; // 1/100 mm from the text's top
         qreal Height = 0;
+        // The row's glyphs and their ink, design pixels, read at its first
+        // whole draw: a laid-out row's glyphs never change, and every paint
+        // of a page draws its rows again.
+        struct TGlyphs {
+            QList<QGlyphRun> Runs;
+            QRectF Ink;
+        };
+        mutable std::optional<TGlyphs> Glyphs;
     };
+    const TRow::TGlyphs &RowGlyphs(const TRow &Row) const;
     void LayOut(const QString &Text, const QByteArray *RtfBytes, bool WordBreak);
     // The text's left edge from the box's, 1/100 mm.
     qreal Indent(TRtfTextFormat Format) const;

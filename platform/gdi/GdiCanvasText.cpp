@@ -43,24 +43,48 @@ std::array<bool, QChar::ScriptCount> ScriptsWithoutFace()
 }
 
 // A face at a device's size: a print draws the same few at every label,
-// and each size keeps the glyphs it has made.
-QRawFont FaceAtSize(const QRawFont &Face, qreal PixelSize)
+// and each size keeps the glyphs it has made, and the boxes of their ink
+// as that size draws them.
+struct TSizedFace {
+    QRawFont face;
+    qreal size = 0;
+    QRawFont sized;
+    QHash<quint32, QRectF> boxes;
+};
+
+TSizedFace &SizedFace(const QRawFont &Face, qreal PixelSize)
 {
-    struct Kept {
-        QRawFont face;
-        qreal size;
-        QRawFont sized;
-    };
-    thread_local std::vector<Kept> kept;
-    for (const Kept &k : kept)
-        if (k.size == PixelSize && k.face == Face)
-            return k.sized;
+    thread_local std::vector<std::unique_ptr<TSizedFace>> kept;
+    for (const auto &k : kept)
+        if (k->size == PixelSize && k->face == Face)
+            return *k;
     if (kept.size() >= 32)
         kept.erase(kept.begin());
-    QRawFont sized = Face;
-    sized.setPixelSize(PixelSize);
-    kept.push_back({Face, PixelSize, sized});
-    return sized;
+    auto sized = std::make_unique<TSizedFace>();
+    sized->face = Face;
+    sized->size = PixelSize;
+    sized->sized = Face;
+    sized->sized.setPixelSize(PixelSize);
+    kept.push_back(std::move(sized));
+    return *kept.back();
+}
+
+QRawFont FaceAtSize(const QRawFont &Face, qreal PixelSize)
+{
+    return SizedFace(Face, PixelSize).sized;
+}
+
+// A glyph's ink as Face draws it at PixelSize, hinted there.
+QRectF GlyphBoxAtSize(const QRawFont &Face, qreal PixelSize, quint32 Glyph)
+{
+    TSizedFace &f = SizedFace(Face, PixelSize);
+    auto it = f.boxes.constFind(Glyph);
+    if (it == f.boxes.constEnd()) {
+        if (f.boxes.size() >= 4096)
+            f.boxes.clear();
+        it = f.boxes.insert(Glyph, f.sized.boundingRect(Glyph));
+    }
+    return *it;
 }
 
 // The boxes of a face's glyphs as its outlines are, read at a large size.
@@ -117,6 +141,42 @@ QRectF GlyphRunsInk(const QList<QGlyphRun> &Glyphs)
             if (const QRectF box = GlyphOutlineBox(run.rawFont(), glyphs.at(i)); !box.isEmpty())
                 ink |= box.translated(at.at(i));
     }
+    return ink;
+}
+
+QRectF EndGlyphsDrawnInk(QPainter &Painter, const QList<QGlyphRun> &Glyphs, qreal Scale)
+{
+    // Above this size a raster device fills the outlines too.
+    constexpr qreal kHintedPixels = 64;
+    const QPaintEngine *engine = Painter.paintEngine();
+    const QTransform &world = Painter.worldTransform();
+    if (!engine || engine->type() != QPaintEngine::Raster || Scale <= 0 || world.type() > QTransform::TxScale)
+        return {};
+    // On the device, through what the painter already scales by.
+    const qreal onDevice = Scale * std::abs(world.m22());
+    QRectF ink;
+    // From each end, the first letter with ink: a blank draws none.
+    const auto fromEnd = [&](bool First) {
+        for (qsizetype r = 0; r < Glyphs.size(); ++r) {
+            const QGlyphRun &run = Glyphs.at(First ? r : Glyphs.size() - 1 - r);
+            const QRawFont &face = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> at = run.positions();
+            const qsizetype n = std::min(glyphs.size(), at.size());
+            for (qsizetype k = 0; k < n; ++k) {
+                const qsizetype i = First ? k : n - 1 - k;
+                if (GlyphOutlineBox(face, glyphs.at(i)).isEmpty())
+                    continue;
+                const qreal size = face.pixelSize() * onDevice;
+                if (size <= kHintedPixels)
+                    if (const QRectF box = GlyphBoxAtSize(face, size, glyphs.at(i)); !box.isEmpty())
+                        ink |= QRectF(box.topLeft() / onDevice, box.size() / onDevice).translated(at.at(i));
+                return;
+            }
+        }
+    };
+    fromEnd(true);
+    fromEnd(false);
     return ink;
 }
 

@@ -55,3 +55,10 @@ QRectF GlyphOutlineBox(const QRawFont &Face, quint32 Glyph);
 // The ink of Glyphs' letters together, in their pixels, each letter's box as
 // its outline is (GlyphOutlineBox); empty when none has ink.
 QRectF GlyphRunsInk(const QList<QGlyphRun> &Glyphs);
+// Where the first and the last inked letter of Glyphs put their ink when
+// Painter draws them Scale times their size, in Glyphs' pixels. A raster
+// device draws a letter of up to 64 pixels from its face hinted at that
+// size, whose ink can lie a pixel or more past the outline (a bold serif
+// letter 12 pixels high: 1.5 pixels); a vector device, and a raster one at
+// larger sizes, draw the outline. Empty where the outline is what lands.
+QRectF EndGlyphsDrawnInk(QPainter &Painter, const QList<QGlyphRun> &Glyphs, qreal Scale);

@@ -629,8 +629,13 @@ void DrawTextRows(TCanvas &Canvas, const TTextRowMeasure &Measure, const QString
         // What the row takes: its advance and its letters' ink. Wider than
         // the box, it is narrowed into it, by at most the fit allowance for
         // a row the breaker kept.
-        const qreal from = std::min<qreal>(0, placed.InkLeft);
-        const qreal to = std::max(placed.Advance, placed.InkRight);
+        qreal inkLeft = placed.InkLeft, inkRight = placed.InkRight;
+        if (const QRectF drawn = EndGlyphsDrawnInk(Canvas.Painter(), placed.Glyphs, scale); !drawn.isEmpty()) {
+            inkLeft = std::min(inkLeft, drawn.left() * kUnitsPerPixel);
+            inkRight = std::max(inkRight, drawn.right() * kUnitsPerPixel);
+        }
+        const qreal from = std::min<qreal>(0, inkLeft);
+        const qreal to = std::max(placed.Advance, inkRight);
         qreal narrow = 1;
         if (to - from > boxWidth && boxWidth > 0)
             narrow = boxWidth / (to - from);

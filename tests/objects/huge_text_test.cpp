@@ -17,6 +17,7 @@
 #include "TextRows.h"
 
 #include <QPaintEngine>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <climits>
@@ -405,13 +406,23 @@ TEST(HugeText, AnAutoSizedTextIsDrawnWholeAtEveryResolution)
                 // little wider by the fit allowance, or a letter hanging
                 // past its advance) is narrowed into it, and drawn so only
                 // there.
+                // A device of few pixels draws its letters from faces hinted
+                // at its size, whose ink it keeps within the box too.
                 const auto measure = TTextRowMeasure::Of(QString::fromUtf8(face), size, 0);
-                const bool asRoomy = align == taLeftJustify &&
-                                     std::all_of(rows.begin(), rows.end(), [&](const QString &row) {
-                                         const TTextRowMeasure::TPlacedRow p = measure->Placed(row);
-                                         return p.InkLeft >= 0 &&
-                                                std::max(p.Advance, p.InkRight) <= std::round(t->WidthMM() * 100);
-                                     });
+                QImage probe(1, 1, QImage::Format_RGB32);
+                QPainter raster(&probe);
+                const qreal width = std::round(t->WidthMM() * 100);
+                const auto asRoomyAt = [&](qreal pixelsPerUnit) {
+                    return align == taLeftJustify && std::all_of(rows.begin(), rows.end(), [&](const QString &row) {
+                               const TTextRowMeasure::TPlacedRow p = measure->Placed(row);
+                               const QRectF drawn =
+                                   EndGlyphsDrawnInk(raster, p.Glyphs, pixelsPerUnit * kTextUnitsPerPixel);
+                               return p.InkLeft >= 0 && std::max(p.Advance, p.InkRight) <= width &&
+                                      (drawn.isEmpty() ||
+                                       (drawn.left() >= 0 && drawn.right() * kTextUnitsPerPixel <= width));
+                           });
+                };
+                const bool asRoomy = asRoomyAt(2 / 100.0);
                 if (asRoomy) {
                     EXPECT_TRUE(Covers(Thumbnail(*t), Thumbnail(*roomy)));
                 }
@@ -425,7 +436,7 @@ TEST(HugeText, AnAutoSizedTextIsDrawnWholeAtEveryResolution)
                     const QRect ink = testsupport::InkBox(roomyPaper);
                     const bool within = ink.top() >= printed.FY * ppi / 2540.0 + 1 &&
                                         ink.bottom() <= printed.FY2 * ppi / 2540.0 - 2;
-                    if (asRoomy && within) {
+                    if (asRoomyAt(ppi / 2540.0) && within) {
                         EXPECT_TRUE(PaperAt(*doc, ppi) == roomyPaper);
                     }
                 }

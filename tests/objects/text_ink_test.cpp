@@ -274,12 +274,11 @@ TEST(TextInk, RichTextsMemosAndThumbnailsKeepTheirInkInTheirBox)
                 if (kind == otMemo)
                     for (const int zoom : {50, 75, 150})
                         inside(OnThePage(*t, page, zoom), "memo, zoom " + std::to_string(zoom));
-                // At two pixels a millimetre a large letter's antialiased
-                // edge lands up to a pixel further than its outline says.
+                // At two pixels a millimetre a letter is drawn from its face
+                // hinted at a few pixels, which reaches past its outline.
                 for (const int factor : {2, 5}) {
-                    const int slack = factor == 2 ? 2 : 1;
-                    inside(InTheThumbnail(*t, factor), "thumbnail at " + std::to_string(factor), slack);
-                    inside(InTheThumbnail(*rich, factor), "rich thumbnail at " + std::to_string(factor), slack);
+                    inside(InTheThumbnail(*t, factor), "thumbnail at " + std::to_string(factor));
+                    inside(InTheThumbnail(*rich, factor), "rich thumbnail at " + std::to_string(factor));
                 }
             }
 }
