@@ -193,7 +193,8 @@ void TActiveMemberSet::Announce()
         emit DataChange();
 }
 
-bool TActiveMemberSet::LocatePrefix(const QString &field, const QString &keyword)
+bool TActiveMemberSet::LocateWhere(const QString &field, const std::function<bool(const QVariant &)> &Matches,
+                                   bool AnnounceSame)
 {
     if (!Active())
         return false;
@@ -203,8 +204,9 @@ bool TActiveMemberSet::LocatePrefix(const QString &field, const QString &keyword
     for (int r = 0; r < m_count; ++r) {
         if (r >= m_model->rowCount() && !SeekCursor(r))
             break; // the table ended early
-        if (RowValue(r, col).toString().startsWith(keyword)) {
-            m_row = -1; // announce even when the row does not change
+        if (Matches(RowValue(r, col))) {
+            if (AnnounceSame)
+                m_row = -1;
             SetRecNo(r);
             return true;
         }
@@ -212,22 +214,17 @@ bool TActiveMemberSet::LocatePrefix(const QString &field, const QString &keyword
     return false;
 }
 
+bool TActiveMemberSet::LocatePrefix(const QString &field, const QString &keyword)
+{
+    // A search announces its row even when it is the one shown.
+    return LocateWhere(
+        field, [&keyword](const QVariant &v) { return v.toString().startsWith(keyword); }, true);
+}
+
 bool TActiveMemberSet::LocateNumber(const QString &field, qlonglong number)
 {
-    if (!Active())
-        return false;
-    const int col = m_fields.indexOf(field);
-    if (col < 0)
-        return false;
-    for (int r = 0; r < m_count; ++r) {
-        if (r >= m_model->rowCount() && !SeekCursor(r))
-            break; // the table ended early
-        if (RowValue(r, col).toLongLong() == number) {
-            SetRecNo(r);
-            return true;
-        }
-    }
-    return false;
+    return LocateWhere(
+        field, [number](const QVariant &v) { return v.toLongLong() == number; }, false);
 }
 
 void TActiveMemberSet::Post()

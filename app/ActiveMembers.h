@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlTableModel>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 // The member table with the index fields as its order.
@@ -71,6 +72,9 @@ public:
     void Post();
 
 private:
+    // Moves to the first row whose field's value Matches; false when none.
+    // AnnounceSame: tell the change even when that row is already current.
+    bool LocateWhere(const QString &field, const std::function<bool(const QVariant &)> &Matches, bool AnnounceSame);
     void Announce();
     // A row's value: the model's while the grid has read the row (with any
     // edit not yet written), the cursor's past it.
