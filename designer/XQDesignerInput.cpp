@@ -282,9 +282,10 @@ void TXQDesigner::ComparedWithSaved(const std::function<void()> &Edit)
         return;
     }
     TObjectsAsSaved saved = std::move(*FObjectsAsSaved);
+    FObjectsAsSaved.reset();
     Edit();
-    // Edit may have set the mark, which let the saved bytes go; they stay
-    // what this page was saved with as long as nothing else marked it.
+    // The mark Edit set was its own: the bytes stay what this page was
+    // saved with.
     const bool changed = ShownObjectBytes() != saved.bytes;
     if (FModified != changed)
         SetModified(changed);
