@@ -85,6 +85,7 @@ void TXQDesigner::DoDrawObjectTypeChange()
 
 void TXQDesigner::SetModified(bool v)
 {
+    FObjectsAsSaved.reset();
     FModified = v;
     FToldModified = Modified();
     if (ChangeModified)

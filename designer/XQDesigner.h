@@ -328,8 +328,9 @@ public:
 
     // Opens Obj's property dialog in Mode, Then run after it (the other
     // selected objects taking its settings). The page counts as changed
-    // exactly when its objects come back as other bytes than they went in:
-    // a dialog confirmed without a change leaves the mark as it was.
+    // exactly when its objects come back as other bytes than they were
+    // saved with: a dialog confirmed without a change leaves the mark as it
+    // was (ComparedWithSaved).
     void EditProperties(TXQGraphic *Obj, int Mode, const std::function<void()> &Then = {});
 
     // ---- object lists (clipboard, undo, clip files, layers)
@@ -715,6 +716,24 @@ private:
     TDesignType FDesignType = dtDGF;
     int FMixLblNo = 1;
     bool FModified = false;
+    // The shown objects' bytes as the page last counted as saved, with the
+    // label and layer they belong to; taken by an edit that compares with
+    // them while the page counts as saved, and kept while only such edits
+    // have changed it since. Any other road that sets the mark lets them go.
+    struct TObjectsAsSaved {
+        int label = 0, layer = 0;
+        QByteArray bytes;
+    };
+    std::optional<TObjectsAsSaved> FObjectsAsSaved;
+    QByteArray ShownObjectBytes();
+    // Runs Edit, an edit of the shown objects (a property dialog, a move or
+    // a size by hand or by key, there and back), and leaves the page counted
+    // as changed exactly when its objects are then other bytes than it was
+    // saved with, however many such edits came between: an object moved by
+    // one step and back, or a dialog confirmed as shown, counts as saved.
+    // An edit that began on a page already changed another way leaves the
+    // mark to Edit.
+    void ComparedWithSaved(const std::function<void()> &Edit);
     mutable int FPixelsPerInch = 0;
     bool FPropertyEditing = false;
     TObjectType FDrawObjectType = otNone;

@@ -180,6 +180,8 @@ TEST_P(HandMovesSession, ArrowKeysThereAndBackSaveTheSameBytesAtEveryZoom)
                     EXPECT_EQ(o->HeightMM(), b.height) << at;
                 }
                 QTest::keyClick(&d, k.back, k.mods);
+                // There and back, the design is as it was saved, and counts so.
+                EXPECT_FALSE(w.AnyPageModified()) << "zoom " << zoom << " key " << k.dx << "," << k.dy;
             }
         }
         if (step < 12)

@@ -110,13 +110,14 @@ using Word = testsupport::PdfWord;
 // The words of one page of a PDF with their places.
 inline std::vector<Word> WordsOf(const QString &pdf, int page = 1) { return testsupport::PdfWords(pdf, page); }
 
-// The words inside label index (from 0, across first) of the 3 x 7 product.
+// The words printed on label index (from 0, across first) of the 3 x 7
+// product: those whose box has its middle there.
 inline QStringList WordsInLabel(const std::vector<Word> &words, int index)
 {
     const QRectF b = labeltest::A4Label3x7Mm(index);
     QStringList out;
     for (const Word &w : words)
-        if (b.contains(w.xMm, w.yMm))
+        if (b.contains(w.Middle()))
             out << w.text;
     return out;
 }

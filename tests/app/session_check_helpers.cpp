@@ -100,11 +100,14 @@ void Session::CheckPrintUnit(const Step &s)
     }
 }
 
-void Session::CheckSavedState(const Step &)
+void Session::CheckSavedState(const Step &s)
 {
+    const bool handsOnly = handsOnlySinceSaved && MovesByHand(s.op);
+    handsOnlySinceSaved = false;
     if (!w.DocumentOpen())
         return;
     const bool unsaved = w.AnyPageModified();
+    handsOnlySinceSaved = !unsaved || handsOnly;
     if (w.Action("FileSaveCmd")->isEnabled() != unsaved)
         return Fail("saved state", QStringLiteral("Save is %1 while the design counts as %2")
                                        .arg(unsaved ? "off" : "on", unsaved ? "unsaved" : "saved"));
@@ -114,12 +117,17 @@ void Session::CheckSavedState(const Step &)
     // A step that makes a saved design count as unsaved changes what a
     // save writes, the steps through the merge data among them (a bound
     // page's binding is the window's); the other way a design counts as
-    // saved again only by writing the bytes its file holds.
+    // saved again only by writing the bytes its file holds, or, after moves
+    // by hand and by key alone, by moving its objects back to the bytes it
+    // was saved with.
     const bool marked = unsaved && !beforeUnsaved;
-    if (unsaved && !marked)
+    if (unsaved && !marked && !handsOnly)
         return;
     const QByteArray now = DocumentBytes(), held = ReadAll(file.filePath());
-    if (!unsaved && now != held)
+    if (unsaved && handsOnly && now == held)
+        Fail("saved state", QStringLiteral("objects moved by hand or by key back to the bytes the design was saved "
+                                           "with, but it counts as unsaved"));
+    else if (!unsaved && now != held)
         Fail("saved state", QStringLiteral("the design counts as saved, but a save would write other bytes than "
                                            "its file holds (%1)")
                                 .arg(Difference(held, now)));

@@ -412,6 +412,20 @@ const FixedCase kFixedCases[] = {
           {Op::LabelMove, 4, 0, 1}}},
         {"TheOnlyObjectStacked", "saved state",
          {{Op::Tool, 0, 300, 200}, {Op::Save, 0, 0, 0}, {Op::Stack, 0, 0, 0}, {Op::Stack, 1, 0, 0}}},
+        // A saved design's object moved and sized by key, dragged by its body
+        // and by a handle, each there and back: the bytes a save writes are
+        // those saved, and the design counts as saved again.
+        {"HandMovesThereAndBackOnASavedDesign", "saved state",
+         {{Op::Tool, 0, 300, 200}, {Op::Save, 0, 0, 0}, {Op::Key, 1, 0, 0}, {Op::Key, 0, 0, 0}, {Op::Key, 3, 1, 0},
+          {Op::Key, 2, 1, 0}, {Op::Drag, 0, 70, 70}, {Op::Drag, 0, 50, 50}, {Op::Handle, 1, 49, 46},
+          {Op::Handle, 1, 31, 34}, {Op::Key, 1, 0, 0}, {Op::Zoom, 0, 0, 0}, {Op::Key, 0, 0, 0}}},
+        // Soak seed 12700000: a data text fitted to the label's size prints
+        // its row from the label's top edge; the face's box of each word
+        // began a hair above it, on the label above, where the session read
+        // it. A word is on the label that holds its middle.
+        {"Seed12700000", "seed 12700000",
+         {{Op::Bind, 154, 8315, 3561}, {Op::Click, 1815, 603, 2851}, {Op::Align, 6269, 5793, 8063},
+          {Op::PrintData, 348, 5000, 3769}}},
 };
 
 class SessionFixedCase : public ::testing::TestWithParam<FixedCase> {};

@@ -4,6 +4,7 @@
 // information (pdfinfo) and its pages as pixels (pdftoppm).
 #include <QDir>
 #include <QImage>
+#include <QPointF>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -42,10 +43,15 @@ inline QString PdfText(const QString &pdf, int first = 0, int last = 0)
 }
 
 // One word of a page with the top left corner of its box, in mm from the
-// page's corner.
+// page's corner, and the box's size. The box is the face's: it reaches up
+// to the face's ascent, which need not be where the row's top was set, so a
+// row set flush with a label's top edge may begin a hair above it; its
+// middle lies on the paper the word was printed on.
 struct PdfWord {
     double xMm = 0, yMm = 0;
     QString text;
+    double widthMm = 0, heightMm = 0;
+    QPointF Middle() const { return {xMm + widthMm / 2, yMm + heightMm / 2}; }
 };
 
 // The words of one page (every page when 0) in the tool's order; empty when
@@ -58,11 +64,14 @@ inline std::vector<PdfWord> PdfWords(const QString &pdf, int page = 0, bool *ran
     const QByteArray out = RunPdfTool(QStringLiteral("pdftotext"), args << pdf << QStringLiteral("-"));
     if (ran)
         *ran = !out.isNull();
-    static const QRegularExpression word(QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re"));
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)"[^>]*>([^<]*)</word>)re"));
     std::vector<PdfWord> words;
+    const auto mm = [](const QString &pt) { return pt.toDouble() * 25.4 / 72; };
     for (auto it = word.globalMatch(QString::fromUtf8(out)); it.hasNext();) {
         const auto m = it.next();
-        words.push_back({m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72, m.captured(3)});
+        const double x = mm(m.captured(1)), y = mm(m.captured(2));
+        words.push_back({x, y, m.captured(5), mm(m.captured(3)) - x, mm(m.captured(4)) - y});
     }
     return words;
 }

@@ -10,6 +10,7 @@
 #include "pdf_tools.h"
 
 #include "XQBarcode.h"
+#include "XQDData.h"
 #include "XQDLabel.h"
 #include "XQDObjectFactory.h"
 #include "XQDesigner.h"
@@ -95,6 +96,57 @@ TEST(DesignPrintPdf, SheetOfTwentyOneLabelsWithRecords)
         EXPECT_NEAR(at[i].y(), box.top() + 3, 1.5) << i;
     }
     img.copy(0, 0, img.width(), img.height() / 2).save("/tmp/designprint_sheet.png");
+}
+
+// A data text fitted to the label's size ("라벨크기에 맞춤") starts its row at
+// the label's top edge: printed by records onto the sheet, each record's
+// word lies on its own label, flush with the top (within the face's own
+// ascent), and on no other.
+TEST(DesignPrintPdf, ATextFittedToItsLabelPrintsEachRecordOnItsOwnLabel)
+{
+    TXQDesigner page;
+    ShowLabel(page, A4Labels3x7());
+    const TXQSheetGeometry label = page.SheetGeometry();
+    auto made = CreateDesignObject(otData, &page);
+    ASSERT_NE(made, nullptr);
+    auto *field = static_cast<TXQData *>(made.get());
+    field->SetDataField("이름");
+    field->SetFontName(QStringLiteral("굴림체"));
+    field->SetFontSize(12);
+    field->SetAlignment(taRightJustify);
+    field->SetObjectBounds(label.Left + label.Width - 55, label.Top + 19.76L, 35, 6.88L);
+    page.Content().Add(std::move(made))->SetParented(true);
+    const QVector<TXQGraphic *> fitted{field};
+    page.SetEqualToLabelSize(&fitted);
+    ASSERT_EQ(field->TopMM(), label.Top);
+    ASSERT_EQ(field->HeightMM(), label.Height);
+
+    MemoryRecords data;
+    data.Columns = {"이름"};
+    for (int i = 1; i <= 21; ++i)
+        data.Rows.push_back({QStringLiteral("회원%1").arg(i, 2, 10, QChar('0'))});
+    page.SetDataSource(&data);
+    page.PrintSettings().PrintRepeatGubun = 3;
+    TXQPDocument doc;
+    doc.Header()->SetVisible(false);
+    doc.Footer()->SetVisible(false);
+    ASSERT_EQ(page.Print(doc, false, false, false, nullptr).Labels, 21);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath("fitted.pdf");
+    ASSERT_TRUE(PrintA4Pdf(doc, pdf));
+    const std::vector<testsupport::PdfWord> words = testsupport::PdfWords(pdf);
+    ASSERT_EQ(words.size(), 21u);
+    for (int i = 0; i < 21; ++i) {
+        const QRectF box = labeltest::A4Label3x7Mm(i);
+        QStringList on;
+        for (const testsupport::PdfWord &w : words)
+            if (box.contains(w.Middle())) {
+                on << w.text;
+                EXPECT_NEAR(w.yMm, box.top(), 0.25) << i << " " << w.text.toStdString();
+            }
+        EXPECT_EQ(on, QStringList{QStringLiteral("회원%1").arg(i + 1, 2, 10, QChar('0'))}) << i;
+    }
 }
 
 // The same run printed while it records onto raster printers of 300 and

@@ -7,6 +7,7 @@
 #include "XQEditService.h"
 #include "designer_test_helpers.h"
 #include "label_sheet_helpers.h"
+#include "pointer_events.h"
 #include "byte_difference.h"
 #include "test_support.h"
 
@@ -219,8 +220,10 @@ TEST(PageLabels, ASetUpPutBackIsThePageAsItWas)
 // A page counts as changed exactly when what a save writes changes: a label
 // copied onto one that holds its very bytes, no design taken or emptied
 // where there is none, a label shown, an object already in front brought to
-// front or one at the back sent back, and a property dialog confirmed as it
-// was shown change nothing; their counterparts change the bytes and mark it.
+// front or one at the back sent back, a property dialog confirmed as it
+// was shown, and an object moved or sized by hand or by key and back, in
+// one step or several, change nothing; their counterparts change the bytes
+// and mark it, and a page changed another way stays changed.
 TEST(PageLabels, APageCountsAsChangedExactlyWhenASaveWritesOtherBytes)
 {
     // Label 1 holds a text and, in front of it, a rectangle, the one selected.
@@ -250,6 +253,27 @@ TEST(PageLabels, APageCountsAsChangedExactlyWhenASaveWritesOtherBytes)
         p.page->EditProperties(p.page->Objects().last(), 2);
         return runner.dialogCount == 1;
     };
+    // Keys on the page as the user presses them, each with its modifiers.
+    const auto keys = [](Page &p, std::initializer_list<std::pair<int, Qt::KeyboardModifiers>> pressed) {
+        for (const auto &[key, mods] : pressed)
+            p.page->KeyDown(key, mods);
+        return true;
+    };
+    // The selected rectangle dragged by its body, or by its bottom right
+    // handle, by each travel in turn.
+    const auto drags = [](Page &p, bool handle, std::initializer_list<QPoint> travels) {
+        for (const QPoint &travel : travels) {
+            const TXQGraphic *o = p.page->SelectedObjects()[0].obj;
+            const TPoint h = TXQDesigner::HandlePoint(p.page->SelectedObjects()[0].handlesRect, 5);
+            const QPoint from = handle ? QPoint(h.x(), h.y()) : QPoint(o->Left() + o->Width() / 2, o->Top() + o->Height() / 2);
+            if (handle && p.page->HandleAt(from.x(), from.y()) == 0)
+                return false;
+            testsupport::PointerDrag(p.page->viewport(), from, from + travel);
+        }
+        return true;
+    };
+    using K = Qt::KeyboardModifiers;
+    const K plain = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
     const struct {
         const char *name;
         std::function<void(Page &)> before;
@@ -286,6 +310,36 @@ TEST(PageLabels, APageCountsAsChangedExactlyWhenASaveWritesOtherBytes)
         {"the front object sent to back", twoObjects, [](Page &p) { return p.page->OBJSendToBack(), true; }, true},
         {"a property dialog confirmed as shown", twoObjects, [&](Page &p) { return dialog(p, 0); }, false},
         {"a property dialog confirmed with a change", twoObjects, [&](Page &p) { return dialog(p, 1); }, true},
+        {"an object moved by a key", twoObjects, [&](Page &p) { return keys(p, {{Qt::Key_Right, plain}}); }, true},
+        {"an object moved by a key and back", twoObjects,
+         [&](Page &p) { return keys(p, {{Qt::Key_Right, plain}, {Qt::Key_Left, plain}}); }, false},
+        {"an object sized by Shift and a key and back", twoObjects,
+         [&](Page &p) { return keys(p, {{Qt::Key_Down, shift}, {Qt::Key_Up, shift}}); }, false},
+        {"an object moved and sized by keys, then each back", twoObjects,
+         [&](Page &p) {
+             return keys(p, {{Qt::Key_Up, ctrl}, {Qt::Key_Right, shift}, {Qt::Key_Left, plain},
+                             {Qt::Key_Left, shift}, {Qt::Key_Down, ctrl}, {Qt::Key_Right, plain}});
+         },
+         false},
+        {"an object moved by keys not all the way back", twoObjects,
+         [&](Page &p) { return keys(p, {{Qt::Key_Right, ctrl}, {Qt::Key_Left, plain}}); }, true},
+        {"an object sent to back, then moved by a key and back", twoObjects,
+         [&](Page &p) {
+             p.page->OBJSendToBack();
+             return keys(p, {{Qt::Key_Right, plain}, {Qt::Key_Left, plain}});
+         },
+         true},
+        {"an object moved by a key, label 4's design taken onto 6, the object moved back", twoObjects,
+         [&](Page &p) {
+             keys(p, {{Qt::Key_Right, plain}});
+             p.page->TakeLabel(6, ReadAll(p.page->LayerFileName(4)), p.page->LabelImage(4));
+             return keys(p, {{Qt::Key_Left, plain}});
+         },
+         true},
+        {"an object dragged", twoObjects, [&](Page &p) { return drags(p, false, {{9, 6}}); }, true},
+        {"an object dragged and back", twoObjects, [&](Page &p) { return drags(p, false, {{9, 6}, {-9, -6}}); }, false},
+        {"a handle dragged", twoObjects, [&](Page &p) { return drags(p, true, {{9, 6}}); }, true},
+        {"a handle dragged and back", twoObjects, [&](Page &p) { return drags(p, true, {{9, 6}, {-9, -6}}); }, false},
     };
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("page.dgf"));
