@@ -745,9 +745,12 @@ private:
     QString FLastFileError;
     std::unique_ptr<TXQEditService> FEdits;
     QPointer<TXQDataSet> FDataSource;
-    // What the page was read with or last saved with: its answer while it
-    // does not follow shown data, and what its answer is compared with.
+    // The page's answer while it does not follow shown data: what it was
+    // read or last saved with, or what was left when its data closed.
     TXQDataBinding FOwnBinding;
+    // What its file holds: the answer a save compares with. Data closed and
+    // the same data bound again write the bytes the file has.
+    TXQDataBinding FSavedBinding;
     // The page is bound to the data its BindingSource shows.
     bool FFollowsShownData = false;
     const IPageBindingSource *FBindingSource = nullptr;

@@ -216,6 +216,7 @@ void TXQDesigner::ApplySheetRecord(const TSheetRecord &Record)
     // The stored binding is kept as read, whether or not its file is there;
     // the window shows its data when it can.
     FOwnBinding = Record.Binding;
+    FSavedBinding = Record.Binding;
     FFollowsShownData = false;
 }
 
@@ -242,7 +243,7 @@ TXQDataBinding TXQDesigner::Binding() const
 
 bool TXQDesigner::BindingChanged() const
 {
-    return FFollowsShownData && Binding() != FOwnBinding;
+    return Binding() != FSavedBinding;
 }
 
 namespace {
@@ -291,6 +292,7 @@ void TXQDesigner::ShownDataChanged()
 void TXQDesigner::MarkSaved()
 {
     FOwnBinding = Binding();
+    FSavedBinding = FOwnBinding;
     SetModified(false);
 }
 
@@ -320,7 +322,8 @@ void TXQDesigner::CloseData()
     FOwnBinding = Binding();
     FOwnBinding.CurrentMDBFile.clear();
     FFollowsShownData = false;
-    SetModified(true);
+    // Unsaved as long as a save would write the binding without its file.
+    ShownDataChanged();
 }
 
 void TXQDesigner::SetPrinterOrientation(int Value)

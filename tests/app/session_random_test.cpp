@@ -426,6 +426,11 @@ const FixedCase kFixedCases[] = {
         {"Seed12700000", "seed 12700000",
          {{Op::Bind, 154, 8315, 3561}, {Op::Click, 1815, 603, 2851}, {Op::Align, 6269, 5793, 8063},
           {Op::PrintData, 348, 5000, 3769}}},
+        // Soak seed 12600068: the data manager's hand-over closes the data and
+        // binds the design to the same data again; the bytes are those saved,
+        // and the design counts as saved.
+        {"Seed12600068", "seed 12600068",
+         {{Op::Bind, 1480, 1130, 1433}, {Op::Reopen, 7152, 4224, 9554}, {Op::HandOverUnsaved, 2456, 489, 8416}}},
 };
 
 class SessionFixedCase : public ::testing::TestWithParam<FixedCase> {};

@@ -55,10 +55,11 @@ TEST(PageBinding, EveryQuestionFollowsTheOneBinding)
         int group = -1;
     } cases[] = {
         {"unbound", [](TXQDesigner &p) { p.ApplySheetRecord(Product({})); }, false, false},
+        // A save writes the binding the page was not read with.
         {"bound", [](TXQDesigner &p) {
              p.ApplySheetRecord(Product({}));
              p.BindData(kBinding);
-         }, true, false},
+         }, true, true},
         {"a binding without a file binds nothing", [](TXQDesigner &p) {
              p.ApplySheetRecord(Product({}));
              TXQDataBinding none = kBinding;
@@ -106,6 +107,19 @@ TEST(PageBinding, EveryQuestionFollowsTheOneBinding)
              p.BindShownData();
              p.CloseData();
          }, false, true, ShownOf("/data/회원.mdb", 9), 9},
+        // Its data closed and the same shown again: the bytes it was read
+        // with.
+        {"read bound, its data closed and shown again as read", [](TXQDesigner &p) {
+             p.ApplySheetRecord(Product("/data/회원.mdb"));
+             p.BindShownData();
+             p.CloseData();
+             p.BindShownData();
+         }, true, false, ShownOf("/data/회원.mdb", 7), 7},
+        {"stored, its data closed and bound again as stored", [](TXQDesigner &p) {
+             p.ApplySheetRecord(Product(QStringLiteral("/gone/주소록.mdb")));
+             p.CloseData();
+             p.BindData(Product(QStringLiteral("/gone/주소록.mdb")).Binding);
+         }, true, false},
         // The window shows nothing now (a source read meanwhile): the page
         // answers with what it was read with.
         {"read bound, no data shown", [](TXQDesigner &p) {
