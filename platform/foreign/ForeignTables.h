@@ -78,6 +78,29 @@ bool IsValidUtf8(const QByteArray &bytes);
 // date and time when it has a fraction of a day.
 QVariant SerialToDateValue(double serial, bool date1904);
 
+// A workbook's sheets as FreeXL hands them over, before anything is made of
+// them: each sheet's name and its cells row by row, texts and dates as the
+// UTF-8 text FreeXL writes (the kinds from Text on carry a text).
+enum class TXlsCellKind : quint8 { Empty, Integer, Double, Text, Date, DateTime, Time };
+struct TXlsCell {
+    TXlsCellKind Kind = TXlsCellKind::Empty;
+    qint32 Integer = 0;
+    double Double = 0;
+    QByteArray Text;
+};
+struct TXlsSheet {
+    QByteArray Name;
+    quint32 Rows = 0;
+    quint16 Columns = 0;
+    std::vector<TXlsCell> Cells; // Rows x Columns of them, row by row
+};
+// The sheets of the workbook at path, each taken by onSheet as it is read;
+// false when the file is no workbook FreeXL reads, is protected, or claims
+// more than a file may unfold into. Only this touches FreeXL.
+bool ReadXlsSheets(const QString &path, const std::function<void(TXlsSheet &&)> &onSheet);
+// The table "name$" a sheet makes, its columns typed by its first rows.
+TForeignTable XlsTable(TXlsSheet &&sheet);
+
 // Builds a table from a grid whose first row holds the column names. Columns
 // are typed by the first rows of data as the spreadsheet drivers do: all
 // numbers, all dates or all booleans keep their type, anything else is text.
