@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 struct TForeignTable {
     QString Name;
     std::vector<TForeignColumn> Columns;
@@ -39,16 +41,18 @@ struct TForeignBudget {
     static constexpr qint64 MaxMemoBytes = 32ll << 20;    // memo text read from a memo file
 
     // Whether a table of this used area still fits beside the tables taken
-    // so far (Take counts it in).
+    // so far (Take counts it in). A row costs a cell's worth even without
+    // columns: a sheet can claim millions of empty rows.
     bool Fits(qint64 rows, qint64 columns) const
     {
-        return rows >= 0 && columns >= 0 && columns <= MaxColumns && (columns == 0 || rows <= (MaxCells - FCells) / columns);
+        return rows >= 0 && columns >= 0 && columns <= MaxColumns &&
+               rows <= (MaxCells - FCells) / std::max<qint64>(columns, 1);
     }
     bool Take(qint64 rows, qint64 columns)
     {
         if (!Fits(rows, columns))
             return false;
-        FCells += rows * columns;
+        FCells += rows * std::max<qint64>(columns, 1);
         return true;
     }
     // The same for a grid as the spreadsheet and text readers build it.

@@ -174,6 +174,9 @@ TEST(ForeignBudget, AmplifyingFilesAreRefusedInModestMemory)
         {"spans.html", SpanningPage(60, 40), {}},
         // One row of a comma-separated file with more columns than any table holds.
         {"wide.csv", "a,b\n" + QByteArray(5000, ','), {}},
+        // 8 KB that FreeXL reads as a sheet of 16,777,223 rows and no columns
+        // (a dimensions record of no length, read on into the next record).
+        {"no-columns.xls", testsupport::ReadAll(QStringLiteral(PLAKATO_FIXTURES_DIR "/hostile/rows-without-columns.xls")), {}},
     };
     for (const Case &c : cases) {
         const QString path = dir.filePath(QString::fromLatin1(c.name));
