@@ -83,10 +83,13 @@ bool IsValidUtf8(const QByteArray &bytes);
 QVariant SerialToDateValue(double serial, bool date1904);
 
 // A workbook's sheets as FreeXL hands them over, before anything is made of
-// them: each sheet's name and its cells row by row, texts and dates as the
-// UTF-8 text FreeXL writes (the kinds from Text on carry a text).
+// them: each sheet's claimed size and the cells that hold something, texts
+// and dates as the UTF-8 text FreeXL writes (the kinds from Text on carry a
+// text). A sheet can claim millions of empty cells; only these are kept.
 enum class TXlsCellKind : quint8 { Empty, Integer, Double, Text, Date, DateTime, Time };
 struct TXlsCell {
+    quint32 Row = 0;
+    quint16 Column = 0;
     TXlsCellKind Kind = TXlsCellKind::Empty;
     qint32 Integer = 0;
     double Double = 0;
@@ -96,7 +99,7 @@ struct TXlsSheet {
     QByteArray Name;
     quint32 Rows = 0;
     quint16 Columns = 0;
-    std::vector<TXlsCell> Cells; // Rows x Columns of them, row by row
+    std::vector<TXlsCell> Cells; // row by row, each within Rows x Columns, none empty
 };
 // The sheets of the workbook at path, each taken by onSheet as it is read;
 // false when the file is no workbook FreeXL reads, is protected, or claims

@@ -53,11 +53,12 @@ inline QByteArray EncodeSheet(const foreign::TXlsSheet &sheet)
     QDataStream out(&body, QIODevice::WriteOnly);
     out << sheet.Name << sheet.Rows << sheet.Columns << static_cast<quint64>(sheet.Cells.size());
     for (const foreign::TXlsCell &cell : sheet.Cells)
-        out << static_cast<quint8>(cell.Kind) << cell.Integer << cell.Double << cell.Text;
+        out << cell.Row << cell.Column << static_cast<quint8>(cell.Kind) << cell.Integer << cell.Double << cell.Text;
     return body;
 }
 
-// The sheets the child sent, each as many cells as its size says.
+// The sheets the child sent, as ReadXlsSheets hands them over: the cells
+// that hold something, row by row, within the sheet's size.
 inline bool DecodeSheets(const QByteArray &bytes, std::vector<foreign::TXlsSheet> &sheets)
 {
     QDataStream in(bytes);
@@ -66,18 +67,22 @@ inline bool DecodeSheets(const QByteArray &bytes, std::vector<foreign::TXlsSheet
         foreign::TXlsSheet sheet;
         quint64 cells = 0;
         in >> sheet.Name >> sheet.Rows >> sheet.Columns >> cells;
-        // A cell takes at least 17 bytes (kind, number, number, empty text).
-        if (in.status() != QDataStream::Ok || cells != static_cast<quint64>(sheet.Rows) * sheet.Columns ||
-            cells > static_cast<quint64>(bytes.size()) / 17 ||
+        // A cell takes at least 23 bytes (place, kind, numbers, empty text).
+        if (in.status() != QDataStream::Ok || cells > static_cast<quint64>(sheet.Rows) * sheet.Columns ||
+            cells > static_cast<quint64>(bytes.size()) / 23 ||
             (cellsInAll += static_cast<qint64>(cells)) > foreign::TForeignBudget::MaxCells)
             return false;
         // As many as there are, no spare room: reading past the last is seen.
         sheet.Cells.resize(static_cast<size_t>(cells));
+        quint64 last = 0;
         for (foreign::TXlsCell &cell : sheet.Cells) {
             quint8 kind = 0;
-            in >> kind >> cell.Integer >> cell.Double >> cell.Text;
-            if (kind > static_cast<quint8>(foreign::TXlsCellKind::Time))
+            in >> cell.Row >> cell.Column >> kind >> cell.Integer >> cell.Double >> cell.Text;
+            const quint64 at = static_cast<quint64>(cell.Row) * sheet.Columns + cell.Column + 1;
+            if (kind == 0 || kind > static_cast<quint8>(foreign::TXlsCellKind::Time) || cell.Row >= sheet.Rows ||
+                cell.Column >= sheet.Columns || at <= last)
                 return false;
+            last = at;
             cell.Kind = static_cast<foreign::TXlsCellKind>(kind);
         }
         if (in.status() != QDataStream::Ok)

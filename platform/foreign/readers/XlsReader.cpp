@@ -113,13 +113,17 @@ bool ReadXlsSheets(const QString &path, const std::function<void(TXlsSheet &&)> 
         sheet.Name = QByteArray(name ? name : "");
         sheet.Rows = rows;
         sheet.Columns = cols;
-        sheet.Cells.reserve(static_cast<size_t>(rows) * cols);
         for (unsigned int r = 0; r < rows; ++r) {
             for (unsigned short c = 0; c < cols; ++c) {
                 FreeXL_CellValue cell;
                 if (freexl_get_cell_value(raw, r, c, &cell) != FREEXL_OK)
                     return false;
-                sheet.Cells.push_back(CellFromFreeXl(cell));
+                TXlsCell kept = CellFromFreeXl(cell);
+                if (kept.Kind == TXlsCellKind::Empty)
+                    continue;
+                kept.Row = r;
+                kept.Column = c;
+                sheet.Cells.push_back(std::move(kept));
             }
         }
         onSheet(std::move(sheet));
@@ -129,14 +133,20 @@ bool ReadXlsSheets(const QString &path, const std::function<void(TXlsSheet &&)> 
 
 TForeignTable XlsTable(TXlsSheet &&sheet)
 {
+    // Rows below the last cell that holds something would be dropped as
+    // empty ones: they are not made, however many the sheet claims. The
+    // first row stays, for the names of the columns.
+    const quint32 made = sheet.Rows == 0 ? 0 : sheet.Cells.empty() ? 1 : sheet.Cells.back().Row + 1;
     std::vector<QVariantList> grid;
-    grid.reserve(sheet.Rows);
-    for (quint32 r = 0; r < sheet.Rows; ++r) {
+    grid.reserve(made);
+    size_t next = 0;
+    for (quint32 r = 0; r < made; ++r) {
         QVariantList row;
         row.reserve(sheet.Columns);
-        const size_t first = static_cast<size_t>(r) * sheet.Columns;
-        for (quint16 c = 0; c < sheet.Columns; ++c)
-            row << CellValue(sheet.Cells[first + c]);
+        for (quint16 c = 0; c < sheet.Columns; ++c) {
+            const bool here = next < sheet.Cells.size() && sheet.Cells[next].Row == r && sheet.Cells[next].Column == c;
+            row << (here ? CellValue(sheet.Cells[next++]) : QVariant());
+        }
         grid.push_back(row);
     }
     // The cells are no longer needed while the grid is typed.
