@@ -14,8 +14,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!freexl.Read(input.Path(), sheets))
         return 0;
     std::vector<TForeignTable> tables;
-    for (foreign::TXlsSheet &sheet : sheets)
-        tables.push_back(foreign::XlsTable(std::move(sheet)));
+    for (foreign::TXlsSheet &sheet : sheets) {
+        const quint32 rows = sheet.Rows;
+        const qsizetype columns = rows > 0 ? sheet.Columns : 0;
+        TForeignTable table = foreign::XlsTable(std::move(sheet));
+        // A sheet's table is as wide as the sheet, its rows below the one
+        // naming the columns, each a value a column.
+        if (static_cast<qsizetype>(table.Columns.size()) != columns || table.Rows.size() + (rows > 0) > rows)
+            __builtin_trap();
+        for (const QVariantList &row : table.Rows)
+            if (row.size() != columns)
+                __builtin_trap();
+        tables.push_back(std::move(table));
+    }
     TMemoryTableReader reader(std::move(tables));
     fuzz::CrossTheWire(reader);
     return 0;
