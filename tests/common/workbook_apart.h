@@ -183,6 +183,12 @@ private:
         // as a finding), and without a word.
         if (__sanitizer_set_death_callback)
             __sanitizer_set_death_callback(Quietly);
+        // Nor with a sanitizer's report of where it happened, which takes a
+        // symbolizer longer than the reading.
+        struct sigaction quit {};
+        quit.sa_handler = [](int) { _exit(3); };
+        for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+            sigaction(fault, &quit, nullptr);
         const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (null >= 0)
             dup2(null, STDERR_FILENO);

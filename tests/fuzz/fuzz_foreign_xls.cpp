@@ -6,6 +6,16 @@
 #include "../common/workbook_apart.h"
 #include "fuzz_foreign.h"
 
+// FreeXL's text conversion reads before a buffer of its own on some damaged
+// workbooks, which in the program ends the helper. Here it happens in the
+// child, where a sanitizer's report of it would take longer than hundreds of
+// inputs: reads FreeXL's own calls make are let through, and FreeXL runs
+// nowhere else in this process.
+extern "C" const char *__asan_default_suppressions()
+{
+    return "interceptor_via_lib:libfreexl.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::InputFile input(data, size, QStringLiteral("input.xls"));
