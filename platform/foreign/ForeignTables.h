@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 struct TForeignTable {
     QString Name;
     std::vector<TForeignColumn> Columns;
@@ -39,16 +41,18 @@ struct TForeignBudget {
     static constexpr qint64 MaxMemoBytes = 32ll << 20;    // memo text read from a memo file
 
     // Whether a table of this used area still fits beside the tables taken
-    // so far (Take counts it in).
+    // so far (Take counts it in). A row costs a cell's worth even without
+    // columns: a sheet can claim millions of empty rows.
     bool Fits(qint64 rows, qint64 columns) const
     {
-        return rows >= 0 && columns >= 0 && columns <= MaxColumns && (columns == 0 || rows <= (MaxCells - FCells) / columns);
+        return rows >= 0 && columns >= 0 && columns <= MaxColumns &&
+               rows <= (MaxCells - FCells) / std::max<qint64>(columns, 1);
     }
     bool Take(qint64 rows, qint64 columns)
     {
         if (!Fits(rows, columns))
             return false;
-        FCells += rows * columns;
+        FCells += rows * std::max<qint64>(columns, 1);
         return true;
     }
     // The same for a grid as the spreadsheet and text readers build it.
@@ -77,6 +81,32 @@ bool IsValidUtf8(const QByteArray &bytes);
 // A spreadsheet serial day number (1900 or 1904 date system) as a date, or a
 // date and time when it has a fraction of a day.
 QVariant SerialToDateValue(double serial, bool date1904);
+
+// A workbook's sheets as FreeXL hands them over, before anything is made of
+// them: each sheet's claimed size and the cells that hold something, texts
+// and dates as the UTF-8 text FreeXL writes (the kinds from Text on carry a
+// text). A sheet can claim millions of empty cells; only these are kept.
+enum class TXlsCellKind : quint8 { Empty, Integer, Double, Text, Date, DateTime, Time };
+struct TXlsCell {
+    quint32 Row = 0;
+    quint16 Column = 0;
+    TXlsCellKind Kind = TXlsCellKind::Empty;
+    qint32 Integer = 0;
+    double Double = 0;
+    QByteArray Text;
+};
+struct TXlsSheet {
+    QByteArray Name;
+    quint32 Rows = 0;
+    quint16 Columns = 0;
+    std::vector<TXlsCell> Cells; // row by row, each within Rows x Columns, none empty
+};
+// The sheets of the workbook at path, each taken by onSheet as it is read;
+// false when the file is no workbook FreeXL reads, is protected, or claims
+// more than a file may unfold into. Only this touches FreeXL.
+bool ReadXlsSheets(const QString &path, const std::function<void(TXlsSheet &&)> &onSheet);
+// The table "name$" a sheet makes, its columns typed by its first rows.
+TForeignTable XlsTable(TXlsSheet &&sheet);
 
 // Builds a table from a grid whose first row holds the column names. Columns
 // are typed by the first rows of data as the spreadsheet drivers do: all

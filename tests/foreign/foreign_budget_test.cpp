@@ -108,6 +108,18 @@ QByteArray SpanningPage(int rows, int cellsPerRow)
     return html + "</table></body></html>";
 }
 
+// The workbook with its sheet's dimensions record claiming rows rows: the
+// cells it holds stay where they are.
+QByteArray WorkbookClaimingRows(const QByteArray &workbook, quint32 rows)
+{
+    const qsizetype at = workbook.indexOf(QByteArray("\x00\x02\x0E\x00", 4));
+    if (at < 0 || at + 18 > workbook.size())
+        return {};
+    QByteArray claiming = workbook;
+    claiming.replace(at + 8, 4, Le32(rows));
+    return claiming;
+}
+
 struct Outcome {
     bool opened = false;
     int rows = 0;
@@ -174,6 +186,9 @@ TEST(ForeignBudget, AmplifyingFilesAreRefusedInModestMemory)
         {"spans.html", SpanningPage(60, 40), {}},
         // One row of a comma-separated file with more columns than any table holds.
         {"wide.csv", "a,b\n" + QByteArray(5000, ','), {}},
+        // 8 KB that FreeXL reads as a sheet of 16,777,223 rows and no columns
+        // (a dimensions record of no length, read on into the next record).
+        {"no-columns.xls", testsupport::ReadAll(QStringLiteral(PLAKATO_FIXTURES_DIR "/hostile/rows-without-columns.xls")), {}},
     };
     for (const Case &c : cases) {
         const QString path = dir.filePath(QString::fromLatin1(c.name));
@@ -213,4 +228,22 @@ TEST(ForeignBudget, MemoBlocksSharedByManyRowsAreReadOnce)
     const Outcome w = OpenInChild(sheet);
     EXPECT_TRUE(w.opened) << w.error.toStdString();
     EXPECT_EQ(w.rows, 1999);
+}
+
+// The address book claiming 571,428 rows of its 7 columns, as many cells as a
+// file may unfold into, while it holds 13 rows: it reads as the 12 people it
+// holds, the rows it only claims dropped.
+TEST(ForeignBudget, AWorkbookClaimingRowsItDoesNotHoldReadsAsTheRowsItHolds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("claims.xls"));
+    const QByteArray workbook = WorkbookClaimingRows(
+        testsupport::ReadAll(QStringLiteral(PLAKATO_FIXTURES_DIR "/foreign/주소록.xls")), 571428);
+    ASSERT_FALSE(workbook.isEmpty());
+    WriteAll(path, workbook);
+    testsupport::FuzzSeed("fuzz_foreign_xls", workbook);
+    const Outcome o = OpenInChild(path);
+    EXPECT_TRUE(o.opened) << o.error.toStdString();
+    EXPECT_EQ(o.rows, 12);
+    std::cout << "a workbook claiming 571428 rows: peak " << o.peakKb / 1024 << " MB\n";
 }

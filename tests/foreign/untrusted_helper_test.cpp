@@ -14,6 +14,7 @@
 #include "hostile_files.h"
 #include "picture_test_helpers.h"
 #include "test_support.h"
+#include "workbook_apart.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -264,6 +265,66 @@ TEST(UntrustedHelper, DamagedWorkbooksAndDatabasesThroughTheHelper)
         }
         EXPECT_EQ(refused + read, 12) << name;
     }
+}
+
+// The same damaged workbooks, with what we make of FreeXL's sheets run in
+// this process and FreeXL in a child of its own, as the workbook fuzz target
+// runs them: a fault of ours is seen here instead of ending the helper
+// quietly. The helper answers exactly the tables those sheets make, through
+// the wire, or the message where FreeXL gives no sheets.
+TEST(UntrustedHelper, DamagedWorkbooksGiveTheTablesTheirSheetsMake)
+{
+    TUntrustedLimits limits;
+    limits.IdleMs = 5000;
+    std::mt19937 rng(20261217);
+    QTemporaryDir dir;
+    const QByteArray original = ReadAll(Fixture(QStringLiteral("foreign/주소록.xls")));
+    ASSERT_FALSE(original.isEmpty());
+    testsupport::TWorkbookReaderApart freexl;
+    int refused = 0, read = 0;
+    for (int n = 0; n < 24; ++n) {
+        SCOPED_TRACE(n);
+        QByteArray damaged = original;
+        std::uniform_int_distribution<int> at(0, static_cast<int>(damaged.size()) - 1);
+        for (int k = 0; k < 1 + n % 4; ++k)
+            damaged[at(rng)] = static_cast<char>(rng());
+        if (n % 3 == 2)
+            damaged.truncate(at(rng));
+        const QString path = dir.filePath(QStringLiteral("damaged%1.xls").arg(n));
+        WriteAll(path, damaged);
+        testsupport::FuzzSeed("fuzz_foreign_xls", damaged);
+        std::vector<foreign::TXlsSheet> sheets;
+        const bool apart = freexl.Read(path, sheets);
+        std::vector<TForeignTable> made;
+        for (foreign::TXlsSheet &sheet : sheets)
+            made.push_back(foreign::XlsTable(std::move(sheet)));
+
+        QString error;
+        auto reader = OpenForeignFileUntrusted(path, &error, limits);
+        ASSERT_EQ(reader != nullptr, apart) << error.toStdString();
+        if (!reader) {
+            EXPECT_EQ(error, ForeignFormatErrorText());
+            ++refused;
+            continue;
+        }
+        ++read;
+        ASSERT_EQ(reader->Tables().size(), static_cast<qsizetype>(made.size()));
+        for (const TForeignTable &table : made) {
+            TForeignTable answered;
+            answered.Name = table.Name;
+            answered.Columns = reader->Columns(table.Name);
+            EXPECT_EQ(foreign::wire::EncodeTable(answered), foreign::wire::EncodeTable(table));
+            bool ok = false;
+            const std::vector<QVariantList> rows = AllRows(*reader, table.Name, &ok);
+            EXPECT_TRUE(ok);
+            ASSERT_EQ(rows.size(), table.Rows.size());
+            for (size_t r = 0; r < rows.size(); ++r)
+                EXPECT_EQ(foreign::wire::EncodeRow(rows[r]), foreign::wire::EncodeRow(table.Rows[r])) << r;
+        }
+    }
+    // Both roads are taken.
+    EXPECT_GT(read, 0);
+    EXPECT_GT(refused, 0);
 }
 
 // The real libraries on files made to break them: FreeXL reads far past a
