@@ -14,6 +14,10 @@
 
 #include <QLineEdit>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace data_open_state_test {
+
 using namespace mergerun;
 
 namespace {
@@ -268,3 +272,5 @@ TEST_P(DataOpenState, EveryReaderFollowsTheConnection)
 
 INSTANTIATE_TEST_SUITE_P(States, DataOpenState, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case> &param) { return std::string(param.param.name); });
+
+}  // namespace data_open_state_test

@@ -8,6 +8,10 @@
 #include "XQDesignDocument.h"
 #include "document_bytes_helpers.h"
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace data_roads_table_test {
+
 using namespace mergerun;
 
 namespace {
@@ -284,3 +288,5 @@ TEST_P(DataRoadsTable, EveryReaderTellsTheSameData)
 
 INSTANTIATE_TEST_SUITE_P(Roads, DataRoadsTable, ::testing::ValuesIn(kRoads),
                          [](const ::testing::TestParamInfo<RoadCase> &p) { return std::string(p.param.name); });
+
+}  // namespace data_roads_table_test

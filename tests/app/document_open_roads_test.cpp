@@ -4,6 +4,10 @@
 #include "document_bytes_helpers.h"
 #include "document_commands_fixture.h"
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace document_open_roads_test {
+
 namespace {
 
 // How a design file reaches the open road in the window.
@@ -786,3 +790,5 @@ TEST_F(DocumentCommandsTest, ADropOnAPageAddedAfterDeletedOnesIsReadIntoIt)
         pageAsDropped(w.Doc().Page(1));
     }
 }
+
+}  // namespace document_open_roads_test

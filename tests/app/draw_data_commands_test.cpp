@@ -25,6 +25,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace draw_data_commands_test {
+
 namespace {
 
 const char *const kTools[] = {"XQNoSelectCmd", "XQDataCmd",     "XQLabelCmd",     "XQFxLabelCmd",   "XqRichLabelcmd",
@@ -427,3 +431,5 @@ TEST_F(DrawDataCommandsTest, TheFirstKeysTypedReplaceANewTextsPlaceholder)
     for (const auto &c : cases)
         type(c);
 }
+
+}  // namespace draw_data_commands_test

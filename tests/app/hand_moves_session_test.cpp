@@ -25,6 +25,10 @@
 #include <map>
 #include <sstream>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace hand_moves_session_test {
+
 namespace {
 
 using testsupport::ReadAll;
@@ -267,3 +271,5 @@ INSTANTIATE_TEST_SUITE_P(Designs, HandMovesSession, ::testing::Values("", "gulim
                              const std::string s = i.param;
                              return s.empty() ? std::string("NewDesign") : s.substr(0, s.find('.'));
                          });
+
+}  // namespace hand_moves_session_test

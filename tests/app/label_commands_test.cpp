@@ -19,6 +19,10 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace label_commands_test {
+
 namespace {
 
 TSheetRecord Sheet2x4()
@@ -516,3 +520,5 @@ TEST(LabelCommands, AMultiLabelMoveLeavesNothingOfTheShownLabelBehind)
     EXPECT_EQ(LabelCaptions(*d, 6), QStringList{QStringLiteral("둘")});
     EXPECT_EQ(LabelCaptions(*d, 7), QStringList{QStringLiteral("셋")});
 }
+
+}  // namespace label_commands_test

@@ -14,6 +14,10 @@
 #include <QMenu>
 #include <QRadioButton>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace label_mark_roads_test {
+
 namespace {
 
 struct Product {
@@ -330,3 +334,5 @@ TEST_F(LabelMarkRoads, AnEmptiedLabelLeavesTheDesignOneForTheMergePrint)
         ASSERT_TRUE(w->FileCloseCmdExecute(nullptr));
     }
 }
+
+}  // namespace label_mark_roads_test

@@ -22,6 +22,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace launcher_replace_test {
+
 using namespace launchertest;
 
 namespace {
@@ -349,3 +353,5 @@ TEST_F(LauncherReplaceTest, TheInstalledLaunchersOwnVersionIsCompared)
     EXPECT_EQ(ReadAll(program + kLauncherProgram), carrying("8.0.0.9"));
     EXPECT_EQ(ReadAll(Ifo()), QByteArray("8.0.0.9\r\n"));
 }
+
+}  // namespace launcher_replace_test

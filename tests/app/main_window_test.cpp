@@ -27,6 +27,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace main_window_test {
+
 namespace {
 
 using storetest::Raw;
@@ -727,3 +731,5 @@ TEST_F(MainWindowTest, CloseAsksToSaveOnlyWithAModifiedDocument)
     EXPECT_TRUE(w.close());
     EXPECT_EQ(saves, 2);
 }
+
+}  // namespace main_window_test

@@ -56,6 +56,10 @@
 #include <QToolButton>
 #include <QUrl>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace merge_data_test {
+
 namespace {
 
 struct ScopedDataModule {
@@ -1129,3 +1133,5 @@ TEST_F(MergeDataTest, ALongTableIsWalkedInItsOrderWithoutBeingHeld)
     w.Action("DataPreCmd")->trigger();
     EXPECT_EQ(w.dsActiveMember->DisplayText("이름"), MemberName(998));
 }
+
+}  // namespace merge_data_test

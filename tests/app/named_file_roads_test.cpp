@@ -8,6 +8,10 @@
 #include "named_files.h"
 #include "picture_test_helpers.h"
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace named_file_roads_test {
+
 using testsupport::FifoWaitEnder;
 using testsupport::MakeNamed;
 using testsupport::MakeSparse;
@@ -270,3 +274,5 @@ TEST_F(DocumentCommandsTest, ADesignNamingAFifoAsItsSheetPictureOpensOnEveryRoad
     }
     runner.onMessage = nullptr;
 }
+
+}  // namespace named_file_roads_test

@@ -16,6 +16,10 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace new_design_data_test {
+
 
 using namespace mergerun;
 
@@ -650,3 +654,5 @@ TEST_F(DocumentState, TheTurnIsReadFromThePagesWhateverRoadSetIt)
         EXPECT_FALSE(w->Action("FileSheetScapeCmd")->isChecked());
     }
 }
+
+}  // namespace new_design_data_test

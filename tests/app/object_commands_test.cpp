@@ -35,6 +35,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace object_commands_test {
+
 namespace {
 
 // ---------------------------------------------------------------- the pure rule
@@ -994,3 +998,5 @@ TEST_F(ObjectCommandsTest, DISABLED_Screenshots)
 }
 
 } // namespace
+
+}  // namespace object_commands_test

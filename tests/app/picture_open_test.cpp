@@ -14,6 +14,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace picture_open_test {
+
 using testsupport::CountedHelper;
 using testsupport::StopFirstRun;
 
@@ -62,3 +66,5 @@ TEST(PictureOpen, PicturesStoppedWhileReadStayUnconvertedAsTheWindowTakesTheDesi
         EXPECT_EQ(told, 1);
     }
 }
+
+}  // namespace picture_open_test

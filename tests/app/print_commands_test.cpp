@@ -34,6 +34,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace print_commands_test {
+
 namespace {
 
 // A 2 x 3 sheet of 60 x 30 mm labels on the window's current page.
@@ -354,3 +358,5 @@ TEST(PrintCommands, ACodabarThatCannotBeDrawnPrintsNoRedBox)
     EXPECT_EQ(RedPixels(paper), 0);
     EXPECT_EQ(testsupport::DecodeLinear(paper), "PLAKATO8");
 }
+
+}  // namespace print_commands_test

@@ -28,6 +28,10 @@
 
 #include <gtest/gtest.h>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace sample_apply_test {
+
 namespace {
 
 int PagesInUse(const Tfrm_Main &w)
@@ -400,3 +404,5 @@ TEST(SampleApply, WhatOpensIsTheDocumentTheCheckReadWhateverTheFileBecomes)
         }
     }
 }
+
+}  // namespace sample_apply_test

@@ -7,6 +7,10 @@
 #include <QByteArray>
 #include <gtest/gtest.h>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace session_random_test {
+
 using session::Op;
 
 namespace {
@@ -483,3 +487,5 @@ TEST(SessionRandom, PageSwitchBringsTheCommandsInLineWithThatPagesSelection)
         {{Op::PageAdd, 6161, 229, 5631}, {Op::Tool, 9649, 2753, 6317}, {Op::PageSwitch, 9430, 5660, 3772}});
     EXPECT_FALSE(f.failed()) << f.rule.toStdString() << ": " << f.detail.toStdString();
 }
+
+}  // namespace session_random_test

@@ -30,6 +30,10 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace shell_dialogs_test {
+
 namespace {
 
 using storetest::Flag;
@@ -465,3 +469,5 @@ TEST_F(ShellDialogsTest, DISABLED_Screenshots)
     TfrmLegal legal;
     legal.grab().save(out + "/frmLegal.png");
 }
+
+}  // namespace shell_dialogs_test

@@ -34,6 +34,10 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace text_rows_window_test {
+
 namespace {
 
 // The letters of texts, in order, without blanks or forced breaks.
@@ -436,3 +440,5 @@ TEST_P(TextAloneWindow, PrintsInsideItsBoxWhatThePageShows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextAloneWindow, ::testing::Range(0, static_cast<int>(std::size(kAloneCases))));
+
+}  // namespace text_rows_window_test

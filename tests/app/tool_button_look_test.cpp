@@ -25,6 +25,10 @@
 #include <map>
 #include <memory>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace tool_button_look_test {
+
 namespace {
 
 void Settle()
@@ -210,3 +214,5 @@ TEST_F(ToolButtonLook, OverflowArrowsAreTheStylesOwn)
     }
     EXPECT_TRUE(painted(late) == lateOwn);
 }
+
+}  // namespace tool_button_look_test

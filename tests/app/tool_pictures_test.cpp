@@ -20,6 +20,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace tool_pictures_test {
+
 namespace {
 
 void Settle()
@@ -369,3 +373,5 @@ TEST_F(ToolPicturesTest, NothingIsCutOffOrOverlaps)
         EXPECT_LE(b->x() + b->width(), w.pnl_ToolPa->width()) << i;
     }
 }
+
+}  // namespace tool_pictures_test

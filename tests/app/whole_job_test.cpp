@@ -35,6 +35,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace whole_job_test {
+
 using namespace jobtest;
 
 namespace {
@@ -251,3 +255,5 @@ TEST(WholeJob, NewDesignPreviewPrintSaveReopenAndPrintAgain)
     EXPECT_EQ(saveQuestions, 1);
     EXPECT_EQ(ReadAll(file), saved);
 }
+
+}  // namespace whole_job_test

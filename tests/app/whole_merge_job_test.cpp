@@ -17,6 +17,10 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace whole_merge_job_test {
+
 using namespace mergerun;
 
 namespace {
@@ -207,3 +211,4 @@ TEST_F(WholeMergeJob, AddressBookDesignedMergedPrintedSavedReopenedAndPrintedAga
     EXPECT_EQ(ReadAll(file), saved);
 }
 
+}  // namespace whole_merge_job_test

@@ -29,6 +29,10 @@
 
 #include <map>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace window_state_test {
+
 namespace {
 
 using storetest::Store;
@@ -294,3 +298,5 @@ TEST_F(WindowStateTest, StartLeavesTheConfiguredTempFolderAlone)
                                                QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
               QFile::Permissions());
 }
+
+}  // namespace window_state_test

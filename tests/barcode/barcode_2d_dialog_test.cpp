@@ -31,6 +31,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace barcode_2d_dialog_test {
+
 namespace {
 
 struct Dialog {
@@ -425,3 +429,5 @@ TEST(Barcode2DDialog, Screenshot)
     // The preview shows the symbol.
     EXPECT_EQ(DecodeMatrixSymbol(d.dlg.ea2DBarCode->grab().toImage()), k2DSampleAddress);
 }
+
+}  // namespace barcode_2d_dialog_test

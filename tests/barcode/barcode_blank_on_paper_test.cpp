@@ -22,6 +22,10 @@
 #include <memory>
 #include <vector>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace barcode_blank_on_paper_test {
+
 namespace {
 
 using T = TTypBarCode;
@@ -285,3 +289,5 @@ TEST(BlankOnPaper, TheDesignPageAndItsThumbnailShowTheRedBox)
         EXPECT_GT(RedPixels(thumb, onThumb), onThumb.width() * onThumb.height() / 10);
     }
 }
+
+}  // namespace barcode_blank_on_paper_test

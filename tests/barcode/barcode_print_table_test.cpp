@@ -27,6 +27,10 @@
 #include <set>
 #include <vector>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace barcode_print_table_test {
+
 namespace {
 
 using T = TTypBarCode;
@@ -645,3 +649,5 @@ TEST(BarcodePrintTable, MatrixSymbolsFillTheirBoxAndReadAtEveryTurn)
         }
     }
 }
+
+}  // namespace barcode_print_table_test

@@ -13,6 +13,10 @@
 #include <QTransform>
 #include <QPainter>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace matrix_decode_test {
+
 namespace {
 
 using Decoded = testsupport::DecodedSymbol;
@@ -376,3 +380,5 @@ TEST(MatrixDecode, LargeSymbolStaysReadableAtPrinterSize)
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.text, "large");
 }
+
+}  // namespace matrix_decode_test

@@ -17,6 +17,10 @@
 #include <gtest/gtest.h>
 #include <random>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace designfile_list_test {
+
 namespace {
 
 QByteArray Hex(const char *text)
@@ -471,3 +475,5 @@ TEST(DesignFileList, FontSizesAndLineWidthsAreHeldToTheDialogsBounds)
             o->Draw(canvas, 1.0L);
     }
 }
+
+}  // namespace designfile_list_test

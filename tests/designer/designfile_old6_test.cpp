@@ -13,6 +13,10 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace designfile_old6_test {
+
 namespace {
 
 TObjectRecord Read(const QByteArray &bytes, TObjectType tag, int ver, qint64 *left = nullptr)
@@ -245,3 +249,5 @@ TEST(DesignFileOld6, ListsOfTheWord222AreReadOntoThePageAndWrittenAt420)
             EXPECT_EQ(page.ObjectCount(), 0) << cut;
     }
 }
+
+}  // namespace designfile_old6_test

@@ -22,6 +22,10 @@
 #include <gtest/gtest.h>
 #include <random>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace designfile_oldfiles_test {
+
 namespace {
 
 struct Answering {
@@ -779,3 +783,5 @@ TEST(OldDesignFiles, ADocumentOpensOlderFilesAndSavesThemAsContainers)
         }
     }
 }
+
+}  // namespace designfile_oldfiles_test

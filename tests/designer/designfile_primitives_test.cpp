@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace designfile_primitives_test {
+
 namespace {
 
 QByteArray Hex(const char *text)
@@ -320,3 +324,5 @@ TEST(DesignFileSheetRecord, MixedLabelCountIsHeldToWhatASheetHolds)
     Reader rd(bytes);
     EXPECT_THROW(ReadSheetInfo(rd.buf, out, TDgnReadContext()), DesignFileError);
 }
+
+}  // namespace designfile_primitives_test

@@ -13,6 +13,10 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace designfile_records_test {
+
 namespace {
 
 QByteArray Hex(const char *text)
@@ -630,3 +634,5 @@ TEST(DesignFileRecords, KindsWithoutObjectsAreRefusedByName)
     std::get<TBarcodeBody>(linear.Body).DataGubun = 3;
     EXPECT_THROW(RecordToObject(linear, {}, nullptr), DesignFileError);
 }
+
+}  // namespace designfile_records_test

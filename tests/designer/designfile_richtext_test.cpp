@@ -16,6 +16,10 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace designfile_richtext_test {
+
 namespace {
 
 QByteArray RecordBytes(const TObjectRecord &r)
@@ -162,3 +166,5 @@ TEST(DesignFileRichText, AListOfTheThreeKindsReadsBackToTheSameBytes)
     SaveAllObjectToStream(out2, again, {});
     EXPECT_EQ(out2.data(), bytes);
 }
+
+}  // namespace designfile_richtext_test

@@ -19,6 +19,10 @@
 #include <gtest/gtest.h>
 #include <map>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace designprint_run_test {
+
 namespace {
 
 // 2 labels across, 3 down, each 60 x 30 mm from (5, 5).
@@ -593,3 +597,5 @@ TEST(DesignPrint, UndrawableBarcodesAreNamedOnceWithTheirReason)
     EXPECT_TRUE(UndrawableBarcodes(page.Objects(), &data).isEmpty());
     EXPECT_TRUE(runner.messages.isEmpty());
 }
+
+}  // namespace designprint_run_test

@@ -20,6 +20,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace labelview_test {
+
 namespace {
 
 QRgb Rgb(TColor c)
@@ -770,3 +774,5 @@ TEST(LabelViewOperations, TheDocumentKeepsTheDesignsOnTheirSlots)
         EXPECT_EQ(Captions(objs), (QStringList{QString::fromUtf8(caption)})) << slot;
     }
 }
+
+}  // namespace labelview_test

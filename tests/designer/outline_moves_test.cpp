@@ -17,6 +17,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace outline_moves_test {
+
 namespace {
 
 void Read(TXQDesigner &d, QByteArray bytes)
@@ -308,3 +312,5 @@ TEST(OutlineMoves, AnObjectsPlaceOnItsLabelIsWhereASaveRecordsIt)
     EXPECT_EQ(PlaceOnLabel(*loose).Left, 12.5L);
     EXPECT_EQ(PlaceOnLabel(*loose).Top, 7.25L);
 }
+
+}  // namespace outline_moves_test

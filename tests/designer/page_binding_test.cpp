@@ -12,6 +12,10 @@
 #include <vector>
 #include <gtest/gtest.h>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace page_binding_test {
+
 namespace {
 
 TSheetRecord Product(const QString &dataFile)
@@ -209,3 +213,5 @@ TEST(PageBinding, TheDataShownMovingTellsTheWindowExactlyWhenTheSavedMarkTurns)
     EXPECT_TRUE(page->Modified());
     page->ChangeModified = nullptr;
 }
+
+}  // namespace page_binding_test

@@ -21,6 +21,10 @@
 #include <string>
 #include <vector>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace page_labels_test {
+
 namespace {
 
 using testsupport::ReadAll;
@@ -59,7 +63,7 @@ struct Page {
         d->SetPreviewLabelSheetSize(210, 297);
         return d;
     }
-    void Show(int n) { ::Show(*page, n); }
+    void Show(int n) { page_labels_test::Show(*page, n); }
 
     // Per slot: "-" no design, "d" a design with its thumbnail, "0" a design
     // whose thumbnail is not drawn yet, "T" a thumbnail without a design.
@@ -432,3 +436,5 @@ TEST(PageLabels, TheShownLabelAndTheMasterSwitchChangeThroughThePage)
         EXPECT_TRUE(p.page->LabelDesigned(0));
     }
 }
+
+}  // namespace page_labels_test

@@ -13,6 +13,10 @@
 #include <optional>
 #include <vector>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace pageview_highlight_test {
+
 namespace {
 
 TXQSheetInfo Grid(int across, int down, long double gapAcross, long double gapDown)
@@ -156,3 +160,5 @@ TEST(PageViewHighlight, TheFirstColumnAndRowAreRepaintedAtEveryFractionOfAPixel)
         }
     }
 }
+
+}  // namespace pageview_highlight_test

@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace pageview_orientation_test {
+
 namespace {
 
 // Two labels of 99.1 x 34 mm across, eight down, a hole at (5, 3) of 10 x 4 mm.
@@ -149,3 +153,5 @@ TEST(PageViewOrientation, AnUnreadableMixedLabelLeavesThePageAsItWas)
     ASSERT_EQ(runner.messages.size(), 1);
     EXPECT_EQ(runner.messages[0].icon, TMsgIcon::Error);
 }
+
+}  // namespace pageview_orientation_test

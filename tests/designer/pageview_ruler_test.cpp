@@ -10,6 +10,10 @@
 #include <QPaintEvent>
 #include <gtest/gtest.h>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace pageview_ruler_test {
+
 namespace {
 
 using M = TRulerMark;
@@ -315,3 +319,5 @@ TEST(PageViewRuler, TurningKindSwapsSizeAndAlignment)
 }
 
 } // namespace
+
+}  // namespace pageview_ruler_test

@@ -10,6 +10,10 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace pageview_sheetpreview_test {
+
 namespace {
 
 QRgb Rgb(TColor c)
@@ -263,3 +267,5 @@ TEST(PageViewSheetPreview, LandscapeTurnsTheSheetAndEachPreviewGivesBackItsOwn)
 }
 
 } // namespace
+
+}  // namespace pageview_sheetpreview_test

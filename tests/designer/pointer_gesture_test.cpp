@@ -5,6 +5,10 @@
 #include <functional>
 #include <vector>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace pointer_gesture_test {
+
 namespace {
 
 using TSelect = TXQPressPlan::TSelect;
@@ -481,3 +485,5 @@ TEST(PointerGesture, CaptureFollowsThePress)
         t.g.Abandon();
     }
 }
+
+}  // namespace pointer_gesture_test

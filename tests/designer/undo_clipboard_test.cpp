@@ -12,6 +12,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace undo_clipboard_test {
+
 namespace {
 
 // A page with three solid rectangles, nothing selected, a deep undo list.
@@ -389,3 +393,5 @@ TEST(Clipboard, ClipFileHoldsTheStreamAndReadOnlyFolderLeavesNoFile)
     EXPECT_EQ(again.readAll(), held);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"sel.clp"});
 }
+
+}  // namespace undo_clipboard_test

@@ -42,6 +42,10 @@ extern "C" {
 #include <sys/syscall.h>
 #include <unistd.h>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace untrusted_helper_test {
+
 using testsupport::HelperStandIn;
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -1007,3 +1011,5 @@ TEST(HelperConfinement, ReadersReadAlikeWithOpensAnsweredByTheHelper)
     ASSERT_TRUE(svg.contains("Hello")) << svg.toStdString();
     EXPECT_EQ(run({"svg", "wmf"}, false, wmf), svg);
 }
+
+}  // namespace untrusted_helper_test

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace common_text_test {
+
 namespace {
 QString U(const char16_t *s) { return QString::fromUtf16(s); }
 }
@@ -114,3 +118,5 @@ TEST(CommonText, AddressNumberHead)
     for (const auto &c : cases)
         EXPECT_EQ(GetAddressNumberHead(U(c.text)), U(c.expected)) << U(c.text).toStdString();
 }
+
+}  // namespace common_text_test

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace fieldlist_test {
+
 namespace {
 
 PTXQFieldInfo Field(const QString &name, const QString &type = "VARCHAR", int size = 50)
@@ -59,3 +63,5 @@ TEST(FieldList, RecordsHeldElsewhereSurviveClearDeleteAndDestruction)
     kept->FieldName = "still valid";
     EXPECT_EQ(kept.use_count(), 1);
 }
+
+}  // namespace fieldlist_test

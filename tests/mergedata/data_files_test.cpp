@@ -7,6 +7,10 @@
 
 #include <QCryptographicHash>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace data_files_test {
+
 using dmgr::Sandbox;
 
 namespace {
@@ -120,3 +124,5 @@ TEST(DataFileCopy, OpenFileCopiedConsistentlyAndSelfRefused)
     EXPECT_EQ(peek.Rows(QStringLiteral("SELECT 이름 FROM 구성원")), QStringLiteral("가"));
     EXPECT_EQ(ReadAll(path), src);
 }
+
+}  // namespace data_files_test

@@ -4,6 +4,10 @@
 #include "MemberData.h"
 #include "datamanager_helpers.h"
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace member_data_test {
+
 using dmgr::Sandbox;
 
 namespace {
@@ -241,3 +245,5 @@ TEST(MemberInputLayout, GeneratedPlaces)
     EXPECT_EQ(c[2].edit, QRect(520, 6, 120, 18));
     EXPECT_EQ(c[3].edit, QRect(100, 27, 120, 18));
 }
+
+}  // namespace member_data_test

@@ -7,6 +7,10 @@
 
 #include <QSqlError>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace member_model_test {
+
 using dmgr::Sandbox;
 
 namespace {
@@ -215,3 +219,5 @@ TEST(MemberModel, LocateMatchesAWalkAndReloadedRowsShowStatements)
     }
     EXPECT_EQ(m.LocatePrefix(QStringLiteral("이름"), QStringLiteral("n0998")), 301);
 }
+
+}  // namespace member_model_test

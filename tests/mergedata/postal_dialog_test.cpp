@@ -18,6 +18,10 @@
 #include <QTableView>
 #include <QTableWidget>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace postal_dialog_test {
+
 using namespace postal;
 
 namespace {
@@ -216,3 +220,5 @@ TEST(PostalDialog, RoadPageAsksTheServerAndChecksItsInputs)
     EXPECT_TRUE(d.ZipCode().isEmpty());
     ResetSettings();
 }
+
+}  // namespace postal_dialog_test

@@ -13,6 +13,10 @@
 #include <QTimer>
 #include <memory>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace postal_http_test {
+
 using namespace postal;
 using testsupport::LocalHttpServer;
 
@@ -259,3 +263,5 @@ TEST(PostalHttp, DetectionRunOverTheWire)
     EXPECT_TRUE(run.anyRequestFailed);
     EXPECT_EQ(run.summary.failures, 3);
 }
+
+}  // namespace postal_http_test

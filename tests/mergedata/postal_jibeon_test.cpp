@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace postal_jibeon_test {
+
 using namespace postal;
 
 namespace {
@@ -275,3 +279,5 @@ TEST(PostalTazipStatement, FilesNotInUtf8SearchByLikeAlone)
     }
     QSqlDatabase::removeDatabase(name);
 }
+
+}  // namespace postal_jibeon_test

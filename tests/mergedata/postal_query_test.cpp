@@ -5,6 +5,10 @@
 
 #include <QRandomGenerator>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace postal_query_test {
+
 using namespace postal;
 
 namespace {
@@ -205,3 +209,5 @@ TEST(PostalReply, CorruptionSweep)
     }
     EXPECT_GT(decoded, 100);
 }
+
+}  // namespace postal_query_test

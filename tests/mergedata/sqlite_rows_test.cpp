@@ -5,6 +5,10 @@
 
 #include <QSqlQuery>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace sqlite_rows_test {
+
 using dmgr::Sandbox;
 
 TEST(SqliteRows, AgreeWithTheDriverOnEveryKindOfValue)
@@ -68,3 +72,5 @@ TEST(SqliteRows, BindsTextAndRefusesWhatTheFileRefuses)
     QSqlQuery alter(f.Db());
     EXPECT_TRUE(alter.exec(QStringLiteral("DROP TABLE 구성원")));
 }
+
+}  // namespace sqlite_rows_test

@@ -13,6 +13,10 @@
 #include <sstream>
 #include <string>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace hand_moves_test {
+
 namespace {
 
 using namespace handedges;
@@ -231,3 +235,5 @@ TEST(HandMoves, PixelBoundsKeepTheEdgesTheyDoNotChange)
         ExpectEdge(now.top, o.Pixel2MM(5 + r.Top), true, std::to_string(zoom));
     }
 }
+
+}  // namespace hand_moves_test

@@ -10,6 +10,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace imageedit_ops_test {
+
 namespace {
 constexpr QRgb kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kBlack = 0x000000;
 }
@@ -339,3 +343,5 @@ TEST(ImageFrames, DamagedPackIndexesNeverBreakTheComposition)
         }
     }
 }
+
+}  // namespace imageedit_ops_test

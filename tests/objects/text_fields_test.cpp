@@ -24,6 +24,10 @@
 #include <random>
 #include <utility>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace text_fields_test {
+
 namespace {
 
 std::function<QDateTime()> FrozenAt(int y, int m, int d, int hh = 9, int mm = 0, int ss = 0)
@@ -624,3 +628,5 @@ TEST(TextDialogs, UntouchedOkKeepsAutoSizeAndWrapsExactlyWhenNotAutoSized)
                 }
             }
 }
+
+}  // namespace text_fields_test

@@ -13,6 +13,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace text_rows_test {
+
 namespace {
 
 enum Mode { kAutoSized, kFitted, kFittedWrapped };
@@ -497,3 +501,5 @@ TEST(TextRows, ACentredRowWiderThanItsBoxIsClosedUpAboutTheBoxsMiddle)
                 << "ink " << ink.left() << ".." << ink.right() << ", box " << box.left() << ".." << box.right();
         }
 }
+
+}  // namespace text_rows_test

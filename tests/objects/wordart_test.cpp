@@ -25,6 +25,10 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace wordart_test {
+
 namespace {
 
 class ArtSurface : public FakeSurface {
@@ -733,3 +737,5 @@ TEST(WordArt, DISABLED_Screenshots)
     }
     img.save("/tmp/wordart_page.png");
 }
+
+}  // namespace wordart_test

@@ -8,6 +8,10 @@
 #include <QPicture>
 #include <QRect>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace gdi_canvas_test {
+
 namespace {
 
 QImage Page(int w, int h, int ppi = 96)
@@ -449,3 +453,5 @@ TEST(GdiFont, UnusableFaceNamesTakeTheDefaultFace)
     trimmed.SetName(QStringLiteral("Courier New"));
     EXPECT_EQ(spaced.ToQFont().family(), trimmed.ToQFont().family());
 }
+
+}  // namespace gdi_canvas_test

@@ -12,6 +12,10 @@
 #include <limits>
 #include <random>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace gdi_stroke_clip_test {
+
 namespace {
 
 QImage Page(int w, int h)
@@ -229,3 +233,5 @@ TEST(GdiStrokeClip, APictureRecordsAThinOutlineAsOneCallAColour)
         EXPECT_LT(large.size(), 160u * pixels) << large.size();
     }
 }
+
+}  // namespace gdi_stroke_clip_test

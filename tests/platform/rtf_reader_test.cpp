@@ -6,6 +6,10 @@
 #include <QTextDocument>
 #include <QTextFragment>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace rtf_reader_test {
+
 namespace {
 
 struct TextCase {
@@ -161,3 +165,5 @@ TEST(RtfReader, StringFormTakesCharactersAsThemselves)
     EXPECT_TRUE(IsRtfText(QString::fromUtf8("  {\\rtf1 x}")));
     EXPECT_FALSE(IsRtfText(QByteArray("x{\\rtf1}")));
 }
+
+}  // namespace rtf_reader_test

@@ -8,6 +8,10 @@
 #include <QTextDocument>
 #include <QTextFragment>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace rtf_writer_test {
+
 namespace {
 
 QString Family(const QTextCharFormat &f) { return f.fontFamilies().toStringList().value(0); }
@@ -126,3 +130,5 @@ TEST(RtfWriter, PlainTextLinesBecomeParagraphs)
     // The empty third line keeps the size of its paragraph mark.
     EXPECT_DOUBLE_EQ(doc.findBlockByNumber(2).charFormat().fontPointSize(), 9.0);
 }
+
+}  // namespace rtf_writer_test

@@ -11,6 +11,10 @@
 #include <QRegularExpression>
 #include <cmath>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace text_box_test {
+
 namespace {
 
 // Resolves the page tokens as a preview of five pages would.
@@ -844,3 +848,5 @@ TEST(TextBoxBreak, ARowBreaksAsTheSearchOverItsWholeRest)
                     }
     }
 }
+
+}  // namespace text_box_test

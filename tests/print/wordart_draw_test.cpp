@@ -9,6 +9,10 @@
 #include <QDir>
 #include <QImage>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace wordart_draw_test {
+
 namespace {
 
 QImage White(int w, int h)
@@ -186,3 +190,5 @@ TEST(WordArtDraw, SamplePicture)
     EXPECT_FALSE(InkOf(image, Reddish).isEmpty());
     EXPECT_FALSE(InkOf(image, [](QRgb p) { return qGreen(p) > 100 && qRed(p) < 60 && qBlue(p) < 110; }).isEmpty());
 }
+
+}  // namespace wordart_draw_test

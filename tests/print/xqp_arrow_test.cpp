@@ -7,6 +7,10 @@
 
 #include "Numbers.h"
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace xqp_arrow_test {
+
 using namespace printtest;
 
 namespace {
@@ -186,3 +190,5 @@ TEST(XQPArrow, HeadPointSetsAtEveryResolution)
         }
     }
 }
+
+}  // namespace xqp_arrow_test

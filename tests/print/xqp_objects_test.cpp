@@ -11,6 +11,10 @@
 
 #include "Numbers.h"
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace xqp_objects_test {
+
 using namespace printtest;
 
 namespace {
@@ -403,3 +407,5 @@ TEST(XQPObjects, BitmapPrintModeChoosesTheOpaquePath)
         EXPECT_EQ(At(img, 10, 10), mode == 0 ? clWhite : clRed) << mode;
     }
 }
+
+}  // namespace xqp_objects_test

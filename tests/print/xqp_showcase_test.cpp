@@ -8,6 +8,10 @@
 #include <QPainter>
 #include <cmath>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace xqp_showcase_test {
+
 using namespace printtest;
 
 namespace {
@@ -257,3 +261,5 @@ TEST(XQPShowcase, OnePageOfEveryKind)
     EXPECT_FALSE(Is(img, px(175), px(158), clWhite));
     EXPECT_TRUE(Is(img, px(162), px(137), clWhite)); // outside the label outline
 }
+
+}  // namespace xqp_showcase_test

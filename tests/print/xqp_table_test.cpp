@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace xqp_table_test {
+
 using namespace printtest;
 
 namespace {
@@ -164,3 +168,5 @@ TEST(XQPTable, ListEditing)
     list.DeleteCol(3);
     EXPECT_EQ(list.ColCount(), 0);
 }
+
+}  // namespace xqp_table_test

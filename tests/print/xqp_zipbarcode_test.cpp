@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+// This file's helpers live in a namespace of their own, so it compiles in one
+// batch with the other tests of its program whatever names they use.
+namespace xqp_zipbarcode_test {
+
 using namespace printtest;
 
 namespace {
@@ -73,3 +77,5 @@ TEST(XQPZipBarcode, TransparentOffsetAndOddCharacters)
     EXPECT_EQ(Count(empty, clBlack), 0);
     EXPECT_EQ(Count(empty, clYellow), 690 * 40);
 }
+
+}  // namespace xqp_zipbarcode_test
