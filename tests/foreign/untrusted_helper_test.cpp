@@ -142,6 +142,19 @@ QString OverlongNumberTable(const QDir &dir)
     return path;
 }
 
+// Damaged copy n of Original: one to four bytes changed, and every third
+// copy cut short.
+QByteArray Damaged(const QByteArray &Original, int n, std::mt19937 &rng)
+{
+    QByteArray damaged = Original;
+    std::uniform_int_distribution<int> at(0, static_cast<int>(damaged.size()) - 1);
+    for (int k = 0; k < 1 + n % 4; ++k)
+        damaged[at(rng)] = static_cast<char>(rng());
+    if (n % 3 == 2)
+        damaged.truncate(at(rng));
+    return damaged;
+}
+
 } // namespace
 
 TEST(UntrustedHelper, FixturesGiveTheSameRowsAsInProcess)
@@ -243,12 +256,7 @@ TEST(UntrustedHelper, DamagedWorkbooksAndDatabasesThroughTheHelper)
         ASSERT_FALSE(original.isEmpty()) << name;
         int refused = 0, read = 0;
         for (int n = 0; n < 12; ++n) {
-            QByteArray damaged = original;
-            std::uniform_int_distribution<int> at(0, static_cast<int>(damaged.size()) - 1);
-            for (int k = 0; k < 1 + n % 4; ++k)
-                damaged[at(rng)] = static_cast<char>(rng());
-            if (n % 3 == 2)
-                damaged.truncate(at(rng));
+            const QByteArray damaged = Damaged(original, n, rng);
             const QString path = dir.filePath(QStringLiteral("damaged%1.%2").arg(n).arg(QFileInfo(name).suffix()));
             WriteAll(path, damaged);
             QString error;
@@ -288,12 +296,7 @@ TEST(UntrustedHelper, DamagedWorkbooksGiveTheTablesTheirSheetsMake)
     int refused = 0, read = 0;
     for (int n = 0; n < 24; ++n) {
         SCOPED_TRACE(n);
-        QByteArray damaged = original;
-        std::uniform_int_distribution<int> at(0, static_cast<int>(damaged.size()) - 1);
-        for (int k = 0; k < 1 + n % 4; ++k)
-            damaged[at(rng)] = static_cast<char>(rng());
-        if (n % 3 == 2)
-            damaged.truncate(at(rng));
+        const QByteArray damaged = Damaged(original, n, rng);
         const QString path = dir.filePath(QStringLiteral("damaged%1.xls").arg(n));
         WriteAll(path, damaged);
         testsupport::FuzzSeed("fuzz_foreign_xls", damaged);
