@@ -31,21 +31,17 @@ struct Shown {
 };
 Shown OnThePage(TXQCustomLabel &t, RowsPage &page, int zoom)
 {
-    page.zoom = zoom;
-    t.SetZoom(zoom);
-    t.SetObjectBounds(t.LeftMM(), t.TopMM(), t.WidthMM(), t.HeightMM());
-    Shown s;
-    s.box = QRect(t.Left(), t.Top(), t.Width(), t.Height());
-    s.image = QImage(t.Left() + t.Width() + 60, t.Top() + t.Height() + 60, QImage::Format_RGB32);
-    s.image.fill(Qt::white);
-    {
-        QPainter painter(&s.image);
-        t.PaintOn(painter);
-    }
-    page.zoom = 100;
-    t.SetZoom(100);
-    t.SetObjectBounds(t.LeftMM(), t.TopMM(), t.WidthMM(), t.HeightMM());
-    return s;
+    return AtZoom(t, page, zoom, [&] {
+        Shown s;
+        s.box = QRect(t.Left(), t.Top(), t.Width(), t.Height());
+        s.image = QImage(t.Left() + t.Width() + 60, t.Top() + t.Height() + 60, QImage::Format_RGB32);
+        s.image.fill(Qt::white);
+        {
+            QPainter painter(&s.image);
+            t.PaintOn(painter);
+        }
+        return s;
+    });
 }
 
 // The printed box drawn alone at ppi.
@@ -165,19 +161,17 @@ TEST(TextInk, EveryLetterLandsInsideItsBoxAndWhereThePageShowsIt)
                     // Every row where paper puts it, at every zoom: its
                     // baseline within 0.2 mm and half a page pixel.
                     const qreal pageMm = 25.4 / 96 * 100 / zoom;
-                    page.zoom = zoom;
-                    t->SetZoom(zoom);
-                    t->SetObjectBounds(t->LeftMM(), t->TopMM(), t->WidthMM(), t->HeightMM());
-                    testsupport::RowRecorder screen(t->Left() + t->Width() + 200, t->Top() + t->Height() + 200, 96);
-                    {
-                        QPainter painter(&screen);
-                        t->PaintOn(painter);
-                    }
-                    const qreal top = t->Top();
-                    page.zoom = 100;
-                    t->SetZoom(100);
-                    t->SetObjectBounds(t->LeftMM(), t->TopMM(), t->WidthMM(), t->HeightMM());
-                    const std::vector<qreal> pageLines = screen.Baselines();
+                    qreal top = 0;
+                    const std::vector<qreal> pageLines = AtZoom(*t, page, zoom, [&] {
+                        testsupport::RowRecorder screen(t->Left() + t->Width() + 200, t->Top() + t->Height() + 200,
+                                                        96);
+                        {
+                            QPainter painter(&screen);
+                            t->PaintOn(painter);
+                        }
+                        top = t->Top();
+                        return screen.Baselines();
+                    });
                     ASSERT_EQ(pageLines.size(), paperLines.size()) << "zoom " << zoom;
                     for (size_t i = 0; i < pageLines.size(); ++i)
                         EXPECT_NEAR((pageLines[i] - top) * pageMm, paperLines[i], 0.2 + pageMm / 2)

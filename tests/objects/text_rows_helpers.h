@@ -21,21 +21,32 @@ public:
     bool ShowTextBorder() const override { return false; }
 };
 
+// What Look reads of the text shown at zoom %; the page and the text are
+// back at 100 % after.
+template <class Look>
+auto AtZoom(TXQCustomLabel &t, RowsPage &page, int zoom, Look &&look)
+{
+    const auto show = [&](int z) {
+        page.zoom = z;
+        t.SetZoom(z);
+        t.SetObjectBounds(t.LeftMM(), t.TopMM(), t.WidthMM(), t.HeightMM());
+    };
+    show(zoom);
+    auto seen = look();
+    show(100);
+    return seen;
+}
+
 // The rows the page paints of the text at a zoom.
 inline QStringList RowsOnThePage(TXQCustomLabel &t, RowsPage &page, int zoom)
 {
-    page.zoom = zoom;
-    t.SetZoom(zoom);
-    t.SetObjectBounds(t.LeftMM(), t.TopMM(), t.WidthMM(), t.HeightMM());
-    testsupport::RowRecorder device(t.Left() + t.Width() + 200, t.Top() + t.Height() + 200, 96);
-    QPainter painter(&device);
-    t.PaintOn(painter);
-    painter.end();
-    const QStringList rows = device.Rows();
-    page.zoom = 100;
-    t.SetZoom(100);
-    t.SetObjectBounds(t.LeftMM(), t.TopMM(), t.WidthMM(), t.HeightMM());
-    return rows;
+    return AtZoom(t, page, zoom, [&] {
+        testsupport::RowRecorder device(t.Left() + t.Width() + 200, t.Top() + t.Height() + 200, 96);
+        QPainter painter(&device);
+        t.PaintOn(painter);
+        painter.end();
+        return device.Rows();
+    });
 }
 
 // The rows a device of ppi pixels an inch draws of the printed page.

@@ -309,19 +309,15 @@ namespace {
 
 QImage PaintedAt(TXQCustomLabel &t, RowsPage &page, int zoom)
 {
-    page.zoom = zoom;
-    t.SetZoom(zoom);
-    t.SetObjectBounds(t.LeftMM(), t.TopMM(), t.WidthMM(), t.HeightMM());
-    QImage image(t.Left() + t.Width() + 200, t.Top() + t.Height() + 200, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        t.PaintOn(painter);
-    }
-    page.zoom = 100;
-    t.SetZoom(100);
-    t.SetObjectBounds(t.LeftMM(), t.TopMM(), t.WidthMM(), t.HeightMM());
-    return image;
+    return AtZoom(t, page, zoom, [&] {
+        QImage image(t.Left() + t.Width() + 200, t.Top() + t.Height() + 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            t.PaintOn(painter);
+        }
+        return image;
+    });
 }
 
 using testsupport::DarkPixels;
@@ -329,14 +325,7 @@ using testsupport::DarkPixels;
 // The text's box on the page at a zoom, in pixels.
 QRect BoxAt(TXQCustomLabel &t, RowsPage &page, int zoom)
 {
-    page.zoom = zoom;
-    t.SetZoom(zoom);
-    t.SetObjectBounds(t.LeftMM(), t.TopMM(), t.WidthMM(), t.HeightMM());
-    const QRect box(t.Left(), t.Top(), t.Width(), t.Height());
-    page.zoom = 100;
-    t.SetZoom(100);
-    t.SetObjectBounds(t.LeftMM(), t.TopMM(), t.WidthMM(), t.HeightMM());
-    return box;
+    return AtZoom(t, page, zoom, [&] { return QRect(t.Left(), t.Top(), t.Width(), t.Height()); });
 }
 
 } // namespace
@@ -386,17 +375,9 @@ TEST(TextRows, ThePageDrawsWholeRowsWholeAndCutsTheRest)
                             if (qGray(cut.pixel(x, y)) < 160 && qGray(two.pixel(x, y)) >= 160)
                                 extra |= QRect(x, y, 1, 1);
                     EXPECT_FALSE(extra.isEmpty());
-                    const QRect box(t->Left() - 1, t->Top() - 1, t->Width() + 2, t->Height() + 2);
-                    page.zoom = zoom;
-                    t->SetZoom(zoom);
-                    t->SetObjectBounds(t->LeftMM(), t->TopMM(), t->WidthMM(), t->HeightMM());
-                    const QRect zoomedBox(t->Left() - 1, t->Top() - 1, t->Width() + 2, t->Height() + 2);
-                    page.zoom = 100;
-                    t->SetZoom(100);
-                    t->SetObjectBounds(t->LeftMM(), t->TopMM(), t->WidthMM(), t->HeightMM());
+                    const QRect zoomedBox = BoxAt(*t, page, zoom).adjusted(-1, -1, 1, 1);
                     EXPECT_TRUE(zoomedBox.contains(extra)) << "ink at " << extra.left() << "," << extra.top() << " - "
                                                            << extra.right() << "," << extra.bottom();
-                    (void)box;
                 }
 }
 
@@ -412,19 +393,17 @@ TEST(TextRows, ThePageAtEveryZoomShowsTheRowsWherePaperPutsThem)
             auto t = MakeLaidText(otLabel, page, QStringLiteral("굴림"), size, 40, taLeftJustify, tlTop,
                                   QStringLiteral("첫째 줄 First\n둘째 줄 Second\n셋째 Third"));
             t->SetAutoSize(true);
-            page.zoom = zoom;
-            t->SetZoom(zoom);
-            t->SetObjectBounds(t->LeftMM(), t->TopMM(), t->WidthMM(), t->HeightMM());
-            testsupport::RowRecorder screen(t->Left() + t->Width() + 200, t->Top() + t->Height() + 200, 96);
-            {
-                QPainter painter(&screen);
-                t->PaintOn(painter);
-            }
+            qreal top = 0;
+            const std::vector<qreal> onScreen = AtZoom(*t, page, zoom, [&] {
+                testsupport::RowRecorder screen(t->Left() + t->Width() + 200, t->Top() + t->Height() + 200, 96);
+                {
+                    QPainter painter(&screen);
+                    t->PaintOn(painter);
+                }
+                top = t->Top();
+                return screen.Baselines();
+            });
             const qreal screenMm = 25.4 / 96 * 100 / zoom;
-            const qreal top = t->Top();
-            page.zoom = 100;
-            t->SetZoom(100);
-            t->SetObjectBounds(t->LeftMM(), t->TopMM(), t->WidthMM(), t->HeightMM());
             const auto doc = Printed(*t);
             testsupport::RowRecorder paper(300 * 600 / 25, 300 * 600 / 25, 600);
             {
@@ -434,7 +413,7 @@ TEST(TextRows, ThePageAtEveryZoomShowsTheRowsWherePaperPutsThem)
             }
             const auto *box = dynamic_cast<const TXQPTextBoxObject *>(doc->CurrentPageObject()->Objects().front().get());
             ASSERT_NE(box, nullptr);
-            const std::vector<qreal> onScreen = screen.Baselines(), onPaper = paper.Baselines();
+            const std::vector<qreal> onPaper = paper.Baselines();
             ASSERT_EQ(onScreen.size(), 3u);
             ASSERT_EQ(onPaper.size(), 3u);
             for (size_t i = 0; i < 3; ++i)
