@@ -630,7 +630,9 @@ void DrawTextRows(TCanvas &Canvas, const TTextRowMeasure &Measure, const QString
         // the box, it is narrowed into it, by at most the fit allowance for
         // a row the breaker kept.
         qreal inkLeft = placed.InkLeft, inkRight = placed.InkRight;
-        if (const QRectF drawn = EndGlyphsDrawnInk(Canvas.Painter(), placed.Glyphs, scale); !drawn.isEmpty()) {
+        // Hollow letters are filled as outlines, which the ink above already is.
+        if (const QRectF drawn = Device.Outline ? QRectF() : EndGlyphsDrawnInk(Canvas.Painter(), placed.Glyphs, scale);
+            !drawn.isEmpty()) {
             inkLeft = std::min(inkLeft, drawn.left() * kUnitsPerPixel);
             inkRight = std::max(inkRight, drawn.right() * kUnitsPerPixel);
         }
