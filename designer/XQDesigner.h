@@ -147,10 +147,9 @@ public:
     void ApplyMixLabelPortrait(int n);
     int FnMixLblStyle = 0;
     int mnCurrMix = 0;
-    // The page counts as unsaved while an edit is marked, or while it is bound
-    // to data shown under another binding than it was read with or last
-    // saved with (another group shown, say): exactly when a save would write
-    // other bytes for either.
+    // The page counts as unsaved while an edit is marked, or while its
+    // binding is another than its file holds (another group shown, its data
+    // closed): exactly when a save would write other bytes for either.
     bool Modified() const override { return FModified || BindingChanged(); }
     void SetModified(bool v) override;
     // The last confirmed table, for the next new one.
@@ -379,11 +378,11 @@ public:
     // shows answers with that window's binding itself (its BindingSource):
     // data mode, file, members, group of the member shown and order, so the
     // two never part and nothing keeps them equal. Any other page answers
-    // with what it was read with or last saved, which is also what a bound
-    // page compares with to count as changed. A page is bound exactly while
-    // it names its data file, whether or not the window shows that file: the
-    // design file stores the data-bound form for such a page and no file for
-    // any other.
+    // with what it was read with or last saved, or what its closed data left;
+    // either counts as changed against what its file holds. A page is bound
+    // exactly while it names its data file, whether or not the window shows
+    // that file: the design file stores the data-bound form for such a page
+    // and no file for any other.
     TXQDataBinding Binding() const;
     bool UsedDB() const { return FFollowsShownData || !FOwnBinding.CurrentMDBFile.isEmpty(); }
     // A page bound to merge data is one design for every member, saved as one
