@@ -38,7 +38,6 @@
 
 namespace {
 
-constexpr double kPageW = 420, kPageH = 297; // A3 landscape, mm
 constexpr int kTexts = 200, kBars = 400;
 constexpr int kPoints = 28;
 constexpr int kViewW = 1200, kViewH = 800;

@@ -51,8 +51,8 @@ inline QIcon Picture(const char *name, int side)
     for (int i = 0; sideIndex < 4 && i < kPrerenderedCount; ++i)
         if (qstrcmp(kPrerenderedNames[i], name) == 0) {
             QIcon icon;
-            for (const auto &[pixels, mode] : {std::pair{kPrerenderedPixels, QIcon::Normal},
-                                               std::pair{kPrerenderedFadedPixels, QIcon::Disabled}}) {
+            for (const auto &[pixels, mode] : {std::pair{&kPrerenderedPixels[0], QIcon::Normal},
+                                               std::pair{&kPrerenderedFadedPixels[0], QIcon::Disabled}}) {
                 const auto *bits = reinterpret_cast<const uchar *>(pixels[sideIndex] + i * side * side);
                 icon.addPixmap(QPixmap::fromImage(QImage(bits, side, side, side * 4,
                                                          QImage::Format_ARGB32_Premultiplied)),

@@ -25,6 +25,13 @@
 
 #include <vector>
 
+// libseccomp's argument macros (SCMP_A0 …) are C compound literals that leave
+// the second datum to its default.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wc99-extensions"
+#pragma clang diagnostic ignored "-Wmissing-field-initializers"
+#endif
+
 namespace {
 
 // The ruleset attributes as the newest kernels know them; an older kernel is

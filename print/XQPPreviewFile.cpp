@@ -38,7 +38,6 @@ namespace {
 // The keys of the document's blocks.
 namespace K {
 constexpr const char *Block = "10.00";
-constexpr const char *Kind = "10.01";
 constexpr const char *PageWidth = "2.01";
 constexpr const char *PageHeight = "2.02";
 constexpr const char *PaperSize = "2.03";

@@ -109,7 +109,7 @@ void TfrmModifySheet::BuildControls()
             p.box->setGeometry(p.x + 34, p.y, 80, 22);
         }
     };
-    auto whole = [this](QWidget *parent, const char *name, int x, int y) {
+    auto whole = [](QWidget *parent, const char *name, int x, int y) {
         auto *s = new QSpinBox(parent);
         s->setObjectName(QLatin1String(name));
         s->setGeometry(x, y, 70, 22);

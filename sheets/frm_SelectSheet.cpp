@@ -217,7 +217,7 @@ Tfrm_SelectSheet::~Tfrm_SelectSheet()
 
 void Tfrm_SelectSheet::BuildControls()
 {
-    auto label = [this](QWidget *parent, const QString &text, int x, int y, int w = 120) {
+    auto label = [](QWidget *parent, const QString &text, int x, int y, int w = 120) {
         auto *l = new QLabel(text, parent);
         l->setGeometry(x, y, w, 16);
         return l;
@@ -289,7 +289,7 @@ void Tfrm_SelectSheet::BuildControls()
     btnCodeSearch->setObjectName(QStringLiteral("btnCodeSearch"));
     btnCodeSearch->setGeometry(576, 90, 48, 24);
 
-    auto button = [this](QWidget *parent, const char *name, const QString &text, const QRect &r) {
+    auto button = [](QWidget *parent, const char *name, const QString &text, const QRect &r) {
         auto *b = new QPushButton(text, parent);
         b->setObjectName(QLatin1String(name));
         b->setGeometry(r);

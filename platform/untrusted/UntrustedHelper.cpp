@@ -176,8 +176,10 @@ bool StartHelper(THelperProcess &h, const QStringList &args, const TUntrustedLim
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const int diagnosticsFd = h.diagnostics.WriteEnd();
     const rlim_t cpu = static_cast<rlim_t>(limits.CpuSeconds);
-    // Runs in the child between fork and exec: only system calls.
-    p.setChildProcessModifier([addressSpace, cpu, diagnosticsFd]() {
+    // Runs in the child between fork and exec: only system calls. (The
+    // address space is a constant in a sanitized build, hence the default
+    // capture.)
+    p.setChildProcessModifier([=]() {
         if (diagnosticsFd >= 0)
             dup2(diagnosticsFd, STDERR_FILENO);
         const rlimit as{addressSpace, addressSpace};

@@ -156,7 +156,7 @@ inline QStringList BarcodesByLabel(const QString &pdf, int labels, double fromX)
     QStringList out;
     if (page.isNull())
         return {QStringLiteral("pdftoppm failed")};
-    const auto px = [ppi](double mm) { return int(mm * ppi / 25.4); };
+    const auto px = [&](double mm) { return int(mm * ppi / 25.4); };
     for (int i = 0; i < labels; ++i) {
         const QRectF b = labeltest::A4Label3x7Mm(i);
         out << QString::fromStdString(testsupport::DecodeLinear(
