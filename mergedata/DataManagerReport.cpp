@@ -6,6 +6,7 @@
 #include "Numbers.h"
 #include "ReportMembers.h"
 #include "ReportPreview.h"
+#include "ReportTemplate.h"
 #include "XQPPreview.h"
 #include "uCommon.h"
 
@@ -89,8 +90,6 @@ qint32 ToTColor(const QColor &c)
 {
     return static_cast<qint32>(quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16));
 }
-
-const char *const kPaperNames[] = {"A3", "A4", "A5", "A6", "B4", "B5", "C5", "Legal", "Letter"};
 
 } // namespace
 
@@ -207,7 +206,7 @@ void TDataReportPage::BuildControls()
     auto *paper = new QGridLayout;
     paper->setVerticalSpacing(2);
     cmbPaperSize3_4 = Named(new QComboBox(this), "cmbPaperSize3_4");
-    for (const char *n : kPaperNames)
+    for (const char *n : kReportPaperNames)
         cmbPaperSize3_4->addItem(QString::fromLatin1(n));
     RadioPair(this, radHoriz3_4, "radHoriz3_4", QStringLiteral("가로"), radVert3_4, "radVert3_4",
               QStringLiteral("세로"));

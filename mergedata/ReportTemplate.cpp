@@ -14,8 +14,6 @@
 
 namespace {
 
-const char *const kPaperNames[] = {"A3", "A4", "A5", "A6", "B4", "B5", "C5", "Legal", "Letter"};
-
 QString Length(long double v)
 {
     return QString::number(static_cast<double>(v), 'g', QLocale::FloatingPointShortest);
@@ -182,7 +180,7 @@ QByteArray ReportTemplateBytes(const TXQPreviewInfo &info, const TReportColumns 
 {
     QStringList lines{QStringLiteral("# Lumitra Plakato 7 Report Template File"), QString()};
     if (info.PaperSize <= Letter)
-        lines << QStringLiteral("PaperSize=") + QString::fromLatin1(kPaperNames[info.PaperSize]);
+        lines << QStringLiteral("PaperSize=") + QString::fromLatin1(kReportPaperNames[info.PaperSize]);
     lines << QStringLiteral("Orientation=") + QString::number(info.Orientation == XQPLandscape ? 1 : 0)
           << QStringLiteral("Title=") + info.Title << QStringLiteral("RowHeight=") + Length(info.RowHeight)
           << QStringLiteral("LeftMargin=") + Length(info.LeftMargin) << QStringLiteral("TopMargin=") + Length(info.TopMargin)
@@ -228,7 +226,7 @@ bool ParseReportTemplate(const QByteArray &bytes, TXQPreviewInfo &info, TReportC
     TKeyTable pageKeys;
     pageKeys.insert(QStringLiteral("PAPERSIZE"), [&page](const QString &v) {
         for (int p = 0; p <= Letter; ++p)
-            if (v == QLatin1String(kPaperNames[p]))
+            if (v == QLatin1String(kReportPaperNames[p]))
                 page.PaperSize = static_cast<TXQPPaperSize>(p);
     });
     pageKeys.insert(QStringLiteral("ORIENTATION"), [&page](const QString &v) {

@@ -59,6 +59,9 @@ using TReportColumns = std::vector<TXQColumnInfo>;
 // millimetres as the width, gap and distance boxes take them (a fraction is
 // kept), font sizes as the font dialog takes them. A template with a number
 // outside is refused at that number.
+// The paper sizes by TXQPPaperSize, as templates store them and the report's
+// paper list shows them.
+inline constexpr const char *kReportPaperNames[] = {"A3", "A4", "A5", "A6", "B4", "B5", "C5", "Legal", "Letter"};
 constexpr int kReportLengthMin = 0, kReportLengthMax = 999;
 constexpr int kReportFontSizeMin = 1, kReportFontSizeMax = 512;
 

@@ -25,16 +25,16 @@ struct THeldStores {
     std::unique_ptr<TUpdateHold> updates; // while holds > 0
     std::map<QString, std::shared_ptr<QSettings>> stores; // by file
 };
-thread_local THeldStores held;
+thread_local THeldStores heldStores;
 
 std::shared_ptr<QSettings> OpenStore(const QString &path)
 {
-    if (held.holds == 0)
+    if (heldStores.holds == 0)
         return std::make_shared<QSettings>(path, QSettings::IniFormat);
-    std::shared_ptr<QSettings> &store = held.stores[path];
+    std::shared_ptr<QSettings> &store = heldStores.stores[path];
     if (!store) {
         store = std::make_shared<QSettings>(path, QSettings::IniFormat);
-        store->installEventFilter(held.updates.get());
+        store->installEventFilter(heldStores.updates.get());
     }
     return store;
 }
@@ -43,20 +43,20 @@ std::shared_ptr<QSettings> OpenStore(const QString &path)
 
 TRegistryWriteHold::TRegistryWriteHold()
 {
-    if (held.holds++ == 0)
-        held.updates = std::make_unique<TUpdateHold>();
+    if (heldStores.holds++ == 0)
+        heldStores.updates = std::make_unique<TUpdateHold>();
 }
 
 TRegistryWriteHold::~TRegistryWriteHold()
 {
-    if (--held.holds > 0)
+    if (--heldStores.holds > 0)
         return;
-    for (auto &entry : held.stores) {
-        entry.second->removeEventFilter(held.updates.get());
+    for (auto &entry : heldStores.stores) {
+        entry.second->removeEventFilter(heldStores.updates.get());
         entry.second->sync();
     }
-    held.stores.clear();
-    held.updates.reset();
+    heldStores.stores.clear();
+    heldStores.updates.reset();
 }
 
 QString TRegistry::StorePath(TRootKey root)
@@ -82,7 +82,7 @@ TRegistry::~TRegistry()
 
 void TRegistry::WriteBack()
 {
-    for (const auto &entry : held.stores)
+    for (const auto &entry : heldStores.stores)
         if (entry.second == m_store)
             return; // the hold writes it
     m_store->sync();

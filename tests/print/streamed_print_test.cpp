@@ -213,16 +213,16 @@ TEST(PrintForThePrinter, APageIsDrawnForTheScreenOnlyWhereAViewShowsIt)
 {
     ScriptedModalRunner runner;
     ScopedModalRunner scope{runner};
-    enum View { None, Hidden, Shown };
-    for (const View view : {None, Hidden, Shown}) {
-        SCOPED_TRACE(view == None ? "no view" : view == Hidden ? "a hidden view" : "a view on the screen");
+    enum View { NoView, HiddenView, ShownView };
+    for (const View view : {NoView, HiddenView, ShownView}) {
+        SCOPED_TRACE(view == NoView ? "no view" : view == HiddenView ? "a hidden view" : "a view on the screen");
         TXQPPreview preview;
         TXQPDocument bare;
-        TXQPDocument &doc = view == None ? bare : preview.Document();
+        TXQPDocument &doc = view == NoView ? bare : preview.Document();
         doc.Header()->SetVisible(false);
         doc.Footer()->SetVisible(false);
         doc.SetPageSize(100, 150, XQPMillimeters);
-        if (view == Shown)
+        if (view == ShownView)
             preview.show();
         TXQPImageTarget target(Px(100, kPpi), Px(150, kPpi), kPpi);
         doc.SetPrintTarget(&target);
@@ -235,11 +235,11 @@ TEST(PrintForThePrinter, APageIsDrawnForTheScreenOnlyWhereAViewShowsIt)
         }
         ASSERT_TRUE(doc.DirectPrint());
         doc.SetPrintTarget(nullptr);
-        EXPECT_EQ(ScreenPagesDrawn() - before, view == Shown ? 1 : 0);
+        EXPECT_EQ(ScreenPagesDrawn() - before, view == ShownView ? 1 : 0);
         ASSERT_EQ(target.Pages().size(), 2);
         for (const QImage &page : target.Pages())
             EXPECT_GT(testsupport::InkedPixels(page, page.rect()), 0);
-        if (view == Hidden) {
+        if (view == HiddenView) {
             preview.show();
             EXPECT_EQ(ScreenPagesDrawn() - before, 1);
             EXPECT_FALSE(doc.CurrentPageObject()->MetaFile().IsEmpty());
