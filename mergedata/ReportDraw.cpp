@@ -66,6 +66,12 @@ namespace {
 constexpr long double kRowLineClearance = 0.4L;
 } // namespace
 
+// GCC 12 at -O2 takes the row cells' vector, once inlined here, for memory
+// not from the heap (a known false -Wfree-nonheap-object).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
+#endif
 TReportRun DrawReport(TXQPDocument &doc, const TXQPreviewInfo &info, const TReportColumns &columns, const IReportRows &rows,
                       bool isSinglePage, const TReportStep &step)
 {
@@ -268,3 +274,6 @@ TReportRun DrawReport(TXQPDocument &doc, const TXQPreviewInfo &info, const TRepo
     doc.FirstPage();
     return run;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
