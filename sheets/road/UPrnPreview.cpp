@@ -330,7 +330,9 @@ void TfrmPrnPreview::ShowBalloon(int tag)
     text->setWordWrap(true);
     lay->addWidget(text);
     b->setFixedWidth(295);
-    b->adjustSize();
+    // A wrapped text's height follows its width: sized from its hint alone
+    // the frame took a guessed width and cut the first and last rows.
+    b->setFixedHeight(lay->totalHeightForWidth(295));
     b->move(iconLabel->mapToGlobal(QPoint(10, 10)));
     b->show();
     Balloon = b;

@@ -2,6 +2,7 @@
 // modal seam, the preview window's pages and status, the print action into
 // a PDF read back with pdftoppm, the offset dialog with its registry values
 // and test page, and the settings panel.
+#include "interface_fonts.h"
 #include "road_test_helpers.h"
 
 #include "ModalRunner.h"
@@ -750,11 +751,19 @@ TEST(PrintSettingsPanel, ApplyWritesSixKeysOnlyWithChanges)
     // True, False, False previews without clipping.
     EXPECT_FALSE(w.xqPreview[0]->ClippingEnabled);
 
-    // Help balloons: frameless, about 295 wide, their own texts.
-    w.ShowBalloon(2);
-    ASSERT_TRUE(w.Balloon);
-    EXPECT_EQ(w.Balloon->width(), 295);
-    EXPECT_TRUE(w.Balloon->findChild<QLabel *>()->text().startsWith(QStringLiteral("그림 인쇄시")));
+    // Help balloons: frameless, about 295 wide, their own texts, every row
+    // of which they show whole in the interface's font.
+    const testsupport::ScopedInterfaceFont fonts;
+    for (const auto &[tag, start] : {std::pair{1, "라벨 영역을"}, std::pair{2, "그림 인쇄시"}, std::pair{3, "직접출력모드로"}}) {
+        SCOPED_TRACE(tag);
+        w.ShowBalloon(tag);
+        ASSERT_TRUE(w.Balloon);
+        EXPECT_EQ(w.Balloon->width(), 295);
+        const QLabel *text = w.Balloon->findChild<QLabel *>();
+        EXPECT_TRUE(text->text().startsWith(QString::fromUtf8(start)));
+        EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+        EXPECT_TRUE(w.Balloon->rect().contains(text->geometry()));
+    }
 }
 
 // The PDF's name is asked for in the user's documents folder, whatever the
