@@ -55,13 +55,15 @@ struct TXQColumnInfo {
 // Columns are kept and addressed by position: a field may be a column twice.
 using TReportColumns = std::vector<TXQColumnInfo>;
 
+// The paper sizes by TXQPPaperSize, as templates store them and the report's
+// paper list shows them.
+inline constexpr const char *kReportPaperNames[] = {"A3", "A4", "A5", "A6", "B4", "B5", "C5", "Legal", "Letter"};
+static_assert(sizeof kReportPaperNames / sizeof *kReportPaperNames == Letter + 1, "a name for every paper size");
+
 // What the page's boxes take, and what a template may hold: lengths in
 // millimetres as the width, gap and distance boxes take them (a fraction is
 // kept), font sizes as the font dialog takes them. A template with a number
 // outside is refused at that number.
-// The paper sizes by TXQPPaperSize, as templates store them and the report's
-// paper list shows them.
-inline constexpr const char *kReportPaperNames[] = {"A3", "A4", "A5", "A6", "B4", "B5", "C5", "Legal", "Letter"};
 constexpr int kReportLengthMin = 0, kReportLengthMax = 999;
 constexpr int kReportFontSizeMin = 1, kReportFontSizeMax = 512;
 
