@@ -119,15 +119,20 @@ private:
 
 QRectF GlyphOutlineBox(const QRawFont &Face, quint32 Glyph)
 {
+    // Asked once for every letter drawn: a page at several zooms keeps a
+    // hundred faces here, too many to look through one by one.
     thread_local std::vector<std::unique_ptr<TOutlineBoxes>> known;
-    for (const auto &k : known)
-        if (k->Face() == Face)
-            return k->Box(Glyph);
+    thread_local QHash<QRawFont, TOutlineBoxes *> byFace;
+    if (TOutlineBoxes *k = byFace.value(Face))
+        return k->Box(Glyph);
     // A page of many faces and sizes would read every outline again at
     // each paint if the store forgot them all at once.
-    if (known.size() >= 128)
+    if (known.size() >= 128) {
+        byFace.remove(known.front()->Face());
         known.erase(known.begin());
+    }
     known.push_back(std::make_unique<TOutlineBoxes>(Face));
+    byFace.insert(Face, known.back().get());
     return known.back()->Box(Glyph);
 }
 
