@@ -5,12 +5,14 @@
 #include "GdiCanvas.h"
 #include "XQPObjects.h"
 #include "XQPTypes.h"
+#include "reused_image.h"
 
 #include <QImage>
 #include <cmath>
 
 namespace testsupport {
 
+// The image is valid until the next call.
 struct TBoxOnPaper {
     QImage image;
     QRect box;
@@ -24,8 +26,8 @@ inline TBoxOnPaper PrintedBoxAlone(TXQPTextBoxObject &box, int ppi, TXQPPreviewS
     TBoxOnPaper s;
     s.box = QRect(QPoint(UnitsToDevice(box.FX, ppi, offset.x()), UnitsToDevice(box.FY, ppi, offset.y())),
                   QPoint(UnitsToDevice(box.FX2, ppi, offset.x()) - 1, UnitsToDevice(box.FY2, ppi, offset.y()) - 1));
-    s.image = QImage(s.box.right() + 2 * kMargin, s.box.bottom() + 2 * kMargin, QImage::Format_RGB32);
-    s.image.fill(Qt::white);
+    static ReusedImage store;
+    s.image = store.Take(s.box.right() + 2 * kMargin, s.box.bottom() + 2 * kMargin);
     {
         TCanvas canvas(&s.image);
         box.Draw(canvas, ppi, offset, preview);

@@ -9,6 +9,7 @@
 #include "ink_box.h"
 #include "ink_table.h"
 #include "printed_box_ink.h"
+#include "reused_image.h"
 #include "row_recorder.h"
 #include "XQPTypes.h"
 #include "text_kinds.h"
@@ -24,18 +25,21 @@ QRect InkOf(const QImage &img)
     return testsupport::InkBox(img, 200);
 }
 
-// The text painted by the page at a zoom, and its box there, in pixels.
+// A text's picture and its box there, in pixels; each helper's picture is
+// valid until its next call.
 struct Shown {
     QImage image;
     QRect box;
 };
+
+// The text painted by the page at a zoom.
 Shown OnThePage(TXQCustomLabel &t, RowsPage &page, int zoom)
 {
     return AtZoom(t, page, zoom, [&] {
         Shown s;
         s.box = QRect(t.Left(), t.Top(), t.Width(), t.Height());
-        s.image = QImage(t.Left() + t.Width() + 60, t.Top() + t.Height() + 60, QImage::Format_RGB32);
-        s.image.fill(Qt::white);
+        static testsupport::ReusedImage store;
+        s.image = store.Take(t.Left() + t.Width() + 60, t.Top() + t.Height() + 60);
         {
             QPainter painter(&s.image);
             t.PaintOn(painter);
@@ -94,8 +98,8 @@ Shown InTheThumbnail(TXQCustomLabel &t, int factor)
     const auto at = [factor](long double mm) { return static_cast<int>(Round(factor * mm)); };
     s.box = QRect(QPoint(at(t.LeftMM()), at(t.TopMM())),
                   QPoint(at(t.LeftMM() + t.WidthMM()) - 1, at(t.TopMM() + t.HeightMM()) - 1));
-    s.image = QImage(s.box.right() + 60, s.box.bottom() + 60, QImage::Format_RGB32);
-    s.image.fill(Qt::white);
+    static testsupport::ReusedImage store;
+    s.image = store.Take(s.box.right() + 60, s.box.bottom() + 60);
     {
         TCanvas canvas(&s.image);
         t.Draw(canvas, factor);

@@ -8,6 +8,7 @@
 #include "pdf_tools.h"
 #include "preview_helpers.h"
 #include "print_test_helpers.h"
+#include "reused_image.h"
 
 #include "XQPPageImage.h"
 #include "XQPPrint.h"
@@ -177,7 +178,12 @@ TEST(PreviewZoom, EveryKindShowsItsPrintedInkAtEveryZoom)
                 TXQPPageImage &image = *p.PageImage();
                 const int g = image.Gutter() + 1;
                 const double scale = (image.width() - image.Shadow()->Width() - 2.0 * g) / page.width();
-                ink[k].push_back(Darkness(image.grab().toImage(), QPointF(g, g), scale, page));
+                // Painted into the memory of the step before: a fresh picture
+                // at each step was most of this table's time.
+                static testsupport::ReusedImage store;
+                QImage shown = store.Take(image.width(), image.height());
+                image.render(&shown);
+                ink[k].push_back(Darkness(shown, QPointF(g, g), scale, page));
             }
         }
 

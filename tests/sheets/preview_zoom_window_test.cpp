@@ -11,6 +11,7 @@
 #include "XQDObjectFactory.h"
 #include "XQPPageImage.h"
 #include "XQPPreview.h"
+#include "reused_image.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -35,7 +36,7 @@ std::vector<double> GridInk(const QImage &page, int across, int down)
 }
 
 // The page as the preview paints it, without gutter, outline and shadow,
-// painted at 240 x 240 pixels (the widget's own painting, shrunk on the way).
+// at 240 x 240 pixels (the widget's own painting, shrunk).
 QImage ShownPage(TXQPPreview &p)
 {
     QApplication::processEvents();
@@ -44,11 +45,17 @@ QImage ShownPage(TXQPPreview &p)
     // Two pixels short on the right and at the bottom, where the outline may
     // round into the page.
     const QRect page(g, g, image.width() - s - 2 * g - 2, image.height() - s - 2 * g - 2);
+    // Painted at its own size in the memory of the zoom before: a picture of
+    // a page at 400 % mapped afresh at every zoom was most of this table's
+    // time.
+    static testsupport::ReusedImage store;
+    QImage whole = store.Take(page.width(), page.height());
+    image.render(&whole, QPoint(), QRegion(page));
     QImage shown(240, 240, QImage::Format_RGB32);
     shown.fill(Qt::white);
     QPainter painter(&shown);
     painter.scale(240.0 / page.width(), 240.0 / page.height());
-    image.render(&painter, QPoint(), QRegion(page));
+    painter.drawImage(0, 0, whole);
     return shown;
 }
 
