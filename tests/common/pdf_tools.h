@@ -91,7 +91,9 @@ inline std::vector<QImage> RenderPdfPages(const QString &pdf, int ppi, const QSt
     QTemporaryDir dir;
     if (!dir.isValid())
         return {};
-    QStringList args{QStringLiteral("-r"), QString::number(ppi), QStringLiteral("-png")};
+    // As plain pixel maps, which pdftoppm writes and QImage reads without
+    // the compression a PNG costs both (half of a print table's time).
+    QStringList args{QStringLiteral("-r"), QString::number(ppi)};
     if (first > 0)
         args << QStringLiteral("-f") << QString::number(first);
     if (last > 0)
@@ -101,7 +103,7 @@ inline std::vector<QImage> RenderPdfPages(const QString &pdf, int ppi, const QSt
         return {};
     // pdftoppm pads the page numbers to one width, so the names sort in page order.
     std::vector<QImage> pages;
-    for (const QString &f : QDir(dir.path()).entryList({QStringLiteral("p-*.png")}, QDir::Files, QDir::Name))
+    for (const QString &f : QDir(dir.path()).entryList({QStringLiteral("p-*.p?m")}, QDir::Files, QDir::Name))
         pages.push_back(QImage(dir.filePath(f)));
     return pages;
 }
