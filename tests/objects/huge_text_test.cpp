@@ -10,6 +10,7 @@
 #include "RtfDraw.h"
 #include "ShownText.h"
 #include "pdf_readback.h"
+#include "reused_image.h"
 #include "hostile_texts.h"
 #include "test_support.h"
 #include "text_kinds.h"
@@ -298,14 +299,14 @@ TEST(HugeText, AShortTextIsDrawnWholeOnEveryRoad)
 namespace {
 
 // The page drawn as a device of ppi pixels an inch draws it (a printer, or
-// the preview at that zoom): its picture of 100 x 80 mm, or the letters that
-// are no blank of the texts handed to the painter.
-QImage PaperAt(TXQPDocument &doc, int ppi)
+// the preview at that zoom): its picture of 100 x 80 mm, drawn in the
+// store's memory (valid until its next use), or the letters that are no
+// blank of the texts handed to the painter.
+QImage PaperAt(TXQPDocument &doc, int ppi, testsupport::ReusedImage &store)
 {
-    QImage img(100 * ppi * 10 / 254, 80 * ppi * 10 / 254, QImage::Format_RGB32);
+    QImage img = store.Take(100 * ppi * 10 / 254, 80 * ppi * 10 / 254);
     img.setDotsPerMeterX(static_cast<int>(ppi / 0.0254 + 0.5));
     img.setDotsPerMeterY(img.dotsPerMeterX());
-    img.fill(Qt::white);
     TCanvas canvas(&img);
     for (const auto &o : doc.CurrentPageObject()->Objects())
         o->Draw(canvas, ppi, TPoint(0, 0), nullptr);
@@ -427,17 +428,20 @@ TEST(HugeText, AnAutoSizedTextIsDrawnWholeAtEveryResolution)
                     EXPECT_TRUE(Covers(Thumbnail(*t), Thumbnail(*roomy)));
                 }
                 const auto &printed = dynamic_cast<const TXQPTextBoxObject &>(*doc->CurrentPageObject()->Objects().front());
+                // Page-sized pictures, a pair at each resolution of each
+                // text: drawn in memory kept from the last pair.
+                static testsupport::ReusedImage roomyStore, fittedStore;
                 for (const int ppi : {96, 150, 300, 600}) {
                     SCOPED_TRACE(testing::Message() << ppi << " ppi");
                     EXPECT_EQ(InkedLettersAt(*doc, ppi), inked);
                     // So too a row whose letters reach past its box's top or
                     // bottom is moved into it.
-                    const QImage roomyPaper = PaperAt(*whole, ppi);
+                    const QImage roomyPaper = PaperAt(*whole, ppi, roomyStore);
                     const QRect ink = testsupport::InkBox(roomyPaper);
                     const bool within = ink.top() >= printed.FY * ppi / 2540.0 + 1 &&
                                         ink.bottom() <= printed.FY2 * ppi / 2540.0 - 2;
                     if (asRoomyAt(ppi / 2540.0) && within) {
-                        EXPECT_TRUE(PaperAt(*doc, ppi) == roomyPaper);
+                        EXPECT_TRUE(PaperAt(*doc, ppi, fittedStore) == roomyPaper);
                     }
                 }
                 {
