@@ -702,6 +702,7 @@ private:
     TXQLayerFiles FLayerFiles;
     TXQLabelSlots FSlots;
     void DrawThumbnail(int LabelIndex, const QVector<const TXQGraphic *> &Objects);
+    void DrawCurrentLabelImage();
     // Whether the page holds objects of a slot it shows (the current label,
     // the master layer shown with it or edited alone); nothing for a slot it
     // does not show.

@@ -96,6 +96,13 @@ void TXQDesigner::CurrentLabelToLabelImage()
         if (!FSlots.Designed(FSlots.Current()))
             return;
     }
+    // Drawn when something next shows it (LabelImage): a drag, a typed
+    // word or an undo each ask for it, and only the last is ever seen.
+    FSlots.Owe(FSlots.Current());
+}
+
+void TXQDesigner::DrawCurrentLabelImage()
+{
     QVector<const TXQGraphic *> objects;
     for (const TXQGraphic *o : Objects())
         objects.append(o);
@@ -139,7 +146,7 @@ const QImage &TXQDesigner::LabelImage(int Slot)
         FSlots.Settle(Slot);
         if (!UsedDB() && DesignType() != dtDGN && CreateLabelImage) {
             if (Slot == FSlots.Current())
-                CurrentLabelToLabelImage();
+                DrawCurrentLabelImage();
             else
                 LabelToLabelImage(Slot, FSlots.IncludeMaster());
         }

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -171,6 +172,66 @@ TEST(LabelThumbnails, TurnedAndCopiedLabelsAreDrawnWhenShown)
     EXPECT_FALSE(page.LabelImage(3) == upright);
     EXPECT_FALSE(page.LabelImage(9).isNull());
     EXPECT_TRUE(page.LabelImage(9) == page.LabelImage(6));
+}
+
+// Edits of the shown label draw no thumbnail: each owes it, and the next
+// paint of the view draws it once, as the label is after the last of them
+// (as a thumbnail drawn afresh from the page shows it), for moves by the
+// keys, a drag and an undo alike; a paint with nothing owed draws none.
+TEST(LabelThumbnails, EditsOweTheShownLabelsThumbnailAndTheNextPaintDrawsTheLast)
+{
+    const ScopedThumbnailSlice unhurried(3600 * 1000);
+    TXQDesignDocument doc;
+    TXQDesigner &page = *doc.CreateXQDesigner(0, 420);
+    Design(page, A4Labels2x8(), {1});
+    page.resize(900, 700);
+    page.Edits().SetMaxUndoLevel(100);
+    View view(page);
+    Paint(view.view);
+    const QImage designed = page.LabelImage(1).copy();
+    ASSERT_FALSE(page.LabelImageDue(1));
+
+    const struct {
+        const char *name;
+        std::function<void()> edit;
+    } roads[] = {
+        {"keys", [&] {
+             page.SelectAll();
+             for (int i = 0; i < 3; ++i)
+                 page.KeyDown(Qt::Key_Right, Qt::ControlModifier);
+             for (int i = 0; i < 3; ++i)
+                 page.KeyDown(Qt::Key_Down, Qt::ControlModifier);
+         }},
+        {"undo", [&] { page.KeyDown(Qt::Key_Z, Qt::ControlModifier); }},
+        {"drag", [&] {
+             page.UnselectAll();
+             TXQGraphic *box = page.Objects().back();
+             const QPoint from(box->Left() + box->Width() / 2, box->Top() + box->Height() / 2);
+             QWidget *vp = page.viewport();
+             QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, from);
+             QTest::mouseMove(vp, from + QPoint(20, 0));
+             QTest::mouseMove(vp, from + QPoint(40, 30));
+             QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, from + QPoint(40, 30));
+         }},
+    };
+    QImage before = designed;
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.name);
+        const int made = TXQDesigner::LabelImagesMade();
+        r.edit();
+        EXPECT_EQ(TXQDesigner::LabelImagesMade(), made);
+        EXPECT_TRUE(page.LabelImageDue(1));
+        Paint(view.view);
+        EXPECT_EQ(TXQDesigner::LabelImagesMade() - made, 1);
+        const QImage shown = page.LabelImage(1).copy();
+        EXPECT_FALSE(shown == before);
+        page.AllLabelToLabelImage();
+        EXPECT_TRUE(page.LabelImage(1) == shown);
+        const int drawn = TXQDesigner::LabelImagesMade();
+        Paint(view.view);
+        EXPECT_EQ(TXQDesigner::LabelImagesMade(), drawn);
+        before = shown;
+    }
 }
 
 // A sheet whose thumbnails cost more than a paint may take: each paint draws
