@@ -946,8 +946,11 @@ void TXQDesigner::FollowOutline(long double FromLeft, long double FromTop)
 
 void TXQDesigner::Undo()
 {
+    // Undos that bring the objects back to the bytes the page was saved
+    // with (a cut of what was placed before the save) leave it saved, as a
+    // move by hand does.
     if (EditService)
-        EditService->Undo();
+        ComparedWithSaved([this] { EditService->Undo(); });
 }
 
 void TXQDesigner::CopyToClipboard()

@@ -75,6 +75,11 @@ void PrintTo(const FixedCase &c, std::ostream *os)
 }
 
 const FixedCase kFixedCases[] = {
+        // Seed 14300060: undos back past a save to the objects it wrote
+        // (what was placed and cut before it) marked the design unsaved.
+        {"Seed14300060", "seed 14300060",
+         {{Op::Tool, 3592, 4646, 7934}, {Op::Cut, 233, 1992, 5311}, {Op::Save, 1570, 4573, 69},
+          {Op::UndoAll, 7629, 9237, 3043}}},
         // Seed 3: a preview after placing one object moved the design.
         {"Seed3", "seed 3", {{Op::Tool, 935, 4408, 6948}, {Op::Preview, 239, 7658, 5588}}},
         // Seed 5: printing to PDF moved the design.
