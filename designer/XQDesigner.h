@@ -550,8 +550,9 @@ public:
     // The page's layer files removed, its slots emptied with them, for a
     // page that goes.
     void RemoveLayerFiles();
-    // CurrentLabelToLabelImage (with the objects' call-backs) redraws the
-    // current label's thumbnail from the page.
+    // CurrentLabelToLabelImage (with the objects' call-backs) owes the
+    // current label's thumbnail, drawn from the page when next shown;
+    // LabelToLabelImage draws another label's from its layer file.
     void LabelToLabelImage(int LabelIndex, bool IsMasterInclude);
     // Every label's thumbnail is owed: each is drawn when first shown
     // (LabelImage), so a page opened or turned draws only the labels a view
