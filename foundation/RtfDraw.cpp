@@ -23,9 +23,12 @@
 namespace {
 
 // Texts are laid out in the one measure of every text kind (TextMeasure.h),
-// with the faces' design advances at its size.
+// with the faces' design advances at their point sizes.
 constexpr int kDesignPpi = kTextMeasurePpi;
 constexpr qreal kUnitsPerPixel = kTextUnitsPerPixel;
+// How many letters a box lays out is bounded in the pixels of a 96-ppi
+// canvas (ShownLetterBound), whatever the measure's.
+constexpr qreal kBoundUnitsPerPixel = kWholePixelUnitsPerPixel;
 
 int g_layoutsMade = 0;
 int g_rowsLaidOut = 0;
@@ -44,14 +47,7 @@ void EnsureFontSubstitutions()
 // point sizes are design pixels. Nothing is painted on it.
 QPaintDevice *DesignDevice()
 {
-    static QImage device = [] {
-        QImage image(1, 1, QImage::Format_RGB32);
-        const int dotsPerMeter = static_cast<int>(kDesignPpi / 0.0254 + 0.5);
-        image.setDotsPerMeterX(dotsPerMeter);
-        image.setDotsPerMeterY(dotsPerMeter);
-        return image;
-    }();
-    return &device;
+    return TextMeasureDevice();
 }
 
 void Prepare(QTextDocument &doc, const QFont &defaultFont)
@@ -221,15 +217,16 @@ void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool Wo
 {
     EnsureFontSubstitutions();
     ++g_layoutsMade;
-    const QFont font = TextMeasureFont(m_fontName, m_fontSize, m_fontStyle);
+    const QFont font = TrueSizeMeasureFont(m_fontName, m_fontSize, m_fontStyle);
     if (WordBreak) {
         const qreal width = std::max<qreal>(m_boxWidth, 0) / kUnitsPerPixel;
         // Every character of a document takes one of its source at least.
         const qsizetype length = RtfBytes ? RtfBytes->size() : Text.size();
         const int depth = ShownTextDepth(static_cast<int>(std::ceil(std::min<qreal>(m_boxHeight, 1e8))));
         // Lengths in pixels of the measure, as the letters are laid out.
-        const int letters = ShownLetterBound(static_cast<int>(std::ceil(std::min<qreal>(width, 1e6))),
-                                             static_cast<int>(std::ceil(depth / kUnitsPerPixel)));
+        const int letters =
+            ShownLetterBound(static_cast<int>(std::ceil(std::min<qreal>(m_boxWidth / kBoundUnitsPerPixel, 1e6))),
+                             static_cast<int>(std::ceil(depth / kBoundUnitsPerPixel)));
         const TBeginning begun =
             m_boxHeight > 0 && length > kShownWholeUpTo
                 ? LayOutBeginning(m_doc, Text, RtfBytes, font, width, m_boxHeight / kUnitsPerPixel,
@@ -252,9 +249,9 @@ void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool Wo
         // depth lays out no more letters than it can show, however long a
         // paragraph runs past its side.
         const int letters = ShownLetterBound(
-            static_cast<int>(std::ceil(std::min<qreal>(m_boxWidth, 1e8) / kUnitsPerPixel)),
+            static_cast<int>(std::ceil(std::min<qreal>(m_boxWidth, 1e8) / kBoundUnitsPerPixel)),
             static_cast<int>(std::ceil(ShownTextDepth(static_cast<int>(std::ceil(std::min<qreal>(m_boxHeight, 1e8)))) /
-                                       kUnitsPerPixel)));
+                                       kBoundUnitsPerPixel)));
         if (m_boxHeight > 0 && m_doc.characterCount() - 1 > letters) {
             QTextDocument whole;
             Prepare(whole, font);

@@ -62,8 +62,11 @@ void ApplyReportPageSetup(TXQPDocument &doc, const TXQPreviewInfo &info)
 }
 
 namespace {
-// In millimetres: one and a half pixels on the screen, four or more on paper.
-constexpr long double kRowLineClearance = 0.4L;
+// In millimetres: over two pixels on the screen, six or more on paper. A
+// letter at its point size reaches into its row's top pixel on the screen,
+// where a face hinted at whole pixels left it free: the line keeps a whole
+// pixel of paper above it wherever the row's top rounds to.
+constexpr long double kRowLineClearance = 0.55L;
 } // namespace
 
 // GCC 12 at -O2 takes the row cells' vector, once inlined here, for memory

@@ -586,10 +586,10 @@ long double TXQPCanvas::DoTextBox(TextBoxKind kind, long double X, long double Y
     if (!Measure)
         return 0;
 
-    // Measured with the tokens filled in, as paper lays the text out.
-    const QString measured = FPreview->Tokenize(text, obj->FPreviewPage);
     int bottom = 0;
     if (kind == TextBoxKind::Rich) {
+        // Measured with the tokens filled in, as paper lays the text out.
+        const QString measured = FPreview->Tokenize(text, obj->FPreviewPage);
         // Measured as every device draws it: laid out in the box's own units,
         // in the face the box is drawn with.
         TFont font;
@@ -597,8 +597,9 @@ long double TXQPCanvas::DoTextBox(TextBoxKind kind, long double X, long double Y
         const TRtfLayout layout(measured, obj->FX2 - obj->FX, obj->FY2 - obj->FY, font);
         bottom = obj->FY + static_cast<int>(std::ceil(layout.Height() - 1e-6));
     } else {
-        // The rows every device draws, as the one layout breaks and places them.
-        bottom = obj->FY + static_cast<int>(std::ceil(TextBoxBlockHeight(*obj, measured) - 1e-6));
+        // The rows every device draws, as the one layout breaks and places
+        // them: as typed, each token one unit (TextRows.h).
+        bottom = obj->FY + static_cast<int>(std::ceil(TextBoxBlockHeight(*obj, text) - 1e-6));
         if (kind == TextBoxKind::Short && bottom > obj->FY2)
             obj->FY2 = bottom;
     }

@@ -325,8 +325,9 @@ void TXQCustomLabel::StripWordWrapText() const
     if (FReading)
         return;
     TWrapInputs inputs;
-    // Laid out with the print tokens' values, as paper lays the text out.
-    inputs.Caption = FirstPageTokensFilled(FCaption);
+    // Broken as typed, each print token one unit measured with its value on
+    // the page, as paper breaks the text (TextRows.h).
+    inputs.Caption = FCaption;
     inputs.FontName = FFont.Name();
     inputs.FontSize = FFont.Size();
     inputs.FontStyle = FFont.Style();
@@ -345,6 +346,12 @@ void TXQCustomLabel::StripWordWrapText() const
     FPlacedRows.Clear();
     FWrapInputs = inputs;
     FWrapped = true;
+}
+
+QStringList TXQCustomLabel::Rows() const
+{
+    EnsureRows();
+    return TokensFilledRows(FdesStrList, FirstPageTokensFilled);
 }
 
 std::shared_ptr<const TTextRowMeasure> TXQCustomLabel::RowMeasure() const
@@ -453,7 +460,7 @@ void TXQCustomLabel::LayRows(TCanvas &Canvas, const TRect &Rect, long double Pix
     device.PixelsPerUnit = static_cast<qreal>(PixelsPerMm / 100);
     device.Alignment = FAlignment;
     device.Outline = ExFontStyle == xqfsOutLine;
-    DrawTextRows(Canvas, *RowMeasure(), FdesStrList, ShownRows(Layout), device, &FPlacedRows);
+    DrawTextRows(Canvas, *RowMeasure(), Rows(), ShownRows(Layout), device, &FPlacedRows);
 }
 
 std::vector<TTextRowPlace> TXQCustomLabel::ShownRows(TTextLayout Layout) const

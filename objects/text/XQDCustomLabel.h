@@ -80,12 +80,9 @@ public:
     void SetFontStyle(TFontStyles Value);
     void SetFontColor(TColor Value);
 
-    // The wrapped rows drawn on the screen and in thumbnails.
-    const QStringList &Rows() const
-    {
-        EnsureRows();
-        return FdesStrList;
-    }
+    // The wrapped rows drawn on the screen and in thumbnails, their print
+    // tokens filled in as the page shows them.
+    QStringList Rows() const;
     void StripWordWrapText() const;
     virtual void AdjustBounds();
     // While a stored design is read the bounds are not fitted to the text;

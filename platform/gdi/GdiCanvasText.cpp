@@ -8,6 +8,7 @@
 
 #include <QFontDatabase>
 #include <QGlyphRun>
+#include <QImage>
 #include <QHash>
 #include <QRawFont>
 #include <QPaintDevice>
@@ -319,6 +320,32 @@ void TCanvas::DrawTextLine(int x, int y, const QString &letters, const TRect *cl
     m_painter->setPen(textColor);
     draw(0, f.ascent);
     m_painter->restore();
+}
+
+QPaintDevice *TextMeasureDevice()
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMeter = static_cast<int>(kTextMeasurePpi / 0.0254 + 0.5);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return &device;
+}
+
+QFont TrueSizeMeasureFont(const QString &Name, int Size, TFontStyles Style)
+{
+    // The face, its style and its substitution as the canvas takes them, at
+    // the point size itself rather than the whole pixels nearest it at 96 ppi.
+    TFont f;
+    f.SetPixelsPerInch(kTextMeasurePpi);
+    f.SetName(Name);
+    f.SetSize(Size);
+    f.SetStyle(Style);
+    QFont font = f.ToQFont();
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
 }
 
 QGlyphRun WithoutBlankGlyphs(const QGlyphRun &Run)

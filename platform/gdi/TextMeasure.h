@@ -1,9 +1,16 @@
 #pragma once
-// The one measure of every text kind, plain and rich: the face as the page at
-// true size draws it, on a 96-ppi canvas at a whole number of pixels (10 pt is
-// 13 px there). Boxes were fitted to their text so, by this build and by the
-// builds whose designs users already have; every device draws the rows laid
-// out in it, scaled to its own resolution.
+// The one measure of every text kind, plain and rich: the face at its point
+// size, unhinted, in the pixels of a 288-ppi canvas, where a point is four
+// whole pixels (10 pt is 40 px there; a face's size is whole pixels at any
+// resolution the font library is asked for). Every device draws the rows
+// laid out in it, scaled to its own resolution, so letters come out at their
+// point size on paper and at every zoom alike.
+//
+// Boxes were fitted to their text before by the page at true size, whose
+// face had a whole number of pixels at 96 ppi (10 pt was 13 px) and
+// whole-pixel advances: that measure is kept beside the true one
+// (TextMeasureFont), so that a box fitted by it keeps the rows it was fitted
+// to, and rows stand as far apart as they stood.
 #include "GdiCanvas.h"
 
 #include <QFont>
@@ -13,19 +20,36 @@
 #include <QString>
 #include <QTextLayout>
 
-constexpr int kTextMeasurePpi = 96;
+class QPaintDevice;
+
+constexpr int kTextMeasurePpi = 288;
 // A pixel of the measure in 1/100 mm.
 constexpr qreal kTextUnitsPerPixel = 2540.0 / kTextMeasurePpi;
 
+// The earlier measure's canvas, and a pixel of it in 1/100 mm.
+constexpr int kWholePixelMeasurePpi = 96;
+constexpr qreal kWholePixelUnitsPerPixel = 2540.0 / kWholePixelMeasurePpi;
+
+// The face as the page at true size drew it on a 96-ppi canvas, at a whole
+// number of pixels and hinted: what boxes were fitted with before.
 inline QFont TextMeasureFont(const QString &Name, int Size, TFontStyles Style)
 {
     TFont f;
-    f.SetPixelsPerInch(kTextMeasurePpi);
+    f.SetPixelsPerInch(kWholePixelMeasurePpi);
     f.SetName(Name);
     f.SetSize(Size);
     f.SetStyle(Style);
     return f.ToQFont();
 }
+
+// The device texts are measured for, kTextMeasurePpi; nothing is painted
+// on it. A rich text's point sizes become the measure's pixels through it.
+QPaintDevice *TextMeasureDevice();
+
+// The face of the one measure: Size points at kTextMeasurePpi, unhinted, so
+// that every advance is the face's design advance at that size. Lay it out
+// with design metrics (LayOutOneRow).
+QFont TrueSizeMeasureFont(const QString &Name, int Size, TFontStyles Style);
 
 // Layout laid out as one unwrapped row, its glyphs kept for reading after:
 // the row whose advance, glyphs and ink a device takes.
@@ -33,6 +57,7 @@ inline QTextLine LayOutOneRow(QTextLayout &Layout)
 {
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
     Layout.setTextOption(option);
     Layout.setCacheEnabled(true);
     Layout.beginLayout();

@@ -5,20 +5,27 @@
 #include <QDate>
 #include <QLocale>
 #include <QTime>
+#include <algorithm>
 #include <iterator>
 #include <limits>
 #include <optional>
 
-QString FillPrintTokens(const QString &Text, const std::function<int()> &Page,
-                        const std::function<int()> &NumPages)
+namespace {
+
+// The date and the time come first: a text that keeps its counters as typed
+// fills in these two alone.
+const QLatin1String kTokens[] = {QLatin1String("{DATE}"), QLatin1String("{TIME}"), QLatin1String("{PAGE}"),
+                                 QLatin1String("{NUMPAGES}")};
+constexpr int kClockTokens = 2;
+
+QString FillTokens(const QString &Text, int Count, const std::function<int()> &Page,
+                   const std::function<int()> &NumPages)
 {
     if (!Text.contains(QLatin1Char('{')))
         return Text;
     // No value holds a brace or a token's word, so none makes a token with
     // the text around it. Each is worked out once, at its first token.
-    static const QLatin1String tokens[] = {QLatin1String("{DATE}"), QLatin1String("{TIME}"), QLatin1String("{PAGE}"),
-                                           QLatin1String("{NUMPAGES}")};
-    std::optional<QString> made[std::size(tokens)];
+    std::optional<QString> made[std::size(kTokens)];
     const auto value = [&](int k) {
         if (!made[k])
             made[k] = k == 0   ? QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat)
@@ -27,11 +34,35 @@ QString FillPrintTokens(const QString &Text, const std::function<int()> &Page,
                                : QString::number(NumPages());
         return *made[k];
     };
-    return *ReplaceTokensWithin(Text, tokens, static_cast<int>(std::size(tokens)), value,
-                                std::numeric_limits<qsizetype>::max());
+    return *ReplaceTokensWithin(Text, kTokens, Count, value, std::numeric_limits<qsizetype>::max());
+}
+
+} // namespace
+
+QString FillPrintTokens(const QString &Text, const std::function<int()> &Page,
+                        const std::function<int()> &NumPages)
+{
+    return FillTokens(Text, static_cast<int>(std::size(kTokens)), Page, NumPages);
 }
 
 QString FirstPageTokensFilled(const QString &Text)
 {
     return FillPrintTokens(Text, [] { return 1; }, [] { return 1; });
+}
+
+QString CountersTypedTokensFilled(const QString &Text)
+{
+    return FillTokens(Text, kClockTokens, [] { return 1; }, [] { return 1; });
+}
+
+QStringList TokensFilledRows(const QStringList &Rows, const std::function<QString(const QString &)> &Fill)
+{
+    const auto holds = [](const QString &row) { return row.contains(QLatin1Char('{')); };
+    if (std::none_of(Rows.cbegin(), Rows.cend(), holds))
+        return Rows;
+    QStringList filled;
+    filled.reserve(Rows.size());
+    for (const QString &row : Rows)
+        filled.append(holds(row) ? Fill(row) : row);
+    return filled;
 }

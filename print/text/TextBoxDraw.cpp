@@ -93,11 +93,8 @@ void DrawTextBoxObject(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, 
     }
     ACanvas.Brush.SetStyle(bsClear);
 
-    // The tokens are filled in first and the text laid out with their
-    // values, as the page lays it out: a value wider than its box breaks
-    // into the box's rows like any text.
-    const QString text = Resolve(FPreview, obj.FCaption, obj.FPreviewPage);
     if (obj.FCaption.contains(QLatin1String("{\\rtf"))) {
+        const QString text = Resolve(FPreview, obj.FCaption, obj.FPreviewPage);
         // The RTF's own paragraph alignment applies; the text is kept in Unicode.
         TRtfTextFormat format{rtfLeft, rtfWordBreak};
         format =
@@ -109,9 +106,14 @@ void DrawTextBoxObject(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, 
         return;
     }
 
+    // The rows the page shows, broken as typed and measured with the
+    // values the page shows; this page's values go into those very rows,
+    // and a value never moves its row.
     std::shared_ptr<const TTextRowMeasure> held;
     const TTextRowMeasure &measure = MeasureOf(obj, held);
-    const QStringList rows = ShownBoxRows(obj, text, measure);
+    const QStringList rows = TokensFilledRows(ShownBoxRows(obj, obj.FCaption, measure), [&](const QString &row) {
+        return Resolve(FPreview, row, obj.FPreviewPage);
+    });
     // Every device places the rows where the one layout does, scaled: a row
     // the box shows starts above its bottom on every device alike.
     const std::vector<TTextRowPlace> places =

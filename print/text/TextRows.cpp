@@ -2,6 +2,7 @@
 
 #include "FittingPrefix.h"
 #include "GdiCanvas.h"
+#include "PrintTokens.h"
 #include "ShownText.h"
 #include "TextMeasure.h"
 
@@ -14,17 +15,24 @@
 
 namespace {
 
-// Rows are measured as the page at true size has always fitted boxes to its
-// text (TextMeasure.h): a box fitted so holds the very rows it was fitted
-// to; a printer's letters come out a few per cent wider and are drawn whole
-// past the box's edge.
+// The measure's pixels, and those of the measure boxes were fitted with
+// before (TextMeasure.h).
 constexpr qreal kUnitsPerPixel = kTextUnitsPerPixel;
+constexpr qreal kWholeUnitsPerPixel = kWholePixelUnitsPerPixel;
 
-// A row still fits a box this much narrower than it, a fraction of the box
-// and a pixel: a box fitted where a face's letters measure a little wider (by
-// the hinting or the release of the face on another system) keeps its rows.
+// A box fitted before, by the face at whole pixels, still holds a row that
+// measures this much wider than it there, a fraction of the box and a pixel:
+// a box fitted where a face's letters measured a little wider (by the
+// hinting or the release of the face on another system) keeps its rows.
 constexpr qreal kFitSlack = 0.03;
 constexpr qreal kFitSlackPixels = 1;
+
+// Whether Text may hold a print token: its breaking and measuring then go
+// the long way, with the tokens' values.
+bool MayHoldToken(QStringView Text)
+{
+    return Text.contains(QLatin1Char('{'));
+}
 
 bool BlankOrControl(QChar ch)
 {
@@ -86,7 +94,7 @@ thread_local bool rowShortcuts = true;
 // the letters reached are plain ones (else the whole line is searched).
 int RowFitCount(QStringView s, const TBreaking &b, qsizetype bar, qreal *advance)
 {
-    const int reach = bar >= 0 && rowShortcuts ? b.Measure.PlainReach(s, b.Width) : -1;
+    const int reach = bar >= 0 && rowShortcuts && !MayHoldToken(s) ? b.Measure.PlainReach(s, b.Width) : -1;
     if (bar >= 0 && bar < reach) {
         qsizetype end = bar + 1;
         // The wrap backs to the last blank that fits: one before the bar and
@@ -160,7 +168,8 @@ bool BreakTextLine(QStringView Text, TBreaking &b, qsizetype *Taken = nullptr)
         while (!row.isEmpty() && BlankOrControl(row.back()))
             row.chop(1);
         if (b.Widths)
-            b.Widths->push_back(row.size() == measured && advance >= 0 ? advance : b.Measure.Width(row.toString()));
+            b.Widths->push_back(row.size() == measured && advance >= 0 ? advance
+                                                                        : b.Measure.ShownWidth(row.toString()));
         Rows.append(row.toString());
         ++rowsBroken;
         s = s.mid(std::min<qsizetype>(fit, s.size()));
@@ -194,12 +203,17 @@ bool BreakLines(const QStringList &Source, qsizetype First, TBreaking &b)
 } // namespace
 
 TTextRowMeasure::TTextRowMeasure(const QString &Name, int Size, TFontStyles Style)
-    : m_font(TextMeasureFont(Name, Size, Style)), m_metrics(m_font)
+    : m_font(TrueSizeMeasureFont(Name, Size, Style)),
+      m_metrics(m_font),
+      m_wholeFont(TextMeasureFont(Name, Size, Style)),
+      m_wholeMetrics(m_wholeFont)
 {
-    // A row is as high as the canvas's "M": its whole-pixel ascent and descent.
-    const QFontMetrics whole(m_font);
-    m_rowHeight = (whole.ascent() + whole.descent()) * kUnitsPerPixel;
-    m_ascent = whole.ascent() * kUnitsPerPixel;
+    // Rows stand as far apart as they always have, boxes were fitted to that:
+    // a row is as high as the page's "M" at true size, its whole-pixel
+    // ascent and descent.
+    const QFontMetrics whole(m_wholeFont);
+    m_rowHeight = (whole.ascent() + whole.descent()) * kWholeUnitsPerPixel;
+    m_ascent = whole.ascent() * kWholeUnitsPerPixel;
     const QFont plain;
     m_plainSpacing = m_font.capitalization() == QFont::MixedCase && m_font.wordSpacing() == plain.wordSpacing() &&
                      m_font.letterSpacingType() == plain.letterSpacingType() &&
@@ -231,6 +245,20 @@ std::shared_ptr<const TTextRowMeasure> TTextRowMeasure::Of(const QString &Name, 
 qreal TTextRowMeasure::Width(const QString &Text) const
 {
     return m_metrics.horizontalAdvance(ShownLetters(Text)) * kUnitsPerPixel;
+}
+
+qreal TTextRowMeasure::ShownWidth(const QString &Row) const
+{
+    return Width(FirstPageTokensFilled(Row));
+}
+
+bool TTextRowMeasure::FittedBefore(QStringView Text, const QString &Shown, qreal Limit) const
+{
+    if (m_wholeMetrics.horizontalAdvance(ShownLetters(Shown)) <= Limit)
+        return true;
+    // Boxes were fitted to the typed tokens before they were to their values.
+    const QString typed = Text.toString();
+    return typed != Shown && m_wholeMetrics.horizontalAdvance(ShownLetters(typed)) <= Limit;
 }
 
 TTextRowMeasure::TPlacedRow TTextRowMeasure::Placed(const QString &Row) const
@@ -294,7 +322,7 @@ TTextRowMeasure::TPlacedRow TTextRowMeasure::Placed(const QString &Row) const
 
 qreal TTextRowMeasure::FitWidth(qreal BoxWidth)
 {
-    return std::max<qreal>(BoxWidth, 0) * (1 + kFitSlack) + kFitSlackPixels * kUnitsPerPixel;
+    return std::max<qreal>(BoxWidth, 0) * (1 + kFitSlack) + kFitSlackPixels * kWholeUnitsPerPixel;
 }
 
 namespace {
@@ -361,9 +389,14 @@ int TTextRowMeasure::FitCount(QStringView Text, qreal MaxWidth, qreal *Advance) 
 {
     const int size = static_cast<int>(Text.size());
     // The advance of a prefix is compared in the pixels it was measured in.
-    const qreal limit = FitWidth(MaxWidth) / kUnitsPerPixel + 1e-6;
+    const qreal limit = std::max<qreal>(MaxWidth, 0) / kUnitsPerPixel + 1e-6;
+    const qreal fittedLimit = FitWidth(MaxWidth) / kWholeUnitsPerPixel + 1e-6;
+    // A token's letters are not what the row shows: such a line is measured
+    // with its values, prefix by prefix.
+    const bool tokens = MayHoldToken(Text);
+    const bool shortcuts = rowShortcuts && !tokens;
     // A line with room to spare is one row, without shaping it.
-    if (rowShortcuts && SurelyWithin(Text, limit)) {
+    if (shortcuts && SurelyWithin(Text, limit)) {
         if (Advance)
             *Advance = -1;
         return size;
@@ -374,8 +407,10 @@ int TTextRowMeasure::FitCount(QStringView Text, qreal MaxWidth, qreal *Advance) 
     int longest = 0;
     qreal longestAdvance = 0;
     const auto fits = [&](int n) {
-        const qreal advance = m_metrics.horizontalAdvance(ShownLetters(Text.left(n).toString()));
-        if (advance > limit)
+        const QStringView typed = Text.left(n);
+        const QString shown = tokens ? FirstPageTokensFilled(typed.toString()) : typed.toString();
+        const qreal advance = m_metrics.horizontalAdvance(ShownLetters(shown));
+        if (advance > limit && !FittedBefore(typed, shown, fittedLimit))
             return false;
         if (n > longest) {
             longest = n;
@@ -387,7 +422,7 @@ int TTextRowMeasure::FitCount(QStringView Text, qreal MaxWidth, qreal *Advance) 
     // the pairs a face sets apart, whatever the line's length: it shapes
     // a prefix or two about as long as the row, where one from the first
     // letter shapes a dozen a row.
-    const int guess = rowShortcuts ? AdvancesFit(Text, limit) : -1;
+    const int guess = shortcuts ? AdvancesFit(Text, limit) : -1;
     int fit = guess >= 0 ? LongestFittingPrefixFrom(size, guess, fits) : LongestFittingPrefix(size, fits);
     if (fit > 0 && fit < size && Text.at(fit - 1).isHighSurrogate())
         --fit;
@@ -592,9 +627,13 @@ TTextBlockSize MeasureTextBlock(const QStringList &Rows, const TTextRowMeasure &
     TTextBlockSize size;
     size.Height = TextBlockHeight(static_cast<int>(Rows.size()), Measure.RowHeight(), RowDist, WordWrapBase);
     // Each row as the breaker made it, its leading blanks with it: a box
-    // fitted narrower would break the row again.
-    for (const QString &row : Rows)
-        size.Width = std::max(size.Width, Measure.Width(row));
+    // fitted narrower would break the row again. A page number or count
+    // keeps the room of its typed token, which a print of any length fills.
+    for (const QString &row : Rows) {
+        size.Width = std::max(size.Width, Measure.ShownWidth(row));
+        if (MayHoldToken(row))
+            size.Width = std::max(size.Width, Measure.Width(CountersTypedTokensFilled(row)));
+    }
     return size;
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 // The rows of a text in its box, laid out once for every device. A text is
 // broken into rows in the box's own units, 1/100 mm, with one measure of the
-// face: the page at every zoom, the label thumbnail, the preview, the PDF and
-// the printer all draw the rows that come out, each at its own resolution,
-// and none breaks a row again, nor places its letters anew: each letter lands
-// where the measure put it, scaled.
+// face at its point size: the page at every zoom, the label thumbnail, the
+// preview, the PDF and the printer all draw the rows that come out, each at
+// its own resolution, and none breaks a row again, nor places its letters
+// anew: each letter lands where the measure put it, scaled.
+//
+// A text's print tokens ("{DATE}", "{PAGE}", ...) are broken as typed, each
+// one unit, and measured with the values the page shows; each device fills
+// in its own values when it draws the rows (PrintTokens.h).
 #include "GdiTypes.h"
 
 #include <QFont>
@@ -17,8 +21,10 @@
 #include <memory>
 #include <vector>
 
-// Lengths of a face at one size, in 1/100 mm, the same on every device: those
-// of the page at true size, where the font has a whole number of pixels.
+// Lengths of a face at one size, in 1/100 mm, the same on every device: the
+// face's own advances at its point size. Beside them it keeps the measure
+// boxes were fitted with before, the face at whole pixels at 96 ppi, so that
+// a box fitted by it keeps its rows (FitCount).
 class TTextRowMeasure {
 public:
     TTextRowMeasure(const QString &Name, int Size, TFontStyles Style);
@@ -26,15 +32,21 @@ public:
     // that asks: a measure learns letters' advances as it goes (a QFont is
     // the GUI thread's anyway), so one is never handed to another thread.
     static std::shared_ptr<const TTextRowMeasure> Of(const QString &Name, int Size, TFontStyles Style);
-    // The advance of Text.
+    // The advance of Text as it stands (its tokens, if any, as typed).
     qreal Width(const QString &Text) const;
-    // How wide a row may be and still fit a box BoxWidth wide: a little wider,
-    // so that a box fitted to its rows where letters measure a little wider
-    // keeps them.
+    // The advance of a typed row as the page shows it: its tokens filled in
+    // with the values of a print's first page.
+    qreal ShownWidth(const QString &Row) const;
+    // How wide a row may measure, in the measure boxes were fitted with
+    // before, and still fit a box BoxWidth wide: a little wider, so that a
+    // box fitted where letters measured a little wider keeps its rows.
     static qreal FitWidth(qreal BoxWidth);
-    // How many leading characters of Text fit a box MaxWidth wide (FitWidth);
-    // never ends inside a surrogate pair. Advance, when given, gets the
-    // advance of that many characters, or -1 where it was not measured.
+    // How many leading characters of Text fit a box MaxWidth wide: those
+    // whose shown advance is within the box, or, for a box fitted before,
+    // whose advance in the measure it was fitted with is within FitWidth
+    // (their typed tokens' or their values'). Never ends inside a surrogate
+    // pair. Advance, when given, gets the shown advance of that many
+    // characters, or -1 where it was not measured.
     int FitCount(QStringView Text, qreal MaxWidth, qreal *Advance = nullptr) const;
     // How many leading letters of Text a row could take at most in a box
     // MaxWidth wide, told from their own advances without shaping them:
@@ -77,8 +89,15 @@ private:
     // pairs a face sets apart; -1 when the letters are not plain enough.
     int AdvancesFit(QStringView Text, qreal Limit) const;
 
+    // Whether the typed Text, shown as Shown, fits a box fitted before, whose
+    // room is Limit pixels of the measure it was fitted with.
+    bool FittedBefore(QStringView Text, const QString &Shown, qreal Limit) const;
+
+    // The face at its point size, and as boxes were fitted with before.
     QFont m_font;
     QFontMetricsF m_metrics;
+    QFont m_wholeFont;
+    QFontMetricsF m_wholeMetrics;
     qreal m_rowHeight = 0;
     qreal m_ascent = 0;
     // Spacing of the face as it comes: a letter's own advance adds up to the

@@ -35,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const TRtfLayout layout(text, width, height, font, wrap);
     const qint64 letters = RtfLettersLaidOut() - before;
     if (wrap) {
-        const int bound = ShownLetterBound(static_cast<int>(std::ceil(width / kTextUnitsPerPixel)),
+        const int bound = ShownLetterBound(static_cast<int>(std::ceil(width / kWholePixelUnitsPerPixel)),
                                            static_cast<int>(std::ceil(ShownTextDepth(static_cast<int>(height)) /
-                                                                      kTextUnitsPerPixel)));
+                                                                      kWholePixelUnitsPerPixel)));
         // Beginnings that reach the whole text are laid out once more whole.
         if (letters > 3LL * bound + 4)
             std::abort();

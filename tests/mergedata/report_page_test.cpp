@@ -526,7 +526,7 @@ TEST(ReportPage, PreviewWindowShowsPagesAndPrintsEveryMemberIntoAPdf)
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
-    int previews = 0, singlePages = 0;
+    int previews = 0, singlePages = 0, printedPages = 0;
     const int rowHeightBefore = int(p.PreviewInfo3_4.RowHeight);
     e.runner.onDialog = [&](QDialog &d) {
         auto *pv = dynamic_cast<TfrmDataPreview *>(&d);
@@ -575,6 +575,7 @@ TEST(ReportPage, PreviewWindowShowsPagesAndPrintsEveryMemberIntoAPdf)
         while (x.CurrentPage() < x.NumPages())
             pv->acPageNextExecute();
         EXPECT_FALSE(pv->tbNextPate->isEnabled());
+        printedPages = x.NumPages();
         return pv->result();
     };
     if (qEnvironmentVariableIsSet("PLAKATO_SHOTS")) {
@@ -589,7 +590,9 @@ TEST(ReportPage, PreviewWindowShowsPagesAndPrintsEveryMemberIntoAPdf)
 
     const QString text = testsupport::PdfText(pdf);
     const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
-    ASSERT_EQ(pages.size(), 3);
+    // 150 members take more than two pages.
+    ASSERT_GE(printedPages, 3);
+    ASSERT_EQ(pages.size(), printedPages);
     static const QRegularExpression blanks(QStringLiteral("[\\s\\x01]"));
     for (int i = 0; i < pages.size(); ++i) {
         EXPECT_TRUE(pages[i].contains(QStringLiteral("고객목록"))) << i;
@@ -598,7 +601,7 @@ TEST(ReportPage, PreviewWindowShowsPagesAndPrintsEveryMemberIntoAPdf)
         EXPECT_TRUE(QString(pages[i]).remove(blanks).contains(QStringLiteral("Page%1/%2").arg(i + 1).arg(pages.size())))
             << i;
     }
-    EXPECT_TRUE(QString(pages[0]).remove(blanks).contains(QStringLiteral("Page1/3")));
+    EXPECT_TRUE(QString(pages[0]).remove(blanks).contains(QStringLiteral("Page1/%1").arg(printedPages)));
     for (int m = 1; m <= 150; ++m)
         EXPECT_EQ(text.count(QStringLiteral("회원%1").arg(m, 3, 10, QLatin1Char('0'))), 1) << m;
     EXPECT_FALSE(text.contains(QStringLiteral("다른사람"))) << "another group's member";

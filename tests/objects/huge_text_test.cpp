@@ -248,9 +248,9 @@ TEST(HugeText, ARichTextOfLettersWithoutRoomLaysOutWhatItsBoxCanShow)
 {
     HugeSurface page;
     // A box of 40 x 20 mm: its width, and the depth it lays out to, in
-    // pixels of the measure.
-    const int bound = ShownLetterBound(static_cast<int>(std::ceil(4000 / kTextUnitsPerPixel)),
-                                       static_cast<int>(std::ceil(ShownTextDepth(2000) / kTextUnitsPerPixel)));
+    // pixels of a 96-ppi canvas, where the bound counts them.
+    const int bound = ShownLetterBound(static_cast<int>(std::ceil(4000 / kWholePixelUnitsPerPixel)),
+                                       static_cast<int>(std::ceil(ShownTextDepth(2000) / kWholePixelUnitsPerPixel)));
     ASSERT_LT(bound, 30000);
     // Letters laid out a layout, and layouts made, drawing the text.
     bool wrapped = true;

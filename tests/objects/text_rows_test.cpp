@@ -8,7 +8,9 @@
 #include "text_kinds.h"
 #include "ink_box.h"
 #include "text_rows_helpers.h"
+#include "TextMeasure.h"
 
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -469,7 +471,12 @@ TEST(TextRows, ACentredRowWiderThanItsBoxIsClosedUpAboutTheBoxsMiddle)
                                   QStringLiteral("Jumpy over the lazy dog WW"));
             t->SetAutoSize(true);
             t->SetAutoSize(false);
-            t->SetObjectBounds(t->LeftMM(), t->TopMM(), t->WidthMM() * 0.98L, t->HeightMM());
+            // A box fitted to the row as boxes were fitted before, at whole
+            // pixels, and then made 2 % narrower: the fit allowance keeps it.
+            const long double before =
+                QFontMetricsF(TextMeasureFont(QStringLiteral("Arial"), size, 0)).horizontalAdvance(t->Rows().at(0)) *
+                kWholePixelUnitsPerPixel / 100;
+            t->SetObjectBounds(t->LeftMM(), t->TopMM(), before * 0.98L, t->HeightMM());
             ASSERT_EQ(t->Rows().size(), 1);
             const QImage snug = PaintedAt(*t, page, zoom);
             const QRect box = BoxAt(*t, page, zoom);

@@ -2,12 +2,15 @@
 
 #include "GdiCanvas.h"
 #include "TextBoxDraw.h"
+#include "TextMeasure.h"
 #include "XQPObjects.h"
 #include "XQPTypes.h"
 #include "ink_box.h"
 #include "row_recorder.h"
 
+#include <QFontMetricsF>
 #include <QImage>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -91,6 +94,9 @@ TEST(TextBoxBreak, RowsTable)
     ASSERT_GT(cw, 150) << "about 2 mm a character";
     ASSERT_NEAR(mono.Width(QStringLiteral("abcdefghij")), 10 * cw, 0.01);
     const auto chars = [cw](qreal k) { return static_cast<int>(k * cw + cw / 2); };
+    // "abcd" as boxes were fitted to it before: the face at whole pixels.
+    const qreal before = QFontMetricsF(TextMeasureFont(QStringLiteral("Liberation Mono"), 10, 0))
+                             .horizontalAdvance(QStringLiteral("abcd")) * kWholePixelUnitsPerPixel;
     struct Case {
         const char *text;
         int width;
@@ -120,11 +126,12 @@ TEST(TextBoxBreak, RowsTable)
         // A word ending where the room does stays on its row.
         {"aaa bbb ccc", chars(7) - static_cast<int>(cw / 2), true, {"aaa bbb", "ccc"}},
         {"aaa bbb|ccc", chars(7) - static_cast<int>(cw / 2), true, {"aaa bbb", "ccc"}},
-        // A row exactly as wide as the box fits it, and so does one 3 % and
-        // a pixel wider; one wider still does not.
+        // A row exactly as wide as the box fits it; so does one that measured
+        // 3 % and a pixel wider than the box as boxes were fitted before;
+        // one wider still does not.
         {"abcd", static_cast<int>(std::ceil(4 * cw)), true, {"abcd"}},
-        {"abcd", static_cast<int>(std::ceil((4 * cw - 2540.0 / 96) / 1.03)), true, {"abcd"}},
-        {"abcd", static_cast<int>(std::floor((4 * cw - 2540.0 / 96) / 1.03)) - 2, true, {"abc", "d"}},
+        {"abcd", static_cast<int>(std::ceil((before - kWholePixelUnitsPerPixel) / 1.03)), true, {"abcd"}},
+        {"abcd", static_cast<int>(std::floor((before - kWholePixelUnitsPerPixel) / 1.03)) - 2, true, {"abc", "d"}},
     };
     for (const Case &c : cases) {
         QStringList rows;
@@ -146,31 +153,45 @@ TEST(TextBoxBreak, RowsTable)
     EXPECT_TRUE(SplitSourceLines("").isEmpty());
 }
 
-// Rows are measured as the page at true size measures them, where boxes have
-// always been fitted to their text: the font at a whole number of pixels on a
-// 96-ppi canvas (10 pt is 13 px), a row as wide as the canvas's text and as
-// high as its "M".
-TEST(TextBoxBreak, RowsMeasureAsThePageAtTrueSize)
+// Rows are measured with the face at its point size, whatever whole pixels
+// a 96-ppi canvas would give it (10 pt is 13.33 px there, not 13): a row is
+// as wide as its letters' own advances, read from the face at a large size,
+// within 0.5 %. Rows stand as far apart as the page at true size always set
+// them, where boxes were fitted: as high as its canvas's "M".
+TEST(TextBoxBreak, RowsMeasureAtThePointSize)
 {
-    const QString texts[] = {QStringLiteral("Jump over the lazy dog"), QStringLiteral("전화|팩스 02-123-4567"),
-                             QStringLiteral("라벨 인쇄 주소록 0123456789")};
+    // Texts no face sets a pair of closer or apart.
+    const QString texts[] = {QStringLiteral("MMMMMM"), QStringLiteral("가나다라마바"), QStringLiteral("0123456789")};
     QImage image(8, 8, QImage::Format_RGB32);
     TCanvas canvas(&image);
     canvas.Font.SetPixelsPerInch(96);
     for (const char *face : {"Arial", "굴림", "바탕", "돋움", "NanumGothic"})
-        for (const int size : {6, 7, 10, 11, 13, 14, 20, 36, 72}) {
+        for (const int size : {6, 7, 8, 10, 11, 13, 14, 16, 20, 36, 72}) {
             SCOPED_TRACE(testing::Message() << face << " " << size << " pt");
             canvas.Font.SetName(QString::fromUtf8(face));
             canvas.Font.SetSize(size);
             const TTextRowMeasure m(QString::fromUtf8(face), size, 0);
             EXPECT_DOUBLE_EQ(m.RowHeight(), canvas.TextHeight(QStringLiteral("M")) * 2540.0 / 96);
-            for (const QString &text : texts)
-                EXPECT_NEAR(m.Width(text), canvas.TextWidth(text) * 2540.0 / 96, 2540.0 / 96 / 2 + 1e-6) << text.toStdString();
+            for (const QString &text : texts) {
+                const TTextRowMeasure::TPlacedRow placed = m.Placed(text);
+                ASSERT_EQ(placed.Glyphs.size(), 1) << text.toStdString();
+                QRawFont large = placed.Glyphs.first().rawFont();
+                large.setPixelSize(1000);
+                qreal advance = 0;
+                for (const QPointF &a : large.advancesForGlyphIndexes(large.glyphIndexesForString(text),
+                                                                      QRawFont::UseDesignMetrics))
+                    advance += a.x();
+                // Points to 1/100 mm: a point is 2540 / 72 of them.
+                const qreal expected = advance / 1000 * size * 2540.0 / 72;
+                EXPECT_NEAR(m.Width(text), expected, expected * 0.005) << text.toStdString();
+                EXPECT_NEAR(placed.Advance, expected, expected * 0.005) << text.toStdString();
+            }
             EXPECT_EQ(TTextRowMeasure::Of(QString::fromUtf8(face), size, 0)->Width(texts[0]), m.Width(texts[0]));
         }
 }
 
-// A line stays one row exactly when its measure fits the box, however its
+// A line stays one row exactly when its measure fits the box, or its measure
+// as boxes were fitted before fits the box with the fit allowance, however its
 // letters are spaced: pairs a face sets closer, pairs it sets apart ("(j" in
 // the Noto CJK faces), full-width forms, Korean and Latin mixed, scripts whose
 // shaping makes a line far wider than its letters alone (Thai, Devanagari);
@@ -185,15 +206,18 @@ TEST(TextBoxBreak, ALineIsOneRowExactlyWhenItsMeasureFits)
     for (const char *face : {"Arial", "굴림", "바탕", "NanumGothic", "NanumBarunGothic", "Noto Sans CJK KR"})
         for (const int size : {6, 10, 36}) {
             const TTextRowMeasure m(QString::fromUtf8(face), size, 0);
+            const QFontMetricsF earlier(TextMeasureFont(QString::fromUtf8(face), size, 0));
             for (const QString &text : texts) {
                 const qreal own = m.Width(text);
+                // As boxes were fitted to it before.
+                const qreal before = earlier.horizontalAdvance(ShownLetters(text)) * kWholePixelUnitsPerPixel;
                 for (qreal width = own * 0.85; width <= own * 1.2; width += std::max<qreal>(1, own / 150)) {
                     const qreal room = TTextRowMeasure::FitWidth(width);
-                    if (std::abs(room - own) < 0.01)
+                    if (std::abs(room - before) < 0.01 || std::abs(width - own) < 0.01)
                         continue;
                     SCOPED_TRACE(testing::Message() << face << " " << size << " pt, " << text.toStdString()
                                                     << ", width " << width);
-                    EXPECT_EQ(m.FitCount(text, width) == text.size(), own < room);
+                    EXPECT_EQ(m.FitCount(text, width) == text.size(), own < width || before < room);
                 }
             }
         }
@@ -218,7 +242,7 @@ TEST(TextBoxBreak, NoRowEndsInsideALetterOrAToken)
                 ASSERT_EQ(broken.Rows, rows);
                 ASSERT_EQ(broken.Widths.size(), static_cast<size_t>(rows.size()));
                 for (qsizetype i = 0; i < rows.size(); ++i)
-                    EXPECT_DOUBLE_EQ(broken.Widths[static_cast<size_t>(i)], m.Width(rows.at(i))) << i;
+                    EXPECT_DOUBLE_EQ(broken.Widths[static_cast<size_t>(i)], m.ShownWidth(rows.at(i))) << i;
                 QString letters;
                 for (const QString &row : rows) {
                     ASSERT_FALSE(row.isEmpty() || row.back().isHighSurrogate()) << row.toStdString();
@@ -509,44 +533,70 @@ TEST(TextBoxDraw, ARowPartlyInTheBoxIsCutAtTheBox)
                 }
 }
 
-// A print token's value is laid out like any text: the rows paper prints
-// are those of the text with its tokens filled in, broken at the box's
-// width, every letter of the value in them, however longer than its token.
-TEST(TextBoxDraw, ATokensValueBreaksIntoTheBoxsRows)
+// A text is broken as typed, each token one unit, and every page puts its
+// own values into those rows: a box fitted to its caption with the tokens
+// typed, as builds before fitted it, keeps its one row on every page and
+// shows each value whole in it, at 96 and 600 ppi; a box narrower than a
+// token's value never breaks the value.
+TEST(TextBoxDraw, ATokensValueStaysInItsTokensRow)
 {
     class DatedPreview : public TXQPPreviewServices {
     public:
+        int page = 1;
         int GraphicPrintMode() const override { return 0; }
         QString Tokenize(const QString &text, int) override
         {
-            return QString(text).replace("{DATE}", "Wednesday, December 16, 2026").replace("{PAGE}", "12");
+            return QString(text)
+                .replace("{DATE}", "Wednesday, December 16, 2026")
+                .replace("{PAGE}", QString::number(page))
+                .replace("{NUMPAGES}", "100");
         }
     } preview;
-    for (const char *caption : {"작성일 {DATE}", "{DATE}", "쪽 {PAGE} 작성일 {DATE} 끝"})
+    for (const char *caption : {"작성일 {DATE}", "{DATE}", "쪽 {PAGE} 작성일 {DATE} 끝", "{PAGE}/{NUMPAGES}"})
         for (const bool byWord : {true, false})
-            for (const int ppi : {96, 600}) {
-                SCOPED_TRACE(testing::Message() << caption << (byWord ? ", by word, " : ", by character, ") << ppi
-                                                << " ppi");
-                TXQPTextBoxObject o;
-                const QString text = QString::fromUtf8(caption);
-                const QString filled = preview.Tokenize(text, 1);
-                Box(o, text, 0, 2000);
-                o.FFont.Name = QStringLiteral("굴림");
-                o.FFont.Size = 10;
-                o.FWordWrapGubun = byWord;
-                // Fitted to the caption with its tokens unfilled.
-                o.FX2 = static_cast<int>(std::ceil(TTextRowMeasure(o.FFont.Name, 10, 0).Width(text)));
-                const QStringList rows = TextBoxRows(o, filled);
-                ASSERT_GT(rows.size(), 1);
-                testsupport::RowRecorder device(4000 * ppi / 2540, 2000 * ppi / 2540, ppi);
-                {
-                    TCanvas canvas(&device);
-                    DrawTextBoxObject(o, canvas, ppi, TPoint(0, 0), &preview);
+            for (const int page : {1, 10, 100})
+                for (const int ppi : {96, 600}) {
+                    SCOPED_TRACE(testing::Message() << caption << (byWord ? ", by word, " : ", by character, ")
+                                                    << "page " << page << ", " << ppi << " ppi");
+                    preview.page = page;
+                    TXQPTextBoxObject o;
+                    const QString text = QString::fromUtf8(caption);
+                    const QString filled = preview.Tokenize(text, 1);
+                    Box(o, text, 0, 2000);
+                    o.FFont.Name = QStringLiteral("굴림");
+                    o.FFont.Size = 10;
+                    o.FWordWrapGubun = byWord;
+                    // Fitted to the caption with its tokens typed, in the
+                    // measure boxes were fitted with before.
+                    o.FX2 = static_cast<int>(std::ceil(
+                        QFontMetricsF(TextMeasureFont(o.FFont.Name, 10, 0)).horizontalAdvance(text) *
+                        kWholePixelUnitsPerPixel));
+                    ASSERT_EQ(TextBoxRows(o, text), QStringList{text});
+                    testsupport::RowRecorder device(4000 * ppi / 2540, 2000 * ppi / 2540, ppi);
+                    {
+                        TCanvas canvas(&device);
+                        DrawTextBoxObject(o, canvas, ppi, TPoint(0, 0), &preview);
+                    }
+                    EXPECT_EQ(device.Rows(), QStringList{filled});
+                    // Narrower than the date: the value is never split, and
+                    // each row the box shows holds its tokens' whole values.
+                    o.FX2 = 300;
+                    const QStringList typed = TextBoxRows(o, text);
+                    for (const QString &row : typed)
+                        if (row.contains(QLatin1Char('{')))
+                            EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral("\\{[A-Z]+\\}"))))
+                                << row.toStdString();
+                    testsupport::RowRecorder narrow(4000 * ppi / 2540, 2000 * ppi / 2540, ppi);
+                    {
+                        TCanvas canvas(&narrow);
+                        DrawTextBoxObject(o, canvas, ppi, TPoint(0, 0), &preview);
+                    }
+                    ASSERT_LE(narrow.Rows().size(), typed.size());
+                    ASSERT_GE(narrow.Rows().size(), 1);
+                    for (qsizetype i = 0; i < narrow.Rows().size(); ++i)
+                        EXPECT_EQ(narrow.Rows().at(i), preview.Tokenize(typed.at(i), 1))
+                        << narrow.Rows().join(QLatin1Char('/')).toStdString();
                 }
-                EXPECT_EQ(device.Rows(), rows);
-                EXPECT_EQ(device.Rows().join(QString()).remove(QLatin1Char(' ')),
-                          QString(filled).remove(QLatin1Char(' ')));
-            }
 }
 
 // Bars break where the box shows every row they make; else they break in the
@@ -765,7 +815,7 @@ TEST(TextMeasure, ARowWithTabsIsDrawnAsWideAsItWasMeasured)
                 const TTextRowMeasure m(QString::fromUtf8(face), size, 0);
                 const TTextRowMeasure::TPlacedRow placed = m.Placed(row);
                 ASSERT_EQ(placed.Layout->lineCount(), 1);
-                EXPECT_NEAR(placed.Layout->lineAt(0).horizontalAdvance() * 2540.0 / 96, m.Width(row), 0.5);
+                EXPECT_NEAR(placed.Layout->lineAt(0).horizontalAdvance() * kTextUnitsPerPixel, m.Width(row), 0.5);
                 EXPECT_DOUBLE_EQ(placed.Advance, m.Width(row));
             }
 }
