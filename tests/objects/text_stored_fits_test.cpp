@@ -5,8 +5,11 @@
 // row distance, in whole pixels turned into millimetres. Every kind that
 // fits itself, five faces, 6 to 72 pt, and each box also 2 % narrower, as a
 // system whose faces measure a little wider fitted it: the page shows every
-// letter, and paper of 300 and 600 ppi prints every letter the page shows.
+// letter in the rows the box was fitted to (a print token's whole value in
+// its token's row), and paper of 300 and 600 ppi prints every letter the
+// page shows.
 #include "Numbers.h"
+#include "PrintTokens.h"
 #include "TextRows.h"
 #include "text_kinds.h"
 #include "text_rows_helpers.h"
@@ -78,7 +81,10 @@ std::vector<TStoredFit> StoredFits()
     const int sizes[] = {6, 8, 9, 10, 11, 12, 13, 14, 18, 24, 36, 48, 72};
     const QString texts[] = {QStringLiteral("Jump over the lazy dog"), QStringLiteral("라벨 인쇄 주소록"),
                              QStringLiteral("02-123-4567"), QStringLiteral("전화|팩스 02-123-4567"),
-                             QStringLiteral("첫째 줄\r\n둘째 줄 Second\r\n3")};
+                             QStringLiteral("첫째 줄\r\n둘째 줄 Second\r\n3"),
+                             // Fitted with their tokens as typed: each value
+                             // shows whole in its token's one row.
+                             QStringLiteral("작성일 {DATE}"), QStringLiteral("{PAGE}/{NUMPAGES}")};
     std::vector<TStoredFit> table;
     for (const TObjectType kind : kinds)
         for (const char *face : faces)
@@ -123,7 +129,8 @@ TEST(TextStoredFits, ThePageShowsEveryLetter)
     for (const TStoredFit &row : table) {
         const auto t = ReadBackFitted(row, page);
         const QStringList shown = RowsOnThePage(*t, page, 100);
-        if (Letters(shown.join(QString())) != Letters(t->Caption()))
+        if (Letters(shown.join(QString())) != Letters(FirstPageTokensFilled(t->Caption())) ||
+            (!t->Caption().contains(QLatin1Char('|')) && shown.size() != SplitSourceLines(t->Caption()).size()))
             bad << QString::fromStdString(row.Name()) + QStringLiteral(" shows \"") +
                        shown.join(QStringLiteral("\" \"")) + QLatin1Char('"');
     }
