@@ -10,12 +10,16 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <QRawFont>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QTextLayout>
 #include <QTransform>
 #include <algorithm>
+#include <unordered_map>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -43,98 +47,212 @@ std::array<bool, QChar::ScriptCount> ScriptsWithoutFace()
     return without;
 }
 
-// A face at a device's size: a print draws the same few at every label,
-// and each size keeps the glyphs it has made, and the boxes of their ink
-// as that size draws them.
+// Glyph boxes read from faces on this thread: outlines, and glyphs as a
+// device's size draws them.
+thread_local qint64 glyphBoxesRead = 0;
+
+// How far an upright face is slanted where an italic is asked of it and it
+// has none (Qt's FreeType engine then slants it itself), in its width per
+// unit of height above the baseline. A raster device and an outline take
+// FreeType's synthetic oblique, of about 12 degrees; Qt's PDF writer slants
+// the face's own glyphs in the page's text matrix, by 0.3.
+constexpr qreal kEngineSlant = 0x0366A / 65536.0;
+constexpr qreal kPdfSlant = 0.3;
+
+quint16 BigEndian16(const QByteArray &Table, int At)
+{
+    return static_cast<quint16>((static_cast<uchar>(Table.at(At)) << 8) | static_cast<uchar>(Table.at(At + 1)));
+}
+
+// Whether the engine slants Face: italic asked, and the face's own style
+// (as FreeType tells it from the OS/2 table's selection, else the header's
+// style) no italic.
+bool SlantedByEngine(const QRawFont &Face)
+{
+    if (Face.style() == QFont::StyleNormal)
+        return false;
+    const QByteArray os2 = Face.fontTable("OS/2");
+    if (os2.size() >= 64)
+        return (BigEndian16(os2, 62) & (1u | 512u)) == 0;
+    const QByteArray head = Face.fontTable("head");
+    if (head.size() >= 46)
+        return (BigEndian16(head, 44) & 2u) == 0;
+    return false;
+}
+
+// A face at a device's size: the glyphs it draws there, and the boxes of
+// their ink as that size draws them, hinted.
 struct TSizedFace {
-    QRawFont face;
     qreal size = 0;
     QRawFont sized;
     QHash<quint32, QRectF> boxes;
+    quint64 used = 0;
 };
 
-TSizedFace &SizedFace(const QRawFont &Face, qreal PixelSize)
-{
-    thread_local std::vector<std::unique_ptr<TSizedFace>> kept;
-    for (const auto &k : kept)
-        if (k->size == PixelSize && k->face == Face)
-            return *k;
-    if (kept.size() >= 32)
-        kept.erase(kept.begin());
-    auto sized = std::make_unique<TSizedFace>();
-    sized->face = Face;
-    sized->size = PixelSize;
-    sized->sized = Face;
-    sized->sized.setPixelSize(PixelSize);
-    kept.push_back(std::move(sized));
-    return *kept.back();
-}
-
-QRawFont FaceAtSize(const QRawFont &Face, qreal PixelSize)
-{
-    return SizedFace(Face, PixelSize).sized;
-}
-
-// A glyph's ink as Face draws it at PixelSize, hinted there.
-QRectF GlyphBoxAtSize(const QRawFont &Face, qreal PixelSize, quint32 Glyph)
-{
-    TSizedFace &f = SizedFace(Face, PixelSize);
-    auto it = f.boxes.constFind(Glyph);
-    if (it == f.boxes.constEnd()) {
-        if (f.boxes.size() >= 4096)
-            f.boxes.clear();
-        it = f.boxes.insert(Glyph, f.sized.boundingRect(Glyph));
-    }
-    return *it;
-}
-
-// The boxes of a face's glyphs as its outlines are, read at a large size.
-class TOutlineBoxes {
+// What one face's glyphs take: the boxes of their outlines, read at a large
+// size with the slant the face is drawn with, and the face at the sizes
+// devices draw it.
+class TFaceInk {
 public:
-    explicit TOutlineBoxes(const QRawFont &Face) : m_face(Face), m_outlines(Face)
+    explicit TFaceInk(const QRawFont &Face) : m_outlines(Face), m_slanted(SlantedByEngine(Face))
     {
         m_outlines.setPixelSize(kOutlinePixels);
         m_scale = Face.pixelSize() / kOutlinePixels;
+        m_face = Face;
     }
-    const QRawFont &Face() const { return m_face; }
     QRectF Box(quint32 Glyph)
     {
         auto it = m_boxes.constFind(Glyph);
         if (it == m_boxes.constEnd()) {
             if (m_boxes.size() >= 4096)
                 m_boxes.clear();
-            const QRectF box = m_outlines.boundingRect(Glyph);
+            ++glyphBoxesRead;
+            const QRectF box = OutlineBox(Glyph);
             it = m_boxes.insert(Glyph, QRectF(box.topLeft() * m_scale, box.size() * m_scale));
         }
         return *it;
     }
+    TSizedFace &AtSize(qreal PixelSize, quint64 Now)
+    {
+        for (const auto &s : m_sizes)
+            if (s->size == PixelSize) {
+                s->used = Now;
+                return *s;
+            }
+        // A page at two zooms, its thumbnail and its print draw a face at a
+        // few sizes; the size drawn longest ago goes first.
+        if (m_sizes.size() >= kSizesKept)
+            m_sizes.erase(std::min_element(m_sizes.begin(), m_sizes.end(),
+                                           [](const auto &a, const auto &b) { return a->used < b->used; }));
+        auto sized = std::make_unique<TSizedFace>();
+        sized->size = PixelSize;
+        sized->sized = m_face;
+        sized->sized.setPixelSize(PixelSize);
+        sized->used = Now;
+        m_sizes.push_back(std::move(sized));
+        return *m_sizes.back();
+    }
+    quint64 used = 0;
 
 private:
     static constexpr qreal kOutlinePixels = 1024;
+    static constexpr size_t kSizesKept = 8;
+    QRectF OutlineBox(quint32 Glyph) const
+    {
+        if (!m_slanted)
+            return m_outlines.boundingRect(Glyph);
+        // The outline as the engine slants it, and as the PDF writer does:
+        // the ink of both, whichever device draws it.
+        const QPainterPath path = m_outlines.pathForGlyph(Glyph);
+        const QTransform further(1, 0, -(kPdfSlant - kEngineSlant), 1, 0, 0);
+        return path.boundingRect() | further.map(path).boundingRect();
+    }
     QRawFont m_face, m_outlines;
     qreal m_scale = 1;
+    bool m_slanted = false;
     QHash<quint32, QRectF> m_boxes;
+    std::vector<std::unique_ptr<TSizedFace>> m_sizes;
 };
+
+struct TRawFontHash {
+    size_t operator()(const QRawFont &Face) const { return qHash(Face); }
+};
+
+// The ink store of Face, found by hash. A page of many faces at several
+// sizes is drawn again at every paint: the store keeps far more faces than a
+// page shows, and forgets the face drawn longest ago, so that a page whose
+// faces it holds reads no glyph's box twice.
+TFaceInk &InkOf(const QRawFont &Face, quint64 *Now = nullptr)
+{
+    constexpr size_t kFacesKept = 256;
+    thread_local std::unordered_map<QRawFont, std::unique_ptr<TFaceInk>, TRawFontHash> known;
+    thread_local quint64 clock = 0;
+    ++clock;
+    if (Now)
+        *Now = clock;
+    auto it = known.find(Face);
+    if (it == known.end()) {
+        if (known.size() >= kFacesKept)
+            known.erase(std::min_element(known.begin(), known.end(), [](const auto &a, const auto &b) {
+                return a.second->used < b.second->used;
+            }));
+        it = known.emplace(Face, std::make_unique<TFaceInk>(Face)).first;
+    }
+    it->second->used = clock;
+    return *it->second;
+}
+
+QRawFont FaceAtSize(const QRawFont &Face, qreal PixelSize)
+{
+    quint64 now = 0;
+    TFaceInk &ink = InkOf(Face, &now);
+    return ink.AtSize(PixelSize, now).sized;
+}
+
+// The pixels a raster device inks for Glyph of Sized, from its origin: the
+// glyph drawn once and looked at. The face's own box at a size is told in
+// whole pixels from its hinted measures, a pixel or more past the ink (for a
+// face slanted by the engine, as slanted as the engine's box allows for).
+QRectF DrawnGlyphBox(const QRawFont &Sized, quint32 Glyph)
+{
+    const QRectF measured = Sized.boundingRect(Glyph);
+    if (measured.isEmpty())
+        return {};
+    const int pad = 2 + static_cast<int>(std::ceil(measured.height() / 4));
+    const QRect area = measured.toAlignedRect().adjusted(-pad, -pad, pad, pad);
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        QGlyphRun run;
+        run.setRawFont(Sized);
+        run.setGlyphIndexes({Glyph});
+        run.setPositions({QPointF(-area.left(), -area.top())});
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) > 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    if (right < 0)
+        return {};
+    return QRectF(area.left() + left, area.top() + top, right - left + 1, bottom - top + 1);
+}
+
+// A glyph's ink as a raster device draws Face at PixelSize, hinted there.
+QRectF GlyphBoxAtSize(const QRawFont &Face, qreal PixelSize, quint32 Glyph)
+{
+    quint64 now = 0;
+    TFaceInk &ink = InkOf(Face, &now);
+    TSizedFace &f = ink.AtSize(PixelSize, now);
+    auto it = f.boxes.constFind(Glyph);
+    if (it == f.boxes.constEnd()) {
+        if (f.boxes.size() >= 4096)
+            f.boxes.clear();
+        ++glyphBoxesRead;
+        it = f.boxes.insert(Glyph, DrawnGlyphBox(f.sized, Glyph));
+    }
+    return *it;
+}
 
 } // namespace
 
 QRectF GlyphOutlineBox(const QRawFont &Face, quint32 Glyph)
 {
-    // Asked once for every letter drawn: a page at several zooms keeps a
-    // hundred faces here, too many to look through one by one.
-    thread_local std::vector<std::unique_ptr<TOutlineBoxes>> known;
-    thread_local QHash<QRawFont, TOutlineBoxes *> byFace;
-    if (TOutlineBoxes *k = byFace.value(Face))
-        return k->Box(Glyph);
-    // A page of many faces and sizes would read every outline again at
-    // each paint if the store forgot them all at once.
-    if (known.size() >= 128) {
-        byFace.remove(known.front()->Face());
-        known.erase(known.begin());
-    }
-    known.push_back(std::make_unique<TOutlineBoxes>(Face));
-    byFace.insert(Face, known.back().get());
-    return known.back()->Box(Glyph);
+    return InkOf(Face).Box(Glyph);
+}
+
+qint64 GlyphBoxesRead()
+{
+    return glyphBoxesRead;
 }
 
 QRectF GlyphRunsInk(const QList<QGlyphRun> &Glyphs)

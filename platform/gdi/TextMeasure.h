@@ -74,8 +74,11 @@ QGlyphRun WithoutBlankGlyphs(const QGlyphRun &Run);
 
 // The box of a glyph's ink as its outline is, unhinted, in Face's pixels: at
 // a measure's few pixels hinting moves a glyph's box by up to a pixel, which
-// a fine device shows many times over. Outlines are read at a large size,
-// once a glyph and face.
+// a fine device shows many times over. A face given an italic it has none of
+// leans as the font engine slants it: the box holds the outline as every
+// device slants it (a raster device and an outline by the engine's oblique,
+// a PDF page by its writer's). Outlines are read at a large size, once a
+// glyph and face.
 QRectF GlyphOutlineBox(const QRawFont &Face, quint32 Glyph);
 // The ink of Glyphs' letters together, in their pixels, each letter's box as
 // its outline is (GlyphOutlineBox); empty when none has ink.
@@ -86,4 +89,56 @@ QRectF GlyphRunsInk(const QList<QGlyphRun> &Glyphs);
 // size, whose ink can lie a pixel or more past the outline (a bold serif
 // letter 12 pixels high: 1.5 pixels); a vector device, and a raster one at
 // larger sizes, draw the outline. Empty where the outline is what lands.
+// The boxes of a face at a device's size are kept with the face, a few sizes
+// a face, for far more faces than a page shows.
 QRectF EndGlyphsDrawnInk(QPainter &Painter, const QList<QGlyphRun> &Glyphs, qreal Scale);
+// How many glyph boxes this thread has read from faces so far, outlines and
+// boxes at a device's size: the work the stores above did not spare.
+qint64 GlyphBoxesRead();
+
+// A row wider than its box is narrowed into it by at most this ratio: a row
+// up to kRowNarrowBound times as wide as its box (its advance and its
+// letters' ink together) fills the box; a wider one is drawn at its width
+// over kRowNarrowBound and cut at the box's sides, so that a letter wider
+// than its box alone keeps its shape. The bound lies above the breaker's fit
+// allowance (TextRows.cpp), which a row kept on its line, with its letters'
+// lean and overhang, stays within but in boxes of a letter or two.
+constexpr qreal kRowNarrowBound = 1.10;
+
+// A row as its layout sets it, in 1/100 mm.
+struct TRowSpan {
+    // Where its advance starts, from the box's left edge, its alignment
+    // applied.
+    qreal Start = 0;
+    qreal Advance = 0;
+    // Its letters' ink from its start, outlines as every device draws them
+    // (GlyphRunsInk); none when InkLeft is not below InkRight.
+    qreal InkLeft = 0;
+    qreal InkRight = 0;
+    // Where the device at hand draws ink past those outlines, from the
+    // row's start (EndGlyphsDrawnInk); none when DrawnLeft is not below
+    // DrawnRight.
+    qreal DrawnLeft = 0;
+    qreal DrawnRight = 0;
+};
+
+// Where a row is drawn in its box.
+struct TRowInBox {
+    // Where its start lands, from the box's left edge, 1/100 mm.
+    qreal Left = 0;
+    // Its width drawn over its width laid out, 1 where it is not narrowed.
+    qreal Narrow = 1;
+    // It reaches past the box's sides even so, and is cut at them.
+    bool Cut = false;
+};
+
+// Where a row of a box BoxWidth (1/100 mm) wide is drawn, the one rule of
+// plain and rich rows on every device. What the row takes, its advance and
+// its letters' ink, stays within the box's sides: moved in where it fits,
+// narrowed into the box where it is wider, by at most kRowNarrowBound, and
+// beyond that narrowed by the bound and cut at the box, set at the side its
+// Alignment gives. The narrowing is told from the layout's lengths alone, so
+// that the page at every zoom and paper narrow a row alike; the ink a device
+// draws past the outlines moves the row no further than the box has room,
+// and a row it still reaches past the box with is cut.
+TRowInBox FitRowInBox(const TRowSpan &Row, qreal BoxWidth, TAlignment Alignment);
