@@ -336,13 +336,28 @@ const TRtfLayout::TRow::TGlyphs &TRtfLayout::RowGlyphs(const TRow &Row) const
     return *Row.Glyphs;
 }
 
+namespace {
+
+// The side a paragraph's rows are set at.
+TAlignment RowAlignment(const QTextLayout &Layout)
+{
+    const Qt::Alignment a = Layout.textOption().alignment();
+    if (a & Qt::AlignRight)
+        return taRightJustify;
+    if (a & Qt::AlignHCenter)
+        return taCenter;
+    return taLeftJustify;
+}
+
+} // namespace
+
 void TRtfLayout::Draw(QPainter &Painter, const TRect &Box, qreal PixelsPerUnit, TRtfTextFormat Format,
                       const QColor &DefaultColor) const
 {
     const std::vector<TRowPlace> places = PlaceRows(Format);
     // Every device draws the one layout, scaled from design pixels to its own.
     const qreal scale = PixelsPerUnit * kUnitsPerPixel;
-    const qreal left = Box.Left + Indent(Format) * PixelsPerUnit;
+    const qreal indent = Indent(Format);
     Painter.save();
     Painter.setPen(DefaultColor);
     const QTransform base = Painter.transform();
@@ -351,58 +366,56 @@ void TRtfLayout::Draw(QPainter &Painter, const TRect &Box, qreal PixelsPerUnit, 
         const TRowPlace &place = places[i];
         if (!place.Shown)
             continue;
-        // A device whose letters come out a little larger than the design's
-        // draws a row that lies whole in the box whole; a row of a text that
-        // does not wrap is as long as its paragraph, and shows what of it
-        // the box holds.
-        const bool cut = !(m_wrapped && place.Whole);
-        if (cut) {
-            Painter.save();
-            Painter.setTransform(base);
-            Painter.setClipRect(Box.ToQRect(), clipped ? Qt::IntersectClip : Qt::ReplaceClip);
-        }
         const TRow &row = m_rows[i];
         const QTextLayout *layout = row.Block.layout();
         const QTextLine line = layout->lineAt(row.Line);
-        // A row drawn whole keeps its letters' ink within the box's sides:
-        // a letter reaching past its advance at either end moves the row in
-        // as far as the other side has room, and ink wider than the box is
-        // narrowed into it.
-        qreal shift = 0, narrow = 1, inkFrom = 0;
-        if (!cut) {
+        // Where the row's advance starts in its layout, its alignment
+        // applied, in design pixels.
+        const qreal start = line.cursorToX(line.textStart());
+        const qreal origin = layout->position().x() + start;
+        TRowInBox fit;
+        fit.Left = indent + origin * kUnitsPerPixel;
+        // A wrapped row keeps its letters' ink within the box's sides by the
+        // one rule of every row; a row of a text that does not wrap is as
+        // long as its paragraph, and shows what of it the box holds.
+        if (m_wrapped) {
             // As the device is given the painter, not the previous row's place.
             Painter.setTransform(base);
             const TRow::TGlyphs &glyphs = RowGlyphs(row);
-            QRectF ink = glyphs.Ink;
-            if (!ink.isEmpty())
-                ink |= EndGlyphsDrawnInk(Painter, glyphs.Runs, scale);
-            const qreal inkLeft = layout->position().x() + ink.left();
-            const qreal inkRight = layout->position().x() + ink.right();
-            if (!ink.isEmpty()) {
-                const qreal from = left / PixelsPerUnit - Box.Left / PixelsPerUnit + inkLeft * kUnitsPerPixel;
-                const qreal to = from + (inkRight - inkLeft) * kUnitsPerPixel;
-                if (to - from > m_boxWidth && m_boxWidth > 0) {
-                    narrow = m_boxWidth / (to - from);
-                    inkFrom = inkLeft;
-                    shift = -from;
-                } else if (from < 0) {
-                    shift = std::min(-from, std::max<qreal>(0, m_boxWidth - to));
-                } else if (to > m_boxWidth) {
-                    shift = -std::min(to - m_boxWidth, from);
+            TRowSpan span;
+            span.Start = fit.Left;
+            span.Advance = line.naturalTextWidth() * kUnitsPerPixel;
+            if (!glyphs.Ink.isEmpty()) {
+                span.InkLeft = (glyphs.Ink.left() - start) * kUnitsPerPixel;
+                span.InkRight = (glyphs.Ink.right() - start) * kUnitsPerPixel;
+                if (const QRectF drawn = EndGlyphsDrawnInk(Painter, glyphs.Runs, scale); !drawn.isEmpty()) {
+                    span.DrawnLeft = (drawn.left() - start) * kUnitsPerPixel;
+                    span.DrawnRight = (drawn.right() - start) * kUnitsPerPixel;
                 }
             }
+            fit = FitRowInBox(span, m_boxWidth, RowAlignment(*layout));
+        }
+        // A device whose letters come out a little larger than the design's
+        // draws a row that lies whole in the box whole, but where it reaches
+        // past the box's sides; any other is cut at the box.
+        const bool whole = m_wrapped && place.Whole;
+        if (!whole || fit.Cut) {
+            Painter.save();
+            Painter.setTransform(base);
+            QRect clip = Box.ToQRect();
+            if (whole) {
+                const int reach = static_cast<int>(std::ceil(row.Height * PixelsPerUnit)) + 1;
+                clip.adjust(0, -reach, 0, reach);
+            }
+            Painter.setClipRect(clip, clipped ? Qt::IntersectClip : Qt::ReplaceClip);
         }
         Painter.setTransform(base);
-        Painter.translate(left + shift * PixelsPerUnit, Box.Top + (place.Top - row.Top) * PixelsPerUnit);
-        Painter.scale(scale, scale);
-        if (narrow != 1) {
-            // Narrowed about the ink's left edge, which the shift put at the box's.
-            Painter.translate(inkFrom, 0);
-            Painter.scale(narrow, 1);
-            Painter.translate(-inkFrom, 0);
-        }
+        Painter.translate(Box.Left + fit.Left * PixelsPerUnit, Box.Top + (place.Top - row.Top) * PixelsPerUnit);
+        Painter.scale(scale * fit.Narrow, scale);
+        // The row's start at the place the rule gave it.
+        Painter.translate(-origin, 0);
         line.draw(&Painter, layout->position());
-        if (cut)
+        if (!whole || fit.Cut)
             Painter.restore();
     }
     Painter.restore();

@@ -26,6 +26,9 @@ constexpr qreal kWholeUnitsPerPixel = kWholePixelUnitsPerPixel;
 // hinting or the release of the face on another system) keeps its rows.
 constexpr qreal kFitSlack = 0.03;
 constexpr qreal kFitSlackPixels = 1;
+// A row the allowance keeps is narrowed whole into its box when drawn, but in
+// boxes of a letter or two, where the pixel counts for more.
+static_assert(1 + kFitSlack < kRowNarrowBound, "the fit allowance passes the narrowing bound");
 
 // Whether Text may hold a print token: its breaking and measuring then go
 // the long way, with the tokens' values.
@@ -295,25 +298,13 @@ TTextRowMeasure::TPlacedRow TTextRowMeasure::Placed(const QString &Row) const
                 placed.Glyphs.append(run);
             }
         }
-        // Only the letters at the row's ends can reach past them: the ink
-        // of its first and its last glyph is all that is looked at, with
-        // the slant a face without italics is given.
-        QRectF ink;
-        const auto inkOf = [&ink](const QGlyphRun &run, qsizetype i) {
-            const QList<QPointF> at = run.positions();
-            if (i < at.size())
-                if (const QRectF box = run.rawFont().boundingRect(run.glyphIndexes().at(i)); !box.isEmpty())
-                    ink |= box.translated(at.at(i));
-        };
-        if (!placed.Glyphs.isEmpty()) {
-            inkOf(placed.Glyphs.constFirst(), 0);
-            const QGlyphRun &last = placed.Glyphs.constLast();
-            if (placed.Glyphs.size() > 1 || last.glyphIndexes().size() > 1)
-                inkOf(last, last.glyphIndexes().size() - 1);
-        }
-        if (!ink.isEmpty()) {
-            placed.InkLeft = ink.left() * kUnitsPerPixel;
-            placed.InkRight = ink.right() * kUnitsPerPixel;
+        // The ink of its letters, each as its outline is drawn, with the
+        // slant a face without italics is given: read once, for where the
+        // row's sides and its top and bottom lie on every device.
+        placed.Ink = GlyphRunsInk(placed.Glyphs);
+        if (!placed.Ink.isEmpty()) {
+            placed.InkLeft = placed.Ink.left() * kUnitsPerPixel;
+            placed.InkRight = placed.Ink.right() * kUnitsPerPixel;
         }
     }
     m_placed.insert(Row, placed);
@@ -665,27 +656,25 @@ void DrawTextRows(TCanvas &Canvas, const TTextRowMeasure &Measure, const QString
             continue;
         const QString row = blank ? Rows.at(i) + QLatin1Char(' ') : Rows.at(i);
         const TTextRowMeasure::TPlacedRow placed = Kept ? Kept->Of(Measure, i, row) : Measure.Placed(row);
-        // What the row takes: its advance and its letters' ink. Wider than
-        // the box, it is narrowed into it, by at most the fit allowance for
-        // a row the breaker kept.
-        qreal inkLeft = placed.InkLeft, inkRight = placed.InkRight;
+        // What the row takes, its advance and its letters' ink, set in the
+        // box by the one rule of every row.
+        TRowSpan span;
+        span.Advance = placed.Advance;
+        if (Device.Alignment == taRightJustify)
+            span.Start = boxWidth - placed.Advance;
+        else if (Device.Alignment == taCenter)
+            span.Start = (boxWidth - placed.Advance) / 2;
+        if (!placed.Ink.isEmpty()) {
+            span.InkLeft = placed.InkLeft;
+            span.InkRight = placed.InkRight;
+        }
         // Hollow letters are filled as outlines, which the ink above already is.
         if (const QRectF drawn = Device.Outline ? QRectF() : EndGlyphsDrawnInk(Canvas.Painter(), placed.Glyphs, scale);
             !drawn.isEmpty()) {
-            inkLeft = std::min(inkLeft, drawn.left() * kUnitsPerPixel);
-            inkRight = std::max(inkRight, drawn.right() * kUnitsPerPixel);
+            span.DrawnLeft = drawn.left() * kUnitsPerPixel;
+            span.DrawnRight = drawn.right() * kUnitsPerPixel;
         }
-        const qreal from = std::min<qreal>(0, inkLeft);
-        const qreal to = std::max(placed.Advance, inkRight);
-        qreal narrow = 1;
-        if (to - from > boxWidth && boxWidth > 0)
-            narrow = boxWidth / (to - from);
-        const qreal wide = (to - from) * narrow;
-        qreal offset = 0;
-        if (Device.Alignment == taRightJustify)
-            offset = boxWidth - wide;
-        else if (Device.Alignment == taCenter)
-            offset = (boxWidth - wide) / 2;
+        const TRowInBox fit = FitRowInBox(span, boxWidth, Device.Alignment);
         // The baseline a whole-pixel ascent below the row's top, as the
         // measure counts the row's height.
         const qreal baseline = Device.Box.Top + (static_cast<qreal>(place.Top) + Measure.Ascent()) * ppu;
@@ -696,27 +685,32 @@ void DrawTextRows(TCanvas &Canvas, const TTextRowMeasure &Measure, const QString
         // reach past it.
         qreal lift = 0;
         const qreal nearEdge = Measure.RowHeight() / 2;
-        if (place.Whole && ppu > 0 &&
+        if (place.Whole && ppu > 0 && !placed.Ink.isEmpty() &&
             (place.Top < nearEdge || place.Top + Measure.RowHeight() > Device.Box.Height() / ppu - nearEdge)) {
-            const QRectF ink = GlyphRunsInk(placed.Glyphs);
-            const qreal inkTop = ink.top(), inkBottom = ink.bottom();
-            if (!ink.isEmpty()) {
-                const qreal top = baseline + (inkTop - placed.Baseline) * scale;
-                const qreal bottom = baseline + (inkBottom - placed.Baseline) * scale;
-                const qreal boxTop = Device.Box.Top, boxBottom = Device.Box.Bottom;
-                if (bottom > boxBottom)
-                    lift = -std::min(bottom - boxBottom, std::max<qreal>(0, top - boxTop));
-                else if (top < boxTop)
-                    lift = std::min(boxTop - top, std::max<qreal>(0, boxBottom - bottom));
-            }
+            const qreal top = baseline + (placed.Ink.top() - placed.Baseline) * scale;
+            const qreal bottom = baseline + (placed.Ink.bottom() - placed.Baseline) * scale;
+            const qreal boxTop = Device.Box.Top, boxBottom = Device.Box.Bottom;
+            if (bottom > boxBottom)
+                lift = -std::min(bottom - boxBottom, std::max<qreal>(0, top - boxTop));
+            else if (top < boxTop)
+                lift = std::min(boxTop - top, std::max<qreal>(0, boxBottom - bottom));
         }
         QTransform onDevice;
-        onDevice.translate(Device.Box.Left + (offset - from * narrow) * ppu, baseline + lift);
-        onDevice.scale(scale * narrow, scale);
+        onDevice.translate(Device.Box.Left + fit.Left * ppu, baseline + lift);
+        onDevice.scale(scale * fit.Narrow, scale);
         onDevice.translate(0, -placed.Baseline);
-        // A row that lies whole in the box is drawn whole; any other is cut
-        // at the box, so that nothing of it lands on the label below.
-        const TRect *clip = place.Whole ? nullptr : &Device.Box;
+        // A row that lies whole in the box is drawn whole, but where it
+        // reaches past the box's sides; any other is cut at the box, so
+        // that nothing of it lands on the label below.
+        TRect sides;
+        const TRect *clip = nullptr;
+        if (!place.Whole) {
+            clip = &Device.Box;
+        } else if (fit.Cut) {
+            const int reach = static_cast<int>(std::ceil(Measure.RowHeight() * ppu)) + 1;
+            sides = TRect(Device.Box.Left, Device.Box.Top - reach, Device.Box.Right, Device.Box.Bottom + reach);
+            clip = &sides;
+        }
         if (Device.Outline) {
             Canvas.Brush.SetStyle(bsClear);
             Canvas.BeginPath();

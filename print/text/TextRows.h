@@ -10,6 +10,9 @@
 // one unit, and measured with the values the page shows; each device fills
 // in its own values when it draws the rows (PrintTokens.h).
 #include "GdiTypes.h"
+// The bound of narrowing a row (kRowNarrowBound) and the one rule that sets a
+// row in its box, which rich rows share.
+#include "TextMeasure.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -68,9 +71,12 @@ public:
         QList<QGlyphRun> Glyphs;
         // The row's advance, 1/100 mm.
         qreal Advance = 0;
-        // How far its letters' ink reaches from its start, 1/100 mm: left
-        // of it where a letter leans or hangs back, past its advance where
-        // a last letter reaches out.
+        // Its letters' ink, in the measure's pixels, each as its outline is
+        // drawn, slant included (GlyphRunsInk); empty when none has ink.
+        QRectF Ink;
+        // How far that ink reaches from its start, 1/100 mm: left of it
+        // where a letter leans or hangs back, past its advance where a last
+        // letter reaches out.
         qreal InkLeft = 0;
         qreal InkRight = 0;
         // The layout's baseline below its top, in its pixels.
@@ -249,11 +255,13 @@ struct TRowsOnDevice {
 
 // Draws the shown rows of a box, page and paper alike: each row's glyphs
 // where the measure placed them, scaled to the device, the block where
-// Places puts it. A row's ink is set within the box's sides: a row whose
-// letters reach past them (a row the fit allowance kept a little wider than
-// its box, a first letter hanging back, a last one reaching out) is narrowed
-// by that much, so that no ink lands on the label beside; an italic row set
-// at the right keeps a blank's room for its lean.
+// Places puts it. A row's ink is set within the box's sides by the one rule
+// of every row (FitRowInBox): a row whose letters reach past them (a row the
+// fit allowance kept a little wider than its box, a first letter hanging
+// back, a last one reaching out or leaning) is moved in, or narrowed by at
+// most kRowNarrowBound and beyond that cut, so that no ink lands on the
+// label beside; an italic row set at the right keeps a blank's room for its
+// lean.
 // Kept, when given, holds the rows' layouts from one drawing to the next.
 void DrawTextRows(TCanvas &Canvas, const TTextRowMeasure &Measure, const QStringList &Rows,
                   const std::vector<TTextRowPlace> &Places, const TRowsOnDevice &Device,
