@@ -13,10 +13,15 @@
 
 namespace testsupport {
 
-// Paints nothing; keeps the texts handed to it with the height they stand at.
+// Paints nothing; keeps the texts handed to it with the height they stand at
+// and how much narrower than high the painter draws them. It tells the
+// painter it is of Kind: a raster one lets the roads take what they take for
+// a raster device.
 class RowRecordingEngine : public QPaintEngine {
 public:
-    RowRecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    explicit RowRecordingEngine(Type Kind = QPaintEngine::User) : QPaintEngine(QPaintEngine::AllFeatures), m_kind(Kind)
+    {
+    }
     bool begin(QPaintDevice *) override { return true; }
     bool end() override { return true; }
     void updateState(const QPaintEngineState &s) override
@@ -29,22 +34,28 @@ public:
     void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
     void drawTextItem(const QPointF &p, const QTextItem &item) override
     {
-        pieces.push_back({m_transform.map(p).y(), item.text()});
+        pieces.push_back({m_transform.map(p).y(), item.text(), m_transform.m11() / m_transform.m22()});
     }
-    Type type() const override { return QPaintEngine::User; }
+    Type type() const override { return m_kind; }
     struct Piece {
         qreal y;
         QString text;
+        // Its width drawn over its width laid out, against its height.
+        qreal narrow;
     };
     std::vector<Piece> pieces;
 
 private:
+    Type m_kind;
     QTransform m_transform;
 };
 
 class RowRecorder : public QPaintDevice {
 public:
-    RowRecorder(int w, int h, int ppi) : m_w(w), m_h(h), m_ppi(ppi) {}
+    RowRecorder(int w, int h, int ppi, QPaintEngine::Type kind = QPaintEngine::User)
+        : m_w(w), m_h(h), m_ppi(ppi), m_engine(kind)
+    {
+    }
     ~RowRecorder() override = default;
     QPaintEngine *paintEngine() const override { return &m_engine; }
     // The texts drawn, a row a baseline: pieces of one row (in other faces,
@@ -72,6 +83,20 @@ public:
             if (lines.empty() || std::abs(p.y - lines.back()) > 0.5)
                 lines.push_back(p.y);
         return lines;
+    }
+
+    // How much narrower each row is drawn than laid out, in the order of
+    // Rows(): its first piece's.
+    std::vector<qreal> Narrowings() const
+    {
+        std::vector<qreal> narrow;
+        qreal y = -1e9;
+        for (const auto &p : m_engine.pieces) {
+            if (narrow.empty() || std::abs(p.y - y) > 0.5)
+                narrow.push_back(p.narrow);
+            y = p.y;
+        }
+        return narrow;
     }
 
 protected:
