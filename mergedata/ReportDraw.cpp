@@ -1,6 +1,7 @@
 #include "ReportDraw.h"
 
 #include "Numbers.h"
+#include "PrintTokens.h"
 #include "XQPDocument.h"
 #include "XQPPrint.h"
 #include "TextRows.h"
@@ -156,7 +157,9 @@ TReportRun DrawReport(TXQPDocument &doc, const TXQPreviewInfo &info, const TRepo
             cell.shown = rows.HasField(col.FieldName);
             if (!cell.shown)
                 continue;
-            cell.text = rows.Value(r, col.FieldName);
+            // A date or a time is the same on every page: filled in before
+            // the value is broken a page at a time.
+            cell.text = CountersTypedTokensFilled(rows.Value(r, col.FieldName));
             cell.font = ToFont(col.Font);
             cell.measure = TTextRowMeasure::Of(cell.font.Name(), cell.font.Size(), cell.font.Style());
         }

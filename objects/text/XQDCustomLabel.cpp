@@ -460,7 +460,8 @@ void TXQCustomLabel::LayRows(TCanvas &Canvas, const TRect &Rect, long double Pix
     device.PixelsPerUnit = static_cast<qreal>(PixelsPerMm / 100);
     device.Alignment = FAlignment;
     device.Outline = ExFontStyle == xqfsOutLine;
-    DrawTextRows(Canvas, *RowMeasure(), Rows(), ShownRows(Layout), device, &FPlacedRows);
+    device.Fill = FirstPageTokensFilled;
+    DrawTextRows(Canvas, *RowMeasure(), FdesStrList, ShownRows(Layout), device, &FPlacedRows);
 }
 
 std::vector<TTextRowPlace> TXQCustomLabel::ShownRows(TTextLayout Layout) const

@@ -120,6 +120,9 @@ struct TRowSpan {
     // DrawnRight.
     qreal DrawnLeft = 0;
     qreal DrawnRight = 0;
+    // How far it may be narrowed: kRowNarrowBound, or more for a row that
+    // shows a value in the room of what was typed.
+    qreal NarrowBound = kRowNarrowBound;
 };
 
 // Where a row is drawn in its box.

@@ -55,6 +55,22 @@ QString CountersTypedTokensFilled(const QString &Text)
     return FillTokens(Text, kClockTokens, [] { return 1; }, [] { return 1; });
 }
 
+QString WideClockTokensFilled(const QString &Text, const std::function<qreal(const QString &)> &Width,
+                              qreal Limit)
+{
+    if (!Text.contains(QLatin1Char('{')))
+        return Text;
+    QString out = Text;
+    for (int k = 0; k < kClockTokens; ++k) {
+        if (!out.contains(kTokens[k]))
+            continue;
+        const QString value = FillTokens(QString(kTokens[k]), kClockTokens, [] { return 1; }, [] { return 1; });
+        if (Width(value) > Limit)
+            out.replace(kTokens[k], value);
+    }
+    return out;
+}
+
 QStringList TokensFilledRows(const QStringList &Rows, const std::function<QString(const QString &)> &Fill)
 {
     const auto holds = [](const QString &row) { return row.contains(QLatin1Char('{')); };

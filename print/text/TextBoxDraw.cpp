@@ -111,9 +111,7 @@ void DrawTextBoxObject(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, 
     // and a value never moves its row.
     std::shared_ptr<const TTextRowMeasure> held;
     const TTextRowMeasure &measure = MeasureOf(obj, held);
-    const QStringList rows = TokensFilledRows(ShownBoxRows(obj, obj.FCaption, measure), [&](const QString &row) {
-        return Resolve(FPreview, row, obj.FPreviewPage);
-    });
+    const QStringList rows = ShownBoxRows(obj, obj.FCaption, measure);
     // Every device places the rows where the one layout does, scaled: a row
     // the box shows starts above its bottom on every device alike.
     const std::vector<TTextRowPlace> places =
@@ -127,5 +125,6 @@ void DrawTextBoxObject(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, 
     device.PixelsPerUnit = Ppi / 2540.0;
     device.Alignment = obj.FAlignment;
     device.Outline = obj.FExPFontStyle == xqpfsOutLine;
+    device.Fill = [&](const QString &row) { return Resolve(FPreview, row, obj.FPreviewPage); };
     DrawTextRows(ACanvas, measure, rows, places, device);
 }

@@ -480,11 +480,41 @@ TTextRows BreakBarsAsTheBoxShows(const QStringList &Source, const TTextRowMeasur
 
 } // namespace
 
+namespace {
+
+// A date or a time wider than its box cannot show whole in one row: where the
+// box shows the rows it then breaks into, it is broken like any text (it is
+// today's on every page alike); otherwise each token stays one unit in its
+// row, as a box fitted to it with the token typed holds it.
+TTextRows BreakTokensAsTheBoxShows(const QStringList &Source, const TTextRowMeasure &Measure, int Width, bool ByWord,
+                                   int RowBound, int ShownRows, bool WithWidths, bool &BarKept)
+{
+    if (std::any_of(Source.cbegin(), Source.cend(), [](const QString &l) { return MayHoldToken(l); })) {
+        QStringList wide;
+        wide.reserve(Source.size());
+        const auto width = [&Measure](const QString &value) { return Measure.Width(value); };
+        for (const QString &line : Source)
+            wide.append(WideClockTokensFilled(line, width, Width));
+        if (wide != Source) {
+            bool kept = false;
+            TTextRows rows =
+                BreakBarsAsTheBoxShows(wide, Measure, Width, ByWord, RowBound, ShownRows, WithWidths, kept);
+            if (ShownRows <= 0 || (rows.Whole && rows.Rows.size() <= ShownRows)) {
+                BarKept = kept;
+                return rows;
+            }
+        }
+    }
+    return BreakBarsAsTheBoxShows(Source, Measure, Width, ByWord, RowBound, ShownRows, WithWidths, BarKept);
+}
+
+} // namespace
+
 bool BreakTextLines(const QStringList &Source, QStringList &Rows, const TTextRowMeasure &Measure, int Width,
                     bool ByWord, int RowBound, int ShownRows, bool *BarKept)
 {
     bool kept = false;
-    const TTextRows rows = BreakBarsAsTheBoxShows(Source, Measure, Width, ByWord, RowBound, ShownRows, false, kept);
+    const TTextRows rows = BreakTokensAsTheBoxShows(Source, Measure, Width, ByWord, RowBound, ShownRows, false, kept);
     Rows.append(rows.Rows);
     if (BarKept && kept)
         *BarKept = true;
@@ -495,7 +525,7 @@ TTextRows BreakTextRows(const QStringList &Source, const TTextRowMeasure &Measur
                         int RowBound, int ShownRows)
 {
     bool kept = false;
-    return BreakBarsAsTheBoxShows(Source, Measure, Width, ByWord, RowBound, ShownRows, true, kept);
+    return BreakTokensAsTheBoxShows(Source, Measure, Width, ByWord, RowBound, ShownRows, true, kept);
 }
 
 QStringList LeadingTextRows(QStringView Text, const TTextRowMeasure &Measure, int Width, bool ByWord, int RowBound,
@@ -654,12 +684,17 @@ void DrawTextRows(TCanvas &Canvas, const TTextRowMeasure &Measure, const QString
         const TTextRowPlace &place = Places[static_cast<size_t>(i)];
         if (!place.Shown)
             continue;
-        const QString row = blank ? Rows.at(i) + QLatin1Char(' ') : Rows.at(i);
+        const QString &typed = Rows.at(i);
+        const QString shown = Device.Fill && MayHoldToken(typed) ? Device.Fill(typed) : typed;
+        const QString row = blank ? shown + QLatin1Char(' ') : shown;
         const TTextRowMeasure::TPlacedRow placed = Kept ? Kept->Of(Measure, i, row) : Measure.Placed(row);
         // What the row takes, its advance and its letters' ink, set in the
         // box by the one rule of every row.
         TRowSpan span;
         span.Advance = placed.Advance;
+        // A token's value shows whole in the room its typed token had.
+        if (shown != typed)
+            span.NarrowBound = kRowNarrowBound * std::max<qreal>(1, Measure.Width(shown) / Measure.Width(typed));
         if (Device.Alignment == taRightJustify)
             span.Start = boxWidth - placed.Advance;
         else if (Device.Alignment == taCenter)
@@ -668,9 +703,15 @@ void DrawTextRows(TCanvas &Canvas, const TTextRowMeasure &Measure, const QString
             span.InkLeft = placed.InkLeft;
             span.InkRight = placed.InkRight;
         }
-        // Hollow letters are filled as outlines, which the ink above already is.
-        if (const QRectF drawn = Device.Outline ? QRectF() : EndGlyphsDrawnInk(Canvas.Painter(), placed.Glyphs, scale);
-            !drawn.isEmpty()) {
+        // Hollow letters are stroked along their outlines, the ink above, and
+        // the pen reaches half its width past them.
+        if (Device.Outline) {
+            if (!placed.Ink.isEmpty() && ppu > 0) {
+                const qreal half = std::max(Canvas.Pen.Width(), 1) / 2.0 / ppu;
+                span.DrawnLeft = placed.InkLeft - half;
+                span.DrawnRight = placed.InkRight + half;
+            }
+        } else if (const QRectF drawn = EndGlyphsDrawnInk(Canvas.Painter(), placed.Glyphs, scale); !drawn.isEmpty()) {
             span.DrawnLeft = drawn.left() * kUnitsPerPixel;
             span.DrawnRight = drawn.right() * kUnitsPerPixel;
         }

@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QGlyphRun>
 #include <QTextLayout>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -152,7 +153,9 @@ TTextRows BreakTextRows(const QStringList &Source, const TTextRowMeasure &Measur
 // its source lines, and in Taken how many of Text's characters they take,
 // with the blanks and the break that end the last of them: the rest of Text
 // breaks alone into the rows that follow. Only the rows asked for are
-// broken, however long the text.
+// broken, however long the text. Text holds no date or time token, which
+// the caller fills in first (CountersTypedTokensFilled): such a value wider
+// than the box breaks like any text.
 QStringList LeadingTextRows(QStringView Text, const TTextRowMeasure &Measure, int Width, bool ByWord, int RowBound,
                             qsizetype *Taken);
 
@@ -251,6 +254,10 @@ struct TRowsOnDevice {
     TAlignment Alignment = taLeftJustify;
     // Hollow letters, stroked with the canvas's pen.
     bool Outline = false;
+    // Where set, the rows are as typed and this fills in their print tokens'
+    // values on this device; a row holding a value may be narrowed into the
+    // room its typed token had.
+    std::function<QString(const QString &)> Fill;
 };
 
 // Draws the shown rows of a box, page and paper alike: each row's glyphs

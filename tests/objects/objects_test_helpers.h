@@ -8,7 +8,9 @@
 #include "XQPDocument.h"
 #include "XQDCustomLabel.h"
 #include "text_kinds.h"
+#include "TextMeasure.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QVector>
@@ -117,6 +119,18 @@ inline std::unique_ptr<TXQCustomLabel> MakeLaidText(TObjectType kind, FakeSurfac
     t->SetLayout(layout);
     testsupport::GiveText(*t, text);
     return t;
+}
+
+// The width (mm) of a text's widest row as boxes were fitted before: the
+// face at whole pixels on a 96-ppi canvas, where a box at 97 % of it still
+// holds the row by the fit allowance.
+inline long double EarlierFittedWidthMM(const TXQCustomLabel &t)
+{
+    const QFontMetricsF earlier(TextMeasureFont(t.FontName(), t.FontSize(), t.FontStyle()));
+    qreal widest = 0;
+    for (const QString &row : t.Rows())
+        widest = std::max(widest, earlier.horizontalAdvance(ShownLetters(row)));
+    return static_cast<long double>(widest * kWholePixelUnitsPerPixel) / 100;
 }
 
 // The object painted alone onto a white image with its bounds at (10, 10);

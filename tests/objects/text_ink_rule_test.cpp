@@ -140,15 +140,16 @@ TEST(TextInkRule, EveryRowStaysInItsBoxAndIsNarrowedAlikeOnThePageAndOnPaper)
                             t->SetObjectBounds(12.37L, top, width, depth);
                             t->SetCaption(rtf);
                         } else {
-                            // A box a little narrower than its row, which the fit
-                            // allowance keeps one row: it is narrowed into it.
+                            // A box a little narrower than its row as boxes were
+                            // fitted before, which the fit allowance keeps one
+                            // row: it is narrowed into it where it is wider.
                             t = MakeLaidText(otLabel, page, face, size, 150, align, tlTop, kText);
                             if (italic)
                                 t->SetFontStyle(fsItalic);
                             t->SetAutoSize(true);
                             t->SetAutoSize(false);
                             t->SetWordWrap(true);
-                            t->SetObjectBounds(12.37L, top, t->WidthMM() * 0.97L, t->HeightMM());
+                            t->SetObjectBounds(12.37L, top, EarlierFittedWidthMM(*t) * 0.97L, t->HeightMM());
                             ASSERT_EQ(t->Rows().size(), 1);
                         }
                         top += t->HeightMM() + 6;

@@ -134,9 +134,10 @@ TEST(TextInk, EveryLetterLandsInsideItsBoxAndWhereThePageShowsIt)
                 t->SetAutoSize(true);
                 t->SetAutoSize(false);
                 if (fit != kFitted) {
-                    // Snug: a box at 97 % of its row, which the fit allowance
+                    // Snug: a box at 97 % of its row as boxes were fitted
+                    // before (whole pixels), which the fit allowance
                     // keeps one row; narrow: a box that breaks the text.
-                    const long double w = t->WidthMM() * (fit == kSnug ? 0.97L : 0.4L);
+                    const long double w = fit == kSnug ? EarlierFittedWidthMM(*t) * 0.97L : t->WidthMM() * 0.4L;
                     t->SetWordWrap(true);
                     t->SetObjectBounds(t->LeftMM(), t->TopMM(), w, t->HeightMM() * (fit == kSnug ? 1 : 6));
                 }

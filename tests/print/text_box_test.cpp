@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GdiCanvas.h"
+#include "PrintTokens.h"
 #include "TextBoxDraw.h"
 #include "TextMeasure.h"
 #include "XQPObjects.h"
@@ -251,7 +252,10 @@ TEST(TextBoxBreak, NoRowEndsInsideALetterOrAToken)
                     // Every token opens and closes in its row.
                     EXPECT_FALSE(QString(row).remove(token).contains(QLatin1Char('{'))) << row.toStdString();
                 }
-                EXPECT_EQ(letters.remove(QLatin1Char(' ')), QString(text).remove(QLatin1Char(' ')));
+                // A date wider than the box breaks like any text, its value
+                // filled in; every other token stays as typed.
+                EXPECT_EQ(FirstPageTokensFilled(letters).remove(QLatin1Char(' ')),
+                          FirstPageTokensFilled(text).remove(QLatin1Char(' ')));
             }
 }
 
@@ -567,7 +571,8 @@ TEST(TextBoxDraw, ATokensValueStaysInItsTokensRow)
                     o.FFont.Size = 10;
                     o.FWordWrapGubun = byWord;
                     // Fitted to the caption with its tokens typed, in the
-                    // measure boxes were fitted with before.
+                    // measure boxes were fitted with before: one row high.
+                    o.FY2 = static_cast<int>(std::ceil(TTextRowMeasure(o.FFont.Name, 10, 0).RowHeight()));
                     o.FX2 = static_cast<int>(std::ceil(
                         QFontMetricsF(TextMeasureFont(o.FFont.Name, 10, 0)).horizontalAdvance(text) *
                         kWholePixelUnitsPerPixel));
@@ -578,9 +583,11 @@ TEST(TextBoxDraw, ATokensValueStaysInItsTokensRow)
                         DrawTextBoxObject(o, canvas, ppi, TPoint(0, 0), &preview);
                     }
                     EXPECT_EQ(device.Rows(), QStringList{filled});
-                    // Narrower than the date: the value is never split, and
-                    // each row the box shows holds its tokens' whole values.
+                    // Narrower than the date and as deep as 20 mm: each row
+                    // the box shows holds its tokens' whole values, or the
+                    // date broken like any text.
                     o.FX2 = 300;
+                    o.FY2 = 2000;
                     const QStringList typed = TextBoxRows(o, text);
                     for (const QString &row : typed)
                         if (row.contains(QLatin1Char('{')))
@@ -658,7 +665,7 @@ TEST(TextBoxBreak, ABarBreaksOnlyIntoARowTheBoxShows)
 // breaks into, and the text from where they end breaks into the rows that
 // follow: a text broken a page at a time gives the rows it gives whole, at
 // every bound, over every kind of break (width, word, bar, blanks, line
-// breaks of every kind, empty lines, a token kept whole). Only the rows
+// breaks of every kind, empty lines, a page token kept whole). Only the rows
 // asked for are broken.
 TEST(TextBoxBreak, LeadingRowsAndTheRestGiveTheWholeTextsRows)
 {
@@ -671,7 +678,7 @@ TEST(TextBoxBreak, LeadingRowsAndTheRestGiveTheWholeTextsRows)
         "a\r\nb\rc\nd\n\n\ne\r\n",
         "| | | | | ",
         "  lead  \n  trail  |  x",
-        "ab{NUMPAGES}cd {PAGE}{DATE}",
+        "ab{NUMPAGES}cd {PAGE}x{PAGE}",
         "\n",
         "x",
     };
