@@ -7,6 +7,7 @@
 #include "RtfReader.h"
 #include "ShownText.h"
 #include "TextMeasure.h"
+#include "TextTokens.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
@@ -62,14 +63,75 @@ void Prepare(QTextDocument &doc, const QFont &defaultFont)
     doc.setUseDesignMetrics(true);
 }
 
-void Fill(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes)
+// The print tokens of a text being filled in: the value of each, asked for
+// once, and where in the document each value stands.
+class TTokenFill {
+public:
+    explicit TTokenFill(const TPrintTokenValue &values) : m_values(values) {}
+    const QString &Value(TPrintToken token)
+    {
+        if (!m_asked[token])
+            m_asked[token] = m_values(token);
+        return *m_asked[token];
+    }
+    std::vector<std::pair<TPrintToken, QString>> Asked() const
+    {
+        std::vector<std::pair<TPrintToken, QString>> asked;
+        for (int k = 0; k < kPrintTokenCount; ++k)
+            if (m_asked[k])
+                asked.emplace_back(static_cast<TPrintToken>(k), *m_asked[k]);
+        return asked;
+    }
+    struct TPlace {
+        int From = 0;
+        int Length = 0;
+    };
+    // In the order they stand in the document.
+    std::vector<TPlace> Places;
+
+private:
+    const TPrintTokenValue &m_values;
+    std::optional<QString> m_asked[kPrintTokenCount];
+};
+
+// Every token the document's text holds, however the RTF spelled it (its
+// braces escaped, in bytes or letters of any code, split over runs of other
+// formats), becomes its value in the format of its first letter.
+void FillTokens(QTextDocument &doc, TTokenFill &fill)
 {
+    // A text filled again (its beginnings first, then whole) has the places
+    // of its last filling.
+    fill.Places.clear();
+    const QString raw = doc.toRawText();
+    QTextCursor cursor(&doc);
+    qsizetype from = 0;
+    int grown = 0;
+    for (std::optional<TTokenAt> token; (token = NextToken(raw, from, kPrintTokens, kPrintTokenCount));) {
+        const int at = static_cast<int>(token->At) + grown;
+        const int length = static_cast<int>(kPrintTokens[token->Token].size());
+        const QString &value = fill.Value(static_cast<TPrintToken>(token->Token));
+        cursor.setPosition(at + 1);
+        const QTextCharFormat format = cursor.charFormat();
+        cursor.setPosition(at);
+        cursor.setPosition(at + length, QTextCursor::KeepAnchor);
+        cursor.insertText(value, format);
+        fill.Places.push_back({at, static_cast<int>(value.size())});
+        grown += static_cast<int>(value.size()) - length;
+        from = token->At + length;
+    }
+}
+
+void Fill(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes, TTokenFill *tokens)
+{
+    // RTF written by hand spells a token as a group of its own.
     if (rtfBytes)
-        RtfToDocument(*rtfBytes, doc, kDesignPpi);
+        RtfToDocument(tokens ? RtfTokenGroupsAsText(*rtfBytes) : *rtfBytes, doc, kDesignPpi);
     else if (IsRtfText(text))
-        RtfToDocument(text, doc, kDesignPpi);
+        RtfToDocument(tokens ? RtfTokenGroupsAsText(text) : text, doc, kDesignPpi);
     else
         doc.setPlainText(text);
+    if (tokens)
+        FillTokens(doc, *tokens);
     // Letters no installed face offers show as boxes here as in plain text;
     // each keeps its own format, and the stored text is not this copy.
     const QString raw = doc.toRawText();
@@ -87,10 +149,11 @@ void Fill(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes)
 
 // Filled before it is laid out: a layout made first would lay out the
 // letters Fill shows as boxes, searching every face for them.
-void PrepareAndFill(QTextDocument &doc, const QFont &defaultFont, const QString &text, const QByteArray *rtfBytes)
+void PrepareAndFill(QTextDocument &doc, const QFont &defaultFont, const QString &text, const QByteArray *rtfBytes,
+                    TTokenFill *tokens)
 {
     Prepare(doc, defaultFont);
-    Fill(doc, text, rtfBytes);
+    Fill(doc, text, rtfBytes, tokens);
     doc.documentLayout()->setPaintDevice(DesignDevice());
 }
 
@@ -156,12 +219,12 @@ enum class TBeginning {
 // (none of them high, or wide) are laid out no further than Letters of them,
 // as many as the box can show; a text of no more than that is laid out
 // whole by the caller.
-TBeginning LayOutBeginning(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes,
+TBeginning LayOutBeginning(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes, TTokenFill *tokens,
                            const QFont &defaultFont, qreal width, qreal bottom, qreal depth, int letters)
 {
     QTextDocument whole;
     Prepare(whole, defaultFont);
-    Fill(whole, text, rtfBytes);
+    Fill(whole, text, rtfBytes, tokens);
     const int total = whole.characterCount();
     const int most = std::max(letters, 2);
     for (int keep = 2; keep < total - 1;) {
@@ -182,22 +245,59 @@ TBeginning LayOutBeginning(QTextDocument &doc, const QString &text, const QByteA
     return TBeginning::Whole;
 }
 
+// A value a row has room for is not broken: a row that breaks inside one
+// ends where the value begins instead, so that the value starts the next
+// row whole. The document's characters stay as they are but for the row
+// break, which nothing draws; a value wider than a row breaks as any text.
+void KeepValuesWhole(QTextDocument &doc, const std::vector<TTokenFill::TPlace> &places)
+{
+    int breaks = 0;
+    for (const TTokenFill::TPlace &place : places) {
+        const int from = place.From + breaks;
+        // A beginning of a long text may end inside its last value.
+        if (from + place.Length > doc.characterCount() - 1)
+            break;
+        // Whether a row breaks inside the value when it begins at At.
+        const auto broken = [&](int at) {
+            doc.size(); // lays the document out
+            const QTextBlock block = doc.findBlock(at);
+            const QTextLayout *layout = block.layout();
+            const int in = at - block.position();
+            const QTextLine first = layout ? layout->lineForTextPosition(in) : QTextLine();
+            const QTextLine last = layout ? layout->lineForTextPosition(in + place.Length - 1) : QTextLine();
+            return first.isValid() && last.isValid() && first.lineNumber() != last.lineNumber();
+        };
+        if (place.Length < 2 || !broken(from))
+            continue;
+        QTextCursor cursor(&doc);
+        cursor.setPosition(from);
+        cursor.insertText(QString(QChar::LineSeparator));
+        if (broken(from + 1)) {
+            // Wider than a row: it stays where it was.
+            cursor.deletePreviousChar();
+            continue;
+        }
+        ++breaks;
+    }
+}
+
 } // namespace
 
-TRtfLayout::TRtfLayout(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont, bool WordBreak)
-    : TRtfLayout(Text, QByteArray(), BoxWidth, BoxHeight, DefaultFont, WordBreak)
+TRtfLayout::TRtfLayout(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont, bool WordBreak,
+                       const TPrintTokenValue &Tokens)
+    : TRtfLayout(Text, QByteArray(), BoxWidth, BoxHeight, DefaultFont, WordBreak, Tokens)
 {
 }
 
 TRtfLayout::TRtfLayout(const QByteArray &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont,
                        bool WordBreak)
     : TRtfLayout(IsRtfText(Text) ? QString() : DecodeCp949(Text), IsRtfText(Text) ? Text : QByteArray(), BoxWidth,
-                 BoxHeight, DefaultFont, WordBreak)
+                 BoxHeight, DefaultFont, WordBreak, {})
 {
 }
 
 TRtfLayout::TRtfLayout(const QString &Text, const QByteArray &RtfBytes, qreal BoxWidth, qreal BoxHeight,
-                       const TFont &DefaultFont, bool WordBreak)
+                       const TFont &DefaultFont, bool WordBreak, const TPrintTokenValue &Tokens)
     : m_text(Text),
       m_bytes(RtfBytes),
       m_boxWidth(BoxWidth),
@@ -205,22 +305,34 @@ TRtfLayout::TRtfLayout(const QString &Text, const QByteArray &RtfBytes, qreal Bo
       m_fontName(DefaultFont.Name()),
       m_fontSize(DefaultFont.Size()),
       m_fontStyle(DefaultFont.Style()),
-      m_wrapped(WordBreak)
+      m_wrapped(WordBreak),
+      m_tokensFilled(static_cast<bool>(Tokens))
 {
-    LayOut(m_text, m_bytes.isEmpty() ? nullptr : &m_bytes, WordBreak);
+    LayOut(m_text, m_bytes.isEmpty() ? nullptr : &m_bytes, WordBreak, Tokens);
 }
 
-bool TRtfLayout::LaidOutFor(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont) const
+bool TRtfLayout::LaidOutFor(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont,
+                            const TPrintTokenValue &Tokens) const
 {
-    return m_bytes.isEmpty() && BoxWidth == m_boxWidth && BoxHeight == m_boxHeight &&
-           DefaultFont.Name() == m_fontName && DefaultFont.Size() == m_fontSize && DefaultFont.Style() == m_fontStyle &&
-           Text == m_text;
+    if (!(m_bytes.isEmpty() && BoxWidth == m_boxWidth && BoxHeight == m_boxHeight &&
+          DefaultFont.Name() == m_fontName && DefaultFont.Size() == m_fontSize &&
+          DefaultFont.Style() == m_fontStyle && Text == m_text && static_cast<bool>(Tokens) == m_tokensFilled))
+        return false;
+    // The values of the tokens the text holds, those of another page or
+    // minute, make other rows.
+    return std::all_of(m_values.begin(), m_values.end(),
+                       [&](const std::pair<TPrintToken, QString> &v) { return Tokens(v.first) == v.second; });
 }
 
-void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool WordBreak)
+void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool WordBreak,
+                        const TPrintTokenValue &Tokens)
 {
     EnsureFontSubstitutions();
     ++g_layoutsMade;
+    std::optional<TTokenFill> tokens;
+    if (Tokens)
+        tokens.emplace(Tokens);
+    TTokenFill *fill = tokens ? &*tokens : nullptr;
     const QFont font = TextMeasureFont(m_fontName, m_fontSize, m_fontStyle);
     if (WordBreak) {
         const qreal width = std::max<qreal>(m_boxWidth, 0) / kUnitsPerPixel;
@@ -232,7 +344,7 @@ void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool Wo
                                              static_cast<int>(std::ceil(depth / kUnitsPerPixel)));
         const TBeginning begun =
             m_boxHeight > 0 && length > kShownWholeUpTo
-                ? LayOutBeginning(m_doc, Text, RtfBytes, font, width, m_boxHeight / kUnitsPerPixel,
+                ? LayOutBeginning(m_doc, Text, RtfBytes, fill, font, width, m_boxHeight / kUnitsPerPixel,
                                   depth / kUnitsPerPixel, letters)
                 : TBeginning::Whole;
         // A text cut where its letters reached as many as the box can show
@@ -240,14 +352,16 @@ void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool Wo
         m_cut = begun == TBeginning::Reaches;
         if (begun == TBeginning::Whole) {
             m_doc.clear();
-            PrepareAndFill(m_doc, font, Text, RtfBytes);
+            PrepareAndFill(m_doc, font, Text, RtfBytes, fill);
             Wrap(m_doc, width);
             g_rowsLaidOut += RowsOf(m_doc);
             g_lettersLaidOut += m_doc.characterCount();
         }
+        if (fill)
+            KeepValuesWhole(m_doc, fill->Places);
         m_width = m_boxWidth;
     } else {
-        PrepareAndFill(m_doc, font, Text, RtfBytes);
+        PrepareAndFill(m_doc, font, Text, RtfBytes, fill);
         // Every paragraph is one row, as long as its letters: a box of some
         // depth lays out no more letters than it can show, however long a
         // paragraph runs past its side.
@@ -273,6 +387,8 @@ void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool Wo
         g_rowsLaidOut += RowsOf(m_doc);
         g_lettersLaidOut += m_doc.characterCount();
     }
+    if (fill)
+        m_values = fill->Asked();
     m_height = m_doc.size().height() * kUnitsPerPixel;
     for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
         const QTextLayout *layout = block.layout();
@@ -427,8 +543,9 @@ qint64 RtfLettersLaidOut()
 }
 
 void DrawRtf(QPainter &Painter, const TRect &Box, qreal BoxWidth, qreal BoxHeight, const QString &Text, int Ppi,
-             TRtfTextFormat Format, const TFont &DefaultFont, const QColor &DefaultColor)
+             TRtfTextFormat Format, const TFont &DefaultFont, const QColor &DefaultColor,
+             const TPrintTokenValue &Tokens)
 {
-    const TRtfLayout layout(Text, BoxWidth, BoxHeight, DefaultFont, Format.Contains(rtfWordBreak));
+    const TRtfLayout layout(Text, BoxWidth, BoxHeight, DefaultFont, Format.Contains(rtfWordBreak), Tokens);
     layout.Draw(Painter, Box, Ppi / 2540.0, Format, DefaultColor);
 }

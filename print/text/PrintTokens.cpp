@@ -5,9 +5,27 @@
 #include <QDate>
 #include <QLocale>
 #include <QTime>
-#include <iterator>
 #include <limits>
 #include <optional>
+#include <utility>
+
+TPrintTokenValue PrintTokenValues(std::function<int()> Page, std::function<int()> NumPages)
+{
+    return [Page = std::move(Page), NumPages = std::move(NumPages)](TPrintToken token) {
+        switch (token) {
+        case ptDate: return QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
+        case ptTime: return QTime::currentTime().toString(QStringLiteral("hh:mm"));
+        case ptPage: return QString::number(Page());
+        case ptNumPages: break;
+        }
+        return QString::number(NumPages());
+    };
+}
+
+TPrintTokenValue FirstPageTokenValues()
+{
+    return PrintTokenValues([] { return 1; }, [] { return 1; });
+}
 
 QString FillPrintTokens(const QString &Text, const std::function<int()> &Page,
                         const std::function<int()> &NumPages)
@@ -16,19 +34,14 @@ QString FillPrintTokens(const QString &Text, const std::function<int()> &Page,
         return Text;
     // No value holds a brace or a token's word, so none makes a token with
     // the text around it. Each is worked out once, at its first token.
-    static const QLatin1String tokens[] = {QLatin1String("{DATE}"), QLatin1String("{TIME}"), QLatin1String("{PAGE}"),
-                                           QLatin1String("{NUMPAGES}")};
-    std::optional<QString> made[std::size(tokens)];
+    const TPrintTokenValue values = PrintTokenValues(Page, NumPages);
+    std::optional<QString> made[kPrintTokenCount];
     const auto value = [&](int k) {
         if (!made[k])
-            made[k] = k == 0   ? QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat)
-                      : k == 1 ? QTime::currentTime().toString(QStringLiteral("hh:mm"))
-                      : k == 2 ? QString::number(Page())
-                               : QString::number(NumPages());
+            made[k] = values(static_cast<TPrintToken>(k));
         return *made[k];
     };
-    return *ReplaceTokensWithin(Text, tokens, static_cast<int>(std::size(tokens)), value,
-                                std::numeric_limits<qsizetype>::max());
+    return *ReplaceTokensWithin(Text, kPrintTokens, kPrintTokenCount, value, std::numeric_limits<qsizetype>::max());
 }
 
 QString FirstPageTokensFilled(const QString &Text)
