@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -104,6 +105,10 @@ void FillTokens(QTextDocument &doc, TTokenFill &fill)
     fill.Places.clear();
     const QString raw = doc.toRawText();
     QTextCursor cursor(&doc);
+    // One edit: a cursor moved outside an edit lays its paragraph out to
+    // find where it stands, which for a paragraph of many tokens is a
+    // layout of the whole paragraph at every one of them.
+    cursor.beginEditBlock();
     qsizetype from = 0;
     int grown = 0;
     for (std::optional<TTokenAt> token; (token = NextToken(raw, from, kPrintTokens, kPrintTokenCount));) {
@@ -119,6 +124,7 @@ void FillTokens(QTextDocument &doc, TTokenFill &fill)
         grown += static_cast<int>(value.size()) - length;
         from = token->At + length;
     }
+    cursor.endEditBlock();
 }
 
 void Fill(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes, TTokenFill *tokens)
@@ -245,39 +251,161 @@ TBeginning LayOutBeginning(QTextDocument &doc, const QString &text, const QByteA
     return TBeginning::Whole;
 }
 
-// A value a row has room for is not broken: a row that breaks inside one
-// ends where the value begins instead, so that the value starts the next
-// row whole. The document's characters stay as they are but for the row
-// break, which nothing draws; a value wider than a row breaks as any text.
-void KeepValuesWhole(QTextDocument &doc, const std::vector<TTokenFill::TPlace> &places)
+// Whether a value, in its format, has room in a row Width wide of a
+// paragraph laid out as Block's.
+bool ValueFitsRow(const QTextDocument &doc, const QTextLayout &block, const QString &value,
+                  const QTextCharFormat &format, qreal width)
 {
-    int breaks = 0;
-    for (const TTokenFill::TPlace &place : places) {
-        const int from = place.From + breaks;
-        // A beginning of a long text may end inside its last value.
-        if (from + place.Length > doc.characterCount() - 1)
-            break;
-        // Whether a row breaks inside the value when it begins at At.
-        const auto broken = [&](int at) {
-            doc.size(); // lays the document out
-            const QTextBlock block = doc.findBlock(at);
-            const QTextLayout *layout = block.layout();
-            const int in = at - block.position();
-            const QTextLine first = layout ? layout->lineForTextPosition(in) : QTextLine();
-            const QTextLine last = layout ? layout->lineForTextPosition(in + place.Length - 1) : QTextLine();
-            return first.isValid() && last.isValid() && first.lineNumber() != last.lineNumber();
-        };
-        if (place.Length < 2 || !broken(from))
-            continue;
-        QTextCursor cursor(&doc);
-        cursor.setPosition(from);
-        cursor.insertText(QString(QChar::LineSeparator));
-        if (broken(from + 1)) {
-            // Wider than a row: it stays where it was.
-            cursor.deletePreviousChar();
-            continue;
+    QTextLayout alone(value, doc.defaultFont(), DesignDevice());
+    alone.setTextOption(block.textOption());
+    alone.setFormats({QTextLayout::FormatRange{0, static_cast<int>(value.size()), format}});
+    alone.beginLayout();
+    QTextLine line = alone.createLine();
+    line.setLineWidth(width);
+    const bool fits = line.textLength() >= value.size();
+    alone.endLayout();
+    return fits;
+}
+
+// Values whose room in a row is known, in their formats.
+using TValueFits = std::vector<std::tuple<QString, QTextCharFormat, bool>>;
+
+// The values of one paragraph, whose rows are laid out again around them.
+class TValueRows {
+public:
+    // Places: every value, at its document position now; Broken: which of
+    // them a row is to end before.
+    TValueRows(const QTextDocument &doc, const QTextBlock &block, const std::vector<TTokenFill::TPlace> &places,
+               std::vector<bool> &broken, TValueFits &fits)
+        : m_doc(doc), m_block(block), m_places(places), m_broken(broken), m_fits(fits)
+    {
+    }
+
+    // Lays the paragraph's rows out again at the widths the document gave
+    // them, each row that would end inside one of the values First..Last
+    // (exclusive) that a row has room for ending where the value begins;
+    // false when a row could not end there (no break may fall before the
+    // value), so that the rows after it are known only once the break is in.
+    bool LayOut(size_t First, size_t Last)
+    {
+        QTextLayout &layout = *m_block.layout();
+        const qreal firstWidth = layout.lineAt(0).width();
+        const qreal restWidth = layout.lineCount() > 1 ? layout.lineAt(1).width() : firstWidth;
+        const int at = m_block.position();
+        bool followed = true;
+        size_t k = First;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid() && followed; line = layout.createLine()) {
+            line.setLineWidth(line.lineNumber() == 0 ? firstWidth : restWidth);
+            const int start = line.textStart(), stop = start + line.textLength();
+            for (; k < Last && m_places[k].From - at < stop; ++k) {
+                const int from = m_places[k].From - at;
+                if (from <= start || from + m_places[k].Length <= stop || !Fits(k, restWidth))
+                    continue;
+                line.setNumColumns(from - start);
+                m_broken[k] = true;
+                followed = line.textLength() == from - start;
+                break;
+            }
         }
-        ++breaks;
+        layout.endLayout();
+        return followed;
+    }
+
+private:
+    bool Fits(size_t k, qreal width)
+    {
+        const TTokenFill::TPlace &place = m_places[k];
+        if (m_text.isNull()) {
+            m_text = m_block.text();
+            m_fragment = m_block.begin();
+        }
+        const QString value = m_text.mid(place.From - m_block.position(), place.Length);
+        // The values come in order: the fragments are passed once.
+        while (!m_fragment.atEnd() && !m_fragment.fragment().contains(place.From))
+            ++m_fragment;
+        const QTextCharFormat format = m_fragment.atEnd() ? QTextCharFormat() : m_fragment.fragment().charFormat();
+        for (const auto &[text, with, fits] : m_fits)
+            if (text == value && with == format)
+                return fits;
+        const bool fits = ValueFitsRow(m_doc, *m_block.layout(), value, format, width);
+        m_fits.emplace_back(value, format, fits);
+        return fits;
+    }
+
+    const QTextDocument &m_doc;
+    QTextBlock m_block;
+    const std::vector<TTokenFill::TPlace> &m_places;
+    std::vector<bool> &m_broken;
+    TValueFits &m_fits;
+    QString m_text;
+    QTextBlock::iterator m_fragment;
+};
+
+// Whether a row breaks inside the value.
+bool Cut(const QTextBlock &block, const TTokenFill::TPlace &place)
+{
+    const QTextLayout *layout = block.layout();
+    if (!layout || place.Length < 2)
+        return false;
+    const int in = place.From - block.position();
+    const QTextLine first = layout->lineForTextPosition(in);
+    const QTextLine last = layout->lineForTextPosition(in + place.Length - 1);
+    return first.isValid() && last.isValid() && first.lineNumber() != last.lineNumber();
+}
+
+// A value a row has room for is not broken: a row that would break inside
+// one ends where the value begins instead, so that the value starts the next
+// row whole. The document's letters stay as they are; the row break put in
+// is drawn as nothing. A value wider than a row breaks as any text. The
+// rows of a paragraph are laid out again once for all of its values, and
+// once more only after a value that stands without a break before it (a
+// few times at most: past them such values may break).
+void KeepValuesWhole(QTextDocument &doc, std::vector<TTokenFill::TPlace> places)
+{
+    TValueFits fits;
+    std::vector<bool> broken(places.size(), false);
+    for (int round = 0; round < 8; ++round) {
+        doc.size(); // lays the document out
+        const int end = doc.characterCount() - 1;
+        std::vector<bool> breaks(places.size(), false);
+        bool again = false;
+        // A beginning of a long text may end inside its last values.
+        for (size_t p = 0; p < places.size() && places[p].From + places[p].Length <= end;) {
+            const QTextBlock block = doc.findBlock(places[p].From);
+            const int blockEnd = std::min(block.position() + block.length() - 1, end);
+            size_t q = p;
+            bool cut = false;
+            while (q < places.size() && places[q].From + places[q].Length <= blockEnd)
+                cut = Cut(block, places[q++]) || cut;
+            if (q == p)
+                break;
+            if (cut) {
+                TValueRows rows(doc, block, places, breaks, fits);
+                again = !rows.LayOut(p, q) || again;
+                doc.markContentsDirty(block.position(), block.length());
+            }
+            p = q;
+        }
+        // Put in from the end, each before its value.
+        std::vector<bool> put(places.size(), false);
+        QTextCursor cursor(&doc);
+        cursor.beginEditBlock();
+        bool any = false;
+        for (size_t k = places.size(); k-- > 0;)
+            if (breaks[k] && !broken[k]) {
+                cursor.setPosition(places[k].From);
+                cursor.insertText(QString(QChar::LineSeparator));
+                broken[k] = put[k] = any = true;
+            }
+        cursor.endEditBlock();
+        int shift = 0;
+        for (size_t k = 0; k < places.size(); ++k) {
+            shift += put[k];
+            places[k].From += shift;
+        }
+        if (!any || !again)
+            break;
     }
 }
 
@@ -286,8 +414,7 @@ void KeepValuesWhole(QTextDocument &doc, const std::vector<TTokenFill::TPlace> &
 TRtfLayout::TRtfLayout(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont, bool WordBreak,
                        const TPrintTokenValue &Tokens)
     : TRtfLayout(Text, QByteArray(), BoxWidth, BoxHeight, DefaultFont, WordBreak, Tokens)
-{
-}
+{}
 
 TRtfLayout::TRtfLayout(const QByteArray &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont,
                        bool WordBreak)
@@ -314,9 +441,9 @@ TRtfLayout::TRtfLayout(const QString &Text, const QByteArray &RtfBytes, qreal Bo
 bool TRtfLayout::LaidOutFor(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont,
                             const TPrintTokenValue &Tokens) const
 {
-    if (!(m_bytes.isEmpty() && BoxWidth == m_boxWidth && BoxHeight == m_boxHeight &&
-          DefaultFont.Name() == m_fontName && DefaultFont.Size() == m_fontSize &&
-          DefaultFont.Style() == m_fontStyle && Text == m_text && static_cast<bool>(Tokens) == m_tokensFilled))
+    if (!(m_bytes.isEmpty() && BoxWidth == m_boxWidth && BoxHeight == m_boxHeight && DefaultFont.Name() == m_fontName &&
+          DefaultFont.Size() == m_fontSize && DefaultFont.Style() == m_fontStyle && Text == m_text &&
+          static_cast<bool>(Tokens) == m_tokensFilled))
         return false;
     // The values of the tokens the text holds, those of another page or
     // minute, make other rows.
@@ -324,8 +451,7 @@ bool TRtfLayout::LaidOutFor(const QString &Text, qreal BoxWidth, qreal BoxHeight
                        [&](const std::pair<TPrintToken, QString> &v) { return Tokens(v.first) == v.second; });
 }
 
-void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool WordBreak,
-                        const TPrintTokenValue &Tokens)
+void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool WordBreak, const TPrintTokenValue &Tokens)
 {
     EnsureFontSubstitutions();
     ++g_layoutsMade;
@@ -342,11 +468,10 @@ void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool Wo
         // Lengths in pixels of the measure, as the letters are laid out.
         const int letters = ShownLetterBound(static_cast<int>(std::ceil(std::min<qreal>(width, 1e6))),
                                              static_cast<int>(std::ceil(depth / kUnitsPerPixel)));
-        const TBeginning begun =
-            m_boxHeight > 0 && length > kShownWholeUpTo
-                ? LayOutBeginning(m_doc, Text, RtfBytes, fill, font, width, m_boxHeight / kUnitsPerPixel,
-                                  depth / kUnitsPerPixel, letters)
-                : TBeginning::Whole;
+        const TBeginning begun = m_boxHeight > 0 && length > kShownWholeUpTo
+                                     ? LayOutBeginning(m_doc, Text, RtfBytes, fill, font, width,
+                                                       m_boxHeight / kUnitsPerPixel, depth / kUnitsPerPixel, letters)
+                                     : TBeginning::Whole;
         // A text cut where its letters reached as many as the box can show
         // and no deeper is placed as it stands: its rows are all it shows.
         m_cut = begun == TBeginning::Reaches;

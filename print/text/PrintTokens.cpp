@@ -13,10 +13,14 @@ TPrintTokenValue PrintTokenValues(std::function<int()> Page, std::function<int()
 {
     return [Page = std::move(Page), NumPages = std::move(NumPages)](TPrintToken token) {
         switch (token) {
-        case ptDate: return QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
-        case ptTime: return QTime::currentTime().toString(QStringLiteral("hh:mm"));
-        case ptPage: return QString::number(Page());
-        case ptNumPages: break;
+        case ptDate:
+            return QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
+        case ptTime:
+            return QTime::currentTime().toString(QStringLiteral("hh:mm"));
+        case ptPage:
+            return QString::number(Page());
+        case ptNumPages:
+            break;
         }
         return QString::number(NumPages());
     };

@@ -112,7 +112,8 @@ void DrawTextBoxObject(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, 
         // Laid out in the box's own units, as the page lays it out, and drawn
         // scaled: this device draws the rows the page shows.
         DrawRtf(ACanvas.Painter(), TRect(L, T, R, B), obj.FX2 - obj.FX, obj.FY2 - obj.FY, obj.FCaption, Ppi, format,
-                ACanvas.Font, TColorToQColor(ColorToRGB(ACanvas.Font.Color())), TokenValues(FPreview, obj.FPreviewPage));
+                ACanvas.Font, TColorToQColor(ColorToRGB(ACanvas.Font.Color())),
+                TokenValues(FPreview, obj.FPreviewPage));
         return;
     }
 
