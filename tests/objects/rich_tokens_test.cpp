@@ -22,7 +22,7 @@
 namespace {
 
 const QString kDatedFonts = QStringLiteral("{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}{\\f1\\fnil\\fcharset129 굴림;}"
-                                      "{\\f2\\fnil\\fcharset129 바탕;}}");
+                                           "{\\f2\\fnil\\fcharset129 바탕;}}");
 
 QString DatedRtf(const QString &body)
 {
@@ -37,7 +37,9 @@ QString Dated(const QString &token)
 
 QString Escaped(const QString &token)
 {
-    return QString(token).replace(QLatin1String("{"), QLatin1String("\\{")).replace(QLatin1String("}"), QLatin1String("\\}"));
+    return QString(token)
+        .replace(QLatin1String("{"), QLatin1String("\\{"))
+        .replace(QLatin1String("}"), QLatin1String("\\}"));
 }
 
 // The ways RTF writes a token's letters.
@@ -58,13 +60,15 @@ const struct {
      }},
     {"hex escapes",
      [](const QString &t) {
-         return QString(t).replace(QLatin1String("{"), QLatin1String("\\'7b")).replace(QLatin1String("}"),
-                                                                                       QLatin1String("\\'7d"));
+         return QString(t)
+             .replace(QLatin1String("{"), QLatin1String("\\'7b"))
+             .replace(QLatin1String("}"), QLatin1String("\\'7d"));
      }},
     {"unicode escapes",
      [](const QString &t) {
-         return QString(t).replace(QLatin1String("{"), QLatin1String("\\u123?")).replace(QLatin1String("}"),
-                                                                                        QLatin1String("\\u125?"));
+         return QString(t)
+             .replace(QLatin1String("{"), QLatin1String("\\u123?"))
+             .replace(QLatin1String("}"), QLatin1String("\\u125?"));
      }},
     {"a group of its own", [](const QString &t) { return t; }},
 };
@@ -172,8 +176,8 @@ TEST(RichTokens, EverySpellingOfATokenShowsItsValueWholeInOneRow)
     for (const auto &spelling : kSpellings)
         for (const QString &token : kTokens)
             for (const int pages : {1, 10}) {
-                SCOPED_TRACE(testing::Message() << spelling.what << ", " << token.toStdString() << ", page " << pages
-                                                << " of " << pages);
+                SCOPED_TRACE(testing::Message()
+                             << spelling.what << ", " << token.toStdString() << ", page " << pages << " of " << pages);
                 const QString timeBefore = Now();
                 auto t = MakeKind<TXQCustomLabel>(otRichLabel, page);
                 t->SetObjectBounds(10, 20, width, 30);
@@ -191,7 +195,8 @@ TEST(RichTokens, EverySpellingOfATokenShowsItsValueWholeInOneRow)
                 const QStringList expected = Expected(token, pages, pages, timeBefore);
                 for (const int ppi : {300, 1200}) {
                     const QStringList rows = RowsOnPaperOf(*doc, ppi);
-                    EXPECT_EQ(RowsHolding(rows, expected), 1) << ppi << " ppi: " << rows.join(QLatin1Char('|')).toStdString();
+                    EXPECT_EQ(RowsHolding(rows, expected), 1)
+                        << ppi << " ppi: " << rows.join(QLatin1Char('|')).toStdString();
                     EXPECT_FALSE(rows.join(QString()).contains(word)) << rows.join(QLatin1Char('|')).toStdString();
                 }
                 QTemporaryDir dir;
