@@ -86,6 +86,8 @@ public:
     struct TPlace {
         int From = 0;
         int Length = 0;
+        // The format it was put in with.
+        QTextCharFormat Format;
     };
     // In the order they stand in the document.
     std::vector<TPlace> Places;
@@ -120,7 +122,7 @@ void FillTokens(QTextDocument &doc, TTokenFill &fill)
         cursor.setPosition(at);
         cursor.setPosition(at + length, QTextCursor::KeepAnchor);
         cursor.insertText(value, format);
-        fill.Places.push_back({at, static_cast<int>(value.size())});
+        fill.Places.push_back({at, static_cast<int>(value.size()), format});
         grown += static_cast<int>(value.size()) - length;
         from = token->At + length;
     }
@@ -283,10 +285,10 @@ public:
 
     // Lays the paragraph's rows out again at the widths the document gave
     // them, each row that would end inside one of the values First..Last
-    // (exclusive) that a row has room for ending where the value begins;
-    // false when a row could not end there (no break may fall before the
-    // value), so that the rows after it are known only once the break is in.
-    bool LayOut(size_t First, size_t Last)
+    // (exclusive) that a row has room for ending where the value begins. A
+    // row the layout cannot end there ends the search: the rows after it
+    // would not be those the paragraph gets.
+    void LayOut(size_t First, size_t Last)
     {
         QTextLayout &layout = *m_block.layout();
         const qreal firstWidth = layout.lineAt(0).width();
@@ -309,27 +311,20 @@ public:
             }
         }
         layout.endLayout();
-        return followed;
     }
 
 private:
     bool Fits(size_t k, qreal width)
     {
         const TTokenFill::TPlace &place = m_places[k];
-        if (m_text.isNull()) {
+        if (m_text.isNull())
             m_text = m_block.text();
-            m_fragment = m_block.begin();
-        }
         const QString value = m_text.mid(place.From - m_block.position(), place.Length);
-        // The values come in order: the fragments are passed once.
-        while (!m_fragment.atEnd() && !m_fragment.fragment().contains(place.From))
-            ++m_fragment;
-        const QTextCharFormat format = m_fragment.atEnd() ? QTextCharFormat() : m_fragment.fragment().charFormat();
         for (const auto &[text, with, fits] : m_fits)
-            if (text == value && with == format)
+            if (text == value && with == place.Format)
                 return fits;
-        const bool fits = ValueFitsRow(m_doc, *m_block.layout(), value, format, width);
-        m_fits.emplace_back(value, format, fits);
+        const bool fits = ValueFitsRow(m_doc, *m_block.layout(), value, place.Format, width);
+        m_fits.emplace_back(value, place.Format, fits);
         return fits;
     }
 
@@ -339,74 +334,63 @@ private:
     std::vector<bool> &m_broken;
     TValueFits &m_fits;
     QString m_text;
-    QTextBlock::iterator m_fragment;
 };
 
-// Whether a row breaks inside the value.
-bool Cut(const QTextBlock &block, const TTokenFill::TPlace &place)
+// Whether a row of the paragraph breaks inside one of the values
+// First..Last (exclusive), which lie in it in order.
+bool AnyCut(const QTextBlock &block, const std::vector<TTokenFill::TPlace> &places, size_t First, size_t Last)
 {
     const QTextLayout *layout = block.layout();
-    if (!layout || place.Length < 2)
+    if (!layout)
         return false;
-    const int in = place.From - block.position();
-    const QTextLine first = layout->lineForTextPosition(in);
-    const QTextLine last = layout->lineForTextPosition(in + place.Length - 1);
-    return first.isValid() && last.isValid() && first.lineNumber() != last.lineNumber();
+    int line = 0;
+    for (size_t k = First; k < Last; ++k) {
+        const int from = places[k].From - block.position();
+        // The row the value begins in.
+        while (line + 1 < layout->lineCount() && layout->lineAt(line + 1).textStart() <= from)
+            ++line;
+        if (line + 1 < layout->lineCount() && layout->lineAt(line + 1).textStart() < from + places[k].Length)
+            return true;
+    }
+    return false;
 }
 
 // A value a row has room for is not broken: a row that would break inside
 // one ends where the value begins instead, so that the value starts the next
 // row whole. The document's letters stay as they are; the row break put in
 // is drawn as nothing. A value wider than a row breaks as any text. The
-// rows of a paragraph are laid out again once for all of its values, and
-// once more only after a value that stands without a break before it (a
-// few times at most: past them such values may break).
-void KeepValuesWhole(QTextDocument &doc, std::vector<TTokenFill::TPlace> places)
+// rows of a paragraph are laid out again once for all of its values, not
+// once a value: a paragraph of a thousand dates is laid out twice.
+void KeepValuesWhole(QTextDocument &doc, const std::vector<TTokenFill::TPlace> &places)
 {
+    doc.size(); // lays the document out
+    const int end = doc.characterCount() - 1;
     TValueFits fits;
-    std::vector<bool> broken(places.size(), false);
-    for (int round = 0; round < 8; ++round) {
-        doc.size(); // lays the document out
-        const int end = doc.characterCount() - 1;
-        std::vector<bool> breaks(places.size(), false);
-        bool again = false;
-        // A beginning of a long text may end inside its last values.
-        for (size_t p = 0; p < places.size() && places[p].From + places[p].Length <= end;) {
-            const QTextBlock block = doc.findBlock(places[p].From);
-            const int blockEnd = std::min(block.position() + block.length() - 1, end);
-            size_t q = p;
-            bool cut = false;
-            while (q < places.size() && places[q].From + places[q].Length <= blockEnd)
-                cut = Cut(block, places[q++]) || cut;
-            if (q == p)
-                break;
-            if (cut) {
-                TValueRows rows(doc, block, places, breaks, fits);
-                again = !rows.LayOut(p, q) || again;
-                doc.markContentsDirty(block.position(), block.length());
-            }
-            p = q;
-        }
-        // Put in from the end, each before its value.
-        std::vector<bool> put(places.size(), false);
-        QTextCursor cursor(&doc);
-        cursor.beginEditBlock();
-        bool any = false;
-        for (size_t k = places.size(); k-- > 0;)
-            if (breaks[k] && !broken[k]) {
-                cursor.setPosition(places[k].From);
-                cursor.insertText(QString(QChar::LineSeparator));
-                broken[k] = put[k] = any = true;
-            }
-        cursor.endEditBlock();
-        int shift = 0;
-        for (size_t k = 0; k < places.size(); ++k) {
-            shift += put[k];
-            places[k].From += shift;
-        }
-        if (!any || !again)
+    std::vector<bool> breaks(places.size(), false);
+    // A beginning of a long text may end inside its last values.
+    for (size_t p = 0; p < places.size() && places[p].From + places[p].Length <= end;) {
+        const QTextBlock block = doc.findBlock(places[p].From);
+        const int blockEnd = std::min(block.position() + block.length() - 1, end);
+        size_t q = p;
+        while (q < places.size() && places[q].From + places[q].Length <= blockEnd)
+            ++q;
+        if (q == p)
             break;
+        if (AnyCut(block, places, p, q)) {
+            TValueRows(doc, block, places, breaks, fits).LayOut(p, q);
+            doc.markContentsDirty(block.position(), block.length());
+        }
+        p = q;
     }
+    // Put in from the end, each before its value.
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    for (size_t k = places.size(); k-- > 0;)
+        if (breaks[k]) {
+            cursor.setPosition(places[k].From);
+            cursor.insertText(QString(QChar::LineSeparator));
+        }
+    cursor.endEditBlock();
 }
 
 } // namespace
