@@ -7,6 +7,7 @@
 #include "RtfReader.h"
 #include "ShownText.h"
 #include "TextMeasure.h"
+#include "TextTokens.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -58,14 +60,82 @@ void Prepare(QTextDocument &doc, const QFont &defaultFont)
     doc.setUseDesignMetrics(true);
 }
 
-void Fill(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes)
+// The print tokens of a text being filled in: the value of each, asked for
+// once, and where in the document each value stands.
+class TTokenFill {
+public:
+    explicit TTokenFill(const TPrintTokenValue &values) : m_values(values) {}
+    const QString &Value(TPrintToken token)
+    {
+        if (!m_asked[token])
+            m_asked[token] = m_values(token);
+        return *m_asked[token];
+    }
+    std::vector<std::pair<TPrintToken, QString>> Asked() const
+    {
+        std::vector<std::pair<TPrintToken, QString>> asked;
+        for (int k = 0; k < kPrintTokenCount; ++k)
+            if (m_asked[k])
+                asked.emplace_back(static_cast<TPrintToken>(k), *m_asked[k]);
+        return asked;
+    }
+    struct TPlace {
+        int From = 0;
+        int Length = 0;
+        // The format it was put in with.
+        QTextCharFormat Format;
+    };
+    // In the order they stand in the document.
+    std::vector<TPlace> Places;
+
+private:
+    const TPrintTokenValue &m_values;
+    std::optional<QString> m_asked[kPrintTokenCount];
+};
+
+// Every token the document's text holds, however the RTF spelled it (its
+// braces escaped, in bytes or letters of any code, split over runs of other
+// formats), becomes its value in the format of its first letter.
+void FillTokens(QTextDocument &doc, TTokenFill &fill)
 {
+    // A text filled again (its beginnings first, then whole) has the places
+    // of its last filling.
+    fill.Places.clear();
+    const QString raw = doc.toRawText();
+    QTextCursor cursor(&doc);
+    // One edit: a cursor moved outside an edit lays its paragraph out to
+    // find where it stands, which for a paragraph of many tokens is a
+    // layout of the whole paragraph at every one of them.
+    cursor.beginEditBlock();
+    qsizetype from = 0;
+    int grown = 0;
+    for (std::optional<TTokenAt> token; (token = NextToken(raw, from, kPrintTokens, kPrintTokenCount));) {
+        const int at = static_cast<int>(token->At) + grown;
+        const int length = static_cast<int>(kPrintTokens[token->Token].size());
+        const QString &value = fill.Value(static_cast<TPrintToken>(token->Token));
+        cursor.setPosition(at + 1);
+        const QTextCharFormat format = cursor.charFormat();
+        cursor.setPosition(at);
+        cursor.setPosition(at + length, QTextCursor::KeepAnchor);
+        cursor.insertText(value, format);
+        fill.Places.push_back({at, static_cast<int>(value.size()), format});
+        grown += static_cast<int>(value.size()) - length;
+        from = token->At + length;
+    }
+    cursor.endEditBlock();
+}
+
+void Fill(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes, TTokenFill *tokens)
+{
+    // RTF written by hand spells a token as a group of its own.
     if (rtfBytes)
-        RtfToDocument(*rtfBytes, doc, kDesignPpi);
+        RtfToDocument(tokens ? RtfTokenGroupsAsText(*rtfBytes) : *rtfBytes, doc, kDesignPpi);
     else if (IsRtfText(text))
-        RtfToDocument(text, doc, kDesignPpi);
+        RtfToDocument(tokens ? RtfTokenGroupsAsText(text) : text, doc, kDesignPpi);
     else
         doc.setPlainText(text);
+    if (tokens)
+        FillTokens(doc, *tokens);
     // Letters no installed face offers show as boxes here as in plain text;
     // each keeps its own format, and the stored text is not this copy.
     const QString raw = doc.toRawText();
@@ -83,10 +153,11 @@ void Fill(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes)
 
 // Filled before it is laid out: a layout made first would lay out the
 // letters Fill shows as boxes, searching every face for them.
-void PrepareAndFill(QTextDocument &doc, const QFont &defaultFont, const QString &text, const QByteArray *rtfBytes)
+void PrepareAndFill(QTextDocument &doc, const QFont &defaultFont, const QString &text, const QByteArray *rtfBytes,
+                    TTokenFill *tokens)
 {
     Prepare(doc, defaultFont);
-    Fill(doc, text, rtfBytes);
+    Fill(doc, text, rtfBytes, tokens);
     doc.documentLayout()->setPaintDevice(DesignDevice());
 }
 
@@ -152,12 +223,12 @@ enum class TBeginning {
 // (none of them high, or wide) are laid out no further than Letters of them,
 // as many as the box can show; a text of no more than that is laid out
 // whole by the caller.
-TBeginning LayOutBeginning(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes,
+TBeginning LayOutBeginning(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes, TTokenFill *tokens,
                            const QFont &defaultFont, qreal width, qreal bottom, qreal depth, int letters)
 {
     QTextDocument whole;
     Prepare(whole, defaultFont);
-    Fill(whole, text, rtfBytes);
+    Fill(whole, text, rtfBytes, tokens);
     const int total = whole.characterCount();
     const int most = std::max(letters, 2);
     for (int keep = 2; keep < total - 1;) {
@@ -178,22 +249,162 @@ TBeginning LayOutBeginning(QTextDocument &doc, const QString &text, const QByteA
     return TBeginning::Whole;
 }
 
+// Whether a value, in its format, has room in a row Width wide of a
+// paragraph laid out as Block's.
+bool ValueFitsRow(const QTextDocument &doc, const QTextLayout &block, const QString &value,
+                  const QTextCharFormat &format, qreal width)
+{
+    QTextLayout alone(value, doc.defaultFont(), DesignDevice());
+    alone.setTextOption(block.textOption());
+    alone.setFormats({QTextLayout::FormatRange{0, static_cast<int>(value.size()), format}});
+    alone.beginLayout();
+    QTextLine line = alone.createLine();
+    line.setLineWidth(width);
+    const bool fits = line.textLength() >= value.size();
+    alone.endLayout();
+    return fits;
+}
+
+// Values whose room in a row is known, in their formats.
+using TValueFits = std::vector<std::tuple<QString, QTextCharFormat, bool>>;
+
+// The values of one paragraph, whose rows are laid out again around them.
+class TValueRows {
+public:
+    // Places: every value, at its document position now; Broken: which of
+    // them a row is to end before.
+    TValueRows(const QTextDocument &doc, const QTextBlock &block, const std::vector<TTokenFill::TPlace> &places,
+               std::vector<bool> &broken, TValueFits &fits)
+        : m_doc(doc), m_block(block), m_places(places), m_broken(broken), m_fits(fits)
+    {
+    }
+
+    // Lays the paragraph's rows out again at the widths the document gave
+    // them, each row that would end inside one of the values First..Last
+    // (exclusive) that a row has room for ending where the value begins. A
+    // row the layout cannot end there ends the search: the rows after it
+    // would not be those the paragraph gets.
+    void LayOut(size_t First, size_t Last)
+    {
+        QTextLayout &layout = *m_block.layout();
+        const qreal firstWidth = layout.lineAt(0).width();
+        const qreal restWidth = layout.lineCount() > 1 ? layout.lineAt(1).width() : firstWidth;
+        const int at = m_block.position();
+        bool followed = true;
+        size_t k = First;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid() && followed; line = layout.createLine()) {
+            line.setLineWidth(line.lineNumber() == 0 ? firstWidth : restWidth);
+            const int start = line.textStart(), stop = start + line.textLength();
+            for (; k < Last && m_places[k].From - at < stop; ++k) {
+                const int from = m_places[k].From - at;
+                if (from <= start || from + m_places[k].Length <= stop || !Fits(k, restWidth))
+                    continue;
+                line.setNumColumns(from - start);
+                m_broken[k] = true;
+                followed = line.textLength() == from - start;
+                break;
+            }
+        }
+        layout.endLayout();
+    }
+
+private:
+    bool Fits(size_t k, qreal width)
+    {
+        const TTokenFill::TPlace &place = m_places[k];
+        if (m_text.isNull())
+            m_text = m_block.text();
+        const QString value = m_text.mid(place.From - m_block.position(), place.Length);
+        for (const auto &[text, with, fits] : m_fits)
+            if (text == value && with == place.Format)
+                return fits;
+        const bool fits = ValueFitsRow(m_doc, *m_block.layout(), value, place.Format, width);
+        m_fits.emplace_back(value, place.Format, fits);
+        return fits;
+    }
+
+    const QTextDocument &m_doc;
+    QTextBlock m_block;
+    const std::vector<TTokenFill::TPlace> &m_places;
+    std::vector<bool> &m_broken;
+    TValueFits &m_fits;
+    QString m_text;
+};
+
+// Whether a row of the paragraph breaks inside one of the values
+// First..Last (exclusive), which lie in it in order.
+bool AnyCut(const QTextBlock &block, const std::vector<TTokenFill::TPlace> &places, size_t First, size_t Last)
+{
+    const QTextLayout *layout = block.layout();
+    if (!layout)
+        return false;
+    int line = 0;
+    for (size_t k = First; k < Last; ++k) {
+        const int from = places[k].From - block.position();
+        // The row the value begins in.
+        while (line + 1 < layout->lineCount() && layout->lineAt(line + 1).textStart() <= from)
+            ++line;
+        if (line + 1 < layout->lineCount() && layout->lineAt(line + 1).textStart() < from + places[k].Length)
+            return true;
+    }
+    return false;
+}
+
+// A value a row has room for is not broken: a row that would break inside
+// one ends where the value begins instead, so that the value starts the next
+// row whole. The document's letters stay as they are; the row break put in
+// is drawn as nothing. A value wider than a row breaks as any text. The
+// rows of a paragraph are laid out again once for all of its values, not
+// once a value: a paragraph of a thousand dates is laid out twice.
+void KeepValuesWhole(QTextDocument &doc, const std::vector<TTokenFill::TPlace> &places)
+{
+    doc.size(); // lays the document out
+    const int end = doc.characterCount() - 1;
+    TValueFits fits;
+    std::vector<bool> breaks(places.size(), false);
+    // A beginning of a long text may end inside its last values.
+    for (size_t p = 0; p < places.size() && places[p].From + places[p].Length <= end;) {
+        const QTextBlock block = doc.findBlock(places[p].From);
+        const int blockEnd = std::min(block.position() + block.length() - 1, end);
+        size_t q = p;
+        while (q < places.size() && places[q].From + places[q].Length <= blockEnd)
+            ++q;
+        if (q == p)
+            break;
+        if (AnyCut(block, places, p, q)) {
+            TValueRows(doc, block, places, breaks, fits).LayOut(p, q);
+            doc.markContentsDirty(block.position(), block.length());
+        }
+        p = q;
+    }
+    // Put in from the end, each before its value.
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    for (size_t k = places.size(); k-- > 0;)
+        if (breaks[k]) {
+            cursor.setPosition(places[k].From);
+            cursor.insertText(QString(QChar::LineSeparator));
+        }
+    cursor.endEditBlock();
+}
+
 } // namespace
 
-TRtfLayout::TRtfLayout(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont, bool WordBreak)
-    : TRtfLayout(Text, QByteArray(), BoxWidth, BoxHeight, DefaultFont, WordBreak)
-{
-}
+TRtfLayout::TRtfLayout(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont, bool WordBreak,
+                       const TPrintTokenValue &Tokens)
+    : TRtfLayout(Text, QByteArray(), BoxWidth, BoxHeight, DefaultFont, WordBreak, Tokens)
+{}
 
 TRtfLayout::TRtfLayout(const QByteArray &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont,
                        bool WordBreak)
     : TRtfLayout(IsRtfText(Text) ? QString() : DecodeCp949(Text), IsRtfText(Text) ? Text : QByteArray(), BoxWidth,
-                 BoxHeight, DefaultFont, WordBreak)
+                 BoxHeight, DefaultFont, WordBreak, {})
 {
 }
 
 TRtfLayout::TRtfLayout(const QString &Text, const QByteArray &RtfBytes, qreal BoxWidth, qreal BoxHeight,
-                       const TFont &DefaultFont, bool WordBreak)
+                       const TFont &DefaultFont, bool WordBreak, const TPrintTokenValue &Tokens)
     : m_text(Text),
       m_bytes(RtfBytes),
       m_boxWidth(BoxWidth),
@@ -201,22 +412,33 @@ TRtfLayout::TRtfLayout(const QString &Text, const QByteArray &RtfBytes, qreal Bo
       m_fontName(DefaultFont.Name()),
       m_fontSize(DefaultFont.Size()),
       m_fontStyle(DefaultFont.Style()),
-      m_wrapped(WordBreak)
+      m_wrapped(WordBreak),
+      m_tokensFilled(static_cast<bool>(Tokens))
 {
-    LayOut(m_text, m_bytes.isEmpty() ? nullptr : &m_bytes, WordBreak);
+    LayOut(m_text, m_bytes.isEmpty() ? nullptr : &m_bytes, WordBreak, Tokens);
 }
 
-bool TRtfLayout::LaidOutFor(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont) const
+bool TRtfLayout::LaidOutFor(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont,
+                            const TPrintTokenValue &Tokens) const
 {
-    return m_bytes.isEmpty() && BoxWidth == m_boxWidth && BoxHeight == m_boxHeight &&
-           DefaultFont.Name() == m_fontName && DefaultFont.Size() == m_fontSize && DefaultFont.Style() == m_fontStyle &&
-           Text == m_text;
+    if (!(m_bytes.isEmpty() && BoxWidth == m_boxWidth && BoxHeight == m_boxHeight && DefaultFont.Name() == m_fontName &&
+          DefaultFont.Size() == m_fontSize && DefaultFont.Style() == m_fontStyle && Text == m_text &&
+          static_cast<bool>(Tokens) == m_tokensFilled))
+        return false;
+    // The values of the tokens the text holds, those of another page or
+    // minute, make other rows.
+    return std::all_of(m_values.begin(), m_values.end(),
+                       [&](const std::pair<TPrintToken, QString> &v) { return Tokens(v.first) == v.second; });
 }
 
-void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool WordBreak)
+void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool WordBreak, const TPrintTokenValue &Tokens)
 {
     EnsureFontSubstitutions();
     ++g_layoutsMade;
+    std::optional<TTokenFill> tokens;
+    if (Tokens)
+        tokens.emplace(Tokens);
+    TTokenFill *fill = tokens ? &*tokens : nullptr;
     const QFont font = TrueSizeMeasureFont(m_fontName, m_fontSize, m_fontStyle);
     if (WordBreak) {
         const qreal width = std::max<qreal>(m_boxWidth, 0) / kUnitsPerPixel;
@@ -227,24 +449,25 @@ void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool Wo
         const int letters =
             ShownLetterBound(static_cast<int>(std::ceil(std::min<qreal>(m_boxWidth / kBoundUnitsPerPixel, 1e6))),
                              static_cast<int>(std::ceil(depth / kBoundUnitsPerPixel)));
-        const TBeginning begun =
-            m_boxHeight > 0 && length > kShownWholeUpTo
-                ? LayOutBeginning(m_doc, Text, RtfBytes, font, width, m_boxHeight / kUnitsPerPixel,
-                                  depth / kUnitsPerPixel, letters)
-                : TBeginning::Whole;
+        const TBeginning begun = m_boxHeight > 0 && length > kShownWholeUpTo
+                                     ? LayOutBeginning(m_doc, Text, RtfBytes, fill, font, width,
+                                                       m_boxHeight / kUnitsPerPixel, depth / kUnitsPerPixel, letters)
+                                     : TBeginning::Whole;
         // A text cut where its letters reached as many as the box can show
         // and no deeper is placed as it stands: its rows are all it shows.
         m_cut = begun == TBeginning::Reaches;
         if (begun == TBeginning::Whole) {
             m_doc.clear();
-            PrepareAndFill(m_doc, font, Text, RtfBytes);
+            PrepareAndFill(m_doc, font, Text, RtfBytes, fill);
             Wrap(m_doc, width);
             g_rowsLaidOut += RowsOf(m_doc);
             g_lettersLaidOut += m_doc.characterCount();
         }
+        if (fill)
+            KeepValuesWhole(m_doc, fill->Places);
         m_width = m_boxWidth;
     } else {
-        PrepareAndFill(m_doc, font, Text, RtfBytes);
+        PrepareAndFill(m_doc, font, Text, RtfBytes, fill);
         // Every paragraph is one row, as long as its letters: a box of some
         // depth lays out no more letters than it can show, however long a
         // paragraph runs past its side.
@@ -270,6 +493,8 @@ void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool Wo
         g_rowsLaidOut += RowsOf(m_doc);
         g_lettersLaidOut += m_doc.characterCount();
     }
+    if (fill)
+        m_values = fill->Asked();
     m_height = m_doc.size().height() * kUnitsPerPixel;
     for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
         const QTextLayout *layout = block.layout();
@@ -437,8 +662,9 @@ qint64 RtfLettersLaidOut()
 }
 
 void DrawRtf(QPainter &Painter, const TRect &Box, qreal BoxWidth, qreal BoxHeight, const QString &Text, int Ppi,
-             TRtfTextFormat Format, const TFont &DefaultFont, const QColor &DefaultColor)
+             TRtfTextFormat Format, const TFont &DefaultFont, const QColor &DefaultColor,
+             const TPrintTokenValue &Tokens)
 {
-    const TRtfLayout layout(Text, BoxWidth, BoxHeight, DefaultFont, Format.Contains(rtfWordBreak));
+    const TRtfLayout layout(Text, BoxWidth, BoxHeight, DefaultFont, Format.Contains(rtfWordBreak), Tokens);
     layout.Draw(Painter, Box, Ppi / 2540.0, Format, DefaultColor);
 }

@@ -8,6 +8,7 @@
 // of plain texts (ShownText.h).
 #include "GdiCanvas.h"
 #include "GdiTypes.h"
+#include "PrintTokenValues.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -71,18 +73,27 @@ private:
 // needs (ShownText.h), the rows it may show and a row or two past them, and
 // never more letters than the box can show, however few rows they make; a
 // box of no depth lays out all of it.
+//
+// Given Tokens, the print tokens the text holds (PrintTokenValues.h) show
+// their values: each is found in the text the document reads, whatever its
+// RTF spelling, and replaced by its value in the format of its first
+// letter. A value is one unit: a row breaks before it rather than inside it,
+// unless it is wider than a row.
 class TRtfLayout {
 public:
-    TRtfLayout(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont, bool WordBreak = true);
+    TRtfLayout(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont, bool WordBreak = true,
+               const TPrintTokenValue &Tokens = {});
     // RTF bytes, or plain text in code page 949.
     TRtfLayout(const QByteArray &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont,
                bool WordBreak = true);
     TRtfLayout(const TRtfLayout &) = delete;
     TRtfLayout &operator=(const TRtfLayout &) = delete;
 
-    // Whether this is the layout of Text in that box and face: a text laid
-    // out once is drawn again until one of them changes.
-    bool LaidOutFor(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont) const;
+    // Whether this is the layout of Text in that box and face with those
+    // tokens' values: a text laid out once is drawn again until one of them
+    // changes. Tokens is asked for the tokens the text holds.
+    bool LaidOutFor(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont,
+                    const TPrintTokenValue &Tokens = {}) const;
 
     // The size the text takes, 1/100 mm.
     qreal Width() const { return m_width; }
@@ -113,7 +124,7 @@ public:
 private:
     // Plain text, or RTF bytes when RtfBytes holds any.
     TRtfLayout(const QString &Text, const QByteArray &RtfBytes, qreal BoxWidth, qreal BoxHeight,
-               const TFont &DefaultFont, bool WordBreak);
+               const TFont &DefaultFont, bool WordBreak, const TPrintTokenValue &Tokens);
     struct TRow {
         QTextBlock Block;
         int Line = 0;
@@ -129,7 +140,7 @@ private:
         mutable std::optional<TGlyphs> Glyphs;
     };
     const TRow::TGlyphs &RowGlyphs(const TRow &Row) const;
-    void LayOut(const QString &Text, const QByteArray *RtfBytes, bool WordBreak);
+    void LayOut(const QString &Text, const QByteArray *RtfBytes, bool WordBreak, const TPrintTokenValue &Tokens);
     // The text's left edge from the box's, 1/100 mm.
     qreal Indent(TRtfTextFormat Format) const;
 
@@ -146,6 +157,9 @@ private:
     qreal m_height = 0;
     bool m_cut = false;
     bool m_wrapped = true;
+    // Whether tokens were filled in, and the value each token the text holds got.
+    bool m_tokensFilled = false;
+    std::vector<std::pair<TPrintToken, QString>> m_values;
 };
 
 // How many texts were laid out so far in this run: a TRtfLayout, and every
@@ -165,6 +179,8 @@ qint64 RtfLettersLaidOut();
 // transparent background. Text without its own font or colour takes
 // DefaultFont and DefaultColor. Every device draws rich text through here,
 // so each draws the rows the one layout made. What a text needs is the
-// layout's to say (TRtfLayout::Width, Height).
+// layout's to say (TRtfLayout::Width, Height). Tokens gives the print
+// tokens' values, as TRtfLayout takes them.
 void DrawRtf(QPainter &Painter, const TRect &Box, qreal BoxWidth, qreal BoxHeight, const QString &Text, int Ppi,
-             TRtfTextFormat Format, const TFont &DefaultFont, const QColor &DefaultColor);
+             TRtfTextFormat Format, const TFont &DefaultFont, const QColor &DefaultColor,
+             const TPrintTokenValue &Tokens = {});

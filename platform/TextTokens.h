@@ -11,6 +11,23 @@
 #include <functional>
 #include <optional>
 
+// Where the first token at or after From begins, and which of the Count
+// Tokens it is (the first of them that fits there).
+struct TTokenAt {
+    qsizetype At = 0;
+    int Token = 0;
+};
+inline std::optional<TTokenAt> NextToken(QStringView Text, qsizetype From, const QLatin1String *Tokens, int Count)
+{
+    for (qsizetype at; (at = Text.indexOf(QLatin1Char('{'), From)) >= 0; From = at + 1) {
+        const QStringView rest = Text.mid(at);
+        for (int k = 0; k < Count; ++k)
+            if (rest.startsWith(Tokens[k]))
+                return TTokenAt{at, k};
+    }
+    return std::nullopt;
+}
+
 // Text with each of the Count Tokens replaced by Value(its index) wherever it
 // begins, the first of them that fits taken, or nothing once the result would
 // pass Limit characters. Tokens that begin with "{", end with "}" and hold no
@@ -30,22 +47,10 @@ inline std::optional<QString> ReplaceTokensWithin(const QString &Text, const QLa
     };
     const QStringView all(Text);
     qsizetype done = 0;
-    for (qsizetype at; (at = Text.indexOf(QLatin1Char('{'), done)) >= 0;) {
-        if (!add(all.mid(done, at - done)))
+    for (std::optional<TTokenAt> token; (token = NextToken(all, done, Tokens, Count));) {
+        if (!add(all.mid(done, token->At - done)) || !add(Value(token->Token)))
             return std::nullopt;
-        const QStringView rest = all.mid(at);
-        int k = 0;
-        while (k < Count && !rest.startsWith(Tokens[k]))
-            ++k;
-        if (k == Count) {
-            if (!add(all.mid(at, 1)))
-                return std::nullopt;
-            done = at + 1;
-            continue;
-        }
-        if (!add(Value(k)))
-            return std::nullopt;
-        done = at + Tokens[k].size();
+        done = token->At + Tokens[token->Token].size();
     }
     if (!add(all.mid(done)))
         return std::nullopt;

@@ -588,13 +588,13 @@ long double TXQPCanvas::DoTextBox(TextBoxKind kind, long double X, long double Y
 
     int bottom = 0;
     if (kind == TextBoxKind::Rich) {
-        // Measured with the tokens filled in, as paper lays the text out.
-        const QString measured = FPreview->Tokenize(text, obj->FPreviewPage);
         // Measured as every device draws it: laid out in the box's own units,
-        // in the face the box is drawn with.
+        // in the face the box is drawn with, its tokens found in the text its
+        // document reads.
         TFont font;
         ApplyFont(font, obj->FFont);
-        const TRtfLayout layout(measured, obj->FX2 - obj->FX, obj->FY2 - obj->FY, font);
+        const TRtfLayout layout(text, obj->FX2 - obj->FX, obj->FY2 - obj->FY, font, true,
+                                FPreview->TokenValues(obj->FPreviewPage));
         bottom = obj->FY + static_cast<int>(std::ceil(layout.Height() - 1e-6));
     } else {
         // The rows every device draws, as the one layout breaks and places

@@ -3,6 +3,7 @@
 // and copies of the tools it was recorded with, and draws itself from those
 // alone onto any canvas at any resolution, shifted by an offset in device pixels.
 #include "GdiCanvas.h"
+#include "PrintTokenValues.h"
 #include "XQPMetafile.h"
 #include "XQPTableList.h"
 #include "XQPTypes.h"
@@ -22,6 +23,12 @@ public:
     virtual int GraphicPrintMode() const = 0;
     // The text with "{DATE}", "{TIME}", "{PAGE}" and "{NUMPAGES}" resolved for a page.
     virtual QString Tokenize(const QString &text, int pageNum) = 0;
+    // The tokens' values on a page, as Tokenize fills them in; for a text
+    // that finds its tokens itself (rich text, TRtfLayout).
+    TPrintTokenValue TokenValues(int pageNum)
+    {
+        return [this, pageNum](TPrintToken token) { return Tokenize(kPrintTokens[token], pageNum); };
+    }
     // True while a print job draws pages at its target's resolution.
     virtual bool Printing() const { return false; }
 };

@@ -4,6 +4,7 @@
 #include "FontSubstitution.h"
 #include "ModalRunner.h"
 #include "Numbers.h"
+#include "PrintTokenValues.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
 #include "XQShapeInfoDialog.h"
@@ -184,8 +185,10 @@ void TfrmCharacterEdit::SetFontName(const QString &name)
 
 void TfrmCharacterEdit::LoadText(const QString &text)
 {
+    // A token that RTF written by hand spells as a group of its own shows
+    // as the token it prints as.
     if (IsRtfText(text))
-        RtfToDocument(text, *RichEdit->document(), RichEdit->logicalDpiX());
+        RtfToDocument(RtfTokenGroupsAsText(text), *RichEdit->document(), RichEdit->logicalDpiX());
     else
         RichEdit->setPlainText(text);
     RichEdit->moveCursor(QTextCursor::Start);

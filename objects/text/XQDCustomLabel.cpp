@@ -491,10 +491,11 @@ const TRtfLayout &TXQCustomLabel::RichLayout() const
 {
     // The box as paper gets it, in whole hundredths of a millimetre.
     const int width = BoxWidthUnits(), height = BoxHeightUnits();
-    // With the print tokens' values, as paper lays it out.
-    const QString text = FirstPageTokensFilled(FCaption);
-    if (!FRichLayout || !FRichLayout->LaidOutFor(text, width, height, FFont))
-        FRichLayout = std::make_unique<TRtfLayout>(text, width, height, FFont);
+    // With the print tokens' values, as paper lays it out; the layout finds
+    // them in the text the RTF holds.
+    const TPrintTokenValue tokens = FirstPageTokenValues();
+    if (!FRichLayout || !FRichLayout->LaidOutFor(FCaption, width, height, FFont, tokens))
+        FRichLayout = std::make_unique<TRtfLayout>(FCaption, width, height, FFont, true, tokens);
     return *FRichLayout;
 }
 

@@ -6,17 +6,37 @@
 #include <QLocale>
 #include <QTime>
 #include <algorithm>
-#include <iterator>
 #include <limits>
 #include <optional>
+#include <utility>
+
+TPrintTokenValue PrintTokenValues(std::function<int()> Page, std::function<int()> NumPages)
+{
+    return [Page = std::move(Page), NumPages = std::move(NumPages)](TPrintToken token) {
+        switch (token) {
+        case ptDate:
+            return QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
+        case ptTime:
+            return QTime::currentTime().toString(QStringLiteral("hh:mm"));
+        case ptPage:
+            return QString::number(Page());
+        case ptNumPages:
+            break;
+        }
+        return QString::number(NumPages());
+    };
+}
+
+TPrintTokenValue FirstPageTokenValues()
+{
+    return PrintTokenValues([] { return 1; }, [] { return 1; });
+}
 
 namespace {
 
-// The date and the time come first: a text that keeps its counters as typed
-// fills in these two alone.
-const QLatin1String kTokens[] = {QLatin1String("{DATE}"), QLatin1String("{TIME}"), QLatin1String("{PAGE}"),
-                                 QLatin1String("{NUMPAGES}")};
-constexpr int kClockTokens = 2;
+// The date and the time come first (TPrintToken): a text that keeps its
+// counters as typed fills in these two alone.
+constexpr int kClockTokens = ptTime + 1;
 
 QString FillTokens(const QString &Text, int Count, const std::function<int()> &Page,
                    const std::function<int()> &NumPages)
@@ -25,16 +45,14 @@ QString FillTokens(const QString &Text, int Count, const std::function<int()> &P
         return Text;
     // No value holds a brace or a token's word, so none makes a token with
     // the text around it. Each is worked out once, at its first token.
-    std::optional<QString> made[std::size(kTokens)];
+    const TPrintTokenValue values = PrintTokenValues(Page, NumPages);
+    std::optional<QString> made[kPrintTokenCount];
     const auto value = [&](int k) {
         if (!made[k])
-            made[k] = k == 0   ? QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat)
-                      : k == 1 ? QTime::currentTime().toString(QStringLiteral("hh:mm"))
-                      : k == 2 ? QString::number(Page())
-                               : QString::number(NumPages());
+            made[k] = values(static_cast<TPrintToken>(k));
         return *made[k];
     };
-    return *ReplaceTokensWithin(Text, kTokens, Count, value, std::numeric_limits<qsizetype>::max());
+    return *ReplaceTokensWithin(Text, kPrintTokens, Count, value, std::numeric_limits<qsizetype>::max());
 }
 
 } // namespace
@@ -42,7 +60,7 @@ QString FillTokens(const QString &Text, int Count, const std::function<int()> &P
 QString FillPrintTokens(const QString &Text, const std::function<int()> &Page,
                         const std::function<int()> &NumPages)
 {
-    return FillTokens(Text, static_cast<int>(std::size(kTokens)), Page, NumPages);
+    return FillTokens(Text, kPrintTokenCount, Page, NumPages);
 }
 
 QString FirstPageTokensFilled(const QString &Text)
@@ -62,11 +80,11 @@ QString WideClockTokensFilled(const QString &Text, const std::function<qreal(con
         return Text;
     QString out = Text;
     for (int k = 0; k < kClockTokens; ++k) {
-        if (!out.contains(kTokens[k]))
+        if (!out.contains(kPrintTokens[k]))
             continue;
-        const QString value = FillTokens(QString(kTokens[k]), kClockTokens, [] { return 1; }, [] { return 1; });
+        const QString value = FillTokens(QString(kPrintTokens[k]), kClockTokens, [] { return 1; }, [] { return 1; });
         if (Width(value) > Limit)
-            out.replace(kTokens[k], value);
+            out.replace(kPrintTokens[k], value);
     }
     return out;
 }

@@ -1,16 +1,26 @@
 #pragma once
-// The print tokens "{DATE}", "{TIME}", "{PAGE}" and "{NUMPAGES}" and their
-// values. A text is broken into rows as typed, each token one unit measured
-// with the value the page shows (a print's first page); each device fills
-// its own values into those rows as it draws them, so a value never moves
-// its row.
+// The values of the print tokens "{DATE}", "{TIME}", "{PAGE}" and
+// "{NUMPAGES}" (PrintTokenValues.h). A plain text is broken into rows as
+// typed, each token one unit measured with the value the page shows (a
+// print's first page); each device fills its own values into those rows as
+// it draws them, so a value never moves its row. A rich text finds its
+// tokens in the text its document reads (TRtfLayout).
+#include "PrintTokenValues.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 #include <functional>
 
-// Text with every token filled in; Page and NumPages are asked only when
-// their token is there.
+// The tokens' values on a page: the date and time as they are now; Page and
+// NumPages are asked only for their token.
+TPrintTokenValue PrintTokenValues(std::function<int()> Page, std::function<int()> NumPages);
+
+// The values on the first page of a print of one page.
+TPrintTokenValue FirstPageTokenValues();
+
+// Text with every token filled in; each value is asked for once, at its
+// first token.
 QString FillPrintTokens(const QString &Text, const std::function<int()> &Page,
                         const std::function<int()> &NumPages);
 

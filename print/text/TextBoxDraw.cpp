@@ -17,6 +17,11 @@ QString Resolve(TXQPPreviewServices *preview, const QString &text, int page)
     return preview ? preview->Tokenize(text, page) : FirstPageTokensFilled(text);
 }
 
+TPrintTokenValue TokenValues(TXQPPreviewServices *preview, int page)
+{
+    return preview ? preview->TokenValues(page) : FirstPageTokenValues();
+}
+
 } // namespace
 
 namespace {
@@ -94,15 +99,17 @@ void DrawTextBoxObject(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, 
     ACanvas.Brush.SetStyle(bsClear);
 
     if (obj.FCaption.contains(QLatin1String("{\\rtf"))) {
-        const QString text = Resolve(FPreview, obj.FCaption, obj.FPreviewPage);
-        // The RTF's own paragraph alignment applies; the text is kept in Unicode.
+        // The RTF's own paragraph alignment applies; the text is kept in
+        // Unicode. Its tokens are those of the text its document reads,
+        // filled in by the layout, whatever the RTF's escapes.
         TRtfTextFormat format{rtfLeft, rtfWordBreak};
         format =
             format.With(obj.FLayout == tlCenter ? rtfVerticalCenter : (obj.FLayout == tlBottom ? rtfBottom : rtfTop));
         // Laid out in the box's own units, as the page lays it out, and drawn
         // scaled: this device draws the rows the page shows.
-        DrawRtf(ACanvas.Painter(), TRect(L, T, R, B), obj.FX2 - obj.FX, obj.FY2 - obj.FY, text, Ppi, format,
-                   ACanvas.Font, TColorToQColor(ColorToRGB(ACanvas.Font.Color())));
+        DrawRtf(ACanvas.Painter(), TRect(L, T, R, B), obj.FX2 - obj.FX, obj.FY2 - obj.FY, obj.FCaption, Ppi, format,
+                ACanvas.Font, TColorToQColor(ColorToRGB(ACanvas.Font.Color())),
+                TokenValues(FPreview, obj.FPreviewPage));
         return;
     }
 

@@ -15,6 +15,7 @@
 #include "XQEditService.h"
 #include "XQPPreview.h"
 #include "app_test_helpers.h"
+#include "document_bytes_helpers.h"
 #include "frm_Main.h"
 #include "label_sheet_helpers.h"
 #include "pdf_readback.h"
@@ -24,8 +25,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDate>
 #include <QFile>
 #include <QFileDialog>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -35,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -338,4 +342,87 @@ TEST_F(RichTextCommandsTest, ARichTextPrintsEveryLetterThePageShowsWhereItShowsI
             EXPECT_NEAR(inkOnPaper->second, inkOnPage->second, 0.4);
         }
     }
+}
+
+// "작성일 {DATE} 발행" typed into a new rich text through "확장 문자열
+// 등록정보", in a box a little wider than the date, printed through "인쇄"
+// into a PDF: paper shows today's date whole in one row, with ordinary
+// blanks, and no token; the page shows it so too. The stored text still
+// holds the token as typed: printing leaves the design's bytes as they
+// were, and saving, opening and saving again gives the same bytes.
+TEST_F(RichTextCommandsTest, ATokenTypedInTheEditorPrintsItsValue)
+{
+    d->ApplySheetRecord(labeltest::A4Labels3x7());
+    QString title;
+    runner.onDialog = [&](QDialog &dlg) -> int {
+        auto *e = qobject_cast<TfrmCharacterEdit *>(&dlg);
+        if (!e)
+            return QDialog::Rejected;
+        title = e->windowTitle();
+        e->RichEdit->insertPlainText(QStringLiteral("작성일 "));
+        QTest::keyClicks(e->RichEdit, QStringLiteral("{DATE}"));
+        e->RichEdit->insertPlainText(QStringLiteral(" 발행"));
+        e->btnDesignerDEL->click();
+        return e->result();
+    };
+    w.Action("XqRichLabelcmd")->trigger();
+    EXPECT_EQ(title, QStringLiteral("확장 문자열 등록정보"));
+    const QVector<TXQRichLabel *> labels = OfClass<TXQRichLabel>(*d);
+    ASSERT_EQ(labels.size(), 1);
+    TXQRichLabel &label = *labels[0];
+    const QString caption = label.Caption();
+    ASSERT_EQ(RtfToPlainText(caption.toLatin1()).trimmed(), QStringLiteral("작성일 {DATE} 발행"));
+    // The editor writes the braces escaped, as letters.
+    EXPECT_TRUE(caption.contains(QLatin1String("\\{DATE\\}"))) << caption.toStdString();
+
+    // As wide as the date and 3 mm more: "작성일 " and the date do not share a row.
+    const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
+    TFont font;
+    font.SetName(label.FontName());
+    font.SetSize(label.FontSize());
+    const qreal dated = TRtfLayout(caption, 0, 0, font, false, [&](TPrintToken) { return date; }).Width();
+    const qreal bare = TRtfLayout(caption, 0, 0, font, false, [](TPrintToken) { return QString(); }).Width();
+    label.SetObjectBounds(d->Sheet().LeftMM() + 3, d->Sheet().TopMM() + 4,
+                          static_cast<long double>(dated - bare) / 100 + 3, 25);
+    const auto holdsDate = [&](const QStringList &rows) {
+        static const QRegularExpression blanks(QStringLiteral(" +"));
+        return std::count_if(rows.begin(), rows.end(), [&](const QString &r) {
+            return QString(r).replace(blanks, QStringLiteral(" ")).contains(date);
+        });
+    };
+    testsupport::RowRecorder page(label.Left() + label.Width() + 100, label.Top() + label.Height() + 100, 96);
+    {
+        QPainter painter(&page);
+        label.PaintOn(painter);
+    }
+    EXPECT_EQ(holdsDate(page.Rows()), 1) << page.Rows().join(QLatin1Char('|')).toStdString();
+
+    QTemporaryDir dir;
+    const QByteArray before = DocumentBytes(w, dir.filePath(QStringLiteral("before.dgf")));
+    const QString pdf = dir.filePath(QStringLiteral("dated.pdf"));
+    bool printed = false;
+    runner.onDialog = [&](QDialog &dlg) -> int {
+        if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg))
+            return testsupport::PrintLabels(*range, 1);
+        if (auto *preview = dynamic_cast<TfrmPrnPreview *>(&dlg))
+            printed = testsupport::PrintA4Pdf(preview->CurrentPreview()->Document(), pdf, 300);
+        return int(QDialog::Rejected);
+    };
+    w.Commands().Execute("FilePrnRange", &w);
+    ASSERT_TRUE(printed);
+    const QString text = testsupport::PdfText(pdf, 1, 1);
+    ASSERT_FALSE(text.isNull());
+    EXPECT_EQ(holdsDate(text.split(QLatin1Char('\n'))), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("작성일"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("DATE"))) << text.toStdString();
+
+    EXPECT_EQ(label.Caption(), caption);
+    const QString saved = dir.filePath(QStringLiteral("saved.dgf"));
+    const QByteArray after = DocumentBytes(w, saved);
+    EXPECT_EQ(after, before);
+    ASSERT_TRUE(w.OpenDesignDocument(saved, &w, false));
+    const QVector<TXQRichLabel *> opened = OfClass<TXQRichLabel>(*w.CurrentDesigner());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0]->Caption(), caption);
+    EXPECT_EQ(DocumentBytes(w, dir.filePath(QStringLiteral("again.dgf"))), after);
 }

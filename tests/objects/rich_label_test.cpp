@@ -133,6 +133,33 @@ TEST(RichLabel, BoldRedJustifiedTextComesBackFromTheCaptionAndTheJustifySwitchRe
     EXPECT_GT(page.modifiedWrites, 0);
 }
 
+// The editor shows a print token as typed, whichever way the stored RTF
+// spells it: escaped as the editor writes it, or as a group of its own as
+// RTF written by hand has it, which prints as the token too. Confirmed, the
+// editor stores the token as it writes it.
+TEST(RichLabel, TheEditorShowsATokenAsTyped)
+{
+    RichSurface page;
+    const QString head =
+        QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset129 굴림;}}\\pard\\f0\\fs20 ");
+    for (const QString &spelled :
+         {QStringLiteral("\\{DATE\\} {\\b \\{PAGE\\}}"), QStringLiteral("{DATE} {\\b {PAGE}}")}) {
+        SCOPED_TRACE(spelled.toStdString());
+        auto label = MakeKind<TXQRichLabel>(otRichLabel, page);
+        label->SetObjectBounds(TRect(10, 10, 210, 60));
+        label->SetCaption(head + QStringLiteral("작성일 ") + spelled + QStringLiteral("\\par}"));
+        Editor ed;
+        QString shown;
+        ed.onEditor = [&](TfrmCharacterEdit &e) {
+            shown = e.RichEdit->toPlainText();
+            return Confirm(e);
+        };
+        label->ShowPropertyEditor(2);
+        EXPECT_EQ(shown, QStringLiteral("작성일 {DATE} {PAGE}"));
+        EXPECT_EQ(Parse(label->Caption())->toPlainText(), QStringLiteral("작성일 {DATE} {PAGE}"));
+    }
+}
+
 TEST(RichLabel, NewLabelEditorClosedWithoutOkLeavesAnEmptyCaption)
 {
     RichSurface page;

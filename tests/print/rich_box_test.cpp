@@ -16,10 +16,15 @@ namespace {
 const QString kText = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 바탕;}}\\pard\\qc\\f0\\fs22 Jump "
                                      "over the lazy dog \\f1\\fs30 라벨인쇄\\f0\\fs18  0123456789 words wrap\\par}");
 
+// Print tokens as the editor writes them, whose values take many more
+// rows than the tokens would.
+const QString kDated = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs22 Issued \\{DATE\\}, "
+                                      "\\{DATE\\} and \\{DATE\\}\\par}");
+
 // The text in a box at (12.34, 21.5) mm, its size in 1/100 mm.
-void Box(TXQPTextBoxObject &o, TTextLayout layout, int width, int height)
+void Box(TXQPTextBoxObject &o, TTextLayout layout, int width, int height, const QString &text = kText)
 {
-    o.FCaption = kText;
+    o.FCaption = text;
     o.FX = 1234;
     o.FY = 2150;
     o.FX2 = o.FX + width;
@@ -90,27 +95,29 @@ TEST(RichTextBox, EveryDeviceDrawsTheRowsWhereTheOthersDo)
             }
 }
 
-// Recorded with its bottom left open, a rich box ends below its last row:
-// every device shows every row of it whole, as a box far deeper does.
+// Recorded with its bottom left open, a rich box ends below its last row,
+// the rows of its tokens' values included: every device shows every row of
+// it whole, as a box far deeper does.
 TEST(RichTextBox, AnOpenBottomEndsBelowTheLastRow)
 {
-    for (const int width : {2230, 3075, 5110}) {
-        SCOPED_TRACE(testing::Message() << width << " / 100 mm wide");
-        TXQPDocument doc;
-        doc.Clear();
-        const long double height = doc.Canvas()->RichTextBox(12.34L, 21.5L, 12.34L + width / 100.0L, 0, kText,
-                                                              taLeftJustify, tlTop, true, true, true, 1, 0,
-                                                              XQPMillimeters, TXQPClipInfo(), TXQPClipInfo(), xqpfsNone);
-        const auto *box = dynamic_cast<const TXQPTextBoxObject *>(doc.CurrentPageObject()->Objects().back().get());
-        ASSERT_NE(box, nullptr);
-        EXPECT_NEAR(static_cast<double>(height * 100), box->FY2 - box->FY, 1);
-        ASSERT_EQ(box->FX, 1234);
-        ASSERT_EQ(box->FY, 2150);
-        TXQPTextBoxObject deep;
-        Box(deep, tlTop, width, box->FY2 - box->FY + 5000);
-        for (const int ppi : {96, 300, 1200}) {
-            EXPECT_EQ(RowsAt(*box, ppi), RowsAt(deep, ppi)) << ppi << " ppi";
-            EXPECT_EQ(InkAt(*box, ppi), InkAt(deep, ppi)) << ppi << " ppi";
+    for (const QString &text : {kText, kDated})
+        for (const int width : {2230, 3075, 5110}) {
+            SCOPED_TRACE(testing::Message() << width << " / 100 mm wide, " << text.toStdString());
+            TXQPDocument doc;
+            doc.Clear();
+            const long double height =
+                doc.Canvas()->RichTextBox(12.34L, 21.5L, 12.34L + width / 100.0L, 0, text, taLeftJustify, tlTop, true,
+                                          true, true, 1, 0, XQPMillimeters, TXQPClipInfo(), TXQPClipInfo(), xqpfsNone);
+            const auto *box = dynamic_cast<const TXQPTextBoxObject *>(doc.CurrentPageObject()->Objects().back().get());
+            ASSERT_NE(box, nullptr);
+            EXPECT_NEAR(static_cast<double>(height * 100), box->FY2 - box->FY, 1);
+            ASSERT_EQ(box->FX, 1234);
+            ASSERT_EQ(box->FY, 2150);
+            TXQPTextBoxObject deep;
+            Box(deep, tlTop, width, box->FY2 - box->FY + 5000, text);
+            for (const int ppi : {96, 300, 1200}) {
+                EXPECT_EQ(RowsAt(*box, ppi), RowsAt(deep, ppi)) << ppi << " ppi";
+                EXPECT_EQ(InkAt(*box, ppi), InkAt(deep, ppi)) << ppi << " ppi";
+            }
         }
-    }
 }
