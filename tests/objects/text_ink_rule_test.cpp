@@ -38,24 +38,6 @@ QString RichOf(const QString &face, int size, bool italic, TAlignment align, con
         .arg(body);
 }
 
-// The text alone as the page paints it at a zoom, and its box there.
-struct Shown {
-    QImage image;
-    QRect box;
-};
-Shown OnThePage(TXQCustomLabel &t, RowsPage &page, int zoom)
-{
-    return AtZoom(t, page, zoom, [&] {
-        Shown s;
-        s.box = QRect(t.Left(), t.Top(), t.Width(), t.Height());
-        s.image = QImage(t.Left() + t.Width() + 80, t.Top() + t.Height() + 80, QImage::Format_RGB32);
-        s.image.fill(Qt::white);
-        QPainter painter(&s.image);
-        t.PaintOn(painter);
-        return s;
-    });
-}
-
 // How much narrower each row is drawn than laid out on the page at a zoom,
 // the page taken for the raster device it is.
 std::vector<qreal> NarrowingsOnThePage(TXQCustomLabel &t, RowsPage &page, int zoom)

@@ -25,29 +25,6 @@ QRect InkOf(const QImage &img)
     return testsupport::InkBox(img, 200);
 }
 
-// A text's picture and its box there, in pixels; each helper's picture is
-// valid until its next call.
-struct Shown {
-    QImage image;
-    QRect box;
-};
-
-// The text painted by the page at a zoom.
-Shown OnThePage(TXQCustomLabel &t, RowsPage &page, int zoom)
-{
-    return AtZoom(t, page, zoom, [&] {
-        Shown s;
-        s.box = QRect(t.Left(), t.Top(), t.Width(), t.Height());
-        static testsupport::ReusedImage store;
-        s.image = store.Take(t.Left() + t.Width() + 60, t.Top() + t.Height() + 60);
-        {
-            QPainter painter(&s.image);
-            t.PaintOn(painter);
-        }
-        return s;
-    });
-}
-
 // The printed box drawn alone at ppi.
 Shown OnPaper(TXQPTextBoxObject &box, int ppi)
 {

@@ -4,8 +4,10 @@
 // RowRecorder; and a text's letters, without the blanks and bars that take
 // no ink.
 #include "objects_test_helpers.h"
+#include "reused_image.h"
 #include "row_recorder.h"
 
+#include <QPainter>
 #include <QRegularExpression>
 
 // A page that shows a 120 x 90 mm sheet.
@@ -35,6 +37,29 @@ auto AtZoom(TXQCustomLabel &t, RowsPage &page, int zoom, Look &&look)
     auto seen = look();
     show(100);
     return seen;
+}
+
+// A text's picture and its box there, in pixels.
+struct Shown {
+    QImage image;
+    QRect box;
+};
+
+// The text painted by the page at a zoom, with 80 pixels of white right of
+// and below it; the picture is valid until the next call.
+inline Shown OnThePage(TXQCustomLabel &t, RowsPage &page, int zoom)
+{
+    return AtZoom(t, page, zoom, [&] {
+        Shown s;
+        s.box = QRect(t.Left(), t.Top(), t.Width(), t.Height());
+        static testsupport::ReusedImage store;
+        s.image = store.Take(t.Left() + t.Width() + 80, t.Top() + t.Height() + 80);
+        {
+            QPainter painter(&s.image);
+            t.PaintOn(painter);
+        }
+        return s;
+    });
 }
 
 // The rows the page paints of the text at a zoom.
