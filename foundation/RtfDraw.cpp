@@ -18,8 +18,10 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -644,6 +646,28 @@ void TRtfLayout::Draw(QPainter &Painter, const TRect &Box, qreal PixelsPerUnit, 
             Painter.restore();
     }
     Painter.restore();
+}
+
+bool RtfTextHoldsToken(const QString &Text, TPrintToken Token)
+{
+    // The text last asked about and the tokens it holds: a print asks about
+    // each label's copy of one text, page after page.
+    thread_local QString lastText;
+    thread_local std::optional<std::array<bool, kPrintTokenCount>> lastHeld;
+    if (!lastHeld || Text != lastText) {
+        // Filled as a layout fills it, each token asked for as it is found.
+        std::array<bool, kPrintTokenCount> held{};
+        const TPrintTokenValue note = [&held](TPrintToken t) {
+            held[static_cast<size_t>(t)] = true;
+            return QString();
+        };
+        TTokenFill fill(note);
+        QTextDocument doc;
+        Fill(doc, Text, nullptr, &fill);
+        lastText = Text;
+        lastHeld = held;
+    }
+    return (*lastHeld)[static_cast<size_t>(Token)];
 }
 
 int RtfLayoutsMade()

@@ -162,6 +162,11 @@ private:
     std::vector<std::pair<TPrintToken, QString>> m_values;
 };
 
+// Whether Text (RTF when it starts with "{\\rtf", else plain text) holds
+// Token where a TRtfLayout finds it: in the text its document reads, however
+// the RTF spells the token.
+bool RtfTextHoldsToken(const QString &Text, TPrintToken Token);
+
 // How many texts were laid out so far in this run: a TRtfLayout, and every
 // DrawRtf call, lays out one.
 int RtfLayoutsMade();

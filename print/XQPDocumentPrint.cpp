@@ -2,6 +2,8 @@
 // played one, two or four to a sheet.
 #include "XQPDocument.h"
 
+#include "RtfDraw.h"
+
 bool TXQPDocument::CheckRange(int AStartPage, int AEndPage)
 {
     if (AStartPage < 1 || AEndPage > NumPages() || AStartPage > AEndPage) {
@@ -149,9 +151,16 @@ bool TXQPDocument::NeedsPageCount(const TXQPPage &page) const
     if ((FHeader->Visible() && FHeader->Caption().contains(token)) ||
         (FFooter->Visible() && FFooter->Caption().contains(token)))
         return true;
-    for (const auto &obj : page.Objects())
-        if (const auto *text = dynamic_cast<const TXQPTextObject *>(obj.get()); text && text->FCaption.contains(token))
+    for (const auto &obj : page.Objects()) {
+        const auto *text = dynamic_cast<const TXQPTextObject *>(obj.get());
+        if (!text)
+            continue;
+        // A rich text's token is where its layout finds it, whose RTF may
+        // spell it with its braces escaped or in groups.
+        if (text->FCaption.contains(token) ||
+            (text->FCaption.contains(QLatin1String("{\\rtf")) && RtfTextHoldsToken(text->FCaption, ptNumPages)))
             return true;
+    }
     return false;
 }
 

@@ -126,6 +126,21 @@ TEST_F(StreamedPrint, PagesThatNeedTheWholeDocumentWait)
         if (k == 3)
             q.Canvas()->TextOut(10, 50, QStringLiteral("{PAGE} / {NUMPAGES}"), XQPMillimeters);
     };
+    // A rich text on page 3 whose paragraph reads Tokens.
+    auto richOnPage3 = [](const char *Tokens) {
+        const QString rtf =
+            QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\pard\\f0\\fs24 %1\\par}")
+                .arg(QLatin1String(Tokens));
+        return [rtf](TXQPPreview &q, int k) {
+            if (k != 3)
+                return;
+            // Black letters on the paper, not on the squares' black.
+            q.Canvas()->Brush().SetStyle(bsClear);
+            q.Canvas()->RichTextBox(10, 50, 90, 70, rtf, taLeftJustify, tlTop, true, true, true, 1, 0, XQPMillimeters,
+                                    TXQPClipInfo(), TXQPClipInfo(), xqpfsNone);
+            q.Canvas()->Brush().SetStyle(bsSolid);
+        };
+    };
     struct Case {
         const char *name;
         std::function<void(TXQPPreview &, int)> extra;
@@ -135,6 +150,11 @@ TEST_F(StreamedPrint, PagesThatNeedTheWholeDocumentWait)
     };
     const Case cases[] = {
         {"count in a text", countOnPage3, 1, QString(), 2},
+        // However the RTF spells the token, where the layout finds it.
+        {"count in a rich text, its braces escaped", richOnPage3("\\{PAGE\\} / \\{NUMPAGES\\}"), 1, QString(), 2},
+        {"count in a rich text, over two runs", richOnPage3("\\{NUM{\\b PAGES}\\}"), 1, QString(), 2},
+        {"count in a rich text, a letter as a byte", richOnPage3("\\{\\'4eUMPAGES\\}"), 1, QString(), 2},
+        {"page number in a rich text", richOnPage3("\\{PAGE\\}"), 1, QString(), 4},
         {"count in the footer", {}, 1, QStringLiteral("{PAGE} of {NUMPAGES}"), 0},
         {"page number only", {}, 1, QStringLiteral("page {PAGE}"), 4},
         {"two copies", {}, 2, QString(), 0},
