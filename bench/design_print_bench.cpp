@@ -247,6 +247,9 @@ bool PrintFloor(const QString &merge, const QString &pdf)
                 const auto draw = [&](int r, const QTextLayout &layout, const QTextLine &line) {
                     const RowInBox set = SetRowInBox(line, boxPixels);
                     painter.save();
+                    // A row still past the box's sides is cut at them.
+                    if (set.Cut)
+                        painter.setClipRect(QRectF(std::round((x + kTextX) * px), 0, kTextW * px, writer.height()));
                     painter.translate(std::round((x + kTextX) * px) + set.Start * scale,
                                       std::round((y + kTextY + f * kTextStep) * px) + (r * rowMM + ascentMM) * px);
                     painter.scale(scale * set.Narrow, scale);

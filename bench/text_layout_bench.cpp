@@ -249,6 +249,9 @@ void DrawFloorTexts(QPainter &p, const std::vector<FloorText> &texts, double ori
             const QTextLine line = LayOutRow(layout);
             const RowInBox set = SetRowInBox(line, boxPixels, scale);
             p.save();
+            // A row still past the box's sides is cut at them.
+            if (set.Cut)
+                p.setClipRect(QRect(x, 0, px(t.width), p.device()->height()));
             p.translate(x + set.Start * scale, y + (i * t.rowMM + ascent) * ppmm);
             p.scale(scale * set.Narrow, scale);
             layout.draw(&p, QPointF(0, -line.ascent()));
