@@ -4,14 +4,14 @@
 // run and the preview document's PDF target, as the print command runs it.
 //
 // The floor prints the same content with nothing but Qt and libzint: the rows
-// from a plain QSqlQuery, the three texts broken by QTextLayout and drawn by
-// QPainter::drawText in the job's face at the size the design measures it,
-// scaled, and zint's Code 128 modules (no text line) filled into the
-// job's barcode box at the job's module width in whole device pixels, between
-// the quiet zones the job keeps light inside that box. `--ink_check` prints one sheet
-// both ways, renders page 1 of each PDF at 150 dpi and compares the ink of
-// every label; it fails when the two differ, so the floor cannot drift away
-// from what the job draws.
+// from a plain QSqlQuery, the three texts broken by words as a label breaks
+// them and laid out by QTextLayout in the job's face at its point size
+// (bench_support.h), drawn scaled, and zint's Code 128 modules (no text
+// line) filled into the job's barcode box at the job's module width in whole
+// device pixels, between the quiet zones the job keeps light inside that box.
+// `--ink_check` prints one sheet both ways, renders page 1 of each PDF at
+// 150 dpi and compares the ink of every label; it fails when the two differ,
+// so the floor cannot drift away from what the job draws.
 //
 // BM_DesignPreview records the same job as the print preview does, keeping
 // the sheets in the document, and pages through them; its peak memory is the
@@ -215,19 +215,25 @@ bool PrintFloor(const QString &merge, const QString &pdf)
         writer.setResolution(kPpi);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         QPainter painter(&writer);
-        // The job lays its texts out in the face at whole pixels on a
-        // 96-ppi canvas, breaks them by word at the box's width with a
-        // little to spare, shows the rows more than half in the box and
-        // draws them scaled to the device.
-        QFont font(QString::fromLatin1(kFontFamily));
-        font.setPixelSize(static_cast<int>(std::lround(kFontPoints * 96 / 72.0)));
-        painter.setFont(font);
+        // The job lays its texts out in the face at true size, breaks them
+        // by word where they fit the box (or fit it with a little to spare
+        // at whole pixels), shows the rows more than half in the box and
+        // draws them scaled to the device. Its rows stand as far apart as
+        // the face at whole pixels is high.
+        const QString family = QString::fromLatin1(kFontFamily);
+        const QFont font = TrueSizeFont(family, kFontPoints);
+        const RowRoom room(family, kFontPoints, kTextW * 100);
         painter.setPen(Qt::black);
-        const QFontMetrics fm(font);
-        const double rowPixels = fm.ascent() + fm.descent();
-        const double boxPixels = kTextW / 25.4 * 96, boxDepth = kTextH / 25.4 * 96;
-        const double scale = kPpi / 96.0;
+        const QFontMetrics wholePixels(WholePixelFont(family, kFontPoints));
+        const double rowMM = (wholePixels.ascent() + wholePixels.descent()) * 25.4 / kWholePixelPpi;
+        const double ascentMM = wholePixels.ascent() * 25.4 / kWholePixelPpi;
+        const double boxPixels = kTextW / 25.4 * kTrueSizePpi;
+        const double scale = static_cast<double>(kPpi) / kTrueSizePpi;
         const double px = kPpi / 25.4;
+        // The rows a box shows: those more than half in it, the first always.
+        int shownRows = 1;
+        while ((shownRows + 0.5) * rowMM < kTextH)
+            ++shownRows;
         zint_symbol *symbol = ZBarcode_Create();
         int i = 0;
         while (q.next()) {
@@ -238,26 +244,32 @@ bool PrintFloor(const QString &merge, const QString &pdf)
             const double y = kTop + (slot / 3) * kLabelH;
             // Texts start on whole device pixels, as the job places them.
             for (int f = 0; f < 3; ++f) {
-                const QString text = q.value(f).toString();
-                QTextLayout layout(text, font);
-                QTextOption option;
-                option.setWrapMode(QTextOption::WordWrap);
-                layout.setTextOption(option);
-                layout.beginLayout();
-                QStringList rows;
-                for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-                    line.setLineWidth(boxPixels * 1.03 + 1);
-                    rows << text.mid(line.textStart(), line.textLength()).trimmed();
-                }
-                layout.endLayout();
-                for (int r = 0; r < rows.size() && r * rowPixels + rowPixels / 2 < boxDepth; ++r) {
-                    const RowInBox set = SetRowInBox(font, rows.at(r), boxPixels);
+                const auto draw = [&](int r, const QTextLayout &layout, const QTextLine &line) {
+                    const RowInBox set = SetRowInBox(line, boxPixels);
                     painter.save();
+                    // A row still past the box's sides is cut at them.
+                    if (set.Cut)
+                        painter.setClipRect(QRectF(std::round((x + kTextX) * px), 0, kTextW * px, writer.height()));
                     painter.translate(std::round((x + kTextX) * px) + set.Start * scale,
-                                      std::round((y + kTextY + f * kTextStep) * px) + (r * rowPixels + fm.ascent()) * scale);
+                                      std::round((y + kTextY + f * kTextStep) * px) + (r * rowMM + ascentMM) * px);
                     painter.scale(scale * set.Narrow, scale);
-                    painter.drawText(QPointF(0, 0), rows.at(r));
+                    layout.draw(&painter, QPointF(0, -line.ascent()));
                     painter.restore();
+                };
+                // A text that fits the box is one row, drawn as it was laid
+                // out to measure it; a longer one is broken as far as the
+                // box shows its rows.
+                const QString text = q.value(f).toString();
+                QTextLayout one(text, font);
+                const QTextLine line = LayOutRow(one);
+                if (room.FitsAtTrueSize(line.horizontalAdvance())) {
+                    draw(0, one, line);
+                    continue;
+                }
+                const QStringList rows = BreakRowsByWord({text}, room, shownRows);
+                for (int r = 0; r < rows.size(); ++r) {
+                    QTextLayout layout(rows.at(r), font);
+                    draw(r, layout, LayOutRow(layout));
                 }
             }
             ZBarcode_Clear(symbol);

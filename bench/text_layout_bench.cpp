@@ -6,13 +6,15 @@
 // ZoomStep: the page's zoom command, 125 % and 100 % in turn so the state
 // does not drift, then the page painted into an image of its size.
 // ZoomStepFloor: the same rows drawn with plain Qt at the new zoom, each row
-// by QPainter::drawText in the face the design measures, scaled to the zoom
-// at the place the page gives it, on the
-// page's grey with the label's ground and shadow, and each box's corner marks.
+// laid out by QTextLayout in the face at its point size (four pixels a point,
+// unhinted, design metrics) and drawn scaled to the zoom at the place the
+// page gives it, on the page's grey with the label's ground and shadow, and
+// each box's corner marks.
 // OpenTexts: the design, saved once by the program, read as the window reads
 // one (thumbnails off) and its page painted at 100 %. OpenTextsFloor: the
 // texts' places, faces, sizes and lines read from a QDataStream file, broken
-// into rows by words and drawn the same way.
+// into rows by words as a label breaks them (bench_support.h) and drawn the
+// same way.
 // OpenTextsThumbnail: the same open with the label's thumbnail for a label
 // page view of 594 x 840 pixels (two a millimetre), the page painted and
 // the thumbnail taken; the counters say how many rows were broken and how
@@ -96,78 +98,28 @@ struct TextPlan {
     QStringList lines, rows;
 };
 
-// The font a face draws with at a number of pixels.
-QFont PixelFont(const QString &family, int pixels)
-{
-    QFont f(family);
-    f.setPixelSize(std::max(1, pixels));
-    return f;
-}
-
-// The font rows are measured in: the size's pixels on a 96 pixel-per-inch
-// screen.
-QFont MeasureFont(const QString &family, int points)
-{
-    return PixelFont(family, static_cast<int>(std::lround(points * kDesignPpi / 72)));
-}
-
-// A row's height in mm: the face's ascent and descent in that font.
+// A row's height in mm: the ascent and descent of the face at whole pixels.
 double RowMM(const QString &family, int points)
 {
-    const QFontMetrics m(MeasureFont(family, points));
-    return (m.ascent() + m.descent()) * 25.4 / kDesignPpi;
+    const QFontMetrics m(WholePixelFont(family, points));
+    return (m.ascent() + m.descent()) * 25.4 / kWholePixelPpi;
 }
 
-// The widest row in mm: the width of a box fitted to the rows.
+// The widest row in mm, as the face at true size measures it, rounded up to
+// a hundredth: the width of a box fitted to the rows.
 double WidestMM(const QString &family, int points, const QStringList &rows)
 {
-    const QFontMetricsF m(MeasureFont(family, points));
+    const QFontMetricsF m(TrueSizeFont(family, points));
     double w = 0;
     for (const QString &row : rows)
         w = std::max(w, m.horizontalAdvance(row));
-    return std::ceil(w * 2540 / kDesignPpi - 1e-6) / 100;
+    return std::ceil(w * 2540 / kTrueSizePpi - 1e-6) / 100;
 }
 
-// The lines broken into rows of a box widthMM wide, by words, as a label
-// breaks them: each row the longest start of what is left, up to a blank,
-// that is no wider than the box and a little more (3 % and a pixel, for
-// letters that come out wider elsewhere), or as many letters as fit when no
-// word does; blanks at a row's end and at the next row's start are dropped.
+// The lines broken into rows of a box widthMM wide, as a label breaks them.
 QStringList BreakRows(const QStringList &lines, const QString &family, int points, double widthMM)
 {
-    const QFontMetricsF m(MeasureFont(family, points));
-    const double limit = std::round(widthMM * 100) * 1.03 * kDesignPpi / 2540 + 1 + 1e-6;
-    auto fits = [&](const QString &s, qsizetype n) { return m.horizontalAdvance(s.left(n)) <= limit; };
-    QStringList rows;
-    for (QString rest : lines) {
-        if (rest.isEmpty())
-            rows << QString();
-        while (!rest.isEmpty()) {
-            qsizetype fit = rest.size();
-            if (!fits(rest, fit)) {
-                fit = 0;
-                for (qsizetype b = rest.indexOf(QLatin1Char(' ')); b > 0 && fits(rest, b);
-                     b = rest.indexOf(QLatin1Char(' '), b + 1))
-                    fit = b;
-                if (fit == 0) {
-                    qsizetype lo = 1, hi = rest.size();
-                    while (hi - lo > 1) {
-                        const qsizetype mid = (lo + hi) / 2;
-                        (fits(rest, mid) ? lo : hi) = mid;
-                    }
-                    fit = lo;
-                }
-            }
-            QString row = rest.left(fit);
-            while (row.endsWith(QLatin1Char(' ')))
-                row.chop(1);
-            rows << row;
-            rest.remove(0, fit);
-            while (rest.startsWith(QLatin1Char(' ')))
-                rest.remove(0, 1);
-        }
-    }
-    return rows;
+    return BreakRowsByWord(lines, RowRoom(family, points, std::round(widthMM * 100)));
 }
 
 // The texts one below the other down each column, a column full going on to
@@ -281,22 +233,28 @@ void DrawFloorTexts(QPainter &p, const std::vector<FloorText> &texts, double ori
                     bool marks)
 {
     auto px = [ppmm](double mm) { return static_cast<int>(std::lround(mm * ppmm)); };
-    // Pixels of the drawing a pixel of the face the design measures in.
-    const double scale = ppmm * 25.4 / kDesignPpi;
+    // Pixels of the drawing a pixel of the face at true size.
+    const double scale = ppmm * 25.4 / kTrueSizePpi;
     for (const FloorText &t : texts) {
         const int x = px(t.left - originX), y = px(t.top - originY);
-        // The page draws the letters as the design measures them, scaled.
-        const QFont measure = MeasureFont(t.family, t.points);
-        p.setFont(measure);
+        // The page draws each row as the design lays it out, in the face at
+        // true size, scaled; its baseline the ascent of the face at whole
+        // pixels below the row's top.
+        const QFont face = TrueSizeFont(t.family, t.points);
         p.setPen(Qt::black);
-        const double ascent = QFontMetrics(measure).ascent() * scale;
-        const double boxPixels = t.width / 25.4 * kDesignPpi;
+        const double ascent = QFontMetrics(WholePixelFont(t.family, t.points)).ascent() * 25.4 / kWholePixelPpi;
+        const double boxPixels = t.width / 25.4 * kTrueSizePpi;
         for (int i = 0; i < t.rows.size(); ++i) {
-            const RowInBox set = SetRowInBox(measure, t.rows.at(i), boxPixels, scale);
+            QTextLayout layout(t.rows.at(i), face);
+            const QTextLine line = LayOutRow(layout);
+            const RowInBox set = SetRowInBox(line, boxPixels, scale);
             p.save();
-            p.translate(x + set.Start * scale, y + i * t.rowMM * ppmm + ascent);
+            // A row still past the box's sides is cut at them.
+            if (set.Cut)
+                p.setClipRect(QRect(x, 0, px(t.width), p.device()->height()));
+            p.translate(x + set.Start * scale, y + (i * t.rowMM + ascent) * ppmm);
             p.scale(scale * set.Narrow, scale);
-            p.drawText(QPointF(0, 0), t.rows.at(i));
+            layout.draw(&p, QPointF(0, -line.ascent()));
             p.restore();
         }
         if (!marks)
