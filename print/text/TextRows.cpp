@@ -6,7 +6,9 @@
 #include "ShownText.h"
 #include "TextMeasure.h"
 
+#include <QPainter>
 #include <QRawFont>
+#include <QScopeGuard>
 #include <QTextLayout>
 #include <QTransform>
 #include <algorithm>
@@ -680,6 +682,18 @@ void DrawTextRows(TCanvas &Canvas, const TTextRowMeasure &Measure, const QString
     // A slanted last letter set at the right edge would lean out of the box.
     const bool blank = Measure.Italic() && Device.Alignment == taRightJustify;
     const int n = static_cast<int>(std::min<size_t>(Rows.size(), Places.size()));
+    // Glyphs scaled onto a device are filled with antialiasing, which the
+    // painter would otherwise turn on and off around every row, each time
+    // replaying its clip: it is turned on once for the rows. Hollow letters
+    // are stroked as the canvas's other lines are.
+    QPainter &painter = Canvas.Painter();
+    const bool smooth = !Device.Outline && !painter.testRenderHint(QPainter::Antialiasing);
+    if (smooth)
+        painter.setRenderHint(QPainter::Antialiasing, true);
+    const auto restore = qScopeGuard([&] {
+        if (smooth)
+            painter.setRenderHint(QPainter::Antialiasing, false);
+    });
     for (int i = 0; i < n; ++i) {
         const TTextRowPlace &place = Places[static_cast<size_t>(i)];
         if (!place.Shown)
