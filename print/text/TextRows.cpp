@@ -332,7 +332,17 @@ bool PlainLetter(char16_t u)
 
 } // namespace
 
-bool TTextRowMeasure::SurelyWithin(QStringView Text, qreal Limit) const
+qreal TTextRowMeasure::LetterAdvance(QChar Letter, bool Earlier) const
+{
+    QHash<char16_t, qreal> &known = Earlier ? m_earlierAdvances : m_advances;
+    auto it = known.constFind(Letter.unicode());
+    if (it == known.constEnd())
+        it = known.insert(Letter.unicode(),
+                          Earlier ? m_wholeMetrics.horizontalAdvance(Letter) : m_metrics.horizontalAdvance(Letter));
+    return *it;
+}
+
+bool TTextRowMeasure::SurelyWithin(QStringView Text, qreal Limit, bool Earlier) const
 {
     if (!m_plainSpacing)
         return false;
@@ -341,32 +351,24 @@ bool TTextRowMeasure::SurelyWithin(QStringView Text, qreal Limit) const
     constexpr qreal kPairRoom = 1.1;
     qreal sum = 0;
     for (const QChar c : Text) {
-        const char16_t u = c.unicode();
-        if (!PlainLetter(u))
+        if (!PlainLetter(c.unicode()))
             return false;
-        auto it = m_advances.constFind(u);
-        if (it == m_advances.constEnd())
-            it = m_advances.insert(u, m_metrics.horizontalAdvance(c));
-        sum += *it;
+        sum += LetterAdvance(c, Earlier);
         if (sum * kPairRoom > Limit)
             return false;
     }
     return true;
 }
 
-int TTextRowMeasure::AdvancesFit(QStringView Text, qreal Limit) const
+int TTextRowMeasure::AdvancesFit(QStringView Text, qreal Limit, bool Earlier) const
 {
     if (!m_plainSpacing)
         return -1;
     qreal sum = 0;
     for (qsizetype i = 0; i < Text.size(); ++i) {
-        const char16_t u = Text.at(i).unicode();
-        if (!PlainLetter(u))
+        if (!PlainLetter(Text.at(i).unicode()))
             return -1;
-        auto it = m_advances.constFind(u);
-        if (it == m_advances.constEnd())
-            it = m_advances.insert(u, m_metrics.horizontalAdvance(Text.at(i)));
-        sum += *it;
+        sum += LetterAdvance(Text.at(i), Earlier);
         if (sum > Limit)
             return static_cast<int>(i);
     }
@@ -388,8 +390,9 @@ int TTextRowMeasure::FitCount(QStringView Text, qreal MaxWidth, qreal *Advance) 
     // with its values, prefix by prefix.
     const bool tokens = MayHoldToken(Text);
     const bool shortcuts = rowShortcuts && !tokens;
-    // A line with room to spare is one row, without shaping it.
-    if (shortcuts && SurelyWithin(Text, limit)) {
+    // A line with room to spare is one row, without shaping it: in the box,
+    // or in the room a box fitted before gives it.
+    if (shortcuts && (SurelyWithin(Text, limit) || SurelyWithin(Text, fittedLimit, true))) {
         if (Advance)
             *Advance = -1;
         return size;
@@ -415,7 +418,10 @@ int TTextRowMeasure::FitCount(QStringView Text, qreal MaxWidth, qreal *Advance) 
     // the pairs a face sets apart, whatever the line's length: it shapes
     // a prefix or two about as long as the row, where one from the first
     // letter shapes a dozen a row.
-    const int guess = shortcuts ? AdvancesFit(Text, limit) : -1;
+    // Where a box fitted before gives more room, the row reaches further.
+    int guess = shortcuts ? AdvancesFit(Text, limit) : -1;
+    if (guess >= 0)
+        guess = std::max(guess, AdvancesFit(Text, fittedLimit, true));
     int fit = guess >= 0 ? LongestFittingPrefixFrom(size, guess, fits) : LongestFittingPrefix(size, fits);
     if (fit > 0 && fit < size && Text.at(fit - 1).isHighSurrogate())
         --fit;

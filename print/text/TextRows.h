@@ -89,12 +89,15 @@ public:
 private:
     // True when Text surely measures at most Limit pixels: each letter's own
     // advance, with room for the pairs a face may set apart, adds up to no
-    // more. False whenever the letters are not plain enough to say.
-    bool SurelyWithin(QStringView Text, qreal Limit) const;
+    // more. False whenever the letters are not plain enough to say. Earlier:
+    // in the face boxes were fitted with before, and its pixels.
+    bool SurelyWithin(QStringView Text, qreal Limit, bool Earlier = false) const;
     // How many leading letters of Text the letters' own advances fit within
     // Limit pixels: where a row of plain letters ends, give or take the
     // pairs a face sets apart; -1 when the letters are not plain enough.
-    int AdvancesFit(QStringView Text, qreal Limit) const;
+    int AdvancesFit(QStringView Text, qreal Limit, bool Earlier = false) const;
+    // A letter's own advance, learnt at its first asking.
+    qreal LetterAdvance(QChar Letter, bool Earlier) const;
 
     // Whether the typed Text, shown as Shown, fits a box fitted before, whose
     // room is Limit pixels of the measure it was fitted with.
@@ -110,8 +113,10 @@ private:
     // Spacing of the face as it comes: a letter's own advance adds up to the
     // row's.
     bool m_plainSpacing = false;
-    // Each letter's advance, in pixels, as it was first asked for.
+    // Each letter's advance, in pixels, as it was first asked for, in the
+    // face at its point size and in the earlier face.
     mutable QHash<char16_t, qreal> m_advances;
+    mutable QHash<char16_t, qreal> m_earlierAdvances;
     // The last rows placed: a print run draws the same rows on every label.
     mutable QHash<QString, TPlacedRow> m_placed;
 };
