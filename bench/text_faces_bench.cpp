@@ -9,6 +9,7 @@
 // Each case counts, beside its time, the glyph boxes read from faces per
 // iteration (glyph_boxes_read): once the page has been painted at a zoom,
 // a paint reads none again, however many faces and sizes it holds.
+#include "a3_label.h"
 #include "bench_support.h"
 #include "TextMeasure.h"
 #include "XQDCustomLabel.h"
@@ -31,21 +32,7 @@ const int kSizes[] = {9, 12, 16};
 
 TSheetRecord A3Label()
 {
-    TSheetRecord r;
-    r.CodeName = QStringLiteral("A3-1");
-    TXQSheetInfo &s = r.SheetInfo;
-    s.LabelName = r.CodeName;
-    s.SheetCode = QStringLiteral("A3");
-    s.SheetWidth = kSheetW;
-    s.SheetHeight = kSheetH;
-    s.LabelRows = 1;
-    s.LabelCols = 1;
-    s.LeftMargin = s.RightMargin = s.TopMargin = s.BottomMargin = kMargin;
-    s.LabelStyle = stRectangle;
-    s.LabelColor = clWhite;
-    s.SheetColor = clWhite;
-    s.HoleStyle = hsNone;
-    return r;
+    return A3LabelRecord(kSheetW, kSheetH, kMargin);
 }
 
 // The page at 400 %, its texts in a block its view shows most of, two of

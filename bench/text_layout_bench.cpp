@@ -27,6 +27,7 @@
 // fails when the ink of any text's row (in the thumbnail, any text's box) or
 // of the whole label differs by more than a small margin, so the floors
 // cannot drift away from what the page and its thumbnail show.
+#include "a3_label.h"
 #include "bench_support.h"
 #include "XQDCustomLabel.h"
 #include "XQDesignDocument.h"
@@ -169,21 +170,7 @@ const std::vector<TextPlan> &Plan()
 
 TSheetRecord A3Label()
 {
-    TSheetRecord r;
-    r.CodeName = QStringLiteral("A3-1");
-    TXQSheetInfo &s = r.SheetInfo;
-    s.LabelName = r.CodeName;
-    s.SheetCode = QStringLiteral("A3");
-    s.SheetWidth = kSheetW;
-    s.SheetHeight = kSheetH;
-    s.LabelRows = 1;
-    s.LabelCols = 1;
-    s.LeftMargin = s.RightMargin = s.TopMargin = s.BottomMargin = kMargin;
-    s.LabelStyle = stRectangle;
-    s.LabelColor = clWhite;
-    s.SheetColor = clWhite;
-    s.HoleStyle = hsNone;
-    return r;
+    return A3LabelRecord(kSheetW, kSheetH, kMargin);
 }
 
 // The page's size: the label at 125 % with a margin around it.
