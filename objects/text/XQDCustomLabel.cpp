@@ -400,20 +400,28 @@ void TXQCustomLabel::AdjustBounds()
 {
     if (FReading || !FAutoSize)
         return;
-    EnsureRows();
     // The box is fitted to the rows as the one layout measures them, in
     // whole hundredths of a millimetre rounded up: the rows broken again at
     // that width, on the page or on paper, after a reopen or a label switch,
     // are these very rows. A bar the present box kept in its row breaks
-    // where the fitted box has room for the row it starts.
-    const TTextBlockSize block = MeasureTextBlock(FEveryBarRows.isEmpty() ? FdesStrList : FEveryBarRows,
-                                                  *RowMeasure(), RowDistUnits(FRowDist), FWordWrapBase);
-    const long double width = block.Width > 0 ? std::ceil(block.Width - 1e-6) / 100.0L : WidthMM();
-    const long double height = std::ceil(block.Height - 1e-6) / 100.0L;
-    long double left = LeftMM();
-    if (FAlignment == taRightJustify)
-        left += WidthMM() - width;
-    TXQGraphic::SetObjectBounds(left, TopMM(), width, height);
+    // where the fitted box has room for the row it starts. Rows the box
+    // before kept by the fit allowance are wider than it, and the box fitted
+    // to them may take them otherwise: it is fitted again to the rows it
+    // breaks into, until they stay (in a step or two).
+    for (int round = 0; round < 4; ++round) {
+        EnsureRows();
+        const QStringList fitted = FEveryBarRows.isEmpty() ? FdesStrList : FEveryBarRows;
+        const TTextBlockSize block = MeasureTextBlock(fitted, *RowMeasure(), RowDistUnits(FRowDist), FWordWrapBase);
+        const long double width = block.Width > 0 ? std::ceil(block.Width - 1e-6) / 100.0L : WidthMM();
+        const long double height = std::ceil(block.Height - 1e-6) / 100.0L;
+        long double left = LeftMM();
+        if (FAlignment == taRightJustify)
+            left += WidthMM() - width;
+        TXQGraphic::SetObjectBounds(left, TopMM(), width, height);
+        EnsureRows();
+        if ((FEveryBarRows.isEmpty() ? FdesStrList : FEveryBarRows) == fitted)
+            break;
+    }
 }
 
 void TXQCustomLabel::Sized(int x, int y)

@@ -489,3 +489,46 @@ TEST(TextRows, ACentredRowWiderThanItsBoxIsClosedUpAboutTheBoxsMiddle)
 }
 
 }  // namespace text_rows_test
+
+namespace text_rows_test {
+
+// An auto-sized box is a fixed point of its own fit: as deep as the rows it
+// breaks its text into and as wide as the widest, so that fitting it again
+// changes nothing, also where the box it had before kept a row by the fit
+// allowance ("작성일 {DATE}" at 10 pt from a 20 mm box was fitted four rows
+// deep for three).
+TEST(TextRows, AnAutoSizedBoxIsAFixedPointOfItsFit)
+{
+    RowsPage page;
+    QStringList bad;
+    for (const char *face : {"굴림", "바탕", "Arial"})
+        for (const int size : {8, 10, 14})
+            for (const char *text : {"작성일 {DATE}", "서울 중구 세종대로 110 한빛빌딩 3층", "Keep dry and away from heat"})
+                for (const long double width : {12.0L, 20.0L, 31.0L}) {
+                    auto t = MakeLaidText(otLabel, page, QString::fromUtf8(face), size, width, taLeftJustify, tlTop,
+                                          QString::fromUtf8(text));
+                    t->SetWordWrap(true);
+                    t->SetAutoSize(true);
+                    const auto m = TTextRowMeasure::Of(t->FontName(), t->FontSize(), t->FontStyle());
+                    const QStringList rows = t->Rows();
+                    const qreal deep = std::ceil(
+                        TextBlockHeight(static_cast<int>(rows.size()), m->RowHeight(), RowDistUnits(t->RowDist()),
+                                        t->WordWrapBase()) - 1e-6);
+                    const long double w = t->WidthMM(), h = t->HeightMM();
+                    t->SetAutoSize(false);
+                    t->SetAutoSize(true);
+                    if (std::abs(deep - static_cast<qreal>(h * 100)) > 0.5 || t->WidthMM() != w || t->HeightMM() != h)
+                        bad << QStringLiteral("%1 %2 pt from %3 mm: %4 rows in %5 mm, fitted again %6 x %7 mm")
+                                   .arg(QString::fromUtf8(face))
+                                   .arg(size)
+                                   .arg(static_cast<double>(width))
+                                   .arg(rows.size())
+                                   .arg(static_cast<double>(h))
+                                   .arg(static_cast<double>(t->WidthMM()))
+                                   .arg(static_cast<double>(t->HeightMM())) +
+                               QStringLiteral(": ") + QString::fromUtf8(text);
+                }
+    EXPECT_TRUE(bad.isEmpty()) << bad.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace text_rows_test
