@@ -2,6 +2,7 @@
 
 #include "GdiCanvas.h"
 #include "PrintTokens.h"
+#include "RtfDraw.h"
 #include "TextBoxDraw.h"
 #include "TextMeasure.h"
 #include "XQPObjects.h"
@@ -907,3 +908,32 @@ TEST(TextBoxBreak, ARowBreaksAsTheSearchOverItsWholeRest)
 }
 
 }  // namespace text_box_test
+namespace text_box_test {
+
+// A rich text's row is as wide as the same row of a plain text in the same
+// face and size, within a pixel of the measure: both are laid out at the
+// point size, where rich rows used to measure wider or narrower than plain
+// ones (Arial 8 pt "주소록 라벨인쇄 회원명단": 31.671 against 31.936 mm).
+TEST(TextMeasure, RichAndPlainRowsMeasureAlike)
+{
+    QStringList apart;
+    for (const char *face : {"Arial", "굴림", "바탕", "NanumGothic"})
+        for (const int size : {6, 8, 10, 12, 20, 36})
+            for (const char *text : {"주소록 라벨인쇄 회원명단", "Jump over the lazy dog", "서울 중구 세종대로 110"}) {
+                TFont font;
+                font.SetName(QString::fromUtf8(face));
+                font.SetSize(size);
+                const qreal rich = TRtfLayout(QString::fromUtf8(text), 0, 0, font, false).Width();
+                const qreal plain = TTextRowMeasure(QString::fromUtf8(face), size, 0).Width(QString::fromUtf8(text));
+                if (std::abs(rich - plain) > kTextUnitsPerPixel + 1e-6)
+                    apart << QStringLiteral("%1 %2 pt %3: rich %4, plain %5")
+                                 .arg(QString::fromUtf8(face))
+                                 .arg(size)
+                                 .arg(QString::fromUtf8(text))
+                                 .arg(rich)
+                                 .arg(plain);
+            }
+    EXPECT_TRUE(apart.isEmpty()) << apart.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace text_box_test
