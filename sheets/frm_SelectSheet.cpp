@@ -10,6 +10,7 @@
 #include "Registry.h"
 #include "frm_SampleDesign.h"
 #include "XQDesigner.h"
+#include "XQSheet.h"
 #include "uCommon.h"
 
 #include <QApplication>
@@ -408,7 +409,9 @@ void Tfrm_SelectSheet::ProductChanged()
     QImage picture;
     if (!p.imageFile.isEmpty()) {
         if (QFileInfo::exists(p.imageFile)) {
-            picture.load(p.imageFile);
+            // Read as every sheet picture is: a FIFO or a device of that name
+            // is refused, never waited on.
+            picture = LoadSheetPicture(p.imageFile);
         } else {
             lbImage->setText(QFileInfo(p.imageFile).fileName());
             lbImage->show();

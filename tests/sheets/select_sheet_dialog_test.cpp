@@ -2,6 +2,7 @@
 #include "ModalRunner.h"
 #include "XQDesigner.h"
 #include "label_sheet_helpers.h"
+#include "named_files.h"
 #include "frm_SelectSheet.h"
 #include "sheets_test_helpers.h"
 
@@ -21,6 +22,12 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -661,6 +668,52 @@ TEST(SelectSheetDialog, PictureProductsNameAMissingPicture)
     ASSERT_TRUE(s.Locate("Lumitra", "주소용라벨", "LT3024"));
     EXPECT_TRUE(d.lbNotFound->isHidden());
     EXPECT_TRUE(d.lbImage->isHidden());
+    EXPECT_EQ(d.SheetPreview->Picture().size(), QSize(20, 30));
+}
+
+// A picture product whose picture file is a FIFO, a folder or a device is
+// shown without a picture when it is picked: the FIFO is never opened to be
+// read (which waits for a writer for ever), and a regular picture after it
+// still shows.
+TEST(SelectSheetDialog, APictureProductsPictureThatIsNoFileIsNotWaitedOn)
+{
+    using testsupport::MakeNamed;
+    using testsupport::NamedKind;
+    TDialogSetup s("UPDATE TA130 SET LABL_TYPE = 3, IMAG_GUBN = 1, IMAG_PATH = 'card.png' WHERE LABL_NAME = 'LT3024';");
+    Tfrm_SelectSheet &d = *s.dlg;
+    for (const NamedKind kind : {NamedKind::Fifo, NamedKind::Folder, NamedKind::LinkToDevZero}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("card.png"));
+        ASSERT_TRUE(MakeNamed(kind, path));
+        // A reader that opens the FIFO is let go by a writer, and told on.
+        std::atomic<bool> done{false}, waited{false};
+        std::thread writer([&] {
+            const QByteArray name = QFile::encodeName(path);
+            while (kind == NamedKind::Fifo && !done) {
+                const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    waited = true;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        d.Catalogue().ImageDir = dir.path() + "/";
+        ASSERT_TRUE(s.Locate("Lumitra", "주소용라벨", "LT3021"));
+        ASSERT_TRUE(s.Locate("Lumitra", "주소용라벨", "LT3024"));
+        const bool shown = !d.SheetPreview->Picture().isNull();
+        done = true;
+        writer.join();
+        EXPECT_FALSE(waited) << static_cast<int>(kind);
+        EXPECT_FALSE(shown) << static_cast<int>(kind);
+    }
+    QTemporaryDir dir;
+    QImage picture(20, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(dir.filePath("card.png")));
+    d.Catalogue().ImageDir = dir.path() + "/";
+    ASSERT_TRUE(s.Locate("Lumitra", "주소용라벨", "LT3021"));
+    ASSERT_TRUE(s.Locate("Lumitra", "주소용라벨", "LT3024"));
     EXPECT_EQ(d.SheetPreview->Picture().size(), QSize(20, 30));
 }
 
