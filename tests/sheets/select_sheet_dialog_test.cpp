@@ -644,6 +644,18 @@ TEST(SelectSheetDialog, DISABLED_Screenshots)
     f.grab().save("/tmp/find-code.png");
 }
 
+// A red picture of 20 x 30 pixels saved as LT3024's "card.png" in Dir, the
+// image folder, and the product picked again: false when that failed.
+bool PickWithARedPicture(TDialogSetup &s, const QTemporaryDir &Dir)
+{
+    QImage picture(20, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    if (!picture.save(Dir.filePath("card.png")))
+        return false;
+    s.dlg->Catalogue().ImageDir = Dir.path() + "/";
+    return s.Locate("Lumitra", "주소용라벨", "LT3021") && s.Locate("Lumitra", "주소용라벨", "LT3024");
+}
+
 TEST(SelectSheetDialog, PictureProductsNameAMissingPicture)
 {
     TDialogSetup s("UPDATE TA130 SET LABL_TYPE = 3, IMAG_GUBN = 1, IMAG_PATH = 'card.png' WHERE LABL_NAME = 'LT3024';");
@@ -660,12 +672,7 @@ TEST(SelectSheetDialog, PictureProductsNameAMissingPicture)
 
     // With the picture in the image folder it is shown and the names are hidden.
     QTemporaryDir dir;
-    QImage picture(20, 30, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    ASSERT_TRUE(picture.save(dir.filePath("card.png")));
-    d.Catalogue().ImageDir = dir.path() + "/";
-    ASSERT_TRUE(s.Locate("Lumitra", "주소용라벨", "LT3021"));
-    ASSERT_TRUE(s.Locate("Lumitra", "주소용라벨", "LT3024"));
+    ASSERT_TRUE(PickWithARedPicture(s, dir));
     EXPECT_TRUE(d.lbNotFound->isHidden());
     EXPECT_TRUE(d.lbImage->isHidden());
     EXPECT_EQ(d.SheetPreview->Picture().size(), QSize(20, 30));
@@ -708,12 +715,7 @@ TEST(SelectSheetDialog, APictureProductsPictureThatIsNoFileIsNotWaitedOn)
         EXPECT_FALSE(shown) << static_cast<int>(kind);
     }
     QTemporaryDir dir;
-    QImage picture(20, 30, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    ASSERT_TRUE(picture.save(dir.filePath("card.png")));
-    d.Catalogue().ImageDir = dir.path() + "/";
-    ASSERT_TRUE(s.Locate("Lumitra", "주소용라벨", "LT3021"));
-    ASSERT_TRUE(s.Locate("Lumitra", "주소용라벨", "LT3024"));
+    ASSERT_TRUE(PickWithARedPicture(s, dir));
     EXPECT_EQ(d.SheetPreview->Picture().size(), QSize(20, 30));
 }
 
