@@ -238,9 +238,17 @@ TEST(TextBoxBreak, NoRowEndsInsideALetterOrAToken)
         for (const bool byWord : {true, false})
             for (int width = 0; width <= m.Width(text) + 200; width += 7) {
                 SCOPED_TRACE(testing::Message() << text.toStdString() << ", width " << width << (byWord ? ", by word" : ""));
+                // A date or time wider than the box is filled in as the
+                // rows are broken: all of them with the clock's one value.
+                const QString clock = FirstPageTokensFilled(QStringLiteral("{DATE} {TIME}"));
                 QStringList rows;
                 BreakTextLines({text}, rows, m, width, byWord);
                 const TTextRows broken = BreakTextRows({text}, m, width, byWord);
+                const QString filled = FirstPageTokensFilled(text);
+                if (FirstPageTokensFilled(QStringLiteral("{DATE} {TIME}")) != clock) {
+                    width -= 7; // the minute turned meanwhile: this width again
+                    continue;
+                }
                 ASSERT_EQ(broken.Rows, rows);
                 ASSERT_EQ(broken.Widths.size(), static_cast<size_t>(rows.size()));
                 for (qsizetype i = 0; i < rows.size(); ++i)
@@ -255,8 +263,12 @@ TEST(TextBoxBreak, NoRowEndsInsideALetterOrAToken)
                 }
                 // A date wider than the box breaks like any text, its value
                 // filled in; every other token stays as typed.
-                EXPECT_EQ(FirstPageTokensFilled(letters).remove(QLatin1Char(' ')),
-                          FirstPageTokensFilled(text).remove(QLatin1Char(' ')));
+                const QString shown = FirstPageTokensFilled(letters);
+                if (FirstPageTokensFilled(QStringLiteral("{DATE} {TIME}")) != clock) {
+                    width -= 7;
+                    continue;
+                }
+                EXPECT_EQ(QString(shown).remove(QLatin1Char(' ')), QString(filled).remove(QLatin1Char(' ')));
             }
 }
 
