@@ -79,10 +79,11 @@ QString WideClockTokensFilled(const QString &Text, const std::function<qreal(con
     if (!Text.contains(QLatin1Char('{')))
         return Text;
     QString out = Text;
+    const TPrintTokenValue values = FirstPageTokenValues();
     for (int k = 0; k < kClockTokens; ++k) {
         if (!out.contains(kPrintTokens[k]))
             continue;
-        const QString value = FillTokens(QString(kPrintTokens[k]), kClockTokens, [] { return 1; }, [] { return 1; });
+        const QString value = values(static_cast<TPrintToken>(k));
         if (Width(value) > Limit)
             out.replace(kPrintTokens[k], value);
     }

@@ -714,7 +714,7 @@ void DrawTextRows(TCanvas &Canvas, const TTextRowMeasure &Measure, const QString
         span.Advance = placed.Advance;
         // A token's value shows whole in the room its typed token had.
         if (shown != typed)
-            span.NarrowBound = kRowNarrowBound * std::max<qreal>(1, Measure.Width(shown) / Measure.Width(typed));
+            span.NarrowBound = kRowNarrowBound * std::max<qreal>(1, placed.Advance / Measure.Width(typed));
         if (Device.Alignment == taRightJustify)
             span.Start = boxWidth - placed.Advance;
         else if (Device.Alignment == taCenter)
