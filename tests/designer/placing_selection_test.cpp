@@ -120,3 +120,37 @@ TEST(PagePlacing, ThePlacedObjectIsTheSelectionWhateverCameBefore)
 }
 
 } // namespace placing_selection_test
+
+namespace placing_selection_test {
+
+// A text typed in place in a window that is not the active one gets no
+// focus-out: a press on the page ends its typing, and so does placing an
+// object without a press (the main window's tools and drops).
+TEST(PagePlacing, TypingEndsOnAPressAndOnAPlacingWithoutTheFocus)
+{
+    for (bool press : {true, false}) {
+        SCOPED_TRACE(press ? "a press" : "a placing");
+        TXQDesigner page;
+        page.resize(700, 500);
+        TXQGraphic *text = Draw(page, otLabel, {40, 40}, {40, 40});
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(page.PropertyEditing());
+        ASSERT_FALSE(text->Visible());
+        TXQGraphic *placed = nullptr;
+        if (press)
+            PointerDrag(page.viewport(), {650, 450}, {650, 450});
+        else
+            placed = page.AddObject(otRect, TRect(300, 300, 360, 340));
+        EXPECT_FALSE(page.PropertyEditing());
+        EXPECT_TRUE(text->Visible());
+        if (!press) {
+            ASSERT_EQ(page.SelectedObjects().size(), 1);
+            EXPECT_EQ(page.SelectedObjects()[0].obj, placed);
+            Key(page, Qt::Key_Delete);
+            EXPECT_EQ(page.ObjectCount(), 1);
+            EXPECT_TRUE(page.Objects().contains(text));
+        }
+    }
+}
+
+} // namespace placing_selection_test
