@@ -685,6 +685,14 @@ TXQGraphic *TXQDesigner::AddObject(TObjectType ot, TRect rect)
             text->SetWordWrap(true);
             text->StripWordWrapText();
         }
+    SelectPlaced(obj);
+    UpdateScrollRange();
+    return obj;
+}
+
+void TXQDesigner::SelectPlaced(TXQGraphic *obj)
+{
+    EndInPlaceEditing();
     obj->SetVisible(true);
     UnselectAll();
     AddSelectedObject(obj);
@@ -692,8 +700,6 @@ TXQGraphic *TXQDesigner::AddObject(TObjectType ot, TRect rect)
     CurrentLabelToLabelImage();
     if (EditService)
         EditService->AddUndoCreate(FContent.KeyOf(obj));
-    UpdateScrollRange();
-    return obj;
 }
 
 TPageBox TXQDesigner::NewObjectBox(TObjectType ot, TPoint At) const
@@ -744,13 +750,7 @@ TXQGraphic *TXQDesigner::InsertImageFile(const QString &fn, int Align, long doub
     ObjectDefaultSize(otImage, dw, dh);
     const int l = L < 0 ? 10 : static_cast<int>(L), t = T < 0 ? 10 : static_cast<int>(T);
     obj->SetObjectBounds(TRect(l, t, l + Unit2Pixel(W < 0 ? dw : W), t + Unit2Pixel(H < 0 ? dh : H)));
-    obj->SetVisible(true);
-    UnselectAll();
-    AddSelectedObject(obj);
-    SetModified(true);
-    CurrentLabelToLabelImage();
-    if (EditService)
-        EditService->AddUndoCreate(FContent.KeyOf(obj));
+    SelectPlaced(obj);
     return obj;
 }
 

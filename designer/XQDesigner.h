@@ -239,6 +239,11 @@ public:
     void GrabMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
     void GrabMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void KeyDown(int Key, Qt::KeyboardModifiers Shift);
+    // Ends the typing of any text edited in place on this page, keeping what
+    // was typed: the text shows again with its handles. Presses and keys that
+    // reach the page end it themselves, since the editor's own focus-out
+    // never comes while the window is not the active one.
+    void EndInPlaceEditing();
     void SetDesignerCursor(Qt::KeyboardModifiers Shift, int X, int Y);
     // The end point of a line drawn with Shift held: horizontal, vertical or diagonal.
     TPoint SnapLinePoint(int X, int Y) const;
@@ -285,6 +290,10 @@ public:
     void PutInBox(TXQGraphic &obj, const TPageBox &box);
     TXQGraphic *InsertImageFile(const QString &fn, int Align, long double L, long double T, long double W,
                                 long double H);
+    // The end of every placing: a text still typed in place ends, the new
+    // object shows and becomes the whole selection, the page counts as
+    // changed, and the creation is one undo step.
+    void SelectPlaced(TXQGraphic *obj);
     // Frees one object of the page; it leaves its group, and a group left with
     // fewer than two members dissolves.
     void FreeObject(TXQGraphic *obj);

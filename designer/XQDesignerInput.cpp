@@ -3,6 +3,7 @@
 
 #include "XQDLabel.h"
 #include "XQDRoutines.h"
+#include "XQMemoBox.h"
 
 #include <QBuffer>
 #include <QKeyEvent>
@@ -144,8 +145,9 @@ void TXQDesigner::XQMouseDown(TXQGraphic *Sender, Qt::MouseButton Button, Qt::Ke
     viewport()->update();
     if (plan.ignored)
         return;
-    if (!FPropertyEditing)
-        setFocus(Qt::MouseFocusReason);
+    // The page takes the press, and with it the focus from any text typed in place.
+    EndInPlaceEditing();
+    setFocus(Qt::MouseFocusReason);
     switch (plan.select) {
     case TXQPressPlan::TSelect::Keep:
         break;
@@ -388,8 +390,24 @@ void TXQDesigner::KeyboardSize(int dx, int dy)
     }
 }
 
+void TXQDesigner::EndInPlaceEditing()
+{
+    if (!FPropertyEditing)
+        return;
+    // A box already left is cut off from its text and answers nothing.
+    for (TXQMemoBox *box : viewport()->findChildren<TXQMemoBox *>(Qt::FindDirectChildrenOnly))
+        box->Leave();
+}
+
 void TXQDesigner::KeyDown(int Key, Qt::KeyboardModifiers Shift)
 {
+    // The editor keeps every key it has; one that comes to the page while a
+    // text is typed in place came past an editor without the focus, and acts
+    // on the text as it stands. Escape only ends the typing, as in the editor.
+    const bool typing = FPropertyEditing;
+    EndInPlaceEditing();
+    if (typing && !FPropertyEditing && Key == Qt::Key_Escape)
+        return;
     const bool ctrl = Shift & Qt::ControlModifier, shift = Shift & Qt::ShiftModifier;
     const int step = ctrl ? 5 : 1;
     switch (Key) {

@@ -7,11 +7,29 @@
 
 namespace {
 
+// A message box that opens over the middle of its window. Qt leaves the
+// place of a dialog to the window manager on this platform, and without one
+// a box would open at the screen's corner.
+class OwnedMessageBox : public QMessageBox {
+public:
+    explicit OwnedMessageBox(QWidget *window) : QMessageBox(window) {}
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event); // takes its final size
+        if (const QWidget *window = parentWidget(); window && window->isVisible())
+            move(window->frameGeometry().center() - rect().center());
+    }
+};
+
 class InteractiveRunner : public ModalRunner {
 public:
     int RunMessage(const MessageRequest &request) override
     {
-        QMessageBox box(request.owner ? request.owner : QApplication::activeWindow());
+        // The box belongs to its owner's window, over which it opens, not to
+        // the widget inside it that asked.
+        OwnedMessageBox box(request.owner ? request.owner->window() : QApplication::activeWindow());
         box.setWindowTitle(request.caption);
         box.setText(request.text);
         switch (request.icon) {

@@ -1,5 +1,7 @@
 #include "XQMemoBox.h"
 
+#include <QKeyEvent>
+
 TXQMemoBox::TXQMemoBox(QWidget *parent)
     : QPlainTextEdit(parent)
 {
@@ -23,6 +25,23 @@ void TXQMemoBox::focusOutEvent(QFocusEvent *event)
     if (event->reason() == Qt::PopupFocusReason)
         return;
     emit Exited();
+}
+
+void TXQMemoBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        // The page's focus ends the typing as a click on it does; the window
+        // may not be the active one, when no focus-out comes.
+        if (QWidget *page = parentWidget())
+            page->setFocus(Qt::OtherFocusReason);
+        Leave();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+    // A key the box does not use (an arrow at the end of the text) would
+    // move or size the hidden text on the page behind it.
+    event->accept();
 }
 
 TXQMemoBox *OpenMemoBox(QPointer<TXQMemoBox> &box, QWidget *parent, const QFont &font, const QString &caption,

@@ -10,12 +10,18 @@ class TXQMemoBox : public QPlainTextEdit {
 public:
     explicit TXQMemoBox(QWidget *parent = nullptr);
 
+    // The typing ends here, as when the box loses the focus.
+    void Leave() { emit Exited(); }
+
 signals:
-    // The box lost the keyboard focus.
+    // The box lost the keyboard focus, or was left.
     void Exited();
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
+    // Escape ends the typing and hands the focus to the page; no other key
+    // goes on to the page behind the box.
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // A new, hidden box on the page widget into box, with the text object's

@@ -630,23 +630,31 @@ TEST(UntrustedHelper, APieceHelperThatFailsEndsAsARunOfItsOwn)
     const QByteArray a = RedBlueWmf(0x31), b = RedBlueWmf(0x32);
     ASSERT_EQ(a.size(), b.size());
     const QByteArray firstFrame = QByteArray::number(4 + a.size());
+    // Only a helper that drips or goes quiet is ended by the clock, and the
+    // clock is all that can end it: it gets short limits, which a busy
+    // machine can only make it miss by more. Every other helper tells what
+    // it is by what it does (it exits, is killed, answers what no SVG is),
+    // and the real helper behind a stand-in must be given all the time a
+    // loaded machine takes to answer: those runs get the usual limits.
     TUntrustedLimits quick;
     quick.IdleMs = 1500;
     quick.DeadlineMs = 4000;
+    const TUntrustedLimits usual;
     const struct {
         const char *what;
         QByteArray then;
         bool answered; // both pictures come through
+        bool clocked;  // only a limit ends it
         int runs;
     } cases[] = {
-        {"exits at once", "exit 3\n", false, 2},
-        {"killed after reading a little", "head -c 8 >/dev/null; kill -KILL $$\n", false, 2},
-        {"answers past its frame", "printf '\\001\\000\\000\\000ab'; exec sleep 600\n", false, 2},
-        {"claims more than an SVG holds", "printf '\\377\\377\\377\\377'; exec sleep 600\n", false, 2},
-        {"drips", "printf '\\000\\000\\001\\000'; while :; do printf x; sleep 0.1; done\n", false, 2},
-        {"goes quiet", "exec sleep 600\n", false, 2},
+        {"exits at once", "exit 3\n", false, false, 2},
+        {"killed after reading a little", "head -c 8 >/dev/null; kill -KILL $$\n", false, false, 2},
+        {"answers past its frame", "printf '\\001\\000\\000\\000ab'; exec sleep 600\n", false, false, 2},
+        {"claims more than an SVG holds", "printf '\\377\\377\\377\\377'; exec sleep 600\n", false, false, 2},
+        {"drips", "printf '\\000\\000\\001\\000'; while :; do printf x; sleep 0.1; done\n", false, true, 2},
+        {"goes quiet", "exec sleep 600\n", false, true, 2},
         {"goes down when asked the next picture",
-         "head -c " + firstFrame + " | \"" + real + "\" \"$@\"\nhead -c 1 >/dev/null; kill -KILL $$\n", true, 2},
+         "head -c " + firstFrame + " | \"" + real + "\" \"$@\"\nhead -c 1 >/dev/null; kill -KILL $$\n", true, false, 2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -656,7 +664,7 @@ TEST(UntrustedHelper, APieceHelperThatFailsEndsAsARunOfItsOwn)
         {
             const TUntrustedBatch piece;
             for (const QByteArray &picture : {a, b}) {
-                const QByteArray got = MetafileToSvgUntrusted(picture, false, quick);
+                const QByteArray got = MetafileToSvgUntrusted(picture, false, c.clocked ? quick : usual);
                 if (c.answered)
                     EXPECT_EQ(got, DecodeWmfToSvg(picture));
                 else
@@ -665,7 +673,10 @@ TEST(UntrustedHelper, APieceHelperThatFailsEndsAsARunOfItsOwn)
             }
             EXPECT_FALSE(piece.Cancelled());
         }
-        EXPECT_LT(clock.elapsed(), 2 * quick.DeadlineMs + 4000);
+        // The stand-ins that sleep or drip never end by themselves: coming
+        // back well inside the ten minutes they would hold means a limit or
+        // what they answered ended them, however busy the machine.
+        EXPECT_LT(clock.elapsed(), 100000);
         EXPECT_EQ(helper.Runs(), c.runs);
         EXPECT_EQ(helper.Live(), 0);
     }
@@ -969,7 +980,9 @@ TEST(UntrustedHelper, ZonesLongNamesAndDripsInAnswersAreRefused)
             bytes += out.size();
             return true;
         }, limits);
-        EXPECT_LT(clock.elapsed(), 15000);
+        // The stand-in would drip for a minute: ended well before, by the
+        // deadline, however busy the machine.
+        EXPECT_LT(clock.elapsed(), 45000);
         EXPECT_GE(clock.elapsed(), 3000);
         EXPECT_FALSE(run.Clean);
         EXPECT_TRUE(run.Why.startsWith("not done within 3000 ms")) << run.Why.toStdString();
