@@ -410,8 +410,12 @@ void Tfrm_SelectSheet::ProductChanged()
     if (!p.imageFile.isEmpty()) {
         if (QFileInfo::exists(p.imageFile)) {
             // Read as every sheet picture is: a FIFO or a device of that name
-            // is refused, never waited on.
-            picture = LoadSheetPicture(p.imageFile);
+            // is refused, never waited on, and the user told once of a
+            // picture that is not shown.
+            QString why;
+            picture = LoadSheetPicture(p.imageFile, &why);
+            if (!why.isEmpty())
+                MsgWarning(this, why);
         } else {
             lbImage->setText(QFileInfo(p.imageFile).fileName());
             lbImage->show();
