@@ -4,7 +4,10 @@
 #include "XQPicture.h"
 
 #include <QFile>
+#include <QPointer>
+#include <QWidget>
 
+#include <algorithm>
 #include <list>
 #include <sys/stat.h>
 
@@ -47,8 +50,9 @@ struct TKeptPicture {
     QString Path;
     TFileIdentity Identity;
     QImage Picture;
-    QString Why;       // what the user is told when the picture is not shown
-    bool Told = false; // and whether that was handed out already
+    QString Why; // what the user is told when the picture is not shown
+    // The windows it was handed out to already (gone ones drop out).
+    std::vector<QPointer<QWidget>> ToldTo;
 };
 
 // The pictures read last, the latest first. Kept within a byte bound, save
@@ -110,7 +114,7 @@ TKeptPicture Read(const QString &path, const TFileIdentity &identity)
 
 } // namespace
 
-QImage LoadSheetPicture(const QString &path, QString *why)
+QImage LoadSheetPicture(const QString &path, QString *why, QWidget *asker)
 {
     if (why)
         why->clear();
@@ -130,9 +134,19 @@ QImage LoadSheetPicture(const QString &path, QString *why)
     else if (it != kept.begin())
         kept.splice(kept.begin(), kept, it);
     TKeptPicture &entry = kept.front();
-    if (why && !entry.Told && !entry.Why.isEmpty()) {
-        *why = entry.Why;
-        entry.Told = true;
+    if (why && !entry.Why.isEmpty()) {
+        // Told once in each window: a page, its label page view and the
+        // sheet dialog of one main window ask in turn.
+        QWidget *window = asker;
+        while (window && window->parentWidget())
+            window = window->parentWidget();
+        auto &told = entry.ToldTo;
+        told.erase(std::remove_if(told.begin(), told.end(), [](const QPointer<QWidget> &w) { return w.isNull(); }),
+                   told.end());
+        if (std::find(told.begin(), told.end(), window) == told.end()) {
+            told.emplace_back(window);
+            *why = entry.Why;
+        }
     }
     const QImage picture = entry.Picture;
     Trim(kept);

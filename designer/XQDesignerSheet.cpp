@@ -337,9 +337,9 @@ void TXQDesigner::SetPrinterOrientation(int Value)
 QImage TXQDesigner::SheetPicture(const QString &path)
 {
     // Decoded once for the file, however often the outline is laid out
-    // again, and the user told once why it is not shown.
+    // again, and the user told once in the window why it is not shown.
     QString why;
-    QImage picture = LoadSheetPicture(path, &why);
+    QImage picture = LoadSheetPicture(path, &why, this);
     if (!why.isEmpty())
         MsgWarning(this, why);
     return picture;

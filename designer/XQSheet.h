@@ -10,6 +10,7 @@
 #include <QRect>
 
 class TXQDesigner;
+class QWidget;
 
 class TXQSheet {
 public:
@@ -126,9 +127,10 @@ private:
 // layout, a view or a dialog that asks for it again takes the picture kept.
 // A null image when there is none or it cannot be read or decoded. why (when
 // given) is the message that tells the user the picture is not shown, given
-// once for the file as it stands, however often it is asked for and by
-// whom; empty afterwards, for a missing file and for a picture shown.
-QImage LoadSheetPicture(const QString &path, QString *why = nullptr);
+// once for the file as it stands in each window (the outermost parent of
+// asker), however often and by whichever of its parts it is asked for;
+// empty afterwards, for a missing file and for a picture shown.
+QImage LoadSheetPicture(const QString &path, QString *why = nullptr, QWidget *asker = nullptr);
 // How many sheet picture files were read and decoded so far.
 int SheetPictureDecodes();
 // The picture as a view of box pixels shows it: scaled down to the box once

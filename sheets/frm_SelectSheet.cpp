@@ -410,10 +410,10 @@ void Tfrm_SelectSheet::ProductChanged()
     if (!p.imageFile.isEmpty()) {
         if (QFileInfo::exists(p.imageFile)) {
             // Read as every sheet picture is: a FIFO or a device of that name
-            // is refused, never waited on, and the user told once of a
-            // picture that is not shown.
+            // is refused, never waited on, and the user told once in the
+            // main window of a picture that is not shown.
             QString why;
-            picture = LoadSheetPicture(p.imageFile, &why);
+            picture = LoadSheetPicture(p.imageFile, &why, this);
             if (!why.isEmpty())
                 MsgWarning(this, why);
         } else {
