@@ -104,24 +104,30 @@ TEST_F(DocumentCommandsTest, ANameThatIsNoDesignFileOnTheCommandLineIsRefusedAtT
 }
 
 // A picture dropped on a page with unsaved work: a regular one is placed; a
-// name that is no regular picture file within the bound is refused at once
-// with its reason, and the work stays as it was.
+// name that is no regular picture file within the bound, a file that is no
+// picture and a picture of more pixels than any picture is decoded to are
+// refused at once with their reason, and the work stays as it was.
 TEST_F(DocumentCommandsTest, ANameThatIsNoPictureFileDroppedOnAPageLeavesTheWork)
 {
     const QByteArray png = Encode(HalfRedHalfBlue(40, 20), "PNG");
     const struct {
         const char *name;
         std::function<bool(const QString &)> make;
-        QString why; // empty: placed
+        bool placed;
+        QString reason; // the line after the name in what the user is told
     } rows[] = {
-        {"plain.png", [&](const QString &p) { return MakeNamed(NamedKind::Regular, p, png); }, {}},
-        {"pipe.bmp", [](const QString &p) { return MakeNamed(NamedKind::Fifo, p); }, kNotAFile},
-        {"zero.png", [](const QString &p) { return MakeNamed(NamedKind::LinkToDevZero, p); }, kNotAFile},
-        {"folder.gif", [](const QString &p) { return MakeNamed(NamedKind::Folder, p); }, kNotAFile},
-        {"past.png", [&](const QString &p) { return MakeSparse(p, png, TXQPicture::kMaxFileBytes + 1); },
+        {"plain.png", [&](const QString &p) { return MakeNamed(NamedKind::Regular, p, png); }, true, {}},
+        {"pipe.bmp", [](const QString &p) { return MakeNamed(NamedKind::Fifo, p); }, false, kNotAFile},
+        {"zero.png", [](const QString &p) { return MakeNamed(NamedKind::LinkToDevZero, p); }, false, kNotAFile},
+        {"folder.gif", [](const QString &p) { return MakeNamed(NamedKind::Folder, p); }, false, kNotAFile},
+        {"past.png", [&](const QString &p) { return MakeSparse(p, png, TXQPicture::kMaxFileBytes + 1); }, false,
          QStringLiteral("파일이 256MB를 넘어 열 수 없습니다.")},
-        {"pagemap.png", [](const QString &p) { return MakeNamed(NamedKind::LinkToPagemap, p); }, kNotAFile},
-        {"socket.png", [](const QString &p) { return MakeNamed(NamedKind::Socket, p); }, kNotAFile},
+        {"pagemap.png", [](const QString &p) { return MakeNamed(NamedKind::LinkToPagemap, p); }, false, kNotAFile},
+        {"socket.png", [](const QString &p) { return MakeNamed(NamedKind::Socket, p); }, false, kNotAFile},
+        {"claims.png", [](const QString &p) { return MakeNamed(NamedKind::Regular, p, GreyPng(60000, 60000, 4)); },
+         false, {}},
+        {"black.png", [](const QString &p) { return MakeNamed(NamedKind::Regular, p, GreyPng(8200, 8200)); }, false,
+         {}},
     };
     Tfrm_Main w;
     ShowInstalled(w);
@@ -133,13 +139,14 @@ TEST_F(DocumentCommandsTest, ANameThatIsNoPictureFileDroppedOnAPageLeavesTheWork
         ASSERT_TRUE(w.DocumentOpen());
         EXPECT_TRUE(w.AnyPageModified());
         EXPECT_EQ(w.windowTitle(), title);
-        if (r.why.isEmpty()) {
+        if (r.placed) {
             EXPECT_TRUE(runner.messages.empty());
             EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 3);
         } else {
             ASSERT_EQ(runner.messages.size(), 1);
-            EXPECT_EQ(runner.messages[0].text,
-                      QStringLiteral("그림 파일을 읽을 수 없습니다.\n%1\n%2").arg(QDir::toNativeSeparators(file), r.why));
+            EXPECT_EQ(runner.messages[0].text, QStringLiteral("그림 파일을 읽을 수 없습니다.\n") +
+                                                   QDir::toNativeSeparators(file) +
+                                                   (r.reason.isEmpty() ? QString() : QLatin1Char('\n') + r.reason));
             EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
         }
         QFile::remove(file);
