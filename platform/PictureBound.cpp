@@ -5,13 +5,14 @@
 
 namespace {
 
-// Qt's own limit on what one decode may allocate, at the bound (four bytes a
-// pixel): a reader that cannot tell the size from the header before it
-// decodes is stopped by it all the same.
-void HoldAllocationsToTheBound()
+// Qt's own limit on what one decode may allocate (which it counts at four
+// bytes a pixel, whatever the picture's depth): twice the bound, so that the
+// bound decides for every reader that tells the size from the header, and a
+// reader that cannot is still stopped not far past it.
+void HoldAllocationsNearTheBound()
 {
     static const bool held = [] {
-        QImageReader::setAllocationLimit(static_cast<int>((kMaxPicturePixels * 4) >> 20));
+        QImageReader::setAllocationLimit(static_cast<int>((kMaxPicturePixels * 4 * 2) >> 20));
         return true;
     }();
     (void)held;
@@ -21,7 +22,7 @@ void HoldAllocationsToTheBound()
 
 QImage ReadBoundedPicture(QIODevice *device, const char *format)
 {
-    HoldAllocationsToTheBound();
+    HoldAllocationsNearTheBound();
     QImageReader reader(device, format ? QByteArray(format) : QByteArray());
     if (format && *format)
         reader.setDecideFormatFromContent(false);
