@@ -684,7 +684,7 @@ TEST(SelectSheetDialog, PictureProductsNameAMissingPicture)
 // picture at all or a picture of more pixels than any picture is decoded to
 // is shown without a picture when it is picked: the FIFO is never opened to
 // be read (which waits for a writer for ever), the pixels are never made,
-// and the user is told once why, however often the product is picked again.
+// and the user picking it is told once why, however often it is picked.
 // A regular picture after them still shows.
 TEST(SelectSheetDialog, APictureProductsPictureThatIsNoPictureIsToldOnceAndNotWaitedOn)
 {
@@ -695,6 +695,7 @@ TEST(SelectSheetDialog, APictureProductsPictureThatIsNoPictureIsToldOnceAndNotWa
     runner.onMessage = [](const MessageRequest &) { return int(mrOk); };
     TDialogSetup s("UPDATE TA130 SET LABL_TYPE = 3, IMAG_GUBN = 1, IMAG_PATH = 'card.png' WHERE LABL_NAME = 'LT3024';");
     Tfrm_SelectSheet &d = *s.dlg;
+    d.show(); // as the user picks the products
     const QString notAFile = testsupport::kNotARegularFile;
     const struct {
         const char *label;
