@@ -255,7 +255,7 @@ private:
     QByteArray FCached;
 };
 
-enum class TXlsClaim { Fits, TooLarge, Unreadable };
+} // namespace
 
 // Every DIMENSIONS record of the workbook counted against one budget, as
 // FreeXL would make room for it: the last row and column past the used area.
@@ -297,8 +297,6 @@ TXlsClaim XlsClaimedCells(const QString &path)
     }
     return TXlsClaim::Fits;
 }
-
-} // namespace
 
 bool ReadXlsSheets(const QString &path, const std::function<void(TXlsSheet &&)> &onSheet, bool *tooLarge)
 {
