@@ -288,7 +288,7 @@ void TXQDesigner::PaintOutline(QPainter &painter)
             painter.setClipPath(FClipRgn);
             const QImage *pic = FSheet->Picture();
             if (pic && !pic->isNull())
-                painter.drawImage(box, *pic);
+                painter.drawImage(box, SheetPictureForView(*pic, box.size()));
             else
                 painter.fillRect(box, TColorToQColor(FSheet->LabelColor()));
             painter.restore();

@@ -643,7 +643,6 @@ private:
     // The sheet picture of the record, the user told once why a name it
     // holds was refused.
     QImage SheetPicture(const QString &path);
-    QString FRefusedSheetPicture;
     friend class TXQSheet;
     void PaintPage(QPainter &painter);
     void PaintOutline(QPainter &painter);

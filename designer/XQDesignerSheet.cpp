@@ -336,14 +336,12 @@ void TXQDesigner::SetPrinterOrientation(int Value)
 
 QImage TXQDesigner::SheetPicture(const QString &path)
 {
+    // Decoded once for the file, however often the outline is laid out
+    // again, and the user told once in the window why it is not shown.
     QString why;
-    QImage picture = LoadSheetPicture(path, &why);
-    // Told once for the name the record holds, however often the outline
-    // is laid out again.
-    if (!why.isEmpty() && path != FRefusedSheetPicture) {
-        FRefusedSheetPicture = path;
+    QImage picture = LoadSheetPicture(path, &why, this);
+    if (!why.isEmpty())
         MsgWarning(this, why);
-    }
     return picture;
 }
 

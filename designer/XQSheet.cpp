@@ -1,7 +1,6 @@
 #include "XQSheet.h"
 
 #include "XQDesigner.h"
-#include "XQPicture.h"
 
 TXQSheet::TXQSheet(TXQDesigner *AParent)
     : FParent(AParent)
@@ -191,20 +190,4 @@ void TXQSheet::SetPaintBoxSize()
     FPaintBox.setSize(QSize(FParent->Unit2Pixel(Width()) + 3, FParent->Unit2Pixel(Height()) + 3));
     PlacePaintBox();
     Repaint(); // rebuilds the clip region as well
-}
-
-QImage LoadSheetPicture(const QString &path, QString *why)
-{
-    if (why)
-        why->clear();
-    TXQPicture picture;
-    QString error;
-    TNamedFileRefusal refusal = TNamedFileRefusal::None;
-    if (path.isEmpty() || !picture.LoadFromFile(path, &error, &refusal)) {
-        if (why && RefusedForWhatItIs(refusal))
-            *why = TXQPicture::UnreadableFileText(path, refusal, error);
-        return QImage();
-    }
-    // A metafile has no pixels of its own; the outline shows none for it.
-    return picture.Graphic().Image();
 }

@@ -10,6 +10,7 @@
 #include <QRect>
 
 class TXQDesigner;
+class QWidget;
 
 class TXQSheet {
 public:
@@ -120,8 +121,19 @@ private:
     bool FCentreDue = false;
 };
 
-// The sheet picture a page's sheet record names, read as every picture file
-// named by the user or a page is: a null image when there is none or it
-// cannot be read, why (when given) the message that tells the user so when it
-// was refused for what it is, empty otherwise.
-QImage LoadSheetPicture(const QString &path, QString *why = nullptr);
+// The sheet picture a page's sheet record or the catalogue names, read as
+// every picture file named by the user or a page is and decoded once for the
+// file as it stands (its name, size, modification time and identity): a
+// layout, a view or a dialog that asks for it again takes the picture kept.
+// A null image when there is none or it cannot be read or decoded. why (when
+// given) is the message that tells the user the picture is not shown, given
+// once for the file as it stands in each window (the outermost parent of
+// asker), however often and by whichever of its parts it is asked for;
+// empty afterwards, for a missing file and for a picture shown.
+QImage LoadSheetPicture(const QString &path, QString *why = nullptr, QWidget *asker = nullptr);
+// How many sheet picture files were read and decoded so far.
+int SheetPictureDecodes();
+// The picture as a view of box pixels shows it: scaled down to the box once
+// for each picture and box and kept, so that no paint scales the whole of a
+// large picture again; the picture itself when it is no larger than the box.
+QImage SheetPictureForView(const QImage &picture, const QSize &box);

@@ -1,6 +1,7 @@
 #include "XQPStream.h"
 
 #include "BinaryStream.h"
+#include "PictureBound.h"
 #include "XQPCanvas.h"
 
 #include <QBuffer>
@@ -1082,7 +1083,7 @@ std::unique_ptr<TXQPBaseObject> LoadGraphicFromStream(std::unique_ptr<TXQPBaseOb
         return obj;
     if (g->FType == gtBitmap) {
         const QByteArray bmp = StreamReadBitmap(AStream);
-        g->FBitmap = QImage::fromData(bmp, "BMP");
+        g->FBitmap = ReadBoundedPicture(bmp, "BMP");
         return obj;
     }
     const QByteArray bytes = StreamReadMetafile(AStream);
@@ -1157,7 +1158,7 @@ void LoadObjectOld(TXQPBaseObject &obj, QIODevice &s, long double version)
         const uint8_t kind = ReadByte(s);
         if (kind == gtBitmap) {
             g->FType = gtBitmap;
-            g->FBitmap = QImage::fromData(StreamReadBitmap(s), "BMP");
+            g->FBitmap = ReadBoundedPicture(StreamReadBitmap(s), "BMP");
         } else {
             g->FType = gtMetafile;
             const QByteArray bytes = StreamReadMetafile(s);

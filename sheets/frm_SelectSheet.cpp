@@ -410,8 +410,13 @@ void Tfrm_SelectSheet::ProductChanged()
     if (!p.imageFile.isEmpty()) {
         if (QFileInfo::exists(p.imageFile)) {
             // Read as every sheet picture is: a FIFO or a device of that name
-            // is refused, never waited on.
-            picture = LoadSheetPicture(p.imageFile);
+            // is refused, never waited on. The user picking products here is
+            // told once why a picture is not shown; a product positioned
+            // for a design being opened is the page's to tell of.
+            QString why;
+            picture = LoadSheetPicture(p.imageFile, isVisible() ? &why : nullptr, this);
+            if (!why.isEmpty())
+                MsgWarning(this, why);
         } else {
             lbImage->setText(QFileInfo(p.imageFile).fileName());
             lbImage->show();

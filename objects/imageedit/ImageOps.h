@@ -2,6 +2,8 @@
 // The picture operations of the image editor, as plain functions on QImage:
 // every one takes a picture and gives a new one (or a mask), so they run and
 // are tested without any window. Pictures are worked on as 32-bit RGB.
+#include "PictureBound.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPoint>
@@ -28,10 +30,9 @@ QImage RotateInto(const QImage &src, double degrees, const QSize &size, bool smo
 // picture that cannot be allocated, gives null.
 QImage Resample(const QImage &src, int w, int h);
 // The largest picture the editor makes: the painter's limit on a side, and the
-// 256 MB of 32-bit pixels that the picture readers load, since every result
-// goes into a file and is read back from it.
+// pixels that the picture readers decode (kMaxPicturePixels), since every
+// result goes into a file and is read back from it.
 inline constexpr int kMaxPictureSide = 32767;
-inline constexpr long long kMaxPicturePixels = 256LL * 1024 * 1024 / 4;
 bool PictureSizeAllowed(long long w, long long h);
 // The size of the picture RotateFree makes of one of the given size.
 QSize RotatedSize(const QSize &size, double degrees);

@@ -3,6 +3,8 @@
 // a reduced scale decodes fewer pixels, grey scale decodes without colour,
 // the 8-bit pixel format quantises to a palette of at most 256 colours and
 // the speed setting takes the fast integer transform.
+#include "PictureBound.h"
+
 #include <QByteArray>
 #include <QImage>
 
@@ -15,7 +17,7 @@ struct TJpegDecodeOptions {
     bool FastDct = false;
     // Decoded pictures larger than this are refused: a damaged header can
     // claim sizes that would take minutes and gigabytes to fill.
-    long long MaxPixels = 50LL * 1000 * 1000;
+    long long MaxPixels = kMaxPicturePixels;
 };
 
 // The decoded picture; a null image when the bytes are no readable JPEG.

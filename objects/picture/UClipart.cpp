@@ -3,6 +3,7 @@
 #include "CheckedDownload.h"
 #include "ClipArtCatalog.h"
 #include "ModalRunner.h"
+#include "PictureBound.h"
 #include "NetReply.h"
 #include "PathJoin.h"
 #include "Registry.h"
@@ -381,9 +382,10 @@ void TfrmClipArt::ShowPage(const QByteArray &html, const QUrl &from)
         // Thumbnails come only from the service's own host.
         if (!e.image.isEmpty() && e.image.host() == FService.host()) {
             QByteArray bytes;
-            QImage img;
-            if (Fetch(e.image, bytes) && bytes.size() <= kMaxThumbnail && img.loadFromData(bytes) &&
-                img.width() <= 4096 && img.height() <= 4096)
+            if (!Fetch(e.image, bytes) || bytes.size() > kMaxThumbnail)
+                continue;
+            const QImage img = ReadBoundedPicture(bytes);
+            if (!img.isNull() && img.width() <= 4096 && img.height() <= 4096)
                 item->setIcon(QIcon(QPixmap::fromImage(img)));
         }
     }

@@ -1,11 +1,11 @@
 #include "XQPicture.h"
 
 #include "JpegDecoder.h"
+#include "PictureBound.h"
 #include "XQPMetafile.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QImageReader>
 #include <algorithm>
 
 namespace {
@@ -13,16 +13,6 @@ namespace {
 bool StartsWith(const QByteArray &b, const char *magic, int n, int at = 0)
 {
     return b.size() >= at + n && std::equal(magic, magic + n, b.constData() + at);
-}
-
-QImage ReadRaster(const QByteArray &bytes, const char *format)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setDecideFormatFromContent(false);
-    return reader.read();
 }
 
 } // namespace
@@ -171,7 +161,7 @@ const TGraphic &TXQPicture::Graphic() const
     case pcGif:
     case pcPng: {
         static const char *const formats[] = {"", "bmp", "ico", "", "", "gif", "png"};
-        const QImage img = ReadRaster(FBytes, formats[FKind]);
+        const QImage img = ReadBoundedPicture(FBytes, formats[FKind]);
         if (!img.isNull()) {
             const TGraphic::Kind k = FKind == pcBitmap ? TGraphic::Bitmap
                                      : FKind == pcIcon ? TGraphic::Icon

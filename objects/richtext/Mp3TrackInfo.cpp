@@ -1,10 +1,10 @@
 #include "Mp3TrackInfo.h"
 
 #include "CodePage949.h"
+#include "NamedFileRead.h"
 #include "Registry.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -189,35 +189,23 @@ TMp3FileResult ReadMp3File(const QString &folder, const QString &fileName, int i
 {
     TMp3FileResult r;
     const QString path = QDir(folder).filePath(fileName);
-    QFile file(path);
-    if (!QFileInfo(path).isFile()) {
+    // Read under the one rule for named files: a FIFO, a device or a
+    // pseudo-file of the system given an MP3 file's name is refused at once,
+    // never waited on or read without end.
+    TNamedFile file(path, kMaxMp3FileBytes);
+    QByteArray bytes;
+    if (!file.IsOpen() && file.Refusal() == TNamedFileRefusal::CannotOpen && !QFileInfo::exists(path)) {
         r.Error = QStringLiteral("MP3 file \r\n%1\r\ndoes not exist!").arg(QDir::toNativeSeparators(path));
         return r;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.IsOpen() || !file.ReadAll(bytes)) {
         r.Error = QStringLiteral("MP3 file \r\n%1\r\ncannot be read: %2")
-                      .arg(QDir::toNativeSeparators(path), file.errorString());
-        return r;
-    }
-    // Mapping leaves a large file on disk; a file that cannot be mapped
-    // (a pipe, an empty file) is read instead.
-    QByteArray bytes;
-    const qint64 size = file.size();
-    if (size > 0 && size < (qint64(1) << 31) - 1) {
-        if (uchar *mapped = file.map(0, size))
-            bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), int(size));
-    }
-    if (bytes.isNull())
-        bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError && bytes.isEmpty()) {
-        r.Error = QStringLiteral("MP3 file \r\n%1\r\ncannot be read: %2")
-                      .arg(QDir::toNativeSeparators(path), file.errorString());
+                      .arg(QDir::toNativeSeparators(path), file.Error());
         return r;
     }
     const QString base = Mp3BaseName(fileName).trimmed();
     const TID3Tag tag = ReadID3v1(bytes);
     const TMpegAudioInfo audio = ReadMpegAudioInfo(bytes);
-    bytes.clear(); // before the mapping goes with the file
 
     r.Milliseconds = audio.Milliseconds;
     r.Content.No = QString::number(index + 1);

@@ -55,6 +55,8 @@ struct TMp3FileResult {
     qint64 Milliseconds = 0;
     QString Error;
 };
+// The largest MP3 file read: over four hours of sound at 128 kbit/s.
+constexpr qint64 kMaxMp3FileBytes = 256LL * 1024 * 1024;
 TMp3FileResult ReadMp3File(const QString &folder, const QString &fileName, int index);
 
 // The MP3 files of a folder ("*.mp3" in any letter case), regular files only,

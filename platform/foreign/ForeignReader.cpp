@@ -21,6 +21,13 @@ QStringList &KnownCompanions()
 
 void KnowForeignCompanions(const QStringList &files) { KnownCompanions() = files; }
 
+QString ForeignBudgetErrorText()
+{
+    static_assert(foreign::TForeignBudget::MaxCells % 10000 == 0, "told in units of ten thousand cells");
+    return QStringLiteral("원본파일의 표 크기가 %1만 칸을 넘어 변환할 수 없습니다.")
+        .arg(foreign::TForeignBudget::MaxCells / 10000);
+}
+
 QString ForeignCompanionFile(const QString &dataFile, const QString &ext)
 {
     const QFileInfo info(dataFile);

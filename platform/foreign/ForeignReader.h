@@ -65,3 +65,6 @@ inline QString ForeignFormatErrorText()
 {
     return QStringLiteral("원본파일에 암호가 걸려있거나 변환할 수 없는 형식입니다.");
 }
+// The message for a file whose tables claim more cells than a file may
+// unfold into (TForeignBudget::MaxCells).
+QString ForeignBudgetErrorText();

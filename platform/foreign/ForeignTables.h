@@ -103,8 +103,16 @@ struct TXlsSheet {
 };
 // The sheets of the workbook at path, each taken by onSheet as it is read;
 // false when the file is no workbook FreeXL reads, is protected, or claims
-// more than a file may unfold into. Only this touches FreeXL.
-bool ReadXlsSheets(const QString &path, const std::function<void(TXlsSheet &&)> &onSheet);
+// more than a file may unfold into (then *tooLarge, when given, is true: the
+// sheets' claimed sizes are weighed before FreeXL opens the file). Only this
+// touches FreeXL.
+bool ReadXlsSheets(const QString &path, const std::function<void(TXlsSheet &&)> &onSheet,
+                   bool *tooLarge = nullptr);
+// What the sheets of the workbook at path claim, weighed against the budget
+// from its DIMENSIONS records alone, before FreeXL reads anything: Unreadable
+// when it is no compound document holding a workbook, or a record is cut.
+enum class TXlsClaim { Fits, TooLarge, Unreadable };
+TXlsClaim XlsClaimedCells(const QString &path);
 // The table "name$" a sheet makes, its columns typed by its first rows.
 TForeignTable XlsTable(TXlsSheet &&sheet);
 

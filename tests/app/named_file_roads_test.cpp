@@ -3,10 +3,17 @@
 // brought to the window by the roads without the open dialog: a drop on a
 // page, the command line.
 #include "document_commands_fixture.h"
+#include "DataModule.h"
+#include "MainSheetCommands.h"
+#include "frm_SelectSheet.h"
 #include "XQEditService.h"
 #include "XQPicture.h"
 #include "named_files.h"
 #include "picture_test_helpers.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTimer>
 
 // This file's helpers live in a namespace of their own, so it compiles in one
 // batch with the other tests of its program whatever names they use.
@@ -104,24 +111,30 @@ TEST_F(DocumentCommandsTest, ANameThatIsNoDesignFileOnTheCommandLineIsRefusedAtT
 }
 
 // A picture dropped on a page with unsaved work: a regular one is placed; a
-// name that is no regular picture file within the bound is refused at once
-// with its reason, and the work stays as it was.
+// name that is no regular picture file within the bound, a file that is no
+// picture and a picture of more pixels than any picture is decoded to are
+// refused at once with their reason, and the work stays as it was.
 TEST_F(DocumentCommandsTest, ANameThatIsNoPictureFileDroppedOnAPageLeavesTheWork)
 {
     const QByteArray png = Encode(HalfRedHalfBlue(40, 20), "PNG");
     const struct {
         const char *name;
         std::function<bool(const QString &)> make;
-        QString why; // empty: placed
+        bool placed;
+        QString reason; // the line after the name in what the user is told
     } rows[] = {
-        {"plain.png", [&](const QString &p) { return MakeNamed(NamedKind::Regular, p, png); }, {}},
-        {"pipe.bmp", [](const QString &p) { return MakeNamed(NamedKind::Fifo, p); }, kNotAFile},
-        {"zero.png", [](const QString &p) { return MakeNamed(NamedKind::LinkToDevZero, p); }, kNotAFile},
-        {"folder.gif", [](const QString &p) { return MakeNamed(NamedKind::Folder, p); }, kNotAFile},
-        {"past.png", [&](const QString &p) { return MakeSparse(p, png, TXQPicture::kMaxFileBytes + 1); },
+        {"plain.png", [&](const QString &p) { return MakeNamed(NamedKind::Regular, p, png); }, true, {}},
+        {"pipe.bmp", [](const QString &p) { return MakeNamed(NamedKind::Fifo, p); }, false, kNotAFile},
+        {"zero.png", [](const QString &p) { return MakeNamed(NamedKind::LinkToDevZero, p); }, false, kNotAFile},
+        {"folder.gif", [](const QString &p) { return MakeNamed(NamedKind::Folder, p); }, false, kNotAFile},
+        {"past.png", [&](const QString &p) { return MakeSparse(p, png, TXQPicture::kMaxFileBytes + 1); }, false,
          QStringLiteral("파일이 256MB를 넘어 열 수 없습니다.")},
-        {"pagemap.png", [](const QString &p) { return MakeNamed(NamedKind::LinkToPagemap, p); }, kNotAFile},
-        {"socket.png", [](const QString &p) { return MakeNamed(NamedKind::Socket, p); }, kNotAFile},
+        {"pagemap.png", [](const QString &p) { return MakeNamed(NamedKind::LinkToPagemap, p); }, false, kNotAFile},
+        {"socket.png", [](const QString &p) { return MakeNamed(NamedKind::Socket, p); }, false, kNotAFile},
+        {"claims.png", [](const QString &p) { return MakeNamed(NamedKind::Regular, p, GreyPng(60000, 60000, 4)); },
+         false, {}},
+        {"black.png", [](const QString &p) { return MakeNamed(NamedKind::Regular, p, GreyPng(8200, 8200)); }, false,
+         {}},
     };
     Tfrm_Main w;
     ShowInstalled(w);
@@ -133,13 +146,14 @@ TEST_F(DocumentCommandsTest, ANameThatIsNoPictureFileDroppedOnAPageLeavesTheWork
         ASSERT_TRUE(w.DocumentOpen());
         EXPECT_TRUE(w.AnyPageModified());
         EXPECT_EQ(w.windowTitle(), title);
-        if (r.why.isEmpty()) {
+        if (r.placed) {
             EXPECT_TRUE(runner.messages.empty());
             EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 3);
         } else {
             ASSERT_EQ(runner.messages.size(), 1);
-            EXPECT_EQ(runner.messages[0].text,
-                      QStringLiteral("그림 파일을 읽을 수 없습니다.\n%1\n%2").arg(QDir::toNativeSeparators(file), r.why));
+            EXPECT_EQ(runner.messages[0].text, QStringLiteral("그림 파일을 읽을 수 없습니다.\n") +
+                                                   QDir::toNativeSeparators(file) +
+                                                   (r.reason.isEmpty() ? QString() : QLatin1Char('\n') + r.reason));
             EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
         }
         QFile::remove(file);
@@ -272,6 +286,75 @@ TEST_F(DocumentCommandsTest, ADesignNamingAFifoAsItsSheetPictureOpensOnEveryRoad
             EXPECT_EQ(shown, style == stImage ? QStringList{why} : QStringList{});
         }
     }
+    runner.onMessage = nullptr;
+}
+
+// A design made on a picture product of the catalogue, opened when the
+// product's picture has become a FIFO: the sheet dialog positioned on the
+// product for the open and the page laid out for the design both ask for the
+// picture; the user is told once, the FIFO is never waited on, the design
+// opens whole and the window goes on painting and taking events.
+TEST_F(DocumentCommandsTest, ADesignOnACatalogueProductWhosePictureIsAFifoOpensWithOneMessage)
+{
+    QTemporaryDir base;
+    const QString built = QFileInfo(QStringLiteral(PLAKATO8_EXE)).absolutePath() + "/Lumitra/Plakato8/Lumitra.mdb";
+    ASSERT_TRUE(QFile::copy(built, base.filePath("Lumitra.mdb")));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "picture-product");
+        db.setDatabaseName(base.filePath("Lumitra.mdb"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("UPDATE TA130 SET LABL_TYPE = 3, IMAG_GUBN = 1, IMAG_PATH = 'card.png' "
+                           "WHERE LABL_NAME = 'LT3024'"));
+    }
+    QSqlDatabase::removeDatabase("picture-product");
+    TfrmDM dm(TCatalogueFolders{base.path(), base.path(), base.path()});
+    const QString picture = Path("card.png");
+    ASSERT_TRUE(MakeNamed(NamedKind::Regular, picture, Encode(HalfRedHalfBlue(40, 20), "PNG")));
+    const QString design = Path("card.dgf");
+    {
+        Tfrm_Main maker;
+        Tfrm_SelectSheet *sheets = InstallSheetSelection(maker, dm);
+        sheets->Catalogue().ImageDir = files.path() + "/";
+        ASSERT_TRUE(sheets->LocateSheet("Lumitra", "주소용라벨", "LT3024"));
+        maker.InstallSheetDialog([] { return int(mrOk); }, [sheets](TXQDesigner *d) { sheets->SetSheetToDesign(d); });
+        maker.Commands().Execute("FileNewCmd", maker.Action("FileNewCmd"));
+        maker.Commands().Execute("XQRectCmd", maker.Action("XQRectCmd"));
+        ASSERT_EQ(maker.CurrentDesigner()->SheetInfo().ImagePath, picture);
+        answers << design;
+        ASSERT_TRUE(maker.FileSaveAsCmdExecute(&maker));
+    }
+    ASSERT_TRUE(QFile::remove(picture));
+    ASSERT_TRUE(MakeNamed(NamedKind::Fifo, picture));
+    Tfrm_Main w;
+    Tfrm_SelectSheet *sheets = InstallSheetSelection(w, dm);
+    sheets->Catalogue().ImageDir = files.path() + "/";
+    w.resize(1000, 700);
+    w.show();
+    runner.messages.clear();
+    runner.onMessage = [](const MessageRequest &m) { return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrNo); };
+    bool waited = false;
+    {
+        FifoWaitEnder ender(picture, std::chrono::seconds(2));
+        answers << design;
+        w.Commands().Execute("FileOpenCmd", &w);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        w.grab();
+        waited = ender.Ended();
+    }
+    EXPECT_FALSE(waited);
+    ASSERT_TRUE(w.DocumentOpen());
+    EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 1);
+    EXPECT_EQ(w.CurrentDesigner()->Sheet().CodeName, "LT3024");
+    ASSERT_EQ(runner.messages.size(), 1);
+    EXPECT_EQ(runner.messages[0].text, QStringLiteral("그림 파일을 읽을 수 없습니다.\n%1\n%2")
+                                           .arg(QDir::toNativeSeparators(picture), kNotAFile));
+    // The window still takes what it is sent.
+    bool taken = false;
+    QTimer::singleShot(0, &w, [&taken] { taken = true; });
+    QApplication::processEvents();
+    EXPECT_TRUE(taken);
     runner.onMessage = nullptr;
 }
 

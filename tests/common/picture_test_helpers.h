@@ -10,6 +10,10 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <zlib.h>
+
+#include <vector>
+
 // 200 x 120: blue, with a red disc of 100 pixels in its middle, set pixel by
 // pixel so that it is exactly as wide as it is high.
 inline QImage DiscPicture()
@@ -122,4 +126,44 @@ inline QString WriteFile(const QTemporaryDir &dir, const QString &name, const QB
     if (f.open(QIODevice::WriteOnly))
         f.write(bytes);
     return path;
+}
+
+// A grey PNG of width x height pixels whose data holds its first rows rows of
+// black (every row when rows is negative): a few hundred bytes, or some tens
+// of kilobytes, that unfold into as many pixels as the header claims.
+inline QByteArray GreyPng(quint32 width, quint32 height, qint64 rows = -1)
+{
+    auto chunk = [](const char *type, const QByteArray &data) {
+        QByteArray out(4, '\0');
+        qToBigEndian<quint32>(static_cast<quint32>(data.size()), out.data());
+        const QByteArray body = QByteArray(type, 4) + data;
+        QByteArray crc(4, '\0');
+        qToBigEndian<quint32>(static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef *>(body.constData()),
+                                                          static_cast<uInt>(body.size()))),
+                              crc.data());
+        return out + body + crc;
+    };
+    QByteArray ihdr(13, '\0');
+    qToBigEndian<quint32>(width, ihdr.data());
+    qToBigEndian<quint32>(height, ihdr.data() + 4);
+    ihdr[8] = 8; // eight bits of grey a pixel
+    z_stream z{};
+    deflateInit(&z, Z_BEST_COMPRESSION);
+    const std::vector<Bytef> row(width + 1, 0); // filter byte, then the pixels
+    std::vector<Bytef> out(1 << 16);
+    QByteArray idat;
+    const qint64 written = rows < 0 ? qint64(height) : std::min<qint64>(rows, height);
+    for (qint64 r = 0; r <= written; ++r) {
+        const bool last = r == written;
+        z.next_in = const_cast<Bytef *>(row.data());
+        z.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do {
+            z.next_out = out.data();
+            z.avail_out = static_cast<uInt>(out.size());
+            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            idat.append(reinterpret_cast<const char *>(out.data()), static_cast<int>(out.size() - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", idat) + chunk("IEND", {});
 }

@@ -13,6 +13,7 @@
 #include "XQLayerFiles.h"
 #include "label_sheet_helpers.h"
 #include "named_files.h"
+#include "picture_test_helpers.h"
 #include "test_support.h"
 
 #include <QBuffer>
@@ -357,10 +358,12 @@ TEST(NamedFileRead, ALayerIsNeverWrittenThroughWhatLiesAtItsScratchName)
 
 // The sheet picture a page's sheet record names is read as every picture
 // file named by the user or a page is: a regular picture is shown; a FIFO, a
-// device, a folder, a pseudo-file of the system or a file past the bound is
-// refused at once, the user told once why, when the page lays out its
-// outline, and the label page view's first paint never waits on it either.
-// A sheet not drawn as its picture reads none, whatever its record names.
+// device, a folder, a pseudo-file of the system, a file past the bound, a
+// file that is no picture or a picture of more pixels than any picture is
+// decoded to is not, and the user is told once why when the page lays out
+// its outline, however often it is laid out again; the label page view's
+// first paint never waits on it either. A sheet not drawn as its picture
+// reads none, whatever its record names.
 TEST(NamedFileRead, ASheetPictureIsReadUnderTheOneRule)
 {
     ScriptedModalRunner runner;
@@ -377,17 +380,25 @@ TEST(NamedFileRead, ASheetPictureIsReadUnderTheOneRule)
     const struct {
         const char *label;
         std::function<bool(const QString &)> make;
-        QString why; // empty: shown
+        bool shown;
+        QString reason; // the line after the name in what the user is told
     } kinds[] = {
-        {"PNG", [&](const QString &p) { return MakeNamed(NamedKind::Regular, p, png); }, {}},
-        {"FIFO", [](const QString &p) { return MakeNamed(NamedKind::Fifo, p); }, kNotAFile},
-        {"folder", [](const QString &p) { return MakeNamed(NamedKind::Folder, p); }, kNotAFile},
+        {"PNG", [&](const QString &p) { return MakeNamed(NamedKind::Regular, p, png); }, true, {}},
+        {"FIFO", [](const QString &p) { return MakeNamed(NamedKind::Fifo, p); }, false, kNotAFile},
+        {"folder", [](const QString &p) { return MakeNamed(NamedKind::Folder, p); }, false, kNotAFile},
         {"link to /proc/self/pagemap", [](const QString &p) { return MakeNamed(NamedKind::LinkToPagemap, p); },
-         kNotAFile},
+         false, kNotAFile},
         {"past the bound", [&](const QString &p) { return MakeSparse(p, png, TXQPicture::kMaxFileBytes + 1); },
-         QStringLiteral("파일이 256MB를 넘어 열 수 없습니다.")},
+         false, QStringLiteral("파일이 256MB를 넘어 열 수 없습니다.")},
+        {"no picture", [](const QString &p) { return MakeNamed(NamedKind::Regular, p, "no picture at all"); }, false,
+         {}},
+        {"claims 60,000 x 60,000",
+         [](const QString &p) { return MakeNamed(NamedKind::Regular, p, GreyPng(60000, 60000, 4)); }, false, {}},
+        {"8,200 x 8,200 of black",
+         [](const QString &p) { return MakeNamed(NamedKind::Regular, p, GreyPng(8200, 8200)); }, false, {}},
         // Last: a reader that reads it at all reads it for good.
-        {"link to /dev/zero", [](const QString &p) { return MakeNamed(NamedKind::LinkToDevZero, p); }, kNotAFile},
+        {"link to /dev/zero", [](const QString &p) { return MakeNamed(NamedKind::LinkToDevZero, p); }, false,
+         kNotAFile},
     };
     for (const TXQSheetStyle style : {stImage, stRectangle}) {
         for (const auto &k : kinds) {
@@ -417,18 +428,74 @@ TEST(NamedFileRead, ASheetPictureIsReadUnderTheOneRule)
             }
             EXPECT_FALSE(waited);
             const QImage *shown = page->Sheet().Picture();
-            const bool read = style == stImage && k.why.isEmpty();
+            const bool read = style == stImage && k.shown;
             EXPECT_EQ(shown && !shown->isNull(), read);
             if (read) {
                 EXPECT_EQ(shown->pixel(1, 1), qRgb(255, 0, 0));
             }
-            if (style == stImage && !k.why.isEmpty()) {
+            if (style == stImage && !k.shown) {
                 ASSERT_EQ(runner.messages.size(), 1);
-                EXPECT_EQ(runner.messages[0].text,
-                          QStringLiteral("그림 파일을 읽을 수 없습니다.\n%1\n%2").arg(QDir::toNativeSeparators(path), k.why));
+                EXPECT_EQ(runner.messages[0].text, QStringLiteral("그림 파일을 읽을 수 없습니다.\n") +
+                                                       QDir::toNativeSeparators(path) +
+                                                       (k.reason.isEmpty() ? QString() : QLatin1Char('\n') + k.reason));
             } else {
                 EXPECT_TRUE(runner.messages.isEmpty());
             }
         }
     }
+}
+
+// A sheet picture is decoded once for its file as it stands: the outline laid
+// out again and again, turned and back, on two pages, painted, with the label
+// page view painted, reads and decodes it once; a large one is scaled to the
+// page's outline once, not at every paint. Rewritten under its name, it is
+// read again and the new picture shown.
+TEST(NamedFileRead, ASheetPictureIsDecodedOnceForTheFileAsItStands)
+{
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sheet.png"));
+    QImage red(1600, 1200, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    ASSERT_TRUE(red.save(path, "PNG"));
+    TSheetRecord r = labeltest::A4Labels3x7();
+    r.SheetInfo.LabelStyle = stImage;
+    r.SheetInfo.ImagePath = path;
+    const int before = SheetPictureDecodes();
+    TXQDesignDocument doc;
+    TXQDesigner *first = doc.CreateXQDesigner(0, kCurrentDgnRecordVer);
+    TXQDesigner *second = doc.CreateXQDesigner(1, kCurrentDgnRecordVer);
+    TXQPvLabel view;
+    first->ApplySheetRecord(r);
+    second->ApplySheetRecord(r);
+    first->resize(800, 600);
+    for (int i = 0; i < 10; ++i) {
+        first->SetPrinterOrientation(i % 2);
+        first->grab();
+    }
+    view.SetDesigner(first);
+    view.resize(300, 400);
+    view.SyncFromDesigner();
+    view.grab();
+    EXPECT_EQ(SheetPictureDecodes() - before, 1);
+    ASSERT_TRUE(first->Sheet().Picture());
+    EXPECT_EQ(first->Sheet().Picture()->pixel(1, 1), qRgb(255, 0, 0));
+    // Shown on the page at its outline's size, scaled once.
+    const QSize box = first->Sheet().PaintBoxRect().size();
+    const QImage shown = SheetPictureForView(*first->Sheet().Picture(), box);
+    EXPECT_EQ(shown.size(), box);
+    EXPECT_EQ(SheetPictureForView(*first->Sheet().Picture(), box).cacheKey(), shown.cacheKey());
+
+    QImage blue(30, 20, QImage::Format_RGB32);
+    blue.fill(qRgb(0, 0, 255));
+    ASSERT_TRUE(blue.save(path, "PNG"));
+    first->SetPrinterOrientation(0);
+    second->SetPrinterOrientation(0);
+    EXPECT_EQ(SheetPictureDecodes() - before, 2);
+    ASSERT_TRUE(first->Sheet().Picture());
+    EXPECT_EQ(first->Sheet().Picture()->pixel(1, 1), qRgb(0, 0, 255));
+    ASSERT_TRUE(second->Sheet().Picture());
+    EXPECT_EQ(second->Sheet().Picture()->pixel(1, 1), qRgb(0, 0, 255));
+    EXPECT_TRUE(runner.messages.isEmpty());
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ForeignReader.h"
+#include "ForeignTables.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -246,4 +247,91 @@ TEST(ForeignBudget, AWorkbookClaimingRowsItDoesNotHoldReadsAsTheRowsItHolds)
     EXPECT_TRUE(o.opened) << o.error.toStdString();
     EXPECT_EQ(o.rows, 12);
     std::cout << "a workbook claiming 571428 rows: peak " << o.peakKb / 1024 << " MB\n";
+}
+
+// The address book's sheet claiming 65,536 rows of 256 columns: sixteen
+// million cells in a few kilobytes. The claim is weighed before FreeXL opens
+// the file, which would make room for every cell first: the file is refused
+// in little more memory than a workbook that fits, and the user is told it is
+// too large, not that it cannot be read. A claim within the budget opens.
+TEST(ForeignBudget, AWorkbookClaimingMoreCellsThanAFileMayHoldIsRefusedBeforeFreeXlOpensIt)
+{
+    QTemporaryDir dir;
+    const QByteArray book = testsupport::ReadAll(QStringLiteral(PLAKATO_FIXTURES_DIR "/foreign/주소록.xls"));
+    const qsizetype at = book.indexOf(QByteArray("\x00\x02\x0E\x00", 4));
+    ASSERT_GT(at, 0);
+    auto claiming = [&](quint32 rows, int columns) {
+        QByteArray b = book;
+        b.replace(at + 8, 4, Le32(rows));
+        b.replace(at + 14, 2, Le16(columns));
+        return b;
+    };
+    const QString fits = dir.filePath(QStringLiteral("fits.xls"));
+    WriteAll(fits, claiming(13, 7));
+    const Outcome small = OpenInChild(fits);
+    ASSERT_TRUE(small.opened) << small.error.toStdString();
+    const QString large = dir.filePath(QStringLiteral("large.xls"));
+    const QByteArray claim = claiming(65536, 256);
+    WriteAll(large, claim);
+    testsupport::FuzzSeed("fuzz_foreign_xls", claim);
+    const Outcome o = OpenInChild(large);
+    EXPECT_FALSE(o.opened);
+    EXPECT_EQ(o.error, ForeignBudgetErrorText());
+    EXPECT_EQ(o.error, QStringLiteral("원본파일의 표 크기가 400만 칸을 넘어 변환할 수 없습니다."));
+    std::cout << "a workbook claiming 65536 x 256 cells: peak " << o.peakKb / 1024 << " MB, one that fits "
+              << small.peakKb / 1024 << " MB\n";
+    // FreeXL's room for the cells alone is some 260 MB.
+    EXPECT_LT(o.peakKb, small.peakKb + 64 * 1024);
+    // Through the helper, as the program reads it, the same words.
+    QString error;
+    EXPECT_FALSE(OpenForeignFileUntrusted(large, &error));
+    EXPECT_EQ(error, ForeignBudgetErrorText());
+}
+
+// A sheet's rows are those from the first that holds something, which names
+// the columns, to the last: rows above and below are not made, however many
+// the sheet claims, and empty rows between full ones stay.
+TEST(ForeignBudget, ASheetsRowsRunFromItsFirstFullRowToItsLast)
+{
+    auto cell = [](quint32 row, quint16 column, const char *text) {
+        foreign::TXlsCell c;
+        c.Row = row;
+        c.Column = column;
+        c.Kind = foreign::TXlsCellKind::Text;
+        c.Text = text;
+        return c;
+    };
+    const struct {
+        const char *label;
+        std::vector<foreign::TXlsCell> cells;
+        QStringList columns;
+        std::vector<QStringList> rows;
+    } sheets[] = {
+        {"one cell at the last row", {cell(65535, 0, "이름")}, {"이름"}, {}},
+        {"names, a gap, a value, a gap",
+         {cell(65530, 0, "이름"), cell(65530, 1, "주소"), cell(65532, 1, "서울"), cell(65534, 0, "김")},
+         {"이름", "주소"},
+         {{"", ""}, {"", "서울"}, {"", ""}, {"김", ""}}},
+        {"from the first row", {cell(0, 0, "이름"), cell(2, 0, "김")}, {"이름"}, {{""}, {"김"}}},
+    };
+    for (const auto &s : sheets) {
+        SCOPED_TRACE(s.label);
+        foreign::TXlsSheet sheet;
+        sheet.Name = "S";
+        sheet.Rows = 65536;
+        sheet.Columns = static_cast<quint16>(s.columns.size());
+        sheet.Cells = s.cells;
+        const TForeignTable table = foreign::XlsTable(std::move(sheet));
+        QStringList names;
+        for (const TForeignColumn &c : table.Columns)
+            names << c.Name;
+        EXPECT_EQ(names, s.columns);
+        ASSERT_EQ(table.Rows.size(), s.rows.size());
+        for (size_t r = 0; r < s.rows.size(); ++r) {
+            QStringList texts;
+            for (const QVariant &v : table.Rows[r])
+                texts << v.toString();
+            EXPECT_EQ(texts, s.rows[r]) << r;
+        }
+    }
 }

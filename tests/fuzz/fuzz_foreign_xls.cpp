@@ -19,6 +19,9 @@ extern "C" const char *__asan_default_suppressions()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::InputFile input(data, size, QStringLiteral("input.xls"));
+    // The weighing of the sheets' claims runs before FreeXL, here in this
+    // process, where a fault of ours is seen.
+    (void)foreign::XlsClaimedCells(input.Path());
     static testsupport::TWorkbookReaderApart freexl;
     std::vector<foreign::TXlsSheet> sheets;
     if (!freexl.Read(input.Path(), sheets))

@@ -141,6 +141,30 @@ TEST(PictureObject, DamagedStoredPictureDrawsAsMissing)
     EXPECT_FALSE(p.Damaged());
 }
 
+// A picture a design stores whose header claims more pixels than any picture
+// is decoded to is kept as read and drawn as a missing one, its pixels never
+// made; one within the bound, as large in its file, is drawn.
+TEST(PictureObject, AStoredPictureOfMorePixelsThanTheBoundDrawsAsMissing)
+{
+    const struct {
+        const char *label;
+        QByteArray bytes;
+        bool drawn;
+    } rows[] = {
+        {"claims 60,000 x 60,000", GreyPng(60000, 60000, 4), false},
+        {"8,200 x 8,200 of black", GreyPng(8200, 8200), false},
+        {"8,000 x 8,000 of black", GreyPng(8000, 8000), true},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.label);
+        TXQPicture p;
+        p.Assign(pcPng, r.bytes);
+        EXPECT_EQ(p.Bytes(), r.bytes);
+        EXPECT_EQ(p.HasGraphic(), r.drawn);
+        EXPECT_EQ(p.Damaged(), !r.drawn);
+    }
+}
+
 TEST(PictureObject, SizingRules)
 {
     FakeSurface page;

@@ -1,3 +1,4 @@
+#include "named_files.h"
 #include "CodePage949.h"
 #include "Mp3TrackInfo.h"
 #include "mp3_test_helpers.h"
@@ -192,6 +193,24 @@ TEST(TrackListReader, FilesAreListedByNameWithTheirTagsOrNames)
     EXPECT_TRUE(gone.Error.contains("01 Intro.mp3"));
     EXPECT_TRUE(gone.Error.endsWith("\r\ndoes not exist!"));
     EXPECT_FALSE(ReadMp3File(dir.path(), "folder.mp3", 0).Error.isEmpty());
+    // A FIFO, a device or a pseudo-file of the system given an MP3 file's
+    // name is refused at once, never waited on or read without end.
+    for (const auto kind : {testsupport::NamedKind::Fifo, testsupport::NamedKind::LinkToDevZero,
+                            testsupport::NamedKind::LinkToPagemap}) {
+        const QString name = QStringLiteral("odd%1.mp3").arg(static_cast<int>(kind));
+        ASSERT_TRUE(testsupport::MakeNamed(kind, dir.filePath(name)));
+        bool waited = false;
+        TMp3FileResult odd;
+        {
+            testsupport::FifoWaitEnder ender(dir.filePath(name), std::chrono::seconds(2));
+            odd = ReadMp3File(dir.path(), name, 0);
+            waited = ender.Ended();
+        }
+        EXPECT_FALSE(waited) << name.toStdString();
+        EXPECT_EQ(odd.Error, QStringLiteral("MP3 file \r\n%1\r\ncannot be read: %2")
+                                 .arg(QDir::toNativeSeparators(dir.filePath(name)), testsupport::kNotARegularFile))
+            << name.toStdString();
+    }
 
     QTemporaryDir empty;
     EXPECT_TRUE(ListMp3FileNames(empty.path()).isEmpty());

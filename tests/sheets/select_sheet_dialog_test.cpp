@@ -3,6 +3,7 @@
 #include "XQDesigner.h"
 #include "label_sheet_helpers.h"
 #include "named_files.h"
+#include "picture_test_helpers.h"
 #include "frm_SelectSheet.h"
 #include "sheets_test_helpers.h"
 
@@ -26,6 +27,7 @@
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -678,25 +680,49 @@ TEST(SelectSheetDialog, PictureProductsNameAMissingPicture)
     EXPECT_EQ(d.SheetPreview->Picture().size(), QSize(20, 30));
 }
 
-// A picture product whose picture file is a FIFO, a folder or a device is
-// shown without a picture when it is picked: the FIFO is never opened to be
-// read (which waits for a writer for ever), and a regular picture after it
-// still shows.
-TEST(SelectSheetDialog, APictureProductsPictureThatIsNoFileIsNotWaitedOn)
+// A picture product whose picture file is a FIFO, a folder, a device, no
+// picture at all or a picture of more pixels than any picture is decoded to
+// is shown without a picture when it is picked: the FIFO is never opened to
+// be read (which waits for a writer for ever), the pixels are never made,
+// and the user picking it is told once why, however often it is picked.
+// A regular picture after them still shows.
+TEST(SelectSheetDialog, APictureProductsPictureThatIsNoPictureIsToldOnceAndNotWaitedOn)
 {
     using testsupport::MakeNamed;
     using testsupport::NamedKind;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    runner.onMessage = [](const MessageRequest &) { return int(mrOk); };
     TDialogSetup s("UPDATE TA130 SET LABL_TYPE = 3, IMAG_GUBN = 1, IMAG_PATH = 'card.png' WHERE LABL_NAME = 'LT3024';");
     Tfrm_SelectSheet &d = *s.dlg;
-    for (const NamedKind kind : {NamedKind::Fifo, NamedKind::Folder, NamedKind::LinkToDevZero}) {
+    d.show(); // as the user picks the products
+    const QString notAFile = testsupport::kNotARegularFile;
+    const struct {
+        const char *label;
+        std::function<bool(const QString &)> make;
+        QString reason; // the line after the name; empty: none
+    } kinds[] = {
+        {"FIFO", [](const QString &p) { return MakeNamed(NamedKind::Fifo, p); }, notAFile},
+        {"folder", [](const QString &p) { return MakeNamed(NamedKind::Folder, p); }, notAFile},
+        {"link to /dev/zero", [](const QString &p) { return MakeNamed(NamedKind::LinkToDevZero, p); }, notAFile},
+        {"no picture", [](const QString &p) { return MakeNamed(NamedKind::Regular, p, "no picture at all"); }, {}},
+        {"claims 60,000 x 60,000", [](const QString &p) { return MakeNamed(NamedKind::Regular, p, GreyPng(60000, 60000, 4)); },
+         {}},
+        {"8,200 x 8,200 of black",
+         [](const QString &p) { return MakeNamed(NamedKind::Regular, p, GreyPng(8200, 8200)); }, {}},
+    };
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.label);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("card.png"));
-        ASSERT_TRUE(MakeNamed(kind, path));
+        ASSERT_TRUE(k.make(path));
+        struct stat st {};
+        const bool fifo = ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
         // A reader that opens the FIFO is let go by a writer, and told on.
         std::atomic<bool> done{false}, waited{false};
         std::thread writer([&] {
             const QByteArray name = QFile::encodeName(path);
-            while (kind == NamedKind::Fifo && !done) {
+            while (fifo && !done) {
                 const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
                 if (fd >= 0) {
                     waited = true;
@@ -705,19 +731,29 @@ TEST(SelectSheetDialog, APictureProductsPictureThatIsNoFileIsNotWaitedOn)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
         });
+        runner.messages.clear();
         d.Catalogue().ImageDir = dir.path() + "/";
-        ASSERT_TRUE(s.Locate("Lumitra", "주소용라벨", "LT3021"));
-        ASSERT_TRUE(s.Locate("Lumitra", "주소용라벨", "LT3024"));
-        const bool shown = !d.SheetPreview->Picture().isNull();
+        bool shown = false;
+        for (int pick = 0; pick < 3; ++pick) {
+            ASSERT_TRUE(s.Locate("Lumitra", "주소용라벨", "LT3021"));
+            ASSERT_TRUE(s.Locate("Lumitra", "주소용라벨", "LT3024"));
+            shown = shown || !d.SheetPreview->Picture().isNull();
+        }
         done = true;
         writer.join();
-        EXPECT_FALSE(waited) << static_cast<int>(kind);
-        EXPECT_FALSE(shown) << static_cast<int>(kind);
+        EXPECT_FALSE(waited);
+        EXPECT_FALSE(shown);
+        EXPECT_TRUE(d.lbNotFound->isHidden());
+        ASSERT_EQ(runner.messages.size(), 1);
+        EXPECT_EQ(runner.messages[0].text, QStringLiteral("그림 파일을 읽을 수 없습니다.\n") +
+                                               QDir::toNativeSeparators(path) +
+                                               (k.reason.isEmpty() ? QString() : QLatin1Char('\n') + k.reason));
     }
+    runner.messages.clear();
     QTemporaryDir dir;
     ASSERT_TRUE(PickWithARedPicture(s, dir));
     EXPECT_EQ(d.SheetPreview->Picture().size(), QSize(20, 30));
-}
+    EXPECT_TRUE(runner.messages.isEmpty());}
 
 TEST(SelectSheetDialog, DataLinkWizardButtonClosesOnlyWhenTheWizardApplied)
 {

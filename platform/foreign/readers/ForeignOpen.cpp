@@ -28,7 +28,9 @@ std::unique_ptr<TForeignReader> OpenForeignFile(const QString &path, QString *er
             reader = foreign::OpenParadoxFile(path, &problem);
         else if (ext == QLatin1String("htm") || ext == QLatin1String("html"))
             reader = foreign::OpenHtmlFile(path, &problem);
-        if (!reader)
+        // Every refusal is told as one that cannot be converted, save a
+        // file too large to convert, which is told as such.
+        if (!reader && problem != ForeignBudgetErrorText())
             problem = ForeignFormatErrorText();
     }
     if (error)

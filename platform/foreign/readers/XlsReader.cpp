@@ -72,15 +72,248 @@ QVariant CellValue(const TXlsCell &cell)
     return QVariant();
 }
 
+
+// The size each sheet of a workbook claims, read from its DIMENSIONS records
+// before FreeXL opens it: FreeXL makes room for every cell a sheet claims
+// as it opens the file, so a few kilobytes claiming 65,536 x 256 cells would
+// cost seconds and hundreds of megabytes before any budget is asked. The
+// records are found in the workbook stream of the compound document, read a
+// sector at a time.
+class TCompoundStream {
+public:
+    // The stream "Workbook" (or, of Excel 5 and 95, "Book") of the file.
+    bool Open(const QString &path)
+    {
+        FFile.setFileName(path);
+        if (!FFile.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray head = FFile.read(512);
+        if (head.size() != 512 || !head.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)))
+            return false;
+        const int shift = U16(head, 0x1E);
+        if ((shift != 9 && shift != 12) || U16(head, 0x20) != 6)
+            return false;
+        FSectorSize = 1 << shift;
+        const bool version4 = U16(head, 0x1A) == 4;
+        const qint64 sectors = FFile.size() / FSectorSize; // the header's included: a bound, never short
+        const quint32 fatSectors = U32(head, 0x2C);
+        if (fatSectors > sectors)
+            return false;
+        // Where the allocation table lies: 109 places in the header, the
+        // rest in a chain of sectors of places.
+        std::vector<quint32> fatPlaces;
+        for (int i = 0; i < 109 && fatPlaces.size() < fatSectors; ++i)
+            fatPlaces.push_back(U32(head, 0x4C + 4 * i));
+        quint32 more = U32(head, 0x44);
+        const int perSector = FSectorSize / 4;
+        for (qint64 hops = 0; fatPlaces.size() < fatSectors; ++hops) {
+            QByteArray sector;
+            if (hops > sectors || !ReadSector(more, sector))
+                return false;
+            for (int i = 0; i < perSector - 1 && fatPlaces.size() < fatSectors; ++i)
+                fatPlaces.push_back(U32(sector, 4 * i));
+            more = U32(sector, 4 * (perSector - 1));
+        }
+        for (const quint32 place : fatPlaces) {
+            QByteArray sector;
+            if (!ReadSector(place, sector))
+                return false;
+            for (int i = 0; i < perSector; ++i)
+                FFat.push_back(U32(sector, 4 * i));
+        }
+        // The folder of streams; the root's own stream holds the small ones.
+        std::vector<quint32> folder;
+        if (!Chain(FFat, U32(head, 0x30), folder))
+            return false;
+        QByteArray root, workbook;
+        for (const quint32 place : folder) {
+            QByteArray sector;
+            if (!ReadSector(place, sector))
+                return false;
+            for (int at = 0; at + 128 <= sector.size(); at += 128) {
+                const QByteArray entry = sector.mid(at, 128);
+                const int type = static_cast<quint8>(entry[0x42]);
+                const int nameBytes = std::min<int>(U16(entry, 0x40), 64);
+                const QString name = QString::fromUtf16(reinterpret_cast<const char16_t *>(entry.constData()),
+                                                        std::max(0, nameBytes / 2 - 1));
+                if (type == 5 && root.isEmpty())
+                    root = entry;
+                else if (type == 2 && workbook.isEmpty() &&
+                         (name.compare(QLatin1String("Workbook"), Qt::CaseInsensitive) == 0 ||
+                          name.compare(QLatin1String("Book"), Qt::CaseInsensitive) == 0))
+                    workbook = entry;
+            }
+        }
+        if (workbook.isEmpty())
+            return false;
+        FSize = version4 ? static_cast<qint64>(U32(workbook, 0x78)) | static_cast<qint64>(U32(workbook, 0x7C)) << 32
+                         : static_cast<qint64>(U32(workbook, 0x78));
+        if (FSize < 0 || FSize > FFile.size())
+            return false;
+        const quint32 start = U32(workbook, 0x74);
+        if (FSize >= U32(head, 0x38))
+            return Units(FFat, start, FSectorSize, [this](quint32 s) { return SectorOffset(s); });
+        // A small stream lies in 64-byte pieces of the root's stream.
+        std::vector<quint32> miniFatSectors, container;
+        if (root.isEmpty() || !Chain(FFat, U32(head, 0x3C), miniFatSectors) || !Chain(FFat, U32(root, 0x74), container))
+            return false;
+        std::vector<quint32> miniFat;
+        for (const quint32 place : miniFatSectors) {
+            QByteArray sector;
+            if (!ReadSector(place, sector))
+                return false;
+            for (int i = 0; i < perSector; ++i)
+                miniFat.push_back(U32(sector, 4 * i));
+        }
+        return Units(miniFat, start, 64, [&](quint32 m) {
+            const qint64 at = static_cast<qint64>(m) * 64;
+            const qint64 sector = at / FSectorSize;
+            return sector < static_cast<qint64>(container.size()) ? SectorOffset(container[sector]) + at % FSectorSize
+                                                                 : -1;
+        });
+    }
+
+    qint64 Size() const { return FSize; }
+
+    // count bytes of the stream from pos; false past its end.
+    bool Read(qint64 pos, int count, QByteArray &bytes)
+    {
+        bytes.clear();
+        if (pos < 0 || count < 0 || pos + count > FSize)
+            return false;
+        while (count > 0) {
+            const qint64 unit = pos / FUnitSize;
+            const int within = static_cast<int>(pos % FUnitSize);
+            const int n = std::min(count, FUnitSize - within);
+            if (unit != FCachedUnit) {
+                if (!FFile.seek(FUnits[static_cast<size_t>(unit)]))
+                    return false;
+                FCached = FFile.read(FUnitSize);
+                FCachedUnit = unit;
+            }
+            if (FCached.size() < within + n)
+                return false;
+            bytes.append(FCached.constData() + within, n);
+            pos += n;
+            count -= n;
+        }
+        return true;
+    }
+
+private:
+    static quint32 U16(const QByteArray &b, int at)
+    {
+        return static_cast<quint8>(b[at]) | static_cast<quint32>(static_cast<quint8>(b[at + 1])) << 8;
+    }
+    static quint32 U32(const QByteArray &b, int at) { return U16(b, at) | U16(b, at + 2) << 16; }
+
+    qint64 SectorOffset(quint32 sector) const { return (static_cast<qint64>(sector) + 1) * FSectorSize; }
+
+    bool ReadSector(quint32 sector, QByteArray &bytes)
+    {
+        if (SectorOffset(sector) + FSectorSize > FFile.size() || !FFile.seek(SectorOffset(sector)))
+            return false;
+        bytes = FFile.read(FSectorSize);
+        return bytes.size() == FSectorSize;
+    }
+
+    // The places of a chain, which may neither loop nor leave its table.
+    static bool Chain(const std::vector<quint32> &table, quint32 start, std::vector<quint32> &places)
+    {
+        places.clear();
+        for (quint32 at = start; at != 0xFFFFFFFEu; at = table[at]) {
+            if (at >= table.size() || places.size() >= table.size())
+                return false;
+            places.push_back(at);
+        }
+        return true;
+    }
+
+    // The file offsets of the stream's pieces, enough of them for its size.
+    template <class Offset> bool Units(const std::vector<quint32> &table, quint32 start, int unitSize, Offset offset)
+    {
+        std::vector<quint32> chain;
+        if (!Chain(table, start, chain) || static_cast<qint64>(chain.size()) * unitSize < FSize)
+            return false;
+        FUnitSize = unitSize;
+        for (const quint32 place : chain) {
+            const qint64 at = offset(place);
+            if (at < 0)
+                return false;
+            FUnits.push_back(at);
+        }
+        return true;
+    }
+
+    QFile FFile;
+    int FSectorSize = 512;
+    std::vector<quint32> FFat;
+    qint64 FSize = 0;
+    int FUnitSize = 512;
+    std::vector<qint64> FUnits;
+    qint64 FCachedUnit = -1;
+    QByteArray FCached;
+};
+
 } // namespace
 
-bool ReadXlsSheets(const QString &path, const std::function<void(TXlsSheet &&)> &onSheet)
+// Every DIMENSIONS record of the workbook counted against one budget, as
+// FreeXL would make room for it: the last row and column past the used area.
+TXlsClaim XlsClaimedCells(const QString &path)
 {
+    TCompoundStream stream;
+    if (!stream.Open(path))
+        return TXlsClaim::Unreadable;
+    TForeignBudget budget;
+    bool biff8 = true, versionKnown = false;
+    QByteArray head, data;
+    for (qint64 pos = 0; pos + 4 <= stream.Size();) {
+        if (!stream.Read(pos, 4, head))
+            return TXlsClaim::Unreadable;
+        const quint32 id = static_cast<quint8>(head[0]) | static_cast<quint32>(static_cast<quint8>(head[1])) << 8;
+        const int length = static_cast<quint8>(head[2]) | static_cast<quint8>(head[3]) << 8;
+        pos += 4;
+        if (id == 0x0809 && !versionKnown) {
+            // The first BOF tells Excel 97 and later from Excel 5 and 95.
+            if (!stream.Read(pos, std::min(length, 2), data) || data.size() < 2)
+                return TXlsClaim::Unreadable;
+            biff8 = (static_cast<quint8>(data[0]) | static_cast<quint8>(data[1]) << 8) == 0x0600;
+            versionKnown = true;
+        } else if (id == 0x0200) {
+            // A record too short for its fields is read on into the next
+            // record by FreeXL: a damaged file, not a claim to take.
+            const int needed = biff8 ? 14 : 10;
+            if (length < needed || !stream.Read(pos, needed, data))
+                return TXlsClaim::Unreadable;
+            auto u16 = [&data](int at) {
+                return static_cast<quint32>(static_cast<quint8>(data[at]) | static_cast<quint8>(data[at + 1]) << 8);
+            };
+            const qint64 rows = biff8 ? static_cast<qint64>(u16(4) | u16(6) << 16) : u16(2);
+            const qint64 columns = biff8 ? u16(10) : u16(6);
+            if (!budget.Take(rows, columns))
+                return TXlsClaim::TooLarge;
+        }
+        pos += length;
+    }
+    return TXlsClaim::Fits;
+}
+
+bool ReadXlsSheets(const QString &path, const std::function<void(TXlsSheet &&)> &onSheet, bool *tooLarge)
+{
+    if (tooLarge)
+        *tooLarge = false;
     // An Excel 97 file is a compound document; anything else is not one.
-    QFile probe(path);
-    if (!probe.open(QIODevice::ReadOnly) || probe.read(8) != QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
+    // What its sheets claim is weighed before FreeXL makes room for it.
+    switch (XlsClaimedCells(path)) {
+    case TXlsClaim::Unreadable:
         return false;
-    probe.close();
+    case TXlsClaim::TooLarge:
+        if (tooLarge)
+            *tooLarge = true;
+        return false;
+    case TXlsClaim::Fits:
+        break;
+    }
 
     const void *raw = nullptr;
     if (freexl_open(QFile::encodeName(path).constData(), &raw) != FREEXL_OK) {
@@ -107,9 +340,13 @@ bool ReadXlsSheets(const QString &path, const std::function<void(TXlsSheet &&)> 
             freexl_select_active_worksheet(raw, s) != FREEXL_OK ||
             freexl_worksheet_dimensions(raw, &rows, &cols) != FREEXL_OK)
             return false;
-        // The sheet's claimed size is checked before any cell is read.
-        if (!budget.Take(rows, cols))
+        // The sheet's size as FreeXL took it is checked again before any
+        // cell is read.
+        if (!budget.Take(rows, cols)) {
+            if (tooLarge)
+                *tooLarge = true;
             return false;
+        }
         sheet.Name = QByteArray(name ? name : "");
         sheet.Rows = rows;
         sheet.Columns = cols;
@@ -133,14 +370,15 @@ bool ReadXlsSheets(const QString &path, const std::function<void(TXlsSheet &&)> 
 
 TForeignTable XlsTable(TXlsSheet &&sheet)
 {
-    // Rows below the last cell that holds something would be dropped as
-    // empty ones: they are not made, however many the sheet claims. The
-    // first row stays, for the names of the columns.
-    const quint32 made = sheet.Rows == 0 ? 0 : sheet.Cells.empty() ? 1 : sheet.Cells.back().Row + 1;
+    // The sheet's rows are those from the first that holds something, the
+    // names of the columns, to the last: rows above and below them are not
+    // made, however many the sheet claims; empty rows between them stay.
+    const quint32 first = sheet.Cells.empty() ? 0 : sheet.Cells.front().Row;
+    const quint32 made = sheet.Rows == 0 ? 0 : sheet.Cells.empty() ? 1 : sheet.Cells.back().Row + 1 - first;
     std::vector<QVariantList> grid;
     grid.reserve(made);
     size_t next = 0;
-    for (quint32 r = 0; r < made; ++r) {
+    for (quint32 r = first; r < first + made; ++r) {
         QVariantList row;
         row.reserve(sheet.Columns);
         for (quint16 c = 0; c < sheet.Columns; ++c) {
@@ -158,8 +396,10 @@ TForeignTable XlsTable(TXlsSheet &&sheet)
 std::unique_ptr<TForeignReader> OpenXlsFile(const QString &path, QString *error)
 {
     std::vector<TForeignTable> tables;
-    if (!ReadXlsSheets(path, [&tables](TXlsSheet &&sheet) { tables.push_back(XlsTable(std::move(sheet))); })) {
-        *error = ForeignFormatErrorText();
+    bool tooLarge = false;
+    if (!ReadXlsSheets(
+            path, [&tables](TXlsSheet &&sheet) { tables.push_back(XlsTable(std::move(sheet))); }, &tooLarge)) {
+        *error = tooLarge ? ForeignBudgetErrorText() : ForeignFormatErrorText();
         return nullptr;
     }
     return std::make_unique<TMemoryTableReader>(std::move(tables));

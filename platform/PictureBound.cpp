@@ -1,0 +1,45 @@
+#include "PictureBound.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace {
+
+// Qt's own limit on what one decode may allocate (which it counts at four
+// bytes a pixel, whatever the picture's depth): twice the bound, so that the
+// bound decides for every reader that tells the size from the header, and a
+// reader that cannot is still stopped not far past it.
+void HoldAllocationsNearTheBound()
+{
+    static const bool held = [] {
+        QImageReader::setAllocationLimit(static_cast<int>((kMaxPicturePixels * 4 * 2) >> 20));
+        return true;
+    }();
+    (void)held;
+}
+
+} // namespace
+
+QImage ReadBoundedPicture(QIODevice *device, const char *format)
+{
+    HoldAllocationsNearTheBound();
+    QImageReader reader(device, format ? QByteArray(format) : QByteArray());
+    if (format && *format)
+        reader.setDecideFormatFromContent(false);
+    const QSize size = reader.size();
+    if (size.isValid() && !PicturePixelsAllowed(size.width(), size.height()))
+        return QImage();
+    QImage image = reader.read();
+    if (!image.isNull() && !PicturePixelsAllowed(image.width(), image.height()))
+        return QImage();
+    return image;
+}
+
+QImage ReadBoundedPicture(const QByteArray &bytes, const char *format)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return QImage();
+    return ReadBoundedPicture(&buffer, format);
+}
