@@ -483,6 +483,10 @@ void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool Wo
         m_cut = begun == TBeginning::Reaches;
         if (begun == TBeginning::Whole) {
             m_doc.clear();
+            // Without a width until it is wrapped: the layout its beginnings
+            // were laid out with would lay out the letters as they are read,
+            // those that are left out among them.
+            m_doc.setPageSize(QSizeF(0, 0));
             PrepareAndFill(m_doc, font, Text, RtfBytes, fill);
             Wrap(m_doc, width);
             g_rowsLaidOut += RowsOf(m_doc);
