@@ -342,15 +342,13 @@ std::vector<TUnshownLetters> UnshownLetters(QStringView Text)
         return without[QChar::script(u)];
     };
     std::vector<TUnshownLetters> unshown;
-    // Adds a stretch, joined to the one before where they meet.
-    const auto add = [&unshown](qsizetype from, qsizetype length, bool leftOut) {
-        if (!unshown.empty() && unshown.back().LeftOut == leftOut &&
-            unshown.back().From + unshown.back().Length == from)
-            unshown.back().Length += length;
-        else
-            unshown.push_back({from, length, leftOut});
+    int run = 0;          // letters without room in a row so far
+    qsizetype out = -1;   // where the letters being left out begin
+    const auto endOut = [&](qsizetype at) {
+        if (out >= 0)
+            unshown.push_back({out, at - out, true});
+        out = -1;
     };
-    int run = 0; // letters without room in a row so far
     for (qsizetype i = 0; i < Text.size();) {
         const QChar c = Text.at(i);
         // A letter beyond the basic plane is two characters, and both become
@@ -365,15 +363,21 @@ std::vector<TUnshownLetters> UnshownLetters(QStringView Text)
         }
         if (boxed(u)) {
             // A box takes room.
+            endOut(i);
             run = 0;
-            add(i, length, false);
+            if (!unshown.empty() && !unshown.back().LeftOut && unshown.back().From + unshown.back().Length == i)
+                unshown.back().Length += length;
+            else
+                unshown.push_back({i, length, false});
         } else if (!TakesNoRoom(u)) {
+            endOut(i);
             run = 0;
-        } else if (++run > kMostLettersWithoutRoom) {
-            add(i, length, true);
+        } else if (++run > kMostLettersWithoutRoom && out < 0) {
+            out = i;
         }
         i += length;
     }
+    endOut(Text.size());
     return unshown;
 }
 
