@@ -292,8 +292,9 @@ const struct {
 } kWithoutRoom[] = {
     {"one letter under 30,000 marks", hostile::MarkedLetter(30000)},
     {"30,000 joiners", QString(30000, QChar(0x200D))},
-    {"30,000 spaces of no width between two words", QStringLiteral("AB") + QString(30000, QChar(0x200B)) +
-                                                         QStringLiteral("CD")},
+    {"two runs of 30,000 spaces of no width among three words",
+     QStringLiteral("AB") + QString(30000, QChar(0x200B)) + QStringLiteral("CD") + QString(30000, QChar(0x200B)) +
+         QStringLiteral("EF")},
 };
 
 QString TenPointRtf(const QString &plain)
@@ -317,7 +318,8 @@ TEST(HugeText, LettersWithoutRoomAreLaidOutAsFarAsARunOfThemShows)
 {
     HugeSurface page;
     page.info.SheetWidth = page.info.SheetHeight = 120;
-    const int run = kMostLettersWithoutRoom + 4; // and the letters beside it
+    // Two runs at most, and the letters beside them.
+    const int run = 2 * kMostLettersWithoutRoom + 8;
     for (const auto &text : kWithoutRoom)
         for (const Kind k : {kLabel, kVLabel, kAutoLabel, kRich})
             for (const bool wrap : {true, false})
@@ -346,8 +348,7 @@ TEST(HugeText, LettersWithoutRoomAreLaidOutAsFarAsARunOfThemShows)
 TEST(HugeText, TheLettersBesideARunWithoutRoomPrint)
 {
     HugeSurface page;
-    const QString run(30000, QChar(0x200B));
-    const QString plain = QStringLiteral("AB") + run + QStringLiteral("CD") + run + QStringLiteral("EF");
+    const QString &plain = kWithoutRoom[2].plain;
     for (const Kind k : {kLabel, kRich}) {
         SCOPED_TRACE(Name(k));
         auto t = Make(k, page, 1, 10);
