@@ -114,7 +114,7 @@ void BM_OpenRichLabelsDesign(benchmark::State &state)
 //   5: one label whose plain text is one letter under 100,000 combining
 //      marks, in a box of 100 x 100 mm.
 // The counters: thumbnails drawn by then, letters the rich layouts laid
-// out, the file's size.
+// out, the file's size, the process's peak memory so far.
 QString HostileDesign(int kind)
 {
     static QTemporaryDir dir;
@@ -185,12 +185,13 @@ void BM_OpenHostileDesign(benchmark::State &state)
     state.counters["thumbnails"] = thumbnails;
     state.counters["letters"] = static_cast<double>(letters);
     state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
+    state.counters["peak_MiB"] = PeakKiB() / 1024.0;
 }
 
 // The texts of kinds 4 and 5 above given to a new object on a page and drawn
 // by it at 100 %, as the page draws it: every time its text is laid out
 // anew. The counters: letters the rich layout laid out, letters the plain
-// rows' measure shaped.
+// rows' measure shaped, the process's peak memory so far.
 void BM_DrawHostileText(benchmark::State &state)
 {
     const bool rich = state.range(0) == 4;
@@ -224,6 +225,7 @@ void BM_DrawHostileText(benchmark::State &state)
     }
     state.counters["letters"] = static_cast<double>(laid);
     state.counters["shaped"] = static_cast<double>(shaped);
+    state.counters["peak_MiB"] = PeakKiB() / 1024.0;
 }
 
 } // namespace
