@@ -5,6 +5,7 @@
 // broken into; the file's size is reported too.
 #include "ModalRunner.h"
 #include "RtfDraw.h"
+#include "TextRows.h"
 #include "XQDCustomLabel.h"
 #include "XQDesignDocument.h"
 #include "XQDesigner.h"
@@ -107,28 +108,35 @@ void BM_OpenRichLabelsDesign(benchmark::State &state)
 //      RTF) stands in a box of 40 x 20 mm;
 //   1: 500 labels of 3,000 zero-width joiners each;
 //   2: 500 labels each switching 1,025 times among 2,000 faces (20 MB);
-//   3: 500 labels each of one letter under 10,000 combining marks.
+//   3: 500 labels each of one letter under 10,000 combining marks;
+//   4: one label whose rich text of 100,000 zero-width joiners stands in a
+//      box of 100 x 100 mm;
+//   5: one label whose plain text is one letter under 100,000 combining
+//      marks, in a box of 100 x 100 mm.
 // The counters: thumbnails drawn by then, letters the rich layouts laid
-// out, the file's size.
+// out, the file's size, the process's peak memory so far.
 QString HostileDesign(int kind)
 {
     static QTemporaryDir dir;
-    static QString paths[4];
+    static QString paths[6];
     QString &path = paths[kind];
     if (!path.isEmpty())
         return path;
     path = dir.filePath(QStringLiteral("hostile%1.dgf").arg(kind));
     TXQDesignDocument doc;
     TXQDesigner &page = *doc.CreateXQDesigner(0, 420);
-    if (kind == 0) {
+    if (kind == 0 || kind >= 4) {
         TSheetRecord sheet = labeltest::A4Labels3x7("A4-1");
         sheet.SheetInfo.LabelRows = sheet.SheetInfo.LabelCols = 1;
         page.ApplySheetRecord(sheet);
         page.CreateToDesigner = true;
         page.SetCurrentLayer(10001);
-        auto *t = static_cast<TXQCustomLabel *>(page.CreateObject(otRichLabel));
-        t->SetObjectBounds(page.Sheet().LeftMM() + 10, page.Sheet().TopMM() + 10, 40, 20);
-        t->SetCaption(hostile::JoinersRtf(100000));
+        auto *t = static_cast<TXQCustomLabel *>(page.CreateObject(kind == 5 ? otLabel : otRichLabel));
+        const long double side = kind == 0 ? 40 : 100;
+        t->SetObjectBounds(page.Sheet().LeftMM() + 10, page.Sheet().TopMM() + 10, side, kind == 0 ? 20 : side);
+        if (kind >= 4)
+            t->SetWordWrap(true);
+        t->SetCaption(kind == 5 ? hostile::MarkedLetter(100000) : hostile::JoinersRtf(100000));
         page.CurrentLabelToTempClipFile();
     } else {
         hostile::FillPage(page, kind == 1   ? hostile::JoinersRtf(3000)
@@ -177,11 +185,53 @@ void BM_OpenHostileDesign(benchmark::State &state)
     state.counters["thumbnails"] = thumbnails;
     state.counters["letters"] = static_cast<double>(letters);
     state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
+    state.counters["peak_MiB"] = PeakKiB() / 1024.0;
+}
+
+// The texts of kinds 4 and 5 above given to a new object on a page and drawn
+// by it at 100 %, as the page draws it: every time its text is laid out
+// anew. The counters: letters the rich layout laid out, letters the plain
+// rows' measure shaped, the process's peak memory so far.
+void BM_DrawHostileText(benchmark::State &state)
+{
+    const bool rich = state.range(0) == 4;
+    TXQDesignDocument doc;
+    TXQDesigner &page = *doc.CreateXQDesigner(0, 420);
+    TSheetRecord sheet = labeltest::A4Labels3x7("A4-1");
+    sheet.SheetInfo.LabelRows = sheet.SheetInfo.LabelCols = 1;
+    page.ApplySheetRecord(sheet);
+    page.CreateToDesigner = true;
+    page.SetCurrentLayer(10001);
+    const QString text = rich ? hostile::JoinersRtf(100000) : hostile::MarkedLetter(100000);
+    QImage image(1000, 1000, QImage::Format_ARGB32_Premultiplied);
+    qint64 laid = 0, shaped = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto *t = static_cast<TXQCustomLabel *>(page.CreateObject(rich ? otRichLabel : otLabel));
+        t->SetObjectBounds(page.Sheet().LeftMM() + 10, page.Sheet().TopMM() + 10, 100, 100);
+        t->SetWordWrap(true);
+        image.fill(Qt::white);
+        const qint64 laidBefore = RtfLettersLaidOut(), shapedBefore = TextLettersShaped();
+        state.ResumeTiming();
+        t->SetCaption(text);
+        QPainter painter(&image);
+        t->PaintOn(painter);
+        painter.end();
+        state.PauseTiming();
+        laid = RtfLettersLaidOut() - laidBefore;
+        shaped = TextLettersShaped() - shapedBefore;
+        page.FreeObject(t);
+        state.ResumeTiming();
+    }
+    state.counters["letters"] = static_cast<double>(laid);
+    state.counters["shaped"] = static_cast<double>(shaped);
+    state.counters["peak_MiB"] = PeakKiB() / 1024.0;
 }
 
 } // namespace
 
-BENCHMARK(BM_OpenHostileDesign)->ArgName("kind")->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DrawHostileText)->ArgName("kind")->DenseRange(4, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OpenHostileDesign)->ArgName("kind")->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenRichLabelsDesign)->ArgName("pages")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

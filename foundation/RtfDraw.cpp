@@ -127,6 +127,37 @@ void FillTokens(QTextDocument &doc, TTokenFill &fill)
     cursor.endEditBlock();
 }
 
+// The document's letters as ShownLetters shows them, each kept in its own
+// format: letters no installed face offers become boxes, and where Boxes is
+// false, the letters past the most of a run of letters without room are
+// left out instead.
+void ShowLetters(QTextDocument &doc, bool boxes)
+{
+    const std::vector<TUnshownLetters> unshown = UnshownLetters(doc.toRawText());
+    if (unshown.empty())
+        return;
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    // From the end, so that the places before stay where they are.
+    for (auto u = unshown.rbegin(); u != unshown.rend(); ++u) {
+        if (u->LeftOut == boxes)
+            continue;
+        const int from = static_cast<int>(u->From), length = static_cast<int>(u->Length);
+        if (u->LeftOut) {
+            cursor.setPosition(from);
+            cursor.setPosition(from + length, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        } else {
+            for (int i = from + length; i-- > from;) {
+                cursor.setPosition(i);
+                cursor.setPosition(i + 1, QTextCursor::KeepAnchor);
+                cursor.insertText(QString(QChar(0x25A1)), cursor.charFormat());
+            }
+        }
+    }
+    cursor.endEditBlock();
+}
+
 void Fill(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes, TTokenFill *tokens)
 {
     // RTF written by hand spells a token as a group of its own.
@@ -136,21 +167,13 @@ void Fill(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes, T
         RtfToDocument(tokens ? RtfTokenGroupsAsText(text) : text, doc, kDesignPpi);
     else
         doc.setPlainText(text);
+    // Letters that show nothing go before the tokens' places are taken.
+    ShowLetters(doc, false);
     if (tokens)
         FillTokens(doc, *tokens);
     // Letters no installed face offers show as boxes here as in plain text;
     // each keeps its own format, and the stored text is not this copy.
-    const QString raw = doc.toRawText();
-    const QString shown = ShownLetters(raw);
-    if (shown.isSharedWith(raw))
-        return;
-    QTextCursor cursor(&doc);
-    for (qsizetype i = 0; i < raw.size(); ++i)
-        if (shown.at(i) != raw.at(i)) {
-            cursor.setPosition(static_cast<int>(i));
-            cursor.setPosition(static_cast<int>(i) + 1, QTextCursor::KeepAnchor);
-            cursor.insertText(QString(shown.at(i)), cursor.charFormat());
-        }
+    ShowLetters(doc, true);
 }
 
 // Filled before it is laid out: a layout made first would lay out the
@@ -460,6 +483,10 @@ void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool Wo
         m_cut = begun == TBeginning::Reaches;
         if (begun == TBeginning::Whole) {
             m_doc.clear();
+            // Without a width until it is wrapped: the layout its beginnings
+            // were laid out with would lay out the letters as they are read,
+            // those that are left out among them.
+            m_doc.setPageSize(QSizeF(0, 0));
             PrepareAndFill(m_doc, font, Text, RtfBytes, fill);
             Wrap(m_doc, width);
             g_rowsLaidOut += RowsOf(m_doc);

@@ -108,9 +108,29 @@ private:
 // script, becomes an empty box (U+25A1), as it would show anyway: asked for
 // such a letter, the font library tries every installed face again at every
 // new size before it gives up, a fifth of a second a size. One character
-// stands for one, so places in the text stay where they were. Every road
-// that measures or draws text for a design shows it through this.
+// stands for one there.
+//
+// Of a run of letters that take no room of their own (marks set on the
+// letter before them, joiners and the other format characters), only the
+// first kMostLettersWithoutRoom show; the rest are left out. That is the
+// most Unicode's stream-safe text lets stand in a row, more than any script
+// stacks on one letter; past it they add nothing a reader could see, while
+// shaping such a run costs the font library time that grows with the square
+// of its length (100,000 joiners: seconds).
+//
+// Every road that measures or draws text for a design shows it through this.
 QString ShownLetters(const QString &Text);
+
+constexpr int kMostLettersWithoutRoom = 30;
+
+// What ShownLetters makes of a stretch of Text: its letters shown as boxes,
+// or left out. Stretches stand in Text's order and never overlap.
+struct TUnshownLetters {
+    qsizetype From = 0;
+    qsizetype Length = 0;
+    bool LeftOut = false;
+};
+std::vector<TUnshownLetters> UnshownLetters(QStringView Text);
 
 class TCanvas {
 public:

@@ -304,38 +304,99 @@ QRectF EndGlyphsDrawnInk(QPainter &Painter, const QList<QGlyphRun> &Glyphs, qrea
     return ink;
 }
 
-QString ShownLetters(const QString &Text)
+namespace {
+
+// A letter that takes no room of its own: a mark set on the letter before
+// it, or a format character (joiners, marks of direction, tags).
+bool TakesNoRoom(char32_t u)
+{
+    // Latin, Greek, Cyrillic and Korean letters are passed at a glance.
+    if (u < 0x300)
+        return u == 0xAD;
+    if (u >= 0xAC00 && u < 0xD7A4)
+        return false;
+    switch (QChar::category(u)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::vector<TUnshownLetters> UnshownLetters(QStringView Text)
 {
     // The faces are looked at once a run: a face installed meanwhile shows
     // from the next start.
     static const std::array<bool, QChar::ScriptCount> without = ScriptsWithoutFace();
-    // A letter beyond the basic plane becomes two boxes, one for each half.
-    auto unshown = [&Text](qsizetype i, qsizetype *length) {
-        const QChar c = Text.at(i);
-        *length = 1;
+    // Whether a letter of u is shown as a box.
+    const auto boxed = [](char32_t u) {
         // Such scripts lie at U+0700..0DFF, U+1780..19FF and U+A8E0..A8FF in
         // the basic plane: the rest of it, Korean and Latin text among it,
         // is passed at a glance.
-        const char16_t u = c.unicode();
-        if (u < 0x700 || (u > 0xDFF && u < 0x1780) || (u > 0x19FF && u < 0xA8E0) || (u > 0xA8FF && u < 0xD800) ||
-            u > 0xDBFF)
+        if (u < 0x700 || (u > 0xDFF && u < 0x1780) || (u > 0x19FF && u < 0xA8E0) || (u > 0xA8FF && u < 0x10000))
             return false;
-        if (c.isHighSurrogate() && i + 1 < Text.size() && Text.at(i + 1).isLowSurrogate()) {
-            *length = 2;
-            return without[QChar::script(QChar::surrogateToUcs4(c, Text.at(i + 1)))];
-        }
-        return without[c.script()];
+        return without[QChar::script(u)];
     };
-    QString shown;
-    qsizetype length = 1;
-    for (qsizetype i = 0; i < Text.size(); i += length)
-        if (unshown(i, &length)) {
-            if (shown.isNull())
-                shown = Text;
-            for (qsizetype k = 0; k < length; ++k)
-                shown[i + k] = QChar(0x25A1);
+    std::vector<TUnshownLetters> unshown;
+    int run = 0;          // letters without room in a row so far
+    qsizetype out = -1;   // where the letters being left out begin
+    const auto endOut = [&](qsizetype at) {
+        if (out >= 0)
+            unshown.push_back({out, at - out, true});
+        out = -1;
+    };
+    for (qsizetype i = 0; i < Text.size();) {
+        const QChar c = Text.at(i);
+        // A letter beyond the basic plane is two characters, and both become
+        // boxes or both are left out; a half alone stands for itself.
+        qsizetype length = 1;
+        char32_t u = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < Text.size() && Text.at(i + 1).isLowSurrogate()) {
+            length = 2;
+            u = QChar::surrogateToUcs4(c, Text.at(i + 1));
+        } else if (c.isSurrogate()) {
+            u = 0xFFFD;
         }
-    return shown.isNull() ? Text : shown;
+        if (boxed(u)) {
+            // A box takes room.
+            endOut(i);
+            run = 0;
+            if (!unshown.empty() && !unshown.back().LeftOut && unshown.back().From + unshown.back().Length == i)
+                unshown.back().Length += length;
+            else
+                unshown.push_back({i, length, false});
+        } else if (!TakesNoRoom(u)) {
+            endOut(i);
+            run = 0;
+        } else if (++run > kMostLettersWithoutRoom && out < 0) {
+            out = i;
+        }
+        i += length;
+    }
+    endOut(Text.size());
+    return unshown;
+}
+
+QString ShownLetters(const QString &Text)
+{
+    const std::vector<TUnshownLetters> unshown = UnshownLetters(Text);
+    if (unshown.empty())
+        return Text;
+    QString shown;
+    shown.reserve(Text.size());
+    qsizetype at = 0;
+    for (const TUnshownLetters &u : unshown) {
+        shown.append(QStringView(Text).mid(at, u.From - at));
+        if (!u.LeftOut)
+            shown.append(QString(u.Length, QChar(0x25A1)));
+        at = u.From + u.Length;
+    }
+    shown.append(QStringView(Text).mid(at));
+    return shown;
 }
 
 void TCanvas::DrawTextLine(int x, int y, const QString &letters, const TRect *clip)

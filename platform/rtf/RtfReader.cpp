@@ -563,6 +563,10 @@ void Parser::Run()
 {
     m_doc.clear();
     m_cursor = QTextCursor(&m_doc);
+    // One edit: a cursor that inserts outside an edit lays its paragraph out
+    // after every run it puts in, which for a paragraph of many runs, or of
+    // letters that are slow to shape, costs far more than the text.
+    m_cursor.beginEditBlock();
     const qsizetype n = m_src.size();
     while (m_pos < n) {
         const QChar c = m_src.at(m_pos);
@@ -646,6 +650,7 @@ void Parser::Run()
     // group closed (or where the text broke off).
     if (!m_runs.empty() || m_firstBlock)
         WriteParagraph(m_stack.size() > 1 ? St() : m_documentEnd);
+    m_cursor.endEditBlock();
 }
 
 } // namespace

@@ -85,6 +85,9 @@ struct TBreaking {
 // Rows this thread has laid out to draw them.
 thread_local qint64 rowsPlaced = 0;
 
+// Letters this thread's measures handed to the font library to shape.
+thread_local qint64 lettersShaped = 0;
+
 // Off while a TFullRowSearch lives on the thread.
 thread_local bool rowShortcuts = true;
 
@@ -247,9 +250,21 @@ std::shared_ptr<const TTextRowMeasure> TTextRowMeasure::Of(const QString &Name, 
     return kept.back().second;
 }
 
+namespace {
+
+// The advance of Text as it shows, in Metrics' pixels.
+qreal ShownAdvance(const QFontMetricsF &Metrics, const QString &Text)
+{
+    const QString shown = ShownLetters(Text);
+    lettersShaped += shown.size();
+    return Metrics.horizontalAdvance(shown);
+}
+
+} // namespace
+
 qreal TTextRowMeasure::Width(const QString &Text) const
 {
-    return m_metrics.horizontalAdvance(ShownLetters(Text)) * kUnitsPerPixel;
+    return ShownAdvance(m_metrics, Text) * kUnitsPerPixel;
 }
 
 qreal TTextRowMeasure::ShownWidth(const QString &Row) const
@@ -259,11 +274,11 @@ qreal TTextRowMeasure::ShownWidth(const QString &Row) const
 
 bool TTextRowMeasure::FittedBefore(QStringView Text, const QString &Shown, qreal Limit) const
 {
-    if (m_wholeMetrics.horizontalAdvance(ShownLetters(Shown)) <= Limit)
+    if (ShownAdvance(m_wholeMetrics, Shown) <= Limit)
         return true;
     // Boxes were fitted to the typed tokens before they were to their values.
     const QString typed = Text.toString();
-    return typed != Shown && m_wholeMetrics.horizontalAdvance(ShownLetters(typed)) <= Limit;
+    return typed != Shown && ShownAdvance(m_wholeMetrics, typed) <= Limit;
 }
 
 TTextRowMeasure::TPlacedRow TTextRowMeasure::Placed(const QString &Row) const
@@ -275,6 +290,7 @@ TTextRowMeasure::TPlacedRow TTextRowMeasure::Placed(const QString &Row) const
     TPlacedRow placed;
     ++rowsPlaced;
     placed.Layout = std::make_shared<QTextLayout>(ShownLetters(Row), m_font);
+    lettersShaped += placed.Layout->text().size();
     QTextLayout &layout = *placed.Layout;
     const QTextLine line = LayOutOneRow(layout);
     placed.Advance = line.isValid() ? line.horizontalAdvance() * kUnitsPerPixel : Width(Row);
@@ -405,7 +421,7 @@ int TTextRowMeasure::FitCount(QStringView Text, qreal MaxWidth, qreal *Advance) 
     const auto fits = [&](int n) {
         const QStringView typed = Text.left(n);
         const QString shown = tokens ? FirstPageTokensFilled(typed.toString()) : typed.toString();
-        const qreal advance = m_metrics.horizontalAdvance(ShownLetters(shown));
+        const qreal advance = ShownAdvance(m_metrics, shown);
         if (advance > limit && !FittedBefore(typed, shown, fittedLimit))
             return false;
         if (n > longest) {
@@ -583,6 +599,11 @@ TFullRowSearch::~TFullRowSearch()
 qint64 TextRowsBroken()
 {
     return rowsBroken;
+}
+
+qint64 TextLettersShaped()
+{
+    return lettersShaped;
 }
 
 qint64 TextRowsPlaced()

@@ -247,6 +247,11 @@ private:
 // letters did.
 qint64 TextRowsPlaced();
 
+// How many letters this thread's measures have handed to the font library
+// to shape, to measure rows and to place their letters: the work breaking
+// and drawing rows did.
+qint64 TextLettersShaped();
+
 // How the rows of one box are drawn on one device.
 struct TRowsOnDevice {
     // The box on the device: its left and top edges place the rows, and a

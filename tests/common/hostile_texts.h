@@ -24,6 +24,12 @@ inline QString MarksRtf(int count)
            QStringLiteral("\\par}");
 }
 
+// One letter carrying `count` combining acute accents, as plain text.
+inline QString MarkedLetter(int count)
+{
+    return QStringLiteral("a") + QString(count, QChar(0x301));
+}
+
 // A font table of `faces` made-up faces and a text that switches among them
 // `switches` times, a letter each time.
 inline QString FacesRtf(int faces, int switches)

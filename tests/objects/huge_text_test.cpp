@@ -282,6 +282,92 @@ TEST(HugeText, ARichTextOfLettersWithoutRoomLaysOutWhatItsBoxCanShow)
     }
 }
 
+namespace {
+
+// Texts of letters without room, as plain text and as RTF at 10 pt: what a
+// road does with them does not grow with their length past the first run.
+const struct {
+    const char *what;
+    QString plain;
+} kWithoutRoom[] = {
+    {"one letter under 30,000 marks", hostile::MarkedLetter(30000)},
+    {"30,000 joiners", QString(30000, QChar(0x200D))},
+    {"two runs of 30,000 spaces of no width among three words",
+     QStringLiteral("AB") + QString(30000, QChar(0x200B)) + QStringLiteral("CD") + QString(30000, QChar(0x200B)) +
+         QStringLiteral("EF")},
+};
+
+QString TenPointRtf(const QString &plain)
+{
+    QString body;
+    for (const QChar c : plain)
+        body += c.unicode() < 0x80 ? QString(c) : QStringLiteral("\\u%1?").arg(static_cast<short>(c.unicode()));
+    return QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ") + body + QStringLiteral("\\par}");
+}
+
+} // namespace
+
+// Plain and rich texts whose letters take no room: a run of them shows its
+// first kMostLettersWithoutRoom, and that is all any road lays out, shapes
+// or draws of it, in a box of 100 x 100 mm (whose area would let 285,768
+// letters be laid out), wrapped or not: breaking and placing a plain text's
+// rows shapes its shown letters a few dozen times (the search for where a
+// row ends), and a rich layout lays out what shows. Paper is the preview
+// page's road up to the device.
+TEST(HugeText, LettersWithoutRoomAreLaidOutAsFarAsARunOfThemShows)
+{
+    HugeSurface page;
+    page.info.SheetWidth = page.info.SheetHeight = 120;
+    // Two runs at most, and the letters beside them.
+    const int run = 2 * kMostLettersWithoutRoom + 8;
+    for (const auto &text : kWithoutRoom)
+        for (const Kind k : {kLabel, kVLabel, kAutoLabel, kRich})
+            for (const bool wrap : {true, false})
+                for (const Road road : {kDesigner, kThumbnail, kPreviewPage}) {
+                    SCOPED_TRACE(testing::Message() << text.what << ", " << Name(k) << ", "
+                                                    << (wrap ? "wrapped" : "unwrapped") << ", on the " << Name(road));
+                    auto t = Make(k, page, 1, 10);
+                    t->SetObjectBounds(10, 10, 100, 100);
+                    t->SetWordWrap(wrap);
+                    t->SetCaption(k == kRich ? TenPointRtf(text.plain) : text.plain);
+                    const qint64 shaped = TextLettersShaped(), laid = RtfLettersLaidOut();
+                    const int layouts = RtfLayoutsMade();
+                    EXPECT_LE(LettersDrawn(*t, road), run);
+                    if (k == kRich) {
+                        EXPECT_GE(RtfLayoutsMade() - layouts, 1);
+                        EXPECT_LE(RtfLettersLaidOut() - laid, 2 * run * std::max(RtfLayoutsMade() - layouts, 1));
+                    } else {
+                        EXPECT_LE(TextLettersShaped() - shaped, 64 * run);
+                    }
+                }
+}
+
+// The letters beside runs of letters without room print as they stand: the
+// words before, between and after two runs of 30,000 spaces of no width,
+// plain and rich, read back from the PDF.
+TEST(HugeText, TheLettersBesideARunWithoutRoomPrint)
+{
+    HugeSurface page;
+    const QString &plain = kWithoutRoom[2].plain;
+    for (const Kind k : {kLabel, kRich}) {
+        SCOPED_TRACE(Name(k));
+        auto t = Make(k, page, 1, 10);
+        t->SetCaption(k == kRich ? TenPointRtf(plain) : plain);
+        TXQPDocument doc;
+        doc.Clear();
+        doc.Header()->SetVisible(false);
+        doc.Footer()->SetVisible(false);
+        t->Print(*doc.Canvas(), 0, 0, 0, 0);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("beside.pdf"));
+        ASSERT_TRUE(testsupport::PrintA4Pdf(doc, pdf, 300));
+        QString text = testsupport::PdfText(pdf);
+        ASSERT_FALSE(text.isNull());
+        text.remove(QChar(0x200B));
+        EXPECT_TRUE(text.contains(QStringLiteral("ABCDEF"))) << text.toStdString();
+    }
+}
+
 // A text its box shows whole is drawn whole on every road, a box fitted to
 // its text at the screen's resolution on paper of 300 ppi too.
 TEST(HugeText, AShortTextIsDrawnWholeOnEveryRoad)

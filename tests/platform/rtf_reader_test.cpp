@@ -2,6 +2,7 @@
 
 #include "RtfReader.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -164,6 +165,61 @@ TEST(RtfReader, StringFormTakesCharactersAsThemselves)
     EXPECT_EQ(doc.toPlainText(), QString::fromUtf8("가가"));
     EXPECT_TRUE(IsRtfText(QString::fromUtf8("  {\\rtf1 x}")));
     EXPECT_FALSE(IsRtfText(QByteArray("x{\\rtf1}")));
+}
+
+namespace {
+
+// A document layout that lays nothing out and counts how often the document
+// tells it of a change, or asks where a paragraph lies.
+class CountingLayout : public QAbstractTextDocumentLayout {
+public:
+    explicit CountingLayout(QTextDocument *doc) : QAbstractTextDocumentLayout(doc) {}
+    void draw(QPainter *, const PaintContext &) override {}
+    int hitTest(const QPointF &, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override { return {}; }
+    QRectF frameBoundingRect(QTextFrame *) const override { return {}; }
+    QRectF blockBoundingRect(const QTextBlock &) const override
+    {
+        ++asked;
+        return {};
+    }
+    int changes = 0;
+    mutable int asked = 0;
+
+protected:
+    void documentChanged(int, int, int) override { ++changes; }
+};
+
+} // namespace
+
+// A text is read in one edit: however many runs of other formats and
+// paragraphs it holds, the document's layout hears of it as often as of a
+// text of one run (of the text cleared before, of the edit when it ends),
+// and no paragraph is laid out while it is read.
+TEST(RtfReader, ATextIsReadInOneEdit)
+{
+    std::vector<int> changes;
+    for (const int runs : {1, 1000}) {
+        SCOPED_TRACE(runs);
+        QByteArray rtf = "{\\rtf1\\ansi ";
+        QString text;
+        for (int r = 0; r < runs; ++r) {
+            rtf += (r % 2 ? "\\b0 " : "\\b ") + QByteArray::number(r % 10) + (r % 10 == 9 ? "\\par " : "");
+            text += QString::number(r % 10) + (r % 10 == 9 && r + 1 < runs ? QStringLiteral("\n") : QString());
+        }
+        rtf += "}";
+        QTextDocument doc;
+        auto *layout = new CountingLayout(&doc);
+        doc.setDocumentLayout(layout);
+        layout->changes = 0;
+        RtfToDocument(rtf, doc);
+        changes.push_back(layout->changes);
+        EXPECT_EQ(layout->asked, 0);
+        EXPECT_EQ(doc.toPlainText(), text);
+    }
+    EXPECT_LE(changes[0], 3);
+    EXPECT_EQ(changes[1], changes[0]);
 }
 
 }  // namespace rtf_reader_test

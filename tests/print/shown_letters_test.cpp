@@ -180,3 +180,41 @@ TEST(ShownLetters, EveryRoadThatMeasuresOrDrawsTextShowsTheBoxes)
     for (const Road &road : roads)
         EXPECT_EQ(road.result(letters), road.result(boxes)) << road.name;
 }
+
+// Of a run of letters that take no room (marks on the letter before them,
+// joiners and other format characters, mixed), the first thirty show and
+// the rest are left out, on every road alike; a letter that takes room, or
+// a box, starts a new run. A letter beyond the basic plane is one letter.
+TEST(ShownLetters, ARunOfLettersWithoutRoomShowsItsFirstThirty)
+{
+    const QString acute(QChar(0x301)), joiner(QChar(0x200D)), space(QChar(0x200B));
+    // A mark beyond the basic plane (a musical tremolo), two characters.
+    const QString stem = U("\xF0\x9D\x85\xA7");
+    ASSERT_EQ(stem.size(), 2);
+    const int most = kMostLettersWithoutRoom;
+    ASSERT_EQ(most, 30);
+    struct Case {
+        const char *what;
+        QString text, shown;
+    } cases[] = {
+        {"thirty marks stay", U("a") + acute.repeated(30) + U("b"), U("a") + acute.repeated(30) + U("b")},
+        {"a hundred thousand marks", U("a") + acute.repeated(100000) + U("b"), U("a") + acute.repeated(30) + U("b")},
+        {"joiners alone", joiner.repeated(100000), joiner.repeated(30)},
+        {"joiners and spaces of no width mixed", U("x") + (joiner + space).repeated(40) + U("y"),
+         U("x") + (joiner + space).repeated(15) + U("y")},
+        {"each letter starts a run", (U("e") + acute.repeated(31)).repeated(3), (U("e") + acute.repeated(30)).repeated(3)},
+        {"marks beyond the basic plane", U("a") + stem.repeated(40), U("a") + stem.repeated(30)},
+        {"a soft hyphen is one of them", U("a") + QString(QChar(0xAD)).repeated(31), U("a") + QString(QChar(0xAD)).repeated(30)},
+        {"Korean text is untouched", U("가나다 라마"), U("가나다 라마")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ShownLetters(c.text), c.shown);
+    }
+    // A box takes room: a mark of a script without a face breaks the run.
+    if (NoFaceForTheCases()) {
+        const QString bengaliSign = U("\xE0\xA6\x81"); // U+0981, a mark shown as a box
+        const QString text = U("a") + acute.repeated(20) + bengaliSign + acute.repeated(20);
+        EXPECT_EQ(ShownLetters(text), U("a") + acute.repeated(20) + QString(kBox) + acute.repeated(20));
+    }
+}
