@@ -3,6 +3,7 @@
 // of the labels its painted area shows, as the page drew them when they were
 // made.
 #include "XQDPvLabel.h"
+#include "XQEditService.h"
 #include "XQDesignDocument.h"
 #include "designed_labels.h"
 #include "GdiCanvas.h"
