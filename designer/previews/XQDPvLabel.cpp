@@ -297,8 +297,10 @@ QRect TXQPvLabel::ThumbnailPlace(int Left, int Top, long double Width, long doub
     // The label at the page's thumbnail scale, either way round: a turned
     // page's thumbnail may stand beyond its cell on the view.
     const long double f = FDesigner ? FDesigner->PrintSettings().LabelImageFactor : 0;
+    // A thumbnail is never larger than the view's sheet area.
+    const int most = FDesigner ? std::max(FDesigner->PvSheetWidth, FDesigner->PvSheetHeight) : 0;
     const long double longest = std::max<long double>(std::max(Width, Height) * f, 0);
-    const int side = longest < 20000 ? static_cast<int>(longest) + 2 : 20002;
+    const int side = (longest < most ? static_cast<int>(longest) : most) + 2;
     return QRect(QPoint(Left, Top), QSize(side, side)).united(Box.ToQRect());
 }
 

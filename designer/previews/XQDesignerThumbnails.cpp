@@ -4,6 +4,7 @@
 #include "Numbers.h"
 #include "XQDesigner.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -57,9 +58,14 @@ void TXQDesigner::DrawThumbnail(int LabelIndex, const QVector<const TXQGraphic *
         if (!MixItemToNumber(slot.Width, w) || !MixItemToNumber(slot.Height, h))
             return;
     }
-    const int W = static_cast<int>(Round(w * f)), H = static_cast<int>(Round(h * f));
-    if (W <= 0 || H <= 0 || W > 20000 || H > 20000)
+    // Never larger than the view's area for the whole sheet, whatever the
+    // sheet says: a label that stands past its sheet (by the slack products
+    // may have, or on a page given any lengths) is cut at the view's size.
+    const long double wide = std::min<long double>(Round(w * f), PvSheetWidth);
+    const long double high = std::min<long double>(Round(h * f), PvSheetHeight);
+    if (!(wide >= 1) || !(high >= 1))
         return;
+    const int W = static_cast<int>(wide), H = static_cast<int>(high);
     const bool landscape = FPrinterOrientation == 1;
     QImage img(landscape ? H : W, landscape ? W : H, QImage::Format_RGB32);
     {

@@ -11,6 +11,7 @@
 #include "TextRows.h"
 #include "XQDCustomLabel.h"
 #include "designer_test_helpers.h"
+#include "sheet_geometry_bytes.h"
 #include "ink_box.h"
 #include "test_support.h"
 
@@ -289,6 +290,50 @@ TEST(LabelThumbnails, APaintDrawsWithinItsSliceAndTheNextPaintsDrawTheRest)
         EXPECT_TRUE(Due(page, s.designed).isEmpty());
         EXPECT_FALSE(shown.view.ThumbnailsLeft());
     }
+}
+
+// Whatever lengths a page's sheet holds (a page is given any when it does
+// not come from a file or the sheet dialog), a label's thumbnail is never
+// larger than the view's area for the whole sheet, upright or turned: a
+// sheet of 1 x 1 mm whose labels are 99.5 mm wide would otherwise give
+// thumbnails of some 18,000 pixels a side.
+TEST(LabelThumbnails, AThumbnailIsNeverLargerThanTheViewsSheetArea)
+{
+    const ScopedThumbnailSlice unhurried(3600 * 1000);
+    const struct {
+        const char *name;
+        TSheetRecord sheet;
+    } sheets[] = {
+        {"labels off a 1 x 1 mm sheet", sheetbytes::OffSheet(labeltest::A4Labels3x7(), 1, 4)},
+        {"labels standing past a small sheet by the slack", [] {
+             TSheetRecord r = labeltest::A4Labels3x7();
+             TXQSheetInfo &s = r.SheetInfo;
+             s.SheetWidth = s.SheetHeight = kMinSheetLength;
+             s.LabelRows = s.LabelCols = 1;
+             s.LeftMargin = s.TopMargin = s.RightMargin = s.BottomMargin = -kSheetEdgeSlack;
+             return r;
+         }()},
+        {"the 2 x 8 sheet", labeltest::SheetOf(A4Labels2x8())},
+    };
+    for (const auto &s : sheets)
+        for (const int turn : {0, 1}) {
+            SCOPED_TRACE(s.name);
+            SCOPED_TRACE(turn);
+            TXQDesignDocument doc;
+            TXQDesigner &page = *doc.CreateXQDesigner(0, 420);
+            page.ApplySheetRecord(s.sheet);
+            page.CreateLabelImage = true;
+            page.SetPreviewLabelSheetSize(180, 256);
+            page.SetPrinterOrientation(turn);
+            DesignEachLabel(page, {1, 2}, true);
+            page.AllLabelToLabelImage();
+            for (const int n : {1, 2}) {
+                const QImage &thumb = page.LabelImage(n);
+                ASSERT_FALSE(thumb.isNull()) << n;
+                EXPECT_LE(thumb.width(), 180) << n;
+                EXPECT_LE(thumb.height(), 256) << n;
+            }
+        }
 }
 
 namespace {
