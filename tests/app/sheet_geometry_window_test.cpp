@@ -36,6 +36,24 @@ QByteArray OffSheetDesign(const QString &scratch, int across, int down, int desi
 
 enum class Road { Dialog, Recent, Drop };
 
+// The window's fuzzing keeps the designs as inputs of its own, whole and as
+// the sheet alone (lengths in thousandths of a mm, then the counts).
+void SeedFuzzing(const QByteArray &design, int across, int down)
+{
+    testsupport::FuzzSeed("fuzz_designwindow", QByteArray(1, '\0') + design);
+    TSheetRecord off = sheetbytes::OffSheet(labeltest::A4Labels3x7("OFF"), across, down);
+    QByteArray sheet(1, char(0x80));
+    for (const long double *v : sheetbytes::Lengths(off.SheetInfo)) {
+        const auto thousandths = static_cast<int32_t>(*v * 1000);
+        sheet.append(reinterpret_cast<const char *>(&thousandths), 4);
+    }
+    for (const int count : {across, down}) {
+        const auto c = static_cast<int16_t>(count);
+        sheet.append(reinterpret_cast<const char *>(&c), 2);
+    }
+    testsupport::FuzzSeed("fuzz_designwindow", sheet);
+}
+
 } // namespace
 
 TEST_F(DocumentCommandsTest, ADesignWhoseLabelsLieOffItsSheetIsRefusedAndTheWindowStaysLive)
@@ -55,6 +73,8 @@ TEST_F(DocumentCommandsTest, ADesignWhoseLabelsLieOffItsSheetIsRefusedAndTheWind
     ASSERT_FALSE(designs[0].bytes.isEmpty());
     EXPECT_LT(designs[0].bytes.size(), 4096);
     ASSERT_FALSE(designs[1].bytes.isEmpty());
+    SeedFuzzing(designs[0].bytes, 1, 4);
+    SeedFuzzing(designs[1].bytes, 20, 25);
     for (const auto &d : designs)
         for (const Road road : {Road::Dialog, Road::Recent, Road::Drop}) {
             SCOPED_TRACE(std::string(d.what) + " road " + std::to_string(int(road)));
