@@ -218,6 +218,8 @@ void TXQDesigner::AllLabelToLabelImage()
         drawn = current;
     }
     const int64_t n = FSheetInfo.LabelCount();
+    // Every picture begun is of the labels as they were.
+    FDrafts.clear();
     for (int i = 1; i <= kMaxLabel; ++i)
         if (i != drawn && (i <= n || i == current))
             FSlots.Owe(i);
