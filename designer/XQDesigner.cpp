@@ -61,6 +61,8 @@ TXQDesigner::~TXQDesigner()
     FSelection.Clear();
     FContent.SetObserver(nullptr);
     FContent.Clear();
+    // Thumbnails part-drawn hold objects read from the layers.
+    FDrafts.clear();
 }
 
 // ---------------------------------------------------------------- events

@@ -20,11 +20,13 @@
 #include "XQSheet.h"
 
 #include <QAbstractScrollArea>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -42,6 +44,7 @@ struct TDgnReadContext;
 struct TListReadOptions;
 class TXQLabelLayers;
 class TXQPrintProgress;
+class TCanvas;
 struct TXQPrintJob;
 struct TXQPrintOutcome;
 
@@ -460,6 +463,12 @@ public:
     // page has owed since its labels were redrawn all at once is drawn here,
     // when something first shows it, and kept.
     const QImage &LabelImage(int Slot);
+    // The same, drawn object by object while Until has not expired, one
+    // object at least: a thumbnail not finished keeps its picture so far and
+    // the next object for the next call, is still owed (LabelImageDue), and
+    // the slot's picture before it is what comes back meanwhile. A slot
+    // written or owed again since drops what was drawn of it.
+    const QImage &LabelImage(int Slot, const QDeadlineTimer &Until);
     // How many thumbnails were drawn so far in this run, of every page.
     static int LabelImagesMade();
     // Whether label i's thumbnail is owed and drawn only when shown.
@@ -710,7 +719,33 @@ private:
     bool ReadLayer(int Label, int Layer);
     TXQLayerFiles FLayerFiles;
     TXQLabelSlots FSlots;
+    // A label's thumbnail part-drawn: its picture so far with the painter
+    // still on it, the objects it draws (read from the label's layer, or the
+    // page's own when it is the label shown, read again at every turn) and
+    // the next of them, and what it was begun under.
+    struct TThumbnailDraft {
+        ~TThumbnailDraft();
+        uint32_t Stamp = 0;
+        bool Shown = false, IncludeMaster = false, Landscape = false;
+        long double Factor = 0;
+        QImage Image;
+        std::unique_ptr<TCanvas> Canvas;
+        std::vector<std::unique_ptr<TXQGraphic>> Read;
+        int Next = 0;
+    };
+    std::map<int, std::unique_ptr<TThumbnailDraft>> FDrafts;
+    // A thumbnail of LabelIndex begun: its sized picture with the sheet
+    // under it; none when the label has no size at the view's scale.
+    std::unique_ptr<TThumbnailDraft> BeginThumbnail(int LabelIndex);
+    // Draws the draft's next objects of Objects while Until has not expired,
+    // one at least; True once all are drawn.
+    bool DrawThumbnailObjects(TThumbnailDraft &Draft, const QVector<const TXQGraphic *> &Objects,
+                              const QDeadlineTimer &Until);
+    // The finished picture becomes the slot's thumbnail.
+    void FinishThumbnail(int LabelIndex, TThumbnailDraft &Draft);
     void DrawThumbnail(int LabelIndex, const QVector<const TXQGraphic *> &Objects);
+    // Slot's owed thumbnail drawn on within Until (see LabelImage).
+    void DrawOwedThumbnail(int Slot, const QDeadlineTimer &Until);
     void DrawCurrentLabelImage();
     // Whether the page holds objects of a slot it shows (the current label,
     // the master layer shown with it or edited alone); nothing for a slot it

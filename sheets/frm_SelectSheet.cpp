@@ -3,6 +3,7 @@
 #include "PathJoin.h"
 
 #include "DataConnection.h"
+#include "DgnPrimitives.h"
 #include "FindCode.h"
 #include "FileChooser.h"
 #include "ModalRunner.h"
@@ -516,6 +517,10 @@ void Tfrm_SelectSheet::SetSheetToDesign(TXQDesigner *Designer, const std::option
         product.SheetInfo.MixLBLCnt = 0;
         product.SheetInfo.MixLBLInfo = TXQMixLBLInfo();
     }
+    // A product whose labels do not fit its sheet never reaches a page (OK
+    // refuses it); the page keeps what it had.
+    if (!SheetGeometryFault(product.SheetInfo).isEmpty())
+        return;
     Designer->PutSheet(product, 1);
     cbLandScape->setEnabled(!mixed);
     if (!MainLink)
@@ -535,6 +540,9 @@ bool Tfrm_SelectSheet::SetSheetToDesign(TXQDesigner *Designer, const QString &lb
     std::optional<TSheetRecord> found;
     if (LocateSheet(lbComp, lbType, lbCode))
         found = ShownProduct();
+    // A product whose labels do not fit its sheet is as good as none.
+    if (found && !SheetGeometryFault(found->SheetInfo).isEmpty())
+        found.reset();
     if (!found) {
         Designer->RemoveSheet();
         return false;
@@ -633,10 +641,19 @@ void Tfrm_SelectSheet::reject()
 
 // ---------------------------------------------------------------- buttons
 
+QString SheetProductPastBoundText()
+{
+    return QStringLiteral("용지와 라벨의 크기가 맞지 않아 이 제품을 사용할 수 없습니다.");
+}
+
 void Tfrm_SelectSheet::btnOKClick()
 {
     if (MainLink && MainLink->MergeDataBound() && SheetPreview->SheetInfo().MixLBLCnt > 0) {
         MsgInfo(this, QStringLiteral("데이터베이스가 연결된 상태에서는 복합칼선 제품을 사용할 수 없습니다."));
+        return;
+    }
+    if (m_catalogue.HasProduct() && !SheetGeometryFault(SheetPreview->SheetInfo()).isEmpty()) {
+        MsgWarning(this, SheetProductPastBoundText());
         return;
     }
     if (!mbFstShow) {

@@ -47,6 +47,10 @@ QString FormatSheetInfoLine(const TSheetInfoLine &in);
 // Keeps only the digits 0 to 9.
 QString CodeDigitsOnly(const QString &text);
 
+// What OK says of a product whose labels do not fit its sheet (the sheet rule
+// of the design files); the dialog stays open.
+QString SheetProductPastBoundText();
+
 // A web page of the maker for a product code; an empty host gives an empty URL.
 QUrl SheetWebUrl(const QString &host, const QString &path, const QString &code);
 

@@ -36,9 +36,14 @@ QString PageCountPastBoundText()
     return QStringLiteral("페이지가 %1개를 넘어 디자인 파일을 열 수 없습니다.").arg(TXQDesignDocument::kMaxPages);
 }
 
+QString SheetGeometryPastBoundText()
+{
+    return QStringLiteral("용지와 라벨의 크기가 맞지 않아 디자인 파일을 열 수 없습니다.");
+}
+
 QString PastBoundText(const QString &cause)
 {
-    for (const QString &text : {SerialTextPastBoundText(), PageCountPastBoundText()})
+    for (const QString &text : {SerialTextPastBoundText(), PageCountPastBoundText(), SheetGeometryPastBoundText()})
         if (cause.contains(text))
             return text;
     return {};

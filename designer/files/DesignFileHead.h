@@ -47,6 +47,7 @@ QString DamagedDesignFileText();
 // that they outlive every reader that passes a cause on as text.
 QString SerialTextPastBoundText(); // a serial text longer than its dialog makes
 QString PageCountPastBoundText();  // more pages than a document holds
+QString SheetGeometryPastBoundText(); // a product whose labels do not fit on its sheet
 // The one of these texts a reader's cause holds; empty when it holds none.
 QString PastBoundText(const QString &cause);
 

@@ -1,4 +1,5 @@
 #include "DgnPrimitives.h"
+#include "DesignFileHead.h"
 #include "XQDValueBounds.h"
 
 #include "CodePage949.h"
@@ -218,9 +219,67 @@ QString StoredFileName(const QString &path)
 
 } // namespace
 
+QString SheetGeometryFault(const TXQSheetInfo &s)
+{
+    const auto number = [](long double v) { return QString::number(static_cast<double>(v)); };
+    const std::pair<const char *, long double> lengths[] = {
+        {"sheet width", s.SheetWidth},   {"sheet height", s.SheetHeight},   {"corner width", s.RoundWidth},
+        {"corner height", s.RoundHeight}, {"left margin", s.LeftMargin},     {"top margin", s.TopMargin},
+        {"right margin", s.RightMargin}, {"bottom margin", s.BottomMargin}, {"gap across", s.DistRows},
+        {"gap down", s.DistCols},        {"hole left", s.HoleLeft},         {"hole top", s.HoleTop},
+        {"hole width", s.HoleWidth},     {"hole height", s.HoleHeight},     {"hole corner width", s.HoleRoundWidth},
+        {"hole corner height", s.HoleRoundHeight}, {"clip adjustment across", s.ClipAdjustX},
+        {"clip adjustment down", s.ClipAdjustY}};
+    for (const auto &[what, v] : lengths)
+        if (!std::isfinite(v) || v > kMaxSheetLength || v < -kMaxSheetLength)
+            return QStringLiteral("%1 %2 mm lies beyond any sheet").arg(QLatin1String(what), number(v));
+    if (s.SheetWidth < 0 || s.SheetHeight < 0)
+        return QStringLiteral("a sheet of %1 x %2 mm").arg(number(s.SheetWidth), number(s.SheetHeight));
+    const bool grid = s.LabelRows > 0 && s.LabelCols > 0;
+    if (!grid && s.MixLBLCnt <= 0)
+        return {};
+    if (s.SheetWidth < kMinSheetLength || s.SheetHeight < kMinSheetLength)
+        return QStringLiteral("labels on a sheet of %1 x %2 mm").arg(number(s.SheetWidth), number(s.SheetHeight));
+    if (grid) {
+        const std::pair<const char *, long double> edges[] = {
+            {"left margin", s.LeftMargin},     {"top margin", s.TopMargin}, {"right margin", s.RightMargin},
+            {"bottom margin", s.BottomMargin}, {"gap across", s.DistRows},  {"gap down", s.DistCols}};
+        for (const auto &[what, v] : edges)
+            if (v < -kSheetEdgeSlack)
+                return QStringLiteral("%1 %2 mm puts labels off the sheet").arg(QLatin1String(what), number(v));
+        const long double w = LabelWidthOf(s), h = LabelHeightOf(s);
+        if (!(w > 0) || !(h > 0))
+            return QStringLiteral("labels of %1 x %2 mm").arg(number(w), number(h));
+    }
+    for (int n = 1; n <= std::min(s.MixLBLCnt, kMaxSheetLabels); ++n) {
+        const TXQMixLBLInfo one = SetOneMixLblInfo(s.MixLBLInfo, n);
+        long double left = 0, top = 0, w = 0, h = 0;
+        if (one.Left == kMixLabelFailed || !MixItemToNumber(one.Left, left) || !MixItemToNumber(one.Top, top)
+            || !MixItemToNumber(one.Width, w) || !MixItemToNumber(one.Height, h))
+            continue;
+        const bool on = std::isfinite(left) && std::isfinite(top) && std::isfinite(w) && std::isfinite(h) && w >= 0
+                        && h >= 0 && left >= -kSheetEdgeSlack && top >= -kSheetEdgeSlack
+                        && left + w <= s.SheetWidth + kSheetEdgeSlack && top + h <= s.SheetHeight + kSheetEdgeSlack;
+        if (!on)
+            return QStringLiteral("mixed label %1 at %2, %3 of %4 x %5 mm lies off the sheet")
+                .arg(n)
+                .arg(number(left), number(top), number(w), number(h));
+    }
+    return {};
+}
+
+void CheckSheetGeometry(const TXQSheetInfo &s, qint64 offset)
+{
+    const QString fault = SheetGeometryFault(s);
+    if (!fault.isEmpty())
+        throw DesignFileError(SheetGeometryPastBoundText() + QStringLiteral(" (") + fault + QLatin1Char(')'), offset);
+}
+
 void WriteSheetInfo(QIODevice &out, const TSheetRecord &r, bool UsedDB, const TDgnWriteContext &ctx)
 {
     const TXQSheetInfo &s = r.SheetInfo;
+    // Nothing is written that the reader would refuse.
+    CheckSheetGeometry(s, out.pos());
     WriteDgnAnsiString(out, r.CompName);
     WriteDgnAnsiString(out, r.TypeName);
     WriteDgnAnsiString(out, StoredProductCode(r.CodeName));
@@ -259,6 +318,7 @@ void WriteSheetInfo(QIODevice &out, const TSheetRecord &r, bool UsedDB, const TD
 void ReadSheetInfo(TByteReader &in, TSheetRecord &rec, const TDgnReadContext &ctx)
 {
     // Read into a copy: a damaged record leaves the caller's record as it was.
+    const qint64 at = in.pos();
     TSheetRecord r = rec;
     TXQSheetInfo &s = r.SheetInfo;
     r.CompName = ReadDgnAnsiString(in);
@@ -304,6 +364,7 @@ void ReadSheetInfo(TByteReader &in, TSheetRecord &rec, const TDgnReadContext &ct
     r.Binding.CurrentSelectMode = ReadInt32(in);
     r.Binding.CurrentGroupID = ReadInt32(in);
     r.Binding.CurrentIndexField = ReadDgnAnsiString(in);
+    CheckSheetGeometry(s, at);
     rec = std::move(r);
 }
 

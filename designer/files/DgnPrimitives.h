@@ -124,12 +124,38 @@ TPenRecord ReadPenRecord(TByteReader &in);
 // loses its first 8 characters and the blanks around the rest.
 QString StoredProductCode(const QString &codeName);
 
+// What a sheet product can be, the one rule every design read (of every
+// generation), the writer and the sheet dialog hold a product to. A page is
+// laid out, drawn and its thumbnails sized from these lengths, so a product
+// whose labels do not fit on its sheet, or a sheet of no size, would make
+// pictures and work out of all proportion to what is shown.
+// - every length of the product lies within kMaxSheetLength either way, and
+//   the sheet's own sides are not negative;
+// - a product with labels (a grid of labels across and down, or mixed
+//   labels) has a sheet of kMinSheetLength to kMaxSheetLength each way;
+// - a grid's margins and gaps are not short by more than kSheetEdgeSlack
+//   (the rounding real products carry) and its labels have a size, so that
+//   margins, labels and gaps lie on the sheet;
+// - a mixed label whose items are numbers has no negative size and lies on
+//   the sheet within kSheetEdgeSlack (one whose items are not numbers is
+//   never laid out).
+inline constexpr long double kMinSheetLength = 10;
+inline constexpr long double kMaxSheetLength = 2000;
+inline constexpr long double kSheetEdgeSlack = 0.5;
+// Empty when the product holds to the rule; else what breaks it, for the log.
+QString SheetGeometryFault(const TXQSheetInfo &s);
+// Refuses a product that breaks the rule with the design-file error whose
+// text tells the user so; offset is where the record began.
+void CheckSheetGeometry(const TXQSheetInfo &s, qint64 offset);
+
 // UsedDB: the page is bound to merge data; unbound pages store no data file.
+// A product that breaks the sheet rule is not written (a DesignFileError).
 void WriteSheetInfo(QIODevice &out, const TSheetRecord &r, bool UsedDB, const TDgnWriteContext &ctx);
 // Fields not in the file keep the values rec holds (the mixed-label block
 // below version 301). LabelName becomes the product code; a picture path
 // whose file is missing is looked up in the documents folder. Row and column
-// counts outside 0..1000 and unknown styles refuse the record.
+// counts outside 0..1000, unknown styles and a product that breaks the sheet
+// rule refuse the record.
 void ReadSheetInfo(TByteReader &in, TSheetRecord &rec, const TDgnReadContext &ctx);
 
 // The largest file a design or layer reader takes: the container's index

@@ -13,14 +13,17 @@ const QImage &TXQLabelSlots::Thumbnail(int Slot) const
 
 void TXQLabelSlots::Mark(int Slot)
 {
-    if (IsSlot(Slot))
-        FDesigned[static_cast<size_t>(Slot)] = true;
+    if (!IsSlot(Slot))
+        return;
+    Touch(Slot);
+    FDesigned[static_cast<size_t>(Slot)] = true;
 }
 
 bool TXQLabelSlots::Redraw(int Slot, QImage Image)
 {
     if (!Designed(Slot))
         return false;
+    Touch(Slot);
     FThumbnails[static_cast<size_t>(Slot)] = std::move(Image);
     FOwed.reset(static_cast<size_t>(Slot));
     return true;
@@ -28,20 +31,26 @@ bool TXQLabelSlots::Redraw(int Slot, QImage Image)
 
 void TXQLabelSlots::Owe(int Slot)
 {
-    if (Designed(Slot))
-        FOwed.set(static_cast<size_t>(Slot));
+    if (!Designed(Slot))
+        return;
+    // Owed again: a picture begun before is of what the slot was.
+    Touch(Slot);
+    FOwed.set(static_cast<size_t>(Slot));
 }
 
 void TXQLabelSlots::Settle(int Slot)
 {
-    if (IsSlot(Slot))
-        FOwed.reset(static_cast<size_t>(Slot));
+    if (!IsSlot(Slot))
+        return;
+    Touch(Slot);
+    FOwed.reset(static_cast<size_t>(Slot));
 }
 
 void TXQLabelSlots::Give(int Slot, const QImage &Thumbnail)
 {
     if (!IsSlot(Slot))
         return;
+    Touch(Slot);
     FDesigned[static_cast<size_t>(Slot)] = true;
     // A copy of its own: the source's picture may be drawn over later.
     FThumbnails[static_cast<size_t>(Slot)] = Thumbnail.copy();
@@ -52,6 +61,7 @@ void TXQLabelSlots::Empty(int Slot)
 {
     if (!IsSlot(Slot))
         return;
+    Touch(Slot);
     FDesigned[static_cast<size_t>(Slot)] = false;
     FThumbnails[static_cast<size_t>(Slot)] = QImage();
     FOwed.reset(static_cast<size_t>(Slot));
@@ -64,6 +74,7 @@ bool TXQLabelSlots::Move(int Source, int Target, bool isCopy)
     Give(Target, FThumbnails[static_cast<size_t>(Source)]);
     // A thumbnail still owed is owed for the copy too: it took no picture.
     FOwed[static_cast<size_t>(Target)] = FOwed[static_cast<size_t>(Source)];
+    Touch(Target);
     if (!isCopy)
         Empty(Source);
     return true;
@@ -72,6 +83,8 @@ bool TXQLabelSlots::Move(int Source, int Target, bool isCopy)
 void TXQLabelSlots::Clear()
 {
     FDesigned.fill(false);
+    for (uint32_t &s : FStamps)
+        ++s;
     for (QImage &i : FThumbnails)
         i = QImage();
     FOwed.reset();

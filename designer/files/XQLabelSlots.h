@@ -11,6 +11,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstdint>
 
 class TXQLabelSlots {
 public:
@@ -54,6 +55,10 @@ public:
     void Clear();
     // Designed labels among First..Last (slot 0 counts when in the range).
     int DesignedCount(int First, int Last) const;
+    // How many times the slot was written (its design, thumbnail or owed
+    // flag, by any of the writers above): work begun on the slot's picture
+    // under one count is stale under another.
+    uint32_t Stamp(int Slot) const { return IsSlot(Slot) ? FStamps[static_cast<size_t>(Slot)] : 0; }
 
     // The label shown: 1..kMaxLabel, or 0 while the master layer alone is
     // edited. A label out of range is refused (False) and the shown one kept,
@@ -64,7 +69,9 @@ public:
     void SetIncludeMaster(bool v) { FIncludeMaster = v; }
 
 private:
+    void Touch(int Slot) { ++FStamps[static_cast<size_t>(Slot)]; }
     std::array<bool, kMaxLabel + 1> FDesigned{};
+    std::array<uint32_t, kMaxLabel + 1> FStamps{};
     std::array<QImage, kMaxLabel + 1> FThumbnails;
     std::bitset<kMaxLabel + 1> FOwed;
     int FCurrent = 1;

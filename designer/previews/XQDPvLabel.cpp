@@ -16,7 +16,7 @@
 namespace {
 // Highlight of the rectangle style; the other styles highlight in red.
 constexpr TColor HighlightColor = 0xB06306;
-int g_thumbnailSlice = 100;
+int g_thumbnailSlice = 50;
 } // namespace
 
 void TXQPvLabel::SetThumbnailSlice(int Milliseconds)
@@ -251,7 +251,7 @@ int TXQPvLabel::GetLabelAt(int X, int Y) const
 
 void TXQPvLabel::paintEvent(QPaintEvent *e)
 {
-    FPaintClock.start();
+    FPaintDeadline = QDeadlineTimer(g_thumbnailSlice);
     FThumbnailsLeft = false;
     FThumbnailsDrawn = 0;
     Paint(e->rect());
@@ -282,11 +282,17 @@ void TXQPvLabel::Paint(const QRect &exposed)
 const QImage *TXQPvLabel::ShownThumbnail(int slot)
 {
     if (FDesigner->LabelImageDue(slot)) {
-        if (FThumbnailsDrawn > 0 && (FThumbnailsLeft || FPaintClock.elapsed() >= g_thumbnailSlice)) {
+        if (FThumbnailsDrawn > 0 && (FThumbnailsLeft || FPaintDeadline.hasExpired())) {
             FThumbnailsLeft = true;
             return nullptr;
         }
         ++FThumbnailsDrawn;
+        // Drawn on within the paint's slice; one not finished shows the
+        // picture it had, and the next paint draws on.
+        const QImage &thumb = FDesigner->LabelImage(slot, FPaintDeadline);
+        if (FDesigner->LabelImageDue(slot))
+            FThumbnailsLeft = true;
+        return thumb.isNull() ? nullptr : &thumb;
     }
     const QImage &thumb = FDesigner->LabelImage(slot);
     return thumb.isNull() ? nullptr : &thumb;
@@ -297,8 +303,10 @@ QRect TXQPvLabel::ThumbnailPlace(int Left, int Top, long double Width, long doub
     // The label at the page's thumbnail scale, either way round: a turned
     // page's thumbnail may stand beyond its cell on the view.
     const long double f = FDesigner ? FDesigner->PrintSettings().LabelImageFactor : 0;
+    // A thumbnail is never larger than the view's sheet area.
+    const int most = FDesigner ? std::max(FDesigner->PvSheetWidth, FDesigner->PvSheetHeight) : 0;
     const long double longest = std::max<long double>(std::max(Width, Height) * f, 0);
-    const int side = longest < 20000 ? static_cast<int>(longest) + 2 : 20002;
+    const int side = (longest < most ? static_cast<int>(longest) : most) + 2;
     return QRect(QPoint(Left, Top), QSize(side, side)).united(Box.ToQRect());
 }
 

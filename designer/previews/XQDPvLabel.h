@@ -12,7 +12,7 @@
 #include "XQDPvSheetBase.h"
 #include "XQLabelCopy.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <functional>
 #include <optional>
@@ -127,11 +127,12 @@ public:
     const QVector<TXQMixPvLabelInfo> &FaryMixLBLInfo() const { return FMixInfo; }
 
     // How long one paint draws thumbnails the page still owes, in
-    // milliseconds. The thumbnail begun within it is finished, so every
-    // paint draws one at least; those left are drawn by the paints that
-    // follow, each asked for once the window has read its input, and a sheet
-    // of hundreds of labels of any texts shows at once and stays live while
-    // its thumbnails come.
+    // milliseconds (50 unless set). A thumbnail is drawn object by object
+    // and every paint draws one object at least (one alone when the slice is
+    // 0); what is left, of a thumbnail begun or of those not begun, is drawn
+    // by the paints that follow, each asked for once the window has read its
+    // input, and a sheet of hundreds of labels of many objects shows at once
+    // and stays live while its thumbnails come.
     static void SetThumbnailSlice(int Milliseconds);
     static int ThumbnailSlice();
     // Whether the last paint left thumbnails it shows to the next one.
@@ -202,9 +203,9 @@ private:
     QVector<TXQMixPvLabelInfo> FMixInfo;
     mutable QString FPicturePath;
     mutable QImage FPictureRead;
-    // The paint under way: when it started, and whether it left thumbnails
+    // The paint under way: when its slice ends, and whether it left thumbnails
     // owed that it shows.
-    QElapsedTimer FPaintClock;
+    QDeadlineTimer FPaintDeadline;
     int FThumbnailsDrawn = 0;
     bool FThumbnailsLeft = false;
     // A mouse gesture reports its label change once, at its end.

@@ -35,7 +35,7 @@ inline void DesignEachLabel(TXQDesigner &page, const QVector<int> &labels, bool 
 // The time one paint of a label page view draws thumbnails the page owes,
 // for as long as the object lives: a test counting what one paint draws sets
 // it beyond any machine's pace; one following the paints that come after
-// sets none, so that each paint draws one.
+// sets none, so that each paint draws one object of one thumbnail.
 class ScopedThumbnailSlice {
 public:
     explicit ScopedThumbnailSlice(int Milliseconds) : m_was(TXQPvLabel::ThumbnailSlice())

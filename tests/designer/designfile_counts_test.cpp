@@ -81,6 +81,10 @@ constexpr int32_t kAcrossMarker = 0x13572468, kDownMarker = 0x24681357, kMixMark
 TSheetRecord MarkedSheet()
 {
     TSheetRecord r = labeltest::A4Labels3x7();
+    // Without margins or gaps any count's labels fit the sheet: what these
+    // records try is their counts alone.
+    TXQSheetInfo &s = r.SheetInfo;
+    s.LeftMargin = s.TopMargin = s.RightMargin = s.BottomMargin = s.DistRows = s.DistCols = 0;
     r.SheetInfo.LabelRows = kAcrossMarker;
     r.SheetInfo.LabelCols = kDownMarker;
     r.SheetInfo.MixLBLCnt = kMixMarker;

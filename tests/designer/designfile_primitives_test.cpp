@@ -284,8 +284,12 @@ TEST(DesignFileSheetRecord, ImpossibleCountsAndStylesRefuseTheRecord)
         EXPECT_THROW(ReadSheetInfo(rd.buf, out, TDgnReadContext()), DesignFileError);
         EXPECT_EQ(out.CompName, QStringLiteral("kept"));
     }
-    // 1000 either way is still a sheet.
-    QByteArray edge = good;
+    // 1000 either way is still a sheet, where its labels fit: without
+    // margins or gaps.
+    TSheetRecord flat = SampleSheet();
+    TXQSheetInfo &f = flat.SheetInfo;
+    f.LeftMargin = f.TopMargin = f.RightMargin = f.BottomMargin = f.DistRows = f.DistCols = 0;
+    QByteArray edge = Written([&](QIODevice &o) { WriteSheetInfo(o, flat, true, TDgnWriteContext()); });
     edge.replace(rows, 8, Hex("E8030000 E8030000"));
     TSheetRecord out;
     Reader rd(edge);

@@ -3,6 +3,7 @@
 // of the labels its painted area shows, as the page drew them when they were
 // made.
 #include "XQDPvLabel.h"
+#include "XQEditService.h"
 #include "XQDesignDocument.h"
 #include "designed_labels.h"
 #include "GdiCanvas.h"
@@ -10,6 +11,7 @@
 #include "TextRows.h"
 #include "XQDCustomLabel.h"
 #include "designer_test_helpers.h"
+#include "sheet_geometry_bytes.h"
 #include "ink_box.h"
 #include "test_support.h"
 
@@ -235,7 +237,7 @@ TEST(LabelThumbnails, EditsOweTheShownLabelsThumbnailAndTheNextPaintDrawsTheLast
 }
 
 // A sheet whose thumbnails cost more than a paint may take: each paint draws
-// those it owes only within its slice of time, one at least, and asks for
+// those it owes only within its slice of time, one object at least, and asks for
 // the next paint, which comes once the input that arrived meanwhile is read;
 // paint by paint every label shown is drawn once, as one unhurried paint
 // draws them all. On a sheet of rows of labels and on a mixed one.
@@ -266,19 +268,21 @@ TEST(LabelThumbnails, APaintDrawsWithinItsSliceAndTheNextPaintsDrawTheRest)
         const ScopedThumbnailSlice none(0);
         View shown(page);
         shown.view.show();
+        // Each paint draws one object: a label's text, then its box.
         int paints = 0;
-        for (qsizetype left = s.designed.size(); left > 0; --left) {
-            const int before = TXQDesigner::LabelImagesMade();
-            Paint(shown.view);
-            ++paints;
-            EXPECT_EQ(TXQDesigner::LabelImagesMade() - before, 1);
-            EXPECT_EQ(Due(page, s.designed).size(), left - 1);
-            EXPECT_EQ(shown.view.ThumbnailsLeft(), left > 1);
-        }
+        for (qsizetype left = s.designed.size(); left > 0; --left)
+            for (const bool box : {false, true}) {
+                const int before = TXQDesigner::LabelImagesMade();
+                Paint(shown.view);
+                ++paints;
+                EXPECT_EQ(TXQDesigner::LabelImagesMade() - before, box ? 1 : 0);
+                EXPECT_EQ(Due(page, s.designed).size(), box ? left - 1 : left);
+                EXPECT_EQ(shown.view.ThumbnailsLeft(), !box || left > 1);
+            }
         const int before = TXQDesigner::LabelImagesMade();
         EXPECT_TRUE(Paint(shown.view) == whole);
         EXPECT_EQ(TXQDesigner::LabelImagesMade(), before);
-        EXPECT_EQ(paints, s.designed.size());
+        EXPECT_EQ(paints, 2 * s.designed.size());
 
         // Shown on the screen, the view asks for its next paints itself.
         page.AllLabelToLabelImage();
@@ -288,6 +292,133 @@ TEST(LabelThumbnails, APaintDrawsWithinItsSliceAndTheNextPaintsDrawTheRest)
         EXPECT_TRUE(Due(page, s.designed).isEmpty());
         EXPECT_FALSE(shown.view.ThumbnailsLeft());
     }
+}
+
+namespace {
+
+// Label Label of the page given Count objects one over the other: boxes
+// and ellipses of their own colours and texts, each covering part of the
+// one before, so that a picture drawn in another order or with one missing
+// differs. The page is left on label 1.
+void DesignManyObjects(TXQDesigner &page, int Label, int Count)
+{
+    page.FollowShownLabel(Label);
+    ASSERT_TRUE(page.CurrentLabelFromTempClipFile(true, true));
+    page.SetCurrentLayer(10001);
+    static const TObjectType kinds[] = {otRect, otEllipse, otLabel};
+    for (int i = 0; i < Count; ++i) {
+        TXQGraphic *o = page.CreateObject(kinds[i % 3]);
+        o->SetObjectBounds(page.Sheet().LeftMM() + 2 + 3 * i, page.Sheet().TopMM() + 2 + 2 * i, 30, 14);
+        if (auto *t = dynamic_cast<TXQCustomLabel *>(o)) {
+            t->SetCaption(QStringLiteral("글 %1").arg(i));
+        } else {
+            o->Brush().SetColor(static_cast<TColor>(0x102030 * (i + 1) & 0xFFFFFF));
+            o->Brush().SetStyle(bsSolid);
+        }
+    }
+    ASSERT_TRUE(page.CurrentLabelToTempClipFile());
+    page.FollowShownLabel(1);
+    ASSERT_TRUE(page.CurrentLabelFromTempClipFile(true, true));
+}
+
+} // namespace
+
+// A label of many objects is drawn object by object, a turn of the window's
+// loop between one and the next when its slice allows one alone, and the
+// picture finished is the one drawn at once; a slot owed again part way
+// begins its picture again. For the label shown and for one stored.
+TEST(LabelThumbnails, ALabelOfManyObjectsIsDrawnOverTurnsAsWhenDrawnAtOnce)
+{
+    constexpr int kObjects = 12;
+    for (const int label : {1, 5}) {
+        SCOPED_TRACE(label);
+        TXQDesignDocument doc;
+        TXQDesigner &page = *doc.CreateXQDesigner(0, 420);
+        Design(page, A4Labels2x8(), {1});
+        if (label != 1)
+            DesignManyObjects(page, label, kObjects);
+        else {
+            DesignManyObjects(page, 1, kObjects - 2); // with the text and the box it had
+        }
+        page.AllLabelToLabelImage();
+        const QImage whole = page.LabelImage(label).copy();
+        ASSERT_FALSE(whole.isNull());
+
+        // One object a call: as many calls as objects, the slot owed until
+        // the last; owed again part way, it starts over.
+        page.AllLabelToLabelImage();
+        const QDeadlineTimer none(0);
+        for (int i = 0; i < kObjects / 2; ++i)
+            page.LabelImage(label, none);
+        ASSERT_TRUE(page.LabelImageDue(label));
+        page.AllLabelToLabelImage();
+        int calls = 0;
+        const int before = TXQDesigner::LabelImagesMade();
+        for (; page.LabelImageDue(label) && calls < 3 * kObjects; ++calls)
+            page.LabelImage(label, none);
+        EXPECT_EQ(calls, kObjects);
+        EXPECT_EQ(TXQDesigner::LabelImagesMade() - before, 1);
+        EXPECT_TRUE(page.LabelSlots().Thumbnail(label) == whole);
+
+        // On the screen: the view's paints draw it over turns of the loop,
+        // a queued call run at each turn while it is owed.
+        page.AllLabelToLabelImage();
+        const ScopedThumbnailSlice one(0);
+        View shown(page);
+        shown.view.show();
+        int turns = 0;
+        for (int i = 0; i < 20 * kObjects && page.LabelImageDue(label); ++i) {
+            QMetaObject::invokeMethod(&shown.view, [&turns] { ++turns; }, Qt::QueuedConnection);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_FALSE(page.LabelImageDue(label));
+        EXPECT_GE(turns, kObjects - 1);
+        EXPECT_TRUE(page.LabelSlots().Thumbnail(label) == whole);
+    }
+}
+
+// Whatever lengths a page's sheet holds (a page is given any when it does
+// not come from a file or the sheet dialog), a label's thumbnail is never
+// larger than the view's area for the whole sheet, upright or turned: a
+// sheet of 1 x 1 mm whose labels are 99.5 mm wide would otherwise give
+// thumbnails of some 18,000 pixels a side.
+TEST(LabelThumbnails, AThumbnailIsNeverLargerThanTheViewsSheetArea)
+{
+    const ScopedThumbnailSlice unhurried(3600 * 1000);
+    const struct {
+        const char *name;
+        TSheetRecord sheet;
+    } sheets[] = {
+        {"labels off a 1 x 1 mm sheet", sheetbytes::OffSheet(labeltest::A4Labels3x7(), 1, 4)},
+        {"labels standing past a small sheet by the slack", [] {
+             TSheetRecord r = labeltest::A4Labels3x7();
+             TXQSheetInfo &s = r.SheetInfo;
+             s.SheetWidth = s.SheetHeight = kMinSheetLength;
+             s.LabelRows = s.LabelCols = 1;
+             s.LeftMargin = s.TopMargin = s.RightMargin = s.BottomMargin = -kSheetEdgeSlack;
+             return r;
+         }()},
+        {"the 2 x 8 sheet", labeltest::SheetOf(A4Labels2x8())},
+    };
+    for (const auto &s : sheets)
+        for (const int turn : {0, 1}) {
+            SCOPED_TRACE(s.name);
+            SCOPED_TRACE(turn);
+            TXQDesignDocument doc;
+            TXQDesigner &page = *doc.CreateXQDesigner(0, 420);
+            page.ApplySheetRecord(s.sheet);
+            page.CreateLabelImage = true;
+            page.SetPreviewLabelSheetSize(180, 256);
+            page.SetPrinterOrientation(turn);
+            DesignEachLabel(page, {1, 2}, true);
+            page.AllLabelToLabelImage();
+            for (const int n : {1, 2}) {
+                const QImage &thumb = page.LabelImage(n);
+                ASSERT_FALSE(thumb.isNull()) << n;
+                EXPECT_LE(thumb.width(), 180) << n;
+                EXPECT_LE(thumb.height(), 256) << n;
+            }
+        }
 }
 
 namespace {

@@ -1,3 +1,4 @@
+#include "DgnPrimitives.h"
 #include "FindCode.h"
 #include "ModalRunner.h"
 #include "XQDesigner.h"
@@ -344,6 +345,54 @@ TEST(SelectSheetDialog, OkRulesForMixedProductsAndFirstShow)
     d.WMShowSelectSheet();
     EXPECT_EQ(s.Page().SheetInfo().LabelName, "LT2016");
     EXPECT_TRUE(s.link.log.isEmpty());
+}
+
+// Every product of the shipped catalogue is a sheet its labels fit, taken by
+// OK and handed to a page. A product whose labels lie off its sheet (a sheet
+// of 1 x 1 mm with margins of -49 mm: labels of 99.5 mm) is refused by OK
+// with its message, the dialog staying open, and no road hands it to a page:
+// the page keeps its product.
+TEST(SelectSheetDialog, OkTakesOnlyProductsWhoseLabelsFitTheirSheet)
+{
+    TDialogSetup s(QStringLiteral(
+        "INSERT INTO TA130 (LABL_NOXX, TYPE_NOXX, LABL_NAME, LABL_DESC, SHET_WIDT, SHET_HIGT, LABL_ROWS, LABL_COLS, "
+        "MAGN_LEFT, MAGN_RIGT, MAGN_TOPX, MAGN_BOTM, SORT_ORDR) VALUES "
+        "(901, 12, 'LX0104', 'off the sheet', 1, 1, 1, 4, -49, -49.5, -49, -49.5, 9);"));
+    Tfrm_SelectSheet &d = *s.dlg;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    QSqlQuery q(s.cat->Db());
+    ASSERT_TRUE(q.exec("SELECT c.COMP_NAME, t.TYPE_NAME, p.LABL_NAME FROM TA130 p JOIN TA120 t ON t.TYPE_NOXX = "
+                       "p.TYPE_NOXX JOIN TA110 c ON c.COMP_NOXX = t.COMP_NOXX WHERE p.LABL_NOXX <> 901"));
+    int products = 0;
+    while (q.next()) {
+        const QByteArray comp = q.value(0).toString().toUtf8(), type = q.value(1).toString().toUtf8(),
+                         code = q.value(2).toString().toUtf8();
+        SCOPED_TRACE(code.constData());
+        ASSERT_TRUE(s.Locate(comp, type, code));
+        EXPECT_EQ(SheetGeometryFault(d.SheetPreview->SheetInfo()), QString());
+        d.setResult(-1);
+        d.btnOKClick();
+        EXPECT_EQ(d.result(), int(mrOk));
+        d.SetSheetToDesign(&s.Page());
+        EXPECT_EQ(s.Page().SheetInfo().LabelName, q.value(2).toString());
+        ++products;
+    }
+    EXPECT_GE(products, 30);
+    EXPECT_TRUE(runner.messages.isEmpty());
+
+    ASSERT_TRUE(s.Locate("Lumitra", "물류관리용라벨", "LT2204"));
+    d.SetSheetToDesign(&s.Page());
+    ASSERT_TRUE(s.Locate("Lumitra", "물류관리용라벨", "LX0104"));
+    d.setResult(-1);
+    d.btnOKClick();
+    ASSERT_EQ(runner.messages.size(), 1);
+    EXPECT_EQ(runner.messages[0].text, SheetProductPastBoundText());
+    EXPECT_EQ(d.result(), -1);
+    d.SetSheetToDesign(&s.Page());
+    EXPECT_EQ(s.Page().SheetInfo().LabelName, "LT2204");
+    EXPECT_FALSE(d.SetSheetToDesign(&s.Page(), "Lumitra", "물류관리용라벨", "LX0104"));
+    EXPECT_NE(s.Page().SheetInfo().LabelName, "LX0104");
 }
 
 // Every close copies the start-up box to the main window. 가로용지 ticked or

@@ -148,6 +148,7 @@ QByteArray ConvertOld6ObjectList(const QByteArray &list, TOld6Reader reader, TOl
 
 void ReadOld6SheetInfo(TByteReader &in, TSheetRecord &rec, int ver)
 {
+    const qint64 at = in.pos();
     TXQSheetInfo &s = rec.SheetInfo;
     rec.CompName = ReadDgnAnsiString(in);
     rec.TypeName = ReadDgnAnsiString(in);
@@ -182,6 +183,7 @@ void ReadOld6SheetInfo(TByteReader &in, TSheetRecord &rec, int ver)
     rec.Binding.CurrentSelectMode = ReadInt32(in);
     rec.Binding.CurrentGroupID = ReadInt32(in);
     rec.Binding.CurrentIndexField = ReadDgnAnsiString(in);
+    CheckSheetGeometry(s, at);
 }
 
 TOld6FileHead ReadOld6FileHead(TByteReader &in)

@@ -581,6 +581,7 @@ TOldestConversion ConvertOldestFile(TByteReader &in, const TSheetRecord &start)
     if (!in.seek(kSheetHeaderAt))
         throw StreamReadError("stream read error: file shorter than its header");
     ReadOldSheetHeader(in, c.Sheet);
+    CheckSheetGeometry(c.Sheet.SheetInfo, kSheetHeaderAt);
     ReadInt32(in);
     ReadInt32(in);
 
