@@ -12,6 +12,7 @@
 #include "XQDesigner.h"
 #include "XQLayerFiles.h"
 #include "label_sheet_helpers.h"
+#include "hollow_designs.h"
 #include "named_files.h"
 #include "test_support.h"
 
@@ -187,30 +188,6 @@ QByteArray IndexOf(qint64 offset, qint64 length)
 
 } // namespace
 
-namespace {
-
-// A file of size bytes, holding nothing on the disk but parts: each part's
-// bytes at its offset, zeros between them.
-bool MakeSparseParts(const QString &path, qint64 size, const QVector<QPair<qint64, QByteArray>> &parts)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || !f.resize(size))
-        return false;
-    for (const auto &part : parts)
-        if (!f.seek(part.first) || f.write(part.second) != part.second.size())
-            return false;
-    return true;
-}
-
-QByteArray Int32(qint32 v)
-{
-    QByteArray b(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        b[i] = static_cast<char>((static_cast<quint32>(v) >> (8 * i)) & 0xFF);
-    return b;
-}
-
-} // namespace
 
 // A design is read part by part as its head and its container's frame say:
 // a file whose frame does not add up to its size, or whose parts are past
@@ -230,26 +207,13 @@ TEST(NamedFileRead, ADesignIsReadPartByPartAsItsFrameSays)
     ASSERT_EQ(entry.size(), 2);
     const qint64 first = entry[0].toLongLong(), length = entry[1].toLongLong();
     ASSERT_EQ(first + length, good.size() - 260);
-    const QByteArray page = good.mid(first, length);
     QByteArray longer = good;
     longer.insert(first + length, QByteArray(1000, '\0')); // streams end before the index
     QByteArray countPast = good;
     countPast[static_cast<int>(first) - 4] = 11; // eleven pages
     const QByteArray indexPastEnd = good.left(good.size() - 256) + IndexOf(first, qint64(1) << 40);
     const qint64 twoGiB = qint64(1) << 31;
-    // A frame that adds up: the one page padded with zeros up to 2 GiB - 1.
-    const qint64 padded = twoGiB - 1 - first - 260;
-    const QVector<QPair<qint64, QByteArray>> paddedPage = {
-        {0, good.left(first + length)}, {twoGiB - 1 - 260, Int32(256) + IndexOf(first, padded)}};
-    // A program version's text 2 GiB long before a real page, its frame
-    // adding up too.
-    const qint64 versionLength = twoGiB - 4096;
-    const qint64 longFirst = kDesignFileHeadSize + 4 + versionLength + 4;
-    const QVector<QPair<qint64, QByteArray>> longVersion = {
-        {0, head + Int32(static_cast<qint32>(versionLength))},
-        {longFirst - 4, Int32(1) + page},
-        {longFirst + length, Int32(256) + IndexOf(longFirst, length)}};
-    const QByteArray oldest = QByteArray("LumitraPlakato 5.0 Design File").leftJustified(37, '\0');
+    const QByteArray oldest = testsupport::OldestDesignHead();
     const QString damaged = DamagedDesignFileText();
     const struct {
         const char *label;
@@ -258,6 +222,7 @@ TEST(NamedFileRead, ADesignIsReadPartByPartAsItsFrameSays)
         qint64 readAtMost; // the bytes the open reads from the file
         QString told;      // empty: the design opens
         const char *name = "big.dgf";
+        std::function<bool(const QString &)> make = {}; // in place of size and parts
     } cases[] = {
         // The page once; the frame, the head and the index again when read.
         {"a whole container", good.size(), {{0, good}}, good.size() + 1024, {}},
@@ -268,8 +233,11 @@ TEST(NamedFileRead, ADesignIsReadPartByPartAsItsFrameSays)
         {"bytes between the streams and the index", longer.size(), {{0, longer}}, 1024, damaged},
         {"eleven pages", countPast.size(), {{0, countPast}}, 1024, PageCountPastBoundText()},
         {"an index naming a terabyte", indexPastEnd.size(), {{0, indexPastEnd}}, 1024, damaged},
-        {"one page padded with zeros to 2 GiB - 1", twoGiB - 1, paddedPage, 1024, PagePastBoundText()},
-        {"a program version's text 2 GiB long", longFirst + length + 260, longVersion, 1024, damaged},
+        // Frames that add up, one part past its bound.
+        {"one page padded with zeros to 2 GiB - 1", 0, {}, 1024, PagePastBoundText(), "padded.dgf",
+         [&](const QString &p) { return testsupport::MakePaddedPageContainer(p, good, twoGiB - 1); }},
+        {"a program version's text 2 GiB long", 0, {}, 1024, damaged, "version.dgf",
+         [&](const QString &p) { return testsupport::MakeLongVersionContainer(p, good, twoGiB - 4096); }},
         // A page file has no frame to check; its head alone is still no page,
         // and what follows the head is one page, held to a page's bound.
         {"the maker's word alone, as a page", 7, {{0, "LUMITRA"}}, 1024, damaged, "big.dgn"},
@@ -287,7 +255,7 @@ TEST(NamedFileRead, ADesignIsReadPartByPartAsItsFrameSays)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         const QString path = dir.filePath(QString::fromLatin1(c.name));
-        ASSERT_TRUE(MakeSparseParts(path, c.size, c.parts));
+        ASSERT_TRUE(c.make ? c.make(path) : testsupport::MakeSparseParts(path, c.size, c.parts));
         ScriptedModalRunner runner;
         ScopedModalRunner scope(runner);
         const qint64 before = NamedFileBytesRead();
