@@ -130,25 +130,24 @@ TEST_F(DocumentCommandsTest, ANameThatIsNoDesignFileOnTheCommandLineIsRefusedAtT
 
 namespace {
 
-// The wait window's 취소, pressed at the first step of a long read.
+// The wait window's 취소, pressed at a step of a long read (0: never).
 class StopTheRead : public TUntrustedWaiter {
 public:
+    explicit StopTheRead(int at) : stopAt(at) {}
     void Begin() override {}
     void End() override {}
     bool Continue() override { return true; }
-    bool ContinueWork() override
-    {
-        ++asked;
-        return false;
-    }
+    bool ContinueWork() override { return ++asked != stopAt; }
+    int stopAt;
     int asked = 0;
 };
 
 } // namespace
 
 // 취소 in the wait window of an open, by the drop and by the open command,
-// stops the read: nothing is told, the work, its name and its unsaved mark
-// stay, and the design named is not opened.
+// at the read's first step (its frame) or its last (its page), stops the
+// read: nothing is told, the work, its name and its unsaved mark stay, and
+// the design named is not opened.
 TEST_F(DocumentCommandsTest, CancelInTheWaitOfAnOpenKeepsTheWork)
 {
     Tfrm_Main w;
@@ -157,6 +156,14 @@ TEST_F(DocumentCommandsTest, CancelInTheWaitOfAnOpenKeepsTheWork)
     // A page drop takes page files and templates.
     const QString file = Path("good.dgt");
     ASSERT_TRUE(QFile::copy(Path("good.dgf"), file));
+    int steps = 0;
+    {
+        StopTheRead count(0);
+        const TUntrustedWaitScope waiting(count);
+        ASSERT_TRUE(CheckDesignFile(file, nullptr).Ok);
+        steps = count.asked;
+    }
+    ASSERT_GE(steps, 2);
     const struct {
         const char *road;
         std::function<void()> open;
@@ -168,18 +175,19 @@ TEST_F(DocumentCommandsTest, CancelInTheWaitOfAnOpenKeepsTheWork)
              w.Commands().Execute("FileOpenCmd", &w);
          }},
     };
-    for (const auto &r : roads) {
-        SCOPED_TRACE(r.road);
+    for (const auto &r : roads)
+    for (const int at : {1, steps}) {
+        SCOPED_TRACE(std::string(r.road) + ", step " + std::to_string(at));
         const QString title = NewUnsavedWork(w);
         runner.onMessage = [](const MessageRequest &) { return int(mrYes); };
-        StopTheRead stop;
+        StopTheRead stop(at);
         {
             const TUntrustedWaitScope waiting(stop);
             r.open();
             for (int i = 0; i < 3; ++i)
                 QApplication::processEvents();
         }
-        EXPECT_GE(stop.asked, 1);
+        EXPECT_EQ(stop.asked, at);
         EXPECT_TRUE(runner.messages.isEmpty()) << runner.messages.value(0).text.toStdString();
         ASSERT_TRUE(w.DocumentOpen());
         EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
