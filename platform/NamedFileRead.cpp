@@ -13,6 +13,8 @@
 
 namespace {
 
+thread_local qint64 t_bytesRead = 0;
+
 QString SystemWord(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -45,6 +47,11 @@ bool OnPseudoFileSystem(int fd)
 }
 
 } // namespace
+
+qint64 NamedFileBytesRead()
+{
+    return t_bytesRead;
+}
 
 QString NamedFileRefusalText(TNamedFileRefusal refusal, qint64 maxBytes, const QString &error)
 {
@@ -137,6 +144,7 @@ bool TNamedFile::ReadAt(qint64 offset, qint64 count, QByteArray &bytes)
             return Refuse(TNamedFileRefusal::Changed);
         }
         done += n;
+        t_bytesRead += n;
     }
     return true;
 }
@@ -145,6 +153,17 @@ bool TNamedFile::ReadAll(QByteArray &bytes)
 {
     if (!ReadAt(0, FSize, bytes))
         return false;
+    if (!SizeUnchanged()) {
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+bool TNamedFile::SizeUnchanged()
+{
+    if (FFd < 0)
+        return false;
     // One byte past the size it had: a file still growing is no file whose
     // content could be known, and following it would know no bound.
     char extra = 0;
@@ -152,10 +171,8 @@ bool TNamedFile::ReadAll(QByteArray &bytes)
     do
         n = ::pread(FFd, &extra, 1, static_cast<off_t>(FSize));
     while (n < 0 && errno == EINTR);
-    if (n != 0) {
-        bytes.clear();
+    if (n != 0)
         return n > 0 ? Refuse(TNamedFileRefusal::Changed) : Refuse(TNamedFileRefusal::ReadFailed, SystemWord(errno));
-    }
     return true;
 }
 

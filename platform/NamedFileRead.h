@@ -46,6 +46,9 @@ public:
     // file that grows or shrinks meanwhile is refused (Changed), never
     // followed, and memory that runs out is a failed read, never an abort.
     bool ReadAll(QByteArray &bytes);
+    // Whether the file still ends where it did when opened: no byte lies
+    // past that size (a shorter file fails the reads themselves).
+    bool SizeUnchanged();
 
     TNamedFileRefusal Refusal() const { return FRefusal; }
     // Why the last step failed, in Korean for NotAFile, TooLarge and Changed.
@@ -59,6 +62,10 @@ private:
     TNamedFileRefusal FRefusal = TNamedFileRefusal::None;
     QString FError;
 };
+
+// The bytes every file opened under the rule on the calling thread has
+// given so far: what a read cost, whatever road it took.
+qint64 NamedFileBytesRead();
 
 // The whole content of a file under the rule; on failure error says why, and
 // refusal which kind of failure it was.

@@ -1,5 +1,6 @@
 #include "DesignFileHead.h"
 
+#include "DesignReadWait.h"
 #include "DgnPrimitives.h"
 #include "ModalRunner.h"
 #include "XQDesignDocument.h"
@@ -41,9 +42,16 @@ QString SheetGeometryPastBoundText()
     return QStringLiteral("용지와 라벨의 크기가 맞지 않아 디자인 파일을 열 수 없습니다.");
 }
 
+QString PagePastBoundText()
+{
+    return QStringLiteral("페이지가 %1MB를 넘어 디자인 파일을 열 수 없습니다.").arg(kMaxDesignPageBytes >> 20);
+}
+
 QString PastBoundText(const QString &cause)
 {
-    for (const QString &text : {SerialTextPastBoundText(), PageCountPastBoundText(), SheetGeometryPastBoundText()})
+    // A file that changed while its parts were read is told as such too.
+    for (const QString &text : {SerialTextPastBoundText(), PageCountPastBoundText(), PagePastBoundText(),
+                                SheetGeometryPastBoundText(), NamedFileRefusalText(TNamedFileRefusal::Changed, 0)})
         if (cause.contains(text))
             return text;
     return {};
@@ -79,48 +87,94 @@ TDesignFileHead ReadDesignFileHeadOf(const QString &fileName)
     return ReadFileHead(fileName, kDesignFileHeadSize, head, why) ? ReadDesignFileHead(head) : TDesignFileHead{};
 }
 
+namespace {
+
+// The bytes read at a time: between two, the window is kept alive and the
+// user may stop the read.
+constexpr qint64 kPartChunk = 8LL * 1024 * 1024;
+
+// Count bytes of file from at, into a buffer sized once from count. A file
+// that grew or shrank since it was opened is refused, as a whole read
+// refuses it.
+QByteArray ReadPart(TNamedFile &file, qint64 at, qint64 count)
+{
+    if (at < 0 || count < 0 || count > file.Size() - at)
+        throw DesignFileError(QStringLiteral("%1 bytes wanted past the end of the file").arg(count), at);
+    QByteArray part;
+    part.reserve(static_cast<qsizetype>(count));
+    for (qint64 done = 0; done < count;) {
+        TDesignReadWait::Part();
+        QByteArray chunk;
+        const qint64 n = std::min(kPartChunk, count - done);
+        if (!file.ReadAt(at + done, n, chunk))
+            throw DesignFileError(file.Error(), at + done);
+        part.append(chunk);
+        done += n;
+    }
+    if (!file.SizeUnchanged())
+        throw DesignFileError(file.Error(), file.Size());
+    return part;
+}
+
+} // namespace
+
+TDesignPartReader TDesignFileBytes::Parts() const
+{
+    std::shared_ptr<TNamedFile> file = File;
+    return [file](qint64 at, qint64 count) {
+        if (!file)
+            throw DesignFileError(QStringLiteral("the file is not open"), at);
+        return ReadPart(*file, at, count);
+    };
+}
+
 TDesignFileBytes ReadDesignFileBytes(const QString &fileName)
 {
     TDesignFileBytes read;
-    TNamedFile file(fileName, kMaxDesignFileBytes);
+    auto file = std::make_shared<TNamedFile>(fileName, kMaxDesignFileBytes);
     const auto fail = [&] {
         read.Bytes.clear();
-        if (RefusedForWhatItIs(file.Refusal()))
-            read.Refusal = file.Error();
+        if (RefusedForWhatItIs(file->Refusal()))
+            read.Refusal = file->Error();
         else
-            read.Error = file.Error();
+            read.Error = file->Error();
         return read;
     };
     // The head first: a file that is no design is told so without being
-    // read whole, however large it is.
-    if (!file.IsOpen() || !file.ReadAt(0, kDesignFileHeadSize, read.Bytes))
+    // read further, however large it is.
+    if (!file->IsOpen() || !file->ReadAt(0, kDesignFileHeadSize, read.Bytes))
         return fail();
+    read.Size = file->Size();
     const TDesignFileHead head = ReadDesignFileHead(read.Bytes);
     if (head.Kind == TDesignFileKind::NotDesign)
         return read;
     // A design's head and nothing after it holds no page, whatever reads it.
-    if (file.Size() <= kDesignFileHeadSize) {
+    if (file->Size() <= kDesignFileHeadSize) {
         read.Damage = QStringLiteral("the file ends in its head");
         return read;
     }
-    // A container's frame says how long it is: one whose page count and
-    // index do not add up to its size is refused before it is read whole.
+    // A container's frame says how long each part is: one whose parts do
+    // not add up to its size, or one past its kind's bound, is refused
+    // before it is read. Its pages are read one at a time as they are taken.
     if (ReadsAsContainer(head, fileName)) {
+        read.File = file;
         try {
-            TXQDesignDocument::ReadContainerFrame(file.Size(), [&](qint64 at, qint64 count) {
-                QByteArray part;
-                if (!file.ReadAt(at, count, part))
-                    throw DesignFileError(file.Error(), at);
-                return part;
-            });
+            TXQDesignDocument::ReadContainerFrame(file->Size(), read.Parts());
         } catch (const std::exception &e) {
-            if (file.Refusal() != TNamedFileRefusal::None)
+            read.File.reset();
+            if (file->Refusal() != TNamedFileRefusal::None)
                 return fail();
             read.Damage = QString::fromStdString(e.what());
-            return read;
         }
+        return read;
     }
-    if (!file.ReadAll(read.Bytes))
+    // A page file, or an older generation's, has no frame: what follows its
+    // head is one page, held to a page's bound before it is read.
+    if (file->Size() > kMaxPageFileBytes) {
+        read.Damage = QString::fromStdString(DesignFileError(PagePastBoundText(), kDesignFileHeadSize).what());
+        return read;
+    }
+    if (!file->ReadAll(read.Bytes))
         return fail();
     return read;
 }
@@ -172,7 +226,7 @@ bool ReadPageFile(const QByteArray &bytes, const QString &fileName, TXQDesigner 
     error = page.LastFileError();
     // The page reader tells no damage itself; a declined version question
     // was the user's own answer and needs no message.
-    if (!ok && error != GetLangText(2)) {
+    if (!ok && error != GetLangText(2) && !DesignReadCancelled(error)) {
         const QString pastBound = PastBoundText(error);
         ShowMessageBox(messageOwner, pastBound.isEmpty() ? DamagedDesignFileText() : pastBound, GetLangText(5),
                        TMsgButtons::OK, TMsgIcon::Warning);
@@ -194,6 +248,9 @@ TDesignFileCheck ReadDesignFileApart(const QString &fileName, QWidget *messageOw
     }
     if (!read.Damage.isEmpty()) {
         check.Error = read.Damage;
+        // The user's own stop needs no message.
+        if (DesignReadCancelled(read.Damage))
+            return check;
         const QString pastBound = PastBoundText(read.Damage);
         ShowMessageBox(messageOwner, pastBound.isEmpty() ? DamagedDesignFileText() : pastBound, GetLangText(5),
                        TMsgButtons::OK, TMsgIcon::Warning);
@@ -201,7 +258,7 @@ TDesignFileCheck ReadDesignFileApart(const QString &fileName, QWidget *messageOw
     }
     // A file that cannot be opened is no design the user can open.
     const QByteArray bytes = read.Error.isEmpty() ? std::move(read.Bytes) : QByteArray();
-    check.Size = bytes.size();
+    check.Size = read.Error.isEmpty() ? read.Size : 0;
     check.Head = ReadDesignFileHead(bytes.left(kDesignFileHeadSize));
     if (check.Head.Kind == TDesignFileKind::NotDesign) {
         check.Error = GetLangText(4);
@@ -220,7 +277,7 @@ TDesignFileCheck ReadDesignFileApart(const QString &fileName, QWidget *messageOw
         if (check.AsContainer) {
             TXQDesignDocument reader;
             reader.SetMessageOwner(messageOwner);
-            check.Ok = reader.ReadFirstPage(bytes, *page, &check.FilePages);
+            check.Ok = reader.ReadFirstPage(read.Size, read.Parts(), *page, &check.FilePages);
             check.Error = reader.LastError();
         } else {
             check.Ok = ReadPageFile(bytes, fileName, *page, messageOwner, check.Error);
@@ -237,7 +294,7 @@ TDesignFileCheck ReadDesignFileApart(const QString &fileName, QWidget *messageOw
     auto apart = std::make_unique<TXQDesignDocument>();
     apart->SetMessageOwner(messageOwner);
     if (check.AsContainer) {
-        check.Ok = apart->LoadFromLumitraBytes(bytes, fileName);
+        check.Ok = apart->LoadFromLumitraParts(read.Size, read.Parts(), fileName);
         check.Error = apart->LastError();
     } else {
         TXQDesigner *page = apart->CreateXQDesigner(0, kCurrentDgnRecordVer);
@@ -267,6 +324,9 @@ TDesignFileCheck Check(const QString &fileName, QWidget *messageOwner, TXQDesign
         // The design's metafile pictures are converted as it is read; 취소
         // in the wait window stops them all, not only the one converting.
         const TUntrustedBatch pictures;
+        // The read itself waits in the same window: past a moment it offers
+        // 취소, which stops the read and leaves every open page as it was.
+        const TDesignReadWait wait;
         check = ReadDesignFileApart(fileName, messageOwner, target, slot);
         stopped = pictures.Cancelled();
     }

@@ -4,9 +4,11 @@
 // that opens a design asks here, so they cannot come to different answers.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QWidget;
+class TNamedFile;
 class TXQDesignDocument;
 class TXQDesigner;
 
@@ -48,6 +50,7 @@ QString DamagedDesignFileText();
 QString SerialTextPastBoundText(); // a serial text longer than its dialog makes
 QString PageCountPastBoundText();  // more pages than a document holds
 QString SheetGeometryPastBoundText(); // a product whose labels do not fit on its sheet
+QString PagePastBoundText();       // a page larger than the program writes
 // The one of these texts a reader's cause holds; empty when it holds none.
 QString PastBoundText(const QString &cause);
 
@@ -55,20 +58,35 @@ TDesignFileHead ReadDesignFileHead(const QByteArray &head);
 // The head of the file on disk; NotDesign when it cannot be read.
 TDesignFileHead ReadDesignFileHeadOf(const QString &fileName);
 
-// The bytes of a design file named by the user, a drop or the command line,
-// read under the one rule of ReadWholeFile.
+// Reads Count bytes of a design file from At: the parts of a file are read
+// one at a time into buffers sized from their lengths. Throws
+// DesignFileError when they cannot all be read.
+using TDesignPartReader = std::function<QByteArray(qint64 At, qint64 Count)>;
+
+// A design file named by the user, a drop or the command line, opened under
+// the one rule of ReadWholeFile and checked from its head before anything
+// more is read.
 struct TDesignFileBytes {
-    // The whole file; only its head when the head is no design's, which its
-    // reader then refuses as such; empty when the file could not be read.
+    // A page file's or an older generation's file's bytes, the whole file,
+    // which its kind's bound holds; a container's head alone, its parts read
+    // from File as they are taken; only the head when the head is no
+    // design's, which its reader then refuses as such; empty when the file
+    // could not be read.
     QByteArray Bytes;
+    // A container's file, open, its frame checked; null otherwise.
+    std::shared_ptr<TNamedFile> File;
+    // The file's size when it was opened.
+    qint64 Size = 0;
     // Why the file was refused for what it is (no regular file, past the
     // bound), in Korean for the user; empty otherwise.
     QString Refusal;
     // The system's cause when it could not be opened or read, for a log.
     QString Error;
-    // The damage its head or its container's frame shows, found before the
-    // file was read whole (Bytes then holds the head alone), for a log.
+    // The damage its head or its container's frame shows, or a part past
+    // its kind's bound, found before anything more was read, for a log.
     QString Damage;
+    // A container's parts, read from File.
+    TDesignPartReader Parts() const;
 };
 TDesignFileBytes ReadDesignFileBytes(const QString &fileName);
 

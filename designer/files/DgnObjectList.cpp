@@ -1,4 +1,5 @@
 #include "DgnObjectList.h"
+#include "DesignReadWait.h"
 
 #include "XQDObjectFactory.h"
 #include "XQDGradRect.h"
@@ -526,6 +527,7 @@ QVector<TXQGraphic *> LoadObject(TByteReader &in, TXQDesignContent &content, TDg
     const qint64 end = ListEnd(in, work);
     std::vector<TStagedItem> staged;
     while (in.pos() < end) {
+        TDesignReadWait::Record();
         const uint8_t tag = ReadByte(in);
         if (tag == otGroupInfo) {
             TStagedItem item;
@@ -585,6 +587,7 @@ std::vector<std::unique_ptr<TXQGraphic>> LoadObjectList(TByteReader &in, TDgnRea
     const qint64 end = ListEnd(in, work);
     std::vector<std::unique_ptr<TXQGraphic>> objects;
     while (in.pos() < end) {
+        TDesignReadWait::Record();
         const uint8_t tag = ReadByte(in);
         if (tag == otGroupInfo)
             break;
@@ -612,6 +615,7 @@ QByteArray NormaliseObjectList(const QByteArray &bytes, const TDgnReadContext &c
     WriteUInt16(out, kCurrentDgnRecordVer);
     const TDgnWriteContext wctx;
     while (in.pos() < in.size()) {
+        TDesignReadWait::Record();
         const uint8_t tag = ReadByte(in);
         if (tag == otGroupInfo) {
             const QVector<TGroupEntry> entries = ReadGroupBlock(in);

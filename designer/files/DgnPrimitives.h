@@ -162,12 +162,27 @@ void ReadSheetInfo(TByteReader &in, TSheetRecord &rec, const TDgnReadContext &ct
 // gives every page's offset and length as a 32-bit integer, and every block
 // inside a page counts its bytes in one.
 inline constexpr qint64 kMaxDesignFileBytes = INT32_MAX;
+// The largest page a design file holds: a container's page stream, a page
+// file or an older generation's file after its head, a label's layer. A
+// page is its sheet record and its objects' records: a record is a few
+// hundred bytes, so even thousands of objects stay within a few MB, save for
+// pictures, which keep their file's bytes; the program takes a picture file
+// of at most 256 MB (TXQPicture::kMaxFileBytes). A page of one picture that
+// large and 16 MB of records besides is the largest the program writes.
+inline constexpr qint64 kMaxDesignPageBytes = (256LL + 16) * 1024 * 1024;
+// A file of one page: a page file or an older generation's file (a page
+// after a head of a few tens of bytes), a layer or a clip file.
+inline constexpr qint64 kMaxPageFileBytes = kMaxDesignPageBytes + 64 * 1024;
+// The writing program's version text in a container: four numbers and dots
+// as the writer stores them, a few tens of bytes; 1 KB leaves room for any.
+inline constexpr qint64 kMaxProgramVersionBytes = 1024;
 
-// A design or layer file by name, under the one rule of ReadNamedFile: a
-// FIFO or a device named like a design is refused, never waited on or read
-// without end.
+// A file of one page by name (a page file, a layer, a clip file), under the
+// one rule of ReadNamedFile: a FIFO or a device named like a design is
+// refused, never waited on or read without end, and a file past a page's
+// bound is refused before it is read.
 bool ReadWholeFile(const QString &fileName, QByteArray &bytes, QString &error,
-                   TNamedFileRefusal *refusal = nullptr, qint64 maxBytes = kMaxDesignFileBytes);
+                   TNamedFileRefusal *refusal = nullptr, qint64 maxBytes = kMaxPageFileBytes);
 // Its head under the same rule: what the head says can refuse a file before
 // it is read whole.
 bool ReadFileHead(const QString &fileName, qint64 count, QByteArray &bytes, QString &error,

@@ -2,6 +2,7 @@
 
 #include "CodePage949.h"
 #include "DesignFileHead.h"
+#include "DesignReadWait.h"
 #include "DgnPrimitives.h"
 #include "ModalRunner.h"
 #include "PathJoin.h"
@@ -353,8 +354,9 @@ TXQDesignDocument::ReadContainerFrame(qint64 Size, const std::function<QByteArra
     // The program version's text, then the page count, before the index.
     TByteReader word(Read(head.BodyAt(), 4));
     const qint64 programVersion = ReadInt32(word);
-    if (programVersion < 0)
-        throw DesignFileError(QStringLiteral("negative string length"), head.BodyAt());
+    if (programVersion < 0 || programVersion > kMaxProgramVersionBytes)
+        throw DesignFileError(QStringLiteral("program version of %1 bytes is impossible").arg(programVersion),
+                              head.BodyAt());
     TContainerFrame frame;
     frame.First = head.BodyAt() + 4 + programVersion + 4;
     if (frame.First > indexAt)
@@ -382,6 +384,8 @@ TXQDesignDocument::ReadContainerFrame(qint64 Size, const std::function<QByteArra
     for (int i = 0; i < streams; ++i) {
         if (offsets[i] != p || frame.Lengths[i] > indexAt - p)
             throw DesignFileError(QStringLiteral("page %1 does not lie where the index says").arg(i + 1), p);
+        if (frame.Lengths[i] > kMaxDesignPageBytes)
+            throw DesignFileError(PagePastBoundText(), p);
         p += frame.Lengths[i];
     }
     if (p != indexAt)
@@ -392,15 +396,22 @@ TXQDesignDocument::ReadContainerFrame(qint64 Size, const std::function<QByteArra
 bool TXQDesignDocument::LoadFromLumitraFile(const QString &FileName)
 {
     FLastError.clear();
+    const TDesignReadWait wait;
     const TDesignFileBytes read = ReadDesignFileBytes(FileName);
     if (!read.Refusal.isEmpty())
         return Fail(read.Refusal);
     if (!read.Error.isEmpty())
         return Fail(DamagedDesignFileText(), read.Error);
     if (!read.Damage.isEmpty()) {
+        if (DesignReadCancelled(read.Damage)) {
+            FLastError = read.Damage;
+            return false;
+        }
         const QString pastBound = PastBoundText(read.Damage);
         return Fail(pastBound.isEmpty() ? DamagedDesignFileText() : pastBound, read.Damage);
     }
+    if (read.File)
+        return LoadFromLumitraParts(read.Size, read.Parts(), FileName);
     return LoadFromLumitraBytes(read.Bytes, FileName);
 }
 
@@ -424,22 +435,23 @@ bool TXQDesignDocument::LoadFromLumitraBytes(const QByteArray &file, const QStri
         NameConverted(FileName);
         return false;
     }
-    return ReadContainer(file, FileName);
+    return ReadContainer(file.size(), [&file](qint64 at, qint64 n) { return file.mid(at, n); }, FileName);
 }
 
-bool TXQDesignDocument::ReadContainerPages(const QByteArray &file,
+bool TXQDesignDocument::LoadFromLumitraParts(qint64 Size, const TPartReader &Read, const QString &FileName)
+{
+    FLastError.clear();
+    return ReadContainer(Size, Read, FileName);
+}
+
+bool TXQDesignDocument::ReadContainerPages(qint64 Size, const TPartReader &Read,
                                            const std::function<TXQDesigner *(int i, int V)> &PageFor)
 {
-    QBuffer in;
-    in.setData(file);
-    in.open(QIODevice::ReadOnly);
     try {
-        const TContainerFrame frame =
-            ReadContainerFrame(file.size(), [&](qint64 at, qint64 n) { return file.mid(at, n); });
-        const int V = ReadDesignFileHead(file.left(kDesignFileHeadSize)).Version;
+        const TContainerFrame frame = ReadContainerFrame(Size, Read);
+        const int V = ReadDesignFileHead(Read(0, kDesignFileHeadSize)).Version;
         const int count = frame.Count;
         const QVector<qint64> &lengths = frame.Lengths;
-        in.seek(frame.First);
         // A damaged file is told as such before a newer one asks its question.
         if (V > kCurrentDgnRecordVer) {
             const int answer = ShowMessageBox(FMessageOwner, kNewerQuestion, QStringLiteral("질의"), TMsgButtons::YesNo,
@@ -452,16 +464,22 @@ bool TXQDesignDocument::ReadContainerPages(const QByteArray &file,
             }
         }
         if (count == kDataBoundCount) {
+            // The page's object list runs up to the index, which its reader
+            // leaves: the stream is read with the index after it.
+            QBuffer in;
+            in.setData(Read(frame.First, Size - frame.First));
+            in.open(QIODevice::ReadOnly);
             TXQDesigner *page = PageFor(0, V);
             if (!page->LoadFromXQStream(in, V, true))
-                throw DesignFileError(page->LastFileError(), in.pos());
+                throw DesignFileError(page->LastFileError(), frame.First + in.pos());
             return true;
         }
-        // The streams follow one another; each is as long as its entry says.
-        qint64 p = in.pos();
+        // The streams follow one another; each is as long as its entry says
+        // and is read only when its page is taken.
+        qint64 p = frame.First;
         for (int i = 0; i < count; ++i) {
             QBuffer stream;
-            stream.setData(file.mid(p, lengths[i]));
+            stream.setData(Read(p, lengths[i]));
             stream.open(QIODevice::ReadOnly);
             TXQDesigner *page = PageFor(i, V);
             if (!page->LoadFromXQStream(stream, V))
@@ -471,13 +489,18 @@ bool TXQDesignDocument::ReadContainerPages(const QByteArray &file,
         }
     } catch (const std::exception &e) {
         const QString cause = QString::fromStdString(e.what());
+        // The user's own stop needs no message.
+        if (DesignReadCancelled(cause)) {
+            FLastError = cause;
+            return false;
+        }
         const QString pastBound = PastBoundText(cause);
         return Fail(pastBound.isEmpty() ? DamagedDesignFileText() : pastBound, cause);
     }
     return true;
 }
 
-bool TXQDesignDocument::ReadContainer(const QByteArray &file, const QString &FileName)
+bool TXQDesignDocument::ReadContainer(qint64 Size, const TPartReader &Read, const QString &FileName)
 {
     // The pages are built apart: a file that fails leaves the open document
     // as it was, and the pages read so far go.
@@ -486,7 +509,7 @@ bool TXQDesignDocument::ReadContainer(const QByteArray &file, const QString &Fil
         pages.push_back(MakePage(i, V));
         return pages.back().get();
     };
-    if (!ReadContainerPages(file, pageFor))
+    if (!ReadContainerPages(Size, Read, pageFor))
         return false;
     Close();
     for (std::unique_ptr<TXQDesigner> &page : pages) {
@@ -501,7 +524,7 @@ bool TXQDesignDocument::ReadContainer(const QByteArray &file, const QString &Fil
     return true;
 }
 
-bool TXQDesignDocument::ReadFirstPage(const QByteArray &Bytes, TXQDesigner &Page, int *Pages)
+bool TXQDesignDocument::ReadFirstPage(qint64 Size, const TPartReader &Read, TXQDesigner &Page, int *Pages)
 {
     FLastError.clear();
     // The other pages only tell whether the file is whole; they go with the read.
@@ -517,7 +540,7 @@ bool TXQDesignDocument::ReadFirstPage(const QByteArray &Bytes, TXQDesigner &Page
         others.back()->CreateLabelImage = false;
         return others.back().get();
     };
-    const bool read = ReadContainerPages(Bytes, pageFor);
+    const bool read = ReadContainerPages(Size, Read, pageFor);
     if (Pages)
         *Pages = 1 + static_cast<int>(others.size());
     return read;

@@ -97,12 +97,17 @@ public:
     // The same read from the file's bytes already in memory, FileName naming
     // the document.
     bool LoadFromLumitraBytes(const QByteArray &Bytes, const QString &FileName);
+    // The same read from a container of Size bytes whose frame was checked,
+    // its parts read one at a time through Read as they are taken.
+    bool LoadFromLumitraParts(qint64 Size, const std::function<QByteArray(qint64 At, qint64 Count)> &Read,
+                              const QString &FileName);
     // A container's first page read into Page, a page another document made
     // apart for the slot it is to take (MakePageApart); the other pages are
     // read to check the file and dropped. It asks and tells as
     // LoadFromLumitraBytes; nothing of this document changes.
     // Pages, when given, tells how many pages the file holds.
-    bool ReadFirstPage(const QByteArray &Bytes, TXQDesigner &Page, int *Pages = nullptr);
+    bool ReadFirstPage(qint64 Size, const std::function<QByteArray(qint64 At, qint64 Count)> &Read,
+                       TXQDesigner &Page, int *Pages = nullptr);
     // Saves the open document, read from an older file whose head gave the
     // record version Version, as a current container in the temporary folder
     // and gives its path; its pages then go on as current ones. Empty when
@@ -121,9 +126,12 @@ public:
         QVector<qint64> Lengths;
     };
     // Read(at, count) gives up to count bytes of the file from at. Throws
-    // the damage found (a DesignFileError, with the page count's bound text
-    // when the count is past it); reads only the head, the page count and
-    // the index, so a file is checked before it is read whole.
+    // the damage found (a DesignFileError, with the page count's or the
+    // page's bound text when one is past it); reads only the head, the
+    // program version's length, the page count and the index, so a file is
+    // checked before any of its parts is read. Each part is held to the
+    // file's size and to its kind's bound: the program version's text to
+    // kMaxProgramVersionBytes, each page stream to kMaxDesignPageBytes.
     static TContainerFrame ReadContainerFrame(qint64 Size,
                                               const std::function<QByteArray(qint64 At, qint64 Count)> &Read);
     QString LastError() const { return FLastError; }
@@ -194,11 +202,14 @@ private:
     std::unique_ptr<TXQDesigner> MakePage(int i, int V);
     // Shows text; LastError holds it with the cause.
     bool Fail(const QString &text, const QString &cause = {});
-    bool ReadContainer(const QByteArray &file, const QString &FileName);
-    // Reads every page of a container, in order, into the page PageFor gives
-    // for page i of record version V. False (told) when the file is damaged
-    // or its version question is answered No.
-    bool ReadContainerPages(const QByteArray &file, const std::function<TXQDesigner *(int i, int V)> &PageFor);
+    using TPartReader = std::function<QByteArray(qint64 At, qint64 Count)>;
+    bool ReadContainer(qint64 Size, const TPartReader &Read, const QString &FileName);
+    // Reads every page of a container of Size bytes, in order, into the page
+    // PageFor gives for page i of record version V, each page's stream read
+    // through Read when its page is taken. False (told) when the file is
+    // damaged or its version question is answered No.
+    bool ReadContainerPages(qint64 Size, const TPartReader &Read,
+                            const std::function<TXQDesigner *(int i, int V)> &PageFor);
 
     QTemporaryDir FTempDir;
     int FPageSerial = 0;

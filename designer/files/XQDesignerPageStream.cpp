@@ -1,6 +1,7 @@
 // One page inside a design container: its sheet record, then either one
 // object list (a page bound to merge data) or one entry per layer file.
 #include "DgnObjectList.h"
+#include "DesignReadWait.h"
 #include "XQDesigner.h"
 
 #include <QBuffer>
@@ -82,6 +83,7 @@ bool TXQDesigner::ReadLabelBlocks(TByteReader &Stream, qint64 end,
     std::array<bool, kMaxLabel + 1> seen{};
     int highest = -1;
     while (Stream.pos() < end) {
+        TDesignReadWait::Record();
         const qint64 at = Stream.pos();
         const int32_t label = ReadInt32(Stream);
         if (label < 0 || label > kMaxLabel || seen[label])

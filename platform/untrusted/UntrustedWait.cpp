@@ -82,6 +82,19 @@ public:
         return !m_cancelled;
     }
 
+    bool ContinueWork() override
+    {
+        // A step of the work waits as a short run of its own: the window
+        // shows once the piece has taken its moment, and 취소 pressed in it
+        // now is the work's.
+        if (m_depth > 0)
+            return !m_cancelled;
+        Begin();
+        const bool go = Continue();
+        End();
+        return go;
+    }
+
 private:
     void CloseWindow()
     {

@@ -19,6 +19,11 @@ public:
     // A piece of work of many runs (TUntrustedBatch) begins and ends.
     virtual void BeginBatch() {}
     virtual void EndBatch() {}
+    // Long work of this thread that is no helper run (a large file read
+    // part by part) asks between its steps whether to go on: false asks to
+    // stop it. A stop the user gave a helper run is that run's, not the
+    // work's. By default the work goes on.
+    virtual bool ContinueWork() { return true; }
 };
 
 // The waiter of the calling thread's helper runs, for as long as it is in

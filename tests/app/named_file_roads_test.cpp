@@ -8,6 +8,8 @@
 #include "frm_SelectSheet.h"
 #include "XQEditService.h"
 #include "XQPicture.h"
+#include "UntrustedWait.h"
+#include "hollow_designs.h"
 #include "named_files.h"
 #include "picture_test_helpers.h"
 
@@ -30,6 +32,10 @@ const QString kNotAFile = testsupport::kNotARegularFile;
 const QString kTooLarge = QStringLiteral("파일이 2047MB를 넘어 열 수 없습니다.");
 const QString kNotDesign = QStringLiteral("Lumitra 디자인 파일이 아닙니다.");
 const QString kDamaged = QStringLiteral("디자인 파일이 손상되어 열 수 없습니다.");
+const QString kPagePastBound = QStringLiteral("페이지가 272MB를 넘어 디자인 파일을 열 수 없습니다.");
+// What a refusal may read of the file: its head, its container's frame, or
+// a small file whole.
+constexpr qint64 kReadAtMost = 64 * 1024;
 
 struct NamedRow {
     const char *name;
@@ -53,6 +59,21 @@ std::vector<NamedRow> NamedRows(const QByteArray &design)
          [=](const QString &p) { return MakeSparse(p, design.left(kDesignFileHeadSize), kMaxDesignFileBytes); },
          kDamaged},
         {"word.dgt", [](const QString &p) { return MakeNamed(NamedKind::Regular, p, "LUMITRA"); }, kDamaged},
+        // Frames that add up to 2 GiB - 1, one part past its kind's bound:
+        // refused before that part is read.
+        {"padded.dgt",
+         [=](const QString &p) { return testsupport::MakePaddedPageContainer(p, design, kMaxDesignFileBytes); },
+         kPagePastBound},
+        {"version.dgt",
+         [=](const QString &p) { return testsupport::MakeLongVersionContainer(p, design, kMaxDesignFileBytes - 8192); },
+         kDamaged},
+        // No frame: the file after its head is one page, held to its bound.
+        {"zeros.dgn", [](const QString &p) { return MakeSparse(p, "LUMITRA", kMaxDesignFileBytes); }, kPagePastBound},
+        {"oldest.dgn", [](const QString &p) { return MakeSparse(p, testsupport::OldestDesignHead(), kMaxDesignFileBytes); },
+         kPagePastBound},
+        // Zeros after the oldest generation's head are no sheet.
+        {"oldest-zeros.dgn", [](const QString &p) { return MakeSparse(p, testsupport::OldestDesignHead(), 4000); },
+         kDamaged},
     };
 }
 
@@ -70,8 +91,10 @@ TEST_F(DocumentCommandsTest, ANameThatIsNoDesignFileDroppedOnAPageLeavesTheWork)
         SCOPED_TRACE(r.name);
         const QString file = Path(r.name);
         ASSERT_TRUE(r.make(file));
+        const qint64 before = NamedFileBytesRead();
         const QString title = DropOnNewUnsavedWork(
             w, file, [](const MessageRequest &m) { return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrYes); });
+        EXPECT_LE(NamedFileBytesRead() - before, kReadAtMost);
         ASSERT_EQ(runner.messages.size(), 1);
         EXPECT_EQ(runner.messages[0].text, r.message);
         ASSERT_TRUE(w.DocumentOpen());
@@ -99,13 +122,84 @@ TEST_F(DocumentCommandsTest, ANameThatIsNoDesignFileOnTheCommandLineIsRefusedAtT
             Tfrm_Main w({file});
             Install(w);
             const FifoWaitEnder ender(file);
+            const qint64 before = NamedFileBytesRead();
             w.Commands().Execute("FileOpenCmd", &w);
+            EXPECT_LE(NamedFileBytesRead() - before, kReadAtMost);
             EXPECT_FALSE(w.DocumentOpen());
         }
         ASSERT_EQ(runner.messages.size(), 1);
         EXPECT_EQ(runner.messages[0].text, r.message);
         QFile::remove(file);
         QDir(file).removeRecursively();
+    }
+    runner.onMessage = nullptr;
+}
+
+namespace {
+
+// The wait window's 취소, pressed at a step of a long read (0: never).
+class StopTheRead : public TUntrustedWaiter {
+public:
+    explicit StopTheRead(int at) : stopAt(at) {}
+    void Begin() override {}
+    void End() override {}
+    bool Continue() override { return true; }
+    bool ContinueWork() override { return ++asked != stopAt; }
+    int stopAt;
+    int asked = 0;
+};
+
+} // namespace
+
+// 취소 in the wait window of an open, by the drop and by the open command,
+// at the read's first step (its frame) or its last (its page), stops the
+// read: nothing is told, the work, its name and its unsaved mark stay, and
+// the design named is not opened.
+TEST_F(DocumentCommandsTest, CancelInTheWaitOfAnOpenKeepsTheWork)
+{
+    Tfrm_Main w;
+    ShowInstalled(w);
+    SavedElsewhere("good.dgf", true);
+    // A page drop takes page files and templates.
+    const QString file = Path("good.dgt");
+    ASSERT_TRUE(QFile::copy(Path("good.dgf"), file));
+    int steps = 0;
+    {
+        StopTheRead count(0);
+        const TUntrustedWaitScope waiting(count);
+        ASSERT_TRUE(CheckDesignFile(file, nullptr).Ok);
+        steps = count.asked;
+    }
+    ASSERT_GE(steps, 2);
+    const struct {
+        const char *road;
+        std::function<void()> open;
+    } roads[] = {
+        {"drop", [&] { DropFile(w.CurrentDesigner()->viewport(), file); }},
+        {"open command",
+         [&] {
+             answers << file;
+             w.Commands().Execute("FileOpenCmd", &w);
+         }},
+    };
+    for (const auto &r : roads)
+    for (const int at : {1, steps}) {
+        SCOPED_TRACE(std::string(r.road) + ", step " + std::to_string(at));
+        const QString title = NewUnsavedWork(w);
+        runner.onMessage = [](const MessageRequest &) { return int(mrYes); };
+        StopTheRead stop(at);
+        {
+            const TUntrustedWaitScope waiting(stop);
+            r.open();
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+        }
+        EXPECT_EQ(stop.asked, at);
+        EXPECT_TRUE(runner.messages.isEmpty()) << runner.messages.value(0).text.toStdString();
+        ASSERT_TRUE(w.DocumentOpen());
+        EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
+        EXPECT_TRUE(w.AnyPageModified());
+        EXPECT_EQ(w.windowTitle(), title);
     }
     runner.onMessage = nullptr;
 }

@@ -12,6 +12,7 @@
 #include "XQDesigner.h"
 #include "XQLayerFiles.h"
 #include "label_sheet_helpers.h"
+#include "hollow_designs.h"
 #include "named_files.h"
 #include "picture_test_helpers.h"
 #include "test_support.h"
@@ -29,6 +30,8 @@ namespace {
 
 const QString kNotAFile = testsupport::kNotARegularFile;
 const QString kTooLarge = QStringLiteral("파일이 2047MB를 넘어 열 수 없습니다.");
+// A file of one page (a page file, a layer) is held to a page's bound.
+const QString kPageTooLarge = QStringLiteral("파일이 272MB를 넘어 열 수 없습니다.");
 
 using testsupport::FifoWaitEnder;
 using testsupport::MakeNamed;
@@ -42,6 +45,7 @@ using testsupport::NamedKind;
 // once with the reason in Korean, and nothing of them is kept.
 TEST(NamedFileRead, OnlyARegularFileWithinTheBoundIsRead)
 {
+    qint64 bound = 0; // the bound of the road read
     const struct {
         const char *label;
         std::function<bool(const QString &)> make;
@@ -60,8 +64,7 @@ TEST(NamedFileRead, OnlyARegularFileWithinTheBoundIsRead)
         {"link to /proc/self/pagemap", [](const QString &p) { return MakeNamed(NamedKind::LinkToPagemap, p); },
          TNamedFileRefusal::NotAFile},
         {"sparse file past the bound",
-         [](const QString &p) { return MakeSparse(p, "Lumitra", kMaxDesignFileBytes + 1); },
-         TNamedFileRefusal::TooLarge},
+         [&bound](const QString &p) { return MakeSparse(p, "Lumitra", bound + 1); }, TNamedFileRefusal::TooLarge},
     };
     using Road = std::function<bool(const QString &, QByteArray &, QString &)>;
     QTemporaryDir lent;
@@ -73,15 +76,18 @@ TEST(NamedFileRead, OnlyARegularFileWithinTheBoundIsRead)
         QString path; // where the road reads; empty: a name of the case's own
         Road read;
         QByteArray whole; // what a regular file gives
+        qint64 bound;
+        QString tooLarge; // what a file past the bound is told
     } roads[] = {
         {"whole file", {}, [](const QString &p, QByteArray &b, QString &e) { return ReadWholeFile(p, b, e); },
-         "Lumitra layer"},
+         "Lumitra layer", kMaxPageFileBytes, kPageTooLarge},
         {"file head", {}, [](const QString &p, QByteArray &b, QString &e) { return ReadFileHead(p, 7, b, e); },
-         "Lumitra"},
+         "Lumitra", kMaxDesignFileBytes, kTooLarge},
         {"layer file", layers.Path(3), [&](const QString &, QByteArray &b, QString &e) { return layers.Read(3, b, e); },
-         "Lumitra layer"},
+         "Lumitra layer", kMaxPageFileBytes, kPageTooLarge},
     };
     for (const auto &road : roads) {
+        bound = road.bound;
         for (const auto &k : kinds) {
             SCOPED_TRACE(std::string(road.label) + ", " + k.label);
             QTemporaryDir own;
@@ -100,7 +106,7 @@ TEST(NamedFileRead, OnlyARegularFileWithinTheBoundIsRead)
             } else {
                 EXPECT_FALSE(ok);
                 EXPECT_TRUE(bytes.isEmpty());
-                EXPECT_EQ(error, k.refusal == TNamedFileRefusal::TooLarge ? kTooLarge : kNotAFile);
+                EXPECT_EQ(error, k.refusal == TNamedFileRefusal::TooLarge ? road.tooLarge : kNotAFile);
             }
             // The kind is told apart for the callers that show it.
             TNamedFileRefusal refusal = TNamedFileRefusal::CannotOpen;
@@ -183,13 +189,15 @@ QByteArray IndexOf(qint64 offset, qint64 length)
 
 } // namespace
 
-// A design's head says what follows it: a file whose head is a design's but
-// whose container frame (the page count, the page streams lying end to end
-// up to the index, the index filling the last bytes) does not add up to its
-// size is refused from its head, its page count and its index, however large
-// it is; and a file that holds a design's head and nothing else is refused
-// at once. A whole container is read whole, once.
-TEST(NamedFileRead, ADesignIsReadWholeOnlyWhenItsFrameAddsUpToItsSize)
+
+// A design is read part by part as its head and its container's frame say:
+// a file whose frame does not add up to its size, or whose parts are past
+// their kind's bound (the program version's text, a page stream, a page
+// file without a frame, an older generation's file), is refused from its
+// head, its program version's length, its page count and its index, however
+// large it is, before any part is read; what lies after a valid head of the
+// oldest generation must be a sheet. The user is told; nothing opens.
+TEST(NamedFileRead, ADesignIsReadPartByPartAsItsFrameSays)
 {
     QTemporaryDir dir;
     const QByteArray good = OnePageContainer(dir);
@@ -205,37 +213,62 @@ TEST(NamedFileRead, ADesignIsReadWholeOnlyWhenItsFrameAddsUpToItsSize)
     QByteArray countPast = good;
     countPast[static_cast<int>(first) - 4] = 11; // eleven pages
     const QByteArray indexPastEnd = good.left(good.size() - 256) + IndexOf(first, qint64(1) << 40);
+    const qint64 twoGiB = qint64(1) << 31;
+    const QByteArray oldest = testsupport::OldestDesignHead();
+    const QString damaged = DamagedDesignFileText();
     const struct {
         const char *label;
-        QByteArray bytes; // the file begins so
-        qint64 size;      // and is this long, holding nothing on the disk past its bytes
-        qint64 read;      // the bytes the reader is given
-        bool damaged;
+        qint64 size; // the file's size, nothing on the disk past its parts
+        QVector<QPair<qint64, QByteArray>> parts;
+        qint64 readAtMost; // the bytes the open reads from the file
+        QString told;      // empty: the design opens
         const char *name = "big.dgf";
+        std::function<bool(const QString &)> make = {}; // in place of size and parts
     } cases[] = {
-        {"a whole container", good, good.size(), good.size(), false},
-        {"2 GiB - 1 begun as a container", head, (qint64(1) << 31) - 1, kDesignFileHeadSize, true},
-        {"a container's head and zeros", head, 4000, kDesignFileHeadSize, true},
-        {"the maker's word alone", "LUMITRA", 7, 7, true},
-        {"a container's head alone", head, kDesignFileHeadSize, kDesignFileHeadSize, true},
-        {"bytes between the streams and the index", longer, longer.size(), kDesignFileHeadSize, true},
-        {"eleven pages", countPast, countPast.size(), kDesignFileHeadSize, true},
-        {"an index naming a terabyte", indexPastEnd, indexPastEnd.size(), kDesignFileHeadSize, true},
-        // A page file has no frame to check; its head alone is still no page.
-        {"the maker's word alone, as a page", "LUMITRA", 7, 7, true, "big.dgn"},
-        {"a page's head alone", QByteArray("Lumitra design page").leftJustified(48, ' ') + QByteArray("\xa4\x01", 2),
-         kDesignFileHeadSize, kDesignFileHeadSize, true, "big.dgn"},
+        // The page once; the frame, the head and the index again when read.
+        {"a whole container", good.size(), {{0, good}}, good.size() + 1024, {}},
+        {"2 GiB - 1 begun as a container", twoGiB - 1, {{0, head}}, 1024, damaged},
+        {"a container's head and zeros", 4000, {{0, head}}, 1024, damaged},
+        {"the maker's word alone", 7, {{0, "LUMITRA"}}, 1024, damaged},
+        {"a container's head alone", kDesignFileHeadSize, {{0, head}}, 1024, damaged},
+        {"bytes between the streams and the index", longer.size(), {{0, longer}}, 1024, damaged},
+        {"eleven pages", countPast.size(), {{0, countPast}}, 1024, PageCountPastBoundText()},
+        {"an index naming a terabyte", indexPastEnd.size(), {{0, indexPastEnd}}, 1024, damaged},
+        // Frames that add up, one part past its bound.
+        {"one page padded with zeros to 2 GiB - 1", 0, {}, 1024, PagePastBoundText(), "padded.dgf",
+         [&](const QString &p) { return testsupport::MakePaddedPageContainer(p, good, twoGiB - 1); }},
+        {"a program version's text 2 GiB long", 0, {}, 1024, damaged, "version.dgf",
+         [&](const QString &p) { return testsupport::MakeLongVersionContainer(p, good, twoGiB - 4096); }},
+        // A page file has no frame to check; its head alone is still no page,
+        // and what follows the head is one page, held to a page's bound.
+        {"the maker's word alone, as a page", 7, {{0, "LUMITRA"}}, 1024, damaged, "big.dgn"},
+        {"a page's head alone", kDesignFileHeadSize,
+         {{0, QByteArray("Lumitra design page").leftJustified(48, ' ') + QByteArray("\xa4\x01", 2)}}, 1024, damaged,
+         "big.dgn"},
+        {"the maker's word and 2 GiB of zeros, as a page", twoGiB - 1, {{0, "LUMITRA"}}, 1024, PagePastBoundText(),
+         "big.dgn"},
+        {"the oldest generation's head and 2 GiB of zeros", twoGiB - 1, {{0, oldest}}, 1024, PagePastBoundText(),
+         "big.dgn"},
+        // Its head, then the file once.
+        {"the oldest generation's head and 4000 zeros", 4000, {{0, oldest}}, kDesignFileHeadSize + 4000, damaged,
+         "big.dgn"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         const QString path = dir.filePath(QString::fromLatin1(c.name));
-        ASSERT_TRUE(testsupport::MakeSparse(path, c.bytes, c.size));
-        const TDesignFileBytes read = ReadDesignFileBytes(path);
-        EXPECT_TRUE(read.Refusal.isEmpty()) << read.Refusal.toStdString();
-        EXPECT_TRUE(read.Error.isEmpty()) << read.Error.toStdString();
-        EXPECT_EQ(!read.Damage.isEmpty(), c.damaged) << read.Damage.toStdString();
-        EXPECT_EQ(read.Bytes.size(), c.read);
-        EXPECT_TRUE(c.bytes.startsWith(read.Bytes.left(c.bytes.size())));
+        ASSERT_TRUE(c.make ? c.make(path) : testsupport::MakeSparseParts(path, c.size, c.parts));
+        ScriptedModalRunner runner;
+        ScopedModalRunner scope(runner);
+        const qint64 before = NamedFileBytesRead();
+        const TDesignFileCheck check = CheckDesignFile(path, nullptr);
+        EXPECT_LE(NamedFileBytesRead() - before, c.readAtMost);
+        EXPECT_EQ(check.Ok, c.told.isEmpty()) << check.Error.toStdString();
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(runner.messages.isEmpty());
+        } else {
+            ASSERT_EQ(runner.messages.size(), 1);
+            EXPECT_EQ(runner.messages[0].text, c.told);
+        }
         QFile::remove(path);
     }
     // The page count past its bound is told as that bound.

@@ -1,4 +1,5 @@
 #include "DgnOld6List.h"
+#include "DesignReadWait.h"
 
 #include "DesignFileHead.h"
 
@@ -109,6 +110,7 @@ QByteArray ConvertOld6ObjectList(TByteReader &in, qint64 end, TOld6Reader reader
         return out.data();
     const TDgnWriteContext wctx;
     while (in.pos() < end) {
+        TDesignReadWait::Record();
         const uint8_t tag = ReadByte(in);
         const TOld6Action a = Old6Dispatch(tag, reader, page, ver);
         switch (a.Step) {

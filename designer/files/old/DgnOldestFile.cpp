@@ -1,4 +1,5 @@
 #include "DgnOldestFile.h"
+#include "DesignReadWait.h"
 
 #include "CodePage949.h"
 #include "DgnObjectList.h"
@@ -544,9 +545,15 @@ void ReadOldSheetHeader(TByteReader &in, TSheetRecord &rec)
     rec.CompName = QStringLiteral("Lumitra");
     rec.CodeName = ReadOldString(in);
     s.LabelName = rec.CodeName;
+    const qint64 gridAt = in.pos();
     s.LabelRows = ReadLabelCount(in, "labels across");
     s.LabelCols = ReadLabelCount(in, "labels down");
     const long double w = Tenths(ReadInt32(in)), h = Tenths(ReadInt32(in));
+    // These files were made for a sheet of the catalogue: at least one label
+    // each way, each of some size. A grid of none (zeros after the head) is
+    // no sheet, and no design.
+    if (s.LabelRows < 1 || s.LabelCols < 1 || w <= 0 || h <= 0)
+        throw DesignFileError(QStringLiteral("the sheet header holds no label"), gridAt);
     s.LeftMargin = Tenths(ReadInt32(in));
     s.TopMargin = Tenths(ReadInt32(in));
     s.DistRows = Tenths(ReadInt32(in));
@@ -590,6 +597,7 @@ TOldestConversion ConvertOldestFile(TByteReader &in, const TSheetRecord &start)
     // A record that cannot be read whole is a damaged file, not an older
     // record this version cannot make: the error ends the conversion.
     while (!in.atEnd()) {
+        TDesignReadWait::Record();
         const qint64 at = in.pos();
         TRecordHead head;
         head.Left = ReadInt32(in);
