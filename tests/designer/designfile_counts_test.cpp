@@ -203,7 +203,10 @@ std::vector<CountCase> Cases()
         {"icon directory entries", PictureBody(pkIcon, FromHex("0000 0100 FFFF") + QByteArray(16, '\0')),
          [](TByteReader &in) { return Body(in, otImage); }, Outcome::Refused},
         {"group entries", Int32(0x0FFFFFFF) + Int32(1) + Int32(0),
-         [](TByteReader &in) { return int64_t(ReadGroupBlock(in).size()); }, Outcome::Refused},
+         [](TByteReader &in) {
+             TListCount count;
+             return int64_t(ReadGroupBlock(in, count).size());
+         }, Outcome::Refused},
         // Oldest records.
         {"oldest: line points", OldestFile(3, 7, [&](OldestWriter &w) { w.Poly({{1, 2}}, false, 0, 1, huge); }), Oldest,
          Outcome::Refused},
