@@ -350,8 +350,10 @@ public:
     void SaveLayerToStream(QIODevice &Stream, int Layer);
     // Places a whole object list on the page (selected when isSelect) and
     // marks the page modified; a damaged list changes nothing and answers
-    // False with LastFileError saying why.
-    bool LoadObject(QIODevice &Stream, bool isSelect);
+    // False with LastFileError saying why. Added objects (a paste, a clip
+    // file) keep the page within kMaxListObjects; objects Restoring to the
+    // page (an undone delete) were on it before.
+    bool LoadObject(QIODevice &Stream, bool isSelect, bool Restoring = false);
     // The objects of a list, not placed; False on a damaged list.
     bool LoadObject(QIODevice &Stream, std::vector<std::unique_ptr<TXQGraphic>> &Objs);
     bool LoadFromClipFile(const QString &FileName, bool isSelect);
@@ -673,6 +675,8 @@ private:
     void KeyboardMove(int dx, int dy);
     void KeyboardSize(int dx, int dy);
     TListReadOptions ListReadOptions();
+    // The same for objects added to what the page holds.
+    TListReadOptions AddingReadOptions();
     bool LoadObjectWith(TByteReader &Stream, bool isSelect, TDgnReadContext &ctx);
     bool LoadObjectWith(TByteReader &Stream, bool isSelect, TDgnReadContext &ctx, const TListReadOptions &options);
     // Label blocks up to end into the layer files (each list through

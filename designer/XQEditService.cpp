@@ -206,7 +206,7 @@ bool TXQEditService::UndoDelete(const TUndoInfo &info)
     };
     {
         const KeepGroupIDs keep(content);
-        if (!FPage.LoadObject(buf, true))
+        if (!FPage.LoadObject(buf, true, true))
             return false;
     }
     QVector<TObjectKey> copies;

@@ -1,6 +1,7 @@
 #include "DesignFileHead.h"
 
 #include "DesignReadWait.h"
+#include "DgnObjectList.h"
 #include "DgnPrimitives.h"
 #include "ModalRunner.h"
 #include "XQDesignDocument.h"
@@ -47,11 +48,17 @@ QString PagePastBoundText()
     return QStringLiteral("페이지가 %1MB를 넘어 디자인 파일을 열 수 없습니다.").arg(kMaxDesignPageBytes >> 20);
 }
 
+QString ObjectCountPastBoundText()
+{
+    return QStringLiteral("개체가 %1개를 넘어 디자인 파일을 열 수 없습니다.").arg(kMaxListObjects);
+}
+
 QString PastBoundText(const QString &cause)
 {
     // A file that changed while its parts were read is told as such too.
     for (const QString &text : {SerialTextPastBoundText(), PageCountPastBoundText(), PagePastBoundText(),
-                                SheetGeometryPastBoundText(), NamedFileRefusalText(TNamedFileRefusal::Changed, 0)})
+                                SheetGeometryPastBoundText(), ObjectCountPastBoundText(),
+                                NamedFileRefusalText(TNamedFileRefusal::Changed, 0)})
         if (cause.contains(text))
             return text;
     return {};

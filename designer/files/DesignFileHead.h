@@ -51,6 +51,7 @@ QString SerialTextPastBoundText(); // a serial text longer than its dialog makes
 QString PageCountPastBoundText();  // more pages than a document holds
 QString SheetGeometryPastBoundText(); // a product whose labels do not fit on its sheet
 QString PagePastBoundText();       // a page larger than the program writes
+QString ObjectCountPastBoundText(); // a list of more objects than a page holds
 // The one of these texts a reader's cause holds; empty when it holds none.
 QString PastBoundText(const QString &cause);
 

@@ -1,4 +1,5 @@
 #include "DgnObjectList.h"
+#include "DesignFileHead.h"
 #include "DesignReadWait.h"
 
 #include "XQDObjectFactory.h"
@@ -9,6 +10,7 @@
 #include "XQZipBarcode.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <optional>
@@ -476,34 +478,65 @@ struct TGroupMapScope {
 
 } // namespace
 
-QVector<TGroupEntry> ReadGroupBlock(TByteReader &in)
+void TListCount::Objects(qint64 n, qint64 at)
+{
+    FObjects += n;
+    if (FObjects > kMaxListObjects)
+        throw DesignFileError(ObjectCountPastBoundText(), at);
+}
+
+void TListCount::GroupEntries(qint64 n, qint64 at)
+{
+    FGroupEntries += n;
+    if (FGroupEntries > kMaxListObjects)
+        throw DesignFileError(ObjectCountPastBoundText(), at);
+}
+
+void TListCount::CheckRoom(qint64 pageObjects, qint64 n)
+{
+    if (pageObjects + n > kMaxListObjects)
+        throw DesignFileError(ObjectCountPastBoundText(), -1);
+}
+
+QVector<TGroupEntry> ReadGroupBlock(TByteReader &in, TListCount &count)
 {
     const qint64 at = in.pos() - 1;
     const int32_t n = ReadCount(in, INT32_MAX / 8, 8, "group entry");
+    count.GroupEntries(n, at);
     QVector<TGroupEntry> entries;
     entries.reserve(n);
-    QSet<int32_t> ids;
+    // Each group's parent, by id.
+    QHash<int32_t, int32_t> parents;
+    parents.reserve(n);
     for (int i = 0; i < n; ++i) {
         TGroupEntry e;
         e.id = ReadInt32(in);
         e.parent = ReadInt32(in);
-        if (e.id == 0 || ids.contains(e.id))
+        if (e.id == 0 || parents.contains(e.id))
             throw DesignFileError(QStringLiteral("group block holds group id %1 twice or as 0").arg(e.id), at);
-        ids.insert(e.id);
+        parents.insert(e.id, e.parent);
         entries.append(e);
     }
     // A parent outside the block means no parent; parents inside it must
     // not form a ring, or no group would be outermost.
     for (TGroupEntry &e : entries)
-        if (!ids.contains(e.parent))
-            e.parent = 0;
+        if (!parents.contains(e.parent))
+            e.parent = parents[e.id] = 0;
+    // Each chain is walked once: a walk stops at a group already known to
+    // reach the outside, and meeting its own path again is a ring.
+    QHash<int32_t, int> walked; // 1: on the path being walked, 2: reaches the outside
+    walked.reserve(n);
+    QVector<int32_t> path;
     for (const TGroupEntry &e : entries) {
-        int32_t p = e.parent;
-        for (int steps = 0; p != 0; ++steps) {
-            if (steps > n)
+        path.clear();
+        for (int32_t g = e.id; g != 0 && walked.value(g) != 2; g = parents.value(g)) {
+            if (walked.value(g) == 1)
                 throw DesignFileError(QStringLiteral("groups of the block contain each other"), at);
-            p = std::find_if(entries.begin(), entries.end(), [p](const TGroupEntry &x) { return x.id == p; })->parent;
+            walked[g] = 1;
+            path.append(g);
         }
+        for (int32_t g : path)
+            walked[g] = 2;
     }
     return entries;
 }
@@ -526,14 +559,19 @@ QVector<TXQGraphic *> LoadObject(TByteReader &in, TXQDesignContent &content, TDg
     const TListVersion v = ReadVersionWord(in, work, options, true);
     const qint64 end = ListEnd(in, work);
     std::vector<TStagedItem> staged;
+    TListCount count;
+    qint64 objects = 0;
     while (in.pos() < end) {
         TDesignReadWait::Record();
         const uint8_t tag = ReadByte(in);
         if (tag == otGroupInfo) {
             TStagedItem item;
-            item.groups = ReadGroupBlock(in);
+            item.groups = ReadGroupBlock(in, count);
             staged.push_back(std::move(item));
         } else if (HasRecordCodec(tag)) {
+            count.Object(in.pos() - 1);
+            if (options.AddsToContent)
+                TListCount::CheckRoom(content.Count(), ++objects);
             TStagedItem item;
             item.obj = ReadOneObject(in, static_cast<TObjectType>(tag), work, v, options);
             staged.push_back(std::move(item));
@@ -586,6 +624,7 @@ std::vector<std::unique_ptr<TXQGraphic>> LoadObjectList(TByteReader &in, TDgnRea
     const TListVersion v = ReadVersionWord(in, work, options, false);
     const qint64 end = ListEnd(in, work);
     std::vector<std::unique_ptr<TXQGraphic>> objects;
+    TListCount count;
     while (in.pos() < end) {
         TDesignReadWait::Record();
         const uint8_t tag = ReadByte(in);
@@ -593,6 +632,7 @@ std::vector<std::unique_ptr<TXQGraphic>> LoadObjectList(TByteReader &in, TDgnRea
             break;
         if (!HasRecordCodec(tag))
             continue;
+        count.Object(in.pos() - 1);
         std::unique_ptr<TXQGraphic> o = ReadOneObject(in, static_cast<TObjectType>(tag), work, v, options);
         o->SetGroupID(0);
         objects.push_back(std::move(o));
@@ -614,11 +654,12 @@ QByteArray NormaliseObjectList(const QByteArray &bytes, const TDgnReadContext &c
     out.open(QIODevice::WriteOnly);
     WriteUInt16(out, kCurrentDgnRecordVer);
     const TDgnWriteContext wctx;
+    TListCount count;
     while (in.pos() < in.size()) {
         TDesignReadWait::Record();
         const uint8_t tag = ReadByte(in);
         if (tag == otGroupInfo) {
-            const QVector<TGroupEntry> entries = ReadGroupBlock(in);
+            const QVector<TGroupEntry> entries = ReadGroupBlock(in, count);
             if (current)
                 continue;
             WriteGroupBlock(out, entries);
@@ -627,6 +668,7 @@ QByteArray NormaliseObjectList(const QByteArray &bytes, const TDgnReadContext &c
         if (!HasRecordCodec(tag))
             continue;
         const qint64 at = in.pos() - 1;
+        count.Object(at);
         AdapterFor(KindRead(tag, v), at);
         if (v.forced301 && (tag == otLabel || tag == otRichLabel))
             work.DgnRecordVer = 301;

@@ -74,14 +74,45 @@ void SaveSelectedObjectToStream(QIODevice &out, const TXQDesignContent &content,
 void SaveLayerToStream(QIODevice &out, const TXQDesignContent &content, int Layer, TOutlineOrigin origin);
 
 // ---- readers
+// The most objects one list holds, and the most group entries besides.
+// Nothing the program offers makes objects by the thousand: they are drawn
+// one at a time, the data wizards place one per field, and a paste or a
+// clip file adds a list that was itself made so (pastes that would take a
+// page past this bound are refused). A few thousand objects is already a
+// crowded sheet; 100,000 leaves room for any real design and keeps a page's
+// objects (about 1 KB each once made) to some 100 MB, read in a fraction of
+// a second. A list of tiny records claims far more: a page of zeros within
+// a page's byte bound reads as millions of rectangles.
+inline constexpr int kMaxListObjects = 100000;
+
+// Counts what one list holds as its records are read, before an object is
+// made for a record or a group block is kept: every reader of a list, of
+// every generation, counts through one. Past the bound it throws
+// DesignFileError with ObjectCountPastBoundText().
+class TListCount {
+public:
+    // One more object record, or n more, starting at at.
+    void Object(qint64 at) { Objects(1, at); }
+    void Objects(qint64 n, qint64 at);
+    // A group block of n entries, starting at at.
+    void GroupEntries(qint64 n, qint64 at);
+    // Whether a page holding pageObjects can take n more; throws when not.
+    static void CheckRoom(qint64 pageObjects, qint64 n);
+
+private:
+    qint64 FObjects = 0;
+    qint64 FGroupEntries = 0;
+};
+
 // One entry of a group block: a group and the group holding it (0: none).
 struct TGroupEntry {
     int32_t id = 0;
     int32_t parent = 0;
 };
-// A group block after its tag: ids unique and not 0, parents outside the
-// block cleared, no ring; anything else throws DesignFileError.
-QVector<TGroupEntry> ReadGroupBlock(TByteReader &in);
+// A group block after its tag, its entries counted on the list's count:
+// ids unique and not 0, parents outside the block cleared, no ring;
+// anything else throws DesignFileError.
+QVector<TGroupEntry> ReadGroupBlock(TByteReader &in, TListCount &count);
 // A group block with its tag.
 void WriteGroupBlock(QIODevice &out, const QVector<TGroupEntry> &entries);
 
@@ -97,6 +128,10 @@ struct TListReadOptions {
     // A sheet of mixed labels keeps an older record version a list declares.
     bool HasMixedLabels = false;
     TOldRecordReader OldRecordReader;
+    // The objects join those already on the content (a paste, a clip file
+    // put in): the content as a whole keeps to kMaxListObjects, so every
+    // list written of it reads back.
+    bool AddsToContent = false;
 };
 
 // The placing reader: reads a whole list, and only when every record and

@@ -42,6 +42,13 @@ TListReadOptions TXQDesigner::ListReadOptions()
     return o;
 }
 
+TListReadOptions TXQDesigner::AddingReadOptions()
+{
+    TListReadOptions o = ListReadOptions();
+    o.AddsToContent = true;
+    return o;
+}
+
 bool TXQDesigner::LoadObjectWith(TByteReader &Stream, bool isSelect, TDgnReadContext &ctx)
 {
     return LoadObjectWith(Stream, isSelect, ctx, ListReadOptions());
@@ -75,13 +82,13 @@ bool TXQDesigner::LoadObjectWith(TByteReader &Stream, bool isSelect, TDgnReadCon
     return true;
 }
 
-bool TXQDesigner::LoadObject(QIODevice &Stream, bool isSelect)
+bool TXQDesigner::LoadObject(QIODevice &Stream, bool isSelect, bool Restoring)
 {
     TDgnReadContext ctx;
     ctx.DgnRecordVer = DgnRecordVer;
     ctx.DesignFileType = DesignFileType;
     TByteReader in = ReaderOverRest(Stream);
-    const bool ok = LoadObjectWith(in, isSelect, ctx);
+    const bool ok = LoadObjectWith(in, isSelect, ctx, Restoring ? ListReadOptions() : AddingReadOptions());
     GiveBackPosition(Stream, in);
     return ok;
 }
@@ -130,5 +137,5 @@ bool TXQDesigner::LoadCheckOldClipFile(const QString &FileName, int wVer)
     ctx.DgnRecordVer = wVer;
     ctx.DesignFileType = DesignFileType;
     TByteReader in(bytes);
-    return LoadObjectWith(in, false, ctx);
+    return LoadObjectWith(in, false, ctx, AddingReadOptions());
 }

@@ -33,6 +33,7 @@ const QString kTooLarge = QStringLiteral("파일이 2047MB를 넘어 열 수 없
 const QString kNotDesign = QStringLiteral("Lumitra 디자인 파일이 아닙니다.");
 const QString kDamaged = QStringLiteral("디자인 파일이 손상되어 열 수 없습니다.");
 const QString kPagePastBound = QStringLiteral("페이지가 272MB를 넘어 디자인 파일을 열 수 없습니다.");
+const QString kObjectsPastBound = QStringLiteral("개체가 100000개를 넘어 디자인 파일을 열 수 없습니다.");
 // What a refusal may read of the file: its head, its container's frame, or
 // a small file whole.
 constexpr qint64 kReadAtMost = 64 * 1024;
@@ -41,6 +42,7 @@ struct NamedRow {
     const char *name;
     std::function<bool(const QString &)> make;
     QString message;
+    qint64 readAtMost = kReadAtMost;
 };
 
 std::vector<NamedRow> NamedRows(const QByteArray &design)
@@ -74,6 +76,11 @@ std::vector<NamedRow> NamedRows(const QByteArray &design)
         // Zeros after the oldest generation's head are no sheet.
         {"oldest-zeros.dgn", [](const QString &p) { return MakeSparse(p, testsupport::OldestDesignHead(), 4000); },
          kDamaged},
+        // Within a page's bound, zeros after the maker's word read as a sheet
+        // record and 100,001 labels of 116 bytes: read whole (12 MB), refused
+        // before the last label is made.
+        {"labels.dgn", [](const QString &p) { return MakeSparse(p, "LUMITRA", 359 + 116 * 100001LL); },
+         kObjectsPastBound, 359 + 116 * 100001LL + kReadAtMost},
     };
 }
 
@@ -94,7 +101,7 @@ TEST_F(DocumentCommandsTest, ANameThatIsNoDesignFileDroppedOnAPageLeavesTheWork)
         const qint64 before = NamedFileBytesRead();
         const QString title = DropOnNewUnsavedWork(
             w, file, [](const MessageRequest &m) { return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrYes); });
-        EXPECT_LE(NamedFileBytesRead() - before, kReadAtMost);
+        EXPECT_LE(NamedFileBytesRead() - before, r.readAtMost);
         ASSERT_EQ(runner.messages.size(), 1);
         EXPECT_EQ(runner.messages[0].text, r.message);
         ASSERT_TRUE(w.DocumentOpen());
@@ -124,7 +131,7 @@ TEST_F(DocumentCommandsTest, ANameThatIsNoDesignFileOnTheCommandLineIsRefusedAtT
             const FifoWaitEnder ender(file);
             const qint64 before = NamedFileBytesRead();
             w.Commands().Execute("FileOpenCmd", &w);
-            EXPECT_LE(NamedFileBytesRead() - before, kReadAtMost);
+            EXPECT_LE(NamedFileBytesRead() - before, r.readAtMost);
             EXPECT_FALSE(w.DocumentOpen());
         }
         ASSERT_EQ(runner.messages.size(), 1);

@@ -203,7 +203,10 @@ std::vector<CountCase> Cases()
         {"icon directory entries", PictureBody(pkIcon, FromHex("0000 0100 FFFF") + QByteArray(16, '\0')),
          [](TByteReader &in) { return Body(in, otImage); }, Outcome::Refused},
         {"group entries", Int32(0x0FFFFFFF) + Int32(1) + Int32(0),
-         [](TByteReader &in) { return int64_t(ReadGroupBlock(in).size()); }, Outcome::Refused},
+         [](TByteReader &in) {
+             TListCount count;
+             return int64_t(ReadGroupBlock(in, count).size());
+         }, Outcome::Refused},
         // Oldest records.
         {"oldest: line points", OldestFile(3, 7, [&](OldestWriter &w) { w.Poly({{1, 2}}, false, 0, 1, huge); }), Oldest,
          Outcome::Refused},
@@ -302,5 +305,134 @@ TEST(DesignFileCounts, AGridPastTheBoundIsADamagedDesign)
         ASSERT_EQ(runner.messages.size(), 1u);
         EXPECT_EQ(runner.messages[0].text, QStringLiteral("디자인 파일이 손상되어 열 수 없습니다."));
         EXPECT_EQ(doc.PageCount(), 0);
+    }
+}
+
+namespace {
+
+// A list's objects as each road reads them: made, placed, checked or
+// converted; the count taken.
+int64_t Placed(const QByteArray &list)
+{
+    TByteReader in(list);
+    TXQDesignContent content;
+    TDgnReadContext ctx;
+    return LoadObject(in, content, ctx, TListReadOptions()).size();
+}
+
+int64_t Listed(const QByteArray &list)
+{
+    TByteReader in(list);
+    TDgnReadContext ctx;
+    return int64_t(LoadObjectList(in, ctx, TListReadOptions()).size());
+}
+
+int64_t Normalised(const QByteArray &list)
+{
+    return NormaliseObjectList(list, TDgnReadContext(), TListReadOptions()).size();
+}
+
+int64_t Old6Converted(const QByteArray &list)
+{
+    TDgnReadContext ctx;
+    return ConvertOld6ObjectList(list, TOld6Reader::Placing, TOld6Page(), ctx, {}).size();
+}
+
+int64_t OldestConverted(const QByteArray &file)
+{
+    TByteReader in(file);
+    return ConvertOldestFile(in, TSheetRecord()).Records;
+}
+
+// A list without a version word (read as 301) of n labels, every byte 0:
+// 116 bytes a label.
+QByteArray ZeroLabels(int64_t n)
+{
+    return QByteArray(static_cast<int>(116 * n), '\0');
+}
+
+// A current list of one group block of n outermost groups.
+QByteArray GroupEntries(int32_t n, int tag = otGroupInfo)
+{
+    return Written([&](QIODevice &o) {
+        WriteUInt16(o, kCurrentDgnRecordVer);
+        WriteByte(o, static_cast<uint8_t>(tag));
+        WriteInt32(o, n);
+        for (int32_t i = 1; i <= n; ++i) {
+            WriteInt32(o, i);
+            WriteInt32(o, 0);
+        }
+    });
+}
+
+// A previous generation's list of n rectangles.
+QByteArray Old6Rects(int64_t n)
+{
+    Old6Writer w(222);
+    w.Word(222);
+    for (int64_t i = 0; i < n; ++i) {
+        w.Tag(otRect);
+        w.RectRecord(1, 1);
+    }
+    return w.Bytes();
+}
+
+// An oldest file of one open polyline of n points: n - 1 lines.
+QByteArray OldestPolyline(int32_t n)
+{
+    QVector<QPoint> points(n);
+    for (int32_t i = 0; i < n; ++i)
+        points[i] = QPoint(i % 100, i / 100);
+    return OldestFile(3, 7, [&](OldestWriter &w) { w.Poly(points, false); });
+}
+
+} // namespace
+
+// Every reader of an object list, of every generation, counts the list's
+// objects and group entries as it reads them and refuses a list of more
+// than a list holds before an object is made past the bound, with the text
+// that tells the user so; a list of as many as it holds is read whole.
+TEST(DesignFileCounts, AListPastItsObjectBoundIsRefusedOnEveryRoad)
+{
+    const int32_t n = kMaxListObjects;
+    const struct {
+        const char *road;
+        QByteArray bytes;
+        std::function<int64_t(const QByteArray &)> read;
+        bool refused;
+    } cases[] = {
+        {"placed", ZeroLabels(n + 1), Placed, true},
+        {"listed", ZeroLabels(n + 1), Listed, true},
+        {"checked and written again", ZeroLabels(n), Normalised, false},
+        {"checked and written again, one past", ZeroLabels(n + 1), Normalised, true},
+        {"group entries placed", GroupEntries(n + 1), Placed, true},
+        {"group entries checked", GroupEntries(n), Normalised, false},
+        {"group entries checked, one past", GroupEntries(n + 1), Normalised, true},
+        {"previous generation", Old6Rects(n), Old6Converted, false},
+        {"previous generation, one past", Old6Rects(n + 1), Old6Converted, true},
+        {"previous generation's group entries", [&] {
+             QByteArray b = GroupEntries(n + 1);
+             b[0] = char(222);
+             b[1] = 0;
+             return b;
+         }(), Old6Converted, true},
+        {"oldest polyline", OldestPolyline(n + 1), OldestConverted, false},
+        {"oldest polyline, one line past", OldestPolyline(n + 2), OldestConverted, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.road);
+        QString told;
+        int64_t taken = -1;
+        try {
+            taken = c.read(c.bytes);
+        } catch (const DesignFileError &e) {
+            told = PastBoundText(QString::fromUtf8(e.what()));
+        }
+        if (c.refused) {
+            EXPECT_EQ(told, ObjectCountPastBoundText()) << "read " << taken;
+        } else {
+            EXPECT_TRUE(told.isEmpty());
+            EXPECT_GT(taken, 0);
+        }
     }
 }

@@ -1,6 +1,7 @@
 // Object lists: version words, group blocks, placing and list-building
 // reads, and damaged lists that must leave the page as it was.
 #include "BinaryStream.h"
+#include "DesignFileHead.h"
 #include "DgnObjectList.h"
 #include "XQDObjectFactory.h"
 #include "XQDCustomLabel.h"
@@ -476,4 +477,54 @@ TEST(DesignFileList, FontSizesAndLineWidthsAreHeldToTheDialogsBounds)
     }
 }
 
-}  // namespace designfile_list_test
+}  // namespace designfile_list_test// Objects added to a page (a paste, a clip file put in) keep the page as a
+// whole within what one list holds, so every list written of it reads back;
+// past it the page stays as it was and says why. Objects restored to it (an
+// undone delete) were on it before and are placed whatever it holds.
+TEST(DesignFileList, AddedObjectsKeepThePageWithinAListsBound)
+{
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("labels.clp"));
+    // A list without a version word of as many labels as a list holds,
+    // every byte 0: 116 bytes a label.
+    const QByteArray labels(116 * kMaxListObjects, '\0');
+    ASSERT_TRUE(testsupport::WriteAll(clip, labels));
+    const struct {
+        const char *road;
+        std::function<bool(TXQDesigner &)> add;
+        bool placed;
+    } cases[] = {
+        {"pasted", [&](TXQDesigner &p) {
+             QByteArray b = labels;
+             QBuffer in(&b);
+             in.open(QIODevice::ReadOnly);
+             return p.LoadObject(in, true);
+         }, false},
+        {"a clip file", [&](TXQDesigner &p) { return p.LoadFromClipFile(clip, true); }, false},
+        {"an older clip file", [&](TXQDesigner &p) { return p.LoadCheckOldClipFile(clip, 301); }, false},
+        {"restored", [&](TXQDesigner &p) {
+             QByteArray b = labels;
+             QBuffer in(&b);
+             in.open(QIODevice::ReadOnly);
+             return p.LoadObject(in, false, true);
+         }, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.road);
+        TXQDesigner page;
+        ShowLabel(page, A4Labels3x7());
+        page.CreateToDesigner = true;
+        page.CreateObject(otRect);
+        page.SetModified(false);
+        EXPECT_EQ(c.add(page), c.placed);
+        if (c.placed) {
+            EXPECT_EQ(page.ObjectCount(), kMaxListObjects + 1);
+        } else {
+            EXPECT_EQ(page.ObjectCount(), 1);
+            EXPECT_FALSE(page.Modified());
+            EXPECT_TRUE(page.LastFileError().contains(ObjectCountPastBoundText())) << page.LastFileError().toStdString();
+        }
+    }
+}
+
+

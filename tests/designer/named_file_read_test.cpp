@@ -3,6 +3,7 @@
 // a FIFO is never waited on, a device never read without end, a file past
 // the bound never read at all.
 #include "DesignFileHead.h"
+#include "DgnObjectList.h"
 #include "DgnPrimitives.h"
 #include "ModalRunner.h"
 #include "XQDPvLabel.h"
@@ -252,6 +253,13 @@ TEST(NamedFileRead, ADesignIsReadPartByPartAsItsFrameSays)
         // Its head, then the file once.
         {"the oldest generation's head and 4000 zeros", 4000, {{0, oldest}}, kDesignFileHeadSize + 4000, damaged,
          "big.dgn"},
+        // Within a page's bound, zeros read as a sheet record ending at 359
+        // and labels of 116 bytes each: as many as a list holds open, one
+        // more is refused before it is made.
+        {"the maker's word and zeros: a list's bound of labels", 359 + 116 * qint64(kMaxListObjects),
+         {{0, "LUMITRA"}}, 359 + 116 * qint64(kMaxListObjects) + 1024, {}, "big.dgn"},
+        {"the maker's word and zeros: one label past a list's bound", 359 + 116 * qint64(kMaxListObjects + 1),
+         {{0, "LUMITRA"}}, 359 + 116 * qint64(kMaxListObjects + 1) + 1024, ObjectCountPastBoundText(), "big.dgn"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
@@ -267,7 +275,7 @@ TEST(NamedFileRead, ADesignIsReadPartByPartAsItsFrameSays)
             EXPECT_TRUE(runner.messages.isEmpty());
         } else {
             ASSERT_EQ(runner.messages.size(), 1);
-            EXPECT_EQ(runner.messages[0].text, c.told);
+            EXPECT_EQ(runner.messages[0].text, c.told) << check.Error.toStdString();
         }
         QFile::remove(path);
     }

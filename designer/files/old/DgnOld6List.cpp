@@ -109,19 +109,21 @@ QByteArray ConvertOld6ObjectList(TByteReader &in, qint64 end, TOld6Reader reader
     if (ver > 230 && !(askNewer && askNewer()))
         return out.data();
     const TDgnWriteContext wctx;
+    TListCount count;
     while (in.pos() < end) {
         TDesignReadWait::Record();
         const uint8_t tag = ReadByte(in);
         const TOld6Action a = Old6Dispatch(tag, reader, page, ver);
         switch (a.Step) {
         case TOld6Step::Record: {
+            count.Object(in.pos() - 1);
             const TObjectRecord r = ReadOld6Record(in, a.Kind, ctx);
             WriteByte(out, r.Tag);
             WriteObjectRecord(out, r, wctx);
             break;
         }
         case TOld6Step::GroupBlock: {
-            const QVector<TGroupEntry> entries = ReadGroupBlock(in);
+            const QVector<TGroupEntry> entries = ReadGroupBlock(in, count);
             // A built list holds objects only: its groups are the page's business.
             if (reader == TOld6Reader::Placing)
                 WriteGroupBlock(out, entries);

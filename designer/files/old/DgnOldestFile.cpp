@@ -218,11 +218,14 @@ TObjectRecord LineRecord(TPoint32 p, TPoint32 q, TColor color, int32_t width)
     return r;
 }
 
-TConverted PolyRecord(TByteReader &in, bool closed)
+TConverted PolyRecord(TByteReader &in, bool closed, TListCount &count)
 {
+    const qint64 at = in.pos();
     const TColor color = ReadOldColor(in);
     Skip(in, 5);
     const int32_t n = ReadBoundedCount(in, 8, "point");
+    // A line a side: counted before any is made.
+    count.Objects(std::max(n, 1) - 1 + (closed && n > 2 ? 1 : 0), at);
     const int32_t width = ReadInt32(in);
     if (closed)
         Skip(in, 8);
@@ -594,6 +597,7 @@ TOldestConversion ConvertOldestFile(TByteReader &in, const TSheetRecord &start)
 
     std::vector<TObjectRecord> records;
     TGroupBuilder groups(records);
+    TListCount count;
     // A record that cannot be read whole is a damaged file, not an older
     // record this version cannot make: the error ends the conversion.
     while (!in.atEnd()) {
@@ -606,6 +610,10 @@ TOldestConversion ConvertOldestFile(TByteReader &in, const TSheetRecord &start)
         head.Bottom = ReadInt32(in);
         head.Type = ReadInt32(in);
         TConverted made;
+        // The kinds of one object each are counted before it is made.
+        if (head.Type == 1 || head.Type == 2 || head.Type == 3 || (head.Type >= 6 && head.Type <= 8)
+            || head.Type == 10)
+            count.Object(at);
         switch (head.Type) {
         case 1:
             made.Objects.push_back(FieldRecord(in, head));
@@ -617,7 +625,7 @@ TOldestConversion ConvertOldestFile(TByteReader &in, const TSheetRecord &start)
             made.Objects.push_back(FixedBarcodeRecord(in, head));
             break;
         case 4:
-            made = PolyRecord(in, false);
+            made = PolyRecord(in, false, count);
             break;
         case 5: {
             Skip(in, 8);
@@ -635,17 +643,17 @@ TOldestConversion ConvertOldestFile(TByteReader &in, const TSheetRecord &start)
             made.Objects.push_back(ShapeRecord(in, head, otEllipse, false));
             break;
         case 9:
-            made = PolyRecord(in, true);
+            made = PolyRecord(in, true, count);
             break;
         case 10:
             made.Objects.push_back(ImageRecord(in, head));
             break;
         case 99: {
             Skip(in, 8);
-            const int32_t count = ReadInt32(in);
+            const int32_t members = ReadInt32(in);
             // Ten levels are kept; a group of nothing holds nothing.
-            if (count >= 1 && groups.Depth() + 1 < kMaxGroupDepth)
-                groups.Open(count);
+            if (members >= 1 && groups.Depth() + 1 < kMaxGroupDepth)
+                groups.Open(members);
             ++c.Records;
             continue;
         }

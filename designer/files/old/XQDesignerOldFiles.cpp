@@ -240,7 +240,7 @@ bool TXQDesigner::LoadObject6(QIODevice &Stream, bool isSelect)
     TByteReader listIn(list);
     TDgnReadContext current;
     current.DesignFileType = DesignFileType;
-    return LoadObjectWith(listIn, isSelect, current);
+    return LoadObjectWith(listIn, isSelect, current, AddingReadOptions());
 }
 
 bool TXQDesigner::LoadObject6(QIODevice &Stream, std::vector<std::unique_ptr<TXQGraphic>> &Objs)
