@@ -411,8 +411,8 @@ void Tfrm_Main::AddPageClick()
         v->MultiSelectInitialize();
     // 6.
     SetDataBtnEnabled();
-    // 7.
-    Doc().xqDesigner[slot]->SetModified(true);
+    // 7. No file holds the new page.
+    Doc().xqDesigner[slot]->ForgetFileBytes();
     SetFileMenuEnabled();
     ZoomState();
 }
@@ -438,8 +438,9 @@ void Tfrm_Main::DeletePageClick()
     SelectPageAt(0);
     // 5.
     SetDataBtnEnabled();
+    // The file holds a page the document no longer has.
     if (TXQDesigner *d = CurrentDesigner())
-        d->SetModified(true);
+        d->ForgetFileBytes();
     SetFileMenuEnabled();
     mbPGDel = false;
 }
@@ -865,7 +866,6 @@ bool Tfrm_Main::LoadPageFile(TDesignFileCheck &Checked)
         Doc().NameDocument(Checked.FileName);
         Doc().ReadFromItsFile();
     } else {
-        d->SetModified(true);
         Doc().NameConverted(Checked.FileName);
     }
     // An older file read only up to a record this version cannot make.
@@ -907,11 +907,8 @@ bool Tfrm_Main::OpenDesignDocument(QString fn, QObject *sender, bool closeOpen)
     if (checked.AsContainer) {
         // A whole document under a page file's name is named as any design
         // read from such a file: a save never writes a document under it.
-        if (LoadFromLumitraFile(checked) && Upper3Ext(fn) == QLatin1String("DGN")) {
+        if (LoadFromLumitraFile(checked) && Upper3Ext(fn) == QLatin1String("DGN"))
             Doc().NameConverted(fn);
-            if (TXQDesigner *d = CurrentDesigner())
-                d->SetModified(true);
-        }
     } else {
         LoadPageFile(checked);
     }
@@ -1072,12 +1069,10 @@ void Tfrm_Main::FileSheetChangeCmdExecute()
         if (!d)
             continue;
         // The product the page has, in the same turn, changes nothing a
-        // save writes; labels past a smaller product's go with its record.
-        const QByteArray was = d->StoredSheetRecord();
+        // save writes: the page's answer compares.
         if (SetSheetToDesign)
             SetSheetToDesign(d);
-        if (d->StoredSheetRecord() != was)
-            d->SetModified(true);
+        d->SetModified(true);
     }
     ShowLabelInfo();
     SetDataBtnEnabled();

@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 #include <cmath>
 
@@ -83,10 +84,54 @@ void TXQDesigner::DoDrawObjectTypeChange()
         AfterDrawObjectTypeChange(this, FDrawObjectType);
 }
 
+// ---------------------------------------------------------------- saved state
+
+bool TXQDesigner::Modified() const
+{
+    if (!FFileBytes || PageHead() != FFileBytes->head)
+        return true;
+    if (!FBodyChanged) {
+        const std::optional<QByteArray> body = PageBody();
+        FBodyChanged = !body || *body != FFileBytes->body;
+    }
+    return *FBodyChanged;
+}
+
 void TXQDesigner::SetModified(bool v)
 {
-    FObjectsAsSaved.reset();
-    FModified = v;
+    if (!v) {
+        const std::optional<QByteArray> body = PageBody();
+        if (body)
+            FFileBytes = TPageBytes{PageHead(), *body};
+        else
+            FFileBytes.reset();
+        FBodyChanged = false;
+        TellWindow();
+        return;
+    }
+    FBodyChanged.reset();
+    // The first hint since the queued events last ran tells the window at
+    // once; later ones wait for the events queued now, and the window is
+    // told once more only when one came.
+    if (FTellQueued)
+        return;
+    TellWindow();
+    FTellQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        FTellQueued = false;
+        if (!FBodyChanged)
+            TellWindow();
+    });
+}
+
+void TXQDesigner::ForgetFileBytes()
+{
+    FFileBytes.reset();
+    TellWindow();
+}
+
+void TXQDesigner::TellWindow()
+{
     FToldModified = Modified();
     if (ChangeModified)
         ChangeModified(this);
@@ -606,7 +651,7 @@ void TXQDesigner::DeleteAll()
     FGroup = nullptr;
     FContent.Clear();
     UnselectAll();
-    SetModified(false);
+    SetModified(true);
 }
 
 void TXQDesigner::RemoveSelectedObject()
@@ -946,11 +991,8 @@ void TXQDesigner::FollowOutline(long double FromLeft, long double FromTop)
 
 void TXQDesigner::Undo()
 {
-    // Undos that bring the objects back to the bytes the page was saved
-    // with (a cut of what was placed before the save) leave it saved, as a
-    // move by hand does.
     if (EditService)
-        ComparedWithSaved([this] { EditService->Undo(); });
+        EditService->Undo();
 }
 
 void TXQDesigner::CopyToClipboard()

@@ -117,7 +117,6 @@ bool TXQDesigner::CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclu
 
 bool TXQDesigner::CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclude, const QString &PastedLayer)
 {
-    const bool wasModified = FModified;
     const int wasLayer = FCurrentLayer;
     if (isDelete)
         DeleteAll();
@@ -135,8 +134,6 @@ bool TXQDesigner::CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclu
         ok = ReadLayer(0, 1);
     }
     FCurrentLayer = wasLayer;
-    if (FModified != wasModified)
-        SetModified(wasModified);
     if (EditService)
         EditService->ClearUndo();
     return ok;
