@@ -219,11 +219,6 @@ void TXQDesigner::ApplySheetRecord(const TSheetRecord &Record)
     // the window shows its data when it can.
     FOwnBinding = Record.Binding;
     FFollowsShownData = false;
-    // The record is what the page's file holds of it.
-    if (FFileBytes)
-        FFileBytes->head = PageHead();
-    else
-        FFileBytes = TPageBytes{PageHead(), PageBody().value_or(QByteArray())};
 }
 
 void TXQDesigner::TakeLabelSetUp(const TXQDesigner &From)

@@ -77,8 +77,14 @@ TEST(DesignerSurface, NewPage)
 
     int fired = 0;
     page.ChangeModified = [&](TXQDesigner *) { ++fired; };
+    // Hints of one edit tell the window once at once and once more after
+    // the events queued meanwhile have run.
     page.SetModified(true);
     page.SetModified(true);
+    EXPECT_EQ(fired, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fired, 2);
+    QCoreApplication::processEvents();
     EXPECT_EQ(fired, 2);
 }
 
