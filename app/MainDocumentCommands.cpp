@@ -689,6 +689,8 @@ void Tfrm_Main::FileNewCmdExecute(QObject *sender)
         d->SetDesignType(dtDGF);
         d->DesignFileType = dftNone;
         GiveProductToNewPage(*d);
+        // The new design as made is what later edits are compared with.
+        d->SetModified(false);
         ShowPageOrientation();
         // 2.7 The label sheet of the new design shows, also where a bound
         // design had folded it away.

@@ -498,6 +498,8 @@ bool Tfrm_Main::SimpleDataHandOver(int slot, bool newDesign)
         if (!sheetChosen())
             return false;
         GiveProductToNewPage(*d);
+        // A new design: the fields placed next are its first edit.
+        d->SetModified(false);
         d->SetDataSource(dsActiveMember);
         AddSimpleObject();
         FileNewFromWizard(1);
@@ -523,6 +525,8 @@ bool Tfrm_Main::SimpleDataHandOver(int slot, bool newDesign)
         if (!d)
             return false;
         GiveProductToNewPage(*d);
+        // A new design: the fields placed next are its first edit.
+        d->SetModified(false);
     }
     d->SetDataSource(dsActiveMember);
     if (newDesign)

@@ -110,16 +110,16 @@ void TXQDesigner::SetModified(bool v)
         return;
     }
     FBodyChanged.reset();
-    // The first hint since the queued events last ran tells the window at
-    // once; later ones wait for the events queued now, and the window is
-    // told once more only when one came.
+    TellWindow();
+    // A road may change bytes after its last hint: once the events queued
+    // now have run, the page compares again and tells the window of a turn.
     if (FTellQueued)
         return;
-    TellWindow();
     FTellQueued = true;
     QTimer::singleShot(0, this, [this] {
         FTellQueued = false;
-        if (!FBodyChanged)
+        FBodyChanged.reset();
+        if (Modified() != FToldModified)
             TellWindow();
     });
 }

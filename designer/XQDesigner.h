@@ -152,11 +152,10 @@ public:
     // and its binding (another group shown, its data closed) alike. The
     // answer is computed when asked and kept until the next change hint.
     bool Modified() const override;
-    // True: a hint that something a save writes may have changed; nothing
-    // is compared here. The window is told at once, and once more after the
-    // events now queued have run when further hints came meanwhile, so many
-    // hints of one edit cost one comparison. False: the page as it stands is
-    // what its file holds (just read, or made new).
+    // True: a hint that something a save writes may have changed. The window
+    // is told at once (its question compares), and again after the events
+    // now queued have run when the answer turned meanwhile. False: the page
+    // as it stands is what its file holds (just read, or made new).
     void SetModified(bool v) override;
     // No file holds the page (converted from an older file, added to the
     // document, the document lost a page): it counts as changed until saved.

@@ -219,6 +219,8 @@ void TXQDesigner::ApplySheetRecord(const TSheetRecord &Record)
     // the window shows its data when it can.
     FOwnBinding = Record.Binding;
     FFollowsShownData = false;
+    // The binding is written with the record.
+    SetModified(true);
 }
 
 void TXQDesigner::TakeLabelSetUp(const TXQDesigner &From)

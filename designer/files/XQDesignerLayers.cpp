@@ -224,13 +224,12 @@ bool TXQDesigner::MoveLabel(int nSrc, int nTgt, bool isCopy)
     const bool same = isCopy && StoredLayerIs(nTgt, bytes);
     if (!same && !FLayerFiles.Replace(nTgt, bytes, FLastFileError))
         return false;
-    if (!same)
-        SetModified(true);
     FSlots.Move(nSrc, nTgt, isCopy);
     // The shown label moved: the objects the page shows are the target's
     // now, and the page shows the target, as every road that moves it does.
     if (!isCopy && nSrc == FSlots.Current())
         FSlots.SetCurrent(nTgt);
+    SetModified(true);
     return true;
 }
 

@@ -77,12 +77,10 @@ TEST(DesignerSurface, NewPage)
 
     int fired = 0;
     page.ChangeModified = [&](TXQDesigner *) { ++fired; };
-    // Hints of one edit tell the window once at once and once more after
-    // the events queued meanwhile have run.
+    // Each hint tells the window; the comparison after the queued events
+    // tells it again only when the answer turned.
     page.SetModified(true);
     page.SetModified(true);
-    EXPECT_EQ(fired, 1);
-    QCoreApplication::processEvents();
     EXPECT_EQ(fired, 2);
     QCoreApplication::processEvents();
     EXPECT_EQ(fired, 2);

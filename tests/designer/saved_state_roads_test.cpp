@@ -24,8 +24,9 @@ struct SavedPage {
     TXQDesigner *page = nullptr;
     TXQGraphic *box = nullptr, *twin = nullptr;
     TXQLabel *text = nullptr;
-    // What the window was last told.
+    // What the window was last told, and how often it was told.
     bool told = false;
+    int tells = 0;
     QString held = dir.filePath(QStringLiteral("saved.dgf"));
 
     SavedPage()
@@ -40,7 +41,10 @@ struct SavedPage {
         // Alike to the last byte, lying on each other.
         twin = AddShape(*page, otEllipse, 30, 10);
         AddShape(*page, otEllipse, 30, 10);
-        page->ChangeModified = [this](TXQDesigner *) { told = doc.Modified(); };
+        page->ChangeModified = [this](TXQDesigner *) {
+            told = doc.Modified();
+            ++tells;
+        };
         EXPECT_TRUE(doc.SaveDocumentAs(held));
         page->Edits().ClearUndo();
         QCoreApplication::processEvents();
@@ -50,21 +54,32 @@ struct SavedPage {
         page->UnselectAll();
         page->AddSelectedObject(o);
     }
-    // Whether a save would write other bytes than the file holds.
+    // Whether a save would write other bytes than the file holds: the
+    // document written to another file, which tells the page nothing.
     bool Differs()
     {
         const QString now = dir.filePath(QStringLiteral("now.dgf"));
+        const int before = tells;
         EXPECT_TRUE(doc.WriteToFile(now));
+        EXPECT_EQ(tells, before) << "writing the comparison's file told the window";
         return ReadAll(now) != ReadAll(held);
     }
+    // The page's answer and the window's, right after the road and once the
+    // events it queued have run, against the bytes; each answer is taken
+    // before the comparison's own write.
     void Check(const char *when)
     {
         SCOPED_TRACE(when);
+        const bool toldAtOnce = told;
+        const bool page_ = page->Modified();
+        const bool doc_ = doc.Modified();
         QCoreApplication::processEvents();
+        const bool toldLater = told;
         const bool differs = Differs();
-        EXPECT_EQ(page->Modified(), differs);
-        EXPECT_EQ(doc.Modified(), differs);
-        EXPECT_EQ(told, differs) << "the window was told otherwise";
+        EXPECT_EQ(page_, differs);
+        EXPECT_EQ(doc_, differs);
+        EXPECT_EQ(toldAtOnce, differs) << "the window was told otherwise at once";
+        EXPECT_EQ(toldLater, differs) << "the window was told otherwise after the queued events";
     }
 };
 
