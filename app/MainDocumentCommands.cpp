@@ -689,8 +689,6 @@ void Tfrm_Main::FileNewCmdExecute(QObject *sender)
         d->SetDesignType(dtDGF);
         d->DesignFileType = dftNone;
         GiveProductToNewPage(*d);
-        // The new design as made is what later edits are compared with.
-        d->SetModified(false);
         ShowPageOrientation();
         // 2.7 The label sheet of the new design shows, also where a bound
         // design had folded it away.
@@ -710,6 +708,9 @@ void Tfrm_Main::ShowNewDesign()
     pnLeft1->pnPreImg->setVisible(!outline);
     pnLeft1->pgPrvSheet->setVisible(outline);
     Doc().NameDocument(NewDesignFileName(Settings.XQDesignDir));
+    // The new design as made is what later edits are compared with.
+    if (TXQDesigner *d = CurrentDesigner())
+        d->SetModified(false);
     DispCurrentDesingfile();
     SetFileMenuEnabled();
     SetDataBtnEnabled();
