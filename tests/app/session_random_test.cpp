@@ -435,6 +435,16 @@ const FixedCase kFixedCases[] = {
         {"Seed12700000", "seed 12700000",
          {{Op::Bind, 154, 8315, 3561}, {Op::Click, 1815, 603, 2851}, {Op::Align, 6269, 5793, 8063},
           {Op::PrintData, 348, 5000, 3769}}},
+        // On a saved design of two objects: grouped and ungrouped, aligned and
+        // undone, both stacked each way, and one moved by key, another label
+        // shown and this one again, and moved back: after each step the
+        // design counts as unsaved exactly when a save writes other bytes.
+        {"RoadsThereAndBackOnASavedDesign", "saved state",
+         {{Op::Tool, 0, 300, 200}, {Op::Tool, 1, 420, 260}, {Op::SelectAll, 0, 0, 0}, {Op::Save, 0, 0, 0},
+          {Op::Group, 0, 0, 0}, {Op::Ungroup, 0, 0, 0}, {Op::SelectAll, 0, 0, 0}, {Op::Align, 0, 0, 0},
+          {Op::Undo, 0, 0, 0}, {Op::SelectAll, 0, 0, 0}, {Op::Stack, 0, 0, 0}, {Op::Stack, 1, 0, 0},
+          {Op::Key, 1, 0, 0}, {Op::LabelClick, 2, 0, 0}, {Op::LabelClick, 0, 0, 0}, {Op::SelectAll, 0, 0, 0},
+          {Op::Key, 0, 0, 0}}},
         // Seed 17200115: 맨 앞으로 가져오기 on one of two objects alike to the
         // last byte, lying on each other, on a saved design: the order a save
         // writes is the same, and the design counts as saved.
