@@ -432,15 +432,18 @@ void Tfrm_Main::DeletePageClick()
     // 3.
     if (MsgYesNoCancel(this, QStringLiteral("삭제된 페이지는 되돌릴 수 없습니다. 삭제하시겠습니까?")) != 1)
         return;
-    // 4.
+    // 4. A page the file holds leaves the document other than the file; one
+    // added since leaves it as it was.
+    const TXQDesigner *gone = slot < int(Doc().xqDesigner.size()) ? Doc().xqDesigner[slot] : nullptr;
+    const bool held = gone && gone->FileHoldsPage();
     mbPGDel = true;
     DestroyXQDesigner(slot, QString::number(slot));
     SelectPageAt(0);
     // 5.
     SetDataBtnEnabled();
-    // The file holds a page the document no longer has.
-    if (TXQDesigner *d = CurrentDesigner())
-        d->ForgetFileBytes();
+    if (held)
+        if (TXQDesigner *d = CurrentDesigner())
+            d->ForgetFileBytes();
     SetFileMenuEnabled();
     mbPGDel = false;
 }

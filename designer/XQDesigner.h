@@ -160,6 +160,8 @@ public:
     // No file holds the page (converted from an older file, added to the
     // document, the document lost a page): it counts as changed until saved.
     void ForgetFileBytes();
+    // Whether a file holds the page: read from it or written to it since.
+    bool FileHoldsPage() const { return FFileBytes.has_value(); }
     // The last confirmed table, for the next new one.
     TXQTableMemory FTableMemory;
     TXQTableMemory &TableMemory() override { return FTableMemory; }

@@ -435,6 +435,10 @@ const FixedCase kFixedCases[] = {
         {"Seed12700000", "seed 12700000",
          {{Op::Bind, 154, 8315, 3561}, {Op::Click, 1815, 603, 2851}, {Op::Align, 6269, 5793, 8063},
           {Op::PrintData, 348, 5000, 3769}}},
+        // Soak seed 19000196: a page added to an opened design and deleted
+        // again: the document is the file's again, and counts as saved.
+        {"Seed19000196", "seed 19000196",
+         {{Op::OpenRoad, 6522, 1506, 3720}, {Op::PageAdd, 2116, 6884, 1004}, {Op::PageDelete, 5809, 7904, 7929}}},
         // On a saved design of two objects: grouped and ungrouped, aligned and
         // undone, both stacked each way, and one moved by key, another label
         // shown and this one again, and moved back: after each step the
