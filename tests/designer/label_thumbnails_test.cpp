@@ -9,6 +9,7 @@
 #include "Numbers.h"
 #include "TextRows.h"
 #include "XQDCustomLabel.h"
+#include "XQEditService.h"
 #include "designer_test_helpers.h"
 #include "ink_box.h"
 #include "test_support.h"
