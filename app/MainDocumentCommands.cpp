@@ -411,8 +411,8 @@ void Tfrm_Main::AddPageClick()
         v->MultiSelectInitialize();
     // 6.
     SetDataBtnEnabled();
-    // 7.
-    Doc().xqDesigner[slot]->SetModified(true);
+    // 7. No file holds the new page.
+    Doc().xqDesigner[slot]->ForgetFileBytes();
     SetFileMenuEnabled();
     ZoomState();
 }
@@ -432,14 +432,18 @@ void Tfrm_Main::DeletePageClick()
     // 3.
     if (MsgYesNoCancel(this, QStringLiteral("삭제된 페이지는 되돌릴 수 없습니다. 삭제하시겠습니까?")) != 1)
         return;
-    // 4.
+    // 4. A page the file holds leaves the document other than the file; one
+    // added since leaves it as it was.
+    const TXQDesigner *gone = slot < int(Doc().xqDesigner.size()) ? Doc().xqDesigner[slot] : nullptr;
+    const bool held = gone && gone->FileHoldsPage();
     mbPGDel = true;
     DestroyXQDesigner(slot, QString::number(slot));
     SelectPageAt(0);
     // 5.
     SetDataBtnEnabled();
-    if (TXQDesigner *d = CurrentDesigner())
-        d->SetModified(true);
+    if (held)
+        if (TXQDesigner *d = CurrentDesigner())
+            d->ForgetFileBytes();
     SetFileMenuEnabled();
     mbPGDel = false;
 }
@@ -707,6 +711,9 @@ void Tfrm_Main::ShowNewDesign()
     pnLeft1->pnPreImg->setVisible(!outline);
     pnLeft1->pgPrvSheet->setVisible(outline);
     Doc().NameDocument(NewDesignFileName(Settings.XQDesignDir));
+    // The new design as made is what later edits are compared with.
+    if (TXQDesigner *d = CurrentDesigner())
+        d->SetModified(false);
     DispCurrentDesingfile();
     SetFileMenuEnabled();
     SetDataBtnEnabled();
@@ -865,7 +872,6 @@ bool Tfrm_Main::LoadPageFile(TDesignFileCheck &Checked)
         Doc().NameDocument(Checked.FileName);
         Doc().ReadFromItsFile();
     } else {
-        d->SetModified(true);
         Doc().NameConverted(Checked.FileName);
     }
     // An older file read only up to a record this version cannot make.
@@ -907,11 +913,8 @@ bool Tfrm_Main::OpenDesignDocument(QString fn, QObject *sender, bool closeOpen)
     if (checked.AsContainer) {
         // A whole document under a page file's name is named as any design
         // read from such a file: a save never writes a document under it.
-        if (LoadFromLumitraFile(checked) && Upper3Ext(fn) == QLatin1String("DGN")) {
+        if (LoadFromLumitraFile(checked) && Upper3Ext(fn) == QLatin1String("DGN"))
             Doc().NameConverted(fn);
-            if (TXQDesigner *d = CurrentDesigner())
-                d->SetModified(true);
-        }
     } else {
         LoadPageFile(checked);
     }
@@ -1072,12 +1075,10 @@ void Tfrm_Main::FileSheetChangeCmdExecute()
         if (!d)
             continue;
         // The product the page has, in the same turn, changes nothing a
-        // save writes; labels past a smaller product's go with its record.
-        const QByteArray was = d->StoredSheetRecord();
+        // save writes: the page's answer compares.
         if (SetSheetToDesign)
             SetSheetToDesign(d);
-        if (d->StoredSheetRecord() != was)
-            d->SetModified(true);
+        d->SetModified(true);
     }
     ShowLabelInfo();
     SetDataBtnEnabled();

@@ -332,10 +332,8 @@ void Tfrm_Main::XQDesignerAfterLoadFromFile(TXQDesigner *page)
     // The binding the page was read with.
     TXQDataBinding b = page->Binding();
     // 1.
-    if (!page->UsedDB()) {
-        page->SetModified(false);
+    if (!page->UsedDB())
         return;
-    }
     // 2. Nothing of an earlier load decides this one: a relocation declined
     // there is asked again for the page read now.
     // 3.
@@ -352,7 +350,6 @@ void Tfrm_Main::XQDesignerAfterLoadFromFile(TXQDesigner *page)
             // Declined: no data in the window, and the page keeps the
             // binding it was read with, which a save writes back unchanged;
             // every road asks the page, so it stays one design for all labels.
-            page->SetModified(false);
             SetDataBtnEnabled();
             return;
         }
@@ -371,10 +368,8 @@ void Tfrm_Main::XQDesignerAfterLoadFromFile(TXQDesigner *page)
         page->BindData(b);
     // 6. The page counts as changed exactly when a save would write another
     // binding than it was read with: a file chosen anew, a group not found.
-    // Shown, the page's answer tells it; not shown, the file chosen anew is
-    // marked as an edit.
     SetDataBtnEnabled();
-    page->SetModified(rechosen && !shown);
+    page->SetModified(true);
 }
 
 // ---------------------------------------------------------------- current data
@@ -503,6 +498,8 @@ bool Tfrm_Main::SimpleDataHandOver(int slot, bool newDesign)
         if (!sheetChosen())
             return false;
         GiveProductToNewPage(*d);
+        // A new design: the fields placed next are its first edit.
+        d->SetModified(false);
         d->SetDataSource(dsActiveMember);
         AddSimpleObject();
         FileNewFromWizard(1);
@@ -528,6 +525,8 @@ bool Tfrm_Main::SimpleDataHandOver(int slot, bool newDesign)
         if (!d)
             return false;
         GiveProductToNewPage(*d);
+        // A new design: the fields placed next are its first edit.
+        d->SetModified(false);
     }
     d->SetDataSource(dsActiveMember);
     if (newDesign)

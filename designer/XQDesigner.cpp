@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 #include <cmath>
 
@@ -85,10 +86,54 @@ void TXQDesigner::DoDrawObjectTypeChange()
         AfterDrawObjectTypeChange(this, FDrawObjectType);
 }
 
+// ---------------------------------------------------------------- saved state
+
+bool TXQDesigner::Modified() const
+{
+    if (!FFileBytes || PageHead() != FFileBytes->head)
+        return true;
+    if (!FBodyChanged) {
+        const std::optional<QByteArray> body = PageBody();
+        FBodyChanged = !body || *body != FFileBytes->body;
+    }
+    return *FBodyChanged;
+}
+
 void TXQDesigner::SetModified(bool v)
 {
-    FObjectsAsSaved.reset();
-    FModified = v;
+    if (!v) {
+        const std::optional<QByteArray> body = PageBody();
+        if (body)
+            FFileBytes = TPageBytes{PageHead(), *body};
+        else
+            FFileBytes.reset();
+        FBodyChanged = false;
+        TellWindow();
+        return;
+    }
+    FBodyChanged.reset();
+    TellWindow();
+    // A road may change bytes after its last hint: once the events queued
+    // now have run, the page compares again and tells the window of a turn.
+    if (FTellQueued)
+        return;
+    FTellQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        FTellQueued = false;
+        FBodyChanged.reset();
+        if (Modified() != FToldModified)
+            TellWindow();
+    });
+}
+
+void TXQDesigner::ForgetFileBytes()
+{
+    FFileBytes.reset();
+    TellWindow();
+}
+
+void TXQDesigner::TellWindow()
+{
     FToldModified = Modified();
     if (ChangeModified)
         ChangeModified(this);
@@ -608,7 +653,7 @@ void TXQDesigner::DeleteAll()
     FGroup = nullptr;
     FContent.Clear();
     UnselectAll();
-    SetModified(false);
+    SetModified(true);
 }
 
 void TXQDesigner::RemoveSelectedObject()
@@ -948,11 +993,8 @@ void TXQDesigner::FollowOutline(long double FromLeft, long double FromTop)
 
 void TXQDesigner::Undo()
 {
-    // Undos that bring the objects back to the bytes the page was saved
-    // with (a cut of what was placed before the save) leave it saved, as a
-    // move by hand does.
     if (EditService)
-        ComparedWithSaved([this] { EditService->Undo(); });
+        EditService->Undo();
 }
 
 void TXQDesigner::CopyToClipboard()

@@ -150,11 +150,21 @@ public:
     void ApplyMixLabelPortrait(int n);
     int FnMixLblStyle = 0;
     int mnCurrMix = 0;
-    // The page counts as unsaved while an edit is marked, or while its
-    // binding is another than its file holds (another group shown, its data
-    // closed): exactly when a save would write other bytes for either.
-    bool Modified() const override { return FModified || BindingChanged(); }
+    // The page counts as unsaved exactly when a save would now write other
+    // bytes for it than its file holds: its objects and layers, its product
+    // and its binding (another group shown, its data closed) alike. The
+    // answer is computed when asked and kept until the next change hint.
+    bool Modified() const override;
+    // True: a hint that something a save writes may have changed. The window
+    // is told at once (its question compares), and again after the events
+    // now queued have run when the answer turned meanwhile. False: the page
+    // as it stands is what its file holds (just read, or made new).
     void SetModified(bool v) override;
+    // No file holds the page (converted from an older file, added to the
+    // document, the document lost a page): it counts as changed until saved.
+    void ForgetFileBytes();
+    // Whether a file holds the page: read from it or written to it since.
+    bool FileHoldsPage() const { return FFileBytes.has_value(); }
     // The last confirmed table, for the next new one.
     TXQTableMemory FTableMemory;
     TXQTableMemory &TableMemory() override { return FTableMemory; }
@@ -338,10 +348,7 @@ public:
     TXQEditService &Edits() { return *FEdits; }
 
     // Opens Obj's property dialog in Mode, Then run after it (the other
-    // selected objects taking its settings). The page counts as changed
-    // exactly when its objects come back as other bytes than they were
-    // saved with: a dialog confirmed without a change leaves the mark as it
-    // was (ComparedWithSaved).
+    // selected objects taking its settings).
     void EditProperties(TXQGraphic *Obj, int Mode, const std::function<void()> &Then = {});
 
     // ---- object lists (clipboard, undo, clip files, layers)
@@ -421,11 +428,11 @@ public:
     // it tells the window, as an edit does.
     void ShownDataChanged();
     // A save wrote the page: what it wrote of the binding becomes the page's
-    // own, and the page counts as saved.
+    // own, and the bytes it wrote are what its file holds.
     void MarkSaved();
     // The page's set-up at one moment, taken before a step the user may
     // cancel and given back whole: its product and outline, its binding, its
-    // label slots with the label shown, and its saved mark. Field by field,
+    // label slots with the label shown. Field by field,
     // one forgotten field would outlive the cancel.
     struct TSetUp {
         TSheetRecord Sheet;
@@ -436,7 +443,6 @@ public:
         bool FollowsShownData = false;
         TXQLabelSlots Slots;
         int CurrentLayer = 10001;
-        bool Modified = false;
     };
     TSetUp CurrentSetUp() const;
     void PutBack(const TSetUp &State);
@@ -763,25 +769,27 @@ private:
     void KeepShownMarks();
     TDesignType FDesignType = dtDGF;
     int FMixLblNo = 1;
-    bool FModified = false;
-    // The shown objects' bytes as the page last counted as saved, with the
-    // label and layer they belong to; taken by an edit that compares with
-    // them while the page counts as saved, and kept while only such edits
-    // have changed it since. Any other road that sets the mark lets them go.
-    struct TObjectsAsSaved {
-        int label = 0, layer = 0;
-        QByteArray bytes;
+    // The bytes a save writes for the page, in two parts: the form byte
+    // with the sheet record (product, orientation, binding), cheap enough to
+    // make at every question, and the object lists of the labels. The
+    // latter are compared once after each change hint and the answer kept.
+    QByteArray PageHead() const;
+    // Nothing when a stored layer cannot be read (Error says why).
+    std::optional<QByteArray> PageBody(QString *Error = nullptr) const;
+    struct TPageBytes {
+        QByteArray head, body;
     };
-    std::optional<TObjectsAsSaved> FObjectsAsSaved;
-    QByteArray ShownObjectBytes();
-    // Runs Edit, an edit of the shown objects (a property dialog, a move or
-    // a size by hand or by key, there and back), and leaves the page counted
-    // as changed exactly when its objects are then other bytes than it was
-    // saved with, however many such edits came between: an object moved by
-    // one step and back, or a dialog confirmed as shown, counts as saved.
-    // An edit that began on a page already changed another way leaves the
-    // mark to Edit.
-    void ComparedWithSaved(const std::function<void()> &Edit);
+    // What the page's file holds; nothing when no file holds the page.
+    std::optional<TPageBytes> FFileBytes;
+    // What the last save wrote, taken as the file's once the file is in place.
+    std::optional<TPageBytes> FWritten;
+    // Whether the object lists differ from the file's; nothing after a hint.
+    mutable std::optional<bool> FBodyChanged;
+    // A tell after the queued events is pending.
+    bool FTellQueued = false;
+    // What the window was last told.
+    bool FToldModified = false;
+    void TellWindow();
     mutable int FPixelsPerInch = 0;
     bool FPropertyEditing = false;
     TObjectType FDrawObjectType = otNone;
@@ -796,15 +804,9 @@ private:
     // The page's answer while it does not follow shown data: what it was
     // read or last saved with, or what was left when its data closed.
     TXQDataBinding FOwnBinding;
-    // What its file holds: the answer a save compares with. Data closed and
-    // the same data bound again write the bytes the file has.
-    TXQDataBinding FSavedBinding;
     // The page is bound to the data its BindingSource shows.
     bool FFollowsShownData = false;
     const IPageBindingSource *FBindingSource = nullptr;
-    // Whether the page counted as unsaved when it last told its window.
-    bool FToldModified = false;
-    bool BindingChanged() const;
 };
 
 // Turns a picture by Angle degrees about (CenterX, CenterY) (-1 for the

@@ -198,18 +198,16 @@ TXQGraphic *TXQDesigner::ApplyGesture(const TXQGestureCommand &c)
     case TCmd::Size:
         if (!AnyUnlocked(c.objects))
             break;
-        ComparedWithSaved([&] {
-            if (EditService)
-                EditService->AddUndoPosition(FContent.KeysOf(c.objects));
-            for (TXQGraphic *o : c.objects)
-                if (c.kind == TCmd::Move)
-                    o->Moved(c.at.x(), c.at.y());
-                else
-                    o->Sized(c.at.x(), c.at.y());
-            ReplaceAllHandles();
-            SetModified(true);
-            CurrentLabelToLabelImage();
-        });
+        if (EditService)
+            EditService->AddUndoPosition(FContent.KeysOf(c.objects));
+        for (TXQGraphic *o : c.objects)
+            if (c.kind == TCmd::Move)
+                o->Moved(c.at.x(), c.at.y());
+            else
+                o->Sized(c.at.x(), c.at.y());
+        ReplaceAllHandles();
+        SetModified(true);
+        CurrentLabelToLabelImage();
         UpdateScrollRange();
         break;
     case TCmd::SelectBand:
@@ -264,46 +262,16 @@ void TXQDesigner::XQDblClick(TXQGraphic *, TObjectType)
     EditProperties(obj, k == otLabel || k == otDF || k == otAutoCD || k == otVLabel ? 3 : 2);
 }
 
-QByteArray TXQDesigner::ShownObjectBytes()
-{
-    QBuffer b;
-    b.open(QIODevice::WriteOnly);
-    SaveAllObjectToStream(b);
-    return b.data();
-}
-
-void TXQDesigner::ComparedWithSaved(const std::function<void()> &Edit)
-{
-    // Bytes taken on another label or layer are not what this one was saved with.
-    if (FObjectsAsSaved && (FObjectsAsSaved->label != CurrentLabel() || FObjectsAsSaved->layer != FCurrentLayer))
-        FObjectsAsSaved.reset();
-    if (!FModified && !FObjectsAsSaved)
-        FObjectsAsSaved = TObjectsAsSaved{CurrentLabel(), FCurrentLayer, ShownObjectBytes()};
-    if (!FObjectsAsSaved) {
-        Edit();
-        return;
-    }
-    TObjectsAsSaved saved = std::move(*FObjectsAsSaved);
-    FObjectsAsSaved.reset();
-    Edit();
-    // The mark Edit set was its own: the bytes stay what this page was
-    // saved with.
-    const bool changed = ShownObjectBytes() != saved.bytes;
-    if (FModified != changed)
-        SetModified(changed);
-    if (CurrentLabel() == saved.label && FCurrentLayer == saved.layer)
-        FObjectsAsSaved = std::move(saved);
-}
-
 void TXQDesigner::EditProperties(TXQGraphic *Obj, int Mode, const std::function<void()> &Then)
 {
     if (!Obj)
         return;
-    ComparedWithSaved([&] {
-        Obj->ShowPropertyEditor(Mode);
-        if (Then)
-            Then();
-    });
+    // A dialog confirmed as shown changes nothing a save writes; whatever
+    // it changed is found by the comparison the hint asks for.
+    Obj->ShowPropertyEditor(Mode);
+    if (Then)
+        Then();
+    SetModified(true);
 }
 
 void TXQDesigner::GrabMouseDown(int HandlePosition, Qt::MouseButton, Qt::KeyboardModifiers Shift, int X, int Y)
@@ -434,12 +402,10 @@ void TXQDesigner::KeyDown(int Key, Qt::KeyboardModifiers Shift)
             dy = -step;
         else
             dy = step;
-        ComparedWithSaved([&] {
-            if (shift)
-                KeyboardSize(dx, dy);
-            else
-                KeyboardMove(dx, dy);
-        });
+        if (shift)
+            KeyboardSize(dx, dy);
+        else
+            KeyboardMove(dx, dy);
         return;
     }
     case Qt::Key_Delete:

@@ -188,6 +188,8 @@ void TXQDesigner::PutSheet(const TSheetRecord &Product, int MixSlot, TOutlineSho
     } else if (LayOutOutline(Product.PrinterOrientation)) {
         viewport()->update();
     }
+    // The product decides the sheet record and which labels a save stores.
+    SetModified(true);
 }
 
 void TXQDesigner::RemoveSheet()
@@ -216,8 +218,9 @@ void TXQDesigner::ApplySheetRecord(const TSheetRecord &Record)
     // The stored binding is kept as read, whether or not its file is there;
     // the window shows its data when it can.
     FOwnBinding = Record.Binding;
-    FSavedBinding = Record.Binding;
     FFollowsShownData = false;
+    // The binding is written with the record.
+    SetModified(true);
 }
 
 void TXQDesigner::TakeLabelSetUp(const TXQDesigner &From)
@@ -239,11 +242,6 @@ TXQDataBinding TXQDesigner::Binding() const
     // Following data no window shows now (a wizard reading another source
     // meanwhile): what the page keeps of its own.
     return FOwnBinding;
-}
-
-bool TXQDesigner::BindingChanged() const
-{
-    return Binding() != FSavedBinding;
 }
 
 namespace {
@@ -282,23 +280,28 @@ void TXQDesigner::BindData(const TXQDataBinding &Binding)
 
 void TXQDesigner::ShownDataChanged()
 {
-    if (Modified() == FToldModified)
-        return;
-    FToldModified = Modified();
-    if (ChangeModified)
-        ChangeModified(this);
+    // The binding is in the sheet record, compared at every question: the
+    // object lists' answer stays as it was. The window hears only of a turn.
+    if (Modified() != FToldModified)
+        TellWindow();
 }
 
 void TXQDesigner::MarkSaved()
 {
     FOwnBinding = Binding();
-    FSavedBinding = FOwnBinding;
-    SetModified(false);
+    if (!FWritten) {
+        SetModified(false);
+        return;
+    }
+    FFileBytes = std::move(FWritten);
+    FWritten.reset();
+    FBodyChanged = false;
+    TellWindow();
 }
 
 TXQDesigner::TSetUp TXQDesigner::CurrentSetUp() const
 {
-    return {SheetRecord(), FMixLblNo, Binding(), FOwnBinding, FFollowsShownData, FSlots, FCurrentLayer, FModified};
+    return {SheetRecord(), FMixLblNo, Binding(), FOwnBinding, FFollowsShownData, FSlots, FCurrentLayer};
 }
 
 void TXQDesigner::PutBack(const TSetUp &State)
@@ -308,7 +311,7 @@ void TXQDesigner::PutBack(const TSetUp &State)
     FFollowsShownData = State.FollowsShownData;
     FSlots = State.Slots;
     FCurrentLayer = State.CurrentLayer;
-    SetModified(State.Modified);
+    SetModified(true);
     AllLabelToLabelImage();
     viewport()->update();
 }

@@ -666,6 +666,8 @@ void Tfrm_SelectSheet::btnOKClick()
     page->SetDesignType(dtDGF);
     MainLink->ClearPage(mnCurrCnt);
     SetSheetToDesign(page);
+    // A new design: the page as made is what later edits are compared with.
+    page->SetModified(false);
     MainLink->SetDocumentName(NewDesignFileName(MainLink->XQDesignDir()));
     MainLink->DispCurrentDesingfile();
     MainLink->SyncThumbnail(mnCurrCnt);

@@ -188,7 +188,25 @@ void TXQ2DBarcode::SetDataMakeQR(int page)
         const int at = marrRecCbIndex[first[page - 4]];
         FDataField = at >= 0 && at < columns.size() ? columns[at] : QString();
     }
-    bcBarCode = FieldPayload(page, bcActiveKind, CurrentRecord());
+    ShowCode(FieldPayload(page, bcActiveKind, CurrentRecord()));
+}
+
+QString TXQ2DBarcode::StoredCode() const
+{
+    return FDataGubun != dgFixed && FCodeAsStored ? *FCodeAsStored : bcBarCode;
+}
+
+void TXQ2DBarcode::SetStoredCode(const QString &Code)
+{
+    bcBarCode = Code;
+    FCodeAsStored.reset();
+}
+
+void TXQ2DBarcode::ShowCode(const QString &Code)
+{
+    if (!FCodeAsStored)
+        FCodeAsStored = bcBarCode;
+    bcBarCode = Code;
 }
 
 void TXQ2DBarcode::UpdateBarcode()
@@ -207,7 +225,7 @@ void TXQ2DBarcode::Create2DBarCode()
 {
     if (FDataGubun == dgField) {
         const QString field = BoundField();
-        bcBarCode = field.isEmpty() ? QStringLiteral("x") : FLink->FieldText(FDataField);
+        ShowCode(field.isEmpty() ? QStringLiteral("x") : FLink->FieldText(FDataField));
     }
     UpdateBarcode();
 }
@@ -217,7 +235,7 @@ void TXQ2DBarcode::FieldActiveChange()
     if (FDataGubun != dgField)
         return;
     if (!FLink->Active()) {
-        bcBarCode = QStringLiteral(" ");
+        ShowCode(QStringLiteral(" "));
         UpdateBarcode();
     }
 }
@@ -226,7 +244,7 @@ void TXQ2DBarcode::FieldDataChange()
 {
     if (FDataGubun == dgField && !BoundField().isEmpty()) {
         mbUseData = true;
-        bcBarCode = FLink->FieldText(FDataField);
+        ShowCode(FLink->FieldText(FDataField));
         SetDataMakeQR(bcActivePage);
     }
     UpdateBarcode();
@@ -325,6 +343,8 @@ bool TXQ2DBarcode::ShowPropertyEditor(int Mode)
     } else {
         FDataGubun = dgFixed;
     }
+    // What the dialog leaves shown is the object's code as stored.
+    SetStoredCode(bcBarCode);
     UpdateBarcode();
     if (Designer()) {
         Designer()->RepaintObject(this);

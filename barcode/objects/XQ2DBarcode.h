@@ -13,6 +13,7 @@
 #include <QObject>
 #include <array>
 #include <memory>
+#include <optional>
 
 class TpsBarcodeComponent;
 class TXQBarcodePage;
@@ -81,6 +82,13 @@ public:
     // The bound column (DataField when the open data set has it), or empty.
     QString BoundField() const;
 
+    // The code a save writes: the one read from the file or confirmed in the
+    // dialog, whatever a record move, the data's opening or closing, or a
+    // print has shown since. A fixed code is always the one shown.
+    QString StoredCode() const;
+    // Makes Code the object's code, shown and stored: a read or an edit.
+    void SetStoredCode(const QString &Code);
+
     // Record source announcements.
     void FieldActiveChange();
     void FieldDataChange();
@@ -107,10 +115,15 @@ private:
     void SetVarTofmBarcode(Tfrm2DBarcode &dlg);
     void SetfmBarcodeToVar(Tfrm2DBarcode &dlg);
     void SetCombBoxIndex(Tfrm2DBarcode &dlg, int mode);
+    // Shows Code, keeping the code as stored when it is the first one shown
+    // since the last read or edit.
+    void ShowCode(const QString &Code);
 
     TXQPPageMetafile FPicture;
     TXQ2DSymbol FRendered;
     QString FDataField;
     TXQDataGubun FDataGubun = dgFixed;
     std::unique_ptr<TXQBarcodeLink> FLink;
+    // The code as stored while another is shown; none while bcBarCode is it.
+    std::optional<QString> FCodeAsStored;
 };

@@ -106,7 +106,7 @@ void TXQBarcode::FieldActiveChange()
     if (FDataGubun != dgField)
         return;
     if (!FLink->Active()) {
-        bcBarCode = QStringLiteral("x");
+        ShowCode(QStringLiteral("x"));
         UpdateBarcode();
     } else {
         // Binding the column reports its value at once.
@@ -122,8 +122,26 @@ void TXQBarcode::FieldDataChange()
     // A record move that leaves the code as it was keeps the picture.
     if (text == bcBarCode && !FPicture.IsEmpty())
         return;
-    bcBarCode = text;
+    ShowCode(text);
     UpdateBarcode();
+}
+
+QString TXQBarcode::StoredCode() const
+{
+    return FDataGubun != dgFixed && FCodeAsStored ? *FCodeAsStored : bcBarCode;
+}
+
+void TXQBarcode::SetStoredCode(const QString &Code)
+{
+    bcBarCode = Code;
+    FCodeAsStored.reset();
+}
+
+void TXQBarcode::ShowCode(const QString &Code)
+{
+    if (!FCodeAsStored)
+        FCodeAsStored = bcBarCode;
+    bcBarCode = Code;
 }
 
 QString TXQBarcode::CurrentCode() const
@@ -195,7 +213,7 @@ void TXQBarcode::UpdateBarcode()
 void TXQBarcode::CreateBarCode()
 {
     if (FDataGubun == dgField)
-        bcBarCode = QStringLiteral("x");
+        ShowCode(QStringLiteral("x"));
     UpdateBarcode();
 }
 
@@ -208,7 +226,7 @@ void TXQBarcode::InitializeSerial()
 {
     if (FDataGubun != dgSerial)
         return;
-    bcBarCode = SerialCode(StartNo);
+    ShowCode(SerialCode(StartNo));
     UpdateBarcode();
 }
 
@@ -263,6 +281,8 @@ bool TXQBarcode::ShowPropertyEditor(int Mode)
             NumberWidth = dlg.seNumberWidth->value();
         }
     }
+    // What the dialog leaves shown is the object's code as stored.
+    SetStoredCode(bcBarCode);
     UpdateBarcode();
     if (Designer()) {
         Designer()->RepaintObject(this);
@@ -307,7 +327,7 @@ void TXQBarcode::Print(TXQPCanvas &Canvas, long double OriginLeft, long double O
     if (FDataGubun == dgField)
         FieldDataChange();
     if (FDataGubun == dgSerial) {
-        bcBarCode = SerialCode(FCurrentNo);
+        ShowCode(SerialCode(FCurrentNo));
         UpdateBarcode();
     }
     PrintBarcodePicture(*this, Canvas, at, FPicture);

@@ -9,6 +9,7 @@
 #include "XQZipBarcode.h"
 
 #include <memory>
+#include <optional>
 
 class TXQBarcodeLink;
 
@@ -82,6 +83,13 @@ public:
     // Serial codes count in print runs.
     TXQSerialLink *SerialLink() override { return FDataGubun == dgSerial ? this : nullptr; }
 
+    // The code a save writes: the one read from the file or confirmed in the
+    // dialog, whatever a record move, the data's opening or closing, or a
+    // print has shown since. A fixed code is always the one shown.
+    QString StoredCode() const;
+    // Makes Code the object's code, shown and stored: a read or an edit.
+    void SetStoredCode(const QString &Code);
+
     // The code the object draws now: the current record's for a field-bound
     // object, read from the record even while its moves go unannounced.
     QString CurrentCode() const;
@@ -100,6 +108,9 @@ protected:
 private:
     void SetAutoStep(bool Value) override { AutoStep = Value; }
     QString SerialCode(long double Number) const;
+    // Shows Code, keeping the code as stored when it is the first one shown
+    // since the last read or edit.
+    void ShowCode(const QString &Code);
     // Puts the object's appearance and code into a control.
     void ApplyTo(TEan &ean) const;
 
@@ -108,4 +119,6 @@ private:
     QString FDataField;
     TXQDataGubun FDataGubun = dgFixed;
     long double FCurrentNo = 0;
+    // The code as stored while another is shown; none while bcBarCode is it.
+    std::optional<QString> FCodeAsStored;
 };

@@ -301,7 +301,7 @@ TRecordAdapter BarcodeRecordAdapter()
                 b.DataGubun = c.DataGubun();
                 b.DataField = c.DataField();
                 b.bcType = static_cast<uint8_t>(c.bcType);
-                b.bcBarCode = c.bcBarCode;
+                b.bcBarCode = c.StoredCode();
                 b.bcDispBarCode = c.bcDispBarCode;
                 b.bcTransparent = c.bcTransparent;
                 b.bcBackgroundColor = c.bcBackgroundColor;
@@ -327,7 +327,7 @@ TRecordAdapter BarcodeRecordAdapter()
                 c.SetDataGubun(static_cast<TXQDataGubun>(b.DataGubun));
                 c.SetDataField(b.DataField);
                 c.bcType = static_cast<TTypBarCode>(b.bcType);
-                c.bcBarCode = b.bcBarCode;
+                c.SetStoredCode(b.bcBarCode);
                 c.bcDispBarCode = b.bcDispBarCode;
                 c.bcTransparent = b.bcTransparent;
                 c.bcBackgroundColor = b.bcBackgroundColor;
@@ -369,7 +369,7 @@ TRecordAdapter Barcode2DRecordAdapter()
                 b.DataGubun = c.DataGubun();
                 b.DataField = c.DataField();
                 b.bcType = c.bcType;
-                b.bcBarCode = c.bcBarCode;
+                b.bcBarCode = c.StoredCode();
                 b.bcTransparent = c.bcTransparent;
                 b.bcBackgroundColor = c.bcBackgroundColor;
                 b.bcLinesColor = c.bcLinesColor;
@@ -386,7 +386,7 @@ TRecordAdapter Barcode2DRecordAdapter()
                 c.SetDataGubun(static_cast<TXQDataGubun>(b.DataGubun));
                 c.SetDataField(b.DataField);
                 c.bcType = b.bcType;
-                c.bcBarCode = b.bcBarCode;
+                c.SetStoredCode(b.bcBarCode);
                 c.bcTransparent = b.bcTransparent;
                 c.bcBackgroundColor = b.bcBackgroundColor;
                 c.bcLinesColor = b.bcLinesColor;

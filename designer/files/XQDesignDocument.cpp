@@ -165,8 +165,12 @@ void TXQDesignDocument::NameConverted(const QString &Opened)
 {
     FName = DgfNameOf(Opened);
     FOpenedName = Opened;
-    // No file carries the converted design under its name yet.
+    // No file carries the converted design under its name yet: its pages
+    // count as changed until saved.
     FReadOrSaved.clear();
+    for (size_t i = 0; i < FPages.size(); ++i)
+        if (FSlotInUse[i] && FPages[i])
+            FPages[i]->ForgetFileBytes();
 }
 
 void TXQDesignDocument::ForgetNames()
@@ -431,7 +435,6 @@ bool TXQDesignDocument::LoadFromLumitraBytes(const QByteArray &file, const QStri
             ForgetNames();
             return Fail(page && !page->LastFileError().isEmpty() ? page->LastFileError() : kOlder);
         }
-        page->SetModified(true);
         NameConverted(FileName);
         return false;
     }

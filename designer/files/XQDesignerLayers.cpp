@@ -117,7 +117,6 @@ bool TXQDesigner::CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclu
 
 bool TXQDesigner::CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclude, const QString &PastedLayer)
 {
-    const bool wasModified = FModified;
     const int wasLayer = FCurrentLayer;
     if (isDelete)
         DeleteAll();
@@ -135,8 +134,6 @@ bool TXQDesigner::CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclu
         ok = ReadLayer(0, 1);
     }
     FCurrentLayer = wasLayer;
-    if (FModified != wasModified)
-        SetModified(wasModified);
     if (EditService)
         EditService->ClearUndo();
     return ok;
@@ -227,13 +224,12 @@ bool TXQDesigner::MoveLabel(int nSrc, int nTgt, bool isCopy)
     const bool same = isCopy && StoredLayerIs(nTgt, bytes);
     if (!same && !FLayerFiles.Replace(nTgt, bytes, FLastFileError))
         return false;
-    if (!same)
-        SetModified(true);
     FSlots.Move(nSrc, nTgt, isCopy);
     // The shown label moved: the objects the page shows are the target's
     // now, and the page shows the target, as every road that moves it does.
     if (!isCopy && nSrc == FSlots.Current())
         FSlots.SetCurrent(nTgt);
+    SetModified(true);
     return true;
 }
 

@@ -58,15 +58,10 @@ bool TXQDesigner::LoadObjectWith(TByteReader &Stream, bool isSelect, TDgnReadCon
                                  const TListReadOptions &options)
 {
     QVector<TXQGraphic *> placed;
-    // Objects being read tell the page of their settings before they are
-    // placed; a list that is refused leaves the mark as it was.
-    const bool wasModified = FModified;
     try {
         placed = ::LoadObject(Stream, FContent, ctx, options);
     } catch (const std::exception &e) {
         FLastFileError = QString::fromStdString(e.what());
-        if (FModified != wasModified)
-            SetModified(wasModified);
         return false;
     }
     FLastFileError.clear();
@@ -98,21 +93,15 @@ bool TXQDesigner::LoadObject(QIODevice &Stream, std::vector<std::unique_ptr<TXQG
     TDgnReadContext ctx;
     ctx.DgnRecordVer = DgnRecordVer;
     ctx.DesignFileType = DesignFileType;
-    // Listed objects are not the page's: their settings leave its mark alone.
-    const bool wasModified = FModified;
     TByteReader in = ReaderOverRest(Stream);
     try {
         Objs = LoadObjectList(in, ctx, ListReadOptions());
     } catch (const std::exception &e) {
         GiveBackPosition(Stream, in);
         FLastFileError = QString::fromStdString(e.what());
-        if (FModified != wasModified)
-            SetModified(wasModified);
         return false;
     }
     GiveBackPosition(Stream, in);
-    if (FModified != wasModified)
-        SetModified(wasModified);
     FLastFileError.clear();
     DgnRecordVer = ctx.DgnRecordVer;
     return true;

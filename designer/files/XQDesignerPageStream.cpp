@@ -40,37 +40,86 @@ QByteArray TXQDesigner::StoredSheetRecord() const
     return bytes;
 }
 
-bool TXQDesigner::SaveToXQStream(QIODevice &Stream)
+QByteArray TXQDesigner::PageHead() const
 {
-    DgnRecordVer = kCurrentDgnRecordVer;
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    WriteByte(out, UsedDB() ? kDataBoundForm : static_cast<uint8_t>(DesignType()));
+    WriteSheetInfo(out, SheetRecord(), UsedDB(), TDgnWriteContext());
+    return bytes;
+}
+
+std::optional<QByteArray> TXQDesigner::PageBody(QString *Error) const
+{
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    // A bound page is one object list.
     if (UsedDB()) {
-        WriteByte(Stream, kDataBoundForm);
-        WriteBytes(Stream, StoredSheetRecord());
-        SaveAllObjectToStream(Stream);
-        return true;
+        ::SaveAllObjectToStream(out, FContent, OutlineOrigin());
+        return bytes;
     }
-    WriteByte(Stream, static_cast<uint8_t>(DesignType()));
-    WriteBytes(Stream, StoredSheetRecord());
-    // The layer files must hold what the page shows.
-    if (!CurrentLabelToTempClipFile())
-        return false;
+    // Every designed label's list: the slots the page shows as their objects
+    // would be stored (a shown slot without objects of its own is stored as
+    // none), the others as their layer files hold them.
+    const int shown = FSlots.Current();
+    const auto shownLayer = [&](int slot) -> std::optional<int> {
+        if (shown == 0)
+            return slot == 0 ? std::optional<int>(0) : std::nullopt;
+        if (slot == shown)
+            return -2;
+        if (slot == 0 && FSlots.IncludeMaster())
+            return -1;
+        return std::nullopt;
+    };
     const int64_t n = FSheetInfo.LabelCount();
     for (int i = 0; i <= kMaxLabel; ++i) {
         // Labels beyond the sheet's count keep their flags but are not stored.
-        if (!FSlots.Designed(i) || (i > n && i != 0))
+        if (i > n && i != 0)
             continue;
-        // A flagged label whose file is gone would make a shorter document
-        // that looks complete: the save fails instead.
-        QByteArray bytes;
-        if (!FLayerFiles.Read(i, bytes, FLastFileError)) {
-            FLastFileError = QStringLiteral("layer file of label %1 cannot be read: %2").arg(i).arg(FLastFileError);
-            return false;
+        QByteArray layer;
+        if (const std::optional<int> l = shownLayer(i)) {
+            if (!*ShownSlotHolds(i))
+                continue;
+            QBuffer list(&layer);
+            list.open(QIODevice::WriteOnly);
+            ::SaveLayerToStream(list, FContent, *l, OutlineOrigin());
+        } else {
+            if (!FSlots.Designed(i))
+                continue;
+            // A flagged label whose file is gone would make a shorter
+            // document that looks complete: the page cannot be written.
+            QString why;
+            if (!FLayerFiles.Read(i, layer, why)) {
+                if (Error)
+                    *Error = QStringLiteral("layer file of label %1 cannot be read: %2").arg(i).arg(why);
+                return std::nullopt;
+            }
         }
-        WriteInt32(Stream, i);
-        WriteInt32(Stream, static_cast<int32_t>(bytes.size()));
-        WriteBytes(Stream, bytes);
+        WriteInt32(out, i);
+        WriteInt32(out, static_cast<int32_t>(layer.size()));
+        WriteBytes(out, layer);
     }
-    FbOld300Ver = false;
+    return bytes;
+}
+
+bool TXQDesigner::SaveToXQStream(QIODevice &Stream)
+{
+    DgnRecordVer = kCurrentDgnRecordVer;
+    // The layer files must hold what the page shows.
+    if (!CurrentLabelToTempClipFile())
+        return false;
+    std::optional<QByteArray> body = PageBody(&FLastFileError);
+    if (!body)
+        return false;
+    TPageBytes page{PageHead(), std::move(*body)};
+    WriteBytes(Stream, page.head);
+    WriteBytes(Stream, page.body);
+    // Taken as the file's once the whole file is in place.
+    FWritten = std::move(page);
+    if (!UsedDB())
+        FbOld300Ver = false;
     return true;
 }
 

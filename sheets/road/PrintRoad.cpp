@@ -427,25 +427,18 @@ bool SkipPage(const TXQDesigner &page, int mode, int slot, int startSlot, const 
     return false;
 }
 
-TXQPrintOutcome FillPage(const TPrintRoadLink &link, TXQDesigner &page, TXQPPreview &preview, bool singlePage,
+TXQPrintOutcome FillPage(const TPrintRoadLink &, TXQDesigner &page, TXQPPreview &preview, bool singlePage,
                          bool applyMargin)
 {
     // The record walk moves the window's one member table, which the data
-    // fields of every page follow, each caption change counting as an edit of
-    // its page. Printing edits nothing, so every page keeps its mark.
-    std::vector<std::pair<TXQDesigner *, bool>> marks;
-    for (int slot = 0; slot < link.SlotCount(); ++slot)
-        if (TXQDesigner *d = link.Page(slot))
-            marks.emplace_back(d, d->Modified());
+    // fields of every page follow: each caption change hints an edit to its
+    // page, whose answer compares what a save writes.
     page.PrintState.PrinterOrientation = page.PrinterOrientation() == 1 ? XQPLandscape : XQPPortrait;
     const bool dgm = page.PrintState.DGMPrn;
     if (!page.LabelLayers)
         page.PrintState.DGMPrn = false;
     const TXQPrintOutcome out = page.Print(&preview, true, singlePage, applyMargin);
     page.PrintState.DGMPrn = dgm;
-    for (const auto &[d, unsaved] : marks)
-        if (d->Modified() != unsaved)
-            d->SetModified(unsaved);
     return out;
 }
 

@@ -116,6 +116,9 @@ TEST_F(DrawDataCommandsTest, ToolCommandPlacesItsKindAndSingleDrawReturnsToSelec
         OpenUntitledDocument(w);
         TXQDesigner *d = w.CurrentDesigner();
         ASSERT_NE(d, nullptr);
+        // A product, so a save stores what is placed.
+        d->PutSheet(A4Labels3x7(), 1);
+        d->SetModified(false);
         const int before = CountOfKind(*d, c.kind);
         w.Action(c.command)->trigger();
         EXPECT_EQ(CountOfKind(*d, c.kind), before + 1) << c.command;

@@ -7,6 +7,7 @@
 #include "XQDesigner.h"
 #include "app_test_helpers.h"
 #include "frm_Main.h"
+#include "label_sheet_helpers.h"
 #include "launcher_helpers.h"
 #include "local_http_server.h"
 #include "settings_store_helpers.h"
@@ -232,7 +233,8 @@ TEST_F(LauncherReplaceTest, TheMainWindowsCloseRunsTheCheckOnlyWhenTheCloseGoesO
     w.XQProgramDir = program;
     // A modified document whose save question is cancelled: nothing is asked of the host.
     w.Doc().NameDocument(home.path() + "/doc.dgf");
-    w.CurrentDesigner()->SetModified(true);
+    // A product a save would write.
+    w.CurrentDesigner()->PutSheet(labeltest::A4Labels3x7(), 1);
     runner.onMessage = [](const MessageRequest &) { return int(mrCancel); };
     server.ClearLog();
     EXPECT_FALSE(w.close());

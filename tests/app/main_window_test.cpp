@@ -694,6 +694,20 @@ TEST_F(MainWindowTest, LandscapeButtonTurnsThePageOnlyWithAnOutline)
     EXPECT_EQ(d->PrintDirection(), 1); // the print order stays
 }
 
+namespace {
+
+// Gives the page a product other than a new page's.
+void ChangeProduct(TXQDesigner &d)
+{
+    TSheetRecord product;
+    product.CodeName = "LS-3116";
+    product.SheetInfo.LabelRows = 2;
+    product.SheetInfo.LabelCols = 8;
+    d.PutSheet(product, 1);
+}
+
+} // namespace
+
 TEST_F(MainWindowTest, CloseAsksToSaveOnlyWithAModifiedDocument)
 {
     ScriptedModalRunner runner;
@@ -702,7 +716,7 @@ TEST_F(MainWindowTest, CloseAsksToSaveOnlyWithAModifiedDocument)
         Tfrm_Main w;
         w.show();
         Settle();
-        w.CurrentDesigner()->SetModified(true);
+        ChangeProduct(*w.CurrentDesigner());
         EXPECT_TRUE(w.close()); // no document: no question
         EXPECT_TRUE(runner.messages.isEmpty());
     }
@@ -710,7 +724,8 @@ TEST_F(MainWindowTest, CloseAsksToSaveOnlyWithAModifiedDocument)
     w.OpenDocumentRequest = [] {}; // the named document stands as opened
     w.show();
     Settle();
-    w.CurrentDesigner()->SetModified(true);
+    // A product a save would write.
+    ChangeProduct(*w.CurrentDesigner());
     int saves = 0;
     bool saved = false;
     w.Commands().Bind("FileSaveCmd", [&](QObject *) {

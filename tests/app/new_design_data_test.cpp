@@ -188,7 +188,8 @@ TEST_F(NewDesignData, TheDataManagerLeftWithoutLabelWorkBindsNothing)
 TEST_F(NewDesignData, NewCancelledAtTheSaveQuestionChangesNothing)
 {
     BoundDesign("bound.dgf");
-    Page().SetModified(true);
+    w->Commands().Execute("XQRectCmd", w->Action("XQRectCmd"));
+    ASSERT_TRUE(Page().Modified());
     TXQDesigner *before = &Page();
     saveAnswer = mrCancel;
     for (QObject *sender : {static_cast<QObject *>(w->Action("FileNewCmd")), static_cast<QObject *>(w.get())}) {

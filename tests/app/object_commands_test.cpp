@@ -728,6 +728,8 @@ TEST_F(ObjectCommandsTest, ColourPanelModesAndTransparent)
     Tfrm_Main w;
     OpenDocument(w);
     TXQDesigner *d = w.CurrentDesigner();
+    // A product, so a save stores the objects.
+    d->PutSheet(labeltest::A4Labels3x7(), 1);
     auto *hatched = Place<TXQRect>(d, otRect, 10, 10, 20, 20);
     TBrush hb = hatched->Brush();
     hb.SetStyle(bsCross);

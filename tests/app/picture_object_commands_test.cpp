@@ -8,6 +8,7 @@
 #include "XQEditService.h"
 #include "app_test_helpers.h"
 #include "frm_Main.h"
+#include "label_sheet_helpers.h"
 
 #include <QAction>
 #include <QFile>
@@ -59,6 +60,8 @@ TEST_F(PictureObjectCommandsTest, TurnsEverySelectedPictureAndMarksThePageOnce)
     w.Doc().NameDocument(QStringLiteral("/tmp/x.dgf"));
     w.SetFileMenuEnabled();
     TXQDesigner *d = w.CurrentDesigner();
+    // A product, so a save stores the pictures.
+    d->PutSheet(labeltest::A4Labels3x7(), 1);
     TXQImage *a = Insert(d, MarkedPicture(home.path(), "a.png"));
     TXQImage *b = Insert(d, MarkedPicture(home.path(), "b.png"));
     ASSERT_TRUE(a && b);

@@ -136,6 +136,9 @@ TEST_F(RichTextCommandsTest, TrackListToolOpensTheDialogThenTheInPlaceEditor)
         f.write(frame + frame);
     }
     ASSERT_TRUE(w.Action("XQReadMP3Cmd")->isEnabled());
+    // A product, so a save stores what is placed.
+    d->PutSheet(labeltest::A4Labels3x7(), 1);
+    d->SetModified(false);
     // Cancelled: nothing placed, the select tool back.
     runner.onDialog = [](QDialog &dlg) {
         EXPECT_NE(qobject_cast<TfrmReadMP3 *>(&dlg), nullptr);

@@ -93,7 +93,8 @@ TEST(SampleApply, SampleBecomesTheNewUnnamedDocument)
     // A file that is no design, or a design cut short: refused with the
     // readers' message before anything of the open document changes, even
     // with the save question answered No.
-    w.CurrentDesigner()->SetModified(true);
+    w.Commands().Execute("XQRectCmd", w.Action("XQRectCmd"));
+    ASSERT_TRUE(w.AnyPageModified());
     const QByteArray good = testsupport::ReadAll(sample);
     const struct {
         QByteArray bytes;
@@ -111,7 +112,7 @@ TEST(SampleApply, SampleBecomesTheNewUnnamedDocument)
         ASSERT_EQ(runner.messages.size(), 1);
         EXPECT_EQ(runner.messages[0].text, b.message);
         EXPECT_TRUE(w.DocumentOpen());
-        EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 2);
+        EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), 3);
         EXPECT_TRUE(w.AnyPageModified());
     }
 }

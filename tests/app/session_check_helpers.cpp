@@ -5,6 +5,8 @@
 #include "XQPPage.h"
 #include "row_recorder.h"
 
+#include <QCoreApplication>
+
 namespace session::detail {
 
 std::vector<TXQDesigner *> Session::PagesInUse() const
@@ -100,40 +102,30 @@ void Session::CheckPrintUnit(const Step &s)
     }
 }
 
-void Session::CheckSavedState(const Step &s)
+void Session::CheckSavedState(const Step &)
 {
-    const bool handsOnly = handsOnlySinceSaved && MovesByHand(s.op);
-    handsOnlySinceSaved = false;
     if (!w.DocumentOpen())
         return;
+    // The events the step queued run first: the window hears again then
+    // when the page's answer turned meanwhile.
+    QCoreApplication::processEvents();
     const bool unsaved = w.AnyPageModified();
-    handsOnlySinceSaved = !unsaved || handsOnly;
     if (w.Action("FileSaveCmd")->isEnabled() != unsaved)
         return Fail("saved state", QStringLiteral("Save is %1 while the design counts as %2")
                                        .arg(unsaved ? "off" : "on", unsaved ? "unsaved" : "saved"));
     const QFileInfo file(w.Doc().mstrCurrentDGFFile);
     if (file.completeBaseName() == QStringLiteral("새 디자인") || !file.isFile())
         return;
-    // A step that makes a saved design count as unsaved changes what a
-    // save writes, the steps through the merge data among them (a bound
-    // page's binding is the window's); the other way a design counts as
-    // saved again only by writing the bytes its file holds, or, after moves
-    // by hand and by key alone, by moving its objects back to the bytes it
-    // was saved with.
-    const bool marked = unsaved && !beforeUnsaved;
-    if (unsaved && !marked && !handsOnly)
-        return;
+    // After every step, whatever came before it: the design counts as
+    // unsaved exactly when a save would write other bytes than its file holds.
     const QByteArray now = DocumentBytes(), held = ReadAll(file.filePath());
-    if (unsaved && handsOnly && now == held)
-        Fail("saved state", QStringLiteral("objects moved by hand or by key back to the bytes the design was saved "
-                                           "with, but it counts as unsaved"));
-    else if (!unsaved && now != held)
+    if (!unsaved && now != held)
         Fail("saved state", QStringLiteral("the design counts as saved, but a save would write other bytes than "
                                            "its file holds (%1)")
                                 .arg(Difference(held, now)));
-    else if (marked && now == held)
-        Fail("saved state", QStringLiteral("the step marked the design unsaved, but a save would write the bytes "
-                                           "its file holds"));
+    else if (unsaved && now == held)
+        Fail("saved state", QStringLiteral("the design counts as unsaved, but a save would write the bytes its "
+                                           "file holds"));
 }
 
 void Session::CheckPlaces(const Step &s)

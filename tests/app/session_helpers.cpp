@@ -56,8 +56,9 @@ Finding Session::Run(const Steps &steps)
         Issue(steps[i]);
         QApplication::processEvents();
         if (trace)
-            std::fprintf(stderr, "step %d %s: %d objects on label %d of page %d%s, %lld ms\n", int(i),
-                         kOpNames[int(steps[i].op)], Page() ? Page()->ObjectCount() : -1,
+            std::fprintf(stderr, "step %d %s {%d, %d, %d}: %d objects on label %d of page %d%s, %lld ms\n", int(i),
+                         kOpNames[int(steps[i].op)], steps[i].a, steps[i].b, steps[i].c,
+                         Page() ? Page()->ObjectCount() : -1,
                          Page() ? Page()->CurrentLabel() : -1, w.Doc().mnCurrDesigner,
                          Page() && Page()->PropertyEditing() ? " (editing a text)" : "",
                          qint64(clock.elapsed()));

@@ -435,6 +435,30 @@ const FixedCase kFixedCases[] = {
         {"Seed12700000", "seed 12700000",
          {{Op::Bind, 154, 8315, 3561}, {Op::Click, 1815, 603, 2851}, {Op::Align, 6269, 5793, 8063},
           {Op::PrintData, 348, 5000, 3769}}},
+        // Soak seed 19000196: a page added to an opened design and deleted
+        // again: the document is the file's again, and counts as saved.
+        {"Seed19000196", "seed 19000196",
+         {{Op::OpenRoad, 6522, 1506, 3720}, {Op::PageAdd, 2116, 6884, 1004}, {Op::PageDelete, 5809, 7904, 7929}}},
+        // On a saved design of two objects: grouped and ungrouped, aligned and
+        // undone, both stacked each way, and one moved by key, another label
+        // shown and this one again, and moved back: after each step the
+        // design counts as unsaved exactly when a save writes other bytes.
+        {"RoadsThereAndBackOnASavedDesign", "saved state",
+         {{Op::Tool, 0, 300, 200}, {Op::Tool, 1, 420, 260}, {Op::SelectAll, 0, 0, 0}, {Op::Save, 0, 0, 0},
+          {Op::Group, 0, 0, 0}, {Op::Ungroup, 0, 0, 0}, {Op::SelectAll, 0, 0, 0}, {Op::Align, 0, 0, 0},
+          {Op::Undo, 0, 0, 0}, {Op::SelectAll, 0, 0, 0}, {Op::Stack, 0, 0, 0}, {Op::Stack, 1, 0, 0},
+          {Op::Key, 1, 0, 0}, {Op::LabelClick, 2, 0, 0}, {Op::LabelClick, 0, 0, 0}, {Op::SelectAll, 0, 0, 0},
+          {Op::Key, 0, 0, 0}}},
+        // Seed 17200115: 맨 앞으로 가져오기 on one of two objects alike to the
+        // last byte, lying on each other, on a saved design: the order a save
+        // writes is the same, and the design counts as saved.
+        {"Seed17200115", "seed 17200115",
+         {{Op::OpenOther, 2807, 6968, 9579}, {Op::Click, 5209, 7738, 4350}, {Op::Undo, 634, 60, 8526},
+          {Op::Save, 8558, 6235, 3825}, {Op::Orientation, 2888, 1440, 3837}, {Op::LabelPaste, 2228, 266, 8442},
+          {Op::UndoAll, 6567, 6430, 7905}, {Op::Undo, 9596, 3570, 2991}, {Op::UndoAll, 3656, 2189, 4702},
+          {Op::Zoom, 5905, 8398, 2577}, {Op::Bind, 673, 7093, 7728}, {Op::Delete, 1287, 659, 1546},
+          {Op::Drag, 5467, 8971, 3805}, {Op::Bind, 253, 2808, 497}, {Op::Undo, 4130, 3765, 7873},
+          {Op::Undo, 7976, 6342, 1918}, {Op::Save, 896, 8174, 9695}, {Op::Stack, 2306, 1952, 7116}}},
         // Soak seed 12600068: the data manager's hand-over closes the data and
         // binds the design to the same data again; the bytes are those saved,
         // and the design counts as saved.

@@ -137,19 +137,6 @@ inline bool ShowsOnly(const Step &s)
 // Steps after which every object keeps its place on its label (while the
 // page shows the same label): they show, store, or change the product,
 // orientation, binding or settings around the objects.
-// Steps that move or size objects by hand or by key, and steps among those
-// that only show which leave the page's saved mark to the bytes.
-inline bool MovesByHand(Op op)
-{
-    switch (op) {
-    case Op::Key: case Op::Handle: case Op::Drag: case Op::DragInterrupted: case Op::Click: case Op::SelectAll:
-    case Op::Zoom: case Op::Ruler: case Op::Copy:
-        return true;
-    default:
-        return false;
-    }
-}
-
 inline bool KeepsPlaces(Op op)
 {
     switch (op) {
@@ -233,10 +220,6 @@ private:
     const bool trace = qEnvironmentVariableIsSet("PLAKATO_SESSION_TRACE");
     QByteArray beforeBytes;
     bool beforeUnsaved = false;
-    // Since the design last counted as saved, only moves and sizes by hand
-    // and by key, and steps that only show, came: the bytes a save writes
-    // then tell alone whether it counts as unsaved.
-    bool handsOnlySinceSaved = false;
     int beforeLabel = -1; // the label the page showed before the step
     struct Baseline {
         QByteArray objects;

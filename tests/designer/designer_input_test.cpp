@@ -13,9 +13,12 @@ struct Page {
     CountingEditService edits;
     TXQRect *a, *b, *c;
     int selectionEvents = 0;
-    Page()
+    // With a product, a save stores the objects placed on the page.
+    explicit Page(bool product = false)
     {
         d.resize(600, 400);
+        if (product)
+            ShowLabel(d, A4Labels3x7());
         d.EditService = &edits;
         a = PlaceRect(d, TRect(20, 20, 120, 70));
         b = PlaceRect(d, TRect(200, 20, 300, 70));
@@ -205,7 +208,7 @@ TEST(DesignerInput, RenderedHandlesAreWhiteSquares)
 
 TEST(DesignerInput, MovingSizingAndEscape)
 {
-    Page p;
+    Page p(true);
     // Drag a by its body: it and only it moves.
     QTest::mousePress(p.vp(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 40));
     QTest::mouseMove(p.vp(), QPoint(55, 45));
@@ -512,7 +515,7 @@ TEST(DesignerInput, KeyboardStepsAndUndoSteps)
 
 TEST(DesignerInput, GroupsBindReleaseAndFree)
 {
-    Page p;
+    Page p(true);
     TXQRect *d4 = PlaceRect(p.d, TRect(300, 200, 340, 240));
     p.select({p.a, p.b});
     p.d.BindGroup();

@@ -77,6 +77,8 @@ TEST(DesignerPicture, InsertImageFilePlacesThePicture)
     QTemporaryDir dir;
     const QString path = WritePng(dir, "drop.png", 200, 100);
     TXQDesigner page;
+    // A product, so a save stores the placed picture.
+    ShowLabel(page, A4Labels3x7());
     page.SetModified(false);
     TXQGraphic *obj = page.InsertImageFile(path, 1, 30, 40, -1, -1);
     ASSERT_NE(obj, nullptr);

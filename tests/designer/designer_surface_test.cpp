@@ -77,8 +77,12 @@ TEST(DesignerSurface, NewPage)
 
     int fired = 0;
     page.ChangeModified = [&](TXQDesigner *) { ++fired; };
+    // Each hint tells the window; the comparison after the queued events
+    // tells it again only when the answer turned.
     page.SetModified(true);
     page.SetModified(true);
+    EXPECT_EQ(fired, 2);
+    QCoreApplication::processEvents();
     EXPECT_EQ(fired, 2);
 }
 

@@ -10,6 +10,7 @@
 #include "Numbers.h"
 #include "TextRows.h"
 #include "XQDCustomLabel.h"
+#include "XQEditService.h"
 #include "designer_test_helpers.h"
 #include "sheet_geometry_bytes.h"
 #include "ink_box.h"

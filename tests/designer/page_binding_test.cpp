@@ -38,6 +38,14 @@ struct TShownData : IPageBindingSource {
     std::optional<TXQDataBinding> ShownBinding() const override { return shown; }
 };
 
+// The page as read from a file that holds Record and no objects: what it
+// then is counts as what its file holds.
+void Read(TXQDesigner &p, const TSheetRecord &Record)
+{
+    p.ApplySheetRecord(Record);
+    p.SetModified(false);
+}
+
 // What Product binds a page to, as a window shows it, with another group.
 TXQDataBinding ShownOf(const QString &dataFile, int group)
 {
@@ -58,76 +66,76 @@ TEST(PageBinding, EveryQuestionFollowsTheOneBinding)
         std::optional<TXQDataBinding> shown = std::nullopt;
         int group = -1;
     } cases[] = {
-        {"unbound", [](TXQDesigner &p) { p.ApplySheetRecord(Product({})); }, false, false},
+        {"unbound", [](TXQDesigner &p) { Read(p, Product({})); }, false, false},
         // A save writes the binding the page was not read with.
         {"bound", [](TXQDesigner &p) {
-             p.ApplySheetRecord(Product({}));
+             Read(p, Product({}));
              p.BindData(kBinding);
          }, true, true},
         {"a binding without a file binds nothing", [](TXQDesigner &p) {
-             p.ApplySheetRecord(Product({}));
+             Read(p, Product({}));
              TXQDataBinding none = kBinding;
              none.CurrentMDBFile.clear();
              p.BindData(none);
          }, false, false},
         // Read from a file whose data is not open: kept as stored.
-        {"stored", [](TXQDesigner &p) { p.ApplySheetRecord(Product(QStringLiteral("/gone/주소록.mdb"))); }, true,
+        {"stored", [](TXQDesigner &p) { Read(p, Product(QStringLiteral("/gone/주소록.mdb"))); }, true,
          false},
         {"bound, then the data closed", [](TXQDesigner &p) {
-             p.ApplySheetRecord(Product({}));
+             Read(p, Product({}));
              p.BindData(kBinding);
              p.CloseData();
          }, false, true},
         {"stored, then the data closed", [](TXQDesigner &p) {
-             p.ApplySheetRecord(Product(QStringLiteral("/gone/주소록.mdb")));
+             Read(p, Product(QStringLiteral("/gone/주소록.mdb")));
              p.CloseData();
          }, false, true},
         {"unbound, the data closed", [](TXQDesigner &p) {
-             p.ApplySheetRecord(Product({}));
+             Read(p, Product({}));
              p.CloseData();
          }, false, false},
         // Bound to the data a window shows: the page answers with the
         // window's binding and counts as changed exactly while that is not
         // what it was read or last saved with.
         {"unbound, bound to the data shown", [](TXQDesigner &p) {
-             p.ApplySheetRecord(Product({}));
+             Read(p, Product({}));
              p.BindShownData();
          }, true, true, ShownOf("/data/회원.mdb", 7), 7},
         {"read bound, its data shown as read", [](TXQDesigner &p) {
-             p.ApplySheetRecord(Product("/data/회원.mdb"));
+             Read(p, Product("/data/회원.mdb"));
              p.BindShownData();
          }, true, false, ShownOf("/data/회원.mdb", 7), 7},
         {"read bound, its data shown on another group", [](TXQDesigner &p) {
-             p.ApplySheetRecord(Product("/data/회원.mdb"));
+             Read(p, Product("/data/회원.mdb"));
              p.BindShownData();
          }, true, true, ShownOf("/data/회원.mdb", 9), 9},
         {"bound to the data shown, then saved", [](TXQDesigner &p) {
-             p.ApplySheetRecord(Product({}));
+             Read(p, Product({}));
              p.BindShownData();
              p.MarkSaved();
          }, true, false, ShownOf("/data/회원.mdb", 9), 9},
         {"bound to the data shown, then the data closed", [](TXQDesigner &p) {
-             p.ApplySheetRecord(Product("/data/회원.mdb"));
+             Read(p, Product("/data/회원.mdb"));
              p.BindShownData();
              p.CloseData();
          }, false, true, ShownOf("/data/회원.mdb", 9), 9},
         // Its data closed and the same shown again: the bytes it was read
         // with.
         {"read bound, its data closed and shown again as read", [](TXQDesigner &p) {
-             p.ApplySheetRecord(Product("/data/회원.mdb"));
+             Read(p, Product("/data/회원.mdb"));
              p.BindShownData();
              p.CloseData();
              p.BindShownData();
          }, true, false, ShownOf("/data/회원.mdb", 7), 7},
         {"stored, its data closed and bound again as stored", [](TXQDesigner &p) {
-             p.ApplySheetRecord(Product(QStringLiteral("/gone/주소록.mdb")));
+             Read(p, Product(QStringLiteral("/gone/주소록.mdb")));
              p.CloseData();
              p.BindData(Product(QStringLiteral("/gone/주소록.mdb")).Binding);
          }, true, false},
         // The window shows nothing now (a source read meanwhile): the page
         // answers with what it was read with.
         {"read bound, no data shown", [](TXQDesigner &p) {
-             p.ApplySheetRecord(Product("/data/회원.mdb"));
+             Read(p, Product("/data/회원.mdb"));
              p.BindShownData();
          }, true, false, std::nullopt, 7},
     };
@@ -182,7 +190,7 @@ TEST(PageBinding, TheDataShownMovingTellsTheWindowExactlyWhenTheSavedMarkTurns)
     TShownData window;
     window.shown = ShownOf("/data/회원.mdb", 7);
     page->SetBindingSource(&window);
-    page->ApplySheetRecord(Product("/data/회원.mdb"));
+    Read(*page, Product("/data/회원.mdb"));
     page->BindShownData();
     std::vector<bool> told;
     page->ChangeModified = [&](TXQDesigner *d) { told.push_back(d->Modified()); };
@@ -204,7 +212,9 @@ TEST(PageBinding, TheDataShownMovingTellsTheWindowExactlyWhenTheSavedMarkTurns)
         EXPECT_EQ(page->Modified(), m.modified);
         EXPECT_EQ(told, m.told);
     }
-    // An edit stays marked whatever group is shown.
+    // An edit stays changed whatever group is shown.
+    page->CreateToDesigner = true;
+    page->CreateObject(otRect)->SetObjectBounds(page->Sheet().LeftMM() + 2, page->Sheet().TopMM() + 2, 10, 5);
     page->SetModified(true);
     window.shown->CurrentGroupID = 9;
     page->ShownDataChanged();

@@ -87,13 +87,14 @@ TEST(UndoList, EmptyListAndEmptyStep)
     p.e().Undo();
     EXPECT_EQ(p.events, 0);
     EXPECT_FALSE(p.d.Modified());
-    // Nothing selected: a position step without infos is discarded, yet marks the page.
+    // Nothing selected: a position step without infos is discarded; it brings
+    // nothing back, so the page stays what its file holds.
     p.e().AddUndoPosition({});
     ASSERT_EQ(p.e().UndoList().size(), 1u);
     EXPECT_TRUE(p.e().UndoList().back()->UndoInfoList.empty());
     p.e().Undo();
     EXPECT_TRUE(p.e().UndoList().empty());
-    EXPECT_TRUE(p.d.Modified());
+    EXPECT_FALSE(p.d.Modified());
     EXPECT_EQ(p.events, 2);
 }
 
@@ -190,7 +191,8 @@ TEST(UndoList, PropertyStepsRestoreBrushAndPenByTag)
         p.a->Pen().SetColor(0x0000FF);
         p.d.SetModified(false);
         p.e().Undo();
-        EXPECT_TRUE(p.d.Modified());
+        // Changed exactly when the step brought other bytes back.
+        EXPECT_EQ(p.d.Modified(), c.restores);
         if (c.restores) {
             EXPECT_EQ(p.a->Brush().Style(), bsClear);
             EXPECT_EQ(p.a->Pen().Color(), 0x112233u);
@@ -251,7 +253,8 @@ TEST(UndoList, PropertyStepsRestoreTextAndShapeFieldsByTag)
         apply(*t, *p.a, after);
         p.d.SetModified(false);
         p.e().Undo();
-        EXPECT_TRUE(p.d.Modified());
+        // Every tag but 70 brings some field back.
+        EXPECT_EQ(p.d.Modified(), tag != 70);
         auto pick = [](bool restored, auto was, auto now) { return restored ? was : now; };
         EXPECT_EQ(t->FontName(), pick(tag == 10, before.face, after.face));
         EXPECT_EQ(t->FontSize(), pick(tag == 10, before.size, after.size));

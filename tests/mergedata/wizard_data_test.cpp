@@ -190,13 +190,19 @@ TEST(WizardData, ApplyOnAModifiedPageStopsOnCancelAndOnAFailedSave)
         t.Open(MakeMergeFile(t.box.Work("m.mdb"), {"친구"}));
         t.w->btnNext->click();
         t.w->btnAddAll->click();
+        // An edit a save would write: a rectangle on the label.
+        t.main.page->CreateToDesigner = true;
+        t.main.page->CreateObject(otRect)->SetObjectBounds(t.main.page->Sheet().LeftMM() + 2,
+                                                           t.main.page->Sheet().TopMM() + 2, 10, 5);
         t.main.page->SetModified(true);
+        ASSERT_TRUE(t.main.page->Modified());
         t.main.saves = false;
         t.box.runner.onMessage = [answer](const MessageRequest &) { return answer; };
         t.main.log.clear();
         t.w->btnOk->click();
         EXPECT_TRUE(t.w->isVisible());
-        EXPECT_TRUE(Fields(*t.main.page).isEmpty());
+        // The rectangle alone: no field placed.
+        EXPECT_EQ(Fields(*t.main.page), QStringList{"(other)"});
         EXPECT_EQ(t.main.log, answer == mrYes ? QStringList{"save"} : QStringList{});
     }
 }

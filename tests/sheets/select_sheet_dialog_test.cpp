@@ -612,7 +612,8 @@ TEST(SelectSheetDialog, DataWizardAsksForUnsavedWorkOnAnyPage)
     TDialogSetup s;
     Tfrm_SelectSheet &d = *s.dlg;
     s.link.AddPage();
-    s.link.Page(1)->SetModified(true); // not the dialog's page
+    // Not the dialog's page: a product a save would write.
+    s.link.Page(1)->PutSheet(labeltest::A4Labels3x7(), 1);
     s.link.documentName = "/tmp/doc.dgf";
     ScriptedModalRunner runner;
     ScopedModalRunner scope(runner);

@@ -1,0 +1,217 @@
+// A saved page counts as changed exactly when a save would now write other
+// bytes than its file holds, on every road that edits, moves, arranges,
+// locks, groups or changes the product: each road done alone, done and
+// undone, and done and done back. The window learns the answer once the
+// events queued by the edit have run.
+#include "XQDesignDocument.h"
+#include "XQDCustomLabel.h"
+#include "XQEditService.h"
+#include "designer_test_helpers.h"
+#include "test_support.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::ReadAll;
+
+struct SavedPage {
+    QTemporaryDir dir;
+    TXQDesignDocument doc;
+    TXQDesigner *page = nullptr;
+    TXQGraphic *box = nullptr, *twin = nullptr;
+    TXQLabel *text = nullptr;
+    // What the window was last told, and how often it was told.
+    bool told = false;
+    int tells = 0;
+    QString held = dir.filePath(QStringLiteral("saved.dgf"));
+
+    SavedPage()
+    {
+        page = doc.CreateXQDesigner(0, 420);
+        page->ApplySheetRecord(labeltest::SheetOf(A4Labels3x7()));
+        page->show();
+        page->resize(600, 400);
+        page->Edits().SetMaxUndoLevel(100);
+        box = AddShape(*page, otRect, 2, 2);
+        text = AddText(*page, QStringLiteral("라벨"), 20);
+        // Alike to the last byte, lying on each other.
+        twin = AddShape(*page, otEllipse, 30, 10);
+        AddShape(*page, otEllipse, 30, 10);
+        page->ChangeModified = [this](TXQDesigner *) {
+            told = doc.Modified();
+            ++tells;
+        };
+        EXPECT_TRUE(doc.SaveDocumentAs(held));
+        page->Edits().ClearUndo();
+        QCoreApplication::processEvents();
+    }
+    void Select(TXQGraphic *o)
+    {
+        page->UnselectAll();
+        page->AddSelectedObject(o);
+    }
+    // Whether a save would write other bytes than the file holds: the
+    // document written to another file, which tells the page nothing.
+    bool Differs()
+    {
+        const QString now = dir.filePath(QStringLiteral("now.dgf"));
+        const int before = tells;
+        EXPECT_TRUE(doc.WriteToFile(now));
+        EXPECT_EQ(tells, before) << "writing the comparison's file told the window";
+        return ReadAll(now) != ReadAll(held);
+    }
+    // The page's answer and the window's, right after the road and once the
+    // events it queued have run, against the bytes; each answer is taken
+    // before the comparison's own write.
+    void Check(const char *when)
+    {
+        SCOPED_TRACE(when);
+        const bool toldAtOnce = told;
+        const bool page_ = page->Modified();
+        const bool doc_ = doc.Modified();
+        QCoreApplication::processEvents();
+        const bool toldLater = told;
+        const bool differs = Differs();
+        EXPECT_EQ(page_, differs);
+        EXPECT_EQ(doc_, differs);
+        EXPECT_EQ(toldAtOnce, differs) << "the window was told otherwise at once";
+        EXPECT_EQ(toldLater, differs) << "the window was told otherwise after the queued events";
+    }
+};
+
+TFont FontBigger(TFont f)
+{
+    f.SetSize(f.Size() + 6);
+    return f;
+}
+
+struct SavedRoad {
+    const char *name;
+    std::function<void(SavedPage &)> there, back;
+};
+
+const SavedRoad kSavedRoads[] = {
+    {"lock",
+     [](SavedPage &s) {
+         s.Select(s.box);
+         s.page->ObjectLock(true);
+     },
+     [](SavedPage &s) {
+         s.Select(s.box);
+         s.page->ObjectLock(false);
+     }},
+    {"bring to front, send to back",
+     [](SavedPage &s) {
+         s.Select(s.box);
+         s.page->OBJBringToFront();
+     },
+     [](SavedPage &s) {
+         s.Select(s.box);
+         s.page->OBJSendToBack();
+     }},
+    {"product",
+     [](SavedPage &s) { s.page->PutSheet(labeltest::SheetOf(A4Labels2x5()), 1); },
+     [](SavedPage &s) { s.page->PutSheet(labeltest::SheetOf(A4Labels3x7()), 1); }},
+    {"font",
+     [](SavedPage &s) { s.text->SetFont(FontBigger(s.text->Font())); },
+     [](SavedPage &s) {
+         TFont f = s.text->Font();
+         f.SetSize(f.Size() - 6);
+         s.text->SetFont(f);
+     }},
+    {"align",
+     [](SavedPage &s) {
+         s.Select(s.box);
+         s.page->AddSelectedObject(s.text);
+         s.page->SelectedObjectAlign(1);
+     },
+     [](SavedPage &s) { s.page->Undo(); }},
+    {"group",
+     [](SavedPage &s) {
+         s.Select(s.box);
+         s.page->AddSelectedObject(s.text);
+         s.page->BindGroup();
+     },
+     [](SavedPage &s) { s.page->ReleaseGroup(); }},
+    {"move, another selected, move back",
+     [](SavedPage &s) {
+         s.Select(s.box);
+         s.page->KeyDown(Qt::Key_Right, Qt::NoModifier);
+         s.Select(s.text);
+     },
+     [](SavedPage &s) {
+         s.Select(s.box);
+         s.page->KeyDown(Qt::Key_Left, Qt::NoModifier);
+     }},
+    {"size by key",
+     [](SavedPage &s) {
+         s.Select(s.text);
+         s.page->KeyDown(Qt::Key_Down, Qt::ShiftModifier);
+     },
+     [](SavedPage &s) {
+         s.Select(s.text);
+         s.page->KeyDown(Qt::Key_Up, Qt::ShiftModifier);
+     }},
+    {"delete",
+     [](SavedPage &s) {
+         s.Select(s.box);
+         s.page->KeyDown(Qt::Key_Delete, Qt::NoModifier);
+     },
+     nullptr},
+    {"front of a twin",
+     [](SavedPage &s) {
+         s.Select(s.twin);
+         s.page->OBJBringToFront();
+     },
+     nullptr},
+};
+
+} // namespace
+
+TEST(SavedStateRoads, SavedExactlyWhenASaveWritesTheFilesBytes)
+{
+    for (const SavedRoad &r : kSavedRoads) {
+        SCOPED_TRACE(r.name);
+        {
+            SavedPage s;
+            s.Check("saved");
+            ASSERT_FALSE(s.told);
+            r.there(s);
+            s.Check("done alone");
+            s.page->Undo();
+            s.Check("done and undone");
+        }
+        if (r.back) {
+            SavedPage s;
+            r.there(s);
+            s.Check("done");
+            r.back(s);
+            s.Check("done back");
+            EXPECT_FALSE(s.page->Modified());
+        }
+    }
+}
+
+// A road that changes the page stays changed when saved and changed again:
+// the bytes compared with are the last save's, not the first edit's.
+TEST(SavedStateRoads, TheLastSaveIsWhatCountsAsSaved)
+{
+    SavedPage s;
+    s.Select(s.box);
+    s.page->KeyDown(Qt::Key_Right, Qt::NoModifier);
+    s.Check("moved");
+    EXPECT_TRUE(s.page->Modified());
+    ASSERT_TRUE(s.doc.SaveDocument());
+    s.Check("saved moved");
+    EXPECT_FALSE(s.page->Modified());
+    s.page->KeyDown(Qt::Key_Left, Qt::NoModifier);
+    s.Check("moved back after the save");
+    EXPECT_TRUE(s.page->Modified());
+    s.page->KeyDown(Qt::Key_Right, Qt::NoModifier);
+    s.Check("moved to where it was saved");
+    EXPECT_FALSE(s.page->Modified());
+}
