@@ -90,7 +90,9 @@ void TXQDesigner::DoDrawObjectTypeChange()
 
 bool TXQDesigner::Modified() const
 {
-    if (!FFileBytes || PageHead() != FFileBytes->head)
+    // A page the writer refuses would not be saved as its file holds it.
+    const std::optional<QByteArray> head = PageHead();
+    if (!FFileBytes || !head || *head != FFileBytes->head)
         return true;
     if (!FBodyChanged) {
         const std::optional<QByteArray> body = PageBody();
@@ -102,9 +104,10 @@ bool TXQDesigner::Modified() const
 void TXQDesigner::SetModified(bool v)
 {
     if (!v) {
+        const std::optional<QByteArray> head = PageHead();
         const std::optional<QByteArray> body = PageBody();
-        if (body)
-            FFileBytes = TPageBytes{PageHead(), *body};
+        if (head && body)
+            FFileBytes = TPageBytes{*head, *body};
         else
             FFileBytes.reset();
         FBodyChanged = false;

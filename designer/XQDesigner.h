@@ -773,7 +773,8 @@ private:
     // with the sheet record (product, orientation, binding), cheap enough to
     // make at every question, and the object lists of the labels. The
     // latter are compared once after each change hint and the answer kept.
-    QByteArray PageHead() const;
+    // Nothing when the writer refuses the page's sheet (Error says why).
+    std::optional<QByteArray> PageHead(QString *Error = nullptr) const;
     // Nothing when a stored layer cannot be read (Error says why).
     std::optional<QByteArray> PageBody(QString *Error = nullptr) const;
     struct TPageBytes {

@@ -40,13 +40,19 @@ QByteArray TXQDesigner::StoredSheetRecord() const
     return bytes;
 }
 
-QByteArray TXQDesigner::PageHead() const
+std::optional<QByteArray> TXQDesigner::PageHead(QString *Error) const
 {
     QByteArray bytes;
     QBuffer out(&bytes);
     out.open(QIODevice::WriteOnly);
     WriteByte(out, UsedDB() ? kDataBoundForm : static_cast<uint8_t>(DesignType()));
-    WriteSheetInfo(out, SheetRecord(), UsedDB(), TDgnWriteContext());
+    try {
+        WriteSheetInfo(out, SheetRecord(), UsedDB(), TDgnWriteContext());
+    } catch (const DesignFileError &e) {
+        if (Error)
+            *Error = QString::fromUtf8(e.what());
+        return std::nullopt;
+    }
     return bytes;
 }
 
@@ -110,10 +116,13 @@ bool TXQDesigner::SaveToXQStream(QIODevice &Stream)
     // The layer files must hold what the page shows.
     if (!CurrentLabelToTempClipFile())
         return false;
+    std::optional<QByteArray> head = PageHead(&FLastFileError);
+    if (!head)
+        return false;
     std::optional<QByteArray> body = PageBody(&FLastFileError);
     if (!body)
         return false;
-    TPageBytes page{PageHead(), std::move(*body)};
+    TPageBytes page{std::move(*head), std::move(*body)};
     WriteBytes(Stream, page.head);
     WriteBytes(Stream, page.body);
     // Taken as the file's once the whole file is in place.

@@ -701,6 +701,8 @@ void ChangeProduct(TXQDesigner &d)
 {
     TSheetRecord product;
     product.CodeName = "LS-3116";
+    product.SheetInfo.SheetWidth = 210;
+    product.SheetInfo.SheetHeight = 297;
     product.SheetInfo.LabelRows = 2;
     product.SheetInfo.LabelCols = 8;
     d.PutSheet(product, 1);
