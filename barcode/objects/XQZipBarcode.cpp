@@ -66,7 +66,7 @@ TXQZipBarcode::TXQZipBarcode(TXQDesignSurface *AOwner) : TXQGraphic(AOwner)
 {
     FObjectType = otZipBarcode;
     FObjectName = GetLangText(29);
-    SetZipCode(QStringLiteral("000000"));
+    SetStoredCode(QStringLiteral("000000"));
     FLink = std::make_unique<TXQBarcodeLink>(AOwner, [this] { FieldActiveChange(); }, [this] { FieldDataChange(); });
 }
 
@@ -83,7 +83,7 @@ void TXQZipBarcode::FieldActiveChange()
     if (FDataGubun != dgField)
         return;
     if (!FLink->Active())
-        SetZipCode(QStringLiteral("000000"));
+        ShowCode(QStringLiteral("000000"));
     else
         FieldDataChange();
 }
@@ -91,12 +91,30 @@ void TXQZipBarcode::FieldActiveChange()
 void TXQZipBarcode::FieldDataChange()
 {
     if (FDataGubun == dgField && !FLink->BoundField(FDataField).isEmpty())
-        SetZipCode(FLink->FieldText(FDataField));
+        ShowCode(FLink->FieldText(FDataField));
 }
 
 QString TXQZipBarcode::ZipCode() const { return ReverseDigits(FZipCode).mid(1); }
 
-void TXQZipBarcode::SetZipCode(const QString &value)
+QString TXQZipBarcode::StoredCode() const
+{
+    return ReverseDigits(FDataGubun != dgFixed && FCodeAsStored ? *FCodeAsStored : FZipCode).mid(1);
+}
+
+void TXQZipBarcode::SetStoredCode(const QString &value)
+{
+    FCodeAsStored.reset();
+    SetSymbol(value);
+}
+
+void TXQZipBarcode::ShowCode(const QString &value)
+{
+    if (!FCodeAsStored)
+        FCodeAsStored = FZipCode;
+    SetSymbol(value);
+}
+
+void TXQZipBarcode::SetSymbol(const QString &value)
 {
     const QString symbol = ReverseDigits(AddCheckDigit(value));
     if (symbol == FZipCode)
@@ -199,11 +217,13 @@ bool TXQZipBarcode::ShowPropertyEditor(int Mode)
     SetTransparent(dialog.cbTransparent->isChecked());
     if (dialog.rbFixed->isChecked()) {
         FDataGubun = dgFixed;
-        SetZipCode(dialog.edBarCode->text());
+        SetStoredCode(dialog.edBarCode->text());
     } else {
         FDataGubun = dgField;
         SetDataField(dialog.cbFields->currentText());
     }
+    // What the dialog leaves shown is the object's code as stored.
+    SetStoredCode(ZipCode());
     if (Designer()) {
         Designer()->RepaintObject(this);
         Designer()->SetModified(true);

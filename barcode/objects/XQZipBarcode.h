@@ -5,6 +5,7 @@
 #include "XQDObject.h"
 
 #include <memory>
+#include <optional>
 
 class TXQBarcodeLink;
 
@@ -34,9 +35,15 @@ public:
     void FieldDataChange();
     TXQDataGubun DataGubun() const { return FDataGubun; }
     void SetDataGubun(TXQDataGubun value) { FDataGubun = value; }
-    // The six digits; writing normalises, adds the check digit and reverses.
+    // The six digits shown.
     QString ZipCode() const;
-    void SetZipCode(const QString &value);
+    // The six digits a save writes: the ones read from the file or confirmed
+    // in the dialog, whatever a record move, the data's opening or closing,
+    // or a print has shown since. A fixed code is always the one shown.
+    QString StoredCode() const;
+    // Makes value the object's code, shown and stored: a read or an edit.
+    // Writing normalises, adds the check digit and reverses.
+    void SetStoredCode(const QString &value);
     // The stored symbol string, check digit last.
     QString SymbolString() const { return FZipCode; }
     TColor BarColor() const { return FBarColor; }
@@ -62,10 +69,19 @@ protected:
     void Paint(TCanvas &Canvas) override;
 
 private:
+    // Shows value, keeping the code as stored when it is the first one shown
+    // since the last read or edit.
+    void ShowCode(const QString &value);
+    // Draws the symbol string of value.
+    void SetSymbol(const QString &value);
+
     std::unique_ptr<TXQBarcodeLink> FLink;
     QString FDataField;
     TXQDataGubun FDataGubun = dgFixed;
     QString FZipCode;
+    // The symbol string as stored while another is shown; none while
+    // FZipCode is it.
+    std::optional<QString> FCodeAsStored;
     TColor FBarColor = clBlack;
     TColor FBackColor = clWhite;
     bool FTransparent = false;

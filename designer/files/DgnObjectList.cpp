@@ -143,7 +143,7 @@ void RegisterDesignRecordKinds(TDgnRecordRegistry &registry)
     registry.Register({otZipBarcode,
                        [](const TXQGraphic &o) -> TRecordBody {
                            const auto &z = static_cast<const TXQZipBarcode &>(o);
-                           return TZipBarcodeBody{z.DataGubun(), z.DataField(),  z.ZipCode(),
+                           return TZipBarcodeBody{z.DataGubun(), z.DataField(),  z.StoredCode(),
                                                   z.Transparent(), z.BackColor(), z.BarColor()};
                        },
                        [](TXQGraphic &o, const TRecordBody &body) {
@@ -156,7 +156,7 @@ void RegisterDesignRecordKinds(TDgnRecordRegistry &registry)
                                                      -1);
                            z.SetDataGubun(static_cast<TXQDataGubun>(b.DataGubun));
                            z.SetDataField(b.DataField);
-                           z.SetZipCode(b.ZipCode);
+                           z.SetStoredCode(b.ZipCode);
                            z.SetTransparent(b.Transparent);
                            z.SetBackColor(b.BackColor);
                            z.SetBarColor(b.BarColor);

@@ -24,7 +24,7 @@ TEST(ZipBarcode, SymbolStrings)
     EXPECT_EQ(zip.SymbolString(), "0000000");
     EXPECT_EQ(zip.ObjectType(), otZipBarcode);
     for (const auto &c : cases) {
-        zip.SetZipCode(QString::fromUtf8(c.typed));
+        zip.SetStoredCode(QString::fromUtf8(c.typed));
         EXPECT_EQ(zip.ZipCode(), QString::fromLatin1(c.digits)) << c.typed;
         EXPECT_EQ(zip.SymbolString(), QString::fromLatin1(c.symbol)) << c.typed;
     }
@@ -77,7 +77,7 @@ TEST(ZipBarcode, PaintsBarsAtTheirModules)
         TXQZipBarcode zip(&page);
         zip.SetDesigner(&page);
     zip.SetDesigner(&page);
-        zip.SetZipCode(QStringLiteral("123456"));
+        zip.SetStoredCode(QStringLiteral("123456"));
         zip.SetObjectBounds(0, 0, 69.22L, 4.2L);
         QImage img(zip.Width() + 10, zip.Height() + 10, QImage::Format_RGB32);
         img.fill(Qt::gray);
@@ -111,7 +111,7 @@ TEST(ZipBarcode, ThumbnailAndPrintedRecord)
     page.sheet = LabelWithHole();
     TXQZipBarcode zip(&page);
     zip.SetDesigner(&page);
-    zip.SetZipCode(QStringLiteral("123456"));
+    zip.SetStoredCode(QStringLiteral("123456"));
     zip.SetBarColor(clBlue);
     zip.SetObjectBounds(15, 25, 69.22L, 4.2L);
 

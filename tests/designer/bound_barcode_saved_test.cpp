@@ -12,6 +12,7 @@
 #include "XQDesignDocument.h"
 #include "XQPDocument.h"
 #include "XQRecordSource.h"
+#include "XQZipBarcode.h"
 #include "designer_test_helpers.h"
 #include "test_support.h"
 
@@ -23,7 +24,8 @@ namespace {
 
 using testsupport::ReadAll;
 
-// Two records of one column; moves are announced unless told otherwise.
+// Two records of one column, each with a postal code in its text; moves
+// are announced unless told otherwise.
 class Rows : public TXQRecordSource {
 public:
     int row = 0;
@@ -32,7 +34,7 @@ public:
     QStringList FieldNames() const override { return {QStringLiteral("코드")}; }
     QString DisplayText(const QString &field) const override
     {
-        return open && field == QStringLiteral("코드") ? QStringList{"ROW-ONE", "ROW-TWO"}.value(row) : QString();
+        return open && field == QStringLiteral("코드") ? QStringList{"ROW-135080", "ROW-246802"}.value(row) : QString();
     }
     void MoveTo(int r)
     {
@@ -47,13 +49,15 @@ public:
     }
 };
 
-enum class Kind { Linear, Matrix, Serial };
+enum class Kind { Linear, Matrix, Serial, Postal };
 
 // The code the object shows now.
 QString Shown(const TXQGraphic &o)
 {
     if (auto *b = dynamic_cast<const TXQBarcode *>(&o))
         return b->bcBarCode;
+    if (auto *z = dynamic_cast<const TXQZipBarcode *>(&o))
+        return z->ZipCode();
     return static_cast<const TXQ2DBarcode &>(o).bcBarCode;
 }
 
@@ -61,6 +65,8 @@ QString Stored(const TXQGraphic &o)
 {
     if (auto *b = dynamic_cast<const TXQBarcode *>(&o))
         return b->StoredCode();
+    if (auto *z = dynamic_cast<const TXQZipBarcode *>(&o))
+        return z->StoredCode();
     return static_cast<const TXQ2DBarcode &>(o).StoredCode();
 }
 
@@ -80,8 +86,17 @@ struct SavedBarcode {
         page->ApplySheetRecord(labeltest::SheetOf(A4Labels3x7()));
         if (openAtSave)
             SetBarcodeDataSource(page, &rows);
-        code = AddShape(*page, kind == Kind::Matrix ? ot2DBarcode : otBarcode, 2, 2);
-        if (kind == Kind::Matrix) {
+        code = AddShape(*page,
+                        kind == Kind::Matrix   ? ot2DBarcode
+                        : kind == Kind::Postal ? otZipBarcode
+                                               : otBarcode,
+                        2, 2);
+        if (kind == Kind::Postal) {
+            auto &z = static_cast<TXQZipBarcode &>(*code);
+            z.SetDataGubun(dgField);
+            z.SetDataField(QStringLiteral("코드"));
+            z.SetStoredCode(z.ZipCode());
+        } else if (kind == Kind::Matrix) {
             auto &q = static_cast<TXQ2DBarcode &>(*code);
             // A text taken from the one column.
             q.bcType = QStringLiteral("bcQRCode");
@@ -160,6 +175,9 @@ const Road kRoads[] = {
     {"2D, data closed", Kind::Matrix, [](SavedBarcode &s) { s.rows.Close(); }},
     {"2D, printed", Kind::Matrix, PrintSecondLabel},
     {"serial, printed", Kind::Serial, PrintSecondLabel},
+    {"postal, record moved", Kind::Postal, [](SavedBarcode &s) { s.rows.MoveTo(1); }},
+    {"postal, data closed", Kind::Postal, [](SavedBarcode &s) { s.rows.Close(); }},
+    {"postal, printed", Kind::Postal, PrintSecondLabel},
 };
 
 } // namespace
@@ -196,18 +214,22 @@ TEST(BoundBarcodeSaved, WhatIsShownChangesNothingASaveWrites)
 // shown the object's code: the page counts as changed and a save writes it.
 TEST(BoundBarcodeSaved, TheDialogConfirmedStoresTheCodeShown)
 {
-    for (Kind kind : {Kind::Linear, Kind::Matrix}) {
-        SCOPED_TRACE(kind == Kind::Linear ? "1D" : "2D");
+    for (Kind kind : {Kind::Linear, Kind::Matrix, Kind::Postal}) {
+        SCOPED_TRACE(kind == Kind::Linear ? "1D" : kind == Kind::Matrix ? "2D" : "postal");
         SavedBarcode s(kind, false);
         TXQDesignDocument other;
         s.Reopen(other);
         SetBarcodeDataSource(s.page, &s.rows);
+        const QString filed = Stored(*s.code);
         s.rows.MoveTo(1);
         ASSERT_FALSE(s.page->Modified());
         ScriptedModalRunner ok;
         ok.onDialog = [](QDialog &d) {
             d.show();
-            if (auto *b = d.findChild<QPushButton *>(QStringLiteral("btOk")))
+            auto *b = d.findChild<QPushButton *>(QStringLiteral("btOk"));
+            if (!b)
+                b = d.findChild<QPushButton *>(QStringLiteral("btOK"));
+            if (b)
                 b->click();
             else
                 d.accept();
@@ -217,6 +239,7 @@ TEST(BoundBarcodeSaved, TheDialogConfirmedStoresTheCodeShown)
         ASSERT_TRUE(s.code->ShowPropertyEditor(2));
         const QString shown = Shown(*s.code);
         EXPECT_NE(shown, QString());
+        EXPECT_NE(shown, filed);
         EXPECT_TRUE(s.page->Modified());
         ASSERT_TRUE(other.SaveDocumentAs(s.dir.filePath(QStringLiteral("edited.dgf"))));
         TXQDesignDocument back;

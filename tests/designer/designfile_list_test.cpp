@@ -318,7 +318,7 @@ TEST(DesignFileList, CorruptionSweepLeavesThePageAsItWas)
     TXQDesignContent source;
     FillPage(source);
     auto zip = std::make_unique<TXQZipBarcode>(nullptr);
-    zip->SetZipCode(QStringLiteral("135080"));
+    zip->SetStoredCode(QStringLiteral("135080"));
     zip->SetDataField(QStringLiteral("우편"));
     zip->SetParented(true);
     source.Add(std::move(zip));

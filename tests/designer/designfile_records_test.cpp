@@ -501,7 +501,7 @@ std::unique_ptr<TXQGraphic> Shape(TObjectType kind)
     if (auto *zip = dynamic_cast<TXQZipBarcode *>(o.get())) {
         zip->SetDataGubun(dgField);
         zip->SetDataField(QStringLiteral("우편번호"));
-        zip->SetZipCode(QStringLiteral("135080"));
+        zip->SetStoredCode(QStringLiteral("135080"));
         zip->SetTransparent(true);
         zip->SetBarColor(0x000080);
     }
