@@ -12,6 +12,7 @@
 #include "ModalRunner.h"
 #include "NamedFileRead.h"
 #include "XQDesignDocument.h"
+#include "bench_support.h"
 #include "hollow_designs.h"
 
 #include <QApplication>
@@ -101,12 +102,4 @@ BENCHMARK(BM_RefuseHollowDesign)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefuseHollowDesign)->ArgName("within_page_bound")->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return RunQtBenchmarks(argc, argv); }

@@ -10,6 +10,7 @@
 #include "XQDesignDocument.h"
 #include "XQDesigner.h"
 #include "bench_support.h"
+#include "open_answers.h"
 #include "XQDPvLabel.h"
 #include "frm_Main.h"
 #include "hostile_labels.h"
@@ -20,19 +21,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-// Every question answered no, and the open dialog given Path.
-void AnswerOpenWith(ScriptedModalRunner &runner, const QString &path)
-{
-    runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
-    runner.onDialog = [path](QDialog &dlg) {
-        auto *fd = qobject_cast<QFileDialog *>(&dlg);
-        if (!fd)
-            return int(QDialog::Rejected);
-        fd->selectFile(path);
-        return int(QDialog::Accepted);
-    };
-}
 
 struct Fixture {
     QTemporaryDir dir;

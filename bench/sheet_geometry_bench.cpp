@@ -12,6 +12,7 @@
 #include "XQDesignDocument.h"
 #include "XQDesigner.h"
 #include "bench_support.h"
+#include "open_answers.h"
 #include "frm_Main.h"
 #include "hostile_labels.h"
 #include "label_sheet_helpers.h"
@@ -29,20 +30,6 @@ QTemporaryDir &Folder()
 {
     static QTemporaryDir dir;
     return dir;
-}
-
-// Every question answered No (OK where that is the one button), and the open
-// dialog given Path; the messages shown are counted.
-void AnswerOpenWith(ScriptedModalRunner &runner, const QString &path)
-{
-    runner.onMessage = [](const MessageRequest &m) { return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrNo); };
-    runner.onDialog = [path](QDialog &dlg) {
-        auto *fd = qobject_cast<QFileDialog *>(&dlg);
-        if (!fd)
-            return int(QDialog::Rejected);
-        fd->selectFile(path);
-        return int(QDialog::Accepted);
-    };
 }
 
 // across x down labels on the 1 x 1 mm sheet, each with a text: written on

@@ -3,6 +3,7 @@
 // changes under the question, is cut short or names pages it cannot seat.
 #include "document_bytes_helpers.h"
 #include "document_commands_fixture.h"
+#include "open_roads.h"
 
 // This file's helpers live in a namespace of their own, so it compiles in one
 // batch with the other tests of its program whatever names they use.
@@ -10,32 +11,9 @@ namespace document_open_roads_test {
 
 namespace {
 
-// How a design file reaches the open road in the window.
-enum class Road { Dialog, Recent, Drop };
-
-const char *RoadName(Road r)
-{
-    return r == Road::Dialog ? "열기" : r == Road::Recent ? "최근 파일" : "끌어 놓기";
-}
-
-// Brings a design file to the window by a road: 열기 with the file as the
-// dialog's answer, the recent list's entry for it, or a drop on the page shown.
-void OpenByRoad(Tfrm_Main &w, Road road, const QString &file, QStringList &answers)
-{
-    switch (road) {
-    case Road::Dialog:
-        answers << file;
-        w.Commands().Execute("FileOpenCmd", &w);
-        break;
-    case Road::Recent:
-        w.MRUListClick(file);
-        break;
-    case Road::Drop:
-        DropFile(w.CurrentDesigner()->viewport(), file);
-        QApplication::processEvents();
-        break;
-    }
-}
+using openroads::OpenByRoad;
+using openroads::Road;
+using openroads::RoadName;
 
 } // namespace
 

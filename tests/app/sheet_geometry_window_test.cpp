@@ -6,6 +6,7 @@
 #include "designed_labels.h"
 #include "document_commands_fixture.h"
 #include "label_sheet_helpers.h"
+#include "open_roads.h"
 #include "sheet_geometry_bytes.h"
 
 #include <QMetaObject>
@@ -34,7 +35,7 @@ QByteArray OffSheetDesign(const QString &scratch, int across, int down, int desi
     return sheetbytes::AsIs(ReadAll(scratch), off);
 }
 
-enum class Road { Dialog, Recent, Drop };
+using openroads::Road;
 
 // The window's fuzzing keeps the designs as inputs of its own, whole and as
 // the sheet alone (lengths in thousandths of a mm, then the counts).
@@ -94,18 +95,7 @@ TEST_F(DocumentCommandsTest, ADesignWhoseLabelsLieOffItsSheetIsRefusedAndTheWind
             runner.messages.clear();
             runner.onMessage = [](const MessageRequest &m) { return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrNo); };
             const int before = TXQDesigner::LabelImagesMade();
-            switch (road) {
-            case Road::Dialog:
-                answers << file;
-                w.Commands().Execute("FileOpenCmd", &w);
-                break;
-            case Road::Recent:
-                w.MRUListClick(file);
-                break;
-            case Road::Drop:
-                DropFile(w.CurrentDesigner()->viewport(), file);
-                break;
-            }
+            openroads::OpenByRoad(w, road, file, answers);
             // The window reads what comes after the refusal.
             bool turned = false;
             QMetaObject::invokeMethod(&w, [&turned] { turned = true; }, Qt::QueuedConnection);
