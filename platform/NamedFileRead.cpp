@@ -69,10 +69,22 @@ QString NamedFileRefusalText(TNamedFileRefusal refusal, qint64 maxBytes, const Q
 
 TNamedFile::TNamedFile(const QString &fileName, qint64 maxBytes) : FMaxBytes(maxBytes)
 {
-    // Without waiting: a FIFO opened for reading would wait for a writer for
-    // good. What was opened is checked, never the name, which may be another
-    // file by the time it is read.
     const QByteArray name = QFile::encodeName(fileName);
+    // What the name is, before anything opens it: a FIFO, a device, a socket
+    // or a folder is refused without being opened at all. Even an open that
+    // does not wait is seen by a FIFO's writer, and opening a device may do
+    // something by itself. A link is followed, as the open below follows it;
+    // a name that cannot be looked at is left to the open to say why.
+    struct stat named {};
+    if (::lstat(name.constData(), &named) == 0
+        && (!S_ISLNK(named.st_mode) || ::stat(name.constData(), &named) == 0) && !S_ISREG(named.st_mode)) {
+        Refuse(TNamedFileRefusal::NotAFile);
+        return;
+    }
+    // Without waiting: the name may have become a FIFO since it was looked
+    // at, and a FIFO opened for reading would wait for a writer for good.
+    // What was opened is checked again, never the name, which may be
+    // another file by the time it is read.
     FFd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (FFd < 0) {
         const int why = errno;
