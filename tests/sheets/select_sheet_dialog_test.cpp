@@ -3,6 +3,7 @@
 #include "ModalRunner.h"
 #include "XQDesigner.h"
 #include "label_sheet_helpers.h"
+#include "fifo_opens.h"
 #include "named_files.h"
 #include "picture_test_helpers.h"
 #include "frm_SelectSheet.h"
@@ -25,12 +26,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -732,8 +730,9 @@ TEST(SelectSheetDialog, PictureProductsNameAMissingPicture)
 
 // A picture product whose picture file is a FIFO, a folder, a device, no
 // picture at all or a picture of more pixels than any picture is decoded to
-// is shown without a picture when it is picked: the FIFO is never opened to
-// be read (which waits for a writer for ever), the pixels are never made,
+// is shown without a picture when it is picked: the FIFO is never opened,
+// not even without waiting (a wait for a writer lasts for ever), the pixels
+// are never made,
 // and the user picking it is told once why, however often it is picked.
 // A regular picture after them still shows.
 TEST(SelectSheetDialog, APictureProductsPictureThatIsNoPictureIsToldOnceAndNotWaitedOn)
@@ -768,19 +767,15 @@ TEST(SelectSheetDialog, APictureProductsPictureThatIsNoPictureIsToldOnceAndNotWa
         ASSERT_TRUE(k.make(path));
         struct stat st {};
         const bool fifo = ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
-        // A reader that opens the FIFO is let go by a writer, and told on.
-        std::atomic<bool> done{false}, waited{false};
-        std::thread writer([&] {
-            const QByteArray name = QFile::encodeName(path);
-            while (fifo && !done) {
-                const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                if (fd >= 0) {
-                    waited = true;
-                    ::close(fd);
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        });
+        // Every open of the FIFO is told by the kernel as it happens, even
+        // one that does not wait and is closed at once; a reader that waits
+        // after all is let go by a writer, and the case fails.
+        testsupport::OpenWatch opens(path);
+        if (fifo)
+            ASSERT_TRUE(opens.Watching());
+        std::optional<testsupport::FifoWaitEnder> ender;
+        if (fifo)
+            ender.emplace(path, std::chrono::seconds(2));
         runner.messages.clear();
         d.Catalogue().ImageDir = dir.path() + "/";
         bool shown = false;
@@ -789,9 +784,10 @@ TEST(SelectSheetDialog, APictureProductsPictureThatIsNoPictureIsToldOnceAndNotWa
             ASSERT_TRUE(s.Locate("Lumitra", "주소용라벨", "LT3024"));
             shown = shown || !d.SheetPreview->Picture().isNull();
         }
-        done = true;
-        writer.join();
-        EXPECT_FALSE(waited);
+        if (fifo) {
+            EXPECT_FALSE(opens.Opened());
+            EXPECT_FALSE(ender->Ended());
+        }
         EXPECT_FALSE(shown);
         EXPECT_TRUE(d.lbNotFound->isHidden());
         ASSERT_EQ(runner.messages.size(), 1);
