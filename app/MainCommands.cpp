@@ -197,9 +197,7 @@ QAction *TCommandList::Add(const TCommandDef &def)
             const QSignalBlocker block(a);
             a->setChecked(!a->isChecked());
         }
-        const auto it = m_handlers.constFind(name);
-        if (it != m_handlers.constEnd() && *it)
-            (*it)(a);
+        Execute(name, a);
     });
     m_actions.insert(name, a);
     m_order << a;
@@ -237,5 +235,7 @@ bool TCommandList::Execute(const QString &name, QObject *sender)
     if (it == m_handlers.constEnd() || !*it)
         return false;
     (*it)(sender);
+    if (AfterCommand)
+        AfterCommand();
     return true;
 }

@@ -40,6 +40,8 @@ public:
     void SetEnabled(const QString &name, bool enabled);
     // Runs the command's handler as if triggered by sender; false when none.
     bool Execute(const QString &name, QObject *sender);
+    // Called after every handler, however the command was run.
+    std::function<void()> AfterCommand;
 
 private:
     QHash<QString, QAction *> m_actions;

@@ -411,7 +411,8 @@ void Tfrm_Main::AddPageClick()
         v->MultiSelectInitialize();
     // 6.
     SetDataBtnEnabled();
-    // 7. No file holds the new page.
+    // 7. No file holds the new page: a new design's pages answer for
+    // themselves, and the new one is changed.
     Doc().xqDesigner[slot]->ForgetFileBytes();
     SetFileMenuEnabled();
     ZoomState();
@@ -432,18 +433,13 @@ void Tfrm_Main::DeletePageClick()
     // 3.
     if (MsgYesNoCancel(this, QStringLiteral("삭제된 페이지는 되돌릴 수 없습니다. 삭제하시겠습니까?")) != 1)
         return;
-    // 4. A page the file holds leaves the document other than the file; one
-    // added since leaves it as it was.
-    const TXQDesigner *gone = slot < int(Doc().xqDesigner.size()) ? Doc().xqDesigner[slot] : nullptr;
-    const bool held = gone && gone->FileHoldsPage();
+    // 4. The document then counts as changed exactly when its pages, as a
+    // save writes them, differ from its file's.
     mbPGDel = true;
     DestroyXQDesigner(slot, QString::number(slot));
     SelectPageAt(0);
     // 5.
     SetDataBtnEnabled();
-    if (held)
-        if (TXQDesigner *d = CurrentDesigner())
-            d->ForgetFileBytes();
     SetFileMenuEnabled();
     mbPGDel = false;
 }

@@ -24,6 +24,7 @@ TXQGraphic *TXQDesignContent::Insert(int index, std::unique_ptr<TXQGraphic> obj)
     if (!obj)
         return nullptr;
     index = std::clamp(index, 0, Count());
+    ++FRevision;
     Slot s;
     s.key = FNextKey++;
     s.obj = std::move(obj);
@@ -79,6 +80,7 @@ std::unique_ptr<TXQGraphic> TXQDesignContent::Take(TXQGraphic *obj)
     const int i = IndexOf(obj);
     if (i < 0)
         return nullptr;
+    ++FRevision;
     std::unique_ptr<TXQGraphic> out = std::move(FObjects[i].obj);
     FObjects.erase(FObjects.begin() + i);
     return out;
@@ -105,6 +107,7 @@ bool TXQDesignContent::BringToFront(const QVector<TXQGraphic *> &objects)
     const auto behind = [&](const Slot &s) { return !objects.contains(s.obj.get()); };
     if (std::is_partitioned(FObjects.begin(), FObjects.end(), behind))
         return false;
+    ++FRevision;
     std::stable_partition(FObjects.begin(), FObjects.end(), behind);
     return true;
 }
@@ -114,12 +117,14 @@ bool TXQDesignContent::SendToBack(const QVector<TXQGraphic *> &objects)
     const auto under = [&](const Slot &s) { return objects.contains(s.obj.get()); };
     if (std::is_partitioned(FObjects.begin(), FObjects.end(), under))
         return false;
+    ++FRevision;
     std::stable_partition(FObjects.begin(), FObjects.end(), under);
     return true;
 }
 
 void TXQDesignContent::Clear()
 {
+    ++FRevision;
     FGroups.Clear();
     FObjects.clear();
     FGroupIDMap.clear();
@@ -139,6 +144,7 @@ void TXQDesignContent::DissolveSmallGroup(TGroupInfo *g)
 {
     if (!g || g->Count() >= 2)
         return;
+    ++FRevision;
     TGroupInfo *parent = g->FParentGroupID ? FGroups.FindByID(g->FParentGroupID) : nullptr;
     // The one remaining member takes the group's place.
     TGroupInfo::Member rest;
@@ -168,6 +174,7 @@ void TXQDesignContent::DissolveSmallGroup(TGroupInfo *g)
 
 TGroupInfo *TXQDesignContent::BindGroup(const QVector<TGroupInfo::Member> &members)
 {
+    ++FRevision;
     auto group = std::make_unique<TGroupInfo>();
     group->FGroupID = ++FMaxGroupID;
     for (const TGroupInfo::Member &m : members) {
@@ -183,6 +190,7 @@ TGroupInfo *TXQDesignContent::BindGroup(const QVector<TGroupInfo::Member> &membe
 
 QVector<TGroupInfo::Member> TXQDesignContent::ReleaseGroup(TGroupInfo *group)
 {
+    ++FRevision;
     const QVector<TGroupInfo::Member> members = group->FObjectList;
     for (const TGroupInfo::Member &m : members) {
         if (m.obj)
@@ -196,6 +204,7 @@ QVector<TGroupInfo::Member> TXQDesignContent::ReleaseGroup(TGroupInfo *group)
 
 void TXQDesignContent::RemoveGroupWithMembers(TGroupInfo *g)
 {
+    ++FRevision;
     QVector<TXQGraphic *> objects;
     g->GetMemberObjects(objects);
     QVector<TGroupInfo *> groups;

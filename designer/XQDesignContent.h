@@ -132,6 +132,11 @@ public:
 
     TXQPrintSettings Print;
 
+    // Counts every change of the list itself: an object taken in, out or
+    // moved in the stacking order, a group bound or released. Changes inside
+    // an object are not counted here.
+    uint64_t Revision() const { return FRevision; }
+
 private:
     struct Slot {
         TObjectKey key = kNoObjectKey;
@@ -146,5 +151,6 @@ private:
     QHash<int, int> FGroupIDMap;
     bool FKeepFreeGroupIDs = false;
     TObjectKey FNextKey = 1;
+    uint64_t FRevision = 0;
     TXQDesignContentObserver *FObserver = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "XQDesigner.h"
 
+#include "DgnObjectList.h"
 #include "Numbers.h"
 #include "SetIfChanged.h"
 #include "XQBarcode.h"
@@ -14,6 +15,8 @@
 #include "XQEditService.h"
 #include "XQLanguageResource.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -22,13 +25,76 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
 #include <cmath>
+#include <set>
+
+namespace {
+
+// The inputs by which the user changes a design.
+bool ChangesByInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
+    case QEvent::Shortcut:
+        return true;
+    default:
+        return false;
+    }
+}
+
+
+// Every change a user makes starts from an input: a key, a click, a drop, a
+// letter composed. After each, once the events it queued have run, every
+// page compares anew, so a change by a road that gives no hint is told too.
+class TInputRecheck : public QObject {
+public:
+    static TInputRecheck *Get()
+    {
+        static QPointer<TInputRecheck> watch;
+        if (!watch && QCoreApplication::instance()) {
+            watch = new TInputRecheck(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(watch);
+        }
+        return watch;
+    }
+    std::set<TXQDesigner *> Pages;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override;
+
+private:
+    using QObject::QObject;
+};
+
+} // namespace
+
+bool TInputRecheck::eventFilter(QObject *, QEvent *event)
+{
+    if (ChangesByInput(event->type()))
+        for (TXQDesigner *page : Pages)
+            page->Recheck();
+    return false;
+}
+
+void TXQDesigner::RecheckAll()
+{
+    if (TInputRecheck *watch = TInputRecheck::Get())
+        for (TXQDesigner *page : watch->Pages)
+            page->Recheck();
+}
 
 TXQDesigner::TXQDesigner(QWidget *parent) : QAbstractScrollArea(parent)
 {
+    if (TInputRecheck *watch = TInputRecheck::Get())
+        watch->Pages.insert(this);
     FContent.SetObserver(this);
     FEdits = std::make_unique<TXQEditService>(*this);
     EditService = FEdits.get();
@@ -57,6 +123,8 @@ TXQDesigner::TXQDesigner(QWidget *parent) : QAbstractScrollArea(parent)
 
 TXQDesigner::~TXQDesigner()
 {
+    if (TInputRecheck *watch = TInputRecheck::Get())
+        watch->Pages.erase(this);
     // The selection refers to objects; let it go first, and free the content
     // while the page's call-backs still work.
     FSelection.Clear();
@@ -88,50 +156,158 @@ void TXQDesigner::DoDrawObjectTypeChange()
 
 // ---------------------------------------------------------------- saved state
 
-bool TXQDesigner::Modified() const
+TXQDesigner::TShownKey TXQDesigner::ShownKey() const
+{
+    const TOutlineOrigin origin = OutlineOrigin();
+    return {FContent.Revision(), FSlots.Current(), FSlots.IncludeMaster(), UsedDB(), origin.Left, origin.Top};
+}
+
+bool TXQDesigner::ShownDiffers(const TPageImage &Image, bool Keep) const
+{
+    const TShownKey key = ShownKey();
+    if (Keep && FShownAnswer && FShownAnswer->first == key)
+        return FShownAnswer->second;
+    bool differs = false;
+    if (Image.Bound) {
+        QByteArray list;
+        QBuffer out(&list);
+        out.open(QIODevice::WriteOnly);
+        ::SaveAllObjectToStream(out, FContent, OutlineOrigin());
+        differs = list != Image.List;
+    } else {
+        for (const auto &shown : ShownSlots()) {
+            const std::optional<QByteArray> list = ShownSlotList(shown.first);
+            const auto stored = Image.Layers.find(shown.first);
+            if (list.has_value() != (stored != Image.Layers.end()) || (list && *list != stored->second)) {
+                differs = true;
+                break;
+            }
+        }
+    }
+    if (Keep)
+        FShownAnswer = std::make_pair(key, differs);
+    return differs;
+}
+
+bool TXQDesigner::StoredDiffers(int Slot, const QByteArray &Bytes, bool Keep) const
+{
+    const uint64_t revision = FLayerFiles.Revision(Slot);
+    if (Keep) {
+        const auto kept = FStoredAnswers.find(Slot);
+        if (kept != FStoredAnswers.end() && kept->second.first == revision)
+            return kept->second.second;
+    }
+    QByteArray held;
+    QString why;
+    const bool differs = !FLayerFiles.Read(Slot, held, why) || held != Bytes;
+    if (Keep)
+        FStoredAnswers[Slot] = {revision, differs};
+    return differs;
+}
+
+bool TXQDesigner::Compare(const TPageImage &Image, bool Keep) const
 {
     // A page the writer refuses would not be saved as its file holds it.
     const std::optional<QByteArray> head = PageHead();
-    if (!FFileBytes || !head || *head != FFileBytes->head)
+    if (!head || *head != Image.Head || UsedDB() != Image.Bound)
         return true;
-    if (!FBodyChanged) {
-        const std::optional<QByteArray> body = PageBody();
-        FBodyChanged = !body || *body != FFileBytes->body;
+    if (!Image.Bound) {
+        // The labels not shown: the same labels stored, each as the file has
+        // it. The head holds the label count, so both count alike.
+        const int64_t n = FSheetInfo.LabelCount();
+        for (int i = 0; i <= kMaxLabel; ++i) {
+            if ((i > n && i != 0) || ShownSlotHolds(i).has_value())
+                continue;
+            const auto stored = Image.Layers.find(i);
+            const bool designed = FSlots.Designed(i);
+            if (designed != (stored != Image.Layers.end()))
+                return true;
+            if (designed && StoredDiffers(i, stored->second, Keep))
+                return true;
+        }
     }
-    return *FBodyChanged;
+    return ShownDiffers(Image, Keep);
+}
+
+void TXQDesigner::KeepFileAnswers()
+{
+    // The file's image was just made from the page as it stands: every
+    // label is as the file holds it.
+    FShownAnswer.reset();
+    FStoredAnswers.clear();
+    if (!FFile)
+        return;
+    FShownAnswer = std::make_pair(ShownKey(), false);
+    for (const auto &stored : FFile->Layers)
+        if (!ShownSlotHolds(stored.first).has_value())
+            FStoredAnswers[stored.first] = {FLayerFiles.Revision(stored.first), false};
+}
+
+bool TXQDesigner::Modified() const
+{
+    return !FFile || Compare(*FFile, true);
+}
+
+bool TXQDesigner::DiffersFrom(const TPageImage &Image) const
+{
+    return Compare(Image, &Image == FFile.get());
 }
 
 void TXQDesigner::SetModified(bool v)
 {
     if (!v) {
-        const std::optional<QByteArray> head = PageHead();
-        const std::optional<QByteArray> body = PageBody();
-        if (head && body)
-            FFileBytes = TPageBytes{*head, *body};
-        else
-            FFileBytes.reset();
-        FBodyChanged = false;
+        std::optional<TPageImage> image = MakePageImage();
+        FFile = image ? std::make_shared<const TPageImage>(std::move(*image)) : nullptr;
+        KeepFileAnswers();
         TellWindow();
         return;
     }
-    FBodyChanged.reset();
-    TellWindow();
-    // A road may change bytes after its last hint: once the events queued
-    // now have run, the page compares again and tells the window of a turn.
+    // Objects read from stored bytes (an open, a thumbnail, a preview, an
+    // undo step's read-back) hint as they are built: no change of the page.
+    // What a read puts on the page changes its object list, which counts.
+    if (ObjectsBeingRead())
+        return;
+    Recheck();
+}
+
+void TXQDesigner::Recheck()
+{
+    FShownAnswer.reset();
+    QueueTell();
+}
+
+void TXQDesigner::QueueTell()
+{
     if (FTellQueued)
         return;
     FTellQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        FTellQueued = false;
-        FBodyChanged.reset();
-        if (Modified() != FToldModified)
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!FTellQueued)
+                return;
+            FTellQueued = false;
             TellWindow();
-    });
+        },
+        Qt::QueuedConnection);
+}
+
+void TXQDesigner::TellPending()
+{
+    if (TInputRecheck *watch = TInputRecheck::Get()) {
+        const std::set<TXQDesigner *> pages = watch->Pages;
+        for (TXQDesigner *page : pages) {
+            if (!page->FTellQueued)
+                continue;
+            page->FTellQueued = false;
+            page->TellWindow();
+        }
+    }
 }
 
 void TXQDesigner::ForgetFileBytes()
 {
-    FFileBytes.reset();
+    FFile.reset();
     TellWindow();
 }
 
@@ -154,11 +330,26 @@ int TXQDesigner::PixelsPerInch() const
     return FPixelsPerInch;
 }
 
+
+void TXQDesigner::AfterInput(const QPointer<TXQDesigner> &Page)
+{
+    // The page's own input is answered when it is handled, as a command is.
+    if (Page) {
+        Page->Recheck();
+        TellPending();
+    }
+}
+
 bool TXQDesigner::event(QEvent *event)
 {
     if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::ParentChange)
         FPixelsPerInch = 0;
-    return QAbstractScrollArea::event(event);
+    if (!ChangesByInput(event->type()))
+        return QAbstractScrollArea::event(event);
+    const QPointer<TXQDesigner> self(this);
+    const bool done = QAbstractScrollArea::event(event);
+    AfterInput(self);
+    return done;
 }
 
 bool TXQDesigner::viewportEvent(QEvent *event)
@@ -174,7 +365,12 @@ bool TXQDesigner::viewportEvent(QEvent *event)
             QToolTip::showText(help->globalPos(), line, viewport());
         return true;
     }
-    return QAbstractScrollArea::viewportEvent(event);
+    if (!ChangesByInput(event->type()))
+        return QAbstractScrollArea::viewportEvent(event);
+    const QPointer<TXQDesigner> self(this);
+    const bool done = QAbstractScrollArea::viewportEvent(event);
+    AfterInput(self);
+    return done;
 }
 
 int TXQDesigner::HorzScrollPosition() const
@@ -314,6 +510,8 @@ QImage TXQDesigner::RenderPage()
 
 void TXQDesigner::PaintPage(QPainter &painter)
 {
+    // What objects repaint while they are drawn is no change of the page.
+    const QScopedValueRollback<bool> painting(FPainting, true);
     painter.fillRect(QRect(QPoint(0, 0), viewport()->size()), TColorToQColor(FColor));
     PaintOutline(painter);
     for (TXQGraphic *o : FContent.List())
@@ -424,8 +622,12 @@ void TXQDesigner::PaintOverlay(QPainter &painter)
     painter.restore();
 }
 
-void TXQDesigner::RepaintObject(TXQGraphic *)
+void TXQDesigner::RepaintObject(TXQGraphic *obj)
 {
+    // Every change an object shows passes here; objects not on the page
+    // (read for a thumbnail or a print) change nothing a save writes.
+    if (!FPainting && (!obj || obj->Parented()))
+        Recheck();
     viewport()->update();
 }
 

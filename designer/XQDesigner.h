@@ -152,19 +152,49 @@ public:
     int mnCurrMix = 0;
     // The page counts as unsaved exactly when a save would now write other
     // bytes for it than its file holds: its objects and layers, its product
-    // and its binding (another group shown, its data closed) alike. The
-    // answer is computed when asked and kept until the next change hint.
+    // and its binding (another group shown, its data closed) alike. Asked,
+    // the page compares its sheet record and the labels it shows; a label it
+    // does not show is compared once each time its layer is written. The
+    // answer for the labels shown is kept until something drops it: a change
+    // of the object list, an object's repaint or change hint, and, after any
+    // input or command, once the events it queued have run. No road has to
+    // remember to say what it changed.
     bool Modified() const override;
-    // True: a hint that something a save writes may have changed. The window
-    // is told at once (its question compares), and again after the events
-    // now queued have run when the answer turned meanwhile. False: the page
-    // as it stands is what its file holds (just read, or made new).
+    // True: a hint that something a save writes may have changed; the kept
+    // answer is dropped and the window told once the events now queued have
+    // run. Hints given while objects are being read from stored bytes are
+    // none: reading is never a change. False: the page as it stands is what
+    // its file holds (just read, or made new); the window is told at once.
     void SetModified(bool v) override;
+    // Drops the kept answer and tells the window after the events now
+    // queued: for whoever changed the page by a road that gives no hint.
+    void Recheck();
+    // The same for every page: after a command run by code.
+    static void RecheckAll();
+    // Every page with a tell pending tells its window now: at the end of a
+    // command, which answers once however many changes it made.
+    static void TellPending();
     // No file holds the page (converted from an older file, added to the
-    // document, the document lost a page): it counts as changed until saved.
+    // document): it counts as changed until saved.
     void ForgetFileBytes();
-    // Whether a file holds the page: read from it or written to it since.
-    bool FileHoldsPage() const { return FFileBytes.has_value(); }
+    // What a save writes for the page, label by label: the form byte with
+    // the sheet record, then either the one object list of a bound page or
+    // the stored list of each label. Lists share their bytes with the layer
+    // copies they came from.
+    struct TPageImage {
+        QByteArray Head;
+        bool Bound = false;
+        QByteArray List;
+        std::map<int, QByteArray> Layers;
+        // Writes the page stream's bytes after the head.
+        void WriteBody(QIODevice &Out) const;
+    };
+    // What the page's file holds; null when no file holds the page.
+    std::shared_ptr<const TPageImage> FileImage() const { return FFile; }
+    // Whether a save would now write other bytes than Image: the page's file
+    // (as Modified) or another page's (the document's pages compared with
+    // its file after pages were added or deleted).
+    bool DiffersFrom(const TPageImage &Image) const;
     // The last confirmed table, for the next new one.
     TXQTableMemory FTableMemory;
     TXQTableMemory &TableMemory() override { return FTableMemory; }
@@ -769,28 +799,57 @@ private:
     void KeepShownMarks();
     TDesignType FDesignType = dtDGF;
     int FMixLblNo = 1;
-    // The bytes a save writes for the page, in two parts: the form byte
-    // with the sheet record (product, orientation, binding), cheap enough to
-    // make at every question, and the object lists of the labels. The
-    // latter are compared once after each change hint and the answer kept.
-    // Nothing when the writer refuses the page's sheet (Error says why).
+    // The form byte with the sheet record (product, orientation, binding),
+    // cheap enough to make at every question. Nothing when the writer
+    // refuses the page's sheet (Error says why).
     std::optional<QByteArray> PageHead(QString *Error = nullptr) const;
-    // Nothing when a stored layer cannot be read (Error says why).
-    std::optional<QByteArray> PageBody(QString *Error = nullptr) const;
-    struct TPageBytes {
-        QByteArray head, body;
-    };
-    // What the page's file holds; nothing when no file holds the page.
-    std::optional<TPageBytes> FFileBytes;
+    // What a save writes; nothing when the head is refused or a stored layer
+    // cannot be read (Error says why).
+    std::optional<TPageImage> MakePageImage(QString *Error = nullptr) const;
+    // The stored list of a slot the page shows, as a save writes it; nothing
+    // when the slot is not stored (it holds no objects).
+    std::optional<QByteArray> ShownSlotList(int Slot) const;
+    // The slots the page shows and the layer each is written from.
+    std::vector<std::pair<int, int>> ShownSlots() const;
+    // Whether what the page shows differs from Image; Keep: the answer may
+    // come from and go to the kept one (Image is the page's file).
+    bool ShownDiffers(const TPageImage &Image, bool Keep) const;
+    // Whether the stored layer of a slot the page does not show differs from
+    // Bytes; Keep as above.
+    bool StoredDiffers(int Slot, const QByteArray &Bytes, bool Keep) const;
+    bool Compare(const TPageImage &Image, bool Keep) const;
+    // The kept answers after the file's image was made from the page.
+    void KeepFileAnswers();
+    // What the page's file holds; null when no file holds the page.
+    std::shared_ptr<const TPageImage> FFile;
     // What the last save wrote, taken as the file's once the file is in place.
-    std::optional<TPageBytes> FWritten;
-    // Whether the object lists differ from the file's; nothing after a hint.
-    mutable std::optional<bool> FBodyChanged;
+    std::shared_ptr<const TPageImage> FWritten;
+    // The kept answer for the slots shown, and what it was found under.
+    struct TShownKey {
+        uint64_t Revision = 0;
+        int Current = 0;
+        bool IncludeMaster = false, Bound = false;
+        long double OriginLeft = 0, OriginTop = 0;
+        bool operator==(const TShownKey &o) const
+        {
+            return Revision == o.Revision && Current == o.Current && IncludeMaster == o.IncludeMaster
+                   && Bound == o.Bound && OriginLeft == o.OriginLeft && OriginTop == o.OriginTop;
+        }
+    };
+    TShownKey ShownKey() const;
+    mutable std::optional<std::pair<TShownKey, bool>> FShownAnswer;
+    // For each stored layer compared with the file's: the layer's revision
+    // then, and whether it differed.
+    mutable std::map<int, std::pair<uint64_t, bool>> FStoredAnswers;
     // A tell after the queued events is pending.
     bool FTellQueued = false;
+    // The page is being drawn.
+    bool FPainting = false;
     // What the window was last told.
     bool FToldModified = false;
     void TellWindow();
+    void QueueTell();
+    static void AfterInput(const QPointer<TXQDesigner> &Page);
     mutable int FPixelsPerInch = 0;
     bool FPropertyEditing = false;
     TObjectType FDrawObjectType = otNone;

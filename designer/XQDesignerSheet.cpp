@@ -293,9 +293,9 @@ void TXQDesigner::MarkSaved()
         SetModified(false);
         return;
     }
-    FFileBytes = std::move(FWritten);
+    FFile = std::move(FWritten);
     FWritten.reset();
-    FBodyChanged = false;
+    KeepFileAnswers();
     TellWindow();
 }
 

@@ -229,8 +229,28 @@ TObjectRecord ObjectToRecord(const TXQGraphic &obj, TOutlineOrigin origin)
     return r;
 }
 
+namespace {
+
+// Objects being built from records on the window's thread, nested or not.
+int gObjectsBeingRead = 0;
+
+struct TReadingObject {
+    TReadingObject() { ++gObjectsBeingRead; }
+    ~TReadingObject() { --gObjectsBeingRead; }
+    TReadingObject(const TReadingObject &) = delete;
+    TReadingObject &operator=(const TReadingObject &) = delete;
+};
+
+} // namespace
+
+bool ObjectsBeingRead()
+{
+    return gObjectsBeingRead > 0;
+}
+
 std::unique_ptr<TXQGraphic> RecordToObject(const TObjectRecord &rec, TOutlineOrigin origin, TXQDesignSurface *surface)
 {
+    const TReadingObject reading;
     const TRecordAdapter &a = AdapterFor(rec.Tag, -1);
     std::unique_ptr<TXQGraphic> obj = a.Create ? a.Create(surface) : CreateDesignObject(rec.Tag, surface);
     if (!obj)

@@ -57,7 +57,10 @@ const TDgnRecordRegistry &DesignRecordRegistry();
 // The record an object is written as; refuses kinds without an adapter.
 TObjectRecord ObjectToRecord(const TXQGraphic &obj, TOutlineOrigin origin);
 // A new object made from a record, owned by the caller; refuses tags
-// without an adapter. Its group id is the stored one.
+// without an adapter. Its group id is the stored one. While it is being
+// built, ObjectsBeingRead() is true: the change hints its setters give are
+// no change of any page.
+bool ObjectsBeingRead();
 std::unique_ptr<TXQGraphic> RecordToObject(const TObjectRecord &rec, TOutlineOrigin origin,
                                            TXQDesignSurface *surface);
 

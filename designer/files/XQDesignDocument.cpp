@@ -168,6 +168,7 @@ void TXQDesignDocument::NameConverted(const QString &Opened)
     // No file carries the converted design under its name yet: its pages
     // count as changed until saved.
     FReadOrSaved.clear();
+    FFileImages.clear();
     for (size_t i = 0; i < FPages.size(); ++i)
         if (FSlotInUse[i] && FPages[i])
             FPages[i]->ForgetFileBytes();
@@ -178,22 +179,49 @@ void TXQDesignDocument::ForgetNames()
     FName.clear();
     FOpenedName.clear();
     FReadOrSaved.clear();
+    FFileImages.clear();
 }
 
 void TXQDesignDocument::ReadFromItsFile()
 {
     FReadOrSaved = FName;
+    // While the pages take their file's bytes, each answers for itself.
+    FFileImages.clear();
     for (size_t i = 0; i < FPages.size(); ++i)
         if (FSlotInUse[i] && FPages[i])
             FPages[i]->SetModified(false);
+    KeepFileImages();
+}
+
+void TXQDesignDocument::KeepFileImages()
+{
+    FFileImages.clear();
+    for (size_t i = 0; i < FPages.size(); ++i)
+        if (FSlotInUse[i] && FPages[i])
+            FFileImages.push_back(FPages[i]->FileImage());
 }
 
 bool TXQDesignDocument::Modified() const
 {
-    for (size_t i = 0; i < FPages.size(); ++i)
-        if (FSlotInUse[i] && FPages[i] && FPages[i]->Modified())
+    if (FFileImages.empty()) {
+        for (size_t i = 0; i < FPages.size(); ++i)
+            if (FSlotInUse[i] && FPages[i] && FPages[i]->Modified())
+                return true;
+        return false;
+    }
+    // The pages a save writes, in order, against the file's: a page added
+    // and another deleted may leave the same bytes.
+    size_t at = 0;
+    for (size_t i = 0; i < FPages.size(); ++i) {
+        if (!FSlotInUse[i] || !FPages[i])
+            continue;
+        if (at >= FFileImages.size() || !FFileImages[at])
             return true;
-    return false;
+        const TXQDesigner::TPageImage &file = *FFileImages[at++];
+        if (FPages[i]->DiffersFrom(file))
+            return true;
+    }
+    return at != FFileImages.size();
 }
 
 bool TXQDesignDocument::SaveDocument()
@@ -271,9 +299,12 @@ bool TXQDesignDocument::SaveToLumitraFile(const QString &FileName)
         return false;
     // Only a file in place counts as saved: a write that failed at the end
     // must leave every edit marked, so Save and the close question still offer it.
+    // While the pages take what was written, each answers for itself.
+    FFileImages.clear();
     for (size_t i = 0; i < FPages.size(); ++i)
         if (FSlotInUse[i] && FPages[i])
             FPages[i]->MarkSaved();
+    KeepFileImages();
     return true;
 }
 

@@ -37,6 +37,11 @@ private:
     QString FName;
     QString FOpenedName;
     QString FReadOrSaved;
+    // What the file under the document's name holds, page by page, as the
+    // pages were read from it or written to it; empty when no file holds
+    // the document (new, or converted): each page then answers for itself.
+    std::vector<std::shared_ptr<const TXQDesigner::TPageImage>> FFileImages;
+    void KeepFileImages();
     TPageMaker FPageMaker;
     QWidget *FMessageOwner = nullptr;
 
@@ -184,8 +189,9 @@ public:
     // The file under the document's name holds what the pages hold: a whole
     // current container just read from it (or written). Every page is saved.
     void ReadFromItsFile();
-    // Whether a save would write anything the file under the name lacks:
-    // any page in use carries an unsaved change.
+    // Whether a save would write other bytes than the file under the name
+    // holds: other pages in use (added, deleted), or any page in use with an
+    // unsaved change.
     bool Modified() const;
     // Writes the document under its name, or under FileName, which then
     // names it; on success every page is saved and the file is the one the

@@ -56,58 +56,87 @@ std::optional<QByteArray> TXQDesigner::PageHead(QString *Error) const
     return bytes;
 }
 
-std::optional<QByteArray> TXQDesigner::PageBody(QString *Error) const
+std::vector<std::pair<int, int>> TXQDesigner::ShownSlots() const
 {
-    QByteArray bytes;
-    QBuffer out(&bytes);
-    out.open(QIODevice::WriteOnly);
-    // A bound page is one object list.
-    if (UsedDB()) {
-        ::SaveAllObjectToStream(out, FContent, OutlineOrigin());
+    const int shown = FSlots.Current();
+    if (shown == 0)
+        return {{0, 0}};
+    std::vector<std::pair<int, int>> list;
+    if (FSlots.IncludeMaster())
+        list.emplace_back(0, -1);
+    // Labels beyond the sheet's count keep their flags but are not stored.
+    if (shown <= FSheetInfo.LabelCount())
+        list.emplace_back(shown, -2);
+    return list;
+}
+
+std::optional<QByteArray> TXQDesigner::ShownSlotList(int Slot) const
+{
+    for (const auto &[slot, layer] : ShownSlots()) {
+        if (slot != Slot)
+            continue;
+        // A shown slot without objects of its own is stored as none.
+        if (!*ShownSlotHolds(slot))
+            return std::nullopt;
+        QByteArray bytes;
+        QBuffer list(&bytes);
+        list.open(QIODevice::WriteOnly);
+        ::SaveLayerToStream(list, FContent, layer, OutlineOrigin());
         return bytes;
     }
-    // Every designed label's list: the slots the page shows as their objects
-    // would be stored (a shown slot without objects of its own is stored as
-    // none), the others as their layer files hold them.
-    const int shown = FSlots.Current();
-    const auto shownLayer = [&](int slot) -> std::optional<int> {
-        if (shown == 0)
-            return slot == 0 ? std::optional<int>(0) : std::nullopt;
-        if (slot == shown)
-            return -2;
-        if (slot == 0 && FSlots.IncludeMaster())
-            return -1;
+    return std::nullopt;
+}
+
+std::optional<TXQDesigner::TPageImage> TXQDesigner::MakePageImage(QString *Error) const
+{
+    TPageImage image;
+    std::optional<QByteArray> head = PageHead(Error);
+    if (!head)
         return std::nullopt;
-    };
+    image.Head = std::move(*head);
+    // A bound page is one object list.
+    if (UsedDB()) {
+        image.Bound = true;
+        QBuffer out(&image.List);
+        out.open(QIODevice::WriteOnly);
+        ::SaveAllObjectToStream(out, FContent, OutlineOrigin());
+        return image;
+    }
+    // Every designed label's list: the slots the page shows as their objects
+    // would be stored, the others as their layer files hold them.
+    for (const auto &shown : ShownSlots())
+        if (std::optional<QByteArray> list = ShownSlotList(shown.first))
+            image.Layers.emplace(shown.first, std::move(*list));
     const int64_t n = FSheetInfo.LabelCount();
     for (int i = 0; i <= kMaxLabel; ++i) {
         // Labels beyond the sheet's count keep their flags but are not stored.
-        if (i > n && i != 0)
+        if ((i > n && i != 0) || ShownSlotHolds(i).has_value() || !FSlots.Designed(i))
             continue;
+        // A flagged label whose file is gone would make a shorter document
+        // that looks complete: the page cannot be written.
         QByteArray layer;
-        if (const std::optional<int> l = shownLayer(i)) {
-            if (!*ShownSlotHolds(i))
-                continue;
-            QBuffer list(&layer);
-            list.open(QIODevice::WriteOnly);
-            ::SaveLayerToStream(list, FContent, *l, OutlineOrigin());
-        } else {
-            if (!FSlots.Designed(i))
-                continue;
-            // A flagged label whose file is gone would make a shorter
-            // document that looks complete: the page cannot be written.
-            QString why;
-            if (!FLayerFiles.Read(i, layer, why)) {
-                if (Error)
-                    *Error = QStringLiteral("layer file of label %1 cannot be read: %2").arg(i).arg(why);
-                return std::nullopt;
-            }
+        QString why;
+        if (!FLayerFiles.Read(i, layer, why)) {
+            if (Error)
+                *Error = QStringLiteral("layer file of label %1 cannot be read: %2").arg(i).arg(why);
+            return std::nullopt;
         }
-        WriteInt32(out, i);
-        WriteInt32(out, static_cast<int32_t>(layer.size()));
-        WriteBytes(out, layer);
+        image.Layers.emplace(i, std::move(layer));
     }
-    return bytes;
+    return image;
+}
+
+void TXQDesigner::TPageImage::WriteBody(QIODevice &Out) const
+{
+    if (Bound) {
+        WriteBytes(Out, List);
+        return;
+    }
+    for (const auto &[label, layer] : Layers) {
+        WriteInt32(Out, label);
+        WriteInt32(Out, static_cast<int32_t>(layer.size()));
+        WriteBytes(Out, layer);
+    }
 }
 
 bool TXQDesigner::SaveToXQStream(QIODevice &Stream)
@@ -116,17 +145,13 @@ bool TXQDesigner::SaveToXQStream(QIODevice &Stream)
     // The layer files must hold what the page shows.
     if (!CurrentLabelToTempClipFile())
         return false;
-    std::optional<QByteArray> head = PageHead(&FLastFileError);
-    if (!head)
+    std::optional<TPageImage> page = MakePageImage(&FLastFileError);
+    if (!page)
         return false;
-    std::optional<QByteArray> body = PageBody(&FLastFileError);
-    if (!body)
-        return false;
-    TPageBytes page{std::move(*head), std::move(*body)};
-    WriteBytes(Stream, page.head);
-    WriteBytes(Stream, page.body);
+    WriteBytes(Stream, page->Head);
+    page->WriteBody(Stream);
     // Taken as the file's once the whole file is in place.
-    FWritten = std::move(page);
+    FWritten = std::make_shared<const TPageImage>(std::move(*page));
     if (!UsedDB())
         FbOld300Ver = false;
     return true;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -67,6 +68,13 @@ void TXQLayerFiles::SetOwnDir(const QString &Dir)
     FDir = Dir;
     FOwnDir = Dir;
     FOwnDirMade = false;
+    TouchAll();
+}
+
+uint64_t TXQLayerFiles::Revision(int Label) const
+{
+    const auto it = FRevisions.find(Label);
+    return std::max(FAll, it == FRevisions.end() ? 0 : it->second);
 }
 
 void TXQLayerFiles::MakeDir() const
@@ -119,6 +127,7 @@ bool TXQLayerFiles::Read(int Label, QByteArray &Bytes, QString &Error) const
 bool TXQLayerFiles::Write(int Label, const std::function<void(QIODevice &)> &Writer, QString &Error)
 {
     MakeDir();
+    Touch(Label);
     if (!SaveScratchFile(Path(Label), Writer, Error))
         return false;
     FHeld.erase(Label);
@@ -128,6 +137,7 @@ bool TXQLayerFiles::Write(int Label, const std::function<void(QIODevice &)> &Wri
 bool TXQLayerFiles::Replace(int Label, const QByteArray &Bytes, QString &Error)
 {
     MakeDir();
+    Touch(Label);
     // Through the store's scratch file: whatever lies at the layer's name is
     // replaced, never written through (a link to a file elsewhere).
     if (!SaveScratchFile(Path(Label), [&](QIODevice &out) { out.write(Bytes); }, Error))
@@ -138,6 +148,7 @@ bool TXQLayerFiles::Replace(int Label, const QByteArray &Bytes, QString &Error)
 
 void TXQLayerFiles::Remove(int Label)
 {
+    Touch(Label);
     FHeld.erase(Label);
     // QFile::remove unlinks a link itself, never what it points at.
     QFile::remove(Path(Label));
@@ -145,6 +156,7 @@ void TXQLayerFiles::Remove(int Label)
 
 void TXQLayerFiles::RemoveAll()
 {
+    TouchAll();
     FHeld.clear();
     if (FDir.isEmpty())
         return;
@@ -155,5 +167,6 @@ void TXQLayerFiles::RemoveAll()
 
 void TXQLayerFiles::Hold(int Label, QByteArray Bytes)
 {
+    Touch(Label);
     FHeld[Label] = THeld{Path(Label), std::move(Bytes)};
 }

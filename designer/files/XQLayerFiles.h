@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 
@@ -24,13 +25,21 @@ public:
     const QString &Dir() const { return FDir; }
     // A folder the page works in without owning it: it is neither made nor
     // removed here.
-    void SetDir(const QString &Dir) { FDir = Dir; }
+    void SetDir(const QString &Dir)
+    {
+        FDir = Dir;
+        TouchAll();
+    }
     // A folder of the page's own, made when a file first goes into it and
     // removed with everything in it when the page goes.
     void SetOwnDir(const QString &Dir);
     // The page's two-digit number.
     const QString &Idx() const { return FIdx; }
-    void SetIdx(const QString &Idx) { FIdx = Idx; }
+    void SetIdx(const QString &Idx)
+    {
+        FIdx = Idx;
+        TouchAll();
+    }
 
     // The name alone; nothing is written.
     QString Path(int Label) const;
@@ -56,8 +65,18 @@ public:
     void Hold(int Label, QByteArray Bytes);
     // Makes the own folder if files are to go into it.
     void MakeDir() const;
+    // A number that changes whenever what the label's layer holds may have
+    // changed: its file or copy written, replaced or removed, or the folder
+    // or page number its name is made of set. Equal numbers mean the layer
+    // is as it was.
+    uint64_t Revision(int Label) const;
 
 private:
+    void Touch(int Label) { FRevisions[Label] = ++FCounter; }
+    void TouchAll() { FAll = ++FCounter; }
+    uint64_t FCounter = 0;
+    uint64_t FAll = 0;
+    std::map<int, uint64_t> FRevisions;
     QString FDir;
     QString FIdx = QStringLiteral("00");
     QString FOwnDir;

@@ -464,6 +464,12 @@ const FixedCase kFixedCases[] = {
         // and the design counts as saved.
         {"Seed12600068", "seed 12600068",
          {{Op::Bind, 1480, 1130, 1433}, {Op::Reopen, 7152, 4224, 9554}, {Op::HandOverUnsaved, 2456, 489, 8416}}},
+        // Soak seed 1026: a page added before a reopen and another after it,
+        // the one read deleted: the pages a save writes are the file's, and
+        // the design counts as saved whichever page was shown.
+        {"Seed1026", "seed 1026",
+         {{Op::PageAdd, 6874, 3364, 825}, {Op::Reopen, 5686, 3925, 2503}, {Op::PageAdd, 4803, 2668, 6714},
+          {Op::PageSwitch, 4852, 8899, 6260}, {Op::PageDelete, 5162, 9618, 6396}}},
 };
 
 class SessionFixedCase : public ::testing::TestWithParam<FixedCase> {};

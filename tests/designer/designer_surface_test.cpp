@@ -77,13 +77,14 @@ TEST(DesignerSurface, NewPage)
 
     int fired = 0;
     page.ChangeModified = [&](TXQDesigner *) { ++fired; };
-    // Each hint tells the window; the comparison after the queued events
-    // tells it again only when the answer turned.
+    // Hints given together tell the window once, after the queued events.
     page.SetModified(true);
     page.SetModified(true);
-    EXPECT_EQ(fired, 2);
+    EXPECT_EQ(fired, 0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(fired, 2);
+    EXPECT_EQ(fired, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fired, 1);
 }
 
 TEST(DesignerSurface, LabelGeometryAndCentring)

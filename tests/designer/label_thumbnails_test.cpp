@@ -378,6 +378,31 @@ TEST(LabelThumbnails, ALabelOfManyObjectsIsDrawnOverTurnsAsWhenDrawnAtOnce)
     }
 }
 
+// A thumbnail part-drawn when its label takes another design is begun
+// again: it never finishes with the objects the label held before.
+TEST(LabelThumbnails, ADraftOfALabelWrittenAgainIsBegunAgain)
+{
+    constexpr int kObjects = 12;
+    TXQDesignDocument doc;
+    TXQDesigner &page = *doc.CreateXQDesigner(0, 420);
+    Design(page, A4Labels2x8(), {1, 3});
+    DesignManyObjects(page, 5, kObjects);
+    page.AllLabelToLabelImage();
+    const QDeadlineTimer none(0);
+    for (int i = 0; i < kObjects / 2; ++i)
+        page.LabelImage(5, none);
+    ASSERT_TRUE(page.LabelImageDue(5));
+    // Label 3's design copied onto label 5, its thumbnail still owed.
+    ASSERT_TRUE(page.LabelImageDue(3));
+    ASSERT_TRUE(page.MoveLabel(3, 5, true));
+    ASSERT_TRUE(page.LabelImageDue(5));
+    for (int calls = 0; page.LabelImageDue(5) && calls < 3 * kObjects; ++calls)
+        page.LabelImage(5, none);
+    ASSERT_FALSE(page.LabelImageDue(5));
+    const QImage copied = page.LabelSlots().Thumbnail(5).copy();
+    EXPECT_TRUE(copied == page.LabelImage(3));
+}
+
 // Whatever lengths a page's sheet holds (a page is given any when it does
 // not come from a file or the sheet dialog), a label's thumbnail is never
 // larger than the view's area for the whole sheet, upright or turned: a

@@ -3,6 +3,8 @@
 // locks, groups or changes the product: each road done alone, done and
 // undone, and done and done back. The window learns the answer once the
 // events queued by the edit have run.
+#include "XQBarcode.h"
+#include "XQBarcodeKinds.h"
 #include "XQDesignDocument.h"
 #include "XQDCustomLabel.h"
 #include "XQEditService.h"
@@ -11,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -24,6 +27,7 @@ struct SavedPage {
     TXQDesigner *page = nullptr;
     TXQGraphic *box = nullptr, *twin = nullptr;
     TXQLabel *text = nullptr;
+    TXQBarcode *code = nullptr;
     // What the window was last told, and how often it was told.
     bool told = false;
     int tells = 0;
@@ -31,6 +35,7 @@ struct SavedPage {
 
     SavedPage()
     {
+        RegisterBarcodeObjectKinds();
         page = doc.CreateXQDesigner(0, 420);
         page->ApplySheetRecord(labeltest::SheetOf(A4Labels3x7()));
         page->show();
@@ -41,6 +46,13 @@ struct SavedPage {
         // Alike to the last byte, lying on each other.
         twin = AddShape(*page, otEllipse, 30, 10);
         AddShape(*page, otEllipse, 30, 10);
+        code = static_cast<TXQBarcode *>(AddShape(*page, otBarcode, 2, 20));
+        code->bcType = TTypBarCode::bcCode128;
+        code->bcBarCode = QStringLiteral("12345");
+        code->UpdateBarcode();
+        // Shown, as every object placed or read is.
+        for (TXQGraphic *o : page->Objects())
+            o->SetVisible(true);
         page->ChangeModified = [this](TXQDesigner *) {
             told = doc.Modified();
             ++tells;
@@ -64,13 +76,12 @@ struct SavedPage {
         EXPECT_EQ(tells, before) << "writing the comparison's file told the window";
         return ReadAll(now) != ReadAll(held);
     }
-    // The page's answer and the window's, right after the road and once the
+    // The page's answer right after the road, and the window's once the
     // events it queued have run, against the bytes; each answer is taken
     // before the comparison's own write.
     void Check(const char *when)
     {
         SCOPED_TRACE(when);
-        const bool toldAtOnce = told;
         const bool page_ = page->Modified();
         const bool doc_ = doc.Modified();
         QCoreApplication::processEvents();
@@ -78,7 +89,6 @@ struct SavedPage {
         const bool differs = Differs();
         EXPECT_EQ(page_, differs);
         EXPECT_EQ(doc_, differs);
-        EXPECT_EQ(toldAtOnce, differs) << "the window was told otherwise at once";
         EXPECT_EQ(toldLater, differs) << "the window was told otherwise after the queued events";
     }
 };
@@ -214,4 +224,110 @@ TEST(SavedStateRoads, TheLastSaveIsWhatCountsAsSaved)
     s.page->KeyDown(Qt::Key_Right, Qt::NoModifier);
     s.Check("moved to where it was saved");
     EXPECT_FALSE(s.page->Modified());
+}
+
+// The roads the format bar takes give no hint: they set a text's outline or
+// a barcode's font through setters that repaint, and a lock set by code does
+// not even repaint. Each counts at once where it repaints, and once the
+// events of the next input have run in any case.
+TEST(SavedStateRoads, ARoadThatGivesNoHintCountsAfterTheNextInput)
+{
+    struct Road {
+        const char *name;
+        bool repaints;
+        std::function<void(SavedPage &)> go;
+    };
+    const Road roads[] = {
+        {"text outline", true, [](SavedPage &s) { s.text->SetXQFontStyle(xqfsOutLine); }},
+        {"barcode bold", true, [](SavedPage &s) { s.code->SetFontStyle(s.code->FontStyle() | 1); }},
+        {"barcode size", true, [](SavedPage &s) { s.code->SetFontSize(s.code->bcFont.Size() + 4); }},
+        {"barcode face", true, [](SavedPage &s) { s.code->SetFontName(QStringLiteral("Courier New")); }},
+        {"lock set by code", false, [](SavedPage &s) { s.box->SetLock(true); }},
+    };
+    for (const Road &r : roads) {
+        SCOPED_TRACE(r.name);
+        SavedPage s;
+        s.Check("saved");
+        ASSERT_FALSE(s.page->Modified());
+        r.go(s);
+        if (r.repaints)
+            EXPECT_TRUE(s.page->Modified());
+        // A key that changes nothing, as any input the user gives next.
+        QTest::keyClick(s.page, Qt::Key_Shift);
+        s.Check("after the next input");
+        EXPECT_TRUE(s.told);
+        EXPECT_TRUE(s.page->Modified());
+    }
+}
+
+// Objects read back from stored bytes hint as their setters run: a read is
+// no change, so it tells the window nothing and keeps the page's answer.
+TEST(SavedStateRoads, ReadingObjectsBackIsNoChange)
+{
+    SavedPage s;
+    s.Check("saved");
+    s.page->CreateLabelImage = true;
+    const int tells = s.tells;
+    // Every label's thumbnail and a copy of the list, read from the bytes.
+    s.page->AllLabelToLabelImage();
+    for (int n = 1; n <= 21; ++n)
+        s.page->LabelImage(n);
+    std::vector<std::unique_ptr<TXQGraphic>> read;
+    ASSERT_TRUE(s.page->ListFromTempClipFile(read, 1, true));
+    EXPECT_FALSE(read.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.tells, tells);
+    s.Check("read back");
+}
+
+// The document counts as changed exactly when the pages a save writes, in
+// order, differ from the file's: a page added and another deleted may leave
+// the very bytes the file holds, whichever page the view shows.
+TEST(SavedStateRoads, PagesAddedAndDeletedCountByWhatASaveWrites)
+{
+    QTemporaryDir dir;
+    const QString held = dir.filePath(QStringLiteral("pages.dgf"));
+    const TSheetRecord sheet = labeltest::SheetOf(A4Labels3x7());
+    {
+        TXQDesignDocument doc;
+        TXQDesigner *first = doc.CreateXQDesigner(0, 420);
+        first->ApplySheetRecord(sheet);
+        AddText(*first, QStringLiteral("첫 쪽"), 5);
+        doc.CreateXQDesigner(1, 420)->ApplySheetRecord(sheet);
+        ASSERT_TRUE(doc.SaveDocumentAs(held));
+    }
+    TXQDesignDocument doc;
+    ASSERT_TRUE(doc.LoadFromLumitraFile(held));
+    ASSERT_EQ(doc.PageCount(), 2);
+    const auto differs = [&] {
+        const QString now = dir.filePath(QStringLiteral("now.dgf"));
+        EXPECT_TRUE(doc.WriteToFile(now));
+        return ReadAll(now) != ReadAll(held);
+    };
+    const auto add = [&] {
+        const int slot = doc.mnDesignerCnt;
+        TXQDesigner *page = doc.CreateXQDesigner(slot, 420);
+        page->TakeLabelSetUp(*doc.Page(0));
+        page->ApplySheetRecord(sheet);
+        page->ForgetFileBytes();
+        return slot;
+    };
+    EXPECT_FALSE(doc.Modified());
+    const int added = add();
+    EXPECT_TRUE(doc.Modified());
+    EXPECT_EQ(doc.Modified(), differs());
+    // The page the file held deleted, the one added in its place.
+    doc.SetCurrentPage(added);
+    doc.RemovePage(1);
+    EXPECT_EQ(doc.Modified(), differs()) << "after the held page went";
+    // Back to one page: other bytes.
+    doc.RemovePage(added);
+    EXPECT_TRUE(doc.Modified());
+    EXPECT_EQ(doc.Modified(), differs());
+    // The file's pages again, one read and one added alike: its bytes.
+    ASSERT_TRUE(doc.LoadFromLumitraFile(held));
+    const int again = add();
+    doc.RemovePage(again);
+    EXPECT_FALSE(doc.Modified());
+    EXPECT_FALSE(differs());
 }
