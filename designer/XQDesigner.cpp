@@ -295,9 +295,10 @@ void TXQDesigner::QueueTell()
 void TXQDesigner::TellPending()
 {
     if (TInputRecheck *watch = TInputRecheck::Get()) {
-        const std::set<TXQDesigner *> pages = watch->Pages;
-        for (TXQDesigner *page : pages) {
-            if (!page->FTellQueued)
+        // A window told may free pages.
+        std::vector<QPointer<TXQDesigner>> pages(watch->Pages.begin(), watch->Pages.end());
+        for (const QPointer<TXQDesigner> &page : pages) {
+            if (!page || !page->FTellQueued)
                 continue;
             page->FTellQueued = false;
             page->TellWindow();
@@ -331,25 +332,25 @@ int TXQDesigner::PixelsPerInch() const
 }
 
 
-void TXQDesigner::AfterInput(const QPointer<TXQDesigner> &Page)
+bool TXQDesigner::HandleInput(QEvent *event, const std::function<bool()> &Handle)
 {
+    if (!ChangesByInput(event->type()))
+        return Handle();
     // The page's own input is answered when it is handled, as a command is.
-    if (Page) {
-        Page->Recheck();
+    const QPointer<TXQDesigner> self(this);
+    const bool done = Handle();
+    if (self) {
+        Recheck();
         TellPending();
     }
+    return done;
 }
 
 bool TXQDesigner::event(QEvent *event)
 {
     if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::ParentChange)
         FPixelsPerInch = 0;
-    if (!ChangesByInput(event->type()))
-        return QAbstractScrollArea::event(event);
-    const QPointer<TXQDesigner> self(this);
-    const bool done = QAbstractScrollArea::event(event);
-    AfterInput(self);
-    return done;
+    return HandleInput(event, [&] { return QAbstractScrollArea::event(event); });
 }
 
 bool TXQDesigner::viewportEvent(QEvent *event)
@@ -365,12 +366,7 @@ bool TXQDesigner::viewportEvent(QEvent *event)
             QToolTip::showText(help->globalPos(), line, viewport());
         return true;
     }
-    if (!ChangesByInput(event->type()))
-        return QAbstractScrollArea::viewportEvent(event);
-    const QPointer<TXQDesigner> self(this);
-    const bool done = QAbstractScrollArea::viewportEvent(event);
-    AfterInput(self);
-    return done;
+    return HandleInput(event, [&] { return QAbstractScrollArea::viewportEvent(event); });
 }
 
 int TXQDesigner::HorzScrollPosition() const

@@ -849,7 +849,9 @@ private:
     bool FToldModified = false;
     void TellWindow();
     void QueueTell();
-    static void AfterInput(const QPointer<TXQDesigner> &Page);
+    // Handles an input of the page's own; one that may change the design is
+    // answered at once once handled.
+    bool HandleInput(QEvent *event, const std::function<bool()> &Handle);
     mutable int FPixelsPerInch = 0;
     bool FPropertyEditing = false;
     TObjectType FDrawObjectType = otNone;
