@@ -18,6 +18,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -111,10 +112,13 @@ using TKindCounts = std::map<TObjectType, int>;
 
 // Whether page (read back from a file) holds Labels designed labels, label n
 // holding Expected(n) objects by kind, and no other label designed: empty,
-// or what is wrong. The objects are read from each label's layer file, so
-// the page must not have changed since it was read.
+// or what is wrong. The objects are read from each label's stored layer, so
+// the page must not have changed since it was read. They are read onto a
+// page apart: a text read onto a page tells that page it changed, which
+// costs what the page's question costs.
 inline QString CheckDesignedLabels(TXQDesigner &page, int Labels, const std::function<TKindCounts(int)> &Expected)
 {
+    TXQDesigner scratch;
     const int count = static_cast<int>(page.SheetInfo().LabelCount());
     if (count < Labels)
         return QStringLiteral("the product has %1 labels, not %2").arg(count).arg(Labels);
@@ -124,8 +128,13 @@ inline QString CheckDesignedLabels(TXQDesigner &page, int Labels, const std::fun
             return QStringLiteral("label %1 is %2designed").arg(label).arg(designed ? "not " : "");
         if (!designed)
             continue;
+        std::optional<QByteArray> layer;
+        if (!page.CopyOfLabel(label, layer) || !layer)
+            return QStringLiteral("label %1's objects cannot be read").arg(label);
+        QBuffer in(&*layer);
+        in.open(QIODevice::ReadOnly);
         std::vector<std::unique_ptr<TXQGraphic>> objects;
-        if (!page.ListFromTempClipFile(objects, label, false))
+        if (!scratch.LoadObject(in, objects))
             return QStringLiteral("label %1's objects cannot be read").arg(label);
         TKindCounts held;
         for (const auto &o : objects)
