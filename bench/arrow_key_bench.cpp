@@ -1,12 +1,13 @@
 // One arrow-key press on a selected object of a saved page, with the window's
 // question whether the page counts as changed answered after each press, and
 // the events the press queued run: on a page of 200 objects on one label, and
-// on a page of 20 labels each designed with 10 objects (the others stored in
-// their layer files).
+// on a page of 20 labels each designed with 10 objects of its own (label 1
+// shown, the others stored in their layer files).
 #include "XQDesignDocument.h"
 #include "XQDesigner.h"
 #include "XQEditService.h"
 #include "bench_support.h"
+#include "label_designs.h"
 #include "label_sheet_helpers.h"
 
 #include <QCoreApplication>
@@ -14,15 +15,12 @@
 
 namespace {
 
-void Place(TXQDesigner &page, int n)
+// The shown label's n rectangles.
+bool Place(TXQDesigner &page, int n)
 {
-    page.CreateToDesigner = true;
-    for (int i = 0; i < n; ++i) {
-        TXQGraphic *o = page.CreateObject(otRect);
-        o->SetObjectBounds(page.Sheet().LeftMM() + 1 + (i % 20) * 2.5L, page.Sheet().TopMM() + 1 + (i / 20) * 2.5L,
-                           2, 2);
-        o->SetVisible(true);
-    }
+    for (int i = 0; i < n; ++i)
+        labeldesigns::PutRect(page, 1 + (i % 20) * 2.5L, 1 + (i / 20) * 2.5L, 2, 2)->SetVisible(true);
+    return true;
 }
 
 void BM_ArrowKeyOnASavedPage(benchmark::State &state)
@@ -34,14 +32,31 @@ void BM_ArrowKeyOnASavedPage(benchmark::State &state)
     page->resize(800, 600);
     page->ApplySheetRecord(labeltest::A4Labels3x7());
     page->Edits().SetMaxUndoLevel(100);
-    for (int l = labels; l >= 1; --l) {
-        page->FollowShownLabel(l);
-        Place(*page, perLabel);
+    if (!labeldesigns::DesignLabels(*page, labels, [perLabel](TXQDesigner &p, int) { return Place(p, perLabel); })) {
+        state.SkipWithError("the labels were not designed");
+        return;
     }
     QTemporaryDir dir;
-    if (!doc.SaveDocumentAs(dir.filePath(QStringLiteral("bench.dgf")))) {
+    const QString path = dir.filePath(QStringLiteral("bench.dgf"));
+    if (!doc.SaveDocumentAs(path)) {
         state.SkipWithError("the design was not saved");
         return;
+    }
+    // The saved design, read back apart, holds the labels designed, each
+    // with its own objects.
+    {
+        TXQDesignDocument back;
+        if (!back.LoadFromLumitraFile(path) || !back.CurrentPage()) {
+            state.SkipWithError("the saved design was not read back");
+            return;
+        }
+        const QString wrong = labeldesigns::CheckDesignedLabels(
+            *back.CurrentPage(), labels, [perLabel](int) { return labeldesigns::TKindCounts{{otRect, perLabel}}; });
+        if (!wrong.isEmpty()) {
+            const std::string why = "the saved design is not the one named: " + wrong.toStdString();
+            state.SkipWithError(why.c_str());
+            return;
+        }
     }
     bool unsaved = false;
     page->ChangeModified = [&](TXQDesigner *) { unsaved = doc.Modified(); };
