@@ -146,12 +146,10 @@ Tfrm_Main::Tfrm_Main(const QStringList &arguments, QWidget *parent)
     m_commands = new TCommandList(this);
     m_commands->CreateAll();
     // A command may change the design by a road that gives no hint: every
-    // page compares again when it ends, once whatever it changed, and once
-    // more after the events it queued.
+    // page compares again when it ends, once whatever it changed.
     m_commands->AfterCommand = [] {
         TXQDesigner::RecheckAll();
         TXQDesigner::TellPending();
-        TXQDesigner::RecheckAll();
     };
     m_dataManagerLink = std::make_unique<TMainDataManagerLink>(*this);
     // Before the first widget, so none is styled twice.

@@ -1,5 +1,6 @@
 #include "XQDesigner.h"
 
+#include "BytesCompare.h"
 #include "DgnObjectList.h"
 #include "Numbers.h"
 #include "SetIfChanged.h"
@@ -167,26 +168,38 @@ bool TXQDesigner::ShownDiffers(const TPageImage &Image, bool Keep) const
     const TShownKey key = ShownKey();
     if (Keep && FShownAnswer && FShownAnswer->first == key)
         return FShownAnswer->second;
-    bool differs = false;
+    // Each list the page shows written into a comparison with the file's,
+    // nothing made: a picture written from the bytes it was found equal
+    // with last time is not read again.
+    const auto differs = [&](const QByteArray &stored, int slot, const std::function<void(QIODevice &)> &write) {
+        TBytesCompare compare(stored, Keep ? &FPieces[slot] : nullptr);
+        write(compare);
+        return !compare.Equal();
+    };
+    bool answer = false;
     if (Image.Bound) {
-        QByteArray list;
-        QBuffer out(&list);
-        out.open(QIODevice::WriteOnly);
-        ::SaveAllObjectToStream(out, FContent, OutlineOrigin());
-        differs = list != Image.List;
+        answer = differs(Image.List, -1,
+                         [&](QIODevice &out) { ::SaveAllObjectToStream(out, FContent, OutlineOrigin()); });
     } else {
-        for (const auto &shown : ShownSlots()) {
-            const std::optional<QByteArray> list = ShownSlotList(shown.first);
-            const auto stored = Image.Layers.find(shown.first);
-            if (list.has_value() != (stored != Image.Layers.end()) || (list && *list != stored->second)) {
-                differs = true;
+        for (const auto &[slot, layer] : ShownSlots()) {
+            const auto stored = Image.Layers.find(slot);
+            // A shown slot without objects of its own is stored as none.
+            const bool holds = *ShownSlotHolds(slot);
+            if (holds != (stored != Image.Layers.end())) {
+                answer = true;
+                break;
+            }
+            if (holds && differs(stored->second, slot, [&, layer = layer](QIODevice &out) {
+                    ::SaveLayerToStream(out, FContent, layer, OutlineOrigin());
+                })) {
+                answer = true;
                 break;
             }
         }
     }
     if (Keep)
-        FShownAnswer = std::make_pair(key, differs);
-    return differs;
+        FShownAnswer = std::make_pair(key, answer);
+    return answer;
 }
 
 bool TXQDesigner::StoredDiffers(int Slot, const QByteArray &Bytes, bool Keep) const
@@ -229,12 +242,34 @@ bool TXQDesigner::Compare(const TPageImage &Image, bool Keep) const
     return ShownDiffers(Image, Keep);
 }
 
+namespace {
+
+// Lists shared from one read compare by where they lie; others byte by byte.
+bool SameBytes(const QByteArray &a, const QByteArray &b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+} // namespace
+
+bool TXQDesigner::SameImage(const TPageImage &a, const TPageImage &b)
+{
+    if (a.Bound != b.Bound || !SameBytes(a.Head, b.Head) || !SameBytes(a.List, b.List)
+        || a.Layers.size() != b.Layers.size())
+        return false;
+    for (auto i = a.Layers.begin(), j = b.Layers.begin(); i != a.Layers.end(); ++i, ++j)
+        if (i->first != j->first || !SameBytes(i->second, j->second))
+            return false;
+    return true;
+}
+
 void TXQDesigner::KeepFileAnswers()
 {
     // The file's image was just made from the page as it stands: every
     // label is as the file holds it.
     FShownAnswer.reset();
     FStoredAnswers.clear();
+    FPieces.clear();
     if (!FFile)
         return;
     FShownAnswer = std::make_pair(ShownKey(), false);
@@ -257,7 +292,10 @@ void TXQDesigner::SetModified(bool v)
 {
     if (!v) {
         std::optional<TPageImage> image = MakePageImage();
-        FFile = image ? std::make_shared<const TPageImage>(std::move(*image)) : nullptr;
+        // The same bytes keep the same image, which the document holds as
+        // its file's page.
+        if (!image || !FFile || !SameImage(*image, *FFile))
+            FFile = image ? std::make_shared<const TPageImage>(std::move(*image)) : nullptr;
         KeepFileAnswers();
         TellWindow();
         return;

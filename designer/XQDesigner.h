@@ -3,6 +3,7 @@
 // label outline, its sheet product, its design objects (painted by the surface
 // in stacking order, back to front), the selection with its grab handles, the
 // groups, the drawing tool, the page's print settings and its events.
+#include "BytesCompare.h"
 #include "XQBindingSource.h"
 #include "XQDObject.h"
 #include "XQDesignContent.h"
@@ -820,6 +821,7 @@ private:
     bool Compare(const TPageImage &Image, bool Keep) const;
     // The kept answers after the file's image was made from the page.
     void KeepFileAnswers();
+    static bool SameImage(const TPageImage &a, const TPageImage &b);
     // What the page's file holds; null when no file holds the page.
     std::shared_ptr<const TPageImage> FFile;
     // What the last save wrote, taken as the file's once the file is in place.
@@ -841,6 +843,8 @@ private:
     // For each stored layer compared with the file's: the layer's revision
     // then, and whether it differed.
     mutable std::map<int, std::pair<uint64_t, bool>> FStoredAnswers;
+    // The pictures of each slot shown found equal with the file's last time.
+    mutable std::map<int, TBytesCompare::TKept> FPieces;
     // A tell after the queued events is pending.
     bool FTellQueued = false;
     // The page is being drawn.

@@ -1,4 +1,5 @@
 #include "DgnObjectRecords.h"
+#include "BytesCompare.h"
 
 namespace {
 
@@ -382,14 +383,14 @@ void WritePicture(QIODevice &out, TObjectType, const TRecordBody &body, const TD
     switch (b.Kind) {
     case pkBitmap:
     case pkIcon:
-        WriteBytes(out, b.Data);
+        WritePieceBytes(out, b.Data);
         break;
     case pkMetafile:
     case pkJpeg:
     case pkGif:
     case pkPng:
         WriteInt32(out, static_cast<int32_t>(b.Data.size()));
-        WriteBytes(out, b.Data);
+        WritePieceBytes(out, b.Data);
         if (b.Kind == pkJpeg)
             for (uint8_t s : b.JpegSettings)
                 WriteByte(out, s);
