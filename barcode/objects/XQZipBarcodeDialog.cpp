@@ -131,6 +131,12 @@ void TfrmZipBarCode::RadioClick()
     cbFields->setEnabled(!fixed);
 }
 
+TZipDialogValues TfrmZipBarCode::Values() const
+{
+    return {rbFixed->isChecked() ? dgFixed : dgField, edBarCode->text(),     cbFields->currentText(),
+            cmbBackColor->Color(),                      cmbBarColor->Color(), cbTransparent->isChecked()};
+}
+
 void ApplyFieldList(const TXQBarcodeFieldList &ds, const QString &fn, TXQDataGubun dg, QComboBox *cbFields,
                     QRadioButton *rbFixed, QRadioButton *rbField, QRadioButton *rbSerial)
 {
