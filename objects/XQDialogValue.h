@@ -14,3 +14,14 @@ void TakeIfChanged(T &Field, const U &Opened, const U &Confirmed)
     if (!(Confirmed == Opened))
         Field = Confirmed;
 }
+
+// As TakeIfChanged where the dialog showed the object's own values (Edited);
+// where it showed a new object's starting values, Field takes Confirmed.
+template <class T, class U>
+void TakeConfirmed(bool Edited, T &Field, const U &Opened, const U &Confirmed)
+{
+    if (Edited)
+        TakeIfChanged(Field, Opened, Confirmed);
+    else
+        Field = Confirmed;
+}

@@ -329,17 +329,11 @@ bool TXQ2DBarcode::ShowPropertyEditor(int Mode)
     // shows an unnamed symbology as QR Code, OK gives empty content a blank,
     // the content page follows the kind.
     const bool edited = Mode == 2;
-    const auto take = [edited](auto &field, const auto &was, const auto &is) {
-        if (edited)
-            TakeIfChanged(field, was, is);
-        else
-            field = is;
-    };
-    take(bcType, GetBcType(opened.TypeIndex), GetBcType(now.TypeIndex));
-    take(bcTransparent, opened.Transparent, now.Transparent);
-    take(bcBackgroundColor, opened.BackgroundColor, now.BackgroundColor);
-    take(bcLinesColor, opened.LinesColor, now.LinesColor);
-    take(bcAngle, opened.AngleIndex, now.AngleIndex);
+    TakeConfirmed(edited, bcType, GetBcType(opened.TypeIndex), GetBcType(now.TypeIndex));
+    TakeConfirmed(edited, bcTransparent, opened.Transparent, now.Transparent);
+    TakeConfirmed(edited, bcBackgroundColor, opened.BackgroundColor, now.BackgroundColor);
+    TakeConfirmed(edited, bcLinesColor, opened.LinesColor, now.LinesColor);
+    TakeConfirmed(edited, bcAngle, opened.AngleIndex, now.AngleIndex);
     // The content's source: typed content, or the columns a bound payload is
     // built from. A source the user left as it was keeps its page, kind,
     // columns and the code stored with it, whatever record the page shows.

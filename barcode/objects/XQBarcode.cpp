@@ -265,27 +265,21 @@ bool TXQBarcode::ShowPropertyEditor(int Mode)
     // completes a code with its check digit, turns in quarter turns only and
     // moves the hidden end number along with the start.
     const bool edited = Mode == 2;
-    const auto take = [edited](auto &field, const auto &was, const auto &is) {
-        if (edited)
-            TakeIfChanged(field, was, is);
-        else
-            field = is;
-    };
-    take(bcType, opened.Type, now.Type);
-    take(bcDispBarCode, opened.ShowLabels, now.ShowLabels);
-    take(bcTransparent, opened.Transparent, now.Transparent);
-    take(bcBackgroundColor, opened.BackgroundColor, now.BackgroundColor);
-    take(bcLinesColor, opened.LinesColor, now.LinesColor);
-    take(bcAngle, opened.Angle, now.Angle);
-    take(bcStartStopLines, opened.StartStopLines, now.StartStopLines);
-    take(bcFont, opened.Font, now.Font);
+    TakeConfirmed(edited, bcType, opened.Type, now.Type);
+    TakeConfirmed(edited, bcDispBarCode, opened.ShowLabels, now.ShowLabels);
+    TakeConfirmed(edited, bcTransparent, opened.Transparent, now.Transparent);
+    TakeConfirmed(edited, bcBackgroundColor, opened.BackgroundColor, now.BackgroundColor);
+    TakeConfirmed(edited, bcLinesColor, opened.LinesColor, now.LinesColor);
+    TakeConfirmed(edited, bcAngle, opened.Angle, now.Angle);
+    TakeConfirmed(edited, bcStartStopLines, opened.StartStopLines, now.StartStopLines);
+    TakeConfirmed(edited, bcFont, opened.Font, now.Font);
     SecurityMode = dlg.cbSecurity->isChecked();
     TXQDataGubun source = FDataGubun;
-    take(source, opened.Source, now.Source);
+    TakeConfirmed(edited, source, opened.Source, now.Source);
     // The field list shows the object's own field only where it is bound.
     QString field = FDataField;
     if (FDataGubun == dgField)
-        take(field, opened.Field, now.Field);
+        TakeConfirmed(edited, field, opened.Field, now.Field);
     else
         field = now.Field;
     // The content's source is where its code comes from: the kind, the field
@@ -304,13 +298,13 @@ bool TXQBarcode::ShowPropertyEditor(int Mode)
         }
     } else {
         if (source == dgSerial) {
-            take(PrefixStr, opened.Prefix, now.Prefix);
-            take(SuffixStr, opened.Suffix, now.Suffix);
-            take(StartNo, opened.StartNo, now.StartNo);
-            take(EndNo, opened.EndNo, now.EndNo);
-            take(StepNo, opened.StepNo, now.StepNo);
-            take(PaddingZero, opened.PaddingZero, now.PaddingZero);
-            take(NumberWidth, opened.NumberWidth, now.NumberWidth);
+            TakeConfirmed(edited, PrefixStr, opened.Prefix, now.Prefix);
+            TakeConfirmed(edited, SuffixStr, opened.Suffix, now.Suffix);
+            TakeConfirmed(edited, StartNo, opened.StartNo, now.StartNo);
+            TakeConfirmed(edited, EndNo, opened.EndNo, now.EndNo);
+            TakeConfirmed(edited, StepNo, opened.StepNo, now.StepNo);
+            TakeConfirmed(edited, PaddingZero, opened.PaddingZero, now.PaddingZero);
+            TakeConfirmed(edited, NumberWidth, opened.NumberWidth, now.NumberWidth);
         }
         if (sourceChanged || now.Code != opened.Code)
             SetStoredCode(now.Code);

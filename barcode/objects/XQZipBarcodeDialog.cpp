@@ -133,8 +133,14 @@ void TfrmZipBarCode::RadioClick()
 
 TZipDialogValues TfrmZipBarCode::Values() const
 {
-    return {rbFixed->isChecked() ? dgFixed : dgField, edBarCode->text(),     cbFields->currentText(),
-            cmbBackColor->Color(),                      cmbBarColor->Color(), cbTransparent->isChecked()};
+    TZipDialogValues v;
+    v.Source = rbFixed->isChecked() ? dgFixed : dgField;
+    v.Code = edBarCode->text();
+    v.Field = cbFields->currentText();
+    v.BackColor = cmbBackColor->Color();
+    v.BarColor = cmbBarColor->Color();
+    v.Transparent = cbTransparent->isChecked();
+    return v;
 }
 
 void ApplyFieldList(const TXQBarcodeFieldList &ds, const QString &fn, TXQDataGubun dg, QComboBox *cbFields,

@@ -86,12 +86,8 @@ bool RunFieldInfoDialog(TXQData &obj, int Mode, QWidget *owner)
     const QString shownField = frmFieldInfo.cbFields->currentText();
     if (ModalRunner::Current().RunDialog(frmFieldInfo) != QDialog::Accepted)
         return false;
-    const QString confirmed = frmFieldInfo.cbFields->currentText();
-    QString field = confirmed;
-    if (Mode == 2) {
-        field = obj.DataField();
-        TakeIfChanged(field, shownField, confirmed);
-    }
+    QString field = obj.DataField();
+    TakeConfirmed(Mode == 2, field, shownField, frmFieldInfo.cbFields->currentText());
     const bool fieldChanged = Mode != 2 || field != obj.DataField();
     if (fieldChanged)
         obj.SetDataField(field);

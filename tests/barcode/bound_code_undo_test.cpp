@@ -108,14 +108,19 @@ TEST(BoundCodeUndo, AnUndoneDeleteShowsTheCurrentMember)
          },
          [](TXQGraphic &o) { return static_cast<TXQ2DBarcode &>(o).bcBarCode; },
          [](const QImage &img) { return DecodeMatrixSymbol(img); }, QStringLiteral("MECARD:N:Lee;TEL:13487;;")},
-        {"우편번호 바코드", otZipBarcode, 69.22L, 4.2L,
+        {"우편번호 바코드",
+         otZipBarcode,
+         69.22L,
+         4.2L,
          [](TXQGraphic &o) {
              auto &c = static_cast<TXQZipBarcode &>(o);
              c.SetDataGubun(dgField);
              c.SetDataField(QStringLiteral("우편"));
              c.SetStoredCode(QStringLiteral("123456"));
          },
-         [](TXQGraphic &o) { return static_cast<TXQZipBarcode &>(o).ZipCode(); }, {}, QStringLiteral("134870")},
+         [](TXQGraphic &o) { return static_cast<TXQZipBarcode &>(o).ZipCode(); },
+         {},
+         QStringLiteral("134870")},
     };
     for (const Kind &k : kinds) {
         SCOPED_TRACE(k.name);

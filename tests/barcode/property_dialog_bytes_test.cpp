@@ -207,8 +207,9 @@ Setup Matrix(bool bound, int page, int kind, const QString &code, const QString 
 Setup Rich()
 {
     return [](TXQGraphic &o) {
-        static_cast<TXQCustomLabel &>(o).SetCaption(QStringLiteral(
-            "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset129 Arial;}}\\pard\\f0\\fs20 Bold \\b red\\b0  words\\par}"));
+        static_cast<TXQCustomLabel &>(o).SetCaption(
+            QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset129 Arial;}}\\pard\\f0\\fs20 Bold \\b "
+                           "red\\b0  words\\par}"));
     };
 }
 
@@ -231,7 +232,8 @@ Setup Picture()
 
 // ---- one real change in a dialog
 
-template <class T> T *Find(QDialog &d, const char *name)
+template <class T>
+T *Find(QDialog &d, const char *name)
 {
     T *w = d.findChild<T *>(QLatin1String(name));
     EXPECT_NE(w, nullptr) << name;
@@ -288,28 +290,34 @@ TEST(PropertyDialogBytes, ConfirmedAsOpenedWritesTheBytesItRead)
     const Row rows[] = {
         {"문자열, word wrap off", otLabel, Text(false, false), {}},
         {"문자열, word wrap on", otLabel, Text(true, false), {}},
-        {"문자열, a wrap base the list does not offer", otLabel,
-         Text(false, false, [](TXQCustomLabel &t) { t.SetWordWrapBase(3); }), {}},
+        {"문자열, a wrap base the list does not offer",
+         otLabel,
+         Text(false, false, [](TXQCustomLabel &t) { t.SetWordWrapBase(3); }),
+         {}},
         {"세로 문자열, word wrap off", otVLabel, Text(false, false), {}},
         {"세로 문자열, word wrap on", otVLabel, Text(true, false), {}},
         {"필드 문자열, word wrap off", otData, Text(false, false), {}},
         {"필드 문자열, word wrap on", otData, Text(true, false), {}},
         {"필드 문자열, auto size, word wrap off", otData, Text(false, true), {}},
         {"필드 문자열, auto size, word wrap on", otData, Text(true, true), {}},
-        {"필드 문자열, a field the members lack", otData,
+        {"필드 문자열, a field the members lack",
+         otData,
          Text(false, false, [](TXQCustomLabel &t) { static_cast<TXQData &>(t).SetDataField(QStringLiteral("주소")); }),
          {}},
         {"확장 문자열, word wrap off", otFxLabel, Text(false, false), {}},
         {"확장 문자열, word wrap on", otFxLabel, Text(true, false), {}},
         {"확장 문자열, auto size with its box as stored, word wrap off", otFxLabel, Text(false, true), {}},
         {"확장 문자열, auto size with its box as stored, word wrap on", otFxLabel, Text(true, true), {}},
-        {"확장 문자열, more digits than the box offers", otFxLabel,
-         Text(false, false, [](TXQCustomLabel &t) { static_cast<TXQFxLabel &>(t).SetNumberWidth(600); }), {}},
+        {"확장 문자열, more digits than the box offers",
+         otFxLabel,
+         Text(false, false, [](TXQCustomLabel &t) { static_cast<TXQFxLabel &>(t).SetNumberWidth(600); }),
+         {}},
         {"서식 문자열", otRichLabel, Rich(), {}},
         {"워드아트", otWordArt, {}, {}},
         {"곡선 문자", otCustomWord, {}, {}},
         {"사각형", otRect, {}, {}},
-        {"둥근 사각형", otRect,
+        {"둥근 사각형",
+         otRect,
          [](TXQGraphic &o) {
              static_cast<TXQRect &>(o).SetRoundWidth(2.25L);
              static_cast<TXQRect &>(o).SetRoundHeight(1.125L);
@@ -317,28 +325,34 @@ TEST(PropertyDialogBytes, ConfirmedAsOpenedWritesTheBytesItRead)
          {}},
         {"타원", otEllipse, {}, {}},
         {"선", otLine, {}, {}},
-        {"화살표", otLine, [](TXQGraphic &o) { static_cast<TXQLine &>(o).SetArrow(asSolidArrow, 3.25L, asNone, 0); },
+        {"화살표",
+         otLine,
+         [](TXQGraphic &o) { static_cast<TXQLine &>(o).SetArrow(asSolidArrow, 3.25L, asNone, 0); },
          {}},
         {"표", otTable, {}, {}},
         {"그라데이션", otGradRect, {}, {}},
         {"그림", otImage, Picture(), {}},
         {"바코드, typed", otBarcode, Linear(dgFixed), {}},
-        {"바코드, typed without its check digit", otBarcode,
+        {"바코드, typed without its check digit",
+         otBarcode,
          Linear(dgFixed,
                 [](TXQBarcode &c) {
                     c.bcType = TTypBarCode::bcITF;
                     c.SetStoredCode(QStringLiteral("12345"));
                 }),
          {}},
-        {"바코드, turned off the quarter turns", otBarcode, Linear(dgFixed, [](TXQBarcode &c) { c.bcAngle = 450; }),
+        {"바코드, turned off the quarter turns",
+         otBarcode,
+         Linear(dgFixed, [](TXQBarcode &c) { c.bcAngle = 450; }),
          {}},
         {"바코드, field", otBarcode, Linear(dgField), {}},
-        {"바코드, a field the members lack", otBarcode,
-         Linear(dgField, [](TXQBarcode &c) { c.SetDataField(QStringLiteral("주소")); }), {}},
+        {"바코드, a field the members lack",
+         otBarcode,
+         Linear(dgField, [](TXQBarcode &c) { c.SetDataField(QStringLiteral("주소")); }),
+         {}},
         {"바코드, field, members closed", otBarcode, Linear(dgField), {}, false},
         {"바코드, serial", otBarcode, Linear(dgSerial), {}},
-        {"바코드, serial ending before its start", otBarcode, Linear(dgSerial, [](TXQBarcode &c) { c.EndNo = 0; }),
-         {}},
+        {"바코드, serial ending before its start", otBarcode, Linear(dgSerial, [](TXQBarcode &c) { c.EndNo = 0; }), {}},
         {"우편번호 바코드, typed", otZipBarcode, Postal(dgFixed), {}},
         {"우편번호 바코드, field", otZipBarcode, Postal(dgField), {}},
         {"우편번호 바코드, a field the members lack", otZipBarcode, Postal(dgField, QStringLiteral("주소")), {}},
@@ -346,13 +360,17 @@ TEST(PropertyDialogBytes, ConfirmedAsOpenedWritesTheBytesItRead)
         {"2차원 바코드, text", ot2DBarcode, Matrix(false, 0, 0, QStringLiteral("글자 text")), {}},
         {"2차원 바코드, URL", ot2DBarcode, Matrix(false, 1, 1, QStringLiteral("URL:x.kr")), {}},
         {"2차원 바코드, card", ot2DBarcode, Matrix(false, 3, 5, QStringLiteral("MECARD:N:Kim(Acme);TEL:1;;")), {}},
-        {"2차원 바코드, DataMatrix", ot2DBarcode,
-         Matrix(false, 0, 0, QStringLiteral("DM 123"), QStringLiteral("bcDataMatrix")), {}},
-        {"2차원 바코드, no content and no symbology named", ot2DBarcode, Matrix(false, 0, 0, QString(), QString()),
+        {"2차원 바코드, DataMatrix",
+         ot2DBarcode,
+         Matrix(false, 0, 0, QStringLiteral("DM 123"), QStringLiteral("bcDataMatrix")),
          {}},
+        {"2차원 바코드, no content and no symbology named", ot2DBarcode, Matrix(false, 0, 0, QString(), QString()), {}},
         {"2차원 바코드, field text", ot2DBarcode, Matrix(true, 4, 0, QStringLiteral("STORED")), {}},
         {"2차원 바코드, field card", ot2DBarcode, Matrix(true, 7, 5, QStringLiteral("MECARD:N:Old;;")), {}},
-        {"2차원 바코드, field, members closed", ot2DBarcode, Matrix(true, 7, 5, QStringLiteral("MECARD:N:Old;;")), {},
+        {"2차원 바코드, field, members closed",
+         ot2DBarcode,
+         Matrix(true, 7, 5, QStringLiteral("MECARD:N:Old;;")),
+         {},
          false},
     };
     for (const Row &r : rows) {
