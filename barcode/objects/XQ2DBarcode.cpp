@@ -6,6 +6,7 @@
 #include "XQBarcodePage.h"
 #include "XQBarcodePicture.h"
 #include "XQColorButton.h"
+#include "XQDialogValue.h"
 #include "XQLanguageResource.h"
 #include "XQPCanvas.h"
 #include "psBarcode.h"
@@ -191,6 +192,11 @@ void TXQ2DBarcode::SetDataMakeQR(int page)
     ShowCode(FieldPayload(page, bcActiveKind, CurrentRecord()));
 }
 
+QString TXQ2DBarcode::RecordCode() const
+{
+    return FieldPayload(bcActivePage, bcActiveKind, CurrentRecord());
+}
+
 QString TXQ2DBarcode::StoredCode() const
 {
     return FDataGubun != dgFixed && FCodeAsStored ? *FCodeAsStored : bcBarCode;
@@ -223,10 +229,10 @@ void TXQ2DBarcode::UpdateBarcode()
 
 void TXQ2DBarcode::Create2DBarCode()
 {
-    if (FDataGubun == dgField) {
-        const QString field = BoundField();
-        ShowCode(field.isEmpty() ? QStringLiteral("x") : FLink->FieldText(FDataField));
-    }
+    // Read back while the page's records are open (an undone delete, a
+    // paste), a bound code shows the current record's payload at once.
+    if (FDataGubun == dgField)
+        ShowCode(BoundField().isEmpty() ? QStringLiteral("x") : RecordCode());
     UpdateBarcode();
 }
 
@@ -250,15 +256,11 @@ void TXQ2DBarcode::FieldDataChange()
     UpdateBarcode();
 }
 
-void TXQ2DBarcode::SetCombBoxIndex(Tfrm2DBarcode &dlg, int mode)
+void TXQ2DBarcode::ShowFieldLists(Tfrm2DBarcode &dlg) const
 {
     const auto lists = dlg.FieldLists();
-    for (int i = 0; i < fl2DFieldListCount; ++i) {
-        if (mode == 1)
-            marrRecCbIndex[i] = lists[i]->currentIndex();
-        else if (mode == 2)
-            lists[i]->setCurrentIndex(marrRecCbIndex[i] < lists[i]->count() ? marrRecCbIndex[i] : -1);
-    }
+    for (int i = 0; i < fl2DFieldListCount; ++i)
+        lists[i]->setCurrentIndex(marrRecCbIndex[i] < lists[i]->count() ? marrRecCbIndex[i] : -1);
 }
 
 void TXQ2DBarcode::SetVarTofmBarcode(Tfrm2DBarcode &dlg)
@@ -280,19 +282,6 @@ void TXQ2DBarcode::SetVarTofmBarcode(Tfrm2DBarcode &dlg)
     dlg.rbFixedClick();
 }
 
-void TXQ2DBarcode::SetfmBarcodeToVar(Tfrm2DBarcode &dlg)
-{
-    bcType = GetBcType(dlg.cb2DBarCodeType->currentIndex());
-    bcBarCode = dlg.ea2DBarCode->BarCode();
-    bcTransparent = dlg.CheckBox4->isChecked();
-    bcBackgroundColor = dlg.cmbBackColor->Color();
-    bcLinesColor = dlg.cmbBarColor->Color();
-    bcAngle = std::max(0, dlg.cmbBarRot->currentIndex());
-    bcActivePage = std::max(0, dlg.pgQRContent->currentIndex());
-    bcActiveKind = std::max(0, dlg.cbQRkind->currentIndex());
-    mbFieldChk = dlg.rbField->isChecked();
-}
-
 bool TXQ2DBarcode::ShowPropertyEditor(int Mode)
 {
     Tfrm2DBarcode &dlg = FLink->Page().frm2DBarcode();
@@ -300,7 +289,7 @@ bool TXQ2DBarcode::ShowPropertyEditor(int Mode)
     if (Mode == 2) {
         SetVarTofmBarcode(dlg);
         if (FDataGubun == dgField) {
-            SetCombBoxIndex(dlg, 2);
+            ShowFieldLists(dlg);
         } else {
             // Typed content always comes back from the object's own payload,
             // whatever an earlier object left in the boxes.
@@ -331,20 +320,43 @@ bool TXQ2DBarcode::ShowPropertyEditor(int Mode)
         dlg.pgQRContent->setCurrentIndex(0);
     }
     dlg.rbField->setEnabled(mbUseData || dlg.rbField->isChecked());
+    const T2DDialogValues opened = dlg.Values();
     if (ModalRunner::Current().RunDialog(dlg) != mrOk)
         return false;
-    SetfmBarcodeToVar(dlg);
-    if (dlg.rbField->isChecked()) {
-        if (!BoundField().isEmpty())
-            bcBarCode = FLink->FieldText(FDataField);
-        SetCombBoxIndex(dlg, 1);
-        SetDataMakeQR(bcActivePage);
-        dlg.ea2DBarCode->SetBarCode(bcBarCode);
+    const T2DDialogValues now = dlg.Values();
+    // A new object takes everything the dialog shows. An edited one keeps
+    // each stored value the user left as the dialog showed it: the type list
+    // shows an unnamed symbology as QR Code, OK gives empty content a blank,
+    // the content page follows the kind.
+    const bool edited = Mode == 2;
+    TakeConfirmed(edited, bcType, GetBcType(opened.TypeIndex), GetBcType(now.TypeIndex));
+    TakeConfirmed(edited, bcTransparent, opened.Transparent, now.Transparent);
+    TakeConfirmed(edited, bcBackgroundColor, opened.BackgroundColor, now.BackgroundColor);
+    TakeConfirmed(edited, bcLinesColor, opened.LinesColor, now.LinesColor);
+    TakeConfirmed(edited, bcAngle, opened.AngleIndex, now.AngleIndex);
+    // The content's source: typed content, or the columns a bound payload is
+    // built from. A source the user left as it was keeps its page, kind,
+    // columns and the code stored with it, whatever record the page shows.
+    const bool sourceChanged = !edited || now.Field != opened.Field || now.Page != opened.Page ||
+                               now.Kind != opened.Kind || now.Lists != opened.Lists || now.Content != opened.Content;
+    if (!sourceChanged) {
+        if (FDataGubun == dgField && !BoundField().isEmpty())
+            ShowCode(RecordCode());
     } else {
-        FDataGubun = dgFixed;
+        bcActivePage = now.Page;
+        bcActiveKind = now.Kind;
+        mbFieldChk = now.Field;
+        if (now.Field) {
+            marrRecCbIndex = now.Lists;
+            SetDataMakeQR(bcActivePage);
+            dlg.ea2DBarCode->SetBarCode(bcBarCode);
+        } else {
+            FDataGubun = dgFixed;
+            bcBarCode = now.Content;
+        }
+        // What the dialog leaves shown is the object's code as stored.
+        SetStoredCode(bcBarCode);
     }
-    // What the dialog leaves shown is the object's code as stored.
-    SetStoredCode(bcBarCode);
     UpdateBarcode();
     if (Designer()) {
         Designer()->RepaintObject(this);

@@ -71,12 +71,15 @@ public:
     void SetPicture(const TXQPPageMetafile &value);
     TXQ2DSymbol Symbol() const;
 
-    // After reading a design file: a field-bound object shows its column's
-    // display text ("x" without one); then the picture is made.
+    // After reading a design file: a field-bound object shows its payload
+    // for the current record ("x" without one); then the picture is made.
     void Create2DBarCode();
     void UpdateBarcode();
     // Builds the field-linked payload of a content page from the current record.
     void SetDataMakeQR(int page);
+    // The payload of the object's content page for the current record, as a
+    // field-bound object shows it.
+    QString RecordCode() const;
     // The record as the field lists see it.
     TXQ2DRecord CurrentRecord() const;
     // The bound column (DataField when the open data set has it), or empty.
@@ -111,10 +114,9 @@ protected:
 private:
     // The pointer position the ratio rule turns x, y into; False for an edge handle.
     bool RatioPoint(int &x, int &y) const;
-    // Pushes the object into the dialog and reads it back.
+    // Pushes the object into the dialog: its settings, and its column choices.
     void SetVarTofmBarcode(Tfrm2DBarcode &dlg);
-    void SetfmBarcodeToVar(Tfrm2DBarcode &dlg);
-    void SetCombBoxIndex(Tfrm2DBarcode &dlg, int mode);
+    void ShowFieldLists(Tfrm2DBarcode &dlg) const;
     // Shows Code, keeping the code as stored when it is the first one shown
     // since the last read or edit.
     void ShowCode(const QString &Code);

@@ -344,6 +344,17 @@ Tfrm2DBarcode::Tfrm2DBarcode(QWidget *parent) : QDialog(parent)
     cbQRkindChange();
 }
 
+bool FieldListOnPage(int list, int page)
+{
+    switch (page) {
+    case 4: return list == flText;
+    case 5: return list == flUrlEmail;
+    case 6: return list == flSmsNum || list == flSmsText;
+    case 7: return list >= flAddName && list <= flAddMemo;
+    default: return false;
+    }
+}
+
 std::array<QComboBox *, 12> Tfrm2DBarcode::FieldLists() const
 {
     return {cbQRDataText,       cbQRDataUrlEmail, cbQRDataSmsNum,  cbQRDataSmsText,
@@ -410,25 +421,21 @@ void Tfrm2DBarcode::SetActiveCBIndex(int page)
             e->clear();
         memQRAddNote->clear();
     };
-    auto keepLists = [&lists](std::initializer_list<int> keep) {
-        for (int i = 0; i < 12; ++i)
-            if (std::find(keep.begin(), keep.end(), i) == keep.end())
-                lists[i]->setCurrentIndex(-1);
-    };
     switch (page) {
-    case 0: keepLists({}); txtQRUrlEmail->clear(); txtSMS->clear(); memSMS->clear(); clearCard(); break;
-    case 1: keepLists({}); memBarCode->clear(); txtSMS->clear(); memSMS->clear(); clearCard(); break;
-    case 2: keepLists({}); memBarCode->clear(); txtQRUrlEmail->clear(); clearCard(); break;
-    case 3: keepLists({}); memBarCode->clear(); txtQRUrlEmail->clear(); txtSMS->clear(); memSMS->clear(); break;
-    case 4: SetDefaultActiveIndex(2); keepLists({flText}); break;
-    case 5: SetDefaultActiveIndex(2); keepLists({flUrlEmail}); break;
-    case 6: SetDefaultActiveIndex(2); keepLists({flSmsNum, flSmsText}); break;
-    case 7:
-        SetDefaultActiveIndex(2);
-        keepLists({flAddName, flAddCompany, flAddAddr, flAddTel1, flAddTel2, flAddEmail, flAddUrl, flAddMemo});
-        break;
+    case 0: txtQRUrlEmail->clear(); txtSMS->clear(); memSMS->clear(); clearCard(); break;
+    case 1: memBarCode->clear(); txtSMS->clear(); memSMS->clear(); clearCard(); break;
+    case 2: memBarCode->clear(); txtQRUrlEmail->clear(); clearCard(); break;
+    case 3: memBarCode->clear(); txtQRUrlEmail->clear(); txtSMS->clear(); memSMS->clear(); break;
+    case 4:
+    case 5:
+    case 6:
+    case 7: SetDefaultActiveIndex(2); break;
     default: break;
     }
+    if (page >= 0 && page <= 7)
+        for (int i = 0; i < fl2DFieldListCount; ++i)
+            if (!FieldListOnPage(i, page))
+                lists[i]->setCurrentIndex(-1);
     FResetting = false;
 }
 
@@ -561,15 +568,37 @@ void Tfrm2DBarcode::btnAddressClick()
     SetContent(s + QLatin1Char(';'));
 }
 
+QString Tfrm2DBarcode::ConfirmedContent() const
+{
+    if (pgQRContent->currentIndex() == 0 && !memBarCode->toPlainText().isEmpty())
+        return memBarCode->toPlainText();
+    return mstr2DBarValue.isEmpty() ? QStringLiteral(" ") : mstr2DBarValue;
+}
+
+T2DDialogValues Tfrm2DBarcode::Values() const
+{
+    T2DDialogValues v;
+    v.TypeIndex = cb2DBarCodeType->currentIndex();
+    v.Content = ConfirmedContent();
+    v.Transparent = CheckBox4->isChecked();
+    v.BackgroundColor = cmbBackColor->Color();
+    v.LinesColor = cmbBarColor->Color();
+    v.AngleIndex = std::max(0, cmbBarRot->currentIndex());
+    v.Page = std::max(0, pgQRContent->currentIndex());
+    v.Kind = std::max(0, cbQRkind->currentIndex());
+    v.Field = rbField->isChecked();
+    const auto lists = FieldLists();
+    for (int i = 0; i < fl2DFieldListCount; ++i)
+        v.Lists[i] = FieldListOnPage(i, pgQRContent->currentIndex()) ? lists[i]->currentIndex() : -1;
+    return v;
+}
+
 void Tfrm2DBarcode::btOkClick()
 {
-    const int page = pgQRContent->currentIndex();
-    SetActiveCBIndex(page);
-    if (page == 0 && !memBarCode->toPlainText().isEmpty())
-        SetContent(memBarCode->toPlainText());
-    if (mstr2DBarValue.isEmpty())
-        mstr2DBarValue = QStringLiteral(" ");
-    ea2DBarCode->SetBarCode(mstr2DBarValue);
+    const QString content = ConfirmedContent();
+    SetActiveCBIndex(pgQRContent->currentIndex());
+    mstr2DBarValue = content;
+    ea2DBarCode->SetBarCode(content);
 }
 
 void Tfrm2DBarcode::btnQrTextItzClick() { SetDefaultActiveIndex(3); }

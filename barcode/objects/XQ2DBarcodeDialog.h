@@ -24,6 +24,25 @@ class TpsBarcode;
 // The web address a new 2D object starts with.
 extern const char *const k2DSampleAddress;
 
+// What the 2D dialog's controls hold, as OK leaves them for the object: the
+// content OK computes and the field lists of the content page alone.
+struct T2DDialogValues {
+    int TypeIndex = 0;
+    QString Content;
+    bool Transparent = false;
+    TColor BackgroundColor = 0;
+    TColor LinesColor = 0;
+    int AngleIndex = 0;
+    int Page = 0;
+    int Kind = 0;
+    bool Field = false;
+    std::array<int, fl2DFieldListCount> Lists{};
+};
+
+// Whether a field list belongs to a content page (4 text, 5 URL, e-mail or
+// phone, 6 SMS, 7 business card; the typed pages have none).
+bool FieldListOnPage(int list, int page);
+
 class Tfrm2DBarcode : public QDialog {
 public:
     explicit Tfrm2DBarcode(QWidget *parent);
@@ -60,6 +79,12 @@ public:
 
     // The 12 field lists in the object's order.
     std::array<QComboBox *, 12> FieldLists() const;
+
+    // The content OK stores: the text page's memo where it holds text,
+    // otherwise the payload last computed, one blank for none.
+    QString ConfirmedContent() const;
+    // The controls as OK leaves them, read without changing them.
+    T2DDialogValues Values() const;
 
     bool bUseData = false;
     QString mstr2DBarValue;

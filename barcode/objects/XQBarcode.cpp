@@ -5,6 +5,7 @@
 #include "EanWidget.h"
 #include "XQBarcodeDialog.h"
 #include "XQColorButton.h"
+#include "XQDialogValue.h"
 #include "XQBarcodePage.h"
 #include "XQBarcodePicture.h"
 #include "XQLanguageResource.h"
@@ -212,8 +213,10 @@ void TXQBarcode::UpdateBarcode()
 
 void TXQBarcode::CreateBarCode()
 {
+    // Read back while the page's records are open (an undone delete, a
+    // paste), a bound code shows the current record's at once.
     if (FDataGubun == dgField)
-        ShowCode(QStringLiteral("x"));
+        ShowCode(FLink->BoundField(FDataField).isEmpty() ? QStringLiteral("x") : FLink->FieldText(FDataField));
     UpdateBarcode();
 }
 
@@ -253,36 +256,59 @@ bool TXQBarcode::ShowPropertyEditor(int Mode)
         ean.SetBarCode(QStringLiteral("9771210107001"));
     }
     dlg.FormShow();
+    const TLinearDialogValues opened = dlg.Values();
     if (ModalRunner::Current().RunDialog(dlg) != mrOk)
         return false;
-    bcType = ean.TypBarCode();
-    bcDispBarCode = ean.ShowLabels();
-    bcTransparent = ean.Transparent();
-    bcBackgroundColor = ean.BackgroundColor();
-    bcLinesColor = ean.LinesColor();
-    bcAngle = ean.Angle();
-    bcStartStopLines = ean.StartStopLines();
-    bcFont = ean.Font();
+    const TLinearDialogValues now = dlg.Values();
+    // A new object takes everything the dialog shows. An edited one keeps
+    // each stored value the user left as the dialog showed it: the control
+    // completes a code with its check digit, turns in quarter turns only and
+    // moves the hidden end number along with the start.
+    const bool edited = Mode == 2;
+    TakeConfirmed(edited, bcType, opened.Type, now.Type);
+    TakeConfirmed(edited, bcDispBarCode, opened.ShowLabels, now.ShowLabels);
+    TakeConfirmed(edited, bcTransparent, opened.Transparent, now.Transparent);
+    TakeConfirmed(edited, bcBackgroundColor, opened.BackgroundColor, now.BackgroundColor);
+    TakeConfirmed(edited, bcLinesColor, opened.LinesColor, now.LinesColor);
+    TakeConfirmed(edited, bcAngle, opened.Angle, now.Angle);
+    TakeConfirmed(edited, bcStartStopLines, opened.StartStopLines, now.StartStopLines);
+    TakeConfirmed(edited, bcFont, opened.Font, now.Font);
     SecurityMode = dlg.cbSecurity->isChecked();
-    if (dlg.rbField->isChecked()) {
-        FDataGubun = dgField;
-        bcBarCode = FLink->FieldText(dlg.cbFields->currentText());
-        SetDataField(dlg.cbFields->currentText());
-    } else {
-        bcBarCode = ean.BarCode();
-        FDataGubun = dlg.rbSerial->isChecked() ? dgSerial : dgFixed;
-        if (FDataGubun == dgSerial) {
-            PrefixStr = dlg.edPrefix->text();
-            SuffixStr = dlg.edSuffix->text();
-            StartNo = dlg.seStartNo->value();
-            EndNo = dlg.seEndNo->value();
-            StepNo = dlg.seStepNo->value();
-            PaddingZero = dlg.cbPaddingZero->isChecked();
-            NumberWidth = dlg.seNumberWidth->value();
+    TXQDataGubun source = FDataGubun;
+    TakeConfirmed(edited, source, opened.Source, now.Source);
+    // The field list shows the object's own field only where it is bound.
+    QString field = FDataField;
+    if (FDataGubun == dgField)
+        TakeConfirmed(edited, field, opened.Field, now.Field);
+    else
+        field = now.Field;
+    // The content's source is where its code comes from: the kind, the field
+    // of a bound code, the numbering of a serial one. A source the user left
+    // as it was keeps the code stored with it, whatever the dialog shows.
+    const bool sourceChanged = !edited || source != FDataGubun || (source == dgField && field != FDataField);
+    FDataGubun = source;
+    if (source == dgField) {
+        if (sourceChanged) {
+            bcBarCode = FLink->FieldText(field);
+            SetDataField(field);
+            // What the dialog leaves shown is the object's code as stored.
+            SetStoredCode(bcBarCode);
+        } else {
+            FieldDataChange();
         }
+    } else {
+        if (source == dgSerial) {
+            TakeConfirmed(edited, PrefixStr, opened.Prefix, now.Prefix);
+            TakeConfirmed(edited, SuffixStr, opened.Suffix, now.Suffix);
+            TakeConfirmed(edited, StartNo, opened.StartNo, now.StartNo);
+            TakeConfirmed(edited, EndNo, opened.EndNo, now.EndNo);
+            TakeConfirmed(edited, StepNo, opened.StepNo, now.StepNo);
+            TakeConfirmed(edited, PaddingZero, opened.PaddingZero, now.PaddingZero);
+            TakeConfirmed(edited, NumberWidth, opened.NumberWidth, now.NumberWidth);
+        }
+        if (sourceChanged || now.Code != opened.Code)
+            SetStoredCode(now.Code);
     }
-    // What the dialog leaves shown is the object's code as stored.
-    SetStoredCode(bcBarCode);
     UpdateBarcode();
     if (Designer()) {
         Designer()->RepaintObject(this);

@@ -65,8 +65,8 @@ public:
     const TXQPPageMetafile &Picture() const { return FPicture; }
     // Regenerates the picture from the object's own fields.
     void UpdateBarcode();
-    // After reading a design file: a field-bound object without a record
-    // shows "x"; then the picture is made.
+    // After reading a design file: a field-bound object shows its column's
+    // text of the current record, "x" without one; then the picture is made.
     void CreateBarCode();
     long double CurrentNo() const { return FCurrentNo; }
     void StepIt() override { FCurrentNo += StepNo; }

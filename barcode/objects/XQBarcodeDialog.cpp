@@ -425,6 +425,31 @@ void TfrmBarCode::FormShow()
     ApplyLayoutRule(ean.Angle());
 }
 
+TLinearDialogValues TfrmBarCode::Values() const
+{
+    const TEan &ean = eaBarCode->Ean();
+    TLinearDialogValues v;
+    v.Type = ean.TypBarCode();
+    v.Code = ean.BarCode();
+    v.ShowLabels = ean.ShowLabels();
+    v.Transparent = ean.Transparent();
+    v.BackgroundColor = ean.BackgroundColor();
+    v.LinesColor = ean.LinesColor();
+    v.Angle = ean.Angle();
+    v.StartStopLines = ean.StartStopLines();
+    v.Font = ean.Font();
+    v.Source = rbField->isChecked() ? dgField : rbSerial->isChecked() ? dgSerial : dgFixed;
+    v.Field = cbFields->currentText();
+    v.Prefix = edPrefix->text();
+    v.Suffix = edSuffix->text();
+    v.StartNo = seStartNo->value();
+    v.EndNo = seEndNo->value();
+    v.StepNo = seStepNo->value();
+    v.PaddingZero = cbPaddingZero->isChecked();
+    v.NumberWidth = seNumberWidth->value();
+    return v;
+}
+
 void TfrmBarCode::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

@@ -2,6 +2,7 @@
 // The property dialog of the 1D barcode object: symbology, typed, field or
 // serial content, font, colours, rotation and security, a preview control
 // sized by the page's picture rule, and saving the symbol.
+#include "EanKod.h"
 #include "XQZipBarcodeDialog.h"
 
 #include <QDialog>
@@ -22,6 +23,28 @@ class TEanWidget;
 class TXQSerialNumberEdit;
 class TXQColorButton;
 
+// What the 1D dialog's controls hold, as OK writes it to the object.
+struct TLinearDialogValues {
+    TTypBarCode Type = TTypBarCode::bcEan13;
+    QString Code;
+    bool ShowLabels = false;
+    bool Transparent = false;
+    TColor BackgroundColor = 0;
+    TColor LinesColor = 0;
+    int Angle = 0;
+    bool StartStopLines = false;
+    TEanFont Font;
+    TXQDataGubun Source = dgFixed;
+    QString Field;
+    QString Prefix;
+    QString Suffix;
+    long double StartNo = 0;
+    long double EndNo = 0;
+    long double StepNo = 0;
+    bool PaddingZero = false;
+    int NumberWidth = 0;
+};
+
 class TfrmBarCode : public QDialog {
 public:
     explicit TfrmBarCode(QWidget *parent);
@@ -34,6 +57,8 @@ public:
     void ApplyLayoutRule(int rotation);
     // The controls shown from the preview control, before the dialog opens.
     void FormShow();
+    // The symbol, content and numbering as the controls hold them.
+    TLinearDialogValues Values() const;
 
     // Handlers.
     void eaBarCodeChangeBarCode();

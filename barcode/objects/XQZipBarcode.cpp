@@ -5,6 +5,7 @@
 #include "XQBarcodePage.h"
 #include "XQBarcodePicture.h"
 #include "XQColorButton.h"
+#include "XQDialogValue.h"
 #include "XQDLabelPlace.h"
 #include "XQDRoutines.h"
 #include "XQLanguageResource.h"
@@ -105,6 +106,9 @@ void TXQZipBarcode::SetStoredCode(const QString &value)
 {
     FCodeAsStored.reset();
     SetSymbol(value);
+    // Read back while the page's records are open (an undone delete, a
+    // paste), a bound code shows the current record's at once.
+    FieldDataChange();
 }
 
 void TXQZipBarcode::ShowCode(const QString &value)
@@ -208,22 +212,43 @@ bool TXQZipBarcode::ShowPropertyEditor(int Mode)
     dialog.cmbBarColor->SetColor(FBarColor);
     dialog.cbTransparent->setChecked(FTransparent);
     dialog.SetFieldList(FLink->FieldList(), FDataField, FDataGubun, Mode);
+    // Both modes show the object's own settings: each one the user leaves
+    // as shown keeps what is stored (a field the data does not have shows
+    // as the first one offered; without data a bound code shows as typed).
+    const TZipDialogValues opened = dialog.Values();
     if (ModalRunner::Current().RunDialog(dialog) != mrOk)
         return false;
+    const TZipDialogValues now = dialog.Values();
     if (Designer())
         Designer()->SetModified(true);
-    SetBackColor(dialog.cmbBackColor->Color());
-    SetBarColor(dialog.cmbBarColor->Color());
-    SetTransparent(dialog.cbTransparent->isChecked());
-    if (dialog.rbFixed->isChecked()) {
-        FDataGubun = dgFixed;
-        SetStoredCode(dialog.edBarCode->text());
-    } else {
-        FDataGubun = dgField;
-        SetDataField(dialog.cbFields->currentText());
+    TColor back = FBackColor, bar = FBarColor;
+    bool transparent = FTransparent;
+    TakeIfChanged(back, opened.BackColor, now.BackColor);
+    TakeIfChanged(bar, opened.BarColor, now.BarColor);
+    TakeIfChanged(transparent, opened.Transparent, now.Transparent);
+    SetBackColor(back);
+    SetBarColor(bar);
+    SetTransparent(transparent);
+    TXQDataGubun source = FDataGubun;
+    TakeIfChanged(source, opened.Source, now.Source);
+    // The field list shows the object's own field only where it is bound.
+    QString field = FDataField;
+    if (FDataGubun == dgField)
+        TakeIfChanged(field, opened.Field, now.Field);
+    else
+        field = now.Field;
+    // A source the user left as it was keeps the code stored with it,
+    // whatever record the page shows.
+    const bool sourceChanged = source != FDataGubun || (source == dgField && field != FDataField);
+    FDataGubun = source;
+    if (source == dgFixed) {
+        if (sourceChanged || now.Code != opened.Code)
+            SetStoredCode(now.Code);
+    } else if (sourceChanged) {
+        SetDataField(field);
+        // What the dialog leaves shown is the object's code as stored.
+        SetStoredCode(ZipCode());
     }
-    // What the dialog leaves shown is the object's code as stored.
-    SetStoredCode(ZipCode());
     if (Designer()) {
         Designer()->RepaintObject(this);
         Designer()->SetModified(true);

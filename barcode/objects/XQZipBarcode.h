@@ -41,8 +41,10 @@ public:
     // in the dialog, whatever a record move, the data's opening or closing,
     // or a print has shown since. A fixed code is always the one shown.
     QString StoredCode() const;
-    // Makes value the object's code, shown and stored: a read or an edit.
-    // Writing normalises, adds the check digit and reverses.
+    // Makes value the object's code as stored, and the one shown unless the
+    // object is bound to a field of an open record, which it shows instead:
+    // a read or an edit. Writing normalises, adds the check digit and
+    // reverses.
     void SetStoredCode(const QString &value);
     // The stored symbol string, check digit last.
     QString SymbolString() const { return FZipCode; }

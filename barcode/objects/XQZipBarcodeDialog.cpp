@@ -131,6 +131,18 @@ void TfrmZipBarCode::RadioClick()
     cbFields->setEnabled(!fixed);
 }
 
+TZipDialogValues TfrmZipBarCode::Values() const
+{
+    TZipDialogValues v;
+    v.Source = rbFixed->isChecked() ? dgFixed : dgField;
+    v.Code = edBarCode->text();
+    v.Field = cbFields->currentText();
+    v.BackColor = cmbBackColor->Color();
+    v.BarColor = cmbBarColor->Color();
+    v.Transparent = cbTransparent->isChecked();
+    return v;
+}
+
 void ApplyFieldList(const TXQBarcodeFieldList &ds, const QString &fn, TXQDataGubun dg, QComboBox *cbFields,
                     QRadioButton *rbFixed, QRadioButton *rbField, QRadioButton *rbSerial)
 {

@@ -22,6 +22,16 @@ struct TXQBarcodeFieldList {
     QStringList Columns;
 };
 
+// What the postal dialog's controls hold, as OK writes it to the object.
+struct TZipDialogValues {
+    TXQDataGubun Source = dgFixed;
+    QString Code;
+    QString Field;
+    TColor BackColor = 0;
+    TColor BarColor = 0;
+    bool Transparent = false;
+};
+
 class TfrmZipBarCode : public QDialog {
 public:
     explicit TfrmZipBarCode(QWidget *parent);
@@ -31,6 +41,8 @@ public:
     void SetFieldList(const TXQBarcodeFieldList &ds, const QString &fn, TXQDataGubun dg, int mode);
     // The boxes of the checked content choice enabled, the other's disabled.
     void RadioClick();
+    // The content and colours as the controls hold them.
+    TZipDialogValues Values() const;
 
     QRadioButton *rbFixed;
     QLineEdit *edBarCode;

@@ -3,6 +3,9 @@
 #include "ModalRunner.h"
 #include "UCharacterEdit.h"
 
+#include <QTextDocument>
+#include <QTextEdit>
+
 TXQRichLabel::TXQRichLabel(TXQDesignSurface *AOwner) : TXQCustomLabel(AOwner)
 {
     FObjectType = otRichLabel;
@@ -23,12 +26,15 @@ bool TXQRichLabel::ShowPropertyEditor(int Mode)
 namespace {
 
 // The editor's result written into the label: the caption, then the
-// background the fill dialog left.
-void TakeConfirmed(TXQCustomLabel &label, const TfrmCharacterEdit &editor)
+// background the fill dialog left. The editor writes RTF of its own making,
+// not the text it read: a document the user left as it was loaded keeps the
+// caption as stored.
+void TakeConfirmed(TXQCustomLabel &label, const TfrmCharacterEdit &editor, bool KeepUnedited)
 {
     if (editor.RtfIntName != 1)
         return;
-    label.SetCaption(editor.RtfFileName);
+    if (!KeepUnedited || editor.RichEdit->document()->isModified())
+        label.SetCaption(editor.RtfFileName);
     if (editor.RtfFillChk) {
         label.SetTransparent(true);
     } else {
@@ -51,7 +57,7 @@ void TXQRichLabel::EditExisting()
     }
     ModalRunner::Current().RunDialog(frmCharacterEdit);
     mbBothSide = frmCharacterEdit.mbBothSide;
-    TakeConfirmed(*this, frmCharacterEdit);
+    TakeConfirmed(*this, frmCharacterEdit, true);
     FinishEdit();
 }
 
@@ -71,7 +77,7 @@ void TXQRichLabel::WriteNew()
         ModalRunner::Current().RunDialog(frmCharacterEdit);
         strRtfRealText = frmCharacterEdit.rtfRealText;
         mbBothSide = frmCharacterEdit.mbBothSide;
-        TakeConfirmed(*this, frmCharacterEdit);
+        TakeConfirmed(*this, frmCharacterEdit, false);
         FinishEdit();
     }
     Editing = true;

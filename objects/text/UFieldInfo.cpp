@@ -3,6 +3,7 @@
 #include "ModalRunner.h"
 #include "XQColorButton.h"
 #include "XQDData.h"
+#include "XQDialogValue.h"
 #include "XQLanguageResource.h"
 
 #include <QCheckBox>
@@ -73,17 +74,24 @@ void TfrmFieldInfo::FormActivate()
     cbFields->setCurrentIndex(at >= 0 ? at : (cbFields->count() > 0 ? 0 : -1));
 }
 
-bool RunFieldInfoDialog(TXQData &obj, const QString &CurrentField, QWidget *owner)
+bool RunFieldInfoDialog(TXQData &obj, int Mode, QWidget *owner)
 {
     TfrmFieldInfo frmFieldInfo(owner);
     frmFieldInfo.ds = obj.DataLink().DataSource();
-    frmFieldInfo.CurrentField = CurrentField;
+    frmFieldInfo.CurrentField = Mode == 2 ? obj.DataField() : QString();
     frmFieldInfo.Controls.Load(obj.TextSettings());
     frmFieldInfo.FormActivate();
+    // A field the data does not have shows as the first one offered, or none:
+    // an edited object stays bound to its own unless the user chose another.
+    const QString shownField = frmFieldInfo.cbFields->currentText();
     if (ModalRunner::Current().RunDialog(frmFieldInfo) != QDialog::Accepted)
         return false;
-    obj.SetDataField(frmFieldInfo.cbFields->currentText());
-    obj.WriteTextSettings(frmFieldInfo.Controls.Settings(), false);
-    obj.FinishPropertyDialog();
+    QString field = obj.DataField();
+    TakeConfirmed(Mode == 2, field, shownField, frmFieldInfo.cbFields->currentText());
+    const bool fieldChanged = Mode != 2 || field != obj.DataField();
+    if (fieldChanged)
+        obj.SetDataField(field);
+    if (obj.WriteTextSettings(frmFieldInfo.Controls.Settings(), false) || fieldChanged)
+        obj.FinishPropertyDialog();
     return true;
 }

@@ -26,4 +26,8 @@ public:
 };
 
 class TXQData;
-bool RunFieldInfoDialog(TXQData &obj, const QString &CurrentField, QWidget *owner);
+// Runs the dialog for the object through the modal seam; True on OK. Mode 2
+// shows the object's own field, which it keeps unless the user chose
+// another; any other mode (a new object) preselects the first field offered,
+// which the object takes.
+bool RunFieldInfoDialog(TXQData &obj, int Mode, QWidget *owner);

@@ -3,6 +3,7 @@
 #include "ModalRunner.h"
 #include "XQColorButton.h"
 #include "XQDFxLabel.h"
+#include "XQDialogValue.h"
 #include "XQLanguageResource.h"
 
 #include <QCheckBox>
@@ -225,6 +226,11 @@ void TfrmFxLabelInfo::tabPageChange(int index)
     pnSort->setVisible(index == 1);
 }
 
+TFxNumbering TfrmFxLabelInfo::Numbering() const
+{
+    return {seStartNo->value(), seEndNo->value(), seStepNo->value(), edTokenStr->text(), txtW->value()};
+}
+
 void TfrmFxLabelInfo::FormShow()
 {
     cbFunctions->setCurrentIndex(0);
@@ -249,21 +255,38 @@ bool RunFxLabelInfoDialog(TXQFxLabel &obj, QWidget *owner)
         frmFxLabelInfo.seFxRepeat->setValue(obj.FxLabelRepeatNo() == 0 ? 1 : obj.FxLabelRepeatNo());
     }
     frmFxLabelInfo.FormShow();
+    // The numbering as the boxes show it: a template longer than the edit
+    // holds, or a width past the box's range, stays as stored unless the
+    // user changes what the box shows.
+    const TFxNumbering opened = frmFxLabelInfo.Numbering();
     if (ModalRunner::Current().RunDialog(frmFxLabelInfo) != QDialog::Accepted)
         return false;
-    obj.SetStartNo(frmFxLabelInfo.seStartNo->value());
-    obj.SetEndNo(frmFxLabelInfo.seEndNo->value());
-    obj.SetStepNo(frmFxLabelInfo.seStepNo->value());
-    obj.SetTokenStr(frmFxLabelInfo.edTokenStr->text());
-    obj.SetNumberWidth(frmFxLabelInfo.txtW->value());
+    const TFxNumbering confirmed = frmFxLabelInfo.Numbering();
+    TFxNumbering n{obj.StartNo(), obj.EndNo(), obj.StepNo(), obj.TokenStr(), obj.NumberWidth()};
+    TakeIfChanged(n.StartNo, opened.StartNo, confirmed.StartNo);
+    TakeIfChanged(n.EndNo, opened.EndNo, confirmed.EndNo);
+    TakeIfChanged(n.StepNo, opened.StepNo, confirmed.StepNo);
+    TakeIfChanged(n.TokenStr, opened.TokenStr, confirmed.TokenStr);
+    TakeIfChanged(n.NumberWidth, opened.NumberWidth, confirmed.NumberWidth);
+    // The caption is the template at the start number: made again only when
+    // one of them changed, so a text confirmed as it opened keeps its rows.
+    const bool captionChanged =
+        n.TokenStr != obj.TokenStr() || n.StartNo != obj.StartNo() || n.NumberWidth != obj.NumberWidth();
+    const bool numberingChanged = captionChanged || n.EndNo != obj.EndNo() || n.StepNo != obj.StepNo();
+    obj.SetStartNo(n.StartNo);
+    obj.SetEndNo(n.EndNo);
+    obj.SetStepNo(n.StepNo);
+    obj.SetTokenStr(n.TokenStr);
+    obj.SetNumberWidth(n.NumberWidth);
     obj.SetIsLabelRepeat(frmFxLabelInfo.seFxRepeat->value() > 1);
     obj.SetFxLabelRepeatNo(frmFxLabelInfo.seFxRepeat->value());
-    obj.SetCaption(obj.Tokenize(obj.TokenStr(), obj.StartNo()));
+    if (captionChanged)
+        obj.SetCaption(obj.Tokenize(obj.TokenStr(), obj.StartNo()));
     if (TXQDesignSurface *page = obj.Designer()) {
         page->SetFXLabelRepeat(obj.IsLabelRepeat());
         page->SetFxLabelRepeatNo(obj.FxLabelRepeatNo());
     }
-    obj.WriteTextSettings(frmFxLabelInfo.Controls.Settings());
-    obj.FinishPropertyDialog();
+    if (obj.WriteTextSettings(frmFxLabelInfo.Controls.Settings()) || numberingChanged)
+        obj.FinishPropertyDialog();
     return true;
 }

@@ -13,6 +13,16 @@ class QLineEdit;
 class QSpinBox;
 class QTabBar;
 
+// The numbering of a serial text: start, end and step numbers, the template
+// and the least number of digits.
+struct TFxNumbering {
+    int StartNo = 1;
+    int EndNo = 0;
+    int StepNo = 1;
+    QString TokenStr;
+    int NumberWidth = 1;
+};
+
 class TfrmFxLabelInfo : public QDialog {
     Q_OBJECT
 public:
@@ -30,6 +40,8 @@ public:
     QString FunctionDescription(int index) const;
     // Run when the dialog is shown: item 0, its description, the template focused.
     void FormShow();
+    // The numbering as the boxes hold it.
+    TFxNumbering Numbering() const;
     void cbFunctionsChange();
     void btAddClick();
     void txtWChange();

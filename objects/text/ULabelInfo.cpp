@@ -59,7 +59,7 @@ bool RunLabelInfoDialog(TXQCustomLabel &obj, QWidget *owner)
     frmLabelInfo.Controls.Load(obj.TextSettings());
     if (ModalRunner::Current().RunDialog(frmLabelInfo) != QDialog::Accepted)
         return false;
-    obj.WriteTextSettings(frmLabelInfo.Controls.Settings());
-    obj.FinishPropertyDialog();
+    if (obj.WriteTextSettings(frmLabelInfo.Controls.Settings()))
+        obj.FinishPropertyDialog();
     return true;
 }

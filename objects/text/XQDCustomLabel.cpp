@@ -55,6 +55,12 @@ TFont ScaledTextFont(const TFont &Font, int PixelsPerInch, long double Scale)
     return f;
 }
 
+bool SameTextFont(const TFont &a, const TFont &b)
+{
+    return a.Name() == b.Name() && a.Height() == b.Height() && a.Style() == b.Style() && a.Color() == b.Color() &&
+           a.Escapement() == b.Escapement();
+}
+
 TXQCustomLabel::TXQCustomLabel(TXQDesignSurface *AOwner) : TXQGraphic(AOwner)
 {
     SetBounds(0, 0, 70, 17);
@@ -258,20 +264,24 @@ TTextDialogSettings TXQCustomLabel::TextSettings() const
     return s;
 }
 
-void TXQCustomLabel::WriteTextSettings(const TTextDialogSettings &s, bool WithLayout)
+bool TXQCustomLabel::WriteTextSettings(const TTextDialogSettings &s, bool WithLayout)
 {
+    const TTextLayout layout = WithLayout ? s.Layout : FLayout;
+    const bool fontChanged = !SameTextFont(s.Font, FFont);
+    if (s.Alignment == FAlignment && layout == FLayout && s.Transparent == FTransparent &&
+        s.WordWrapGubun == FWordWrapGubun && s.WordWrapBase == FWordWrapBase && s.RowDist == FRowDist &&
+        s.Color == FColor && !fontChanged)
+        return false;
     FAlignment = s.Alignment;
-    if (WithLayout)
-        SetLayout(s.Layout);
+    SetLayout(layout);
     SetTransparent(s.Transparent);
-    // Word wrap has no box: it follows automatic size, so a text the fit
-    // command stopped sizing wraps inside its box from the next OK on.
-    FWordWrap = !FAutoSize;
     FWordWrapGubun = s.WordWrapGubun;
     FWordWrapBase = s.WordWrapBase;
     FRowDist = s.RowDist;
     SetColor(s.Color);
-    SetFont(s.Font);
+    if (fontChanged)
+        SetFont(s.Font);
+    return true;
 }
 
 void TXQCustomLabel::FinishPropertyDialog()

@@ -22,6 +22,9 @@ TFont ZoomedTextFont(const TFont &Font, int PixelsPerInch, int Zoom);
 // The same at any scale (a thumbnail's).
 TFont ScaledTextFont(const TFont &Font, int PixelsPerInch, long double Scale);
 
+// The same font settings: face, height, style, colour and turn.
+bool SameTextFont(const TFont &a, const TFont &b);
+
 // The settings the text dialogs show and write back, as one value.
 struct TTextDialogSettings {
     TAlignment Alignment = taLeftJustify;
@@ -93,12 +96,14 @@ public:
     TTextDialogSettings TextSettings() const;
     // The write-back of a confirmed text dialog, in the dialogs' order: the
     // alignment stored as it is, layout and transparency through their
-    // setters, word wrap following auto size, the wrap mode, spacing mode and
-    // row distance stored as they are, then colour and font. WithLayout False
-    // leaves the layout alone (dialogs without a layout control).
-    void WriteTextSettings(const TTextDialogSettings &s, bool WithLayout = true);
-    // After a confirmed dialog: bounds, rows and picture again, and the page
-    // told of it (selection, modified, thumbnail).
+    // setters, the wrap mode, spacing mode and row distance stored as they
+    // are, then colour and font. WithLayout False leaves the layout alone
+    // (dialogs without a layout control). Word wrap and auto size are no
+    // dialog's: they keep their values. True when anything changed.
+    bool WriteTextSettings(const TTextDialogSettings &s, bool WithLayout = true);
+    // After a dialog confirmed with a change: bounds, rows and picture again,
+    // and the page told of it (selection, modified, thumbnail). A dialog
+    // confirmed as it opened leaves the object, bounds and all, as it was.
     void FinishPropertyDialog();
 
     bool SetProperty(TXQGraphic *obj, int cmd) override;

@@ -52,8 +52,7 @@ bool TXQData::ShowPropertyEditor(int Mode)
 {
     if (!FDataLink.Active())
         return false;
-    return RunFieldInfoDialog(*this, Mode == 2 ? FDataField : QString(),
-                              FDesigner ? FDesigner->DialogOwner() : nullptr);
+    return RunFieldInfoDialog(*this, Mode, FDesigner ? FDesigner->DialogOwner() : nullptr);
 }
 
 void TXQData::Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,

@@ -2,6 +2,7 @@
 
 #include "ModalRunner.h"
 #include "XQColorButton.h"
+#include "XQDialogValue.h"
 #include "XQLanguageResource.h"
 
 #include <QButtonGroup>
@@ -128,27 +129,41 @@ void TTextSettingsControls::Load(const TTextDialogSettings &s)
     DialogFont.Assign(s.Font);
     cmbBGColor->SetColor(s.Color);
     rgAlignment->SetItemIndex(AlignmentIndex(s.Alignment));
-    m_loadedLayout = s.Layout;
     if (rgLayout)
         rgLayout->SetItemIndex(static_cast<int>(s.Layout));
     cbTransparency->setChecked(s.Transparent);
     cbWordWrapGubun->setCurrentIndex(s.WordWrapGubun ? 1 : 0);
     cbWordWrapBase->setCurrentIndex(s.WordWrapBase - 1);
-    m_loadedRowDist = s.RowDist;
     seRowDist->setValue(static_cast<double>(s.RowDist));
-    m_shownRowDist = seRowDist->value();
+    m_loaded = s;
+    m_opened = Shown();
+}
+
+TTextDialogSettings TTextSettingsControls::Shown() const
+{
+    TTextDialogSettings s;
+    s.Alignment = AlignmentFromIndex(rgAlignment->ItemIndex());
+    s.Layout = rgLayout ? static_cast<TTextLayout>(std::max(0, rgLayout->ItemIndex())) : m_loaded.Layout;
+    s.Transparent = cbTransparency->isChecked();
+    s.WordWrapGubun = cbWordWrapGubun->currentIndex() == 1;
+    s.WordWrapBase = cbWordWrapBase->currentIndex() + 1;
+    s.RowDist = static_cast<long double>(seRowDist->value());
+    s.Color = cmbBGColor->Color();
+    s.Font.Assign(DialogFont);
+    return s;
 }
 
 TTextDialogSettings TTextSettingsControls::Settings() const
 {
-    TTextDialogSettings s;
-    s.Alignment = AlignmentFromIndex(rgAlignment->ItemIndex());
-    s.Layout = rgLayout ? static_cast<TTextLayout>(std::max(0, rgLayout->ItemIndex())) : m_loadedLayout;
-    s.Transparent = cbTransparency->isChecked();
-    s.WordWrapGubun = cbWordWrapGubun->currentIndex() == 1;
-    s.WordWrapBase = cbWordWrapBase->currentIndex() + 1;
-    s.RowDist = seRowDist->value() == m_shownRowDist ? m_loadedRowDist : static_cast<long double>(seRowDist->value());
-    s.Color = cmbBGColor->Color();
-    s.Font.Assign(DialogFont);
+    const TTextDialogSettings now = Shown();
+    TTextDialogSettings s = m_loaded;
+    TakeIfChanged(s.Alignment, m_opened.Alignment, now.Alignment);
+    TakeIfChanged(s.Layout, m_opened.Layout, now.Layout);
+    TakeIfChanged(s.Transparent, m_opened.Transparent, now.Transparent);
+    TakeIfChanged(s.WordWrapGubun, m_opened.WordWrapGubun, now.WordWrapGubun);
+    TakeIfChanged(s.WordWrapBase, m_opened.WordWrapBase, now.WordWrapBase);
+    TakeIfChanged(s.RowDist, m_opened.RowDist, now.RowDist);
+    TakeIfChanged(s.Color, m_opened.Color, now.Color);
+    s.Font.Assign(SameTextFont(now.Font, m_opened.Font) ? m_loaded.Font : now.Font);
     return s;
 }

@@ -59,12 +59,14 @@ struct TTextSettingsControls {
     TFont DialogFont;
 
     void Load(const TTextDialogSettings &s);
-    // The settings as the controls hold them; the row distance keeps its
-    // stored value unless the user changed the shown one.
+    // The settings as the controls hold them, each one the user left as the
+    // controls showed it on loading as loaded (a row distance of more
+    // decimals than the box shows, a wrap base the list does not offer).
     TTextDialogSettings Settings() const;
 
 private:
-    long double m_loadedRowDist = 0;
-    double m_shownRowDist = 0;
-    TTextLayout m_loadedLayout = tlTop;
+    // The settings as the controls show them, read as they stand.
+    TTextDialogSettings Shown() const;
+    TTextDialogSettings m_loaded;
+    TTextDialogSettings m_opened;
 };

@@ -237,9 +237,10 @@ TEST(Barcode2DObject, FieldBoundPayloadsFollowTheRecord)
     records.SetOpen(true);
     EXPECT_EQ(card.bcBarCode, "MECARD:N:Lee();TEL:56-78;;");
 
-    // After reading a file: the bound column's text, or "x" without a source.
+    // After reading a file: the payload of the current record, or "x"
+    // without a source.
     card.Create2DBarCode();
-    EXPECT_EQ(card.bcBarCode, "Lee");
+    EXPECT_EQ(card.bcBarCode, "MECARD:N:Lee();TEL:56-78;;");
     PageSurface other;
     TXQ2DBarcode loaded(&other);
     loaded.SetDataGubun(dgField);

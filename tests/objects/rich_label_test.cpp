@@ -135,8 +135,9 @@ TEST(RichLabel, BoldRedJustifiedTextComesBackFromTheCaptionAndTheJustifySwitchRe
 
 // The editor shows a print token as typed, whichever way the stored RTF
 // spells it: escaped as the editor writes it, or as a group of its own as
-// RTF written by hand has it, which prints as the token too. Confirmed, the
-// editor stores the token as it writes it.
+// RTF written by hand has it, which prints as the token too. Confirmed as it
+// opened, the caption stays as stored; confirmed with an edit, the editor
+// stores the token as it writes it.
 TEST(RichLabel, TheEditorShowsATokenAsTyped)
 {
     RichSurface page;
@@ -154,9 +155,17 @@ TEST(RichLabel, TheEditorShowsATokenAsTyped)
             shown = e.RichEdit->toPlainText();
             return Confirm(e);
         };
+        const QString stored = label->Caption();
         label->ShowPropertyEditor(2);
         EXPECT_EQ(shown, QStringLiteral("작성일 {DATE} {PAGE}"));
-        EXPECT_EQ(Parse(label->Caption())->toPlainText(), QStringLiteral("작성일 {DATE} {PAGE}"));
+        EXPECT_EQ(label->Caption(), stored);
+        ed.onEditor = [&](TfrmCharacterEdit &e) {
+            e.RichEdit->moveCursor(QTextCursor::End);
+            e.RichEdit->insertPlainText(QStringLiteral("!"));
+            return Confirm(e);
+        };
+        label->ShowPropertyEditor(2);
+        EXPECT_EQ(Parse(label->Caption())->toPlainText(), QStringLiteral("작성일 {DATE} {PAGE}!"));
     }
 }
 

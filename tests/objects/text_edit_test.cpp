@@ -220,9 +220,9 @@ TEST(TextEdit, LabelDialogRoundTripsEveryAlignmentAndSetting)
             EXPECT_EQ(label->WordWrapBase(), 1);
             // Shown with its tenth and kept as it was.
             EXPECT_EQ(label->RowDist(), 1.5L);
-            // Word wrap follows automatic size, which a new label has off.
-            ASSERT_FALSE(label->AutoSize());
-            EXPECT_TRUE(label->WordWrap());
+            // Word wrap and automatic size have no box: a new label's stay off.
+            EXPECT_FALSE(label->AutoSize());
+            EXPECT_FALSE(label->WordWrap());
             EXPECT_TRUE(page.modified);
             EXPECT_EQ(page.labelImages, images + 1);
         }

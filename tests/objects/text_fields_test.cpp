@@ -587,10 +587,10 @@ TEST(TextFx, DISABLED_Screenshots)
 
 // ---------------------------------------------------------------- text dialogs confirmed untouched
 
-// Word wrap has no box in the text dialogs: OK sets it to the opposite of
-// automatic size, which each dialog leaves as it was, in every pairing a
-// stored design can hold; a text already in that pairing keeps its box.
-TEST(TextDialogs, UntouchedOkKeepsAutoSizeAndWrapsExactlyWhenNotAutoSized)
+// Word wrap and automatic size have no box in the text dialogs: OK leaves
+// both as they were, in every pairing a stored design can hold, and the text
+// keeps its box.
+TEST(TextDialogs, UntouchedOkKeepsAutoSizeWordWrapAndBox)
 {
     OpenMembers m;
     ScriptedModalRunner runner;
@@ -621,11 +621,9 @@ TEST(TextDialogs, UntouchedOkKeepsAutoSizeAndWrapsExactlyWhenNotAutoSized)
                 const int before = confirmed;
                 text->ShowPropertyEditor(2);
                 EXPECT_EQ(confirmed, before + 1) << "the dialog's own OK was pressed";
-                EXPECT_EQ(text->WordWrap(), !autoSize);
+                EXPECT_EQ(text->WordWrap(), wordWrap);
                 EXPECT_EQ(text->AutoSize(), autoSize);
-                if (wordWrap != autoSize) {
-                    EXPECT_TRUE(text->BoundsRect() == bounds);
-                }
+                EXPECT_TRUE(text->BoundsRect() == bounds);
             }
 }
 
