@@ -333,7 +333,14 @@ Tfrm2DBarcode::Tfrm2DBarcode(QWidget *parent) : QDialog(parent)
             [this](int id) { FilenameEdit1->setEnabled(id == 0); });
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
     connect(btOk, &QPushButton::clicked, this, [this] {
-        btOkClick();
+        // A content the symbol cannot carry (none at all, too much) is told
+        // with the engine's reason, and the dialog stays for another.
+        try {
+            btOkClick();
+        } catch (const psException &e) {
+            ShowMessageBox(this, e.Message, QStringLiteral("오류"), TMsgButtons::OK, TMsgIcon::Error);
+            return;
+        }
         done(mrOk);
     });
     connect(btCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });

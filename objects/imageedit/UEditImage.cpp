@@ -785,6 +785,13 @@ void TfrmEditImage::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // A picture left as it came needs no applying: written anew it would
+    // come back in other bytes though the user changed nothing.
+    if (answer == 1 && !FSource.isNull() && Picture() == FSource) {
+        event->accept();
+        done(QDialog::Rejected);
+        return;
+    }
     if (answer == 1) {
         const QString file = TempPath(QStringLiteral("$.") + ImageExt);
         // A result that cannot be written hands nothing back.

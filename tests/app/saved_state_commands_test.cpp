@@ -673,7 +673,10 @@ const Command kCommands[] = {
     {"copy and paste", Then("EditCopyCmd", "EditPasteCmd"), C::All()},
     {"delete", Press("EditDeleteCmd"), C::All()},
     {"select all", Press("EditSelectAllCmd"), C::None()},
-    {"bold and undo", Then("vgbtmpbtnBold", "EditCancelCmd"), C::None()},
+    // An undo step of the font holds a text's font only: a barcode's readable
+    // line stays bold.
+    {"bold and undo", Then("vgbtmpbtnBold", "EditCancelCmd"),
+     C::On({"barcode", "field-bound barcode", "serial barcode"})},
     {"symbol", Answered("EditInsertSymbolCmd", InsertSymbol),
      C::On({"text", "wrapped text", "serial text", "rich text", "word art", "track list", "folder list"})},
     {"lock", Press("ObjLockCmd"), C::All()},
@@ -726,7 +729,9 @@ const Command kCommands[] = {
     {"moved", Moved, C::All()},
     {"sized", Sized, C::AllBut({"postal barcode", "field-bound postal barcode"})},
     // the property dialog; these kinds show none
-    {"properties confirmed as opened", Answered("EditPropertyCmd", ConfirmAsShown), C::None()},
+    // The track list's dialog shows no settings of the object: it lists its
+    // folder's tracks again.
+    {"properties confirmed as opened", Answered("EditPropertyCmd", ConfirmAsShown), C::On({"track list"})},
     {"properties with one change", Answered("EditPropertyCmd", ConfirmWithOneChange),
      C::AllBut({"multi-line text", "field text", "folder list", "CD label"})},
     {"properties cancelled", Answered("EditPropertyCmd", Cancel), C::None()},

@@ -210,9 +210,10 @@ TEST(BoundBarcodeSaved, WhatIsShownChangesNothingASaveWrites)
             }
 }
 
-// The dialog confirmed over another record than the file's makes the code
-// shown the object's code: the page counts as changed and a save writes it.
-TEST(BoundBarcodeSaved, TheDialogConfirmedStoresTheCodeShown)
+// The dialog confirmed as it opened over another record than the file's is
+// no edit: the barcode shows the current record and keeps the code it was
+// stored with, the page counts as saved and a save writes the file's bytes.
+TEST(BoundBarcodeSaved, TheDialogConfirmedAsOpenedKeepsTheStoredCode)
 {
     for (Kind kind : {Kind::Linear, Kind::Matrix, Kind::Postal}) {
         SCOPED_TRACE(kind == Kind::Linear ? "1D" : kind == Kind::Matrix ? "2D" : "postal");
@@ -240,10 +241,13 @@ TEST(BoundBarcodeSaved, TheDialogConfirmedStoresTheCodeShown)
         const QString shown = Shown(*s.code);
         EXPECT_NE(shown, QString());
         EXPECT_NE(shown, filed);
-        EXPECT_TRUE(s.page->Modified());
-        ASSERT_TRUE(other.SaveDocumentAs(s.dir.filePath(QStringLiteral("edited.dgf"))));
+        EXPECT_EQ(Stored(*s.code), filed);
+        EXPECT_FALSE(s.page->Modified());
+        const QString again = s.dir.filePath(QStringLiteral("again.dgf"));
+        ASSERT_TRUE(other.WriteToFile(again));
         TXQDesignDocument back;
-        ASSERT_TRUE(back.LoadFromLumitraFile(s.dir.filePath(QStringLiteral("edited.dgf"))));
-        EXPECT_EQ(Stored(*back.Page(0)->Objects()[0]), shown);
+        EXPECT_EQ(ReadAll(again), ReadAll(s.held));
+        ASSERT_TRUE(back.LoadFromLumitraFile(again));
+        EXPECT_EQ(Stored(*back.Page(0)->Objects()[0]), filed);
     }
 }
