@@ -226,17 +226,22 @@ bool TXQDesigner::Compare(const TPageImage &Image, bool Keep) const
         return true;
     if (!Image.Bound) {
         // The labels not shown: the same labels stored, each as the file has
-        // it. The head holds the label count, so both count alike.
+        // it. The head holds the label count, so both count alike. The
+        // file's labels are walked beside the slots, in order.
         const int64_t n = FSheetInfo.LabelCount();
+        const int current = FSlots.Current();
+        const bool master = current == 0 || FSlots.IncludeMaster();
+        auto stored = Image.Layers.begin();
         for (int i = 0; i <= kMaxLabel; ++i) {
-            if ((i > n && i != 0) || ShownSlotHolds(i).has_value())
-                continue;
-            const auto stored = Image.Layers.find(i);
-            const bool designed = FSlots.Designed(i);
-            if (designed != (stored != Image.Layers.end()))
-                return true;
-            if (designed && StoredDiffers(i, stored->second, Keep))
-                return true;
+            const bool inFile = stored != Image.Layers.end() && stored->first == i;
+            const bool shown = i == 0 ? master : i == current;
+            if (!shown && (i <= n || i == 0)) {
+                const bool designed = FSlots.Designed(i);
+                if (designed != inFile || (designed && StoredDiffers(i, stored->second, Keep)))
+                    return true;
+            }
+            if (inFile)
+                ++stored;
         }
     }
     return ShownDiffers(Image, Keep);

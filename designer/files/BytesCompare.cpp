@@ -42,10 +42,12 @@ qint64 TBytesCompare::writeData(const char *data, qint64 len)
 void TBytesCompare::WritePiece(const QByteArray &Bytes)
 {
     const qint64 at = FAt;
-    if (FEqual && Bytes.size() >= kKeptPiece && FKept) {
+    if (Bytes.size() >= kKeptPiece && FKept) {
         const auto kept = FKept->Pieces.find(at);
         if (kept != FKept->Pieces.end() && kept->second.constData() == Bytes.constData()
             && kept->second.size() == Bytes.size() && Bytes.size() <= FExpected.size() - FAt) {
+            // Equal at its place, whatever came before it: kept for the
+            // comparison after this one too.
             FAt += Bytes.size();
             FNext.Pieces.emplace(at, Bytes);
             return;
