@@ -28,7 +28,9 @@
 // scripts/edit-cost share them;
 //   edit_cost_bench [--designs DIR] --instructions CASE N
 // opens the case and runs N iterations in InstructionRun and nothing else,
-// for callgrind (--toggle-collect='*InstructionRun*').
+// for callgrind (--toggle-collect='*InstructionRun*'); started with
+// --instr-atstart=no, callgrind instruments those iterations only, so the
+// design is made and opened at nearly full speed.
 #include "ModalRunner.h"
 #include "XQDLabel.h"
 #include "XQDesignDocument.h"
