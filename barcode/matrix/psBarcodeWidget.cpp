@@ -78,16 +78,9 @@ void TpsCustomBarcode::SetOptions(TpsBarcodeOptions value)
         return;
     FBarcodeComponent->SetOptions(value);
     if (Options() & boAutoSize) {
-        // A code the engine refuses (none yet, too long) has no width: the
-        // control keeps its size and paints the error, as when it is made.
-        // Nothing may leave a switch's handler: it runs inside the window's
-        // event loop.
-        try {
-            const int mw = FBarcodeComponent->MinWidth();
-            if (width() < mw)
-                resize(mw, height());
-        } catch (const psException &) {
-        }
+        const int mw = FBarcodeComponent->MinWidth(); // unguarded: errors reach the caller
+        if (width() < mw)
+            resize(mw, height());
     }
     RefreshBarcode();
 }

@@ -615,7 +615,13 @@ void Tfrm2DBarcode::CheckBox4Click()
     const bool transparent = CheckBox4->isChecked();
     cmbBackColor->setEnabled(!transparent);
     TpsBarcodeOptions o = ea2DBarCode->Options();
-    ea2DBarCode->SetOptions(transparent ? (o | boTransparent) : (o & ~TpsBarcodeOptions(boTransparent)));
+    // The preview sizes itself to a code the engine may refuse (none yet):
+    // told with its reason, never let out of the switch's handler.
+    try {
+        ea2DBarCode->SetOptions(transparent ? (o | boTransparent) : (o & ~TpsBarcodeOptions(boTransparent)));
+    } catch (const psException &e) {
+        ShowMessageBox(this, e.Message, QStringLiteral("오류"), TMsgButtons::OK, TMsgIcon::Error);
+    }
 }
 
 void Tfrm2DBarcode::cmbBarRotChange() { ea2DBarCode->SetAngle(90 * qMax(0, cmbBarRot->currentIndex())); }
