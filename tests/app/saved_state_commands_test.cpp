@@ -49,6 +49,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
+#include <vector>
 #include <string>
 
 // This file's helpers live in a namespace of their own, so it compiles in one
@@ -610,30 +611,41 @@ bool PictureSaved(SavedWindow &s)
     return given;
 }
 
-// The kinds a command changes the design of; on any other it changes nothing.
+using Kinds = std::vector<const char *>;
+
+Kinds operator+(Kinds a, const Kinds &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The kinds a command changes the design of; of any other it changes nothing.
 class Changes {
 public:
     static Changes All() { return Changes(true, {}); }
     static Changes None() { return Changes(false, {}); }
-    static Changes On(std::initializer_list<const char *> kinds) { return Changes(false, kinds); }
-    static Changes AllBut(std::initializer_list<const char *> kinds) { return Changes(true, kinds); }
+    static Changes On(const Kinds &kinds) { return Changes(false, kinds); }
+    static Changes AllBut(const Kinds &kinds) { return Changes(true, kinds); }
     bool Of(const char *kind) const { return m_all != (m_listed.count(kind) > 0); }
 
 private:
-    Changes(bool all, std::initializer_list<const char *> kinds) : m_all(all), m_listed(kinds.begin(), kinds.end()) {}
+    Changes(bool all, const Kinds &kinds) : m_all(all), m_listed(kinds.begin(), kinds.end()) {}
     bool m_all;
     std::set<std::string> m_listed;
 };
 
 using C = Changes;
 
-// The kinds of text whose font the format bar sets, and the barcodes with
-// their readable line.
-#define FONT_KINDS "text", "wrapped text", "serial text", "field text", "word art", "track list", "folder list", \
-                   "barcode", "field-bound barcode", "serial barcode", kMixed
+// The texts whose font the format bar sets, and the barcodes with their
+// readable line.
+const Kinds kFontKinds = {"text",          "wrapped text", "serial text", "field text",          "word art",
+                          "track list",    "folder list",  "barcode",     "field-bound barcode", "serial barcode",
+                          kMixed};
 // The plain texts the alignment, line gap and colour commands reach, as
 // placed: left and top aligned, the serial text centred.
-#define PLAIN_TEXTS "text", "wrapped text", "serial text", "field text", kMixed
+const Kinds kPlainTexts = {"text", "wrapped text", "serial text", "field text", kMixed};
+// A postal barcode keeps its size.
+const Kinds kPostal = {"postal barcode", "field-bound postal barcode"};
 
 struct Command {
     const char *name;
@@ -643,27 +655,27 @@ struct Command {
 
 const Command kCommands[] = {
     // the format bar
-    {"face from its list", Choose("CBFontName", "바탕"), C::On({FONT_KINDS})},
-    {"size typed", TypedSize("14"), C::On({FONT_KINDS})},
-    {"size from its list", Choose("vgcmbtxtbxFontSize", "20"), C::On({FONT_KINDS})},
-    {"size by the wheel", WheelSize, C::On({FONT_KINDS})},
-    {"bold", Press("vgbtmpbtnBold"), C::On({FONT_KINDS})},
-    {"italic", Press("vgbtmpbtnItalic"), C::On({FONT_KINDS})},
-    {"underline", Press("vgbtmpbtnUnderLine"), C::On({FONT_KINDS})},
+    {"face from its list", Choose("CBFontName", "바탕"), C::On(kFontKinds)},
+    {"size typed", TypedSize("14"), C::On(kFontKinds)},
+    {"size from its list", Choose("vgcmbtxtbxFontSize", "20"), C::On(kFontKinds)},
+    {"size by the wheel", WheelSize, C::On(kFontKinds)},
+    {"bold", Press("vgbtmpbtnBold"), C::On(kFontKinds)},
+    {"italic", Press("vgbtmpbtnItalic"), C::On(kFontKinds)},
+    {"underline", Press("vgbtmpbtnUnderLine"), C::On(kFontKinds)},
     {"outline", Press("vgbtmpbtnOutLine"), C::On({"text", "wrapped text", "serial text", "field text", "folder list", kMixed})},
     {"left", Press("FontHArLeftCmd"), C::On({"serial text"})},
     {"centre", Press("FontHArCenterCmd"), C::On({"text", "wrapped text", "field text", "word art", "track list", kMixed})},
-    {"right", Press("FontHArRightCmd"), C::On({PLAIN_TEXTS, "word art", "track list"})},
+    {"right", Press("FontHArRightCmd"), C::On(kPlainTexts + Kinds{"word art", "track list"})},
     {"top", Press("FontVArTopCmd"), C::None()},
-    {"middle", Press("FontVArCenterCmd"), C::On({PLAIN_TEXTS, "rich text", "track list"})},
-    {"bottom", Press("FontVArBottomCmd"), C::On({PLAIN_TEXTS, "rich text"})},
-    {"line gap wider", Press("vgbtmpbtnLineGapReduce"), C::On({PLAIN_TEXTS, "track list"})},
-    {"line gap narrower", Press("vgbtmpbtnLineGapIncrese"), C::On({PLAIN_TEXTS, "track list"})},
+    {"middle", Press("FontVArCenterCmd"), C::On(kPlainTexts + Kinds{"rich text", "track list"})},
+    {"bottom", Press("FontVArBottomCmd"), C::On(kPlainTexts + Kinds{"rich text"})},
+    {"line gap wider", Press("vgbtmpbtnLineGapReduce"), C::On(kPlainTexts + Kinds{"track list"})},
+    {"line gap narrower", Press("vgbtmpbtnLineGapIncrese"), C::On(kPlainTexts + Kinds{"track list"})},
     {"font colour button", Press("vgbtmpbtnFontColor"), C::None()},
     // the colour section
-    {"font colour", Panel(&TLeftFunctionPanel::radFont, {20, 20}), C::On({PLAIN_TEXTS, "word art", "track list"})},
+    {"font colour", Panel(&TLeftFunctionPanel::radFont, {20, 20}), C::On(kPlainTexts + Kinds{"word art", "track list"})},
     {"fill", Panel(&TLeftFunctionPanel::radFill, {60, 90}),
-     C::On({PLAIN_TEXTS, "rich text", "track list", "rectangle", "rounded rectangle", "ellipse", "table"})},
+     C::On(kPlainTexts + Kinds{"rich text", "track list", "rectangle", "rounded rectangle", "ellipse", "table"})},
     {"line colour", Panel(&TLeftFunctionPanel::radLine, {40, 60}),
      C::On({"folder list", "line", "arrow", "rectangle", "rounded rectangle", "ellipse", "table"})},
     {"transparent", Transparent, C::On({kMixed})},
@@ -713,12 +725,11 @@ const Command kCommands[] = {
     {"Right", Keys({{Qt::Key_Right, Qt::NoModifier}}), C::All()},
     {"Up", Keys({{Qt::Key_Up, Qt::NoModifier}}), C::All()},
     {"Down", Keys({{Qt::Key_Down, Qt::NoModifier}}), C::All()},
-    // A postal barcode keeps its size; a line as flat as it can be gets no flatter.
-    {"Shift+Left", Keys({{Qt::Key_Left, Qt::ShiftModifier}}), C::AllBut({"postal barcode", "field-bound postal barcode"})},
-    {"Shift+Right", Keys({{Qt::Key_Right, Qt::ShiftModifier}}), C::AllBut({"postal barcode", "field-bound postal barcode"})},
-    {"Shift+Up", Keys({{Qt::Key_Up, Qt::ShiftModifier}}),
-     C::AllBut({"postal barcode", "field-bound postal barcode", "line", "arrow"})},
-    {"Shift+Down", Keys({{Qt::Key_Down, Qt::ShiftModifier}}), C::AllBut({"postal barcode", "field-bound postal barcode"})},
+    // A line as flat as it can be gets no flatter.
+    {"Shift+Left", Keys({{Qt::Key_Left, Qt::ShiftModifier}}), C::AllBut(kPostal)},
+    {"Shift+Right", Keys({{Qt::Key_Right, Qt::ShiftModifier}}), C::AllBut(kPostal)},
+    {"Shift+Up", Keys({{Qt::Key_Up, Qt::ShiftModifier}}), C::AllBut(kPostal + Kinds{"line", "arrow"})},
+    {"Shift+Down", Keys({{Qt::Key_Down, Qt::ShiftModifier}}), C::AllBut(kPostal)},
     {"Right then Left", Keys({{Qt::Key_Right, Qt::NoModifier}, {Qt::Key_Left, Qt::NoModifier}}), C::None()},
     {"Delete", Keys({{Qt::Key_Delete, Qt::NoModifier}}), C::All()},
     {"Ctrl+C", Keys({{Qt::Key_C, Qt::ControlModifier}}), C::None()},
@@ -727,7 +738,7 @@ const Command kCommands[] = {
     {"Right Ctrl+Z", Keys({{Qt::Key_Right, Qt::NoModifier}, {Qt::Key_Z, Qt::ControlModifier}}), C::None()},
     // the pointer
     {"moved", Moved, C::All()},
-    {"sized", Sized, C::AllBut({"postal barcode", "field-bound postal barcode"})},
+    {"sized", Sized, C::AllBut(kPostal)},
     // the property dialog; these kinds show none
     // The track list's dialog shows no settings of the object: it lists its
     // folder's tracks again.
@@ -736,9 +747,6 @@ const Command kCommands[] = {
      C::AllBut({"multi-line text", "field text", "folder list", "CD label"})},
     {"properties cancelled", Answered("EditPropertyCmd", Cancel), C::None()},
 };
-
-#undef FONT_KINDS
-#undef PLAIN_TEXTS
 
 // ---------------------------------------------------------------- the table
 

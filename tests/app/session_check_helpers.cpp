@@ -151,7 +151,7 @@ void Session::CheckPlaces(const Step &s)
 
 void Session::CheckUndoSteps(const Step &s)
 {
-    if (!KeepsUndoBaseline(s.op)) {
+    if (!KeepsUndoBaseline(s)) {
         undoObjects.clear();
         return;
     }
@@ -238,7 +238,7 @@ void Session::Check(const Step &s)
         return;
     // A step that shows another label (a product change that drops the
     // shown one) starts again, as a label click does.
-    if (!KeepsUndoBaseline(s.op) || d->CurrentLabel() != beforeLabel) {
+    if (!KeepsUndoBaseline(s) || d->CurrentLabel() != beforeLabel) {
         ResetBaselines();
         return;
     }

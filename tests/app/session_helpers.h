@@ -68,6 +68,9 @@ enum class Op {
                      // window: then a move with no button held (c even) or a click on empty page
     CurrentData, // "현재자료": the members marked, the current group, every group or the groups chosen (a % 4)
                  // handed to label design again
+    Format,      // a command of the format bar or the colour section (a): a face or a size (b), 굵게, 기울임,
+                 // 밑줄, 외곽선, an alignment, the line gap, 글꼴 색, a colour of the panel at (b, c) in one of
+                 // its modes, 투명; on whatever is selected, or on object b clicked first when c is odd
     Count
 };
 

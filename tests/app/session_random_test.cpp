@@ -470,6 +470,25 @@ const FixedCase kFixedCases[] = {
         {"Seed1026", "seed 1026",
          {{Op::PageAdd, 6874, 3364, 825}, {Op::Reopen, 5686, 3925, 2503}, {Op::PageAdd, 4803, 2668, 6714},
           {Op::PageSwitch, 4852, 8899, 6260}, {Op::PageDelete, 5162, 9618, 6396}}},
+        // Soak seed 4720019: 외곽선 of the format bar on a field text of a
+        // bound design opened again changed what a save writes, and the
+        // design still counted as saved.
+        {"Seed4720019", "soak seed 4720019",
+         {{Op::Bind, 3023, 2504, 2824}, {Op::Reopen, 9618, 7011, 8089}, {Op::Format, 427, 4963, 5351}}},
+        // Soak seed 4700065: 밑줄 on a barcode, then 취소: the undo left the
+        // readable line underlined (seed 4700049: the same with a size typed).
+        {"Seed4700065", "soak seed 4700065",
+         {{Op::Tool, 7691, 5344, 9634}, {Op::Format, 510, 9257, 6322}, {Op::Undo, 1671, 1814, 6294}}},
+        // The format bar on a saved design: 외곽선 on a text clicked first, and
+        // each command that reaches a barcode's readable line (a face, each
+        // road to a size, 굵게, 기울임, 밑줄), each after a save.
+        {"OutlineOnASavedText", "the format bar on a saved design",
+         {{Op::Tool, 4, 300, 200}, {Op::Save, 0, 0, 0}, {Op::Format, 7, 0, 1}}},
+        {"TheFormatBarOnASavedBarcode", "the format bar on a saved design",
+         {{Op::Tool, 5, 300, 200}, {Op::Save, 0, 0, 0}, {Op::Format, 0, 0, 0}, {Op::Save, 0, 0, 0},
+          {Op::Format, 1, 3, 0}, {Op::Save, 0, 0, 0}, {Op::Format, 2, 4, 0}, {Op::Save, 0, 0, 0},
+          {Op::Format, 3, 0, 0}, {Op::Save, 0, 0, 0}, {Op::Format, 4, 0, 0}, {Op::Save, 0, 0, 0},
+          {Op::Format, 5, 0, 0}, {Op::Save, 0, 0, 0}, {Op::Format, 6, 0, 0}}},
 };
 
 class SessionFixedCase : public ::testing::TestWithParam<FixedCase> {};

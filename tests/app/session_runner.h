@@ -74,12 +74,12 @@ inline const char *const kOpNames[] = {"Tool",   "Click",      "Drag",       "Ha
                                        "PasteAll",  "DataClose", "Settings", "OpenRoad",  "New",       "NewCancelled",
                                        "DataMoved", "DataManagerClose", "HandOverUnsaved", "OpenBeside",
                                        "OpenBoundCut", "DropBound", "WizardCancelled", "DragInterrupted",
-                                       "CurrentData"};
+                                       "CurrentData", "Format"};
 static_assert(std::size(kOpNames) == size_t(Op::Count), "every step has a name");
 
 // How often a user issues each step, relative to the others.
 inline const int kWeights[] = {10, 8, 10, 6, 6, 4, 5, 3, 2, 2, 3, 2, 2, 2, 2, 2, 2, 3, 2, 2, 1, 3, 3, 1, 2, 3, 1, 2, 2, 1, 2,
-                               4, 3, 2, 4, 2, 2, 2, 1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2};
+                               4, 3, 2, 4, 2, 2, 2, 1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 10};
 static_assert(std::size(kWeights) == size_t(Op::Count), "every step has a weight");
 
 inline const char *const kTools[] = {"XQRectCmd",  "XQCircleCmd",  "XQLineCmd",    "XQRoundRectCmd",
@@ -91,6 +91,25 @@ inline const int kKeys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Dow
 inline const char *const kZoom[] = {"ViewZinCmd", "ViewZoutCmd", "ViewZrealCmd"};
 inline const char *const kMemberMoves[] = {"DataFirstCmd", "DataPreCmd", "DataNextCmd", "DataLastCmd"};
 inline const char *const kFields[] = {"이름", "주소", "우편번호"};
+
+// The commands of the format bar and the colour section a Format step
+// gives, in the order its a picks them.
+enum class FormatCommand {
+    Face, SizeTyped, SizeFromList, SizeByWheel, Bold, Italic, Underline, Outline, Left, Centre, Right, Top, Middle,
+    Bottom, LineGapWider, LineGapNarrower, FontColourButton, FontColour, Fill, LineColour, Transparent, Count
+};
+inline FormatCommand FormatOf(const Step &s)
+{
+    return FormatCommand(s.a % int(FormatCommand::Count));
+}
+inline const char *const kFormatButtons[] = {"vgbtmpbtnBold",    "vgbtmpbtnItalic",   "vgbtmpbtnUnderLine",
+                                             "vgbtmpbtnOutLine", "FontHArLeftCmd",    "FontHArCenterCmd",
+                                             "FontHArRightCmd",  "FontVArTopCmd",     "FontVArCenterCmd",
+                                             "FontVArBottomCmd", "vgbtmpbtnLineGapReduce", "vgbtmpbtnLineGapIncrese",
+                                             "vgbtmpbtnFontColor"};
+static_assert(std::size(kFormatButtons) == size_t(FormatCommand::FontColourButton) - size_t(FormatCommand::Bold) + 1,
+              "a button for every command from 굵게 to 글꼴 색");
+inline const char *const kFaces[] = {"바탕", "굴림", "돋움", "Arial"};
 
 // Products of the shipped catalogue the product dialog is answered with:
 // the session's own, fewer and more labels, another maker's letter sheet
@@ -129,6 +148,9 @@ inline bool ShowsOnly(const Step &s)
     // A drag whose release never came goes back: nothing of it is kept.
     case Op::DragInterrupted:
         return true;
+    // 글꼴 색 of the format bar opens the colour section.
+    case Op::Format:
+        return FormatOf(s) == FormatCommand::FontColourButton;
     default:
         return false;
     }
@@ -151,11 +173,14 @@ inline bool KeepsPlaces(Op op)
 
 // Steps the undo list records, or that change nothing it restores; after any
 // other the undo baseline starts again. A paste records no undo step, so an
-// undo after it reverts the step before it: the baseline starts again. A
-// print shows another label between its two runs, as a label click does.
-inline bool KeepsUndoBaseline(Op op)
+// undo after it reverts the step before it: the baseline starts again; so
+// does a change of the line gap. A print shows another label between its two
+// runs, as a label click does.
+inline bool KeepsUndoBaseline(const Step &s)
 {
-    switch (op) {
+    switch (s.op) {
+    case Op::Format:
+        return FormatOf(s) != FormatCommand::LineGapWider && FormatOf(s) != FormatCommand::LineGapNarrower;
     case Op::Tool: case Op::Click: case Op::Drag: case Op::Handle: case Op::Key: case Op::Undo:
     case Op::UndoAll: case Op::Cut: case Op::Copy: case Op::Delete: case Op::SelectAll:
     case Op::Align: case Op::Zoom: case Op::Ruler: case Op::Preview: case Op::Save:
@@ -448,6 +473,10 @@ private:
 
     // Steps that leave the objects alone leave each on its place on its label.
     void CheckPlaces(const Step &s);
+
+    // A command of the format bar or the colour section, given as the user
+    // gives it: only while its control is enabled.
+    void Format(const Step &s);
 
     // Undo gives back the objects from before the step that made the undo
     // step, also across steps that keep the list (a product change, a zoom).

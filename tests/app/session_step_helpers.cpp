@@ -1,6 +1,102 @@
 #include "session_runner.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolBar>
+#include <QWheelEvent>
+
 namespace session::detail {
+
+void Session::Format(const Step &s)
+{
+    auto *nameBox = w.findChild<QComboBox *>(QStringLiteral("CBFontName"));
+    auto *sizeBox = w.findChild<QComboBox *>(QStringLiteral("vgcmbtxtbxFontSize"));
+    // An entry of a box's list: the list dropped down and the entry clicked.
+    const auto choose = [](QComboBox *box, int index) {
+        if (!box || !box->isEnabled() || index < 0 || index >= box->count())
+            return;
+        box->showPopup();
+        QAbstractItemView *view = box->view();
+        const QModelIndex at = box->model()->index(index, 0);
+        view->scrollTo(at);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+    };
+    // The colour section's panel clicked at (b, c) in one of its modes.
+    const auto panel = [&](QRadioButton *mode) {
+        if (!mode->isEnabled())
+            return;
+        mode->click();
+        QFrame *p = w.pnLeft1->pnColorSelect;
+        const QPoint at(s.b % std::max(1, p->width()), s.c % std::max(1, p->height()));
+        Click(p, at);
+    };
+    // As a user formats: the object clicked first, or whatever the steps
+    // before left selected.
+    if (s.c % 2) {
+        const QVector<TXQGraphic *> objs = Page()->Objects();
+        if (!objs.isEmpty()) {
+            const QPoint at = CentreOf(objs[s.b % objs.size()]);
+            PointerDrag(Page()->viewport(), at, at);
+        }
+    }
+    const FormatCommand command = FormatOf(s);
+    switch (command) {
+    case FormatCommand::Face:
+        if (nameBox)
+            choose(nameBox, nameBox->findText(QString::fromUtf8(kFaces[s.b % std::size(kFaces)])));
+        break;
+    case FormatCommand::SizeTyped:
+        if (sizeBox && sizeBox->isEnabled()) {
+            sizeBox->setFocus();
+            sizeBox->lineEdit()->selectAll();
+            QTest::keyClicks(sizeBox, QString::number(6 + s.b % 35));
+            QTest::keyClick(sizeBox, Qt::Key_Return);
+        }
+        break;
+    case FormatCommand::SizeFromList:
+        if (sizeBox)
+            choose(sizeBox, s.b % std::max(1, sizeBox->count()));
+        break;
+    case FormatCommand::SizeByWheel:
+        // Three notches one way: one size up or down.
+        if (sizeBox && sizeBox->isEnabled())
+            for (int notch = 0; notch < 3; ++notch) {
+                QWheelEvent e(QPointF(5, 5), sizeBox->mapToGlobal(QPointF(5, 5)), QPoint(),
+                              QPoint(0, s.b % 2 ? 120 : -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(sizeBox, &e);
+            }
+        break;
+    case FormatCommand::FontColour:
+        panel(w.pnLeft1->radFont);
+        break;
+    case FormatCommand::Fill:
+        panel(w.pnLeft1->radFill);
+        break;
+    case FormatCommand::LineColour:
+        panel(w.pnLeft1->radLine);
+        break;
+    case FormatCommand::Transparent:
+        if (w.pnLeft1->radTran->isEnabled())
+            w.pnLeft1->radTran->click();
+        break;
+    case FormatCommand::Count:
+        break;
+    default: {
+        // A button of the format bar, as the user presses it.
+        const char *name = kFormatButtons[int(command) - int(FormatCommand::Bold)];
+        QAction *a = w.Action(QString::fromLatin1(name));
+        if (!a || !a->isEnabled())
+            break;
+        if (auto *b = qobject_cast<QToolButton *>(w.vgpnlFontTool->widgetForAction(a)); b && b->isVisible())
+            b->click();
+        else
+            a->trigger();
+        break;
+    }
+    }
+}
 
 void Session::Issue(const Step &s)
 {
@@ -209,6 +305,9 @@ void Session::Issue(const Step &s)
         break;
     case Op::CurrentData:
         CurrentData(s);
+        break;
+    case Op::Format:
+        Format(s);
         break;
     case Op::PrintData:
         PrintByData(s);
