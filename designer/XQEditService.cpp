@@ -1,6 +1,7 @@
 #include "XQEditService.h"
 
 #include "DgnPrimitives.h"
+#include "XQBarcode.h"
 #include "XQDCustomLabel.h"
 #include "XQDLine.h"
 #include "XQDObject.h"
@@ -139,15 +140,21 @@ void TXQEditService::AddUndoProperty(const QVector<TObjectKey> &objects, int Tag
         if (!obj)
             continue;
         auto *text = dynamic_cast<TXQCustomLabel *>(obj);
+        auto *barcode = dynamic_cast<TXQBarcode *>(obj);
         // Font, alignment, layout and font colour belong to text objects
-        // only; other objects get no info for them.
-        if (Tag >= 10 && Tag <= 40 && !text)
+        // only, and the font to a barcode's readable line; other objects get
+        // no info for them.
+        if (Tag >= 10 && Tag <= 40 && !text && !(Tag == 10 && barcode))
             continue;
         auto info = CreateUndoInfo();
         info->DgnObject = key;
         info->Tag = Tag;
         switch (Tag) {
         case 10:
+            if (barcode) {
+                info->BarcodeFont = barcode->bcFont;
+                break;
+            }
             info->Font = text->Font();
             info->XQFontStyle = text->XQFontStyle();
             break;
@@ -243,6 +250,10 @@ void TXQEditService::RestoreProperty(TXQGraphic &obj, const TUndoInfo &info)
     };
     switch (info.Tag) {
     case 10:
+        if (auto *barcode = dynamic_cast<TXQBarcode *>(&obj); barcode && info.BarcodeFont) {
+            barcode->bcFont = *info.BarcodeFont;
+            barcode->UpdateBarcode();
+        }
         if (text && info.Font)
             text->SetFont(*info.Font);
         if (text && info.XQFontStyle)

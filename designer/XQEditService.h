@@ -2,6 +2,7 @@
 // The page's undo steps and its side of the internal clipboard. Steps keep
 // object keys, never addresses: a step whose object has since been freed
 // finds nothing and restores nothing for it. There is no redo.
+#include "EanKod.h"
 #include "GdiCanvas.h"
 #include "GdiTypes.h"
 #include "XQDesignContent.h"
@@ -38,6 +39,9 @@ struct TUndoInfo {
     // which the font commands set with it.
     std::optional<TFont> Font;
     std::optional<TXQFontStyle> XQFontStyle;
+    // Tag 10 on a barcode: the font of its readable line, which the same
+    // commands set.
+    std::optional<TEanFont> BarcodeFont;
     TColor FontColor = 0;
     bool Transparent = false;
     TColor BrushColor = 0;

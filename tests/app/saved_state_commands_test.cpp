@@ -685,10 +685,7 @@ const Command kCommands[] = {
     {"copy and paste", Then("EditCopyCmd", "EditPasteCmd"), C::All()},
     {"delete", Press("EditDeleteCmd"), C::All()},
     {"select all", Press("EditSelectAllCmd"), C::None()},
-    // An undo step of the font holds a text's font only: a barcode's readable
-    // line stays bold.
-    {"bold and undo", Then("vgbtmpbtnBold", "EditCancelCmd"),
-     C::On({"barcode", "field-bound barcode", "serial barcode"})},
+    {"bold and undo", Then("vgbtmpbtnBold", "EditCancelCmd"), C::None()},
     {"symbol", Answered("EditInsertSymbolCmd", InsertSymbol),
      C::On({"text", "wrapped text", "serial text", "rich text", "word art", "track list", "folder list"})},
     {"lock", Press("ObjLockCmd"), C::All()},

@@ -172,6 +172,15 @@ const SavedRoad kSavedRoads[] = {
          s.page->KeyDown(Qt::Key_Delete, Qt::NoModifier);
      },
      nullptr},
+    // As the format bar does: the undo step first, then the readable line.
+    {"barcode font",
+     [](SavedPage &s) {
+         s.Select(s.code);
+         s.page->Edits().AddUndoProperty({}, 10);
+         s.code->SetFontStyle(s.code->FontStyle() | 1);
+         s.code->SetFontSize(s.code->FontSize() + 3);
+     },
+     nullptr},
     {"front of a twin",
      [](SavedPage &s) {
          s.Select(s.twin);
@@ -330,4 +339,20 @@ TEST(SavedStateRoads, PagesAddedAndDeletedCountByWhatASaveWrites)
     doc.RemovePage(again);
     EXPECT_FALSE(doc.Modified());
     EXPECT_FALSE(differs());
+}
+
+// The format bar's undo step holds a barcode's readable line too: taken back,
+// the page is what its file holds.
+TEST(SavedStateRoads, TheFontStepOfABarcodeIsTakenBack)
+{
+    SavedPage s;
+    s.Select(s.code);
+    s.page->Edits().AddUndoProperty({}, 10);
+    s.code->SetFontStyle(s.code->FontStyle() | 1);
+    s.code->SetFontName(QStringLiteral("Courier New"));
+    s.Check("bold in another face");
+    EXPECT_TRUE(s.page->Modified());
+    s.page->Undo();
+    s.Check("taken back");
+    EXPECT_FALSE(s.page->Modified());
 }
