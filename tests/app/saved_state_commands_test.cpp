@@ -38,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -573,9 +574,8 @@ Act Answered(const char *command, std::function<int(QDialog &)> answer)
 {
     return [command, answer](SavedWindow &s) {
         s.onDialog = answer;
-        const bool given = Trigger(s, command);
-        s.onDialog = nullptr;
-        return given;
+        const auto answered = qScopeGuard([&s] { s.onDialog = nullptr; });
+        return Trigger(s, command);
     };
 }
 
@@ -771,6 +771,8 @@ TEST_P(SavedStateCommands, UnsavedExactlyWhenASaveWritesOtherBytes)
     const QString file = s.Path(QStringLiteral("design.dgf"));
     ASSERT_TRUE(s.SaveAs(file));
     const QByteArray held = ReadAll(file);
+    ASSERT_TRUE(s.Open(file));
+    ASSERT_EQ(s.Bytes(), held) << "opened again, the design saves other bytes than its file holds";
     bool opened = false;
     for (const Command &c : kCommands) {
         const std::string row = std::string(c.name) + " on " + kind.name;
