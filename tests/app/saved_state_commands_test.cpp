@@ -38,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -573,9 +574,8 @@ Act Answered(const char *command, std::function<int(QDialog &)> answer)
 {
     return [command, answer](SavedWindow &s) {
         s.onDialog = answer;
-        const bool given = Trigger(s, command);
-        s.onDialog = nullptr;
-        return given;
+        const auto answered = qScopeGuard([&s] { s.onDialog = nullptr; });
+        return Trigger(s, command);
     };
 }
 
@@ -773,14 +773,17 @@ TEST_P(SavedStateCommands, UnsavedExactlyWhenASaveWritesOtherBytes)
     const QString file = s.Path(QStringLiteral("design.dgf"));
     ASSERT_TRUE(s.SaveAs(file));
     const QByteArray held = ReadAll(file);
-    bool opened = false;
+    ASSERT_FALSE(held.isEmpty());
+    bool opened = false, first = true;
     for (const Command &c : kCommands) {
         const std::string row = std::string(c.name) + " on " + kind.name;
         if (!opened) {
             ASSERT_TRUE(s.Open(file)) << row;
             Settle();
-            if (held.isEmpty() || s.SaveOffered())
-                FAIL() << row << ": opened again, the design counts as unsaved";
+            if (first)
+                ASSERT_EQ(s.Bytes(), held) << "opened again, the design saves other bytes than its file holds";
+            first = false;
+            ASSERT_FALSE(s.SaveOffered()) << row << ": opened again, the design counts as unsaved";
             Key(s, Qt::Key_A, Qt::ControlModifier);
             ASSERT_FALSE(s.Page().SelectedObjects().isEmpty()) << row;
             opened = true;
