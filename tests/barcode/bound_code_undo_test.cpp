@@ -26,14 +26,6 @@ namespace bound_code_undo_test {
 
 namespace {
 
-QByteArray ObjectBytes(TXQDesigner &page)
-{
-    QBuffer b;
-    b.open(QIODevice::WriteOnly);
-    page.SaveAllObjectToStream(b);
-    return b.data();
-}
-
 // The object as the page paints it, enlarged without smoothing so that every
 // module stays a sharp block for the reader.
 QImage PagePicture(TXQGraphic &o)

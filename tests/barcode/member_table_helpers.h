@@ -3,6 +3,9 @@
 // two members with a code, a postal code and a name, open or closed, and a
 // current member that moves as a print run or the member list moves it.
 #include "XQDataSet.h"
+#include "XQDesigner.h"
+
+#include <QBuffer>
 
 #include <QStringList>
 #include <QVector>
@@ -35,3 +38,12 @@ public:
     void DisableControls() override {}
     void EnableControls() override {}
 };
+
+// Every object of the page as the design-file writer writes it.
+inline QByteArray ObjectBytes(TXQDesigner &page)
+{
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    page.SaveAllObjectToStream(b);
+    return b.data();
+}

@@ -54,14 +54,6 @@ namespace property_dialog_bytes_test {
 
 namespace {
 
-QByteArray ObjectBytes(TXQDesigner &page)
-{
-    QBuffer b;
-    b.open(QIODevice::WriteOnly);
-    page.SaveAllObjectToStream(b);
-    return b.data();
-}
-
 void ShowSheet(TXQDesigner &page)
 {
     page.resize(600, 400);
