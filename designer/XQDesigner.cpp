@@ -51,7 +51,6 @@ bool ChangesByInput(QEvent::Type type)
     }
 }
 
-
 // Every change a user makes starts from an input: a key, a click, a drop, a
 // letter composed. After each, once the events it queued have run, every
 // page compares anew, so a change by a road that gives no hint is told too.
@@ -247,27 +246,6 @@ bool TXQDesigner::Compare(const TPageImage &Image, bool Keep) const
     return ShownDiffers(Image, Keep);
 }
 
-namespace {
-
-// Lists shared from one read compare by where they lie; others byte by byte.
-bool SameBytes(const QByteArray &a, const QByteArray &b)
-{
-    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
-}
-
-} // namespace
-
-bool TXQDesigner::SameImage(const TPageImage &a, const TPageImage &b)
-{
-    if (a.Bound != b.Bound || !SameBytes(a.Head, b.Head) || !SameBytes(a.List, b.List)
-        || a.Layers.size() != b.Layers.size())
-        return false;
-    for (auto i = a.Layers.begin(), j = b.Layers.begin(); i != a.Layers.end(); ++i, ++j)
-        if (i->first != j->first || !SameBytes(i->second, j->second))
-            return false;
-    return true;
-}
-
 void TXQDesigner::KeepFileAnswers()
 {
     // The file's image was just made from the page as it stands: every
@@ -296,12 +274,17 @@ bool TXQDesigner::DiffersFrom(const TPageImage &Image) const
 void TXQDesigner::SetModified(bool v)
 {
     if (!v) {
-        std::optional<TPageImage> image = MakePageImage();
-        // The same bytes keep the same image, which the document holds as
-        // its file's page.
-        if (!image || !FFile || !SameImage(*image, *FFile))
+        // A page that holds its file's bytes keeps that image, which the
+        // document holds as its file's page: a design read is marked saved
+        // by the page and again by its document, and is written out once.
+        // The labels shown are compared anew: a road that gave no hint may
+        // have changed them this very turn.
+        FShownAnswer.reset();
+        if (!FFile || Compare(*FFile, true)) {
+            std::optional<TPageImage> image = MakePageImage();
             FFile = image ? std::make_shared<const TPageImage>(std::move(*image)) : nullptr;
-        KeepFileAnswers();
+            KeepFileAnswers();
+        }
         TellWindow();
         return;
     }
@@ -373,7 +356,6 @@ int TXQDesigner::PixelsPerInch() const
         FPixelsPerInch = logicalDpiX();
     return FPixelsPerInch;
 }
-
 
 bool TXQDesigner::HandleInput(QEvent *event, const std::function<bool()> &Handle)
 {

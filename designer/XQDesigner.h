@@ -821,7 +821,6 @@ private:
     bool Compare(const TPageImage &Image, bool Keep) const;
     // The kept answers after the file's image was made from the page.
     void KeepFileAnswers();
-    static bool SameImage(const TPageImage &a, const TPageImage &b);
     // What the page's file holds; null when no file holds the page.
     std::shared_ptr<const TPageImage> FFile;
     // What the last save wrote, taken as the file's once the file is in place.
