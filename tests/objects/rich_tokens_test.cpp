@@ -192,10 +192,11 @@ TEST(RichTokens, EverySpellingOfATokenShowsItsValueWholeInOneRow)
                     EXPECT_FALSE(shown.join(QString()).contains(word)) << shown.join(QLatin1Char('|')).toStdString();
                 }
                 const auto doc = PrintedOnLastPage(*t, pages);
-                const QStringList expected = Expected(token, pages, pages, timeBefore);
+                // Each device fills the time in as it draws: the minutes
+                // allowed run up to the end of each drawing.
                 for (const int ppi : {300, 1200}) {
                     const QStringList rows = RowsOnPaperOf(*doc, ppi);
-                    EXPECT_EQ(RowsHolding(rows, expected), 1)
+                    EXPECT_EQ(RowsHolding(rows, Expected(token, pages, pages, timeBefore)), 1)
                         << ppi << " ppi: " << rows.join(QLatin1Char('|')).toStdString();
                     EXPECT_FALSE(rows.join(QString()).contains(word)) << rows.join(QLatin1Char('|')).toStdString();
                 }
@@ -205,7 +206,7 @@ TEST(RichTokens, EverySpellingOfATokenShowsItsValueWholeInOneRow)
                 const QString text = testsupport::PdfText(pdf, pages, pages);
                 ASSERT_FALSE(text.isNull());
                 const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-                EXPECT_EQ(RowsHolding(lines, expected), 1) << text.toStdString();
+                EXPECT_EQ(RowsHolding(lines, Expected(token, pages, pages, timeBefore)), 1) << text.toStdString();
                 EXPECT_FALSE(text.contains(word)) << text.toStdString();
                 EXPECT_FALSE(text.contains(QChar::LineSeparator)) << text.toStdString();
                 EXPECT_TRUE(text.contains(QStringLiteral("작성일"))) << text.toStdString();
