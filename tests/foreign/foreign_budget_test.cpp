@@ -19,6 +19,7 @@
 #include <zip.h>
 
 #include <functional>
+#include <random>
 #include <vector>
 #include <iostream>
 
@@ -491,4 +492,48 @@ TEST(ForeignBudget, TheDecoyWorkbookIsRefusedAsTooLarge)
     QString error;
     EXPECT_FALSE(OpenForeignFileUntrusted(path, &error));
     EXPECT_EQ(error, ForeignBudgetErrorText());
+}
+
+// Damaged copies of a workbook of small streams and of sheets with and
+// without their sizes: the check reads each without fault, and wherever
+// the sheets FreeXL itself reads from a copy claim more than a file may
+// unfold into, the check refuses that copy as too large.
+TEST(ForeignBudget, DamagedWorkbooksAreWeighedAsFreeXlReadsThem)
+{
+    using testsupport::BiffWorkbook;
+    const QByteArray workbook = BiffWorkbook({{"F", std::make_pair(20u, quint16(5)), {{0, 0}, {19, 4}}},
+                                              {"U", std::nullopt, {{0, 0}, {30, 2}}},
+                                              {"L", std::make_pair(2000u, quint16(1000)), {{1999, 999}}}});
+    const QByteArray original = testsupport::CompoundFile(
+        {{"Other", BiffWorkbook({{"O", std::make_pair(3u, quint16(3)), {{0, 0}}}})}, {"Workbook", workbook}});
+    // Half the damage lands in the workbook's records, the rest anywhere.
+    const qsizetype records = original.indexOf(workbook);
+    ASSERT_GT(records, 0);
+    std::mt19937 rng(20261218);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("damaged.xls"));
+    int refused = 0, fits = 0;
+    for (int n = 0; n < 64; ++n) {
+        SCOPED_TRACE(n);
+        QByteArray damaged = original;
+        const int flips = 1 + static_cast<int>(rng() % 4);
+        for (int f = 0; f < flips; ++f) {
+            const qsizetype at = n % 2 ? records + static_cast<qsizetype>(rng() % static_cast<quint32>(workbook.size()))
+                                       : static_cast<qsizetype>(rng() % static_cast<quint32>(damaged.size()));
+            damaged[at] = static_cast<char>(rng() % 2 ? 0xFF : rng());
+        }
+        ASSERT_TRUE(WriteAll(path, damaged));
+        testsupport::FuzzSeed("fuzz_foreign_xls", damaged);
+        const foreign::TXlsClaim claim = foreign::XlsClaimedCells(path);
+        (claim == foreign::TXlsClaim::Fits ? fits : refused) += 1;
+        foreign::TForeignBudget budget;
+        bool fitted = true;
+        for (const TFreeXlSheet &sheet : FreeXlSheets(path))
+            fitted = fitted && budget.Take(sheet.Rows, sheet.Columns);
+        if (!fitted)
+            EXPECT_EQ(claim, foreign::TXlsClaim::TooLarge);
+    }
+    // The damage reaches both what is read and what is refused.
+    EXPECT_GT(fits, 0);
+    EXPECT_GT(refused, 0);
 }
