@@ -74,7 +74,7 @@ bool TfrmDM::OpenADOConnection(DataConnection &ac, const QString &fn)
         // A reading the user stopped is no failure to tell.
         const bool told = !LastUntrustedRunCancelled();
         if (told)
-            MsgError(nullptr, ForeignFormatErrorText());
+            MsgError(nullptr, ForeignOpenFailureText(error));
         throw EDataError(error.isEmpty() ? ForeignFormatErrorText() : error, told);
     }
     ac.OpenForeign(fn, std::move(reader));

@@ -224,7 +224,7 @@ void TfrmDataWizard::Load()
     if (!m_reader) {
         // A reading the user stopped is no failure to tell.
         if (!LastUntrustedRunCancelled())
-            MsgError(this, ForeignFormatErrorText());
+            MsgError(this, ForeignOpenFailureText(error));
         return;
     }
     const QStringList readerTables = m_reader->Tables();

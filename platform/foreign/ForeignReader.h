@@ -68,3 +68,10 @@ inline QString ForeignFormatErrorText()
 // The message for a file whose tables claim more cells than a file may
 // unfold into (TForeignBudget::MaxCells).
 QString ForeignBudgetErrorText();
+// What the user is told of a file that could not be opened, told the
+// reason its reader gave: too large to convert, or else that it cannot be
+// converted.
+inline QString ForeignOpenFailureText(const QString &readerError)
+{
+    return readerError == ForeignBudgetErrorText() ? readerError : ForeignFormatErrorText();
+}

@@ -108,9 +108,11 @@ struct TXlsSheet {
 // touches FreeXL.
 bool ReadXlsSheets(const QString &path, const std::function<void(TXlsSheet &&)> &onSheet,
                    bool *tooLarge = nullptr);
-// What the sheets of the workbook at path claim, weighed against the budget
-// from its DIMENSIONS records alone, before FreeXL reads anything: Unreadable
-// when it is no compound document holding a workbook, or a record is cut.
+// What FreeXL would make room for opening the workbook at path, weighed
+// against the budget before FreeXL reads anything: from the stream FreeXL
+// reads, each sheet's DIMENSIONS records or, without one, the cells it
+// holds. Unreadable when it is no compound document holding a workbook
+// where FreeXL looks for one, or a record is cut.
 enum class TXlsClaim { Fits, TooLarge, Unreadable };
 TXlsClaim XlsClaimedCells(const QString &path);
 // The table "name$" a sheet makes, its columns typed by its first rows.

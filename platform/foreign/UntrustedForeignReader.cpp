@@ -150,7 +150,12 @@ std::unique_ptr<TForeignReader> OpenForeignFileUntrusted(const QString &path, QS
     }
     if (!run.Clean)
         qWarning("reading %s failed: %s", qPrintable(path), qPrintable(run.Why));
+    // The helper's reason is told only where it is one a reader gives: the
+    // helper's answers are read as any bytes from outside.
+    const QStringList reasons{ForeignFormatErrorText(), ForeignBudgetErrorText(),
+                              QStringLiteral("'%1' 파일이 없습니다.").arg(path)};
     if (error)
-        *error = !readerError.isEmpty() && run.Started && run.ExitCode == 2 ? readerError : ForeignFormatErrorText();
+        *error = run.Started && run.ExitCode == 2 && reasons.contains(readerError) ? readerError
+                                                                                   : ForeignFormatErrorText();
     return nullptr;
 }

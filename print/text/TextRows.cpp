@@ -346,6 +346,22 @@ bool PlainLetter(char16_t u)
            (u >= 0xFF00 && u < 0xFFF0);
 }
 
+// A letter that takes no room of its own: a mark set on the letter before
+// it, or a format character (joiners, marks of direction).
+bool TakesNoRoom(QChar c)
+{
+    if (c.isSurrogate())
+        return false;
+    switch (c.category()) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 qreal TTextRowMeasure::LetterAdvance(QChar Letter, bool Earlier) const
@@ -376,14 +392,17 @@ bool TTextRowMeasure::SurelyWithin(QStringView Text, qreal Limit, bool Earlier) 
     return true;
 }
 
-int TTextRowMeasure::AdvancesFit(QStringView Text, qreal Limit, bool Earlier) const
+int TTextRowMeasure::AdvancesFit(QStringView Text, qreal Limit, bool Earlier, bool Roomless) const
 {
     if (!m_plainSpacing)
         return -1;
     qreal sum = 0;
     for (qsizetype i = 0; i < Text.size(); ++i) {
-        if (!PlainLetter(Text.at(i).unicode()))
+        if (!PlainLetter(Text.at(i).unicode())) {
+            if (Roomless && TakesNoRoom(Text.at(i)))
+                continue;
             return -1;
+        }
         sum += LetterAdvance(Text.at(i), Earlier);
         if (sum > Limit)
             return static_cast<int>(i);
@@ -435,9 +454,11 @@ int TTextRowMeasure::FitCount(QStringView Text, qreal MaxWidth, qreal *Advance) 
     // a prefix or two about as long as the row, where one from the first
     // letter shapes a dozen a row.
     // Where a box fitted before gives more room, the row reaches further.
-    int guess = shortcuts ? AdvancesFit(Text, limit) : -1;
+    // Letters that take no room are passed over: a letter under thirty
+    // marks or joiners starts the search as near as a letter alone does.
+    int guess = shortcuts ? AdvancesFit(Text, limit, false, true) : -1;
     if (guess >= 0)
-        guess = std::max(guess, AdvancesFit(Text, fittedLimit, true));
+        guess = std::max(guess, AdvancesFit(Text, fittedLimit, true, true));
     int fit = guess >= 0 ? LongestFittingPrefixFrom(size, guess, fits) : LongestFittingPrefix(size, fits);
     if (fit > 0 && fit < size && Text.at(fit - 1).isHighSurrogate())
         --fit;

@@ -95,7 +95,9 @@ private:
     // How many leading letters of Text the letters' own advances fit within
     // Limit pixels: where a row of plain letters ends, give or take the
     // pairs a face sets apart; -1 when the letters are not plain enough.
-    int AdvancesFit(QStringView Text, qreal Limit, bool Earlier = false) const;
+    // Roomless: letters that take no room (marks, joiners) count as none
+    // among them, where it only tells where a search starts.
+    int AdvancesFit(QStringView Text, qreal Limit, bool Earlier = false, bool Roomless = false) const;
     // A letter's own advance, learnt at its first asking.
     qreal LetterAdvance(QChar Letter, bool Earlier) const;
 

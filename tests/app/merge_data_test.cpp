@@ -16,6 +16,7 @@
 #include "XQDesigner.h"
 #include "XQDesignDocument.h"
 #include "app_test_helpers.h"
+#include "compound_workbook.h"
 #include "dialog_ok.h"
 #include "frm_Main.h"
 #include "label_sheet_helpers.h"
@@ -407,6 +408,9 @@ TEST_F(MergeDataTest, ADataFileTheDesignNamesThatCannotBeReadIsToldOnceForWhatIt
          "'%1' " + notAFile},
         {"garbled.xls", [](const QString &p) { return testsupport::WriteAll(p, QByteArray(4096, '\x07')); },
          ForeignFormatErrorText()},
+        // Too large to convert: the reader's reason is the one told.
+        {"decoy.xls", [](const QString &p) { return testsupport::WriteAll(p, testsupport::DecoyWorkbook()); },
+         ForeignBudgetErrorText()},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);

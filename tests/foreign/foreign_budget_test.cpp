@@ -5,6 +5,7 @@
 
 #include "ForeignReader.h"
 #include "ForeignTables.h"
+#include "compound_workbook.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -14,9 +15,11 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <freexl.h>
 #include <zip.h>
 
 #include <functional>
+#include <random>
 #include <vector>
 #include <iostream>
 
@@ -165,6 +168,58 @@ Outcome OpenInChild(const QString &path)
     o.error = QString::fromUtf8(answer.mid(parts.value(0).size() + parts.value(1).size() + 2));
     o.peakKb = usage.ru_maxrss;
     return o;
+}
+
+// The sheets FreeXL itself reads from the workbook at path, unchecked, in a
+// child process (it makes room for every cell a sheet claims): each sheet's
+// name and the rows and columns it took; none where FreeXL refuses the file.
+struct TFreeXlSheet {
+    QByteArray Name;
+    qint64 Rows = 0;
+    qint64 Columns = 0;
+};
+std::vector<TFreeXlSheet> FreeXlSheets(const QString &path)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        QByteArray answer;
+        const void *handle = nullptr;
+        unsigned int count = 0;
+        if (freexl_open(QFile::encodeName(path).constData(), &handle) == FREEXL_OK && handle &&
+            freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) == FREEXL_OK)
+            for (unsigned short s = 0; s < count; ++s) {
+                const char *name = nullptr;
+                unsigned int rows = 0;
+                unsigned short columns = 0;
+                if (freexl_get_worksheet_name(handle, s, &name) != FREEXL_OK ||
+                    freexl_select_active_worksheet(handle, s) != FREEXL_OK ||
+                    freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
+                    break;
+                answer += QByteArray(name) + '\t' + QByteArray::number(rows) + '\t' + QByteArray::number(columns) + '\n';
+            }
+        (void)!write(fds[1], answer.constData(), static_cast<size_t>(answer.size()));
+        _exit(0);
+    }
+    close(fds[1]);
+    QByteArray answer;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        answer.append(buf, static_cast<int>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::vector<TFreeXlSheet> sheets;
+    for (const QByteArray &line : answer.split('\n')) {
+        const QList<QByteArray> parts = line.split('\t');
+        if (parts.size() == 3)
+            sheets.push_back({parts[0], parts[1].toLongLong(), parts[2].toLongLong()});
+    }
+    return sheets;
 }
 
 } // namespace
@@ -334,4 +389,151 @@ TEST(ForeignBudget, ASheetsRowsRunFromItsFirstFullRowToItsLast)
             EXPECT_EQ(texts, s.rows[r]) << r;
         }
     }
+}
+
+// The check weighs the stream FreeXL reads, found as FreeXL finds it: the
+// first entry of the folder's first sector named exactly "Workbook" or
+// "Book"; a small one read from the start of the small streams, wherever its
+// own pieces lie. A sheet without its DIMENSIONS record is weighed by the
+// cells it holds, and for each such sheet FreeXL makes room once more for
+// the sheet it read last. "F" claims 2 x 2 cells, "H" 65,536 x 64, more than
+// a file may unfold into; a stream of 4,096 bytes or more lies in sectors of
+// its own, a smaller one among the small streams. Where FreeXL opens the
+// file, the sheets it reads are the check's.
+TEST(ForeignBudget, TheWorkbookCheckWeighsWhatFreeXlReads)
+{
+    using testsupport::BiffWorkbook;
+    using testsupport::CompoundFile;
+    const QByteArray fits = BiffWorkbook({{"F", std::make_pair(2u, quint16(2)), {{0, 0}}}});
+    const QByteArray huge = BiffWorkbook({{"H", std::make_pair(65536u, quint16(64)), {{0, 0}}}});
+    ASSERT_EQ(fits.size(), huge.size());
+    const QByteArray large = huge + QByteArray(5000, '\0'); // a record of nothing ends it
+    const QByteArray padding(100, 'p');
+    std::vector<testsupport::TBiffSheet> emptyThenLarge;
+    for (int i = 0; i < 3; ++i)
+        emptyThenLarge.push_back({"E" + QByteArray::number(i), std::nullopt, {}});
+    emptyThenLarge.push_back({"L", std::make_pair(2000u, quint16(1000)), {}});
+    const struct {
+        const char *what;
+        QByteArray file;
+        foreign::TXlsClaim claim;
+        QByteArray freexlReads; // the first sheet FreeXL reads; empty where it refuses the file
+    } rows[] = {
+        {"a small \"WORKBOOK\" before a large \"Workbook\"",
+         CompoundFile({{"WORKBOOK", fits}, {"Workbook", large}}), foreign::TXlsClaim::TooLarge, "H"},
+        {"\"Workbook\" before a large \"WORKBOOK\"", CompoundFile({{"Workbook", fits}, {"WORKBOOK", large}}),
+         foreign::TXlsClaim::Fits, "F"},
+        {"two entries \"Workbook\"", CompoundFile({{"Workbook", large}, {"Workbook", fits}}),
+         foreign::TXlsClaim::TooLarge, "H"},
+        {"\"Book\" before \"Workbook\"", CompoundFile({{"Book", large}, {"Workbook", fits}}),
+         foreign::TXlsClaim::TooLarge, "H"},
+        {"a small \"Workbook\" after another small stream",
+         CompoundFile({{"Other", huge}, {"Workbook", fits}}), foreign::TXlsClaim::TooLarge, "H"},
+        {"\"Workbook\" as a storage", CompoundFile({{"Workbook", fits, 1}}), foreign::TXlsClaim::Fits, "F"},
+        {"\"Workbook\" in the folder's second sector",
+         CompoundFile({{"x", padding}, {"y", padding}, {"z", padding}, {"Workbook", large}}),
+         foreign::TXlsClaim::Unreadable, ""},
+        {"a sheet without DIMENSIONS whose cells reach row 65,535",
+         CompoundFile({{"Workbook", BiffWorkbook({{"U", std::nullopt, {{0, 0}, {65535, 63}}}})}}),
+         foreign::TXlsClaim::TooLarge, "U"},
+        {"a sheet without DIMENSIONS whose cells reach row 9",
+         CompoundFile({{"Workbook", BiffWorkbook({{"U", std::nullopt, {{0, 0}, {9, 3}}}})}}),
+         foreign::TXlsClaim::Fits, "U"},
+        // FreeXL makes room for 2,000 x 1,000 cells four times.
+        {"three sheets without DIMENSIONS before one of 2,000 x 1,000",
+         CompoundFile({{"Workbook", BiffWorkbook(emptyThenLarge)}}), foreign::TXlsClaim::TooLarge, "E0"},
+        {"the address book", testsupport::ReadAll(QStringLiteral(PLAKATO_FIXTURES_DIR "/foreign/주소록.xls")),
+         foreign::TXlsClaim::Fits, "주소록"},
+    };
+    QTemporaryDir dir;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString path = dir.filePath(QStringLiteral("w.xls"));
+        ASSERT_TRUE(WriteAll(path, row.file));
+        testsupport::FuzzSeed("fuzz_foreign_xls", row.file);
+        EXPECT_EQ(foreign::XlsClaimedCells(path), row.claim);
+        const std::vector<TFreeXlSheet> sheets = FreeXlSheets(path);
+        EXPECT_EQ(sheets.empty() ? QByteArray() : sheets.front().Name, row.freexlReads);
+        // Where the sheets FreeXL reads claim more than a file may hold, so
+        // does the check.
+        foreign::TForeignBudget budget;
+        bool fitted = true;
+        for (const TFreeXlSheet &sheet : sheets)
+            fitted = fitted && budget.Take(sheet.Rows, sheet.Columns);
+        if (!fitted)
+            EXPECT_EQ(row.claim, foreign::TXlsClaim::TooLarge);
+    }
+}
+
+// The decoy: a 200-sheet "Workbook" of 65,536 x 256 cells a sheet behind a
+// small "WORKBOOK" that fits. It is refused before FreeXL opens it, with the
+// budget's words, in little more memory than a workbook that fits; through
+// the helper, as the program reads it, the same words.
+TEST(ForeignBudget, TheDecoyWorkbookIsRefusedAsTooLarge)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("decoy.xls"));
+    const QByteArray decoy = testsupport::DecoyWorkbook();
+    ASSERT_TRUE(WriteAll(path, decoy));
+    testsupport::FuzzSeed("fuzz_foreign_xls", decoy);
+    // Let through, FreeXL would make room for 200 x 256 MB: nothing more is
+    // tried unless the check refuses it.
+    ASSERT_EQ(foreign::XlsClaimedCells(path), foreign::TXlsClaim::TooLarge);
+    const Outcome o = OpenInChild(path);
+    EXPECT_FALSE(o.opened);
+    EXPECT_EQ(o.error, ForeignBudgetErrorText());
+    const QString fits = dir.filePath(QStringLiteral("fits.xls"));
+    ASSERT_TRUE(WriteAll(fits, testsupport::ReadAll(QStringLiteral(PLAKATO_FIXTURES_DIR "/foreign/주소록.xls"))));
+    const Outcome small = OpenInChild(fits);
+    ASSERT_TRUE(small.opened) << small.error.toStdString();
+    std::cout << "the decoy (" << decoy.size() << " bytes): peak " << o.peakKb / 1024 << " MB, one that fits "
+              << small.peakKb / 1024 << " MB\n";
+    EXPECT_LT(o.peakKb, small.peakKb + 64 * 1024);
+    QString error;
+    EXPECT_FALSE(OpenForeignFileUntrusted(path, &error));
+    EXPECT_EQ(error, ForeignBudgetErrorText());
+}
+
+// Damaged copies of a workbook of small streams and of sheets with and
+// without their sizes: the check reads each without fault, and wherever
+// the sheets FreeXL itself reads from a copy claim more than a file may
+// unfold into, the check refuses that copy as too large.
+TEST(ForeignBudget, DamagedWorkbooksAreWeighedAsFreeXlReadsThem)
+{
+    using testsupport::BiffWorkbook;
+    const QByteArray workbook = BiffWorkbook({{"F", std::make_pair(20u, quint16(5)), {{0, 0}, {19, 4}}},
+                                              {"U", std::nullopt, {{0, 0}, {30, 2}}},
+                                              {"L", std::make_pair(2000u, quint16(1000)), {{1999, 999}}}});
+    const QByteArray original = testsupport::CompoundFile(
+        {{"Other", BiffWorkbook({{"O", std::make_pair(3u, quint16(3)), {{0, 0}}}})}, {"Workbook", workbook}});
+    // Half the damage lands in the workbook's records, the rest anywhere.
+    const qsizetype records = original.indexOf(workbook);
+    ASSERT_GT(records, 0);
+    std::mt19937 rng(20261218);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("damaged.xls"));
+    int refused = 0, fits = 0;
+    for (int n = 0; n < 64; ++n) {
+        SCOPED_TRACE(n);
+        QByteArray damaged = original;
+        const int flips = 1 + static_cast<int>(rng() % 4);
+        for (int f = 0; f < flips; ++f) {
+            const qsizetype at = n % 2 ? records + static_cast<qsizetype>(rng() % static_cast<quint32>(workbook.size()))
+                                       : static_cast<qsizetype>(rng() % static_cast<quint32>(damaged.size()));
+            damaged[at] = static_cast<char>(rng() % 2 ? 0xFF : rng());
+        }
+        ASSERT_TRUE(WriteAll(path, damaged));
+        testsupport::FuzzSeed("fuzz_foreign_xls", damaged);
+        const foreign::TXlsClaim claim = foreign::XlsClaimedCells(path);
+        (claim == foreign::TXlsClaim::Fits ? fits : refused) += 1;
+        foreign::TForeignBudget budget;
+        bool fitted = true;
+        for (const TFreeXlSheet &sheet : FreeXlSheets(path))
+            fitted = fitted && budget.Take(sheet.Rows, sheet.Columns);
+        if (!fitted)
+            EXPECT_EQ(claim, foreign::TXlsClaim::TooLarge);
+    }
+    // The damage reaches both what is read and what is refused.
+    EXPECT_GT(fits, 0);
+    EXPECT_GT(refused, 0);
 }

@@ -4,6 +4,7 @@
 #include "DataWizard.h"
 #include "ForeignReader.h"
 #include "UntrustedHelper.h"
+#include "compound_workbook.h"
 #include "convert_helpers.h"
 #include "hostile_files.h"
 #include "placement_helpers.h"
@@ -222,5 +223,29 @@ TEST(DataWizard, HostileFilesEndWithTheMessageAndWriteNothing)
         t.box.runner.messages.clear();
         t.Load(t.box.Fixture("foreign/주소록.xlsx"));
         EXPECT_EQ(t.Cells(), (QStringList{"주소록", ""}));
+    }
+}
+
+// A workbook too large to convert, chosen in the wizard, is refused with the
+// reason the reader gave; one that cannot be read at all, with its own.
+TEST(DataWizard, ARefusedFileIsToldWhyTheReaderRefusedIt)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString told;
+    } rows[] = {
+        {"decoy.xls", testsupport::DecoyWorkbook(), ForeignBudgetErrorText()},
+        {"garbled.xls", QByteArray(4096, '\x07'), ForeignFormatErrorText()},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        LinkWizard t;
+        t.box.dm.ForeignOpener = [](const QString &path, QString *error) { return OpenForeignFileUntrusted(path, error); };
+        const QString src = t.box.Work(QString::fromLatin1(row.name));
+        ASSERT_TRUE(testsupport::WriteAll(src, row.bytes));
+        t.Load(src);
+        EXPECT_EQ(t.box.MessageTexts(), QStringList{row.told});
+        EXPECT_EQ(t.w->advclmngrd1->item(0, 0), nullptr); // no table listed
     }
 }

@@ -7,6 +7,7 @@
 #include "UntrustedWait.h"
 #include "helper_standin.h"
 #include "caption_fit.h"
+#include "compound_workbook.h"
 #include "datamanager_window.h"
 #include "test_support.h"
 
@@ -376,6 +377,33 @@ TEST(ConvertDialog, CancelEndsAStalledHelperAndTheWindowLives)
     EXPECT_EQ(ReadAll(src), source);
     ASSERT_FALSE(helperPid.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/%1").arg(helperPid)));
+}
+
+// A workbook whose sheets claim more cells than a file may unfold into is
+// refused on the import page with the reason the reader gave, as the helper
+// program reads it; a file that cannot be read at all keeps its own words.
+// Nothing is shown or listed.
+TEST(ImportPage, ARefusedFileIsToldWhyTheReaderRefusedIt)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString told;
+    } rows[] = {
+        {"decoy.xls", testsupport::DecoyWorkbook(), ForeignBudgetErrorText()},
+        {"garbled.xls", QByteArray(4096, '\x07'), ForeignFormatErrorText()},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ImportEnv e;
+        e.dm->ForeignOpener = [](const QString &path, QString *error) { return OpenForeignFileUntrusted(path, error); };
+        e.source = e.link.data + QString::fromLatin1(row.name);
+        ASSERT_TRUE(testsupport::WriteAll(e.source, row.bytes));
+        e.w->btnEtcDBOpen1_6Click();
+        EXPECT_EQ(e.Texts(), QStringList{row.told});
+        EXPECT_FALSE(e.w->mbOpenedDB());
+        EXPECT_EQ(e.w->lstTable1_6->count(), 0);
+    }
 }
 
 // Opening a foreign file on the import page while its helper stalls, in the

@@ -626,3 +626,49 @@ TEST(HugeText, WordArtCutToItsMiddleDrawsItAsTheWholeText)
         EXPECT_LE(differ, ink / 10);
     }
 }
+
+// Letters at the rule of 30, many of them: a plain label of 190 x 270 mm at
+// 10 pt holding 6,000 letters each followed by 30 zero-width joiners
+// (186,000 characters), or 6,000 Korean syllables each under 30 marks. On
+// the page and on paper the letters its rows are broken, laid out and drawn
+// with grow with the marks and joiners they carry, no more: where a row ends
+// is searched from where its letters' own advances end, marks and joiners
+// taking no room, as for the letters alone (before, a row's end was searched
+// for from its first letter: 180 times the letters alone).
+TEST(HugeText, LettersAtTheRuleOfThirtyCostNoMoreThanTheyAdd)
+{
+    HugeSurface page;
+    page.info.SheetWidth = 210;
+    page.info.SheetHeight = 297;
+    const auto text = [](char16_t first, int span, char16_t mark, int marks) {
+        QString t;
+        for (int i = 0; i < 6000; ++i) {
+            t += QChar(static_cast<char16_t>(first + i % span));
+            for (int m = 0; m < marks; ++m)
+                t += QChar(static_cast<char16_t>(mark + (mark == 0x200D ? 0 : m % 16)));
+        }
+        return t;
+    };
+    const struct {
+        const char *what;
+        QString alone, carried;
+    } kinds[] = {
+        {"letters under joiners", text(u'a', 26, 0x200D, 0), text(u'a', 26, 0x200D, kMostLettersWithoutRoom)},
+        {"syllables under marks", text(0xAC00, 11172, 0x0300, 0), text(0xAC00, 11172, 0x0300, kMostLettersWithoutRoom)},
+    };
+    for (const auto &k : kinds)
+        for (const Road road : {kDesigner, kPreviewPage}) {
+            SCOPED_TRACE(testing::Message() << k.what << " on the " << Name(road));
+            const auto shaped = [&](const QString &caption) {
+                auto t = Make(kLabel, page, 1, 10);
+                t->SetObjectBounds(10, 10, 190, 270);
+                t->SetCaption(caption);
+                const qint64 before = TextLettersShaped();
+                EXPECT_GT(LettersDrawn(*t, road), 0);
+                return TextLettersShaped() - before;
+            };
+            const qint64 alone = shaped(k.alone);
+            const qint64 carried = shaped(k.carried);
+            EXPECT_LE(carried, (kMostLettersWithoutRoom + 1) * alone * 5 / 4) << alone;
+        }
+}

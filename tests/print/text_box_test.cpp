@@ -867,7 +867,14 @@ QStringList MembersWithBars()
             QStringLiteral("e\u0301e\u0301 ab|\u0645\u0631\u062d\u0628\u0627 \u0645\u0631\u062d\u0628\u0627|tail"),
             QStringLiteral("tab\there|a\tb c|") + QStringLiteral("word ").repeated(20),
             QStringLiteral("AVAWAYAT To Ty Vo Wa Yo LT ").repeated(6),
-            QStringLiteral("서울특별시 중구 세종대로 110 Seoul 04524 ").repeated(5)};
+            QStringLiteral("서울특별시 중구 세종대로 110 Seoul 04524 ").repeated(5),
+            // Marks and joiners, which take no room of their own, among
+            // plain letters: Vietnamese in decomposed form, Korean under
+            // marks, and words strung with joiners, one under thirty.
+            QStringLiteral("Tie\u0302\u0301ng Vie\u0323\u0302t co\u0301 da\u0302\u0301u |").repeated(4),
+            QStringLiteral("가\u0308나\u0301다\u0323라 ").repeated(12),
+            QStringLiteral("a\u200Db\u200Dc\u200D\u200Cd ").repeated(15) + QStringLiteral("x") +
+                QString(30, QChar(0x200D)) + QStringLiteral("yz").repeated(30)};
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "ForeignTables.h"
 
 #include <QFile>
+#include <QSet>
+
+#include <algorithm>
 
 #include <freexl.h>
 
@@ -73,15 +76,20 @@ QVariant CellValue(const TXlsCell &cell)
 }
 
 
-// The size each sheet of a workbook claims, read from its DIMENSIONS records
-// before FreeXL opens it: FreeXL makes room for every cell a sheet claims
-// as it opens the file, so a few kilobytes claiming 65,536 x 256 cells would
-// cost seconds and hundreds of megabytes before any budget is asked. The
-// records are found in the workbook stream of the compound document, read a
-// sector at a time.
+// The size each sheet of a workbook claims, read before FreeXL opens it:
+// FreeXL makes room for every cell a sheet claims as it opens the file, so a
+// few kilobytes claiming 65,536 x 256 cells would cost seconds and hundreds
+// of megabytes before any budget is asked. The claims are read from the very
+// bytes FreeXL reads, found the way it finds them, a sector at a time.
 class TCompoundStream {
 public:
-    // The stream "Workbook" (or, of Excel 5 and 95, "Book") of the file.
+    // The workbook stream as FreeXL takes it: among the entries of the
+    // folder's first sector alone, in their order, the first named exactly
+    // "Workbook" or "Book" (of Excel 5 and 95), whatever kind of entry it is;
+    // its size the low half of the entry's size. A stream no longer than the
+    // header's cutoff (in a file with small streams at all) is read from the
+    // start of the small streams' container, the stream of the last entry
+    // named "Root Entry" before it, wherever its own pieces lie.
     bool Open(const QString &path)
     {
         FFile.setFileName(path);
@@ -94,7 +102,6 @@ public:
         if ((shift != 9 && shift != 12) || U16(head, 0x20) != 6)
             return false;
         FSectorSize = 1 << shift;
-        const bool version4 = U16(head, 0x1A) == 4;
         const qint64 sectors = FFile.size() / FSectorSize; // the header's included: a bound, never short
         const quint32 fatSectors = U32(head, 0x2C);
         if (fatSectors > sectors)
@@ -121,57 +128,35 @@ public:
             for (int i = 0; i < perSector; ++i)
                 FFat.push_back(U32(sector, 4 * i));
         }
-        // The folder of streams; the root's own stream holds the small ones.
-        std::vector<quint32> folder;
-        if (!Chain(FFat, U32(head, 0x30), folder))
+        QByteArray folder, root, workbook;
+        if (!ReadSector(U32(head, 0x30), folder))
             return false;
-        QByteArray root, workbook;
-        for (const quint32 place : folder) {
-            QByteArray sector;
-            if (!ReadSector(place, sector))
-                return false;
-            for (int at = 0; at + 128 <= sector.size(); at += 128) {
-                const QByteArray entry = sector.mid(at, 128);
-                const int type = static_cast<quint8>(entry[0x42]);
-                const int nameBytes = std::min<int>(U16(entry, 0x40), 64);
-                const QString name = QString::fromUtf16(reinterpret_cast<const char16_t *>(entry.constData()),
-                                                        std::max(0, nameBytes / 2 - 1));
-                if (type == 5 && root.isEmpty())
-                    root = entry;
-                else if (type == 2 && workbook.isEmpty() &&
-                         (name.compare(QLatin1String("Workbook"), Qt::CaseInsensitive) == 0 ||
-                          name.compare(QLatin1String("Book"), Qt::CaseInsensitive) == 0))
-                    workbook = entry;
-            }
+        for (int at = 0; at + 128 <= folder.size() && workbook.isEmpty(); at += 128) {
+            const QByteArray entry = folder.mid(at, 128);
+            const QString name = EntryName(entry);
+            if (name == QLatin1String("Root Entry"))
+                root = entry;
+            else if ((name == QLatin1String("Workbook") || name == QLatin1String("Book")) &&
+                     U32(entry, 0x74) != 0xFFFFFFFFu)
+                workbook = entry;
         }
         if (workbook.isEmpty())
             return false;
-        FSize = version4 ? static_cast<qint64>(U32(workbook, 0x78)) | static_cast<qint64>(U32(workbook, 0x7C)) << 32
-                         : static_cast<qint64>(U32(workbook, 0x78));
-        if (FSize < 0 || FSize > FFile.size())
+        FSize = static_cast<qint64>(U32(workbook, 0x78));
+        if (FSize > FFile.size())
             return false;
-        const quint32 start = U32(workbook, 0x74);
-        if (FSize >= U32(head, 0x38))
-            return Units(FFat, start, FSectorSize, [this](quint32 s) { return SectorOffset(s); });
-        // A small stream lies in 64-byte pieces of the root's stream.
-        std::vector<quint32> miniFatSectors, container;
-        if (root.isEmpty() || !Chain(FFat, U32(head, 0x3C), miniFatSectors) || !Chain(FFat, U32(root, 0x74), container))
-            return false;
-        std::vector<quint32> miniFat;
-        for (const quint32 place : miniFatSectors) {
-            QByteArray sector;
-            if (!ReadSector(place, sector))
-                return false;
-            for (int i = 0; i < perSector; ++i)
-                miniFat.push_back(U32(sector, 4 * i));
-        }
-        return Units(miniFat, start, 64, [&](quint32 m) {
-            const qint64 at = static_cast<qint64>(m) * 64;
-            const qint64 sector = at / FSectorSize;
-            return sector < static_cast<qint64>(container.size()) ? SectorOffset(container[sector]) + at % FSectorSize
-                                                                 : -1;
-        });
+        FSmall = U32(head, 0x40) > 0 && FSize <= U32(head, 0x38);
+        if (!FSmall)
+            return Units(U32(workbook, 0x74));
+        // A small stream FreeXL reads from the container's first byte on,
+        // no further than the container holds.
+        return !root.isEmpty() && FSize <= static_cast<qint64>(U32(root, 0x78)) && Units(U32(root, 0x74));
     }
+
+    // Whether the stream is read from the small streams' container, where
+    // FreeXL takes a record of no kind and no length for a record like any
+    // other, not for the stream's end.
+    bool Small() const { return FSmall; }
 
     qint64 Size() const { return FSize; }
 
@@ -182,13 +167,13 @@ public:
         if (pos < 0 || count < 0 || pos + count > FSize)
             return false;
         while (count > 0) {
-            const qint64 unit = pos / FUnitSize;
-            const int within = static_cast<int>(pos % FUnitSize);
-            const int n = std::min(count, FUnitSize - within);
+            const qint64 unit = pos / FSectorSize;
+            const int within = static_cast<int>(pos % FSectorSize);
+            const int n = std::min(count, FSectorSize - within);
             if (unit != FCachedUnit) {
                 if (!FFile.seek(FUnits[static_cast<size_t>(unit)]))
                     return false;
-                FCached = FFile.read(FUnitSize);
+                FCached = FFile.read(FSectorSize);
                 FCachedUnit = unit;
             }
             if (FCached.size() < within + n)
@@ -229,19 +214,30 @@ private:
         return true;
     }
 
-    // The file offsets of the stream's pieces, enough of them for its size.
-    template <class Offset> bool Units(const std::vector<quint32> &table, quint32 start, int unitSize, Offset offset)
+    // The name FreeXL compares: the characters the entry's name length
+    // gives, up to the first nul, read no further than the entry.
+    static QString EntryName(const QByteArray &entry)
+    {
+        const int units = std::min<int>(U16(entry, 0x40) / 2, 64);
+        QString name;
+        for (int i = 0; i < units; ++i) {
+            const char16_t u = static_cast<char16_t>(U16(entry, 2 * i));
+            if (u == 0)
+                break;
+            name += QChar(u);
+        }
+        return name;
+    }
+
+    // The file offsets of the sectors of the chain from start, enough of
+    // them for the stream's size.
+    bool Units(quint32 start)
     {
         std::vector<quint32> chain;
-        if (!Chain(table, start, chain) || static_cast<qint64>(chain.size()) * unitSize < FSize)
+        if (!Chain(FFat, start, chain) || static_cast<qint64>(chain.size()) * FSectorSize < FSize)
             return false;
-        FUnitSize = unitSize;
-        for (const quint32 place : chain) {
-            const qint64 at = offset(place);
-            if (at < 0)
-                return false;
-            FUnits.push_back(at);
-        }
+        for (const quint32 place : chain)
+            FUnits.push_back(SectorOffset(place));
         return true;
     }
 
@@ -249,7 +245,7 @@ private:
     int FSectorSize = 512;
     std::vector<quint32> FFat;
     qint64 FSize = 0;
-    int FUnitSize = 512;
+    bool FSmall = false;
     std::vector<qint64> FUnits;
     qint64 FCachedUnit = -1;
     QByteArray FCached;
@@ -257,8 +253,13 @@ private:
 
 } // namespace
 
-// Every DIMENSIONS record of the workbook counted against one budget, as
-// FreeXL would make room for it: the last row and column past the used area.
+// What FreeXL makes room for, counted against one budget. Every DIMENSIONS
+// record: FreeXL makes room for each it meets, the last row and column past
+// the used area. A sheet without one: the rows and columns its cells reach,
+// as FreeXL sizes it after reading the stream. And for each such sheet,
+// FreeXL makes room once more for the sheet it read last, whatever that
+// sheet's size: a sheet as large as the largest any part of the stream claims
+// is counted for it.
 TXlsClaim XlsClaimedCells(const QString &path)
 {
     TCompoundStream stream;
@@ -266,35 +267,115 @@ TXlsClaim XlsClaimedCells(const QString &path)
         return TXlsClaim::Unreadable;
     TForeignBudget budget;
     bool biff8 = true, versionKnown = false;
+    // The part of the stream from a sheet's BOF to its EOF.
+    struct TPart {
+        bool Open = false;
+        bool Sized = false;   // a DIMENSIONS record was met in it
+        qint64 Rows = 0;      // the rows and columns its cells reach
+        qint64 Columns = 0;
+    } part;
+    std::vector<quint32> sheetsAt;       // where each sheet's part begins, as the sheet list says
+    std::vector<qint64> sizedPartsAt;    // where the parts with a DIMENSIONS record begin
+    qint64 partAt = -1;
+    qint64 largestRows = 0, largestColumns = 0;
+    const auto claimed = [&](qint64 rows, qint64 columns) {
+        if (rows * std::max<qint64>(columns, 1) > largestRows * std::max<qint64>(largestColumns, 1)) {
+            largestRows = rows;
+            largestColumns = columns;
+        }
+        return budget.Take(rows, columns);
+    };
+    // A part ended: a sheet without its DIMENSIONS record is as large as
+    // its cells reach, a row and a column at least.
+    const auto endPart = [&]() {
+        if (!part.Open)
+            return true;
+        part.Open = false;
+        if (part.Sized) {
+            sizedPartsAt.push_back(partAt);
+            return true;
+        }
+        return claimed(part.Rows + 1, part.Columns + 1);
+    };
     QByteArray head, data;
     for (qint64 pos = 0; pos + 4 <= stream.Size();) {
         if (!stream.Read(pos, 4, head))
             return TXlsClaim::Unreadable;
         const quint32 id = static_cast<quint8>(head[0]) | static_cast<quint32>(static_cast<quint8>(head[1])) << 8;
         const int length = static_cast<quint8>(head[2]) | static_cast<quint8>(head[3]) << 8;
+        // A record of no kind and no length ends a stream FreeXL reads
+        // sector by sector.
+        if (id == 0 && length == 0 && !stream.Small())
+            break;
+        const qint64 at = pos;
         pos += 4;
-        if (id == 0x0809 && !versionKnown) {
-            // The first BOF tells Excel 97 and later from Excel 5 and 95.
-            if (!stream.Read(pos, std::min(length, 2), data) || data.size() < 2)
+        auto u16 = [&data](int i) {
+            return static_cast<quint32>(static_cast<quint8>(data[i]) | static_cast<quint8>(data[i + 1]) << 8);
+        };
+        if (id == 0x0809) {
+            // The first BOF tells Excel 97 and later from Excel 5 and 95;
+            // one met between parts begins a sheet's part.
+            if (!versionKnown) {
+                if (!stream.Read(pos, std::min(length, 2), data) || data.size() < 2)
+                    return TXlsClaim::Unreadable;
+                biff8 = u16(0) == 0x0600;
+                versionKnown = true;
+            } else if (!part.Open) {
+                part = TPart();
+                part.Open = true;
+                partAt = at;
+            }
+        } else if (id == 0x000A) {
+            if (!endPart())
+                return TXlsClaim::TooLarge;
+        } else if (id == 0x0085) {
+            // A sheet of the list, and where its part begins.
+            if (length < 4 || !stream.Read(pos, 4, data))
                 return TXlsClaim::Unreadable;
-            biff8 = (static_cast<quint8>(data[0]) | static_cast<quint8>(data[1]) << 8) == 0x0600;
-            versionKnown = true;
+            sheetsAt.push_back(u16(0) | u16(2) << 16);
         } else if (id == 0x0200) {
             // A record too short for its fields is read on into the next
             // record by FreeXL: a damaged file, not a claim to take.
             const int needed = biff8 ? 14 : 10;
             if (length < needed || !stream.Read(pos, needed, data))
                 return TXlsClaim::Unreadable;
-            auto u16 = [&data](int at) {
-                return static_cast<quint32>(static_cast<quint8>(data[at]) | static_cast<quint8>(data[at + 1]) << 8);
-            };
             const qint64 rows = biff8 ? static_cast<qint64>(u16(4) | u16(6) << 16) : u16(2);
             const qint64 columns = biff8 ? u16(10) : u16(6);
-            if (!budget.Take(rows, columns))
+            part.Sized = true;
+            if (!claimed(rows, columns))
                 return TXlsClaim::TooLarge;
+        } else if (id == 0x0203 || id == 0x0204 || id == 0x0205 || id == 0x027E || id == 0x00BD || id == 0x00FD) {
+            // A cell (a number, text, truth value or several numbers): its
+            // row and column size a sheet without DIMENSIONS. Of several
+            // numbers, the last column counts too.
+            if (length < 4 || !stream.Read(pos, 4, data))
+                return TXlsClaim::Unreadable;
+            part.Rows = std::max<qint64>(part.Rows, u16(0));
+            part.Columns = std::max<qint64>(part.Columns, u16(2));
+            if (id == 0x00BD && length >= 6) {
+                if (!stream.Read(pos + length - 2, 2, data))
+                    return TXlsClaim::Unreadable;
+                part.Columns = std::max<qint64>(part.Columns, u16(0));
+            }
         }
         pos += length;
     }
+    if (!endPart())
+        return TXlsClaim::TooLarge;
+    // The sheets FreeXL finds no DIMENSIONS for: those whose part it never
+    // meets, or meets without one, or after another sheet of the same place.
+    const QSet<qint64> sized(sizedPartsAt.cbegin(), sizedPartsAt.cend());
+    QSet<quint32> seen;
+    qint64 unsized = 0;
+    for (const quint32 at : sheetsAt) {
+        const bool first = !seen.contains(at);
+        seen.insert(at);
+        if (!first || !sized.contains(at))
+            ++unsized;
+    }
+    for (qint64 i = 0; i < unsized; ++i)
+        if (!budget.Take(largestRows, largestColumns))
+            return TXlsClaim::TooLarge;
     return TXlsClaim::Fits;
 }
 
