@@ -491,11 +491,9 @@ void TXQCustomLabel::AdjustBounds()
     // in whole hundredths of a millimetre rounded up, every bar breaking: the
     // rows broken again at that width, on the page or on paper, after a
     // reopen or a label switch, are these very rows, and the box fitted to
-    // them again is this box. The rows are broken at the box's width, or at
-    // the widest unit's where the box is narrower (a word is not cut to fit
-    // a box it is fitted to); where their ink reaches past that width they
-    // are broken narrower, so that the box never grows past the wider of the
-    // two.
+    // them again is this box. The rows are first broken at the box's width,
+    // or at the widest unit's where the box is narrower: a word, or a
+    // token's value, is not cut to fit a box fitted to it.
     const std::shared_ptr<const TTextRowMeasure> held = RowMeasure();
     const TTextRowMeasure &m = *held;
     const bool blank = m.Italic() && FAlignment == taRightJustify;
@@ -521,11 +519,13 @@ void TXQCustomLabel::AdjustBounds()
             unit = std::max(unit, FittedRowWidth(m, units.at(i), blank));
     const int floor = static_cast<int>(std::ceil(std::min(widestShown, longest) - 1e-6));
     int width = std::max(BoxWidthUnits(), static_cast<int>(std::ceil(std::min(unit, longest) - 1e-6)));
-    // Broken at a width, fitted to the rows, broken again at that: done
-    // where the rows fitted are those the box breaks them into.
-    // Where the rows' ink reaches past the width they were broken at, they
-    // are broken narrower, down to the widest unit; past that the box takes
-    // their ink, and the rows it then breaks into.
+    // Broken at a width, fitted to the rows, broken again at that width:
+    // done where the rows fitted are those the box breaks them into. Where
+    // the rows' ink reaches past the width they were broken at, they are
+    // broken narrower, so that the box stays within the wider of its start
+    // and its widest unit; at the widest unit's advance the box takes their
+    // ink, and the rows it then breaks into (a row of short words slanted by
+    // the engine may lean past the widest word).
     QStringList rows;
     int box = 0;
     bool narrowest = false;
