@@ -158,13 +158,14 @@ void ShowLetters(QTextDocument &doc, bool boxes)
     cursor.endEditBlock();
 }
 
-void Fill(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes, TTokenFill *tokens)
+void Fill(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes, TTokenFill *tokens,
+          int ppi = kDesignPpi)
 {
     // RTF written by hand spells a token as a group of its own.
     if (rtfBytes)
-        RtfToDocument(tokens ? RtfTokenGroupsAsText(*rtfBytes) : *rtfBytes, doc, kDesignPpi);
+        RtfToDocument(tokens ? RtfTokenGroupsAsText(*rtfBytes) : *rtfBytes, doc, ppi);
     else if (IsRtfText(text))
-        RtfToDocument(tokens ? RtfTokenGroupsAsText(text) : text, doc, kDesignPpi);
+        RtfToDocument(tokens ? RtfTokenGroupsAsText(text) : text, doc, ppi);
     else
         doc.setPlainText(text);
     // Letters that show nothing go before the tokens' places are taken.
@@ -414,22 +415,87 @@ void KeepValuesWhole(QTextDocument &doc, const std::vector<TTokenFill::TPlace> &
     cursor.endEditBlock();
 }
 
+// The device boxes were fitted on before: a 96-ppi canvas, whose faces had a
+// whole number of pixels (TextMeasureFont).
+QPaintDevice *EarlierDevice()
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMeter = static_cast<int>(kWholePixelMeasurePpi / 0.0254 + 0.5);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return &device;
+}
+
+// A box fitted before was fitted to the rows the text made on the 96-ppi
+// canvas in its whole-pixel faces: where they lie within the box, Doc, the
+// text laid out at true size and wrapped, takes those rows, each ending where it ended there and running
+// on to it, so that no row the box was fitted to moves below it. A row a
+// little wider than the box is narrowed into it when drawn. False, and Doc
+// as it was, where the rows are the same.
+bool KeepEarlierRows(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes, TTokenFill *tokens,
+                     const QString &fontName, int fontSize, TFontStyles fontStyle, qreal boxWidth, qreal boxHeight)
+{
+    QTextDocument earlier;
+    Prepare(earlier, TextMeasureFont(fontName, fontSize, fontStyle));
+    // The values go where they went in Doc; the places found are Doc's.
+    const std::vector<TTokenFill::TPlace> places = tokens ? tokens->Places : std::vector<TTokenFill::TPlace>();
+    Fill(earlier, text, rtfBytes, tokens, kWholePixelMeasurePpi);
+    if (tokens)
+        tokens->Places = places;
+    earlier.documentLayout()->setPaintDevice(EarlierDevice());
+    Wrap(earlier, std::max<qreal>(boxWidth, 0) / kWholePixelUnitsPerPixel);
+    if (earlier.characterCount() != doc.characterCount() || earlier.blockCount() != doc.blockCount())
+        return false;
+    // A box those rows reach below was not fitted to them: it was sized in
+    // this program, round the rows it showed here.
+    if (boxHeight <= 0 || earlier.size().height() * kWholePixelUnitsPerPixel > boxHeight + 1e-6)
+        return false;
+    // Where each row of either starts, within its paragraph.
+    const auto starts = [](const QTextDocument &d) {
+        std::vector<int> at;
+        for (QTextBlock block = d.begin(); block.isValid(); block = block.next())
+            if (const QTextLayout *layout = block.layout())
+                for (int i = 1; i < layout->lineCount(); ++i)
+                    at.push_back(block.position() + layout->lineAt(i).textStart());
+        return at;
+    };
+    doc.size(); // lays the document out
+    const std::vector<int> rows = starts(earlier);
+    if (rows == starts(doc))
+        return false;
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    for (auto at = rows.rbegin(); at != rows.rend(); ++at) {
+        cursor.setPosition(*at);
+        cursor.insertText(QString(QChar::LineSeparator));
+    }
+    cursor.endEditBlock();
+    QTextOption option = doc.defaultTextOption();
+    option.setWrapMode(QTextOption::NoWrap);
+    doc.setDefaultTextOption(option);
+    doc.setTextWidth(std::max<qreal>(boxWidth, 0) / kUnitsPerPixel);
+    return true;
+}
+
 } // namespace
 
 TRtfLayout::TRtfLayout(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont, bool WordBreak,
-                       const TPrintTokenValue &Tokens)
-    : TRtfLayout(Text, QByteArray(), BoxWidth, BoxHeight, DefaultFont, WordBreak, Tokens)
+                       const TPrintTokenValue &Tokens, bool FittedBefore)
+    : TRtfLayout(Text, QByteArray(), BoxWidth, BoxHeight, DefaultFont, WordBreak, Tokens, FittedBefore)
 {}
 
 TRtfLayout::TRtfLayout(const QByteArray &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont,
                        bool WordBreak)
     : TRtfLayout(IsRtfText(Text) ? QString() : DecodeCp949(Text), IsRtfText(Text) ? Text : QByteArray(), BoxWidth,
-                 BoxHeight, DefaultFont, WordBreak, {})
+                 BoxHeight, DefaultFont, WordBreak, {}, false)
 {
 }
 
 TRtfLayout::TRtfLayout(const QString &Text, const QByteArray &RtfBytes, qreal BoxWidth, qreal BoxHeight,
-                       const TFont &DefaultFont, bool WordBreak, const TPrintTokenValue &Tokens)
+                       const TFont &DefaultFont, bool WordBreak, const TPrintTokenValue &Tokens, bool FittedBefore)
     : m_text(Text),
       m_bytes(RtfBytes),
       m_boxWidth(BoxWidth),
@@ -438,17 +504,18 @@ TRtfLayout::TRtfLayout(const QString &Text, const QByteArray &RtfBytes, qreal Bo
       m_fontSize(DefaultFont.Size()),
       m_fontStyle(DefaultFont.Style()),
       m_wrapped(WordBreak),
+      m_fittedBefore(FittedBefore),
       m_tokensFilled(static_cast<bool>(Tokens))
 {
     LayOut(m_text, m_bytes.isEmpty() ? nullptr : &m_bytes, WordBreak, Tokens);
 }
 
 bool TRtfLayout::LaidOutFor(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont,
-                            const TPrintTokenValue &Tokens) const
+                            const TPrintTokenValue &Tokens, bool FittedBefore) const
 {
     if (!(m_bytes.isEmpty() && BoxWidth == m_boxWidth && BoxHeight == m_boxHeight && DefaultFont.Name() == m_fontName &&
           DefaultFont.Size() == m_fontSize && DefaultFont.Style() == m_fontStyle && Text == m_text &&
-          static_cast<bool>(Tokens) == m_tokensFilled))
+          static_cast<bool>(Tokens) == m_tokensFilled && FittedBefore == m_fittedBefore))
         return false;
     // The values of the tokens the text holds, those of another page or
     // minute, make other rows.
@@ -492,7 +559,12 @@ void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool Wo
             g_rowsLaidOut += RowsOf(m_doc);
             g_lettersLaidOut += m_doc.characterCount();
         }
-        if (fill)
+        // A box fitted before keeps the rows it was fitted to, its values
+        // where they stood in them.
+        const bool earlier = m_fittedBefore && begun == TBeginning::Whole &&
+                             KeepEarlierRows(m_doc, Text, RtfBytes, fill, m_fontName, m_fontSize, m_fontStyle,
+                                             m_boxWidth, m_boxHeight);
+        if (fill && !earlier)
             KeepValuesWhole(m_doc, fill->Places);
         m_width = m_boxWidth;
     } else {
@@ -714,8 +786,9 @@ qint64 RtfLettersLaidOut()
 
 void DrawRtf(QPainter &Painter, const TRect &Box, qreal BoxWidth, qreal BoxHeight, const QString &Text, int Ppi,
              TRtfTextFormat Format, const TFont &DefaultFont, const QColor &DefaultColor,
-             const TPrintTokenValue &Tokens)
+             const TPrintTokenValue &Tokens, bool FittedBefore)
 {
-    const TRtfLayout layout(Text, BoxWidth, BoxHeight, DefaultFont, Format.Contains(rtfWordBreak), Tokens);
+    const TRtfLayout layout(Text, BoxWidth, BoxHeight, DefaultFont, Format.Contains(rtfWordBreak), Tokens,
+                            FittedBefore);
     layout.Draw(Painter, Box, Ppi / 2540.0, Format, DefaultColor);
 }

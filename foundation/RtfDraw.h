@@ -79,10 +79,15 @@ private:
 // RTF spelling, and replaced by its value in the format of its first
 // letter. A value is one unit: a row breaks before it rather than inside it,
 // unless it is wider than a row.
+//
+// FittedBefore: the box was read from a file and is unchanged since; where
+// the rows the text made where boxes were fitted before (on a 96-ppi canvas
+// in whole-pixel faces) lie within it, it keeps those rows, and a row a
+// little wider than the box here is narrowed into it.
 class TRtfLayout {
 public:
     TRtfLayout(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont, bool WordBreak = true,
-               const TPrintTokenValue &Tokens = {});
+               const TPrintTokenValue &Tokens = {}, bool FittedBefore = false);
     // RTF bytes, or plain text in code page 949.
     TRtfLayout(const QByteArray &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont,
                bool WordBreak = true);
@@ -93,7 +98,7 @@ public:
     // tokens' values: a text laid out once is drawn again until one of them
     // changes. Tokens is asked for the tokens the text holds.
     bool LaidOutFor(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont,
-                    const TPrintTokenValue &Tokens = {}) const;
+                    const TPrintTokenValue &Tokens = {}, bool FittedBefore = false) const;
 
     // The size the text takes, 1/100 mm.
     qreal Width() const { return m_width; }
@@ -124,7 +129,7 @@ public:
 private:
     // Plain text, or RTF bytes when RtfBytes holds any.
     TRtfLayout(const QString &Text, const QByteArray &RtfBytes, qreal BoxWidth, qreal BoxHeight,
-               const TFont &DefaultFont, bool WordBreak, const TPrintTokenValue &Tokens);
+               const TFont &DefaultFont, bool WordBreak, const TPrintTokenValue &Tokens, bool FittedBefore);
     struct TRow {
         QTextBlock Block;
         int Line = 0;
@@ -157,6 +162,7 @@ private:
     qreal m_height = 0;
     bool m_cut = false;
     bool m_wrapped = true;
+    bool m_fittedBefore = false;
     // Whether tokens were filled in, and the value each token the text holds got.
     bool m_tokensFilled = false;
     std::vector<std::pair<TPrintToken, QString>> m_values;
@@ -185,7 +191,7 @@ qint64 RtfLettersLaidOut();
 // DefaultFont and DefaultColor. Every device draws rich text through here,
 // so each draws the rows the one layout made. What a text needs is the
 // layout's to say (TRtfLayout::Width, Height). Tokens gives the print
-// tokens' values, as TRtfLayout takes them.
+// tokens' values, and FittedBefore the box's rows, as TRtfLayout takes them.
 void DrawRtf(QPainter &Painter, const TRect &Box, qreal BoxWidth, qreal BoxHeight, const QString &Text, int Ppi,
              TRtfTextFormat Format, const TFont &DefaultFont, const QColor &DefaultColor,
-             const TPrintTokenValue &Tokens = {});
+             const TPrintTokenValue &Tokens = {}, bool FittedBefore = false);
