@@ -2,35 +2,10 @@
 
 #include "TextTokens.h"
 
-#include <QDate>
-#include <QLocale>
-#include <QTime>
 #include <algorithm>
 #include <limits>
 #include <optional>
 #include <utility>
-
-TPrintTokenValue PrintTokenValues(std::function<int()> Page, std::function<int()> NumPages)
-{
-    return [Page = std::move(Page), NumPages = std::move(NumPages)](TPrintToken token) {
-        switch (token) {
-        case ptDate:
-            return QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
-        case ptTime:
-            return QTime::currentTime().toString(QStringLiteral("hh:mm"));
-        case ptPage:
-            return QString::number(Page());
-        case ptNumPages:
-            break;
-        }
-        return QString::number(NumPages());
-    };
-}
-
-TPrintTokenValue FirstPageTokenValues()
-{
-    return PrintTokenValues([] { return 1; }, [] { return 1; });
-}
 
 namespace {
 

@@ -12,13 +12,6 @@
 #include <QtGlobal>
 #include <functional>
 
-// The tokens' values on a page: the date and time as they are now; Page and
-// NumPages are asked only for their token.
-TPrintTokenValue PrintTokenValues(std::function<int()> Page, std::function<int()> NumPages);
-
-// The values on the first page of a print of one page.
-TPrintTokenValue FirstPageTokenValues();
-
 // Text with every token filled in; each value is asked for once, at its
 // first token.
 QString FillPrintTokens(const QString &Text, const std::function<int()> &Page,

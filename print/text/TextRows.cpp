@@ -733,9 +733,8 @@ void DrawTextRows(TCanvas &Canvas, const TTextRowMeasure &Measure, const QString
         // box by the one rule of every row.
         TRowSpan span;
         span.Advance = placed.Advance;
-        // A token's value shows whole in the room its typed token had.
-        if (shown != typed)
-            span.NarrowBound = kRowNarrowBound * std::max<qreal>(1, placed.Advance / Measure.Width(typed));
+        // A token's value shows whole in the row it was typed in.
+        span.ShowsValue = shown != typed;
         if (Device.Alignment == taRightJustify)
             span.Start = boxWidth - placed.Advance;
         else if (Device.Alignment == taCenter)
