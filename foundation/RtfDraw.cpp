@@ -699,10 +699,7 @@ void DrawRowLetters(QPainter &Painter, const QTextBlock &Block, const QTextLine 
             format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush;
         Painter.setPen(coloured ? format.foreground().color() : DefaultColor);
         for (QGlyphRun run : Line.glyphRuns(from, to - from)) {
-            // A line along the text is drawn along its glyphs: its blanks
-            // stay where it runs.
-            if (!run.underline() && !run.strikeOut() && !run.overline())
-                run = WithoutBlankGlyphs(run);
+            run = WithoutBlankGlyphs(run);
             if (!run.glyphIndexes().isEmpty())
                 Painter.drawGlyphRun(At, run);
         }

@@ -69,7 +69,9 @@ inline QTextLine LayOutOneRow(QTextLayout &Layout)
 // Run without the glyphs its face draws blanks with. A blank has no ink, and
 // a PDF names the letter of a glyph by the first code its face maps to it: in
 // some Korean faces a control code shares the blank's glyph, and the page's
-// text would read it in place of every blank. The gap says as much.
+// text would read it in place of every blank. The gap says as much. A run
+// with a line along it (underlined, struck out) keeps the blanks at its two
+// ends, so that the line runs as far.
 QGlyphRun WithoutBlankGlyphs(const QGlyphRun &Run);
 
 // The box of a glyph's ink as its outline is, unhinted, in Face's pixels: at

@@ -301,10 +301,7 @@ TTextRowMeasure::TPlacedRow TTextRowMeasure::Placed(const QString &Row) const
         // drawing of the row; runs of one face side by side become one run,
         // so a device is handed as few runs as the row has faces.
         for (QGlyphRun run : line.glyphRuns()) {
-            // A line along the text is drawn along its glyphs: its blanks
-            // stay where it runs.
-            if (!run.underline() && !run.strikeOut() && !run.overline())
-                run = WithoutBlankGlyphs(run);
+            run = WithoutBlankGlyphs(run);
             if (run.glyphIndexes().isEmpty())
                 continue;
             if (!placed.Glyphs.isEmpty() && placed.Glyphs.constLast().rawFont() == run.rawFont() &&
