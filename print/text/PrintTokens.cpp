@@ -48,23 +48,6 @@ QString CountersTypedTokensFilled(const QString &Text)
     return FillTokens(Text, kClockTokens, [] { return 1; }, [] { return 1; });
 }
 
-QString WideClockTokensFilled(const QString &Text, const std::function<qreal(const QString &)> &Width,
-                              qreal Limit)
-{
-    if (!Text.contains(QLatin1Char('{')))
-        return Text;
-    QString out = Text;
-    const TPrintTokenValue values = FirstPageTokenValues();
-    for (int k = 0; k < kClockTokens; ++k) {
-        if (!out.contains(kPrintTokens[k]))
-            continue;
-        const QString value = values(static_cast<TPrintToken>(k));
-        if (Width(value) > Limit)
-            out.replace(kPrintTokens[k], value);
-    }
-    return out;
-}
-
 QStringList TokensFilledRows(const QStringList &Rows, const std::function<QString(const QString &)> &Fill)
 {
     const auto holds = [](const QString &row) { return row.contains(QLatin1Char('{')); };

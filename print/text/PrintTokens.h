@@ -20,11 +20,6 @@ QString FillPrintTokens(const QString &Text, const std::function<int()> &Page,
 // Text as the first page of a print of one page fills it in.
 QString FirstPageTokensFilled(const QString &Text);
 
-// Text with each date and time token whose value (Width of it) is wider than
-// Limit filled in; page numbers and counts stay as typed.
-QString WideClockTokensFilled(const QString &Text, const std::function<qreal(const QString &)> &Width,
-                              qreal Limit);
-
 // Rows, each with its tokens filled in by Fill; Rows itself where none may
 // hold a token.
 QStringList TokensFilledRows(const QStringList &Rows, const std::function<QString(const QString &)> &Fill);

@@ -127,7 +127,9 @@ QStringList SplitSourceLines(const QString &Text);
 // Appends to Rows the rows into which every line of Source breaks in a box
 // Width (1/100 mm) wide: by word at the last blank that fits (a word without
 // one is cut), otherwise after the last character that fits; a row takes at
-// least one character; a print token is never cut; blanks and control
+// least one character; a print token is never cut, each one unit measured
+// with the value the page shows, however wide (a value wider than its row is
+// narrowed into the box where it is drawn); blanks and control
 // characters at a row's end and at the start of the row after a break are
 // dropped; an empty line gives one empty row. "|" forces a break and is not
 // shown where the first ShownRows (> 0) rows, which the box shows, hold the
