@@ -1,10 +1,36 @@
 #include "PrintTokenValues.h"
 
 #include <QByteArrayView>
+#include <QDate>
+#include <QLocale>
 #include <QStringView>
+#include <QTime>
+#include <utility>
 
 const QLatin1String kPrintTokens[kPrintTokenCount] = {QLatin1String("{DATE}"), QLatin1String("{TIME}"),
                                                       QLatin1String("{PAGE}"), QLatin1String("{NUMPAGES}")};
+
+TPrintTokenValue PrintTokenValues(std::function<int()> Page, std::function<int()> NumPages)
+{
+    return [Page = std::move(Page), NumPages = std::move(NumPages)](TPrintToken token) {
+        switch (token) {
+        case ptDate:
+            return QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
+        case ptTime:
+            return QTime::currentTime().toString(QStringLiteral("hh:mm"));
+        case ptPage:
+            return QString::number(Page());
+        case ptNumPages:
+            break;
+        }
+        return QString::number(NumPages());
+    };
+}
+
+TPrintTokenValue FirstPageTokenValues()
+{
+    return PrintTokenValues([] { return 1; }, [] { return 1; });
+}
 
 namespace {
 

@@ -17,6 +17,14 @@ extern const QLatin1String kPrintTokens[kPrintTokenCount];
 // A token's value where a text is drawn, asked only for the tokens it holds.
 using TPrintTokenValue = std::function<QString(TPrintToken)>;
 
+// The tokens' values on a page: the date and time as they are now; Page and
+// NumPages are asked only for their token.
+TPrintTokenValue PrintTokenValues(std::function<int()> Page, std::function<int()> NumPages);
+
+// The values on the first page of a print of one page: those the page
+// shows, and those every text's rows are broken with, plain and rich.
+TPrintTokenValue FirstPageTokenValues();
+
 // RTF with every token written as a group of its own ("{DATE}", its braces
 // bare) written as the text it stands for ("\{DATE\}"): RTF written by hand
 // spells a token so, and would otherwise read as the word alone.

@@ -11,6 +11,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
@@ -86,6 +87,7 @@ public:
         int Length = 0;
         // The format it was put in with.
         QTextCharFormat Format;
+        TPrintToken Token = ptDate;
     };
     // In the order they stand in the document.
     std::vector<TPlace> Places;
@@ -120,7 +122,7 @@ void FillTokens(QTextDocument &doc, TTokenFill &fill)
         cursor.setPosition(at);
         cursor.setPosition(at + length, QTextCursor::KeepAnchor);
         cursor.insertText(value, format);
-        fill.Places.push_back({at, static_cast<int>(value.size()), format});
+        fill.Places.push_back({at, static_cast<int>(value.size()), format, static_cast<TPrintToken>(token->Token)});
         grown += static_cast<int>(value.size()) - length;
         from = token->At + length;
     }
@@ -383,7 +385,7 @@ bool AnyCut(const QTextBlock &block, const std::vector<TTokenFill::TPlace> &plac
 // is drawn as nothing. A value wider than a row breaks as any text. The
 // rows of a paragraph are laid out again once for all of its values, not
 // once a value: a paragraph of a thousand dates is laid out twice.
-void KeepValuesWhole(QTextDocument &doc, const std::vector<TTokenFill::TPlace> &places)
+void KeepValuesWhole(QTextDocument &doc, std::vector<TTokenFill::TPlace> &places)
 {
     doc.size(); // lays the document out
     const int end = doc.characterCount() - 1;
@@ -413,6 +415,12 @@ void KeepValuesWhole(QTextDocument &doc, const std::vector<TTokenFill::TPlace> &
             cursor.insertText(QString(QChar::LineSeparator));
         }
     cursor.endEditBlock();
+    // Each value where it stands now, after the breaks put in before it.
+    int moved = 0;
+    for (size_t k = 0; k < places.size(); ++k) {
+        moved += breaks[k] ? 1 : 0;
+        places[k].From += moved;
+    }
 }
 
 // The device boxes were fitted on before: a 96-ppi canvas, whose faces had a
@@ -473,6 +481,10 @@ bool KeepEarlierRows(QTextDocument &doc, const QString &text, const QByteArray *
         cursor.insertText(QString(QChar::LineSeparator));
     }
     cursor.endEditBlock();
+    // Each value where it stands now, after the breaks put in before it.
+    if (tokens)
+        for (TTokenFill::TPlace &place : tokens->Places)
+            place.From += static_cast<int>(std::upper_bound(rows.begin(), rows.end(), place.From) - rows.begin());
     QTextOption option = doc.defaultTextOption();
     option.setWrapMode(QTextOption::NoWrap);
     doc.setDefaultTextOption(option);
@@ -594,8 +606,15 @@ void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool Wo
         g_rowsLaidOut += RowsOf(m_doc);
         g_lettersLaidOut += m_doc.characterCount();
     }
-    if (fill)
+    if (fill) {
         m_values = fill->Asked();
+        // The values the document holds: a text cut short ends before some.
+        const int end = m_doc.characterCount() - 1;
+        const QString raw = m_doc.toRawText();
+        for (const TTokenFill::TPlace &place : fill->Places)
+            if (place.From + place.Length <= end)
+                m_places.push_back({place.From, place.Length, place.Token, raw.mid(place.From, place.Length)});
+    }
     m_height = m_doc.size().height() * kUnitsPerPixel;
     for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
         const QTextLayout *layout = block.layout();
@@ -677,8 +696,96 @@ TAlignment RowAlignment(const QTextLayout &Layout)
 
 } // namespace
 
+std::unique_ptr<QTextDocument> TRtfLayout::FilledRow(const TRow &Row, const TPrintTokenValue &Filled) const
+{
+    const QTextLine line = Row.Block.layout()->lineAt(Row.Line);
+    const int start = Row.Block.position() + line.textStart();
+    int end = start + line.textLength();
+    // The break put in before a value ends the row, and shows nothing.
+    while (end > start && m_doc.characterAt(end - 1) == QChar::LineSeparator)
+        --end;
+    std::vector<std::pair<const TValuePlace *, QString>> changed;
+    for (const TValuePlace &place : m_places) {
+        if (place.From < start || place.From + place.Length > end)
+            continue;
+        QString value = Filled(place.Token);
+        if (value != place.Value)
+            changed.emplace_back(&place, std::move(value));
+    }
+    if (changed.empty())
+        return nullptr;
+    auto doc = std::make_unique<QTextDocument>();
+    Prepare(*doc, m_doc.defaultFont());
+    QTextCursor row(Row.Block);
+    row.setPosition(start);
+    row.setPosition(end, QTextCursor::KeepAnchor);
+    QTextCursor cursor(doc.get());
+    cursor.beginEditBlock();
+    cursor.insertFragment(QTextDocumentFragment(row));
+    // From the row's end, so that the places before stay where they are;
+    // each value in the format its letters have.
+    for (auto it = changed.rbegin(); it != changed.rend(); ++it) {
+        const int from = it->first->From - start;
+        cursor.setPosition(from + 1);
+        const QTextCharFormat format = cursor.charFormat();
+        cursor.setPosition(from);
+        cursor.setPosition(from + it->first->Length, QTextCursor::KeepAnchor);
+        cursor.insertText(it->second, format);
+    }
+    cursor.endEditBlock();
+    QTextOption option = doc->defaultTextOption();
+    option.setWrapMode(QTextOption::NoWrap);
+    doc->setDefaultTextOption(option);
+    doc->documentLayout()->setPaintDevice(DesignDevice());
+    doc->setTextWidth(-1);
+    doc->size(); // lays the row out
+    return doc;
+}
+
+namespace {
+
+// A row's letters as its layout draws them. A PDF page is given each run of
+// a format in its colour, behind it the format's background, without the
+// glyphs blanks are drawn with: a blank has no ink, and a PDF names a glyph
+// by the first code its face maps to it, which in some faces is a control
+// code sharing the blank's glyph (WithoutBlankGlyphs); the page's text then
+// reads the gap as the blank, as it does in plain rows.
+void DrawRowLetters(QPainter &Painter, const QTextBlock &Block, const QTextLine &Line, const QPointF &At,
+                    const QColor &DefaultColor)
+{
+    const QPaintEngine *engine = Painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Pdf) {
+        Line.draw(&Painter, At);
+        return;
+    }
+    const int start = Line.textStart(), end = start + Line.textLength();
+    for (QTextBlock::iterator it = Block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const int from = std::max(start, fragment.position() - Block.position());
+        const int to = std::min(end, fragment.position() - Block.position() + fragment.length());
+        if (from >= to)
+            continue;
+        const QTextCharFormat format = fragment.charFormat();
+        if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush) {
+            const qreal x1 = Line.cursorToX(from), x2 = Line.cursorToX(to);
+            Painter.fillRect(QRectF(At.x() + std::min(x1, x2), At.y() + Line.y(), std::abs(x2 - x1), Line.height()),
+                             format.background());
+        }
+        const bool coloured =
+            format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush;
+        Painter.setPen(coloured ? format.foreground().color() : DefaultColor);
+        for (QGlyphRun run : Line.glyphRuns(from, to - from)) {
+            run = WithoutBlankGlyphs(run);
+            if (!run.glyphIndexes().isEmpty())
+                Painter.drawGlyphRun(At, run);
+        }
+    }
+}
+
+} // namespace
+
 void TRtfLayout::Draw(QPainter &Painter, const TRect &Box, qreal PixelsPerUnit, TRtfTextFormat Format,
-                      const QColor &DefaultColor) const
+                      const QColor &DefaultColor, const TPrintTokenValue &Filled) const
 {
     const std::vector<TRowPlace> places = PlaceRows(Format);
     // Every device draws the one layout, scaled from design pixels to its own.
@@ -695,22 +802,46 @@ void TRtfLayout::Draw(QPainter &Painter, const TRect &Box, qreal PixelsPerUnit, 
         const TRow &row = m_rows[i];
         const QTextLayout *layout = row.Block.layout();
         const QTextLine line = layout->lineAt(row.Line);
+        // The row this device shows: as laid out, or with its own values
+        // filled in, laid out alone where the laid-out row stands.
+        const std::unique_ptr<QTextDocument> filled = Filled ? FilledRow(row, Filled) : nullptr;
+        const QTextBlock shownBlock = filled ? filled->begin() : row.Block;
+        const QTextLayout *shownLayout = shownBlock.layout();
+        const QTextLine shown = filled ? shownLayout->lineAt(0) : line;
         // Where the row's advance starts in its layout, its alignment
         // applied, in design pixels.
-        const qreal start = line.cursorToX(line.textStart());
-        const qreal origin = layout->position().x() + start;
+        const qreal start = shown.cursorToX(shown.textStart());
+        const qreal origin = shownLayout->position().x() + start;
+        qreal at = layout->position().x() + line.cursorToX(line.textStart());
+        if (filled) {
+            // Set in the room the laid-out row had, at its paragraph's side.
+            const qreal room = line.width(), left = layout->position().x() + line.x();
+            const qreal advance = shown.naturalTextWidth();
+            const TAlignment side = RowAlignment(*layout);
+            if (side == taRightJustify)
+                at = left + room - advance;
+            else if (side == taCenter)
+                at = left + (room - advance) / 2;
+        }
         TRowInBox fit;
-        fit.Left = indent + origin * kUnitsPerPixel;
+        fit.Left = indent + at * kUnitsPerPixel;
         // A wrapped row keeps its letters' ink within the box's sides by the
         // one rule of every row; a row of a text that does not wrap is as
         // long as its paragraph, and shows what of it the box holds.
         if (m_wrapped) {
             // As the device is given the painter, not the previous row's place.
             Painter.setTransform(base);
-            const TRow::TGlyphs &glyphs = RowGlyphs(row);
+            std::optional<TRow::TGlyphs> own;
+            if (filled) {
+                QList<QGlyphRun> runs = shown.glyphRuns();
+                const QRectF ink = GlyphRunsInk(runs);
+                own = TRow::TGlyphs{std::move(runs), ink};
+            }
+            const TRow::TGlyphs &glyphs = own ? *own : RowGlyphs(row);
             TRowSpan span;
             span.Start = fit.Left;
-            span.Advance = line.naturalTextWidth() * kUnitsPerPixel;
+            span.Advance = shown.naturalTextWidth() * kUnitsPerPixel;
+            span.ShowsValue = static_cast<bool>(filled);
             if (!glyphs.Ink.isEmpty()) {
                 span.InkLeft = (glyphs.Ink.left() - start) * kUnitsPerPixel;
                 span.InkRight = (glyphs.Ink.right() - start) * kUnitsPerPixel;
@@ -738,9 +869,14 @@ void TRtfLayout::Draw(QPainter &Painter, const TRect &Box, qreal PixelsPerUnit, 
         Painter.setTransform(base);
         Painter.translate(Box.Left + fit.Left * PixelsPerUnit, Box.Top + (place.Top - row.Top) * PixelsPerUnit);
         Painter.scale(scale * fit.Narrow, scale);
-        // The row's start at the place the rule gave it.
-        Painter.translate(-origin, 0);
-        line.draw(&Painter, layout->position());
+        // The row's start at the place the rule gave it; a filled row's
+        // baseline on the laid-out row's.
+        qreal down = 0;
+        if (filled)
+            down = layout->position().y() + line.y() + line.ascent() - shownLayout->position().y() - shown.y() -
+                   shown.ascent();
+        Painter.translate(-origin, down);
+        DrawRowLetters(Painter, shownBlock, shown, shownLayout->position(), DefaultColor);
         if (!whole || fit.Cut)
             Painter.restore();
     }
@@ -788,7 +924,8 @@ void DrawRtf(QPainter &Painter, const TRect &Box, qreal BoxWidth, qreal BoxHeigh
              TRtfTextFormat Format, const TFont &DefaultFont, const QColor &DefaultColor,
              const TPrintTokenValue &Tokens, bool FittedBefore)
 {
-    const TRtfLayout layout(Text, BoxWidth, BoxHeight, DefaultFont, Format.Contains(rtfWordBreak), Tokens,
-                            FittedBefore);
-    layout.Draw(Painter, Box, Ppi / 2540.0, Format, DefaultColor);
+    // The rows the page shows, this device's values filled into them.
+    const TRtfLayout layout(Text, BoxWidth, BoxHeight, DefaultFont, Format.Contains(rtfWordBreak),
+                            Tokens ? FirstPageTokenValues() : TPrintTokenValue(), FittedBefore);
+    layout.Draw(Painter, Box, Ppi / 2540.0, Format, DefaultColor, Tokens);
 }

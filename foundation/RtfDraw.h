@@ -21,6 +21,7 @@
 #include <QTextDocument>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -78,7 +79,9 @@ private:
 // their values: each is found in the text the document reads, whatever its
 // RTF spelling, and replaced by its value in the format of its first
 // letter. A value is one unit: a row breaks before it rather than inside it,
-// unless it is wider than a row.
+// unless it is wider than a row. The rows are those of the values laid out
+// with; a device that shows other values fills them into those very rows as
+// it draws them (Draw), as plain text does.
 //
 // FittedBefore: the box was read from a file and is unchanged since; where
 // the rows the text made where boxes were fitted before (on a 96-ppi canvas
@@ -122,9 +125,13 @@ public:
     // Draws the rows the box shows into Box (device pixels), PixelsPerUnit
     // device pixels to 1/100 mm: a wrapped row that lies whole in the box
     // whole, any other cut at the box's edges. Text without a colour of its
-    // own takes DefaultColor; nothing is drawn behind the text.
+    // own takes DefaultColor; nothing is drawn behind the text. Given
+    // Filled, the values this device shows go into the rows the layout's
+    // values made: a row whose values differ keeps its place and its
+    // letters' formats, and is narrowed into the box where its values make
+    // it wider (FitRowInBox); no value moves to another row.
     void Draw(QPainter &Painter, const TRect &Box, qreal PixelsPerUnit, TRtfTextFormat Format,
-              const QColor &DefaultColor) const;
+              const QColor &DefaultColor, const TPrintTokenValue &Filled = {}) const;
 
 private:
     // Plain text, or RTF bytes when RtfBytes holds any.
@@ -145,6 +152,17 @@ private:
         mutable std::optional<TGlyphs> Glyphs;
     };
     const TRow::TGlyphs &RowGlyphs(const TRow &Row) const;
+    // Where a value stands in the document, and of which token.
+    struct TValuePlace {
+        int From = 0;
+        int Length = 0;
+        TPrintToken Token = ptDate;
+        // The value laid out.
+        QString Value;
+    };
+    // Row as a device shows it with the values Filled gives, laid out alone,
+    // in a document of its own; empty where its values are those laid out.
+    std::unique_ptr<QTextDocument> FilledRow(const TRow &Row, const TPrintTokenValue &Filled) const;
     void LayOut(const QString &Text, const QByteArray *RtfBytes, bool WordBreak, const TPrintTokenValue &Tokens);
     // The text's left edge from the box's, 1/100 mm.
     qreal Indent(TRtfTextFormat Format) const;
@@ -166,6 +184,8 @@ private:
     // Whether tokens were filled in, and the value each token the text holds got.
     bool m_tokensFilled = false;
     std::vector<std::pair<TPrintToken, QString>> m_values;
+    // Every value the document shows, in the order they stand.
+    std::vector<TValuePlace> m_places;
 };
 
 // Whether Text (RTF when it starts with "{\\rtf", else plain text) holds
@@ -190,8 +210,10 @@ qint64 RtfLettersLaidOut();
 // transparent background. Text without its own font or colour takes
 // DefaultFont and DefaultColor. Every device draws rich text through here,
 // so each draws the rows the one layout made. What a text needs is the
-// layout's to say (TRtfLayout::Width, Height). Tokens gives the print
-// tokens' values, and FittedBefore the box's rows, as TRtfLayout takes them.
+// layout's to say (TRtfLayout::Width, Height). Given Tokens, the text is
+// laid out with the values the page shows (FirstPageTokenValues), each token
+// one unit, and Tokens' values, this device's, are filled into those rows.
+// FittedBefore gives the box's rows as TRtfLayout takes them.
 void DrawRtf(QPainter &Painter, const TRect &Box, qreal BoxWidth, qreal BoxHeight, const QString &Text, int Ppi,
              TRtfTextFormat Format, const TFont &DefaultFont, const QColor &DefaultColor,
              const TPrintTokenValue &Tokens = {}, bool FittedBefore = false);

@@ -590,11 +590,11 @@ long double TXQPCanvas::DoTextBox(TextBoxKind kind, long double X, long double Y
     if (kind == TextBoxKind::Rich) {
         // Measured as every device draws it: laid out in the box's own units,
         // in the face the box is drawn with, its tokens found in the text its
-        // document reads.
+        // document reads and measured with the values the page shows, into
+        // whose rows each device fills its own.
         TFont font;
         ApplyFont(font, obj->FFont);
-        const TRtfLayout layout(text, obj->FX2 - obj->FX, obj->FY2 - obj->FY, font, true,
-                                FPreview->TokenValues(obj->FPreviewPage));
+        const TRtfLayout layout(text, obj->FX2 - obj->FX, obj->FY2 - obj->FY, font, true, FirstPageTokenValues());
         bottom = obj->FY + static_cast<int>(std::ceil(layout.Height() - 1e-6));
     } else {
         // The rows every device draws, as the one layout breaks and places

@@ -548,10 +548,14 @@ QGlyphRun WithoutBlankGlyphs(const QGlyphRun &Run)
         std::none_of(glyphs.begin(), glyphs.end(), [&blanks](quint32 g) { return blanks.contains(g); }))
         return Run;
     const QList<QPointF> at = Run.positions();
+    // A line along the text runs from the run's first glyph to its last:
+    // blanks at its ends stay, so that it runs as far as before.
+    const bool lined = Run.underline() || Run.overline() || Run.strikeOut();
+    const qsizetype last = std::min(glyphs.size(), at.size()) - 1;
     QList<quint32> keptGlyphs;
     QList<QPointF> keptAt;
-    for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i)
-        if (!blanks.contains(glyphs.at(i))) {
+    for (qsizetype i = 0; i <= last; ++i)
+        if (!blanks.contains(glyphs.at(i)) || (lined && (i == 0 || i == last))) {
             keptGlyphs << glyphs.at(i);
             keptAt << at.at(i);
         }

@@ -26,10 +26,10 @@ TRowInBox FitRowInBox(const TRowSpan &Row, qreal BoxWidth, TAlignment Alignment)
     const qreal to = inked ? std::max(Row.Advance, Row.InkRight) : Row.Advance;
     const qreal wide = to - from;
     if (wide > box) {
-        // Into the box, or as far as the bound lets it and cut there.
-        const qreal bound = std::max<qreal>(Row.NarrowBound, 1);
-        fit.Cut = box * bound < wide;
-        fit.Narrow = fit.Cut ? 1 / bound : box / wide;
+        // Into the box, or as far as the bound lets it and cut there; a
+        // value a device filled in shows whole, however narrow its room.
+        fit.Cut = !Row.ShowsValue && box * kRowNarrowBound < wide;
+        fit.Narrow = fit.Cut ? 1 / kRowNarrowBound : box / wide;
         const qreal drawn = wide * fit.Narrow;
         qreal at = 0;
         if (fit.Cut && Alignment == taRightJustify)

@@ -69,7 +69,9 @@ inline QTextLine LayOutOneRow(QTextLayout &Layout)
 // Run without the glyphs its face draws blanks with. A blank has no ink, and
 // a PDF names the letter of a glyph by the first code its face maps to it: in
 // some Korean faces a control code shares the blank's glyph, and the page's
-// text would read it in place of every blank. The gap says as much.
+// text would read it in place of every blank. The gap says as much. A run
+// with a line along it (underlined, struck out) keeps the blanks at its two
+// ends, so that the line runs as far.
 QGlyphRun WithoutBlankGlyphs(const QGlyphRun &Run);
 
 // The box of a glyph's ink as its outline is, unhinted, in Face's pixels: at
@@ -120,9 +122,10 @@ struct TRowSpan {
     // DrawnRight.
     qreal DrawnLeft = 0;
     qreal DrawnRight = 0;
-    // How far it may be narrowed: kRowNarrowBound, or more for a row that
-    // shows a value in the room of what was typed.
-    qreal NarrowBound = kRowNarrowBound;
+    // It shows a print token's value that the device at hand filled into
+    // a row broken as typed: the value is never cut, the row is narrowed
+    // into its box whatever that takes.
+    bool ShowsValue = false;
 };
 
 // Where a row is drawn in its box.
@@ -136,11 +139,13 @@ struct TRowInBox {
 };
 
 // Where a row of a box BoxWidth (1/100 mm) wide is drawn, the one rule of
-// plain and rich rows on every device. What the row takes, its advance and
-// its letters' ink, stays within the box's sides: moved in where it fits,
-// narrowed into the box where it is wider, by at most kRowNarrowBound, and
-// beyond that narrowed by the bound and cut at the box, set at the side its
-// Alignment gives. The narrowing is told from the layout's lengths alone, so
+// plain and rich rows on every device, and the one place that decides the
+// room of a print token's value: the row that shows it. What the row takes,
+// its advance and its letters' ink, stays within the box's sides: moved in
+// where it fits, narrowed into the box where it is wider, by at most
+// kRowNarrowBound, and beyond that narrowed by the bound and cut at the box,
+// set at the side its Alignment gives; a row that shows a value is narrowed
+// into the box however much wider it is, and never cut. The narrowing is told from the layout's lengths alone, so
 // that the page at every zoom and paper narrow a row alike; the ink a device
 // draws past the outlines moves the row no further than the box has room,
 // and a row it still reaches past the box with is cut.

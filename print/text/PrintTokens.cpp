@@ -2,35 +2,10 @@
 
 #include "TextTokens.h"
 
-#include <QDate>
-#include <QLocale>
-#include <QTime>
 #include <algorithm>
 #include <limits>
 #include <optional>
 #include <utility>
-
-TPrintTokenValue PrintTokenValues(std::function<int()> Page, std::function<int()> NumPages)
-{
-    return [Page = std::move(Page), NumPages = std::move(NumPages)](TPrintToken token) {
-        switch (token) {
-        case ptDate:
-            return QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
-        case ptTime:
-            return QTime::currentTime().toString(QStringLiteral("hh:mm"));
-        case ptPage:
-            return QString::number(Page());
-        case ptNumPages:
-            break;
-        }
-        return QString::number(NumPages());
-    };
-}
-
-TPrintTokenValue FirstPageTokenValues()
-{
-    return PrintTokenValues([] { return 1; }, [] { return 1; });
-}
 
 namespace {
 
@@ -71,23 +46,6 @@ QString FirstPageTokensFilled(const QString &Text)
 QString CountersTypedTokensFilled(const QString &Text)
 {
     return FillTokens(Text, kClockTokens, [] { return 1; }, [] { return 1; });
-}
-
-QString WideClockTokensFilled(const QString &Text, const std::function<qreal(const QString &)> &Width,
-                              qreal Limit)
-{
-    if (!Text.contains(QLatin1Char('{')))
-        return Text;
-    QString out = Text;
-    const TPrintTokenValue values = FirstPageTokenValues();
-    for (int k = 0; k < kClockTokens; ++k) {
-        if (!out.contains(kPrintTokens[k]))
-            continue;
-        const QString value = values(static_cast<TPrintToken>(k));
-        if (Width(value) > Limit)
-            out.replace(kPrintTokens[k], value);
-    }
-    return out;
 }
 
 QStringList TokensFilledRows(const QStringList &Rows, const std::function<QString(const QString &)> &Fill)

@@ -12,13 +12,6 @@
 #include <QtGlobal>
 #include <functional>
 
-// The tokens' values on a page: the date and time as they are now; Page and
-// NumPages are asked only for their token.
-TPrintTokenValue PrintTokenValues(std::function<int()> Page, std::function<int()> NumPages);
-
-// The values on the first page of a print of one page.
-TPrintTokenValue FirstPageTokenValues();
-
 // Text with every token filled in; each value is asked for once, at its
 // first token.
 QString FillPrintTokens(const QString &Text, const std::function<int()> &Page,
@@ -26,11 +19,6 @@ QString FillPrintTokens(const QString &Text, const std::function<int()> &Page,
 
 // Text as the first page of a print of one page fills it in.
 QString FirstPageTokensFilled(const QString &Text);
-
-// Text with each date and time token whose value (Width of it) is wider than
-// Limit filled in; page numbers and counts stay as typed.
-QString WideClockTokensFilled(const QString &Text, const std::function<qreal(const QString &)> &Width,
-                              qreal Limit);
 
 // Rows, each with its tokens filled in by Fill; Rows itself where none may
 // hold a token.

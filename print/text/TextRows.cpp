@@ -304,10 +304,7 @@ TTextRowMeasure::TPlacedRow TTextRowMeasure::Placed(const QString &Row) const
         // drawing of the row; runs of one face side by side become one run,
         // so a device is handed as few runs as the row has faces.
         for (QGlyphRun run : line.glyphRuns()) {
-            // A line along the text is drawn along its glyphs: its blanks
-            // stay where it runs.
-            if (!run.underline() && !run.strikeOut() && !run.overline())
-                run = WithoutBlankGlyphs(run);
+            run = WithoutBlankGlyphs(run);
             if (run.glyphIndexes().isEmpty())
                 continue;
             if (!placed.Glyphs.isEmpty() && placed.Glyphs.constLast().rawFont() == run.rawFont() &&
@@ -530,41 +527,11 @@ TTextRows BreakBarsAsTheBoxShows(const QStringList &Source, const TTextRowMeasur
 
 } // namespace
 
-namespace {
-
-// A date or a time wider than its box cannot show whole in one row: where the
-// box shows the rows it then breaks into, it is broken like any text (it is
-// today's on every page alike); otherwise each token stays one unit in its
-// row, as a box fitted to it with the token typed holds it.
-TTextRows BreakTokensAsTheBoxShows(const QStringList &Source, const TTextRowMeasure &Measure, int Width, bool ByWord,
-                                   int RowBound, int ShownRows, bool WithWidths, bool &BarKept)
-{
-    if (std::any_of(Source.cbegin(), Source.cend(), [](const QString &l) { return MayHoldToken(l); })) {
-        QStringList wide;
-        wide.reserve(Source.size());
-        const auto width = [&Measure](const QString &value) { return Measure.Width(value); };
-        for (const QString &line : Source)
-            wide.append(WideClockTokensFilled(line, width, Width));
-        if (wide != Source) {
-            bool kept = false;
-            TTextRows rows =
-                BreakBarsAsTheBoxShows(wide, Measure, Width, ByWord, RowBound, ShownRows, WithWidths, kept);
-            if (ShownRows <= 0 || (rows.Whole && rows.Rows.size() <= ShownRows)) {
-                BarKept = kept;
-                return rows;
-            }
-        }
-    }
-    return BreakBarsAsTheBoxShows(Source, Measure, Width, ByWord, RowBound, ShownRows, WithWidths, BarKept);
-}
-
-} // namespace
-
 bool BreakTextLines(const QStringList &Source, QStringList &Rows, const TTextRowMeasure &Measure, int Width,
                     bool ByWord, int RowBound, int ShownRows, bool *BarKept)
 {
     bool kept = false;
-    const TTextRows rows = BreakTokensAsTheBoxShows(Source, Measure, Width, ByWord, RowBound, ShownRows, false, kept);
+    const TTextRows rows = BreakBarsAsTheBoxShows(Source, Measure, Width, ByWord, RowBound, ShownRows, false, kept);
     Rows.append(rows.Rows);
     if (BarKept && kept)
         *BarKept = true;
@@ -575,7 +542,7 @@ TTextRows BreakTextRows(const QStringList &Source, const TTextRowMeasure &Measur
                         int RowBound, int ShownRows)
 {
     bool kept = false;
-    return BreakTokensAsTheBoxShows(Source, Measure, Width, ByWord, RowBound, ShownRows, true, kept);
+    return BreakBarsAsTheBoxShows(Source, Measure, Width, ByWord, RowBound, ShownRows, true, kept);
 }
 
 QStringList LeadingTextRows(QStringView Text, const TTextRowMeasure &Measure, int Width, bool ByWord, int RowBound,
@@ -769,9 +736,8 @@ void DrawTextRows(TCanvas &Canvas, const TTextRowMeasure &Measure, const QString
         // box by the one rule of every row.
         TRowSpan span;
         span.Advance = placed.Advance;
-        // A token's value shows whole in the room its typed token had.
-        if (shown != typed)
-            span.NarrowBound = kRowNarrowBound * std::max<qreal>(1, placed.Advance / Measure.Width(typed));
+        // A token's value shows whole in the row it was typed in.
+        span.ShowsValue = shown != typed;
         if (Device.Alignment == taRightJustify)
             span.Start = boxWidth - placed.Advance;
         else if (Device.Alignment == taCenter)

@@ -130,7 +130,9 @@ QStringList SplitSourceLines(const QString &Text);
 // Appends to Rows the rows into which every line of Source breaks in a box
 // Width (1/100 mm) wide: by word at the last blank that fits (a word without
 // one is cut), otherwise after the last character that fits; a row takes at
-// least one character; a print token is never cut; blanks and control
+// least one character; a print token is never cut, each one unit measured
+// with the value the page shows, however wide (a value wider than its row is
+// narrowed into the box where it is drawn); blanks and control
 // characters at a row's end and at the start of the row after a break are
 // dropped; an empty line gives one empty row. "|" forces a break and is not
 // shown where the first ShownRows (> 0) rows, which the box shows, hold the
@@ -284,8 +286,8 @@ struct TRowsOnDevice {
     // Hollow letters, stroked with the canvas's pen.
     bool Outline = false;
     // Where set, the rows are as typed and this fills in their print tokens'
-    // values on this device; a row holding a value may be narrowed into the
-    // room its typed token had.
+    // values on this device; a row that shows a value is narrowed into its
+    // box however much wider it is, never cut (FitRowInBox).
     std::function<QString(const QString &)> Fill;
 };
 
@@ -296,8 +298,9 @@ struct TRowsOnDevice {
 // fit allowance kept a little wider than its box, a first letter hanging
 // back, a last one reaching out or leaning) is moved in, or narrowed by at
 // most kRowNarrowBound and beyond that cut, so that no ink lands on the
-// label beside; an italic row set at the right keeps a blank's room for its
-// lean.
+// label beside (a row that shows a token's value is narrowed into the box
+// whatever it takes); an italic row set at the right keeps a blank's room
+// for its lean.
 // Kept, when given, holds the rows' layouts from one drawing to the next.
 void DrawTextRows(TCanvas &Canvas, const TTextRowMeasure &Measure, const QStringList &Rows,
                   const std::vector<TTextRowPlace> &Places, const TRowsOnDevice &Device,

@@ -4,6 +4,10 @@
 #include "DataModule.h"
 #include "MainSheetCommands.h"
 #include "ModalRunner.h"
+#include "PrintTokenValues.h"
+#include "RtfDraw.h"
+#include "TextRows.h"
+#include "UCharacterEdit.h"
 #include "UPrnPreview.h"
 #include "XQDCustomLabel.h"
 #include "XQDesigner.h"
@@ -13,6 +17,7 @@
 #include "label_sheet_helpers.h"
 #include "pdf_tools.h"
 #include "print_range_answers.h"
+#include "session_job_helpers.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -69,6 +74,12 @@ protected:
         }
         if (auto *range = dynamic_cast<TfrmPrintRange *>(&dlg))
             return testsupport::PrintLabels(*range, labels);
+        // The rich-text editor a new rich text opens: the text typed, "확인".
+        if (auto *editor = qobject_cast<TfrmCharacterEdit *>(&dlg)) {
+            editor->RichEdit->insertPlainText(richTyped);
+            editor->btnDesignerDEL->click();
+            return editor->result();
+        }
         if (auto *preview = dynamic_cast<TfrmPrnPreview *>(&dlg)) {
             // The preview window's print button, onto a PDF file.
             preview->ChoosePrinter(kPdfPrinterName);
@@ -117,7 +128,7 @@ protected:
     std::unique_ptr<TfrmDM> dm;
     std::unique_ptr<Tfrm_Main> w;
     Tfrm_SelectSheet *selection = nullptr;
-    QString product, pdf;
+    QString product, pdf, richTyped;
     int labels = 1;
     bool printed = false;
 };
@@ -267,6 +278,63 @@ TEST_F(PrintedTextsWindow, LettersPrintAtTheirPointSize)
         EXPECT_NEAR(words[i].widthMm, expected, expected * 0.005)
             << "off by " << (words[i].widthMm / expected - 1) * 100 << " %";
     }
+}
+
+// "No.{PAGE}" placed with the text tool and typed in place, its box dragged
+// round the "No.1" the page shows, and the same typed in a new rich text:
+// printed over a hundred sheets, every label of sheet 100 reads "No.100"
+// whole, inside its box.
+TEST_F(PrintedTextsWindow, ACounterInABoxSizedRoundPageOnesValuePrintsEveryDigit)
+{
+    Page().ApplySheetRecord(labeltest::Sheet("A4-4", 2, 2));
+    w->Doc().NameDocument(dir.filePath(QStringLiteral("counter.dgf")));
+    w->SetFileMenuEnabled();
+    TXQDesigner &d = Page();
+    jobtest::Pointer hand(d);
+    const QString typed = QStringLiteral("No.{PAGE}");
+    w->Action("XQLabelCmd")->trigger();
+    ASSERT_TRUE(hand.TypeInPlace(typed));
+    ASSERT_EQ(d.ObjectCount(), 1);
+    auto &plain = static_cast<TXQCustomLabel &>(*d.Objects().last());
+    plain.SetFontName(QStringLiteral("Arial"));
+    plain.SetFontSize(10);
+    richTyped = typed;
+    w->Action("XqRichLabelcmd")->trigger();
+    ASSERT_EQ(d.ObjectCount(), 2);
+    auto &rich = static_cast<TXQCustomLabel &>(*d.Objects().last());
+    ASSERT_TRUE(rich.Caption().startsWith(QLatin1String("{\\rtf")));
+    // Each box a pixel or two wider than the row the page shows.
+    const long double pixel = d.Pixel2Unit(1);
+    const long double plainRow = TTextRowMeasure::Of(QStringLiteral("Arial"), 10, 0)->ShownWidth(typed) / 100.0L;
+    TFont gulim;
+    gulim.SetName(QStringLiteral("굴림"));
+    gulim.SetSize(10);
+    const long double richRow = TRtfLayout(rich.Caption(), 0, 0, gulim, false, FirstPageTokenValues()).Width() / 100.0L;
+    plain.SetObjectBounds(d.Sheet().LeftMM() + 3, d.Sheet().TopMM() + 3, 20, 10);
+    hand.SizeTo(&plain, plainRow + 2 * pixel, 4.5L);
+    rich.SetObjectBounds(d.Sheet().LeftMM() + 3, d.Sheet().TopMM() + 15, 20, 10);
+    hand.SizeTo(&rich, richRow + 2 * pixel, 5);
+    ASSERT_LT(plain.WidthMM(), plainRow + 3 * pixel);
+    ASSERT_LT(rich.WidthMM(), richRow + 3 * pixel);
+
+    const QString printedPdf = Print(QStringLiteral("counter.pdf"), 400);
+    for (const int sheet : {1, 100}) {
+        SCOPED_TRACE(testing::Message() << "sheet " << sheet);
+        bool ran = false;
+        const std::vector<testsupport::PdfWord> words = testsupport::PdfWords(printedPdf, sheet, &ran);
+        ASSERT_TRUE(ran);
+        const std::string value = "No." + std::to_string(sheet);
+        EXPECT_EQ(Counted(words), (std::map<std::string, int>{{value, 8}}));
+        for (const testsupport::PdfWord &word : words) {
+            // The plain box of a label lies above its rich one.
+            const bool upper = std::any_of(words.begin(), words.end(), [&](const testsupport::PdfWord &w) {
+                return w.yMm > word.yMm + 5 && w.yMm < word.yMm + 15;
+            });
+            const long double box = upper ? plain.WidthMM() : rich.WidthMM();
+            EXPECT_LE(word.widthMm, static_cast<double>(box) + 0.1) << word.text.toStdString();
+        }
+    }
+    EXPECT_TRUE(testsupport::PdfWords(printedPdf, 101).empty()) << "a hundred sheets";
 }
 
 } // namespace printed_tokens_window_test

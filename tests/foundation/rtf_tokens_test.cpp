@@ -72,13 +72,14 @@ QImage Drawn(const QString &rtf, qreal width, const TPrintTokenValue &values = {
     return image;
 }
 
+// The rows of the text laid out with the values, as drawn with them.
 QStringList Rows(const QString &rtf, qreal width, const TPrintTokenValue &values = {})
 {
     testsupport::RowRecorder device(600, 200, 96);
     {
         QPainter painter(&device);
-        DrawRtf(painter, TRect(0, 0, 600, 200), width, 200 * 2540.0 / 96, rtf, 96, {rtfLeft, rtfTop, rtfWordBreak},
-                Arial(), Qt::black, values);
+        const TRtfLayout layout(rtf, width, 200 * 2540.0 / 96, Arial(), true, values);
+        layout.Draw(painter, TRect(0, 0, 600, 200), 96 / 2540.0, {rtfLeft, rtfTop, rtfWordBreak}, Qt::black, values);
     }
     return device.Rows();
 }

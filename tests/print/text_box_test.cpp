@@ -248,8 +248,7 @@ TEST(TextBoxBreak, NoRowEndsInsideALetterOrAToken)
         for (const bool byWord : {true, false})
             for (int width = 0; width <= m.Width(text) + 200; width += 7) {
                 SCOPED_TRACE(testing::Message() << text.toStdString() << ", width " << width << (byWord ? ", by word" : ""));
-                // A date or time wider than the box is filled in as the
-                // rows are broken: all of them with the clock's one value.
+                // The clock's one value while the rows are broken.
                 const QString clock = FirstPageTokensFilled(QStringLiteral("{DATE} {TIME}"));
                 QStringList rows;
                 BreakTextLines({text}, rows, m, width, byWord);
@@ -271,14 +270,15 @@ TEST(TextBoxBreak, NoRowEndsInsideALetterOrAToken)
                     // Every token opens and closes in its row.
                     EXPECT_FALSE(QString(row).remove(token).contains(QLatin1Char('{'))) << row.toStdString();
                 }
-                // A date wider than the box breaks like any text, its value
-                // filled in; every other token stays as typed.
+                // Every token stays as typed, one unit in its row, however
+                // much wider than the box its value is.
                 const QString shown = FirstPageTokensFilled(letters);
                 if (FirstPageTokensFilled(QStringLiteral("{DATE} {TIME}")) != clock) {
                     width -= 7;
                     continue;
                 }
                 EXPECT_EQ(QString(shown).remove(QLatin1Char(' ')), QString(filled).remove(QLatin1Char(' ')));
+                EXPECT_EQ(QString(letters).remove(QLatin1Char(' ')), QString(text).remove(QLatin1Char(' ')));
             }
 }
 
@@ -612,8 +612,8 @@ TEST(TextBoxDraw, ATokensValueStaysInItsTokensRow)
                     }
                     EXPECT_EQ(device.Rows(), QStringList{filled});
                     // Narrower than the date and as deep as 20 mm: each row
-                    // the box shows holds its tokens' whole values, or the
-                    // date broken like any text.
+                    // the box shows holds its tokens' whole values, the date
+                    // too, one unit in its row.
                     o.FX2 = 300;
                     o.FY2 = 2000;
                     const QStringList typed = TextBoxRows(o, text);
