@@ -159,10 +159,16 @@ TEST(PictureBudgetWindow, TenPicturesAtTheBoundAreHeldWithinTheBudgetOnThePageAn
     // box (at most 1,200 an inch: 567²) or the preview's screen ones.
     EXPECT_LE(print.LargestDecode, 567LL * 567);
     EXPECT_GE(print.Decodes, kPictures);
-    // And the paper shows the pictures where the page does.
+    // And the paper shows the pictures: at 40 pixels an inch their squares
+    // of black and the shade blend into a grey half as light, over the ten
+    // boxes of 12 x 12 mm (some 19 x 19 pixels each).
     const QImage paper = testsupport::RenderPdfPage(pdf, 40);
     ASSERT_FALSE(paper.isNull());
-    EXPECT_GT(ShadePixels(paper), 10 * 12 * 12 * 40 * 40 / 645 / 4);
+    int grey = 0;
+    for (int y = 0; y < paper.height(); ++y)
+        for (int x = 0; x < paper.width(); ++x)
+            grey += std::abs(qGray(paper.pixel(x, y)) - kShade / 2) <= 30;
+    EXPECT_GT(grey, kPictures * 19 * 19 / 2);
 }
 
 } // namespace picture_budget_window_test
