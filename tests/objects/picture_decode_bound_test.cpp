@@ -112,7 +112,17 @@ TEST_F(PictureDecodeBound, AnIconWhoseDirectoryLiesIsRefusedBeforeItsPictureIsDe
 {
     // 16 x 16 says the directory; the PNG it holds is of 10,000 x 10,000.
     const QByteArray lying = IconHolding(GreyPng(10000, 10000), 16, 16);
-    testsupport::FuzzSeed("fuzz_picture", QByteArray(1, char(pcIcon)) + QByteArray(5, '\0') + lying);
+    // The picture target is seeded with headers that lie: this icon, one
+    // whose picture is within the bound, a cursor, and a PNG that claims
+    // more than the bound over a few rows of data.
+    const auto seed = [](uint8_t kind, const QByteArray &bytes) {
+        testsupport::FuzzSeed("fuzz_picture", QByteArray(1, char(kind)) + QByteArray(5, '\0') + bytes);
+    };
+    seed(pcIcon, lying);
+    seed(pcIcon, IconHolding(GreyPng(300, 200), 16, 16));
+    seed(pcIcon, IconHolding(GreyPng(5000, 20, 3), 0, 0, 2));
+    seed(pcPng, GreyPng(9000, 9000, 10));
+    seed(pcPng, GreyPng(8192, 8192, 40));
     const long long before = BoundedPicturePixelsDecoded();
     for (const char *format : {"ico", static_cast<const char *>(nullptr)})
         EXPECT_TRUE(ReadBoundedPicture(lying, format).isNull());
