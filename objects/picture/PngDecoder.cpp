@@ -98,30 +98,85 @@ QImage DecodePngScaled(const QByteArray &bytes, QSize size, TPngScaledRead *resu
             *result = status;
         return QImage();
     }
+    // Rows are read as they are stored (only unfiltered): only the pixels
+    // the smaller picture samples are turned into colours.
     const bool alpha = (colour & PNG_COLOR_MASK_ALPHA) || png_get_valid(r.png, r.info, PNG_INFO_tRNS);
-    png_set_expand(r.png);
-    png_set_strip_16(r.png);
-    png_set_gray_to_rgb(r.png);
-    if (!alpha)
-        png_set_filler(r.png, 0xff, PNG_FILLER_AFTER);
-    png_set_bgr(r.png);
+    png_colorp palette = nullptr;
+    int paletteSize = 0;
+    if (colour == PNG_COLOR_TYPE_PALETTE && !png_get_PLTE(r.png, r.info, &palette, &paletteSize))
+        return QImage();
+    png_bytep transAlpha = nullptr;
+    int transCount = 0;
+    png_color_16p transColour = nullptr;
+    if (png_get_valid(r.png, r.info, PNG_INFO_tRNS))
+        png_get_tRNS(r.png, r.info, &transAlpha, &transCount, &transColour);
+    const int channels = png_get_channels(r.png, r.info);
     png_read_update_info(r.png, r.info);
-    if (png_get_rowbytes(r.png, r.info) != static_cast<size_t>(w) * 4)
+    const size_t rowBytes = png_get_rowbytes(r.png, r.info);
+    if (rowBytes < (static_cast<size_t>(w) * static_cast<size_t>(channels * depth) + 7) / 8)
         return QImage();
     out = QImage(size, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (out.isNull())
         return QImage();
-    row.resize(static_cast<size_t>(w) * 4);
+    row.resize(rowBytes);
     columns = Samples(size.width(), static_cast<int>(w));
     rows = Samples(size.height(), static_cast<int>(h));
+    const int maxValue = (1 << std::min(depth, 8)) - 1;
+    // Sample c of the pixel at x, at the stored depth (16 bits keep their
+    // high byte; fewer than 8 are taken from their bits).
+    const auto sample = [&](int x, int c) -> int {
+        const size_t bit = (static_cast<size_t>(x) * static_cast<size_t>(channels) + static_cast<size_t>(c)) *
+                           static_cast<size_t>(depth);
+        if (depth == 16)
+            return (row[bit / 8] << 8) | row[bit / 8 + 1];
+        if (depth == 8)
+            return row[bit / 8];
+        return (row[bit / 8] >> (8 - depth - static_cast<int>(bit % 8))) & maxValue;
+    };
+    const auto eight = [&](int v) { return depth == 16 ? v >> 8 : depth == 8 ? v : v * 255 / maxValue; };
+    const auto pixel = [&](int x) -> QRgb {
+        switch (colour) {
+        case PNG_COLOR_TYPE_PALETTE: {
+            const int i = sample(x, 0);
+            if (i >= paletteSize)
+                return qRgba(0, 0, 0, 255);
+            const int a = transAlpha && i < transCount ? transAlpha[i] : 255;
+            return qRgba(palette[i].red, palette[i].green, palette[i].blue, a);
+        }
+        case PNG_COLOR_TYPE_GRAY: {
+            const int v = sample(x, 0);
+            const int a = transColour && alpha && v == transColour->gray ? 0 : 255;
+            const int g = eight(v);
+            return qRgba(g, g, g, a);
+        }
+        case PNG_COLOR_TYPE_GRAY_ALPHA: {
+            const int g = eight(sample(x, 0));
+            return qRgba(g, g, g, eight(sample(x, 1)));
+        }
+        case PNG_COLOR_TYPE_RGB: {
+            const int rr = sample(x, 0), gg = sample(x, 1), bb = sample(x, 2);
+            const int a = transColour && alpha && rr == transColour->red && gg == transColour->green &&
+                                  bb == transColour->blue
+                              ? 0
+                              : 255;
+            return qRgba(eight(rr), eight(gg), eight(bb), a);
+        }
+        default: // RGBA
+            return qRgba(eight(sample(x, 0)), eight(sample(x, 1)), eight(sample(x, 2)), eight(sample(x, 3)));
+        }
+    };
     int next = 0;
     for (int y = 0; y < static_cast<int>(h) && next < size.height(); ++y) {
         png_read_row(r.png, row.data(), nullptr);
-        const auto *from = reinterpret_cast<const quint32 *>(row.data());
+        if (rows[static_cast<size_t>(next)] != y)
+            continue;
+        auto *to = reinterpret_cast<QRgb *>(out.scanLine(next));
+        for (int i = 0; i < size.width(); ++i)
+            to[i] = pixel(columns[static_cast<size_t>(i)]);
+        ++next;
+        // Rows that sample the same stored row copy it.
         while (next < size.height() && rows[static_cast<size_t>(next)] == y) {
-            auto *to = reinterpret_cast<quint32 *>(out.scanLine(next));
-            for (int i = 0; i < size.width(); ++i)
-                to[i] = from[columns[static_cast<size_t>(i)]];
+            std::memcpy(out.scanLine(next), out.scanLine(next - 1), static_cast<size_t>(size.width()) * 4);
             ++next;
         }
     }

@@ -4,6 +4,7 @@
 // decoded, an icon's from the picture it holds, never from a directory.
 #include "DecodedPictures.h"
 #include "PictureBound.h"
+#include "PngDecoder.h"
 #include "XQDImage.h"
 #include "XQPObjects.h"
 #include "objects_test_helpers.h"
@@ -268,6 +269,52 @@ TEST_F(PictureDecodeBound, APrintedPictureKeepsItsBytesAndIsDecodedForTheDevice)
     EXPECT_LE(c.BytesHeld, 474LL * 356 * 4);
     // And the raster a preview file stores is the whole picture.
     EXPECT_EQ(o->Raster().size(), QSize(8192, 8192));
+}
+
+TEST_F(PictureDecodeBound, APngReadToASmallerSizeHasTheColoursOfTheWholeRead)
+{
+    // Every kind of PNG row, read at its own size by the row reader that
+    // makes smaller pictures, gives what the whole picture's reader gives.
+    QImage base(97, 61, QImage::Format_ARGB32);
+    for (int y = 0; y < base.height(); ++y)
+        for (int x = 0; x < base.width(); ++x)
+            base.setPixel(x, y, qRgba(x * 2, y * 4, (x + y) % 256, (x * 7 + y) % 4 == 0 ? 0 : 255 - y));
+    QImage palette = base.convertToFormat(QImage::Format_Indexed8);
+    struct Case {
+        const char *name;
+        QImage image;
+    } cases[] = {
+        {"one bit", base.convertToFormat(QImage::Format_Mono)},
+        {"palette with alpha", palette},
+        {"grey", base.convertToFormat(QImage::Format_Grayscale8)},
+        {"rgb", base.convertToFormat(QImage::Format_RGB32)},
+        {"rgba", base},
+        {"grey 16", base.convertToFormat(QImage::Format_Grayscale16)},
+        {"rgba 16", base.convertToFormat(QImage::Format_RGBA64)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray png = Encode(c.image, "PNG");
+        const QImage whole = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_ARGB32);
+        TPngScaledRead read = TPngScaledRead::Damaged;
+        const QImage rows = DecodePngScaled(png, whole.size(), &read).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(read, TPngScaledRead::Done);
+        ASSERT_EQ(rows.size(), whole.size());
+        int off = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x) {
+                const QRgb a = rows.pixel(x, y), b = whole.pixel(x, y);
+                // 16 bits to 8 may round where the whole reader's conversion does.
+                off += std::abs(qRed(a) - qRed(b)) > 1 || std::abs(qGreen(a) - qGreen(b)) > 1 ||
+                       std::abs(qBlue(a) - qBlue(b)) > 1 || std::abs(qAlpha(a) - qAlpha(b)) > 1;
+            }
+        EXPECT_EQ(off, 0);
+    }
+    // Damaged rows are told, not drawn.
+    const QByteArray cut = Encode(base, "PNG").left(200);
+    TPngScaledRead read = TPngScaledRead::Done;
+    EXPECT_TRUE(DecodePngScaled(cut, QSize(10, 10), &read).isNull());
+    EXPECT_EQ(read, TPngScaledRead::Damaged);
 }
 
 } // namespace picture_decode_bound_test
