@@ -30,7 +30,7 @@ QByteArray ReadAt(QIODevice *device, qint64 offset, qint64 n)
 {
     const qint64 was = device->pos();
     QByteArray bytes;
-    if (!device->isSequential() && device->seek(offset))
+    if (!device->isSequential() && offset >= 0 && offset < device->size() && device->seek(offset))
         bytes = device->read(n);
     device->seek(was);
     return bytes;
