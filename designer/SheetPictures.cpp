@@ -108,7 +108,7 @@ TKeptPicture Read(const QString &path, const TFileIdentity &identity)
         return read;
     }
     // A metafile has no pixels of its own; the outline shows none for it.
-    read.Picture = picture.Graphic().Image();
+    read.Picture = picture.Image();
     return read;
 }
 

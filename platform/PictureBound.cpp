@@ -2,6 +2,9 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QtEndian>
+
+#include <atomic>
 
 namespace {
 
@@ -18,18 +21,102 @@ void HoldAllocationsNearTheBound()
     (void)held;
 }
 
+std::atomic<long long> g_decoded{0};
+
+constexpr char kPngMagic[] = "\x89PNG\r\n\x1a\n";
+
+// Reads n bytes at offset of device, leaving its position as it was.
+QByteArray ReadAt(QIODevice *device, qint64 offset, qint64 n)
+{
+    const qint64 was = device->pos();
+    QByteArray bytes;
+    if (!device->isSequential() && offset >= 0 && offset < device->size() && device->seek(offset))
+        bytes = device->read(n);
+    device->seek(was);
+    return bytes;
+}
+
+bool IsIconFormat(const QByteArray &format)
+{
+    const QByteArray f = format.toLower();
+    return f == "ico" || f == "cur";
+}
+
+bool LooksLikeIcon(QIODevice *device)
+{
+    const QByteArray head = device->peek(4);
+    return head.size() == 4 && head[0] == 0 && head[1] == 0 && (head[2] == 1 || head[2] == 2) && head[3] == 0;
+}
+
+// The size of the picture an icon's reader decodes, the first of the
+// directory: a PNG it holds decodes at the PNG's own size, a bitmap at the
+// directory's (0 meaning the bitmap header's), never past 256 a side.
+QSize IconPictureSize(QIODevice *device)
+{
+    const QByteArray dir = ReadAt(device, 0, 6 + 16);
+    if (dir.size() < 22 || qFromLittleEndian<quint16>(dir.constData() + 4) == 0)
+        return QSize();
+    const auto *entry = reinterpret_cast<const uchar *>(dir.constData() + 6);
+    const qint64 offset = qFromLittleEndian<quint32>(entry + 12);
+    const QByteArray image = ReadAt(device, offset, 24);
+    if (image.size() >= 24 && image.startsWith(QByteArray::fromRawData(kPngMagic, 8))) {
+        const quint32 w = qFromBigEndian<quint32>(image.constData() + 16);
+        const quint32 h = qFromBigEndian<quint32>(image.constData() + 20);
+        if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu)
+            return QSize();
+        return QSize(static_cast<int>(w), static_cast<int>(h));
+    }
+    if (image.size() < 12)
+        return QSize();
+    int w = entry[0], h = entry[1];
+    if (w == 0)
+        w = qFromLittleEndian<qint32>(image.constData() + 4);
+    if (h == 0)
+        h = qFromLittleEndian<qint32>(image.constData() + 8) / 2;
+    if (w <= 0 || h <= 0 || w > 256 || h > 256)
+        return QSize();
+    return QSize(w, h);
+}
+
 } // namespace
+
+QSize PictureHeaderSize(QIODevice *device, const char *format)
+{
+    if (!device)
+        return QSize();
+    const QByteArray f = format ? QByteArray(format) : QByteArray();
+    if (IsIconFormat(f) || (f.isEmpty() && LooksLikeIcon(device)))
+        return IconPictureSize(device);
+    const qint64 was = device->pos();
+    QSize size;
+    {
+        QImageReader reader(device, f);
+        if (!f.isEmpty())
+            reader.setDecideFormatFromContent(false);
+        size = reader.size();
+    }
+    device->seek(was);
+    return size;
+}
 
 QImage ReadBoundedPicture(QIODevice *device, const char *format)
 {
     HoldAllocationsNearTheBound();
-    QImageReader reader(device, format ? QByteArray(format) : QByteArray());
-    if (format && *format)
+    const QByteArray f = format ? QByteArray(format) : QByteArray();
+    if (IsIconFormat(f) || (f.isEmpty() && LooksLikeIcon(device))) {
+        // The directory's size is not what is decoded: the held picture's is.
+        const QSize held = IconPictureSize(device);
+        if (!PicturePixelsAllowed(held.width(), held.height()))
+            return QImage();
+    }
+    QImageReader reader(device, f);
+    if (!f.isEmpty())
         reader.setDecideFormatFromContent(false);
     const QSize size = reader.size();
     if (size.isValid() && !PicturePixelsAllowed(size.width(), size.height()))
         return QImage();
     QImage image = reader.read();
+    g_decoded += static_cast<long long>(image.width()) * image.height();
     if (!image.isNull() && !PicturePixelsAllowed(image.width(), image.height()))
         return QImage();
     return image;
@@ -42,4 +129,9 @@ QImage ReadBoundedPicture(const QByteArray &bytes, const char *format)
     if (!buffer.open(QIODevice::ReadOnly))
         return QImage();
     return ReadBoundedPicture(&buffer, format);
+}
+
+long long BoundedPicturePixelsDecoded()
+{
+    return g_decoded.load();
 }

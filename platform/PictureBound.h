@@ -19,9 +19,18 @@ inline bool PicturePixelsAllowed(qint64 width, qint64 height)
     return width > 0 && height > 0 && width <= kMaxPicturePixels / height;
 }
 
+// The size the picture in device decodes to, as read from headers without
+// decoding: for an icon or a cursor, from the header of the image it holds
+// (its directory may say 16 x 16 of a PNG of any size). Empty when no header
+// reads. The device is left where it was.
+QSize PictureHeaderSize(QIODevice *device, const char *format = nullptr);
+
 // The picture in device, in format (empty: told by its content), decoded
 // only when its header's size is within the bound; a null image otherwise
 // and when it does not decode.
 QImage ReadBoundedPicture(QIODevice *device, const char *format = nullptr);
 // The same for bytes held in memory.
 QImage ReadBoundedPicture(const QByteArray &bytes, const char *format = nullptr);
+// Pixels the readers above have decoded since the program started: what a
+// picture cost, told without a clock.
+long long BoundedPicturePixelsDecoded();

@@ -13,6 +13,11 @@
 
 TGraphic::TGraphic(const QImage &image, Kind kind) : m_kind(kind), m_image(image) {}
 
+TGraphic::TGraphic(std::shared_ptr<const TPictureSource> source, Kind kind)
+    : m_kind(kind), m_source(std::move(source))
+{
+}
+
 TGraphic::TGraphic(const TXQPMetafile &metafile) : m_kind(Metafile), m_meta(metafile.Clone()) {}
 
 TGraphic::TGraphic(const TXQPPageMetafile &page)
@@ -25,7 +30,7 @@ bool TGraphic::Empty() const
     switch (m_kind) {
     case Metafile: return !m_meta;
     case PagePicture: return !m_page;
-    default: return m_image.isNull();
+    default: return m_source ? m_source->Size().isEmpty() : m_image.isNull();
     }
 }
 
@@ -34,7 +39,7 @@ int TGraphic::Width() const
     switch (m_kind) {
     case Metafile: return m_meta ? m_meta->DefaultSize().width() : 0;
     case PagePicture: return m_page ? m_page->Width() : 0;
-    default: return m_image.width();
+    default: return m_source ? m_source->Size().width() : m_image.width();
     }
 }
 
@@ -43,7 +48,7 @@ int TGraphic::Height() const
     switch (m_kind) {
     case Metafile: return m_meta ? m_meta->DefaultSize().height() : 0;
     case PagePicture: return m_page ? m_page->Height() : 0;
-    default: return m_image.height();
+    default: return m_source ? m_source->Size().height() : m_image.height();
     }
 }
 
@@ -316,6 +321,19 @@ std::unique_ptr<TXQPGraphicObject> NewGraphicObject(const TGraphic &AGraphic, bo
         return pic;
     }
     auto obj = std::make_unique<TXQPGraphicObject>();
+    if (AGraphic.Source()) {
+        // The page keeps the bytes; the pixels are decoded when it is drawn,
+        // for the device it is drawn on.
+        obj->FSource = AGraphic.Source();
+        switch (AGraphic.GetKind()) {
+        case TGraphic::Icon: obj->FType = gtIcon; break;
+        case TGraphic::Png: obj->FType = keepFormat ? gtPng : gtBitmap; break;
+        case TGraphic::Gif: obj->FType = keepFormat ? gtGif : gtBitmap; break;
+        case TGraphic::Jpg: obj->FType = keepFormat ? gtJpg : gtBitmap; break;
+        default: obj->FType = gtBitmap; break;
+        }
+        return obj;
+    }
     switch (AGraphic.GetKind()) {
     case TGraphic::Icon:
         obj->FBitmap = Argb(AGraphic.Image());

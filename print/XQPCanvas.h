@@ -3,6 +3,7 @@
 // makes one drawing object with its positions in 1/100 mm and a copy of the
 // tools the object kind uses, appends it to the document's current page and
 // announces the change. Text is measured at screen resolution.
+#include "DecodedPictures.h"
 #include "GdiCanvas.h"
 #include "XQPMetafile.h"
 #include "XQPObjects.h"
@@ -25,6 +26,10 @@ public:
 
     TGraphic() = default;
     TGraphic(const QImage &image, Kind kind = Bitmap);
+    // A raster picture held as its bytes: it is decoded when it is drawn, at
+    // the size it is drawn (DecodedPictures.h). kind is Bitmap, Icon, Png,
+    // Gif or Jpg.
+    TGraphic(std::shared_ptr<const TPictureSource> source, Kind kind);
     explicit TGraphic(const TXQPMetafile &metafile);
     explicit TGraphic(const TXQPPageMetafile &page);
 
@@ -33,13 +38,17 @@ public:
     // Extent in pixels (a metafile's natural size, a page picture's size).
     int Width() const;
     int Height() const;
+    // The pixels of a picture given as pixels; null for one held as bytes.
     const QImage &Image() const { return m_image; }
+    // The bytes of a picture held as bytes; null for any other.
+    const std::shared_ptr<const TPictureSource> &Source() const { return m_source; }
     const TXQPMetafile *Meta() const { return m_meta.get(); }
     const TXQPPageMetafile *Page() const { return m_page.get(); }
 
 private:
     Kind m_kind = Bitmap;
     QImage m_image;
+    std::shared_ptr<const TPictureSource> m_source;
     std::shared_ptr<const TXQPMetafile> m_meta;
     std::shared_ptr<const TXQPPageMetafile> m_page;
 };

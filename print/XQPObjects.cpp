@@ -188,6 +188,17 @@ TXQPGraphicObject::TXQPGraphicObject()
 void TXQPGraphicObject::Draw(TCanvas &ACanvas, int Ppi, TPoint Offset, TXQPPreviewServices *FPreview)
 {
     const TRect r(DevX(FX, Ppi, Offset), DevY(FY, Ppi, Offset), DevX(FX2, Ppi, Offset), DevY(FY2, Ppi, Offset));
+    if (FSource) {
+        // As the pixels below would draw: a bitmap opaque when the preview
+        // prints pictures as device-independent bitmaps, a GIF with the font.
+        if (FType == gtGif)
+            ApplyFont(ACanvas.Font, FFont);
+        const bool opaque = FType == gtBitmap && FPreview && FPreview->GraphicPrintMode() != 0;
+        ACanvas.StretchDraw(r, *FSource, opaque);
+        ACanvas.Font.SetColor(clBlack);
+        ACanvas.Brush.SetStyle(bsClear);
+        return;
+    }
     switch (FType) {
     case gtMetafile:
         if (FMetaFile)
@@ -216,6 +227,17 @@ void TXQPGraphicObject::Draw(TCanvas &ACanvas, int Ppi, TPoint Offset, TXQPPrevi
     }
     ACanvas.Font.SetColor(clBlack);
     ACanvas.Brush.SetStyle(bsClear);
+}
+
+QImage TXQPGraphicObject::Raster() const
+{
+    if (FSource) {
+        const QImage whole = DecodedPictures::Whole(*FSource);
+        return FType == gtGif || FType == gtJpg ? whole : whole.convertToFormat(QImage::Format_ARGB32);
+    }
+    if (!FBitmap.isNull())
+        return FBitmap;
+    return FGif.isNull() ? FJpg : FGif;
 }
 
 void DrawBitmapDIB(TCanvas &Canvas, const TRect &R, const QImage &Bitmap)

@@ -2,6 +2,7 @@
 // The drawing objects of a recorded page. Each keeps its positions in 1/100 mm
 // and copies of the tools it was recorded with, and draws itself from those
 // alone onto any canvas at any resolution, shifted by an offset in device pixels.
+#include "DecodedPictures.h"
 #include "GdiCanvas.h"
 #include "PrintTokenValues.h"
 #include "XQPMetafile.h"
@@ -233,6 +234,12 @@ public:
     QImage FPng;
     QImage FGif;
     QImage FJpg;
+    // A picture kept as its bytes instead of the pixels above; decoded for
+    // the device it is drawn on.
+    std::shared_ptr<const TPictureSource> FSource;
+    // The pixels to write into a preview file: those above, or the whole
+    // picture decoded from FSource.
+    QImage Raster() const;
     TXQPGraphicType FType = gtBitmap;
     TXQPFont FFont;
 };

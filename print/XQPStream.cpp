@@ -618,6 +618,7 @@ struct Extras {
     long double penWidth = -1;
     bool picture = false;
     const QImage *raster = nullptr;
+    QImage ownRaster; // a picture decoded only to be written
     QByteArray metafile;
 };
 
@@ -937,6 +938,11 @@ void SavePicture(const TXQPBaseObject &o, TXQPExtValueList &v, Extras &x)
         type = gtMetafile;
         const QPicture &pic = page->FPicture.Picture();
         x.metafile = QByteArray(pic.data(), static_cast<qsizetype>(pic.size()));
+    } else if (g.FSource) {
+        // A picture kept as its bytes travels as the bitmap it draws as.
+        type = gtBitmap;
+        x.ownRaster = g.Raster();
+        x.raster = &x.ownRaster;
     } else if (!g.FBitmap.isNull()) {
         type = gtBitmap;
         x.raster = &g.FBitmap;

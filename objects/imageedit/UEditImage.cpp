@@ -360,7 +360,7 @@ bool TfrmEditImage::LoadFromFile(const QString &fileName)
         TCanvas canvas(&image);
         g.Meta()->Draw(canvas, TRect(0, 0, image.width(), image.height()));
     } else {
-        image = g.Image().convertToFormat(QImage::Format_RGB32);
+        image = picture.Image().convertToFormat(QImage::Format_RGB32);
     }
     SetPicture(image);
     return true;

@@ -52,7 +52,8 @@ struct Decoded {
 // Nothing with a destructor is created between the jump point and a jump, so
 // an error leaves only the caller's objects, which clean up normally. Without
 // its library every picture is unreadable, as a damaged one is.
-bool Run(const QByteArray &bytes, const TJpegDecodeOptions *options, Decoded &out, TLazyLibrary &libjpeg)
+bool Run(const QByteArray &bytes, const TJpegDecodeOptions *options, Decoded &out, TLazyLibrary &libjpeg,
+         bool sizeOnly = false)
 {
     const TJpegCalls jpeg(libjpeg);
     if (!jpeg.Complete())
@@ -93,6 +94,12 @@ bool Run(const QByteArray &bytes, const TJpegDecodeOptions *options, Decoded &ou
     if (static_cast<long long>(cinfo.output_width) * cinfo.output_height > options->MaxPixels) {
         jpeg.DestroyDecompress(&cinfo);
         return false;
+    }
+    if (sizeOnly) {
+        out.width = static_cast<int>(cinfo.output_width);
+        out.height = static_cast<int>(cinfo.output_height);
+        jpeg.DestroyDecompress(&cinfo);
+        return true;
     }
     jpeg.StartDecompress(&cinfo);
     out.width = static_cast<int>(cinfo.output_width);
@@ -158,6 +165,17 @@ QImage DecodeJpeg(const QByteArray &bytes, const TJpegDecodeOptions &options, TL
         }
     }
     return img;
+}
+
+QSize JpegDecodedSize(const QByteArray &bytes, const TJpegDecodeOptions &options)
+{
+    TJpegDecodeOptions o = options;
+    if (o.ScaleDenom != 2 && o.ScaleDenom != 4 && o.ScaleDenom != 8)
+        o.ScaleDenom = 1;
+    Decoded d;
+    if (bytes.isEmpty() || !Run(bytes, &o, d, LibJpeg(), true) || d.width <= 0 || d.height <= 0)
+        return QSize();
+    return QSize(d.width, d.height);
 }
 
 bool JpegIsProgressive(const QByteArray &bytes)

@@ -25,5 +25,8 @@ QImage DecodeJpeg(const QByteArray &bytes, const TJpegDecodeOptions &options);
 // The same with libjpeg taken from the given library instead of the program's
 // own; every picture is unreadable when the library cannot be loaded.
 QImage DecodeJpeg(const QByteArray &bytes, const TJpegDecodeOptions &options, TLazyLibrary &libjpeg);
+// The size DecodeJpeg gives with these options, read from the header alone;
+// empty when the header does not read.
+QSize JpegDecodedSize(const QByteArray &bytes, const TJpegDecodeOptions &options);
 // True when the bytes are a progressively encoded JPEG (more than one scan).
 bool JpegIsProgressive(const QByteArray &bytes);

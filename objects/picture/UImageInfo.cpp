@@ -158,7 +158,7 @@ void TfrmImageInfo::rgAlignClick()
         QPainter p(&picture);
         g.Meta()->Draw(p, QRectF(0, 0, g.Width(), g.Height()));
     } else {
-        picture = g.Image();
+        picture = Preview.Image();
     }
     const int pw = ImagePanel->width(), ph = ImagePanel->height();
     switch (AlignIndex()) {

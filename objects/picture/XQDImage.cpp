@@ -210,7 +210,7 @@ void TXQImage::Rotate(long double Angle)
         TCanvas canvas(&source);
         g.Meta()->Draw(canvas, TRect(0, 0, gw, gh));
     } else {
-        source = g.Image();
+        source = FPicture.Image();
     }
     TXQPicture turned;
     turned.AssignBitmap(RotateInto(source, static_cast<double>(Angle), QSize(gh, gw), false));
@@ -226,28 +226,37 @@ void TXQImage::Rotate(long double Angle)
 
 // ---------------------------------------------------------------- drawing
 
+namespace {
+
+void CrossedBox(TCanvas &Canvas, const TRect &r)
+{
+    TPen pen;
+    pen.SetColor(0x808080);
+    Canvas.Pen.Assign(pen);
+    Canvas.Brush.SetStyle(bsClear);
+    Canvas.Rectangle(r);
+    Canvas.MoveTo(r.Left, r.Top);
+    Canvas.LineTo(r.Right - 1, r.Bottom - 1);
+    Canvas.MoveTo(r.Right - 1, r.Top);
+    Canvas.LineTo(r.Left, r.Bottom - 1);
+}
+
+} // namespace
+
 void TXQImage::StretchPicture(TCanvas &Canvas, const TRect &r) const
 {
     const TGraphic &g = FPicture.Graphic();
     if (FPicture.Damaged()) {
         // Bytes that do not decode show as a crossed box, never as nothing.
-        TPen pen;
-        pen.SetColor(0x808080);
-        Canvas.Pen.Assign(pen);
-        Canvas.Brush.SetStyle(bsClear);
-        Canvas.Rectangle(r);
-        Canvas.MoveTo(r.Left, r.Top);
-        Canvas.LineTo(r.Right - 1, r.Bottom - 1);
-        Canvas.MoveTo(r.Right - 1, r.Top);
-        Canvas.LineTo(r.Left, r.Bottom - 1);
+        CrossedBox(Canvas, r);
         return;
     }
     if (!FPicture.HasGraphic() || r.IsEmpty())
         return;
     if (g.GetKind() == TGraphic::Metafile && g.Meta())
         g.Meta()->Draw(Canvas, r);
-    else
-        Canvas.StretchDraw(r, g.Image());
+    else if (FPicture.Source() && !Canvas.StretchDraw(r, *FPicture.Source()) && FPicture.Damaged())
+        CrossedBox(Canvas, r); // found damaged only now, by its first decode
 }
 
 void TXQImage::Paint(TCanvas &Canvas)
@@ -267,7 +276,7 @@ void TXQImage::Draw(TCanvas &Canvas, long double Factor)
 void TXQImage::Print(TXQPCanvas &Canvas, long double OriginLeft, long double OriginTop, long double ClipAdjX,
                      long double ClipAdjY)
 {
-    if (!FPicture.HasGraphic())
+    if (!FPicture.HasGraphic() || FPicture.Damaged())
         return;
     const TShapePrintPlace p = PrepareShapePrint(*this, Canvas, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
     if (FTransparent)

@@ -1,12 +1,16 @@
 #include "XQPicture.h"
 
+#include "DecodedPictures.h"
 #include "JpegDecoder.h"
+#include "PngDecoder.h"
 #include "PictureBound.h"
 #include "XQPMetafile.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QHashFunctions>
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -15,7 +19,110 @@ bool StartsWith(const QByteArray &b, const char *magic, int n, int at = 0)
     return b.size() >= at + n && std::equal(magic, magic + n, b.constData() + at);
 }
 
+const char *ReaderFormat(uint8_t kind)
+{
+    switch (kind) {
+    case pcBitmap: return "bmp";
+    case pcIcon: return "ico";
+    case pcGif: return "gif";
+    case pcPng: return "png";
+    default: return "";
+    }
+}
+
+TJpegDecodeOptions JpegOptions(const TJpegSettings &s, int extraScale = 1)
+{
+    TJpegDecodeOptions o;
+    o.ScaleDenom = std::min(8, (1 << s[jsScale]) * extraScale);
+    o.Grayscale = s[jsGrayscale] != 0;
+    o.EightBit = s[jsPixelFormat] != 0;
+    o.FastDct = s[jsPerformance] != 0;
+    return o;
+}
+
 } // namespace
+
+// The bytes of a raster picture with what decodes them: its size is read
+// from its header once, its pixels whenever the store asks.
+class TXQPictureSource : public TPictureSource {
+public:
+    TXQPictureSource(uint8_t kind, const QByteArray &bytes, const TJpegSettings &jpeg)
+        : FKind(kind), FBytes(bytes), FJpeg(jpeg)
+    {
+        QSize size;
+        if (FKind == pcJpeg) {
+            size = JpegDecodedSize(FBytes, JpegOptions(FJpeg));
+        } else {
+            QBuffer buffer;
+            buffer.setData(FBytes);
+            if (buffer.open(QIODevice::ReadOnly))
+                size = PictureHeaderSize(&buffer, ReaderFormat(FKind));
+        }
+        if (size.isValid() && PicturePixelsAllowed(size.width(), size.height()))
+            FSize = size;
+    }
+
+    QSize Size() const override { return FSize; }
+
+    QImage Decode(QSize atLeast, long long *decoded) const override
+    {
+        QImage image;
+        if (FSize.isEmpty())
+            return image;
+        if (FKind == pcJpeg) {
+            // The largest reduction the decoder makes itself that still
+            // gives at least the pixels asked for.
+            int extra = 1;
+            for (int m = 8; m > 1; m /= 2) {
+                const TJpegDecodeOptions o = JpegOptions(FJpeg, m);
+                if (o.ScaleDenom <= JpegOptions(FJpeg).ScaleDenom)
+                    continue;
+                const QSize reduced = JpegDecodedSize(FBytes, o);
+                if (reduced.width() >= atLeast.width() && reduced.height() >= atLeast.height()) {
+                    extra = m;
+                    break;
+                }
+            }
+            image = DecodeJpeg(FBytes, JpegOptions(FJpeg, extra));
+        } else {
+            TPngScaledRead read = TPngScaledRead::Interlaced;
+            // A PNG drawn smaller than itself is read straight to that size;
+            // one drawn at its own size or larger, or interlaced, whole.
+            if (FKind == pcPng && (atLeast.width() < FSize.width() || atLeast.height() < FSize.height()))
+                image = DecodePngScaled(FBytes, atLeast.boundedTo(FSize).expandedTo(QSize(1, 1)), &read);
+            if (read == TPngScaledRead::Interlaced)
+                image = ReadBoundedPicture(FBytes, ReaderFormat(FKind));
+        }
+        if (decoded)
+            *decoded = static_cast<long long>(image.width()) * image.height();
+        return image;
+    }
+
+    QByteArray Key() const override
+    {
+        std::call_once(FKeyMade, [this] {
+            QByteArray key;
+            key += char('0' + FKind);
+            for (uint8_t v : FJpeg)
+                key += char('0' + v);
+            key += ':' + QByteArray::number(FBytes.size());
+            key += ':' + QByteArray::number(static_cast<qulonglong>(qHashBits(FBytes.constData(), size_t(FBytes.size()), 0x5eed1)), 16);
+            key += ':' + QByteArray::number(static_cast<qulonglong>(qHashBits(FBytes.constData(), size_t(FBytes.size()), 0x7a11b0)), 16);
+            FKey = key;
+        });
+        return FKey;
+    }
+
+    uint8_t Kind() const { return FKind; }
+
+private:
+    uint8_t FKind;
+    QByteArray FBytes;
+    TJpegSettings FJpeg;
+    QSize FSize;
+    mutable std::once_flag FKeyMade;
+    mutable QByteArray FKey;
+};
 
 TXQPictureKind TXQPicture::KindOf(const QByteArray &b)
 {
@@ -48,7 +155,11 @@ bool TXQPicture::LoadFromFile(const QString &fileName, QString *error, TNamedFil
     const TXQPictureKind kind = KindOf(bytes);
     TXQPicture loaded;
     loaded.Assign(kind, bytes, FJpeg);
-    if (kind == pcNone || !loaded.HasGraphic()) {
+    // A file the user names is tried now, so that one that does not decode
+    // is told at once; a large one is tried at the size of a small drawing.
+    const bool decodes = loaded.HasGraphic() &&
+                         (!loaded.Source() || !DecodedPictures::ForDrawing(*loaded.Source(), QSize(256, 256)).isNull());
+    if (kind == pcNone || !decodes) {
         if (error)
             *error = QStringLiteral("Unsupported or damaged picture file");
         return false;
@@ -85,6 +196,7 @@ void TXQPicture::Assign(uint8_t kind, const QByteArray &bytes, const TJpegSettin
     FJpeg = FKind == pcJpeg ? jpeg : TJpegSettings{};
     FDecoded = false;
     FGraphic = TGraphic();
+    FSource.reset();
     if (FKind == pcJpeg)
         SetJpegSettings(jpeg); // clamps
 }
@@ -96,7 +208,7 @@ void TXQPicture::Clear()
 
 bool TXQPicture::Damaged() const
 {
-    return FKind != pcNone && !HasGraphic();
+    return FKind != pcNone && (!HasGraphic() || (Source() && Source()->Failed()));
 }
 
 void TXQPicture::SetJpegSetting(TJpegSetting which, int value)
@@ -111,6 +223,7 @@ void TXQPicture::SetJpegSetting(TJpegSetting which, int value)
     if (which != jsProgressive) { // progressive display changes no pixel
         FDecoded = false;
         FGraphic = TGraphic();
+        FSource.reset();
     }
 }
 
@@ -131,48 +244,39 @@ void TXQPicture::ConvertMetafile() const
         Graphic().Meta()->IsValid();
 }
 
+const TPictureSource *TXQPicture::Source() const
+{
+    if (FKind == pcNone || FKind == pcMetafile || FKind > pcPng)
+        return nullptr;
+    if (!FSource)
+        FSource = std::make_shared<const TXQPictureSource>(FKind, FBytes, FJpeg);
+    return FSource.get();
+}
+
+QImage TXQPicture::Image() const
+{
+    const TPictureSource *source = Source();
+    return source ? DecodedPictures::Whole(*source) : QImage();
+}
+
 const TGraphic &TXQPicture::Graphic() const
 {
     if (FDecoded)
         return FGraphic;
     FDecoded = true;
-    switch (FKind) {
-    case pcJpeg: {
-        TJpegDecodeOptions o;
-        o.ScaleDenom = 1 << FJpeg[jsScale];
-        o.Grayscale = FJpeg[jsGrayscale] != 0;
-        o.EightBit = FJpeg[jsPixelFormat] != 0;
-        o.FastDct = FJpeg[jsPerformance] != 0;
-        const QImage img = DecodeJpeg(FBytes, o);
-        if (!img.isNull())
-            FGraphic = TGraphic(img, TGraphic::Jpg);
-        break;
-    }
-    case pcMetafile: {
+    if (FKind == pcMetafile) {
         // Held even before it is converted: a picture first asked for inside
         // a paint is converted after it, and its size is known from then on.
         const TXQPMetafile meta(FBytes);
         if (meta.Format() != TXQPMetafile::Unknown)
             FGraphic = TGraphic(meta);
-        break;
-    }
-    case pcBitmap:
-    case pcIcon:
-    case pcGif:
-    case pcPng: {
-        static const char *const formats[] = {"", "bmp", "ico", "", "", "gif", "png"};
-        const QImage img = ReadBoundedPicture(FBytes, formats[FKind]);
-        if (!img.isNull()) {
-            const TGraphic::Kind k = FKind == pcBitmap ? TGraphic::Bitmap
-                                     : FKind == pcIcon ? TGraphic::Icon
-                                     : FKind == pcGif  ? TGraphic::Gif
-                                                       : TGraphic::Png;
-            FGraphic = TGraphic(img, k);
-        }
-        break;
-    }
-    default:
-        break;
+    } else if (Source() && !FSource->Size().isEmpty()) {
+        const TGraphic::Kind k = FKind == pcBitmap ? TGraphic::Bitmap
+                                 : FKind == pcIcon ? TGraphic::Icon
+                                 : FKind == pcGif  ? TGraphic::Gif
+                                 : FKind == pcJpeg ? TGraphic::Jpg
+                                                   : TGraphic::Png;
+        FGraphic = TGraphic(std::shared_ptr<const TPictureSource>(FSource), k);
     }
     return FGraphic;
 }

@@ -2,7 +2,8 @@
 // The picture a picture object holds: its kind, the encoded bytes exactly as
 // they were loaded (so a saved picture is written back unchanged) and, for
 // JPEG, the five decoding settings. The drawn form is decoded from the bytes
-// by those settings, for screen and paper alike.
+// by those settings, for screen and paper alike, when it is drawn and at the
+// size it is drawn (DecodedPictures.h); the picture itself keeps no pixels.
 #include "NamedFileRead.h"
 #include "XQPCanvas.h"
 
@@ -10,6 +11,9 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
+
+class TXQPictureSource;
 
 // The kind numbers the design files store.
 enum TXQPictureKind : uint8_t {
@@ -54,7 +58,8 @@ public:
     uint8_t Kind() const { return FKind; }
     const QByteArray &Bytes() const { return FBytes; }
     bool IsJpeg() const { return FKind == pcJpeg; }
-    // Bytes are held but they do not decode.
+    // Bytes are held but they do not decode (their header does not read, or
+    // a decode of them failed).
     bool Damaged() const;
 
     const TJpegSettings &JpegSettings() const { return FJpeg; }
@@ -64,9 +69,18 @@ public:
     // The JPEG data itself is progressively encoded.
     bool JpegProgressive() const;
 
-    // The decoded picture (empty when there is none or it does not decode).
+    // The picture as the canvases draw it: a metafile, or the bytes of a
+    // raster picture, decoded where it is drawn (empty when there is none or
+    // its header does not read).
     const TGraphic &Graphic() const;
-    // Width and height in pixels of the decoded picture; 0 when none.
+    // The whole raster picture decoded at its own size; null for a metafile
+    // and when it does not decode.
+    QImage Image() const;
+    // The bytes of a raster picture as the picture store decodes them; null
+    // for a metafile and for none.
+    const TPictureSource *Source() const;
+    // Width and height in pixels of the decoded picture, as its header tells
+    // them; 0 when none.
     int Width() const { return Graphic().Width(); }
     int Height() const { return Graphic().Height(); }
     // A picture with both sides above 0.
@@ -78,6 +92,9 @@ private:
     uint8_t FKind = pcNone;
     QByteArray FBytes;
     TJpegSettings FJpeg{};
+    // Made from the bytes when first asked for; a new one for new bytes or
+    // settings. Copies of a picture share it.
     mutable bool FDecoded = false;
     mutable TGraphic FGraphic;
+    mutable std::shared_ptr<const TXQPictureSource> FSource;
 };

@@ -1,6 +1,7 @@
 #include "GdiCanvas.h"
 #include "GdiCanvasState.h"
 
+#include "DecodedPictures.h"
 #include "FontSubstitution.h"
 #include "Numbers.h"
 
@@ -428,6 +429,26 @@ void TCanvas::StretchDraw(const TRect &r, const QImage &image, bool opaque)
         m_painter->drawImage(r.ToQRect(), image.convertToFormat(QImage::Format_RGB32));
     else
         m_painter->drawImage(r.ToQRect(), image);
+}
+
+QSize TCanvas::DevicePixels(const TRect &r) const
+{
+    const QRectF mapped = m_painter->transform().mapRect(QRectF(r.ToQRect()));
+    const QPaintDevice *device = Device();
+    const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
+    const auto side = [ratio](qreal v) { return static_cast<int>(std::min<qreal>(std::ceil(v * ratio - 1e-6), 1 << 30)); };
+    return QSize(side(mapped.width()), side(mapped.height()));
+}
+
+bool TCanvas::StretchDraw(const TRect &r, const TPictureSource &source, bool opaque)
+{
+    if (r.IsEmpty())
+        return true;
+    const QImage image = DecodedPictures::ForDrawing(source, DevicePixels(r));
+    if (image.isNull())
+        return false;
+    StretchDraw(r, image, opaque);
+    return true;
 }
 
 TColor TCanvas::Pixel(int x, int y) const

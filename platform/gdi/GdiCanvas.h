@@ -7,6 +7,8 @@
 #include "Colors.h"
 #include "GdiTypes.h"
 
+class TPictureSource;
+
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -212,6 +214,11 @@ public:
 
     // Pictures stretched into r; the alpha channel is honoured unless opaque.
     void StretchDraw(const TRect &r, const QImage &image, bool opaque = false);
+    // A picture held as its bytes, decoded for the device pixels r covers
+    // (DecodedPictures.h). False when it does not decode: nothing is drawn.
+    bool StretchDraw(const TRect &r, const TPictureSource &source, bool opaque = false);
+    // The device pixels r covers under the painter's transform.
+    QSize DevicePixels(const TRect &r) const;
 
     // A recorded picture has no size of its own: one-pixel strokes into it
     // are walked only where they may show, by default a wide reach around the

@@ -68,7 +68,7 @@ TEST(ImageEditorSession, RefusedSizeAndCtrlZLeaveTheLastRecordedEdit)
     w.Action("ImageEditCmd")->trigger();
     EXPECT_TRUE(refused);
     EXPECT_EQ(lines, QStringList{QStringLiteral("색상반전")});
-    const QImage result = img->Picture().Graphic().Image();
+    const QImage result = img->Picture().Image();
     ASSERT_EQ(result.size(), QSize(120, 80));
     EXPECT_EQ(result.pixel(5, 5) & 0xFFFFFF, 0x00FFFFu) << "the red mark, negative, where it was";
     EXPECT_EQ(result.pixel(60, 40) & 0xFFFFFF, 0x000000u);

@@ -79,10 +79,10 @@ TEST_F(PictureCommandsTest, ADroppedPictureIsPlacedAndTheImageCommandsAct)
     EXPECT_EQ(img->Picture().Height(), 120);
     EXPECT_EQ(img->Width(), bh);
     EXPECT_EQ(img->Height(), bw);
-    const QImage turned = img->Picture().Graphic().Image();
+    const QImage turned = img->Picture().Image();
     EXPECT_GT(qRed(turned.pixel(75, 5)), 200) << "the top-left mark went to the top right";
     w.Action("ImageVFlipCmd")->trigger();
-    EXPECT_GT(qRed(img->Picture().Graphic().Image().pixel(75, 114)), 200);
+    EXPECT_GT(qRed(img->Picture().Image().pixel(75, 114)), 200);
 
     // The edit command opens the editor on it.
     bool opened = false;

@@ -91,7 +91,7 @@ TEST_F(PictureObjectCommandsTest, TurnsEverySelectedPictureAndMarksThePageOnce)
         EXPECT_EQ(img->Top(), 10);
         EXPECT_EQ(img->Width(), 100);
         EXPECT_EQ(img->Height(), 200);
-        const QImage p = img->Picture().Graphic().Image();
+        const QImage p = img->Picture().Image();
         ASSERT_EQ(p.size(), QSize(100, 200));
         EXPECT_TRUE(Red(p.pixel(95, 5))) << "the mark went to the top right";
         EXPECT_FALSE(Red(p.pixel(5, 5)));
@@ -101,8 +101,8 @@ TEST_F(PictureObjectCommandsTest, TurnsEverySelectedPictureAndMarksThePageOnce)
     marks = 0;
     w.Action("ImageHFlipCmd")->trigger();
     EXPECT_EQ(marks, 1);
-    EXPECT_TRUE(Red(a->Picture().Graphic().Image().pixel(5, 5)));
-    EXPECT_TRUE(Red(b->Picture().Graphic().Image().pixel(95, 5)));
+    EXPECT_TRUE(Red(a->Picture().Image().pixel(5, 5)));
+    EXPECT_TRUE(Red(b->Picture().Image().pixel(95, 5)));
     EXPECT_EQ(a->Width(), 100);
 }
 

@@ -167,3 +167,47 @@ inline QByteArray GreyPng(quint32 width, quint32 height, qint64 rows = -1)
     deflateEnd(&z);
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", idat) + chunk("IEND", {});
 }
+
+// An 8-bit grey PNG of w x h pixels in squares of 64 pixels, black and the
+// shade, which tells one picture from another.
+inline QByteArray SquaresPng(int w, int h, int shade)
+{
+    auto chunk = [](const char *type, const QByteArray &data) {
+        QByteArray out(4, '\0');
+        qToBigEndian<quint32>(static_cast<quint32>(data.size()), out.data());
+        const QByteArray body = QByteArray(type, 4) + data;
+        QByteArray crc(4, '\0');
+        qToBigEndian<quint32>(static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef *>(body.constData()),
+                                                          static_cast<uInt>(body.size()))),
+                              crc.data());
+        return out + body + crc;
+    };
+    QByteArray ihdr(13, '\0');
+    qToBigEndian<quint32>(static_cast<quint32>(w), ihdr.data());
+    qToBigEndian<quint32>(static_cast<quint32>(h), ihdr.data() + 4);
+    ihdr[8] = 8;
+    z_stream z{};
+    deflateInit(&z, Z_BEST_SPEED);
+    std::vector<Bytef> rows[2];
+    for (int k = 0; k < 2; ++k) {
+        rows[k].assign(static_cast<size_t>(w) + 1, 0);
+        for (int x = 0; x < w; ++x)
+            rows[k][static_cast<size_t>(x) + 1] = ((x / 64 + k) % 2) ? static_cast<Bytef>(shade) : 0;
+    }
+    std::vector<Bytef> out(1 << 16);
+    QByteArray idat;
+    for (int y = 0; y <= h; ++y) {
+        const bool last = y == h;
+        const std::vector<Bytef> &row = rows[(y / 64) % 2];
+        z.next_in = const_cast<Bytef *>(row.data());
+        z.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do {
+            z.next_out = out.data();
+            z.avail_out = static_cast<uInt>(out.size());
+            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            idat.append(reinterpret_cast<const char *>(out.data()), static_cast<int>(out.size() - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", idat) + chunk("IEND", {});
+}

@@ -526,7 +526,7 @@ TEST(OldDesignFiles, OldestPicturesDecodeOrStayEmpty)
     ASSERT_EQ(p.page.ObjectCount(), 3);
     auto *good = static_cast<TXQImage *>(p.page.Objects()[0]);
     EXPECT_EQ(good->ImageAlign(), 2);
-    const QImage img = good->Picture().Graphic().Image().convertToFormat(QImage::Format_RGB32);
+    const QImage img = good->Picture().Image().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(img.size(), QSize(2, 2));
     EXPECT_EQ(img.pixel(0, 0), qRgb(255, 0, 0));
     EXPECT_EQ(img.pixel(1, 0), qRgb(255, 255, 255));

@@ -1,6 +1,10 @@
 // fuzz-libs: objects print foundation platform
 // A stored picture as the picture object takes it: a kind byte, the five
-// JPEG settings and the encoded bytes, decoded by those settings.
+// JPEG settings and the encoded bytes, decoded by those settings where it is
+// drawn: at a small size, as a thumbnail, and whole. No decode may fill more
+// pixels than the bound, whatever a header (or an icon's directory) claims.
+#include "DecodedPictures.h"
+#include "PictureBound.h"
 #include "XQPicture.h"
 
 #include <QByteArray>
@@ -20,6 +24,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         __builtin_trap(); // the bytes are kept exactly, decodable or not
     if (picture.HasGraphic() && (picture.Width() <= 0 || picture.Height() <= 0))
         __builtin_trap();
+    if (picture.HasGraphic() && !PicturePixelsAllowed(picture.Width(), picture.Height()))
+        __builtin_trap();
+    if (const TPictureSource *source = picture.Source()) {
+        DecodedPictures::ResetCounts();
+        const long long before = BoundedPicturePixelsDecoded();
+        for (const QSize drawn : {QSize(37, 23), QSize(picture.Width() / 3 + 1, picture.Height() / 2 + 1)}) {
+            const QImage image = DecodedPictures::ForDrawing(*source, drawn);
+            if (!image.isNull() && image.size() != DecodedPictures::DecodeSizeFor(source->Size(), drawn))
+                __builtin_trap(); // drawn at the size asked for, or whole
+        }
+        const QImage whole = picture.Image();
+        if (!whole.isNull() && whole.size() != source->Size())
+            __builtin_trap();
+        if (DecodedPictures::Counts().LargestDecode > kMaxPicturePixels ||
+            BoundedPicturePixelsDecoded() - before > 3 * kMaxPicturePixels)
+            __builtin_trap();
+    }
     (void)picture.JpegProgressive();
     (void)TXQPicture::KindOf(bytes);
     return 0;

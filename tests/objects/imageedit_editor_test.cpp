@@ -48,7 +48,7 @@ std::unique_ptr<TXQImage> PictureObject(FakeSurface &page, const QByteArray &byt
 
 QImage Decoded(const TXQImage &img)
 {
-    return img.Picture().Graphic().Image().convertToFormat(QImage::Format_RGB32);
+    return img.Picture().Image().convertToFormat(QImage::Format_RGB32);
 }
 
 void Key(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::ControlModifier)

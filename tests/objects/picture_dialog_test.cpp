@@ -62,7 +62,7 @@ TEST(PictureDialog, JpegSettingsShownAndStoredOnOk)
     EXPECT_EQ(img->Picture().JpegSettings(), (TJpegSettings{0, 1, 1, 1, 0}));
     EXPECT_EQ(img->ImageAlign(), TXQImage::iaStretch);
     EXPECT_EQ(img->Picture().Width(), 40); // decoded at half scale now
-    const QRgb c = img->Picture().Graphic().Image().pixel(5, 10);
+    const QRgb c = img->Picture().Image().pixel(5, 10);
     EXPECT_EQ(qRed(c), qBlue(c));
     EXPECT_TRUE(page.modified);
 

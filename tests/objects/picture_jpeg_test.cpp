@@ -40,7 +40,7 @@ TEST(PictureJpeg, ScaleDecodesFewerPixels)
         ASSERT_TRUE(p.HasGraphic()) << row.scale;
         EXPECT_EQ(p.Width(), row.w) << row.scale;
         EXPECT_EQ(p.Height(), row.h) << row.scale;
-        const QImage img = p.Graphic().Image();
+        const QImage img = p.Image();
         EXPECT_GT(qRed(img.pixel(1, row.h / 2)), 200) << row.scale;
         EXPECT_GT(qBlue(img.pixel(row.w - 2, row.h / 2)), 200) << row.scale;
         // The bytes never change with the settings.
@@ -58,14 +58,14 @@ TEST(PictureJpeg, GreyAndEightBitAndSpeed)
     const QByteArray bytes = Encode(Rainbow(80, 60), "JPEG");
     TXQPicture colour = Jpeg(bytes);
     QSet<QRgb> colours;
-    const QImage full = colour.Graphic().Image();
+    const QImage full = colour.Image();
     for (int y = 0; y < full.height(); ++y)
         for (int x = 0; x < full.width(); ++x)
             colours.insert(full.pixel(x, y));
     ASSERT_GT(colours.size(), 256); // so the 8-bit case below really reduces
 
     TXQPicture grey = Jpeg(bytes, {0, 0, 1, 0, 0});
-    const QImage g = grey.Graphic().Image();
+    const QImage g = grey.Image();
     ASSERT_FALSE(g.isNull());
     for (int y = 0; y < g.height(); y += 3)
         for (int x = 0; x < g.width(); x += 3) {
@@ -75,7 +75,7 @@ TEST(PictureJpeg, GreyAndEightBitAndSpeed)
         }
 
     TXQPicture eight = Jpeg(bytes, {1, 0, 0, 0, 0});
-    const QImage e = eight.Graphic().Image();
+    const QImage e = eight.Image();
     ASSERT_FALSE(e.isNull());
     EXPECT_EQ(e.format(), QImage::Format_Indexed8);
     EXPECT_LE(e.colorCount(), 256);
@@ -89,7 +89,7 @@ TEST(PictureJpeg, GreyAndEightBitAndSpeed)
     EXPECT_GT(qRed(e.pixel(79, 59)), qRed(e.pixel(0, 0)) + 150);
 
     TXQPicture fast = Jpeg(bytes, {0, 0, 0, 1, 0});
-    const QImage f = fast.Graphic().Image();
+    const QImage f = fast.Image();
     ASSERT_EQ(f.size(), full.size());
     EXPECT_NEAR(qRed(f.pixel(40, 30)), qRed(full.pixel(40, 30)), 12);
 }

@@ -314,8 +314,9 @@ TEST(PictureObject, PrintRecordsOnePictureByItsKind)
     const auto *g = paper.At<TXQPGraphicObject>(0);
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->FType, gtJpg);
-    EXPECT_EQ(g->FJpg.width(), 20);
-    const QRgb c = g->FJpg.pixel(2, 5);
+    const QImage jpg = g->Raster();
+    EXPECT_EQ(jpg.width(), 20);
+    const QRgb c = jpg.pixel(2, 5);
     EXPECT_EQ(qRed(c), qBlue(c));
 }
 

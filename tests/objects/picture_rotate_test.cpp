@@ -38,7 +38,7 @@ TEST(PictureRotate, AQuarterTurnSwapsPictureAndBox)
     EXPECT_TRUE(page.modified);
     EXPECT_GE(page.labelImages, 1);
     // Counter-clockwise: the red left half ends at the bottom.
-    const QImage turned = img->Picture().Graphic().Image();
+    const QImage turned = img->Picture().Image();
     EXPECT_GT(qBlue(turned.pixel(50, 20)), 200);
     EXPECT_GT(qRed(turned.pixel(50, 180)), 200);
     EXPECT_LT(qBlue(turned.pixel(50, 180)), 60);
