@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <atomic>
+
 namespace {
 
 // Qt's own limit on what one decode may allocate (which it counts at four
@@ -18,6 +20,12 @@ void HoldAllocationsNearTheBound()
     (void)held;
 }
 
+std::atomic<long long> &PixelsAsked()
+{
+    static std::atomic<long long> asked{0};
+    return asked;
+}
+
 } // namespace
 
 QImage ReadBoundedPicture(QIODevice *device, const char *format)
@@ -30,6 +38,8 @@ QImage ReadBoundedPicture(QIODevice *device, const char *format)
     if (size.isValid() && !PicturePixelsAllowed(size.width(), size.height()))
         return QImage();
     QImage image = reader.read();
+    PixelsAsked() += size.isValid() ? static_cast<long long>(size.width()) * size.height()
+                                    : static_cast<long long>(image.width()) * image.height();
     if (!image.isNull() && !PicturePixelsAllowed(image.width(), image.height()))
         return QImage();
     return image;
@@ -42,4 +52,9 @@ QImage ReadBoundedPicture(const QByteArray &bytes, const char *format)
     if (!buffer.open(QIODevice::ReadOnly))
         return QImage();
     return ReadBoundedPicture(&buffer, format);
+}
+
+long long BoundedPicturePixelsAsked()
+{
+    return PixelsAsked();
 }

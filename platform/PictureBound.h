@@ -25,3 +25,9 @@ inline bool PicturePixelsAllowed(qint64 width, qint64 height)
 QImage ReadBoundedPicture(QIODevice *device, const char *format = nullptr);
 // The same for bytes held in memory.
 QImage ReadBoundedPicture(const QByteArray &bytes, const char *format = nullptr);
+
+// The pixels the decodes these readers started have been asked for, since
+// the program started: a header's size, or, for a picture whose header does
+// not tell it, the pixels its decode made. A picture refused by its header
+// adds nothing.
+long long BoundedPicturePixelsAsked();
