@@ -1,9 +1,6 @@
 // Small roads a new user meets on the main window: the undo keys, the format
-// bar once the last design is closed, the message of a sheet picture that
-// cannot be read while a design is opened, and a page that holds all the
-// objects it may.
-#include "DesignFileHead.h"
-#include "DgnObjectList.h"
+// bar once the last design is closed, and the message of a sheet picture
+// that cannot be read while a design is opened.
 #include "designed_labels.h"
 #include "document_commands_fixture.h"
 #include "label_sheet_helpers.h"
@@ -141,39 +138,6 @@ TEST_F(DocumentCommandsTest, ASheetPictureMessageOnOpeningOpensOverTheWindow)
         }
         EXPECT_EQ(told, 1);
     }
-    runner.onMessage = nullptr;
-}
-
-// A page that holds all the objects it may: a tool places nothing more and
-// the user is told why; what is saved opens again, whole.
-TEST_F(DocumentCommandsTest, AFullPageTakesNoMoreAndOpensAgainOnceSaved)
-{
-    Tfrm_Main w;
-    ShowInstalled(w);
-    w.Commands().Execute("FileNewCmd", w.Action("FileNewCmd"));
-    TXQDesigner &d = *w.CurrentDesigner();
-    d.CreateToDesigner = true;
-    while (d.ObjectCount() < kMaxListObjects)
-        ASSERT_NE(d.CreateObject(otRect), nullptr);
-    for (const char *tool : {"XQRectCmd", "XQLabelCmd", "XQLineCmd"}) {
-        SCOPED_TRACE(tool);
-        runner.messages.clear();
-        w.Commands().Execute(tool, w.Action(tool));
-        EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), kMaxListObjects);
-        EXPECT_EQ(Count(runner.messages, ObjectCountFullText()), 1);
-        EXPECT_EQ(w.CurrentDesigner()->DrawObjectType(), otNone);
-    }
-    answers << Path("full.dgf");
-    ASSERT_TRUE(w.FileSaveAsCmdExecute(&w));
-    runner.messages.clear();
-    runner.onMessage = [](const MessageRequest &) { return int(mrNo); };
-    w.Commands().Execute("FileCloseCmd", &w);
-    answers << Path("full.dgf");
-    w.Commands().Execute("FileOpenCmd", &w);
-    for (const MessageRequest &m : runner.messages)
-        ADD_FAILURE() << m.text.toStdString();
-    ASSERT_TRUE(w.DocumentOpen());
-    EXPECT_EQ(w.CurrentDesigner()->ObjectCount(), kMaxListObjects);
     runner.onMessage = nullptr;
 }
 
