@@ -106,6 +106,7 @@ TEST_F(DocumentCommandsTest, ASheetPictureMessageOnOpeningOpensOverTheWindow)
     Tfrm_Main w;
     ShowInstalled(w);
     NewSavedAs(w, "work.dgf", true);
+    QVector<QWidget *> over;
     for (const Road road : {Road::Dialog, Road::Recent, Road::Drop}) {
         SCOPED_TRACE(openroads::RoadName(road));
         // A picture of its own for each road: each is told of once.
@@ -126,17 +127,16 @@ TEST_F(DocumentCommandsTest, ASheetPictureMessageOnOpeningOpensOverTheWindow)
         w.Commands().Execute("FileOpenCmd", &w);
         ASSERT_EQ(w.Doc().mstrCurrentDGFFile, Path("work.dgf"));
         runner.messages.clear();
-        runner.onMessage = [](const MessageRequest &m) { return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrNo); };
+        // The window the box opens over is its owner's window as it is shown.
+        over.clear();
+        runner.onMessage = [&over](const MessageRequest &m) {
+            if (m.text.startsWith(QStringLiteral("그림 파일을 읽을 수 없습니다")))
+                over << (m.owner ? m.owner->window() : nullptr);
+            return m.buttons == TMsgButtons::OK ? int(mrOk) : int(mrNo);
+        };
         openroads::OpenByRoad(w, road, file, answers);
-        int told = 0;
-        for (const MessageRequest &m : runner.messages) {
-            if (!m.text.startsWith(QStringLiteral("그림 파일을 읽을 수 없습니다")))
-                continue;
-            ++told;
-            ASSERT_TRUE(m.owner);
-            EXPECT_EQ(m.owner->window(), &w);
-        }
-        EXPECT_EQ(told, 1);
+        ASSERT_EQ(over.size(), 1);
+        EXPECT_EQ(over[0], &w);
     }
     runner.onMessage = nullptr;
 }
