@@ -536,6 +536,9 @@ void Tfrm_Main::FreePages(bool removeFiles)
     tbDesigner.clear();
     tbPrvLabel.clear();
     xqPrvLabel.clear();
+    // No page is left to report its selection: the commands that work on
+    // one, the format bar's too, return to their state with none.
+    XQDesignerAfterSelectedChange(nullptr, {}, 0);
 }
 
 void Tfrm_Main::DispCurrentDesingfile()

@@ -178,8 +178,8 @@ void Tfrm_Main::ShowLabelInfo()
             }
         }
     }
-    const bool hasWidth = !mstrLblWidth.isEmpty(), hasHeight = !mstrLblHeight.isEmpty();
-    if (hasWidth != hasHeight)
+    long double width = 0, height = 0;
+    if (!ShownLabelSize(mstrLblWidth, mstrLblHeight, d->LabelWidth(), d->LabelHeight(), width, height))
         return;
     const TXQSheetInfo &si = d->SheetInfo();
     in.labelDescription = si.LabelDescription;
@@ -188,8 +188,8 @@ void Tfrm_Main::ShowLabelInfo()
     in.labelGubun = si.LabelGubun;
     in.sheetWidth = si.SheetWidth;
     in.sheetHeight = si.SheetHeight;
-    in.labelWidth = hasWidth ? mstrLblWidth.toDouble() : d->LabelWidth();
-    in.labelHeight = hasHeight ? mstrLblHeight.toDouble() : d->LabelHeight();
+    in.labelWidth = width;
+    in.labelHeight = height;
     in.across = si.LabelRows;
     in.down = si.LabelCols;
     lblShowLabelInfo->setText(FormatLabelInfo(in));

@@ -14,7 +14,9 @@
 namespace {
 
 // What tells one file from another and from itself changed: a picture
-// rewritten, replaced or grown under its name is read again.
+// rewritten, replaced or grown under its name is read again. The change time
+// is the one stamp no writer sets: a file rewritten in place to its old size
+// with its modification time put back still shows a new change time.
 struct TFileIdentity {
     bool Exists = false;
     dev_t Device = 0;
@@ -22,11 +24,12 @@ struct TFileIdentity {
     mode_t Mode = 0;
     off_t Size = 0;
     long long ModifiedNs = 0;
+    long long ChangedNs = 0;
 
     bool operator==(const TFileIdentity &o) const
     {
         return Exists == o.Exists && Device == o.Device && Inode == o.Inode && Mode == o.Mode && Size == o.Size &&
-               ModifiedNs == o.ModifiedNs;
+               ModifiedNs == o.ModifiedNs && ChangedNs == o.ChangedNs;
     }
 };
 
@@ -43,6 +46,7 @@ TFileIdentity IdentityOf(const QString &path)
     id.Mode = st.st_mode;
     id.Size = st.st_size;
     id.ModifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    id.ChangedNs = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
     return id;
 }
 

@@ -97,6 +97,7 @@ public:
     void FreeObject(TXQGraphic *obj);
     int Count() const { return static_cast<int>(FObjects.size()); }
     TXQGraphic *Item(int i) const { return FObjects[i].obj.get(); }
+    TObjectKey KeyAt(int i) const { return FObjects[i].key; }
     // Every object, back to front.
     QVector<TXQGraphic *> List() const;
     int IndexOf(const TXQGraphic *obj) const;

@@ -1,6 +1,7 @@
 #include "XQDesigner.h"
 
 #include "BytesCompare.h"
+#include "DesignFileHead.h"
 #include "DgnObjectList.h"
 #include "Numbers.h"
 #include "SetIfChanged.h"
@@ -15,6 +16,7 @@
 #include "XQDTable.h"
 #include "XQEditService.h"
 #include "XQLanguageResource.h"
+#include "uCommon.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -905,6 +907,12 @@ void TXQDesigner::RemoveSelectedObject()
 
 TXQGraphic *TXQDesigner::CreateObject(TObjectType ot)
 {
+    // Every new object comes through here: a page holds no more than one
+    // object list reads back, so what is saved of it opens again.
+    if (FContent.Count() >= kMaxListObjects) {
+        MsgWarning(MessageOwner(), ObjectCountFullText());
+        return nullptr;
+    }
     std::unique_ptr<TXQGraphic> obj = CreateDesignObject(ot, this);
     if (!obj)
         return nullptr;

@@ -270,6 +270,11 @@ public:
     void ToggleOutline(const TXQOutline &outline) override;
     QWidget *DialogOwner() override { return this; }
     QWidget *EditorParent() override { return viewport(); }
+    // The window the page's messages open over: the one it sits in, or,
+    // while it is read apart before a window shows it, the window it is
+    // read for (the document's message owner).
+    QWidget *MessageOwner();
+    void SetMessageOwner(QWidget *Owner) { FMessageOwner = Owner; }
     const QVector<TXQOutline> &Overlay() const { return FGesture.Overlay(); }
 
     // ---- pointer and keyboard input
@@ -389,8 +394,8 @@ public:
     // Places a whole object list on the page (selected when isSelect) and
     // marks the page modified; a damaged list changes nothing and answers
     // False with LastFileError saying why. Added objects (a paste, a clip
-    // file) keep the page within kMaxListObjects; objects Restoring to the
-    // page (an undone delete) were on it before.
+    // file) and objects Restoring to the page (an undone delete) keep the
+    // page within kMaxListObjects; a restore refused for that tells the user.
     bool LoadObject(QIODevice &Stream, bool isSelect, bool Restoring = false);
     // The objects of a list, not placed; False on a damaged list.
     bool LoadObject(QIODevice &Stream, std::vector<std::unique_ptr<TXQGraphic>> &Objs);
@@ -743,6 +748,7 @@ private:
     int FZoom = 100;
     TRulerUnit FRulerUnit = ruMM;
     QPointer<TXQRuler> FTopRuler, FLeftRuler;
+    QPointer<QWidget> FMessageOwner;
     bool FShowRuler = true;
     int FGridStepX = 2, FGridStepY = 2;
     bool FShowGrid = true, FSnapToGrid = true;

@@ -431,7 +431,10 @@ void TXQDesigner::KeyDown(int Key, Qt::KeyboardModifiers Shift)
         CutToClipboard();
         break;
     case Qt::Key_Z:
-        Undo();
+        // Ctrl+Shift+Z is redo elsewhere; there is no redo here, and it must
+        // not take back a second step.
+        if (!shift)
+            Undo();
         break;
     default:
         break;

@@ -342,10 +342,17 @@ QImage TXQDesigner::SheetPicture(const QString &path)
     // Decoded once for the file, however often the outline is laid out
     // again, and the user told once in the window why it is not shown.
     QString why;
-    QImage picture = LoadSheetPicture(path, &why, this);
+    QImage picture = LoadSheetPicture(path, &why, MessageOwner());
     if (!why.isEmpty())
-        MsgWarning(this, why);
+        MsgWarning(MessageOwner(), why);
     return picture;
+}
+
+QWidget *TXQDesigner::MessageOwner()
+{
+    if (window() != this || !FMessageOwner)
+        return this;
+    return FMessageOwner;
 }
 
 bool TXQDesigner::LayOutOutline(int Value)
@@ -353,7 +360,7 @@ bool TXQDesigner::LayOutOutline(int Value)
     // A mixed label that cannot be shown leaves the page as it is, turned
     // or not, instead of an outline half built from unreadable items.
     if (FSheetInfo.MixLBLCnt > 0 && SetOneMixLblInfo(FMixLblNo).Left == kMixLabelFailed) {
-        MsgError(this, QStringLiteral("%1번 라벨의 복합라벨 정보가 올바르지 않습니다.").arg(FMixLblNo));
+        MsgError(MessageOwner(), QStringLiteral("%1번 라벨의 복합라벨 정보가 올바르지 않습니다.").arg(FMixLblNo));
         return false;
     }
     FPrinterOrientation = Value ? 1 : 0;

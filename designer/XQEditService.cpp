@@ -8,6 +8,7 @@
 #include "XQDesigner.h"
 
 #include <QBuffer>
+#include <QSet>
 #include <QHash>
 #include <algorithm>
 
@@ -198,10 +199,12 @@ void TXQEditService::Repoint(TObjectKey from, TObjectKey to)
 bool TXQEditService::UndoDelete(const TUndoInfo &info)
 {
     TXQDesignContent &content = FPage.Content();
-    QVector<TObjectKey> before;
+    // Looked up once for every object of the page: a set, so that a full
+    // page restores in a moment, not in a square of its objects.
+    QSet<TObjectKey> before;
     before.reserve(content.Count());
     for (int i = 0; i < content.Count(); ++i)
-        before.append(content.KeyOf(content.Item(i)));
+        before.insert(content.KeyAt(i));
     QByteArray bytes = info.ObjectStream;
     QBuffer buf(&bytes);
     buf.open(QIODevice::ReadOnly);
@@ -218,7 +221,7 @@ bool TXQEditService::UndoDelete(const TUndoInfo &info)
     }
     QVector<TObjectKey> copies;
     for (int i = 0; i < content.Count(); ++i) {
-        const TObjectKey k = content.KeyOf(content.Item(i));
+        const TObjectKey k = content.KeyAt(i);
         if (!before.contains(k))
             copies.append(k);
     }

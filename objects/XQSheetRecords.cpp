@@ -2,6 +2,8 @@
 
 #include "Numbers.h"
 
+#include <cmath>
+
 bool TXQMixLBLInfo::operator==(const TXQMixLBLInfo &o) const
 {
     return Style == o.Style && Left == o.Left && Top == o.Top && Height == o.Height && Width == o.Width
@@ -136,4 +138,21 @@ long double Pixel2Unit(int pixels, TRulerUnit unit, int pixelsPerInch, int zoom)
     if (unit == ruInch)
         return static_cast<long double>(pixels) * 100 / (static_cast<long double>(pixelsPerInch) * zoom);
     return 100 / (PixelsPerMm(pixelsPerInch) * zoom) * pixels;
+}
+
+bool ShownLabelSize(const QString &nominalWidth, const QString &nominalHeight, long double labelWidth,
+                    long double labelHeight, long double &width, long double &height)
+{
+    if (nominalWidth.isEmpty() != nominalHeight.isEmpty())
+        return false;
+    width = labelWidth;
+    height = labelHeight;
+    bool okW = false, okH = false;
+    const long double w = nominalWidth.toDouble(&okW), h = nominalHeight.toDouble(&okH);
+    if (okW && okH && std::fabs(w - labelWidth) <= kNominalLabelSlack &&
+        std::fabs(h - labelHeight) <= kNominalLabelSlack) {
+        width = w;
+        height = h;
+    }
+    return true;
 }

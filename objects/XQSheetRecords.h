@@ -109,6 +109,17 @@ long double LabelHeightOf(const TXQSheetInfo &info);
 long double LabelLeftOf(const TXQSheetInfo &info);
 long double LabelTopOf(const TXQSheetInfo &info);
 
+// The label size an information line shows for a product: the catalogue's
+// nominal size (its texts LABL_WITH and LABL_HIGH, the marketed size) where
+// it is the size the sheet's lengths make, to within kNominalLabelSlack
+// each way; else the size the lengths make (labelWidth, labelHeight), which
+// is what the page draws, whatever an edited product or a design's own
+// sheet left of the catalogue's texts. False when exactly one text is
+// given: the line is then not rebuilt.
+inline constexpr long double kNominalLabelSlack = 0.1L;
+bool ShownLabelSize(const QString &nominalWidth, const QString &nominalHeight, long double labelWidth,
+                    long double labelHeight, long double &width, long double &height);
+
 // Screen lengths at a zoom (percent) and resolution (pixels per inch), ties to even.
 // Lengths of 0 or less give 0; zoom or resolution 0 gives 0 as well.
 int Unit2Pixel(long double value, TRulerUnit unit, int pixelsPerInch, int zoom);

@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -116,7 +117,12 @@ QImage ReadBoundedPicture(QIODevice *device, const char *format)
     if (size.isValid() && !PicturePixelsAllowed(size.width(), size.height()))
         return QImage();
     QImage image = reader.read();
-    g_decoded += static_cast<long long>(image.width()) * image.height();
+    // What a decode costs is the larger of what its header asked for and
+    // what it made: a header that tells less than the picture holds counts
+    // what was made, one refused after asking counts what was asked.
+    const long long made = static_cast<long long>(image.width()) * image.height();
+    const long long asked = size.isValid() ? static_cast<long long>(size.width()) * size.height() : 0;
+    g_decoded += std::max(made, asked);
     if (!image.isNull() && !PicturePixelsAllowed(image.width(), image.height()))
         return QImage();
     return image;

@@ -31,6 +31,8 @@ QSize PictureHeaderSize(QIODevice *device, const char *format = nullptr);
 QImage ReadBoundedPicture(QIODevice *device, const char *format = nullptr);
 // The same for bytes held in memory.
 QImage ReadBoundedPicture(const QByteArray &bytes, const char *format = nullptr);
-// Pixels the readers above have decoded since the program started: what a
-// picture cost, told without a clock.
+// Pixels the readers above have decoded since the program started, each
+// decode counted at the larger of what its header asked for and what it
+// made (a picture refused by its header adds nothing): what a picture cost,
+// told without a clock.
 long long BoundedPicturePixelsDecoded();

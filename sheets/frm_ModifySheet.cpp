@@ -14,6 +14,7 @@
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,12 +45,54 @@ QString FieldText(const QSqlRecord &r, const char *name)
     return r.value(QLatin1String(name)).toString();
 }
 
+// A number box that tells the user when a value typed is past its range,
+// instead of keeping the last value it took without a word.
+template <class Box> class TToldRangeBox : public Box {
+public:
+    using Box::Box;
+
+protected:
+    QValidator::State validate(QString &input, int &pos) const override
+    {
+        const QValidator::State state = Box::validate(input, pos);
+        if (state == QValidator::Invalid) {
+            bool ok = false;
+            const double v = this->locale().toDouble(input.trimmed(), &ok);
+            if (ok && (v < this->minimum() || v > this->maximum()))
+                m_pastRange = true;
+        }
+        return state;
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        m_pastRange = false;
+        Box::keyPressEvent(event);
+        if (!m_pastRange)
+            return;
+        m_pastRange = false;
+        MsgWarning(this, RangeText(this->minimum(), this->maximum()));
+    }
+
+private:
+    mutable bool m_pastRange = false;
+};
+
 } // namespace
+
+QString RangeText(double minimum, double maximum)
+{
+    return QStringLiteral("%1에서 %2 사이의 값을 입력하세요.").arg(minimum).arg(maximum);
+}
 
 QString ProductStatusText(const TProductEdit &e)
 {
     if (e.LABL_NOXX == 999999)
         return {};
+    // Labels that do not fit on their sheet have no size to show: the line
+    // says what is wrong, as a save would.
+    const QString why = CheckProductEdit(e);
+    if (!why.isEmpty())
+        return why;
     const TXQSheetInfo s = SheetInfoOfEdit(e);
     return QStringLiteral("%1 (용지: %2 [%3 x %4 ㎜], 라벨: %5 x %6 ㎜,  라벨수: %7개)")
         .arg(e.description, e.sheetCode, FormatSheetNumber(e.sheetWidth, 1), FormatSheetNumber(e.sheetHeight, 1),
@@ -85,7 +128,7 @@ void TfrmModifySheet::BuildControls()
     };
     auto length = [this](QWidget *parent, const char *name, int x, int y, int decimals,
                          long double TProductEdit::*field, QString TXQMixLBLInfo::*list = nullptr) {
-        auto *s = new QDoubleSpinBox(parent);
+        auto *s = new TToldRangeBox<QDoubleSpinBox>(parent);
         s->setObjectName(QLatin1String(name));
         s->setGeometry(x, y, 96, 22);
         s->setDecimals(decimals);
@@ -110,7 +153,7 @@ void TfrmModifySheet::BuildControls()
         }
     };
     auto whole = [](QWidget *parent, const char *name, int x, int y) {
-        auto *s = new QSpinBox(parent);
+        auto *s = new TToldRangeBox<QSpinBox>(parent);
         s->setObjectName(QLatin1String(name));
         s->setGeometry(x, y, 70, 22);
         s->setRange(1, 100);

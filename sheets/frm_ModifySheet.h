@@ -20,8 +20,11 @@ class QTabWidget;
 class TXQPvSheet;
 class Tfrm_SelectSheet;
 
-// The editor's status line, always in millimetres; empty without a product.
+// The editor's status line, always in millimetres; empty without a product,
+// and what is wrong for values whose labels do not fit their sheet.
 QString ProductStatusText(const TProductEdit &e);
+// What a number box of the editor tells of a value typed past its range.
+QString RangeText(double minimum, double maximum);
 
 class TfrmModifySheet : public QDialog {
     Q_OBJECT

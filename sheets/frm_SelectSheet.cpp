@@ -76,14 +76,9 @@ QString FormatSheetNumber(long double value, int decimals)
 
 QString FormatSheetInfoLine(const TSheetInfoLine &in)
 {
-    long double w = in.labelWidth, h = in.labelHeight;
-    const bool emptyW = in.nominalWidth.isEmpty(), emptyH = in.nominalHeight.isEmpty();
-    if (emptyW != emptyH)
+    long double w = 0, h = 0;
+    if (!ShownLabelSize(in.nominalWidth, in.nominalHeight, in.labelWidth, in.labelHeight, w, h))
         return {};
-    if (!emptyW) {
-        w = in.nominalWidth.toDouble();
-        h = in.nominalHeight.toDouble();
-    }
     const long double div = in.unit == QLatin1String("Inch") ? MmPerInch : 1;
     return QStringLiteral("%1 (%2 [%3 x %4 %5], Size: %6 x %7 %5, %8: %9)")
         .arg(in.description, in.sheetCode, FormatSheetNumber(in.sheetWidth / div, 1),

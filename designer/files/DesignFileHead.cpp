@@ -53,6 +53,11 @@ QString ObjectCountPastBoundText()
     return QStringLiteral("개체가 %1개를 넘어 디자인 파일을 열 수 없습니다.").arg(kMaxListObjects);
 }
 
+QString ObjectCountFullText()
+{
+    return QStringLiteral("한 페이지에 개체를 %1개보다 많이 놓을 수 없습니다.").arg(kMaxListObjects);
+}
+
 QString PastBoundText(const QString &cause)
 {
     // A file that changed while its parts were read is told as such too.

@@ -52,6 +52,7 @@ QString PageCountPastBoundText();  // more pages than a document holds
 QString SheetGeometryPastBoundText(); // a product whose labels do not fit on its sheet
 QString PagePastBoundText();       // a page larger than the program writes
 QString ObjectCountPastBoundText(); // a list of more objects than a page holds
+QString ObjectCountFullText();      // a page holding all the objects it may: no more is put on it
 // The one of these texts a reader's cause holds; empty when it holds none.
 QString PastBoundText(const QString &cause);
 

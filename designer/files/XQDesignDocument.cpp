@@ -3,6 +3,7 @@
 #include "CodePage949.h"
 #include "DesignFileHead.h"
 #include "DesignReadWait.h"
+#include "DgnObjectList.h"
 #include "DgnPrimitives.h"
 #include "ModalRunner.h"
 #include "PathJoin.h"
@@ -77,6 +78,7 @@ std::unique_ptr<TXQDesigner> TXQDesignDocument::MakePage(int i, int V)
     // Each page gets a folder of its own for its layer files, so pages read
     // apart never overwrite the layers of the pages still open; the folder
     // goes when the page does.
+    page->SetMessageOwner(FMessageOwner);
     page->SetOwnTempDir(JoinPath(XQTempDir(), QStringLiteral("page%1/").arg(++FPageSerial)));
     page->SetDesignerIDX(PageNumberText(i));
     page->SetDesignType(dtDGF);
@@ -317,6 +319,11 @@ bool TXQDesignDocument::WriteToFile(const QString &FileName)
             pages.append(FPages[i]);
     if (pages.isEmpty())
         return Fail(kNotSaved + QStringLiteral("\n문서에 페이지가 없습니다."));
+    // Nothing is written that the reader would refuse: a page past the
+    // bound of one list leaves the file as it was and the work open.
+    for (TXQDesigner *p : pages)
+        if (p->ObjectCount() > kMaxListObjects)
+            return Fail(kNotSaved + QLatin1Char('\n') + ObjectCountPastBoundText());
     // The container is made in memory and written in one piece: thousands of
     // small writes straight to an unbuffered file would cost a system call each.
     QString error;

@@ -140,7 +140,8 @@ public:
     static TContainerFrame ReadContainerFrame(qint64 Size,
                                               const std::function<QByteArray(qint64 At, qint64 Count)> &Read);
     QString LastError() const { return FLastError; }
-    // Owner of the messages shown.
+    // Owner of the messages shown, the document's and those of the pages it
+    // makes from then on.
     void SetMessageOwner(QWidget *Owner) { FMessageOwner = Owner; }
 
     // ---- the document's state: the window shows these pages and keeps no

@@ -1,8 +1,10 @@
 // The page's object-list readers and writers: the design-file routines
 // applied to this page's content, outline and selection.
+#include "DesignFileHead.h"
 #include "DgnObjectList.h"
 #include "DgnOld6Records.h"
 #include "XQDesigner.h"
+#include "uCommon.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -83,8 +85,13 @@ bool TXQDesigner::LoadObject(QIODevice &Stream, bool isSelect, bool Restoring)
     ctx.DgnRecordVer = DgnRecordVer;
     ctx.DesignFileType = DesignFileType;
     TByteReader in = ReaderOverRest(Stream);
-    const bool ok = LoadObjectWith(in, isSelect, ctx, Restoring ? ListReadOptions() : AddingReadOptions());
+    // Restored objects count like added ones: the page may have taken a
+    // paste (which records no step) since they went, and a page past the
+    // bound would be saved as lists the reader refuses.
+    const bool ok = LoadObjectWith(in, isSelect, ctx, AddingReadOptions());
     GiveBackPosition(Stream, in);
+    if (!ok && Restoring && FLastFileError.contains(ObjectCountPastBoundText()))
+        MsgWarning(MessageOwner(), ObjectCountFullText());
     return ok;
 }
 

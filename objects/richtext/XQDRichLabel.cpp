@@ -82,6 +82,9 @@ void TXQRichLabel::WriteNew()
     }
     Editing = true;
     SetVisible(true);
+    // Written, the new label is the selection: its handles show again.
+    if (FDesigner)
+        FDesigner->ShowGrabHandles(this);
 }
 
 void TXQRichLabel::FinishEdit()

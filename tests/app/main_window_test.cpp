@@ -661,6 +661,10 @@ TEST_F(MainWindowTest, LabelInfoLineFollowsTheCurrentPage)
     s.SheetHeight = 297;
     s.LabelRows = 2;
     s.LabelCols = 8;
+    // Labels of 99.1 x 33.9 mm, as the catalogue names them.
+    s.LeftMargin = s.RightMargin = 4.65L;
+    s.TopMargin = s.BottomMargin = 12.9L;
+    s.DistRows = 2.5L;
     d->PutSheet(product, 1, TXQDesigner::TOutlineShown::Hidden);
     w.ShowLabelInfo();
     EXPECT_EQ(w.lblShowLabelInfo->text(), ""); // outline hidden: empty
@@ -670,6 +674,32 @@ TEST_F(MainWindowTest, LabelInfoLineFollowsTheCurrentPage)
     w.ShowLabelInfo();
     EXPECT_EQ(w.lblShowLabelInfo->text(),
               QString::fromUtf16(u" 주소라벨: LS-3116 (A4 [210.0 x 297.0 mm], Size: 99.10 x 33.90 mm,  라벨: 2 x 8 = 16개)"));
+    // The catalogue's size where it is the size the sheet's lengths make, to
+    // a rounding; else the size the page draws: a sheet made narrower under
+    // the same product (by a design of its own or an edited product) shows
+    // its labels as drawn.
+    const struct {
+        long double sheetWidth;
+        const char *nominalWidth;
+        const char *shown;
+    } widths[] = {
+        {210, "99.05", "99.05"}, {210, "99.19", "99.19"}, {210, "99.21", "99.10"},
+        {210, "98.99", "99.10"}, {100, "99.1", "44.10"}, {210, "", "99.10"},
+    };
+    for (const auto &c : widths) {
+        SCOPED_TRACE(c.nominalWidth);
+        s.SheetWidth = c.sheetWidth;
+        d->PutSheet(product, 1);
+        w.mstrLblWidth = c.nominalWidth;
+        w.mstrLblHeight = *c.nominalWidth ? "33.9" : "";
+        w.ShowLabelInfo();
+        EXPECT_TRUE(w.lblShowLabelInfo->text().contains(QStringLiteral("Size: %1 x 33.90 mm").arg(c.shown)))
+            << w.lblShowLabelInfo->text().toStdString();
+    }
+    w.mstrLblWidth = "99.1";
+    w.mstrLblHeight = "34.1";
+    w.ShowLabelInfo();
+    EXPECT_TRUE(w.lblShowLabelInfo->text().contains(QStringLiteral("Size: 99.10 x 33.90 mm")));
     w.lblShowLabelInfo->setText("kept");
     w.mstrLblHeight.clear(); // only one catalogue size: the line is not rebuilt
     w.ShowLabelInfo();

@@ -95,6 +95,7 @@ TEST_F(RichTextCommandsTest, RichLabelToolKeepsAWrittenLabelAndRemovesAnEmptyOne
     EXPECT_FALSE(labels[0]->AutoSize());
     ASSERT_EQ(d->SelectedObjects().size(), 1);
     EXPECT_EQ(d->SelectedObjects()[0].obj, labels[0]);
+    EXPECT_TRUE(d->SelectedObjects()[0].visible) << "the new label shows its handles";
     EXPECT_FALSE(d->PropertyEditing());
     EXPECT_EQ(d->DrawObjectType(), otNone);
 

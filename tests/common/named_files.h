@@ -94,7 +94,13 @@ public:
                   return;
               // Every wait from then on is ended too, however many the reader
               // starts, until the guard goes.
+              // Only a FIFO is waited on: its writer opens when a reader
+              // holds it open, and never else. Any other file a reader is
+              // still at is slow, not waiting, and the time says nothing.
               do {
+                  struct stat st {};
+                  if (::stat(m_path.constData(), &st) != 0 || !S_ISFIFO(st.st_mode))
+                      continue;
                   const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
                   if (fd >= 0) {
                       m_ended = true;

@@ -63,6 +63,34 @@ std::vector<GeometryCase> GeometryCases()
              s.MixLBLInfo.Width = "50/30.6/";
              s.MixLBLInfo.Height = "40/40/";
          }, false},
+        {"a mixed label past the sheet's bottom edge", [](TXQSheetInfo &s) {
+             s.MixLBLCnt = 2;
+             s.MixLBLInfo.Left = "10/10/";
+             s.MixLBLInfo.Top = "10/257.6/";
+             s.MixLBLInfo.Width = "50/50/";
+             s.MixLBLInfo.Height = "40/40/";
+         }, false},
+        {"a mixed label off the sheet's left edge", [](TXQSheetInfo &s) {
+             s.MixLBLCnt = 1;
+             s.MixLBLInfo.Left = "-0.6/";
+             s.MixLBLInfo.Top = "10/";
+             s.MixLBLInfo.Width = "50/";
+             s.MixLBLInfo.Height = "40/";
+         }, false},
+        {"a mixed label off the sheet's top edge", [](TXQSheetInfo &s) {
+             s.MixLBLCnt = 1;
+             s.MixLBLInfo.Left = "10/";
+             s.MixLBLInfo.Top = "-0.6/";
+             s.MixLBLInfo.Width = "50/";
+             s.MixLBLInfo.Height = "40/";
+         }, false},
+        {"a mixed label of a negative width", [](TXQSheetInfo &s) {
+             s.MixLBLCnt = 1;
+             s.MixLBLInfo.Left = "10/";
+             s.MixLBLInfo.Top = "10/";
+             s.MixLBLInfo.Width = "-1/";
+             s.MixLBLInfo.Height = "40/";
+         }, false},
         {"a mixed label of a negative height", [](TXQSheetInfo &s) {
              s.MixLBLCnt = 1;
              s.MixLBLInfo.Left = "10/";

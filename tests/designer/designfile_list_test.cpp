@@ -3,6 +3,7 @@
 #include "BinaryStream.h"
 #include "DesignFileHead.h"
 #include "DgnObjectList.h"
+#include "ModalRunner.h"
 #include "XQDObjectFactory.h"
 #include "XQDCustomLabel.h"
 #include "XQDShapes.h"
@@ -480,9 +481,11 @@ TEST(DesignFileList, FontSizesAndLineWidthsAreHeldToTheDialogsBounds)
 }  // namespace designfile_list_test// Objects added to a page (a paste, a clip file put in) keep the page as a
 // whole within what one list holds, so every list written of it reads back;
 // past it the page stays as it was and says why. Objects restored to it (an
-// undone delete) were on it before and are placed whatever it holds.
+// undone delete) count the same: the page may have taken a paste since.
 TEST(DesignFileList, AddedObjectsKeepThePageWithinAListsBound)
 {
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
     QTemporaryDir dir;
     const QString clip = dir.filePath(QStringLiteral("labels.clp"));
     // A list without a version word of as many labels as a list holds,
@@ -507,7 +510,7 @@ TEST(DesignFileList, AddedObjectsKeepThePageWithinAListsBound)
              QBuffer in(&b);
              in.open(QIODevice::ReadOnly);
              return p.LoadObject(in, false, true);
-         }, true},
+         }, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.road);

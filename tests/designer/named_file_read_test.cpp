@@ -6,6 +6,7 @@
 #include "DgnObjectList.h"
 #include "DgnPrimitives.h"
 #include "ModalRunner.h"
+#include "PictureBound.h"
 #include "XQDPvLabel.h"
 #include "XQPicture.h"
 #include "XQSheet.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -455,6 +457,7 @@ TEST(NamedFileRead, ASheetPictureIsReadUnderTheOneRule)
             TXQDesigner *page = doc.CreateXQDesigner(0, kCurrentDgnRecordVer);
             TXQPvLabel view;
             bool waited = false;
+            const long long asked = BoundedPicturePixelsDecoded();
             {
                 FifoWaitEnder ender(path, std::chrono::seconds(2));
                 page->ApplySheetRecord(r);
@@ -468,8 +471,11 @@ TEST(NamedFileRead, ASheetPictureIsReadUnderTheOneRule)
                 waited = ender.Ended();
             }
             EXPECT_FALSE(waited);
-            const QImage *shown = page->Sheet().Picture();
+            // Counted, not timed: a picture its header refuses is never
+            // decoded, and one shown is decoded once, at its own size.
             const bool read = style == stImage && k.shown;
+            EXPECT_EQ(BoundedPicturePixelsDecoded() - asked, read ? 40 * 20 : 0);
+            const QImage *shown = page->Sheet().Picture();
             EXPECT_EQ(shown && !shown->isNull(), read);
             if (read) {
                 EXPECT_EQ(shown->pixel(1, 1), qRgb(255, 0, 0));
@@ -538,5 +544,79 @@ TEST(NamedFileRead, ASheetPictureIsDecodedOnceForTheFileAsItStands)
     EXPECT_EQ(first->Sheet().Picture()->pixel(1, 1), qRgb(0, 0, 255));
     ASSERT_TRUE(second->Sheet().Picture());
     EXPECT_EQ(second->Sheet().Picture()->pixel(1, 1), qRgb(0, 0, 255));
+    EXPECT_TRUE(runner.messages.isEmpty());
+}
+
+// A sheet picture rewritten in place, to the same size, is read again
+// whatever its modification time then says: put back by a copy that keeps
+// stamps, or left as the write set it.
+TEST(NamedFileRead, ASheetPictureRewrittenInPlaceIsReadAgain)
+{
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    const auto bmp = [](QRgb colour) {
+        QImage image(24, 16, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer b(&bytes);
+        b.open(QIODevice::WriteOnly);
+        image.save(&b, "BMP");
+        return bytes;
+    };
+    const QByteArray red = bmp(qRgb(255, 0, 0)), blue = bmp(qRgb(0, 0, 255));
+    ASSERT_EQ(red.size(), blue.size());
+    const auto stamps = [](const QString &path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        return st;
+    };
+    const struct {
+        const char *what;
+        long long modifiedShift; // seconds the modification time moves
+    } cases[] = {
+        {"modification time put back", 0},
+        {"modification time moved on", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("sheet.bmp"));
+        ASSERT_TRUE(testsupport::WriteAll(path, red));
+        TSheetRecord r = labeltest::A4Labels3x7();
+        r.SheetInfo.LabelStyle = stImage;
+        r.SheetInfo.ImagePath = path;
+        TXQDesignDocument doc;
+        TXQDesigner *page = doc.CreateXQDesigner(0, kCurrentDgnRecordVer);
+        page->ApplySheetRecord(r);
+        ASSERT_TRUE(page->Sheet().Picture());
+        ASSERT_EQ(page->Sheet().Picture()->pixel(1, 1), qRgb(255, 0, 0));
+        const struct stat before = stamps(path);
+
+        // The same bytes' count written over the old ones: the same file.
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_EQ(f.write(blue), blue.size());
+        }
+        timespec times[2] = {before.st_atim, before.st_mtim};
+        times[1].tv_sec += c.modifiedShift;
+        // Setting the stamps marks the change time; set until the clock has
+        // moved past the first write's, which it does within a tick.
+        struct stat after {};
+        do {
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+            after = stamps(path);
+        } while (after.st_ctim.tv_sec == before.st_ctim.tv_sec && after.st_ctim.tv_nsec == before.st_ctim.tv_nsec);
+        ASSERT_EQ(after.st_ino, before.st_ino);
+        ASSERT_EQ(after.st_size, before.st_size);
+        ASSERT_EQ(after.st_mtim.tv_sec - before.st_mtim.tv_sec, c.modifiedShift);
+        ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+
+        const int decodes = SheetPictureDecodes();
+        page->SetPrinterOrientation(0);
+        EXPECT_EQ(SheetPictureDecodes() - decodes, 1);
+        ASSERT_TRUE(page->Sheet().Picture());
+        EXPECT_EQ(page->Sheet().Picture()->pixel(1, 1), qRgb(0, 0, 255));
+    }
     EXPECT_TRUE(runner.messages.isEmpty());
 }

@@ -11,7 +11,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -277,4 +281,92 @@ TEST(ModifySheet, AFailedSaveWarnsOnceAndChangesNothing)
     EXPECT_EQ(s.runner.messages[0].text, "수정된 내용을 저장중에 에러!!");
     EXPECT_EQ(everything(), before);
     EXPECT_TRUE(e.SaveEnabled());
+}
+
+// The status line never shows a label of a negative size: values whose
+// labels do not fit their sheet, on either road that narrows it (a sheet
+// narrower than its margins, margins wider than the sheet), show what is
+// wrong, as a save would tell; fitting values show their size again.
+TEST(ModifySheet, TheStatusLineShowsNoLabelThatCannotBe)
+{
+    TEditorSetup s;
+    TfrmModifySheet &e = *s.editor;
+    e.dblShetCode->setCurrentIndex(e.dblShetCode->findText("사용자 정의"));
+    const struct {
+        const char *what;
+        std::function<void()> change;
+    } narrowed[] = {
+        {"a sheet narrower than its margins", [&] { e.seSheetWidth->setValue(8.4); }},
+        {"margins wider than the sheet", [&] { e.seLeftMargin->setValue(205); }},
+        {"a top margin past the labels' room", [&] { e.seTopMargin->setValue(290); }},
+    };
+    for (const auto &n : narrowed) {
+        SCOPED_TRACE(n.what);
+        e.seSheetWidth->setValue(210);
+        e.seLeftMargin->setValue(4.65);
+        e.seTopMargin->setValue(12.9);
+        EXPECT_TRUE(e.StatusBar->text().contains("라벨: 99.10 x 33.90 ㎜")) << e.StatusBar->text().toStdString();
+        n.change();
+        EXPECT_EQ(e.StatusBar->text(), "라벨이 용지 밖으로 벗어납니다. 여백과 크기를 확인하세요.");
+    }
+}
+
+// A value typed past a box's range is not kept without a word: the user is
+// told the range, once for the key, and the box keeps its last value.
+TEST(ModifySheet, AValueTypedPastItsRangeIsTold)
+{
+    TEditorSetup s;
+    TfrmModifySheet &e = *s.editor;
+    e.dblShetCode->setCurrentIndex(e.dblShetCode->findText("사용자 정의"));
+    e.cbHoleStyle->setCurrentIndex(1);
+    const struct {
+        QAbstractSpinBox *box;
+        const char *typed;
+        double kept;
+        QString told; // empty: nothing
+    } cases[] = {
+        {e.seSheetWidth, "2000", 200, RangeText(0, 1000)},
+        {e.seLeftMargin, "1001", 100, RangeText(0, 1000)},
+        {e.seLeftMargin, "999", 999, {}},
+        {e.seHoleLeft, "5000", 500, RangeText(0, 1000)},
+        {e.seLabelRows, "101", 10, RangeText(1, 100)},
+        {e.seLabelCols, "99", 99, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.box->objectName().toStdString()) + " " + c.typed);
+        s.runner.messages.clear();
+        c.box->setFocus();
+        c.box->selectAll();
+        QTest::keyClicks(c.box, QString::fromLatin1(c.typed));
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(s.runner.messages.isEmpty());
+        } else {
+            ASSERT_EQ(s.runner.messages.size(), 1);
+            EXPECT_EQ(s.runner.messages[0].text, c.told);
+            EXPECT_EQ(s.runner.messages[0].owner, c.box);
+        }
+        if (auto *d = qobject_cast<QDoubleSpinBox *>(c.box)) {
+            EXPECT_DOUBLE_EQ(d->value(), c.kept);
+        } else {
+            EXPECT_EQ(qobject_cast<QSpinBox *>(c.box)->value(), int(c.kept));
+        }
+    }
+}
+
+// After an edit the selection's information line shows the labels the
+// product now makes, not the catalogue's size the edit left behind.
+TEST(ModifySheet, TheSelectionsLineShowsTheEditedLabelSize)
+{
+    TEditorSetup s;
+    TfrmModifySheet &e = *s.editor;
+    EXPECT_TRUE(s.sel->sBar->currentMessage().contains("Size: 99.10 x 33.90 mm"));
+    e.seLeftMargin->setValue(9.65);
+    e.seTopMargin->setValue(20.9);
+    ASSERT_TRUE(e.Save());
+    // (210 - 9.65 - 4.65 - 2.5) / 2 and (297 - 20.9 - 12.9) / 8.
+    EXPECT_TRUE(s.sel->sBar->currentMessage().contains("Size: 96.60 x 32.90 mm"))
+        << s.sel->sBar->currentMessage().toStdString();
+    EXPECT_EQ(s.sel->lblLabelInform->text(), s.sel->sBar->currentMessage());
+    // The catalogue's texts stay as they were: the editor never writes them.
+    EXPECT_EQ(s.link.mstrLblWidth, "99.1");
 }
