@@ -51,6 +51,11 @@ bool ChangesByInput(QEvent::Type type)
     }
 }
 
+// How long the user pauses before the page checks what its objects keep,
+// and how long one turn of that check may take.
+constexpr std::chrono::milliseconds kVerifyPause(300);
+constexpr std::chrono::milliseconds kVerifyTurn(4);
+
 // Every change a user makes starts from an input: a key, a click, a drop, a
 // letter composed. After each, once the events it queued have run, every
 // page compares anew, so a change by a road that gives no hint is told too.
@@ -159,11 +164,30 @@ void TXQDesigner::DoDrawObjectTypeChange()
 TXQDesigner::TShownKey TXQDesigner::ShownKey() const
 {
     const TOutlineOrigin origin = OutlineOrigin();
-    return {FContent.Revision(), FSlots.Current(), FSlots.IncludeMaster(), UsedDB(), origin.Left, origin.Top};
+    return {FContent.Revision(),
+            TXQGraphic::KeptRecordsDropped(),
+            FSlots.Current(),
+            FSlots.IncludeMaster(),
+            UsedDB(),
+            origin.Left,
+            origin.Top};
 }
 
 bool TXQDesigner::ShownDiffers(const TPageImage &Image, bool Keep) const
 {
+    if (FSelectionRecordsDue) {
+        FSelectionRecordsDue = false;
+        for (const TXQSelEntry &e : FSelection.Entries()) {
+            if (e.obj) {
+                e.obj->DropKeptRecord();
+            } else if (e.group) {
+                QVector<TXQGraphic *> members;
+                e.group->GetMemberObjects(members);
+                for (const TXQGraphic *o : members)
+                    o->DropKeptRecord();
+            }
+        }
+    }
     const TShownKey key = ShownKey();
     if (Keep && FShownAnswer && FShownAnswer->first == key)
         return FShownAnswer->second;
@@ -177,8 +201,9 @@ bool TXQDesigner::ShownDiffers(const TPageImage &Image, bool Keep) const
     };
     bool answer = false;
     if (Image.Bound) {
-        answer = differs(Image.List, -1,
-                         [&](QIODevice &out) { ::SaveAllObjectToStream(out, FContent, OutlineOrigin()); });
+        answer = differs(Image.List, -1, [&](QIODevice &out) {
+            ::SaveAllObjectToStream(out, FContent, OutlineOrigin(), TRecordUse::Kept);
+        });
     } else {
         for (const auto &[slot, layer] : ShownSlots()) {
             const auto stored = Image.Layers.find(slot);
@@ -189,7 +214,7 @@ bool TXQDesigner::ShownDiffers(const TPageImage &Image, bool Keep) const
                 break;
             }
             if (holds && differs(stored->second, slot, [&, layer = layer](QIODevice &out) {
-                    ::SaveLayerToStream(out, FContent, layer, OutlineOrigin());
+                    ::SaveLayerToStream(out, FContent, layer, OutlineOrigin(), TRecordUse::Kept);
                 })) {
                 answer = true;
                 break;
@@ -298,8 +323,50 @@ void TXQDesigner::SetModified(bool v)
 
 void TXQDesigner::Recheck()
 {
+    // What the user acts on is the selection: a road that changed a selected
+    // object without showing it is caught by the next comparison.
+    FSelectionRecordsDue = true;
     FShownAnswer.reset();
     QueueTell();
+    FLastRecheck = std::chrono::steady_clock::now();
+    if (!FVerifyTimer) {
+        FVerifyTimer = new QTimer(this);
+        FVerifyTimer->setSingleShot(true);
+        connect(FVerifyTimer, &QTimer::timeout, this, [this] { VerifyKeptRecords(); });
+    }
+    if (!FVerifyTimer->isActive())
+        FVerifyTimer->start(kVerifyPause);
+}
+
+void TXQDesigner::VerifyKeptRecords()
+{
+    // Not while the user is still at work: then a little later.
+    const auto quiet = std::chrono::steady_clock::now() - FLastRecheck;
+    if (quiet < kVerifyPause) {
+        FVerifyTimer->start(std::chrono::duration_cast<std::chrono::milliseconds>(kVerifyPause - quiet) +
+                            std::chrono::milliseconds(1));
+        return;
+    }
+    if (FVerifyRevision != FContent.Revision()) {
+        FVerifyRevision = FContent.Revision();
+        FVerifyNext = 0;
+    }
+    const QDeadlineTimer turn(kVerifyTurn);
+    bool stale = false;
+    while (FVerifyNext < FContent.Count() && !turn.hasExpired()) {
+        const TXQGraphic *o = FContent.Item(FVerifyNext++);
+        if (o->Parented() && !KeptRecordHolds(*o))
+            stale = true;
+    }
+    if (FVerifyNext < FContent.Count())
+        FVerifyTimer->start(0);
+    else
+        FVerifyNext = 0;
+    if (stale) {
+        // Told as any change is; the walk after that tell starts anew.
+        FShownAnswer.reset();
+        QueueTell();
+    }
 }
 
 void TXQDesigner::QueueTell()
@@ -647,8 +714,15 @@ void TXQDesigner::RepaintObject(TXQGraphic *obj)
 {
     // Every change an object shows passes here; objects not on the page
     // (read for a thumbnail or a print) change nothing a save writes.
-    if (!FPainting && (!obj || obj->Parented()))
+    if (!FPainting && (!obj || obj->Parented())) {
+        if (obj) {
+            obj->DropKeptRecord();
+        } else {
+            for (int i = 0; i < FContent.Count(); ++i)
+                FContent.Item(i)->DropKeptRecord();
+        }
         Recheck();
+    }
     viewport()->update();
 }
 

@@ -1,4 +1,5 @@
 #include "DgnObjectList.h"
+#include "BytesCompare.h"
 #include "DesignFileHead.h"
 #include "DesignReadWait.h"
 
@@ -280,8 +281,73 @@ std::unique_ptr<TXQGraphic> RecordToObject(const TObjectRecord &rec, TOutlineOri
 
 namespace {
 
-void WriteRecords(QIODevice &out, const QVector<const TXQGraphic *> &objects, TOutlineOrigin origin)
+// The object's record with its tag, as a list holds it, from what the object
+// keeps or made and kept on it.
+const QByteArray &KeptRecordBytes(const TXQGraphic &obj, TOutlineOrigin origin, TRecordUse Use)
 {
+    const std::optional<TXQGraphic::TKeptRecord> &kept = obj.KeptRecord();
+    if (Use == TRecordUse::Kept && kept && kept->OriginLeft == origin.Left && kept->OriginTop == origin.Top)
+        return kept->Bytes;
+    const TObjectRecord r = ObjectToRecord(obj, origin);
+    TXQGraphic::TKeptRecord made;
+    made.OriginLeft = origin.Left;
+    made.OriginTop = origin.Top;
+    {
+        // One device for every record: making a device costs more than a
+        // small record's bytes.
+        thread_local QBuffer buffer;
+        struct TOpen {
+            explicit TOpen(QByteArray &Bytes)
+            {
+                buffer.setBuffer(&Bytes);
+                buffer.open(QIODevice::WriteOnly);
+            }
+            ~TOpen()
+            {
+                buffer.close();
+                buffer.setBuffer(nullptr);
+            }
+            TOpen(const TOpen &) = delete;
+            TOpen &operator=(const TOpen &) = delete;
+        } open(made.Bytes);
+        WriteByte(buffer, r.Tag);
+        WriteObjectRecord(buffer, r, TDgnWriteContext());
+    }
+    obj.KeepRecord(std::move(made));
+    return obj.KeptRecord()->Bytes;
+}
+
+} // namespace
+
+bool KeptRecordHolds(const TXQGraphic &obj)
+{
+    const std::optional<TXQGraphic::TKeptRecord> kept = obj.KeptRecord();
+    if (!kept)
+        return true;
+    const QByteArray &now = KeptRecordBytes(obj, {kept->OriginLeft, kept->OriginTop}, TRecordUse::Keep);
+    if (now != kept->Bytes) {
+        obj.DropKeptRecord();
+        return false;
+    }
+    // The bytes kept before stay: a large record is known by them.
+    obj.KeepRecord(*kept);
+    return true;
+}
+
+namespace {
+
+void WriteRecords(QIODevice &out, const QVector<const TXQGraphic *> &objects, TOutlineOrigin origin, TRecordUse Use)
+{
+    if (Use != TRecordUse::Fresh) {
+        // Made (or found) for every object before a byte is written, as below.
+        std::vector<const QByteArray *> records;
+        records.reserve(objects.size());
+        for (const TXQGraphic *o : objects)
+            records.push_back(&KeptRecordBytes(*o, origin, Use));
+        for (const QByteArray *r : records)
+            WritePieceBytes(out, *r);
+        return;
+    }
     // Every record is made before a byte is written, so a kind that cannot
     // be written leaves no half list behind.
     std::vector<TObjectRecord> records;
@@ -328,11 +394,11 @@ void SaveGroupInfo(QIODevice &out, const TGroupInfo &gi)
     WriteInt32(out, gi.FParentGroupID);
 }
 
-void SaveAllObjectToStream(QIODevice &out, const TXQDesignContent &content, TOutlineOrigin origin)
+void SaveAllObjectToStream(QIODevice &out, const TXQDesignContent &content, TOutlineOrigin origin, TRecordUse Use)
 {
     const QVector<const TXQGraphic *> objects = PageObjects(content, [](const TXQGraphic &) { return true; });
     WriteUInt16(out, kCurrentDgnRecordVer);
-    WriteRecords(out, objects, origin);
+    WriteRecords(out, objects, origin, Use);
     for (int i = 0; i < content.Groups().Count(); ++i)
         if (const TGroupInfo *g = content.Groups().Item(i); g->FParentGroupID == 0)
             SaveGroupInfo(out, *g);
@@ -350,16 +416,18 @@ void SaveSelectedObjectToStream(QIODevice &out, const TXQDesignContent &content,
     }
     const QSet<const TXQGraphic *> set(chosen.begin(), chosen.end());
     WriteUInt16(out, kCurrentDgnRecordVer);
-    WriteRecords(out, PageObjects(content, [&](const TXQGraphic &o) { return set.contains(&o); }), origin);
+    WriteRecords(out, PageObjects(content, [&](const TXQGraphic &o) { return set.contains(&o); }), origin,
+                 TRecordUse::Fresh);
     for (const TGroupInfo::Member &m : selection)
         if (m.group)
             SaveGroupInfo(out, *m.group);
 }
 
-void SaveLayerToStream(QIODevice &out, const TXQDesignContent &content, int Layer, TOutlineOrigin origin)
+void SaveLayerToStream(QIODevice &out, const TXQDesignContent &content, int Layer, TOutlineOrigin origin,
+                       TRecordUse Use)
 {
     if (Layer == 0) {
-        SaveAllObjectToStream(out, content, origin);
+        SaveAllObjectToStream(out, content, origin, Use);
         return;
     }
     auto inLayer = [Layer](const TXQGraphic &o) {
@@ -370,7 +438,7 @@ void SaveLayerToStream(QIODevice &out, const TXQDesignContent &content, int Laye
         return o.Layer() == Layer;
     };
     WriteUInt16(out, kCurrentDgnRecordVer);
-    WriteRecords(out, PageObjects(content, inLayer), origin);
+    WriteRecords(out, PageObjects(content, inLayer), origin, Use);
     // Groups wholly inside the layer go with it, so a label's groups survive
     // switching labels and saving.
     for (int i = 0; i < content.Groups().Count(); ++i) {
@@ -470,9 +538,9 @@ std::unique_ptr<TXQGraphic> ReadOneObject(TByteReader &in, TObjectType tag, TDgn
     TObjectRecord rec;
     if (v.old && IsOldGenerationTag(tag)) {
         if (!o.OldRecordReader)
-            throw DesignFileError(QStringLiteral("%1 records of the previous generation cannot be read yet")
-                                      .arg(RecordKindName(tag)),
-                                  at);
+            throw DesignFileError(
+                QStringLiteral("%1 records of the previous generation cannot be read yet").arg(RecordKindName(tag)),
+                at);
         rec = o.OldRecordReader(in, tag, ctx);
     } else {
         rec = ReadObjectRecord(in, tag, ctx);
@@ -695,9 +763,9 @@ QByteArray NormaliseObjectList(const QByteArray &bytes, const TDgnReadContext &c
         TObjectRecord rec;
         if (v.old && IsOldGenerationTag(tag)) {
             if (!options.OldRecordReader)
-                throw DesignFileError(QStringLiteral("%1 records of the previous generation cannot be read yet")
-                                          .arg(RecordKindName(tag)),
-                                      at);
+                throw DesignFileError(
+                    QStringLiteral("%1 records of the previous generation cannot be read yet").arg(RecordKindName(tag)),
+                    at);
             rec = options.OldRecordReader(in, static_cast<TObjectType>(tag), work);
         } else {
             rec = ReadObjectRecord(in, static_cast<TObjectType>(tag), work);

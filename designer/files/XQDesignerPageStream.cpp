@@ -81,7 +81,7 @@ std::optional<QByteArray> TXQDesigner::ShownSlotList(int Slot) const
         QByteArray bytes;
         QBuffer list(&bytes);
         list.open(QIODevice::WriteOnly);
-        ::SaveLayerToStream(list, FContent, layer, OutlineOrigin());
+        ::SaveLayerToStream(list, FContent, layer, OutlineOrigin(), TRecordUse::Keep);
         return bytes;
     }
     return std::nullopt;
@@ -99,7 +99,7 @@ std::optional<TXQDesigner::TPageImage> TXQDesigner::MakePageImage(QString *Error
         image.Bound = true;
         QBuffer out(&image.List);
         out.open(QIODevice::WriteOnly);
-        ::SaveAllObjectToStream(out, FContent, OutlineOrigin());
+        ::SaveAllObjectToStream(out, FContent, OutlineOrigin(), TRecordUse::Keep);
         return image;
     }
     // Every designed label's list: the slots the page shows as their objects
