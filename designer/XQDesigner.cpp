@@ -191,31 +191,19 @@ bool TXQDesigner::ShownDiffers(const TPageImage &Image, bool Keep) const
     const TShownKey key = ShownKey();
     if (Keep && FShownAnswer && FShownAnswer->first == key)
         return FShownAnswer->second;
-    // Each list the page shows written into a comparison with the file's,
-    // nothing made: a picture written from the bytes it was found equal
-    // with last time is not read again.
-    const auto differs = [&](const QByteArray &stored, int slot, const std::function<void(QIODevice &)> &write) {
-        TBytesCompare compare(stored, Keep ? &FPieces[slot] : nullptr);
-        write(compare);
-        return !compare.Equal();
-    };
+    // Each list the page shows compared with the file's from the records
+    // its objects keep: only what changed since is written anew, only what
+    // moved in the list compared anew.
     bool answer = false;
     if (Image.Bound) {
-        answer = differs(Image.List, -1, [&](QIODevice &out) {
-            ::SaveAllObjectToStream(out, FContent, OutlineOrigin(), TRecordUse::Kept);
-        });
+        answer = !::LayerListIs(Image.List, FContent, 0, OutlineOrigin());
     } else {
         for (const auto &[slot, layer] : ShownSlots()) {
             const auto stored = Image.Layers.find(slot);
             // A shown slot without objects of its own is stored as none.
             const bool holds = *ShownSlotHolds(slot);
-            if (holds != (stored != Image.Layers.end())) {
-                answer = true;
-                break;
-            }
-            if (holds && differs(stored->second, slot, [&, layer = layer](QIODevice &out) {
-                    ::SaveLayerToStream(out, FContent, layer, OutlineOrigin(), TRecordUse::Kept);
-                })) {
+            if (holds != (stored != Image.Layers.end())
+                || (holds && !::LayerListIs(stored->second, FContent, layer, OutlineOrigin()))) {
                 answer = true;
                 break;
             }
@@ -245,8 +233,7 @@ bool TXQDesigner::StoredDiffers(int Slot, const QByteArray &Bytes, bool Keep) co
 bool TXQDesigner::Compare(const TPageImage &Image, bool Keep) const
 {
     // A page the writer refuses would not be saved as its file holds it.
-    const std::optional<QByteArray> head = PageHead();
-    if (!head || *head != Image.Head || UsedDB() != Image.Bound)
+    if (UsedDB() != Image.Bound || HeadDiffers(Image.Head))
         return true;
     if (!Image.Bound) {
         // The labels not shown: the same labels stored, each as the file has
@@ -255,18 +242,43 @@ bool TXQDesigner::Compare(const TPageImage &Image, bool Keep) const
         const int64_t n = FSheetInfo.LabelCount();
         const int current = FSlots.Current();
         const bool master = current == 0 || FSlots.IncludeMaster();
-        auto stored = Image.Layers.begin();
-        for (int i = 0; i <= kMaxLabel; ++i) {
-            const bool inFile = stored != Image.Layers.end() && stored->first == i;
-            const bool shown = i == 0 ? master : i == current;
-            if (!shown && (i <= n || i == 0)) {
-                const bool designed = FSlots.Designed(i);
-                if (designed != inFile || (designed && StoredDiffers(i, stored->second, Keep)))
+        // The answer for the file's image holds while no layer, flag, label
+        // shown or label count changed: asked after every input, it is not
+        // made again over hundreds of labels each time.
+        TStoredKey key;
+        if (Keep) {
+            key.Files = FLayerFiles.Revisions();
+            key.Current = current;
+            key.Master = master;
+            key.Count = n;
+            for (int i = 0; i <= kMaxLabel; ++i)
+                key.Designed[static_cast<size_t>(i)] = FSlots.Designed(i);
+            if (FStoredAnswer && FStoredAnswer->first == key) {
+                if (FStoredAnswer->second)
                     return true;
+                return ShownDiffers(Image, Keep);
             }
-            if (inFile)
-                ++stored;
         }
+        const auto others = [&] {
+            auto stored = Image.Layers.begin();
+            for (int i = 0; i <= kMaxLabel; ++i) {
+                const bool inFile = stored != Image.Layers.end() && stored->first == i;
+                const bool shown = i == 0 ? master : i == current;
+                if (!shown && (i <= n || i == 0)) {
+                    const bool designed = FSlots.Designed(i);
+                    if (designed != inFile || (designed && StoredDiffers(i, stored->second, Keep)))
+                        return true;
+                }
+                if (inFile)
+                    ++stored;
+            }
+            return false;
+        };
+        const bool differs = others();
+        if (Keep)
+            FStoredAnswer = std::make_pair(key, differs);
+        if (differs)
+            return true;
     }
     return ShownDiffers(Image, Keep);
 }
@@ -276,8 +288,8 @@ void TXQDesigner::KeepFileAnswers()
     // The file's image was just made from the page as it stands: every
     // label is as the file holds it.
     FShownAnswer.reset();
+    FStoredAnswer.reset();
     FStoredAnswers.clear();
-    FPieces.clear();
     if (!FFile)
         return;
     FShownAnswer = std::make_pair(ShownKey(), false);

@@ -806,6 +806,20 @@ private:
     // cheap enough to make at every question. Nothing when the writer
     // refuses the page's sheet (Error says why).
     std::optional<QByteArray> PageHead(QString *Error = nullptr) const;
+    bool WritePageHead(QIODevice &Out, QString *Error = nullptr) const;
+    bool WritePageHead(QIODevice &Out, const TSheetRecord &Record, bool Bound, QString *Error = nullptr) const;
+    // Whether the head a save writes now is other than Head, or refused.
+    bool HeadDiffers(const QByteArray &Head) const;
+    // The last head compared (held, so its bytes stay), what it was
+    // compared with and the answer.
+    struct THeadAnswer {
+        QByteArray Head;
+        TSheetRecord Record;
+        bool Bound = false;
+        TDesignType Type = dtDGF;
+        bool Differs = false;
+    };
+    mutable std::optional<THeadAnswer> FHeadAnswer;
     // What a save writes; nothing when the head is refused or a stored layer
     // cannot be read (Error says why).
     std::optional<TPageImage> MakePageImage(QString *Error = nullptr) const;
@@ -847,8 +861,20 @@ private:
     // For each stored layer compared with the file's: the layer's revision
     // then, and whether it differed.
     mutable std::map<int, std::pair<uint64_t, bool>> FStoredAnswers;
-    // The pictures of each slot shown found equal with the file's last time.
-    mutable std::map<int, TBytesCompare::TKept> FPieces;
+    // The kept answer for all labels not shown, and what it was found under.
+    struct TStoredKey {
+        uint64_t Files = 0;
+        int Current = 0;
+        bool Master = false;
+        int64_t Count = 0;
+        std::array<bool, kMaxLabel + 1> Designed{};
+        bool operator==(const TStoredKey &o) const
+        {
+            return Files == o.Files && Current == o.Current && Master == o.Master && Count == o.Count &&
+                   Designed == o.Designed;
+        }
+    };
+    mutable std::optional<std::pair<TStoredKey, bool>> FStoredAnswer;
     // Once the user has paused, every object the page shows is written
     // anew, a few at a turn of the event loop, and compared with the record
     // it keeps: a road that changed an object by code, neither showing it

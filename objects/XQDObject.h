@@ -82,6 +82,10 @@ public:
     struct TKeptRecord {
         QByteArray Bytes;
         long double OriginLeft = 0, OriginTop = 0;
+        // Where the bytes were last found in a list compared with them, and
+        // that list, held so that its bytes stay what they were.
+        mutable QByteArray FoundIn;
+        mutable qint64 FoundAt = -1;
     };
     const std::optional<TKeptRecord> &KeptRecord() const { return FKeptRecord; }
     void KeepRecord(TKeptRecord Record) const { FKeptRecord = std::move(Record); }

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 // ---------------------------------------------------------------- registry
@@ -292,6 +293,7 @@ const QByteArray &KeptRecordBytes(const TXQGraphic &obj, TOutlineOrigin origin, 
     TXQGraphic::TKeptRecord made;
     made.OriginLeft = origin.Left;
     made.OriginTop = origin.Top;
+    made.Bytes.reserve(512);
     {
         // One device for every record: making a device costs more than a
         // small record's bytes.
@@ -344,8 +346,13 @@ void WriteRecords(QIODevice &out, const QVector<const TXQGraphic *> &objects, TO
         records.reserve(objects.size());
         for (const TXQGraphic *o : objects)
             records.push_back(&KeptRecordBytes(*o, origin, Use));
-        for (const QByteArray *r : records)
-            WritePieceBytes(out, *r);
+        if (auto *compare = dynamic_cast<TBytesCompare *>(&out)) {
+            for (const QByteArray *r : records)
+                compare->WritePiece(*r);
+        } else {
+            for (const QByteArray *r : records)
+                WriteBytes(out, *r);
+        }
         return;
     }
     // Every record is made before a byte is written, so a kind that cannot
@@ -365,8 +372,9 @@ QVector<const TXQGraphic *> PageObjects(const TXQDesignContent &content,
                                         const std::function<bool(const TXQGraphic &)> &keep)
 {
     QVector<const TXQGraphic *> list;
-    for (const TXQGraphic *o : content.List())
-        if (o->Parented() && keep(*o))
+    list.reserve(content.Count());
+    for (int i = 0; i < content.Count(); ++i)
+        if (const TXQGraphic *o = content.Item(i); o->Parented() && keep(*o))
             list.append(o);
     return list;
 }
@@ -394,14 +402,49 @@ void SaveGroupInfo(QIODevice &out, const TGroupInfo &gi)
     WriteInt32(out, gi.FParentGroupID);
 }
 
+namespace {
+
+// Whether an object belongs to a layer as SaveLayerToStream takes it.
+bool InLayer(const TXQGraphic &o, int Layer)
+{
+    if (Layer == 0)
+        return true;
+    if (Layer == -2)
+        return o.Layer() > 10000;
+    if (Layer == -1)
+        return o.Layer() >= 1 && o.Layer() <= 10000;
+    return o.Layer() == Layer;
+}
+
+// The group blocks a layer's list ends with.
+void WriteLayerGroups(QIODevice &out, const TXQDesignContent &content, int Layer)
+{
+    for (int i = 0; i < content.Groups().Count(); ++i) {
+        const TGroupInfo *g = content.Groups().Item(i);
+        if (g->FParentGroupID != 0)
+            continue;
+        if (Layer == 0) {
+            SaveGroupInfo(out, *g);
+            continue;
+        }
+        // Groups wholly inside the layer go with it, so a label's groups
+        // survive switching labels and saving.
+        QVector<TXQGraphic *> members;
+        g->GetMemberObjects(members);
+        if (!members.isEmpty() && std::all_of(members.begin(), members.end(),
+                                              [&](const TXQGraphic *o) { return InLayer(*o, Layer); }))
+            SaveGroupInfo(out, *g);
+    }
+}
+
+} // namespace
+
 void SaveAllObjectToStream(QIODevice &out, const TXQDesignContent &content, TOutlineOrigin origin, TRecordUse Use)
 {
     const QVector<const TXQGraphic *> objects = PageObjects(content, [](const TXQGraphic &) { return true; });
     WriteUInt16(out, kCurrentDgnRecordVer);
     WriteRecords(out, objects, origin, Use);
-    for (int i = 0; i < content.Groups().Count(); ++i)
-        if (const TGroupInfo *g = content.Groups().Item(i); g->FParentGroupID == 0)
-            SaveGroupInfo(out, *g);
+    WriteLayerGroups(out, content, 0);
 }
 
 void SaveSelectedObjectToStream(QIODevice &out, const TXQDesignContent &content,
@@ -423,6 +466,7 @@ void SaveSelectedObjectToStream(QIODevice &out, const TXQDesignContent &content,
             SaveGroupInfo(out, *m.group);
 }
 
+
 void SaveLayerToStream(QIODevice &out, const TXQDesignContent &content, int Layer, TOutlineOrigin origin,
                        TRecordUse Use)
 {
@@ -430,27 +474,42 @@ void SaveLayerToStream(QIODevice &out, const TXQDesignContent &content, int Laye
         SaveAllObjectToStream(out, content, origin, Use);
         return;
     }
-    auto inLayer = [Layer](const TXQGraphic &o) {
-        if (Layer == -2)
-            return o.Layer() > 10000;
-        if (Layer == -1)
-            return o.Layer() >= 1 && o.Layer() <= 10000;
-        return o.Layer() == Layer;
-    };
     WriteUInt16(out, kCurrentDgnRecordVer);
-    WriteRecords(out, PageObjects(content, inLayer), origin, Use);
-    // Groups wholly inside the layer go with it, so a label's groups survive
-    // switching labels and saving.
-    for (int i = 0; i < content.Groups().Count(); ++i) {
-        const TGroupInfo *g = content.Groups().Item(i);
-        if (g->FParentGroupID != 0)
+    WriteRecords(out, PageObjects(content, [Layer](const TXQGraphic &o) { return InLayer(o, Layer); }), origin, Use);
+    WriteLayerGroups(out, content, Layer);
+}
+
+bool LayerListIs(const QByteArray &Expected, const TXQDesignContent &content, int Layer, TOutlineOrigin origin)
+{
+    const char *expected = Expected.constData();
+    const qint64 size = Expected.size();
+    const uint16_t version = kCurrentDgnRecordVer;
+    const char word[2] = {static_cast<char>(version & 0xff), static_cast<char>(version >> 8)};
+    if (size < 2 || std::memcmp(expected, word, 2) != 0)
+        return false;
+    qint64 at = 2;
+    for (int i = 0; i < content.Count(); ++i) {
+        const TXQGraphic &o = *content.Item(i);
+        if (!o.Parented() || !InLayer(o, Layer))
             continue;
-        QVector<TXQGraphic *> members;
-        g->GetMemberObjects(members);
-        if (!members.isEmpty()
-            && std::all_of(members.begin(), members.end(), [&](const TXQGraphic *o) { return inLayer(*o); }))
-            SaveGroupInfo(out, *g);
+        const QByteArray &record = KeptRecordBytes(o, origin, TRecordUse::Kept);
+        const TXQGraphic::TKeptRecord &kept = *o.KeptRecord();
+        const qint64 n = record.size();
+        if (kept.FoundAt != at || kept.FoundIn.constData() != expected || kept.FoundIn.size() != size) {
+            if (n > size - at || std::memcmp(expected + at, record.constData(), size_t(n)) != 0)
+                return false;
+            kept.FoundIn = Expected;
+            kept.FoundAt = at;
+        }
+        at += n;
     }
+    QByteArray groups;
+    if (content.Groups().Count() > 0) {
+        QBuffer out(&groups);
+        out.open(QIODevice::WriteOnly);
+        WriteLayerGroups(out, content, Layer);
+    }
+    return size - at == groups.size() && std::memcmp(expected + at, groups.constData(), size_t(groups.size())) == 0;
 }
 
 // ---------------------------------------------------------------- readers

@@ -86,6 +86,11 @@ void SaveSelectedObjectToStream(QIODevice &out, const TXQDesignContent &content,
 // written at the current version, so every layer reads back.
 void SaveLayerToStream(QIODevice &out, const TXQDesignContent &content, int Layer, TOutlineOrigin origin,
                        TRecordUse Use = TRecordUse::Fresh);
+// Whether Expected holds the very bytes SaveLayerToStream writes (Layer 0:
+// SaveAllObjectToStream), from the records the objects keep (TRecordUse::
+// Kept); a record found at the same place of the same list before is not
+// compared again.
+bool LayerListIs(const QByteArray &Expected, const TXQDesignContent &content, int Layer, TOutlineOrigin origin);
 
 // ---- readers
 // The most objects one list holds, and the most group entries besides.
