@@ -16,9 +16,12 @@
 #include "hostile_labels.h"
 #include "label_sheet_helpers.h"
 
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -216,11 +219,78 @@ void BM_DrawHostileText(benchmark::State &state)
     state.counters["peak_MiB"] = PeakKiB() / 1024.0;
 }
 
+// A design of 500 labels each a rich text of 10,000 zero-width joiners
+// (35 MB), opened through 열기 on a shown window, then the event loop run
+// until the label page view has every thumbnail. The counters, in
+// milliseconds from the command: the window's first paint (the command and
+// the first turn of the loop after it), the longest turn of the loop after
+// that, and when the last thumbnail was there (-1: not within 60 s).
+void BM_OpenJoinersDesignTurns(benchmark::State &state)
+{
+    static QTemporaryDir dir;
+    static QString path;
+    if (path.isEmpty()) {
+        path = dir.filePath(QStringLiteral("joiners.dgf"));
+        TXQDesignDocument doc;
+        hostile::FillPage(*doc.CreateXQDesigner(0, 420), hostile::JoinersRtf(10000));
+        doc.SaveToLumitraFile(path);
+    }
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope(runner);
+    AnswerOpenWith(runner, path);
+    double firstPaint = 0, longest = 0, all = -1;
+    int pages = 0;
+    {
+        Tfrm_Main w;
+        w.resize(1000, 700);
+        w.show();
+        Settle();
+        for (auto _ : state) {
+            QElapsedTimer clock;
+            clock.start();
+            w.Commands().Execute("FileOpenCmd", &w);
+            QApplication::processEvents();
+            firstPaint = clock.nsecsElapsed() / 1e6;
+            longest = 0;
+            all = -1;
+            TXQDesigner *page = w.CurrentDesigner();
+            while (page && clock.elapsed() < 60000) {
+                bool due = false;
+                for (int n = 1; n <= hostile::kAcross * hostile::kDown && !due; ++n)
+                    due = page->LabelImageDue(n);
+                if (!due) {
+                    all = clock.nsecsElapsed() / 1e6;
+                    break;
+                }
+                const qint64 at = clock.nsecsElapsed();
+                QApplication::processEvents();
+                longest = std::max(longest, (clock.nsecsElapsed() - at) / 1e6);
+            }
+            state.PauseTiming();
+            pages = w.Doc().PageCount();
+            w.Commands().Execute("FileCloseCmd", &w);
+            Settle();
+            state.ResumeTiming();
+        }
+    }
+    qputenv("HOME", oldHome);
+    if (pages != 1)
+        state.SkipWithError("the design did not open");
+    state.counters["first_paint_ms"] = firstPaint;
+    state.counters["longest_turn_ms"] = longest;
+    state.counters["thumbnails_ms"] = all;
+    state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
+}
+
 } // namespace
 
 BENCHMARK(BM_DrawHostileText)->ArgName("kind")->DenseRange(4, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenHostileDesign)->ArgName("kind")->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenRichLabelsDesign)->ArgName("pages")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenJoinersDesignTurns)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {

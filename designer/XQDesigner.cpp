@@ -53,6 +53,11 @@ bool ChangesByInput(QEvent::Type type)
     }
 }
 
+// How long the user pauses before the page checks what its objects keep,
+// and how long one turn of that check may take.
+constexpr std::chrono::milliseconds kVerifyPause(300);
+constexpr std::chrono::milliseconds kVerifyTurn(4);
+
 // Every change a user makes starts from an input: a key, a click, a drop, a
 // letter composed. After each, once the events it queued have run, every
 // page compares anew, so a change by a road that gives no hint is told too.
@@ -161,38 +166,46 @@ void TXQDesigner::DoDrawObjectTypeChange()
 TXQDesigner::TShownKey TXQDesigner::ShownKey() const
 {
     const TOutlineOrigin origin = OutlineOrigin();
-    return {FContent.Revision(), FSlots.Current(), FSlots.IncludeMaster(), UsedDB(), origin.Left, origin.Top};
+    return {FContent.Revision(),
+            TXQGraphic::KeptRecordsDropped(),
+            FSlots.Current(),
+            FSlots.IncludeMaster(),
+            UsedDB(),
+            origin.Left,
+            origin.Top};
 }
 
 bool TXQDesigner::ShownDiffers(const TPageImage &Image, bool Keep) const
 {
+    if (FSelectionRecordsDue) {
+        FSelectionRecordsDue = false;
+        for (const TXQSelEntry &e : FSelection.Entries()) {
+            if (e.obj) {
+                e.obj->DropKeptRecord();
+            } else if (e.group) {
+                QVector<TXQGraphic *> members;
+                e.group->GetMemberObjects(members);
+                for (const TXQGraphic *o : members)
+                    o->DropKeptRecord();
+            }
+        }
+    }
     const TShownKey key = ShownKey();
     if (Keep && FShownAnswer && FShownAnswer->first == key)
         return FShownAnswer->second;
-    // Each list the page shows written into a comparison with the file's,
-    // nothing made: a picture written from the bytes it was found equal
-    // with last time is not read again.
-    const auto differs = [&](const QByteArray &stored, int slot, const std::function<void(QIODevice &)> &write) {
-        TBytesCompare compare(stored, Keep ? &FPieces[slot] : nullptr);
-        write(compare);
-        return !compare.Equal();
-    };
+    // Each list the page shows compared with the file's from the records
+    // its objects keep: only what changed since is written anew, only what
+    // moved in the list compared anew.
     bool answer = false;
     if (Image.Bound) {
-        answer = differs(Image.List, -1,
-                         [&](QIODevice &out) { ::SaveAllObjectToStream(out, FContent, OutlineOrigin()); });
+        answer = !::LayerListIs(Image.List, FContent, 0, OutlineOrigin());
     } else {
         for (const auto &[slot, layer] : ShownSlots()) {
             const auto stored = Image.Layers.find(slot);
             // A shown slot without objects of its own is stored as none.
             const bool holds = *ShownSlotHolds(slot);
-            if (holds != (stored != Image.Layers.end())) {
-                answer = true;
-                break;
-            }
-            if (holds && differs(stored->second, slot, [&, layer = layer](QIODevice &out) {
-                    ::SaveLayerToStream(out, FContent, layer, OutlineOrigin());
-                })) {
+            if (holds != (stored != Image.Layers.end())
+                || (holds && !::LayerListIs(stored->second, FContent, layer, OutlineOrigin()))) {
                 answer = true;
                 break;
             }
@@ -222,8 +235,7 @@ bool TXQDesigner::StoredDiffers(int Slot, const QByteArray &Bytes, bool Keep) co
 bool TXQDesigner::Compare(const TPageImage &Image, bool Keep) const
 {
     // A page the writer refuses would not be saved as its file holds it.
-    const std::optional<QByteArray> head = PageHead();
-    if (!head || *head != Image.Head || UsedDB() != Image.Bound)
+    if (UsedDB() != Image.Bound || HeadDiffers(Image.Head))
         return true;
     if (!Image.Bound) {
         // The labels not shown: the same labels stored, each as the file has
@@ -232,18 +244,43 @@ bool TXQDesigner::Compare(const TPageImage &Image, bool Keep) const
         const int64_t n = FSheetInfo.LabelCount();
         const int current = FSlots.Current();
         const bool master = current == 0 || FSlots.IncludeMaster();
-        auto stored = Image.Layers.begin();
-        for (int i = 0; i <= kMaxLabel; ++i) {
-            const bool inFile = stored != Image.Layers.end() && stored->first == i;
-            const bool shown = i == 0 ? master : i == current;
-            if (!shown && (i <= n || i == 0)) {
-                const bool designed = FSlots.Designed(i);
-                if (designed != inFile || (designed && StoredDiffers(i, stored->second, Keep)))
+        // The answer for the file's image holds while no layer, flag, label
+        // shown or label count changed: asked after every input, it is not
+        // made again over hundreds of labels each time.
+        TStoredKey key;
+        if (Keep) {
+            key.Files = FLayerFiles.Revisions();
+            key.Current = current;
+            key.Master = master;
+            key.Count = n;
+            for (int i = 0; i <= kMaxLabel; ++i)
+                key.Designed[static_cast<size_t>(i)] = FSlots.Designed(i);
+            if (FStoredAnswer && FStoredAnswer->first == key) {
+                if (FStoredAnswer->second)
                     return true;
+                return ShownDiffers(Image, Keep);
             }
-            if (inFile)
-                ++stored;
         }
+        const auto others = [&] {
+            auto stored = Image.Layers.begin();
+            for (int i = 0; i <= kMaxLabel; ++i) {
+                const bool inFile = stored != Image.Layers.end() && stored->first == i;
+                const bool shown = i == 0 ? master : i == current;
+                if (!shown && (i <= n || i == 0)) {
+                    const bool designed = FSlots.Designed(i);
+                    if (designed != inFile || (designed && StoredDiffers(i, stored->second, Keep)))
+                        return true;
+                }
+                if (inFile)
+                    ++stored;
+            }
+            return false;
+        };
+        const bool differs = others();
+        if (Keep)
+            FStoredAnswer = std::make_pair(key, differs);
+        if (differs)
+            return true;
     }
     return ShownDiffers(Image, Keep);
 }
@@ -253,8 +290,8 @@ void TXQDesigner::KeepFileAnswers()
     // The file's image was just made from the page as it stands: every
     // label is as the file holds it.
     FShownAnswer.reset();
+    FStoredAnswer.reset();
     FStoredAnswers.clear();
-    FPieces.clear();
     if (!FFile)
         return;
     FShownAnswer = std::make_pair(ShownKey(), false);
@@ -300,8 +337,50 @@ void TXQDesigner::SetModified(bool v)
 
 void TXQDesigner::Recheck()
 {
+    // What the user acts on is the selection: a road that changed a selected
+    // object without showing it is caught by the next comparison.
+    FSelectionRecordsDue = true;
     FShownAnswer.reset();
     QueueTell();
+    FLastRecheck = std::chrono::steady_clock::now();
+    if (!FVerifyTimer) {
+        FVerifyTimer = new QTimer(this);
+        FVerifyTimer->setSingleShot(true);
+        connect(FVerifyTimer, &QTimer::timeout, this, [this] { VerifyKeptRecords(); });
+    }
+    if (!FVerifyTimer->isActive())
+        FVerifyTimer->start(kVerifyPause);
+}
+
+void TXQDesigner::VerifyKeptRecords()
+{
+    // Not while the user is still at work: then a little later.
+    const auto quiet = std::chrono::steady_clock::now() - FLastRecheck;
+    if (quiet < kVerifyPause) {
+        FVerifyTimer->start(std::chrono::duration_cast<std::chrono::milliseconds>(kVerifyPause - quiet) +
+                            std::chrono::milliseconds(1));
+        return;
+    }
+    if (FVerifyRevision != FContent.Revision()) {
+        FVerifyRevision = FContent.Revision();
+        FVerifyNext = 0;
+    }
+    const QDeadlineTimer turn(kVerifyTurn);
+    bool stale = false;
+    while (FVerifyNext < FContent.Count() && !turn.hasExpired()) {
+        const TXQGraphic *o = FContent.Item(FVerifyNext++);
+        if (o->Parented() && !KeptRecordHolds(*o))
+            stale = true;
+    }
+    if (FVerifyNext < FContent.Count())
+        FVerifyTimer->start(0);
+    else
+        FVerifyNext = 0;
+    if (stale) {
+        // Told as any change is; the walk after that tell starts anew.
+        FShownAnswer.reset();
+        QueueTell();
+    }
 }
 
 void TXQDesigner::QueueTell()
@@ -649,8 +728,15 @@ void TXQDesigner::RepaintObject(TXQGraphic *obj)
 {
     // Every change an object shows passes here; objects not on the page
     // (read for a thumbnail or a print) change nothing a save writes.
-    if (!FPainting && (!obj || obj->Parented()))
+    if (!FPainting && (!obj || obj->Parented())) {
+        if (obj) {
+            obj->DropKeptRecord();
+        } else {
+            for (int i = 0; i < FContent.Count(); ++i)
+                FContent.Item(i)->DropKeptRecord();
+        }
         Recheck();
+    }
     viewport()->update();
 }
 

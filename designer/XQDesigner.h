@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QPointer>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,6 +36,7 @@
 class QIODevice;
 class TByteReader;
 class QMenu;
+class QTimer;
 class TXQPDocument;
 class TXQPPreview;
 
@@ -810,6 +812,20 @@ private:
     // cheap enough to make at every question. Nothing when the writer
     // refuses the page's sheet (Error says why).
     std::optional<QByteArray> PageHead(QString *Error = nullptr) const;
+    bool WritePageHead(QIODevice &Out, QString *Error = nullptr) const;
+    bool WritePageHead(QIODevice &Out, const TSheetRecord &Record, bool Bound, QString *Error = nullptr) const;
+    // Whether the head a save writes now is other than Head, or refused.
+    bool HeadDiffers(const QByteArray &Head) const;
+    // The last head compared (held, so its bytes stay), what it was
+    // compared with and the answer.
+    struct THeadAnswer {
+        QByteArray Head;
+        TSheetRecord Record;
+        bool Bound = false;
+        TDesignType Type = dtDGF;
+        bool Differs = false;
+    };
+    mutable std::optional<THeadAnswer> FHeadAnswer;
     // What a save writes; nothing when the head is refused or a stored layer
     // cannot be read (Error says why).
     std::optional<TPageImage> MakePageImage(QString *Error = nullptr) const;
@@ -834,13 +850,16 @@ private:
     // The kept answer for the slots shown, and what it was found under.
     struct TShownKey {
         uint64_t Revision = 0;
+        // Records objects kept dropped so far, of every page.
+        uint64_t Dropped = 0;
         int Current = 0;
         bool IncludeMaster = false, Bound = false;
         long double OriginLeft = 0, OriginTop = 0;
         bool operator==(const TShownKey &o) const
         {
-            return Revision == o.Revision && Current == o.Current && IncludeMaster == o.IncludeMaster
-                   && Bound == o.Bound && OriginLeft == o.OriginLeft && OriginTop == o.OriginTop;
+            return Revision == o.Revision && Dropped == o.Dropped && Current == o.Current &&
+                   IncludeMaster == o.IncludeMaster && Bound == o.Bound && OriginLeft == o.OriginLeft &&
+                   OriginTop == o.OriginTop;
         }
     };
     TShownKey ShownKey() const;
@@ -848,8 +867,33 @@ private:
     // For each stored layer compared with the file's: the layer's revision
     // then, and whether it differed.
     mutable std::map<int, std::pair<uint64_t, bool>> FStoredAnswers;
-    // The pictures of each slot shown found equal with the file's last time.
-    mutable std::map<int, TBytesCompare::TKept> FPieces;
+    // The kept answer for all labels not shown, and what it was found under.
+    struct TStoredKey {
+        uint64_t Files = 0;
+        int Current = 0;
+        bool Master = false;
+        int64_t Count = 0;
+        std::array<bool, kMaxLabel + 1> Designed{};
+        bool operator==(const TStoredKey &o) const
+        {
+            return Files == o.Files && Current == o.Current && Master == o.Master && Count == o.Count &&
+                   Designed == o.Designed;
+        }
+    };
+    mutable std::optional<std::pair<TStoredKey, bool>> FStoredAnswer;
+    // Once the user has paused, every object the page shows is written
+    // anew, a few at a turn of the event loop, and compared with the record
+    // it keeps: a road that changed an object by code, neither showing it
+    // nor through a setter of its stored fields, is counted then at the
+    // latest. The walk starts again whenever the object list changes.
+    void VerifyKeptRecords();
+    QTimer *FVerifyTimer = nullptr;
+    // The selected objects drop their kept records before the next
+    // comparison: something may have been done to them.
+    mutable bool FSelectionRecordsDue = false;
+    std::chrono::steady_clock::time_point FLastRecheck;
+    int FVerifyNext = 0;
+    uint64_t FVerifyRevision = 0;
     // A tell after the queued events is pending.
     bool FTellQueued = false;
     // The page is being drawn.

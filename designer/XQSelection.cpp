@@ -57,8 +57,18 @@ bool TXQSelection::RemoveAt(int i)
 {
     if (i < 0)
         return false;
+    if (const TXQGraphic *obj = FEntries[i].obj)
+        obj->DropKeptRecord();
     FEntries.remove(i);
     return true;
+}
+
+void TXQSelection::Clear()
+{
+    for (const TXQSelEntry &e : FEntries)
+        if (e.obj)
+            e.obj->DropKeptRecord();
+    FEntries.clear();
 }
 
 bool TXQSelection::Remove(const TXQGraphic *obj)

@@ -32,7 +32,9 @@ public:
     // Forgets the entry of an object or group; False when it had none.
     bool Remove(const TXQGraphic *obj);
     bool Remove(const TGroupInfo *group);
-    void Clear() { FEntries.clear(); }
+    // An object leaving the selection drops what it keeps of its stored
+    // record: what was done to it while selected may have shown nothing.
+    void Clear();
     // Every selected design object, the members of a group in its place.
     QVector<TXQGraphic *> Objects() const;
 

@@ -109,6 +109,8 @@ TXQGraphic::~TXQGraphic() = default;
 
 void TXQGraphic::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
+    // The millimetres may have moved less than a pixel.
+    DropKeptRecord();
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight)
         return;
     Repaint();
@@ -130,6 +132,7 @@ void TXQGraphic::SetVisible(bool v)
 
 void TXQGraphic::Repaint()
 {
+    DropKeptRecord();
     if (FDesigner && FVisible && FParented)
         FDesigner->RepaintObject(this);
 }
@@ -211,6 +214,7 @@ void TXQGraphic::SetPenWidth(long double v)
 void TXQGraphic::SetPenWidthMM(long double mm)
 {
     FPenWidth = mm;
+    DropKeptRecord();
     FPen.SetWidth(MM2Pixel(FPenWidth));
 }
 

@@ -9,7 +9,9 @@
 #include "XQDPrintLinks.h"
 #include "XQDesignSurface.h"
 
+#include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -43,15 +45,58 @@ public:
     QString ObjectName() const { return FObjectName; }
     void SetObjectName(const QString &n) { FObjectName = n; }
     int ObjectID() const { return FObjectID; }
-    void SetObjectID(int v) { FObjectID = v; }
+    void SetObjectID(int v)
+    {
+        FObjectID = v;
+        DropKeptRecord();
+    }
     int GroupID() const { return FGroupID; }
-    void SetGroupID(int v) { FGroupID = v; }
+    void SetGroupID(int v)
+    {
+        FGroupID = v;
+        DropKeptRecord();
+    }
     bool Lock() const { return FLock; }
-    void SetLock(bool v) { FLock = v; }
+    void SetLock(bool v)
+    {
+        FLock = v;
+        DropKeptRecord();
+    }
     int Layer() const { return FLayer; }
-    void SetLayer(int v) { FLayer = v; }
+    void SetLayer(int v)
+    {
+        FLayer = v;
+        DropKeptRecord();
+    }
     bool MatchBrushColor() const { return FMatchBrushColor; }
-    void SetMatchBrushColor(bool v) { FMatchBrushColor = v; }
+    void SetMatchBrushColor(bool v)
+    {
+        FMatchBrushColor = v;
+        DropKeptRecord();
+    }
+
+    // ---- the object's stored record as a design-file writer last made it,
+    // kept for the page's next comparison with its file. Every change the
+    // object shows drops it (Repaint, and the setters that show nothing);
+    // its page drops it too where it knows an object changed.
+    struct TKeptRecord {
+        QByteArray Bytes;
+        long double OriginLeft = 0, OriginTop = 0;
+        // Where the bytes were last found in a list compared with them, and
+        // that list, held so that its bytes stay what they were.
+        mutable QByteArray FoundIn;
+        mutable qint64 FoundAt = -1;
+    };
+    const std::optional<TKeptRecord> &KeptRecord() const { return FKeptRecord; }
+    void KeepRecord(TKeptRecord Record) const { FKeptRecord = std::move(Record); }
+    void DropKeptRecord() const
+    {
+        FKeptRecord.reset();
+        FKeptRecordsDropped.fetch_add(1, std::memory_order_relaxed);
+    }
+    // Counts every drop of every object: an answer found from kept records
+    // holds while this count stays.
+    static uint64_t KeptRecordsDropped() { return FKeptRecordsDropped.load(std::memory_order_relaxed); }
     TRect TopMostGroupRect() const { return FTopMostGroupRect; }
     void SetTopMostGroupRect(const TRect &r) { FTopMostGroupRect = r; }
 
@@ -87,8 +132,16 @@ public:
         long double Left = 0, Top = 0;
     };
     const std::optional<TStoredOffset> &StoredOffset() const { return FStoredOffset; }
-    void SetStoredOffset(long double Left, long double Top) { FStoredOffset = TStoredOffset{Left, Top}; }
-    void SetStoredOffset(const std::optional<TStoredOffset> &Offset) { FStoredOffset = Offset; }
+    void SetStoredOffset(long double Left, long double Top)
+    {
+        FStoredOffset = TStoredOffset{Left, Top};
+        DropKeptRecord();
+    }
+    void SetStoredOffset(const std::optional<TStoredOffset> &Offset)
+    {
+        FStoredOffset = Offset;
+        DropKeptRecord();
+    }
 
     int Zoom() const { return FZoom; }
     virtual void SetZoom(int Value);
@@ -231,6 +284,8 @@ private:
         long double AtLeft = 0, AtTop = 0, AtWidth = 0, AtHeight = 0;
     };
     std::optional<TStepRun> FStepRun;
+    mutable std::optional<TKeptRecord> FKeptRecord;
+    static inline std::atomic<uint64_t> FKeptRecordsDropped{0};
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
     bool FVisible = false;
     bool FParented = false;

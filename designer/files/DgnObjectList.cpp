@@ -1,4 +1,5 @@
 #include "DgnObjectList.h"
+#include "BytesCompare.h"
 #include "DesignFileHead.h"
 #include "DesignReadWait.h"
 
@@ -13,6 +14,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 // ---------------------------------------------------------------- registry
@@ -280,8 +282,79 @@ std::unique_ptr<TXQGraphic> RecordToObject(const TObjectRecord &rec, TOutlineOri
 
 namespace {
 
-void WriteRecords(QIODevice &out, const QVector<const TXQGraphic *> &objects, TOutlineOrigin origin)
+// The object's record with its tag, as a list holds it, from what the object
+// keeps or made and kept on it.
+const QByteArray &KeptRecordBytes(const TXQGraphic &obj, TOutlineOrigin origin, TRecordUse Use)
 {
+    const std::optional<TXQGraphic::TKeptRecord> &kept = obj.KeptRecord();
+    if (Use == TRecordUse::Kept && kept && kept->OriginLeft == origin.Left && kept->OriginTop == origin.Top)
+        return kept->Bytes;
+    const TObjectRecord r = ObjectToRecord(obj, origin);
+    TXQGraphic::TKeptRecord made;
+    made.OriginLeft = origin.Left;
+    made.OriginTop = origin.Top;
+    made.Bytes.reserve(512);
+    {
+        // One device for every record: making a device costs more than a
+        // small record's bytes.
+        thread_local QBuffer buffer;
+        struct TOpen {
+            explicit TOpen(QByteArray &Bytes)
+            {
+                buffer.setBuffer(&Bytes);
+                buffer.open(QIODevice::WriteOnly);
+            }
+            ~TOpen()
+            {
+                buffer.close();
+                buffer.setBuffer(nullptr);
+            }
+            TOpen(const TOpen &) = delete;
+            TOpen &operator=(const TOpen &) = delete;
+        } open(made.Bytes);
+        WriteByte(buffer, r.Tag);
+        WriteObjectRecord(buffer, r, TDgnWriteContext());
+    }
+    obj.KeepRecord(std::move(made));
+    return obj.KeptRecord()->Bytes;
+}
+
+} // namespace
+
+bool KeptRecordHolds(const TXQGraphic &obj)
+{
+    const std::optional<TXQGraphic::TKeptRecord> kept = obj.KeptRecord();
+    if (!kept)
+        return true;
+    const QByteArray &now = KeptRecordBytes(obj, {kept->OriginLeft, kept->OriginTop}, TRecordUse::Keep);
+    if (now != kept->Bytes) {
+        obj.DropKeptRecord();
+        return false;
+    }
+    // The bytes kept before stay: a large record is known by them.
+    obj.KeepRecord(*kept);
+    return true;
+}
+
+namespace {
+
+void WriteRecords(QIODevice &out, const QVector<const TXQGraphic *> &objects, TOutlineOrigin origin, TRecordUse Use)
+{
+    if (Use != TRecordUse::Fresh) {
+        // Made (or found) for every object before a byte is written, as below.
+        std::vector<const QByteArray *> records;
+        records.reserve(objects.size());
+        for (const TXQGraphic *o : objects)
+            records.push_back(&KeptRecordBytes(*o, origin, Use));
+        if (auto *compare = dynamic_cast<TBytesCompare *>(&out)) {
+            for (const QByteArray *r : records)
+                compare->WritePiece(*r);
+        } else {
+            for (const QByteArray *r : records)
+                WriteBytes(out, *r);
+        }
+        return;
+    }
     // Every record is made before a byte is written, so a kind that cannot
     // be written leaves no half list behind.
     std::vector<TObjectRecord> records;
@@ -299,8 +372,9 @@ QVector<const TXQGraphic *> PageObjects(const TXQDesignContent &content,
                                         const std::function<bool(const TXQGraphic &)> &keep)
 {
     QVector<const TXQGraphic *> list;
-    for (const TXQGraphic *o : content.List())
-        if (o->Parented() && keep(*o))
+    list.reserve(content.Count());
+    for (int i = 0; i < content.Count(); ++i)
+        if (const TXQGraphic *o = content.Item(i); o->Parented() && keep(*o))
             list.append(o);
     return list;
 }
@@ -328,14 +402,49 @@ void SaveGroupInfo(QIODevice &out, const TGroupInfo &gi)
     WriteInt32(out, gi.FParentGroupID);
 }
 
-void SaveAllObjectToStream(QIODevice &out, const TXQDesignContent &content, TOutlineOrigin origin)
+namespace {
+
+// Whether an object belongs to a layer as SaveLayerToStream takes it.
+bool InLayer(const TXQGraphic &o, int Layer)
+{
+    if (Layer == 0)
+        return true;
+    if (Layer == -2)
+        return o.Layer() > 10000;
+    if (Layer == -1)
+        return o.Layer() >= 1 && o.Layer() <= 10000;
+    return o.Layer() == Layer;
+}
+
+// The group blocks a layer's list ends with.
+void WriteLayerGroups(QIODevice &out, const TXQDesignContent &content, int Layer)
+{
+    for (int i = 0; i < content.Groups().Count(); ++i) {
+        const TGroupInfo *g = content.Groups().Item(i);
+        if (g->FParentGroupID != 0)
+            continue;
+        if (Layer == 0) {
+            SaveGroupInfo(out, *g);
+            continue;
+        }
+        // Groups wholly inside the layer go with it, so a label's groups
+        // survive switching labels and saving.
+        QVector<TXQGraphic *> members;
+        g->GetMemberObjects(members);
+        if (!members.isEmpty() && std::all_of(members.begin(), members.end(),
+                                              [&](const TXQGraphic *o) { return InLayer(*o, Layer); }))
+            SaveGroupInfo(out, *g);
+    }
+}
+
+} // namespace
+
+void SaveAllObjectToStream(QIODevice &out, const TXQDesignContent &content, TOutlineOrigin origin, TRecordUse Use)
 {
     const QVector<const TXQGraphic *> objects = PageObjects(content, [](const TXQGraphic &) { return true; });
     WriteUInt16(out, kCurrentDgnRecordVer);
-    WriteRecords(out, objects, origin);
-    for (int i = 0; i < content.Groups().Count(); ++i)
-        if (const TGroupInfo *g = content.Groups().Item(i); g->FParentGroupID == 0)
-            SaveGroupInfo(out, *g);
+    WriteRecords(out, objects, origin, Use);
+    WriteLayerGroups(out, content, 0);
 }
 
 void SaveSelectedObjectToStream(QIODevice &out, const TXQDesignContent &content,
@@ -350,39 +459,57 @@ void SaveSelectedObjectToStream(QIODevice &out, const TXQDesignContent &content,
     }
     const QSet<const TXQGraphic *> set(chosen.begin(), chosen.end());
     WriteUInt16(out, kCurrentDgnRecordVer);
-    WriteRecords(out, PageObjects(content, [&](const TXQGraphic &o) { return set.contains(&o); }), origin);
+    WriteRecords(out, PageObjects(content, [&](const TXQGraphic &o) { return set.contains(&o); }), origin,
+                 TRecordUse::Fresh);
     for (const TGroupInfo::Member &m : selection)
         if (m.group)
             SaveGroupInfo(out, *m.group);
 }
 
-void SaveLayerToStream(QIODevice &out, const TXQDesignContent &content, int Layer, TOutlineOrigin origin)
+
+void SaveLayerToStream(QIODevice &out, const TXQDesignContent &content, int Layer, TOutlineOrigin origin,
+                       TRecordUse Use)
 {
     if (Layer == 0) {
-        SaveAllObjectToStream(out, content, origin);
+        SaveAllObjectToStream(out, content, origin, Use);
         return;
     }
-    auto inLayer = [Layer](const TXQGraphic &o) {
-        if (Layer == -2)
-            return o.Layer() > 10000;
-        if (Layer == -1)
-            return o.Layer() >= 1 && o.Layer() <= 10000;
-        return o.Layer() == Layer;
-    };
     WriteUInt16(out, kCurrentDgnRecordVer);
-    WriteRecords(out, PageObjects(content, inLayer), origin);
-    // Groups wholly inside the layer go with it, so a label's groups survive
-    // switching labels and saving.
-    for (int i = 0; i < content.Groups().Count(); ++i) {
-        const TGroupInfo *g = content.Groups().Item(i);
-        if (g->FParentGroupID != 0)
+    WriteRecords(out, PageObjects(content, [Layer](const TXQGraphic &o) { return InLayer(o, Layer); }), origin, Use);
+    WriteLayerGroups(out, content, Layer);
+}
+
+bool LayerListIs(const QByteArray &Expected, const TXQDesignContent &content, int Layer, TOutlineOrigin origin)
+{
+    const char *expected = Expected.constData();
+    const qint64 size = Expected.size();
+    const uint16_t version = kCurrentDgnRecordVer;
+    const char word[2] = {static_cast<char>(version & 0xff), static_cast<char>(version >> 8)};
+    if (size < 2 || std::memcmp(expected, word, 2) != 0)
+        return false;
+    qint64 at = 2;
+    for (int i = 0; i < content.Count(); ++i) {
+        const TXQGraphic &o = *content.Item(i);
+        if (!o.Parented() || !InLayer(o, Layer))
             continue;
-        QVector<TXQGraphic *> members;
-        g->GetMemberObjects(members);
-        if (!members.isEmpty()
-            && std::all_of(members.begin(), members.end(), [&](const TXQGraphic *o) { return inLayer(*o); }))
-            SaveGroupInfo(out, *g);
+        const QByteArray &record = KeptRecordBytes(o, origin, TRecordUse::Kept);
+        const TXQGraphic::TKeptRecord &kept = *o.KeptRecord();
+        const qint64 n = record.size();
+        if (kept.FoundAt != at || kept.FoundIn.constData() != expected || kept.FoundIn.size() != size) {
+            if (n > size - at || std::memcmp(expected + at, record.constData(), size_t(n)) != 0)
+                return false;
+            kept.FoundIn = Expected;
+            kept.FoundAt = at;
+        }
+        at += n;
     }
+    QByteArray groups;
+    if (content.Groups().Count() > 0) {
+        QBuffer out(&groups);
+        out.open(QIODevice::WriteOnly);
+        WriteLayerGroups(out, content, Layer);
+    }
+    return size - at == groups.size() && std::memcmp(expected + at, groups.constData(), size_t(groups.size())) == 0;
 }
 
 // ---------------------------------------------------------------- readers
@@ -470,9 +597,9 @@ std::unique_ptr<TXQGraphic> ReadOneObject(TByteReader &in, TObjectType tag, TDgn
     TObjectRecord rec;
     if (v.old && IsOldGenerationTag(tag)) {
         if (!o.OldRecordReader)
-            throw DesignFileError(QStringLiteral("%1 records of the previous generation cannot be read yet")
-                                      .arg(RecordKindName(tag)),
-                                  at);
+            throw DesignFileError(
+                QStringLiteral("%1 records of the previous generation cannot be read yet").arg(RecordKindName(tag)),
+                at);
         rec = o.OldRecordReader(in, tag, ctx);
     } else {
         rec = ReadObjectRecord(in, tag, ctx);
@@ -695,9 +822,9 @@ QByteArray NormaliseObjectList(const QByteArray &bytes, const TDgnReadContext &c
         TObjectRecord rec;
         if (v.old && IsOldGenerationTag(tag)) {
             if (!options.OldRecordReader)
-                throw DesignFileError(QStringLiteral("%1 records of the previous generation cannot be read yet")
-                                          .arg(RecordKindName(tag)),
-                                      at);
+                throw DesignFileError(
+                    QStringLiteral("%1 records of the previous generation cannot be read yet").arg(RecordKindName(tag)),
+                    at);
             rec = options.OldRecordReader(in, static_cast<TObjectType>(tag), work);
         } else {
             rec = ReadObjectRecord(in, static_cast<TObjectType>(tag), work);

@@ -61,20 +61,36 @@ TObjectRecord ObjectToRecord(const TXQGraphic &obj, TOutlineOrigin origin);
 // built, ObjectsBeingRead() is true: the change hints its setters give are
 // no change of any page.
 bool ObjectsBeingRead();
-std::unique_ptr<TXQGraphic> RecordToObject(const TObjectRecord &rec, TOutlineOrigin origin,
-                                           TXQDesignSurface *surface);
+std::unique_ptr<TXQGraphic> RecordToObject(const TObjectRecord &rec, TOutlineOrigin origin, TXQDesignSurface *surface);
 
 // ---- writers
 void SaveObject(QIODevice &out, const TXQGraphic &obj, TOutlineOrigin origin, const TDgnWriteContext &ctx);
 void SaveGroupInfo(QIODevice &out, const TGroupInfo &gi);
-void SaveAllObjectToStream(QIODevice &out, const TXQDesignContent &content, TOutlineOrigin origin);
+// How a writer treats what each object keeps of its last record
+// (TXQGraphic::KeptRecord): Fresh leaves it alone; Keep makes every record
+// anew and keeps it on the object; Kept takes the kept record where there
+// is one (made and kept where not). The bytes are the same every way while
+// every change of an object drops what it keeps; what a file is made from
+// is made anew.
+enum class TRecordUse : uint8_t { Fresh, Keep, Kept };
+void SaveAllObjectToStream(QIODevice &out, const TXQDesignContent &content, TOutlineOrigin origin,
+                           TRecordUse Use = TRecordUse::Fresh);
+// Whether what the object keeps of its record (nothing kept: True) is the
+// record it is written as now; a kept record that is not is dropped.
+bool KeptRecordHolds(const TXQGraphic &obj);
 // The selection as entries of objects and outermost groups, in selection order.
 void SaveSelectedObjectToStream(QIODevice &out, const TXQDesignContent &content,
                                 const QVector<TGroupInfo::Member> &selection, TOutlineOrigin origin);
 // Layer 0 is the whole page; -2 the label layers (above 10000), -1 the
 // master layer (1 to 10000), any other value that layer alone. Always
 // written at the current version, so every layer reads back.
-void SaveLayerToStream(QIODevice &out, const TXQDesignContent &content, int Layer, TOutlineOrigin origin);
+void SaveLayerToStream(QIODevice &out, const TXQDesignContent &content, int Layer, TOutlineOrigin origin,
+                       TRecordUse Use = TRecordUse::Fresh);
+// Whether Expected holds the very bytes SaveLayerToStream writes (Layer 0:
+// SaveAllObjectToStream), from the records the objects keep (TRecordUse::
+// Kept); a record found at the same place of the same list before is not
+// compared again.
+bool LayerListIs(const QByteArray &Expected, const TXQDesignContent &content, int Layer, TOutlineOrigin origin);
 
 // ---- readers
 // The most objects one list holds, and the most group entries besides.

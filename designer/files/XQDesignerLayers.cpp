@@ -68,12 +68,15 @@ std::optional<bool> TXQDesigner::ShownSlotHolds(int Slot) const
     const bool master = Slot == 0 && (label == 0 || FSlots.IncludeMaster());
     if (!master && (Slot != label || label == 0))
         return std::nullopt;
-    const QVector<TXQGraphic *> objects = Objects();
-    if (label == 0)
-        return !objects.isEmpty();
-    return std::any_of(objects.begin(), objects.end(), [master](const TXQGraphic *o) {
-        return master ? o->Layer() >= 1 && o->Layer() <= 10000 : o->Layer() > 10000;
-    });
+    // Asked at every comparison: the page's objects walked in place, up to
+    // the first that answers.
+    for (int i = 0; i < FContent.Count(); ++i) {
+        const TXQGraphic *o = FContent.Item(i);
+        if (o->Parented()
+            && (label == 0 || (master ? o->Layer() >= 1 && o->Layer() <= 10000 : o->Layer() > 10000)))
+            return true;
+    }
+    return false;
 }
 
 bool TXQDesigner::LabelDesigned(int Slot) const

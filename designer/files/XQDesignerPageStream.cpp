@@ -40,20 +40,52 @@ QByteArray TXQDesigner::StoredSheetRecord() const
     return bytes;
 }
 
+bool TXQDesigner::WritePageHead(QIODevice &Out, QString *Error) const
+{
+    return WritePageHead(Out, SheetRecord(), UsedDB(), Error);
+}
+
+bool TXQDesigner::WritePageHead(QIODevice &Out, const TSheetRecord &Record, bool Bound, QString *Error) const
+{
+    WriteByte(Out, Bound ? kDataBoundForm : static_cast<uint8_t>(DesignType()));
+    try {
+        WriteSheetInfo(Out, Record, Bound, TDgnWriteContext());
+    } catch (const DesignFileError &e) {
+        if (Error)
+            *Error = QString::fromUtf8(e.what());
+        return false;
+    }
+    return true;
+}
+
 std::optional<QByteArray> TXQDesigner::PageHead(QString *Error) const
 {
     QByteArray bytes;
     QBuffer out(&bytes);
     out.open(QIODevice::WriteOnly);
-    WriteByte(out, UsedDB() ? kDataBoundForm : static_cast<uint8_t>(DesignType()));
-    try {
-        WriteSheetInfo(out, SheetRecord(), UsedDB(), TDgnWriteContext());
-    } catch (const DesignFileError &e) {
-        if (Error)
-            *Error = QString::fromUtf8(e.what());
+    if (!WritePageHead(out, Error))
         return std::nullopt;
-    }
     return bytes;
+}
+
+bool TXQDesigner::HeadDiffers(const QByteArray &Head) const
+{
+    // Asked after every input: the answer for the same head and the same
+    // record is kept, and a new one is compared as it is written.
+    TSheetRecord record = SheetRecord();
+    const bool bound = UsedDB();
+    const auto same = [](const TSheetRecord &a, const TSheetRecord &b) {
+        return a.CompName == b.CompName && a.TypeName == b.TypeName && a.CodeName == b.CodeName
+               && a.SheetInfo == b.SheetInfo && a.PrinterOrientation == b.PrinterOrientation
+               && a.Binding == b.Binding;
+    };
+    if (FHeadAnswer && FHeadAnswer->Head.constData() == Head.constData() && FHeadAnswer->Head.size() == Head.size()
+        && FHeadAnswer->Bound == bound && FHeadAnswer->Type == DesignType() && same(FHeadAnswer->Record, record))
+        return FHeadAnswer->Differs;
+    TBytesCompare compare(Head, nullptr);
+    const bool differs = !WritePageHead(compare, record, bound) || !compare.Equal();
+    FHeadAnswer = THeadAnswer{Head, std::move(record), bound, DesignType(), differs};
+    return differs;
 }
 
 std::vector<std::pair<int, int>> TXQDesigner::ShownSlots() const
@@ -81,7 +113,7 @@ std::optional<QByteArray> TXQDesigner::ShownSlotList(int Slot) const
         QByteArray bytes;
         QBuffer list(&bytes);
         list.open(QIODevice::WriteOnly);
-        ::SaveLayerToStream(list, FContent, layer, OutlineOrigin());
+        ::SaveLayerToStream(list, FContent, layer, OutlineOrigin(), TRecordUse::Keep);
         return bytes;
     }
     return std::nullopt;
@@ -99,7 +131,7 @@ std::optional<TXQDesigner::TPageImage> TXQDesigner::MakePageImage(QString *Error
         image.Bound = true;
         QBuffer out(&image.List);
         out.open(QIODevice::WriteOnly);
-        ::SaveAllObjectToStream(out, FContent, OutlineOrigin());
+        ::SaveAllObjectToStream(out, FContent, OutlineOrigin(), TRecordUse::Keep);
         return image;
     }
     // Every designed label's list: the slots the page shows as their objects

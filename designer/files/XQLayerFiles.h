@@ -70,6 +70,8 @@ public:
     // or page number its name is made of set. Equal numbers mean the layer
     // is as it was.
     uint64_t Revision(int Label) const;
+    // A number that changes whenever any label's Revision may have.
+    uint64_t Revisions() const { return FCounter; }
 
 private:
     void Touch(int Label) { FRevisions[Label] = ++FCounter; }

@@ -356,3 +356,115 @@ TEST(SavedStateRoads, TheFontStepOfABarcodeIsTakenBack)
     s.Check("taken back");
     EXPECT_FALSE(s.page->Modified());
 }
+
+// Each object keeps its stored record between comparisons, so an edit
+// compares what it changed; whatever changes one object of a thousand, the
+// page counts it: at once where the object shows the change or a setter of a
+// stored field runs, after the next input where code wrote a selected
+// object's field and nothing showed it, and once the user pauses where code
+// wrote a field of an object not selected. Put back, the page is saved again.
+TEST(SavedStateRoads, OneObjectOfAThousandChangedCounts)
+{
+    RegisterBarcodeObjectKinds();
+    QTemporaryDir dir;
+    const QString held = dir.filePath(QStringLiteral("thousand.dgf"));
+    {
+        TXQDesignDocument doc;
+        TXQDesigner *page = doc.CreateXQDesigner(0, 420);
+        page->ApplySheetRecord(labeltest::SheetOf(A4Labels3x7()));
+        for (int i = 0; i < 1000; ++i)
+            AddShape(*page, otRect, 1 + (i % 40) * 0.5L, 1 + (i / 40) * 0.5L);
+        auto *code = static_cast<TXQBarcode *>(AddShape(*page, otBarcode, 2, 20));
+        code->bcType = TTypBarCode::bcCode128;
+        code->bcBarCode = QStringLiteral("12345");
+        code->UpdateBarcode();
+        ASSERT_TRUE(doc.SaveDocumentAs(held));
+    }
+    TXQDesignDocument doc;
+    ASSERT_TRUE(doc.LoadFromLumitraFile(held));
+    TXQDesigner *page = doc.Page(0);
+    page->show();
+    page->resize(600, 400);
+    const QVector<TXQGraphic *> objects = page->Objects();
+    ASSERT_EQ(objects.size(), 1001);
+    TXQGraphic *rect = objects[700];
+    auto *code = static_cast<TXQBarcode *>(objects.back());
+    ASSERT_EQ(rect->ObjectType(), otRect);
+    ASSERT_EQ(code->ObjectType(), otBarcode);
+    for (TXQGraphic *o : objects)
+        o->SetVisible(true);
+    const auto differs = [&] {
+        const QString now = dir.filePath(QStringLiteral("now.dgf"));
+        EXPECT_TRUE(doc.WriteToFile(now));
+        return ReadAll(now) != ReadAll(held);
+    };
+    const auto select = [&](TXQGraphic *o) {
+        page->UnselectAll();
+        if (o)
+            page->AddSelectedObject(o);
+    };
+    // A key that changes nothing, as any input the user gives next.
+    const auto input = [&] {
+        QTest::keyClick(page, Qt::Key_Shift);
+        QCoreApplication::processEvents();
+    };
+    enum When { AtOnce, AfterInput, AfterPause };
+    struct Road {
+        const char *name;
+        When when;
+        std::function<void()> there, back;
+    };
+    const QString stored = code->bcBarCode;
+    const Road roads[] = {
+        {"a colour that repaints, not selected", AtOnce,
+         [&] {
+             select(nullptr);
+             rect->Brush().SetColor(clRed);
+         },
+         [&] { rect->Brush().SetColor(clBlack); }},
+        {"a lock set by code, not selected", AtOnce,
+         [&] {
+             select(nullptr);
+             rect->SetLock(true);
+         },
+         [&] { rect->SetLock(false); }},
+        {"an arrow key, selected", AtOnce,
+         [&] {
+             select(rect);
+             page->KeyDown(Qt::Key_Right, Qt::NoModifier);
+         },
+         [&] { page->KeyDown(Qt::Key_Left, Qt::NoModifier); }},
+        {"a field written by code, selected", AfterInput,
+         [&] {
+             select(code);
+             code->bcBarCode = QStringLiteral("67890");
+         },
+         [&] { code->bcBarCode = stored; }},
+        {"a field written by code, not selected", AfterPause,
+         [&] {
+             select(nullptr);
+             code->bcBarCode = QStringLiteral("67890");
+         },
+         [&] { code->bcBarCode = stored; }},
+    };
+    ASSERT_FALSE(page->Modified());
+    for (const Road &r : roads) {
+        SCOPED_TRACE(r.name);
+        // The comparison made before the change, so what it kept is there.
+        input();
+        ASSERT_FALSE(page->Modified());
+        r.there();
+        if (r.when == AtOnce)
+            EXPECT_TRUE(page->Modified());
+        input();
+        if (r.when != AfterPause)
+            EXPECT_TRUE(page->Modified());
+        // However long the pause takes to come on a busy machine.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page->Modified(); }, 60000));
+        EXPECT_TRUE(differs());
+        r.back();
+        input();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !page->Modified(); }, 60000));
+        EXPECT_FALSE(differs());
+    }
+}
