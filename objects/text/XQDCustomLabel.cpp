@@ -774,6 +774,7 @@ void TXQCustomLabel::PrintText(TXQPCanvas &Canvas, const QString &Text, long dou
         // hundredths of a millimetre, wherever the label lies.
         const long double x2 = (Round(p.X * 100) + BoxWidthUnits()) / 100.0L;
         const long double y2 = (Round(p.Y * 100) + BoxHeightUnits()) / 100.0L;
+        const TEarlierFit earlier(FittedBefore());
         Canvas.RichTextBox(p.X, p.Y, x2, y2, Text, FAlignment, FLayout, FWordWrap, true, FWordWrapGubun, FWordWrapBase,
                            FRowDist, XQPMillimeters, p.outer, p.inner, effect, false);
         if (auto *box = dynamic_cast<TXQPTextBoxObject *>(Canvas.LastObject()))
@@ -786,6 +787,8 @@ void TXQCustomLabel::PrintText(TXQPCanvas &Canvas, const QString &Text, long dou
     // decided the shown rows on.
     const long double x2 = (Round(p.X * 100) + BoxWidthUnits()) / 100.0L;
     const long double y2 = (Round(p.Y * 100) + BoxHeightUnits()) / 100.0L;
+    // What the record breaks as it is made is broken as the page breaks it.
+    const TEarlierFit earlier(FittedBefore());
     Canvas.TextBox(p.X, p.Y, x2, y2, Text, FAlignment, FLayout, FWordWrap, true, FWordWrapGubun, FWordWrapBase,
                    FRowDist, XQPMillimeters, p.outer, p.inner, effect, false);
     // Paper breaks the rows the page shows: as the box was fitted, where it

@@ -105,8 +105,11 @@ std::vector<TCase> Cases()
             for (const TBox box : {bxAuto, bxHand, bxSnug, bxTyped})
                 for (const bool several : {false, true})
                     // A rich text has no auto size, and none was fitted to
-                    // its tokens as typed.
-                    if (!(rich && (box == bxAuto || box == bxTyped)))
+                    // its tokens as typed. A one-row box fitted to its
+                    // tokens as typed is a box read from a file, which keeps
+                    // its earlier row: TextStoredFits prints those, read as
+                    // the files hold them.
+                    if (!(rich && (box == bxAuto || box == bxTyped)) && !(box == bxTyped && !several))
                         cases.push_back({rich, text, box, several});
     return cases;
 }
