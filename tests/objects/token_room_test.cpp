@@ -105,11 +105,8 @@ std::vector<TCase> Cases()
             for (const TBox box : {bxAuto, bxHand, bxSnug, bxTyped})
                 for (const bool several : {false, true})
                     // A rich text has no auto size, and none was fitted to
-                    // its tokens as typed. A one-row box fitted to its
-                    // tokens as typed is a box read from a file, which keeps
-                    // its earlier row: TextStoredFits prints those, read as
-                    // the files hold them.
-                    if (!(rich && (box == bxAuto || box == bxTyped)) && !(box == bxTyped && !several))
+                    // its tokens as typed.
+                    if (!(rich && (box == bxAuto || box == bxTyped)))
                         cases.push_back({rich, text, box, several});
     return cases;
 }
@@ -161,6 +158,10 @@ TEST(TokenRoom, EveryValuePrintsWholeInsideItsBoxOnEverySheet)
         t->SetCaption(c.Caption());
         if (c.box == bxAuto)
             t->SetAutoSize(true);
+        // A box fitted to its tokens as typed was fitted before: it is one
+        // read from its file, whose rows its print keeps too.
+        if (c.box == bxTyped)
+            t->KeepStoredFit();
         texts.push_back(std::move(t));
     }
 
