@@ -4,6 +4,8 @@
 // (512-byte sectors; a stream under 4,096 bytes among the small streams, in
 // the order of the entries, the rest in sectors of their own). The folder
 // holds the root and then the entries in their order, four to a sector.
+#include "ForeignReader.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -195,6 +197,21 @@ inline QByteArray DecoyWorkbook()
         claiming.push_back({"S" + QByteArray::number(i), std::make_pair(65536u, quint16(256)), {}});
     return CompoundFile({{QStringLiteral("WORKBOOK"), BiffWorkbook({{"A", std::make_pair(1u, quint16(2)), {{0, 0}}}})},
                          {QStringLiteral("Workbook"), BiffWorkbook(claiming)}});
+}
+
+// Files a data road must refuse, and the words it must refuse each with: the
+// decoy with the budget's, bytes that are no workbook with the format's.
+struct TRefusedFile {
+    const char *name;
+    QByteArray bytes;
+    QString told;
+};
+inline std::vector<TRefusedFile> RefusedWorkbooks()
+{
+    return {
+        {"decoy.xls", DecoyWorkbook(), ForeignBudgetErrorText()},
+        {"garbled.xls", QByteArray(4096, '\x07'), ForeignFormatErrorText()},
+    };
 }
 
 } // namespace testsupport

@@ -230,15 +230,7 @@ TEST(DataWizard, HostileFilesEndWithTheMessageAndWriteNothing)
 // reason the reader gave; one that cannot be read at all, with its own.
 TEST(DataWizard, ARefusedFileIsToldWhyTheReaderRefusedIt)
 {
-    const struct {
-        const char *name;
-        QByteArray bytes;
-        QString told;
-    } rows[] = {
-        {"decoy.xls", testsupport::DecoyWorkbook(), ForeignBudgetErrorText()},
-        {"garbled.xls", QByteArray(4096, '\x07'), ForeignFormatErrorText()},
-    };
-    for (const auto &row : rows) {
+    for (const auto &row : testsupport::RefusedWorkbooks()) {
         SCOPED_TRACE(row.name);
         LinkWizard t;
         t.box.dm.ForeignOpener = [](const QString &path, QString *error) { return OpenForeignFileUntrusted(path, error); };

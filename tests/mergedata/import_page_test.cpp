@@ -385,15 +385,7 @@ TEST(ConvertDialog, CancelEndsAStalledHelperAndTheWindowLives)
 // Nothing is shown or listed.
 TEST(ImportPage, ARefusedFileIsToldWhyTheReaderRefusedIt)
 {
-    const struct {
-        const char *name;
-        QByteArray bytes;
-        QString told;
-    } rows[] = {
-        {"decoy.xls", testsupport::DecoyWorkbook(), ForeignBudgetErrorText()},
-        {"garbled.xls", QByteArray(4096, '\x07'), ForeignFormatErrorText()},
-    };
-    for (const auto &row : rows) {
+    for (const auto &row : testsupport::RefusedWorkbooks()) {
         SCOPED_TRACE(row.name);
         ImportEnv e;
         e.dm->ForeignOpener = [](const QString &path, QString *error) { return OpenForeignFileUntrusted(path, error); };
