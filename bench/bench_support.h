@@ -77,17 +77,16 @@ inline QFont WholePixelFont(const QString &Family, int Points)
     return f;
 }
 
-// Whether a row fits a box: its advance at true size is within the box, or,
-// for a box read from a file (Earlier), its advance at whole pixels within
-// the box's allowance. A box made in the program has no allowance.
+// Whether a row fits a box: its advance at true size is within the box, or
+// its advance at whole pixels within the box's allowance.
 class RowRoom {
 public:
     // A box BoxUnits (1/100 mm) wide, for Family at Points.
-    RowRoom(const QString &Family, int Points, double BoxUnits, bool Earlier = true)
+    RowRoom(const QString &Family, int Points, double BoxUnits)
         : m_true(TrueSizeFont(Family, Points)),
           m_whole(WholePixelFont(Family, Points)),
           m_trueLimit(std::max(BoxUnits, 0.0) * kTrueSizePpi / 2540 + 1e-6),
-          m_wholeLimit(Earlier ? std::max(BoxUnits, 0.0) * 1.03 * kWholePixelPpi / 2540 + 1 + 1e-6 : -1)
+          m_wholeLimit(std::max(BoxUnits, 0.0) * 1.03 * kWholePixelPpi / 2540 + 1 + 1e-6)
     {
     }
     bool Fits(const QString &Row) const

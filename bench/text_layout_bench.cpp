@@ -107,26 +107,20 @@ double RowMM(const QString &family, int points)
 }
 
 // The widest row in mm, as the face at true size measures it, rounded up to
-// a hundredth: the width of a box fitted to the rows, each row taking its
-// advance and its ink, from where the ink starts to where ink or advance
-// ends.
+// a hundredth: the width of a box fitted to the rows.
 double WidestMM(const QString &family, int points, const QStringList &rows)
 {
     const QFontMetricsF m(TrueSizeFont(family, points));
     double w = 0;
-    for (const QString &row : rows) {
-        const QRectF ink = m.tightBoundingRect(row);
-        w = std::max(w, std::max(m.horizontalAdvance(row), ink.right()) - std::min(0.0, ink.left()));
-    }
+    for (const QString &row : rows)
+        w = std::max(w, m.horizontalAdvance(row));
     return std::ceil(w * 2540 / kTrueSizePpi - 1e-6) / 100;
 }
 
-// The lines broken into rows of a box widthMM wide, as a label breaks them:
-// one made here (the page the bench fills) or read from a file (Earlier).
-QStringList BreakRows(const QStringList &lines, const QString &family, int points, double widthMM,
-                      bool earlier = false)
+// The lines broken into rows of a box widthMM wide, as a label breaks them.
+QStringList BreakRows(const QStringList &lines, const QString &family, int points, double widthMM)
 {
-    return BreakRowsByWord(lines, RowRoom(family, points, std::round(widthMM * 100), earlier));
+    return BreakRowsByWord(lines, RowRoom(family, points, std::round(widthMM * 100)));
 }
 
 // The texts one below the other down each column, a column full going on to
@@ -319,7 +313,7 @@ std::vector<FloorText> ReadFloorFile(const QString &path)
         qint32 points = 0;
         s >> t.left >> t.top >> t.width >> t.height >> t.family >> points >> t.lines;
         t.points = points;
-        t.rows = BreakRows(t.lines, t.family, t.points, t.width, true);
+        t.rows = BreakRows(t.lines, t.family, t.points, t.width);
         t.rowMM = RowMM(t.family, t.points);
         texts.push_back(t);
     }
@@ -551,9 +545,8 @@ bool SameInk(const char *what, const QImage &job, const QImage &floor, const Flo
             worst = std::max(worst, d);
             if (a == 0 || d > rowTolerance) {
                 ++bad;
-                std::printf("%s: text %3d row %d  ink page %5ld floor %5ld (%+.1f%%)  DIFFERS  \"%s\"\n", what, k + 1,
-                            i + 1, a, b, 100.0 * (b - a) / std::max(1L, a),
-                            t.rows.at(i).toUtf8().constData());
+                std::printf("%s: text %3d row %d  ink page %5ld floor %5ld (%+.1f%%)  DIFFERS\n", what, k + 1, i + 1,
+                            a, b, 100.0 * (b - a) / std::max(1L, a));
             }
         }
     }

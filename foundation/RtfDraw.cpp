@@ -160,14 +160,13 @@ void ShowLetters(QTextDocument &doc, bool boxes)
     cursor.endEditBlock();
 }
 
-void Fill(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes, TTokenFill *tokens,
-          int ppi = kDesignPpi)
+void Fill(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes, TTokenFill *tokens)
 {
     // RTF written by hand spells a token as a group of its own.
     if (rtfBytes)
-        RtfToDocument(tokens ? RtfTokenGroupsAsText(*rtfBytes) : *rtfBytes, doc, ppi);
+        RtfToDocument(tokens ? RtfTokenGroupsAsText(*rtfBytes) : *rtfBytes, doc, kDesignPpi);
     else if (IsRtfText(text))
-        RtfToDocument(tokens ? RtfTokenGroupsAsText(text) : text, doc, ppi);
+        RtfToDocument(tokens ? RtfTokenGroupsAsText(text) : text, doc, kDesignPpi);
     else
         doc.setPlainText(text);
     // Letters that show nothing go before the tokens' places are taken.
@@ -423,91 +422,22 @@ void KeepValuesWhole(QTextDocument &doc, std::vector<TTokenFill::TPlace> &places
     }
 }
 
-// The device boxes were fitted on before: a 96-ppi canvas, whose faces had a
-// whole number of pixels (TextMeasureFont).
-QPaintDevice *EarlierDevice()
-{
-    static QImage device = [] {
-        QImage image(1, 1, QImage::Format_RGB32);
-        const int dotsPerMeter = static_cast<int>(kWholePixelMeasurePpi / 0.0254 + 0.5);
-        image.setDotsPerMeterX(dotsPerMeter);
-        image.setDotsPerMeterY(dotsPerMeter);
-        return image;
-    }();
-    return &device;
-}
-
-// A box fitted before was fitted to the rows the text made on the 96-ppi
-// canvas in its whole-pixel faces: where they lie within the box, Doc, the
-// text laid out at true size and wrapped, takes those rows, each ending where it ended there and running
-// on to it, so that no row the box was fitted to moves below it. A row a
-// little wider than the box is narrowed into it when drawn. False, and Doc
-// as it was, where the rows are the same.
-bool KeepEarlierRows(QTextDocument &doc, const QString &text, const QByteArray *rtfBytes, TTokenFill *tokens,
-                     const QString &fontName, int fontSize, TFontStyles fontStyle, qreal boxWidth, qreal boxHeight)
-{
-    QTextDocument earlier;
-    Prepare(earlier, TextMeasureFont(fontName, fontSize, fontStyle));
-    // The values go where they went in Doc; the places found are Doc's.
-    const std::vector<TTokenFill::TPlace> places = tokens ? tokens->Places : std::vector<TTokenFill::TPlace>();
-    Fill(earlier, text, rtfBytes, tokens, kWholePixelMeasurePpi);
-    if (tokens)
-        tokens->Places = places;
-    earlier.documentLayout()->setPaintDevice(EarlierDevice());
-    Wrap(earlier, std::max<qreal>(boxWidth, 0) / kWholePixelUnitsPerPixel);
-    if (earlier.characterCount() != doc.characterCount() || earlier.blockCount() != doc.blockCount())
-        return false;
-    // A box those rows reach below was not fitted to them: it was sized in
-    // this program, round the rows it showed here.
-    if (boxHeight <= 0 || earlier.size().height() * kWholePixelUnitsPerPixel > boxHeight + 1e-6)
-        return false;
-    // Where each row of either starts, within its paragraph.
-    const auto starts = [](const QTextDocument &d) {
-        std::vector<int> at;
-        for (QTextBlock block = d.begin(); block.isValid(); block = block.next())
-            if (const QTextLayout *layout = block.layout())
-                for (int i = 1; i < layout->lineCount(); ++i)
-                    at.push_back(block.position() + layout->lineAt(i).textStart());
-        return at;
-    };
-    doc.size(); // lays the document out
-    const std::vector<int> rows = starts(earlier);
-    if (rows == starts(doc))
-        return false;
-    QTextCursor cursor(&doc);
-    cursor.beginEditBlock();
-    for (auto at = rows.rbegin(); at != rows.rend(); ++at) {
-        cursor.setPosition(*at);
-        cursor.insertText(QString(QChar::LineSeparator));
-    }
-    cursor.endEditBlock();
-    // Each value where it stands now, after the breaks put in before it.
-    if (tokens)
-        for (TTokenFill::TPlace &place : tokens->Places)
-            place.From += static_cast<int>(std::upper_bound(rows.begin(), rows.end(), place.From) - rows.begin());
-    QTextOption option = doc.defaultTextOption();
-    option.setWrapMode(QTextOption::NoWrap);
-    doc.setDefaultTextOption(option);
-    doc.setTextWidth(std::max<qreal>(boxWidth, 0) / kUnitsPerPixel);
-    return true;
-}
-
 } // namespace
 
 TRtfLayout::TRtfLayout(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont, bool WordBreak,
-                       const TPrintTokenValue &Tokens, bool FittedBefore)
-    : TRtfLayout(Text, QByteArray(), BoxWidth, BoxHeight, DefaultFont, WordBreak, Tokens, FittedBefore)
+                       const TPrintTokenValue &Tokens)
+    : TRtfLayout(Text, QByteArray(), BoxWidth, BoxHeight, DefaultFont, WordBreak, Tokens)
 {}
 
 TRtfLayout::TRtfLayout(const QByteArray &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont,
                        bool WordBreak)
     : TRtfLayout(IsRtfText(Text) ? QString() : DecodeCp949(Text), IsRtfText(Text) ? Text : QByteArray(), BoxWidth,
-                 BoxHeight, DefaultFont, WordBreak, {}, false)
+                 BoxHeight, DefaultFont, WordBreak, {})
 {
 }
 
 TRtfLayout::TRtfLayout(const QString &Text, const QByteArray &RtfBytes, qreal BoxWidth, qreal BoxHeight,
-                       const TFont &DefaultFont, bool WordBreak, const TPrintTokenValue &Tokens, bool FittedBefore)
+                       const TFont &DefaultFont, bool WordBreak, const TPrintTokenValue &Tokens)
     : m_text(Text),
       m_bytes(RtfBytes),
       m_boxWidth(BoxWidth),
@@ -516,18 +446,17 @@ TRtfLayout::TRtfLayout(const QString &Text, const QByteArray &RtfBytes, qreal Bo
       m_fontSize(DefaultFont.Size()),
       m_fontStyle(DefaultFont.Style()),
       m_wrapped(WordBreak),
-      m_fittedBefore(FittedBefore),
       m_tokensFilled(static_cast<bool>(Tokens))
 {
     LayOut(m_text, m_bytes.isEmpty() ? nullptr : &m_bytes, WordBreak, Tokens);
 }
 
 bool TRtfLayout::LaidOutFor(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont,
-                            const TPrintTokenValue &Tokens, bool FittedBefore) const
+                            const TPrintTokenValue &Tokens) const
 {
     if (!(m_bytes.isEmpty() && BoxWidth == m_boxWidth && BoxHeight == m_boxHeight && DefaultFont.Name() == m_fontName &&
           DefaultFont.Size() == m_fontSize && DefaultFont.Style() == m_fontStyle && Text == m_text &&
-          static_cast<bool>(Tokens) == m_tokensFilled && FittedBefore == m_fittedBefore))
+          static_cast<bool>(Tokens) == m_tokensFilled))
         return false;
     // The values of the tokens the text holds, those of another page or
     // minute, make other rows.
@@ -571,12 +500,7 @@ void TRtfLayout::LayOut(const QString &Text, const QByteArray *RtfBytes, bool Wo
             g_rowsLaidOut += RowsOf(m_doc);
             g_lettersLaidOut += m_doc.characterCount();
         }
-        // A box fitted before keeps the rows it was fitted to, its values
-        // where they stood in them.
-        const bool earlier = m_fittedBefore && begun == TBeginning::Whole &&
-                             KeepEarlierRows(m_doc, Text, RtfBytes, fill, m_fontName, m_fontSize, m_fontStyle,
-                                             m_boxWidth, m_boxHeight);
-        if (fill && !earlier)
+        if (fill)
             KeepValuesWhole(m_doc, fill->Places);
         m_width = m_boxWidth;
     } else {
@@ -922,10 +846,10 @@ qint64 RtfLettersLaidOut()
 
 void DrawRtf(QPainter &Painter, const TRect &Box, qreal BoxWidth, qreal BoxHeight, const QString &Text, int Ppi,
              TRtfTextFormat Format, const TFont &DefaultFont, const QColor &DefaultColor,
-             const TPrintTokenValue &Tokens, bool FittedBefore)
+             const TPrintTokenValue &Tokens)
 {
     // The rows the page shows, this device's values filled into them.
     const TRtfLayout layout(Text, BoxWidth, BoxHeight, DefaultFont, Format.Contains(rtfWordBreak),
-                            Tokens ? FirstPageTokenValues() : TPrintTokenValue(), FittedBefore);
+                            Tokens ? FirstPageTokenValues() : TPrintTokenValue());
     layout.Draw(Painter, Box, Ppi / 2540.0, Format, DefaultColor, Tokens);
 }

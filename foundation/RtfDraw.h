@@ -82,15 +82,10 @@ private:
 // unless it is wider than a row. The rows are those of the values laid out
 // with; a device that shows other values fills them into those very rows as
 // it draws them (Draw), as plain text does.
-//
-// FittedBefore: the box was read from a file and is unchanged since; where
-// the rows the text made where boxes were fitted before (on a 96-ppi canvas
-// in whole-pixel faces) lie within it, it keeps those rows, and a row a
-// little wider than the box here is narrowed into it.
 class TRtfLayout {
 public:
     TRtfLayout(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont, bool WordBreak = true,
-               const TPrintTokenValue &Tokens = {}, bool FittedBefore = false);
+               const TPrintTokenValue &Tokens = {});
     // RTF bytes, or plain text in code page 949.
     TRtfLayout(const QByteArray &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont,
                bool WordBreak = true);
@@ -101,7 +96,7 @@ public:
     // tokens' values: a text laid out once is drawn again until one of them
     // changes. Tokens is asked for the tokens the text holds.
     bool LaidOutFor(const QString &Text, qreal BoxWidth, qreal BoxHeight, const TFont &DefaultFont,
-                    const TPrintTokenValue &Tokens = {}, bool FittedBefore = false) const;
+                    const TPrintTokenValue &Tokens = {}) const;
 
     // The size the text takes, 1/100 mm.
     qreal Width() const { return m_width; }
@@ -136,7 +131,7 @@ public:
 private:
     // Plain text, or RTF bytes when RtfBytes holds any.
     TRtfLayout(const QString &Text, const QByteArray &RtfBytes, qreal BoxWidth, qreal BoxHeight,
-               const TFont &DefaultFont, bool WordBreak, const TPrintTokenValue &Tokens, bool FittedBefore);
+               const TFont &DefaultFont, bool WordBreak, const TPrintTokenValue &Tokens);
     struct TRow {
         QTextBlock Block;
         int Line = 0;
@@ -180,7 +175,6 @@ private:
     qreal m_height = 0;
     bool m_cut = false;
     bool m_wrapped = true;
-    bool m_fittedBefore = false;
     // Whether tokens were filled in, and the value each token the text holds got.
     bool m_tokensFilled = false;
     std::vector<std::pair<TPrintToken, QString>> m_values;
@@ -213,7 +207,6 @@ qint64 RtfLettersLaidOut();
 // layout's to say (TRtfLayout::Width, Height). Given Tokens, the text is
 // laid out with the values the page shows (FirstPageTokenValues), each token
 // one unit, and Tokens' values, this device's, are filled into those rows.
-// FittedBefore gives the box's rows as TRtfLayout takes them.
 void DrawRtf(QPainter &Painter, const TRect &Box, qreal BoxWidth, qreal BoxHeight, const QString &Text, int Ppi,
              TRtfTextFormat Format, const TFont &DefaultFont, const QColor &DefaultColor,
-             const TPrintTokenValue &Tokens = {}, bool FittedBefore = false);
+             const TPrintTokenValue &Tokens = {});

@@ -91,9 +91,6 @@ public:
     int FY2 = 0;
     TXQPPen FPen;
     bool FWordBreak = true;
-    // The text's box was read from a file and is unchanged since: its rows
-    // are broken as it was fitted (TEarlierFit). Not stored with the page.
-    bool FFittedBefore = false;
 };
 
 class TXQPWordArtObject : public TXQPTextObject {

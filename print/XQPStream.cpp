@@ -507,9 +507,6 @@ constexpr const char *RowDist = "71.03";
 constexpr const char *ExFontStyle = "71.04";
 constexpr const char *Layout = "71.05";
 constexpr const char *WordBreak = "71.06";
-// Written only for a box read from a design file and unchanged since, which
-// breaks its rows as it was fitted.
-constexpr const char *FittedBefore = "71.07";
 constexpr const char *ShapeType = "72.00";
 constexpr const char *PenWidth = "72.01";
 constexpr const char *OuterClip[] = {"73.00", "73.01", "73.02", "73.03", "73.04", "73.05", "73.06"};
@@ -698,8 +695,6 @@ void SaveTextBox(const TXQPBaseObject &o, TXQPExtValueList &v, Extras &)
     SaveTextExtras(tb, v);
     v.AddIntVal(K::Layout, tb.FLayout);
     v.AddIntVal(K::WordBreak, tb.FWordBreak ? 1 : 0);
-    if (tb.FFittedBefore)
-        v.AddIntVal(K::FittedBefore, 1);
 }
 
 void LoadTextBox(TXQPBaseObject &o, const TXQPExtValueList &v)
@@ -714,7 +709,6 @@ void LoadTextBox(TXQPBaseObject &o, const TXQPExtValueList &v)
         tb.FLayout = EnumOf<TTextLayout>(v.FindIntValue(K::Layout), tlBottom, tlTop);
         tb.FWordBreak = v.FindIntValue(K::WordBreak) != 0;
     }
-    tb.FFittedBefore = v.HasIntValue(K::FittedBefore) && v.FindIntValue(K::FittedBefore) != 0;
 }
 
 void SaveWordArt(const TXQPBaseObject &o, TXQPExtValueList &v, Extras &)

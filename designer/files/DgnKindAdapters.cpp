@@ -77,7 +77,6 @@ void EndTextRead(TXQCustomLabel &t)
     const long double left = t.LeftMM(), top = t.TopMM(), width = t.WidthMM(), height = t.HeightMM();
     t.SetReading(false);
     t.SetObjectBounds(left, top, width, height);
-    t.KeepStoredFit();
 }
 
 TRecordAdapter HeaderOnlyAdapter(TObjectType tag)

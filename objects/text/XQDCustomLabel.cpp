@@ -11,7 +11,6 @@
 #include "XQPCanvas.h"
 
 #include <QRegularExpression>
-#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -251,26 +250,6 @@ void TXQCustomLabel::SetReading(bool Value)
         AdjustBounds();
 }
 
-TXQCustomLabel::TStoredFit TXQCustomLabel::StoredFitNow() const
-{
-    return {FCaption, FFont.Name(), FFont.Size(), FFont.Style(), BoxWidthUnits(), BoxHeightUnits()};
-}
-
-void TXQCustomLabel::KeepStoredFit()
-{
-    FStoredFit = StoredFitNow();
-}
-
-bool TXQCustomLabel::FittedBefore() const
-{
-    if (!FStoredFit)
-        return false;
-    const TStoredFit now = StoredFitNow();
-    return now.Caption == FStoredFit->Caption && now.FontName == FStoredFit->FontName &&
-           now.FontSize == FStoredFit->FontSize && now.FontStyle == FStoredFit->FontStyle &&
-           now.Width == FStoredFit->Width && now.Height == FStoredFit->Height;
-}
-
 TTextDialogSettings TXQCustomLabel::TextSettings() const
 {
     TTextDialogSettings s;
@@ -367,11 +346,9 @@ void TXQCustomLabel::StripWordWrapText() const
     inputs.RowBound = RowBound();
     inputs.ShownRows =
         ShownRowCount(BoxHeightUnits(), RowHeightUnits(), RowDistUnits(FRowDist), FWordWrapBase);
-    inputs.FittedBefore = FittedBefore();
     if (FWrapped && inputs == FWrapInputs)
         return;
     FsrcStrList = SplitSourceLines(inputs.Caption);
-    const TEarlierFit earlier(inputs.FittedBefore);
     TTextRows rows =
         BreakTextRows(FsrcStrList, *RowMeasure(), inputs.Width, FWordWrapGubun, inputs.RowBound, inputs.ShownRows);
     FdesStrList = std::move(rows.Rows);
@@ -429,131 +406,32 @@ qreal TXQCustomLabel::RowHeightUnits() const
     return FRowHeight;
 }
 
-namespace {
-
-// The width a row takes in a box fitted to it: its advance as the breaker
-// measures it (a page number's typed room included), and its letters' ink as
-// every device draws them, the slant of a face without italics included,
-// from where the ink starts to where ink or advance ends. A row set at the
-// right in italics carries the blank drawn after it.
-qreal FittedRowWidth(const TTextRowMeasure &Measure, const QString &Row, bool Blank)
-{
-    qreal width = MeasureTextBlock({Row}, Measure, 0, 1).Width;
-    const QString shown = Row.contains(QLatin1Char('{')) ? FirstPageTokensFilled(Row) : Row;
-    const TTextRowMeasure::TPlacedRow placed = Measure.Placed(Blank ? shown + QLatin1Char(' ') : shown);
-    if (!placed.Ink.isEmpty())
-        width = std::max(width, std::max(placed.Advance, placed.InkRight) - std::min<qreal>(0, placed.InkLeft));
-    return width;
-}
-
-// The units a row never breaks inside where it has room for them: by word
-// the words between blanks and bars, by character each character; a print
-// token is one unit either way. Each once.
-QStringList RowUnits(const QStringList &Source, bool ByWord)
-{
-    static const QRegularExpression token(QStringLiteral("\\{(?:DATE|TIME|PAGE|NUMPAGES)\\}"));
-    static const QRegularExpression breaks(QStringLiteral("[ |]"));
-    QStringList units;
-    QSet<QString> seen;
-    const auto add = [&](const QString &u) {
-        if (!u.isEmpty() && !seen.contains(u)) {
-            seen.insert(u);
-            units << u;
-        }
-    };
-    for (const QString &line : Source) {
-        if (ByWord) {
-            for (const QString &word : line.split(breaks, Qt::SkipEmptyParts))
-                add(word);
-            continue;
-        }
-        qsizetype at = 0;
-        while (at < line.size()) {
-            const QRegularExpressionMatch m = token.match(line, at, QRegularExpression::NormalMatch,
-                                                          QRegularExpression::AnchorAtOffsetMatchOption);
-            qsizetype length = m.hasMatch() ? m.capturedLength()
-                                            : (line.at(at).isHighSurrogate() && at + 1 < line.size() ? 2 : 1);
-            if (line.at(at) != QLatin1Char(' ') && line.at(at) != QLatin1Char('|'))
-                add(line.mid(at, length));
-            at += length;
-        }
-    }
-    return units;
-}
-
-} // namespace
-
 void TXQCustomLabel::AdjustBounds()
 {
     if (FReading || !FAutoSize)
         return;
-    // The box is fitted to its rows in true units, each row's ink with it,
-    // in whole hundredths of a millimetre rounded up, every bar breaking: the
-    // rows broken again at that width, on the page or on paper, after a
-    // reopen or a label switch, are these very rows, and the box fitted to
-    // them again is this box. The rows are first broken at the box's width,
-    // or at the widest unit's where the box is narrower: a word, or a
-    // token's value, is not cut to fit a box fitted to it.
-    const std::shared_ptr<const TTextRowMeasure> held = RowMeasure();
-    const TTextRowMeasure &m = *held;
-    const bool blank = m.Italic() && FAlignment == taRightJustify;
-    const QStringList source = SplitSourceLines(FCaption);
-    // The widest unit: measured by its advance, its ink read for those
-    // within reach of the widest (ink reaches past an advance by far less
-    // than a fifth). The rows are never broken narrower than the widest
-    // unit's advance, where it would be cut.
-    const QStringList units = RowUnits(source, FWordWrapGubun);
-    std::vector<qreal> advances;
-    advances.reserve(static_cast<size_t>(units.size()));
-    qreal widestAdvance = 0, widestShown = 0;
-    for (const QString &u : units) {
-        advances.push_back(MeasureTextBlock({u}, m, 0, 1).Width);
-        widestAdvance = std::max(widestAdvance, advances.back());
-        widestShown = std::max(widestShown, m.ShownWidth(u));
-    }
-    // A unit wider than the longest paper is cut where the paper ends.
-    const qreal longest = static_cast<qreal>(kLongestPaperMM * 100);
-    qreal unit = std::min(widestAdvance, longest);
-    for (qsizetype i = 0; i < units.size(); ++i)
-        if (advances[static_cast<size_t>(i)] >= widestAdvance * 0.8 && advances[static_cast<size_t>(i)] < longest)
-            unit = std::max(unit, FittedRowWidth(m, units.at(i), blank));
-    const int floor = static_cast<int>(std::ceil(std::min(widestShown, longest) - 1e-6));
-    int width = std::max(BoxWidthUnits(), static_cast<int>(std::ceil(std::min(unit, longest) - 1e-6)));
-    // Broken at a width, fitted to the rows, broken again at that width:
-    // done where the rows fitted are those the box breaks them into. Where
-    // the rows' ink reaches past the width they were broken at, they are
-    // broken narrower, so that the box stays within the wider of its start
-    // and its widest unit; at the widest unit's advance the box takes their
-    // ink, and the rows it then breaks into (a row of short words slanted by
-    // the engine may lean past the widest word).
-    QStringList rows;
-    int box = 0;
-    bool narrowest = false;
-    for (int round = 0; round < 16; ++round) {
-        rows = BreakTextRows(source, m, width, FWordWrapGubun, RowBound(), 0).Rows;
-        qreal fitted = 0;
-        for (const QString &row : rows)
-            fitted = std::max(fitted, FittedRowWidth(m, row, blank));
-        box = static_cast<int>(std::ceil(fitted - 1e-6));
-        if (box <= 0 || box == width)
+    // The box is fitted to the rows as the one layout measures them, in
+    // whole hundredths of a millimetre rounded up: the rows broken again at
+    // that width, on the page or on paper, after a reopen or a label switch,
+    // are these very rows. A bar the present box kept in its row breaks
+    // where the fitted box has room for the row it starts. Rows the box
+    // before kept by the fit allowance are wider than it, and the box fitted
+    // to them may take them otherwise: it is fitted again to the rows it
+    // breaks into, until they stay (in a step or two).
+    for (int round = 0; round < 4; ++round) {
+        EnsureRows();
+        const QStringList fitted = FEveryBarRows.isEmpty() ? FdesStrList : FEveryBarRows;
+        const TTextBlockSize block = MeasureTextBlock(fitted, *RowMeasure(), RowDistUnits(FRowDist), FWordWrapBase);
+        const long double width = block.Width > 0 ? std::ceil(block.Width - 1e-6) / 100.0L : WidthMM();
+        const long double height = std::ceil(block.Height - 1e-6) / 100.0L;
+        long double left = LeftMM();
+        if (FAlignment == taRightJustify)
+            left += WidthMM() - width;
+        TXQGraphic::SetObjectBounds(left, TopMM(), width, height);
+        EnsureRows();
+        if ((FEveryBarRows.isEmpty() ? FdesStrList : FEveryBarRows) == fitted)
             break;
-        if (box < width || narrowest) {
-            width = box;
-        } else if (width > floor) {
-            width = std::max(floor, width - (box - width));
-        } else {
-            narrowest = true;
-            width = box;
-        }
     }
-    const TTextBlockSize block = MeasureTextBlock(rows, m, RowDistUnits(FRowDist), FWordWrapBase);
-    const long double newWidth = box > 0 ? box / 100.0L : WidthMM();
-    const long double height = std::ceil(block.Height - 1e-6) / 100.0L;
-    long double left = LeftMM();
-    if (FAlignment == taRightJustify)
-        left += WidthMM() - newWidth;
-    TXQGraphic::SetObjectBounds(left, TopMM(), newWidth, height);
-    EnsureRows();
 }
 
 void TXQCustomLabel::Sized(int x, int y)
@@ -634,9 +512,8 @@ const TRtfLayout &TXQCustomLabel::RichLayout() const
     // With the print tokens' values, as paper lays it out; the layout finds
     // them in the text the RTF holds.
     const TPrintTokenValue tokens = FirstPageTokenValues();
-    const bool fitted = FittedBefore();
-    if (!FRichLayout || !FRichLayout->LaidOutFor(FCaption, width, height, FFont, tokens, fitted))
-        FRichLayout = std::make_unique<TRtfLayout>(FCaption, width, height, FFont, true, tokens, fitted);
+    if (!FRichLayout || !FRichLayout->LaidOutFor(FCaption, width, height, FFont, tokens))
+        FRichLayout = std::make_unique<TRtfLayout>(FCaption, width, height, FFont, true, tokens);
     return *FRichLayout;
 }
 
@@ -774,11 +651,8 @@ void TXQCustomLabel::PrintText(TXQPCanvas &Canvas, const QString &Text, long dou
         // hundredths of a millimetre, wherever the label lies.
         const long double x2 = (Round(p.X * 100) + BoxWidthUnits()) / 100.0L;
         const long double y2 = (Round(p.Y * 100) + BoxHeightUnits()) / 100.0L;
-        const TEarlierFit earlier(FittedBefore());
         Canvas.RichTextBox(p.X, p.Y, x2, y2, Text, FAlignment, FLayout, FWordWrap, true, FWordWrapGubun, FWordWrapBase,
                            FRowDist, XQPMillimeters, p.outer, p.inner, effect, false);
-        if (auto *box = dynamic_cast<TXQPTextBoxObject *>(Canvas.LastObject()))
-            box->FFittedBefore = FittedBefore();
         return;
     }
     // The box's right and bottom edges are recorded in whole hundredths of a
@@ -787,12 +661,6 @@ void TXQCustomLabel::PrintText(TXQPCanvas &Canvas, const QString &Text, long dou
     // decided the shown rows on.
     const long double x2 = (Round(p.X * 100) + BoxWidthUnits()) / 100.0L;
     const long double y2 = (Round(p.Y * 100) + BoxHeightUnits()) / 100.0L;
-    // What the record breaks as it is made is broken as the page breaks it.
-    const TEarlierFit earlier(FittedBefore());
     Canvas.TextBox(p.X, p.Y, x2, y2, Text, FAlignment, FLayout, FWordWrap, true, FWordWrapGubun, FWordWrapBase,
                    FRowDist, XQPMillimeters, p.outer, p.inner, effect, false);
-    // Paper breaks the rows the page shows: as the box was fitted, where it
-    // is as it was read.
-    if (auto *box = dynamic_cast<TXQPTextBoxObject *>(Canvas.LastObject()))
-        box->FFittedBefore = FittedBefore();
 }

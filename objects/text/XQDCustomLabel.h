@@ -10,7 +10,6 @@
 
 #include <QStringList>
 #include <memory>
-#include <optional>
 
 struct TShapePrintPlace;
 class TRtfLayout;
@@ -92,13 +91,6 @@ public:
     // While a stored design is read the bounds are not fitted to the text;
     // ending the read fits them once.
     void SetReading(bool Value);
-    // The text, face, size and box as read: until one of them changes, the
-    // box keeps the rows it was fitted to, as boxes were fitted before
-    // (TEarlierFit), on the page and on paper. Held in memory only: a save
-    // writes the same bytes either way.
-    void KeepStoredFit();
-    // Whether the box is as it was read, its rows broken as it was fitted.
-    bool FittedBefore() const;
 
     // What a text dialog is filled with.
     TTextDialogSettings TextSettings() const;
@@ -208,12 +200,11 @@ protected:
         int Width = 0;
         int RowBound = 0;
         int ShownRows = 0;
-        bool FittedBefore = false;
         bool operator==(const TWrapInputs &o) const
         {
             return Caption == o.Caption && FontName == o.FontName && FontSize == o.FontSize &&
                    FontStyle == o.FontStyle && ByWord == o.ByWord && Width == o.Width && RowBound == o.RowBound &&
-                   ShownRows == o.ShownRows && FittedBefore == o.FittedBefore;
+                   ShownRows == o.ShownRows;
         }
     };
     mutable TWrapInputs FWrapInputs;
@@ -229,18 +220,5 @@ protected:
     mutable QString FRowHeightFont;
     TXQFontStyle ExFontStyle = xqfsNone;
     bool FReading = false;
-    // What KeepStoredFit found: the box's text, face and size, and its width
-    // and height in whole hundredths of a millimetre.
-    struct TStoredFit {
-        QString Caption;
-        QString FontName;
-        int FontSize = 0;
-        TFontStyles FontStyle = 0;
-        int Width = 0;
-        int Height = 0;
-    };
-    std::optional<TStoredFit> FStoredFit;
-    // The box as it stands, in KeepStoredFit's terms.
-    TStoredFit StoredFitNow() const;
     mutable std::unique_ptr<TRtfLayout> FRichLayout;
 };

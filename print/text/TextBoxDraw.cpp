@@ -36,7 +36,6 @@ QStringList BoxRows(const TXQPTextBoxObject &obj, const QString &caption, const 
                     int shownRows)
 {
     QStringList rows;
-    const TEarlierFit earlier(obj.FFittedBefore);
     BreakTextLines(SplitSourceLines(caption), rows, m, obj.FX2 - obj.FX, obj.FWordWrapGubun, rowBound, shownRows);
     return rows;
 }
@@ -110,7 +109,7 @@ void DrawTextBoxObject(const TXQPTextBoxObject &obj, TCanvas &ACanvas, int Ppi, 
         // scaled: this device draws the rows the page shows.
         DrawRtf(ACanvas.Painter(), TRect(L, T, R, B), obj.FX2 - obj.FX, obj.FY2 - obj.FY, obj.FCaption, Ppi, format,
                 ACanvas.Font, TColorToQColor(ColorToRGB(ACanvas.Font.Color())),
-                TokenValues(FPreview, obj.FPreviewPage), obj.FFittedBefore);
+                TokenValues(FPreview, obj.FPreviewPage));
         return;
     }
 

@@ -91,9 +91,6 @@ thread_local qint64 lettersShaped = 0;
 // Off while a TFullRowSearch lives on the thread.
 thread_local bool rowShortcuts = true;
 
-// On while a TEarlierFit of a box fitted before lives on the thread.
-thread_local bool earlierFit = false;
-
 // How many leading characters of S a row may take, as the search over all
 // of S finds it; Bar is where the first bar that breaks stands in S, -1 for
 // none. A bar ends the row wherever the row reaches it, so the letters past
@@ -420,8 +417,6 @@ int TTextRowMeasure::FitCount(QStringView Text, qreal MaxWidth, qreal *Advance) 
     const int size = static_cast<int>(Text.size());
     // The advance of a prefix is compared in the pixels it was measured in.
     const qreal limit = std::max<qreal>(MaxWidth, 0) / kUnitsPerPixel + 1e-6;
-    // Only a box fitted before gets the room its measure gave it.
-    const bool earlier = earlierFit;
     const qreal fittedLimit = FitWidth(MaxWidth) / kWholeUnitsPerPixel + 1e-6;
     // A token's letters are not what the row shows: such a line is measured
     // with its values, prefix by prefix.
@@ -429,7 +424,7 @@ int TTextRowMeasure::FitCount(QStringView Text, qreal MaxWidth, qreal *Advance) 
     const bool shortcuts = rowShortcuts && !tokens;
     // A line with room to spare is one row, without shaping it: in the box,
     // or in the room a box fitted before gives it.
-    if (shortcuts && (SurelyWithin(Text, limit) || (earlier && SurelyWithin(Text, fittedLimit, true)))) {
+    if (shortcuts && (SurelyWithin(Text, limit) || SurelyWithin(Text, fittedLimit, true))) {
         if (Advance)
             *Advance = -1;
         return size;
@@ -443,7 +438,7 @@ int TTextRowMeasure::FitCount(QStringView Text, qreal MaxWidth, qreal *Advance) 
         const QStringView typed = Text.left(n);
         const QString shown = tokens ? FirstPageTokensFilled(typed.toString()) : typed.toString();
         const qreal advance = ShownAdvance(m_metrics, shown);
-        if (advance > limit && !(earlier && FittedBefore(typed, shown, fittedLimit)))
+        if (advance > limit && !FittedBefore(typed, shown, fittedLimit))
             return false;
         if (n > longest) {
             longest = n;
@@ -459,7 +454,7 @@ int TTextRowMeasure::FitCount(QStringView Text, qreal MaxWidth, qreal *Advance) 
     // Letters that take no room are passed over: a letter under thirty
     // marks or joiners starts the search as near as a letter alone does.
     int guess = shortcuts ? AdvancesFit(Text, limit, false, true) : -1;
-    if (guess >= 0 && earlier)
+    if (guess >= 0)
         guess = std::max(guess, AdvancesFit(Text, fittedLimit, true, true));
     int fit = guess >= 0 ? LongestFittingPrefixFrom(size, guess, fits) : LongestFittingPrefix(size, fits);
     if (fit > 0 && fit < size && Text.at(fit - 1).isHighSurrogate())
@@ -587,16 +582,6 @@ TFullRowSearch::TFullRowSearch() : m_was(rowShortcuts)
 TFullRowSearch::~TFullRowSearch()
 {
     rowShortcuts = m_was;
-}
-
-TEarlierFit::TEarlierFit(bool On) : m_was(earlierFit)
-{
-    earlierFit = On;
-}
-
-TEarlierFit::~TEarlierFit()
-{
-    earlierFit = m_was;
 }
 
 qint64 TextRowsBroken()

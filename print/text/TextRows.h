@@ -46,12 +46,11 @@ public:
     // box fitted where letters measured a little wider keeps its rows.
     static qreal FitWidth(qreal BoxWidth);
     // How many leading characters of Text fit a box MaxWidth wide: those
-    // whose shown advance is within the box, or, while a TEarlierFit of a
-    // box fitted before lives on this thread, whose advance in the measure
-    // it was fitted with is within FitWidth (their typed tokens' or their
-    // values'). Never ends inside a surrogate pair. Advance, when given,
-    // gets the shown advance of that many characters, or -1 where it was
-    // not measured.
+    // whose shown advance is within the box, or, for a box fitted before,
+    // whose advance in the measure it was fitted with is within FitWidth
+    // (their typed tokens' or their values'). Never ends inside a surrogate
+    // pair. Advance, when given, gets the shown advance of that many
+    // characters, or -1 where it was not measured.
     int FitCount(QStringView Text, qreal MaxWidth, qreal *Advance = nullptr) const;
     // How many leading letters of Text a row could take at most in a box
     // MaxWidth wide, told from their own advances without shaping them:
@@ -180,22 +179,6 @@ public:
     ~TFullRowSearch();
     TFullRowSearch(const TFullRowSearch &) = delete;
     TFullRowSearch &operator=(const TFullRowSearch &) = delete;
-
-private:
-    bool m_was;
-};
-
-// While one made with True lives, this thread breaks the rows of a box read
-// from a file as it was fitted: a row fits where it fits by the measure
-// boxes were fitted with before, with that measure's allowance, as well as
-// where its true advance fits. Otherwise a row fits by its true advance
-// alone: a box drawn or fitted in this program holds what it measures.
-class TEarlierFit {
-public:
-    explicit TEarlierFit(bool On);
-    ~TEarlierFit();
-    TEarlierFit(const TEarlierFit &) = delete;
-    TEarlierFit &operator=(const TEarlierFit &) = delete;
 
 private:
     bool m_was;

@@ -132,8 +132,6 @@ TEST(TextInkRule, EveryRowStaysInItsBoxAndIsNarrowedAlikeOnThePageAndOnPaper)
                             t->SetAutoSize(false);
                             t->SetWordWrap(true);
                             t->SetObjectBounds(12.37L, top, EarlierFittedWidthMM(*t) * 0.97L, t->HeightMM());
-                            // As read from a file, where the allowance holds.
-                            t->KeepStoredFit();
                             ASSERT_EQ(t->Rows().size(), 1);
                         }
                         top += t->HeightMM() + 6;

@@ -110,9 +110,6 @@ TEST(TextInk, EveryLetterLandsInsideItsBoxAndWhereThePageShowsIt)
                     t->SetXQFontStyle(xqfsOutLine);
                 t->SetAutoSize(true);
                 t->SetAutoSize(false);
-                // A word wider than the box it started in widens it, to the
-                // left where it is set at the right: back on the page.
-                t->SetObjectBounds(10, t->TopMM(), t->WidthMM(), t->HeightMM());
                 if (fit != kFitted) {
                     // Snug: a box at 97 % of its row as boxes were fitted
                     // before (whole pixels), which the fit allowance
@@ -120,9 +117,6 @@ TEST(TextInk, EveryLetterLandsInsideItsBoxAndWhereThePageShowsIt)
                     const long double w = fit == kSnug ? EarlierFittedWidthMM(*t) * 0.97L : t->WidthMM() * 0.4L;
                     t->SetWordWrap(true);
                     t->SetObjectBounds(t->LeftMM(), t->TopMM(), w, t->HeightMM() * (fit == kSnug ? 1 : 6));
-                    // As read from a file, where the allowance holds.
-                    if (fit == kSnug)
-                        t->KeepStoredFit();
                 }
                 ASSERT_FALSE(t->Rows().isEmpty());
                 const auto doc = Printed(*t);
@@ -248,9 +242,6 @@ TEST(TextInk, RichTextsMemosAndThumbnailsKeepTheirInkInTheirBox)
                     t->SetFontStyle(fsBold);
                 t->SetAutoSize(true);
                 t->SetAutoSize(false);
-                // A word wider than the box it started in widens it, to the
-                // left where it is set at the right: back on the page.
-                t->SetObjectBounds(10, t->TopMM(), t->WidthMM(), t->HeightMM());
                 if (fit != kFitted) {
                     t->SetWordWrap(true);
                     t->SetObjectBounds(t->LeftMM(), t->TopMM(), t->WidthMM() * share,

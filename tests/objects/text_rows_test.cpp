@@ -477,8 +477,6 @@ TEST(TextRows, ACentredRowWiderThanItsBoxIsClosedUpAboutTheBoxsMiddle)
                 QFontMetricsF(TextMeasureFont(QStringLiteral("Arial"), size, 0)).horizontalAdvance(t->Rows().at(0)) *
                 kWholePixelUnitsPerPixel / 100;
             t->SetObjectBounds(t->LeftMM(), t->TopMM(), before * 0.98L, t->HeightMM());
-            // As read from a file, where the allowance holds.
-            t->KeepStoredFit();
             ASSERT_EQ(t->Rows().size(), 1);
             const QImage snug = PaintedAt(*t, page, zoom);
             const QRect box = BoxAt(*t, page, zoom);

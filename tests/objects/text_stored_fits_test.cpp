@@ -116,8 +116,6 @@ std::unique_ptr<TXQCustomLabel> ReadBackFitted(const TStoredFit &row, RowsPage &
         box.Width *= 0.98L;
     t->SetReading(false);
     t->SetObjectBounds(10, 20, box.Width, box.Height);
-    // As a design's reader leaves it: fitted before, until it changes.
-    t->KeepStoredFit();
     return t;
 }
 

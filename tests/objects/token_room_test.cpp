@@ -158,10 +158,6 @@ TEST(TokenRoom, EveryValuePrintsWholeInsideItsBoxOnEverySheet)
         t->SetCaption(c.Caption());
         if (c.box == bxAuto)
             t->SetAutoSize(true);
-        // A box fitted to its tokens as typed was fitted before: it is one
-        // read from its file, whose rows its print keeps too.
-        if (c.box == bxTyped)
-            t->KeepStoredFit();
         texts.push_back(std::move(t));
     }
 

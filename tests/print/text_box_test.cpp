@@ -104,8 +104,6 @@ TEST(TextBoxBreak, RowsTable)
         int width;
         bool byWord;
         QStringList rows;
-        // Broken as a box read from a file, fitted before.
-        bool fittedBefore = false;
     } cases[] = {
         {"A|B", 100000, true, {"A", "B"}},
         {"A|", 100000, true, {"A"}},
@@ -130,19 +128,15 @@ TEST(TextBoxBreak, RowsTable)
         // A word ending where the room does stays on its row.
         {"aaa bbb ccc", chars(7) - static_cast<int>(cw / 2), true, {"aaa bbb", "ccc"}},
         {"aaa bbb|ccc", chars(7) - static_cast<int>(cw / 2), true, {"aaa bbb", "ccc"}},
-        // A row exactly as wide as the box fits it; in a box read from a
-        // file, so does one that measured 3 % and a pixel wider than the box
-        // as boxes were fitted before, which a box drawn here breaks; one
-        // wider still does not fit either.
+        // A row exactly as wide as the box fits it; so does one that measured
+        // 3 % and a pixel wider than the box as boxes were fitted before;
+        // one wider still does not.
         {"abcd", static_cast<int>(std::ceil(4 * cw)), true, {"abcd"}},
-        {"abcd", static_cast<int>(std::ceil((before - kWholePixelUnitsPerPixel) / 1.03)), true, {"abcd"}, true},
-        {"abcd", static_cast<int>(std::ceil((before - kWholePixelUnitsPerPixel) / 1.03)), true, {"abc", "d"}},
-        {"abcd", static_cast<int>(std::floor((before - kWholePixelUnitsPerPixel) / 1.03)) - 2, true, {"abc", "d"},
-         true},
+        {"abcd", static_cast<int>(std::ceil((before - kWholePixelUnitsPerPixel) / 1.03)), true, {"abcd"}},
+        {"abcd", static_cast<int>(std::floor((before - kWholePixelUnitsPerPixel) / 1.03)) - 2, true, {"abc", "d"}},
     };
     for (const Case &c : cases) {
         QStringList rows;
-        const TEarlierFit earlier(c.fittedBefore);
         BreakTextLines({QString::fromUtf8(c.text)}, rows, mono, c.width, c.byWord);
         QStringList want;
         for (const QString &r : c.rows)
@@ -198,9 +192,8 @@ TEST(TextBoxBreak, RowsMeasureAtThePointSize)
         }
 }
 
-// A line stays one row exactly when its measure fits the box, or, in a box
-// read from a file, its measure as boxes were fitted before fits the box with
-// the fit allowance, however its
+// A line stays one row exactly when its measure fits the box, or its measure
+// as boxes were fitted before fits the box with the fit allowance, however its
 // letters are spaced: pairs a face sets closer, pairs it sets apart ("(j" in
 // the Noto CJK faces), full-width forms, Korean and Latin mixed, scripts whose
 // shaping makes a line far wider than its letters alone (Thai, Devanagari);
@@ -226,9 +219,6 @@ TEST(TextBoxBreak, ALineIsOneRowExactlyWhenItsMeasureFits)
                         continue;
                     SCOPED_TRACE(testing::Message() << face << " " << size << " pt, " << text.toStdString()
                                                     << ", width " << width);
-                    // A box drawn here, and one read from a file.
-                    EXPECT_EQ(m.FitCount(text, width) == text.size(), own < width);
-                    const TEarlierFit read(true);
                     EXPECT_EQ(m.FitCount(text, width) == text.size(), own < width || before < room);
                 }
             }
@@ -488,8 +478,6 @@ TEST(TextBoxDraw, ARowWiderThanItsBoxIsClosedUpIntoIt)
             o.FX = 1000;
             o.FX2 = 1000 + width;
             o.FAlignment = align;
-            // Read from a file, fitted before.
-            o.FFittedBefore = true;
             ASSERT_EQ(TextBoxRows(o, text).size(), 1);
             QImage image = White((width + 4000) * ppi / 2540, 2000 * ppi / 2540);
             {
@@ -541,8 +529,6 @@ TEST(TextBoxDraw, ARowPartlyInTheBoxIsCutAtTheBox)
                         o.FExPFontStyle = look.effect;
                         o.FPen.Width = 1;
                         o.FAlignment = align;
-                        // Read from a file: its rows a little wider than it.
-                        o.FFittedBefore = true;
                         QImage image = White((width + 3000) * ppi / 2540, (height + 3000) * ppi / 2540);
                         TCanvas canvas(&image);
                         DrawTextBoxObject(o, canvas, ppi, TPoint(0, 0), nullptr);
@@ -597,7 +583,6 @@ TEST(TextBoxDraw, ATokensValueStaysInItsTokensRow)
                     o.FFont.Name = QStringLiteral("굴림");
                     o.FFont.Size = 10;
                     o.FWordWrapGubun = byWord;
-                    o.FFittedBefore = true;
                     // Fitted to the caption with its tokens typed, in the
                     // measure boxes were fitted with before: one row high.
                     o.FY2 = static_cast<int>(std::ceil(TTextRowMeasure(o.FFont.Name, 10, 0).RowHeight()));
@@ -807,8 +792,6 @@ TEST(TextMeasure, ARowAsWideAsItsRoomFits)
                 }
                 SCOPED_TRACE(testing::Message() << face << " " << size << " pt, " << text.toStdString() << ", room "
                                                 << TTextRowMeasure::FitWidth(low) - own);
-                // The room of a box read from a file.
-                const TEarlierFit read(true);
                 EXPECT_EQ(m.FitCount(text, low), text.size());
             }
 }
